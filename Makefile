@@ -1,0 +1,56 @@
+# Entry points for a new machine: `make run` and `make test`.
+# Both install what is missing (tools/setup-deps.sh), configure and build.
+
+JOBS          ?= $(shell nproc)
+BUILD_RELEASE ?= build/release
+BUILD_TEST    ?= build/test
+BUILD_TSAN    ?= build/tsan
+BUILD_FUZZ    ?= build/fuzz
+SAMPLE_DATA   ?= $(BUILD_RELEASE)/sample-data
+GAME_ARGS     ?=
+
+CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+
+.PHONY: all deps release test test-asan test-tsan fuzz-smoke sample-data run bench clean
+
+all: release
+
+deps:
+	@bash tools/setup-deps.sh
+
+release: deps
+	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGORVANE_BUILD_TESTS=OFF
+	cmake --build $(BUILD_RELEASE) -j $(JOBS)
+
+sample-data: release
+	$(BUILD_RELEASE)/bin/gorvane-sample-data $(SAMPLE_DATA)
+
+# Windowed where there is a display, SDL's offscreen driver where there is none.
+run: sample-data
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_RELEASE)/bin/gorvane --game_data_root=$(abspath $(SAMPLE_DATA)) --gpu_plugin=xenos $(GAME_ARGS); \
+	else \
+	  SDL_VIDEODRIVER=offscreen $(BUILD_RELEASE)/bin/gorvane --game_data_root=$(abspath $(SAMPLE_DATA)) $(GAME_ARGS); \
+	fi
+
+# Every test: AddressSanitizer + UndefinedBehaviorSanitizer suites, the
+# release programs, the threading suites under ThreadSanitizer and a short
+# smoke run of each fuzz target.
+test: deps test-asan release test-tsan fuzz-smoke
+
+test-asan:
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test-tsan:
+	@bash tools/run-tsan-tests.sh $(BUILD_TSAN) $(JOBS)
+
+fuzz-smoke:
+	@bash tools/run-fuzz-smoke.sh $(BUILD_FUZZ) $(JOBS)
+
+bench: release
+	@ls $(BUILD_RELEASE)/bin/bench_* 2>/dev/null | while read b; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

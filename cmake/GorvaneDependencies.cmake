@@ -1,0 +1,28 @@
+# Every outside library is a Debian 12 package installed by tools/setup-deps.sh.
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(tomlplusplus REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(OpenGL REQUIRED)
+
+# Dear ImGui 1.86 ships as one static archive with its SDL2 and OpenGL3 back ends.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+add_library(gorvane_imgui INTERFACE)
+target_include_directories(gorvane_imgui INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS}/backends)
+target_link_libraries(gorvane_imgui INTERFACE ${IMGUI_LINK_LIBRARIES} SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
+
+if(GORVANE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(GORVANE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+if(GORVANE_BUILD_LAUNCHER)
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+endif()

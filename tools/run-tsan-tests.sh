@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the test suites with ThreadSanitizer and runs those labelled "threads".
+set -euo pipefail
+build=${1:-build/tsan}
+jobs=${2:-$(nproc)}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DGORVANE_TSAN=ON -DGORVANE_BUILD_LAUNCHER=OFF -DGORVANE_BUILD_BENCH=OFF >/dev/null
+targets=$(cmake --build "$build" --target help | sed -n 's/^\([a-z_]*_threads_test\):.*/\1/p' | sort -u)
+if [ -z "$targets" ]; then
+  echo "tsan: no threading suites yet"
+  exit 0
+fi
+cmake --build "$build" -j "$jobs" --target $targets
+cd "$build" && ctest --output-on-failure -j "$jobs" -L threads --timeout 600
