@@ -1,0 +1,258 @@
+#include "engine/files/directory_index_loading.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/blob.h"
+#include "engine/files/directory_index.h"
+#include "engine/files/file_service_port.h"
+#include "engine/files/files_data.h"
+#include "engine/files/stream_file.h"
+#include "engine/text/string_utils.h"
+
+namespace fd = files_data;
+
+namespace {
+
+constexpr uint32_t kSeparatorSize = 4;
+constexpr uint32_t kMaxRecordBytes = fd::kIndexFileReadSectors * fd::kSectorSize - fd::kIndexHeaderSize;
+
+bool HasMarker(const char* name) {
+  return std::strstr(name, fd::kIndexFileMarker) || std::strstr(name, fd::kIndexFileMarkerAlt);
+}
+
+uint32_t RoundToSector(uint64_t size) {
+  return uint32_t((size + fd::kSectorSize - 1) / fd::kSectorSize * fd::kSectorSize);
+}
+
+// Checks that an in-memory image is a chain of whole records and separators
+// ending with the word 0xFFFFFFFF at its very end.
+bool ValidateImage(const uint8_t* image, uint32_t size) {
+  uint64_t pos = 0;
+  while (pos + kSeparatorSize <= size) {
+    if (image[pos] == 0xFF) {
+      if (LoadBE32(image + pos) == 0xFFFFFFFFu) return pos + kSeparatorSize == size;
+      pos += kSeparatorSize;
+      continue;
+    }
+    if (pos + kDirectoryRecordHeaderSize > size) return false;
+    DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + pos + 4));
+    pos += kDirectoryRecordHeaderSize + uint64_t(h.itemWords) * 4;
+  }
+  return false;
+}
+
+// Joins the folder prefix and a listed name into a node name of at most 63
+// characters; false when the name lacks the marker or does not fit.
+bool FormatListedPath(const char* prefix, const char* name, char* out, uint32_t outSize) {
+  int32_t n = prefix ? FormatString(out, outSize, fd::kIndexPathFormat, prefix, name)
+                     : FormatString(out, outSize, fd::kIndexNameFormat, name);
+  return n >= 0 && n < 64;
+}
+
+bool ListedNameHasMarker(const char* name) {
+  return name[0] != 0 && FindSubstring(name, fd::kIndexFileMarker) != int32_t(std::strlen(name));
+}
+
+}  // namespace
+
+bool ConvertIndexRecords(uint8_t* records, uint32_t length) {
+  uint64_t pos = 0;
+  while (pos < length) {
+    if (length - pos < kDirectoryRecordHeaderSize) return false;
+    uint8_t* r = records + pos;
+    // A record may not begin with the separator byte.
+    if (r[0] == 0xFF) return false;
+    uint32_t w = LoadLE32(r + 4);
+    DirectoryRecordHeader h{w & 0xFFF, (w >> 12) & 7, (w >> 15) & 1, (w >> 16) & 0xF, w >> 20};
+    uint64_t itemBytes = uint64_t(h.itemWords) * 4;
+    if (length - pos - kDirectoryRecordHeaderSize < itemBytes) return false;
+    StoreBE32(r + 4, EncodeRecordHeader(h));
+    StoreBE32(r + 8, LoadLE32(r + 8));
+    uint8_t* items = r + kDirectoryRecordHeaderSize;
+    uint32_t itemSize = h.numeric ? 8 : (h.kind == 0 ? 12 : (h.kind == 1 ? 16 : 0));
+    if (itemSize) {
+      uint64_t count = (itemBytes + itemSize - 1) / itemSize;
+      for (uint64_t i = 0; i < count; ++i) {
+        uint8_t* item = items + i * itemSize;
+        uint32_t firstWord = h.numeric ? 0 : itemSize - 8;
+        for (uint32_t off = firstWord; off + 4 <= itemSize; off += 4) {
+          // The last item of a ragged area is converted only where it fits.
+          if (uint64_t(item - items) + off + 4 > itemBytes) break;
+          StoreBE32(item + off, LoadLE32(item + off));
+        }
+      }
+    }
+    pos += kDirectoryRecordHeaderSize + itemBytes;
+  }
+  return true;
+}
+
+int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const uint8_t* buffer) {
+  if (!index || !name || !index->nodes) return 0;
+  std::lock_guard guard(index->lock);
+  if (!HasMarker(name)) return 0;
+  // Node names hold at most 63 characters.
+  if (std::strlen(name) >= 64) return 0;
+  uint32_t fileNumber = index->nodes->count;
+
+  std::vector<uint8_t> work(fd::kIndexFileBufferSize, 0);
+  if (buffer) {
+    std::memcpy(work.data(), buffer, fd::kIndexFileReadSectors * fd::kSectorSize);
+  } else {
+    FileServicePort* port = GetFileServicePort();
+    void* file = port->Open(name, 4, 511);
+    if (!file) return 0;
+    port->ReadSectors(file, work.data(), fd::kIndexFileReadSectors, nullptr);
+    port->Close(file);
+  }
+  uint32_t length = LoadLE32(work.data() + 4);
+  if (length > kMaxRecordBytes) return 0;
+  if (!index->writePosition ||
+      uint64_t(index->bufferEnd - index->writePosition) < uint64_t(kSeparatorSize) + length + kSeparatorSize)
+    return 0;
+  uint8_t* records = work.data() + fd::kIndexHeaderSize;
+  if (!ConvertIndexRecords(records, length)) return 0;
+
+  uint8_t* w = index->writePosition;
+  w[0] = 0xFF;
+  w[1] = 0;
+  StoreBE16(w + 2, uint16_t(fileNumber));
+  w += kSeparatorSize;
+  std::memcpy(w, records, length);
+  StoreBE32(w + length, 0xFFFFFFFFu);
+  if (!DirectoryIndexAppendNode(index, w, length, name)) return 0;
+  index->writePosition = w + length;
+  index->imageSize += length;
+  return 1;
+}
+
+void DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix) {
+  if (!index || !index->nameList) return;
+  NameList* list = index->nameList;
+  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i) {
+    const char* name = list->names[i];
+    if (!ListedNameHasMarker(name)) continue;
+    char path[256];
+    if (!FormatListedPath(folderPrefix, name, path, sizeof path)) continue;
+    DirectoryIndexLoadFile(index, path, nullptr);
+  }
+}
+
+int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
+  if (!index || !index->bufferStart) return kStreamFailed;
+  StreamFile stream;
+  StreamFileInit(&stream);
+  int32_t result = StreamFileOpen(&stream, imageName, kStreamRead);
+  uint64_t size = 0;
+  if (result == kStreamDone) result = StreamFileSize(&stream, &size);
+  if (result == kStreamDone) {
+    // The image, rounded up to whole sectors, must fit the index buffer.
+    if (size < kSeparatorSize || RoundToSector(size) > index->bufferSize || size > index->bufferSize) {
+      result = kStreamFailed;
+    } else {
+      uint32_t got = 0;
+      result = StreamFileRead(&stream, index->bufferStart, RoundToSector(size), &got);
+      if (result == kStreamDone && (got < size || !ValidateImage(index->bufferStart, uint32_t(size))))
+        result = kStreamFailed;
+    }
+  }
+  if (result == kStreamDone) index->imageSize = uint32_t(size);
+  StreamFileClose(&stream);
+  StreamFileDestroy(&stream);
+  return result;
+}
+
+void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
+  if (!index || index->imageSize < kSeparatorSize) return;
+  const uint8_t* image = index->imageStart;
+  const uint32_t size = index->imageSize;
+  uint32_t cursor = 0;
+  uint32_t groupStart = 0;
+  uint32_t slot = 0;
+  while (cursor + kSeparatorSize <= size) {
+    if (image[cursor] != 0xFF) {
+      DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
+      cursor += kDirectoryRecordHeaderSize + h.itemWords * 4;
+      continue;
+    }
+    if (cursor > groupStart) {
+      char path[256] = {};
+      const char* nodeName = fd::kUnnamedGroupName;
+      if (index->nameList && slot < index->nameList->count && ListedNameHasMarker(index->nameList->names[slot]) &&
+          FormatListedPath(folderPrefix, index->nameList->names[slot], path, sizeof path))
+        nodeName = path;
+      DirectoryIndexAppendNode(index, image + groupStart, cursor - groupStart, nodeName);
+      ++slot;
+    }
+    if (LoadBE32(image + cursor) == 0xFFFFFFFFu) return;
+    cursor += kSeparatorSize;
+    groupStart = cursor;
+    if (cursor + kDirectoryRecordHeaderSize > size) return;
+    DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
+    cursor += kDirectoryRecordHeaderSize + h.itemWords * 4;
+  }
+}
+
+void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName) {
+  if (!index) return;
+  DirectoryIndexFreeNameList(index);
+  auto* list = new (std::nothrow) NameList;
+  if (!list) return;
+  std::memset(list, 0, sizeof *list);
+  index->nameList = list;
+
+  StreamFile stream;
+  StreamFileInit(&stream);
+  std::vector<char> text(fd::kNameListTextSize + 1, 0);
+  uint64_t size = 0;
+  uint32_t got = 0;
+  bool ok = StreamFileOpen(&stream, nameListName, kStreamRead) == kStreamDone &&
+            StreamFileSize(&stream, &size) == kStreamDone && size < fd::kNameListTextSize &&
+            StreamFileRead(&stream, text.data(), RoundToSector(size), &got) == kStreamDone;
+  StreamFileClose(&stream);
+  StreamFileDestroy(&stream);
+  if (!ok) return;
+  text[size_t(size)] = 0;
+  uint32_t pos = 0;
+  while (pos < size) {
+    if (list->count >= fd::kNameListSlots) {
+      // More names than slots: the list is not loaded.
+      list->count = 0;
+      return;
+    }
+    int32_t used = CopyLine(list->names[list->count], fd::kNameListSlotSize, text.data() + pos);
+    if (used < 0) {
+      // A name of 64 or more characters: the list is not loaded.
+      std::memset(list, 0, sizeof *list);
+      return;
+    }
+    if (list->names[list->count][0] == 0) break;
+    list->count += 1;
+    pos += uint32_t(used);
+  }
+}
+
+void DirectoryIndexFreeNameList(DirectoryIndex* index) {
+  if (!index || !index->nameList) return;
+  delete index->nameList;
+  index->nameList = nullptr;
+}
+
+void DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative) {
+  if (!index) return;
+  const char* image = alternative ? fd::kIndexImageNameAlt : fd::kIndexImageName;
+  const char* names = alternative ? fd::kIndexNameListNameAlt : fd::kIndexNameListName;
+  if (DirectoryIndexLoadImage(index, image) == kStreamDone) {
+    DirectoryIndexReadNameList(index, names);
+    DirectoryIndexSetWriteEnd(index);
+    DirectoryIndexBuildNodes(index, fd::kIndexFolderPrefix);
+    DirectoryIndexFreeNameList(index);
+    return;
+  }
+  DirectoryIndexReadNameList(index, names);
+  DirectoryIndexLoadListed(index, fd::kIndexFolderPrefix);
+  DirectoryIndexFreeNameList(index);
+}

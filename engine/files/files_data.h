@@ -1,0 +1,59 @@
+// Values of the file layer that live in the game's data rather than in the
+// program, chosen once here with the reason for each.
+#pragma once
+
+#include <cstdint>
+
+namespace files_data {
+
+// Largest unpacked pack entry accepted; the game's biggest data sets are a
+// few megabytes, so anything far beyond this is a damaged or hostile pack.
+inline constexpr uint32_t kMaxUnpackedEntrySize = 128u * 1024 * 1024;
+
+// Depth of the byte-pair expansion stack ("a few kilobytes" on the thread).
+inline constexpr uint32_t kBpeStackSize = 4096;
+
+// Version word a 'ZLIB' entry must carry.
+inline constexpr uint16_t kZlibEntryVersion = 0x1230;
+
+// zlib's inflate state is served from two static slots of this size.
+inline constexpr uint32_t kInflateStateSlotSize = 9520;
+
+// Directory index files: names carry one of these marker texts; the disc
+// layout the sample data and fixtures write uses ".arc" containers.
+inline constexpr const char* kIndexFileMarker = ".arc";
+inline constexpr const char* kIndexFileMarkerAlt = ".ARC";
+// Prebuilt index image and the list of index files (two variants each,
+// chosen by the boot code's start-up flag).
+inline constexpr const char* kIndexImageName = "game:\\index.img";
+inline constexpr const char* kIndexImageNameAlt = "game:\\index_alt.img";
+inline constexpr const char* kIndexNameListName = "game:\\index.lst";
+inline constexpr const char* kIndexNameListNameAlt = "game:\\index_alt.lst";
+// Folder prefix joined to the listed names, and the two join formats.
+inline constexpr const char* kIndexFolderPrefix = "game:\\";
+inline constexpr const char* kIndexPathFormat = "%s%s";
+inline constexpr const char* kIndexNameFormat = "%s";
+// Node name of a prebuilt-image group whose listed name lacks the marker.
+inline constexpr const char* kUnnamedGroupName = "";
+
+// The index buffer set-up defaults.
+inline constexpr uint32_t kIndexBufferSize = 65536;
+inline constexpr uint32_t kIndexSectorBias = 8;
+inline constexpr uint32_t kIndexFileReadSectors = 7;
+inline constexpr uint32_t kIndexFileBufferSize = 14400;
+inline constexpr uint32_t kIndexHeaderSize = 2048;
+inline constexpr uint32_t kNameListSlots = 512;
+inline constexpr uint32_t kNameListSlotSize = 64;
+inline constexpr uint32_t kNameListTextSize = 6144;
+
+// Sector and unit sizes of the disc layout.
+inline constexpr uint32_t kSectorSize = 2048;
+inline constexpr uint32_t kSizeUnit = 256;
+
+// Request service defaults.
+inline constexpr uint32_t kRequestRecordCount = 64;
+inline constexpr uint32_t kDataCacheRecordCount = 32;
+// A failing read is tried this many times before the disc is called damaged.
+inline constexpr uint32_t kReadRetryLimit = 3;
+
+}  // namespace files_data

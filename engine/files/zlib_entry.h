@@ -1,0 +1,22 @@
+// 'ZLIB' pack entries: tag, version word 0x1230, stream length, unpacked
+// size, then an RFC 1950 zlib stream. zlib's state block comes from two
+// static slots while they are free, so two inflations run without the heaps.
+#pragma once
+
+#include <cstdint>
+
+// 1 when the stream inflated to its end or filled the destination; 0 for a
+// wrong tag or version, a stream length beyond the stored bytes, or a
+// corrupt stream.
+// produced (optional) receives the bytes written.
+int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint8_t* entry, uint32_t storedSize,
+                         uint32_t* produced = nullptr);
+
+void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize);
+void InflateFree(void* opaque, void* address);
+void SetInflateHeap(uint32_t heapIndex);
+void* InflateHeapAlloc(void* opaque, unsigned itemCount, unsigned itemSize);
+void InflateHeapFree(void* opaque, void* address);
+
+// How many of the two static state slots are in use (for tests).
+int InflateSlotsInUse();

@@ -1,0 +1,82 @@
+#include "engine/game_root.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+GameRoot* GameRootPointer = nullptr;
+NamedObjectRegistry* NamedObjectRegistryPointer = nullptr;
+void* LaunchBufferPointer = nullptr;
+UserRecordTable* UserRecordTablePointer = nullptr;
+
+namespace {
+GameStatics gGameStatics{};
+// Names of the registry's objects: the number in decimal.
+constexpr char kNamedObjectFormat[] = "%d";
+}  // namespace
+
+GameRoot* GetGameRoot() { return GameRootPointer; }
+RootSlotTableBlock* GetRootTable() { return &GameRootPointer->slotTable; }
+
+RootSlotEntry* GetRootSlot(int32_t index) {
+  if (index < 0 || static_cast<uint32_t>(index) >= static_cast<uint32_t>(kRootSlotCount)) return nullptr;
+  return &GameRootPointer->slotTable.slots[0][index];
+}
+
+RootServicePart* GetRootServicePart() { return &GameRootPointer->servicePart; }
+RootWordPair* GetRootWordPair() { return &GameRootPointer->wordPair; }
+GameRootPart* GetGameRootPart() { return &GameRootPointer->lastPart; }
+GameStatics* GetGameStatics() { return &gGameStatics; }
+
+uint8_t GetGameStaticsByte(int32_t index) {
+  if (index < 0 || static_cast<uint32_t>(index) >= kGameStaticsBytes) return 0;
+  return reinterpret_cast<const uint8_t*>(&gGameStatics)[index];
+}
+
+void ClearRootPart(GameRootPart* part) { *part = GameRootPart{}; }
+
+NamedObject* FindNamedObject(int32_t n) {
+  if (NamedObjectRegistryPointer == nullptr || NamedObjectRegistryPointer->list == nullptr) return nullptr;
+  char name[16] = {};
+  std::snprintf(name, sizeof(name), kNamedObjectFormat, n);
+  for (NamedObjectNode* node = NamedObjectRegistryPointer->list->head; node != nullptr; node = node->next) {
+    if (node->object == nullptr) continue;
+    // At most 16 characters: a full-length name has no terminator.
+    if (std::strncmp(node->object->name, name, 16) == 0) return node->object;
+  }
+  return nullptr;
+}
+
+uint32_t GetNamedObjectWord(int32_t n) {
+  const NamedObject* object = FindNamedObject(n);
+  return object != nullptr ? object->word : 0;
+}
+
+void InitRecordA(RecordA* record) {
+  record->words[0] = 0;
+  record->words[1] = 0;
+  std::memset(record->bytes, 0xFF, sizeof(record->bytes));
+  record->flag = 0;
+  std::memset(record->data, 0, sizeof(record->data));
+}
+
+void ReleaseLaunchBuffer() {
+  if (LaunchBufferPointer == nullptr) return;
+  std::free(LaunchBufferPointer);
+  LaunchBufferPointer = nullptr;
+}
+
+void SetWordBit(uint32_t* word, uint32_t bit) {
+  if (bit < 32) *word |= 1u << bit;
+}
+
+void ClearWordBit(uint32_t* word, uint32_t bit) {
+  if (bit < 32) *word &= ~(1u << bit);
+}
+
+uint32_t AnyUserRecordInState2(const UserRecordTable* table) {
+  for (uint32_t state : table->stateWords) {
+    if (state == 2) return 1;
+  }
+  return 0;
+}

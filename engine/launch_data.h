@@ -1,0 +1,48 @@
+// Launch data: the 116-byte record a relaunching instance hands to the next
+// through the console loader, read back at start-up. Exchanged big-endian.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+inline constexpr uint32_t kLaunchRecordBytes = 116;
+inline constexpr uint32_t kOnlineEntryDataBytes = 84;
+// The loader's data is first taken into a buffer of this size.
+inline constexpr uint32_t kLaunchReadBufferBytes = 128;
+
+enum LaunchKind : uint32_t {
+  kLaunchKindNone = 0,
+  kLaunchKindUser = 1,
+  kLaunchKindOnline = 2,
+  kLaunchKindAlert = 3,
+  kLaunchKindNotice = 4,
+};
+
+struct LaunchRecord {
+  uint32_t kind;
+  uint32_t user;
+  uint32_t onlineUser;
+  uint32_t onlineMatchFlag;
+  uint32_t storageDevice;
+  std::array<uint8_t, kOnlineEntryDataBytes> onlineEntryData;
+  uint32_t wordA;
+  uint32_t wordB;
+  uint32_t wordC;
+};
+
+using LaunchRecordBytes = std::array<uint8_t, kLaunchRecordBytes>;
+LaunchRecordBytes EncodeLaunchRecord(const LaunchRecord& record);
+LaunchRecord DecodeLaunchRecord(const LaunchRecordBytes& bytes);
+
+extern LaunchRecord CurrentLaunchRecord;
+// 1 when this instance was started by a relaunch of kind 1, 3 or 4, or a
+// kind-2 record was turned into kind 1.
+extern std::atomic<uint32_t> LaunchFlag;
+
+void ResetLaunchRecord(LaunchRecord* record);
+// Reads the loader's launch data into the current record. Data larger than
+// the record is refused (logged) and leaves the record reset.
+void ReadLaunchData();
+uint32_t ApplyLaunchData();
+LaunchRecord* GetLaunchRecord();

@@ -1,0 +1,53 @@
+#include "engine/math/matrix.h"
+
+#include <cmath>
+
+#include "engine/math/math_data.h"
+
+void MatrixIdentity(Matrix4* out) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out->at(r, c) = r == c ? kMatrixOne : kMatrixZero;
+}
+
+void MatrixTranspose(Matrix4* out, const Matrix4& in) {
+  Matrix4 copy = in;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out->at(r, c) = copy.at(c, r);
+}
+
+void MatrixTransposeInPlace(Matrix4* m) {
+  Matrix4 t;
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) t.m[4 * c + r] = m->m[4 * r + c];
+  *m = t;
+}
+
+void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b) {
+  Matrix4 r;
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      float acc = a.at(i, 0) * b.at(0, j);
+      acc = std::fma(a.at(i, 1), b.at(1, j), acc);
+      acc = std::fma(a.at(i, 2), b.at(2, j), acc);
+      acc = std::fma(a.at(i, 3), b.at(3, j), acc);
+      r.at(i, j) = acc;
+    }
+  }
+  *out = r;
+}
+
+void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v) {
+  Matrix4 t;
+  MatrixTranspose(&t, m);
+  Vector4 r;
+  for (int i = 0; i < 4; ++i) {
+    float acc = t.at(i, 0) * v[0];
+    acc = std::fma(t.at(i, 1), v[1], acc);
+    acc = std::fma(t.at(i, 2), v[2], acc);
+    acc = std::fma(t.at(i, 3), v[3], acc);
+    r[i] = acc;
+  }
+  *out = r;
+}
+
+void TransformVectorByTranspose(Vector4* v, const Matrix4& m) { TransformVectorByTransposeInto(v, m, *v); }

@@ -1,0 +1,22 @@
+// Basic 4x4 matrix operations: identity, transposes, the product and the
+// row-vector transform.
+#pragma once
+
+#include "engine/math/math_types.h"
+
+// Writes all 16 elements: one on the diagonal, zero elsewhere.
+void MatrixIdentity(Matrix4* out);
+
+// out = transpose of in; in is read completely first, so out may be in.
+void MatrixTranspose(Matrix4* out, const Matrix4& in);
+void MatrixTransposeInPlace(Matrix4* m);
+
+// The graphics helper library's product: out = a * b (a applied first to a
+// row vector). Each element is a chain of fused multiply-adds over k = 0..3,
+// as the vector unit forms it; out may alias a or b.
+void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b);
+
+// v = v * m over all four components (fused multiply-adds, k = 0..3).
+void TransformVectorByTranspose(Vector4* v, const Matrix4& m);
+// out = v * m; out may be the same vector as v.
+void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v);

@@ -1,0 +1,41 @@
+// Rotation, scaling and placement matrices from radian and binary angles.
+// Rx, Ry and Rz follow one sign convention (row vectors):
+//   Rx = (1,0,0) (0,c,s) (0,-s,c);  Ry = (c,0,-s) (0,1,0) (s,0,c);
+//   Rz = (c,s,0) (-s,c,0) (0,0,1).
+#pragma once
+
+#include "engine/math/math_types.h"
+
+// Radian rotations; each wraps its angle once into the principal range
+// and writes all 16 elements.
+void MatrixRotationX(Matrix4* out, float angle);
+void MatrixRotationY(Matrix4* out, float angle);
+void MatrixRotationZ(Matrix4* out, float angle);
+// Rx(angles.x) * Ry(angles.y); elements 2 and 3 of the vector are ignored.
+void MatrixRotationYX(Matrix4* out, const Vector4& angles);
+// Rz(z) * Ry(y) * Rx(x) after one wrap of each angle: Z applied first.
+void MatrixRotationEulerXYZ(Matrix4* out, const Vector4& angles);
+// Ry(y) * Rz(z) after one wrap; x is unused.
+void MatrixRotationZY(Matrix4* out, const Vector4& angles);
+
+// Four-lane sine and cosine (range reduction by whole turns, then
+// polynomials); also known as QuaternionToMatrixCore.
+void VectorSinCos(Vector4* sines, Vector4* cosines, const Vector4& angles);
+
+// Binary-angle rotations.
+void MatrixRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);     // all 16 elements
+void MatrixSetRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);  // rows 0-2 only
+void MatrixRotationFromTwoBinaryAngles(Matrix4* out, BinaryAngle a, BinaryAngle b);  // rows 0-2 only
+// Rx(a0) * Ry(a1) * Rz(a2) from three binary angles.
+void MatrixRotationEulerBinary(Matrix4* out, const BinaryAngle angles[3]);
+
+// Rx(v.x) * Ry(v.y) * Rz(v.z), angles not wrapped.
+void MatrixRotationEulerVector(Matrix4* out, const Vector4& angles);
+// Rx(v.z) * Ry(v.y) * Rx(v.x).
+void MatrixRotationEulerVectorXYX(Matrix4* out, const Vector4& angles);
+// MatrixRotationEulerVector with the whole position vector as row 3.
+void MatrixFromRotationAndPosition(Matrix4* out, const Vector4& position, const Vector4& angles);
+
+// Rotation by angle about a unit axis (the axis is not normalised).
+void MatrixRotationAxis(Matrix4* out, const Vector3& axis, float angle);
+void MatrixScaling(Matrix4* out, const Vector3& scale);

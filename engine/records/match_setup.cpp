@@ -1,0 +1,372 @@
+#include "engine/records/match_setup.h"
+
+#include <cstring>
+
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/id_queries.h"
+#include "engine/records/id_records.h"
+#include "engine/records/match_result.h"
+#include "engine/records/match_settings.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
+#include "engine/records/slot_data.h"
+#include "engine/text/string_utils.h"
+
+MatchSetup* gMatchSetup = nullptr;
+
+namespace {
+
+using L = MatchSetupLayout;
+using S = SlotDataLayout;
+using R = SlotRecordLayout;
+using records_data::kNoId;
+
+constexpr int32_t kExtraSlots = 3;
+constexpr int32_t kRootSlots = 33;
+constexpr int32_t kActorSlots[kActorRecordEntries] = {0, 1, 2, 3, 4, 5, 30, 31, 32};
+
+bool ValidSlot(int32_t i) { return i >= 0 && i < int32_t(L::kSlotCount); }
+
+uint8_t* SlotDataOf(MatchSetup* setup, int32_t i) {
+  uint8_t* record = GetSlotRecord(setup, i);
+  return record ? record + R::kSlotData : nullptr;
+}
+
+const uint8_t* Settings(const MatchSetup* setup) { return setup->data() + L::kSettings; }
+
+// Copies the position values a positioned slot takes from the match settings.
+void SetPositionValues(uint8_t* slot, const uint8_t* settings, int32_t p) {
+  slot[0] = settings[MatchSettingsLayout::kSlotValueA + size_t(p)];
+  slot[1] = settings[MatchSettingsLayout::kSlotValueB + size_t(p)];
+  slot[2] = settings[MatchSettingsLayout::kSlotValueC];
+  slot[3] = settings[MatchSettingsLayout::kSlotValueD + size_t(p)];
+}
+
+void SetNoPositionValues(uint8_t* slot) {
+  slot[0] = 0;
+  slot[1] = 0;
+  slot[2] = 2;
+  slot[3] = 0;
+  slot[S::kNoPosition] = 1;
+}
+
+uint8_t OwnSlotValue(int32_t id) {
+  const uint8_t* record = LookupIdRecord(id);
+  return record ? record[IdRecordLayout::kOwnSlotValue] : 0;
+}
+
+void ClearSlot(uint8_t* record) {
+  InitSlotRecordData(record + R::kSlotData);
+  StoreBE32(record + R::kAssignedId, records_data::kNoRecordIndex);
+  StoreBE32(record + R::kImageFlag, 0);
+  StoreBE32(record + R::kCleared, 1);
+  std::memset(record + R::kImage, 0, PlayerRecordLayout::kSize);
+}
+
+}  // namespace
+
+uint8_t* GetSlotRecord(MatchSetup* setup, int32_t i) {
+  if (!setup || !ValidSlot(i)) return nullptr;
+  return setup->data() + L::kSlotRecords + size_t(i) * R::kSize;
+}
+
+uint8_t* GetExtraSlotData(MatchSetup* setup, int32_t k) {
+  if (!setup || k < 0 || k >= kExtraSlots) return nullptr;
+  return setup->data() + L::kExtraSlotData + size_t(k) * S::kSize;
+}
+
+void ConstructMatchSetup(MatchSetup* setup) {
+  setup->Zero();
+  setup->SetU32(L::kState, 0);
+  setup->SetU32(L::kModeNumber, records_data::kDefaultModeNumber);
+  for (int32_t k = 0; k < kExtraSlots; ++k) InitSlotRecordDataB(GetExtraSlotData(setup, k));
+  for (int32_t i = 0; i < int32_t(L::kSlotCount); ++i) {
+    uint8_t* record = GetSlotRecord(setup, i);
+    InitSlotRecordDataB(record + R::kSlotData);
+    ResetSlotTable(record + R::kImage + PlayerRecordLayout::kSlotEntries);
+    ResetPlayerRecord(record + R::kImage);
+  }
+}
+
+void DestroyMatchSetup(MatchSetup*) {}
+
+void SetSlotName(MatchSetup* setup, int32_t i, const char* text) {
+  if (uint8_t* slot = SlotDataOf(setup, i))
+    CopyStringSafe(reinterpret_cast<char*>(slot + S::kName), int32_t(S::kTextSize), text);
+}
+
+void SetSlotText2(MatchSetup* setup, int32_t i, const char* text) {
+  if (uint8_t* slot = SlotDataOf(setup, i))
+    CopyStringSafe(reinterpret_cast<char*>(slot + S::kText2), int32_t(S::kTextSize), text);
+}
+
+void SetSlotRecordData(MatchSetup* setup, int32_t i, int32_t a, int32_t b, int32_t c) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) SetSlotNumberTexts(slot, a, b, c);
+}
+
+void SetSlotRecordImage(MatchSetup* setup, int32_t i, const uint8_t* image) {
+  uint8_t* record = GetSlotRecord(setup, i);
+  if (!record || !image) return;
+  std::memcpy(record + R::kImage, image, PlayerRecordLayout::kSize);
+  StoreBE32(record + R::kImageFlag, 1);
+}
+
+void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kSlotWord, v);
+}
+void SetSlotByte13(MatchSetup* setup, int32_t i, uint8_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSide] = v;
+}
+void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSlotByte] = v;
+}
+void SetSlotWord240(MatchSetup* setup, int32_t i, uint32_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kWord240, v);
+}
+void SetSlotWord244(MatchSetup* setup, int32_t i, uint32_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kWord244, v);
+}
+void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kByte248] = v;
+}
+
+void SetSettingsByte30(MatchSetup* setup, uint8_t v) { setup->SetU8(L::kSettings + MatchSettingsLayout::kByte30, v); }
+
+void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v) {
+  if (k >= 0 && k < 4) setup->SetS32(L::kSetupValues + 4 * size_t(k), v);
+}
+
+int32_t GetSetupValue(const MatchSetup* setup, int32_t k) {
+  return k >= 0 && k < 4 ? setup->S32(L::kSetupValues + 4 * size_t(k)) : 0;
+}
+
+void SetWordA(MatchSetup* setup, uint32_t v) { setup->SetU32(L::kWordA, v); }
+void SetWordB(MatchSetup* setup, uint32_t v) { setup->SetU32(L::kWordB, v); }
+
+void SetSetupText(MatchSetup* setup, const uint8_t* text) {
+  if (text) setup->CopyIn(L::kSetupText, {text, kSetupTextSize});
+}
+
+uint8_t* GetResultBlock(MatchSetup* setup) { return setup ? setup->data() + L::kResultBlock : nullptr; }
+
+void ResetMatchResult(MatchSetup* setup) {
+  if (uint8_t* block = GetResultBlock(setup)) ResetResultBlock(block);
+}
+
+void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant, int32_t recordValue,
+                  int32_t flag) {
+  uint8_t* record = GetSlotRecord(setup, i);
+  if (!record) return;
+  if (id == kNoId) {
+    ClearSlot(record);
+    return;
+  }
+  StoreBE32(record + R::kAssignedId, uint32_t(id));
+  uint8_t* slot = record + R::kSlotData;
+  if (id >= kNoId) {
+    InitSlotRecordData(slot);
+    return;
+  }
+  StoreBE32(slot + S::kVariantCode, ResolveVariantCode(id, variant, flag));
+  slot[S::kRecordValue] = recordValue == 2 ? OwnSlotValue(id) : uint8_t(recordValue);
+  // Positions index six-byte settings rows; anything but 0..5 counts as none.
+  if (position < 0 || position > 5) {
+    SetNoPositionValues(slot);
+    return;
+  }
+  slot[S::kPosition] = uint8_t(position);
+  slot[S::kNoPosition] = 0;
+  SetPositionValues(slot, Settings(setup), position);
+}
+
+void SetExtraSlotA(MatchSetup* setup, int32_t id) {
+  setup->SetU32(L::kExtraIds, uint32_t(id));
+  uint8_t* slot = GetExtraSlotData(setup, 0);
+  InitSlotRecordData(slot);
+  if (id == kNoId) return;
+  StoreBE32(slot + S::kSlotWord, 1);
+  if (id < kNoId) {
+    StoreBE32(slot + S::kVariantCode, ResolveVariantCode(id, 0, 0));
+    SetNoPositionValues(slot);
+    slot[S::kRecordValue] = OwnSlotValue(id);
+  }
+}
+
+void SetExtraSlotsB(MatchSetup* setup, int32_t idA, int32_t idB) {
+  setup->SetU32(L::kExtraIds + 4, uint32_t(idA));
+  setup->SetU32(L::kExtraIds + 8, uint32_t(idB));
+  setup->SetU32(L::kExtraChange, 0);
+  const int32_t ids[2] = {idA, idB};
+  for (int32_t k = 0; k < 2; ++k) {
+    uint8_t* slot = GetExtraSlotData(setup, k + 1);
+    InitSlotRecordData(slot);
+    int32_t id = ids[k];
+    if (id == kNoId) continue;
+    StoreBE32(slot + S::kSlotWord, 4);
+    if (id < kNoId) {
+      StoreBE32(slot + S::kVariantCode, ResolveVariantCode(id, 0, 0));
+      slot[S::kRecordValue] = OwnSlotValue(id);
+      slot[S::kNoPosition] = 0;
+      slot[S::kPosition] = 0;
+      SetPositionValues(slot, Settings(setup), 0);
+    }
+  }
+}
+
+void ClearSlotA(MatchSetup* setup) { SetExtraSlotA(setup, kNoId); }
+void ClearSlotB(MatchSetup* setup) { SetExtraSlotsB(setup, kNoId, kNoId); }
+
+void RefreshExtraSlotA(MatchSetup* setup) { SetExtraSlotA(setup, ExtraSlotIdFor(setup->U32(L::kStageCode), 0)); }
+
+void RefreshExtraSlotsB(MatchSetup* setup) {
+  uint32_t stage = setup->U32(L::kStageCode);
+  SetExtraSlotsB(setup, ExtraSlotIdFor(stage, 0), ExtraSlotIdFor(stage, 1));
+}
+
+void UpdateSlotFromEntry(MatchSetup* setup, uint32_t stageCode) {
+  int32_t modeIndex = setup->S32(L::kModeIndex);
+  uint32_t stage = stageCode == records_data::kNoStageCode ? GetModeFixedStage(modeIndex) : stageCode;
+  setup->SetU32(L::kStageCode, stage);
+  SetExtraSlotA(setup, ExtraSlotIdFor(stage, 0));
+  SetExtraSlotsB(setup, ExtraSlotIdFor(stage, 0), ExtraSlotIdFor(stage, 1));
+}
+
+void ResetSetupValues(MatchSetup* setup) {
+  const uint8_t* statics = GetRecordStoreStatics();
+  uint8_t compact[CompactSettingsLayout::kSize];
+  if (statics)
+    std::memcpy(compact, statics + RecordStaticsLayout::kCompactDefaults, sizeof compact);
+  else
+    CompactDefaultSettings(compact, 0);
+  for (size_t k = 0; k < 4; ++k) setup->SetS32(L::kSetupValues + 4 * k, int32_t(compact[3 + k]));
+}
+
+void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) {
+  setup->SetU32(L::kModeIndex, uint32_t(modeIndex));
+  MatchSettings defaults;
+  const uint8_t* statics = GetRecordStoreStatics();
+  if (!settings) {
+    if (statics)
+      defaults.CopyIn(0, {statics + RecordStaticsLayout::kDefaultSettings, MatchSettingsLayout::kSize});
+    else
+      FillDefaultRecord(defaults.data(), 0);
+    settings = defaults.data();
+  }
+  uint8_t rules[ModeTableLayout::kRulesSize];
+  ApplyModeRules(modeIndex, rules, settings);
+  setup->CopyIn(L::kRules, rules);
+  setup->CopyIn(L::kSettings, {settings, MatchSettingsLayout::kSize});
+  if (statics)
+    setup->CopyIn(L::kSetupText, {statics + RecordStaticsLayout::kSetupText, kSetupTextSize});
+  else
+    FillDefaultNameDigits(setup->data() + L::kSetupText);
+
+  setup->SetU8(L::kByte174, 0);
+  setup->SetU32(L::kWordA, 0);
+  setup->SetU32(L::kWordB, 0);
+  setup->SetU32(L::kValuePairFlag, 1);
+  setup->Fill(L::kPairValueA, 4, 255);
+  setup->SetU32(L::kWord184, 0);
+  setup->SetU8(L::kByte188, 255);
+  setup->SetU32(L::kFlagClearEnable, 1);
+  setup->SetU32(L::kWord196, 1);
+  setup->SetU32(L::kState, 1);
+  ResetSetupValues(setup);
+  for (size_t k = 0; k < 4; ++k) setup->SetU32(L::kSwitches + 4 * k, 1);
+  setup->SetU32(L::kStageCode, GetModeFixedStage(modeIndex));
+  SetExtraSlotA(setup, kNoId);
+  SetExtraSlotsB(setup, kNoId, kNoId);
+  for (int32_t i = 0; i < int32_t(L::kSlotCount); ++i) ClearSlot(GetSlotRecord(setup, i));
+  for (int32_t k = 0; k < 6; ++k) {
+    uint8_t* slot = SlotDataOf(setup, k);
+    slot[S::kSide] = GetModeSideByte(modeIndex, k);
+    StoreBE32(slot + S::kSlotWord, GetModeSlotWordByte(modeIndex, k));
+  }
+  ResetMatchResult(setup);
+}
+
+int32_t IsValuePairMode(const MatchSetup* setup) {
+  if (GameRootPartWord0() != 0) return 0;
+  switch (setup->U32(L::kModeNumber)) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CommitSlotChanges(MatchSetup* setup) {
+  uint8_t* g = GetGameStatics();
+  if (!g) return;
+  using G = GameStaticsLayout;
+  StoreBE32(g + G::kModeNumber, setup->U32(L::kModeNumber));
+  setup->CopyOut(L::kRules, {g + G::kRules, ModeTableLayout::kRulesSize});
+  std::memset(g + G::kMatchRecord, 0, G::kMatchRecordSize);
+  InitRecordA(g + G::kMatchRecord);
+  setup->CopyOut(L::kSettings, {g + G::kSettings, MatchSettingsLayout::kSize});
+  setup->CopyOut(L::kSetupText, {g + G::kSetupText, kSetupTextSize});
+  StoreBE32(g + G::kStageCode, setup->U32(L::kStageCode));
+
+  for (int32_t k = 0; k < kRootSlots; ++k) {
+    uint8_t* root = GetRootSlot(k);
+    InitSlotRecordData(root);
+    root[S::kSlotNumber] = uint8_t(k);
+  }
+  for (int32_t k = 0; k < int32_t(L::kSlotCount); ++k) {
+    uint8_t* slot = SlotDataOf(setup, k);
+    slot[S::kSlotNumber] = uint8_t(k);
+    std::memcpy(GetRootSlot(k), slot, S::kSize);
+  }
+  // The committed extra slot 0 is always the reset, numbered form.
+  uint8_t* extra0 = GetExtraSlotData(setup, 0);
+  InitSlotRecordData(extra0);
+  extra0[S::kSlotNumber] = 30;
+  std::memcpy(GetRootSlot(30), extra0, S::kSize);
+
+  g[G::kExtraChangeByte] = uint8_t(setup->U32(L::kExtraChange));
+  setup->SetU32(L::kExtraChange, 1);
+  g[G::kByte70] = 0;
+  g[G::kByte96] = 0;
+  bool clears = setup->U32(L::kFlagClearEnable) != 0 && setup->U8(L::kRules + 2) != 0 &&
+                setup->U8(L::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
+  g[G::kByte71] = clears ? 0 : 1;
+  g[G::kByte72] = 0;
+  for (size_t k = 0; k < 4; ++k) g[G::kSwitchBytes + k] = setup->U32(L::kSwitches + 4 * k) != 0 ? 1 : 0;
+  if (IsValuePairMode(setup) && setup->U32(L::kValuePairFlag) != 0) {
+    g[G::kPairFlag] = 1;
+    g[G::kPairValueA] = setup->U8(L::kPairValueA);
+    g[G::kPairValueB] = setup->U8(L::kPairValueB);
+  } else {
+    g[G::kPairFlag] = 0;
+    g[G::kPairValueA] = 255;
+    g[G::kPairValueB] = 255;
+  }
+  StoreBE32(g + G::kWordA, setup->U32(L::kWordA));
+  StoreBE32(g + G::kWordB, setup->U32(L::kWordB));
+  g[G::kByte93] = 0;
+  g[G::kByte88] = uint8_t(setup->U32(L::kWord184));
+  g[G::kByte89] = setup->U8(L::kByte188);
+
+  uint8_t** holder = gActorRecordTableHolder;
+  for (int32_t actor = 0; actor < kActorRecordEntries; ++actor) {
+    const uint8_t* root = GetRootSlot(kActorSlots[actor]);
+    uint32_t code = LoadBE32(root + S::kVariantCode);
+    if (code == records_data::kNoVariantCode) continue;
+    const uint8_t* image = nullptr;
+    if (actor < 6) {
+      const uint8_t* record = GetSlotRecord(setup, actor);
+      if (LoadBE32(record + R::kImageFlag) != 0) image = record + R::kImage;
+    }
+    BuildEntryA(holder, actor, int32_t(code / 100), image);
+  }
+  for (int32_t k = 0; k < kRootSlots; ++k) std::memcpy(GetEntryB(GetRootTable(), k), GetRootSlot(k), S::kSize);
+  setup->SetU32(L::kState, 2);
+  ResetRootVariantPart(GetRootPart6B20());
+}

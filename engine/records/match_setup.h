@@ -1,0 +1,53 @@
+// The match set-up: the one object in which the front end and match control
+// prepare the next match (mode, rules, settings, thirty slot records, three
+// extra slot data, flags and the match result block), and its commit into
+// the game statics, the game root's slot table and the actor record table.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/records/record_layouts.h"
+
+using MatchSetup = RecordImage<MatchSetupLayout::kSize>;
+
+// The boot-created set-up (null when absent).
+extern MatchSetup* gMatchSetup;
+
+void ConstructMatchSetup(MatchSetup* setup);
+void DestroyMatchSetup(MatchSetup* setup);
+
+// Slot index i is 0..29; an index outside is ignored (getters answer null).
+uint8_t* GetSlotRecord(MatchSetup* setup, int32_t i);
+uint8_t* GetExtraSlotData(MatchSetup* setup, int32_t k);
+void SetSlotName(MatchSetup* setup, int32_t i, const char* text);
+void SetSlotText2(MatchSetup* setup, int32_t i, const char* text);
+void SetSlotRecordData(MatchSetup* setup, int32_t i, int32_t a, int32_t b, int32_t c);
+void SetSlotRecordImage(MatchSetup* setup, int32_t i, const uint8_t* image);
+void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v);
+void SetSlotByte13(MatchSetup* setup, int32_t i, uint8_t v);
+void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v);
+void SetSlotWord240(MatchSetup* setup, int32_t i, uint32_t v);
+void SetSlotWord244(MatchSetup* setup, int32_t i, uint32_t v);
+void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v);
+void SetSettingsByte30(MatchSetup* setup, uint8_t v);
+void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v);
+int32_t GetSetupValue(const MatchSetup* setup, int32_t k);
+void SetWordA(MatchSetup* setup, uint32_t v);
+void SetWordB(MatchSetup* setup, uint32_t v);
+void SetSetupText(MatchSetup* setup, const uint8_t* text);
+uint8_t* GetResultBlock(MatchSetup* setup);
+void ResetMatchResult(MatchSetup* setup);
+
+void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings);
+void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant, int32_t recordValue,
+                  int32_t flag);
+void ClearSlotA(MatchSetup* setup);
+void ClearSlotB(MatchSetup* setup);
+void RefreshExtraSlotA(MatchSetup* setup);
+void RefreshExtraSlotsB(MatchSetup* setup);
+void SetExtraSlotA(MatchSetup* setup, int32_t id);
+void SetExtraSlotsB(MatchSetup* setup, int32_t idA, int32_t idB);
+void UpdateSlotFromEntry(MatchSetup* setup, uint32_t stageCode);
+int32_t IsValuePairMode(const MatchSetup* setup);
+void ResetSetupValues(MatchSetup* setup);
+void CommitSlotChanges(MatchSetup* setup);

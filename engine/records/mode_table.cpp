@@ -1,0 +1,122 @@
+#include "engine/records/mode_table.h"
+
+#include <cstring>
+
+#include "engine/engine_heap.h"
+#include "engine/records/match_settings.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/records_data.h"
+#include "engine/thread_heap.h"
+
+uint8_t* gModeTable = nullptr;
+
+namespace {
+
+using records_data::kModeCount;
+
+// 32-bit fields of a mode entry kept little-endian in the file.
+constexpr size_t kWordFields[] = {0, 4, 8, 12, 36, 40, 48, 52, 56, 60, 64};
+
+// Loads allocate on heap 1 and restore the caller's heap selection.
+class LoadHeapScope {
+ public:
+  LoadHeapScope() : saved_(GetThreadHeap()) { SetThreadHeap(1); }
+  ~LoadHeapScope() { SetThreadHeap(saved_); }
+
+ private:
+  uint32_t saved_;
+};
+
+bool EnsureTable() {
+  if (!gModeTable) {
+    LoadHeapScope heap;
+    CreateModeTable();
+  }
+  return gModeTable != nullptr;
+}
+
+bool ValidIndex(int32_t index) { return gModeTable && index >= 0 && index < kModeCount; }
+
+}  // namespace
+
+void CreateModeTable() {
+  if (gModeTable) return;
+  auto* table = static_cast<uint8_t*>(HeapAlloc(ModeTableLayout::kSize, kAllocArray));
+  if (table) std::memset(table, 0, ModeTableLayout::kSize);
+  gModeTable = table;
+}
+
+void DestroyModeTable() {
+  HeapFree(gModeTable, kAllocArray);
+  gModeTable = nullptr;
+}
+
+bool LoadModeEntries(ByteView image, uint32_t) {
+  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeEntryLayout::kSize)) return false;
+  if (!EnsureTable()) return false;
+  for (int32_t k = 0; k < kModeCount; ++k) {
+    const uint8_t* src = image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeEntryLayout::kSize;
+    uint8_t* entry = GetEntry72(k);
+    std::memcpy(entry, src, ModeEntryLayout::kSize);
+    for (size_t off : kWordFields) StoreBE32(entry + off, LoadLE32(src + off));
+    StoreBE16(entry + ModeEntryLayout::kWord16, LoadLE16(src + ModeEntryLayout::kWord16));
+    entry[ModeEntryLayout::kLoaded] = 1;
+  }
+  return true;
+}
+
+bool LoadModeRules(ByteView image, uint32_t) {
+  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeTableLayout::kRulesSize)) return false;
+  if (!EnsureTable()) return false;
+  uint8_t* statics = GetRecordStoreStatics();
+  for (int32_t k = 0; k < kModeCount; ++k) {
+    uint8_t* rules = GetModeRules(k);
+    std::memcpy(rules, image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeTableLayout::kRulesSize,
+                ModeTableLayout::kRulesSize);
+    if (statics) {
+      MakeCompactFromRules(statics + RecordStaticsLayout::kCompactSettings + size_t(k) * CompactSettingsLayout::kSize,
+                           rules);
+    }
+  }
+  if (statics) {
+    MatchSettings defaults;
+    FillDefaultRecord(defaults.data(), 0);
+    MakeCompactSettings(statics + RecordStaticsLayout::kCompactDefaults, defaults.data());
+  }
+  return true;
+}
+
+uint8_t* GetEntry72(int32_t index) {
+  return ValidIndex(index) ? gModeTable + ModeTableLayout::kEntries + size_t(index) * ModeEntryLayout::kSize : nullptr;
+}
+
+uint8_t GetModeSideByte(int32_t index, int32_t k) {
+  const uint8_t* e = GetEntry72(index);
+  return e && k >= 0 && k < 6 ? e[ModeEntryLayout::kSideByte + 3 * size_t(k)] : 0;
+}
+
+uint8_t GetModeSlotWordByte(int32_t index, int32_t k) {
+  const uint8_t* e = GetEntry72(index);
+  return e && k >= 0 && k < 6 ? e[ModeEntryLayout::kSlotWordByte + 3 * size_t(k)] : 0;
+}
+
+int16_t GetModeEntryWord16(int32_t index) {
+  const uint8_t* e = GetEntry72(index);
+  return e ? int16_t(LoadBE16(e + ModeEntryLayout::kWord16)) : 0;
+}
+
+uint8_t* GetModeRules(int32_t index) {
+  return ValidIndex(index) ? gModeTable + ModeTableLayout::kRules + size_t(index) * ModeTableLayout::kRulesSize
+                           : nullptr;
+}
+
+uint32_t GetModeStageRule(int32_t index) {
+  const uint8_t* e = GetEntry72(index);
+  return e ? LoadBE32(e + ModeEntryLayout::kStageRule) : 0;
+}
+
+uint32_t GetModeFixedStage(int32_t index) {
+  const uint8_t* e = GetEntry72(index);
+  return e ? LoadBE32(e + ModeEntryLayout::kFixedStage) : 0;
+}

@@ -1,0 +1,46 @@
+// The table of the 135 match modes: a 72-byte entry and 64 bytes of rules
+// per mode, loaded from two game-data files.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/blob.h"
+
+struct ModeEntryLayout {
+  static constexpr size_t kSize = 72;
+  static constexpr size_t kWord16 = 16;       // s16
+  static constexpr size_t kSlotLayout = 18;   // 3 bytes per slot 0..5
+  static constexpr size_t kSideByte = 19;     // + 3k
+  static constexpr size_t kSlotWordByte = 20; // + 3k
+  static constexpr size_t kStageRule = 36;    // u32
+  static constexpr size_t kFixedStage = 40;   // u32
+  static constexpr size_t kLoaded = 68;       // u8
+};
+
+struct ModeTableLayout {
+  static constexpr size_t kEntries = 0;
+  static constexpr size_t kRules = 9720;
+  static constexpr size_t kRulesSize = 64;
+  static constexpr size_t kSize = 18360;
+  static constexpr size_t kFileHeader = 8;
+};
+
+// Null until the first load. 18,360 bytes: entries then rules.
+extern uint8_t* gModeTable;
+void CreateModeTable();
+void DestroyModeTable();
+
+// Loaders of the two file images. A file too short for its 135 records loads
+// nothing and answers false.
+bool LoadModeEntries(ByteView image, uint32_t unused = 0);
+bool LoadModeRules(ByteView image, uint32_t unused = 0);
+
+// Accessors take indices 0..134; an index outside, or no table, answers
+// null / 0.
+uint8_t* GetEntry72(int32_t index);
+uint8_t GetModeSideByte(int32_t index, int32_t k);
+uint8_t GetModeSlotWordByte(int32_t index, int32_t k);
+int16_t GetModeEntryWord16(int32_t index);
+uint8_t* GetModeRules(int32_t index);
+uint32_t GetModeStageRule(int32_t index);
+uint32_t GetModeFixedStage(int32_t index);

@@ -1,0 +1,61 @@
+// Values of the record store that live in the game's data image and are
+// chosen here, once. Each carries the reason for its value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace records_data {
+
+// Id space.
+inline constexpr int32_t kPlayerRecordCount = 7;   // ids 0..6
+inline constexpr int32_t kIdCount = 225;           // ids 0..224 have table entries
+inline constexpr int32_t kNoId = 225;
+inline constexpr uint32_t kNoRecordIndex = 512;
+inline constexpr int32_t kRecordCount = 175;       // id records in the record block
+inline constexpr uint32_t kNoVariantCode = 51200;  // 512 x 100
+inline constexpr int32_t kNoModeIndex = 135;
+
+// Id index table layout: ids 100..224 are the base set (record indices
+// 0..124, loaded from the record pack: id kind 1); ids 50..99 take the
+// remaining 50 indices for records added by content packs. Ids 7..49 have
+// no record, matching the rule that codes below 5000 belong to player-like
+// ids.
+inline constexpr int32_t kBaseSetFirstId = 100;
+inline constexpr int32_t kPackFirstId = 50;
+inline constexpr int32_t kPackFirstIndex = 125;
+
+// The name a record without a usable name shows.
+inline constexpr const char* kDefaultRecordName = "Fighter";
+
+// Rating constants of an actor record entry: sum of seven 0..99 stats times
+// K1 plus K2, so the full range 0..693 maps onto ratings 1..100.
+inline constexpr float kRatingScale = 0.142857149f;  // 1/7 in single precision
+inline constexpr float kRatingOffset = 0.0f;
+
+// Level conversion of an actor record entry's first eight bytes.
+inline constexpr uint8_t kLevelDivisor = 5;
+inline constexpr uint8_t kLevelCap = 19;
+
+// Stage code that stands for no stage, and the stage gated by an unlock id.
+inline constexpr uint32_t kNoStageCode = 20;
+inline constexpr uint32_t kLockedStageCode = 2;
+inline constexpr int32_t kLockedStageUnlockId = 15;
+
+// Unlock ids: 0..87 carry flag bytes; 1000..1039 are always unlocked.
+inline constexpr int32_t kUnlockFlagIdCount = 88;
+inline constexpr int32_t kFixedUnlockFirst = 1000;
+inline constexpr int32_t kFixedUnlockLast = 1039;
+
+// Mode table.
+inline constexpr int32_t kModeCount = 135;
+inline constexpr uint32_t kDefaultModeNumber = 12;
+
+}  // namespace records_data
+
+namespace records_data {
+// Number texts of a slot data: a dash placeholder for "no number" (at most
+// three characters) and a plain decimal format.
+inline constexpr const char* kSlotTextPlaceholder = "---";
+inline constexpr const char* kSlotNumberFormat = "%d";
+}  // namespace records_data

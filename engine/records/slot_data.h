@@ -1,0 +1,15 @@
+// Slot data: one participant's place in a match (276 bytes, layout in
+// record_layouts.h), and the small helpers shared by the match set-up, the
+// game root's slot table and the screens.
+#pragma once
+
+#include <cstdint>
+
+void InitSlotRecordData(uint8_t* slot);
+inline void InitSlotRecordDataB(uint8_t* slot) { InitSlotRecordData(slot); }
+uint8_t* ConstructSlotRecordData(uint8_t* slot);
+// Fills the three 8-byte number texts; -1 gives the placeholder text.
+void SetSlotNumberTexts(uint8_t* slot, int32_t first, int32_t second, int32_t third);
+// The nine slot positions walked by the restore routine and the stage update.
+void FillSlotVisitList(int32_t* list);
+int32_t ClampIndex32(int32_t value);

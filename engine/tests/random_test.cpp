@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "engine/engine_heap.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
+#include "engine/thread_heap.h"
+
+namespace {
+
+// A reference engine (the standard library's MT19937) loaded with the state
+// that the 1998 reference seeding gives for `referenceSeed`.
+std::mt19937 ReferenceWithSeed(uint32_t referenceSeed) {
+  std::ostringstream state;
+  uint32_t word = referenceSeed;
+  for (int i = 0; i < 624; ++i) {
+    state << word << ' ';
+    word = 69069u * word;
+  }
+  std::mt19937 engine;
+  std::istringstream in(state.str());
+  in >> engine;
+  return engine;
+}
+
+class RandomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    arena_.resize(4 << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    static const uint32_t sizes[] = {1024, kHeapSizeListEnd};
+    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
+    CreateHeaps(regions, 2);
+    SetThreadHeap(0);
+    ResetRandomForTests();
+  }
+  void TearDown() override { ResetRandomForTests(); }
+  std::vector<uint8_t> arena_;
+};
+
+TEST_F(RandomTest, SeededOutputsFollowTheReferenceGeneratorWithSeedPlus624) {
+  RandomSystemInit(12345, 77);
+  auto reference = ReferenceWithSeed(12345 + 624);
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(NextRandom(), reference()) << "draw " << i;
+  EXPECT_EQ(RandomOwnerThreadId, 77u);
+  EXPECT_EQ(RandomInitialised, 1u);
+  EXPECT_NE(RandomLock, nullptr);
+}
+
+TEST_F(RandomTest, TwistAndTemperMatchThePublishedTenThousandthOutput) {
+  // The published check value of MT19937: the 10,000th output of the
+  // standard default state is 4123659995.
+  std::mt19937 standard;
+  std::ostringstream out;
+  out << standard;
+  std::istringstream in(out.str());
+  MersenneTwister mt;
+  for (auto& w : mt.state) in >> w;
+  mt.index = 624;
+  uint32_t value = 0;
+  for (int i = 0; i < 10000; ++i) value = DrawGenerator(&mt);
+  EXPECT_EQ(value, 4123659995u);
+}
+
+TEST_F(RandomTest, SeedingWritesSeedPlus624AndTheMultiplierChain) {
+  SeedRandom(0);
+  EXPECT_EQ(MainRandom.state[0], 624u);
+  EXPECT_EQ(MainRandom.state[1], 43099056u);
+  EXPECT_EQ(MainRandom.index, 624);
+}
+
+TEST_F(RandomTest, AnUnseededGeneratorActsAsSeededWith4357) {
+  MersenneTwister unseeded;
+  ASSERT_EQ(unseeded.index, kMtUnseeded);
+  auto reference = ReferenceWithSeed(4357);
+  EXPECT_EQ(DrawGenerator(&unseeded), reference());
+  EXPECT_EQ(unseeded.index, 1);
+}
+
+TEST_F(RandomTest, SameSeedSameSequenceAndSecondaryIsIndependent) {
+  RandomSystemInit(99, 1);
+  SeedRandom(5);
+  std::vector<uint32_t> first;
+  for (int i = 0; i < 10; ++i) first.push_back(NextRandom());
+  SeedRandom(5);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(NextRandom(), first[i]);
+  auto reference = ReferenceWithSeed(99 + 624);
+  EXPECT_EQ(NextRandomSecondary(), reference());
+}
+
+TEST_F(RandomTest, FloatDrawsRoundToSingleBeforeScaling) {
+  SeedRandom(3);
+  MersenneTwister copy = MainRandom;
+  const uint32_t y = DrawGenerator(&copy);
+  const float expected = static_cast<float>(static_cast<double>(y)) * kRandomFloatScale;
+  EXPECT_EQ(RandomFloatScaled(), expected);
+  EXPECT_GE(expected, 0.0f);
+  EXPECT_LE(expected, 1.0f);
+}
+
+TEST_F(RandomTest, DrawsWithoutALockStillWorkAfterShutdown) {
+  RandomSystemInit(1, 1);
+  RandomShutdown();
+  EXPECT_EQ(RandomLock, nullptr);
+  (void)NextRandom();  // serialised by the fallback lock instead of crashing
+  RandomShutdown();    // a second shutdown does nothing
+}
+
+TEST_F(RandomTest, ByteWalkVisitsTheTableInOrderAndWraps) {
+  RandomByteIndex = 0;
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(NextRandomByte(), kRandomByteTable[i]);
+  EXPECT_EQ(RandomByteIndex.load(), 0);
+  RandomByteIndex = 255;
+  EXPECT_EQ(NextRandomByte(), kRandomByteTable[255]);
+  EXPECT_EQ(NextRandomByte(), kRandomByteTable[0]);
+}
+
+}  // namespace

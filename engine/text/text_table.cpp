@@ -1,0 +1,124 @@
+#include "engine/text/text_table.h"
+
+#include <new>
+
+#include "engine/text/string_utils.h"
+#include "engine/text/text_table_data.h"
+
+TextTable* gTextTable = nullptr;
+
+namespace {
+
+char gTextFallback[17];
+uint16_t gTextFallback16[2];
+
+enum class IdRange { kLow, kKey0, kKey2, kKey1 };
+
+IdRange RangeOf(uint32_t id) {
+  if (id >= 30000) return IdRange::kKey1;
+  if (id >= 25000) return IdRange::kKey2;
+  if (id >= 20000) return IdRange::kKey0;
+  return IdRange::kLow;
+}
+
+int32_t KeyOfRange(const TextTable& t, IdRange r) {
+  switch (r) {
+    case IdRange::kKey1: return t.bankKeys[1];
+    case IdRange::kKey2: return t.bankKeys[2];
+    default: return t.bankKeys[0];
+  }
+}
+
+}  // namespace
+
+TextTable::TextTable(uint32_t heap, const char* tableName, uint32_t keyCount, uint32_t kept)
+    : heapIndex(heap), keptNumber(kept) {
+  bankKeyCount = keyCount < 8 ? keyCount : 8;
+  bankKeys = keyStorage_;
+  for (int32_t& k : keyStorage_) k = kNoTextBank;
+  FormatString(name, sizeof(name), "%s", tableName);
+  gTextTable = this;
+}
+
+TextTable::~TextTable() {
+  if (gTextTable == this) gTextTable = nullptr;
+}
+
+const char* TextTable::FindTextEntry(uint32_t id) {
+  if (!registry) return nullptr;
+  IdRange r = RangeOf(id);
+  if (r != IdRange::kLow) return registry->FindByKey(KeyOfRange(*this, r), id);
+  for (int k = 3; k <= 5; ++k) {
+    if (bankKeys[k] == kNoTextBank) continue;
+    if (const char* text = registry->FindByKey(bankKeys[k], id)) return text;
+  }
+  return nullptr;
+}
+
+const char* TextTable::GetText(uint32_t id) {
+  const char* text = FindTextEntry(id);
+  if (!text && registry && RangeOf(id) == IdRange::kLow) text = registry->FindByKey(bankKeys[0], id);
+  if (text) return text;
+  FormatString(gTextFallback, sizeof(gTextFallback), "%s", kTextFallbackText);
+  return gTextFallback;
+}
+
+const uint16_t* TextTable::GetText16(uint32_t id) {
+  const uint16_t* text = nullptr;
+  if (registry) {
+    IdRange r = RangeOf(id);
+    if (r != IdRange::kLow) {
+      text = registry->FindByKey16(KeyOfRange(*this, r), id);
+    } else {
+      for (int k = 3; k <= 5 && !text; ++k)
+        if (bankKeys[k] != kNoTextBank) text = registry->FindByKey16(bankKeys[k], id);
+      if (!text) text = registry->FindByKey16(bankKeys[0], id);
+    }
+  }
+  if (text) return text;
+  gTextFallback16[0] = 0x0020;
+  gTextFallback16[1] = 0;
+  return gTextFallback16;
+}
+
+uint8_t TextTable::ScanTextAttribute(uint32_t id) {
+  if (!registry) return kNoTextAttribute;
+  IdRange r = RangeOf(id);
+  if (r != IdRange::kLow) return registry->ScanByKey(KeyOfRange(*this, r), id);
+  for (int k = 3; k <= 5; ++k) {
+    if (bankKeys[k] == kNoTextBank) continue;
+    uint8_t v = registry->ScanByKey(bankKeys[k], id);
+    if (v != kNoTextAttribute) return v;
+  }
+  return kNoTextAttribute;
+}
+
+uint32_t TextTable::HasText(uint32_t id) {
+  IdRange r = RangeOf(id);
+  // For the upper ranges only the bank's presence counts; no look-up is made.
+  if (r != IdRange::kLow) return KeyOfRange(*this, r) != kNoTextBank ? 1 : 0;
+  if (!registry) return 0;
+  for (int k = 3; k <= 5; ++k) {
+    if (bankKeys[k] == kNoTextBank) continue;
+    if (registry->FindByKey(bankKeys[k], id)) return 1;
+    if (registry->FindByKey(bankKeys[0], id)) return 1;
+  }
+  return 0;
+}
+
+void CreateTextTable() {
+  void* memory = ::operator new(sizeof(TextTable), std::nothrow);
+  TextTable* table = nullptr;
+  if (memory)
+    table = new (memory) TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
+  gTextTable = table;
+}
+
+void DestroyTextTable() {
+  if (gTextTable) {
+    TextTable* table = gTextTable;
+    table->~TextTable();
+    ::operator delete(table);
+  }
+  gTextTable = nullptr;
+}

@@ -1,0 +1,43 @@
+// Per-thread heap selection: which heap a thread allocates from, and from
+// which end. Registered threads have an entry of the 24-entry table; entry 0
+// is shared by every thread that never registered.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+inline constexpr uint32_t kThreadHeapEntries = 24;
+// Flags value of an entry that keeps its heap when the heaps are re-carved.
+inline constexpr uint32_t kThreadHeapKeepOnRebuild = 2;
+
+struct ThreadHeapEntry {
+  std::atomic<uint64_t> threadId{0};     // 0 = entry not taken
+  std::atomic<uint32_t> currentHeap{0};
+  std::atomic<uint32_t> allocFromTop{0};  // 1: HeapAllocUnits takes from the top
+  std::atomic<uint32_t> flags{0};
+};
+
+extern ThreadHeapEntry ThreadHeapTable[kThreadHeapEntries];
+
+// All entries: id 0, heap 0, bottom, flags 1 (heap creation calls it).
+void InitThreadHeapTable();
+// Gives the thread an entry of its own; 1 when it has one. A thread that
+// finds the table full gets a private entry of its own instead of sharing
+// entry 0 (only for its own id).
+uint32_t RegisterHeapThread(uint64_t threadId);
+uint32_t GetThreadHeap();
+// Selects the calling thread's heap; an index not below HeapCount is
+// refused with a log line.
+void SetThreadHeap(uint32_t heapIndex);
+uint32_t GetThreadAllocFromTop();
+uint32_t SetHeapAllocMode(uint32_t value);
+uint32_t SetAllocFromTop();
+uint32_t ClearAllocFromTop();
+// 1 when the calling thread allocates from the bottom (allocate-from-top 0).
+uint32_t HeapAllocMode();
+uint32_t LastHeapIndex();
+
+// Sets the current heap of every registered entry (1-23 and private ones)
+// whose flags lack kThreadHeapKeepOnRebuild; used when heaps are carved.
+// The caller holds HeapTableLock.
+void SetRegisteredThreadHeaps(uint32_t heapIndex);

@@ -1,0 +1,12 @@
+// Small operations of the match module: the data-file name of an id's
+// variant, with alternate records standing in for one another.
+#pragma once
+
+#include <cstdint>
+
+// Writes the file name of a numeric id (hundreds and remainder) into out
+// (outSize bytes, zero-terminated). The context is not read.
+void BuildIdFileName(const void* context, char* out, uint32_t outSize, uint32_t id);
+inline void VariantFileName(const void* object, char* out, uint32_t outSize, uint32_t code) {
+  BuildIdFileName(object, out, outSize, code);
+}

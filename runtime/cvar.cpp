@@ -1,0 +1,358 @@
+#include "runtime/cvar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+#include <map>
+#include <mutex>
+
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
+namespace zorn::cvar {
+namespace {
+
+struct Flag {
+  FlagId id = 0;
+  FlagEntry entry;
+  FlagSource source = FlagSource::kDefault;
+};
+
+struct PendingValue {
+  std::string value;
+  FlagSource source;
+};
+
+struct ChangeSubscription {
+  std::string name;
+  ChangeCallback callback;
+};
+
+struct Registry {
+  std::recursive_mutex mutex;
+  std::map<std::string, Flag, std::less<>> flags;
+  std::map<std::string, PendingValue, std::less<>> pending;
+  std::map<uint64_t, ChangeSubscription> callbacks;
+  FlagId nextId = 1;
+  uint64_t nextCallbackId = 1;
+};
+
+// Never destroyed: flag registrars unregister from static destructors.
+Registry& registry() {
+  static Registry* r = new Registry();
+  return *r;
+}
+
+std::string Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+template <typename T>
+bool ParseInteger(std::string_view text, T& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return false;
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  int base = 10;
+  bool negative = false;
+  if (*first == '+' || *first == '-') {
+    negative = *first == '-';
+    ++first;
+  }
+  if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
+    base = 16;
+    first += 2;
+  }
+  if (first == last) return false;
+  unsigned long long magnitude = 0;
+  auto [ptr, ec] = std::from_chars(first, last, magnitude, base);
+  if (ec != std::errc() || ptr != last) return false;
+  if constexpr (std::is_signed_v<T>) {
+    using U = std::make_unsigned_t<T>;
+    unsigned long long limit = negative ? static_cast<unsigned long long>(static_cast<U>(std::numeric_limits<T>::max())) + 1
+                                        : static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    if (magnitude > limit) return false;
+    out = negative ? static_cast<T>(0 - static_cast<U>(magnitude)) : static_cast<T>(magnitude);
+  } else {
+    if (negative && magnitude != 0) return false;
+    if (magnitude > std::numeric_limits<T>::max()) return false;
+    out = static_cast<T>(magnitude);
+  }
+  return true;
+}
+
+// Applies a value to a registered flag unless a stronger source set it.
+// Answers whether it was stored; callbacks to run are appended.
+bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source,
+                 std::vector<std::pair<ChangeCallback, std::string>>& toCall) {
+  if (source < flag.source) return false;
+  if (!flag.entry.set || !flag.entry.set(value)) return false;
+  flag.source = source;
+  for (auto& [id, sub] : registry().callbacks)
+    if (sub.name == flag.entry.name) toCall.emplace_back(sub.callback, value);
+  return true;
+}
+
+void RunCallbacks(std::string_view name, std::vector<std::pair<ChangeCallback, std::string>>& toCall) {
+  for (auto& [cb, value] : toCall)
+    if (cb) cb(name, value);
+}
+
+bool SetFromSource(std::string_view name, std::string_view value, FlagSource source) {
+  Registry& r = registry();
+  std::vector<std::pair<ChangeCallback, std::string>> toCall;
+  std::string flagName(name);
+  {
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    auto it = r.flags.find(name);
+    if (it == r.flags.end()) {
+      // Not registered yet: keep the strongest value for its registration.
+      auto p = r.pending.find(name);
+      if (p == r.pending.end() || p->second.source <= source)
+        r.pending[flagName] = PendingValue{std::string(value), source};
+      return false;
+    }
+    if (!ApplyLocked(it->second, std::string(value), source, toCall)) return false;
+  }
+  RunCallbacks(flagName, toCall);
+  return true;
+}
+
+std::string TomlValueText(const toml::node& node) {
+  if (auto s = node.as_string()) return s->get();
+  if (auto b = node.as_boolean()) return b->get() ? "true" : "false";
+  if (auto i = node.as_integer()) return std::to_string(i->get());
+  if (auto f = node.as_floating_point()) return fmt::format("{}", f->get());
+  return {};
+}
+
+}  // namespace
+
+bool ParseBool(std::string_view text, bool& out) {
+  std::string t = Trim(text);
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  if (t == "1" || t == "true" || t == "yes" || t == "on") {
+    out = true;
+    return true;
+  }
+  if (t == "0" || t == "false" || t == "no" || t == "off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Init(int argc, char** argv) {
+  std::vector<std::string> rest;
+  bool flagsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i] ? std::string_view(argv[i]) : std::string_view();
+    if (flagsEnded || arg.size() < 3 || arg.substr(0, 2) != "--") {
+      if (!flagsEnded && arg == "--") {
+        flagsEnded = true;
+        continue;
+      }
+      rest.emplace_back(arg);
+      continue;
+    }
+    std::string_view body = arg.substr(2);
+    size_t eq = body.find('=');
+    if (eq == 0) {
+      rest.emplace_back(arg);
+      continue;
+    }
+    std::string_view name = eq == std::string_view::npos ? body : body.substr(0, eq);
+    std::string_view value = eq == std::string_view::npos ? std::string_view("true") : body.substr(eq + 1);
+    SetFromSource(name, value, FlagSource::kCommandLine);
+  }
+  return rest;
+}
+
+void ApplyEnvironment() {
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    for (auto& [name, flag] : registry().flags) names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    std::string var = "ZORN_" + name;
+    std::transform(var.begin(), var.end(), var.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    if (const char* value = std::getenv(var.c_str())) SetFromSource(name, value, FlagSource::kEnvironment);
+  }
+}
+
+bool LoadConfig(const std::filesystem::path& path) {
+  toml::table table;
+  try {
+    table = toml::parse_file(path.string());
+  } catch (const toml::parse_error&) {
+    return false;
+  }
+  auto applyTable = [](const toml::table& t, auto&& self, int depth) -> void {
+    for (auto&& [key, node] : t) {
+      std::string name(key.str());
+      if (const toml::table* sub = node.as_table()) {
+        if (depth == 0 && name != std::string(kLogCategoryTableName)) self(*sub, self, depth + 1);
+        continue;
+      }
+      if (node.is_array()) continue;
+      SetFromSource(name, TomlValueText(node), FlagSource::kConfig);
+    }
+  };
+  applyTable(table, applyTable, 0);
+  return true;
+}
+
+std::optional<FlagId> RegisterFlag(FlagEntry entry) {
+  Registry& r = registry();
+  std::vector<std::pair<ChangeCallback, std::string>> toCall;
+  std::string name = entry.name;
+  FlagId id;
+  {
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    if (name.empty() || !entry.set || !entry.get || r.flags.count(name)) return std::nullopt;
+    id = r.nextId++;
+    Flag& flag = r.flags[name];
+    flag.id = id;
+    flag.entry = std::move(entry);
+    auto p = r.pending.find(name);
+    if (p != r.pending.end()) {
+      PendingValue pending = std::move(p->second);
+      r.pending.erase(p);
+      ApplyLocked(flag, pending.value, pending.source, toCall);
+    }
+  }
+  RunCallbacks(name, toCall);
+  return id;
+}
+
+bool UnregisterFlag(std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  auto it = registry().flags.find(name);
+  if (it == registry().flags.end()) return false;
+  registry().flags.erase(it);
+  return true;
+}
+
+bool SetFlagByName(std::string_view name, std::string_view value, FlagSource source) {
+  return SetFromSource(name, value, source);
+}
+
+std::optional<std::string> GetFlagValue(std::string_view name) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  auto it = registry().flags.find(name);
+  if (it == registry().flags.end()) return std::nullopt;
+  return it->second.entry.get();
+}
+
+std::vector<FlagInfo> ListFlags() {
+  std::vector<FlagInfo> list;
+  {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    for (auto& [name, flag] : registry().flags) {
+      if (flag.entry.hidden) continue;
+      list.push_back(FlagInfo{name, flag.entry.kind, flag.entry.category, flag.entry.description,
+                              flag.entry.get(), flag.entry.defaultText, flag.source});
+    }
+  }
+  std::stable_sort(list.begin(), list.end(), [](const FlagInfo& a, const FlagInfo& b) {
+    return a.category != b.category ? a.category < b.category : a.name < b.name;
+  });
+  return list;
+}
+
+bool ModifyFlag(std::string_view name, const std::function<void(FlagEntry&)>& fn) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  auto it = registry().flags.find(name);
+  if (it == registry().flags.end()) return false;
+  if (fn) fn(it->second.entry);
+  return true;
+}
+
+uint64_t RegisterChangeCallback(std::string_view name, ChangeCallback callback) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  uint64_t id = registry().nextCallbackId++;
+  registry().callbacks[id] = ChangeSubscription{std::string(name), std::move(callback)};
+  return id;
+}
+
+void UnregisterChangeCallback(uint64_t id) {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  registry().callbacks.erase(id);
+}
+
+void ResetSourcesForTesting() {
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  registry().pending.clear();
+  for (auto& [name, flag] : registry().flags) flag.source = FlagSource::kDefault;
+}
+
+FlagRegistrar::FlagRegistrar(FlagEntry entry) {
+  std::string name = entry.name;
+  if (RegisterFlag(std::move(entry))) name_ = std::move(name);
+}
+
+FlagRegistrar::~FlagRegistrar() {
+  if (!name_.empty()) UnregisterFlag(name_);
+}
+
+FlagRegistrar& FlagRegistrar::apply_(const std::function<void(FlagEntry&)>& fn) {
+  if (!name_.empty()) ModifyFlag(name_, fn);
+  return *this;
+}
+
+std::function<void(FlagEntry&)> FlagRegistrar::lifecycle(int32_t value) {
+  return [value](FlagEntry& e) { e.lifecycle = value; };
+}
+
+namespace detail {
+
+FlagEntry MakeEntry(std::string name, int32_t kind, std::string category, std::string description,
+                    std::function<bool(const std::string&)> set, std::function<std::string()> get,
+                    std::string defaultText) {
+  FlagEntry e;
+  e.name = std::move(name);
+  e.kind = kind;
+  e.category = std::move(category);
+  e.description = std::move(description);
+  e.set = std::move(set);
+  e.get = std::move(get);
+  e.setDefault = [](const std::string&) {};
+  e.defaultText = std::move(defaultText);
+  return e;
+}
+
+bool ParseValue(std::string_view text, bool& out) { return ParseBool(text, out); }
+bool ParseValue(std::string_view text, int32_t& out) { return ParseInteger(text, out); }
+bool ParseValue(std::string_view text, uint32_t& out) { return ParseInteger(text, out); }
+bool ParseValue(std::string_view text, int64_t& out) { return ParseInteger(text, out); }
+bool ParseValue(std::string_view text, uint64_t& out) { return ParseInteger(text, out); }
+bool ParseValue(std::string_view text, double& out) {
+  std::string t = Trim(text);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size()) return false;
+  out = v;
+  return true;
+}
+bool ParseValue(std::string_view text, std::string& out) {
+  out = std::string(text);
+  return true;
+}
+std::string FormatValue(bool v) { return v ? "true" : "false"; }
+std::string FormatValue(int32_t v) { return std::to_string(v); }
+std::string FormatValue(uint32_t v) { return std::to_string(v); }
+std::string FormatValue(int64_t v) { return std::to_string(v); }
+std::string FormatValue(uint64_t v) { return std::to_string(v); }
+std::string FormatValue(double v) { return fmt::format("{}", v); }
+std::string FormatValue(const std::string& v) { return v; }
+
+}  // namespace detail
+}  // namespace zorn::cvar

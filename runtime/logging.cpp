@@ -1,0 +1,251 @@
+#include "runtime/logging.h"
+
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include <SDL.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <toml++/toml.h>
+
+#include "runtime/cvar.h"
+
+namespace zorn {
+namespace {
+
+constexpr size_t kMaxCategories = 256;
+constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%t] [%n] [%l] %v";
+
+struct LoggingState {
+  std::mutex mutex;
+  // Every category logs into this one sink; it forwards to the real ones,
+  // so sinks can change while other threads log.
+  std::shared_ptr<spdlog::sinks::dist_sink_mt> dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
+  std::vector<std::shared_ptr<spdlog::sinks::sink>> baseSinks;
+  std::vector<std::shared_ptr<spdlog::sinks::sink>> extraSinks;
+  std::vector<std::string> names;  // index = id - 1
+  std::vector<std::shared_ptr<spdlog::logger>> loggers;
+  std::array<std::atomic<spdlog::logger*>, kMaxCategories> raw{};
+  spdlog::level::level_enum globalLevel = spdlog::level::info;
+  std::map<std::string, std::string> categoryLevels;
+  std::filesystem::path logFile;
+  uint64_t levelCallbackId = 0;
+  std::function<void(int, std::string_view)> messageBoxHook;
+};
+
+// Never destroyed: loggers may be used from static destructors.
+LoggingState& state() {
+  static LoggingState* s = new LoggingState();
+  return *s;
+}
+
+spdlog::level::level_enum LevelFor(const LoggingState& s, const std::string& name) {
+  auto it = s.categoryLevels.find(name);
+  return it != s.categoryLevels.end() ? ParseLogLevel(it->second) : s.globalLevel;
+}
+
+void ApplySinksLocked(LoggingState& s) {
+  std::vector<std::shared_ptr<spdlog::sinks::sink>> all = s.baseSinks;
+  all.insert(all.end(), s.extraSinks.begin(), s.extraSinks.end());
+  s.dist->set_sinks(std::move(all));
+}
+
+void ApplyLevelsLocked(LoggingState& s) {
+  for (size_t i = 0; i < s.loggers.size(); ++i) s.loggers[i]->set_level(LevelFor(s, s.names[i]));
+}
+
+std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
+  auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  sink->set_pattern(kPattern);
+  return sink;
+}
+
+bool HaveDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return false;
+#if defined(_WIN32)
+  return true;
+#else
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#endif
+}
+
+}  // namespace
+
+spdlog::level::level_enum ParseLogLevel(std::string_view text) {
+  if (text == "trace") return spdlog::level::trace;
+  if (text == "debug") return spdlog::level::debug;
+  if (text == "info") return spdlog::level::info;
+  if (text == "warn" || text == "warning") return spdlog::level::warn;
+  if (text == "error") return spdlog::level::err;
+  if (text == "critical") return spdlog::level::critical;
+  if (text == "off") return spdlog::level::off;
+  return spdlog::level::info;
+}
+
+void InitLoggingEarly() {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.baseSinks.empty()) s.baseSinks.push_back(MakeConsoleSink());
+  ApplySinksLocked(s);
+  ApplyLevelsLocked(s);
+}
+
+std::map<std::string, std::string> ParseCategoryLevelsFromConfig(const std::filesystem::path& path) {
+  std::map<std::string, std::string> levels;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return levels;
+  try {
+    toml::table table = toml::parse_file(path.string());
+    if (const toml::table* categories = table[cvar::kLogCategoryTableName].as_table()) {
+      for (auto&& [key, node] : *categories)
+        if (auto value = node.value<std::string>()) levels[std::string(key.str())] = *value;
+    }
+  } catch (const toml::parse_error&) {
+    levels.clear();
+  }
+  return levels;
+}
+
+LogConfig BuildLogConfig(const char* logFile, std::string_view level,
+                         std::map<std::string, std::string> categoryLevels) {
+  LogConfig config;
+  config.logFile = logFile ? logFile : "";
+  config.level = std::string(level.empty() ? "info" : level);
+  config.categoryLevels = std::move(categoryLevels);
+  return config;
+}
+
+bool InitLogging(const LogConfig& config) {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  bool ok = true;
+  s.baseSinks.clear();
+  s.extraSinks.clear();
+  s.logFile.clear();
+  if (config.console) s.baseSinks.push_back(MakeConsoleSink());
+  std::filesystem::path file;
+  if (!config.logFile.empty()) {
+    file = config.logFile;
+  } else if (!config.logFolder.empty() && !config.appName.empty()) {
+    file = std::filesystem::path(config.logFolder) / (config.appName + ".log");
+  }
+  if (!file.empty()) {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    try {
+      auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+      sink->set_pattern(kPattern);
+      s.baseSinks.push_back(std::move(sink));
+      s.logFile = file;
+    } catch (const spdlog::spdlog_ex& e) {
+      std::fprintf(stderr, "Cannot open log file %s: %s\n", file.string().c_str(), e.what());
+      ok = false;
+    }
+  }
+  s.globalLevel = ParseLogLevel(config.level);
+  s.categoryLevels = config.categoryLevels;
+  ApplySinksLocked(s);
+  ApplyLevelsLocked(s);
+  return ok;
+}
+
+void RegisterLogLevelCallback() {
+  LoggingState& s = state();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.levelCallbackId) return;
+  }
+  uint64_t id = cvar::RegisterChangeCallback("log_level", [](std::string_view, std::string_view value) {
+    LoggingState& st = state();
+    std::lock_guard<std::mutex> lock(st.mutex);
+    st.globalLevel = ParseLogLevel(value);
+    ApplyLevelsLocked(st);
+  });
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.levelCallbackId = id;
+}
+
+void AddSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+  if (!sink) return;
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.extraSinks.push_back(std::move(sink));
+  ApplySinksLocked(s);
+}
+
+void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  std::erase(s.extraSinks, sink);
+  ApplySinksLocked(s);
+}
+
+void FlushLogging() {
+  LoggingState& s = state();
+  s.dist->flush();
+  std::fflush(stderr);
+}
+
+LogCategoryId RegisterLogCategory(std::string_view name) {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (size_t i = 0; i < s.names.size(); ++i)
+    if (s.names[i] == name) return LogCategoryId(i + 1);
+  if (s.names.size() >= kMaxCategories) return 0;
+  auto logger = std::make_shared<spdlog::logger>(std::string(name), s.dist);
+  logger->set_level(LevelFor(s, std::string(name)));
+  logger->flush_on(spdlog::level::warn);
+  s.names.emplace_back(name);
+  s.loggers.push_back(logger);
+  s.raw[s.names.size() - 1].store(logger.get(), std::memory_order_release);
+  return LogCategoryId(s.names.size());
+}
+
+spdlog::logger* GetLoggerRaw(LogCategoryId id) {
+  if (id == 0 || id > kMaxCategories) return nullptr;
+  return state().raw[id - 1].load(std::memory_order_acquire);
+}
+
+std::filesystem::path CurrentLogFile() {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.logFile;
+}
+
+void SetMessageBoxHook(std::function<void(int, std::string_view)> hook) {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.messageBoxHook = std::move(hook);
+}
+
+void ShowSimpleMessageBox(int type, std::string_view text) {
+  std::function<void(int, std::string_view)> hook;
+  {
+    LoggingState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    hook = s.messageBoxHook;
+  }
+  if (hook) {
+    hook(type, text);
+    return;
+  }
+  std::string message(text);
+  if (HaveDisplay()) {
+    Uint32 flags = type == kMessageBoxError     ? SDL_MESSAGEBOX_ERROR
+                   : type == kMessageBoxWarning ? SDL_MESSAGEBOX_WARNING
+                                                : SDL_MESSAGEBOX_INFORMATION;
+    const char* title = type == kMessageBoxError ? "Error" : type == kMessageBoxWarning ? "Warning" : "Information";
+    if (SDL_ShowSimpleMessageBox(flags, title, message.c_str(), nullptr) == 0) return;
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace zorn

@@ -1,0 +1,44 @@
+#include "runtime/runtime_flags.h"
+
+// Defaults of the launcher-passed flags follow the launcher's own defaults,
+// so a game started by hand looks like one started from the launcher.
+
+ZORN_DEFINE_STRING(game_data_root, "", "Storage", "Folder holding the game data (default.xex)");
+ZORN_DEFINE_STRING(user_data_root, "", "Storage", "Folder for saves and profiles; empty: the user folder");
+ZORN_DEFINE_STRING(update_data_root, "", "Storage", "Folder holding title update data");
+ZORN_DEFINE_STRING(cache_root, "", "Storage", "Folder for caches; empty: <user_data_root>/cache");
+ZORN_DEFINE_STRING(metadata_root, "", "Storage", "Folder holding title metadata");
+
+ZORN_DEFINE_STRING(log_file, "", "Logging", "Log file; empty: logs/<app>.log beside the program");
+ZORN_DEFINE_STRING(log_level, "info", "Logging", "Log level: trace, debug, info, warn, error, off");
+ZORN_DEFINE_BOOL(log_verbose, false, "Logging", "Turns log level info into trace");
+
+ZORN_DEFINE_BOOL(fullscreen, false, "Display", "Start in fullscreen");
+
+// 64 MiB: the console's C runtime heap fits in a fraction of its memory.
+ZORN_DEFINE_INT32(zorncrt_heap_size_mb, 64, "Kernel", "Size of the guest C-runtime heap in MiB");
+ZORN_DEFINE_STRING(launch_data_file, "", "Kernel", "File with the launch data handed over by a relaunch");
+
+ZORN_DEFINE_BOOL(execute_unclipped_draw_vs_on_cpu, false, "GPU", "Run vertex shaders of unclipped draws on the CPU");
+ZORN_DEFINE_BOOL(gpu_allow_invalid_fetch_constants, false, "GPU", "Tolerate invalid texture fetch constants");
+ZORN_DEFINE_STRING(present_effect, "fsr", "GPU", "Upscaling effect at present: fsr or bilinear");
+ZORN_DEFINE_INT32(resolution_scale, 1, "GPU", "Render resolution scale");
+ZORN_DEFINE_STRING(swap_post_effect, "fxaa", "GPU", "Post effect at swap: none, fxaa or fxaa_extreme");
+ZORN_DEFINE_INT32(anisotropic_override, 0, "GPU", "Anisotropic filtering override; 0 keeps the title's");
+ZORN_DEFINE_BOOL(native_2x_msaa, false, "GPU", "Use native 2x MSAA");
+ZORN_DEFINE_BOOL(async_shader_compilation, true, "GPU", "Compile shaders in the background");
+ZORN_DEFINE_INT32(vulkan_pipeline_creation_threads, 0, "GPU", "Pipeline creation threads; 0 chooses");
+ZORN_DEFINE_BOOL(vsync, false, "GPU", "Wait for vertical sync at present");
+ZORN_DEFINE_INT32(frame_limit, 0, "GPU", "Frame rate limit; 0: none");
+ZORN_DEFINE_BOOL(vulkan_sparse_shared_memory, false, "GPU", "Use sparse binding for shared memory");
+ZORN_DEFINE_BOOL(vulkan_async_skip_incomplete_frames, false, "GPU", "Skip frames whose shaders are not ready");
+
+ZORN_DEFINE_DOUBLE(audio_output_gain, 1.0, "APU", "Output gain");
+ZORN_DEFINE_INT32(audio_highpass_hz, 0, "APU", "High-pass filter cut-off in Hz; 0: off");
+ZORN_DEFINE_BOOL(audio_force_stereo, false, "APU", "Mix down to stereo");
+ZORN_DEFINE_BOOL(audio_front_only, false, "APU", "Play on the front speakers only");
+ZORN_DEFINE_INT32(audio_maxqframes, 0, "APU", "Most audio frames queued; 0 chooses");
+ZORN_DEFINE_BOOL(xma_worker, true, "APU", "Decode XMA on a worker thread");
+
+ZORN_DEFINE_INT32(user_language, 0, "User", "Console language; 0: the system's");
+ZORN_DEFINE_INT32(user_country, 0, "User", "Console country; 0: the system's");

@@ -1,0 +1,63 @@
+// Draws a window's contents: the guest output first, then the UI drawers
+// (overlays) in their z order. The GPU plug-in implements it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zorn::ui {
+
+class Window;
+
+// Something drawn on top of the guest output (the ImGui drawer).
+class UIDrawer {
+ public:
+  virtual ~UIDrawer() = default;
+  // The presenter's drawing context is current in these calls.
+  virtual void OnPresenterSurfaceReady(Window* window) = 0;
+  virtual void OnPresenterSurfaceLost() = 0;
+  virtual void Draw(uint32_t physicalWidth, uint32_t physicalHeight) = 0;
+};
+
+class Presenter {
+ public:
+  virtual ~Presenter();
+
+  // Binds to an open window's native surface; false when that fails.
+  virtual bool AttachToWindow(Window* window) = 0;
+  virtual void DetachFromWindow() = 0;
+  // Draws one frame into the attached window and shows it (UI thread).
+  virtual void Paint() = 0;
+  // Draws a frame as Paint would, reads it back as RGBA rows (top row first)
+  // and shows it; empty when not attached. For tests and screenshots.
+  virtual std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) = 0;
+
+  // UI drawers (lower zOrder drawn first). Adding while a surface is attached
+  // tells the drawer at once.
+  void AddUIDrawer(UIDrawer* drawer, size_t zOrder);
+  void RemoveUIDrawer(UIDrawer* drawer);
+
+  Window* window() const { return window_; }
+
+ protected:
+  Presenter() = default;
+  // Subclasses call these with their drawing context current.
+  void SetAttachedWindow(Window* window);
+  void NotifyUIDrawersSurfaceReady();
+  void NotifyUIDrawersSurfaceLost();
+  void DrawUIDrawers(uint32_t physicalWidth, uint32_t physicalHeight);
+  // Makes the drawing context current; false when there is none.
+  virtual bool MakeCurrent() = 0;
+
+ private:
+  struct DrawerEntry {
+    UIDrawer* drawer;
+    size_t zOrder;
+  };
+  Window* window_ = nullptr;
+  bool surfaceReady_ = false;
+  std::vector<DrawerEntry> drawers_;
+};
+
+}  // namespace zorn::ui

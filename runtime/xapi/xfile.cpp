@@ -1,0 +1,418 @@
+#include "runtime/xapi/xfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xdevice.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Volume {
+  fs::path folder;  // empty: the game data root, read at use
+  uint32_t deviceId = 0;
+};
+
+std::mutex gVolumesMutex;
+std::map<std::string, Volume, std::less<>> gVolumes;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool LookupVolume(std::string_view name, Volume* out) {
+  std::string key = Lower(name);
+  {
+    std::lock_guard lock(gVolumesMutex);
+    auto it = gVolumes.find(key);
+    if (it != gVolumes.end()) {
+      *out = it->second;
+      return true;
+    }
+  }
+  if (key == "game" || key == "d") {
+    *out = Volume{zorn::xapi::Roots().gameData, 0};
+    return true;
+  }
+  if (key == "update") {
+    *out = Volume{zorn::xapi::Roots().updateData, 0};
+    return true;
+  }
+  if (key == "cache") {
+    *out = Volume{zorn::xapi::Roots().cache, 0};
+    return true;
+  }
+  return false;
+}
+
+// Finds a directory entry by name, exact first, then without regard to case.
+bool MatchComponent(const fs::path& dir, const std::string& name, fs::path* out) {
+  std::error_code ec;
+  fs::path exact = dir / name;
+  if (fs::exists(exact, ec)) {
+    *out = exact;
+    return true;
+  }
+  std::string want = Lower(name);
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (Lower(it->path().filename().string()) == want) {
+      *out = it->path();
+      return true;
+    }
+  }
+  return false;
+}
+
+class XFile final : public zorn::xapi::KernelObject {
+ public:
+  XFile(int fd, DWORD access, DWORD flags, uint32_t deviceId) : fd_(fd), access_(access), flags_(flags), deviceId_(deviceId) {}
+  ~XFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+  DWORD access() const { return access_; }
+  DWORD flags() const { return flags_; }
+  uint32_t deviceId() const { return deviceId_; }
+  std::mutex& mutex() { return mutex_; }
+  int64_t position = 0;
+
+ private:
+  int fd_;
+  DWORD access_;
+  DWORD flags_;
+  uint32_t deviceId_;
+  std::mutex mutex_;
+};
+
+bool Fail(DWORD error) {
+  SetLastError(error);
+  return false;
+}
+
+// Fails the call with an injected error when a test armed one.
+bool Injected(std::string_view api) {
+  DWORD e = zorn::xapi::TakeInjectedError(api);
+  if (e == 0) return false;
+  SetLastError(e);
+  return true;
+}
+
+std::shared_ptr<XFile> FileOf(HANDLE h) {
+  auto f = zorn::xapi::LookupHandleAs<XFile>(h);
+  if (!f) SetLastError(ERROR_INVALID_HANDLE);
+  return f;
+}
+
+DWORD DeviceError(uint32_t deviceId) {
+  if (deviceId == 0) return 0;
+  return zorn::xapi::StorageDeviceState(deviceId);
+}
+
+FILETIME ToFileTime(const struct timespec& ts) {
+  // 100 ns ticks since 1601-01-01.
+  constexpr uint64_t kEpochDelta = 116444736000000000ull;
+  uint64_t ticks = kEpochDelta + uint64_t(ts.tv_sec) * 10000000ull + uint64_t(ts.tv_nsec) / 100;
+  return FILETIME{DWORD(ticks), DWORD(ticks >> 32)};
+}
+
+bool ReadAt(XFile& f, void* buffer, DWORD count, int64_t offset, DWORD* done) {
+  DWORD total = 0;
+  while (total < count) {
+    ssize_t n = ::pread(f.fd(), static_cast<uint8_t*>(buffer) + total, count - total, offset + total);
+    if (n < 0) return Fail(ERROR_CRC);
+    if (n == 0) break;
+    total += DWORD(n);
+  }
+  *done = total;
+  return true;
+}
+
+}  // namespace
+
+namespace zorn::xapi {
+
+void MountVolume(std::string_view name, const fs::path& folder, uint32_t deviceId) {
+  std::lock_guard lock(gVolumesMutex);
+  gVolumes[Lower(name)] = Volume{folder, deviceId};
+}
+
+void UnmountVolume(std::string_view name) {
+  std::lock_guard lock(gVolumesMutex);
+  auto it = gVolumes.find(Lower(name));
+  if (it != gVolumes.end()) gVolumes.erase(it);
+}
+
+DWORD ResolveConsolePath(std::string_view consolePath, fs::path* hostPath, uint32_t* deviceId, bool mustExist) {
+  std::string_view rest = consolePath;
+  std::string_view volumeName = "game";
+  if (auto colon = consolePath.find(':'); colon != std::string_view::npos) {
+    volumeName = consolePath.substr(0, colon);
+    rest = consolePath.substr(colon + 1);
+  }
+  Volume volume;
+  if (!LookupVolume(volumeName, &volume) || volume.folder.empty()) return ERROR_PATH_NOT_FOUND;
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : rest) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(std::move(part));
+  // A path may not step out of its volume.
+  for (const auto& p : parts)
+    if (p == "." || p == "..") return ERROR_PATH_NOT_FOUND;
+  if (parts.empty()) return ERROR_PATH_NOT_FOUND;
+
+  fs::path current = volume.folder;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    fs::path next;
+    bool last = i + 1 == parts.size();
+    if (MatchComponent(current, parts[i], &next)) {
+      current = next;
+    } else if (last && !mustExist) {
+      current /= parts[i];
+    } else {
+      return last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    }
+  }
+  if (hostPath) *hostPath = current;
+  if (deviceId) *deviceId = volume.deviceId;
+  return 0;
+}
+
+}  // namespace zorn::xapi
+
+HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE) {
+  (void)shareMode;
+  if (Injected("CreateFileA")) return INVALID_HANDLE_VALUE;
+  if (!path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  bool creates = creationDisposition == CREATE_NEW || creationDisposition == CREATE_ALWAYS ||
+                 creationDisposition == OPEN_ALWAYS;
+  fs::path host;
+  uint32_t deviceId = 0;
+  if (DWORD e = zorn::xapi::ResolveConsolePath(path, &host, &deviceId, !creates)) {
+    SetLastError(e);
+    return INVALID_HANDLE_VALUE;
+  }
+  if (DWORD e = DeviceError(deviceId)) {
+    SetLastError(e);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::error_code ec;
+  bool exists = fs::exists(host, ec);
+  if (exists && fs::is_directory(host, ec)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  int oflags = 0;
+  bool wantsWrite = desiredAccess & GENERIC_WRITE;
+  bool wantsRead = (desiredAccess & GENERIC_READ) || !wantsWrite;
+  oflags |= (wantsRead && wantsWrite) ? O_RDWR : (wantsWrite ? O_WRONLY : O_RDONLY);
+  switch (creationDisposition) {
+    case CREATE_NEW:
+      if (exists) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+      }
+      oflags |= O_CREAT | O_EXCL;
+      break;
+    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case OPEN_EXISTING:
+      if (!exists) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+      }
+      break;
+    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case TRUNCATE_EXISTING:
+      if (!exists) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return INVALID_HANDLE_VALUE;
+      }
+      oflags |= O_TRUNC;
+      break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+  }
+  if ((oflags & O_TRUNC) && !wantsWrite) oflags = (oflags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
+  int fd = ::open(host.c_str(), oflags | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(exists && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return zorn::xapi::InsertHandle(std::make_shared<XFile>(fd, desiredAccess, flagsAndAttributes, deviceId));
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, OVERLAPPED* overlapped) {
+  if (bytesRead) *bytesRead = 0;
+  if (Injected("ReadFile")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  if (bytesToRead && !buffer) return Fail(ERROR_INVALID_PARAMETER);
+  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
+  std::lock_guard lock(f->mutex());
+  int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
+  DWORD done = 0;
+  if (!ReadAt(*f, buffer, bytesToRead, offset, &done)) return FALSE;
+  if (overlapped) {
+    overlapped->Internal = 0;
+    overlapped->InternalHigh = done;
+  } else {
+    f->position += done;
+  }
+  if (bytesRead) *bytesRead = done;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL ReadFileEx(HANDLE file, void* buffer, DWORD bytesToRead, OVERLAPPED* overlapped,
+                LPOVERLAPPED_COMPLETION_ROUTINE completion) {
+  if (!overlapped) return Fail(ERROR_INVALID_PARAMETER);
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  if (bytesToRead && !buffer) return Fail(ERROR_INVALID_PARAMETER);
+  DWORD error = zorn::xapi::TakeInjectedError("ReadFileEx");
+  DWORD done = 0;
+  if (error == 0) error = DeviceError(f->deviceId());
+  if (error == 0) {
+    std::lock_guard lock(f->mutex());
+    int64_t offset = int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset;
+    if (!ReadAt(*f, buffer, bytesToRead, offset, &done)) error = GetLastError();
+  }
+  overlapped->Internal = error;
+  overlapped->InternalHigh = done;
+  if (completion) {
+    zorn::xapi::QueueApc(zorn::xapi::CurrentThreadId(),
+                         [completion, error, done, overlapped] { completion(error, done, overlapped); });
+  }
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, OVERLAPPED* overlapped) {
+  if (bytesWritten) *bytesWritten = 0;
+  if (Injected("WriteFile")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  if (bytesToWrite && !buffer) return Fail(ERROR_INVALID_PARAMETER);
+  if (!(f->access() & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
+  if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
+  if (f->deviceId()) {
+    zorn::xapi::StorageDeviceInfo info;
+    if (zorn::xapi::GetStorageDevice(f->deviceId(), &info) &&
+        (info.full || zorn::xapi::StorageDeviceUsedBytes(f->deviceId()) + bytesToWrite > info.totalBytes))
+      return Fail(ERROR_DISK_FULL);
+  }
+  std::lock_guard lock(f->mutex());
+  int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
+  DWORD total = 0;
+  while (total < bytesToWrite) {
+    ssize_t n = ::pwrite(f->fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
+    if (n <= 0) return Fail(ERROR_DISK_FULL);
+    total += DWORD(n);
+  }
+  if (overlapped) {
+    overlapped->Internal = 0;
+    overlapped->InternalHigh = total;
+  } else {
+    f->position += total;
+  }
+  if (bytesWritten) *bytesWritten = total;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD moveMethod) {
+  if (Injected("SetFilePointerEx")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  std::lock_guard lock(f->mutex());
+  int64_t base = 0;
+  if (moveMethod == FILE_CURRENT) {
+    base = f->position;
+  } else if (moveMethod == FILE_END) {
+    struct stat st {};
+    if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+    base = st.st_size;
+  } else if (moveMethod != FILE_BEGIN) {
+    return Fail(ERROR_INVALID_PARAMETER);
+  }
+  int64_t target = base + distance.QuadPart;
+  if (target < 0) return Fail(ERROR_INVALID_PARAMETER);
+  f->position = target;
+  if (newPosition) newPosition->QuadPart = target;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod) {
+  if (Injected("SetFilePointer")) return INVALID_SET_FILE_POINTER;
+  LARGE_INTEGER d;
+  d.QuadPart = distanceHigh ? (int64_t(*distanceHigh) << 32) | uint32_t(distance) : int64_t(distance);
+  LARGE_INTEGER pos;
+  if (!SetFilePointerEx(file, d, &pos, moveMethod)) return INVALID_SET_FILE_POINTER;
+  if (distanceHigh) *distanceHigh = LONG(pos.QuadPart >> 32);
+  return DWORD(pos.QuadPart);
+}
+
+BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size) {
+  if (Injected("GetFileSizeEx")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  if (!size) return Fail(ERROR_INVALID_PARAMETER);
+  struct stat st {};
+  if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  size->QuadPart = st.st_size;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
+  if (Injected("GetFileSize")) return INVALID_FILE_SIZE;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file, &size)) return INVALID_FILE_SIZE;
+  if (sizeHigh) *sizeHigh = DWORD(uint64_t(size.QuadPart) >> 32);
+  return DWORD(size.QuadPart);
+}
+
+BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
+  if (Injected("GetFileTime")) return FALSE;
+  auto f = FileOf(file);
+  if (!f) return FALSE;
+  struct stat st {};
+  if (::fstat(f->fd(), &st) != 0) return Fail(ERROR_INVALID_HANDLE);
+  if (creation) *creation = ToFileTime(st.st_ctim);
+  if (lastAccess) *lastAccess = ToFileTime(st.st_atim);
+  if (lastWrite) *lastWrite = ToFileTime(st.st_mtim);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
+  uint64_t x = a ? (uint64_t(a->dwHighDateTime) << 32 | a->dwLowDateTime) : 0;
+  uint64_t y = b ? (uint64_t(b->dwHighDateTime) << 32 | b->dwLowDateTime) : 0;
+  return x < y ? -1 : (x > y ? 1 : 0);
+}

@@ -1,0 +1,92 @@
+#include "runtime/xapi/xnotify.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "runtime/xapi/kernel_object.h"
+
+namespace {
+
+struct Notification {
+  DWORD id;
+  uintptr_t param;
+};
+
+class NotifyListener final : public zorn::xapi::KernelObject {
+ public:
+  explicit NotifyListener(uint64_t areas) : areas(areas) {}
+  const uint64_t areas;
+  std::mutex mutex;
+  std::deque<Notification> queue;
+};
+
+std::mutex gListenersMutex;
+std::vector<std::weak_ptr<NotifyListener>> gListeners;
+
+HANDLE CreateListener(uint64_t areas) {
+  if (areas == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto listener = std::make_shared<NotifyListener>(areas);
+  {
+    std::lock_guard lock(gListenersMutex);
+    // Closed listeners leave expired entries; drop them here.
+    std::erase_if(gListeners, [](const auto& w) { return w.expired(); });
+    gListeners.push_back(listener);
+  }
+  return zorn::xapi::InsertHandle(listener);
+}
+
+}  // namespace
+
+HANDLE XNotifyCreateListener(uint64_t areas) { return CreateListener(areas); }
+
+HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) { return CreateListener(areas); }
+
+BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) {
+  auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
+  if (!object) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  std::lock_guard lock(object->mutex);
+  auto it = object->queue.begin();
+  if (filter != 0) {
+    it = std::find_if(object->queue.begin(), object->queue.end(),
+                      [filter](const Notification& n) { return n.id == filter; });
+  }
+  if (it == object->queue.end()) return FALSE;
+  if (id) *id = it->id;
+  if (param) *param = it->param;
+  object->queue.erase(it);
+  return TRUE;
+}
+
+namespace zorn::xapi {
+
+uint64_t NotificationAreaBit(DWORD id) { return uint64_t{1} << ((id >> 25) & 0x3F); }
+
+void PostNotification(DWORD id, uintptr_t param) {
+  const uint64_t bit = NotificationAreaBit(id);
+  // One post at a time, so every listener sees the same order.
+  std::lock_guard lock(gListenersMutex);
+  for (const auto& weak : gListeners) {
+    if (auto listener = weak.lock(); listener && (listener->areas & bit) != 0) {
+      std::lock_guard queueLock(listener->mutex);
+      listener->queue.push_back(Notification{id, param});
+    }
+  }
+}
+
+size_t PendingNotificationCount(HANDLE listener) {
+  auto object = LookupHandleAs<NotifyListener>(listener);
+  if (!object) return 0;
+  std::lock_guard lock(object->mutex);
+  return object->queue.size();
+}
+
+}  // namespace zorn::xapi

@@ -1,0 +1,47 @@
+// Console time: performance counter, tick count, system and local time.
+// Tests replace the host clock with their own through SetClockSource.
+#pragma once
+
+#include <memory>
+
+#include "runtime/xapi/xapi_types.h"
+
+struct LARGE_INTEGER {
+  LONGLONG QuadPart = 0;
+};
+
+struct SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;      // 1 to 12
+  WORD wDayOfWeek;  // 0 = Sunday
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+};
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* counter);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// Milliseconds since start, on 32 bits (wraps after about 49.7 days).
+DWORD GetTickCount();
+void GetSystemTime(SYSTEMTIME* time);  // UTC
+void GetLocalTime(SYSTEMTIME* time);
+
+namespace zorn::xapi {
+
+// Where the time calls take their values from.
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  virtual uint64_t PerformanceCounter() = 0;
+  virtual uint64_t PerformanceFrequency() = 0;
+  virtual uint32_t TickCount() = 0;
+  virtual SYSTEMTIME SystemTime() = 0;
+  virtual SYSTEMTIME LocalTime() = 0;
+};
+
+// Installs a clock for every time call; null restores the host clock.
+void SetClockSource(std::shared_ptr<ClockSource> source);
+
+}  // namespace zorn::xapi

@@ -1,0 +1,105 @@
+// The Direct3D device of the stand-in: the operations the renderer calls,
+// only on the render thread or under the renderer's device lock. The one
+// implementation is the recording device (recording_device.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "sdk/d3d/d3d_types.h"
+
+namespace d3d {
+
+class TraceSink;
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // The calling thread's ownership of the device.
+  virtual void AcquireThreadOwnership() = 0;
+  virtual void ReleaseThreadOwnership() = 0;
+
+  virtual HRESULT Reset(const PresentParameters* parameters) = 0;
+
+  // Surfaces in embedded frame memory; null on failure.
+  virtual Surface* CreateSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                                 const SurfaceParameters* parameters) = 0;
+  virtual void SetRenderTarget(uint32_t index, Surface* surface) = 0;
+  // Adds one reference to the answered surface (null when none is bound).
+  virtual Surface* GetRenderTarget(uint32_t index) = 0;
+  virtual void SetDepthStencilSurface(Surface* surface) = 0;
+  virtual Surface* GetDepthStencilSurface() = 0;
+  // Unbinds every render target and the depth-stencil surface.
+  virtual void DetachTargets() = 0;
+
+  virtual void Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
+                     uint32_t stencil, uint32_t edramOnly) = 0;
+  // Copies the current render target (or the depth buffer) into a texture.
+  virtual void Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture, const Point* destPoint,
+                       uint32_t destLevel, uint32_t destSlice, const Vector4* clearColor, float clearZ,
+                       uint32_t clearStencil, const void* parameters) = 0;
+  virtual void Present() = 0;
+  virtual void SetPresentInterval(uint32_t interval) = 0;
+  // Counts 0 and 0 mean 64 and 64.
+  virtual void SetShaderGPRAllocation(uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) = 0;
+
+  virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
+  virtual void SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) = 0;
+
+  // The element array ends at the element whose stream is kEndStream; null
+  // when it has no terminator within kMaxVertexElements.
+  virtual VertexDeclaration* CreateVertexDeclaration(const VertexElement* elements) = 0;
+  virtual void SetVertexDeclaration(VertexDeclaration* declaration) = 0;
+  virtual void SetIndices(IndexBuffer* buffer) = 0;
+  virtual void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride,
+                               uint64_t fetchMask) = 0;
+  virtual void DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t startIndex,
+                                    uint32_t indexCount) = 0;
+  // Vertex space for count x stride bytes in the command stream; null for a
+  // size that is negative or too large. EndVertices draws them.
+  virtual void* BeginVertices(uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) = 0;
+  virtual void EndVertices() = 0;
+
+  virtual void SetViewport(const Viewport* viewport) = 0;
+  virtual void SetScissorRect(const Rect* rect) = 0;
+  virtual void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) = 0;
+
+  virtual void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) = 0;
+  virtual void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) = 0;
+  // One boolean per 32-bit word of data (bit 0).
+  virtual void SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
+  virtual void SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
+
+  virtual VertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) = 0;
+  virtual IndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) = 0;
+  virtual Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                                 uint32_t pool, uint32_t address, uint32_t flags) = 0;
+  // The buffer's bytes from offset on; null for a null buffer or an offset
+  // past its end.
+  virtual void* LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) = 0;
+  virtual void* LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) = 0;
+  virtual void UnlockVertexBuffer(VertexBuffer* buffer) = 0;
+  virtual void UnlockIndexBuffer(IndexBuffer* buffer) = 0;
+  // Gives up one reference; a null resource is ignored.
+  virtual void Release(Resource* resource) = 0;
+
+  virtual Shader* CreateShader(ShaderStage stage, uint32_t code) = 0;
+  virtual void SetVertexShader(Shader* shader) = 0;
+  virtual void SetPixelShader(Shader* shader) = 0;
+};
+
+// Creates the device (a recording device that reports to the default trace
+// sink). A negative result is failure and leaves *device null.
+HRESULT CreateDevice(uint32_t adapter, uint32_t deviceType, void* focusWindow, uint32_t behaviourFlags,
+                     const PresentParameters* parameters, Device** device);
+// Destroys a device made by CreateDevice.
+void DestroyDevice(Device* device);
+
+// The sink new devices report to (null: no sink).
+void SetDefaultTraceSink(std::shared_ptr<TraceSink> sink);
+std::shared_ptr<TraceSink> DefaultTraceSink();
+// Test scripting: the next `count` CreateDevice calls answer `result`.
+void InjectCreateDeviceFailure(HRESULT result, int count = 1);
+
+}  // namespace d3d

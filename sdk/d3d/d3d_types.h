@@ -1,0 +1,237 @@
+// Value types and resources of the Direct3D stand-in for the console GPU.
+// Formats, usages, state identifiers and flags travel through the stand-in
+// unchanged: it records them, it never interprets a format.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace d3d {
+
+using HRESULT = int32_t;
+inline constexpr HRESULT kOk = 0;
+inline constexpr HRESULT kErrorFail = int32_t(0x80004005u);
+inline constexpr HRESULT kErrorOutOfMemory = int32_t(0x8007000Eu);
+inline constexpr bool Failed(HRESULT hr) { return hr < 0; }
+
+// Formats the renderer names itself; any other code is passed through as is.
+inline constexpr uint32_t kFormatA8R8G8B8 = 0x18280186u;
+inline constexpr uint32_t kFormatD24S8 = 0x2D200196u;
+
+// Clear flags.
+inline constexpr uint32_t kClearTarget0 = 0x01;
+inline constexpr uint32_t kClearAllTargets = 0x0F;
+inline constexpr uint32_t kClearDepth = 0x10;
+inline constexpr uint32_t kClearStencil = 0x20;
+
+// Resolve flags: which buffer is copied.
+inline constexpr uint32_t kResolveRenderTarget0 = 0x0;
+inline constexpr uint32_t kResolveDepthStencil = 0x4;
+
+// Render-state identifiers: the byte offset of the state's setter in the
+// device's table of render-state setters, so always a multiple of 4.
+namespace rs {
+inline constexpr uint32_t kZEnable = 0x00;
+inline constexpr uint32_t kZFunc = 0x04;
+inline constexpr uint32_t kZWriteEnable = 0x08;
+inline constexpr uint32_t kCullMode = 0x0C;
+inline constexpr uint32_t kAlphaBlendEnable = 0x10;
+inline constexpr uint32_t kBlendOp = 0x14;
+inline constexpr uint32_t kSrcBlend = 0x18;
+inline constexpr uint32_t kDestBlend = 0x1C;
+inline constexpr uint32_t kAlphaTestEnable = 0x20;
+inline constexpr uint32_t kAlphaFunc = 0x24;
+inline constexpr uint32_t kAlphaRef = 0x28;
+inline constexpr uint32_t kScissorTestEnable = 0x2C;
+inline constexpr uint32_t kColorWriteEnable = 0x30;
+inline constexpr uint32_t kStencilEnable = 0x34;
+inline constexpr uint32_t kFillMode = 0x38;
+inline constexpr uint32_t kPresentInterval = 0x3C;
+}  // namespace rs
+// Number of render-state identifiers the device keeps values for.
+inline constexpr uint32_t kRenderStateCount = 256;
+
+// Sampler-state identifiers, byte offsets into the sampler-state setters.
+namespace ss {
+inline constexpr uint32_t kAddressU = 0x00;
+inline constexpr uint32_t kAddressV = 0x04;
+inline constexpr uint32_t kAddressW = 0x08;
+inline constexpr uint32_t kMagFilter = 0x0C;
+inline constexpr uint32_t kMinFilter = 0x10;
+inline constexpr uint32_t kMipFilter = 0x14;
+}  // namespace ss
+inline constexpr uint32_t kSamplerStateCount = 32;
+inline constexpr uint32_t kSamplerCount = 32;
+
+inline constexpr uint32_t kFloatRegisterCount = 256;
+inline constexpr uint32_t kBoolRegisterCount = 256;
+inline constexpr uint32_t kStreamCount = 16;
+inline constexpr uint32_t kRenderTargetCount = 4;
+
+// Primitive types.
+inline constexpr uint32_t kPrimitivePointList = 1;
+inline constexpr uint32_t kPrimitiveLineList = 2;
+inline constexpr uint32_t kPrimitiveLineStrip = 3;
+inline constexpr uint32_t kPrimitiveTriangleList = 4;
+inline constexpr uint32_t kPrimitiveTriangleFan = 5;
+inline constexpr uint32_t kPrimitiveTriangleStrip = 6;
+inline constexpr uint32_t kPrimitiveRectList = 8;
+inline constexpr uint32_t kPrimitiveQuadList = 13;
+inline constexpr uint32_t kPrimitiveTypeCount = 14;
+
+struct Viewport {
+  float x = 0, y = 0, width = 0, height = 0;
+  float minZ = 0, maxZ = 1;
+};
+
+struct Rect {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Point {
+  int32_t x = 0, y = 0;
+};
+
+struct Vector4 {
+  float x = 0, y = 0, z = 0, w = 0;
+};
+
+// Where a surface lies in the GPU's embedded frame memory.
+struct SurfaceParameters {
+  uint32_t baseTile = 0;
+  uint32_t hierarchicalZBase = 0;
+  int32_t colorExpBias = 0;
+};
+
+// Video scaler block: source rectangle, scaled output size, filter profile.
+// All zero means no scaling.
+struct VideoScalerParameters {
+  uint32_t sourceX1 = 0, sourceY1 = 0, sourceX2 = 0, sourceY2 = 0;
+  uint32_t scaledOutputWidth = 0, scaledOutputHeight = 0;
+  uint32_t filterProfile = 0;
+};
+
+struct RingBufferParameters {
+  uint32_t flags = 0;
+  uint32_t primarySize = 0;
+  uint32_t secondarySize = 0;
+  uint32_t segmentCount = 0;
+};
+
+struct PresentParameters {
+  uint32_t backBufferWidth = 0;
+  uint32_t backBufferHeight = 0;
+  uint32_t backBufferFormat = 0;
+  uint32_t backBufferCount = 0;
+  uint32_t multiSampleType = 0;
+  uint32_t multiSampleQuality = 0;
+  uint32_t swapEffect = 0;
+  uint32_t windowed = 0;
+  uint32_t enableAutoDepthStencil = 0;
+  uint32_t autoDepthStencilFormat = 0;
+  uint32_t flags = 0;
+  uint32_t fullScreenRefreshRate = 0;
+  uint32_t presentationInterval = 0;
+  uint32_t disableAutoBackBuffer = 0;
+  uint32_t disableAutoFrontBuffer = 0;
+  uint32_t frontBufferFormat = 0;
+  uint32_t frontBufferColorSpace = 0;
+  RingBufferParameters ringBuffer;
+  VideoScalerParameters videoScaler;
+};
+
+// One element of a vertex declaration; the array ends at the element whose
+// stream is kEndStream.
+struct VertexElement {
+  uint16_t stream = 0;
+  uint16_t offset = 0;
+  uint32_t type = 0;
+  uint8_t method = 0;
+  uint8_t usage = 0;
+  uint8_t usageIndex = 0;
+  uint8_t reserved = 0;
+};
+inline constexpr uint16_t kEndStream = 0xFF;
+// A declaration longer than this is refused (the terminator is missing).
+inline constexpr size_t kMaxVertexElements = 64;
+
+enum class ResourceKind : uint32_t { Surface, Texture, VertexBuffer, IndexBuffer, VertexDeclaration, Shader };
+
+// Reference-counted resource: created with one reference, destroyed when
+// Release gives up the last one.
+class Resource {
+ public:
+  explicit Resource(ResourceKind kind) : kind_(kind) {}
+  virtual ~Resource() = default;
+  Resource(const Resource&) = delete;
+  Resource& operator=(const Resource&) = delete;
+
+  ResourceKind kind() const { return kind_; }
+  uint32_t AddRef() { return refs_.fetch_add(1, std::memory_order_relaxed) + 1; }
+  // Answers the references left; the object is gone when that is 0.
+  uint32_t Release() {
+    uint32_t left = refs_.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if (left == 0) delete this;
+    return left;
+  }
+  uint32_t RefCount() const { return refs_.load(std::memory_order_relaxed); }
+
+ private:
+  ResourceKind kind_;
+  std::atomic<uint32_t> refs_{1};
+};
+
+class Surface final : public Resource {
+ public:
+  Surface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample, const SurfaceParameters& params)
+      : Resource(ResourceKind::Surface),
+        width(width), height(height), format(format), multiSample(multiSample), parameters(params) {}
+  const uint32_t width, height, format, multiSample;
+  const SurfaceParameters parameters;
+};
+
+class Texture final : public Resource {
+ public:
+  Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
+      : Resource(ResourceKind::Texture),
+        width(width), height(height), levels(levels), usage(usage), format(format), pool(pool) {}
+  const uint32_t width, height, levels, usage, format, pool;
+  uint32_t resolveCount = 0;  // how many resolves wrote into it
+};
+
+class VertexBuffer final : public Resource {
+ public:
+  VertexBuffer(uint32_t length, uint32_t usage) : Resource(ResourceKind::VertexBuffer), length(length), usage(usage),
+                                                  data(length) {}
+  const uint32_t length, usage;
+  std::vector<uint8_t> data;
+  bool locked = false;
+};
+
+class IndexBuffer final : public Resource {
+ public:
+  IndexBuffer(uint32_t length, uint32_t usage, uint32_t format)
+      : Resource(ResourceKind::IndexBuffer), length(length), usage(usage), format(format), data(length) {}
+  const uint32_t length, usage, format;
+  std::vector<uint8_t> data;
+  bool locked = false;
+};
+
+class VertexDeclaration final : public Resource {
+ public:
+  explicit VertexDeclaration(std::vector<VertexElement> elements)
+      : Resource(ResourceKind::VertexDeclaration), elements(std::move(elements)) {}
+  const std::vector<VertexElement> elements;  // without the terminator
+};
+
+enum class ShaderStage : uint32_t { Vertex = 0, Pixel = 1 };
+
+class Shader final : public Resource {
+ public:
+  Shader(ShaderStage stage, uint32_t code) : Resource(ResourceKind::Shader), stage(stage), code(code) {}
+  const ShaderStage stage;
+  const uint32_t code;  // the compiled shader's identity; the stand-in runs no shader code
+};
+
+}  // namespace d3d

@@ -1,0 +1,412 @@
+#include "sdk/d3d/recording_device.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <mutex>
+
+namespace d3d {
+
+namespace {
+
+// Largest inline vertex block the device accepts (the command stream's
+// own limit is far below this).
+constexpr uint64_t kMaxVertexSpace = 16u << 20;
+
+std::mutex gFactoryMutex;
+std::shared_ptr<TraceSink> gDefaultSink;
+HRESULT gInjectedCreateResult = kOk;
+int gInjectedCreateCount = 0;
+
+}  // namespace
+
+HRESULT CreateDevice(uint32_t, uint32_t, void*, uint32_t, const PresentParameters* parameters, Device** device) {
+  if (!device) return kErrorFail;
+  *device = nullptr;
+  std::shared_ptr<TraceSink> sink;
+  {
+    std::lock_guard lock(gFactoryMutex);
+    if (gInjectedCreateCount > 0) {
+      --gInjectedCreateCount;
+      return gInjectedCreateResult;
+    }
+    sink = gDefaultSink;
+  }
+  if (!parameters) return kErrorFail;
+  *device = new RecordingDevice(std::move(sink), parameters);
+  return kOk;
+}
+
+void DestroyDevice(Device* device) { delete device; }
+
+void SetDefaultTraceSink(std::shared_ptr<TraceSink> sink) {
+  std::lock_guard lock(gFactoryMutex);
+  gDefaultSink = std::move(sink);
+}
+
+std::shared_ptr<TraceSink> DefaultTraceSink() {
+  std::lock_guard lock(gFactoryMutex);
+  return gDefaultSink;
+}
+
+void InjectCreateDeviceFailure(HRESULT result, int count) {
+  std::lock_guard lock(gFactoryMutex);
+  gInjectedCreateResult = result;
+  gInjectedCreateCount = count;
+}
+
+RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentParameters* parameters)
+    : sinkOwner_(std::move(sink)), sink_(sinkOwner_.get()) {
+  if (parameters) {
+    parameters_ = *parameters;
+    if (parameters->presentationInterval) presentInterval_ = parameters->presentationInterval;
+  }
+}
+
+RecordingDevice::~RecordingDevice() = default;
+
+void RecordingDevice::SetTraceSink(std::shared_ptr<TraceSink> sink) {
+  sinkOwner_ = std::move(sink);
+  sink_ = sinkOwner_.get();
+}
+
+template <typename... A>
+void RecordingDevice::Trace(Op op, A... args) {
+  CheckOwner();
+  if (!sink_) return;
+  TraceCall call;
+  call.op = op;
+  const uint64_t values[] = {uint64_t(0), uint64_t(args)...};
+  call.argCount = uint8_t(sizeof...(A));
+  for (size_t i = 0; i < sizeof...(A); ++i) call.args[i] = values[i + 1];
+  sink_->Append(call);
+}
+
+void RecordingDevice::TraceData(Op op, const void* data, size_t size, std::initializer_list<uint64_t> args) {
+  CheckOwner();
+  if (!sink_) return;
+  TraceCall call;
+  call.op = op;
+  size_t n = 0;
+  for (uint64_t a : args) {
+    if (n == kMaxTraceArgs) break;
+    call.args[n++] = a;
+  }
+  call.argCount = uint8_t(n);
+  call.data = data;
+  call.dataSize = size;
+  sink_->Append(call);
+}
+
+void RecordingDevice::CheckOwner() {
+  if (owned_ && owner_ != std::this_thread::get_id()) ++foreignCalls_;
+}
+
+void RecordingDevice::AcquireThreadOwnership() {
+  owner_ = std::this_thread::get_id();
+  owned_ = true;
+  Trace(Op::AcquireThreadOwnership);
+}
+
+void RecordingDevice::ReleaseThreadOwnership() {
+  Trace(Op::ReleaseThreadOwnership);
+  owned_ = false;
+}
+
+HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {
+  if (!parameters) return kErrorFail;
+  Trace(Op::Reset, parameters->backBufferWidth, parameters->backBufferHeight, parameters->backBufferFormat,
+        parameters->presentationInterval);
+  parameters_ = *parameters;
+  targets_.fill(nullptr);
+  depthStencil_ = nullptr;
+  ++resetCount_;
+  return kOk;
+}
+
+Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                                        const SurfaceParameters* parameters) {
+  SurfaceParameters p = parameters ? *parameters : SurfaceParameters{};
+  auto* surface = new Surface(width, height, format, multiSample, p);
+  Trace(Op::CreateSurface, width, height, format, multiSample, p.baseTile, p.hierarchicalZBase,
+        uint32_t(p.colorExpBias), PtrArg(surface));
+  return surface;
+}
+
+void RecordingDevice::SetRenderTarget(uint32_t index, Surface* surface) {
+  Trace(Op::SetRenderTarget, index, PtrArg(surface));
+  if (index < kRenderTargetCount) targets_[index] = surface;
+}
+
+Surface* RecordingDevice::GetRenderTarget(uint32_t index) {
+  Surface* s = index < kRenderTargetCount ? targets_[index] : nullptr;
+  if (s) s->AddRef();
+  Trace(Op::GetRenderTarget, index, PtrArg(s));
+  return s;
+}
+
+void RecordingDevice::SetDepthStencilSurface(Surface* surface) {
+  Trace(Op::SetDepthStencilSurface, PtrArg(surface));
+  depthStencil_ = surface;
+}
+
+Surface* RecordingDevice::GetDepthStencilSurface() {
+  Surface* s = depthStencil_;
+  if (s) s->AddRef();
+  Trace(Op::GetDepthStencilSurface, PtrArg(s));
+  return s;
+}
+
+void RecordingDevice::DetachTargets() {
+  Trace(Op::DetachTargets);
+  targets_.fill(nullptr);
+  depthStencil_ = nullptr;
+}
+
+void RecordingDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
+                            uint32_t stencil, uint32_t edramOnly) {
+  size_t bytes = rects ? size_t(rectCount) * sizeof(Rect) : 0;
+  TraceData(Op::Clear, rects, bytes, {rectCount, PtrArg(rects), flags, color, FloatArg(z), stencil, edramOnly});
+  if (flags & kClearAllTargets) lastClearColor_ = color;
+  if (flags & kClearDepth) lastClearDepth_ = z;
+}
+
+void RecordingDevice::Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture, const Point* destPoint,
+                              uint32_t destLevel, uint32_t destSlice, const Vector4* clearColor, float clearZ,
+                              uint32_t clearStencil, const void* parameters) {
+  Trace(Op::Resolve, flags, PtrArg(sourceRect), PtrArg(destTexture), PtrArg(destPoint), destLevel, destSlice,
+        PtrArg(clearColor), FloatArg(clearZ), clearStencil, PtrArg(parameters));
+  if (destTexture) ++destTexture->resolveCount;
+}
+
+void RecordingDevice::Present() {
+  ++presentCount_;
+  Trace(Op::Present, presentCount_);
+  lastFrame_.frameNumber = presentCount_;
+  lastFrame_.clearColorArgb = lastClearColor_;
+  lastFrame_.clearDepth = lastClearDepth_;
+  lastFrame_.viewport = viewport_;
+  if (viewport_.width <= 0 || viewport_.height <= 0) {
+    lastFrame_.viewport = Viewport{0, 0, float(parameters_.backBufferWidth), float(parameters_.backBufferHeight), 0, 1};
+  }
+  lastFrame_.presentInterval = presentInterval_;
+}
+
+void RecordingDevice::SetPresentInterval(uint32_t interval) {
+  Trace(Op::SetPresentInterval, interval);
+  presentInterval_ = interval;
+}
+
+void RecordingDevice::SetShaderGPRAllocation(uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) {
+  Trace(Op::SetShaderGPRAllocation, flags, vertexCount, pixelCount);
+  gprFlags_ = flags;
+  gprVertex_ = (vertexCount == 0 && pixelCount == 0) ? 64 : vertexCount;
+  gprPixel_ = (vertexCount == 0 && pixelCount == 0) ? 64 : pixelCount;
+}
+
+void RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
+  Trace(Op::SetRenderState, state, value);
+  if (state / 4 < kRenderStateCount) renderStates_[state / 4] = value;
+}
+
+void RecordingDevice::SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) {
+  Trace(Op::SetSamplerState, sampler, state, value);
+  if (sampler < kSamplerCount && state / 4 < kSamplerStateCount) samplerStates_[sampler][state / 4] = value;
+}
+
+uint32_t RecordingDevice::RenderState(uint32_t state) const {
+  return state / 4 < kRenderStateCount ? renderStates_[state / 4] : 0;
+}
+
+uint32_t RecordingDevice::SamplerState(uint32_t sampler, uint32_t state) const {
+  return (sampler < kSamplerCount && state / 4 < kSamplerStateCount) ? samplerStates_[sampler][state / 4] : 0;
+}
+
+VertexDeclaration* RecordingDevice::CreateVertexDeclaration(const VertexElement* elements) {
+  VertexDeclaration* decl = nullptr;
+  if (elements) {
+    std::vector<VertexElement> list;
+    for (size_t i = 0; i < kMaxVertexElements; ++i) {
+      if (elements[i].stream == kEndStream) {
+        decl = new VertexDeclaration(std::move(list));
+        break;
+      }
+      list.push_back(elements[i]);
+    }
+  }
+  Trace(Op::CreateVertexDeclaration, PtrArg(elements), PtrArg(decl));
+  return decl;
+}
+
+void RecordingDevice::SetVertexDeclaration(VertexDeclaration* declaration) {
+  Trace(Op::SetVertexDeclaration, PtrArg(declaration));
+  declaration_ = declaration;
+}
+
+void RecordingDevice::SetIndices(IndexBuffer* buffer) {
+  Trace(Op::SetIndices, PtrArg(buffer));
+  indices_ = buffer;
+}
+
+void RecordingDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride,
+                                      uint64_t fetchMask) {
+  Trace(Op::SetStreamSource, stream, PtrArg(buffer), offset, stride, fetchMask);
+  if (stream < kStreamCount) streams_[stream] = Stream{buffer, offset, stride};
+}
+
+void RecordingDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t startIndex,
+                                           uint32_t indexCount) {
+  Trace(Op::DrawIndexedPrimitive, primitiveType, uint32_t(baseVertex), startIndex, indexCount);
+}
+
+void* RecordingDevice::BeginVertices(uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
+  int64_t bytes = int64_t(int32_t(vertexCount)) * int64_t(int32_t(stride));
+  Trace(Op::BeginVertices, primitiveType, vertexCount, stride);
+  if (bytes < 0 || uint64_t(bytes) > kMaxVertexSpace) return nullptr;
+  vertexSpace_.assign(size_t(bytes), 0);
+  vertexPrimitive_ = primitiveType;
+  vertexCount_ = vertexCount;
+  vertexStride_ = stride;
+  inVertices_ = true;
+  return vertexSpace_.data();
+}
+
+void RecordingDevice::EndVertices() {
+  if (!inVertices_) {
+    Trace(Op::EndVertices);
+    return;
+  }
+  TraceData(Op::EndVertices, vertexSpace_.data(), vertexSpace_.size(), {vertexPrimitive_, vertexCount_, vertexStride_});
+  inVertices_ = false;
+}
+
+void RecordingDevice::SetViewport(const Viewport* viewport) {
+  if (!viewport) return;
+  Trace(Op::SetViewport, FloatArg(viewport->x), FloatArg(viewport->y), FloatArg(viewport->width),
+        FloatArg(viewport->height), FloatArg(viewport->minZ), FloatArg(viewport->maxZ));
+  viewport_ = *viewport;
+}
+
+void RecordingDevice::SetScissorRect(const Rect* rect) {
+  if (!rect) return;
+  Trace(Op::SetScissorRect, uint32_t(rect->left), uint32_t(rect->top), uint32_t(rect->right),
+        uint32_t(rect->bottom));
+  scissor_ = *rect;
+}
+
+void RecordingDevice::SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) {
+  Trace(Op::SetTexture, sampler, PtrArg(texture), samplerMask);
+  if (sampler < kSamplerCount) textures_[sampler] = texture;
+}
+
+void RecordingDevice::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t mask) {
+  size_t bytes = data ? size_t(count) * 16 : 0;
+  TraceData(Op::SetVertexShaderConstantF, data, bytes, {first, count, mask});
+  for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
+    std::memcpy(vsFloat_[first + i].data(), data + 4 * i, 16);
+}
+
+void RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t mask) {
+  size_t bytes = data ? size_t(count) * 16 : 0;
+  TraceData(Op::SetPixelShaderConstantF, data, bytes, {first, count, mask});
+  for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
+    std::memcpy(psFloat_[first + i].data(), data + 4 * i, 16);
+}
+
+void RecordingDevice::SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
+  size_t bytes = data ? size_t(count) * 4 : 0;
+  TraceData(Op::SetVertexShaderConstantB, data, bytes, {first, count});
+  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i) vsBool_[first + i] = data[i] & 1;
+}
+
+void RecordingDevice::SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
+  size_t bytes = data ? size_t(count) * 4 : 0;
+  TraceData(Op::SetPixelShaderConstantB, data, bytes, {first, count});
+  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i) psBool_[first + i] = data[i] & 1;
+}
+
+VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) {
+  VertexBuffer* vb = length <= kMaxVertexSpace ? new VertexBuffer(length, usage) : nullptr;
+  Trace(Op::CreateVertexBuffer, length, usage, pool, PtrArg(vb));
+  return vb;
+}
+
+IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) {
+  IndexBuffer* ib = length <= kMaxVertexSpace ? new IndexBuffer(length, usage, format) : nullptr;
+  Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
+  return ib;
+}
+
+Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                        uint32_t format, uint32_t pool, uint32_t address, uint32_t flags) {
+  auto* tex = new Texture(width, height, levels, usage, format, pool);
+  Trace(Op::CreateTexture, width, height, levels, usage, format, pool, address, flags, PtrArg(tex));
+  return tex;
+}
+
+void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) {
+  void* p = nullptr;
+  if (buffer && offset <= buffer->length) {
+    buffer->locked = true;
+    p = buffer->data.data() + offset;
+  }
+  Trace(Op::LockVertexBuffer, PtrArg(buffer), offset, size, flags);
+  return p;
+}
+
+void* RecordingDevice::LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) {
+  void* p = nullptr;
+  if (buffer && offset <= buffer->length) {
+    buffer->locked = true;
+    p = buffer->data.data() + offset;
+  }
+  Trace(Op::LockIndexBuffer, PtrArg(buffer), offset, size, flags);
+  return p;
+}
+
+void RecordingDevice::UnlockVertexBuffer(VertexBuffer* buffer) {
+  Trace(Op::UnlockVertexBuffer, PtrArg(buffer));
+  if (buffer) buffer->locked = false;
+}
+
+void RecordingDevice::UnlockIndexBuffer(IndexBuffer* buffer) {
+  Trace(Op::UnlockIndexBuffer, PtrArg(buffer));
+  if (buffer) buffer->locked = false;
+}
+
+void RecordingDevice::Release(Resource* resource) {
+  Trace(Op::Release, PtrArg(resource));
+  if (!resource) return;
+  // A resource that goes away must not stay bound.
+  if (resource->RefCount() == 1) {
+    for (auto& t : targets_)
+      if (t == resource) t = nullptr;
+    if (depthStencil_ == resource) depthStencil_ = nullptr;
+    for (auto& t : textures_)
+      if (t == resource) t = nullptr;
+    for (auto& s : streams_)
+      if (s.buffer == resource) s.buffer = nullptr;
+    if (declaration_ == resource) declaration_ = nullptr;
+    if (indices_ == resource) indices_ = nullptr;
+    if (vertexShader_ == resource) vertexShader_ = nullptr;
+    if (pixelShader_ == resource) pixelShader_ = nullptr;
+  }
+  resource->Release();
+}
+
+Shader* RecordingDevice::CreateShader(ShaderStage stage, uint32_t code) {
+  auto* shader = new Shader(stage, code);
+  Trace(Op::CreateShader, uint32_t(stage), code, PtrArg(shader));
+  return shader;
+}
+
+void RecordingDevice::SetVertexShader(Shader* shader) {
+  Trace(Op::SetVertexShader, PtrArg(shader));
+  vertexShader_ = shader;
+}
+
+void RecordingDevice::SetPixelShader(Shader* shader) {
+  Trace(Op::SetPixelShader, PtrArg(shader));
+  pixelShader_ = shader;
+}
+
+}  // namespace d3d

@@ -1,0 +1,153 @@
+// The recording device: performs each call on simple host-side state
+// (bound targets and buffers, render and sampler states, register files,
+// buffer contents) and reports it, with its arguments, to a trace sink.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "sdk/d3d/d3d_device.h"
+#include "sdk/d3d/trace.h"
+
+namespace d3d {
+
+// What a present shows: the colour of the frame's last clear and the last
+// viewport set, numbered from 1.
+struct PresentedFrame {
+  uint64_t frameNumber = 0;
+  uint32_t clearColorArgb = 0;
+  float clearDepth = 0;
+  Viewport viewport;
+  uint32_t presentInterval = 1;
+};
+
+class RecordingDevice final : public Device {
+ public:
+  explicit RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentParameters* parameters = nullptr);
+  ~RecordingDevice() override;
+
+  void SetTraceSink(std::shared_ptr<TraceSink> sink);
+
+  void AcquireThreadOwnership() override;
+  void ReleaseThreadOwnership() override;
+  HRESULT Reset(const PresentParameters* parameters) override;
+  Surface* CreateSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+                         const SurfaceParameters* parameters) override;
+  void SetRenderTarget(uint32_t index, Surface* surface) override;
+  Surface* GetRenderTarget(uint32_t index) override;
+  void SetDepthStencilSurface(Surface* surface) override;
+  Surface* GetDepthStencilSurface() override;
+  void DetachTargets() override;
+  void Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil,
+             uint32_t edramOnly) override;
+  void Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture, const Point* destPoint,
+               uint32_t destLevel, uint32_t destSlice, const Vector4* clearColor, float clearZ,
+               uint32_t clearStencil, const void* parameters) override;
+  void Present() override;
+  void SetPresentInterval(uint32_t interval) override;
+  void SetShaderGPRAllocation(uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) override;
+  void SetRenderState(uint32_t state, uint32_t value) override;
+  void SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) override;
+  VertexDeclaration* CreateVertexDeclaration(const VertexElement* elements) override;
+  void SetVertexDeclaration(VertexDeclaration* declaration) override;
+  void SetIndices(IndexBuffer* buffer) override;
+  void SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride,
+                       uint64_t fetchMask) override;
+  void DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t startIndex,
+                            uint32_t indexCount) override;
+  void* BeginVertices(uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) override;
+  void EndVertices() override;
+  void SetViewport(const Viewport* viewport) override;
+  void SetScissorRect(const Rect* rect) override;
+  void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) override;
+  void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) override;
+  void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) override;
+  void SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) override;
+  void SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) override;
+  VertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
+  IndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) override;
+  Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                         uint32_t pool, uint32_t address, uint32_t flags) override;
+  void* LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) override;
+  void* LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) override;
+  void UnlockVertexBuffer(VertexBuffer* buffer) override;
+  void UnlockIndexBuffer(IndexBuffer* buffer) override;
+  void Release(Resource* resource) override;
+  Shader* CreateShader(ShaderStage stage, uint32_t code) override;
+  void SetVertexShader(Shader* shader) override;
+  void SetPixelShader(Shader* shader) override;
+
+  // State readers for tests and the presenter.
+  uint32_t RenderState(uint32_t state) const;
+  uint32_t SamplerState(uint32_t sampler, uint32_t state) const;
+  const float* VertexFloatRegister(uint32_t r) const { return r < kFloatRegisterCount ? vsFloat_[r].data() : nullptr; }
+  const float* PixelFloatRegister(uint32_t r) const { return r < kFloatRegisterCount ? psFloat_[r].data() : nullptr; }
+  bool VertexBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && vsBool_[r]; }
+  bool PixelBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && psBool_[r]; }
+  Surface* BoundRenderTarget(uint32_t index) const { return index < kRenderTargetCount ? targets_[index] : nullptr; }
+  Surface* BoundDepthStencil() const { return depthStencil_; }
+  Texture* BoundTexture(uint32_t sampler) const { return sampler < kSamplerCount ? textures_[sampler] : nullptr; }
+  VertexDeclaration* BoundVertexDeclaration() const { return declaration_; }
+  IndexBuffer* BoundIndices() const { return indices_; }
+  Shader* BoundVertexShader() const { return vertexShader_; }
+  Shader* BoundPixelShader() const { return pixelShader_; }
+  const Viewport& CurrentViewport() const { return viewport_; }
+  const Rect& CurrentScissorRect() const { return scissor_; }
+  uint32_t PresentInterval() const { return presentInterval_; }
+  uint64_t PresentCount() const { return presentCount_; }
+  uint32_t ResetCount() const { return resetCount_; }
+  const PresentParameters& Parameters() const { return parameters_; }
+  const PresentedFrame& LastPresentedFrame() const { return lastFrame_; }
+  // Calls made while another thread owned the device: the device lock was bypassed.
+  uint64_t ForeignThreadCalls() const { return foreignCalls_; }
+
+ private:
+  template <typename... A>
+  void Trace(Op op, A... args);
+  void TraceData(Op op, const void* data, size_t size, std::initializer_list<uint64_t> args);
+  void CheckOwner();
+
+  std::shared_ptr<TraceSink> sinkOwner_;
+  TraceSink* sink_ = nullptr;
+  PresentParameters parameters_;
+  std::thread::id owner_;
+  bool owned_ = false;
+  uint64_t foreignCalls_ = 0;
+
+  std::array<uint32_t, kRenderStateCount> renderStates_{};
+  std::array<std::array<uint32_t, kSamplerStateCount>, kSamplerCount> samplerStates_{};
+  std::array<std::array<float, 4>, kFloatRegisterCount> vsFloat_{};
+  std::array<std::array<float, 4>, kFloatRegisterCount> psFloat_{};
+  std::array<uint8_t, kBoolRegisterCount> vsBool_{};
+  std::array<uint8_t, kBoolRegisterCount> psBool_{};
+  std::array<Surface*, kRenderTargetCount> targets_{};
+  Surface* depthStencil_ = nullptr;
+  std::array<Texture*, kSamplerCount> textures_{};
+  struct Stream {
+    VertexBuffer* buffer = nullptr;
+    uint32_t offset = 0, stride = 0;
+  };
+  std::array<Stream, kStreamCount> streams_{};
+  VertexDeclaration* declaration_ = nullptr;
+  IndexBuffer* indices_ = nullptr;
+  Shader* vertexShader_ = nullptr;
+  Shader* pixelShader_ = nullptr;
+  Viewport viewport_;
+  Rect scissor_;
+  uint32_t presentInterval_ = 1;
+  uint32_t gprFlags_ = 0, gprVertex_ = 64, gprPixel_ = 64;
+  uint64_t presentCount_ = 0;
+  uint32_t resetCount_ = 0;
+  uint32_t lastClearColor_ = 0;
+  float lastClearDepth_ = 0;
+  PresentedFrame lastFrame_;
+  // Inline vertices under way.
+  std::vector<uint8_t> vertexSpace_;
+  uint32_t vertexPrimitive_ = 0, vertexCount_ = 0, vertexStride_ = 0;
+  bool inVertices_ = false;
+};
+
+}  // namespace d3d

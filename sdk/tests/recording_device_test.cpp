@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "sdk/d3d/recording_device.h"
+
+namespace {
+
+using namespace d3d;
+
+class RecordingDeviceTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<MemoryTraceSink> sink = std::make_shared<MemoryTraceSink>();
+  RecordingDevice device{sink};
+};
+
+TEST_F(RecordingDeviceTest, TracesEveryCallWithItsArguments) {
+  device.SetRenderState(rs::kCullMode, 6);
+  device.SetSamplerState(3, ss::kMinFilter, 2);
+  device.DrawIndexedPrimitive(kPrimitiveTriangleList, -2, 10, 30);
+  auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].op, Op::SetRenderState);
+  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{rs::kCullMode, 6}));
+  EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{3, ss::kMinFilter, 2}));
+  EXPECT_EQ(calls[2].args, (std::vector<uint64_t>{kPrimitiveTriangleList, 0xFFFFFFFEu, 10, 30}));
+  EXPECT_EQ(device.RenderState(rs::kCullMode), 6u);
+  EXPECT_EQ(device.SamplerState(3, ss::kMinFilter), 2u);
+}
+
+TEST_F(RecordingDeviceTest, RegisterFilesKeepConstants) {
+  float regs[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  device.SetPixelShaderConstantF(10, regs, 2, 0);
+  uint32_t bools[3] = {1, 2, 3};  // bit 0 of each word
+  device.SetVertexShaderConstantB(4, bools, 3);
+  EXPECT_EQ(device.PixelFloatRegister(11)[2], 7.0f);
+  EXPECT_TRUE(device.VertexBoolRegister(4));
+  EXPECT_FALSE(device.VertexBoolRegister(5));
+  EXPECT_TRUE(device.VertexBoolRegister(6));
+  auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].data.size(), 32u);
+  EXPECT_EQ(calls[1].data.size(), 12u);
+}
+
+TEST_F(RecordingDeviceTest, GetAddsAReferenceAndReleaseDestroysAtZero) {
+  SurfaceParameters p{};
+  Surface* s = device.CreateSurface(64, 32, kFormatA8R8G8B8, 0, &p);
+  device.SetRenderTarget(0, s);
+  Surface* got = device.GetRenderTarget(0);
+  EXPECT_EQ(got, s);
+  EXPECT_EQ(s->RefCount(), 2u);
+  device.Release(got);
+  EXPECT_EQ(s->RefCount(), 1u);
+  device.Release(s);  // last reference: unbound and destroyed
+  EXPECT_EQ(device.BoundRenderTarget(0), nullptr);
+  device.Release(nullptr);
+}
+
+TEST_F(RecordingDeviceTest, BuffersLockWithinTheirLength) {
+  VertexBuffer* vb = device.CreateVertexBuffer(64, 0, 0);
+  ASSERT_NE(vb, nullptr);
+  auto* p = static_cast<uint8_t*>(device.LockVertexBuffer(vb, 16, 0, 0));
+  ASSERT_NE(p, nullptr);
+  p[0] = 0xAB;
+  device.UnlockVertexBuffer(vb);
+  EXPECT_EQ(vb->data[16], 0xAB);
+  EXPECT_EQ(device.LockVertexBuffer(vb, 65, 0, 0), nullptr);
+  EXPECT_EQ(device.LockVertexBuffer(nullptr, 0, 0, 0), nullptr);
+  device.Release(vb);
+}
+
+TEST_F(RecordingDeviceTest, VertexDeclarationNeedsItsTerminator) {
+  VertexElement elements[3] = {{0, 0, 1, 0, 0, 0, 0}, {0, 12, 2, 0, 3, 0, 0}, {kEndStream, 0, 0, 0, 0, 0, 0}};
+  VertexDeclaration* decl = device.CreateVertexDeclaration(elements);
+  ASSERT_NE(decl, nullptr);
+  EXPECT_EQ(decl->elements.size(), 2u);
+  device.Release(decl);
+  std::vector<VertexElement> unterminated(kMaxVertexElements + 1);
+  EXPECT_EQ(device.CreateVertexDeclaration(unterminated.data()), nullptr);
+}
+
+TEST_F(RecordingDeviceTest, PresentReportsTheClearColourAndViewport) {
+  device.Clear(0, nullptr, kClearAllTargets | kClearDepth, 0xFF102030u, 1.0f, 0, 0);
+  Viewport vp{0, 0, 640, 360, 0, 1};
+  device.SetViewport(&vp);
+  device.SetPresentInterval(2);
+  device.Present();
+  const PresentedFrame& f = device.LastPresentedFrame();
+  EXPECT_EQ(f.frameNumber, 1u);
+  EXPECT_EQ(f.clearColorArgb, 0xFF102030u);
+  EXPECT_EQ(f.viewport.width, 640.0f);
+  EXPECT_EQ(f.presentInterval, 2u);
+}
+
+TEST_F(RecordingDeviceTest, InlineVerticesAreTracedWithTheirBytes) {
+  auto* p = static_cast<uint8_t*>(device.BeginVertices(kPrimitiveTriangleList, 3, 8));
+  ASSERT_NE(p, nullptr);
+  std::memset(p, 0x5A, 24);
+  device.EndVertices();
+  auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.back().op, Op::EndVertices);
+  EXPECT_EQ(calls.back().data, std::vector<uint8_t>(24, 0x5A));
+  EXPECT_EQ(device.BeginVertices(kPrimitiveTriangleList, 0x80000000u, 4), nullptr);
+}
+
+TEST(CreateDeviceTest, InjectedFailureLeavesNoDevice) {
+  PresentParameters pp{};
+  Device* dev = reinterpret_cast<Device*>(1);
+  InjectCreateDeviceFailure(kErrorOutOfMemory);
+  EXPECT_EQ(CreateDevice(0, 1, nullptr, 1, &pp, &dev), kErrorOutOfMemory);
+  EXPECT_EQ(dev, nullptr);
+  EXPECT_EQ(CreateDevice(0, 1, nullptr, 1, &pp, &dev), kOk);
+  ASSERT_NE(dev, nullptr);
+  DestroyDevice(dev);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Start-up step two: the GPU plug-in, the window, the drawers, the overlay
+// dialogs and their key binds.
+#include "runtime/apu/audio_system.h"
+#include "runtime/cvar.h"
+#include "runtime/gpu/graphics_system.h"
+#include "runtime/hid/input_system.h"
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/status.h"
+#include "runtime/ui/binds.h"
+#include "shell/gpu_plugin_flag.h"
+#include "shell/shell_data.h"
+#include "shell/shell_log.h"
+#include "shell/zorn_app.h"
+
+namespace zorn {
+
+bool ZornApp::SetupPresentation() {
+  runtimeConfig_.gpuPluginName = FLAGS_gpu_plugin_storage_();
+  runtimeConfig_.audioFactory = [](FunctionDispatcher* dispatcher) { return SDLAudioSystem::Create(dispatcher); };
+  runtimeConfig_.inputFactory = [](bool useGameControllers) { return CreateDefaultInputSystem(useGameControllers); };
+  runtimeConfig_.kernelInitializer = InitializeKernel;
+  ConfigureRuntime(runtimeConfig_);
+
+  if (!runtimeConfig_.graphicsSystem && !runtimeConfig_.gpuPluginName.empty()) {
+    runtimeConfig_.graphicsSystem = LoadGpuPlugin(runtimeConfig_.gpuPluginName, "any");
+    if (!runtimeConfig_.graphicsSystem) {
+      std::string text = fmt::format("Failed to load GPU plugin '{}'. See log for details.", runtimeConfig_.gpuPluginName);
+      CORE_LOG(spdlog::level::err, "{}", text);
+      ShowSimpleMessageBox(kMessageBoxError, text);
+      return false;
+    }
+  }
+  GraphicsSystem* graphics = runtimeConfig_.graphicsSystem.get();
+  if (graphics) {
+    uint32_t status = graphics->Setup(app_context());
+    if (StatusFailed(status)) {
+      CORE_LOG(spdlog::level::err, "Graphics presentation setup failed: {:08X}", status);
+      return false;
+    }
+  }
+
+  std::unique_ptr<ui::Window> window = ui::Window::Create(app_context(), GetName(), kWindowWidth, kWindowHeight);
+  if (window_) {
+    window_->RemoveInputListener(this);
+    window_->RemoveListener(this);
+  }
+  window_ = std::move(window);
+  if (!window_) {
+    CORE_LOG(spdlog::level::err, "Failed to create window");
+    return false;
+  }
+  window_->SetTitle(GetName() + " " + std::string(kBuildTag));
+  window_->AddListener(this);
+  window_->AddInputListener(this, kAppInputListenerZOrder);
+  if (FLAGS_fullscreen_storage_()) window_->SetFullscreen(true);
+  if (fullscreenCallbackId_) cvar::UnregisterChangeCallback(fullscreenCallbackId_);
+  fullscreenCallbackId_ = cvar::RegisterChangeCallback(
+      "fullscreen", [this](std::string_view name, std::string_view value) { OnFullscreenFlagChanged(name, value); });
+  window_->Open();
+
+  if (!graphics) {
+    if (std::unique_ptr<ui::ImmediateDrawer> drawer = CreateImmediateDrawer()) {
+      immediateDrawer_ = std::move(drawer);
+      SetupOverlays(nullptr, immediateDrawer_.get());
+    }
+  } else if (ui::Presenter* presenter = graphics->presenter()) {
+    if (ImmediateDrawerProvider* provider = graphics->provider()) {
+      immediateDrawer_ = provider->CreateImmediateDrawer();
+      if (immediateDrawer_) {
+        immediateDrawer_->SetPresenter(presenter);
+        SetupOverlays(presenter, immediateDrawer_.get());
+      }
+    }
+    window_->SetPresenter(presenter);
+  }
+  return true;
+}
+
+void ZornApp::SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immediateDrawer) {
+  imguiDrawer_.reset();
+  imguiDrawer_ = std::make_unique<ui::ImGuiDrawer>(
+      window_.get(), kImGuiDrawerZOrder, [this](ImFontAtlas& atlas) { ConfigureFonts(atlas); },
+      [this](ImGuiStyle& style, ui::ZornStyle& zornStyle) { ConfigureStyle(style, zornStyle); });
+  imguiDrawer_->SetPresenter(presenter);
+  imguiDrawer_->SetImmediateDrawer(immediateDrawer);
+  ui::RegisterBind(std::string(kBindDebugOverlay), "F3", "Toggle debug overlay", [this] { ToggleDebugOverlay(); });
+  ui::RegisterBind(std::string(kBindConsole), "Backtick", "Toggle console overlay", [this] { ToggleConsole(); });
+  ui::RegisterBind(std::string(kBindSettings), "F4", "Toggle settings overlay", [this] { ToggleSettings(); });
+  ui::RegisterBind(std::string(kBindAchievements), "F7", "Toggle achievements overlay",
+                   [this] { ToggleAchievements(); });
+  OnOverlaysReady(imguiDrawer_.get());
+}
+
+void ZornApp::UpdateOpenDialogFlags() {
+  anyDialogOpen_.store(debugOverlay_ || console_ || settings_ || achievements_);
+}
+
+void ZornApp::ToggleDebugOverlay() {
+  if (debugOverlay_) {
+    debugOverlay_.reset();
+  } else {
+    debugOverlay_ = std::make_unique<ui::DebugOverlayDialog>(imguiDrawer_.get(), frameStatsProvider_);
+  }
+  UpdateOpenDialogFlags();
+}
+
+void ZornApp::ToggleConsole() {
+  if (console_) {
+    console_.reset();
+  } else {
+    console_ = std::make_unique<ui::ConsoleDialog>(imguiDrawer_.get(), logCaptureSink_);
+  }
+  UpdateOpenDialogFlags();
+}
+
+void ZornApp::ToggleSettings() {
+  if (settings_) {
+    settings_.reset();
+  } else {
+    settings_ = std::make_unique<ui::SettingsDialog>(imguiDrawer_.get(), configFile_);
+  }
+  UpdateOpenDialogFlags();
+}
+
+void ZornApp::ToggleAchievements() {
+  if (achievements_) {
+    achievements_.reset();
+  } else {
+    achievements_ = CreateAchievementsOverlay();
+  }
+  UpdateOpenDialogFlags();
+}
+
+bool ZornApp::IsGuestInputActive() {
+  if (!anyDialogOpen_.load()) return true;
+  if (!imguiDrawer_) return true;
+  return !imguiDrawer_->GetIO().WantCaptureMouse;
+}
+
+void ZornApp::OnFullscreenFlagChanged(std::string_view name, std::string_view value) {
+  (void)name;
+  if (!window_) return;
+  window_->SetFullscreen(FullscreenFromFlagText(value));
+}
+
+}  // namespace zorn

@@ -1,0 +1,137 @@
+// Start-up: the runtime with the entry image loaded, and the launch of the
+// title's main thread.
+#include <filesystem>
+
+#include "runtime/gpu/graphics_system.h"
+#include "runtime/hid/input_system.h"
+#include "runtime/kernel_state.h"
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/status.h"
+#include "shell/shell_data.h"
+#include "shell/shell_log.h"
+#include "shell/zorn_app.h"
+
+namespace zorn {
+namespace {
+
+// Logs at error in "core" and shows the same text in an error box.
+template <typename... Args>
+void ReportUserError(fmt::format_string<Args...> format, Args&&... args) {
+  std::string text = fmt::format(format, std::forward<Args>(args)...);
+  CORE_LOG(spdlog::level::err, "{}", text);
+  ShowSimpleMessageBox(kMessageBoxError, text);
+}
+
+void ShowAchievementToast(const std::weak_ptr<ui::AchievementToastDialog>& weakToast, const AchievementEvent& event) {
+  if (std::shared_ptr<ui::AchievementToastDialog> toast = weakToast.lock()) toast->Show(event);
+}
+
+}  // namespace
+
+bool ZornApp::ConstructRuntime(const PathConfig& paths) {
+  if (paths.gameDataRoot.empty()) {
+    ReportUserError("--game_data_root was not provided.");
+    return false;
+  }
+  // The throwing form: errors other than "not found" reach the caller.
+  std::filesystem::file_status rootStatus = std::filesystem::status(paths.gameDataRoot);
+  if (!std::filesystem::exists(rootStatus) || !std::filesystem::is_directory(rootStatus)) {
+    ReportUserError("--game_data_root does not exist: {}", paths.gameDataRoot.string());
+    return false;
+  }
+  gameDataRoot_ = paths.gameDataRoot;
+  userDataRoot_ = paths.userDataRoot;
+  updateDataRoot_ = paths.updateDataRoot;
+  cacheRoot_ = paths.cacheRoot;
+  metadataRoot_ = paths.metadataRoot;
+
+  runtime_.reset();
+  runtime_ = std::make_unique<Runtime>(gameDataRoot_, userDataRoot_, updateDataRoot_, cacheRoot_, metadataRoot_);
+  runtime_->set_app_context(&app_context());
+  if (window_) runtime_->set_display_window(window_.get());
+  if (imguiDrawer_) runtime_->set_imgui_drawer(imguiDrawer_.get());
+
+  uint32_t status = runtime_->Setup(imageInfo_, std::move(runtimeConfig_));
+  runtimeConfig_ = RuntimeConfig();
+  if (StatusFailed(status)) {
+    CORE_LOG(spdlog::level::err, "Runtime setup failed: {:08X}", status);
+    return false;
+  }
+  if (window_ && runtime_->input_system()) runtime_->input_system()->AttachWindow(window_.get());
+  if (imageInfo_.postSetupHook) imageInfo_.postSetupHook(runtime_->kernel_state());
+  if (imguiDrawer_ && runtime_->input_system())
+    runtime_->input_system()->SetActiveCallback([this] { return IsGuestInputActive(); });
+
+  std::string entryImage(kEntryImagePath);
+  ConfigureEntryImage(entryImage);
+  std::filesystem::path hostPath = ConsolePathToHost(gameDataRoot_, entryImage);
+  std::filesystem::file_status imageStatus = std::filesystem::status(hostPath);
+  if (!std::filesystem::exists(imageStatus) || std::filesystem::is_directory(imageStatus)) {
+    ReportUserError("Entrypoint XEX not found: {}", hostPath.string());
+    return false;
+  }
+  status = runtime_->LoadXexImage(entryImage);
+  if (StatusFailed(status)) {
+    ReportUserError("Failed to load XEX ({}): {:08X}", entryImage, status);
+    return false;
+  }
+  OnImageLoaded();
+  if (imageInfo_.guestCrtHeap) {
+    int32_t megabytes = FLAGS_zorncrt_heap_size_mb_storage_();
+    if (megabytes <= 0 || !InitHeap(static_cast<uint32_t>(megabytes), runtime_->memory())) {
+      CORE_LOG(spdlog::level::err, "Failed to initialize zorncrt heap");
+      return false;
+    }
+  }
+  OnRuntimeReady();
+  return true;
+}
+
+void ZornApp::LaunchModule() {
+  // One launch per application: a second watcher must never start.
+  if (launchStarted_) return;
+  launchStarted_ = true;
+  app_context().CallInUIThreadDeferred([this] { RunLaunchStep(); });
+}
+
+void ZornApp::RunLaunchStep() {
+  if (!achievementToast_) {
+    std::unique_ptr<ui::AchievementToastDialog> toast = CreateAchievementToast();
+    if (toast) achievementToast_ = std::move(toast);
+  }
+  if (achievementToast_ && !achievementCallbackId_) {
+    if (AchievementManager* manager = AchievementManagerOf()) {
+      std::weak_ptr<ui::AchievementToastDialog> weakToast = achievementToast_;
+      achievementCallbackId_ = manager->RegisterNotificationCallback(
+          [weakToast](const AchievementEvent& event) { ShowAchievementToast(weakToast, event); });
+    }
+  }
+  OnBeforeLaunch();
+  ObjectRef<XThread> thread = runtime_ ? runtime_->PrepareModuleLaunch() : ObjectRef<XThread>();
+  if (!thread) {
+    CORE_LOG(spdlog::level::err, "Failed to launch module");
+    app_context().QuitFromUIThread();
+    return;
+  }
+  if (runtime_->graphics_system() && !cacheRoot_.empty()) {
+    uint32_t titleId = runtime_->kernel_state()->title_id();
+    if (titleId != 0) {
+      CORE_LOG(spdlog::level::info, "Initializing shader storage for title {:08X}...", titleId);
+      runtime_->graphics_system()->SetupShaderStorage(cacheRoot_, titleId, true);
+    }
+  }
+  OnModuleStarting(thread.get());
+  thread->Resume();
+  moduleWatcher_ = std::thread([this, t = std::move(thread)]() mutable { ModuleExitWatcher(std::move(t)); });
+}
+
+void ZornApp::ModuleExitWatcher(ObjectRef<XThread> thread) {
+  thread->Wait(0, 0, 0, nullptr);
+  OnModuleExited(thread.get());
+  CORE_LOG(spdlog::level::info, "Execution complete");
+  if (!closing_.load()) app_context().CallInUIThread([this] { app_context().QuitFromUIThread(); });
+  thread.reset();
+}
+
+}  // namespace zorn
