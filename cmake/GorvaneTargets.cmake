@@ -57,7 +57,13 @@ function(gorvane_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(props ENVIRONMENT "${ARG_ENV}" TIMEOUT ${ARG_TIMEOUT})
+  set(props TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_ENV)
+    # Only when given: an empty ENVIRONMENT value would swallow the next
+    # property name. gtest_discover_tests splits list values, so only the
+    # first ENV entry reaches the tests.
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

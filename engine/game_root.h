@@ -69,7 +69,7 @@ extern GameRoot* GameRootPointer;
 // Game statics: the fields the engine core uses; the rest of the 688 bytes
 // belongs to the game code.
 inline constexpr uint32_t kGameStaticsBytes = 688;
-inline constexpr uint32_t kDefaultRecordBytes = 64;
+inline constexpr uint32_t kDefaultRecordBytes = 76;  // the match settings record
 struct GameStatics {
   uint32_t defaultsFlag;
   uint8_t defaultRecord[kDefaultRecordBytes];

@@ -42,7 +42,7 @@ class FrameHandler {
 
   HandlerGroup group;
   std::atomic<uint32_t> enabled{1};
-  uint32_t registered;
+  std::atomic<uint32_t> registered;
 };
 
 class JobHandler {
@@ -57,7 +57,7 @@ class JobHandler {
 
   HandlerGroup group;
   std::atomic<uint32_t> enabled{1};
-  uint32_t registered;
+  std::atomic<uint32_t> registered;
 };
 
 class SerialHandler {
@@ -71,7 +71,7 @@ class SerialHandler {
   SerialHandler& operator=(const SerialHandler&) = delete;
 
   uint64_t serial;
-  uint32_t registered;
+  std::atomic<uint32_t> registered;
 };
 
 // Deleting destructors: destroy; bit 0 of flags frees the object's block.

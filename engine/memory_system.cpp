@@ -171,13 +171,15 @@ uint32_t MemorySystemInit(const MemoryConfig* config, MemoryHeapBlock* heapBlock
   MemoryWords.regionEnd = regionLow + MemoryWords.regionSize;
 
   uint32_t q = config->heapBlockBytes;
-  const uint32_t lowest = regionLow - q;
+  const uint32_t lowest = regionLow >= q ? regionLow - q : 0;
   void* heapBlock = nullptr;
   // The request shrinks step by step, but stops at a floor instead of
   // reaching (and wrapping below) zero.
   while (q >= kHeapBlockFloor) {
-    heapBlock = XPhysicalAlloc(q, lowest, regionLow - 1, kPoolRegionAlignment, kReserveProtection);
-    if (heapBlock != nullptr) break;
+    if (q <= regionLow) {
+      heapBlock = XPhysicalAlloc(q, lowest, regionLow - 1, kPoolRegionAlignment, kReserveProtection);
+      if (heapBlock != nullptr) break;
+    }
     q -= kHeapBlockShrinkStep;
   }
   if (heapBlock == nullptr) q = 0;

@@ -56,7 +56,7 @@ void ApplyModeRules(int32_t modeIndex, uint8_t* rulesOut, const uint8_t* setting
   else
     std::memset(rulesOut, 0, ModeTableLayout::kRulesSize);
   if ((rulesOut[2] & kModeFixesValue) == 0) {
-    if (GameRootPartWord0() != 0)
+    if (RootSharedFrameMode() != 0)
       rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSource1];
     else
       rulesOut[2] = settings[MatchSettingsLayout::kRulesByteSource0] == 0 ? 1 : 0;
@@ -65,3 +65,5 @@ void ApplyModeRules(int32_t modeIndex, uint8_t* rulesOut, const uint8_t* setting
 }
 
 void FillDefaultNameDigits(uint8_t* text) { std::memset(text, '2', kSetupTextSize); }
+
+uint32_t RootSharedFrameMode() { return GetGameRoot() ? GetGameRootPart()->sharedFrameMode : 0; }

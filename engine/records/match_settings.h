@@ -13,3 +13,7 @@ void CompactDefaultSettings(uint8_t* compact, uint32_t unused);
 void MakeCompactFromRules(uint8_t* compact, const uint8_t* rules);
 void ApplyModeRules(int32_t modeIndex, uint8_t* rulesOut, const uint8_t* settings);
 void FillDefaultNameDigits(uint8_t* text);
+
+// The first word of the game root part (non-zero while the game runs on the
+// online layer); 0 while there is no game root.
+uint32_t RootSharedFrameMode();

@@ -288,7 +288,7 @@ void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) 
 }
 
 int32_t IsValuePairMode(const MatchSetup* setup) {
-  if (GameRootPartWord0() != 0) return 0;
+  if (RootSharedFrameMode() != 0) return 0;
   switch (setup->U32(L::kModeNumber)) {
     case 0:
     case 1:

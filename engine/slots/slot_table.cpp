@@ -37,10 +37,13 @@ constexpr uint32_t kAcceptedValues[kSlotItemFieldCount] = {
     Bits({10}),                      Bits({6, 7}),           Bits({4, 5, 6, 7}),
 };
 
-template <typename T>
-T HostFromLE(T v) {
+int16_t HostFromLE(int16_t v) {
   if constexpr (std::endian::native == std::endian::little) return v;
-  return std::byteswap(v);
+  return int16_t(__builtin_bswap16(uint16_t(v)));
+}
+int32_t HostFromLE(int32_t v) {
+  if constexpr (std::endian::native == std::endian::little) return v;
+  return int32_t(__builtin_bswap32(uint32_t(v)));
 }
 
 }  // namespace

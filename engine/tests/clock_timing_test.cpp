@@ -99,13 +99,13 @@ TEST_F(ClockTest, TimingSetUpOnceAndPeakHeldForThirtyFrames) {
   FrameTimingStart(&record, t);
   EXPECT_EQ(record.peak, 50);
   EXPECT_EQ(record.hold, 30);
-  for (int frame = 0; frame < 30; ++frame) {
+  for (int frame = 1; frame <= 31; ++frame) {
     FrameTimingEnd(&record, t + 10);
     t += 100;
     FrameTimingStart(&record, t);
+    // Held for 30 frames; the 31st smaller value replaces the peak.
+    EXPECT_EQ(record.peak, frame <= 30 ? 50 : 10) << "frame " << frame;
   }
-  // The 31st smaller value replaces the held peak.
-  EXPECT_EQ(record.peak, 10);
 
   record.work = 77;
   InitFrameTimingRecord(&record, 1);  // a second call only sets the colour

@@ -51,6 +51,15 @@ TEST_F(RandomTest, SeededOutputsFollowTheReferenceGeneratorWithSeedPlus624) {
   EXPECT_NE(RandomLock, nullptr);
 }
 
+TEST_F(RandomTest, ReferenceSeedingGivesThePublishedFirstOutput) {
+  // The 1998 reference generator seeded with 4357 starts with 3510405877;
+  // here that seed is reached with 4357 - 624.
+  EXPECT_EQ(ReferenceWithSeed(4357)(), 3510405877u);
+  MersenneTwister mt;
+  SeedGenerator(&mt, 4357 - 624);
+  EXPECT_EQ(DrawGenerator(&mt), 3510405877u);
+}
+
 TEST_F(RandomTest, TwistAndTemperMatchThePublishedTenThousandthOutput) {
   // The published check value of MT19937: the 10,000th output of the
   // standard default state is 4123659995.
@@ -76,8 +85,13 @@ TEST_F(RandomTest, SeedingWritesSeedPlus624AndTheMultiplierChain) {
 TEST_F(RandomTest, AnUnseededGeneratorActsAsSeededWith4357) {
   MersenneTwister unseeded;
   ASSERT_EQ(unseeded.index, kMtUnseeded);
-  auto reference = ReferenceWithSeed(4357);
-  EXPECT_EQ(DrawGenerator(&unseeded), reference());
+  MersenneTwister seeded;
+  SeedGenerator(&seeded, kRandomDefaultSeed);
+  EXPECT_EQ(seeded.state[0], 4981u);
+  auto reference = ReferenceWithSeed(4981);
+  const uint32_t first = DrawGenerator(&unseeded);
+  EXPECT_EQ(first, reference());
+  EXPECT_EQ(first, DrawGenerator(&seeded));
   EXPECT_EQ(unseeded.index, 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,5 +40,41 @@ DWORD StorageDeviceState(uint32_t id);
 std::filesystem::path StorageDeviceFolder(uint32_t id);
 // Bytes the device's contents take on the host.
 uint64_t StorageDeviceUsedBytes(uint32_t id);
+
+}  // namespace zorn::xapi
+
+// ---------------------------------------------------------------------------
+// System screens of the storage devices.
+
+// The damaged-disc screen: logged; then the title ends unless a test
+// installed a handler (which is called instead and lets the call return).
+DWORD XamShowDirtyDiscErrorUI(DWORD userIndex);
+
+// The device selector. Answers ERROR_IO_PENDING and completes the
+// overlapped record (Internal: 0 or ERROR_CANCELLED; the chosen device id
+// written to *deviceId) as the selector script says, posting XN_SYS_UI (9)
+// with 1 when the screen opens and 0 when it closes.
+DWORD XamShowDeviceSelectorUI(DWORD userIndex, DWORD contentType, DWORD flags, ULONGLONG totalRequested,
+                              DWORD* deviceId, OVERLAPPED* overlapped);
+// ERROR_IO_INCOMPLETE while the operation is pending; otherwise its result
+// (0 for success) with the transferred count in *result.
+DWORD XGetOverlappedResult(OVERLAPPED* overlapped, DWORD* result, BOOL wait);
+
+namespace zorn::xapi {
+
+void SetDirtyDiscHandler(std::function<void(DWORD userIndex)> handler);
+int DirtyDiscScreenCount();
+
+struct DeviceSelectorScript {
+  enum class Answer { FirstDevice, Device, Cancel, Fail };
+  Answer answer = Answer::FirstDevice;
+  uint32_t deviceId = 0;      // Answer::Device (and written with Fail)
+  int refusals = 0;           // calls answered with ERROR_ACCESS_DENIED first
+  bool complete = true;       // false: the operation never completes
+  bool openUi = true;         // post XN_SYS_UI 1
+  bool closeUi = true;        // post XN_SYS_UI 0
+};
+void SetDeviceSelectorScript(const DeviceSelectorScript& script);
+int DeviceSelectorCallCount();
 
 }  // namespace zorn::xapi

@@ -1,6 +1,7 @@
 // Console events and the single-object wait.
 #pragma once
 
+#include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 
 // Manual-reset events stay signalled until ResetEvent; auto-reset events

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/xapi/kernel_object.h"  // CloseHandle
 #include "runtime/xapi/xapi_types.h"
 
 inline constexpr DWORD GENERIC_READ = 0x80000000u;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);

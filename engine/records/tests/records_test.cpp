@@ -129,7 +129,9 @@ TEST_F(RecordsTest, PropagationFollowsLinksAndEndsOnCycles) {
   LoadUnlocks(ids, {Link(5, {7, 0xFFFF, 3}), Link(7, {5, 8}), Link(8, {7})});
   ClearChangedWord();
   SetIdFlagBits(5, 2);  // announcing 5 unlocks what it links to
-  EXPECT_EQ(IdFlags(5), 2);
+  // 7 links back to 5, whose unlocked bit was still clear: the cycle
+  // unlocks 5 as well, then ends because every id on it is set.
+  EXPECT_EQ(IdFlags(5), 3);
   EXPECT_EQ(IdFlags(7), 1);
   EXPECT_EQ(IdFlags(8), 1);
   EXPECT_EQ(IdFlags(3), 0);  // after the 0xFFFF end marker

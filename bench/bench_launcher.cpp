@@ -1,0 +1,116 @@
+// Import throughput of a 256 MB package with large files against a plain copy
+// (cp -r) of the same extracted tree. Prints the ratio at the end.
+#include "launcher/import_flow.h"
+#include "tools/fixtures/stfs_writer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QString>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr size_t kFileSize = 64u << 20;  // four files of 64 MB: 256 MB
+constexpr int kFiles = 4;
+
+QString workFolder() {
+  static const QString folder = [] {
+    const QString f = QDir::current().absoluteFilePath(QStringLiteral("bench-launcher-work"));
+    QDir(f).removeRecursively();
+    QDir().mkpath(f);
+    return f;
+  }();
+  return folder;
+}
+
+QString packagePath() {
+  static const QString path = [] {
+    fixtures::StfsFixtureSpec spec;
+    spec.titleId = 0x5A7C31B4;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
+    for (int i = 0; i < kFiles; ++i) {
+      tree.push_back({"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
+    }
+    spec.entries = fixtures::StfsEntriesFromTree(tree);
+    const QString p = QDir(workFolder()).filePath(QStringLiteral("game.bin"));
+    std::string error;
+    if (!fixtures::WriteStfsFixture(p.toStdString(), spec, nullptr, &error)) {
+      std::fprintf(stderr, "cannot write the package: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return p;
+  }();
+  return path;
+}
+
+void BM_ImportPackage(benchmark::State& state) {
+  const QString package = packagePath();
+  const QString target = QDir(workFolder()).filePath(QStringLiteral("imported"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(target).removeRecursively();
+    ImportJob job;
+    job.packagePath = package;
+    job.targetFolder = target;
+    job.gameDataFolder = QDir(target).filePath(QStringLiteral("gamedata"));
+    job.result = std::make_shared<ImportResult>();
+    state.ResumeTiming();
+    job.run();
+    if (!job.result->ok) state.SkipWithError(job.result->error.toStdString().c_str());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
+}
+
+void BM_CopyExtractedTree(benchmark::State& state) {
+  packagePath();
+  const QString source = QDir(workFolder()).filePath(QStringLiteral("imported/gamedata"));
+  if (!QDir(source).exists()) {
+    state.SkipWithError("run BM_ImportPackage first");
+    return;
+  }
+  const QString target = QDir(workFolder()).filePath(QStringLiteral("copied"));
+  const std::string command = "cp -r '" + source.toStdString() + "' '" + target.toStdString() + "'";
+  for (auto _ : state) {
+    state.PauseTiming();
+    QDir(target).removeRecursively();
+    state.ResumeTiming();
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
+}
+
+BENCHMARK(BM_ImportPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_CopyExtractedTree)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Keeps each benchmark's time per iteration for the closing ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto import = reporter.seconds.find("BM_ImportPackage/iterations:5/real_time");
+  const auto copy = reporter.seconds.find("BM_CopyExtractedTree/iterations:5/real_time");
+  if (import != reporter.seconds.end() && copy != reporter.seconds.end() && copy->second > 0) {
+    std::printf("import / copy time ratio: %.2f (target: at most 1.50)\n", import->second / copy->second);
+  }
+  QDir(workFolder()).removeRecursively();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,168 @@
+// Engine core figures: the bare frame loop (game thread, a stand-in render
+// master on the frame barrier, the inline job worker and one job-worker
+// thread), the cost of a handler call, and engine-heap allocate/free pairs
+// against the C library's malloc on the same size mix.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "engine/dispatcher.h"
+#include "engine/engine_heap.h"
+#include "engine/frame_barrier.h"
+#include "engine/handlers.h"
+#include "engine/heap_object.h"
+#include "engine/job_worker.h"
+#include "engine/thread_heap.h"
+#include "runtime/xapi/xthread.h"
+
+namespace {
+
+constexpr size_t kHeapBytes = size_t(256) << 20;
+constexpr int kHandlerGroups = 30;
+
+std::atomic<uint64_t> gSink{0};
+
+class BenchFrameHandler : public FrameHandler {
+ public:
+  explicit BenchFrameHandler(HandlerGroup group) : FrameHandler(group) {}
+  void Run() override { counter = counter + 1; }
+  uint32_t counter = 0;
+};
+
+class BenchJobHandler : public JobHandler {
+ public:
+  explicit BenchJobHandler(HandlerGroup group) : JobHandler(group) {}
+  void Run() override { counter = counter + 1; }
+  uint32_t counter = 0;
+};
+
+// Job groups below 15 run inline on the game thread, the rest on worker 1.
+uint32_t SplitGroups(uint32_t group, uint32_t worker) { return (group < kHandlerGroups / 2) == (worker == 0) ? 1 : 0; }
+void NoEndHook(uint32_t, uint32_t) {}
+void NoOpWorkerHook(JobWorker*) {}
+
+// The engine set up once, as the game's start-up does: heaps, dispatcher,
+// barrier, two job workers (0 inline), and a render master that loops for
+// the life of the program.
+void SetUpEngineOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
+  static const uint32_t sizes[] = {64 * 1024, kHeapSizeListEnd};
+  HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+                          kHeapRegionEnd};
+  CreateHeaps(regions, 48);
+  SetThreadHeap(0);
+  CreateEventDispatcher(kPhaseListCapacity);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitGroups, &NoEndHook, 1);
+  static const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};
+  static const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "BenchWorker1"};
+  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 1u, 0u);
+  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 0u, 0u);
+  SetPoolWorker(pool, worker0);
+  SetPoolWorker(pool, worker1);
+  RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game");
+  RegisterBarrierThread(barrier, worker1->threadId, "Worker1");
+  ResumeEngineThread(worker1);
+  std::thread([barrier, pool] {
+    RunBarrierCallbacks(barrier);
+    BarrierWaitAll(barrier);
+    CallWorkerSyncHooks(pool);
+    for (;;) {
+      BarrierReleaseAll(barrier);
+      BarrierWaitAll(barrier);
+      RunBarrierCallbacks(barrier);
+      CallWorkerSyncHooks(pool);
+    }
+  }).detach();
+  FrameCheckpoint(barrier);  // the game thread's first passage
+}
+
+void BM_FrameLoop(benchmark::State& state) {
+  SetUpEngineOnce();
+  const int handlers = static_cast<int>(state.range(0));
+  std::vector<FrameHandler*> frames;
+  std::vector<JobHandler*> jobs;
+  for (int i = 0; i < handlers; ++i) {
+    frames.push_back(NewHeapObject<BenchFrameHandler>(i % kHandlerGroups));
+    jobs.push_back(NewHeapObject<BenchJobHandler>(i % kHandlerGroups));
+  }
+  for (auto _ : state) {
+    EngineUpdate();
+    FrameCheckpoint(gFrameBarrier);
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["handlers"] = 2.0 * handlers;
+  for (FrameHandler* h : frames) DeleteFrameHandler(h, 1);
+  for (JobHandler* h : jobs) DeleteJobHandler(h, 1);
+  EngineUpdate();  // compaction of the removed entries
+  FrameCheckpoint(gFrameBarrier);
+}
+BENCHMARK(BM_FrameLoop)->Arg(0)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// One group of frame handlers run directly: the dispatcher's cost per call.
+void BM_HandlerCall(benchmark::State& state) {
+  SetUpEngineOnce();
+  constexpr int kCount = 1000;
+  std::vector<JobHandler*> jobs;
+  for (int i = 0; i < kCount; ++i) jobs.push_back(NewHeapObject<BenchJobHandler>(40));
+  for (auto _ : state) RunJobGroupNow(40);
+  state.SetItemsProcessed(state.iterations() * kCount);
+  for (JobHandler* h : jobs) DeleteJobHandler(h, 1);
+  EngineUpdate();
+  FrameCheckpoint(gFrameBarrier);
+}
+BENCHMARK(BM_HandlerCall)->Unit(benchmark::kNanosecond);
+
+// The size mix: a working set of 512 live blocks of 16 bytes to 2 KB,
+// replaced one at a time in a fixed pseudo-random order.
+constexpr int kLive = 512;
+uint32_t NextSize(uint32_t& seed) {
+  seed = seed * 1664525u + 1013904223u;
+  uint32_t bucket = (seed >> 24) & 7;  // mostly small, some large
+  return 16u + ((seed >> 8) & ((32u << bucket) - 1));
+}
+
+void BM_EngineHeapPairs(benchmark::State& state) {
+  SetUpEngineOnce();
+  SetThreadHeap(0);
+  std::vector<void*> live(kLive, nullptr);
+  uint32_t seed = 12345;
+  for (auto& p : live) p = HeapAlloc(NextSize(seed), kAllocPlain);
+  size_t slot = 0;
+  for (auto _ : state) {
+    slot = (slot + 97) % kLive;
+    HeapFree(live[slot], kAllocPlain);
+    live[slot] = HeapAlloc(NextSize(seed), kAllocPlain);
+  }
+  state.SetItemsProcessed(state.iterations());
+  for (void* p : live) HeapFree(p, kAllocPlain);
+}
+BENCHMARK(BM_EngineHeapPairs);
+
+void BM_MallocPairs(benchmark::State& state) {
+  std::vector<void*> live(kLive, nullptr);
+  uint32_t seed = 12345;
+  for (auto& p : live) p = std::malloc(NextSize(seed));
+  size_t slot = 0;
+  for (auto _ : state) {
+    slot = (slot + 97) % kLive;
+    std::free(live[slot]);
+    live[slot] = std::malloc(NextSize(seed));
+    benchmark::DoNotOptimize(live[slot]);
+  }
+  state.SetItemsProcessed(state.iterations());
+  for (void* p : live) std::free(p);
+}
+BENCHMARK(BM_MallocPairs);
+
+}  // namespace
+
+BENCHMARK_MAIN();

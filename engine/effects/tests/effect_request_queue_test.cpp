@@ -1,0 +1,121 @@
+#include "engine/effects/effect_request_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/effects/effect_commands.h"
+#include "engine/effects/effect_slot_manager.h"
+#include "engine/effects/tests/effects_test_support.h"
+#include "engine/math/math_data.h"
+#include "engine/math/rotation.h"
+#include "engine/text/string_utils.h"
+#include "tools/fixtures/pack_writer.h"
+
+namespace {
+
+class RequestQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gEffectFileSource = &files;
+    gEffectRenderPort = &port;
+    CreateEffectSlotManager();
+    CreateListenerLists();
+    ASSERT_NE(gEffectRequestQueue, nullptr);
+    std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
+    std::vector<fixtures::PackEntrySpec> items;
+    for (uint16_t k = 0; k < 4; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
+    EffectSetDescriptor d;
+    FillEffectSetDescriptor(&d, 0, 1, 0, 30, 39, 0);
+    char name[64];
+    BuildEffectSetFileName(name, sizeof name, d);
+    files.preloaded[name] = fixtures::WritePack(items);
+    LoadEffectSetIntoSlot(d, 1);
+    set = GetEffectSlotSet(1);
+    ASSERT_NE(set, nullptr);
+  }
+  void TearDown() override {
+    ReleaseAllEffectSlotsIfAny();
+    DestroyBootEffectObjects();
+    DestroyListenerLists();
+    gEffectFileSource = nullptr;
+    gEffectRenderPort = nullptr;
+  }
+  uint32_t Live() {
+    uint32_t n = 0;
+    for (EffectRequest* r : gEffectRequestQueue->slots) n += r != nullptr;
+    return n;
+  }
+  effects_test::TestHeaps heaps;
+  effects_test::FakeFiles files;
+  effects_test::RecordingPort port;
+  EffectSet* set = nullptr;
+};
+
+TEST_F(RequestQueueTest, WorldPositionIsTurnedByTheYaw) {
+  const float pos[4] = {1.0f, 2.0f, 3.0f, 0.0f};
+  RequestEffectAtPosition(1, 2, 10, pos);
+  RunEffectRequests(gEffectRequestQueue);
+  EXPECT_EQ(set->active[2], 1);
+  const Matrix4& m = set->items[2].placement;
+  EXPECT_EQ(m.m[0], 1.0f);
+  EXPECT_EQ(m.m[12], 1.0f);
+  EXPECT_EQ(m.m[13], 2.0f);
+  EXPECT_EQ(m.m[14], 3.0f);
+  EXPECT_EQ(m.m[15], kMatrixOne);
+
+  const float turned[4] = {1.0f, 0.0f, 0.0f, kHalfTurn / 2};
+  RequestEffectAtPosition(1, 3, 10, turned);
+  RunEffectRequests(gEffectRequestQueue);
+  Matrix4 ry;
+  MatrixRotationY(&ry, kHalfTurn / 2);
+  const Matrix4& n = set->items[3].placement;
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(n.m[i], ry.m[i]) << i;
+  EXPECT_NEAR(n.m[12], 0.0f, 1e-6f);
+  EXPECT_NEAR(n.m[14], -1.0f, 1e-6f);  // (1, 0, 0) turned a quarter about Y
+}
+
+TEST_F(RequestQueueTest, RepostReplacesAndFullQueueDrops) {
+  const float pos[4] = {0, 0, 0, 0};
+  RequestEffectAtPosition(1, 0, 10, pos);
+  RequestEffectAtPosition(1, 0, 11, pos);
+  EXPECT_EQ(Live(), 1u);
+  EXPECT_EQ(gEffectRequestQueue->slots[0]->attachPoint, 11);
+  for (uint8_t e = 1; e < 64; ++e) RequestEffectAtPosition(2, e, 10, pos);
+  EXPECT_EQ(Live(), 64u);
+  RequestEffectAtPosition(3, 0, 10, pos);  // a 65th key: dropped
+  EXPECT_EQ(Live(), 64u);
+  RequestEffectAtPosition(2, 5, 12, pos);  // same key: replaced
+  EXPECT_EQ(Live(), 64u);
+  ClearEffectRequests(gEffectRequestQueue);
+  EXPECT_EQ(Live(), 0u);
+  ClearEffectRequests(gEffectRequestQueue);
+}
+
+TEST_F(RequestQueueTest, RequestEndsWhenTheEffectIsNoLongerActive) {
+  const float pos[4] = {0, 0, 0, 0};
+  RequestEffectAtPosition(1, 9, 10, pos);  // the set holds no item 9
+  RunEffectRequests(gEffectRequestQueue);
+  EXPECT_EQ(Live(), 1u);  // started and placed in the first frame
+  RunEffectRequests(gEffectRequestQueue);
+  EXPECT_EQ(Live(), 0u);  // found inactive and freed
+}
+
+TEST_F(RequestQueueTest, ImmediateCommandsAndMissingActors) {
+  const float pos[4] = {0, 0, 0, 0};
+  EffectCommand start{1, 1, 0, 1, 0, 0};
+  SendEffectCommand0(&start);
+  RequestEffectAtPosition(1, 1, kAttachEnd, pos);
+  EXPECT_EQ(set->items[1].stageState, 3u);
+  EXPECT_EQ(Live(), 0u);
+  RequestEffectAtPosition(1, 1, kAttachStop, pos);
+  EXPECT_EQ(set->items[1].stageState, 2u);
+  // An actor that is not there: the effect is stopped and the request done.
+  RequestAttachedEffect(1, 0, 3, 4, kNoStageObject, 0);
+  RunEffectRequests(gEffectRequestQueue);
+  EXPECT_EQ(Live(), 0u);
+  EXPECT_EQ(set->items[0].stageState, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// Heaps, a fake file source and a recording render port for the effect tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/effects/effect_ports.h"
+#include "engine/engine_heap.h"
+#include "engine/thread_heap.h"
+
+namespace effects_test {
+
+class TestHeaps {
+ public:
+  TestHeaps() : arena_(16u << 20) {
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    static std::vector<uint32_t> sizes = [] {
+      std::vector<uint32_t> s(47, 128);
+      s.push_back(kHeapSizeListEnd);
+      return s;
+    }();
+    HeapRegion regions[] = {{start, start + arena_.size(), sizes.data()}, kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    SetThreadHeap(0);
+    SetHeapAllocMode(0);
+  }
+
+ private:
+  std::vector<uint8_t> arena_;
+};
+
+class FakeFiles : public EffectFileSource {
+ public:
+  std::map<std::string, std::vector<uint8_t>> preloaded;
+  std::vector<std::string> known;
+  std::vector<std::string> requested;
+  uint32_t mode = 0;
+  bool LookupFileByName(const char* name) override {
+    for (const std::string& k : known)
+      if (k == name) return true;
+    return preloaded.count(name) != 0;
+  }
+  bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override {
+    auto it = preloaded.find(name);
+    if (it == preloaded.end()) return false;
+    *data = it->second.data();
+    *size = uint32_t(it->second.size());
+    return true;
+  }
+  void ReleasePreloadedFile(const char*) override {}
+  void RequestLoad(EffectSet*, const char* name) override { requested.push_back(name); }
+  uint32_t GameMode() override { return mode; }
+};
+
+class RecordingPort : public EffectRenderPort {
+ public:
+  std::vector<std::string> trace;
+  std::vector<const void*> registered;
+  bool context = true;
+  void RegisterGraphicsItem(const void* item) override { registered.push_back(item); }
+  bool IsGraphicsItemRegistered(const void* item) override { return FindRegisteredGraphicsItem(item) >= 0; }
+  int32_t FindRegisteredGraphicsItem(const void* item) override {
+    for (size_t i = 0; i < registered.size(); ++i)
+      if (registered[i] == item) return int32_t(i);
+    return -1;
+  }
+  void BuildGraphicsResource(const EffectSet*, uint32_t index, const uint8_t*) override {
+    trace.push_back("build " + std::to_string(index));
+  }
+  HandleRef FindParameterByName(const char*) override { return {7, nullptr}; }
+  HandleRef FindShaderHandle(const char*) override { return {9, nullptr}; }
+  bool HasRenderContext() override { return context; }
+  void ComputeView(Matrix4* transform, Matrix4* second, Vector4 points[4]) override {
+    for (int i = 0; i < 16; ++i) transform->m[i] = second->m[i] = float(i);
+    for (int i = 0; i < 4; ++i) points[i] = {float(i), 0, 0, 1};
+  }
+  void EmitShaderBindCommand(const HandleRef& shader) override { trace.push_back("5:" + std::to_string(shader.handle)); }
+  void EmitPassBegin(const HandleRef&, const char* pass) override { trace.push_back(std::string("8:") + pass); }
+  void EmitShaderConstants(uint32_t start, const Vector4*, uint32_t count) override {
+    trace.push_back("26:" + std::to_string(start) + "x" + std::to_string(count));
+  }
+  void EmitObjectCall(uint32_t value) override { trace.push_back("34:" + std::to_string(value)); }
+  void EmitPassEnd(const HandleRef&) override { trace.push_back("9"); }
+  void DrawEffectItem(const void*) override { trace.push_back("draw"); }
+};
+
+}  // namespace effects_test

@@ -1,0 +1,410 @@
+#include "engine/files/file_request_service.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/files/file_service_port.h"
+#include "engine/files/file_system.h"
+#include "engine/files/files_data.h"
+#include "engine/files/files_memory.h"
+#include "runtime/xapi/xam_loader.h"
+#include "runtime/xapi/xdevice.h"
+
+FileRequestTable* gFileRequestTable = nullptr;
+DataCache* gDataCache = nullptr;
+uint32_t FileRequestPauseFlag = 0;
+
+namespace {
+
+FileRequestRecord* gCurrentRequest = nullptr;
+thread_local bool tInCompletion = false;
+
+uint32_t SizeBytes(const FileRequestRecord* r) { return r->location.sizeUnits * files_data::kSizeUnit; }
+uint32_t SectorsOf(const FileRequestRecord* r) { return (r->location.sizeUnits + 7) / 8; }
+
+bool AsyncMode() { return GetFileSystemParams().asyncMode != 0; }
+
+void FreeOwnedBuffer(FileRequestRecord* r) {
+  if (r->ownsBuffer && r->buffer) FilesFree(r->buffer);
+  r->buffer = nullptr;
+  r->ownsBuffer = 0;
+}
+
+void ClearRecord(FileRequestRecord* r) { FileRequestRecordReset(r); }
+
+void CloseFileObject(FileRequestRecord* r) {
+  if (r->file && !r->closed) GetFileServicePort()->Close(r->file);
+  r->file = nullptr;
+  r->closed = 1;
+}
+
+// Completes the request with a failure: the file object is closed, an
+// owned buffer freed, and the callback told with a null buffer.
+void FailToRequester(FileRequestRecord* r) {
+  CloseFileObject(r);
+  FreeOwnedBuffer(r);
+  FileCompletionRecord completion = r->completion;
+  {
+    std::lock_guard tableGuard(gFileRequestTable->lock);
+    FileRequestMoveToBack(gFileRequestTable, r);
+  }
+  ClearRecord(r);
+  gCurrentRequest = nullptr;
+  if (completion.callback) {
+    tInCompletion = true;
+    completion.callback(nullptr, 0, completion.argument);
+    tInCompletion = false;
+  }
+}
+
+void Complete(FileRequestRecord* r) {
+  if (r->control == 2) {
+    r->state = RequestCancel;
+    return;
+  }
+  if (r->storeInCache && gDataCache) DataCacheStore(gDataCache, r);
+  {
+    std::lock_guard tableGuard(gFileRequestTable->lock);
+    FileRequestMoveToBack(gFileRequestTable, r);
+  }
+  FileCompletionRecord completion = r->completion;
+  uint8_t* buffer = r->buffer;
+  uint32_t size = SizeBytes(r);
+  if (completion.callback) {
+    tInCompletion = true;
+    completion.callback(buffer, size, completion.argument);
+    tInCompletion = false;
+  }
+  ClearRecord(r);
+  gCurrentRequest = nullptr;
+}
+
+void Step(FileRequestRecord* r) {
+  FileServicePort* port = GetFileServicePort();
+  bool async = AsyncMode();
+  bool cancelRequested = r->control == 2;
+  switch (r->state) {
+    case RequestQueued: {
+      if (gDataCache) {
+        std::lock_guard cacheGuard(gDataCache->lock);
+        if (DataCacheSatisfy(gDataCache, r)) {
+          r->state = RequestComplete;
+          break;
+        }
+      }
+      // A name the index does not know has nothing to open.
+      if (!r->location.node || r->location.node->name[0] == 0) {
+        r->state = RequestFailed;
+        FailToRequester(r);
+        break;
+      }
+      if (!r->buffer) {
+        r->buffer = static_cast<uint8_t*>(AllocRequestBuffer(SizeBytes(r), r->heap));
+        if (!r->buffer) {
+          FailToRequester(r);
+          break;
+        }
+        r->ownsBuffer = 1;
+      }
+      r->file = async ? port->OpenAsync(r->location.node->name, 4, 511) : port->Open(r->location.node->name, 4, 511);
+      r->closed = 0;
+      if (r->file) {
+        r->control = cancelRequested ? 2 : 1;
+        r->state = RequestOpening;
+      } else {
+        r->state = RequestOpenFailed;
+      }
+      break;
+    }
+    case RequestOpening:
+      if (async) {
+        int32_t res = port->AsyncResult(r->file);
+        if (res == kAsyncPending) break;
+        r->state = res == kAsyncFailed ? RequestOpenFailed : RequestSeek;
+      } else {
+        r->state = RequestSeek;
+      }
+      break;
+    case RequestSeek:
+      if (cancelRequested) {
+        r->state = RequestCancel;
+        break;
+      }
+      if (async)
+        port->SeekAsync(r->file, r->location.sector, 0, 0);
+      else
+        port->Seek(r->file, r->location.sector, 0, 0);
+      r->state = RequestSeeking;
+      break;
+    case RequestSeeking:
+      if (async) {
+        int32_t res = port->AsyncResult(r->file);
+        if (res == kAsyncPending) break;
+        r->state = res == kAsyncFailed ? RequestSeekFailed : RequestRead;
+      } else {
+        r->state = port->Status(r->file) == kFileServiceFailed ? RequestSeekFailed : RequestRead;
+      }
+      break;
+    case RequestRead:
+      if (cancelRequested) {
+        r->state = RequestCancel;
+        break;
+      }
+      if (async) {
+        port->ReadAsync(r->file, r->buffer, SectorsOf(r));
+      } else {
+        uint32_t bytes = 0;
+        port->ReadSectors(r->file, r->buffer, SectorsOf(r), &bytes);
+        // A short transfer left the file's bytes unread: a failed read.
+        if (port->Status(r->file) == kFileServiceFinished && bytes < SizeBytes(r)) {
+          r->state = RequestReadFailed;
+          break;
+        }
+      }
+      r->state = RequestReading;
+      break;
+    case RequestReading:
+      if (async) {
+        int32_t res = port->AsyncResult(r->file);
+        if (res == kAsyncPending) break;
+        r->state = res == kAsyncFailed ? RequestReadFailed : RequestClose;
+      } else {
+        int32_t st = port->Status(r->file);
+        if (st == kFileServiceFinished)
+          r->state = RequestClose;
+        else if (st == kFileServiceFailed)
+          r->state = RequestReadFailed;
+      }
+      break;
+    case RequestClose:
+      if (async)
+        port->CloseAsync(r->file);
+      else
+        port->Close(r->file);
+      r->file = nullptr;
+      r->closed = 1;
+      r->state = RequestClosing;
+      break;
+    case RequestClosing:
+      r->state = cancelRequested ? RequestCancelled : RequestComplete;
+      break;
+    case RequestComplete: Complete(r); break;
+    case RequestDropped:
+      FreeOwnedBuffer(r);
+      r->file = nullptr;
+      gCurrentRequest = nullptr;
+      break;
+    case RequestCancel:
+      if (!r->file || r->closed) {
+        r->state = RequestCancelled;
+      } else {
+        int32_t st = port->Status(r->file);
+        if (st == kFileServiceBusy) {
+          port->Cancel(r->file, !async);
+          r->state = RequestCancelling;
+        } else if (st == kFileServiceIdle || st == kFileServiceFinished) {
+          r->state = RequestClose;
+        } else {
+          CloseFileObject(r);
+          r->state = RequestCancelled;
+        }
+      }
+      break;
+    case RequestCancelling: {
+      int32_t st = port->Status(r->file);
+      if (st == kFileServiceIdle || st == kFileServiceFinished) r->state = RequestClose;
+      break;
+    }
+    case RequestCancelled:
+      CloseFileObject(r);
+      FreeOwnedBuffer(r);
+      gCurrentRequest = nullptr;
+      r->state = RequestAbandoned;
+      break;
+    case RequestOpenFailed:
+      // The index names this container, so failing to open it is a disc fault.
+      ShowDamagedDiscScreen();
+      FailToRequester(r);
+      break;
+    case RequestSeekFailed:
+    case RequestReadFailed:
+      if (++r->readAttempts < files_data::kReadRetryLimit) {
+        r->state = RequestSeek;  // seek again, then read again
+        break;
+      }
+      ShowDamagedDiscScreen();
+      FailToRequester(r);
+      break;
+    case RequestCloseFailed:
+      r->file = nullptr;
+      r->closed = 1;
+      r->state = RequestComplete;
+      break;
+    case RequestFailed: FailToRequester(r); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+bool InFileCompletion() { return tInCompletion; }
+
+void FileRequestServiceReset() { gCurrentRequest = nullptr; }
+
+void ShowDamagedDiscScreen() {
+  XamShowDirtyDiscErrorUI(0);
+  XamLoaderLaunchTitle(nullptr, 0);
+}
+
+int32_t DataCacheHeapId() {
+  if (!gDataCache) return 0;
+  std::lock_guard guard(gDataCache->lock);
+  return gDataCache->cacheHeap;
+}
+
+void* AllocRequestBuffer(uint32_t size, int32_t heap) {
+  (void)heap;
+  uint64_t rounded = (uint64_t(size) + files_data::kSectorSize - 1) / files_data::kSectorSize * files_data::kSectorSize;
+  if (rounded == 0) rounded = files_data::kSectorSize;
+  if (rounded > files_data::kMaxUnpackedEntrySize) return nullptr;
+  return FilesAlloc(size_t(rounded), 64);
+}
+
+void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* buffer, int32_t heap,
+                       const FileCompletionRecord* completion) {
+  if (id) *id = FileRequestId{};
+  if (!gFileRequestTable || !location) return;
+  std::lock_guard tableGuard(gFileRequestTable->lock);
+  FileRequestRecord* r = FileRequestAlloc(gFileRequestTable);
+  if (!r) return;
+  std::lock_guard recordGuard(r->lock);
+  r->file = nullptr;
+  r->buffer = static_cast<uint8_t*>(buffer);
+  r->heap = heap;
+  r->storeInCache = (gDataCache && gDataCache->enabled && heap != gDataCache->cacheHeap) ? 1 : 0;
+  r->location = *location;
+  r->completion = completion ? *completion : FileCompletionRecord{};
+  if (id) {
+    id->sector = r->location.sector;
+    id->serial = r->serial;
+  }
+}
+
+void RequestFileByName(FileRequestId* id, const char* name, int32_t heap, const FileCompletionRecord* completion) {
+  FileLocation location;
+  LookupFileByName(name, &location);
+  SubmitFileRequest(id, &location, nullptr, heap, completion);
+}
+
+void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer, const FileCompletionRecord* completion) {
+  FileLocation location;
+  LookupFileByName(name, &location);
+  SubmitFileRequest(id, &location, buffer, 0, completion);
+}
+
+FileRequestRecord* FindFileRequest(FileRequestId id) {
+  if (!gFileRequestTable) return nullptr;
+  std::lock_guard guard(gFileRequestTable->lock);
+  return FileRequestFindById(gFileRequestTable, id);
+}
+
+int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) {
+  if (!r || !gFileRequestTable) return 1;
+  std::lock_guard recordGuard(r->lock);
+  std::lock_guard tableGuard(gFileRequestTable->lock);
+  if (r->state == RequestFree || r->state == RequestCached) return 1;
+  if (r->state == RequestComplete) return 0;
+  if (force) {
+    if (r == gCurrentRequest) {
+      if (r->file && !r->closed) GetFileServicePort()->Cancel(r->file, false);
+      CloseFileObject(r);
+      FreeOwnedBuffer(r);
+      gCurrentRequest = nullptr;
+    } else {
+      CloseFileObject(r);
+      FreeOwnedBuffer(r);
+    }
+    ClearRecord(r);
+    FileRequestMoveToBack(gFileRequestTable, r);
+    return 1;
+  }
+  r->control = 2;
+  if (!r->file)
+    r->state = RequestCancelled;
+  else if (r->state == RequestReading && !AsyncMode())
+    r->state = RequestCancel;
+  return 1;
+}
+
+void CancelFileRequestWait(FileRequestRecord* r) {
+  while (!CancelFileRequest(r, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+int32_t CancelFileRequestNoForce(FileRequestRecord* r) { return CancelFileRequest(r, 0); }
+
+int32_t ReleaseAbandonedRequest(FileRequestRecord* r) {
+  if (!r || r->state != RequestAbandoned) return 0;
+  CancelFileRequest(r, 1);
+  return 1;
+}
+
+uint32_t PendingFileRequestCount() {
+  uint32_t n = FileRequestCountQueued(gFileRequestTable);
+  return n + (gCurrentRequest ? 1 : 0);
+}
+
+int32_t FileRequestsPending() {
+  if (gCurrentRequest) return 1;
+  return FileRequestCountBusy(gFileRequestTable) ? 1 : 0;
+}
+
+void FileRequestServicePump() {
+  std::lock_guard fsGuard(FileSystemLock());
+  if (!FileRequestPauseFlag) FileRequestWorker();
+}
+
+void FileRequestWorker() {
+  if (!gFileRequestTable) return;
+  if (!gCurrentRequest) {
+    std::lock_guard tableGuard(gFileRequestTable->lock);
+    gCurrentRequest = FileRequestNextToWork(gFileRequestTable);
+    if (!gCurrentRequest) return;
+  }
+  FileRequestRecord* r = gCurrentRequest;
+  std::lock_guard recordGuard(r->lock);
+  Step(r);
+}
+
+int32_t PackCheckA(FileRequestId id) {
+  FileRequestRecord* r = FindFileRequest(id);
+  return (r && r->state >= RequestQueued && r->state <= RequestRead) ? 1 : 0;
+}
+
+int32_t PackCheckB(FileRequestId id) {
+  FileRequestRecord* r = FindFileRequest(id);
+  return (r && r->state == RequestReading) ? 1 : 0;
+}
+
+int32_t RequestIdComplete(FileRequestId id) {
+  FileRequestRecord* r = FindFileRequest(id);
+  return (r && r->state == RequestComplete) ? 1 : 0;
+}
+
+void RequestIdRelease(FileRequestId id) {
+  for (;;) {
+    FileRequestRecord* r = FindFileRequest(id);
+    if (!r) return;
+    // Inside its own completion the request is finishing already.
+    if (tInCompletion && r->state == RequestComplete) return;
+    if (CancelFileRequest(r, 1)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+int32_t RequestIdReleaseAbandoned(FileRequestId id) {
+  FileRequestRecord* r = FindFileRequest(id);
+  if (!r || r->state != RequestAbandoned) return 0;
+  CancelFileRequest(r, 1);
+  return 1;
+}

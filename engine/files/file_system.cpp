@@ -1,0 +1,91 @@
+#include "engine/files/file_system.h"
+
+#include <new>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/files_data.h"
+#include "engine/files/files_memory.h"
+
+namespace {
+
+FileSystemParams gParams;
+DirectoryIndex* gDirectoryIndex = nullptr;
+std::recursive_mutex gFileSystemLock;
+
+}  // namespace
+
+const FileSystemParams& GetFileSystemParams() { return gParams; }
+std::recursive_mutex& FileSystemLock() { return gFileSystemLock; }
+
+void FileSystemInit(const FileSystemParams* params, const DataCacheParams* cacheParams) {
+  std::lock_guard guard(gFileSystemLock);
+  if (params) {
+    gParams = *params;
+    gParams.callerOwned = 1;
+  } else {
+    gParams = FileSystemParams{};
+    gParams.indexBufferSize = files_data::kIndexBufferSize;
+    gParams.indexBuffer = static_cast<uint8_t*>(FilesAlloc(gParams.indexBufferSize, 64));
+  }
+  gDirectoryIndex = new (std::nothrow) DirectoryIndex;
+  if (gDirectoryIndex)
+    DirectoryIndexInit(gDirectoryIndex, {gParams.indexBuffer, gParams.indexBufferSize, gParams.sectorBias, 0});
+  FileRequestServiceReset();
+  delete gFileRequestTable;
+  gFileRequestTable = new (std::nothrow) FileRequestTable(gParams.requestRecords, 0);
+  FileRequestPauseFlag = 0;
+  CreateDataCache(cacheParams);
+  FileRequestPauseFlag = 0;
+}
+
+void CreateDataCache(const DataCacheParams* cacheParams) {
+  delete gDataCache;
+  gDataCache = new (std::nothrow) DataCache(cacheParams);
+}
+
+void FileSystemShutdown() {
+  std::lock_guard guard(gFileSystemLock);
+  if (gDirectoryIndex) {
+    DirectoryIndexFreeNameList(gDirectoryIndex);
+    DirectoryIndexDestroy(gDirectoryIndex);
+    delete gDirectoryIndex;
+    gDirectoryIndex = nullptr;
+  }
+  if (!gParams.callerOwned && gParams.indexBuffer) FilesFree(gParams.indexBuffer);
+  gParams.indexBuffer = nullptr;
+  // The tables live on; their records no longer name index nodes.
+  if (gDataCache) DataCacheFlush(gDataCache);
+}
+
+void FlushFileSystemCaches() {
+  std::lock_guard guard(gFileSystemLock);
+  if (!gDataCache) return;
+  std::lock_guard cacheGuard(gDataCache->lock);
+  DataCacheFlush(gDataCache);
+}
+
+int32_t LookupFileByName(const char* name, FileLocation* location) {
+  FileLocation scratch;
+  return DirectoryIndexFind(gDirectoryIndex, name, location ? location : &scratch);
+}
+
+uint32_t FileSizeByName(const char* name) {
+  FileLocation scratch;
+  if (!DirectoryIndexFind(gDirectoryIndex, name, &scratch)) return 0;
+  return scratch.sizeUnits * files_data::kSizeUnit;
+}
+
+uint32_t IsDataCacheEnabled() { return gDataCache ? gDataCache->enabled : 0; }
+DirectoryIndex* GetDirectoryIndex() { return gDirectoryIndex; }
+
+int32_t LoadIndexFile(const char* name, const uint8_t* buffer) {
+  return DirectoryIndexLoadFile(gDirectoryIndex, name, buffer);
+}
+
+void RemoveIndexFile(DirectoryNode* first, DirectoryNode* last) {
+  DirectoryIndexRemoveNode(gDirectoryIndex, first, last);
+  FlushFileSystemCaches();
+}
+
+void SetIndexWriteEnd() { DirectoryIndexSetWriteEnd(gDirectoryIndex); }

@@ -1,0 +1,87 @@
+#include "engine/files/resource_handle.h"
+
+#include <cstring>
+
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+
+namespace {
+
+const ResourceRecord kDefaultRecord{};
+const ResourceRecord* gResourceBase = nullptr;
+int32_t gResourceCount = 0;
+
+}  // namespace
+
+ResourceHandle::ResourceHandle() { ResourceHandleInit(this); }
+
+ResourceHandle::~ResourceHandle() { ResourceHandleDestroy(this); }
+
+uint32_t ResourceHandle::OnData(uint8_t*, uint32_t) { return 0; }
+void ResourceHandle::OnReady() {}
+
+void ResourceHandleInit(ResourceHandle* handle) {
+  handle->request = FileRequestId{};
+  handle->ready = 0;
+  std::memset(handle->name.text, 0, sizeof handle->name.text);
+}
+
+ResourceHandle* ResourceHandleInitAndLoad(ResourceHandle* handle, const char* name, void* target) {
+  ResourceHandleInit(handle);
+  handle->loadedAtConstruction = 1;
+  ResourceHandleLoad(handle, name, target);
+  return handle;
+}
+
+void ResourceHandleDestroy(ResourceHandle* handle) {
+  if (!handle) return;
+  // Also waits for a completion that is running on the I/O thread.
+  if (FindFileRequest(handle->request)) {
+    handle->ready = 0;
+    RequestIdRelease(handle->request);
+  }
+  handle->request = FileRequestId{};
+}
+
+void ResourceHandleLoad(ResourceHandle* handle, const char* name, void* target) {
+  if (!handle || !name) return;
+  if (PackCheckA(handle->request) || PackCheckB(handle->request)) {
+    handle->ready = 0;
+    RequestIdRelease(handle->request);
+  }
+  std::memset(handle->name.text, 0, sizeof handle->name.text);
+  CopyStringSafe(handle->name.text, sizeof handle->name.text, name);
+  FileCompletionRecord completion{ResourceHandleOnLoaded, handle, 0, 0};
+  if (!target)
+    RequestFileByName(&handle->request, name, kDataCacheHeapId, &completion);
+  else
+    RequestFileIntoBuffer(&handle->request, name, target, &completion);
+  handle->ready = 0;
+  // Delivered buffers are always the requester's own (the data cache keeps
+  // its own copy), so the data operation frees an unowned-target buffer.
+  handle->ownsLoadedBuffer = target ? 0 : 1;
+}
+
+void ResourceHandleOnLoaded(void* buffer, uint32_t size, void* argument) {
+  auto* handle = static_cast<ResourceHandle*>(argument);
+  if (handle->OnData(static_cast<uint8_t*>(buffer), size) != 1) {
+    handle->ready = 1;
+    handle->OnReady();
+  }
+}
+
+int32_t ResourceHandleReleaseAbandoned(ResourceHandle* handle) {
+  return handle ? RequestIdReleaseAbandoned(handle->request) : 0;
+}
+
+const ResourceRecord* GetResourceRecord(int32_t index) {
+  if (!gResourceBase || index < 0 || index >= gResourceCount) return &kDefaultRecord;
+  return gResourceBase + index;
+}
+
+void SetResourceTable(const ResourceRecord* base, int32_t count) {
+  gResourceBase = base;
+  gResourceCount = count;
+}
+
+const ResourceRecord* DefaultResourceRecord() { return &kDefaultRecord; }

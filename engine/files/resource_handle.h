@@ -1,0 +1,48 @@
+// Resource handles: the base of objects that load one named file in the
+// background. The handle starts a file request for the name; when the file
+// arrives it passes it to the derived class's data operation and marks
+// itself ready. Loading again or destroying the handle first cancels a
+// request still under way, and destruction waits for a completion that is
+// running, so a callback never reaches a destroyed handle.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/files/file_request_table.h"
+#include "engine/text/string_utils.h"
+
+class ResourceHandle {
+ public:
+  ResourceHandle();
+  virtual ~ResourceHandle();
+  ResourceHandle(const ResourceHandle&) = delete;
+  ResourceHandle& operator=(const ResourceHandle&) = delete;
+
+  // Slot 1: takes the delivered file (null buffer and size 0 when the file
+  // could not be read). Answering 1 keeps the handle not ready.
+  virtual uint32_t OnData(uint8_t* buffer, uint32_t size);
+  // Slot 2: the ready notification.
+  virtual void OnReady();
+
+  uint32_t word = 0;
+  FileRequestId request{};
+  uint32_t ready = 0;
+  Name16 name{};
+  uint32_t ownsLoadedBuffer = 0;
+  uint32_t loadedAtConstruction = 0;
+};
+
+void ResourceHandleInit(ResourceHandle* handle);
+ResourceHandle* ResourceHandleInitAndLoad(ResourceHandle* handle, const char* name, void* target);
+void ResourceHandleDestroy(ResourceHandle* handle);
+void ResourceHandleLoad(ResourceHandle* handle, const char* name, void* target);
+void ResourceHandleOnLoaded(void* buffer, uint32_t size, void* handle);
+int32_t ResourceHandleReleaseAbandoned(ResourceHandle* handle);
+
+// The resource record table: 16-byte records indexed by number.
+struct ResourceRecord {
+  uint8_t bytes[16];
+};
+const ResourceRecord* GetResourceRecord(int32_t index);
+void SetResourceTable(const ResourceRecord* base, int32_t count);
+const ResourceRecord* DefaultResourceRecord();

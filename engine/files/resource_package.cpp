@@ -1,0 +1,299 @@
+#include "engine/files/resource_package.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "engine/blob.h"
+#include "engine/files/files_memory.h"
+
+namespace {
+
+std::atomic<uint32_t> gPackageCounter{1};
+
+constexpr uint32_t kEntrySize = 16;
+constexpr uint32_t kHeaderSize = 8;
+
+void FreeForm(ResourcePackage* p) {
+  if (p->data) FilesFree(p->data);
+  p->data = nullptr;
+  p->dataSize = 0;
+  p->entries.clear();
+  p->hasTable = false;
+  p->loaded = 0;
+}
+
+// Binary form over an unpacked entry the package now owns.
+bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
+  ByteView view(data, size);
+  if (size < kHeaderSize) return false;
+  uint32_t n = view.LE32(4).value_or(0);
+  if (n > kMaxPackageItems || uint64_t(kHeaderSize) + uint64_t(n) * kEntrySize > size) return false;
+  std::vector<PackageEntry> entries(n);
+  ByteReader r(view, kHeaderSize);
+  for (auto& e : entries) {
+    e.offset = r.LE32();
+    e.length = r.LE32();
+    e.itemNumber = r.SLE32();
+    e.field1 = r.LE16();
+    e.field2 = r.LE16();
+    // An item's data must start inside the package.
+    if (e.offset > size) return false;
+  }
+  if (!r.ok()) return false;
+  std::memcpy(p->table, data, kHeaderSize);
+  if (p->table[0] == 0xFF || (p->table[0] == 's' && p->table[1] == 'd' && p->table[2] == 'b'))
+    std::memset(p->table, 0, 4);
+  StoreLE32(p->table + 4, n);
+  p->data = data;
+  p->dataSize = size;
+  p->entries = std::move(entries);
+  p->hasTable = true;
+  p->loaded = 1;
+  return true;
+}
+
+bool ParseNumber(std::string_view text, int64_t* out) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+  int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
+  *out = v;
+  return true;
+}
+
+std::string_view ValueOf(std::string_view line, std::string_view key) {
+  // "key=value" or, on the header line, " key=value" among others.
+  size_t at = line.find(std::string(key) + "=");
+  while (at != std::string_view::npos && at > 0 && line[at - 1] != ' ') at = line.find(std::string(key) + "=", at + 1);
+  if (at == std::string_view::npos) return {};
+  std::string_view v = line.substr(at + key.size() + 1);
+  if (auto sp = v.find(' '); sp != std::string_view::npos && key != "name") v = v.substr(0, sp);
+  return v;
+}
+
+bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
+  std::string_view text(reinterpret_cast<const char*>(bytes), size);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  size_t i = 0;
+  while (i < lines.size() && lines[i].substr(0, 8) != "package ") ++i;
+  if (i == lines.size()) return false;
+  int64_t count = 0, total = 0;
+  if (!ParseNumber(ValueOf(lines[i], "count"), &count) || !ParseNumber(ValueOf(lines[i], "length"), &total))
+    return false;
+  // The declared count and names size are bounded before anything is allocated.
+  if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes) return false;
+  uint32_t n = uint32_t(count);
+  uint32_t blockSize = n + uint32_t(total);
+  std::vector<PackageEntry> entries(n, PackageEntry{0, 0, 0, 0, 0});
+  auto* block = static_cast<uint8_t*>(FilesAlloc(std::max<uint32_t>(blockSize, 1), 16));
+  if (!block) return false;
+  std::memset(block, 0, std::max<uint32_t>(blockSize, 1));
+  uint32_t cursor = 0;
+  uint32_t current = 0;
+  bool started = false;
+  for (++i; i < lines.size(); ++i) {
+    std::string_view line = lines[i];
+    if (line == "entry") {
+      if (started && current + 1 < n) {
+        ++current;
+        entries[current].length = 0;
+      }
+      started = true;
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || n == 0) continue;
+    std::string_view key = line.substr(0, eq);
+    std::string_view value = line.substr(eq + 1);
+    PackageEntry& e = entries[current];
+    int64_t v = 0;
+    if (key == "name") {
+      // The name must fit the names block with its terminator.
+      if (uint64_t(cursor) + e.length + 1 > blockSize) {
+        FilesFree(block);
+        return false;
+      }
+      std::memcpy(block + cursor, value.data(), std::min<size_t>(value.size(), e.length));
+      e.offset = cursor;
+      cursor += e.length + 1;
+    } else if (ParseNumber(value, &v)) {
+      if (key == "number")
+        e.itemNumber = int32_t(v);
+      else if (key == "field1")
+        e.field1 = uint16_t(v);
+      else if (key == "field2")
+        e.field2 = uint16_t(v);
+      else if (key == "length") {
+        if (v < 0 || v > total) {
+          FilesFree(block);
+          return false;
+        }
+        e.length = uint32_t(v);
+      }
+    }
+  }
+  std::memset(p->table, 0, sizeof p->table);
+  StoreLE32(p->table + 4, n);
+  p->data = block;
+  p->dataSize = blockSize;
+  p->entries = std::move(entries);
+  p->hasTable = true;
+  p->loaded = 1;
+  return true;
+}
+
+const PackageEntry* FindItem(const ResourcePackage* p, int32_t item) {
+  int32_t lo = 0, hi = int32_t(p->entries.size()) - 1;
+  while (lo <= hi) {
+    int32_t mid = lo + (hi - lo) / 2;
+    int32_t k = p->entries[size_t(mid)].itemNumber;
+    if (k == item) return &p->entries[size_t(mid)];
+    if (item < k)
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ResourcePackage::~ResourcePackage() {
+  // The request goes first, so no completion reaches a half-destroyed package.
+  ResourceHandleDestroy(this);
+  FreeForm(this);
+}
+
+uint32_t ResourcePackage::OnData(uint8_t* buffer, uint32_t size) { return ResourcePackageOnData(this, buffer, size); }
+
+PackageRegistry::~PackageRegistry() { PackageRegistryDestroy(this); }
+
+void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
+                         uint32_t mode) {
+  package->data = nullptr;
+  package->dataSize = 0;
+  package->loaded = 0;
+  package->packageKey = gPackageCounter++;
+  package->entryKey = entryKey;
+  package->heap = heap;
+  package->mode = mode;
+  package->hasTable = false;
+  ResourcePackageLoadFromPack(package, pack);
+}
+
+ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode) {
+  auto* p = new (std::nothrow) ResourcePackage;
+  if (p) ResourcePackageInit(p, pack, heap, entryKey, mode);
+  return p;
+}
+
+void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
+  if (!package || !pack || package->mode != 0) return;
+  int32_t index = PachFindEntry(pack, package->entryKey);
+  if (index < 0) return;
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  uint8_t* data = PachExtractEntry(pack, index);
+  if (!data) return;
+  FreeForm(package);
+  if (!LoadBinary(package, data, size)) FilesFree(data);
+}
+
+uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size) {
+  if (!package) return 0;
+  if (file) {
+    PachHandle pack;
+    PachOpen(&pack, file, size, 0);
+    if (package->mode == 0) {
+      ResourcePackageLoadFromPack(package, &pack);
+    } else {
+      int32_t index = PachFindEntry(&pack, package->entryKey);
+      uint8_t* text = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
+      if (text) {
+        FreeForm(package);
+        LoadText(package, text, PachEntryUnpackedSize(&pack, index));
+        FilesFree(text);
+      }
+    }
+    PachRelease(&pack);
+    if (package->ownsLoadedBuffer) FilesFree(file);
+  }
+  return 0;
+}
+
+void ResourcePackageDestroy(ResourcePackage* package) {
+  if (!package) return;
+  ResourceHandleDestroy(package);
+  FreeForm(package);
+}
+
+void PackageRegistryInit(PackageRegistry* registry) { registry->list.clear(); }
+
+uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap, uint16_t entryKey) {
+  if (!registry) return 0;
+  ResourcePackage* p = CreateResourcePackage(pack, heap, entryKey, 0);
+  if (!p) return 0;
+  registry->list.push_back(p);
+  return p->packageKey;
+}
+
+const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
+  if (!registry) return nullptr;
+  for (ResourcePackage* p : registry->list) {
+    if (p->packageKey != key) continue;
+    if (!p->hasTable) return nullptr;
+    if (const PackageEntry* e = FindItem(p, item)) return p->data + e->offset;
+  }
+  return nullptr;
+}
+
+uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
+  if (!registry) return 255;
+  for (ResourcePackage* p : registry->list) {
+    if (p->packageKey != key) continue;
+    if (!p->hasTable) return 255;
+    if (FindItem(p, item)) return p->table[0];
+  }
+  return 255;
+}
+
+int32_t RegistryAllLoaded(PackageRegistry* registry) {
+  if (!registry) return 1;
+  for (ResourcePackage* p : registry->list)
+    if (!p->loaded) return 0;
+  return 1;
+}
+
+int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
+  if (!registry) return 0;
+  for (auto it = registry->list.begin(); it != registry->list.end(); ++it) {
+    if ((*it)->packageKey == key) {
+      ResourcePackage* p = *it;
+      registry->list.erase(it);
+      delete p;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void RegistryClear(PackageRegistry* registry) {
+  if (!registry) return;
+  for (ResourcePackage* p : registry->list) delete p;
+  registry->list.clear();
+}
+
+void PackageRegistryDestroy(PackageRegistry* registry) { RegistryClear(registry); }

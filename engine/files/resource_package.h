@@ -1,0 +1,77 @@
+// Resource packages: a pack entry holding a table of numbered items, in
+// binary form (tag, count, 16-byte little-endian entries, the items' data)
+// or in text form (a description from which the same table is built with
+// the items' names as their data). Packages live in a registry, through
+// which callers find an item's data by package key and item number.
+//
+// Counts, offsets and name lengths are checked against the bytes present;
+// a package that breaks them is not loaded.
+//
+// Text form, one item per "entry" block (the first block may omit it):
+//   package count=<N> length=<total bytes of the names>
+//   entry
+//   number=<item number>
+//   field1=<u16>
+//   field2=<u16>
+//   length=<name length>
+//   name=<name>
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "engine/files/pach.h"
+#include "engine/files/resource_handle.h"
+
+struct PackageEntry {
+  uint32_t offset;
+  uint32_t length;
+  int32_t itemNumber;
+  uint16_t field1;
+  uint16_t field2;
+};
+
+class ResourcePackage final : public ResourceHandle {
+ public:
+  ~ResourcePackage() override;
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+
+  uint8_t* data = nullptr;  // binary: the package data; text: the names block
+  uint32_t dataSize = 0;
+  int32_t heap = 0;
+  uint16_t entryKey = 0;
+  uint32_t loaded = 0;
+  uint32_t mode = 0;  // 0 binary, otherwise text
+  uint8_t table[8] = {};  // tag bytes (cleared where the format says) and count
+  bool hasTable = false;
+  std::vector<PackageEntry> entries;
+  uint32_t packageKey = 0;
+};
+
+class PackageRegistry {
+ public:
+  virtual ~PackageRegistry();
+  uint32_t word = 0;
+  std::list<ResourcePackage*> list;
+};
+
+// Largest item count and names block a package may declare.
+inline constexpr uint32_t kMaxPackageItems = 65536;
+inline constexpr uint32_t kMaxPackageNamesBytes = 4u * 1024 * 1024;
+
+void PackageRegistryInit(PackageRegistry* registry);
+uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap, uint16_t entryKey);
+const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);
+uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);
+int32_t RegistryAllLoaded(PackageRegistry* registry);
+int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t packageKey);
+void RegistryClear(PackageRegistry* registry);
+void PackageRegistryDestroy(PackageRegistry* registry);
+
+ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode);
+void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
+                         uint32_t mode);
+void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack);
+uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size);
+void ResourcePackageDestroy(ResourcePackage* package);

@@ -1,0 +1,216 @@
+#include "engine/files/pach.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+#include "engine/files/files_memory.h"
+#include "engine/files/zlib_entry.h"
+#include "tools/fixtures/pack_writer.h"
+
+using fixtures::PackEntryKind;
+using fixtures::PackEntrySpec;
+
+namespace {
+
+std::vector<uint8_t> Pattern(size_t n, uint32_t seed) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t((i * 7 + seed) % 13 + (i / 64) % 5);
+  return v;
+}
+
+std::vector<uint8_t> Unpack(const PachHandle& h, int32_t index) {
+  std::vector<uint8_t> out(PachEntryUnpackedSize(&h, index));
+  EXPECT_EQ(PachUnpackEntry(&h, out.data(), index, uint32_t(out.size())), 1);
+  return out;
+}
+
+}  // namespace
+
+TEST(Pach, RoundTripEveryKind) {
+  auto a = Pattern(5000, 1), b = Pattern(20000, 2), c = Pattern(3, 3);
+  auto pack = fixtures::WritePack({{30, PackEntryKind::Zlib, c}, {10, PackEntryKind::Plain, a}, {20, PackEntryKind::Bpe, b}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  EXPECT_EQ(PachFindEntry(&h, 20), 1);
+  for (uint32_t k : {5u, 25u, 35u}) EXPECT_EQ(PachFindEntry(&h, k), -1);
+  EXPECT_EQ(PachFindEntry(&h, 0x1000A), 0);
+  EXPECT_EQ(PachEntryKey(&h, 2), 30);
+  EXPECT_EQ(Unpack(h, 0), a);
+  EXPECT_EQ(Unpack(h, 1), b);
+  EXPECT_EQ(Unpack(h, 2), c);
+  EXPECT_LT(PachEntrySize(&h, 1), b.size());  // byte pairs did compress
+  uint8_t* extracted = PachExtractEntry(&h, 2);
+  ASSERT_NE(extracted, nullptr);
+  EXPECT_EQ(std::memcmp(extracted, c.data(), c.size()), 0);
+  FilesFree(extracted);
+  EXPECT_EQ(InflateSlotsInUse(), 0);
+}
+
+TEST(Pach, BlobWithoutMagicIsOneEntry) {
+  std::vector<uint8_t> blob = {1, 2, 3, 4, 5};
+  PachHandle h;
+  PachOpen(&h, blob.data(), 5, 0);
+  EXPECT_EQ(PachFindEntry(&h, 0), 0);
+  EXPECT_EQ(PachFindEntry(&h, 5), -1);
+  EXPECT_EQ(PachEntryData(&h, 0), blob.data());
+  EXPECT_EQ(PachEntrySize(&h, 0), 5u);
+  EXPECT_EQ(PachEntryData(&h, 1), nullptr);
+  EXPECT_EQ(PachEntrySize(&h, 1), 0u);
+}
+
+TEST(Pach, NestedPacks) {
+  auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, {9, 9}}, {2, PackEntryKind::Zlib, Pattern(100, 4)}});
+  auto outer = fixtures::WritePack({{7, PackEntryKind::Plain, inner}, {8, PackEntryKind::Bpe, inner}});
+  PachHandle h;
+  PachOpen(&h, outer.data(), uint32_t(outer.size()), 0);
+  PachHandle inPlace;
+  PachOpenEntryAsPack(&inPlace, &h, 7);
+  EXPECT_EQ(inPlace.owned, 0u);
+  EXPECT_EQ(inPlace.blob, PachEntryData(&h, 0));
+  EXPECT_EQ(inPlace.dataOffset, 8u + 12u * 2u);
+  EXPECT_EQ(Unpack(inPlace, 1), Pattern(100, 4));
+  PachHandle copied;
+  PachOpenEntryAsPack(&copied, &h, 8);
+  EXPECT_EQ(copied.owned, 1u);
+  EXPECT_EQ(Unpack(copied, 0), (std::vector<uint8_t>{9, 9}));
+  PachRelease(&copied);
+  PachHandle* nested = PachExtractNestedPack(&h, 1);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(PachFindEntry(nested, 2), 1);
+  PachDeleteHandle(nested);
+  PachHandle missing;
+  PachOpenEntryAsPack(&missing, &h, 99);
+  EXPECT_EQ(missing.blob, nullptr);
+}
+
+TEST(Pach, BpeTables) {
+  auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
+    std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
+    e.insert(e.end(), stream.begin(), stream.end());
+    return e;
+  };
+  uint8_t out[8] = {};
+  // All literals: the data is copied.
+  auto lit = entry({0xFF, 0x80, 0xFE, 2, 0, 'h', 'i'}, 2);
+  EXPECT_TRUE(BpeExpand(lit.data(), uint32_t(lit.size()), out, sizeof out));
+  EXPECT_EQ(out[0], 'h');
+  // 0x80 stands for (0x41, 0x42).
+  auto pair = entry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 2);
+  EXPECT_TRUE(BpeExpand(pair.data(), uint32_t(pair.size()), out, sizeof out));
+  EXPECT_EQ(out[0], 0x41);
+  EXPECT_EQ(out[1], 0x42);
+  // 0x80 -> (0x81, 0x43), 0x81 -> (0x41, 0x42): left member first.
+  auto nested = entry({0xFF, 0x81, 0x43, 0x00, 0x41, 0x42, 0xFD, 1, 0, 0x80}, 3);
+  EXPECT_TRUE(BpeExpand(nested.data(), uint32_t(nested.size()), out, sizeof out));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "ABC");
+  // Unpacked size 0 reads nothing.
+  auto empty = entry({}, 0);
+  EXPECT_TRUE(BpeExpand(empty.data(), uint32_t(empty.size()), out, sizeof out));
+}
+
+TEST(Pach, MalformedBpeFails) {
+  auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
+    std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
+    e.insert(e.end(), stream.begin(), stream.end());
+    return e;
+  };
+  uint8_t out[64] = {};
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      // 0x80 -> (0x81, x), 0x81 -> (0x80, x): a cycle.
+      {"cycle", entry({0xFF, 0x81, 0x41, 0x00, 0x80, 0x41, 0xFD, 1, 0, 0x80}, 4)},
+      {"expands past the end", entry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 1)},
+      {"truncated table", entry({0xFF, 0x41}, 2)},
+      {"data length past input", entry({0xFF, 0x80, 0xFE, 9, 0, 'a'}, 2)},
+      {"group past 256", entry({0xFF, 0x80, 0xFF}, 2)},
+      {"header only", {'B', 'P', 'E', ' ', 0, 0}},
+  };
+  for (auto& c : cases) EXPECT_FALSE(BpeExpand(c.bytes.data(), uint32_t(c.bytes.size()), out, sizeof out)) << c.what;
+  // Through the pack: a damaged entry extracts to nothing.
+  auto pack = fixtures::WriteRawPack({{1, cases[0].bytes}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  EXPECT_EQ(PachExtractEntry(&h, 0), nullptr);
+}
+
+TEST(Pach, MalformedPacksGiveFailureValues) {
+  auto good = fixtures::WritePack({{1, PackEntryKind::Plain, {1, 2, 3}}});
+  // Directory count beyond the blob.
+  auto bigCount = good;
+  bigCount[4] = 0xFF;
+  PachHandle h;
+  PachOpen(&h, bigCount.data(), uint32_t(bigCount.size()), 0);
+  EXPECT_EQ(PachFindEntry(&h, 1), -1);
+  EXPECT_EQ(PachEntryData(&h, 0), nullptr);
+  // Entry offset beyond the blob.
+  auto badOffset = good;
+  badOffset[12] = 0x40;
+  PachOpen(&h, badOffset.data(), uint32_t(badOffset.size()), 0);
+  EXPECT_EQ(PachEntryData(&h, 0), nullptr);
+  EXPECT_EQ(PachEntrySize(&h, 0), 0u);
+  EXPECT_EQ(PachExtractEntry(&h, 0), nullptr);
+  // Capacity smaller than the entry.
+  PachOpen(&h, good.data(), uint32_t(good.size()), 0);
+  uint8_t small[2];
+  EXPECT_EQ(PachUnpackEntry(&h, small, 0, 2), 0);
+  // Zero entries.
+  auto none = fixtures::WriteRawPack({});
+  PachOpen(&h, none.data(), uint32_t(none.size()), 0);
+  EXPECT_EQ(PachFindEntry(&h, 0), -1);
+  EXPECT_EQ(PachEntryData(&h, 0), nullptr);
+}
+
+TEST(ZlibEntry, VersionTruncationAndCorruption) {
+  auto data = Pattern(4000, 9);
+  auto entry = fixtures::EncodeZlibEntry(data);
+  std::vector<uint8_t> out(data.size(), 0xAA);
+  EXPECT_EQ(InflateZlibEntry(out.data(), uint32_t(out.size()), entry.data(), uint32_t(entry.size())), 1);
+  EXPECT_EQ(out, data);
+  auto wrongVersion = entry;
+  wrongVersion[4] = 0x31;
+  std::vector<uint8_t> untouched(data.size(), 0xAA);
+  EXPECT_EQ(InflateZlibEntry(untouched.data(), uint32_t(untouched.size()), wrongVersion.data(),
+                             uint32_t(wrongVersion.size())),
+            0);
+  EXPECT_EQ(untouched[0], 0xAA);
+  auto corrupt = entry;
+  for (size_t i = 20; i < corrupt.size(); i += 3) corrupt[i] ^= 0x5A;
+  EXPECT_EQ(InflateZlibEntry(out.data(), uint32_t(out.size()), corrupt.data(), uint32_t(corrupt.size())), 0);
+  EXPECT_EQ(InflateSlotsInUse(), 0);
+  // A stream length beyond the stored bytes.
+  auto longLength = entry;
+  longLength[11] = 0x7F;
+  EXPECT_EQ(InflateZlibEntry(out.data(), uint32_t(out.size()), longLength.data(), uint32_t(longLength.size())), 0);
+  // A stream that ends before the destination is full is a done inflation,
+  // but the pack reader reports the short entry as a failure.
+  std::vector<uint8_t> bigger(data.size() + 100);
+  EXPECT_EQ(InflateZlibEntry(bigger.data(), uint32_t(bigger.size()), entry.data(), uint32_t(entry.size())), 1);
+  auto shortEntry = entry;
+  uint32_t claimed = uint32_t(data.size() + 100);
+  for (int i = 0; i < 4; ++i) shortEntry[12 + i] = uint8_t(claimed >> (8 * i));
+  auto pack = fixtures::WriteRawPack({{0, shortEntry}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  EXPECT_EQ(PachExtractEntry(&h, 0), nullptr);
+}
+
+TEST(ZlibEntry, StateSlotsAreShared) {
+  void* a = InflateAlloc(nullptr, 1, 7000);
+  void* b = InflateAlloc(nullptr, 1, 7000);
+  void* c = InflateAlloc(nullptr, 1, 7000);
+  EXPECT_EQ(InflateSlotsInUse(), 2);
+  InflateFree(nullptr, a);
+  void* d = InflateAlloc(nullptr, 1, 7000);
+  EXPECT_EQ(d, a);
+  InflateFree(nullptr, b);
+  InflateFree(nullptr, c);
+  InflateFree(nullptr, d);
+  EXPECT_EQ(InflateSlotsInUse(), 0);
+}

@@ -1,0 +1,65 @@
+// The sample game data holds a boot pack and a disc index that the file
+// layer reads for real.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "engine/files/files_memory.h"
+#include "engine/files/pach.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Keep(void* buffer, uint32_t size, void* argument) {
+  auto* out = static_cast<std::vector<uint8_t>*>(argument);
+  if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
+  FilesFree(buffer);
+}
+
+}  // namespace
+
+TEST(SampleData, BootPackAndIndexAreReadable) {
+  fs::path root = fs::temp_directory_path() / ("gorvane_sample_files_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root, error)) << error;
+  zorn::xapi::XapiRoots roots;
+  roots.gameData = root;
+  zorn::xapi::SetRoots(roots);
+
+  std::ifstream in(root / "boot.pak", std::ios::binary);
+  std::vector<uint8_t> boot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  PachHandle h;
+  PachOpen(&h, boot.data(), uint32_t(boot.size()), 0);
+  for (uint32_t key = 0; key < 5; ++key) {
+    int32_t index = PachFindEntry(&h, key);
+    ASSERT_GE(index, 0);
+    uint8_t* e = PachExtractEntry(&h, index);
+    ASSERT_NE(e, nullptr) << key;
+    FilesFree(e);
+  }
+
+  FileSystemInit(nullptr, nullptr);
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  EXPECT_EQ(GetDirectoryIndex()->nodes->count, 2u);
+  EXPECT_EQ(FileSizeByName("DATA/BOOTPACK"), (boot.size() + 255) / 256 * 256);
+  std::vector<uint8_t> got;
+  FileCompletionRecord c{Keep, &got, 0, 0};
+  FileRequestId id;
+  RequestFileByName(&id, "DATA/BOOTPACK", kDataCacheHeapId, &c);
+  for (int i = 0; i < 100 && FileRequestsPending(); ++i) FileRequestServicePump();
+  ASSERT_GE(got.size(), boot.size());
+  EXPECT_TRUE(std::equal(boot.begin(), boot.end(), got.begin()));
+  EXPECT_EQ(LookupFileByName("PACK/0001", nullptr), 1);
+  EXPECT_EQ(LookupFileByName("TEXT/MAIN", nullptr), 1);
+  FileSystemShutdown();
+  fs::remove_all(root);
+}

@@ -1,0 +1,56 @@
+#include "engine/foundation/heap_new.h"
+
+namespace {
+
+void* NewBlock(uint32_t size, uint32_t kind) {
+  if (HeapAllocMode() != 0) return HeapAlloc(size, kind);
+  return HeapAllocUnits((size + 15u) >> 4, kind);
+}
+
+}  // namespace
+
+void* HeapNew1(uint32_t size) { return NewBlock(size, kAllocObject); }
+void* HeapNew2(uint32_t size) { return NewBlock(size, kAllocArray); }
+void HeapDelete(void* block) { HeapFree(block, kAllocObject); }
+
+void ArrayElementIterator(void* base, uint32_t elementSize, int32_t count, void (*op)(void*)) {
+  uint8_t* p = static_cast<uint8_t*>(base);
+  for (int32_t i = 0; i < count; ++i) op(p + size_t(i) * elementSize);
+}
+
+void ArrayElementIteratorReverse(void* base, uint32_t elementSize, int32_t count, void (*op)(void*)) {
+  if (count <= 0) return;
+  uint8_t* p = static_cast<uint8_t*>(base) + size_t(count) * elementSize;
+  for (int32_t i = 0; i < count; ++i) {
+    p -= elementSize;
+    op(p);
+  }
+}
+
+HeapStateSave* EnterLastHeapScope(HeapStateSave* record) {
+  uint32_t last = LastHeapIndex();
+  record->word0 = GetThreadHeap();
+  SetThreadHeap(last);
+  return record;
+}
+
+HeapStateSave* EnterTopAllocScope(HeapStateSave* record) {
+  record->word0 = HeapAllocMode() == 0 ? 1 : 0;
+  record->word1 = GetThreadHeap();
+  SetHeapAllocMode(1);
+  return record;
+}
+
+HeapStateSave* EnterAllocModeScope(HeapStateSave* record, uint32_t mode) {
+  record->word0 = HeapAllocMode() == 0 ? 1 : 0;
+  record->word1 = GetThreadHeap();
+  if (mode == 0 || mode == 1) SetHeapAllocMode(mode);
+  return record;
+}
+
+void LeaveLastHeapScope(const HeapStateSave* record) { SetThreadHeap(record->word0); }
+
+void LeaveAllocScope(const HeapStateSave* record) {
+  if (record->word0 == 0 || record->word0 == 1) SetHeapAllocMode(record->word0);
+  SetThreadHeap(record->word1);
+}

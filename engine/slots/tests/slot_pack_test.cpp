@@ -1,0 +1,102 @@
+#include "engine/slots/slot_pack.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/slots/slot_table.h"
+#include "engine/slots/tests/slot_test_support.h"
+
+namespace {
+
+using fixtures::SlotCellSpec;
+using fixtures::SlotItemSpec;
+
+SlotItemSpec Item(int32_t marker) {
+  SlotItemSpec s;
+  s.fields[19] = marker;
+  return s;
+}
+
+std::vector<uint8_t> SamplePack() {
+  return fixtures::WriteSlotPack({{0, 1, {Item(11), Item(12)}}, {0, 10, {Item(101)}}, {1, 3, {Item(213)}}},
+                                 kSlotPackKeyStride);
+}
+
+class SlotPackTest : public ::testing::Test {
+ protected:
+  void Append(const std::vector<uint8_t>& pack) { AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size())); }
+  int32_t Count(int row, int slot) { return table.cells[row * 11 + slot].count; }
+  int32_t Marker(int row, int slot, int i) { return table.cells[row * 11 + slot].records[i].baseQuantity; }
+  slot_test::TestHeaps heaps;
+  SlotTable table;
+};
+
+TEST_F(SlotPackTest, RecordsLieInCellOrderInOneBlock) {
+  Append(SamplePack());
+  EXPECT_EQ(Count(0, 1), 2);
+  EXPECT_EQ(Count(0, 10), 1);
+  EXPECT_EQ(Count(1, 3), 1);
+  EXPECT_EQ(Count(0, 0), 0);
+  EXPECT_EQ(table.cells[0].records, nullptr);
+  SlotItemRecord* block = table.cells[1].records;
+  EXPECT_EQ(table.cells[10].records, block + 2);
+  EXPECT_EQ(table.cells[14].records, block + 3);
+  EXPECT_EQ(Marker(0, 1, 1), 12);
+  EXPECT_EQ(Marker(1, 3, 0), 213);
+}
+
+TEST_F(SlotPackTest, AppendingTwiceDoublesEveryCell) {
+  Append(SamplePack());
+  Append(SamplePack());
+  EXPECT_EQ(Count(0, 1), 4);
+  EXPECT_EQ(Marker(0, 1, 0), 11);
+  EXPECT_EQ(Marker(0, 1, 1), 12);
+  EXPECT_EQ(Marker(0, 1, 2), 11);
+  EXPECT_EQ(Marker(0, 1, 3), 12);
+  EXPECT_EQ(Count(1, 3), 2);
+  EXPECT_EQ(Marker(1, 3, 1), 213);
+}
+
+TEST_F(SlotPackTest, PacksThatAreNotSlotPacksChangeNothing) {
+  Append(SamplePack());
+  for (uint32_t entries : {19u, 21u}) {
+    std::vector<uint8_t> pack = fixtures::WriteSlotPack({{0, 1, {Item(99)}}}, kSlotPackKeyStride, entries);
+    Append(pack);
+    EXPECT_EQ(Count(0, 1), 2) << entries;
+  }
+  std::vector<uint8_t> junk = {1, 2, 3, 4, 5};
+  Append(junk);
+  AppendSlotTablePack(&table, nullptr, 0);
+  EXPECT_EQ(Count(0, 1), 2);
+}
+
+TEST_F(SlotPackTest, MalformedEntriesAddOnlyWhatTheirBytesHold) {
+  SlotCellSpec tooMany{0, 2, {Item(1)}};
+  tooMany.overrideCount = true;
+  tooMany.headerCount = 1000;  // only one record is there
+  SlotCellSpec negative{0, 3, {Item(2)}};
+  negative.overrideCount = true;
+  negative.headerCount = -4;
+  SlotCellSpec ragged{0, 4, {Item(3)}};
+  ragged.trailingBytes = 5;  // the size holds no whole number of records
+  SlotCellSpec empty{0, 5, {}};  // size 8, count 0: usable, adds nothing
+  Append(fixtures::WriteSlotPack({tooMany, negative, ragged, empty}, kSlotPackKeyStride));
+  EXPECT_EQ(Count(0, 2), 1);
+  EXPECT_EQ(Marker(0, 2, 0), 1);
+  EXPECT_EQ(Count(0, 3), 0);
+  EXPECT_EQ(Count(0, 4), 0);
+  EXPECT_EQ(Count(0, 5), 0);
+}
+
+TEST_F(SlotPackTest, ReleaseEmptiesEveryCell) {
+  Append(SamplePack());
+  ReleaseSlotTableRecords(&table);
+  for (const SlotCell& cell : table.cells) {
+    EXPECT_EQ(cell.count, 0);
+    EXPECT_EQ(cell.records, nullptr);
+  }
+  ReleaseSlotTableRecords(&table);  // frees nothing the second time
+  Append(SamplePack());
+  EXPECT_EQ(Count(0, 1), 2);
+}
+
+}  // namespace

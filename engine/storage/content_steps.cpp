@@ -1,0 +1,180 @@
+// Content and data-file steps of the storage manager: each makes its
+// console calls synchronously on the manager's thread, answers 1 or 0, and
+// on failure leaves a StorageStatus saying what went wrong.
+#include <cstring>
+
+#include "engine/storage/storage_data.h"
+#include "engine/storage/storage_manager.h"
+#include "engine/text/string_utils.h"
+
+namespace {
+
+constexpr DWORD kHrDeviceNotReady = 0x80070015u;
+constexpr DWORD kHrMediaChanged = 0x80070456u;
+
+bool DeviceGone(DWORD r) {
+  return r == ERROR_NOT_READY || r == ERROR_HANDLE_EOF || r == ERROR_MEDIA_CHANGED ||
+         r == ERROR_DEVICE_NOT_CONNECTED || r == ERROR_DEVICE_REMOVED || r == kHrDeviceNotReady ||
+         r == kHrMediaChanged;
+}
+
+void CloseOpenContent(StorageManager* m) {
+  if (!m->contentOpen) return;
+  XamContentClose(StorageRootName(m), nullptr);
+  m->contentOpen = false;
+}
+
+}  // namespace
+
+int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, const WCHAR* displayName,
+                    uint32_t contentFlags, uint32_t access, uint32_t disposition, uint32_t attributes,
+                    uint32_t direct) {
+  m->current = XCONTENT_DATA{};
+  if (fileName) CopyStringSafeN(m->current.szFileName, sizeof m->current.szFileName, fileName, 41);
+  if (displayName)
+    for (size_t i = 0; i + 1 < XCONTENT_MAX_DISPLAYNAME_LENGTH && displayName[i]; ++i)
+      m->current.szDisplayName[i] = displayName[i];
+  m->current.dwContentType = XCONTENTTYPE_SAVEDGAME;
+  m->current.DeviceID = m->deviceId;
+  m->openMode = mode;
+  m->directOpen = direct;
+
+  // A content left open by an earlier failed step is closed before reuse.
+  CloseOpenContent(m);
+  DWORD disp = 0;
+  DWORD r = m->current.DeviceID == 0 ? DWORD(ERROR_INVALID_PARAMETER)
+                                      : XamContentCreateEx(m->userIndex, StorageRootName(m), &m->current,
+                                                           contentFlags, &disp, nullptr, 0, 0, nullptr);
+  bool creating = mode == 1;
+  if (r == 0 || (r == ERROR_FILE_CORRUPT && creating)) {
+    m->contentOpen = (r == 0);
+  } else {
+    if (r == ERROR_PATH_NOT_FOUND)
+      m->status = creating ? StorageWriteFailed : StorageNotFound;
+    else if (r == ERROR_FILE_CORRUPT)
+      m->status = StorageCorrupt;
+    else if (DeviceGone(r))
+      m->status = creating ? StorageWriteDeviceGone : StorageReadDeviceGone;
+    else if (r == ERROR_ALREADY_EXISTS)
+      m->status = creating ? StorageWriteFailed : StorageReadDeviceGone;
+    else
+      m->status = creating ? StorageWriteFailed : StorageReadFailed;
+    return 0;
+  }
+
+  char path[32];
+  if (FormatString(path, sizeof path, storage_data::kDataFilePathFormat, StorageRootName(m)) < 0) {
+    m->status = creating ? StorageWriteFailed : StorageReadFailed;
+    CloseOpenContent(m);
+    return 0;
+  }
+  m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
+  if (m->fileHandle != INVALID_HANDLE_VALUE) return 1;
+  DWORD e = GetLastError();
+  if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
+      e == ERROR_DEVICE_NOT_CONNECTED)
+    m->status = creating ? StorageWriteDeviceGone : StorageReadDeviceGone;
+  else if (e == ERROR_PATH_NOT_FOUND || e == ERROR_FILE_NOT_FOUND)
+    m->status = creating ? StorageDeviceFull : StorageReadDeviceGone;
+  else
+    m->status = creating ? StorageWriteFailed : StorageReadFailed;
+  // The content whose data file failed to open is not left open.
+  CloseOpenContent(m);
+  return 0;
+}
+
+int32_t CloseContent(StorageManager* m) {
+  if (m->fileHandle == INVALID_HANDLE_VALUE) {
+    // Nothing of the data file is open; a content left open goes too.
+    CloseOpenContent(m);
+    return 1;
+  }
+  CloseHandle(m->fileHandle);
+  m->fileHandle = INVALID_HANDLE_VALUE;
+  if (!m->contentOpen) return 1;
+  DWORD r = XamContentClose(StorageRootName(m), nullptr);
+  m->contentOpen = false;
+  if (r != 0 && m->requestCode != 140) {
+    m->status = m->openMode == 1 ? StorageWriteFailed : StorageReadFailed;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size) {
+  DWORD written = 0;
+  if (!WriteFile(m->fileHandle, buffer, size, &written, nullptr)) {
+    DWORD e = GetLastError();
+    if (e == ERROR_DEVICE_REMOVED || e == ERROR_MEDIA_CHANGED || e == ERROR_NOT_READY ||
+        e == ERROR_DEVICE_NOT_CONNECTED)
+      m->status = StorageWriteDeviceGone;
+    else if (e == ERROR_DISK_FULL)
+      m->status = StorageDeviceFull;
+    else
+      m->status = StorageWriteFailed;
+    return 0;
+  }
+  // A short write did not save the data.
+  if (written != size) {
+    m->status = StorageWriteFailed;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size) {
+  DWORD read = 0;
+  if (!ReadFile(m->fileHandle, buffer, size, &read, nullptr)) {
+    DWORD e = GetLastError();
+    if (e == ERROR_DISK_CORRUPT)
+      m->status = StorageCorrupt;
+    else if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||
+             e == ERROR_DEVICE_NOT_CONNECTED)
+      m->status = StorageReadDeviceGone;
+    else
+      m->status = StorageReadFailed;
+    return 0;
+  }
+  // A truncated data file is a damaged save, not a successful read.
+  if (read != size) {
+    m->status = StorageCorrupt;
+    return 0;
+  }
+  return 1;
+}
+
+int32_t SeekContentFile(StorageManager* m, uint32_t method, int32_t distance) {
+  DWORD r = SetFilePointer(m->fileHandle, distance, nullptr, method == 1 ? FILE_CURRENT : FILE_BEGIN);
+  if (r != INVALID_SET_FILE_POINTER) return 1;
+  DWORD e = GetLastError();
+  bool w = m->openMode == 1;
+  if (e == ERROR_DISK_FULL)
+    m->status = w ? StorageDeviceFull : StorageReadFailed;
+  else if (e == ERROR_MEDIA_CHANGED)
+    m->status = w ? StorageWriteDeviceGone : StorageReadDeviceGone;
+  else
+    m->status = w ? StorageWriteFailed : StorageReadFailed;
+  return 0;
+}
+
+int32_t GetContentFileSize(StorageManager* m) {
+  DWORD size = GetFileSize(m->fileHandle, nullptr);
+  if (size == INVALID_FILE_SIZE) {
+    m->fileSize = 0;
+    m->status = m->openMode == 1 ? StorageWriteFailed : StorageReadFailed;
+    return 0;
+  }
+  m->fileSize = size;
+  return 1;
+}
+
+void DeleteContent(StorageManager* m) {
+  CloseContent(m);
+  DWORD r = XamContentDelete(m->userIndex, &m->current, nullptr);
+  if (r == 0)
+    m->status = StorageDeleted;
+  else if (DeviceGone(r))
+    m->status = StorageDeleteDeviceGone;
+  else
+    m->status = StorageDeleteFailed;
+}

@@ -1,0 +1,254 @@
+#include "engine/storage/storage_manager.h"
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <new>
+
+#include "engine/storage/storage_data.h"
+#include "engine/text/string_utils.h"
+
+namespace sd = storage_data;
+
+StorageManager* gStorageManager = nullptr;
+
+namespace {
+
+StorageServices gServices;
+std::mutex gServicesMutex;
+
+constexpr uint32_t kRootOffset = 0;
+constexpr uint32_t kMainNameOffset = 13;
+constexpr uint32_t kGroupOffset = 55;
+constexpr uint32_t kGroupStride = 170;
+constexpr uint32_t kGroupDisplayOffset = 42;
+
+// Reads a terminated text from a fixed field of the config block.
+const char* ConfigText(const StorageManager* m, uint32_t offset) {
+  return m && m->config ? reinterpret_cast<const char*>(m->config + offset) : "";
+}
+
+StorageServices DefaultServices() {
+  StorageServices s;
+  s.getText = [](uint32_t id) -> const char* {
+    return id == sd::kMainSaveTextId ? sd::kMainSaveTextFallback : sd::kSlotPrefixTextFallback;
+  };
+  s.stateRecordCheck = [](const uint8_t* r, uint32_t size) {
+    auto be = [&](uint32_t i) {
+      const uint8_t* p = r + 4 * i;
+      return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    };
+    return r && size >= 12 && be(0) == 33 && be(1) == 1 && be(2) == 2;
+  };
+  s.getDate = [](int* y, int* mo, int* d) {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    *y = tm.tm_year + 1900;
+    *mo = tm.tm_mon + 1;
+    *d = tm.tm_mday;
+  };
+  s.dayBeforeMonth = [] { return false; };
+  return s;
+}
+
+}  // namespace
+
+namespace storage_data {
+
+std::array<uint8_t, kConfigSize> MakeDefaultStorageConfig() {
+  std::array<uint8_t, kConfigSize> c{};
+  auto put = [&](uint32_t offset, uint32_t width, const char* text) {
+    std::strncpy(reinterpret_cast<char*>(c.data() + offset), text, width - 1);
+  };
+  put(kRootOffset, 13, kRootName);
+  put(kMainNameOffset, 42, kMainSaveFileName);
+  for (uint32_t g = 0; g < 4; ++g) {
+    put(kGroupOffset + kGroupStride * g, 42, kGroupFileFormats[g]);
+    put(kGroupOffset + kGroupStride * g + kGroupDisplayOffset, 128, kGroupDisplayFormats[g]);
+  }
+  return c;
+}
+
+}  // namespace storage_data
+
+void SetStorageServices(const StorageServices& services) {
+  std::lock_guard lock(gServicesMutex);
+  StorageServices d = DefaultServices();
+  gServices = services;
+  if (!gServices.getText) gServices.getText = d.getText;
+  if (!gServices.stateRecordCheck) gServices.stateRecordCheck = d.stateRecordCheck;
+  if (!gServices.getDate) gServices.getDate = d.getDate;
+  if (!gServices.dayBeforeMonth) gServices.dayBeforeMonth = d.dayBeforeMonth;
+}
+
+const StorageServices& GetStorageServices() {
+  std::lock_guard lock(gServicesMutex);
+  if (!gServices.getText) gServices = DefaultServices();
+  return gServices;
+}
+
+const char* StorageRootName(const StorageManager* m) { return ConfigText(m, kRootOffset); }
+const char* StorageMainSaveName(const StorageManager* m) { return ConfigText(m, kMainNameOffset); }
+const char* StorageGroupFileFormat(const StorageManager* m, uint32_t g) {
+  return ConfigText(m, kGroupOffset + kGroupStride * (g & 3));
+}
+const char* StorageGroupDisplayFormat(const StorageManager* m, uint32_t g) {
+  return ConfigText(m, kGroupOffset + kGroupStride * (g & 3) + kGroupDisplayOffset);
+}
+
+StorageManager::StorageManager(const uint8_t* configBlock) : config(configBlock) {
+  selectorTimeoutMs = sd::kSelectorTimeoutMs;
+}
+
+StorageManager::~StorageManager() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (gStorageManager == this) gStorageManager = nullptr;
+}
+
+void StorageManager::Resume() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { ThreadBody(); });
+}
+
+void StorageManager::ThreadBody() {
+  while (!stop_) {
+    if (pending.load() == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      continue;
+    }
+    RunPendingRequest();
+  }
+}
+
+void StorageManager::RunPendingRequest() {
+  if (pending.load() == 0) return;
+  status = StorageRunning;
+  StorageManager* m = this;
+  switch (requestCode) {
+    case 100: FindMainSave(m); break;
+    case 101:
+    case 102: SaveMainContent(m); break;
+    case 103:
+    case 104: LoadMainContent(m); break;
+    case 105: break;
+    case 106: SelectStorageDevice(m, false); break;
+    case 107: SelectStorageDevice(m, true); break;
+    case 108: AutoSelectMainSave(m); break;
+    case 109: ReadDeviceData(m); break;
+    case 110:
+      if (SeekContentFile(m, 1, seekOffset)) status = StorageReadDone;
+      break;
+    case 111:
+      if (SeekContentFile(m, 0, seekOffset)) status = StorageReadDone;
+      break;
+    case 112: ScanSlotGroup(m, 0); break;
+    case 118: ScanSlotGroup(m, 1); break;
+    case 125: ScanSlotGroup(m, 2); break;
+    case 131: ScanSlotGroup(m, 3); break;
+    case 113: CreateSlotContent(m, 0); break;
+    case 119: CreateSlotContent(m, 1); break;
+    case 126: CreateSlotContent(m, 2); break;
+    case 132: CreateSlotContent(m, 3); break;
+    case 114: OpenSlotContent(m, 0); break;
+    case 120: OpenSlotContent(m, 1); break;
+    case 127: OpenSlotContent(m, 2); break;
+    case 133: OpenSlotContent(m, 3); break;
+    case 115:
+    case 121:
+    case 128:
+    case 134:
+    case 140: CloseSlotContent(m); break;
+    case 116:
+    case 129:
+    case 135:
+      if (WriteContentFile(m, writeBuffer, writeSize)) status = StorageWritten;
+      break;
+    case 117:
+    case 130:
+    case 136:
+      if (ReadContentFile(m, readBuffer, readSize)) status = StorageReadDone;
+      break;
+    case 122: SeekAndWrite(m); break;
+    case 123: SeekAndRead(m); break;
+    case 124:
+    case 137: DeleteContent(m); break;
+    case 138: CheckSlotGroup(m); break;
+    case 139: DeleteUnreadableSlots(m); break;
+    default: break;
+  }
+  std::lock_guard guard(lock);
+  pending = 0;
+}
+
+StorageManager* CreateStorageManager(const void*, const uint8_t* config) {
+  auto* m = new (std::nothrow) StorageManager(config);
+  if (!m) return nullptr;
+  gStorageManager = m;
+  return m;
+}
+
+void DestroyStorageManager() {
+  delete gStorageManager;
+  gStorageManager = nullptr;
+}
+
+uint32_t StorageRequest(StorageManager* m, uint32_t code, uint32_t userIndex) {
+  if (!m) return 0;
+  std::lock_guard guard(m->lock);
+  if (m->pending.load() != 0) return 0;
+  m->requestCode = code;
+  m->userIndex = userIndex;
+  m->pending = 1;
+  return 1;
+}
+
+void StorageSetWriteBuffer(StorageManager* m, const void* buffer, uint32_t size) {
+  if (!m) return;
+  m->writeBuffer = buffer;
+  m->writeSize = size;
+}
+void StorageSetReadBuffer(StorageManager* m, void* buffer, uint32_t size) {
+  if (!m) return;
+  m->readBuffer = buffer;
+  m->readSize = size;
+}
+void StorageSetRequiredBytes(StorageManager* m, uint64_t bytes) {
+  if (m) m->requiredBytes = bytes;
+}
+uint64_t StorageGetDeviceFreeBytes(StorageManager* m) { return m ? m->deviceData.ulDeviceFreeBytes : 0; }
+XCONTENT_DATA* StorageGetCurrentContent(StorageManager* m) { return m ? &m->current : nullptr; }
+void StorageSetSlotNumber(StorageManager* m, int32_t n) {
+  if (m) m->slotNumber = n;
+}
+void StorageSetSlotTable(StorageManager* m, SaveSlotTable* table) {
+  if (m) m->slotTable = table;
+}
+void StorageSetSlotMarks(StorageManager* m, SlotCheckMarks* marks) {
+  if (m) m->slotMarks = marks;
+}
+void StorageSetSlotName(StorageManager* m, const char* text) {
+  if (m) CopyStringSafe(m->slotName, sizeof m->slotName, text);
+}
+void StorageSetPrefixMode(StorageManager* m, uint32_t value) {
+  if (m) m->prefixMode = value;
+}
+void StorageSetPrefixVariant(StorageManager* m, uint32_t value) {
+  if (m) m->prefixVariant = value;
+}
+void StorageSetDirectPackage(StorageManager* m, uint32_t value) {
+  if (m) m->directRequested = value;
+}
+void StorageSetSeekOffset(StorageManager* m, int32_t value) {
+  if (m) m->seekOffset = value;
+}
+
+uint64_t CalcContentSize(StorageManager*, uint32_t bytes) {
+  uint64_t size = XContentCalculateSize(bytes, 0);
+  return (size + 1048575) & ~uint64_t(0xFFFFF);
+}
+
+uint32_t CalcContentSizeMB(StorageManager*, uint32_t bytes) {
+  uint64_t size = XContentCalculateSize(bytes, 0);
+  return uint32_t((size + 1048575) >> 20);
+}

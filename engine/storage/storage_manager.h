@@ -1,0 +1,178 @@
+// The storage manager: the one object through which the game keeps its
+// saved content (one main save and four groups of numbered slot contents)
+// on the console's storage devices. The front end posts one request at a
+// time (code and user index) after setting its parameters; the manager's
+// thread performs it with blocking console calls and leaves a status code.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "runtime/xapi/xcontent.h"
+#include "runtime/xapi/xfile.h"
+
+enum StorageStatus : uint32_t {
+  StorageRunning = 0,
+  StorageMainFound = 1,
+  StorageMainNotFound = 2,
+  StorageEnumFailed = 3,
+  StorageEnumRefused = 4,
+  StorageWritten = 5,
+  StorageWriteFailed = 6,
+  StorageWriteDeviceGone = 7,
+  StorageDeviceFull = 8,
+  StorageReadDone = 9,
+  StorageReadFailed = 10,
+  StorageCorrupt = 11,
+  StorageNotFound = 12,
+  StorageReadDeviceGone = 13,
+  StorageDeleted = 15,
+  StorageDeleteFailed = 16,
+  StorageDeleteDeviceGone = 17,
+  StorageDeviceChosen = 18,
+  StorageSelectionCancelled = 19,
+  StorageSelectionFailed = 20,
+  StorageScanDone = 21,
+  StorageScanFailed = 22,
+  StorageScanRefused = 23,
+};
+
+struct SaveSlotTable {
+  uint32_t present[230];
+  uint32_t flagA[230];
+  uint32_t flagB[230];
+  char names[230][128];
+};
+
+struct SlotCheckMarks {
+  uint32_t state[7];
+  uint32_t valueA[7];
+  uint32_t valueB[7];
+};
+
+// Services of other subsystems the storage requests call; each has a
+// stand-in until its owner installs the real one.
+struct StorageServices {
+  std::function<const char*(uint32_t textId)> getText;
+  // Accepts a slot's saved state record (first three words 33, 1, 2 and the
+  // state module's own check).
+  std::function<bool(const uint8_t* record, uint32_t size)> stateRecordCheck;
+  // Year, month (1-12), day of month.
+  std::function<void(int* year, int* month, int* day)> getDate;
+  // The boot flag table's date-order flag (day before month when true).
+  std::function<bool()> dayBeforeMonth;
+};
+void SetStorageServices(const StorageServices& services);
+const StorageServices& GetStorageServices();
+
+class StorageManager {
+ public:
+  explicit StorageManager(const uint8_t* config);
+  virtual ~StorageManager();
+  StorageManager(const StorageManager&) = delete;
+  StorageManager& operator=(const StorageManager&) = delete;
+
+  // Starts the request thread (the boot sequence does so right after creation).
+  void Resume();
+  // Performs the posted request on the calling thread (the thread body's step).
+  void RunPendingRequest();
+
+  std::recursive_mutex lock;
+  const uint8_t* config = nullptr;
+  uint32_t requestCode = 0;
+  std::atomic<uint32_t> pending{0};
+  std::atomic<uint32_t> status{0};
+  uint32_t userIndex = 0;
+  int32_t slotNumber = -1;
+  const void* writeBuffer = nullptr;
+  uint32_t writeSize = 0;
+  void* readBuffer = nullptr;
+  uint32_t readSize = 0;
+  uint64_t requiredBytes = 0;
+  uint32_t deviceId = 0;
+  XDEVICE_DATA deviceData{};
+  XCONTENT_DATA enumBuffer[70]{};
+  uint32_t enumCount = 0;
+  XCONTENT_DATA current{};
+  HANDLE fileHandle = INVALID_HANDLE_VALUE;
+  uint32_t openMode = 0;
+  SaveSlotTable* slotTable = nullptr;
+  char slotName[128] = {};
+  uint32_t prefixMode = 0;
+  uint32_t prefixVariant = 0;
+  uint32_t directRequested = 0;
+  uint32_t directOpen = 0;
+  int32_t seekOffset = 0;
+  uint32_t fileSize = 0;
+  SlotCheckMarks* slotMarks = nullptr;
+  // Whether a content is open (its root mounted) apart from its data file.
+  bool contentOpen = false;
+  OVERLAPPED selectorOverlapped{};
+  uint32_t selectorTimeoutMs = 0;
+
+ private:
+  void ThreadBody();
+  std::thread thread_;
+  std::atomic<bool> stop_{false};
+};
+
+extern StorageManager* gStorageManager;
+
+StorageManager* CreateStorageManager(const void* threadParams, const uint8_t* config);
+void DestroyStorageManager();
+uint32_t StorageRequest(StorageManager* manager, uint32_t code, uint32_t userIndex);
+void StorageSetWriteBuffer(StorageManager* m, const void* buffer, uint32_t size);
+void StorageSetReadBuffer(StorageManager* m, void* buffer, uint32_t size);
+void StorageSetRequiredBytes(StorageManager* m, uint64_t bytes);
+uint64_t StorageGetDeviceFreeBytes(StorageManager* m);
+XCONTENT_DATA* StorageGetCurrentContent(StorageManager* m);
+void StorageSetSlotNumber(StorageManager* m, int32_t n);
+void StorageSetSlotTable(StorageManager* m, SaveSlotTable* table);
+void StorageSetSlotMarks(StorageManager* m, SlotCheckMarks* marks);
+void StorageSetSlotName(StorageManager* m, const char* text);
+void StorageSetPrefixMode(StorageManager* m, uint32_t value);
+void StorageSetPrefixVariant(StorageManager* m, uint32_t value);
+void StorageSetDirectPackage(StorageManager* m, uint32_t value);
+void StorageSetSeekOffset(StorageManager* m, int32_t value);
+uint64_t CalcContentSize(StorageManager* m, uint32_t bytes);
+uint32_t CalcContentSizeMB(StorageManager* m, uint32_t bytes);
+
+// Config accessors.
+const char* StorageRootName(const StorageManager* m);
+const char* StorageMainSaveName(const StorageManager* m);
+const char* StorageGroupFileFormat(const StorageManager* m, uint32_t group);
+const char* StorageGroupDisplayFormat(const StorageManager* m, uint32_t group);
+
+// Content and data-file steps (the manager's thread only).
+int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, const WCHAR* displayName,
+                    uint32_t contentFlags, uint32_t access, uint32_t disposition, uint32_t attributes,
+                    uint32_t direct);
+int32_t CloseContent(StorageManager* m);
+int32_t WriteContentFile(StorageManager* m, const void* buffer, uint32_t size);
+int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size);
+int32_t SeekContentFile(StorageManager* m, uint32_t method, int32_t distance);
+int32_t GetContentFileSize(StorageManager* m);
+void DeleteContent(StorageManager* m);
+
+// Device choice and the main save.
+void FindMainSave(StorageManager* m);
+void SaveMainContent(StorageManager* m);
+void LoadMainContent(StorageManager* m);
+void SelectStorageDevice(StorageManager* m, bool readDeviceData);
+void AutoSelectMainSave(StorageManager* m);
+void ReadDeviceData(StorageManager* m);
+
+// Slot groups.
+void ScanSlotGroup(StorageManager* m, uint32_t group);
+void CreateSlotContent(StorageManager* m, uint32_t group);
+void OpenSlotContent(StorageManager* m, uint32_t group);
+void CloseSlotContent(StorageManager* m);
+void SeekAndWrite(StorageManager* m);
+void SeekAndRead(StorageManager* m);
+void CheckSlotGroup(StorageManager* m);
+void DeleteUnreadableSlots(StorageManager* m);
+// Converts UTF-8 to at most 128 UTF-16 units (terminated).
+void Utf8ToDisplayName(const char* text, WCHAR* out);

@@ -1,0 +1,48 @@
+// Shared set-up of the storage tests: a user data folder of its own, the
+// default devices and a manager over the default config.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/storage/storage_data.h"
+#include "engine/storage/storage_manager.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xfile.h"
+
+class StorageTestBase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("gorvane_storage_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    zorn::xapi::XapiRoots roots;
+    roots.gameData = root_ / "game";
+    roots.userData = root_ / "user";
+    zorn::xapi::SetRoots(roots);
+    zorn::xapi::ResetStorageDevices();
+    zorn::xapi::SetDeviceSelectorScript({});
+    config_ = storage_data::MakeDefaultStorageConfig();
+    manager_.reset(CreateStorageManager(nullptr, config_.data()));
+  }
+  void TearDown() override {
+    manager_.reset();
+    zorn::xapi::ClearInjectedErrors();
+    std::filesystem::remove_all(root_);
+  }
+  // Posts a request and performs it on this thread; answers the status.
+  uint32_t Run(uint32_t code) {
+    EXPECT_EQ(StorageRequest(manager_.get(), code, 0), 1u);
+    manager_->RunPendingRequest();
+    EXPECT_EQ(manager_->pending.load(), 0u);
+    return manager_->status.load();
+  }
+
+  std::filesystem::path root_;
+  std::array<uint8_t, storage_data::kConfigSize> config_{};
+  std::unique_ptr<StorageManager> manager_;
+};

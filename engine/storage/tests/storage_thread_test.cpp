@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/tests/storage_test_support.h"
+
+namespace {
+
+class StorageThreadTest : public StorageTestBase {
+ protected:
+  // Posts a request to the running thread and polls until it is finished.
+  uint32_t Post(uint32_t code) {
+    while (!StorageRequest(manager_.get(), code, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (manager_->pending.load() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(manager_->pending.load(), 0u);
+    return manager_->status.load();
+  }
+};
+
+}  // namespace
+
+TEST_F(StorageThreadTest, RequestsRunOnTheManagersThread) {
+  manager_->Resume();
+  EXPECT_EQ(Post(106), StorageDeviceChosen);
+  std::vector<uint8_t> data(256, 7), back(256);
+  StorageSetWriteBuffer(manager_.get(), data.data(), 256);
+  EXPECT_EQ(Post(101), StorageWritten);
+  StorageSetReadBuffer(manager_.get(), back.data(), 256);
+  EXPECT_EQ(Post(103), StorageReadDone);
+  EXPECT_EQ(back, data);
+}

@@ -1,0 +1,87 @@
+#include <atomic>
+
+#include "engine/engine_heap.h"
+#include "engine/file_access.h"
+#include "engine/heap_object.h"
+#include "engine/log.h"
+#include "engine/thread_heap.h"
+#include "engine/title/boot_sequence.h"
+#include "engine/title/render_side.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/title_data.h"
+#include "runtime/xapi/xthread.h"
+
+std::atomic<BootLoader*> BootLoaderPointer{nullptr};
+std::atomic<uint32_t> BootFileHandedOver{0};
+
+namespace {
+constexpr DWORD kDeviceWaitMs = 16;
+}  // namespace
+
+void ConstructBootLoader(BootLoader* record) {
+  record->data = nullptr;
+  record->size = 0;
+  record->done = 0;
+  record->thread = nullptr;
+  record->threadId = 0;
+  BootLoaderPointer = record;
+  record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
+  if (record->thread == nullptr) {
+    EngineLog().error("boot loader: its thread could not be created; no boot file is loaded");
+    record->done = 1;
+  }
+}
+
+DWORD BootLoaderThread(void* argument) {
+  auto* record = static_cast<BootLoader*>(argument);
+  RegisterHeapThread(GetCurrentThreadId());
+  while (!GraphicsDeviceReady()) Sleep(kDeviceWaitMs);
+  if (PrepareSystemFiles() == 0) SetUpSystemFiles();
+  LoadBootFile(record);
+  record->done.store(1, std::memory_order_release);
+  return 0;
+}
+
+void LoadBootFile(BootLoader* record) {
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(LastHeapIndex());
+  PooledFile* file = FileServiceCall2(kBootFileName, kBootFileOpenFlags, 511);
+  // A boot file that cannot be opened or read leaves data and size 0, so
+  // the hand-over builds nothing.
+  if (file == nullptr) {
+    EngineLog().warn("boot loader: \"{}\" could not be opened", kBootFileName);
+  } else {
+    const uint32_t size = QueryFileSize(file, nullptr);
+    const uint32_t rounded = (size + kFileSectorBytes - 1) & ~(kFileSectorBytes - 1);
+    auto* data = static_cast<uint8_t*>(AllocHeapBlock(rounded, kAllocPlain));
+    const uint32_t sectors = (rounded + kFileSectorBytes - 1) / kFileSectorBytes;
+    if (data == nullptr && rounded != 0) {
+      EngineLog().error("boot loader: no room for the {} bytes of \"{}\"", size, kBootFileName);
+    } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
+      EngineLog().error("boot loader: \"{}\" could not be read", kBootFileName);
+      HeapFree(data, kAllocPlain);
+    } else {
+      record->data = data;
+      record->size = size;
+    }
+    FileServiceCall1(file);
+  }
+  SetThreadHeap(saved);
+}
+
+void ReleaseBootFile(BootLoader* record) {
+  BootLoaderPointer = nullptr;
+  if (record->data != nullptr) HeapFree(record->data, kAllocPlain);
+  record->data = nullptr;
+}
+
+uint32_t BootFileReleaser() {
+  BootLoader* record = BootLoaderPointer.load();
+  if (record == nullptr) return 0;
+  // The loader must be done with the record and the renderer with the
+  // buffer before either is freed.
+  if (record->done.load(std::memory_order_acquire) == 0 || BootFileHandedOver.load() == 0) return 0;
+  ReleaseBootFile(record);
+  HeapFree(record, kAllocObject);
+  return 1;
+}

@@ -1,0 +1,155 @@
+#include "engine/title/boot_sequence.h"
+
+#include <cstdlib>
+
+#include "engine/async_job_queue.h"
+#include "engine/dispatcher.h"
+#include "engine/engine_heap.h"
+#include "engine/heap_object.h"
+#include "engine/job_worker.h"
+#include "engine/log.h"
+#include "engine/math/angles.h"
+#include "engine/random.h"
+#include "engine/region_settings.h"
+#include "engine/thread_heap.h"
+#include "engine/title/game_root_boot.h"
+#include "engine/title/notification_pump.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/render_side.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
+
+namespace {
+
+constexpr uint32_t kFileRequestBufferBytes = 0x2C000;
+constexpr uint32_t kAsyncJobConfiguration = 100;
+constexpr uint32_t kWorkerCount = 2;
+
+class ScopedHeap {
+ public:
+  explicit ScopedHeap(uint32_t heap) : saved_(GetThreadHeap()) { SetThreadHeap(heap); }
+  ~ScopedHeap() { SetThreadHeap(saved_); }
+  ScopedHeap(const ScopedHeap&) = delete;
+  ScopedHeap& operator=(const ScopedHeap&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
+}  // namespace
+
+uint32_t BootRandomSeed(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliseconds) {
+  return (((hour << 8 | minute) << 8 | second) << 8) | milliseconds;
+}
+
+DisplayParams BuildDisplayParams(const XVIDEO_MODE& mode) {
+  DisplayParams p{};
+  const bool wideOrHd = mode.fIsWideScreen != 0 || mode.fIsHiDef != 0;
+  uint32_t code = 2;
+  if (mode.fIsInterlaced != 0 && mode.dwDisplayHeight >= 1080) {
+    code = 32;
+  } else if (mode.dwDisplayHeight >= 720) {
+    code = 64;
+  } else if (mode.fIsInterlaced != 0 && mode.dwDisplayHeight == 576 && mode.VideoStandard == 3) {
+    code = 4;
+  }
+  p.words[0] = code;
+  p.words[1] = ((code == 2 || code == 4) && !wideOrHd) ? 0 : 1;
+  p.words[2] = 60;
+  p.words[3] = 0;
+  p.words[4] = 70;
+  p.words[5] = wideOrHd ? 0 : 1;
+  p.words[6] = wideOrHd ? 1 : 0;
+  p.words[7] = 0;
+  return p;
+}
+
+uint32_t BootServices() {
+  SYSTEMTIME time;
+  GetLocalTime(&time);
+  const uint32_t seed = BootRandomSeed(time.wHour, time.wMinute, time.wSecond, time.wMilliseconds);
+  RandomSystemInit(seed, GetCurrentThreadId());
+  RandomByteIndex = static_cast<uint8_t>(time.wMilliseconds & 0xFF);
+  SeedRandom(time.wMilliseconds & 0xFF);
+  std::srand(time.wMilliseconds);
+
+  void* requestBuffer = AllocHeapBlock(kFileRequestBufferBytes, kAllocPlain);
+  const FileRequestConfig configuration{512, 128, kFileRequestBufferBytes, requestBuffer, {8, 1, 0}};
+  const uint32_t limits[4] = {64, 16, 1, 0};
+  InitFileRequestService(configuration, limits);
+
+  if (CreateEventDispatcher(kPhaseListCapacity) == nullptr) return 0;
+  SetJobGroupEnable(0);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  SetSequenceListener(NewHeapObject<SystemSequenceListener>());
+  {
+    ScopedHeap heap0(0);
+    if (auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject))) {
+      ConstructAsyncJobQueue(queue, GetThreadHeap(), kAsyncJobConfiguration);
+    }
+  }
+  BuildSineTable();
+  InitFontRegistry();
+
+  uint32_t table[9] = {};
+  uint32_t count = 0;
+  if (RegionSettings* region = GetRegionSettings()) region->ListCodes(table, 9, &count);
+  if (auto* set = static_cast<RegionFlagSet*>(AllocHeapBlock(sizeof(RegionFlagSet), kAllocObject))) {
+    ConstructRegionFlagSet(set, table, count);
+  }
+  if (CreateJobWorkerPool(kWorkerCount, &WorkerGroupBeginHook, &WorkerGroupEndHook, 1) == nullptr) {
+    EngineLog().error("service boot: the job worker pool could not be created");
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t BootVideo() {
+  XVIDEO_MODE mode;
+  XGetVideoMode(&mode);
+  const DisplayParams params = BuildDisplayParams(mode);
+  (void)params;  // handed to the display set-up once the renderer takes it
+  return BootRenderSide(GetCurrentThreadId());
+}
+
+void BootSubsystems() {
+  ScopedHeap heap0(0);
+  ResetGameState(0);
+  InitGameDefaults();
+  gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
+}
+
+uint32_t BootSequence() {
+  ScopedHeap heap0(0);
+  if (BootServices() == 0) return 0;
+  if (BootVideo() == 0) return 0;
+  BootSubsystems();
+  return 1;
+}
+
+void ShutdownServices() {
+  if (gJobWorkerPool != nullptr) DeleteJobWorkerPool(gJobWorkerPool, 1);
+  gJobWorkerPool = nullptr;
+  DestroyEventDispatcher();
+  if (AsyncJobQueue* queue = gAsyncJobQueue) {
+    DestroyAsyncJobQueue(queue);
+    HeapFree(queue, kAllocObject);
+  }
+  ShutdownFileRequestService();
+  RandomShutdown();
+}
+
+void ShutdownVideo() { ShutdownRenderSide(); }
+
+void ShutdownSubsystems() {
+  if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
+  gSystemNotificationPump = nullptr;
+}
+
+void ShutdownSequence() {
+  ShutdownServices();
+  ShutdownVideo();
+  ShutdownSubsystems();
+}

@@ -1,0 +1,35 @@
+#include "engine/title/frame_callback.h"
+
+#include "engine/game_root.h"
+#include "engine/title/notification_pump.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/relaunch.h"
+#include "engine/title/render_side.h"
+
+int32_t PendingManagerValue = -1;
+int32_t ActiveManagerValue = 0;
+int32_t ManagerPartWord = 0;
+uint32_t FrameParityWord = 0;
+MotionEnableWords MotionWords{nullptr, nullptr};
+
+void FrameCallback(uintptr_t) {
+  if (gSystemNotificationPump != nullptr) RelaunchTitle(gSystemNotificationPump);
+  // The scene requests and the actor slots step here once their objects exist.
+  RenderServiceSwapStep();
+  RenderLoaderFrameStep();
+  RenderThreadFrameStep();
+  if (PendingManagerValue != -1) {
+    ActiveManagerValue = PendingManagerValue;
+    PendingManagerValue = -1;
+  }
+  ProfileAndOnlineFrameSteps();
+  const bool sharedFrame = GameRootPointer != nullptr && GetGameRootPart()->sharedFrameMode != 0;
+  if (sharedFrame && IsOnlineSessionObjectPresent() != 0) OnlineFrontEndFrame();
+  if (MotionWords.driverEnable != nullptr && MotionWords.requestPending != nullptr) {
+    bool busy = false;
+    if (ActiveManagerValue == 0 && ManagerPartWord <= 0) busy = *MotionWords.requestPending != 0;
+    if (sharedFrame && IsOnlineSessionObjectPresent() != 0 && OnlineSessionActive() != 0) busy = false;
+    *MotionWords.driverEnable = busy ? 0 : 1;
+  }
+  FrameParityWord ^= 1u;
+}

@@ -1,0 +1,98 @@
+#include "engine/title/io_service_thread.h"
+
+#include <atomic>
+
+#include "engine/async_job_queue.h"
+#include "engine/file_cache_controller.h"
+#include "engine/game_root.h"
+#include "engine/heap_object.h"
+#include "engine/log.h"
+#include "engine/thread_heap.h"
+#include "engine/thread_update_queue.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/thread_params.h"
+#include "engine/title/title_data.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
+
+IoServiceThread* gIoServiceThread = nullptr;
+
+namespace {
+// At shutdown the thread goes quiet: it keeps running (completion routines
+// still run in its sleeps) but no longer touches the services that the
+// shutdown frees.
+std::atomic<uint32_t> gQuietRequested{0};
+std::atomic<uint32_t> gQuiet{0};
+constexpr uint32_t kQuietWaitMs = 1000;
+}  // namespace
+
+IoServiceThread::IoServiceThread() {
+  gQuietRequested = 0;
+  gQuiet = 0;
+  eventHandle = CreateEvent(nullptr, FALSE, FALSE, kIoServiceEventName);
+  // Its stack is not taken from the engine threads' budget.
+  threadHandle = CreateThread(nullptr, kIoServiceStackBytes, GetThreadParams(kIoServiceParams)->entry, this,
+                              CREATE_SUSPENDED, &threadId);
+  if (threadHandle != nullptr) {
+    SetThreadPriority(threadHandle, 0);
+    SetThreadProcessor(threadHandle, kIoServiceProcessor);
+  }
+  gIoServiceThread = this;
+}
+
+IoServiceThread::~IoServiceThread() {
+  if (gIoServiceThread == this) gIoServiceThread = nullptr;
+  CloseHandle(eventHandle);
+  gQuietRequested = 1;
+  if (threadHandle == nullptr) return;
+  for (uint32_t waited = 0; gQuiet.load() == 0 && waited < kQuietWaitMs; waited += kIoServicePassMs) {
+    Sleep(kIoServicePassMs);
+  }
+  if (gQuiet.load() == 0) EngineLog().warn("I/O service thread did not go quiet within {} ms", kQuietWaitMs);
+  // The thread and its handle are left alone: it runs until the title ends.
+}
+
+IoServiceThread* DeleteIoServiceThread(IoServiceThread* thread, uint32_t flags) {
+  return DeleteHeapObject(thread, flags);
+}
+
+uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy) {
+  return (now - kFileCacheIdleAfterMs > lastIo && !busy) ? 1 : 0;
+}
+
+bool IoServiceBusy() {
+  if (UserRecordTablePointer == nullptr) return false;
+  if (AnyUserRecordInState2(UserRecordTablePointer) != 0) return true;
+  const uint32_t layout = GetGameStatics()->memoryLayoutWord;
+  return layout == 4 || layout == 7 || layout == 8;
+}
+
+DWORD IoServiceLoop(void*) {
+  RegisterHeapThread(GetCurrentThreadId());
+  SetThreadHeap(0);
+  ThreadUpdateQueue* queue = NewHeapObject<ThreadUpdateQueue>(0u);
+  uint32_t lastIo = kNoFileWorkYet;
+  for (;;) {
+    SleepEx(kIoServicePassMs, TRUE);
+    if (gQuietRequested.load() != 0) {
+      gQuiet = 1;
+      for (;;) SleepEx(INFINITE, TRUE);
+    }
+    if (HasPendingFileRequests() != 0) {
+      if (gFileCacheController != nullptr) SetFileCacheIdle(gFileCacheController, 0);
+      ServiceFileRequests();
+      lastIo = GetTickCount();
+      if (queue != nullptr) SyncThreadUpdateQueue(queue);
+    }
+    if (gAsyncJobQueue != nullptr) {
+      RunAsyncJob(gAsyncJobQueue);
+      if (queue != nullptr) SyncThreadUpdateQueue(queue);
+    }
+    const uint32_t now = GetTickCount();
+    if (gFileCacheController != nullptr) {
+      SetFileCacheIdle(gFileCacheController, FileCacheMayIdle(now, lastIo, IoServiceBusy()));
+    }
+  }
+}

@@ -1,0 +1,33 @@
+// The I/O service thread: every 2 ms it lets the file request service work,
+// runs at most one queued asynchronous job, and switches the file cache to
+// its idle setting once no file work has been done for three seconds.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/xapi/xapi_types.h"
+
+inline constexpr uint32_t kIoServiceStackBytes = 0x20000;
+inline constexpr uint32_t kIoServiceProcessor = 4;
+inline constexpr DWORD kIoServicePassMs = 2;
+inline constexpr uint32_t kFileCacheIdleAfterMs = 3000;
+inline constexpr uint32_t kNoFileWorkYet = 0xFFFFFFFFu;
+
+class IoServiceThread {
+ public:
+  IoServiceThread();            // ConstructIoServiceThread
+  virtual ~IoServiceThread();   // DestroyIoServiceThread
+
+  HANDLE threadHandle = nullptr;
+  DWORD threadId = 0;
+  HANDLE eventHandle = nullptr;
+};
+
+extern IoServiceThread* gIoServiceThread;
+
+IoServiceThread* DeleteIoServiceThread(IoServiceThread* thread, uint32_t flags);
+DWORD IoServiceLoop(void* parameter);
+// The idle test of one pass: 1 when the cache may go idle.
+uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy);
+// The busy test: a user record in state 2, or a loading memory layout.
+bool IoServiceBusy();

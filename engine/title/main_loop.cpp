@@ -1,0 +1,182 @@
+#include "engine/title/main_loop.h"
+
+#include <cstdio>
+
+#include "engine/engine_clock.h"
+#include "engine/file_service.h"
+#include "engine/frame_barrier.h"
+#include "engine/frame_timing.h"
+#include "engine/game_root.h"
+#include "engine/heap_object.h"
+#include "engine/job_worker.h"
+#include "engine/log.h"
+#include "engine/region_settings.h"
+#include "engine/sequence.h"
+#include "engine/thread_heap.h"
+#include "engine/title/boot_sequence.h"
+#include "engine/title/frame_callback.h"
+#include "engine/title/game_root_boot.h"
+#include "engine/title/heap_names.h"
+#include "engine/title/io_service_thread.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/render_side.h"
+#include "engine/title/sequence_switch.h"
+#include "engine/title/thread_params.h"
+#include "engine/title/title_data.h"
+#include "engine/title/title_main.h"
+#include "engine/dispatcher.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
+
+float GameFrameTime = 0.0f;
+
+namespace {
+
+constexpr uint32_t kWorkerCount = 2;
+// How many barrier passages the shutdown waits for the online layer.
+constexpr uint32_t kOnlineDrainPassages = 600;
+
+int64_t Counter() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return c.QuadPart;
+}
+
+class Heap0Scope {
+ public:
+  Heap0Scope() : saved_(GetThreadHeap()) { SetThreadHeap(0); }
+  ~Heap0Scope() { SetThreadHeap(saved_); }
+  Heap0Scope(const Heap0Scope&) = delete;
+  Heap0Scope& operator=(const Heap0Scope&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
+// A start-up step the game cannot run without failed: say which, and end
+// the title (the main thread wakes up and returns).
+[[noreturn]] void EndTitleAtStartup(GameThread* thread, const char* step) {
+  EngineLog().error("game thread start-up failed at \"{}\"; the title ends", step);
+  EngineLog().flush();
+  SetEvent(thread->doneEvent);
+  ExitThread(1);
+}
+
+}  // namespace
+
+DWORD MainLoop(void* argument) {
+  auto* thread = static_cast<GameThread*>(static_cast<EngineThread*>(argument));
+
+  if (NameHeaps() == 0) EndTitleAtStartup(thread, "heaps");
+  CreateCoreSingletons();
+  if (GameRootPointer == nullptr) EndTitleAtStartup(thread, "game root");
+  CreateRegionSettings();
+
+  FileService* fileService = nullptr;
+  {
+    Heap0Scope heap0;
+    fileService = NewHeapObject<FileService>(GetThreadParams(kFileServiceParams));
+  }
+  if (fileService == nullptr || fileService->threadHandle == nullptr) EndTitleAtStartup(thread, "file service");
+  ResumeEngineThread(fileService);
+
+  {
+    Heap0Scope heap0;
+    if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
+      ConstructBootLoader(loader);
+    } else {
+      EngineLog().error("game thread start-up: no room for the boot loader; no boot file is loaded");
+    }
+  }
+
+  FrameBarrier* barrier = nullptr;
+  {
+    Heap0Scope heap0;
+    barrier = NewHeapObject<FrameBarrier>();
+    if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
+    RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+  }
+
+  if (BootSequence() == 0) EndTitleAtStartup(thread, "boot");
+
+  IoServiceThread* ioThread = nullptr;
+  {
+    Heap0Scope heap0;
+    ioThread = NewHeapObject<IoServiceThread>();
+    if (ioThread == nullptr || ioThread->threadHandle == nullptr) EndTitleAtStartup(thread, "I/O service thread");
+    SetDeviceIoThread(ioThread->threadId);
+    ResumeThread(ioThread->threadHandle);
+  }
+
+  StartRenderThreads(barrier);
+
+  JobWorkerPool* pool = gJobWorkerPool;
+  for (uint32_t i = 0; i < kWorkerCount; ++i) {
+    const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
+    auto* worker = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount,
+                                            nullptr, &WorkerRenderFrameBegin, &WorkerRenderThreadInit,
+                                            inlineWorker, 0u);
+    if (worker == nullptr) EndTitleAtStartup(thread, "job worker");
+    SetPoolWorker(pool, worker);
+    char name[kBarrierNameBytes];
+    std::snprintf(name, sizeof(name), kJobWorkerBarrierFormat, i);
+    if (inlineWorker == 0) {
+      RegisterBarrierThread(barrier, worker->threadId, name);
+      ResumeEngineThread(worker);
+    }
+  }
+
+  // The CMIF/CMWO manager's thread starts here once the manager exists.
+
+  RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
+
+  {
+    Heap0Scope heap0;
+    CreateSequence2();
+  }
+  InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);
+  FrameCheckpoint(barrier);
+
+  FrameTimingRecord& timing = FrameTimings.records[0];
+  uint8_t scratch[16] = {};
+  while (NoCurrentSequence() == 0) {
+    GameFrameTime = DisplayFrameTime();
+    FrameTimingStart(&timing, Counter());
+    EngineUpdate();
+    PostEndOfFrame(scratch);
+    FrameTimingEnd(&timing, Counter());
+    FrameCheckpoint(barrier);
+    thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
+    AddFrameCount(1);
+  }
+
+  OnlineStatePump();
+  // With no online layer there is nothing to wait for; with one, the wait
+  // is bounded so a layer that never settles cannot hold the title.
+  if (OnlineLayerPresent() != 0) {
+    uint32_t passages = 0;
+    while (PollOnlineLayerIdle() == 0 && passages < kOnlineDrainPassages) {
+      FrameCheckpoint(barrier);
+      ++passages;
+    }
+    if (passages == kOnlineDrainPassages) EngineLog().warn("online layer not idle at shutdown; going on");
+  }
+
+  DeleteIoServiceThread(ioThread, 1);
+
+  // The render threads are stopped (and joined) while the workers and the
+  // dispatcher still exist: the job worker is kicked once so that it
+  // arrives at the barrier the render thread leaves by.
+  KickJobWorkers(gJobWorkerPool);
+  WaitJobWorkers(gJobWorkerPool);
+  StopRenderSide();
+
+  ShutdownSequence();
+  DestroyRegionSettings();
+  DestroyGameRoot();
+  ReleaseLaunchBuffer();
+  EngineLog().info("game thread: shut down after {} frames", thread->frameCounter.load());
+  SetEvent(thread->doneEvent);
+  ExitThread(0);
+}

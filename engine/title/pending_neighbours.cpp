@@ -1,0 +1,90 @@
+#include "engine/title/pending_neighbours.h"
+
+#include "engine/game_root.h"
+#include "engine/heap_object.h"
+#include "engine/indexed_registry.h"
+#include "engine/thread_heap.h"
+
+namespace {
+uint32_t gRecordStoreStatics[4] = {};
+}  // namespace
+
+FrontEndSequence::FrontEndSequence(int32_t a, int32_t b) : Sequence(4), startA(a), startB(b) {}
+MatchSequence6::MatchSequence6() : Sequence(6) {}
+SystemSequence8::SystemSequence8() : Sequence(8) {}
+MatchControlSequence::MatchControlSequence(int32_t id, int32_t mode) : Sequence(id), mode(mode) {}
+
+void ConstructSequence4(void* memory, int32_t a, int32_t b) { new (memory) FrontEndSequence(a, b); }
+void CreateSequence6(void* memory) { new (memory) MatchSequence6(); }
+void ConstructSequence8(void* memory) { new (memory) SystemSequence8(); }
+void CreateSequence10(void* memory, int32_t mode) { new (memory) MatchControlSequence(10, mode); }
+void CreateSequence11(void* memory) { new (memory) MatchControlSequence(11, 0); }
+void CreateSequence22(void* memory) { new (memory) MatchControlSequence(22, 0); }
+
+void TransitionCallbackC() {
+  SetThreadHeap(0);
+  if (void* memory = AllocHeapBlock(sizeof(MatchSequence6), kAllocObject)) CreateSequence6(memory);
+}
+
+RegionFlagSet* RegionFlagSetPointer = nullptr;
+
+void InitFontRegistry() {
+  IndexedRegistry* registry = CreateIndexedRegistry();
+  if (registry == nullptr) return;
+  RegistryConfig config;
+  InitIoParamBlock(&config);
+  config.count = 8;
+  ConfigureIndexedRegistry(registry, config);
+}
+
+void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count) {
+  *set = RegionFlagSet{};
+  for (uint32_t i = 0; i < count; ++i) {
+    if (table[i] < 9) set->flags[table[i]] = 1;
+  }
+  RegionFlagSetPointer = set;
+}
+
+void ResetGameState(uint32_t) {
+  *GetGameStatics() = GameStatics{};
+  if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
+}
+
+CueService* GetCueService() { return nullptr; }
+void SetCueState(CueService* service, uint32_t code) {
+  if (service != nullptr) service->state = code;
+}
+uint32_t CueServiceCallA() { return 0; }
+void CueServiceCallC() {}
+
+void FlushFileSystemCaches() {}
+uint32_t HasPendingFileRequests() { return 0; }
+void ServiceFileRequests() {}
+void InitFileRequestService(const FileRequestConfig&, const uint32_t*) {}
+void ShutdownFileRequestService() {}
+
+uint32_t PrepareSystemFiles() { return 1; }
+void SetUpSystemFiles() {}
+
+uint32_t* GetRecordStoreStatics() { return gRecordStoreStatics; }
+
+void OnlineStatePump() {}
+void ProfileAndOnlineFrameSteps() {}
+void OnlineFrontEndFrame() {}
+uint32_t PollOnlineLayerIdle() { return 0; }  // no layer
+uint32_t OnlineLayerPresent() { return 0; }
+uint32_t IsOnlineSessionObjectPresent() { return 0; }
+uint32_t OnlineSessionActive() { return 0; }
+uint32_t GetFrontEndStateWordA() { return 0; }
+int32_t QueryFrontEndStateEntry() { return -1; }
+void CopyOnlineEntryData(uint8_t*) {}
+uint32_t OnlineLeaveCheck() { return 0; }
+uint32_t ForwardFloatToManagerS98(float) { return 0; }
+
+uint32_t SystemServiceAlert() { return 0; }
+uint32_t NotificationServiceWord() { return 0; }
+uint32_t ProfileActiveUser() { return 0; }
+uint32_t StorageCurrentDevice() { return 0; }
+
+void ReleaseOwnedObject(void** word) { *word = nullptr; }
+void ResetActorSlotsIfReady() {}

@@ -1,0 +1,117 @@
+// Operations of subsystems that are not built yet, in the least form the
+// boot, the frame loop and the sequence switching need from them: the
+// sequences of the front end, the match and the system services, the cue
+// service, the online front end, the profile and notification services.
+// Each is replaced by the real one when its subsystem lands.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/sequence.h"
+
+// Sequences built by the switching; each becomes current when constructed.
+class FrontEndSequence final : public Sequence {  // id 4
+ public:
+  FrontEndSequence(int32_t a, int32_t b);
+  int32_t startA;
+  int32_t startB;
+};
+class MatchSequence6 final : public Sequence {  // id 6
+ public:
+  MatchSequence6();
+};
+class SystemSequence8 final : public Sequence {  // id 8
+ public:
+  SystemSequence8();
+};
+class MatchControlSequence final : public Sequence {  // ids 10, 11, 22
+ public:
+  MatchControlSequence(int32_t id, int32_t mode);
+  int32_t mode;
+};
+
+void ConstructSequence4(void* memory, int32_t a, int32_t b);
+void CreateSequence6(void* memory);
+void ConstructSequence8(void* memory);
+void CreateSequence10(void* memory, int32_t mode);
+void CreateSequence11(void* memory);
+void CreateSequence22(void* memory);
+// The id-3 hand-over to the id-6 sequence after the intro.
+void TransitionCallbackC();
+
+// Boot of the services.
+class SystemSequenceListener final : public SequenceListener {
+ public:
+  void OnSequenceChange() override {}
+};
+// Creates the indexed registry with eight entries.
+void InitFontRegistry();
+// A word and nine flags; flag k is 1 for each of the table's first count
+// indices k (indices above 8 are skipped).
+struct RegionFlagSet {
+  uint32_t word;
+  uint32_t flags[9];
+};
+extern RegionFlagSet* RegionFlagSetPointer;
+void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);
+// Clears the game statics and the game root's last part.
+void ResetGameState(uint32_t mode);
+
+// Cue service: absent until the match's cue state service exists.
+struct CueService {
+  uint32_t state;
+};
+CueService* GetCueService();
+void SetCueState(CueService* service, uint32_t code);
+uint32_t CueServiceCallA();
+void CueServiceCallC();
+
+// File layer: the request service and the file-system caches.
+void FlushFileSystemCaches();
+uint32_t HasPendingFileRequests();
+void ServiceFileRequests();
+struct FileRequestConfig {
+  uint32_t requestCount;
+  uint32_t entryCount;
+  uint32_t bufferSize;
+  void* buffer;
+  uint32_t words[3];
+};
+void InitFileRequestService(const FileRequestConfig& configuration, const uint32_t* limits);
+void ShutdownFileRequestService();
+
+// System files: prepared by the boot loader before it loads.
+uint32_t PrepareSystemFiles();
+void SetUpSystemFiles();
+
+// Record-store statics: word 1 is set by the restart path.
+uint32_t* GetRecordStoreStatics();
+
+// Online front end: no layer, no state object, no session object.
+void OnlineStatePump();
+// The between-frame steps: the profile manager's, the online layer's
+// update and the online services' tick, each when its object exists.
+void ProfileAndOnlineFrameSteps();
+void OnlineFrontEndFrame();
+// 1 when the layer exists and is idle after its update; 0 without a layer.
+uint32_t PollOnlineLayerIdle();
+uint32_t OnlineLayerPresent();
+uint32_t IsOnlineSessionObjectPresent();
+uint32_t OnlineSessionActive();
+uint32_t GetFrontEndStateWordA();
+int32_t QueryFrontEndStateEntry();
+void CopyOnlineEntryData(uint8_t* destination);
+uint32_t OnlineLeaveCheck();
+uint32_t ForwardFloatToManagerS98(float value);
+
+// System services.
+uint32_t SystemServiceAlert();
+// The notification service's word the pump and the relaunch read.
+uint32_t NotificationServiceWord();
+// The profile manager's active user (0 without a profile manager).
+uint32_t ProfileActiveUser();
+uint32_t StorageCurrentDevice();
+// The deleting destructor of an object held in a word, then the word cleared.
+void ReleaseOwnedObject(void** word);
+// Resets the actor slots when the actor system exists.
+void ResetActorSlotsIfReady();

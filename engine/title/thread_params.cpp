@@ -1,0 +1,31 @@
+#include "engine/title/thread_params.h"
+
+#include "engine/file_service.h"
+#include "engine/job_worker.h"
+#include "engine/title/io_service_thread.h"
+#include "engine/title/main_loop.h"
+#include "engine/title/title_data.h"
+
+namespace {
+
+// Entry functions by role; the roles whose bodies belong to the render side
+// and to the storage and CMIF managers are filled in by their creators.
+constexpr LPTHREAD_START_ROUTINE kEntries[kThreadParamsCount] = {
+    &MainLoop, &IoServiceLoop, nullptr, nullptr, nullptr, nullptr,
+    &JobWorkerLoop, &JobWorkerLoop, &FileServiceLoop, nullptr, nullptr};
+
+ThreadParams MakeEntry(uint32_t i) {
+  const ThreadParamsValues& v = kThreadParamsValues[i];
+  return ThreadParams{v.stackSize, kEntries[i], v.processor, v.priority, v.eventName};
+}
+
+const ThreadParams kTable[kThreadParamsCount] = {
+    MakeEntry(0), MakeEntry(1), MakeEntry(2), MakeEntry(3), MakeEntry(4),  MakeEntry(5),
+    MakeEntry(6), MakeEntry(7), MakeEntry(8), MakeEntry(9), MakeEntry(10),
+};
+
+}  // namespace
+
+const ThreadParams* GetThreadParams(uint32_t index) {
+  return index < kThreadParamsCount ? &kTable[index] : nullptr;
+}

@@ -1,0 +1,29 @@
+// Index files (header length field and little-endian records) appended to
+// the directory index, then looked up.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/files/directory_index.h"
+#include "engine/files/directory_index_loading.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> file(7 * 2048, 0);
+  std::memcpy(file.data(), data, std::min(size, file.size()));
+  std::vector<uint8_t> buffer(65536);
+  DirectoryIndex index;
+  DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
+  DirectoryIndexLoadFile(&index, "game:\\fuzz0.arc", file.data());
+  DirectoryIndexLoadFile(&index, "game:\\fuzz1.arc", file.data());
+  FileLocation loc;
+  for (const char* path : {"ABCD/EFGH", "/A/B/C", "NUMS/00ab", "DIRNAME1/FILENAME", "x/y"})
+    DirectoryIndexFind(&index, path, &loc);
+  if (size > 16) {
+    char path[17] = {};
+    std::memcpy(path, data + size - 16, 16);
+    DirectoryIndexFind(&index, path, &loc);
+  }
+  DirectoryIndexDestroy(&index);
+  return 0;
+}

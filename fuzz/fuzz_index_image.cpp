@@ -1,0 +1,26 @@
+// The prebuilt index image read from a file, split into nodes, looked up.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/files/directory_index.h"
+#include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzRoot();
+  FuzzWriteGameFile("image.img", data, size);
+  std::vector<uint8_t> buffer(65536);
+  DirectoryIndex index;
+  DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
+  if (DirectoryIndexLoadImage(&index, "game:\\image.img") == 0) {
+    DirectoryIndexSetWriteEnd(&index);
+    DirectoryIndexBuildNodes(&index, "game:\\");
+    FileLocation loc;
+    for (const char* path : {"ABCD/EFGH", "NUMS/0001", "DIRNAME1/FILENAME", "A/B/C/D"})
+      DirectoryIndexFind(&index, path, &loc);
+  }
+  DirectoryIndexDestroy(&index);
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "render/render_service.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/frame_barrier.h"
+#include "engine/heap_object.h"
+#include "engine/log.h"
+#include "engine/thread_heap.h"
+#include "render/render_thread.h"
+
+std::atomic<RenderService*> gRenderService{nullptr};
+
+namespace {
+
+ThreadParams ServiceParams(const ThreadParams* params) {
+  ThreadParams p = params ? *params : ThreadParams{0x20000, nullptr, 4, 0, "RenderService"};
+  p.entry = RenderServiceEntry;
+  return p;
+}
+
+}  // namespace
+
+RenderService::RenderService(const ThreadParams* params) : EngineThread(params) {
+  for (auto& lock : sideLocks) RtlInitializeCriticalSectionAndSpinCount(&lock, 1024);
+  std::memset(calls, 0, sizeof calls);
+}
+
+RenderService::~RenderService() {
+  if (gRenderService.load() == this) StopRenderThreads();
+  RenderService* self = this;
+  gRenderService.compare_exchange_strong(self, nullptr);
+}
+
+RenderService* CreateRenderService(const ThreadParams* params) {
+  ThreadParams p = ServiceParams(params);
+  RenderService* service = NewHeapObject<RenderService>(&p);
+  if (!service) {
+    EngineLog().error("render service: no memory for the service object");
+    return nullptr;
+  }
+  gRenderService.store(service);
+  return service;
+}
+
+RenderService* DeleteRenderService(RenderService* service, uint32_t flags) { return DeleteHeapObject(service, flags); }
+
+int32_t PostServiceCall(RenderService* service, ServiceFunction renderThreadFunction,
+                        ServiceFunction serviceThreadFunction, uintptr_t argument, int32_t orderKey) {
+  if (!service || !renderThreadFunction) return -1;
+  for (;;) {
+    uint32_t side = service->fillSide.load();
+    RtlEnterCriticalSection(&service->sideLocks[side]);
+    // The sides may have been exchanged while this thread waited for the lock.
+    if (side != service->fillSide.load()) {
+      RtlLeaveCriticalSection(&service->sideLocks[side]);
+      continue;
+    }
+    for (ServiceCall& c : service->calls[side]) {
+      if (c.renderThreadFunction) continue;
+      c = ServiceCall{renderThreadFunction, serviceThreadFunction, argument, orderKey};
+      RtlLeaveCriticalSection(&service->sideLocks[side]);
+      return 0;
+    }
+    RtlLeaveCriticalSection(&service->sideLocks[side]);
+    service->droppedPosts.fetch_add(1, std::memory_order_relaxed);
+    EngineLog().warn("render service: all {} calls of this frame are taken; call dropped", kServiceCallsPerSide);
+    return -1;
+  }
+}
+
+void ServiceFrameStep(RenderService* service) {
+  if (!service) return;
+  uint32_t fill = service->fillSide.load();
+  uint32_t run = service->runSide.load();
+  service->fillSide.store(run);
+  service->runSide.store(fill);
+  RtlEnterCriticalSection(&service->sideLocks[fill]);
+  for (const ServiceCall& c : service->calls[fill])
+    if (c.renderThreadFunction) c.renderThreadFunction(c.argument);
+  RtlLeaveCriticalSection(&service->sideLocks[fill]);
+}
+
+void RunServiceCalls(RenderService* service) {
+  uint32_t side = service->runSide.load();
+  RtlEnterCriticalSection(&service->sideLocks[side]);
+  ServiceCall* calls = service->calls[side];
+  std::stable_sort(calls, calls + kServiceCallsPerSide, [](const ServiceCall& a, const ServiceCall& b) {
+    int32_t ka = a.renderThreadFunction ? a.orderKey : 0;
+    int32_t kb = b.renderThreadFunction ? b.orderKey : 0;
+    return ka < kb;
+  });
+  for (uint32_t i = 0; i < kServiceCallsPerSide; ++i)
+    if (calls[i].renderThreadFunction && calls[i].serviceThreadFunction) calls[i].serviceThreadFunction(calls[i].argument);
+  std::memset(calls, 0, sizeof(ServiceCall) * kServiceCallsPerSide);
+  RtlLeaveCriticalSection(&service->sideLocks[side]);
+}
+
+void RenderServiceMain(RenderService* service) {
+  service->running.store(1);
+  if (service->stopRequested.load()) {
+    service->running.store(0);
+    return;
+  }
+  RegisterHeapThread(GetCurrentThreadId());
+  if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
+  SetThreadHeap(LastHeapIndex());
+  while (!service->stopRequested.load()) {
+    RunServiceCalls(service);
+    if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
+  }
+  service->running.store(0);
+}
+
+DWORD RenderServiceEntry(void* engineThread) {
+  RenderServiceMain(static_cast<RenderService*>(static_cast<EngineThread*>(engineThread)));
+  return 0;
+}

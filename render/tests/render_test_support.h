@@ -1,0 +1,100 @@
+// A renderer world for tests: engine heaps over one host block, the handle
+// tables, the render thread object (its thread never runs), the renderer on
+// a recording device that keeps its trace, and the support objects.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/engine_heap.h"
+#include "engine/thread_heap.h"
+#include "render/display_timing.h"
+#include "render/handle_table.h"
+#include "render/render_support.h"
+#include "render/render_target_set.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xthread.h"
+#include "sdk/d3d/recording_device.h"
+
+inline constexpr size_t kRenderTestHeapBytes = size_t(48) << 20;
+
+// Heaps are carved once per process: later tests never see freed memory.
+inline void EnsureRenderTestHeaps() {
+  static const bool done = [] {
+    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kRenderTestHeapBytes));
+    static const uint32_t sizes[] = {4096, 1024, 16384, kHeapSizeListEnd};
+    HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory),
+                             reinterpret_cast<uintptr_t>(memory + kRenderTestHeapBytes), sizes},
+                            kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    return true;
+  }();
+  (void)done;
+}
+
+// The display parameters of a 60 Hz high-definition boot.
+inline void ApplyTestDisplayParameters(uint32_t rate = 60) {
+  const uint32_t parameters[8] = {0x40, 0, rate, 0, 70, 0, 1, 0};
+  ApplyDisplayParameters(parameters);
+}
+
+class RenderWorld : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kFrameBlockUnits = 8192;
+
+  void SetUp() override {
+    EnsureRenderTestHeaps();
+    SetThreadHeap(0);
+    zorn::xapi::ResetConfigForTests();
+    ApplyTestDisplayParameters();
+    d3d::SetDefaultTraceSink(sink);
+    InstallRenderItemTable(&itemTable, 0, 40, 0);
+    InstallEffectHandleTable(&effectTable, 0, 60, 0);
+    InstallRegistryHandleTable(&registryTable, 0, 40, 0);
+    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    ASSERT_NE(rt, nullptr);
+    renderer = CreateRenderer();
+    ASSERT_NE(renderer, nullptr);
+    CreateRenderSupportObjects(rt);
+    ResetCommandBuffers(rt);
+    sink->Clear();
+  }
+
+  void TearDown() override {
+    DestroyRenderSupportObjects();
+    if (renderer) {
+      if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
+      DeleteRenderer(renderer, 1);
+    }
+    DeleteRenderThread(rt, 1);
+    RemoveRegistryHandleTable(&registryTable);
+    RemoveEffectHandleTable(&effectTable);
+    RemoveRenderItemTable(&itemTable);
+    d3d::SetDefaultTraceSink(nullptr);
+  }
+
+  d3d::RecordingDevice* Device() { return static_cast<d3d::RecordingDevice*>(renderer->device); }
+
+  // The frame boundary as the render thread runs it, then the replay of
+  // what was recorded before it.
+  void ReplayRecorded() {
+    AdvanceRenderFrame(rt);
+    rt->currentTable = rt->pendingTable.load();
+    ResetCommandBuffers(rt);
+    ReplayCommandBuffers(rt);
+  }
+
+  std::vector<d3d::RecordedCall> Calls() { return sink->Snapshot(); }
+
+  std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
+  HandleTable itemTable{};
+  HandleTable effectTable{};
+  HandleTable registryTable{};
+  RenderThread* rt = nullptr;
+  Renderer* renderer = nullptr;
+};

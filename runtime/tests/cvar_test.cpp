@@ -1,0 +1,206 @@
+#include "runtime/cvar.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/runtime_flags.h"
+
+namespace {
+
+using namespace zorn::cvar;
+
+struct TestFlag {
+  std::string value;
+  FlagRegistrar registrar;
+  explicit TestFlag(const std::string& name)
+      : registrar(detail::MakeEntry(
+            name, kFlagString, "Test", "a test flag",
+            [this](const std::string& v) {
+              value = v;
+              return true;
+            },
+            [this] { return value; }, "")) {}
+};
+
+std::vector<char*> Argv(std::vector<std::string>& args) {
+  std::vector<char*> p;
+  for (auto& a : args) p.push_back(a.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+class CvarTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetSourcesForTesting(); }
+  void TearDown() override { ResetSourcesForTesting(); }
+};
+
+TEST_F(CvarTest, InitKeepsArgumentsThatAreNoFlagsInOrder) {
+  TestFlag flag("cvar_test_a");
+  std::vector<std::string> args = {"prog", "one", "--cvar_test_a=x y", "", "two", "--", "--cvar_test_a=late"};
+  auto argv = Argv(args);
+  std::vector<std::string> rest = Init(int(args.size()), argv.data());
+  EXPECT_EQ(rest, (std::vector<std::string>{"one", "", "two", "--cvar_test_a=late"}));
+  EXPECT_EQ(flag.value, "x y");
+}
+
+TEST_F(CvarTest, LoneFlagMeansTrueAndValueMayHoldEquals) {
+  TestFlag a("cvar_test_b");
+  TestFlag b("cvar_test_c");
+  std::vector<std::string> args = {"prog", "--cvar_test_b", "--cvar_test_c=k=v"};
+  auto argv = Argv(args);
+  Init(int(args.size()), argv.data());
+  EXPECT_EQ(a.value, "true");
+  EXPECT_EQ(b.value, "k=v");
+}
+
+TEST_F(CvarTest, ValueGivenBeforeRegistrationIsAppliedOnRegistration) {
+  std::vector<std::string> args = {"prog", "--cvar_test_later=kept"};
+  auto argv = Argv(args);
+  Init(int(args.size()), argv.data());
+  TestFlag flag("cvar_test_later");
+  EXPECT_EQ(flag.value, "kept");
+}
+
+TEST_F(CvarTest, CommandLineBeatsEnvironmentBeatsConfig) {
+  TestFlag cmd("cvar_test_prec_cmd");
+  TestFlag env("cvar_test_prec_env");
+  TestFlag cfg("cvar_test_prec_cfg");
+  std::vector<std::string> args = {"prog", "--cvar_test_prec_cmd=cmdline"};
+  auto argv = Argv(args);
+  Init(int(args.size()), argv.data());
+  setenv("ZORN_CVAR_TEST_PREC_CMD", "environment", 1);
+  setenv("ZORN_CVAR_TEST_PREC_ENV", "environment", 1);
+  ApplyEnvironment();
+  unsetenv("ZORN_CVAR_TEST_PREC_CMD");
+  unsetenv("ZORN_CVAR_TEST_PREC_ENV");
+  std::string path = ::testing::TempDir() + "cvar_prec.toml";
+  std::ofstream(path) << "cvar_test_prec_cmd = \"config\"\n"
+                         "[Test]\ncvar_test_prec_env = \"config\"\ncvar_test_prec_cfg = \"config\"\n";
+  ASSERT_TRUE(LoadConfig(path));
+  EXPECT_EQ(cmd.value, "cmdline");
+  EXPECT_EQ(env.value, "environment");
+  EXPECT_EQ(cfg.value, "config");
+  // A run-time change wins over all of them.
+  EXPECT_TRUE(SetFlagByName("cvar_test_prec_cmd", "runtime"));
+  EXPECT_EQ(cmd.value, "runtime");
+}
+
+TEST_F(CvarTest, ConfigValuesOfEveryTomlTypeBecomeText) {
+  TestFlag b("cvar_test_bool");
+  TestFlag i("cvar_test_int");
+  TestFlag s("cvar_test_str");
+  std::string path = ::testing::TempDir() + "cvar_types.toml";
+  std::ofstream(path) << "cvar_test_bool = true\ncvar_test_int = 42\n[Some]\ncvar_test_str = \"x\"\n"
+                         "[log_categories]\ncvar_test_bool = \"false\"\n";
+  ASSERT_TRUE(LoadConfig(path));
+  EXPECT_EQ(b.value, "true");  // the log category table holds no flags
+  EXPECT_EQ(i.value, "42");
+  EXPECT_EQ(s.value, "x");
+}
+
+TEST_F(CvarTest, MalformedConfigIsRefused) {
+  std::string path = ::testing::TempDir() + "cvar_bad.toml";
+  std::ofstream(path) << "this is = = not toml\n";
+  EXPECT_FALSE(LoadConfig(path));
+}
+
+TEST_F(CvarTest, RegistryRefusesDuplicatesAndEmptyNames) {
+  TestFlag flag("cvar_test_dup");
+  EXPECT_FALSE(flag.registrar.name().empty());
+  TestFlag again("cvar_test_dup");
+  EXPECT_TRUE(again.registrar.name().empty());
+  EXPECT_FALSE(RegisterFlag(detail::MakeEntry("", kFlagString, "", "", [](const std::string&) { return true; },
+                                              [] { return std::string(); }, "")));
+}
+
+TEST_F(CvarTest, RegistrarUnregistersWhenDestroyed) {
+  {
+    TestFlag flag("cvar_test_scoped");
+    EXPECT_TRUE(GetFlagValue("cvar_test_scoped").has_value());
+  }
+  EXPECT_FALSE(GetFlagValue("cvar_test_scoped").has_value());
+  EXPECT_FALSE(UnregisterFlag("cvar_test_scoped"));
+}
+
+TEST_F(CvarTest, ApplyChangesTheRegisteredEntry) {
+  TestFlag flag("cvar_test_life");
+  ModifyFlag("cvar_test_life", [](FlagEntry& e) { e.lifecycle = 1; });
+  flag.registrar.apply_(FlagRegistrar::lifecycle(0));
+  int32_t lifecycle = -1;
+  ModifyFlag("cvar_test_life", [&](FlagEntry& e) { lifecycle = e.lifecycle; });
+  EXPECT_EQ(lifecycle, 0);
+}
+
+TEST_F(CvarTest, ChangeCallbacksSeeTheTextGivenUntilRemoved) {
+  TestFlag flag("cvar_test_cb");
+  std::vector<std::string> seen;
+  uint64_t id = RegisterChangeCallback("cvar_test_cb", [&](std::string_view name, std::string_view value) {
+    seen.push_back(std::string(name) + "=" + std::string(value));
+  });
+  SetFlagByName("cvar_test_cb", "Yes");
+  SetFlagByName("cvar_test_other", "no");
+  UnregisterChangeCallback(id);
+  SetFlagByName("cvar_test_cb", "later");
+  EXPECT_EQ(seen, (std::vector<std::string>{"cvar_test_cb=Yes"}));
+}
+
+TEST_F(CvarTest, TypedFlagsRefuseTextTheyCannotHold) {
+  struct Case {
+    const char* flag;
+    const char* text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"fullscreen", "TRUE", true},     {"fullscreen", "maybe", false}, {"resolution_scale", "3", true},
+      {"resolution_scale", "3x", false}, {"resolution_scale", "-2", true}, {"user_country", "99999999999", false},
+      {"audio_output_gain", "0.05", true}, {"audio_output_gain", "loud", false},
+  };
+  for (const Case& c : cases) {
+    std::string before = *GetFlagValue(c.flag);
+    EXPECT_EQ(SetFlagByName(c.flag, c.text), c.accepted) << c.flag << " " << c.text;
+    SetFlagByName(c.flag, before);
+  }
+}
+
+TEST_F(CvarTest, ParseBoolTable) {
+  struct Case {
+    const char* text;
+    bool ok;
+    bool value;
+  };
+  const Case cases[] = {{"1", true, true},  {"true", true, true},   {"Yes", true, true}, {"on", true, true},
+                        {"0", true, false}, {"false", true, false}, {"NO", true, false}, {"off", true, false},
+                        {"", false, false}, {"2", false, false}};
+  for (const Case& c : cases) {
+    bool v = false;
+    EXPECT_EQ(ParseBool(c.text, v), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
+  }
+}
+
+TEST_F(CvarTest, ListHasTheRuntimeFlagsWithCategories) {
+  std::vector<FlagInfo> flags = ListFlags();
+  auto find = [&](const std::string& name) -> const FlagInfo* {
+    for (const FlagInfo& f : flags)
+      if (f.name == name) return &f;
+    return nullptr;
+  };
+  for (const char* name :
+       {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root", "log_file", "log_level",
+        "log_verbose", "fullscreen", "zorncrt_heap_size_mb", "execute_unclipped_draw_vs_on_cpu", "present_effect",
+        "audio_output_gain", "user_language", "user_country", "launch_data_file"})
+    EXPECT_NE(find(name), nullptr) << name;
+  ASSERT_NE(find("log_level"), nullptr);
+  EXPECT_EQ(find("log_level")->value, FLAGS_log_level_storage_());
+  EXPECT_EQ(find("fullscreen")->kind, kFlagBool);
+  EXPECT_EQ(find("fullscreen")->category, "Display");
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Guest threads, the function dispatcher and the storage-write guard.
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/function_dispatcher.h"
+#include "runtime/storage_guard.h"
+#include "runtime/xobject.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace zorn;
+
+std::atomic<int> entryRuns{0};
+std::atomic<uint8_t*> entryBase{nullptr};
+std::atomic<bool> entryRelease{false};
+
+void CountingEntry(PPCContext&, uint8_t* base) {
+  entryBase = base;
+  while (!entryRelease.load()) std::this_thread::sleep_for(1ms);
+  ++entryRuns;
+}
+
+TEST(XThreadTest, SuspendedUntilResumedThenSignalledWhenItEnds) {
+  entryRuns = 0;
+  entryRelease = false;
+  uint8_t marker = 0;
+  ObjectRef<XThread> thread(new XThread("test", &CountingEntry, &marker));
+  uint64_t poll = 0;
+  EXPECT_EQ(thread->Wait(0, 0, 0, &poll), 0x102u);
+  EXPECT_EQ(entryRuns.load(), 0);
+  EXPECT_EQ(thread->Resume(), 1u);
+  EXPECT_EQ(thread->Resume(), 0u);
+  uint64_t shortWait = 10 * 1000 * 10;  // 10 ms in 100 ns units
+  EXPECT_EQ(thread->Wait(0, 0, 0, &shortWait), 0x102u);
+  entryRelease = true;
+  EXPECT_EQ(thread->Wait(0, 0, 0, nullptr), 0u);
+  EXPECT_TRUE(thread->IsEnded());
+  EXPECT_EQ(entryRuns.load(), 1);
+  EXPECT_EQ(entryBase.load(), &marker);
+}
+
+TEST(XThreadTest, ReleasedWhileRunningItFinishesOnItsOwn) {
+  entryRuns = 0;
+  entryRelease = false;
+  {
+    ObjectRef<XThread> thread(new XThread("detached", &CountingEntry, nullptr));
+    thread->Resume();
+  }
+  entryRelease = true;
+  for (int i = 0; i < 2000 && entryRuns.load() == 0; ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(entryRuns.load(), 1);
+}
+
+TEST(FunctionDispatcherTest, RunsInOrderOnItsThreadAndDrainsOnDestruction) {
+  std::vector<int> order;
+  std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> otherThread{true};
+  {
+    FunctionDispatcher dispatcher;
+    for (int i = 0; i < 50; ++i)
+      dispatcher.Post([&, i] {
+        order.push_back(i);
+        if (std::this_thread::get_id() == caller) otherThread = false;
+      });
+    dispatcher.Drain();
+    EXPECT_EQ(order.size(), 50u);
+    dispatcher.Post([&] { order.push_back(50); });
+  }
+  ASSERT_EQ(order.size(), 51u);
+  for (int i = 0; i <= 50; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_TRUE(otherThread.load());
+}
+
+TEST(StorageGuardTest, WaitEndsWhenTheWriteEnds) {
+  EXPECT_TRUE(WaitForStorageWrites(0ms));
+  BeginStorageWrite();
+  EXPECT_EQ(StorageWritesInProgress(), 1);
+  EXPECT_FALSE(WaitForStorageWrites(5ms));
+  std::thread writer([] {
+    std::this_thread::sleep_for(20ms);
+    EndStorageWrite();
+  });
+  EXPECT_TRUE(WaitForStorageWrites(5s));
+  writer.join();
+  {
+    StorageWriteScope scope;
+    EXPECT_EQ(StorageWritesInProgress(), 1);
+  }
+  EXPECT_EQ(StorageWritesInProgress(), 0);
+  EndStorageWrite();  // unmatched end is ignored
+  EXPECT_EQ(StorageWritesInProgress(), 0);
+}
+
+}  // namespace

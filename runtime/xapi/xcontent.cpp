@@ -1,0 +1,227 @@
+#include "runtime/xapi/xcontent.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDisplayNameFile = ".displayname";
+
+std::mutex gContentMutex;
+std::map<std::string, std::string> gOpenRoots;  // lower-case root -> content folder
+
+std::string LowerRoot(const char* root) {
+  std::string s(root ? root : "");
+  if (auto colon = s.find(':'); colon != std::string::npos) s.resize(colon);
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool ValidFileName(const char* name) {
+  size_t len = strnlen(name, XCONTENT_MAX_FILENAME_LENGTH);
+  if (len == 0 || len >= XCONTENT_MAX_FILENAME_LENGTH) return false;
+  std::string s(name, len);
+  // Content names are single folder names.
+  return s != "." && s != ".." && s.find_first_of("/\\:") == std::string::npos;
+}
+
+fs::path ContentFolder(DWORD deviceId, DWORD type, const char* fileName) {
+  char typeName[16];
+  std::snprintf(typeName, sizeof typeName, "%08X", type);
+  return zorn::xapi::StorageDeviceFolder(deviceId) / typeName / std::string(fileName);
+}
+
+void WriteDisplayName(const fs::path& folder, const WCHAR* name) {
+  std::ofstream out(folder / kDisplayNameFile, std::ios::binary | std::ios::trunc);
+  for (size_t i = 0; i < XCONTENT_MAX_DISPLAYNAME_LENGTH && name[i]; ++i) {
+    char bytes[2] = {char(name[i] & 0xFF), char(name[i] >> 8)};
+    out.write(bytes, 2);
+  }
+}
+
+void ReadDisplayName(const fs::path& folder, WCHAR* out) {
+  std::memset(out, 0, sizeof(WCHAR) * XCONTENT_MAX_DISPLAYNAME_LENGTH);
+  std::ifstream in(folder / kDisplayNameFile, std::ios::binary);
+  char bytes[2];
+  for (size_t i = 0; i + 1 < XCONTENT_MAX_DISPLAYNAME_LENGTH && in.read(bytes, 2); ++i)
+    out[i] = WCHAR(uint8_t(bytes[0]) | (uint8_t(bytes[1]) << 8));
+}
+
+DWORD Finish(DWORD result, OVERLAPPED* overlapped) {
+  if (!overlapped) return result;
+  overlapped->Internal = result;
+  overlapped->InternalHigh = 0;
+  return ERROR_IO_PENDING;
+}
+
+class ContentEnumerator final : public zorn::xapi::KernelObject {
+ public:
+  std::vector<XCONTENT_DATA> items;
+  size_t next = 0;
+  DWORD itemCount = 0;
+};
+
+}  // namespace
+
+DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* contentData, DWORD flags,
+                         DWORD* disposition, DWORD* licenseMask, DWORD, ULONGLONG, OVERLAPPED* overlapped) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEx")) return Finish(e, overlapped);
+  if (!rootName || !contentData || !ValidFileName(contentData->szFileName)) return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  if (contentData->DeviceID == 0) return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
+  fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
+  std::error_code ec;
+  bool exists = fs::is_directory(folder, ec);
+  DWORD mode = flags & 0xF;
+  switch (mode) {
+    case XCONTENTFLAG_CREATENEW:
+      if (exists) return Finish(ERROR_ALREADY_EXISTS, overlapped);
+      break;
+    case XCONTENTFLAG_OPENEXISTING:
+    case XCONTENTFLAG_TRUNCATEEXISTING:
+      if (!exists) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+      break;
+    case XCONTENTFLAG_CREATEALWAYS:
+    case XCONTENTFLAG_OPENALWAYS: break;
+    default: return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  }
+  bool creates = mode == XCONTENTFLAG_CREATENEW || mode == XCONTENTFLAG_CREATEALWAYS || mode == XCONTENTFLAG_OPENALWAYS;
+  if (!exists && creates) {
+    fs::create_directories(folder, ec);
+    if (ec) return Finish(ERROR_ACCESS_DENIED, overlapped);
+  }
+  if (creates) WriteDisplayName(folder, contentData->szDisplayName);
+  {
+    std::lock_guard lock(gContentMutex);
+    gOpenRoots[LowerRoot(rootName)] = folder.string();
+  }
+  zorn::xapi::MountVolume(LowerRoot(rootName), folder, contentData->DeviceID);
+  if (disposition) *disposition = exists ? XCONTENT_OPENED_EXISTING : XCONTENT_CREATED_NEW;
+  if (licenseMask) *licenseMask = 0;
+  return Finish(ERROR_SUCCESS, overlapped);
+}
+
+DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentClose")) return Finish(e, overlapped);
+  std::string root = LowerRoot(rootName);
+  {
+    std::lock_guard lock(gContentMutex);
+    auto it = gOpenRoots.find(root);
+    if (it == gOpenRoots.end()) return Finish(ERROR_NOT_FOUND, overlapped);
+    gOpenRoots.erase(it);
+  }
+  zorn::xapi::UnmountVolume(root);
+  return Finish(ERROR_SUCCESS, overlapped);
+}
+
+DWORD XamContentDelete(DWORD, const XCONTENT_DATA* contentData, OVERLAPPED* overlapped) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentDelete")) return Finish(e, overlapped);
+  if (!contentData || contentData->DeviceID == 0 || !ValidFileName(contentData->szFileName))
+    return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
+  fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+  fs::remove_all(folder, ec);
+  return Finish(ec ? ERROR_ACCESS_DENIED : ERROR_SUCCESS, overlapped);
+}
+
+DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD, DWORD itemCount,
+                                 DWORD* bufferSize, HANDLE* enumerator) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEnumerator")) return e;
+  if (!enumerator || itemCount == 0) return ERROR_CONTENT_INVALID_ARG_HRESULT;
+  std::vector<uint32_t> devices;
+  if (deviceId == 0) {
+    for (const auto& d : zorn::xapi::ListStorageDevices())
+      if (d.present) devices.push_back(d.id);
+  } else {
+    if (DWORD e = zorn::xapi::StorageDeviceState(deviceId)) return e;
+    devices.push_back(deviceId);
+  }
+  auto e = std::make_shared<ContentEnumerator>();
+  e->itemCount = itemCount;
+  for (uint32_t dev : devices) {
+    char typeName[16];
+    std::snprintf(typeName, sizeof typeName, "%08X", contentType);
+    fs::path typeFolder = zorn::xapi::StorageDeviceFolder(dev) / typeName;
+    std::error_code ec;
+    std::vector<fs::path> folders;
+    for (auto it = fs::directory_iterator(typeFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+      if (it->is_directory(ec)) folders.push_back(it->path());
+    std::sort(folders.begin(), folders.end());
+    for (const auto& f : folders) {
+      std::string name = f.filename().string();
+      if (name.size() >= XCONTENT_MAX_FILENAME_LENGTH) continue;
+      XCONTENT_DATA data;
+      data.DeviceID = dev;
+      data.dwContentType = contentType;
+      std::memcpy(data.szFileName, name.data(), name.size());
+      ReadDisplayName(f, data.szDisplayName);
+      e->items.push_back(data);
+    }
+  }
+  if (bufferSize) *bufferSize = itemCount * kXContentDataRecordSize;
+  *enumerator = zorn::xapi::InsertHandle(e);
+  return ERROR_SUCCESS;
+}
+
+DWORD XamEnumerate(HANDLE enumerator, DWORD, void* buffer, DWORD bufferSize, DWORD* itemsReturned,
+                   OVERLAPPED* overlapped) {
+  if (itemsReturned) *itemsReturned = 0;
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamEnumerate")) return Finish(e, overlapped);
+  auto e = zorn::xapi::LookupHandleAs<ContentEnumerator>(enumerator);
+  if (!e || !buffer) return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  if (e->next >= e->items.size()) return Finish(ERROR_NO_MORE_FILES, overlapped);
+  size_t room = std::min<size_t>(bufferSize / kXContentDataRecordSize, e->itemCount);
+  size_t count = std::min(room, e->items.size() - e->next);
+  auto* out = static_cast<XCONTENT_DATA*>(buffer);
+  for (size_t i = 0; i < count; ++i) out[i] = e->items[e->next + i];
+  e->next += count;
+  if (itemsReturned) *itemsReturned = DWORD(count);
+  if (overlapped) overlapped->InternalHigh = count;
+  return Finish(ERROR_SUCCESS, overlapped);
+}
+
+DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentGetDeviceData")) return e;
+  if (!deviceData) return ERROR_INVALID_PARAMETER;
+  zorn::xapi::StorageDeviceInfo info;
+  if (deviceId == 0 || !zorn::xapi::GetStorageDevice(deviceId, &info) || !info.present)
+    return ERROR_DEVICE_NOT_CONNECTED;
+  *deviceData = XDEVICE_DATA{};
+  deviceData->DeviceID = deviceId;
+  deviceData->DeviceType = info.type;
+  deviceData->ulDeviceBytes = info.totalBytes;
+  uint64_t used = zorn::xapi::StorageDeviceUsedBytes(deviceId);
+  deviceData->ulDeviceFreeBytes = info.full ? 0 : info.totalBytes - std::min(info.totalBytes, used);
+  for (size_t i = 0; i + 1 < XCONTENTDEVICE_MAX_NAME_LENGTH && i < info.name.size(); ++i)
+    deviceData->wszFriendlyName[i] = WCHAR(uint8_t(info.name[i]));
+  return ERROR_SUCCESS;
+}
+
+DWORD XamContentGetDeviceState(DWORD deviceId, OVERLAPPED* overlapped) {
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentGetDeviceState")) return Finish(e, overlapped);
+  return Finish(zorn::xapi::StorageDeviceState(deviceId), overlapped);
+}
+
+ULONGLONG XContentCalculateSize(ULONGLONG bytes, DWORD directories) {
+  auto ceilDiv = [](uint64_t a, uint64_t b) { return (a + b - 1) / b; };
+  uint64_t blocks = ceilDiv(bytes, 4096) + 2 + directories;
+  uint64_t h1 = ceilDiv(blocks, 170);
+  uint64_t h2 = blocks > 170 ? ceilDiv(h1, 170) : 0;
+  uint64_t top = h2 >= 2 ? 1 : 0;
+  return (blocks + 26 + 2 * (h1 + h2 + top)) * 4096;
+}

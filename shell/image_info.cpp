@@ -1,0 +1,16 @@
+#include "shell/image_info.h"
+
+#include "engine/title/title_entry.h"
+
+namespace zorn {
+
+const GuestFunctionEntry GuestFunctionTable[] = {
+    {kImageCodeBase, &TitleEntryPoint},
+    {0, nullptr},
+};
+
+const PPCImageInfo kGorvaneImageInfo = {
+    kImageCodeBase, kImageCodeSize, kImageBase, kImageSize, GuestFunctionTable, false, nullptr, 0,
+};
+
+}  // namespace zorn

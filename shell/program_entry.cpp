@@ -1,0 +1,62 @@
+#include "shell/program_entry.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/cvar.h"
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/ui/windowed_app_context.h"
+#include "shell/gorvane_app.h"
+#include "shell/relaunch.h"
+#include "shell/shell_log.h"
+
+namespace zorn {
+
+int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
+  std::vector<std::string> args;
+  for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  std::vector<std::string> rest = cvar::Init(argc, pointers.data());
+  cvar::ApplyEnvironment();
+  InitLoggingEarly();
+  if (!FLAGS_launch_data_file_storage_().empty()) ApplyLaunchDataFile(FLAGS_launch_data_file_storage_());
+
+  auto context = std::make_unique<ui::SDLWindowedAppContext>();
+  if (!context->Initialize()) return 1;
+  if (hooks.initializeComponentRuntime && !hooks.initializeComponentRuntime()) return 1;
+
+  std::unique_ptr<ui::WindowedApp> app = GetAppFactory()(*context);
+  std::map<std::string, std::string> positional;
+  size_t n = std::min(app->positional_options().size(), rest.size());
+  for (size_t i = 0; i < n; ++i) positional[app->positional_options()[i]] = rest[i];
+  app->SetParsedPositionalValues(std::move(positional));
+
+  if (auto* zornApp = dynamic_cast<ZornApp*>(app.get()))
+    InstallRelaunchHandler(args, [zornApp] { return zornApp->cache_root(); });
+
+  bool initialized = false;
+  try {
+    initialized = app->OnInitialize();
+  } catch (const std::filesystem::filesystem_error& e) {
+    // A folder that cannot be examined ends start-up like any other failure.
+    CORE_LOG(spdlog::level::err, "Start-up failed: {}", e.what());
+  }
+  int exitCode = initialized ? context->RunMainMessageLoop() : 1;
+  context->ExecutePendingFunctionsFromUIThread(false);
+  app->OnDestroy();
+  RemoveRelaunchHandler();
+  app.reset();
+  context.reset();
+  if (hooks.uninitializeComponentRuntime) hooks.uninitializeComponentRuntime();
+  FlushLogging();
+  return exitCode;
+}
+
+}  // namespace zorn

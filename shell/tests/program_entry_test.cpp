@@ -1,0 +1,94 @@
+#include "shell/program_entry.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "runtime/cvar.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xam_loader.h"
+#include "shell/relaunch.h"
+
+namespace {
+
+using namespace zorn;
+
+int RunWith(std::vector<std::string> args, const ProgramHooks& hooks = {}) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return RunProgram(int(args.size()), argv.data(), hooks);
+}
+
+class ProgramEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cvar::ResetSourcesForTesting();
+    cvar::SetFlagByName("game_data_root", "");
+    cvar::SetFlagByName("log_file", ::testing::TempDir() + "program_entry.log");
+    SetMessageBoxHook([this](int, std::string_view text) { boxes.emplace_back(text); });
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    cvar::ResetSourcesForTesting();
+    cvar::SetFlagByName("game_data_root", "");
+    cvar::SetFlagByName("log_file", "");
+  }
+  std::vector<std::string> boxes;
+};
+
+TEST_F(ProgramEntryTest, ComponentRuntimeFailureExitsWithOne) {
+  bool uninitialised = false;
+  ProgramHooks hooks;
+  hooks.initializeComponentRuntime = [] { return false; };
+  hooks.uninitializeComponentRuntime = [&] { uninitialised = true; };
+  EXPECT_EQ(RunWith({"gorvane"}, hooks), 1);
+  EXPECT_FALSE(uninitialised);
+  EXPECT_TRUE(boxes.empty());  // start-up never got that far
+}
+
+TEST_F(ProgramEntryTest, StartupFailureExitsWithOneAfterShuttingDown) {
+  bool uninitialised = false;
+  ProgramHooks hooks;
+  hooks.initializeComponentRuntime = [] { return true; };
+  hooks.uninitializeComponentRuntime = [&] { uninitialised = true; };
+  EXPECT_EQ(RunWith({"gorvane", "", "positional", "--log_verbose=false"}, hooks), 1);
+  EXPECT_TRUE(uninitialised);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "--game_data_root was not provided.");
+}
+
+TEST(RelaunchTest, ArgumentsCarryTheLaunchDataFileOnce) {
+  std::vector<std::string> args = {"/bin/gorvane", "--game_data_root=/g", "--launch_data_file=/old", "x"};
+  EXPECT_EQ(BuildRelaunchArguments(args, "/cache/launch_data.bin"),
+            (std::vector<std::string>{"/bin/gorvane", "--game_data_root=/g", "x",
+                                      "--launch_data_file=/cache/launch_data.bin"}));
+}
+
+TEST(RelaunchTest, LaunchDataRoundTripsThroughItsFile) {
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "relaunch" / "launch_data.bin";
+  std::vector<uint8_t> data(116);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
+  ASSERT_TRUE(WriteLaunchDataFile(file, data));
+  xapi::ResetLoaderForTests();
+  ASSERT_TRUE(ApplyLaunchDataFile(file));
+  DWORD size = 0;
+  ASSERT_EQ(XamLoaderGetLaunchDataSize(&size), ERROR_SUCCESS);
+  ASSERT_EQ(size, data.size());
+  std::vector<uint8_t> back(size);
+  ASSERT_EQ(XamLoaderGetLaunchData(back.data(), size), ERROR_SUCCESS);
+  EXPECT_EQ(back, data);
+  xapi::ResetLoaderForTests();
+}
+
+TEST(RelaunchTest, OversizedOrMissingFilesAreIgnored) {
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "relaunch" / "big.bin";
+  ASSERT_TRUE(WriteLaunchDataFile(file, std::vector<uint8_t>(kMaxLaunchDataSize + 1, 1)));
+  xapi::ResetLoaderForTests();
+  EXPECT_FALSE(ApplyLaunchDataFile(file));
+  EXPECT_FALSE(ApplyLaunchDataFile(file.string() + ".missing"));
+  DWORD size = 1;
+  EXPECT_EQ(XamLoaderGetLaunchDataSize(&size), ERROR_NOT_FOUND);
+}
+
+}  // namespace

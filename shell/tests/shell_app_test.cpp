@@ -1,0 +1,530 @@
+// The shell's start-up rules: paths, logging, runtime construction and its
+// failures, presentation, binds, overlays and window events.
+#include <fstream>
+
+#include "engine/title/title_entry.h"
+#include "runtime/gpu/graphics_system.h"
+#include "runtime/kernel_state.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/ui/binds.h"
+#include "shell/gorvane_app.h"
+#include "shell/gpu_plugin_flag.h"
+#include "shell/tests/shell_test_support.h"
+#include "tools/fixtures/xex_writer.h"
+
+namespace {
+
+using namespace zorn;
+using shell_test::ShellTest;
+using shell_test::TestApp;
+
+TEST(ShellRulesTest, FlagsToPaths) {
+  struct Case {
+    const char* gameData;
+    const char* userData;
+    const char* updateData;
+    const char* cache;
+    const char* metadata;
+    PathConfig expected;
+  };
+  const Case cases[] = {
+      {"", "", "", "", "", {"", "/user/gorvane", "", "/user/gorvane/cache", "", "/exe/gorvane.toml"}},
+      {"/g", "/u", "", "", "", {"/g", "/u", "", "/u/cache", "", "/exe/gorvane.toml"}},
+      {"/g", "", "/up", "/c", "/m", {"/g", "/user/gorvane", "/up", "/c", "/m", "/exe/gorvane.toml"}},
+      {"rel/g", "/u", "/up", "/c", "/m", {"rel/g", "/u", "/up", "/c", "/m", "/exe/gorvane.toml"}},
+  };
+  for (const Case& c : cases) {
+    cvar::SetFlagByName("game_data_root", c.gameData);
+    cvar::SetFlagByName("user_data_root", c.userData);
+    cvar::SetFlagByName("update_data_root", c.updateData);
+    cvar::SetFlagByName("cache_root", c.cache);
+    cvar::SetFlagByName("metadata_root", c.metadata);
+    PathConfig p = BuildPathConfig("/exe", "/user", "gorvane");
+    EXPECT_EQ(p.gameDataRoot, c.expected.gameDataRoot);
+    EXPECT_EQ(p.userDataRoot, c.expected.userDataRoot);
+    EXPECT_EQ(p.updateDataRoot, c.expected.updateDataRoot);
+    EXPECT_EQ(p.cacheRoot, c.expected.cacheRoot);
+    EXPECT_EQ(p.metadataRoot, c.expected.metadataRoot);
+    EXPECT_EQ(p.configFile, c.expected.configFile);
+  }
+  for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root"})
+    cvar::SetFlagByName(name, "");
+}
+
+TEST(ShellRulesTest, LogVerboseTurnsOnlyExactInfoIntoTrace) {
+  struct Case {
+    const char* level;
+    bool verbose;
+    const char* expected;
+  };
+  const Case cases[] = {{"info", true, "trace"},  {"info", false, "info"}, {"INFO", true, "INFO"},
+                        {"Info", true, "Info"},   {"debug", true, "debug"}, {"", true, ""},
+                        {"info ", true, "info "}, {"warn", false, "warn"}};
+  for (const Case& c : cases) EXPECT_EQ(EffectiveLogLevel(c.level, c.verbose), c.expected) << c.level;
+}
+
+TEST(ShellRulesTest, DpiAndResizeMaths) {
+  struct Case {
+    uint32_t physical;
+    uint32_t dpi;
+    uint32_t logical;
+  };
+  const Case cases[] = {{1280, 0, 1280},   {1280, 96, 1280}, {1280, 192, 640},        {1281, 192, 641},
+                        {100, 144, 67},    {0, 144, 0},      {0xFFFFFFFF, 96, 0xFFFFFFFF}, {1, 1000, 1}};
+  for (const Case& c : cases) EXPECT_EQ(PhysicalToLogical(c.physical, c.dpi), c.logical) << c.physical << "@" << c.dpi;
+  EXPECT_EQ(DpiScale(0), 1.0f);
+  EXPECT_EQ(DpiScale(96), 1.0f);
+  EXPECT_EQ(DpiScale(144), 1.5f);
+  EXPECT_EQ(DpiScale(192), 2.0f);
+}
+
+TEST(ShellRulesTest, FullscreenTexts) {
+  struct Case {
+    const char* text;
+    bool fullscreen;
+  };
+  const Case cases[] = {{"1", true},      {"yes", true},     {"true", true},   {"Yes", false}, {"TRUE", false},
+                        {"True", false},  {"0", false},      {"no", false},    {"on", false},  {"", false},
+                        {"yes ", false},  {"11", false}};
+  for (const Case& c : cases) EXPECT_EQ(FullscreenFromFlagText(c.text), c.fullscreen) << c.text;
+}
+
+TEST(ShellRulesTest, ImageDescriptionAndFunctionTable) {
+  EXPECT_EQ(kGorvaneImageInfo.codeBase, 0x82080000u);
+  EXPECT_EQ(kGorvaneImageInfo.codeSize, 0x39EC7Cu);
+  EXPECT_EQ(kGorvaneImageInfo.imageBase, 0x82000000u);
+  EXPECT_EQ(kGorvaneImageInfo.imageSize, 0x530000u);
+  EXPECT_FALSE(kGorvaneImageInfo.guestCrtHeap);
+  EXPECT_EQ(kGorvaneImageInfo.postSetupHook, nullptr);
+  EXPECT_EQ(kGorvaneImageInfo.functionTable, GuestFunctionTable);
+  EXPECT_EQ(FindGuestFunction(GuestFunctionTable, 0x82080000), &TitleEntryPoint);
+  EXPECT_EQ(FindGuestFunction(GuestFunctionTable, 0x82080004), nullptr);
+  size_t count = GuestFunctionCount(GuestFunctionTable);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_NE(GuestFunctionTable[i].guest, 0u);
+    EXPECT_EQ(GuestFunctionTable[i].guest % 4, 0u);
+    EXPECT_GE(GuestFunctionTable[i].guest, kImageCodeBase);
+    EXPECT_LT(GuestFunctionTable[i].guest, uint64_t(kImageCodeBase) + kImageCodeSize);
+    if (i) {
+      EXPECT_GT(GuestFunctionTable[i].guest, GuestFunctionTable[i - 1].guest);
+    }
+  }
+  EXPECT_EQ(GuestFunctionTable[count].guest, 0u);
+  EXPECT_EQ(GuestFunctionTable[count].host, nullptr);
+}
+
+TEST(ShellRulesTest, GpuPluginFlag) {
+  cvar::SetFlagByName("gpu_plugin", "");
+  EXPECT_EQ(*cvar::GetFlagValue("gpu_plugin"), "");
+  bool found = false;
+  for (const cvar::FlagInfo& f : cvar::ListFlags()) {
+    if (f.name != "gpu_plugin") continue;
+    found = true;
+    EXPECT_EQ(f.kind, 6);
+    EXPECT_EQ(f.category, "GPU");
+    EXPECT_EQ(f.description, "GPU emulation plugin to load at startup (e.g. 'xenos'); empty disables GPU emulation");
+  }
+  EXPECT_TRUE(found);
+  int32_t lifecycle = -1;
+  cvar::ModifyFlag("gpu_plugin", [&](cvar::FlagEntry& e) { lifecycle = e.lifecycle; });
+  EXPECT_EQ(lifecycle, 0);
+  EXPECT_TRUE(cvar::SetFlagByName("gpu_plugin", "xenos"));
+  EXPECT_EQ(FLAGS_gpu_plugin_storage_(), "xenos");
+  EXPECT_EQ(*cvar::GetFlagValue("gpu_plugin"), "xenos");
+  cvar::SetFlagByName("gpu_plugin", "");
+}
+
+TEST_F(ShellTest, NoFlagsLogOnlyUserDataAndCacheAfterStarting) {
+  cvar::SetFlagByName("log_level", "debug");
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  std::filesystem::path user = temp_ / "xdg" / "gorvane";
+  EXPECT_EQ(app.game_data_root(), "");
+  EXPECT_EQ(app.user_data_root(), user);
+  EXPECT_EQ(app.cache_root(), user / "cache");
+  EXPECT_EQ(app.update_data_root(), "");
+  EXPECT_EQ(app.metadata_root(), "");
+  EXPECT_EQ(app.config_file().filename(), "gorvane.toml");
+  std::vector<std::string> debug = Messages(app, spdlog::level::debug);
+  std::vector<std::string> expected = {"gorvane starting", "  User data:      " + user.string(),
+                                       "  Cache root:     " + (user / "cache").string()};
+  EXPECT_EQ(debug, expected);
+  EXPECT_EQ(CurrentLogFile(), temp_ / "test.log");
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ConfigFileIsLoadedAndNamedByItsFileName) {
+  std::filesystem::path config = temp_ / "cfg" / "gorvane.toml";
+  std::filesystem::create_directories(config.parent_path());
+  std::ofstream(config) << "[GPU]\nswap_post_effect = \"none\"\n[log_categories]\ncore = \"debug\"\n";
+  cvar::ResetSourcesForTesting();
+  TestApp app(context);
+  app.configFile = config;
+  ASSERT_TRUE(app.SetupEnvironment());
+  EXPECT_EQ(app.config_file(), config);
+  EXPECT_EQ(FLAGS_swap_post_effect_storage_(), "none");
+  std::vector<std::string> debug = Messages(app, spdlog::level::debug);
+  ASSERT_FALSE(debug.empty());
+  EXPECT_EQ(debug[0], "Loaded config: gorvane.toml");
+  EXPECT_EQ(debug[1], "gorvane starting");  // the core category's level came from the file
+  app.OnDestroy();
+  cvar::SetFlagByName("swap_post_effect", "fxaa");
+}
+
+TEST_F(ShellTest, LogVerboseMakesInfoTrace) {
+  cvar::SetFlagByName("log_verbose", "true");
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  spdlog::logger* core = GetLoggerRaw(RegisterLogCategory("core"));
+  ASSERT_NE(core, nullptr);
+  EXPECT_EQ(core->level(), spdlog::level::trace);
+  cvar::SetFlagByName("log_verbose", "false");
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ConstructRuntimeFailures) {
+  std::filesystem::path file = temp_ / "plain_file";
+  std::ofstream(file) << "x";
+  std::filesystem::path noImage = temp_ / "no_image";
+  std::filesystem::create_directories(noImage);
+  std::filesystem::path folderImage = temp_ / "folder_image";
+  std::filesystem::create_directories(folderImage / "default.xex");
+  std::filesystem::path bad = temp_ / "bad";
+  fixtures::XexFixture badImage;
+  badImage.headerCountOverride = 5000;
+  ASSERT_TRUE(fixtures::WriteXexFile(bad / "default.xex", badImage));
+  struct Case {
+    std::filesystem::path root;
+    std::string message;
+    bool box;
+  };
+  const Case cases[] = {
+      {"", "--game_data_root was not provided.", true},
+      {temp_ / "missing", "--game_data_root does not exist: " + (temp_ / "missing").string(), true},
+      {file, "--game_data_root does not exist: " + file.string(), true},
+      {noImage, "Entrypoint XEX not found: " + (noImage / "default.xex").string(), true},
+      {folderImage, "Entrypoint XEX not found: " + (folderImage / "default.xex").string(), true},
+      {bad, "Failed to load XEX (game:\\default.xex): C000007B", true},
+  };
+  for (const Case& c : cases) {
+    boxes.clear();
+    TestApp app(context);
+    ASSERT_TRUE(app.SetupEnvironment());
+    PathConfig paths = app.path_config();
+    paths.gameDataRoot = c.root;
+    EXPECT_FALSE(app.ConstructRuntime(paths)) << c.message;
+    EXPECT_TRUE(Logged(app, spdlog::level::err, c.message)) << c.message;
+    if (c.box) {
+      ASSERT_EQ(boxes.size(), 1u) << c.message;
+      EXPECT_EQ(boxes[0].first, kMessageBoxError);
+      EXPECT_EQ(boxes[0].second, c.message);
+    }
+    app.OnDestroy();
+  }
+}
+
+TEST_F(ShellTest, EntryImagePathRule) {
+  struct Case {
+    const char* console;
+    const char* relative;
+  };
+  const Case cases[] = {
+      {"game:\\default.xex", "default.xex"},  {"d:\\title.xex", "title.xex"},  {"title.xex", "title.xex"},
+      {"d:\\sub\\deep\\t.xex", "sub/deep/t.xex"}, {"GAME:\\t.xex", "GAME:/t.xex"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path root = temp_ / "root";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    {
+      TestApp app(context);
+      app.entryImage = c.console;
+      ASSERT_TRUE(app.SetupEnvironment());
+      PathConfig paths = app.path_config();
+      paths.gameDataRoot = root;
+      EXPECT_FALSE(app.ConstructRuntime(paths));
+      EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.relative).string()))
+          << c.console;
+      app.OnDestroy();
+    }
+    ASSERT_TRUE(fixtures::WriteXexFile(root / c.relative));
+    TestApp app(context);
+    app.entryImage = c.console;
+    ASSERT_TRUE(app.SetupEnvironment());
+    PathConfig paths = app.path_config();
+    paths.gameDataRoot = root;
+    EXPECT_TRUE(app.ConstructRuntime(paths)) << c.console;
+    ASSERT_NE(app.runtime(), nullptr);
+    EXPECT_EQ(app.runtime()->kernel_state()->title_id(), fixtures::kSampleTitleId);
+    EXPECT_EQ(app.runtimeReady, 1);
+    app.OnDestroy();
+  }
+}
+
+TEST_F(ShellTest, BadGpuPluginNameFailsPresentationWithABox) {
+  cvar::SetFlagByName("gpu_plugin", "nope");
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  EXPECT_FALSE(app.SetupPresentation());
+  const std::string text = "Failed to load GPU plugin 'nope'. See log for details.";
+  EXPECT_TRUE(Logged(app, spdlog::level::err, text));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].second, text);
+  EXPECT_EQ(app.window(), nullptr);
+  app.OnDestroy();
+}
+
+class FakeGraphics final : public GraphicsSystem {
+ public:
+  explicit FakeGraphics(X_STATUS status) : status_(status) {}
+  X_STATUS Setup(ui::WindowedAppContext&) override { return status_; }
+  ui::Presenter* presenter() override { return nullptr; }
+  ImmediateDrawerProvider* provider() override { return nullptr; }
+  void SetupShaderStorage(const std::filesystem::path&, uint32_t, bool) override {}
+  std::string_view name() const override { return "fake"; }
+
+ private:
+  X_STATUS status_;
+};
+
+TEST_F(ShellTest, GraphicsSetupFailureHasNoBox) {
+  TestApp app(context);
+  app.graphics = std::make_unique<FakeGraphics>(0xC0000001);
+  ASSERT_TRUE(app.SetupEnvironment());
+  EXPECT_FALSE(app.SetupPresentation());
+  EXPECT_TRUE(Logged(app, spdlog::level::err, "Graphics presentation setup failed: C0000001"));
+  EXPECT_TRUE(boxes.empty());
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, SuppliedGraphicsSkipsThePluginLoad) {
+  cvar::SetFlagByName("gpu_plugin", "nope");
+  TestApp app(context);
+  app.graphics = std::make_unique<FakeGraphics>(0);
+  ASSERT_TRUE(app.SetupEnvironment());
+  EXPECT_TRUE(app.SetupPresentation());
+  ASSERT_NE(app.window(), nullptr);
+  EXPECT_EQ(app.window()->title(), "gorvane [Hollin-v0.10.0.0-dev.unknown-Release]");
+  EXPECT_TRUE(boxes.empty());
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, FullscreenFlagDrivesTheWindow) {
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  ASSERT_TRUE(app.SetupPresentation());
+  ASSERT_NE(app.window(), nullptr);
+  EXPECT_FALSE(app.window()->IsFullscreen());
+  cvar::SetFlagByName("fullscreen", "yes");
+  EXPECT_TRUE(app.window()->IsFullscreen());
+  cvar::SetFlagByName("fullscreen", "Yes");
+  EXPECT_FALSE(app.window()->IsFullscreen());
+  cvar::SetFlagByName("fullscreen", "true");
+  EXPECT_TRUE(app.window()->IsFullscreen());
+  app.OnFullscreenFlagChanged("fullscreen", "maybe");
+  EXPECT_FALSE(app.window()->IsFullscreen());
+  cvar::SetFlagByName("fullscreen", "false");
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, WithoutDrawerThereAreNoBinds) {
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  ASSERT_TRUE(app.SetupPresentation());
+  EXPECT_EQ(app.imgui_drawer(), nullptr);
+  EXPECT_TRUE(ui::ListBinds().empty());
+  app.OnDestroy();
+}
+
+ui::KeyEvent Key(const char* name) {
+  ui::KeyEvent e;
+  e.keyName = name;
+  e.down = true;
+  return e;
+}
+
+TEST_F(ShellTest, BindsToggleTheOverlays) {
+  TestApp app(context);
+  app.withImmediateDrawer = true;
+  ASSERT_TRUE(app.SetupEnvironment());
+  ASSERT_TRUE(app.SetupPresentation());
+  ASSERT_NE(app.imgui_drawer(), nullptr);
+  std::vector<ui::BindInfo> binds = ui::ListBinds();
+  ASSERT_EQ(binds.size(), 4u);
+  const std::pair<const char*, const char*> expected[] = {{"bind_debug_overlay", "F3"},
+                                                          {"bind_console", "Backtick"},
+                                                          {"bind_settings", "F4"},
+                                                          {"bind_achievements", "F7"}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(binds[i].name, expected[i].first);
+    EXPECT_EQ(binds[i].key, expected[i].second);
+  }
+
+  struct Case {
+    const char* key;
+    std::function<const void*()> slot;
+  };
+  const Case cases[] = {
+      {"F3", [&] { return static_cast<const void*>(app.debug_overlay()); }},
+      {"Backtick", [&] { return static_cast<const void*>(app.console()); }},
+      {"F4", [&] { return static_cast<const void*>(app.settings()); }},
+  };
+  for (const Case& c : cases) {
+    ui::KeyEvent e = Key(c.key);
+    app.OnKeyDown(e);
+    const void* first = c.slot();
+    EXPECT_NE(first, nullptr) << c.key;
+    EXPECT_EQ(app.imgui_drawer()->dialog_count(), 1u) << c.key;
+    app.OnKeyDown(e);
+    EXPECT_EQ(c.slot(), nullptr) << c.key;
+    EXPECT_EQ(app.imgui_drawer()->dialog_count(), 0u) << c.key;
+  }
+  // Without a runtime the achievements overlay stays closed.
+  ui::KeyEvent f7 = Key("F7");
+  app.OnKeyDown(f7);
+  EXPECT_EQ(app.achievements_overlay(), nullptr);
+  EXPECT_EQ(app.settings(), nullptr);
+  EXPECT_EQ(app.settings(), nullptr);
+  ui::KeyEvent f4 = Key("F4");
+  app.OnKeyDown(f4);
+  ASSERT_NE(app.settings(), nullptr);
+  EXPECT_EQ(app.settings()->config_file(), app.config_file());
+
+  app.OnDestroy();
+  EXPECT_TRUE(ui::ListBinds().empty());
+}
+
+TEST_F(ShellTest, GuestInputIsActiveUnlessAnOverlayWantsTheMouse) {
+  TestApp app(context);
+  app.withImmediateDrawer = true;
+  ASSERT_TRUE(app.SetupEnvironment());
+  ASSERT_TRUE(app.SetupPresentation());
+  ImGuiIO& io = app.imgui_drawer()->GetIO();
+  io.WantCaptureMouse = true;
+  EXPECT_TRUE(app.IsGuestInputActive());  // nothing open
+  app.ToggleConsole();
+  EXPECT_FALSE(app.IsGuestInputActive());
+  io.WantCaptureMouse = false;
+  EXPECT_TRUE(app.IsGuestInputActive());
+  io.WantCaptureMouse = true;
+  app.ToggleConsole();
+  EXPECT_TRUE(app.IsGuestInputActive());
+  app.ToggleDebugOverlay();
+  EXPECT_FALSE(app.IsGuestInputActive());
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ResizeOutsideOpenStatesReportsZeroAndDpiZeroUsesTheBase) {
+  TestApp app(context);
+  std::unique_ptr<ui::Window> closed = ui::Window::Create(context, "closed", 640, 480);
+  ASSERT_NE(closed, nullptr);
+  ASSERT_EQ(closed->state(), ui::Window::kStateClosed);
+  ui::UISetupEvent e;
+  e.window = closed.get();
+  app.OnResize(e);
+  EXPECT_EQ(app.physical, std::make_pair(0u, 0u));
+  EXPECT_EQ(app.logical, std::make_pair(0u, 0u));
+  app.OnDpiChanged(e);
+  EXPECT_EQ(closed->GetDpi(), 0u);
+  EXPECT_EQ(app.dpiScale, 1.0f);
+
+  ASSERT_TRUE(closed->Open());
+  app.OnResize(e);
+  EXPECT_EQ(app.physical.first, closed->GetActualPhysicalWidth());
+  EXPECT_EQ(app.logical.first, PhysicalToLogical(closed->GetActualPhysicalWidth(), closed->GetDpi()));
+}
+
+TEST_F(ShellTest, DestroyAfterFailedStartTouchesNothingAbsent) {
+  ui::RegisterBind("bind_console", "Backtick", "left over", [] {});
+  TestApp app(context);
+  EXPECT_FALSE(app.OnInitialize());  // no game data root
+  EXPECT_EQ(app.runtime(), nullptr);
+  app.OnDestroy();
+  EXPECT_TRUE(ui::ListBinds().empty());
+  TestApp untouched(context);
+  untouched.OnDestroy();
+}
+
+TEST_F(ShellTest, TitleRunsToItsEndAndTheLoopQuits) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  cvar::SetFlagByName("game_data_root", root.string());
+  cvar::SetFlagByName("execute_unclipped_draw_vs_on_cpu", "false");
+  std::unique_ptr<ui::WindowedApp> app = CreateGorvaneApp(context);
+  ASSERT_TRUE(app->OnInitialize());
+  EXPECT_EQ(FLAGS_execute_unclipped_draw_vs_on_cpu_storage_(), true);
+  EXPECT_EQ(context.RunMainMessageLoop(), 0);
+  context.ExecutePendingFunctionsFromUIThread(false);
+  auto* zornApp = static_cast<ZornApp*>(app.get());
+  EXPECT_TRUE(Logged(*zornApp, spdlog::level::info, "Execution complete"));
+  app->OnDestroy();
+  app.reset();
+  cvar::SetFlagByName("game_data_root", "");
+  cvar::SetFlagByName("execute_unclipped_draw_vs_on_cpu", "false");
+}
+
+TEST_F(ShellTest, DeferredPathsStartTheRuntimeWhenResumed) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  TestApp app(context);
+  app.deferPaths = true;
+  ASSERT_TRUE(app.OnInitialize());
+  EXPECT_NE(app.window(), nullptr);
+  EXPECT_EQ(app.runtime(), nullptr);
+  ASSERT_TRUE(app.resume);
+  PathConfig paths = app.path_config();
+  paths.gameDataRoot = root;
+  app.resume(paths);
+  ASSERT_NE(app.runtime(), nullptr);
+  EXPECT_EQ(context.RunMainMessageLoop(), 0);
+  EXPECT_EQ(app.moduleExits.load(), 1);
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ResumeFailureQuitsTheLoop) {
+  TestApp app(context);
+  app.deferPaths = true;
+  ASSERT_TRUE(app.OnInitialize());
+  PathConfig paths = app.path_config();
+  paths.gameDataRoot = temp_ / "missing";
+  app.resume(paths);
+  EXPECT_TRUE(context.HasQuitFromUIThread());
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ClosingEndsTheProcessAndLaterResumesDoNothing) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  TestApp app(context);
+  app.deferPaths = true;
+  ASSERT_TRUE(app.OnInitialize());
+  ui::UIEvent e;
+  e.window = app.window();
+  app.OnClosing(e);
+  EXPECT_EQ(app.exitCodes, std::vector<int>{0});
+  EXPECT_TRUE(app.closing());
+  EXPECT_TRUE(Logged(app, spdlog::level::info, "Window closing, shutting down..."));
+  EXPECT_TRUE(Logged(app, spdlog::level::info, "Title terminated; hard-exiting process."));
+  PathConfig paths = app.path_config();
+  paths.gameDataRoot = root;
+  app.resume(paths);
+  EXPECT_EQ(app.runtime(), nullptr);
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, ClosingTerminatesTheTitle) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  PathConfig paths = app.path_config();
+  paths.gameDataRoot = root;
+  ASSERT_TRUE(app.ConstructRuntime(paths));
+  ui::UIEvent e;
+  app.OnClosing(e);
+  EXPECT_TRUE(app.runtime()->kernel_state()->IsTitleTerminating());
+  EXPECT_EQ(app.exitCodes, std::vector<int>{0});
+  app.OnDestroy();
+}
+
+}  // namespace

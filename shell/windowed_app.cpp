@@ -1,0 +1,7 @@
+#include "shell/windowed_app.h"
+
+namespace zorn::ui {
+
+WindowedApp::~WindowedApp() = default;
+
+}  // namespace zorn::ui

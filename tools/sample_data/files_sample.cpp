@@ -1,0 +1,71 @@
+// Sample game data of the file layer: the boot pack the boot loader reads,
+// and a disc index (index files with their data, the list file naming them
+// and the prebuilt index image) for the file service.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/files/files_data.h"
+#include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/resource_package_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+namespace {
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// Strips the volume prefix of a console path ("game:\index.img" -> "index.img").
+std::string HostName(const char* consolePath) {
+  std::string s(consolePath);
+  auto at = s.find_last_of("\\/:");
+  return at == std::string::npos ? s : s.substr(at + 1);
+}
+
+std::vector<uint8_t> SamplePack() {
+  using fixtures::PackEntryKind;
+  std::vector<uint8_t> repeated;
+  for (int i = 0; i < 4096; ++i) repeated.push_back(uint8_t("gorvane sample "[i % 15]));
+  auto package = fixtures::WriteBinaryPackage({{1, 0, 0, Text("first item")}, {2, 0, 0, Text("second item")}});
+  auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, Text("nested entry")}});
+  return fixtures::WritePack({
+      {0, PackEntryKind::Plain, Text("Gorvane sample boot pack\n")},
+      {1, PackEntryKind::Bpe, repeated},
+      {2, PackEntryKind::Zlib, repeated},
+      {3, PackEntryKind::Plain, inner},
+      {4, PackEntryKind::Zlib, package},
+  });
+}
+
+bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
+  auto boot = SamplePack();
+  if (!WriteBytes(folder / "boot.pak", boot, error)) return false;
+  using fixtures::DiscDirectorySpec;
+  DiscDirectorySpec data{"DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};
+  DiscDirectorySpec packs{"PACK", 0, true, 0, {{"", 0x0001, SamplePack()}}};
+  DiscDirectorySpec text{"TEXT", 0, false, 0, {{"MAIN", 0, Text("sample text bank\n")}}};
+  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text}}}, files_data::kIndexSectorBias);
+  try {
+    fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName), HostName(files_data::kIndexNameListName));
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sample_data

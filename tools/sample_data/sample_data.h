@@ -1,0 +1,28 @@
+// The sample game-data folder: each area contributes one writer (in its own
+// file) and one line in the list of sample_writers.cpp.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace sample_data {
+
+// Writes the area's files into the game-data folder; false with a message.
+using WriterFunction = bool (*)(const std::filesystem::path& folder, std::string& error);
+
+struct SampleWriter {
+  const char* name;
+  WriterFunction write;
+};
+
+std::span<const SampleWriter> SampleWriters();
+// Runs every writer; answers 0, or 1 after the first failure (message in
+// `error`).
+int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
+
+// The writers.
+bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
+bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
+
+}  // namespace sample_data

@@ -1,0 +1,34 @@
+#include <system_error>
+
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+namespace {
+
+constexpr SampleWriter kWriters[] = {
+    {"default.xex", &WriteDefaultXex},
+    {"boot pack and disc index", &WriteFilesSample},
+};
+
+}  // namespace
+
+std::span<const SampleWriter> SampleWriters() { return kWriters; }
+
+int GenerateSampleData(const std::filesystem::path& folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot create " + folder.string() + ": " + ec.message();
+    return 1;
+  }
+  for (const SampleWriter& writer : SampleWriters()) {
+    std::string message;
+    if (!writer.write(folder, message)) {
+      error = std::string(writer.name) + ": " + message;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace sample_data

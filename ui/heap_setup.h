@@ -1,0 +1,12 @@
+// The system services' set-up of the engine's memory: the memory system and
+// the 48 engine heaps over its heap block.
+#pragma once
+
+#include <cstdint>
+
+// Leaves the calling thread on heap 0. Answers 1, or 0 (logged) when the
+// memory for the heaps could not be had.
+uint32_t SetUpHeaps();
+
+// Re-carves the heaps from index 46 on with the front end's size list.
+void RebuildFrontEndHeaps();

@@ -1,0 +1,23 @@
+#include "ui/root_parts.h"
+
+namespace {
+GameStatics gSnapshot{};
+}  // namespace
+
+void ConstructRootHead(RootHead* head) { *head = RootHead{}; }
+
+void ConstructRootServicePart(RootServicePart* part) { *part = RootServicePart{}; }
+
+void ConstructRootSlotTable(RootSlotTableBlock* block) {
+  block->head = -1;
+  for (auto& array : block->slots) {
+    for (auto& slot : array) slot = RootSlotEntry{};
+  }
+  block->tail = 0;
+}
+
+void DestroyRootSlotTable(RootSlotTableBlock*) {}
+
+void SnapshotGameStatics() { gSnapshot = *GetGameStatics(); }
+
+const GameStatics& GameStaticsSnapshot() { return gSnapshot; }
