@@ -1,0 +1,29 @@
+// Unlock flags of slot items (slots 1..10, 16-bit item ids) and of TableA
+// entries (groups 1 and 2), and the requirements both kinds carry.
+#pragma once
+
+#include <cstdint>
+
+int32_t IsItemAlwaysAvailable(int32_t slot, int32_t itemId);
+int32_t ResolveItemFlagIndex(int32_t* row, int32_t* index, int32_t slot, int32_t itemId);
+int32_t TestItemFlag(int32_t slot, int32_t itemId, int32_t mask);
+void SetItemFlagBits(int32_t slot, int32_t itemId, int32_t bits);
+int32_t ItemRequirementAbsent(int32_t kind, int32_t slot, int32_t itemId);
+int32_t ItemHasNoRequirements(int32_t slot, int32_t itemId);
+int32_t ItemRequirementsMet(int32_t slot, int32_t itemId);
+int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId);
+int32_t IsItemSelectable(int32_t slot, int32_t itemId);
+
+int32_t IsTableAEntryAlwaysAvailable(int32_t group, int32_t id);
+int32_t TableAGroupRow(int32_t group);
+int32_t ResolveTableAFlagIndex(int32_t* row, int32_t* index, int32_t group, int32_t id);
+int32_t TestTableAFlag(int32_t group, int32_t id, int32_t mask);
+void SetTableAFlagBits(int32_t group, int32_t id, int32_t bits);
+int32_t TableARequirementAbsent(int32_t kind, int32_t id);
+int32_t TableAHasNoRequirements(int32_t group, int32_t id);
+int32_t TableARequirementsMet(int32_t group, int32_t id);
+int32_t TableABaseRequirementMet(int32_t group, int32_t id);
+int32_t IsTableAEntrySelectable(int32_t group, int32_t id);
+
+// Installs IsTableAEntrySelectable as TableA's selectability filter.
+void InstallTableASelectability();
