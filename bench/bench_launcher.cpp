@@ -1,17 +1,16 @@
 // Import throughput of a 256 MB package with large files against a plain copy
 // (cp -r) of the same extracted tree. Prints the ratio at the end.
-#include "launcher/import_flow.h"
-#include "tools/fixtures/stfs_writer.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QString>
-
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+
+#include "launcher/import_flow.h"
+#include "tools/fixtures/stfs_writer.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ QString packagePath() {
     spec.titleId = 0x5A7C31B4;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
     for (int i = 0; i < kFiles; ++i) {
-      tree.push_back({"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
+      tree.push_back(
+          {"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
     }
     spec.entries = fixtures::StfsEntriesFromTree(tree);
     const QString p = QDir(workFolder()).filePath(QStringLiteral("game.bin"));
@@ -84,15 +84,27 @@ void BM_CopyExtractedTree(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
 }
 
-BENCHMARK(BM_ImportPackage)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CopyExtractedTree)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// Medians of several repetitions: the machine may be busy with other work.
+BENCHMARK(BM_ImportPackage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyExtractedTree)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->UseRealTime()
+    ->ReportAggregatesOnly(true);
 
-// Keeps each benchmark's time per iteration for the closing ratio.
+// Keeps each benchmark's median time per iteration for the closing ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.iterations > 0) seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+      if (run.aggregate_name == "median" && run.iterations > 0)
+        seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -105,10 +117,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto import = reporter.seconds.find("BM_ImportPackage/iterations:5/real_time");
-  const auto copy = reporter.seconds.find("BM_CopyExtractedTree/iterations:5/real_time");
+  const auto import = reporter.seconds.find("BM_ImportPackage");
+  const auto copy = reporter.seconds.find("BM_CopyExtractedTree");
   if (import != reporter.seconds.end() && copy != reporter.seconds.end() && copy->second > 0) {
-    std::printf("import / copy time ratio: %.2f (target: at most 1.50)\n", import->second / copy->second);
+    std::printf("import %.1f ms, copy %.1f ms: import / copy time ratio %.2f (target: at most 1.50)\n",
+                import->second * 1e3, copy->second * 1e3, import->second / copy->second);
   }
   QDir(workFolder()).removeRecursively();
   benchmark::Shutdown();

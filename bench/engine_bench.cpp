@@ -110,7 +110,7 @@ BENCHMARK(BM_FrameLoop)->Arg(0)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicr
 // One group of frame handlers run directly: the dispatcher's cost per call.
 void BM_HandlerCall(benchmark::State& state) {
   SetUpEngineOnce();
-  constexpr int kCount = 1000;
+  constexpr int kCount = kJobGroupCapacity;  // one full group
   std::vector<JobHandler*> jobs;
   for (int i = 0; i < kCount; ++i) jobs.push_back(NewHeapObject<BenchJobHandler>(40));
   for (auto _ : state) RunJobGroupNow(40);
@@ -121,12 +121,14 @@ void BM_HandlerCall(benchmark::State& state) {
 }
 BENCHMARK(BM_HandlerCall)->Unit(benchmark::kNanosecond);
 
-// The size mix: a working set of 512 live blocks of 16 bytes to 2 KB,
-// replaced one at a time in a fixed pseudo-random order.
+// The size mix: a working set of 512 live blocks, replaced one at a time in
+// a fixed pseudo-random order; sizes from 16 bytes up to 32 << maxBucket
+// bytes (argument 7: up to 4 KB; argument 3: small objects up to 256 bytes),
+// each size class equally likely.
 constexpr int kLive = 512;
-uint32_t NextSize(uint32_t& seed) {
+uint32_t NextSize(uint32_t& seed, uint32_t maxBucket) {
   seed = seed * 1664525u + 1013904223u;
-  uint32_t bucket = (seed >> 24) & 7;  // mostly small, some large
+  uint32_t bucket = ((seed >> 24) & 7) % (maxBucket + 1);
   return 16u + ((seed >> 8) & ((32u << bucket) - 1));
 }
 
@@ -135,33 +137,35 @@ void BM_EngineHeapPairs(benchmark::State& state) {
   SetThreadHeap(0);
   std::vector<void*> live(kLive, nullptr);
   uint32_t seed = 12345;
-  for (auto& p : live) p = HeapAlloc(NextSize(seed), kAllocPlain);
+  const auto maxBucket = static_cast<uint32_t>(state.range(0));
+  for (auto& p : live) p = HeapAlloc(NextSize(seed, maxBucket), kAllocPlain);
   size_t slot = 0;
   for (auto _ : state) {
     slot = (slot + 97) % kLive;
     HeapFree(live[slot], kAllocPlain);
-    live[slot] = HeapAlloc(NextSize(seed), kAllocPlain);
+    live[slot] = HeapAlloc(NextSize(seed, maxBucket), kAllocPlain);
   }
   state.SetItemsProcessed(state.iterations());
   for (void* p : live) HeapFree(p, kAllocPlain);
 }
-BENCHMARK(BM_EngineHeapPairs);
+BENCHMARK(BM_EngineHeapPairs)->Arg(7)->Arg(3);
 
 void BM_MallocPairs(benchmark::State& state) {
   std::vector<void*> live(kLive, nullptr);
   uint32_t seed = 12345;
-  for (auto& p : live) p = std::malloc(NextSize(seed));
+  const auto maxBucket = static_cast<uint32_t>(state.range(0));
+  for (auto& p : live) p = std::malloc(NextSize(seed, maxBucket));
   size_t slot = 0;
   for (auto _ : state) {
     slot = (slot + 97) % kLive;
     std::free(live[slot]);
-    live[slot] = std::malloc(NextSize(seed));
+    live[slot] = std::malloc(NextSize(seed, maxBucket));
     benchmark::DoNotOptimize(live[slot]);
   }
   state.SetItemsProcessed(state.iterations());
   for (void* p : live) std::free(p);
 }
-BENCHMARK(BM_MallocPairs);
+BENCHMARK(BM_MallocPairs)->Arg(7)->Arg(3);
 
 }  // namespace
 

@@ -58,12 +58,6 @@ function(gorvane_add_test name)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_ENV)
-    # Only when given: an empty ENVIRONMENT value would swallow the next
-    # property name. gtest_discover_tests splits list values, so only the
-    # first ENV entry reaches the tests.
-    list(APPEND props ENVIRONMENT "${ARG_ENV}")
-  endif()
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
@@ -71,4 +65,13 @@ function(gorvane_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
+  if(ARG_ENV)
+    # gtest_discover_tests would split the list into separate properties (and
+    # an empty value swallows the next name): a script run after the
+    # discovered tests are added sets the whole environment on each of them.
+    set(envScript "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+    file(WRITE "${envScript}"
+      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENV}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${envScript}")
+  endif()
 endfunction()

@@ -411,9 +411,12 @@ void HeapFree(void* block, uint32_t) {
   }
   SectionLock lock(&HeapLocks[h]);
   HeapView heap = ViewOf(h);
-  uint32_t u = heap.UnitOf(static_cast<uint8_t*>(block) - kHeapUnitBytes);
-  // The block's header is checked against its neighbours before it is trusted.
-  if (LocateBlock(block) != h || !AllocatedBlockValid(heap, u)) {
+  auto* header = static_cast<uint8_t*>(block) - kHeapUnitBytes;
+  // The heap may have been re-carved since the look-up: the address must
+  // still lie inside it, and the header must agree with its neighbours.
+  const HeapDescriptor& d = HeapDescriptors[h];
+  uint32_t u = (header > d.start && header < d.end) ? heap.UnitOf(header) : 0;
+  if (!AllocatedBlockValid(heap, u) || (heap.At(u)->heapIndex & 0xFF) != h) {
     EngineLog().warn("HeapFree: {} is not an allocated block of heap {}; ignored", block, h);
     return;
   }
@@ -427,8 +430,22 @@ void HeapFree(void* block, uint32_t) {
     std::memset(self, 0, sizeof(BlockHeader));
     current = p;
   } else {
-    uint32_t* link = &heap.At(0)->freeLink;
-    while (*link <= u) link = &heap.At(*link)->freeLink;
+    // The link to change belongs to the nearest free block below (or the
+    // anchor). It is usually a few blocks down: look there first, and walk
+    // the address-ordered list from the anchor only when it is not.
+    uint32_t* link = nullptr;
+    uint32_t below = p;
+    for (int step = 0; step < 8; ++step) {
+      if (below == 0 || heap.At(below)->freeLink != 0) {
+        link = &heap.At(below)->freeLink;
+        break;
+      }
+      below = heap.At(below)->previous;
+    }
+    if (link == nullptr) {
+      link = &heap.At(0)->freeLink;
+      while (*link <= u) link = &heap.At(*link)->freeLink;
+    }
     self->freeLink = *link;
     *link = u;
     current = u;

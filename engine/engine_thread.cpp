@@ -1,6 +1,7 @@
 #include "engine/engine_thread.h"
 
 #include "engine/heap_object.h"
+#include "engine/log.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xevent.h"
 
@@ -24,6 +25,10 @@ EngineThread::~EngineThread() {
 }
 
 void CreateThreadObject(EngineThread* thread, const ThreadParams* params) {
+  if (params == nullptr) {
+    EngineLog().error("Engine thread {} has no thread parameters; no thread is made", static_cast<void*>(thread));
+    return;
+  }
   ThreadStackBudget.fetch_sub(static_cast<int32_t>(params->stackSize), std::memory_order_relaxed);
   DWORD id = 0;
   thread->threadHandle =

@@ -3,6 +3,7 @@
 #include "engine/engine_heap.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"
+#include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xthread.h"
 
@@ -216,8 +217,16 @@ uint32_t FileServicePass(FileService* service) {
 
 DWORD FileServiceLoop(void* argument) {
   auto* service = static_cast<FileService*>(static_cast<EngineThread*>(argument));
-  for (;;) {
+  while (service->stopRequested.load() == 0) {
     SleepEx(kFileServicePassMs, TRUE);
     FileServicePass(service);
   }
+  return 0;
+}
+
+void EndFileServiceThread(FileService* service) {
+  if (service == nullptr || service->threadHandle == nullptr) return;
+  service->stopRequested = 1;
+  ResumeThread(service->threadHandle);  // a thread never started starts and leaves
+  WaitForSingleObject(service->threadHandle, INFINITE);
 }

@@ -4,6 +4,7 @@
 // thread or by posting a request and polling for its result.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/engine_thread.h"
@@ -25,6 +26,8 @@ class FileService final : public EngineThread {
   ~FileService() override;  // DestroyFileService; the thread is not stopped
 
   MutexRecord lock;
+  // Set when the title ends: the thread leaves its loop.
+  std::atomic<uint32_t> stopRequested{0};
   PooledFile** pool = nullptr;
   uint32_t poolCount = kFileServicePoolCount;
   uint32_t openConsulted = 0;
@@ -35,6 +38,8 @@ extern FileService* gFileService;
 FileService* DeleteFileService(FileService* service, uint32_t flags);
 // The thread body (argument: the service).
 DWORD FileServiceLoop(void* service);
+// When the title ends: the thread leaves its loop and is waited for.
+void EndFileServiceThread(FileService* service);
 // One pass of the loop after its sleep: takes one posted request and works
 // on it. 1 when a request was taken.
 uint32_t FileServicePass(FileService* service);

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 spdlog::logger& EngineLog() {
-  // Kept alive here too, so the reference stays valid if the registry drops it.
-  static std::shared_ptr<spdlog::logger> held;
+  // Every logger handed out stays alive here, so a reference given to one
+  // thread stays valid even if the registry replaces or drops the logger.
   static std::mutex heldMutex;
+  static std::vector<std::shared_ptr<spdlog::logger>> held;
   auto logger = spdlog::get("engine");
   if (!logger) {
     auto base = spdlog::default_logger();
@@ -21,6 +23,6 @@ spdlog::logger& EngineLog() {
     }
   }
   std::lock_guard lock(heldMutex);
-  held = logger;
-  return *held;
+  if (held.empty() || held.back() != logger) held.push_back(logger);
+  return *logger;
 }

@@ -2,7 +2,9 @@
 // frame and job handlers in its own queue; the game thread moves them into
 // the main dispatcher at the start of each frame. Slot 0's owner holds its
 // queue lock whenever it works and releases it only while it waits for a
-// merge.
+// merge. Owners of slots 1 and 2 hold it (MutexLock) around each object they
+// build while frames run: a handler is queued by its base constructor, and
+// the lock keeps the merge away until the derived parts are built too.
 #pragma once
 
 #include <atomic>

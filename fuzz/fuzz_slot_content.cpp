@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   auto config = storage_data::MakeDefaultStorageConfig();
-  StorageManager m(config.data());
+  StorageManager m(nullptr, config.data());
   auto table = std::make_unique<SaveSlotTable>();
   SlotCheckMarks marks{};
   std::vector<uint8_t> buffer(64);

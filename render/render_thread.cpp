@@ -83,7 +83,10 @@ void RenderThreadMain(RenderThread* rt) {
     if (gFrameBarrier) BarrierWaitAll(gFrameBarrier);
     if (renderer) StampRenderTime(renderer);
     if (rt->stopRequested.load()) {
-      // Everybody is held: let them go once more and leave without the device.
+      // Everybody is held: tell the other render threads to leave, let them
+      // go once more and leave without the device.
+      if (ResourceLoader* loader = ResourceLoaderInstance.load()) loader->stopRequested.store(1);
+      if (RenderService* service = gRenderService.load()) service->stopRequested.store(1);
       if (gFrameBarrier) BarrierReleaseAll(gFrameBarrier);
       break;
     }
@@ -184,19 +187,27 @@ void StopRenderThreads() {
   RenderThread* rt = gRenderThread.load();
   ResourceLoader* loader = ResourceLoaderInstance.load();
   RenderService* service = gRenderService.load();
-  bool renderRunning = rt && rt->running.load() && !rt->stopRequested.load();
-  if (rt) rt->stopRequested.store(1);
-  if (loader) loader->stopRequested.store(1);
-  if (service) service->stopRequested.store(1);
-  // One more arrival lets the master reach its boundary, see the request and
-  // release everybody a last time; threads that never ran start and leave.
-  if (renderRunning && CallerIsBarrierParticipant()) FrameCheckpoint(gFrameBarrier);
-  for (EngineThread* t : {static_cast<EngineThread*>(rt), static_cast<EngineThread*>(loader),
-                          static_cast<EngineThread*>(service)}) {
-    if (!t || !t->threadHandle) continue;
-    ResumeEngineThread(t);
+  bool masterRunning = rt && rt->running.load() && !rt->stopRequested.load();
+  if (masterRunning) {
+    // The master sees the request at its next boundary, with everybody held,
+    // and ends the others there; one more arrival of ours lets it get there.
+    rt->stopRequested.store(1);
+    if (CallerIsBarrierParticipant()) FrameCheckpoint(gFrameBarrier);
+    JoinThread(rt);
+  } else {
+    // No master: threads that never ran start and leave at once, threads
+    // parked at the barrier are let go to leave.
+    if (rt) rt->stopRequested.store(1);
+    if (loader) loader->stopRequested.store(1);
+    if (service) service->stopRequested.store(1);
+    if (rt && rt->threadHandle) ResumeEngineThread(rt);
+    if (gFrameBarrier && ((loader && loader->running.load()) || (service && service->running.load())))
+      BarrierReleaseAll(gFrameBarrier);
+    JoinThread(rt);
   }
-  JoinThread(rt);
+  for (EngineThread* t : {static_cast<EngineThread*>(loader), static_cast<EngineThread*>(service)}) {
+    if (t && t->threadHandle) ResumeEngineThread(t);
+  }
   JoinThread(loader);
   JoinThread(service);
 }

@@ -1,16 +1,16 @@
 #include "runtime/cvar.h"
 
+#include <fmt/format.h>
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <type_traits>
 #include <map>
 #include <mutex>
-
-#include <fmt/format.h>
-#include <toml++/toml.h>
+#include <type_traits>
 
 namespace zorn::cvar {
 namespace {
@@ -75,8 +75,9 @@ bool ParseInteger(std::string_view text, T& out) {
   if (ec != std::errc() || ptr != last) return false;
   if constexpr (std::is_signed_v<T>) {
     using U = std::make_unsigned_t<T>;
-    unsigned long long limit = negative ? static_cast<unsigned long long>(static_cast<U>(std::numeric_limits<T>::max())) + 1
-                                        : static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    unsigned long long limit =
+        negative ? static_cast<unsigned long long>(static_cast<U>(std::numeric_limits<T>::max())) + 1
+                 : static_cast<unsigned long long>(std::numeric_limits<T>::max());
     if (magnitude > limit) return false;
     out = negative ? static_cast<T>(0 - static_cast<U>(magnitude)) : static_cast<T>(magnitude);
   } else {
@@ -182,7 +183,8 @@ void ApplyEnvironment() {
   }
   for (const std::string& name : names) {
     std::string var = "ZORN_" + name;
-    std::transform(var.begin(), var.end(), var.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(var.begin(), var.end(), var.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
     if (const char* value = std::getenv(var.c_str())) SetFromSource(name, value, FlagSource::kEnvironment);
   }
 }

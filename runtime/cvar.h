@@ -38,9 +38,9 @@ struct FlagEntry {
   int32_t kind = kFlagString;
   std::string category;
   std::string description;
-  std::function<bool(const std::string&)> set;            // parses and stores; false when refused
-  std::function<std::string()> get;                       // the value as text
-  std::function<void(const std::string&)> setDefault;     // informs the flag of a new default
+  std::function<bool(const std::string&)> set;         // parses and stores; false when refused
+  std::function<std::string()> get;                    // the value as text
+  std::function<void(const std::string&)> setDefault;  // informs the flag of a new default
   int32_t lifecycle = 0;
   std::optional<int64_t> minValue;
   std::optional<int64_t> maxValue;
@@ -74,8 +74,7 @@ bool LoadConfig(const std::filesystem::path& path);
 
 std::optional<FlagId> RegisterFlag(FlagEntry entry);
 bool UnregisterFlag(std::string_view name);
-bool SetFlagByName(std::string_view name, std::string_view value,
-                   FlagSource source = FlagSource::kRuntime);
+bool SetFlagByName(std::string_view name, std::string_view value, FlagSource source = FlagSource::kRuntime);
 std::optional<std::string> GetFlagValue(std::string_view name);
 // Every registered flag, ordered by category then name.
 std::vector<FlagInfo> ListFlags();
@@ -127,18 +126,40 @@ std::string FormatValue(int64_t v);
 std::string FormatValue(uint64_t v);
 std::string FormatValue(double v);
 std::string FormatValue(const std::string& v);
-template <typename T> struct KindOf;
-template <> struct KindOf<bool> { static constexpr int32_t value = kFlagBool; };
-template <> struct KindOf<int32_t> { static constexpr int32_t value = kFlagInt32; };
-template <> struct KindOf<uint32_t> { static constexpr int32_t value = kFlagUInt32; };
-template <> struct KindOf<int64_t> { static constexpr int32_t value = kFlagInt64; };
-template <> struct KindOf<uint64_t> { static constexpr int32_t value = kFlagUInt64; };
-template <> struct KindOf<double> { static constexpr int32_t value = kFlagDouble; };
-template <> struct KindOf<std::string> { static constexpr int32_t value = kFlagString; };
+template <typename T>
+struct KindOf;
+template <>
+struct KindOf<bool> {
+  static constexpr int32_t value = kFlagBool;
+};
+template <>
+struct KindOf<int32_t> {
+  static constexpr int32_t value = kFlagInt32;
+};
+template <>
+struct KindOf<uint32_t> {
+  static constexpr int32_t value = kFlagUInt32;
+};
+template <>
+struct KindOf<int64_t> {
+  static constexpr int32_t value = kFlagInt64;
+};
+template <>
+struct KindOf<uint64_t> {
+  static constexpr int32_t value = kFlagUInt64;
+};
+template <>
+struct KindOf<double> {
+  static constexpr int32_t value = kFlagDouble;
+};
+template <>
+struct KindOf<std::string> {
+  static constexpr int32_t value = kFlagString;
+};
 
 template <typename T>
-FlagEntry MakeTypedEntry(const char* name, const char* category, const char* description,
-                         T& (*storage)(), const T& defaultValue) {
+FlagEntry MakeTypedEntry(const char* name, const char* category, const char* description, T& (*storage)(),
+                         const T& defaultValue) {
   return MakeEntry(
       name, KindOf<T>::value, category, description,
       [storage](const std::string& text) {
@@ -156,14 +177,13 @@ FlagEntry MakeTypedEntry(const char* name, const char* category, const char* des
 // Defines a flag: `FLAGS_<name>_storage_()` answers its value, built on first
 // use so no construction order matters. Reads from other threads are as
 // unsynchronised as the flag's own type allows; set flags on the UI thread.
-#define ZORN_DEFINE_FLAG(type, name, defaultValue, category, description)                 \
-  type& FLAGS_##name##_storage_() {                                                      \
-    static type value = defaultValue;                                                    \
-    return value;                                                                        \
-  }                                                                                      \
-  static ::zorn::cvar::FlagRegistrar zornFlagRegistrar_##name(                           \
-      ::zorn::cvar::detail::MakeTypedEntry<type>(#name, category, description,           \
-                                                 &FLAGS_##name##_storage_, defaultValue))
+#define ZORN_DEFINE_FLAG(type, name, defaultValue, category, description)                                 \
+  type& FLAGS_##name##_storage_() {                                                                       \
+    static type value = defaultValue;                                                                     \
+    return value;                                                                                         \
+  }                                                                                                       \
+  static ::zorn::cvar::FlagRegistrar zornFlagRegistrar_##name(::zorn::cvar::detail::MakeTypedEntry<type>( \
+      #name, category, description, &FLAGS_##name##_storage_, defaultValue))
 
 #define ZORN_DECLARE_FLAG(type, name) type& FLAGS_##name##_storage_()
 

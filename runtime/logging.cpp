@@ -1,5 +1,11 @@
 #include "runtime/logging.h"
 
+#include <SDL.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <toml++/toml.h>
+
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -7,12 +13,6 @@
 #include <mutex>
 #include <system_error>
 #include <vector>
-
-#include <SDL.h>
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/dist_sink.h>
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <toml++/toml.h>
 
 #include "runtime/cvar.h"
 
@@ -68,7 +68,8 @@ std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
 
 bool HaveDisplay() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return false;
+  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+    return false;
 #if defined(_WIN32)
   return true;
 #else
@@ -241,7 +242,9 @@ void ShowSimpleMessageBox(int type, std::string_view text) {
     Uint32 flags = type == kMessageBoxError     ? SDL_MESSAGEBOX_ERROR
                    : type == kMessageBoxWarning ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
-    const char* title = type == kMessageBoxError ? "Error" : type == kMessageBoxWarning ? "Warning" : "Information";
+    const char* title = type == kMessageBoxError     ? "Error"
+                        : type == kMessageBoxWarning ? "Warning"
+                                                     : "Information";
     if (SDL_ShowSimpleMessageBox(flags, title, message.c_str(), nullptr) == 0) return;
   }
   std::fprintf(stderr, "%s\n", message.c_str());

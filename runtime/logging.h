@@ -3,6 +3,9 @@
 // sinks such as the console overlay's capture.
 #pragma once
 
+#include <spdlog/logger.h>
+#include <spdlog/sinks/sink.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,20 +14,17 @@
 #include <string>
 #include <string_view>
 
-#include <spdlog/logger.h>
-#include <spdlog/sinks/sink.h>
-
 namespace zorn {
 
 using LogCategoryId = uint32_t;
 
 struct LogConfig {
-  std::string logFile;   // the file to write; empty: see appName / logFolder
+  std::string logFile;  // the file to write; empty: see appName / logFolder
   std::string level = "info";
   std::map<std::string, std::string> categoryLevels;
-  std::string appName;    // with logFolder: the log goes to <logFolder>/<appName>.log
+  std::string appName;  // with logFolder: the log goes to <logFolder>/<appName>.log
   std::string logFolder;
-  bool console = true;    // also write to stderr
+  bool console = true;  // also write to stderr
 };
 
 // Console logging only, usable before the configuration is read.
@@ -62,10 +62,9 @@ void SetMessageBoxHook(std::function<void(int type, std::string_view text)> hook
 
 // Logs through a category id with the source location; nothing happens when
 // the logger is absent or the level is filtered.
-#define ZORN_LOG(categoryId, level, ...)                                                     \
-  do {                                                                                       \
-    ::spdlog::logger* zornLogger_ = ::zorn::GetLoggerRaw(categoryId);                        \
-    if (zornLogger_ && zornLogger_->should_log(level))                                       \
-      zornLogger_->log(::spdlog::source_loc{__FILE__, __LINE__, SPDLOG_FUNCTION}, level,     \
-                       __VA_ARGS__);                                                         \
+#define ZORN_LOG(categoryId, level, ...)                                                               \
+  do {                                                                                                 \
+    ::spdlog::logger* zornLogger_ = ::zorn::GetLoggerRaw(categoryId);                                  \
+    if (zornLogger_ && zornLogger_->should_log(level))                                                 \
+      zornLogger_->log(::spdlog::source_loc{__FILE__, __LINE__, SPDLOG_FUNCTION}, level, __VA_ARGS__); \
   } while (0)

@@ -18,12 +18,12 @@
 namespace zorn {
 namespace {
 
-constexpr uint32_t kXex2Magic = 0x58455832;            // "XEX2"
+constexpr uint32_t kXex2Magic = 0x58455832;  // "XEX2"
 constexpr uint32_t kXexKeyEntryPoint = 0x00010100;
 constexpr uint32_t kXexKeyImageBase = 0x00010201;
 constexpr uint32_t kXexKeyExecutionInfo = 0x00040006;
 constexpr size_t kXexFixedHeaderSize = 24;
-constexpr uint64_t kMaxXexFileSize = 512ull << 20;    // far above any title image; bounds the read
+constexpr uint64_t kMaxXexFileSize = 512ull << 20;  // far above any title image; bounds the read
 
 LogCategoryId RuntimeLog() {
   static const LogCategoryId id = RegisterLogCategory("runtime");
@@ -76,7 +76,8 @@ uint32_t ParseXexHeader(const uint8_t* data, size_t size, XexImageHeader* out) {
   return kStatusSuccess;
 }
 
-std::filesystem::path ConsolePathToHost(const std::filesystem::path& gameDataRoot, std::string_view consolePath) {
+std::filesystem::path ConsolePathToHost(const std::filesystem::path& gameDataRoot,
+                                        std::string_view consolePath) {
   std::string relative(consolePath);
   if (relative.size() >= 6 && relative.compare(0, 6, "game:\\") == 0)
     relative.erase(0, 6);
@@ -150,8 +151,8 @@ uint32_t Runtime::LoadXexImage(std::string_view consolePath) {
   xex_ = header;
   imageLoaded_ = true;
   kernelState_->set_title_id(header.titleId);
-  ZORN_LOG(RuntimeLog(), spdlog::level::info, "Loaded {}: title {:08X}, entry point {:08X}", std::string(consolePath),
-           header.titleId, header.entryPoint);
+  ZORN_LOG(RuntimeLog(), spdlog::level::info, "Loaded {}: title {:08X}, entry point {:08X}",
+           std::string(consolePath), header.titleId, header.entryPoint);
   return kStatusSuccess;
 }
 
@@ -159,7 +160,8 @@ ObjectRef<XThread> Runtime::PrepareModuleLaunch() {
   if (!imageLoaded_) return {};
   PPCFunc* entry = FindGuestFunction(image_.functionTable, xex_.entryPoint);
   if (!entry) {
-    ZORN_LOG(RuntimeLog(), spdlog::level::err, "No host function for the entry point {:08X}", xex_.entryPoint);
+    ZORN_LOG(RuntimeLog(), spdlog::level::err, "No host function for the entry point {:08X}",
+             xex_.entryPoint);
     return {};
   }
   return ObjectRef<XThread>(new XThread("Main XThread", entry, memory_->virtual_membase()));

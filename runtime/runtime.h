@@ -58,7 +58,8 @@ uint32_t ParseXexHeader(const uint8_t* data, size_t size, XexImageHeader* out);
 
 // The host path of a console path under the game data root: "game:\" or
 // "d:\" (exact lower case) is dropped, backslashes become slashes.
-std::filesystem::path ConsolePathToHost(const std::filesystem::path& gameDataRoot, std::string_view consolePath);
+std::filesystem::path ConsolePathToHost(const std::filesystem::path& gameDataRoot,
+                                        std::string_view consolePath);
 
 class Runtime {
  public:
@@ -128,7 +129,7 @@ bool InitHeap(uint32_t megabytes, Memory* memory);
 void InitializeKernel(Runtime& runtime, KernelState& state);
 
 // Guest address and size of the guest C-runtime heap.
-inline constexpr uint32_t kGuestCrtHeapBase = 0x40000000u;   // free range below the image
-inline constexpr uint32_t kGuestCrtHeapMaxMb = 1024;          // keeps it below the image at 0x82000000
+inline constexpr uint32_t kGuestCrtHeapBase = 0x40000000u;  // free range below the image
+inline constexpr uint32_t kGuestCrtHeapMaxMb = 1024;        // keeps it below the image at 0x82000000
 
 }  // namespace zorn

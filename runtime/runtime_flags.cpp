@@ -19,7 +19,8 @@ ZORN_DEFINE_BOOL(fullscreen, false, "Display", "Start in fullscreen");
 ZORN_DEFINE_INT32(zorncrt_heap_size_mb, 64, "Kernel", "Size of the guest C-runtime heap in MiB");
 ZORN_DEFINE_STRING(launch_data_file, "", "Kernel", "File with the launch data handed over by a relaunch");
 
-ZORN_DEFINE_BOOL(execute_unclipped_draw_vs_on_cpu, false, "GPU", "Run vertex shaders of unclipped draws on the CPU");
+ZORN_DEFINE_BOOL(execute_unclipped_draw_vs_on_cpu, false, "GPU",
+                 "Run vertex shaders of unclipped draws on the CPU");
 ZORN_DEFINE_BOOL(gpu_allow_invalid_fetch_constants, false, "GPU", "Tolerate invalid texture fetch constants");
 ZORN_DEFINE_STRING(present_effect, "fsr", "GPU", "Upscaling effect at present: fsr or bilinear");
 ZORN_DEFINE_INT32(resolution_scale, 1, "GPU", "Render resolution scale");
@@ -31,7 +32,8 @@ ZORN_DEFINE_INT32(vulkan_pipeline_creation_threads, 0, "GPU", "Pipeline creation
 ZORN_DEFINE_BOOL(vsync, false, "GPU", "Wait for vertical sync at present");
 ZORN_DEFINE_INT32(frame_limit, 0, "GPU", "Frame rate limit; 0: none");
 ZORN_DEFINE_BOOL(vulkan_sparse_shared_memory, false, "GPU", "Use sparse binding for shared memory");
-ZORN_DEFINE_BOOL(vulkan_async_skip_incomplete_frames, false, "GPU", "Skip frames whose shaders are not ready");
+ZORN_DEFINE_BOOL(vulkan_async_skip_incomplete_frames, false, "GPU",
+                 "Skip frames whose shaders are not ready");
 
 ZORN_DEFINE_DOUBLE(audio_output_gain, 1.0, "APU", "Output gain");
 ZORN_DEFINE_INT32(audio_highpass_hz, 0, "APU", "High-pass filter cut-off in Hz; 0: off");

@@ -59,32 +59,33 @@ std::vector<std::string> BuildRelaunchArguments(const std::vector<std::string>& 
 }
 
 void InstallRelaunchHandler(std::vector<std::string> args, std::function<std::filesystem::path()> cacheRoot) {
-  xapi::SetRelaunchHandler([args = std::move(args), cacheRoot = std::move(cacheRoot)](std::vector<uint8_t> data) {
-    std::filesystem::path root = cacheRoot ? cacheRoot() : std::filesystem::path();
-    if (root.empty()) {
-      CORE_LOG(spdlog::level::err, "Relaunch failed: no cache root");
-      return;
-    }
-    std::filesystem::path file = root / kLaunchDataFileName;
-    if (!WriteLaunchDataFile(file, data)) {
-      CORE_LOG(spdlog::level::err, "Relaunch failed: cannot write {}", file.string());
-      return;
-    }
-    std::vector<std::string> next = BuildRelaunchArguments(args, file);
-    // The new image replaces this process at once: let a save finish first.
-    WaitForStorageWrites(kStorageWriteExitWait);
-    CORE_LOG(spdlog::level::info, "Relaunching with {} bytes of launch data", data.size());
-    FlushLogging();
+  xapi::SetRelaunchHandler(
+      [args = std::move(args), cacheRoot = std::move(cacheRoot)](std::vector<uint8_t> data) {
+        std::filesystem::path root = cacheRoot ? cacheRoot() : std::filesystem::path();
+        if (root.empty()) {
+          CORE_LOG(spdlog::level::err, "Relaunch failed: no cache root");
+          return;
+        }
+        std::filesystem::path file = root / kLaunchDataFileName;
+        if (!WriteLaunchDataFile(file, data)) {
+          CORE_LOG(spdlog::level::err, "Relaunch failed: cannot write {}", file.string());
+          return;
+        }
+        std::vector<std::string> next = BuildRelaunchArguments(args, file);
+        // The new image replaces this process at once: let a save finish first.
+        WaitForStorageWrites(kStorageWriteExitWait);
+        CORE_LOG(spdlog::level::info, "Relaunching with {} bytes of launch data", data.size());
+        FlushLogging();
 #if defined(_WIN32)
-    CORE_LOG(spdlog::level::err, "Relaunch failed: not supported on this platform");
+        CORE_LOG(spdlog::level::err, "Relaunch failed: not supported on this platform");
 #else
-    std::vector<char*> argv;
-    for (std::string& a : next) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv("/proc/self/exe", argv.data());
-    CORE_LOG(spdlog::level::err, "Relaunch failed: {}", std::strerror(errno));
+        std::vector<char*> argv;
+        for (std::string& a : next) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv("/proc/self/exe", argv.data());
+        CORE_LOG(spdlog::level::err, "Relaunch failed: {}", std::strerror(errno));
 #endif
-  });
+      });
 }
 
 void RemoveRelaunchHandler() { xapi::SetRelaunchHandler(nullptr); }

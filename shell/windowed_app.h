@@ -23,7 +23,9 @@ class WindowedApp {
   const std::string& GetName() const { return name_; }
   const std::string& second_text() const { return secondText_; }
   const std::vector<std::string>& positional_options() const { return positionalOptions_; }
-  const std::map<std::string, std::string>& parsed_positional_values() const { return parsedPositionalValues_; }
+  const std::map<std::string, std::string>& parsed_positional_values() const {
+    return parsedPositionalValues_;
+  }
   void SetParsedPositionalValues(std::map<std::string, std::string> values) {
     parsedPositionalValues_ = std::move(values);
   }

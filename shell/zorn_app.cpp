@@ -37,7 +37,8 @@ ZornApp::~ZornApp() {
   if (moduleWatcher_.joinable()) moduleWatcher_.join();
 }
 
-std::optional<PathConfig> ZornApp::RequestPaths(const PathConfig& paths, std::function<void(PathConfig)> resume) {
+std::optional<PathConfig> ZornApp::RequestPaths(const PathConfig& paths,
+                                                std::function<void(PathConfig)> resume) {
   (void)resume;
   return paths;
 }
@@ -67,7 +68,8 @@ void ZornApp::OnDestroy() {
   for (std::string_view bind : {kBindDebugOverlay, kBindConsole, kBindSettings, kBindAchievements})
     ui::UnregisterBind(bind);
   if (achievementCallbackId_) {
-    if (AchievementManager* manager = AchievementManagerOf()) manager->UnregisterCallback(achievementCallbackId_);
+    if (AchievementManager* manager = AchievementManagerOf())
+      manager->UnregisterCallback(achievementCallbackId_);
     achievementCallbackId_ = 0;
   }
   achievementToast_.reset();
@@ -146,13 +148,14 @@ AchievementManager* ZornApp::AchievementManagerOf() const {
 
 std::unique_ptr<ui::AchievementsOverlayDialog> ZornApp::CreateAchievementsOverlay() {
   if (!runtime_ || !runtime_->kernel_state() || !imguiDrawer_ || !immediateDrawer_) return nullptr;
-  return std::make_unique<ui::AchievementsOverlayDialog>(imguiDrawer_.get(), immediateDrawer_.get(), runtime_.get(),
-                                                         AchievementManagerOf());
+  return std::make_unique<ui::AchievementsOverlayDialog>(imguiDrawer_.get(), immediateDrawer_.get(),
+                                                         runtime_.get(), AchievementManagerOf());
 }
 
 std::unique_ptr<ui::AchievementToastDialog> ZornApp::CreateAchievementToast() {
   if (!runtime_ || !imguiDrawer_ || !immediateDrawer_) return nullptr;
-  return std::make_unique<ui::AchievementToastDialog>(imguiDrawer_.get(), immediateDrawer_.get(), runtime_.get());
+  return std::make_unique<ui::AchievementToastDialog>(imguiDrawer_.get(), immediateDrawer_.get(),
+                                                      runtime_.get());
 }
 
 }  // namespace zorn

@@ -34,8 +34,8 @@ struct PathConfig {
 };
 
 // The paths the flags give (before the ConfigurePaths hook).
-PathConfig BuildPathConfig(const std::filesystem::path& executableFolder, const std::filesystem::path& userFolder,
-                           const std::string& appName);
+PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
+                           const std::filesystem::path& userFolder, const std::string& appName);
 // The log level in use: log_verbose turns exactly "info" into "trace".
 std::string EffectiveLogLevel(const std::string& level, bool verbose);
 // Logical size of a physical size at a DPI (0: the base DPI), rounded up.
@@ -64,7 +64,8 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   // Answers the paths to start with, or nothing to wait: start-up then goes
   // on when `resume` is called (on the UI thread). The default answers a
   // copy of the paths and drops `resume`.
-  virtual std::optional<PathConfig> RequestPaths(const PathConfig& paths, std::function<void(PathConfig)> resume);
+  virtual std::optional<PathConfig> RequestPaths(const PathConfig& paths,
+                                                 std::function<void(PathConfig)> resume);
   virtual void ConfigureFonts(ImFontAtlas& atlas) { (void)atlas; }
   virtual void ConfigureStyle(ImGuiStyle& style, ui::ZornStyle& zornStyle) {
     (void)style;

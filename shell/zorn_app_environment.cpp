@@ -14,12 +14,13 @@ std::string EffectiveLogLevel(const std::string& level, bool verbose) {
   return verbose && level == "info" ? std::string("trace") : level;
 }
 
-PathConfig BuildPathConfig(const std::filesystem::path& executableFolder, const std::filesystem::path& userFolder,
-                           const std::string& appName) {
+PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
+                           const std::filesystem::path& userFolder, const std::string& appName) {
   PathConfig paths;
   paths.gameDataRoot = std::filesystem::path(FLAGS_game_data_root_storage_());
-  paths.userDataRoot = FLAGS_user_data_root_storage_().empty() ? userFolder / appName
-                                                                : std::filesystem::path(FLAGS_user_data_root_storage_());
+  paths.userDataRoot = FLAGS_user_data_root_storage_().empty()
+                           ? userFolder / appName
+                           : std::filesystem::path(FLAGS_user_data_root_storage_());
   paths.updateDataRoot = std::filesystem::path(FLAGS_update_data_root_storage_());
   paths.cacheRoot = FLAGS_cache_root_storage_().empty() ? paths.userDataRoot / "cache"
                                                         : std::filesystem::path(FLAGS_cache_root_storage_());
@@ -46,7 +47,8 @@ bool ZornApp::SetupEnvironment() {
   std::string logFile = FLAGS_log_file_storage_();
   std::string logLevel = EffectiveLogLevel(FLAGS_log_level_storage_(), FLAGS_log_verbose_storage_());
   std::map<std::string, std::string> categoryLevels = ParseCategoryLevelsFromConfig(configFile_);
-  LogConfig logConfig = BuildLogConfig(logFile.empty() ? nullptr : logFile.c_str(), logLevel, std::move(categoryLevels));
+  LogConfig logConfig =
+      BuildLogConfig(logFile.empty() ? nullptr : logFile.c_str(), logLevel, std::move(categoryLevels));
   if (logFile.empty()) {
     logConfig.appName = GetName();
     logConfig.logFolder = (executableFolder / "logs").string();
@@ -63,7 +65,8 @@ bool ZornApp::SetupEnvironment() {
   CORE_LOG(spdlog::level::debug, "{} starting", GetName());
   if (!gameDataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  Game directory: {}", gameDataRoot_.string());
   if (!userDataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  User data:      {}", userDataRoot_.string());
-  if (!updateDataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  Update data:    {}", updateDataRoot_.string());
+  if (!updateDataRoot_.empty())
+    CORE_LOG(spdlog::level::debug, "  Update data:    {}", updateDataRoot_.string());
   CORE_LOG(spdlog::level::debug, "  Cache root:     {}", cacheRoot_.string());
   if (!metadataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", metadataRoot_.string());
   return true;

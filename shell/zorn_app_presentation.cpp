@@ -17,15 +17,20 @@ namespace zorn {
 
 bool ZornApp::SetupPresentation() {
   runtimeConfig_.gpuPluginName = FLAGS_gpu_plugin_storage_();
-  runtimeConfig_.audioFactory = [](FunctionDispatcher* dispatcher) { return SDLAudioSystem::Create(dispatcher); };
-  runtimeConfig_.inputFactory = [](bool useGameControllers) { return CreateDefaultInputSystem(useGameControllers); };
+  runtimeConfig_.audioFactory = [](FunctionDispatcher* dispatcher) {
+    return SDLAudioSystem::Create(dispatcher);
+  };
+  runtimeConfig_.inputFactory = [](bool useGameControllers) {
+    return CreateDefaultInputSystem(useGameControllers);
+  };
   runtimeConfig_.kernelInitializer = InitializeKernel;
   ConfigureRuntime(runtimeConfig_);
 
   if (!runtimeConfig_.graphicsSystem && !runtimeConfig_.gpuPluginName.empty()) {
     runtimeConfig_.graphicsSystem = LoadGpuPlugin(runtimeConfig_.gpuPluginName, "any");
     if (!runtimeConfig_.graphicsSystem) {
-      std::string text = fmt::format("Failed to load GPU plugin '{}'. See log for details.", runtimeConfig_.gpuPluginName);
+      std::string text =
+          fmt::format("Failed to load GPU plugin '{}'. See log for details.", runtimeConfig_.gpuPluginName);
       CORE_LOG(spdlog::level::err, "{}", text);
       ShowSimpleMessageBox(kMessageBoxError, text);
       return false;
@@ -40,7 +45,8 @@ bool ZornApp::SetupPresentation() {
     }
   }
 
-  std::unique_ptr<ui::Window> window = ui::Window::Create(app_context(), GetName(), kWindowWidth, kWindowHeight);
+  std::unique_ptr<ui::Window> window =
+      ui::Window::Create(app_context(), GetName(), kWindowWidth, kWindowHeight);
   if (window_) {
     window_->RemoveInputListener(this);
     window_->RemoveListener(this);
@@ -56,7 +62,8 @@ bool ZornApp::SetupPresentation() {
   if (FLAGS_fullscreen_storage_()) window_->SetFullscreen(true);
   if (fullscreenCallbackId_) cvar::UnregisterChangeCallback(fullscreenCallbackId_);
   fullscreenCallbackId_ = cvar::RegisterChangeCallback(
-      "fullscreen", [this](std::string_view name, std::string_view value) { OnFullscreenFlagChanged(name, value); });
+      "fullscreen",
+      [this](std::string_view name, std::string_view value) { OnFullscreenFlagChanged(name, value); });
   window_->Open();
 
   if (!graphics) {
@@ -84,8 +91,10 @@ void ZornApp::SetupOverlays(ui::Presenter* presenter, ui::ImmediateDrawer* immed
       [this](ImGuiStyle& style, ui::ZornStyle& zornStyle) { ConfigureStyle(style, zornStyle); });
   imguiDrawer_->SetPresenter(presenter);
   imguiDrawer_->SetImmediateDrawer(immediateDrawer);
-  ui::RegisterBind(std::string(kBindDebugOverlay), "F3", "Toggle debug overlay", [this] { ToggleDebugOverlay(); });
-  ui::RegisterBind(std::string(kBindConsole), "Backtick", "Toggle console overlay", [this] { ToggleConsole(); });
+  ui::RegisterBind(std::string(kBindDebugOverlay), "F3", "Toggle debug overlay",
+                   [this] { ToggleDebugOverlay(); });
+  ui::RegisterBind(std::string(kBindConsole), "Backtick", "Toggle console overlay",
+                   [this] { ToggleConsole(); });
   ui::RegisterBind(std::string(kBindSettings), "F4", "Toggle settings overlay", [this] { ToggleSettings(); });
   ui::RegisterBind(std::string(kBindAchievements), "F7", "Toggle achievements overlay",
                    [this] { ToggleAchievements(); });

@@ -23,7 +23,8 @@ void ReportUserError(fmt::format_string<Args...> format, Args&&... args) {
   ShowSimpleMessageBox(kMessageBoxError, text);
 }
 
-void ShowAchievementToast(const std::weak_ptr<ui::AchievementToastDialog>& weakToast, const AchievementEvent& event) {
+void ShowAchievementToast(const std::weak_ptr<ui::AchievementToastDialog>& weakToast,
+                          const AchievementEvent& event) {
   if (std::shared_ptr<ui::AchievementToastDialog> toast = weakToast.lock()) toast->Show(event);
 }
 
@@ -47,7 +48,8 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
   metadataRoot_ = paths.metadataRoot;
 
   runtime_.reset();
-  runtime_ = std::make_unique<Runtime>(gameDataRoot_, userDataRoot_, updateDataRoot_, cacheRoot_, metadataRoot_);
+  runtime_ =
+      std::make_unique<Runtime>(gameDataRoot_, userDataRoot_, updateDataRoot_, cacheRoot_, metadataRoot_);
   runtime_->set_app_context(&app_context());
   if (window_) runtime_->set_display_window(window_.get());
   if (imguiDrawer_) runtime_->set_imgui_drawer(imguiDrawer_.get());

@@ -3,7 +3,7 @@
 set -euo pipefail
 build=${1:-build/fuzz}
 jobs=${2:-$(nproc)}
-seconds=${FUZZ_SECONDS:-20}
+seconds=${FUZZ_SECONDS:-}
 if ! grep -qE '^\s*gorvane_add_fuzzer\(' fuzz/CMakeLists.txt 2>/dev/null; then
   echo "fuzz: no targets yet"
   exit 0
@@ -12,7 +12,14 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
   -DGORVANE_BUILD_FUZZ=ON -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_LAUNCHER=OFF -DGORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 shopt -s nullglob
-for f in "$build"/bin/fuzz_*; do
+targets=("$build"/bin/fuzz_*)
+# The whole smoke run stays within about two and a half minutes.
+if [ -z "$seconds" ]; then
+  seconds=$(( ${#targets[@]} > 0 ? 150 / ${#targets[@]} : 20 ))
+  [ "$seconds" -gt 20 ] && seconds=20
+  [ "$seconds" -lt 3 ] && seconds=3
+fi
+for f in "${targets[@]}"; do
   name=$(basename "$f")
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"

@@ -20,8 +20,8 @@ class EffectFileSource {
   // FindPreloadedFile); the data stays valid until ReleasePreloadedFile.
   virtual bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) = 0;
   virtual void ReleasePreloadedFile(const char* name) = 0;
-  // Starts the background load (ResourceHandleLoad); completion calls
-  // OnEffectSetFileLoaded on the set.
+  // Starts the background load: ResourceHandleLoad on the set, whose data
+  // operation then loads it.
   virtual void RequestLoad(EffectSet* set, const char* name) = 0;
   // The game's mode word (the second kind-3 file name in mode 2).
   virtual uint32_t GameMode() = 0;
@@ -36,6 +36,9 @@ class EffectRenderPort {
   virtual int32_t FindRegisteredGraphicsItem(const void* item) = 0;
   // Builds graphics resource `index` of the set from an item's graphics data.
   virtual void BuildGraphicsResource(const EffectSet* set, uint32_t index, const uint8_t* data) = 0;
+  // A set's teardown: cancels graphics loads still pending for its items,
+  // takes its items out of the registry and destroys its graphics resources.
+  virtual void ReleaseSetGraphics(const EffectSet* set) = 0;
   // Handle of a named parameter / of the shader (created when missing).
   virtual HandleRef FindParameterByName(const char* name) = 0;
   virtual HandleRef FindShaderHandle(const char* name) = 0;

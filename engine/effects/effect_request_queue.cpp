@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/effects/effect_commands.h"
+#include "engine/blob.h"
 #include "engine/effects/effect_data.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/math_data.h"
@@ -63,7 +64,7 @@ void PlaceAtNamedPoint(uint32_t actor, const EffectRequest* r) {
   SetMatrix(r, m);
 }
 
-void PlaceOnObject(uint32_t object, const EffectRequest* r) {
+void PlaceOnObject(uintptr_t object, const EffectRequest* r) {
   if (object == 0 || !gEffectAttachments) return;
   Matrix4 m;
   if (r->attachPoint >= kAttachRoot) {
@@ -224,11 +225,30 @@ void RequestEffectAtPosition(uint8_t bank, uint8_t effectId, uint8_t attachPoint
 }
 
 void RequestAttachedEffect(uint8_t bank, uint8_t effectId, uint8_t attachPoint, uint8_t actorIndex,
-                           uint8_t stageObjectIndex, uint32_t object) {
+                           uint8_t stageObjectIndex, uintptr_t object) {
   EffectRequestTemplate t{bank, effectId, attachPoint, actorIndex, stageObjectIndex, kNoPosition, 0, object,
                           0.0f, 0.0f, 0.0f, 0.0f};
   if (attachPoint == kAttachEnd || attachPoint == kAttachStop)
     SendNow(t);
   else if (gEffectRequestQueue)
     PostEffectRequest(gEffectRequestQueue, t);
+}
+
+void RequestTaskEffect(TaskBase* task, uint8_t bank, uint8_t effectId, uint8_t attachPoint) {
+  uint8_t actorIndex = kNoActor;
+  uint8_t stageObjectIndex = kNoStageObject;
+  uintptr_t object = 0;
+  EffectAttachments* a = gEffectAttachments;
+  int32_t actor = a && task ? a->TaskActorIndex(task) : -1;
+  if (actor >= 0) {
+    actorIndex = uint8_t(actor);
+  } else if (TaskBase* weapon = FindTaskByTag(task, FourCC("WPON"))) {
+    if (weapon->payload && a) {
+      int32_t index = a->StageObjectIndexOf(weapon->payload);
+      if (index >= 0) stageObjectIndex = uint8_t(index);
+    }
+  }
+  if (TaskBase* follow = FindTaskByTag(task, FourCC("S3MW")); follow && follow->payload)
+    object = reinterpret_cast<uintptr_t>(follow->payload);
+  RequestAttachedEffect(bank, effectId, attachPoint, actorIndex, stageObjectIndex, object);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/handlers.h"
 #include "engine/math/math_types.h"
+#include "engine/task_list.h"
 
 inline constexpr uint32_t kEffectRequestSlots = 64;
 inline constexpr uint8_t kNoActor = 255;
@@ -26,7 +27,7 @@ struct EffectRequestTemplate {
   uint8_t stageObjectIndex;
   uint8_t positionFlag;
   uint16_t startParameter;
-  uint32_t object;
+  uintptr_t object;  // the object followed, 0 = none
   float x, y, z;
   float yaw;
 };
@@ -51,8 +52,13 @@ class EffectAttachments {
   // A stage object entry is set and both its presence words are non-zero.
   virtual bool StageObjectPresent(uint32_t index) = 0;
   // An object's position and bone slot matrix; false without a model.
-  virtual bool ObjectPosition(uint32_t object, Vector4* out) = 0;
-  virtual bool ObjectBoneMatrix(uint32_t object, uint32_t slot, Matrix4* out) = 0;
+  virtual bool ObjectPosition(uintptr_t object, Vector4* out) = 0;
+  virtual bool ObjectBoneMatrix(uintptr_t object, uint32_t slot, Matrix4* out) = 0;
+  // The actor slot of a task's actor, or -1 when the task has none.
+  virtual int32_t TaskActorIndex(TaskBase* task) = 0;
+  // The stage object index of an object when the stage object table holds
+  // an object there, else -1.
+  virtual int32_t StageObjectIndexOf(void* object) = 0;
 };
 extern EffectAttachments* gEffectAttachments;
 
@@ -77,4 +83,7 @@ void RequestEffectAtPosition(uint8_t bank, uint8_t effectId, uint8_t attachPoint
 // The task poster with its attachment already resolved (actor index and
 // stage object index, 255 for none, and the followed object or 0).
 void RequestAttachedEffect(uint8_t bank, uint8_t effectId, uint8_t attachPoint, uint8_t actorIndex,
-                           uint8_t stageObjectIndex, uint32_t object);
+                           uint8_t stageObjectIndex, uintptr_t object);
+// The poster of the game tasks: the attachment from the task's actor, or
+// from its 'WPON' task's stage object, and the 'S3MW' task's object.
+void RequestTaskEffect(TaskBase* task, uint8_t bank, uint8_t effectId, uint8_t attachPoint);

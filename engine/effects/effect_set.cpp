@@ -167,6 +167,12 @@ uint32_t OnEffectSetFileLoaded(EffectSet* set, const uint8_t* data, uint32_t siz
   return 0;
 }
 
+uint32_t EffectSet::OnData(uint8_t* buffer, uint32_t size) {
+  uint32_t result = OnEffectSetFileLoaded(this, buffer, size);
+  if (ownsLoadedBuffer) FilesFree(buffer);
+  return result;
+}
+
 EffectSet::EffectSet(const EffectSetDescriptor& d)
     : framePart(this, d.frameGroup), jobPart(this, d.jobGroup), descriptor(d) {
   std::memset(active, 0, sizeof active);
@@ -195,6 +201,7 @@ EffectSet::EffectSet(const EffectSetDescriptor& d)
 }
 
 EffectSet::~EffectSet() {
+  if (gEffectRenderPort) gEffectRenderPort->ReleaseSetGraphics(this);
   HeapDeleteArray(items);
   items = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/effects/effect_item.h"
+#include "engine/files/resource_handle.h"
 #include "engine/handlers.h"
 #include "engine/math/math_types.h"
 #include "render/handle_table.h"
@@ -48,13 +49,17 @@ class EffectSetJobPart : public JobHandler {
   EffectSet* owner_;
 };
 
-class EffectSet {
+// The resource-handle base receives the set's file when it is loaded in
+// the background (its data operation runs LoadEffectSet).
+class EffectSet : public ResourceHandle {
  public:
   // ConstructEffectSet: initial state, handlers, shader handles, and the
   // file: loaded at once when resident, later when it arrives, or a ready
   // set without items when the directory index does not know it.
   explicit EffectSet(const EffectSetDescriptor& descriptor);
-  virtual ~EffectSet();  // EffectSetDtor
+  ~EffectSet() override;  // EffectSetDtor
+  // OnEffectSetFileLoaded; frees a delivered buffer the handle owns.
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 
   EffectSetFramePart framePart;
   EffectSetJobPart jobPart;
@@ -65,7 +70,7 @@ class EffectSet {
   int32_t graphicsLink[kEffectSetMaxItems];
   uint8_t startB[kEffectSetMaxItems];
   uint32_t startC[kEffectSetMaxItems];
-  uint32_t ready = 0;
+  uint32_t ready = 0;  // the set's own ready word (the handle keeps another)
   uint32_t itemCount = 0;
   EffectSetDescriptor descriptor;
   HandleRef effectShader{0, nullptr};

@@ -17,7 +17,7 @@ uint32_t FileRequestPauseFlag = 0;
 
 namespace {
 
-FileRequestRecord* gCurrentRequest = nullptr;
+std::atomic<FileRequestRecord*> gCurrentRequest{nullptr};
 thread_local bool tInCompletion = false;
 
 uint32_t SizeBytes(const FileRequestRecord* r) { return r->location.sizeUnits * files_data::kSizeUnit; }
@@ -46,10 +46,11 @@ void FailToRequester(FileRequestRecord* r) {
   FreeOwnedBuffer(r);
   FileCompletionRecord completion = r->completion;
   {
+    // Cleared under the table's lock, which FindFileRequest holds.
     std::lock_guard tableGuard(gFileRequestTable->lock);
     FileRequestMoveToBack(gFileRequestTable, r);
+    ClearRecord(r);
   }
-  ClearRecord(r);
   gCurrentRequest = nullptr;
   if (completion.callback) {
     tInCompletion = true;
@@ -76,7 +77,10 @@ void Complete(FileRequestRecord* r) {
     completion.callback(buffer, size, completion.argument);
     tInCompletion = false;
   }
-  ClearRecord(r);
+  {
+    std::lock_guard tableGuard(gFileRequestTable->lock);
+    ClearRecord(r);
+  }
   gCurrentRequest = nullptr;
 }
 
@@ -278,7 +282,8 @@ void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* bu
   std::lock_guard tableGuard(gFileRequestTable->lock);
   FileRequestRecord* r = FileRequestAlloc(gFileRequestTable);
   if (!r) return;
-  std::lock_guard recordGuard(r->lock);
+  // The record is filled under the table's lock alone: the worker takes a
+  // record only under that lock, and every other path locks record, then table.
   r->file = nullptr;
   r->buffer = static_cast<uint8_t*>(buffer);
   r->heap = heap;
@@ -351,11 +356,11 @@ int32_t ReleaseAbandonedRequest(FileRequestRecord* r) {
 
 uint32_t PendingFileRequestCount() {
   uint32_t n = FileRequestCountQueued(gFileRequestTable);
-  return n + (gCurrentRequest ? 1 : 0);
+  return n + (gCurrentRequest.load() ? 1 : 0);
 }
 
 int32_t FileRequestsPending() {
-  if (gCurrentRequest) return 1;
+  if (gCurrentRequest.load()) return 1;
   return FileRequestCountBusy(gFileRequestTable) ? 1 : 0;
 }
 
@@ -366,12 +371,12 @@ void FileRequestServicePump() {
 
 void FileRequestWorker() {
   if (!gFileRequestTable) return;
-  if (!gCurrentRequest) {
+  if (!gCurrentRequest.load()) {
     std::lock_guard tableGuard(gFileRequestTable->lock);
     gCurrentRequest = FileRequestNextToWork(gFileRequestTable);
-    if (!gCurrentRequest) return;
+    if (!gCurrentRequest.load()) return;
   }
-  FileRequestRecord* r = gCurrentRequest;
+  FileRequestRecord* r = gCurrentRequest.load();
   std::lock_guard recordGuard(r->lock);
   Step(r);
 }

@@ -8,6 +8,7 @@
 // so evicting or flushing the cache can never pull data from under it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -62,7 +63,7 @@ struct FileRequestRecord {
   FileCompletionRecord completion{};
   void* file = nullptr;
   uint8_t* buffer = nullptr;
-  uint32_t state = RequestFree;
+  std::atomic<uint32_t> state{RequestFree};  // polled by requesters without the record's lock
   uint32_t control = 0;
   int32_t heap = 0;
   uint16_t serial = 0;

@@ -89,3 +89,10 @@ void RemoveIndexFile(DirectoryNode* first, DirectoryNode* last) {
 }
 
 void SetIndexWriteEnd() { DirectoryIndexSetWriteEnd(gDirectoryIndex); }
+
+void InitFileRequestService(const FileSystemParams& configuration, const DataCacheParams& limits) {
+  FileSystemInit(&configuration, &limits);
+}
+void ShutdownFileRequestService() { FileSystemShutdown(); }
+uint32_t HasPendingFileRequests() { return uint32_t(FileRequestsPending()); }
+void ServiceFileRequests() { FileRequestServicePump(); }

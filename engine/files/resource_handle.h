@@ -6,6 +6,7 @@
 // running, so a callback never reaches a destroyed handle.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/files/file_request_table.h"
@@ -26,7 +27,7 @@ class ResourceHandle {
 
   uint32_t word = 0;
   FileRequestId request{};
-  uint32_t ready = 0;
+  std::atomic<uint32_t> ready{0};  // set on the I/O thread, polled by the owner
   Name16 name{};
   uint32_t ownsLoadedBuffer = 0;
   uint32_t loadedAtConstruction = 0;

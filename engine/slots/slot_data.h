@@ -39,3 +39,6 @@ inline constexpr uint32_t kSlotRankTableSize = sizeof(kSlotRankTable) / sizeof(k
 // Key of the slot pack entry of (row, slot): row * stride + slot.
 inline constexpr int32_t kSlotPackKeyStride = 100;
 inline constexpr uint32_t kSlotPackEntryCount = 20;
+
+// Item names: the kind text, then the item's own name text.
+inline constexpr char kSlotItemNameFormat[] = "%s %s";

@@ -1,6 +1,7 @@
 #include "engine/slots/slot_eval.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"

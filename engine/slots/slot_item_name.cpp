@@ -1,6 +1,7 @@
 #include "engine/slots/slot_item_name.h"
 
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
@@ -14,9 +15,6 @@ constexpr uint32_t kKindTextIds[7][5] = {
     {25044, 25045, 25046, 25047, 25048}, {25059, 25060, 25061, 25062, 25063},
     {25054, 25055, 25056, 25057, 25058},
 };
-
-// The format of the game's data: kind text, then the item's name text.
-constexpr char kSlotItemNameFormat[] = "%s %s";
 
 }  // namespace
 

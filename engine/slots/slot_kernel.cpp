@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "engine/slots/slot_data.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"

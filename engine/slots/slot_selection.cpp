@@ -19,7 +19,9 @@ int32_t CollectSlotValues(SlotSelection* selection, const SlotMemberGroup* group
 }
 
 int32_t CollectPlayerSlotValues(const void*, SlotSelection* out, const SlotEntryRecord* record) {
-  for (int32_t slot = 1; slot <= 10; ++slot) out->ids[slot] = int32_t(GetSlotEntryValue(record, 1, slot));
+  // The item id of each slot entry, as the evaluation compares it: the
+  // plain 16-bit id (a word holding id << 16 would match no catalogue id).
+  for (int32_t slot = 1; slot <= 10; ++slot) out->ids[slot] = record ? record->entries[slot].itemId : 0;
   return 1;
 }
 

@@ -26,7 +26,8 @@ const SlotMemberRecord* StateArrayQueryA(const SlotMemberGroup* group, int32_t k
 // Word k (1..10) = the id of the group's first member with slot k; a slot
 // no member holds keeps its word. Word 0 is never written. Returns 1.
 int32_t CollectSlotValues(SlotSelection* selection, const SlotMemberGroup* group);
-// Words 1..10 = the record's own slot values (word 0 untouched). Returns 1.
+// Words 1..10 = the item ids of the record's slot entries (word 0
+// untouched). Returns 1.
 int32_t CollectPlayerSlotValues(const void* ignored, SlotSelection* out, const SlotEntryRecord* record);
 // Words named by the preset's members (slots 0..10; later members win);
 // 0 and nothing written when there is no such preset.

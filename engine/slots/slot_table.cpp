@@ -1,6 +1,7 @@
 #include "engine/slots/slot_table.h"
 
 #include <bit>
+#include <initializer_list>
 #include <cstring>
 
 #include "engine/slots/slot_catalogue.h"

@@ -48,6 +48,12 @@ inline constexpr uint32_t kCheckedSlots = 7;
 
 inline constexpr uint32_t kConfigSize = 735;
 
+// The storage thread's record when the boot hands none (its table's entry 9).
+inline constexpr uint32_t kThreadStackSize = 0x10000;
+inline constexpr uint32_t kThreadProcessor = 5;
+inline constexpr int32_t kThreadPriority = 0;
+inline constexpr const char* kThreadName = "StorageManager";
+
 // Builds the 735-byte block: root name (13), main-save name (42), then per
 // group a file-name format (42) and a display-name format (128).
 std::array<uint8_t, kConfigSize> MakeDefaultStorageConfig();

@@ -6,6 +6,9 @@
 #include <new>
 
 #include "engine/storage/storage_data.h"
+#include "engine/thread_heap.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
 #include "engine/text/string_utils.h"
 
 namespace sd = storage_data;
@@ -97,24 +100,44 @@ const char* StorageGroupDisplayFormat(const StorageManager* m, uint32_t g) {
   return ConfigText(m, kGroupOffset + kGroupStride * (g & 3) + kGroupDisplayOffset);
 }
 
-StorageManager::StorageManager(const uint8_t* configBlock) : config(configBlock) {
+ThreadParams StorageManager::WithLoop(const ThreadParams* params) {
+  ThreadParams p = params ? *params
+                          : ThreadParams{sd::kThreadStackSize, nullptr, sd::kThreadProcessor, sd::kThreadPriority,
+                                         sd::kThreadName};
+  p.entry = &StorageManagerLoop;
+  return p;
+}
+
+StorageManager::StorageManager(const ThreadParams* params, const uint8_t* configBlock) : config(configBlock) {
+  ThreadParams p = WithLoop(params);
+  CreateThreadObject(this, &p);
   selectorTimeoutMs = sd::kSelectorTimeoutMs;
 }
 
 StorageManager::~StorageManager() {
   stop_ = true;
-  if (thread_.joinable()) thread_.join();
+  if (threadHandle) {
+    // A thread never resumed is let run so that it can see the stop.
+    if (!resumed_.exchange(true)) ResumeEngineThread(this);
+    WaitForSingleObject(threadHandle, INFINITE);
+  }
   if (gStorageManager == this) gStorageManager = nullptr;
 }
 
 void StorageManager::Resume() {
-  if (!thread_.joinable()) thread_ = std::thread([this] { ThreadBody(); });
+  if (!resumed_.exchange(true)) ResumeEngineThread(this);
+}
+
+DWORD StorageManagerLoop(void* manager) {
+  static_cast<StorageManager*>(manager)->ThreadBody();
+  return 0;
 }
 
 void StorageManager::ThreadBody() {
+  RegisterHeapThread(GetCurrentThreadId());
   while (!stop_) {
     if (pending.load() == 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      Sleep(16);
       continue;
     }
     RunPendingRequest();
@@ -181,8 +204,8 @@ void StorageManager::RunPendingRequest() {
   pending = 0;
 }
 
-StorageManager* CreateStorageManager(const void*, const uint8_t* config) {
-  auto* m = new (std::nothrow) StorageManager(config);
+StorageManager* CreateStorageManager(const ThreadParams* threadParams, const uint8_t* config) {
+  auto* m = new (std::nothrow) StorageManager(threadParams, config);
   if (!m) return nullptr;
   gStorageManager = m;
   return m;

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <thread>
 
+#include "engine/engine_thread.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xfile.h"
 
@@ -68,14 +68,17 @@ struct StorageServices {
 void SetStorageServices(const StorageServices& services);
 const StorageServices& GetStorageServices();
 
-class StorageManager {
+// The manager's thread is an engine thread created suspended; the boot
+// resumes it right after creation. Destroying the manager stops its thread
+// and waits for it (the game's own manager lives until the process ends).
+class StorageManager : public EngineThread {
  public:
-  explicit StorageManager(const uint8_t* config);
-  virtual ~StorageManager();
-  StorageManager(const StorageManager&) = delete;
-  StorageManager& operator=(const StorageManager&) = delete;
+  // params: the storage thread's record (its entry is the manager's loop);
+  // null takes the defaults of storage_data.h.
+  StorageManager(const ThreadParams* params, const uint8_t* config);
+  ~StorageManager() override;
 
-  // Starts the request thread (the boot sequence does so right after creation).
+  // Starts the request thread (ResumeEngineThread).
   void Resume();
   // Performs the posted request on the calling thread (the thread body's step).
   void RunPendingRequest();
@@ -114,14 +117,18 @@ class StorageManager {
   uint32_t selectorTimeoutMs = 0;
 
  private:
+  friend DWORD StorageManagerLoop(void* manager);
+  static ThreadParams WithLoop(const ThreadParams* params);
   void ThreadBody();
-  std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> resumed_{false};
 };
 
 extern StorageManager* gStorageManager;
 
-StorageManager* CreateStorageManager(const void* threadParams, const uint8_t* config);
+// The storage thread's body (argument: the manager).
+DWORD StorageManagerLoop(void* manager);
+StorageManager* CreateStorageManager(const ThreadParams* threadParams, const uint8_t* config);
 void DestroyStorageManager();
 uint32_t StorageRequest(StorageManager* manager, uint32_t code, uint32_t userIndex);
 void StorageSetWriteBuffer(StorageManager* m, const void* buffer, uint32_t size);

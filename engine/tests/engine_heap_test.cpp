@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/tests/heap_test_support.h"
 #include "engine/thread_heap.h"
@@ -261,6 +262,78 @@ TEST_F(EngineHeapTest, AllocationRunsOnTheThreadsOwnHeap) {
   HeapFree(fromUnregistered, 0);
   HeapFree(fromRegistered, 0);
   EXPECT_EQ(Info(0).freeBytes, 64u * 1024);
+}
+
+}  // namespace
+
+namespace {
+
+// Walks heap h and checks the chain and the free list against each other.
+void ExpectHeapConsistent(uint32_t h) {
+  const HeapDescriptor& d = HeapDescriptors[h];
+  const uint32_t total = static_cast<uint32_t>((d.end - d.start) / 16);
+  auto at = [&](uint32_t unit) { return reinterpret_cast<const BlockHeader*>(d.start + size_t(unit) * 16); };
+  std::vector<uint32_t> freeBlocks;
+  uint32_t previous = 0;
+  bool previousFree = false;
+  for (uint32_t u = at(0)->kindAndNext & kHeapNextMask; u != total;) {
+    const BlockHeader* b = at(u);
+    uint32_t next = b->kindAndNext & kHeapNextMask;
+    ASSERT_GT(next, u);
+    ASSERT_LE(next, total);
+    ASSERT_EQ(b->previous, previous) << "unit " << u;
+    bool isFree = b->freeLink != 0;
+    if (isFree) {
+      freeBlocks.push_back(u);
+      ASSERT_FALSE(previousFree) << "adjacent free blocks at " << u;
+    }
+    previousFree = isFree;
+    previous = u;
+    u = next;
+  }
+  std::vector<uint32_t> listed;
+  for (uint32_t u = at(0)->freeLink; u != total; u = at(u)->freeLink) {
+    ASSERT_LT(listed.size(), freeBlocks.size() + 1);
+    listed.push_back(u);
+  }
+  EXPECT_EQ(listed, freeBlocks);  // the free list holds every free block, in address order
+}
+
+TEST_F(EngineHeapTest, RandomWorkKeepsTheHeapConsistent) {
+  SetThreadHeap(2);
+  std::vector<void*> live;
+  uint32_t seed = 99;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int step = 0; step < 4000; ++step) {
+    uint32_t r = next();
+    if (live.empty() || r % 3 != 0) {
+      uint32_t size = 1 + next() % 700;
+      void* p = nullptr;
+      switch (r % 4) {
+        case 0: p = HeapAlloc(size, 0); break;
+        case 1: p = HeapAllocFromTop((size + 15) / 16, 0); break;
+        case 2: p = HeapAllocAligned(size, 16u << (r % 5), 0); break;
+        default: p = HeapAllocUnits((size + 15) / 16, 0); break;
+      }
+      if (p != nullptr) {
+        std::memset(p, 0xEE, size);  // payloads never overlap headers
+        live.push_back(p);
+      }
+    } else {
+      size_t i = next() % live.size();
+      HeapFree(live[i], 0);
+      live[i] = live.back();
+      live.pop_back();
+    }
+    if (step % 50 == 0) ExpectHeapConsistent(2);
+  }
+  for (void* p : live) HeapFree(p, 0);
+  ExpectHeapConsistent(2);
+  HeapInfo info = Info(2);
+  EXPECT_EQ(info.freeBytes, info.totalBytes);
 }
 
 }  // namespace

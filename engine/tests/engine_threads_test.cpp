@@ -358,9 +358,10 @@ TEST_F(EngineThreadsTest, QueuedHandlersMergeWhenTheOwnerWaits) {
   EXPECT_EQ(ThreadQueueTable[0].threadId.load(), 0u);
 }
 
-// Owners of slots 1 and 2 never hold their lock while they work, so their
-// appends and the game thread's merges must not meet: many handlers built
-// while frames run all arrive exactly once.
+// Owners of slots 1 and 2 do not keep their lock while they work; their
+// appends take it, and they build handlers under it, so the game thread's
+// merges never meet an append or a half-built handler: every handler built
+// while frames run arrives exactly once.
 TEST_F(EngineThreadsTest, SlotOneAppendsAreSafeWhileFramesMerge) {
   constexpr int kHandlers = 300;
   std::atomic<bool> done{false};
@@ -369,8 +370,12 @@ TEST_F(EngineThreadsTest, SlotOneAppendsAreSafeWhileFramesMerge) {
   std::thread owner([&] {
     SetThreadHeap(1);
     queue = NewHeapObject<ThreadUpdateQueue>(1u);
+    ThreadUpdateQueue* q = queue.load();
     for (int i = 0; i < kHandlers; ++i) {
+      // Built under the queue lock, so no merge meets a half-built handler.
+      MutexLock(&q->lock);
       made[i] = NewHeapObject<FlagFrameHandler>(i % 31);
+      MutexUnlock(&q->lock);
       if (i % 16 == 0) std::this_thread::yield();
     }
     done = true;

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/engine_heap.h"
+#include "engine/heap_object.h"
+
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table_data.h"
 
@@ -107,7 +110,7 @@ uint32_t TextTable::HasText(uint32_t id) {
 }
 
 void CreateTextTable() {
-  void* memory = ::operator new(sizeof(TextTable), std::nothrow);
+  void* memory = AllocHeapBlock(sizeof(TextTable), kAllocObject);
   TextTable* table = nullptr;
   if (memory)
     table = new (memory) TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
@@ -118,7 +121,7 @@ void DestroyTextTable() {
   if (gTextTable) {
     TextTable* table = gTextTable;
     table->~TextTable();
-    ::operator delete(table);
+    HeapFree(table, kAllocObject);
   }
   gTextTable = nullptr;
 }

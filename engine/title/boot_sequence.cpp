@@ -16,6 +16,7 @@
 #include "engine/title/notification_pump.h"
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/render_side.h"
+#include "ui/system_services.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
@@ -110,7 +111,7 @@ uint32_t BootVideo() {
   XVIDEO_MODE mode;
   XGetVideoMode(&mode);
   const DisplayParams params = BuildDisplayParams(mode);
-  (void)params;  // handed to the display set-up once the renderer takes it
+  SetDisplayParams(params.words);
   return BootRenderSide(GetCurrentThreadId());
 }
 
@@ -118,6 +119,7 @@ void BootSubsystems() {
   ScopedHeap heap0(0);
   ResetGameState(0);
   InitGameDefaults();
+  NewHeapObject<SystemServiceHub>();
   gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
 }
 
@@ -146,6 +148,8 @@ void ShutdownVideo() { ShutdownRenderSide(); }
 void ShutdownSubsystems() {
   if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
   gSystemNotificationPump = nullptr;
+  if (gSystemServiceHub != nullptr) DeleteFrameHandler(gSystemServiceHub, 1);
+  gSystemServiceHub = nullptr;
 }
 
 void ShutdownSequence() {

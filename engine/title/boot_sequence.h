@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/boot_file.h"
 #include "runtime/xapi/xapi_types.h"
 
 struct XVIDEO_MODE;
@@ -29,27 +30,6 @@ struct DisplayParams {
 };
 DisplayParams BuildDisplayParams(const XVIDEO_MODE& mode);
 
-// The boot loader's record. Data and size are written by the loader thread
-// before its done word becomes 1, and read by others only after that.
-struct BootLoader {
-  uint8_t* data;
-  uint32_t size;
-  std::atomic<uint32_t> done;
-  HANDLE thread;
-  DWORD threadId;
-};
-
-extern std::atomic<BootLoader*> BootLoaderPointer;
-
 void ConstructBootLoader(BootLoader* record);
 DWORD BootLoaderThread(void* record);
 void LoadBootFile(BootLoader* record);
-// Frees the loaded buffer and clears the pointer. Only once the loader is
-// done (the loader's thread has let go of the record).
-void ReleaseBootFile(BootLoader* record);
-// Set by the boot file's hand-over to the renderer once it is done.
-extern std::atomic<uint32_t> BootFileHandedOver;
-// The boot file's release during play: only once the load is done and the
-// hand-over has taken place, the buffer and then the record are freed.
-// 1 when it released them.
-uint32_t BootFileReleaser();

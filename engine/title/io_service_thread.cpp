@@ -25,12 +25,19 @@ namespace {
 // shutdown frees.
 std::atomic<uint32_t> gQuietRequested{0};
 std::atomic<uint32_t> gQuiet{0};
+// The thread's update queue: merged while the destructor waits, since the
+// thread may be waiting for a merge the ended frame loop no longer does.
+std::atomic<ThreadUpdateQueue*> gIoServiceQueue{nullptr};
+// The thread outlives its object; the title's end waits for it.
+std::atomic<uint32_t> gTitleEnding{0};
+HANDLE gIoThreadHandle = nullptr;
 constexpr uint32_t kQuietWaitMs = 1000;
 }  // namespace
 
 IoServiceThread::IoServiceThread() {
   gQuietRequested = 0;
   gQuiet = 0;
+  gTitleEnding = 0;
   eventHandle = CreateEvent(nullptr, FALSE, FALSE, kIoServiceEventName);
   // Its stack is not taken from the engine threads' budget.
   threadHandle = CreateThread(nullptr, kIoServiceStackBytes, GetThreadParams(kIoServiceParams)->entry, this,
@@ -39,6 +46,7 @@ IoServiceThread::IoServiceThread() {
     SetThreadPriority(threadHandle, 0);
     SetThreadProcessor(threadHandle, kIoServiceProcessor);
   }
+  gIoThreadHandle = threadHandle;
   gIoServiceThread = this;
 }
 
@@ -48,6 +56,7 @@ IoServiceThread::~IoServiceThread() {
   gQuietRequested = 1;
   if (threadHandle == nullptr) return;
   for (uint32_t waited = 0; gQuiet.load() == 0 && waited < kQuietWaitMs; waited += kIoServicePassMs) {
+    if (ThreadUpdateQueue* queue = gIoServiceQueue.load()) MergeThreadQueue(queue);
     Sleep(kIoServicePassMs);
   }
   if (gQuiet.load() == 0) EngineLog().warn("I/O service thread did not go quiet within {} ms", kQuietWaitMs);
@@ -56,6 +65,21 @@ IoServiceThread::~IoServiceThread() {
 
 IoServiceThread* DeleteIoServiceThread(IoServiceThread* thread, uint32_t flags) {
   return DeleteHeapObject(thread, flags);
+}
+
+void EndIoServiceThread() {
+  if (gIoThreadHandle == nullptr) return;
+  gQuietRequested = 1;
+  gTitleEnding = 1;
+  // A thread still waiting for a merge is let go: no frame merges any more.
+  for (uint32_t waited = 0; waited < kQuietWaitMs; waited += kIoServicePassMs) {
+    if (ThreadUpdateQueue* queue = gIoServiceQueue.load()) SetEvent(queue->mergeEvent);
+    if (WaitForSingleObject(gIoThreadHandle, kIoServicePassMs) == WAIT_OBJECT_0) {
+      gIoThreadHandle = nullptr;
+      return;
+    }
+  }
+  EngineLog().warn("I/O service thread did not end with the title");
 }
 
 uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy) {
@@ -73,12 +97,14 @@ DWORD IoServiceLoop(void*) {
   RegisterHeapThread(GetCurrentThreadId());
   SetThreadHeap(0);
   ThreadUpdateQueue* queue = NewHeapObject<ThreadUpdateQueue>(0u);
+  gIoServiceQueue = queue;
   uint32_t lastIo = kNoFileWorkYet;
   for (;;) {
     SleepEx(kIoServicePassMs, TRUE);
     if (gQuietRequested.load() != 0) {
       gQuiet = 1;
-      for (;;) SleepEx(INFINITE, TRUE);
+      while (gTitleEnding.load() == 0) SleepEx(kIoServicePassMs, TRUE);
+      return 0;
     }
     if (HasPendingFileRequests() != 0) {
       if (gFileCacheController != nullptr) SetFileCacheIdle(gFileCacheController, 0);

@@ -27,6 +27,8 @@ extern IoServiceThread* gIoServiceThread;
 
 IoServiceThread* DeleteIoServiceThread(IoServiceThread* thread, uint32_t flags);
 DWORD IoServiceLoop(void* parameter);
+// When the title ends: the (quiet) thread ends and is waited for.
+void EndIoServiceThread();
 // The idle test of one pass: 1 when the cache may go idle.
 uint32_t FileCacheMayIdle(uint32_t now, uint32_t lastIo, bool busy);
 // The busy test: a user record in state 2, or a loading memory layout.

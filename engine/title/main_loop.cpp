@@ -1,6 +1,7 @@
 #include "engine/title/main_loop.h"
 
 #include <cstdio>
+#include <string>
 
 #include "engine/engine_clock.h"
 #include "engine/file_service.h"
@@ -14,6 +15,7 @@
 #include "engine/sequence.h"
 #include "engine/thread_heap.h"
 #include "engine/title/boot_sequence.h"
+#include "engine/title/file_service_port.h"
 #include "engine/title/frame_callback.h"
 #include "engine/title/game_root_boot.h"
 #include "engine/title/heap_names.h"
@@ -25,6 +27,7 @@
 #include "engine/title/title_data.h"
 #include "engine/title/title_main.h"
 #include "engine/dispatcher.h"
+#include "runtime/logging.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
@@ -59,6 +62,8 @@ class Heap0Scope {
 [[noreturn]] void EndTitleAtStartup(GameThread* thread, const char* step) {
   EngineLog().error("game thread start-up failed at \"{}\"; the title ends", step);
   EngineLog().flush();
+  zorn::ShowSimpleMessageBox(zorn::kMessageBoxError,
+                             std::string("The game could not start (") + step + "). It will close now.");
   SetEvent(thread->doneEvent);
   ExitThread(1);
 }
@@ -80,6 +85,7 @@ DWORD MainLoop(void* argument) {
   }
   if (fileService == nullptr || fileService->threadHandle == nullptr) EndTitleAtStartup(thread, "file service");
   ResumeEngineThread(fileService);
+  InstallFileServicePort();
 
   {
     Heap0Scope heap0;

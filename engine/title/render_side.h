@@ -10,6 +10,8 @@
 class FrameBarrier;
 class JobWorker;
 
+// The display parameters of the video boot (eight words).
+void SetDisplayParams(const uint32_t words[8]);
 // Video boot: display parameters, the render thread object, the renderer,
 // its contexts, the service thread and the loader (threads suspended; the
 // calling thread holds the graphics device). 0 when it failed (logged).

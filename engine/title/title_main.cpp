@@ -1,6 +1,9 @@
 #include "engine/title/title_main.h"
 
 #include "engine/engine_clock.h"
+#include "engine/file_service.h"
+#include "engine/title/file_service_port.h"
+#include "engine/title/io_service_thread.h"
 #include "engine/launch_data.h"
 #include "engine/log.h"
 #include "engine/title/thread_params.h"
@@ -31,5 +34,9 @@ int GameMain(int, char**) {
   CloseHandle(thread.doneEvent);
   // The object lives on this stack: let the thread end before it goes.
   WaitForSingleObject(thread.threadHandle, INFINITE);
+  // The threads that run to the end of the title end with it.
+  EndIoServiceThread();
+  RemoveFileServicePort();
+  EndFileServiceThread(gFileService);
   return 0;
 }

@@ -34,7 +34,8 @@ class GraphicsSystem {
   virtual ui::Presenter* presenter() = 0;
   virtual ImmediateDrawerProvider* provider() = 0;
   // Where compiled shaders for a title are kept; blocking waits for loading.
-  virtual void SetupShaderStorage(const std::filesystem::path& cacheRoot, uint32_t titleId, bool blocking) = 0;
+  virtual void SetupShaderStorage(const std::filesystem::path& cacheRoot, uint32_t titleId,
+                                  bool blocking) = 0;
   virtual std::string_view name() const = 0;
 };
 

@@ -17,13 +17,20 @@ struct KeyButton {
 
 // Keyboard map of controller 0, by key position.
 constexpr KeyButton kKeyButtons[] = {
-    {SDL_SCANCODE_UP, kPadDpadUp},         {SDL_SCANCODE_DOWN, kPadDpadDown},
-    {SDL_SCANCODE_LEFT, kPadDpadLeft},     {SDL_SCANCODE_RIGHT, kPadDpadRight},
-    {SDL_SCANCODE_RETURN, kPadStart},      {SDL_SCANCODE_BACKSPACE, kPadBack},
-    {SDL_SCANCODE_F, kPadLeftThumb},       {SDL_SCANCODE_H, kPadRightThumb},
-    {SDL_SCANCODE_Q, kPadLeftShoulder},    {SDL_SCANCODE_E, kPadRightShoulder},
-    {SDL_SCANCODE_K, kPadA},               {SDL_SCANCODE_L, kPadB},
-    {SDL_SCANCODE_J, kPadX},               {SDL_SCANCODE_I, kPadY},
+    {SDL_SCANCODE_UP, kPadDpadUp},
+    {SDL_SCANCODE_DOWN, kPadDpadDown},
+    {SDL_SCANCODE_LEFT, kPadDpadLeft},
+    {SDL_SCANCODE_RIGHT, kPadDpadRight},
+    {SDL_SCANCODE_RETURN, kPadStart},
+    {SDL_SCANCODE_BACKSPACE, kPadBack},
+    {SDL_SCANCODE_F, kPadLeftThumb},
+    {SDL_SCANCODE_H, kPadRightThumb},
+    {SDL_SCANCODE_Q, kPadLeftShoulder},
+    {SDL_SCANCODE_E, kPadRightShoulder},
+    {SDL_SCANCODE_K, kPadA},
+    {SDL_SCANCODE_L, kPadB},
+    {SDL_SCANCODE_J, kPadX},
+    {SDL_SCANCODE_I, kPadY},
 };
 constexpr SDL_Scancode kLeftTriggerKey = SDL_SCANCODE_Z;
 constexpr SDL_Scancode kRightTriggerKey = SDL_SCANCODE_C;

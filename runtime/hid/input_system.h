@@ -87,11 +87,11 @@ class InputSystem : public ui::WindowInputListener {
   ui::Window* window_ = nullptr;
   size_t frameHandlerId_ = 0;
   mutable std::mutex mutex_;
-  std::function<bool()> activeCallback_;       // guarded by mutex_
-  std::array<Slot, kMaxControllers> slots_{};  // guarded by mutex_
+  std::function<bool()> activeCallback_;              // guarded by mutex_
+  std::array<Slot, kMaxControllers> slots_{};         // guarded by mutex_
   std::array<void*, kMaxControllers> controllers_{};  // SDL_GameController*, UI thread
-  std::array<bool, 512> keysDown_{};           // by scancode; guarded by mutex_
-  bool keyboardAttached_ = false;              // guarded by mutex_
+  std::array<bool, 512> keysDown_{};                  // by scancode; guarded by mutex_
+  bool keyboardAttached_ = false;                     // guarded by mutex_
 };
 
 // useGameControllers false: keyboard (and injected states) only, for

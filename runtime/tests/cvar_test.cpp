@@ -1,11 +1,11 @@
 #include "runtime/cvar.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/runtime_flags.h"
 
@@ -114,8 +114,8 @@ TEST_F(CvarTest, RegistryRefusesDuplicatesAndEmptyNames) {
   EXPECT_FALSE(flag.registrar.name().empty());
   TestFlag again("cvar_test_dup");
   EXPECT_TRUE(again.registrar.name().empty());
-  EXPECT_FALSE(RegisterFlag(detail::MakeEntry("", kFlagString, "", "", [](const std::string&) { return true; },
-                                              [] { return std::string(); }, "")));
+  EXPECT_FALSE(RegisterFlag(detail::MakeEntry(
+      "", kFlagString, "", "", [](const std::string&) { return true; }, [] { return std::string(); }, "")));
 }
 
 TEST_F(CvarTest, RegistrarUnregistersWhenDestroyed) {
@@ -156,8 +156,9 @@ TEST_F(CvarTest, TypedFlagsRefuseTextTheyCannotHold) {
     bool accepted;
   };
   const Case cases[] = {
-      {"fullscreen", "TRUE", true},     {"fullscreen", "maybe", false}, {"resolution_scale", "3", true},
-      {"resolution_scale", "3x", false}, {"resolution_scale", "-2", true}, {"user_country", "99999999999", false},
+      {"fullscreen", "TRUE", true},        {"fullscreen", "maybe", false},
+      {"resolution_scale", "3", true},     {"resolution_scale", "3x", false},
+      {"resolution_scale", "-2", true},    {"user_country", "99999999999", false},
       {"audio_output_gain", "0.05", true}, {"audio_output_gain", "loud", false},
   };
   for (const Case& c : cases) {
@@ -193,9 +194,9 @@ TEST_F(CvarTest, ListHasTheRuntimeFlagsWithCategories) {
     return nullptr;
   };
   for (const char* name :
-       {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root", "log_file", "log_level",
-        "log_verbose", "fullscreen", "zorncrt_heap_size_mb", "execute_unclipped_draw_vs_on_cpu", "present_effect",
-        "audio_output_gain", "user_language", "user_country", "launch_data_file"})
+       {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root", "log_file",
+        "log_level", "log_verbose", "fullscreen", "zorncrt_heap_size_mb", "execute_unclipped_draw_vs_on_cpu",
+        "present_effect", "audio_output_gain", "user_language", "user_country", "launch_data_file"})
     EXPECT_NE(find(name), nullptr) << name;
   ASSERT_NE(find("log_level"), nullptr);
   EXPECT_EQ(find("log_level")->value, FLAGS_log_level_storage_());

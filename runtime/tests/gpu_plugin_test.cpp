@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,7 +49,8 @@ TEST(GpuPluginTest, OtherNamesLoadNothing) {
 TEST(GpuPluginTest, UnknownVariantLoadsNothing) { EXPECT_EQ(LoadGpuPlugin("xenos", "vulkan"), nullptr); }
 
 TEST(GpuPluginTest, MissingModuleGivesNull) {
-  auto emptyFolder = std::filesystem::temp_directory_path() / ("gorvane-gpu-test-" + std::to_string(::getpid()));
+  auto emptyFolder =
+      std::filesystem::temp_directory_path() / ("gorvane-gpu-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(emptyFolder);
   EXPECT_EQ(LoadGpuPluginFrom(emptyFolder, "xenos", "any"), nullptr);
   std::filesystem::remove_all(emptyFolder);

@@ -1,11 +1,11 @@
 #include "runtime/logging.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/cvar.h"
 #include "runtime/log_capture_sink.h"
@@ -53,8 +53,8 @@ TEST(LogCaptureSinkTest, TrailingLineBreaksAreStripped) {
     const char* stored;
   };
   const Case cases[] = {
-      {"plain", "plain"},       {"two pairs\r\n\r\n", "two pairs"}, {"mixed\n\r\n\r", "mixed"},
-      {"\r\n\n", ""},           {"inner\nline", "inner\nline"},     {"", ""},
+      {"plain", "plain"}, {"two pairs\r\n\r\n", "two pairs"}, {"mixed\n\r\n\r", "mixed"},
+      {"\r\n\n", ""},     {"inner\nline", "inner\nline"},     {"", ""},
   };
   auto sink = std::make_shared<LogCaptureSink>();
   spdlog::logger logger("strip", sink);
@@ -87,11 +87,10 @@ TEST(LoggingTest, LevelTextsAndCategoryLevels) {
     const char* text;
     spdlog::level::level_enum level;
   };
-  const Case cases[] = {{"trace", spdlog::level::trace}, {"debug", spdlog::level::debug},
-                        {"info", spdlog::level::info},   {"warn", spdlog::level::warn},
-                        {"warning", spdlog::level::warn}, {"error", spdlog::level::err},
-                        {"off", spdlog::level::off},     {"INFO", spdlog::level::info},
-                        {"bogus", spdlog::level::info}};
+  const Case cases[] = {
+      {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug},  {"info", spdlog::level::info},
+      {"warn", spdlog::level::warn},   {"warning", spdlog::level::warn}, {"error", spdlog::level::err},
+      {"off", spdlog::level::off},     {"INFO", spdlog::level::info},    {"bogus", spdlog::level::info}};
   for (const Case& c : cases) EXPECT_EQ(ParseLogLevel(c.text), c.level) << c.text;
 
   LogCategoryId plain = RegisterLogCategory("logging_test_plain");

@@ -1,10 +1,10 @@
 // Guest threads, the function dispatcher and the storage-write guard.
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/function_dispatcher.h"
 #include "runtime/storage_guard.h"

@@ -1,9 +1,9 @@
 #include "runtime/runtime.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "runtime/kernel_state.h"
 #include "runtime/memory.h"
@@ -25,7 +25,8 @@ const GuestFunctionEntry kTable[] = {
 };
 
 PPCImageInfo TestImage() {
-  return PPCImageInfo{fixtures::kSampleEntryPoint, 0x1000, fixtures::kSampleImageBase, 0x10000, kTable, false, nullptr, 0};
+  return PPCImageInfo{
+      fixtures::kSampleEntryPoint, 0x1000, fixtures::kSampleImageBase, 0x10000, kTable, false, nullptr, 0};
 }
 
 std::filesystem::path FreshFolder(const std::string& name) {
@@ -97,7 +98,8 @@ TEST(ConsolePathTest, PrefixesAndBackslashes) {
       {"d:", "d:"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ConsolePathToHost("/root", c.console), std::filesystem::path("/root") / c.relative) << c.console;
+    EXPECT_EQ(ConsolePathToHost("/root", c.console), std::filesystem::path("/root") / c.relative)
+        << c.console;
 }
 
 TEST(GuestFunctionTableTest, LookupByAddress) {

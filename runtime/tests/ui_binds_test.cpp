@@ -32,11 +32,11 @@ TEST(KeyNamesTest, NamesAndScancodesMapBothWays) {
     int scancode;
   };
   const Case cases[] = {
-      {"F1", SDL_SCANCODE_F1},     {"F3", SDL_SCANCODE_F3},         {"F4", SDL_SCANCODE_F4},
-      {"F7", SDL_SCANCODE_F7},     {"F12", SDL_SCANCODE_F12},       {"Backtick", SDL_SCANCODE_GRAVE},
-      {"A", SDL_SCANCODE_A},       {"Z", SDL_SCANCODE_Z},           {"0", SDL_SCANCODE_0},
-      {"1", SDL_SCANCODE_1},       {"9", SDL_SCANCODE_9},           {"Escape", SDL_SCANCODE_ESCAPE},
-      {"Space", SDL_SCANCODE_SPACE}, {"Enter", SDL_SCANCODE_RETURN}, {"PageDown", SDL_SCANCODE_PAGEDOWN},
+      {"F1", SDL_SCANCODE_F1},        {"F3", SDL_SCANCODE_F3},        {"F4", SDL_SCANCODE_F4},
+      {"F7", SDL_SCANCODE_F7},        {"F12", SDL_SCANCODE_F12},      {"Backtick", SDL_SCANCODE_GRAVE},
+      {"A", SDL_SCANCODE_A},          {"Z", SDL_SCANCODE_Z},          {"0", SDL_SCANCODE_0},
+      {"1", SDL_SCANCODE_1},          {"9", SDL_SCANCODE_9},          {"Escape", SDL_SCANCODE_ESCAPE},
+      {"Space", SDL_SCANCODE_SPACE},  {"Enter", SDL_SCANCODE_RETURN}, {"PageDown", SDL_SCANCODE_PAGEDOWN},
       {"Numpad5", SDL_SCANCODE_KP_5}, {"Slash", SDL_SCANCODE_SLASH},
   };
   for (const auto& c : cases) {

@@ -33,7 +33,8 @@ KeyEvent Press(const char* keyName) {
 TEST(ImGuiDrawerTest, CallsTheFontAndStyleCallablesOnce) {
   int fontCalls = 0, styleCalls = 0;
   ImGuiDrawer drawer(
-      nullptr, 64, [&](ImFontAtlas& atlas) {
+      nullptr, 64,
+      [&](ImFontAtlas& atlas) {
         ++fontCalls;
         atlas.AddFontDefault();
       },
@@ -48,6 +49,27 @@ TEST(ImGuiDrawerTest, CallsTheFontAndStyleCallablesOnce) {
   drawer.Draw(kWidth, kHeight);
   EXPECT_EQ(drawer.frame_count(), 1u);
   EXPECT_FALSE(drawer.GetIO().WantCaptureMouse);
+}
+
+TEST(ImGuiDrawerTest, WantsTheMouseOnlyOverAnOverlay) {
+  auto drawer = MakeHeadlessDrawer();
+  SettingsDialog settings(drawer.get(), "");
+  MouseEvent mouse;
+  mouse.x = kWidth / 2;  // over the centred settings window
+  mouse.y = kHeight / 2;
+  drawer->OnMouseMove(mouse);
+  for (int i = 0; i < 3; ++i) {
+    drawer->Draw(kWidth, kHeight);
+  }
+  EXPECT_TRUE(drawer->GetIO().WantCaptureMouse);
+  EXPECT_TRUE(drawer->want_capture_mouse());
+  mouse.x = 2;  // outside every overlay
+  mouse.y = 2;
+  drawer->OnMouseMove(mouse);
+  for (int i = 0; i < 3; ++i) {
+    drawer->Draw(kWidth, kHeight);
+  }
+  EXPECT_FALSE(drawer->want_capture_mouse());
 }
 
 TEST(ImGuiDrawerTest, DialogsDrawWhileTheyExist) {
@@ -189,7 +211,8 @@ TEST(AchievementToastDialogTest, ShowFromAnotherThreadQueuesAToast) {
 }
 
 TEST(AchievementToastDialogTest, ToastsLeaveAfterTheirTime) {
-  ImGuiDrawer drawer(nullptr, 64, nullptr, [](ImGuiStyle&, ZornStyle& zornStyle) { zornStyle.toastSeconds = 0.0f; });
+  ImGuiDrawer drawer(nullptr, 64, nullptr,
+                     [](ImGuiStyle&, ZornStyle& zornStyle) { zornStyle.toastSeconds = 0.0f; });
   AchievementToastDialog toast(&drawer, nullptr, nullptr);
   zorn::AchievementEvent event;
   toast.Show(event);

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/gpu/graphics_system.h"
@@ -130,6 +131,32 @@ TEST_F(WindowOnXvfbTest, OpenAndCloseTellTheListenersInOrder) {
   window->RemoveListener(&listener);
 }
 
+TEST_F(WindowOnXvfbTest, FullscreenResizesTheWindowAndListenersHearIt) {
+  auto window = Window::Create(*ctx_, "gorvane", 640, 360);
+  ASSERT_NE(window, nullptr);
+  struct SizeListener : WindowListener {
+    Window* window = nullptr;
+    uint32_t width = 0, height = 0;
+    int resizes = 0;
+    void OnResize(UISetupEvent&) override {
+      ++resizes;
+      width = window->GetActualPhysicalWidth();
+      height = window->GetActualPhysicalHeight();
+    }
+  } listener;
+  listener.window = window.get();
+  window->AddListener(&listener);
+  window->SetFullscreen(true);  // before Open: applied when it opens
+  EXPECT_TRUE(window->IsFullscreen());
+  ASSERT_TRUE(window->Open());
+  RunFrames([&](int frame) { return frame < 60 && !(listener.width == 1280 && listener.height == 800); });
+  EXPECT_EQ(listener.width, 1280u);
+  EXPECT_EQ(listener.height, 800u);
+  window->SetFullscreen(false);
+  EXPECT_FALSE(window->IsFullscreen());
+  window->RemoveListener(&listener);
+}
+
 TEST_F(WindowOnXvfbTest, KeyEventsCarryKeyNamesAndStopWhenHandled) {
   auto window = Window::Create(*ctx_, "gorvane", 320, 200);
   ASSERT_NE(window, nullptr);
@@ -171,26 +198,37 @@ TEST_F(WindowOnXvfbTest, KeyboardDrivesControllerZeroWhileInputIsActive) {
   ASSERT_TRUE(window->Open());
   auto input = zorn::CreateDefaultInputSystem(true);
   input->AttachWindow(window.get());
-  bool active = true;
-  input->SetActiveCallback([&] { return active; });
+  std::atomic<bool> active{true};
+  input->SetActiveCallback([&] { return active.load(); });
   EXPECT_TRUE(input->IsConnected(0));
-  PushKey(*window, SDL_SCANCODE_K, true);   // A
-  PushKey(*window, SDL_SCANCODE_UP, true);  // D-pad up
-  PushKey(*window, SDL_SCANCODE_D, true);   // left stick right
-  RunFrames([&](int frame) { return frame < 3; });
-  zorn::PadState state;
-  ASSERT_TRUE(input->GetState(0, &state));
-  EXPECT_EQ(state.buttons, zorn::kPadA | zorn::kPadDpadUp);
-  EXPECT_EQ(state.thumbLX, 32767);
-  EXPECT_EQ(state.thumbLY, 0);
-  active = false;
-  ASSERT_TRUE(input->GetState(0, &state));
-  EXPECT_EQ(state.buttons, 0);
-  active = true;
-  PushKey(*window, SDL_SCANCODE_K, false);
-  RunFrames([&](int frame) { return frame < 3; });
-  ASSERT_TRUE(input->GetState(0, &state));
-  EXPECT_EQ(state.buttons, zorn::kPadDpadUp);
+  zorn::PadState pressed, inactive, released;
+  RunFrames([&](int frame) {
+    switch (frame) {
+      case 0:
+        PushKey(*window, SDL_SCANCODE_K, true);   // A
+        PushKey(*window, SDL_SCANCODE_UP, true);  // D-pad up
+        PushKey(*window, SDL_SCANCODE_D, true);   // left stick right
+        return true;
+      case 3:
+        EXPECT_TRUE(input->GetState(0, &pressed));
+        active = false;
+        EXPECT_TRUE(input->GetState(0, &inactive));
+        active = true;
+        PushKey(*window, SDL_SCANCODE_K, false);
+        return true;
+      case 6:
+        EXPECT_TRUE(input->GetState(0, &released));
+        return false;
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(pressed.buttons, zorn::kPadA | zorn::kPadDpadUp);
+  EXPECT_EQ(pressed.thumbLX, 32767);
+  EXPECT_EQ(pressed.thumbLY, 0);
+  EXPECT_EQ(inactive.buttons, 0);
+  EXPECT_EQ(inactive.thumbLX, 0);
+  EXPECT_EQ(released.buttons, zorn::kPadDpadUp);
   input->AttachWindow(nullptr);
   EXPECT_FALSE(input->IsConnected(0));
 }

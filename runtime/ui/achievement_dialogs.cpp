@@ -8,7 +8,8 @@
 namespace zorn::ui {
 
 AchievementsOverlayDialog::AchievementsOverlayDialog(ImGuiDrawer* drawer, ImmediateDrawer* immediateDrawer,
-                                                     zorn::Runtime* runtime, zorn::AchievementManager* manager)
+                                                     zorn::Runtime* runtime,
+                                                     zorn::AchievementManager* manager)
     : ImGuiDialog(drawer), immediateDrawer_(immediateDrawer), runtime_(runtime), manager_(manager) {}
 
 AchievementsOverlayDialog::~AchievementsOverlayDialog() = default;
@@ -45,7 +46,8 @@ void AchievementsOverlayDialog::OnDraw(ImGuiIO& io) {
       }
     }
     if (!list.empty()) {
-      ImGui::Text("%u of %zu unlocked, %u of %u points", unlockedCount, list.size(), unlockedScore, totalScore);
+      ImGui::Text("%u of %zu unlocked, %u of %u points", unlockedCount, list.size(), unlockedScore,
+                  totalScore);
       ImGui::Separator();
     }
     for (const auto& achievement : list) {

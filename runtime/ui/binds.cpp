@@ -27,7 +27,8 @@ BindRegistry& Registry() {
 
 }  // namespace
 
-bool RegisterBind(std::string name, std::string defaultKey, std::string description, std::function<void()> action) {
+bool RegisterBind(std::string name, std::string defaultKey, std::string description,
+                  std::function<void()> action) {
   if (name.empty() || !action) {
     return false;
   }

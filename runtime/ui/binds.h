@@ -14,7 +14,8 @@ namespace zorn::ui {
 // Registers the action of bind `name` on `defaultKey` (a key name, any case).
 // False, and nothing registered, when the name is empty or already bound or
 // the key name is unknown.
-bool RegisterBind(std::string name, std::string defaultKey, std::string description, std::function<void()> action);
+bool RegisterBind(std::string name, std::string defaultKey, std::string description,
+                  std::function<void()> action);
 // Removes the bind; an unknown name is ignored.
 void UnregisterBind(std::string_view name);
 // Runs the actions bound to a key press (not its repeats or release); true

@@ -53,8 +53,8 @@ void ConsoleDialog::OnDraw(ImGuiIO& io) {
   ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always);
   ImGui::SetNextWindowSize(ImVec2(io.DisplaySize.x, io.DisplaySize.y * 0.5f), ImGuiCond_Always);
   ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
-  constexpr ImGuiWindowFlags kFlags =
-      ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
   if (ImGui::Begin("Console", nullptr, kFlags)) {
     if (!sink_) {
       ImGui::TextUnformatted("No log capture");

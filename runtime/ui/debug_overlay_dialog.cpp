@@ -28,7 +28,8 @@ void DebugOverlayDialog::OnDraw(ImGuiIO& io) {
     provider = provider_;
   }
   const ZornStyle& style = drawer()->zorn_style();
-  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - style.margin, style.margin), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
+  ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - style.margin, style.margin), ImGuiCond_Always,
+                          ImVec2(1.0f, 0.0f));
   ImGui::SetNextWindowBgAlpha(style.overlayAlpha);
   constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |

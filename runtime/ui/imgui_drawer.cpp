@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <utility>
@@ -84,8 +85,9 @@ void ImGuiDrawer::SetPresenter(Presenter* presenter) {
 void ImGuiDrawer::SetImmediateDrawer(ImmediateDrawer* drawer) { immediateDrawer_ = drawer; }
 
 ImGuiIO& ImGuiDrawer::GetIO() {
-  ContextScope scope(context_);
-  return ImGui::GetIO();
+  // Not through ImGui's current context: the input system asks from other
+  // threads, and switching that global would race the UI thread's frames.
+  return context_->IO;
 }
 
 void ImGuiDrawer::AddDialog(ImGuiDialog* dialog) {
@@ -132,8 +134,9 @@ void ImGuiDrawer::Draw(uint32_t physicalWidth, uint32_t physicalHeight) {
     io.DisplaySize = ImVec2(static_cast<float>(physicalWidth), static_cast<float>(physicalHeight));
     uint64_t now = SDL_GetPerformanceCounter();
     uint64_t frequency = SDL_GetPerformanceFrequency();
-    float delta = lastFrameTicks_ && frequency ? static_cast<float>(now - lastFrameTicks_) / static_cast<float>(frequency)
-                                               : 1.0f / 60.0f;
+    float delta = lastFrameTicks_ && frequency
+                      ? static_cast<float>(now - lastFrameTicks_) / static_cast<float>(frequency)
+                      : 1.0f / 60.0f;
     io.DeltaTime = delta > 0.0f ? delta : 1.0f / 60.0f;
     lastFrameTicks_ = now;
   }
@@ -150,6 +153,7 @@ void ImGuiDrawer::Draw(uint32_t physicalWidth, uint32_t physicalHeight) {
     }
   }
   ImGui::Render();
+  wantCaptureMouse_.store(io.WantCaptureMouse);
   if (rendererReady_) {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   }

@@ -3,12 +3,13 @@
 // it still runs frames, headless, so dialogs can be exercised in tests.
 #pragma once
 
+#include <imgui.h>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include <imgui.h>
 
 #include "runtime/ui/presenter.h"
 #include "runtime/ui/window.h"
@@ -20,13 +21,13 @@ class ImGuiDialog;
 
 // The runtime's own look, beside ImGui's style; the style callable may adjust it.
 struct ZornStyle {
-  float fontSizePixels = 15.0f;    // base font size before DPI scaling
-  float overlayAlpha = 0.85f;      // background opacity of the overlays
+  float fontSizePixels = 15.0f;  // base font size before DPI scaling
+  float overlayAlpha = 0.85f;    // background opacity of the overlays
   ImVec4 accentColor{0.26f, 0.59f, 0.98f, 1.0f};
   ImVec4 warningColor{1.0f, 0.8f, 0.3f, 1.0f};
   ImVec4 errorColor{1.0f, 0.4f, 0.4f, 1.0f};
-  float toastSeconds = 5.0f;       // how long an achievement toast stays
-  float margin = 10.0f;            // distance of corner overlays from the edges
+  float toastSeconds = 5.0f;  // how long an achievement toast stays
+  float margin = 10.0f;       // distance of corner overlays from the edges
 };
 
 class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
@@ -44,7 +45,10 @@ class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
   Presenter* presenter() const { return presenter_; }
   void SetImmediateDrawer(ImmediateDrawer* drawer);
   ImmediateDrawer* immediate_drawer() const { return immediateDrawer_; }
+  // UI thread: ImGui's input and output state.
   ImGuiIO& GetIO();
+  // Any thread: whether ImGui wanted the mouse in the last frame.
+  bool want_capture_mouse() const { return wantCaptureMouse_.load(); }
   const ZornStyle& zorn_style() const { return zornStyle_; }
   Window* window() const { return window_; }
   ImGuiContext* context() const { return context_; }
@@ -88,6 +92,7 @@ class ImGuiDrawer final : public WindowInputListener, public UIDrawer {
   std::vector<ImGuiDialog*> dialogs_;
   uint64_t frameCount_ = 0;
   uint64_t lastFrameTicks_ = 0;
+  std::atomic<bool> wantCaptureMouse_{false};
 };
 
 // A dialog drawn by an ImGui drawer while it exists; destroying it closes it.

@@ -20,7 +20,8 @@ void Presenter::AddUIDrawer(UIDrawer* drawer, size_t zOrder) {
 }
 
 void Presenter::RemoveUIDrawer(UIDrawer* drawer) {
-  auto it = std::find_if(drawers_.begin(), drawers_.end(), [drawer](const DrawerEntry& e) { return e.drawer == drawer; });
+  auto it = std::find_if(drawers_.begin(), drawers_.end(),
+                         [drawer](const DrawerEntry& e) { return e.drawer == drawer; });
   if (it == drawers_.end()) {
     return;
   }
@@ -54,7 +55,8 @@ void Presenter::NotifyUIDrawersSurfaceLost() {
 void Presenter::DrawUIDrawers(uint32_t physicalWidth, uint32_t physicalHeight) {
   auto snapshot = drawers_;
   for (const auto& entry : snapshot) {
-    if (std::any_of(drawers_.begin(), drawers_.end(), [&](const DrawerEntry& e) { return e.drawer == entry.drawer; })) {
+    if (std::any_of(drawers_.begin(), drawers_.end(),
+                    [&](const DrawerEntry& e) { return e.drawer == entry.drawer; })) {
       entry.drawer->Draw(physicalWidth, physicalHeight);
     }
   }

@@ -31,13 +31,13 @@ struct KeyEvent : UIEvent {
   bool repeat = false;
   bool shift = false, ctrl = false, alt = false;
   bool handled = false;
-  std::string text;     // OnKeyChar only: the typed text, UTF-8
+  std::string text;                   // OnKeyChar only: the typed text, UTF-8
   const void* nativeEvent = nullptr;  // the SDL_Event it came from; null when synthetic
 };
 
 struct MouseEvent : UIEvent {
   int x = 0, y = 0, dx = 0, dy = 0;
-  int button = 0;  // 1 left, 2 middle, 3 right; 0 for moves
+  int button = 0;                     // 1 left, 2 middle, 3 right; 0 for moves
   const void* nativeEvent = nullptr;  // the SDL_Event it came from; null when synthetic
 };
 

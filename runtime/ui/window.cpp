@@ -70,7 +70,8 @@ void Window::SetTitle(std::string_view title) {
 void Window::SetFullscreen(bool fullscreen) {
   fullscreen_ = fullscreen;
   if (sdlWindow_) {
-    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(static_cast<SDL_Window*>(sdlWindow_),
+                            fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   }
 }
 
@@ -128,8 +129,16 @@ bool Window::Open() {
   if (fullscreen_) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  SDL_Window* window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        static_cast<int>(requestedWidth_), static_cast<int>(requestedHeight_), flags);
+  SDL_Window* window =
+      SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       static_cast<int>(requestedWidth_), static_cast<int>(requestedHeight_), flags);
+  if (!window) {
+    // Video drivers without OpenGL (offscreen without EGL) still get a
+    // window; a presenter then cannot attach and nothing is drawn.
+    window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(requestedWidth_), static_cast<int>(requestedHeight_),
+                              flags & ~static_cast<uint32_t>(SDL_WINDOW_OPENGL));
+  }
   if (!window) {
     return false;
   }

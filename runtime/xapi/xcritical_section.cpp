@@ -12,6 +12,16 @@ inline void CpuRelax() {
 #endif
 }
 
+// The calling thread's id, kept where the lock paths reach it without a
+// call: every enter and leave needs it.
+thread_local uint32_t tCachedThreadId __attribute__((tls_model("initial-exec"))) = 0;
+
+inline uint32_t CallingThreadId() {
+  uint32_t id = tCachedThreadId;
+  if (id == 0) tCachedThreadId = id = zorn::xapi::CurrentThreadId();
+  return id;
+}
+
 }  // namespace
 
 void RtlInitializeCriticalSection(RTL_CRITICAL_SECTION* section) {
@@ -26,7 +36,7 @@ void RtlInitializeCriticalSectionAndSpinCount(RTL_CRITICAL_SECTION* section, DWO
 }
 
 void RtlEnterCriticalSection(RTL_CRITICAL_SECTION* section) {
-  const uint32_t me = zorn::xapi::CurrentThreadId();
+  const uint32_t me = CallingThreadId();
   if (section->owningThread.load(std::memory_order_relaxed) == me) {
     ++section->recursionCount;
     return;
@@ -52,7 +62,7 @@ void RtlEnterCriticalSection(RTL_CRITICAL_SECTION* section) {
 }
 
 void RtlLeaveCriticalSection(RTL_CRITICAL_SECTION* section) {
-  const uint32_t me = zorn::xapi::CurrentThreadId();
+  const uint32_t me = CallingThreadId();
   if (section->owningThread.load(std::memory_order_relaxed) != me) return;
   if (--section->recursionCount != 0) return;
   section->owningThread.store(0, std::memory_order_relaxed);
@@ -60,7 +70,7 @@ void RtlLeaveCriticalSection(RTL_CRITICAL_SECTION* section) {
 }
 
 BOOL RtlTryEnterCriticalSection(RTL_CRITICAL_SECTION* section) {
-  const uint32_t me = zorn::xapi::CurrentThreadId();
+  const uint32_t me = CallingThreadId();
   if (section->owningThread.load(std::memory_order_relaxed) == me) {
     ++section->recursionCount;
     return TRUE;

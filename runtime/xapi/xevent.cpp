@@ -1,5 +1,6 @@
 #include "runtime/xapi/xevent.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -16,24 +17,27 @@ class XEvent : public zorn::xapi::KernelObject {
       : manualReset(manualReset), signalled(initialState), name(std::move(name)) {}
 
   DWORD Wait(DWORD ms, bool alertable) override {
+    if (TryConsume()) return WAIT_OBJECT_0;
+    if (!alertable && ms != 0 && SpinFor(std::chrono::microseconds(kSpinMicroseconds))) return WAIT_OBJECT_0;
     std::unique_lock lock(mutex);
-    auto ready = [&] { return signalled; };
+    ++sleepers;
+    struct Leave {
+      int& count;
+      ~Leave() { --count; }
+    } leave{sleepers};
+    auto ready = [&] { return TryConsume(); };
     if (!alertable) {
       if (ms == INFINITE) {
         cv.wait(lock, ready);
       } else if (!cv.wait_for(lock, std::chrono::milliseconds(ms), ready)) {
         return WAIT_TIMEOUT;
       }
-      Consume();
       return WAIT_OBJECT_0;
     }
     // Alertable: look for completion routines between short waits.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      if (signalled) {
-        Consume();
-        return WAIT_OBJECT_0;
-      }
+      if (TryConsume()) return WAIT_OBJECT_0;
       lock.unlock();
       int ran = zorn::xapi::RunPendingApcs();
       lock.lock();
@@ -44,8 +48,11 @@ class XEvent : public zorn::xapi::KernelObject {
   }
 
   void Set() {
+    signalled.store(true, std::memory_order_release);
+    // Sleepers are counted under the mutex, so a waiter that has checked
+    // the word is either seen here or checks again before it sleeps.
     std::lock_guard lock(mutex);
-    signalled = true;
+    if (sleepers == 0) return;
     if (manualReset) {
       cv.notify_all();
     } else {
@@ -53,20 +60,37 @@ class XEvent : public zorn::xapi::KernelObject {
     }
   }
 
-  void Reset() {
-    std::lock_guard lock(mutex);
-    signalled = false;
-  }
+  void Reset() { signalled.store(false, std::memory_order_release); }
 
  private:
-  void Consume() {
-    if (!manualReset) signalled = false;
+  // A short spin before sleeping: frame hand-overs between threads are
+  // usually answered within microseconds, far sooner than a sleep and wake.
+  static constexpr int kSpinMicroseconds = 50;
+
+  bool TryConsume() {
+    if (manualReset) return signalled.load(std::memory_order_acquire);
+    bool expected = true;
+    return signalled.compare_exchange_strong(expected, false, std::memory_order_acquire);
+  }
+
+  bool SpinFor(std::chrono::microseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      for (int i = 0; i < 64; ++i) {
+        if (signalled.load(std::memory_order_relaxed) && TryConsume()) return true;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
   }
 
   std::mutex mutex;
   std::condition_variable cv;
+  int sleepers = 0;
   const bool manualReset;
-  bool signalled;
+  std::atomic<bool> signalled;
   const std::string name;
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/xapi/xmisc.h"
 
-#include <cstdio>
+#include "runtime/logging.h"
+
 #include <mutex>
 
 namespace {
@@ -28,7 +29,8 @@ void DbgBreakPoint() {
     std::lock_guard lock(gMiscMutex);
     ++gBreaks;
   }
-  std::fputs("DbgBreakPoint: the title asked for the debugger; going on\n", stderr);
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+  ZORN_LOG(category, spdlog::level::warn, "DbgBreakPoint: the title asked for the debugger; going on");
 }
 
 DWORD FscSetCacheElementCount(DWORD, DWORD count) {

@@ -14,8 +14,9 @@ namespace fx {
 
 namespace {
 
-// One bit per parameter in a 128-byte dirty block.
-constexpr uint32_t kMaxDirtyBits = 1024;
+// One bit per parameter in a 128-byte dirty block; bit 0 is never used, so
+// that no parameter handle is 0 (the handle of "no parameter").
+constexpr uint32_t kMaxDirtyBits = 1023;
 constexpr uint32_t kMaxParameters = 4096;
 constexpr uint32_t kMaxShaders = 256;
 constexpr uint32_t kMaxTechniques = 1024;
@@ -131,7 +132,7 @@ struct ParameterPool {
   std::vector<ParameterDescriptor> descriptors;
   std::vector<ValueSlot> values;
   std::vector<uint16_t> extensions;
-  std::vector<Binding> bindings;  // by dirty bit = parameter index
+  std::vector<Binding> bindings;  // by parameter index; dirty bit = index + 1
   // Stable addresses the effects point at; refreshed whenever the arrays grow.
   const char** nameArray = nullptr;
   ParameterDescriptor* descriptorArray = nullptr;
@@ -144,7 +145,7 @@ struct ParameterPool {
     descriptorArray = descriptors.data();
     valueArray = values.data();
     extensionArray = extensions.data();
-    dirtyWordCount = uint32_t((bindings.size() + 63) / 64);
+    dirtyWordCount = uint32_t((bindings.size() + 1 + 63) / 64);
   }
   int32_t Find(const std::string& name) const {
     for (size_t i = 0; i < nameStore.size(); ++i)
@@ -160,7 +161,7 @@ struct EffectPrivate {
   std::vector<ParameterDescriptor> descriptors;
   std::vector<ValueSlot> values;
   std::vector<uint32_t> handles;
-  std::vector<Binding> bindings;  // local, by dirty bit
+  std::vector<Binding> bindings;  // local, by index; dirty bit = index + 1
   std::vector<d3d::Shader*> shaders;
   std::deque<std::string> techniqueNames;
   std::deque<Technique> techniques;
@@ -388,7 +389,7 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
       }
       slotOf[i] = pool->bindings[at].firstSlot;
       sharedOf[i] = true;
-      impl->handles[i] = (uint32_t(at) << 18) | (uint32_t(at) << 1) | 1u;
+      impl->handles[i] = (uint32_t(at) << 18) | ((uint32_t(at) + 1) << 1) | 1u;
       continue;
     }
     uint32_t local = uint32_t(impl->bindings.size());
@@ -403,7 +404,7 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     impl->bindings.push_back(b);
     slotOf[i] = first;
     sharedOf[i] = false;
-    impl->handles[i] = (local << 18) | (local << 1);
+    impl->handles[i] = (local << 18) | ((local + 1) << 1);
   }
 
   for (const auto& s : shaders) {
@@ -476,7 +477,7 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     e->sharedBlockFlag = 0;
   }
   e->localDescriptors = impl->descriptors.data();
-  e->localDirtyWordCount = uint32_t((impl->bindings.size() + 63) / 64);
+  e->localDirtyWordCount = uint32_t((impl->bindings.size() + 1 + 63) / 64);
   e->localValues = impl->values.data();
   e->techniques = impl->techniquePointers.data();
   e->activeTechnique = nullptr;
@@ -512,12 +513,12 @@ void EffectCommit(EffectRecord* effect) {
   EffectPrivate* impl = effect->impl;
   d3d::Device* device = effect->device;
   DrainDirty(effect->localDirty, effect->localDirtyWordCount, [&](uint32_t bit) {
-    if (bit < impl->bindings.size()) Upload(device, impl->bindings[bit], effect->localValues);
+    if (bit >= 1 && bit - 1 < impl->bindings.size()) Upload(device, impl->bindings[bit - 1], effect->localValues);
   });
   if (impl->pool) {
     ParameterPool* pool = impl->pool;
     DrainDirty(pool->dirty, pool->dirtyWordCount, [&](uint32_t bit) {
-      if (bit < pool->bindings.size()) Upload(device, pool->bindings[bit], pool->valueArray);
+      if (bit >= 1 && bit - 1 < pool->bindings.size()) Upload(device, pool->bindings[bit - 1], pool->valueArray);
     });
   }
 }

@@ -1,5 +1,7 @@
 // Runs the built program as a process: on the sample data the title runs to
 // its end; bad inputs exit with 1 and the exact message.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "runtime/status.h"
 #include "tools/fixtures/xex_writer.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleToItsEnd) {
   Result r = Launch({"--game_data_root=" + data.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find("[core] [info] Execution complete"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("title 5A7C31B4"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 }
 
@@ -103,8 +104,10 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
       {{"--game_data_root=" + (dir_ / "missing").string()},
        "--game_data_root does not exist: " + (dir_ / "missing").string()},
       {{"--game_data_root=" + file.string()}, "--game_data_root does not exist: " + file.string()},
-      {{"--game_data_root=" + empty.string()}, "Entrypoint XEX not found: " + (empty / "default.xex").string()},
-      {{"--game_data_root=" + bad.string()}, "Failed to load XEX (game:\\default.xex): C000007B"},
+      {{"--game_data_root=" + empty.string()},
+       "Entrypoint XEX not found: " + (empty / "default.xex").string()},
+      {{"--game_data_root=" + bad.string()},
+       fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", zorn::kStatusInvalidImageFormat)},
       {{"--game_data_root=" + good.string(), "--gpu_plugin=nope"},
        "Failed to load GPU plugin 'nope'. See log for details."},
   };

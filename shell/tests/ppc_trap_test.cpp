@@ -1,8 +1,8 @@
 #include "shell/ppc_trap.h"
 
-#include <cstring>
-
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
@@ -62,8 +62,8 @@ TEST_F(PpcTrapTest, TrapTypes) {
       {20, 0x82000100, 0x10005, true, spdlog::level::debug, "(service trap) hello"},  // low 16 bits of r4
       {20, 0xE0000010, 10, true, spdlog::level::debug, "(service trap) high range"},
       {20, 0x82000100, 0, true, spdlog::level::debug, "(service trap) "},
-      {20, 0x90000000, 8, true, spdlog::level::debug, "(service trap) "},       // not committed: not read
-      {20, 0x8200FFF0, 0x20, true, spdlog::level::debug, "(service trap) "},    // runs past the committed range
+      {20, 0x90000000, 8, true, spdlog::level::debug, "(service trap) "},     // not committed: not read
+      {20, 0x8200FFF0, 0x20, true, spdlog::level::debug, "(service trap) "},  // runs past the committed range
       {25, 0x82000100, 11, false, spdlog::level::trace, ""},
       {0xFFFF, 0, 0, true, spdlog::level::warn, "Unknown trap type 65535"},
       {1, 0, 0, true, spdlog::level::warn, "Unknown trap type 1"},

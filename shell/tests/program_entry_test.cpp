@@ -1,8 +1,8 @@
 #include "shell/program_entry.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "runtime/cvar.h"
 #include "runtime/logging.h"

@@ -6,6 +6,7 @@
 #include "runtime/gpu/graphics_system.h"
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/status.h"
 #include "runtime/ui/binds.h"
 #include "shell/gorvane_app.h"
 #include "shell/gpu_plugin_flag.h"
@@ -47,7 +48,8 @@ TEST(ShellRulesTest, FlagsToPaths) {
     EXPECT_EQ(p.metadataRoot, c.expected.metadataRoot);
     EXPECT_EQ(p.configFile, c.expected.configFile);
   }
-  for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root"})
+  for (const char* name :
+       {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root"})
     cvar::SetFlagByName(name, "");
 }
 
@@ -57,7 +59,7 @@ TEST(ShellRulesTest, LogVerboseTurnsOnlyExactInfoIntoTrace) {
     bool verbose;
     const char* expected;
   };
-  const Case cases[] = {{"info", true, "trace"},  {"info", false, "info"}, {"INFO", true, "INFO"},
+  const Case cases[] = {{"info", true, "trace"},  {"info", false, "info"},  {"INFO", true, "INFO"},
                         {"Info", true, "Info"},   {"debug", true, "debug"}, {"", true, ""},
                         {"info ", true, "info "}, {"warn", false, "warn"}};
   for (const Case& c : cases) EXPECT_EQ(EffectiveLogLevel(c.level, c.verbose), c.expected) << c.level;
@@ -69,9 +71,16 @@ TEST(ShellRulesTest, DpiAndResizeMaths) {
     uint32_t dpi;
     uint32_t logical;
   };
-  const Case cases[] = {{1280, 0, 1280},   {1280, 96, 1280}, {1280, 192, 640},        {1281, 192, 641},
-                        {100, 144, 67},    {0, 144, 0},      {0xFFFFFFFF, 96, 0xFFFFFFFF}, {1, 1000, 1}};
-  for (const Case& c : cases) EXPECT_EQ(PhysicalToLogical(c.physical, c.dpi), c.logical) << c.physical << "@" << c.dpi;
+  const Case cases[] = {{1280, 0, 1280},
+                        {1280, 96, 1280},
+                        {1280, 192, 640},
+                        {1281, 192, 641},
+                        {100, 144, 67},
+                        {0, 144, 0},
+                        {0xFFFFFFFF, 96, 0xFFFFFFFF},
+                        {1, 1000, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PhysicalToLogical(c.physical, c.dpi), c.logical) << c.physical << "@" << c.dpi;
   EXPECT_EQ(DpiScale(0), 1.0f);
   EXPECT_EQ(DpiScale(96), 1.0f);
   EXPECT_EQ(DpiScale(144), 1.5f);
@@ -83,9 +92,9 @@ TEST(ShellRulesTest, FullscreenTexts) {
     const char* text;
     bool fullscreen;
   };
-  const Case cases[] = {{"1", true},      {"yes", true},     {"true", true},   {"Yes", false}, {"TRUE", false},
-                        {"True", false},  {"0", false},      {"no", false},    {"on", false},  {"", false},
-                        {"yes ", false},  {"11", false}};
+  const Case cases[] = {{"1", true},     {"yes", true},   {"true", true},  {"Yes", false},
+                        {"TRUE", false}, {"True", false}, {"0", false},    {"no", false},
+                        {"on", false},   {"", false},     {"yes ", false}, {"11", false}};
   for (const Case& c : cases) EXPECT_EQ(FullscreenFromFlagText(c.text), c.fullscreen) << c.text;
 }
 
@@ -122,7 +131,8 @@ TEST(ShellRulesTest, GpuPluginFlag) {
     found = true;
     EXPECT_EQ(f.kind, 6);
     EXPECT_EQ(f.category, "GPU");
-    EXPECT_EQ(f.description, "GPU emulation plugin to load at startup (e.g. 'xenos'); empty disables GPU emulation");
+    EXPECT_EQ(f.description,
+              "GPU emulation plugin to load at startup (e.g. 'xenos'); empty disables GPU emulation");
   }
   EXPECT_TRUE(found);
   int32_t lifecycle = -1;
@@ -204,7 +214,7 @@ TEST_F(ShellTest, ConstructRuntimeFailures) {
       {file, "--game_data_root does not exist: " + file.string(), true},
       {noImage, "Entrypoint XEX not found: " + (noImage / "default.xex").string(), true},
       {folderImage, "Entrypoint XEX not found: " + (folderImage / "default.xex").string(), true},
-      {bad, "Failed to load XEX (game:\\default.xex): C000007B", true},
+      {bad, fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", kStatusInvalidImageFormat), true},
   };
   for (const Case& c : cases) {
     boxes.clear();
@@ -229,7 +239,7 @@ TEST_F(ShellTest, EntryImagePathRule) {
     const char* relative;
   };
   const Case cases[] = {
-      {"game:\\default.xex", "default.xex"},  {"d:\\title.xex", "title.xex"},  {"title.xex", "title.xex"},
+      {"game:\\default.xex", "default.xex"},      {"d:\\title.xex", "title.xex"},  {"title.xex", "title.xex"},
       {"d:\\sub\\deep\\t.xex", "sub/deep/t.xex"}, {"GAME:\\t.xex", "GAME:/t.xex"},
   };
   for (const Case& c : cases) {
@@ -243,7 +253,8 @@ TEST_F(ShellTest, EntryImagePathRule) {
       PathConfig paths = app.path_config();
       paths.gameDataRoot = root;
       EXPECT_FALSE(app.ConstructRuntime(paths));
-      EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.relative).string()))
+      EXPECT_TRUE(
+          Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.relative).string()))
           << c.console;
       app.OnDestroy();
     }
@@ -412,6 +423,46 @@ TEST_F(ShellTest, GuestInputIsActiveUnlessAnOverlayWantsTheMouse) {
   app.ToggleDebugOverlay();
   EXPECT_FALSE(app.IsGuestInputActive());
   app.OnDestroy();
+}
+
+TEST_F(ShellTest, FrameStatsProviderReachesAnOpenDebugOverlay) {
+  TestApp app(context);
+  app.withImmediateDrawer = true;
+  ASSERT_TRUE(app.SetupEnvironment());
+  ASSERT_TRUE(app.SetupPresentation());
+  app.ToggleDebugOverlay();
+  ASSERT_NE(app.debug_overlay(), nullptr);
+  EXPECT_FALSE(app.debug_overlay()->has_frame_stats_provider());
+  app.SetFrameStatsProvider([] { return FrameStats{3, 16.6, 60.0}; });
+  EXPECT_TRUE(app.debug_overlay()->has_frame_stats_provider());
+  app.ToggleDebugOverlay();
+  app.ToggleDebugOverlay();
+  EXPECT_TRUE(app.debug_overlay()->has_frame_stats_provider());
+  app.OnDestroy();
+}
+
+TEST_F(ShellTest, AchievementsReachTheToastWhileItExists) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  cvar::SetFlagByName("game_data_root", root.string());
+  TestApp app(context);
+  app.withImmediateDrawer = true;
+  ASSERT_TRUE(app.OnInitialize());
+  EXPECT_EQ(context.RunMainMessageLoop(), 0);
+  ASSERT_NE(app.achievement_toast(), nullptr);
+  EXPECT_NE(app.achievement_callback_id(), 0u);
+  AchievementManager* manager = app.AchievementManagerOf();
+  ASSERT_NE(manager, nullptr);
+  manager->SetAchievements({{1, "First", "", 10, false}});
+  EXPECT_TRUE(manager->Unlock(1, fixtures::kSampleTitleId));
+  EXPECT_EQ(app.achievement_toast()->queued_count(), 1u);
+  ui::KeyEvent f7 = Key("F7");
+  app.OnKeyDown(f7);
+  EXPECT_NE(app.achievements_overlay(), nullptr);
+  app.OnDestroy();
+  EXPECT_EQ(app.achievement_toast(), nullptr);
+  EXPECT_EQ(app.achievement_callback_id(), 0u);
+  cvar::SetFlagByName("game_data_root", "");
 }
 
 TEST_F(ShellTest, ResizeOutsideOpenStatesReportsZeroAndDpiZeroUsesTheBase) {

@@ -2,13 +2,13 @@
 // driver, flags back to their defaults, captured message boxes.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "runtime/cvar.h"
 #include "runtime/gpu/graphics_system.h"
@@ -74,16 +74,16 @@ class ShellTest : public ::testing::Test {
     std::filesystem::remove_all(temp_);
     std::filesystem::create_directories(temp_);
     setenv("XDG_DATA_HOME", (temp_ / "xdg").c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
     zorn::cvar::ResetSourcesForTesting();
-    for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root", "metadata_root",
-                             "gpu_plugin", "log_file"})
+    for (const char* name : {"game_data_root", "user_data_root", "update_data_root", "cache_root",
+                             "metadata_root", "gpu_plugin", "log_file"})
       zorn::cvar::SetFlagByName(name, "");
     zorn::cvar::SetFlagByName("log_level", "info");
     zorn::cvar::SetFlagByName("log_verbose", "false");
     zorn::cvar::SetFlagByName("fullscreen", "false");
     zorn::cvar::SetFlagByName("log_file", (temp_ / "test.log").string());
-    zorn::SetMessageBoxHook([this](int type, std::string_view text) { boxes.emplace_back(type, std::string(text)); });
+    zorn::SetMessageBoxHook(
+        [this](int type, std::string_view text) { boxes.emplace_back(type, std::string(text)); });
     ASSERT_TRUE(context.Initialize());
   }
   void TearDown() override {

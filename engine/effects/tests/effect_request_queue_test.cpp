@@ -119,3 +119,72 @@ TEST_F(RequestQueueTest, ImmediateCommandsAndMissingActors) {
 }
 
 }  // namespace
+
+#include "engine/effects/effect_spawn.h"
+
+namespace {
+
+class SpawnActor : public EffectSpawnActor {
+ public:
+  float heading = 0.0f;
+  bool hasTask = true;
+  mutable int32_t askedSlot = -1;
+  float Heading() const override { return heading; }
+  bool JointTranslation(int32_t jointSlot, Vector4* row) const override {
+    askedSlot = jointSlot;
+    *row = {float(jointSlot), 2.0f, 3.0f, 1.0f};
+    return hasTask;
+  }
+};
+
+TEST(PartCodeTest, JointSlots) {
+  const int32_t expected[16] = {4, 2, 1, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19, 7};
+  for (uint32_t c = 0; c < 16; ++c) EXPECT_EQ(PartCodeToJointSlot(c), expected[c]);
+  EXPECT_EQ(PartCodeToJointSlot(16), -1);
+  EXPECT_EQ(PartCodeToJointSlot(0xFFFFFFFFu), -1);
+}
+
+TEST_F(RequestQueueTest, SpawnAtJoint) {
+  // Slot 0 holds a set of 100 items.
+  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
+  std::vector<fixtures::PackEntrySpec> items;
+  for (uint16_t k = 0; k < 100; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
+  EffectSetDescriptor d;
+  FillEffectSetDescriptor(&d, 0, 0, 0, 30, 39, 0);
+  char name[64];
+  BuildEffectSetFileName(name, sizeof name, d);
+  files.preloaded[name] = fixtures::WritePack(items);
+  LoadEffectSetIntoSlot(d, 0);
+  EffectSet* sparks = GetEffectSlotSet(0);
+  ASSERT_EQ(sparks->itemCount, 100u);
+
+  SpawnActor actor;
+  actor.heading = kHeadingOffset + 1.5f * kHalfTurn;  // turns by -pi/2
+  const uint8_t record4[4] = {0, 0, 4, 0};
+  SpawnEffectAtActorJoint(&actor, record4, [] { return 12345; });  // item 95
+  EXPECT_EQ(sparks->active[95], 1);
+  EXPECT_EQ(actor.askedSlot, 7);
+  Matrix4 expected;
+  MatrixRotationY(&expected, actor.heading - kHeadingOffset - kFullTurn);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(sparks->items[95].placement.m[i], expected.m[i]) << i;
+  EXPECT_EQ(sparks->items[95].placement.m[12], 7.0f);
+
+  const uint8_t record15[4] = {0, 0, 15, 0};
+  SpawnEffectAtActorJoint(&actor, record15, [] { return 1; });
+  EXPECT_EQ(actor.askedSlot, 7);  // codes 4 and 15 name the same joint
+  const uint8_t record16[4] = {0, 0, 16, 0};
+  actor.askedSlot = -1;
+  SpawnEffectAtActorJoint(&actor, record16, [] { return 3; });
+  EXPECT_EQ(sparks->active[93], 1);  // started, not placed
+  EXPECT_EQ(actor.askedSlot, -1);
+}
+
+TEST_F(RequestQueueTest, SpawnWithoutSetCallsNoRandom) {
+  static int calls = 0;
+  calls = 0;
+  const uint8_t record[4] = {0, 0, 1, 0};
+  SpawnEffectAtActorJoint(nullptr, record, [] { return ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

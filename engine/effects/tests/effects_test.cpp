@@ -271,3 +271,29 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
 }
 
 }  // namespace
+
+#include <cstring>
+
+#include "engine/files/files_memory.h"
+#include "engine/files/resource_handle.h"
+
+namespace {
+
+TEST_F(EffectsTest, BackgroundLoadThroughTheResourceHandle) {
+  EffectSetDescriptor d = Descriptor(51);
+  files.known.push_back(NameOf(d));
+  ASSERT_EQ(LoadEffectSetIntoSlot(d, 7), 1u);
+  EffectSet* s = GetEffectSlotSet(7);
+  EXPECT_EQ(s->ready, 0u);
+  std::vector<uint8_t> data = fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
+                                                   {1, PackEntryKind::Plain, ItemPack(true, false)}});
+  auto* buffer = static_cast<uint8_t*>(FilesAlloc(data.size()));
+  std::memcpy(buffer, data.data(), data.size());
+  s->ownsLoadedBuffer = 1;  // the delivered buffer is the set's to free
+  ResourceHandleOnLoaded(buffer, uint32_t(data.size()), static_cast<ResourceHandle*>(s));
+  EXPECT_EQ(s->ready, 1u);
+  EXPECT_EQ(s->itemCount, 2u);
+  EXPECT_EQ(static_cast<ResourceHandle*>(s)->ready, 1u);
+}
+
+}  // namespace

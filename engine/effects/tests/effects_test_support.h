@@ -68,6 +68,7 @@ class RecordingPort : public EffectRenderPort {
   void BuildGraphicsResource(const EffectSet*, uint32_t index, const uint8_t*) override {
     trace.push_back("build " + std::to_string(index));
   }
+  void ReleaseSetGraphics(const EffectSet*) override { trace.push_back("release"); }
   HandleRef FindParameterByName(const char*) override { return {7, nullptr}; }
   HandleRef FindShaderHandle(const char*) override { return {9, nullptr}; }
   bool HasRenderContext() override { return context; }

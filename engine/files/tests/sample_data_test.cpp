@@ -12,6 +12,7 @@
 #include "engine/files/file_system.h"
 #include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
+#include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ void Keep(void* buffer, uint32_t size, void* argument) {
 TEST(SampleData, BootPackAndIndexAreReadable) {
   fs::path root = fs::temp_directory_path() / ("gorvane_sample_files_" + std::to_string(::getpid()));
   fs::remove_all(root);
+  fs::create_directories(root);
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root, error)) << error;
   zorn::xapi::XapiRoots roots;

@@ -10,6 +10,15 @@ namespace {
 
 class StorageThreadTest : public StorageTestBase {
  protected:
+  void TearDown() override {
+    manager_.reset();
+    // The console thread stand-in signals its end before its thread-local
+    // clean-up has run; give that clean-up time before the process exits.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Takes the completion-queue table's lock after that clean-up released it.
+    zorn::xapi::RunPendingApcs();
+    StorageTestBase::TearDown();
+  }
   // Posts a request to the running thread and polls until it is finished.
   uint32_t Post(uint32_t code) {
     while (!StorageRequest(manager_.get(), code, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/text/text_table.h"
+#include "engine/text/tests/text_test_heaps.h"
 #include "engine/text/text_table_data.h"
 
 namespace {
@@ -68,6 +69,7 @@ TEST(FormatIntegerTest, SmallBuffersAreNeverOverrun) {
 }
 
 TEST(FormatIntegerTest, SymbolComesFirst) {
+  TextTestHeaps heaps;
   SymbolBank bank;
   CreateTextTable();
   gTextTable->registry = &bank;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text/tests/text_test_heaps.h"
 #include "engine/text/text_table_data.h"
 
 namespace {
@@ -46,6 +47,7 @@ class TextTableTest : public ::testing::Test {
     for (int i = 0; i < 6; ++i) gTextTable->bankKeys[i] = 100 + i;
   }
   void TearDown() override { DestroyTextTable(); }
+  TextTestHeaps heaps;
   FakeBanks banks;
 };
 
@@ -137,6 +139,7 @@ TEST_F(TextTableTest, ScanTextAttribute) {
 }
 
 TEST(TextTableAbsent, LookupsWithoutRegistry) {
+  TextTestHeaps heaps;
   CreateTextTable();
   EXPECT_STREQ(gTextTable->GetText(1), kTextFallbackText);
   EXPECT_EQ(gTextTable->FindTextEntry(1), nullptr);

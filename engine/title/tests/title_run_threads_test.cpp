@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/boot_file.h"
 #include "engine/dispatcher.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service.h"
@@ -11,8 +16,29 @@
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/title_data.h"
 #include "engine/title/title_main.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xmemory.h"
 
 namespace {
+
+// Without room for the heaps the title ends at once, with a clear message.
+TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessage) {
+  std::string message;
+  zorn::SetMessageBoxHook([&](int type, std::string_view text) {
+    EXPECT_EQ(type, zorn::kMessageBoxError);
+    message = std::string(text);
+  });
+  // Everything below the top 4 MB of physical memory is taken.
+  const size_t taken = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
+  void* occupier = XPhysicalAlloc(taken, 0, taken - 1, 0x1000, 4);
+  ASSERT_NE(occupier, nullptr);
+  FrameCount = 0;
+  EXPECT_EQ(GameMain(1, nullptr), 0);
+  XPhysicalFree(occupier);
+  zorn::SetMessageBoxHook(nullptr);
+  EXPECT_NE(message.find("heaps"), std::string::npos) << message;
+  EXPECT_EQ(FrameCount.load(), 0u);
+}
 
 // The whole title once: start-up, the boot screen's frames, the end of the
 // screen table (no sequence follows), the shutdown in order, and back.
@@ -32,8 +58,21 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   EXPECT_EQ(GetRegionSettings(), nullptr);
   EXPECT_EQ(GameRootPointer, nullptr);
   EXPECT_EQ(Sequence2Pointer, nullptr);
+  // The boot file was handed over (the job groups enabled) and released.
+  EXPECT_EQ(BootFileHandedOver.load(), 1u);
+  EXPECT_EQ(BootLoaderPointer.load(), nullptr);
   // The file service is left running to the end of the title.
   EXPECT_NE(gFileService, nullptr);
 }
 
 }  // namespace
+
+// The title leaves its file service and I/O service threads running until
+// the process ends, as the game does; the process therefore ends without
+// running the static destructors those threads still use.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  std::_Exit(result);
+}

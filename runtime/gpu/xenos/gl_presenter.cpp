@@ -57,7 +57,8 @@ bool GLPresenter::MakeCurrent() {
   if (!glContext_) {
     return false;
   }
-  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), static_cast<SDL_GLContext>(glContext_)) == 0;
+  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), static_cast<SDL_GLContext>(glContext_)) ==
+         0;
 }
 
 bool GLPresenter::DrawFrame(int* width, int* height) {

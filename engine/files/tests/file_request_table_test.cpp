@@ -1,0 +1,184 @@
+#include "engine/files/file_request_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_service_port.h"
+#include "engine/files/file_system.h"
+#include "engine/files/files_data.h"
+#include "engine/files/files_memory.h"
+#include "runtime/xapi/xapi_types.h"
+#include "tools/fixtures/disc_writer.h"
+
+namespace {
+
+FileLocation Location(DirectoryNode* node, uint32_t sector, uint32_t units) {
+  FileLocation l{};
+  l.node = node;
+  l.sector = sector;
+  l.sizeUnits = units;
+  return l;
+}
+
+// A request record holding a buffer of its own, as a completed request does.
+struct FakeRequest {
+  FileRequestRecord record;
+  std::vector<uint8_t> bytes;
+  FakeRequest(FileLocation l, uint8_t fill) : bytes(l.sizeUnits * 256, fill) {
+    record.location = l;
+    record.buffer = bytes.data();
+  }
+};
+
+}  // namespace
+
+TEST(FileRequestTable, AllocationSerialsAndExhaustion) {
+  FileRequestTable table(64, 0);
+  std::vector<FileRequestRecord*> taken;
+  for (int i = 0; i < 64; ++i) taken.push_back(FileRequestAlloc(&table));
+  EXPECT_EQ(FileRequestAlloc(&table), nullptr);
+  EXPECT_EQ(FileRequestCountQueued(&table), 64u);
+  taken[10]->state = RequestFree;
+  FileRequestRecord* again = FileRequestAlloc(&table);
+  EXPECT_EQ(again, taken[10]);
+  EXPECT_EQ(again->serial, 64);
+  table.serial = 65535;
+  again->state = RequestFree;
+  EXPECT_EQ(FileRequestAlloc(&table)->serial, 65535);
+  again->state = RequestFree;
+  EXPECT_EQ(FileRequestAlloc(&table)->serial, 0);
+}
+
+TEST(DataCache, RecencyEvictionAndIdentity) {
+  DataCache cache(nullptr);
+  DirectoryNode nodeA{}, nodeB{};
+  std::vector<std::unique_ptr<FakeRequest>> files;
+  for (uint32_t i = 0; i < 33; ++i) {
+    files.push_back(std::make_unique<FakeRequest>(Location(&nodeA, 100 + i, 1), uint8_t(i)));
+    DataCacheStore(&cache, &files.back()->record);
+    if (i == 1) {
+      // A hit keeps the first file recent.
+      FileRequestRecord probe;
+      probe.location = Location(&nodeA, 100, 1);
+      ASSERT_EQ(DataCacheSatisfy(&cache, &probe), 1);
+      EXPECT_EQ(probe.buffer[0], 0);
+      EXPECT_EQ(probe.ownsBuffer, 1u);
+      FilesFree(probe.buffer);
+    }
+  }
+  EXPECT_EQ(DataCacheCountHeld(&cache), 32u);
+  EXPECT_NE(DataCacheFind(&cache, Location(&nodeA, 100, 1)), nullptr);  // kept by its hit
+  EXPECT_EQ(DataCacheFind(&cache, Location(&nodeA, 101, 1)), nullptr);  // least recent: evicted
+  // The same sector in another index file is another file.
+  EXPECT_EQ(DataCacheFind(&cache, Location(&nodeB, 105, 1)), nullptr);
+  // A copy: flushing the cache leaves what a requester got intact.
+  FileRequestRecord probe;
+  probe.location = Location(&nodeA, 120, 1);
+  ASSERT_EQ(DataCacheSatisfy(&cache, &probe), 1);
+  DataCacheFlush(&cache);
+  EXPECT_EQ(probe.buffer[0], 20);
+  FilesFree(probe.buffer);
+  EXPECT_EQ(DataCacheCountHeld(&cache), 0u);
+  EXPECT_EQ(DataCacheSatisfy(&cache, &probe), 0);
+  // Files not smaller than the cache are declined.
+  FakeRequest huge(Location(&nodeA, 1, uint32_t(kDataCacheHeapBytes / 256)), 1);
+  EXPECT_EQ(DataCacheStore(&cache, &huge.record), 0);
+  EXPECT_EQ(DataCacheCountHeld(&cache), 0u);
+}
+
+TEST(FileSystem, DefaultsAndCallerParameters) {
+  FileSystemInit(nullptr, nullptr);
+  EXPECT_EQ(GetFileSystemParams().indexBufferSize, 65536u);
+  EXPECT_EQ(GetDirectoryIndex()->bufferSize, 65536u);
+  EXPECT_EQ(GetDirectoryIndex()->sectorBias, 8u);
+  EXPECT_EQ(gFileRequestTable->recordCount, 64u);
+  EXPECT_EQ(gDataCache->recordCount, 32u);
+  EXPECT_EQ(gDataCache->cacheHeap, 0);
+  EXPECT_EQ(IsDataCacheEnabled(), 1u);
+  EXPECT_EQ(GetFileSystemParams().asyncMode, 0u);
+  EXPECT_EQ(FileRequestPauseFlag, 0u);
+  FlushFileSystemCaches();
+  FileSystemShutdown();
+  std::vector<uint8_t> own(4096);
+  FileSystemParams p;
+  p.indexBuffer = own.data();
+  p.indexBufferSize = 4096;
+  p.requestRecords = 4;
+  DataCacheParams c{8, 3, 0, 0};
+  FileSystemInit(&p, &c);
+  EXPECT_EQ(GetDirectoryIndex()->bufferStart, own.data());
+  EXPECT_EQ(GetFileSystemParams().callerOwned, 1u);
+  EXPECT_EQ(IsDataCacheEnabled(), 0u);
+  FileSystemShutdown();  // the caller's buffer is not freed (ASan would tell)
+}
+
+namespace {
+
+// Asynchronous operations that report "pending" once before they finish.
+class SlowAsyncPort final : public FileServicePort {
+ public:
+  explicit SlowAsyncPort(FileServicePort* inner) : inner_(inner) {}
+  void* Open(const char* n, uint32_t f, uint32_t m) override { return inner_->Open(n, f, m); }
+  void Close(void* f) override { inner_->Close(f); }
+  void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
+  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override { return inner_->ReadSectors(f, b, s, r); }
+  int32_t Status(void* f) override { return inner_->Status(f); }
+  void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
+  int32_t AsyncResult(void* f) override {
+    if (++polls_ % 2 == 1) return kAsyncPending;
+    return inner_->Status(f) == kFileServiceFailed ? kAsyncFailed : kAsyncDone;
+  }
+
+ private:
+  FileServicePort* inner_;
+  int polls_ = 0;
+};
+
+void Keep(void* buffer, uint32_t size, void* argument) {
+  auto* out = static_cast<std::vector<uint8_t>*>(argument);
+  if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
+  FilesFree(buffer);
+}
+
+}  // namespace
+
+TEST(FileSystem, AsynchronousModeWaitsForEachStep) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / ("gorvane_async_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  std::vector<uint8_t> data(3000, 0x5A);
+  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {{"SHRT", 0, false, 0, {{"ABCD", 0, data}}}}}}), "",
+                      "index.lst");
+  zorn::xapi::XapiRoots roots;
+  roots.gameData = root;
+  zorn::xapi::SetRoots(roots);
+  std::vector<uint8_t> indexBuffer(65536);
+  FileSystemParams p;
+  p.indexBuffer = indexBuffer.data();
+  p.asyncMode = 1;
+  FileSystemInit(&p, nullptr);
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  SlowAsyncPort port(GetFileServicePort());
+  SetFileServicePort(&port);
+  std::vector<uint8_t> got;
+  FileCompletionRecord c{Keep, &got, 0, 0};
+  FileRequestId id;
+  RequestFileByName(&id, "SHRT/ABCD", 0, &c);
+  FileRequestRecord* r = FindFileRequest(id);
+  std::vector<uint32_t> states;
+  while (FindFileRequest(id) && states.size() < 40) {
+    if (states.empty() || states.back() != r->state) states.push_back(r->state);
+    FileRequestServicePump();
+  }
+  EXPECT_EQ(states, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  ASSERT_EQ(got.size(), 3072u);
+  EXPECT_EQ(got[2999], 0x5A);
+  SetFileServicePort(nullptr);
+  FileSystemShutdown();
+  fs::remove_all(root);
+}

@@ -1,0 +1,19 @@
+// The text table's banks over the package registry of the file layer: the
+// text of an item of a text package, and its attribute byte.
+#pragma once
+
+#include "engine/files/resource_package.h"
+#include "engine/text/text_table.h"
+
+class PackageTextBanks : public TextBankRegistry {
+ public:
+  explicit PackageTextBanks(PackageRegistry* registry) : registry_(registry) {}
+  const char* FindByKey(int32_t key, uint32_t id) override;
+  // Text packages hold UTF-8 texts only: the 16-bit look-up finds none and
+  // GetText16 answers its fallback.
+  const uint16_t* FindByKey16(int32_t key, uint32_t id) override;
+  uint8_t ScanByKey(int32_t key, uint32_t id) override;
+
+ private:
+  PackageRegistry* registry_;
+};

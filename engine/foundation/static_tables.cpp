@@ -1,0 +1,100 @@
+#include "engine/foundation/static_tables.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "engine/foundation/static_tables_data.h"
+
+float SquareCorners[16];
+Name16 BoneSlotNames[51];
+Name16 FixedNames[3];
+Name16 NameTable12[12];
+Name16 MotionNameTable[193];
+Name16 DrawingNameTable[8];
+Name16 CommandName;
+uint32_t MaskRow[24];
+float RingBlockP[7];
+float RingBlockQ[16];
+float RingBlockR[7];
+float RingBlockS[3];
+float RopeBlock[3];
+float RingPostHeight;
+uint32_t FlowBlockA[7];
+uint32_t FlowBlockB[3];
+
+void InitSquareCorners() {
+  const float c = kSquareCornerHalfSize;
+  const float values[8] = {-c, -c, -c, c, c, c, c, -c};
+  for (int i = 0; i < 8; ++i) SquareCorners[2 * i] = values[i];
+}
+
+void InitBoneSlotNames() {
+  for (int i = 0; i < 51; ++i) CopyName16(&BoneSlotNames[i], kBoneSlotNameTexts[i]);
+}
+
+void InitFixedName0() { CopyName16(&FixedNames[0], kFixedName0); }
+void InitFixedName1() { CopyName16(&FixedNames[1], kFixedName1); }
+void InitFixedName2() { CopyName16(&FixedNames[2], kFixedName2); }
+
+void InitNameTable12() {
+  for (int i = 0; i < 12; ++i) CopyName16(&NameTable12[i], kNameTable12Texts[i]);
+}
+
+void InitMotionNameTable() {
+  for (uint32_t i = 0; i < kMotionNameCount; ++i) {
+    char text[16];
+    FormatString(text, sizeof text, kMotionNameFormat, i);
+    CopyName16(&MotionNameTable[i], text);
+  }
+}
+
+void InitDrawingNameTable() {
+  for (int i = 0; i < 8; ++i) CopyName16(&DrawingNameTable[i], kDrawingNameTexts[i]);
+}
+
+void InitCommandName() { CopyName16(&CommandName, kCommandNameText); }
+
+void InitMaskRow() {
+  const uint32_t values[24] = {0x40,   0x10,   0x20,   0x80,   0x100,      0x200,      0x1,        0x2,
+                               0x4,    0x8,    0x400,  0x800,  0x1000,     0x2000,     0x4000,     0x8000,
+                               0x80000000, 0x80000000, 0x80000000, 0x80000000, 0x10, 0x20, 0x40, 0x80};
+  for (int i = 0; i < 24; ++i) MaskRow[i] = values[i];
+}
+
+void InitRingConstants() {
+  float x = std::fma(kRingBaseA0, kRingK1, -kRingK3);
+  RingBlockP[1] = RingBlockP[2] = -x;
+  RingBlockP[5] = RingBlockP[6] = x;
+  for (int i : {0, 2, 4, 14}) RingBlockQ[i] = -x;
+  for (int i : {6, 8, 10, 12}) RingBlockQ[i] = x;
+  RingPostHeight = kRingBaseA2;
+  RingBlockR[1] = RingBlockR[2] = kRingBaseA0 * kRingK2;
+  RingBlockR[5] = RingBlockR[6] = kRingBaseA0 * kRingK1;
+  RopeBlock[2] = kRopeValue;
+  RingBlockS[0] = RingBlockS[2] = kRingBaseA1;
+}
+
+void InitFlowConstantBlocks() {
+  FlowBlockA[2] = FlowBlockA[6] = kFlowConstant;
+  FlowBlockB[2] = kFlowConstant;
+}
+
+void RunStaticInitialisers() {
+  InitSquareCorners();
+  InitBoneSlotNames();
+  InitFixedName0();
+  InitFixedName1();
+  InitFixedName2();
+  InitNameTable12();
+  InitMotionNameTable();
+  InitDrawingNameTable();
+  InitCommandName();
+  InitMaskRow();
+  InitRingConstants();
+  InitFlowConstantBlocks();
+}
+
+namespace {
+// The start-up table: run once before main, on the start-up thread.
+const bool kStaticTablesReady = (RunStaticInitialisers(), true);
+}  // namespace

@@ -1,0 +1,66 @@
+// The record sources of slot selections that the record store and the
+// match code own, in the least form the slot library reads: the store's
+// slot-assignment table, the player records and stored records by id, the
+// boot-created entry table, and an actor's item per slot.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/slots/slot_export.h"
+#include "engine/slots/slot_records.h"
+#include "engine/slots/slot_types.h"
+
+// A slot assignment {slot, item id, word}; 0xFFFF in slot or id: unused.
+struct SlotAssignment {
+  uint16_t slot;
+  uint16_t itemId;
+  uint32_t word;
+};
+
+// The record store's views, set by the store: the 11 slot entries of a
+// player record (ids 0..6), the assignment table those entries index, and
+// the 11 assignments of a stored record (null without a record).
+struct SlotRecordStoreView {
+  const SlotEntryRecord* (*playerSlotEntries)(int32_t id);
+  const SlotAssignment* assignments;
+  uint32_t assignmentCount;
+  const SlotAssignment* (*storedSlotRecord)(int32_t id);
+};
+extern const SlotRecordStoreView* gSlotRecordStore;
+
+// The boot-created entry table: a category id and 11 slot entries each.
+struct SlotEntryTableEntry {
+  int16_t categoryId;
+  SlotEntryRecord slots;
+};
+struct SlotEntryTable {
+  const SlotEntryTableEntry* entries;
+  int32_t count;
+};
+extern const SlotEntryTable* gSlotEntryTable;
+// The entry at index, or null outside the table.
+const SlotEntryTableEntry* GetEntryC(int32_t index);
+
+// Words of the slots a player record (category 0..6) or the stored record
+// of the id names; later entries win. Returns 1.
+int32_t CollectRecordSlotValues(SlotSelection* selection, int32_t categoryId);
+// Words of the slots entry entryIndex names (its own slot and id for a
+// player category, else its category's stored record). Returns 1.
+int32_t CollectEntrySlotValues(SlotSelection* selection, int32_t entryIndex);
+
+// An actor as the export reads it: its id word (category x 100 + number),
+// its record index and the item it uses in a slot (GetActorSlotItemId).
+class SlotActor {
+ public:
+  virtual ~SlotActor() = default;
+  virtual int32_t IdWord() const = 0;
+  virtual int32_t RecordIndex() const = 0;
+  virtual int32_t SlotItemId(int32_t slot) const = 0;
+};
+
+int32_t CollectActorSlotIds(SlotTable* table, SlotSelection* selection, const SlotActor* actor);
+// 0 for a null actor; else the evaluation of the actor's items with its
+// entry-table record and category. Returns 1.
+int32_t ExportActorSlotEvaluation(SlotTable* table, const SlotEvalOutputs* outputs, const SlotActor* actor);
+// Field 23 of the actor's item in the slot; 0 without an item.
+uint8_t GetActorSlotItemField23(SlotTable* table, const SlotActor* actor, int32_t slot);

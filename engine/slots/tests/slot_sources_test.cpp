@@ -1,0 +1,136 @@
+#include "engine/slots/slot_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/slots/slot_pack.h"
+#include "engine/slots/slot_table.h"
+#include "engine/slots/tests/slot_test_support.h"
+
+namespace {
+
+const SlotAssignment kAssignments[4] = {{3, 300, 0}, {11, 301, 0}, {0, 302, 0}, {4, 0xFFFF, 0}};
+SlotEntryRecord gPlayer;
+SlotAssignment gStored[11];
+
+class SlotSourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (SlotEntry& e : gPlayer.entries) e = {0xFFFF, 0, 0, 0, 0};
+    for (SlotAssignment& a : gStored) a = {0xFFFF, 0xFFFF, 0};
+    store = {[](int32_t id) -> const SlotEntryRecord* { return id == 2 ? &gPlayer : nullptr; }, kAssignments, 4,
+             [](int32_t id) -> const SlotAssignment* { return id == 250 ? gStored : nullptr; }};
+    gSlotRecordStore = &store;
+    for (int32_t& id : sel.ids) id = -1;
+  }
+  void TearDown() override {
+    gSlotRecordStore = nullptr;
+    gSlotEntryTable = nullptr;
+  }
+  SlotRecordStoreView store;
+  SlotSelection sel;
+};
+
+TEST_F(SlotSourcesTest, PlayerRecords) {
+  EXPECT_EQ(CollectRecordSlotValues(&sel, 2), 1);
+  for (int32_t id : sel.ids) EXPECT_EQ(id, -1);  // every entry unused
+  gPlayer.entries[0].index = 0;  // slot 3, id 300
+  gPlayer.entries[1].index = 1;  // slot 11: ignored
+  gPlayer.entries[2].index = 2;  // slot 0, id 302
+  gPlayer.entries[3].index = 3;  // id 0xFFFF: skipped
+  gPlayer.entries[4].index = 99; // outside the table: skipped
+  CollectRecordSlotValues(&sel, 2);
+  EXPECT_EQ(sel.ids[3], 300);
+  EXPECT_EQ(sel.ids[0], 302);
+  EXPECT_EQ(sel.ids[4], -1);
+}
+
+TEST_F(SlotSourcesTest, StoredRecordsAndEntries) {
+  gStored[0] = {5, 500, 0};
+  gStored[1] = {5, 501, 0};  // later wins
+  gStored[2] = {0xFFFF, 502, 0};
+  CollectRecordSlotValues(&sel, 250);
+  EXPECT_EQ(sel.ids[5], 501);
+  CollectRecordSlotValues(&sel, 260);  // no record: nothing written
+
+  SlotEntryTableEntry entries[2] = {};
+  entries[0].categoryId = 1;
+  for (SlotEntry& e : entries[0].slots.entries) e = {0xFFFF, 0, 0, 0, 0};
+  entries[0].slots.entries[0] = {0, 7, 700, 0, 0};
+  entries[1].categoryId = 250;
+  SlotEntryTable table{entries, 2};
+  gSlotEntryTable = &table;
+  for (int32_t& id : sel.ids) id = -1;
+  CollectEntrySlotValues(&sel, 0);
+  EXPECT_EQ(sel.ids[7], 700);
+  CollectEntrySlotValues(&sel, 1);
+  EXPECT_EQ(sel.ids[5], 501);
+  CollectEntrySlotValues(&sel, 2);  // outside the table
+  EXPECT_EQ(GetEntryC(-1), nullptr);
+  EXPECT_EQ(GetEntryC(2), nullptr);
+}
+
+class Actor : public SlotActor {
+ public:
+  int32_t IdWord() const override { return 305; }
+  int32_t RecordIndex() const override { return 0; }
+  int32_t SlotItemId(int32_t slot) const override { return slot_test::ItemId(0, slot, 1); }
+};
+
+TEST(SlotActorTest, ExportAndField23) {
+  slot_test::TestHeaps heaps;
+  slot_test::TestCatalogue catalogue(2);
+  SlotTable table;
+  std::vector<fixtures::SlotCellSpec> cells;
+  for (int s = 1; s <= 10; ++s) {
+    fixtures::SlotCellSpec cell{0, s, {}};
+    for (int k = 0; k < 2; ++k) {
+      fixtures::SlotItemSpec item;
+      item.fields[0] = 10 * s + k;
+      item.fields[23] = 40 + k;
+      cell.items.push_back(item);
+    }
+    cells.push_back(cell);
+  }
+  std::vector<uint8_t> pack = fixtures::WriteSlotPack(cells, kSlotPackKeyStride);
+  AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size()));
+  Actor actor;
+  EXPECT_EQ(GetActorSlotItemField23(&table, &actor, 4), 41);
+  EXPECT_EQ(GetActorSlotItemField23(&table, nullptr, 4), 40);  // selection -1: first record
+  EXPECT_EQ(GetActorSlotItemField23(&table, &actor, 11), 0);
+  SlotExportRow rows[10];
+  SlotEvalOutputs out{rows, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EQ(ExportActorSlotEvaluation(&table, &out, nullptr), 0);
+  EXPECT_EQ(ExportActorSlotEvaluation(&table, &out, &actor), 1);
+  float stat0;
+  std::memcpy(&stat0, &rows[0].words[0], 4);
+  EXPECT_EQ(stat0, 11.0f);
+}
+
+}  // namespace
+
+#include "engine/slots/slot_entry_lookup.h"
+
+namespace {
+
+TEST(SlotEntryLookupTest, ItemOfAnEntry) {
+  slot_test::TestHeaps heaps;
+  slot_test::TestCatalogue catalogue(2);
+  SlotTable table;
+  fixtures::SlotItemSpec a, b;
+  a.fields[19] = 1;
+  b.fields[19] = 2;
+  std::vector<uint8_t> pack = fixtures::WriteSlotPack({{0, 6, {a, b}}}, kSlotPackKeyStride);
+  AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size()));
+  SlotEntryTableEntry entry{};
+  for (SlotEntry& e : entry.slots.entries) e = {0xFFFF, 0, 0, 0, 0};
+  entry.slots.entries[3] = {0, 6, slot_test::ItemId(0, 6, 1), 0, 0};
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 6), slot_test::ItemId(0, 6, 1));
+  EXPECT_EQ(GetEntrySlotItemId(&entry, 5), -1);
+  EXPECT_EQ(GetEntrySlotItemId(nullptr, 6), -1);
+  EXPECT_EQ(FindSlotItemForEntry(&table, &entry, 6)->baseQuantity, 2);
+  EXPECT_EQ(FindSlotItemForEntry(&table, nullptr, 6), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+// The render side on the renderer: its render thread (master of the frame
+// barrier), resource loader and service thread, handle tables and device.
+#include <atomic>
+
+#include "engine/engine_heap.h"
+#include "engine/frame_barrier.h"
+#include "engine/heap_object.h"
+#include "engine/job_worker.h"
+#include "engine/log.h"
+#include "engine/title/render_side.h"
+#include "engine/title/thread_params.h"
+#include "engine/title/title_data.h"
+#include "render/display_timing.h"
+#include "render/handle_table.h"
+#include "render/render_service.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "render/resource_loader.h"
+
+namespace {
+
+// Capacities of the renderer's handle tables: render items, game effects,
+// graphics resource registry entries.
+constexpr uint32_t kRenderItemCapacity = 1400;
+constexpr uint32_t kEffectHandleCapacity = 60;
+constexpr uint32_t kRegistryHandleCapacity = 60;
+constexpr uint32_t kLoaderCapacity = 256;
+constexpr uint32_t kRenderHeapCategory = 2;
+constexpr uint32_t kCommandBufferCount = 11;
+constexpr uint32_t kThreadSlotCount = 2;
+constexpr uint32_t kRenderHeap = 2;
+
+ThreadParams gRenderParams{};
+ThreadParams gLoaderParams{};
+ThreadParams gServiceParams{};
+HandleTable* gItemTable = nullptr;
+HandleTable* gEffectTable = nullptr;
+HandleTable* gRegistryTable = nullptr;
+ResourceLoader* gLoader = nullptr;
+bool gStarted = false;
+// Set once the renderer holds its device; the boot loader waits for it.
+std::atomic<bool> gDeviceReady{false};
+
+ThreadParams WithEntry(uint32_t index, LPTHREAD_START_ROUTINE entry) {
+  ThreadParams params = *GetThreadParams(index);
+  params.entry = entry;
+  return params;
+}
+
+// The render thread's start step: the render-side resources of the
+// subsystems that have them.
+void InitRenderThreadResources() {}
+
+}  // namespace
+
+void SetDisplayParams(const uint32_t words[8]) { ApplyDisplayParameters(words); }
+
+uint32_t BootRenderSide(uint64_t gameThreadId) {
+  gItemTable = NewHeapObject<HandleTable>();
+  gEffectTable = NewHeapObject<HandleTable>();
+  gRegistryTable = NewHeapObject<HandleTable>();
+  if (gItemTable == nullptr || gEffectTable == nullptr || gRegistryTable == nullptr) {
+    EngineLog().error("video boot: no room for the renderer's handle tables");
+    return 0;
+  }
+  InstallRenderItemTable(gItemTable, 0, kRenderItemCapacity, 0);
+  InstallEffectHandleTable(gEffectTable, 0, kEffectHandleCapacity, 0);
+  InstallRegistryHandleTable(gRegistryTable, 0, kRegistryHandleCapacity, 0);
+
+  HeapInfo info{};
+  GetHeapInfo(kRenderHeap, &info);
+  const uint32_t largest = info.largestFreeBytes & 0xFFF00000u;
+  const uint32_t frameBlockUnits = largest / 32 / kHeapUnitBytes;
+  gRenderParams = WithEntry(kRenderThreadParams, &RenderThreadEntry);
+  RenderThread* rt = CreateRenderThread(0, kRenderHeapCategory, kCommandBufferCount, kThreadSlotCount,
+                                        frameBlockUnits, &gRenderParams, gameThreadId, &InitRenderThreadResources);
+  if (rt == nullptr) {
+    EngineLog().error("video boot: the render thread could not be created");
+    return 0;
+  }
+  Renderer* renderer = CreateRenderer();
+  if (renderer == nullptr) {
+    EngineLog().error("video boot: the renderer could not be created");
+    return 0;
+  }
+  gDeviceReady.store(true, std::memory_order_release);
+  CreateRenderSupportObjects(rt);
+  gServiceParams = WithEntry(kRenderServiceParams, &RenderServiceEntry);
+  if (CreateRenderService(&gServiceParams) == nullptr) {
+    EngineLog().error("video boot: the render-side service thread could not be created");
+    return 0;
+  }
+  gLoaderParams = WithEntry(kGraphicsLoaderParams, &ResourceLoaderEntry);
+  void* memory = AllocHeapBlock(sizeof(ResourceLoader), kAllocObject);
+  if (memory == nullptr || !ResourceLoaderInit(static_cast<ResourceLoader*>(memory), kLoaderCapacity, &gLoaderParams)) {
+    if (memory != nullptr) HeapFree(memory, kAllocObject);
+    EngineLog().error("video boot: the graphics resource loader could not be created");
+    return 0;
+  }
+  gLoader = static_cast<ResourceLoader*>(memory);
+  return 1;
+}
+
+bool GraphicsDeviceReady() { return gDeviceReady.load(std::memory_order_acquire); }
+
+void SetDeviceIoThread(uint32_t threadId) { SetDeviceThreadId(gRenderer.load(), 1, threadId); }
+
+void StartRenderThreads(FrameBarrier* barrier) {
+  Renderer* renderer = gRenderer.load();
+  RenderThread* rt = gRenderThread.load();
+  ReleaseGraphicsDevice(renderer);
+  SetDeviceThreadId(renderer, 0, rt->threadId);
+  ResumeEngineThread(rt);
+  RegisterBarrierThread(barrier, gLoader->threadId, kLoaderBarrierName);
+  ResumeEngineThread(gLoader);
+  RenderService* service = gRenderService.load();
+  RegisterBarrierThread(barrier, service->threadId, kRenderServiceBarrierName);
+  ResumeEngineThread(service);
+  gStarted = true;
+}
+
+void PostEndOfFrame(void* scratch) { PostFrameMarker(scratch); }
+
+float DisplayFrameTime() { return gDisplayTiming.frameStep; }
+
+void RenderServiceSwapStep() {
+  if (RenderService* service = gRenderService.load()) ServiceFrameStep(service);
+}
+
+void RenderLoaderFrameStep() {
+  if (gLoader != nullptr) ResourceLoaderLatch(gLoader);
+}
+
+void RenderThreadFrameStep() { AdvanceRenderFrame(gRenderThread.load()); }
+
+uint32_t WorkerGroupBeginHook(uint32_t group, uint32_t workerIndex) { return WorkerGroupBegin(group, workerIndex); }
+void WorkerGroupEndHook(uint32_t group, uint32_t workerIndex) { WorkerGroupEnd(group, workerIndex); }
+void WorkerRenderThreadInit(JobWorker* worker) { BindWorkerRenderContext(worker); }
+void WorkerRenderFrameBegin(JobWorker* worker) { PrepareWorkerFrame(worker); }
+
+void StopRenderSide() {
+  if (!gStarted) return;
+  StopRenderThreads();
+}
+
+void ShutdownRenderSide() {
+  StopRenderSide();
+  if (RenderThread* rt = gRenderThread.load()) DeleteRenderThread(rt, 1);
+  if (gLoader != nullptr) ResourceLoaderDelete(gLoader, 1);
+  gLoader = nullptr;
+  if (RenderService* service = gRenderService.load()) DeleteRenderService(service, 1);
+  gStarted = false;
+}

@@ -1,0 +1,20 @@
+// The engine state the title's unit tests run in: the 48 heaps of the
+// title's own set-up (made once per process) and a fresh dispatcher.
+#pragma once
+
+#include "engine/dispatcher.h"
+#include "engine/thread_heap.h"
+#include "ui/heap_setup.h"
+
+inline void SetUpTitleHeapsOnce() {
+  static const bool ready = SetUpHeaps() != 0;
+  (void)ready;
+  SetThreadHeap(0);
+}
+
+inline void FreshDispatcher() {
+  SetUpTitleHeapsOnce();
+  CreateEventDispatcher(kPhaseListCapacity);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+}

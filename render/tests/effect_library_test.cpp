@@ -1,0 +1,276 @@
+// Game effects built from our compiled effects through the effect archive
+// and the shader library, parameters set by name, techniques and passes;
+// named graphics resources from resource sets and packs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/blob.h"
+#include "engine/files/pach.h"
+#include "render/effect_technique.h"
+#include "render/graphics_object.h"
+#include "render/graphics_resource.h"
+#include "render/shader_library.h"
+#include "render/tests/render_test_support.h"
+#include "sdk/fx/effect_builder.h"
+
+namespace {
+
+using d3d::Op;
+
+struct SetEntry {
+  std::string name;
+  std::vector<uint8_t> data;
+};
+
+// A resource-set blob as the data files store it (little-endian).
+std::vector<uint8_t> ResourceSetBlob(const std::vector<SetEntry>& entries) {
+  ByteWriter w;
+  w.LE32(uint32_t(entries.size()));
+  w.LE32(0);
+  w.LE32(0);
+  w.LE32(16);
+  uint32_t dataAt = 16 + 32 * uint32_t(entries.size());
+  for (const auto& e : entries) {
+    w.FixedString(e.name, 16);
+    w.LE32(0);
+    w.LE32(uint32_t(e.data.size()));
+    w.LE32(e.data.empty() ? 0 : dataAt);
+    w.LE32(0);
+    dataAt += uint32_t((e.data.size() + 15) / 16 * 16);
+  }
+  for (const auto& e : entries) {
+    w.Bytes(e.data.data(), e.data.size());
+    w.AlignTo(16);
+  }
+  return w.Take();
+}
+
+std::vector<uint8_t> LitEffect(float state) {
+  fx::EffectBuilder b;
+  int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, 1);
+  int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, 2);
+  b.AddVector("diffuseColour", fx::RegisterFile::PixelFloat, 4);
+  b.AddVector("viewProj", fx::RegisterFile::VertexFloat, 0, 4, true);
+  fx::ParameterSpec ref;
+  ref.name = "alphaRef";
+  uint32_t bits;
+  std::memcpy(&bits, &state, 4);
+  ref.initialWords = {bits};
+  uint32_t refIndex = b.AddParameter(ref);
+  fx::PassSpec pass{vs, ps, {{fx::StateKind::FloatParameter, 0, d3d::rs::kAlphaRef, refIndex}}, {}};
+  b.AddTechnique(fx::TechniqueSpec{"opaque", {pass}});
+  b.AddTechnique(fx::TechniqueSpec{"glow", {pass, pass}});
+  return b.Build();
+}
+
+class EffectLibraryTest : public RenderWorld {
+ protected:
+  void SetUp() override {
+    RenderWorld::SetUp();
+    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
+    InitShaderLibrary(library, 128);
+  }
+  void TearDown() override {
+    DestroyShaderLibrary(library);
+    HeapFree(library, kAllocObject);
+    RenderWorld::TearDown();
+  }
+  void Load(const std::vector<uint8_t>& blob) {
+    auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(sizeof(EffectArchive), kAllocObject));
+    EffectArchiveInit(archive, blob.data(), uint32_t(blob.size()), 0);
+    EXPECT_EQ(gEffectArchive.load(), archive);
+    LoadShaderLibrary(archive);
+  }
+  GameEffect* Find(const char* name) {
+    char buffer[16] = {};
+    std::strncpy(buffer, name, 15);
+    HandleRef ref;
+    FindEffectByName(&ref, library, buffer);
+    return static_cast<GameEffect*>(ref.object);
+  }
+  ShaderLibrary* library = nullptr;
+};
+
+TEST_F(EffectLibraryTest, EffectsLoadAndAreFoundByNameInAnyCase) {
+  Load(ResourceSetBlob({{"Skin", LitEffect(0.5f)}, {"Broken", {1, 2, 3}}, {"STAGE", LitEffect(-1.5f)}}));
+  EXPECT_EQ(gEffectArchive.load(), nullptr);  // the archive is gone
+  EXPECT_EQ(library->effectCount, 3u);
+  GameEffect* skin = Find("SKIN");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_STREQ(skin->name, "skin");
+  EXPECT_EQ(Find("broken"), nullptr);  // not a compiled effect: skipped
+  EXPECT_NE(Find("stage"), nullptr);
+  EXPECT_EQ(Find("nothing"), nullptr);
+  // The parameter index: names sorted, each with its handle.
+  ASSERT_EQ(skin->parameterCount, 3);
+  EXPECT_STREQ(skin->parameterNames[0], "alphaRef");
+  EXPECT_STREQ(skin->parameterNames[1], "diffuseColour");
+  EXPECT_STREQ(skin->parameterNames[2], "viewProj");
+  EXPECT_EQ(skin->parameterHandles[2] & 1, 1u);  // shared, in the pool
+  EXPECT_EQ(skin->techniqueCount, 2u);
+}
+
+TEST_F(EffectLibraryTest, ParametersSetByNameReachTheDeviceAtTheCommit) {
+  Load(ResourceSetBlob({{"skin", LitEffect(0.5f)}}));
+  GameEffect* skin = Find("skin");
+  ASSERT_NE(skin, nullptr);
+  const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  SetEffectVector(skin, "diffuseColour", colour);
+  SetEffectVector(skin, "noSuchParameter", colour);
+  sink->Clear();
+  fx::EffectCommit(skin->effect);
+  auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].op, Op::SetPixelShaderConstantF);
+  EXPECT_EQ(calls[0].Arg(0), 4u);
+  EXPECT_EQ(Device()->PixelFloatRegister(4)[2], 0.75f);
+}
+
+TEST_F(EffectLibraryTest, TechniquesBeginAndEnd) {
+  Load(ResourceSetBlob({{"skin", LitEffect(-1.5f)}}));
+  GameEffect* skin = Find("skin");
+  ASSERT_NE(skin, nullptr);
+  fx::EffectRecord* e = skin->effect;
+  EXPECT_EQ(FindEffectTechnique(e, "glow"), 0x0007FFFCu);
+  EXPECT_EQ(FindEffectTechnique(e, "missing"), 0u);
+  sink->Clear();
+  ASSERT_TRUE(BeginEffectPassByName(skin, "glow", 1, 0));
+  EXPECT_EQ(e->activeTechnique, e->techniques[1]);
+  EXPECT_EQ(e->activeTechniqueHandle, 0x0007FFFCu);
+  EXPECT_EQ(Device()->RenderState(d3d::rs::kAlphaRef), uint32_t(-1));  // -1.5 truncates to -1
+  // The local dirty words are all marked by the begin.
+  EXPECT_EQ(e->localDirty[0], 0xFF);
+  EndEffectPass(skin);
+  EXPECT_EQ(e->activePass, nullptr);
+  EXPECT_EQ(e->activeTechniqueHandle, 0u);
+  EXPECT_EQ(e->lastEndedPass, e->techniques[1]->passes[1]);
+  // An unknown name falls back to the first technique; bad indices begin nothing.
+  EXPECT_TRUE(BeginEffectPassByName(skin, "missing", 0, 0));
+  EXPECT_EQ(e->activeTechnique, e->techniques[0]);
+  EXPECT_FALSE(BeginEffectPassByIndex(skin, 2, 0, 0));
+  EXPECT_FALSE(BeginEffectPassByIndex(skin, 0, 1, 0));
+  EXPECT_TRUE(BeginEffectPassByIndex(skin, 1, 1, 1));
+}
+
+TEST(EffectStateTest, FloatStatesTruncateAndSaturate) {
+  EXPECT_EQ(FloatStateToInt(-1.5f), -1);
+  EXPECT_EQ(FloatStateToInt(3.0e9f), 2147483647);
+  EXPECT_EQ(FloatStateToInt(-3.0e9f), int32_t(0x80000000u));
+  EXPECT_EQ(FloatStateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+TEST_F(EffectLibraryTest, AnEffectWithoutTechniquesBeginsNothing) {
+  fx::EffectBuilder b;
+  b.AddVector("v", fx::RegisterFile::PixelFloat, 0);
+  Load(ResourceSetBlob({{"bare", b.Build()}}));
+  GameEffect* bare = Find("bare");
+  ASSERT_NE(bare, nullptr);
+  EXPECT_FALSE(BeginEffectPassByName(bare, "any", 0, 1));
+  EXPECT_FALSE(BeginEffectPassByIndex(bare, 0, 0, 1));
+}
+
+TEST_F(EffectLibraryTest, AnEmptyArchiveKeepsTheEffects) {
+  Load(ResourceSetBlob({{"skin", LitEffect(0.5f)}}));
+  Load(ResourceSetBlob({}));
+  EXPECT_NE(Find("skin"), nullptr);
+}
+
+TEST_F(EffectLibraryTest, VertexDeclarationsAreMadeOnDemandAndReused) {
+  static const d3d::VertexElement kElements[] = {{0, 0, 1, 0, 0, 0, 0}, {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
+  HandleRef ref;
+  FindVertexDeclaration(&ref, library, kElements);
+  EXPECT_EQ(ref.object, nullptr);
+  EXPECT_EQ(AddVertexDeclaration(library, kElements), 1u);
+  FindVertexDeclaration(&ref, library, kElements);
+  ASSERT_NE(ref.object, nullptr);
+  EXPECT_EQ(static_cast<VertexDeclarationEntry*>(ref.object)->key, kElements);
+  // A freed declaration's reference is taken again.
+  FreeHandle(&registryTable, &ref.handle);
+  EXPECT_EQ(AddVertexDeclaration(library, kElements), 1u);
+  HeapFree(ref.object, kAllocObject);
+}
+
+class GraphicsResourceTest : public RenderWorld {};
+
+TEST_F(GraphicsResourceTest, ObjectsFromASetAreFoundByNameInAnyCase) {
+  auto blob = ResourceSetBlob({{"FaceTex", {1, 2, 3, 4}}, {"body", {5}}, {"empty", {}}});
+  GraphicsResourceSet set;
+  GraphicsResourceSetInit(&set, blob.data(), uint32_t(blob.size()));
+  ASSERT_EQ(GraphicsResourceSetCount(&set), 3);
+  EXPECT_EQ(GraphicsResourceEntry(&set, 3), nullptr);
+  EXPECT_EQ(GraphicsResourceEntry(&set, -1), nullptr);
+  GraphicsResource resource;
+  GraphicsResourceBuild(&resource, &set, 0, 9);
+  ASSERT_EQ(resource.refCount, 3);
+  char query[16] = "FACETEX";
+  HandleRef ref;
+  FindGraphicsResource(&ref, &resource, query);
+  ASSERT_NE(ref.object, nullptr);
+  auto* item = static_cast<RenderItem*>(ref.object);
+  EXPECT_STREQ(item->name, "facetex");
+  EXPECT_EQ(item->dataSize, 4u);
+  EXPECT_EQ(item->extra, 9u);
+  char trailing[16] = "body";
+  trailing[10] = 'x';  // bytes after the terminator count
+  EXPECT_EQ(GraphicsResourceFindObject(&resource, trailing), nullptr);
+  GraphicsResourceRelease(&resource);
+  EXPECT_EQ(resource.refCount, 0);
+  EXPECT_EQ(resource.refs, nullptr);
+  GraphicsResourceSetRelease(&set);
+}
+
+TEST_F(GraphicsResourceTest, MalformedSetsAreReadOnlyAsFarAsTheyHold) {
+  auto blob = ResourceSetBlob({{"a", {1, 2}}, {"b", {3}}});
+  // Entry 1's data points past the blob; the count claims a third entry.
+  StoreLE32(blob.data() + 16 + 32 + 24, 5000);
+  StoreLE32(blob.data(), 3);
+  GraphicsResourceSet set;
+  GraphicsResourceSetInit(&set, blob.data(), uint32_t(blob.size()));
+  EXPECT_EQ(GraphicsResourceSetCount(&set), 2);  // only two fit before the data
+  EXPECT_EQ(GraphicsResourceEntryData(&set, 1), nullptr);
+  EXPECT_EQ(GraphicsResourceEntrySize(&set, 1), 0u);
+  StoreLE32(blob.data() + 12, 0xFFFFFFF0u);
+  GraphicsResourceSetInit(&set, blob.data(), uint32_t(blob.size()));
+  EXPECT_EQ(GraphicsResourceSetCount(&set), 0);
+  GraphicsResourceSetInit(&set, nullptr, 0);
+  EXPECT_EQ(GraphicsResourceSetCount(&set), 0);
+}
+
+TEST_F(GraphicsResourceTest, AddFromSetFillsFreeReferencesInOrder) {
+  auto blob = ResourceSetBlob({{"e0", {1}}, {"e1", {2}}, {"e2", {3}}});
+  GraphicsResourceSet set;
+  GraphicsResourceSetInit(&set, blob.data(), uint32_t(blob.size()));
+  GraphicsResource resource;
+  GraphicsResourceAllocArray(&resource, 4);
+  GraphicsResourceAddNamed(&resource, 0, "taken0", nullptr, 0, 0, 0);
+  GraphicsResourceAddNamed(&resource, 1, "x", nullptr, 0, 0, 0);
+  GraphicsResourceAddNamed(&resource, 2, "taken2", nullptr, 0, 0, 0);
+  DestroyRenderItemInTable(&resource.refs[1]);
+  GraphicsResourceAddFromSet(&resource, &set, 0, 0);
+  EXPECT_STREQ(GraphicsResourceResolveEntry(&resource, 1)->name, "e0");
+  EXPECT_STREQ(GraphicsResourceResolveEntry(&resource, 3)->name, "e1");
+  EXPECT_EQ(GraphicsResourceResolveEntry(&resource, 4), nullptr);
+  // Replacing an entry destroys the old object.
+  RenderItem* replacement = AllocRenderItem();
+  GraphicsResourceSetEntry(&resource, replacement, 3);
+  EXPECT_EQ(GraphicsResourceResolveEntry(&resource, 3), replacement);
+}
+
+TEST_F(GraphicsResourceTest, APackWithoutTheMagicIsOneUnnamedObject) {
+  std::vector<uint8_t> blob = {9, 8, 7, 6, 5};
+  PachHandle pack;
+  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  GraphicsResource resource;
+  GraphicsResourceLoadFromPack(&resource, &pack, 0, 0);
+  ASSERT_EQ(resource.refCount, 1);
+  auto* item = static_cast<RenderItem*>(GraphicsResourceResolveEntry(&resource, 0));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->name[0], 0);
+  EXPECT_EQ(item->dataSize, 5u);
+  PachRelease(&pack);
+}
+
+}  // namespace

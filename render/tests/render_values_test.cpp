@@ -1,0 +1,218 @@
+// Shader parameter tables, display timing, the view camera, effect view
+// vectors and the block arena.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/math/matrix.h"
+#include "render/block_arena.h"
+#include "render/display_timing.h"
+#include "render/effect_view.h"
+#include "render/render_data.h"
+#include "render/shader_parameter_data.h"
+#include "render/shader_parameter_table.h"
+#include "render/tests/render_test_support.h"
+#include "render/view_camera.h"
+
+namespace {
+
+struct Name {
+  char text[16] = {};
+  explicit Name(const char* s) { std::strncpy(text, s, 15); }
+};
+
+const ShaderParameter* Find(const char* shader, const char* parameter) {
+  return FindShaderParameter(Name(shader).text, Name(parameter).text);
+}
+
+TEST(ShaderParameterTableTest, CommonParametersAreFoundForAnyShader) {
+  const ShaderParameter* p = Find("", kCommonShaderParameters[0].name);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->reg, 0);
+  EXPECT_EQ(p->count, 4);
+  EXPECT_EQ(p->kind, uint32_t(kShaderParamBothFloat));
+  EXPECT_EQ(Find("no such shader", kCommonShaderParameters[20].name)->count, 84);
+  EXPECT_EQ(Find("no such shader", kShaderParameters3[0].name), nullptr);
+}
+
+TEST(ShaderParameterTableTest, ShaderNamesSelectTheirTables) {
+  // Names 3 and 4 share table 3.
+  const ShaderParameter* a = Find(kShaderNames[2], kShaderParameters3[12].name);
+  const ShaderParameter* b = Find(kShaderNames[3], kShaderParameters3[12].name);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a->reg, 233);
+  EXPECT_EQ(a->count, 12);
+  // A sampler: count 0, the sampler index in the register.
+  const ShaderParameter* s = Find(kShaderNames[0], kShaderParameters1[8].name);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->kind, uint32_t(kShaderParamSampler));
+  EXPECT_EQ(s->count, 0);
+  EXPECT_EQ(s->reg, 2);
+  // A shared float parameter keeps register and value form, its kind changes.
+  EXPECT_EQ(Find(kShaderNames[0], kShaderParameters1[3].name)->kind, 5u);
+  EXPECT_EQ(Find(kShaderNames[1], kShaderParameters1[3].name)->kind, 1u);
+  EXPECT_EQ(Find(kShaderNames[0], kShaderParameters1[1].name)->valueForm, 1u);
+}
+
+TEST(ShaderParameterTableTest, TheLastEntryOfTableTenIsAnsweredFromTheCommonTable) {
+  const ShaderParameter* p = Find(kShaderNames[10], kShaderParameters10[8].name);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p, Find("", kShaderParameters10[8].name));
+  EXPECT_EQ(p->reg, 213);
+}
+
+TEST(ShaderParameterTableTest, NamesCompareOverAllSixteenBytes) {
+  Name upper(kCommonShaderParameters[1].name);
+  upper.text[0] = char(std::toupper(upper.text[0]));
+  EXPECT_EQ(FindShaderParameter(Name("").text, upper.text), nullptr);
+  Name trailing(kCommonShaderParameters[1].name);
+  trailing.text[15] = 'x';
+  EXPECT_EQ(FindShaderParameter(Name("").text, trailing.text), nullptr);
+}
+
+TEST(DisplayTimingTest, RatesAndModes) {
+  const uint32_t zeroRate[8] = {0x40, 0, 0, 0, 0, 0, 0, 0};
+  ApplyDisplayParameters(zeroRate);
+  EXPECT_EQ(gDisplayTiming.frameRate, 60u);
+  EXPECT_EQ(gDisplayTiming.millisecondsPerFrame, 16u);
+  EXPECT_EQ(gDisplayTiming.width, 1280u);
+  EXPECT_EQ(gDisplayTiming.halfHeight, 360u);
+
+  const uint32_t pal[8] = {0x4, 1, 50, 0, 0, 1, 0, 0};
+  ApplyDisplayParameters(pal);
+  EXPECT_EQ(gDisplayTiming.modeConstant, kModeConstant576);
+  SwitchToHalfFrameRate();
+  EXPECT_EQ(gDisplayTiming.frameRate, 25u);
+  EXPECT_EQ(gDisplayTiming.millisecondsPerFrame, 40u);
+  SwitchToHalfFrameRate();  // 25 stays 25
+  EXPECT_EQ(gDisplayTiming.frameRate, 25u);
+  gDisplayTiming.halfRateHold = 1;
+  RestoreFullFrameRate();
+  EXPECT_EQ(gDisplayTiming.frameRate, 25u);
+  gDisplayTiming.halfRateHold = 0;
+  RestoreFullFrameRate();
+  EXPECT_EQ(gDisplayTiming.frameRate, 50u);
+  EXPECT_EQ(gDisplayTiming.millisecondsPerFrame, 20u);
+  RestoreFullFrameRate();
+  EXPECT_EQ(gDisplayTiming.frameRate, 50u);
+
+  SetDisplayModeSize(0x3);  // not in the table: only the code changes
+  EXPECT_EQ(gDisplayTiming.displayModeCode, 0x3u);
+  EXPECT_EQ(gDisplayTiming.width, 640u);
+  SetFrameRateConstants(45);  // not a rate of the table
+  EXPECT_EQ(gDisplayTiming.frameRate, 50u);
+  ApplyTestDisplayParameters();
+}
+
+class ViewCameraTest : public RenderWorld {};
+
+TEST_F(ViewCameraTest, ConstructionAndFocalLength) {
+  ViewCamera camera;
+  EXPECT_EQ(camera.viewport[2], 1280);
+  EXPECT_EQ(camera.forward.w, 1.0f);
+  EXPECT_EQ(camera.forward.z, 0.0f);
+  float a = kCameraHalfAngle * camera.fieldOfView;
+  EXPECT_EQ(camera.focalLength, ((1280.0f / std::sin(a)) * std::cos(a)) * kCameraHalfAngle);
+  ViewCameraSetViewport(&camera, 0, 0, 480, 640);
+  EXPECT_EQ(camera.focalLength, ((640.0f / std::sin(a)) * std::cos(a)) * kCameraHalfAngle);
+}
+
+TEST_F(ViewCameraTest, ProjectsTheAxisToTheCentreAndGuardsWZero) {
+  ViewCamera camera;
+  MatrixIdentity(&camera.view);
+  ViewCameraUpdate(&camera);
+  Vector4 in[2] = {{0, 0, 10, 1}, {0, 0, 0, 1}};
+  Vector4 out[2];
+  ViewCameraProjectPoints(&camera, out, in, 2);
+  EXPECT_FLOAT_EQ(out[0].x, 640.0f);
+  EXPECT_FLOAT_EQ(out[0].y, 360.0f);
+  // On the eye plane w is 0: the point keeps its clip value, no division.
+  EXPECT_TRUE(std::isfinite(out[1].x));
+  ViewCameraProjectPoints(&camera, out, in, 0);
+}
+
+TEST_F(ViewCameraTest, OrientationAndTheRenderersViews) {
+  ViewCamera camera;
+  MatrixIdentity(&camera.view);
+  ViewCameraUpdate(&camera);
+  EXPECT_FLOAT_EQ(camera.forward.z, 1.0f);
+  EXPECT_FLOAT_EQ(camera.yaw, 0.0f);
+  EXPECT_FLOAT_EQ(camera.pitch, -0.0f);
+  SetThreadViewMatrix(renderer, &camera);
+  EXPECT_EQ(renderer->mainView, &camera);
+  EXPECT_EQ(GetThreadRenderWordA(renderer), &camera);
+  Matrix4 vp;
+  ComputeCurrentViewProjection(&vp);
+  EXPECT_EQ(std::memcmp(&vp, &camera.viewProjection, sizeof vp), 0);
+  // With word B set the views are frozen.
+  SetThreadRenderWordB(renderer, 1);
+  MultiplyThreadMatrix(renderer, nullptr);
+  EXPECT_EQ(GetThreadRenderWordA(renderer), &camera);
+  SetThreadRenderWordB(renderer, 0);
+  Vector4 centre{0, 0, 5, 1};
+  EXPECT_EQ(IsPointInView(renderer, centre, 1.0f), 1u);
+  Vector4 far{100, 0, 5, 1};
+  EXPECT_EQ(IsPointInView(renderer, far, 1.0f), 0u);
+}
+
+TEST_F(ViewCameraTest, DestroyingTheCurrentCameraClearsTheViews) {
+  {
+    ViewCamera camera;
+    SetThreadViewMatrix(renderer, &camera);
+  }
+  EXPECT_EQ(renderer->mainView, nullptr);
+  EXPECT_EQ(GetThreadRenderWordA(renderer), nullptr);
+}
+
+TEST(EffectViewTest, FacingOffsetsKeepTheirRepeatedVector) {
+  // The original computes U - R twice and never R - U; the effect code
+  // reading the block depends on exactly these four vectors, so they stay.
+  Vector4 out[4];
+  ComputeFacingOffsets(out, Vector4{0, 0, 5, 9}, Vector4{0, 3, 0, 9});
+  const float expected[4][4] = {{-1, -1, 0, 0}, {-1, 1, 0, 0}, {-1, 1, 0, 0}, {1, 1, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(out[i].x, expected[i][0]) << i;
+    EXPECT_EQ(out[i].y, expected[i][1]) << i;
+    EXPECT_EQ(out[i].z, expected[i][2]) << i;
+    EXPECT_EQ(out[i].w, expected[i][3]) << i;
+  }
+  ComputeFacingOffsets(out, Vector4{0, 0, 1, 0}, Vector4{0, 0, 0, 0});
+  for (const Vector4& v : out) EXPECT_EQ(v.x * v.x + v.y * v.y + v.z * v.z, 0.0f);
+  ComputeFacingOffsets(out, Vector4{0, 1, 0, 0}, Vector4{0, 2, 0, 0});
+  EXPECT_EQ(out[0].y, -1.0f);
+  EXPECT_EQ(out[3].y, 1.0f);
+  Vector4 block[4];
+  FacingOffsetsInit(block);
+  EXPECT_EQ(block[2].w, 1.0f);
+}
+
+class BlockArenaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureRenderTestHeaps();
+    SetThreadHeap(0);
+  }
+};
+
+TEST_F(BlockArenaTest, ItemsComeFromBlocksOfEqualSize) {
+  BlockArena arena(16, 4, 1, 0);
+  EXPECT_EQ(arena.firstBlock, nullptr);  // nothing until the first item
+  uint8_t* items[5];
+  for (auto& p : items) p = static_cast<uint8_t*>(BlockArenaAlloc(&arena));
+  EXPECT_EQ(items[1], items[0] + 16);
+  EXPECT_NE(arena.firstBlock, arena.currentBlock);
+  EXPECT_EQ(items[4], arena.currentBlock->start);
+  EXPECT_EQ(HeapIndexOfBlock(arena.firstBlock), 1u);
+  EXPECT_EQ(GetThreadHeap(), 0u);
+  BlockArenaClear(&arena);
+  EXPECT_EQ(arena.firstBlock, nullptr);
+}
+
+TEST_F(BlockArenaTest, AnItemLargerThanABlockIsRefused) {
+  BlockArena arena(64, 0, 0, 1);
+  EXPECT_EQ(BlockArenaAlloc(&arena), nullptr);
+}
+
+}  // namespace
