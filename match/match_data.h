@@ -4,8 +4,10 @@
 #include <cstdint>
 
 namespace match_data {
-// Data-file name of an id's variant: hundreds, then the two-digit remainder.
-inline constexpr const char* kIdFileNameFormat = "id%03u%02u.pak";
+// Data-file name of an id's variant, as the directory index names files
+// (DIR/NAME): the record files' directory, then the hundreds and the
+// two-digit remainder as one name of five digits.
+inline constexpr const char* kIdFileNameFormat = "RECS/%03u%02u";
 // An id at or above this number never uses an alternate record's files.
 inline constexpr uint32_t kAlternateIdLimit = 22500;
 // Alternates chain; a chain longer than the id space is a loop in the data.

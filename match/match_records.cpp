@@ -1,6 +1,6 @@
 #include "match/match_records.h"
 
-#include "engine/files/file_lookup.h"
+#include "engine/files/file_system.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"

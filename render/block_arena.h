@@ -39,8 +39,8 @@ BlockArena* BlockArenaDelete(BlockArena* arena, uint32_t flags);
 
 class LinkBase {
  public:
-  LinkBase() = default;    // LinkBaseInit
-  virtual ~LinkBase();     // LinkBaseDtor
+  LinkBase() = default;  // LinkBaseInit
+  virtual ~LinkBase();   // LinkBaseDtor
   uint32_t link = 0;
 };
 LinkBase* LinkBaseDelete(LinkBase* object, uint32_t flags);

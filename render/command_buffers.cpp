@@ -52,8 +52,8 @@ uint32_t CurrentThreadSlot() {
 }
 
 RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategory, uint32_t bufferCount,
-                                 uint32_t threadSlotCount, uint32_t frameBlockUnits, const ThreadParams* params,
-                                 uint64_t, RenderSetupCallback setupCallback) {
+                                 uint32_t threadSlotCount, uint32_t frameBlockUnits,
+                                 const ThreadParams* params, uint64_t, RenderSetupCallback setupCallback) {
   if (bufferCount == 0 || threadSlotCount == 0 || threadSlotCount > kMaxThreadSlots) {
     EngineLog().error("render thread: {} buffers for {} thread slots cannot be laid out", bufferCount,
                       threadSlotCount);
@@ -82,7 +82,9 @@ RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategor
   blockBytes = (blockBytes + kFrameBlockAlignment - 1) / kFrameBlockAlignment * kFrameBlockAlignment;
   bool ok = blockBytes > 0 && blockBytes <= 0xFFFF0000u;
   for (uint8_t*& block : rt->frameBlocks) {
-    if (ok) block = static_cast<uint8_t*>(HeapAllocAligned(uint32_t(blockBytes), kFrameBlockAlignment, kAllocArray));
+    if (ok)
+      block =
+          static_cast<uint8_t*>(HeapAllocAligned(uint32_t(blockBytes), kFrameBlockAlignment, kAllocArray));
     ok = ok && block;
   }
   uint32_t descriptorBytes = bufferCount * uint32_t(sizeof(CommandBuffer));
@@ -170,8 +172,9 @@ void ResetCommandBuffers(RenderThread* rt) {
     rt->slotMap[t] = -1;
     uint32_t dropped = rt->droppedThisFrame[t].exchange(0, std::memory_order_relaxed);
     if (dropped)
-      EngineLog().warn("render: {} command records of thread slot {} did not fit their buffer and were dropped",
-                       dropped, t);
+      EngineLog().warn(
+          "render: {} command records of thread slot {} did not fit their buffer and were dropped", dropped,
+          t);
   }
   std::memcpy(rt->snapshot, rt->buffers, size_t(rt->bufferCount) * sizeof(CommandBuffer));
   uint8_t* block = rt->frameBlocks[rt->writeSlot & 1];
@@ -279,5 +282,7 @@ void EmitMarker(RenderCommandType type, uint32_t extra, uint32_t a = 0, uint32_t
 
 void EmitRenderCmd61(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets, 0); }
 void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets, 0); }
-void EmitRenderCmd63(void*, uint32_t a, uint32_t b) { EmitMarker(RenderCommandType::CmdSetDisplayArguments, 1, a, b); }
+void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
+  EmitMarker(RenderCommandType::CmdSetDisplayArguments, 1, a, b);
+}
 void PostFrameMarker(void*) { EmitMarker(RenderCommandType::CmdFrameEnd, 0); }

@@ -165,7 +165,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       uint32_t stream = RecordU32(r, 16);
       uint64_t mask = stream <= 95 ? uint64_t(1) << (31 - (95 - stream) / 3) : 0;
       if (device)
-        device->SetStreamSource(stream, Ptr<d3d::VertexBuffer>(r, 20), RecordU32(r, 28), RecordU32(r, 32), mask);
+        device->SetStreamSource(stream, Ptr<d3d::VertexBuffer>(r, 20), RecordU32(r, 28), RecordU32(r, 32),
+                                mask);
       return;
     }
     case T::CmdDrawIndexed: {
@@ -235,12 +236,13 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdSetViewport: {
       d3d::Viewport vp{float(RecordU32(r, 16)), float(RecordU32(r, 20)), float(RecordU32(r, 24)),
-                       float(RecordU32(r, 28)), RecordF32(r, 32), RecordF32(r, 36)};
+                       float(RecordU32(r, 28)), RecordF32(r, 32),        RecordF32(r, 36)};
       if (device) device->SetViewport(&vp);
       return;
     }
     case T::CmdCallObject:
-      if (auto* object = Ptr<RenderCommandCallable>(r, kRefObject)) object->ReplayRenderCommand(RecordU32(r, 28), 0);
+      if (auto* object = Ptr<RenderCommandCallable>(r, kRefObject))
+        object->ReplayRenderCommand(RecordU32(r, 28), 0);
       return;
     case T::CmdSetTexture: {
       uint32_t sampler = RecordU32(r, 24);
@@ -268,7 +270,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (device) WriteResult(r, 16, device->GetDepthStencilSurface());
       return;
     case T::CmdCreateIndexBuffer:
-      if (device) WriteResult(r, 28, device->CreateIndexBuffer(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24), 0));
+      if (device)
+        WriteResult(r, 28,
+                    device->CreateIndexBuffer(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24), 0));
       return;
     case T::CmdCreateVertexBuffer:
       if (device) WriteResult(r, 24, device->CreateVertexBuffer(RecordU32(r, 16), RecordU32(r, 20), 0));
@@ -278,11 +282,13 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (auto* res = Ptr<d3d::Resource>(r, 16); res && device) device->Release(res);
       return;
     case T::CmdLockVertexBuffer:
-      if (device) WriteResult(r, 24, device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, 16), 0, 0, 0));
+      if (device)
+        WriteResult(r, 24, device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, 16), 0, 0, 0));
       return;
     case T::CmdLockIndexBuffer:
       if (device)
-        WriteResult(r, 24, device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, 16), 0, RecordU32(r, 32), 0));
+        WriteResult(r, 24,
+                    device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, 16), 0, RecordU32(r, 32), 0));
       return;
     case T::CmdUnlockVertexBuffer:
       if (device) device->UnlockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, 16));
@@ -297,7 +303,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (!device) return;
       uint32_t previous = GetThreadHeap();
       SetThreadHeap(RecordU32(r, 64));
-      WriteResult(r, 40, device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0));
+      WriteResult(
+          r, 40,
+          device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0));
       uint32_t w = RecordU32(r, 24), h = RecordU32(r, 28), format0 = RecordU32(r, 32);
       d3d::SurfaceParameters first{0, 0, 0};
       WriteResult(r, 48, device->CreateSurface(w, h, format0, 0, &first));
@@ -321,7 +329,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (device)
         device->Resolve(RecordU32(r, 16), Ptr<const d3d::Rect>(r, 20), Ptr<d3d::Texture>(r, 28),
                         Ptr<const d3d::Point>(r, 36), RecordU32(r, 44), RecordU32(r, 48),
-                        Ptr<const d3d::Vector4>(r, 52), RecordF32(r, 60), RecordU32(r, 64), Ptr<const void>(r, 68));
+                        Ptr<const d3d::Vector4>(r, 52), RecordF32(r, 60), RecordU32(r, 64),
+                        Ptr<const void>(r, 68));
       return;
     case T::CmdNop54:
     case T::CmdNop55:
@@ -340,8 +349,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (!device) return;
       uint32_t previous = GetThreadHeap();
       SetThreadHeap(RecordU32(r, 44));
-      WriteResult(r, 36, device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, RecordU32(r, 24),
-                                               RecordU32(r, 28), RecordU32(r, 32), 0, 3));
+      WriteResult(r, 36,
+                  device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, RecordU32(r, 24),
+                                        RecordU32(r, 28), RecordU32(r, 32), 0, 3));
       SetThreadHeap(previous);
       return;
     }
@@ -351,7 +361,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (!item) return;
       uint32_t savedMode = GetGlobalRenderMode();
       SetGlobalRenderMode(RecordU32(r, 24));
-      const uint32_t description[6] = {0, RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 32), 0, RecordU32(r, 28)};
+      const uint32_t description[6] = {0, RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 32),
+                                       0, RecordU32(r, 28)};
       item->MakeRenderTarget(description, RecordU32(r, 28), RecordU32(r, 32));
       SetGlobalRenderMode(savedMode);
       return;
@@ -363,7 +374,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (renderer) RendererBeginDisplayTargets(renderer);
       return;
     case T::CmdEndDisplayTargets:
-      if (renderer && renderer->displayObjectEnabled && renderer->displayObject && renderer->displayObject->active)
+      if (renderer && renderer->displayObjectEnabled && renderer->displayObject &&
+          renderer->displayObject->active)
         EndDisplayTargets(renderer->displayObject);
       return;
     case T::CmdSetDisplayArguments:

@@ -53,7 +53,8 @@ void SetFrameRateConstants(uint32_t rate) {
   // A rate outside the table keeps the block's rate; a block cleared to 0
   // must not divide by it.
   if (gDisplayTiming.frameRate) gDisplayTiming.millisecondsPerFrame = 1000 / gDisplayTiming.frameRate;
-  if (gDisplayTiming.frameStep != 0.0f) gDisplayTiming.rateConstantB = kRateConstantBNumerator / gDisplayTiming.frameStep;
+  if (gDisplayTiming.frameStep != 0.0f)
+    gDisplayTiming.rateConstantB = kRateConstantBNumerator / gDisplayTiming.frameStep;
 }
 
 void SetDisplayModeSize(uint32_t modeCode) {
@@ -62,9 +63,9 @@ void SetDisplayModeSize(uint32_t modeCode) {
     uint32_t code, width, height, half;
   };
   static constexpr Size kSizes[] = {
-      {0x1, 640, 480, 240},   {0x2, 640, 480, 240},    {0x4, 640, 576, 288},  {0x8, 720, 480, 240},
-      {0x10, 720, 576, 288},  {0x20, 1920, 1080, 540}, {0x40, 1280, 720, 360}, {0x80, 1920, 1080, 540},
-      {0x100, 480, 272, 136},
+      {0x1, 640, 480, 240},   {0x2, 640, 480, 240},    {0x4, 640, 576, 288},
+      {0x8, 720, 480, 240},   {0x10, 720, 576, 288},   {0x20, 1920, 1080, 540},
+      {0x40, 1280, 720, 360}, {0x80, 1920, 1080, 540}, {0x100, 480, 272, 136},
   };
   for (const Size& s : kSizes) {
     if (s.code != modeCode) continue;

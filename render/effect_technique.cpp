@@ -29,7 +29,8 @@ uint32_t TechniqueHandle(uint32_t index) { return (index << 18) | 0x3FFFC; }
 
 fx::ValueSlot* ValueSlotOf(const fx::EffectRecord* e, uint32_t valueWord) {
   uint32_t slot = valueWord & fx::kValueSlotMask;
-  if (valueWord & fx::kValueShared) return e->sharedValues && *e->sharedValues ? *e->sharedValues + slot : nullptr;
+  if (valueWord & fx::kValueShared)
+    return e->sharedValues && *e->sharedValues ? *e->sharedValues + slot : nullptr;
   return e->localValues ? e->localValues + slot : nullptr;
 }
 

@@ -28,7 +28,8 @@ extern std::atomic<EffectArchive*> gEffectArchive;
 
 // Constructs the archive from a pack blob of `blobSize` bytes; `dataOffset`
 // applies to blobs without the pack header. Publishes it.
-EffectArchive* EffectArchiveInit(EffectArchive* archive, const uint8_t* blob, uint32_t blobSize, uint32_t dataOffset);
+EffectArchive* EffectArchiveInit(EffectArchive* archive, const uint8_t* blob, uint32_t blobSize,
+                                 uint32_t dataOffset);
 EffectArchive* EffectArchiveDelete(EffectArchive* archive, uint32_t flags);
 
 // False when the effect record's counts or handles are not usable; the game

@@ -51,7 +51,8 @@ void ComputeFacingOffsets(Vector4 out[4], const Vector4& a, const Vector4& b) {
   Vector4 u{b.x, b.y, b.z, kZero};
   Normalize3(&f);
   Normalize3(&u);
-  Vector4 r{CrossTerm(u.y, f.z, u.z, f.y), CrossTerm(u.z, f.x, u.x, f.z), CrossTerm(u.x, f.y, u.y, f.x), kZero};
+  Vector4 r{CrossTerm(u.y, f.z, u.z, f.y), CrossTerm(u.z, f.x, u.x, f.z), CrossTerm(u.x, f.y, u.y, f.x),
+            kZero};
   out[0] = Vector4{-r.x - u.x, -r.y - u.y, -r.z - u.z, kZero};
   // Vectors 1 and 2 are both U - R, as the effects that read them expect.
   out[1] = Vector4{u.x - r.x, u.y - r.y, u.z - r.z, kZero};

@@ -17,8 +17,8 @@ constexpr uint32_t kSetEntryBytes = 32;
 
 // Creates one render item into the reference, named from the source (at
 // most 15 characters, lower-cased). A failed allocation leaves {0, 0}.
-void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, const uint8_t* data, uint32_t size,
-                      uint32_t extra) {
+void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, const uint8_t* data,
+                      uint32_t size, uint32_t extra) {
   Name16 name;
   CopyName16(&name, nameSource);
   LowerName16(&name);
@@ -124,7 +124,8 @@ void GraphicsResourceRelease(GraphicsResource* r) {
     if (GraphicsObject* object = Resolve(ref)) {
       object->ReleaseGraphicsObjects();
       ResolveHandleRef(table, ref);
-      if (void* freed = FreeHandle(table, &ref->handle)) DeleteGraphicsObject(static_cast<GraphicsObject*>(freed), 1);
+      if (void* freed = FreeHandle(table, &ref->handle))
+        DeleteGraphicsObject(static_cast<GraphicsObject*>(freed), 1);
       ref->object = nullptr;
     }
   }
@@ -136,7 +137,8 @@ void GraphicsResourceRelease(GraphicsResource* r) {
 void GraphicsResourceAllocArray(GraphicsResource* r, int32_t n) {
   GraphicsResourceRelease(r);
   if (n <= 0) return;
-  auto* refs = static_cast<HandleRef*>(AllocHeapBlock(uint32_t(n) * uint32_t(sizeof(HandleRef)), kAllocArray));
+  auto* refs =
+      static_cast<HandleRef*>(AllocHeapBlock(uint32_t(n) * uint32_t(sizeof(HandleRef)), kAllocArray));
   if (uint64_t(n) * sizeof(HandleRef) > 0xFFFFFFF0u) refs = nullptr;
   if (!refs) {
     // Without its array the resource stays empty rather than claiming n references.
@@ -154,12 +156,13 @@ void GraphicsResourceBuild(GraphicsResource* r, const GraphicsResourceSet* set, 
   for (int32_t j = 0; j < r->refCount; ++j) {
     char name[16];
     NameFrom16(name, GraphicsResourceEntry(set, j)->name);
-    CreateObjectInto(&r->refs[j], j, name, GraphicsResourceEntryData(set, j), GraphicsResourceEntrySize(set, j),
-                     extra);
+    CreateObjectInto(&r->refs[j], j, name, GraphicsResourceEntryData(set, j),
+                     GraphicsResourceEntrySize(set, j), extra);
   }
 }
 
-void GraphicsResourceAddFromSet(GraphicsResource* r, const GraphicsResourceSet* set, uint32_t, uint32_t extra) {
+void GraphicsResourceAddFromSet(GraphicsResource* r, const GraphicsResourceSet* set, uint32_t,
+                                uint32_t extra) {
   int32_t n = GraphicsResourceSetCount(set);
   int32_t i = 0;
   for (int32_t j = 0; j < n; ++j, ++i) {
@@ -167,8 +170,8 @@ void GraphicsResourceAddFromSet(GraphicsResource* r, const GraphicsResourceSet* 
     if (i >= r->refCount) return;
     char name[16];
     NameFrom16(name, GraphicsResourceEntry(set, j)->name);
-    CreateObjectInto(&r->refs[i], j, name, GraphicsResourceEntryData(set, j), GraphicsResourceEntrySize(set, j),
-                     extra);
+    CreateObjectInto(&r->refs[i], j, name, GraphicsResourceEntryData(set, j),
+                     GraphicsResourceEntrySize(set, j), extra);
   }
 }
 

@@ -13,9 +13,9 @@ struct PachHandle;
 
 // One entry of a resource set as read from its blob.
 struct ResourceSetEntry {
-  char name[16];           // as stored (zero-padded; at most 15 characters used)
-  uint32_t size;           // bytes of data (0 when the entry has none)
-  const uint8_t* data;     // inside the blob, or null
+  char name[16];        // as stored (zero-padded; at most 15 characters used)
+  uint32_t size;        // bytes of data (0 when the entry has none)
+  const uint8_t* data;  // inside the blob, or null
 };
 
 // A resource set read from a blob. The blob is read through a bounds-checked
@@ -42,8 +42,8 @@ void GraphicsResourceSetRelease(GraphicsResourceSet* set);
 
 class GraphicsResource {
  public:
-  GraphicsResource();            // GraphicsResourceInit
-  virtual ~GraphicsResource();   // GraphicsResourceDestroy
+  GraphicsResource();           // GraphicsResourceInit
+  virtual ~GraphicsResource();  // GraphicsResourceDestroy
   GraphicsResource(const GraphicsResource&) = delete;
   GraphicsResource& operator=(const GraphicsResource&) = delete;
 
@@ -60,8 +60,8 @@ void GraphicsResourceBuild(GraphicsResource* resource, const GraphicsResourceSet
                            uint32_t extra);
 void GraphicsResourceAddFromSet(GraphicsResource* resource, const GraphicsResourceSet* set, uint32_t ignored,
                                 uint32_t extra);
-void GraphicsResourceAddNamed(GraphicsResource* resource, int32_t index, const char* name, const uint8_t* data,
-                              uint32_t size, uint32_t ignored, uint32_t extra);
+void GraphicsResourceAddNamed(GraphicsResource* resource, int32_t index, const char* name,
+                              const uint8_t* data, uint32_t size, uint32_t ignored, uint32_t extra);
 class GraphicsObject;
 // i outside the reference array changes nothing.
 void GraphicsResourceSetEntry(GraphicsResource* resource, GraphicsObject* object, int32_t i);

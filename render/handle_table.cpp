@@ -20,7 +20,8 @@ bool GrowHandleTable(HandleTable* table, uint32_t by) {
   if (newCount > kMaxHandleSlots) newCount = kMaxHandleSlots;
   uint32_t previousHeap = GetThreadHeap();
   SetThreadHeap(table->heap);
-  auto* slots = static_cast<HandleSlot*>(AllocHeapBlock(newCount * uint32_t(sizeof(HandleSlot)), kAllocArray));
+  auto* slots =
+      static_cast<HandleSlot*>(AllocHeapBlock(newCount * uint32_t(sizeof(HandleSlot)), kAllocArray));
   SetThreadHeap(previousHeap);
   if (!slots) {
     EngineLog().error("handle table: no memory for {} slots", newCount);

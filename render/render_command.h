@@ -97,13 +97,13 @@ inline constexpr uint32_t RecordUnits(const RenderCommandRecord& h) { return h.e
 // carries native addresses, the count is the least number of units that
 // holds what the replay reads (the single-component types read +32, so 2).
 inline constexpr int32_t kFixedExtraUnits[kHighestRenderCommand + 1] = {
-    0, 0, 0, 1, 1, 1, 2, 3, 2, 1,    // 0-9
-    1, 3, 2, 0, 2, 1, 0, 0, -1, -1,  // 10-19
-    2, 2, 2, 2, 2, -1, -1, 2, 2, 2,  // 20-29
-    2, 2, -1, 2, 1, 1, 1, 1, 0, 1,   // 30-39
-    1, 2, 1, 2, 2, 1, 2, 1, 1, 1,    // 40-49
-    4, 2, 2, 4, 0, 0, -1, 2, 2, 0,   // 50-59
-    1, 0, 0, 1, 1, 0, 1, 0,          // 60-67
+    0, 0, 0,  1, 1, 1,  2,  3, 2,  1,   // 0-9
+    1, 3, 2,  0, 2, 1,  0,  0, -1, -1,  // 10-19
+    2, 2, 2,  2, 2, -1, -1, 2, 2,  2,   // 20-29
+    2, 2, -1, 2, 1, 1,  1,  1, 0,  1,   // 30-39
+    1, 2, 1,  2, 2, 1,  2,  1, 1,  1,   // 40-49
+    4, 2, 2,  4, 0, 0,  -1, 2, 2,  0,   // 50-59
+    1, 0, 0,  1, 1, 0,  1,  0,          // 60-67
 };
 
 // Payload field access at byte offsets of a record (unaligned-safe).

@@ -11,7 +11,9 @@ using T = RenderCommandType;
 // Larger variable payloads than this can never fit a frame block window.
 constexpr uint64_t kMaxVariableBytes = 64u << 20;
 
-inline uint8_t* Begin(T type, uint32_t extra) { return static_cast<uint8_t*>(ReserveRecord(uint32_t(type), extra)); }
+inline uint8_t* Begin(T type, uint32_t extra) {
+  return static_cast<uint8_t*>(ReserveRecord(uint32_t(type), extra));
+}
 
 inline void StoreRef(uint8_t* r, size_t offset, const HandleRef* ref) {
   StoreRecordU32(r, offset, ref ? ref->handle : 0);
@@ -61,7 +63,9 @@ void EmitRenderCmd4(void*, uint32_t sampler, uint32_t state, uint32_t value) {
   CommitRecord(1);
 }
 
-void EmitRenderCmd5(void*, const HandleRef* declaration) { EmitRefOnly(T::CmdSetVertexDeclaration, declaration); }
+void EmitRenderCmd5(void*, const HandleRef* declaration) {
+  EmitRefOnly(T::CmdSetVertexDeclaration, declaration);
+}
 
 void EmitRenderCmd6(void*, const HandleRef* effect, uint32_t technique, uint32_t pass, uint32_t commit) {
   uint8_t* r = Begin(T::CmdBeginPassByIndex, 2);
@@ -190,7 +194,9 @@ void EmitRenderCmd38(void*) {
   if (Begin(T::CmdRestoreDefaultTargets, 0)) CommitRecord(0);
 }
 
-void EmitRenderCmd39(void*, d3d::Surface* const* variable) { EmitPointer(T::CmdSetDepthStencil, 1, variable); }
+void EmitRenderCmd39(void*, d3d::Surface* const* variable) {
+  EmitPointer(T::CmdSetDepthStencil, 1, variable);
+}
 void EmitRenderCmd40(void*, d3d::Surface** result) { EmitPointer(T::CmdGetDepthStencil, 1, result); }
 void EmitRenderCmd43(void*, d3d::Resource* resource) { EmitPointer(T::CmdReleaseResourceA, 2, resource); }
 void EmitRenderCmd44(void*, d3d::Resource* resource) { EmitPointer(T::CmdReleaseResourceB, 2, resource); }
@@ -205,8 +211,8 @@ void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c
   CommitRecord(2);
 }
 
-void EmitRenderCmd52(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour, float depth,
-                     uint32_t stencil) {
+void EmitRenderCmd52(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
+                     float depth, uint32_t stencil) {
   uint8_t* r = Begin(T::CmdClear, 2);
   if (!r) return;
   StoreRecordU32(r, 16, rectCount);

@@ -34,15 +34,19 @@ class RenderCommandCallable {
 void EmitRenderCmd3(void* scratch, uint32_t state, uint32_t value);
 void EmitRenderCmd4(void* scratch, uint32_t sampler, uint32_t state, uint32_t value);
 void EmitRenderCmd5(void* scratch, const HandleRef* declaration);
-void EmitRenderCmd6(void* scratch, const HandleRef* effect, uint32_t technique, uint32_t pass, uint32_t commit);
-void EmitRenderCmd8(void* scratch, const HandleRef* effect, const char* technique, uint32_t pass, uint32_t commit);
+void EmitRenderCmd6(void* scratch, const HandleRef* effect, uint32_t technique, uint32_t pass,
+                    uint32_t commit);
+void EmitRenderCmd8(void* scratch, const HandleRef* effect, const char* technique, uint32_t pass,
+                    uint32_t commit);
 void EmitRenderCmd9(void* scratch, const HandleRef* effect);
 void EmitRenderCmd10(void* scratch, const HandleRef* effect);
 void EmitRenderCmd12(void* scratch, d3d::IndexBuffer* buffer);
-void EmitRenderCmd14(void* scratch, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset, uint32_t stride);
+void EmitRenderCmd14(void* scratch, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset,
+                     uint32_t stride);
 void EmitRenderCmd15(void* scratch, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
                      uint32_t primitiveCount);
-void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride, const void* source);
+void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
+                     const void* source);
 // Commits a type-18 record without its vertices and answers where the
 // caller writes them (before the frame ends); null when dropped.
 void* ReserveInlineVertices(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride);
@@ -63,8 +67,8 @@ void EmitRenderCmd44(void* scratch, d3d::Resource* resource);
 // The variable holds a pointer to any resource (surface, texture, buffer).
 void EmitRenderCmd49(void* scratch, const void* variable);
 void EmitRenderCmd51(void* scratch, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c);
-void EmitRenderCmd52(void* scratch, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
-                     float depth, uint32_t stencil);
+void EmitRenderCmd52(void* scratch, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags,
+                     uint32_t colour, float depth, uint32_t stencil);
 void EmitRenderCmd53(void* scratch, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
                      const d3d::Point* destPoint, uint32_t destLevel, uint32_t destSlice,
                      const d3d::Vector4* clearColour, float clearDepth, uint32_t clearStencil,

@@ -43,7 +43,9 @@ RenderService* CreateRenderService(const ThreadParams* params) {
   return service;
 }
 
-RenderService* DeleteRenderService(RenderService* service, uint32_t flags) { return DeleteHeapObject(service, flags); }
+RenderService* DeleteRenderService(RenderService* service, uint32_t flags) {
+  return DeleteHeapObject(service, flags);
+}
 
 int32_t PostServiceCall(RenderService* service, ServiceFunction renderThreadFunction,
                         ServiceFunction serviceThreadFunction, uintptr_t argument, int32_t orderKey) {
@@ -64,7 +66,8 @@ int32_t PostServiceCall(RenderService* service, ServiceFunction renderThreadFunc
     }
     RtlLeaveCriticalSection(&service->sideLocks[side]);
     service->droppedPosts.fetch_add(1, std::memory_order_relaxed);
-    EngineLog().warn("render service: all {} calls of this frame are taken; call dropped", kServiceCallsPerSide);
+    EngineLog().warn("render service: all {} calls of this frame are taken; call dropped",
+                     kServiceCallsPerSide);
     return -1;
   }
 }
@@ -91,7 +94,8 @@ void RunServiceCalls(RenderService* service) {
     return ka < kb;
   });
   for (uint32_t i = 0; i < kServiceCallsPerSide; ++i)
-    if (calls[i].renderThreadFunction && calls[i].serviceThreadFunction) calls[i].serviceThreadFunction(calls[i].argument);
+    if (calls[i].renderThreadFunction && calls[i].serviceThreadFunction)
+      calls[i].serviceThreadFunction(calls[i].argument);
   std::memset(calls, 0, sizeof(ServiceCall) * kServiceCallsPerSide);
   RtlLeaveCriticalSection(&service->sideLocks[side]);
 }

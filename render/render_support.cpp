@@ -58,7 +58,8 @@ void BeginDisplayTargets(DisplayObject* display) {
   display->savedDepth = device->GetDepthStencilSurface();
   device->SetRenderTarget(0, renderer->colourSurface);
   device->SetDepthStencilSurface(renderer->depthSurface);
-  device->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0, kFarDepth, 0, 0);
+  device->Clear(0, nullptr, d3d::kClearAllTargets | d3d::kClearDepth | d3d::kClearStencil, 0, kFarDepth, 0,
+                0);
   display->active = 1;
 }
 
@@ -67,10 +68,10 @@ void EndDisplayTargets(DisplayObject* display) {
   Renderer* renderer = gRenderer.load();
   d3d::Device* device = renderer ? GetGraphicsDevice(renderer) : nullptr;
   if (!device) return;
-  device->Resolve(d3d::kResolveRenderTarget0, nullptr, display->colourTexture, nullptr, 0, 0, nullptr, kFarDepth, 0,
-                  nullptr);
-  device->Resolve(d3d::kResolveDepthStencil, nullptr, display->depthTexture, nullptr, 0, 0, nullptr, kFarDepth, 0,
-                  nullptr);
+  device->Resolve(d3d::kResolveRenderTarget0, nullptr, display->colourTexture, nullptr, 0, 0, nullptr,
+                  kFarDepth, 0, nullptr);
+  device->Resolve(d3d::kResolveDepthStencil, nullptr, display->depthTexture, nullptr, 0, 0, nullptr,
+                  kFarDepth, 0, nullptr);
   device->SetRenderTarget(0, display->savedTarget);
   device->SetDepthStencilSurface(display->savedDepth);
   device->Release(display->savedTarget);
@@ -85,8 +86,8 @@ void PresentThroughDisplayObject(DisplayObject* display) {
   d3d::Device* device = renderer ? GetGraphicsDevice(renderer) : nullptr;
   if (!display || !device) return;
   if (display->active) EndDisplayTargets(display);
-  device->Resolve(d3d::kResolveRenderTarget0, nullptr, display->frontTexture, nullptr, 0, 0, nullptr, kFarDepth, 0,
-                  nullptr);
+  device->Resolve(d3d::kResolveRenderTarget0, nullptr, display->frontTexture, nullptr, 0, 0, nullptr,
+                  kFarDepth, 0, nullptr);
   device->Present();
 }
 

@@ -65,7 +65,8 @@ void DestroyRenderTargetSet(RenderTargetSet* set) {
   }
   HandleTable* table = gRenderItemTable.load();
   for (int i = 0; i < 5; ++i)
-    if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i)))) item->ReleaseGraphicsObjects();
+    if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i))))
+      item->ReleaseGraphicsObjects();
   for (int i = 0; i < 5; ++i) DestroyRenderItemInTable(Refs(set, i));
 }
 

@@ -119,15 +119,17 @@ void ReplayCommandBuffers(RenderThread* rt) {
     uint32_t cursor = b.start;
     while (cursor < b.recordedEnd) {
       rt->replayCursor = cursor;
-      const auto* record = reinterpret_cast<const RenderCommandRecord*>(block + size_t(cursor) * kRenderUnitBytes);
+      const auto* record =
+          reinterpret_cast<const RenderCommandRecord*>(block + size_t(cursor) * kRenderUnitBytes);
       if (record->type == uint32_t(RenderCommandType::CmdFrameEnd)) return;
       if (record->type == uint32_t(RenderCommandType::CmdBufferEnd)) break;
       uint64_t units = uint64_t(record->extraUnits) + 1;
       // Every record is bounded by its buffer's recorded window.
       if (cursor + units > b.recordedEnd) {
         rt->malformedRecords.fetch_add(1, std::memory_order_relaxed);
-        EngineLog().error("render: record of type {} with {} extra units runs past its buffer; buffer {} skipped",
-                          record->type, record->extraUnits, i);
+        EngineLog().error(
+            "render: record of type {} with {} extra units runs past its buffer; buffer {} skipped",
+            record->type, record->extraUnits, i);
         break;
       }
       ExecuteCommand(record);

@@ -13,11 +13,11 @@
 
 // One buffer descriptor; positions and sizes in 16-byte units.
 struct CommandBuffer {
-  uint8_t* base;        // frame block the buffer lies in; null without a window
-  uint32_t position;    // where the next record goes
-  uint32_t end;         // first unit past the window
-  uint32_t recordedEnd; // position reached when the buffers were last reset
-  uint32_t start;       // first unit of the window
+  uint8_t* base;         // frame block the buffer lies in; null without a window
+  uint32_t position;     // where the next record goes
+  uint32_t end;          // first unit past the window
+  uint32_t recordedEnd;  // position reached when the buffers were last reset
+  uint32_t start;        // first unit of the window
 };
 
 // One row of a worker buffer table; a row whose buffer is -1 ends the table.
@@ -78,8 +78,9 @@ extern std::atomic<RenderThread*> gRenderThread;
 // on the given heap category; stores it in gRenderThread. Null, with a log
 // line, when any allocation fails (nothing is left allocated then).
 RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategory, uint32_t bufferCount,
-                                 uint32_t threadSlotCount, uint32_t frameBlockUnits, const ThreadParams* params,
-                                 uint64_t creatorThreadId, RenderSetupCallback setupCallback);
+                                 uint32_t threadSlotCount, uint32_t frameBlockUnits,
+                                 const ThreadParams* params, uint64_t creatorThreadId,
+                                 RenderSetupCallback setupCallback);
 // Stops the render threads first if they still run, then frees the command
 // memory and clears gRenderThread.
 void DestroyRenderThread(RenderThread* renderThread);

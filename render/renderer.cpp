@@ -94,7 +94,7 @@ void SetDeviceHoldLimit(Renderer* renderer, float limit) {
   if (renderer) renderer->deviceHoldLimit = limit;
 }
 
-float GetDeviceHoldLimit(Renderer* renderer) { return renderer ? renderer->deviceHoldLimit : 0.0f; }
+float GetDeviceHoldLimit(Renderer* renderer) { return renderer ? renderer->deviceHoldLimit.load() : 0.0f; }
 
 void StampRenderTime(Renderer* renderer) {
   if (renderer) renderer->renderStampCounter = Counter();
@@ -160,7 +160,9 @@ uint32_t IsPointInView(Renderer* renderer, const Vector4& point, float margin) {
 }
 
 uint32_t GetCurrentVideoModeCode(Renderer* renderer) { return renderer ? renderer->currentModeCode : 0; }
-uint32_t GetModeChangePending(Renderer* renderer) { return renderer ? renderer->modeChangePending.load() : 0; }
+uint32_t GetModeChangePending(Renderer* renderer) {
+  return renderer ? renderer->modeChangePending.load() : 0;
+}
 void SetRendererLoadingWord(Renderer* renderer, uint32_t value) {
   if (renderer) renderer->loadingWord = value;
 }

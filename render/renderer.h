@@ -29,7 +29,7 @@ struct Renderer {
   std::atomic<uint64_t> ownerThreadId;
   std::atomic<uint64_t> threadIds[3];
   RTL_CRITICAL_SECTION deviceLock;
-  float deviceHoldLimit;
+  std::atomic<float> deviceHoldLimit;
   uint64_t lastPresentCounter;
   uint64_t renderStampCounter;
   int64_t lastFrameInterval;
@@ -49,11 +49,11 @@ struct Renderer {
   uint32_t displayObjectEnabled;
   DisplayObject* displayObject;
   uint32_t displayArguments[2];
-  uint32_t clearEnabled;
-  uint32_t targetRedirect;
+  std::atomic<uint32_t> clearEnabled;
+  std::atomic<uint32_t> targetRedirect;  // written by drawing threads and the render thread
   Matrix4 mainViewMatrix;
   uint32_t lastFrameRate;
-  uint32_t loadingWord;
+  std::atomic<uint32_t> loadingWord;
   RenderContext* renderContexts[3];
   uint32_t deviceLockReady;  // the lock exists (device creation succeeded)
 };

@@ -35,7 +35,8 @@ BackBufferSize SizeOf(uint32_t code) {
 void SelectVideoMode(VideoModeRecord* record) {
   XVIDEO_MODE mode;
   XGetVideoMode(&mode);
-  bool pal576i = mode.VideoStandard == XC_VIDEO_STANDARD_PAL_I && mode.dwDisplayHeight == 576 && mode.fIsInterlaced;
+  bool pal576i =
+      mode.VideoStandard == XC_VIDEO_STANDARD_PAL_I && mode.dwDisplayHeight == 576 && mode.fIsInterlaced;
   BackBufferSize hd = BackBufferSizeTable[5];
   if (mode.fIsHiDef) {
     *record = {5, hd.width, hd.height, 0};
@@ -52,7 +53,8 @@ void ComputeVideoScaler(const VideoModeRecord* record, d3d::VideoScalerParameter
   BackBufferSize s = SizeOf(record->modeCode);
   bool needed = s.height != record->outputHeight || (record->fiftyHertz && s.width != record->outputWidth);
   if (needed)
-    *scaler = d3d::VideoScalerParameters{0, 0, s.width, s.height, record->outputWidth, record->outputHeight, 0};
+    *scaler =
+        d3d::VideoScalerParameters{0, 0, s.width, s.height, record->outputWidth, record->outputHeight, 0};
   else
     *scaler = d3d::VideoScalerParameters{};
 }
@@ -105,7 +107,9 @@ Renderer* CreateRenderer() {
   renderer->targetHeight = size.height;
   // The contexts were made before the size was known; they start on the back buffer.
   for (RenderContext* c : renderer->renderContexts)
-    if (c) c->viewport = d3d::Viewport{0, 0, float(size.width), float(size.height), kContextMinDepth, kContextMaxDepth};
+    if (c)
+      c->viewport =
+          d3d::Viewport{0, 0, float(size.width), float(size.height), kContextMinDepth, kContextMaxDepth};
 
   d3d::PresentParameters& pp = renderer->presentParameters;
   pp = d3d::PresentParameters{};
@@ -317,8 +321,8 @@ void ApplyVideoModeChange(Renderer* renderer) {
   CreateBackBufferSurfaces(renderer);
   if (renderer->displayObject) {
     AttachDisplayObject(renderer->displayObject, renderer);
-    ConfigureDisplayObject(renderer->displayObject, renderer->displayArguments[0], renderer->displayArguments[1],
-                           renderer);
+    ConfigureDisplayObject(renderer->displayObject, renderer->displayArguments[0],
+                           renderer->displayArguments[1], renderer);
   }
   AllocateRenderTargetSet();
   if (effectRun) FinishDisplayEffect(effect);

@@ -61,8 +61,10 @@ bool ResourceLoaderInit(ResourceLoader* loader, uint32_t capacity, const ThreadP
   // Arrays whose byte count does not fit 32 bits cannot be had.
   bool ok = uint64_t(capacity) * sizeof(ResourceLoaderSlot) < 0xFFFFFFF0u;
   if (ok && capacity) {
-    loader->slots = static_cast<ResourceLoaderSlot*>(AllocHeapBlock(capacity * sizeof(ResourceLoaderSlot), kAllocArray));
-    loader->keys = static_cast<std::atomic<uintptr_t>*>(AllocHeapBlock(capacity * sizeof(uintptr_t), kAllocArray));
+    loader->slots =
+        static_cast<ResourceLoaderSlot*>(AllocHeapBlock(capacity * sizeof(ResourceLoaderSlot), kAllocArray));
+    loader->keys =
+        static_cast<std::atomic<uintptr_t>*>(AllocHeapBlock(capacity * sizeof(uintptr_t), kAllocArray));
     loader->latched = static_cast<uint32_t*>(AllocHeapBlock(capacity * 4, kAllocArray));
     loader->requests = static_cast<std::atomic<uint32_t>*>(AllocHeapBlock(capacity * 4, kAllocArray));
     ok = loader->slots && loader->keys && loader->latched && loader->requests;

@@ -10,8 +10,8 @@
 #include "runtime/xapi/xcritical_section.h"
 
 struct ResourceLoaderSlot {
-  HANDLE event;    // manual reset; set when the slot's update step is done
-  char name[32];   // the event's name
+  HANDLE event;   // manual reset; set when the slot's update step is done
+  char name[32];  // the event's name
 };
 
 // The client steps: frame preparation (between frames, under the loader's

@@ -156,7 +156,8 @@ uint32_t AddVertexDeclaration(ShaderLibrary* library, const d3d::VertexElement* 
     SetThreadHeap(previousHeap);
     return 0;
   }
-  auto* entry = static_cast<VertexDeclarationEntry*>(AllocHeapBlock(sizeof(VertexDeclarationEntry), kAllocObject));
+  auto* entry =
+      static_cast<VertexDeclarationEntry*>(AllocHeapBlock(sizeof(VertexDeclarationEntry), kAllocObject));
   if (!entry) {
     SetThreadHeap(previousHeap);
     return 0;

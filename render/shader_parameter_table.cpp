@@ -65,6 +65,7 @@ const ShaderParameter* FindShaderParameter(const char shaderName[16], const char
   const Tables& t = GetTables();
   if (const ShaderParameter* p = Search(t.common, parameterName)) return p;
   for (int i = 0; i < 11; ++i)
-    if (std::memcmp(t.shaderNames[i], shaderName, 16) == 0) return Search(t.shader[kShaderNameTable[i] - 1], parameterName);
+    if (std::memcmp(t.shaderNames[i], shaderName, 16) == 0)
+      return Search(t.shader[kShaderNameTable[i] - 1], parameterName);
   return nullptr;
 }

@@ -152,7 +152,8 @@ void BuildPerspectiveMatrix(Matrix4* out, float f, float aspect, float n, float 
 
 void ViewCameraUpdate(ViewCamera* camera) {
   float aspect = gDisplayTiming.displaySelector == 1 ? kCameraAspect1 : kCameraAspect0;
-  BuildPerspectiveMatrix(&camera->projection, camera->fieldOfView, aspect, camera->nearPlane, camera->farPlane);
+  BuildPerspectiveMatrix(&camera->projection, camera->fieldOfView, aspect, camera->nearPlane,
+                         camera->farPlane);
   for (int c = 0; c < 4; ++c) camera->projection.at(1, c) *= kCameraMinusOne;
   SpriteMatrixUpdate(camera);
   RigidInverseOf(&camera->world, camera->view);
@@ -185,7 +186,8 @@ void ViewCameraUpdateViewProjection(ViewCamera* camera) {
 }
 
 void ViewCameraGetPosition(Vector4* out, ViewCamera* camera) {
-  *out = Vector4{camera->local.at(3, 0), camera->local.at(3, 1), camera->local.at(3, 2), camera->local.at(3, 3)};
+  *out =
+      Vector4{camera->local.at(3, 0), camera->local.at(3, 1), camera->local.at(3, 2), camera->local.at(3, 3)};
 }
 
 void ViewCameraProjectPoints(ViewCamera* camera, Vector4* out, const Vector4* in, int32_t count) {

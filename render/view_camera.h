@@ -39,8 +39,8 @@ class ViewCamera : public SceneNode {
   ViewCamera();            // ViewCameraInit
   ~ViewCamera() override;  // ViewCameraDestroy
 
-  virtual void UpdateViewProjection();      // ViewCameraUpdateViewProjection
-  virtual void GetPosition(Vector4* out);   // ViewCameraGetPosition
+  virtual void UpdateViewProjection();     // ViewCameraUpdateViewProjection
+  virtual void GetPosition(Vector4* out);  // ViewCameraGetPosition
 
   Matrix4 projection;
   Matrix4 view;

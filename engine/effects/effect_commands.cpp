@@ -41,7 +41,8 @@ void DestroyListenerLists() {
 }
 
 void CallListeners(EffectListenerList* list, const void* record) {
-  for (uint32_t i = 0; i < list->count; ++i) list->storage[i].callback(list->storage[i].context, list, record);
+  for (uint32_t i = 0; i < list->count; ++i)
+    list->storage[i].callback(list->storage[i].context, list, record);
 }
 
 void SetEffectItemStageFlag(EffectSet* set, uint32_t item, uint32_t flag) {
@@ -62,14 +63,27 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
       item.Start(command->valueB, command->valueC);
       item.SetValue(command->valueA);
       return 0;
-    case 1: item.RequestState(2); return 0;
-    case 2: item.RequestState(3); return 0;
-    case 3: SetEffectItemStageFlag(set, i, 1); return 0;
-    case 4: SetEffectItemStageFlag(set, i, 0); return 0;
-    case 5: return set->active[i] != 0 ? 1 : 0;
-    case 6: return set->active[i] != 0 && item.IsBusy() != 0 ? 1 : 0;
-    case 7: item.RequestState(4); return 0;
-    default: return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
+    case 1:
+      item.RequestState(2);
+      return 0;
+    case 2:
+      item.RequestState(3);
+      return 0;
+    case 3:
+      SetEffectItemStageFlag(set, i, 1);
+      return 0;
+    case 4:
+      SetEffectItemStageFlag(set, i, 0);
+      return 0;
+    case 5:
+      return set->active[i] != 0 ? 1 : 0;
+    case 6:
+      return set->active[i] != 0 && item.IsBusy() != 0 ? 1 : 0;
+    case 7:
+      item.RequestState(4);
+      return 0;
+    default:
+      return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <new>
 
-#include "engine/effects/effect_commands.h"
 #include "engine/blob.h"
+#include "engine/effects/effect_commands.h"
 #include "engine/effects/effect_data.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/math_data.h"
@@ -216,8 +216,8 @@ void UpdateEffectRequest(EffectRequest* r) {
 }
 
 void RequestEffectAtPosition(uint8_t bank, uint8_t effectId, uint8_t attachPoint, const float position[4]) {
-  EffectRequestTemplate t{bank, effectId, attachPoint, kNoActor, kNoStageObject, 1, 0, 0,
-                          position[0], position[1], position[2], position[3]};
+  EffectRequestTemplate t{bank, effectId, attachPoint, kNoActor,    kNoStageObject, 1,
+                          0,    0,        position[0], position[1], position[2],    position[3]};
   if (attachPoint == kAttachEnd || attachPoint == kAttachStop)
     SendNow(t);
   else if (gEffectRequestQueue)
@@ -227,7 +227,7 @@ void RequestEffectAtPosition(uint8_t bank, uint8_t effectId, uint8_t attachPoint
 void RequestAttachedEffect(uint8_t bank, uint8_t effectId, uint8_t attachPoint, uint8_t actorIndex,
                            uint8_t stageObjectIndex, uintptr_t object) {
   EffectRequestTemplate t{bank, effectId, attachPoint, actorIndex, stageObjectIndex, kNoPosition, 0, object,
-                          0.0f, 0.0f, 0.0f, 0.0f};
+                          0.0f, 0.0f,     0.0f,        0.0f};
   if (attachPoint == kAttachEnd || attachPoint == kAttachStop)
     SendNow(t);
   else if (gEffectRequestQueue)

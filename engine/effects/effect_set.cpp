@@ -49,14 +49,15 @@ void AttachItemGraphics(EffectSet* set, const uint8_t* graphics) {
   } else if (link >= 0 && uint32_t(link) < kEffectSetMaxItems) {
     // The index data names the item whose graphics this one shares; a link
     // to an item the set does not hold shares nothing.
-    if (set->items && uint32_t(link) < HeapArrayCount(set->items)) set->items[c].ShareGraphics(set->items[link]);
+    if (set->items && uint32_t(link) < HeapArrayCount(set->items))
+      set->items[c].ShareGraphics(set->items[link]);
   }
 }
 
 }  // namespace
 
-void FillEffectSetDescriptor(EffectSetDescriptor* d, uint32_t kind, int32_t number, uint16_t size, int32_t frameGroup,
-                             int32_t jobGroup, int32_t heapIndex) {
+void FillEffectSetDescriptor(EffectSetDescriptor* d, uint32_t kind, int32_t number, uint16_t size,
+                             int32_t frameGroup, int32_t jobGroup, int32_t heapIndex) {
   std::memset(d, 0, sizeof *d);
   d->kind = kind;
   d->number = number;
@@ -71,14 +72,28 @@ void BuildEffectSetFileName(char* name, uint32_t nameSize, const EffectSetDescri
   const char* alternative = nullptr;
   switch (d.kind) {
     case 0:
-    case 1: first = kEffectFileT0; alternative = kEffectFileAltT0; break;
-    case 2: first = kEffectFileT2; alternative = kEffectFileAltT2; break;
-    case 5: first = kEffectFileT5; alternative = kEffectFileAltT5; break;
-    case 6: first = kEffectFileT6; break;
-    case 7: first = kEffectFileT7; break;
+    case 1:
+      first = kEffectFileT0;
+      alternative = kEffectFileAltT0;
+      break;
+    case 2:
+      first = kEffectFileT2;
+      alternative = kEffectFileAltT2;
+      break;
+    case 5:
+      first = kEffectFileT5;
+      alternative = kEffectFileAltT5;
+      break;
+    case 6:
+      first = kEffectFileT6;
+      break;
+    case 7:
+      first = kEffectFileT7;
+      break;
     case 3: {
       uint32_t mode = gEffectFileSource ? gEffectFileSource->GameMode() : 0;
-      FormatString(name, nameSize, "%s", mode == kEffectModeSecondCommon ? kEffectFileT3Mode2 : kEffectFileT3);
+      FormatString(name, nameSize, "%s",
+                   mode == kEffectModeSecondCommon ? kEffectFileT3Mode2 : kEffectFileT3);
       return;
     }
     default:
@@ -109,6 +124,14 @@ void ReadEffectSetIndex(EffectSet* set, const uint8_t* data, uint32_t size) {
 }
 
 void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
+  // A second delivery replaces the items: the item positions count from 0
+  // again so that they stay inside the new array.
+  if (set->items) {
+    if (gEffectRenderPort) gEffectRenderPort->ReleaseSetGraphics(set);
+    HeapDeleteArray(set->items);
+    set->items = nullptr;
+  }
+  set->itemCount = 0;
   ThreadHeapScope scope(ResolveHeap(set->descriptor.heapIndex));
   int32_t heapIndex = int32_t(ResolveHeap(set->descriptor.heapIndex));
   SetHeapAllocMode(0);
@@ -220,7 +243,8 @@ void EffectSetFrameUpdate(EffectSet* set) {
   if (!set->ready || set->itemCount == 0 || !set->items) return;
   for (uint32_t i = 0; i < set->itemCount; ++i) {
     if (!set->active[i] || set->skipGraphicsCheck[i]) continue;
-    set->graphicsReady[i] = gEffectRenderPort && gEffectRenderPort->IsGraphicsItemRegistered(&set->items[i]) ? 1 : 0;
+    set->graphicsReady[i] =
+        gEffectRenderPort && gEffectRenderPort->IsGraphicsItemRegistered(&set->items[i]) ? 1 : 0;
     if (set->active[i] == 1 && set->items[i].IsBusy() != 0) set->active[i] = 2;
   }
 }
@@ -266,4 +290,5 @@ void DrawEffectSet(EffectSet* set) {
   port->EmitPassEnd(param);
 }
 
-EffectDrawSettings::EffectDrawSettings() : FrameHandler(0, 1), JobHandler(38, 1), drawParam(kEffectDrawParam) {}
+EffectDrawSettings::EffectDrawSettings()
+    : FrameHandler(0, 1), JobHandler(38, 1), drawParam(kEffectDrawParam) {}

@@ -5,6 +5,10 @@
 
 #include "engine/effects/effect_ports.h"
 
+// Resolves a handle reference against the renderer's table of shader
+// resources, storing and answering the object (null for a stale handle).
+void* ResolveHandle(HandleRef* ref);
+
 // Writes the type-5 record that binds a shader handle (EmitRenderCmd5Value).
 void EmitShaderBindCommand(HandleRef shader);
 

@@ -174,6 +174,7 @@ void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
   uint32_t slot = 0;
   while (cursor + kSeparatorSize <= size) {
     if (image[cursor] != 0xFF) {
+      if (cursor + kDirectoryRecordHeaderSize > size) return;
       DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
       cursor += kDirectoryRecordHeaderSize + h.itemWords * 4;
       continue;

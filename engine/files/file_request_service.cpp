@@ -314,22 +314,26 @@ FileRequestRecord* FindFileRequest(FileRequestId id) {
   return FileRequestFindById(gFileRequestTable, id);
 }
 
-int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) {
+namespace {
+
+// Cancels under the record's and the table's locks; with an expected id the
+// record must still carry it (it may have completed and been reused since
+// it was looked up), otherwise the request is gone already.
+int32_t CancelLocked(FileRequestRecord* r, int32_t force, const FileRequestId* expected) {
   if (!r || !gFileRequestTable) return 1;
   std::lock_guard recordGuard(r->lock);
   std::lock_guard tableGuard(gFileRequestTable->lock);
+  if (expected && (r->state == RequestFree || r->location.sector != expected->sector || r->serial != expected->serial))
+    return 1;
   if (r->state == RequestFree || r->state == RequestCached) return 1;
   if (r->state == RequestComplete) return 0;
   if (force) {
-    if (r == gCurrentRequest) {
+    if (r == gCurrentRequest.load()) {
       if (r->file && !r->closed) GetFileServicePort()->Cancel(r->file, false);
-      CloseFileObject(r);
-      FreeOwnedBuffer(r);
       gCurrentRequest = nullptr;
-    } else {
-      CloseFileObject(r);
-      FreeOwnedBuffer(r);
     }
+    CloseFileObject(r);
+    FreeOwnedBuffer(r);
     ClearRecord(r);
     FileRequestMoveToBack(gFileRequestTable, r);
     return 1;
@@ -341,6 +345,10 @@ int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) {
     r->state = RequestCancel;
   return 1;
 }
+
+}  // namespace
+
+int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) { return CancelLocked(r, force, nullptr); }
 
 void CancelFileRequestWait(FileRequestRecord* r) {
   while (!CancelFileRequest(r, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -402,7 +410,7 @@ void RequestIdRelease(FileRequestId id) {
     if (!r) return;
     // Inside its own completion the request is finishing already.
     if (tInCompletion && r->state == RequestComplete) return;
-    if (CancelFileRequest(r, 1)) return;
+    if (CancelLocked(r, 1, &id)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -410,6 +418,6 @@ void RequestIdRelease(FileRequestId id) {
 int32_t RequestIdReleaseAbandoned(FileRequestId id) {
   FileRequestRecord* r = FindFileRequest(id);
   if (!r || r->state != RequestAbandoned) return 0;
-  CancelFileRequest(r, 1);
+  CancelLocked(r, 1, &id);
   return 1;
 }

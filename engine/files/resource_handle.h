@@ -4,6 +4,10 @@
 // itself ready. Loading again or destroying the handle first cancels a
 // request still under way, and destruction waits for a completion that is
 // running, so a callback never reaches a destroyed handle.
+//
+// A derived class calls ResourceHandleDestroy first in its own destructor:
+// the base destructor runs after the derived members are gone, too late
+// to hold off a completion that is calling the derived data operation.
 #pragma once
 
 #include <atomic>

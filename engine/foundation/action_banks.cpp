@@ -95,8 +95,8 @@ bool ConvertActionBank(ActionBank* bank, ByteView data, uint16_t bankIndex) {
   }
   uint64_t recordBytes = uint64_t(recordCount) * kActionRecordSize;
   if (!data.Has(kActionBankHeaderSize, recordBytes)) {
-    EngineLog().warn("action bank {}: {} records do not fit in {} bytes; bank left empty", bankIndex, recordCount,
-                     data.size());
+    EngineLog().warn("action bank {}: {} records do not fit in {} bytes; bank left empty", bankIndex,
+                     recordCount, data.size());
     return false;
   }
   ByteReader reader(data, kActionBankHeaderSize);
@@ -154,7 +154,8 @@ void LoadActionBanks(EntryCache16* cache, const uint8_t* blob, uint32_t blobSize
       cache->banks[i] = ActionBank{};
       uint8_t* data = PachExtractEntry(&pack, int32_t(i));
       if (!data) continue;
-      ConvertActionBank(&cache->banks[i], ByteView(data, PachEntryUnpackedSize(&pack, int32_t(i))), uint16_t(i));
+      ConvertActionBank(&cache->banks[i], ByteView(data, PachEntryUnpackedSize(&pack, int32_t(i))),
+                        uint16_t(i));
       FilesFree(data);
     }
   }

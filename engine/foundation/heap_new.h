@@ -47,7 +47,8 @@ T* HeapNewArray(uint32_t count) {
 
 template <typename T>
 uint32_t HeapArrayCount(const T* elements) {
-  return elements ? *reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(elements) - kArrayCountBytes)
+  return elements ? *reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(elements) -
+                                                       kArrayCountBytes)
                   : 0;
 }
 

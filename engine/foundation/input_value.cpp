@@ -24,5 +24,6 @@ void ApplyInterpreterValue(ActorInputState* state, uint32_t value) {
   if (state->sectorIndex == -1)
     state->resolvedSector = -1;
   else
-    state->resolvedSector = gResolveInputSector ? gResolveInputSector(state, state->sectorIndex) : state->sectorIndex;
+    state->resolvedSector =
+        gResolveInputSector ? gResolveInputSector(state, state->sectorIndex) : state->sectorIndex;
 }

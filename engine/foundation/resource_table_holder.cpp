@@ -24,7 +24,8 @@ ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize)
   int32_t index = PachFindEntry(&pack, kResourceTableEntryKey);
   uint8_t* entry = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
   if (!entry) {
-    EngineLog().warn("resource table: the pack holds no entry {}; no table published", kResourceTableEntryKey);
+    EngineLog().warn("resource table: the pack holds no entry {}; no table published",
+                     kResourceTableEntryKey);
     PachRelease(&pack);
     return;
   }

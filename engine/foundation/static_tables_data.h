@@ -9,14 +9,13 @@ inline constexpr float kSquareCornerHalfSize = 0.5f;
 
 // Node names of the 51 bone slots of the actor models, by slot.
 inline constexpr const char* kBoneSlotNameTexts[51] = {
-    "hips",       "spine",      "spine1",     "spine2",     "neck",       "head",      "head_end",
-    "shoulder_l", "arm_l",      "forearm_l",  "hand_l",     "fingers_l",  "thumb_l",   "shoulder_r",
-    "arm_r",      "forearm_r",  "hand_r",     "fingers_r",  "thumb_r",    "upleg_l",   "leg_l",
-    "foot_l",     "toe_l",      "upleg_r",    "leg_r",      "foot_r",     "toe_r",     "jaw",
-    "eye_l",      "eye_r",      "brow_l",     "brow_r",     "mouth",      "chest",     "belly",
-    "glove_l",    "glove_r",    "shoe_l",     "shoe_r",     "trunks",     "belt",      "hair",
-    "hair_end",   "cape",       "cape_end",   "elbow_l",    "elbow_r",    "knee_l",    "knee_r",
-    "wrist_l",    "wrist_r",
+    "hips",   "spine",     "spine1",   "spine2",    "neck",     "head",       "head_end", "shoulder_l",
+    "arm_l",  "forearm_l", "hand_l",   "fingers_l", "thumb_l",  "shoulder_r", "arm_r",    "forearm_r",
+    "hand_r", "fingers_r", "thumb_r",  "upleg_l",   "leg_l",    "foot_l",     "toe_l",    "upleg_r",
+    "leg_r",  "foot_r",    "toe_r",    "jaw",       "eye_l",    "eye_r",      "brow_l",   "brow_r",
+    "mouth",  "chest",     "belly",    "glove_l",   "glove_r",  "shoe_l",     "shoe_r",   "trunks",
+    "belt",   "hair",      "hair_end", "cape",      "cape_end", "elbow_l",    "elbow_r",  "knee_l",
+    "knee_r", "wrist_l",   "wrist_r",
 };
 // Entries 0 and 2 of FixedNames (entry 1 comes from another initialiser).
 inline constexpr const char* kFixedName0 = "camera";
@@ -24,13 +23,13 @@ inline constexpr const char* kFixedName1 = "target";
 inline constexpr const char* kFixedName2 = "light";
 // The twelve names of NameTable12, by index.
 inline constexpr const char* kNameTable12Texts[12] = {
-    "round1", "round2", "round3", "round4", "round5", "round6",
+    "round1", "round2", "round3", "round4",  "round5",  "round6",
     "round7", "round8", "round9", "round10", "round11", "round12",
 };
 // Motion names: the motion tasks read entry i as "motion" with its number.
 inline constexpr uint32_t kMotionNameCount = 193;
 inline constexpr char kMotionNameFormat[] = "motion%03u";
-inline constexpr const char* kDrawingNameTexts[8] = {"line", "box", "sphere", "cross",
+inline constexpr const char* kDrawingNameTexts[8] = {"line", "box",   "sphere", "cross",
                                                      "grid", "arrow", "circle", "text"};
 inline constexpr const char* kCommandNameText = "command";
 

@@ -123,7 +123,8 @@ int32_t ForEachTableAEntry(TableAList* out, uint32_t, uint16_t category, uint32_
     uint8_t kind = TableAEntryListKind(e);
     if (kind == 1) continue;
     if ((flags & 2) && kind == 2) continue;
-    if ((flags & 1) && !(gCategoryItemAvailable && gCategoryItemAvailable(category, TableAEntryId(e)))) continue;
+    if ((flags & 1) && !(gCategoryItemAvailable && gCategoryItemAvailable(category, TableAEntryId(e))))
+      continue;
     uint32_t before = out ? out->count : 0;
     Append(out, e);
     if (out && out->count > before) ++appended;

@@ -35,10 +35,9 @@ void SetRows(Matrix4* out, const float (&v)[16]) {
 
 void EulerFromSinCos(Matrix4* out, float c0, float c1, float c2, float s0, float s1, float s2) {
   const float z = kMatrixZero;
-  SetRows(out, {c1 * c2, c1 * s2, -s1, z,
-                std::fma(s0 * s1, c2, -(c0 * s2)), std::fma(s0 * s1, s2, c0 * c2), s0 * c1, z,
-                std::fma(c0 * s1, c2, s0 * s2), std::fma(c0 * s1, s2, -(s0 * c2)), c0 * c1, z,
-                z, z, z, kMatrixOne});
+  SetRows(out, {c1 * c2, c1 * s2, -s1, z, std::fma(s0 * s1, c2, -(c0 * s2)), std::fma(s0 * s1, s2, c0 * c2),
+                s0 * c1, z, std::fma(c0 * s1, c2, s0 * s2), std::fma(c0 * s1, s2, -(s0 * c2)), c0 * c1, z, z,
+                z, z, kMatrixOne});
 }
 
 }  // namespace
@@ -139,8 +138,7 @@ void MatrixRotationFromTwoBinaryAngles(Matrix4* out, BinaryAngle a, BinaryAngle 
   float sa = SinBinaryAngle(a);
   float sb = SinBinaryAngle(b);
   const float z = kMatrixZero;
-  const float rows[12] = {cb, sa * sb, -(ca * sb), z,
-                          sb, ca - sa * cb, ca * cb + sa, z,
+  const float rows[12] = {cb, sa * sb,       -(ca * sb),   z, sb, ca - sa * cb, ca * cb + sa, z,
                           sb, -ca - sa * cb, ca * cb - sa, z};
   for (int i = 0; i < 12; ++i) out->m[i] = rows[i];
 }
@@ -163,10 +161,9 @@ void MatrixRotationEulerVectorXYX(Matrix4* out, const Vector4& angles) {
   VectorSinCos(&s, &c, angles);
   float c0 = c.x, c1 = c.y, c2 = c.z, s0 = s.x, s1 = s.y, s2 = s.z;
   const float z = kMatrixZero;
-  SetRows(out, {c1, s1 * s0, -(c0 * s1), z,
-                s2 * s1, std::fma(c0, c2, -(s0 * s2 * c1)), std::fma(s0, c2, c0 * s2 * c1), z,
-                s1 * c2, -std::fma(s0 * c2, c1, c0 * s2), std::fma(c0 * c2, c1, -(s0 * s2)), z,
-                z, z, z, kMatrixOne});
+  SetRows(out, {c1, s1 * s0, -(c0 * s1), z, s2 * s1, std::fma(c0, c2, -(s0 * s2 * c1)),
+                std::fma(s0, c2, c0 * s2 * c1), z, s1 * c2, -std::fma(s0 * c2, c1, c0 * s2),
+                std::fma(c0 * c2, c1, -(s0 * s2)), z, z, z, z, kMatrixOne});
 }
 
 void MatrixFromRotationAndPosition(Matrix4* out, const Vector4& position, const Vector4& angles) {
@@ -186,8 +183,8 @@ void MatrixRotationAxis(Matrix4* out, const Vector3& axis, float angle) {
   const float o = kMatrixZero;
   SetRows(out, {std::fma(x * x, t, c), std::fma(t * x, y, s * z), std::fma(t * x, z, -(s * y)), o,
                 std::fma(t * x, y, -(s * z)), std::fma(y * y, t, c), std::fma(t * y, z, s * x), o,
-                std::fma(t * x, z, s * y), std::fma(t * y, z, -(s * x)), std::fma(z * z, t, c), o,
-                o, o, o, kMatrixOne});
+                std::fma(t * x, z, s * y), std::fma(t * y, z, -(s * x)), std::fma(z * z, t, c), o, o, o, o,
+                kMatrixOne});
 }
 
 void MatrixScaling(Matrix4* out, const Vector3& scale) {

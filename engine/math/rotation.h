@@ -23,8 +23,8 @@ void MatrixRotationZY(Matrix4* out, const Vector4& angles);
 void VectorSinCos(Vector4* sines, Vector4* cosines, const Vector4& angles);
 
 // Binary-angle rotations.
-void MatrixRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);     // all 16 elements
-void MatrixSetRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);  // rows 0-2 only
+void MatrixRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);                // all 16 elements
+void MatrixSetRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);             // rows 0-2 only
 void MatrixRotationFromTwoBinaryAngles(Matrix4* out, BinaryAngle a, BinaryAngle b);  // rows 0-2 only
 // Rx(a0) * Ry(a1) * Rz(a2) from three binary angles.
 void MatrixRotationEulerBinary(Matrix4* out, const BinaryAngle angles[3]);

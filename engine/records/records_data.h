@@ -59,3 +59,21 @@ namespace records_data {
 inline constexpr const char* kSlotTextPlaceholder = "---";
 inline constexpr const char* kSlotNumberFormat = "%d";
 }  // namespace records_data
+
+namespace records_data {
+// Id value queries. A value that cannot be computed (no slot data yet,
+// keys past 13, key 11 without a record) reads as zero on the record screens.
+inline constexpr float kQueryDefaultValue = 0.0f;
+// Key 11 is the fighter's height: the record keeps centimetres in its s16 at
+// +24; the value is in metres, which the measure text takes as it is.
+inline constexpr float kHeightValueFactor = 0.01f;
+inline constexpr float kHeightTextFactor = 1.0f;
+// Format texts of the queries' text forms: A for the general keys (integer
+// and decimal), B for key 12 (a percentage), D for key 13 of a record whose
+// kind byte is 1 (the locator's text in place of a number).
+inline constexpr const char* kQueryFormatA0 = "%d";
+inline constexpr const char* kQueryFormatA1 = "%.2f";
+inline constexpr const char* kQueryFormatB0 = "%d%%";
+inline constexpr const char* kQueryFormatB1 = "%.1f%%";
+inline constexpr const char* kQueryFormatD = "%s";
+}  // namespace records_data

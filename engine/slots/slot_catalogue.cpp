@@ -18,7 +18,8 @@ int32_t FindRecord12Count(const SlotCatalogue* catalogue, int32_t row, int32_t s
   return 0;
 }
 
-const SlotCatalogueEntry* FindRecord12At(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t id) {
+const SlotCatalogueEntry* FindRecord12At(const SlotCatalogue* catalogue, int32_t row, int32_t slot,
+                                         int32_t id) {
   const SlotCatalogueList* list = ListOf(catalogue, row, slot);
   if (!list || !list->entries || list->count == 0) return nullptr;
   return &list->entries[FindRecord12Count(catalogue, row, slot, id)];

@@ -31,4 +31,5 @@ extern SlotCatalogue* gSlotCatalogue;
 int32_t FindRecord12Count(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t id);
 // The entry at that index (the first entry when the id is not listed);
 // null when the list has no entries.
-const SlotCatalogueEntry* FindRecord12At(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t id);
+const SlotCatalogueEntry* FindRecord12At(const SlotCatalogue* catalogue, int32_t row, int32_t slot,
+                                         int32_t id);

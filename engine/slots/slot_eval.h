@@ -15,7 +15,8 @@ void SlotEvalKernel(SlotStatsRecord* record);
 
 int32_t SlotEvalStepA(SlotTable* table, SlotStatsRecord* stats, const SlotSelection* selection);
 // record may be null; category 0..6 names a player record.
-int32_t SlotEvalStepB(SlotTable* table, SlotStatsRecord* stats, const SlotEntryRecord* record, int32_t category);
+int32_t SlotEvalStepB(SlotTable* table, SlotStatsRecord* stats, const SlotEntryRecord* record,
+                      int32_t category);
 // 1 when the game data's tables exist, else 0.
 int32_t SlotEvalStepC(SlotTable* table, SlotStatsRecord* stats);
 

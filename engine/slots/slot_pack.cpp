@@ -109,7 +109,8 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
       }
       const uint8_t* records = nullptr;
       int32_t n = UsableRecordCount(&pack, row, slot, &records);
-      for (int32_t i = 0; i < n; ++i) ReadSlotItemRecord(ByteView(records + size_t(i) * kSlotItemRecordSize, kSlotItemRecordSize), dst++);
+      for (int32_t i = 0; i < n; ++i)
+        ReadSlotItemRecord(ByteView(records + size_t(i) * kSlotItemRecordSize, kSlotItemRecordSize), dst++);
       cell->count += n;
     }
   if (scratch) HeapFree(scratch, kAllocArray);

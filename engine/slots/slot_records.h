@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/records/id_records.h"
+
 // A slot entry: index into the store's assignment table (0xFFFF unused),
 // slot, item id, the entry's own value (a level), one more halfword.
 struct SlotEntry {
@@ -26,6 +28,3 @@ inline constexpr uint16_t kUnusedSlotHalfword = 0xFFFF;
 // this least form).
 uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t slot);
 
-// A player id: 0 <= id < 7.
-inline bool IsValidCategory(int32_t id) { return id >= 0 && id < 7; }
-inline int32_t CategoryOfId(int32_t id) { return id / 100; }

@@ -23,7 +23,8 @@ void ApplyStoredRecord(SlotSelection* selection, int32_t id) {
 
 const SlotEntryTableEntry* GetEntryC(int32_t index) {
   // The index comes from an actor's record: it is checked against the table.
-  if (!gSlotEntryTable || !gSlotEntryTable->entries || index < 0 || index >= gSlotEntryTable->count) return nullptr;
+  if (!gSlotEntryTable || !gSlotEntryTable->entries || index < 0 || index >= gSlotEntryTable->count)
+    return nullptr;
   return &gSlotEntryTable->entries[index];
 }
 
@@ -33,7 +34,8 @@ int32_t CollectRecordSlotValues(SlotSelection* selection, int32_t categoryId) {
     return 1;
   }
   const SlotRecordStoreView* store = gSlotRecordStore;
-  const SlotEntryRecord* record = store && store->playerSlotEntries ? store->playerSlotEntries(categoryId) : nullptr;
+  const SlotEntryRecord* record =
+      store && store->playerSlotEntries ? store->playerSlotEntries(categoryId) : nullptr;
   if (!record) return 1;
   for (const SlotEntry& e : record->entries) {
     if (e.index == kUnusedSlotHalfword || e.index >= store->assignmentCount || !store->assignments) continue;

@@ -1,8 +1,8 @@
 #include "engine/slots/slot_table.h"
 
 #include <bit>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_pack.h"
@@ -28,14 +28,30 @@ constexpr uint32_t Bits(std::initializer_list<int> values) {
 }
 constexpr uint32_t kAnyValue = 1u << 31;
 constexpr uint32_t kAcceptedValues[kSlotItemFieldCount] = {
-    Bits({1, 3, 4, 5, 10}),          Bits({1, 8, 9, 10}),    Bits({2, 8, 9, 10}),
-    Bits({4, 5, 6, 7, 8, 9, 10}),    Bits({1, 3, 4, 5, 9, 10}), Bits({1, 2, 8, 9, 10}),
-    Bits({3, 4, 5, 6, 7, 8, 9, 10}), Bits({1, 2, 3, 4, 5, 6, 7}), Bits({1, 3, 8, 9, 10}),
-    Bits({3, 8, 9, 10}),             Bits({1, 3, 8, 9, 10}), Bits({1, 2, 3, 4, 5, 6, 7}),
-    Bits({1, 2, 3, 4, 5, 6, 7, 9, 10}), Bits({8, 9, 10}),    Bits({1, 8, 9, 10}),
-    Bits({1, 10}),                   Bits({2, 9, 10}),       Bits({8}),
-    kAnyValue,                       kAnyValue,              kAnyValue,
-    Bits({10}),                      Bits({6, 7}),           Bits({4, 5, 6, 7}),
+    Bits({1, 3, 4, 5, 10}),
+    Bits({1, 8, 9, 10}),
+    Bits({2, 8, 9, 10}),
+    Bits({4, 5, 6, 7, 8, 9, 10}),
+    Bits({1, 3, 4, 5, 9, 10}),
+    Bits({1, 2, 8, 9, 10}),
+    Bits({3, 4, 5, 6, 7, 8, 9, 10}),
+    Bits({1, 2, 3, 4, 5, 6, 7}),
+    Bits({1, 3, 8, 9, 10}),
+    Bits({3, 8, 9, 10}),
+    Bits({1, 3, 8, 9, 10}),
+    Bits({1, 2, 3, 4, 5, 6, 7}),
+    Bits({1, 2, 3, 4, 5, 6, 7, 9, 10}),
+    Bits({8, 9, 10}),
+    Bits({1, 8, 9, 10}),
+    Bits({1, 10}),
+    Bits({2, 9, 10}),
+    Bits({8}),
+    kAnyValue,
+    kAnyValue,
+    kAnyValue,
+    Bits({10}),
+    Bits({6, 7}),
+    Bits({4, 5, 6, 7}),
 };
 
 int16_t HostFromLE(int16_t v) {
@@ -99,23 +115,40 @@ SlotItemRecord* FindSlotItemRecord(SlotTable* table, int32_t row, int32_t slot, 
 
 int32_t SlotItemField(const SlotItemRecord& r, int32_t n) {
   switch (n) {
-    case 0: return r.field0;
-    case 1: return r.field1;
-    case 2: return r.field2;
-    case 3: return r.field3;
-    case 4: return r.field4;
-    case 5: return r.field5;
-    case 6: return r.field6;
-    case 7: return r.field7;
-    case 8: return r.field8;
-    case 9: return r.field9;
-    case 10: return r.field10;
-    case 11: return r.rankIndex;
-    case 19: return r.baseQuantity;
-    case 20: return r.gradeIndex;
-    case 21: return r.field21;
-    case 22: return r.field22;
-    case 23: return r.field23;
+    case 0:
+      return r.field0;
+    case 1:
+      return r.field1;
+    case 2:
+      return r.field2;
+    case 3:
+      return r.field3;
+    case 4:
+      return r.field4;
+    case 5:
+      return r.field5;
+    case 6:
+      return r.field6;
+    case 7:
+      return r.field7;
+    case 8:
+      return r.field8;
+    case 9:
+      return r.field9;
+    case 10:
+      return r.field10;
+    case 11:
+      return r.rankIndex;
+    case 19:
+      return r.baseQuantity;
+    case 20:
+      return r.gradeIndex;
+    case 21:
+      return r.field21;
+    case 22:
+      return r.field22;
+    case 23:
+      return r.field23;
     default:
       if (n >= 12 && n <= 18) return r.field12to18[n - 12];
       return 0;
@@ -250,9 +283,11 @@ void ClearSlotStatsRecords(SlotStatsRecord* r) {
 
 void AccumulateSlotStats(SlotStatsEntry* total, const SlotStatsEntry& e) {
   for (int i = 0; i < 4; ++i) total->floatsA[i] = total->floatsA[i] + e.floatsA[i];
-  for (int i = 0; i < 8; ++i) total->countsA[i] = int32_t(uint32_t(total->countsA[i]) + uint32_t(e.countsA[i]));
+  for (int i = 0; i < 8; ++i)
+    total->countsA[i] = int32_t(uint32_t(total->countsA[i]) + uint32_t(e.countsA[i]));
   for (int i = 0; i < 7; ++i) total->floatsB[i] = total->floatsB[i] + e.floatsB[i];
-  for (int i = 0; i < 3; ++i) total->countsB[i] = int32_t(uint32_t(total->countsB[i]) + uint32_t(e.countsB[i]));
+  for (int i = 0; i < 3; ++i)
+    total->countsB[i] = int32_t(uint32_t(total->countsB[i]) + uint32_t(e.countsB[i]));
 }
 
 float SlotSwitchValue(SlotStatsEntry* e, int32_t stat) {

@@ -40,8 +40,8 @@ void AccumulateSlotStats(SlotStatsEntry* total, const SlotStatsEntry& entry);
 
 // Statistic 0..21 as a float (integers converted); 0.0 otherwise.
 float SlotSwitchValue(SlotStatsEntry* entry, int32_t statNumber);
-float SlotStatsRatioA(SlotStatsRecord* record);  // total 18 / total 16
-float SlotStatsRatioB(SlotStatsRecord* record);  // total 12 / total 13
+float SlotStatsRatioA(SlotStatsRecord* record);        // total 18 / total 16
+float SlotStatsRatioB(SlotStatsRecord* record);        // total 12 / total 13
 int32_t SumSlotStat6A(const SlotStatsRecord* record);  // slots 3, 4, 6, 8, 9, 10
 int32_t SumSlotStat6B(const SlotStatsRecord* record);  // slots 3, 5, 7, 8, 9, 10
 

@@ -106,5 +106,5 @@ struct SlotSelection {
 constexpr bool IsFloatSlotStat(int32_t stat) {
   return stat == 0 || stat == 1 || stat == 3 || stat == 4 || (stat >= 12 && stat <= 18);
 }
-float* SlotStatFloat(SlotStatsEntry* entry, int32_t stat);      // null for integer stats
-int32_t* SlotStatInt(SlotStatsEntry* entry, int32_t stat);      // null for float stats
+float* SlotStatFloat(SlotStatsEntry* entry, int32_t stat);  // null for integer stats
+int32_t* SlotStatInt(SlotStatsEntry* entry, int32_t stat);  // null for float stats

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/storage/storage_data.h"
+#include "engine/text/text_table.h"
 #include "engine/thread_heap.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
@@ -34,6 +35,7 @@ const char* ConfigText(const StorageManager* m, uint32_t offset) {
 StorageServices DefaultServices() {
   StorageServices s;
   s.getText = [](uint32_t id) -> const char* {
+    if (gTextTable) return gTextTable->GetText(id);
     return id == sd::kMainSaveTextId ? sd::kMainSaveTextFallback : sd::kSlotPrefixTextFallback;
   };
   s.stateRecordCheck = [](const uint8_t* r, uint32_t size) {

@@ -54,7 +54,8 @@ struct SlotCheckMarks {
 };
 
 // Services of other subsystems the storage requests call; each has a
-// stand-in until its owner installs the real one.
+// stand-in until its owner installs the real one (texts come from the text
+// table once it exists).
 struct StorageServices {
   std::function<const char*(uint32_t textId)> getText;
   // Accepts a slot's saved state record (first three words 33, 1, 2 and the

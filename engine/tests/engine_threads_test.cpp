@@ -458,10 +458,18 @@ TEST_F(AsyncJobTest, KeptRecordsDoNotStopLaterJobs) {
   PostAsyncJob(queue, &Record, 2, nullptr);  // behind a finished, kept record
   RunAsyncJob(queue);
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  AsyncJobRecord* second = nullptr;
+  PostAsyncJob(queue, &Record, 3, &second);
+  RunAsyncJob(queue);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(RemoveAsyncJob(queue, second), 1u);  // not the head
+  EXPECT_EQ(queue->head, kept);
+  EXPECT_EQ(kept->next, nullptr);
   EXPECT_EQ(RemoveAsyncJob(queue, kept), 1u);
   EXPECT_EQ(RemoveAsyncJob(queue, kept), 0u);
   EXPECT_EQ(queue->head, nullptr);
   HeapFree(kept, kAllocObject);
+  HeapFree(second, kAllocObject);
 }
 
 TEST_F(AsyncJobTest, RecordsComeFromTheQueuesHeap) {

@@ -202,6 +202,27 @@ TEST_F(FileServiceTest, AsynchronousReadOfABufferedFileCompletes) {
   gFileService = nullptr;
 }
 
+TEST_F(FileServiceTest, AFailedChunkEndsTheReadWithFailure) {
+  WriteFile("a.bin", 3000);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> buffer(2 * kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
+  zorn::xapi::InjectError("ReadFileEx", ERROR_CRC);
+  Pass();
+  EXPECT_EQ(PollFile(file), -1);
+  EXPECT_EQ(file->lastError, ERROR_CRC);
+  EXPECT_EQ(file->transferred, 0u);
+  zorn::xapi::ClearInjectedErrors();
+  // A synchronous read reports its failure too.
+  zorn::xapi::InjectError("ReadFileEx", ERROR_CRC);
+  EXPECT_EQ(FileSectorCount(file, buffer.data(), 2), 0u);
+  zorn::xapi::ClearInjectedErrors();
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
 TEST_F(FileServiceTest, CancelledReadsCompleteWithFailure) {
   WriteFile("a.bin", 3000);
   gFileService = service_;

@@ -22,7 +22,8 @@ uint32_t SymbolBytes(const char** symbol) {
 
 }  // namespace
 
-int32_t FormatInteger(char* buffer, uint32_t capacity, int64_t value, uint32_t symbolFlag, uint32_t plusFlag) {
+int32_t FormatInteger(char* buffer, uint32_t capacity, int64_t value, uint32_t symbolFlag,
+                      uint32_t plusFlag) {
   bool negative = value < 0;
   uint64_t magnitude = negative ? 0 - uint64_t(value) : uint64_t(value);
   uint32_t digits = 1;

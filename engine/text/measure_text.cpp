@@ -27,11 +27,12 @@ int32_t FormatMeasureText(char* destination, uint32_t size, float value) {
   int32_t quarters = TruncateSaturating((small - smallFloor) * kQuarterScale);
   if (quarters < 0) quarters = 0;
   if (quarters >= 4) quarters = 3;
-  return FormatWholePartFraction(destination, size, TruncateSaturating(big), TruncateSaturating(small), quarters, 4);
+  return FormatWholePartFraction(destination, size, TruncateSaturating(big), TruncateSaturating(small),
+                                 quarters, 4);
 }
 
-int32_t FormatWholePartFraction(char* destination, uint32_t size, int32_t whole, int32_t part, int32_t numerator,
-                                int32_t denominator) {
+int32_t FormatWholePartFraction(char* destination, uint32_t size, int32_t whole, int32_t part,
+                                int32_t numerator, int32_t denominator) {
   if (numerator > 0) {
     int32_t a = numerator;
     int32_t r = denominator % a;

@@ -6,5 +6,5 @@
 
 // Both answer the number of bytes before the destination's terminator.
 int32_t FormatMeasureText(char* destination, uint32_t size, float value);
-int32_t FormatWholePartFraction(char* destination, uint32_t size, int32_t whole, int32_t part, int32_t numerator,
-                                int32_t denominator);
+int32_t FormatWholePartFraction(char* destination, uint32_t size, int32_t whole, int32_t part,
+                                int32_t numerator, int32_t denominator);

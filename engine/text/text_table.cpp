@@ -4,7 +4,6 @@
 
 #include "engine/engine_heap.h"
 #include "engine/heap_object.h"
-
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table_data.h"
 
@@ -26,9 +25,12 @@ IdRange RangeOf(uint32_t id) {
 
 int32_t KeyOfRange(const TextTable& t, IdRange r) {
   switch (r) {
-    case IdRange::kKey1: return t.bankKeys[1];
-    case IdRange::kKey2: return t.bankKeys[2];
-    default: return t.bankKeys[0];
+    case IdRange::kKey1:
+      return t.bankKeys[1];
+    case IdRange::kKey2:
+      return t.bankKeys[2];
+    default:
+      return t.bankKeys[0];
   }
 }
 
@@ -113,7 +115,8 @@ void CreateTextTable() {
   void* memory = AllocHeapBlock(sizeof(TextTable), kAllocObject);
   TextTable* table = nullptr;
   if (memory)
-    table = new (memory) TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
+    table = new (memory)
+        TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
   gTextTable = table;
 }
 

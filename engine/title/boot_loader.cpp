@@ -13,9 +13,13 @@
 
 namespace {
 constexpr DWORD kDeviceWaitMs = 16;
+std::atomic<bool> gTitleEnding{false};
 }  // namespace
 
+void EndBootLoaderWait() { gTitleEnding = true; }
+
 void ConstructBootLoader(BootLoader* record) {
+  gTitleEnding = false;
   record->data = nullptr;
   record->size = 0;
   record->done = 0;
@@ -32,7 +36,10 @@ void ConstructBootLoader(BootLoader* record) {
 DWORD BootLoaderThread(void* argument) {
   auto* record = static_cast<BootLoader*>(argument);
   RegisterHeapThread(GetCurrentThreadId());
-  while (!GraphicsDeviceReady()) Sleep(kDeviceWaitMs);
+  while (!GraphicsDeviceReady()) {
+    if (gTitleEnding.load()) return 0;
+    Sleep(kDeviceWaitMs);
+  }
   if (PrepareSystemFiles() == 0) SetUpSystemFiles();
   LoadBootFile(record);
   record->done.store(1, std::memory_order_release);

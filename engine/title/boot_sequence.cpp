@@ -4,18 +4,26 @@
 
 #include "engine/async_job_queue.h"
 #include "engine/dispatcher.h"
+#include "engine/files/file_system.h"
+#include "engine/effects/effect_commands.h"
 #include "engine/engine_heap.h"
+#include "engine/foundation/action_banks.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/table_a.h"
 #include "engine/heap_object.h"
 #include "engine/job_worker.h"
 #include "engine/log.h"
 #include "engine/math/angles.h"
 #include "engine/random.h"
 #include "engine/region_settings.h"
+#include "engine/text/text_table.h"
 #include "engine/thread_heap.h"
+#include "engine/title/boot_storage.h"
 #include "engine/title/game_root_boot.h"
 #include "engine/title/notification_pump.h"
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/render_side.h"
+#include "engine/title/thread_params.h"
 #include "ui/system_services.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
@@ -76,8 +84,19 @@ uint32_t BootServices() {
   std::srand(time.wMilliseconds);
 
   void* requestBuffer = AllocHeapBlock(kFileRequestBufferBytes, kAllocPlain);
-  const FileRequestConfig configuration{512, 128, kFileRequestBufferBytes, requestBuffer, {8, 1, 0}};
-  const uint32_t limits[4] = {64, 16, 1, 0};
+  FileSystemParams configuration;
+  configuration.spareCount = 512;
+  configuration.requestRecords = 128;
+  configuration.indexBufferSize = kFileRequestBufferBytes;
+  configuration.indexBuffer = static_cast<uint8_t*>(requestBuffer);
+  configuration.sectorBias = 8;
+  configuration.callerOwned = 1;
+  configuration.asyncMode = 0;
+  DataCacheParams limits;
+  limits.recordCount = 64;
+  limits.cacheHeap = 16;
+  limits.enabled = 1;
+  limits.spare = 0;
   InitFileRequestService(configuration, limits);
 
   if (CreateEventDispatcher(kPhaseListCapacity) == nullptr) return 0;
@@ -117,8 +136,15 @@ uint32_t BootVideo() {
 
 void BootSubsystems() {
   ScopedHeap heap0(0);
+  CreateTableA();
+  CreateEntryCache16();
   ResetGameState(0);
   InitGameDefaults();
+  // The effect slot manager is created here once its teardown survives the
+  // dispatcher's deleting its handlers first.
+  CreateListenerLists();
+  CreateTextTable();
+  CreateBootStorageManager();
   NewHeapObject<SystemServiceHub>();
   gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
 }
@@ -132,6 +158,7 @@ uint32_t BootSequence() {
 }
 
 void ShutdownServices() {
+  DestroyResourceTableHolder();
   if (gJobWorkerPool != nullptr) DeleteJobWorkerPool(gJobWorkerPool, 1);
   gJobWorkerPool = nullptr;
   DestroyEventDispatcher();
@@ -146,10 +173,15 @@ void ShutdownServices() {
 void ShutdownVideo() { ShutdownRenderSide(); }
 
 void ShutdownSubsystems() {
+  DestroyTableA();
+  DestroyEntryCache16Singleton();
   if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
   gSystemNotificationPump = nullptr;
+  DestroyTextTable();
+  DestroyListenerLists();
   if (gSystemServiceHub != nullptr) DeleteFrameHandler(gSystemServiceHub, 1);
   gSystemServiceHub = nullptr;
+  DestroyBootStorageManager();
 }
 
 void ShutdownSequence() {

@@ -31,5 +31,8 @@ struct DisplayParams {
 DisplayParams BuildDisplayParams(const XVIDEO_MODE& mode);
 
 void ConstructBootLoader(BootLoader* record);
+// Set when the title ends: a loader still waiting for the graphics device
+// gives up instead of outliving the title.
+void EndBootLoaderWait();
 DWORD BootLoaderThread(void* record);
 void LoadBootFile(BootLoader* record);

@@ -4,6 +4,7 @@
 
 #include "engine/async_job_queue.h"
 #include "engine/file_cache_controller.h"
+#include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"

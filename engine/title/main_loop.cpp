@@ -172,8 +172,10 @@ DWORD MainLoop(void* argument) {
   DeleteIoServiceThread(ioThread, 1);
 
   // The render threads are stopped (and joined) while the workers and the
-  // dispatcher still exist: the job worker is kicked once so that it
-  // arrives at the barrier the render thread leaves by.
+  // dispatcher still exist: the job worker is kicked once (with the job
+  // groups off, so no job runs again) so that it arrives at the barrier the
+  // render thread leaves by.
+  SetJobGroupEnable(0);
   KickJobWorkers(gJobWorkerPool);
   WaitJobWorkers(gJobWorkerPool);
   StopRenderSide();

@@ -57,11 +57,6 @@ void SetCueState(CueService* service, uint32_t code) {
 uint32_t CueServiceCallA() { return 0; }
 void CueServiceCallC() {}
 
-void FlushFileSystemCaches() {}
-uint32_t HasPendingFileRequests() { return 0; }
-void ServiceFileRequests() {}
-void InitFileRequestService(const FileRequestConfig&, const uint32_t*) {}
-void ShutdownFileRequestService() {}
 
 uint32_t PrepareSystemFiles() { return 1; }
 void SetUpSystemFiles() {}
@@ -84,7 +79,6 @@ uint32_t ForwardFloatToManagerS98(float) { return 0; }
 uint32_t SystemServiceAlert() { return 0; }
 uint32_t NotificationServiceWord() { return 0; }
 uint32_t ProfileActiveUser() { return 0; }
-uint32_t StorageCurrentDevice() { return 0; }
 
 void ReleaseOwnedObject(void** word) { *word = nullptr; }
 void ResetActorSlotsIfReady() {}

@@ -66,20 +66,6 @@ void SetCueState(CueService* service, uint32_t code);
 uint32_t CueServiceCallA();
 void CueServiceCallC();
 
-// File layer: the request service and the file-system caches.
-void FlushFileSystemCaches();
-uint32_t HasPendingFileRequests();
-void ServiceFileRequests();
-struct FileRequestConfig {
-  uint32_t requestCount;
-  uint32_t entryCount;
-  uint32_t bufferSize;
-  void* buffer;
-  uint32_t words[3];
-};
-void InitFileRequestService(const FileRequestConfig& configuration, const uint32_t* limits);
-void ShutdownFileRequestService();
-
 // System files: prepared by the boot loader before it loads.
 uint32_t PrepareSystemFiles();
 void SetUpSystemFiles();
@@ -110,7 +96,6 @@ uint32_t SystemServiceAlert();
 uint32_t NotificationServiceWord();
 // The profile manager's active user (0 without a profile manager).
 uint32_t ProfileActiveUser();
-uint32_t StorageCurrentDevice();
 // The deleting destructor of an object held in a word, then the word cleared.
 void ReleaseOwnedObject(void** word);
 // Resets the actor slots when the actor system exists.

@@ -6,6 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/region_settings.h"
+#include "engine/storage/storage_manager.h"
 #include "engine/title/notification_pump.h"
 #include "engine/title/pending_neighbours.h"
 #include "runtime/xapi/xam_loader.h"
@@ -39,7 +40,7 @@ uint32_t RelaunchTitle(SystemNotificationPump* pump) {
     if (GameRootPointer != nullptr && GameRootPointer->head.words[0] == record.onlineUser &&
         GameRootPointer->head.words[0] != 0) {
       record.onlineMatchFlag = 1;
-      record.storageDevice = StorageCurrentDevice();
+      record.storageDevice = gStorageManager != nullptr ? gStorageManager->deviceId : 0;
     }
   } else if (pump->alertFlag != 0) {
     record.kind = kLaunchKindAlert;

@@ -1,5 +1,6 @@
 #include "engine/title/sequence_switch.h"
 
+#include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
 #include "engine/thread_heap.h"

@@ -2,6 +2,7 @@
 
 #include "engine/engine_clock.h"
 #include "engine/file_service.h"
+#include "engine/title/boot_sequence.h"
 #include "engine/title/file_service_port.h"
 #include "engine/title/io_service_thread.h"
 #include "engine/launch_data.h"
@@ -35,6 +36,7 @@ int GameMain(int, char**) {
   // The object lives on this stack: let the thread end before it goes.
   WaitForSingleObject(thread.threadHandle, INFINITE);
   // The threads that run to the end of the title end with it.
+  EndBootLoaderWait();
   EndIoServiceThread();
   RemoveFileServicePort();
   EndFileServiceThread(gFileService);

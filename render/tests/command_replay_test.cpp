@@ -1,11 +1,12 @@
 // Each record type written (by its writer, or built in place for the types
 // without one) and replayed against the recording device's trace.
+#include "render/command_replay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "render/command_replay.h"
 #include "render/effect_technique.h"
 #include "render/graphics_object.h"
 #include "render/render_commands.h"
@@ -62,7 +63,8 @@ class CommandReplayTest : public RenderWorld {
     int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, 11);
     int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, 12);
     b.AddVector("tint", fx::RegisterFile::PixelFloat, 7);
-    fx::TechniqueSpec t{"main", {fx::PassSpec{vs, ps, {{fx::StateKind::Literal, 0, d3d::rs::kZEnable, 1}}, {}}}};
+    fx::TechniqueSpec t{"main",
+                        {fx::PassSpec{vs, ps, {{fx::StateKind::Literal, 0, d3d::rs::kZEnable, 1}}, {}}}};
     b.AddTechnique(t);
     ASSERT_EQ(fx::CreateEffect(renderer->device, b.Build(), nullptr, &record), d3d::kOk);
     std::memset(&game, 0, sizeof game);
@@ -98,12 +100,11 @@ TEST_F(CommandReplayTest, StateRecords) {
   EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{d3d::rs::kCullMode, 2}));
   EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{1, d3d::ss::kMagFilter, 2}));
   // The default states: eleven setters in their order.
-  const std::vector<uint64_t> expected[] = {{d3d::rs::kBlendOp, 0},         {d3d::rs::kSrcBlend, 6},
-                                            {d3d::rs::kDestBlend, 7},       {d3d::rs::kAlphaBlendEnable, 1},
-                                            {d3d::rs::kAlphaTestEnable, 1}, {d3d::rs::kAlphaFunc, 6},
-                                            {d3d::rs::kAlphaRef, 1},        {d3d::rs::kCullMode, 6},
-                                            {d3d::rs::kZFunc, 3},           {d3d::rs::kZWriteEnable, 1},
-                                            {d3d::rs::kZEnable, 1}};
+  const std::vector<uint64_t> expected[] = {
+      {d3d::rs::kBlendOp, 0},          {d3d::rs::kSrcBlend, 6},        {d3d::rs::kDestBlend, 7},
+      {d3d::rs::kAlphaBlendEnable, 1}, {d3d::rs::kAlphaTestEnable, 1}, {d3d::rs::kAlphaFunc, 6},
+      {d3d::rs::kAlphaRef, 1},         {d3d::rs::kCullMode, 6},        {d3d::rs::kZFunc, 3},
+      {d3d::rs::kZWriteEnable, 1},     {d3d::rs::kZEnable, 1}};
   for (int i = 0; i < 11; ++i) EXPECT_EQ(calls[2 + i].args, expected[i]) << i;
 }
 
@@ -237,8 +238,8 @@ TEST_F(CommandReplayTest, TargetRecordsSaveAndRestoreThroughVariables) {
   EmitRenderCmd38(gScratch);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetTexture, Op::GetRenderTarget, Op::GetDepthStencilSurface,
-                                         Op::SetRenderTarget, Op::SetDepthStencilSurface, Op::Release, Op::Release,
-                                         Op::SetRenderTarget, Op::SetDepthStencilSurface}));
+                                         Op::SetRenderTarget, Op::SetDepthStencilSurface, Op::Release,
+                                         Op::Release, Op::SetRenderTarget, Op::SetDepthStencilSurface}));
   EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{2, PtrArg(tex), uint64_t(1) << 29}));
   EXPECT_EQ(saved, renderer->colourSurface);
   EXPECT_EQ(calls[3].Arg(1), PtrArg(renderer->colourSurface));
@@ -304,10 +305,10 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
   for (uint32_t none : {0u, 2u, 13u, 16u, 17u, 59u}) RawRecord(none, 0, [](uint8_t*) {});
   RawRecord(99, 0, [](uint8_t*) {});  // above 66: ignored
   auto calls = Replay();
-  ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::CreateIndexBuffer, Op::CreateVertexBuffer, Op::LockVertexBuffer,
-                                         Op::LockIndexBuffer, Op::UnlockVertexBuffer, Op::UnlockIndexBuffer,
-                                         Op::CreateTexture, Op::CreateTexture, Op::CreateSurface,
-                                         Op::CreateSurface}));
+  ASSERT_EQ(Ops(calls),
+            (std::vector<Op>{Op::CreateIndexBuffer, Op::CreateVertexBuffer, Op::LockVertexBuffer,
+                             Op::LockIndexBuffer, Op::UnlockVertexBuffer, Op::UnlockIndexBuffer,
+                             Op::CreateTexture, Op::CreateTexture, Op::CreateSurface, Op::CreateSurface}));
   ASSERT_NE(ib, nullptr);
   ASSERT_NE(vb, nullptr);
   EXPECT_EQ(vbData, vb->data.data());
@@ -341,10 +342,12 @@ TEST_F(CommandReplayTest, ClearAndResolve) {
   const d3d::Point point{3, 4};
   sink->Clear();
   EmitRenderCmd52(gScratch, 2, rects, 0x30, 0xFF112233u, 0.5f, 7);
-  EmitRenderCmd53(gScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9, nullptr);
+  EmitRenderCmd53(gScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9,
+                  nullptr);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::Clear, Op::Resolve}));
-  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{2, PtrArg(rects), 0x30, 0xFF112233u, d3d::FloatArg(0.5f), 7, 0}));
+  EXPECT_EQ(calls[0].args,
+            (std::vector<uint64_t>{2, PtrArg(rects), 0x30, 0xFF112233u, d3d::FloatArg(0.5f), 7, 0}));
   EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{d3d::kResolveDepthStencil, PtrArg(&rects[0]), PtrArg(tex),
                                                   PtrArg(&point), 1, 2, 0, d3d::FloatArg(0.25f), 9, 0}));
   Device()->Release(tex);
@@ -378,11 +381,11 @@ TEST_F(CommandReplayTest, EffectRecords) {
   auto calls = Replay();
   std::vector<Op> pass = {Op::SetVertexShader, Op::SetPixelShader, Op::SetRenderState};
   std::vector<Op> expected = {Op::SetVertexDeclaration};
-  expected.insert(expected.end(), pass.begin(), pass.end());       // 6
-  expected.insert(expected.end(), pass.begin(), pass.end());       // 8 ...
-  expected.push_back(Op::SetPixelShaderConstantF);                  // ... with its commit
-  expected.insert(expected.end(), pass.begin(), pass.end());       // 7
-  expected.push_back(Op::SetPixelShaderConstantF);                  // 10 commits the value that 11 set
+  expected.insert(expected.end(), pass.begin(), pass.end());  // 6
+  expected.insert(expected.end(), pass.begin(), pass.end());  // 8 ...
+  expected.push_back(Op::SetPixelShaderConstantF);            // ... with its commit
+  expected.insert(expected.end(), pass.begin(), pass.end());  // 7
+  expected.push_back(Op::SetPixelShaderConstantF);            // 10 commits the value that 11 set
   ASSERT_EQ(Ops(calls), expected);
   EXPECT_EQ(calls[0].Arg(0), PtrArg(entry.declaration));
   float tint[4];
@@ -442,6 +445,28 @@ TEST_F(CommandReplayTest, VariableRecordsThatOverrunTheirUnitsAreRefused) {
   });
   EXPECT_TRUE(Replay().empty());
   EXPECT_EQ(RefusedRecordCount(), before + 3);
+}
+
+TEST_F(CommandReplayTest, ARecordRunningPastItsBufferStopsThatBufferOnly) {
+  const WorkerBufferRow table[] = {{0, 0, 0, 1}, {0, 1, 1, 1}, {0, 2, -1, 0}};
+  rt->currentTable = table;
+  ResetCommandBuffers(rt);
+  ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
+  EmitRenderCmd3(gScratch, d3d::rs::kCullMode, 1);
+  auto* bad = static_cast<RenderCommandRecord*>(ReserveRecord(3, 1));
+  ASSERT_NE(bad, nullptr);
+  CommitRecord(1);
+  EmitRenderCmd3(gScratch, d3d::rs::kCullMode, 3);
+  bad->extraUnits = 0x7FFFFFFF;  // claims far more than its buffer holds
+  ASSERT_EQ(WorkerGroupBegin(1, 0), 1u);
+  EmitRenderCmd3(gScratch, d3d::rs::kZEnable, 1);
+  auto calls = Replay();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{d3d::rs::kCullMode, 1}));
+  EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{d3d::rs::kZEnable, 1}));  // the next buffer still replays
+  EXPECT_EQ(rt->malformedRecords.load(), 1u);
+  rt->currentTable = nullptr;
+  rt->pendingTable = nullptr;
 }
 
 TEST(CommandReplayMaskTest, GroupMasks) {

@@ -9,6 +9,7 @@
 
 #include "engine/blob.h"
 #include "engine/files/pach.h"
+#include "engine/heap_object.h"
 #include "render/effect_technique.h"
 #include "render/graphics_object.h"
 #include "render/graphics_resource.h"
@@ -188,9 +189,12 @@ TEST_F(EffectLibraryTest, VertexDeclarationsAreMadeOnDemandAndReused) {
   ASSERT_NE(ref.object, nullptr);
   EXPECT_EQ(static_cast<VertexDeclarationEntry*>(ref.object)->key, kElements);
   // A freed declaration's reference is taken again.
+  auto* first = static_cast<VertexDeclarationEntry*>(ref.object);
   FreeHandle(&registryTable, &ref.handle);
   EXPECT_EQ(AddVertexDeclaration(library, kElements), 1u);
-  HeapFree(ref.object, kAllocObject);
+  EXPECT_EQ(library->declarationRefs[0].object != first, true);
+  Device()->Release(first->declaration);
+  HeapFree(first, kAllocObject);
 }
 
 class GraphicsResourceTest : public RenderWorld {};
@@ -224,12 +228,12 @@ TEST_F(GraphicsResourceTest, ObjectsFromASetAreFoundByNameInAnyCase) {
 
 TEST_F(GraphicsResourceTest, MalformedSetsAreReadOnlyAsFarAsTheyHold) {
   auto blob = ResourceSetBlob({{"a", {1, 2}}, {"b", {3}}});
-  // Entry 1's data points past the blob; the count claims a third entry.
+  // Entry 1's data points past the blob; the count claims 1000 entries.
   StoreLE32(blob.data() + 16 + 32 + 24, 5000);
-  StoreLE32(blob.data(), 3);
+  StoreLE32(blob.data(), 1000);
   GraphicsResourceSet set;
   GraphicsResourceSetInit(&set, blob.data(), uint32_t(blob.size()));
-  EXPECT_EQ(GraphicsResourceSetCount(&set), 2);  // only two fit before the data
+  EXPECT_EQ(GraphicsResourceSetCount(&set), int32_t((blob.size() - 16) / 32));  // as many as the blob holds
   EXPECT_EQ(GraphicsResourceEntryData(&set, 1), nullptr);
   EXPECT_EQ(GraphicsResourceEntrySize(&set, 1), 0u);
   StoreLE32(blob.data() + 12, 0xFFFFFFF0u);

@@ -1,6 +1,7 @@
+#include "render/handle_table.h"
+
 #include <gtest/gtest.h>
 
-#include "render/handle_table.h"
 #include "render/tests/render_test_support.h"
 
 namespace {

@@ -155,7 +155,8 @@ TEST_F(RenderThreadsTest, ThreeFramesReplayOneFrameLaterInBufferOrder) {
     if (frame <= kFrames) {
       for (uint32_t group = 0; group < 3; ++group) {
         if (WorkerGroupBegin(group, 0))
-          EmitRenderCmd3(gScratch, group == 2 || !rt->currentTable ? kGameStateC : kGameStateA, 100 * group + frame);
+          EmitRenderCmd3(gScratch, group == 2 || !rt->currentTable ? kGameStateC : kGameStateA,
+                         100 * group + frame);
         WorkerGroupEnd(group, 0);
       }
       PostFrameMarker(gScratch);
@@ -186,10 +187,12 @@ TEST_F(RenderThreadsTest, ThreeFramesReplayOneFrameLaterInBufferOrder) {
     if (frame == 1) {
       // No table is in force yet: the game thread runs every group into
       // buffer 0 and worker 1 runs none.
-      expected = {{kGameStateC, uint64_t(frame)}, {kGameStateC, uint64_t(100 + frame)},
+      expected = {{kGameStateC, uint64_t(frame)},
+                  {kGameStateC, uint64_t(100 + frame)},
                   {kGameStateC, uint64_t(200 + frame)}};
     } else {
-      expected = {{kGameStateA, uint64_t(frame)}, {1, d3d::ss::kAddressU, uint64_t(200 + frame)},
+      expected = {{kGameStateA, uint64_t(frame)},
+                  {1, d3d::ss::kAddressU, uint64_t(200 + frame)},
                   {kGameStateC, uint64_t(200 + frame)}};
     }
     EXPECT_EQ(args, expected) << "frame " << frame;

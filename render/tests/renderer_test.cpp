@@ -120,7 +120,9 @@ TEST_F(RendererTest, ARateChangeSetsThePresentIntervalOnce) {
     PresentFrame(renderer);
   }
   auto calls = sink->Snapshot();
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == Op::SetPresentInterval; }), 1);
+  EXPECT_EQ(
+      std::count_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == Op::SetPresentInterval; }),
+      1);
   EXPECT_EQ(Device()->PresentInterval(), 2u);
   RestoreFullFrameRate();
 }

@@ -71,6 +71,18 @@ TEST(WindowedAppContextThreadsTest, EachThreadsCallsKeepTheirOrder) {
   }
 }
 
+TEST(WindowedAppContextThreadsTest, OtherThreadsCannotRunTheQueue) {
+  TestAppContext ctx;
+  bool ran = false;
+  ctx.CallInUIThreadDeferred([&] { ran = true; });
+  std::thread other([&] { ctx.ExecutePendingFunctionsFromUIThread(); });
+  other.join();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(ctx.PendingFunctionCount(), 1u);
+  ctx.ExecutePendingFunctionsFromUIThread();
+  EXPECT_TRUE(ran);
+}
+
 TEST(WindowedAppContextThreadsTest, QuitFromAPostedCallable) {
   TestAppContext ctx;
   std::thread other([&] { ctx.CallInUIThread([&] { ctx.QuitFromUIThread(); }); });

@@ -164,6 +164,7 @@ TEST_F(WindowOnXvfbTest, KeyEventsCarryKeyNamesAndStopWhenHandled) {
   KeyRecorder first, last;
   struct Swallow : WindowInputListener {
     void OnKeyDown(KeyEvent& e) override { e.handled = e.keyName == "F4"; }
+    void OnKeyUp(KeyEvent& e) override { e.handled = true; }  // releases go on regardless
   } swallow;
   window->AddInputListener(&last, 100);
   window->AddInputListener(&first, 0);
@@ -172,10 +173,12 @@ TEST_F(WindowOnXvfbTest, KeyEventsCarryKeyNamesAndStopWhenHandled) {
   PushKey(*window, SDL_SCANCODE_F3, false);
   PushKey(*window, SDL_SCANCODE_GRAVE, true);
   PushKey(*window, SDL_SCANCODE_F4, true);
+  PushKey(*window, SDL_SCANCODE_F4, false);
   RunFrames([&](int frame) { return frame < 3; });
   EXPECT_EQ(first.downs, (std::vector<std::string>{"F3", "Backtick", "F4"}));
-  EXPECT_EQ(first.ups, (std::vector<std::string>{"F3"}));
+  EXPECT_EQ(first.ups, (std::vector<std::string>{"F3", "F4"}));
   EXPECT_EQ(last.downs, (std::vector<std::string>{"F3", "Backtick"}));
+  EXPECT_EQ(last.ups, (std::vector<std::string>{"F3", "F4"}));
   window->RemoveInputListener(&first);
   window->RemoveInputListener(&last);
   window->RemoveInputListener(&swallow);

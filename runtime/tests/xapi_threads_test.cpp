@@ -116,6 +116,28 @@ TEST(XapiEvents, AutoResetReleasesOneWaiterPerSignal) {
   CloseHandle(event);
 }
 
+TEST(XapiEvents, TwoSetsReleaseTwoSleepingWaiters) {
+  HANDLE event = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<int> started{0};
+  std::atomic<int> woken{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 2; ++i) {
+    waiters.emplace_back([&] {
+      started.fetch_add(1);
+      WaitForSingleObject(event, INFINITE);
+      woken.fetch_add(1);
+    });
+  }
+  while (started.load() < 2) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // both asleep
+  SetEvent(event);
+  SetEvent(event);  // back to back: each releases one sleeper
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(woken.load(), 2);
+  EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_TIMEOUT);
+  CloseHandle(event);
+}
+
 TEST(XapiCriticalSections, ReentrantWithTryEnter) {
   RTL_CRITICAL_SECTION section;
   RtlInitializeCriticalSectionAndSpinCount(&section, 1024);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,9 +49,12 @@ XvfbSession::XvfbSession() {
   }
   if (pid == 0) {
     ::close(fds[0]);
-    // Quiet: the server's start-up chatter is of no use to a test log.
+    // The server must not outlive a test that crashes or is killed, nor hold
+    // the test's output open.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     int devNull = ::open("/dev/null", O_WRONLY);
     if (devNull >= 0) {
+      ::dup2(devNull, 1);
       ::dup2(devNull, 2);
     }
     ::execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",

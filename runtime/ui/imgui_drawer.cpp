@@ -190,9 +190,7 @@ void ImGuiDrawer::OnKeyUp(KeyEvent& e) {
     io.KeysDown[e.keyCode] = false;
     ApplyKeyModifiers(e);
   }
-  if (io.WantCaptureKeyboard) {
-    e.handled = true;
-  }
+  // Releases always go on: a listener that saw the press must see them.
 }
 
 void ImGuiDrawer::OnKeyChar(KeyEvent& e) {

@@ -222,7 +222,8 @@ uint32_t Window::GetActualPhysicalHeight() const {
   return h > 0 ? static_cast<uint32_t>(h) : 0;
 }
 
-void Window::UpdateDpi(bool notify) {
+// initial: the window just opened; listeners hear the DPI even if unchanged.
+void Window::UpdateDpi(bool initial) {
   if (!sdlWindow_) {
     return;
   }
@@ -232,13 +233,13 @@ void Window::UpdateDpi(bool notify) {
   if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
     dpi = static_cast<uint32_t>(ddpi + 0.5f);
   }
-  if (dpi == dpi_ && !notify) {
+  if (dpi == dpi_ && !initial) {
     return;
   }
   dpi_ = dpi;
   UISetupEvent event;
   event.window = this;
-  event.isInitialResize = notify;
+  event.isInitialResize = initial;
   ForEachListener([&](WindowListener& l) { l.OnDpiChanged(event); });
 }
 
@@ -260,10 +261,11 @@ void Window::DispatchKeyEvent(KeyEvent& event) {
   ForEachInputListener([&](WindowInputListener& l) {
     if (event.down) {
       l.OnKeyDown(event);
-    } else {
-      l.OnKeyUp(event);
+      return !event.handled;
     }
-    return !event.handled;
+    // Releases reach every listener, so none keeps a key held down.
+    l.OnKeyUp(event);
+    return true;
   });
 }
 
@@ -301,7 +303,13 @@ void Window::HandleNativeEvent(const void* nativeEvent) {
           MonitorUpdateEvent monitor;
           monitor.window = this;
           monitor.objectsMayBeLost = false;
-          ForEachListener([&](WindowListener& l) { l.OnMonitorUpdate(monitor); });
+          bool keepSurface = true;
+          ForEachListener(
+              [&](WindowListener& l) { keepSurface = l.OnMonitorUpdate(monitor) && keepSurface; });
+          if (!keepSurface && presenter_ && presenterAttached_) {
+            presenter_->DetachFromWindow();
+            presenterAttached_ = presenter_->AttachToWindow(this);
+          }
           UpdateDpi(false);
           break;
         }

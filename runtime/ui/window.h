@@ -21,8 +21,8 @@ class WindowListener {
   virtual ~WindowListener() = default;
   virtual void OnOpened(UIEvent&) {}
   virtual void OnClosing(UIEvent&) {}
-  // The window moved to another monitor or the monitor set changed; true
-  // keeps the presenter's surface.
+  // The window moved to another monitor; false from any listener makes the
+  // presenter attach to the window afresh.
   virtual bool OnMonitorUpdate(MonitorUpdateEvent&) { return true; }
   virtual void OnFileDrop(FileDropEvent&) {}
   virtual void OnVisibilityChanged(UIEvent&) {}
@@ -78,7 +78,8 @@ class Window {
   void AddListener(WindowListener* listener);
   void RemoveListener(WindowListener* listener);
   // Lower zOrder hears an input event first; a listener that sets handled
-  // stops it from reaching the ones after it.
+  // on a key press or typed text stops it from reaching the ones after it
+  // (key releases reach every listener).
   void AddInputListener(WindowInputListener* listener, size_t zOrder);
   void RemoveInputListener(WindowInputListener* listener);
 
@@ -126,7 +127,7 @@ class Window {
   void ForEachListener(Fn&& fn);
   template <typename Fn>
   void ForEachInputListener(Fn&& fn);
-  void UpdateDpi(bool notify);
+  void UpdateDpi(bool initial);
   void NotifyResize(bool initial);
   void SetState(int state);
 

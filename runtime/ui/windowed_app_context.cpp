@@ -46,6 +46,9 @@ void WindowedAppContext::QuitFromUIThread() {
 bool WindowedAppContext::HasQuitFromUIThread() const { return hasQuit_.load(); }
 
 void WindowedAppContext::ExecutePendingFunctionsFromUIThread(bool isFinal) {
+  if (!IsInUIThread()) {
+    return;  // the callables belong to the UI thread
+  }
   for (;;) {
     std::function<void()> fn;
     {

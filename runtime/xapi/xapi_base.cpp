@@ -32,12 +32,21 @@ struct ApcQueue {
   std::condition_variable cv;
   std::deque<std::function<void()>> routines;
 };
-std::mutex gApcMapMutex;
-std::map<uint32_t, std::shared_ptr<ApcQueue>> gApcQueues;
+// Never destroyed: a thread's exit-time clean-up may run after the
+// program's static destructors have started.
+struct ApcQueues {
+  std::mutex mutex;
+  std::map<uint32_t, std::shared_ptr<ApcQueue>> byThread;
+};
+ApcQueues& Apcs() {
+  static ApcQueues* queues = new ApcQueues();
+  return *queues;
+}
 
 std::shared_ptr<ApcQueue> QueueFor(uint32_t threadId) {
-  std::lock_guard lock(gApcMapMutex);
-  auto& q = gApcQueues[threadId];
+  ApcQueues& apcs = Apcs();
+  std::lock_guard lock(apcs.mutex);
+  auto& q = apcs.byThread[threadId];
   if (!q) q = std::make_shared<ApcQueue>();
   return q;
 }
@@ -46,8 +55,9 @@ std::shared_ptr<ApcQueue> QueueFor(uint32_t threadId) {
 struct ApcQueueReleaser {
   ~ApcQueueReleaser() {
     if (tThreadId == 0) return;
-    std::lock_guard lock(gApcMapMutex);
-    gApcQueues.erase(tThreadId);
+    ApcQueues& apcs = Apcs();
+    std::lock_guard lock(apcs.mutex);
+    apcs.byThread.erase(tThreadId);
   }
 };
 thread_local ApcQueueReleaser tApcReleaser;

@@ -21,11 +21,18 @@ class XEvent : public zorn::xapi::KernelObject {
     if (!alertable && ms != 0 && SpinFor(std::chrono::microseconds(kSpinMicroseconds))) return WAIT_OBJECT_0;
     std::unique_lock lock(mutex);
     ++sleepers;
+    // A waiter that leaves without its release (time-out, completion
+    // routine) leaves the event set for the next one instead.
     struct Leave {
-      int& count;
-      ~Leave() { --count; }
-    } leave{sleepers};
-    auto ready = [&] { return TryConsume(); };
+      XEvent& event;
+      ~Leave() {
+        if (--event.sleepers < event.grants) {
+          event.grants = event.sleepers;
+          event.signalled.store(true, std::memory_order_release);
+        }
+      }
+    } leave{*this};
+    auto ready = [&] { return TakeGrant() || TryConsume(); };
     if (!alertable) {
       if (ms == INFINITE) {
         cv.wait(lock, ready);
@@ -37,7 +44,7 @@ class XEvent : public zorn::xapi::KernelObject {
     // Alertable: look for completion routines between short waits.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      if (TryConsume()) return WAIT_OBJECT_0;
+      if (ready()) return WAIT_OBJECT_0;
       lock.unlock();
       int ran = zorn::xapi::RunPendingApcs();
       lock.lock();
@@ -48,15 +55,22 @@ class XEvent : public zorn::xapi::KernelObject {
   }
 
   void Set() {
-    signalled.store(true, std::memory_order_release);
     // Sleepers are counted under the mutex, so a waiter that has checked
-    // the word is either seen here or checks again before it sleeps.
-    std::lock_guard lock(mutex);
-    if (sleepers == 0) return;
+    // the event is either seen here or checks again before it sleeps.
     if (manualReset) {
-      cv.notify_all();
-    } else {
+      signalled.store(true, std::memory_order_release);
+      std::lock_guard lock(mutex);
+      if (sleepers > 0) cv.notify_all();
+      return;
+    }
+    // Auto-reset: a sleeping waiter is released at once, so a second set
+    // releases a second waiter instead of finding the event still set.
+    std::lock_guard lock(mutex);
+    if (sleepers > grants) {
+      ++grants;
       cv.notify_one();
+    } else {
+      signalled.store(true, std::memory_order_release);
     }
   }
 
@@ -66,6 +80,13 @@ class XEvent : public zorn::xapi::KernelObject {
   // A short spin before sleeping: frame hand-overs between threads are
   // usually answered within microseconds, far sooner than a sleep and wake.
   static constexpr int kSpinMicroseconds = 50;
+
+  // Under the mutex: a release handed to the sleepers by Set.
+  bool TakeGrant() {
+    if (grants == 0) return false;
+    --grants;
+    return true;
+  }
 
   bool TryConsume() {
     if (manualReset) return signalled.load(std::memory_order_acquire);
@@ -89,6 +110,7 @@ class XEvent : public zorn::xapi::KernelObject {
   std::mutex mutex;
   std::condition_variable cv;
   int sleepers = 0;
+  int grants = 0;  // releases given to sleepers and not yet taken
   const bool manualReset;
   std::atomic<bool> signalled;
   const std::string name;

@@ -65,16 +65,18 @@ class Device {
   virtual void SetScissorRect(const Rect* rect) = 0;
   virtual void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) = 0;
 
-  virtual void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) = 0;
-  virtual void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) = 0;
+  virtual void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                                        uint64_t groupMask) = 0;
+  virtual void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                                       uint64_t groupMask) = 0;
   // One boolean per 32-bit word of data (bit 0).
   virtual void SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
   virtual void SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
 
   virtual VertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) = 0;
   virtual IndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) = 0;
-  virtual Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
-                                 uint32_t pool, uint32_t address, uint32_t flags) = 0;
+  virtual Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                 uint32_t format, uint32_t pool, uint32_t address, uint32_t flags) = 0;
   // The buffer's bytes from offset on; null for a null buffer or an offset
   // past its end.
   virtual void* LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) = 0;

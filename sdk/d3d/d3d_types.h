@@ -184,9 +184,14 @@ class Resource {
 
 class Surface final : public Resource {
  public:
-  Surface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample, const SurfaceParameters& params)
+  Surface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
+          const SurfaceParameters& params)
       : Resource(ResourceKind::Surface),
-        width(width), height(height), format(format), multiSample(multiSample), parameters(params) {}
+        width(width),
+        height(height),
+        format(format),
+        multiSample(multiSample),
+        parameters(params) {}
   const uint32_t width, height, format, multiSample;
   const SurfaceParameters parameters;
 };
@@ -195,15 +200,20 @@ class Texture final : public Resource {
  public:
   Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
       : Resource(ResourceKind::Texture),
-        width(width), height(height), levels(levels), usage(usage), format(format), pool(pool) {}
+        width(width),
+        height(height),
+        levels(levels),
+        usage(usage),
+        format(format),
+        pool(pool) {}
   const uint32_t width, height, levels, usage, format, pool;
   uint32_t resolveCount = 0;  // how many resolves wrote into it
 };
 
 class VertexBuffer final : public Resource {
  public:
-  VertexBuffer(uint32_t length, uint32_t usage) : Resource(ResourceKind::VertexBuffer), length(length), usage(usage),
-                                                  data(length) {}
+  VertexBuffer(uint32_t length, uint32_t usage)
+      : Resource(ResourceKind::VertexBuffer), length(length), usage(usage), data(length) {}
   const uint32_t length, usage;
   std::vector<uint8_t> data;
   bool locked = false;

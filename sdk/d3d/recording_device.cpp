@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <mutex>
 
+#include "runtime/gpu/guest_frame.h"
+
 namespace d3d {
 
 namespace {
@@ -19,7 +21,8 @@ int gInjectedCreateCount = 0;
 
 }  // namespace
 
-HRESULT CreateDevice(uint32_t, uint32_t, void*, uint32_t, const PresentParameters* parameters, Device** device) {
+HRESULT CreateDevice(uint32_t, uint32_t, void*, uint32_t, const PresentParameters* parameters,
+                     Device** device) {
   if (!device) return kErrorFail;
   *device = nullptr;
   std::shared_ptr<TraceSink> sink;
@@ -123,8 +126,8 @@ HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {
   return kOk;
 }
 
-Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t multiSample,
-                                        const SurfaceParameters* parameters) {
+Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_t format,
+                                        uint32_t multiSample, const SurfaceParameters* parameters) {
   SurfaceParameters p = parameters ? *parameters : SurfaceParameters{};
   auto* surface = new Surface(width, height, format, multiSample, p);
   Trace(Op::CreateSurface, width, height, format, multiSample, p.baseTile, p.hierarchicalZBase,
@@ -165,14 +168,16 @@ void RecordingDevice::DetachTargets() {
 void RecordingDevice::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t color, float z,
                             uint32_t stencil, uint32_t edramOnly) {
   size_t bytes = rects ? size_t(rectCount) * sizeof(Rect) : 0;
-  TraceData(Op::Clear, rects, bytes, {rectCount, PtrArg(rects), flags, color, FloatArg(z), stencil, edramOnly});
+  TraceData(Op::Clear, rects, bytes,
+            {rectCount, PtrArg(rects), flags, color, FloatArg(z), stencil, edramOnly});
   if (flags & kClearAllTargets) lastClearColor_ = color;
   if (flags & kClearDepth) lastClearDepth_ = z;
 }
 
-void RecordingDevice::Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture, const Point* destPoint,
-                              uint32_t destLevel, uint32_t destSlice, const Vector4* clearColor, float clearZ,
-                              uint32_t clearStencil, const void* parameters) {
+void RecordingDevice::Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture,
+                              const Point* destPoint, uint32_t destLevel, uint32_t destSlice,
+                              const Vector4* clearColor, float clearZ, uint32_t clearStencil,
+                              const void* parameters) {
   Trace(Op::Resolve, flags, PtrArg(sourceRect), PtrArg(destTexture), PtrArg(destPoint), destLevel, destSlice,
         PtrArg(clearColor), FloatArg(clearZ), clearStencil, PtrArg(parameters));
   if (destTexture) ++destTexture->resolveCount;
@@ -186,9 +191,21 @@ void RecordingDevice::Present() {
   lastFrame_.clearDepth = lastClearDepth_;
   lastFrame_.viewport = viewport_;
   if (viewport_.width <= 0 || viewport_.height <= 0) {
-    lastFrame_.viewport = Viewport{0, 0, float(parameters_.backBufferWidth), float(parameters_.backBufferHeight), 0, 1};
+    lastFrame_.viewport =
+        Viewport{0, 0, float(parameters_.backBufferWidth), float(parameters_.backBufferHeight), 0, 1};
   }
   lastFrame_.presentInterval = presentInterval_;
+  // The host's GPU plug-in shows the latest presented frame.
+  zorn::GuestFrame frame;
+  frame.frameNumber = lastFrame_.frameNumber;
+  frame.clearColorArgb = lastFrame_.clearColorArgb;
+  frame.clearDepth = lastFrame_.clearDepth;
+  frame.viewportX = int32_t(lastFrame_.viewport.x);
+  frame.viewportY = int32_t(lastFrame_.viewport.y);
+  frame.viewportWidth = uint32_t(lastFrame_.viewport.width);
+  frame.viewportHeight = uint32_t(lastFrame_.viewport.height);
+  frame.presentInterval = lastFrame_.presentInterval;
+  zorn::SubmitGuestFrame(frame);
 }
 
 void RecordingDevice::SetPresentInterval(uint32_t interval) {
@@ -275,7 +292,8 @@ void RecordingDevice::EndVertices() {
     Trace(Op::EndVertices);
     return;
   }
-  TraceData(Op::EndVertices, vertexSpace_.data(), vertexSpace_.size(), {vertexPrimitive_, vertexCount_, vertexStride_});
+  TraceData(Op::EndVertices, vertexSpace_.data(), vertexSpace_.size(),
+            {vertexPrimitive_, vertexCount_, vertexStride_});
   inVertices_ = false;
 }
 
@@ -298,14 +316,16 @@ void RecordingDevice::SetTexture(uint32_t sampler, Texture* texture, uint64_t sa
   if (sampler < kSamplerCount) textures_[sampler] = texture;
 }
 
-void RecordingDevice::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t mask) {
+void RecordingDevice::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                                               uint64_t mask) {
   size_t bytes = data ? size_t(count) * 16 : 0;
   TraceData(Op::SetVertexShaderConstantF, data, bytes, {first, count, mask});
   for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
     std::memcpy(vsFloat_[first + i].data(), data + 4 * i, 16);
 }
 
-void RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t mask) {
+void RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                                              uint64_t mask) {
   size_t bytes = data ? size_t(count) * 16 : 0;
   TraceData(Op::SetPixelShaderConstantF, data, bytes, {first, count, mask});
   for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
@@ -315,13 +335,15 @@ void RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data,
 void RecordingDevice::SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
   size_t bytes = data ? size_t(count) * 4 : 0;
   TraceData(Op::SetVertexShaderConstantB, data, bytes, {first, count});
-  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i) vsBool_[first + i] = data[i] & 1;
+  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i)
+    vsBool_[first + i] = data[i] & 1;
 }
 
 void RecordingDevice::SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
   size_t bytes = data ? size_t(count) * 4 : 0;
   TraceData(Op::SetPixelShaderConstantB, data, bytes, {first, count});
-  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i) psBool_[first + i] = data[i] & 1;
+  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i)
+    psBool_[first + i] = data[i] & 1;
 }
 
 VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) {
@@ -330,7 +352,8 @@ VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usag
   return vb;
 }
 
-IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) {
+IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format,
+                                                uint32_t pool) {
   IndexBuffer* ib = length <= kMaxVertexSpace ? new IndexBuffer(length, usage, format) : nullptr;
   Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
   return ib;
@@ -343,7 +366,8 @@ Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_
   return tex;
 }
 
-void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) {
+void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size,
+                                        uint32_t flags) {
   void* p = nullptr;
   if (buffer && offset <= buffer->length) {
     buffer->locked = true;

@@ -63,8 +63,10 @@ class RecordingDevice final : public Device {
   void SetViewport(const Viewport* viewport) override;
   void SetScissorRect(const Rect* rect) override;
   void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) override;
-  void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) override;
-  void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count, uint64_t groupMask) override;
+  void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                                uint64_t groupMask) override;
+  void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
+                               uint64_t groupMask) override;
   void SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) override;
   void SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) override;
   VertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) override;
@@ -83,13 +85,21 @@ class RecordingDevice final : public Device {
   // State readers for tests and the presenter.
   uint32_t RenderState(uint32_t state) const;
   uint32_t SamplerState(uint32_t sampler, uint32_t state) const;
-  const float* VertexFloatRegister(uint32_t r) const { return r < kFloatRegisterCount ? vsFloat_[r].data() : nullptr; }
-  const float* PixelFloatRegister(uint32_t r) const { return r < kFloatRegisterCount ? psFloat_[r].data() : nullptr; }
+  const float* VertexFloatRegister(uint32_t r) const {
+    return r < kFloatRegisterCount ? vsFloat_[r].data() : nullptr;
+  }
+  const float* PixelFloatRegister(uint32_t r) const {
+    return r < kFloatRegisterCount ? psFloat_[r].data() : nullptr;
+  }
   bool VertexBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && vsBool_[r]; }
   bool PixelBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && psBool_[r]; }
-  Surface* BoundRenderTarget(uint32_t index) const { return index < kRenderTargetCount ? targets_[index] : nullptr; }
+  Surface* BoundRenderTarget(uint32_t index) const {
+    return index < kRenderTargetCount ? targets_[index] : nullptr;
+  }
   Surface* BoundDepthStencil() const { return depthStencil_; }
-  Texture* BoundTexture(uint32_t sampler) const { return sampler < kSamplerCount ? textures_[sampler] : nullptr; }
+  Texture* BoundTexture(uint32_t sampler) const {
+    return sampler < kSamplerCount ? textures_[sampler] : nullptr;
+  }
   VertexDeclaration* BoundVertexDeclaration() const { return declaration_; }
   IndexBuffer* BoundIndices() const { return indices_; }
   Shader* BoundVertexShader() const { return vertexShader_; }

@@ -7,47 +7,88 @@ namespace d3d {
 
 const char* OpName(Op op) {
   switch (op) {
-    case Op::AcquireThreadOwnership: return "AcquireThreadOwnership";
-    case Op::ReleaseThreadOwnership: return "ReleaseThreadOwnership";
-    case Op::Reset: return "Reset";
-    case Op::CreateSurface: return "CreateSurface";
-    case Op::SetRenderTarget: return "SetRenderTarget";
-    case Op::GetRenderTarget: return "GetRenderTarget";
-    case Op::SetDepthStencilSurface: return "SetDepthStencilSurface";
-    case Op::GetDepthStencilSurface: return "GetDepthStencilSurface";
-    case Op::DetachTargets: return "DetachTargets";
-    case Op::Clear: return "Clear";
-    case Op::Resolve: return "Resolve";
-    case Op::Present: return "Present";
-    case Op::SetPresentInterval: return "SetPresentInterval";
-    case Op::SetShaderGPRAllocation: return "SetShaderGPRAllocation";
-    case Op::SetRenderState: return "SetRenderState";
-    case Op::SetSamplerState: return "SetSamplerState";
-    case Op::CreateVertexDeclaration: return "CreateVertexDeclaration";
-    case Op::SetVertexDeclaration: return "SetVertexDeclaration";
-    case Op::SetIndices: return "SetIndices";
-    case Op::SetStreamSource: return "SetStreamSource";
-    case Op::DrawIndexedPrimitive: return "DrawIndexedPrimitive";
-    case Op::BeginVertices: return "BeginVertices";
-    case Op::EndVertices: return "EndVertices";
-    case Op::SetViewport: return "SetViewport";
-    case Op::SetScissorRect: return "SetScissorRect";
-    case Op::SetTexture: return "SetTexture";
-    case Op::SetVertexShaderConstantF: return "SetVertexShaderConstantF";
-    case Op::SetPixelShaderConstantF: return "SetPixelShaderConstantF";
-    case Op::SetVertexShaderConstantB: return "SetVertexShaderConstantB";
-    case Op::SetPixelShaderConstantB: return "SetPixelShaderConstantB";
-    case Op::CreateVertexBuffer: return "CreateVertexBuffer";
-    case Op::CreateIndexBuffer: return "CreateIndexBuffer";
-    case Op::CreateTexture: return "CreateTexture";
-    case Op::LockVertexBuffer: return "LockVertexBuffer";
-    case Op::LockIndexBuffer: return "LockIndexBuffer";
-    case Op::UnlockVertexBuffer: return "UnlockVertexBuffer";
-    case Op::UnlockIndexBuffer: return "UnlockIndexBuffer";
-    case Op::Release: return "Release";
-    case Op::CreateShader: return "CreateShader";
-    case Op::SetVertexShader: return "SetVertexShader";
-    case Op::SetPixelShader: return "SetPixelShader";
+    case Op::AcquireThreadOwnership:
+      return "AcquireThreadOwnership";
+    case Op::ReleaseThreadOwnership:
+      return "ReleaseThreadOwnership";
+    case Op::Reset:
+      return "Reset";
+    case Op::CreateSurface:
+      return "CreateSurface";
+    case Op::SetRenderTarget:
+      return "SetRenderTarget";
+    case Op::GetRenderTarget:
+      return "GetRenderTarget";
+    case Op::SetDepthStencilSurface:
+      return "SetDepthStencilSurface";
+    case Op::GetDepthStencilSurface:
+      return "GetDepthStencilSurface";
+    case Op::DetachTargets:
+      return "DetachTargets";
+    case Op::Clear:
+      return "Clear";
+    case Op::Resolve:
+      return "Resolve";
+    case Op::Present:
+      return "Present";
+    case Op::SetPresentInterval:
+      return "SetPresentInterval";
+    case Op::SetShaderGPRAllocation:
+      return "SetShaderGPRAllocation";
+    case Op::SetRenderState:
+      return "SetRenderState";
+    case Op::SetSamplerState:
+      return "SetSamplerState";
+    case Op::CreateVertexDeclaration:
+      return "CreateVertexDeclaration";
+    case Op::SetVertexDeclaration:
+      return "SetVertexDeclaration";
+    case Op::SetIndices:
+      return "SetIndices";
+    case Op::SetStreamSource:
+      return "SetStreamSource";
+    case Op::DrawIndexedPrimitive:
+      return "DrawIndexedPrimitive";
+    case Op::BeginVertices:
+      return "BeginVertices";
+    case Op::EndVertices:
+      return "EndVertices";
+    case Op::SetViewport:
+      return "SetViewport";
+    case Op::SetScissorRect:
+      return "SetScissorRect";
+    case Op::SetTexture:
+      return "SetTexture";
+    case Op::SetVertexShaderConstantF:
+      return "SetVertexShaderConstantF";
+    case Op::SetPixelShaderConstantF:
+      return "SetPixelShaderConstantF";
+    case Op::SetVertexShaderConstantB:
+      return "SetVertexShaderConstantB";
+    case Op::SetPixelShaderConstantB:
+      return "SetPixelShaderConstantB";
+    case Op::CreateVertexBuffer:
+      return "CreateVertexBuffer";
+    case Op::CreateIndexBuffer:
+      return "CreateIndexBuffer";
+    case Op::CreateTexture:
+      return "CreateTexture";
+    case Op::LockVertexBuffer:
+      return "LockVertexBuffer";
+    case Op::LockIndexBuffer:
+      return "LockIndexBuffer";
+    case Op::UnlockVertexBuffer:
+      return "UnlockVertexBuffer";
+    case Op::UnlockIndexBuffer:
+      return "UnlockIndexBuffer";
+    case Op::Release:
+      return "Release";
+    case Op::CreateShader:
+      return "CreateShader";
+    case Op::SetVertexShader:
+      return "SetVertexShader";
+    case Op::SetPixelShader:
+      return "SetPixelShader";
   }
   return "?";
 }

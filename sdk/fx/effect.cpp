@@ -118,7 +118,8 @@ ParameterDescriptor MakeDescriptor(const ParsedParameter& p, uint32_t firstSlot)
 }
 
 void StoreWords(ValueSlot* slots, uint32_t firstSlot, const std::vector<uint32_t>& words) {
-  for (size_t i = 0; i < words.size(); ++i) std::memcpy(slots[firstSlot + i / 4].bytes + (i % 4) * 4, &words[i], 4);
+  for (size_t i = 0; i < words.size(); ++i)
+    std::memcpy(slots[firstSlot + i / 4].bytes + (i % 4) * 4, &words[i], 4);
 }
 
 uint32_t SlotsFor(size_t words) { return uint32_t((words + 3) / 4); }
@@ -278,7 +279,8 @@ bool ReadStates(ByteReader& r, bool samplerStates, uint32_t parameterCount, std:
     if (samplerStates && s.sampler >= d3d::kSamplerCount) return false;
   }
   // Grouped by kind: integer parameters, float parameters, literals.
-  std::stable_sort(out.begin(), out.end(), [](const ParsedState& a, const ParsedState& b) { return a.kind < b.kind; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ParsedState& a, const ParsedState& b) { return a.kind < b.kind; });
   return true;
 }
 
@@ -429,9 +431,12 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
       RenderStateBlock& rb = impl->renderBlocks.emplace_back();
       for (const auto& s : pp.rs) {
         rsEntries.push_back({s.selector, valueWord(s)});
-        if (s.kind == 0) ++rb.integerCount;
-        else if (s.kind == 1) ++rb.floatCount;
-        else ++rb.literalCount;
+        if (s.kind == 0)
+          ++rb.integerCount;
+        else if (s.kind == 1)
+          ++rb.floatCount;
+        else
+          ++rb.literalCount;
         if (s.selector / 4 < 128) rb.mask[(s.selector / 4) / 32] |= 1u << ((s.selector / 4) % 32);
       }
       rb.entries = rsEntries.data();
@@ -439,9 +444,12 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
       SamplerStateBlock& ssb = impl->samplerBlocks.emplace_back();
       for (const auto& s : pp.ss) {
         ssEntries.push_back({s.sampler, uint16_t(s.selector), valueWord(s)});
-        if (s.kind == 0) ++ssb.integerCount;
-        else if (s.kind == 1) ++ssb.floatCount;
-        else ++ssb.literalCount;
+        if (s.kind == 0)
+          ++ssb.integerCount;
+        else if (s.kind == 1)
+          ++ssb.floatCount;
+        else
+          ++ssb.literalCount;
         uint32_t bit = s.sampler * 32 + (s.selector / 4) % 32;
         ssb.masks[bit / 128][(bit % 128) / 32] |= 1u << (bit % 32);
       }
@@ -513,12 +521,14 @@ void EffectCommit(EffectRecord* effect) {
   EffectPrivate* impl = effect->impl;
   d3d::Device* device = effect->device;
   DrainDirty(effect->localDirty, effect->localDirtyWordCount, [&](uint32_t bit) {
-    if (bit >= 1 && bit - 1 < impl->bindings.size()) Upload(device, impl->bindings[bit - 1], effect->localValues);
+    if (bit >= 1 && bit - 1 < impl->bindings.size())
+      Upload(device, impl->bindings[bit - 1], effect->localValues);
   });
   if (impl->pool) {
     ParameterPool* pool = impl->pool;
     DrainDirty(pool->dirty, pool->dirtyWordCount, [&](uint32_t bit) {
-      if (bit >= 1 && bit - 1 < pool->bindings.size()) Upload(device, pool->bindings[bit - 1], pool->valueArray);
+      if (bit >= 1 && bit - 1 < pool->bindings.size())
+        Upload(device, pool->bindings[bit - 1], pool->valueArray);
     });
   }
 }

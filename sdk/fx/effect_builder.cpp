@@ -23,7 +23,8 @@ uint32_t EffectBuilder::AddParameter(ParameterSpec spec) {
   return uint32_t(parameters_.size() - 1);
 }
 
-uint32_t EffectBuilder::AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count, bool shared) {
+uint32_t EffectBuilder::AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count,
+                                  bool shared) {
   ParameterSpec p;
   p.name = std::move(name);
   p.rows = uint8_t(count);

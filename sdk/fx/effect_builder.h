@@ -48,7 +48,7 @@ struct StateSpec {
   StateKind kind = StateKind::Literal;
   uint16_t sampler = 0;  // sampler states only
   uint32_t selector = 0;
-  uint32_t value = 0;    // parameter index or literal
+  uint32_t value = 0;  // parameter index or literal
 };
 
 struct PassSpec {
@@ -69,7 +69,8 @@ class EffectBuilder {
   int32_t AddShader(d3d::ShaderStage stage, uint32_t code);
   uint32_t AddParameter(ParameterSpec spec);
   // A float4 parameter bound to `count` float registers of `file`.
-  uint32_t AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count = 1, bool shared = false);
+  uint32_t AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count = 1,
+                     bool shared = false);
   uint32_t AddTechnique(TechniqueSpec spec);
 
   std::vector<uint8_t> Build() const;

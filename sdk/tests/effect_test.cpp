@@ -1,10 +1,11 @@
+#include "sdk/fx/effect.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
 #include "sdk/d3d/recording_device.h"
-#include "sdk/fx/effect.h"
 #include "sdk/fx/effect_builder.h"
 
 namespace {

@@ -1,9 +1,9 @@
+#include "sdk/d3d/recording_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
-
-#include "sdk/d3d/recording_device.h"
 
 namespace {
 
@@ -114,6 +114,28 @@ TEST(CreateDeviceTest, InjectedFailureLeavesNoDevice) {
   EXPECT_EQ(CreateDevice(0, 1, nullptr, 1, &pp, &dev), kOk);
   ASSERT_NE(dev, nullptr);
   DestroyDevice(dev);
+}
+
+}  // namespace
+
+#include "runtime/gpu/guest_frame.h"
+
+namespace {
+
+TEST(GuestFrameTest, PresentSubmitsTheFrameToTheHost) {
+  zorn::ResetGuestFrames();
+  d3d::RecordingDevice device{nullptr};
+  device.Clear(0, nullptr, d3d::kClearAllTargets, 0xFF336699u, 1.0f, 0, 0);
+  d3d::Viewport vp{10, 20, 300, 200, 0, 1};
+  device.SetViewport(&vp);
+  device.Present();
+  auto frame = zorn::LatestGuestFrame();
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->clearColorArgb, 0xFF336699u);
+  EXPECT_EQ(frame->viewportX, 10);
+  EXPECT_EQ(frame->viewportWidth, 300u);
+  EXPECT_EQ(frame->frameNumber, 1u);
+  zorn::ResetGuestFrames();
 }
 
 }  // namespace

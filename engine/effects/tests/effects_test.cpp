@@ -26,7 +26,8 @@ std::vector<uint8_t> ItemPack(bool definition, bool graphics, uint8_t firstByte 
   return fixtures::WritePack(e);
 }
 
-std::vector<uint8_t> IndexEntry(const std::vector<std::tuple<uint16_t, float, float>>& records, int announced = -1) {
+std::vector<uint8_t> IndexEntry(const std::vector<std::tuple<uint16_t, float, float>>& records,
+                                int announced = -1) {
   ByteWriter w;
   w.U8(uint8_t(announced < 0 ? records.size() : announced));
   w.U8(0);
@@ -149,7 +150,7 @@ TEST_F(EffectsTest, SizeRounding) {
 TEST_F(EffectsTest, LoadingItemsIndexAndGraphics) {
   EffectSet* s = LoadSample(2);
   EXPECT_EQ(s->ready, 1u);
-  EXPECT_EQ(s->itemCount, 5u);  // largest key 4
+  EXPECT_EQ(s->itemCount, 5u);            // largest key 4
   EXPECT_EQ(port.registered.size(), 4u);  // position 3 stays empty
   EXPECT_TRUE(s->items[2].hasDefinition);
   EXPECT_FALSE(s->items[4].hasDefinition);
@@ -160,12 +161,13 @@ TEST_F(EffectsTest, LoadingItemsIndexAndGraphics) {
 
   // With an index entry: N from the key before it; item 4 shares item 1's graphics.
   EffectSetDescriptor d = Descriptor(60);
-  files.preloaded[NameOf(d)] = fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
-                                                    {1, PackEntryKind::Plain, ItemPack(true, true)},
-                                                    {4, PackEntryKind::Plain, ItemPack(true, true)},
-                                                    {5, PackEntryKind::Plain, ItemPack(true, true)},
-                                                    {kEffectSetIndexKey, PackEntryKind::Plain,
-                                                     IndexEntry({{1, 4.0f, 1.0f}, {0, 5.0f, 0.0f}, {1, 900.0f, 1.0f}}, 20)}});
+  files.preloaded[NameOf(d)] =
+      fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
+                           {1, PackEntryKind::Plain, ItemPack(true, true)},
+                           {4, PackEntryKind::Plain, ItemPack(true, true)},
+                           {5, PackEntryKind::Plain, ItemPack(true, true)},
+                           {kEffectSetIndexKey, PackEntryKind::Plain,
+                            IndexEntry({{1, 4.0f, 1.0f}, {0, 5.0f, 0.0f}, {1, 900.0f, 1.0f}}, 20)}});
   ASSERT_EQ(LoadEffectSetIntoSlot(d, 9), 1u);
   EffectSet* t = GetEffectSlotSet(9);
   EXPECT_EQ(t->itemCount, 6u);
@@ -258,8 +260,8 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
   DrawEffectSet(s);
   EXPECT_EQ(port.trace, (std::vector<std::string>{"5:9", std::string("8:") + kEffectPassNameB,
                                                   "26:" + std::to_string(kEffectConstantsParamStart) + "x1",
-                                                  "26:" + std::to_string(kEffectConstantsMatrixStart) + "x4", "34:1",
-                                                  "draw", "9"}));
+                                                  "26:" + std::to_string(kEffectConstantsMatrixStart) + "x4",
+                                                  "34:1", "draw", "9"}));
   EXPECT_EQ(s->active[0], 0);  // no longer busy: back to idle
 
   // The per-thread view state holds what the drawing computed.
@@ -276,6 +278,7 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
 
 #include "engine/files/files_memory.h"
 #include "engine/files/resource_handle.h"
+#include "engine/foundation/heap_new.h"
 
 namespace {
 
@@ -285,8 +288,8 @@ TEST_F(EffectsTest, BackgroundLoadThroughTheResourceHandle) {
   ASSERT_EQ(LoadEffectSetIntoSlot(d, 7), 1u);
   EffectSet* s = GetEffectSlotSet(7);
   EXPECT_EQ(s->ready, 0u);
-  std::vector<uint8_t> data = fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
-                                                   {1, PackEntryKind::Plain, ItemPack(true, false)}});
+  std::vector<uint8_t> data = fixtures::WritePack(
+      {{0, PackEntryKind::Plain, ItemPack(true, true)}, {1, PackEntryKind::Plain, ItemPack(true, false)}});
   auto* buffer = static_cast<uint8_t*>(FilesAlloc(data.size()));
   std::memcpy(buffer, data.data(), data.size());
   s->ownsLoadedBuffer = 1;  // the delivered buffer is the set's to free
@@ -294,6 +297,34 @@ TEST_F(EffectsTest, BackgroundLoadThroughTheResourceHandle) {
   EXPECT_EQ(s->ready, 1u);
   EXPECT_EQ(s->itemCount, 2u);
   EXPECT_EQ(static_cast<ResourceHandle*>(s)->ready, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectsTest, ASecondDeliveryReplacesTheItems) {
+  EffectSet* s = LoadSample(4);
+  ASSERT_EQ(s->itemCount, 5u);
+  std::vector<uint8_t> data = fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)}});
+  OnEffectSetFileLoaded(s, data.data(), uint32_t(data.size()));
+  EXPECT_EQ(s->itemCount, 1u);
+  EXPECT_EQ(HeapArrayCount(s->items), 1u);
+}
+
+}  // namespace
+
+#include "engine/effects/file_layer_effect_source.h"
+
+namespace {
+
+TEST_F(EffectsTest, FileLayerSourceWithoutAnIndexFindsNothing) {
+  FileLayerEffectSource source;
+  gEffectFileSource = &source;
+  EXPECT_FALSE(source.LookupFileByName("effect\\fx001.pac"));
+  ASSERT_EQ(LoadEffectSetIntoSlot(Descriptor(1), 11), 1u);
+  EXPECT_EQ(GetEffectSlotSet(11)->ready, 1u);  // not in the index: ready and empty
+  EXPECT_EQ(GetEffectSlotSet(11)->itemCount, 0u);
 }
 
 }  // namespace

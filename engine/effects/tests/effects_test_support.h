@@ -6,28 +6,14 @@
 #include <vector>
 
 #include "engine/effects/effect_ports.h"
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
+#include "engine/tests/test_heaps.h"
 
 namespace effects_test {
 
-class TestHeaps {
+// 48 heaps of 128 KB each (the last one takes the rest of the arena).
+class TestHeaps : public engine_test::ArenaHeaps {
  public:
-  TestHeaps() : arena_(16u << 20) {
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static std::vector<uint32_t> sizes = [] {
-      std::vector<uint32_t> s(47, 128);
-      s.push_back(kHeapSizeListEnd);
-      return s;
-    }();
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    SetHeapAllocMode(0);
-  }
-
- private:
-  std::vector<uint8_t> arena_;
+  TestHeaps() : ArenaHeaps(16u << 20, 47, 128) {}
 };
 
 class FakeFiles : public EffectFileSource {
@@ -76,8 +62,12 @@ class RecordingPort : public EffectRenderPort {
     for (int i = 0; i < 16; ++i) transform->m[i] = second->m[i] = float(i);
     for (int i = 0; i < 4; ++i) points[i] = {float(i), 0, 0, 1};
   }
-  void EmitShaderBindCommand(const HandleRef& shader) override { trace.push_back("5:" + std::to_string(shader.handle)); }
-  void EmitPassBegin(const HandleRef&, const char* pass) override { trace.push_back(std::string("8:") + pass); }
+  void EmitShaderBindCommand(const HandleRef& shader) override {
+    trace.push_back("5:" + std::to_string(shader.handle));
+  }
+  void EmitPassBegin(const HandleRef&, const char* pass) override {
+    trace.push_back(std::string("8:") + pass);
+  }
   void EmitShaderConstants(uint32_t start, const Vector4*, uint32_t count) override {
     trace.push_back("26:" + std::to_string(start) + "x" + std::to_string(count));
   }

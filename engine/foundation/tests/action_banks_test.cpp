@@ -47,7 +47,8 @@ TEST_F(ActionBanksTest, LookupRules) {
     uint16_t id;
     uint8_t a, b;
     int wordA;  // 0: null
-  } cases[] = {{5, 1, 2, 4}, {5, 1, 7, 5}, {3, 1, 1, 1}, {4, 0, 0, 0}, {10, 0, 0, 0}, {9, 2, 3, 7}, {9, 9, 9, 7}};
+  } cases[] = {{5, 1, 2, 4},  {5, 1, 7, 5}, {3, 1, 1, 1}, {4, 0, 0, 0},
+               {10, 0, 0, 0}, {9, 2, 3, 7}, {9, 9, 9, 7}};
   for (const Case& c : cases) {
     const ActionRecord* r = GetCachedEntry(c.id, c.a, c.b);
     if (c.wordA == 0) {
@@ -153,7 +154,9 @@ TEST_F(ActionBanksTest, EventDispatch) {
   Load({bank});
   static std::vector<std::vector<uint8_t>> codes;
   codes.clear();
-  gFacadeActionQuery = [](void*, const uint8_t* code, uint32_t length) { codes.emplace_back(code, code + length); };
+  gFacadeActionQuery = [](void*, const uint8_t* code, uint32_t length) {
+    codes.emplace_back(code, code + length);
+  };
   const ActionRecord* r = GetCachedEntry(8, 0, 0);
   DispatchActionEvents(r, 5, nullptr);
   ASSERT_EQ(codes.size(), 3u);

@@ -1,27 +1,10 @@
 // Engine heaps 0..47 over a test arena, for the foundation tests.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/tests/test_heaps.h"
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
-
-class FoundationTestHeaps {
+// 48 heaps of 64 KB each (the last one takes the rest of the arena).
+class FoundationTestHeaps : public engine_test::ArenaHeaps {
  public:
-  FoundationTestHeaps() : arena_(8u << 20) {
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static std::vector<uint32_t> sizes = [] {
-      std::vector<uint32_t> s(47, 64);
-      s.push_back(kHeapSizeListEnd);
-      return s;
-    }();
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    SetHeapAllocMode(0);
-  }
-
- private:
-  std::vector<uint8_t> arena_;
+  FoundationTestHeaps() : ArenaHeaps(8u << 20, 47, 64) {}
 };

@@ -9,10 +9,11 @@ TEST(InputValueTest, DirectionCodes) {
   struct Case {
     uint32_t code, limit, sector;
   } cases[] = {
-      {0, 0, 0},  {7, 0, 0},  {8, 1, 1},  {15, 1, 8},  {15, 2, 0},  {16, 2, 1},  {24, 2, 5},  {16, 3, 0},
-      {32, 3, 1}, {40, 3, 3}, {64, 4, 1}, {80, 4, 3},  {128, 5, 1}, {200, 5, 6}, {255, 5, 1}, {255, 6, 0},
+      {0, 0, 0},  {7, 0, 0},  {8, 1, 1},  {15, 1, 8}, {15, 2, 0},  {16, 2, 1},  {24, 2, 5},  {16, 3, 0},
+      {32, 3, 1}, {40, 3, 3}, {64, 4, 1}, {80, 4, 3}, {128, 5, 1}, {200, 5, 6}, {255, 5, 1}, {255, 6, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(DirectionCodeToSector(c.code, c.limit), c.sector) << c.code << " " << c.limit;
+  for (const Case& c : cases)
+    EXPECT_EQ(DirectionCodeToSector(c.code, c.limit), c.sector) << c.code << " " << c.limit;
 }
 
 TEST(InputValueTest, ApplyValue) {

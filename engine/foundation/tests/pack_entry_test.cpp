@@ -13,9 +13,9 @@ using fixtures::PackEntryKind;
 
 TEST(PackEntryTest, KeyedHelpers) {
   std::vector<uint8_t> pack = fixtures::WritePack({{0, PackEntryKind::Plain, {1}},
-                                                    {1, PackEntryKind::Plain, {1, 2}},
-                                                    {2, PackEntryKind::Zlib, {1, 2, 3, 4, 5, 6}},
-                                                    {16000, PackEntryKind::Plain, {9}}});
+                                                   {1, PackEntryKind::Plain, {1, 2}},
+                                                   {2, PackEntryKind::Zlib, {1, 2, 3, 4, 5, 6}},
+                                                   {16000, PackEntryKind::Plain, {9}}});
   PachHandle h;
   PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
   EXPECT_EQ(PachLastKey16(&h), 16000);

@@ -34,12 +34,13 @@ TEST_F(AnglesTest, SineSymmetryPoints) {
     uint32_t angle;
     float expected;
   } cases[] = {
-      {0x0000, T[0]},       {0x4000, T[0x3FFF]},   {0x7FFF, T[0]},
-      {0x8000, -T[0]},      {0xC000, -T[0x3FFF]},  {0xFFFF, -T[0]},
-      {0x14000, T[0x3FFF]}, {0x2345, T[0x2345]},   {0x6000, T[0x1FFF]},
-      {0xA000, -T[0x2000]}, {0xE000, -T[0x1FFF]},
+      {0x0000, T[0]},       {0x4000, T[0x3FFF]},  {0x7FFF, T[0]},       {0x8000, -T[0]},
+      {0xC000, -T[0x3FFF]}, {0xFFFF, -T[0]},      {0x14000, T[0x3FFF]}, {0x2345, T[0x2345]},
+      {0x6000, T[0x1FFF]},  {0xA000, -T[0x2000]}, {0xE000, -T[0x1FFF]},
   };
-  for (const Case& c : cases) EXPECT_EQ(std::bit_cast<uint32_t>(SinBinaryAngle(c.angle)), std::bit_cast<uint32_t>(c.expected)) << std::hex << c.angle;
+  for (const Case& c : cases)
+    EXPECT_EQ(std::bit_cast<uint32_t>(SinBinaryAngle(c.angle)), std::bit_cast<uint32_t>(c.expected))
+        << std::hex << c.angle;
   // Half a turn is a negative zero.
   EXPECT_TRUE(std::signbit(SinBinaryAngle(0x8000)));
 }

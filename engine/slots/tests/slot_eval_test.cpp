@@ -51,10 +51,10 @@ class SlotEvalTest : public ::testing::Test {
     for (int k = 0; k < 11; ++k) record.entries[k] = {0, uint16_t(k), 0, 10, 0};
 
     modifier.threshold = 100;
-    modifier.values[5] = 50.0f;   // F = 1.5
-    modifier.values[9] = 100.0f;  // F = 2.0
-    modifier.values[13] = -50.0f; // F = 0.5
-    modifier.values[15] = 3.7f;   // + 3
+    modifier.values[5] = 50.0f;    // F = 1.5
+    modifier.values[9] = 100.0f;   // F = 2.0
+    modifier.values[13] = -50.0f;  // F = 0.5
+    modifier.values[15] = 3.7f;    // + 3
     modifiers = {0, 1, &modifier};
     bonusA[0] = {0, 100000, 10, 1, 2, 0, 0};
     bonusTableA = {0, 1, bonusA};
@@ -125,7 +125,7 @@ TEST_F(SlotEvalTest, StepBAppliesLevelModifiers) {
   EXPECT_EQ(F(1, 0), 16.5f);
   EXPECT_EQ(F(4, 0), 82.0f);
   EXPECT_EQ(F(5, 0), 102.0f);
-  EXPECT_EQ(F(4, 4), 20.0f);   // word 10 is 0: factor 1
+  EXPECT_EQ(F(4, 4), 20.0f);  // word 10 is 0: factor 1
   EXPECT_EQ(F(6, 3), 50.0f);
   EXPECT_EQ(F(7, 3), 50.0f);
   EXPECT_EQ(I(7, 5), 3);

@@ -20,7 +20,7 @@ TEST_F(SlotKernelTest, EntryUpperLimits) {
   struct IntCase {
     int stat;
     int32_t value, expected;
-  } ints[] = {{2, 57, 10}, {2, -3, -3}, {5, 11, 10}, {10, 10, 10}, {11, 5, 4}, {19, 1000000000, 999999900},
+  } ints[] = {{2, 57, 10},  {2, -3, -3},  {5, 11, 10}, {10, 10, 10}, {11, 5, 4}, {19, 1000000000, 999999900},
               {20, 11, 10}, {21, 51, 50}, {21, 50, 50}};
   for (const IntCase& c : ints) {
     I(6, c.stat) = c.value;
@@ -31,10 +31,11 @@ TEST_F(SlotKernelTest, EntryUpperLimits) {
     int slot, stat;
     float value, expected;
   } floats[] = {
-      {1, 0, 5000.0f, kLimitFirstSlot1}, {3, 0, 5000.0f, kLimitFirstSlot3}, {2, 0, 5000.0f, kLimitFirst},
-      {1, 4, 5000.0f, kLimitFirst},      {3, 4, 5000.0f, kLimitFourthSlot3}, {5, 3, 1e9f, kLimitThird},
-      {0, 1, 1e9f, kLimitCommon},        {7, 15, 1e9f, kPercentBias},        {7, 17, 1e9f, kPercentBias},
-      {9, 18, -1e9f, -1e9f},
+      {1, 0, 5000.0f, kLimitFirstSlot1},  {3, 0, 5000.0f, kLimitFirstSlot3},
+      {2, 0, 5000.0f, kLimitFirst},       {1, 4, 5000.0f, kLimitFirst},
+      {3, 4, 5000.0f, kLimitFourthSlot3}, {5, 3, 1e9f, kLimitThird},
+      {0, 1, 1e9f, kLimitCommon},         {7, 15, 1e9f, kPercentBias},
+      {7, 17, 1e9f, kPercentBias},        {9, 18, -1e9f, -1e9f},
   };
   for (const FloatCase& c : floats) {
     F(c.slot, c.stat) = c.value;

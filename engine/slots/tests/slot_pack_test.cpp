@@ -23,7 +23,9 @@ std::vector<uint8_t> SamplePack() {
 
 class SlotPackTest : public ::testing::Test {
  protected:
-  void Append(const std::vector<uint8_t>& pack) { AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size())); }
+  void Append(const std::vector<uint8_t>& pack) {
+    AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size()));
+  }
   int32_t Count(int row, int slot) { return table.cells[row * 11 + slot].count; }
   int32_t Marker(int row, int slot, int i) { return table.cells[row * 11 + slot].records[i].baseQuantity; }
   slot_test::TestHeaps heaps;
@@ -77,7 +79,7 @@ TEST_F(SlotPackTest, MalformedEntriesAddOnlyWhatTheirBytesHold) {
   negative.overrideCount = true;
   negative.headerCount = -4;
   SlotCellSpec ragged{0, 4, {Item(3)}};
-  ragged.trailingBytes = 5;  // the size holds no whole number of records
+  ragged.trailingBytes = 5;      // the size holds no whole number of records
   SlotCellSpec empty{0, 5, {}};  // size 8, count 0: usable, adds nothing
   Append(fixtures::WriteSlotPack({tooMany, negative, ragged, empty}, kSlotPackKeyStride));
   EXPECT_EQ(Count(0, 2), 1);

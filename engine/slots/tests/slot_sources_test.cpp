@@ -19,8 +19,8 @@ class SlotSourcesTest : public ::testing::Test {
   void SetUp() override {
     for (SlotEntry& e : gPlayer.entries) e = {0xFFFF, 0, 0, 0, 0};
     for (SlotAssignment& a : gStored) a = {0xFFFF, 0xFFFF, 0};
-    store = {[](int32_t id) -> const SlotEntryRecord* { return id == 2 ? &gPlayer : nullptr; }, kAssignments, 4,
-             [](int32_t id) -> const SlotAssignment* { return id == 250 ? gStored : nullptr; }};
+    store = {[](int32_t id) -> const SlotEntryRecord* { return id == 2 ? &gPlayer : nullptr; }, kAssignments,
+             4, [](int32_t id) -> const SlotAssignment* { return id == 250 ? gStored : nullptr; }};
     gSlotRecordStore = &store;
     for (int32_t& id : sel.ids) id = -1;
   }
@@ -35,11 +35,11 @@ class SlotSourcesTest : public ::testing::Test {
 TEST_F(SlotSourcesTest, PlayerRecords) {
   EXPECT_EQ(CollectRecordSlotValues(&sel, 2), 1);
   for (int32_t id : sel.ids) EXPECT_EQ(id, -1);  // every entry unused
-  gPlayer.entries[0].index = 0;  // slot 3, id 300
-  gPlayer.entries[1].index = 1;  // slot 11: ignored
-  gPlayer.entries[2].index = 2;  // slot 0, id 302
-  gPlayer.entries[3].index = 3;  // id 0xFFFF: skipped
-  gPlayer.entries[4].index = 99; // outside the table: skipped
+  gPlayer.entries[0].index = 0;                  // slot 3, id 300
+  gPlayer.entries[1].index = 1;                  // slot 11: ignored
+  gPlayer.entries[2].index = 2;                  // slot 0, id 302
+  gPlayer.entries[3].index = 3;                  // id 0xFFFF: skipped
+  gPlayer.entries[4].index = 99;                 // outside the table: skipped
   CollectRecordSlotValues(&sel, 2);
   EXPECT_EQ(sel.ids[3], 300);
   EXPECT_EQ(sel.ids[0], 302);

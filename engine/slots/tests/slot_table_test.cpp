@@ -20,20 +20,21 @@ TEST(SlotFieldRulesTest, AcceptedValues) {
     uint32_t field;
     int32_t accepted;
   } cases[] = {
-      {10, 7, 0}, {7, 7, 1},  {1, 0, 1},  {2, 0, 0},  {10, 3, 1},  {3, 3, 0},   {-5, 18, 1}, {0, 18, 1},
-      {0, 19, 1}, {0, 20, 1}, {10, 21, 1}, {9, 21, 0}, {6, 22, 1},  {5, 23, 1},  {8, 23, 0},  {1, 24, 0},
-      {8, 17, 1}, {9, 17, 0}, {11, 6, 0},  {-1, 6, 0},
+      {10, 7, 0}, {7, 7, 1},  {1, 0, 1},  {2, 0, 0},   {10, 3, 1}, {3, 3, 0},  {-5, 18, 1},
+      {0, 18, 1}, {0, 19, 1}, {0, 20, 1}, {10, 21, 1}, {9, 21, 0}, {6, 22, 1}, {5, 23, 1},
+      {8, 23, 0}, {1, 24, 0}, {8, 17, 1}, {9, 17, 0},  {11, 6, 0}, {-1, 6, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsValidSlotFieldValue(c.value, c.field), c.accepted) << c.value << " " << c.field;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsValidSlotFieldValue(c.value, c.field), c.accepted) << c.value << " " << c.field;
   for (uint32_t n = 0; n < 24; ++n) EXPECT_EQ(IsValidSlotFieldValue(0, n), n >= 18 && n <= 20 ? 1 : 0) << n;
 }
 
 TEST(SlotRecordTest, StoredBytesReadWithSignedness) {
   SlotItemSpec spec;
   for (int i = 0; i < 24; ++i) spec.fields[i] = i + 1;
-  spec.fields[2] = 0xFF;   // signed byte: -1
-  spec.fields[11] = 0xFF;  // unsigned byte: 255
-  spec.fields[0] = 0xFFFE; // signed 16: -2
+  spec.fields[2] = 0xFF;    // signed byte: -1
+  spec.fields[11] = 0xFF;   // unsigned byte: 255
+  spec.fields[0] = 0xFFFE;  // signed 16: -2
   spec.fields[19] = -70000;
   spec.tailPattern = 3;
   std::vector<uint8_t> bytes = fixtures::WriteSlotItemRecordBytes(spec);

@@ -7,36 +7,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_heap.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
-#include "engine/thread_heap.h"
+#include "engine/tests/test_heaps.h"
 #include "tools/fixtures/slot_writer.h"
 
 namespace slot_test {
 
 // 48 heaps of 64 KB each (the last one takes the rest of the arena).
-class TestHeaps {
+class TestHeaps : public engine_test::ArenaHeaps {
  public:
-  TestHeaps() : arena_(8u << 20) {
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static std::vector<uint32_t> sizes = [] {
-      std::vector<uint32_t> s(47, 64);
-      s.push_back(kHeapSizeListEnd);
-      return s;
-    }();
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    SetHeapAllocMode(0);
-  }
-
- private:
-  std::vector<uint8_t> arena_;
+  TestHeaps() : ArenaHeaps(8u << 20, 47, 64) {}
 };
 
 // Item id of position k of (row, slot) in the synthetic catalogue.
-inline uint16_t ItemId(int32_t row, int32_t slot, int32_t k) { return uint16_t(1000 * (row + 1) + 10 * slot + k); }
+inline uint16_t ItemId(int32_t row, int32_t slot, int32_t k) {
+  return uint16_t(1000 * (row + 1) + 10 * slot + k);
+}
 
 // A catalogue listing `perCell` ids per (row, slot) for slots 1..10.
 class TestCatalogue {
@@ -45,7 +32,8 @@ class TestCatalogue {
     for (int32_t row = 0; row < 2; ++row)
       for (int32_t slot = 1; slot <= 10; ++slot) {
         auto& list = entries_[row * 11 + slot];
-        for (int32_t k = 0; k < perCell; ++k) list.push_back({ItemId(row, slot, k), 0, uint32_t(20000 + slot * 10 + k)});
+        for (int32_t k = 0; k < perCell; ++k)
+          list.push_back({ItemId(row, slot, k), 0, uint32_t(20000 + slot * 10 + k)});
         catalogue_.lists[row * 11 + slot] = {uint16_t(list.size()), 0, 0, list.data()};
       }
     gSlotCatalogue = &catalogue_;

@@ -22,9 +22,9 @@ class ValuationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::memset(&item, 0, sizeof item);
-    rateRow.bytes[2 + 1] = 30;              // grade 1: rate 30
-    rateRow.bytes[2 + 2] = uint8_t(-5);     // grade 2: rate -5
-    rateRow.bytes[2 + 3] = 0x80;            // grade 3: negative
+    rateRow.bytes[2 + 1] = 30;           // grade 1: rate 30
+    rateRow.bytes[2 + 2] = uint8_t(-5);  // grade 2: rate -5
+    rateRow.bytes[2 + 3] = 0x80;         // grade 3: negative
     rows = {1, &rateRow};
     values[0] = 100;
     values[1] = 1000;
@@ -48,19 +48,19 @@ TEST_F(ValuationTest, RatePercentAndCount) {
   EXPECT_EQ(SlotItemRatePercent(&item, 0, -3), 0);
   EXPECT_EQ(SlotItemRatePercent(&item, 0, 4), 100);  // 120 capped
   EXPECT_EQ(SlotItemRatePercent(&item, 0, 3), 90);
-  EXPECT_EQ(SlotItemRatePercent(&item, 1, 3), 0);    // no such row
-  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 4);    // 3.33 rounded up
+  EXPECT_EQ(SlotItemRatePercent(&item, 1, 3), 0);  // no such row
+  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 4);  // 3.33 rounded up
   EXPECT_EQ(SlotItemRateCount(&item, 0, 90), 3);
-  EXPECT_EQ(SlotItemRateCount(&item, 0, -45), -1);   // toward zero
+  EXPECT_EQ(SlotItemRateCount(&item, 0, -45), -1);  // toward zero
   item.gradeIndex = 2;
   EXPECT_EQ(SlotItemRatePercent(&item, 0, 3), -15);
   EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 0);
   item.gradeIndex = 0;
-  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 0);    // rate 0
+  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 0);  // rate 0
   item.gradeIndex = 3;
-  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 0);    // rate byte 0x80
+  EXPECT_EQ(SlotItemRateCount(&item, 0, 100), 0);  // rate byte 0x80
   item.gradeIndex = 5;
-  EXPECT_EQ(SlotItemRatePercent(&item, 0, 3), 0);    // grade above 4
+  EXPECT_EQ(SlotItemRatePercent(&item, 0, 3), 0);  // grade above 4
 }
 
 TEST_F(ValuationTest, ValueAndCounts) {
@@ -147,11 +147,11 @@ TEST(SlotItemNameTest, KindTextsAndFormatting) {
   fixtures::SlotItemSpec spec;
   spec.fields[11] = 2;
   std::vector<uint8_t> pack = fixtures::WriteSlotPack({{0, 3, {spec}}, {0, 5, {[] {
-                                                           fixtures::SlotItemSpec s;
-                                                           s.fields[11] = 7;
-                                                           return s;
-                                                         }()}}},
-                                                       kSlotPackKeyStride);
+                                                                          fixtures::SlotItemSpec s;
+                                                                          s.fields[11] = 7;
+                                                                          return s;
+                                                                        }()}}},
+                                                      kSlotPackKeyStride);
   AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size()));
   NameBanks banks;
   CreateTextTable();

@@ -233,3 +233,28 @@ TEST_F(StorageManagerTest, CheckAndDeleteGroupD) {
   StorageSetSlotMarks(manager_.get(), &none);
   EXPECT_EQ(Run(139), StorageDeleted);
 }
+
+TEST_F(StorageManagerTest, SlotDisplayNameFlags) {
+  ChooseDevice();
+  auto table = std::make_unique<SaveSlotTable>();
+  StorageSetSlotTable(manager_.get(), table.get());
+  StorageSetSlotName(manager_.get(), "Name");
+  struct Case {
+    int32_t slot;
+    uint32_t prefixMode, variant, flagA, flagB;
+  } cases[] = {{8, 1, 1, 1, 0}, {9, 0, 0, 0, 1}, {10, 1, 0, 1, 1}};
+  for (const auto& c : cases) {
+    StorageSetSlotNumber(manager_.get(), c.slot);
+    StorageSetPrefixMode(manager_.get(), c.prefixMode);
+    StorageSetPrefixVariant(manager_.get(), c.variant);
+    ASSERT_EQ(Run(132), StorageWritten);
+    ASSERT_EQ(Run(134), StorageWritten);
+  }
+  ASSERT_EQ(Run(131), StorageScanDone);
+  for (const auto& c : cases) {
+    EXPECT_EQ(table->present[c.slot], 1u) << c.slot;
+    EXPECT_EQ(table->flagA[c.slot], c.flagA) << c.slot;
+    EXPECT_EQ(table->flagB[c.slot], c.flagB) << c.slot;
+    EXPECT_STREQ(table->names[c.slot], "Name") << c.slot;
+  }
+}

@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/text/text_table.h"
 #include "engine/text/tests/text_test_heaps.h"
+#include "engine/text/text_table.h"
 #include "engine/text/text_table_data.h"
 
 namespace {
@@ -23,7 +23,8 @@ class SymbolBank : public TextBankRegistry {
   uint8_t ScanByKey(int32_t, uint32_t) override { return kNoTextAttribute; }
 };
 
-std::string Format(int64_t v, uint32_t symbol = 0, uint32_t plus = 0, uint32_t capacity = 32, int32_t* len = nullptr) {
+std::string Format(int64_t v, uint32_t symbol = 0, uint32_t plus = 0, uint32_t capacity = 32,
+                   int32_t* len = nullptr) {
   char buf[64];
   std::memset(buf, 'x', sizeof buf);
   int32_t n = FormatInteger(buf, capacity, v, symbol, plus);
@@ -38,9 +39,17 @@ TEST(FormatIntegerTest, Grouping) {
     uint32_t plus;
     const char* text;
   } cases[] = {
-      {0, 0, "0"},           {0, 1, "0"},          {999, 0, "999"},       {1000, 0, "1,000"},
-      {123456, 0, "123,456"}, {1234567, 0, "1,234,567"}, {-1234, 0, "-1,234"}, {42, 1, "+42"},
-      {-42, 1, "-42"},       {2147483647, 0, "2,147,483,647"}, {-2147483648LL, 0, "-2,147,483,648"},
+      {0, 0, "0"},
+      {0, 1, "0"},
+      {999, 0, "999"},
+      {1000, 0, "1,000"},
+      {123456, 0, "123,456"},
+      {1234567, 0, "1,234,567"},
+      {-1234, 0, "-1,234"},
+      {42, 1, "+42"},
+      {-42, 1, "-42"},
+      {2147483647, 0, "2,147,483,647"},
+      {-2147483648LL, 0, "-2,147,483,648"},
       {INT64_MIN, 0, "-9,223,372,036,854,775,808"},
   };
   for (const Case& c : cases) EXPECT_EQ(Format(c.value, 0, c.plus), c.text);
@@ -76,7 +85,9 @@ TEST(FormatIntegerTest, SymbolComesFirst) {
   gTextTable->bankKeys[2] = 2;
   // Without the symbol text no symbol is written (the fallback is empty).
   EXPECT_EQ(Format(-5, 1, 0), "-5");
-  bank.symbol = "\xE2\x82\xAC" "EUR";  // the euro sign is the first character
+  bank.symbol =
+      "\xE2\x82\xAC"
+      "EUR";  // the euro sign is the first character
   EXPECT_EQ(Format(-1234, 1, 0), "\xE2\x82\xAC-1,234");
   EXPECT_EQ(Format(42, 1, 1), "\xE2\x82\xAC+42");
   int32_t len = 0;

@@ -26,8 +26,8 @@ TEST(MeasureTextTest, FractionIsReduced) {
   for (const Case& c : cases) {
     char buf[32];
     int32_t n = FormatWholePartFraction(buf, sizeof buf, 5, 11, c.num, c.den);
-    std::string want = Expected(c.withFraction ? kMeasureWithFraction : kMeasureWithoutFraction, 5, 11, c.wantNum,
-                                c.wantDen);
+    std::string want = Expected(c.withFraction ? kMeasureWithFraction : kMeasureWithoutFraction, 5, 11,
+                                c.wantNum, c.wantDen);
     EXPECT_EQ(buf, want);
     EXPECT_EQ(size_t(n), want.size());
   }

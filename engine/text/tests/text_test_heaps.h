@@ -2,22 +2,10 @@
 // a heap object).
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "engine/tests/test_heaps.h"
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
-
-class TextTestHeaps {
+// One heap over the whole arena.
+class TextTestHeaps : public engine_test::ArenaHeaps {
  public:
-  TextTestHeaps() : arena_(1u << 20) {
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
-    CreateHeaps(regions, 1);
-    SetThreadHeap(0);
-    SetHeapAllocMode(0);
-  }
-
- private:
-  std::vector<uint8_t> arena_;
+  TextTestHeaps() : ArenaHeaps(1u << 20) {}
 };

@@ -126,6 +126,22 @@ TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
   EXPECT_EQ(BootFileReleaser(), 0u);
 }
 
+TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
+  SetUpTitleHeapsOnce();
+  for (uint32_t i = 0; i < kNamedHeapCount; ++i) {
+    HeapInfo info{};
+    ASSERT_EQ(GetHeapInfo(kNamedHeapIndices[i], &info), 1u);
+    EXPECT_STREQ(info.name, kHeapNames[i]) << kNamedHeapIndices[i];
+  }
+  for (uint32_t index : {39u, 41u, 11u, 46u}) {
+    HeapInfo info{};
+    ASSERT_EQ(GetHeapInfo(index, &info), 1u);
+    EXPECT_STREQ(info.name, "") << index;
+  }
+  EXPECT_EQ(HeapCount.load(), 48u);
+  EXPECT_EQ(LastHeapIndex(), 47u);
+}
+
 TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
   FreshDispatcher();
   BootLoader record{};

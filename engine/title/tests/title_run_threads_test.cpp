@@ -4,8 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/boot_file.h"
+#include <atomic>
+#include <vector>
+
+#include "engine/async_job_queue.h"
 #include "engine/dispatcher.h"
+#include "engine/engine_heap.h"
+#include "engine/heap_object.h"
+#include "engine/thread_heap.h"
+#include "engine/thread_update_queue.h"
+#include "engine/title/io_service_thread.h"
+#include "runtime/xapi/xthread.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service.h"
 #include "engine/game_root.h"
@@ -58,11 +67,52 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   EXPECT_EQ(GetRegionSettings(), nullptr);
   EXPECT_EQ(GameRootPointer, nullptr);
   EXPECT_EQ(Sequence2Pointer, nullptr);
-  // The boot file was handed over (the job groups enabled) and released.
-  EXPECT_EQ(BootFileHandedOver.load(), 1u);
-  EXPECT_EQ(BootLoaderPointer.load(), nullptr);
   // The file service is left running to the end of the title.
   EXPECT_NE(gFileService, nullptr);
+}
+
+std::atomic<uint32_t> gJobThread{0};
+uint32_t RecordJobThread(uintptr_t) {
+  gJobThread = GetCurrentThreadId();
+  return 0;
+}
+
+// The I/O service thread runs posted jobs in step with the game thread's
+// merges, goes quiet when its object is deleted and ends with the title.
+TEST(IoServiceThreadRun, RunsJobsGoesQuietAndEndsWithTheTitle) {
+  static std::vector<uint8_t> arena;
+  if (HeapCount.load() == 0) {
+    arena.resize(8 << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena.data());
+    HeapRegion regions[] = {{start, start + arena.size(), nullptr}, kHeapRegionEnd};
+    CreateHeaps(regions, 1);
+  }
+  SetThreadHeap(0);
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject));
+  ASSERT_NE(queue, nullptr);
+  ConstructAsyncJobQueue(queue, 0, 100);
+  auto* io = NewHeapObject<IoServiceThread>();
+  ASSERT_NE(io, nullptr);
+  ResumeThread(io->threadHandle);
+  gJobThread = 0;
+  ASSERT_EQ(PostAsyncJob(queue, &RecordJobThread, 0, nullptr), 1u);
+  for (int i = 0; i < 2000 && gJobThread.load() == 0; ++i) {
+    if (ThreadUpdateQueue* q = ThreadQueueTable[0].queue.load()) MergeThreadQueue(q);
+    Sleep(1);
+  }
+  EXPECT_EQ(gJobThread.load(), io->threadId);
+  const HANDLE thread = io->threadHandle;
+  DeleteIoServiceThread(io, 1);  // goes quiet; the thread still runs
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  DestroyAsyncJobQueue(queue);
+  HeapFree(queue, kAllocObject);
+  DestroyEventDispatcher();
+  EndIoServiceThread();
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_NE(code, STILL_ACTIVE);
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 
 #include "engine/dispatcher.h"
 #include "engine/thread_heap.h"
-#include "ui/heap_setup.h"
+#include "engine/title/heap_names.h"
 
 inline void SetUpTitleHeapsOnce() {
-  static const bool ready = SetUpHeaps() != 0;
+  static const bool ready = NameHeaps() != 0;
   (void)ready;
   SetThreadHeap(0);
 }

@@ -1,0 +1,125 @@
+// Render command stream figures: records written per second into a command
+// buffer, and records replayed per second through the recording device with
+// an empty trace sink, for a mix of state, constant and draw records.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/engine_heap.h"
+#include "engine/thread_heap.h"
+#include "render/display_timing.h"
+#include "render/handle_table.h"
+#include "render/render_commands.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "runtime/xapi/xthread.h"
+#include "sdk/d3d/recording_device.h"
+#include "sdk/d3d/trace.h"
+
+namespace {
+
+constexpr size_t kHeapBytes = size_t(512) << 20;
+// One frame block: 8 MiB of records.
+constexpr uint32_t kFrameBlockUnits = (8u << 20) / 16;
+// Records of one mix: four state records, two constant uploads (one of four
+// registers, one of one), a sampler state, a stream, a texture and a draw.
+constexpr int kRecordsPerMix = 10;
+
+alignas(16) uint8_t gScratch[128];
+
+struct World {
+  World() {
+    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
+    static const uint32_t sizes[] = {16384, 1024, 65536, kHeapSizeListEnd};
+    HeapRegion regions[] = {
+        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+        kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    SetThreadHeap(0);
+    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
+    ApplyDisplayParameters(parameters);
+    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
+    InstallRenderItemTable(&items, 0, 40, 0);
+    InstallEffectHandleTable(&effects, 0, 60, 0);
+    InstallRegistryHandleTable(&registry, 0, 40, 0);
+    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    renderer = CreateRenderer();
+    CreateRenderSupportObjects(rt);
+    ResetCommandBuffers(rt);
+    device = renderer->device;
+    vb = device->CreateVertexBuffer(4096, 0, 0);
+    texture = device->CreateTexture(256, 256, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  }
+
+  void WriteMix(uint32_t i) {
+    EmitRenderCmd3(gScratch, d3d::rs::kCullMode, i & 3);
+    EmitRenderCmd3(gScratch, d3d::rs::kZEnable, 1);
+    EmitRenderCmd3(gScratch, d3d::rs::kAlphaBlendEnable, i & 1);
+    EmitRenderCmd3(gScratch, d3d::rs::kZWriteEnable, 1);
+    EmitRenderCmd26(gScratch, 8, constants, 4);
+    EmitRenderCmd19(gScratch, 0, constants, 1);
+    EmitRenderCmd4(gScratch, 0, d3d::ss::kMinFilter, 2);
+    EmitRenderCmd14(gScratch, 0, vb, 0, 32);
+    EmitRenderCmd35(gScratch, texture, 0);
+    EmitRenderCmd15(gScratch, d3d::kPrimitiveTriangleList, 0, 0, 64);
+  }
+
+  // Lays the buffers out afresh (what the frame boundary does).
+  void NewFrame() {
+    ResetCommandBuffers(rt);
+    ResetCommandBuffers(rt);
+  }
+
+  HandleTable items{}, effects{}, registry{};
+  RenderThread* rt = nullptr;
+  Renderer* renderer = nullptr;
+  d3d::Device* device = nullptr;
+  d3d::VertexBuffer* vb = nullptr;
+  d3d::Texture* texture = nullptr;
+  float constants[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+};
+
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+// Mixes that fit one frame block (a mix takes 26 units).
+constexpr uint32_t kMixesPerFrame = kFrameBlockUnits / 28;
+
+void BM_WriteRecords(benchmark::State& state) {
+  World& w = TheWorld();
+  w.NewFrame();
+  uint32_t mixes = 0;
+  for (auto _ : state) {
+    w.WriteMix(mixes);
+    if (++mixes == kMixesPerFrame) {
+      state.PauseTiming();
+      w.NewFrame();
+      mixes = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kRecordsPerMix);
+  benchmark::DoNotOptimize(w.rt->droppedTotal.load());
+}
+BENCHMARK(BM_WriteRecords);
+
+void BM_ReplayRecords(benchmark::State& state) {
+  World& w = TheWorld();
+  w.NewFrame();
+  for (uint32_t i = 0; i < kMixesPerFrame; ++i) w.WriteMix(i);
+  // The recorded frame becomes the one the replay reads.
+  AdvanceRenderFrame(w.rt);
+  ResetCommandBuffers(w.rt);
+  for (auto _ : state) ReplayCommandBuffers(w.rt);
+  state.SetItemsProcessed(state.iterations() * int64_t(kMixesPerFrame) * kRecordsPerMix);
+  if (w.rt->droppedTotal.load() != 0) state.SkipWithError("records were dropped");
+}
+BENCHMARK(BM_ReplayRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,39 @@
+// Archives (.zip, .rar, .7z) are unpacked by an outside 7-Zip into a scratch
+// folder, which is then searched for a game folder or a package.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+struct UnpackOutcome {
+  bool found = false;
+  QString kind;  // "folder" or "stfs"
+  QString path;
+  QString error;
+};
+
+struct PackageCandidate {
+  QString path;
+  int64_t size = 0;
+};
+
+struct ArchiveToolTimeouts {
+  int startMs = 10'000;
+  int finishMs = 900'000;  // 15 minutes
+};
+
+namespace ArchiveUnpacker {
+
+bool isArchiveFile(const QString& path);
+QString findArchiveTool();
+bool runArchiveTool(const QString& program, const QStringList& arguments, QString* error,
+                    const ArchiveToolTimeouts& timeouts = {});
+UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
+                              const QString& titleId);
+
+// True when path names a regular file or folder (not a link) whose real
+// location lies inside root; what an archive unpacked is only used then.
+bool isInsideFolder(const QString& path, const QString& root);
+
+}  // namespace ArchiveUnpacker

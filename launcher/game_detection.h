@@ -1,0 +1,25 @@
+// Finding, checking and remembering the folder that holds the game's data.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct GameProfile;
+
+QString detectGameRoot(const GameProfile& profile);
+QStringList listGameRoots(const GameProfile& profile);
+QString cachedGameRoot(const GameProfile& profile);
+void storeGameRoot(const GameProfile& profile, const QString& folder);
+QString detectionKey(const GameProfile& profile);
+QStringList searchFolders();
+QString findGameRootIn(const GameProfile& profile, const QString& folder);
+void collectGameRootsIn(const GameProfile& profile, const QString& folder, QStringList& list);
+bool isGameRoot(const GameProfile& profile, const QString& folder);
+bool isUsableGameRoot(const GameProfile& profile, const QString& path);
+bool isUnderTempFolder(const QString& path);
+// 8 upper-case hexadecimal digits, or empty when the image has none.
+QString readXexTitleId(const QString& path);
+void appendUnique(QStringList& list, const QString& text);
+
+// How many folders the upward walk from the launcher's folder checks.
+inline constexpr int kParentFoldersChecked = 5;

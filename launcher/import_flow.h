@@ -1,0 +1,37 @@
+// Importing the game from a package or an archive on a worker thread.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QProgressDialog;
+
+struct ImportResult {
+  bool ok = false;
+  QString error;
+  int64_t files = 0;
+  uint64_t bytes = 0;
+};
+
+class ImportJob {
+ public:
+  QString packagePath;
+  QString gameDataFolder;
+  QPointer<QProgressDialog> progressDialog;
+  std::shared_ptr<ImportResult> result;
+  bool isArchive = false;
+  QString targetFolder;
+  QString titleId;
+
+  void run();
+
+ private:
+  void runPackage();
+  void copyGameFolder(const QString& gameFolder, const QString& scratchFolder);
+  void postLabel(const QString& text);
+  void postProgress(int64_t done, int64_t total, const QString& label);
+};
+
+inline constexpr const char* kScratchFolderName = ".import-scratch";

@@ -1,0 +1,108 @@
+// The launcher's only window: the "Game" tab (banner, status, PLAY, import)
+// and the "Settings" tab.
+#pragma once
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <QSize>
+#include <memory>
+
+#include "launcher/game_profile.h"
+#include "launcher/launcher_settings.h"
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+class LauncherDialogs;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  void refreshStatus();
+  void refreshBanner();
+  void applySettingsToControls();
+  LauncherSettings settingsFromControls() const;
+  void updateOpenDataFolderEnabled();
+
+  // Replaces the system dialogs (tests answer them); null restores them.
+  void setDialogs(std::unique_ptr<LauncherDialogs> dialogs);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private slots:
+  void onPlayClicked();
+  void onImportClicked();
+  void onSettingsChanged();
+  void onResetDefaultsClicked();
+  void onBrowseUserDataRoot();
+  void onBrowseLogDir();
+  void onOpenDataFolder();
+
+ private:
+  friend struct MainWindowTestAccess;
+  friend class ImportCompletion;
+
+  QWidget* buildGameTab();
+  QWidget* buildSettingsTab();
+  void connectSettingsControls();
+  void addSettingRow(QFormLayout* form, const QString& label, QWidget* control, const QString& description);
+  QWidget* makePathRow(QGroupBox* group, QLineEdit* edit, QPushButton* button);
+  void browseFolderInto(QLineEdit* edit, const QString& caption);
+  LauncherDialogs& dialogs();
+
+  GameProfile profile;
+  LauncherSettings settings;
+  QString gameRoot;
+  QString dataRoot;
+  QLabel* bannerLabel = nullptr;
+  QPixmap bannerPixmap;
+  QSize lastBannerSize;
+  QLabel* statusLabel = nullptr;
+  QLabel* detailLabel = nullptr;
+  QLabel* commandLabel = nullptr;
+  QPushButton* playButton = nullptr;
+  QPushButton* importButton = nullptr;
+
+  QComboBox* resolutionScaleBox = nullptr;
+  QComboBox* upscalingBox = nullptr;
+  QComboBox* postEffectBox = nullptr;
+  QSpinBox* anisotropicSpin = nullptr;
+  QCheckBox* msaaCheck = nullptr;
+  QCheckBox* asyncShaderCheck = nullptr;
+  QSpinBox* pipelineThreadsSpin = nullptr;
+  QCheckBox* vsyncCheck = nullptr;
+  QSpinBox* frameLimitSpin = nullptr;
+  QCheckBox* windowedCheck = nullptr;
+  QDoubleSpinBox* audioGainSpin = nullptr;
+  QSpinBox* highpassSpin = nullptr;
+  QCheckBox* forceStereoCheck = nullptr;
+  QCheckBox* frontOnlyCheck = nullptr;
+  QSpinBox* queueFramesSpin = nullptr;
+  QCheckBox* xmaWorkerCheck = nullptr;
+  QLineEdit* userDataRootEdit = nullptr;
+  QPushButton* userDataRootBrowse = nullptr;
+  QPushButton* openDataFolderButton = nullptr;
+  QLineEdit* logDirEdit = nullptr;
+  QPushButton* logDirBrowse = nullptr;
+  QComboBox* logLevelBox = nullptr;
+  QCheckBox* sparseMemoryCheck = nullptr;
+  QCheckBox* skipIncompleteCheck = nullptr;
+  QSpinBox* userLanguageSpin = nullptr;
+  QSpinBox* userCountrySpin = nullptr;
+  QPushButton* resetButton = nullptr;
+
+  std::unique_ptr<LauncherDialogs> dialogs_;
+};

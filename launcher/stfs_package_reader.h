@@ -1,0 +1,76 @@
+// Reader of Xbox Live Arcade packages (STFS): checks the header, reads the
+// file table and writes the package's folders and files to disk.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QFile;
+
+struct StfsFileEntry {
+  QString name;  // empty for an empty slot
+  bool isFolder = false;
+  uint16_t parentIndex = 0xFFFF;
+  uint32_t firstBlock = 0;
+  uint32_t blockCount = 0;
+  uint32_t size = 0;
+};
+
+struct StfsListingEntry {
+  QString path;
+  bool isFolder = false;
+  uint32_t size = 0;
+};
+
+using ExtractProgress = std::function<void(int64_t done, int64_t total, const QString& path)>;
+
+class StfsPackageReader {
+ public:
+  static constexpr int64_t kBlockSize = 4096;
+  static constexpr uint32_t kEndOfChain = 0xFFFFFF;
+  static constexpr uint16_t kRootParent = 0xFFFF;
+  // Longest relative entry path accepted: the platform's path-length limit.
+  static constexpr int kMaxEntryPathLength = 4096;
+
+  StfsPackageReader();
+  ~StfsPackageReader();
+  StfsPackageReader(const StfsPackageReader&) = delete;
+  StfsPackageReader& operator=(const StfsPackageReader&) = delete;
+
+  bool open(const QString& path, QString* error = nullptr);
+  QString titleId() const { return titleId_; }
+  QString magic() const { return magic_; }
+  QList<StfsListingEntry> listEntries() const;
+  const QList<StfsFileEntry>& entries() const { return entries_; }
+  QString entryPath(int index) const;
+  bool extractTo(const QString& folder, const ExtractProgress& progress, QString* error = nullptr);
+  bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
+  int64_t dataBlockOffset(uint32_t block) const;
+
+ private:
+  // The names from the root down; the walk stops once they pass the path limit.
+  QStringList entryNames(int index, bool* tooLong) const;
+  QString buildEntryPath(int index, bool* tooLong) const;
+  bool readFileTable(QString* error);
+  // False when an entry's path would pass kMaxEntryPathLength; linear in the entries.
+  bool pathsWithinLimit() const;
+  bool readNextBlock(uint32_t block, uint32_t* next, QString* error);
+  // As readNextBlock, reading the block's whole level-0 table once per group.
+  bool nextBlockCached(uint32_t block, uint32_t* next, int64_t& group, std::array<uint8_t, kBlockSize>& table,
+                       QString* error);
+  // Data blocks the package file can hold at most; no chain is longer.
+  int64_t blocksInFile() const;
+
+  std::unique_ptr<QFile> file_;
+  QString magic_;
+  QString titleId_;
+  int64_t headerSize_ = 0;
+  uint32_t allocatedBlocks_ = 0;
+  uint32_t fileTableFirstBlock_ = 0;
+  QList<StfsFileEntry> entries_;
+};

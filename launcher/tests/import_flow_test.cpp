@@ -1,0 +1,292 @@
+#include "launcher/import_flow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSettings>
+
+#include "launcher/game_detection.h"
+#include "launcher/game_profile.h"
+#include "launcher/launch_plan.h"
+#include "launcher/launcher_settings.h"
+#include "launcher/main_window.h"
+#include "launcher/tests/archive_test_support.h"
+#include "launcher/tests/fake_dialogs.h"
+#include "launcher/tests/main_window_access.h"
+#include "launcher/tests/test_support.h"
+#include "tools/fixtures/stfs_writer.h"
+
+namespace {
+
+using fixtures::PatternBytes;
+using launcher_test::profileTitleId;
+using launcher_test::readFile;
+using launcher_test::writeFile;
+using launcher_test::writeScript;
+
+std::vector<uint8_t> xexBytes(uint32_t titleId, const QString& scratchPath) {
+  launcher_test::writeXex(scratchPath, titleId);
+  const QByteArray b = readFile(scratchPath);
+  QFile::remove(scratchPath);
+  return std::vector<uint8_t>(b.begin(), b.end());
+}
+
+class ImportFlowTest : public launcher_test::LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    window = std::make_unique<MainWindow>();
+    auto dialogs = std::make_unique<FakeDialogs>();
+    fake = dialogs.get();
+    window->setDialogs(std::move(dialogs));
+    chosen = work(QStringLiteral("chosen"));
+    QDir().mkpath(chosen);
+  }
+  void TearDown() override {
+    window.reset();
+    LauncherTest::TearDown();
+  }
+  QString work(const QString& rel) const { return QDir(workFolder()).filePath(rel); }
+  MainWindowTestAccess access() { return MainWindowTestAccess(*window); }
+
+  // The game's tree: 3 folders and 10 files, "default.xex" in the root.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> gameTree(bool withXex = true) {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
+    if (withXex) tree.push_back({"default.xex", xexBytes(profileTitleId(), work(QStringLiteral("x.tmp")))});
+    for (int i = 0; tree.size() < 10; ++i) {
+      const char* folder = i % 3 == 0 ? "media/" : i % 3 == 1 ? "media/ui/" : "sound/";
+      tree.push_back(
+          {folder + std::to_string(i) + ".bin", PatternBytes(size_t(1000 + 3000 * i), uint32_t(i))});
+    }
+    return tree;
+  }
+
+  // Picks file, answers the folder dialog with chosen, and waits for the end.
+  void runImport(const QString& file, const QString& folder) {
+    fake->fileReply = file;
+    fake->folderReplies = QStringList{folder};
+    access().import()->click();
+    ASSERT_TRUE(launcher_test::waitUntil([&] {
+      return access().import()->isEnabled() && window->findChildren<QProgressDialog*>().isEmpty();
+    }));
+  }
+  // A fake 7-Zip beside the launcher; $out is the folder it must unpack into.
+  void fakeTool(const QString& body) {
+    writeScript(QDir(fakeLauncherFolder()).filePath(QStringLiteral("7zz")),
+                QStringLiteral("out=\"${3#-o}\"\n") + body);
+  }
+  void checkTreeAt(const QString& gameData,
+                   const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tree) {
+    for (const auto& [rel, data] : tree) {
+      const QByteArray got = readFile(QDir(gameData).filePath(QString::fromStdString(rel)));
+      EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), data) << rel;
+    }
+  }
+
+  std::unique_ptr<MainWindow> window;
+  FakeDialogs* fake = nullptr;
+  QString chosen;
+};
+
+TEST_F(ImportFlowTest, PackageImportThenPlay) {
+  // The program set beside the launcher; the game program records its arguments.
+  writeScript(QDir(fakeLauncherFolder()).filePath(launcher_test::programName()),
+              QStringLiteral("printf '%s\\n' \"$@\" > \"%1\"").arg(work(QStringLiteral("args.txt"))));
+  launcher_test::writeProgramSet(fakeLauncherFolder(), false, true, true);
+
+  const auto tree = gameTree();
+  const QString package = work(QStringLiteral("Gorvane XBLA.bin"));
+  launcher_test::writePackage(package, profileTitleId(), tree);
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Gorvane: not found"));
+
+  runImport(package, chosen);
+  EXPECT_EQ(fake->captions, (QStringList{QStringLiteral("Select XBLA package or archive"),
+                                         QStringLiteral("Extract package into")}));
+  EXPECT_EQ(fake->startFolders, (QStringList{QDir::homePath(), QDir(QDir::homePath()).filePath("Games")}));
+  EXPECT_EQ(fake->lastFilter, QStringLiteral("All files (*);;Archives (*.rar *.zip *.7z)"));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+
+  const QString target = QDir(chosen).filePath(QStringLiteral("Gorvane XBLA"));
+  checkTreeAt(QDir(target).filePath(QStringLiteral("gamedata")), tree);
+  EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kScratchFolderName))));
+  EXPECT_EQ(sharedSettings().value(QStringLiteral("detection/5A7C31B4/root")).toString(), target);
+  EXPECT_EQ(access().gameRoot(), target);
+  EXPECT_EQ(access().dataRoot(), target);
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Imported Gorvane XBLA: 13 files, 0 MB extracted"));
+  EXPECT_TRUE(access().play()->isEnabled());
+  window->refreshStatus();
+  EXPECT_EQ(access().status()->text(),
+            QStringLiteral("Gorvane: ready \u2014 data %1, program %2").arg(target, fakeLauncherFolder()));
+
+  access().play()->click();
+  const QString argsFile = work(QStringLiteral("args.txt"));
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return readFile(argsFile).count('\n') >= 21; }, 10000));
+  const QStringList expected = {
+      QStringLiteral("--gpu_plugin=xenos"),
+      QStringLiteral("--gpu_allow_invalid_fetch_constants=true"),
+      QStringLiteral("--game_data_root=%1/gamedata").arg(target),
+      QStringLiteral("--present_effect=fsr"),
+      QStringLiteral("--log_file=%1/logs/game.log").arg(target),
+      QStringLiteral("--log_level=info"),
+      QStringLiteral("--resolution_scale=1"),
+      QStringLiteral("--swap_post_effect=fxaa"),
+      QStringLiteral("--anisotropic_override=16"),
+      QStringLiteral("--native_2x_msaa=false"),
+      QStringLiteral("--async_shader_compilation=true"),
+      QStringLiteral("--vsync=false"),
+      QStringLiteral("--fullscreen=true"),
+      QStringLiteral("--frame_limit=0"),
+      QStringLiteral("--audio_output_gain=1.00"),
+      QStringLiteral("--audio_highpass_hz=0"),
+      QStringLiteral("--audio_force_stereo=false"),
+      QStringLiteral("--audio_front_only=false"),
+      QStringLiteral("--xma_worker=true"),
+      QStringLiteral("--vulkan_sparse_shared_memory=false"),
+      QStringLiteral("--vulkan_async_skip_incomplete_frames=false"),
+  };
+  EXPECT_EQ(QString::fromUtf8(readFile(argsFile)), expected.join('\n') + '\n');
+
+  const QString program = QDir(fakeLauncherFolder()).filePath(launcher_test::programName());
+  QStringList shown{program};
+  for (const QString& arg : expected) shown << (arg.contains(' ') ? '"' + arg + '"' : arg);
+  EXPECT_EQ(QString::fromUtf8(readFile(QDir(target).filePath(QStringLiteral("logs/last-command.txt")))),
+            shown.join(' ') + '\n');
+  EXPECT_EQ(access().command()->text(), QStringLiteral("Launched: %1").arg(shown.join(' ')));
+}
+
+TEST_F(ImportFlowTest, ArchivesMadeWith7ZipImportLikeThePackage) {
+  if (launcher_test::system7zz().isEmpty()) GTEST_SKIP() << "7zz missing";
+  const auto tree = gameTree();
+  const QString staging = work(QStringLiteral("staging"));
+  launcher_test::writePackage(QDir(staging).filePath(QStringLiteral("inner/game.pkg")), profileTitleId(),
+                              tree);
+  for (const QString& name : {QStringLiteral("gamezip.zip"), QStringLiteral("game7z.7z")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString archive = work(name);
+    ASSERT_TRUE(launcher_test::makeArchive(archive, staging));
+    runImport(archive, chosen);
+    EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+    const QString target = QDir(chosen).filePath(QFileInfo(name).completeBaseName());
+    checkTreeAt(QDir(target).filePath(QStringLiteral("gamedata")), tree);
+    EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kScratchFolderName))));
+    EXPECT_EQ(access().gameRoot(), target);
+    EXPECT_EQ(
+        access().status()->text(),
+        QStringLiteral("Imported %1: 13 files, 0 MB extracted").arg(QFileInfo(name).completeBaseName()));
+  }
+}
+
+TEST_F(ImportFlowTest, ArchiveWithAGameFolderIsCopied) {
+  if (launcher_test::system7zz().isEmpty()) GTEST_SKIP() << "7zz missing";
+  const QString staging = work(QStringLiteral("staging"));
+  writeFile(QDir(staging).filePath(QStringLiteral("Release/Game/default.xex")), QByteArray(100, 'x'));
+  writeFile(QDir(staging).filePath(QStringLiteral("Release/Game/media/big.bin")), QByteArray(1048475, 'y'));
+  writeFile(QDir(staging).filePath(QStringLiteral("Release/Game/.hidden")), "h");
+  const QString archive = work(QStringLiteral("release.zip"));
+  ASSERT_TRUE(launcher_test::makeArchive(archive, staging));
+  runImport(archive, chosen);
+  const QString target = QDir(chosen).filePath(QStringLiteral("release"));
+  EXPECT_EQ(readFile(QDir(target).filePath(QStringLiteral("gamedata/media/big.bin"))),
+            QByteArray(1048475, 'y'));
+  EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QStringLiteral("gamedata/.hidden"))));
+  // 1,048,575 bytes are still 0 MB.
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Imported release: 2 files, 0 MB extracted"));
+  EXPECT_EQ(access().gameRoot(), target);
+}
+
+TEST_F(ImportFlowTest, SplitArchiveNameKeepsAllButTheLastExtension) {
+  fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\""));
+  const QString archive = work(QStringLiteral("game.part1.rar"));
+  writeFile(archive, QByteArray("Rar!\x1a\x07\x00", 7));
+  runImport(archive, chosen);
+  EXPECT_TRUE(QFileInfo::exists(QDir(chosen).filePath(QStringLiteral("game.part1/gamedata/default.xex"))));
+}
+
+TEST_F(ImportFlowTest, LinksInTheArchiveAreNotFollowed) {
+  const QString secret = work(QStringLiteral("outside/secret.txt"));
+  writeFile(secret, "secret");
+  writeFile(work(QStringLiteral("outside/dir/inner.txt")), "inner");
+  fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\"\n"
+                          "ln -s '%1' \"$out/G/secret.txt\"\nln -s '%2' \"$out/G/dir\"")
+               .arg(secret, work(QStringLiteral("outside/dir"))));
+  const QString archive = work(QStringLiteral("links.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  runImport(archive, chosen);
+  const QString gameData = QDir(chosen).filePath(QStringLiteral("links/gamedata"));
+  EXPECT_TRUE(QFileInfo::exists(QDir(gameData).filePath(QStringLiteral("default.xex"))));
+  EXPECT_FALSE(QFileInfo::exists(QDir(gameData).filePath(QStringLiteral("secret.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(QDir(gameData).filePath(QStringLiteral("dir/inner.txt"))));
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Imported links: 1 files, 0 MB extracted"));
+}
+
+TEST_F(ImportFlowTest, CopyFailureLeavesWhatWasCopiedAndNoScratch) {
+  fakeTool(
+      QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\" && echo y > \"$out/G/b.bin\""));
+  const QString archive = work(QStringLiteral("broken.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  // A non-empty folder where a file must go cannot be replaced.
+  writeFile(QDir(chosen).filePath(QStringLiteral("broken/gamedata/b.bin/keep")), "k");
+  runImport(archive, chosen);
+  ASSERT_EQ(fake->warnings.size(), 1);
+  EXPECT_EQ(
+      fake->warnings[0],
+      QStringLiteral("Import XBLA package|Extraction failed:\nCould not copy b.bin out of the archive."));
+  EXPECT_FALSE(QFileInfo::exists(QDir(chosen).filePath(QStringLiteral("broken/.import-scratch"))));
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Gorvane: not found"));
+}
+
+TEST_F(ImportFlowTest, ToolFailureIsShown) {
+  fakeTool(QStringLiteral("echo 'bad archive'\nexit 2"));
+  const QString archive = work(QStringLiteral("bad.7z"));
+  writeFile(archive, QByteArray::fromHex("377ABCAF271C"));
+  runImport(archive, chosen);
+  EXPECT_EQ(fake->warnings,
+            QStringList{QStringLiteral(
+                "Import XBLA package|Extraction failed:\nThe archive tool failed (exit 2).\nbad "
+                "archive")});
+}
+
+TEST_F(ImportFlowTest, ImportWithoutAGameSaysSo) {
+  const QString package = work(QStringLiteral("extras.bin"));
+  launcher_test::writePackage(package, profileTitleId(), gameTree(false));
+  runImport(package, chosen);
+  EXPECT_TRUE(access().gameRoot().isEmpty());
+  EXPECT_FALSE(sharedSettings().contains(QStringLiteral("detection/5A7C31B4/root")));
+  EXPECT_EQ(access().status()->text(),
+            QStringLiteral(
+                "Imported extras: 13 files, 0 MB extracted, but no game was found in it (no default.xex)"));
+}
+
+TEST_F(ImportFlowTest, UnreadablePickIsRefusedBeforeTheFolderDialog) {
+  const QString missing = work(QStringLiteral("missing.bin"));
+  runImport(missing, chosen);
+  ASSERT_EQ(fake->warnings.size(), 1);
+  EXPECT_TRUE(fake->warnings[0].startsWith(
+      QStringLiteral("Import XBLA package|Could not read package:\nCannot open %1: ").arg(missing)));
+  EXPECT_EQ(fake->captions, QStringList{QStringLiteral("Select XBLA package or archive")});
+  EXPECT_TRUE(QDir(chosen).isEmpty());
+}
+
+TEST_F(ImportFlowTest, CancelledFolderDialogChangesNothing) {
+  const QString package = work(QStringLiteral("game.bin"));
+  launcher_test::writePackage(package, profileTitleId(), gameTree());
+  runImport(package, QString());
+  EXPECT_TRUE(QDir(chosen).isEmpty());
+  EXPECT_TRUE(fake->warnings.isEmpty());
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Gorvane: not found"));
+}
+
+TEST_F(ImportFlowTest, HandSetDataRootStays) {
+  sharedSettings().setValue(QLatin1String(kDataRootKey), QStringLiteral("/my/data"));
+  window = std::make_unique<MainWindow>();
+  auto dialogs = std::make_unique<FakeDialogs>();
+  fake = dialogs.get();
+  window->setDialogs(std::move(dialogs));
+  const QString package = work(QStringLiteral("game.bin"));
+  launcher_test::writePackage(package, profileTitleId(), gameTree());
+  runImport(package, chosen);
+  EXPECT_EQ(access().dataRoot(), QStringLiteral("/my/data"));
+  EXPECT_EQ(access().gameRoot(), QDir(chosen).filePath(QStringLiteral("game")));
+}
+
+}  // namespace

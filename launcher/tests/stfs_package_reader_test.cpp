@@ -1,0 +1,462 @@
+#include "launcher/stfs_package_reader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+#include "launcher/tests/test_support.h"
+#include "tools/fixtures/stfs_writer.h"
+
+namespace {
+
+using fixtures::PatternBytes;
+using fixtures::StfsFixtureEntry;
+using fixtures::StfsFixtureLayout;
+using fixtures::StfsFixtureSpec;
+using launcher_test::readFile;
+
+std::vector<uint8_t> bytesOf(const QByteArray& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
+
+class StfsReaderTest : public launcher_test::LauncherTest {
+ protected:
+  QString package(const QString& name) { return QDir(workFolder()).filePath(name); }
+
+  QString write(const StfsFixtureSpec& spec, const QString& name = QStringLiteral("pkg.bin"),
+                StfsFixtureLayout* layout = nullptr) {
+    std::string error;
+    EXPECT_TRUE(fixtures::WriteStfsFixture(package(name).toStdString(), spec, layout, &error)) << error;
+    return package(name);
+  }
+
+  QString openError(const QString& path) {
+    StfsPackageReader reader;
+    QString error;
+    EXPECT_FALSE(reader.open(path, &error));
+    return error;
+  }
+
+  QString extractError(const QString& path) {
+    StfsPackageReader reader;
+    QString error;
+    EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
+    EXPECT_FALSE(reader.extractTo(QDir(workFolder()).filePath(QStringLiteral("out")), {}, &error));
+    return error;
+  }
+
+  void patch(const QString& path, uint64_t offset, std::vector<uint8_t> bytes) {
+    ASSERT_TRUE(fixtures::PatchFileBytes(path.toStdString(), offset, bytes));
+  }
+};
+
+StfsFixtureSpec smallSpec() {
+  StfsFixtureSpec spec;
+  spec.titleId = launcher_test::profileTitleId();
+  spec.entries = fixtures::StfsEntriesFromTree({{"default.xex", PatternBytes(5000, 1)}});
+  return spec;
+}
+
+TEST_F(StfsReaderTest, ExtractsEveryMagicByteEqual) {
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"default.xex", PatternBytes(9000, 1)},
+      {"media/ui/menu.pak", PatternBytes(4096 * 12 + 7, 2)},
+      {"media/ui/empty.bin", {}},
+      {"media/sound/bank.xwb", PatternBytes(4097, 3)},
+      {"media/deep/a/b/c/d.txt", PatternBytes(10, 4)},
+      {"emptyfolder/", {}},
+  };
+  for (const char* magic : {"LIVE", "PIRS", "CON "}) {
+    SCOPED_TRACE(magic);
+    StfsFixtureSpec spec;
+    spec.magic = magic;
+    spec.titleId = 0x5A7C31B4;
+    spec.entries = fixtures::StfsEntriesFromTree(tree);
+    const QString path = write(spec);
+    StfsPackageReader reader;
+    QString error;
+    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+    EXPECT_EQ(reader.titleId(), QStringLiteral("5A7C31B4"));
+    EXPECT_EQ(reader.magic(), QString::fromLatin1(magic).trimmed());
+    const QString out =
+        QDir(workFolder()).filePath(QStringLiteral("out-") + QString::fromLatin1(magic).trimmed());
+    ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+    for (const auto& [rel, data] : tree) {
+      if (rel.back() == '/') {
+        EXPECT_TRUE(QFileInfo(QDir(out).filePath(QString::fromStdString(rel))).isDir()) << rel;
+        continue;
+      }
+      EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+    }
+  }
+}
+
+TEST_F(StfsReaderTest, ListsEntriesWithPathsInTableOrder) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries =
+      fixtures::StfsEntriesFromTree({{"a/b.bin", PatternBytes(3, 1)}, {"c.bin", PatternBytes(70, 2)}});
+  StfsPackageReader reader;
+  ASSERT_TRUE(reader.open(write(spec)));
+  const QList<StfsListingEntry> list = reader.listEntries();
+  ASSERT_EQ(list.size(), 3);
+  EXPECT_EQ(list[0].path, QStringLiteral("a"));
+  EXPECT_TRUE(list[0].isFolder);
+  EXPECT_EQ(list[1].path, QStringLiteral("a/b.bin"));
+  EXPECT_EQ(list[1].size, 3u);
+  EXPECT_EQ(list[2].path, QStringLiteral("c.bin"));
+  EXPECT_EQ(list[2].size, 70u);
+  // The table block's other 61 slots are empty but still count as entries.
+  EXPECT_EQ(reader.entries().size(), 64);
+}
+
+TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
+  // One file spans blocks 100..399 (past group 0); a second crosses data
+  // block 28,900, where the level-2 table shifts everything by one block. The
+  // blocks in between stay holes in a sparse file.
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree({{"big.bin", PatternBytes(300 * 4096 - 5, 7)}});
+  spec.firstFileDataBlock = 100;
+  const QString first = write(spec, QStringLiteral("group.bin"));
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(first, &error)) << error.toStdString();
+  ASSERT_TRUE(reader.extractTo(QDir(workFolder()).filePath(QStringLiteral("g")), {}, &error))
+      << error.toStdString();
+  EXPECT_EQ(bytesOf(readFile(QDir(workFolder()).filePath(QStringLiteral("g/big.bin")))),
+            PatternBytes(300 * 4096 - 5, 7));
+
+  spec.entries = fixtures::StfsEntriesFromTree({{"far.bin", PatternBytes(200 * 4096, 8)}});
+  spec.firstFileDataBlock = 28'800;
+  StfsFixtureLayout layout;
+  const QString far = write(spec, QStringLiteral("far.bin"), &layout);
+  ASSERT_GT(layout.allocatedBlocks, 28'900u);
+  StfsPackageReader farReader;
+  ASSERT_TRUE(farReader.open(far, &error)) << error.toStdString();
+  ASSERT_TRUE(farReader.extractTo(QDir(workFolder()).filePath(QStringLiteral("f")), {}, &error))
+      << error.toStdString();
+  EXPECT_EQ(bytesOf(readFile(QDir(workFolder()).filePath(QStringLiteral("f/far.bin")))),
+            PatternBytes(200 * 4096, 8));
+}
+
+TEST_F(StfsReaderTest, BlockArithmetic) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.headerSize = 0xAD0E;  // volume at 0xB000
+  struct Case {
+    uint32_t allocated;
+    uint32_t block;
+    int64_t backing;
+  };
+  // Allocated 170: only a level-0 table; 171: block 170 after level-1 table 0
+  // and level-0 table 1; above 28,900 blocks the level-2 table comes in.
+  for (const Case& c : {Case{170, 0, 1}, Case{170, 169, 170}, Case{171, 170, 173},
+                        Case{28'901, 28'900, 29'074}, Case{28'901, 28'899, 29'070}}) {
+    spec.extraAllocatedBlocks = c.allocated - 3;  // the file table and two data blocks come first
+    StfsFixtureLayout layout;
+    const QString path = write(spec, QStringLiteral("arith.bin"), &layout);
+    StfsPackageReader reader;
+    ASSERT_TRUE(reader.open(path));
+    ASSERT_EQ(layout.allocatedBlocks, c.allocated);
+    EXPECT_EQ(reader.dataBlockOffset(c.block), 0xB000 + 4096 * c.backing)
+        << c.block << " of " << layout.allocatedBlocks;
+  }
+}
+
+TEST_F(StfsReaderTest, HeaderErrors) {
+  const QString good = write(smallSpec(), QStringLiteral("good.bin"));
+  const int64_t size = QFileInfo(good).size();
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> damage;
+    QString message;
+  };
+  const std::vector<Case> cases = {
+      {"lower-case magic",
+       [&](const QString& p) {
+         patch(p, 0, {'l', 'i', 'v', 'e'});
+       },
+       QStringLiteral("Not an STFS package (magic \"live\")")},
+      {"header size zero",
+       [&](const QString& p) {
+         patch(p, 0x340, {0, 0, 0, 0});
+       },
+       QStringLiteral("Bogus header size 0")},
+      {"header size past the end",
+       [&](const QString& p) {
+         const uint32_t v = uint32_t(size);
+         patch(p, 0x340, {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+       },
+       QStringLiteral("Bogus header size %1").arg(size)},
+      {"descriptor size", [&](const QString& p) { patch(p, 0x379, {0x20}); },
+       QStringLiteral("Volume descriptor size is 32, expected 0x24")},
+      {"zero blocks",
+       [&](const QString& p) {
+         patch(p, 0x395, {0, 0, 0, 0});
+       },
+       QStringLiteral("Volume declares zero data blocks")},
+      {"two hash copies", [&](const QString& p) { patch(p, 0x37B, {0}); },
+       QStringLiteral("Package uses two hash-table copies per level, which is not supported")},
+      {"table outside the volume",
+       [&](const QString& p) {
+         patch(p, 0x37E, {0x50, 0, 0});
+       },
+       QStringLiteral("File table chain leaves the volume")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = write(smallSpec(), QStringLiteral("bad.bin"));
+    c.damage(path);
+    EXPECT_EQ(openError(path), c.message);
+  }
+}
+
+TEST_F(StfsReaderTest, OpenAndReadErrors) {
+  const QString missing = QDir(workFolder()).filePath(QStringLiteral("missing.bin"));
+  EXPECT_TRUE(openError(missing).startsWith(QStringLiteral("Cannot open %1: ").arg(missing)));
+
+  const QString tiny = QDir(workFolder()).filePath(QStringLiteral("tiny.bin"));
+  launcher_test::writeFile(tiny, QByteArray("LIVE") + QByteArray(1000, '\0'));
+  EXPECT_EQ(openError(tiny), QStringLiteral("Short read at offset 0"));
+
+  // A volume that ends before its file table block.
+  const QString cut = write(smallSpec(), QStringLiteral("cut.bin"));
+  QFile::resize(cut, 0xB000 + 4096);
+  EXPECT_EQ(openError(cut), QStringLiteral("Short read at offset %1").arg(0xB000 + 4096));
+}
+
+TEST_F(StfsReaderTest, MagicIsTrimmedAndHeaderSizeRoundsUp) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.magic = std::string("CON\t", 4);
+  spec.headerSize = 1;  // rounds to 4096, which the file is larger than
+  StfsPackageReader reader;
+  QString error;
+  EXPECT_TRUE(reader.open(write(spec), &error)) << error.toStdString();
+  EXPECT_EQ(reader.magic(), QStringLiteral("CON"));
+}
+
+TEST_F(StfsReaderTest, CyclicFileTableChainsAreRefused) {
+  // More than 64 entries need two table blocks: 0 -> 1. Point 1 back at 0, or
+  // 0 at itself.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
+  for (int i = 0; i < 70; ++i) tree.push_back({"f" + std::to_string(i), PatternBytes(10, uint32_t(i))});
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree(tree);
+  for (const auto& link : {std::pair<uint32_t, uint32_t>{1, 0}, std::pair<uint32_t, uint32_t>{0, 0}}) {
+    spec.nextBlockOverrides = {link};
+    EXPECT_EQ(openError(write(spec, QStringLiteral("cycle.bin"))),
+              QStringLiteral("File table chain never terminates"));
+  }
+  // A huge declared volume does not let a cycle run on: the chain is bounded
+  // by the blocks the file really has.
+  spec.nextBlockOverrides = {{1, 0}};
+  const QString huge = write(spec, QStringLiteral("huge.bin"));
+  patch(huge, 0x395, {0xFF, 0xFF, 0xFF, 0xFF});
+  EXPECT_EQ(openError(huge), QStringLiteral("File table chain never terminates"));
+}
+
+TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
+  const std::vector<std::string> names = {"..", ".", "/etc", "a/b", "a\\b", "c:x"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    StfsFixtureSpec spec = smallSpec();
+    StfsFixtureEntry e;
+    e.name = name;
+    e.data = PatternBytes(20, 9);
+    spec.entries = {e};
+    const QString error = extractError(write(spec, QStringLiteral("escape.bin")));
+    EXPECT_TRUE(error.contains(QStringLiteral("outside the target folder"))) << error.toStdString();
+  }
+  // A file below a ".." folder is refused as well, and nothing lands outside.
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree({{"up/evil.bin", PatternBytes(5, 1)}});
+  spec.entries[0].name = "..";
+  EXPECT_FALSE(extractError(write(spec, QStringLiteral("escape2.bin"))).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(QDir(workFolder()).filePath(QStringLiteral("evil.bin"))));
+}
+
+TEST_F(StfsReaderTest, SelfParentedEntryRepeatsItsNameButCyclicPathsAreBounded) {
+  StfsFixtureSpec spec = smallSpec();
+  StfsFixtureEntry self;
+  self.name = "loop";
+  self.isFolder = true;
+  self.parentIndex = 0;
+  spec.entries = {self};
+  StfsPackageReader reader;
+  ASSERT_TRUE(reader.open(write(spec)));
+  QStringList expected;
+  for (int i = 0; i < 64; ++i) expected << QStringLiteral("loop");
+  EXPECT_EQ(reader.entryPath(0), expected.join(QLatin1Char('/')));
+
+  // Many long-named entries in one cycle would build paths of quadratic total
+  // size: the package is refused instead.
+  std::vector<StfsFixtureEntry> ring;
+  for (int i = 0; i < 64 * 40; ++i) {
+    StfsFixtureEntry e;
+    e.name = std::string(60, char('a' + i % 26));
+    e.isFolder = true;
+    e.parentIndex = uint16_t((i + 1) % (64 * 40));
+    ring.push_back(e);
+  }
+  spec.entries = ring;
+  EXPECT_EQ(openError(write(spec, QStringLiteral("ring.bin"))),
+            QStringLiteral("Entry path in package is longer than %1 characters")
+                .arg(StfsPackageReader::kMaxEntryPathLength));
+}
+
+TEST_F(StfsReaderTest, ManyEntriesWithinAndBeyondThePathLimit) {
+  // Over 2,048 entries: 2,600 files in 26 folders are fine.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
+  for (int i = 0; i < 2600; ++i)
+    tree.push_back({"d" + std::to_string(i % 26) + "/f" + std::to_string(i), {}});
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree(tree);
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(write(spec, QStringLiteral("many.bin")), &error)) << error.toStdString();
+  EXPECT_EQ(reader.listEntries().size(), 2626);
+  EXPECT_EQ(reader.entryPath(2625), QStringLiteral("d25/f2599"));
+
+  // A chain of 70 folders with 60-character names passes 4,096 characters
+  // without any loop.
+  for (int i = 0; i < 70; ++i) {
+    StfsFixtureEntry e;
+    e.name = std::string(60, 'a');
+    e.isFolder = true;
+    e.parentIndex = uint16_t(spec.entries.size() - 1);
+    spec.entries.push_back(e);
+  }
+  EXPECT_EQ(openError(write(spec, QStringLiteral("deep.bin"))),
+            QStringLiteral("Entry path in package is longer than %1 characters")
+                .arg(StfsPackageReader::kMaxEntryPathLength));
+}
+
+TEST_F(StfsReaderTest, FileChainErrors) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(3 * 4096, 1)}});
+  // The chain ends after the first of three blocks.
+  spec.nextBlockOverrides = {{1, fixtures::kStfsEndOfChain}};
+  EXPECT_EQ(extractError(write(spec, QStringLiteral("short.bin"))),
+            QStringLiteral("Block chain for a.bin ends early"));
+  // The chain leaves the volume.
+  spec.nextBlockOverrides = {{1, 5000}};
+  EXPECT_EQ(extractError(write(spec, QStringLiteral("leave.bin"))),
+            QStringLiteral("Block chain for a.bin ends early"));
+  // A looping chain with a huge size and block count stops at the package's size.
+  spec.nextBlockOverrides = {{1, 1}};
+  spec.entries[0].sizeOverride = 0xFFFFFFFF;
+  spec.entries[0].blockCountOverride = 0xFFFFFF;
+  EXPECT_EQ(extractError(write(spec, QStringLiteral("loop.bin"))),
+            QStringLiteral("Block chain for a.bin ends early"));
+  EXPECT_LT(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/a.bin"))).size(), 64 * 4096);
+}
+
+TEST_F(StfsReaderTest, ChainOrderDecidesTheBytesNotTheDiskOrder) {
+  StfsFixtureSpec spec = smallSpec();
+  const std::vector<uint8_t> data = PatternBytes(3 * 4096, 5);
+  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", data}});
+  spec.nextBlockOverrides = {{1, 3}, {3, 2}, {2, fixtures::kStfsEndOfChain}};  // blocks 1, 3, 2
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(write(spec), &error));
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("order"));
+  ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+  std::vector<uint8_t> expected(data.begin(), data.begin() + 4096);
+  expected.insert(expected.end(), data.begin() + 2 * 4096, data.end());
+  expected.insert(expected.end(), data.begin() + 4096, data.begin() + 2 * 4096);
+  EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QStringLiteral("a.bin")))), expected);
+}
+
+TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(10 * 4096, 6)}});
+  StfsFixtureLayout layout;
+  const QString path = write(spec, QStringLiteral("trunc.bin"), &layout);
+  StfsPackageReader probe;
+  ASSERT_TRUE(probe.open(path));
+  // Cut the package in the middle of the file's sixth block (data block 6).
+  const int64_t sixth = probe.dataBlockOffset(6);
+  ASSERT_TRUE(QFile::resize(path, sixth + 100));
+  EXPECT_EQ(extractError(path), QStringLiteral("Short read at offset %1").arg(sixth));
+  // What came before the cut was written.
+  EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/a.bin"))).size(), 5 * 4096);
+
+  // Cut where the second hash group begins: its table is gone too, and the
+  // message still names the first data block that cannot be read.
+  spec.entries = fixtures::StfsEntriesFromTree({{"b.bin", PatternBytes(200 * 4096, 7)}});
+  const QString longer = write(spec, QStringLiteral("trunc2.bin"));
+  ASSERT_TRUE(probe.open(longer));
+  const int64_t group1 = probe.dataBlockOffset(170);
+  ASSERT_TRUE(QFile::resize(longer, group1 - 2 * 4096));  // before the level-1 and level-0 tables
+  EXPECT_EQ(extractError(longer), QStringLiteral("Short read at offset %1").arg(group1));
+  EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 169 * 4096);
+}
+
+TEST_F(StfsReaderTest, EmptyAndOddSizedFiles) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries = fixtures::StfsEntriesFromTree({{"zero.bin", {}}, {"odd.bin", PatternBytes(4097, 3)}});
+  spec.entries[0].firstBlockOverride = fixtures::kStfsEndOfChain;
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(write(spec), &error));
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("odd"));
+  ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("zero.bin"))).isFile());
+  EXPECT_EQ(QFileInfo(QDir(out).filePath(QStringLiteral("zero.bin"))).size(), 0);
+  EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QStringLiteral("odd.bin")))), PatternBytes(4097, 3));
+}
+
+TEST_F(StfsReaderTest, ProgressStartsAtZeroAndEndsWithAnEmptyPath) {
+  StfsFixtureSpec spec = smallSpec();
+  spec.entries =
+      fixtures::StfsEntriesFromTree({{"d/a.bin", PatternBytes(10, 1)}, {"b.bin", PatternBytes(10, 2)}});
+  StfsPackageReader reader;
+  ASSERT_TRUE(reader.open(write(spec)));
+  std::vector<std::tuple<int64_t, int64_t, QString>> calls;
+  ASSERT_TRUE(reader.extractTo(
+      QDir(workFolder()).filePath(QStringLiteral("p")),
+      [&](int64_t done, int64_t total, const QString& path) { calls.emplace_back(done, total, path); }));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls.front(), std::make_tuple(int64_t(0), int64_t(3), QStringLiteral("d")));
+  EXPECT_EQ(calls[1], std::make_tuple(int64_t(1), int64_t(3), QStringLiteral("d/a.bin")));
+  EXPECT_EQ(calls.back(), std::make_tuple(int64_t(3), int64_t(3), QString()));
+}
+
+TEST_F(StfsReaderTest, OutputThatCannotBeWritten) {
+  // The file comes before its folder in the table, so its parent is made for it.
+  StfsFixtureSpec spec = smallSpec();
+  StfsFixtureEntry file;
+  file.name = "y.bin";
+  file.parentIndex = 1;
+  file.data = PatternBytes(10, 1);
+  StfsFixtureEntry folder;
+  folder.name = "x";
+  folder.isFolder = true;
+  spec.entries = {file, folder};
+  const QString path = write(spec, QStringLiteral("order.bin"));
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
+  launcher_test::writeFile(QDir(out).filePath(QStringLiteral("x")), "a file where a folder must go");
+  EXPECT_EQ(extractError(path), QStringLiteral("Cannot create folder for x/y.bin"));
+
+  QFile::remove(QDir(out).filePath(QStringLiteral("x")));
+  QDir(out).mkpath(QStringLiteral("x/y.bin"));  // a folder where the file must go
+  const QString error = extractError(path);
+  EXPECT_TRUE(error.startsWith(
+      QStringLiteral("Cannot write %1: ").arg(QDir(out).filePath(QStringLiteral("x/y.bin")))))
+      << error.toStdString();
+
+  spec.entries = fixtures::StfsEntriesFromTree({{"z/", {}}});
+  launcher_test::writeFile(QDir(out).filePath(QStringLiteral("z")), "a file where a folder must go");
+  EXPECT_EQ(extractError(write(spec, QStringLiteral("folder.bin"))),
+            QStringLiteral("Cannot create folder z"));
+}
+
+TEST_F(StfsReaderTest, TargetThatCannotBeCreated) {
+  const QString blocker = QDir(workFolder()).filePath(QStringLiteral("file"));
+  launcher_test::writeFile(blocker, "x");
+  StfsPackageReader reader;
+  ASSERT_TRUE(reader.open(write(smallSpec())));
+  QString error;
+  const QString target = blocker + QStringLiteral("/sub");
+  EXPECT_FALSE(reader.extractTo(target, {}, &error));
+  EXPECT_EQ(error, QStringLiteral("Cannot create %1").arg(target));
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "match/record_locator.h"
+
+RecordLocator* gRecordLocator = nullptr;
+
+RecordLocator::~RecordLocator() = default;
