@@ -29,17 +29,17 @@ QString workFolder() {
 
 QString packagePath() {
   static const QString path = [] {
-    fixtures::StfsFixtureSpec spec;
-    spec.titleId = 0x5A7C31B4;
+    fixtures::StfsFixtureSpec desc;
+    desc.titleId = 0x5A7C31B4;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
     for (int i = 0; i < kFiles; ++i) {
       tree.push_back(
           {"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
     }
-    spec.entries = fixtures::StfsEntriesFromTree(tree);
+    desc.entries = fixtures::StfsEntriesFromTree(tree);
     const QString p = QDir(workFolder()).filePath(QStringLiteral("game.bin"));
     std::string error;
-    if (!fixtures::WriteStfsFixture(p.toStdString(), spec, nullptr, &error)) {
+    if (!fixtures::WriteStfsFixture(p.toStdString(), desc, nullptr, &error)) {
       std::fprintf(stderr, "cannot write the package: %s\n", error.c_str());
       std::exit(1);
     }

@@ -13,7 +13,9 @@ find_package(OpenGL REQUIRED)
 # Dear ImGui 1.86 ships as one static archive with its SDL2 and OpenGL3 back ends.
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 add_library(gorvane_imgui INTERFACE)
-target_include_directories(gorvane_imgui INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDE_DIRS}/backends)
+# Its include folders also list stb's, so the back ends are found below
+# ImGui's own include folder rather than below every folder in the list.
+target_include_directories(gorvane_imgui INTERFACE ${IMGUI_INCLUDE_DIRS} ${IMGUI_INCLUDEDIR}/backends)
 target_link_libraries(gorvane_imgui INTERFACE ${IMGUI_LINK_LIBRARIES} SDL2::SDL2 OpenGL::GL ${CMAKE_DL_LIBS})
 
 if(GORVANE_BUILD_TESTS)

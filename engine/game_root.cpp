@@ -23,6 +23,28 @@ RootSlotEntry* GetRootSlot(int32_t index) {
   return &GameRootPointer->slotTable.slots[0][index];
 }
 
+RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k) {
+  if (!table || k < 0 || k >= kRootSlotCount) return nullptr;
+  return &table->slots[1][k];
+}
+
+uint8_t* GetRootPart6B20() { return GameRootPointer ? GameRootPointer->servicePart.variantPart : nullptr; }
+
+void ResetRootVariantPart(uint8_t* part) {
+  if (!part) return;
+  for (size_t r = 0; r < kVariantRecordCount; ++r) {
+    uint8_t* v = part + r * kVariantRecordBytes;
+    std::memset(v, 0, kVariantRecordBytes);
+    for (size_t i = 0; i < 3; ++i) {
+      StoreBE32(v + 8 + 4 * i, kDefaultSlotId);
+      StoreBE32(v + 20 + 4 * i, 2);
+      v[32 + i] = 255;
+      StoreBE32(v + 36 + 8 * i, kDefaultSlotId);
+      StoreBE16(v + 40 + 8 * i, 0);
+    }
+  }
+}
+
 RootServicePart* GetRootServicePart() { return &GameRootPointer->servicePart; }
 RootWordPair* GetRootWordPair() { return &GameRootPointer->wordPair; }
 GameRootPart* GetGameRootPart() { return &GameRootPointer->lastPart; }
@@ -30,7 +52,7 @@ GameStatics* GetGameStatics() { return &gGameStatics; }
 
 uint8_t GetGameStaticsByte(int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= kGameStaticsBytes) return 0;
-  return reinterpret_cast<const uint8_t*>(&gGameStatics)[index];
+  return gGameStatics.U8(size_t(index));
 }
 
 void ClearRootPart(GameRootPart* part) { *part = GameRootPart{}; }
@@ -52,12 +74,11 @@ uint32_t GetNamedObjectWord(int32_t n) {
   return object != nullptr ? object->word : 0;
 }
 
-void InitRecordA(RecordA* record) {
-  record->words[0] = 0;
-  record->words[1] = 0;
-  std::memset(record->bytes, 0xFF, sizeof(record->bytes));
-  record->flag = 0;
-  std::memset(record->data, 0, sizeof(record->data));
+void InitRecordA(uint8_t* record) {
+  std::memset(record, 0, kRecordABytes);
+  record[8] = 0xFF;
+  record[9] = 0xFF;
+  record[10] = 0xFF;
 }
 
 void ReleaseLaunchBuffer() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/records/record_layouts.h"
+
 inline constexpr int32_t kRootSlotCount = 33;
 inline constexpr uint32_t kDefaultSlotId = 51200;
 inline constexpr uint32_t kSlot0DefaultId = 10002;
@@ -16,15 +18,12 @@ struct RootHead {
   uint32_t words[16];
 };
 
-// One slot entry: the boot defaults touch the side byte, the second byte
-// and the id; the rest belongs to the slot code.
-struct RootSlotEntry {
-  uint8_t side;
-  uint8_t second;
-  uint8_t reserved[2];
-  uint32_t id;
-  uint32_t words[6];
-};
+// One slot entry is a slot data image (engine/records/record_layouts.h): the
+// match set-up commits its slots into the first array, the match code and the
+// screens read them. The boot defaults touch the side byte, the byte after it
+// and the id word.
+using RootSlotEntry = SlotData;
+inline constexpr size_t kRootSlotSecondByte = SlotDataLayout::kSide + 1;
 
 struct RootSlotTableBlock {
   int32_t head;  // -1 after construction
@@ -34,6 +33,7 @@ struct RootSlotTableBlock {
 
 struct RootServicePart {
   uint32_t words[32];
+  uint8_t variantPart[6 * 60];  // reset by ResetRootVariantPart
 };
 
 struct RootWordPair {
@@ -66,20 +66,40 @@ struct GameRoot {
 // or when the allocation failed.
 extern GameRoot* GameRootPointer;
 
-// Game statics: the fields the engine core uses; the rest of the 688 bytes
-// belongs to the game code.
+// Game statics: a 688-byte block of game-wide values, read and written by
+// offset across the game (the match set-up publishes into it, the screens
+// copy it whole), so it is kept as a byte image with named offsets.
 inline constexpr uint32_t kGameStaticsBytes = 688;
-inline constexpr uint32_t kDefaultRecordBytes = 76;  // the match settings record
-struct GameStatics {
-  uint32_t defaultsFlag;
-  uint8_t defaultRecord[kDefaultRecordBytes];
-  uint8_t closingByte;
-  uint8_t pad[3];
-  uint32_t memoryLayoutWord;
-  uint32_t nextSequenceCode;
-  uint8_t rest[kGameStaticsBytes - 4 - kDefaultRecordBytes - 4 - 4 - 4];
+struct GameStaticsLayout {
+  static constexpr size_t kSize = kGameStaticsBytes;
+  static constexpr size_t kRules = 0;              // 64 bytes of match rules
+  static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
+  static constexpr size_t kDefaultsFlag = kStageCode;
+  static constexpr size_t kExtraChangeByte = 69;
+  static constexpr size_t kByte70 = 70;
+  static constexpr size_t kByte71 = 71;
+  static constexpr size_t kByte72 = 72;
+  static constexpr size_t kWordA = 76;             // u32
+  static constexpr size_t kWordB = 80;             // u32
+  static constexpr size_t kSwitchBytes = 84;       // 4 bytes
+  static constexpr size_t kByte88 = 88;
+  static constexpr size_t kByte89 = 89;
+  static constexpr size_t kPairFlag = 90;
+  static constexpr size_t kPairValueA = 91;
+  static constexpr size_t kPairValueB = 92;
+  static constexpr size_t kByte93 = 93;
+  static constexpr size_t kByte96 = 96;
+  static constexpr size_t kMatchRecord = 100;      // 480 bytes (RecordA)
+  static constexpr size_t kMatchRecordSize = 480;
+  static constexpr size_t kSettings = 580;         // the 76-byte default record
+  static constexpr size_t kDefaultRecord = kSettings;
+  static constexpr size_t kSetupText = 656;        // 22 bytes
+  static constexpr size_t kClosingByte = kSetupText;  // the byte after the default record
+  static constexpr size_t kMemoryLayoutWord = 680; // u32
+  static constexpr size_t kNextSequenceCode = 684; // u32; the set-up's mode number
+  static constexpr size_t kModeNumber = kNextSequenceCode;
 };
-static_assert(sizeof(GameStatics) == kGameStaticsBytes);
+using GameStatics = RecordImage<kGameStaticsBytes>;
 
 GameRoot* GetGameRoot();
 RootSlotTableBlock* GetRootTable();
@@ -113,13 +133,22 @@ extern NamedObjectRegistry* NamedObjectRegistryPointer;
 NamedObject* FindNamedObject(int32_t n);
 uint32_t GetNamedObjectWord(int32_t n);
 
-struct RecordA {
-  uint32_t words[2];
-  uint8_t bytes[3];
-  uint8_t flag;
-  uint8_t data[468];
-};
-void InitRecordA(RecordA* record);
+// RecordA (480 bytes): two words, three bytes, a flag byte, 468 bytes.
+inline constexpr size_t kRecordABytes = 480;
+using RecordA = RecordImage<kRecordABytes>;
+void InitRecordA(uint8_t* record);
+inline void InitRecordA(RecordA* record) { InitRecordA(record->data()); }
+
+// The game root's variant part: six 60-byte variant records and the table
+// that follows them.
+inline constexpr size_t kVariantRecordBytes = 60;
+inline constexpr size_t kVariantRecordCount = 6;
+uint8_t* GetRootPart6B20();
+void ResetRootVariantPart(uint8_t* part);
+
+// The second copy of the 33 root slot data (table + 9,112 + 276 k in the
+// console layout); null for k outside 0..32.
+RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k);
 
 // The launch buffer (C runtime allocation); null unless something set it.
 extern void* LaunchBufferPointer;

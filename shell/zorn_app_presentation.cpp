@@ -144,7 +144,7 @@ void ZornApp::ToggleAchievements() {
 bool ZornApp::IsGuestInputActive() {
   if (!anyDialogOpen_.load()) return true;
   if (!imguiDrawer_) return true;
-  return !imguiDrawer_->GetIO().WantCaptureMouse;
+  return !imguiDrawer_->want_capture_mouse();
 }
 
 void ZornApp::OnFullscreenFlagChanged(std::string_view name, std::string_view value) {

@@ -1,5 +1,7 @@
 #include "ui/root_parts.h"
 
+#include "engine/records/slot_data.h"
+
 namespace {
 GameStatics gSnapshot{};
 }  // namespace
@@ -11,7 +13,7 @@ void ConstructRootServicePart(RootServicePart* part) { *part = RootServicePart{}
 void ConstructRootSlotTable(RootSlotTableBlock* block) {
   block->head = -1;
   for (auto& array : block->slots) {
-    for (auto& slot : array) slot = RootSlotEntry{};
+    for (auto& slot : array) ConstructSlotRecordData(slot.data());
   }
   block->tail = 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/pack_entry.h"
 #include "engine/math/matrix.h"
+#include "engine/math/saturating_truncate.h"
 #include "engine/text/string_utils.h"
 
 EffectFileSource* gEffectFileSource = nullptr;
@@ -19,14 +20,6 @@ EffectRenderPort* gEffectRenderPort = nullptr;
 EffectDrawSettings* gEffectDrawSettings = nullptr;
 
 namespace {
-
-// Truncation toward zero as the console converts (NaN: 0x80000000).
-int32_t TruncateSaturating(float v) {
-  if (std::isnan(v)) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v < -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
-}
 
 uint32_t ResolveHeap(int32_t heapIndex) { return heapIndex < 0 ? LastHeapIndex() : uint32_t(heapIndex); }
 
@@ -224,6 +217,8 @@ EffectSet::EffectSet(const EffectSetDescriptor& d)
 }
 
 EffectSet::~EffectSet() {
+  // Cancel the load (and wait out a running completion) before the items go.
+  ResourceHandleDestroy(this);
   if (gEffectRenderPort) gEffectRenderPort->ReleaseSetGraphics(this);
   HeapDeleteArray(items);
   items = nullptr;
@@ -292,3 +287,7 @@ void DrawEffectSet(EffectSet* set) {
 
 EffectDrawSettings::EffectDrawSettings()
     : FrameHandler(0, 1), JobHandler(38, 1), drawParam(kEffectDrawParam) {}
+
+EffectDrawSettings::~EffectDrawSettings() {
+  if (gEffectDrawSettings == this) gEffectDrawSettings = nullptr;
+}

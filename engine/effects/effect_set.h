@@ -96,6 +96,9 @@ void DrawEffectSet(EffectSet* set);
 class EffectDrawSettings : public FrameHandler, public JobHandler {
  public:
   EffectDrawSettings();  // ConstructEffectDrawSettings
+  // The update dispatcher deletes its handlers when it goes, so whoever
+  // deletes this object first clears the global with it.
+  ~EffectDrawSettings() override;
   uint32_t drawMode = 0;
   float drawParam;
 };

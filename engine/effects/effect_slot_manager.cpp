@@ -47,9 +47,11 @@ void DestroyBootEffectObjects() {
   if (gEffectRequestQueue) DestroyEffectRequestQueue(gEffectRequestQueue, 1);
   if (gEffectSlotManager) EffectSlotManagerDeletingDtor(gEffectSlotManager, 1);
   gEffectSlotManager = nullptr;
-  if (gEffectDrawSettings) {
-    gEffectDrawSettings->~EffectDrawSettings();
-    HeapDelete(gEffectDrawSettings);
+  // Still here only when the update dispatcher has not deleted it with its
+  // handlers; its destructor clears the global.
+  if (EffectDrawSettings* settings = gEffectDrawSettings) {
+    settings->~EffectDrawSettings();
+    HeapDelete(settings);
   }
   gEffectDrawSettings = nullptr;
 }

@@ -5,6 +5,8 @@
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/records_data.h"
+#include "engine/records/slot_data.h"
+#include "match/actor_table.h"
 
 namespace {
 
@@ -18,7 +20,9 @@ constexpr int32_t kRootSlots = 33;
 uint8_t* Entry(uint8_t* block, int32_t k) { return block + B::kEntries + size_t(k) * E::kSize; }
 
 // The root slot data r, or null when r names no slot of the table.
-uint8_t* RootSlotOrNull(int32_t r) { return r >= 0 && r < kRootSlots ? GetRootSlot(r) : nullptr; }
+uint8_t* RootSlotOrNull(int32_t r) {
+  return GetGameRoot() && r >= 0 && r < kRootSlots ? GetRootSlot(r)->data() : nullptr;
+}
 
 // Stores a result code in the entry and in the per-side table.
 void StoreCode(uint8_t* block, uint8_t* entry, uint32_t code) {
@@ -78,8 +82,7 @@ void MarkNoSide(MatchSetup* setup) {
 void RecordMatchResult(MatchSetup* setup) {
   uint8_t* block = GetResultBlock(setup);
   if (!block || setup->U32(MatchSetupLayout::kState) != 2 || LoadBE32(block + B::kState) != 0) return;
-  const uint8_t* statics = GetGameStatics();
-  if (!statics) return;
+  const uint8_t* statics = GetGameStatics()->data();
   const uint8_t* match = statics + GameStaticsLayout::kMatchRecord;
   uint32_t outcome = LoadBE32(match);
   int8_t deciding = int8_t(match[8]);
@@ -100,7 +103,7 @@ void RecordMatchResult(MatchSetup* setup) {
     StoreBE32(e + E::kSlotWord, LoadBE32(slot + S::kSlotWord));
     StoreBE32(e + E::kSide, uint32_t(int32_t(int8_t(slot[S::kSide]))));
     StoreBE32(e + E::kPosition, slot[S::kNoPosition] == 1 ? 0xFFFFFFFFu : uint32_t(slot[S::kPosition]));
-    if (const uint8_t* actor = GetActorTableEntry(k)) StoreBE32(e + E::kActorResult, actor[kActorResultByte]);
+    if (const ActorResult* actor = GetActorTableEntry(k)) StoreBE32(e + E::kActorResult, actor->resultByte);
     std::memcpy(e + E::kSlotValues, root + S::kSlotValues, 2 * S::kSlotValueCount);
     std::memcpy(e + E::kSubRecord, match + 12 + size_t(k) * E::kSubRecordSize, E::kSubRecordSize);
   }

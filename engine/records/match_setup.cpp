@@ -303,8 +303,9 @@ int32_t IsValuePairMode(const MatchSetup* setup) {
 }
 
 void CommitSlotChanges(MatchSetup* setup) {
-  uint8_t* g = GetGameStatics();
-  if (!g) return;
+  // The commit publishes into the game root; without one there is nowhere to publish.
+  if (!GetGameRoot()) return;
+  uint8_t* g = GetGameStatics()->data();
   using G = GameStaticsLayout;
   StoreBE32(g + G::kModeNumber, setup->U32(L::kModeNumber));
   setup->CopyOut(L::kRules, {g + G::kRules, ModeTableLayout::kRulesSize});
@@ -315,20 +316,20 @@ void CommitSlotChanges(MatchSetup* setup) {
   StoreBE32(g + G::kStageCode, setup->U32(L::kStageCode));
 
   for (int32_t k = 0; k < kRootSlots; ++k) {
-    uint8_t* root = GetRootSlot(k);
+    uint8_t* root = GetRootSlot(k)->data();
     InitSlotRecordData(root);
     root[S::kSlotNumber] = uint8_t(k);
   }
   for (int32_t k = 0; k < int32_t(L::kSlotCount); ++k) {
     uint8_t* slot = SlotDataOf(setup, k);
     slot[S::kSlotNumber] = uint8_t(k);
-    std::memcpy(GetRootSlot(k), slot, S::kSize);
+    std::memcpy(GetRootSlot(k)->data(), slot, S::kSize);
   }
   // The committed extra slot 0 is always the reset, numbered form.
   uint8_t* extra0 = GetExtraSlotData(setup, 0);
   InitSlotRecordData(extra0);
   extra0[S::kSlotNumber] = 30;
-  std::memcpy(GetRootSlot(30), extra0, S::kSize);
+  std::memcpy(GetRootSlot(30)->data(), extra0, S::kSize);
 
   g[G::kExtraChangeByte] = uint8_t(setup->U32(L::kExtraChange));
   setup->SetU32(L::kExtraChange, 1);
@@ -356,7 +357,7 @@ void CommitSlotChanges(MatchSetup* setup) {
 
   uint8_t** holder = gActorRecordTableHolder;
   for (int32_t actor = 0; actor < kActorRecordEntries; ++actor) {
-    const uint8_t* root = GetRootSlot(kActorSlots[actor]);
+    const uint8_t* root = GetRootSlot(kActorSlots[actor])->data();
     uint32_t code = LoadBE32(root + S::kVariantCode);
     if (code == records_data::kNoVariantCode) continue;
     const uint8_t* image = nullptr;
@@ -366,7 +367,7 @@ void CommitSlotChanges(MatchSetup* setup) {
     }
     BuildEntryA(holder, actor, int32_t(code / 100), image);
   }
-  for (int32_t k = 0; k < kRootSlots; ++k) std::memcpy(GetEntryB(GetRootTable(), k), GetRootSlot(k), S::kSize);
+  for (int32_t k = 0; k < kRootSlots; ++k) std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
   setup->SetU32(L::kState, 2);
   ResetRootVariantPart(GetRootPart6B20());
 }

@@ -56,3 +56,19 @@ void FillSlotVisitList(int32_t* list) {
 }
 
 int32_t ClampIndex32(int32_t value) { return value >= 0 && value <= 32 ? value : 0; }
+
+namespace {
+const int8_t* gParticipantSlotMap = nullptr;
+int32_t gParticipantSlotCount = 0;
+}  // namespace
+
+int32_t GetEntry80Byte4(int32_t k) {
+  if (!gParticipantSlotMap) return k;
+  if (k < 0 || k >= gParticipantSlotCount) return -1;
+  return gParticipantSlotMap[k];
+}
+
+void SetParticipantSlotMap(const int8_t* map, int32_t count) {
+  gParticipantSlotMap = map;
+  gParticipantSlotCount = map ? count : 0;
+}

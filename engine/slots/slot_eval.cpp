@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/math/saturating_truncate.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
@@ -42,15 +43,6 @@ constexpr uint32_t kStatSlots[kSlotStatCount] = {
     kAllSlots,
     Slots({10}),
 };
-
-// Truncation toward zero as the console converts (NaN: the most negative
-// integer; beyond the range: the nearest limit).
-int32_t TruncateSaturating(float v) {
-  if (std::isnan(v)) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v < -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
-}
 
 float& F(SlotStatsEntry& e, int stat) { return *SlotStatFloat(&e, stat); }
 int32_t& I(SlotStatsEntry& e, int stat) { return *SlotStatInt(&e, stat); }

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
+#include "engine/math/saturating_truncate.h"
 #include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
 
 namespace {
-
-int32_t TruncateSaturating(float v) {
-  if (std::isnan(v)) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v < -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
-}
 
 // The signed rate of the item's grade in the row, or nothing.
 bool RateOf(const SlotItemRecord* item, int32_t row, int32_t* rate) {

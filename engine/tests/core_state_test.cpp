@@ -60,10 +60,12 @@ TEST_F(CoreStateTest, RootSlotsAndStaticsAccessors) {
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 0u);
   GameRootPointer = nullptr;
 
-  GetGameStatics()->defaultsFlag = 0x01020304;
-  EXPECT_EQ(GetGameStaticsByte(0), 0x04);  // the host's byte order
+  // The block keeps the console's byte order whatever the host's.
+  GetGameStatics()->SetU32(GameStaticsLayout::kDefaultsFlag, 0x01020304);
+  EXPECT_EQ(GetGameStaticsByte(int32_t(GameStaticsLayout::kDefaultsFlag)), 0x01);
+  EXPECT_EQ(GetGameStaticsByte(int32_t(GameStaticsLayout::kDefaultsFlag) + 3), 0x04);
   EXPECT_EQ(GetGameStaticsByte(688), 0);
-  GetGameStatics()->defaultsFlag = 0;
+  GetGameStatics()->SetU32(GameStaticsLayout::kDefaultsFlag, 0);
 }
 
 TEST_F(CoreStateTest, NamedObjectsMatchSixteenCharacterNames) {
@@ -86,11 +88,14 @@ TEST_F(CoreStateTest, NamedObjectsMatchSixteenCharacterNames) {
 
 TEST_F(CoreStateTest, SmallRecordHelpers) {
   RecordA record;
-  std::memset(&record, 0x5A, sizeof(record));
+  record.Fill(0, kRecordABytes, 0x5A);
   InitRecordA(&record);
-  EXPECT_EQ(record.bytes[0], 0xFF);
-  EXPECT_EQ(record.flag, 0);
-  EXPECT_EQ(record.data[467], 0);
+  EXPECT_EQ(record.U32(0), 0u);
+  EXPECT_EQ(record.U32(4), 0u);
+  EXPECT_EQ(record.U8(8), 0xFF);
+  EXPECT_EQ(record.U8(10), 0xFF);
+  EXPECT_EQ(record.U8(11), 0);
+  EXPECT_EQ(record.U8(479), 0);
   uint32_t word = 0;
   SetWordBit(&word, 2);
   SetWordBit(&word, 40);

@@ -3,21 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/saturating_truncate.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table_data.h"
-
-namespace {
-
-// Truncation toward zero as the console converts: NaN and values below the
-// range give the most negative integer, values of 2^31 and above the largest.
-int32_t TruncateSaturating(float v) {
-  if (std::isnan(v)) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v < -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
-}
-
-}  // namespace
 
 int32_t FormatMeasureText(char* destination, uint32_t size, float value) {
   float big = value * kLargeUnitScale;

@@ -2,6 +2,7 @@
 
 #include "engine/engine_heap.h"
 #include "engine/file_access.h"
+#include "engine/foundation/resource_table_holder.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"
 #include "engine/thread_heap.h"
@@ -9,14 +10,23 @@
 #include "engine/title/render_side.h"
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
+#include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 
 namespace {
 constexpr DWORD kDeviceWaitMs = 16;
 std::atomic<bool> gTitleEnding{false};
+// The record goes with the boot file; the handle stays for the join.
+HANDLE gLoaderThread = nullptr;
 }  // namespace
 
 void EndBootLoaderWait() { gTitleEnding = true; }
+
+void JoinBootLoader() {
+  EndBootLoaderWait();
+  if (gLoaderThread != nullptr) WaitForSingleObject(gLoaderThread, INFINITE);
+  gLoaderThread = nullptr;
+}
 
 void ConstructBootLoader(BootLoader* record) {
   gTitleEnding = false;
@@ -27,6 +37,7 @@ void ConstructBootLoader(BootLoader* record) {
   record->threadId = 0;
   BootLoaderPointer = record;
   record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
+  gLoaderThread = record->thread;
   if (record->thread == nullptr) {
     EngineLog().error("boot loader: its thread could not be created; no boot file is loaded");
     record->done = 1;
@@ -40,10 +51,15 @@ DWORD BootLoaderThread(void* argument) {
     if (gTitleEnding.load()) return 0;
     Sleep(kDeviceWaitMs);
   }
+  RunBootLoad(record);
+  return 0;
+}
+
+void RunBootLoad(BootLoader* record) {
   if (PrepareSystemFiles() == 0) SetUpSystemFiles();
   LoadBootFile(record);
+  if (record->data != nullptr) CreateResourceTableHolder(0, record->data, record->size);
   record->done.store(1, std::memory_order_release);
-  return 0;
 }
 
 void LoadBootFile(BootLoader* record) {
@@ -67,6 +83,7 @@ void LoadBootFile(BootLoader* record) {
     } else {
       record->data = data;
       record->size = size;
+      EngineLog().info("boot loader: \"{}\" loaded, {} bytes", kBootFileName, size);
     }
     FileServiceCall1(file);
   }

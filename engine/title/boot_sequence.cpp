@@ -6,8 +6,13 @@
 #include "engine/dispatcher.h"
 #include "engine/files/file_system.h"
 #include "engine/effects/effect_commands.h"
+#include "engine/effects/effect_slot_manager.h"
+#include "engine/effects/file_layer_effect_source.h"
+#include "engine/effects/renderer_effect_port.h"
+#include "engine/files/resource_package.h"
 #include "engine/engine_heap.h"
 #include "engine/foundation/action_banks.h"
+#include "engine/foundation/package_text_banks.h"
 #include "engine/foundation/resource_table_holder.h"
 #include "engine/foundation/table_a.h"
 #include "engine/heap_object.h"
@@ -45,6 +50,40 @@ class ScopedHeap {
  private:
   uint32_t saved_;
 };
+
+// The text table's banks: the package registry the text packages are
+// registered in, and the table's view of it. They live as long as the table.
+PackageRegistry* gTextPackages = nullptr;
+PackageTextBanks* gTextBanks = nullptr;
+
+void AttachTextBanks() {
+  if (gTextTable == nullptr) return;
+  gTextPackages = NewHeapObject<PackageRegistry>();
+  if (gTextPackages == nullptr) return;
+  gTextBanks = NewHeapObject<PackageTextBanks>(gTextPackages);
+  gTextTable->registry = gTextBanks;
+}
+
+void DetachTextBanks() {
+  if (gTextTable != nullptr && gTextTable->registry == gTextBanks) gTextTable->registry = nullptr;
+  DeleteHeapObject(gTextBanks, 1);
+  gTextBanks = nullptr;
+  DeleteHeapObject(gTextPackages, 1);
+  gTextPackages = nullptr;
+}
+
+// The effect module's adapters over the file layer and the renderer.
+void InstallEffectPorts() {
+  gEffectFileSource = NewHeapObject<FileLayerEffectSource>();
+  gEffectRenderPort = NewHeapObject<RendererEffectPort>();
+}
+
+void RemoveEffectPorts() {
+  DeleteHeapObject(gEffectRenderPort, 1);
+  gEffectRenderPort = nullptr;
+  DeleteHeapObject(gEffectFileSource, 1);
+  gEffectFileSource = nullptr;
+}
 
 }  // namespace
 
@@ -140,10 +179,11 @@ void BootSubsystems() {
   CreateEntryCache16();
   ResetGameState(0);
   InitGameDefaults();
-  // The effect slot manager is created here once its teardown survives the
-  // dispatcher's deleting its handlers first.
+  CreateEffectSlotManager();
   CreateListenerLists();
+  InstallEffectPorts();
   CreateTextTable();
+  AttachTextBanks();
   CreateBootStorageManager();
   NewHeapObject<SystemServiceHub>();
   gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
@@ -158,6 +198,11 @@ uint32_t BootSequence() {
 }
 
 void ShutdownServices() {
+  // The effect sets' handlers are members of the sets: the sets must go
+  // before the dispatcher deletes the handlers it still holds.
+  ReleaseAllEffectSlotsIfAny();
+  // The loader builds the resource table holder from the boot pack.
+  JoinBootLoader();
   DestroyResourceTableHolder();
   if (gJobWorkerPool != nullptr) DeleteJobWorkerPool(gJobWorkerPool, 1);
   gJobWorkerPool = nullptr;
@@ -167,6 +212,7 @@ void ShutdownServices() {
     HeapFree(queue, kAllocObject);
   }
   ShutdownFileRequestService();
+  ClearDirectoryIndexReady();
   RandomShutdown();
 }
 
@@ -178,7 +224,11 @@ void ShutdownSubsystems() {
   if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
   gSystemNotificationPump = nullptr;
   DestroyTextTable();
+  DetachTextBanks();
+  ReleaseAllEffectSlotsIfAny();
+  DestroyBootEffectObjects();
   DestroyListenerLists();
+  RemoveEffectPorts();
   if (gSystemServiceHub != nullptr) DeleteFrameHandler(gSystemServiceHub, 1);
   gSystemServiceHub = nullptr;
   DestroyBootStorageManager();

@@ -34,5 +34,10 @@ void ConstructBootLoader(BootLoader* record);
 // Set when the title ends: a loader still waiting for the graphics device
 // gives up instead of outliving the title.
 void EndBootLoaderWait();
+// Ends the wait as above and waits for the loader thread to finish.
+void JoinBootLoader();
 DWORD BootLoaderThread(void* record);
+// The loader's work once the graphics device exists: the directory index,
+// the boot pack, the resource table from it, then the done word.
+void RunBootLoad(BootLoader* record);
 void LoadBootFile(BootLoader* record);

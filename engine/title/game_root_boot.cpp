@@ -30,18 +30,21 @@ void DestroyGameRoot() {
 }
 
 void InitGameDefaults() {
-  for (int32_t i = 0; i < kRootSlotCount; ++i) GetRootSlot(i)->id = kDefaultSlotId;
-  GetRootSlot(0)->id = kSlot0DefaultId;
-  GetRootSlot(1)->id = kSlot1DefaultId;
-  GetRootSlot(0)->side = 0;
-  GetRootSlot(0)->second = 0;
-  GetRootSlot(1)->side = 1;
-  GetRootSlot(1)->second = 1;
+  using S = SlotDataLayout;
+  for (int32_t i = 0; i < kRootSlotCount; ++i) GetRootSlot(i)->SetU32(S::kVariantCode, kDefaultSlotId);
+  GetRootSlot(0)->SetU32(S::kVariantCode, kSlot0DefaultId);
+  GetRootSlot(1)->SetU32(S::kVariantCode, kSlot1DefaultId);
+  for (int32_t i = 0; i < 2; ++i) {
+    GetRootSlot(i)->SetU8(S::kSide, uint8_t(i));
+    GetRootSlot(i)->SetU8(kRootSlotSecondByte, uint8_t(i));
+  }
+  using G = GameStaticsLayout;
   GameStatics* statics = GetGameStatics();
-  statics->defaultsFlag = 1;
-  FillDefaultRecord(statics->defaultRecord, 1);
-  statics->defaultRecord[44] = 1;
-  for (int i = 31; i <= 36; ++i) statics->defaultRecord[i] = 2;
-  statics->closingByte = 1;
+  statics->SetU32(G::kDefaultsFlag, 1);
+  uint8_t* record = statics->data() + G::kDefaultRecord;
+  FillDefaultRecord(record, 1);
+  record[44] = 1;
+  for (int i = 31; i <= 36; ++i) record[i] = 2;
+  statics->SetU8(G::kClosingByte, 1);
   SnapshotGameStatics();
 }

@@ -70,6 +70,20 @@ class Heap0Scope {
 
 }  // namespace
 
+uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
+  uint32_t passages = 0;
+  while (pollIdle() == 0 && passages < limit) {
+    SetJobGroupEnable(0);
+    if (JobWorkerPool* pool = gJobWorkerPool) {
+      KickJobWorkers(pool);
+      WaitJobWorkers(pool);
+    }
+    FrameCheckpoint(barrier);
+    ++passages;
+  }
+  return passages;
+}
+
 DWORD MainLoop(void* argument) {
   auto* thread = static_cast<GameThread*>(static_cast<EngineThread*>(argument));
 
@@ -160,13 +174,9 @@ DWORD MainLoop(void* argument) {
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait
   // is bounded so a layer that never settles cannot hold the title.
-  if (OnlineLayerPresent() != 0) {
-    uint32_t passages = 0;
-    while (PollOnlineLayerIdle() == 0 && passages < kOnlineDrainPassages) {
-      FrameCheckpoint(barrier);
-      ++passages;
-    }
-    if (passages == kOnlineDrainPassages) EngineLog().warn("online layer not idle at shutdown; going on");
+  if (OnlineLayerPresent() != 0 &&
+      DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
+    EngineLog().warn("online layer not idle at shutdown; going on");
   }
 
   DeleteIoServiceThread(ioThread, 1);

@@ -7,8 +7,17 @@
 
 #include "runtime/xapi/xapi_types.h"
 
+class FrameBarrier;
+
 // The game's frame-time word, copied from the display timing every frame.
 extern float GameFrameTime;
 
 // Thread entry; the argument is the GameThread. Ends its thread.
 DWORD MainLoop(void* gameThread);
+
+// The shutdown's wait for the online layer, as a barrier participant:
+// passes the barrier until pollIdle answers non-zero or `limit` passages
+// have gone by, and answers the number of passages. Each passage kicks the
+// job workers first, as a frame does (with the job groups off, so no job
+// runs): a worker arrives at the barrier only after its kick.
+uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit);

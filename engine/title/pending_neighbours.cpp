@@ -1,12 +1,19 @@
 #include "engine/title/pending_neighbours.h"
 
+#include <atomic>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
 #include "engine/indexed_registry.h"
+#include "engine/log.h"
 #include "engine/thread_heap.h"
+#include "engine/title/title_data.h"
 
 namespace {
 uint32_t gRecordStoreStatics[4] = {};
+std::atomic<uint32_t> gIndexReady{0};
 }  // namespace
 
 FrontEndSequence::FrontEndSequence(int32_t a, int32_t b) : Sequence(4), startA(a), startB(b) {}
@@ -58,8 +65,19 @@ uint32_t CueServiceCallA() { return 0; }
 void CueServiceCallC() {}
 
 
-uint32_t PrepareSystemFiles() { return 1; }
-void SetUpSystemFiles() {}
+uint32_t PrepareSystemFiles() { return gIndexReady.load(std::memory_order_acquire); }
+
+void SetUpSystemFiles() {
+  if (gIndexReady.load(std::memory_order_acquire) != 0) return;
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), kAlternativeIndexNames);
+  const DirectoryIndex* index = GetDirectoryIndex();
+  EngineLog().info("boot loader: directory index loaded, {} index files",
+                    index != nullptr && index->nodes != nullptr ? index->nodes->count : 0u);
+  gIndexReady.store(1, std::memory_order_release);
+}
+
+uint32_t DirectoryIndexReady() { return gIndexReady.load(std::memory_order_acquire); }
+void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release); }
 
 uint32_t* GetRecordStoreStatics() { return gRecordStoreStatics; }
 

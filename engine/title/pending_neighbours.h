@@ -66,9 +66,14 @@ void SetCueState(CueService* service, uint32_t code);
 uint32_t CueServiceCallA();
 void CueServiceCallC();
 
-// System files: prepared by the boot loader before it loads.
+// System files: prepared by the boot loader before it loads. Prepare
+// answers 0 while the directory index is not loaded; SetUp then loads it
+// and sets the index-ready flag.
 uint32_t PrepareSystemFiles();
 void SetUpSystemFiles();
+uint32_t DirectoryIndexReady();
+// The file layer's shutdown takes the index with it.
+void ClearDirectoryIndexReady();
 
 // Record-store statics: word 1 is set by the restart path.
 uint32_t* GetRecordStoreStatics();

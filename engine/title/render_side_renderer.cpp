@@ -144,6 +144,17 @@ void StopRenderSide() {
   StopRenderThreads();
 }
 
+namespace {
+
+void FreeHandleTable(HandleTable*& table, void (*remove)(HandleTable*)) {
+  if (table == nullptr) return;
+  remove(table);
+  HeapFree(table, kAllocObject);
+  table = nullptr;
+}
+
+}  // namespace
+
 void ShutdownRenderSide() {
   StopRenderSide();
   if (RenderThread* rt = gRenderThread.load()) DeleteRenderThread(rt, 1);
@@ -151,4 +162,16 @@ void ShutdownRenderSide() {
   gLoader = nullptr;
   if (RenderService* service = gRenderService.load()) DeleteRenderService(service, 1);
   gStarted = false;
+  // With nothing left that draws, the renderer and the objects around it
+  // release their graphics resources through the device; the handle tables
+  // go last because the renderer's render targets are items of them.
+  DestroyRenderSupportObjects();
+  if (Renderer* renderer = gRenderer.load()) {
+    if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
+    DeleteRenderer(renderer, 1);
+  }
+  gDeviceReady.store(false, std::memory_order_release);
+  FreeHandleTable(gEffectTable, &RemoveEffectHandleTable);
+  FreeHandleTable(gItemTable, &RemoveRenderItemTable);
+  FreeHandleTable(gRegistryTable, &RemoveRegistryHandleTable);
 }

@@ -41,7 +41,7 @@ void FrontEndSwitch(int32_t a, int32_t b) {
   }
   EnterFrontEndMemoryLayout(0);
   BuildFrontEnd(a, b);
-  if (GetGameStatics()->nextSequenceCode != 8) CueStep();
+  if (GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode) != 8) CueStep();
 }
 
 }  // namespace
@@ -96,8 +96,8 @@ void MakeSequence10() {
 
 void EnterFrontEndMemoryLayout(uint32_t) {
   GameStatics* statics = GetGameStatics();
-  if (statics->memoryLayoutWord == 1) return;
-  statics->memoryLayoutWord = 1;
+  if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
+  statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
   FlushFileSystemCaches();
   ApplyFrontEndHeapLayout();
   SetThreadHeap(0);
@@ -111,7 +111,7 @@ void NextSequenceSwitch() {
     RestartPath();
     return;
   }
-  const uint32_t code = GetGameStatics()->nextSequenceCode;
+  const uint32_t code = GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode);
   switch (code) {
     case 0:
     case 1:

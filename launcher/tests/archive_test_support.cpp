@@ -32,11 +32,11 @@ bool makeArchive(const QString& archive, const QString& folder) {
 void writePackage(const QString& path, uint32_t titleId,
                   const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tree) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  fixtures::StfsFixtureSpec spec;
-  spec.titleId = titleId;
-  spec.entries = fixtures::StfsEntriesFromTree(tree);
+  fixtures::StfsFixtureSpec desc;
+  desc.titleId = titleId;
+  desc.entries = fixtures::StfsEntriesFromTree(tree);
   std::string error;
-  ASSERT_TRUE(fixtures::WriteStfsFixture(path.toStdString(), spec, nullptr, &error)) << error;
+  ASSERT_TRUE(fixtures::WriteStfsFixture(path.toStdString(), desc, nullptr, &error)) << error;
 }
 
 }  // namespace launcher_test

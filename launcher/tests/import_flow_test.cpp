@@ -121,29 +121,7 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   access().play()->click();
   const QString argsFile = work(QStringLiteral("args.txt"));
   ASSERT_TRUE(launcher_test::waitUntil([&] { return readFile(argsFile).count('\n') >= 21; }, 10000));
-  const QStringList expected = {
-      QStringLiteral("--gpu_plugin=xenos"),
-      QStringLiteral("--gpu_allow_invalid_fetch_constants=true"),
-      QStringLiteral("--game_data_root=%1/gamedata").arg(target),
-      QStringLiteral("--present_effect=fsr"),
-      QStringLiteral("--log_file=%1/logs/game.log").arg(target),
-      QStringLiteral("--log_level=info"),
-      QStringLiteral("--resolution_scale=1"),
-      QStringLiteral("--swap_post_effect=fxaa"),
-      QStringLiteral("--anisotropic_override=16"),
-      QStringLiteral("--native_2x_msaa=false"),
-      QStringLiteral("--async_shader_compilation=true"),
-      QStringLiteral("--vsync=false"),
-      QStringLiteral("--fullscreen=true"),
-      QStringLiteral("--frame_limit=0"),
-      QStringLiteral("--audio_output_gain=1.00"),
-      QStringLiteral("--audio_highpass_hz=0"),
-      QStringLiteral("--audio_force_stereo=false"),
-      QStringLiteral("--audio_front_only=false"),
-      QStringLiteral("--xma_worker=true"),
-      QStringLiteral("--vulkan_sparse_shared_memory=false"),
-      QStringLiteral("--vulkan_async_skip_incomplete_frames=false"),
-  };
+  const QStringList expected = launcher_test::defaultLaunchArguments(target);
   EXPECT_EQ(QString::fromUtf8(readFile(argsFile)), expected.join('\n') + '\n');
 
   const QString program = QDir(fakeLauncherFolder()).filePath(launcher_test::programName());

@@ -9,6 +9,7 @@
 
 namespace {
 
+using launcher_test::defaultLaunchArguments;
 using launcher_test::programName;
 using launcher_test::readFile;
 using launcher_test::writeProgramSet;
@@ -24,32 +25,6 @@ class LaunchPlanTest : public launcher_test::LauncherTest {
   QString root;
 };
 
-QStringList defaultArguments(const QString& root) {
-  return {
-      QStringLiteral("--gpu_plugin=xenos"),
-      QStringLiteral("--gpu_allow_invalid_fetch_constants=true"),
-      QStringLiteral("--game_data_root=%1/gamedata").arg(root),
-      QStringLiteral("--present_effect=fsr"),
-      QStringLiteral("--log_file=%1/logs/game.log").arg(root),
-      QStringLiteral("--log_level=info"),
-      QStringLiteral("--resolution_scale=1"),
-      QStringLiteral("--swap_post_effect=fxaa"),
-      QStringLiteral("--anisotropic_override=16"),
-      QStringLiteral("--native_2x_msaa=false"),
-      QStringLiteral("--async_shader_compilation=true"),
-      QStringLiteral("--vsync=false"),
-      QStringLiteral("--fullscreen=true"),
-      QStringLiteral("--frame_limit=0"),
-      QStringLiteral("--audio_output_gain=1.00"),
-      QStringLiteral("--audio_highpass_hz=0"),
-      QStringLiteral("--audio_force_stereo=false"),
-      QStringLiteral("--audio_front_only=false"),
-      QStringLiteral("--xma_worker=true"),
-      QStringLiteral("--vulkan_sparse_shared_memory=false"),
-      QStringLiteral("--vulkan_async_skip_incomplete_frames=false"),
-  };
-}
-
 TEST_F(LaunchPlanTest, DefaultSettingsGiveThe21Arguments) {
   writeProgramSet(root);
   const LaunchPlan plan = buildLaunchPlan(gameProfile(), LauncherSettings(), root, root);
@@ -57,9 +32,9 @@ TEST_F(LaunchPlanTest, DefaultSettingsGiveThe21Arguments) {
   EXPECT_EQ(plan.programPath, QDir(root).filePath(programName()));
   EXPECT_EQ(plan.workingDirectory, root);
   EXPECT_EQ(plan.logDirectory, QDir(root).filePath(QStringLiteral("logs")));
-  EXPECT_EQ(plan.arguments, defaultArguments(root));
+  EXPECT_EQ(plan.arguments, defaultLaunchArguments(root));
   EXPECT_EQ(plan.displayCommand,
-            (QStringList{plan.programPath} + defaultArguments(root)).join(QLatin1Char(' ')));
+            (QStringList{plan.programPath} + defaultLaunchArguments(root)).join(QLatin1Char(' ')));
 }
 
 TEST_F(LaunchPlanTest, WithoutGamedataTheRootIsTheDataFolder) {

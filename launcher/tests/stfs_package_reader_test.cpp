@@ -22,10 +22,10 @@ class StfsReaderTest : public launcher_test::LauncherTest {
  protected:
   QString package(const QString& name) { return QDir(workFolder()).filePath(name); }
 
-  QString write(const StfsFixtureSpec& spec, const QString& name = QStringLiteral("pkg.bin"),
+  QString write(const StfsFixtureSpec& desc, const QString& name = QStringLiteral("pkg.bin"),
                 StfsFixtureLayout* layout = nullptr) {
     std::string error;
-    EXPECT_TRUE(fixtures::WriteStfsFixture(package(name).toStdString(), spec, layout, &error)) << error;
+    EXPECT_TRUE(fixtures::WriteStfsFixture(package(name).toStdString(), desc, layout, &error)) << error;
     return package(name);
   }
 
@@ -50,10 +50,10 @@ class StfsReaderTest : public launcher_test::LauncherTest {
 };
 
 StfsFixtureSpec smallSpec() {
-  StfsFixtureSpec spec;
-  spec.titleId = launcher_test::profileTitleId();
-  spec.entries = fixtures::StfsEntriesFromTree({{"default.xex", PatternBytes(5000, 1)}});
-  return spec;
+  StfsFixtureSpec desc;
+  desc.titleId = launcher_test::profileTitleId();
+  desc.entries = fixtures::StfsEntriesFromTree({{"default.xex", PatternBytes(5000, 1)}});
+  return desc;
 }
 
 TEST_F(StfsReaderTest, ExtractsEveryMagicByteEqual) {
@@ -67,11 +67,11 @@ TEST_F(StfsReaderTest, ExtractsEveryMagicByteEqual) {
   };
   for (const char* magic : {"LIVE", "PIRS", "CON "}) {
     SCOPED_TRACE(magic);
-    StfsFixtureSpec spec;
-    spec.magic = magic;
-    spec.titleId = 0x5A7C31B4;
-    spec.entries = fixtures::StfsEntriesFromTree(tree);
-    const QString path = write(spec);
+    StfsFixtureSpec desc;
+    desc.magic = magic;
+    desc.titleId = 0x5A7C31B4;
+    desc.entries = fixtures::StfsEntriesFromTree(tree);
+    const QString path = write(desc);
     StfsPackageReader reader;
     QString error;
     ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
@@ -91,11 +91,11 @@ TEST_F(StfsReaderTest, ExtractsEveryMagicByteEqual) {
 }
 
 TEST_F(StfsReaderTest, ListsEntriesWithPathsInTableOrder) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries =
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries =
       fixtures::StfsEntriesFromTree({{"a/b.bin", PatternBytes(3, 1)}, {"c.bin", PatternBytes(70, 2)}});
   StfsPackageReader reader;
-  ASSERT_TRUE(reader.open(write(spec)));
+  ASSERT_TRUE(reader.open(write(desc)));
   const QList<StfsListingEntry> list = reader.listEntries();
   ASSERT_EQ(list.size(), 3);
   EXPECT_EQ(list[0].path, QStringLiteral("a"));
@@ -112,10 +112,10 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
   // One file spans blocks 100..399 (past group 0); a second crosses data
   // block 28,900, where the level-2 table shifts everything by one block. The
   // blocks in between stay holes in a sparse file.
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree({{"big.bin", PatternBytes(300 * 4096 - 5, 7)}});
-  spec.firstFileDataBlock = 100;
-  const QString first = write(spec, QStringLiteral("group.bin"));
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree({{"big.bin", PatternBytes(300 * 4096 - 5, 7)}});
+  desc.firstFileDataBlock = 100;
+  const QString first = write(desc, QStringLiteral("group.bin"));
   StfsPackageReader reader;
   QString error;
   ASSERT_TRUE(reader.open(first, &error)) << error.toStdString();
@@ -124,10 +124,10 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
   EXPECT_EQ(bytesOf(readFile(QDir(workFolder()).filePath(QStringLiteral("g/big.bin")))),
             PatternBytes(300 * 4096 - 5, 7));
 
-  spec.entries = fixtures::StfsEntriesFromTree({{"far.bin", PatternBytes(200 * 4096, 8)}});
-  spec.firstFileDataBlock = 28'800;
+  desc.entries = fixtures::StfsEntriesFromTree({{"far.bin", PatternBytes(200 * 4096, 8)}});
+  desc.firstFileDataBlock = 28'800;
   StfsFixtureLayout layout;
-  const QString far = write(spec, QStringLiteral("far.bin"), &layout);
+  const QString far = write(desc, QStringLiteral("far.bin"), &layout);
   ASSERT_GT(layout.allocatedBlocks, 28'900u);
   StfsPackageReader farReader;
   ASSERT_TRUE(farReader.open(far, &error)) << error.toStdString();
@@ -138,8 +138,8 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
 }
 
 TEST_F(StfsReaderTest, BlockArithmetic) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.headerSize = 0xAD0E;  // volume at 0xB000
+  StfsFixtureSpec desc = smallSpec();
+  desc.headerSize = 0xAD0E;  // volume at 0xB000
   struct Case {
     uint32_t allocated;
     uint32_t block;
@@ -149,9 +149,9 @@ TEST_F(StfsReaderTest, BlockArithmetic) {
   // and level-0 table 1; above 28,900 blocks the level-2 table comes in.
   for (const Case& c : {Case{170, 0, 1}, Case{170, 169, 170}, Case{171, 170, 173},
                         Case{28'901, 28'900, 29'074}, Case{28'901, 28'899, 29'070}}) {
-    spec.extraAllocatedBlocks = c.allocated - 3;  // the file table and two data blocks come first
+    desc.extraAllocatedBlocks = c.allocated - 3;  // the file table and two data blocks come first
     StfsFixtureLayout layout;
-    const QString path = write(spec, QStringLiteral("arith.bin"), &layout);
+    const QString path = write(desc, QStringLiteral("arith.bin"), &layout);
     StfsPackageReader reader;
     ASSERT_TRUE(reader.open(path));
     ASSERT_EQ(layout.allocatedBlocks, c.allocated);
@@ -223,12 +223,12 @@ TEST_F(StfsReaderTest, OpenAndReadErrors) {
 }
 
 TEST_F(StfsReaderTest, MagicIsTrimmedAndHeaderSizeRoundsUp) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.magic = std::string("CON\t", 4);
-  spec.headerSize = 1;  // rounds to 4096, which the file is larger than
+  StfsFixtureSpec desc = smallSpec();
+  desc.magic = std::string("CON\t", 4);
+  desc.headerSize = 1;  // rounds to 4096, which the file is larger than
   StfsPackageReader reader;
   QString error;
-  EXPECT_TRUE(reader.open(write(spec), &error)) << error.toStdString();
+  EXPECT_TRUE(reader.open(write(desc), &error)) << error.toStdString();
   EXPECT_EQ(reader.magic(), QStringLiteral("CON"));
 }
 
@@ -237,17 +237,17 @@ TEST_F(StfsReaderTest, CyclicFileTableChainsAreRefused) {
   // 0 at itself.
   std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
   for (int i = 0; i < 70; ++i) tree.push_back({"f" + std::to_string(i), PatternBytes(10, uint32_t(i))});
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree(tree);
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree(tree);
   for (const auto& link : {std::pair<uint32_t, uint32_t>{1, 0}, std::pair<uint32_t, uint32_t>{0, 0}}) {
-    spec.nextBlockOverrides = {link};
-    EXPECT_EQ(openError(write(spec, QStringLiteral("cycle.bin"))),
+    desc.nextBlockOverrides = {link};
+    EXPECT_EQ(openError(write(desc, QStringLiteral("cycle.bin"))),
               QStringLiteral("File table chain never terminates"));
   }
   // A huge declared volume does not let a cycle run on: the chain is bounded
   // by the blocks the file really has.
-  spec.nextBlockOverrides = {{1, 0}};
-  const QString huge = write(spec, QStringLiteral("huge.bin"));
+  desc.nextBlockOverrides = {{1, 0}};
+  const QString huge = write(desc, QStringLiteral("huge.bin"));
   patch(huge, 0x395, {0xFF, 0xFF, 0xFF, 0xFF});
   EXPECT_EQ(openError(huge), QStringLiteral("File table chain never terminates"));
 }
@@ -256,31 +256,31 @@ TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
   const std::vector<std::string> names = {"..", ".", "/etc", "a/b", "a\\b", "c:x"};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
-    StfsFixtureSpec spec = smallSpec();
+    StfsFixtureSpec desc = smallSpec();
     StfsFixtureEntry e;
     e.name = name;
     e.data = PatternBytes(20, 9);
-    spec.entries = {e};
-    const QString error = extractError(write(spec, QStringLiteral("escape.bin")));
+    desc.entries = {e};
+    const QString error = extractError(write(desc, QStringLiteral("escape.bin")));
     EXPECT_TRUE(error.contains(QStringLiteral("outside the target folder"))) << error.toStdString();
   }
   // A file below a ".." folder is refused as well, and nothing lands outside.
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree({{"up/evil.bin", PatternBytes(5, 1)}});
-  spec.entries[0].name = "..";
-  EXPECT_FALSE(extractError(write(spec, QStringLiteral("escape2.bin"))).isEmpty());
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree({{"up/evil.bin", PatternBytes(5, 1)}});
+  desc.entries[0].name = "..";
+  EXPECT_FALSE(extractError(write(desc, QStringLiteral("escape2.bin"))).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(QDir(workFolder()).filePath(QStringLiteral("evil.bin"))));
 }
 
 TEST_F(StfsReaderTest, SelfParentedEntryRepeatsItsNameButCyclicPathsAreBounded) {
-  StfsFixtureSpec spec = smallSpec();
+  StfsFixtureSpec desc = smallSpec();
   StfsFixtureEntry self;
   self.name = "loop";
   self.isFolder = true;
   self.parentIndex = 0;
-  spec.entries = {self};
+  desc.entries = {self};
   StfsPackageReader reader;
-  ASSERT_TRUE(reader.open(write(spec)));
+  ASSERT_TRUE(reader.open(write(desc)));
   QStringList expected;
   for (int i = 0; i < 64; ++i) expected << QStringLiteral("loop");
   EXPECT_EQ(reader.entryPath(0), expected.join(QLatin1Char('/')));
@@ -295,8 +295,8 @@ TEST_F(StfsReaderTest, SelfParentedEntryRepeatsItsNameButCyclicPathsAreBounded) 
     e.parentIndex = uint16_t((i + 1) % (64 * 40));
     ring.push_back(e);
   }
-  spec.entries = ring;
-  EXPECT_EQ(openError(write(spec, QStringLiteral("ring.bin"))),
+  desc.entries = ring;
+  EXPECT_EQ(openError(write(desc, QStringLiteral("ring.bin"))),
             QStringLiteral("Entry path in package is longer than %1 characters")
                 .arg(StfsPackageReader::kMaxEntryPathLength));
 }
@@ -306,11 +306,11 @@ TEST_F(StfsReaderTest, ManyEntriesWithinAndBeyondThePathLimit) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> tree;
   for (int i = 0; i < 2600; ++i)
     tree.push_back({"d" + std::to_string(i % 26) + "/f" + std::to_string(i), {}});
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree(tree);
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree(tree);
   StfsPackageReader reader;
   QString error;
-  ASSERT_TRUE(reader.open(write(spec, QStringLiteral("many.bin")), &error)) << error.toStdString();
+  ASSERT_TRUE(reader.open(write(desc, QStringLiteral("many.bin")), &error)) << error.toStdString();
   EXPECT_EQ(reader.listEntries().size(), 2626);
   EXPECT_EQ(reader.entryPath(2625), QStringLiteral("d25/f2599"));
 
@@ -320,42 +320,42 @@ TEST_F(StfsReaderTest, ManyEntriesWithinAndBeyondThePathLimit) {
     StfsFixtureEntry e;
     e.name = std::string(60, 'a');
     e.isFolder = true;
-    e.parentIndex = uint16_t(spec.entries.size() - 1);
-    spec.entries.push_back(e);
+    e.parentIndex = uint16_t(desc.entries.size() - 1);
+    desc.entries.push_back(e);
   }
-  EXPECT_EQ(openError(write(spec, QStringLiteral("deep.bin"))),
+  EXPECT_EQ(openError(write(desc, QStringLiteral("deep.bin"))),
             QStringLiteral("Entry path in package is longer than %1 characters")
                 .arg(StfsPackageReader::kMaxEntryPathLength));
 }
 
 TEST_F(StfsReaderTest, FileChainErrors) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(3 * 4096, 1)}});
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(3 * 4096, 1)}});
   // The chain ends after the first of three blocks.
-  spec.nextBlockOverrides = {{1, fixtures::kStfsEndOfChain}};
-  EXPECT_EQ(extractError(write(spec, QStringLiteral("short.bin"))),
+  desc.nextBlockOverrides = {{1, fixtures::kStfsEndOfChain}};
+  EXPECT_EQ(extractError(write(desc, QStringLiteral("short.bin"))),
             QStringLiteral("Block chain for a.bin ends early"));
   // The chain leaves the volume.
-  spec.nextBlockOverrides = {{1, 5000}};
-  EXPECT_EQ(extractError(write(spec, QStringLiteral("leave.bin"))),
+  desc.nextBlockOverrides = {{1, 5000}};
+  EXPECT_EQ(extractError(write(desc, QStringLiteral("leave.bin"))),
             QStringLiteral("Block chain for a.bin ends early"));
   // A looping chain with a huge size and block count stops at the package's size.
-  spec.nextBlockOverrides = {{1, 1}};
-  spec.entries[0].sizeOverride = 0xFFFFFFFF;
-  spec.entries[0].blockCountOverride = 0xFFFFFF;
-  EXPECT_EQ(extractError(write(spec, QStringLiteral("loop.bin"))),
+  desc.nextBlockOverrides = {{1, 1}};
+  desc.entries[0].sizeOverride = 0xFFFFFFFF;
+  desc.entries[0].blockCountOverride = 0xFFFFFF;
+  EXPECT_EQ(extractError(write(desc, QStringLiteral("loop.bin"))),
             QStringLiteral("Block chain for a.bin ends early"));
   EXPECT_LT(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/a.bin"))).size(), 64 * 4096);
 }
 
 TEST_F(StfsReaderTest, ChainOrderDecidesTheBytesNotTheDiskOrder) {
-  StfsFixtureSpec spec = smallSpec();
+  StfsFixtureSpec desc = smallSpec();
   const std::vector<uint8_t> data = PatternBytes(3 * 4096, 5);
-  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", data}});
-  spec.nextBlockOverrides = {{1, 3}, {3, 2}, {2, fixtures::kStfsEndOfChain}};  // blocks 1, 3, 2
+  desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", data}});
+  desc.nextBlockOverrides = {{1, 3}, {3, 2}, {2, fixtures::kStfsEndOfChain}};  // blocks 1, 3, 2
   StfsPackageReader reader;
   QString error;
-  ASSERT_TRUE(reader.open(write(spec), &error));
+  ASSERT_TRUE(reader.open(write(desc), &error));
   const QString out = QDir(workFolder()).filePath(QStringLiteral("order"));
   ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
   std::vector<uint8_t> expected(data.begin(), data.begin() + 4096);
@@ -365,10 +365,10 @@ TEST_F(StfsReaderTest, ChainOrderDecidesTheBytesNotTheDiskOrder) {
 }
 
 TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(10 * 4096, 6)}});
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(10 * 4096, 6)}});
   StfsFixtureLayout layout;
-  const QString path = write(spec, QStringLiteral("trunc.bin"), &layout);
+  const QString path = write(desc, QStringLiteral("trunc.bin"), &layout);
   StfsPackageReader probe;
   ASSERT_TRUE(probe.open(path));
   // Cut the package in the middle of the file's sixth block (data block 6).
@@ -380,8 +380,8 @@ TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
 
   // Cut where the second hash group begins: its table is gone too, and the
   // message still names the first data block that cannot be read.
-  spec.entries = fixtures::StfsEntriesFromTree({{"b.bin", PatternBytes(200 * 4096, 7)}});
-  const QString longer = write(spec, QStringLiteral("trunc2.bin"));
+  desc.entries = fixtures::StfsEntriesFromTree({{"b.bin", PatternBytes(200 * 4096, 7)}});
+  const QString longer = write(desc, QStringLiteral("trunc2.bin"));
   ASSERT_TRUE(probe.open(longer));
   const int64_t group1 = probe.dataBlockOffset(170);
   ASSERT_TRUE(QFile::resize(longer, group1 - 2 * 4096));  // before the level-1 and level-0 tables
@@ -390,12 +390,12 @@ TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
 }
 
 TEST_F(StfsReaderTest, EmptyAndOddSizedFiles) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries = fixtures::StfsEntriesFromTree({{"zero.bin", {}}, {"odd.bin", PatternBytes(4097, 3)}});
-  spec.entries[0].firstBlockOverride = fixtures::kStfsEndOfChain;
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries = fixtures::StfsEntriesFromTree({{"zero.bin", {}}, {"odd.bin", PatternBytes(4097, 3)}});
+  desc.entries[0].firstBlockOverride = fixtures::kStfsEndOfChain;
   StfsPackageReader reader;
   QString error;
-  ASSERT_TRUE(reader.open(write(spec), &error));
+  ASSERT_TRUE(reader.open(write(desc), &error));
   const QString out = QDir(workFolder()).filePath(QStringLiteral("odd"));
   ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
   EXPECT_TRUE(QFileInfo(QDir(out).filePath(QStringLiteral("zero.bin"))).isFile());
@@ -404,11 +404,11 @@ TEST_F(StfsReaderTest, EmptyAndOddSizedFiles) {
 }
 
 TEST_F(StfsReaderTest, ProgressStartsAtZeroAndEndsWithAnEmptyPath) {
-  StfsFixtureSpec spec = smallSpec();
-  spec.entries =
+  StfsFixtureSpec desc = smallSpec();
+  desc.entries =
       fixtures::StfsEntriesFromTree({{"d/a.bin", PatternBytes(10, 1)}, {"b.bin", PatternBytes(10, 2)}});
   StfsPackageReader reader;
-  ASSERT_TRUE(reader.open(write(spec)));
+  ASSERT_TRUE(reader.open(write(desc)));
   std::vector<std::tuple<int64_t, int64_t, QString>> calls;
   ASSERT_TRUE(reader.extractTo(
       QDir(workFolder()).filePath(QStringLiteral("p")),
@@ -421,7 +421,7 @@ TEST_F(StfsReaderTest, ProgressStartsAtZeroAndEndsWithAnEmptyPath) {
 
 TEST_F(StfsReaderTest, OutputThatCannotBeWritten) {
   // The file comes before its folder in the table, so its parent is made for it.
-  StfsFixtureSpec spec = smallSpec();
+  StfsFixtureSpec desc = smallSpec();
   StfsFixtureEntry file;
   file.name = "y.bin";
   file.parentIndex = 1;
@@ -429,8 +429,8 @@ TEST_F(StfsReaderTest, OutputThatCannotBeWritten) {
   StfsFixtureEntry folder;
   folder.name = "x";
   folder.isFolder = true;
-  spec.entries = {file, folder};
-  const QString path = write(spec, QStringLiteral("order.bin"));
+  desc.entries = {file, folder};
+  const QString path = write(desc, QStringLiteral("order.bin"));
   const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
   launcher_test::writeFile(QDir(out).filePath(QStringLiteral("x")), "a file where a folder must go");
   EXPECT_EQ(extractError(path), QStringLiteral("Cannot create folder for x/y.bin"));
@@ -442,9 +442,9 @@ TEST_F(StfsReaderTest, OutputThatCannotBeWritten) {
       QStringLiteral("Cannot write %1: ").arg(QDir(out).filePath(QStringLiteral("x/y.bin")))))
       << error.toStdString();
 
-  spec.entries = fixtures::StfsEntriesFromTree({{"z/", {}}});
+  desc.entries = fixtures::StfsEntriesFromTree({{"z/", {}}});
   launcher_test::writeFile(QDir(out).filePath(QStringLiteral("z")), "a file where a folder must go");
-  EXPECT_EQ(extractError(write(spec, QStringLiteral("folder.bin"))),
+  EXPECT_EQ(extractError(write(desc, QStringLiteral("folder.bin"))),
             QStringLiteral("Cannot create folder z"));
 }
 

@@ -152,4 +152,30 @@ void writeProgramSet(const QString& folder, bool program, bool runtime, bool plu
 
 uint32_t profileTitleId() { return gameProfile().titleId.toUInt(nullptr, 16); }
 
+QStringList defaultLaunchArguments(const QString& root) {
+  return {
+      QStringLiteral("--gpu_plugin=xenos"),
+      QStringLiteral("--gpu_allow_invalid_fetch_constants=true"),
+      QStringLiteral("--game_data_root=%1/gamedata").arg(root),
+      QStringLiteral("--present_effect=fsr"),
+      QStringLiteral("--log_file=%1/logs/game.log").arg(root),
+      QStringLiteral("--log_level=info"),
+      QStringLiteral("--resolution_scale=1"),
+      QStringLiteral("--swap_post_effect=fxaa"),
+      QStringLiteral("--anisotropic_override=16"),
+      QStringLiteral("--native_2x_msaa=false"),
+      QStringLiteral("--async_shader_compilation=true"),
+      QStringLiteral("--vsync=false"),
+      QStringLiteral("--fullscreen=true"),
+      QStringLiteral("--frame_limit=0"),
+      QStringLiteral("--audio_output_gain=1.00"),
+      QStringLiteral("--audio_highpass_hz=0"),
+      QStringLiteral("--audio_force_stereo=false"),
+      QStringLiteral("--audio_front_only=false"),
+      QStringLiteral("--xma_worker=true"),
+      QStringLiteral("--vulkan_sparse_shared_memory=false"),
+      QStringLiteral("--vulkan_async_skip_incomplete_frames=false"),
+  };
+}
+
 }  // namespace launcher_test

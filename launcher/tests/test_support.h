@@ -53,5 +53,7 @@ QString runtimeName();
 QString pluginName();
 // A title ID as the profile writes it.
 uint32_t profileTitleId();
+// The program's arguments under the default settings, for a game installed in root.
+QStringList defaultLaunchArguments(const QString& root);
 
 }  // namespace launcher_test

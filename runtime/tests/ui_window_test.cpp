@@ -16,6 +16,7 @@
 #include "runtime/hid/input_system.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/status.h"
+#include "runtime/tests/window_test_input.h"
 #include "runtime/tests/xvfb_session.h"
 #include "runtime/ui/binds.h"
 #include "runtime/ui/dialogs.h"
@@ -93,15 +94,7 @@ struct BindForwarder : WindowInputListener {
   void OnKeyDown(KeyEvent& e) override { ProcessKeyEvent(e); }
 };
 
-void PushKey(Window& window, SDL_Scancode scancode, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = window.native_id();
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  SDL_PushEvent(&event);
-}
+using zorn::testing::PushKey;
 
 TEST_F(WindowOnXvfbTest, OpenAndCloseTellTheListenersInOrder) {
   auto window = Window::Create(*ctx_, "gorvane", 640, 360);

@@ -1,8 +1,8 @@
 #include "runtime/ui/imgui_drawer.h"
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
-#include <backends/imgui_impl_sdl.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
 #include <imgui_internal.h>
 
 #include <algorithm>

@@ -6,43 +6,55 @@
 namespace zorn::xapi {
 namespace {
 
-std::mutex gTableMutex;
-std::map<uintptr_t, std::shared_ptr<KernelObject>> gTable;
-// Handles are multiples of 4 counting up and are not reused, like the
-// console's, so a stale handle never names a newer object.
-uintptr_t gNextHandle = 0x1000;
+// Never destroyed: title threads may still close or wait on handles while
+// the program's static destructors run.
+struct HandleTable {
+  std::mutex mutex;
+  std::map<uintptr_t, std::shared_ptr<KernelObject>> objects;
+  // Handles are multiples of 4 counting up and are not reused, like the
+  // console's, so a stale handle never names a newer object.
+  uintptr_t next = 0x1000;
+};
+HandleTable& Table() {
+  static HandleTable* table = new HandleTable();
+  return *table;
+}
 
 }  // namespace
 
 DWORD KernelObject::Wait(DWORD, bool) { return WAIT_FAILED; }
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
-  std::lock_guard lock(gTableMutex);
-  uintptr_t value = gNextHandle;
-  gNextHandle += 4;
-  gTable.emplace(value, std::move(object));
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  uintptr_t value = t.next;
+  t.next += 4;
+  t.objects.emplace(value, std::move(object));
   return reinterpret_cast<HANDLE>(value);
 }
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
-  std::lock_guard lock(gTableMutex);
-  auto it = gTable.find(reinterpret_cast<uintptr_t>(handle));
-  return it == gTable.end() ? nullptr : it->second;
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+  return it == t.objects.end() ? nullptr : it->second;
 }
 
 bool RemoveHandle(HANDLE handle) {
+  HandleTable& t = Table();
   std::shared_ptr<KernelObject> released;  // destroyed outside the lock
-  std::lock_guard lock(gTableMutex);
-  auto it = gTable.find(reinterpret_cast<uintptr_t>(handle));
-  if (it == gTable.end()) return false;
+  std::lock_guard lock(t.mutex);
+  auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
+  if (it == t.objects.end()) return false;
   released = std::move(it->second);
-  gTable.erase(it);
+  t.objects.erase(it);
   return true;
 }
 
 size_t OpenHandleCount() {
-  std::lock_guard lock(gTableMutex);
-  return gTable.size();
+  HandleTable& t = Table();
+  std::lock_guard lock(t.mutex);
+  return t.objects.size();
 }
 
 }  // namespace zorn::xapi

@@ -58,6 +58,10 @@ inline constexpr DWORD WAIT_IO_COMPLETION = 0xC0;
 inline constexpr DWORD WAIT_TIMEOUT = 0x102;
 inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 
+struct LARGE_INTEGER {
+  LONGLONG QuadPart = 0;
+};
+
 // Asynchronous I/O record, in the console's field order.
 struct OVERLAPPED {
   uintptr_t Internal = 0;      // status of the operation

@@ -46,9 +46,6 @@ struct FILETIME {
   DWORD dwLowDateTime = 0;
   DWORD dwHighDateTime = 0;
 };
-struct LARGE_INTEGER {
-  LONGLONG QuadPart = 0;
-};
 
 HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void* securityAttributes,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);

@@ -6,9 +6,6 @@
 
 #include "runtime/xapi/xapi_types.h"
 
-struct LARGE_INTEGER {
-  LONGLONG QuadPart = 0;
-};
 
 struct SYSTEMTIME {
   WORD wYear;

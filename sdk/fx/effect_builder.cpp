@@ -18,8 +18,8 @@ int32_t EffectBuilder::AddShader(d3d::ShaderStage stage, uint32_t code) {
   return int32_t(shaders_.size() - 1);
 }
 
-uint32_t EffectBuilder::AddParameter(ParameterSpec spec) {
-  parameters_.push_back(std::move(spec));
+uint32_t EffectBuilder::AddParameter(ParameterSpec parameter) {
+  parameters_.push_back(std::move(parameter));
   return uint32_t(parameters_.size() - 1);
 }
 
@@ -37,8 +37,8 @@ uint32_t EffectBuilder::AddVector(std::string name, RegisterFile file, uint16_t 
   return AddParameter(std::move(p));
 }
 
-uint32_t EffectBuilder::AddTechnique(TechniqueSpec spec) {
-  techniques_.push_back(std::move(spec));
+uint32_t EffectBuilder::AddTechnique(TechniqueSpec technique) {
+  techniques_.push_back(std::move(technique));
   return uint32_t(techniques_.size() - 1);
 }
 

@@ -67,11 +67,11 @@ class EffectBuilder {
  public:
   // Answers the index of what was added.
   int32_t AddShader(d3d::ShaderStage stage, uint32_t code);
-  uint32_t AddParameter(ParameterSpec spec);
+  uint32_t AddParameter(ParameterSpec parameter);
   // A float4 parameter bound to `count` float registers of `file`.
   uint32_t AddVector(std::string name, RegisterFile file, uint16_t reg, uint16_t count = 1,
                      bool shared = false);
-  uint32_t AddTechnique(TechniqueSpec spec);
+  uint32_t AddTechnique(TechniqueSpec technique);
 
   std::vector<uint8_t> Build() const;
 

@@ -410,15 +410,27 @@ TEST_F(ShellTest, GuestInputIsActiveUnlessAnOverlayWantsTheMouse) {
   app.withImmediateDrawer = true;
   ASSERT_TRUE(app.SetupEnvironment());
   ASSERT_TRUE(app.SetupPresentation());
-  ImGuiIO& io = app.imgui_drawer()->GetIO();
-  io.WantCaptureMouse = true;
+  // The console covers the top half of the frame; nothing covers the bottom.
+  constexpr uint32_t kWidth = 640, kHeight = 480;
+  ui::ImGuiDrawer* drawer = app.imgui_drawer();
+  auto hoverAndDraw = [&](int x, int y) {
+    ui::MouseEvent mouse{};
+    mouse.x = x;
+    mouse.y = y;
+    drawer->OnMouseMove(mouse);
+    for (int i = 0; i < 3; ++i) drawer->Draw(kWidth, kHeight);
+  };
   EXPECT_TRUE(app.IsGuestInputActive());  // nothing open
   app.ToggleConsole();
+  hoverAndDraw(kWidth / 2, kHeight / 4);
+  ASSERT_TRUE(drawer->want_capture_mouse());
   EXPECT_FALSE(app.IsGuestInputActive());
-  io.WantCaptureMouse = false;
+  hoverAndDraw(kWidth / 2, kHeight * 3 / 4);
+  ASSERT_FALSE(drawer->want_capture_mouse());
   EXPECT_TRUE(app.IsGuestInputActive());
-  io.WantCaptureMouse = true;
-  app.ToggleConsole();
+  hoverAndDraw(kWidth / 2, kHeight / 4);
+  app.ToggleConsole();  // the last frame still wanted the mouse
+  ASSERT_TRUE(drawer->want_capture_mouse());
   EXPECT_TRUE(app.IsGuestInputActive());
   app.ToggleDebugOverlay();
   EXPECT_FALSE(app.IsGuestInputActive());

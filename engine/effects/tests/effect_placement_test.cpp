@@ -10,7 +10,6 @@
 #include "engine/effects/tests/effects_test_support.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
-#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -60,16 +59,7 @@ class PlacementTest : public ::testing::Test {
     gEffectAttachments = &attachments;
     CreateEffectSlotManager();
     CreateListenerLists();
-    std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
-    std::vector<fixtures::PackEntrySpec> items;
-    for (uint16_t k = 0; k < 8; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
-    EffectSetDescriptor d;
-    FillEffectSetDescriptor(&d, 0, 1, 0, 30, 39, 0);
-    char name[64];
-    BuildEffectSetFileName(name, sizeof name, d);
-    files.preloaded[name] = fixtures::WritePack(items);
-    LoadEffectSetIntoSlot(d, 1);
-    set = GetEffectSlotSet(1);
+    set = effects_test::LoadPlainItemSet(files, 1, 8);
   }
   void TearDown() override {
     ReleaseAllEffectSlotsIfAny();

@@ -11,7 +11,6 @@
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
 #include "engine/text/string_utils.h"
-#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -23,16 +22,7 @@ class RequestQueueTest : public ::testing::Test {
     CreateEffectSlotManager();
     CreateListenerLists();
     ASSERT_NE(gEffectRequestQueue, nullptr);
-    std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
-    std::vector<fixtures::PackEntrySpec> items;
-    for (uint16_t k = 0; k < 4; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
-    EffectSetDescriptor d;
-    FillEffectSetDescriptor(&d, 0, 1, 0, 30, 39, 0);
-    char name[64];
-    BuildEffectSetFileName(name, sizeof name, d);
-    files.preloaded[name] = fixtures::WritePack(items);
-    LoadEffectSetIntoSlot(d, 1);
-    set = GetEffectSlotSet(1);
+    set = effects_test::LoadPlainItemSet(files, 1, 4);
     ASSERT_NE(set, nullptr);
   }
   void TearDown() override {
@@ -146,16 +136,7 @@ TEST(PartCodeTest, JointSlots) {
 
 TEST_F(RequestQueueTest, SpawnAtJoint) {
   // Slot 0 holds a set of 100 items.
-  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
-  std::vector<fixtures::PackEntrySpec> items;
-  for (uint16_t k = 0; k < 100; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
-  EffectSetDescriptor d;
-  FillEffectSetDescriptor(&d, 0, 0, 0, 30, 39, 0);
-  char name[64];
-  BuildEffectSetFileName(name, sizeof name, d);
-  files.preloaded[name] = fixtures::WritePack(items);
-  LoadEffectSetIntoSlot(d, 0);
-  EffectSet* sparks = GetEffectSlotSet(0);
+  EffectSet* sparks = effects_test::LoadPlainItemSet(files, 0, 100);
   ASSERT_EQ(sparks->itemCount, 100u);
 
   SpawnActor actor;

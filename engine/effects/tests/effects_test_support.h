@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/effects/effect_ports.h"
+#include "engine/effects/effect_set.h"
+#include "engine/effects/effect_slot_manager.h"
 #include "engine/tests/test_heaps.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace effects_test {
 
@@ -75,5 +78,20 @@ class RecordingPort : public EffectRenderPort {
   void EmitPassEnd(const HandleRef&) override { trace.push_back("9"); }
   void DrawEffectItem(const void*) override { trace.push_back("draw"); }
 };
+
+// Loads set number `slot` into that slot through `files`: `itemCount` items,
+// each a bare two-byte definition. Answers the slot's set (null on failure).
+inline EffectSet* LoadPlainItemSet(FakeFiles& files, uint32_t slot, uint16_t itemCount) {
+  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
+  std::vector<fixtures::PackEntrySpec> items;
+  for (uint16_t k = 0; k < itemCount; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
+  EffectSetDescriptor d;
+  FillEffectSetDescriptor(&d, 0, int32_t(slot), 0, 30, 39, 0);
+  char name[64];
+  BuildEffectSetFileName(name, sizeof name, d);
+  files.preloaded[name] = fixtures::WritePack(items);
+  LoadEffectSetIntoSlot(d, slot);
+  return GetEffectSlotSet(slot);
+}
 
 }  // namespace effects_test

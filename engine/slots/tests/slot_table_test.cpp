@@ -30,14 +30,14 @@ TEST(SlotFieldRulesTest, AcceptedValues) {
 }
 
 TEST(SlotRecordTest, StoredBytesReadWithSignedness) {
-  SlotItemSpec spec;
-  for (int i = 0; i < 24; ++i) spec.fields[i] = i + 1;
-  spec.fields[2] = 0xFF;    // signed byte: -1
-  spec.fields[11] = 0xFF;   // unsigned byte: 255
-  spec.fields[0] = 0xFFFE;  // signed 16: -2
-  spec.fields[19] = -70000;
-  spec.tailPattern = 3;
-  std::vector<uint8_t> bytes = fixtures::WriteSlotItemRecordBytes(spec);
+  SlotItemSpec item;
+  for (int i = 0; i < 24; ++i) item.fields[i] = i + 1;
+  item.fields[2] = 0xFF;    // signed byte: -1
+  item.fields[11] = 0xFF;   // unsigned byte: 255
+  item.fields[0] = 0xFFFE;  // signed 16: -2
+  item.fields[19] = -70000;
+  item.tailPattern = 3;
+  std::vector<uint8_t> bytes = fixtures::WriteSlotItemRecordBytes(item);
   SlotItemRecord r;
   ASSERT_TRUE(ReadSlotItemRecord(ByteView(bytes), &r));
   EXPECT_EQ(SlotItemField(r, 2), -1);

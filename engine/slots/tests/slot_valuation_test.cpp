@@ -144,14 +144,12 @@ TEST(SlotItemNameTest, KindTextsAndFormatting) {
   slot_test::TestHeaps heaps;
   slot_test::TestCatalogue catalogue(1);
   SlotTable table;
-  fixtures::SlotItemSpec spec;
-  spec.fields[11] = 2;
-  std::vector<uint8_t> pack = fixtures::WriteSlotPack({{0, 3, {spec}}, {0, 5, {[] {
-                                                                          fixtures::SlotItemSpec s;
-                                                                          s.fields[11] = 7;
-                                                                          return s;
-                                                                        }()}}},
-                                                      kSlotPackKeyStride);
+  fixtures::SlotItemSpec slot3Item;
+  slot3Item.fields[11] = 2;
+  fixtures::SlotItemSpec slot5Item;
+  slot5Item.fields[11] = 7;
+  std::vector<uint8_t> pack =
+      fixtures::WriteSlotPack({{0, 3, {slot3Item}}, {0, 5, {slot5Item}}}, kSlotPackKeyStride);
   AppendSlotTablePack(&table, pack.data(), uint32_t(pack.size()));
   NameBanks banks;
   CreateTextTable();

@@ -6,12 +6,16 @@
 #include "engine/engine_heap.h"
 #include "engine/file_service.h"
 #include "engine/heap_object.h"
+#include "engine/files/file_system.h"
+#include "engine/foundation/resource_table_holder.h"
 #include "engine/title/boot_sequence.h"
+#include "engine/title/pending_neighbours.h"
 #include "engine/title/io_service_thread.h"
 #include "engine/title/tests/title_test_support.h"
 #include "ui/system_services.h"
 #include "engine/title/title_data.h"
 #include "runtime/xapi/xconfig.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -124,6 +128,48 @@ TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
   EXPECT_EQ(BootFileReleaser(), 1u);
   EXPECT_EQ(BootLoaderPointer.load(), nullptr);
   EXPECT_EQ(BootFileReleaser(), 0u);
+}
+
+// On the sample data the loader thread reads the disc's directory index
+// through the file layer once, and the boot pack through the file service.
+TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  FileSystemInit(nullptr, nullptr);
+  ClearDirectoryIndexReady();
+  EXPECT_EQ(PrepareSystemFiles(), 0u);
+  SetUpSystemFiles();
+  EXPECT_EQ(DirectoryIndexReady(), 1u);
+  EXPECT_EQ(PrepareSystemFiles(), 1u);
+  EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), 1);
+  EXPECT_EQ(LookupFileByName("TEXT/MAIN", nullptr), 1);
+  const uint32_t nodes = GetDirectoryIndex()->nodes->count;
+  SetUpSystemFiles();  // loaded once
+  EXPECT_EQ(GetDirectoryIndex()->nodes->count, nodes);
+
+  LoadBootFile(record_);
+  ASSERT_NE(record_->data, nullptr);
+  EXPECT_EQ(record_->size, uint32_t(fs::file_size(root_ / "boot.pak")));
+  FileSystemShutdown();
+  ClearDirectoryIndexReady();
+}
+
+// The loader builds the resource table holder from the boot pack
+// (the sample pack has no table entry: the holder publishes nothing).
+TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  FileSystemInit(nullptr, nullptr);
+  ClearDirectoryIndexReady();
+  DestroyResourceTableHolder();
+  RunBootLoad(record_);
+  EXPECT_EQ(record_->done.load(), 1u);
+  EXPECT_EQ(DirectoryIndexReady(), 1u);
+  ASSERT_NE(gResourceTableHolder, nullptr);
+  EXPECT_EQ(gResourceTableHolder->count, 0);
+  DestroyResourceTableHolder();
+  FileSystemShutdown();
+  ClearDirectoryIndexReady();
 }
 
 TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {

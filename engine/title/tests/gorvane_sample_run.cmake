@@ -7,12 +7,13 @@ execute_process(COMMAND "${SAMPLE}" "${WORK}/data" RESULT_VARIABLE sampleResult)
 if(NOT sampleResult EQUAL 0)
   message(FATAL_ERROR "sample data generator failed: ${sampleResult}")
 endif()
-# The renderer and the audio libraries keep what they allocated until the
-# process ends (the title does not tear its renderer down), so leak reports
-# at exit are not asked for here.
+# Leak reports at exit count as failures; only the system video stack's
+# own blocks are suppressed (see the suppression file).
 set(ENV{SDL_VIDEODRIVER} "offscreen")
 set(ENV{SDL_AUDIODRIVER} "dummy")
-set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+# The frames below the unloaded library are found only by the slow unwinder.
+set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
+set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}")
 execute_process(COMMAND "${GAME}" "--game_data_root=${WORK}/data" "--log_file=${WORK}/gorvane.log"
                 WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE gameResult OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -20,6 +21,13 @@ file(READ "${WORK}/gorvane.log" log)
 set(all "${out}${err}${log}")
 if(NOT gameResult EQUAL 0)
   message(FATAL_ERROR "gorvane exited with ${gameResult}:\n${all}")
+endif()
+# The boot loader reads the disc's index and the boot pack through the file layer.
+if(NOT all MATCHES "directory index loaded, [1-9][0-9]* index files")
+  message(FATAL_ERROR "the boot loader did not load the directory index:\n${all}")
+endif()
+if(NOT all MATCHES "boot loader: \"game:.boot.pak\" loaded, [1-9][0-9]* bytes")
+  message(FATAL_ERROR "the boot loader did not load the boot pack:\n${all}")
 endif()
 if(NOT all MATCHES "game thread: shut down after ([0-9]+) frames")
   message(FATAL_ERROR "the title did not report its shutdown:\n${all}")

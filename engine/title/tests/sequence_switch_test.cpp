@@ -46,7 +46,7 @@ class SequenceSwitchTest : public ::testing::Test {
   // current; the placeholder (replaced or not) is kept for the tear-down.
   int32_t SwitchFrom77(uint32_t code) {
     auto* placeholder = NewHeapObject<Placeholder>();
-    GetGameStatics()->nextSequenceCode = code;
+    GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, code);
     NextSequenceSwitch();
     if (SequenceTrackerRef->current != placeholder) retired_.push_back(placeholder);
     return CurrentSequenceId();
@@ -78,20 +78,20 @@ TEST_F(SequenceSwitchTest, CodesWithoutASequenceBuildNothing) {
     EXPECT_EQ(SwitchFrom77(code), 77) << "code " << code;
     RetireCurrent();
   }
-  EXPECT_EQ(GetGameStatics()->memoryLayoutWord, 0u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 0u);
 }
 
 TEST_F(SequenceSwitchTest, FrontEndLayoutIsEnteredOnce) {
   EXPECT_EQ(SwitchFrom77(0), 4);
-  EXPECT_EQ(GetGameStatics()->memoryLayoutWord, 1u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
   RetireCurrent();
   EXPECT_EQ(SwitchFrom77(1), 4);
-  EXPECT_EQ(GetGameStatics()->memoryLayoutWord, 1u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
   RetireCurrent();
-  GetGameStatics()->memoryLayoutWord = 2;
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 2);
   SetThreadHeap(5);
   EnterFrontEndMemoryLayout(0);
-  EXPECT_EQ(GetGameStatics()->memoryLayoutWord, 1u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
   EXPECT_EQ(GetThreadHeap(), 0u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
   const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
   for (Build build : builds) {
     GetRecordStoreStatics()[1] = 0;
-    GetGameStatics()->nextSequenceCode = 8;
+    GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 8);
     build();
     EXPECT_EQ(CurrentSequenceId(), 11);
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);

@@ -3,6 +3,9 @@
 #include "engine/async_job_queue.h"
 #include "engine/dispatcher.h"
 #include "engine/effects/effect_commands.h"
+#include "engine/effects/effect_ports.h"
+#include "engine/effects/effect_request_queue.h"
+#include "engine/effects/effect_slot_manager.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/text/text_table.h"
@@ -19,6 +22,8 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/tests/title_test_support.h"
 #include "engine/storage/storage_manager.h"
+#include "render/handle_table.h"
+#include "render/render_support.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "ui/system_services.h"
@@ -59,16 +64,24 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gEntryCache16, nullptr);
   EXPECT_NE(gTextTable, nullptr);
   EXPECT_NE(gListenerLists, nullptr);
-  EXPECT_EQ(GetRootSlot(0)->id, kSlot0DefaultId);
-  EXPECT_EQ(GetRootSlot(1)->id, kSlot1DefaultId);
-  EXPECT_EQ(GetRootSlot(2)->id, kDefaultSlotId);
-  EXPECT_EQ(GetRootSlot(32)->id, kDefaultSlotId);
-  EXPECT_EQ(GetRootSlot(1)->side, 1);
-  EXPECT_EQ(GetGameStatics()->defaultsFlag, 1u);
-  EXPECT_EQ(GetGameStatics()->closingByte, 1);
-  EXPECT_EQ(GetGameStatics()->defaultRecord[44], 1);
-  EXPECT_EQ(GetGameStatics()->defaultRecord[31], 2);
-  EXPECT_EQ(GetGameStatics()->defaultRecord[36], 2);
+  // The effect slot manager and its companions, before the listener lists.
+  EXPECT_NE(gEffectSlotManager, nullptr);
+  EXPECT_NE(gEffectRequestQueue, nullptr);
+  EXPECT_NE(gEffectDrawSettings, nullptr);
+  EXPECT_NE(gEffectFileSource, nullptr);
+  EXPECT_NE(gEffectRenderPort, nullptr);
+  ASSERT_NE(gTextTable, nullptr);
+  EXPECT_NE(gTextTable->registry, nullptr);
+  EXPECT_EQ(GetRootSlot(0)->U32(SlotDataLayout::kVariantCode), kSlot0DefaultId);
+  EXPECT_EQ(GetRootSlot(1)->U32(SlotDataLayout::kVariantCode), kSlot1DefaultId);
+  EXPECT_EQ(GetRootSlot(2)->U32(SlotDataLayout::kVariantCode), kDefaultSlotId);
+  EXPECT_EQ(GetRootSlot(32)->U32(SlotDataLayout::kVariantCode), kDefaultSlotId);
+  EXPECT_EQ(GetRootSlot(1)->U8(SlotDataLayout::kSide), 1);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kDefaultsFlag), 1u);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kClosingByte), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 44), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 31), 2);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 36), 2);
 
   ShutdownServices();
   EXPECT_EQ(gEventDispatcher, nullptr);
@@ -79,10 +92,19 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gIndexedRegistry, nullptr);
   EXPECT_EQ(gSystemNotificationPump, nullptr);
   EXPECT_EQ(gSystemServiceHub, nullptr);
+  // The effect handlers went too; their globals do not dangle.
+  EXPECT_EQ(gEffectRequestQueue, nullptr);
+  EXPECT_EQ(gEffectDrawSettings, nullptr);
+  EXPECT_NE(gEffectSlotManager, nullptr);
   EXPECT_NE(gRenderThread.load(), nullptr);  // the video side is next
 
   ShutdownVideo();
   EXPECT_EQ(gRenderThread.load(), nullptr);
+  EXPECT_EQ(gRenderer.load(), nullptr);
+  EXPECT_EQ(gDisplayEffect, nullptr);
+  EXPECT_EQ(gRenderItemTable.load(), nullptr);
+  EXPECT_EQ(gEffectHandleTable.load(), nullptr);
+  EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
 
   EXPECT_NE(gStorageManager, nullptr);
   ShutdownSubsystems();
@@ -91,16 +113,12 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gEntryCache16, nullptr);
   EXPECT_EQ(gTextTable, nullptr);
   EXPECT_EQ(gListenerLists, nullptr);
+  EXPECT_EQ(gEffectSlotManager, nullptr);
+  EXPECT_EQ(gEffectFileSource, nullptr);
+  EXPECT_EQ(gEffectRenderPort, nullptr);
   DestroyRegionSettings();
   DestroyGameRoot();
   DeleteFrameBarrier(barrier, 1);
-  // The title leaves the renderer to the end of the process; the test
-  // releases it.
-  DestroyRenderSupportObjects();
-  if (Renderer* renderer = gRenderer.load()) {
-    if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
-    DeleteRenderer(renderer, 1);
-  }
 }
 
 }  // namespace

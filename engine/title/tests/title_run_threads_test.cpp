@@ -14,6 +14,12 @@
 #include "engine/thread_heap.h"
 #include "engine/thread_update_queue.h"
 #include "engine/title/io_service_thread.h"
+#include "engine/title/main_loop.h"
+#include "engine/title/tests/title_test_support.h"
+#include "engine/title/thread_params.h"
+#include "engine/frame_barrier.h"
+#include "engine/handlers.h"
+#include <thread>
 #include "runtime/xapi/xthread.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service.h"
@@ -113,6 +119,74 @@ TEST(IoServiceThreadRun, RunsJobsGoesQuietAndEndsWithTheTitle) {
   EndIoServiceThread();
   EXPECT_TRUE(GetExitCodeThread(thread, &code));
   EXPECT_NE(code, STILL_ACTIVE);
+}
+
+std::atomic<uint32_t> gDrainJobRuns{0};
+class CountingJob final : public JobHandler {
+ public:
+  CountingJob() : JobHandler(0) {}
+  void Run() override { gDrainJobRuns.fetch_add(1); }
+};
+
+uint32_t gPollsUntilIdle = 0;
+uint32_t IdleAfterSomePolls() { return gPollsUntilIdle-- == 0 ? 1 : 0; }
+uint32_t NeverIdle() { return 0; }
+
+// The shutdown's wait passes the barrier together with the threaded job
+// worker, which arrives only when kicked; no job runs meanwhile, and a
+// layer that never settles holds the title only for the bounded passages.
+TEST(ShutdownDrain, KicksTheJobWorkerEveryPassageAndStaysBounded) {
+  // The heaps may exist already from the title's own run in this process.
+  if (HeapCount.load() == 0) SetUpTitleHeapsOnce();
+  SetThreadHeap(0);
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  auto* job = NewHeapObject<CountingJob>();
+  ASSERT_NE(job, nullptr);
+  auto* barrier = NewHeapObject<FrameBarrier>();
+  ASSERT_NE(barrier, nullptr);
+  JobWorkerPool* pool = CreateJobWorkerPool(2, nullptr, nullptr, 1);
+  ASSERT_NE(pool, nullptr);
+  JobWorker* workers[2] = {};
+  for (uint32_t i = 0; i < 2; ++i) {
+    workers[i] = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
+                                          nullptr, nullptr, i == 0 ? 1u : 0u, 0u);
+    ASSERT_NE(workers[i], nullptr);
+    SetPoolWorker(pool, workers[i]);
+  }
+  RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+  RegisterBarrierThread(barrier, workers[1]->threadId, "worker1");
+
+  constexpr uint32_t kIdleAfter = 3;
+  constexpr uint32_t kLimit = 5;
+  // The first passage is the worker's start-up arrival; then one per drain passage.
+  constexpr uint32_t kFrames = 1 + kIdleAfter + kLimit;
+  std::thread master([barrier] {
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+      BarrierWaitAll(barrier);
+      RunBarrierCallbacks(barrier);
+      BarrierReleaseAll(barrier);
+    }
+  });
+  ResumeEngineThread(workers[1]);
+  FrameCheckpoint(barrier);
+
+  gPollsUntilIdle = kIdleAfter;
+  EXPECT_EQ(DrainBarrierUntilIdle(barrier, &IdleAfterSomePolls, 100), kIdleAfter);
+  EXPECT_EQ(DrainBarrierUntilIdle(barrier, &NeverIdle, kLimit), kLimit);
+  master.join();
+  // The worker's own count moves after its barrier passage: read it once settled.
+  for (int i = 0; i < 1000 && workers[1]->framesDone.load() < kIdleAfter + kLimit; ++i) Sleep(1);
+  EXPECT_EQ(workers[1]->framesDone.load(), kIdleAfter + kLimit);
+  EXPECT_EQ(gDrainJobRuns.load(), 0u);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
+
+  DeleteJobWorkerPool(pool, 1);
+  DeleteJobWorker(workers[1], 1);
+  DeleteJobWorker(workers[0], 1);
+  DeleteFrameBarrier(barrier, 1);
+  DestroyEventDispatcher();  // deletes the job with the other handlers
 }
 
 }  // namespace

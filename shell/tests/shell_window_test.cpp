@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/cvar.h"
+#include "runtime/tests/window_test_input.h"
 #include "runtime/tests/xvfb_session.h"
 #include "runtime/ui/presenter.h"
 #include "runtime/ui/window.h"
@@ -65,15 +66,7 @@ size_t PixelsUnlikeFirst(const std::vector<uint8_t>& pixels, size_t bytesPerPixe
   return count;
 }
 
-void PushKey(ui::Window& window, SDL_Scancode scancode, bool down) {
-  SDL_Event event{};
-  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  event.key.windowID = window.native_id();
-  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.scancode = scancode;
-  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-  SDL_PushEvent(&event);
-}
+using zorn::testing::PushKey;
 
 TEST(ShellOverlayOnXvfbTest, ConsoleBindShowsTheConsoleInTheXenosWindow) {
   zorn::testing::XvfbSession xvfb;

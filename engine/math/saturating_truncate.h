@@ -1,0 +1,15 @@
+// Float to 32-bit integer conversion as the console's converting instruction
+// does it: truncation toward zero, saturating at the limits.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// NaN and values below the range give the most negative integer, values of
+// 2^31 and above the largest.
+inline int32_t TruncateSaturating(float v) {
+  if (std::isnan(v)) return INT32_MIN;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  if (v < -2147483648.0f) return INT32_MIN;
+  return int32_t(v);
+}

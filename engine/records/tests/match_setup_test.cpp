@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/engine_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/match_result.h"
+#include "engine/records/match_settings.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
+#include "engine/records/slot_data.h"
+#include "engine/thread_heap.h"
+#include "match/actor_table.h"
+#include "tools/fixtures/records_writer.h"
+
+namespace {
+
+using L = MatchSetupLayout;
+using S = SlotDataLayout;
+using R = SlotRecordLayout;
+using G = GameStaticsLayout;
+using B = MatchResultBlockLayout;
+using E = ResultEntryLayout;
+
+class MatchSetupTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static std::vector<uint8_t> memory(4u << 20);
+    static const uint32_t sizes[] = {1024, 1024, 1024, kHeapSizeListEnd};
+    uintptr_t start = reinterpret_cast<uintptr_t>(memory.data());
+    HeapRegion regions[] = {{start, start + memory.size(), sizes}, kHeapRegionEnd};
+    CreateHeaps(regions, 8);
+  }
+  void SetUp() override {
+    SetThreadHeap(0);
+    CreatePlayerRecordStore();
+    // A fresh record store carries the default settings and set-up text.
+    FillDefaultRecord(GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings, 0);
+    FillDefaultNameDigits(GetRecordStoreStatics() + RecordStaticsLayout::kSetupText);
+    root_ = std::make_unique<GameRoot>();
+    GameRootPointer = root_.get();
+    *GetGameStatics() = GameStatics{};
+    holder_ = nullptr;
+    CreateEntryTable(&holder_);
+    gActorRecordTableHolder = &holder_;
+
+    std::vector<fixtures::ModeSpec> modes(6);
+    modes[5].sides = {0, 1, 0, 1, 2, 3};
+    modes[5].slotWords = {10, 11, 12, 13, 14, 15};
+    modes[5].fixedStage = 9;
+    modes[5].rules[2] = 0x83;
+    ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
+    ASSERT_TRUE(LoadModeRules(ByteView(fixtures::WriteModeRules(modes))));
+
+    setup_ = std::make_unique<MatchSetup>();
+    ConstructMatchSetup(setup_.get());
+  }
+  void TearDown() override {
+    gActorRecordTableHolder = nullptr;
+    FreeAndClearPointer(&holder_);
+    GameRootPointer = nullptr;
+    DestroyModeTable();
+    DestroyPlayerRecordStore();
+    for (int k = 0; k < 9; ++k) SetActorTableEntry(k, nullptr);
+  }
+  uint8_t* Slot(int i) { return GetSlotRecord(setup_.get(), i); }
+  uint8_t* SlotData(int i) { return Slot(i) + R::kSlotData; }
+  uint8_t* Statics() { return GetGameStatics()->data(); }
+  uint8_t* Block() { return GetResultBlock(setup_.get()); }
+  uint8_t* Entry(int k) { return Block() + B::kEntries + size_t(k) * E::kSize; }
+
+  std::unique_ptr<GameRoot> root_;
+  std::unique_ptr<MatchSetup> setup_;
+  uint8_t* holder_ = nullptr;
+};
+
+TEST_F(MatchSetupTest, RebuildTakesModeLayoutAndResetsFlags) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  EXPECT_EQ(setup_->U32(L::kState), 1u);
+  EXPECT_EQ(setup_->U32(L::kStageCode), 9u);
+  EXPECT_EQ(setup_->U8(L::kRules + 2), 3);  // fixed by the mode, top bit cleared
+  EXPECT_EQ(SlotData(3)[S::kSide], 1);
+  EXPECT_EQ(LoadBE32(SlotData(5) + S::kSlotWord), 15u);
+  EXPECT_EQ(LoadBE32(Slot(7) + R::kAssignedId), records_data::kNoRecordIndex);
+  EXPECT_EQ(GetSetupValue(setup_.get(), 1), 88);
+  EXPECT_EQ(setup_->U8(L::kPairValueA), 255);
+  EXPECT_EQ(LoadBE32(Block() + B::kModeIndex), uint32_t(records_data::kNoModeIndex));
+}
+
+TEST_F(MatchSetupTest, AssignSlotIdClearsPositionsAndTakesSettings) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  AssignSlotId(setup_.get(), 0, records_data::kNoId, 2, 0, 0, 0);
+  EXPECT_EQ(LoadBE32(Slot(0) + R::kAssignedId), records_data::kNoRecordIndex);
+  EXPECT_EQ(LoadBE32(Slot(0) + R::kCleared), 1u);
+  AssignSlotId(setup_.get(), 1, 300, 2, 0, 0, 0);
+  EXPECT_EQ(LoadBE32(Slot(1) + R::kAssignedId), 300u);
+  EXPECT_EQ(LoadBE32(SlotData(1) + S::kVariantCode), records_data::kNoVariantCode);  // reset
+  // Position 2 takes the settings bytes 56, 62, 37 and 40.
+  uint8_t* settings = setup_->data() + L::kSettings;
+  settings[56] = 11;
+  settings[62] = 12;
+  settings[37] = 13;
+  settings[40] = 14;
+  GetRecordById(150)[IdRecordLayout::kOwnSlotValue] = 77;
+  AssignSlotId(setup_.get(), 2, 150, 2, 0, 2, 0);
+  const uint8_t* d = SlotData(2);
+  EXPECT_EQ(d[0], 11);
+  EXPECT_EQ(d[1], 12);
+  EXPECT_EQ(d[2], 13);
+  EXPECT_EQ(d[3], 14);
+  EXPECT_EQ(d[S::kPosition], 2);
+  EXPECT_EQ(d[S::kRecordValue], 77);  // 2 asks for the record's own value
+  EXPECT_EQ(LoadBE32(d + S::kVariantCode), 15000u);
+  AssignSlotId(setup_.get(), 3, 150, -1, 0, 0, 0);
+  EXPECT_EQ(SlotData(3)[S::kNoPosition], 1);
+  EXPECT_EQ(SlotData(3)[2], 2);
+  EXPECT_EQ(SlotData(3)[S::kRecordValue], 0);  // any value but 2 is stored as given
+}
+
+TEST_F(MatchSetupTest, UpdateSlotFromEntryUsesTheFixedStageForNoStage) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  UpdateSlotFromEntry(setup_.get(), records_data::kNoStageCode);
+  EXPECT_EQ(setup_->U32(L::kStageCode), 9u);
+  UpdateSlotFromEntry(setup_.get(), 7);
+  EXPECT_EQ(setup_->U32(L::kStageCode), 7u);
+}
+
+TEST_F(MatchSetupTest, CommitPublishesStaticsRootSlotsAndActorEntries) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  setup_->SetU32(L::kModeNumber, 12);
+  AssignSlotId(setup_.get(), 0, 150, 0, 0, 0, 0);
+  AssignSlotId(setup_.get(), 1, 2, 1, 0, 0, 0);
+  PlayerRecord image;
+  image.SetU8(0, 99);
+  SetSlotRecordImage(setup_.get(), 1, image.data());
+  SetWordA(setup_.get(), 0xAABBCCDD);
+  SetExtraSlotA(setup_.get(), 150);  // the commit publishes extra slot 0 reset all the same
+  CommitSlotChanges(setup_.get());
+
+  const uint8_t* g = Statics();
+  EXPECT_EQ(LoadBE32(g + G::kModeNumber), 12u);
+  EXPECT_EQ(g[G::kRules + 2], 3);
+  EXPECT_EQ(LoadBE32(g + G::kStageCode), 9u);
+  EXPECT_EQ(g[G::kMatchRecord + 8], 0xFF);
+  EXPECT_EQ(g[G::kMatchRecord + 11], 0);
+  EXPECT_EQ(LoadBE32(g + G::kWordA), 0xAABBCCDDu);
+  EXPECT_EQ(g[G::kSettings + 22], 88);
+  EXPECT_EQ(g[G::kSetupText], '2');
+  // Mode 12 with the root part's first word 0 publishes the value pair.
+  EXPECT_EQ(g[G::kPairFlag], 1);
+  EXPECT_EQ(g[G::kSwitchBytes], 1);
+  EXPECT_EQ(setup_->U32(L::kState), 2u);
+
+  const uint8_t* root0 = GetRootSlot(0)->data();
+  EXPECT_EQ(LoadBE32(root0 + S::kVariantCode), 15000u);
+  EXPECT_EQ(root0[S::kSlotNumber], 0);
+  const uint8_t* root30 = GetRootSlot(30)->data();
+  EXPECT_EQ(root30[S::kSlotNumber], 30);
+  EXPECT_EQ(LoadBE32(root30 + S::kVariantCode), records_data::kNoVariantCode);
+  EXPECT_EQ(0, std::memcmp(GetEntryB(GetRootTable(), 0)->data(), root0, S::kSize));
+
+  // Actor 1 took the slot's image (stat 99 -> level 19); actor 0 its record.
+  EXPECT_EQ(GetEntryC(&holder_, 1)[0], 19);
+  EXPECT_EQ(GetEntryC(&holder_, 0)[0], 0);
+}
+
+TEST_F(MatchSetupTest, ModeOutsideThePairModesPublishesNoPair) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  setup_->SetU32(L::kModeNumber, 5);
+  CommitSlotChanges(setup_.get());
+  EXPECT_EQ(Statics()[G::kPairFlag], 0);
+  EXPECT_EQ(Statics()[G::kPairValueA], 255);
+}
+
+TEST_F(MatchSetupTest, EmptyRootSlotKeepsThePreviousActorEntry) {
+  GetEntryC(&holder_, 6)[0] = 42;
+  RebuildSlot(setup_.get(), 5, nullptr);
+  CommitSlotChanges(setup_.get());
+  EXPECT_EQ(GetEntryC(&holder_, 6)[0], 42);
+}
+
+// Result block: slots 0..3 on sides 0, 1, 0, 1; slot 4 cleared.
+class MatchResultTest : public MatchSetupTest {
+ protected:
+  void Commit(uint32_t outcome, int8_t deciding, int8_t second) {
+    RebuildSlot(setup_.get(), 5, nullptr);
+    for (int i = 0; i < 4; ++i) AssignSlotId(setup_.get(), i, 150 + i, i, 0, 0, 0);
+    AssignSlotId(setup_.get(), 5, 160, -1, 0, 0, 0);
+    CommitSlotChanges(setup_.get());
+    uint8_t* match = Statics() + G::kMatchRecord;
+    StoreBE32(match, outcome);
+    match[8] = uint8_t(deciding);
+    match[9] = uint8_t(second);
+  }
+  uint32_t Code(int k) { return LoadBE32(Entry(k) + E::kResultCode); }
+  uint32_t Named(int k) { return LoadBE32(Entry(k) + E::kNamed); }
+};
+
+TEST_F(MatchResultTest, DecidingSideMarksWinnersAndLosers) {
+  Commit(1, 0, 3);
+  ActorResult actor{7};
+  SetActorTableEntry(2, &actor);
+  RecordMatchResult(setup_.get());
+  EXPECT_EQ(LoadBE32(Block() + B::kState), 1u);
+  EXPECT_EQ(Code(0), 1u);
+  EXPECT_EQ(Code(1), 2u);
+  EXPECT_EQ(Code(2), 1u);
+  EXPECT_EQ(Code(4), 0u);  // cleared slot: never marked
+  EXPECT_EQ(Named(0), 1u);
+  EXPECT_EQ(Named(3), 1u);
+  EXPECT_EQ(Named(1), 0u);
+  EXPECT_EQ(LoadBE32(Entry(2) + E::kActorResult), 7u);
+  EXPECT_EQ(LoadBE32(Block() + B::kSideTable + 8 * 1), 2u);
+  EXPECT_EQ(int32_t(LoadBE32(Entry(5) + E::kPosition)), -1);
+}
+
+TEST_F(MatchResultTest, OutcomesWithoutMarking) {
+  Commit(5, 0, 1);
+  RecordMatchResult(setup_.get());
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(Code(k), 0u) << k;
+  EXPECT_EQ(LoadBE32(Block() + B::kState), 1u);
+}
+
+TEST_F(MatchResultTest, NoDecidingSideGivesCodeThree) {
+  Commit(4, -1, -1);
+  RecordMatchResult(setup_.get());
+  EXPECT_EQ(Code(0), 3u);
+  EXPECT_EQ(Code(4), 0u);
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(Named(k), 0u) << k;
+}
+
+TEST_F(MatchResultTest, DecidingByteOutsideTheSlotsLeavesTheResultUnmarked) {
+  Commit(2, 40, 1);
+  RecordMatchResult(setup_.get());
+  EXPECT_EQ(Code(0), 0u);
+  EXPECT_EQ(LoadBE32(Block() + B::kState), 1u);
+}
+
+TEST_F(MatchResultTest, RecordsOnlyOncePerCommit) {
+  RecordMatchResult(setup_.get());  // before any commit: nothing
+  EXPECT_EQ(LoadBE32(Block() + B::kState), 0u);
+  Commit(8, 1, -1);
+  RecordMatchResult(setup_.get());
+  EXPECT_EQ(Code(1), 1u);
+  StoreBE32(Statics() + G::kMatchRecord, 5);
+  RecordMatchResult(setup_.get());  // already recorded: unchanged
+  EXPECT_EQ(Code(1), 1u);
+  ResetMatchResult(setup_.get());
+  EXPECT_EQ(LoadBE32(Block() + B::kState), 0u);
+}
+
+TEST(ResultBlockLayout, ResetGoldenImage) {
+  MatchResultBlock block;
+  block.Fill(0, B::kSize, 0xAA);
+  ResetResultBlock(block.data());
+  EXPECT_EQ(block.U32(0), 0u);
+  EXPECT_EQ(block.U32(4), 135u);
+  EXPECT_EQ(block.S32(12), -1);
+  const size_t e0 = B::kEntries;
+  EXPECT_EQ(block.U32(e0 + E::kAssignedId), 512u);
+  EXPECT_EQ(block.U32(e0 + E::kVariantIndex), 0xAAAAAAAAu);  // left as it was
+  EXPECT_EQ(block.S32(e0 + E::kSide), -1);
+  EXPECT_EQ(block.S32(e0 + E::kPosition), -1);
+  EXPECT_EQ(block.U8(e0 + E::kSubRecord + 51), 0);
+  EXPECT_EQ(block.U32(B::kSideTable + 60), 0u);
+}
+
+}  // namespace
