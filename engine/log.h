@@ -4,6 +4,5 @@
 
 #include <spdlog/spdlog.h>
 
-// The "engine" logger: the one the host registered under that name, or one
-// made on the default logger's sinks.
+// The "engine" log category of the runtime's logging.
 spdlog::logger& EngineLog();

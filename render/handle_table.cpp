@@ -35,6 +35,19 @@ bool GrowHandleTable(HandleTable* table, uint32_t by) {
   return true;
 }
 
+void InstallGlobalTable(std::atomic<HandleTable*>& global, HandleTable* table, uint32_t heap,
+                        uint32_t capacity, uint32_t growth) {
+  ConstructHandleTable(table, heap, capacity, growth);
+  global.store(table);
+}
+
+// The global is cleared only while it still names this table.
+void RemoveGlobalTable(std::atomic<HandleTable*>& global, HandleTable* table) {
+  HandleTable* expected = table;
+  global.compare_exchange_strong(expected, nullptr);
+  DestroyHandleTable(table);
+}
+
 }  // namespace
 
 void ConstructHandleTable(HandleTable* table, uint32_t heap, uint32_t initialCapacity, uint32_t growth) {
@@ -100,34 +113,19 @@ void* GetRendererArrayEntry(HandleRef* ref) { return ResolveHandleRef(gRenderIte
 void* GetGraphicsArrayEntry(HandleRef* ref) { return ResolveHandleRef(gEffectHandleTable.load(), ref); }
 
 void InstallEffectHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(table, heap, capacity, growth);
-  gEffectHandleTable.store(table);
+  InstallGlobalTable(gEffectHandleTable, table, heap, capacity, growth);
 }
 
-void RemoveEffectHandleTable(HandleTable* table) {
-  HandleTable* expected = table;
-  gEffectHandleTable.compare_exchange_strong(expected, nullptr);
-  DestroyHandleTable(table);
-}
+void RemoveEffectHandleTable(HandleTable* table) { RemoveGlobalTable(gEffectHandleTable, table); }
 
 void InstallRegistryHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(table, heap, capacity, growth);
-  gRegistryHandleTable.store(table);
+  InstallGlobalTable(gRegistryHandleTable, table, heap, capacity, growth);
 }
 
-void RemoveRegistryHandleTable(HandleTable* table) {
-  HandleTable* expected = table;
-  gRegistryHandleTable.compare_exchange_strong(expected, nullptr);
-  DestroyHandleTable(table);
-}
+void RemoveRegistryHandleTable(HandleTable* table) { RemoveGlobalTable(gRegistryHandleTable, table); }
 
 void InstallRenderItemTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(table, heap, capacity, growth);
-  gRenderItemTable.store(table);
+  InstallGlobalTable(gRenderItemTable, table, heap, capacity, growth);
 }
 
-void RemoveRenderItemTable(HandleTable* table) {
-  HandleTable* expected = table;
-  gRenderItemTable.compare_exchange_strong(expected, nullptr);
-  DestroyHandleTable(table);
-}
+void RemoveRenderItemTable(HandleTable* table) { RemoveGlobalTable(gRenderItemTable, table); }

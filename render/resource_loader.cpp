@@ -38,6 +38,23 @@ void FreeArrays(ResourceLoader* loader) {
   loader->keys = nullptr;
 }
 
+// Under the lock, the first slot keyed `from` takes `to` with its latch
+// cleared: 1, or 0 when no slot holds `from`.
+uint32_t ReplaceFirstKey(ResourceLoader* loader, uintptr_t from, uintptr_t to) {
+  if (!loader) return 0;
+  RtlEnterCriticalSection(&loader->lock);
+  for (uint32_t i = 0; i < loader->capacity; ++i) {
+    if (loader->keys[i].load() == from) {
+      loader->keys[i].store(to);
+      loader->latched[i] = 0;
+      RtlLeaveCriticalSection(&loader->lock);
+      return 1;
+    }
+  }
+  RtlLeaveCriticalSection(&loader->lock);
+  return 0;
+}
+
 }  // namespace
 
 void SetResourceLoaderClientSteps(ResourceLoaderClientStep beginFrame, ResourceLoaderClientStep update) {
@@ -95,34 +112,10 @@ ResourceLoader* ResourceLoaderDelete(ResourceLoader* loader, uint32_t flags) {
   return DeleteHeapObject(loader, flags);
 }
 
-uint32_t ResourceLoaderAdd(ResourceLoader* loader, uintptr_t key) {
-  if (!loader) return 0;
-  RtlEnterCriticalSection(&loader->lock);
-  for (uint32_t i = 0; i < loader->capacity; ++i) {
-    if (loader->keys[i].load() == 0) {
-      loader->keys[i].store(key);
-      loader->latched[i] = 0;
-      RtlLeaveCriticalSection(&loader->lock);
-      return 1;
-    }
-  }
-  RtlLeaveCriticalSection(&loader->lock);
-  return 0;
-}
+uint32_t ResourceLoaderAdd(ResourceLoader* loader, uintptr_t key) { return ReplaceFirstKey(loader, 0, key); }
 
 uint32_t ResourceLoaderRemove(ResourceLoader* loader, uintptr_t key) {
-  if (!loader) return 0;
-  RtlEnterCriticalSection(&loader->lock);
-  for (uint32_t i = 0; i < loader->capacity; ++i) {
-    if (loader->keys[i].load() == key) {
-      loader->keys[i].store(0);
-      loader->latched[i] = 0;
-      RtlLeaveCriticalSection(&loader->lock);
-      return 1;
-    }
-  }
-  RtlLeaveCriticalSection(&loader->lock);
-  return 0;
+  return ReplaceFirstKey(loader, key, 0);
 }
 
 uint32_t ResourceLoaderRequest(ResourceLoader* loader, uintptr_t key) {

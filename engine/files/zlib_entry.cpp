@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "engine/blob.h"
 #include "engine/files/files_data.h"
@@ -16,13 +16,27 @@ constexpr uint32_t kTagZlib = 0x42494C5A;  // "ZLIB" little-endian
 constexpr uint32_t kHeaderSize = 16;
 
 struct StateSlots {
-  std::mutex lock;
+  MutexRecord lock;
   alignas(64) uint8_t slot[2][files_data::kInflateStateSlotSize];
   bool inUse[2] = {false, false};
 };
 StateSlots gSlots;
 std::atomic<uint32_t> gInflateHeap{0};
 
+}  // namespace
+
+MutexRecord* InflateSlotsLock() { return &gSlots.lock; }
+
+void InitInflateSlotsLock() {
+  MutexInit(&gSlots.lock);
+  std::atexit(DestroyInflateSlotsLock);
+}
+
+void DestroyInflateSlotsLock() { MutexRelease(&gSlots.lock); }
+
+namespace {
+// The start-up table: the lock is ready before main, on the start-up thread.
+const bool kInflateSlotsLockReady = (InitInflateSlotsLock(), true);
 }  // namespace
 
 void SetInflateHeap(uint32_t heapIndex) { gInflateHeap = heapIndex; }
@@ -40,7 +54,7 @@ void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize) {
   // The host zlib's state block is smaller than the console's; any block
   // that fits a slot is served from one.
   if (size <= files_data::kInflateStateSlotSize) {
-    std::lock_guard lock(gSlots.lock);
+    MutexRecordLock lock(&gSlots.lock);
     for (int i = 0; i < 2; ++i) {
       if (!gSlots.inUse[i]) {
         gSlots.inUse[i] = true;
@@ -53,7 +67,7 @@ void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize) {
 
 void InflateFree(void* opaque, void* address) {
   {
-    std::lock_guard lock(gSlots.lock);
+    MutexRecordLock lock(&gSlots.lock);
     for (int i = 0; i < 2; ++i) {
       if (address == gSlots.slot[i]) {
         gSlots.inUse[i] = false;
@@ -65,7 +79,7 @@ void InflateFree(void* opaque, void* address) {
 }
 
 int InflateSlotsInUse() {
-  std::lock_guard lock(gSlots.lock);
+  MutexRecordLock lock(&gSlots.lock);
   return int(gSlots.inUse[0]) + int(gSlots.inUse[1]);
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/mutex_record.h"
+
 // 1 when the stream inflated to its end or filled the destination; 0 for a
 // wrong tag or version, a stream length beyond the stored bytes, or a
 // corrupt stream.
@@ -20,3 +22,9 @@ void InflateHeapFree(void* opaque, void* address);
 
 // How many of the two static state slots are in use (for tests).
 int InflateSlotsInUse();
+
+// The lock of the slot flags: set up by this module's start-up initialiser,
+// which registers DestroyInflateSlotsLock to tear it down at exit.
+MutexRecord* InflateSlotsLock();
+void InitInflateSlotsLock();
+void DestroyInflateSlotsLock();

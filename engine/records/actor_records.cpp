@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/engine_heap.h"
+#include "engine/math/saturating_truncate.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -16,14 +17,6 @@ namespace {
 constexpr size_t kEntrySize = ActorRecordEntryLayout::kSize;
 constexpr size_t kTableSize = kEntrySize * size_t(kActorRecordEntries);
 constexpr size_t kLevelBytes = 8;
-
-// Truncates toward zero; NaN and values below the range give INT32_MIN,
-// values at or above 2^31 give INT32_MAX.
-int32_t SaturatingTruncate(float value) {
-  if (std::isnan(value) || value < -2147483648.0f) return INT32_MIN;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  return int32_t(value);
-}
 
 }  // namespace
 
@@ -63,7 +56,7 @@ int32_t RecordRating(const uint8_t* record) {
   uint32_t sum = 0;
   for (size_t k = 0; k < IdRecordLayout::kStatCount; ++k) sum += record[IdRecordLayout::kStats + k];
   float scaled = std::fma(float(sum), records_data::kRatingScale, records_data::kRatingOffset);
-  int32_t rating = SaturatingTruncate(scaled);
+  int32_t rating = TruncateSaturating(scaled);
   // Saturated at the top, adding one must not wrap.
   if (rating < INT32_MAX) rating += 1;
   return rating > 100 ? 100 : rating;

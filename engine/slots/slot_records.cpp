@@ -1,7 +1,18 @@
 #include "engine/slots/slot_records.h"
 
+#include "engine/blob.h"
+#include "engine/records/player_record_store.h"
+
+static_assert(RecordStoreBaseLayout::kIdEntryCount >= kSlotItemTableRows);
+
 uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t slot) {
   if (!record || slot < 0 || slot > 10) return 0;
-  if (mode == 1) return record->entries[slot].value;
-  return 0;
+  const SlotEntry& entry = record->entries[slot];
+  if (mode == 1) return entry.value;
+  if (mode != 0 || entry.index >= kSlotItemTableRows) return 0;
+  const uint8_t* base = GetRecordStoreBase();
+  if (!base) return 0;
+  const size_t row =
+      RecordStoreBaseLayout::kIdEntries + size_t(entry.index) * RecordStoreBaseLayout::kIdEntrySize;
+  return LoadBE16(base + row + kSlotItemValueOffset);
 }

@@ -3,6 +3,7 @@
 // ids. The record store owns these records; this is the least form.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/records/id_records.h"
@@ -23,8 +24,13 @@ struct SlotEntryRecord {
 
 inline constexpr uint16_t kUnusedSlotHalfword = 0xFFFF;
 
-// Mode 1: the entry's own value (zero-extended). Slots above 10 and other
-// modes give 0 (the record store's id table behind mode 0 is not part of
-// this least form).
-uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t slot);
+// The store's item table that a slot entry's index names: 1,000 rows of
+// {slot, item id, value, extra}, the value a big-endian halfword at +4.
+inline constexpr uint16_t kSlotItemTableRows = 1000;
+inline constexpr size_t kSlotItemValueOffset = 4;
 
+// Mode 1: the entry's own value (zero-extended). Mode 0: the value of the
+// store's item-table row the entry's index names. Slots above 10, indices of
+// 1,000 or more (0xFFFF among them), a store that does not exist yet and
+// other modes give 0.
+uint32_t GetSlotEntryValue(const SlotEntryRecord* record, int32_t mode, int32_t slot);

@@ -51,28 +51,18 @@ class FakeAttachments : public EffectAttachments {
   int32_t StageObjectIndexOf(void*) override { return 3; }
 };
 
-class PlacementTest : public ::testing::Test {
+class PlacementTest : public effects_test::EffectsWorld {
  protected:
   void SetUp() override {
-    gEffectFileSource = &files;
-    gEffectRenderPort = &port;
     gEffectAttachments = &attachments;
-    CreateEffectSlotManager();
-    CreateListenerLists();
+    EffectsWorld::SetUp();
     set = effects_test::LoadPlainItemSet(files, 1, 8);
   }
   void TearDown() override {
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
+    EffectsWorld::TearDown();
     gEffectAttachments = nullptr;
   }
   const Matrix4& Placement(int item) { return set->items[item].placement; }
-  effects_test::TestHeaps heaps;
-  effects_test::FakeFiles files;
-  effects_test::RecordingPort port;
   FakeAttachments attachments;
   EffectSet* set = nullptr;
 };

@@ -14,32 +14,19 @@
 
 namespace {
 
-class RequestQueueTest : public ::testing::Test {
+class RequestQueueTest : public effects_test::EffectsWorld {
  protected:
   void SetUp() override {
-    gEffectFileSource = &files;
-    gEffectRenderPort = &port;
-    CreateEffectSlotManager();
-    CreateListenerLists();
+    EffectsWorld::SetUp();
     ASSERT_NE(gEffectRequestQueue, nullptr);
     set = effects_test::LoadPlainItemSet(files, 1, 4);
     ASSERT_NE(set, nullptr);
-  }
-  void TearDown() override {
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
   }
   uint32_t Live() {
     uint32_t n = 0;
     for (EffectRequest* r : gEffectRequestQueue->slots) n += r != nullptr;
     return n;
   }
-  effects_test::TestHeaps heaps;
-  effects_test::FakeFiles files;
-  effects_test::RecordingPort port;
   EffectSet* set = nullptr;
 };
 

@@ -41,21 +41,11 @@ std::vector<uint8_t> IndexEntry(const std::vector<std::tuple<uint16_t, float, fl
   return w.Take();
 }
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public effects_test::EffectsWorld {
  protected:
   void SetUp() override {
-    gEffectFileSource = &files;
-    gEffectRenderPort = &port;
-    CreateEffectSlotManager();
-    CreateListenerLists();
+    EffectsWorld::SetUp();
     ASSERT_NE(gEffectSlotManager, nullptr);
-  }
-  void TearDown() override {
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
   }
   EffectSetDescriptor Descriptor(int32_t number, uint16_t size = 1) {
     EffectSetDescriptor d;
@@ -77,9 +67,6 @@ class EffectsTest : public ::testing::Test {
     EXPECT_EQ(LoadEffectSetIntoSlot(d, slot), 1u);
     return GetEffectSlotSet(slot);
   }
-  effects_test::TestHeaps heaps;
-  effects_test::FakeFiles files;
-  effects_test::RecordingPort port;
 };
 
 TEST_F(EffectsTest, FileNames) {

@@ -1,10 +1,13 @@
 // Heaps, a fake file source and a recording render port for the effect tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/effects/effect_commands.h"
 #include "engine/effects/effect_ports.h"
 #include "engine/effects/effect_set.h"
 #include "engine/effects/effect_slot_manager.h"
@@ -77,6 +80,28 @@ class RecordingPort : public EffectRenderPort {
   void EmitObjectCall(uint32_t value) override { trace.push_back("34:" + std::to_string(value)); }
   void EmitPassEnd(const HandleRef&) override { trace.push_back("9"); }
   void DrawEffectItem(const void*) override { trace.push_back("draw"); }
+};
+
+// The effect module set up over test heaps, the fake files and the
+// recording port, and taken down again after each test.
+class EffectsWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gEffectFileSource = &files;
+    gEffectRenderPort = &port;
+    CreateEffectSlotManager();
+    CreateListenerLists();
+  }
+  void TearDown() override {
+    ReleaseAllEffectSlotsIfAny();
+    DestroyBootEffectObjects();
+    DestroyListenerLists();
+    gEffectFileSource = nullptr;
+    gEffectRenderPort = nullptr;
+  }
+  TestHeaps heaps;
+  FakeFiles files;
+  RecordingPort port;
 };
 
 // Loads set number `slot` into that slot through `files`: `itemCount` items,

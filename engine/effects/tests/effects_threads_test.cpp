@@ -10,7 +10,6 @@
 #include "engine/effects/effect_set.h"
 #include "engine/effects/effect_slot_manager.h"
 #include "engine/effects/tests/effects_test_support.h"
-#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -39,15 +38,7 @@ TEST(EffectDrawThreadsTest, EachWorkerKeepsItsOwnView) {
   gEffectFileSource = &files;
   gEffectRenderPort = &port;
   CreateEffectSlotManager();
-  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
-  for (uint32_t slot = 0; slot < 2; ++slot) {
-    EffectSetDescriptor d;
-    FillEffectSetDescriptor(&d, 0, int32_t(slot), 0, 30, 39, 0);
-    char name[64];
-    BuildEffectSetFileName(name, sizeof name, d);
-    files.preloaded[name] = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, item}});
-    LoadEffectSetIntoSlot(d, slot);
-  }
+  for (uint32_t slot = 0; slot < 2; ++slot) effects_test::LoadPlainItemSet(files, slot, 1);
   // Registration and state stay on this thread; the workers only draw.
   for (uint32_t slot = 0; slot < 2; ++slot) port.registered.push_back(&GetEffectSlotSet(slot)->items[0]);
   std::atomic<int> mismatches{0};

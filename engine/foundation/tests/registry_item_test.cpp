@@ -1,0 +1,55 @@
+#include "engine/foundation/registry_item.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "engine/foundation/tests/foundation_test_heaps.h"
+#include "engine/heap_object.h"
+
+namespace {
+
+int gConstructed = 0;
+int gDestroyed = 0;
+
+class TestItem final : public RegistryItemBase {
+ public:
+  TestItem() { ++gConstructed; }
+  ~TestItem() override { ++gDestroyed; }
+  uint32_t word = 0;
+};
+
+RegistryItemBase* ConstructTestItem(void* block) { return new (block) TestItem(); }
+
+const RegistryItemType kTestItem{sizeof(TestItem), ConstructTestItem};
+// Larger than any of the test heaps: the allocation fails.
+const RegistryItemType kHugeItem{64u << 20, ConstructTestItem};
+
+class RegistryItemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gConstructed = gDestroyed = 0; }
+  void TearDown() override { SetRegistryItemType(nullptr); }
+  FoundationTestHeaps heaps_;
+};
+
+TEST_F(RegistryItemTest, MadeOnTheCurrentHeapAndDeletedThroughItsBase) {
+  SetRegistryItemType(&kTestItem);
+  SetThreadHeap(5);
+  RegistryItemBase* item = CreateRegistryItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(gConstructed, 1);
+  EXPECT_EQ(HeapIndexOfBlock(item), 5u);
+  EXPECT_EQ(static_cast<TestItem*>(item)->word, 0u);
+  DeleteHeapObject(item, 1);
+  EXPECT_EQ(gDestroyed, 1);
+  SetThreadHeap(0);
+}
+
+TEST_F(RegistryItemTest, NullWithoutAnInstalledItemOrWhenTheHeapIsFull) {
+  EXPECT_EQ(CreateRegistryItem(), nullptr);
+  SetRegistryItemType(&kHugeItem);
+  EXPECT_EQ(CreateRegistryItem(), nullptr);
+  EXPECT_EQ(gConstructed, 0);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include "engine/slots/record_store_init.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/blob.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
+
+namespace {
+
+using L = RecordStoreInitLayout;
+
+static_assert(L::kItemEntries == RecordStoreBaseLayout::kIdEntries);
+static_assert(L::kItemEntrySize == RecordStoreBaseLayout::kIdEntrySize);
+static_assert(L::kCountedEntries == L::kItemEntries + L::kItemEntryCount * L::kItemEntrySize);
+static_assert(L::kPairEntries == L::kCountedEntries + L::kCountedEntryCount * L::kSmallEntrySize);
+static_assert(L::kPairEntries + L::kPairEntryCount * L::kSmallEntrySize <= RecordStoreBaseLayout::kSize);
+// Both blocks of the statics lie past the fields the record store names.
+static_assert(L::kRememberedPair >= RecordStaticsLayout::kCompactDefaults + CompactSettingsLayout::kSize);
+static_assert(L::kRememberedPair + L::kRememberedPairSize <= L::kObtainedItems);
+static_assert(L::kObtainedItems + L::kObtainedItemCount * L::kSmallEntrySize <= RecordStaticsLayout::kSize);
+
+std::atomic<bool> gStaticsExitRegistered{false};
+
+void SetRememberedEntry(uint8_t* entry, uint16_t id) {
+  StoreBE16(entry + 0, id);
+  StoreBE32(entry + 4, 0);
+  StoreBE32(entry + 8, 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+void ConstructItemInventory(uint8_t* inventory) {
+  if (!inventory) return;
+  for (int32_t i = 0; i < L::kItemEntryCount; ++i) {
+    uint8_t* e = inventory + L::kItemEntries + size_t(i) * L::kItemEntrySize;
+    StoreBE16(e + 0, 0xFFFF);
+    StoreBE16(e + 2, 0xFFFF);
+    StoreBE16(e + 4, 0);
+    StoreBE16(e + 6, 0);
+  }
+  for (int32_t k = 0; k < L::kCountedEntryCount; ++k) {
+    uint8_t* e = inventory + L::kCountedEntries + size_t(k) * L::kSmallEntrySize;
+    StoreBE16(e + 0, 0xFFFF);
+    StoreBE16(e + 2, 0);
+  }
+  for (int32_t k = 0; k < L::kPairEntryCount; ++k) {
+    uint8_t* e = inventory + L::kPairEntries + size_t(k) * L::kSmallEntrySize;
+    StoreBE16(e + 0, 0xFFFF);
+    StoreBE16(e + 2, 0xFFFF);
+  }
+}
+
+void ConstructPlayerRecordArray() {
+  for (int32_t n = 0; n < records_data::kPlayerRecordCount; ++n) {
+    uint8_t* record = GetPlayerRecord(n);
+    if (!record) return;
+    ResetSlotTable(record + PlayerRecordLayout::kSlotEntries);
+    ResetPlayerRecord(record);
+  }
+}
+
+void StateRecordInit(uint8_t* record) {
+  if (!record) return;
+  std::memset(record, 0, L::kRememberedPairSize);
+  SetRememberedEntry(record, L::kRememberedIdA);
+  SetRememberedEntry(record + L::kRememberedEntrySize, L::kRememberedIdB);
+}
+
+void ObtainedItemElementInit(void* element) {
+  uint8_t* e = static_cast<uint8_t*>(element);
+  StoreBE16(e + 0, 0xFFFF);
+  StoreBE16(e + 2, 0xFFFF);
+}
+
+void RecordStoreStaticsExit() {}
+
+void RunRecordStoreInitialisers() {
+  uint8_t* inventory = GetRecordStoreBase();
+  uint8_t* statics = GetRecordStoreStatics();
+  if (!inventory || !statics) return;
+  ConstructItemInventory(inventory);
+  ConstructPlayerRecordArray();
+  StateRecordInit(statics + L::kRememberedPair);
+  ArrayElementIterator(statics + L::kObtainedItems, uint32_t(L::kSmallEntrySize), L::kObtainedItemCount,
+                       ObtainedItemElementInit);
+  if (!gStaticsExitRegistered.exchange(true)) std::atexit(RecordStoreStaticsExit);
+}

@@ -1,0 +1,96 @@
+#include "engine/slots/record_store_init.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/blob.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/records_data.h"
+
+namespace {
+
+using L = RecordStoreInitLayout;
+
+class RecordStoreInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CreatePlayerRecordStore(); }
+  void TearDown() override { DestroyPlayerRecordStore(); }
+};
+
+TEST_F(RecordStoreInitTest, InventoryListsAreFreeAndItsWordsStayZero) {
+  uint8_t* inv = GetRecordStoreBase();
+  RunRecordStoreInitialisers();
+  for (int32_t i : {0, 1, L::kItemEntryCount - 1}) {
+    const uint8_t* e = inv + L::kItemEntries + size_t(i) * L::kItemEntrySize;
+    EXPECT_EQ(LoadBE16(e + 0), 0xFFFF);
+    EXPECT_EQ(LoadBE16(e + 2), 0xFFFF);
+    EXPECT_EQ(LoadBE32(e + 4), 0u);
+  }
+  for (int32_t k = 0; k < L::kCountedEntryCount; ++k) {
+    EXPECT_EQ(LoadBE32(inv + L::kCountedEntries + size_t(k) * L::kSmallEntrySize), 0xFFFF0000u);
+  }
+  for (int32_t k : {0, L::kPairEntryCount - 1}) {
+    EXPECT_EQ(LoadBE32(inv + L::kPairEntries + size_t(k) * L::kSmallEntrySize), 0xFFFFFFFFu);
+  }
+  for (size_t off = 0; off < L::kItemEntries; ++off) ASSERT_EQ(inv[off], 0) << off;
+  // The meter pairs after the lists stay zero: the progress values read there.
+  const size_t listsEnd = L::kPairEntries + L::kPairEntryCount * L::kSmallEntrySize;
+  for (size_t off = listsEnd; off < RecordStoreBaseLayout::kSize; ++off) ASSERT_EQ(inv[off], 0) << off;
+}
+
+TEST_F(RecordStoreInitTest, PlayerRecordsAreResetWithFreeSlotEntries) {
+  uint8_t* record = GetPlayerRecord(records_data::kPlayerRecordCount - 1);
+  std::memset(record, 0x5A, PlayerRecordLayout::kSize);
+  RunRecordStoreInitialisers();
+  for (int32_t n = 0; n < records_data::kPlayerRecordCount; ++n) {
+    const uint8_t* r = GetPlayerRecord(n);
+    EXPECT_EQ(IsPlayerRecordActive(n), 0);
+    EXPECT_EQ(r[0], 0);
+    for (size_t s = 0; s < PlayerRecordLayout::kSlotEntryCount; ++s) {
+      const uint8_t* e = r + PlayerRecordLayout::kSlotEntries + s * PlayerRecordLayout::kSlotEntrySize;
+      EXPECT_EQ(LoadBE16(e + 0), 0xFFFF);
+      EXPECT_EQ(LoadBE16(e + 4), 0xFFFF);
+      EXPECT_EQ(LoadBE16(e + 6), 0);
+    }
+  }
+}
+
+TEST_F(RecordStoreInitTest, StaticsGetTheRememberedPairAndFreeObtainedPairs) {
+  uint8_t* statics = GetRecordStoreStatics();
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 7);
+  std::memset(statics + L::kRememberedPair, 0x33, L::kRememberedPairSize);
+  RunRecordStoreInitialisers();
+  const uint8_t* pair = statics + L::kRememberedPair;
+  EXPECT_EQ(LoadBE16(pair + 0), L::kRememberedIdA);
+  EXPECT_EQ(LoadBE32(pair + 4), 0u);
+  EXPECT_EQ(LoadBE32(pair + 8), 0xFFFFFFFFu);
+  EXPECT_EQ(LoadBE16(pair + L::kRememberedEntrySize), L::kRememberedIdB);
+  EXPECT_EQ(LoadBE32(pair + L::kRememberedEntrySize + 8), 0xFFFFFFFFu);
+  for (size_t off = 2 * L::kRememberedEntrySize; off < L::kRememberedPairSize; ++off) ASSERT_EQ(pair[off], 0);
+  for (int32_t i = 0; i < L::kObtainedItemCount; ++i) {
+    ASSERT_EQ(LoadBE32(statics + L::kObtainedItems + size_t(i) * L::kSmallEntrySize), 0xFFFFFFFFu) << i;
+  }
+  // Fields of other owners are left as they were.
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 7u);
+  const size_t tail = L::kObtainedItems + L::kObtainedItemCount * L::kSmallEntrySize;
+  for (size_t off = tail; off < RecordStaticsLayout::kSize; ++off) EXPECT_EQ(statics[off], 0);
+}
+
+TEST_F(RecordStoreInitTest, ElementInitialiserWritesOneFreePair) {
+  uint8_t element[8] = {};
+  ObtainedItemElementInit(element);
+  EXPECT_EQ(LoadBE32(element), 0xFFFFFFFFu);
+  EXPECT_EQ(LoadBE32(element + 4), 0u);
+}
+
+TEST(RecordStoreInitWithoutStore, DoesNothing) {
+  ASSERT_EQ(GetRecordStoreBase(), nullptr);
+  RunRecordStoreInitialisers();
+  ConstructPlayerRecordArray();
+  ConstructItemInventory(nullptr);
+  StateRecordInit(nullptr);
+  EXPECT_EQ(GetRecordStoreBase(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#include "match/actor_system.h"
+
+#include <new>
+
+#include "engine/heap_object.h"
+
+ActorSystem* gActorSystem = nullptr;
+ActorSlotManager* gActorSlotManager = nullptr;
+
+ActorSystem* ConstructActorSystem(void* memory) {
+  auto* system = new (memory) ActorSystem{0};
+  gActorSlotManager = NewHeapObject<ActorSlotManager>();
+  return system;
+}
+
+void DestroyActorSystem(ActorSystem*) {
+  DeleteHeapObject(gActorSlotManager, 1);
+  gActorSlotManager = nullptr;
+}
+
+void CreateActorSystem() {
+  void* memory = AllocHeapBlock(sizeof(ActorSystem), kAllocObject);
+  gActorSystem = memory != nullptr ? ConstructActorSystem(memory) : nullptr;
+}
+
+void DestroyActorSystemSingleton() {
+  if (ActorSystem* system = gActorSystem) {
+    DestroyActorSystem(system);
+    HeapFree(system, kAllocObject);
+  }
+  gActorSystem = nullptr;
+}

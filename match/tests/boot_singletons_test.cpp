@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "engine/heap_object.h"
+#include "engine/tests/test_heaps.h"
+#include "match/actor_system.h"
+#include "match/flow_statics.h"
+#include "match/game_state_object.h"
+#include "match/match_statics.h"
+#include "match/motion_data_table.h"
+#include "match/stage_task_root.h"
+
+namespace {
+
+// Heap 0 small enough to fill; the last heap takes the rest of the arena.
+class MatchBootSingletons : public ::testing::Test {
+ protected:
+  MatchBootSingletons() : heaps_(1 << 20, 1, 64) {}
+  ~MatchBootSingletons() override { Refill(); }
+
+  // Takes every free byte of heap 0 so the next allocation there fails.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+  void Refill() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  engine_test::ArenaHeaps heaps_;
+  std::vector<void*> held_;
+};
+
+struct Creator {
+  const char* name;
+  void (*create)();
+  void (*destroy)();
+  void* (*pointer)();
+};
+
+const Creator kCreators[] = {
+    {"actor system", &CreateActorSystem, &DestroyActorSystemSingleton, [] { return static_cast<void*>(gActorSystem); }},
+    {"stage task root", &CreateStageTaskRoot, &DestroyStageTaskRootSingleton,
+     [] { return static_cast<void*>(gStageTaskRoot); }},
+    {"motion data table", &CreateMotionDataTable, &DestroyMotionDataTableSingleton,
+     [] { return static_cast<void*>(gMotionDataTable); }},
+};
+
+}  // namespace
+
+TEST_F(MatchBootSingletons, CreateSetsAndDestroyClears) {
+  for (const Creator& c : kCreators) {
+    SCOPED_TRACE(c.name);
+    c.create();
+    EXPECT_NE(c.pointer(), nullptr);
+    c.destroy();
+    EXPECT_EQ(c.pointer(), nullptr);
+    c.destroy();  // a null pointer only stays null
+    EXPECT_EQ(c.pointer(), nullptr);
+  }
+}
+
+TEST_F(MatchBootSingletons, FailedAllocationLeavesNull) {
+  Exhaust();
+  for (const Creator& c : kCreators) {
+    SCOPED_TRACE(c.name);
+    c.create();
+    EXPECT_EQ(c.pointer(), nullptr);
+    c.destroy();
+  }
+  EXPECT_EQ(gActorSlotManager, nullptr);
+}
+
+TEST_F(MatchBootSingletons, ActorSystemOwnsTheSlotManager) {
+  CreateActorSystem();
+  ASSERT_NE(gActorSlotManager, nullptr);
+  for (uint32_t s : gActorSlotManager->slotStates) EXPECT_EQ(s, 0u);
+  DestroyActorSystemSingleton();
+  EXPECT_EQ(gActorSlotManager, nullptr);
+}
+
+TEST_F(MatchBootSingletons, MotionDataTableStartsCleared) {
+  CreateMotionDataTable();
+  ASSERT_NE(gMotionDataTable, nullptr);
+  for (void* e : gMotionDataTable->entries) EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(gMotionDataTable->count, 0u);
+  DestroyMotionDataTableSingleton();
+}
+
+TEST_F(MatchBootSingletons, StaticsResets) {
+  gMatchStatics.ready = 0;
+  ResetMatchStatics();
+  EXPECT_EQ(gMatchStatics.ready, 1u);
+  GameModeWord = 7;
+  ResetFlowStatics();
+  EXPECT_EQ(GameModeWord, 0u);
+}
+
+TEST_F(MatchBootSingletons, GameStateObjectIsFreedAndCleared) {
+  void* memory = AllocHeapBlock(sizeof(GameStateObject), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  gGameStateObject = new (memory) GameStateObject{5};
+  DestroyGameStateObjectSingleton();
+  EXPECT_EQ(gGameStateObject, nullptr);
+  DestroyGameStateObjectSingleton();
+}

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/heap_object.h"
+#include "engine/tests/test_heaps.h"
+#include "render/display_mode_object.h"
+#include "render/draw_service.h"
+#include "render/main_view.h"
+#include "render/material_set.h"
+#include "render/render_pools.h"
+
+namespace {
+
+// Heap 0 small enough to fill; the last heap takes the rest of the arena.
+class RenderBootSingletons : public ::testing::Test {
+ protected:
+  RenderBootSingletons() : heaps_(1 << 20, 1, 64) {}
+  ~RenderBootSingletons() override { Refill(); }
+
+  // Takes every free byte of heap 0 so the next allocation there fails.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+  void Refill() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  engine_test::ArenaHeaps heaps_;
+  std::vector<void*> held_;
+};
+
+struct PoolCase {
+  void (*create)(uint32_t);
+  void (*destroy)();
+  RenderPool** pointer;
+};
+
+const PoolCase kPools[] = {
+    {&CreateRenderPoolA, &DestroyRenderPoolASingleton, &RenderPoolA},
+    {&CreateRenderPoolB, &DestroyRenderPoolBSingleton, &RenderPoolB},
+    {&CreateRenderPoolC, &DestroyRenderPoolCSingleton, &RenderPoolC},
+};
+
+}  // namespace
+
+TEST_F(RenderBootSingletons, PoolsKeepTheirCapacityAndClearOnDestroy) {
+  for (const PoolCase& c : kPools) {
+    c.create(60);
+    ASSERT_NE(*c.pointer, nullptr);
+    EXPECT_EQ((*c.pointer)->capacity, 60u);
+    EXPECT_EQ((*c.pointer)->count, 0u);
+    c.destroy();
+    EXPECT_EQ(*c.pointer, nullptr);
+    c.destroy();  // a null pointer only stays null
+    EXPECT_EQ(*c.pointer, nullptr);
+  }
+}
+
+TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
+  Exhaust();
+  for (const PoolCase& c : kPools) {
+    c.create(1400);
+    EXPECT_EQ(*c.pointer, nullptr);
+    c.destroy();
+  }
+}
+
+TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfCleared) {
+  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  DisplayModeObject* object = ConstructDisplayModeObject(memory);
+  EXPECT_EQ(DisplayModeObjectPointer, object);
+  for (uint32_t w : object->words) EXPECT_EQ(w, 0u);
+  DestroyDisplayModeObjectSingleton();
+  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+}
+
+TEST_F(RenderBootSingletons, MainViewHasIdentityMatricesAndItsPart) {
+  CreateMainView(2);
+  ASSERT_NE(gMainView, nullptr);
+  ASSERT_NE(gMainView->part, nullptr);
+  EXPECT_EQ(gMainView->part->mode, 2u);
+  for (const Matrix4& m : gMainView->matrices) {
+    for (int r = 0; r < 4; ++r) {
+      for (int c = 0; c < 4; ++c) EXPECT_EQ(m.at(r, c), r == c ? 1.0f : 0.0f);
+    }
+  }
+  DestroyMainViewSingleton();
+  EXPECT_EQ(gMainView, nullptr);
+}
+
+TEST_F(RenderBootSingletons, DrawServiceAndItsBuffers) {
+  CreateDrawService();
+  ASSERT_NE(gDrawService, nullptr);
+  DrawBufferA = AllocHeapBlock(64, kAllocPlain);
+  DrawBufferB = AllocHeapBlock(64, kAllocPlain);
+  ReleaseDrawBuffers();
+  EXPECT_EQ(DrawBufferA, nullptr);
+  EXPECT_EQ(DrawBufferB, nullptr);
+  ReleaseDrawBuffers();  // nothing held: nothing freed
+  DestroyDrawServiceSingleton();
+  EXPECT_EQ(gDrawService, nullptr);
+}
+
+TEST_F(RenderBootSingletons, CreatorsLeaveNullWithoutHeapRoom) {
+  Exhaust();
+  CreateMainView(2);
+  EXPECT_EQ(gMainView, nullptr);
+  CreateDrawService();
+  EXPECT_EQ(gDrawService, nullptr);
+  DestroyMainViewSingleton();
+  DestroyDrawServiceSingleton();
+  DestroyMaterialSetSingleton();
+  EXPECT_EQ(gMaterialSet, nullptr);
+}
+
+TEST_F(RenderBootSingletons, MaterialSetIsFreedAndCleared) {
+  void* memory = AllocHeapBlock(sizeof(MaterialSet), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  gMaterialSet = new (memory) MaterialSet{3};
+  DestroyMaterialSetSingleton();
+  EXPECT_EQ(gMaterialSet, nullptr);
+}

@@ -1,0 +1,28 @@
+#include "ui/entry_table_host.h"
+
+#include <new>
+
+#include "engine/heap_object.h"
+
+EntryTableHost* gEntryTableHost = nullptr;
+
+EntryTableHost* ConstructEntryTableHost(void* memory) { return new (memory) EntryTableHost{0, nullptr}; }
+
+void DestroyEntryTableHost(EntryTableHost* host) {
+  if (host->entries != nullptr) HeapFree(host->entries, kAllocArray);
+  host->entries = nullptr;
+  host->entryCount = 0;
+}
+
+void CreateEntryTableHost() {
+  void* memory = AllocHeapBlock(sizeof(EntryTableHost), kAllocObject);
+  gEntryTableHost = memory != nullptr ? ConstructEntryTableHost(memory) : nullptr;
+}
+
+void DestroyEntryTableHostSingleton() {
+  if (EntryTableHost* host = gEntryTableHost) {
+    DestroyEntryTableHost(host);
+    HeapFree(host, kAllocObject);
+  }
+  gEntryTableHost = nullptr;
+}

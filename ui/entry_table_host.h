@@ -1,0 +1,20 @@
+// The entry table host: parameter records and sub-objects, made once at boot.
+#pragma once
+
+#include <cstdint>
+
+struct EntryTableHost {
+  uint32_t entryCount;
+  void* entries;  // null until a table is loaded
+};
+
+// Null while absent.
+extern EntryTableHost* gEntryTableHost;
+
+EntryTableHost* ConstructEntryTableHost(void* memory);
+// Releases what the host holds; the caller frees it.
+void DestroyEntryTableHost(EntryTableHost* host);
+// Boot creator: allocate, construct, store (null when the allocation fails).
+void CreateEntryTableHost();
+// Shutdown step: destroy, free, clear (null pointer: only clears).
+void DestroyEntryTableHostSingleton();

@@ -1,0 +1,25 @@
+#include "ui/flow_words.h"
+
+#include <new>
+
+#include "engine/heap_object.h"
+
+FlowWord* gFlowWordA = nullptr;
+FlowWord* gFlowWordB = nullptr;
+
+namespace {
+
+FlowWord* CreateFlowWord() {
+  void* memory = AllocHeapBlock(sizeof(FlowWord), kAllocObject);
+  if (memory == nullptr) return nullptr;
+  auto* object = new (memory) FlowWord;
+  ClearFirstWord(object);
+  return object;
+}
+
+}  // namespace
+
+void ClearFirstWord(void* object) { static_cast<FlowWord*>(object)->word = 0; }
+
+void CreateFlowWordA() { gFlowWordA = CreateFlowWord(); }
+void CreateFlowWordB() { gFlowWordB = CreateFlowWord(); }

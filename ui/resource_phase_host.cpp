@@ -1,0 +1,25 @@
+#include "ui/resource_phase_host.h"
+
+#include <new>
+
+#include "engine/heap_object.h"
+
+ResourcePhaseHost* gResourcePhaseHost = nullptr;
+
+ResourcePhaseHost::ResourcePhaseHost() { gResourcePhaseHost = this; }
+
+ResourcePhaseHost::~ResourcePhaseHost() {
+  if (gResourcePhaseHost == this) gResourcePhaseHost = nullptr;
+}
+
+ResourcePhaseHost* ConstructResourcePhaseHost(void* memory) { return new (memory) ResourcePhaseHost(); }
+
+void CreateResourcePhaseHost() {
+  void* memory = AllocHeapBlock(sizeof(ResourcePhaseHost), kAllocObject);
+  gResourcePhaseHost = memory != nullptr ? ConstructResourcePhaseHost(memory) : nullptr;
+}
+
+void DestroyResourcePhaseHostSingleton() {
+  if (gResourcePhaseHost != nullptr) DeleteFramePhaseHandler(gResourcePhaseHost, 1);
+  gResourcePhaseHost = nullptr;
+}

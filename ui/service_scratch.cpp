@@ -1,0 +1,19 @@
+#include "ui/service_scratch.h"
+
+#include <new>
+
+#include "engine/heap_object.h"
+
+ServiceScratch* gServiceScratch = nullptr;
+
+ServiceScratch* ConstructServiceScratch(void* memory) { return new (memory) ServiceScratch{}; }
+
+void CreateServiceScratch() {
+  void* memory = AllocHeapBlock(sizeof(ServiceScratch), kAllocObject);
+  gServiceScratch = memory != nullptr ? ConstructServiceScratch(memory) : nullptr;
+}
+
+void DestroyServiceScratchSingleton() {
+  if (gServiceScratch != nullptr) HeapFree(gServiceScratch, kAllocObject);
+  gServiceScratch = nullptr;
+}
