@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/records/tests/records_test_heaps.h"
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -29,13 +31,7 @@ using E = ResultEntryLayout;
 
 class MatchSetupTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static std::vector<uint8_t> memory(4u << 20);
-    static const uint32_t sizes[] = {1024, 1024, 1024, kHeapSizeListEnd};
-    uintptr_t start = reinterpret_cast<uintptr_t>(memory.data());
-    HeapRegion regions[] = {{start, start + memory.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 8);
-  }
+  static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
     SetThreadHeap(0);
     CreatePlayerRecordStore();

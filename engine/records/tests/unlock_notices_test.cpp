@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/records/tests/records_test_heaps.h"
+
 #include <cstring>
 #include <map>
 #include <string>
@@ -47,13 +49,7 @@ class NamedTexts : public TextBankRegistry {
 
 class UnlockNoticesTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static std::vector<uint8_t> memory(4u << 20);
-    static const uint32_t sizes[] = {1024, 1024, 1024, kHeapSizeListEnd};
-    uintptr_t start = reinterpret_cast<uintptr_t>(memory.data());
-    HeapRegion regions[] = {{start, start + memory.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 8);
-  }
+  static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
     SetThreadHeap(0);
     CreatePlayerRecordStore();
