@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/engine_heap.h"
+#include "engine/foundation/heap_new.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
-#include "engine/thread_heap.h"
 
 uint8_t* gModeTable = nullptr;
 
@@ -19,18 +19,11 @@ using records_data::kModeCount;
 constexpr size_t kWordFields[] = {0, 4, 8, 12, 36, 40, 48, 52, 56, 60, 64};
 
 // Loads allocate on heap 1 and restore the caller's heap selection.
-class LoadHeapScope {
- public:
-  LoadHeapScope() : saved_(GetThreadHeap()) { SetThreadHeap(1); }
-  ~LoadHeapScope() { SetThreadHeap(saved_); }
-
- private:
-  uint32_t saved_;
-};
+constexpr uint32_t kLoadHeap = 1;
 
 bool EnsureTable() {
   if (!gModeTable) {
-    LoadHeapScope heap;
+    ThreadHeapScope heap(kLoadHeap);
     CreateModeTable();
   }
   return gModeTable != nullptr;

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/heap_object.h"
+#include "engine/records/keyed_record_root.h"
+#include "engine/records/slot_record_holder.h"
+#include "engine/tests/test_heaps.h"
+
+namespace {
+
+// Heap 0 small enough to fill; the last heap takes the rest of the arena.
+class RecordBootSingletons : public ::testing::Test {
+ protected:
+  RecordBootSingletons() : heaps_(1 << 20, 1, 64) {}
+  ~RecordBootSingletons() override {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+  }
+
+  // Takes every free byte of heap 0 so the next allocation there fails.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+
+ private:
+  engine_test::ArenaHeaps heaps_;
+  std::vector<void*> held_;
+};
+
+}  // namespace
+
+TEST_F(RecordBootSingletons, KeyedRecordRootFreesItsRecords) {
+  CreateKeyedRecordRoot();
+  ASSERT_NE(gKeyedRecordRoot, nullptr);
+  EXPECT_EQ(gKeyedRecordRoot->records, nullptr);
+  gKeyedRecordRoot->records = static_cast<uint8_t*>(AllocHeapBlock(64, kAllocArray));
+  DestroyKeyedRecordRootSingleton();
+  EXPECT_EQ(gKeyedRecordRoot, nullptr);
+  DestroyKeyedRecordRootSingleton();
+}
+
+TEST_F(RecordBootSingletons, SlotRecordHolderFreesWhatItHolds) {
+  CreateSlotRecordHolder();
+  ASSERT_NE(gSlotRecordHolder, nullptr);
+  for (uint8_t* r : gSlotRecordHolder->records) EXPECT_EQ(r, nullptr);
+  gSlotRecordHolder->records[0] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocArray));
+  gSlotRecordHolder->records[29] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocArray));
+  DestroySlotRecordHolderSingleton();
+  EXPECT_EQ(gSlotRecordHolder, nullptr);
+  DestroySlotRecordHolderSingleton();
+}
+
+TEST_F(RecordBootSingletons, FailedAllocationLeavesNull) {
+  Exhaust();
+  CreateKeyedRecordRoot();
+  EXPECT_EQ(gKeyedRecordRoot, nullptr);
+  CreateSlotRecordHolder();
+  EXPECT_EQ(gSlotRecordHolder, nullptr);
+  DestroyKeyedRecordRootSingleton();
+  DestroySlotRecordHolderSingleton();
+}
