@@ -17,3 +17,5 @@ void DestroyMotionDataTableSingleton() {
   DeleteHeapObject(gMotionDataTable, 1);
   gMotionDataTable = nullptr;
 }
+
+void InitMotionResources() {}

@@ -22,3 +22,6 @@ MotionDataTable* ConstructMotionDataTable(void* memory);
 void CreateMotionDataTable();
 // Shutdown step: delete through the deleting destructor, clear.
 void DestroyMotionDataTableSingleton();
+
+// The motion side's render-thread start step; no resources yet.
+void InitMotionResources();

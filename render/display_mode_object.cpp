@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/engine_heap.h"
+#include "engine/heap_object.h"
 
 DisplayModeObject* DisplayModeObjectPointer = nullptr;
 
@@ -10,6 +10,11 @@ DisplayModeObject* ConstructDisplayModeObject(void* memory) {
   auto* object = new (memory) DisplayModeObject{};
   DisplayModeObjectPointer = object;
   return object;
+}
+
+void CreateDisplayModeObject() {
+  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
+  DisplayModeObjectPointer = memory != nullptr ? ConstructDisplayModeObject(memory) : nullptr;
 }
 
 void DestroyDisplayModeObject(DisplayModeObject* object) { object->~DisplayModeObject(); }

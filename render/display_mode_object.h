@@ -13,6 +13,8 @@ extern DisplayModeObject* DisplayModeObjectPointer;
 
 // Constructs the object in `memory` (words cleared) and stores its pointer.
 DisplayModeObject* ConstructDisplayModeObject(void* memory);
+// Boot step: allocate and construct (the pointer stays null on failure).
+void CreateDisplayModeObject();
 // Releases what the object holds; the caller frees it and clears the pointer.
 void DestroyDisplayModeObject(DisplayModeObject* object);
 // The shutdown step: destroy, free, clear the pointer (null pointer: only clears).

@@ -52,3 +52,7 @@ void CloseTextWorkerSingleton() {
   }
   gTextWorker = nullptr;
 }
+
+void TextDebugDrawRoutine() {}
+
+void InitTextResources() {}

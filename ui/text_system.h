@@ -38,3 +38,9 @@ void DestroyTextSystemSingleton();
 void CloseTextWorker(TextWorker* worker);
 // Shutdown step: close, free, clear (null pointer: only clears).
 void CloseTextWorkerSingleton();
+
+// The text layer's debug drawing, handed to the engine by the video boot;
+// draws nothing while the text layer has no debug output.
+void TextDebugDrawRoutine();
+// The text layer's render-thread start step; no resources yet.
+void InitTextResources();

@@ -113,6 +113,8 @@ TEST_F(RenderBootSingletons, CreatorsLeaveNullWithoutHeapRoom) {
   EXPECT_EQ(gMainView, nullptr);
   CreateDrawService();
   EXPECT_EQ(gDrawService, nullptr);
+  CreateDisplayModeObject();
+  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
   DestroyMainViewSingleton();
   DestroyDrawServiceSingleton();
   DestroyMaterialSetSingleton();

@@ -1,0 +1,3 @@
+#include "match/effect_data_loader.h"
+
+void InitEffectDataResources() {}

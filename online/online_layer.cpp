@@ -1,0 +1,18 @@
+#include "online/online_layer.h"
+
+#include "engine/heap_object.h"
+
+OnlineLayer* gOnlineLayer = nullptr;
+
+void OnlineLayerCreate() { gOnlineLayer = NewHeapObject<OnlineLayer>(OnlineLayer{0}); }
+
+void OnlineLayerDestroy(uint32_t flags) {
+  DeleteHeapObject(gOnlineLayer, flags);
+  gOnlineLayer = nullptr;
+}
+
+void OnlineLayerUpdate(OnlineLayer* layer) {
+  if (layer == nullptr) return;
+  // Without the online services there is nothing to wait for: the layer
+  // stays idle.
+}

@@ -1,0 +1,20 @@
+// The game's online front-end layer: created at boot, updated each frame
+// while it exists, destroyed at the end of the title.
+#pragma once
+
+#include <cstdint>
+
+struct OnlineLayer {
+  uint32_t stateWord;  // 0 while the layer is idle
+};
+
+// Null while absent.
+extern OnlineLayer* gOnlineLayer;
+
+// Creates the layer on the current heap and stores it (null when the
+// allocation fails). No result.
+void OnlineLayerCreate();
+// Destroys the layer and clears the pointer; bit 0 of flags frees its block.
+void OnlineLayerDestroy(uint32_t flags);
+// The layer's per-frame update; a null layer is ignored.
+void OnlineLayerUpdate(OnlineLayer* layer);

@@ -1,0 +1,5 @@
+#include "render/render_start_steps.h"
+
+void InitEffectMaterials() {}
+
+void InitPassResources() {}

@@ -1,0 +1,8 @@
+// The render thread's start steps of the effect materials and of the render
+// passes (run once on the render thread before its first frame).
+#pragma once
+
+// No material resources yet.
+void InitEffectMaterials();
+// No pass resources yet.
+void InitPassResources();

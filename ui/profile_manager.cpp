@@ -1,0 +1,15 @@
+#include "ui/profile_manager.h"
+
+#include "engine/heap_object.h"
+
+ProfileManager* gProfileManager = nullptr;
+
+void CreateProfileManager(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  if (gProfileManager != nullptr) return;
+  gProfileManager = NewHeapObject<ProfileManager>(ProfileManager{{a, b, c, d}, nullptr});
+}
+
+void DestroyProfileManager() {
+  DeleteHeapObject(gProfileManager, 1);
+  gProfileManager = nullptr;
+}

@@ -1,0 +1,24 @@
+// The record host: made by the video boot on a heap of its own.
+#pragma once
+
+#include <cstdint>
+
+class RecordHost {
+ public:
+  explicit RecordHost(uint32_t heapIndex);
+  virtual ~RecordHost();
+  RecordHost(const RecordHost&) = delete;
+  RecordHost& operator=(const RecordHost&) = delete;
+
+  uint32_t heapIndex;  // the heap it lives on
+};
+
+// Null while absent.
+extern RecordHost* gRecordHost;
+
+// When the record host does not exist, allocates it on the given heap,
+// constructs it and stores it (null when the allocation fails); the caller's
+// heap index is restored.
+void CreateRecordHost(uint32_t heapIndex);
+// Deletes the record host and clears the pointer.
+void DestroyRecordHost();

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/dispatcher.h"
+#include "engine/heap_object.h"
+#include "engine/tests/test_heaps.h"
+#include "ui/device_service.h"
+#include "ui/empty_boot_object.h"
+#include "ui/entry_table_host.h"
+#include "ui/flow_words.h"
+#include "ui/layout_params.h"
+#include "ui/locked_task_host.h"
+#include "ui/notification_service.h"
+#include "ui/profile_manager.h"
+#include "ui/record_host.h"
+#include "ui/registry_object_table.h"
+#include "ui/resource_phase_host.h"
+#include "ui/service_phase_handler.h"
+#include "ui/service_scratch.h"
+#include "ui/system_phase_handler.h"
+#include "ui/system_service_hub.h"
+#include "ui/system_service_run_object.h"
+#include "ui/system_task_manager.h"
+#include "ui/text_system.h"
+#include "ui/vibration_module.h"
+
+namespace {
+
+// Heap 0 is small enough to fill; the dispatcher lives on the last heap so
+// that filling heap 0 leaves it working.
+class UiBootSingletons : public ::testing::Test {
+ protected:
+  UiBootSingletons() : heaps_(4 << 20, 1, 64) {
+    SetThreadHeap(1);
+    CreateEventDispatcher(kPhaseListCapacity);
+    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                             kSerialListCapacity);
+    SetThreadHeap(0);
+  }
+  ~UiBootSingletons() override {
+    Refill();
+    DestroyEventDispatcher();
+  }
+
+  // Takes every free byte of heap 0 so the next allocation there fails.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+  void Refill() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  engine_test::ArenaHeaps heaps_;
+  std::vector<void*> held_;
+};
+
+struct Creator {
+  const char* name;
+  void (*create)();
+  void (*destroy)();
+  void* (*pointer)();
+  bool handler;  // deleted by the dispatcher's teardown
+};
+
+template <typename T>
+void* Ptr(T* p) {
+  return static_cast<void*>(p);
+}
+
+const Creator kCreators[] = {
+    {"system phase handler", &CreateSystemPhaseHandler, &DestroySystemPhaseHandlerSingleton,
+     [] { return Ptr(gSystemPhaseHandler); }, true},
+    {"entry table host", &CreateEntryTableHost, &DestroyEntryTableHostSingleton, [] { return Ptr(gEntryTableHost); },
+     false},
+    {"device service", &CreateDeviceService, &DestroyDeviceServiceSingleton, [] { return Ptr(gDeviceService); }, true},
+    {"registry object table", &CreateRegistryObjectTable, &DestroyRegistryObjectTableSingleton,
+     [] { return Ptr(gRegistryObjectTable); }, false},
+    {"locked task host", &CreateLockedTaskHost, &DestroyLockedTaskHostSingleton, [] { return Ptr(gLockedTaskHost); },
+     true},
+    {"layout params", &CreateLayoutParams, &DestroyLayoutParamsSingleton, [] { return Ptr(gLayoutParams); }, false},
+    {"profile manager", [] { CreateProfileManager(0, 12, 5, 3); }, &DestroyProfileManager,
+     [] { return Ptr(gProfileManager); }, false},
+    {"empty boot object", &CreateEmptyBootObject, &DestroyEmptyBootObjectSingleton,
+     [] { return Ptr(gEmptyBootObject); }, false},
+    {"service scratch", &CreateServiceScratch, &DestroyServiceScratchSingleton, [] { return Ptr(gServiceScratch); },
+     false},
+    {"system service hub", &CreateSystemServiceHub, &DestroySystemServiceHubSingleton,
+     [] { return Ptr(gSystemServiceHub); }, true},
+    {"system task manager", &CreateSystemTaskManager, &DestroySystemTaskManager,
+     [] { return Ptr(gSystemTaskManager); }, false},
+    {"notification service", &CreateNotificationService, &DestroyNotificationServiceSingleton,
+     [] { return Ptr(gNotificationService); }, true},
+    {"resource phase host", &CreateResourcePhaseHost, &DestroyResourcePhaseHostSingleton,
+     [] { return Ptr(gResourcePhaseHost); }, true},
+    {"service phase handler", &CreateServicePhaseHandler, &DestroyServicePhaseHandlerSingleton,
+     [] { return Ptr(gServicePhaseHandler); }, true},
+    {"text system", &CreateTextSystem, &DestroyTextSystemSingleton, [] { return Ptr(gTextSystem); }, false},
+    {"record host", [] { CreateRecordHost(0); }, &DestroyRecordHost, [] { return Ptr(gRecordHost); }, false},
+    {"vibration module", &CreateVibrationModule,
+     [] {
+       if (VibrationModulePointer != nullptr) DeleteFramePhaseHandler(VibrationModulePointer, 1);
+     },
+     [] { return Ptr(VibrationModulePointer); }, true},
+};
+
+}  // namespace
+
+TEST_F(UiBootSingletons, CreateSetsAndDestroyClears) {
+  for (const Creator& c : kCreators) {
+    SCOPED_TRACE(c.name);
+    c.create();
+    EXPECT_NE(c.pointer(), nullptr);
+    c.destroy();
+    EXPECT_EQ(c.pointer(), nullptr);
+    c.destroy();  // a null pointer only stays null
+    EXPECT_EQ(c.pointer(), nullptr);
+  }
+}
+
+TEST_F(UiBootSingletons, FailedAllocationLeavesNull) {
+  Exhaust();
+  for (const Creator& c : kCreators) {
+    SCOPED_TRACE(c.name);
+    c.create();
+    EXPECT_EQ(c.pointer(), nullptr);
+    c.destroy();
+  }
+  CreateFlowWordA();
+  EXPECT_EQ(gFlowWordA, nullptr);
+}
+
+// The services' shutdown deletes every registered handler before the
+// subsystems' shutdown runs: their pointers must be null by then, so the
+// later steps do not touch freed objects.
+TEST_F(UiBootSingletons, DispatcherTeardownClearsHandlerPointers) {
+  for (const Creator& c : kCreators) c.create();
+  SetThreadHeap(1);
+  DestroyEventDispatcher();
+  SetThreadHeap(0);
+  for (const Creator& c : kCreators) {
+    SCOPED_TRACE(c.name);
+    if (c.handler) {
+      EXPECT_EQ(c.pointer(), nullptr);
+    }
+    c.destroy();
+    EXPECT_EQ(c.pointer(), nullptr);
+  }
+}
+
+TEST_F(UiBootSingletons, ObjectsStartCleared) {
+  CreateFlowWordA();
+  CreateFlowWordB();
+  ASSERT_NE(gFlowWordA, nullptr);
+  ASSERT_NE(gFlowWordB, nullptr);
+  EXPECT_EQ(gFlowWordA->word, 0u);
+  EXPECT_EQ(gFlowWordB->word, 0u);
+  HeapFree(gFlowWordA, kAllocObject);
+  HeapFree(gFlowWordB, kAllocObject);
+  gFlowWordA = gFlowWordB = nullptr;
+
+  CreateServiceScratch();
+  ASSERT_NE(gServiceScratch, nullptr);
+  for (uint32_t w : gServiceScratch->words) EXPECT_EQ(w, 0u);
+  DestroyServiceScratchSingleton();
+
+  CreateTextSystem();
+  ASSERT_NE(gTextSystem, nullptr);
+  ASSERT_NE(gTextSystem->cache, nullptr);
+  ASSERT_NE(gTextSystem->glyphs, nullptr);
+  EXPECT_EQ(gTextSystem->cache->heapIndex, 0u);
+  EXPECT_EQ(gTextSystem->cache->capacity, 40u);
+  EXPECT_EQ(gTextSystem->glyphs->capacity, 128u);
+  DestroyTextSystemSingleton();
+
+  CreateDeviceService();
+  ASSERT_NE(gDeviceService, nullptr);
+  for (DeviceServicePart* part : gDeviceService->parts) EXPECT_NE(part, nullptr);
+  DestroyDeviceServiceSingleton();
+
+  CreateNotificationService();
+  ASSERT_NE(gNotificationService, nullptr);
+  EXPECT_NE(gNotificationService->listener, nullptr);
+  EXPECT_EQ(GetWord28(gNotificationService), 0u);
+  EXPECT_EQ(GetWord28(nullptr), 0u);
+  DestroyNotificationServiceSingleton();
+}
+
+TEST_F(UiBootSingletons, RegistryObjectTableTakesTheSizesOnlyWhenItExists) {
+  uint32_t sizes[6] = {1, 2, 3, 4, 5, 6};
+  ClearSixWords(sizes);
+  for (uint32_t w : sizes) EXPECT_EQ(w, 0u);
+  const uint32_t boot[6] = {64, 16, 512, 1024, 4096, 8192};
+  SetRegistryObjectTableSizes(boot);  // no table: nothing happens
+  CreateRegistryObjectTable();
+  ASSERT_NE(gRegistryObjectTable, nullptr);
+  SetRegistryObjectTableSizes(boot);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->sizes[i], boot[i]);
+  DestroyRegistryObjectTableSingleton();
+}
+
+TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
+  CreateProfileManager(0, 12, 5, 3);
+  ProfileManager* first = gProfileManager;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->settings[1], 12u);
+  CreateProfileManager(1, 1, 1, 1);
+  EXPECT_EQ(gProfileManager, first);
+  DestroyProfileManager();
+
+  SetThreadHeap(0);
+  CreateRecordHost(1);
+  ASSERT_NE(gRecordHost, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(gRecordHost), 1u);
+  EXPECT_EQ(GetThreadHeap(), 0u);  // the caller's heap comes back
+  RecordHost* host = gRecordHost;
+  CreateRecordHost(0);
+  EXPECT_EQ(gRecordHost, host);
+  DestroyRecordHost();
+  EXPECT_EQ(gRecordHost, nullptr);
+}
+
+TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
+  SetControllerWordA(0, 1);  // no module: ignored
+  CreateVibrationModule();
+  ASSERT_NE(VibrationModulePointer, nullptr);
+  for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 1);
+  SetControllerWordA(8, 1);
+  for (uint32_t w : VibrationModulePointer->controllerWordA) EXPECT_EQ(w, 1u);
+}
+
+TEST_F(UiBootSingletons, TextWorkerAndRunObjectTeardown) {
+  void* memory = AllocHeapBlock(sizeof(TextWorker), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  gTextWorker = new (memory) TextWorker{};
+  CloseTextWorkerSingleton();
+  EXPECT_EQ(gTextWorker, nullptr);
+  CloseTextWorkerSingleton();
+
+  gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
+  ASSERT_NE(gSystemServiceRunObject, nullptr);
+  DestroySystemServiceRunObjectSingleton();
+  EXPECT_EQ(gSystemServiceRunObject, nullptr);
+}
