@@ -2,6 +2,7 @@
 
 #include "engine/records/tests/records_test_heaps.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -104,6 +105,75 @@ TEST(RecordLayouts, IdRecordFieldsAreBigEndianAtTheirOffsets) {
   EXPECT_EQ(r.bytes[28], 0x12);
   EXPECT_EQ(r.bytes[29], 0x34);
   EXPECT_EQ(r.S8(IdRecordLayout::kSmallValue), -1);
+}
+
+// Every named field of an id record at its offset, in the console's byte
+// order: the golden image is written out byte by byte, independently of the
+// accessors.
+TEST(RecordLayouts, IdRecordGoldenImage) {
+  IdRecord r;
+  for (size_t k = 0; k < IdRecordLayout::kStatCount; ++k) r.SetU8(IdRecordLayout::kStats + k, uint8_t(10 + k));
+  r.SetU8(IdRecordLayout::kEighthValue, 17);
+  r.SetU8(IdRecordLayout::kOwnSlotValue, 21);
+  r.SetS16(IdRecordLayout::kScaledValue, 0x0180);
+  r.SetS16(IdRecordLayout::kWord28, -3);
+  r.CopyIn(IdRecordLayout::kName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Ann"), 3));
+  r.SetU8(IdRecordLayout::kFieldByte97, 5);
+  r.SetU8(IdRecordLayout::kFieldByte291, 6);
+  r.CopyIn(IdRecordLayout::kSecondText, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Bo"), 2));
+  r.SetS8(IdRecordLayout::kSmallValue, -1);
+  r.SetU8(IdRecordLayout::kState, 1);
+  r.SetS16(IdRecordLayout::kGroup, 0x0203);
+  r.SetU8(IdRecordLayout::kAlternateId, 120);
+  r.SetU8(IdRecordLayout::kKind, 1);
+  r.SetU8(IdRecordLayout::kFlagB, 2);
+  r.SetU8(IdRecordLayout::kPackByte, 3);
+  r.SetU8(IdRecordLayout::kFlagC, 4);
+
+  std::array<uint8_t, IdRecordLayout::kSize> golden{};
+  for (size_t k = 0; k < 7; ++k) golden[k] = uint8_t(10 + k);
+  golden[7] = 17;
+  golden[21] = 21;
+  golden[24] = 0x01;
+  golden[25] = 0x80;
+  golden[28] = 0xFF;
+  golden[29] = 0xFD;
+  golden[30] = 'A';
+  golden[31] = 'n';
+  golden[32] = 'n';
+  golden[97] = 5;
+  golden[291] = 6;
+  golden[292] = 'B';
+  golden[293] = 'o';
+  golden[389] = 0;  // reserved, always zero
+  golden[390] = 0xFF;
+  golden[392] = 1;
+  golden[400] = 0x02;
+  golden[401] = 0x03;
+  golden[412] = 120;
+  golden[413] = 1;
+  golden[414] = 2;
+  golden[415] = 3;
+  golden[416] = 4;
+  EXPECT_EQ(r.bytes, golden);
+}
+
+// The record statics block: the unlock flags, settings and compact forms at
+// their offsets, as saved with the player records.
+TEST(RecordLayouts, RecordStaticsOffsets) {
+  static_assert(RecordStaticsLayout::kSize == 7540);
+  static_assert(RecordStaticsLayout::kChangedWord == 4);
+  static_assert(RecordStaticsLayout::kIdFlags == 8);
+  static_assert(RecordStaticsLayout::kItemFlags == 96);
+  static_assert(RecordStaticsLayout::kTableAFlags == 2096);
+  static_assert(RecordStaticsLayout::kDefaultSettings == 2296);
+  static_assert(RecordStaticsLayout::kSetupText == 2372);
+  static_assert(RecordStaticsLayout::kCompactSettings == 2394);
+  static_assert(RecordStaticsLayout::kCompactDefaults == 3339);
+  RecordStatics statics;
+  statics.SetU32(RecordStaticsLayout::kChangedWord, 1);
+  EXPECT_EQ(statics.bytes[4], 0);
+  EXPECT_EQ(statics.bytes[7], 1);
 }
 
 TEST(RecordLayouts, ResetPlayerRecordGoldenSlotEntries) {
