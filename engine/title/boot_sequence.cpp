@@ -10,11 +10,13 @@
 #include "engine/effects/file_layer_effect_source.h"
 #include "engine/effects/renderer_effect_port.h"
 #include "engine/files/resource_package.h"
+#include "engine/engine_clock.h"
 #include "engine/engine_heap.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/package_text_banks.h"
 #include "engine/foundation/resource_table_holder.h"
 #include "engine/foundation/table_a.h"
+#include "engine/heap_indices.h"
 #include "engine/heap_object.h"
 #include "engine/job_worker.h"
 #include "engine/log.h"
@@ -29,7 +31,44 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/render_side.h"
 #include "engine/title/thread_params.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/keyed_record_root.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/slot_record_holder.h"
+#include "match/actor_system.h"
+#include "match/flow_statics.h"
+#include "match/game_state_object.h"
+#include "match/match_statics.h"
+#include "match/motion_data_table.h"
+#include "match/stage_task_root.h"
+#include "online/online_layer.h"
+#include "render/draw_service.h"
+#include "render/material_set.h"
+#include "render/display_mode_object.h"
+#include "render/main_view.h"
+#include "render/render_pools.h"
+#include "ui/device_service.h"
+#include "ui/empty_boot_object.h"
+#include "ui/entry_table_host.h"
+#include "ui/flow_words.h"
+#include "ui/layout_params.h"
+#include "ui/locked_task_host.h"
+#include "ui/notification_service.h"
+#include "ui/profile_manager.h"
+#include "ui/record_host.h"
+#include "ui/registry_item.h"
+#include "ui/registry_object_table.h"
+#include "ui/resource_phase_host.h"
+#include "ui/service_phase_handler.h"
+#include "ui/service_scratch.h"
+#include "ui/system_phase_handler.h"
+#include "ui/system_service_hub.h"
+#include "ui/system_service_run_object.h"
+#include "ui/system_task_manager.h"
 #include "ui/system_services.h"
+#include "ui/text_system.h"
+#include "ui/vibration_module.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
@@ -39,6 +78,12 @@ namespace {
 constexpr uint32_t kFileRequestBufferBytes = 0x2C000;
 constexpr uint32_t kAsyncJobConfiguration = 100;
 constexpr uint32_t kWorkerCount = 2;
+constexpr uint32_t kRenderPoolACapacity = 1400;
+constexpr uint32_t kRenderPoolBCapacity = 60;
+constexpr uint32_t kRenderPoolCCapacity = 60;
+constexpr uint32_t kMainViewMode = 2;
+constexpr uint32_t kRegistryObjectTableSizes[6] = {64, 16, 512, 1024, 4096, 8192};
+constexpr uint32_t kProfileManagerArgs[4] = {0, 12, 5, 3};
 
 class ScopedHeap {
  public:
@@ -83,6 +128,34 @@ void RemoveEffectPorts() {
   gEffectRenderPort = nullptr;
   DeleteHeapObject(gEffectFileSource, 1);
   gEffectFileSource = nullptr;
+}
+
+// The match set-up and the holder of the actor record table, made with the
+// subsystems and freed after them.
+void CreateMatchRecords() {
+  gMatchSetup = NewHeapObject<MatchSetup>();
+  if (gMatchSetup != nullptr) ConstructMatchSetup(gMatchSetup);
+  if (auto* holder = static_cast<uint8_t**>(AllocHeapBlock(sizeof(uint8_t*), kAllocObject))) {
+    CreateEntryTable(holder);
+    gActorRecordTableHolder = holder;
+  } else {
+    gActorRecordTableHolder = nullptr;
+  }
+}
+
+void DestroyMatchRecords() {
+  if (MatchSetup* setup = gMatchSetup) {
+    DestroyMatchSetup(setup);
+    DeleteHeapObject(setup, 1);
+  }
+  gMatchSetup = nullptr;
+  if (uint8_t** holder = gActorRecordTableHolder) {
+    FreeAndClearPointer(holder);
+    HeapFree(holder, kAllocObject);
+  }
+  gActorRecordTableHolder = nullptr;
+  // The player-record store the subsystems' boot made.
+  DestroyPlayerRecordStore();
 }
 
 }  // namespace
@@ -151,6 +224,10 @@ uint32_t BootServices() {
   }
   BuildSineTable();
   InitFontRegistry();
+  CreateVibrationModule();
+  for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
+  CreateDisplayModeObject();
+  ResetMatchStatics();
 
   uint32_t table[9] = {};
   uint32_t count = 0;
@@ -166,27 +243,76 @@ uint32_t BootServices() {
 }
 
 uint32_t BootVideo() {
+  SetDebugHook(&TextDebugDrawRoutine);
   XVIDEO_MODE mode;
   XGetVideoMode(&mode);
   const DisplayParams params = BuildDisplayParams(mode);
   SetDisplayParams(params.words);
-  return BootRenderSide(GetCurrentThreadId());
+  CreateTextSystem();
+  CreateRenderPoolA(kRenderPoolACapacity);
+  CreateRenderPoolB(kRenderPoolBCapacity);
+  CreateRenderPoolC(kRenderPoolCCapacity);
+  if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
+  CreateMainView(kMainViewMode);
+  {
+    ScopedHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
+    CreateRecordHost(static_cast<uint32_t>(HeapIndex5()));
+  }
+  return 1;
 }
 
 void BootSubsystems() {
   ScopedHeap heap0(0);
+  // The front end's registry item type, before anything makes an item.
+  InstallRegistryItem();
   CreateTableA();
   CreateEntryCache16();
+  CreateSystemPhaseHandler();
+  CreateEntryTableHost();
+  CreateDrawService();
+  CreateActorSystem();
+  CreateStageTaskRoot();
+  CreateDeviceService();
+  CreateMotionDataTable();
+  ResetFlowStatics();
+  GameModeWord = 1;
+  CreateFlowWordA();
+  CreateFlowWordB();
   ResetGameState(0);
   InitGameDefaults();
   CreateEffectSlotManager();
   CreateListenerLists();
   InstallEffectPorts();
+  uint32_t registrySizes[6];
+  ClearSixWords(registrySizes);
+  for (uint32_t i = 0; i < 6; ++i) registrySizes[i] = kRegistryObjectTableSizes[i];
+  CreateRegistryObjectTable();
+  SetRegistryObjectTableSizes(registrySizes);
+  CreateLockedTaskHost();
+  CreateLayoutParams();
   CreateTextTable();
   AttachTextBanks();
+  CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
+                       kProfileManagerArgs[3]);
+  OnlineLayerCreate();
   CreateBootStorageManager();
-  NewHeapObject<SystemServiceHub>();
+  CreateEmptyBootObject();
+  CreateServiceScratch();
+  {
+    ScopedHeap recordHeap(0);
+    CreateKeyedRecordRoot();
+  }
+  CreateSystemServiceHub();
+  CreateSystemTaskManager();
+  CreateNotificationService();
   gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
+  {
+    ScopedHeap phaseHeap(0);
+    CreateResourcePhaseHost();
+    CreateServicePhaseHandler();
+  }
+  CreateSlotRecordHolder();
+  CreateMatchRecords();
 }
 
 uint32_t BootSequence() {
@@ -198,6 +324,7 @@ uint32_t BootSequence() {
 }
 
 void ShutdownServices() {
+  DestroyDisplayModeObjectSingleton();
   // The effect sets' handlers are members of the sets: the sets must go
   // before the dispatcher deletes the handlers it still holds.
   ReleaseAllEffectSlotsIfAny();
@@ -216,22 +343,55 @@ void ShutdownServices() {
   RandomShutdown();
 }
 
-void ShutdownVideo() { ShutdownRenderSide(); }
+void ShutdownVideo() {
+  DestroyMainViewSingleton();
+  DestroyTextSystemSingleton();
+  ShutdownRenderSide();
+  // The pools (B, A, C) go after the renderer, whose render targets are items
+  // of pool A; freeing them first would leave those items behind.
+  DestroyRenderPoolBSingleton();
+  DestroyRenderPoolASingleton();
+  DestroyRenderPoolCSingleton();
+  CloseTextWorkerSingleton();
+}
 
 void ShutdownSubsystems() {
+  DestroySlotRecordHolderSingleton();
+  DestroyResourcePhaseHostSingleton();
   DestroyTableA();
   DestroyEntryCache16Singleton();
   if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
   gSystemNotificationPump = nullptr;
+  DestroyEmptyBootObjectSingleton();
   DestroyTextTable();
   DetachTextBanks();
+  DestroyLayoutParamsSingleton();
+  DestroyLockedTaskHostSingleton();
+  DestroyRegistryObjectTableSingleton();
+  DestroyMaterialSetSingleton();
   ReleaseAllEffectSlotsIfAny();
   DestroyBootEffectObjects();
   DestroyListenerLists();
   RemoveEffectPorts();
-  if (gSystemServiceHub != nullptr) DeleteFrameHandler(gSystemServiceHub, 1);
-  gSystemServiceHub = nullptr;
+  DestroyMotionDataTableSingleton();
+  DestroyDeviceServiceSingleton();
+  DestroyStageTaskRootSingleton();
+  DestroyActorSystemSingleton();
+  ReleaseDrawBuffers();
+  DestroyDrawServiceSingleton();
+  DestroyEntryTableHostSingleton();
+  DestroyRecordHost();
+  DestroyGameStateObjectSingleton();
+  DestroySystemServiceRunObjectSingleton();
+  DestroyServiceScratchSingleton();
+  DestroyKeyedRecordRootSingleton();
+  DestroySystemServiceHubSingleton();
+  DestroySystemTaskManager();
+  DestroyNotificationServiceSingleton();
   DestroyBootStorageManager();
+  OnlineLayerDestroy(1);
+  DestroyProfileManager();
+  DestroyMatchRecords();
 }
 
 void ShutdownSequence() {

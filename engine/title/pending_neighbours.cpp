@@ -8,11 +8,17 @@
 #include "engine/heap_object.h"
 #include "engine/indexed_registry.h"
 #include "engine/log.h"
+#include "engine/records/player_record_store.h"
+#include "engine/slots/record_store_init.h"
 #include "engine/thread_heap.h"
 #include "engine/title/title_data.h"
+#include "match/actor_system.h"
+#include "online/online_layer.h"
+#include "ui/notification_service.h"
+#include "ui/profile_manager.h"
+#include "ui/system_services.h"
 
 namespace {
-uint32_t gRecordStoreStatics[4] = {};
 std::atomic<uint32_t> gIndexReady{0};
 }  // namespace
 
@@ -53,6 +59,10 @@ void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t 
 }
 
 void ResetGameState(uint32_t) {
+  // The player-record store, made once and set to its start values; the
+  // shutdown frees it after the match records.
+  CreatePlayerRecordStore();
+  RunRecordStoreInitialisers();
   *GetGameStatics() = GameStatics{};
   if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
 }
@@ -79,13 +89,20 @@ void SetUpSystemFiles() {
 uint32_t DirectoryIndexReady() { return gIndexReady.load(std::memory_order_acquire); }
 void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release); }
 
-uint32_t* GetRecordStoreStatics() { return gRecordStoreStatics; }
-
 void OnlineStatePump() {}
-void ProfileAndOnlineFrameSteps() {}
+void ProfileAndOnlineFrameSteps() {
+  // The profile manager's frame step goes to its handler object, which it
+  // does not have yet.
+  if (OnlineLayer* layer = gOnlineLayer) OnlineLayerUpdate(layer);
+}
 void OnlineFrontEndFrame() {}
-uint32_t PollOnlineLayerIdle() { return 0; }  // no layer
-uint32_t OnlineLayerPresent() { return 0; }
+uint32_t PollOnlineLayerIdle() {
+  OnlineLayer* layer = gOnlineLayer;
+  if (layer == nullptr) return 0;
+  OnlineLayerUpdate(layer);
+  return layer->stateWord == 0 ? 1 : 0;
+}
+uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
 uint32_t IsOnlineSessionObjectPresent() { return 0; }
 uint32_t OnlineSessionActive() { return 0; }
 uint32_t GetFrontEndStateWordA() { return 0; }
@@ -94,9 +111,21 @@ void CopyOnlineEntryData(uint8_t*) {}
 uint32_t OnlineLeaveCheck() { return 0; }
 uint32_t ForwardFloatToManagerS98(float) { return 0; }
 
-uint32_t SystemServiceAlert() { return 0; }
-uint32_t NotificationServiceWord() { return 0; }
-uint32_t ProfileActiveUser() { return 0; }
+uint32_t SystemServiceAlert() {
+  // The hub has no alert object yet: nothing to report while it exists either.
+  if (gSystemServiceHub == nullptr) return 0;
+  return 0;
+}
+uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }
+uint32_t ProfileActiveUser() {
+  // The active user comes from the manager's handler object, which it does
+  // not have yet: user 0.
+  if (gProfileManager == nullptr || gProfileManager->handler == nullptr) return 0;
+  return 0;
+}
 
 void ReleaseOwnedObject(void** word) { *word = nullptr; }
-void ResetActorSlotsIfReady() {}
+void ResetActorSlotsIfReady() {
+  if (gActorSystem == nullptr || gActorSlotManager == nullptr) return;
+  for (uint32_t& state : gActorSlotManager->slotStates) state = 0;
+}

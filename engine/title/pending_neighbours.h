@@ -1,8 +1,9 @@
 // Operations of subsystems that are not built yet, in the least form the
 // boot, the frame loop and the sequence switching need from them: the
 // sequences of the front end, the match and the system services, the cue
-// service, the online front end, the profile and notification services.
-// Each is replaced by the real one when its subsystem lands.
+// service and the online front end; the online layer, profile, notification
+// and actor queries read the boot-created objects. Each is replaced by the
+// real one when its subsystem lands.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,8 @@ struct RegionFlagSet {
 };
 extern RegionFlagSet* RegionFlagSetPointer;
 void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);
-// Clears the game statics and the game root's last part.
+// Makes the player-record store (kept when it exists) and runs its
+// initialisers, then clears the game statics and the game root's last part.
 void ResetGameState(uint32_t mode);
 
 // Cue service: absent until the match's cue state service exists.
@@ -75,10 +77,7 @@ uint32_t DirectoryIndexReady();
 // The file layer's shutdown takes the index with it.
 void ClearDirectoryIndexReady();
 
-// Record-store statics: word 1 is set by the restart path.
-uint32_t* GetRecordStoreStatics();
-
-// Online front end: no layer, no state object, no session object.
+// Online front end: the layer of the boot; no state object, no session object.
 void OnlineStatePump();
 // The between-frame steps: the profile manager's, the online layer's
 // update and the online services' tick, each when its object exists.
@@ -95,7 +94,7 @@ void CopyOnlineEntryData(uint8_t* destination);
 uint32_t OnlineLeaveCheck();
 uint32_t ForwardFloatToManagerS98(float value);
 
-// System services.
+// System services: 0 without the hub.
 uint32_t SystemServiceAlert();
 // The notification service's word the pump and the relaunch read.
 uint32_t NotificationServiceWord();
@@ -103,5 +102,5 @@ uint32_t NotificationServiceWord();
 uint32_t ProfileActiveUser();
 // The deleting destructor of an object held in a word, then the word cleared.
 void ReleaseOwnedObject(void** word);
-// Resets the actor slots when the actor system exists.
+// Resets the actor slots when the actor system and its slot manager exist.
 void ResetActorSlotsIfReady();

@@ -16,15 +16,14 @@
 #include "render/render_support.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
+#include "render/render_start_steps.h"
 #include "render/resource_loader.h"
+#include "match/effect_data_loader.h"
+#include "match/motion_data_table.h"
+#include "ui/text_system.h"
 
 namespace {
 
-// Capacities of the renderer's handle tables: render items, game effects,
-// graphics resource registry entries.
-constexpr uint32_t kRenderItemCapacity = 1400;
-constexpr uint32_t kEffectHandleCapacity = 60;
-constexpr uint32_t kRegistryHandleCapacity = 60;
 constexpr uint32_t kLoaderCapacity = 256;
 constexpr uint32_t kRenderHeapCategory = 2;
 constexpr uint32_t kCommandBufferCount = 11;
@@ -34,9 +33,6 @@ constexpr uint32_t kRenderHeap = 2;
 ThreadParams gRenderParams{};
 ThreadParams gLoaderParams{};
 ThreadParams gServiceParams{};
-HandleTable* gItemTable = nullptr;
-HandleTable* gEffectTable = nullptr;
-HandleTable* gRegistryTable = nullptr;
 ResourceLoader* gLoader = nullptr;
 bool gStarted = false;
 // Set once the renderer holds its device; the boot loader waits for it.
@@ -50,23 +46,25 @@ ThreadParams WithEntry(uint32_t index, LPTHREAD_START_ROUTINE entry) {
 
 // The render thread's start step: the render-side resources of the
 // subsystems that have them.
-void InitRenderThreadResources() {}
+void InitRenderThreadResources() {
+  InitEffectMaterials();
+  InitPassResources();
+  InitTextResources();
+  InitEffectDataResources();
+  InitMotionResources();
+}
 
 }  // namespace
 
 void SetDisplayParams(const uint32_t words[8]) { ApplyDisplayParameters(words); }
 
 uint32_t BootRenderSide(uint64_t gameThreadId) {
-  gItemTable = NewHeapObject<HandleTable>();
-  gEffectTable = NewHeapObject<HandleTable>();
-  gRegistryTable = NewHeapObject<HandleTable>();
-  if (gItemTable == nullptr || gEffectTable == nullptr || gRegistryTable == nullptr) {
+  // The boot's render pools are the handle tables the renderer works with.
+  if (gRenderItemTable.load() == nullptr || gEffectHandleTable.load() == nullptr ||
+      gRegistryHandleTable.load() == nullptr) {
     EngineLog().error("video boot: no room for the renderer's handle tables");
     return 0;
   }
-  InstallRenderItemTable(gItemTable, 0, kRenderItemCapacity, 0);
-  InstallEffectHandleTable(gEffectTable, 0, kEffectHandleCapacity, 0);
-  InstallRegistryHandleTable(gRegistryTable, 0, kRegistryHandleCapacity, 0);
 
   HeapInfo info{};
   GetHeapInfo(kRenderHeap, &info);
@@ -144,17 +142,6 @@ void StopRenderSide() {
   StopRenderThreads();
 }
 
-namespace {
-
-void FreeHandleTable(HandleTable*& table, void (*remove)(HandleTable*)) {
-  if (table == nullptr) return;
-  remove(table);
-  HeapFree(table, kAllocObject);
-  table = nullptr;
-}
-
-}  // namespace
-
 void ShutdownRenderSide() {
   StopRenderSide();
   if (RenderThread* rt = gRenderThread.load()) DeleteRenderThread(rt, 1);
@@ -164,14 +151,12 @@ void ShutdownRenderSide() {
   gStarted = false;
   // With nothing left that draws, the renderer and the objects around it
   // release their graphics resources through the device; the handle tables
-  // go last because the renderer's render targets are items of them.
+  // (the render pools) go after this, because the renderer's render targets
+  // are items of them.
   DestroyRenderSupportObjects();
   if (Renderer* renderer = gRenderer.load()) {
     if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);
     DeleteRenderer(renderer, 1);
   }
   gDeviceReady.store(false, std::memory_order_release);
-  FreeHandleTable(gEffectTable, &RemoveEffectHandleTable);
-  FreeHandleTable(gItemTable, &RemoveRenderItemTable);
-  FreeHandleTable(gRegistryTable, &RemoveRegistryHandleTable);
 }

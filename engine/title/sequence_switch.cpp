@@ -1,8 +1,10 @@
 #include "engine/title/sequence_switch.h"
 
+#include "engine/blob.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
+#include "engine/records/player_record_store.h"
 #include "engine/thread_heap.h"
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/screen_table_sequence.h"
@@ -29,7 +31,8 @@ void BuildFrontEnd(int32_t a, int32_t b) {
 }
 
 void RestartPath() {
-  GetRecordStoreStatics()[1] = 1;
+  // The statics' second word tells the front end a restart is under way.
+  if (uint8_t* statics = GetRecordStoreStatics()) StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
   CreateRestartSequence();
 }
 

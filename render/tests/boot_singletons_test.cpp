@@ -37,13 +37,13 @@ class RenderBootSingletons : public ::testing::Test {
 struct PoolCase {
   void (*create)(uint32_t);
   void (*destroy)();
-  RenderPool** pointer;
+  std::atomic<HandleTable*>* pointer;
 };
 
 const PoolCase kPools[] = {
-    {&CreateRenderPoolA, &DestroyRenderPoolASingleton, &RenderPoolA},
-    {&CreateRenderPoolB, &DestroyRenderPoolBSingleton, &RenderPoolB},
-    {&CreateRenderPoolC, &DestroyRenderPoolCSingleton, &RenderPoolC},
+    {&CreateRenderPoolA, &DestroyRenderPoolASingleton, &gRenderItemTable},
+    {&CreateRenderPoolB, &DestroyRenderPoolBSingleton, &gRegistryHandleTable},
+    {&CreateRenderPoolC, &DestroyRenderPoolCSingleton, &gEffectHandleTable},
 };
 
 }  // namespace
@@ -51,13 +51,13 @@ const PoolCase kPools[] = {
 TEST_F(RenderBootSingletons, PoolsKeepTheirCapacityAndClearOnDestroy) {
   for (const PoolCase& c : kPools) {
     c.create(60);
-    ASSERT_NE(*c.pointer, nullptr);
-    EXPECT_EQ((*c.pointer)->capacity, 60u);
-    EXPECT_EQ((*c.pointer)->count, 0u);
+    ASSERT_NE(c.pointer->load(), nullptr);
+    EXPECT_EQ(c.pointer->load()->initialCapacity, 60u);
+    EXPECT_EQ(c.pointer->load()->slotCount, 60u);
     c.destroy();
-    EXPECT_EQ(*c.pointer, nullptr);
-    c.destroy();  // a null pointer only stays null
-    EXPECT_EQ(*c.pointer, nullptr);
+    EXPECT_EQ(c.pointer->load(), nullptr);
+    c.destroy();  // nothing installed: nothing to do
+    EXPECT_EQ(c.pointer->load(), nullptr);
   }
 }
 
@@ -65,7 +65,7 @@ TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
   Exhaust();
   for (const PoolCase& c : kPools) {
     c.create(1400);
-    EXPECT_EQ(*c.pointer, nullptr);
+    EXPECT_EQ(c.pointer->load(), nullptr);
     c.destroy();
   }
 }

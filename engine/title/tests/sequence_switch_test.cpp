@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/blob.h"
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
+#include "engine/records/player_record_store.h"
 #include "engine/sequence.h"
 #include "engine/title/game_root_boot.h"
 #include "engine/title/pending_neighbours.h"
@@ -18,6 +20,9 @@ class Placeholder final : public Sequence {
   Placeholder() : Sequence(77) {}
 };
 
+// The record-store statics' second word, which the restart path sets.
+void SetRestartWord(uint32_t value) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, value); }
+
 constexpr ScreenTableEntry kOneEntry[1] = {{nullptr, 0, 0, nullptr}};
 
 class SequenceSwitchTest : public ::testing::Test {
@@ -27,7 +32,8 @@ class SequenceSwitchTest : public ::testing::Test {
     CreateCoreSingletons();
     ASSERT_NE(GameRootPointer, nullptr);
     *GetGameStatics() = GameStatics{};
-    GetRecordStoreStatics()[1] = 0;
+    CreatePlayerRecordStore();
+    SetRestartWord(0);
     previousTable_ = ScreenTable;
     previousLength_ = ScreenTableLength;
     ScreenTable = kOneEntry;
@@ -38,6 +44,7 @@ class SequenceSwitchTest : public ::testing::Test {
     for (Sequence* s : retired_) SequenceDelete(s, 1);
     DestroyEventDispatcher();  // deletes the sequence still current
     DestroyGameRoot();
+    DestroyPlayerRecordStore();
     ScreenTable = previousTable_;
     ScreenTableLength = previousLength_;
     Sequence2Pointer = nullptr;
@@ -100,13 +107,13 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
   using Build = void (*)();
   const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
   for (Build build : builds) {
-    GetRecordStoreStatics()[1] = 0;
+    SetRestartWord(0);
     GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 8);
     build();
     EXPECT_EQ(CurrentSequenceId(), 11);
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
     EXPECT_EQ(Sequence3Value, 6);
-    EXPECT_EQ(GetRecordStoreStatics()[1], 1u);
+    EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
     RetireCurrent();
   }
 }

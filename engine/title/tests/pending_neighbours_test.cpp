@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/heap_object.h"
+#include "engine/title/pending_neighbours.h"
+#include "engine/title/tests/title_test_support.h"
+#include "match/actor_system.h"
+#include "online/online_layer.h"
+#include "ui/notification_service.h"
+
+namespace {
+
+// The shutdown's online drain waits only while a layer exists and is busy.
+TEST(OnlineLayerPoll, IdleOnlyWithAnIdleLayer) {
+  SetUpTitleHeapsOnce();
+  ASSERT_EQ(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 0u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  OnlineLayerCreate();
+  ASSERT_NE(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 1u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 1u);
+  gOnlineLayer->stateWord = 3;
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  ProfileAndOnlineFrameSteps();  // updates the layer; no profile handler yet
+  OnlineLayerDestroy(1);
+  EXPECT_EQ(OnlineLayerPresent(), 0u);
+}
+
+TEST(NotificationServiceWord, FollowsTheService) {
+  FreshDispatcher();
+  EXPECT_EQ(NotificationServiceWord(), 0u);
+  CreateNotificationService();
+  ASSERT_NE(gNotificationService, nullptr);
+  gNotificationService->word28 = 5;
+  EXPECT_EQ(NotificationServiceWord(), 5u);
+  DestroyNotificationServiceSingleton();
+  EXPECT_EQ(NotificationServiceWord(), 0u);
+  DestroyEventDispatcher();
+}
+
+TEST(ActorSlots, ResetOnlyWithTheActorSystem) {
+  SetUpTitleHeapsOnce();
+  ResetActorSlotsIfReady();  // nothing to reset
+  CreateActorSystem();
+  ASSERT_NE(gActorSystem, nullptr);
+  ASSERT_NE(gActorSlotManager, nullptr);
+  for (uint32_t& state : gActorSlotManager->slotStates) state = 7;
+  ResetActorSlotsIfReady();
+  for (uint32_t state : gActorSlotManager->slotStates) EXPECT_EQ(state, 0u);
+  DestroyActorSystemSingleton();
+  EXPECT_EQ(gActorSlotManager, nullptr);
+}
+
+}  // namespace
