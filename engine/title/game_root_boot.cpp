@@ -4,6 +4,7 @@
 #include "engine/heap_object.h"
 #include "engine/records/match_settings.h"
 #include "engine/thread_heap.h"
+#include "online/front_end_state.h"
 #include "ui/root_parts.h"
 
 void CreateCoreSingletons() {
@@ -48,3 +49,6 @@ void InitGameDefaults() {
   statics->SetU8(G::kClosingByte, 1);
   SnapshotGameStatics();
 }
+
+uint32_t ReadFrontEndStateWordA() { return GetFrontEndStateWordA(); }
+void ClearFrontEndStateWordA() { SetFrontEndStateWordA(0); }

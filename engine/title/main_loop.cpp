@@ -27,6 +27,7 @@
 #include "engine/title/title_data.h"
 #include "engine/title/title_main.h"
 #include "engine/dispatcher.h"
+#include "match/cmif_manager.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
@@ -147,7 +148,10 @@ DWORD MainLoop(void* argument) {
     }
   }
 
-  // The CMIF/CMWO manager's thread starts here once the manager exists.
+  auto* cmifManager = NewHeapObject<CmifManagerThread>(GetThreadParams(kCmifManagerParams));
+  if (cmifManager == nullptr || cmifManager->threadHandle == nullptr)
+    EndTitleAtStartup(thread, "CMIF manager thread");
+  ResumeEngineThread(cmifManager);
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
 
@@ -178,6 +182,10 @@ DWORD MainLoop(void* argument) {
       DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
     EngineLog().warn("online layer not idle at shutdown; going on");
   }
+
+  // Its worker is stopped and joined before the object goes.
+  if (CmifManager != nullptr) DeleteCmifManagerThread(CmifManager, 1);
+  CmifManager = nullptr;
 
   DeleteIoServiceThread(ioThread, 1);
 

@@ -4,6 +4,7 @@
 #include "engine/heap_object.h"
 #include "engine/launch_data.h"
 #include "engine/title/pending_neighbours.h"
+#include "online/front_end_state.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"

@@ -105,7 +105,6 @@ uint32_t PollOnlineLayerIdle() {
 uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
 uint32_t IsOnlineSessionObjectPresent() { return 0; }
 uint32_t OnlineSessionActive() { return 0; }
-uint32_t GetFrontEndStateWordA() { return 0; }
 int32_t QueryFrontEndStateEntry() { return -1; }
 void CopyOnlineEntryData(uint8_t*) {}
 uint32_t OnlineLeaveCheck() { return 0; }

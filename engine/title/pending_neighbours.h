@@ -88,7 +88,6 @@ uint32_t PollOnlineLayerIdle();
 uint32_t OnlineLayerPresent();
 uint32_t IsOnlineSessionObjectPresent();
 uint32_t OnlineSessionActive();
-uint32_t GetFrontEndStateWordA();
 int32_t QueryFrontEndStateEntry();
 void CopyOnlineEntryData(uint8_t* destination);
 uint32_t OnlineLeaveCheck();

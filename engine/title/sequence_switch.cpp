@@ -9,6 +9,7 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/title_data.h"
+#include "online/front_end_state.h"
 #include "ui/heap_setup.h"
 #include "ui/root_parts.h"
 

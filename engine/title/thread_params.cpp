@@ -5,14 +5,15 @@
 #include "engine/title/io_service_thread.h"
 #include "engine/title/main_loop.h"
 #include "engine/title/title_data.h"
+#include "match/cmif_manager.h"
 
 namespace {
 
 // Entry functions by role; the roles whose bodies belong to the render side
-// and to the storage and CMIF managers are filled in by their creators.
+// and to the storage manager are filled in by their creators.
 constexpr LPTHREAD_START_ROUTINE kEntries[kThreadParamsCount] = {
     &MainLoop, &IoServiceLoop, nullptr, nullptr, nullptr, nullptr,
-    &JobWorkerLoop, &JobWorkerLoop, &FileServiceLoop, nullptr, nullptr};
+    &JobWorkerLoop, &JobWorkerLoop, &FileServiceLoop, nullptr, &CmifWorkerLoop};
 
 ThreadParams MakeEntry(uint32_t i) {
   const ThreadParamsValues& v = kThreadParamsValues[i];

@@ -72,3 +72,7 @@ inline constexpr float kFrontEndSequenceEValue = 1.0f;
 // Screens of the id-2 sequence on the sample data: the boot screen runs
 // this many frames before the table moves on.
 inline constexpr uint32_t kBootScreenFrames = 120;
+
+// The constant the relaunch hands to the front-buffer copy: 1, the picture
+// copied as it is.
+inline constexpr float kRelaunchFrontBufferConstant = 1.0f;

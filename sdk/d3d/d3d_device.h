@@ -89,6 +89,14 @@ class Device {
   virtual Shader* CreateShader(ShaderStage stage, uint32_t code) = 0;
   virtual void SetVertexShader(Shader* shader) = 0;
   virtual void SetPixelShader(Shader* shader) = 0;
+
+  // Copies the picture on screen into a texture of its size.
+  virtual void CopyFrontBuffer(Texture* destTexture, float constant) = 0;
+  // Keeps the texture on screen while the title is replaced; the device
+  // holds its own reference to it. The display record's words: 0, 0,
+  // display width and height, video-mode width and height, 0. Fails for a
+  // null texture or record.
+  virtual HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) = 0;
 };
 
 // Creates the device (a recording device that reports to the default trace

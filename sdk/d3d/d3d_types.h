@@ -156,6 +156,9 @@ inline constexpr uint16_t kEndStream = 0xFF;
 // A declaration longer than this is refused (the terminator is missing).
 inline constexpr size_t kMaxVertexElements = 64;
 
+// Words of the display record a persisted picture is shown with.
+inline constexpr size_t kDisplayRecordWords = 7;
+
 enum class ResourceKind : uint32_t { Surface, Texture, VertexBuffer, IndexBuffer, VertexDeclaration, Shader };
 
 // Reference-counted resource: created with one reference, destroyed when

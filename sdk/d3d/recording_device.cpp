@@ -1,5 +1,6 @@
 #include "sdk/d3d/recording_device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
@@ -65,7 +66,9 @@ RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentP
   }
 }
 
-RecordingDevice::~RecordingDevice() = default;
+RecordingDevice::~RecordingDevice() {
+  if (persisted_ != nullptr) persisted_->Release();
+}
 
 void RecordingDevice::SetTraceSink(std::shared_ptr<TraceSink> sink) {
   sinkOwner_ = std::move(sink);
@@ -431,6 +434,26 @@ void RecordingDevice::SetVertexShader(Shader* shader) {
 void RecordingDevice::SetPixelShader(Shader* shader) {
   Trace(Op::SetPixelShader, PtrArg(shader));
   pixelShader_ = shader;
+}
+
+void RecordingDevice::CopyFrontBuffer(Texture* destTexture, float constant) {
+  Trace(Op::CopyFrontBuffer, PtrArg(destTexture), FloatArg(constant));
+}
+
+HRESULT RecordingDevice::PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) {
+  if (displayRecord == nullptr) {
+    Trace(Op::PersistDisplay, PtrArg(texture));
+    return kErrorFail;
+  }
+  Trace(Op::PersistDisplay, PtrArg(texture), displayRecord[0], displayRecord[1], displayRecord[2],
+        displayRecord[3], displayRecord[4], displayRecord[5], displayRecord[6]);
+  if (texture == nullptr) return kErrorFail;
+  // The new picture replaces a kept one.
+  texture->AddRef();
+  if (persisted_ != nullptr) persisted_->Release();
+  persisted_ = texture;
+  std::copy(displayRecord, displayRecord + kDisplayRecordWords, persistedRecord_.begin());
+  return kOk;
 }
 
 }  // namespace d3d

@@ -81,6 +81,8 @@ class RecordingDevice final : public Device {
   Shader* CreateShader(ShaderStage stage, uint32_t code) override;
   void SetVertexShader(Shader* shader) override;
   void SetPixelShader(Shader* shader) override;
+  void CopyFrontBuffer(Texture* destTexture, float constant) override;
+  HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) override;
 
   // State readers for tests and the presenter.
   uint32_t RenderState(uint32_t state) const;
@@ -113,6 +115,9 @@ class RecordingDevice final : public Device {
   const PresentedFrame& LastPresentedFrame() const { return lastFrame_; }
   // Calls made while another thread owned the device: the device lock was bypassed.
   uint64_t ForeignThreadCalls() const { return foreignCalls_; }
+  // The picture kept by PersistDisplay (null when none) and its record.
+  Texture* PersistedTexture() const { return persisted_; }
+  const std::array<uint32_t, kDisplayRecordWords>& PersistedDisplayRecord() const { return persistedRecord_; }
 
  private:
   template <typename... A>
@@ -154,6 +159,8 @@ class RecordingDevice final : public Device {
   uint32_t lastClearColor_ = 0;
   float lastClearDepth_ = 0;
   PresentedFrame lastFrame_;
+  Texture* persisted_ = nullptr;
+  std::array<uint32_t, kDisplayRecordWords> persistedRecord_{};
   // Inline vertices under way.
   std::vector<uint8_t> vertexSpace_;
   uint32_t vertexPrimitive_ = 0, vertexCount_ = 0, vertexStride_ = 0;

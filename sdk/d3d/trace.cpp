@@ -89,6 +89,10 @@ const char* OpName(Op op) {
       return "SetVertexShader";
     case Op::SetPixelShader:
       return "SetPixelShader";
+    case Op::CopyFrontBuffer:
+      return "CopyFrontBuffer";
+    case Op::PersistDisplay:
+      return "PersistDisplay";
   }
   return "?";
 }

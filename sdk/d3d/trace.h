@@ -54,6 +54,8 @@ enum class Op : uint16_t {
   CreateShader,
   SetVertexShader,
   SetPixelShader,
+  CopyFrontBuffer,
+  PersistDisplay,
 };
 const char* OpName(Op op);
 

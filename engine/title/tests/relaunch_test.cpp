@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/game_root.h"
@@ -12,6 +13,10 @@
 #include "engine/title/notification_pump.h"
 #include "engine/title/relaunch.h"
 #include "engine/title/tests/title_test_support.h"
+#include "engine/title/title_data.h"
+#include "online/front_end_state.h"
+#include "runtime/xapi/xconfig.h"
+#include "sdk/d3d/recording_device.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xmisc.h"
@@ -145,6 +150,68 @@ TEST_F(RelaunchTest, FrameCallbackLatchesFlipsAndEnablesMotion) {
   EXPECT_EQ(enable, 1u);
   MotionWords = MotionEnableWords{nullptr, nullptr};
   ActiveManagerValue = 0;
+}
+
+TEST_F(RelaunchTest, FrontEndWordForwardersReachTheOnlineState) {
+  gFrontEndState = nullptr;
+  EXPECT_EQ(ReadFrontEndStateWordA(), 0u);
+  ClearFrontEndStateWordA();  // no state object: nothing to clear
+  FrontEndState state{1};
+  gFrontEndState = &state;
+  EXPECT_EQ(ReadFrontEndStateWordA(), 1u);
+  ClearFrontEndStateWordA();
+  EXPECT_EQ(state.handoffPending, 0u);
+  EXPECT_EQ(ReadFrontEndStateWordA(), 0u);
+  gFrontEndState = nullptr;
+}
+
+// A pending online hand-off wins over the alert.
+TEST_F(RelaunchTest, APendingOnlineHandoffGivesTheOnlineKindEvenWithAnAlert) {
+  FrontEndState state{1};
+  gFrontEndState = &state;
+  pump_->relaunchRequest = 1;
+  pump_->alertFlag = 1;
+  for (int i = 0; i < 3; ++i) RelaunchTitle(pump_);
+  gFrontEndState = nullptr;
+  ASSERT_EQ(launches_.size(), 1u);
+  LaunchRecordBytes bytes;
+  ASSERT_EQ(launches_[0].size(), bytes.size());
+  std::copy(launches_[0].begin(), launches_[0].end(), bytes.begin());
+  EXPECT_EQ(DecodeLaunchRecord(bytes).kind, static_cast<uint32_t>(kLaunchKindOnline));
+}
+
+TEST_F(RelaunchTest, ThePictureIsCopiedAndPersistedWithTheDisplayRecord) {
+  auto sink = std::make_shared<d3d::MemoryTraceSink>();
+  d3d::RecordingDevice device(sink);
+  ASSERT_EQ(KeepPictureForRelaunch(&device, 1280, 720), 1u);
+  XVIDEO_MODE mode;
+  XGetVideoMode(&mode);
+  const auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].op, d3d::Op::CreateTexture);
+  EXPECT_EQ(calls[0].Arg(0), 1280u);
+  EXPECT_EQ(calls[0].Arg(1), 720u);
+  EXPECT_EQ(calls[0].Arg(2), 1u);
+  EXPECT_EQ(calls[0].Arg(4), kRelaunchPictureFormat);
+  const uint64_t picture = calls[0].Arg(8);
+  EXPECT_EQ(calls[1].op, d3d::Op::CopyFrontBuffer);
+  EXPECT_EQ(calls[1].Arg(0), picture);
+  EXPECT_EQ(calls[1].FloatAt(1), kRelaunchFrontBufferConstant);
+  EXPECT_EQ(calls[2].op, d3d::Op::PersistDisplay);
+  EXPECT_EQ(calls[2].args,
+            (std::vector<uint64_t>{picture, 0, 0, 1280, 720, mode.dwDisplayWidth, mode.dwDisplayHeight, 0}));
+  EXPECT_EQ(calls[3].op, d3d::Op::Release);
+  EXPECT_EQ(d3d::PtrArg(device.PersistedTexture()), picture);
+}
+
+// A display too large for every heap: the relaunch goes on without it.
+TEST_F(RelaunchTest, NoHeapWithRoomKeepsNoPicture) {
+  auto sink = std::make_shared<d3d::MemoryTraceSink>();
+  d3d::RecordingDevice device(sink);
+  EXPECT_EQ(KeepPictureForRelaunch(&device, 0xFFFFFu, 0xFFFFFu), 0u);
+  EXPECT_EQ(sink->Size(), 0u);
+  EXPECT_EQ(device.PersistedTexture(), nullptr);
+  EXPECT_EQ(KeepPictureForRelaunch(nullptr, 1280, 720), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/thread_update_queue.h"
 #include "engine/title/io_service_thread.h"
 #include "engine/title/main_loop.h"
+#include "match/cmif_manager.h"
 #include "engine/title/tests/title_test_support.h"
 #include "engine/title/thread_params.h"
 #include "engine/frame_barrier.h"
@@ -75,6 +76,9 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   EXPECT_EQ(Sequence2Pointer, nullptr);
   // The file service is left running to the end of the title.
   EXPECT_NE(gFileService, nullptr);
+  // The CMIF manager's worker was stopped and joined, its queue unbound.
+  EXPECT_EQ(CmifManager, nullptr);
+  EXPECT_EQ(ThreadQueueTable[1].queue.load(), nullptr);
 }
 
 std::atomic<uint32_t> gJobThread{0};

@@ -1,0 +1,17 @@
+// The online front end's state object, as far as the engine reads it: the
+// hand-off pending word (non-zero while a hand-off block waits to be used).
+#pragma once
+
+#include <cstdint>
+
+struct FrontEndState {
+  uint32_t handoffPending;
+};
+
+// Null until the online front end creates it.
+extern FrontEndState* gFrontEndState;
+
+// The hand-off pending word; 0 when there is no state object.
+uint32_t GetFrontEndStateWordA();
+// Stores the word; does nothing when there is no state object.
+void SetFrontEndStateWordA(uint32_t value);
