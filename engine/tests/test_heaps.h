@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/engine_heap.h"
+#include "engine/heap_object.h"
 #include "engine/thread_heap.h"
 
 namespace engine_test {
@@ -30,6 +31,31 @@ class ArenaHeaps {
 
  private:
   std::vector<uint8_t> arena_;
+};
+
+// A heap 0 of 64 KB that a test can fill, so that the next allocation there
+// fails; the last heap takes the rest of the arena.
+class FillableHeaps {
+ public:
+  explicit FillableHeaps(size_t arenaBytes = size_t(1) << 20) : heaps_(arenaBytes, 1, 64) {}
+  ~FillableHeaps() { Refill(); }
+  FillableHeaps(const FillableHeaps&) = delete;
+  FillableHeaps& operator=(const FillableHeaps&) = delete;
+
+  // Takes every free byte of heap 0.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+  void Refill() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  ArenaHeaps heaps_;
+  std::vector<void*> held_;
 };
 
 }  // namespace engine_test

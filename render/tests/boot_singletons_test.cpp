@@ -15,23 +15,13 @@ namespace {
 // Heap 0 small enough to fill; the last heap takes the rest of the arena.
 class RenderBootSingletons : public ::testing::Test {
  protected:
-  RenderBootSingletons() : heaps_(1 << 20, 1, 64) {}
-  ~RenderBootSingletons() override { Refill(); }
+  RenderBootSingletons() : heaps_(1 << 20) {}
 
-  // Takes every free byte of heap 0 so the next allocation there fails.
-  void Exhaust() {
-    for (uint32_t size : {4096u, 256u, 16u}) {
-      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
-    }
-  }
-  void Refill() {
-    for (void* block : held_) HeapFree(block, kAllocPlain);
-    held_.clear();
-  }
+  void Exhaust() { heaps_.Exhaust(); }
+  void Refill() { heaps_.Refill(); }
 
  private:
-  engine_test::ArenaHeaps heaps_;
-  std::vector<void*> held_;
+  engine_test::FillableHeaps heaps_;
 };
 
 struct PoolCase {

@@ -31,7 +31,7 @@ namespace {
 // that filling heap 0 leaves it working.
 class UiBootSingletons : public ::testing::Test {
  protected:
-  UiBootSingletons() : heaps_(4 << 20, 1, 64) {
+  UiBootSingletons() : heaps_(4 << 20) {
     SetThreadHeap(1);
     CreateEventDispatcher(kPhaseListCapacity);
     ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
@@ -43,20 +43,11 @@ class UiBootSingletons : public ::testing::Test {
     DestroyEventDispatcher();
   }
 
-  // Takes every free byte of heap 0 so the next allocation there fails.
-  void Exhaust() {
-    for (uint32_t size : {4096u, 256u, 16u}) {
-      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
-    }
-  }
-  void Refill() {
-    for (void* block : held_) HeapFree(block, kAllocPlain);
-    held_.clear();
-  }
+  void Exhaust() { heaps_.Exhaust(); }
+  void Refill() { heaps_.Refill(); }
 
  private:
-  engine_test::ArenaHeaps heaps_;
-  std::vector<void*> held_;
+  engine_test::FillableHeaps heaps_;
 };
 
 struct Creator {

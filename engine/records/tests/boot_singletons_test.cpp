@@ -12,21 +12,12 @@ namespace {
 // Heap 0 small enough to fill; the last heap takes the rest of the arena.
 class RecordBootSingletons : public ::testing::Test {
  protected:
-  RecordBootSingletons() : heaps_(1 << 20, 1, 64) {}
-  ~RecordBootSingletons() override {
-    for (void* block : held_) HeapFree(block, kAllocPlain);
-  }
+  RecordBootSingletons() : heaps_(1 << 20) {}
 
-  // Takes every free byte of heap 0 so the next allocation there fails.
-  void Exhaust() {
-    for (uint32_t size : {4096u, 256u, 16u}) {
-      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
-    }
-  }
+  void Exhaust() { heaps_.Exhaust(); }
 
  private:
-  engine_test::ArenaHeaps heaps_;
-  std::vector<void*> held_;
+  engine_test::FillableHeaps heaps_;
 };
 
 }  // namespace
