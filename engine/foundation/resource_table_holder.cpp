@@ -41,6 +41,7 @@ ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize)
       StoreBE32(records[i].bytes + 4 * w, LoadLE32(view.data() + 8 + 16 * i + 4 * w));
   count = int32_t(kept);
   SetResourceTable(records, count);
+  EngineLog().debug("resource table: {} records published", count);
   FilesFree(entry);
   PachRelease(&pack);
 }

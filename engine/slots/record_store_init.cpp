@@ -7,6 +7,7 @@
 #include "engine/blob.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
 
 namespace {
@@ -63,6 +64,26 @@ void ConstructPlayerRecordArray() {
   }
 }
 
+void ConstructRecordStoreSideBlocks() {
+  ConstructColourSets(GetColourSets());
+  uint8_t* records = GetPlayerStateRecords();
+  for (int32_t n = 0; n < PlayerStateRecordLayout::kCount; ++n)
+    InitStateRecord21(records + size_t(n) * PlayerStateRecordLayout::kSize);
+}
+
+void RecordElementInit(void* element) {
+  uint8_t* e = static_cast<uint8_t*>(element);
+  StoreBE16(e + 0, 0xFFFF);
+  StoreBE16(e + 2, 0xFFFF);
+  StoreBE16(e + 4, 0);
+  StoreBE16(e + 6, 0);
+}
+
+void ConstructRecordElementBlock() {
+  ArrayElementIterator(GetRecordElementBlock(), uint32_t(RecordElementBlockLayout::kElementSize),
+                       RecordElementBlockLayout::kElementCount, RecordElementInit);
+}
+
 void StateRecordInit(uint8_t* record) {
   if (!record) return;
   std::memset(record, 0, L::kRememberedPairSize);
@@ -84,6 +105,8 @@ void RunRecordStoreInitialisers() {
   if (!inventory || !statics) return;
   ConstructItemInventory(inventory);
   ConstructPlayerRecordArray();
+  ConstructRecordStoreSideBlocks();
+  ConstructRecordElementBlock();
   StateRecordInit(statics + L::kRememberedPair);
   ArrayElementIterator(statics + L::kObtainedItems, uint32_t(L::kSmallEntrySize), L::kObtainedItemCount,
                        ObtainedItemElementInit);

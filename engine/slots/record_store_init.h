@@ -36,6 +36,13 @@ void ConstructItemInventory(uint8_t* inventory);
 // Record array: each of the seven player records gets its slot table reset,
 // then the whole record reset.
 void ConstructPlayerRecordArray();
+// The store's blocks beside the records: the colour sets at their reset
+// state and each of the seven state records at its start values.
+void ConstructRecordStoreSideBlocks();
+// One slot item of the element block: the free item (0xFFFF, 0xFFFF, 0, 0).
+void RecordElementInit(void* element);
+// The element block's array initialiser: every element, first to last.
+void ConstructRecordElementBlock();
 // The remembered pair at its start values: {100, 0, -1} and {101, 0, -1},
 // the rest of the record cleared.
 void StateRecordInit(uint8_t* record);
@@ -45,7 +52,8 @@ void ObtainedItemElementInit(void* element);
 void RecordStoreStaticsExit();
 
 // The store's initialisers in start-up order: the inventory, then the record
-// array; the statics' state record, then their 1,000 elements first to last,
+// array with the colour sets and state records; the element block; the
+// statics' state record, then their 1,000 elements first to last,
 // then the exit function (registered once per process). Nothing while the
 // store does not exist.
 void RunRecordStoreInitialisers();

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/files/files_data.h"
+#include "engine/foundation/resource_table_holder.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
+#include "tools/fixtures/resource_table_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -36,6 +38,7 @@ std::vector<uint8_t> SamplePack() {
       {2, PackEntryKind::Zlib, repeated},
       {3, PackEntryKind::Plain, inner},
       {4, PackEntryKind::Zlib, package},
+      {kResourceTableEntryKey, PackEntryKind::Plain, fixtures::WriteResourceTableEntry(SampleResourceRecords())},
   });
 }
 
@@ -50,6 +53,14 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 }
 
 }  // namespace
+
+std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
+  // Four records whose words name their own position, so a reader can tell
+  // them apart and see their byte order.
+  std::vector<fixtures::ResourceTableRecord> records;
+  for (uint32_t i = 0; i < 4; ++i) records.push_back({i, 0x100 + i, 0x10000 + i, 0x1000000 + i});
+  return records;
+}
 
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   auto boot = SamplePack();

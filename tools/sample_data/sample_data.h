@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "tools/fixtures/resource_table_writer.h"
 
 namespace sample_data {
 
@@ -24,5 +27,8 @@ int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
+
+// The records of the boot pack's resource table entry.
+std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();
 
 }  // namespace sample_data

@@ -6,6 +6,7 @@
 
 #include "engine/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
 
 namespace {
@@ -84,12 +85,53 @@ TEST_F(RecordStoreInitTest, ElementInitialiserWritesOneFreePair) {
   EXPECT_EQ(LoadBE32(element + 4), 0u);
 }
 
+TEST_F(RecordStoreInitTest, ColourSetsAreResetAndKeepTheirTrailingBytes) {
+  using C = ColourSetLayout;
+  uint8_t* sets = GetColourSets();
+  // The twelve bytes after the fifth word are not part of the reset state.
+  std::memset(sets, 0xAB, C::kCount * C::kSize);
+  RunRecordStoreInitialisers();
+  for (int32_t i = 0; i < C::kCount; ++i) {
+    const uint8_t* set = sets + size_t(i) * C::kSize;
+    for (size_t w = 0; w < C::kColourWordCount; ++w)
+      EXPECT_EQ(LoadBE32(set + C::kColourWords + 4 * w), C::kResetColour) << i;
+    EXPECT_EQ(LoadBE32(set + C::kWord), 0u) << i;
+    for (size_t b = C::kWord + 4; b < C::kSize; ++b) EXPECT_EQ(set[b], 0xAB) << i << " " << b;
+  }
+}
+
+TEST_F(RecordStoreInitTest, StateRecordsGetTheirStartValues) {
+  using S = PlayerStateRecordLayout;
+  uint8_t* records = GetPlayerStateRecords();
+  std::memset(records, 0x5C, S::kCount * S::kSize);
+  RunRecordStoreInitialisers();
+  for (int32_t n = 0; n < S::kCount; ++n) {
+    const uint8_t* r = records + size_t(n) * S::kSize;
+    for (size_t w = 0; w < S::kHeaderWordCount; ++w) EXPECT_EQ(LoadBE32(r + 4 * w), S::kHeaderStart[w]) << n;
+    for (size_t off = S::kDetailEntry; off < S::kSize; ++off) ASSERT_EQ(r[off], 0) << n << " " << off;
+  }
+}
+
+TEST_F(RecordStoreInitTest, ElementBlockHoldsFreeSlotItemsFirstToLast) {
+  using E = RecordElementBlockLayout;
+  uint8_t* block = GetRecordElementBlock();
+  std::memset(block, 0x11, E::kSize);
+  RunRecordStoreInitialisers();
+  for (int32_t i = 0; i < E::kElementCount; ++i) {
+    const uint8_t* e = block + size_t(i) * E::kElementSize;
+    ASSERT_EQ(LoadBE32(e), 0xFFFFFFFFu) << i;
+    ASSERT_EQ(LoadBE32(e + 4), 0u) << i;
+  }
+}
+
 TEST(RecordStoreInitWithoutStore, DoesNothing) {
   ASSERT_EQ(GetRecordStoreBase(), nullptr);
   RunRecordStoreInitialisers();
   ConstructPlayerRecordArray();
   ConstructItemInventory(nullptr);
   StateRecordInit(nullptr);
+  ResetColourSets(nullptr);
+  InitStateRecord21(nullptr);
   EXPECT_EQ(GetRecordStoreBase(), nullptr);
 }
 

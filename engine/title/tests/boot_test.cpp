@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/blob.h"
 #include "engine/engine_heap.h"
 #include "engine/file_service.h"
 #include "engine/heap_object.h"
@@ -154,8 +155,8 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
   ClearDirectoryIndexReady();
 }
 
-// The loader builds the resource table holder from the boot pack
-// (the sample pack has no table entry: the holder publishes nothing).
+// The loader builds the resource table holder from the boot pack and
+// publishes the sample pack's table.
 TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
@@ -166,7 +167,11 @@ TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
   EXPECT_EQ(record_->done.load(), 1u);
   EXPECT_EQ(DirectoryIndexReady(), 1u);
   ASSERT_NE(gResourceTableHolder, nullptr);
-  EXPECT_EQ(gResourceTableHolder->count, 0);
+  const auto records = sample_data::SampleResourceRecords();
+  ASSERT_EQ(gResourceTableHolder->count, int32_t(records.size()));
+  for (size_t i = 0; i < records.size(); ++i)
+    for (size_t w = 0; w < 4; ++w)
+      EXPECT_EQ(LoadBE32(GetResourceRecord(int32_t(i))->bytes + 4 * w), records[i][w]) << i << " " << w;
   DestroyResourceTableHolder();
   FileSystemShutdown();
   ClearDirectoryIndexReady();
