@@ -77,3 +77,13 @@ inline constexpr const char* kQueryFormatB0 = "%d%%";
 inline constexpr const char* kQueryFormatB1 = "%.1f%%";
 inline constexpr const char* kQueryFormatD = "%s";
 }  // namespace records_data
+
+namespace records_data {
+// File names of the record store's game-data files in the game-data folder
+// (the game-data load step hands their images to the loaders).
+inline constexpr const char* kUnlockIdTableFile = "records/unlock_ids.bin";
+inline constexpr const char* kUnlockLinkTableFile = "records/unlock_links.bin";
+inline constexpr const char* kStageTableFile = "records/stages.bin";
+inline constexpr const char* kModeEntriesFile = "records/modes.bin";
+inline constexpr const char* kModeRulesFile = "records/mode_rules.bin";
+}  // namespace records_data

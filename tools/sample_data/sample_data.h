@@ -27,6 +27,7 @@ int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
+bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 
 // The records of the boot pack's resource table entry.
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();

@@ -8,6 +8,7 @@ namespace {
 constexpr SampleWriter kWriters[] = {
     {"default.xex", &WriteDefaultXex},
     {"boot pack and disc index", &WriteFilesSample},
+    {"record store tables", &WriteRecordsSample},
 };
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include <fstream>
+#include <system_error>
+
+#include "engine/records/records_data.h"
+#include "tools/fixtures/records_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+// A small, consistent set: twenty unlock ids (stage 2 behind id 15, which
+// unlocking id 3 also unlocks), three stages, and modes whose first entries
+// use each stage rule.
+std::vector<fixtures::UnlockIdSpec> SampleUnlockIds() {
+  std::vector<fixtures::UnlockIdSpec> ids(20);
+  for (size_t i = 0; i < ids.size(); ++i) ids[i].messageId = uint16_t(30000 + i);
+  ids[0].defaultFlags = 1;
+  return ids;
+}
+
+std::vector<fixtures::UnlockLinkSpec> SampleUnlockLinks() {
+  fixtures::UnlockLinkSpec link;
+  link.id = 3;
+  link.linked[0] = uint16_t(records_data::kLockedStageUnlockId);
+  return {link};
+}
+
+std::vector<fixtures::StageSpec> SampleStages() {
+  return {{0, 1, 0, 10, 1, 11, 12}, {0, uint8_t(records_data::kLockedStageCode), 1, 20, 1, 21, 22},
+          {0, 3, 2, 30, 0, 31, 32}};
+}
+
+std::vector<fixtures::ModeSpec> SampleModes() {
+  std::vector<fixtures::ModeSpec> modes(3);
+  for (size_t k = 0; k < modes.size(); ++k) {
+    modes[k].stageRule = uint32_t(k);
+    modes[k].fixedStage = 1;
+    modes[k].sides = {0, 1, 0, 1, 0, 1};
+  }
+  modes[1].rules[2] = 0x81;  // a mode that fixes its rules byte
+  return modes;
+}
+
+}  // namespace
+
+bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {
+  return WriteFile(folder / records_data::kUnlockIdTableFile, fixtures::WriteUnlockIdTable(SampleUnlockIds()),
+                   error) &&
+         WriteFile(folder / records_data::kUnlockLinkTableFile, fixtures::WriteUnlockLinkTable(SampleUnlockLinks()),
+                   error) &&
+         WriteFile(folder / records_data::kStageTableFile, fixtures::WriteStageTable(SampleStages()), error) &&
+         WriteFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()), error) &&
+         WriteFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()), error);
+}
+
+}  // namespace sample_data
