@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/storage_guard.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -117,8 +119,11 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
   EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             ERROR_PATH_NOT_FOUND);
   DWORD disposition = 0;
+  const int writesBefore = zorn::StorageWritesInProgress();
   ASSERT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, &disposition, nullptr, 0, 0, nullptr), 0u);
   EXPECT_EQ(disposition, XCONTENT_CREATED_NEW);
+  // A save being written holds off the program's hard exit until it closes.
+  EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore + 1);
   HANDLE f = CreateFileA("save:\\data", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(f, INVALID_HANDLE_VALUE);
   DWORD n = 0;
@@ -129,6 +134,7 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
   zorn::xapi::SetStorageDeviceFull(1, false);
   CloseHandle(f);
   EXPECT_EQ(XamContentClose("save", nullptr), 0u);
+  EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore);
   EXPECT_EQ(XamContentClose("save", nullptr), ERROR_NOT_FOUND);
 
   HANDLE e = nullptr;

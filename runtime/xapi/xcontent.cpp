@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/storage_guard.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
@@ -22,6 +23,7 @@ constexpr const char* kDisplayNameFile = ".displayname";
 
 std::mutex gContentMutex;
 std::map<std::string, std::string> gOpenRoots;  // lower-case root -> content folder
+std::map<std::string, bool> gWritingRoots;      // lower-case root -> opened to be written
 
 std::string LowerRoot(const char* root) {
   std::string s(root ? root : "");
@@ -104,9 +106,17 @@ DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* conte
     if (ec) return Finish(ERROR_ACCESS_DENIED, overlapped);
   }
   if (creates) WriteDisplayName(folder, contentData->szDisplayName);
+  // A content opened to be written counts as a storage write until it is
+  // closed, so a hard exit waits (bounded) for the save to finish.
+  const bool writes = creates || mode == XCONTENTFLAG_TRUNCATEEXISTING;
   {
     std::lock_guard lock(gContentMutex);
-    gOpenRoots[LowerRoot(rootName)] = folder.string();
+    std::string root = LowerRoot(rootName);
+    bool& writing = gWritingRoots[root];
+    if (writes && !writing) zorn::BeginStorageWrite();
+    if (!writes && writing) zorn::EndStorageWrite();
+    writing = writes;
+    gOpenRoots[root] = folder.string();
   }
   zorn::xapi::MountVolume(LowerRoot(rootName), folder, contentData->DeviceID);
   if (disposition) *disposition = exists ? XCONTENT_OPENED_EXISTING : XCONTENT_CREATED_NEW;
@@ -122,6 +132,11 @@ DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped) {
     auto it = gOpenRoots.find(root);
     if (it == gOpenRoots.end()) return Finish(ERROR_NOT_FOUND, overlapped);
     gOpenRoots.erase(it);
+    auto writing = gWritingRoots.find(root);
+    if (writing != gWritingRoots.end()) {
+      if (writing->second) zorn::EndStorageWrite();
+      gWritingRoots.erase(writing);
+    }
   }
   zorn::xapi::UnmountVolume(root);
   return Finish(ERROR_SUCCESS, overlapped);
