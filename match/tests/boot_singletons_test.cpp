@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/heap_object.h"
+#include "engine/tests/boot_singleton_checks.h"
 #include "engine/tests/test_heaps.h"
 #include "match/actor_system.h"
 #include "match/flow_statics.h"
@@ -44,25 +45,12 @@ const Creator kCreators[] = {
 }  // namespace
 
 TEST_F(MatchBootSingletons, CreateSetsAndDestroyClears) {
-  for (const Creator& c : kCreators) {
-    SCOPED_TRACE(c.name);
-    c.create();
-    EXPECT_NE(c.pointer(), nullptr);
-    c.destroy();
-    EXPECT_EQ(c.pointer(), nullptr);
-    c.destroy();  // a null pointer only stays null
-    EXPECT_EQ(c.pointer(), nullptr);
-  }
+  engine_test::ExpectCreateSetsAndDestroyClears(kCreators);
 }
 
 TEST_F(MatchBootSingletons, FailedAllocationLeavesNull) {
   Exhaust();
-  for (const Creator& c : kCreators) {
-    SCOPED_TRACE(c.name);
-    c.create();
-    EXPECT_EQ(c.pointer(), nullptr);
-    c.destroy();
-  }
+  engine_test::ExpectCreatorsLeaveNull(kCreators);
   EXPECT_EQ(gActorSlotManager, nullptr);
 }
 

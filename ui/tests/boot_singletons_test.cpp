@@ -4,6 +4,7 @@
 
 #include "engine/dispatcher.h"
 #include "engine/heap_object.h"
+#include "engine/tests/boot_singleton_checks.h"
 #include "engine/tests/test_heaps.h"
 #include "ui/device_service.h"
 #include "ui/empty_boot_object.h"
@@ -102,25 +103,12 @@ const Creator kCreators[] = {
 }  // namespace
 
 TEST_F(UiBootSingletons, CreateSetsAndDestroyClears) {
-  for (const Creator& c : kCreators) {
-    SCOPED_TRACE(c.name);
-    c.create();
-    EXPECT_NE(c.pointer(), nullptr);
-    c.destroy();
-    EXPECT_EQ(c.pointer(), nullptr);
-    c.destroy();  // a null pointer only stays null
-    EXPECT_EQ(c.pointer(), nullptr);
-  }
+  engine_test::ExpectCreateSetsAndDestroyClears(kCreators);
 }
 
 TEST_F(UiBootSingletons, FailedAllocationLeavesNull) {
   Exhaust();
-  for (const Creator& c : kCreators) {
-    SCOPED_TRACE(c.name);
-    c.create();
-    EXPECT_EQ(c.pointer(), nullptr);
-    c.destroy();
-  }
+  engine_test::ExpectCreatorsLeaveNull(kCreators);
   CreateFlowWordA();
   EXPECT_EQ(gFlowWordA, nullptr);
 }
