@@ -1,7 +1,6 @@
 #include "engine/slots/slot_eval.h"
 
 #include <cmath>
-#include <initializer_list>
 
 #include "engine/math/saturating_truncate.h"
 #include "engine/slots/slot_catalogue.h"
@@ -11,38 +10,6 @@
 #include "engine/slots/slot_table.h"
 
 namespace {
-
-// Which slots' entries receive stat j in step A (bit s for slot s).
-constexpr uint32_t Slots(std::initializer_list<int> slots) {
-  uint32_t b = 0;
-  for (int s : slots) b |= 1u << s;
-  return b;
-}
-constexpr uint32_t kAllSlots = Slots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-constexpr uint32_t kStatSlots[kSlotStatCount] = {
-    Slots({1, 3, 4, 5, 10}),
-    Slots({1, 8, 9, 10}),
-    Slots({2, 8, 9, 10}),
-    Slots({4, 5, 6, 7, 8, 9, 10}),
-    Slots({1, 3, 4, 5, 9, 10}),
-    Slots({1, 2, 8, 9, 10}),
-    Slots({3, 4, 5, 6, 7, 8, 9, 10}),
-    Slots({1, 2, 3, 4, 5, 6, 7}),
-    Slots({1, 3, 8, 9, 10}),
-    Slots({3, 8, 9, 10}),
-    Slots({1, 3, 8, 9, 10}),
-    Slots({1, 2, 3, 4, 5, 6, 7}),
-    Slots({1, 2, 3, 4, 5, 6, 7, 9, 10}),
-    Slots({8, 9, 10}),
-    Slots({1, 8, 9, 10}),
-    Slots({1, 10}),
-    Slots({2, 9, 10}),
-    Slots({8}),
-    kAllSlots,
-    kAllSlots,
-    kAllSlots,
-    Slots({10}),
-};
 
 float& F(SlotStatsEntry& e, int stat) { return *SlotStatFloat(&e, stat); }
 int32_t& I(SlotStatsEntry& e, int stat) { return *SlotStatInt(&e, stat); }
@@ -72,7 +39,8 @@ int32_t SlotEvalStepA(SlotTable* table, SlotStatsRecord* stats, const SlotSelect
     if (!item) continue;
     SlotStatsEntry& e = stats->entries[s];
     for (int j = 0; j < kSlotStatCount; ++j) {
-      if (!(kStatSlots[j] >> s & 1)) continue;
+      // The slots that carry a field are the values it accepts.
+      if (!IsValidSlotFieldValue(s, uint32_t(j))) continue;
       int32_t v = SlotItemField(*item, j);
       if (IsFloatSlotStat(j))
         F(e, j) = float(v);
