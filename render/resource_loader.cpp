@@ -118,6 +118,10 @@ uint32_t ResourceLoaderRemove(ResourceLoader* loader, uintptr_t key) {
   return ReplaceFirstKey(loader, key, 0);
 }
 
+void CancelGraphicsLoad(ResourceLoader* loader, uintptr_t address) {
+  if (address != 0) ReplaceFirstKey(loader, address, 0);
+}
+
 uint32_t ResourceLoaderRequest(ResourceLoader* loader, uintptr_t key) {
   int32_t slot = ResourceLoaderFindSlot(loader, key);
   if (slot < 0) return 0;

@@ -45,6 +45,10 @@ bool ResourceLoaderInit(ResourceLoader* loader, uint32_t capacity, const ThreadP
 ResourceLoader* ResourceLoaderDelete(ResourceLoader* loader, uint32_t flags);
 uint32_t ResourceLoaderAdd(ResourceLoader* loader, uintptr_t key);
 uint32_t ResourceLoaderRemove(ResourceLoader* loader, uintptr_t key);
+// Under the loader's lock, drops the pending entry whose key equals the
+// address, if there is one; only addresses are compared. An empty slot is
+// no entry, so address 0 matches nothing. A null loader does nothing.
+void CancelGraphicsLoad(ResourceLoader* loader, uintptr_t address);
 uint32_t ResourceLoaderRequest(ResourceLoader* loader, uintptr_t key);
 int32_t ResourceLoaderFindSlot(ResourceLoader* loader, uintptr_t key);
 void ResourceLoaderLatch(ResourceLoader* loader);

@@ -46,7 +46,7 @@ void CallListeners(EffectListenerList* list, const void* record) {
 }
 
 void SetEffectItemStageFlag(EffectSet* set, uint32_t item, uint32_t flag) {
-  if (set && set->items && item < set->itemCount) set->items[item].SetStageFlag(flag);
+  if (set && set->items && item < set->itemCount) set->items[item].Instance(set->currentInstance).flag = flag;
 }
 
 uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, const EffectCommand* command) {
@@ -55,19 +55,20 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
   uint32_t i = command->item;
   if (code > 8 || i >= set->itemCount || !set->items) return 0;
   EffectSetItem& item = set->items[i];
+  const uint32_t half = set->currentInstance;
   switch (code) {
     case 0:
       set->startB[i] = uint8_t(command->valueB);
       set->startC[i] = command->valueC;
       set->active[i] = 1;
-      item.Start(command->valueB, command->valueC);
-      item.SetValue(command->valueA);
+      item.Start(half, command->valueB, command->valueC);
+      item.SetValue(half, command->valueA);
       return 0;
     case 1:
-      item.RequestState(2);
+      item.RequestState(half, 2);
       return 0;
     case 2:
-      item.RequestState(3);
+      item.RequestState(half, 3);
       return 0;
     case 3:
       SetEffectItemStageFlag(set, i, 1);
@@ -78,9 +79,9 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
     case 5:
       return set->active[i] != 0 ? 1 : 0;
     case 6:
-      return set->active[i] != 0 && item.IsBusy() != 0 ? 1 : 0;
+      return set->active[i] != 0 && item.IsBusy(half) != 0 ? 1 : 0;
     case 7:
-      item.RequestState(4);
+      item.RequestState(half, 4);
       return 0;
     default:
       return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
@@ -132,7 +133,7 @@ uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
 }
 
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {
-  if (set && set->items && item < set->itemCount) set->items[item].Place(transform);
+  if (set && set->items && item < set->itemCount) set->items[item].Place(set->currentInstance, transform);
 }
 
 void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform) {

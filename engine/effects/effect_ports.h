@@ -19,6 +19,8 @@ class EffectFileSource {
   // The file service holds the contents already (PreloadedFileReady and
   // FindPreloadedFile); the data stays valid until ReleasePreloadedFile.
   virtual bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) = 0;
+  // The set has loaded the contents: the entry goes (deleting destructor,
+  // flags 1).
   virtual void ReleasePreloadedFile(const char* name) = 0;
   // Starts the background load: ResourceHandleLoad on the set, whose data
   // operation then loads it.
@@ -36,9 +38,11 @@ class EffectRenderPort {
   virtual int32_t FindRegisteredGraphicsItem(const void* item) = 0;
   // Builds graphics resource `index` of the set from an item's graphics data.
   virtual void BuildGraphicsResource(const EffectSet* set, uint32_t index, const uint8_t* data) = 0;
-  // A set's teardown: cancels graphics loads still pending for its items,
-  // takes its items out of the registry and destroys its graphics resources.
-  virtual void ReleaseSetGraphics(const EffectSet* set) = 0;
+  // The graphics resource loader drops a pending entry at this address
+  // (CancelGraphicsLoad); it compares addresses only.
+  virtual void CancelGraphicsLoad(uintptr_t address) = 0;
+  // The registry forgets an item whose record is being destroyed.
+  virtual void UnregisterGraphicsItem(const void* item) = 0;
   // Handle of a named parameter / of the shader (created when missing).
   virtual HandleRef FindParameterByName(const char* name) = 0;
   virtual HandleRef FindShaderHandle(const char* name) = 0;

@@ -119,11 +119,7 @@ void ReadEffectSetIndex(EffectSet* set, const uint8_t* data, uint32_t size) {
 void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
   // A second delivery replaces the items: the item positions count from 0
   // again so that they stay inside the new array.
-  if (set->items) {
-    if (gEffectRenderPort) gEffectRenderPort->ReleaseSetGraphics(set);
-    HeapDeleteArray(set->items);
-    set->items = nullptr;
-  }
+  if (set->items) ReleaseEffectSetRecords(set);
   set->itemCount = 0;
   ThreadHeapScope scope(ResolveHeap(set->descriptor.heapIndex));
   int32_t heapIndex = int32_t(ResolveHeap(set->descriptor.heapIndex));
@@ -217,11 +213,35 @@ EffectSet::EffectSet(const EffectSetDescriptor& d)
 }
 
 EffectSet::~EffectSet() {
-  // Cancel the load (and wait out a running completion) before the items go.
+  // A delivery still under way would load into a set that is going: its
+  // request is cancelled, and a running completion waited out, first. The
+  // base's own destruction then finds nothing left to cancel.
   ResourceHandleDestroy(this);
-  if (gEffectRenderPort) gEffectRenderPort->ReleaseSetGraphics(this);
-  HeapDeleteArray(items);
-  items = nullptr;
+  ReleaseEffectSetRecords(this);
+  // The graphics resources, the job-handler part, the frame-handler part
+  // and the resource-handle base follow as members and base, in that order.
+}
+
+void ReleaseEffectSetRecords(EffectSet* set) {
+  EffectRenderPort* port = gEffectRenderPort;
+  // Every position of a full array, whatever the count and even without an
+  // array: the loader only compares addresses.
+  const uintptr_t records = reinterpret_cast<uintptr_t>(set->items);
+  if (port) {
+    for (uint32_t i = 0; i < kEffectSetMaxItems; ++i)
+      port->CancelGraphicsLoad(records + i * sizeof(EffectSetItem));
+  }
+  if (set->items) {
+    for (uint32_t i = HeapArrayCount(set->items); i > 0; --i) {
+      EffectSetItem* record = &set->items[i - 1];
+      // The registry compares addresses too: a record that goes leaves it, so
+      // that a later record at the same address does not read as registered.
+      if (port) port->UnregisterGraphicsItem(record);
+      DestroyEffectRecord(record);
+    }
+    HeapFree(reinterpret_cast<uint8_t*>(set->items) - kArrayCountBytes, kAllocArray);
+  }
+  set->items = nullptr;
 }
 
 EffectSet* EffectSetDeletingDtor(EffectSet* set, uint32_t flags) {
@@ -240,7 +260,7 @@ void EffectSetFrameUpdate(EffectSet* set) {
     if (!set->active[i] || set->skipGraphicsCheck[i]) continue;
     set->graphicsReady[i] =
         gEffectRenderPort && gEffectRenderPort->IsGraphicsItemRegistered(&set->items[i]) ? 1 : 0;
-    if (set->active[i] == 1 && set->items[i].IsBusy() != 0) set->active[i] = 2;
+    if (set->active[i] == 1 && set->items[i].IsBusy(set->currentInstance) != 0) set->active[i] = 2;
   }
 }
 
@@ -280,7 +300,7 @@ void DrawEffectSet(EffectSet* set) {
   for (uint32_t i = 0; i < set->itemCount; ++i) {
     if (set->active[i] != 2) continue;
     if (port->FindRegisteredGraphicsItem(&set->items[i]) >= 0) port->DrawEffectItem(&set->items[i]);
-    if (set->items[i].IsBusy() == 0) set->active[i] = 0;
+    if (set->items[i].IsBusy(set->currentInstance) == 0) set->active[i] = 0;
   }
   port->EmitPassEnd(param);
 }

@@ -9,6 +9,7 @@
 #include "engine/files/resource_handle.h"
 #include "engine/handlers.h"
 #include "engine/math/math_types.h"
+#include "render/graphics_resource.h"
 #include "render/handle_table.h"
 
 inline constexpr uint32_t kEffectSetMaxItems = 255;
@@ -57,12 +58,20 @@ class EffectSet : public ResourceHandle {
   // file: loaded at once when resident, later when it arrives, or a ready
   // set without items when the directory index does not know it.
   explicit EffectSet(const EffectSetDescriptor& descriptor);
-  ~EffectSet() override;  // EffectSetDtor
+  // EffectSetDtor: cancels the graphics loads of the 255 record positions,
+  // destroys the records last to first and frees their block, then the
+  // graphics resources, the job-handler part, the frame-handler part and
+  // the resource-handle base go, in this order.
+  ~EffectSet() override;
   // OnEffectSetFileLoaded; frees a delivered buffer the handle owns.
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 
   EffectSetFramePart framePart;
   EffectSetJobPart jobPart;
+  // The instance half of every item that commands act on (0 or 1).
+  uint32_t currentInstance = 0;
+  // Element 0 of an array block that keeps its count in front; null when
+  // nothing was loaded.
   EffectSetItem* items = nullptr;
   uint8_t active[kEffectSetMaxItems];
   uint8_t graphicsReady[kEffectSetMaxItems];
@@ -73,10 +82,20 @@ class EffectSet : public ResourceHandle {
   uint32_t ready = 0;  // the set's own ready word (the handle keeps another)
   uint32_t itemCount = 0;
   EffectSetDescriptor descriptor;
+  // One per item position, for items with graphics of their own. Declared
+  // after the handler parts: the teardown destroys them (last to first)
+  // before the job-handler and frame-handler parts.
+  GraphicsResource graphics[kEffectSetMaxItems];
   HandleRef effectShader{0, nullptr};
   HandleRef passParamA{0, nullptr};
   HandleRef passParamB{0, nullptr};
 };
+
+// The records' part of the teardown, also run before a second delivery
+// replaces the items: CancelGraphicsLoad on each of the 255 record
+// positions (whether or not the array exists), the records destroyed last
+// to first, the array block freed (kind 2) and the records address cleared.
+void ReleaseEffectSetRecords(EffectSet* set);
 
 // Deleting destructor: bit 0 of flags frees the set's block.
 EffectSet* EffectSetDeletingDtor(EffectSet* set, uint32_t flags);

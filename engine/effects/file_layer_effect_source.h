@@ -1,7 +1,7 @@
 // The effect sets' file source over the file layer: the directory index
-// answers whether a name exists, and a resource-handle load brings the
-// file in the background. Files the file service preloads are taken from
-// its table when one is installed.
+// answers whether a name exists, the file service's preloaded files give
+// a file whose contents are already held, and a resource-handle load
+// brings any other file in the background.
 #pragma once
 
 #include "engine/effects/effect_ports.h"
@@ -9,8 +9,9 @@
 class FileLayerEffectSource : public EffectFileSource {
  public:
   bool LookupFileByName(const char* name) override;
-  // No preloaded-file table is installed: every set loads in the background.
+  // The preloaded entry of the name when its loaded word is set.
   bool FindPreloadedFile(const char* name, const uint8_t** data, uint32_t* size) override;
+  // Deletes the entry through its deleting destructor (flags 1).
   void ReleasePreloadedFile(const char* name) override;
   void RequestLoad(EffectSet* set, const char* name) override;
   uint32_t GameMode() override { return gameMode; }

@@ -5,13 +5,16 @@
 #include "engine/effects/effect_set.h"
 #include "render/effect_view.h"
 #include "render/renderer.h"
+#include "render/resource_loader.h"
 
 void RendererEffectPort::RegisterGraphicsItem(const void* item) {
   std::lock_guard<std::mutex> guard(lock_);
   if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
 }
 
-bool RendererEffectPort::IsGraphicsItemRegistered(const void* item) { return FindRegisteredGraphicsItem(item) >= 0; }
+bool RendererEffectPort::IsGraphicsItemRegistered(const void* item) {
+  return FindRegisteredGraphicsItem(item) >= 0;
+}
 
 int32_t RendererEffectPort::FindRegisteredGraphicsItem(const void* item) {
   std::lock_guard<std::mutex> guard(lock_);
@@ -21,15 +24,13 @@ int32_t RendererEffectPort::FindRegisteredGraphicsItem(const void* item) {
 
 void RendererEffectPort::BuildGraphicsResource(const EffectSet*, uint32_t, const uint8_t*) {}
 
-void RendererEffectPort::ReleaseSetGraphics(const EffectSet* set) {
-  if (set == nullptr || set->items == nullptr) return;
-  const auto first = reinterpret_cast<uintptr_t>(set->items);
-  const auto last = reinterpret_cast<uintptr_t>(set->items + set->itemCount);
+void RendererEffectPort::CancelGraphicsLoad(uintptr_t address) {
+  ::CancelGraphicsLoad(ResourceLoaderInstance.load(), address);
+}
+
+void RendererEffectPort::UnregisterGraphicsItem(const void* item) {
   std::lock_guard<std::mutex> guard(lock_);
-  std::erase_if(items_, [&](const void* item) {
-    const auto at = reinterpret_cast<uintptr_t>(item);
-    return at >= first && at < last;
-  });
+  std::erase(items_, item);
 }
 
 HandleRef RendererEffectPort::FindParameterByName(const char*) { return HandleRef{0, nullptr}; }

@@ -17,7 +17,9 @@ class RendererEffectPort final : public RenderCommandEffectPort {
   bool IsGraphicsItemRegistered(const void* item) override;
   int32_t FindRegisteredGraphicsItem(const void* item) override;
   void BuildGraphicsResource(const EffectSet* set, uint32_t index, const uint8_t* data) override;
-  void ReleaseSetGraphics(const EffectSet* set) override;
+  // The boot-created graphics resource loader (ResourceLoaderInstance).
+  void CancelGraphicsLoad(uintptr_t address) override;
+  void UnregisterGraphicsItem(const void* item) override;
   HandleRef FindParameterByName(const char* name) override;
   HandleRef FindShaderHandle(const char* name) override;
   bool HasRenderContext() override;

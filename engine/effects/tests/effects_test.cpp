@@ -187,7 +187,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(s->active[1], 1);
   EXPECT_EQ(s->startB[1], 0x34);
   EXPECT_EQ(s->startC[1], 77u);
-  EXPECT_EQ(s->items[1].value, 5u);
+  EXPECT_EQ(s->items[1].instances[0].value, 5u);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(IsEffectItemActive(2, 1), 1u);
   EXPECT_EQ(IsEffectItemActive(2, 7), 0u);  // beyond the count
@@ -196,12 +196,12 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(SendEffectCommand(8, &query), 1u);  // item 1 holds a long key frame
   EXPECT_EQ(SendEffectCommand(9, &query), 0u);
   EXPECT_EQ(SendEffectCommand1(&query), 0u);
-  EXPECT_EQ(s->items[1].stageState, 2u);
+  EXPECT_EQ(s->items[1].instances[0].state, 2u);
   EXPECT_EQ(changes, 1);
   SendEffectCommand(3, &query);
-  EXPECT_EQ(s->items[1].stageFlag, 1u);
+  EXPECT_EQ(s->items[1].instances[0].flag, 1u);
   SendEffectCommand(4, &query);
-  EXPECT_EQ(s->items[1].stageFlag, 0u);
+  EXPECT_EQ(s->items[1].instances[0].flag, 0u);
 
   // Every item: items beyond the count are skipped; one notification.
   EffectCommand all{2, 255, 0, 1, 0, 0};
@@ -224,7 +224,7 @@ TEST_F(EffectsTest, CommandsOnItems) {
   Matrix4 m{};
   m.m[12] = 5.0f;
   RunEffectItemInSlot(0x102, 0x104, m);  // low 8 bits: slot 2, item 4
-  EXPECT_EQ(s->items[4].placement.m[12], 5.0f);
+  EXPECT_EQ(s->items[4].instances[0].placement.m[12], 5.0f);
   RunEffectItemInSlot(16, 0, m);
 }
 

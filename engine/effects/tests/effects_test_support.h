@@ -60,7 +60,19 @@ class RecordingPort : public EffectRenderPort {
   void BuildGraphicsResource(const EffectSet*, uint32_t index, const uint8_t*) override {
     trace.push_back("build " + std::to_string(index));
   }
-  void ReleaseSetGraphics(const EffectSet*) override { trace.push_back("release"); }
+  // Teardown calls: the cancelled addresses, and "unregister" per record.
+  std::vector<uintptr_t> cancelled;
+  std::vector<const void*> unregistered;
+  std::string teardownOrder;  // 'c' per cancel, 'u' per unregistered record
+  void CancelGraphicsLoad(uintptr_t address) override {
+    cancelled.push_back(address);
+    teardownOrder += 'c';
+  }
+  void UnregisterGraphicsItem(const void* item) override {
+    unregistered.push_back(item);
+    teardownOrder += 'u';
+    std::erase(registered, item);
+  }
   HandleRef FindParameterByName(const char*) override { return {7, nullptr}; }
   HandleRef FindShaderHandle(const char*) override { return {9, nullptr}; }
   bool HasRenderContext() override { return context; }
