@@ -30,3 +30,10 @@ void DestroyActorSystemSingleton() {
   }
   gActorSystem = nullptr;
 }
+
+void ActorSlotStep(ActorSlotManager* manager) {
+  if (manager == nullptr) return;
+  for (uint32_t& state : manager->slotStates) {
+    if (state == kActorSlotRequested) state = kActorSlotBuilding;
+  }
+}

@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
+// Slot states: 0 free, 1 build requested, 2 building, 3 built, 4 ready.
+inline constexpr uint32_t kActorSlotFree = 0;
+inline constexpr uint32_t kActorSlotRequested = 1;
+inline constexpr uint32_t kActorSlotBuilding = 2;
+
+inline constexpr uint32_t kActorSlotCount = 9;
+
 struct ActorSlotManager {
-  uint32_t slotStates[9];  // one state word per actor slot
+  uint32_t slotStates[kActorSlotCount];  // one state word per actor slot
 };
 
 struct ActorSystem {
@@ -25,3 +32,9 @@ void DestroyActorSystem(ActorSystem* system);
 void CreateActorSystem();
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyActorSystemSingleton();
+
+// The slot manager's between-frame step: every slot whose build was
+// requested (state 1) is taken up by the build (state 2); other slots are
+// left alone. Runs while every frame participant waits, so it takes no
+// lock. A null manager is ignored.
+void ActorSlotStep(ActorSlotManager* manager);

@@ -1,5 +1,6 @@
 #include "render/display_mode_object.h"
 
+#include <cstring>
 #include <new>
 
 #include "engine/heap_object.h"
@@ -26,3 +27,5 @@ void DestroyDisplayModeObjectSingleton() {
   }
   DisplayModeObjectPointer = nullptr;
 }
+
+void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

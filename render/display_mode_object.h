@@ -19,3 +19,6 @@ void CreateDisplayModeObject();
 void DestroyDisplayModeObject(DisplayModeObject* object);
 // The shutdown step: destroy, free, clear the pointer (null pointer: only clears).
 void DestroyDisplayModeObjectSingleton();
+
+// Copies eight words (32 bytes) from source to destination.
+void Copy32Bytes(void* destination, const void* source);

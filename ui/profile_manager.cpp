@@ -13,3 +13,12 @@ void DestroyProfileManager() {
   DeleteHeapObject(gProfileManager, 1);
   gProfileManager = nullptr;
 }
+
+void ProfileManagerFrameStep(ProfileManager* manager) {
+  if (manager != nullptr && manager->handler != nullptr) manager->handler->FrameStep();
+}
+
+uint32_t ProfileActiveUser(ProfileManager* manager) {
+  if (manager == nullptr || manager->handler == nullptr) return 0;
+  return manager->handler->ActiveUser();
+}

@@ -3,8 +3,14 @@
 
 #include <cstdint>
 
-// The manager's handler object (frame step, active user); none yet.
-class ProfileHandler;
+// The manager's handler object: the profile work of each frame and the
+// active user. The front end installs one; the manager has none before.
+class ProfileHandler {
+ public:
+  virtual ~ProfileHandler() = default;
+  virtual void FrameStep() = 0;
+  virtual uint32_t ActiveUser() = 0;
+};
 
 struct ProfileManager {
   uint32_t settings[4];      // the creator's four arguments, in order
@@ -19,3 +25,9 @@ extern ProfileManager* gProfileManager;
 void CreateProfileManager(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 // Destroys the manager and clears the pointer (nothing to do when absent).
 void DestroyProfileManager();
+
+// Between frames: the handler's FrameStep when the manager has a handler.
+// A null manager is ignored.
+void ProfileManagerFrameStep(ProfileManager* manager);
+// The handler's active user; 0 without a manager or without a handler.
+uint32_t ProfileActiveUser(ProfileManager* manager);

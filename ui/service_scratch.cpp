@@ -17,3 +17,7 @@ void DestroyServiceScratchSingleton() {
   if (gServiceScratch != nullptr) HeapFree(gServiceScratch, kAllocObject);
   gServiceScratch = nullptr;
 }
+
+void InitViewParams(ServiceScratch* scratch, uint32_t mode) {
+  if (scratch != nullptr) scratch->words[0] = mode;
+}

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct ServiceScratch {
-  uint32_t words[8];
+  uint32_t words[8];  // the first is the view-parameter mode of the screen overlays
 };
 
 // Null while absent.
@@ -16,3 +16,7 @@ ServiceScratch* ConstructServiceScratch(void* memory);
 void CreateServiceScratch();
 // Shutdown step: free, clear (null pointer: only clears).
 void DestroyServiceScratchSingleton();
+
+// Sets the view parameters of a screen overlay on the scratch object: the
+// view-parameter mode. A null object is ignored.
+void InitViewParams(ServiceScratch* scratch, uint32_t mode);

@@ -5,6 +5,10 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/relaunch.h"
 #include "engine/title/render_side.h"
+#include "match/actor_system.h"
+#include "match/scene_request.h"
+#include "online/online_layer.h"
+#include "ui/profile_manager.h"
 
 int32_t PendingManagerValue = -1;
 int32_t ActiveManagerValue = 0;
@@ -13,8 +17,9 @@ uint32_t FrameParityWord = 0;
 MotionEnableWords MotionWords{nullptr, nullptr};
 
 void FrameCallback(uintptr_t) {
-  if (gSystemNotificationPump != nullptr) RelaunchTitle(gSystemNotificationPump);
-  // The scene requests and the actor slots step here once their objects exist.
+  if (SystemNotificationPump* pump = gSystemNotificationPump) RelaunchTitle(pump);
+  if (SceneRequestObject* requests = gSceneRequestObject) SceneRequestStep(requests);
+  if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
   RenderServiceSwapStep();
   RenderLoaderFrameStep();
   RenderThreadFrameStep();
@@ -22,7 +27,10 @@ void FrameCallback(uintptr_t) {
     ActiveManagerValue = PendingManagerValue;
     PendingManagerValue = -1;
   }
-  ProfileAndOnlineFrameSteps();
+  if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
+  // The online services' tick on the front-end state object follows the
+  // layer's update once the online services have it.
+  if (OnlineLayer* layer = gOnlineLayer) OnlineLayerUpdate(layer);
   const bool sharedFrame = GameRootPointer != nullptr && GetGameRootPart()->sharedFrameMode != 0;
   if (sharedFrame && IsOnlineSessionObjectPresent() != 0) OnlineFrontEndFrame();
   if (MotionWords.driverEnable != nullptr && MotionWords.requestPending != nullptr) {

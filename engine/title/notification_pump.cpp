@@ -3,8 +3,20 @@
 #include "engine/game_root.h"
 #include "engine/heap_object.h"
 #include "engine/launch_data.h"
+#include "engine/text/string_utils.h"
 #include "engine/title/pending_neighbours.h"
+#include "engine/title/title_data.h"
+#include "match/view_block.h"
 #include "online/front_end_state.h"
+#include "render/display_mode_object.h"
+#include "render/graphics_resource.h"
+#include "render/material.h"
+#include "render/render_interface.h"
+#include "render/render_passes.h"
+#include "render/renderer.h"
+#include "render/screen_view.h"
+#include "ui/paired_handler_host.h"
+#include "ui/service_scratch.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -29,9 +41,8 @@ SystemNotificationPump* DeleteSystemNotificationPump(SystemNotificationPump* pum
 }
 
 uint32_t OverlayResourceReady() {
-  // The overlay's image lives with the paired handler host of the boot's
-  // facades, which does not exist yet.
-  return 0;
+  const PairedHandlerHost* host = gPairedHandlerHost;
+  return host != nullptr && host->graphicsResourceRegistry != nullptr ? 1 : 0;
 }
 
 OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
@@ -39,6 +50,48 @@ OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
   if (GetFrontEndStateWordA() != 0) return kOverlayOnlineRect;
   if (XUserGetSigninState(ProfileActiveUser()) != 0) return kOverlaySignedInRect;
   return kOverlaySignedOutRect;
+}
+
+void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
+  uint32_t savedView[8] = {};
+  CopyViewBlock(savedView);
+  RenderContext* context = CurrentRenderContext();
+  const uint32_t savedDepthWrite = RenderContextWord76(context);
+  const uint32_t savedDepthEnable = RenderContextWord72(context);
+
+  InitViewParams(gServiceScratch, kOverlayViewParamMode);
+  RenderContextOp15(context, 0);
+  RenderContextOp16(context, 0);
+
+  Material dim;
+  Material message;
+  BindMaterialParameters(&dim);
+  MaterialInitE0B0(&message);
+  for (int i = 0; i < 4; ++i) dim.colour[i] = kOverlayDimColour[i];
+  for (int i = 0; i < 2; ++i) {
+    dim.position[i] = kOverlayDimPosition[i];
+    dim.size[i] = kOverlayDimSize[i];
+  }
+  RunRenderPassJobA(&dim);
+
+  Name16 name;
+  CopyName16(&name, kOverlayMessageImageName);
+  LowerName16(&name);
+  const PairedHandlerHost* host = gPairedHandlerHost;
+  HandleRef image;
+  FindGraphicsResource(&image, host != nullptr ? host->graphicsResourceRegistry : nullptr, name.text);
+  ScreenViewSetup(&message, image);
+
+  const OverlayRect rect = ChooseOverlayRect(n, alertFlag);
+  ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
+
+  RunRenderPassJobB(&message);
+  RenderContextOp15(context, savedDepthWrite);
+  RenderContextOp16(context, savedDepthEnable);
+  MaterialDtorB(&message);
+  MaterialDtorA(&dim);
+
+  if (DisplayModeObject* mode = DisplayModeObjectPointer) Copy32Bytes(mode->words, savedView);
 }
 
 void PumpSystemNotifications(SystemNotificationPump* pump) {
@@ -54,9 +107,6 @@ void PumpSystemNotifications(SystemNotificationPump* pump) {
   if (sharedFrameMode != 0 && OnlineLeaveCheck() != 0) return;
   if (pump->suppress != 0) return;
   pump->alertFlag = (SystemServiceAlert() != 0 && relaunchWord == 0) ? 1 : 0;
-  if (OverlayResourceReady() != 0) {
-    // The full-screen message is drawn once the overlay's image exists.
-    (void)ChooseOverlayRect(n, pump->alertFlag);
-  }
+  if (OverlayResourceReady() != 0) DrawNotificationOverlay(n, pump->alertFlag);
   pump->relaunchRequest = 1;
 }

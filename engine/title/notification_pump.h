@@ -40,3 +40,10 @@ inline constexpr OverlayRect kOverlaySignedInRect{0, 0, 256, 24};
 inline constexpr OverlayRect kOverlaySignedOutRect{0, 26, 256, 50};
 // The rectangle for the notification service word n and the alert flag.
 OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag);
+
+// The view-parameter mode the overlay sets on the service scratch object.
+inline constexpr uint32_t kOverlayViewParamMode = 1;
+// Draws the full-screen message over the picture: the display-mode words
+// and the render context's depth words are kept aside and restored after.
+// Needs the overlay's registry (OverlayResourceReady).
+void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag);

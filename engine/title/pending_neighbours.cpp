@@ -91,8 +91,7 @@ void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release
 
 void OnlineStatePump() {}
 void ProfileAndOnlineFrameSteps() {
-  // The profile manager's frame step goes to its handler object, which it
-  // does not have yet.
+  if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
   if (OnlineLayer* layer = gOnlineLayer) OnlineLayerUpdate(layer);
 }
 void OnlineFrontEndFrame() {}
@@ -116,12 +115,7 @@ uint32_t SystemServiceAlert() {
   return 0;
 }
 uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }
-uint32_t ProfileActiveUser() {
-  // The active user comes from the manager's handler object, which it does
-  // not have yet: user 0.
-  if (gProfileManager == nullptr || gProfileManager->handler == nullptr) return 0;
-  return 0;
-}
+uint32_t ProfileActiveUser() { return ProfileActiveUser(gProfileManager); }
 
 void ReleaseOwnedObject(void** word) { *word = nullptr; }
 void ResetActorSlotsIfReady() {

@@ -79,8 +79,8 @@ void ClearDirectoryIndexReady();
 
 // Online front end: the layer of the boot; no state object, no session object.
 void OnlineStatePump();
-// The between-frame steps: the profile manager's, the online layer's
-// update and the online services' tick, each when its object exists.
+// The profile manager's and the online layer's between-frame steps, each
+// when its object exists (the frame callback runs them one by one).
 void ProfileAndOnlineFrameSteps();
 void OnlineFrontEndFrame();
 // 1 when the layer exists and is idle after its update; 0 without a layer.
@@ -97,7 +97,7 @@ uint32_t ForwardFloatToManagerS98(float value);
 uint32_t SystemServiceAlert();
 // The notification service's word the pump and the relaunch read.
 uint32_t NotificationServiceWord();
-// The profile manager's active user (0 without a profile manager).
+// The profile manager's active user (0 without a manager or its handler).
 uint32_t ProfileActiveUser();
 // The deleting destructor of an object held in a word, then the word cleared.
 void ReleaseOwnedObject(void** word);

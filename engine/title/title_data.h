@@ -1,6 +1,7 @@
 // Values of the title's boot and main loop that live in the game's data
 // image and are not given: thread parameters, event and barrier names, heap
-// names, the boot file, the sequence names and the screen table's length.
+// names, the boot file, the sequence names, the screen table's length and
+// the notification overlay's image and colours.
 #pragma once
 
 #include <cstdint>
@@ -76,3 +77,13 @@ inline constexpr uint32_t kBootScreenFrames = 120;
 // The constant the relaunch hands to the front-buffer copy: 1, the picture
 // copied as it is.
 inline constexpr float kRelaunchFrontBufferConstant = 1.0f;
+
+// The notification overlay dims the picture under its message: black, far
+// from transparent, so the message reads over any scene.
+inline constexpr int32_t kOverlayDimColour[4] = {0, 0, 0, 200};
+// The dimming quad covers the whole 1280 x 720 picture.
+inline constexpr float kOverlayDimPosition[2] = {0.0f, 0.0f};
+inline constexpr float kOverlayDimSize[2] = {1280.0f, 720.0f};
+// The overlay's message image (256 pixels wide, the four messages stacked)
+// as the overlay registry names it; the lookup lower-cases it.
+inline constexpr char kOverlayMessageImageName[16] = "SysMessage";

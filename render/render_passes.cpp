@@ -1,0 +1,33 @@
+#include "render/render_passes.h"
+
+#include "render/render_interface.h"
+#include "render/renderer.h"
+
+namespace {
+
+thread_local RenderPassDraw tPassA{};
+thread_local RenderPassDraw tPassB{};
+
+void Record(RenderPassDraw* pass, const Material* material) {
+  RenderContext* context = CurrentRenderContext();
+  ++pass->draws;
+  pass->view = *material;
+  pass->depthWrite = RenderContextWord76(context);
+  pass->depthEnable = RenderContextWord72(context);
+}
+
+}  // namespace
+
+void RunRenderPassJobA(Material* material) {
+  if (material->colour[3] == 0) return;
+  Record(&tPassA, material);
+}
+
+void RunRenderPassJobB(Material* material) {
+  if (material->colour[3] == 0) return;
+  if (GetRendererArrayEntry(&material->resource) == nullptr) return;
+  Record(&tPassB, material);
+}
+
+const RenderPassDraw& RenderPassJobADraws() { return tPassA; }
+const RenderPassDraw& RenderPassJobBDraws() { return tPassB; }

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "render/display_mode_object.h"
+#include "render/handle_table.h"
+#include "render/material.h"
+#include "render/render_interface.h"
+#include "render/render_passes.h"
+#include "render/render_support.h"
+#include "render/renderer.h"
+#include "render/screen_view.h"
+
+namespace {
+
+// A render item table of one slot holding one object, and a render context
+// bound to the calling thread.
+class OverlayDrawing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    slots_[0] = HandleSlot{handle_, &object_};
+    previous_ = gRenderItemTable.exchange(&table_);
+    HandleRef check = Resolvable();
+    ASSERT_EQ(GetRendererArrayEntry(&check), &object_);
+    SetThreadRenderContext(nullptr, &context_);
+  }
+  void TearDown() override {
+    SetThreadRenderContext(nullptr, nullptr);
+    gRenderItemTable.store(previous_);
+  }
+  HandleRef Resolvable() const { return HandleRef{handle_, nullptr}; }
+  static constexpr uint32_t kStale = 0xFFFF0007u;  // no slot holds it
+
+  uint32_t handle_ = 0x00020000u;  // serial 2, slot 0
+  HandleSlot slots_[1] = {};
+  HandleTable table_{4, 1, slots_, 1, 0, 0, 0};
+  HandleTable* previous_ = nullptr;
+  int object_ = 0;
+  RenderContext context_{&gSharedRenderStateBlock, 1280, 720};
+};
+
+TEST_F(OverlayDrawing, EachDepthOperationSetsTheWordItsReaderReturns) {
+  RenderContext* context = CurrentRenderContext();
+  const uint32_t savedWrite = RenderContextWord76(context);
+  const uint32_t savedEnable = RenderContextWord72(context);
+  EXPECT_EQ(savedWrite, 1u);
+  EXPECT_EQ(savedEnable, 1u);
+  RenderContextOp15(context, 0);
+  EXPECT_EQ(RenderContextWord76(context), 0u);
+  EXPECT_EQ(RenderContextWord72(context), 1u);
+  RenderContextOp16(context, 0);
+  EXPECT_EQ(RenderContextWord72(context), 0u);
+  RenderContextOp15(context, savedWrite);
+  RenderContextOp16(context, savedEnable);
+  EXPECT_EQ(context_.word76, 1u);
+  EXPECT_EQ(context_.word72, 1u);
+  // A thread without a context reads 0 and changes nothing.
+  EXPECT_EQ(RenderContextWord76(nullptr), 0u);
+  RenderContextOp16(nullptr, 5);
+}
+
+TEST_F(OverlayDrawing, ScreenViewKeepsItsResourceAndTheChosenRectangle) {
+  Material view;
+  MaterialInitE0B0(&view);
+  ScreenViewSetupA(&view, 0, 78, 256, 128);  // nothing bound yet
+  EXPECT_EQ(view.rect[2], 0);
+  ScreenViewSetup(&view, HandleRef{kStale, nullptr});  // stored even when it does not resolve
+  EXPECT_EQ(view.resource.handle, kStale);
+  ScreenViewSetupA(&view, 0, 78, 256, 128);
+  EXPECT_EQ(view.rect[1], 0);
+  ScreenViewSetup(&view, Resolvable());
+  ScreenViewSetupA(&view, 0, 78, 256, 128);
+  EXPECT_EQ(view.resource.object, &object_);
+  EXPECT_EQ(view.rect[0], 0);
+  EXPECT_EQ(view.rect[1], 78);
+  EXPECT_EQ(view.rect[2], 256);
+  EXPECT_EQ(view.rect[3], 128);
+  MaterialDtorB(&view);
+  EXPECT_EQ(view.resource.handle, 0u);
+  EXPECT_EQ(view.parametersBound, 0u);
+}
+
+TEST_F(OverlayDrawing, MaterialsStartOpaqueWhiteAndUnbindOnDestruction) {
+  Material plain;
+  BindMaterialParameters(&plain);
+  for (int32_t c : plain.colour) EXPECT_EQ(c, 255);
+  EXPECT_EQ(plain.parametersBound, 1u);
+  EXPECT_EQ(plain.resource.object, nullptr);
+  MaterialDtorA(&plain);
+  EXPECT_EQ(plain.parametersBound, 0u);
+}
+
+TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsResource) {
+  const uint32_t drawsA = RenderPassJobADraws().draws;
+  const uint32_t drawsB = RenderPassJobBDraws().draws;
+  Material plain;
+  BindMaterialParameters(&plain);
+  plain.colour[3] = 0;
+  RunRenderPassJobA(&plain);
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
+  plain.colour[0] = 7;
+  plain.colour[3] = 200;
+  RenderContextOp15(&context_, 0);
+  RunRenderPassJobA(&plain);
+  ASSERT_EQ(RenderPassJobADraws().draws, drawsA + 1);
+  EXPECT_EQ(RenderPassJobADraws().view.colour[0], 7);
+  EXPECT_EQ(RenderPassJobADraws().depthWrite, 0u);
+  EXPECT_EQ(RenderPassJobADraws().depthEnable, 1u);
+
+  Material shown;
+  MaterialInitE0B0(&shown);
+  RunRenderPassJobB(&shown);  // no resource
+  EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);
+  ScreenViewSetup(&shown, Resolvable());
+  ScreenViewSetupA(&shown, 0, 26, 256, 50);
+  RunRenderPassJobB(&shown);
+  ASSERT_EQ(RenderPassJobBDraws().draws, drawsB + 1);
+  EXPECT_EQ(RenderPassJobBDraws().view.rect[1], 26);
+  EXPECT_EQ(RenderPassJobBDraws().view.resource.object, &object_);
+}
+
+TEST(Copy32Bytes, CopiesEightWords) {
+  const uint32_t source[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  uint32_t destination[9] = {};
+  Copy32Bytes(destination, source);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(destination[i], source[i]);
+  EXPECT_EQ(destination[8], 0u);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "ui/paired_handler_host.h"
+
+PairedHandlerHost* gPairedHandlerHost = nullptr;
+
+uint32_t PairedHandlerPresent() { return gPairedHandlerHost != nullptr ? 1 : 0; }
