@@ -10,3 +10,5 @@ uint32_t GetFrontEndStateWordA() {
 void SetFrontEndStateWordA(uint32_t value) {
   if (FrontEndState* state = gFrontEndState) state->handoffPending = value;
 }
+
+void OnlineServicesTick(FrontEndState*) {}

@@ -15,3 +15,7 @@ extern FrontEndState* gFrontEndState;
 uint32_t GetFrontEndStateWordA();
 // Stores the word; does nothing when there is no state object.
 void SetFrontEndStateWordA(uint32_t value);
+
+// The online services' per-frame step on the state object, between frames.
+// The services have no per-frame work of their own yet.
+void OnlineServicesTick(FrontEndState* state);

@@ -5,8 +5,10 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/relaunch.h"
 #include "engine/title/render_side.h"
+#include "engine/foundation/deferred_list.h"
 #include "match/actor_system.h"
 #include "match/scene_request.h"
+#include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "ui/profile_manager.h"
 
@@ -22,15 +24,18 @@ void FrameCallback(uintptr_t) {
   if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
   RenderServiceSwapStep();
   RenderLoaderFrameStep();
+  if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);
   RenderThreadFrameStep();
   if (PendingManagerValue != -1) {
     ActiveManagerValue = PendingManagerValue;
     PendingManagerValue = -1;
   }
   if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
-  // The online services' tick on the front-end state object follows the
-  // layer's update once the online services have it.
-  if (OnlineLayer* layer = gOnlineLayer) OnlineLayerUpdate(layer);
+  // Both objects are read before either step runs.
+  OnlineLayer* layer = gOnlineLayer;
+  FrontEndState* frontEnd = gFrontEndState;
+  if (layer != nullptr) OnlineLayerUpdate(layer);
+  if (frontEnd != nullptr) OnlineServicesTick(frontEnd);
   const bool sharedFrame = GameRootPointer != nullptr && GetGameRootPart()->sharedFrameMode != 0;
   if (sharedFrame && IsOnlineSessionObjectPresent() != 0) OnlineFrontEndFrame();
   if (MotionWords.driverEnable != nullptr && MotionWords.requestPending != nullptr) {

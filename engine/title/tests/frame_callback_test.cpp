@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/foundation/deferred_list.h"
 #include "engine/heap_object.h"
 #include "engine/launch_data.h"
 #include "engine/title/frame_callback.h"
@@ -14,12 +15,16 @@
 
 namespace {
 
+uint32_t gDeferredRuns = 0;
+void CountDeferredRun(void*) { ++gDeferredRuns; }
+
 // What the between-frame steps before the profile step had done when the
 // profile step ran.
 struct Seen {
   uint32_t pumpFrameCount;
   uint32_t requestA, requestB;
   uint32_t slot0, slot1;
+  uint32_t deferredRuns;
   int32_t activeManagerValue;
   uint32_t parity;
 };
@@ -31,7 +36,7 @@ class SeeingHandler final : public ProfileHandler {
                         gSceneRequestObject != nullptr ? gSceneRequestObject->pendingA : 0,
                         gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0,
                         gActorSlotManager != nullptr ? gActorSlotManager->slotStates[0] : 0,
-                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[1] : 0,
+                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[1] : 0, gDeferredRuns,
                         ActiveManagerValue, FrameParityWord});
   }
   uint32_t ActiveUser() override { return 0; }
@@ -51,6 +56,7 @@ class FrameCallbackSteps : public ::testing::Test {
   }
   void TearDown() override {
     gSceneRequestObject = nullptr;
+    gDeferredList = nullptr;
     gActorSlotManager = savedSlots_;
     gProfileManager = savedProfile_;
     DestroyEventDispatcher();  // deletes a pump with the phase handlers
@@ -73,6 +79,10 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   slots.slotStates[0] = kActorSlotRequested;
   slots.slotStates[1] = 3;
   gActorSlotManager = &slots;
+  DeferredList deferred;
+  DeferredListAdd(&deferred, {&CountDeferredRun, nullptr});
+  gDeferredList = &deferred;
+  gDeferredRuns = 0;
   SeeingHandler handler;
   ProfileManager profile{{0, 12, 5, 3}, &handler};
   gProfileManager = &profile;
@@ -88,6 +98,7 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   EXPECT_EQ(seen.requestB, 0u);
   EXPECT_EQ(seen.slot0, kActorSlotBuilding);  // requested slot taken up
   EXPECT_EQ(seen.slot1, 3u);
+  EXPECT_EQ(seen.deferredRuns, 1u);       // the deferred list walked once
   EXPECT_EQ(seen.activeManagerValue, 4);  // latched before the profile step
   EXPECT_EQ(seen.parity, parity);         // the parity flips last
   EXPECT_EQ(FrameParityWord, parity ^ 1u);
