@@ -90,10 +90,6 @@ uint32_t DirectoryIndexReady() { return gIndexReady.load(std::memory_order_acqui
 void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release); }
 
 void OnlineStatePump() {}
-void ProfileAndOnlineFrameSteps() {
-  if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
-  if (OnlineLayer* layer = gOnlineLayer) OnlineLayerUpdate(layer);
-}
 void OnlineFrontEndFrame() {}
 uint32_t PollOnlineLayerIdle() {
   OnlineLayer* layer = gOnlineLayer;

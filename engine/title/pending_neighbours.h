@@ -79,9 +79,6 @@ void ClearDirectoryIndexReady();
 
 // Online front end: the layer of the boot; no state object, no session object.
 void OnlineStatePump();
-// The profile manager's and the online layer's between-frame steps, each
-// when its object exists (the frame callback runs them one by one).
-void ProfileAndOnlineFrameSteps();
 void OnlineFrontEndFrame();
 // 1 when the layer exists and is idle after its update; 0 without a layer.
 uint32_t PollOnlineLayerIdle();

@@ -21,7 +21,6 @@ TEST(OnlineLayerPoll, IdleOnlyWithAnIdleLayer) {
   EXPECT_EQ(PollOnlineLayerIdle(), 1u);
   gOnlineLayer->stateWord = 3;
   EXPECT_EQ(PollOnlineLayerIdle(), 0u);
-  ProfileAndOnlineFrameSteps();  // updates the layer; no profile handler yet
   OnlineLayerDestroy(1);
   EXPECT_EQ(OnlineLayerPresent(), 0u);
 }
