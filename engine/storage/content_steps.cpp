@@ -24,6 +24,42 @@ void CloseOpenContent(StorageManager* m) {
   m->contentOpen = false;
 }
 
+DWORD PackageDisposition(uint32_t disposition) {
+  switch (disposition) {
+    case CREATE_NEW: return FILE_CREATE;
+    case CREATE_ALWAYS: return FILE_OVERWRITE_IF;
+    case OPEN_EXISTING: return FILE_OPEN;
+    case OPEN_ALWAYS: return FILE_OPEN_IF;
+    case TRUNCATE_EXISTING: return FILE_OVERWRITE;
+    default: return disposition;  // refused by the kernel call
+  }
+}
+
+// The package-file routines: the content's own package file is created
+// (mode 1) or opened (mode 0) through the kernel's file calls. Answers a
+// Win32 code in the forms the content-create call uses, so both ways map
+// alike: a missing package is a missing content (3).
+DWORD OpenPackageFile(StorageManager* m, uint32_t mode, uint32_t access, uint32_t disposition,
+                      uint32_t attributes, HANDLE* handle) {
+  *handle = INVALID_HANDLE_VALUE;
+  char path[storage_data::kPackagePathSize];
+  if (DWORD r = XamContentResolve(m->userIndex, &m->current, path, sizeof path)) return r;
+  ANSI_STRING name;
+  name.Length = WORD(strnlen(path, sizeof path));
+  name.MaximumLength = WORD(sizeof path);
+  name.Buffer = path;
+  OBJECT_ATTRIBUTES object;
+  object.ObjectName = &name;
+  IO_STATUS_BLOCK io;
+  const bool overlapped = attributes & FILE_FLAG_OVERLAPPED;
+  const DWORD options = FILE_NON_DIRECTORY_FILE | (overlapped ? 0 : FILE_SYNCHRONOUS_IO_NONALERT);
+  NTSTATUS status = mode == 1 ? NtCreateFile(handle, access, &object, &io, nullptr, attributes & 0xFFFF, 0,
+                                             PackageDisposition(disposition), options)
+                              : NtOpenFile(handle, access, &object, &io, 0, options);
+  DWORD r = RtlNtStatusToDosError(status);
+  return r == ERROR_FILE_NOT_FOUND ? DWORD(ERROR_PATH_NOT_FOUND) : r;
+}
+
 }  // namespace
 
 int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, const WCHAR* displayName,
@@ -39,15 +75,26 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   m->openMode = mode;
   m->directOpen = direct;
 
-  // A content left open by an earlier failed step is closed before reuse.
+  // A content or data file left open by an earlier failed step is closed
+  // before reuse.
   CloseOpenContent(m);
-  DWORD disp = 0;
-  DWORD r = m->current.DeviceID == 0 ? DWORD(ERROR_INVALID_PARAMETER)
-                                      : XamContentCreateEx(m->userIndex, StorageRootName(m), &m->current,
-                                                           contentFlags, &disp, nullptr, 0, 0, nullptr);
+  if (m->fileHandle != INVALID_HANDLE_VALUE) {
+    CloseHandle(m->fileHandle);
+    m->fileHandle = INVALID_HANDLE_VALUE;
+  }
+  DWORD r;
+  HANDLE package = INVALID_HANDLE_VALUE;
+  if (direct) {
+    r = OpenPackageFile(m, mode, access, disposition, attributes, &package);
+  } else {
+    DWORD disp = 0;
+    r = m->current.DeviceID == 0 ? DWORD(ERROR_INVALID_PARAMETER)
+                                 : XamContentCreateEx(m->userIndex, StorageRootName(m), &m->current, contentFlags,
+                                                      &disp, nullptr, 0, 0, nullptr);
+  }
   bool creating = mode == 1;
   if (r == 0 || (r == ERROR_FILE_CORRUPT && creating)) {
-    m->contentOpen = (r == 0);
+    if (!direct) m->contentOpen = (r == 0);
   } else {
     if (r == ERROR_PATH_NOT_FOUND)
       m->status = creating ? StorageWriteFailed : StorageNotFound;
@@ -59,6 +106,14 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
       m->status = creating ? StorageWriteFailed : StorageReadDeviceGone;
     else
       m->status = creating ? StorageWriteFailed : StorageReadFailed;
+    return 0;
+  }
+
+  if (direct) {
+    // The package file is the data file; no content is mounted.
+    m->fileHandle = package;
+    if (package != INVALID_HANDLE_VALUE) return 1;
+    m->status = creating ? StorageWriteFailed : StorageReadFailed;
     return 0;
   }
 
@@ -91,7 +146,8 @@ int32_t CloseContent(StorageManager* m) {
   }
   CloseHandle(m->fileHandle);
   m->fileHandle = INVALID_HANDLE_VALUE;
-  if (!m->contentOpen) return 1;
+  // A package file opened directly is closed with its handle alone.
+  if (m->directOpen || !m->contentOpen) return 1;
   DWORD r = XamContentClose(StorageRootName(m), nullptr);
   m->contentOpen = false;
   if (r != 0 && m->requestCode != 140) {

@@ -24,6 +24,9 @@ inline constexpr const char* kDateFormat = "%s %02d/%02d/%02d";
 inline constexpr const char* kGroupBDescriptionFormat = "%s %s";
 // Path of the single data file inside a content.
 inline constexpr const char* kDataFilePathFormat = "%s:\\data";
+// Buffer of a content's package path when it is opened as a package file:
+// the console's longest path with its terminator.
+inline constexpr uint32_t kPackagePathSize = 260;
 
 // Text ids of the main save's display name and of the slot prefix text,
 // and what stands in for them when no text source is installed.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xdevice.h"
@@ -190,4 +191,190 @@ TEST_F(XFileTest, DeviceSelectorCompletesAndNotifies) {
   XamShowDirtyDiscErrorUI(0);
   EXPECT_EQ(zorn::xapi::DirtyDiscScreenCount(), before + 1);
   zorn::xapi::SetDirtyDiscHandler(nullptr);
+}
+
+namespace {
+
+NTSTATUS OpenPackage(const char* path, DWORD access, DWORD disposition, HANDLE* h, IO_STATUS_BLOCK* io,
+                     size_t length = std::string::npos) {
+  ANSI_STRING name;
+  name.Length = WORD(length == std::string::npos ? std::strlen(path) : length);
+  name.MaximumLength = name.Length;
+  name.Buffer = path;
+  OBJECT_ATTRIBUTES object;
+  object.ObjectName = &name;
+  if (disposition == FILE_OPEN) return NtOpenFile(h, access, &object, io, 0, FILE_NON_DIRECTORY_FILE);
+  return NtCreateFile(h, access, &object, io, nullptr, FILE_ATTRIBUTE_NORMAL, 0, disposition, FILE_NON_DIRECTORY_FILE);
+}
+
+XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1) {
+  XCONTENT_DATA c{};
+  c.DeviceID = device;
+  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
+  std::strncpy(c.szFileName, fileName, sizeof c.szFileName - 1);
+  return c;
+}
+
+}  // namespace
+
+TEST_F(XFileTest, ContentResolveGivesThePackagePathOnItsDevice) {
+  XCONTENT_DATA c = PackageContent("07.sva");
+  char path[64];
+  ASSERT_EQ(XamContentResolve(0, &c, path, sizeof path), 0u);
+  EXPECT_STREQ(path, "dev1:\\00000001\\07.sva");
+  // Only the type folder is made; the package itself is not.
+  fs::path typeFolder = zorn::xapi::StorageDeviceFolder(1) / "00000001";
+  EXPECT_TRUE(fs::is_directory(typeFolder));
+  EXPECT_FALSE(fs::exists(typeFolder / "07.sva"));
+  fs::path host;
+  uint32_t device = 0;
+  ASSERT_EQ(zorn::xapi::ResolveConsolePath(path, &host, &device, false), 0u);
+  EXPECT_EQ(host, typeFolder / "07.sva");
+  EXPECT_EQ(device, 1u);
+
+  struct Case {
+    const char* what;
+    XCONTENT_DATA content;
+    DWORD size;
+    DWORD error;
+  } cases[] = {
+      {"parent", PackageContent(".."), 64, ERROR_INVALID_PARAMETER},
+      {"separator", PackageContent("a\\b"), 64, ERROR_INVALID_PARAMETER},
+      {"slash", PackageContent("a/b"), 64, ERROR_INVALID_PARAMETER},
+      {"volume", PackageContent("c:x"), 64, ERROR_INVALID_PARAMETER},
+      {"empty", PackageContent(""), 64, ERROR_INVALID_PARAMETER},
+      {"device 0", PackageContent("x", 0), 64, ERROR_INVALID_PARAMETER},
+      {"unknown device", PackageContent("x", 7), 64, ERROR_DEVICE_NOT_CONNECTED},
+      {"small buffer", PackageContent("07.sva"), 21, ERROR_INSUFFICIENT_BUFFER},
+  };
+  for (auto& k : cases) {
+    path[0] = 'x';
+    EXPECT_EQ(XamContentResolve(0, &k.content, path, k.size), k.error) << k.what;
+    EXPECT_EQ(path[0], 0) << k.what;
+  }
+  XCONTENT_DATA unterminated = PackageContent("x");
+  std::memset(unterminated.szFileName, 'a', sizeof unterminated.szFileName);
+  EXPECT_EQ(XamContentResolve(0, &unterminated, path, sizeof path), ERROR_INVALID_PARAMETER);
+  zorn::xapi::SetStorageDevicePresent(1, false);
+  EXPECT_EQ(XamContentResolve(0, &c, path, sizeof path), ERROR_DEVICE_NOT_CONNECTED);
+  zorn::xapi::SetStorageDevicePresent(1, true);
+  zorn::xapi::InjectError("XamContentResolve", ERROR_NOT_READY);
+  EXPECT_EQ(XamContentResolve(0, &c, path, sizeof path), ERROR_NOT_READY);
+  EXPECT_EQ(XamContentResolve(0, &c, path, sizeof path), 0u);
+}
+
+TEST_F(XFileTest, PackageFilesThroughTheKernelCalls) {
+  XCONTENT_DATA c = PackageContent("pkg1");
+  char path[64];
+  ASSERT_EQ(XamContentResolve(0, &c, path, sizeof path), 0u);
+  HANDLE h = nullptr;
+  IO_STATUS_BLOCK io;
+  EXPECT_EQ(OpenPackage(path, GENERIC_READ, FILE_OPEN, &h, &io), STATUS_OBJECT_NAME_NOT_FOUND);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(io.Status, STATUS_OBJECT_NAME_NOT_FOUND);
+
+  const int writesBefore = zorn::StorageWritesInProgress();
+  ASSERT_EQ(OpenPackage(path, GENERIC_READ | GENERIC_WRITE, FILE_CREATE, &h, &io), STATUS_SUCCESS);
+  EXPECT_EQ(io.Information, FILE_CREATED);
+  // A package open for writing holds off the hard exit until its handle closes.
+  EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore + 1);
+  DWORD n = 0;
+  ASSERT_TRUE(WriteFile(h, "package", 7, &n, nullptr));
+  EXPECT_EQ(GetFileSize(h, nullptr), 7u);
+  CloseHandle(h);
+  EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore);
+  EXPECT_EQ(OpenPackage(path, GENERIC_WRITE, FILE_CREATE, &h, &io), STATUS_OBJECT_NAME_COLLISION);
+
+  ASSERT_EQ(OpenPackage(path, GENERIC_READ, FILE_OPEN, &h, &io), STATUS_SUCCESS);
+  EXPECT_EQ(io.Information, FILE_OPENED);
+  EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore);
+  char back[8] = {};
+  ASSERT_TRUE(ReadFile(h, back, 7, &n, nullptr));
+  EXPECT_STREQ(back, "package");
+  // The device is pulled out while the package is open.
+  zorn::xapi::SetStorageDevicePresent(1, false);
+  EXPECT_FALSE(ReadFile(h, back, 7, &n, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(OpenPackage(path, GENERIC_READ, FILE_OPEN, &h, &io), STATUS_DEVICE_NOT_CONNECTED);
+  zorn::xapi::SetStorageDevicePresent(1, true);
+  CloseHandle(h);
+
+  ASSERT_EQ(OpenPackage(path, GENERIC_WRITE, FILE_OVERWRITE_IF, &h, &io), STATUS_SUCCESS);
+  EXPECT_EQ(io.Information, FILE_OVERWRITTEN);
+  EXPECT_EQ(GetFileSize(h, nullptr), 0u);
+  CloseHandle(h);
+
+  // Only Length bytes of the name count.
+  std::string longer = std::string(path) + "\\extra";
+  ASSERT_EQ(OpenPackage(longer.c_str(), GENERIC_READ, FILE_OPEN, &h, &io, std::strlen(path)), STATUS_SUCCESS);
+  CloseHandle(h);
+
+  struct Case {
+    const char* path;
+    DWORD disposition;
+    NTSTATUS status;
+  } cases[] = {
+      {"dev1:\\00000001\\none\\pkg", FILE_CREATE, STATUS_OBJECT_PATH_NOT_FOUND},
+      {"dev1:\\00000001\\..\\..\\..\\..\\secret.txt", FILE_OPEN, STATUS_OBJECT_PATH_NOT_FOUND},
+      {"dev9:\\00000001\\pkg1", FILE_OPEN, STATUS_OBJECT_PATH_NOT_FOUND},
+      {"dev01:\\00000001\\pkg1", FILE_OPEN, STATUS_OBJECT_PATH_NOT_FOUND},
+      {"devx:\\00000001\\pkg1", FILE_OPEN, STATUS_OBJECT_PATH_NOT_FOUND},
+      {"dev1:\\00000001", FILE_OPEN, STATUS_FILE_IS_A_DIRECTORY},
+      {"dev1:\\00000001\\pkg1", 9, STATUS_INVALID_PARAMETER},
+      {"", FILE_OPEN, STATUS_OBJECT_NAME_INVALID},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(OpenPackage(k.path, GENERIC_READ, k.disposition, &h, &io), k.status) << k.path;
+  const char zeroInside[] = "dev1:\\00000001\\pkg1\0x";
+  EXPECT_EQ(OpenPackage(zeroInside, GENERIC_READ, FILE_OPEN, &h, &io, sizeof zeroInside - 1),
+            STATUS_OBJECT_NAME_INVALID);
+  EXPECT_EQ(NtOpenFile(&h, GENERIC_READ, nullptr, &io, 0, 0), STATUS_INVALID_PARAMETER);
+
+  zorn::xapi::InjectError("NtOpenFile", STATUS_DEVICE_NOT_READY);
+  EXPECT_EQ(OpenPackage(path, GENERIC_READ, FILE_OPEN, &h, &io), STATUS_DEVICE_NOT_READY);
+  EXPECT_EQ(h, INVALID_HANDLE_VALUE);
+  zorn::xapi::InjectError("NtCreateFile", STATUS_DISK_FULL);
+  EXPECT_EQ(OpenPackage(path, GENERIC_WRITE, FILE_OVERWRITE_IF, &h, &io), STATUS_DISK_FULL);
+
+  // The package is a content like the others: enumerated and deleted.
+  HANDLE e = nullptr;
+  ASSERT_EQ(XamContentCreateEnumerator(0, 1, XCONTENTTYPE_SAVEDGAME, 0, 5, nullptr, &e), 0u);
+  XCONTENT_DATA records[5];
+  DWORD count = 0;
+  ASSERT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), 0u);
+  ASSERT_EQ(count, 1u);
+  EXPECT_STREQ(records[0].szFileName, "pkg1");
+  EXPECT_EQ(records[0].szDisplayName[0], 0);
+  CloseHandle(e);
+  // A package file is no folder to mount.
+  EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
+            ERROR_PATH_NOT_FOUND);
+  EXPECT_NE(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr), 0u);
+  EXPECT_TRUE(fs::is_regular_file(zorn::xapi::StorageDeviceFolder(1) / "00000001" / "pkg1"));
+  EXPECT_EQ(XamContentDelete(0, &c, nullptr), 0u);
+  EXPECT_FALSE(fs::exists(zorn::xapi::StorageDeviceFolder(1) / "00000001" / "pkg1"));
+  EXPECT_EQ(XamContentDelete(0, &c, nullptr), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(XFileStatus, KernelStatusesMapToWin32Codes) {
+  struct Case {
+    NTSTATUS status;
+    DWORD error;
+  } cases[] = {
+      {STATUS_SUCCESS, ERROR_SUCCESS},
+      {STATUS_OBJECT_NAME_NOT_FOUND, ERROR_FILE_NOT_FOUND},
+      {STATUS_OBJECT_PATH_NOT_FOUND, ERROR_PATH_NOT_FOUND},
+      {STATUS_OBJECT_NAME_COLLISION, ERROR_ALREADY_EXISTS},
+      {STATUS_OBJECT_NAME_INVALID, ERROR_INVALID_NAME},
+      {STATUS_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+      {STATUS_FILE_IS_A_DIRECTORY, ERROR_ACCESS_DENIED},
+      {STATUS_INVALID_PARAMETER, ERROR_INVALID_PARAMETER},
+      {STATUS_DISK_FULL, ERROR_DISK_FULL},
+      {STATUS_DEVICE_NOT_CONNECTED, ERROR_DEVICE_NOT_CONNECTED},
+      {STATUS_DEVICE_NOT_READY, ERROR_NOT_READY},
+      {STATUS_DEVICE_REMOVED, ERROR_DEVICE_REMOVED},
+      {STATUS_FILE_CORRUPT_ERROR, ERROR_FILE_CORRUPT},
+      {0xC0001234u, ERROR_FUNCTION_FAILED},
+  };
+  for (const auto& k : cases) EXPECT_EQ(RtlNtStatusToDosError(k.status), k.error) << std::hex << k.status;
 }

@@ -149,7 +149,8 @@ DWORD XamContentDelete(DWORD, const XCONTENT_DATA* contentData, OVERLAPPED* over
   if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
   fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
   std::error_code ec;
-  if (!fs::is_directory(folder, ec)) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+  // A content is a folder, or a package file written directly.
+  if (!fs::is_directory(folder, ec) && !fs::is_regular_file(folder, ec)) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
   fs::remove_all(folder, ec);
   return Finish(ec ? ERROR_ACCESS_DENIED : ERROR_SUCCESS, overlapped);
 }
@@ -175,7 +176,7 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
     std::error_code ec;
     std::vector<fs::path> folders;
     for (auto it = fs::directory_iterator(typeFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-      if (it->is_directory(ec)) folders.push_back(it->path());
+      if (it->is_directory(ec) || it->is_regular_file(ec)) folders.push_back(it->path());
     std::sort(folders.begin(), folders.end());
     for (const auto& f : folders) {
       std::string name = f.filename().string();
@@ -230,6 +231,25 @@ DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData) {
 DWORD XamContentGetDeviceState(DWORD deviceId, OVERLAPPED* overlapped) {
   if (DWORD e = zorn::xapi::TakeInjectedError("XamContentGetDeviceState")) return Finish(e, overlapped);
   return Finish(zorn::xapi::StorageDeviceState(deviceId), overlapped);
+}
+
+DWORD XamContentResolve(DWORD, const XCONTENT_DATA* contentData, char* path, DWORD pathSize) {
+  if (path && pathSize) path[0] = 0;
+  if (DWORD e = zorn::xapi::TakeInjectedError("XamContentResolve")) return e;
+  if (!contentData || !path || contentData->DeviceID == 0 || !ValidFileName(contentData->szFileName))
+    return ERROR_INVALID_PARAMETER;
+  if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return e;
+  char typeName[16];
+  std::snprintf(typeName, sizeof typeName, "%08X", contentData->dwContentType);
+  std::string console = "dev" + std::to_string(contentData->DeviceID) + ":\\" + typeName + "\\" +
+                        std::string(contentData->szFileName, strnlen(contentData->szFileName, XCONTENT_MAX_FILENAME_LENGTH));
+  if (console.size() + 1 > pathSize) return ERROR_INSUFFICIENT_BUFFER;
+  // The device's folder of the type is the package file's folder.
+  std::error_code ec;
+  fs::create_directories(zorn::xapi::StorageDeviceFolder(contentData->DeviceID) / typeName, ec);
+  if (ec) return ERROR_ACCESS_DENIED;
+  std::memcpy(path, console.c_str(), console.size() + 1);
+  return ERROR_SUCCESS;
 }
 
 ULONGLONG XContentCalculateSize(ULONGLONG bytes, DWORD directories) {

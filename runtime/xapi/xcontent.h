@@ -3,9 +3,15 @@
 // its display name kept beside its files. Opening a content mounts its
 // folder as the given root ("save:\..."), for the file API.
 //
+// A content written as a package file of its own (XamContentResolve, then
+// NtCreateFile / NtOpenFile) is instead one host file at the same place,
+// StorageDeviceFolder(id)/<content type>/<file name>; it carries no display
+// name. Enumeration and deletion treat both kinds alike.
+//
 // Calls answer Win32 error codes; tests can inject an error per call name
 // ("XamContentCreateEx", "XamContentClose", "XamContentDelete",
-// "XamContentCreateEnumerator", "XamEnumerate", "XamContentGetDeviceData").
+// "XamContentCreateEnumerator", "XamEnumerate", "XamContentGetDeviceData",
+// "XamContentResolve").
 #pragma once
 
 #include <cstdint>
@@ -59,6 +65,14 @@ DWORD XamContentCreateEnumerator(DWORD userIndex, DWORD deviceId, DWORD contentT
 DWORD XamEnumerate(HANDLE enumerator, DWORD flags, void* buffer, DWORD bufferSize, DWORD* itemsReturned,
                    OVERLAPPED* overlapped);
 DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData);
+// The console path of the content's package file ("dev<id>:\<TYPE>\<file
+// name>", TYPE the content type in eight hex digits), terminated, into
+// path[pathSize]; nothing is opened or created except the device's folder
+// of that content type. ERROR_INVALID_PARAMETER for device 0 or a file
+// name that is empty, unterminated, "." / ".." or holds a separator or ':';
+// ERROR_DEVICE_NOT_CONNECTED for a device that is not present;
+// ERROR_INSUFFICIENT_BUFFER when the path does not fit.
+DWORD XamContentResolve(DWORD userIndex, const XCONTENT_DATA* contentData, char* path, DWORD pathSize);
 // 0 when the device is present, ERROR_DEVICE_NOT_CONNECTED otherwise.
 DWORD XamContentGetDeviceState(DWORD deviceId, OVERLAPPED* overlapped);
 // Bytes a content of `bytes` data bytes in `directories` folders takes on a device.

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/storage_guard.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 
@@ -55,6 +56,17 @@ bool LookupVolume(std::string_view name, Volume* out) {
     *out = Volume{zorn::xapi::Roots().cache, 0};
     return true;
   }
+  // "dev<id>": a known storage device, id written without leading zeros.
+  if (key.size() > 3 && key.size() <= 13 && key.compare(0, 3, "dev") == 0 && key[3] != '0') {
+    uint64_t id = 0;
+    for (size_t i = 3; i < key.size(); ++i) {
+      if (key[i] < '0' || key[i] > '9') return false;
+      id = id * 10 + uint64_t(key[i] - '0');
+    }
+    if (id > 0xFFFFFFFFu || !zorn::xapi::GetStorageDevice(uint32_t(id), nullptr)) return false;
+    *out = Volume{zorn::xapi::StorageDeviceFolder(uint32_t(id)), uint32_t(id)};
+    return true;
+  }
   return false;
 }
 
@@ -78,9 +90,13 @@ bool MatchComponent(const fs::path& dir, const std::string& name, fs::path* out)
 
 class XFile final : public zorn::xapi::KernelObject {
  public:
-  XFile(int fd, DWORD access, DWORD flags, uint32_t deviceId) : fd_(fd), access_(access), flags_(flags), deviceId_(deviceId) {}
+  XFile(int fd, DWORD access, DWORD flags, uint32_t deviceId, bool holdsExit = false)
+      : fd_(fd), access_(access), flags_(flags), deviceId_(deviceId), holdsExit_(holdsExit) {
+    if (holdsExit_) zorn::BeginStorageWrite();
+  }
   ~XFile() override {
     if (fd_ >= 0) ::close(fd_);
+    if (holdsExit_) zorn::EndStorageWrite();
   }
   int fd() const { return fd_; }
   DWORD access() const { return access_; }
@@ -94,6 +110,7 @@ class XFile final : public zorn::xapi::KernelObject {
   DWORD access_;
   DWORD flags_;
   uint32_t deviceId_;
+  bool holdsExit_;
   std::mutex mutex_;
 };
 
@@ -199,31 +216,38 @@ DWORD ResolveConsolePath(std::string_view consolePath, fs::path* hostPath, uint3
 
 }  // namespace zorn::xapi
 
-HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE) {
-  (void)shareMode;
-  if (Injected("CreateFileA")) return INVALID_HANDLE_VALUE;
-  if (!path) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return INVALID_HANDLE_VALUE;
-  }
+namespace {
+
+struct HostOpen {
+  std::shared_ptr<XFile> file;
+  DWORD error = 0;     // Win32 code when file is null
+  bool existed = false;
+  bool isDirectory = false;
+};
+
+// The common open of CreateFileA and the kernel calls (Win32 dispositions).
+HostOpen OpenHostFile(std::string_view path, DWORD desiredAccess, DWORD creationDisposition,
+                      DWORD flagsAndAttributes, bool holdsExitWhenWriting) {
+  HostOpen out;
   bool creates = creationDisposition == CREATE_NEW || creationDisposition == CREATE_ALWAYS ||
                  creationDisposition == OPEN_ALWAYS;
   fs::path host;
   uint32_t deviceId = 0;
   if (DWORD e = zorn::xapi::ResolveConsolePath(path, &host, &deviceId, !creates)) {
-    SetLastError(e);
-    return INVALID_HANDLE_VALUE;
+    out.error = e;
+    return out;
   }
   if (DWORD e = DeviceError(deviceId)) {
-    SetLastError(e);
-    return INVALID_HANDLE_VALUE;
+    out.error = e;
+    return out;
   }
   std::error_code ec;
   bool exists = fs::exists(host, ec);
+  out.existed = exists;
   if (exists && fs::is_directory(host, ec)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return INVALID_HANDLE_VALUE;
+    out.isDirectory = true;
+    out.error = ERROR_ACCESS_DENIED;
+    return out;
   }
   int oflags = 0;
   bool wantsWrite = desiredAccess & GENERIC_WRITE;
@@ -232,38 +256,144 @@ HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void*
   switch (creationDisposition) {
     case CREATE_NEW:
       if (exists) {
-        SetLastError(ERROR_FILE_EXISTS);
-        return INVALID_HANDLE_VALUE;
+        out.error = ERROR_FILE_EXISTS;
+        return out;
       }
       oflags |= O_CREAT | O_EXCL;
       break;
     case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
     case OPEN_EXISTING:
       if (!exists) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        out.error = ERROR_FILE_NOT_FOUND;
+        return out;
       }
       break;
     case OPEN_ALWAYS: oflags |= O_CREAT; break;
     case TRUNCATE_EXISTING:
       if (!exists) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
+        out.error = ERROR_FILE_NOT_FOUND;
+        return out;
       }
       oflags |= O_TRUNC;
       break;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
+    default: out.error = ERROR_INVALID_PARAMETER; return out;
   }
   if ((oflags & O_TRUNC) && !wantsWrite) oflags = (oflags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
   int fd = ::open(host.c_str(), oflags | O_CLOEXEC, 0644);
   if (fd < 0) {
-    SetLastError(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED);
+    out.error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
+    return out;
+  }
+  bool holdsExit = holdsExitWhenWriting && wantsWrite && deviceId != 0;
+  out.file = std::make_shared<XFile>(fd, desiredAccess, flagsAndAttributes, deviceId, holdsExit);
+  return out;
+}
+
+}  // namespace
+
+HANDLE CreateFileA(const char* path, DWORD desiredAccess, DWORD shareMode, void*, DWORD creationDisposition,
+                   DWORD flagsAndAttributes, HANDLE) {
+  (void)shareMode;
+  if (Injected("CreateFileA")) return INVALID_HANDLE_VALUE;
+  if (!path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
-  SetLastError(exists && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
+  HostOpen opened = OpenHostFile(path, desiredAccess, creationDisposition, flagsAndAttributes, false);
+  if (!opened.file) {
+    SetLastError(opened.error);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetLastError(opened.existed && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS)
                    ? ERROR_ALREADY_EXISTS
                    : ERROR_SUCCESS);
-  return zorn::xapi::InsertHandle(std::make_shared<XFile>(fd, desiredAccess, flagsAndAttributes, deviceId));
+  return zorn::xapi::InsertHandle(opened.file);
+}
+
+namespace {
+
+NTSTATUS StatusOfOpenError(const HostOpen& opened) {
+  if (opened.isDirectory) return STATUS_FILE_IS_A_DIRECTORY;
+  switch (opened.error) {
+    case ERROR_FILE_NOT_FOUND: return STATUS_OBJECT_NAME_NOT_FOUND;
+    case ERROR_PATH_NOT_FOUND: return STATUS_OBJECT_PATH_NOT_FOUND;
+    case ERROR_FILE_EXISTS: return STATUS_OBJECT_NAME_COLLISION;
+    case ERROR_DEVICE_NOT_CONNECTED: return STATUS_DEVICE_NOT_CONNECTED;
+    case ERROR_INVALID_PARAMETER: return STATUS_INVALID_PARAMETER;
+    default: return STATUS_ACCESS_DENIED;
+  }
+}
+
+NTSTATUS FinishIo(IO_STATUS_BLOCK* ioStatus, NTSTATUS status, uintptr_t information) {
+  if (ioStatus) {
+    ioStatus->Status = status;
+    ioStatus->Information = information;
+  }
+  return status;
+}
+
+}  // namespace
+
+NTSTATUS NtCreateFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIBUTES* objectAttributes,
+                      IO_STATUS_BLOCK* ioStatus, const LARGE_INTEGER*, DWORD fileAttributes, DWORD,
+                      DWORD createDisposition, DWORD) {
+  if (fileHandle) *fileHandle = INVALID_HANDLE_VALUE;
+  if (DWORD e = zorn::xapi::TakeInjectedError("NtCreateFile")) return FinishIo(ioStatus, e, 0);
+  if (!fileHandle || !objectAttributes || objectAttributes->RootDirectory)
+    return FinishIo(ioStatus, STATUS_INVALID_PARAMETER, 0);
+  const ANSI_STRING* name = objectAttributes->ObjectName;
+  if (!name || !name->Buffer || name->Length == 0) return FinishIo(ioStatus, STATUS_OBJECT_NAME_INVALID, 0);
+  // The name is exactly Length bytes; one holding a zero byte is refused.
+  std::string_view path(name->Buffer, name->Length);
+  if (path.find('\0') != std::string_view::npos) return FinishIo(ioStatus, STATUS_OBJECT_NAME_INVALID, 0);
+  DWORD disposition;
+  switch (createDisposition) {
+    case FILE_OPEN: disposition = OPEN_EXISTING; break;
+    case FILE_CREATE: disposition = CREATE_NEW; break;
+    case FILE_OPEN_IF: disposition = OPEN_ALWAYS; break;
+    case FILE_OVERWRITE: disposition = TRUNCATE_EXISTING; break;
+    case FILE_SUPERSEDE:
+    case FILE_OVERWRITE_IF: disposition = CREATE_ALWAYS; break;
+    default: return FinishIo(ioStatus, STATUS_INVALID_PARAMETER, 0);
+  }
+  HostOpen opened = OpenHostFile(path, desiredAccess, disposition, fileAttributes, true);
+  if (!opened.file) return FinishIo(ioStatus, StatusOfOpenError(opened), 0);
+  uintptr_t done = FILE_OPENED;
+  if (!opened.existed)
+    done = FILE_CREATED;
+  else if (createDisposition == FILE_SUPERSEDE)
+    done = FILE_SUPERSEDED;
+  else if (createDisposition == FILE_OVERWRITE || createDisposition == FILE_OVERWRITE_IF)
+    done = FILE_OVERWRITTEN;
+  *fileHandle = zorn::xapi::InsertHandle(opened.file);
+  return FinishIo(ioStatus, STATUS_SUCCESS, done);
+}
+
+NTSTATUS NtOpenFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIBUTES* objectAttributes,
+                    IO_STATUS_BLOCK* ioStatus, DWORD shareAccess, DWORD openOptions) {
+  if (fileHandle) *fileHandle = INVALID_HANDLE_VALUE;
+  if (DWORD e = zorn::xapi::TakeInjectedError("NtOpenFile")) return FinishIo(ioStatus, e, 0);
+  return NtCreateFile(fileHandle, desiredAccess, objectAttributes, ioStatus, nullptr, 0, shareAccess, FILE_OPEN,
+                      openOptions);
+}
+
+DWORD RtlNtStatusToDosError(NTSTATUS status) {
+  switch (status) {
+    case STATUS_SUCCESS: return ERROR_SUCCESS;
+    case STATUS_INVALID_PARAMETER: return ERROR_INVALID_PARAMETER;
+    case STATUS_ACCESS_DENIED:
+    case STATUS_FILE_IS_A_DIRECTORY: return ERROR_ACCESS_DENIED;
+    case STATUS_OBJECT_NAME_INVALID: return ERROR_INVALID_NAME;
+    case STATUS_OBJECT_NAME_NOT_FOUND: return ERROR_FILE_NOT_FOUND;
+    case STATUS_OBJECT_NAME_COLLISION: return ERROR_ALREADY_EXISTS;
+    case STATUS_OBJECT_PATH_NOT_FOUND: return ERROR_PATH_NOT_FOUND;
+    case STATUS_DISK_FULL: return ERROR_DISK_FULL;
+    case STATUS_DEVICE_NOT_CONNECTED: return ERROR_DEVICE_NOT_CONNECTED;
+    case STATUS_DEVICE_NOT_READY: return ERROR_NOT_READY;
+    case STATUS_FILE_CORRUPT_ERROR: return ERROR_FILE_CORRUPT;
+    case STATUS_DEVICE_REMOVED: return ERROR_DEVICE_REMOVED;
+    default: return ERROR_FUNCTION_FAILED;
+  }
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, OVERLAPPED* overlapped) {

@@ -4,10 +4,14 @@
 // by the content API), and no path can leave its volume's folder. Names are
 // matched without regard to case, as the console does.
 //
+// Each storage device is also the volume "dev<id>:" (its whole folder); the
+// content API hands out package paths there.
+//
 // Every call can be scripted by tests with zorn::xapi::InjectError(name,
 // code): the call then fails with that code (GetLastError) and does nothing;
 // for ReadFileEx the injected code is delivered to the completion routine
-// instead, with 0 bytes transferred.
+// instead, with 0 bytes transferred; for the kernel calls (NtCreateFile,
+// NtOpenFile) the code is the NTSTATUS they answer.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +45,7 @@ inline constexpr DWORD ERROR_MEDIA_CHANGED = 1110;
 inline constexpr DWORD ERROR_FILE_CORRUPT = 1392;
 inline constexpr DWORD ERROR_DISK_CORRUPT = 1393;
 inline constexpr DWORD ERROR_DEVICE_REMOVED = 1617;
+inline constexpr DWORD ERROR_INVALID_NAME = 123;
 
 struct FILETIME {
   DWORD dwLowDateTime = 0;
@@ -67,6 +72,78 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL GetFileSizeEx(HANDLE file, LARGE_INTEGER* size);
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
+
+// ---------------------------------------------------------------------------
+// Kernel file calls: the same files as the file API, opened by object name
+// (a console path as above) and answering NTSTATUS values.
+
+using NTSTATUS = X_STATUS;
+
+inline constexpr NTSTATUS STATUS_SUCCESS = 0;
+inline constexpr NTSTATUS STATUS_INVALID_PARAMETER = 0xC000000Du;
+inline constexpr NTSTATUS STATUS_ACCESS_DENIED = 0xC0000022u;
+inline constexpr NTSTATUS STATUS_OBJECT_NAME_INVALID = 0xC0000033u;
+inline constexpr NTSTATUS STATUS_OBJECT_NAME_NOT_FOUND = 0xC0000034u;
+inline constexpr NTSTATUS STATUS_OBJECT_NAME_COLLISION = 0xC0000035u;
+inline constexpr NTSTATUS STATUS_OBJECT_PATH_NOT_FOUND = 0xC000003Au;
+inline constexpr NTSTATUS STATUS_DISK_FULL = 0xC000007Fu;
+inline constexpr NTSTATUS STATUS_DEVICE_NOT_CONNECTED = 0xC000009Du;
+inline constexpr NTSTATUS STATUS_DEVICE_NOT_READY = 0xC00000A3u;
+inline constexpr NTSTATUS STATUS_FILE_IS_A_DIRECTORY = 0xC00000BAu;
+inline constexpr NTSTATUS STATUS_FILE_CORRUPT_ERROR = 0xC0000102u;
+inline constexpr NTSTATUS STATUS_DEVICE_REMOVED = 0xC00002B6u;
+
+// Create dispositions of NtCreateFile.
+inline constexpr DWORD FILE_SUPERSEDE = 0;
+inline constexpr DWORD FILE_OPEN = 1;
+inline constexpr DWORD FILE_CREATE = 2;
+inline constexpr DWORD FILE_OPEN_IF = 3;
+inline constexpr DWORD FILE_OVERWRITE = 4;
+inline constexpr DWORD FILE_OVERWRITE_IF = 5;
+// Create and open options.
+inline constexpr DWORD FILE_SYNCHRONOUS_IO_NONALERT = 0x20;
+inline constexpr DWORD FILE_NON_DIRECTORY_FILE = 0x40;
+// What an open did (IO_STATUS_BLOCK::Information).
+inline constexpr DWORD FILE_SUPERSEDED = 0;
+inline constexpr DWORD FILE_OPENED = 1;
+inline constexpr DWORD FILE_CREATED = 2;
+inline constexpr DWORD FILE_OVERWRITTEN = 3;
+
+struct ANSI_STRING {
+  WORD Length = 0;  // bytes of Buffer, no terminator needed
+  WORD MaximumLength = 0;
+  const char* Buffer = nullptr;
+};
+
+struct OBJECT_ATTRIBUTES {
+  HANDLE RootDirectory = nullptr;  // must be null: names are full console paths
+  const ANSI_STRING* ObjectName = nullptr;
+  DWORD Attributes = 0;
+};
+
+struct IO_STATUS_BLOCK {
+  uintptr_t Status = 0;
+  uintptr_t Information = 0;
+};
+
+// Opens or creates a file. Missing file: STATUS_OBJECT_NAME_NOT_FOUND;
+// missing folder, unknown volume or a name leaving its volume:
+// STATUS_OBJECT_PATH_NOT_FOUND; FILE_CREATE of an existing file:
+// STATUS_OBJECT_NAME_COLLISION; a folder: STATUS_FILE_IS_A_DIRECTORY; a
+// storage device that is not present: STATUS_DEVICE_NOT_CONNECTED. On
+// success *fileHandle is a handle of the file API (ReadFile, WriteFile,
+// SetFilePointer, GetFileSize, CloseHandle) and ioStatus->Information says
+// what was done. A file opened for writing on a storage device holds off
+// the program's hard exit until its handle is closed.
+NTSTATUS NtCreateFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIBUTES* objectAttributes,
+                      IO_STATUS_BLOCK* ioStatus, const LARGE_INTEGER* allocationSize, DWORD fileAttributes,
+                      DWORD shareAccess, DWORD createDisposition, DWORD createOptions);
+// NtCreateFile with FILE_OPEN.
+NTSTATUS NtOpenFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIBUTES* objectAttributes,
+                    IO_STATUS_BLOCK* ioStatus, DWORD shareAccess, DWORD openOptions);
+// The Win32 error code of a status (ERROR_SUCCESS for STATUS_SUCCESS,
+// ERROR_FUNCTION_FAILED for a status without a closer code).
+DWORD RtlNtStatusToDosError(NTSTATUS status);
 
 namespace zorn::xapi {
 
