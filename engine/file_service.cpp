@@ -3,6 +3,7 @@
 #include "engine/engine_heap.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"
+#include "engine/thread_heap.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xthread.h"
@@ -217,6 +218,9 @@ uint32_t FileServicePass(FileService* service) {
 
 DWORD FileServiceLoop(void* argument) {
   auto* service = static_cast<FileService*>(static_cast<EngineThread*>(argument));
+  // Completion routines run here and may allocate: the thread keeps a heap
+  // selection of its own.
+  RegisterHeapThread(GetCurrentThreadId());
   while (service->stopRequested.load() == 0) {
     SleepEx(kFileServicePassMs, TRUE);
     FileServicePass(service);

@@ -7,8 +7,10 @@
 
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_heaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzEnsureHeaps();
   std::vector<uint8_t> file(7 * 2048, 0);
   std::memcpy(file.data(), data, std::min(size, file.size()));
   std::vector<uint8_t> buffer(65536);

@@ -6,9 +6,11 @@
 
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
+#include "fuzz/fuzz_heaps.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzEnsureHeaps();
   FuzzRoot();
   FuzzWriteGameFile("image.img", data, size);
   std::vector<uint8_t> buffer(65536);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/files/zlib_entry.h"
+#include "fuzz/fuzz_heaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzEnsureHeaps();
   if (size < 2) return 0;
   uint32_t capacity = (uint32_t(data[0]) | (uint32_t(data[1]) << 8)) * 4;
   std::vector<uint8_t> entry = {'Z', 'L', 'I', 'B', 0x30, 0x12, 0, 0};

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"

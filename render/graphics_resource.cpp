@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/blob.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"
@@ -12,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kSetHeaderBytes = 16;
 constexpr uint32_t kSetEntryBytes = 32;
 
 // Creates one render item into the reference, named from the source (at
@@ -102,10 +100,10 @@ uint32_t GraphicsResourceEntrySize(const GraphicsResourceSet* set, int32_t i) {
 void GraphicsResourceSetRelease(GraphicsResourceSet* set) {
   if (!set) return;
   if (set->entryBuffers) {
-    for (size_t i = 0; i < set->entries.size(); ++i) FilesFree(set->entryBuffers[i]);
-    FilesFree(set->entryBuffers);
+    for (size_t i = 0; i < set->entries.size(); ++i) HeapFree(set->entryBuffers[i], kAllocPlain);
+    HeapFree(set->entryBuffers, kAllocPlain);
   }
-  if (set->ownsBlob && set->blob) FilesFree(const_cast<uint8_t*>(set->blob));
+  if (set->ownsBlob && set->blob) HeapFree(const_cast<uint8_t*>(set->blob), kAllocPlain);
 }
 
 GraphicsResource::GraphicsResource() = default;
@@ -218,7 +216,7 @@ void GraphicsResourceLoadFromPack(GraphicsResource* r, const PachHandle* pack, u
       if (name[0] == 0) name[1] = 0;
       CreateObjectInto(&r->refs[j], j, name, data, size, extra);
     }
-    if (copy) FilesFree(copy);
+    if (copy) HeapFree(copy, kAllocPlain);
   }
 }
 

@@ -25,11 +25,11 @@ struct ResourceSetEntry {
 // u32 entry table offset}; entries of 32 bytes {16-byte name, u32, u32
 // size, u32 data offset (0 none), u32}.
 struct GraphicsResourceSet {
-  uint32_t ownsBlob = 0;  // the release frees the blob (FilesFree)
+  uint32_t ownsBlob = 0;  // the release frees the blob (HeapFree, plain kind)
   uint32_t reserved = 0;
   const uint8_t* blob = nullptr;
   uint32_t blobSize = 0;
-  uint8_t** entryBuffers = nullptr;  // one buffer per entry, filled by the caller if at all (FilesAlloc)
+  uint8_t** entryBuffers = nullptr;  // one buffer per entry, filled by the caller if at all (engine heap blocks)
   std::vector<ResourceSetEntry> entries;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/files/files_memory.h"
 #include "engine/heap_object.h"
 #include "engine/log.h"
 #include "engine/text/string_utils.h"
@@ -68,7 +67,7 @@ void LoadShaderLibrary(EffectArchive* archive) {
   GraphicsResourceSetInit(&set, archive->data, archive->size);
   int32_t n = GraphicsResourceSetCount(&set);
   if (n <= 0) {
-    FilesFree(archive->data);
+    HeapFree(archive->data, kAllocPlain);
     archive->data = nullptr;
     GraphicsResourceSetRelease(&set);
     fx::ReleasePool(pool);
@@ -106,7 +105,7 @@ void LoadShaderLibrary(EffectArchive* archive) {
       HeapFree(game, kAllocObject);
     }
   }
-  FilesFree(archive->data);
+  HeapFree(archive->data, kAllocPlain);
   archive->data = nullptr;
   if (library->effectPool) fx::ReleasePool(library->effectPool);
   library->effectPool = pool;

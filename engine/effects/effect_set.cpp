@@ -7,7 +7,6 @@
 #include "engine/effects/effect_data.h"
 #include "engine/effects/effect_ports.h"
 #include "engine/effects/effect_slot_manager.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/pack_entry.h"
@@ -138,7 +137,7 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
     n = indexEntry > 0 ? uint32_t(PachEntryKey(&pack, indexEntry - 1)) + 1 : 1;
     if (uint8_t* index = PachExtractEntry(&pack, indexEntry)) {
       ReadEffectSetIndex(set, index, PachEntryUnpackedSize(&pack, indexEntry));
-      FilesFree(index);
+      HeapFree(index, kAllocPlain);
     }
     SetHeapAllocMode(fromTop ? 1 : 0);
   } else {
@@ -163,8 +162,8 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
       LoadItemDefinition(set, definition, defSize, heapIndex);
       if (gEffectRenderPort) gEffectRenderPort->RegisterGraphicsItem(&set->items[set->itemCount]);
       AttachItemGraphics(set, graphics);
-      FilesFree(definition);
-      FilesFree(graphics);
+      HeapFree(definition, kAllocPlain);
+      HeapFree(graphics, kAllocPlain);
       PachDeleteHandle(nested);
       ++set->itemCount;
     }
@@ -181,7 +180,7 @@ uint32_t OnEffectSetFileLoaded(EffectSet* set, const uint8_t* data, uint32_t siz
 
 uint32_t EffectSet::OnData(uint8_t* buffer, uint32_t size) {
   uint32_t result = OnEffectSetFileLoaded(this, buffer, size);
-  if (ownsLoadedBuffer) FilesFree(buffer);
+  if (ownsLoadedBuffer) HeapFree(buffer, kAllocPlain);
   return result;
 }
 

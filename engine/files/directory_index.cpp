@@ -5,6 +5,7 @@
 #include "engine/blob.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/index_node_allocator.h"
+#include "engine/heap_object.h"
 #include "engine/text/string_utils.h"
 
 namespace {
@@ -56,7 +57,8 @@ void DirectoryIndexInit(DirectoryIndex* index, const DirectoryIndexParams& param
   index->bufferEnd = index->bufferStart + index->bufferSize;
   index->imageSize = 0;
   CreateIndexNodeAllocator(params.nodeHeap);
-  index->nodes = new DirectoryNodeList{};
+  // The anchor goes to the calling thread's heap; null when it has no room.
+  index->nodes = NewHeapObject<DirectoryNodeList>();
   index->nameList = nullptr;
 }
 
@@ -69,7 +71,7 @@ void DirectoryIndexDestroy(DirectoryIndex* index) {
       IndexNodeFree(gIndexNodeAllocator, n);
       n = next;
     }
-    delete index->nodes;
+    DeleteHeapObject(index->nodes, 1);
     index->nodes = nullptr;
   }
   DestroyIndexNodeAllocator();
@@ -155,9 +157,10 @@ void DirectoryIndexRemoveNode(DirectoryIndex* index, DirectoryNode* first, Direc
 }
 
 int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation* location) {
-  if (!index || !location) return 0;
+  if (!location) return 0;
+  // Cleared first: requesters submit whatever location a lookup leaves.
   std::memset(location, 0, sizeof *location);
-  if (index->imageSize == 0 || !path) return 0;
+  if (!index || index->imageSize == 0 || !path) return 0;
   CopyStringSafe(location->path, 16, path);
 
   // Per-call scratch: a 4-byte directory slot and an 8-byte file slot.

@@ -1,16 +1,16 @@
 #include "engine/files/directory_index_loading.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
-#include <vector>
 
 #include "engine/blob.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/files_data.h"
 #include "engine/files/stream_file.h"
+#include "engine/heap_object.h"
 #include "engine/text/string_utils.h"
+#include "engine/thread_heap.h"
 
 namespace fd = files_data;
 
@@ -22,6 +22,40 @@ constexpr uint32_t kMaxRecordBytes = fd::kIndexFileReadSectors * fd::kSectorSize
 bool HasMarker(const char* name) {
   return std::strstr(name, fd::kIndexFileMarker) || std::strstr(name, fd::kIndexFileMarkerAlt);
 }
+
+constexpr uint32_t kCurrentHeap = 0xFFFFFFFFu;
+
+// A cleared plain block of `size` bytes aligned to 64 on the given heap (or
+// the calling thread's current one), freed with the scope; null data when
+// the heap has no room.
+struct ScratchBlock {
+  ScratchBlock(uint32_t size, uint32_t heap) {
+    uint32_t previous = GetThreadHeap();
+    if (heap != kCurrentHeap) SetThreadHeap(heap);
+    if (heap == kCurrentHeap || GetThreadHeap() == heap)
+      data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
+    if (heap != kCurrentHeap) SetThreadHeap(previous);
+    if (data) std::memset(data, 0, size);
+  }
+  ~ScratchBlock() { HeapFree(data, kAllocPlain); }
+  ScratchBlock(const ScratchBlock&) = delete;
+  ScratchBlock& operator=(const ScratchBlock&) = delete;
+  uint8_t* data = nullptr;
+};
+
+// An index file is read into a block of the last heap, freed as soon as its
+// records are copied into the image.
+struct IndexFileBuffer : ScratchBlock {
+  IndexFileBuffer() : ScratchBlock(fd::kIndexFileBufferSize, LastHeapIndex()) {}
+};
+
+// The name list's text, on the calling thread's heap.
+struct HeapText {
+  HeapText() : block(fd::kNameListTextSize, kCurrentHeap) { data = reinterpret_cast<char*>(block.data); }
+  char& operator[](size_t i) { return data[i]; }
+  ScratchBlock block;
+  char* data = nullptr;
+};
 
 uint32_t RoundToSector(uint64_t size) {
   return uint32_t((size + fd::kSectorSize - 1) / fd::kSectorSize * fd::kSectorSize);
@@ -98,22 +132,23 @@ int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const ui
   if (std::strlen(name) >= 64) return 0;
   uint32_t fileNumber = index->nodes->count;
 
-  std::vector<uint8_t> work(fd::kIndexFileBufferSize, 0);
+  IndexFileBuffer work;
+  if (!work.data) return 0;
   if (buffer) {
-    std::memcpy(work.data(), buffer, fd::kIndexFileReadSectors * fd::kSectorSize);
+    std::memcpy(work.data, buffer, fd::kIndexFileReadSectors * fd::kSectorSize);
   } else {
     FileServicePort* port = GetFileServicePort();
     void* file = port->Open(name, 4, 511);
     if (!file) return 0;
-    port->ReadSectors(file, work.data(), fd::kIndexFileReadSectors, nullptr);
+    port->ReadSectors(file, work.data, fd::kIndexFileReadSectors, nullptr);
     port->Close(file);
   }
-  uint32_t length = LoadLE32(work.data() + 4);
+  uint32_t length = LoadLE32(work.data + 4);
   if (length > kMaxRecordBytes) return 0;
   if (!index->writePosition ||
       uint64_t(index->bufferEnd - index->writePosition) < uint64_t(kSeparatorSize) + length + kSeparatorSize)
     return 0;
-  uint8_t* records = work.data() + fd::kIndexHeaderSize;
+  uint8_t* records = work.data + fd::kIndexHeaderSize;
   if (!ConvertIndexRecords(records, length)) return 0;
 
   uint8_t* w = index->writePosition;
@@ -200,19 +235,23 @@ void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
 void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName) {
   if (!index) return;
   DirectoryIndexFreeNameList(index);
-  auto* list = new (std::nothrow) NameList;
+  auto* list = static_cast<NameList*>(AllocHeapBlock(sizeof(NameList), kAllocObject));
   if (!list) return;
   std::memset(list, 0, sizeof *list);
   index->nameList = list;
 
   StreamFile stream;
   StreamFileInit(&stream);
-  std::vector<char> text(fd::kNameListTextSize + 1, 0);
+  HeapText text;
+  if (!text.data) {
+    StreamFileDestroy(&stream);
+    return;
+  }
   uint64_t size = 0;
   uint32_t got = 0;
   bool ok = StreamFileOpen(&stream, nameListName, kStreamRead) == kStreamDone &&
             StreamFileSize(&stream, &size) == kStreamDone && size < fd::kNameListTextSize &&
-            StreamFileRead(&stream, text.data(), RoundToSector(size), &got) == kStreamDone;
+            StreamFileRead(&stream, text.data, RoundToSector(size), &got) == kStreamDone;
   StreamFileClose(&stream);
   StreamFileDestroy(&stream);
   if (!ok) return;
@@ -224,7 +263,7 @@ void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName)
       list->count = 0;
       return;
     }
-    int32_t used = CopyLine(list->names[list->count], fd::kNameListSlotSize, text.data() + pos);
+    int32_t used = CopyLine(list->names[list->count], fd::kNameListSlotSize, text.data + pos);
     if (used < 0) {
       // A name of 64 or more characters: the list is not loaded.
       std::memset(list, 0, sizeof *list);
@@ -238,7 +277,7 @@ void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName)
 
 void DirectoryIndexFreeNameList(DirectoryIndex* index) {
   if (!index || !index->nameList) return;
-  delete index->nameList;
+  HeapFree(index->nameList, kAllocObject);
   index->nameList = nullptr;
 }
 

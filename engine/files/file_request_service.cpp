@@ -4,10 +4,11 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/engine_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
+#include "engine/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 
@@ -26,7 +27,7 @@ uint32_t SectorsOf(const FileRequestRecord* r) { return (r->location.sizeUnits +
 bool AsyncMode() { return GetFileSystemParams().asyncMode != 0; }
 
 void FreeOwnedBuffer(FileRequestRecord* r) {
-  if (r->ownsBuffer && r->buffer) FilesFree(r->buffer);
+  if (r->ownsBuffer && r->buffer) HeapFree(r->buffer, kAllocPlain);
   r->buffer = nullptr;
   r->ownsBuffer = 0;
 }
@@ -268,11 +269,30 @@ int32_t DataCacheHeapId() {
 }
 
 void* AllocRequestBuffer(uint32_t size, int32_t heap) {
-  (void)heap;
   uint64_t rounded = (uint64_t(size) + files_data::kSectorSize - 1) / files_data::kSectorSize * files_data::kSectorSize;
   if (rounded == 0) rounded = files_data::kSectorSize;
   if (rounded > files_data::kMaxUnpackedEntrySize) return nullptr;
-  return FilesAlloc(size_t(rounded), 64);
+  // Without a data cache, -2 stays -2 and names the calling thread's heap.
+  int32_t cacheHeap = gDataCache ? DataCacheHeapId() : kDataCacheHeapId;
+  const bool cacheChoice = heap == kDataCacheHeapId;
+  if (cacheChoice) heap = cacheHeap;
+  if (gDataCache && gDataCache->enabled && heap == cacheHeap) {
+    std::lock_guard cacheGuard(gDataCache->lock);
+    if (void* block = DataCacheAlloc(gDataCache, uint32_t(rounded), files_data::kSectorSize)) return block;
+    // A file the emptied cache heap cannot hold: a requester that left the
+    // choice to the cache gets it on the calling thread's heap instead.
+    if (!cacheChoice) return nullptr;
+    return HeapAllocAligned(uint32_t(rounded), 64, kAllocPlain);
+  }
+  // The cache's heap with the cache disabled means the calling thread's heap.
+  uint32_t previous = GetThreadHeap();
+  if (heap != cacheHeap && heap < 0) return nullptr;
+  uint32_t target = heap == cacheHeap ? previous : uint32_t(heap);
+  SetThreadHeap(target);
+  // A heap that does not exist leaves the selection unchanged: no buffer then.
+  void* block = GetThreadHeap() == target ? HeapAllocAligned(uint32_t(rounded), 64, kAllocPlain) : nullptr;
+  SetThreadHeap(previous);
+  return block;
 }
 
 void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* buffer, int32_t heap,
@@ -305,7 +325,8 @@ void RequestFileByName(FileRequestId* id, const char* name, int32_t heap, const 
 void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer, const FileCompletionRecord* completion) {
   FileLocation location;
   LookupFileByName(name, &location);
-  SubmitFileRequest(id, &location, buffer, 0, completion);
+  // The heap that owns the caller's buffer (-1 for a buffer of no heap).
+  SubmitFileRequest(id, &location, buffer, int32_t(HeapIndexOfBlock(buffer)), completion);
 }
 
 FileRequestRecord* FindFileRequest(FileRequestId id) {

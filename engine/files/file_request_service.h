@@ -27,6 +27,11 @@ uint32_t PendingFileRequestCount();
 int32_t FileRequestsPending();
 void FileRequestServicePump();
 void FileRequestWorker();
+// A buffer of size rounded up to whole sectors, null without room. Heap id
+// -2 takes it from the data cache's heap (sector-aligned, evicting cached
+// copies), or from the calling thread's heap when the cache is disabled or
+// cannot hold it even emptied; any other id takes it from that heap,
+// 64-byte aligned. The delivered buffer is the requester's (HeapFree kind 0).
 void* AllocRequestBuffer(uint32_t size, int32_t heap);
 int32_t DataCacheHeapId();
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_heap.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
+#include "engine/thread_heap.h"
 
 void FileRequestRecordReset(FileRequestRecord* r) {
   std::memset(&r->location, 0, sizeof r->location);
@@ -39,7 +40,6 @@ DataCache::DataCache(const DataCacheParams* params)
   cacheHeap = p.cacheHeap;
   enabled = p.enabled;
   spare = p.spare;
-  capacityBytes = kDataCacheHeapBytes;
 }
 
 DataCache::~DataCache() { DataCacheFlush(this); }
@@ -54,7 +54,7 @@ FileRequestRecord* FileRequestAlloc(FileRequestTable* table) {
         if (auto* cache = dynamic_cast<DataCache*>(table))
           DataCacheFreeBuffer(cache, r->buffer, r->location.sizeUnits * files_data::kSizeUnit);
         else if (r->ownsBuffer)
-          FilesFree(r->buffer);
+          HeapFree(r->buffer, kAllocPlain);
       }
       FileRequestRecordReset(r);
       r->serial = table->serial++;
@@ -128,11 +128,10 @@ void ReleaseHeld(DataCache* cache, FileRequestRecord* r) {
 
 }  // namespace
 
-void DataCacheFreeBuffer(DataCache* cache, void* address, uint32_t size) {
+void DataCacheFreeBuffer(DataCache* cache, void* address, uint32_t) {
   if (!cache || !address) return;
   std::lock_guard guard(cache->lock);
-  FilesFree(address);
-  cache->usedBytes -= std::min<uint64_t>(cache->usedBytes, size);
+  HeapFree(address, kAllocPlain);
 }
 
 FileRequestRecord* DataCacheFind(DataCache* cache, const FileLocation& location) {
@@ -147,6 +146,55 @@ FileRequestRecord* DataCacheFind(DataCache* cache, const FileLocation& location)
   return nullptr;
 }
 
+void* DataCacheAllocForRequest(DataCache* cache, uint32_t size, uint32_t alignment) {
+  if (!cache || size == 0) return nullptr;
+  std::lock_guard guard(cache->lock);
+  return HeapAllocAligned(size, alignment, kAllocPlain);
+}
+
+namespace {
+
+// Selects a heap for the calling thread for a scope; `ok` is false when the
+// heap does not exist (the selection is then unchanged).
+class HeapSelection {
+ public:
+  explicit HeapSelection(uint32_t heap) : previous_(GetThreadHeap()) {
+    SetThreadHeap(heap);
+    ok = GetThreadHeap() == heap;
+  }
+  ~HeapSelection() { SetThreadHeap(previous_); }
+  HeapSelection(const HeapSelection&) = delete;
+  HeapSelection& operator=(const HeapSelection&) = delete;
+  bool ok = false;
+
+ private:
+  uint32_t previous_;
+};
+
+// Evicts the least recent held record other than `keep`; false when none is left.
+bool EvictOneExcept(DataCache* cache, const FileRequestRecord* keep) {
+  for (auto it = cache->order.rbegin(); it != cache->order.rend(); ++it) {
+    if ((*it)->state == RequestCached && *it != keep) {
+      ReleaseHeld(cache, *it);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A block of the cache's heap; least recent copies (never `keep`) make room.
+void* AllocOnCacheHeap(DataCache* cache, uint32_t size, uint32_t alignment, const FileRequestRecord* keep) {
+  if (size == 0) return nullptr;
+  HeapSelection selection(uint32_t(cache->cacheHeap));
+  if (!selection.ok) return nullptr;
+  for (;;) {
+    if (void* block = DataCacheAllocForRequest(cache, size, alignment)) return block;
+    if (!EvictOneExcept(cache, keep)) return nullptr;
+  }
+}
+
+}  // namespace
+
 int32_t DataCacheSatisfy(DataCache* cache, FileRequestRecord* request) {
   if (!cache || !request || !cache->enabled) return 0;
   std::lock_guard guard(cache->lock);
@@ -154,8 +202,17 @@ int32_t DataCacheSatisfy(DataCache* cache, FileRequestRecord* request) {
   if (!hit) return 0;
   uint32_t size = SizeOf(request->location);
   if (!request->buffer) {
-    // The requester always receives its own copy.
-    auto* block = static_cast<uint8_t*>(FilesAlloc(std::max<uint32_t>(size, 1), 64));
+    // The requester always receives its own copy: on the cache's heap for
+    // heap id -2 (the hit itself is never evicted for it), else on its heap.
+    // Without room the request is not served here and reads the disc.
+    uint32_t bytes = std::max<uint32_t>(size, 1);
+    uint8_t* block = nullptr;
+    if (request->heap == kDataCacheHeapId || request->heap == cache->cacheHeap) {
+      block = static_cast<uint8_t*>(AllocOnCacheHeap(cache, bytes, 64, hit));
+    } else {
+      HeapSelection selection(uint32_t(request->heap));
+      if (selection.ok) block = static_cast<uint8_t*>(DataCacheAllocForRequest(cache, bytes, 64));
+    }
     if (!block) return 0;
     request->buffer = block;
     request->ownsBuffer = 1;
@@ -167,19 +224,18 @@ int32_t DataCacheSatisfy(DataCache* cache, FileRequestRecord* request) {
 void* DataCacheAlloc(DataCache* cache, uint32_t size, uint32_t alignment) {
   if (!cache || size == 0) return nullptr;
   std::lock_guard guard(cache->lock);
-  while (cache->usedBytes + size > cache->capacityBytes) {
-    if (!DataCacheEvictOne(cache)) return nullptr;
-  }
-  void* block = FilesAlloc(size, alignment);
-  if (block) cache->usedBytes += size;
-  return block;
+  return AllocOnCacheHeap(cache, size, alignment, nullptr);
 }
 
 int32_t DataCacheStore(DataCache* cache, FileRequestRecord* request) {
   if (!cache || !request || !request->buffer) return 0;
   std::lock_guard guard(cache->lock);
   uint32_t size = SizeOf(request->location);
-  if (size == 0 || size >= cache->capacityBytes) return 0;
+  HeapInfo info{};
+  // A file not smaller than the whole cache heap is not kept.
+  if (size == 0 || cache->cacheHeap < 0 || !GetHeapInfo(uint32_t(cache->cacheHeap), &info) ||
+      size >= info.totalBytes)
+    return 0;
   if (DataCacheFind(cache, request->location)) return 0;
   void* block = DataCacheAlloc(cache, size, 64);
   if (!block) return 0;

@@ -6,6 +6,8 @@
 //
 // Every buffer the cache hands to a requester is the requester's own copy,
 // so evicting or flushing the cache can never pull data from under it.
+// The cached copies are plain blocks of the cache's heap (cacheHeap); when
+// that heap is full the least recent copies are evicted to make room.
 #pragma once
 
 #include <atomic>
@@ -105,12 +107,7 @@ class DataCache final : public FileRequestTable {
   int32_t cacheHeap = 0;
   uint32_t enabled = 1;
   uint32_t spare = 0;
-  uint64_t capacityBytes = 0;  // size of the cache's heap
-  uint64_t usedBytes = 0;
 };
-
-// Bytes the data cache may hold (the size of its heap).
-inline constexpr uint64_t kDataCacheHeapBytes = 16ull * 1024 * 1024;
 
 FileRequestRecord* FileRequestAlloc(FileRequestTable* table);
 FileRequestRecord* FileRequestNextToWork(FileRequestTable* table);
@@ -127,7 +124,11 @@ bool SameFileIdentity(const FileLocation& a, const FileLocation& b);
 int32_t DataCacheSatisfy(DataCache* cache, FileRequestRecord* request);
 int32_t DataCacheStore(DataCache* cache, FileRequestRecord* request);
 FileRequestRecord* DataCacheFind(DataCache* cache, const FileLocation& location);
+// A block of the cache's heap, evicting least recent copies until it fits;
+// null when it does not fit even in the emptied heap.
 void* DataCacheAlloc(DataCache* cache, uint32_t size, uint32_t alignment);
+// A plain block (kind 0) of the calling thread's current heap; null without room.
+void* DataCacheAllocForRequest(DataCache* cache, uint32_t size, uint32_t alignment);
 void DataCacheFreeBuffer(DataCache* cache, void* address, uint32_t size);
 uint32_t DataCacheCountHeld(DataCache* cache);
 int32_t DataCacheEvictOne(DataCache* cache);

@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "engine/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
+#include "engine/heap_object.h"
+#include "engine/thread_heap.h"
 
 namespace {
 
@@ -26,11 +28,16 @@ void FileSystemInit(const FileSystemParams* params, const DataCacheParams* cache
   } else {
     gParams = FileSystemParams{};
     gParams.indexBufferSize = files_data::kIndexBufferSize;
-    gParams.indexBuffer = static_cast<uint8_t*>(FilesAlloc(gParams.indexBufferSize, 64));
+    // On the calling thread's heap; without room the index has no buffer.
+    gParams.indexBuffer = static_cast<uint8_t*>(HeapAllocAligned(gParams.indexBufferSize, 64, kAllocPlain));
   }
-  gDirectoryIndex = new (std::nothrow) DirectoryIndex;
+  // The directory index lives on the calling thread's heap (null without
+  // room). The request table and the data cache stay off the engine heaps:
+  // they are never destroyed, so they outlive every heap layout.
+  gDirectoryIndex = NewHeapObject<DirectoryIndex>();
   if (gDirectoryIndex)
-    DirectoryIndexInit(gDirectoryIndex, {gParams.indexBuffer, gParams.indexBufferSize, gParams.sectorBias, 0});
+    DirectoryIndexInit(gDirectoryIndex,
+                       {gParams.indexBuffer, gParams.indexBufferSize, gParams.sectorBias, GetThreadHeap()});
   FileRequestServiceReset();
   delete gFileRequestTable;
   gFileRequestTable = new (std::nothrow) FileRequestTable(gParams.requestRecords, 0);
@@ -49,10 +56,10 @@ void FileSystemShutdown() {
   if (gDirectoryIndex) {
     DirectoryIndexFreeNameList(gDirectoryIndex);
     DirectoryIndexDestroy(gDirectoryIndex);
-    delete gDirectoryIndex;
+    DeleteHeapObject(gDirectoryIndex, 1);
     gDirectoryIndex = nullptr;
   }
-  if (!gParams.callerOwned && gParams.indexBuffer) FilesFree(gParams.indexBuffer);
+  if (!gParams.callerOwned && gParams.indexBuffer) HeapFree(gParams.indexBuffer, kAllocPlain);
   gParams.indexBuffer = nullptr;
   // The tables live on; their records no longer name index nodes.
   if (gDataCache) DataCacheFlush(gDataCache);

@@ -1,30 +1,59 @@
 #include "engine/files/index_node_allocator.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "engine/blob.h"
 #include "engine/files/directory_index.h"
-#include "engine/files/files_memory.h"
+#include "engine/heap_object.h"
+#include "engine/thread_heap.h"
 
 IndexNodeAllocator* gIndexNodeAllocator = nullptr;
 
 namespace {
+
 constexpr size_t kPoolAlignment = 16;
+// In front of a chunk's blocks: the link to the previous chunk.
+constexpr size_t kChunkHeader = 16;
 size_t RoundBlock(size_t size) { return (size + kPoolAlignment - 1) / kPoolAlignment * kPoolAlignment; }
+
+// A plain block of `heap` (by bytes or units as the thread's mode says);
+// null when the heap has no room or does not exist.
+void* AllocOn(uint32_t heap, size_t size) {
+  if (size > UINT32_MAX) return nullptr;
+  uint32_t previous = GetThreadHeap();
+  SetThreadHeap(heap);
+  void* block = GetThreadHeap() == heap ? AllocHeapBlock(uint32_t(size), kAllocPlain) : nullptr;
+  SetThreadHeap(previous);
+  return block;
+}
+
 }  // namespace
 
-IndexBlockPool::IndexBlockPool(size_t blockSize, size_t blocksPerChunk)
+IndexBlockPool::IndexBlockPool(size_t blockSize, size_t blocksPerChunk, uint32_t heap)
     : blockSize_(RoundBlock(blockSize < sizeof(void*) ? sizeof(void*) : blockSize)),
-      blocksPerChunk_(blocksPerChunk ? blocksPerChunk : 1) {
+      blocksPerChunk_(blocksPerChunk ? blocksPerChunk : 1),
+      heap_(heap) {
   // The first chunk is taken at once.
-  auto* chunk = static_cast<uint8_t*>(FilesAlloc(blockSize_ * blocksPerChunk_, kPoolAlignment));
-  if (chunk) chunks_.push_back(chunk);
+  AddChunk();
 }
 
 IndexBlockPool::~IndexBlockPool() {
-  for (auto* c : chunks_) FilesFree(c);
+  while (chunks_) {
+    uint8_t* previous;
+    std::memcpy(&previous, chunks_, sizeof previous);
+    HeapFree(chunks_, kAllocPlain);
+    chunks_ = previous;
+  }
+}
+
+bool IndexBlockPool::AddChunk() {
+  auto* chunk = static_cast<uint8_t*>(AllocOn(heap_, kChunkHeader + blockSize_ * blocksPerChunk_));
+  if (!chunk) return false;
+  std::memcpy(chunk, &chunks_, sizeof chunks_);
+  chunks_ = chunk;
+  usedInChunk_ = 0;
+  return true;
 }
 
 void* IndexBlockPool::Alloc() {
@@ -33,13 +62,10 @@ void* IndexBlockPool::Alloc() {
     std::memcpy(&freeList_, block, sizeof(void*));
     return block;
   }
-  if (chunks_.empty() || usedInChunk_ == blocksPerChunk_) {
-    auto* chunk = static_cast<uint8_t*>(FilesAlloc(blockSize_ * blocksPerChunk_, kPoolAlignment));
-    if (!chunk) return nullptr;
-    chunks_.push_back(chunk);
-    usedInChunk_ = 0;
+  if (!chunks_ || usedInChunk_ == blocksPerChunk_) {
+    if (!AddChunk()) return nullptr;
   }
-  return chunks_.back() + blockSize_ * usedInChunk_++;
+  return chunks_ + kChunkHeader + blockSize_ * usedInChunk_++;
 }
 
 void IndexBlockPool::Free(void* block) {
@@ -48,7 +74,13 @@ void IndexBlockPool::Free(void* block) {
   freeList_ = block;
 }
 
-IndexNodeAllocator::IndexNodeAllocator(uint32_t heapIndex) : nodePool(sizeof(DirectoryNode), 1024), heap(heapIndex) {}
+IndexNodeAllocator::IndexNodeAllocator(uint32_t heapIndex)
+    : heap(heapIndex),
+      pool64(68, 1, heapIndex),
+      pool128(132, 1, heapIndex),
+      pool256(260, 1, heapIndex),
+      pool512(516, 1, heapIndex),
+      nodePool(sizeof(DirectoryNode), 1024, heapIndex) {}
 
 void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
   IndexBlockPool* pool = nullptr;
@@ -70,7 +102,7 @@ void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
   if (pool) {
     block = static_cast<uint8_t*>(pool->Alloc());
   } else {
-    block = static_cast<uint8_t*>(FilesAlloc(size_t(size) + 4, 16));
+    block = static_cast<uint8_t*>(AllocOn(heap, size_t(size) + 4));
     cls = size;
   }
   if (!block) return nullptr;
@@ -86,17 +118,20 @@ void IndexNodeAllocator::BlockFree(void* address) {
     case 128: pool128.Free(block); break;
     case 256: pool256.Free(block); break;
     case 512: pool512.Free(block); break;
-    default: FilesFree(block); break;
+    default: HeapFree(block, kAllocPlain); break;
   }
 }
 
 void CreateIndexNodeAllocator(uint32_t heapIndex) {
   if (gIndexNodeAllocator) return;
-  gIndexNodeAllocator = new (std::nothrow) IndexNodeAllocator(heapIndex);
+  uint32_t previous = GetThreadHeap();
+  SetThreadHeap(heapIndex);
+  if (GetThreadHeap() == heapIndex) gIndexNodeAllocator = NewHeapObject<IndexNodeAllocator>(heapIndex);
+  SetThreadHeap(previous);
 }
 
 void DestroyIndexNodeAllocator() {
-  delete gIndexNodeAllocator;
+  DeleteHeapObject(gIndexNodeAllocator, 1);
   gIndexNodeAllocator = nullptr;
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/blob.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/zlib_entry.h"
+#include "engine/heap_object.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ void PachOpen(PachHandle* handle, const uint8_t* blob, uint32_t size, uint32_t o
 }
 
 void PachRelease(PachHandle* handle) {
-  if (handle && handle->owned) FilesFree(const_cast<uint8_t*>(handle->blob));
+  if (handle && handle->owned) HeapFree(const_cast<uint8_t*>(handle->blob), kAllocPlain);
 }
 
 int32_t PachFindEntry(const PachHandle* handle, uint32_t key) {
@@ -148,10 +148,11 @@ uint8_t* PachExtractEntry(const PachHandle* handle, int32_t index) {
   if (!IndexValid(handle, index)) return nullptr;
   uint32_t size = PachEntryUnpackedSize(handle, index);
   if (size == 0 || size > files_data::kMaxUnpackedEntrySize) return nullptr;
-  auto* buffer = static_cast<uint8_t*>(FilesAlloc(size, 16));
+  // The calling thread's current heap, by bytes or by units as its mode says.
+  auto* buffer = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocPlain));
   if (!buffer) return nullptr;
   if (!PachUnpackEntry(handle, buffer, index, size)) {
-    FilesFree(buffer);
+    HeapFree(buffer, kAllocPlain);
     return nullptr;
   }
   return buffer;
@@ -160,9 +161,9 @@ uint8_t* PachExtractEntry(const PachHandle* handle, int32_t index) {
 PachHandle* PachExtractNestedPack(const PachHandle* handle, int32_t index) {
   uint8_t* buffer = PachExtractEntry(handle, index);
   if (!buffer) return nullptr;
-  auto* nested = new (std::nothrow) PachHandle;
+  auto* nested = NewHeapObject<PachHandle>();
   if (!nested) {
-    FilesFree(buffer);
+    HeapFree(buffer, kAllocPlain);
     return nullptr;
   }
   PachAttach(nested, buffer, PachEntryUnpackedSize(handle, index));
@@ -173,7 +174,7 @@ PachHandle* PachExtractNestedPack(const PachHandle* handle, int32_t index) {
 void PachDeleteHandle(PachHandle* handle) {
   if (!handle) return;
   PachRelease(handle);
-  delete handle;
+  DeleteHeapObject(handle, 1);
 }
 
 void PachOpenEntryAsPack(PachHandle* newHandle, const PachHandle* pack, uint32_t key) {

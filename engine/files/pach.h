@@ -16,7 +16,7 @@ inline constexpr uint32_t kPachDirectoryEntrySize = 12;
 struct PachHandle {
   const uint8_t* blob = nullptr;
   uint32_t dataOffset = 0;  // start of the data area, or the size of a magic-less blob
-  uint32_t owned = 0;       // 1: PachRelease frees the blob
+  uint32_t owned = 0;       // 1: PachRelease frees the blob (HeapFree kind 0)
   uint32_t blobSize = 0;    // bytes of the blob, for the bounds checks
   uint32_t count = 0;       // directory entries (0 for a directory that does not fit)
   uint32_t hasMagic = 0;
@@ -35,9 +35,11 @@ uint32_t PachEntryUnpackedSize(const PachHandle* handle, int32_t index);
 // 1 when the entry was unpacked completely into destination; 0 when it does
 // not exist, does not fit capacity, or its compressed data is malformed.
 int32_t PachUnpackEntry(const PachHandle* handle, uint8_t* destination, int32_t index, uint32_t capacity);
-// A new buffer (FilesFree) with the unpacked entry, or null.
+// A new plain block (HeapFree kind 0) of the calling thread's current heap
+// with the unpacked entry, or null (also when the heap has no room).
 uint8_t* PachExtractEntry(const PachHandle* handle, int32_t index);
-// A new owned handle (delete with PachDeleteHandle) over the unpacked entry.
+// A new owned handle (an object of the current heap; PachDeleteHandle
+// releases it) over the unpacked entry.
 PachHandle* PachExtractNestedPack(const PachHandle* handle, int32_t index);
 void PachDeleteHandle(PachHandle* handle);
 void PachOpenEntryAsPack(PachHandle* newHandle, const PachHandle* pack, uint32_t key);

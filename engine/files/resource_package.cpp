@@ -6,9 +6,11 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "engine/blob.h"
-#include "engine/files/files_memory.h"
+#include "engine/heap_object.h"
+#include "engine/thread_heap.h"
 
 namespace {
 
@@ -17,13 +19,49 @@ std::atomic<uint32_t> gPackageCounter{1};
 constexpr uint32_t kEntrySize = 16;
 constexpr uint32_t kHeaderSize = 8;
 
+// Selects the package's heap for a scope and restores the thread's heap and
+// allocation mode afterwards; `ok` is false when the heap does not exist.
+class PackageHeapScope {
+ public:
+  explicit PackageHeapScope(int32_t heap) : heap_(GetThreadHeap()), fromTop_(GetThreadAllocFromTop()) {
+    if (heap < 0) return;
+    SetThreadHeap(uint32_t(heap));
+    ok = GetThreadHeap() == uint32_t(heap);
+  }
+  ~PackageHeapScope() {
+    SetHeapAllocMode(fromTop_);
+    SetThreadHeap(heap_);
+  }
+  PackageHeapScope(const PackageHeapScope&) = delete;
+  PackageHeapScope& operator=(const PackageHeapScope&) = delete;
+  bool ok = false;
+
+ private:
+  uint32_t heap_;
+  uint32_t fromTop_;
+};
+
 void FreeForm(ResourcePackage* p) {
-  if (p->data) FilesFree(p->data);
+  if (p->mode == 0) {
+    // The binary form's table is the start of its data.
+    HeapFree(p->data, kAllocPlain);
+  } else {
+    HeapFree(p->table, kAllocObject);
+    HeapFree(p->data, kAllocArray);
+  }
+  HeapFree(p->entries, kAllocArray);
   p->data = nullptr;
   p->dataSize = 0;
-  p->entries.clear();
-  p->hasTable = false;
+  p->table = nullptr;
+  p->entries = nullptr;
+  p->entryCount = 0;
   p->loaded = 0;
+}
+
+PackageEntry* NewEntryArray(uint32_t n) {
+  auto* entries = static_cast<PackageEntry*>(AllocHeapBlock(std::max<uint32_t>(n, 1) * kEntrySize, kAllocArray));
+  if (entries) std::fill_n(entries, std::max<uint32_t>(n, 1), PackageEntry{0, 0, 0, 0, 0});
+  return entries;
 }
 
 // Binary form over an unpacked entry the package now owns.
@@ -32,26 +70,32 @@ bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
   if (size < kHeaderSize) return false;
   uint32_t n = view.LE32(4).value_or(0);
   if (n > kMaxPackageItems || uint64_t(kHeaderSize) + uint64_t(n) * kEntrySize > size) return false;
-  std::vector<PackageEntry> entries(n);
+  PackageEntry* entries = NewEntryArray(n);
+  if (!entries) return false;
   ByteReader r(view, kHeaderSize);
-  for (auto& e : entries) {
+  for (uint32_t i = 0; i < n; ++i) {
+    PackageEntry& e = entries[i];
     e.offset = r.LE32();
     e.length = r.LE32();
     e.itemNumber = r.SLE32();
     e.field1 = r.LE16();
     e.field2 = r.LE16();
     // An item's data must start inside the package.
-    if (e.offset > size) return false;
+    if (e.offset > size) {
+      HeapFree(entries, kAllocArray);
+      return false;
+    }
   }
-  if (!r.ok()) return false;
-  std::memcpy(p->table, data, kHeaderSize);
-  if (p->table[0] == 0xFF || (p->table[0] == 's' && p->table[1] == 'd' && p->table[2] == 'b'))
-    std::memset(p->table, 0, 4);
-  StoreLE32(p->table + 4, n);
+  if (!r.ok()) {
+    HeapFree(entries, kAllocArray);
+    return false;
+  }
+  if (data[0] == 0xFF || (data[0] == 's' && data[1] == 'd' && data[2] == 'b')) std::memset(data, 0, 4);
+  p->table = data;
   p->data = data;
   p->dataSize = size;
-  p->entries = std::move(entries);
-  p->hasTable = true;
+  p->entries = entries;
+  p->entryCount = n;
   p->loaded = 1;
   return true;
 }
@@ -98,9 +142,18 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes) return false;
   uint32_t n = uint32_t(count);
   uint32_t blockSize = n + uint32_t(total);
-  std::vector<PackageEntry> entries(n, PackageEntry{0, 0, 0, 0, 0});
-  auto* block = static_cast<uint8_t*>(FilesAlloc(std::max<uint32_t>(blockSize, 1), 16));
-  if (!block) return false;
+  auto* table = static_cast<uint8_t*>(AllocHeapBlock(kHeaderSize, kAllocObject));
+  PackageEntry* entries = NewEntryArray(n);
+  auto* block = static_cast<uint8_t*>(AllocHeapBlock(std::max<uint32_t>(blockSize, 1), kAllocArray));
+  auto release = [&] {
+    HeapFree(table, kAllocObject);
+    HeapFree(entries, kAllocArray);
+    HeapFree(block, kAllocArray);
+  };
+  if (!table || !entries || !block) {
+    release();
+    return false;
+  }
   std::memset(block, 0, std::max<uint32_t>(blockSize, 1));
   uint32_t cursor = 0;
   uint32_t current = 0;
@@ -124,7 +177,7 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
     if (key == "name") {
       // The name must fit the names block with its terminator.
       if (uint64_t(cursor) + e.length + 1 > blockSize) {
-        FilesFree(block);
+        release();
         return false;
       }
       std::memcpy(block + cursor, value.data(), std::min<size_t>(value.size(), e.length));
@@ -139,29 +192,30 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
         e.field2 = uint16_t(v);
       else if (key == "length") {
         if (v < 0 || v > total) {
-          FilesFree(block);
+          release();
           return false;
         }
         e.length = uint32_t(v);
       }
     }
   }
-  std::memset(p->table, 0, sizeof p->table);
-  StoreLE32(p->table + 4, n);
+  std::memset(table, 0, kHeaderSize);
+  StoreLE32(table + 4, n);
+  p->table = table;
   p->data = block;
   p->dataSize = blockSize;
-  p->entries = std::move(entries);
-  p->hasTable = true;
+  p->entries = entries;
+  p->entryCount = n;
   p->loaded = 1;
   return true;
 }
 
 const PackageEntry* FindItem(const ResourcePackage* p, int32_t item) {
-  int32_t lo = 0, hi = int32_t(p->entries.size()) - 1;
+  int32_t lo = 0, hi = int32_t(p->entryCount) - 1;
   while (lo <= hi) {
     int32_t mid = lo + (hi - lo) / 2;
-    int32_t k = p->entries[size_t(mid)].itemNumber;
-    if (k == item) return &p->entries[size_t(mid)];
+    int32_t k = p->entries[mid].itemNumber;
+    if (k == item) return &p->entries[mid];
     if (item < k)
       hi = mid - 1;
     else
@@ -191,45 +245,68 @@ void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32
   package->entryKey = entryKey;
   package->heap = heap;
   package->mode = mode;
-  package->hasTable = false;
+  package->table = nullptr;
+  package->entries = nullptr;
+  package->entryCount = 0;
   ResourcePackageLoadFromPack(package, pack);
 }
 
 ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode) {
-  auto* p = new (std::nothrow) ResourcePackage;
+  ResourcePackage* p = nullptr;
+  {
+    PackageHeapScope scope(heap);
+    if (!scope.ok) return nullptr;
+    p = NewHeapObject<ResourcePackage>();
+  }
   if (p) ResourcePackageInit(p, pack, heap, entryKey, mode);
   return p;
 }
 
+void DeleteResourcePackage(ResourcePackage* package) { DeleteHeapObject(package, 1); }
+
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
   if (!package || !pack || package->mode != 0) return;
+  PackageHeapScope scope(package->heap);
+  if (!scope.ok) return;
   int32_t index = PachFindEntry(pack, package->entryKey);
   if (index < 0) return;
   uint32_t size = PachEntryUnpackedSize(pack, index);
-  uint8_t* data = PachExtractEntry(pack, index);
+  if (size == 0) return;
+  auto* data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
   if (!data) return;
+  if (!PachUnpackEntry(pack, data, index, size)) {
+    HeapFree(data, kAllocPlain);
+    return;
+  }
   FreeForm(package);
-  if (!LoadBinary(package, data, size)) FilesFree(data);
+  if (!LoadBinary(package, data, size)) HeapFree(data, kAllocPlain);
 }
 
 uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size) {
   if (!package) return 0;
   if (file) {
+    PackageHeapScope scope(package->heap);
     PachHandle pack;
     PachOpen(&pack, file, size, 0);
-    if (package->mode == 0) {
+    if (!scope.ok) {
+      // A heap that does not exist takes nothing: the package stays as it is.
+    } else if (package->mode == 0) {
+      SetHeapAllocMode(0);
       ResourcePackageLoadFromPack(package, &pack);
     } else {
+      // The text is a temporary: from the top of the heap, away from what stays.
+      SetHeapAllocMode(1);
       int32_t index = PachFindEntry(&pack, package->entryKey);
       uint8_t* text = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
+      SetHeapAllocMode(0);
       if (text) {
         FreeForm(package);
         LoadText(package, text, PachEntryUnpackedSize(&pack, index));
-        FilesFree(text);
+        HeapFree(text, kAllocPlain);
       }
     }
     PachRelease(&pack);
-    if (package->ownsLoadedBuffer) FilesFree(file);
+    if (package->ownsLoadedBuffer) HeapFree(file, kAllocPlain);
   }
   return 0;
 }
@@ -254,7 +331,7 @@ const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_
   if (!registry) return nullptr;
   for (ResourcePackage* p : registry->list) {
     if (p->packageKey != key) continue;
-    if (!p->hasTable) return nullptr;
+    if (!p->table) return nullptr;
     if (const PackageEntry* e = FindItem(p, item)) return p->data + e->offset;
   }
   return nullptr;
@@ -264,7 +341,7 @@ uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item
   if (!registry) return 255;
   for (ResourcePackage* p : registry->list) {
     if (p->packageKey != key) continue;
-    if (!p->hasTable) return 255;
+    if (!p->table) return 255;
     if (FindItem(p, item)) return p->table[0];
   }
   return 255;
@@ -283,7 +360,7 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
     if ((*it)->packageKey == key) {
       ResourcePackage* p = *it;
       registry->list.erase(it);
-      delete p;
+      DeleteResourcePackage(p);
       return 1;
     }
   }
@@ -292,7 +369,7 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
 
 void RegistryClear(PackageRegistry* registry) {
   if (!registry) return;
-  for (ResourcePackage* p : registry->list) delete p;
+  for (ResourcePackage* p : registry->list) DeleteResourcePackage(p);
   registry->list.clear();
 }
 

@@ -15,11 +15,15 @@
 //   field2=<u16>
 //   length=<name length>
 //   name=<name>
+//
+// Everything a package allocates lives on its heap: the package object, the
+// binary form's data (64-byte aligned, kind 0) and its converted entries
+// (kind 2); the text form's table (kind 1), entries (kind 2) and names
+// block (kind 2). Without room on that heap the package stays not loaded.
 #pragma once
 
 #include <cstdint>
 #include <list>
-#include <vector>
 
 #include "engine/files/pach.h"
 #include "engine/files/resource_handle.h"
@@ -31,6 +35,7 @@ struct PackageEntry {
   uint16_t field1;
   uint16_t field2;
 };
+static_assert(sizeof(PackageEntry) == 16);
 
 class ResourcePackage final : public ResourceHandle {
  public:
@@ -43,9 +48,9 @@ class ResourcePackage final : public ResourceHandle {
   uint16_t entryKey = 0;
   uint32_t loaded = 0;
   uint32_t mode = 0;  // 0 binary, otherwise text
-  uint8_t table[8] = {};  // tag bytes (cleared where the format says) and count
-  bool hasTable = false;
-  std::vector<PackageEntry> entries;
+  uint8_t* table = nullptr;  // tag bytes (cleared where the format says), then the count (LE)
+  PackageEntry* entries = nullptr;  // in the program's order
+  uint32_t entryCount = 0;
   uint32_t packageKey = 0;
 };
 
@@ -69,7 +74,10 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t packageKey);
 void RegistryClear(PackageRegistry* registry);
 void PackageRegistryDestroy(PackageRegistry* registry);
 
+// Allocates the package on `heap` (null when it has no room) and loads it.
 ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode);
+// Destroys a package made by CreateResourcePackage and frees its block.
+void DeleteResourcePackage(ResourcePackage* package);
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
                          uint32_t mode);
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack);

@@ -8,7 +8,8 @@
 
 #include "engine/blob.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
+#include "engine/heap_object.h"
+#include "engine/thread_heap.h"
 
 namespace {
 
@@ -42,11 +43,18 @@ const bool kInflateSlotsLockReady = (InitInflateSlotsLock(), true);
 void SetInflateHeap(uint32_t heapIndex) { gInflateHeap = heapIndex; }
 
 void* InflateHeapAlloc(void*, unsigned itemCount, unsigned itemSize) {
-  return FilesAlloc(size_t(itemCount) * itemSize, 16);
+  uint64_t size = uint64_t(itemCount) * itemSize;
+  if (size == 0 || size > UINT32_MAX) return nullptr;
+  uint32_t previous = GetThreadHeap();
+  SetThreadHeap(gInflateHeap.load());
+  // A heap that does not exist leaves the selection unchanged: no block then.
+  void* block = GetThreadHeap() == gInflateHeap.load() ? AllocHeapBlock(uint32_t(size), kAllocPlain) : nullptr;
+  SetThreadHeap(previous);
+  return block;
 }
 
 void InflateHeapFree(void*, void* address) {
-  if (address) FilesFree(address);
+  if (address) HeapFree(address, kAllocPlain);
 }
 
 void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/log.h"
@@ -156,7 +155,7 @@ void LoadActionBanks(EntryCache16* cache, const uint8_t* blob, uint32_t blobSize
       if (!data) continue;
       ConvertActionBank(&cache->banks[i], ByteView(data, PachEntryUnpackedSize(&pack, int32_t(i))),
                         uint16_t(i));
-      FilesFree(data);
+      HeapFree(data, kAllocPlain);
     }
   }
   SetThreadHeap(LastHeapIndex());

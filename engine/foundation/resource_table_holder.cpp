@@ -4,7 +4,6 @@
 #include <new>
 
 #include "engine/blob.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/log.h"
@@ -42,7 +41,7 @@ ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize)
   count = int32_t(kept);
   SetResourceTable(records, count);
   EngineLog().debug("resource table: {} records published", count);
-  FilesFree(entry);
+  HeapFree(entry, kAllocPlain);
   PachRelease(&pack);
 }
 

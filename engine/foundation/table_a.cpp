@@ -1,7 +1,6 @@
 #include "engine/foundation/table_a.h"
 
 #include "engine/blob.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/foundation_data.h"
 #include "engine/foundation/heap_new.h"
@@ -64,7 +63,7 @@ void LoadTableA(TableA* table, const uint8_t* blob, uint32_t blobSize, uint32_t 
   uint8_t* data = PachExtractEntry(&pack, index);
   ByteView view(data, data ? PachEntryUnpackedSize(&pack, index) : 0);
   if (!data || !view.Has(0, 4)) {
-    FilesFree(data);
+    HeapFree(data, kAllocPlain);
     PachRelease(&pack);
     return;
   }
@@ -80,7 +79,7 @@ void LoadTableA(TableA* table, const uint8_t* blob, uint32_t blobSize, uint32_t 
   table->count = table->entries ? count : 0;
   for (uint32_t i = 0; i < table->count; ++i)
     CopyBytes(table->entries[i].bytes, view.data() + 4 + size_t(i) * kTableAEntrySize, kTableAEntrySize);
-  FilesFree(data);
+  HeapFree(data, kAllocPlain);
   PachRelease(&pack);
 }
 

@@ -26,6 +26,13 @@ class ArenaHeaps {
     SetThreadHeap(0);
     SetHeapAllocMode(0);
   }
+  // The heaps are withdrawn before the arena goes: a block or a thread
+  // selection left over from the test then names no heap, instead of
+  // pointing into freed memory.
+  ~ArenaHeaps() {
+    HeapRegion none[] = {kHeapRegionEnd};
+    CreateHeaps(none, 0);
+  }
   ArenaHeaps(const ArenaHeaps&) = delete;
   ArenaHeaps& operator=(const ArenaHeaps&) = delete;
 

@@ -263,7 +263,7 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
 
 #include <cstring>
 
-#include "engine/files/files_memory.h"
+#include "engine/engine_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/heap_new.h"
 
@@ -277,7 +277,7 @@ TEST_F(EffectsTest, BackgroundLoadThroughTheResourceHandle) {
   EXPECT_EQ(s->ready, 0u);
   std::vector<uint8_t> data = fixtures::WritePack(
       {{0, PackEntryKind::Plain, ItemPack(true, true)}, {1, PackEntryKind::Plain, ItemPack(true, false)}});
-  auto* buffer = static_cast<uint8_t*>(FilesAlloc(data.size()));
+  auto* buffer = static_cast<uint8_t*>(HeapAllocAligned(uint32_t(data.size()), 64, kAllocPlain));
   std::memcpy(buffer, data.data(), data.size());
   s->ownsLoadedBuffer = 1;  // the delivered buffer is the set's to free
   ResourceHandleOnLoaded(buffer, uint32_t(data.size()), static_cast<ResourceHandle*>(s));

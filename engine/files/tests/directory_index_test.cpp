@@ -10,6 +10,8 @@
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/files_data.h"
 #include "engine/files/index_node_allocator.h"
+#include "engine/files/tests/files_test_heaps.h"
+#include "engine/thread_heap.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/fixtures/disc_writer.h"
 
@@ -33,6 +35,7 @@ std::vector<DiscIndexFileSpec> SampleDisc() {
 
 class DirectoryIndexTest : public ::testing::Test {
  protected:
+  FilesTestHeaps heaps_;
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_diridx_" + std::to_string(::getpid()));
     fs::remove_all(root_);
@@ -162,6 +165,7 @@ TEST_F(DirectoryIndexTest, AddedGroupsHideAndUnhide) {
 }
 
 TEST(DirectoryIndexNodes, RemoveChains) {
+  FilesTestHeaps heaps;
   std::vector<uint8_t> buf(4096);
   DirectoryIndex index;
   DirectoryIndexInit(&index, {buf.data(), 4096, 8, 0});
@@ -250,6 +254,7 @@ TEST_F(DirectoryIndexTest, NameListRules) {
 }
 
 TEST(IndexNodeAllocatorTest, SizeClassesAndNodes) {
+  FilesTestHeaps heaps;
   CreateIndexNodeAllocator(0);
   ASSERT_NE(gIndexNodeAllocator, nullptr);
   void* a = IndexBlockAlloc(gIndexNodeAllocator, 64);
@@ -269,4 +274,58 @@ TEST(IndexNodeAllocatorTest, SizeClassesAndNodes) {
   EXPECT_EQ(again->name[0], 0);
   DestroyIndexNodeAllocator();
   EXPECT_EQ(gIndexNodeAllocator, nullptr);
+}
+
+TEST(IndexNodeAllocatorTest, LivesOnItsHeap) {
+  FilesTestHeaps heaps;
+  uint32_t freeBefore = HeapFreeBytes(3);
+  uint32_t threadHeap = GetThreadHeap();
+  CreateIndexNodeAllocator(3);
+  ASSERT_NE(gIndexNodeAllocator, nullptr);
+  EXPECT_EQ(GetThreadHeap(), threadHeap);
+  EXPECT_EQ(HeapIndexOfBlock(gIndexNodeAllocator), 3u);
+  void* large = IndexBlockAlloc(gIndexNodeAllocator, 2000);
+  ASSERT_NE(large, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(static_cast<uint8_t*>(large) - 4), 3u);
+  IndexBlockFree(gIndexNodeAllocator, large);
+  DestroyIndexNodeAllocator();
+  EXPECT_EQ(HeapFreeBytes(3), freeBefore);
+  // Without room there is no allocator, and its users get nothing.
+  {
+    HeapFiller full(3);
+    CreateIndexNodeAllocator(3);
+    EXPECT_EQ(gIndexNodeAllocator, nullptr);
+    EXPECT_EQ(IndexNodeAlloc(gIndexNodeAllocator), nullptr);
+    DestroyIndexNodeAllocator();
+  }
+}
+
+TEST_F(DirectoryIndexTest, LoadingGivesBackItsScratchBlocks) {
+  WriteSample(false);
+  const uint32_t last = LastHeapIndex();
+  uint32_t lastFree = HeapFreeBytes(last);
+  uint32_t currentFree = HeapFreeBytes(GetThreadHeap());
+  DirectoryIndexLoadAtBoot(&index_, false);
+  ASSERT_EQ(index_.nodes->count, 2u);
+  EXPECT_EQ(index_.nameList, nullptr);
+  EXPECT_EQ(HeapFreeBytes(last), lastFree);
+  EXPECT_EQ(HeapFreeBytes(GetThreadHeap()), currentFree);
+}
+
+TEST_F(DirectoryIndexTest, NoRoomForScratchBlocksLoadsNothing) {
+  WriteSample(false);
+  {
+    // Index files are read into a block of the last heap.
+    HeapFiller full(LastHeapIndex());
+    DirectoryIndexLoadAtBoot(&index_, false);
+    EXPECT_EQ(index_.nodes->count, 0u);
+  }
+  {
+    // The name list goes to the calling thread's heap.
+    HeapFiller full(GetThreadHeap());
+    DirectoryIndexReadNameList(&index_, "game:\\index.lst");
+    EXPECT_EQ(index_.nameList, nullptr);
+  }
+  DirectoryIndexLoadAtBoot(&index_, false);
+  EXPECT_EQ(index_.nodes->count, 2u);
 }

@@ -4,14 +4,17 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "engine/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
-#include "engine/files/files_memory.h"
+#include "engine/files/index_node_allocator.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
 
@@ -38,6 +41,7 @@ struct FakeRequest {
 }  // namespace
 
 TEST(FileRequestTable, AllocationSerialsAndExhaustion) {
+  FilesTestHeaps heaps;
   FileRequestTable table(64, 0);
   std::vector<FileRequestRecord*> taken;
   for (int i = 0; i < 64; ++i) taken.push_back(FileRequestAlloc(&table));
@@ -55,6 +59,7 @@ TEST(FileRequestTable, AllocationSerialsAndExhaustion) {
 }
 
 TEST(DataCache, RecencyEvictionAndIdentity) {
+  FilesTestHeaps heaps;
   DataCache cache(nullptr);
   DirectoryNode nodeA{}, nodeB{};
   std::vector<std::unique_ptr<FakeRequest>> files;
@@ -68,7 +73,7 @@ TEST(DataCache, RecencyEvictionAndIdentity) {
       ASSERT_EQ(DataCacheSatisfy(&cache, &probe), 1);
       EXPECT_EQ(probe.buffer[0], 0);
       EXPECT_EQ(probe.ownsBuffer, 1u);
-      FilesFree(probe.buffer);
+      HeapFree(probe.buffer, kAllocPlain);
     }
   }
   EXPECT_EQ(DataCacheCountHeld(&cache), 32u);
@@ -82,16 +87,125 @@ TEST(DataCache, RecencyEvictionAndIdentity) {
   ASSERT_EQ(DataCacheSatisfy(&cache, &probe), 1);
   DataCacheFlush(&cache);
   EXPECT_EQ(probe.buffer[0], 20);
-  FilesFree(probe.buffer);
+  HeapFree(probe.buffer, kAllocPlain);
   EXPECT_EQ(DataCacheCountHeld(&cache), 0u);
   EXPECT_EQ(DataCacheSatisfy(&cache, &probe), 0);
   // Files not smaller than the cache are declined.
-  FakeRequest huge(Location(&nodeA, 1, uint32_t(kDataCacheHeapBytes / 256)), 1);
+  HeapInfo cacheHeap{};
+  ASSERT_EQ(GetHeapInfo(uint32_t(cache.cacheHeap), &cacheHeap), 1u);
+  FakeRequest huge(Location(&nodeA, 1, cacheHeap.totalBytes / 256), 1);
   EXPECT_EQ(DataCacheStore(&cache, &huge.record), 0);
   EXPECT_EQ(DataCacheCountHeld(&cache), 0u);
 }
 
+TEST(DataCache, CopiesLiveOnTheCacheHeapAndAFullHeapEvicts) {
+  FilesTestHeaps heaps;
+  const DataCacheParams params{32, 1, 1, 0};
+  DataCache cache(&params);
+  DirectoryNode node{};
+  // Three files of 300 KB fill most of the 1 MB cache heap; a fourth needs
+  // the room of the least recent ones.
+  constexpr uint32_t kUnits = 300 * 1024 / 256;
+  std::vector<std::unique_ptr<FakeRequest>> files;
+  for (uint32_t i = 0; i < 4; ++i) {
+    files.push_back(std::make_unique<FakeRequest>(Location(&node, 10 + i, kUnits), uint8_t(0x40 + i)));
+    DataCacheStore(&cache, &files.back()->record);
+    if (i < 3) {
+      EXPECT_EQ(DataCacheCountHeld(&cache), i + 1);
+    }
+  }
+  uint32_t held = DataCacheCountHeld(&cache);
+  EXPECT_GE(held, 2u);
+  EXPECT_LE(held, 3u);
+  EXPECT_EQ(DataCacheFind(&cache, Location(&node, 10, kUnits)), nullptr);  // least recent: evicted
+  ASSERT_NE(DataCacheFind(&cache, Location(&node, 13, kUnits)), nullptr);   // the newest is kept
+  for (uint32_t i = 1; i < 4; ++i) {
+    if (FileRequestRecord* r = DataCacheFind(&cache, Location(&node, 10 + i, kUnits))) {
+      EXPECT_EQ(HeapIndexOfBlock(r->buffer), 1u);
+      EXPECT_EQ(r->buffer[kUnits * 256 - 1], 0x40 + i);
+    }
+  }
+  // A requester of another heap gets its copy there; the cache is unchanged.
+  FileRequestRecord onHeap2;
+  onHeap2.location = Location(&node, 13, kUnits);
+  onHeap2.heap = 2;
+  ASSERT_EQ(DataCacheSatisfy(&cache, &onHeap2), 1);
+  EXPECT_EQ(HeapIndexOfBlock(onHeap2.buffer), 2u);
+  EXPECT_EQ(onHeap2.buffer[0], 0x43);
+  EXPECT_EQ(DataCacheCountHeld(&cache), held);
+  // A requester of the cache's heap: room is made by evicting other copies,
+  // never the one being copied.
+  FileRequestRecord shared;
+  shared.location = Location(&node, 13, kUnits);
+  shared.heap = kDataCacheHeapId;
+  ASSERT_EQ(DataCacheSatisfy(&cache, &shared), 1);
+  EXPECT_EQ(HeapIndexOfBlock(shared.buffer), 1u);
+  EXPECT_EQ(shared.buffer[kUnits * 256 - 1], 0x43);
+  EXPECT_NE(DataCacheFind(&cache, Location(&node, 13, kUnits)), nullptr);
+  EXPECT_LE(DataCacheCountHeld(&cache), held);
+  // A full requester heap: not served here (the request then reads the disc).
+  {
+    HeapFiller full(2);
+    FileRequestRecord noRoom;
+    noRoom.location = Location(&node, 13, kUnits);
+    noRoom.heap = 2;
+    EXPECT_EQ(DataCacheSatisfy(&cache, &noRoom), 0);
+    EXPECT_EQ(noRoom.buffer, nullptr);
+  }
+  HeapFree(onHeap2.buffer, kAllocPlain);
+  HeapFree(shared.buffer, kAllocPlain);
+  DataCacheFlush(&cache);
+  EXPECT_EQ(DataCacheCountHeld(&cache), 0u);
+}
+
+TEST(FileSystem, SetUpTakesTheCurrentHeap) {
+  FilesTestHeaps heaps;
+  SelectHeap select(2);
+  uint32_t freeBefore = HeapFreeBytes(2);
+  FileSystemInit(nullptr, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(GetFileSystemParams().indexBuffer), 2u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(GetFileSystemParams().indexBuffer) % 64, 0u);
+  EXPECT_EQ(HeapIndexOfBlock(GetDirectoryIndex()), 2u);
+  EXPECT_EQ(GetDirectoryIndex()->nodeHeap, 2u);
+  EXPECT_EQ(HeapIndexOfBlock(gIndexNodeAllocator), 2u);
+  EXPECT_EQ(HeapIndexOfBlock(GetDirectoryIndex()->nodes), 2u);
+  FileSystemShutdown();
+  EXPECT_EQ(HeapFreeBytes(2), freeBefore);  // everything given back
+  // Without room there is no index: lookups find nothing and a request for
+  // a name fails to its requester.
+  {
+    HeapFiller full(2);
+    FileSystemInit(nullptr, nullptr);
+    EXPECT_EQ(GetFileSystemParams().indexBuffer, nullptr);
+    EXPECT_EQ(GetDirectoryIndex(), nullptr);
+    FileLocation location;
+    location.sector = 77;
+    EXPECT_EQ(LookupFileByName("SHRT/ABCD", &location), 0);
+    EXPECT_EQ(location.sector, 0u);
+    EXPECT_EQ(location.node, nullptr);
+    std::vector<uint8_t> got{1};
+    bool called = false;
+    struct Outcome {
+      bool* called;
+      std::vector<uint8_t>* got;
+    } outcome{&called, &got};
+    FileCompletionRecord c{[](void* buffer, uint32_t, void* argument) {
+                             auto* o = static_cast<Outcome*>(argument);
+                             *o->called = true;
+                             if (!buffer) o->got->clear();
+                           },
+                           &outcome, 0, 0};
+    FileRequestId id;
+    RequestFileByName(&id, "SHRT/ABCD", 3, &c);
+    for (int i = 0; i < 10 && FileRequestsPending(); ++i) FileRequestServicePump();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(got.empty());
+    FileSystemShutdown();
+  }
+}
+
 TEST(FileSystem, DefaultsAndCallerParameters) {
+  FilesTestHeaps heaps;
   FileSystemInit(nullptr, nullptr);
   EXPECT_EQ(GetFileSystemParams().indexBufferSize, 65536u);
   EXPECT_EQ(GetDirectoryIndex()->bufferSize, 65536u);
@@ -142,12 +256,13 @@ class SlowAsyncPort final : public FileServicePort {
 void Keep(void* buffer, uint32_t size, void* argument) {
   auto* out = static_cast<std::vector<uint8_t>*>(argument);
   if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-  FilesFree(buffer);
+  HeapFree(buffer, kAllocPlain);
 }
 
 }  // namespace
 
 TEST(FileSystem, AsynchronousModeWaitsForEachStep) {
+  FilesTestHeaps heaps;
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("gorvane_async_" + std::to_string(::getpid()));
   fs::remove_all(root);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
-#include "engine/files/files_memory.h"
+#include "engine/files/files_data.h"
 #include "engine/files/resource_handle.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/disc_writer.h"
@@ -49,18 +51,26 @@ struct Delivery {
   int calls = 0;
   std::vector<uint8_t> bytes;
   bool failed = false;
+  uint32_t heap = kNoHeapIndex;  // the heap that owns the delivered buffer
+  bool keep = false;             // keep the buffer (in `kept`) instead of freeing it
+  uint8_t* kept = nullptr;
 };
 
 void Deliver(void* buffer, uint32_t size, void* argument) {
   auto* d = static_cast<Delivery*>(argument);
   ++d->calls;
   d->failed = buffer == nullptr;
+  d->heap = HeapIndexOfBlock(buffer);
   if (buffer) d->bytes.assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-  FilesFree(buffer);
+  if (d->keep)
+    d->kept = static_cast<uint8_t*>(buffer);
+  else
+    HeapFree(buffer, kAllocPlain);
 }
 
 class FileRequestTest : public ::testing::Test {
  protected:
+  FilesTestHeaps heaps_;
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_freq_" + std::to_string(::getpid()));
     fs::remove_all(root_);
@@ -239,7 +249,7 @@ class CountingHandle final : public ResourceHandle {
   uint32_t OnData(uint8_t* buffer, uint32_t size) override {
     ++dataCalls;
     lastSize = size;
-    if (ownsLoadedBuffer) FilesFree(buffer);
+    if (ownsLoadedBuffer) HeapFree(buffer, kAllocPlain);
     return 0;
   }
   void OnReady() override { ++readyCalls; }
@@ -271,6 +281,157 @@ TEST_F(FileRequestTest, DestroyingAHandleCancelsItsRequest) {
   delete h;
   PumpAll();
   EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
+}
+
+TEST_F(FileRequestTest, DeliveredDataLiesOnTheRequestersHeap) {
+  struct Case {
+    const char* what;
+    int32_t heap;
+    uint32_t expected;
+    int opensAfter;
+  };
+  // The first read fills the data cache (heap 0); later requests for the same
+  // file are copies from it, each on the heap its requester named.
+  const Case cases[] = {
+      {"read from the disc onto heap 2", 2, 2, 1},
+      {"cache hit onto heap 3", 3, 3, 1},
+      {"cache hit onto heap 1", 1, 1, 1},
+      {"the data cache's heap id", kDataCacheHeapId, 0, 1},
+      {"the last heap", int32_t(LastHeapIndex()), LastHeapIndex(), 1},
+  };
+  for (const Case& c : cases) {
+    Delivery d;
+    FileRequestId id;
+    auto completion = To(&d);
+    RequestFileByName(&id, "SHRT/ABCD", c.heap, &completion);
+    PumpAll();
+    ASSERT_EQ(d.calls, 1) << c.what;
+    EXPECT_FALSE(d.failed) << c.what;
+    EXPECT_EQ(d.heap, c.expected) << c.what;
+    EXPECT_TRUE(std::equal(a_.begin(), a_.end(), d.bytes.begin())) << c.what;
+    EXPECT_EQ(port_->opens, c.opensAfter) << c.what;
+  }
+  // The cached copy itself lies on the data cache's heap.
+  FileLocation location;
+  ASSERT_EQ(LookupFileByName("SHRT/ABCD", &location), 1);
+  FileRequestRecord* cached = DataCacheFind(gDataCache, location);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(cached->buffer), uint32_t(gDataCache->cacheHeap));
+}
+
+TEST_F(FileRequestTest, RequestBuffersAreRoundedAndAligned) {
+  void* normal = AllocRequestBuffer(1, 2);
+  ASSERT_NE(normal, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(normal), 2u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(normal) % 64, 0u);
+  EXPECT_GE(HeapBlockSize(normal), files_data::kSectorSize);
+  // The data cache's buffers are sector-aligned blocks of its heap.
+  void* cached = AllocRequestBuffer(1, kDataCacheHeapId);
+  ASSERT_NE(cached, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(cached), uint32_t(gDataCache->cacheHeap));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(cached) % files_data::kSectorSize, 0u);
+  // With the cache disabled its heap id stands for the calling thread's heap.
+  gDataCache->enabled = 0;
+  void* current = nullptr;
+  {
+    SelectHeap select(3);
+    current = AllocRequestBuffer(1, kDataCacheHeapId);
+  }
+  gDataCache->enabled = 1;
+  EXPECT_EQ(HeapIndexOfBlock(current), 3u);
+  // A heap that does not exist gives no buffer and leaves the selection alone.
+  uint32_t before = GetThreadHeap();
+  EXPECT_EQ(AllocRequestBuffer(1, 60), nullptr);
+  EXPECT_EQ(AllocRequestBuffer(1, -7), nullptr);
+  EXPECT_EQ(GetThreadHeap(), before);
+  for (void* block : {normal, cached, current}) HeapFree(block, kAllocPlain);
+}
+
+TEST_F(FileRequestTest, ACallersBufferNamesItsOwnHeap) {
+  uint8_t* buffer = nullptr;
+  {
+    SelectHeap select(2);
+    buffer = static_cast<uint8_t*>(HeapAllocAligned(4096, 64, kAllocPlain));
+  }
+  ASSERT_NE(buffer, nullptr);
+  Delivery d;
+  d.keep = true;
+  FileRequestId id;
+  auto c = To(&d);
+  RequestFileIntoBuffer(&id, "SHRT/WXYZ", buffer, &c);
+  FileRequestRecord* r = FindFileRequest(id);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->heap, 2);
+  EXPECT_EQ(r->storeInCache, 1u);  // heap 2 is not the cache's
+  PumpAll();
+  EXPECT_EQ(d.kept, buffer);
+  EXPECT_TRUE(std::equal(b_.begin(), b_.end(), buffer));
+  HeapFree(buffer, kAllocPlain);
+}
+
+TEST_F(FileRequestTest, AFullHeapFailsTheRequestAndKeepsWhatItHolds) {
+  Delivery first;
+  first.keep = true;
+  FileRequestId id;
+  auto c1 = To(&first);
+  RequestFileByName(&id, "SHRT/ABCD", 2, &c1);
+  PumpAll();
+  ASSERT_NE(first.kept, nullptr);
+  ASSERT_EQ(first.heap, 2u);
+  {
+    HeapFiller full(2);
+    // Neither the disc read nor a copy from the cache finds room on heap 2.
+    for (const char* name : {"SHRT/WXYZ", "SHRT/ABCD"}) {
+      Delivery d;
+      auto c = To(&d);
+      RequestFileByName(&id, name, 2, &c);
+      PumpAll();
+      EXPECT_EQ(d.calls, 1) << name;
+      EXPECT_TRUE(d.failed) << name;
+    }
+    EXPECT_EQ(screens_, 0);  // no room is no disc fault
+    EXPECT_EQ(FileRequestCountBusy(gFileRequestTable), 0u);
+    // What was delivered and what the cache holds are untouched.
+    EXPECT_TRUE(std::equal(a_.begin(), a_.end(), first.kept));
+    EXPECT_EQ(DataCacheCountHeld(gDataCache), 1u);
+  }
+  // With room again the same request succeeds.
+  Delivery later;
+  auto c3 = To(&later);
+  RequestFileByName(&id, "SHRT/WXYZ", 2, &c3);
+  PumpAll();
+  EXPECT_FALSE(later.failed);
+  EXPECT_EQ(later.heap, 2u);
+  HeapFree(first.kept, kAllocPlain);
+}
+
+TEST_F(FileRequestTest, AFullCacheHeapStillDeliversOnTheRequestersHeap) {
+  HeapFiller full(0);  // the data cache's heap
+  Delivery d;
+  FileRequestId id;
+  auto c = To(&d);
+  RequestFileByName(&id, "SHRT/ABCD", 3, &c);
+  PumpAll();
+  EXPECT_FALSE(d.failed);
+  EXPECT_EQ(d.heap, 3u);
+  EXPECT_EQ(DataCacheCountHeld(gDataCache), 0u);  // no room to keep a copy
+  // A requester that left the choice to the cache gets the file on the
+  // reading thread's heap; one that named the cache's heap gets nothing.
+  Delivery shared;
+  auto c2 = To(&shared);
+  {
+    SelectHeap select(1);
+    RequestFileByName(&id, "SHRT/ABCD", kDataCacheHeapId, &c2);
+    PumpAll();
+  }
+  EXPECT_FALSE(shared.failed);
+  EXPECT_EQ(shared.heap, 1u);
+  Delivery named;
+  auto c3 = To(&named);
+  RequestFileByName(&id, "SHRT/ABCD", gDataCache->cacheHeap, &c3);
+  PumpAll();
+  EXPECT_EQ(named.calls, 1);
+  EXPECT_TRUE(named.failed);
 }
 
 TEST(ResourceRecords, DefaultRecordStandsIn) {

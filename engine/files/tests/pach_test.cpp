@@ -6,8 +6,10 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/files/files_memory.h"
+#include "engine/engine_heap.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "engine/files/zlib_entry.h"
+#include "engine/thread_heap.h"
 #include "tools/fixtures/pack_writer.h"
 
 using fixtures::PackEntryKind;
@@ -30,6 +32,7 @@ std::vector<uint8_t> Unpack(const PachHandle& h, int32_t index) {
 }  // namespace
 
 TEST(Pach, RoundTripEveryKind) {
+  FilesTestHeaps heaps;
   auto a = Pattern(5000, 1), b = Pattern(20000, 2), c = Pattern(3, 3);
   auto pack = fixtures::WritePack({{30, PackEntryKind::Zlib, c}, {10, PackEntryKind::Plain, a}, {20, PackEntryKind::Bpe, b}});
   PachHandle h;
@@ -45,11 +48,12 @@ TEST(Pach, RoundTripEveryKind) {
   uint8_t* extracted = PachExtractEntry(&h, 2);
   ASSERT_NE(extracted, nullptr);
   EXPECT_EQ(std::memcmp(extracted, c.data(), c.size()), 0);
-  FilesFree(extracted);
+  HeapFree(extracted, kAllocPlain);
   EXPECT_EQ(InflateSlotsInUse(), 0);
 }
 
 TEST(Pach, BlobWithoutMagicIsOneEntry) {
+  FilesTestHeaps heaps;
   std::vector<uint8_t> blob = {1, 2, 3, 4, 5};
   PachHandle h;
   PachOpen(&h, blob.data(), 5, 0);
@@ -62,6 +66,7 @@ TEST(Pach, BlobWithoutMagicIsOneEntry) {
 }
 
 TEST(Pach, NestedPacks) {
+  FilesTestHeaps heaps;
   auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, {9, 9}}, {2, PackEntryKind::Zlib, Pattern(100, 4)}});
   auto outer = fixtures::WritePack({{7, PackEntryKind::Plain, inner}, {8, PackEntryKind::Bpe, inner}});
   PachHandle h;
@@ -87,6 +92,7 @@ TEST(Pach, NestedPacks) {
 }
 
 TEST(Pach, BpeTables) {
+  FilesTestHeaps heaps;
   auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
     std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
@@ -113,6 +119,7 @@ TEST(Pach, BpeTables) {
 }
 
 TEST(Pach, MalformedBpeFails) {
+  FilesTestHeaps heaps;
   auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
     std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
@@ -141,6 +148,7 @@ TEST(Pach, MalformedBpeFails) {
 }
 
 TEST(Pach, MalformedPacksGiveFailureValues) {
+  FilesTestHeaps heaps;
   auto good = fixtures::WritePack({{1, PackEntryKind::Plain, {1, 2, 3}}});
   // Directory count beyond the blob.
   auto bigCount = good;
@@ -168,6 +176,7 @@ TEST(Pach, MalformedPacksGiveFailureValues) {
 }
 
 TEST(ZlibEntry, VersionTruncationAndCorruption) {
+  FilesTestHeaps heaps;
   auto data = Pattern(4000, 9);
   auto entry = fixtures::EncodeZlibEntry(data);
   std::vector<uint8_t> out(data.size(), 0xAA);
@@ -202,6 +211,7 @@ TEST(ZlibEntry, VersionTruncationAndCorruption) {
 }
 
 TEST(ZlibEntry, StateSlotsAreShared) {
+  FilesTestHeaps heaps;
   void* a = InflateAlloc(nullptr, 1, 7000);
   void* b = InflateAlloc(nullptr, 1, 7000);
   void* c = InflateAlloc(nullptr, 1, 7000);
@@ -213,4 +223,77 @@ TEST(ZlibEntry, StateSlotsAreShared) {
   InflateFree(nullptr, c);
   InflateFree(nullptr, d);
   EXPECT_EQ(InflateSlotsInUse(), 0);
+}
+
+TEST(Pach, ExtractedEntriesGoToTheCurrentHeap) {
+  FilesTestHeaps heaps;
+  auto a = Pattern(5000, 1), b = Pattern(20000, 2);
+  auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, a}});
+  auto pack = fixtures::WritePack({{10, PackEntryKind::Bpe, b}, {20, PackEntryKind::Zlib, inner}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  for (uint32_t heap : {1u, 3u}) {
+    SelectHeap select(heap);
+    uint32_t freeBefore = HeapFreeBytes(heap);
+    uint8_t* entry = PachExtractEntry(&h, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(HeapIndexOfBlock(entry), heap);
+    EXPECT_EQ(std::memcmp(entry, b.data(), b.size()), 0);
+    PachHandle* nested = PachExtractNestedPack(&h, 1);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_EQ(HeapIndexOfBlock(nested), heap);
+    EXPECT_EQ(HeapIndexOfBlock(nested->blob), heap);
+    EXPECT_EQ(Unpack(*nested, 0), a);
+    PachDeleteHandle(nested);
+    HeapFree(entry, kAllocPlain);
+    EXPECT_EQ(HeapFreeBytes(heap), freeBefore);
+  }
+  // Allocating from the top still takes the current heap.
+  {
+    SelectHeap select(2);
+    SetHeapAllocMode(1);
+    uint8_t* top = PachExtractEntry(&h, 0);
+    SetHeapAllocMode(0);
+    EXPECT_EQ(HeapIndexOfBlock(top), 2u);
+    HeapFree(top, kAllocPlain);
+  }
+  // A full heap gives the failure value and leaves the pack usable.
+  {
+    SelectHeap select(2);
+    HeapFiller full(2);
+    EXPECT_EQ(PachExtractEntry(&h, 0), nullptr);
+    EXPECT_EQ(PachExtractNestedPack(&h, 1), nullptr);
+    PachHandle opened;
+    PachOpenEntryAsPack(&opened, &h, 20);
+    EXPECT_EQ(opened.blob, nullptr);
+  }
+  EXPECT_EQ(InflateSlotsInUse(), 0);
+}
+
+TEST(ZlibEntry, BlocksBeyondTheSlotsComeFromTheInflateHeap) {
+  FilesTestHeaps heaps;
+  SetInflateHeap(2);
+  uint32_t before = GetThreadHeap();
+  // Not a state block: from the inflate heap, whatever the thread's heap.
+  void* window = InflateAlloc(nullptr, 1, 32768);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(window), 2u);
+  EXPECT_EQ(GetThreadHeap(), before);
+  // With both slots taken a state block goes there too.
+  void* a = InflateAlloc(nullptr, 1, 7000);
+  void* b = InflateAlloc(nullptr, 1, 7000);
+  void* c = InflateAlloc(nullptr, 1, 7000);
+  EXPECT_EQ(HeapIndexOfBlock(c), 2u);
+  for (void* block : {window, a, b, c}) InflateFree(nullptr, block);
+  EXPECT_EQ(InflateSlotsInUse(), 0);
+  {
+    HeapFiller full(2);
+    EXPECT_EQ(InflateAlloc(nullptr, 1, 32768), nullptr);
+    EXPECT_EQ(GetThreadHeap(), before);
+  }
+  // An inflate heap that does not exist gives nothing.
+  SetInflateHeap(60);
+  EXPECT_EQ(InflateHeapAlloc(nullptr, 1, 64), nullptr);
+  EXPECT_EQ(GetThreadHeap(), before);
+  SetInflateHeap(0);
 }

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "engine/engine_heap.h"
+#include "engine/files/tests/files_test_heaps.h"
+#include "engine/thread_heap.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 
@@ -17,6 +20,7 @@ std::vector<uint8_t> V(const std::string& s) { return std::vector<uint8_t>(s.beg
 }  // namespace
 
 TEST(ResourcePackages, BinaryFormAndRegistry) {
+  FilesTestHeaps heaps;
   auto pkg = WriteBinaryPackage({{5, 1, 2, V("five")}, {9, 0, 0, V("nine")}}, "sdb\x01");
   auto pack = WritePack({{3, PackEntryKind::Zlib, pkg}});
   PachHandle h;
@@ -42,6 +46,7 @@ TEST(ResourcePackages, BinaryFormAndRegistry) {
 }
 
 TEST(ResourcePackages, TextForm) {
+  FilesTestHeaps heaps;
   auto text = WriteTextPackage({{1, 0, 0, V("ab")}, {2, 7, 8, V("xyz")}});
   auto pack = WritePack({{4, PackEntryKind::Plain, text}});
   ResourcePackage p;
@@ -51,8 +56,8 @@ TEST(ResourcePackages, TextForm) {
   EXPECT_EQ(p.dataSize, 7u);
   EXPECT_EQ(std::memcmp(p.data, "ab\0xyz\0", 7), 0);
   PackageRegistry registry;
-  auto* owned = new ResourcePackage;
-  ResourcePackageInit(owned, nullptr, 0, 4, 1);
+  ResourcePackage* owned = CreateResourcePackage(nullptr, 0, 4, 1);
+  ASSERT_NE(owned, nullptr);
   ResourcePackageOnData(owned, pack.data(), uint32_t(pack.size()));
   registry.list.push_back(owned);
   const uint8_t* name = RegistryFindByKey(&registry, owned->packageKey, 2);
@@ -61,6 +66,7 @@ TEST(ResourcePackages, TextForm) {
 }
 
 TEST(ResourcePackages, MalformedPackagesAreNotLoaded) {
+  FilesTestHeaps heaps;
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
@@ -85,4 +91,82 @@ TEST(ResourcePackages, MalformedPackagesAreNotLoaded) {
     ResourcePackageOnData(&p, pack.data(), uint32_t(pack.size()));
     EXPECT_EQ(p.loaded, 0u) << c.what;
   }
+}
+
+TEST(ResourcePackages, EverythingLiesOnThePackagesHeap) {
+  FilesTestHeaps heaps;
+  auto pkg = WriteBinaryPackage({{5, 1, 2, V("five")}, {9, 0, 0, V("nine")}});
+  auto pack = WritePack({{3, PackEntryKind::Zlib, pkg}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  for (int32_t heap : {1, 2, 3}) {
+    uint32_t freeBefore = HeapFreeBytes(uint32_t(heap));
+    uint32_t threadHeap = GetThreadHeap();
+    PackageRegistry registry;
+    uint32_t key = RegistryAddPackage(&registry, &h, heap, 3);
+    ASSERT_NE(key, 0u);
+    EXPECT_EQ(GetThreadHeap(), threadHeap);
+    ResourcePackage* p = registry.list.back();
+    EXPECT_EQ(HeapIndexOfBlock(p), uint32_t(heap));
+    EXPECT_EQ(HeapIndexOfBlock(p->data), uint32_t(heap));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p->data) % 64, 0u);
+    EXPECT_EQ(HeapIndexOfBlock(p->entries), uint32_t(heap));
+    EXPECT_EQ(std::memcmp(RegistryFindByKey(&registry, key, 9), "nine", 4), 0);
+    RegistryClear(&registry);
+    EXPECT_EQ(HeapFreeBytes(uint32_t(heap)), freeBefore) << heap;
+  }
+  // The text form: table, entries and names on the heap; the text itself
+  // was a temporary.
+  auto text = WriteTextPackage({{1, 0, 0, V("ab")}, {2, 7, 8, V("xyz")}});
+  auto textPack = WritePack({{4, PackEntryKind::Zlib, text}});
+  uint32_t freeBefore = HeapFreeBytes(2);
+  ResourcePackage* t = CreateResourcePackage(nullptr, 2, 4, 1);
+  ASSERT_NE(t, nullptr);
+  ResourcePackageOnData(t, textPack.data(), uint32_t(textPack.size()));
+  ASSERT_EQ(t->loaded, 1u);
+  for (const void* block : {static_cast<const void*>(t), static_cast<const void*>(t->table),
+                            static_cast<const void*>(t->entries), static_cast<const void*>(t->data)})
+    EXPECT_EQ(HeapIndexOfBlock(block), 2u);
+  EXPECT_EQ(GetThreadAllocFromTop(), 0u);
+  DeleteResourcePackage(t);
+  EXPECT_EQ(HeapFreeBytes(2), freeBefore);
+}
+
+TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
+  FilesTestHeaps heaps;
+  auto pkg = WriteBinaryPackage({{5, 1, 2, V("five")}});
+  auto other = WriteBinaryPackage({{6, 0, 0, V("six")}});
+  auto pack = WritePack({{3, PackEntryKind::Plain, pkg}});
+  auto otherPack = WritePack({{3, PackEntryKind::Plain, other}});
+  auto textPack = WritePack({{3, PackEntryKind::Plain, WriteTextPackage({{1, 0, 0, V("ab")}})}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  PackageRegistry registry;
+  uint32_t key = RegistryAddPackage(&registry, &h, 2, 3);
+  ResourcePackage* missing = CreateResourcePackage(nullptr, 2, 3, 0);  // nothing loaded yet
+  ResourcePackage* textual = CreateResourcePackage(nullptr, 2, 3, 1);
+  ASSERT_NE(missing, nullptr);
+  ASSERT_NE(textual, nullptr);
+  {
+    HeapFiller full(2);
+    // No room for the package object: nothing is added.
+    EXPECT_EQ(RegistryAddPackage(&registry, &h, 2, 3), 0u);
+    EXPECT_EQ(registry.list.size(), 1u);
+    // No room for the data: new packages stay not loaded...
+    ResourcePackageOnData(missing, pack.data(), uint32_t(pack.size()));
+    EXPECT_EQ(missing->loaded, 0u);
+    ResourcePackageOnData(textual, textPack.data(), uint32_t(textPack.size()));
+    EXPECT_EQ(textual->loaded, 0u);
+    // ...and a loaded one keeps its data.
+    ResourcePackage* loaded = registry.list.front();
+    ResourcePackageOnData(loaded, otherPack.data(), uint32_t(otherPack.size()));
+    EXPECT_EQ(loaded->loaded, 1u);
+    EXPECT_EQ(std::memcmp(RegistryFindByKey(&registry, key, 5), "five", 4), 0);
+    EXPECT_EQ(GetThreadAllocFromTop(), 0u);
+  }
+  // A heap that does not exist takes nothing either.
+  EXPECT_EQ(CreateResourcePackage(&h, 60, 3, 0), nullptr);
+  EXPECT_EQ(RegistryAddPackage(&registry, &h, -1, 3), 0u);
+  DeleteResourcePackage(missing);
+  DeleteResourcePackage(textual);
 }

@@ -7,11 +7,12 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
-#include "engine/files/files_memory.h"
 #include "engine/files/pach.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -22,12 +23,13 @@ namespace {
 void Keep(void* buffer, uint32_t size, void* argument) {
   auto* out = static_cast<std::vector<uint8_t>*>(argument);
   if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-  FilesFree(buffer);
+  HeapFree(buffer, kAllocPlain);
 }
 
 }  // namespace
 
 TEST(SampleData, BootPackAndIndexAreReadable) {
+  FilesTestHeaps heaps;
   fs::path root = fs::temp_directory_path() / ("gorvane_sample_files_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
@@ -46,7 +48,7 @@ TEST(SampleData, BootPackAndIndexAreReadable) {
     ASSERT_GE(index, 0);
     uint8_t* e = PachExtractEntry(&h, index);
     ASSERT_NE(e, nullptr) << key;
-    FilesFree(e);
+    HeapFree(e, kAllocPlain);
   }
 
   FileSystemInit(nullptr, nullptr);

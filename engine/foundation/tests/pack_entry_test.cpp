@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "engine/files/files_memory.h"
+#include "engine/engine_heap.h"
+#include "engine/foundation/tests/foundation_test_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using fixtures::PackEntryKind;
 
 TEST(PackEntryTest, KeyedHelpers) {
+  FoundationTestHeaps heaps;
   std::vector<uint8_t> pack = fixtures::WritePack({{0, PackEntryKind::Plain, {1}},
                                                    {1, PackEntryKind::Plain, {1, 2}},
                                                    {2, PackEntryKind::Zlib, {1, 2, 3, 4, 5, 6}},
@@ -25,12 +27,13 @@ TEST(PackEntryTest, KeyedHelpers) {
   uint8_t* e = LookupPachEntry(&h, 2);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e[5], 6);
-  FilesFree(e);
+  HeapFree(e, kAllocPlain);
   EXPECT_EQ(LookupPachEntry(&h, 7), nullptr);
   PachRelease(&h);
 }
 
 TEST(PackEntryTest, BlobWithoutMagicAndEmptyPack) {
+  FoundationTestHeaps heaps;
   std::vector<uint8_t> blob = {5, 6, 7};
   PachHandle h;
   PachOpen(&h, blob.data(), uint32_t(blob.size()), 0);
@@ -39,7 +42,7 @@ TEST(PackEntryTest, BlobWithoutMagicAndEmptyPack) {
   uint8_t* e = LookupPachEntry(&h, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e[2], 7);
-  FilesFree(e);
+  HeapFree(e, kAllocPlain);
 
   std::vector<uint8_t> empty = fixtures::WritePack({});
   PachOpen(&h, empty.data(), uint32_t(empty.size()), 0);

@@ -11,6 +11,7 @@
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "match/match_data.h"
 #include "match/match_records.h"
 #include "runtime/xapi/xapi_types.h"
@@ -31,6 +32,7 @@ std::string NameOf(uint32_t high, uint32_t low) {
 // variant codes; the file layer's index is loaded from it.
 class VariantFilesTest : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_variants_" + std::to_string(::getpid()));
     fs::remove_all(root_);

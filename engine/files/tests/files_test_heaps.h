@@ -1,0 +1,66 @@
+// Engine heaps for the file-layer tests: heaps 0-3 of 1 MB each (heap 0 is
+// the data cache's by default) and a last heap, 4, with the rest.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/engine_heap.h"
+#include "engine/heap_object.h"
+#include "engine/tests/test_heaps.h"
+#include "engine/thread_heap.h"
+
+inline constexpr uint32_t kFilesTestSizedHeaps = 4;
+inline constexpr uint32_t kFilesTestHeapKilobytes = 1024;
+
+class FilesTestHeaps : public engine_test::ArenaHeaps {
+ public:
+  FilesTestHeaps() : ArenaHeaps(size_t(16) << 20, kFilesTestSizedHeaps, kFilesTestHeapKilobytes) {}
+};
+
+// Takes every free byte of one heap while it lives (or until Release), so
+// that the next allocation there fails.
+class HeapFiller {
+ public:
+  explicit HeapFiller(uint32_t heap) {
+    uint32_t previous = GetThreadHeap();
+    uint32_t fromTop = GetThreadAllocFromTop();
+    SetThreadHeap(heap);
+    SetHeapAllocMode(0);
+    for (uint32_t size : {65536u, 4096u, 256u, 16u}) {
+      while (void* block = HeapAlloc(size, kAllocPlain)) held_.push_back(block);
+    }
+    SetHeapAllocMode(fromTop);
+    SetThreadHeap(previous);
+  }
+  ~HeapFiller() { Release(); }
+  HeapFiller(const HeapFiller&) = delete;
+  HeapFiller& operator=(const HeapFiller&) = delete;
+
+  void Release() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  std::vector<void*> held_;
+};
+
+// Free bytes of a heap (to tell that everything taken was given back).
+inline uint32_t HeapFreeBytes(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
+// Selects a heap for the calling thread for a scope.
+class SelectHeap {
+ public:
+  explicit SelectHeap(uint32_t heap) : previous_(GetThreadHeap()) { SetThreadHeap(heap); }
+  ~SelectHeap() { SetThreadHeap(previous_); }
+  SelectHeap(const SelectHeap&) = delete;
+  SelectHeap& operator=(const SelectHeap&) = delete;
+
+ private:
+  uint32_t previous_;
+};
