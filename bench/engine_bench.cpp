@@ -124,7 +124,9 @@ BENCHMARK(BM_HandlerCall)->Unit(benchmark::kNanosecond);
 // The size mix: a working set of 512 live blocks, replaced one at a time in
 // a fixed pseudo-random order; sizes from 16 bytes up to 32 << maxBucket
 // bytes (argument 7: up to 4 KB; argument 3: small objects up to 256 bytes),
-// each size class equally likely.
+// each size class equally likely. Both pair benchmarks run the same loop on
+// the same sequence, in a process with the engine's threads running (the C
+// library's allocator takes cheaper paths while a process has one thread).
 constexpr int kLive = 512;
 uint32_t NextSize(uint32_t& seed, uint32_t maxBucket) {
   seed = seed * 1664525u + 1013904223u;
@@ -144,6 +146,7 @@ void BM_EngineHeapPairs(benchmark::State& state) {
     slot = (slot + 97) % kLive;
     HeapFree(live[slot], kAllocPlain);
     live[slot] = HeapAlloc(NextSize(seed, maxBucket), kAllocPlain);
+    benchmark::DoNotOptimize(live[slot]);
   }
   state.SetItemsProcessed(state.iterations());
   for (void* p : live) HeapFree(p, kAllocPlain);
@@ -151,6 +154,7 @@ void BM_EngineHeapPairs(benchmark::State& state) {
 BENCHMARK(BM_EngineHeapPairs)->Arg(7)->Arg(3);
 
 void BM_MallocPairs(benchmark::State& state) {
+  SetUpEngineOnce();
   std::vector<void*> live(kLive, nullptr);
   uint32_t seed = 12345;
   const auto maxBucket = static_cast<uint32_t>(state.range(0));

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/log.h"
 #include "engine/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
-RTL_CRITICAL_SECTION HeapLocks[kMaxHeaps];
+HeapLock HeapLocks[kMaxHeaps];
 RTL_CRITICAL_SECTION HeapTableLock;
 HeapDescriptor HeapDescriptors[kMaxHeaps];
 std::atomic<uint32_t> HeapCount{0};
@@ -30,6 +35,18 @@ class SectionLock {
   RTL_CRITICAL_SECTION* section_;
 };
 
+// Holds a heap's lock for a scope.
+class HeapLockScope {
+ public:
+  __attribute__((always_inline)) explicit HeapLockScope(HeapLock* lock) : lock_(lock) { lock_->Enter(); }
+  __attribute__((always_inline)) ~HeapLockScope() { lock_->Leave(); }
+  HeapLockScope(const HeapLockScope&) = delete;
+  HeapLockScope& operator=(const HeapLockScope&) = delete;
+
+ private:
+  HeapLock* lock_;
+};
+
 inline uint32_t NextOf(const BlockHeader* header) { return header->kindAndNext & kHeapNextMask; }
 
 struct HeapView {
@@ -49,6 +66,166 @@ HeapView ViewOf(uint32_t index) {
   if (d.prepared == 0 || d.start == nullptr || d.end <= d.start) return {d.start, 0};
   return {d.start, static_cast<uint32_t>((d.end - d.start) / kHeapUnitBytes)};
 }
+
+// The heap's free blocks in address order: a contiguous copy of the free
+// list (header unit and payload units of each), so that the first fit is a
+// vector scan over packed payloads, a block's predecessor in the list is
+// the entry before it, and the list's place for a freed block is a vector
+// scan (a binary search in long tables), instead of pointer walks through
+// headers spread over the heap. Scans and moves still grow with the number
+// of free blocks, but over packed words, not one cache miss per block.
+// The list in the headers stays the authority; the table chooses exactly
+// the blocks the list walks choose. Memory for it is taken from the host
+// as the count of free blocks reaches new highs, never from the heaps.
+class FreeTable {
+ public:
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+  void Reset() {
+    for (uint32_t i = 0; i < count_; ++i) {
+      units_[i] = kUnitPad;
+      payloads_[i] = kPad;
+    }
+    count_ = 0;
+  }
+  uint32_t size() const { return count_; }
+  uint32_t Unit(uint32_t i) const { return units_[i]; }
+  uint32_t Payload(uint32_t i) const { return payloads_[i]; }
+  void Set(uint32_t i, uint32_t unit, uint32_t payload) {
+    units_[i] = unit;
+    payloads_[i] = payload;
+  }
+  void SetPayload(uint32_t i, uint32_t payload) { payloads_[i] = payload; }
+
+  // The first entry whose payload is at least `units`, or size().
+  uint32_t FirstFit(uint32_t units) const {
+#if defined(__SSE2__)
+    // Payloads stay below 2^28 and the padding reads as -1, so signed
+    // compares serve and the scan may run past the last entry. A short
+    // table is looked at whole, without a branch per group.
+    if (count_ == 0) return 0;  // a table that never had an entry has no slots
+    const __m128i limit = _mm_set1_epi32(static_cast<int>(units - 1));
+    if (count_ <= kWindow) {
+      uint64_t mask = WindowMask(payloads_, limit, false);
+      return mask == 0 ? count_ : static_cast<uint32_t>(__builtin_ctzll(mask)) / 2;
+    }
+    for (uint32_t i = 0; i < count_; i += 8) {
+      uint32_t mask = GroupMask(payloads_ + i, limit, false);
+      if (mask != 0) return std::min(count_, i + static_cast<uint32_t>(__builtin_ctz(mask)) / 2);
+    }
+    return count_;
+#else
+    uint32_t i = 0;
+    while (i < count_ && payloads_[i] < units) ++i;
+    return i;
+#endif
+  }
+
+  // The last entry before `end` whose payload is at least `units`, or kNone.
+  uint32_t LastFit(uint32_t units, uint32_t end) const {
+    for (uint32_t i = end; i-- > 0;) {
+      if (payloads_[i] >= units) return i;
+    }
+    return kNone;
+  }
+
+  // The number of entries below unit u: u's place in the table.
+  uint32_t Rank(uint32_t u) const {
+    if (count_ == 0) return 0;
+#if defined(__SSE2__)
+    if (count_ <= kShortTable) {
+      // A short table is scanned: no chain of dependent loads. The units
+      // ascend and the padding is above every unit, so the entries below u
+      // are a run from the start. Units stay below 2^28: signed compares serve.
+      const __m128i limit = _mm_set1_epi32(static_cast<int>(u));
+      if (count_ < kWindow) return static_cast<uint32_t>(__builtin_ctzll(~WindowMask(units_, limit, true))) / 2;
+      for (uint32_t i = 0;; i += 8) {
+        uint32_t mask = GroupMask(units_ + i, limit, true);
+        if (mask != 0xFFFFu) return i + static_cast<uint32_t>(__builtin_ctz(~mask)) / 2;
+      }
+    }
+#endif
+    const uint32_t* base = units_;
+    for (uint32_t n = count_; n > 1;) {
+      uint32_t half = n / 2;
+      base = base[half] < u ? base + half : base;
+      n -= half;
+    }
+    return static_cast<uint32_t>(base - units_) + (*base < u ? 1 : 0);
+  }
+
+  void Insert(uint32_t i, uint32_t unit, uint32_t payload) {
+    if (count_ + 1 + kSlack > capacity_) Grow();
+    std::memmove(units_ + i + 1, units_ + i, (count_ - i) * sizeof(uint32_t));
+    std::memmove(payloads_ + i + 1, payloads_ + i, (count_ - i) * sizeof(uint32_t));
+    units_[i] = unit;
+    payloads_[i] = payload;
+    ++count_;
+  }
+  void Erase(uint32_t i) {
+    std::memmove(units_ + i, units_ + i + 1, (count_ - i - 1) * sizeof(uint32_t));
+    std::memmove(payloads_ + i, payloads_ + i + 1, (count_ - i - 1) * sizeof(uint32_t));
+    --count_;
+    units_[count_] = kUnitPad;
+    payloads_[count_] = kPad;
+  }
+
+ private:
+  // Padding past the last entry, with room for a full vector read: never a
+  // fit (-1 as a signed payload), and above every unit.
+  static constexpr uint32_t kPad = 0xFFFFFFFFu;
+  static constexpr uint32_t kUnitPad = 0x7FFFFFFFu;
+  static constexpr uint32_t kSlack = 8;
+  static constexpr uint32_t kShortTable = 64;
+  // Entries looked at without a branch; the table never has fewer slots.
+  static constexpr uint32_t kWindow = 32;
+  static constexpr uint32_t kMinSlots = 64;
+  static_assert(kMinSlots >= kWindow && kMinSlots > kSlack);
+  static constexpr std::align_val_t kAlign{64};
+
+#if defined(__SSE2__)
+  // Two bits per entry of the 8 values at `values`: set when the value is
+  // above `limit` (or below it, for `below`).
+  static uint32_t GroupMask(const uint32_t* values, __m128i limit, bool below) {
+    __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(values));
+    __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(values + 4));
+    a = below ? _mm_cmplt_epi32(a, limit) : _mm_cmpgt_epi32(a, limit);
+    b = below ? _mm_cmplt_epi32(b, limit) : _mm_cmpgt_epi32(b, limit);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi32(a, b)));
+  }
+  // The same for the first kWindow values, in one word.
+  static uint64_t WindowMask(const uint32_t* values, __m128i limit, bool below) {
+    uint64_t mask = 0;
+    for (uint32_t g = 0; g < kWindow / 8; ++g) mask |= uint64_t(GroupMask(values + 8 * g, limit, below)) << (16 * g);
+    return mask;
+  }
+#endif
+
+  void Grow() {
+    uint32_t capacity = std::max(kMinSlots, capacity_ * 2);
+    auto* units = static_cast<uint32_t*>(::operator new[](capacity * sizeof(uint32_t), kAlign));
+    auto* payloads = static_cast<uint32_t*>(::operator new[](capacity * sizeof(uint32_t), kAlign));
+    if (count_ != 0) {
+      std::memcpy(units, units_, count_ * sizeof(uint32_t));
+      std::memcpy(payloads, payloads_, count_ * sizeof(uint32_t));
+    }
+    std::fill(units + count_, units + capacity, kUnitPad);
+    std::fill(payloads + count_, payloads + capacity, kPad);
+    ::operator delete[](units_, kAlign);
+    ::operator delete[](payloads_, kAlign);
+    units_ = units;
+    payloads_ = payloads;
+    capacity_ = capacity;
+  }
+
+  uint32_t* units_ = nullptr;
+  uint32_t* payloads_ = nullptr;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = 0;
+};
+
+// One per heap slot; kept for the whole run like the heaps themselves.
+FreeTable gFreeTables[kMaxHeaps];
 
 bool HeapIndexValid(uint32_t index) { return index < HeapCount.load(std::memory_order_acquire); }
 
@@ -73,11 +250,13 @@ void ZeroRegion(uint8_t* start, uint8_t* end) {
 
 // (Re)initialisation of heap i: the anchor and one free block over the rest.
 void InitHeap(uint32_t index) {
-  SectionLock heapLock(&HeapLocks[index]);
+  HeapLockScope heapLock(&HeapLocks[index]);
   SectionLock tableLock(&HeapTableLock);
   HeapDescriptor& d = HeapDescriptors[index];
   if (d.prepared == 0) return;
   std::memset(d.name, 0, sizeof(d.name));
+  FreeTable& table = gFreeTables[index];
+  table.Reset();
   if (d.start == nullptr || d.end <= d.start) return;
   uint64_t units = static_cast<uint64_t>(d.end - d.start) / kHeapUnitBytes;
   if (units > kHeapNextMask) {
@@ -93,7 +272,10 @@ void InitHeap(uint32_t index) {
   BlockHeader* anchor = heap.At(0);
   // A heap of a single unit is the anchor alone, with no free block.
   *anchor = BlockHeader{units > 1 ? 1u : heap.total, 0, units > 1 ? 1u : heap.total, 0};
-  if (units > 1) *heap.At(1) = BlockHeader{heap.total, 0, heap.total, 0};
+  if (units > 1) {
+    *heap.At(1) = BlockHeader{heap.total, 0, heap.total, 0};
+    table.Insert(0, 1, heap.total - 2);
+  }
 }
 
 // Carves heaps from `top` downwards: one per size-list entry, then the
@@ -137,71 +319,68 @@ uint32_t CurrentHeapOrNone() {
 void* AllocBottom(uint32_t h, uint32_t units, uint32_t kind) {
   HeapView heap = ViewOf(h);
   if (heap.total == 0 || units >= heap.total) return nullptr;
-  uint32_t* link = &heap.At(0)->freeLink;
-  uint32_t u = *link;
-  while (u != heap.total) {
-    BlockHeader* block = heap.At(u);
-    uint32_t x = NextOf(block);
-    uint32_t payload = x - u - 1;
-    if (payload >= units) {
-      if (payload == units) {
-        *link = block->freeLink;
-        block->freeLink = 0;
-      } else {
-        uint32_t v = u + units + 1;
-        BlockHeader* rest = heap.At(v);
-        rest->kindAndNext = block->kindAndNext;
-        rest->freeLink = block->freeLink;
-        rest->previous = u;
-        rest->heapIndex = block->heapIndex;
-        block->kindAndNext = v;
-        block->freeLink = 0;
-        *link = v;
-        if (x != heap.total) heap.At(x)->previous = v;
-      }
-      block->heapIndex = h;
-      block->kindAndNext = (kind << 28) | (block->kindAndNext & kHeapNextMask);
-      return reinterpret_cast<uint8_t*>(block) + kHeapUnitBytes;
-    }
-    link = &block->freeLink;
-    u = *link;
+  FreeTable& table = gFreeTables[h];
+  uint32_t i = table.FirstFit(units);
+  if (i == table.size()) return nullptr;
+  uint32_t u = table.Unit(i);
+  uint32_t* link = &heap.At(i == 0 ? 0 : table.Unit(i - 1))->freeLink;
+  BlockHeader* block = heap.At(u);
+  uint32_t x = NextOf(block);
+  uint32_t payload = x - u - 1;
+  if (payload == units) {
+    *link = block->freeLink;
+    block->freeLink = 0;
+    table.Erase(i);
+  } else {
+    uint32_t v = u + units + 1;
+    BlockHeader* rest = heap.At(v);
+    rest->kindAndNext = block->kindAndNext;
+    rest->freeLink = block->freeLink;
+    rest->previous = u;
+    rest->heapIndex = block->heapIndex;
+    block->kindAndNext = v;
+    block->freeLink = 0;
+    *link = v;
+    if (x != heap.total) heap.At(x)->previous = v;
+    table.Set(i, v, x - v - 1);  // the remainder keeps the block's place
   }
-  return nullptr;
+  block->heapIndex = h;
+  block->kindAndNext = (kind << 28) | (block->kindAndNext & kHeapNextMask);
+  return reinterpret_cast<uint8_t*>(block) + kHeapUnitBytes;
 }
 
-// From the top of heap h; the caller holds the heap's lock.
+// From the top of heap h: the highest free block that can hold the units
+// (the heap's last block keeps one unit back); the caller holds the lock.
 void* AllocTop(uint32_t h, uint32_t units, uint32_t kind) {
   HeapView heap = ViewOf(h);
-  if (heap.total == 0) return nullptr;
-  uint32_t u = heap.At(0)->freeLink;
-  if (u == heap.total) return nullptr;
-  while (heap.At(u)->freeLink != heap.total) u = heap.At(u)->freeLink;
-  for (;;) {
-    BlockHeader* block = heap.At(u);
-    uint32_t x = NextOf(block);
-    int64_t usable = int64_t(x) - u - 1 - (x == heap.total ? 1 : 0);
-    if (usable >= 0 && usable >= int64_t(units) && block->freeLink != 0) {
-      BlockHeader* taken;
-      if (usable == int64_t(units)) {
-        uint32_t p = block->previous;
-        while (heap.At(p)->freeLink != u && p != 0) p = heap.At(p)->previous;
-        heap.At(p)->freeLink = block->freeLink;
-        block->freeLink = 0;
-        block->heapIndex = h;
-        taken = block;
-      } else {
-        uint32_t v = u + static_cast<uint32_t>(usable - units);
-        taken = heap.At(v);
-        *taken = BlockHeader{x, u, 0, h};
-        block->kindAndNext = v;
-        if (x != heap.total) heap.At(x)->previous = v;
-      }
-      taken->kindAndNext = (kind << 28) | (taken->kindAndNext & kHeapNextMask);
-      return reinterpret_cast<uint8_t*>(taken) + kHeapUnitBytes;
-    }
-    if (block->previous == 0) return nullptr;
-    u = block->previous;
+  if (heap.total == 0 || units >= heap.total) return nullptr;
+  FreeTable& table = gFreeTables[h];
+  uint32_t i = table.LastFit(units, table.size());
+  if (i != FreeTable::kNone && NextOf(heap.At(table.Unit(i))) == heap.total && table.Payload(i) == units) {
+    i = table.LastFit(units, i);
   }
+  if (i == FreeTable::kNone) return nullptr;
+  uint32_t u = table.Unit(i);
+  BlockHeader* block = heap.At(u);
+  uint32_t x = NextOf(block);
+  uint32_t usable = x - u - 1 - (x == heap.total ? 1 : 0);
+  BlockHeader* taken;
+  if (usable == units) {
+    heap.At(i == 0 ? 0 : table.Unit(i - 1))->freeLink = block->freeLink;
+    block->freeLink = 0;
+    block->heapIndex = h;
+    table.Erase(i);
+    taken = block;
+  } else {
+    uint32_t v = u + (usable - units);
+    taken = heap.At(v);
+    *taken = BlockHeader{x, u, 0, h};
+    block->kindAndNext = v;
+    if (x != heap.total) heap.At(x)->previous = v;
+    table.SetPayload(i, v - u - 1);
+  }
+  taken->kindAndNext = (kind << 28) | (taken->kindAndNext & kHeapNextMask);
+  return reinterpret_cast<uint8_t*>(taken) + kHeapUnitBytes;
 }
 
 void* AllocUnitsIn(uint32_t h, uint32_t units, uint32_t kind) {
@@ -222,8 +401,14 @@ void* AlignIn(uint32_t h, void* block, uint32_t alignUnits) {
   moved->freeLink = old->freeLink;
   moved->heapIndex = h;
   uint32_t newUnit = heap.UnitOf(moved);
-  BlockHeader* before = heap.At(moved->previous);
+  uint32_t p = moved->previous;
+  BlockHeader* before = heap.At(p);
   before->kindAndNext = (before->kindAndNext & ~kHeapNextMask) | newUnit;
+  // A free block below grows by the bytes left behind.
+  if (p != 0 && before->freeLink != 0) {
+    FreeTable& table = gFreeTables[h];
+    table.SetPayload(table.Rank(p), newUnit - p - 1);
+  }
   uint32_t x = NextOf(moved);
   if (x != heap.total) heap.At(x)->previous = newUnit;
   return reinterpret_cast<void*>(q);
@@ -261,17 +446,33 @@ bool AllocatedBlockValid(const HeapView& heap, uint32_t u) {
 
 }  // namespace
 
+void HeapLock::EnterContended() {
+  uint32_t expected = 0;
+  for (uint32_t spin = 0; spin < kHeapSpinCount; ++spin) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    expected = 0;
+    if (state_.load(std::memory_order_relaxed) == 0 &&
+        state_.compare_exchange_weak(expected, 1, std::memory_order_acquire)) {
+      return;
+    }
+  }
+  // State 2 tells the holder that someone sleeps on the word.
+  while (state_.exchange(2, std::memory_order_acquire) != 0) state_.wait(2, std::memory_order_relaxed);
+}
+
 void InitHeapLocks() {
-  for (auto& lock : HeapLocks) RtlInitializeCriticalSectionAndSpinCount(&lock, kHeapSpinCount);
+  for (auto& lock : HeapLocks) lock.Init();
   RtlInitializeCriticalSectionAndSpinCount(&HeapTableLock, kHeapSpinCount);
 }
 
 void LockAllHeaps() {
-  for (auto& lock : HeapLocks) RtlEnterCriticalSection(&lock);
+  for (auto& lock : HeapLocks) lock.Enter();
 }
 
 void UnlockAllHeaps() {
-  for (auto& lock : HeapLocks) RtlLeaveCriticalSection(&lock);
+  for (auto& lock : HeapLocks) lock.Leave();
 }
 
 void CreateHeaps(const HeapRegion* regions, uint32_t limit) {
@@ -363,7 +564,7 @@ void RebuildHeaps(uint32_t first, uint32_t region, const HeapRegion* regions, ui
 void* HeapAlloc(uint32_t size, uint32_t kind) {
   uint32_t h = CurrentHeapOrNone();
   if (h == kNoHeapIndex) return nullptr;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   if (size == 0) return nullptr;
   return AllocBottom(h, static_cast<uint32_t>((uint64_t(size) + 15) / 16), kind & 0xF);
 }
@@ -371,21 +572,21 @@ void* HeapAlloc(uint32_t size, uint32_t kind) {
 void* HeapAllocUnits(uint32_t units, uint32_t kind) {
   uint32_t h = CurrentHeapOrNone();
   if (h == kNoHeapIndex) return nullptr;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   return AllocUnitsIn(h, units, kind & 0xF);
 }
 
 void* HeapAllocFromTop(uint32_t units, uint32_t kind) {
   uint32_t h = CurrentHeapOrNone();
   if (h == kNoHeapIndex) return nullptr;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   return AllocTop(h, units, kind & 0xF);
 }
 
 void* HeapAllocAligned(uint32_t size, uint32_t alignment, uint32_t kind) {
   uint32_t h = CurrentHeapOrNone();
   if (h == kNoHeapIndex) return nullptr;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   if (size == 0) return nullptr;
   uint64_t alignUnits = (uint64_t(alignment) + 15) / 16;
   uint64_t units = (uint64_t(size) + 15) / 16 + alignUnits;
@@ -398,7 +599,24 @@ void* HeapAllocAligned(uint32_t size, uint32_t alignment, uint32_t kind) {
 void* AlignHeapBlock(void* block, uint32_t alignUnits) {
   uint32_t h = CurrentHeapOrNone();
   if (h == kNoHeapIndex || block == nullptr) return block;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
+  if (alignUnits == 0 || reinterpret_cast<uintptr_t>(block) % (uint64_t(alignUnits) * kHeapUnitBytes) == 0) {
+    return block;
+  }
+  // The move rewrites the headers around the block: only an allocated block
+  // of the current heap whose new header stays inside it is moved.
+  HeapView heap = ViewOf(h);
+  const HeapDescriptor& d = HeapDescriptors[h];
+  auto* header = static_cast<uint8_t*>(block) - kHeapUnitBytes;
+  bool inHeap = header > d.start && header < d.end && (header - d.start) % kHeapUnitBytes == 0;
+  uint32_t u = inHeap ? heap.UnitOf(header) : 0;
+  uint64_t alignBytes = uint64_t(alignUnits) * kHeapUnitBytes;
+  uint64_t offset = reinterpret_cast<uintptr_t>(block) % alignBytes;
+  uint64_t newUnit = uint64_t(u) + (alignBytes - offset) / kHeapUnitBytes;
+  if (!AllocatedBlockValid(heap, u) || newUnit >= NextOf(heap.At(u))) {
+    EngineLog().warn("AlignHeapBlock: {} is not an allocated block of heap {} with room to align; unchanged", block, h);
+    return block;
+  }
   return AlignIn(h, block, alignUnits);
 }
 
@@ -409,7 +627,7 @@ void HeapFree(void* block, uint32_t) {
     EngineLog().warn("HeapFree: {} is not a block of the engine heaps; ignored", block);
     return;
   }
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   HeapView heap = ViewOf(h);
   auto* header = static_cast<uint8_t*>(block) - kHeapUnitBytes;
   // The heap may have been re-carved since the look-up: the address must
@@ -420,34 +638,24 @@ void HeapFree(void* block, uint32_t) {
     EngineLog().warn("HeapFree: {} is not an allocated block of heap {}; ignored", block, h);
     return;
   }
+  FreeTable& table = gFreeTables[h];
   BlockHeader* self = heap.At(u);
   uint32_t x = NextOf(self);
   uint32_t p = self->previous;
   uint32_t current;
+  uint32_t i;  // current's entry
   if (p != 0 && heap.At(p)->freeLink != 0) {
     heap.At(p)->kindAndNext = self->kindAndNext;
     if (x != heap.total) heap.At(x)->previous = p;
     std::memset(self, 0, sizeof(BlockHeader));
     current = p;
+    i = table.Rank(p);
   } else {
-    // The link to change belongs to the nearest free block below (or the
-    // anchor). It is usually a few blocks down: look there first, and walk
-    // the address-ordered list from the anchor only when it is not.
-    uint32_t* link = nullptr;
-    uint32_t below = p;
-    for (int step = 0; step < 8; ++step) {
-      if (below == 0 || heap.At(below)->freeLink != 0) {
-        link = &heap.At(below)->freeLink;
-        break;
-      }
-      below = heap.At(below)->previous;
-    }
-    if (link == nullptr) {
-      link = &heap.At(0)->freeLink;
-      while (*link <= u) link = &heap.At(*link)->freeLink;
-    }
+    i = table.Rank(u);
+    uint32_t* link = &heap.At(i == 0 ? 0 : table.Unit(i - 1))->freeLink;
     self->freeLink = *link;
     *link = u;
+    table.Insert(i, u, 0);
     current = u;
   }
   BlockHeader* cur = heap.At(current);
@@ -459,7 +667,9 @@ void HeapFree(void* block, uint32_t) {
     cur->freeLink = after->freeLink;
     std::memset(after, 0, sizeof(BlockHeader));
     if (z != heap.total) heap.At(z)->previous = current;
+    table.Erase(i + 1);  // the next free block is the next entry
   }
+  table.SetPayload(i, NextOf(cur) - current - 1);
 }
 
 uint32_t HeapIndexOfBlock(const void* block) {
@@ -472,7 +682,7 @@ uint32_t HeapBlockSize(const void* block) {
   if (block == nullptr) return 0;
   uint32_t h = HeapIndexOfBlock(block);
   if (h == kNoHeapIndex) return 0;
-  SectionLock lock(&HeapLocks[h]);
+  HeapLockScope lock(&HeapLocks[h]);
   HeapView heap = ViewOf(h);
   uint32_t u = heap.UnitOf(static_cast<const uint8_t*>(block) - kHeapUnitBytes);
   if (heap.total == 0 || u == 0 || u >= heap.total) return 0;
@@ -488,7 +698,7 @@ uint32_t HeapMemSize(const void* block) {
 
 uint32_t GetHeapInfo(uint32_t index, HeapInfo* out) {
   if (out == nullptr || !HeapIndexValid(index)) return 0;
-  SectionLock lock(&HeapLocks[index]);
+  HeapLockScope lock(&HeapLocks[index]);
   const HeapDescriptor& d = HeapDescriptors[index];
   HeapView heap = ViewOf(index);
   uint32_t used = 0;

@@ -3,6 +3,8 @@
 // keeps a chain of blocks with 16-byte headers, counted in 16-byte units,
 // and an address-ordered free list. Allocations take the calling thread's
 // current heap (thread_heap.h), from the bottom (first fit) or the top.
+// Beside each heap, in host memory of its own, a packed copy of the free
+// list speeds up the search; it never changes which block is chosen.
 #pragma once
 
 #include <atomic>
@@ -71,10 +73,54 @@ struct HeapInfo {
   char name[8];
 };
 
+// The lock of one heap. Re-entrant for its holder (an aligned allocation
+// holds it across its nested steps); a contended enter spins a while
+// (kHeapSpinCount) and then sleeps, like the console's critical sections.
+// It is inline rather than the console stand-in because every allocation
+// and free takes one: the uncontended path is one compare-exchange to enter
+// and one exchange to leave, with no call.
+class HeapLock {
+ public:
+  void Init() {
+    state_.store(0, std::memory_order_relaxed);
+    owner_.store(0, std::memory_order_relaxed);
+    depth_ = 0;
+  }
+  __attribute__((always_inline)) void Enter() {
+    const uintptr_t me = Self();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+    uint32_t expected = 0;
+    if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire)) EnterContended();
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+  }
+  // A leave by a thread that does not hold the lock changes nothing.
+  __attribute__((always_inline)) void Leave() {
+    if (owner_.load(std::memory_order_relaxed) != Self() || --depth_ != 0) return;
+    owner_.store(0, std::memory_order_relaxed);
+    if (state_.exchange(0, std::memory_order_release) == 2) state_.notify_one();
+  }
+
+ private:
+  // Any address that differs between threads names the holder.
+  static uintptr_t Self() {
+    static thread_local char tag __attribute__((tls_model("initial-exec")));
+    return reinterpret_cast<uintptr_t>(&tag);
+  }
+  void EnterContended();
+
+  std::atomic<uint32_t> state_{0};  // 0 free, 1 held, 2 held with sleepers
+  std::atomic<uintptr_t> owner_{0};
+  uint32_t depth_ = 0;               // written only by the holder
+};
+
 // Global heap state. HeapTableLock guards the thread heap table, creation,
 // re-carving, naming and the look-up of a block's heap; HeapLocks[i] guards
 // heap i. Lock order: heap locks (ascending) before HeapTableLock.
-extern RTL_CRITICAL_SECTION HeapLocks[kMaxHeaps];
+extern HeapLock HeapLocks[kMaxHeaps];
 extern RTL_CRITICAL_SECTION HeapTableLock;
 extern HeapDescriptor HeapDescriptors[kMaxHeaps];
 extern std::atomic<uint32_t> HeapCount;

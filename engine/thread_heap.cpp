@@ -118,9 +118,9 @@ void SetThreadHeap(uint32_t heapIndex) {
                      HeapCount.load());
     return;
   }
-  RtlEnterCriticalSection(&HeapLocks[heapIndex]);
+  HeapLocks[heapIndex].Enter();
   FindEntry()->currentHeap.store(heapIndex, std::memory_order_relaxed);
-  RtlLeaveCriticalSection(&HeapLocks[heapIndex]);
+  HeapLocks[heapIndex].Leave();
 }
 
 uint32_t GetThreadAllocFromTop() { return FindEntry()->allocFromTop.load(std::memory_order_relaxed); }
