@@ -10,6 +10,8 @@
 
 #include "engine/blob.h"
 #include "engine/heap_object.h"
+#include "engine/text/text_reader.h"
+#include "engine/text/text_reader_data.h"
 #include "engine/thread_heap.h"
 
 namespace {
@@ -110,33 +112,20 @@ bool ParseNumber(std::string_view text, int64_t* out) {
   return true;
 }
 
-std::string_view ValueOf(std::string_view line, std::string_view key) {
-  // "key=value" or, on the header line, " key=value" among others.
-  size_t at = line.find(std::string(key) + "=");
-  while (at != std::string_view::npos && at > 0 && line[at - 1] != ' ') at = line.find(std::string(key) + "=", at + 1);
-  if (at == std::string_view::npos) return {};
-  std::string_view v = line.substr(at + key.size() + 1);
-  if (auto sp = v.find(' '); sp != std::string_view::npos && key != "name") v = v.substr(0, sp);
-  return v;
-}
-
 bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
-  std::string_view text(reinterpret_cast<const char*>(bytes), size);
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<std::string_view> lines;
-  for (size_t start = 0; start <= text.size();) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    start = end + 1;
+  namespace trd = text_reader_data;
+  TextReader reader;
+  TextReaderOpen(&reader, bytes, size);
+  struct ThunkOnExit {
+    TextReader* reader;
+    ~ThunkOnExit() { TextReaderThunk(reader); }
+  } thunk{&reader};
+  while (TextReaderNextLine(&reader) && reader.lineKind != TextLineHeader) {
   }
-  size_t i = 0;
-  while (i < lines.size() && lines[i].substr(0, 8) != "package ") ++i;
-  if (i == lines.size()) return false;
+  if (reader.lineKind != TextLineHeader) return false;
   int64_t count = 0, total = 0;
-  if (!ParseNumber(ValueOf(lines[i], "count"), &count) || !ParseNumber(ValueOf(lines[i], "length"), &total))
+  if (!ParseNumber(TextReaderProcess(&reader, trd::kPackageCountKeyword), &count) ||
+      !ParseNumber(TextReaderProcess(&reader, trd::kPackageNamesLengthKeyword), &total))
     return false;
   // The declared count and names size are bounded before anything is allocated.
   if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes) return false;
@@ -158,9 +147,8 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   uint32_t cursor = 0;
   uint32_t current = 0;
   bool started = false;
-  for (++i; i < lines.size(); ++i) {
-    std::string_view line = lines[i];
-    if (line == "entry") {
+  while (TextReaderNextLine(&reader)) {
+    if (reader.lineKind == TextLineEntry && std::strcmp(reader.key, trd::kPackageEntryKeyword) == 0) {
       if (started && current + 1 < n) {
         ++current;
         entries[current].length = 0;
@@ -168,13 +156,12 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
       started = true;
       continue;
     }
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos || n == 0) continue;
-    std::string_view key = line.substr(0, eq);
-    std::string_view value = line.substr(eq + 1);
+    if (reader.lineKind != TextLineKeyValue || n == 0) continue;
+    std::string_view key = reader.key;
+    std::string_view value(reader.value, reader.valueLength);
     PackageEntry& e = entries[current];
     int64_t v = 0;
-    if (key == "name") {
+    if (key == trd::kPackageNameKeyword) {
       // The name must fit the names block with its terminator.
       if (uint64_t(cursor) + e.length + 1 > blockSize) {
         release();
@@ -184,13 +171,13 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
       e.offset = cursor;
       cursor += e.length + 1;
     } else if (ParseNumber(value, &v)) {
-      if (key == "number")
+      if (key == trd::kPackageItemNumberKeyword)
         e.itemNumber = int32_t(v);
-      else if (key == "field1")
+      else if (key == trd::kPackageField1Keyword)
         e.field1 = uint16_t(v);
-      else if (key == "field2")
+      else if (key == trd::kPackageField2Keyword)
         e.field2 = uint16_t(v);
-      else if (key == "length") {
+      else if (key == trd::kPackageLengthKeyword) {
         if (v < 0 || v > total) {
           release();
           return false;
