@@ -41,6 +41,7 @@ const bool kInflateSlotsLockReady = (InitInflateSlotsLock(), true);
 }  // namespace
 
 void SetInflateHeap(uint32_t heapIndex) { gInflateHeap = heapIndex; }
+uint32_t GetInflateHeap() { return gInflateHeap.load(); }
 
 void* InflateHeapAlloc(void*, unsigned itemCount, unsigned itemSize) {
   uint64_t size = uint64_t(itemCount) * itemSize;

@@ -17,6 +17,7 @@ int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint
 void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize);
 void InflateFree(void* opaque, void* address);
 void SetInflateHeap(uint32_t heapIndex);
+uint32_t GetInflateHeap();
 void* InflateHeapAlloc(void* opaque, unsigned itemCount, unsigned itemSize);
 void InflateHeapFree(void* opaque, void* address);
 

@@ -8,6 +8,7 @@
 #include "engine/file_service.h"
 #include "engine/heap_object.h"
 #include "engine/files/file_system.h"
+#include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
 #include "engine/title/boot_sequence.h"
 #include "engine/title/pending_neighbours.h"
@@ -191,6 +192,7 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
   }
   EXPECT_EQ(HeapCount.load(), 48u);
   EXPECT_EQ(LastHeapIndex(), 47u);
+  EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
 }
 
 TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
