@@ -23,6 +23,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Writes a one-container disc with the directory under root and loads the
+// file layer's index from it.
+void LoadDisc(const fs::path& root, const fixtures::DiscDirectorySpec& dir) {
+  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
+  zorn::xapi::XapiRoots roots;
+  roots.gameData = root;
+  zorn::xapi::SetRoots(roots);
+  FileSystemInit(nullptr, nullptr);
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+}
+
 std::atomic<int> gEntered{0};
 std::atomic<int> gFinished{0};
 
@@ -53,12 +64,7 @@ TEST(FileRequestThreads, DestroyWaitsForARunningCompletion) {
   fs::path root = fs::temp_directory_path() / ("gorvane_freq_thr_" + std::to_string(::getpid()));
   fs::remove_all(root);
   fixtures::DiscDirectorySpec dir{"SHRT", 0, false, 0, {{"ABCD", 0, std::vector<uint8_t>(3000, 1)}}};
-  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
-  zorn::xapi::XapiRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
-  FileSystemInit(nullptr, nullptr);
-  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  LoadDisc(root, dir);
 
   std::atomic<bool> stop{false};
   std::thread io([&] {
@@ -123,12 +129,7 @@ TEST(FileRequestThreads, TheIoThreadAllocatesOnTheRequestersHeap) {
     files.push_back({name, 0, std::vector<uint8_t>(1500 + 300 * size_t(i), uint8_t(i))});
   }
   fixtures::DiscDirectorySpec dir{"MANY", 0, false, 0, files};
-  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
-  zorn::xapi::XapiRoots roots;
-  roots.gameData = root;
-  zorn::xapi::SetRoots(roots);
-  FileSystemInit(nullptr, nullptr);
-  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+  LoadDisc(root, dir);
 
   std::atomic<bool> stop{false};
   std::atomic<uint32_t> ioHeapAtEnd{0};

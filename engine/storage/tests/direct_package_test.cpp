@@ -15,12 +15,6 @@ namespace sd = storage_data;
 
 namespace {
 
-std::vector<uint8_t> Bytes(size_t n) {
-  std::vector<uint8_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 7 + 3);
-  return v;
-}
-
 class DirectPackageTest : public StorageTestBase {
  protected:
   void SetUp() override {
@@ -46,7 +40,7 @@ class DirectPackageTest : public StorageTestBase {
 }  // namespace
 
 TEST_F(DirectPackageTest, CreateWriteAndReadBack) {
-  auto data = Bytes(300);
+  auto data = SaveBytes(300);
   const int writesBefore = zorn::StorageWritesInProgress();
   StorageSetSlotNumber(manager_.get(), 7);
   ASSERT_EQ(Run(113), StorageWritten);
@@ -77,7 +71,7 @@ TEST_F(DirectPackageTest, CreateWriteAndReadBack) {
 }
 
 TEST_F(DirectPackageTest, SeekReadWriteAndDeleteInGroupB) {
-  auto data = Bytes(64);
+  auto data = SaveBytes(64);
   StorageSetSlotNumber(manager_.get(), 2);
   ASSERT_EQ(Run(119), StorageWritten);
   StorageSetWriteBuffer(manager_.get(), data.data(), uint32_t(data.size()));
@@ -170,7 +164,7 @@ TEST_F(DirectPackageTest, DeviceRemoved) {
   // Pulled out while the package is open for writing; then full.
   StorageSetSlotNumber(manager_.get(), 1);
   ASSERT_EQ(Run(113), StorageWritten);
-  auto data = Bytes(32);
+  auto data = SaveBytes(32);
   StorageSetWriteBuffer(manager_.get(), data.data(), uint32_t(data.size()));
   zorn::xapi::SetStorageDevicePresent(manager_->deviceId, false);
   EXPECT_EQ(Run(116), StorageWriteDeviceGone);

@@ -10,12 +10,6 @@
 
 namespace {
 
-std::vector<uint8_t> SaveBytes(size_t n) {
-  std::vector<uint8_t> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 5 + 1);
-  return v;
-}
-
 class StorageManagerTest : public StorageTestBase {
  protected:
   void ChooseDevice() { ASSERT_EQ(Run(106), StorageDeviceChosen); }

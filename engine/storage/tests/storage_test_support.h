@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
+
+// Save data with a recognisable pattern.
+inline std::vector<uint8_t> SaveBytes(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 5 + 1);
+  return v;
+}
 
 class StorageTestBase : public ::testing::Test {
  protected:
