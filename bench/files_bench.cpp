@@ -13,6 +13,7 @@
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
+#include "engine/tests/test_heaps.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -51,10 +52,19 @@ std::vector<uint8_t> SampleText(size_t size) {
 
 constexpr size_t kDataSize = 4 * 1024 * 1024;
 
+// The file layer allocates on the engine heaps: one heap over a 64 MB arena
+// for the whole run.
+void EnsureHeaps() { static engine_test::ArenaHeaps heaps(size_t(64) << 20); }
+
 void BM_ZlibEntryInflate(benchmark::State& state) {
   auto data = SampleData(kDataSize);
   auto entry = fixtures::EncodeZlibEntry(data);
   std::vector<uint8_t> out(data.size());
+  EnsureHeaps();
+  if (InflateZlibEntry(out.data(), uint32_t(out.size()), entry.data(), uint32_t(entry.size())) != 1 || out != data) {
+    state.SkipWithError("the entry did not inflate to its data");
+    return;
+  }
   for (auto _ : state) {
     int32_t ok = InflateZlibEntry(out.data(), uint32_t(out.size()), entry.data(), uint32_t(entry.size()));
     benchmark::DoNotOptimize(ok);
@@ -96,6 +106,7 @@ struct TenThousandIndex {
   DirectoryIndex index;
   std::vector<std::string> paths;
   TenThousandIndex() {
+    EnsureHeaps();
     DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), 8, 0});
     for (int f = 0; f < 10; ++f) {
       fixtures::DiscDirectorySpec dir;
