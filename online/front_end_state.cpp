@@ -12,3 +12,13 @@ void SetFrontEndStateWordA(uint32_t value) {
 }
 
 void OnlineServicesTick(FrontEndState*) {}
+
+void OnlineStatePump() {}
+
+int32_t QueryFrontEndStateEntry() { return -1; }
+
+void CopyOnlineEntryData(uint8_t*) {}
+
+uint32_t OnlineLeaveCheck() { return 0; }
+
+uint32_t ForwardFloatToManagerS98(float) { return 0; }

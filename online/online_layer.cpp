@@ -16,3 +16,12 @@ void OnlineLayerUpdate(OnlineLayer* layer) {
   // Without the online services there is nothing to wait for: the layer
   // stays idle.
 }
+
+uint32_t PollOnlineLayerIdle() {
+  OnlineLayer* layer = gOnlineLayer;
+  if (layer == nullptr) return 0;
+  OnlineLayerUpdate(layer);
+  return layer->stateWord == 0 ? 1 : 0;
+}
+
+uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }

@@ -18,3 +18,9 @@ void OnlineLayerCreate();
 void OnlineLayerDestroy(uint32_t flags);
 // The layer's per-frame update; a null layer is ignored.
 void OnlineLayerUpdate(OnlineLayer* layer);
+
+// The shutdown's wait for the layer: runs its update and answers 1 when the
+// layer is idle afterwards; 0 while it is busy and 0 without a layer.
+uint32_t PollOnlineLayerIdle();
+// 1 while the layer exists.
+uint32_t OnlineLayerPresent();

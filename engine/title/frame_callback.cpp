@@ -10,6 +10,7 @@
 #include "match/scene_request.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
+#include "online/online_session.h"
 #include "ui/profile_manager.h"
 
 int32_t PendingManagerValue = -1;

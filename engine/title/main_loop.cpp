@@ -28,6 +28,8 @@
 #include "engine/title/title_main.h"
 #include "engine/dispatcher.h"
 #include "match/cmif_manager.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"

@@ -13,7 +13,6 @@
 #include "engine/thread_heap.h"
 #include "engine/title/title_data.h"
 #include "match/actor_system.h"
-#include "online/online_layer.h"
 #include "ui/notification_service.h"
 #include "ui/profile_manager.h"
 #include "ui/system_services.h"
@@ -88,22 +87,6 @@ void SetUpSystemFiles() {
 
 uint32_t DirectoryIndexReady() { return gIndexReady.load(std::memory_order_acquire); }
 void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release); }
-
-void OnlineStatePump() {}
-void OnlineFrontEndFrame() {}
-uint32_t PollOnlineLayerIdle() {
-  OnlineLayer* layer = gOnlineLayer;
-  if (layer == nullptr) return 0;
-  OnlineLayerUpdate(layer);
-  return layer->stateWord == 0 ? 1 : 0;
-}
-uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
-uint32_t IsOnlineSessionObjectPresent() { return 0; }
-uint32_t OnlineSessionActive() { return 0; }
-int32_t QueryFrontEndStateEntry() { return -1; }
-void CopyOnlineEntryData(uint8_t*) {}
-uint32_t OnlineLeaveCheck() { return 0; }
-uint32_t ForwardFloatToManagerS98(float) { return 0; }
 
 uint32_t SystemServiceAlert() {
   // The hub has no alert object yet: nothing to report while it exists either.

@@ -77,19 +77,6 @@ uint32_t DirectoryIndexReady();
 // The file layer's shutdown takes the index with it.
 void ClearDirectoryIndexReady();
 
-// Online front end: the layer of the boot; no state object, no session object.
-void OnlineStatePump();
-void OnlineFrontEndFrame();
-// 1 when the layer exists and is idle after its update; 0 without a layer.
-uint32_t PollOnlineLayerIdle();
-uint32_t OnlineLayerPresent();
-uint32_t IsOnlineSessionObjectPresent();
-uint32_t OnlineSessionActive();
-int32_t QueryFrontEndStateEntry();
-void CopyOnlineEntryData(uint8_t* destination);
-uint32_t OnlineLeaveCheck();
-uint32_t ForwardFloatToManagerS98(float value);
-
 // System services: 0 without the hub.
 uint32_t SystemServiceAlert();
 // The notification service's word the pump and the relaunch read.

@@ -40,3 +40,18 @@ TEST_F(OnlineBootSingletons, FailedAllocationLeavesNull) {
   OnlineLayerDestroy(1);
   EXPECT_EQ(gOnlineLayer, nullptr);
 }
+
+// The shutdown's online drain waits only while a layer exists and is busy.
+TEST_F(OnlineBootSingletons, IdleOnlyWithAnIdleLayer) {
+  ASSERT_EQ(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 0u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  OnlineLayerCreate();
+  ASSERT_NE(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 1u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 1u);
+  gOnlineLayer->stateWord = 3;
+  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
+  OnlineLayerDestroy(1);
+  EXPECT_EQ(OnlineLayerPresent(), 0u);
+}

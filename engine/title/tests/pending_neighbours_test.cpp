@@ -4,26 +4,9 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/tests/title_test_support.h"
 #include "match/actor_system.h"
-#include "online/online_layer.h"
 #include "ui/notification_service.h"
 
 namespace {
-
-// The shutdown's online drain waits only while a layer exists and is busy.
-TEST(OnlineLayerPoll, IdleOnlyWithAnIdleLayer) {
-  SetUpTitleHeapsOnce();
-  ASSERT_EQ(gOnlineLayer, nullptr);
-  EXPECT_EQ(OnlineLayerPresent(), 0u);
-  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
-  OnlineLayerCreate();
-  ASSERT_NE(gOnlineLayer, nullptr);
-  EXPECT_EQ(OnlineLayerPresent(), 1u);
-  EXPECT_EQ(PollOnlineLayerIdle(), 1u);
-  gOnlineLayer->stateWord = 3;
-  EXPECT_EQ(PollOnlineLayerIdle(), 0u);
-  OnlineLayerDestroy(1);
-  EXPECT_EQ(OnlineLayerPresent(), 0u);
-}
 
 TEST(NotificationServiceWord, FollowsTheService) {
   FreshDispatcher();
