@@ -37,3 +37,13 @@ void ActorSlotStep(ActorSlotManager* manager) {
     if (state == kActorSlotRequested) state = kActorSlotBuilding;
   }
 }
+
+void SlotManagerReset() {
+  if (ActorSlotManager* manager = gActorSlotManager) {
+    for (uint32_t& state : manager->slotStates) state = kActorSlotFree;
+  }
+}
+
+void ResetActorSlotsIfReady() {
+  if (gActorSystem != nullptr) SlotManagerReset();
+}

@@ -38,3 +38,8 @@ void DestroyActorSystemSingleton();
 // left alone. Runs while every frame participant waits, so it takes no
 // lock. A null manager is ignored.
 void ActorSlotStep(ActorSlotManager* manager);
+
+// Resets every actor slot to free.
+void SlotManagerReset();
+// SlotManagerReset when the actor system and its slot manager exist.
+void ResetActorSlotsIfReady();

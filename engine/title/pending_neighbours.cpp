@@ -12,7 +12,6 @@
 #include "engine/slots/record_store_init.h"
 #include "engine/thread_heap.h"
 #include "engine/title/title_data.h"
-#include "match/actor_system.h"
 #include "ui/notification_service.h"
 #include "ui/profile_manager.h"
 #include "ui/system_services.h"
@@ -22,23 +21,16 @@ std::atomic<uint32_t> gIndexReady{0};
 }  // namespace
 
 FrontEndSequence::FrontEndSequence(int32_t a, int32_t b) : Sequence(4), startA(a), startB(b) {}
-MatchSequence6::MatchSequence6() : Sequence(6) {}
 SystemSequence8::SystemSequence8() : Sequence(8) {}
 MatchControlSequence::MatchControlSequence(int32_t id, int32_t mode) : Sequence(id), mode(mode) {}
 
 void ConstructSequence4(void* memory, int32_t a, int32_t b) { new (memory) FrontEndSequence(a, b); }
-void CreateSequence6(void* memory) { new (memory) MatchSequence6(); }
 void ConstructSequence8(void* memory) { new (memory) SystemSequence8(); }
 void CreateSequence10(void* memory, int32_t mode) { new (memory) MatchControlSequence(10, mode); }
 void CreateSequence11(void* memory) { new (memory) MatchControlSequence(11, 0); }
 void CreateSequence22(void* memory) { new (memory) MatchControlSequence(22, 0); }
 
-void TransitionCallbackC() {
-  SetThreadHeap(0);
-  if (void* memory = AllocHeapBlock(sizeof(MatchSequence6), kAllocObject)) CreateSequence6(memory);
-}
 
-RegionFlagSet* RegionFlagSetPointer = nullptr;
 
 void InitFontRegistry() {
   IndexedRegistry* registry = CreateIndexedRegistry();
@@ -49,13 +41,6 @@ void InitFontRegistry() {
   ConfigureIndexedRegistry(registry, config);
 }
 
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count) {
-  *set = RegionFlagSet{};
-  for (uint32_t i = 0; i < count; ++i) {
-    if (table[i] < 9) set->flags[table[i]] = 1;
-  }
-  RegionFlagSetPointer = set;
-}
 
 void ResetGameState(uint32_t) {
   // The player-record store, made once and set to its start values; the
@@ -66,12 +51,6 @@ void ResetGameState(uint32_t) {
   if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
 }
 
-CueService* GetCueService() { return nullptr; }
-void SetCueState(CueService* service, uint32_t code) {
-  if (service != nullptr) service->state = code;
-}
-uint32_t CueServiceCallA() { return 0; }
-void CueServiceCallC() {}
 
 
 uint32_t PrepareSystemFiles() { return gIndexReady.load(std::memory_order_acquire); }
@@ -97,7 +76,4 @@ uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }
 uint32_t ProfileActiveUser() { return ProfileActiveUser(gProfileManager); }
 
 void ReleaseOwnedObject(void** word) { *word = nullptr; }
-void ResetActorSlotsIfReady() {
-  if (gActorSystem == nullptr || gActorSlotManager == nullptr) return;
-  for (uint32_t& state : gActorSlotManager->slotStates) state = 0;
-}
+

@@ -17,10 +17,6 @@ class FrontEndSequence final : public Sequence {  // id 4
   int32_t startA;
   int32_t startB;
 };
-class MatchSequence6 final : public Sequence {  // id 6
- public:
-  MatchSequence6();
-};
 class SystemSequence8 final : public Sequence {  // id 8
  public:
   SystemSequence8();
@@ -32,13 +28,10 @@ class MatchControlSequence final : public Sequence {  // ids 10, 11, 22
 };
 
 void ConstructSequence4(void* memory, int32_t a, int32_t b);
-void CreateSequence6(void* memory);
 void ConstructSequence8(void* memory);
 void CreateSequence10(void* memory, int32_t mode);
 void CreateSequence11(void* memory);
 void CreateSequence22(void* memory);
-// The id-3 hand-over to the id-6 sequence after the intro.
-void TransitionCallbackC();
 
 // Boot of the services.
 class SystemSequenceListener final : public SequenceListener {
@@ -47,26 +40,9 @@ class SystemSequenceListener final : public SequenceListener {
 };
 // Creates the indexed registry with eight entries.
 void InitFontRegistry();
-// A word and nine flags; flag k is 1 for each of the table's first count
-// indices k (indices above 8 are skipped).
-struct RegionFlagSet {
-  uint32_t word;
-  uint32_t flags[9];
-};
-extern RegionFlagSet* RegionFlagSetPointer;
-void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);
 // Makes the player-record store (kept when it exists) and runs its
 // initialisers, then clears the game statics and the game root's last part.
 void ResetGameState(uint32_t mode);
-
-// Cue service: absent until the match's cue state service exists.
-struct CueService {
-  uint32_t state;
-};
-CueService* GetCueService();
-void SetCueState(CueService* service, uint32_t code);
-uint32_t CueServiceCallA();
-void CueServiceCallC();
 
 // System files: prepared by the boot loader before it loads. Prepare
 // answers 0 while the directory index is not loaded; SetUp then loads it
@@ -85,5 +61,3 @@ uint32_t NotificationServiceWord();
 uint32_t ProfileActiveUser();
 // The deleting destructor of an object held in a word, then the word cleared.
 void ReleaseOwnedObject(void** word);
-// Resets the actor slots when the actor system and its slot manager exist.
-void ResetActorSlotsIfReady();

@@ -28,6 +28,7 @@
 #include "engine/records/slot_record_holder.h"
 #include "engine/storage/storage_manager.h"
 #include "match/actor_system.h"
+#include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
 #include "match/match_statics.h"
