@@ -20,15 +20,9 @@ namespace {
 std::atomic<uint32_t> gIndexReady{0};
 }  // namespace
 
-FrontEndSequence::FrontEndSequence(int32_t a, int32_t b) : Sequence(4), startA(a), startB(b) {}
 SystemSequence8::SystemSequence8() : Sequence(8) {}
-MatchControlSequence::MatchControlSequence(int32_t id, int32_t mode) : Sequence(id), mode(mode) {}
 
-void ConstructSequence4(void* memory, int32_t a, int32_t b) { new (memory) FrontEndSequence(a, b); }
 void ConstructSequence8(void* memory) { new (memory) SystemSequence8(); }
-void CreateSequence10(void* memory, int32_t mode) { new (memory) MatchControlSequence(10, mode); }
-void CreateSequence11(void* memory) { new (memory) MatchControlSequence(11, 0); }
-void CreateSequence22(void* memory) { new (memory) MatchControlSequence(22, 0); }
 
 
 
@@ -75,5 +69,4 @@ uint32_t SystemServiceAlert() {
 uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }
 uint32_t ProfileActiveUser() { return ProfileActiveUser(gProfileManager); }
 
-void ReleaseOwnedObject(void** word) { *word = nullptr; }
 

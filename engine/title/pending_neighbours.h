@@ -11,27 +11,12 @@
 #include "engine/sequence.h"
 
 // Sequences built by the switching; each becomes current when constructed.
-class FrontEndSequence final : public Sequence {  // id 4
- public:
-  FrontEndSequence(int32_t a, int32_t b);
-  int32_t startA;
-  int32_t startB;
-};
 class SystemSequence8 final : public Sequence {  // id 8
  public:
   SystemSequence8();
 };
-class MatchControlSequence final : public Sequence {  // ids 10, 11, 22
- public:
-  MatchControlSequence(int32_t id, int32_t mode);
-  int32_t mode;
-};
 
-void ConstructSequence4(void* memory, int32_t a, int32_t b);
 void ConstructSequence8(void* memory);
-void CreateSequence10(void* memory, int32_t mode);
-void CreateSequence11(void* memory);
-void CreateSequence22(void* memory);
 
 // Boot of the services.
 class SystemSequenceListener final : public SequenceListener {
@@ -59,5 +44,3 @@ uint32_t SystemServiceAlert();
 uint32_t NotificationServiceWord();
 // The profile manager's active user (0 without a manager or its handler).
 uint32_t ProfileActiveUser();
-// The deleting destructor of an object held in a word, then the word cleared.
-void ReleaseOwnedObject(void** word);

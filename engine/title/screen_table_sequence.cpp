@@ -8,6 +8,7 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
 #include "engine/title/title_screens.h"
+#include "flow/flow_sequences.h"
 
 const ScreenTableEntry* ScreenTable = kTitleScreenTable;
 uint32_t ScreenTableLength = kTitleScreenTableLength;

@@ -9,6 +9,7 @@
 #include "engine/title/pending_neighbours.h"
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/title_data.h"
+#include "flow/flow_sequences.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/match_sequence.h"

@@ -12,6 +12,7 @@
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/sequence_switch.h"
 #include "engine/title/tests/title_test_support.h"
+#include "flow/flow_sequences.h"
 
 namespace {
 
