@@ -31,3 +31,5 @@ void DestroyNotificationServiceSingleton() {
 }
 
 uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->word28 : 0; }
+
+uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }

@@ -27,3 +27,6 @@ void CreateNotificationService();
 void DestroyNotificationServiceSingleton();
 // The service's word that its readers take; 0 for a null service.
 uint32_t GetWord28(const NotificationService* service);
+
+// The service's word the pump and the relaunch read; 0 without the service.
+uint32_t NotificationServiceWord();

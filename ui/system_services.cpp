@@ -2,6 +2,9 @@
 
 #include "engine/boot_file.h"
 #include "engine/dispatcher.h"
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/slots/record_store_init.h"
 #include "engine/thread_heap.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
@@ -43,4 +46,15 @@ SystemServiceHub::~SystemServiceHub() {
 void SystemServiceHub::Run() {
   BootFileHandoverStep(&handover);
   if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
+}
+
+uint32_t SystemServiceAlert() { return 0; }
+
+void ResetGameState(uint32_t) {
+  // The player-record store, made once and set to its start values; the
+  // shutdown frees it after the match records.
+  CreatePlayerRecordStore();
+  RunRecordStoreInitialisers();
+  *GetGameStatics() = GameStatics{};
+  if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
 }

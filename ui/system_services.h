@@ -32,3 +32,10 @@ class SystemServiceHub final : public FrameHandler {
 extern SystemServiceHub* gSystemServiceHub;
 
 inline constexpr HandlerGroup kSystemServiceGroup = 0;
+
+// An alert of the system services; 0 without the hub, and the hub keeps no
+// alert object yet.
+uint32_t SystemServiceAlert();
+// Makes the player-record store (kept when it exists) and runs its
+// initialisers, then clears the game statics and the game root's last part.
+void ResetGameState(uint32_t mode);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/heap_object.h"
+#include "engine/indexed_registry.h"
 #include "engine/thread_heap.h"
 #include "runtime/xapi/kernel_object.h"
 
@@ -56,3 +57,12 @@ void CloseTextWorkerSingleton() {
 void TextDebugDrawRoutine() {}
 
 void InitTextResources() {}
+
+void InitFontRegistry() {
+  IndexedRegistry* registry = CreateIndexedRegistry();
+  if (registry == nullptr) return;
+  RegistryConfig config;
+  InitIoParamBlock(&config);
+  config.count = 8;
+  ConfigureIndexedRegistry(registry, config);
+}

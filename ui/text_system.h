@@ -44,3 +44,6 @@ void CloseTextWorkerSingleton();
 void TextDebugDrawRoutine();
 // The text layer's render-thread start step; no resources yet.
 void InitTextResources();
+
+// The fonts' indexed registry: created and configured for eight entries.
+void InitFontRegistry();

@@ -8,10 +8,10 @@
 #include "engine/thread_heap.h"
 #include "engine/title/boot_sequence.h"
 #include "engine/title/render_side.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
+#include "ui/system_files.h"
 
 namespace {
 constexpr DWORD kDeviceWaitMs = 16;

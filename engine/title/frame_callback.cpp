@@ -2,7 +2,6 @@
 
 #include "engine/game_root.h"
 #include "engine/title/notification_pump.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/relaunch.h"
 #include "engine/title/render_side.h"
 #include "engine/foundation/deferred_list.h"

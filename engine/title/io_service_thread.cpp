@@ -10,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/thread_heap.h"
 #include "engine/thread_update_queue.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/thread_params.h"
 #include "engine/title/title_data.h"
 #include "runtime/xapi/kernel_object.h"

@@ -20,7 +20,6 @@
 #include "engine/title/game_root_boot.h"
 #include "engine/title/heap_names.h"
 #include "engine/title/io_service_thread.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/render_side.h"
 #include "engine/title/sequence_switch.h"
 #include "engine/title/thread_params.h"

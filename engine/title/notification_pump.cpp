@@ -4,7 +4,6 @@
 #include "engine/heap_object.h"
 #include "engine/launch_data.h"
 #include "engine/text/string_utils.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
 #include "match/view_block.h"
 #include "online/front_end_state.h"
@@ -15,11 +14,14 @@
 #include "render/render_passes.h"
 #include "render/renderer.h"
 #include "render/screen_view.h"
+#include "ui/notification_service.h"
 #include "ui/paired_handler_host.h"
+#include "ui/profile_manager.h"
 #include "ui/service_scratch.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
+#include "ui/system_services.h"
 
 SystemNotificationPump* gSystemNotificationPump = nullptr;
 
@@ -48,7 +50,7 @@ uint32_t OverlayResourceReady() {
 OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
   if (n == 0 || alertFlag != 0) return kOverlayAlertRect;
   if (GetFrontEndStateWordA() != 0) return kOverlayOnlineRect;
-  if (XUserGetSigninState(ProfileActiveUser()) != 0) return kOverlaySignedInRect;
+  if (XUserGetSigninState(ProfileActiveUser(gProfileManager)) != 0) return kOverlaySignedInRect;
   return kOverlaySignedOutRect;
 }
 

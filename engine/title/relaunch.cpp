@@ -12,7 +12,6 @@
 #include "engine/storage/storage_manager.h"
 #include "engine/thread_heap.h"
 #include "engine/title/notification_pump.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
 #include "online/front_end_state.h"
 #include "render/renderer.h"
@@ -20,6 +19,8 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "sdk/d3d/d3d_device.h"
+#include "ui/notification_service.h"
+#include "ui/profile_manager.h"
 
 uint32_t KeepPictureForRelaunch(d3d::Device* device, uint32_t displayWidth, uint32_t displayHeight) {
   if (device == nullptr) return 0;
@@ -92,7 +93,7 @@ uint32_t RelaunchTitle(SystemNotificationPump* pump) {
     record.kind = kLaunchKindNotice;
   } else {
     record.kind = kLaunchKindUser;
-    record.user = ProfileActiveUser();
+    record.user = ProfileActiveUser(gProfileManager);
     record.wordA = 1;
     record.wordB = 0;
     record.wordC = 1;

@@ -5,7 +5,6 @@
 #include "engine/heap_object.h"
 #include "engine/log.h"
 #include "engine/thread_heap.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/title_data.h"
 #include "engine/title/title_screens.h"
 #include "flow/flow_sequences.h"

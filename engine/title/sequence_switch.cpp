@@ -6,7 +6,6 @@
 #include "engine/heap_object.h"
 #include "engine/records/player_record_store.h"
 #include "engine/thread_heap.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/title_data.h"
 #include "flow/flow_sequences.h"
@@ -16,6 +15,7 @@
 #include "online/front_end_state.h"
 #include "ui/heap_setup.h"
 #include "ui/root_parts.h"
+#include "ui/system_sequence.h"
 
 int32_t Sequence3Value = 0;
 

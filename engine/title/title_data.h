@@ -59,9 +59,6 @@ inline constexpr char kBootFileName[] = "game:\\boot.pak";
 // Open flags of the boot file: read-only, existing, unbuffered.
 inline constexpr uint32_t kBootFileOpenFlags = 4;
 
-// Which of the two directory-index file-name variants the boot loader
-// reads: the game's discs carry the first.
-inline constexpr bool kAlternativeIndexNames = false;
 
 // Names of the sequences built by the engine core.
 inline constexpr char kSequence2Name[] = "ScreenTable";

@@ -8,7 +8,6 @@
 #include "engine/records/player_record_store.h"
 #include "engine/sequence.h"
 #include "engine/title/game_root_boot.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/screen_table_sequence.h"
 #include "engine/title/sequence_switch.h"
 #include "engine/title/tests/title_test_support.h"

@@ -19,7 +19,6 @@
 #include "engine/title/boot_sequence.h"
 #include "engine/title/game_root_boot.h"
 #include "engine/title/notification_pump.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/tests/title_test_support.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/keyed_record_root.h"

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/heap_object.h"
-#include "engine/title/pending_neighbours.h"
 #include "engine/title/tests/title_test_support.h"
 #include "match/actor_system.h"
 #include "ui/notification_service.h"
