@@ -1,5 +1,8 @@
 #include "match/match_sequence.h"
 
+#include <algorithm>
+
+#include "engine/game_root.h"
 #include "engine/heap_object.h"
 #include "engine/thread_heap.h"
 
@@ -8,6 +11,14 @@ MatchSequence6::MatchSequence6() : Sequence(6) {}
 void CreateSequence6(void* memory) { new (memory) MatchSequence6(); }
 
 void TransitionCallbackC() {
+  // The match starts from the slots the intro committed: the first array of
+  // the root's slot table becomes the second, and the statics switch to the
+  // match's memory layout.
+  if (GameRootPointer != nullptr) {
+    RootSlotEntry* first = GetRootSlot(0);
+    std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
+  }
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   SetThreadHeap(0);
   if (void* memory = AllocHeapBlock(sizeof(MatchSequence6), kAllocObject)) CreateSequence6(memory);
 }

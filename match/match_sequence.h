@@ -11,6 +11,11 @@ class MatchSequence6 final : public Sequence {
 };
 
 void CreateSequence6(void* memory);
-// The id-3 hand-over to the id-6 sequence after the intro: selects heap 0
-// for the calling thread and creates the id-6 sequence in it.
+// The statics' memory-layout word while a match runs.
+inline constexpr uint32_t kMatchMemoryLayout = 2;
+
+// The id-3 hand-over to the id-6 sequence after the intro: copies the root
+// slot table's first array (all 33 entries) over its second, sets the
+// statics' memory-layout word to the match's, selects heap 0 for the
+// calling thread and creates the id-6 sequence in it.
 void TransitionCallbackC();

@@ -58,11 +58,14 @@ void TextDebugDrawRoutine() {}
 
 void InitTextResources() {}
 
+RegistryEntry* FontRegistryHandles[kFontRegistryEntries] = {};
+
 void InitFontRegistry() {
   IndexedRegistry* registry = CreateIndexedRegistry();
   if (registry == nullptr) return;
   RegistryConfig config;
   InitIoParamBlock(&config);
-  config.count = 8;
+  config.count = kFontRegistryEntries;
   ConfigureIndexedRegistry(registry, config);
+  for (uint32_t i = 0; i < kFontRegistryEntries; ++i) FontRegistryHandles[i] = RegistryEntryAt(registry, i);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/dispatcher.h"
 #include "engine/heap_object.h"
+#include "engine/indexed_registry.h"
 #include "engine/tests/boot_singleton_checks.h"
 #include "engine/tests/test_heaps.h"
 #include "ui/device_service.h"
@@ -224,4 +225,16 @@ TEST_F(UiBootSingletons, TextWorkerAndRunObjectTeardown) {
   ASSERT_NE(gSystemServiceRunObject, nullptr);
   DestroySystemServiceRunObjectSingleton();
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
+}
+
+TEST_F(UiBootSingletons, FontRegistryKeepsItsEightEntryHandles) {
+  InitFontRegistry();
+  ASSERT_NE(gIndexedRegistry, nullptr);
+  EXPECT_EQ(gIndexedRegistry->config.count, kFontRegistryEntries);
+  for (uint32_t i = 0; i < kFontRegistryEntries; ++i) {
+    EXPECT_NE(FontRegistryHandles[i], nullptr) << i;
+    EXPECT_EQ(FontRegistryHandles[i], GetRegistryEntry(i)) << i;
+  }
+  DeleteIndexedRegistry(gIndexedRegistry, 1);
+  EXPECT_EQ(gIndexedRegistry, nullptr);
 }

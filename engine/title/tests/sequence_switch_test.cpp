@@ -12,6 +12,7 @@
 #include "engine/title/sequence_switch.h"
 #include "engine/title/tests/title_test_support.h"
 #include "flow/flow_sequences.h"
+#include "match/match_sequence.h"
 
 namespace {
 
@@ -124,10 +125,16 @@ TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   EXPECT_EQ(static_cast<MatchControlSequence*>(SequenceTrackerRef->current)->mode, 0);
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 1u);
   RetireCurrent();
+  // The intro's hand-over starts the match from the committed slots.
+  GetRootSlot(0)->SetU32(SlotDataLayout::kVariantCode, 41);
+  GetRootSlot(32)->SetU32(SlotDataLayout::kVariantCode, 42);
   CreateSequence3Intro();
   EXPECT_EQ(CurrentSequenceId(), 6);
   EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
   EXPECT_EQ(Sequence3Value, 3);
+  EXPECT_EQ(GetEntryB(GetRootTable(), 0)->U32(SlotDataLayout::kVariantCode), 41u);
+  EXPECT_EQ(GetEntryB(GetRootTable(), 32)->U32(SlotDataLayout::kVariantCode), 42u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
 }
 
 TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
