@@ -234,3 +234,18 @@ void DeleteContent(StorageManager* m) {
   else
     m->status = StorageDeleteFailed;
 }
+
+DWORD EnumerateSavedContents(StorageManager* m, DWORD deviceId, bool* enumeratorMade) {
+  constexpr uint32_t kRecords = storage_data::kEnumRecords;
+  HANDLE e = nullptr;
+  DWORD size = 0;
+  DWORD r = XamContentCreateEnumerator(m->userIndex, deviceId, XCONTENTTYPE_SAVEDGAME, 0, kRecords, &size, &e);
+  *enumeratorMade = r == 0;
+  if (r != 0) return r;
+  m->enumCount = 0;
+  DWORD count = 0;
+  r = XamEnumerate(e, 0, m->enumBuffer, sizeof m->enumBuffer, &count, nullptr);
+  if (r == 0) m->enumCount = count < kRecords ? count : kRecords;
+  CloseHandle(e);
+  return r;
+}

@@ -56,23 +56,17 @@ void Utf8ToDisplayName(const char* text, WCHAR* out) {
 void FindMainSave(StorageManager* m) {
   m->deviceData = XDEVICE_DATA{};
   m->current = XCONTENT_DATA{};
-  HANDLE e = nullptr;
-  DWORD size = 0;
-  DWORD r = XamContentCreateEnumerator(m->userIndex, m->deviceId, XCONTENTTYPE_SAVEDGAME, 0, sd::kEnumRecords,
-                                       &size, &e);
-  if (r != 0) {
+  bool enumeratorMade = false;
+  DWORD r = EnumerateSavedContents(m, m->deviceId, &enumeratorMade);
+  if (!enumeratorMade) {
     m->status = r == ERROR_CONTENT_INVALID_ARG_HRESULT ? StorageEnumRefused : StorageEnumFailed;
     return;
   }
-  m->enumCount = 0;
-  DWORD count = 0;
-  r = XamEnumerate(e, 0, m->enumBuffer, sizeof m->enumBuffer, &count, nullptr);
   if (r != 0) {
     m->status = r == ERROR_NO_MORE_FILES ? StorageMainNotFound : StorageEnumFailed;
   } else {
     m->status = StorageMainNotFound;
-    m->enumCount = count;
-    for (uint32_t i = 0; i < count && i < sd::kEnumRecords; ++i) {
+    for (uint32_t i = 0; i < m->enumCount; ++i) {
       if (SameFileName(m->enumBuffer[i], StorageMainSaveName(m))) {
         m->status = StorageMainFound;
         m->current = m->enumBuffer[i];
@@ -80,7 +74,6 @@ void FindMainSave(StorageManager* m) {
       }
     }
   }
-  CloseHandle(e);
   if (XamContentGetDeviceData(m->deviceId, &m->deviceData) != 0) m->status = StorageEnumFailed;
 }
 
@@ -178,27 +171,18 @@ void SelectStorageDevice(StorageManager* m, bool readDeviceData) {
 void AutoSelectMainSave(StorageManager* m) {
   m->deviceData = XDEVICE_DATA{};
   m->current = XCONTENT_DATA{};
-  HANDLE e = nullptr;
-  DWORD size = 0;
-  if (XamContentCreateEnumerator(m->userIndex, 0, XCONTENTTYPE_SAVEDGAME, 0, sd::kEnumRecords, &size, &e) != 0) {
+  bool enumeratorMade = false;
+  if (EnumerateSavedContents(m, 0, &enumeratorMade) != 0) {
     m->status = StorageSelectionFailed;
-    return;
-  }
-  m->enumCount = 0;
-  DWORD count = 0;
-  if (XamEnumerate(e, 0, m->enumBuffer, sizeof m->enumBuffer, &count, nullptr) != 0) {
-    m->status = StorageSelectionFailed;
-    CloseHandle(e);
     return;
   }
   m->status = StorageMainNotFound;
-  m->enumCount = count;
   int best = -1;
   FILETIME bestTime{};
   bool failed = false;
   WCHAR name[XCONTENT_MAX_DISPLAYNAME_LENGTH];
   MainDisplayName(name);
-  for (uint32_t i = 0; i < count && i < sd::kEnumRecords && !failed; ++i) {
+  for (uint32_t i = 0; i < m->enumCount && !failed; ++i) {
     if (!SameFileName(m->enumBuffer[i], StorageMainSaveName(m))) continue;
     m->deviceId = m->enumBuffer[i].DeviceID;
     if (!OpenContent(m, 0, StorageMainSaveName(m), name, kReadFlags, GENERIC_READ, OPEN_EXISTING,
@@ -229,13 +213,11 @@ void AutoSelectMainSave(StorageManager* m) {
   if (failed || devices > 1 || best < 0) {
     m->deviceId = 0;
     m->status = StorageSelectionFailed;
-    CloseHandle(e);
     return;
   }
   m->status = StorageDeviceChosen;
   m->current = m->enumBuffer[best];
   m->deviceId = m->current.DeviceID;
-  CloseHandle(e);
   if (XamContentGetDeviceData(m->deviceId, &m->deviceData) != 0) m->status = StorageSelectionFailed;
 }
 

@@ -86,25 +86,19 @@ void ScanSlotGroup(StorageManager* m, uint32_t group) {
   m->deviceData = XDEVICE_DATA{};
   m->current = XCONTENT_DATA{};
   if (m->slotTable) std::memset(m->slotTable, 0, sizeof *m->slotTable);
-  HANDLE e = nullptr;
-  DWORD size = 0;
-  DWORD r = XamContentCreateEnumerator(m->userIndex, m->deviceId, XCONTENTTYPE_SAVEDGAME, 0, sd::kEnumRecords,
-                                       &size, &e);
-  if (r != 0) {
+  bool enumeratorMade = false;
+  DWORD r = EnumerateSavedContents(m, m->deviceId, &enumeratorMade);
+  if (!enumeratorMade) {
     m->status = r == ERROR_CONTENT_INVALID_ARG_HRESULT ? StorageScanRefused : StorageScanFailed;
     return;
   }
-  m->enumCount = 0;
-  DWORD count = 0;
-  r = XamEnumerate(e, 0, m->enumBuffer, sizeof m->enumBuffer, &count, nullptr);
   if (r != 0) {
     m->status = r == ERROR_NO_MORE_FILES ? StorageScanDone : StorageScanFailed;
   } else {
     m->status = StorageScanDone;
-    m->enumCount = count;
     const char* format = StorageGroupFileFormat(m, group);
     const char* extension = FindCharN(format, 42, '.');
-    for (uint32_t i = 0; extension && m->slotTable && i < count && i < sd::kEnumRecords; ++i) {
+    for (uint32_t i = 0; extension && m->slotTable && i < m->enumCount; ++i) {
       const XCONTENT_DATA& rec = m->enumBuffer[i];
       char fileName[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
       std::memcpy(fileName, rec.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
@@ -130,7 +124,6 @@ void ScanSlotGroup(StorageManager* m, uint32_t group) {
       CopyStringSafe(m->slotTable->names[k], 128, afterDot ? afterDot + 1 : "");
     }
   }
-  CloseHandle(e);
   if (XamContentGetDeviceData(m->deviceId, &m->deviceData) != 0) m->status = StorageScanFailed;
 }
 

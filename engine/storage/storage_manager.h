@@ -164,6 +164,11 @@ int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size);
 int32_t SeekContentFile(StorageManager* m, uint32_t method, int32_t distance);
 int32_t GetContentFileSize(StorageManager* m);
 void DeleteContent(StorageManager* m);
+// Lists the user's saved contents on a device (0: every device) into enumBuffer and
+// enumCount (0 once the enumerator is made, the count when the listing succeeds). Answers 0, or the failing
+// call's result; `enumeratorMade` tells whether the enumerator could be
+// made (a failure after that is the listing's own).
+DWORD EnumerateSavedContents(StorageManager* m, DWORD deviceId, bool* enumeratorMade);
 
 // Device choice and the main save.
 void FindMainSave(StorageManager* m);
