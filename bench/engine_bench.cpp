@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/dispatcher.h"
-#include "engine/engine_heap.h"
-#include "engine/frame_barrier.h"
-#include "engine/handlers.h"
-#include "engine/heap_object.h"
-#include "engine/job_worker.h"
-#include "engine/thread_heap.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/core/handlers.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/tests/test_heaps.h"
+#include "engine/core/tests/test_heaps.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
-#include "render/handle_table.h"
-#include "render/render_commands.h"
+#include "render/resources/handle_table.h"
+#include "render/commands/render_commands.h"
 #include "render/render_support.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"

@@ -1,7 +1,7 @@
 #include "engine/indexed_registry.h"
 
-#include "engine/heap_object.h"
-#include "engine/log.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 
 IndexedRegistry* gIndexedRegistry = nullptr;
 RegistryDriverCreator CreateRegistryDriver = &CreateBaseRegistryDriver;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/handlers.h"
+#include "engine/core/handlers.h"
 
 class IndexedRegistry;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/blob.h"
-#include "engine/log.h"
+#include "base/blob.h"
+#include "engine/core/log.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 

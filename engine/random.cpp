@@ -1,7 +1,7 @@
 #include "engine/random.h"
 
-#include "engine/engine_heap.h"
-#include "engine/heap_object.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/random_data.h"
 
 MersenneTwister MainRandom;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/mutex_record.h"
+#include "engine/core/mutex_record.h"
 
 inline constexpr int32_t kMtStateWords = 624;
 // Index of a generator that was never seeded.

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/region_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xconfig.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/sequence.h"
+#include "engine/core/sequence.h"
 
 class FrontEndSequence final : public Sequence {  // id 4
  public:

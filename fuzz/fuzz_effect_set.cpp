@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/effects/effect_set.h"
+#include "render/effects/effect_set.h"
 #include "engine/foundation/heap_new.h"
 #include "fuzz/fuzz_heaps.h"
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 
 inline void FuzzEnsureHeaps() {
   static const bool done = [] {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/files/pach.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "fuzz/fuzz_heaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/files/resource_package.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "fuzz/fuzz_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 

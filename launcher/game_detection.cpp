@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "launcher/game_profile.h"
 #include "launcher/launcher_folder.h"
 #include "launcher/launcher_settings.h"

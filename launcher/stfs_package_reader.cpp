@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 namespace {
 

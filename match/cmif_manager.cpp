@@ -1,9 +1,9 @@
 #include "match/cmif_manager.h"
 
-#include "engine/heap_object.h"
-#include "engine/log.h"
-#include "engine/thread_heap.h"
-#include "engine/thread_update_queue.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/core/thread_update_queue.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"

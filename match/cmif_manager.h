@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/engine_thread.h"
-#include "engine/handlers.h"
+#include "engine/core/engine_thread.h"
+#include "engine/core/handlers.h"
 #include "runtime/xapi/xapi_types.h"
 
 class CmifManagerThread;

@@ -1,6 +1,6 @@
 #include "match/game_state_object.h"
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 
 GameStateObject* gGameStateObject = nullptr;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/game_root.h"
-#include "engine/heap_object.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 MatchSequence6::MatchSequence6() : Sequence(6) {}
 

@@ -3,7 +3,7 @@
 // built by later subsystems.
 #pragma once
 
-#include "engine/sequence.h"
+#include "engine/core/sequence.h"
 
 class MatchSequence6 final : public Sequence {
  public:

@@ -1,6 +1,6 @@
 #include "match/view_block.h"
 
-#include "render/display_mode_object.h"
+#include "render/views/display_mode_object.h"
 
 void CopyViewBlock(uint32_t* destination) {
   if (DisplayModeObject* object = DisplayModeObjectPointer) Copy32Bytes(destination, object->words);

@@ -1,6 +1,6 @@
 #include "online/online_layer.h"
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 OnlineLayer* gOnlineLayer = nullptr;
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "render/material.h"
+#include "render/views/material.h"
 
 struct RenderPassDraw {
   uint32_t draws;        // materials drawn by the pass on this thread so far

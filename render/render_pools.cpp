@@ -1,6 +1,6 @@
 #include "render/render_pools.h"
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 namespace {
 

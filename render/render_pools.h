@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "render/handle_table.h"
+#include "render/resources/handle_table.h"
 
 // The boot's names for installing and removing the tables.
 inline void ConstructRenderPoolA(HandleTable* pool, uint32_t heap, uint32_t capacity, uint32_t growth) {

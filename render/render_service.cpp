@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/frame_barrier.h"
-#include "engine/heap_object.h"
-#include "engine/log.h"
-#include "engine/thread_heap.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
 #include "render/render_thread.h"
 
 std::atomic<RenderService*> gRenderService{nullptr};

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/engine_thread.h"
+#include "engine/core/engine_thread.h"
 #include "render/render_data.h"
 #include "runtime/xapi/xcritical_section.h"
 

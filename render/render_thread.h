@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/engine_thread.h"
+#include "engine/core/engine_thread.h"
 #include "engine/frame_timing.h"
-#include "render/render_command.h"
+#include "render/commands/render_command.h"
 
 // One buffer descriptor; positions and sizes in 16-byte units.
 struct CommandBuffer {

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "engine/job_worker.h"
-#include "engine/log.h"
+#include "engine/core/job_worker.h"
+#include "engine/core/log.h"
 #include "engine/math/matrix.h"
 #include "render/render_data.h"
-#include "render/view_camera.h"
+#include "render/views/view_camera.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 

@@ -2,14 +2,14 @@
 // frame memory, the frame's targets, presentation and the mode change.
 #include <cstring>
 
-#include "engine/heap_object.h"
-#include "engine/log.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
-#include "render/render_commands.h"
+#include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
-#include "render/render_target_set.h"
+#include "render/resources/render_target_set.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "runtime/xapi/xconfig.h"

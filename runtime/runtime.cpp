@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "runtime/apu/audio_system.h"
 #include "runtime/function_dispatcher.h"
 #include "runtime/gpu/graphics_system.h"

@@ -1,6 +1,6 @@
 #include "shell/image_info.h"
 
-#include "engine/title/title_entry.h"
+#include "title/title_entry.h"
 
 namespace zorn {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "engine/heap_object.h"
-#include "ui/boot_services_data.h"
+#include "engine/core/heap_object.h"
+#include "ui/services/boot_services_data.h"
 
 LockedTaskHost* gLockedTaskHost = nullptr;
 

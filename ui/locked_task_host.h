@@ -1,8 +1,8 @@
 // The locked task host: a frame handler with its own lock, made once at boot.
 #pragma once
 
-#include "engine/handlers.h"
-#include "engine/mutex_record.h"
+#include "engine/core/handlers.h"
+#include "engine/core/mutex_record.h"
 
 class LockedTaskHost final : public FrameHandler {
  public:

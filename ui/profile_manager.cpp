@@ -1,6 +1,6 @@
 #include "ui/profile_manager.h"
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 ProfileManager* gProfileManager = nullptr;
 

@@ -1,7 +1,7 @@
 #include "ui/record_host.h"
 
-#include "engine/heap_object.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 RecordHost* gRecordHost = nullptr;
 

@@ -1,7 +1,7 @@
 // The resource phase host: a frame-phase handler that holds one resource handle, made once at boot.
 #pragma once
 
-#include "engine/handlers.h"
+#include "engine/core/handlers.h"
 
 class ResourcePhaseHost final : public FramePhaseHandler {
  public:

@@ -2,9 +2,9 @@
 
 #include <new>
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/indexed_registry.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/kernel_object.h"
 
 TextSystem* gTextSystem = nullptr;

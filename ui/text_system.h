@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "runtime/xapi/xapi_types.h"
-#include "ui/boot_services_data.h"
+#include "ui/services/boot_services_data.h"
 
 struct TextSystemPart {
   uint32_t heapIndex;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/handlers.h"
+#include "engine/core/handlers.h"
 
 inline constexpr uint32_t kVibrationControllers = 8;
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/index_node_allocator.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
 
 namespace {

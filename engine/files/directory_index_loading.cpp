@@ -3,14 +3,14 @@
 #include <cstring>
 #include <new>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/files_data.h"
 #include "engine/files/stream_file.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 
 namespace fd = files_data;
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 

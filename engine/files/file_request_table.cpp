@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/files_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 
 void FileRequestRecordReset(FileRequestRecord* r) {
   std::memset(&r->location, 0, sizeof r->location);

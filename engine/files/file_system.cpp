@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/files_data.h"
-#include "engine/heap_object.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 namespace {
 

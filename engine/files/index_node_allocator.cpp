@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/directory_index.h"
-#include "engine/heap_object.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 IndexNodeAllocator* gIndexNodeAllocator = nullptr;
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/files_data.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 namespace {
 

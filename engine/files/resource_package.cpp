@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/blob.h"
-#include "engine/heap_object.h"
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
 #include "engine/text/text_reader.h"
 #include "engine/text/text_reader_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/files_data.h"
-#include "engine/heap_object.h"
-#include "engine/thread_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/mutex_record.h"
+#include "engine/core/mutex_record.h"
 
 // 1 when the stream inflated to its end or filled the destination; 0 for a
 // wrong tag or version, a stream length beyond the stored bytes, or a

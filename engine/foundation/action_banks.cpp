@@ -4,7 +4,7 @@
 
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 EntryCache16* gEntryCache16 = nullptr;
 FacadeActionQueryFn gFacadeActionQuery = nullptr;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 struct ActionRecord {
   uint16_t id;

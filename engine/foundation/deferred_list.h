@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/mutex_record.h"
+#include "engine/core/mutex_record.h"
 
 struct DeferredEntry {
   void (*step)(void* object);

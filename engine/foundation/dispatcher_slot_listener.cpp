@@ -1,6 +1,6 @@
 #include "engine/foundation/dispatcher_slot_listener.h"
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 DispatcherSlotListener::DispatcherSlotListener(uint32_t slotIndex, uint32_t registerFlag)
     : slot(slotIndex), active(1), registered(registerFlag) {

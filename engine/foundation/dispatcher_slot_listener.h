@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/dispatcher.h"
+#include "engine/core/dispatcher.h"
 
 class DispatcherSlotListener : public JobGroupObject {
  public:

@@ -11,8 +11,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 
 // A block of size bytes: by bytes from the thread's current heap, or by
 // 16-byte units ((size + 15) >> 4 in 32 bits) when the thread allocates

@@ -1,6 +1,6 @@
 #include "engine/foundation/pack_entry.h"
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 uint32_t PachUnpackedSizeByKey(const PachHandle* handle, uint16_t key) {
   int32_t index = PachFindEntry(handle, key);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 ResourceTableHolder* gResourceTableHolder = nullptr;
 

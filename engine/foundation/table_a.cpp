@@ -1,10 +1,10 @@
 #include "engine/foundation/table_a.h"
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/foundation_data.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
 

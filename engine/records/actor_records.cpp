@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 struct ModeEntryLayout {
   static constexpr size_t kSize = 72;

@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 template <typename Derived, size_t N>
 class RecordAccess {

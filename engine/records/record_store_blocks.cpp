@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/text/string_utils.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/records/actor_records.h"
 
 SlotRecordHolder* gSlotRecordHolder = nullptr;

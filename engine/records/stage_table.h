@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/record_image.h"
 
 struct StageEntryLayout {

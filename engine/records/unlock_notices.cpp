@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
 #include "engine/records/records_data.h"
@@ -12,7 +12,7 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_item_name.h"
 #include "engine/slots/slot_table.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "flow/service_request.h"
 #include "match/game_state_list.h"
 

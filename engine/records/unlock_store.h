@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 struct UnlockIdEntry {
   uint8_t defined = 0;

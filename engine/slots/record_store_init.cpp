@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_blocks.h"

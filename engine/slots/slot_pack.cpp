@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/slots/slot_data.h"

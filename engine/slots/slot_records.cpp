@@ -1,6 +1,6 @@
 #include "engine/slots/slot_records.h"
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/player_record_store.h"
 
 static_assert(RecordStoreBaseLayout::kIdEntryCount >= kSlotItemTableRows);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/slots/slot_types.h"
 
 // Cell of (row, slot); null unless 0 <= slot < 11 (the row is not checked).

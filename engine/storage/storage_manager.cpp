@@ -7,7 +7,7 @@
 
 #include "engine/storage/storage_data.h"
 #include "engine/text/text_table.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "engine/text/string_utils.h"

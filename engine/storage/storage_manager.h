@@ -10,7 +10,7 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/engine_thread.h"
+#include "engine/core/engine_thread.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xfile.h"
 

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/game_root.h"
-#include "engine/heap_indices.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
 #include "engine/launch_data.h"
 #include "engine/region_data.h"
 #include "engine/region_settings.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_heap.h"
-#include "engine/heap_object.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/indexed_registry.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/random.h"
 #include "engine/random_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "engine/engine_heap.h"
-#include "engine/heap_object.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table_data.h"
 

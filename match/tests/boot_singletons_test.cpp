@@ -3,9 +3,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/heap_object.h"
-#include "engine/tests/boot_singleton_checks.h"
-#include "engine/tests/test_heaps.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_singleton_checks.h"
+#include "engine/core/tests/test_heaps.h"
 #include "match/actor_system.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"

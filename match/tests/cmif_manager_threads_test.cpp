@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/dispatcher.h"
-#include "engine/heap_object.h"
-#include "engine/tests/test_heaps.h"
-#include "engine/thread_update_queue.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_update_queue.h"
 #include "match/cmif_manager.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "match/view_block.h"
-#include "render/display_mode_object.h"
+#include "render/views/display_mode_object.h"
 
 namespace {
 

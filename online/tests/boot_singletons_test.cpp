@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/heap_object.h"
-#include "engine/tests/test_heaps.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
 #include "online/online_layer.h"
 
 namespace {

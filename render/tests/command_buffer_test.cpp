@@ -4,9 +4,9 @@
 
 #include <thread>
 
-#include "engine/heap_object.h"
-#include "engine/job_worker.h"
-#include "render/render_commands.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/tests/render_test_support.h"
 

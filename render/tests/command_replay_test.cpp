@@ -1,17 +1,17 @@
 // Each record type written (by its writer, or built in place for the types
 // without one) and replayed against the recording device's trace.
-#include "render/command_replay.h"
+#include "render/commands/command_replay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "render/effect_technique.h"
-#include "render/graphics_object.h"
-#include "render/render_commands.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
+#include "render/commands/render_commands.h"
 #include "render/render_data.h"
-#include "render/shader_library.h"
+#include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
 

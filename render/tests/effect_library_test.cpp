@@ -7,13 +7,13 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/pach.h"
-#include "engine/heap_object.h"
-#include "render/effect_technique.h"
-#include "render/graphics_object.h"
-#include "render/graphics_resource.h"
-#include "render/shader_library.h"
+#include "engine/core/heap_object.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
 

@@ -1,4 +1,4 @@
-#include "render/handle_table.h"
+#include "render/resources/handle_table.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine_heap.h"
-#include "engine/thread_heap.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
-#include "render/handle_table.h"
+#include "render/resources/handle_table.h"
 #include "render/render_support.h"
-#include "render/render_target_set.h"
+#include "render/resources/render_target_set.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "runtime/xapi/xconfig.h"

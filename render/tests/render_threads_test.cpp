@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/frame_barrier.h"
-#include "engine/heap_object.h"
-#include "engine/job_worker.h"
-#include "render/render_commands.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "render/commands/render_commands.h"
 #include "render/render_service.h"
-#include "render/resource_loader.h"
+#include "render/resources/resource_loader.h"
 #include "render/tests/render_test_support.h"
 #include "runtime/xapi/xevent.h"
 

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #include "engine/math/matrix.h"
-#include "render/block_arena.h"
+#include "render/commands/block_arena.h"
 #include "render/display_timing.h"
-#include "render/effect_view.h"
+#include "render/views/effect_view.h"
 #include "render/render_data.h"
-#include "render/shader_parameter_data.h"
-#include "render/shader_parameter_table.h"
+#include "render/resources/shader_parameter_data.h"
+#include "render/resources/shader_parameter_table.h"
 #include "render/tests/render_test_support.h"
-#include "render/view_camera.h"
+#include "render/views/view_camera.h"
 
 namespace {
 

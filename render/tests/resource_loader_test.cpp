@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "render/render_data.h"
-#include "render/resource_loader.h"
+#include "render/resources/resource_loader.h"
 #include "render/tests/render_test_support.h"
 #include "runtime/xapi/xevent.h"
 

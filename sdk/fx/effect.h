@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "sdk/d3d/d3d_device.h"
 
 namespace fx {

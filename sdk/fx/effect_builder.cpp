@@ -1,6 +1,6 @@
 #include "sdk/fx/effect_builder.h"
 
-#include "engine/blob.h"
+#include "base/blob.h"
 
 namespace fx {
 

@@ -2,7 +2,7 @@
 // failures, presentation, binds, overlays and window events.
 #include <fstream>
 
-#include "engine/title/title_entry.h"
+#include "title/title_entry.h"
 #include "runtime/gpu/graphics_system.h"
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"

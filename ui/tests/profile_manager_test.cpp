@@ -2,7 +2,7 @@
 
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
-#include "ui/service_scratch.h"
+#include "ui/services/service_scratch.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/heap_object.h"
-#include "engine/tests/test_heaps.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
 
 namespace {
 

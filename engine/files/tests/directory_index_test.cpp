@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/files_data.h"
 #include "engine/files/index_node_allocator.h"
 #include "engine/files/tests/files_test_heaps.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/fixtures/disc_writer.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"

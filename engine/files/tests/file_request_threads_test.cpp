@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/files/resource_handle.h"
 #include "engine/files/tests/files_test_heaps.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xthread.h"
 #include "tools/fixtures/disc_writer.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/engine_heap.h"
-#include "engine/heap_object.h"
-#include "engine/tests/test_heaps.h"
-#include "engine/thread_heap.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
 
 inline constexpr uint32_t kFilesTestSizedHeaps = 4;
 inline constexpr uint32_t kFilesTestHeapKilobytes = 1024;

@@ -6,10 +6,10 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/tests/files_test_heaps.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "tools/fixtures/pack_writer.h"
 
 using fixtures::PackEntryKind;

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/files/tests/files_test_heaps.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/tests/foundation_test_heaps.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 namespace {
 

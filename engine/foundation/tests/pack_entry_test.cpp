@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/foundation/tests/foundation_test_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 

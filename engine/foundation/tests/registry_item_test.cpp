@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/foundation/tests/foundation_test_heaps.h"
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/heap_object.h"
+#include "engine/core/heap_object.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/slot_record_holder.h"
-#include "engine/tests/test_heaps.h"
+#include "engine/core/tests/test_heaps.h"
 
 namespace {
 

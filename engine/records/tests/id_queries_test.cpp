@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/match_result.h"
@@ -16,7 +16,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/records_data.h"
 #include "engine/records/slot_data.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "match/actor_table.h"
 #include "tools/fixtures/records_writer.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine_heap.h"
+#include "engine/core/engine_heap.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_settings.h"
@@ -17,7 +17,7 @@
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/unlock_store.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // 4 MB arena, made once for the test program.
 #pragma once
 
-#include "engine/tests/test_heaps.h"
+#include "engine/core/tests/test_heaps.h"
 
 namespace records_test {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/blob.h"
-#include "engine/engine_heap.h"
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
@@ -20,7 +20,7 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/text_table.h"
-#include "engine/thread_heap.h"
+#include "engine/core/thread_heap.h"
 #include "flow/service_request.h"
 #include "match/game_state_list.h"
 #include "tools/fixtures/records_writer.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"

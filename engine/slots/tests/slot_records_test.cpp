@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/blob.h"
+#include "base/blob.h"
 #include "engine/records/player_record_store.h"
 
 namespace {

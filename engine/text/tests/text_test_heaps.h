@@ -2,7 +2,7 @@
 // a heap object).
 #pragma once
 
-#include "engine/tests/test_heaps.h"
+#include "engine/core/tests/test_heaps.h"
 
 // One heap over the whole arena.
 class TextTestHeaps : public engine_test::ArenaHeaps {

@@ -1,0 +1,148 @@
+#include "engine/core/handlers.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_update_queue.h"
+#include "runtime/xapi/xthread.h"
+
+std::atomic<uint64_t> RenderThreadId{0};
+
+namespace {
+
+ThreadUpdateQueue* CallingThreadQueue() { return GetThreadManager(GetCurrentThreadId()); }
+
+// Marks a handler removed in the queues it may wait in: the render thread
+// searches every bound queue, any other thread only its own.
+void UnqueueHandler(void* handler, GroupRecord ThreadUpdateQueue::*list) {
+  uint64_t me = GetCurrentThreadId();
+  if (me == RenderThreadId.load(std::memory_order_relaxed)) {
+    for (auto& slot : ThreadQueueTable) {
+      ThreadUpdateQueue* queue = slot.queue.load(std::memory_order_acquire);
+      if (queue != nullptr) UnqueueFromList(queue, &(queue->*list), handler, false);
+    }
+    return;
+  }
+  if (ThreadUpdateQueue* queue = GetThreadManager(me)) UnqueueFromList(queue, &(queue->*list), handler, true);
+}
+
+}  // namespace
+
+FramePhaseHandler::FramePhaseHandler() {
+  if (gEventDispatcher != nullptr) AddPhaseHandler(gEventDispatcher, this);
+}
+
+FramePhaseHandler::~FramePhaseHandler() {
+  if (gEventDispatcher != nullptr) RemovePhaseHandler(&gEventDispatcher->phaseList, this);
+}
+
+void FramePhaseHandler::OnFrameStart() {}
+void FramePhaseHandler::OnAfterFrameGroups() {}
+void FramePhaseHandler::OnFrameEnd() {}
+
+FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag) : group(group), registered(registerFlag) {
+  if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
+    registered.store(0, std::memory_order_relaxed);
+    QueueFrameHandler(queue, this);
+  } else if (registerFlag != 0) {
+    if (gEventDispatcher == nullptr) {
+      EngineLog().warn("Frame handler {} constructed without an update dispatcher", static_cast<void*>(this));
+      registered.store(0, std::memory_order_relaxed);
+      return;
+    }
+    AddFrameHandler(gEventDispatcher, group, this);
+  }
+}
+
+FrameHandler::~FrameHandler() {
+  if (registered.load(std::memory_order_acquire) != 0) {
+    RemoveFrameHandler(gEventDispatcher, group, this);
+  } else {
+    UnqueueHandler(this, &ThreadUpdateQueue::frameHandlers);
+  }
+}
+
+void FrameHandler::Run() {}
+
+JobHandler::JobHandler(HandlerGroup group, uint32_t registerFlag) : group(group), registered(registerFlag) {
+  if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
+    registered.store(0, std::memory_order_relaxed);
+    QueueJobHandler(queue, this);
+  } else if (registerFlag != 0) {
+    if (gEventDispatcher == nullptr) {
+      EngineLog().warn("Job handler {} constructed without an update dispatcher", static_cast<void*>(this));
+      registered.store(0, std::memory_order_relaxed);
+      return;
+    }
+    AddJobHandler(gEventDispatcher, group, this);
+  }
+}
+
+JobHandler::~JobHandler() {
+  if (registered.load(std::memory_order_acquire) != 0) {
+    RemoveJobHandler(gEventDispatcher, group, this);
+  } else {
+    UnqueueHandler(this, &ThreadUpdateQueue::jobHandlers);
+  }
+}
+
+void JobHandler::Run() {}
+
+SerialHandler::SerialHandler(uint32_t registeredWord) : serial(0), registered(registeredWord) {
+  EventDispatcher* d = gEventDispatcher;
+  if (d == nullptr) {
+    // Without a dispatcher the numbers still never repeat and are never 0.
+    static std::atomic<uint64_t> fallback{1};
+    serial = fallback.fetch_add(1) + 1;
+    return;
+  }
+  MutexRecordLock lock(&d->lock);
+  if (++d->serialCounter == 0) d->serialCounter = 1;
+  serial = d->serialCounter;
+}
+
+SerialHandler::~SerialHandler() {
+  if (registered.load(std::memory_order_relaxed) != 0) UnregisterSerialHandler(this);
+}
+
+void UnregisterSerialHandler(SerialHandler* handler) {
+  if (handler->registered.load(std::memory_order_relaxed) != 0 && gEventDispatcher != nullptr) {
+    GroupRecord& list = gEventDispatcher->serialList;
+    for (void** p = list.begin; p != nullptr && p != list.writeEnd; ++p) {
+      if (*p == handler) {
+        *p = kRemovedEntry;
+        list.dirty = 1;
+        break;
+      }
+    }
+  }
+  handler->registered.store(0, std::memory_order_relaxed);
+}
+
+FramePhaseHandler* DeleteFramePhaseHandler(FramePhaseHandler* handler, uint32_t flags) {
+  return DeleteHeapObject(handler, flags);
+}
+FrameHandler* DeleteFrameHandler(FrameHandler* handler, uint32_t flags) { return DeleteHeapObject(handler, flags); }
+JobHandler* DeleteJobHandler(JobHandler* handler, uint32_t flags) { return DeleteHeapObject(handler, flags); }
+SerialHandler* DeleteSerialHandler(SerialHandler* handler, uint32_t flags) {
+  return DeleteHeapObject(handler, flags);
+}
+
+void SetFrameGroup(FrameHandler* handler, HandlerGroup group) {
+  if (handler->registered.load(std::memory_order_acquire) != 0) {
+    RemoveFrameHandler(gEventDispatcher, handler->group, handler);
+    handler->group = group;
+    AddFrameHandler(gEventDispatcher, group, handler);
+  } else {
+    handler->group = group;
+  }
+}
+
+void SetJobGroup(JobHandler* handler, HandlerGroup group) {
+  if (handler->registered.load(std::memory_order_acquire) != 0) {
+    RemoveJobHandler(gEventDispatcher, handler->group, handler);
+    handler->group = group;
+    AddJobHandler(gEventDispatcher, group, handler);
+  } else {
+    handler->group = group;
+  }
+}

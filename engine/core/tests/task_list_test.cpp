@@ -1,0 +1,137 @@
+#include "engine/core/task_list.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/heap_test_support.h"
+
+namespace {
+
+std::vector<TaskBase*>* gVisited = nullptr;
+int gDestroyed = 0;
+
+class RecordingTask : public TaskBase {
+ public:
+  using TaskBase::TaskBase;
+  ~RecordingTask() override { ++gDestroyed; }
+  void Visit() override { gVisited->push_back(this); }
+};
+
+class TaskListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateTestHeaps(nullptr);
+    gVisited = &visited;
+    gDestroyed = 0;
+  }
+  RecordingTask* Make(uint32_t tag) { return NewHeapObject<RecordingTask>(tag); }
+  std::vector<TaskBase*> visited;
+};
+
+TEST_F(TaskListTest, FindByTagSearchesAfterThenSelfThenBefore) {
+  const uint32_t a = FourCC("AAAA"), b = FourCC("BBBB"), c = FourCC("CCCC");
+  TaskBase* t[] = {Make(a), Make(b), Make(a), Make(c)};
+  for (int i = 1; i < 4; ++i) TaskAppend(t[0], t[i]);
+  EXPECT_EQ(FindTaskByTag(t[2], a), t[2]);
+  EXPECT_EQ(FindTaskByTag(t[1], a), t[2]);
+  EXPECT_EQ(FindTaskByTag(t[3], a), t[2]);
+  EXPECT_EQ(FindTaskByTag(t[0], c), t[3]);
+  EXPECT_EQ(FindTaskByTag(t[2], FourCC("DDDD")), nullptr);
+  EXPECT_EQ(FindTaskByTag(nullptr, a), nullptr);
+  DeleteTask(t[0], 1);
+  EXPECT_EQ(gDestroyed, 4);
+}
+
+TEST_F(TaskListTest, InsertByOrderGoesAfterEqualOrders) {
+  TaskBase* t[4];
+  const uint32_t orders[] = {1, 5, 5, 9};
+  for (int i = 0; i < 4; ++i) {
+    t[i] = Make(0);
+    if (i == 0) {
+      t[0]->order = orders[0];
+    } else {
+      TaskInsertByOrder(t[0], t[i], orders[i]);
+    }
+  }
+  for (TaskBase* from : {t[0], t[1], t[2], t[3]}) {
+    TaskBase* task = Make(0);
+    TaskInsertByOrder(from, task, 5);
+    EXPECT_EQ(task->previous, t[2]);
+    EXPECT_EQ(task->next, t[3]);
+    EXPECT_EQ(task->order, 5u);
+    TaskUnlink(task);
+    DeleteTask(task, 1);
+  }
+  TaskBase* front = Make(0);
+  TaskInsertByOrder(t[2], front, 0);
+  EXPECT_EQ(TaskListHead(t[3]), front);
+  DeleteTask(front, 1);
+}
+
+TEST_F(TaskListTest, AppendAndInsertAfterCopyTheNeighboursOrder) {
+  TaskBase* head = Make(0);
+  head->order = 7;
+  TaskBase* x = Make(0);
+  TaskAppend(head, x);
+  EXPECT_EQ(x->order, 7u);
+  x->order = 3;
+  TaskBase* y = Make(0);
+  TaskInsertAfter(head, y);
+  EXPECT_EQ(y->order, 7u);
+  EXPECT_EQ(head->next, y);
+  EXPECT_EQ(y->next, x);
+  EXPECT_EQ(x->previous, y);
+  DeleteTask(head, 1);
+  EXPECT_EQ(gDestroyed, 3);
+}
+
+TEST_F(TaskListTest, HeadWithoutOwnershipLeavesTheRestAsAList) {
+  TaskBase* head = Make(0);
+  TaskBase* second = Make(0);
+  TaskBase* third = Make(0);
+  TaskAppend(head, second);
+  TaskAppend(head, third);
+  head->ownsFollowers = 0;
+  DeleteTask(head, 1);
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_EQ(second->previous, nullptr);
+  EXPECT_EQ(TaskListHead(third), second);
+  DeleteTask(second, 1);
+  EXPECT_EQ(gDestroyed, 3);
+}
+
+TEST_F(TaskListTest, VisitsOnlyFromTheHeadAndSkipsInactiveMembers) {
+  TaskBase* head = Make(0);
+  TaskBase* m1 = Make(0);
+  TaskBase* m2 = Make(0);
+  TaskBase* m3 = Make(0);
+  TaskAppend(head, m1);
+  TaskAppend(head, m2);
+  TaskAppend(head, m3);
+  m2->active = 0;
+  VisitActiveTasks(m1);  // not a head
+  EXPECT_TRUE(visited.empty());
+  VisitActiveTasks(head);
+  EXPECT_EQ(visited, (std::vector<TaskBase*>{m1, m3}));
+  UnlinkWholeTaskList(m2);
+  EXPECT_EQ(head->next, nullptr);
+  EXPECT_EQ(m3->previous, nullptr);
+  for (TaskBase* t : {head, m1, m2, m3}) DeleteTask(t, 1);
+}
+
+TEST_F(TaskListTest, PayloadDefaultsToTheTask) {
+  TaskBase* t = Make(FourCC("SUBM"));
+  EXPECT_EQ(t->payload, t);
+  int object = 0;
+  TaskBase* u = NewHeapObject<RecordingTask>(0u, &object);
+  EXPECT_EQ(u->payload, &object);
+  EXPECT_EQ(u->active, 1u);
+  EXPECT_EQ(u->ownsFollowers, 1u);
+  DeleteTask(t, 1);
+  DeleteTask(u, 1);
+}
+
+}  // namespace

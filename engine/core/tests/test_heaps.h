@@ -1,0 +1,68 @@
+// Engine heaps over an arena that a library test's fixture owns: `sizedHeaps`
+// heaps of `heapKilobytes` each, a last heap that takes the rest, and heap 0
+// current on the calling thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+
+namespace engine_test {
+
+class ArenaHeaps {
+ public:
+  explicit ArenaHeaps(size_t arenaBytes, uint32_t sizedHeaps = 0, uint32_t heapKilobytes = 0)
+      : arena_(arenaBytes) {
+    // The size list is read only while the region is carved.
+    std::vector<uint32_t> sizes(sizedHeaps, heapKilobytes);
+    sizes.push_back(kHeapSizeListEnd);
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    HeapRegion regions[] = {{start, start + arena_.size(), sizes.data()}, kHeapRegionEnd};
+    CreateHeaps(regions, sizedHeaps + 1);
+    SetThreadHeap(0);
+    SetHeapAllocMode(0);
+  }
+  // The heaps are withdrawn before the arena goes: a block or a thread
+  // selection left over from the test then names no heap, instead of
+  // pointing into freed memory.
+  ~ArenaHeaps() {
+    HeapRegion none[] = {kHeapRegionEnd};
+    CreateHeaps(none, 0);
+  }
+  ArenaHeaps(const ArenaHeaps&) = delete;
+  ArenaHeaps& operator=(const ArenaHeaps&) = delete;
+
+ private:
+  std::vector<uint8_t> arena_;
+};
+
+// A heap 0 of 64 KB that a test can fill, so that the next allocation there
+// fails; the last heap takes the rest of the arena.
+class FillableHeaps {
+ public:
+  explicit FillableHeaps(size_t arenaBytes = size_t(1) << 20) : heaps_(arenaBytes, 1, 64) {}
+  ~FillableHeaps() { Refill(); }
+  FillableHeaps(const FillableHeaps&) = delete;
+  FillableHeaps& operator=(const FillableHeaps&) = delete;
+
+  // Takes every free byte of heap 0.
+  void Exhaust() {
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+    }
+  }
+  void Refill() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  ArenaHeaps heaps_;
+  std::vector<void*> held_;
+};
+
+}  // namespace engine_test

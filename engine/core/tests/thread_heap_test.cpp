@@ -1,0 +1,116 @@
+#include "engine/core/thread_heap.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/heap_test_support.h"
+#include "runtime/xapi/xthread.h"
+
+namespace {
+
+const uint32_t kSizes[] = {64, 64, 64, kHeapSizeListEnd};
+
+class ThreadHeapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CreateTestHeaps(kSizes); }
+  void TearDown() override { ClearAllocFromTop(); }
+};
+
+TEST_F(ThreadHeapTest, AllocModeTwoUsesUnitsFromTheBottom) {
+  SetThreadHeap(1);
+  EXPECT_EQ(SetHeapAllocMode(2), 1u);
+  EXPECT_EQ(HeapAllocMode(), 0u);
+  EXPECT_EQ(GetThreadAllocFromTop(), 2u);
+  auto* p = static_cast<uint8_t*>(HeapAllocUnits(1, 0));
+  EXPECT_EQ(p, HeapDescriptors[1].start + 32);  // bottom, not top
+  SetAllocFromTop();
+  EXPECT_EQ(HeapAllocMode(), 0u);
+  auto* q = static_cast<uint8_t*>(HeapAllocUnits(1, 0));
+  EXPECT_EQ(q + 32, HeapDescriptors[1].end);
+  ClearAllocFromTop();
+  EXPECT_EQ(HeapAllocMode(), 1u);
+}
+
+TEST_F(ThreadHeapTest, RegisteringTheSameIdTwiceTakesTwoEntriesAndFindsTheFirst) {
+  uint64_t id = 0x7777777;
+  EXPECT_EQ(RegisterHeapThread(id), 1u);
+  EXPECT_EQ(RegisterHeapThread(id), 1u);
+  int found = 0;
+  for (auto& entry : ThreadHeapTable) found += entry.threadId.load() == id ? 1 : 0;
+  EXPECT_EQ(found, 2);
+}
+
+// With the table full, a thread that registers still keeps a selection of
+// its own instead of sharing entry 0 with the unregistered threads.
+TEST_F(ThreadHeapTest, FullTableGivesPrivateSelections) {
+  // The game thread took entry 1; fill entries 2-23 with made-up ids.
+  for (uint64_t id = 1; id <= 22; ++id) ASSERT_EQ(RegisterHeapThread(0x10000 + id), 1u);
+  EXPECT_EQ(RegisterHeapThread(0x20000), 0u);  // another thread's id: nothing to give
+  uint32_t lateHeap = 99;
+  uint32_t sharedHeap = 99;
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;
+  std::thread late([&] {
+    EXPECT_EQ(RegisterHeapThread(GetCurrentThreadId()), 1u);
+    lateHeap = GetThreadHeap();
+    SetThreadHeap(1);
+    std::unique_lock lock(m);
+    stage = 1;
+    cv.notify_all();
+    cv.wait(lock, [&] { return stage == 2; });
+    lateHeap = GetThreadHeap();
+  });
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return stage == 1; });
+  }
+  std::thread([&] { sharedHeap = GetThreadHeap(); }).join();
+  EXPECT_EQ(sharedHeap, 0u);  // entry 0 untouched by the late thread
+  {
+    std::lock_guard lock(m);
+    stage = 2;
+  }
+  cv.notify_all();
+  late.join();
+  EXPECT_EQ(lateHeap, 1u);
+}
+
+TEST_F(ThreadHeapTest, RegisteredThreadsFollowARebuild) {
+  uint32_t before = 99, after = 99;
+  std::mutex m;
+  std::condition_variable cv;
+  int stage = 0;
+  std::thread worker([&] {
+    RegisterHeapThread(GetCurrentThreadId());
+    before = GetThreadHeap();
+    std::unique_lock lock(m);
+    stage = 1;
+    cv.notify_all();
+    cv.wait(lock, [&] { return stage == 2; });
+    after = GetThreadHeap();
+  });
+  {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return stage == 1; });
+  }
+  const uint32_t newSizes[] = {16, kHeapSizeListEnd};
+  HeapRegion regions[] = {{0, 0, newSizes}, kHeapRegionEnd};
+  RebuildHeaps(1, 0, regions, 1);
+  {
+    std::lock_guard lock(m);
+    stage = 2;
+  }
+  cv.notify_all();
+  worker.join();
+  EXPECT_EQ(before, 3u);
+  EXPECT_EQ(HeapCount.load(), 3u);
+  EXPECT_EQ(after, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#include "engine/file_service/file_cache_library.h"
+
+#include <cstring>
+
+namespace {
+FileCacheLibrary gDefaultLibrary;
+FileCacheLibrary* gLibrary = &gDefaultLibrary;
+}  // namespace
+
+uint32_t FileCacheLibrary::Start(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
+int32_t FileCacheLibrary::StartSecondStep(uint32_t, uint32_t, uint32_t) { return 0; }
+void FileCacheLibrary::Stop() {}
+void FileCacheLibrary::StopSecondStep() {}
+uint32_t FileCacheLibrary::SetMode(uint32_t) { return 0; }
+
+void FileCacheLibrary::RegisterBusyCallback(FileCacheBusyRoutine routine, void* context) {
+  busyRoutine = routine;
+  busyContext = context;
+}
+
+uint32_t FileCacheLibrary::ApplyNameList(uint32_t kind, const char* const*, uint32_t) {
+  const bool known = kind == kFileCacheListKindA || kind == kFileCacheListKindB ||
+                     kind == (kFileCacheListKindA | kFileCacheListKindB);
+  return known ? 0 : kFileCacheBadParameter;
+}
+
+uint32_t FileCacheLibrary::QueryStatus(uint8_t* status) {
+  std::memset(status, 0, kFileCacheStatusBytes);
+  return 0;
+}
+
+FileCacheLibrary* GetFileCacheLibrary() { return gLibrary; }
+
+void SetFileCacheLibrary(FileCacheLibrary* library) { gLibrary = library != nullptr ? library : &gDefaultLibrary; }

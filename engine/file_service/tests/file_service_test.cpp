@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/file_service/file_access.h"
+#include "engine/file_service/file_cache_controller.h"
+#include "engine/file_service/file_cache_library.h"
+#include "engine/file_service/file_service.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xthread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The service object with its pool, driven pass by pass on the test's own
+// thread (its thread is created suspended and never started).
+class FileServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    arena_.resize(8 << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
+    CreateHeaps(regions, 1);
+    SetThreadHeap(0);
+    root_ = fs::temp_directory_path() / ("gorvane_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_);
+    zorn::xapi::XapiRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "FileServiceTest"};
+    service_ = NewHeapObject<FileService>(&params_);
+    ASSERT_NE(service_, nullptr);
+  }
+  void TearDown() override {
+    DeleteFileService(service_, 1);
+    fs::remove_all(root_);
+  }
+  void WriteFile(const char* name, size_t size) {
+    std::ofstream out(root_ / name, std::ios::binary);
+    for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 1));
+  }
+  // One service pass, then the completions it queued on this thread.
+  void Pass() {
+    FileServicePass(service_);
+    SleepEx(0, TRUE);
+  }
+  std::vector<uint8_t> arena_;
+  fs::path root_;
+  ThreadParams params_{};
+  FileService* service_ = nullptr;
+};
+
+TEST_F(FileServiceTest, OpenFlagsChooseAccessDispositionAndAttributes) {
+  WriteFile("a.bin", 10);
+  const struct {
+    uint32_t flags;
+    DWORD access;
+    DWORD disposition;
+    DWORD attributes;
+  } cases[] = {{4, 0x80000000u, 3, 0x60000000u}, {0x02, 0x80000000u, 4, 0x40000000u},
+               {0x08, 0xC0000000u, 3, 0x60000000u}, {0x10 | 0x02, 0xC0000000u, 4, 0x40000000u}};
+  for (const auto& c : cases) {
+    PooledFile* file = FileServiceOpen(service_, "game:\\a.bin", c.flags, 0, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->access, c.access);
+    EXPECT_EQ(file->disposition, c.disposition);
+    EXPECT_EQ(file->attributes, c.attributes);
+    EXPECT_EQ(file->shareMode, 1u);
+    FileServiceClose(service_, file, 0);
+  }
+}
+
+TEST_F(FileServiceTest, PoolExhaustionAndLowestFreeIndexWins) {
+  WriteFile("a.bin", 10);
+  std::vector<PooledFile*> open;
+  for (uint32_t i = 0; i < kFileServicePoolCount; ++i) {
+    open.push_back(FileServiceOpen(service_, "game:\\a.bin", 4, 0, 0));
+    ASSERT_NE(open.back(), nullptr) << i;
+  }
+  EXPECT_EQ(FileServiceOpen(service_, "game:\\a.bin", 4, 0, 0), nullptr);
+  FileServiceClose(service_, open[7], 0);
+  FileServiceClose(service_, open[3], 0);
+  EXPECT_EQ(FileServiceOpen(service_, "game:\\a.bin", 4, 0, 0), open[3]);
+  for (PooledFile* f : open) FileServiceClose(service_, f, 0);
+}
+
+TEST_F(FileServiceTest, MissingPoolEntriesAreSkipped) {
+  WriteFile("a.bin", 10);
+  DeletePooledFile(service_->pool[0], 1);
+  service_->pool[0] = nullptr;
+  PooledFile* file = FileServiceOpen(service_, "game:\\a.bin", 4, 0, 0);
+  EXPECT_EQ(file, service_->pool[1]);
+  EXPECT_EQ(TakePostedFile(service_), nullptr);
+  FileServiceClose(service_, file, 0);
+}
+
+TEST_F(FileServiceTest, SynchronousReadReportsTheRealResult) {
+  WriteFile("a.bin", 5000);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 511);
+  ASSERT_NE(file, nullptr);
+  uint32_t high = 9;
+  EXPECT_EQ(QueryFileSize(file, &high), 5000u);
+  EXPECT_EQ(high, 0u);
+  std::vector<uint8_t> buffer(3 * kFileSectorBytes);
+  EXPECT_EQ(FileSectorCount(file, buffer.data(), 3), 3u);
+  EXPECT_EQ(file->transferred, 5000u);
+  EXPECT_EQ(buffer[4999], static_cast<uint8_t>(4999 * 7 + 1));
+  EXPECT_EQ(SeekFileSectors(file, 3, 0, 1), 0);
+  EXPECT_EQ(PooledFilePosition(file), 6144u);
+  // Past the end nothing arrives: no sectors, whatever the size at open.
+  EXPECT_EQ(FileSectorCount(file, buffer.data(), 1), 0u);
+  EXPECT_EQ(FileServiceCall1(file), 0);
+  EXPECT_EQ(QueryFileState(file), 3u);  // not open any more
+  EXPECT_EQ(SeekFileSectors(file, 0, 0, 0), -1);
+  EXPECT_EQ(FileSectorCount(file, buffer.data(), 1), 0u);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, EmptyFileReadsZeroSectors) {
+  WriteFile("empty.bin", 0);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\empty.bin", 4, 511);
+  ASSERT_NE(file, nullptr);
+  uint8_t byte = 0;
+  EXPECT_EQ(FileSectorCount(file, &byte, 0), 0u);
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, AsynchronousOpenOfAMissingFileFailsAndFreesTheFile) {
+  gFileService = service_;
+  PooledFile* file = OpenFileAsync("game:\\missing.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(PollFile(file), 1);
+  Pass();
+  EXPECT_EQ(PollFile(file), -1);
+  EXPECT_EQ(PooledFileIsFree(file), 1u);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, AsynchronousCloseAndSeek) {
+  WriteFile("a.bin", 10);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(SeekFileSectorsAsync(file, 1, 0, 0), 0);
+  EXPECT_EQ(PollFile(file), 0);  // complete at once with success
+  EXPECT_EQ(CloseFileAsync(file), 0);
+  EXPECT_EQ(PollFile(file), 1);
+  EXPECT_EQ(PooledFileIsFree(file), 0u);  // stays claimed until the poll
+  Pass();
+  EXPECT_EQ(PollFile(file), 0);
+  EXPECT_EQ(PooledFileIsFree(file), 1u);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, ThreeChunkReadPassesThroughTheRequestStates) {
+  const size_t size = 2 * kFileReadChunkLimit + 1000;
+  WriteFile("big.bin", size);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\big.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> buffer(size + kFileSectorBytes);
+  const uint32_t sectors = static_cast<uint32_t>((size + kFileSectorBytes - 1) / kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), sectors), 0);
+  std::vector<uint32_t> states{file->requestState};
+  for (int i = 0; i < 3; ++i) {
+    FileServicePass(service_);
+    states.push_back(file->requestState);
+    SleepEx(0, TRUE);
+    states.push_back(file->requestState);
+  }
+  EXPECT_EQ(states, (std::vector<uint32_t>{1, 2, 1, 2, 1, 2, 3}));
+  EXPECT_EQ(PollFile(file), 0);
+  EXPECT_EQ(file->ioState, kIoDone);
+  EXPECT_EQ(file->transferred, size);
+  EXPECT_EQ(PooledFilePosition(file), size);
+  EXPECT_EQ(buffer[size - 1], static_cast<uint8_t>((size - 1) * 7 + 1));
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, AsynchronousReadOfABufferedFileCompletes) {
+  WriteFile("a.bin", 3000);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 0x02, 0);
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> buffer(2 * kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
+  Pass();
+  EXPECT_EQ(PollFile(file), 0);
+  EXPECT_EQ(file->transferred, 3000u);
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, AFailedChunkEndsTheReadWithFailure) {
+  WriteFile("a.bin", 3000);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  std::vector<uint8_t> buffer(2 * kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
+  zorn::xapi::InjectError("ReadFileEx", ERROR_CRC);
+  Pass();
+  EXPECT_EQ(PollFile(file), -1);
+  EXPECT_EQ(file->lastError, ERROR_CRC);
+  EXPECT_EQ(file->transferred, 0u);
+  zorn::xapi::ClearInjectedErrors();
+  // A synchronous read reports its failure too.
+  zorn::xapi::InjectError("ReadFileEx", ERROR_CRC);
+  EXPECT_EQ(FileSectorCount(file, buffer.data(), 2), 0u);
+  zorn::xapi::ClearInjectedErrors();
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, CancelledReadsCompleteWithFailure) {
+  WriteFile("a.bin", 3000);
+  gFileService = service_;
+  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(FileServiceCancel(service_, file, 1), 0u);  // idle: nothing to cancel
+  std::vector<uint8_t> buffer(2 * kFileSectorBytes);
+  ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
+  file->cancel = 1;  // asked before the service takes it
+  Pass();
+  EXPECT_EQ(PollFile(file), -1);
+  EXPECT_EQ(file->ioState, kIoIdle);
+  file->ioState = kIoDone;
+  EXPECT_EQ(FileServiceCancel(service_, file, 1), 1u);  // finished: nothing changes
+  EXPECT_EQ(file->ioState, kIoDone);
+  FileServiceCall1(file);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, PostedRequestsAreServedInPoolOrder) {
+  WriteFile("a.bin", 10);
+  gFileService = service_;
+  std::vector<PooledFile*> files;
+  for (int i = 0; i < 8; ++i) files.push_back(FileServiceCall2("game:\\a.bin", 4, 0));
+  CloseFileAsync(files[7]);
+  CloseFileAsync(files[3]);
+  EXPECT_EQ(TakePostedFile(service_), files[3]);
+  EXPECT_EQ(TakePostedFile(service_), files[7]);
+  for (PooledFile* f : files) FileServiceCall1(f);
+  gFileService = nullptr;
+}
+
+TEST_F(FileServiceTest, SizeByNameWritesHighThenLow) {
+  WriteFile("a.bin", 5000);
+  gFileService = service_;
+  uint32_t high = 7, low = 7;
+  EXPECT_EQ(QueryFileSizeByName("game:\\missing.bin", &high, &low), 0u);
+  EXPECT_EQ(high, 7u);
+  EXPECT_EQ(low, 7u);
+  EXPECT_EQ(QueryFileSizeByName("game:\\a.bin", &high, &low), 1u);
+  EXPECT_EQ(high, 0u);
+  EXPECT_EQ(low, 5000u);
+  gFileService = nullptr;
+  EXPECT_EQ(FileServiceCall2("game:\\a.bin", 4, 0), nullptr);  // no service: no file
+}
+
+class FailingStartLibrary : public FileCacheLibrary {
+ public:
+  uint32_t Start(uint32_t w0, uint32_t w2, uint32_t w3, uint32_t w4, uint32_t w5) override {
+    started = {w0, w2, w3, w4, w5};
+    return fail ? 1 : 0;
+  }
+  int32_t StartSecondStep(uint32_t, uint32_t w6, uint32_t) override {
+    second = w6;
+    return 0;
+  }
+  std::vector<uint32_t> started;
+  uint32_t second = 99;
+  bool fail = false;
+};
+
+TEST_F(FileServiceTest, FileCacheControllerStartsIdlesAndAnswersBusy) {
+  FailingStartLibrary library;
+  SetFileCacheLibrary(&library);
+  auto* controller = NewHeapObject<FileCacheController>(nullptr);
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(gFileCacheController, controller);
+  EXPECT_EQ(library.started, (std::vector<uint32_t>{0xC0000010u, 0, 2, 0, 0}));
+  EXPECT_EQ(library.second, 0u);
+  EXPECT_EQ(controller->started, 1u);
+  EXPECT_EQ(FileCacheBusyCallback(controller), kFileCacheBusyAnswer);
+  EXPECT_EQ(SetFileCacheIdle(controller, 1), 0);
+  EXPECT_EQ(FileCacheBusyCallback(controller), 0u);
+  EXPECT_EQ(FileCacheBusyCallback(nullptr), 0u);
+  EXPECT_EQ(ApplyFileCacheList(controller, 4, nullptr, 0), 0);
+  EXPECT_EQ(ApplyFileCacheList(controller, 5, nullptr, 0), kFileCacheFailed);
+  uint8_t status[kFileCacheStatusBytes];
+  EXPECT_EQ(QueryFileCacheStatus(controller, status), 0);
+
+  WriteFile("same.bin", 3000);
+  uint32_t result = 7;
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\same.bin", &result), 0);
+  EXPECT_EQ(result, 1u);
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\missing.bin", &result), 0);
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\same.bin", nullptr), kFileCacheFailed);
+
+  library.fail = true;
+  StartFileCache(controller, nullptr);  // stops, then fails to start again
+  EXPECT_EQ(controller->started, 0u);
+  const uint32_t idleBefore = controller->idle;
+  EXPECT_EQ(SetFileCacheIdle(controller, 0), kFileCacheFailed);
+  EXPECT_EQ(controller->idle, idleBefore);
+  EXPECT_EQ(library.busyRoutine, &FileCacheBusyCallback);  // registered even so
+  DeleteFileCacheController(controller, 1);
+  EXPECT_EQ(gFileCacheController, nullptr);
+  SetFileCacheLibrary(nullptr);
+}
+
+}  // namespace

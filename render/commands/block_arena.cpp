@@ -1,0 +1,73 @@
+#include "render/commands/block_arena.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+
+BlockArena::BlockArena(uint32_t size, uint32_t itemsPerBlock, uint32_t heapIndex, uint32_t allocateNow)
+    : blockCapacity(uint32_t(int32_t(size) * int32_t(itemsPerBlock))), itemSize(size), heap(heapIndex) {
+  if (allocateNow) BlockArenaNextBlock(this);
+}
+
+BlockArena::~BlockArena() { BlockArenaFreeBlocks(this); }
+
+ArenaBlock* BlockArenaNextBlock(BlockArena* arena) {
+  if (arena->currentBlock && arena->currentBlock->next) {
+    arena->currentBlock = arena->currentBlock->next;
+    arena->currentBlock->cursor = arena->currentBlock->start;
+    return arena->currentBlock;
+  }
+  uint64_t bytes = uint64_t(arena->blockCapacity) + sizeof(ArenaBlock);
+  if (bytes > 0xFFFFFFF0u) return nullptr;
+  uint32_t previousHeap = GetThreadHeap();
+  SetThreadHeap(arena->heap);
+  auto* block = static_cast<ArenaBlock*>(AllocHeapBlock(uint32_t(bytes), kAllocArray));
+  SetThreadHeap(previousHeap);
+  if (!block) {
+    EngineLog().error("block arena: no memory for a block of {} bytes", bytes);
+    return nullptr;
+  }
+  block->start = reinterpret_cast<uint8_t*>(block + 1);
+  block->cursor = block->start;
+  block->end = block->start + arena->blockCapacity;
+  block->previous = arena->currentBlock;
+  block->next = nullptr;
+  if (arena->currentBlock) arena->currentBlock->next = block;
+  arena->currentBlock = block;
+  if (!arena->firstBlock) arena->firstBlock = block;
+  return block;
+}
+
+void* BlockArenaAlloc(BlockArena* arena) {
+  // An item larger than a whole block never fits; no block is made for it.
+  if (arena->itemSize == 0 || arena->itemSize > arena->blockCapacity) return nullptr;
+  if (!arena->firstBlock && !BlockArenaNextBlock(arena)) return nullptr;
+  ArenaBlock* b = arena->currentBlock;
+  if (uintptr_t(b->end) < uintptr_t(b->cursor) + arena->itemSize) {
+    b = BlockArenaNextBlock(arena);
+    if (!b) return nullptr;
+  }
+  void* item = b->cursor;
+  b->cursor += arena->itemSize;
+  return item;
+}
+
+void BlockArenaFreeBlocks(BlockArena* arena) {
+  for (ArenaBlock* b = arena->firstBlock; b;) {
+    ArenaBlock* next = b->next;
+    HeapFree(b, kAllocArray);
+    b = next;
+  }
+}
+
+void BlockArenaClear(BlockArena* arena) {
+  BlockArenaFreeBlocks(arena);
+  arena->firstBlock = nullptr;
+  arena->currentBlock = nullptr;
+}
+
+BlockArena* BlockArenaDelete(BlockArena* arena, uint32_t flags) { return DeleteHeapObject(arena, flags); }
+
+LinkBase::~LinkBase() = default;
+
+LinkBase* LinkBaseDelete(LinkBase* object, uint32_t flags) { return DeleteHeapObject(object, flags); }

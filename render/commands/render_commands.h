@@ -1,0 +1,86 @@
+// Writers of the render command records. Each writer reserves room in the
+// calling thread's buffer, writes the record there and commits it; a record
+// that does not fit is dropped (and counted). The scratch area of the
+// callers is accepted and not written: records are built in place.
+//
+// Address kinds: bound objects must stay alive until the record has
+// replayed (the next frame); read-through variables are read at replay;
+// result variables are written at replay; released resources are given up.
+#pragma once
+
+#include <cstdint>
+
+#include "render/resources/handle_table.h"
+#include "sdk/d3d/d3d_types.h"
+
+// The viewport of a type-33 record.
+struct RecordViewport {
+  uint32_t x, y, width, height;
+  float minZ, maxZ;
+};
+
+// Function of a type-56 record: called on the render thread with the
+// record's copy of the argument block.
+using RenderCommandFunction = void (*)(const void* argumentBlock);
+
+// Objects handed to type-34 records: their replay callback runs on the
+// render thread with the record's argument and 0.
+class RenderCommandCallable {
+ public:
+  virtual ~RenderCommandCallable() = default;
+  virtual void ReplayRenderCommand(uint32_t argument, uint32_t zero) = 0;
+};
+
+void EmitRenderCmd3(void* scratch, uint32_t state, uint32_t value);
+void EmitRenderCmd4(void* scratch, uint32_t sampler, uint32_t state, uint32_t value);
+void EmitRenderCmd5(void* scratch, const HandleRef* declaration);
+void EmitRenderCmd6(void* scratch, const HandleRef* effect, uint32_t technique, uint32_t pass,
+                    uint32_t commit);
+void EmitRenderCmd8(void* scratch, const HandleRef* effect, const char* technique, uint32_t pass,
+                    uint32_t commit);
+void EmitRenderCmd9(void* scratch, const HandleRef* effect);
+void EmitRenderCmd10(void* scratch, const HandleRef* effect);
+void EmitRenderCmd12(void* scratch, d3d::IndexBuffer* buffer);
+void EmitRenderCmd14(void* scratch, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset,
+                     uint32_t stride);
+void EmitRenderCmd15(void* scratch, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
+                     uint32_t primitiveCount);
+void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
+                     const void* source);
+// Commits a type-18 record without its vertices and answers where the
+// caller writes them (before the frame ends); null when dropped.
+void* ReserveInlineVertices(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride);
+void EmitRenderCmd19(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
+void EmitRenderCmd25(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
+void EmitRenderCmd26(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
+void EmitRenderCmd32(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
+void EmitRenderCmd33(void* scratch, const RecordViewport* viewport);
+void EmitRenderCmd34(void* scratch, const HandleRef* object, uint32_t argument);
+void EmitRenderCmd35(void* scratch, d3d::Texture* texture, uint32_t sampler);
+void EmitRenderCmd36(void* scratch, uint32_t index, d3d::Surface* const* variable);
+void EmitRenderCmd37(void* scratch, uint32_t index, d3d::Surface** result);
+void EmitRenderCmd38(void* scratch);
+void EmitRenderCmd39(void* scratch, d3d::Surface* const* variable);
+void EmitRenderCmd40(void* scratch, d3d::Surface** result);
+void EmitRenderCmd43(void* scratch, d3d::Resource* resource);
+void EmitRenderCmd44(void* scratch, d3d::Resource* resource);
+// The variable holds a pointer to any resource (surface, texture, buffer).
+void EmitRenderCmd49(void* scratch, const void* variable);
+void EmitRenderCmd51(void* scratch, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c);
+void EmitRenderCmd52(void* scratch, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags,
+                     uint32_t colour, float depth, uint32_t stencil);
+void EmitRenderCmd53(void* scratch, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
+                     const d3d::Point* destPoint, uint32_t destLevel, uint32_t destSlice,
+                     const d3d::Vector4* clearColour, float clearDepth, uint32_t clearStencil,
+                     const void* parameters);
+void EmitRenderCmd56(void* scratch, RenderCommandFunction function, const void* source, uint32_t size);
+void EmitRenderCmd60(void* scratch, uint32_t flags, uint32_t vertexCount, uint32_t pixelCount);
+void EmitRenderCmd64(void* scratch, const d3d::Rect* rect);
+void EmitRenderCmd65(void* scratch);
+
+// Extra units of the variable records.
+inline uint32_t InlineVertexExtraUnits(uint32_t vertexCount, uint32_t stride) {
+  uint64_t bytes = uint64_t(vertexCount) * stride;
+  return uint32_t(1 + (bytes + 15) / 16);
+}
+inline uint32_t FunctionExtraUnits(uint32_t size) { return 1 + (size + 15) / 16; }

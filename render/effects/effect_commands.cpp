@@ -1,0 +1,144 @@
+#include "render/effects/effect_commands.h"
+
+#include "engine/foundation/heap_new.h"
+
+ListenerLists* gListenerLists = nullptr;
+
+namespace {
+
+inline constexpr uint32_t kInitialListenerCapacity = 4;
+
+uint32_t ApplyToItems(const EffectSlotEntry* entry, uint32_t code, EffectCommand* local) {
+  for (uint32_t item = 0; item < 255; ++item) {
+    local->item = uint8_t(item);
+    if (ApplyEffectCommandToSlot(entry, code, local)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void CreateListenerLists() {
+  if (gListenerLists) return;
+  ThreadHeapScope scope(0);
+  auto* lists = static_cast<ListenerLists*>(HeapNew1(sizeof(ListenerLists)));
+  if (lists) {
+    for (EffectListenerList& l : lists->lists) {
+      l.storage = static_cast<EffectListener*>(HeapNew2(kInitialListenerCapacity * sizeof(EffectListener)));
+      l.count = 0;
+      l.capacity = l.storage ? kInitialListenerCapacity : 0;
+    }
+  }
+  gListenerLists = lists;
+}
+
+void DestroyListenerLists() {
+  if (gListenerLists) {
+    for (int i = 2; i >= 0; --i) HeapFree(gListenerLists->lists[i].storage, kAllocArray);
+    HeapDelete(gListenerLists);
+  }
+  gListenerLists = nullptr;
+}
+
+void CallListeners(EffectListenerList* list, const void* record) {
+  for (uint32_t i = 0; i < list->count; ++i)
+    list->storage[i].callback(list->storage[i].context, list, record);
+}
+
+void SetEffectItemStageFlag(EffectSet* set, uint32_t item, uint32_t flag) {
+  if (set && set->items && item < set->itemCount) set->items[item].Instance(set->currentInstance).flag = flag;
+}
+
+uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, const EffectCommand* command) {
+  if (!entry || !entry->set) return 0;
+  EffectSet* set = entry->set;
+  uint32_t i = command->item;
+  if (code > 8 || i >= set->itemCount || !set->items) return 0;
+  EffectSetItem& item = set->items[i];
+  const uint32_t half = set->currentInstance;
+  switch (code) {
+    case 0:
+      set->startB[i] = uint8_t(command->valueB);
+      set->startC[i] = command->valueC;
+      set->active[i] = 1;
+      item.Start(half, command->valueB, command->valueC);
+      item.SetValue(half, command->valueA);
+      return 0;
+    case 1:
+      item.RequestState(half, 2);
+      return 0;
+    case 2:
+      item.RequestState(half, 3);
+      return 0;
+    case 3:
+      SetEffectItemStageFlag(set, i, 1);
+      return 0;
+    case 4:
+      SetEffectItemStageFlag(set, i, 0);
+      return 0;
+    case 5:
+      return set->active[i] != 0 ? 1 : 0;
+    case 6:
+      return set->active[i] != 0 && item.IsBusy(half) != 0 ? 1 : 0;
+    case 7:
+      item.RequestState(half, 4);
+      return 0;
+    default:
+      return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
+  }
+}
+
+void NotifyEffectCommandListeners(uint32_t code, const EffectCommand* command) {
+  if (command->quiet != 0 || !gListenerLists) return;
+  EffectNotification record{command->slot, command->item, uint8_t(command->valueB), command->valueA};
+  if (code == 0)
+    CallListeners(&gListenerLists->lists[0], &record);
+  else if (code == 1 || code == 2 || code == 7)
+    CallListeners(&gListenerLists->lists[1], &record);
+}
+
+uint32_t SendEffectCommand(uint32_t code, const EffectCommand* command) {
+  if (!gEffectSlotManager) return 0;
+  EffectCommand local = *command;
+  uint32_t result = 0;
+  if (local.slot == kEffectEverySlot) {
+    for (uint32_t s = 0; s < kEffectSlotCount && result == 0; ++s) {
+      EffectSlotManager* m = gEffectSlotManager;  // read again after each slot
+      if (!m) break;
+      const EffectSlotEntry* entry = &m->slots[s];
+      if (!entry->set) continue;
+      result = ApplyToItems(entry, code, &local);
+    }
+  } else {
+    if (local.slot > kEffectEverySlot) return 0;
+    const EffectSlotEntry* entry = &gEffectSlotManager->slots[local.slot];
+    if (!entry->set) return 0;
+    if (local.item == kEffectEveryItem)
+      result = ApplyToItems(entry, code, &local);
+    else
+      result = ApplyEffectCommandToSlot(entry, code, &local) ? 1 : 0;
+  }
+  NotifyEffectCommandListeners(code, command);
+  return result;
+}
+
+uint32_t SendEffectCommand0(const EffectCommand* c) { return SendEffectCommand(0, c); }
+uint32_t SendEffectCommand1(const EffectCommand* c) { return SendEffectCommand(1, c); }
+uint32_t SendEffectCommand2(const EffectCommand* c) { return SendEffectCommand(2, c); }
+uint32_t SendEffectCommand7(const EffectCommand* c) { return SendEffectCommand(7, c); }
+
+uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
+  EffectCommand c{slot, item, 0, 1, 0, 0};
+  return SendEffectCommand(5, &c);
+}
+
+void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {
+  if (set && set->items && item < set->itemCount) set->items[item].Place(set->currentInstance, transform);
+}
+
+void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform) {
+  EffectSlotManager* m = gEffectSlotManager;
+  slot &= 0xFF;
+  if (!m || slot > 15 || !m->slots[slot].set) return;
+  RunEffectItemAt(m->slots[slot].set, item & 0xFF, transform);
+}

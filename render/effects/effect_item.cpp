@@ -1,0 +1,46 @@
+#include "render/effects/effect_item.h"
+
+#include "engine/math/matrix.h"
+
+EffectSetItem::EffectSetItem() {
+  MatrixIdentity(&baseTransform);
+  for (EffectItemInstance& half : instances) MatrixIdentity(&half.placement);
+}
+
+EffectSetItem::~EffectSetItem() = default;
+
+void EffectSetItem::LoadDataFile(const uint8_t* data, uint32_t size, int32_t) {
+  hasDefinition = data != nullptr && size > 0;
+  // The first definition byte marks an endless key frame in the least form.
+  longKeyFrame = hasDefinition && data[0] == 0xFF;
+  for (EffectItemInstance& half : instances) half.state = 0;
+}
+
+void EffectSetItem::SetBaseTransform(const Matrix4& transform) { baseTransform = transform; }
+void EffectSetItem::BindGraphics(uint32_t index) { graphicsIndex = int32_t(index); }
+void EffectSetItem::ShareGraphics(const EffectSetItem& other) { graphicsIndex = other.graphicsIndex; }
+
+void EffectSetItem::Start(uint32_t half, uint32_t b, uint32_t c) {
+  EffectItemInstance& i = Instance(half);
+  i.state = 1;
+  i.startB = b;
+  i.startC = c;
+}
+
+void EffectSetItem::SetValue(uint32_t half, uint32_t a) { Instance(half).value = a; }
+void EffectSetItem::RequestState(uint32_t half, uint32_t state) { Instance(half).state = state; }
+void EffectSetItem::Place(uint32_t half, const Matrix4& transform) { Instance(half).placement = transform; }
+
+uint32_t EffectSetItem::IsBusy(uint32_t half) const {
+  if (!hasDefinition) return 0;
+  uint32_t state = Instance(half).state;
+  if (state == 1) return 1;
+  if (state == 2) return 2;
+  return 0;
+}
+
+bool EffectSetItem::HasLongKeyFrame() const { return longKeyFrame; }
+
+void DestroyEffectRecord(EffectSetItem* record) {
+  if (record) record->~EffectSetItem();
+}

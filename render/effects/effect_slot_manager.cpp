@@ -1,0 +1,119 @@
+#include "render/effects/effect_slot_manager.h"
+
+#include <new>
+
+#include "render/effects/effect_request_queue.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/math/matrix.h"
+
+EffectSlotManager* gEffectSlotManager = nullptr;
+
+EffectSlotManager::EffectSlotManager() {
+  lock.held = 0;
+  lock.initialised = 0;
+  MutexInit(&lock);
+  for (Vector4& p : points) p = {0.0f, 0.0f, 0.0f, 1.0f};
+  MatrixIdentity(&transform);
+  for (uint32_t i = 0; i < kEffectSlotCount; ++i) slots[i] = {i, nullptr};
+  factor = 0.0f;
+  allReady = 0;
+  gEffectSlotManager = this;
+}
+
+EffectSlotManager::~EffectSlotManager() {
+  if (gEffectSlotManager == this) gEffectSlotManager = nullptr;
+  ReleaseAllEffectSlots(this);
+  MutexRelease(&lock);
+}
+
+EffectSlotManager* EffectSlotManagerDeletingDtor(EffectSlotManager* manager, uint32_t flags) {
+  if (!manager) return nullptr;
+  manager->~EffectSlotManager();
+  if (flags & 1) HeapDelete(manager);
+  return manager;
+}
+
+void CreateEffectSlotManager() {
+  if (gEffectSlotManager) return;
+  ThreadHeapScope scope(0);
+  void* memory = HeapNew1(sizeof(EffectSlotManager));
+  gEffectSlotManager = memory ? new (memory) EffectSlotManager() : nullptr;
+  if (void* q = HeapNew1(sizeof(EffectRequestQueue))) new (q) EffectRequestQueue();
+  void* settings = HeapNew1(sizeof(EffectDrawSettings));
+  gEffectDrawSettings = settings ? new (settings) EffectDrawSettings() : nullptr;
+}
+
+void DestroyBootEffectObjects() {
+  if (gEffectRequestQueue) DestroyEffectRequestQueue(gEffectRequestQueue, 1);
+  if (gEffectSlotManager) EffectSlotManagerDeletingDtor(gEffectSlotManager, 1);
+  gEffectSlotManager = nullptr;
+  // Still here only when the update dispatcher has not deleted it with its
+  // handlers; its destructor clears the global.
+  if (EffectDrawSettings* settings = gEffectDrawSettings) {
+    settings->~EffectDrawSettings();
+    HeapDelete(settings);
+  }
+  gEffectDrawSettings = nullptr;
+}
+
+uint32_t LoadEffectSetIntoSlot(const EffectSetDescriptor& descriptor, uint32_t slot) {
+  EffectSlotManager* m = gEffectSlotManager;
+  if (!m || slot >= kEffectSlotCount) return 0;
+  MutexLock(&m->lock);
+  if (m->slots[slot].set) {
+    MutexUnlock(&m->lock);
+    return 0;
+  }
+  EffectSetDescriptor copy = descriptor;
+  copy.size = uint16_t((copy.size + 127) & 0xFF80);
+  MutexLock(&m->lock);
+  void* memory = HeapNew1(sizeof(EffectSet));
+  m->slots[slot].set = memory ? new (memory) EffectSet(copy) : nullptr;
+  MutexUnlock(&m->lock);
+  MutexUnlock(&m->lock);
+  return 1;
+}
+
+EffectSet* GetEffectSlotSet(uint32_t slot) {
+  EffectSlotManager* m = gEffectSlotManager;
+  if (!m || slot >= kEffectSlotCount) return nullptr;
+  return m->slots[slot].set;
+}
+
+void ReleaseAllEffectSlots(EffectSlotManager* m) {
+  MutexLock(&m->lock);
+  for (EffectSlotEntry& e : m->slots) {
+    if (e.set) EffectSetDeletingDtor(e.set, 1);
+    e.set = nullptr;
+  }
+  MutexUnlock(&m->lock);
+}
+
+void ReleaseAllEffectSlotsIfAny() {
+  if (gEffectSlotManager) ReleaseAllEffectSlots(gEffectSlotManager);
+}
+
+void UpdateEffectSlotsReady(EffectSlotManager* m) {
+  if (!m) return;
+  MutexLock(&m->lock);
+  m->allReady = 0;
+  bool all = true;
+  for (const EffectSlotEntry& e : m->slots)
+    if (e.set && e.set->ready == 0) {
+      all = false;
+      break;
+    }
+  if (all) m->allReady = 1;
+  MutexUnlock(&m->lock);
+}
+
+uint32_t AreEffectSlotsReady(EffectSlotManager* m) { return m ? m->allReady : 0; }
+
+void SetEffectSetsJobEnabled(uint32_t value) {
+  EffectSlotManager* m = gEffectSlotManager;
+  if (!m) return;
+  MutexLock(&m->lock);
+  for (EffectSlotEntry& e : m->slots)
+    if (e.set) e.set->jobPart.enabled.store(value);
+  MutexUnlock(&m->lock);
+}

@@ -1,0 +1,41 @@
+#include "render/effects/effect_spawn.h"
+
+#include <cstdlib>
+
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_slot_manager.h"
+#include "engine/math/math_data.h"
+#include "engine/math/rotation.h"
+
+namespace {
+constexpr int32_t kPartCodeJointSlots[16] = {4, 2, 1, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19, 7};
+inline constexpr uint32_t kSparkFirstItem = 90;
+inline constexpr uint32_t kSparkItemCount = 10;
+}  // namespace
+
+int32_t PartCodeToJointSlot(uint32_t partCode) { return partCode <= 15 ? kPartCodeJointSlots[partCode] : -1; }
+
+void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* record, int (*randomSource)()) {
+  EffectSet* set = GetEffectSlotSet(0);
+  if (!set) return;
+  int r = randomSource ? randomSource() : std::rand();
+  uint32_t item = kSparkFirstItem + uint32_t(r) % kSparkItemCount;
+  EffectCommand start{0, uint8_t(item), 0, 1, 0, 0};
+  SendEffectCommand0(&start);
+  int32_t jointSlot = PartCodeToJointSlot(record ? record[2] : 0xFFu);
+  if (jointSlot < 0 || !actor) return;
+  Vector4 row;
+  if (!actor->JointTranslation(jointSlot, &row)) return;
+  float angle = actor->Heading() - kHeadingOffset;
+  if (angle > kHalfTurn)
+    angle = angle - kFullTurn;
+  else if (angle < -kHalfTurn)
+    angle = angle + kFullTurn;
+  Matrix4 m;
+  MatrixRotationY(&m, angle);
+  m.at(3, 0) = row.x;
+  m.at(3, 1) = row.y;
+  m.at(3, 2) = row.z;
+  m.at(3, 3) = row.w;
+  RunEffectItemAt(set, item, m);
+}

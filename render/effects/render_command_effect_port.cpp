@@ -1,0 +1,42 @@
+#include "render/effects/render_command_effect_port.h"
+
+#include "render/resources/handle_table.h"
+#include "render/commands/render_commands.h"
+
+namespace {
+// The effect pass is begun as pass 0 with its parameters committed.
+inline constexpr uint32_t kEffectPassIndex = 0;
+inline constexpr uint32_t kEffectPassCommit = 1;
+}  // namespace
+
+void* ResolveHandle(HandleRef* ref) { return ResolveHandleRef(gRegistryHandleTable.load(), ref); }
+
+void EmitShaderBindCommand(HandleRef shader) {
+  uint8_t scratch[64];
+  EmitRenderCmd5(scratch, &shader);
+}
+
+void RenderCommandEffectPort::EmitShaderBindCommand(const HandleRef& shader) {
+  ::EmitShaderBindCommand(shader);
+}
+
+void RenderCommandEffectPort::EmitPassBegin(const HandleRef& param, const char* passName) {
+  uint8_t scratch[64];
+  EmitRenderCmd8(scratch, &param, passName, kEffectPassIndex, kEffectPassCommit);
+}
+
+void RenderCommandEffectPort::EmitShaderConstants(uint32_t startRegister, const Vector4* vectors,
+                                                  uint32_t count) {
+  uint8_t scratch[64];
+  EmitRenderCmd26(scratch, startRegister, vectors, count);
+}
+
+void RenderCommandEffectPort::EmitObjectCall(uint32_t value) {
+  uint8_t scratch[64];
+  EmitRenderCmd34(scratch, &objectCallRef, value);
+}
+
+void RenderCommandEffectPort::EmitPassEnd(const HandleRef& param) {
+  uint8_t scratch[64];
+  EmitRenderCmd9(scratch, &param);
+}

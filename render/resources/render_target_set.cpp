@@ -1,0 +1,79 @@
+#include "render/resources/render_target_set.h"
+
+#include "render/resources/graphics_object.h"
+#include "render/commands/render_commands.h"
+#include "render/render_data.h"
+#include "render/render_support.h"
+#include "render/renderer.h"
+#include "sdk/d3d/d3d_types.h"
+
+std::atomic<RenderTargetSet*> gRenderTargetSet{nullptr};
+
+namespace {
+
+HandleRef* Refs(RenderTargetSet* set, int i) {
+  HandleRef* refs[5] = {&set->fullColour, &set->quarterColourA, &set->quarterColourB, &set->fullDepth,
+                        &set->quarterDepth};
+  return refs[i];
+}
+
+void Resolve(RenderTargetSet* set, uint32_t* skip, HandleRef* ref, uint32_t flags) {
+  if (*skip) {
+    *skip = 0;
+    return;
+  }
+  auto* item = static_cast<GraphicsObject*>(ref->object);
+  d3d::Texture* texture = item ? item->GetTexture() : nullptr;
+  alignas(16) uint8_t scratch[80];
+  EmitRenderCmd53(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kResolveClearDepth, 0, nullptr);
+  (void)set;
+}
+
+}  // namespace
+
+RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
+  *set = RenderTargetSet{};
+  Renderer* renderer = gRenderer.load();
+  uint32_t w = renderer ? renderer->presentParameters.backBufferWidth : 0;
+  uint32_t h = renderer ? renderer->presentParameters.backBufferHeight : 0;
+  const uint32_t sizes[5][3] = {{w, h, d3d::kFormatA8R8G8B8},
+                                {w / 4, h / 4, d3d::kFormatA8R8G8B8},
+                                {w / 4, h / 4, d3d::kFormatA8R8G8B8},
+                                {w, h, d3d::kFormatD24S8},
+                                {w / 4, h / 4, d3d::kFormatD24S8}};
+  for (int i = 0; i < 5; ++i) {
+    RenderItem* item = AllocRenderItem();
+    if (!item) continue;  // the reference stays {0, 0}
+    RegisterRenderItemInTable(Refs(set, i), item);
+    const uint32_t description[6] = {0, sizes[i][0], sizes[i][1], sizes[i][2], 0, 0};
+    item->MakeRenderTarget(description, 0, 0);
+  }
+  if (renderer && renderer->displayObject) {
+    auto* colour = static_cast<GraphicsObject*>(set->fullColour.object);
+    auto* depth = static_cast<GraphicsObject*>(set->fullDepth.object);
+    renderer->displayObject->colourTexture = colour ? colour->GetTexture() : nullptr;
+    renderer->displayObject->depthTexture = depth ? depth->GetTexture() : nullptr;
+  }
+  return set;
+}
+
+void DestroyRenderTargetSet(RenderTargetSet* set) {
+  Renderer* renderer = gRenderer.load();
+  if (renderer && renderer->displayObject) {
+    renderer->displayObject->colourTexture = nullptr;
+    renderer->displayObject->depthTexture = nullptr;
+  }
+  HandleTable* table = gRenderItemTable.load();
+  for (int i = 0; i < 5; ++i)
+    if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i))))
+      item->ReleaseGraphicsObjects();
+  for (int i = 0; i < 5; ++i) DestroyRenderItemInTable(Refs(set, i));
+}
+
+void ResolveColourTarget(RenderTargetSet* set) {
+  Resolve(set, &set->skipColourResolve, &set->fullColour, d3d::kResolveRenderTarget0);
+}
+
+void ResolveDepthTarget(RenderTargetSet* set) {
+  Resolve(set, &set->skipDepthResolve, &set->fullDepth, d3d::kResolveDepthStencil);
+}

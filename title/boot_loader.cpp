@@ -1,0 +1,92 @@
+#include <atomic>
+
+#include "engine/core/engine_heap.h"
+#include "engine/file_service/file_access.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "title/boot_sequence.h"
+#include "title/render_side.h"
+#include "title/title_data.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+#include "ui/services/system_files.h"
+
+namespace {
+constexpr DWORD kDeviceWaitMs = 16;
+std::atomic<bool> gTitleEnding{false};
+// The record goes with the boot file; the handle stays for the join.
+HANDLE gLoaderThread = nullptr;
+}  // namespace
+
+void EndBootLoaderWait() { gTitleEnding = true; }
+
+void JoinBootLoader() {
+  EndBootLoaderWait();
+  if (gLoaderThread != nullptr) WaitForSingleObject(gLoaderThread, INFINITE);
+  gLoaderThread = nullptr;
+}
+
+void ConstructBootLoader(BootLoader* record) {
+  gTitleEnding = false;
+  record->data = nullptr;
+  record->size = 0;
+  record->done = 0;
+  record->thread = nullptr;
+  record->threadId = 0;
+  BootLoaderPointer = record;
+  record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
+  gLoaderThread = record->thread;
+  if (record->thread == nullptr) {
+    EngineLog().error("boot loader: its thread could not be created; no boot file is loaded");
+    record->done = 1;
+  }
+}
+
+DWORD BootLoaderThread(void* argument) {
+  auto* record = static_cast<BootLoader*>(argument);
+  RegisterHeapThread(GetCurrentThreadId());
+  while (!GraphicsDeviceReady()) {
+    if (gTitleEnding.load()) return 0;
+    Sleep(kDeviceWaitMs);
+  }
+  RunBootLoad(record);
+  return 0;
+}
+
+void RunBootLoad(BootLoader* record) {
+  if (PrepareSystemFiles() == 0) SetUpSystemFiles();
+  LoadBootFile(record);
+  if (record->data != nullptr) CreateResourceTableHolder(0, record->data, record->size);
+  record->done.store(1, std::memory_order_release);
+}
+
+void LoadBootFile(BootLoader* record) {
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(LastHeapIndex());
+  PooledFile* file = FileServiceCall2(kBootFileName, kBootFileOpenFlags, 511);
+  // A boot file that cannot be opened or read leaves data and size 0, so
+  // the hand-over builds nothing.
+  if (file == nullptr) {
+    EngineLog().warn("boot loader: \"{}\" could not be opened", kBootFileName);
+  } else {
+    const uint32_t size = QueryFileSize(file, nullptr);
+    const uint32_t rounded = (size + kFileSectorBytes - 1) & ~(kFileSectorBytes - 1);
+    auto* data = static_cast<uint8_t*>(AllocHeapBlock(rounded, kAllocPlain));
+    const uint32_t sectors = (rounded + kFileSectorBytes - 1) / kFileSectorBytes;
+    if (data == nullptr && rounded != 0) {
+      EngineLog().error("boot loader: no room for the {} bytes of \"{}\"", size, kBootFileName);
+    } else if (sectors != 0 && FileSectorCount(file, data, sectors) * kFileSectorBytes < size) {
+      EngineLog().error("boot loader: \"{}\" could not be read", kBootFileName);
+      HeapFree(data, kAllocPlain);
+    } else {
+      record->data = data;
+      record->size = size;
+      EngineLog().info("boot loader: \"{}\" loaded, {} bytes", kBootFileName, size);
+    }
+    FileServiceCall1(file);
+  }
+  SetThreadHeap(saved);
+}
+

@@ -1,0 +1,403 @@
+#include "title/boot_sequence.h"
+
+#include <cstdlib>
+
+#include "engine/core/async_job_queue.h"
+#include "engine/core/dispatcher.h"
+#include "engine/files/file_system.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_slot_manager.h"
+#include "render/effects/file_layer_effect_source.h"
+#include "render/effects/renderer_effect_port.h"
+#include "engine/files/resource_package.h"
+#include "engine/engine_clock.h"
+#include "engine/core/engine_heap.h"
+#include "engine/foundation/action_banks.h"
+#include "engine/foundation/package_text_banks.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "engine/foundation/table_a.h"
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "engine/core/log.h"
+#include "engine/math/angles.h"
+#include "engine/random.h"
+#include "engine/region_settings.h"
+#include "engine/text/text_table.h"
+#include "engine/core/thread_heap.h"
+#include "title/boot_storage.h"
+#include "title/game_root_boot.h"
+#include "title/notification_pump.h"
+#include "title/render_side.h"
+#include "title/thread_params.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/keyed_record_root.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/slot_record_holder.h"
+#include "match/actor_system.h"
+#include "match/cue_service.h"
+#include "match/flow_statics.h"
+#include "match/game_state_object.h"
+#include "match/match_statics.h"
+#include "match/motion_data_table.h"
+#include "match/stage_task_root.h"
+#include "online/online_layer.h"
+#include "render/draw_service.h"
+#include "render/views/material_set.h"
+#include "render/views/display_mode_object.h"
+#include "render/views/main_view.h"
+#include "render/render_pools.h"
+#include "ui/services/device_service.h"
+#include "ui/empty_boot_object.h"
+#include "ui/entry_table_host.h"
+#include "ui/flow_words.h"
+#include "ui/layout_params.h"
+#include "ui/locked_task_host.h"
+#include "ui/services/notification_service.h"
+#include "ui/profile_manager.h"
+#include "ui/record_host.h"
+#include "ui/registry_item.h"
+#include "ui/registry_object_table.h"
+#include "ui/resource_phase_host.h"
+#include "ui/services/service_phase_handler.h"
+#include "ui/services/service_scratch.h"
+#include "ui/services/system_files.h"
+#include "ui/services/system_phase_handler.h"
+#include "ui/services/system_sequence.h"
+#include "ui/services/system_service_hub.h"
+#include "ui/services/system_service_run_object.h"
+#include "ui/services/system_task_manager.h"
+#include "ui/services/system_services.h"
+#include "ui/text_system.h"
+#include "ui/vibration_module.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
+
+namespace {
+
+constexpr uint32_t kFileRequestBufferBytes = 0x2C000;
+constexpr uint32_t kAsyncJobConfiguration = 100;
+constexpr uint32_t kWorkerCount = 2;
+constexpr uint32_t kRenderPoolACapacity = 1400;
+constexpr uint32_t kRenderPoolBCapacity = 60;
+constexpr uint32_t kRenderPoolCCapacity = 60;
+constexpr uint32_t kMainViewMode = 2;
+constexpr uint32_t kRegistryObjectTableSizes[6] = {64, 16, 512, 1024, 4096, 8192};
+constexpr uint32_t kProfileManagerArgs[4] = {0, 12, 5, 3};
+
+class ScopedHeap {
+ public:
+  explicit ScopedHeap(uint32_t heap) : saved_(GetThreadHeap()) { SetThreadHeap(heap); }
+  ~ScopedHeap() { SetThreadHeap(saved_); }
+  ScopedHeap(const ScopedHeap&) = delete;
+  ScopedHeap& operator=(const ScopedHeap&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
+// The text table's banks: the package registry the text packages are
+// registered in, and the table's view of it. They live as long as the table.
+PackageRegistry* gTextPackages = nullptr;
+PackageTextBanks* gTextBanks = nullptr;
+
+void AttachTextBanks() {
+  if (gTextTable == nullptr) return;
+  gTextPackages = NewHeapObject<PackageRegistry>();
+  if (gTextPackages == nullptr) return;
+  gTextBanks = NewHeapObject<PackageTextBanks>(gTextPackages);
+  gTextTable->registry = gTextBanks;
+}
+
+void DetachTextBanks() {
+  if (gTextTable != nullptr && gTextTable->registry == gTextBanks) gTextTable->registry = nullptr;
+  DeleteHeapObject(gTextBanks, 1);
+  gTextBanks = nullptr;
+  DeleteHeapObject(gTextPackages, 1);
+  gTextPackages = nullptr;
+}
+
+// The effect module's adapters over the file layer and the renderer.
+void InstallEffectPorts() {
+  gEffectFileSource = NewHeapObject<FileLayerEffectSource>();
+  gEffectRenderPort = NewHeapObject<RendererEffectPort>();
+}
+
+void RemoveEffectPorts() {
+  DeleteHeapObject(gEffectRenderPort, 1);
+  gEffectRenderPort = nullptr;
+  DeleteHeapObject(gEffectFileSource, 1);
+  gEffectFileSource = nullptr;
+}
+
+// The match set-up and the holder of the actor record table, made with the
+// subsystems and freed after them.
+void CreateMatchRecords() {
+  gMatchSetup = NewHeapObject<MatchSetup>();
+  if (gMatchSetup != nullptr) ConstructMatchSetup(gMatchSetup);
+  if (auto* holder = static_cast<uint8_t**>(AllocHeapBlock(sizeof(uint8_t*), kAllocObject))) {
+    CreateEntryTable(holder);
+    gActorRecordTableHolder = holder;
+  } else {
+    gActorRecordTableHolder = nullptr;
+  }
+}
+
+void DestroyMatchRecords() {
+  if (MatchSetup* setup = gMatchSetup) {
+    DestroyMatchSetup(setup);
+    DeleteHeapObject(setup, 1);
+  }
+  gMatchSetup = nullptr;
+  if (uint8_t** holder = gActorRecordTableHolder) {
+    FreeAndClearPointer(holder);
+    HeapFree(holder, kAllocObject);
+  }
+  gActorRecordTableHolder = nullptr;
+  // The player-record store the subsystems' boot made.
+  DestroyPlayerRecordStore();
+}
+
+}  // namespace
+
+uint32_t BootRandomSeed(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliseconds) {
+  return (((hour << 8 | minute) << 8 | second) << 8) | milliseconds;
+}
+
+DisplayParams BuildDisplayParams(const XVIDEO_MODE& mode) {
+  DisplayParams p{};
+  const bool wideOrHd = mode.fIsWideScreen != 0 || mode.fIsHiDef != 0;
+  uint32_t code = 2;
+  if (mode.fIsInterlaced != 0 && mode.dwDisplayHeight >= 1080) {
+    code = 32;
+  } else if (mode.dwDisplayHeight >= 720) {
+    code = 64;
+  } else if (mode.fIsInterlaced != 0 && mode.dwDisplayHeight == 576 && mode.VideoStandard == 3) {
+    code = 4;
+  }
+  p.words[0] = code;
+  p.words[1] = ((code == 2 || code == 4) && !wideOrHd) ? 0 : 1;
+  p.words[2] = 60;
+  p.words[3] = 0;
+  p.words[4] = 70;
+  p.words[5] = wideOrHd ? 0 : 1;
+  p.words[6] = wideOrHd ? 1 : 0;
+  p.words[7] = 0;
+  return p;
+}
+
+uint32_t BootServices() {
+  SYSTEMTIME time;
+  GetLocalTime(&time);
+  const uint32_t seed = BootRandomSeed(time.wHour, time.wMinute, time.wSecond, time.wMilliseconds);
+  RandomSystemInit(seed, GetCurrentThreadId());
+  RandomByteIndex = static_cast<uint8_t>(time.wMilliseconds & 0xFF);
+  SeedRandom(time.wMilliseconds & 0xFF);
+  std::srand(time.wMilliseconds);
+
+  void* requestBuffer = AllocHeapBlock(kFileRequestBufferBytes, kAllocPlain);
+  FileSystemParams configuration;
+  configuration.spareCount = 512;
+  configuration.requestRecords = 128;
+  configuration.indexBufferSize = kFileRequestBufferBytes;
+  configuration.indexBuffer = static_cast<uint8_t*>(requestBuffer);
+  configuration.sectorBias = 8;
+  configuration.callerOwned = 1;
+  configuration.asyncMode = 0;
+  DataCacheParams limits;
+  limits.recordCount = 64;
+  limits.cacheHeap = 16;
+  limits.enabled = 1;
+  limits.spare = 0;
+  InitFileRequestService(configuration, limits);
+
+  if (CreateEventDispatcher(kPhaseListCapacity) == nullptr) return 0;
+  SetJobGroupEnable(0);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  SetSequenceListener(NewHeapObject<SystemSequenceListener>());
+  {
+    ScopedHeap heap0(0);
+    if (auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject))) {
+      ConstructAsyncJobQueue(queue, GetThreadHeap(), kAsyncJobConfiguration);
+    }
+  }
+  BuildSineTable();
+  InitFontRegistry();
+  CreateVibrationModule();
+  for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
+  CreateDisplayModeObject();
+  ResetMatchStatics();
+
+  uint32_t table[9] = {};
+  uint32_t count = 0;
+  if (RegionSettings* region = GetRegionSettings()) region->ListCodes(table, 9, &count);
+  if (auto* set = static_cast<RegionFlagSet*>(AllocHeapBlock(sizeof(RegionFlagSet), kAllocObject))) {
+    ConstructRegionFlagSet(set, table, count);
+  }
+  if (CreateJobWorkerPool(kWorkerCount, &WorkerGroupBeginHook, &WorkerGroupEndHook, 1) == nullptr) {
+    EngineLog().error("service boot: the job worker pool could not be created");
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t BootVideo() {
+  SetDebugHook(&TextDebugDrawRoutine);
+  XVIDEO_MODE mode;
+  XGetVideoMode(&mode);
+  const DisplayParams params = BuildDisplayParams(mode);
+  SetDisplayParams(params.words);
+  CreateTextSystem();
+  CreateRenderPoolA(kRenderPoolACapacity);
+  CreateRenderPoolB(kRenderPoolBCapacity);
+  CreateRenderPoolC(kRenderPoolCCapacity);
+  if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
+  CreateMainView(kMainViewMode);
+  {
+    ScopedHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
+    CreateRecordHost(static_cast<uint32_t>(HeapIndex5()));
+  }
+  return 1;
+}
+
+void BootSubsystems() {
+  ScopedHeap heap0(0);
+  // The front end's registry item type, before anything makes an item.
+  InstallRegistryItem();
+  CreateTableA();
+  CreateEntryCache16();
+  CreateSystemPhaseHandler();
+  CreateEntryTableHost();
+  CreateDrawService();
+  CreateActorSystem();
+  CreateStageTaskRoot();
+  CreateDeviceService();
+  CreateMotionDataTable();
+  ResetFlowStatics();
+  GameModeWord = 1;
+  CreateFlowWordA();
+  CreateFlowWordB();
+  ResetGameState(0);
+  InitGameDefaults();
+  CreateEffectSlotManager();
+  CreateListenerLists();
+  InstallEffectPorts();
+  uint32_t registrySizes[6];
+  ClearSixWords(registrySizes);
+  for (uint32_t i = 0; i < 6; ++i) registrySizes[i] = kRegistryObjectTableSizes[i];
+  CreateRegistryObjectTable();
+  SetRegistryObjectTableSizes(registrySizes);
+  CreateLockedTaskHost();
+  CreateLayoutParams();
+  CreateTextTable();
+  AttachTextBanks();
+  CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
+                       kProfileManagerArgs[3]);
+  OnlineLayerCreate();
+  CreateBootStorageManager();
+  CreateEmptyBootObject();
+  CreateServiceScratch();
+  {
+    ScopedHeap recordHeap(0);
+    CreateKeyedRecordRoot();
+  }
+  CreateSystemServiceHub();
+  CreateSystemTaskManager();
+  CreateNotificationService();
+  gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
+  {
+    ScopedHeap phaseHeap(0);
+    CreateResourcePhaseHost();
+    CreateServicePhaseHandler();
+  }
+  CreateSlotRecordHolder();
+  CreateMatchRecords();
+}
+
+uint32_t BootSequence() {
+  ScopedHeap heap0(0);
+  if (BootServices() == 0) return 0;
+  if (BootVideo() == 0) return 0;
+  BootSubsystems();
+  return 1;
+}
+
+void ShutdownServices() {
+  DestroyDisplayModeObjectSingleton();
+  // The effect sets' handlers are members of the sets: the sets must go
+  // before the dispatcher deletes the handlers it still holds.
+  ReleaseAllEffectSlotsIfAny();
+  // The loader builds the resource table holder from the boot pack.
+  JoinBootLoader();
+  DestroyResourceTableHolder();
+  if (gJobWorkerPool != nullptr) DeleteJobWorkerPool(gJobWorkerPool, 1);
+  gJobWorkerPool = nullptr;
+  DestroyEventDispatcher();
+  if (AsyncJobQueue* queue = gAsyncJobQueue) {
+    DestroyAsyncJobQueue(queue);
+    HeapFree(queue, kAllocObject);
+  }
+  ShutdownFileRequestService();
+  ClearDirectoryIndexReady();
+  RandomShutdown();
+}
+
+void ShutdownVideo() {
+  DestroyMainViewSingleton();
+  DestroyTextSystemSingleton();
+  ShutdownRenderSide();
+  // The pools (B, A, C) go after the renderer, whose render targets are items
+  // of pool A; freeing them first would leave those items behind.
+  DestroyRenderPoolBSingleton();
+  DestroyRenderPoolASingleton();
+  DestroyRenderPoolCSingleton();
+  CloseTextWorkerSingleton();
+}
+
+void ShutdownSubsystems() {
+  DestroySlotRecordHolderSingleton();
+  DestroyResourcePhaseHostSingleton();
+  DestroyTableA();
+  DestroyEntryCache16Singleton();
+  if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
+  gSystemNotificationPump = nullptr;
+  DestroyEmptyBootObjectSingleton();
+  DestroyTextTable();
+  DetachTextBanks();
+  DestroyLayoutParamsSingleton();
+  DestroyLockedTaskHostSingleton();
+  DestroyRegistryObjectTableSingleton();
+  DestroyMaterialSetSingleton();
+  ReleaseAllEffectSlotsIfAny();
+  DestroyBootEffectObjects();
+  DestroyListenerLists();
+  RemoveEffectPorts();
+  DestroyMotionDataTableSingleton();
+  DestroyDeviceServiceSingleton();
+  DestroyStageTaskRootSingleton();
+  DestroyActorSystemSingleton();
+  ReleaseDrawBuffers();
+  DestroyDrawServiceSingleton();
+  DestroyEntryTableHostSingleton();
+  DestroyRecordHost();
+  DestroyGameStateObjectSingleton();
+  DestroySystemServiceRunObjectSingleton();
+  DestroyServiceScratchSingleton();
+  DestroyKeyedRecordRootSingleton();
+  DestroySystemServiceHubSingleton();
+  DestroySystemTaskManager();
+  DestroyNotificationServiceSingleton();
+  DestroyBootStorageManager();
+  OnlineLayerDestroy(1);
+  DestroyProfileManager();
+  DestroyMatchRecords();
+}
+
+void ShutdownSequence() {
+  ShutdownServices();
+  ShutdownVideo();
+  ShutdownSubsystems();
+}

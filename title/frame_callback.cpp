@@ -1,0 +1,48 @@
+#include "title/frame_callback.h"
+
+#include "engine/game_root.h"
+#include "title/notification_pump.h"
+#include "title/relaunch.h"
+#include "title/render_side.h"
+#include "engine/foundation/deferred_list.h"
+#include "match/actor_system.h"
+#include "match/scene_request.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
+#include "online/online_session.h"
+#include "ui/profile_manager.h"
+
+int32_t PendingManagerValue = -1;
+int32_t ActiveManagerValue = 0;
+int32_t ManagerPartWord = 0;
+uint32_t FrameParityWord = 0;
+MotionEnableWords MotionWords{nullptr, nullptr};
+
+void FrameCallback(uintptr_t) {
+  if (SystemNotificationPump* pump = gSystemNotificationPump) RelaunchTitle(pump);
+  if (SceneRequestObject* requests = gSceneRequestObject) SceneRequestStep(requests);
+  if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
+  RenderServiceSwapStep();
+  RenderLoaderFrameStep();
+  if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);
+  RenderThreadFrameStep();
+  if (PendingManagerValue != -1) {
+    ActiveManagerValue = PendingManagerValue;
+    PendingManagerValue = -1;
+  }
+  if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
+  // Both objects are read before either step runs.
+  OnlineLayer* layer = gOnlineLayer;
+  FrontEndState* frontEnd = gFrontEndState;
+  if (layer != nullptr) OnlineLayerUpdate(layer);
+  if (frontEnd != nullptr) OnlineServicesTick(frontEnd);
+  const bool sharedFrame = GameRootPointer != nullptr && GetGameRootPart()->sharedFrameMode != 0;
+  if (sharedFrame && IsOnlineSessionObjectPresent() != 0) OnlineFrontEndFrame();
+  if (MotionWords.driverEnable != nullptr && MotionWords.requestPending != nullptr) {
+    bool busy = false;
+    if (ActiveManagerValue == 0 && ManagerPartWord <= 0) busy = *MotionWords.requestPending != 0;
+    if (sharedFrame && IsOnlineSessionObjectPresent() != 0 && OnlineSessionActive() != 0) busy = false;
+    *MotionWords.driverEnable = busy ? 0 : 1;
+  }
+  FrameParityWord ^= 1u;
+}

@@ -1,0 +1,54 @@
+#include "title/game_root_boot.h"
+
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/records/match_settings.h"
+#include "engine/core/thread_heap.h"
+#include "online/front_end_state.h"
+#include "ui/services/root_parts.h"
+
+void CreateCoreSingletons() {
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  GameRoot* root = static_cast<GameRoot*>(AllocHeapBlock(sizeof(GameRoot), kAllocObject));
+  if (root != nullptr) {
+    ConstructRootHead(&root->head);
+    ConstructRootSlotTable(&root->slotTable);
+    ConstructRootServicePart(&root->servicePart);
+    root->wordPair = RootWordPair{};
+    ClearRootPart(&root->lastPart);
+  }
+  GameRootPointer = root;
+  SetThreadHeap(saved);
+}
+
+void DestroyGameRoot() {
+  if (GameRootPointer != nullptr) {
+    DestroyRootSlotTable(&GameRootPointer->slotTable);
+    HeapFree(GameRootPointer, kAllocObject);
+  }
+  GameRootPointer = nullptr;
+}
+
+void InitGameDefaults() {
+  using S = SlotDataLayout;
+  for (int32_t i = 0; i < kRootSlotCount; ++i) GetRootSlot(i)->SetU32(S::kVariantCode, kDefaultSlotId);
+  GetRootSlot(0)->SetU32(S::kVariantCode, kSlot0DefaultId);
+  GetRootSlot(1)->SetU32(S::kVariantCode, kSlot1DefaultId);
+  for (int32_t i = 0; i < 2; ++i) {
+    GetRootSlot(i)->SetU8(S::kSide, uint8_t(i));
+    GetRootSlot(i)->SetU8(kRootSlotSecondByte, uint8_t(i));
+  }
+  using G = GameStaticsLayout;
+  GameStatics* statics = GetGameStatics();
+  statics->SetU32(G::kDefaultsFlag, 1);
+  uint8_t* record = statics->data() + G::kDefaultRecord;
+  FillDefaultRecord(record, 1);
+  record[44] = 1;
+  for (int i = 31; i <= 36; ++i) record[i] = 2;
+  statics->SetU8(G::kClosingByte, 1);
+  SnapshotGameStatics();
+}
+
+uint32_t ReadFrontEndStateWordA() { return GetFrontEndStateWordA(); }
+void ClearFrontEndStateWordA() { SetFrontEndStateWordA(0); }

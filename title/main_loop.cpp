@@ -1,0 +1,209 @@
+#include "title/main_loop.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/engine_clock.h"
+#include "engine/file_service/file_service.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/frame_timing.h"
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "engine/core/log.h"
+#include "engine/region_settings.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "title/boot_sequence.h"
+#include "title/file_service_port.h"
+#include "title/frame_callback.h"
+#include "title/game_root_boot.h"
+#include "title/heap_names.h"
+#include "title/io_service_thread.h"
+#include "title/render_side.h"
+#include "title/sequence_switch.h"
+#include "title/thread_params.h"
+#include "title/title_data.h"
+#include "title/title_main.h"
+#include "engine/core/dispatcher.h"
+#include "match/cmif_manager.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
+
+float GameFrameTime = 0.0f;
+
+namespace {
+
+constexpr uint32_t kWorkerCount = 2;
+// How many barrier passages the shutdown waits for the online layer.
+constexpr uint32_t kOnlineDrainPassages = 600;
+
+int64_t Counter() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return c.QuadPart;
+}
+
+class Heap0Scope {
+ public:
+  Heap0Scope() : saved_(GetThreadHeap()) { SetThreadHeap(0); }
+  ~Heap0Scope() { SetThreadHeap(saved_); }
+  Heap0Scope(const Heap0Scope&) = delete;
+  Heap0Scope& operator=(const Heap0Scope&) = delete;
+
+ private:
+  uint32_t saved_;
+};
+
+// A start-up step the game cannot run without failed: say which, and end
+// the title (the main thread wakes up and returns).
+[[noreturn]] void EndTitleAtStartup(GameThread* thread, const char* step) {
+  EngineLog().error("game thread start-up failed at \"{}\"; the title ends", step);
+  EngineLog().flush();
+  zorn::ShowSimpleMessageBox(zorn::kMessageBoxError,
+                             std::string("The game could not start (") + step + "). It will close now.");
+  SetEvent(thread->doneEvent);
+  ExitThread(1);
+}
+
+}  // namespace
+
+uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), uint32_t limit) {
+  uint32_t passages = 0;
+  while (pollIdle() == 0 && passages < limit) {
+    SetJobGroupEnable(0);
+    if (JobWorkerPool* pool = gJobWorkerPool) {
+      KickJobWorkers(pool);
+      WaitJobWorkers(pool);
+    }
+    FrameCheckpoint(barrier);
+    ++passages;
+  }
+  return passages;
+}
+
+DWORD MainLoop(void* argument) {
+  auto* thread = static_cast<GameThread*>(static_cast<EngineThread*>(argument));
+
+  if (NameHeaps() == 0) EndTitleAtStartup(thread, "heaps");
+  CreateCoreSingletons();
+  if (GameRootPointer == nullptr) EndTitleAtStartup(thread, "game root");
+  CreateRegionSettings();
+
+  FileService* fileService = nullptr;
+  {
+    Heap0Scope heap0;
+    fileService = NewHeapObject<FileService>(GetThreadParams(kFileServiceParams));
+  }
+  if (fileService == nullptr || fileService->threadHandle == nullptr) EndTitleAtStartup(thread, "file service");
+  ResumeEngineThread(fileService);
+  InstallFileServicePort();
+
+  {
+    Heap0Scope heap0;
+    if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
+      ConstructBootLoader(loader);
+    } else {
+      EngineLog().error("game thread start-up: no room for the boot loader; no boot file is loaded");
+    }
+  }
+
+  FrameBarrier* barrier = nullptr;
+  {
+    Heap0Scope heap0;
+    barrier = NewHeapObject<FrameBarrier>();
+    if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
+    RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+  }
+
+  if (BootSequence() == 0) EndTitleAtStartup(thread, "boot");
+
+  IoServiceThread* ioThread = nullptr;
+  {
+    Heap0Scope heap0;
+    ioThread = NewHeapObject<IoServiceThread>();
+    if (ioThread == nullptr || ioThread->threadHandle == nullptr) EndTitleAtStartup(thread, "I/O service thread");
+    SetDeviceIoThread(ioThread->threadId);
+    ResumeThread(ioThread->threadHandle);
+  }
+
+  StartRenderThreads(barrier);
+
+  JobWorkerPool* pool = gJobWorkerPool;
+  for (uint32_t i = 0; i < kWorkerCount; ++i) {
+    const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
+    auto* worker = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount,
+                                            nullptr, &WorkerRenderFrameBegin, &WorkerRenderThreadInit,
+                                            inlineWorker, 0u);
+    if (worker == nullptr) EndTitleAtStartup(thread, "job worker");
+    SetPoolWorker(pool, worker);
+    char name[kBarrierNameBytes];
+    std::snprintf(name, sizeof(name), kJobWorkerBarrierFormat, i);
+    if (inlineWorker == 0) {
+      RegisterBarrierThread(barrier, worker->threadId, name);
+      ResumeEngineThread(worker);
+    }
+  }
+
+  auto* cmifManager = NewHeapObject<CmifManagerThread>(GetThreadParams(kCmifManagerParams));
+  if (cmifManager == nullptr || cmifManager->threadHandle == nullptr)
+    EndTitleAtStartup(thread, "CMIF manager thread");
+  ResumeEngineThread(cmifManager);
+
+  RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
+
+  {
+    Heap0Scope heap0;
+    CreateSequence2();
+  }
+  InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);
+  FrameCheckpoint(barrier);
+
+  FrameTimingRecord& timing = FrameTimings.records[0];
+  uint8_t scratch[16] = {};
+  while (NoCurrentSequence() == 0) {
+    GameFrameTime = DisplayFrameTime();
+    FrameTimingStart(&timing, Counter());
+    EngineUpdate();
+    PostEndOfFrame(scratch);
+    FrameTimingEnd(&timing, Counter());
+    FrameCheckpoint(barrier);
+    thread->frameCounter.fetch_add(1, std::memory_order_relaxed);
+    AddFrameCount(1);
+  }
+
+  OnlineStatePump();
+  // With no online layer there is nothing to wait for; with one, the wait
+  // is bounded so a layer that never settles cannot hold the title.
+  if (OnlineLayerPresent() != 0 &&
+      DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
+    EngineLog().warn("online layer not idle at shutdown; going on");
+  }
+
+  // Its worker is stopped and joined before the object goes.
+  if (CmifManager != nullptr) DeleteCmifManagerThread(CmifManager, 1);
+  CmifManager = nullptr;
+
+  DeleteIoServiceThread(ioThread, 1);
+
+  // The render threads are stopped (and joined) while the workers and the
+  // dispatcher still exist: the job worker is kicked once (with the job
+  // groups off, so no job runs again) so that it arrives at the barrier the
+  // render thread leaves by.
+  SetJobGroupEnable(0);
+  KickJobWorkers(gJobWorkerPool);
+  WaitJobWorkers(gJobWorkerPool);
+  StopRenderSide();
+
+  ShutdownSequence();
+  DestroyRegionSettings();
+  DestroyGameRoot();
+  ReleaseLaunchBuffer();
+  EngineLog().info("game thread: shut down after {} frames", thread->frameCounter.load());
+  SetEvent(thread->doneEvent);
+  ExitThread(0);
+}

@@ -1,0 +1,114 @@
+#include "title/notification_pump.h"
+
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/launch_data.h"
+#include "engine/text/string_utils.h"
+#include "title/title_data.h"
+#include "match/view_block.h"
+#include "online/front_end_state.h"
+#include "render/views/display_mode_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/views/material.h"
+#include "render/render_interface.h"
+#include "render/render_passes.h"
+#include "render/renderer.h"
+#include "render/views/screen_view.h"
+#include "ui/services/notification_service.h"
+#include "ui/paired_handler_host.h"
+#include "ui/profile_manager.h"
+#include "ui/services/service_scratch.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnotify.h"
+#include "ui/services/system_services.h"
+
+SystemNotificationPump* gSystemNotificationPump = nullptr;
+
+SystemNotificationPump::SystemNotificationPump() {
+  const uint32_t kind = GetLaunchRecord()->kind;
+  if (kind == kLaunchKindUser || kind == kLaunchKindAlert || kind == kLaunchKindNotice) LaunchFlag = 1;
+  listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+}
+
+SystemNotificationPump::~SystemNotificationPump() {
+  CloseHandle(listener);
+  if (gSystemNotificationPump == this) gSystemNotificationPump = nullptr;
+}
+
+void SystemNotificationPump::OnFrameEnd() { PumpSystemNotifications(this); }
+
+SystemNotificationPump* DeleteSystemNotificationPump(SystemNotificationPump* pump, uint32_t flags) {
+  return DeleteHeapObject(pump, flags);
+}
+
+uint32_t OverlayResourceReady() {
+  const PairedHandlerHost* host = gPairedHandlerHost;
+  return host != nullptr && host->graphicsResourceRegistry != nullptr ? 1 : 0;
+}
+
+OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
+  if (n == 0 || alertFlag != 0) return kOverlayAlertRect;
+  if (GetFrontEndStateWordA() != 0) return kOverlayOnlineRect;
+  if (XUserGetSigninState(ProfileActiveUser(gProfileManager)) != 0) return kOverlaySignedInRect;
+  return kOverlaySignedOutRect;
+}
+
+void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
+  uint32_t savedView[8] = {};
+  CopyViewBlock(savedView);
+  RenderContext* context = CurrentRenderContext();
+  const uint32_t savedDepthWrite = RenderContextWord76(context);
+  const uint32_t savedDepthEnable = RenderContextWord72(context);
+
+  InitViewParams(gServiceScratch, kOverlayViewParamMode);
+  RenderContextOp15(context, 0);
+  RenderContextOp16(context, 0);
+
+  Material dim;
+  Material message;
+  BindMaterialParameters(&dim);
+  MaterialInitE0B0(&message);
+  for (int i = 0; i < 4; ++i) dim.colour[i] = kOverlayDimColour[i];
+  for (int i = 0; i < 2; ++i) {
+    dim.position[i] = kOverlayDimPosition[i];
+    dim.size[i] = kOverlayDimSize[i];
+  }
+  RunRenderPassJobA(&dim);
+
+  Name16 name;
+  CopyName16(&name, kOverlayMessageImageName);
+  LowerName16(&name);
+  const PairedHandlerHost* host = gPairedHandlerHost;
+  HandleRef image;
+  FindGraphicsResource(&image, host != nullptr ? host->graphicsResourceRegistry : nullptr, name.text);
+  ScreenViewSetup(&message, image);
+
+  const OverlayRect rect = ChooseOverlayRect(n, alertFlag);
+  ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
+
+  RunRenderPassJobB(&message);
+  RenderContextOp15(context, savedDepthWrite);
+  RenderContextOp16(context, savedDepthEnable);
+  MaterialDtorB(&message);
+  MaterialDtorA(&dim);
+
+  if (DisplayModeObject* mode = DisplayModeObjectPointer) Copy32Bytes(mode->words, savedView);
+}
+
+void PumpSystemNotifications(SystemNotificationPump* pump) {
+  DWORD id = 0;
+  uintptr_t param = 0;
+  if (XNotifyGetNext(pump->listener, XN_SYS_UI, &id, &param) && id == XN_SYS_UI) {
+    pump->systemInterfaceFlag = param != 0 ? 1 : 0;
+  }
+  const uint32_t n = NotificationServiceWord();
+  const uint32_t relaunchWord = GameRootPointer != nullptr ? GetGameRootPart()->relaunchModeWord : 0;
+  const uint32_t sharedFrameMode = GameRootPointer != nullptr ? GetGameRootPart()->sharedFrameMode : 0;
+  if (relaunchWord == 0 && SystemServiceAlert() == 0 && n == 0) return;
+  if (sharedFrameMode != 0 && OnlineLeaveCheck() != 0) return;
+  if (pump->suppress != 0) return;
+  pump->alertFlag = (SystemServiceAlert() != 0 && relaunchWord == 0) ? 1 : 0;
+  if (OverlayResourceReady() != 0) DrawNotificationOverlay(n, pump->alertFlag);
+  pump->relaunchRequest = 1;
+}

@@ -1,0 +1,110 @@
+#include "title/screen_table_sequence.h"
+
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "title/title_data.h"
+#include "title/title_screens.h"
+#include "flow/flow_sequences.h"
+
+const ScreenTableEntry* ScreenTable = kTitleScreenTable;
+uint32_t ScreenTableLength = kTitleScreenTableLength;
+int32_t ScreenIndex = 0;
+uint8_t ScreenVisited[kScreenVisitedFlags] = {};
+Sequence2Holder* Sequence2HolderPointer = nullptr;
+ScreenTableSequence* Sequence2Pointer = nullptr;
+
+namespace {
+
+// Entries the walk may use: inside the table and inside the visited flags.
+bool ValidScreenIndex(int32_t index) {
+  return index >= 0 && static_cast<uint32_t>(index) < ScreenTableLength &&
+         static_cast<uint32_t>(index) < kScreenVisitedFlags;
+}
+
+void DeleteScreen(Screen* screen) { DeleteHeapObject(screen, 1); }
+
+}  // namespace
+
+ScreenTableSequence::ScreenTableSequence() : Sequence(kSequence2Id, kSequence2Name) {
+  if (ScreenIndex == 0) std::memset(ScreenVisited, 0, sizeof(ScreenVisited));
+  CreateSequence2Holder();
+  EnterScreenEntry(this);
+}
+
+ScreenTableSequence::~ScreenTableSequence() {
+  if (currentScreen != nullptr) DeleteScreen(currentScreen);
+  currentScreen = nullptr;
+  if (Sequence2HolderPointer != nullptr) {
+    ReleaseOwnedObject(&Sequence2HolderPointer->owned);
+    HeapFree(Sequence2HolderPointer, kAllocObject);
+  }
+  Sequence2HolderPointer = nullptr;
+  if (Sequence2Pointer == this) Sequence2Pointer = nullptr;
+}
+
+void ScreenTableSequence::OnAfterFrameGroups() { ScreenTableStep(this); }
+
+void ScreenTableSequence::OnFrameEnd() {
+  // The dispatcher does not touch the sequence after this call.
+  if (endRequested != 0) DeleteSequence2(this, 1);
+}
+
+ScreenTableSequence* ConstructSequence2(void* memory) { return new (memory) ScreenTableSequence(); }
+
+void CreateSequence2Holder() {
+  auto* holder = static_cast<Sequence2Holder*>(AllocHeapBlock(sizeof(Sequence2Holder), kAllocObject));
+  if (holder != nullptr) holder->owned = nullptr;
+  Sequence2HolderPointer = holder;
+}
+
+void EnterScreenEntry(ScreenTableSequence* sequence) {
+  if (sequence->currentScreen != nullptr) DeleteScreen(sequence->currentScreen);
+  sequence->currentScreen = nullptr;
+  if (!ValidScreenIndex(ScreenIndex)) {
+    EngineLog().error("screen table: index {} outside the table", ScreenIndex);
+    return;
+  }
+  const ScreenTableEntry& e = ScreenTable[ScreenIndex];
+  if (e.create != nullptr) sequence->currentScreen = e.create();
+  ScreenVisited[ScreenIndex] = 1;
+}
+
+void ScreenTableStep(ScreenTableSequence* sequence) {
+  if (sequence->currentScreen != nullptr && sequence->currentScreen->IsDone() == 0) return;
+  // Every entry may be passed through at most once per step: a table in
+  // which no reachable entry makes a screen ends the step instead of
+  // looping for ever.
+  for (uint32_t steps = 0; steps < kScreenVisitedFlags; ++steps) {
+    SetThreadHeap(LastHeapIndex());
+    if (!ValidScreenIndex(ScreenIndex)) {
+      EngineLog().error("screen table: index {} outside the table; the sequence ends", ScreenIndex);
+      sequence->endRequested = 1;
+      return;
+    }
+    const ScreenTableEntry& e = ScreenTable[ScreenIndex];
+    uint32_t next = e.nextWhenDone;
+    if (sequence->currentScreen != nullptr && sequence->currentScreen->GetResult() == 0) next = e.nextOtherwise;
+    ScreenIndex = static_cast<int32_t>(next);
+    if (e.leave != nullptr && e.leave() == 1) return;
+    if (sequence->currentScreen != nullptr) DeleteScreen(sequence->currentScreen);
+    sequence->currentScreen = nullptr;
+    if (!ValidScreenIndex(ScreenIndex)) continue;  // reported at the loop's top
+    const ScreenTableEntry& n = ScreenTable[ScreenIndex];
+    if (n.create != nullptr) sequence->currentScreen = n.create();
+    ScreenVisited[ScreenIndex] = 1;
+    if (sequence->currentScreen != nullptr) return;
+  }
+  EngineLog().warn("screen table: no entry made a screen within {} steps", kScreenVisitedFlags);
+}
+
+ScreenTableSequence* DeleteSequence2(ScreenTableSequence* sequence, uint32_t flags) {
+  return DeleteHeapObject(sequence, flags);
+}
+
+uint32_t EndScreenTable() {
+  if (Sequence2Pointer != nullptr) Sequence2Pointer->endRequested = 1;
+  return 1;
+}

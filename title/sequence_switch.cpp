@@ -1,0 +1,196 @@
+#include "title/sequence_switch.h"
+
+#include "base/blob.h"
+#include "engine/files/file_system.h"
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/records/player_record_store.h"
+#include "engine/core/thread_heap.h"
+#include "title/screen_table_sequence.h"
+#include "title/title_data.h"
+#include "flow/flow_sequences.h"
+#include "match/actor_system.h"
+#include "match/cue_service.h"
+#include "match/match_sequence.h"
+#include "online/front_end_state.h"
+#include "ui/services/heap_setup.h"
+#include "ui/services/root_parts.h"
+#include "ui/services/system_sequence.h"
+
+int32_t Sequence3Value = 0;
+
+namespace {
+
+template <typename T>
+void* AllocSequence() {
+  return AllocHeapBlock(static_cast<uint32_t>(sizeof(T)), kAllocObject);
+}
+
+void CueStep() {
+  if (CueServiceCallA() == 0) CueServiceCallC();
+  if (CueService* s = GetCueService()) SetCueState(s, 16);
+}
+
+void BuildFrontEnd(int32_t a, int32_t b) {
+  if (void* memory = AllocSequence<FrontEndSequence>()) ConstructSequence4(memory, a, b);
+}
+
+void RestartPath() {
+  // The statics' second word tells the front end a restart is under way.
+  if (uint8_t* statics = GetRecordStoreStatics()) StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+  CreateRestartSequence();
+}
+
+void FrontEndSwitch(int32_t a, int32_t b) {
+  SetThreadHeap(0);
+  if (GetGameRootPart()->onlineSessionWord != 0) {
+    RestartPath();
+    return;
+  }
+  EnterFrontEndMemoryLayout(0);
+  BuildFrontEnd(a, b);
+  if (GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode) != 8) CueStep();
+}
+
+}  // namespace
+
+TransitionSequence::TransitionSequence(int32_t handOverValue, void (*factory)())
+    : Sequence(kSequence3Id, kSequence3Name), handOverValue(handOverValue), factory(factory) {
+  Sequence3Value = handOverValue;
+}
+
+void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)()) {
+  auto* sequence = new (memory) TransitionSequence(handOverValue, factory);
+  if (sequence->factory != nullptr) sequence->factory();
+  DeleteHeapObject(sequence, 1);
+}
+
+void CreateSequence2() {
+  void* memory = AllocSequence<ScreenTableSequence>();
+  Sequence2Pointer = memory != nullptr ? ConstructSequence2(memory) : nullptr;
+}
+
+void CreateSequence6OnHeap0() {
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<MatchSequence6>()) CreateSequence6(memory);
+}
+
+void MakeSequence22() {
+  EnterFrontEndMemoryLayout(0);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence22(memory);
+  SetThreadHeap(saved);
+}
+
+void MakeSequence11() {
+  EnterFrontEndMemoryLayout(0);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence11(memory);
+  SetThreadHeap(saved);
+}
+
+void MakeSequence10() {
+  GetGameRootPart()->sharedFrameMode = 1;
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  CueServiceCallC();
+  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
+  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence10(memory, mode);
+  SetThreadHeap(saved);
+}
+
+void EnterFrontEndMemoryLayout(uint32_t) {
+  GameStatics* statics = GetGameStatics();
+  if (statics->U32(GameStaticsLayout::kMemoryLayoutWord) == 1) return;
+  statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
+  FlushFileSystemCaches();
+  ApplyFrontEndHeapLayout();
+  SetThreadHeap(0);
+}
+
+void ApplyFrontEndHeapLayout() { RebuildFrontEndHeaps(); }
+
+void NextSequenceSwitch() {
+  SetThreadHeap(0);
+  if (GetGameRootPart()->onlineSessionWord != 0) {
+    RestartPath();
+    return;
+  }
+  const uint32_t code = GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode);
+  switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+      CreateFrontEndSequence();
+      break;
+    case 8:
+      CreateSequence2();
+      break;
+    case 10:
+      SnapshotGameStatics();
+      if (void* memory = AllocSequence<SystemSequence8>()) ConstructSequence8(memory);
+      break;
+    case 12:
+    case 13:
+      EnterFrontEndMemoryLayout(1);
+      BuildFrontEnd(1, 0);
+      break;
+    default:
+      break;  // 4-7, 9, 11 and unknown codes build nothing
+  }
+  if (code != 8) CueStep();
+}
+
+void CreateFrontEndSequence() {
+  EnterFrontEndMemoryLayout(0);
+  BuildFrontEnd(1, 0);
+}
+
+void CreateFrontEndSequenceB() {
+  SetThreadHeap(0);
+  EnterFrontEndMemoryLayout(0);
+  BuildFrontEnd(1, 1);
+}
+
+void CreateFrontEndSequenceC() { FrontEndSwitch(1, 3); }
+
+void CreateFrontEndSequenceD() { FrontEndSwitch(2, 6); }
+
+void CreateFrontEndSequenceE() {
+  SetThreadHeap(0);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  ForwardFloatToManagerS98(kFrontEndSequenceEValue);
+  BuildFrontEnd(3, 0);
+  SetThreadHeap(saved);
+}
+
+void CreateRestartSequence() {
+  ResetActorSlotsIfReady();
+  EnterFrontEndMemoryLayout(0);
+  CueServiceCallC();
+  if (CueService* s = GetCueService()) SetCueState(s, 16);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence11);
+  SetThreadHeap(saved);
+}
+
+void CreateSequence3OnHeap0() {
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence10);
+  SetThreadHeap(saved);
+}
+
+void CreateSequence3Intro() {
+  SetThreadHeap(0);
+  if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 3, &TransitionCallbackC);
+  if (GetGameRootPart()->sharedFrameMode == 0) {
+    if (CueService* s = GetCueService()) SetCueState(s, 17);
+  }
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/file_service/file_service.h"
+#include "engine/core/heap_object.h"
+#include "engine/files/file_system.h"
+#include "engine/files/zlib_entry.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "title/boot_sequence.h"
+#include "title/io_service_thread.h"
+#include "title/tests/title_test_support.h"
+#include "ui/services/system_files.h"
+#include "ui/services/system_services.h"
+#include "title/title_data.h"
+#include "runtime/xapi/xconfig.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(BootValues, SeedOverlapsTheMillisecondsWithTheSeconds) {
+  EXPECT_EQ(BootRandomSeed(12, 34, 56, 789), ((((12u << 8 | 34u) << 8 | 56u) << 8) | 789u));
+  EXPECT_EQ(BootRandomSeed(0, 0, 1, 0x100), 0x100u);  // 1 << 8 and 0x100 overlap
+}
+
+TEST(BootValues, DisplayParamsFromTheVideoMode) {
+  const struct {
+    uint32_t height;
+    BOOL interlaced, wide, hd;
+    DWORD standard;
+    uint32_t code, wideFlag, notWide, wideOrHd;
+  } cases[] = {
+      {1080, TRUE, TRUE, TRUE, 1, 32, 1, 0, 1},   {1080, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1},
+      {720, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1},   {576, TRUE, FALSE, FALSE, 3, 4, 0, 1, 0},
+      {576, TRUE, TRUE, FALSE, 3, 4, 1, 0, 1},    {480, TRUE, FALSE, FALSE, 1, 2, 0, 1, 0},
+      {576, TRUE, FALSE, FALSE, 1, 2, 0, 1, 0},
+  };
+  for (const auto& c : cases) {
+    XVIDEO_MODE mode;
+    mode.dwDisplayHeight = c.height;
+    mode.fIsInterlaced = c.interlaced;
+    mode.fIsWideScreen = c.wide;
+    mode.fIsHiDef = c.hd;
+    mode.VideoStandard = c.standard;
+    const DisplayParams p = BuildDisplayParams(mode);
+    EXPECT_EQ(p.words[0], c.code) << c.height;
+    EXPECT_EQ(p.words[1], c.wideFlag) << c.height;
+    EXPECT_EQ(p.words[2], 60u);
+    EXPECT_EQ(p.words[4], 70u);
+    EXPECT_EQ(p.words[5], c.notWide);
+    EXPECT_EQ(p.words[6], c.wideOrHd);
+  }
+}
+
+TEST(BootValues, FileCacheIdleTestWrapsWithTheTickCount) {
+  EXPECT_EQ(FileCacheMayIdle(5000, kNoFileWorkYet, false), 0u);  // no file work yet
+  EXPECT_EQ(FileCacheMayIdle(5000, 1000, false), 1u);
+  EXPECT_EQ(FileCacheMayIdle(5000, 1000, true), 0u);
+  EXPECT_EQ(FileCacheMayIdle(3999, 1000, false), 0u);
+  EXPECT_EQ(FileCacheMayIdle(100, 0xFFFFFF00u, false), 0u);  // wrapped: 100 - 3000 is near the top
+}
+
+class BootLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpTitleHeapsOnce();
+    root_ = fs::temp_directory_path() / ("gorvane_boot_" + std::string(
+                                                               ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(root_);
+    zorn::xapi::XapiRoots roots;
+    roots.gameData = root_;
+    zorn::xapi::SetRoots(roots);
+    params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "BootTestFiles"};
+    service_ = NewHeapObject<FileService>(&params_);
+    record_ = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));
+    record_->data = nullptr;
+    record_->size = 0;
+    record_->done = 0;
+    record_->thread = nullptr;
+    record_->threadId = 0;
+    BootLoaderPointer = record_;
+    BootFileHandedOver = 0;
+  }
+  void TearDown() override {
+    if (BootLoaderPointer.load() != nullptr) {
+      ReleaseBootFile(record_);
+      HeapFree(record_, kAllocObject);
+    }
+    DeleteFileService(service_, 1);
+    fs::remove_all(root_);
+  }
+  void WriteBootFile(size_t size) {
+    std::ofstream out(root_ / "boot.pak", std::ios::binary);
+    for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i));
+  }
+  fs::path root_;
+  ThreadParams params_{};
+  FileService* service_ = nullptr;
+  BootLoader* record_ = nullptr;
+};
+
+TEST_F(BootLoaderTest, LoadsTheWholeFileIntoSectorRoundedBuffer) {
+  WriteBootFile(2049);
+  LoadBootFile(record_);
+  ASSERT_NE(record_->data, nullptr);
+  EXPECT_EQ(record_->size, 2049u);
+  EXPECT_GE(HeapBlockSize(record_->data), 4096u);
+  EXPECT_EQ(HeapIndexOfBlock(record_->data), LastHeapIndex());
+  EXPECT_EQ(record_->data[2048], static_cast<uint8_t>(2048));
+}
+
+TEST_F(BootLoaderTest, AMissingFileLeavesDataAndSizeZero) {
+  LoadBootFile(record_);
+  EXPECT_EQ(record_->data, nullptr);
+  EXPECT_EQ(record_->size, 0u);
+}
+
+TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
+  WriteBootFile(100);
+  LoadBootFile(record_);
+  EXPECT_EQ(BootFileReleaser(), 0u);  // loader not done
+  record_->done = 1;
+  EXPECT_EQ(BootFileReleaser(), 0u);  // not handed over
+  BootFileHandedOver = 1;
+  EXPECT_EQ(BootFileReleaser(), 1u);
+  EXPECT_EQ(BootLoaderPointer.load(), nullptr);
+  EXPECT_EQ(BootFileReleaser(), 0u);
+}
+
+// On the sample data the loader thread reads the disc's directory index
+// through the file layer once, and the boot pack through the file service.
+TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  FileSystemInit(nullptr, nullptr);
+  ClearDirectoryIndexReady();
+  EXPECT_EQ(PrepareSystemFiles(), 0u);
+  SetUpSystemFiles();
+  EXPECT_EQ(DirectoryIndexReady(), 1u);
+  EXPECT_EQ(PrepareSystemFiles(), 1u);
+  EXPECT_EQ(LookupFileByName("DATA/BOOTPACK", nullptr), 1);
+  EXPECT_EQ(LookupFileByName("TEXT/MAIN", nullptr), 1);
+  const uint32_t nodes = GetDirectoryIndex()->nodes->count;
+  SetUpSystemFiles();  // loaded once
+  EXPECT_EQ(GetDirectoryIndex()->nodes->count, nodes);
+
+  LoadBootFile(record_);
+  ASSERT_NE(record_->data, nullptr);
+  EXPECT_EQ(record_->size, uint32_t(fs::file_size(root_ / "boot.pak")));
+  FileSystemShutdown();
+  ClearDirectoryIndexReady();
+}
+
+// The loader builds the resource table holder from the boot pack and
+// publishes the sample pack's table.
+TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  FileSystemInit(nullptr, nullptr);
+  ClearDirectoryIndexReady();
+  DestroyResourceTableHolder();
+  RunBootLoad(record_);
+  EXPECT_EQ(record_->done.load(), 1u);
+  EXPECT_EQ(DirectoryIndexReady(), 1u);
+  ASSERT_NE(gResourceTableHolder, nullptr);
+  const auto records = sample_data::SampleResourceRecords();
+  ASSERT_EQ(gResourceTableHolder->count, int32_t(records.size()));
+  for (size_t i = 0; i < records.size(); ++i)
+    for (size_t w = 0; w < 4; ++w)
+      EXPECT_EQ(LoadBE32(GetResourceRecord(int32_t(i))->bytes + 4 * w), records[i][w]) << i << " " << w;
+  DestroyResourceTableHolder();
+  FileSystemShutdown();
+  ClearDirectoryIndexReady();
+}
+
+TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
+  SetUpTitleHeapsOnce();
+  for (uint32_t i = 0; i < kNamedHeapCount; ++i) {
+    HeapInfo info{};
+    ASSERT_EQ(GetHeapInfo(kNamedHeapIndices[i], &info), 1u);
+    EXPECT_STREQ(info.name, kHeapNames[i]) << kNamedHeapIndices[i];
+  }
+  for (uint32_t index : {39u, 41u, 11u, 46u}) {
+    HeapInfo info{};
+    ASSERT_EQ(GetHeapInfo(index, &info), 1u);
+    EXPECT_STREQ(info.name, "") << index;
+  }
+  EXPECT_EQ(HeapCount.load(), 48u);
+  EXPECT_EQ(LastHeapIndex(), 47u);
+  EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
+}
+
+TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
+  FreshDispatcher();
+  BootLoader record{};
+  record.done = 0;
+  BootLoaderPointer = &record;
+  BootFileHandedOver = 0;
+  SetJobGroupEnable(0);
+  BootFileHandoverTask task;
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 1u);
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 1u);  // still loading
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
+  record.done = 1;
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 2u);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
+  EXPECT_EQ(BootFileHandedOver.load(), 1u);
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 3u);
+  BootLoaderPointer = nullptr;
+  DestroyEventDispatcher();
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/deferred_list.h"
+#include "engine/core/heap_object.h"
+#include "engine/launch_data.h"
+#include "title/frame_callback.h"
+#include "title/game_root_boot.h"
+#include "title/notification_pump.h"
+#include "title/tests/title_test_support.h"
+#include "match/actor_system.h"
+#include "match/scene_request.h"
+#include "ui/profile_manager.h"
+
+namespace {
+
+uint32_t gDeferredRuns = 0;
+void CountDeferredRun(void*) { ++gDeferredRuns; }
+
+// What the between-frame steps before the profile step had done when the
+// profile step ran.
+struct Seen {
+  uint32_t pumpFrameCount;
+  uint32_t requestA, requestB;
+  uint32_t slot0, slot1;
+  uint32_t deferredRuns;
+  int32_t activeManagerValue;
+  uint32_t parity;
+};
+
+class SeeingHandler final : public ProfileHandler {
+ public:
+  void FrameStep() override {
+    seen.push_back(Seen{gSystemNotificationPump != nullptr ? gSystemNotificationPump->frameCount : 0,
+                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingA : 0,
+                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0,
+                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[0] : 0,
+                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[1] : 0, gDeferredRuns,
+                        ActiveManagerValue, FrameParityWord});
+  }
+  uint32_t ActiveUser() override { return 0; }
+  std::vector<Seen> seen;
+};
+
+class FrameCallbackSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDispatcher();
+    CreateCoreSingletons();
+    ResetLaunchRecord(GetLaunchRecord());
+    savedProfile_ = gProfileManager;
+    savedSlots_ = gActorSlotManager;
+    PendingManagerValue = -1;
+    ActiveManagerValue = 0;
+  }
+  void TearDown() override {
+    gSceneRequestObject = nullptr;
+    gDeferredList = nullptr;
+    gActorSlotManager = savedSlots_;
+    gProfileManager = savedProfile_;
+    DestroyEventDispatcher();  // deletes a pump with the phase handlers
+    DestroyGameRoot();
+    PendingManagerValue = -1;
+    ActiveManagerValue = 0;
+  }
+
+  ProfileManager* savedProfile_ = nullptr;
+  ActorSlotManager* savedSlots_ = nullptr;
+};
+
+TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
+  SystemNotificationPump* pump = NewHeapObject<SystemNotificationPump>();
+  gSystemNotificationPump = pump;
+  pump->relaunchRequest = 1;  // counted by the relaunch, far from launching
+  SceneRequestObject requests{1, 1};
+  gSceneRequestObject = &requests;
+  ActorSlotManager slots{};
+  slots.slotStates[0] = kActorSlotRequested;
+  slots.slotStates[1] = 3;
+  gActorSlotManager = &slots;
+  DeferredList deferred;
+  DeferredListAdd(&deferred, {&CountDeferredRun, nullptr});
+  gDeferredList = &deferred;
+  gDeferredRuns = 0;
+  SeeingHandler handler;
+  ProfileManager profile{{0, 12, 5, 3}, &handler};
+  gProfileManager = &profile;
+  PendingManagerValue = 4;
+  const uint32_t parity = FrameParityWord;
+
+  FrameCallback(0);
+
+  ASSERT_EQ(handler.seen.size(), 1u);
+  const Seen& seen = handler.seen[0];
+  EXPECT_EQ(seen.pumpFrameCount, 1u);  // relaunch step first
+  EXPECT_EQ(seen.requestA, 0u);        // scene requests served
+  EXPECT_EQ(seen.requestB, 0u);
+  EXPECT_EQ(seen.slot0, kActorSlotBuilding);  // requested slot taken up
+  EXPECT_EQ(seen.slot1, 3u);
+  EXPECT_EQ(seen.deferredRuns, 1u);       // the deferred list walked once
+  EXPECT_EQ(seen.activeManagerValue, 4);  // latched before the profile step
+  EXPECT_EQ(seen.parity, parity);         // the parity flips last
+  EXPECT_EQ(FrameParityWord, parity ^ 1u);
+  EXPECT_EQ(pump->relaunchRequest, 1u);
+}
+
+TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
+  gSystemNotificationPump = nullptr;
+  gSceneRequestObject = nullptr;
+  gActorSlotManager = nullptr;
+  gProfileManager = nullptr;
+  const uint32_t parity = FrameParityWord;
+  FrameCallback(0);
+  EXPECT_EQ(FrameParityWord, parity ^ 1u);
+
+  // A profile manager without a handler has no frame step to run.
+  ProfileManager profile{{0, 12, 5, 3}, nullptr};
+  gProfileManager = &profile;
+  FrameCallback(0);
+  EXPECT_EQ(FrameParityWord, parity);
+}
+
+TEST_F(FrameCallbackSteps, EveryFrameServesWhatWasRequestedSince) {
+  SceneRequestObject requests{0, 0};
+  gSceneRequestObject = &requests;
+  ActorSlotManager slots{};
+  gActorSlotManager = &slots;
+  FrameCallback(0);
+  requests.pendingB = 1;
+  slots.slotStates[8] = kActorSlotRequested;
+  FrameCallback(0);
+  EXPECT_EQ(requests.pendingB, 0u);
+  EXPECT_EQ(slots.slotStates[8], kActorSlotBuilding);
+}
+
+}  // namespace

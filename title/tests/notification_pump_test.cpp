@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/launch_data.h"
+#include "title/game_root_boot.h"
+#include "title/notification_pump.h"
+#include "title/tests/title_test_support.h"
+#include "title/title_data.h"
+#include "online/front_end_state.h"
+#include "render/views/display_mode_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
+#include "render/render_passes.h"
+#include "render/render_support.h"
+#include "render/renderer.h"
+#include "runtime/xapi/xconfig.h"
+#include "ui/services/notification_service.h"
+#include "ui/paired_handler_host.h"
+#include "ui/profile_manager.h"
+#include "ui/services/service_scratch.h"
+
+namespace {
+
+class FixedUserHandler final : public ProfileHandler {
+ public:
+  explicit FixedUserHandler(uint32_t user) : user_(user) {}
+  void FrameStep() override {}
+  uint32_t ActiveUser() override { return user_; }
+
+ private:
+  uint32_t user_;
+};
+
+// The pump with everything the overlay draws with: the message image in the
+// paired handler host's registry, a render context on this thread, the
+// display-mode object and the service scratch.
+class NotificationOverlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDispatcher();
+    CreateCoreSingletons();
+    zorn::xapi::ResetConfigForTests();
+    ResetLaunchRecord(GetLaunchRecord());
+    pump_ = NewHeapObject<SystemNotificationPump>();
+    gSystemNotificationPump = pump_;
+    InstallRenderItemTable(&items_, 0, 8, 0);
+    GraphicsResourceAllocArray(&registry_, 2);
+    GraphicsResourceAddNamed(&registry_, 0, kOverlayMessageImageName, imageBytes_, sizeof(imageBytes_), 0, 0);
+    host_.graphicsResourceRegistry = &registry_;
+    gPairedHandlerHost = &host_;
+    SetThreadRenderContext(nullptr, &context_);
+    context_.word76 = 1;
+    context_.word72 = 0;
+    DisplayModeObjectPointer = &mode_;
+    gServiceScratch = &scratch_;
+  }
+  void TearDown() override {
+    gServiceScratch = nullptr;
+    DisplayModeObjectPointer = nullptr;
+    SetThreadRenderContext(nullptr, nullptr);
+    gPairedHandlerHost = nullptr;
+    GraphicsResourceRelease(&registry_);
+    RemoveRenderItemTable(&items_);
+    gFrontEndState = nullptr;
+    if (gProfileManager == &profile_) gProfileManager = nullptr;
+    DestroyNotificationServiceSingleton();
+    DestroyEventDispatcher();  // deletes the pump with the phase handlers
+    DestroyGameRoot();
+    zorn::xapi::ResetConfigForTests();
+  }
+
+  // Makes the pump act: the game root asks for the relaunch.
+  void AskForRelaunch() { GetGameRootPart()->relaunchModeWord = 1; }
+  const GraphicsObject* Image() { return GraphicsResourceResolveEntry(&registry_, 0); }
+
+  SystemNotificationPump* pump_ = nullptr;
+  HandleTable items_{};
+  GraphicsResource registry_;
+  PairedHandlerHost host_{nullptr};
+  RenderContext context_{&gSharedRenderStateBlock, 1280, 720};
+  DisplayModeObject mode_{{11, 12, 13, 14, 15, 16, 17, 18}};
+  ServiceScratch scratch_{};
+  ProfileManager profile_{{0, 12, 5, 3}, nullptr};
+  const uint8_t imageBytes_[4] = {1, 2, 3, 4};
+};
+
+TEST_F(NotificationOverlay, TheRequestDrawsTheDimmedMessageAndRestoresTheState) {
+  const uint32_t drawsA = RenderPassJobADraws().draws;
+  const uint32_t drawsB = RenderPassJobBDraws().draws;
+  AskForRelaunch();
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  ASSERT_EQ(RenderPassJobADraws().draws, drawsA + 1);
+  ASSERT_EQ(RenderPassJobBDraws().draws, drawsB + 1);
+
+  const RenderPassDraw& dim = RenderPassJobADraws();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dim.view.colour[i], kOverlayDimColour[i]);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(dim.view.position[i], kOverlayDimPosition[i]);
+    EXPECT_EQ(dim.view.size[i], kOverlayDimSize[i]);
+  }
+  // Both passes draw without depth writes or tests.
+  EXPECT_EQ(dim.depthWrite, 0u);
+  EXPECT_EQ(dim.depthEnable, 0u);
+  const RenderPassDraw& message = RenderPassJobBDraws();
+  EXPECT_EQ(message.depthWrite, 0u);
+  EXPECT_EQ(message.depthEnable, 0u);
+  EXPECT_EQ(message.view.resource.object, Image());
+  // The notification service reports nothing (no service): the alert.
+  EXPECT_EQ(message.view.rect[1], kOverlayAlertRect.top);
+  EXPECT_EQ(message.view.rect[3], kOverlayAlertRect.bottom);
+
+  EXPECT_EQ(scratch_.words[0], kOverlayViewParamMode);
+  EXPECT_EQ(context_.word76, 1u);
+  EXPECT_EQ(context_.word72, 0u);
+  const uint32_t expected[8] = {11, 12, 13, 14, 15, 16, 17, 18};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(mode_.words[i], expected[i]);
+}
+
+TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTheSignIn) {
+  FrontEndState online{1};
+  FixedUserHandler signedOutUser(2);  // only user 0 is signed in
+  struct Case {
+    const char* name;
+    uint32_t n;
+    uint32_t alert;
+    bool online;
+    bool signedOut;
+    OverlayRect rect;
+  };
+  const Case cases[] = {
+      {"no notice", 0, 0, false, false, kOverlayAlertRect},
+      {"no notice, online", 0, 0, true, false, kOverlayAlertRect},
+      {"alert", 3, 1, true, true, kOverlayAlertRect},
+      {"online", 3, 0, true, false, kOverlayOnlineRect},
+      {"signed in", 3, 0, false, false, kOverlaySignedInRect},
+      {"signed out", 3, 0, false, true, kOverlaySignedOutRect},
+  };
+  for (const Case& c : cases) {
+    gFrontEndState = c.online ? &online : nullptr;
+    profile_.handler = c.signedOut ? &signedOutUser : nullptr;
+    gProfileManager = &profile_;
+    DrawNotificationOverlay(c.n, c.alert);
+    const RenderPassDraw& message = RenderPassJobBDraws();
+    EXPECT_EQ(message.view.rect[0], c.rect.left) << c.name;
+    EXPECT_EQ(message.view.rect[1], c.rect.top) << c.name;
+    EXPECT_EQ(message.view.rect[2], c.rect.right) << c.name;
+    EXPECT_EQ(message.view.rect[3], c.rect.bottom) << c.name;
+    const OverlayRect chosen = ChooseOverlayRect(c.n, c.alert);
+    EXPECT_EQ(chosen.top, c.rect.top) << c.name;
+  }
+}
+
+TEST_F(NotificationOverlay, ThePumpPassesTheNotificationServiceWord) {
+  CreateNotificationService();
+  ASSERT_NE(gNotificationService, nullptr);
+  gNotificationService->word28 = 1;
+  AskForRelaunch();
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  EXPECT_EQ(RenderPassJobBDraws().view.rect[1], kOverlaySignedInRect.top);
+}
+
+TEST_F(NotificationOverlay, NothingIsDrawnWithoutTheHostOrItsRegistry) {
+  const uint32_t drawsA = RenderPassJobADraws().draws;
+  host_.graphicsResourceRegistry = nullptr;
+  EXPECT_EQ(OverlayResourceReady(), 0u);
+  AskForRelaunch();
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
+
+  pump_->relaunchRequest = 0;
+  host_.graphicsResourceRegistry = &registry_;
+  gPairedHandlerHost = nullptr;
+  EXPECT_EQ(OverlayResourceReady(), 0u);
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
+  EXPECT_EQ(scratch_.words[0], 0u);
+  gPairedHandlerHost = &host_;
+  EXPECT_EQ(OverlayResourceReady(), 1u);
+}
+
+// A registry without the message image: the dimming still shows, the
+// message does not, and the request is made.
+TEST_F(NotificationOverlay, AMissingImageDrawsNoMessage) {
+  GraphicsResourceRelease(&registry_);
+  GraphicsResourceAllocArray(&registry_, 1);
+  GraphicsResourceAddNamed(&registry_, 0, "othertexture", imageBytes_, sizeof(imageBytes_), 0, 0);
+  const uint32_t drawsA = RenderPassJobADraws().draws;
+  const uint32_t drawsB = RenderPassJobBDraws().draws;
+  AskForRelaunch();
+  PumpSystemNotifications(pump_);
+  EXPECT_EQ(pump_->relaunchRequest, 1u);
+  EXPECT_EQ(RenderPassJobADraws().draws, drawsA + 1);
+  EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);
+}
+
+// Without a display-mode object there is nothing to put back; the context
+// words are still restored.
+TEST_F(NotificationOverlay, NoDisplayModeObjectIsLeftAbsent) {
+  DisplayModeObjectPointer = nullptr;
+  context_.word76 = 0;
+  context_.word72 = 1;
+  DrawNotificationOverlay(0, 0);
+  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(context_.word76, 0u);
+  EXPECT_EQ(context_.word72, 1u);
+}
+
+}  // namespace

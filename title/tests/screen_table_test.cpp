@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/sequence.h"
+#include "title/screen_table_sequence.h"
+#include "title/sequence_switch.h"
+#include "title/tests/title_test_support.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+uint32_t gDoneAfter = 1;
+uint32_t gResult = 1;
+uint32_t gLeaveAnswer = 0;
+
+class CountingScreen final : public Screen {
+ public:
+  explicit CountingScreen(int tag) : tag(tag), left(gDoneAfter) { gLog.push_back("create " + std::to_string(tag)); }
+  ~CountingScreen() override { gLog.push_back("delete " + std::to_string(tag)); }
+  uint32_t IsDone() override { return left == 0 ? 1 : (--left, 0); }
+  uint32_t GetResult() override { return gResult; }
+  int tag;
+  uint32_t left;
+};
+
+template <int N>
+Screen* Make() {
+  return NewHeapObject<CountingScreen>(N);
+}
+uint32_t Leave() {
+  gLog.push_back("leave");
+  return gLeaveAnswer;
+}
+
+class ScreenTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDispatcher();
+    gLog.clear();
+    gDoneAfter = 1;
+    gResult = 1;
+    gLeaveAnswer = 0;
+    previousTable_ = ScreenTable;
+    previousLength_ = ScreenTableLength;
+  }
+  void TearDown() override {
+    DestroyEventDispatcher();
+    ScreenTable = previousTable_;
+    ScreenTableLength = previousLength_;
+    ScreenIndex = 0;
+    Sequence2Pointer = nullptr;
+  }
+  void Use(const ScreenTableEntry* table, uint32_t length) {
+    ScreenTable = table;
+    ScreenTableLength = length;
+    ScreenIndex = 0;
+  }
+  const ScreenTableEntry* previousTable_ = nullptr;
+  uint32_t previousLength_ = 0;
+};
+
+TEST_F(ScreenTableTest, ResultsChooseTheNextEntryAndScreensAreReplaced) {
+  static const ScreenTableEntry table[] = {
+      {&Make<0>, 1, 2, nullptr}, {&Make<1>, 0, 0, nullptr}, {&Make<2>, 0, 0, nullptr}};
+  Use(table, 3);
+  CreateSequence2();
+  ASSERT_NE(Sequence2Pointer, nullptr);
+  EXPECT_EQ(CurrentSequenceId(), 2);
+  ScreenTableSequence* s = Sequence2Pointer;
+  ScreenTableStep(s);  // not done yet
+  EXPECT_EQ(gLog, (std::vector<std::string>{"create 0"}));
+  gResult = 0;
+  ScreenTableStep(s);  // done with result 0: next otherwise
+  EXPECT_EQ(ScreenIndex, 2);
+  EXPECT_EQ(gLog.back(), "create 2");
+  EXPECT_EQ(gLog[1], "delete 0");
+  EXPECT_EQ(GetThreadHeap(), LastHeapIndex());  // screens live on the last heap
+  EXPECT_EQ(ScreenVisited[2], 1);
+  EXPECT_EQ(ScreenVisited[1], 0);
+}
+
+TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {
+  static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, nullptr}, {nullptr, 2, 2, nullptr},
+                                           {&Make<2>, 0, 0, nullptr}};
+  Use(table, 3);
+  gDoneAfter = 0;
+  CreateSequence2();
+  ScreenTableStep(Sequence2Pointer);
+  EXPECT_EQ(ScreenIndex, 2);
+  EXPECT_EQ(ScreenVisited[1], 1);
+  EXPECT_EQ(gLog.back(), "create 2");
+}
+
+TEST_F(ScreenTableTest, LeaveAnsweringOneKeepsTheOldScreen) {
+  static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, &Leave}, {&Make<1>, 0, 0, nullptr}};
+  Use(table, 2);
+  gDoneAfter = 0;
+  gLeaveAnswer = 1;
+  CreateSequence2();
+  ScreenTableStep(Sequence2Pointer);
+  EXPECT_EQ(ScreenIndex, 1);  // moved on
+  EXPECT_EQ(gLog, (std::vector<std::string>{"create 0", "leave"}));
+  gLeaveAnswer = 0;
+  ScreenTableStep(Sequence2Pointer);  // the old screen is asked again, from entry 1
+  EXPECT_EQ(ScreenIndex, 0);
+  EXPECT_EQ(gLog.back(), "create 0");
+}
+
+TEST_F(ScreenTableTest, ATableWithoutScreensEndsTheStepInsteadOfLooping) {
+  static const ScreenTableEntry table[] = {{nullptr, 1, 1, nullptr}, {nullptr, 0, 0, nullptr}};
+  Use(table, 2);
+  CreateSequence2();
+  ScreenTableStep(Sequence2Pointer);  // returns after a bounded walk
+  EXPECT_EQ(Sequence2Pointer->currentScreen, nullptr);
+  EXPECT_EQ(Sequence2Pointer->endRequested, 0u);
+}
+
+TEST_F(ScreenTableTest, AnIndexOutsideTheTableEndsTheSequence) {
+  static const ScreenTableEntry table[] = {{nullptr, 70, 70, nullptr}};
+  Use(table, 1);
+  CreateSequence2();
+  ScreenTableSequence* s = Sequence2Pointer;
+  ScreenTableStep(s);
+  EXPECT_EQ(s->endRequested, 1u);
+  s->OnFrameEnd();  // deletes itself: no sequence is current
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  EXPECT_EQ(Sequence2Pointer, nullptr);
+}
+
+TEST_F(ScreenTableTest, VisitedFlagsSurviveUnlessTheIndexIsZero) {
+  static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, nullptr}, {&Make<1>, 0, 0, nullptr}};
+  Use(table, 2);
+  std::memset(ScreenVisited, 0, sizeof(ScreenVisited));
+  ScreenVisited[5] = 1;
+  ScreenIndex = 1;
+  CreateSequence2();
+  EXPECT_EQ(ScreenVisited[5], 1);
+  EXPECT_EQ(ScreenVisited[1], 1);
+  SequenceDelete(Sequence2Pointer, 1);
+  ScreenIndex = 0;
+  CreateSequence2();
+  EXPECT_EQ(ScreenVisited[5], 0);
+  EXPECT_EQ(ScreenVisited[0], 1);
+}
+
+TEST_F(ScreenTableTest, TheEndOfTheTableEndsTheChainAtTheEndOfTheFrame) {
+  static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, nullptr}, {nullptr, 1, 1, &EndScreenTable}};
+  Use(table, 2);
+  gDoneAfter = 0;
+  CreateSequence2();
+  EngineUpdate();  // the screen is done: the walk reaches the end entry
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  EXPECT_EQ(gLog.back(), "delete 0");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/records/player_record_store.h"
+#include "engine/core/sequence.h"
+#include "title/game_root_boot.h"
+#include "title/screen_table_sequence.h"
+#include "title/sequence_switch.h"
+#include "title/tests/title_test_support.h"
+#include "flow/flow_sequences.h"
+#include "match/match_sequence.h"
+
+namespace {
+
+class Placeholder final : public Sequence {
+ public:
+  Placeholder() : Sequence(77) {}
+};
+
+// The record-store statics' second word, which the restart path sets.
+void SetRestartWord(uint32_t value) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, value); }
+
+constexpr ScreenTableEntry kOneEntry[1] = {{nullptr, 0, 0, nullptr}};
+
+class SequenceSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreshDispatcher();
+    CreateCoreSingletons();
+    ASSERT_NE(GameRootPointer, nullptr);
+    *GetGameStatics() = GameStatics{};
+    CreatePlayerRecordStore();
+    SetRestartWord(0);
+    previousTable_ = ScreenTable;
+    previousLength_ = ScreenTableLength;
+    ScreenTable = kOneEntry;
+    ScreenTableLength = 1;
+    ScreenIndex = 0;
+  }
+  void TearDown() override {
+    for (Sequence* s : retired_) SequenceDelete(s, 1);
+    DestroyEventDispatcher();  // deletes the sequence still current
+    DestroyGameRoot();
+    DestroyPlayerRecordStore();
+    ScreenTable = previousTable_;
+    ScreenTableLength = previousLength_;
+    Sequence2Pointer = nullptr;
+  }
+  // Builds a placeholder, switches with the code and answers the id then
+  // current; the placeholder (replaced or not) is kept for the tear-down.
+  int32_t SwitchFrom77(uint32_t code) {
+    auto* placeholder = NewHeapObject<Placeholder>();
+    GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, code);
+    NextSequenceSwitch();
+    if (SequenceTrackerRef->current != placeholder) retired_.push_back(placeholder);
+    return CurrentSequenceId();
+  }
+  void RetireCurrent() {
+    Sequence* current = SequenceTrackerRef->current;
+    retired_.push_back(current);
+    NewHeapObject<Placeholder>();
+  }
+  const ScreenTableEntry* previousTable_ = nullptr;
+  uint32_t previousLength_ = 0;
+  std::vector<Sequence*> retired_;
+};
+
+TEST_F(SequenceSwitchTest, CodesBuildTheirSequences) {
+  const struct {
+    uint32_t code;
+    int32_t id;
+  } cases[] = {{0, 4}, {3, 4}, {8, 2}, {10, 8}, {12, 4}, {13, 4}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SwitchFrom77(c.code), c.id) << "code " << c.code;
+    EXPECT_EQ(SequenceTrackerRef->current->previousId, 77) << "code " << c.code;
+    RetireCurrent();
+  }
+}
+
+TEST_F(SequenceSwitchTest, CodesWithoutASequenceBuildNothing) {
+  for (uint32_t code : {4u, 5u, 6u, 7u, 9u, 11u, 14u, 1000u}) {
+    EXPECT_EQ(SwitchFrom77(code), 77) << "code " << code;
+    RetireCurrent();
+  }
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 0u);
+}
+
+TEST_F(SequenceSwitchTest, FrontEndLayoutIsEnteredOnce) {
+  EXPECT_EQ(SwitchFrom77(0), 4);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
+  RetireCurrent();
+  EXPECT_EQ(SwitchFrom77(1), 4);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
+  RetireCurrent();
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 2);
+  SetThreadHeap(5);
+  EnterFrontEndMemoryLayout(0);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), 1u);
+  EXPECT_EQ(GetThreadHeap(), 0u);
+}
+
+TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
+  GetGameRootPart()->onlineSessionWord = 1;
+  using Build = void (*)();
+  const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
+  for (Build build : builds) {
+    SetRestartWord(0);
+    GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 8);
+    build();
+    EXPECT_EQ(CurrentSequenceId(), 11);
+    EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
+    EXPECT_EQ(Sequence3Value, 6);
+    EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
+    RetireCurrent();
+  }
+}
+
+TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
+  CreateSequence3OnHeap0();
+  EXPECT_EQ(CurrentSequenceId(), 10);
+  EXPECT_EQ(static_cast<MatchControlSequence*>(SequenceTrackerRef->current)->mode, 0);
+  EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 1u);
+  RetireCurrent();
+  // The intro's hand-over starts the match from the committed slots.
+  GetRootSlot(0)->SetU32(SlotDataLayout::kVariantCode, 41);
+  GetRootSlot(32)->SetU32(SlotDataLayout::kVariantCode, 42);
+  CreateSequence3Intro();
+  EXPECT_EQ(CurrentSequenceId(), 6);
+  EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
+  EXPECT_EQ(Sequence3Value, 3);
+  EXPECT_EQ(GetEntryB(GetRootTable(), 0)->U32(SlotDataLayout::kVariantCode), 41u);
+  EXPECT_EQ(GetEntryB(GetRootTable(), 32)->U32(SlotDataLayout::kVariantCode), 42u);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
+}
+
+TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
+  const struct {
+    void (*build)();
+    int32_t a, b;
+  } cases[] = {{&CreateFrontEndSequence, 1, 0}, {&CreateFrontEndSequenceB, 1, 1}, {&CreateFrontEndSequenceC, 1, 3},
+               {&CreateFrontEndSequenceD, 2, 6}, {&CreateFrontEndSequenceE, 3, 0}};
+  for (const auto& c : cases) {
+    c.build();
+    auto* front = static_cast<FrontEndSequence*>(SequenceTrackerRef->current);
+    ASSERT_EQ(front->id, 4);
+    EXPECT_EQ(front->startA, c.a);
+    EXPECT_EQ(front->startB, c.b);
+    RetireCurrent();
+  }
+}
+
+}  // namespace

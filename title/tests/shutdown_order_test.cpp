@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/async_job_queue.h"
+#include "engine/core/dispatcher.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_ports.h"
+#include "render/effects/effect_request_queue.h"
+#include "render/effects/effect_slot_manager.h"
+#include "engine/foundation/action_banks.h"
+#include "engine/foundation/table_a.h"
+#include "engine/text/text_table.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/game_root.h"
+#include "engine/core/heap_object.h"
+#include "engine/indexed_registry.h"
+#include "engine/core/job_worker.h"
+#include "engine/random.h"
+#include "engine/region_settings.h"
+#include "title/boot_sequence.h"
+#include "title/game_root_boot.h"
+#include "title/notification_pump.h"
+#include "title/tests/title_test_support.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/keyed_record_root.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/slot_record_holder.h"
+#include "engine/storage/storage_manager.h"
+#include "match/actor_system.h"
+#include "match/cue_service.h"
+#include "match/flow_statics.h"
+#include "match/game_state_object.h"
+#include "match/match_statics.h"
+#include "match/motion_data_table.h"
+#include "match/stage_task_root.h"
+#include "online/online_layer.h"
+#include "render/views/display_mode_object.h"
+#include "render/draw_service.h"
+#include "render/views/main_view.h"
+#include "render/views/material_set.h"
+#include "render/render_pools.h"
+#include "render/resources/handle_table.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "ui/services/device_service.h"
+#include "ui/empty_boot_object.h"
+#include "ui/entry_table_host.h"
+#include "ui/flow_words.h"
+#include "ui/layout_params.h"
+#include "ui/locked_task_host.h"
+#include "ui/services/notification_service.h"
+#include "ui/profile_manager.h"
+#include "ui/record_host.h"
+#include "ui/registry_object_table.h"
+#include "ui/resource_phase_host.h"
+#include "ui/services/service_phase_handler.h"
+#include "ui/services/service_scratch.h"
+#include "ui/services/system_phase_handler.h"
+#include "ui/services/system_service_run_object.h"
+#include "ui/services/system_services.h"
+#include "ui/services/system_task_manager.h"
+#include "ui/text_system.h"
+#include "ui/vibration_module.h"
+
+namespace {
+
+// The boot creates its singletons; the shutdown destroys the services
+// first, then the video side, then the subsystems.
+TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
+  SetUpTitleHeapsOnce();
+  CreateCoreSingletons();
+  CreateRegionSettings();
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  ASSERT_NE(barrier, nullptr);
+  SetThreadHeap(7);
+  ASSERT_EQ(BootSequence(), 1u);
+  EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
+  SetThreadHeap(0);
+
+  EXPECT_NE(gEventDispatcher, nullptr);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);  // held until the boot file is handed over
+  EXPECT_NE(gJobWorkerPool, nullptr);
+  EXPECT_EQ(gJobWorkerPool->inlineFirst, 1u);
+  EXPECT_NE(gAsyncJobQueue, nullptr);
+  EXPECT_NE(RandomLock, nullptr);
+  EXPECT_EQ(RandomInitialised, 1u);
+  ASSERT_NE(gIndexedRegistry, nullptr);
+  EXPECT_EQ(gIndexedRegistry->config.count, 8u);
+  ASSERT_NE(RegionFlagSetPointer, nullptr);
+  EXPECT_EQ(RegionFlagSetPointer->flags[2], 1u);  // the game's region codes 2 and 6
+  EXPECT_EQ(RegionFlagSetPointer->flags[6], 1u);
+  EXPECT_EQ(RegionFlagSetPointer->flags[0], 0u);
+  EXPECT_NE(gSystemServiceHub, nullptr);
+  EXPECT_NE(gSystemNotificationPump, nullptr);
+  EXPECT_NE(gRenderThread.load(), nullptr);
+  EXPECT_NE(gStorageManager, nullptr);
+  EXPECT_NE(gTableA, nullptr);
+  EXPECT_NE(gEntryCache16, nullptr);
+  EXPECT_NE(gTextTable, nullptr);
+  EXPECT_NE(gListenerLists, nullptr);
+  // The effect slot manager and its companions, before the listener lists.
+  EXPECT_NE(gEffectSlotManager, nullptr);
+  EXPECT_NE(gEffectRequestQueue, nullptr);
+  EXPECT_NE(gEffectDrawSettings, nullptr);
+  EXPECT_NE(gEffectFileSource, nullptr);
+  EXPECT_NE(gEffectRenderPort, nullptr);
+  ASSERT_NE(gTextTable, nullptr);
+  EXPECT_NE(gTextTable->registry, nullptr);
+  EXPECT_EQ(GetRootSlot(0)->U32(SlotDataLayout::kVariantCode), kSlot0DefaultId);
+  EXPECT_EQ(GetRootSlot(1)->U32(SlotDataLayout::kVariantCode), kSlot1DefaultId);
+  EXPECT_EQ(GetRootSlot(2)->U32(SlotDataLayout::kVariantCode), kDefaultSlotId);
+  EXPECT_EQ(GetRootSlot(32)->U32(SlotDataLayout::kVariantCode), kDefaultSlotId);
+  EXPECT_EQ(GetRootSlot(1)->U8(SlotDataLayout::kSide), 1);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kDefaultsFlag), 1u);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kClosingByte), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 44), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 31), 2);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 36), 2);
+
+  // Objects of the service boot.
+  ASSERT_NE(VibrationModulePointer, nullptr);
+  for (uint32_t word : VibrationModulePointer->controllerWordA) EXPECT_EQ(word, 1u);
+  EXPECT_NE(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(gMatchStatics.ready, 1u);
+  // Objects of the video boot.
+  EXPECT_NE(gTextSystem, nullptr);
+  // The render pools are the renderer's handle tables.
+  ASSERT_NE(gRenderItemTable.load(), nullptr);
+  EXPECT_EQ(gRenderItemTable.load()->initialCapacity, 1400u);
+  ASSERT_NE(gRegistryHandleTable.load(), nullptr);
+  EXPECT_EQ(gRegistryHandleTable.load()->initialCapacity, 60u);
+  ASSERT_NE(gEffectHandleTable.load(), nullptr);
+  EXPECT_EQ(gEffectHandleTable.load()->initialCapacity, 60u);
+  ASSERT_NE(gMainView, nullptr);
+  ASSERT_NE(gMainView->part, nullptr);
+  EXPECT_EQ(gMainView->part->mode, 2u);
+  ASSERT_NE(gRecordHost, nullptr);
+  EXPECT_EQ(gRecordHost->heapIndex, 5u);
+  // Objects of the subsystems' boot.
+  EXPECT_NE(gSystemPhaseHandler, nullptr);
+  EXPECT_NE(gEntryTableHost, nullptr);
+  EXPECT_NE(gDrawService, nullptr);
+  EXPECT_NE(gActorSystem, nullptr);
+  EXPECT_NE(gActorSlotManager, nullptr);
+  EXPECT_NE(gStageTaskRoot, nullptr);
+  EXPECT_NE(gDeviceService, nullptr);
+  EXPECT_NE(gMotionDataTable, nullptr);
+  EXPECT_EQ(GameModeWord, 1u);
+  ASSERT_NE(gFlowWordA, nullptr);
+  EXPECT_EQ(gFlowWordA->word, 0u);
+  ASSERT_NE(gFlowWordB, nullptr);
+  EXPECT_EQ(gFlowWordB->word, 0u);
+  EXPECT_NE(gPlayerRecordStore, nullptr);
+  ASSERT_NE(gRegistryObjectTable, nullptr);
+  const uint32_t sizes[6] = {64, 16, 512, 1024, 4096, 8192};
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->sizes[i], sizes[i]) << i;
+  EXPECT_NE(gLockedTaskHost, nullptr);
+  EXPECT_NE(gLayoutParams, nullptr);
+  ASSERT_NE(gProfileManager, nullptr);
+  EXPECT_EQ(gProfileManager->settings[0], 0u);
+  EXPECT_EQ(gProfileManager->settings[1], 12u);
+  EXPECT_EQ(gProfileManager->settings[2], 5u);
+  EXPECT_EQ(gProfileManager->settings[3], 3u);
+  ASSERT_NE(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 1u);
+  EXPECT_EQ(PollOnlineLayerIdle(), 1u);  // a fresh layer is idle
+  EXPECT_NE(gEmptyBootObject, nullptr);
+  EXPECT_NE(gServiceScratch, nullptr);
+  EXPECT_NE(gKeyedRecordRoot, nullptr);
+  EXPECT_NE(gSystemTaskManager, nullptr);
+  EXPECT_NE(gNotificationService, nullptr);
+  EXPECT_NE(gResourcePhaseHost, nullptr);
+  EXPECT_NE(gServicePhaseHandler, nullptr);
+  EXPECT_NE(gSlotRecordHolder, nullptr);
+  EXPECT_NE(gMatchSetup, nullptr);
+  ASSERT_NE(gActorRecordTableHolder, nullptr);
+  EXPECT_NE(*gActorRecordTableHolder, nullptr);
+
+  ShutdownServices();
+  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  // The handlers among the boot's objects went with the dispatcher.
+  EXPECT_EQ(VibrationModulePointer, nullptr);
+  EXPECT_EQ(gSystemPhaseHandler, nullptr);
+  EXPECT_EQ(gDeviceService, nullptr);
+  EXPECT_EQ(gLockedTaskHost, nullptr);
+  EXPECT_EQ(gNotificationService, nullptr);
+  EXPECT_EQ(gResourcePhaseHost, nullptr);
+  EXPECT_EQ(gServicePhaseHandler, nullptr);
+  EXPECT_NE(gTextSystem, nullptr);  // the video side is next
+  EXPECT_EQ(gEventDispatcher, nullptr);
+  EXPECT_EQ(gJobWorkerPool, nullptr);
+  EXPECT_EQ(gAsyncJobQueue, nullptr);
+  EXPECT_EQ(RandomLock, nullptr);
+  // Phase and frame handlers went with the dispatcher.
+  EXPECT_EQ(gIndexedRegistry, nullptr);
+  EXPECT_EQ(gSystemNotificationPump, nullptr);
+  EXPECT_EQ(gSystemServiceHub, nullptr);
+  // The effect handlers went too; their globals do not dangle.
+  EXPECT_EQ(gEffectRequestQueue, nullptr);
+  EXPECT_EQ(gEffectDrawSettings, nullptr);
+  EXPECT_NE(gEffectSlotManager, nullptr);
+  EXPECT_NE(gRenderThread.load(), nullptr);  // the video side is next
+
+  ShutdownVideo();
+  EXPECT_EQ(gRenderItemTable.load(), nullptr);
+  EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
+  EXPECT_EQ(gEffectHandleTable.load(), nullptr);
+  EXPECT_EQ(gMainView, nullptr);
+  EXPECT_EQ(gTextSystem, nullptr);
+  EXPECT_EQ(gTextWorker, nullptr);
+  EXPECT_NE(gSlotRecordHolder, nullptr);  // the subsystems are next
+  EXPECT_EQ(gRenderThread.load(), nullptr);
+  EXPECT_EQ(gRenderer.load(), nullptr);
+  EXPECT_EQ(gDisplayEffect, nullptr);
+  EXPECT_EQ(gRenderItemTable.load(), nullptr);
+  EXPECT_EQ(gEffectHandleTable.load(), nullptr);
+  EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
+
+  // Objects the game makes during play; the subsystems' shutdown frees them.
+  gMaterialSet = NewHeapObject<MaterialSet>();
+  gGameStateObject = NewHeapObject<GameStateObject>();
+  gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
+  ASSERT_NE(gMaterialSet, nullptr);
+  ASSERT_NE(gGameStateObject, nullptr);
+  ASSERT_NE(gSystemServiceRunObject, nullptr);
+
+  EXPECT_NE(gStorageManager, nullptr);
+  ShutdownSubsystems();
+  EXPECT_EQ(gMaterialSet, nullptr);
+  EXPECT_EQ(gGameStateObject, nullptr);
+  EXPECT_EQ(gSystemServiceRunObject, nullptr);
+  EXPECT_EQ(gStorageManager, nullptr);
+  EXPECT_EQ(gTableA, nullptr);
+  EXPECT_EQ(gEntryCache16, nullptr);
+  EXPECT_EQ(gTextTable, nullptr);
+  EXPECT_EQ(gListenerLists, nullptr);
+  EXPECT_EQ(gEffectSlotManager, nullptr);
+  EXPECT_EQ(gEffectFileSource, nullptr);
+  EXPECT_EQ(gEffectRenderPort, nullptr);
+  EXPECT_EQ(gSlotRecordHolder, nullptr);
+  EXPECT_EQ(gEmptyBootObject, nullptr);
+  EXPECT_EQ(gLayoutParams, nullptr);
+  EXPECT_EQ(gRegistryObjectTable, nullptr);
+  EXPECT_EQ(gMotionDataTable, nullptr);
+  EXPECT_EQ(gStageTaskRoot, nullptr);
+  EXPECT_EQ(gActorSystem, nullptr);
+  EXPECT_EQ(gActorSlotManager, nullptr);
+  EXPECT_EQ(DrawBufferA, nullptr);
+  EXPECT_EQ(DrawBufferB, nullptr);
+  EXPECT_EQ(gDrawService, nullptr);
+  EXPECT_EQ(gEntryTableHost, nullptr);
+  EXPECT_EQ(gRecordHost, nullptr);
+  EXPECT_EQ(gServiceScratch, nullptr);
+  EXPECT_EQ(gKeyedRecordRoot, nullptr);
+  EXPECT_EQ(gSystemTaskManager, nullptr);
+  EXPECT_EQ(gOnlineLayer, nullptr);
+  EXPECT_EQ(OnlineLayerPresent(), 0u);
+  EXPECT_EQ(gProfileManager, nullptr);
+  EXPECT_EQ(gMatchSetup, nullptr);
+  EXPECT_EQ(gActorRecordTableHolder, nullptr);
+  EXPECT_EQ(gPlayerRecordStore, nullptr);
+  DestroyRegionSettings();
+  DestroyGameRoot();
+  DeleteFrameBarrier(barrier, 1);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <atomic>
+#include <vector>
+
+#include "engine/core/async_job_queue.h"
+#include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/core/thread_update_queue.h"
+#include "title/io_service_thread.h"
+#include "title/main_loop.h"
+#include "match/cmif_manager.h"
+#include "title/tests/title_test_support.h"
+#include "title/thread_params.h"
+#include "engine/core/frame_barrier.h"
+#include "engine/core/handlers.h"
+#include <thread>
+#include "runtime/xapi/xthread.h"
+#include "engine/engine_clock.h"
+#include "engine/file_service/file_service.h"
+#include "engine/game_root.h"
+#include "engine/core/job_worker.h"
+#include "engine/region_settings.h"
+#include "engine/core/sequence.h"
+#include "title/notification_pump.h"
+#include "title/screen_table_sequence.h"
+#include "title/title_data.h"
+#include "title/title_main.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xmemory.h"
+
+namespace {
+
+// Without room for the heaps the title ends at once, with a clear message.
+TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessage) {
+  std::string message;
+  zorn::SetMessageBoxHook([&](int type, std::string_view text) {
+    EXPECT_EQ(type, zorn::kMessageBoxError);
+    message = std::string(text);
+  });
+  // Everything below the top 4 MB of physical memory is taken.
+  const size_t taken = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
+  void* occupier = XPhysicalAlloc(taken, 0, taken - 1, 0x1000, 4);
+  ASSERT_NE(occupier, nullptr);
+  FrameCount = 0;
+  EXPECT_EQ(GameMain(1, nullptr), 0);
+  XPhysicalFree(occupier);
+  zorn::SetMessageBoxHook(nullptr);
+  EXPECT_NE(message.find("heaps"), std::string::npos) << message;
+  EXPECT_EQ(FrameCount.load(), 0u);
+}
+
+// The whole title once: start-up, the boot screen's frames, the end of the
+// screen table (no sequence follows), the shutdown in order, and back.
+TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
+  FrameCount = 0;
+  EXPECT_EQ(GameMain(1, nullptr), 0);
+  // The boot screen asks IsDone once per frame; the table then ends.
+  EXPECT_GE(FrameCount.load(), uint64_t{kBootScreenFrames});
+  EXPECT_LE(FrameCount.load(), uint64_t{kBootScreenFrames} + 2);
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  EXPECT_EQ(ScreenVisited[0], 1);
+  EXPECT_EQ(ScreenVisited[1], 1);
+  // Torn down in order: services, video, subsystems, region, root.
+  EXPECT_EQ(gEventDispatcher, nullptr);
+  EXPECT_EQ(gJobWorkerPool, nullptr);
+  EXPECT_EQ(gSystemNotificationPump, nullptr);
+  EXPECT_EQ(GetRegionSettings(), nullptr);
+  EXPECT_EQ(GameRootPointer, nullptr);
+  EXPECT_EQ(Sequence2Pointer, nullptr);
+  // The file service is left running to the end of the title.
+  EXPECT_NE(gFileService, nullptr);
+  // The CMIF manager's worker was stopped and joined, its queue unbound.
+  EXPECT_EQ(CmifManager, nullptr);
+  EXPECT_EQ(ThreadQueueTable[1].queue.load(), nullptr);
+}
+
+std::atomic<uint32_t> gJobThread{0};
+uint32_t RecordJobThread(uintptr_t) {
+  gJobThread = GetCurrentThreadId();
+  return 0;
+}
+
+// The I/O service thread runs posted jobs in step with the game thread's
+// merges, goes quiet when its object is deleted and ends with the title.
+TEST(IoServiceThreadRun, RunsJobsGoesQuietAndEndsWithTheTitle) {
+  static std::vector<uint8_t> arena;
+  if (HeapCount.load() == 0) {
+    arena.resize(8 << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena.data());
+    HeapRegion regions[] = {{start, start + arena.size(), nullptr}, kHeapRegionEnd};
+    CreateHeaps(regions, 1);
+  }
+  SetThreadHeap(0);
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject));
+  ASSERT_NE(queue, nullptr);
+  ConstructAsyncJobQueue(queue, 0, 100);
+  auto* io = NewHeapObject<IoServiceThread>();
+  ASSERT_NE(io, nullptr);
+  ResumeThread(io->threadHandle);
+  gJobThread = 0;
+  ASSERT_EQ(PostAsyncJob(queue, &RecordJobThread, 0, nullptr), 1u);
+  for (int i = 0; i < 2000 && gJobThread.load() == 0; ++i) {
+    if (ThreadUpdateQueue* q = ThreadQueueTable[0].queue.load()) MergeThreadQueue(q);
+    Sleep(1);
+  }
+  EXPECT_EQ(gJobThread.load(), io->threadId);
+  const HANDLE thread = io->threadHandle;
+  DeleteIoServiceThread(io, 1);  // goes quiet; the thread still runs
+  DWORD code = 0;
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_EQ(code, STILL_ACTIVE);
+  DestroyAsyncJobQueue(queue);
+  HeapFree(queue, kAllocObject);
+  DestroyEventDispatcher();
+  EndIoServiceThread();
+  EXPECT_TRUE(GetExitCodeThread(thread, &code));
+  EXPECT_NE(code, STILL_ACTIVE);
+}
+
+std::atomic<uint32_t> gDrainJobRuns{0};
+class CountingJob final : public JobHandler {
+ public:
+  CountingJob() : JobHandler(0) {}
+  void Run() override { gDrainJobRuns.fetch_add(1); }
+};
+
+uint32_t gPollsUntilIdle = 0;
+uint32_t IdleAfterSomePolls() { return gPollsUntilIdle-- == 0 ? 1 : 0; }
+uint32_t NeverIdle() { return 0; }
+
+// The shutdown's wait passes the barrier together with the threaded job
+// worker, which arrives only when kicked; no job runs meanwhile, and a
+// layer that never settles holds the title only for the bounded passages.
+TEST(ShutdownDrain, KicksTheJobWorkerEveryPassageAndStaysBounded) {
+  // The heaps may exist already from the title's own run in this process.
+  if (HeapCount.load() == 0) SetUpTitleHeapsOnce();
+  SetThreadHeap(0);
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  auto* job = NewHeapObject<CountingJob>();
+  ASSERT_NE(job, nullptr);
+  auto* barrier = NewHeapObject<FrameBarrier>();
+  ASSERT_NE(barrier, nullptr);
+  JobWorkerPool* pool = CreateJobWorkerPool(2, nullptr, nullptr, 1);
+  ASSERT_NE(pool, nullptr);
+  JobWorker* workers[2] = {};
+  for (uint32_t i = 0; i < 2; ++i) {
+    workers[i] = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
+                                          nullptr, nullptr, i == 0 ? 1u : 0u, 0u);
+    ASSERT_NE(workers[i], nullptr);
+    SetPoolWorker(pool, workers[i]);
+  }
+  RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
+  RegisterBarrierThread(barrier, workers[1]->threadId, "worker1");
+
+  constexpr uint32_t kIdleAfter = 3;
+  constexpr uint32_t kLimit = 5;
+  // The first passage is the worker's start-up arrival; then one per drain passage.
+  constexpr uint32_t kFrames = 1 + kIdleAfter + kLimit;
+  std::thread master([barrier] {
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+      BarrierWaitAll(barrier);
+      RunBarrierCallbacks(barrier);
+      BarrierReleaseAll(barrier);
+    }
+  });
+  ResumeEngineThread(workers[1]);
+  FrameCheckpoint(barrier);
+
+  gPollsUntilIdle = kIdleAfter;
+  EXPECT_EQ(DrainBarrierUntilIdle(barrier, &IdleAfterSomePolls, 100), kIdleAfter);
+  EXPECT_EQ(DrainBarrierUntilIdle(barrier, &NeverIdle, kLimit), kLimit);
+  master.join();
+  // The worker's own count moves after its barrier passage: read it once settled.
+  for (int i = 0; i < 1000 && workers[1]->framesDone.load() < kIdleAfter + kLimit; ++i) Sleep(1);
+  EXPECT_EQ(workers[1]->framesDone.load(), kIdleAfter + kLimit);
+  EXPECT_EQ(gDrainJobRuns.load(), 0u);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
+
+  DeleteJobWorkerPool(pool, 1);
+  DeleteJobWorker(workers[1], 1);
+  DeleteJobWorker(workers[0], 1);
+  DeleteFrameBarrier(barrier, 1);
+  DestroyEventDispatcher();  // deletes the job with the other handlers
+}
+
+}  // namespace
+
+// The title leaves its file service and I/O service threads running until
+// the process ends, as the game does; the process therefore ends without
+// running the static destructors those threads still use.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  std::_Exit(result);
+}

@@ -1,0 +1,44 @@
+#include "ui/services/heap_setup.h"
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/log.h"
+#include "engine/core/memory_system.h"
+#include "engine/core/thread_heap.h"
+#include "ui/services/heap_setup_data.h"
+
+namespace {
+
+uint64_t FixedHeapBytes() {
+  uint64_t total = 0;
+  for (uint32_t i = 0; i < kHeapSizeCount; ++i) total += uint64_t(kHeapSizesKb[i]) * 1024;
+  return total;
+}
+
+}  // namespace
+
+uint32_t SetUpHeaps() {
+  MemoryConfig config{};
+  config.fileCacheBytes = kFileCacheBytes;
+  config.poolCount = kPoolCount;
+  config.poolRegionBytes = kPoolRegionBytes;
+  config.heapBlockBytes = kHeapBlockBytes;
+  MemoryHeapBlock block{};
+  const uint32_t assignments = sizeof(kAllocatorAssignments) / sizeof(kAllocatorAssignments[0]);
+  if (MemorySystemInit(&config, &block, kAllocatorAssignments, assignments) == 0) return 0;
+  // A block shrunk below the fixed heaps would carve heaps outside it.
+  if (block.size < FixedHeapBytes() + kLastHeapMinimumBytes) {
+    EngineLog().error("heap set-up: the heap block of {} bytes cannot hold the heaps", block.size);
+    return 0;
+  }
+  const auto start = reinterpret_cast<uintptr_t>(block.base);
+  const HeapRegion regions[] = {{start, start + block.size, kHeapSizesKb}, kHeapRegionEnd};
+  CreateHeaps(regions, kPoolCount);
+  PartitionPools(kPoolPartition);
+  SetThreadHeap(0);
+  return 1;
+}
+
+void RebuildFrontEndHeaps() {
+  const HeapRegion regions[] = {{0, 0, kFrontEndHeapSizesKb}, kHeapRegionEnd};
+  RebuildHeaps(kFrontEndFirstHeap, 0, regions, 1);
+}

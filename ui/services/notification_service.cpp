@@ -1,0 +1,35 @@
+#include "ui/services/notification_service.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xnotify.h"
+#include "ui/services/boot_services_data.h"
+
+NotificationService* gNotificationService = nullptr;
+
+NotificationService::NotificationService()
+    : FrameHandler(kBootServiceFrameGroup), listener(XNotifyCreateListener(kNotificationServiceAreas)) {}
+
+NotificationService::~NotificationService() {
+  if (listener != nullptr) CloseHandle(listener);
+  listener = nullptr;
+  if (gNotificationService == this) gNotificationService = nullptr;
+}
+
+NotificationService* NotificationServiceInit(void* memory) { return new (memory) NotificationService(); }
+
+void CreateNotificationService() {
+  void* memory = AllocHeapBlock(sizeof(NotificationService), kAllocObject);
+  gNotificationService = memory != nullptr ? NotificationServiceInit(memory) : nullptr;
+}
+
+void DestroyNotificationServiceSingleton() {
+  if (gNotificationService != nullptr) DeleteFrameHandler(gNotificationService, 1);
+  gNotificationService = nullptr;
+}
+
+uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->word28 : 0; }
+
+uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }

@@ -1,0 +1,25 @@
+#include "ui/services/service_phase_handler.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+
+ServicePhaseHandler* gServicePhaseHandler = nullptr;
+
+ServicePhaseHandler::ServicePhaseHandler() { gServicePhaseHandler = this; }
+
+ServicePhaseHandler::~ServicePhaseHandler() {
+  if (gServicePhaseHandler == this) gServicePhaseHandler = nullptr;
+}
+
+ServicePhaseHandler* ConstructServicePhaseHandler(void* memory) { return new (memory) ServicePhaseHandler(); }
+
+void CreateServicePhaseHandler() {
+  void* memory = AllocHeapBlock(sizeof(ServicePhaseHandler), kAllocObject);
+  gServicePhaseHandler = memory != nullptr ? ConstructServicePhaseHandler(memory) : nullptr;
+}
+
+void DestroyServicePhaseHandlerSingleton() {
+  if (gServicePhaseHandler != nullptr) DeleteFramePhaseHandler(gServicePhaseHandler, 1);
+  gServicePhaseHandler = nullptr;
+}

@@ -1,0 +1,27 @@
+#include "ui/services/system_files.h"
+
+#include <atomic>
+
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_system.h"
+#include "engine/core/log.h"
+#include "ui/services/boot_services_data.h"
+
+namespace {
+std::atomic<uint32_t> gIndexReady{0};
+}  // namespace
+
+uint32_t PrepareSystemFiles() { return gIndexReady.load(std::memory_order_acquire); }
+
+void SetUpSystemFiles() {
+  if (gIndexReady.load(std::memory_order_acquire) != 0) return;
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), kAlternativeIndexNames);
+  const DirectoryIndex* index = GetDirectoryIndex();
+  EngineLog().info("boot loader: directory index loaded, {} index files",
+                   index != nullptr && index->nodes != nullptr ? index->nodes->count : 0u);
+  gIndexReady.store(1, std::memory_order_release);
+}
+
+uint32_t DirectoryIndexReady() { return gIndexReady.load(std::memory_order_acquire); }
+
+void ClearDirectoryIndexReady() { gIndexReady.store(0, std::memory_order_release); }

@@ -1,0 +1,25 @@
+#include "ui/services/system_phase_handler.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+
+SystemPhaseHandler* gSystemPhaseHandler = nullptr;
+
+SystemPhaseHandler::SystemPhaseHandler() { gSystemPhaseHandler = this; }
+
+SystemPhaseHandler::~SystemPhaseHandler() {
+  if (gSystemPhaseHandler == this) gSystemPhaseHandler = nullptr;
+}
+
+SystemPhaseHandler* ConstructSystemPhaseHandler(void* memory) { return new (memory) SystemPhaseHandler(); }
+
+void CreateSystemPhaseHandler() {
+  void* memory = AllocHeapBlock(sizeof(SystemPhaseHandler), kAllocObject);
+  gSystemPhaseHandler = memory != nullptr ? ConstructSystemPhaseHandler(memory) : nullptr;
+}
+
+void DestroySystemPhaseHandlerSingleton() {
+  if (gSystemPhaseHandler != nullptr) DeleteFramePhaseHandler(gSystemPhaseHandler, 1);
+  gSystemPhaseHandler = nullptr;
+}

@@ -1,0 +1,60 @@
+#include "ui/services/system_services.h"
+
+#include "engine/file_service/boot_file.h"
+#include "engine/core/dispatcher.h"
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/slots/record_store_init.h"
+#include "engine/core/thread_heap.h"
+
+SystemServiceHub* gSystemServiceHub = nullptr;
+
+void BootFileHandoverStep(BootFileHandoverTask* task) {
+  switch (task->state) {
+    case 0:
+      task->state = 1;
+      break;
+    case 1: {
+      BootLoader* loader = BootLoaderPointer.load();
+      // Without a loader record (it could not be made) there is nothing to
+      // wait for; the job groups must not stay off for the whole game.
+      if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) break;
+      const uint32_t saved = GetThreadHeap();
+      SetThreadHeap(0);
+      // The renderer's boot pack object is built here from the loaded data
+      // once the renderer provides it; it keeps no pointer to the buffer.
+      SetThreadHeap(saved);
+      BootFileHandedOver = 1;
+      SetJobGroupEnable(1);
+      task->state = 2;
+      break;
+    }
+    case 2:
+      task->state = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) { gSystemServiceHub = this; }
+
+SystemServiceHub::~SystemServiceHub() {
+  if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
+}
+
+void SystemServiceHub::Run() {
+  BootFileHandoverStep(&handover);
+  if (handover.state == 3 && bootFileReleased == 0) bootFileReleased = BootFileReleaser();
+}
+
+uint32_t SystemServiceAlert() { return 0; }
+
+void ResetGameState(uint32_t) {
+  // The player-record store, made once and set to its start values; the
+  // shutdown frees it after the match records.
+  CreatePlayerRecordStore();
+  RunRecordStoreInitialisers();
+  *GetGameStatics() = GameStatics{};
+  if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
+}

@@ -1,0 +1,41 @@
+// The system services as far as the engine's boot needs them: the hub whose
+// start-up task hands the boot file over (and enables the job groups again
+// once it has), and the later release of the boot file.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+
+// The start-up task's state word: 0 not started, 1 waiting for the boot
+// loader, 2 handed over, 3 done.
+struct BootFileHandoverTask {
+  uint32_t state = 0;
+};
+
+// One step of the task. In its waiting state, once the boot loader is done
+// (or there is none), the renderer takes what it needs from the boot pack
+// and the job groups are enabled again.
+void BootFileHandoverStep(BootFileHandoverTask* task);
+
+// The hub of the system tasks; runs its tasks every frame.
+class SystemServiceHub final : public FrameHandler {
+ public:
+  SystemServiceHub();
+  ~SystemServiceHub() override;
+  void Run() override;
+
+  BootFileHandoverTask handover;
+  uint32_t bootFileReleased = 0;
+};
+
+extern SystemServiceHub* gSystemServiceHub;
+
+inline constexpr HandlerGroup kSystemServiceGroup = 0;
+
+// An alert of the system services; 0 without the hub, and the hub keeps no
+// alert object yet.
+uint32_t SystemServiceAlert();
+// Makes the player-record store (kept when it exists) and runs its
+// initialisers, then clears the game statics and the game root's last part.
+void ResetGameState(uint32_t mode);
