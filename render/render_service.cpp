@@ -1,6 +1,5 @@
 #include "render/render_service.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/core/frame_barrier.h"
@@ -8,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/render_thread.h"
+#include "sdk/crt/crt.h"
 
 std::atomic<RenderService*> gRenderService{nullptr};
 
@@ -17,6 +17,15 @@ ThreadParams ServiceParams(const ThreadParams* params) {
   ThreadParams p = params ? *params : ThreadParams{0x20000, nullptr, 4, 0, "RenderService"};
   p.entry = RenderServiceEntry;
   return p;
+}
+
+// Free entries sort with key 0.
+int CompareServiceCalls(const void* a, const void* b) {
+  const auto& ca = *static_cast<const ServiceCall*>(a);
+  const auto& cb = *static_cast<const ServiceCall*>(b);
+  const int32_t ka = ca.renderThreadFunction ? ca.orderKey : 0;
+  const int32_t kb = cb.renderThreadFunction ? cb.orderKey : 0;
+  return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
 }  // namespace
@@ -88,11 +97,7 @@ void RunServiceCalls(RenderService* service) {
   uint32_t side = service->runSide.load();
   RtlEnterCriticalSection(&service->sideLocks[side]);
   ServiceCall* calls = service->calls[side];
-  std::stable_sort(calls, calls + kServiceCallsPerSide, [](const ServiceCall& a, const ServiceCall& b) {
-    int32_t ka = a.renderThreadFunction ? a.orderKey : 0;
-    int32_t kb = b.renderThreadFunction ? b.orderKey : 0;
-    return ka < kb;
-  });
+  crt::qsort(calls, kServiceCallsPerSide, sizeof(ServiceCall), CompareServiceCalls);
   for (uint32_t i = 0; i < kServiceCallsPerSide; ++i)
     if (calls[i].renderThreadFunction && calls[i].serviceThreadFunction)
       calls[i].serviceThreadFunction(calls[i].argument);

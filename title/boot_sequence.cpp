@@ -1,7 +1,5 @@
 #include "title/boot_sequence.h"
 
-#include <cstdlib>
-
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/files/file_system.h"
@@ -74,6 +72,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
+#include "sdk/crt/crt.h"
 
 namespace {
 
@@ -195,7 +194,7 @@ uint32_t BootServices() {
   RandomSystemInit(seed, GetCurrentThreadId());
   RandomByteIndex = static_cast<uint8_t>(time.wMilliseconds & 0xFF);
   SeedRandom(time.wMilliseconds & 0xFF);
-  std::srand(time.wMilliseconds);
+  crt::srand(time.wMilliseconds);
 
   void* requestBuffer = AllocHeapBlock(kFileRequestBufferBytes, kAllocPlain);
   FileSystemParams configuration;

@@ -1,8 +1,6 @@
 #include "engine/files/file_request_service.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/engine_heap.h"
 #include "engine/files/file_service_port.h"
@@ -11,6 +9,7 @@
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xthread.h"
 
 FileRequestTable* gFileRequestTable = nullptr;
 DataCache* gDataCache = nullptr;
@@ -372,7 +371,7 @@ int32_t CancelLocked(FileRequestRecord* r, int32_t force, const FileRequestId* e
 int32_t CancelFileRequest(FileRequestRecord* r, int32_t force) { return CancelLocked(r, force, nullptr); }
 
 void CancelFileRequestWait(FileRequestRecord* r) {
-  while (!CancelFileRequest(r, 1)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!CancelFileRequest(r, 1)) Sleep(1);
 }
 
 int32_t CancelFileRequestNoForce(FileRequestRecord* r) { return CancelFileRequest(r, 0); }
@@ -432,7 +431,7 @@ void RequestIdRelease(FileRequestId id) {
     // Inside its own completion the request is finishing already.
     if (tInCompletion && r->state == RequestComplete) return;
     if (CancelLocked(r, 1, &id)) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Sleep(1);
   }
 }
 

@@ -1,7 +1,5 @@
 // Device choice and the main save (requests 100 to 109).
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
@@ -9,6 +7,8 @@
 #include "engine/text/utf8.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
 
 namespace sd = storage_data;
 
@@ -29,17 +29,17 @@ bool SameFileName(const XCONTENT_DATA& record, const char* name) {
   return CompareStrings(fileName, name) == 0;
 }
 
-void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+void Pause() { Sleep(1); }
 
 // Waits for notification 9 with the given parameter; false on time-out.
 bool WaitForUiNotification(HANDLE listener, uintptr_t wanted, uint32_t timeoutMs) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const DWORD start = GetTickCount();
   for (;;) {
     DWORD id = 0;
     uintptr_t param = 0;
     while (XNotifyGetNext(listener, 0, &id, &param))
       if (id == XN_SYS_UI && param == wanted) return true;
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (GetTickCount() - start >= timeoutMs) return false;
     Pause();
   }
 }
@@ -122,14 +122,14 @@ void SelectStorageDevice(StorageManager* m, bool readDeviceData) {
   }
   bool shown = false;
   HANDLE listener = XamNotifyCreateListener(XNOTIFY_SYSTEM, 9);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m->selectorTimeoutMs);
+  const DWORD selectorStart = GetTickCount();
   bool timedOut = false;
   while (m->selectorOverlapped.Internal == ERROR_IO_PENDING) {
     DWORD id = 0;
     uintptr_t param = 0;
     while (XNotifyGetNext(listener, 0, &id, &param))
       if (id == XN_SYS_UI && param == 1) shown = true;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (GetTickCount() - selectorStart >= m->selectorTimeoutMs) {
       timedOut = true;
       break;
     }

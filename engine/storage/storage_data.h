@@ -36,7 +36,7 @@ inline constexpr const char* kMainSaveTextFallback = "Gorvane Save Data";
 inline constexpr const char* kSlotPrefixTextFallback = "Auto";
 
 // The selector's answer and the system screen's closing are waited for at
-// most this long (polling every millisecond).
+// most this long on the console's tick count (polling every millisecond).
 inline constexpr uint32_t kSelectorTimeoutMs = 30000;
 // The selector call is repeated at most this many times until accepted.
 inline constexpr uint32_t kSelectorCallAttempts = 100;

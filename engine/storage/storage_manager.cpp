@@ -1,8 +1,6 @@
 #include "engine/storage/storage_manager.h"
 
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <new>
 
 #include "engine/storage/storage_data.h"
@@ -10,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
 #include "engine/text/string_utils.h"
 
 namespace sd = storage_data;
@@ -46,12 +45,11 @@ StorageServices DefaultServices() {
     return r && size >= 12 && be(0) == 33 && be(1) == 1 && be(2) == 2;
   };
   s.getDate = [](int* y, int* mo, int* d) {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    *y = tm.tm_year + 1900;
-    *mo = tm.tm_mon + 1;
-    *d = tm.tm_mday;
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    *y = now.wYear;
+    *mo = now.wMonth;
+    *d = now.wDay;
   };
   s.dayBeforeMonth = [] { return false; };
   return s;

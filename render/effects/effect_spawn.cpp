@@ -1,11 +1,10 @@
 #include "render/effects/effect_spawn.h"
 
-#include <cstdlib>
-
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_slot_manager.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
+#include "sdk/crt/crt.h"
 
 namespace {
 constexpr int32_t kPartCodeJointSlots[16] = {4, 2, 1, 6, 7, 8, 10, 11, 12, 13, 14, 15, 17, 18, 19, 7};
@@ -18,7 +17,7 @@ int32_t PartCodeToJointSlot(uint32_t partCode) { return partCode <= 15 ? kPartCo
 void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* record, int (*randomSource)()) {
   EffectSet* set = GetEffectSlotSet(0);
   if (!set) return;
-  int r = randomSource ? randomSource() : std::rand();
+  int r = randomSource ? randomSource() : crt::rand();
   uint32_t item = kSparkFirstItem + uint32_t(r) % kSparkItemCount;
   EffectCommand start{0, uint8_t(item), 0, 1, 0, 0};
   SendEffectCommand0(&start);

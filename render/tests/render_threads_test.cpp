@@ -272,11 +272,9 @@ TEST_F(RenderThreadsTest, ServiceCallsAndLoaderStepsRunAcrossTheBoundary) {
   FrameCheckpoint(barrier);
   {
     std::lock_guard lock(gOrderLock);
-    ASSERT_EQ(gServiceOrder.size(), 4u);
-    EXPECT_EQ(gServiceOrder[0], 13);
-    EXPECT_EQ(std::min(gServiceOrder[1], gServiceOrder[2]), 31);
-    EXPECT_EQ(std::max(gServiceOrder[1], gServiceOrder[2]), 32);
-    EXPECT_EQ(gServiceOrder[3], 50);
+    // Key order; the two calls of key 3 keep their posting order, as the
+    // console C runtime's sort leaves equal elements.
+    EXPECT_EQ(gServiceOrder, (std::vector<int>{13, 31, 32, 50}));
   }
   EXPECT_EQ(gServiceThreadSeen.load(), gService->threadId);
   EXPECT_EQ(gRenderThreadSeen.load(), rt->threadId);

@@ -3,12 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/storage/tests/storage_test_support.h"
 #include "runtime/xapi/xcontent.h"
+#include "runtime/xapi/xtime.h"
 
 namespace {
+
+// The console clock for one test: a fixed local date, and a tick count that
+// moves on by `tickStep` milliseconds at every reading.
+class ScriptedClock : public zorn::xapi::ClockSource {
+ public:
+  uint64_t PerformanceCounter() override { return 0; }
+  uint64_t PerformanceFrequency() override { return 1000; }
+  uint32_t TickCount() override { return ticks += tickStep; }
+  SYSTEMTIME SystemTime() override { return localTime; }
+  SYSTEMTIME LocalTime() override { return localTime; }
+  SYSTEMTIME localTime{};
+  uint32_t ticks = 0xFFFFFF00u;  // wraps during the test
+  uint32_t tickStep = 0;
+};
+
+// Installs a scripted clock and gives the host clock back at the end.
+class ScriptedClockScope {
+ public:
+  ScriptedClockScope() : clock(std::make_shared<ScriptedClock>()) { zorn::xapi::SetClockSource(clock); }
+  ~ScriptedClockScope() { zorn::xapi::SetClockSource(nullptr); }
+  std::shared_ptr<ScriptedClock> clock;
+};
 
 class StorageManagerTest : public StorageTestBase {
  protected:
@@ -109,6 +133,19 @@ TEST_F(StorageManagerTest, SelectorOutcomes) {
   EXPECT_EQ(Run(106), StorageSelectionFailed);
 }
 
+TEST_F(StorageManagerTest, SelectorTimeOutIsCountedOnTheConsoleClock) {
+  zorn::xapi::DeviceSelectorScript silent;
+  silent.complete = false;
+  zorn::xapi::SetDeviceSelectorScript(silent);
+  ScriptedClockScope scope;
+  // Every reading of the console clock moves it on by a tenth of the full
+  // time-out, so the wait ends after a few polls, across the 32-bit wrap.
+  scope.clock->tickStep = storage_data::kSelectorTimeoutMs / 10;
+  ASSERT_EQ(manager_->selectorTimeoutMs, storage_data::kSelectorTimeoutMs);
+  EXPECT_EQ(Run(106), StorageSelectionFailed);
+  EXPECT_LT(scope.clock->ticks, 0xFFFFFF00u);
+}
+
 TEST_F(StorageManagerTest, AutomaticChoice) {
   ChooseDevice();
   Save(SaveBytes(64));
@@ -182,6 +219,23 @@ TEST_F(StorageManagerTest, SlotGroupCreateWriteScan) {
   EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin() + 20));
   EXPECT_EQ(Run(140), 0u);
   EXPECT_EQ(Run(124), StorageDeleted);
+}
+
+TEST_F(StorageManagerTest, SlotDescriptionCarriesTheConsoleDate) {
+  ChooseDevice();
+  auto table = std::make_unique<SaveSlotTable>();
+  StorageSetSlotTable(manager_.get(), table.get());
+  StorageSetSlotName(manager_.get(), "Ring");
+  {
+    ScriptedClockScope scope;
+    scope.clock->localTime = SYSTEMTIME{2031, 4, 3, 9, 23, 59, 58, 999};
+    StorageSetSlotNumber(manager_.get(), 2);
+    ASSERT_EQ(Run(113), StorageWritten);
+    ASSERT_EQ(Run(115), StorageWritten);
+  }
+  ASSERT_EQ(Run(112), StorageScanDone);
+  ASSERT_EQ(table->present[2], 1u);
+  EXPECT_STREQ(table->names[2], "Ring 04/09/31");  // month first: the storage services' default order
 }
 
 TEST_F(StorageManagerTest, CheckAndDeleteGroupD) {

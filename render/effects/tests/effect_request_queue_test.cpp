@@ -11,6 +11,7 @@
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
 #include "engine/text/string_utils.h"
+#include "sdk/crt/crt.h"
 
 namespace {
 
@@ -153,6 +154,25 @@ TEST_F(RequestQueueTest, SpawnWithoutSetCallsNoRandom) {
   const uint8_t record[4] = {0, 0, 1, 0};
   SpawnEffectAtActorJoint(nullptr, record, [] { return ++calls; });
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RequestQueueTest, SpawnDrawsFromTheCRuntimeGenerator) {
+  constexpr unsigned int kSeed = 4711;
+  crt::srand(kSeed);
+  const int first = crt::rand();
+  const int second = crt::rand();
+  const uint8_t record[4] = {0, 0, 16, 0};
+  // No set in slot 0: the generator is left where it was.
+  crt::srand(kSeed);
+  SpawnEffectAtActorJoint(nullptr, record, nullptr);
+  EXPECT_EQ(crt::rand(), first);
+  // With a set, one value picks the item and the generator moves on by one.
+  EffectSet* sparks = effects_test::LoadPlainItemSet(files, 0, 100);
+  ASSERT_NE(sparks, nullptr);
+  crt::srand(kSeed);
+  SpawnEffectAtActorJoint(nullptr, record, nullptr);
+  EXPECT_EQ(sparks->active[90 + first % 10], 1);
+  EXPECT_EQ(crt::rand(), second);
 }
 
 }  // namespace
