@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-GameRoot* GameRootPointer = nullptr;
-NamedObjectRegistry* NamedObjectRegistryPointer = nullptr;
-void* LaunchBufferPointer = nullptr;
-UserRecordTable* UserRecordTablePointer = nullptr;
+GameRoot* gGameRoot = nullptr;
+NamedObjectRegistry* gNamedObjectRegistry = nullptr;
+void* gLaunchBuffer = nullptr;
+UserRecordTable* gUserRecordTable = nullptr;
 
 namespace {
 GameStatics gGameStatics{};
@@ -15,12 +15,12 @@ GameStatics gGameStatics{};
 constexpr char kNamedObjectFormat[] = "%d";
 }  // namespace
 
-GameRoot* GetGameRoot() { return GameRootPointer; }
-RootSlotTableBlock* GetRootTable() { return &GameRootPointer->slotTable; }
+GameRoot* GetGameRoot() { return gGameRoot; }
+RootSlotTableBlock* GetRootTable() { return &gGameRoot->slotTable; }
 
 RootSlotEntry* GetRootSlot(int32_t index) {
   if (index < 0 || static_cast<uint32_t>(index) >= static_cast<uint32_t>(kRootSlotCount)) return nullptr;
-  return &GameRootPointer->slotTable.slots[0][index];
+  return &gGameRoot->slotTable.slots[0][index];
 }
 
 RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k) {
@@ -28,7 +28,7 @@ RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k) {
   return &table->slots[1][k];
 }
 
-uint8_t* GetRootPart6B20() { return GameRootPointer ? GameRootPointer->servicePart.variantPart : nullptr; }
+uint8_t* GetRootPart6B20() { return gGameRoot ? gGameRoot->servicePart.variantPart : nullptr; }
 
 void ResetRootVariantPart(uint8_t* part) {
   if (!part) return;
@@ -45,9 +45,9 @@ void ResetRootVariantPart(uint8_t* part) {
   }
 }
 
-RootServicePart* GetRootServicePart() { return &GameRootPointer->servicePart; }
-RootWordPair* GetRootWordPair() { return &GameRootPointer->wordPair; }
-GameRootPart* GetGameRootPart() { return &GameRootPointer->lastPart; }
+RootServicePart* GetRootServicePart() { return &gGameRoot->servicePart; }
+RootWordPair* GetRootWordPair() { return &gGameRoot->wordPair; }
+GameRootPart* GetGameRootPart() { return &gGameRoot->lastPart; }
 GameStatics* GetGameStatics() { return &gGameStatics; }
 
 uint8_t GetGameStaticsByte(int32_t index) {
@@ -58,10 +58,10 @@ uint8_t GetGameStaticsByte(int32_t index) {
 void ClearRootPart(GameRootPart* part) { *part = GameRootPart{}; }
 
 NamedObject* FindNamedObject(int32_t n) {
-  if (NamedObjectRegistryPointer == nullptr || NamedObjectRegistryPointer->list == nullptr) return nullptr;
+  if (gNamedObjectRegistry == nullptr || gNamedObjectRegistry->list == nullptr) return nullptr;
   char name[16] = {};
   std::snprintf(name, sizeof(name), kNamedObjectFormat, n);
-  for (NamedObjectNode* node = NamedObjectRegistryPointer->list->head; node != nullptr; node = node->next) {
+  for (NamedObjectNode* node = gNamedObjectRegistry->list->head; node != nullptr; node = node->next) {
     if (node->object == nullptr) continue;
     // At most 16 characters: a full-length name has no terminator.
     if (std::strncmp(node->object->name, name, 16) == 0) return node->object;
@@ -82,9 +82,9 @@ void InitRecordA(uint8_t* record) {
 }
 
 void ReleaseLaunchBuffer() {
-  if (LaunchBufferPointer == nullptr) return;
-  std::free(LaunchBufferPointer);
-  LaunchBufferPointer = nullptr;
+  if (gLaunchBuffer == nullptr) return;
+  std::free(gLaunchBuffer);
+  gLaunchBuffer = nullptr;
 }
 
 void SetWordBit(uint32_t* word, uint32_t bit) {

@@ -64,7 +64,7 @@ struct GameRoot {
 
 // The root pointer: null before CreateCoreSingletons, after DestroyGameRoot
 // or when the allocation failed.
-extern GameRoot* GameRootPointer;
+extern GameRoot* gGameRoot;
 
 // Game statics: a 688-byte block of game-wide values, read and written by
 // offset across the game (the match set-up publishes into it, the screens
@@ -129,7 +129,7 @@ struct NamedObjectList {
 struct NamedObjectRegistry {
   NamedObjectList* list;
 };
-extern NamedObjectRegistry* NamedObjectRegistryPointer;
+extern NamedObjectRegistry* gNamedObjectRegistry;
 NamedObject* FindNamedObject(int32_t n);
 uint32_t GetNamedObjectWord(int32_t n);
 
@@ -151,7 +151,7 @@ void ResetRootVariantPart(uint8_t* part);
 RootSlotEntry* GetEntryB(RootSlotTableBlock* table, int32_t k);
 
 // The launch buffer (C runtime allocation); null unless something set it.
-extern void* LaunchBufferPointer;
+extern void* gLaunchBuffer;
 void ReleaseLaunchBuffer();
 
 // Set or clear bit 0-31 of a flags word (the notification pump's suppress
@@ -162,5 +162,5 @@ void ClearWordBit(uint32_t* word, uint32_t bit);
 struct UserRecordTable {
   uint32_t stateWords[4];
 };
-extern UserRecordTable* UserRecordTablePointer;
+extern UserRecordTable* gUserRecordTable;
 uint32_t AnyUserRecordInState2(const UserRecordTable* table);

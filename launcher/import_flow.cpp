@@ -131,9 +131,9 @@ void ImportJob::runPackage() {
 // The completion step, run on the window's thread once the worker has ended.
 class ImportCompletion {
  public:
-  static void finish(MainWindow* window, QThread* thread, QProgressDialog* dialog,
-                     const std::shared_ptr<ImportResult>& result, const QString& target,
-                     const QString& base) {
+  static void finishImport(MainWindow* window, QThread* thread, QProgressDialog* dialog,
+                           const std::shared_ptr<ImportResult>& result, const QString& target,
+                           const QString& base) {
     thread->deleteLater();
     QDir(QDir(target).filePath(QLatin1String(kScratchFolderName))).removeRecursively();
     dialog->close();
@@ -204,7 +204,7 @@ void MainWindow::onImportClicked() {
 
   QThread* thread = QThread::create([job] { job->run(); });
   connect(thread, &QThread::finished, this, [this, thread, dialog, result, target, base] {
-    ImportCompletion::finish(this, thread, dialog, result, target, base);
+    ImportCompletion::finishImport(this, thread, dialog, result, target, base);
   });
   thread->start(QThread::InheritPriority);
 }

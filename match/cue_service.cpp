@@ -1,6 +1,6 @@
 #include "match/cue_service.h"
 
-RegionFlagSet* RegionFlagSetPointer = nullptr;
+RegionFlagSet* gRegionFlagSet = nullptr;
 
 CueService* GetCueService() { return nullptr; }
 
@@ -17,5 +17,5 @@ void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t 
   for (uint32_t i = 0; i < count; ++i) {
     if (table[i] < 9) set->flags[table[i]] = 1;
   }
-  RegionFlagSetPointer = set;
+  gRegionFlagSet = set;
 }

@@ -24,6 +24,6 @@ struct RegionFlagSet {
   uint32_t word;
   uint32_t flags[9];
 };
-extern RegionFlagSet* RegionFlagSetPointer;
+extern RegionFlagSet* gRegionFlagSet;
 // Constructs the set and stores its own pointer.
 void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count);

@@ -14,7 +14,7 @@ void TransitionCallbackC() {
   // The match starts from the slots the intro committed: the first array of
   // the root's slot table becomes the second, and the statics switch to the
   // match's memory layout.
-  if (GameRootPointer != nullptr) {
+  if (gGameRoot != nullptr) {
     RootSlotEntry* first = GetRootSlot(0);
     std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
   }

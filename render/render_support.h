@@ -99,9 +99,9 @@ extern RenderCallLists* gRenderCallLists;
 
 class RenderFrameStore {
  public:
-  void StepA() { ++stepsA; }
-  void StepB() { ++stepsB; }
-  uint32_t stepsA = 0, stepsB = 0;
+  void DrainReleaseLists() { ++releaseDrains; }
+  void DrainCompositeReleaseLists() { ++compositeReleaseDrains; }
+  uint32_t releaseDrains = 0, compositeReleaseDrains = 0;
 };
 extern RenderFrameStore* gRenderFrameStore;
 

@@ -165,8 +165,8 @@ void DestroyRenderSupportObjects() {
 
 void FlushRenderFrameStore() {
   if (!gRenderFrameStore) return;
-  gRenderFrameStore->StepA();
-  gRenderFrameStore->StepB();
+  gRenderFrameStore->DrainReleaseLists();
+  gRenderFrameStore->DrainCompositeReleaseLists();
 }
 
 void RunRenderOneShotCalls() {

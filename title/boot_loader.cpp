@@ -35,7 +35,7 @@ void ConstructBootLoader(BootLoader* record) {
   record->done = 0;
   record->thread = nullptr;
   record->threadId = 0;
-  BootLoaderPointer = record;
+  gBootLoader = record;
   record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
   gLoaderThread = record->thread;
   if (record->thread == nullptr) {

@@ -36,7 +36,7 @@ void FrameCallback(uintptr_t) {
   FrontEndState* frontEnd = gFrontEndState;
   if (layer != nullptr) OnlineLayerUpdate(layer);
   if (frontEnd != nullptr) OnlineServicesTick(frontEnd);
-  const bool sharedFrame = GameRootPointer != nullptr && GetGameRootPart()->sharedFrameMode != 0;
+  const bool sharedFrame = gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0;
   if (sharedFrame && IsOnlineSessionObjectPresent() != 0) OnlineFrontEndFrame();
   if (MotionWords.driverEnable != nullptr && MotionWords.requestPending != nullptr) {
     bool busy = false;

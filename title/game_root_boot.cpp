@@ -18,16 +18,16 @@ void CreateCoreSingletons() {
     root->wordPair = RootWordPair{};
     ClearRootPart(&root->lastPart);
   }
-  GameRootPointer = root;
+  gGameRoot = root;
   SetThreadHeap(saved);
 }
 
 void DestroyGameRoot() {
-  if (GameRootPointer != nullptr) {
-    DestroyRootSlotTable(&GameRootPointer->slotTable);
-    HeapFree(GameRootPointer, kAllocObject);
+  if (gGameRoot != nullptr) {
+    DestroyRootSlotTable(&gGameRoot->slotTable);
+    HeapFree(gGameRoot, kAllocObject);
   }
-  GameRootPointer = nullptr;
+  gGameRoot = nullptr;
 }
 
 void InitGameDefaults() {

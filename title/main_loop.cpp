@@ -91,7 +91,7 @@ DWORD MainLoop(void* argument) {
 
   if (NameHeaps() == 0) EndTitleAtStartup(thread, "heaps");
   CreateCoreSingletons();
-  if (GameRootPointer == nullptr) EndTitleAtStartup(thread, "game root");
+  if (gGameRoot == nullptr) EndTitleAtStartup(thread, "game root");
   CreateRegionSettings();
 
   FileService* fileService = nullptr;

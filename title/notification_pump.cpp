@@ -93,7 +93,7 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   MaterialDtorB(&message);
   MaterialDtorA(&dim);
 
-  if (DisplayModeObject* mode = DisplayModeObjectPointer) Copy32Bytes(mode->words, savedView);
+  if (DisplayModeObject* mode = gDisplayModeObject) Copy32Bytes(mode->words, savedView);
 }
 
 void PumpSystemNotifications(SystemNotificationPump* pump) {
@@ -103,8 +103,8 @@ void PumpSystemNotifications(SystemNotificationPump* pump) {
     pump->systemInterfaceFlag = param != 0 ? 1 : 0;
   }
   const uint32_t n = NotificationServiceWord();
-  const uint32_t relaunchWord = GameRootPointer != nullptr ? GetGameRootPart()->relaunchModeWord : 0;
-  const uint32_t sharedFrameMode = GameRootPointer != nullptr ? GetGameRootPart()->sharedFrameMode : 0;
+  const uint32_t relaunchWord = gGameRoot != nullptr ? GetGameRootPart()->relaunchModeWord : 0;
+  const uint32_t sharedFrameMode = gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0;
   if (relaunchWord == 0 && SystemServiceAlert() == 0 && n == 0) return;
   if (sharedFrameMode != 0 && OnlineLeaveCheck() != 0) return;
   if (pump->suppress != 0) return;

@@ -82,8 +82,8 @@ uint32_t RelaunchTitle(SystemNotificationPump* pump) {
     record.kind = kLaunchKindOnline;
     record.onlineUser = static_cast<uint32_t>(QueryFrontEndStateEntry());
     CopyOnlineEntryData(record.onlineEntryData.data());
-    if (GameRootPointer != nullptr && GameRootPointer->head.words[0] == record.onlineUser &&
-        GameRootPointer->head.words[0] != 0) {
+    if (gGameRoot != nullptr && gGameRoot->head.words[0] == record.onlineUser &&
+        gGameRoot->head.words[0] != 0) {
       record.onlineMatchFlag = 1;
       record.storageDevice = gStorageManager != nullptr ? gStorageManager->deviceId : 0;
     }

@@ -13,8 +13,8 @@ const ScreenTableEntry* ScreenTable = kTitleScreenTable;
 uint32_t ScreenTableLength = kTitleScreenTableLength;
 int32_t ScreenIndex = 0;
 uint8_t ScreenVisited[kScreenVisitedFlags] = {};
-Sequence2Holder* Sequence2HolderPointer = nullptr;
-ScreenTableSequence* Sequence2Pointer = nullptr;
+Sequence2Holder* gSequence2Holder = nullptr;
+ScreenTableSequence* gScreenTableSequence = nullptr;
 
 namespace {
 
@@ -37,12 +37,12 @@ ScreenTableSequence::ScreenTableSequence() : Sequence(kSequence2Id, kSequence2Na
 ScreenTableSequence::~ScreenTableSequence() {
   if (currentScreen != nullptr) DeleteScreen(currentScreen);
   currentScreen = nullptr;
-  if (Sequence2HolderPointer != nullptr) {
-    ReleaseOwnedObject(&Sequence2HolderPointer->owned);
-    HeapFree(Sequence2HolderPointer, kAllocObject);
+  if (gSequence2Holder != nullptr) {
+    ReleaseOwnedObject(&gSequence2Holder->owned);
+    HeapFree(gSequence2Holder, kAllocObject);
   }
-  Sequence2HolderPointer = nullptr;
-  if (Sequence2Pointer == this) Sequence2Pointer = nullptr;
+  gSequence2Holder = nullptr;
+  if (gScreenTableSequence == this) gScreenTableSequence = nullptr;
 }
 
 void ScreenTableSequence::OnAfterFrameGroups() { ScreenTableStep(this); }
@@ -57,7 +57,7 @@ ScreenTableSequence* ConstructSequence2(void* memory) { return new (memory) Scre
 void CreateSequence2Holder() {
   auto* holder = static_cast<Sequence2Holder*>(AllocHeapBlock(sizeof(Sequence2Holder), kAllocObject));
   if (holder != nullptr) holder->owned = nullptr;
-  Sequence2HolderPointer = holder;
+  gSequence2Holder = holder;
 }
 
 void EnterScreenEntry(ScreenTableSequence* sequence) {
@@ -105,6 +105,6 @@ ScreenTableSequence* DeleteSequence2(ScreenTableSequence* sequence, uint32_t fla
 }
 
 uint32_t EndScreenTable() {
-  if (Sequence2Pointer != nullptr) Sequence2Pointer->endRequested = 1;
+  if (gScreenTableSequence != nullptr) gScreenTableSequence->endRequested = 1;
   return 1;
 }

@@ -34,7 +34,7 @@ extern uint8_t ScreenVisited[kScreenVisitedFlags];
 struct Sequence2Holder {
   void* owned;
 };
-extern Sequence2Holder* Sequence2HolderPointer;
+extern Sequence2Holder* gSequence2Holder;
 
 class ScreenTableSequence final : public Sequence {
  public:
@@ -50,7 +50,7 @@ class ScreenTableSequence final : public Sequence {
 };
 
 // The id-2 sequence global (null when none or the allocation failed).
-extern ScreenTableSequence* Sequence2Pointer;
+extern ScreenTableSequence* gScreenTableSequence;
 
 ScreenTableSequence* ConstructSequence2(void* memory);
 void EnterScreenEntry(ScreenTableSequence* sequence);

@@ -17,7 +17,7 @@
 #include "ui/services/root_parts.h"
 #include "ui/services/system_sequence.h"
 
-int32_t Sequence3Value = 0;
+int32_t TransitionHandOverValue = 0;
 
 namespace {
 
@@ -56,7 +56,7 @@ void FrontEndSwitch(int32_t a, int32_t b) {
 
 TransitionSequence::TransitionSequence(int32_t handOverValue, void (*factory)())
     : Sequence(kSequence3Id, kSequence3Name), handOverValue(handOverValue), factory(factory) {
-  Sequence3Value = handOverValue;
+  TransitionHandOverValue = handOverValue;
 }
 
 void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)()) {
@@ -67,7 +67,7 @@ void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)()) 
 
 void CreateSequence2() {
   void* memory = AllocSequence<ScreenTableSequence>();
-  Sequence2Pointer = memory != nullptr ? ConstructSequence2(memory) : nullptr;
+  gScreenTableSequence = memory != nullptr ? ConstructSequence2(memory) : nullptr;
 }
 
 void CreateSequence6OnHeap0() {

@@ -20,7 +20,7 @@ class TransitionSequence final : public Sequence {
 };
 
 // Where the next sequence reads the id-3 hand-over value.
-extern int32_t Sequence3Value;
+extern int32_t TransitionHandOverValue;
 
 void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)());
 void CreateSequence2();

@@ -4,12 +4,12 @@
 
 #include "engine/core/heap_object.h"
 
-VibrationModule* VibrationModulePointer = nullptr;
+VibrationModule* gVibrationModule = nullptr;
 
-VibrationModule::VibrationModule() { VibrationModulePointer = this; }
+VibrationModule::VibrationModule() { gVibrationModule = this; }
 
 VibrationModule::~VibrationModule() {
-  if (VibrationModulePointer == this) VibrationModulePointer = nullptr;
+  if (gVibrationModule == this) gVibrationModule = nullptr;
 }
 
 VibrationModule* ConstructVibrationModule(void* memory) { return new (memory) VibrationModule(); }
@@ -20,6 +20,6 @@ void CreateVibrationModule() {
 
 void SetControllerWordA(uint32_t controller, uint32_t value) {
   // The index comes from callers' loops and pads: keep it inside the table.
-  if (VibrationModulePointer == nullptr || controller >= kVibrationControllers) return;
-  VibrationModulePointer->controllerWordA[controller] = value;
+  if (gVibrationModule == nullptr || controller >= kVibrationControllers) return;
+  gVibrationModule->controllerWordA[controller] = value;
 }

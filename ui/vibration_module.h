@@ -18,7 +18,7 @@ class VibrationModule final : public FramePhaseHandler {
 };
 
 // Null while absent; the dispatcher's teardown deletes the module.
-extern VibrationModule* VibrationModulePointer;
+extern VibrationModule* gVibrationModule;
 
 VibrationModule* ConstructVibrationModule(void* memory);
 // Boot step: allocate and construct (the pointer stays null on failure).

@@ -2,17 +2,17 @@
 
 #include "engine/core/engine_heap.h"
 
-std::atomic<BootLoader*> BootLoaderPointer{nullptr};
+std::atomic<BootLoader*> gBootLoader{nullptr};
 std::atomic<uint32_t> BootFileHandedOver{0};
 
 void ReleaseBootFile(BootLoader* record) {
-  BootLoaderPointer = nullptr;
+  gBootLoader = nullptr;
   if (record->data != nullptr) HeapFree(record->data, kAllocPlain);
   record->data = nullptr;
 }
 
 uint32_t BootFileReleaser() {
-  BootLoader* record = BootLoaderPointer.load();
+  BootLoader* record = gBootLoader.load();
   if (record == nullptr) return 0;
   // The loader must be done with the record and the renderer with the
   // buffer before either is freed.

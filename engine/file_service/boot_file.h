@@ -17,7 +17,7 @@ struct BootLoader {
   DWORD threadId;
 };
 
-extern std::atomic<BootLoader*> BootLoaderPointer;
+extern std::atomic<BootLoader*> gBootLoader;
 // Set by the boot file's hand-over to the renderer once it is done.
 extern std::atomic<uint32_t> BootFileHandedOver;
 

@@ -14,7 +14,7 @@ void AdvancePosition(PooledFile* file, DWORD bytes) {
   file->overlapped.OffsetHigh = static_cast<DWORD>(position >> 32);
 }
 
-void ReadNowDone(DWORD error, DWORD bytes, OVERLAPPED* overlapped) {
+void PooledFileStoreCount(DWORD error, DWORD bytes, OVERLAPPED* overlapped) {
   auto* file = static_cast<PooledFile*>(overlapped->hEvent);
   MutexRecordLock guard(&file->lock);
   file->lastError = error;
@@ -117,7 +117,7 @@ uint32_t PooledFileReadNow(PooledFile* file) {
   file->ioState = kIoInProgress;
   file->lastError = 0;
   file->overlapped.hEvent = file;
-  if (!ReadFileEx(file->handle, file->buffer, file->byteCount, &file->overlapped, &ReadNowDone)) {
+  if (!ReadFileEx(file->handle, file->buffer, file->byteCount, &file->overlapped, &PooledFileStoreCount)) {
     file->transferred = 0;
     file->ioState = kIoDone;
     return 0;

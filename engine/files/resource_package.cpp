@@ -80,8 +80,8 @@ bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
     e.offset = r.LE32();
     e.length = r.LE32();
     e.itemNumber = r.SLE32();
-    e.field1 = r.LE16();
-    e.field2 = r.LE16();
+    e.userValueA = r.LE16();
+    e.userValueB = r.LE16();
     // An item's data must start inside the package.
     if (e.offset > size) {
       HeapFree(entries, kAllocArray);
@@ -173,10 +173,10 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
     } else if (ParseNumber(value, &v)) {
       if (key == trd::kPackageItemNumberKeyword)
         e.itemNumber = int32_t(v);
-      else if (key == trd::kPackageField1Keyword)
-        e.field1 = uint16_t(v);
-      else if (key == trd::kPackageField2Keyword)
-        e.field2 = uint16_t(v);
+      else if (key == trd::kPackageUserValueAKeyword)
+        e.userValueA = uint16_t(v);
+      else if (key == trd::kPackageUserValueBKeyword)
+        e.userValueB = uint16_t(v);
       else if (key == trd::kPackageLengthKeyword) {
         if (v < 0 || v > total) {
           release();
@@ -249,7 +249,7 @@ ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uin
   return p;
 }
 
-void DeleteResourcePackage(ResourcePackage* package) { DeleteHeapObject(package, 1); }
+void ResourcePackageDelete(ResourcePackage* package) { DeleteHeapObject(package, 1); }
 
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
   if (!package || !pack || package->mode != 0) return;
@@ -347,7 +347,7 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
     if ((*it)->packageKey == key) {
       ResourcePackage* p = *it;
       registry->list.erase(it);
-      DeleteResourcePackage(p);
+      ResourcePackageDelete(p);
       return 1;
     }
   }
@@ -356,7 +356,7 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
 
 void RegistryClear(PackageRegistry* registry) {
   if (!registry) return;
-  for (ResourcePackage* p : registry->list) DeleteResourcePackage(p);
+  for (ResourcePackage* p : registry->list) ResourcePackageDelete(p);
   registry->list.clear();
 }
 

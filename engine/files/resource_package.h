@@ -32,8 +32,10 @@ struct PackageEntry {
   uint32_t offset;
   uint32_t length;
   int32_t itemNumber;
-  uint16_t field1;
-  uint16_t field2;
+  // Two 16-bit values kept for the package's users (text keywords field1
+  // and field2); the package itself never reads them.
+  uint16_t userValueA;
+  uint16_t userValueB;
 };
 static_assert(sizeof(PackageEntry) == 16);
 
@@ -77,7 +79,7 @@ void PackageRegistryDestroy(PackageRegistry* registry);
 // Allocates the package on `heap` (null when it has no room) and loads it.
 ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode);
 // Destroys a package made by CreateResourcePackage and frees its block.
-void DeleteResourcePackage(ResourcePackage* package);
+void ResourcePackageDelete(ResourcePackage* package);
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
                          uint32_t mode);
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack);

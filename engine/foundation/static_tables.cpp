@@ -13,14 +13,14 @@ Name16 MotionNameTable[193];
 Name16 DrawingNameTable[8];
 Name16 CommandName;
 uint32_t MaskRow[24];
-float RingBlockP[7];
-float RingBlockQ[16];
-float RingBlockR[7];
-float RingBlockS[3];
+float RingPostSideOffsets[7];
+float RingPostCornerOffsets[16];
+float RingApronRopeExtents[7];
+float RingRopeHeights[3];
 float RopeBlock[3];
 float RingPostHeight;
-uint32_t FlowBlockA[7];
-uint32_t FlowBlockB[3];
+uint32_t FlowConstantPairBlock[7];
+uint32_t FlowConstantSingleBlock[3];
 
 void InitSquareCorners() {
   const float c = kSquareCornerHalfSize;
@@ -63,20 +63,20 @@ void InitMaskRow() {
 
 void InitRingConstants() {
   float x = std::fma(kRingBaseA0, kRingK1, -kRingK3);
-  RingBlockP[1] = RingBlockP[2] = -x;
-  RingBlockP[5] = RingBlockP[6] = x;
-  for (int i : {0, 2, 4, 14}) RingBlockQ[i] = -x;
-  for (int i : {6, 8, 10, 12}) RingBlockQ[i] = x;
+  RingPostSideOffsets[1] = RingPostSideOffsets[2] = -x;
+  RingPostSideOffsets[5] = RingPostSideOffsets[6] = x;
+  for (int i : {0, 2, 4, 14}) RingPostCornerOffsets[i] = -x;
+  for (int i : {6, 8, 10, 12}) RingPostCornerOffsets[i] = x;
   RingPostHeight = kRingBaseA2;
-  RingBlockR[1] = RingBlockR[2] = kRingBaseA0 * kRingK2;
-  RingBlockR[5] = RingBlockR[6] = kRingBaseA0 * kRingK1;
+  RingApronRopeExtents[1] = RingApronRopeExtents[2] = kRingBaseA0 * kRingK2;
+  RingApronRopeExtents[5] = RingApronRopeExtents[6] = kRingBaseA0 * kRingK1;
   RopeBlock[2] = kRopeValue;
-  RingBlockS[0] = RingBlockS[2] = kRingBaseA1;
+  RingRopeHeights[0] = RingRopeHeights[2] = kRingBaseA1;
 }
 
 void InitFlowConstantBlocks() {
-  FlowBlockA[2] = FlowBlockA[6] = kFlowConstant;
-  FlowBlockB[2] = kFlowConstant;
+  FlowConstantPairBlock[2] = FlowConstantPairBlock[6] = kFlowConstant;
+  FlowConstantSingleBlock[2] = kFlowConstant;
 }
 
 void RunStaticInitialisers() {

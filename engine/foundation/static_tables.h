@@ -17,15 +17,15 @@ extern Name16 CommandName;
 extern uint32_t MaskRow[24];
 
 // Ring constant blocks derived from the ring base values.
-extern float RingBlockP[7];
-extern float RingBlockQ[16];
-extern float RingBlockR[7];
-extern float RingBlockS[3];
+extern float RingPostSideOffsets[7];
+extern float RingPostCornerOffsets[16];
+extern float RingApronRopeExtents[7];
+extern float RingRopeHeights[3];
 extern float RopeBlock[3];
 extern float RingPostHeight;
 // In-game flow constant blocks.
-extern uint32_t FlowBlockA[7];
-extern uint32_t FlowBlockB[3];
+extern uint32_t FlowConstantPairBlock[7];
+extern uint32_t FlowConstantSingleBlock[3];
 
 void InitSquareCorners();
 void InitBoneSlotNames();

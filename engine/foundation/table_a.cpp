@@ -9,8 +9,8 @@
 #include "engine/text/text_table.h"
 
 TableA* gTableA = nullptr;
-uint32_t (*gCategoryItemAvailable)(int32_t, int32_t) = nullptr;
-uint32_t (*gFlaggedAction27xx)(int32_t) = nullptr;
+uint32_t (*gIsCategoryItemAvailable)(int32_t, int32_t) = nullptr;
+uint32_t (*gIsFlaggedAction27xx)(int32_t) = nullptr;
 
 uint16_t TableAEntryId(const TableAEntry& e) { return LoadBE16(e.bytes + 0); }
 uint8_t TableAEntryKeyA(const TableAEntry& e) { return e.bytes[2]; }
@@ -122,7 +122,7 @@ int32_t ForEachTableAEntry(TableAList* out, uint32_t, uint16_t category, uint32_
     uint8_t kind = TableAEntryListKind(e);
     if (kind == 1) continue;
     if ((flags & 2) && kind == 2) continue;
-    if ((flags & 1) && !(gCategoryItemAvailable && gCategoryItemAvailable(category, TableAEntryId(e))))
+    if ((flags & 1) && !(gIsCategoryItemAvailable && gIsCategoryItemAvailable(category, TableAEntryId(e))))
       continue;
     uint32_t before = out ? out->count : 0;
     Append(out, e);
@@ -174,7 +174,7 @@ void RecordDisplayUpdate(const TableAListItem* item, char* destination, uint32_t
   if (!destination || !item || !item->entry) return;
   const TableAEntry& e = *item->entry;
   FormatString(destination, size, kTableALabelFormat, Text(TableAEntryNameTextId(e)));
-  if (gFlaggedAction27xx && gFlaggedAction27xx(TableAEntryId(e)))
+  if (gIsFlaggedAction27xx && gIsFlaggedAction27xx(TableAEntryId(e)))
     FormatString(destination, size, kTableAAppendFormat, Text(kTableAFlaggedActionTextId), destination);
   if (TableAEntryLabelFlag(e))
     FormatString(destination, size, kTableAAppendFormat, Text(kTableALabelFlagTextId), destination);

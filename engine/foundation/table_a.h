@@ -44,8 +44,8 @@ struct TableAList {
 
 // The availability test of the record store and the flagged-action test of
 // the fighter code, set by their owners; null answers 0.
-extern uint32_t (*gCategoryItemAvailable)(int32_t category, int32_t id);
-extern uint32_t (*gFlaggedAction27xx)(int32_t actionId);
+extern uint32_t (*gIsCategoryItemAvailable)(int32_t category, int32_t id);
+extern uint32_t (*gIsFlaggedAction27xx)(int32_t actionId);
 
 void CreateTableA();
 void DestroyTableA();

@@ -195,4 +195,4 @@ int32_t IsTableAEntrySelectable(int32_t group, int32_t id) {
   return IsTableAEntryAlwaysAvailable(group, id) ? 1 : TableABaseRequirementMet(group, id);
 }
 
-void InstallTableASelectability() { gCategoryItemAvailable = SelectableFilter; }
+void InstallTableASelectability() { gIsCategoryItemAvailable = SelectableFilter; }

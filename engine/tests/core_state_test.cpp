@@ -50,7 +50,7 @@ TEST_F(CoreStateTest, HeapIndexGettersAndWordTable) {
 
 TEST_F(CoreStateTest, RootSlotsAndStaticsAccessors) {
   GameRoot root{};
-  GameRootPointer = &root;
+  gGameRoot = &root;
   EXPECT_EQ(GetRootSlot(-1), nullptr);
   EXPECT_EQ(GetRootSlot(33), nullptr);
   EXPECT_EQ(GetRootSlot(32), &root.slotTable.slots[0][32]);
@@ -58,7 +58,7 @@ TEST_F(CoreStateTest, RootSlotsAndStaticsAccessors) {
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 5u);
   ClearRootPart(GetGameRootPart());
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 0u);
-  GameRootPointer = nullptr;
+  gGameRoot = nullptr;
 
   // The block keeps the console's byte order whatever the host's.
   GetGameStatics()->SetU32(GameStaticsLayout::kDefaultsFlag, 0x01020304);
@@ -79,11 +79,11 @@ TEST_F(CoreStateTest, NamedObjectsMatchSixteenCharacterNames) {
   NamedObjectNode nodeA{&empty, &a};
   NamedObjectList list{&nodeA};
   NamedObjectRegistry registry{&list};
-  NamedObjectRegistryPointer = &registry;
+  gNamedObjectRegistry = &registry;
   EXPECT_EQ(GetNamedObjectWord(12), 11u);
   EXPECT_EQ(FindNamedObject(1234567890), nullptr);
   EXPECT_EQ(GetNamedObjectWord(99), 0u);
-  NamedObjectRegistryPointer = nullptr;
+  gNamedObjectRegistry = nullptr;
 }
 
 TEST_F(CoreStateTest, SmallRecordHelpers) {

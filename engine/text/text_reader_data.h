@@ -22,8 +22,10 @@ inline constexpr const char* kPackageEntryKeyword = "entry";
 // One key-value line per field of an entry; the names the package writer
 // and the existing packages use.
 inline constexpr const char* kPackageItemNumberKeyword = "number";
-inline constexpr const char* kPackageField1Keyword = "field1";
-inline constexpr const char* kPackageField2Keyword = "field2";
+// The two 16-bit values kept for the package's users keep the keywords
+// "field1" and "field2" of the text form.
+inline constexpr const char* kPackageUserValueAKeyword = "field1";
+inline constexpr const char* kPackageUserValueBKeyword = "field2";
 inline constexpr const char* kPackageLengthKeyword = "length";
 inline constexpr const char* kPackageNameKeyword = "name";
 

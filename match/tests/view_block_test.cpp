@@ -7,17 +7,17 @@ namespace {
 
 TEST(CopyViewBlock, CopiesTheDisplayModeWords) {
   DisplayModeObject mode{{1, 2, 3, 4, 5, 6, 7, 8}};
-  DisplayModeObject* previous = DisplayModeObjectPointer;
-  DisplayModeObjectPointer = &mode;
+  DisplayModeObject* previous = gDisplayModeObject;
+  gDisplayModeObject = &mode;
   uint32_t block[8] = {};
   CopyViewBlock(block);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], mode.words[i]);
   // Without the object the buffer is left as it is.
-  DisplayModeObjectPointer = nullptr;
+  gDisplayModeObject = nullptr;
   uint32_t untouched[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   CopyViewBlock(untouched);
   for (uint32_t w : untouched) EXPECT_EQ(w, 9u);
-  DisplayModeObjectPointer = previous;
+  gDisplayModeObject = previous;
 }
 
 }  // namespace

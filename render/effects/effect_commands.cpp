@@ -61,8 +61,8 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
       set->startB[i] = uint8_t(command->valueB);
       set->startC[i] = command->valueC;
       set->active[i] = 1;
-      item.Start(half, command->valueB, command->valueC);
-      item.SetValue(half, command->valueA);
+      item.EffectItemStart(half, command->valueB, command->valueC);
+      item.EffectItemSetValue(half, command->valueA);
       return 0;
     case 1:
       item.RequestState(half, 2);
@@ -79,7 +79,7 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
     case 5:
       return set->active[i] != 0 ? 1 : 0;
     case 6:
-      return set->active[i] != 0 && item.IsBusy(half) != 0 ? 1 : 0;
+      return set->active[i] != 0 && item.EffectItemIsBusy(half) != 0 ? 1 : 0;
     case 7:
       item.RequestState(half, 4);
       return 0;
@@ -133,7 +133,7 @@ uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
 }
 
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {
-  if (set && set->items && item < set->itemCount) set->items[item].Place(set->currentInstance, transform);
+  if (set && set->items && item < set->itemCount) set->items[item].EffectItemPlace(set->currentInstance, transform);
 }
 
 void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform) {

@@ -16,22 +16,22 @@ void EffectSetItem::LoadDataFile(const uint8_t* data, uint32_t size, int32_t) {
   for (EffectItemInstance& half : instances) half.state = 0;
 }
 
-void EffectSetItem::SetBaseTransform(const Matrix4& transform) { baseTransform = transform; }
-void EffectSetItem::BindGraphics(uint32_t index) { graphicsIndex = int32_t(index); }
-void EffectSetItem::ShareGraphics(const EffectSetItem& other) { graphicsIndex = other.graphicsIndex; }
+void EffectSetItem::EffectItemSetBaseTransform(const Matrix4& transform) { baseTransform = transform; }
+void EffectSetItem::EffectItemBindGraphics(uint32_t index) { graphicsIndex = int32_t(index); }
+void EffectSetItem::EffectItemShareGraphics(const EffectSetItem& other) { graphicsIndex = other.graphicsIndex; }
 
-void EffectSetItem::Start(uint32_t half, uint32_t b, uint32_t c) {
+void EffectSetItem::EffectItemStart(uint32_t half, uint32_t b, uint32_t c) {
   EffectItemInstance& i = Instance(half);
   i.state = 1;
   i.startB = b;
   i.startC = c;
 }
 
-void EffectSetItem::SetValue(uint32_t half, uint32_t a) { Instance(half).value = a; }
+void EffectSetItem::EffectItemSetValue(uint32_t half, uint32_t a) { Instance(half).value = a; }
 void EffectSetItem::RequestState(uint32_t half, uint32_t state) { Instance(half).state = state; }
-void EffectSetItem::Place(uint32_t half, const Matrix4& transform) { Instance(half).placement = transform; }
+void EffectSetItem::EffectItemPlace(uint32_t half, const Matrix4& transform) { Instance(half).placement = transform; }
 
-uint32_t EffectSetItem::IsBusy(uint32_t half) const {
+uint32_t EffectSetItem::EffectItemIsBusy(uint32_t half) const {
   if (!hasDefinition) return 0;
   uint32_t state = Instance(half).state;
   if (state == 1) return 1;

@@ -31,22 +31,22 @@ class EffectSetItem {
 
   // Releases the old contents and takes the definition data (LoadDataFile).
   void LoadDataFile(const uint8_t* data, uint32_t size, int32_t heapIndex);
-  void SetBaseTransform(const Matrix4& transform);
-  void BindGraphics(uint32_t graphicsIndex);
-  void ShareGraphics(const EffectSetItem& other);
+  void EffectItemSetBaseTransform(const Matrix4& transform);
+  void EffectItemBindGraphics(uint32_t graphicsIndex);
+  void EffectItemShareGraphics(const EffectSetItem& other);
 
   // The instance half `half` (only its low bit counts).
   EffectItemInstance& Instance(uint32_t half) { return instances[half & 1]; }
   const EffectItemInstance& Instance(uint32_t half) const { return instances[half & 1]; }
 
   // On the given half: state 1 with B and C; the elements start.
-  void Start(uint32_t half, uint32_t b, uint32_t c);
-  void SetValue(uint32_t half, uint32_t a);
+  void EffectItemStart(uint32_t half, uint32_t b, uint32_t c);
+  void EffectItemSetValue(uint32_t half, uint32_t a);
   void RequestState(uint32_t half, uint32_t state);  // 2, 3 or 4
-  void Place(uint32_t half, const Matrix4& transform);
+  void EffectItemPlace(uint32_t half, const Matrix4& transform);
   // 0 when the half is idle or ended (or the item has no definition); 1
   // while started, 2 while finishing.
-  uint32_t IsBusy(uint32_t half) const;
+  uint32_t EffectItemIsBusy(uint32_t half) const;
   // True when the item holds a long key-frame entry (command 8).
   bool HasLongKeyFrame() const;
 

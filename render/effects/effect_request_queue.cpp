@@ -24,7 +24,7 @@ EffectCommand Block(const EffectRequestTemplate& r, uint32_t c, uint32_t quiet) 
 
 void SetMatrix(const EffectRequest* r, const Matrix4& m) { RunEffectItemInSlot(r->bank, r->effectId, m); }
 
-void PlaceAtBoneSlot(uint32_t actor, const EffectRequest* r) {
+void PlaceEffectAtBoneSlot(uint32_t actor, const EffectRequest* r) {
   int32_t node = gEffectAttachments->FindBoneSlotNode(actor, r->attachPoint);
   // A model without the slot's node places nothing this frame.
   if (node < 0) return;
@@ -33,7 +33,7 @@ void PlaceAtBoneSlot(uint32_t actor, const EffectRequest* r) {
   SetMatrix(r, m);
 }
 
-void PlaceAtActorRoot(uint32_t actor, const EffectRequest* r) {
+void PlaceEffectAtActorRoot(uint32_t actor, const EffectRequest* r) {
   EffectAttachments* a = gEffectAttachments;
   int32_t nodeA = a->FindNode(actor, kStandardNodeRoot);
   int32_t nodeB = a->FindNode(actor, kStandardNodeGround);
@@ -51,7 +51,7 @@ void PlaceAtActorRoot(uint32_t actor, const EffectRequest* r) {
   SetMatrix(r, m);
 }
 
-void PlaceAtNamedPoint(uint32_t actor, const EffectRequest* r) {
+void PlaceEffectAtNamedPoint(uint32_t actor, const EffectRequest* r) {
   Matrix4 m;
   MatrixIdentity(&m);
   for (const EffectNamedPoint& point : kEffectNamedPoints) {
@@ -64,7 +64,7 @@ void PlaceAtNamedPoint(uint32_t actor, const EffectRequest* r) {
   SetMatrix(r, m);
 }
 
-void PlaceOnObject(uintptr_t object, const EffectRequest* r) {
+void PlaceEffectOnObject(uintptr_t object, const EffectRequest* r) {
   if (object == 0 || !gEffectAttachments) return;
   Matrix4 m;
   if (r->attachPoint >= kAttachRoot) {
@@ -197,21 +197,21 @@ void UpdateEffectRequest(EffectRequest* r) {
       return;
     }
     if (r->attachPoint < kAttachRoot)
-      PlaceAtBoneSlot(r->actorIndex, r);
+      PlaceEffectAtBoneSlot(r->actorIndex, r);
     else if (r->attachPoint == kAttachRoot)
-      PlaceAtActorRoot(r->actorIndex, r);
+      PlaceEffectAtActorRoot(r->actorIndex, r);
     else
-      PlaceAtNamedPoint(r->actorIndex, r);
+      PlaceEffectAtNamedPoint(r->actorIndex, r);
   } else if (r->stageObjectIndex != kNoStageObject) {
     if (!gEffectAttachments || !gEffectAttachments->StageObjectPresent(r->stageObjectIndex)) {
       StopEffectRequest(r);
       return;
     }
-    PlaceOnObject(r->object, r);
+    PlaceEffectOnObject(r->object, r);
   } else if (r->positionFlag != kNoPosition) {
     PlaceAtPosition(r);
   } else if (r->object != 0) {
-    PlaceOnObject(r->object, r);
+    PlaceEffectOnObject(r->object, r);
   }
 }
 

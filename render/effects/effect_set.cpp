@@ -22,27 +22,27 @@ namespace {
 
 uint32_t ResolveHeap(int32_t heapIndex) { return heapIndex < 0 ? LastHeapIndex() : uint32_t(heapIndex); }
 
-void LoadItemDefinition(EffectSet* set, const uint8_t* data, uint32_t size, int32_t heapIndex) {
+void LoadEffectSetItemDefinition(EffectSet* set, const uint8_t* data, uint32_t size, int32_t heapIndex) {
   uint32_t fromTop = GetThreadAllocFromTop();
   SetHeapAllocMode(0);
   set->items[set->itemCount].LoadDataFile(data, size, heapIndex);
   Matrix4 identity;
   MatrixIdentity(&identity);
-  set->items[set->itemCount].SetBaseTransform(identity);
+  set->items[set->itemCount].EffectItemSetBaseTransform(identity);
   SetHeapAllocMode(fromTop ? 1 : 0);
 }
 
-void AttachItemGraphics(EffectSet* set, const uint8_t* graphics) {
+void AttachEffectSetItemGraphics(EffectSet* set, const uint8_t* graphics) {
   uint32_t c = set->itemCount;
   int32_t link = set->graphicsLink[c];
   if (link == -1) {
     if (gEffectRenderPort) gEffectRenderPort->BuildGraphicsResource(set, c, graphics);
-    set->items[c].BindGraphics(c);
+    set->items[c].EffectItemBindGraphics(c);
   } else if (link >= 0 && uint32_t(link) < kEffectSetMaxItems) {
     // The index data names the item whose graphics this one shares; a link
     // to an item the set does not hold shares nothing.
     if (set->items && uint32_t(link) < HeapArrayCount(set->items))
-      set->items[c].ShareGraphics(set->items[link]);
+      set->items[c].EffectItemShareGraphics(set->items[link]);
   }
 }
 
@@ -159,9 +159,9 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
       uint8_t* definition = defIndex >= 0 ? PachExtractEntry(nested, defIndex) : nullptr;
       uint8_t* graphics = gfxIndex >= 0 ? PachExtractEntry(nested, gfxIndex) : nullptr;
       uint32_t defSize = definition ? PachEntryUnpackedSize(nested, defIndex) : 0;
-      LoadItemDefinition(set, definition, defSize, heapIndex);
+      LoadEffectSetItemDefinition(set, definition, defSize, heapIndex);
       if (gEffectRenderPort) gEffectRenderPort->RegisterGraphicsItem(&set->items[set->itemCount]);
-      AttachItemGraphics(set, graphics);
+      AttachEffectSetItemGraphics(set, graphics);
       HeapFree(definition, kAllocPlain);
       HeapFree(graphics, kAllocPlain);
       PachDeleteHandle(nested);
@@ -259,7 +259,7 @@ void EffectSetFrameUpdate(EffectSet* set) {
     if (!set->active[i] || set->skipGraphicsCheck[i]) continue;
     set->graphicsReady[i] =
         gEffectRenderPort && gEffectRenderPort->IsGraphicsItemRegistered(&set->items[i]) ? 1 : 0;
-    if (set->active[i] == 1 && set->items[i].IsBusy(set->currentInstance) != 0) set->active[i] = 2;
+    if (set->active[i] == 1 && set->items[i].EffectItemIsBusy(set->currentInstance) != 0) set->active[i] = 2;
   }
 }
 
@@ -299,7 +299,7 @@ void DrawEffectSet(EffectSet* set) {
   for (uint32_t i = 0; i < set->itemCount; ++i) {
     if (set->active[i] != 2) continue;
     if (port->FindRegisteredGraphicsItem(&set->items[i]) >= 0) port->DrawEffectItem(&set->items[i]);
-    if (set->items[i].IsBusy(set->currentInstance) == 0) set->active[i] = 0;
+    if (set->items[i].EffectItemIsBusy(set->currentInstance) == 0) set->active[i] = 0;
   }
   port->EmitPassEnd(param);
 }

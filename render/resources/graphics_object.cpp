@@ -63,14 +63,14 @@ void RenderItem::ReleaseGraphicsObjects() {
 
 RenderItem* AllocRenderItem() { return NewHeapObject<RenderItem>(); }
 
-void RegisterRenderItemInTable(HandleRef* out, GraphicsObject* object) {
+void RegisterRenderItem(HandleRef* out, GraphicsObject* object) {
   *out = HandleRef{0, nullptr};
   uint32_t handle = 0;
   AllocateHandle(&handle, gRenderItemTable.load(), object);
   *out = HandleRef{handle, handle ? object : nullptr};
 }
 
-void DestroyRenderItemInTable(HandleRef* ref) {
+void DestroyRenderItemRef(HandleRef* ref) {
   HandleTable* table = gRenderItemTable.load();
   ResolveHandleRef(table, ref);
   void* object = FreeHandle(table, &ref->handle);

@@ -60,6 +60,6 @@ RenderItem* AllocRenderItem();
 
 struct HandleRef;
 // Registers the object in the render-item handle table: out = {handle, object}.
-void RegisterRenderItemInTable(HandleRef* out, GraphicsObject* object);
+void RegisterRenderItem(HandleRef* out, GraphicsObject* object);
 // Frees the reference's handle, deletes its object and clears the cached word.
-void DestroyRenderItemInTable(HandleRef* ref);
+void DestroyRenderItemRef(HandleRef* ref);

@@ -28,7 +28,7 @@ void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, con
   }
   item->InitFromData(index, data, size, extra);
   std::memcpy(item->name, name.text, 16);
-  RegisterRenderItemInTable(ref, item);
+  RegisterRenderItem(ref, item);
 }
 
 GraphicsObject* Resolve(HandleRef* ref) { return static_cast<GraphicsObject*>(GetRendererArrayEntry(ref)); }
@@ -187,9 +187,9 @@ void GraphicsResourceSetEntry(GraphicsResource* r, GraphicsObject* object, int32
   HandleRef* ref = &r->refs[i];
   if (GraphicsObject* old = Resolve(ref)) {
     old->Replaced();
-    DestroyRenderItemInTable(ref);
+    DestroyRenderItemRef(ref);
   }
-  RegisterRenderItemInTable(ref, object);
+  RegisterRenderItem(ref, object);
 }
 
 void GraphicsResourceLoadFromPack(GraphicsResource* r, const PachHandle* pack, uint32_t, uint32_t extra) {

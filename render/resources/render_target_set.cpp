@@ -44,7 +44,7 @@ RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
   for (int i = 0; i < 5; ++i) {
     RenderItem* item = AllocRenderItem();
     if (!item) continue;  // the reference stays {0, 0}
-    RegisterRenderItemInTable(Refs(set, i), item);
+    RegisterRenderItem(Refs(set, i), item);
     const uint32_t description[6] = {0, sizes[i][0], sizes[i][1], sizes[i][2], 0, 0};
     item->MakeRenderTarget(description, 0, 0);
   }
@@ -67,7 +67,7 @@ void DestroyRenderTargetSet(RenderTargetSet* set) {
   for (int i = 0; i < 5; ++i)
     if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i))))
       item->ReleaseGraphicsObjects();
-  for (int i = 0; i < 5; ++i) DestroyRenderItemInTable(Refs(set, i));
+  for (int i = 0; i < 5; ++i) DestroyRenderItemRef(Refs(set, i));
 }
 
 void ResolveColourTarget(RenderTargetSet* set) {

@@ -64,10 +64,10 @@ TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfCleared) {
   void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
   ASSERT_NE(memory, nullptr);
   DisplayModeObject* object = ConstructDisplayModeObject(memory);
-  EXPECT_EQ(DisplayModeObjectPointer, object);
+  EXPECT_EQ(gDisplayModeObject, object);
   for (uint32_t w : object->words) EXPECT_EQ(w, 0u);
   DestroyDisplayModeObjectSingleton();
-  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(gDisplayModeObject, nullptr);
 }
 
 TEST_F(RenderBootSingletons, MainViewHasIdentityMatricesAndItsPart) {
@@ -104,7 +104,7 @@ TEST_F(RenderBootSingletons, CreatorsLeaveNullWithoutHeapRoom) {
   CreateDrawService();
   EXPECT_EQ(gDrawService, nullptr);
   CreateDisplayModeObject();
-  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(gDisplayModeObject, nullptr);
   DestroyMainViewSingleton();
   DestroyDrawServiceSingleton();
   DestroyMaterialSetSingleton();

@@ -252,7 +252,7 @@ TEST_F(GraphicsResourceTest, AddFromSetFillsFreeReferencesInOrder) {
   GraphicsResourceAddNamed(&resource, 0, "taken0", nullptr, 0, 0, 0);
   GraphicsResourceAddNamed(&resource, 1, "x", nullptr, 0, 0, 0);
   GraphicsResourceAddNamed(&resource, 2, "taken2", nullptr, 0, 0, 0);
-  DestroyRenderItemInTable(&resource.refs[1]);
+  DestroyRenderItemRef(&resource.refs[1]);
   GraphicsResourceAddFromSet(&resource, &set, 0, 0);
   EXPECT_STREQ(GraphicsResourceResolveEntry(&resource, 1)->name, "e0");
   EXPECT_STREQ(GraphicsResourceResolveEntry(&resource, 3)->name, "e1");

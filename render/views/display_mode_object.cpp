@@ -5,27 +5,27 @@
 
 #include "engine/core/heap_object.h"
 
-DisplayModeObject* DisplayModeObjectPointer = nullptr;
+DisplayModeObject* gDisplayModeObject = nullptr;
 
 DisplayModeObject* ConstructDisplayModeObject(void* memory) {
   auto* object = new (memory) DisplayModeObject{};
-  DisplayModeObjectPointer = object;
+  gDisplayModeObject = object;
   return object;
 }
 
 void CreateDisplayModeObject() {
   void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
-  DisplayModeObjectPointer = memory != nullptr ? ConstructDisplayModeObject(memory) : nullptr;
+  gDisplayModeObject = memory != nullptr ? ConstructDisplayModeObject(memory) : nullptr;
 }
 
 void DestroyDisplayModeObject(DisplayModeObject* object) { object->~DisplayModeObject(); }
 
 void DestroyDisplayModeObjectSingleton() {
-  if (DisplayModeObject* object = DisplayModeObjectPointer) {
+  if (DisplayModeObject* object = gDisplayModeObject) {
     DestroyDisplayModeObject(object);
     HeapFree(object, kAllocObject);
   }
-  DisplayModeObjectPointer = nullptr;
+  gDisplayModeObject = nullptr;
 }
 
 void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

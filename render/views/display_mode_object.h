@@ -9,7 +9,7 @@ struct DisplayModeObject {
 };
 
 // Null while absent.
-extern DisplayModeObject* DisplayModeObjectPointer;
+extern DisplayModeObject* gDisplayModeObject;
 
 // Constructs the object in `memory` (words cleared) and stores its pointer.
 DisplayModeObject* ConstructDisplayModeObject(void* memory);

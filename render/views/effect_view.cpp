@@ -12,7 +12,7 @@ constexpr float kZero = 0.0f;
 constexpr float kOne = 1.0f;
 
 // Normalises x, y and z in place (zero length gives zero); w becomes zero.
-void Normalize3(Vector4* v) {
+void Vec3Normalize(Vector4* v) {
   float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
   if (length > kZero) {
     float inv = kOne / length;
@@ -49,8 +49,8 @@ void ComputeCurrentViewProjection(Matrix4* out) {
 void ComputeFacingOffsets(Vector4 out[4], const Vector4& a, const Vector4& b) {
   Vector4 f{a.x, a.y, a.z, kZero};
   Vector4 u{b.x, b.y, b.z, kZero};
-  Normalize3(&f);
-  Normalize3(&u);
+  Vec3Normalize(&f);
+  Vec3Normalize(&u);
   Vector4 r{CrossTerm(u.y, f.z, u.z, f.y), CrossTerm(u.z, f.x, u.x, f.z), CrossTerm(u.x, f.y, u.y, f.x),
             kZero};
   out[0] = Vector4{-r.x - u.x, -r.y - u.y, -r.z - u.z, kZero};

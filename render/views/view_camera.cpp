@@ -12,7 +12,7 @@
 namespace {
 
 // The rigid inverse: transposed rotation, translation -(t . column j).
-void RigidInverseOf(Matrix4* out, const Matrix4& m) {
+void RigidInverse(Matrix4* out, const Matrix4& m) {
   Matrix4 r = m;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) out->at(i, j) = r.at(j, i);
@@ -156,14 +156,14 @@ void ViewCameraUpdate(ViewCamera* camera) {
                          camera->farPlane);
   for (int c = 0; c < 4; ++c) camera->projection.at(1, c) *= kCameraMinusOne;
   SpriteMatrixUpdate(camera);
-  RigidInverseOf(&camera->world, camera->view);
+  RigidInverse(&camera->world, camera->view);
   SpriteChildWalk(camera);
   SdkMatrixMultiply(&camera->viewProjection, camera->view, camera->projection);
   ViewCameraUpdateOrientation(camera);
 }
 
 void ViewCameraUpdateOrientation(ViewCamera* camera) {
-  RigidInverseOf(&camera->cameraWorld, camera->view);
+  RigidInverse(&camera->cameraWorld, camera->view);
   TransformVectorByTransposeInto(&camera->forward, camera->cameraWorld,
                                  Vector4{kCameraZero, kCameraZero, kCameraOne, kCameraZero});
   TransformVectorByTransposeInto(&camera->up, camera->cameraWorld,

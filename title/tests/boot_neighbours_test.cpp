@@ -12,7 +12,7 @@ TEST(NotificationServiceWord, FollowsTheService) {
   EXPECT_EQ(NotificationServiceWord(), 0u);
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
-  gNotificationService->word28 = 5;
+  gNotificationService->pendingNotice = 5;
   EXPECT_EQ(NotificationServiceWord(), 5u);
   DestroyNotificationServiceSingleton();
   EXPECT_EQ(NotificationServiceWord(), 0u);

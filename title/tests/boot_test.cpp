@@ -83,11 +83,11 @@ class BootLoaderTest : public ::testing::Test {
     record_->done = 0;
     record_->thread = nullptr;
     record_->threadId = 0;
-    BootLoaderPointer = record_;
+    gBootLoader = record_;
     BootFileHandedOver = 0;
   }
   void TearDown() override {
-    if (BootLoaderPointer.load() != nullptr) {
+    if (gBootLoader.load() != nullptr) {
       ReleaseBootFile(record_);
       HeapFree(record_, kAllocObject);
     }
@@ -128,7 +128,7 @@ TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
   EXPECT_EQ(BootFileReleaser(), 0u);  // not handed over
   BootFileHandedOver = 1;
   EXPECT_EQ(BootFileReleaser(), 1u);
-  EXPECT_EQ(BootLoaderPointer.load(), nullptr);
+  EXPECT_EQ(gBootLoader.load(), nullptr);
   EXPECT_EQ(BootFileReleaser(), 0u);
 }
 
@@ -199,7 +199,7 @@ TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
   FreshDispatcher();
   BootLoader record{};
   record.done = 0;
-  BootLoaderPointer = &record;
+  gBootLoader = &record;
   BootFileHandedOver = 0;
   SetJobGroupEnable(0);
   BootFileHandoverTask task;
@@ -215,7 +215,7 @@ TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
   EXPECT_EQ(BootFileHandedOver.load(), 1u);
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 3u);
-  BootLoaderPointer = nullptr;
+  gBootLoader = nullptr;
   DestroyEventDispatcher();
 }
 

@@ -54,12 +54,12 @@ class NotificationOverlay : public ::testing::Test {
     SetThreadRenderContext(nullptr, &context_);
     context_.word76 = 1;
     context_.word72 = 0;
-    DisplayModeObjectPointer = &mode_;
+    gDisplayModeObject = &mode_;
     gServiceScratch = &scratch_;
   }
   void TearDown() override {
     gServiceScratch = nullptr;
-    DisplayModeObjectPointer = nullptr;
+    gDisplayModeObject = nullptr;
     SetThreadRenderContext(nullptr, nullptr);
     gPairedHandlerHost = nullptr;
     GraphicsResourceRelease(&registry_);
@@ -157,7 +157,7 @@ TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTh
 TEST_F(NotificationOverlay, ThePumpPassesTheNotificationServiceWord) {
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
-  gNotificationService->word28 = 1;
+  gNotificationService->pendingNotice = 1;
   AskForRelaunch();
   PumpSystemNotifications(pump_);
   EXPECT_EQ(pump_->relaunchRequest, 1u);
@@ -203,11 +203,11 @@ TEST_F(NotificationOverlay, AMissingImageDrawsNoMessage) {
 // Without a display-mode object there is nothing to put back; the context
 // words are still restored.
 TEST_F(NotificationOverlay, NoDisplayModeObjectIsLeftAbsent) {
-  DisplayModeObjectPointer = nullptr;
+  gDisplayModeObject = nullptr;
   context_.word76 = 0;
   context_.word72 = 1;
   DrawNotificationOverlay(0, 0);
-  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(gDisplayModeObject, nullptr);
   EXPECT_EQ(context_.word76, 0u);
   EXPECT_EQ(context_.word72, 1u);
 }

@@ -52,7 +52,7 @@ class ScreenTableTest : public ::testing::Test {
     ScreenTable = previousTable_;
     ScreenTableLength = previousLength_;
     ScreenIndex = 0;
-    Sequence2Pointer = nullptr;
+    gScreenTableSequence = nullptr;
   }
   void Use(const ScreenTableEntry* table, uint32_t length) {
     ScreenTable = table;
@@ -68,9 +68,9 @@ TEST_F(ScreenTableTest, ResultsChooseTheNextEntryAndScreensAreReplaced) {
       {&Make<0>, 1, 2, nullptr}, {&Make<1>, 0, 0, nullptr}, {&Make<2>, 0, 0, nullptr}};
   Use(table, 3);
   CreateSequence2();
-  ASSERT_NE(Sequence2Pointer, nullptr);
+  ASSERT_NE(gScreenTableSequence, nullptr);
   EXPECT_EQ(CurrentSequenceId(), 2);
-  ScreenTableSequence* s = Sequence2Pointer;
+  ScreenTableSequence* s = gScreenTableSequence;
   ScreenTableStep(s);  // not done yet
   EXPECT_EQ(gLog, (std::vector<std::string>{"create 0"}));
   gResult = 0;
@@ -89,7 +89,7 @@ TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {
   Use(table, 3);
   gDoneAfter = 0;
   CreateSequence2();
-  ScreenTableStep(Sequence2Pointer);
+  ScreenTableStep(gScreenTableSequence);
   EXPECT_EQ(ScreenIndex, 2);
   EXPECT_EQ(ScreenVisited[1], 1);
   EXPECT_EQ(gLog.back(), "create 2");
@@ -101,11 +101,11 @@ TEST_F(ScreenTableTest, LeaveAnsweringOneKeepsTheOldScreen) {
   gDoneAfter = 0;
   gLeaveAnswer = 1;
   CreateSequence2();
-  ScreenTableStep(Sequence2Pointer);
+  ScreenTableStep(gScreenTableSequence);
   EXPECT_EQ(ScreenIndex, 1);  // moved on
   EXPECT_EQ(gLog, (std::vector<std::string>{"create 0", "leave"}));
   gLeaveAnswer = 0;
-  ScreenTableStep(Sequence2Pointer);  // the old screen is asked again, from entry 1
+  ScreenTableStep(gScreenTableSequence);  // the old screen is asked again, from entry 1
   EXPECT_EQ(ScreenIndex, 0);
   EXPECT_EQ(gLog.back(), "create 0");
 }
@@ -114,21 +114,21 @@ TEST_F(ScreenTableTest, ATableWithoutScreensEndsTheStepInsteadOfLooping) {
   static const ScreenTableEntry table[] = {{nullptr, 1, 1, nullptr}, {nullptr, 0, 0, nullptr}};
   Use(table, 2);
   CreateSequence2();
-  ScreenTableStep(Sequence2Pointer);  // returns after a bounded walk
-  EXPECT_EQ(Sequence2Pointer->currentScreen, nullptr);
-  EXPECT_EQ(Sequence2Pointer->endRequested, 0u);
+  ScreenTableStep(gScreenTableSequence);  // returns after a bounded walk
+  EXPECT_EQ(gScreenTableSequence->currentScreen, nullptr);
+  EXPECT_EQ(gScreenTableSequence->endRequested, 0u);
 }
 
 TEST_F(ScreenTableTest, AnIndexOutsideTheTableEndsTheSequence) {
   static const ScreenTableEntry table[] = {{nullptr, 70, 70, nullptr}};
   Use(table, 1);
   CreateSequence2();
-  ScreenTableSequence* s = Sequence2Pointer;
+  ScreenTableSequence* s = gScreenTableSequence;
   ScreenTableStep(s);
   EXPECT_EQ(s->endRequested, 1u);
   s->OnFrameEnd();  // deletes itself: no sequence is current
   EXPECT_EQ(NoCurrentSequence(), 1u);
-  EXPECT_EQ(Sequence2Pointer, nullptr);
+  EXPECT_EQ(gScreenTableSequence, nullptr);
 }
 
 TEST_F(ScreenTableTest, VisitedFlagsSurviveUnlessTheIndexIsZero) {
@@ -140,7 +140,7 @@ TEST_F(ScreenTableTest, VisitedFlagsSurviveUnlessTheIndexIsZero) {
   CreateSequence2();
   EXPECT_EQ(ScreenVisited[5], 1);
   EXPECT_EQ(ScreenVisited[1], 1);
-  SequenceDelete(Sequence2Pointer, 1);
+  SequenceDelete(gScreenTableSequence, 1);
   ScreenIndex = 0;
   CreateSequence2();
   EXPECT_EQ(ScreenVisited[5], 0);

@@ -31,7 +31,7 @@ class SequenceSwitchTest : public ::testing::Test {
   void SetUp() override {
     FreshDispatcher();
     CreateCoreSingletons();
-    ASSERT_NE(GameRootPointer, nullptr);
+    ASSERT_NE(gGameRoot, nullptr);
     *GetGameStatics() = GameStatics{};
     CreatePlayerRecordStore();
     SetRestartWord(0);
@@ -48,7 +48,7 @@ class SequenceSwitchTest : public ::testing::Test {
     DestroyPlayerRecordStore();
     ScreenTable = previousTable_;
     ScreenTableLength = previousLength_;
-    Sequence2Pointer = nullptr;
+    gScreenTableSequence = nullptr;
   }
   // Builds a placeholder, switches with the code and answers the id then
   // current; the placeholder (replaced or not) is kept for the tear-down.
@@ -113,7 +113,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
     build();
     EXPECT_EQ(CurrentSequenceId(), 11);
     EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
-    EXPECT_EQ(Sequence3Value, 6);
+    EXPECT_EQ(TransitionHandOverValue, 6);
     EXPECT_EQ(LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord), 1u);
     RetireCurrent();
   }
@@ -131,7 +131,7 @@ TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   CreateSequence3Intro();
   EXPECT_EQ(CurrentSequenceId(), 6);
   EXPECT_EQ(SequenceTrackerRef->current->previousId, 3);
-  EXPECT_EQ(Sequence3Value, 3);
+  EXPECT_EQ(TransitionHandOverValue, 3);
   EXPECT_EQ(GetEntryB(GetRootTable(), 0)->U32(SlotDataLayout::kVariantCode), 41u);
   EXPECT_EQ(GetEntryB(GetRootTable(), 32)->U32(SlotDataLayout::kVariantCode), 42u);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);

@@ -87,10 +87,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(RandomInitialised, 1u);
   ASSERT_NE(gIndexedRegistry, nullptr);
   EXPECT_EQ(gIndexedRegistry->config.count, 8u);
-  ASSERT_NE(RegionFlagSetPointer, nullptr);
-  EXPECT_EQ(RegionFlagSetPointer->flags[2], 1u);  // the game's region codes 2 and 6
-  EXPECT_EQ(RegionFlagSetPointer->flags[6], 1u);
-  EXPECT_EQ(RegionFlagSetPointer->flags[0], 0u);
+  ASSERT_NE(gRegionFlagSet, nullptr);
+  EXPECT_EQ(gRegionFlagSet->flags[2], 1u);  // the game's region codes 2 and 6
+  EXPECT_EQ(gRegionFlagSet->flags[6], 1u);
+  EXPECT_EQ(gRegionFlagSet->flags[0], 0u);
   EXPECT_NE(gSystemServiceHub, nullptr);
   EXPECT_NE(gSystemNotificationPump, nullptr);
   EXPECT_NE(gRenderThread.load(), nullptr);
@@ -119,9 +119,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDefaultRecord + 36), 2);
 
   // Objects of the service boot.
-  ASSERT_NE(VibrationModulePointer, nullptr);
-  for (uint32_t word : VibrationModulePointer->controllerWordA) EXPECT_EQ(word, 1u);
-  EXPECT_NE(DisplayModeObjectPointer, nullptr);
+  ASSERT_NE(gVibrationModule, nullptr);
+  for (uint32_t word : gVibrationModule->controllerWordA) EXPECT_EQ(word, 1u);
+  EXPECT_NE(gDisplayModeObject, nullptr);
   EXPECT_EQ(gMatchStatics.ready, 1u);
   // Objects of the video boot.
   EXPECT_NE(gTextSystem, nullptr);
@@ -178,9 +178,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(*gActorRecordTableHolder, nullptr);
 
   ShutdownServices();
-  EXPECT_EQ(DisplayModeObjectPointer, nullptr);
+  EXPECT_EQ(gDisplayModeObject, nullptr);
   // The handlers among the boot's objects went with the dispatcher.
-  EXPECT_EQ(VibrationModulePointer, nullptr);
+  EXPECT_EQ(gVibrationModule, nullptr);
   EXPECT_EQ(gSystemPhaseHandler, nullptr);
   EXPECT_EQ(gDeviceService, nullptr);
   EXPECT_EQ(gLockedTaskHost, nullptr);

@@ -72,8 +72,8 @@ TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   EXPECT_EQ(gJobWorkerPool, nullptr);
   EXPECT_EQ(gSystemNotificationPump, nullptr);
   EXPECT_EQ(GetRegionSettings(), nullptr);
-  EXPECT_EQ(GameRootPointer, nullptr);
-  EXPECT_EQ(Sequence2Pointer, nullptr);
+  EXPECT_EQ(gGameRoot, nullptr);
+  EXPECT_EQ(gScreenTableSequence, nullptr);
   // The file service is left running to the end of the title.
   EXPECT_NE(gFileService, nullptr);
   // The CMIF manager's worker was stopped and joined, its queue unbound.

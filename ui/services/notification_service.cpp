@@ -30,6 +30,6 @@ void DestroyNotificationServiceSingleton() {
   gNotificationService = nullptr;
 }
 
-uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->word28 : 0; }
+uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->pendingNotice : 0; }
 
 uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }

@@ -13,7 +13,7 @@ class NotificationService final : public FrameHandler {
   ~NotificationService() override;
 
   HANDLE listener;    // null when the listener could not be made
-  uint32_t word28 = 0;  // the word the pump and the relaunch read
+  uint32_t pendingNotice = 0;  // the word the pump and the relaunch read
 };
 
 // Null while absent; the dispatcher's teardown deletes the handler, which

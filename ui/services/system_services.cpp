@@ -15,7 +15,7 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
       task->state = 1;
       break;
     case 1: {
-      BootLoader* loader = BootLoaderPointer.load();
+      BootLoader* loader = gBootLoader.load();
       // Without a loader record (it could not be made) there is nothing to
       // wait for; the job groups must not stay off for the whole game.
       if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) break;
@@ -56,5 +56,5 @@ void ResetGameState(uint32_t) {
   CreatePlayerRecordStore();
   RunRecordStoreInitialisers();
   *GetGameStatics() = GameStatics{};
-  if (GameRootPointer != nullptr) ClearRootPart(GetGameRootPart());
+  if (gGameRoot != nullptr) ClearRootPart(GetGameRootPart());
 }

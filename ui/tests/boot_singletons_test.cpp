@@ -96,9 +96,9 @@ const Creator kCreators[] = {
     {"record host", [] { CreateRecordHost(0); }, &DestroyRecordHost, [] { return Ptr(gRecordHost); }, false},
     {"vibration module", &CreateVibrationModule,
      [] {
-       if (VibrationModulePointer != nullptr) DeleteFramePhaseHandler(VibrationModulePointer, 1);
+       if (gVibrationModule != nullptr) DeleteFramePhaseHandler(gVibrationModule, 1);
      },
-     [] { return Ptr(VibrationModulePointer); }, true},
+     [] { return Ptr(gVibrationModule); }, true},
 };
 
 }  // namespace
@@ -207,10 +207,10 @@ TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
 TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
   SetControllerWordA(0, 1);  // no module: ignored
   CreateVibrationModule();
-  ASSERT_NE(VibrationModulePointer, nullptr);
+  ASSERT_NE(gVibrationModule, nullptr);
   for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 1);
   SetControllerWordA(8, 1);
-  for (uint32_t w : VibrationModulePointer->controllerWordA) EXPECT_EQ(w, 1u);
+  for (uint32_t w : gVibrationModule->controllerWordA) EXPECT_EQ(w, 1u);
 }
 
 TEST_F(UiBootSingletons, TextWorkerAndRunObjectTeardown) {

@@ -62,7 +62,7 @@ TEST(ResourcePackages, TextForm) {
   registry.list.push_back(owned);
   const uint8_t* name = RegistryFindByKey(&registry, owned->packageKey, 2);
   EXPECT_EQ(name, owned->data + 3);
-  EXPECT_EQ(owned->entries[1].field2, 8);
+  EXPECT_EQ(owned->entries[1].userValueB, 8);
 }
 
 TEST(ResourcePackages, MalformedPackagesAreNotLoaded) {
@@ -128,7 +128,7 @@ TEST(ResourcePackages, EverythingLiesOnThePackagesHeap) {
                             static_cast<const void*>(t->entries), static_cast<const void*>(t->data)})
     EXPECT_EQ(HeapIndexOfBlock(block), 2u);
   EXPECT_EQ(GetThreadAllocFromTop(), 0u);
-  DeleteResourcePackage(t);
+  ResourcePackageDelete(t);
   EXPECT_EQ(HeapFreeBytes(2), freeBefore);
 }
 
@@ -167,6 +167,6 @@ TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
   // A heap that does not exist takes nothing either.
   EXPECT_EQ(CreateResourcePackage(&h, 60, 3, 0), nullptr);
   EXPECT_EQ(RegistryAddPackage(&registry, &h, -1, 3), 0u);
-  DeleteResourcePackage(missing);
-  DeleteResourcePackage(textual);
+  ResourcePackageDelete(missing);
+  ResourcePackageDelete(textual);
 }

@@ -40,17 +40,17 @@ TEST(StaticTablesTest, MaskRow) {
 
 TEST(StaticTablesTest, RingBlocks) {
   float x = std::fma(kRingBaseA0, kRingK1, -kRingK3);
-  EXPECT_EQ(RingBlockP[1], -x);
-  EXPECT_EQ(RingBlockP[6], x);
-  EXPECT_EQ(RingBlockP[0], 0.0f);
-  EXPECT_EQ(RingBlockQ[14], -x);
-  EXPECT_EQ(RingBlockQ[12], x);
-  EXPECT_EQ(RingBlockQ[1], 0.0f);
-  EXPECT_EQ(RingBlockR[2], kRingBaseA0 * kRingK2);
-  EXPECT_EQ(RingBlockS[2], kRingBaseA1);
+  EXPECT_EQ(RingPostSideOffsets[1], -x);
+  EXPECT_EQ(RingPostSideOffsets[6], x);
+  EXPECT_EQ(RingPostSideOffsets[0], 0.0f);
+  EXPECT_EQ(RingPostCornerOffsets[14], -x);
+  EXPECT_EQ(RingPostCornerOffsets[12], x);
+  EXPECT_EQ(RingPostCornerOffsets[1], 0.0f);
+  EXPECT_EQ(RingApronRopeExtents[2], kRingBaseA0 * kRingK2);
+  EXPECT_EQ(RingRopeHeights[2], kRingBaseA1);
   EXPECT_EQ(RingPostHeight, kRingBaseA2);
-  EXPECT_EQ(FlowBlockA[6], kFlowConstant);
-  EXPECT_EQ(FlowBlockB[2], kFlowConstant);
+  EXPECT_EQ(FlowConstantPairBlock[6], kFlowConstant);
+  EXPECT_EQ(FlowConstantSingleBlock[2], kFlowConstant);
 }
 
 }  // namespace

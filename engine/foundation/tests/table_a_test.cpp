@@ -76,8 +76,8 @@ class TableATest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyTableA();
-    gCategoryItemAvailable = nullptr;
-    gFlaggedAction27xx = nullptr;
+    gIsCategoryItemAvailable = nullptr;
+    gIsFlaggedAction27xx = nullptr;
   }
   std::vector<uint16_t> Ids() {
     std::vector<uint16_t> ids;
@@ -111,7 +111,7 @@ TEST_F(TableATest, CategoryLists) {
   list.count = 0;
   EXPECT_EQ(ForEachTableAEntry(&list, 0, 2, 0), 0);
   // The availability filter.
-  gCategoryItemAvailable = [](int32_t, int32_t id) -> uint32_t { return id == 12; };
+  gIsCategoryItemAvailable = [](int32_t, int32_t id) -> uint32_t { return id == 12; };
   EXPECT_EQ(ForEachTableAEntry(&list, 0, 1, 1), 1);
   EXPECT_EQ(Ids(), (std::vector<uint16_t>{12}));
   // A full list drops what does not fit.
@@ -142,7 +142,7 @@ TEST_F(TableATest, Labels) {
   FormatString(expected, sizeof expected, kTableAAppendFormat,
                ("T" + std::to_string(kTableALabelFlagTextId)).c_str(), "T104");
   EXPECT_STREQ(label, expected);
-  gFlaggedAction27xx = [](int32_t id) -> uint32_t { return id == 10; };
+  gIsFlaggedAction27xx = [](int32_t id) -> uint32_t { return id == 10; };
   RecordDisplayUpdate(&list.items[0], label, sizeof label);
   FormatString(expected, sizeof expected, kTableAAppendFormat,
                ("T" + std::to_string(kTableAFlaggedActionTextId)).c_str(), "T100");

@@ -39,7 +39,7 @@ class MatchSetupTest : public ::testing::Test {
     FillDefaultRecord(GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings, 0);
     FillDefaultNameDigits(GetRecordStoreStatics() + RecordStaticsLayout::kSetupText);
     root_ = std::make_unique<GameRoot>();
-    GameRootPointer = root_.get();
+    gGameRoot = root_.get();
     *GetGameStatics() = GameStatics{};
     holder_ = nullptr;
     CreateEntryTable(&holder_);
@@ -59,7 +59,7 @@ class MatchSetupTest : public ::testing::Test {
   void TearDown() override {
     gActorRecordTableHolder = nullptr;
     FreeAndClearPointer(&holder_);
-    GameRootPointer = nullptr;
+    gGameRoot = nullptr;
     DestroyModeTable();
     DestroyPlayerRecordStore();
     for (int k = 0; k < 9; ++k) SetActorTableEntry(k, nullptr);

@@ -132,7 +132,7 @@ TEST_F(UnlockItemsTest, SelectabilityFilterGatesTheTableAWalk) {
   ASSERT_EQ(list.count, 2u);
   EXPECT_EQ(TableAEntryId(*list.items[0].entry), 7);
   EXPECT_EQ(TableAEntryId(*list.items[1].entry), 9);
-  gCategoryItemAvailable = nullptr;
+  gIsCategoryItemAvailable = nullptr;
 }
 
 }  // namespace

@@ -244,8 +244,8 @@ TEST_F(UnlockNoticesTest, IdNoticesAnnounceOneIdAtATime) {
   SetIdFlagBits(2, 1);
   GameRoot root{};
   root.head.words[0] = 3;
-  GameRoot* saved = GameRootPointer;
-  GameRootPointer = &root;
+  GameRoot* saved = gGameRoot;
+  gGameRoot = &root;
 
   ASSERT_EQ(NextIdUnlockNotice(&request_), 1);
   EXPECT_EQ(request_.textId, -2);
@@ -261,7 +261,7 @@ TEST_F(UnlockNoticesTest, IdNoticesAnnounceOneIdAtATime) {
   EXPECT_EQ(NextIdUnlockNotice(&untouched), 0);
   EXPECT_EQ(untouched.kind, 0);
   EXPECT_EQ(untouched.textId, kServiceNoText);
-  GameRootPointer = saved;
+  gGameRoot = saved;
 }
 
 }  // namespace
