@@ -135,9 +135,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdBeginPassByInlineName: {
       using L = CmdBeginPassByInlineNameLayout;
-      // The name bytes inside the record itself, bounded to 15 characters.
-      RecordInlineName name = LoadField(r, L::technique);
-      name.text[kInlineNameBytes - 1] = 0;
+      // Read bounded by the 16-byte field: a name that fills it keeps all
+      // 16 characters and needs no terminator in the record.
+      const RecordInlineName name = LoadField(r, L::technique);
       if (GameEffect* e = RefObject<GameEffect>(r, L::effect))
         BeginEffectPassByName(e, name.text, LoadField(r, L::pass), LoadField(r, L::commit));
       return;
