@@ -122,7 +122,9 @@ void StoreField(void* record, RecordField<V> field, const std::type_identity_t<V
 inline const uint8_t* TailBytes(const void* record, RecordTail tail) {
   return static_cast<const uint8_t*>(record) + tail.offset;
 }
-inline uint8_t* TailBytes(void* record, RecordTail tail) { return static_cast<uint8_t*>(record) + tail.offset; }
+inline uint8_t* TailBytes(void* record, RecordTail tail) {
+  return static_cast<uint8_t*>(record) + tail.offset;
+}
 
 // Extra units of a fixed-size type, as the catalogue (kFixedExtraUnits) gives them.
 constexpr uint32_t FixedExtraUnits(RenderCommandType type) {
@@ -254,7 +256,8 @@ struct CmdConstantBlockLayout {
   static_assert(FieldsFit(RenderCommandType::CmdVertexFloatConstants, firstRegister, count));
   static_assert(SameExtraUnits(RenderCommandType::CmdVertexFloatConstants,
                                RenderCommandType::CmdVertexBoolConstants,
-                               RenderCommandType::CmdPixelFloatConstants, RenderCommandType::CmdPixelBoolConstants));
+                               RenderCommandType::CmdPixelFloatConstants,
+                               RenderCommandType::CmdPixelBoolConstants));
 };
 
 // Types 20 to 23 and 27 to 30: one component of a register.
@@ -348,7 +351,8 @@ struct CmdCreateVertexBufferLayout {
 struct CmdReleaseResourceLayout {
   static constexpr RecordField<d3d::Resource*> resource{16};
   static_assert(FieldsFit(RenderCommandType::CmdReleaseResourceA, resource));
-  static_assert(SameExtraUnits(RenderCommandType::CmdReleaseResourceA, RenderCommandType::CmdReleaseResourceB));
+  static_assert(SameExtraUnits(RenderCommandType::CmdReleaseResourceA,
+                               RenderCommandType::CmdReleaseResourceB));
 };
 
 // Type 45.
@@ -397,9 +401,9 @@ struct CmdCreateTargetTexturesLayout {
   static constexpr RecordField<d3d::Surface**> firstResult{48};
   static constexpr RecordField<d3d::Surface**> secondResult{56};
   static constexpr RecordField<uint32_t> heapCategory{64};
-  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetTextures, textureWidth, textureHeight, surfaceWidth,
-                          surfaceHeight, firstFormat, secondFormat, textureResult, firstResult, secondResult,
-                          heapCategory));
+  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetTextures, textureWidth, textureHeight,
+                          surfaceWidth, surfaceHeight, firstFormat, secondFormat, textureResult, firstResult,
+                          secondResult, heapCategory));
 };
 
 // Type 51.
@@ -466,8 +470,8 @@ struct CmdCreateTargetItemLayout {
   static constexpr RecordField<uint32_t> targetArgument{28};
   static constexpr RecordField<uint32_t> format{32};
   static constexpr RecordField<RenderItem**> result{36};
-  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, renderMode, targetArgument, format,
-                          result));
+  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, renderMode, targetArgument,
+                          format, result));
 };
 
 // Type 60.

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "engine/core/thread_heap.h"
-#include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
 #include "render/commands/command_layouts.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 
 namespace {
@@ -119,7 +119,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdSetSamplerState: {
       using L = CmdSetSamplerStateLayout;
-      if (device) device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
+      if (device)
+        device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
       return;
     }
     case T::CmdSetVertexDeclaration: {
@@ -173,8 +174,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       uint32_t stream = LoadField(r, L::stream);
       uint64_t mask = stream <= 95 ? uint64_t(1) << (31 - (95 - stream) / 3) : 0;
       if (device)
-        device->SetStreamSource(stream, LoadField(r, L::buffer), LoadField(r, L::offset), LoadField(r, L::stride),
-                                mask);
+        device->SetStreamSource(stream, LoadField(r, L::buffer), LoadField(r, L::offset),
+                                LoadField(r, L::stride), mask);
       return;
     }
     case T::CmdDrawIndexed: {
@@ -184,7 +185,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       // wraps as signed 32-bit would
       uint32_t count = LoadField(r, L::primitiveCount) * rule.perPrimitive + rule.extra;
       if (device)
-        device->DrawIndexedPrimitive(type, int32_t(LoadField(r, L::baseVertex)), LoadField(r, L::startIndex), count);
+        device->DrawIndexedPrimitive(type, int32_t(LoadField(r, L::baseVertex)), LoadField(r, L::startIndex),
+                                     count);
       return;
     }
     case T::CmdDrawInlineVertices: {
@@ -253,8 +255,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdSetViewport: {
       using L = CmdSetViewportLayout;
-      d3d::Viewport vp{float(LoadField(r, L::x)),      float(LoadField(r, L::y)), float(LoadField(r, L::width)),
-                       float(LoadField(r, L::height)), LoadField(r, L::minZ),     LoadField(r, L::maxZ)};
+      d3d::Viewport vp{float(LoadField(r, L::x)),     float(LoadField(r, L::y)),
+                       float(LoadField(r, L::width)), float(LoadField(r, L::height)),
+                       LoadField(r, L::minZ),         LoadField(r, L::maxZ)};
       if (device) device->SetViewport(&vp);
       return;
     }
@@ -289,7 +292,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       }
       return;
     case T::CmdSetDepthStencil:
-      if (device) device->SetDepthStencilSurface(ReadVariable<d3d::Surface>(r, CmdSetDepthStencilLayout::variable));
+      if (device)
+        device->SetDepthStencilSurface(ReadVariable<d3d::Surface>(r, CmdSetDepthStencilLayout::variable));
       return;
     case T::CmdGetDepthStencil:
       if (device) WriteResult(r, CmdGetDepthStencilLayout::result, device->GetDepthStencilSurface());
@@ -305,7 +309,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdCreateVertexBuffer: {
       using L = CmdCreateVertexBufferLayout;
       if (device)
-        WriteResult(r, L::result, device->CreateVertexBuffer(LoadField(r, L::length), LoadField(r, L::usage), 0));
+        WriteResult(r, L::result,
+                    device->CreateVertexBuffer(LoadField(r, L::length), LoadField(r, L::usage), 0));
       return;
     }
     case T::CmdReleaseResourceA:
@@ -315,7 +320,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdLockVertexBuffer: {
       using L = CmdLockVertexBufferLayout;
       if (device)
-        WriteResult(r, L::result, device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, L::variable), 0, 0, 0));
+        WriteResult(r, L::result,
+                    device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, L::variable), 0, 0, 0));
       return;
     }
     case T::CmdLockIndexBuffer: {
@@ -327,10 +333,12 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       return;
     }
     case T::CmdUnlockVertexBuffer:
-      if (device) device->UnlockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, CmdUnlockVertexBufferLayout::variable));
+      if (device)
+        device->UnlockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, CmdUnlockVertexBufferLayout::variable));
       return;
     case T::CmdUnlockIndexBuffer:
-      if (device) device->UnlockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, CmdUnlockIndexBufferLayout::variable));
+      if (device)
+        device->UnlockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, CmdUnlockIndexBufferLayout::variable));
       return;
     case T::CmdReleaseResourceAt:
       if (auto* res = ReadVariable<d3d::Resource>(r, CmdReleaseResourceAtLayout::variable); res && device)
@@ -373,8 +381,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (device)
         device->Resolve(LoadField(r, L::flags), LoadField(r, L::sourceRect), LoadField(r, L::destTexture),
                         LoadField(r, L::destPoint), LoadField(r, L::destLevel), LoadField(r, L::destSlice),
-                        LoadField(r, L::clearColour), LoadField(r, L::clearDepth), LoadField(r, L::clearStencil),
-                        LoadField(r, L::parameters));
+                        LoadField(r, L::clearColour), LoadField(r, L::clearDepth),
+                        LoadField(r, L::clearStencil), LoadField(r, L::parameters));
       return;
     }
     case T::CmdNop54:
@@ -387,7 +395,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
         Refuse();
         return;
       }
-      if (RenderCommandFunction function = LoadField(r, L::function)) function(TailBytes(r, L::argumentBlock));
+      if (RenderCommandFunction function = LoadField(r, L::function))
+        function(TailBytes(r, L::argumentBlock));
       return;
     }
     case T::CmdCreateTexture: {
@@ -395,9 +404,10 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (!device) return;
       uint32_t previous = GetThreadHeap();
       SetThreadHeap(LoadField(r, L::heapCategory));
-      WriteResult(r, L::result,
-                  device->CreateTexture(LoadField(r, L::width), LoadField(r, L::height), 1, LoadField(r, L::usage),
-                                        LoadField(r, L::format), LoadField(r, L::pool), 0, 3));
+      WriteResult(
+          r, L::result,
+          device->CreateTexture(LoadField(r, L::width), LoadField(r, L::height), 1, LoadField(r, L::usage),
+                                LoadField(r, L::format), LoadField(r, L::pool), 0, 3));
       SetThreadHeap(previous);
       return;
     }
@@ -409,7 +419,8 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       uint32_t savedMode = GetGlobalRenderMode();
       SetGlobalRenderMode(LoadField(r, L::renderMode));
       const uint32_t argument = LoadField(r, L::targetArgument), format = LoadField(r, L::format);
-      const uint32_t description[6] = {0, LoadField(r, L::width), LoadField(r, L::height), format, 0, argument};
+      const uint32_t description[6] = {0,       LoadField(r, L::width), LoadField(r, L::height), format, 0,
+                                       argument};
       item->MakeRenderTarget(description, argument, format);
       SetGlobalRenderMode(savedMode);
       return;

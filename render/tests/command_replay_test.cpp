@@ -414,7 +414,8 @@ TEST_F(CommandReplayTest, InlineNameRecordReadsTheWholeNameField) {
     uint32_t technique;    // the technique that must begin
   };
   const Case cases[] = {
-      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}, 2},  // 16, no terminator
+      // 16 characters, no terminator
+      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}, 2},
       {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 0}, 1},
       {{'m', 'a', 'i', 'n'}, 0},
       {{'z', 'z'}, 0},  // unknown: the first technique
