@@ -8,6 +8,7 @@
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "render/commands/command_layouts.h"
 #include "render/render_thread.h"
 
 std::atomic<RenderThread*> gRenderThread{nullptr};
@@ -268,21 +269,21 @@ void WorkerGroupEnd(uint32_t group, uint32_t worker) {
 
 namespace {
 
-void EmitMarker(RenderCommandType type, uint32_t extra, uint32_t a = 0, uint32_t b = 0) {
-  void* r = ReserveRecord(uint32_t(type), extra);
-  if (!r) return;
-  if (extra) {
-    StoreRecordU32(r, 16, a);
-    StoreRecordU32(r, 20, b);
-  }
-  CommitRecord(extra);
+void EmitMarker(RenderCommandType type) {
+  if (ReserveRecord(uint32_t(type), 0)) CommitRecord(0);
 }
 
 }  // namespace
 
-void EmitRenderCmd61(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets, 0); }
-void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets, 0); }
+void EmitRenderCmd61(void*) { EmitMarker(RenderCommandType::CmdBeginDisplayTargets); }
+void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets); }
 void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
-  EmitMarker(RenderCommandType::CmdSetDisplayArguments, 1, a, b);
+  using L = CmdSetDisplayArgumentsLayout;
+  constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
+  void* r = ReserveRecord(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
+  if (!r) return;
+  StoreField(r, L::first, a);
+  StoreField(r, L::second, b);
+  CommitRecord(extra);
 }
-void PostFrameMarker(void*) { EmitMarker(RenderCommandType::CmdFrameEnd, 0); }
+void PostFrameMarker(void*) { EmitMarker(RenderCommandType::CmdFrameEnd); }

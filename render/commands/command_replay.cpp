@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "engine/core/thread_heap.h"
-#include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
+#include "render/commands/command_layouts.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 
 namespace {
@@ -21,29 +22,28 @@ float gVertexShadow[256][4];
 float gPixelShadow[256][4];
 std::atomic<uint64_t> gRefused{0};
 
-inline uint32_t PayloadBytes(const RenderCommandRecord* r) { return r->extraUnits * kRenderUnitBytes; }
-
 void Refuse() { gRefused.fetch_add(1, std::memory_order_relaxed); }
 
-template <typename P>
-P* Ptr(const RenderCommandRecord* r, size_t offset) {
-  return RecordPtr<P>(r, offset);
-}
-
 // The value of a read-through variable that holds a resource pointer.
-template <typename P>
-P* ReadVariable(const RenderCommandRecord* r, size_t offset) {
-  const void* variable = Ptr<const void>(r, offset);
+template <typename P, typename V>
+P* ReadVariable(const RenderCommandRecord* r, RecordField<V> field) {
+  const void* variable = LoadField(r, field);
   if (!variable) return nullptr;
   P* value;
   std::memcpy(&value, variable, sizeof value);
   return value;
 }
 
-template <typename P>
-void WriteResult(const RenderCommandRecord* r, size_t offset, P* value) {
-  void* result = Ptr<void>(r, offset);
+template <typename V, typename P>
+void WriteResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
+  void* result = LoadField(r, field);
   if (result) std::memcpy(result, &value, sizeof value);
+}
+
+// The object a reference in the record caches; the handle is not resolved again.
+template <typename P>
+P* RefObject(const RenderCommandRecord* r, RecordField<HandleRef> field) {
+  return static_cast<P*>(LoadField(r, field).object);
 }
 
 void SingleRegister(d3d::Device* device, bool pixel, uint32_t reg, int component, const float* values) {
@@ -84,8 +84,6 @@ void ReplayDefaultStates(d3d::Device* device) {
   device->SetRenderState(rs::kZEnable, 1);
 }
 
-GameEffect* EffectAt(const RenderCommandRecord* r, size_t offset) { return Ptr<GameEffect>(r, offset); }
-
 }  // namespace
 
 uint64_t FloatConstantGroupMask(uint32_t f, uint32_t n) {
@@ -110,89 +108,107 @@ void ExecuteCommand(const RenderCommandRecord* r) {
   if (r->type > 66) return;
   Renderer* renderer = gRenderer.load(std::memory_order_relaxed);
   d3d::Device* device = renderer ? renderer->device : nullptr;
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(r);
   switch (T(r->type)) {
     case T::CmdBeginFrameTargets:
       if (renderer) BeginFrameTargets(renderer);
       return;
-    case T::CmdSetRenderState:
-      if (device) device->SetRenderState(RecordU32(r, 16), RecordU32(r, 20));
+    case T::CmdSetRenderState: {
+      using L = CmdSetRenderStateLayout;
+      if (device) device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
       return;
-    case T::CmdSetSamplerState:
-      if (device) device->SetSamplerState(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24));
+    }
+    case T::CmdSetSamplerState: {
+      using L = CmdSetSamplerStateLayout;
+      if (device)
+        device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
       return;
+    }
     case T::CmdSetVertexDeclaration: {
-      auto* entry = Ptr<VertexDeclarationEntry>(r, kRefObject);
+      auto* entry = RefObject<VertexDeclarationEntry>(r, CmdHandleRefLayout::object);
       if (device && entry) device->SetVertexDeclaration(entry->declaration);
       return;
     }
-    case T::CmdBeginPassByIndex:
-      if (GameEffect* e = EffectAt(r, kRefObject))
-        BeginEffectPassByIndex(e, RecordU32(r, 28), RecordU32(r, 36), RecordU32(r, 32));
-      return;
-    case T::CmdBeginPassByInlineName: {
-      // The name bytes inside the record itself, bounded to 15 characters.
-      char name[16];
-      std::memcpy(name, bytes + 16, 16);
-      name[15] = 0;
-      if (GameEffect* e = EffectAt(r, 36)) BeginEffectPassByName(e, name, RecordU32(r, 48), RecordU32(r, 44));
+    case T::CmdBeginPassByIndex: {
+      using L = CmdBeginPassByIndexLayout;
+      if (GameEffect* e = RefObject<GameEffect>(r, L::effect))
+        BeginEffectPassByIndex(e, LoadField(r, L::technique), LoadField(r, L::pass), LoadField(r, L::commit));
       return;
     }
-    case T::CmdBeginPassByName:
-      if (GameEffect* e = EffectAt(r, kRefObject)) {
-        const char* name = Ptr<const char>(r, 36);
-        if (name) BeginEffectPassByName(e, name, RecordU32(r, 32), RecordU32(r, 28));
+    case T::CmdBeginPassByInlineName: {
+      using L = CmdBeginPassByInlineNameLayout;
+      // Read bounded by the 16-byte field: a name that fills it keeps all
+      // 16 characters and needs no terminator in the record.
+      const RecordInlineName name = LoadField(r, L::technique);
+      if (GameEffect* e = RefObject<GameEffect>(r, L::effect))
+        BeginEffectPassByName(e, name.text, LoadField(r, L::pass), LoadField(r, L::commit));
+      return;
+    }
+    case T::CmdBeginPassByName: {
+      using L = CmdBeginPassByNameLayout;
+      if (GameEffect* e = RefObject<GameEffect>(r, L::effect)) {
+        const char* name = LoadField(r, L::technique);
+        if (name) BeginEffectPassByName(e, name, LoadField(r, L::pass), LoadField(r, L::commit));
       }
       return;
+    }
     case T::CmdEndPass:
-      if (GameEffect* e = EffectAt(r, kRefObject)) EndEffectPass(e);
+      if (GameEffect* e = RefObject<GameEffect>(r, CmdHandleRefLayout::object)) EndEffectPass(e);
       return;
     case T::CmdCommitEffect:
-      if (GameEffect* e = EffectAt(r, kRefObject)) fx::EffectCommit(e->effect);
+      if (GameEffect* e = RefObject<GameEffect>(r, CmdHandleRefLayout::object)) fx::EffectCommit(e->effect);
       return;
-    case T::CmdSetEffectVector:
-      if (GameEffect* e = EffectAt(r, kRefObject)) {
-        const char* name = Ptr<const char>(r, 28);
-        float value[4];
-        std::memcpy(value, bytes + 48, 16);
-        if (name) SetEffectVector(e, name, value);
+    case T::CmdSetEffectVector: {
+      using L = CmdSetEffectVectorLayout;
+      if (GameEffect* e = RefObject<GameEffect>(r, L::effect)) {
+        const char* name = LoadField(r, L::name);
+        const RecordFloat4 value = LoadField(r, L::value);
+        if (name) SetEffectVector(e, name, value.data());
       }
       return;
+    }
     case T::CmdSetIndexBuffer:
-      if (device) device->SetIndices(Ptr<d3d::IndexBuffer>(r, 16));
+      if (device) device->SetIndices(LoadField(r, CmdSetIndexBufferLayout::buffer));
       return;
     case T::CmdSetStreamSource: {
-      uint32_t stream = RecordU32(r, 16);
+      using L = CmdSetStreamSourceLayout;
+      uint32_t stream = LoadField(r, L::stream);
       uint64_t mask = stream <= 95 ? uint64_t(1) << (31 - (95 - stream) / 3) : 0;
       if (device)
-        device->SetStreamSource(stream, Ptr<d3d::VertexBuffer>(r, 20), RecordU32(r, 28), RecordU32(r, 32),
-                                mask);
+        device->SetStreamSource(stream, LoadField(r, L::buffer), LoadField(r, L::offset),
+                                LoadField(r, L::stride), mask);
       return;
     }
     case T::CmdDrawIndexed: {
-      uint32_t type = RecordU32(r, 16);
+      using L = CmdDrawIndexedLayout;
+      uint32_t type = LoadField(r, L::primitiveType);
       PrimitiveIndexRule rule = type < 14 ? kPrimitiveIndexTable[type] : PrimitiveIndexRule{0, 0};
-      uint32_t count = RecordU32(r, 28) * rule.perPrimitive + rule.extra;  // wraps as signed 32-bit would
-      if (device) device->DrawIndexedPrimitive(type, int32_t(RecordU32(r, 20)), RecordU32(r, 24), count);
+      // wraps as signed 32-bit would
+      uint32_t count = LoadField(r, L::primitiveCount) * rule.perPrimitive + rule.extra;
+      if (device)
+        device->DrawIndexedPrimitive(type, int32_t(LoadField(r, L::baseVertex)), LoadField(r, L::startIndex),
+                                     count);
       return;
     }
     case T::CmdDrawInlineVertices: {
-      int64_t size = int64_t(int32_t(RecordU32(r, 20))) * int64_t(int32_t(RecordU32(r, 24)));
+      using L = CmdDrawInlineVerticesLayout;
+      const uint32_t vertexCount = LoadField(r, L::vertexCount), stride = LoadField(r, L::stride);
+      int64_t size = int64_t(int32_t(vertexCount)) * int64_t(int32_t(stride));
       if (size < 0 || r->extraUnits == 0 || uint64_t(size) > uint64_t(r->extraUnits - 1) * 16) {
         Refuse();
         return;
       }
       if (!device) return;
-      void* space = device->BeginVertices(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24));
-      if (space && size) std::memcpy(space, bytes + 32, size_t(size));
+      void* space = device->BeginVertices(LoadField(r, L::primitiveType), vertexCount, stride);
+      if (space && size) std::memcpy(space, TailBytes(r, L::vertices), size_t(size));
       device->EndVertices();
       return;
     }
     case T::CmdVertexFloatConstants:
     case T::CmdPixelFloatConstants: {
-      uint32_t first = RecordU32(r, 16), n = RecordU32(r, 20);
+      using L = CmdConstantBlockLayout;
+      uint32_t first = LoadField(r, L::firstRegister), n = LoadField(r, L::count);
       if (!ConstantCountFits(r, n) || !device) return;
-      const float* data = reinterpret_cast<const float*>(bytes + 32);
+      const float* data = reinterpret_cast<const float*>(TailBytes(r, L::registers));
       uint64_t mask = FloatConstantGroupMask(first, n);
       if (T(r->type) == T::CmdVertexFloatConstants)
         device->SetVertexShaderConstantF(first, data, n, mask);
@@ -202,9 +218,10 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdVertexBoolConstants:
     case T::CmdPixelBoolConstants: {
-      uint32_t first = RecordU32(r, 16), n = RecordU32(r, 20);
+      using L = CmdConstantBlockLayout;
+      uint32_t first = LoadField(r, L::firstRegister), n = LoadField(r, L::count);
       if (!ConstantCountFits(r, n) || !device) return;
-      const uint32_t* data = reinterpret_cast<const uint32_t*>(bytes + 32);
+      const uint32_t* data = reinterpret_cast<const uint32_t*>(TailBytes(r, L::registers));
       if (T(r->type) == T::CmdVertexBoolConstants)
         device->SetVertexShaderConstantB(first, data, n);
       else
@@ -215,47 +232,58 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdVertexConstantY:
     case T::CmdVertexConstantZ:
     case T::CmdVertexConstantW: {
-      float v = RecordF32(r, 32);
-      SingleRegister(device, false, RecordU32(r, 16), int(r->type - 20), &v);
+      using L = CmdConstantComponentLayout;
+      float v = LoadField(r, L::value);
+      SingleRegister(device, false, LoadField(r, L::reg), int(r->type - 20), &v);
       return;
     }
     case T::CmdVertexConstant:
     case T::CmdPixelConstant: {
-      float v[4];
-      std::memcpy(v, bytes + 32, 16);
-      SingleRegister(device, T(r->type) == T::CmdPixelConstant, RecordU32(r, 16), -1, v);
+      using L = CmdConstantRegisterLayout;
+      const RecordFloat4 v = LoadField(r, L::value);
+      SingleRegister(device, T(r->type) == T::CmdPixelConstant, LoadField(r, L::reg), -1, v.data());
       return;
     }
     case T::CmdPixelConstantX:
     case T::CmdPixelConstantY:
     case T::CmdPixelConstantZ:
     case T::CmdPixelConstantW: {
-      float v = RecordF32(r, 32);
-      SingleRegister(device, true, RecordU32(r, 16), int(r->type - 27), &v);
+      using L = CmdConstantComponentLayout;
+      float v = LoadField(r, L::value);
+      SingleRegister(device, true, LoadField(r, L::reg), int(r->type - 27), &v);
       return;
     }
     case T::CmdSetViewport: {
-      d3d::Viewport vp{float(RecordU32(r, 16)), float(RecordU32(r, 20)), float(RecordU32(r, 24)),
-                       float(RecordU32(r, 28)), RecordF32(r, 32),        RecordF32(r, 36)};
+      using L = CmdSetViewportLayout;
+      d3d::Viewport vp{float(LoadField(r, L::x)),     float(LoadField(r, L::y)),
+                       float(LoadField(r, L::width)), float(LoadField(r, L::height)),
+                       LoadField(r, L::minZ),         LoadField(r, L::maxZ)};
       if (device) device->SetViewport(&vp);
       return;
     }
-    case T::CmdCallObject:
-      if (auto* object = Ptr<RenderCommandCallable>(r, kRefObject))
-        object->ReplayRenderCommand(RecordU32(r, 28), 0);
-      return;
-    case T::CmdSetTexture: {
-      uint32_t sampler = RecordU32(r, 24);
-      uint64_t mask = sampler < 32 ? uint64_t(1) << (31 - sampler) : 0;
-      if (device) device->SetTexture(sampler, Ptr<d3d::Texture>(r, 16), mask);
+    case T::CmdCallObject: {
+      using L = CmdCallObjectLayout;
+      if (auto* object = RefObject<RenderCommandCallable>(r, L::object))
+        object->ReplayRenderCommand(LoadField(r, L::argument), 0);
       return;
     }
-    case T::CmdSetRenderTarget:
-      if (device) device->SetRenderTarget(RecordU32(r, 16), ReadVariable<d3d::Surface>(r, 20));
+    case T::CmdSetTexture: {
+      using L = CmdSetTextureLayout;
+      uint32_t sampler = LoadField(r, L::sampler);
+      uint64_t mask = sampler < 32 ? uint64_t(1) << (31 - sampler) : 0;
+      if (device) device->SetTexture(sampler, LoadField(r, L::texture), mask);
       return;
-    case T::CmdGetRenderTarget:
-      if (device) WriteResult(r, 20, device->GetRenderTarget(RecordU32(r, 16)));
+    }
+    case T::CmdSetRenderTarget: {
+      using L = CmdSetRenderTargetLayout;
+      if (device) device->SetRenderTarget(LoadField(r, L::index), ReadVariable<d3d::Surface>(r, L::variable));
       return;
+    }
+    case T::CmdGetRenderTarget: {
+      using L = CmdGetRenderTargetLayout;
+      if (device) WriteResult(r, L::result, device->GetRenderTarget(LoadField(r, L::index)));
+      return;
+    }
     case T::CmdRestoreDefaultTargets:
       if (device && renderer) {
         device->SetRenderTarget(0, renderer->colourSurface);
@@ -264,112 +292,146 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       }
       return;
     case T::CmdSetDepthStencil:
-      if (device) device->SetDepthStencilSurface(ReadVariable<d3d::Surface>(r, 16));
+      if (device)
+        device->SetDepthStencilSurface(ReadVariable<d3d::Surface>(r, CmdSetDepthStencilLayout::variable));
       return;
     case T::CmdGetDepthStencil:
-      if (device) WriteResult(r, 16, device->GetDepthStencilSurface());
+      if (device) WriteResult(r, CmdGetDepthStencilLayout::result, device->GetDepthStencilSurface());
       return;
-    case T::CmdCreateIndexBuffer:
+    case T::CmdCreateIndexBuffer: {
+      using L = CmdCreateIndexBufferLayout;
       if (device)
-        WriteResult(r, 28,
-                    device->CreateIndexBuffer(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24), 0));
+        WriteResult(r, L::result,
+                    device->CreateIndexBuffer(LoadField(r, L::length), LoadField(r, L::usage),
+                                              LoadField(r, L::format), 0));
       return;
-    case T::CmdCreateVertexBuffer:
-      if (device) WriteResult(r, 24, device->CreateVertexBuffer(RecordU32(r, 16), RecordU32(r, 20), 0));
+    }
+    case T::CmdCreateVertexBuffer: {
+      using L = CmdCreateVertexBufferLayout;
+      if (device)
+        WriteResult(r, L::result,
+                    device->CreateVertexBuffer(LoadField(r, L::length), LoadField(r, L::usage), 0));
       return;
+    }
     case T::CmdReleaseResourceA:
     case T::CmdReleaseResourceB:
-      if (auto* res = Ptr<d3d::Resource>(r, 16); res && device) device->Release(res);
+      if (auto* res = LoadField(r, CmdReleaseResourceLayout::resource); res && device) device->Release(res);
       return;
-    case T::CmdLockVertexBuffer:
+    case T::CmdLockVertexBuffer: {
+      using L = CmdLockVertexBufferLayout;
       if (device)
-        WriteResult(r, 24, device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, 16), 0, 0, 0));
+        WriteResult(r, L::result,
+                    device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, L::variable), 0, 0, 0));
       return;
-    case T::CmdLockIndexBuffer:
+    }
+    case T::CmdLockIndexBuffer: {
+      using L = CmdLockIndexBufferLayout;
       if (device)
-        WriteResult(r, 24,
-                    device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, 16), 0, RecordU32(r, 32), 0));
+        WriteResult(r, L::result,
+                    device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, L::variable), 0,
+                                            LoadField(r, L::size), 0));
       return;
+    }
     case T::CmdUnlockVertexBuffer:
-      if (device) device->UnlockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, 16));
+      if (device)
+        device->UnlockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, CmdUnlockVertexBufferLayout::variable));
       return;
     case T::CmdUnlockIndexBuffer:
-      if (device) device->UnlockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, 16));
+      if (device)
+        device->UnlockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, CmdUnlockIndexBufferLayout::variable));
       return;
     case T::CmdReleaseResourceAt:
-      if (auto* res = ReadVariable<d3d::Resource>(r, 16); res && device) device->Release(res);
+      if (auto* res = ReadVariable<d3d::Resource>(r, CmdReleaseResourceAtLayout::variable); res && device)
+        device->Release(res);
       return;
     case T::CmdCreateTargetTextures: {
+      using L = CmdCreateTargetTexturesLayout;
       if (!device) return;
       uint32_t previous = GetThreadHeap();
-      SetThreadHeap(RecordU32(r, 64));
-      WriteResult(
-          r, 40,
-          device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0));
-      uint32_t w = RecordU32(r, 24), h = RecordU32(r, 28), format0 = RecordU32(r, 32);
+      SetThreadHeap(LoadField(r, L::heapCategory));
+      WriteResult(r, L::textureResult,
+                  device->CreateTexture(LoadField(r, L::textureWidth), LoadField(r, L::textureHeight), 1, 0,
+                                        d3d::kFormatA8R8G8B8, 0, 0, 0));
+      uint32_t w = LoadField(r, L::surfaceWidth), h = LoadField(r, L::surfaceHeight);
+      uint32_t format0 = LoadField(r, L::firstFormat);
       d3d::SurfaceParameters first{0, 0, 0};
-      WriteResult(r, 48, device->CreateSurface(w, h, format0, 0, &first));
+      WriteResult(r, L::firstResult, device->CreateSurface(w, h, format0, 0, &first));
       uint32_t k = ((format0 & 0x3F) == 21 || (format0 & 0x3F) == 32 || (format0 & 0x3F) == 37) ? 8 : 4;
       d3d::SurfaceParameters second{((w + 79) / 80) * ((h + 15) / 16) * k / 4, 0, 0};
-      WriteResult(r, 56, device->CreateSurface(w, h, RecordU32(r, 36), 0, &second));
+      WriteResult(r, L::secondResult, device->CreateSurface(w, h, LoadField(r, L::secondFormat), 0, &second));
       SetThreadHeap(previous);
       return;
     }
-    case T::CmdReleaseResources:
+    case T::CmdReleaseResources: {
+      using L = CmdReleaseResourcesLayout;
       if (!device) return;
-      for (size_t offset : {size_t(24), size_t(32), size_t(16)})
-        if (auto* res = Ptr<d3d::Resource>(r, offset)) device->Release(res);
+      for (RecordField<d3d::Resource*> field : {L::second, L::third, L::first})
+        if (auto* res = LoadField(r, field)) device->Release(res);
       return;
-    case T::CmdClear:
+    }
+    case T::CmdClear: {
+      using L = CmdClearLayout;
       if (device)
-        device->Clear(RecordU32(r, 16), Ptr<const d3d::Rect>(r, 20), RecordU32(r, 28), RecordU32(r, 32),
-                      RecordF32(r, 36), RecordU32(r, 40), 0);
+        device->Clear(LoadField(r, L::rectCount), LoadField(r, L::rects), LoadField(r, L::flags),
+                      LoadField(r, L::colour), LoadField(r, L::depth), LoadField(r, L::stencil), 0);
       return;
-    case T::CmdResolve:
+    }
+    case T::CmdResolve: {
+      using L = CmdResolveLayout;
       if (device)
-        device->Resolve(RecordU32(r, 16), Ptr<const d3d::Rect>(r, 20), Ptr<d3d::Texture>(r, 28),
-                        Ptr<const d3d::Point>(r, 36), RecordU32(r, 44), RecordU32(r, 48),
-                        Ptr<const d3d::Vector4>(r, 52), RecordF32(r, 60), RecordU32(r, 64),
-                        Ptr<const void>(r, 68));
+        device->Resolve(LoadField(r, L::flags), LoadField(r, L::sourceRect), LoadField(r, L::destTexture),
+                        LoadField(r, L::destPoint), LoadField(r, L::destLevel), LoadField(r, L::destSlice),
+                        LoadField(r, L::clearColour), LoadField(r, L::clearDepth),
+                        LoadField(r, L::clearStencil), LoadField(r, L::parameters));
       return;
+    }
     case T::CmdNop54:
     case T::CmdNop55:
       return;
     case T::CmdCallFunction: {
-      uint32_t size = RecordU32(r, 24);
+      using L = CmdCallFunctionLayout;
+      uint32_t size = LoadField(r, L::size);
       if (r->extraUnits == 0 || uint64_t(size) > uint64_t(r->extraUnits - 1) * 16) {
         Refuse();
         return;
       }
-      auto function = reinterpret_cast<RenderCommandFunction>(Ptr<void>(r, 16));
-      if (function) function(bytes + 32);
+      if (RenderCommandFunction function = LoadField(r, L::function))
+        function(TailBytes(r, L::argumentBlock));
       return;
     }
     case T::CmdCreateTexture: {
+      using L = CmdCreateTextureLayout;
       if (!device) return;
       uint32_t previous = GetThreadHeap();
-      SetThreadHeap(RecordU32(r, 44));
-      WriteResult(r, 36,
-                  device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, RecordU32(r, 24),
-                                        RecordU32(r, 28), RecordU32(r, 32), 0, 3));
+      SetThreadHeap(LoadField(r, L::heapCategory));
+      WriteResult(
+          r, L::result,
+          device->CreateTexture(LoadField(r, L::width), LoadField(r, L::height), 1, LoadField(r, L::usage),
+                                LoadField(r, L::format), LoadField(r, L::pool), 0, 3));
       SetThreadHeap(previous);
       return;
     }
     case T::CmdCreateTargetItem: {
+      using L = CmdCreateTargetItemLayout;
       RenderItem* item = AllocRenderItem();
-      WriteResult(r, 36, item);
+      WriteResult(r, L::result, item);
       if (!item) return;
       uint32_t savedMode = GetGlobalRenderMode();
-      SetGlobalRenderMode(RecordU32(r, 24));
-      const uint32_t description[6] = {0, RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 32),
-                                       0, RecordU32(r, 28)};
-      item->MakeRenderTarget(description, RecordU32(r, 28), RecordU32(r, 32));
+      SetGlobalRenderMode(LoadField(r, L::renderMode));
+      const uint32_t argument = LoadField(r, L::targetArgument), format = LoadField(r, L::format);
+      const uint32_t description[6] = {0,       LoadField(r, L::width), LoadField(r, L::height), format, 0,
+                                       argument};
+      item->MakeRenderTarget(description, argument, format);
       SetGlobalRenderMode(savedMode);
       return;
     }
-    case T::CmdSetShaderRegisterSplit:
-      if (device) device->SetShaderGPRAllocation(RecordU32(r, 16), RecordU32(r, 20), RecordU32(r, 24));
+    case T::CmdSetShaderRegisterSplit: {
+      using L = CmdSetShaderRegisterSplitLayout;
+      if (device)
+        device->SetShaderGPRAllocation(LoadField(r, L::flags), LoadField(r, L::vertexCount),
+                                       LoadField(r, L::pixelCount));
       return;
+    }
     case T::CmdBeginDisplayTargets:
       if (renderer) RendererBeginDisplayTargets(renderer);
       return;
@@ -380,13 +442,12 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       return;
     case T::CmdSetDisplayArguments:
       if (renderer) {
-        renderer->displayArguments[0] = RecordU32(r, 16);
-        renderer->displayArguments[1] = RecordU32(r, 20);
+        renderer->displayArguments[0] = LoadField(r, CmdSetDisplayArgumentsLayout::first);
+        renderer->displayArguments[1] = LoadField(r, CmdSetDisplayArgumentsLayout::second);
       }
       return;
     case T::CmdSetScissorRect: {
-      d3d::Rect rect;
-      std::memcpy(&rect, bytes + 16, sizeof rect);
+      d3d::Rect rect = LoadField(r, CmdSetScissorRectLayout::rect);
       if (device) device->SetScissorRect(&rect);
       return;
     }

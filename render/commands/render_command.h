@@ -5,7 +5,8 @@
 // (type, reserved 0, extra units, spare) and `extra units` payload units.
 // Records live only in this process's command memory, so words are native
 // and addresses are native pointers (8 bytes, stored unaligned where the
-// layout puts them); payload offsets below count bytes from the record start.
+// layout puts them). Each type's payload layout is declared once, in
+// command_layouts.h, for both the writers and the replay.
 #pragma once
 
 #include <cstddef>
@@ -106,7 +107,8 @@ inline constexpr int32_t kFixedExtraUnits[kHighestRenderCommand + 1] = {
     1, 0, 0,  1, 1, 0,  1,  0,          // 60-67
 };
 
-// Payload field access at byte offsets of a record (unaligned-safe).
+// Raw word access at byte offsets of a record (unaligned-safe), for records
+// built by hand; the writers and the replay go through command_layouts.h.
 inline uint32_t RecordU32(const void* record, size_t offset) {
   uint32_t v;
   std::memcpy(&v, static_cast<const uint8_t*>(record) + offset, 4);
@@ -133,8 +135,3 @@ template <typename T>
 inline void StoreRecordPtr(void* record, size_t offset, T* v) {
   std::memcpy(static_cast<uint8_t*>(record) + offset, &v, sizeof v);
 }
-
-// Payload offsets of a HandleRef copied into a record: the handle word,
-// then the cached object address.
-inline constexpr size_t kRefHandle = 16;
-inline constexpr size_t kRefObject = 20;

@@ -395,6 +395,47 @@ TEST_F(CommandReplayTest, EffectRecords) {
   Device()->Release(entry.declaration);
 }
 
+// A type-7 record carries its technique name in a 16-byte field; a name
+// that fills the field has no terminator and keeps all 16 characters.
+TEST_F(CommandReplayTest, InlineNameRecordReadsTheWholeNameField) {
+  fx::EffectBuilder b;
+  int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, 11);
+  int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, 12);
+  for (const char* name : {"main", "abcdefghijklmno", "abcdefghijklmnop"})
+    b.AddTechnique(fx::TechniqueSpec{name, {fx::PassSpec{vs, ps, {}, {}}}});
+  fx::EffectRecord* named = nullptr;
+  ASSERT_EQ(fx::CreateEffect(renderer->device, b.Build(), nullptr, &named), d3d::kOk);
+  GameEffect namedGame{};
+  std::strcpy(namedGame.name, "named");
+  ASSERT_TRUE(BuildEffectParameterIndex(&namedGame, named));
+
+  struct Case {
+    const char field[16];  // the record's name bytes, exactly as carried
+    uint32_t technique;    // the technique that must begin
+  };
+  const Case cases[] = {
+      // 16 characters, no terminator
+      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 'p'}, 2},
+      {{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm', 'n', 'o', 0}, 1},
+      {{'m', 'a', 'i', 'n'}, 0},
+      {{'z', 'z'}, 0},  // unknown: the first technique
+  };
+  for (const Case& c : cases) {
+    RawRecord(7, 3, [&](uint8_t* r) {
+      std::memcpy(r + 16, c.field, 16);
+      StoreRecordU32(r, 32, 0xFFFFFFFFu);  // a handle right behind the name: no terminator there either
+      StoreRecordPtr(r, 36, &namedGame);
+      StoreRecordU32(r, 44, 0);
+      StoreRecordU32(r, 48, 0);
+    });
+    Replay();
+    EXPECT_EQ(named->activeTechnique, named->techniques[c.technique]) << std::string(c.field, 16);
+  }
+  HeapFree(namedGame.parameterNames, kAllocArray);
+  HeapFree(namedGame.parameterHandles, kAllocArray);
+  fx::ReleaseEffect(named);
+}
+
 TEST_F(CommandReplayTest, DisplayRecords) {
   EmitRenderCmd63(gScratch, 4, 5);
   renderer->displayObject->targetWord = 1;
