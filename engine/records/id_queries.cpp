@@ -10,7 +10,7 @@
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
-#include "engine/slots/slot_records.h"
+#include "engine/records/slot_records.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_sources.h"
 #include "engine/slots/slot_table.h"
