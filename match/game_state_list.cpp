@@ -55,12 +55,6 @@ uint32_t GetEntryAtA(const SlotCatalogue* catalogue, uint32_t n) {
   return gListing.list[n].itemId;
 }
 
-uint32_t GetCatalogueItemId(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t k) {
-  const SlotCatalogueList* cell = CellList(catalogue, row, slot);
-  if (!cell || !cell->entries || k < 0 || k >= int32_t(cell->count)) return 0;
-  return cell->entries[k].itemId;
-}
-
 void ResetCatalogueListing() {
   ClearListing();
   gListing.catalogue = nullptr;

@@ -1,5 +1,6 @@
 // The cached listing of one catalogue cell that the front-end screens page
-// through, and the item-id reader by index. The listing is rebuilt only when
+// through. The item-id reader by index, GetCatalogueItemId, is one of the
+// catalogue's lookups (engine/slots/slot_catalogue.h). The listing is rebuilt only when
 // its key (catalogue, row, slot, mode, tag) changes.
 #pragma once
 
@@ -36,8 +37,6 @@ void BuildCatalogueListing(const SlotCatalogue* catalogue, int32_t row, int32_t 
 uint32_t GetWordA(const SlotCatalogue* catalogue);
 // Item id of listed entry n; 0 without a listing or past its end.
 uint32_t GetEntryAtA(const SlotCatalogue* catalogue, uint32_t n);
-// Item id of item k of cell (row, slot); 0 when the cell has no item k.
-uint32_t GetCatalogueItemId(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t k);
 // Empties the listing (the catalogue's release does this).
 void ResetCatalogueListing();
 const CatalogueListing& CurrentCatalogueListing();

@@ -33,10 +33,12 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
+#include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
+#include "match/record_store_match_ports.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
@@ -266,6 +268,10 @@ void BootSubsystems() {
   ScopedHeap heap0(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
+  // What the record store asks of the match and the front end, before
+  // anything asks the store.
+  InstallRecordStoreMatchPorts();
+  InstallUnlockNoticeWriter();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
@@ -393,6 +399,8 @@ void ShutdownSubsystems() {
   OnlineLayerDestroy(1);
   DestroyProfileManager();
   DestroyMatchRecords();
+  RemoveUnlockNoticeWriter();
+  RemoveRecordStoreMatchPorts();
 }
 
 void ShutdownSequence() {

@@ -7,18 +7,17 @@
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_eval.h"
-#include "engine/slots/slot_records.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_sources.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/integer_text.h"
 #include "engine/text/measure_text.h"
 #include "engine/text/string_utils.h"
-#include "match/match_records.h"
-#include "match/record_locator.h"
 
 namespace {
 
@@ -55,8 +54,11 @@ SlotSelection EmptySelection() {
 }
 
 bool VariantExists(uint32_t code) {
+  // Without the match module's file names no variant has a file.
+  VariantFileNameHook fileName = GetVariantFileNameHook();
+  if (!fileName) return false;
   char name[kNameBufferSize] = {};
-  VariantFileName(nullptr, name, sizeof name, code);
+  fileName(name, sizeof name, code);
   return LookupFileByName(name, nullptr) != 0;
 }
 
@@ -165,9 +167,11 @@ int32_t FormatQueryValue(int32_t intValue, int32_t id, const uint8_t* record, in
     uint8_t kind = source ? source[IdRecordLayout::kKind] : 0;
     if (kind == 0) {
       FormatInteger(buffer, bufferSize, intValue, 1, 0);
-    } else if (kind == 1 && gRecordLocator) {
-      FormatString(buffer, bufferSize, records_data::kQueryFormatD,
-                   gRecordLocator->TextById(kQueryKindOneTextId));
+    } else if (kind == 1) {
+      // Without a record locator the buffer stays empty.
+      RecordLocatorTextHook locatorText = GetRecordLocatorTextHook();
+      if (const char* text = locatorText ? locatorText(kQueryKindOneTextId) : nullptr)
+        FormatString(buffer, bufferSize, records_data::kQueryFormatD, text);
     }
   } else {
     FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatA0, records_data::kQueryFormatA1,

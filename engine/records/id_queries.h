@@ -19,7 +19,8 @@ inline constexpr int32_t kQueryKeyPrice = 13;
 // Text styles: 1 a decimal number from the double, 0 the integer.
 inline constexpr int32_t kQueryStyleInteger = 0;
 inline constexpr int32_t kQueryStyleDecimal = 1;
-// The record locator's text shown for a record of kind 1 under key 13.
+// The record locator's text shown for a record of kind 1 under key 13
+// (through the locator's hook, record_store_ports.h; empty without one).
 inline constexpr uint32_t kQueryKindOneTextId = 20034;
 
 double QueryIdValue(int32_t id, int32_t key);
@@ -45,5 +46,8 @@ int32_t FormatQueryValue(int32_t intValue, int32_t id, const uint8_t* record, in
 int32_t SaturateQueryValue(double value);
 
 // The variant code of an id whose data file exists: id x 100 + variant x 10
-// + a final digit, falling back to variant 0 of the same id.
+// + a final digit, falling back to variant 0 of the same id. The file names
+// come from the match module's hook (record_store_ports.h); without it no
+// file exists and the answer is id x 100 + variant x 10 for a player id,
+// else id x 100.
 uint32_t ResolveVariantCode(int32_t id, int32_t variant, int32_t flag);

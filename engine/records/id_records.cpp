@@ -43,8 +43,6 @@ const uint8_t* RecordOf(int32_t id) { return LookupIdRecord(id); }
 
 }  // namespace
 
-int32_t IsValidCategory(int32_t id) { return id >= 0 && id < kPlayerRecordCount ? 1 : 0; }
-
 uint32_t IdRecordIndex(int32_t id) {
   if (uint32_t(id) >= uint32_t(kIdCount)) return kNoRecordIndex;
   return kIdTables.indexOfId[size_t(id)];
@@ -147,8 +145,6 @@ int32_t IdRecordsShareFieldA(int32_t a, int32_t b) {
   return int16_t(LoadBE16(ra + IdRecordLayout::kGroup)) == int16_t(LoadBE16(rb + IdRecordLayout::kGroup)) ? 1 : 0;
 }
 
-int32_t CategoryOfId(uint32_t code) { return int32_t(code / 100); }
-int32_t CategoryOfId2(uint32_t code) { return int32_t(code / 100); }
 int32_t IsIdBelow5000(uint32_t code) { return code < 5000 ? 1 : 0; }
 uint32_t TensDigit(uint32_t code) { return (code % 100) / 10; }
 uint32_t OnesDigit(uint32_t value) { return value % 10; }

@@ -5,8 +5,11 @@
 
 #include <cstdint>
 
+// IsValidCategory, CategoryOfId and CategoryOfId2 live with the slot library,
+// which reads categories too.
+#include "engine/slots/category_ids.h"
+
 // Record access. A record is returned as its address, null when there is none.
-int32_t IsValidCategory(int32_t id);
 uint32_t IdRecordIndex(int32_t id);
 uint32_t GetIdWordB(uint32_t recordIndex);
 int32_t IsIdKindOne(int32_t id);
@@ -29,8 +32,6 @@ int32_t CheckIdByHundreds(uint32_t code);
 int32_t IdRecordsShareFieldA(int32_t a, int32_t b);
 
 // Numbers and codes.
-int32_t CategoryOfId(uint32_t code);
-int32_t CategoryOfId2(uint32_t code);
 int32_t IsIdBelow5000(uint32_t code);
 uint32_t TensDigit(uint32_t code);
 uint32_t OnesDigit(uint32_t value);

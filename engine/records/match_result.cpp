@@ -4,9 +4,9 @@
 
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/records/slot_data.h"
-#include "match/actor_table.h"
 
 namespace {
 
@@ -91,6 +91,8 @@ void RecordMatchResult(MatchSetup* setup) {
   StoreBE32(block + B::kOutcome, outcome);
   StoreBE32(block + B::kModeIndex, setup->U32(MatchSetupLayout::kModeIndex));
   StoreBE32(block + B::kExtraSlotNumber, GetExtraSlotData(setup, 0)[S::kSlotNumber]);
+  // Without the match's actor table no slot holds an actor.
+  const ActorResultHook actorResult = GetActorResultHook();
 
   for (int32_t k = 0; k < kRecordedSlots; ++k) {
     const uint8_t* record = GetSlotRecord(setup, k);
@@ -103,7 +105,8 @@ void RecordMatchResult(MatchSetup* setup) {
     StoreBE32(e + E::kSlotWord, LoadBE32(slot + S::kSlotWord));
     StoreBE32(e + E::kSide, uint32_t(int32_t(int8_t(slot[S::kSide]))));
     StoreBE32(e + E::kPosition, slot[S::kNoPosition] == 1 ? 0xFFFFFFFFu : uint32_t(slot[S::kPosition]));
-    if (const ActorResult* actor = GetActorTableEntry(k)) StoreBE32(e + E::kActorResult, actor->resultByte);
+    uint8_t resultByte = 0;
+    if (actorResult && actorResult(k, &resultByte)) StoreBE32(e + E::kActorResult, resultByte);
     std::memcpy(e + E::kSlotValues, root + S::kSlotValues, 2 * S::kSlotValueCount);
     std::memcpy(e + E::kSubRecord, match + 12 + size_t(k) * E::kSubRecordSize, E::kSubRecordSize);
   }

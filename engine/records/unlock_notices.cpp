@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/records/unlock_items.h"
 #include "engine/records/unlock_store.h"
@@ -13,8 +14,6 @@
 #include "engine/slots/slot_item_name.h"
 #include "engine/slots/slot_table.h"
 #include "engine/core/thread_heap.h"
-#include "flow/service_request.h"
-#include "match/game_state_list.h"
 
 char UnlockNoticeText[kUnlockNoticeEntries][kUnlockNoticeTextSize];
 const char* const UnlockNoticeList[kUnlockNoticeEntries] = {
@@ -33,22 +32,26 @@ constexpr int32_t kFromTheStart = 4;
 constexpr uint32_t kAllocArray = 2;
 constexpr uint32_t kHeapUnit = 16;
 
+constexpr int32_t kWaitForAnswer = 1;
+
 int32_t ActiveUserIndex() {
   const GameRoot* root = GetGameRoot();
-  return root ? int32_t(root->head.words[0]) : kServiceAnyUser;
+  return root ? int32_t(root->head.words[0]) : kUnlockNoticeAnyUser;
 }
 
-void FillNotice(ServiceRequest* request, int32_t textId) {
-  request->kind = kUnlockNoticeKind;
-  request->textId = textId;
-  request->waitMode = 1;
-  request->userIndex = ActiveUserIndex();
+void FillNotice(UnlockNoticeWriter writer, ServiceRequest* request, int32_t textId) {
+  writer(request, {kUnlockNoticeKind, textId, kWaitForAnswer, ActiveUserIndex(), nullptr});
 }
 
-void FillListNotice(ServiceRequest* request, int32_t textId) {
-  FillNotice(request, textId);
-  request->argTexts = UnlockNoticeList;
+void FillListNotice(UnlockNoticeWriter writer, ServiceRequest* request, int32_t textId) {
+  writer(request, {kUnlockNoticeKind, textId, kWaitForAnswer, ActiveUserIndex(), UnlockNoticeList});
   std::memset(UnlockNoticeText, 0, sizeof UnlockNoticeText);
+}
+
+// The game state's listing, when the match has installed it.
+const CatalogueListingPort* Listing() {
+  const CatalogueListingPort* port = GetCatalogueListingPort();
+  return port && port->build && port->count && port->itemIdAt ? port : nullptr;
 }
 
 SlotTable* ItemTable() { return gSlotDataTables ? &gSlotDataTables->itemTable : nullptr; }
@@ -142,23 +145,29 @@ void RefreshTableAUnlocks() {
 }
 
 int32_t NextIdUnlockNotice(ServiceRequest* request) {
+  const UnlockNoticeWriter writer = GetUnlockNoticeWriter();
+  if (!writer) return 0;
   for (int32_t id = 0; id < records_data::kUnlockFlagIdCount; ++id) {
     if (!TestIdFlag(id, kUnlocked) || TestIdFlag(id, kAnnounced)) continue;
     SetIdFlagBits(id, kAnnounced);
-    FillNotice(request, UnlockMessageId(id));
+    FillNotice(writer, request, UnlockMessageId(id));
     return 1;
   }
   return 0;
 }
 
 int32_t CollectItemUnlockNotice(ServiceRequest* request) {
-  FillListNotice(request, kItemUnlockNoticeTextId);
+  const UnlockNoticeWriter writer = GetUnlockNoticeWriter();
+  if (!writer) return 0;
+  FillListNotice(writer, request, kItemUnlockNoticeTextId);
+  const CatalogueListingPort* listing = Listing();
+  if (!listing) return 0;
   int32_t n = 0;
   for (int32_t slot = kFirstItemSlot; slot <= kLastItemSlot; ++slot) {
-    BuildCatalogueListing(gSlotCatalogue, 0, slot, 0, 0);
-    const uint32_t count = GetWordA(gSlotCatalogue);
+    listing->build(gSlotCatalogue, 0, slot, 0, 0);
+    const uint32_t count = listing->count(gSlotCatalogue);
     for (uint32_t j = 0; j < count; ++j) {
-      const int32_t id = int32_t(GetEntryAtA(gSlotCatalogue, j));
+      const int32_t id = int32_t(listing->itemIdAt(gSlotCatalogue, j));
       if (IsItemAlwaysAvailable(slot, id) || !TestItemFlag(slot, id, kUnlocked) ||
           TestItemFlag(slot, id, kAnnounced))
         continue;
@@ -171,7 +180,9 @@ int32_t CollectItemUnlockNotice(ServiceRequest* request) {
 }
 
 int32_t CollectTableAUnlockNotice(ServiceRequest* request) {
-  FillListNotice(request, kTableAUnlockNoticeTextId);
+  const UnlockNoticeWriter writer = GetUnlockNoticeWriter();
+  if (!writer) return 0;
+  FillListNotice(writer, request, kTableAUnlockNoticeTextId);
   int32_t n = 0;
   for (int32_t group : kTableAGroups) {
     TableAGroupList list(group);

@@ -27,7 +27,10 @@ void RefreshItemUnlocks();
 void RefreshTableAUnlocks();
 
 // Each answers 1 when it filled the request with something to announce.
-// The request must have been initialised (InitServiceRequest).
+// The request must have been initialised (InitServiceRequest). The front
+// end's UnlockNoticeWriter fills it (record_store_ports.h): without the
+// writer each answers 0 and announces nothing; without the game state's
+// catalogue listing the item notice lists no items.
 int32_t NextIdUnlockNotice(ServiceRequest* request);
 int32_t CollectItemUnlockNotice(ServiceRequest* request);
 int32_t CollectTableAUnlockNotice(ServiceRequest* request);

@@ -33,3 +33,6 @@ int32_t FindRecord12Count(const SlotCatalogue* catalogue, int32_t row, int32_t s
 // null when the list has no entries.
 const SlotCatalogueEntry* FindRecord12At(const SlotCatalogue* catalogue, int32_t row, int32_t slot,
                                          int32_t id);
+// Item id of item k of cell (row 0..1, slot 0..10); 0 when the cell has no
+// item k.
+uint32_t GetCatalogueItemId(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t k);

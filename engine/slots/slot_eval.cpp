@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "engine/math/saturating_truncate.h"
+#include "engine/slots/category_ids.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
-#include "engine/slots/slot_records.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_table.h"
 
 namespace {
@@ -62,7 +63,8 @@ int32_t SlotEvalStepB(SlotTable*, SlotStatsRecord* stats, const SlotEntryRecord*
     if (!record) return 1;
     SlotStatsEntry* e = stats->entries;
     for (int k = 1; k <= 7; ++k) {
-      int32_t level = int32_t(GetSlotEntryValue(record, 1, k));
+      // The entry's own level (GetSlotEntryValue's mode 1, which reads no store).
+      int32_t level = int32_t(record->entries[k].value);
       const LevelModifierRecord* m = ClampedSearch(gSlotDataTables, level);
       // A level without a modifier row changes nothing.
       if (!m) continue;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/slots/slot_records.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_types.h"
 
 // Stat 0, stat 0 again, then stats 1..10 of one slot entry.

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/slots/slot_records.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_types.h"
 
 // A game-state group as the builders read it: up to 11 member records,

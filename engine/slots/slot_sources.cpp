@@ -1,5 +1,6 @@
 #include "engine/slots/slot_sources.h"
 
+#include "engine/slots/category_ids.h"
 #include "engine/slots/slot_table.h"
 
 const SlotRecordStoreView* gSlotRecordStore = nullptr;

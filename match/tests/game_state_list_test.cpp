@@ -67,12 +67,4 @@ TEST_F(GameStateListTest, ListingStopsAtItsCapacity) {
   EXPECT_EQ(GetEntryAtA(&catalogue_, kCatalogueListingCapacity - 1), kCatalogueListingCapacity);
 }
 
-TEST_F(GameStateListTest, ItemIdByIndex) {
-  EXPECT_EQ(GetCatalogueItemId(&catalogue_, 0, 3, 1), 41u);
-  EXPECT_EQ(GetCatalogueItemId(&catalogue_, 0, 3, 3), 0u);
-  EXPECT_EQ(GetCatalogueItemId(&catalogue_, 0, 4, 0), 0u);
-  EXPECT_EQ(GetCatalogueItemId(&catalogue_, 0, 11, 0), 0u);
-  EXPECT_EQ(GetCatalogueItemId(nullptr, 0, 3, 0), 0u);
-}
-
 }  // namespace

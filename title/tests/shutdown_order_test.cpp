@@ -24,6 +24,7 @@
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/storage/storage_manager.h"
 #include "match/actor_system.h"
@@ -176,6 +177,12 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gMatchSetup, nullptr);
   ASSERT_NE(gActorRecordTableHolder, nullptr);
   EXPECT_NE(*gActorRecordTableHolder, nullptr);
+  // What the record store asks of the match and the front end.
+  EXPECT_NE(GetVariantFileNameHook(), nullptr);
+  EXPECT_NE(GetRecordLocatorTextHook(), nullptr);
+  EXPECT_NE(GetActorResultHook(), nullptr);
+  EXPECT_NE(GetCatalogueListingPort(), nullptr);
+  EXPECT_NE(GetUnlockNoticeWriter(), nullptr);
 
   ShutdownServices();
   EXPECT_EQ(gDisplayModeObject, nullptr);
@@ -239,6 +246,11 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gEffectFileSource, nullptr);
   EXPECT_EQ(gEffectRenderPort, nullptr);
   EXPECT_EQ(gSlotRecordHolder, nullptr);
+  EXPECT_EQ(GetVariantFileNameHook(), nullptr);
+  EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
+  EXPECT_EQ(GetActorResultHook(), nullptr);
+  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
+  EXPECT_EQ(GetUnlockNoticeWriter(), nullptr);
   EXPECT_EQ(gEmptyBootObject, nullptr);
   EXPECT_EQ(gLayoutParams, nullptr);
   EXPECT_EQ(gRegistryObjectTable, nullptr);

@@ -4,7 +4,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
-#include "engine/slots/record_store_init.h"
+#include "engine/records/record_store_init.h"
 #include "engine/core/thread_heap.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;

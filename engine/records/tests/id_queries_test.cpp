@@ -12,6 +12,7 @@
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
@@ -21,7 +22,6 @@
 #include "engine/slots/slot_table.h"
 #include "engine/text/integer_text.h"
 #include "engine/text/measure_text.h"
-#include "match/record_locator.h"
 
 namespace {
 
@@ -50,14 +50,13 @@ std::string Printed(const char* format, int32_t value) {
   return b;
 }
 
-class FixedLocator : public RecordLocator {
- public:
-  const char* TextById(uint32_t id) override {
-    asked = id;
-    return "Not for sale";
-  }
-  uint32_t asked = 0;
-};
+// A record locator that knows one text, and one that knows none.
+uint32_t gLocatorAsked = 0;
+const char* FixedLocatorText(uint32_t id) {
+  gLocatorAsked = id;
+  return "Not for sale";
+}
+const char* EmptyLocatorText(uint32_t) { return nullptr; }
 
 // Slot data with one item in slot 1 and one in slot 8; player record 2 and
 // the test record name both.
@@ -109,7 +108,7 @@ class IdQueriesTest : public ::testing::Test {
     gSlotDataTables = nullptr;
     gSlotCatalogue = nullptr;
     gSlotRecordStore = nullptr;
-    gRecordLocator = nullptr;
+    SetRecordLocatorTextHook(nullptr);
     DestroyPlayerRecordStore();
   }
   static void SetSlotEntry(uint8_t* record, int slot, uint16_t item) {
@@ -259,14 +258,23 @@ TEST_F(IdQueriesTest, PriceTextsFollowTheRecordKind) {
       1);
   EXPECT_STREQ(b, expected);
 
-  FixedLocator locator;
-  gRecordLocator = &locator;
+  // Kind 1: the locator's text; nothing without a locator or a text.
   record_.SetU8(IdRecordLayout::kKind, 1);
+  for (RecordLocatorTextHook hook : {RecordLocatorTextHook(nullptr), &EmptyLocatorText}) {
+    SetRecordLocatorTextHook(hook);
+    std::strcpy(b, "stale");
+    ASSERT_EQ(
+        FormatQueryValue(4500, 300, record_.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0),
+        1);
+    EXPECT_STREQ(b, "");
+  }
+  gLocatorAsked = 0;
+  SetRecordLocatorTextHook(&FixedLocatorText);
   ASSERT_EQ(
       FormatQueryValue(4500, 300, record_.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0),
       1);
   EXPECT_STREQ(b, "Not for sale");
-  EXPECT_EQ(locator.asked, kQueryKindOneTextId);
+  EXPECT_EQ(gLocatorAsked, kQueryKindOneTextId);
 
   record_.SetU8(IdRecordLayout::kKind, 2);
   ASSERT_EQ(

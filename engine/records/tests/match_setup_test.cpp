@@ -14,10 +14,10 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/records/slot_data.h"
 #include "engine/core/thread_heap.h"
-#include "match/actor_table.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {
@@ -62,7 +62,7 @@ class MatchSetupTest : public ::testing::Test {
     gGameRoot = nullptr;
     DestroyModeTable();
     DestroyPlayerRecordStore();
-    for (int k = 0; k < 9; ++k) SetActorTableEntry(k, nullptr);
+    SetActorResultHook(nullptr);
   }
   uint8_t* Slot(int i) { return GetSlotRecord(setup_.get(), i); }
   uint8_t* SlotData(int i) { return Slot(i) + R::kSlotData; }
@@ -199,8 +199,12 @@ class MatchResultTest : public MatchSetupTest {
 
 TEST_F(MatchResultTest, DecidingSideMarksWinnersAndLosers) {
   Commit(1, 0, 3);
-  ActorResult actor{7};
-  SetActorTableEntry(2, &actor);
+  // The match's actor table holds one actor, in slot 2.
+  SetActorResultHook([](int32_t slot, uint8_t* resultByte) {
+    if (slot != 2) return false;
+    *resultByte = 7;
+    return true;
+  });
   RecordMatchResult(setup_.get());
   EXPECT_EQ(LoadBE32(Block() + B::kState), 1u);
   EXPECT_EQ(Code(0), 1u);
@@ -213,6 +217,14 @@ TEST_F(MatchResultTest, DecidingSideMarksWinnersAndLosers) {
   EXPECT_EQ(LoadBE32(Entry(2) + E::kActorResult), 7u);
   EXPECT_EQ(LoadBE32(Block() + B::kSideTable + 8 * 1), 2u);
   EXPECT_EQ(int32_t(LoadBE32(Entry(5) + E::kPosition)), -1);
+}
+
+TEST_F(MatchResultTest, WithoutTheActorTableNoSlotHasAnActorResult) {
+  Commit(1, 0, 3);
+  for (int k = 0; k < 6; ++k) StoreBE32(Entry(k) + E::kActorResult, 0xEEu);
+  RecordMatchResult(setup_.get());
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(LoadBE32(Entry(k) + E::kActorResult), 0xEEu) << k;
+  EXPECT_EQ(Code(0), 1u);
 }
 
 TEST_F(MatchResultTest, OutcomesWithoutMarking) {

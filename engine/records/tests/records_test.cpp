@@ -276,8 +276,6 @@ TEST_F(RecordsTest, IdSpaceAndCodes) {
   EXPECT_EQ(IdRecordIndex(-1), records_data::kNoRecordIndex);
   EXPECT_NE(IdRecordIndex(224), records_data::kNoRecordIndex);
   EXPECT_EQ(GetIdWordB(IdRecordIndex(150)), 150u);
-  EXPECT_EQ(IsValidCategory(7), 0);
-  EXPECT_EQ(IsValidCategory(-1), 0);
   EXPECT_EQ(IsIdKindOne(-5), 0);
   EXPECT_EQ(PickIdByFlags(1, 1), 182);
   EXPECT_EQ(PickIdByFlags(0, 0), 125);

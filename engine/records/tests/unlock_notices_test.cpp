@@ -15,14 +15,13 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_ports.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/text_table.h"
 #include "engine/core/thread_heap.h"
-#include "flow/service_request.h"
-#include "match/game_state_list.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {
@@ -47,13 +46,57 @@ class NamedTexts : public TextBankRegistry {
   std::map<uint32_t, std::string> texts_;
 };
 
+// The front end's writer, in the test: every notice written, with the
+// request it was written into.
+struct WrittenNotice {
+  ServiceRequest* request;
+  UnlockNoticeFields fields;
+};
+std::vector<WrittenNotice> gWritten;
+void RecordNotice(ServiceRequest* request, const UnlockNoticeFields& fields) {
+  gWritten.push_back({request, fields});
+}
+
+// The game state's listing, in the test: the items of row 0's cell in
+// catalogue order, with the key of every build.
+struct ListingKey {
+  int32_t row;
+  int32_t slot;
+  int32_t mode;
+  int32_t tag;
+};
+struct TestListing {
+  const SlotCatalogue* catalogue = nullptr;
+  std::vector<uint32_t> ids;
+  std::vector<ListingKey> builds;
+};
+TestListing gListing;
+void BuildListing(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t mode, int32_t tag) {
+  gListing.builds.push_back({row, slot, mode, tag});
+  gListing.catalogue = catalogue;
+  gListing.ids.clear();
+  if (!catalogue || row != 0 || slot < 0 || slot >= kSlotsPerRow) return;
+  const SlotCatalogueList& cell = catalogue->lists[slot];
+  for (uint32_t k = 0; cell.entries && k < cell.count; ++k) gListing.ids.push_back(cell.entries[k].itemId);
+}
+uint32_t ListedCount(const SlotCatalogue* catalogue) {
+  return catalogue && catalogue == gListing.catalogue ? uint32_t(gListing.ids.size()) : 0;
+}
+uint32_t ListedItemId(const SlotCatalogue* catalogue, uint32_t n) {
+  return n < ListedCount(catalogue) ? gListing.ids[n] : 0;
+}
+constexpr CatalogueListingPort kTestListing{&BuildListing, &ListedCount, &ListedItemId};
+
 class UnlockNoticesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
     SetThreadHeap(0);
     CreatePlayerRecordStore();
-    ResetCatalogueListing();
+    gListing = TestListing{};
+    gWritten.clear();
+    SetCatalogueListingPort(&kTestListing);
+    SetUnlockNoticeWriter(&RecordNotice);
     std::memset(UnlockNoticeText, 0, sizeof UnlockNoticeText);
 
     catalogueEntries_.clear();
@@ -84,14 +127,14 @@ class UnlockNoticesTest : public ::testing::Test {
 
     texts_.registry = &names_;
     for (int i = 0; i < 6; ++i) texts_.bankKeys[i] = i;
-    InitServiceRequest(&request_);
   }
   void TearDown() override {
     for (SlotCell& c : tables_.itemTable.cells) c.records = nullptr;
     gSlotCatalogue = nullptr;
     gSlotDataTables = nullptr;
     gTableA = nullptr;
-    ResetCatalogueListing();
+    SetCatalogueListingPort(nullptr);
+    SetUnlockNoticeWriter(nullptr);
     DestroyUnlockStore();
     DestroyPlayerRecordStore();
   }
@@ -116,6 +159,14 @@ class UnlockNoticesTest : public ::testing::Test {
     return n;
   }
   void NoRequirements(int index) { items_[size_t(index)].extraBytes[1] = 0; }
+  // The store never reads a request: any address names one.
+  ServiceRequest* Request(int n) { return reinterpret_cast<ServiceRequest*>(&requestTokens_[n]); }
+  // The last notice written; the test fails when none was.
+  static const UnlockNoticeFields& Written() {
+    static const UnlockNoticeFields kNone{};
+    EXPECT_FALSE(gWritten.empty());
+    return gWritten.empty() ? kNone : gWritten.back().fields;
+  }
 
   SlotCatalogue catalogue_{};
   std::vector<SlotCatalogueEntry> catalogueEntries_;
@@ -125,7 +176,7 @@ class UnlockNoticesTest : public ::testing::Test {
   TableA tableA_{};
   NamedTexts names_;
   TextTable texts_{0, "test", 6, 0};
-  ServiceRequest request_{};
+  int requestTokens_[2] = {};
 };
 
 TEST_F(UnlockNoticesTest, ItemWithoutRequirementsIsUnlockedFromTheStartAndNeverAnnounced) {
@@ -134,7 +185,7 @@ TEST_F(UnlockNoticesTest, ItemWithoutRequirementsIsUnlockedFromTheStartAndNeverA
   EXPECT_EQ(ItemFlags(3), 7);
   EXPECT_EQ(ItemFlags(4), 0);
   EXPECT_EQ(ChangedWord(), 1u);
-  EXPECT_EQ(CollectItemUnlockNotice(&request_), 0);
+  EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
   EXPECT_EQ(ItemFlags(3), 7);
 }
 
@@ -146,13 +197,15 @@ TEST_F(UnlockNoticesTest, MetRequirementUnlocksThenTheNoticeAnnounces) {
   EXPECT_EQ(ItemFlags(0), 1);
   EXPECT_EQ(TableAFlags(1, 0), 1);
   EXPECT_EQ(TableAFlags(2, 9), 1);
-  ASSERT_EQ(CollectItemUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectItemUnlockNotice(Request(0)), 1);
   EXPECT_EQ(ItemFlags(0), 3);
-  EXPECT_EQ(request_.kind, kUnlockNoticeKind);
-  EXPECT_EQ(request_.textId, kItemUnlockNoticeTextId);
-  EXPECT_EQ(request_.waitMode, 1);
-  EXPECT_EQ(request_.argTexts, UnlockNoticeList);
-  EXPECT_EQ(request_.displayTime, kServiceDefaultDisplayTime);
+  ASSERT_EQ(gWritten.size(), 1u);
+  EXPECT_EQ(gWritten[0].request, Request(0));
+  EXPECT_EQ(Written().kind, kUnlockNoticeKind);
+  EXPECT_EQ(Written().textId, kItemUnlockNoticeTextId);
+  EXPECT_EQ(Written().waitMode, 1);
+  EXPECT_EQ(Written().userIndex, kUnlockNoticeAnyUser);  // no game root
+  EXPECT_EQ(Written().argTexts, UnlockNoticeList);
   EXPECT_NE(std::string(UnlockNoticeText[0]).find("T20000"), std::string::npos);
 }
 
@@ -160,32 +213,32 @@ TEST_F(UnlockNoticesTest, TenItemsGiveNoticesOfSevenAndThree) {
   for (int k = 10; k < kItemCount; ++k) items_[size_t(k)].extraBytes[1] = 9;  // two stay locked
   SetProgress(5);
   RefreshRecordStore();
-  ASSERT_EQ(CollectItemUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectItemUnlockNotice(Request(0)), 1);
   EXPECT_EQ(TextsWritten(), 7);
   EXPECT_EQ(ItemFlags(6), 3);
   EXPECT_EQ(ItemFlags(7), 1);
-  ServiceRequest second;
-  InitServiceRequest(&second);
-  ASSERT_EQ(CollectItemUnlockNotice(&second), 1);
+  ASSERT_EQ(CollectItemUnlockNotice(Request(1)), 1);
+  EXPECT_EQ(gWritten.back().request, Request(1));
   EXPECT_EQ(TextsWritten(), 3);
   EXPECT_NE(std::string(UnlockNoticeText[2]).find("T20009"), std::string::npos);
   EXPECT_EQ(ItemFlags(10), 0);
-  EXPECT_EQ(CollectItemUnlockNotice(&second), 0);
+  EXPECT_EQ(CollectItemUnlockNotice(Request(1)), 0);
 }
 
 TEST_F(UnlockNoticesTest, NothingToAnnounceStillFillsTheRequest) {
   std::strcpy(UnlockNoticeText[0], "old");
-  request_.textId = 1;
-  EXPECT_EQ(CollectItemUnlockNotice(&request_), 0);
-  EXPECT_EQ(request_.kind, kUnlockNoticeKind);
-  EXPECT_EQ(request_.textId, kItemUnlockNoticeTextId);
-  EXPECT_EQ(request_.waitMode, 1);
-  EXPECT_EQ(request_.argTexts, UnlockNoticeList);
+  EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
+  ASSERT_EQ(gWritten.size(), 1u);
+  EXPECT_EQ(Written().kind, kUnlockNoticeKind);
+  EXPECT_EQ(Written().textId, kItemUnlockNoticeTextId);
+  EXPECT_EQ(Written().waitMode, 1);
+  EXPECT_EQ(Written().argTexts, UnlockNoticeList);
   EXPECT_EQ(TextsWritten(), 0);
-  ServiceRequest tableA;
-  InitServiceRequest(&tableA);
-  EXPECT_EQ(CollectTableAUnlockNotice(&tableA), 0);
-  EXPECT_EQ(tableA.textId, kTableAUnlockNoticeTextId);
+  EXPECT_EQ(CollectTableAUnlockNotice(Request(1)), 0);
+  ASSERT_EQ(gWritten.size(), 2u);
+  EXPECT_EQ(gWritten[1].request, Request(1));
+  EXPECT_EQ(Written().textId, kTableAUnlockNoticeTextId);
+  EXPECT_EQ(Written().argTexts, UnlockNoticeList);
 }
 
 TEST_F(UnlockNoticesTest, AlwaysAvailableItemsAndEntriesAreLeftAlone) {
@@ -198,10 +251,10 @@ TEST_F(UnlockNoticesTest, AlwaysAvailableItemsAndEntriesAreLeftAlone) {
   EXPECT_EQ(ItemFlags(0), 0);
   EXPECT_EQ(TableAFlags(1, 0), 0);
   EXPECT_EQ(ItemFlags(1), 1);
-  ASSERT_EQ(CollectItemUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectItemUnlockNotice(Request(0)), 1);
   EXPECT_EQ(ItemFlags(0), 0);
   EXPECT_EQ(std::string(UnlockNoticeText[0]).find("T20000"), std::string::npos);
-  ASSERT_EQ(CollectTableAUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectTableAUnlockNotice(Request(0)), 1);
   EXPECT_EQ(TableAFlags(1, 0), 0);
   EXPECT_EQ(TableAFlags(1, 1), 3);
 }
@@ -209,18 +262,18 @@ TEST_F(UnlockNoticesTest, AlwaysAvailableItemsAndEntriesAreLeftAlone) {
 TEST_F(UnlockNoticesTest, TableANoticeWalksGroupTwoOnlyAfterGroupOne) {
   SetProgress(5);
   RefreshRecordStore();
-  ASSERT_EQ(CollectTableAUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectTableAUnlockNotice(Request(0)), 1);
   EXPECT_EQ(TextsWritten(), 7);
   EXPECT_EQ(TableAFlags(1, 6), 3);
   EXPECT_EQ(TableAFlags(1, 7), 1);
   EXPECT_EQ(TableAFlags(2, 0), 1);
-  ASSERT_EQ(CollectTableAUnlockNotice(&request_), 1);  // 1: 8..10, 2: 201..204
+  ASSERT_EQ(CollectTableAUnlockNotice(Request(0)), 1);  // 1: 8..10, 2: 201..204
   EXPECT_EQ(TableAFlags(1, 9), 3);
   EXPECT_EQ(TableAFlags(2, 3), 3);
   EXPECT_EQ(TableAFlags(2, 4), 1);
-  ASSERT_EQ(CollectTableAUnlockNotice(&request_), 1);
+  ASSERT_EQ(CollectTableAUnlockNotice(Request(0)), 1);
   EXPECT_EQ(TextsWritten(), 6);
-  EXPECT_EQ(CollectTableAUnlockNotice(&request_), 0);
+  EXPECT_EQ(CollectTableAUnlockNotice(Request(0)), 0);
 }
 
 TEST_F(UnlockNoticesTest, TableAWalksRestoreTheThreadsHeapSettings) {
@@ -228,7 +281,7 @@ TEST_F(UnlockNoticesTest, TableAWalksRestoreTheThreadsHeapSettings) {
   uint32_t topBefore = GetThreadAllocFromTop();
   SetProgress(5);
   RefreshRecordStore();
-  CollectTableAUnlockNotice(&request_);
+  CollectTableAUnlockNotice(Request(0));
   EXPECT_EQ(GetThreadHeap(), heapBefore);
   EXPECT_EQ(GetThreadAllocFromTop(), topBefore);
 }
@@ -247,21 +300,70 @@ TEST_F(UnlockNoticesTest, IdNoticesAnnounceOneIdAtATime) {
   GameRoot* saved = gGameRoot;
   gGameRoot = &root;
 
-  ASSERT_EQ(NextIdUnlockNotice(&request_), 1);
-  EXPECT_EQ(request_.textId, -2);
-  EXPECT_EQ(request_.userIndex, 3);
-  EXPECT_EQ(request_.kind, kUnlockNoticeKind);
-  EXPECT_EQ(request_.waitMode, 1);
-  EXPECT_EQ(request_.argTexts, nullptr);
+  ASSERT_EQ(NextIdUnlockNotice(Request(0)), 1);
+  EXPECT_EQ(Written().textId, -2);
+  EXPECT_EQ(Written().userIndex, 3);
+  EXPECT_EQ(Written().kind, kUnlockNoticeKind);
+  EXPECT_EQ(Written().waitMode, 1);
+  EXPECT_EQ(Written().argTexts, nullptr);  // an id notice leaves the argument texts as they are
   EXPECT_EQ(TestIdFlag(2, 2), 1);
-  ASSERT_EQ(NextIdUnlockNotice(&request_), 1);
-  EXPECT_EQ(request_.textId, 77);
-  ServiceRequest untouched;
-  InitServiceRequest(&untouched);
-  EXPECT_EQ(NextIdUnlockNotice(&untouched), 0);
-  EXPECT_EQ(untouched.kind, 0);
-  EXPECT_EQ(untouched.textId, kServiceNoText);
+  ASSERT_EQ(NextIdUnlockNotice(Request(0)), 1);
+  EXPECT_EQ(Written().textId, 77);
+  // Nothing left to announce: the request is not written.
+  EXPECT_EQ(NextIdUnlockNotice(Request(1)), 0);
+  EXPECT_EQ(gWritten.size(), 2u);
   gGameRoot = saved;
+}
+
+TEST_F(UnlockNoticesTest, ItemNoticeListsEachSlotsCellOfRowZero) {
+  SetProgress(5);
+  RefreshRecordStore();
+  ASSERT_EQ(CollectItemUnlockNotice(Request(0)), 1);
+  // Seven of slot 2's items fill the notice; slot 1 came before it.
+  ASSERT_EQ(gListing.builds.size(), 2u);
+  for (size_t i = 0; i < gListing.builds.size(); ++i) {
+    const ListingKey& key = gListing.builds[i];
+    EXPECT_EQ(key.row, 0);
+    EXPECT_EQ(key.slot, int32_t(i) + 1);
+    EXPECT_EQ(key.mode, 0);
+    EXPECT_EQ(key.tag, 0);
+  }
+}
+
+// Without the front end's writer there is no request to fill: nothing is
+// announced and the notice texts stay as they are.
+TEST_F(UnlockNoticesTest, WithoutTheWriterNothingIsAnnounced) {
+  std::vector<fixtures::UnlockIdSpec> ids(4);
+  ASSERT_TRUE(LoadUnlockIdTable(ByteView(fixtures::WriteUnlockIdTable(ids))));
+  ASSERT_TRUE(LoadUnlockLinkTable(ByteView(fixtures::WriteUnlockLinkTable({}))));
+  SetIdFlagBits(1, 1);
+  SetProgress(5);
+  RefreshRecordStore();
+  std::strcpy(UnlockNoticeText[0], "old");
+  SetUnlockNoticeWriter(nullptr);
+  EXPECT_EQ(NextIdUnlockNotice(Request(0)), 0);
+  EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
+  EXPECT_EQ(CollectTableAUnlockNotice(Request(0)), 0);
+  EXPECT_TRUE(gWritten.empty());
+  EXPECT_TRUE(gListing.builds.empty());
+  EXPECT_EQ(TestIdFlag(1, 2), 0);
+  EXPECT_EQ(ItemFlags(0), 1);
+  EXPECT_EQ(TableAFlags(1, 0), 1);
+  EXPECT_STREQ(UnlockNoticeText[0], "old");
+}
+
+// Without the game state's listing no item is listed: the item notice still
+// fills the request, announces nothing and answers 0.
+TEST_F(UnlockNoticesTest, WithoutTheListingNoItemIsAnnounced) {
+  SetProgress(5);
+  RefreshRecordStore();
+  ASSERT_EQ(ItemFlags(0), 1);
+  SetCatalogueListingPort(nullptr);
+  EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
+  ASSERT_EQ(gWritten.size(), 1u);
+  EXPECT_EQ(Written().textId, kItemUnlockNoticeTextId);
+  EXPECT_EQ(ItemFlags(0), 1);
+  EXPECT_EQ(TextsWritten(), 0);
 }
 
 }  // namespace

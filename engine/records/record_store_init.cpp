@@ -1,4 +1,4 @@
-#include "engine/slots/record_store_init.h"
+#include "engine/records/record_store_init.h"
 
 #include <atomic>
 #include <cstdlib>

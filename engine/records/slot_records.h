@@ -1,28 +1,12 @@
-// What the slot library reads of the records that name items per slot (a
-// player record or a record of the same slot-entry layout) and of category
-// ids. The record store owns these records; this is the least form.
+// The record store's reading of the slot entries a record keeps (a player
+// record or a record of the same slot-entry layout): an entry's own value,
+// or the value of the store's item-table row its index names.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/records/id_records.h"
-
-// A slot entry: index into the store's assignment table (0xFFFF unused),
-// slot, item id, the entry's own value (a level), one more halfword.
-struct SlotEntry {
-  uint16_t index;
-  uint16_t slot;
-  uint16_t itemId;
-  uint16_t value;
-  uint16_t extra;
-};
-
-struct SlotEntryRecord {
-  SlotEntry entries[11];
-};
-
-inline constexpr uint16_t kUnusedSlotHalfword = 0xFFFF;
+#include "engine/slots/slot_entries.h"
 
 // The store's item table that a slot entry's index names: 1,000 rows of
 // {slot, item id, value, extra}, the value a big-endian halfword at +4.

@@ -1,4 +1,4 @@
-#include "engine/slots/slot_records.h"
+#include "engine/records/slot_records.h"
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"

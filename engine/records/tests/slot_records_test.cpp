@@ -1,4 +1,4 @@
-#include "engine/slots/slot_records.h"
+#include "engine/records/slot_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,26 @@
+#include "engine/records/record_store_ports.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<VariantFileNameHook> gVariantFileName{nullptr};
+std::atomic<RecordLocatorTextHook> gRecordLocatorText{nullptr};
+std::atomic<ActorResultHook> gActorResult{nullptr};
+std::atomic<const CatalogueListingPort*> gCatalogueListing{nullptr};
+std::atomic<UnlockNoticeWriter> gUnlockNoticeWriter{nullptr};
+}  // namespace
+
+void SetVariantFileNameHook(VariantFileNameHook hook) { gVariantFileName.store(hook); }
+VariantFileNameHook GetVariantFileNameHook() { return gVariantFileName.load(); }
+
+void SetRecordLocatorTextHook(RecordLocatorTextHook hook) { gRecordLocatorText.store(hook); }
+RecordLocatorTextHook GetRecordLocatorTextHook() { return gRecordLocatorText.load(); }
+
+void SetActorResultHook(ActorResultHook hook) { gActorResult.store(hook); }
+ActorResultHook GetActorResultHook() { return gActorResult.load(); }
+
+void SetCatalogueListingPort(const CatalogueListingPort* port) { gCatalogueListing.store(port); }
+const CatalogueListingPort* GetCatalogueListingPort() { return gCatalogueListing.load(); }
+
+void SetUnlockNoticeWriter(UnlockNoticeWriter writer) { gUnlockNoticeWriter.store(writer); }
+UnlockNoticeWriter GetUnlockNoticeWriter() { return gUnlockNoticeWriter.load(); }

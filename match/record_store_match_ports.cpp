@@ -1,0 +1,40 @@
+#include "match/record_store_match_ports.h"
+
+#include "engine/records/record_store_ports.h"
+#include "match/actor_table.h"
+#include "match/game_state_list.h"
+#include "match/match_records.h"
+#include "match/record_locator.h"
+
+namespace {
+
+void MatchVariantFileName(char* out, uint32_t outSize, uint32_t code) {
+  VariantFileName(nullptr, out, outSize, code);
+}
+
+const char* LocatorText(uint32_t id) { return gRecordLocator ? gRecordLocator->TextById(id) : nullptr; }
+
+bool ActorTableResult(int32_t slot, uint8_t* resultByte) {
+  const ActorResult* actor = GetActorTableEntry(slot);
+  if (!actor) return false;
+  *resultByte = actor->resultByte;
+  return true;
+}
+
+constexpr CatalogueListingPort kGameStateListing{&BuildCatalogueListing, &GetWordA, &GetEntryAtA};
+
+}  // namespace
+
+void InstallRecordStoreMatchPorts() {
+  SetVariantFileNameHook(&MatchVariantFileName);
+  SetRecordLocatorTextHook(&LocatorText);
+  SetActorResultHook(&ActorTableResult);
+  SetCatalogueListingPort(&kGameStateListing);
+}
+
+void RemoveRecordStoreMatchPorts() {
+  SetVariantFileNameHook(nullptr);
+  SetRecordLocatorTextHook(nullptr);
+  SetActorResultHook(nullptr);
+  SetCatalogueListingPort(nullptr);
+}

@@ -1,0 +1,146 @@
+#include "match/record_store_match_ports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/id_queries.h"
+#include "engine/records/match_result.h"
+#include "engine/records/match_settings.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/mode_table.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_ports.h"
+#include "match/actor_table.h"
+#include "match/game_state_list.h"
+#include "match/record_locator.h"
+#include "tools/fixtures/records_writer.h"
+
+namespace {
+
+class FixedLocator : public RecordLocator {
+ public:
+  const char* TextById(uint32_t id) override {
+    asked = id;
+    return "Not for sale";
+  }
+  uint32_t asked = 0;
+};
+
+class RecordStoreMatchPortsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024); }
+  void SetUp() override { InstallRecordStoreMatchPorts(); }
+  void TearDown() override {
+    RemoveRecordStoreMatchPorts();
+    gRecordLocator = nullptr;
+    for (int32_t k = 0; k < kActorTableSize; ++k) SetActorTableEntry(k, nullptr);
+    ResetCatalogueListing();
+  }
+};
+
+TEST_F(RecordStoreMatchPortsTest, PriceTextsComeFromTheRecordLocator) {
+  PlayerRecord record;
+  record.Zero();
+  record.SetU8(IdRecordLayout::kKind, 1);
+  char b[31];
+  std::strcpy(b, "stale");
+  ASSERT_EQ(FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
+  EXPECT_STREQ(b, "");  // no locator yet
+
+  FixedLocator locator;
+  gRecordLocator = &locator;
+  ASSERT_EQ(FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
+  EXPECT_STREQ(b, "Not for sale");
+  EXPECT_EQ(locator.asked, kQueryKindOneTextId);
+}
+
+TEST_F(RecordStoreMatchPortsTest, CatalogueListingIsTheGameStatesListing) {
+  std::vector<SlotCatalogueEntry> slot3 = {{40, 0, 0}, {41, 0, 0}};
+  SlotCatalogue catalogue{};
+  catalogue.lists[3] = {uint16_t(slot3.size()), 0, 0, slot3.data()};
+  const CatalogueListingPort* port = GetCatalogueListingPort();
+  ASSERT_NE(port, nullptr);
+  port->build(&catalogue, 0, 3, 0, 5);
+  EXPECT_EQ(CurrentCatalogueListing().catalogue, &catalogue);
+  EXPECT_EQ(CurrentCatalogueListing().tag, 5u);
+  EXPECT_EQ(port->count(&catalogue), GetWordA(&catalogue));
+  EXPECT_EQ(port->count(&catalogue), 2u);
+  EXPECT_EQ(port->itemIdAt(&catalogue, 1), 41u);
+  EXPECT_EQ(port->itemIdAt(&catalogue, 2), 0u);
+}
+
+TEST_F(RecordStoreMatchPortsTest, RemovedPortsLeaveTheStoreWithoutTheMatch) {
+  RemoveRecordStoreMatchPorts();
+  EXPECT_EQ(GetVariantFileNameHook(), nullptr);
+  EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
+  EXPECT_EQ(GetActorResultHook(), nullptr);
+  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
+}
+
+// A committed match of mode 5 (slots 0..3 on sides 0, 1, 0, 1): the result
+// block takes each slot's actor result from the actor table.
+class MatchResultActorsTest : public RecordStoreMatchPortsTest {
+ protected:
+  void SetUp() override {
+    RecordStoreMatchPortsTest::SetUp();
+    SetThreadHeap(0);
+    CreatePlayerRecordStore();
+    FillDefaultRecord(GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings, 0);
+    FillDefaultNameDigits(GetRecordStoreStatics() + RecordStaticsLayout::kSetupText);
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    *GetGameStatics() = GameStatics{};
+    CreateEntryTable(&holder_);
+    gActorRecordTableHolder = &holder_;
+    std::vector<fixtures::ModeSpec> modes(6);
+    modes[5].sides = {0, 1, 0, 1, 2, 3};
+    ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
+    ASSERT_TRUE(LoadModeRules(ByteView(fixtures::WriteModeRules(modes))));
+    setup_ = std::make_unique<MatchSetup>();
+    ConstructMatchSetup(setup_.get());
+    RebuildSlot(setup_.get(), 5, nullptr);
+    for (int i = 0; i < 4; ++i) AssignSlotId(setup_.get(), i, 150 + i, i, 0, 0, 0);
+    CommitSlotChanges(setup_.get());
+    uint8_t* match = GetGameStatics()->data() + GameStaticsLayout::kMatchRecord;
+    StoreBE32(match, 1);  // slot 0's side decided
+    match[8] = 0;
+    match[9] = uint8_t(-1);
+  }
+  void TearDown() override {
+    gActorRecordTableHolder = nullptr;
+    FreeAndClearPointer(&holder_);
+    gGameRoot = nullptr;
+    DestroyModeTable();
+    DestroyPlayerRecordStore();
+    RecordStoreMatchPortsTest::TearDown();
+  }
+  uint32_t ActorResultOf(int k) {
+    const uint8_t* entry =
+        GetResultBlock(setup_.get()) + MatchResultBlockLayout::kEntries + size_t(k) * ResultEntryLayout::kSize;
+    return LoadBE32(entry + ResultEntryLayout::kActorResult);
+  }
+
+  std::unique_ptr<GameRoot> root_;
+  std::unique_ptr<MatchSetup> setup_;
+  uint8_t* holder_ = nullptr;
+};
+
+TEST_F(MatchResultActorsTest, ResultBlockTakesTheActorTablesResults) {
+  ActorResult second{7};
+  ActorResult fourth{9};
+  SetActorTableEntry(1, &second);
+  SetActorTableEntry(3, &fourth);
+  RecordMatchResult(setup_.get());
+  const uint32_t expected[] = {0, 7, 0, 9};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(ActorResultOf(k), expected[k]) << k;
+}
+
+}  // namespace
