@@ -75,3 +75,18 @@ function(gorvane_add_test name)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${envScript}")
   endif()
 endfunction()
+
+# gorvane_loads_gpu_plugin(executable): a program or test that loads the GPU
+# plug-in. The plug-in takes the host classes it derives from and calls
+# (graphics system, presenter, window, app context) from the program, so the
+# program links the whole host part, even what it does not call itself, and
+# exports its symbols; building it builds the plug-in beside it.
+function(gorvane_loads_gpu_plugin target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON LINK_LIBRARY_OVERRIDE_zornhost WHOLE_ARCHIVE)
+  if(TARGET zorngpu-xenos)
+    add_dependencies(${target} zorngpu-xenos)
+  endif()
+endfunction()

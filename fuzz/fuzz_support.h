@@ -14,7 +14,7 @@ inline std::filesystem::path FuzzRoot() {
   static std::filesystem::path root = [] {
     auto p = std::filesystem::temp_directory_path() / ("gorvane_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(p);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = p / "game";
     roots.userData = p / "user";
     std::filesystem::create_directories(roots.gameData);

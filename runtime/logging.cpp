@@ -1,6 +1,5 @@
 #include "runtime/logging.h"
 
-#include <SDL.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -37,6 +36,7 @@ struct LoggingState {
   std::filesystem::path logFile;
   uint64_t levelCallbackId = 0;
   std::function<void(int, std::string_view)> messageBoxHook;
+  std::function<bool(int, std::string_view)> messageBoxDisplay;
 };
 
 // Never destroyed: loggers may be used from static destructors.
@@ -64,17 +64,6 @@ std::shared_ptr<spdlog::sinks::sink> MakeConsoleSink() {
   auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
   sink->set_pattern(kPattern);
   return sink;
-}
-
-bool HaveDisplay() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
-    return false;
-#if defined(_WIN32)
-  return true;
-#else
-  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-#endif
 }
 
 }  // namespace
@@ -226,27 +215,28 @@ void SetMessageBoxHook(std::function<void(int, std::string_view)> hook) {
   s.messageBoxHook = std::move(hook);
 }
 
+void SetMessageBoxDisplay(std::function<bool(int, std::string_view)> display) {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.messageBoxDisplay = std::move(display);
+}
+
 void ShowSimpleMessageBox(int type, std::string_view text) {
   std::function<void(int, std::string_view)> hook;
+  std::function<bool(int, std::string_view)> display;
   {
     LoggingState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     hook = s.messageBoxHook;
+    display = s.messageBoxDisplay;
   }
   if (hook) {
     hook(type, text);
     return;
   }
+  // Called outside the lock: a box blocks until the user closes it.
+  if (display && display(type, text)) return;
   std::string message(text);
-  if (HaveDisplay()) {
-    Uint32 flags = type == kMessageBoxError     ? SDL_MESSAGEBOX_ERROR
-                   : type == kMessageBoxWarning ? SDL_MESSAGEBOX_WARNING
-                                                : SDL_MESSAGEBOX_INFORMATION;
-    const char* title = type == kMessageBoxError     ? "Error"
-                        : type == kMessageBoxWarning ? "Warning"
-                                                     : "Information";
-    if (SDL_ShowSimpleMessageBox(flags, title, message.c_str(), nullptr) == 0) return;
-  }
   std::fprintf(stderr, "%s\n", message.c_str());
   std::fflush(stderr);
 }

@@ -53,9 +53,14 @@ spdlog::level::level_enum ParseLogLevel(std::string_view text);
 std::filesystem::path CurrentLogFile();
 
 enum MessageBoxType : int { kMessageBoxInfo = 0, kMessageBoxWarning = 1, kMessageBoxError = 2 };
-// An SDL message box where there is a display, stderr otherwise.
+// Shows a message box through the display the host part installed, or on
+// stderr when there is none or it could not show the box.
 void ShowSimpleMessageBox(int type, std::string_view text);
-// Tests: receives every message box instead of showing it (null restores).
+// The host part's display of message boxes (a window system's box), set at
+// start-up; it answers false when it cannot show one. Null removes it.
+void SetMessageBoxDisplay(std::function<bool(int type, std::string_view text)> display);
+// Tests: receives every message box instead of the display or stderr (null
+// restores).
 void SetMessageBoxHook(std::function<void(int type, std::string_view text)> hook);
 
 }  // namespace zorn

@@ -10,7 +10,8 @@
 #include "runtime/cvar.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
-#include "runtime/ui/windowed_app_context.h"
+#include "runtime/host/ui/message_box.h"
+#include "runtime/host/ui/windowed_app_context.h"
 #include "shell/gorvane_app.h"
 #include "shell/relaunch.h"
 #include "shell/shell_log.h"
@@ -26,6 +27,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   std::vector<std::string> rest = cvar::Init(argc, pointers.data());
   cvar::ApplyEnvironment();
   InitLoggingEarly();
+  ui::InstallMessageBoxDisplay();
   if (!FLAGS_launch_data_file_storage_().empty()) ApplyLaunchDataFile(FLAGS_launch_data_file_storage_());
 
   auto context = std::make_unique<ui::SDLWindowedAppContext>();
@@ -39,7 +41,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   app->SetParsedPositionalValues(std::move(positional));
 
   if (auto* zornApp = dynamic_cast<ZornApp*>(app.get()))
-    InstallRelaunchHandler(args, [zornApp] { return zornApp->cache_root(); });
+    InstallRelaunchHandler(args, [zornApp] { return zornApp->roots().cache; });
 
   bool initialized = false;
   try {

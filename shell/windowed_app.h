@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ui/windowed_app_context.h"
+#include "runtime/host/ui/windowed_app_context.h"
 
 namespace zorn::ui {
 

@@ -6,7 +6,7 @@
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/storage_guard.h"
-#include "runtime/ui/binds.h"
+#include "runtime/host/ui/binds.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 

@@ -12,24 +12,22 @@
 #include <thread>
 
 #include "runtime/frame_stats.h"
+#include "runtime/host_roots.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/ppc_context.h"
-#include "runtime/runtime.h"
-#include "runtime/ui/dialogs.h"
-#include "runtime/ui/imgui_drawer.h"
-#include "runtime/ui/immediate_drawer.h"
-#include "runtime/ui/window.h"
+#include "runtime/host/runtime.h"
+#include "runtime/host/ui/dialogs.h"
+#include "runtime/host/ui/imgui_drawer.h"
+#include "runtime/host/ui/immediate_drawer.h"
+#include "runtime/host/ui/window.h"
 #include "runtime/xobject.h"
 #include "shell/windowed_app.h"
 
 namespace zorn {
 
+// The path set: the five host roots and the configuration file.
 struct PathConfig {
-  std::filesystem::path gameDataRoot;
-  std::filesystem::path userDataRoot;
-  std::filesystem::path updateDataRoot;
-  std::filesystem::path cacheRoot;
-  std::filesystem::path metadataRoot;
+  HostRoots roots;
   std::filesystem::path configFile;
 };
 
@@ -133,11 +131,8 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   const PPCImageInfo& image_info() const { return imageInfo_; }
   const PathConfig& path_config() const { return pathConfig_; }
   RuntimeConfig& runtime_config() { return runtimeConfig_; }
-  const std::filesystem::path& game_data_root() const { return gameDataRoot_; }
-  const std::filesystem::path& user_data_root() const { return userDataRoot_; }
-  const std::filesystem::path& update_data_root() const { return updateDataRoot_; }
-  const std::filesystem::path& cache_root() const { return cacheRoot_; }
-  const std::filesystem::path& metadata_root() const { return metadataRoot_; }
+  // The roots in use: set by SetupEnvironment, replaced by ConstructRuntime.
+  const HostRoots& roots() const { return roots_; }
   const std::filesystem::path& config_file() const { return configFile_; }
   Runtime* runtime() const { return runtime_.get(); }
   ui::Window* window() const { return window_.get(); }
@@ -161,11 +156,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   PPCImageInfo imageInfo_;
   PathConfig pathConfig_;
   RuntimeConfig runtimeConfig_;
-  std::filesystem::path gameDataRoot_;
-  std::filesystem::path userDataRoot_;
-  std::filesystem::path updateDataRoot_;
-  std::filesystem::path cacheRoot_;
-  std::filesystem::path metadataRoot_;
+  HostRoots roots_;
   std::unique_ptr<Runtime> runtime_;
   std::unique_ptr<ui::Window> window_;
   std::thread moduleWatcher_;

@@ -17,14 +17,14 @@ std::string EffectiveLogLevel(const std::string& level, bool verbose) {
 PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
                            const std::filesystem::path& userFolder, const std::string& appName) {
   PathConfig paths;
-  paths.gameDataRoot = std::filesystem::path(FLAGS_game_data_root_storage_());
-  paths.userDataRoot = FLAGS_user_data_root_storage_().empty()
-                           ? userFolder / appName
-                           : std::filesystem::path(FLAGS_user_data_root_storage_());
-  paths.updateDataRoot = std::filesystem::path(FLAGS_update_data_root_storage_());
-  paths.cacheRoot = FLAGS_cache_root_storage_().empty() ? paths.userDataRoot / "cache"
-                                                        : std::filesystem::path(FLAGS_cache_root_storage_());
-  paths.metadataRoot = std::filesystem::path(FLAGS_metadata_root_storage_());
+  HostRoots& roots = paths.roots;
+  roots.gameData = std::filesystem::path(FLAGS_game_data_root_storage_());
+  roots.userData = FLAGS_user_data_root_storage_().empty() ? userFolder / appName
+                                                           : std::filesystem::path(FLAGS_user_data_root_storage_());
+  roots.updateData = std::filesystem::path(FLAGS_update_data_root_storage_());
+  roots.cache = FLAGS_cache_root_storage_().empty() ? roots.userData / "cache"
+                                                    : std::filesystem::path(FLAGS_cache_root_storage_());
+  roots.metadata = std::filesystem::path(FLAGS_metadata_root_storage_());
   paths.configFile = executableFolder / (appName + ".toml");
   return paths;
 }
@@ -33,11 +33,7 @@ bool ZornApp::SetupEnvironment() {
   std::filesystem::path executableFolder = GetExecutableFolder();
   PathConfig paths = BuildPathConfig(executableFolder, GetUserFolder(), GetName());
   ConfigurePaths(paths);
-  gameDataRoot_ = paths.gameDataRoot;
-  userDataRoot_ = paths.userDataRoot;
-  updateDataRoot_ = paths.updateDataRoot;
-  cacheRoot_ = paths.cacheRoot;
-  metadataRoot_ = paths.metadataRoot;
+  roots_ = paths.roots;
   configFile_ = paths.configFile;
   pathConfig_ = paths;
 
@@ -63,12 +59,12 @@ bool ZornApp::SetupEnvironment() {
   if (std::filesystem::exists(configFile_))
     CORE_LOG(spdlog::level::debug, "Loaded config: {}", configFile_.filename().string());
   CORE_LOG(spdlog::level::debug, "{} starting", GetName());
-  if (!gameDataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  Game directory: {}", gameDataRoot_.string());
-  if (!userDataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  User data:      {}", userDataRoot_.string());
-  if (!updateDataRoot_.empty())
-    CORE_LOG(spdlog::level::debug, "  Update data:    {}", updateDataRoot_.string());
-  CORE_LOG(spdlog::level::debug, "  Cache root:     {}", cacheRoot_.string());
-  if (!metadataRoot_.empty()) CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", metadataRoot_.string());
+  if (!roots_.gameData.empty()) CORE_LOG(spdlog::level::debug, "  Game directory: {}", roots_.gameData.string());
+  if (!roots_.userData.empty()) CORE_LOG(spdlog::level::debug, "  User data:      {}", roots_.userData.string());
+  if (!roots_.updateData.empty())
+    CORE_LOG(spdlog::level::debug, "  Update data:    {}", roots_.updateData.string());
+  CORE_LOG(spdlog::level::debug, "  Cache root:     {}", roots_.cache.string());
+  if (!roots_.metadata.empty()) CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", roots_.metadata.string());
   return true;
 }
 

@@ -2,12 +2,13 @@
 // title's main thread.
 #include <filesystem>
 
-#include "runtime/gpu/graphics_system.h"
-#include "runtime/hid/input_system.h"
+#include "runtime/host/gpu/graphics_system.h"
+#include "runtime/host/hid/input_system.h"
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
+#include "runtime/xapi/console_path.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 #include "shell/zorn_app.h"
@@ -31,25 +32,20 @@ void ShowAchievementToast(const std::weak_ptr<ui::AchievementToastDialog>& weakT
 }  // namespace
 
 bool ZornApp::ConstructRuntime(const PathConfig& paths) {
-  if (paths.gameDataRoot.empty()) {
+  if (paths.roots.gameData.empty()) {
     ReportUserError("--game_data_root was not provided.");
     return false;
   }
   // The throwing form: errors other than "not found" reach the caller.
-  std::filesystem::file_status rootStatus = std::filesystem::status(paths.gameDataRoot);
+  std::filesystem::file_status rootStatus = std::filesystem::status(paths.roots.gameData);
   if (!std::filesystem::exists(rootStatus) || !std::filesystem::is_directory(rootStatus)) {
-    ReportUserError("--game_data_root does not exist: {}", paths.gameDataRoot.string());
+    ReportUserError("--game_data_root does not exist: {}", paths.roots.gameData.string());
     return false;
   }
-  gameDataRoot_ = paths.gameDataRoot;
-  userDataRoot_ = paths.userDataRoot;
-  updateDataRoot_ = paths.updateDataRoot;
-  cacheRoot_ = paths.cacheRoot;
-  metadataRoot_ = paths.metadataRoot;
+  roots_ = paths.roots;
 
   runtime_.reset();
-  runtime_ =
-      std::make_unique<Runtime>(gameDataRoot_, userDataRoot_, updateDataRoot_, cacheRoot_, metadataRoot_);
+  runtime_ = std::make_unique<Runtime>(roots_);
   runtime_->set_app_context(&app_context());
   if (window_) runtime_->set_display_window(window_.get());
   if (imguiDrawer_) runtime_->set_imgui_drawer(imguiDrawer_.get());
@@ -67,7 +63,14 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
 
   std::string entryImage(kEntryImagePath);
   ConfigureEntryImage(entryImage);
-  std::filesystem::path hostPath = ConsolePathToHost(gameDataRoot_, entryImage);
+  // Found as the console API finds every file (Setup handed it the roots); a
+  // path it refuses outright has no host path and is named as written.
+  std::filesystem::path hostPath;
+  bool resolved = xapi::ResolveConsolePath(entryImage, &hostPath, nullptr, true) == ERROR_SUCCESS;
+  if (!resolved) {
+    ReportUserError("Entrypoint XEX not found: {}", hostPath.empty() ? entryImage : hostPath.string());
+    return false;
+  }
   std::filesystem::file_status imageStatus = std::filesystem::status(hostPath);
   if (!std::filesystem::exists(imageStatus) || std::filesystem::is_directory(imageStatus)) {
     ReportUserError("Entrypoint XEX not found: {}", hostPath.string());
@@ -116,11 +119,11 @@ void ZornApp::RunLaunchStep() {
     app_context().QuitFromUIThread();
     return;
   }
-  if (runtime_->graphics_system() && !cacheRoot_.empty()) {
+  if (runtime_->graphics_system() && !roots_.cache.empty()) {
     uint32_t titleId = runtime_->kernel_state()->title_id();
     if (titleId != 0) {
       CORE_LOG(spdlog::level::info, "Initializing shader storage for title {:08X}...", titleId);
-      runtime_->graphics_system()->SetupShaderStorage(cacheRoot_, titleId, true);
+      runtime_->graphics_system()->SetupShaderStorage(roots_.cache, titleId, true);
     }
   }
   OnModuleStarting(thread.get());

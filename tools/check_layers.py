@@ -5,8 +5,11 @@
   Tests may also include the fixture writers (tools/fixtures/,
   tools/sample_data/), which exist to feed them.
 - No file includes another folder's detail/ headers.
-- Only the host part of the runtime, the GPU plug-in and the shell include
-  SDL, Dear ImGui or OpenGL.
+- Only the host part of the runtime (runtime/host/, the GPU plug-in with it),
+  the shell and the launcher include SDL, Dear ImGui or OpenGL.
+- Only the host part itself and the layer-7 programs include the host
+  part's headers or link its library: game code and the console part see
+  the console part alone.
 - Game folders reach the host's clock, sleep and random numbers only through
   the console stand-ins.
 - No cycle between libraries, except between game folders of layer 5.
@@ -29,9 +32,12 @@ LAYERS = {
     'shell': 7, 'launcher': 7, 'tools': 7, 'bench': 7, 'fuzz': 7,
 }
 GAME_LAYER = 5
-# Folders that may see SDL, ImGui and OpenGL: the runtime's host part, the
-# GPU plug-in, the shell and the launcher (Qt's own OpenGL headers).
-HOST_FOLDERS = ('runtime/host/', 'runtime/gpu/xenos/', 'shell/', 'launcher/')
+# Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
+# GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).
+HOST_FOLDERS = ('runtime/host/', 'shell/', 'launcher/')
+# The runtime's host part: its headers and its library.
+HOST_PART = 'runtime/host/'
+HOST_LIBRARIES = ('zornhost',)
 HOST_HEADERS = re.compile(r'#\s*include\s*[<"](SDL[^">]*|imgui[^">]*|GL/[^">]*|OpenGL/[^">]*|backends/imgui[^">]*)[">]')
 # Host services that game code reaches only through the console stand-ins.
 GAME_FOLDERS = ('engine/', 'render/', 'match/', 'flow/', 'ui/', 'online/', 'title/')
@@ -50,6 +56,10 @@ def top(path):
 
 def is_test(path):
     return '/tests/' in path or path.startswith(('bench/', 'fuzz/'))
+
+
+def may_use_host_part(path):
+    return path.startswith(HOST_PART) or LAYERS.get(top(path), 0) >= 7
 
 
 def strip_comments(line):
@@ -80,6 +90,9 @@ def check_sources(root, files, errors):
                     target_unit = target.split('/detail/', 1)[0]
                     if not (own_unit == target_unit or own_unit.startswith(target_unit + '/')):
                         errors.append(f'{path}:{number}: includes another folder\'s detail header "{target}"')
+            if m and m.group(1).startswith(HOST_PART) and not may_use_host_part(path):
+                errors.append(f'{path}:{number}: the runtime\'s host part seen from outside it and the '
+                              f'programs: "{m.group(1)}"')
             if HOST_HEADERS.search(line) and not path.startswith(HOST_FOLDERS):
                 errors.append(f'{path}:{number}: SDL, ImGui or OpenGL outside the host part: {line.strip()}')
             if path.startswith(GAME_FOLDERS) and not is_test(path):
@@ -127,7 +140,11 @@ def check_libraries(root, files, errors):
     graph = {name: sorted(d for d in deps if d in libs) for name, (_, deps) in libs.items()}
     layer = {name: LAYERS.get(top(folder), 0) for name, (folder, _) in libs.items()}
     for name, deps in graph.items():
+        folder = libs[name][0] + '/'
         for d in deps:
+            if d in HOST_LIBRARIES and not may_use_host_part(folder):
+                errors.append(f'{libs[name][0]}/CMakeLists.txt: library {name} links the runtime\'s '
+                              f'host part ({d})')
             if layer[d] > layer[name]:
                 errors.append(f'{libs[name][0]}/CMakeLists.txt: library {name} (layer {layer[name]}) '
                               f'depends on {d} (layer {layer[d]})')

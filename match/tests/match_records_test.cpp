@@ -39,7 +39,7 @@ class IdFileNameTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_id_names_" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     roots.userData = root_ / "user";
     zorn::xapi::SetRoots(roots);

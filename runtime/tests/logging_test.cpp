@@ -166,4 +166,38 @@ TEST(LoggingTest, MessageBoxHookReceivesTypeAndText) {
   EXPECT_EQ(boxes[0].second, "broken");
 }
 
+// The host part's display shows the boxes; the test hook comes before it, and
+// stderr takes what no display showed.
+TEST(LoggingTest, MessageBoxesGoToTheHookTheDisplayOrStderr) {
+  std::vector<std::pair<int, std::string>> shown;
+  bool displayShows = true;
+  SetMessageBoxDisplay([&](int type, std::string_view text) {
+    shown.emplace_back(type, std::string(text));
+    return displayShows;
+  });
+  testing::internal::CaptureStderr();
+  ShowSimpleMessageBox(kMessageBoxWarning, "shown");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+  std::vector<std::string> hooked;
+  SetMessageBoxHook([&](int, std::string_view text) { hooked.emplace_back(text); });
+  ShowSimpleMessageBox(kMessageBoxError, "hooked");
+  SetMessageBoxHook(nullptr);
+
+  displayShows = false;
+  testing::internal::CaptureStderr();
+  ShowSimpleMessageBox(kMessageBoxError, "not shown");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "not shown\n");
+
+  SetMessageBoxDisplay(nullptr);
+  testing::internal::CaptureStderr();
+  ShowSimpleMessageBox(kMessageBoxInfo, "no display");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "no display\n");
+
+  EXPECT_EQ(hooked, std::vector<std::string>{"hooked"});
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], std::make_pair(int(kMessageBoxWarning), std::string("shown")));
+  EXPECT_EQ(shown[1], std::make_pair(int(kMessageBoxError), std::string("not shown")));
+}
+
 }  // namespace

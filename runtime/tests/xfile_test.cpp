@@ -23,7 +23,7 @@ class XFileTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("gorvane_xfile_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "game" / "Data");
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_ / "game";
     roots.userData = root_ / "user";
     zorn::xapi::SetRoots(roots);

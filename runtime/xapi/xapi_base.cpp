@@ -13,7 +13,7 @@ namespace {
 thread_local DWORD tLastError = ERROR_SUCCESS;
 
 std::mutex gRootsMutex;
-zorn::xapi::XapiRoots gRoots;
+zorn::HostRoots gRoots;
 
 struct InjectedError {
   DWORD error = 0;
@@ -82,12 +82,12 @@ void SetLastError(DWORD error) { tLastError = error; }
 
 namespace zorn::xapi {
 
-void SetRoots(const XapiRoots& roots) {
+void SetRoots(const HostRoots& roots) {
   std::lock_guard lock(gRootsMutex);
   gRoots = roots;
 }
 
-XapiRoots Roots() {
+HostRoots Roots() {
   std::lock_guard lock(gRootsMutex);
   return gRoots;
 }

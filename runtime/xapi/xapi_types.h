@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/host_roots.h"
+
 using BOOL = int32_t;
 using BYTE = uint8_t;
 using WORD = uint16_t;
@@ -77,17 +79,10 @@ void SetLastError(DWORD error);
 
 namespace zorn::xapi {
 
-// The host folders behind the console's volumes; set by the runtime when it
-// is constructed, read by the file, content and cache stand-ins.
-struct XapiRoots {
-  std::filesystem::path gameData;
-  std::filesystem::path userData;
-  std::filesystem::path updateData;
-  std::filesystem::path cache;
-  std::filesystem::path metadata;
-};
-void SetRoots(const XapiRoots& roots);
-XapiRoots Roots();
+// The host folders behind the console's volumes; set by the runtime's Setup,
+// read by the file, content and cache stand-ins.
+void SetRoots(const HostRoots& roots);
+HostRoots Roots();
 
 // Test scripting: the next `count` calls of the named API fail with `error`
 // instead of doing their work. TakeInjectedError answers 0 when nothing is

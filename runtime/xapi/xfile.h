@@ -1,8 +1,9 @@
 // Console file API over real host files. Console paths name a volume and a
-// path inside it ("game:\data\a.arc", "d:\a.arc"); each volume maps to a
-// host folder (game data root for "game:" and "d:", content volumes mounted
-// by the content API), and no path can leave its volume's folder. Names are
-// matched without regard to case, as the console does.
+// path inside it ("game:\data\a.arc", "d:\a.arc"); ResolveConsolePath
+// (console_path.h) maps them to host paths: each volume is a host folder
+// (game data root for "game:" and "d:", content volumes mounted by the
+// content API), no path can leave its volume's folder, and names are matched
+// without regard to case, as the console does.
 //
 // Each storage device is also the volume "dev<id>:" (its whole folder); the
 // content API hands out package paths there.
@@ -19,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/xapi/console_path.h"   // MountVolume, ResolveConsolePath
 #include "runtime/xapi/kernel_object.h"  // CloseHandle
 #include "runtime/xapi/xapi_types.h"
 
@@ -145,16 +147,3 @@ NTSTATUS NtOpenFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIB
 // ERROR_FUNCTION_FAILED for a status without a closer code).
 DWORD RtlNtStatusToDosError(NTSTATUS status);
 
-namespace zorn::xapi {
-
-// Mounts a volume ("save" for "save:\...") on a host folder. A non-zero
-// device id ties the files opened there to that storage device.
-void MountVolume(std::string_view name, const std::filesystem::path& folder, uint32_t deviceId = 0);
-void UnmountVolume(std::string_view name);
-// The host path of a console path, or an error (ERROR_PATH_NOT_FOUND for an
-// unknown volume or a path that would leave its folder). `mustExist` asks
-// for the whole path to exist; otherwise only its folder must.
-DWORD ResolveConsolePath(std::string_view consolePath, std::filesystem::path* hostPath, uint32_t* deviceId,
-                         bool mustExist);
-
-}  // namespace zorn::xapi

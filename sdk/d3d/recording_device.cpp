@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "runtime/gpu/guest_frame.h"
+#include "runtime/guest_frame.h"
 
 namespace d3d {
 

@@ -118,7 +118,7 @@ TEST(CreateDeviceTest, InjectedFailureLeavesNoDevice) {
 
 }  // namespace
 
-#include "runtime/gpu/guest_frame.h"
+#include "runtime/guest_frame.h"
 
 namespace {
 

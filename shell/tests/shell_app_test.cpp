@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "title/title_entry.h"
-#include "runtime/gpu/graphics_system.h"
+#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
-#include "runtime/ui/binds.h"
+#include "runtime/host/ui/binds.h"
 #include "shell/gorvane_app.h"
 #include "shell/gpu_plugin_flag.h"
 #include "shell/tests/shell_test_support.h"
@@ -29,10 +29,10 @@ TEST(ShellRulesTest, FlagsToPaths) {
     PathConfig expected;
   };
   const Case cases[] = {
-      {"", "", "", "", "", {"", "/user/gorvane", "", "/user/gorvane/cache", "", "/exe/gorvane.toml"}},
-      {"/g", "/u", "", "", "", {"/g", "/u", "", "/u/cache", "", "/exe/gorvane.toml"}},
-      {"/g", "", "/up", "/c", "/m", {"/g", "/user/gorvane", "/up", "/c", "/m", "/exe/gorvane.toml"}},
-      {"rel/g", "/u", "/up", "/c", "/m", {"rel/g", "/u", "/up", "/c", "/m", "/exe/gorvane.toml"}},
+      {"", "", "", "", "", {{"", "/user/gorvane", "", "/user/gorvane/cache", ""}, "/exe/gorvane.toml"}},
+      {"/g", "/u", "", "", "", {{"/g", "/u", "", "/u/cache", ""}, "/exe/gorvane.toml"}},
+      {"/g", "", "/up", "/c", "/m", {{"/g", "/user/gorvane", "/up", "/c", "/m"}, "/exe/gorvane.toml"}},
+      {"rel/g", "/u", "/up", "/c", "/m", {{"rel/g", "/u", "/up", "/c", "/m"}, "/exe/gorvane.toml"}},
   };
   for (const Case& c : cases) {
     cvar::SetFlagByName("game_data_root", c.gameData);
@@ -41,11 +41,11 @@ TEST(ShellRulesTest, FlagsToPaths) {
     cvar::SetFlagByName("cache_root", c.cache);
     cvar::SetFlagByName("metadata_root", c.metadata);
     PathConfig p = BuildPathConfig("/exe", "/user", "gorvane");
-    EXPECT_EQ(p.gameDataRoot, c.expected.gameDataRoot);
-    EXPECT_EQ(p.userDataRoot, c.expected.userDataRoot);
-    EXPECT_EQ(p.updateDataRoot, c.expected.updateDataRoot);
-    EXPECT_EQ(p.cacheRoot, c.expected.cacheRoot);
-    EXPECT_EQ(p.metadataRoot, c.expected.metadataRoot);
+    EXPECT_EQ(p.roots.gameData, c.expected.roots.gameData);
+    EXPECT_EQ(p.roots.userData, c.expected.roots.userData);
+    EXPECT_EQ(p.roots.updateData, c.expected.roots.updateData);
+    EXPECT_EQ(p.roots.cache, c.expected.roots.cache);
+    EXPECT_EQ(p.roots.metadata, c.expected.roots.metadata);
     EXPECT_EQ(p.configFile, c.expected.configFile);
   }
   for (const char* name :
@@ -149,11 +149,11 @@ TEST_F(ShellTest, NoFlagsLogOnlyUserDataAndCacheAfterStarting) {
   TestApp app(context);
   ASSERT_TRUE(app.SetupEnvironment());
   std::filesystem::path user = temp_ / "xdg" / "gorvane";
-  EXPECT_EQ(app.game_data_root(), "");
-  EXPECT_EQ(app.user_data_root(), user);
-  EXPECT_EQ(app.cache_root(), user / "cache");
-  EXPECT_EQ(app.update_data_root(), "");
-  EXPECT_EQ(app.metadata_root(), "");
+  EXPECT_EQ(app.roots().gameData, "");
+  EXPECT_EQ(app.roots().userData, user);
+  EXPECT_EQ(app.roots().cache, user / "cache");
+  EXPECT_EQ(app.roots().updateData, "");
+  EXPECT_EQ(app.roots().metadata, "");
   EXPECT_EQ(app.config_file().filename(), "gorvane.toml");
   std::vector<std::string> debug = Messages(app, spdlog::level::debug);
   std::vector<std::string> expected = {"gorvane starting", "  User data:      " + user.string(),
@@ -221,7 +221,7 @@ TEST_F(ShellTest, ConstructRuntimeFailures) {
     TestApp app(context);
     ASSERT_TRUE(app.SetupEnvironment());
     PathConfig paths = app.path_config();
-    paths.gameDataRoot = c.root;
+    paths.roots.gameData = c.root;
     EXPECT_FALSE(app.ConstructRuntime(paths)) << c.message;
     EXPECT_TRUE(Logged(app, spdlog::level::err, c.message)) << c.message;
     if (c.box) {
@@ -233,14 +233,22 @@ TEST_F(ShellTest, ConstructRuntimeFailures) {
   }
 }
 
+// The entry image is found as the console API finds every file: volume and
+// names without regard to case, nothing outside the game data root.
 TEST_F(ShellTest, EntryImagePathRule) {
   struct Case {
     const char* console;
-    const char* relative;
+    const char* missing;  // the host path named while nothing is there, under the root
+    const char* file;     // where the image is then written, under the root
   };
   const Case cases[] = {
-      {"game:\\default.xex", "default.xex"},      {"d:\\title.xex", "title.xex"},  {"title.xex", "title.xex"},
-      {"d:\\sub\\deep\\t.xex", "sub/deep/t.xex"}, {"GAME:\\t.xex", "GAME:/t.xex"},
+      {"game:\\default.xex", "default.xex", "default.xex"},
+      {"d:\\title.xex", "title.xex", "title.xex"},
+      {"title.xex", "title.xex", "title.xex"},
+      {"d:\\sub\\deep\\t.xex", "sub/deep/t.xex", "sub/deep/t.xex"},
+      {"GAME:\\t.xex", "t.xex", "t.xex"},
+      {"D:\\Sub\\T.XEX", "Sub/T.XEX", "sub/t.xex"},
+      {"game:/media/T.xex", "media/T.xex", "MEDIA/t.XEX"},
   };
   for (const Case& c : cases) {
     std::filesystem::path root = temp_ / "root";
@@ -251,23 +259,50 @@ TEST_F(ShellTest, EntryImagePathRule) {
       app.entryImage = c.console;
       ASSERT_TRUE(app.SetupEnvironment());
       PathConfig paths = app.path_config();
-      paths.gameDataRoot = root;
+      paths.roots.gameData = root;
       EXPECT_FALSE(app.ConstructRuntime(paths));
       EXPECT_TRUE(
-          Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.relative).string()))
+          Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.missing).string()))
           << c.console;
       app.OnDestroy();
     }
-    ASSERT_TRUE(fixtures::WriteXexFile(root / c.relative));
+    ASSERT_TRUE(fixtures::WriteXexFile(root / c.file));
     TestApp app(context);
     app.entryImage = c.console;
     ASSERT_TRUE(app.SetupEnvironment());
     PathConfig paths = app.path_config();
-    paths.gameDataRoot = root;
+    paths.roots.gameData = root;
     EXPECT_TRUE(app.ConstructRuntime(paths)) << c.console;
     ASSERT_NE(app.runtime(), nullptr);
     EXPECT_EQ(app.runtime()->kernel_state()->title_id(), fixtures::kSampleTitleId);
     EXPECT_EQ(app.runtimeReady, 1);
+    app.OnDestroy();
+  }
+}
+
+// A path that would leave the game data root, or names no known volume, is
+// refused even where a file lies at the spot it names; the message names
+// the path as written.
+TEST_F(ShellTest, EntryImageOutsideTheGameDataIsRefused) {
+  std::filesystem::path root = temp_ / "root";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  ASSERT_TRUE(fixtures::WriteXexFile(temp_ / "outside.xex"));
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "nope" / "t.xex"));
+  const std::string absolute = (temp_ / "outside.xex").string();
+  for (const std::string& console :
+       {std::string("game:\\..\\outside.xex"), std::string("d:\\sub\\..\\..\\outside.xex"),
+        std::string("nope:\\t.xex"), absolute}) {
+    TestApp app(context);
+    app.entryImage = console;
+    ASSERT_TRUE(app.SetupEnvironment());
+    PathConfig paths = app.path_config();
+    paths.roots.gameData = root;
+    EXPECT_FALSE(app.ConstructRuntime(paths)) << console;
+    // An absolute host path is read inside the game volume, never as itself.
+    std::string named = console == absolute ? (root / absolute.substr(1)).string() : console;
+    EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + named)) << console;
+    EXPECT_EQ(app.runtimeReady, 0) << console;
     app.OnDestroy();
   }
 }
@@ -536,7 +571,7 @@ TEST_F(ShellTest, DeferredPathsStartTheRuntimeWhenResumed) {
   EXPECT_EQ(app.runtime(), nullptr);
   ASSERT_TRUE(app.resume);
   PathConfig paths = app.path_config();
-  paths.gameDataRoot = root;
+  paths.roots.gameData = root;
   app.resume(paths);
   ASSERT_NE(app.runtime(), nullptr);
   EXPECT_EQ(context.RunMainMessageLoop(), 0);
@@ -549,7 +584,7 @@ TEST_F(ShellTest, ResumeFailureQuitsTheLoop) {
   app.deferPaths = true;
   ASSERT_TRUE(app.OnInitialize());
   PathConfig paths = app.path_config();
-  paths.gameDataRoot = temp_ / "missing";
+  paths.roots.gameData = temp_ / "missing";
   app.resume(paths);
   EXPECT_TRUE(context.HasQuitFromUIThread());
   app.OnDestroy();
@@ -569,7 +604,7 @@ TEST_F(ShellTest, ClosingEndsTheProcessAndLaterResumesDoNothing) {
   EXPECT_TRUE(Logged(app, spdlog::level::info, "Window closing, shutting down..."));
   EXPECT_TRUE(Logged(app, spdlog::level::info, "Title terminated; hard-exiting process."));
   PathConfig paths = app.path_config();
-  paths.gameDataRoot = root;
+  paths.roots.gameData = root;
   app.resume(paths);
   EXPECT_EQ(app.runtime(), nullptr);
   app.OnDestroy();
@@ -581,7 +616,7 @@ TEST_F(ShellTest, ClosingTerminatesTheTitle) {
   TestApp app(context);
   ASSERT_TRUE(app.SetupEnvironment());
   PathConfig paths = app.path_config();
-  paths.gameDataRoot = root;
+  paths.roots.gameData = root;
   ASSERT_TRUE(app.ConstructRuntime(paths));
   ui::UIEvent e;
   app.OnClosing(e);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "runtime/cvar.h"
-#include "runtime/gpu/graphics_system.h"
+#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/logging.h"
-#include "runtime/ui/windowed_app_context.h"
+#include "runtime/host/ui/windowed_app_context.h"
 #include "shell/image_info.h"
 #include "shell/zorn_app.h"
 

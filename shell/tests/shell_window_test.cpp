@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "runtime/cvar.h"
-#include "runtime/tests/window_test_input.h"
-#include "runtime/tests/xvfb_session.h"
-#include "runtime/ui/presenter.h"
-#include "runtime/ui/window.h"
-#include "runtime/ui/windowed_app_context.h"
+#include "runtime/host/tests/window_test_input.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/host/ui/presenter.h"
+#include "runtime/host/ui/window.h"
+#include "runtime/host/ui/windowed_app_context.h"
 #include "shell/zorn_app.h"
 
 namespace zorn {

@@ -72,7 +72,7 @@ class BootLoaderTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("gorvane_boot_" + std::string(
                                                                ::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     zorn::xapi::SetRoots(roots);
     params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "BootTestFiles"};

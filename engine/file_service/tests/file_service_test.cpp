@@ -31,7 +31,7 @@ class FileServiceTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("gorvane_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                                          "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     zorn::xapi::SetRoots(roots);
     params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "FileServiceTest"};

@@ -22,7 +22,7 @@ class PooledFileTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_pfile_" + std::to_string(::getpid()));
     fs::create_directories(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     zorn::xapi::SetRoots(roots);
     for (int i = 0; i < 100; ++i) data_.push_back(uint8_t(i));

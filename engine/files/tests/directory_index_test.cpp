@@ -40,7 +40,7 @@ class DirectoryIndexTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("gorvane_diridx_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     roots.userData = root_ / "user";
     zorn::xapi::SetRoots(roots);

@@ -269,7 +269,7 @@ TEST(FileSystem, AsynchronousModeWaitsForEachStep) {
   std::vector<uint8_t> data(3000, 0x5A);
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {{"SHRT", 0, false, 0, {{"ABCD", 0, data}}}}}}), "",
                       "index.lst");
-  zorn::xapi::XapiRoots roots;
+  zorn::HostRoots roots;
   roots.gameData = root;
   zorn::xapi::SetRoots(roots);
   std::vector<uint8_t> indexBuffer(65536);

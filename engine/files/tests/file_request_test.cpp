@@ -74,7 +74,7 @@ class FileRequestTest : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_freq_" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_;
     roots.userData = root_ / "user";
     zorn::xapi::SetRoots(roots);

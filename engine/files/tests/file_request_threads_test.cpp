@@ -27,7 +27,7 @@ namespace {
 // file layer's index from it.
 void LoadDisc(const fs::path& root, const fixtures::DiscDirectorySpec& dir) {
   fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
-  zorn::xapi::XapiRoots roots;
+  zorn::HostRoots roots;
   roots.gameData = root;
   zorn::xapi::SetRoots(roots);
   FileSystemInit(nullptr, nullptr);

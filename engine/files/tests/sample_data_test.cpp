@@ -35,7 +35,7 @@ TEST(SampleData, BootPackAndIndexAreReadable) {
   fs::create_directories(root);
   std::string error;
   ASSERT_TRUE(sample_data::WriteFilesSample(root, error)) << error;
-  zorn::xapi::XapiRoots roots;
+  zorn::HostRoots roots;
   roots.gameData = root;
   zorn::xapi::SetRoots(roots);
 

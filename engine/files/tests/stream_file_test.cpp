@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 TEST(StreamFile, OpenReadWriteSeekClose) {
   fs::path root = fs::temp_directory_path() / ("gorvane_stream_" + std::to_string(::getpid()));
   fs::create_directories(root);
-  zorn::xapi::XapiRoots roots;
+  zorn::HostRoots roots;
   roots.gameData = root;
   zorn::xapi::SetRoots(roots);
 

@@ -28,7 +28,7 @@ class StorageTestBase : public ::testing::Test {
             ("gorvane_storage_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
-    zorn::xapi::XapiRoots roots;
+    zorn::HostRoots roots;
     roots.gameData = root_ / "game";
     roots.userData = root_ / "user";
     zorn::xapi::SetRoots(roots);

@@ -1,0 +1,132 @@
+#include "runtime/host/gpu/xenos/gl_presenter.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <cstring>
+
+#include "runtime/guest_frame.h"
+#include "runtime/host/ui/window.h"
+
+namespace zorn::gpu {
+namespace {
+
+float Channel(uint32_t argb, int shift) { return static_cast<float>((argb >> shift) & 0xFFu) / 255.0f; }
+
+}  // namespace
+
+GLPresenter::~GLPresenter() { DetachFromWindow(); }
+
+bool GLPresenter::AttachToWindow(ui::Window* window) {
+  DetachFromWindow();
+  if (!window || !window->native_handle()) {
+    return false;
+  }
+  auto* sdlWindow = static_cast<SDL_Window*>(window->native_handle());
+  // The ImGui renderer needs OpenGL 3.0 or later.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+  if (!context) {
+    return false;
+  }
+  sdlWindow_ = sdlWindow;
+  glContext_ = context;
+  SDL_GL_MakeCurrent(sdlWindow, context);
+  SDL_GL_SetSwapInterval(1);
+  SetAttachedWindow(window);
+  NotifyUIDrawersSurfaceReady();
+  return true;
+}
+
+void GLPresenter::DetachFromWindow() {
+  if (!glContext_) {
+    return;
+  }
+  MakeCurrent();
+  NotifyUIDrawersSurfaceLost();
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+  glContext_ = nullptr;
+  sdlWindow_ = nullptr;
+  SetAttachedWindow(nullptr);
+}
+
+bool GLPresenter::MakeCurrent() {
+  if (!glContext_) {
+    return false;
+  }
+  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), static_cast<SDL_GLContext>(glContext_)) ==
+         0;
+}
+
+bool GLPresenter::DrawFrame(int* width, int* height) {
+  if (!MakeCurrent()) {
+    return false;
+  }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow_), &w, &h);
+  if (w <= 0 || h <= 0) {
+    return false;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (auto frame = LatestGuestFrame()) {
+    // The guest's viewport is top-down; OpenGL counts rows from the bottom.
+    int vx = frame->viewportX;
+    int vy = frame->viewportY;
+    int vw = frame->viewportWidth ? static_cast<int>(frame->viewportWidth) : w;
+    int vh = frame->viewportHeight ? static_cast<int>(frame->viewportHeight) : h;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, h - (vy + vh), vw, vh);
+    glClearColor(Channel(frame->clearColorArgb, 16), Channel(frame->clearColorArgb, 8),
+                 Channel(frame->clearColorArgb, 0), Channel(frame->clearColorArgb, 24));
+    glClearDepth(frame->clearDepth);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  DrawUIDrawers(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+  *width = w;
+  *height = h;
+  return true;
+}
+
+void GLPresenter::Paint() {
+  int w = 0, h = 0;
+  if (!DrawFrame(&w, &h)) {
+    return;
+  }
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
+  ++paintedFrames_;
+}
+
+std::vector<uint8_t> GLPresenter::ReadBackFrame(uint32_t* width, uint32_t* height) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  if (!DrawFrame(&w, &h)) {
+    *width = 0;
+    *height = 0;
+    return pixels;
+  }
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  pixels.resize(bottomUp.size());
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(pixels.data() + static_cast<size_t>(row) * rowBytes,
+                bottomUp.data() + static_cast<size_t>(h - 1 - row) * rowBytes, rowBytes);
+  }
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
+  ++paintedFrames_;
+  *width = static_cast<uint32_t>(w);
+  *height = static_cast<uint32_t>(h);
+  return pixels;
+}
+
+}  // namespace zorn::gpu

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/host/tests/ui_test_context.h"
+#include "runtime/host/ui/window.h"
+
+namespace zorn::ui {
+namespace {
+
+TEST(WindowedAppContextTest, CallInUIThreadRunsAtOnceOnTheUIThread) {
+  TestAppContext ctx;
+  EXPECT_TRUE(ctx.IsInUIThread());
+  int runs = 0;
+  ctx.CallInUIThread([&] { ++runs; });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ctx.PendingFunctionCount(), 0u);
+  EXPECT_EQ(ctx.wakeCount.load(), 0);
+}
+
+TEST(WindowedAppContextTest, DeferredCallsNeverRunInlineAndKeepTheirOrder) {
+  TestAppContext ctx;
+  std::vector<std::string> order;
+  ctx.CallInUIThreadDeferred([&] { order.push_back("first"); });
+  ctx.CallInUIThreadDeferred([&] { order.push_back("second"); });
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(ctx.PendingFunctionCount(), 2u);
+  EXPECT_EQ(ctx.wakeCount.load(), 2);
+  ctx.ExecutePendingFunctionsFromUIThread();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(ctx.PendingFunctionCount(), 0u);
+}
+
+TEST(WindowedAppContextTest, CallablesQueuedWhileRunningTheQueueRunInTheSamePass) {
+  TestAppContext ctx;
+  std::vector<int> order;
+  ctx.CallInUIThreadDeferred([&] {
+    order.push_back(1);
+    ctx.CallInUIThreadDeferred([&] { order.push_back(3); });
+    ctx.CallInUIThread([&] { order.push_back(2); });  // UI thread: inline
+  });
+  ctx.ExecutePendingFunctionsFromUIThread();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(WindowedAppContextTest, QuitIsRecordedOnce) {
+  TestAppContext ctx;
+  EXPECT_FALSE(ctx.HasQuitFromUIThread());
+  ctx.QuitFromUIThread();
+  ctx.QuitFromUIThread();
+  EXPECT_TRUE(ctx.HasQuitFromUIThread());
+  EXPECT_EQ(ctx.platformQuitCount, 1);
+}
+
+TEST(WindowedAppContextTest, QueuedCallsStillRunAfterQuitUntilTheFinalPass) {
+  TestAppContext ctx;
+  int runs = 0;
+  ctx.CallInUIThreadDeferred([&] { ++runs; });
+  ctx.QuitFromUIThread();
+  ctx.ExecutePendingFunctionsFromUIThread(/*isFinal=*/true);
+  EXPECT_EQ(runs, 1);
+  // After the final pass nothing is accepted any more.
+  ctx.CallInUIThreadDeferred([&] { ++runs; });
+  EXPECT_EQ(ctx.PendingFunctionCount(), 0u);
+  ctx.ExecutePendingFunctionsFromUIThread();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(WindowedAppContextTest, EmptyCallablesAreIgnored) {
+  TestAppContext ctx;
+  ctx.CallInUIThread(nullptr);
+  ctx.CallInUIThreadDeferred(nullptr);
+  EXPECT_EQ(ctx.PendingFunctionCount(), 0u);
+  EXPECT_EQ(ctx.wakeCount.load(), 0);
+}
+
+TEST(WindowedAppContextTest, FrameHandlersRunUntilRemoved) {
+  TestAppContext ctx;
+  int a = 0, b = 0;
+  size_t idA = ctx.AddFrameHandler([&] { ++a; });
+  size_t idB = 0;
+  idB = ctx.AddFrameHandler([&] {
+    ++b;
+    ctx.RemoveFrameHandler(idB);  // a handler may remove itself
+  });
+  ctx.RunFrameHandlers();
+  ctx.RunFrameHandlers();
+  EXPECT_EQ(a, 2);
+  EXPECT_EQ(b, 1);
+  ctx.RemoveFrameHandler(idA);
+  ctx.RunFrameHandlers();
+  EXPECT_EQ(a, 2);
+}
+
+TEST(WindowTest, CreateNeedsAnInitialisedSDLContext) {
+  TestAppContext ctx;
+  EXPECT_EQ(Window::Create(ctx, "gorvane", 1280, 720), nullptr);
+}
+
+}  // namespace
+}  // namespace zorn::ui

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <spdlog/logger.h>
+
+#include <memory>
+#include <thread>
+
+#include "runtime/cvar.h"
+#include "runtime/frame_stats.h"
+#include "runtime/kernel_state.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/host/ui/binds.h"
+#include "runtime/host/ui/dialogs.h"
+#include "runtime/host/ui/imgui_drawer.h"
+
+namespace zorn::ui {
+namespace {
+
+constexpr uint32_t kWidth = 1280;
+constexpr uint32_t kHeight = 720;
+
+// A drawer without window or presenter: frames run headless.
+std::unique_ptr<ImGuiDrawer> MakeHeadlessDrawer() {
+  return std::make_unique<ImGuiDrawer>(nullptr, 64, nullptr, nullptr);
+}
+
+KeyEvent Press(const char* keyName) {
+  KeyEvent e;
+  e.keyName = keyName;
+  e.down = true;
+  return e;
+}
+
+TEST(ImGuiDrawerTest, CallsTheFontAndStyleCallablesOnce) {
+  int fontCalls = 0, styleCalls = 0;
+  ImGuiDrawer drawer(
+      nullptr, 64,
+      [&](ImFontAtlas& atlas) {
+        ++fontCalls;
+        atlas.AddFontDefault();
+      },
+      [&](ImGuiStyle& style, ZornStyle& zornStyle) {
+        ++styleCalls;
+        style.Alpha = 0.5f;
+        zornStyle.toastSeconds = 2.0f;
+      });
+  EXPECT_EQ(fontCalls, 1);
+  EXPECT_EQ(styleCalls, 1);
+  EXPECT_FLOAT_EQ(drawer.zorn_style().toastSeconds, 2.0f);
+  drawer.Draw(kWidth, kHeight);
+  EXPECT_EQ(drawer.frame_count(), 1u);
+  EXPECT_FALSE(drawer.GetIO().WantCaptureMouse);
+}
+
+TEST(ImGuiDrawerTest, WantsTheMouseOnlyOverAnOverlay) {
+  auto drawer = MakeHeadlessDrawer();
+  SettingsDialog settings(drawer.get(), "");
+  MouseEvent mouse;
+  mouse.x = kWidth / 2;  // over the centred settings window
+  mouse.y = kHeight / 2;
+  drawer->OnMouseMove(mouse);
+  for (int i = 0; i < 3; ++i) {
+    drawer->Draw(kWidth, kHeight);
+  }
+  EXPECT_TRUE(drawer->GetIO().WantCaptureMouse);
+  EXPECT_TRUE(drawer->want_capture_mouse());
+  mouse.x = 2;  // outside every overlay
+  mouse.y = 2;
+  drawer->OnMouseMove(mouse);
+  for (int i = 0; i < 3; ++i) {
+    drawer->Draw(kWidth, kHeight);
+  }
+  EXPECT_FALSE(drawer->want_capture_mouse());
+}
+
+TEST(ImGuiDrawerTest, DialogsDrawWhileTheyExist) {
+  auto drawer = MakeHeadlessDrawer();
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  auto console = std::make_unique<ConsoleDialog>(drawer.get(), sink);
+  EXPECT_EQ(drawer->dialog_count(), 1u);
+  drawer->Draw(kWidth, kHeight);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(console->draw_count(), 2u);
+  console.reset();
+  EXPECT_EQ(drawer->dialog_count(), 0u);
+  drawer->Draw(kWidth, kHeight);
+}
+
+TEST(ImGuiDrawerTest, ADialogThatOutlivesItsDrawerIsDetached) {
+  auto drawer = MakeHeadlessDrawer();
+  auto toast = std::make_shared<AchievementToastDialog>(drawer.get(), nullptr, nullptr);
+  drawer.reset();
+  EXPECT_EQ(toast->drawer(), nullptr);
+  toast.reset();  // must not touch the destroyed drawer
+}
+
+// The shell's toggle: a bind that creates the dialog when closed and
+// destroys it when open.
+TEST(DialogToggleTest, BindOpensAndClosesTheConsoleWithoutDuplicates) {
+  auto drawer = MakeHeadlessDrawer();
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  std::unique_ptr<ConsoleDialog> console;
+  ASSERT_TRUE(RegisterBind("bind_console", "Backtick", "Toggle console overlay", [&] {
+    if (console) {
+      console.reset();
+      return;
+    }
+    console = std::make_unique<ConsoleDialog>(drawer.get(), sink);
+  }));
+  EXPECT_TRUE(ProcessKeyEvent(Press("Backtick")));
+  ASSERT_NE(console, nullptr);
+  EXPECT_EQ(drawer->dialog_count(), 1u);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(console->draw_count(), 1u);
+  EXPECT_TRUE(ProcessKeyEvent(Press("Backtick")));
+  EXPECT_EQ(console, nullptr);
+  EXPECT_EQ(drawer->dialog_count(), 0u);
+  EXPECT_TRUE(ProcessKeyEvent(Press("Backtick")));
+  EXPECT_EQ(drawer->dialog_count(), 1u);
+  UnregisterBind("bind_console");
+  console.reset();
+}
+
+TEST(ConsoleDialogTest, ShowsTheCapturedLines) {
+  auto drawer = MakeHeadlessDrawer();
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  spdlog::logger logger("core", sink);
+  logger.info("first line");
+  logger.warn("second line");
+  logger.error("third line");
+  ConsoleDialog console(drawer.get(), sink);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(console.last_line_count(), 3u);
+  logger.info("fourth line");
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(console.last_line_count(), 4u);
+}
+
+TEST(ConsoleDialogTest, WithoutASinkItStillDraws) {
+  auto drawer = MakeHeadlessDrawer();
+  ConsoleDialog console(drawer.get(), nullptr);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(console.draw_count(), 1u);
+  EXPECT_EQ(console.last_line_count(), 0u);
+}
+
+TEST(SettingsDialogTest, ListsEveryFlagAndTheConfigurationFile) {
+  auto drawer = MakeHeadlessDrawer();
+  SettingsDialog settings(drawer.get(), "/tmp/gorvane.toml");
+  EXPECT_EQ(settings.config_file(), std::filesystem::path("/tmp/gorvane.toml"));
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(settings.last_flag_count(), zorn::cvar::ListFlags().size());
+}
+
+TEST(DebugOverlayDialogTest, ReadsTheFrameStatisticsProviderEveryFrame) {
+  auto drawer = MakeHeadlessDrawer();
+  int calls = 0;
+  DebugOverlayDialog overlay(drawer.get(), nullptr);
+  EXPECT_FALSE(overlay.has_frame_stats_provider());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(overlay.draw_count(), 1u);
+  overlay.SetFrameStatsProvider([&] {
+    ++calls;
+    zorn::FrameStats stats;
+    stats.frameCount = 42;
+    stats.frameTimeMs = 16.6;
+    stats.framesPerSecond = 60.0;
+    return stats;
+  });
+  EXPECT_TRUE(overlay.has_frame_stats_provider());
+  drawer->Draw(kWidth, kHeight);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(AchievementsOverlayDialogTest, ListsTheManagersAchievements) {
+  auto drawer = MakeHeadlessDrawer();
+  zorn::AchievementManager manager;
+  zorn::Achievement first;
+  first.id = 1;
+  first.name = "First";
+  first.gamerscore = 10;
+  zorn::Achievement second;
+  second.id = 2;
+  second.name = "Second";
+  second.unlocked = true;
+  manager.SetAchievements({first, second});
+  AchievementsOverlayDialog overlay(drawer.get(), nullptr, nullptr, &manager);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(overlay.last_listed_count(), 2u);
+
+  AchievementsOverlayDialog empty(drawer.get(), nullptr, nullptr, nullptr);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(empty.last_listed_count(), 0u);
+}
+
+TEST(AchievementToastDialogTest, ShowFromAnotherThreadQueuesAToast) {
+  auto drawer = MakeHeadlessDrawer();
+  AchievementToastDialog toast(drawer.get(), nullptr, nullptr);
+  drawer->Draw(kWidth, kHeight);  // nothing queued: draws nothing
+  std::thread other([&] {
+    zorn::AchievementEvent event;
+    event.achievementId = 7;
+    event.name = "Champion";
+    event.gamerscore = 50;
+    toast.Show(event);
+  });
+  other.join();
+  EXPECT_EQ(toast.queued_count(), 1u);
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(toast.queued_count(), 1u);  // on screen for a while
+}
+
+TEST(AchievementToastDialogTest, ToastsLeaveAfterTheirTime) {
+  ImGuiDrawer drawer(nullptr, 64, nullptr,
+                     [](ImGuiStyle&, ZornStyle& zornStyle) { zornStyle.toastSeconds = 0.0f; });
+  AchievementToastDialog toast(&drawer, nullptr, nullptr);
+  zorn::AchievementEvent event;
+  toast.Show(event);
+  toast.Show(event);
+  drawer.Draw(kWidth, kHeight);
+  drawer.Draw(kWidth, kHeight);
+  drawer.Draw(kWidth, kHeight);
+  EXPECT_EQ(toast.queued_count(), 0u);
+}
+
+}  // namespace
+}  // namespace zorn::ui

@@ -1,0 +1,59 @@
+// The host part's message boxes never block a run without a display: they
+// answer false, and ShowSimpleMessageBox then writes the text to stderr.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "runtime/host/ui/message_box.h"
+#include "runtime/logging.h"
+
+namespace {
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderr) {
+  struct Case {
+    const char* what;
+    const char* driver;
+    const char* display;
+  } cases[] = {
+      {"offscreen driver", "offscreen", ":0"},
+      {"dummy driver", "dummy", ":0"},
+      {"no X11 or Wayland display", nullptr, nullptr},
+  };
+  zorn::ui::InstallMessageBoxDisplay();
+  for (const Case& c : cases) {
+    ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+    ScopedEnv display("DISPLAY", c.display);
+    ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    EXPECT_FALSE(zorn::ui::ShowSdlMessageBox(zorn::kMessageBoxError, "text")) << c.what;
+    testing::internal::CaptureStderr();
+    zorn::ShowSimpleMessageBox(zorn::kMessageBoxError, "headless");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "headless\n") << c.what;
+  }
+  zorn::SetMessageBoxDisplay(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// Window tests on a private X server (Xvfb); they skip where there is none.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <spdlog/logger.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/host/gpu/graphics_system.h"
+#include "runtime/guest_frame.h"
+#include "runtime/host/hid/input_system.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/status.h"
+#include "runtime/host/tests/window_test_input.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "runtime/host/ui/binds.h"
+#include "runtime/host/ui/dialogs.h"
+#include "runtime/host/ui/imgui_drawer.h"
+#include "runtime/host/ui/immediate_drawer.h"
+#include "runtime/host/ui/presenter.h"
+#include "runtime/host/ui/window.h"
+#include "runtime/host/ui/windowed_app_context.h"
+
+namespace zorn::ui {
+namespace {
+
+class WindowOnXvfbTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { xvfb_ = new zorn::testing::XvfbSession(); }
+  static void TearDownTestSuite() {
+    delete xvfb_;
+    xvfb_ = nullptr;
+  }
+  void SetUp() override {
+    if (!xvfb_->ok()) {
+      GTEST_SKIP() << "no X server for window tests: " << xvfb_->failure();
+    }
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ctx_ = std::make_unique<SDLWindowedAppContext>();
+    ASSERT_TRUE(ctx_->Initialize()) << SDL_GetError();
+  }
+  void TearDown() override { ctx_.reset(); }
+
+  // Runs the message loop; `step` is called on every frame with the frame
+  // number until it answers false. A generous frame limit ends a stuck test.
+  void RunFrames(const std::function<bool(int)>& step, int frameLimit = 600) {
+    int frame = 0;
+    size_t id = ctx_->AddFrameHandler([&] {
+      if (!step(frame++) || frame > frameLimit) {
+        ctx_->QuitFromUIThread();
+      }
+    });
+    EXPECT_EQ(ctx_->RunMainMessageLoop(), 0);
+    ctx_->RemoveFrameHandler(id);
+    EXPECT_LE(frame, frameLimit) << "the loop hit its frame limit";
+  }
+
+  static zorn::testing::XvfbSession* xvfb_;
+  std::unique_ptr<SDLWindowedAppContext> ctx_;
+};
+
+zorn::testing::XvfbSession* WindowOnXvfbTest::xvfb_ = nullptr;
+
+struct RecordingListener : WindowListener {
+  std::vector<std::string> ops;
+  bool initialResize = false;
+  void OnOpened(UIEvent&) override { ops.push_back("opened"); }
+  void OnClosing(UIEvent&) override { ops.push_back("closing"); }
+  void OnDpiChanged(UISetupEvent&) override { ops.push_back("dpi"); }
+  void OnResize(UISetupEvent& e) override {
+    ops.push_back("resize");
+    if (e.isInitialResize) {
+      initialResize = true;
+    }
+  }
+  void OnClosed(UIEvent&) override { ops.push_back("closed"); }
+};
+
+struct KeyRecorder : WindowInputListener {
+  std::vector<std::string> downs;
+  std::vector<std::string> ups;
+  void OnKeyDown(KeyEvent& e) override { downs.push_back(e.keyName); }
+  void OnKeyUp(KeyEvent& e) override { ups.push_back(e.keyName); }
+};
+
+// Hands key presses to the binds, as the program's input listener does.
+struct BindForwarder : WindowInputListener {
+  void OnKeyDown(KeyEvent& e) override { ProcessKeyEvent(e); }
+};
+
+using zorn::testing::PushKey;
+
+TEST_F(WindowOnXvfbTest, OpenAndCloseTellTheListenersInOrder) {
+  auto window = Window::Create(*ctx_, "gorvane", 640, 360);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->state(), Window::kStateClosed);
+  EXPECT_EQ(window->GetActualPhysicalWidth(), 0u);
+  RecordingListener listener;
+  window->AddListener(&listener);
+  window->SetTitle("gorvane [test]");
+  ASSERT_TRUE(window->Open());
+  EXPECT_EQ(window->title(), "gorvane [test]");
+  EXPECT_GE(window->state(), 1);
+  EXPECT_LE(window->state(), 4);
+  EXPECT_EQ(window->GetActualPhysicalWidth(), 640u);
+  EXPECT_EQ(window->GetActualPhysicalHeight(), 360u);
+  ASSERT_GE(listener.ops.size(), 3u);
+  EXPECT_EQ(listener.ops[0], "opened");
+  EXPECT_EQ(listener.ops[1], "dpi");
+  EXPECT_EQ(listener.ops[2], "resize");
+  EXPECT_TRUE(listener.initialResize);
+  listener.ops.clear();
+  window->Close();
+  EXPECT_EQ(listener.ops, (std::vector<std::string>{"closing", "closed"}));
+  EXPECT_EQ(window->state(), Window::kStateClosed);
+  EXPECT_EQ(window->GetActualPhysicalWidth(), 0u);
+  EXPECT_EQ(window->GetActualPhysicalHeight(), 0u);
+  window->RemoveListener(&listener);
+}
+
+TEST_F(WindowOnXvfbTest, FullscreenResizesTheWindowAndListenersHearIt) {
+  auto window = Window::Create(*ctx_, "gorvane", 640, 360);
+  ASSERT_NE(window, nullptr);
+  struct SizeListener : WindowListener {
+    Window* window = nullptr;
+    uint32_t width = 0, height = 0;
+    int resizes = 0;
+    void OnResize(UISetupEvent&) override {
+      ++resizes;
+      width = window->GetActualPhysicalWidth();
+      height = window->GetActualPhysicalHeight();
+    }
+  } listener;
+  listener.window = window.get();
+  window->AddListener(&listener);
+  window->SetFullscreen(true);  // before Open: applied when it opens
+  EXPECT_TRUE(window->IsFullscreen());
+  ASSERT_TRUE(window->Open());
+  RunFrames([&](int frame) { return frame < 60 && !(listener.width == 1280 && listener.height == 800); });
+  EXPECT_EQ(listener.width, 1280u);
+  EXPECT_EQ(listener.height, 800u);
+  window->SetFullscreen(false);
+  EXPECT_FALSE(window->IsFullscreen());
+  window->RemoveListener(&listener);
+}
+
+TEST_F(WindowOnXvfbTest, KeyEventsCarryKeyNamesAndStopWhenHandled) {
+  auto window = Window::Create(*ctx_, "gorvane", 320, 200);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  KeyRecorder first, last;
+  struct Swallow : WindowInputListener {
+    void OnKeyDown(KeyEvent& e) override { e.handled = e.keyName == "F4"; }
+    void OnKeyUp(KeyEvent& e) override { e.handled = true; }  // releases go on regardless
+  } swallow;
+  window->AddInputListener(&last, 100);
+  window->AddInputListener(&first, 0);
+  window->AddInputListener(&swallow, 50);
+  PushKey(*window, SDL_SCANCODE_F3, true);
+  PushKey(*window, SDL_SCANCODE_F3, false);
+  PushKey(*window, SDL_SCANCODE_GRAVE, true);
+  PushKey(*window, SDL_SCANCODE_F4, true);
+  PushKey(*window, SDL_SCANCODE_F4, false);
+  RunFrames([&](int frame) { return frame < 3; });
+  EXPECT_EQ(first.downs, (std::vector<std::string>{"F3", "Backtick", "F4"}));
+  EXPECT_EQ(first.ups, (std::vector<std::string>{"F3", "F4"}));
+  EXPECT_EQ(last.downs, (std::vector<std::string>{"F3", "Backtick"}));
+  EXPECT_EQ(last.ups, (std::vector<std::string>{"F3", "F4"}));
+  window->RemoveInputListener(&first);
+  window->RemoveInputListener(&last);
+  window->RemoveInputListener(&swallow);
+}
+
+TEST_F(WindowOnXvfbTest, CallsFromOtherThreadsRunInTheLoop) {
+  auto window = Window::Create(*ctx_, "gorvane", 320, 200);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  bool ranOnUIThread = false;
+  std::thread other([&] { ctx_->CallInUIThread([&] { ranOnUIThread = ctx_->IsInUIThread(); }); });
+  other.join();
+  RunFrames([&](int) { return !ranOnUIThread; });
+  EXPECT_TRUE(ranOnUIThread);
+}
+
+TEST_F(WindowOnXvfbTest, KeyboardDrivesControllerZeroWhileInputIsActive) {
+  auto window = Window::Create(*ctx_, "gorvane", 320, 200);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  auto input = zorn::CreateDefaultInputSystem(true);
+  input->AttachWindow(window.get());
+  std::atomic<bool> active{true};
+  input->SetActiveCallback([&] { return active.load(); });
+  EXPECT_TRUE(input->IsConnected(0));
+  zorn::PadState pressed, inactive, released;
+  RunFrames([&](int frame) {
+    switch (frame) {
+      case 0:
+        PushKey(*window, SDL_SCANCODE_K, true);   // A
+        PushKey(*window, SDL_SCANCODE_UP, true);  // D-pad up
+        PushKey(*window, SDL_SCANCODE_D, true);   // left stick right
+        return true;
+      case 3:
+        EXPECT_TRUE(input->GetState(0, &pressed));
+        active = false;
+        EXPECT_TRUE(input->GetState(0, &inactive));
+        active = true;
+        PushKey(*window, SDL_SCANCODE_K, false);
+        return true;
+      case 6:
+        EXPECT_TRUE(input->GetState(0, &released));
+        return false;
+      default:
+        return true;
+    }
+  });
+  EXPECT_EQ(pressed.buttons, zorn::kPadA | zorn::kPadDpadUp);
+  EXPECT_EQ(pressed.thumbLX, 32767);
+  EXPECT_EQ(pressed.thumbLY, 0);
+  EXPECT_EQ(inactive.buttons, 0);
+  EXPECT_EQ(inactive.thumbLX, 0);
+  EXPECT_EQ(released.buttons, zorn::kPadDpadUp);
+  input->AttachWindow(nullptr);
+  EXPECT_FALSE(input->IsConnected(0));
+}
+
+// Counts pixels that differ from the first one.
+size_t PixelsDifferingFromFirst(const std::vector<uint8_t>& rgba) {
+  size_t count = 0;
+  for (size_t i = 4; i + 3 < rgba.size(); i += 4) {
+    if (rgba[i] != rgba[0] || rgba[i + 1] != rgba[1] || rgba[i + 2] != rgba[2]) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+// The xenos presenter draws the guest's clear colour with the overlays on
+// top; the console bind opens and closes the console.
+TEST_F(WindowOnXvfbTest, XenosPresenterDrawsTheConsoleOverlayToggledByItsBind) {
+  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
+  auto window = Window::Create(*ctx_, "gorvane", 640, 360);
+  ASSERT_NE(window, nullptr);
+  BindForwarder forwarder;
+  window->AddInputListener(&forwarder, 0);
+  ASSERT_TRUE(window->Open());
+  Presenter* presenter = graphics->presenter();
+  ASSERT_NE(presenter, nullptr);
+  auto immediate = graphics->provider()->CreateImmediateDrawer();
+  ASSERT_NE(immediate, nullptr);
+  immediate->SetPresenter(presenter);
+  auto imgui = std::make_unique<ImGuiDrawer>(window.get(), 64, nullptr, nullptr);
+  imgui->SetPresenter(presenter);
+  imgui->SetImmediateDrawer(immediate.get());
+  window->SetPresenter(presenter);
+
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  spdlog::logger logger("core", sink);
+  for (int i = 0; i < 20; ++i) {
+    logger.info("console line {}", i);
+  }
+  std::unique_ptr<ConsoleDialog> console;
+  ASSERT_TRUE(RegisterBind("bind_console", "Backtick", "Toggle console overlay", [&] {
+    if (console) {
+      console.reset();
+    } else {
+      console = std::make_unique<ConsoleDialog>(imgui.get(), sink);
+    }
+  }));
+
+  zorn::ResetGuestFrames();
+  zorn::GuestFrame guest;
+  guest.frameNumber = 1;
+  guest.clearColorArgb = 0xFF2050C0u;
+  zorn::SubmitGuestFrame(guest);
+
+  std::vector<uint8_t> before, withConsole, after;
+  uint32_t w = 0, h = 0;
+  int pressedAt = -1, releasedAt = -1;
+  RunFrames([&](int frame) {
+    if (frame == 2) {
+      before = presenter->ReadBackFrame(&w, &h);
+      PushKey(*window, SDL_SCANCODE_GRAVE, true);
+      PushKey(*window, SDL_SCANCODE_GRAVE, false);
+      pressedAt = frame;
+    }
+    if (pressedAt >= 0 && console && console->draw_count() >= 3 && withConsole.empty()) {
+      withConsole = presenter->ReadBackFrame(&w, &h);
+      PushKey(*window, SDL_SCANCODE_GRAVE, true);
+      releasedAt = frame;
+    }
+    if (releasedAt >= 0 && !console && frame > releasedAt + 2) {
+      after = presenter->ReadBackFrame(&w, &h);
+      return false;
+    }
+    return true;
+  });
+  UnregisterBind("bind_console");
+
+  ASSERT_EQ(w, 640u);
+  ASSERT_EQ(h, 360u);
+  ASSERT_EQ(before.size(), size_t{640} * 360 * 4);
+  ASSERT_EQ(withConsole.size(), before.size());
+  ASSERT_EQ(after.size(), before.size());
+  // Without overlays the frame is the guest's clear colour throughout.
+  EXPECT_EQ(PixelsDifferingFromFirst(before), 0u);
+  EXPECT_EQ(before[0], 0x20);
+  EXPECT_EQ(before[1], 0x50);
+  EXPECT_EQ(before[2], 0xC0);
+  // With the console the frame is not blank: the overlay covers the top.
+  EXPECT_GT(PixelsDifferingFromFirst(withConsole), size_t{640} * 20);
+  const size_t bottomPixel = (size_t{359} * 640 + 320) * 4;
+  EXPECT_EQ(withConsole[bottomPixel], 0x20);
+  EXPECT_EQ(withConsole[bottomPixel + 2], 0xC0);
+  // Closed again: plain clear colour.
+  EXPECT_EQ(PixelsDifferingFromFirst(after), 0u);
+
+  window->SetPresenter(nullptr);
+  imgui->SetPresenter(nullptr);
+  imgui.reset();
+  immediate->SetPresenter(nullptr);
+  window->RemoveInputListener(&forwarder);
+  window.reset();
+  zorn::ResetGuestFrames();
+}
+
+}  // namespace
+}  // namespace zorn::ui

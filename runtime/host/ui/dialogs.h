@@ -1,0 +1,7 @@
+// The runtime's five overlay dialogs. Each draws while it exists.
+#pragma once
+
+#include "runtime/host/ui/achievement_dialogs.h"
+#include "runtime/host/ui/console_dialog.h"
+#include "runtime/host/ui/debug_overlay_dialog.h"
+#include "runtime/host/ui/settings_dialog.h"

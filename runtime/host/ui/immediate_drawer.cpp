@@ -1,0 +1,7 @@
+#include "runtime/host/ui/immediate_drawer.h"
+
+namespace zorn::ui {
+
+ImmediateDrawer::~ImmediateDrawer() = default;
+
+}  // namespace zorn::ui

@@ -1,0 +1,17 @@
+// The host part's message boxes: SDL's box, installed as the display of the
+// console part's ShowSimpleMessageBox.
+#pragma once
+
+#include <string_view>
+
+namespace zorn::ui {
+
+// Shows an SDL message box of a MessageBoxType; false where there is no
+// display (SDL_VIDEODRIVER offscreen or dummy, no X11 or Wayland display)
+// or SDL could not show it.
+bool ShowSdlMessageBox(int type, std::string_view text);
+// Makes ShowSdlMessageBox the display of ShowSimpleMessageBox. Called once at
+// start-up, before anything may need a box.
+void InstallMessageBoxDisplay();
+
+}  // namespace zorn::ui

@@ -1,0 +1,101 @@
+#include "runtime/host/ui/windowed_app_context.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zorn::ui {
+
+WindowedAppContext::WindowedAppContext() : uiThreadId_(std::this_thread::get_id()) {}
+
+WindowedAppContext::~WindowedAppContext() = default;
+
+bool WindowedAppContext::IsInUIThread() const { return std::this_thread::get_id() == uiThreadId_; }
+
+void WindowedAppContext::CallInUIThread(std::function<void()> fn) {
+  if (!fn) {
+    return;
+  }
+  if (IsInUIThread()) {
+    fn();
+    return;
+  }
+  CallInUIThreadDeferred(std::move(fn));
+}
+
+void WindowedAppContext::CallInUIThreadDeferred(std::function<void()> fn) {
+  if (!fn) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(pendingMutex_);
+    if (pendingClosed_) {
+      return;
+    }
+    pending_.push_back(std::move(fn));
+  }
+  NotifyUILoopOfPendingFunctions();
+}
+
+void WindowedAppContext::QuitFromUIThread() {
+  if (hasQuit_.exchange(true)) {
+    return;
+  }
+  PlatformQuitFromUIThread();
+}
+
+bool WindowedAppContext::HasQuitFromUIThread() const { return hasQuit_.load(); }
+
+void WindowedAppContext::ExecutePendingFunctionsFromUIThread(bool isFinal) {
+  if (!IsInUIThread()) {
+    return;  // the callables belong to the UI thread
+  }
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> lock(pendingMutex_);
+      if (pending_.empty()) {
+        if (isFinal) {
+          pendingClosed_ = true;
+        }
+        return;
+      }
+      fn = std::move(pending_.front());
+      pending_.pop_front();
+    }
+    fn();
+  }
+}
+
+size_t WindowedAppContext::PendingFunctionCount() const {
+  std::lock_guard<std::mutex> lock(pendingMutex_);
+  return pending_.size();
+}
+
+size_t WindowedAppContext::AddFrameHandler(std::function<void()> handler) {
+  size_t id = nextFrameHandlerId_++;
+  frameHandlers_.push_back({id, std::move(handler)});
+  return id;
+}
+
+void WindowedAppContext::RemoveFrameHandler(size_t id) {
+  std::erase_if(frameHandlers_, [id](const FrameHandler& h) { return h.id == id; });
+}
+
+void WindowedAppContext::RunFrameHandlers() {
+  // A handler may add or remove handlers: run a snapshot of the ids.
+  std::vector<size_t> ids;
+  ids.reserve(frameHandlers_.size());
+  for (const auto& h : frameHandlers_) {
+    ids.push_back(h.id);
+  }
+  for (size_t id : ids) {
+    auto it = std::find_if(frameHandlers_.begin(), frameHandlers_.end(),
+                           [id](const FrameHandler& h) { return h.id == id; });
+    if (it != frameHandlers_.end()) {
+      auto fn = it->fn;
+      fn();
+    }
+  }
+}
+
+}  // namespace zorn::ui

@@ -1,7 +1,0 @@
-#include "runtime/ui/immediate_drawer.h"
-
-namespace zorn::ui {
-
-ImmediateDrawer::~ImmediateDrawer() = default;
-
-}  // namespace zorn::ui
