@@ -18,37 +18,17 @@
 #include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/resource_set_writer.h"
 
 namespace {
 
 using d3d::Op;
 
-struct SetEntry {
-  std::string name;
-  std::vector<uint8_t> data;
-};
+using SetEntry = fixtures::ResourceSetEntrySpec;
 
-// A resource-set blob as the data files store it (little-endian).
+// A resource-set blob as the data files store it.
 std::vector<uint8_t> ResourceSetBlob(const std::vector<SetEntry>& entries) {
-  ByteWriter w;
-  w.LE32(uint32_t(entries.size()));
-  w.LE32(0);
-  w.LE32(0);
-  w.LE32(16);
-  uint32_t dataAt = 16 + 32 * uint32_t(entries.size());
-  for (const auto& e : entries) {
-    w.FixedString(e.name, 16);
-    w.LE32(0);
-    w.LE32(uint32_t(e.data.size()));
-    w.LE32(e.data.empty() ? 0 : dataAt);
-    w.LE32(0);
-    dataAt += uint32_t((e.data.size() + 15) / 16 * 16);
-  }
-  for (const auto& e : entries) {
-    w.Bytes(e.data.data(), e.data.size());
-    w.AlignTo(16);
-  }
-  return w.Take();
+  return fixtures::WriteResourceSet(entries);
 }
 
 std::vector<uint8_t> LitEffect(float state) {
