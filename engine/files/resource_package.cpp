@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/files/files_data.h"
 #include "engine/text/text_reader.h"
 #include "engine/text/text_reader_data.h"
 #include "engine/core/thread_heap.h"
@@ -20,6 +21,11 @@ std::atomic<uint32_t> gPackageCounter{1};
 
 constexpr uint32_t kEntrySize = 16;
 constexpr uint32_t kHeaderSize = 8;
+
+// What reading a package's entry came to: the form is set; the entry is
+// missing; its bytes are damaged (the package is then loaded empty); or the
+// heap has no room (the package stays not loaded).
+enum class FormResult { kSet, kMissing, kDamaged, kNoRoom };
 
 // Selects the package's heap for a scope and restores the thread's heap and
 // allocation mode afterwards; `ok` is false when the heap does not exist.
@@ -82,8 +88,9 @@ bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
     e.itemNumber = r.SLE32();
     e.userValueA = r.LE16();
     e.userValueB = r.LE16();
-    // An item's data must start inside the package.
-    if (e.offset > size) {
+    // An item's bytes, and the zero that ends it when it is read as a text
+    // (text banks hand items to C-string readers), must lie inside the package.
+    if (e.offset > size || e.length > size - e.offset || !std::memchr(data + e.offset, 0, size - e.offset)) {
       HeapFree(entries, kAllocArray);
       return false;
     }
@@ -112,7 +119,7 @@ bool ParseNumber(std::string_view text, int64_t* out) {
   return true;
 }
 
-bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
+FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   namespace trd = text_reader_data;
   TextReader reader;
   TextReaderOpen(&reader, bytes, size);
@@ -122,13 +129,14 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   } thunk{&reader};
   while (TextReaderNextLine(&reader) && reader.lineKind != TextLineHeader) {
   }
-  if (reader.lineKind != TextLineHeader) return false;
+  if (reader.lineKind != TextLineHeader) return FormResult::kDamaged;
   int64_t count = 0, total = 0;
   if (!ParseNumber(TextReaderProcess(&reader, trd::kPackageCountKeyword), &count) ||
       !ParseNumber(TextReaderProcess(&reader, trd::kPackageNamesLengthKeyword), &total))
-    return false;
+    return FormResult::kDamaged;
   // The declared count and names size are bounded before anything is allocated.
-  if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes) return false;
+  if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes)
+    return FormResult::kDamaged;
   uint32_t n = uint32_t(count);
   uint32_t blockSize = n + uint32_t(total);
   auto* table = static_cast<uint8_t*>(AllocHeapBlock(kHeaderSize, kAllocObject));
@@ -141,7 +149,7 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   };
   if (!table || !entries || !block) {
     release();
-    return false;
+    return FormResult::kNoRoom;
   }
   std::memset(block, 0, std::max<uint32_t>(blockSize, 1));
   uint32_t cursor = 0;
@@ -165,7 +173,7 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
       // The name must fit the names block with its terminator.
       if (uint64_t(cursor) + e.length + 1 > blockSize) {
         release();
-        return false;
+        return FormResult::kDamaged;
       }
       std::memcpy(block + cursor, value.data(), std::min<size_t>(value.size(), e.length));
       e.offset = cursor;
@@ -180,7 +188,7 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
       else if (key == trd::kPackageLengthKeyword) {
         if (v < 0 || v > total) {
           release();
-          return false;
+          return FormResult::kDamaged;
         }
         e.length = uint32_t(v);
       }
@@ -194,7 +202,45 @@ bool LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   p->entries = entries;
   p->entryCount = n;
   p->loaded = 1;
-  return true;
+  return FormResult::kSet;
+}
+
+// The binary form from the package's entry of a pack, on the current heap.
+FormResult LoadBinaryEntry(ResourcePackage* p, const PachHandle* pack) {
+  int32_t index = PachFindEntry(pack, p->entryKey);
+  if (index < 0) return FormResult::kMissing;
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  if (size == 0 || size > files_data::kMaxUnpackedEntrySize) {
+    FreeForm(p);
+    return FormResult::kDamaged;
+  }
+  auto* data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
+  if (!data) return FormResult::kNoRoom;
+  FreeForm(p);
+  if (PachUnpackEntry(pack, data, index, size) && LoadBinary(p, data, size)) return FormResult::kSet;
+  HeapFree(data, kAllocPlain);
+  return FormResult::kDamaged;
+}
+
+// The text form from the package's entry of a pack; the text itself is a
+// temporary, taken from the top of the heap, away from what stays.
+FormResult LoadTextEntry(ResourcePackage* p, const PachHandle* pack) {
+  int32_t index = PachFindEntry(pack, p->entryKey);
+  if (index < 0) return FormResult::kMissing;
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  if (size == 0 || size > files_data::kMaxUnpackedEntrySize) {
+    FreeForm(p);
+    return FormResult::kDamaged;
+  }
+  SetHeapAllocMode(1);
+  auto* text = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocPlain));
+  SetHeapAllocMode(0);
+  if (!text) return FormResult::kNoRoom;
+  FreeForm(p);
+  FormResult result =
+      PachUnpackEntry(pack, text, index, size) ? LoadText(p, text, size) : FormResult::kDamaged;
+  HeapFree(text, kAllocPlain);
+  return result;
 }
 
 const PackageEntry* FindItem(const ResourcePackage* p, int32_t item) {
@@ -255,18 +301,9 @@ void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pac
   if (!package || !pack || package->mode != 0) return;
   PackageHeapScope scope(package->heap);
   if (!scope.ok) return;
-  int32_t index = PachFindEntry(pack, package->entryKey);
-  if (index < 0) return;
-  uint32_t size = PachEntryUnpackedSize(pack, index);
-  if (size == 0) return;
-  auto* data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
-  if (!data) return;
-  if (!PachUnpackEntry(pack, data, index, size)) {
-    HeapFree(data, kAllocPlain);
-    return;
-  }
-  FreeForm(package);
-  if (!LoadBinary(package, data, size)) HeapFree(data, kAllocPlain);
+  // A damaged package counts as loaded, with no items, so that nothing
+  // waits for it for ever; a missing entry leaves it not loaded.
+  if (LoadBinaryEntry(package, pack) == FormResult::kDamaged) package->loaded = 1;
 }
 
 uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size) {
@@ -277,20 +314,14 @@ uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t
     PachOpen(&pack, file, size, 0);
     if (!scope.ok) {
       // A heap that does not exist takes nothing: the package stays as it is.
-    } else if (package->mode == 0) {
-      SetHeapAllocMode(0);
-      ResourcePackageLoadFromPack(package, &pack);
     } else {
-      // The text is a temporary: from the top of the heap, away from what stays.
-      SetHeapAllocMode(1);
-      int32_t index = PachFindEntry(&pack, package->entryKey);
-      uint8_t* text = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
       SetHeapAllocMode(0);
-      if (text) {
-        FreeForm(package);
-        LoadText(package, text, PachEntryUnpackedSize(&pack, index));
-        HeapFree(text, kAllocPlain);
-      }
+      FormResult result =
+          package->mode == 0 ? LoadBinaryEntry(package, &pack) : LoadTextEntry(package, &pack);
+      // A delivered file makes the package loaded in either form, with no
+      // items when its entry is damaged; only a heap without room leaves it
+      // not loaded.
+      if (result != FormResult::kNoRoom) package->loaded = 1;
     }
     PachRelease(&pack);
     if (package->ownsLoadedBuffer) HeapFree(file, kAllocPlain);

@@ -4,8 +4,11 @@
 // the items' names as their data). Packages live in a registry, through
 // which callers find an item's data by package key and item number.
 //
-// Counts, offsets and name lengths are checked against the bytes present;
-// a package that breaks them is not loaded.
+// Counts, offsets, lengths and name lengths are checked against the bytes
+// present, and every item of the binary form must be followed by a zero
+// inside the package (items are read as C strings by the text banks); a
+// package that breaks them is loaded empty: `loaded` is 1 and it holds no
+// items, so a loader waiting for the registry is not kept waiting.
 //
 // Text form, one item per "entry" block (the first block may omit it):
 //   package count=<N> length=<total bytes of the names>
@@ -19,7 +22,10 @@
 // Everything a package allocates lives on its heap: the package object, the
 // binary form's data (64-byte aligned, kind 0) and its converted entries
 // (kind 2); the text form's table (kind 1), entries (kind 2) and names
-// block (kind 2). Without room on that heap the package stays not loaded.
+// block (kind 2). Without room on that heap the package stays not loaded,
+// and so does a package whose pack has no entry of its key
+// (ResourcePackageLoadFromPack); a delivered file without that entry makes
+// it loaded as it stands (ResourcePackageOnData).
 #pragma once
 
 #include <cstdint>

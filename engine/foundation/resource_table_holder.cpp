@@ -40,7 +40,8 @@ ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize)
       StoreBE32(records[i].bytes + 4 * w, LoadLE32(view.data() + 8 + 16 * i + 4 * w));
   count = int32_t(kept);
   SetResourceTable(records, count);
-  EngineLog().debug("resource table: {} records published", count);
+  // Said at the info level: it is the boot's word that the boot pack held its table.
+  EngineLog().info("resource table: {} records published", count);
   HeapFree(entry, kAllocPlain);
   PachRelease(&pack);
 }

@@ -55,12 +55,18 @@ void LoadTableA(TableA* table, const uint8_t* blob, uint32_t blobSize, uint32_t 
   ThreadHeapScope scope(heapIndex);
   PachHandle pack;
   PachOpen(&pack, blob, blobSize, 0);
-  int32_t index = PachFindEntry(&pack, 0);
-  if (index < 0 || !PachEntryData(&pack, index)) {
+  // The table is the pack's first entry, whatever its key.
+  const int32_t index = 0;
+  if (!PachEntryData(&pack, index)) {
     PachRelease(&pack);
     return;
   }
+  // The extracted entry is a temporary: from the top of the heap, away from
+  // the entries that stay.
+  uint32_t fromTop = GetThreadAllocFromTop();
+  SetHeapAllocMode(1);
   uint8_t* data = PachExtractEntry(&pack, index);
+  SetHeapAllocMode(fromTop);
   ByteView view(data, data ? PachEntryUnpackedSize(&pack, index) : 0);
   if (!data || !view.Has(0, 4)) {
     HeapFree(data, kAllocPlain);

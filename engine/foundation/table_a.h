@@ -49,8 +49,9 @@ extern uint32_t (*gIsFlaggedAction27xx)(int32_t actionId);
 
 void CreateTableA();
 void DestroyTableA();
-// Loads entry 0 of the pack: a big-endian count, then count entries. A
-// count beyond the bytes present is limited to the whole entries there.
+// Loads the pack's first entry (index 0, whatever its key): a big-endian
+// count, then count entries. A count beyond the bytes present is limited to
+// the whole entries there; a pack without entries changes nothing.
 void LoadTableA(TableA* table, const uint8_t* blob, uint32_t blobSize, uint32_t heapIndex);
 // Load callbacks of data files (reached through function pointers).
 void ReloadTableA(const uint8_t* blob, uint32_t blobSize);

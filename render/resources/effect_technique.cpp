@@ -21,6 +21,8 @@ namespace {
 constexpr uint8_t kDirtyMask[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 constexpr uint32_t kDirtyBlockBytes = 128;
 constexpr int32_t kMaxIndexedParameters = 0x3FFF;
+// A name range whose last index is at most this (nine names) is sorted by insertion.
+constexpr ptrdiff_t kNameSortInsertionLast = 8;
 
 bool NameEquals(const char* a, const char* b) { return std::memcmp(a, b, 16) == 0; }
 
@@ -117,11 +119,46 @@ void GetEffectParameterDesc(const fx::EffectRecord* e, uint32_t h, EffectParamet
 }
 
 void SortEffectParameterNames(char (*first)[16], char (*last)[16]) {
+  // Names equal under the compare (they differ only after their zero) keep
+  // the order this exact sort leaves them in, and the handle mapping depends
+  // on that order: so the sort is this one, not a library sort.
+  using Name = std::array<char, 16>;
+  auto less = [](const Name& a, const Name& b) { return std::strncmp(a.data(), b.data(), 16) < 0; };
   if (!first || !last || last <= first) return;
-  std::sort(reinterpret_cast<std::array<char, 16>*>(first), reinterpret_cast<std::array<char, 16>*>(last) + 1,
-            [](const std::array<char, 16>& a, const std::array<char, 16>& b) {
-              return std::strncmp(a.data(), b.data(), 16) < 0;
-            });
+  Name* lo = reinterpret_cast<Name*>(first);
+  Name* hi = reinterpret_cast<Name*>(last);
+  while (hi > lo) {
+    ptrdiff_t m = hi - lo;  // index of the range's last name
+    if (m <= kNameSortInsertionLast) {
+      for (Name* i = lo + 1; i <= hi; ++i) {
+        Name moving = *i;
+        Name* j = i;
+        for (; j > lo && less(moving, *(j - 1)); --j) *j = *(j - 1);
+        *j = moving;
+      }
+      return;
+    }
+    const Name pivot = lo[m / 2 + 1];
+    Name* left = lo;
+    Name* right = hi;
+    for (;;) {
+      while (less(*left, pivot)) ++left;
+      while (less(pivot, *right)) --right;
+      if (left >= right) break;
+      std::swap(*left, *right);
+      ++left;
+      --right;
+    }
+    // [lo, left - 1] and [left, hi]: the smaller part recursively, the
+    // larger in this loop, so the depth stays logarithmic.
+    if (left - lo < hi - left + 1) {
+      SortEffectParameterNames(reinterpret_cast<char(*)[16]>(lo), reinterpret_cast<char(*)[16]>(left - 1));
+      lo = left;
+    } else {
+      SortEffectParameterNames(reinterpret_cast<char(*)[16]>(left), reinterpret_cast<char(*)[16]>(hi));
+      hi = left - 1;
+    }
+  }
 }
 
 bool BuildEffectParameterIndex(GameEffect* game, fx::EffectRecord* e) {

@@ -3,50 +3,32 @@
 // named graphics resources from resource sets and packs.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "base/blob.h"
-#include "engine/files/pach.h"
 #include "engine/core/heap_object.h"
+#include "engine/files/pach.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/resource_set_writer.h"
 
 namespace {
 
 using d3d::Op;
 
-struct SetEntry {
-  std::string name;
-  std::vector<uint8_t> data;
-};
+using SetEntry = fixtures::ResourceSetEntrySpec;
 
-// A resource-set blob as the data files store it (little-endian).
+// A resource-set blob as the data files store it.
 std::vector<uint8_t> ResourceSetBlob(const std::vector<SetEntry>& entries) {
-  ByteWriter w;
-  w.LE32(uint32_t(entries.size()));
-  w.LE32(0);
-  w.LE32(0);
-  w.LE32(16);
-  uint32_t dataAt = 16 + 32 * uint32_t(entries.size());
-  for (const auto& e : entries) {
-    w.FixedString(e.name, 16);
-    w.LE32(0);
-    w.LE32(uint32_t(e.data.size()));
-    w.LE32(e.data.empty() ? 0 : dataAt);
-    w.LE32(0);
-    dataAt += uint32_t((e.data.size() + 15) / 16 * 16);
-  }
-  for (const auto& e : entries) {
-    w.Bytes(e.data.data(), e.data.size());
-    w.AlignTo(16);
-  }
-  return w.Take();
+  return fixtures::WriteResourceSet(entries);
 }
 
 std::vector<uint8_t> LitEffect(float state) {
@@ -161,6 +143,53 @@ TEST(EffectStateTest, FloatStatesTruncateAndSaturate) {
   EXPECT_EQ(FloatStateToInt(3.0e9f), 2147483647);
   EXPECT_EQ(FloatStateToInt(-3.0e9f), int32_t(0x80000000u));
   EXPECT_EQ(FloatStateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+// Names that differ only after their zero compare equal; the sort's own
+// steps decide their order. Each name here is its text, a zero and a tag.
+TEST(EffectParameterSortTest, EqualNamesEndWhereTheQuicksortLeavesThem) {
+  struct Name {
+    const char* text;
+    char tag;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Name> input;
+    std::vector<Name> sorted;
+  };
+  const Case cases[] = {
+      // Ten names: one partition around the copy of index 9 / 2 + 1 = 5
+      // ("b"), worked by hand:
+      //   swap 0,9 -> b5 b1 a1 b2 d b3 e b4 a2 c
+      //   swap 1,8 -> b5 a2 a1 b2 d b3 e b4 b1 c
+      //   swap 3,7 -> b5 a2 a1 b4 d b3 e b2 b1 c
+      //   swap 4,5 -> b5 a2 a1 b4 b3 d e b2 b1 c; the cursors cross, left at 5
+      // then each half of five by insertion, which keeps equal names in
+      // place: a2 a1 b5 b4 b3 | b2 b1 c d e.
+      {"ten names",
+       {{"c", 0}, {"b", 1}, {"a", 1}, {"b", 2}, {"d", 0}, {"b", 3}, {"e", 0}, {"b", 4}, {"a", 2}, {"b", 5}},
+       {{"a", 2}, {"a", 1}, {"b", 5}, {"b", 4}, {"b", 3}, {"b", 2}, {"b", 1}, {"c", 0}, {"d", 0}, {"e", 0}}},
+      // Nine names at most: insertion alone, equal names stay in input order.
+      {"nine names",
+       {{"b", 1}, {"c", 0}, {"a", 1}, {"b", 2}, {"a", 2}, {"b", 3}, {"d", 0}, {"b", 4}, {"b", 5}},
+       {{"a", 1}, {"a", 2}, {"b", 1}, {"b", 2}, {"b", 3}, {"b", 4}, {"b", 5}, {"c", 0}, {"d", 0}}},
+      {"one name", {{"z", 7}}, {{"z", 7}}},
+  };
+  auto fill = [](const std::vector<Name>& from) {
+    std::vector<std::array<char, 16>> names(from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+      names[i] = {};
+      std::strncpy(names[i].data(), from[i].text, 15);
+      names[i][std::strlen(from[i].text) + 1] = from[i].tag;
+    }
+    return names;
+  };
+  for (const Case& c : cases) {
+    auto names = fill(c.input);
+    auto* first = reinterpret_cast<char(*)[16]>(names.data());
+    SortEffectParameterNames(first, first + names.size() - 1);
+    EXPECT_EQ(names, fill(c.sorted)) << c.what;
+  }
 }
 
 TEST_F(EffectLibraryTest, AnEffectWithoutTechniquesBeginsNothing) {

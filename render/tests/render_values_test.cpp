@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
 #include "render/commands/block_arena.h"
 #include "render/display_timing.h"
-#include "render/views/effect_view.h"
 #include "render/render_data.h"
 #include "render/resources/shader_parameter_data.h"
 #include "render/resources/shader_parameter_table.h"
 #include "render/tests/render_test_support.h"
+#include "render/views/effect_view.h"
 #include "render/views/view_camera.h"
 
 namespace {
@@ -155,6 +156,34 @@ TEST_F(ViewCameraTest, OrientationAndTheRenderersViews) {
   EXPECT_EQ(IsPointInView(renderer, centre, 1.0f), 1u);
   Vector4 far{100, 0, 5, 1};
   EXPECT_EQ(IsPointInView(renderer, far, 1.0f), 0u);
+}
+
+// The camera's world matrix is the true rigid inverse of its view: the
+// transposed rotation and the translation row -t R^T.
+TEST_F(ViewCameraTest, TheCameraWorldIsTheRigidInverseOfARotatedView) {
+  ViewCamera camera;
+  // A quarter turn about Y, then a move by (1, 2, 3); worked by hand: the
+  // rotation rows are (0, 0, -1), (0, 1, 0), (1, 0, 0), so the translation
+  // row is -(t . row j) = (3, -2, -1). (Against the columns it would read
+  // (-3, -2, 1).)
+  const float view[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 2, 3, 1};
+  const float inverse[16] = {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 3, -2, -1, 1};
+  std::memcpy(camera.view.m, view, sizeof view);
+  ViewCameraUpdateOrientation(&camera);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(camera.cameraWorld.m[i], inverse[i]) << i;
+
+  // A rotation about all three axes and a translation: inverse times view is
+  // the identity within float rounding, and so is view times inverse.
+  Vector4 angles{0.3f, -1.1f, 2.4f, 0.0f};
+  MatrixFromRotationAndPosition(&camera.view, Vector4{-7.5f, 0.25f, 12.0f, 1.0f}, angles);
+  ViewCameraUpdate(&camera);
+  Matrix4 products[2];
+  SdkMatrixMultiply(&products[0], camera.cameraWorld, camera.view);
+  SdkMatrixMultiply(&products[1], camera.view, camera.cameraWorld);
+  for (const Matrix4& product : products)
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(product.at(r, c), r == c ? 1.0f : 0.0f, 1e-5f) << r << "," << c;
+  EXPECT_EQ(std::memcmp(&camera.world, &camera.cameraWorld, sizeof camera.world), 0);
 }
 
 TEST_F(ViewCameraTest, DestroyingTheCurrentCameraClearsTheViews) {

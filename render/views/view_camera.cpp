@@ -11,14 +11,15 @@
 
 namespace {
 
-// The rigid inverse: transposed rotation, translation -(t . column j).
+// The true rigid inverse of a row-vector transform: transposed rotation and
+// translation row -t R^T, whose element j is -(t . row j of R). Dotting t
+// with the columns instead would not invert a rotated view.
 void RigidInverse(Matrix4* out, const Matrix4& m) {
   Matrix4 r = m;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) out->at(i, j) = r.at(j, i);
   out->at(0, 3) = out->at(1, 3) = out->at(2, 3) = 0.0f;
   for (int j = 0; j < 3; ++j) {
-    // (-t) R^T: the translation against row j of the rotation.
     float d = r.at(3, 0) * r.at(j, 0);
     d = std::fma(r.at(3, 1), r.at(j, 1), d);
     d = std::fma(r.at(3, 2), r.at(j, 2), d);

@@ -65,7 +65,9 @@ TEST(ResourcePackages, TextForm) {
   EXPECT_EQ(owned->entries[1].userValueB, 8);
 }
 
-TEST(ResourcePackages, MalformedPackagesAreNotLoaded) {
+// A damaged package still counts as loaded, with no items, so that a loader
+// waiting for the registry goes on; its look-ups find nothing.
+TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
   FilesTestHeaps heaps;
   struct Case {
     const char* what;
@@ -76,20 +78,93 @@ TEST(ResourcePackages, MalformedPackagesAreNotLoaded) {
   bigCount[4] = 0x40;  // 64 entries declared, one present
   auto badOffset = WriteBinaryPackage({{1, 0, 0, V("a")}});
   badOffset[9] = 0x10;
+  // Item 1 is "ab" at offset 24 (8 + 16), then its zero: 27 bytes in all.
+  auto longItem = WriteBinaryPackage({{1, 0, 0, V("ab")}});
+  longItem[12] = 4;  // four bytes from offset 24 end past the 27 present
+  auto unterminated = WriteBinaryPackage({{1, 0, 0, V("ab")}});
+  unterminated.back() = 'c';  // no zero from offset 24 to the end
+  auto atTheEnd = WriteBinaryPackage({{1, 0, 0, V("ab")}});
+  atTheEnd[8] = 27;  // starts at the end: no room for its zero
+  atTheEnd[12] = 0;
   Case cases[] = {
       {"count beyond the data", bigCount, 0},
       {"offset beyond the data", badOffset, 0},
-      {"name longer than the names block", V("package count=1 length=2\nentry\nlength=9\nname=abcdefghi\n"), 1},
+      {"length beyond the data", longItem, 0},
+      {"no terminating zero inside the data", unterminated, 0},
+      {"an empty item at the very end", atTheEnd, 0},
+      {"shorter than its header", V("RPKG"), 0},
+      {"name longer than the names block", V("package count=1 length=2\nentry\nlength=9\nname=abcdefghi\n"),
+       1},
       {"length beyond the total", V("package count=1 length=2\nlength=50\n"), 1},
       {"huge count", V("package count=999999999 length=2\n"), 1},
       {"no header", V("entry\nname=x\n"), 1},
   };
   for (auto& c : cases) {
     auto pack = WritePack({{1, PackEntryKind::Plain, c.bytes}});
-    ResourcePackage p;
-    ResourcePackageInit(&p, nullptr, 0, 1, c.mode);
-    ResourcePackageOnData(&p, pack.data(), uint32_t(pack.size()));
-    EXPECT_EQ(p.loaded, 0u) << c.what;
+    ResourcePackage* p = CreateResourcePackage(nullptr, 0, 1, c.mode);
+    ASSERT_NE(p, nullptr);
+    ResourcePackageOnData(p, pack.data(), uint32_t(pack.size()));
+    EXPECT_EQ(p->loaded, 1u) << c.what;
+    EXPECT_EQ(p->entryCount, 0u) << c.what;
+    PackageRegistry registry;
+    registry.list.push_back(p);
+    EXPECT_EQ(RegistryAllLoaded(&registry), 1) << c.what;
+    EXPECT_EQ(RegistryFindByKey(&registry, p->packageKey, 1), nullptr) << c.what;
+    EXPECT_EQ(RegistryScanByKey(&registry, p->packageKey, 1), 255u) << c.what;
+    // The binary form read straight from a pack is loaded empty the same way.
+    if (c.mode == 0) {
+      PachHandle h;
+      PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+      uint32_t key = RegistryAddPackage(&registry, &h, 0, 1);
+      ASSERT_NE(key, 0u) << c.what;
+      EXPECT_EQ(RegistryAllLoaded(&registry), 1) << c.what;
+      EXPECT_EQ(RegistryFindByKey(&registry, key, 1), nullptr) << c.what;
+    }
+  }
+}
+
+TEST(ResourcePackages, ItemsEndInsideThePackage) {
+  FilesTestHeaps heaps;
+  // The last item's zero is the package's last byte: accepted, and read as a
+  // text it ends there.
+  auto pkg = WriteBinaryPackage({{1, 0, 0, V("ab")}, {2, 0, 0, V("xyz")}});
+  ASSERT_EQ(pkg.back(), 0);
+  auto pack = WritePack({{1, PackEntryKind::Plain, pkg}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  PackageRegistry registry;
+  uint32_t key = RegistryAddPackage(&registry, &h, 0, 1);
+  const char* text = reinterpret_cast<const char*>(RegistryFindByKey(&registry, key, 2));
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "xyz");
+  // A zero inside an item ends it as a text early; that is inside the
+  // package too, so the item is kept.
+  auto inner = WriteBinaryPackage({{1, 0, 0, {'a', 0, 'b'}}});
+  inner.back() = 'c';
+  auto innerPack = WritePack({{1, PackEntryKind::Plain, inner}});
+  PachOpen(&h, innerPack.data(), uint32_t(innerPack.size()), 0);
+  uint32_t innerKey = RegistryAddPackage(&registry, &h, 0, 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(RegistryFindByKey(&registry, innerKey, 1)), "a");
+}
+
+TEST(ResourcePackages, ADeliveredFileAlwaysEndsTheWait) {
+  FilesTestHeaps heaps;
+  // A damaged compressed entry, and a file without the package's entry.
+  auto pkg = WriteBinaryPackage({{5, 0, 0, V("five")}});
+  auto packed = WritePack({{3, PackEntryKind::Zlib, pkg}});
+  packed[packed.size() - 3] ^= 0xFF;
+  auto other = WritePack({{4, PackEntryKind::Plain, pkg}});
+  for (uint32_t mode : {0u, 1u}) {
+    for (const auto* file : {&packed, &other}) {
+      ResourcePackage* p = CreateResourcePackage(nullptr, 0, 3, mode);
+      ASSERT_NE(p, nullptr);
+      PackageRegistry registry;
+      registry.list.push_back(p);
+      EXPECT_EQ(RegistryAllLoaded(&registry), 0);
+      ResourcePackageOnData(p, const_cast<uint8_t*>(file->data()), uint32_t(file->size()));
+      EXPECT_EQ(RegistryAllLoaded(&registry), 1) << mode;
+      EXPECT_EQ(RegistryFindByKey(&registry, p->packageKey, 5), nullptr) << mode;
+    }
   }
 }
 

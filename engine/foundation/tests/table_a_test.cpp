@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/foundation_data.h"
 #include "engine/foundation/tests/foundation_test_heaps.h"
 #include "engine/text/string_utils.h"
@@ -25,7 +27,7 @@ struct EntrySpec {
   uint8_t labelFlag = 0;
 };
 
-std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& specs, int32_t announced = -1) {
+std::vector<uint8_t> TableABytes(const std::vector<EntrySpec>& specs, int32_t announced = -1) {
   ByteWriter w;
   w.BE32(announced < 0 ? uint32_t(specs.size()) : uint32_t(announced));
   for (const EntrySpec& s : specs) {
@@ -42,7 +44,12 @@ std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& specs, int32_t ann
     e[50] = uint8_t(s.id);  // a byte carried unchanged
     w.Bytes(e, sizeof e);
   }
-  return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, w.Take()}});
+  return w.Take();
+}
+
+std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& specs, int32_t announced = -1,
+                                uint16_t key = 0) {
+  return fixtures::WritePack({{key, fixtures::PackEntryKind::Plain, TableABytes(specs, announced)}});
 }
 
 class Texts : public TextBankRegistry {
@@ -156,7 +163,11 @@ TEST_F(TableATest, MalformedAndMissingData) {
   std::vector<uint8_t> pack = TableAPack({{20, 0, 0, 3}, {21, 0, 0, 3}}, 1000);
   ReloadTableA(pack.data(), uint32_t(pack.size()));
   EXPECT_EQ(gTableA->count, 2u);
-  // A pack without entry 0 changes nothing.
+  // A pack without entries changes nothing; neither does a first entry too
+  // short for the count.
+  std::vector<uint8_t> empty = fixtures::WritePack({});
+  ReloadTableA(empty.data(), uint32_t(empty.size()));
+  EXPECT_EQ(gTableA->count, 2u);
   std::vector<uint8_t> other = fixtures::WritePack({{5, fixtures::PackEntryKind::Plain, {1, 2, 3}}});
   ReloadTableA(other.data(), uint32_t(other.size()));
   EXPECT_EQ(gTableA->count, 2u);
@@ -168,6 +179,42 @@ TEST_F(TableATest, MalformedAndMissingData) {
   EXPECT_EQ(CopyTableAEntryIdA(20, 0, &e), 0);
   EXPECT_EQ(TableAIndexInCategory(3, 20), -1);
   ReloadTableA(pack.data(), uint32_t(pack.size()));
+}
+
+TEST_F(TableATest, TheTableIsThePacksFirstEntryWhateverItsKey) {
+  // One entry, keyed 5: it is entry index 0, so it is the table.
+  std::vector<uint8_t> pack = TableAPack({{30, 0, 0, 4}, {31, 0, 0, 4}, {32, 0, 0, 4}}, -1, 5);
+  ReloadTableA(pack.data(), uint32_t(pack.size()));
+  ASSERT_EQ(gTableA->count, 3u);
+  EXPECT_EQ(TableAIndexInCategory(4, 32), 2);
+  // With two entries the first one is read, not a later one.
+  std::vector<uint8_t> two =
+      fixtures::WritePack({{2, fixtures::PackEntryKind::Plain, TableABytes({{41, 0, 0, 5}, {42, 0, 0, 5}})},
+                           {7, fixtures::PackEntryKind::Plain, TableABytes({{40, 0, 0, 5}})}});
+  ReloadTableA(two.data(), uint32_t(two.size()));
+  ASSERT_EQ(gTableA->count, 2u);
+  EXPECT_EQ(TableAIndexInCategory(5, 42), 1);
+}
+
+TEST_F(TableATest, TheTemporaryEntryComesFromTheTopOfTheHeap) {
+  // A fresh table on heap 0; the load leaves no hole where the extracted
+  // entry was, because that entry was taken from the top end of the heap.
+  // (Free space only grows apart by the entries' own block header; a hole
+  // left by the temporary would be at least its count and four entries.)
+  DestroyTableA();
+  SetThreadHeap(0);
+  CreateTableA();
+  auto gap = [] {
+    HeapInfo info{};
+    GetHeapInfo(0, &info);
+    return info.freeBytes - info.largestFreeBytes;
+  };
+  uint32_t before = gap();
+  std::vector<uint8_t> pack = TableAPack({{50, 0, 0, 6}, {51, 0, 0, 6}, {52, 0, 0, 6}, {53, 0, 0, 6}});
+  ReloadTableA(pack.data(), uint32_t(pack.size()));
+  ASSERT_EQ(gTableA->count, 4u);
+  EXPECT_LT(gap() - before, 4 + 4 * kTableAEntrySize);
+  EXPECT_EQ(GetThreadAllocFromTop(), 0u);
 }
 
 }  // namespace

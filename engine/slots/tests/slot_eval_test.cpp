@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_export.h"
@@ -206,6 +208,137 @@ TEST_F(SlotEvalTest, ExportWritesRowsAndDerivedValues) {
   ExportSlotEvaluation(&table, &out, &selection, &record, 0);
   EXPECT_EQ(sumA, 0.0f);
   EXPECT_EQ(level8, 0);
+}
+
+// Step C worked by hand on a record set directly, for three pairs of bonus
+// tables. The values below assume the game data's factors as they stand:
+static_assert(kPairShare == 0.5f && kPercentBias == 100.0f && kModifierScale == 0.01f &&
+                  kModifierBase == 1.0f && kStat4Spread == 0.25f,
+              "the hand-worked values of StepCByHand assume these factors");
+
+TEST(SlotEvalStepCTest, StepCByHand) {
+  // The record, the same in every case:
+  //   P = (6 + 2) * 0.5 = 4; Q = fma((50 + 100) * 0.01, 4, 4) = 1.5 * 4 + 4 = 10
+  //   A = (100 + 20) + 4 = 124; B = (200 + 30) + 4 = 234
+  //   e5.s3 = 234 + 10 = 244; e4.s3 = 10 + 124 = 134; T.s3 = 378
+  //   T.s14 = 40 * ((-50 + 100) * 0.01) = 20; T.s16 = 80 * (0.01 * (0 + 100)) = 80
+  //   D = (3 + 5) * 0.25 = 2 onto stat 4 of slots 1, 3, 4, 5 (1, 2, 3, 4)
+  //   ratio1 = T.s18 / T.s16 = 20 / 80 = 0.25; ratio2 = T.s12 / T.s13 = 30 / 40 = 0.75
+  // Level rates: eight rows, row k = (k + 0.5, k + 0.25, k + 0.125, k + 0.0625,
+  // k + 0.75); index i reads row max(i - 1, 0) and is limited to 0..7.
+  auto fill = [](SlotStatsRecord* r) {
+    *r = SlotStatsRecord{};
+    SlotStatsEntry* e = r->entries;
+    auto f = [&](int entry, int stat, float v) { *SlotStatFloat(&e[entry], stat) = v; };
+    auto i = [&](int stat, int32_t v) { *SlotStatInt(&e[kSlotTotalEntry], stat) = v; };
+    f(9, 3, 6.0f), f(10, 3, 2.0f), f(1, 15, 50.0f), f(8, 14, 4.0f);
+    f(4, 3, 100.0f), f(6, 3, 20.0f), f(5, 3, 200.0f), f(7, 3, 30.0f);
+    f(kSlotTotalEntry, 14, 40.0f), f(kSlotTotalEntry, 15, -50.0f);
+    f(kSlotTotalEntry, 16, 80.0f), f(kSlotTotalEntry, 17, 0.0f), f(kSlotTotalEntry, 18, 20.0f);
+    f(kSlotTotalEntry, 12, 30.0f), f(kSlotTotalEntry, 13, 40.0f), f(kSlotTotalEntry, 1, 10.0f);
+    f(9, 4, 3.0f), f(10, 4, 5.0f), f(1, 4, 1.0f), f(3, 4, 2.0f), f(4, 4, 3.0f), f(5, 4, 4.0f);
+    i(2, 2), i(5, 1), i(6, 3), i(8, 2), i(9, 4), i(10, 1);
+    r->sumA = 3;
+    r->sumB = 4;
+  };
+  LevelRateRow rates[8];
+  for (int k = 0; k < 8; ++k) rates[k] = {{k + 0.5f, k + 0.25f, k + 0.125f, k + 0.0625f, k + 0.75f}, {}};
+  const SlotDataTable<LevelRateRow> rateTable{0, 8, rates};
+
+  struct Expected {
+    uint32_t total1Bits;         // T.s1 = 10 * M1
+    float total3, side4, side5;  // T.s3, e4.s3, e5.s3, each times M3
+    int32_t t2, t5, t6, t8, t9, t10, sumA, sumB;
+    float rateSumA, rateSumB, rateSumPair, rateStat2, rateStat8, rateStat9, rateStat10;
+    int32_t levelStat5, levelStat8;
+  };
+  struct Case {
+    const char* what;
+    std::vector<RatioBonusRowA> a;
+    std::vector<RatioBonusRowB> b;
+    Expected x;
+  };
+  const Case cases[] = {
+      // A: 0.25 lies on the low bound of row 1 (25 * 0.01 = 0.25 in single
+      // precision); M1 = fma(20, 0.01, 1) = 1.2 (0x3F99999A). B: 0.75 lies
+      // in no row (0.1 and 0.7 are the highs), so the last row: M1 =
+      // fma(10, 0.01, 1.2) = 1.30000007 (0x3FA66667, rounded up), M3 =
+      // fma(50, 0.01, 1) = 1.5. T.s1 = 10 * 1.30000007 = 13.000001
+      // (0x41500001). T.s3 = 378 * 1.5 = 567, e4 = 201, e5 = 366.
+      // Sums 3 + 2 = 5 and 4 + 2 = 6: rows 4 and 5; T.s2 = 3 (row 2),
+      // T.s8 = 6 (row 5), T.s9 = 7 (row 6), T.s10 = 3 (row 2), T.s5 = 4.
+      {"A on a low bound, B falls back to its last row",
+       {{0, 24, 90, 9, 9, 9, 9}, {25, 50, 20, 1, 2, 3, 4}, {51, 100, 70, 7, 7, 7, 7}},
+       {{0, 10, 40, 1, 1, 10}, {20, 70, 10, 2, 3, 50}},
+       {0x41500001, 567.0f, 201.0f, 366.0f, 3,     4,      5,       6,     7, 3, 5,
+        6,          4.5f,   5.5f,   5.0f,   2.25f, 5.125f, 6.0625f, 2.75f, 4, 6}},
+      // A: 0.25 lies in no row, so the last: M1 = fma(50, 0.01, 1) = 1.5.
+      // B: 0.75 lies on both bounds of row 1 (75 * 0.01 = 0.75), not in row
+      // 0 (0.74): M1 = fma(20, 0.01, 1.5) = 1.7 (0x3FD9999A), M3 =
+      // fma(-50, 0.01, 1) = 0.5. T.s1 = 17 (10 * 1.70000005 rounds to 17).
+      // T.s3 = 189, e4 = 67, e5 = 122. Sums 4 and 5: rows 3 and 4;
+      // T.s2 = 3 (row 2), T.s8 = 3 (row 2), T.s9 = 5 (row 4), T.s10 = 2
+      // (row 1), T.s5 = 2.
+      {"A falls back to its last row, B on both bounds of a row",
+       {{0, 10, 30, 0, 0, 0, 0}, {60, 90, 50, 1, 1, 1, 1}},
+       {{0, 74, 0, 5, 5, 0}, {75, 75, 20, 1, 1, -50}, {0, 100, 99, 9, 9, 99}},
+       {0x41880000, 189.0f, 67.0f, 122.0f, 3,     2,      4,       3,     5, 2, 4,
+        5,          3.5f,   4.5f,  4.0f,   2.25f, 2.125f, 4.0625f, 1.75f, 2, 3}},
+      // B empty: it adds nothing and M3 stays 1; M1 = 1.2 from A's row 1.
+      // T.s1 = 12 (10 * 1.20000005 rounds to 12). T.s9 = 4 (row 3),
+      // T.s10 = 1 (row 0).
+      {"an empty table B",
+       {{0, 24, 90, 9, 9, 9, 9}, {25, 50, 20, 1, 2, 3, 4}},
+       {},
+       {0x41400000, 378.0f, 134.0f, 244.0f, 3,     4,      5,       6,     4, 1, 5,
+        6,          4.5f,   5.5f,   5.0f,   2.25f, 5.125f, 3.0625f, 0.75f, 4, 6}},
+  };
+  for (const Case& c : cases) {
+    const SlotDataTable<RatioBonusRowA> tableA{0, int32_t(c.a.size()), c.a.data()};
+    const SlotDataTable<RatioBonusRowB> tableB{0, int32_t(c.b.size()), c.b.data()};
+    SlotDataTables data;
+    data.ratioBonusA = &tableA;
+    data.ratioBonusB = &tableB;
+    data.levelRates = &rateTable;
+    gSlotDataTables = &data;
+    SlotStatsRecord r;
+    fill(&r);
+    EXPECT_EQ(SlotEvalStepC(nullptr, &r), 1) << c.what;
+    gSlotDataTables = nullptr;
+    SlotStatsEntry* e = r.entries;
+    auto F = [&](int entry, int stat) { return *SlotStatFloat(&e[entry], stat); };
+    auto I = [&](int stat) { return *SlotStatInt(&e[kSlotTotalEntry], stat); };
+    const Expected& x = c.x;
+    EXPECT_EQ(std::bit_cast<uint32_t>(F(kSlotTotalEntry, 1)), x.total1Bits) << c.what;
+    EXPECT_EQ(F(kSlotTotalEntry, 3), x.total3) << c.what;
+    EXPECT_EQ(F(4, 3), x.side4) << c.what;
+    EXPECT_EQ(F(5, 3), x.side5) << c.what;
+    EXPECT_EQ(F(6, 3), 0.0f) << c.what;
+    EXPECT_EQ(F(7, 3), 0.0f) << c.what;
+    EXPECT_EQ(F(kSlotTotalEntry, 14), 20.0f) << c.what;
+    EXPECT_EQ(F(kSlotTotalEntry, 16), 80.0f) << c.what;
+    EXPECT_EQ(F(1, 4), 3.0f) << c.what;
+    EXPECT_EQ(F(3, 4), 4.0f) << c.what;
+    EXPECT_EQ(F(4, 4), 5.0f) << c.what;
+    EXPECT_EQ(F(5, 4), 6.0f) << c.what;
+    EXPECT_EQ(I(2), x.t2) << c.what;
+    EXPECT_EQ(I(5), x.t5) << c.what;
+    EXPECT_EQ(I(6), x.t6) << c.what;
+    EXPECT_EQ(I(8), x.t8) << c.what;
+    EXPECT_EQ(I(9), x.t9) << c.what;
+    EXPECT_EQ(I(10), x.t10) << c.what;
+    EXPECT_EQ(r.sumA, x.sumA) << c.what;
+    EXPECT_EQ(r.sumB, x.sumB) << c.what;
+    EXPECT_EQ(r.rateSumA, x.rateSumA) << c.what;
+    EXPECT_EQ(r.rateSumB, x.rateSumB) << c.what;
+    EXPECT_EQ(r.rateSumPair, x.rateSumPair) << c.what;
+    EXPECT_EQ(r.rateStat2, x.rateStat2) << c.what;
+    EXPECT_EQ(r.rateStat8, x.rateStat8) << c.what;
+    EXPECT_EQ(r.rateStat9, x.rateStat9) << c.what;
+    EXPECT_EQ(r.rateStat10, x.rateStat10) << c.what;
+    EXPECT_EQ(r.levelStat5, x.levelStat5) << c.what;
+    EXPECT_EQ(r.levelStat8, x.levelStat8) << c.what;
+  }
 }
 
 TEST(SlotRatingTest, DeriveSlotStatsValues) {

@@ -1,0 +1,25 @@
+# Checks that fuzz/seeds/ holds exactly what gorvane-fuzz-seeds writes:
+# every written seed, byte for byte, and no other file.
+# Inputs: WRITER (gorvane-fuzz-seeds), SEEDS (fuzz/seeds), WORK (a folder).
+file(REMOVE_RECURSE "${WORK}")
+execute_process(COMMAND "${WRITER}" "${WORK}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "gorvane-fuzz-seeds failed: ${result}")
+endif()
+file(GLOB_RECURSE written RELATIVE "${WORK}" "${WORK}/*")
+file(GLOB_RECURSE committed RELATIVE "${SEEDS}" "${SEEDS}/*")
+list(SORT written)
+list(SORT committed)
+if(NOT written STREQUAL committed)
+  message(FATAL_ERROR "fuzz/seeds/ differs from the writer's files (run gorvane-fuzz-seeds fuzz/seeds):\n"
+                      "written: ${written}\ncommitted: ${committed}")
+endif()
+foreach(seed IN LISTS written)
+  file(SHA256 "${WORK}/${seed}" a)
+  file(SHA256 "${SEEDS}/${seed}" b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "fuzz/seeds/${seed} is not what gorvane-fuzz-seeds writes (run it on fuzz/seeds)")
+  endif()
+endforeach()
+list(LENGTH written count)
+message(STATUS "${count} fuzz seeds are current")
