@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
@@ -16,12 +19,31 @@
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 #include "title/title_data.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The engine's log lines written while it lives.
+class EngineLogCapture {
+ public:
+  EngineLogCapture() : sink_(std::make_shared<zorn::LogCaptureSink>()) { zorn::AddSink(sink_); }
+  ~EngineLogCapture() { zorn::RemoveSink(sink_); }
+  // The engine lines that contain `text`, oldest first.
+  std::vector<std::string> Lines(const std::string& text) const {
+    std::vector<std::string> found;
+    for (const zorn::CapturedLogLine& line : sink_->Snapshot())
+      if (line.loggerName == "engine" && line.message.find(text) != std::string::npos) found.push_back(line.message);
+    return found;
+  }
+
+ private:
+  std::shared_ptr<zorn::LogCaptureSink> sink_;
+};
 
 TEST(BootValues, SeedOverlapsTheMillisecondsWithTheSeconds) {
   EXPECT_EQ(BootRandomSeed(12, 34, 56, 789), ((((12u << 8 | 34u) << 8 | 56u) << 8) | 789u));
@@ -84,7 +106,7 @@ class BootLoaderTest : public ::testing::Test {
     record_->thread = nullptr;
     record_->threadId = 0;
     BootLoaderPointer = record_;
-    BootFileHandedOver = 0;
+    BootFileHandoverFinished = 0;
   }
   void TearDown() override {
     if (BootLoaderPointer.load() != nullptr) {
@@ -125,8 +147,8 @@ TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
   LoadBootFile(record_);
   EXPECT_EQ(BootFileReleaser(), 0u);  // loader not done
   record_->done = 1;
-  EXPECT_EQ(BootFileReleaser(), 0u);  // not handed over
-  BootFileHandedOver = 1;
+  EXPECT_EQ(BootFileReleaser(), 0u);  // the hand-over step not finished
+  BootFileHandoverFinished = 1;
   EXPECT_EQ(BootFileReleaser(), 1u);
   EXPECT_EQ(BootLoaderPointer.load(), nullptr);
   EXPECT_EQ(BootFileReleaser(), 0u);
@@ -195,12 +217,19 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
   EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
 }
 
-TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
+// The renderer has no boot pack object yet: once the loader is done the
+// step hands nothing over and says so, is finished with the buffer (so the
+// releaser frees it) and enables the job groups again.
+TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDoneAndClaimsNoHandOver) {
   FreshDispatcher();
-  BootLoader record{};
-  record.done = 0;
-  BootLoaderPointer = &record;
-  BootFileHandedOver = 0;
+  EngineLogCapture log;
+  auto* record = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));
+  ASSERT_NE(record, nullptr);
+  record->data = static_cast<uint8_t*>(AllocHeapBlock(100, kAllocPlain));
+  record->size = 100;
+  record->done = 0;
+  BootLoaderPointer = record;
+  BootFileHandoverFinished = 0;
   SetJobGroupEnable(0);
   BootFileHandoverTask task;
   BootFileHandoverStep(&task);
@@ -208,14 +237,36 @@ TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 1u);  // still loading
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
-  record.done = 1;
+  EXPECT_EQ(BootFileReleaser(), 0u);
+  EXPECT_TRUE(log.Lines("boot file:").empty());
+  record->done = 1;
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 2u);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
-  EXPECT_EQ(BootFileHandedOver.load(), 1u);
+  EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
+  EXPECT_EQ(log.Lines("nothing is handed over from the 100 bytes loaded").size(), 1u);
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 3u);
+  EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
+  EXPECT_EQ(BootLoaderPointer.load(), nullptr);
+  DestroyEventDispatcher();
+}
+
+// Without a loader record (it could not be made) there is nothing to wait
+// for: the job groups must not stay off for the whole game.
+TEST(BootFileHandover, WithoutALoaderTheStepGoesOnAndSaysNothingWasLoaded) {
+  FreshDispatcher();
+  EngineLogCapture log;
   BootLoaderPointer = nullptr;
+  BootFileHandoverFinished = 0;
+  SetJobGroupEnable(0);
+  BootFileHandoverTask task;
+  BootFileHandoverStep(&task);
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 2u);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
+  EXPECT_EQ(log.Lines("boot file: none was loaded").size(), 1u);
+  EXPECT_EQ(BootFileReleaser(), 0u);  // nothing to release
   DestroyEventDispatcher();
 }
 
