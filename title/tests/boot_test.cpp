@@ -178,6 +178,54 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
   ClearDirectoryIndexReady();
 }
 
+// The boot's index line counts the index files this load read: the image's
+// groups, or the listed files that could be loaded (a missing one is not
+// counted), never groups the index held before.
+TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  std::vector<std::string> listed;
+  {
+    std::ifstream list(root_ / "index.lst");
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) listed.push_back(line);
+  }
+  ASSERT_GE(listed.size(), 2u);
+  const std::string all = std::to_string(listed.size());
+  const std::string allButOne = std::to_string(listed.size() - 1);
+  const struct {
+    const char* what;
+    bool removeImage;
+    bool removeLastListed;
+    bool preloadFirstListed;
+    std::string line;
+  } cases[] = {
+      {"image", false, false, false, "directory index loaded, " + all + " index files from the prebuilt image"},
+      {"listed", true, false, false, "directory index loaded, " + all + " index files of " + all + " listed"},
+      {"listed, one missing", true, true, false,
+       "directory index loaded, " + allButOne + " index files of " + all + " listed"},
+      {"listed after a group already held", true, false, true,
+       "directory index loaded, " + all + " index files of " + all + " listed"},
+  };
+  for (const auto& c : cases) {
+    if (c.removeImage) fs::remove(root_ / "index.img");
+    const fs::path last = root_ / listed.back();
+    const fs::path kept = root_ / (listed.back() + ".kept");
+    if (c.removeLastListed) fs::rename(last, kept);
+    FileSystemInit(nullptr, nullptr);
+    ClearDirectoryIndexReady();
+    if (c.preloadFirstListed) {
+      ASSERT_EQ(LoadIndexFile(("game:\\" + listed.front()).c_str(), nullptr), 1) << c.what;
+    }
+    EngineLogCapture log;
+    SetUpSystemFiles();
+    EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line}) << c.what;
+    FileSystemShutdown();
+    ClearDirectoryIndexReady();
+    if (c.removeLastListed) fs::rename(kept, last);
+  }
+}
+
 // The loader builds the resource table holder from the boot pack and
 // publishes the sample pack's table.
 TEST_F(BootLoaderTest, TheLoaderMakesTheResourceTableHolderFromTheBootPack) {
