@@ -10,5 +10,3 @@ void ConstructSequence4(void* memory, int32_t a, int32_t b) { new (memory) Front
 void CreateSequence10(void* memory, int32_t mode) { new (memory) MatchControlSequence(10, mode); }
 void CreateSequence11(void* memory) { new (memory) MatchControlSequence(11, 0); }
 void CreateSequence22(void* memory) { new (memory) MatchControlSequence(22, 0); }
-
-void ReleaseOwnedObject(void** word) { *word = nullptr; }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 
 class FrontEndSequence final : public Sequence {  // id 4
@@ -25,7 +27,13 @@ void CreateSequence10(void* memory, int32_t mode);
 void CreateSequence11(void* memory);
 void CreateSequence22(void* memory);
 
-// Deletes the object held in the word through its deleting destructor
-// (argument 1) and clears the word. The word holds no object until the
-// system services put one there.
-void ReleaseOwnedObject(void** word);
+// Deletes the object held in the word through its virtual deleting
+// destructor (argument 1: the object's block goes back to its own heap as an
+// object allocation, as NewHeapObject made it) and clears the word; an empty
+// word is only cleared.
+template <typename T>
+void ReleaseOwnedObject(T** word) {
+  static_assert(std::has_virtual_destructor_v<T>, "an owned object is deleted through its virtual destructor");
+  if (*word != nullptr) DeleteHeapObject(*word, 1);
+  *word = nullptr;
+}

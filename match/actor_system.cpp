@@ -1,11 +1,17 @@
 #include "match/actor_system.h"
 
+#include <atomic>
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 
 ActorSystem* gActorSystem = nullptr;
 ActorSlotManager* gActorSlotManager = nullptr;
+
+namespace {
+std::atomic<bool> gUnbuiltReported{false};
+}  // namespace
 
 ActorSystem* ConstructActorSystem(void* memory) {
   auto* system = new (memory) ActorSystem{0};
@@ -32,9 +38,16 @@ void DestroyActorSystemSingleton() {
 }
 
 void ActorSlotStep(ActorSlotManager* manager) {
-  if (manager == nullptr) return;
-  for (uint32_t& state : manager->slotStates) {
-    if (state == kActorSlotRequested) state = kActorSlotBuilding;
+  // Nothing builds actors yet, so no slot is moved to "building": a slot
+  // that said so would wait for a build that never runs.
+  if (manager == nullptr || gUnbuiltReported.load(std::memory_order_relaxed)) return;
+  for (uint32_t slot = 0; slot < kActorSlotCount; ++slot) {
+    if (manager->slotStates[slot] != kActorSlotRequested) continue;
+    if (!gUnbuiltReported.exchange(true)) {
+      EngineLog().warn("actor slots: slot {} requests a build, but no actor build runs yet; the request stays pending",
+                       slot);
+    }
+    return;
   }
 }
 

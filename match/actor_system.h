@@ -33,10 +33,11 @@ void CreateActorSystem();
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyActorSystemSingleton();
 
-// The slot manager's between-frame step: every slot whose build was
-// requested (state 1) is taken up by the build (state 2); other slots are
-// left alone. Runs while every frame participant waits, so it takes no
-// lock. A null manager is ignored.
+// The slot manager's between-frame step. Taking up a requested build
+// (state 1 to state 2) needs the actor build, which is not built yet: until
+// then every slot keeps its state (a requested slot stays requested) and the
+// first requested slot seen is logged once. Runs while every frame
+// participant waits, so it takes no lock. A null manager is ignored.
 void ActorSlotStep(ActorSlotManager* manager);
 
 // Resets every actor slot to free.

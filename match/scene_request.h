@@ -12,6 +12,8 @@ struct SceneRequestObject {
 // Null while absent.
 extern SceneRequestObject* gSceneRequestObject;
 
-// The between-frame step: serves each pending request and clears its flag;
-// a flag that is not set is left alone. A null object is ignored.
+// The between-frame step of the scene-request object. The scene work that
+// serves a request comes with the motion services, which are not built yet:
+// until then a raised flag stays raised (the request stays pending) and the
+// first pending request seen is logged once. A null object is ignored.
 void SceneRequestStep(SceneRequestObject* object);

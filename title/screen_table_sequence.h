@@ -31,8 +31,16 @@ extern uint32_t ScreenTableLength;
 extern int32_t ScreenIndex;
 extern uint8_t ScreenVisited[kScreenVisitedFlags];
 
+// The object the holder owns, one of the system services' (none puts one
+// there yet); the id-2 sequence's destructor deletes it through its virtual
+// destructor.
+class Sequence2HeldObject {
+ public:
+  virtual ~Sequence2HeldObject() = default;
+};
+
 struct Sequence2Holder {
-  void* owned;
+  Sequence2HeldObject* owned;
 };
 extern Sequence2Holder* gSequence2Holder;
 

@@ -18,12 +18,14 @@ struct BootLoader {
 };
 
 extern std::atomic<BootLoader*> gBootLoader;
-// Set by the boot file's hand-over to the renderer once it is done.
-extern std::atomic<uint32_t> BootFileHandedOver;
+// Set by the boot file's hand-over step once it is finished with the loaded
+// buffer: the renderer has taken what it needs from it, or nothing takes
+// anything from it (while the renderer has no boot pack object).
+extern std::atomic<uint32_t> BootFileHandoverFinished;
 
 // Frees the loaded buffer and clears the pointer.
 void ReleaseBootFile(BootLoader* record);
 // The boot file's release during play: only once the load is done and the
-// hand-over has taken place, the buffer and then the record are freed.
-// 1 when it released them.
+// hand-over step is finished with the buffer, the buffer and then the
+// record are freed. 1 when it released them.
 uint32_t BootFileReleaser();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/file_service/file_access.h"
 #include "engine/file_service/file_cache_library.h"
 #include "engine/core/heap_object.h"
 #include "runtime/xapi/xfile.h"
@@ -12,33 +13,48 @@ FileCacheController* gFileCacheController = nullptr;
 namespace {
 
 constexpr uint32_t kSectorBytes = 2048;
+// The file service's open for reading an existing file; its third word is
+// not used.
+constexpr uint32_t kReadExistingFlags = 4;
+constexpr uint32_t kUnusedOpenWord = 511;
 
-// One whole-file read for the comparison: size and bytes (buffer rounded up
-// to whole sectors). False when the file cannot be opened or sized.
-struct WholeRead {
+// The largest size whose whole sectors fit a 32-bit byte count.
+constexpr int64_t kLargestCopy = 0x100000000ll - kSectorBytes;
+
+uint32_t RoundToSectors(uint32_t bytes) { return (bytes + kSectorBytes - 1) & ~(kSectorBytes - 1); }
+
+// A cleared block of whole sectors for one read (none for size 0); the tail
+// of a short read stays zero, so the comparison never reads stale bytes.
+uint8_t* SectorBuffer(uint32_t rounded) {
+  auto* buffer = static_cast<uint8_t*>(HeapAllocAligned(rounded, 16, kAllocPlain));
+  if (buffer != nullptr) std::memset(buffer, 0, rounded);
+  return buffer;
+}
+
+// The cache's copy of the file, read whole: its size and bytes. False when
+// the cache cannot open or size it, when it is too large for one buffer of
+// whole sectors, or when there is no room for its bytes.
+struct CachedCopy {
   uint64_t size = 0;
   uint8_t* buffer = nullptr;
-  bool readOk = false;
 };
 
-bool ReadWholeFile(const char* path, WholeRead* out, uint32_t roundedLimit) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool ReadCachedCopy(const char* path, CachedCopy* out) {
+  HANDLE file = GetFileCacheLibrary()->OpenCachedFile(path);
   if (file == INVALID_HANDLE_VALUE || file == nullptr) return false;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size)) {
-    CloseHandle(file);
-    return false;
-  }
-  out->size = static_cast<uint64_t>(size.QuadPart);
-  const uint32_t low = static_cast<uint32_t>(out->size);
-  const uint32_t rounded = roundedLimit != 0 ? roundedLimit : (low + kSectorBytes - 1) & ~(kSectorBytes - 1);
-  out->buffer = static_cast<uint8_t*>(HeapAllocAligned(rounded, 16, kAllocPlain));
-  if (out->buffer != nullptr || rounded == 0) {
-    DWORD read = 0;
-    out->readOk = rounded == 0 || ReadFile(file, out->buffer, rounded, &read, nullptr) != 0;
+  bool ok = GetFileSizeEx(file, &size) != 0 && size.QuadPart >= 0 && size.QuadPart <= kLargestCopy;
+  if (ok) {
+    out->size = static_cast<uint64_t>(size.QuadPart);
+    const uint32_t rounded = RoundToSectors(static_cast<uint32_t>(out->size));
+    if (rounded != 0) {
+      out->buffer = SectorBuffer(rounded);
+      DWORD read = 0;
+      ok = out->buffer != nullptr && ReadFile(file, out->buffer, rounded, &read, nullptr) != 0;
+    }
   }
   CloseHandle(file);
-  return true;
+  return ok;
 }
 
 }  // namespace
@@ -109,20 +125,26 @@ int32_t QueryFileCacheStatus(FileCacheController* controller, uint8_t* status) {
 int32_t VerifyCachedFile(FileCacheController* controller, const char* path, uint32_t* result) {
   if (controller->started == 0 || result == nullptr) return kFileCacheFailed;
   *result = 0;
-  // The cache keeps no data of its own here: both reads go to the file.
-  WholeRead first;
-  if (!ReadWholeFile(path, &first, 0)) return 0;
-  const uint32_t low = static_cast<uint32_t>(first.size);
-  const uint32_t rounded = (low + kSectorBytes - 1) & ~(kSectorBytes - 1);
-  WholeRead second;
-  if (first.readOk && ReadWholeFile(path, &second, rounded == 0 ? 0 : rounded)) {
-    if (second.size == first.size && second.readOk &&
-        (low == 0 || std::memcmp(first.buffer, second.buffer, low) == 0)) {
-      *result = 1;
+  // The copy the cache serves, against the file as the game's own reads get
+  // it: through the file service.
+  CachedCopy cached;
+  if (ReadCachedCopy(path, &cached)) {
+    if (PooledFile* file = FileServiceCall2(path, kReadExistingFlags, kUnusedOpenWord)) {
+      uint32_t high = 0;
+      const uint32_t low = QueryFileSize(file, &high);
+      const uint64_t size = (static_cast<uint64_t>(high) << 32) | low;
+      const uint32_t rounded = RoundToSectors(low);
+      if (size == cached.size) {
+        uint8_t* source = rounded != 0 ? SectorBuffer(rounded) : nullptr;
+        const bool sourceRead =
+            rounded == 0 || (source != nullptr && FileSectorCount(file, source, rounded / kSectorBytes) != 0);
+        if (sourceRead && (low == 0 || std::memcmp(cached.buffer, source, low) == 0)) *result = 1;
+        if (source != nullptr) HeapFree(source, kAllocPlain);
+      }
+      FileServiceCall1(file);
     }
   }
-  if (first.buffer != nullptr) HeapFree(first.buffer, kAllocPlain);
-  if (second.buffer != nullptr) HeapFree(second.buffer, kAllocPlain);
+  if (cached.buffer != nullptr) HeapFree(cached.buffer, kAllocPlain);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/xapi/xfile.h"
+
 namespace {
 FileCacheLibrary gDefaultLibrary;
 FileCacheLibrary* gLibrary = &gDefaultLibrary;
@@ -27,6 +29,10 @@ uint32_t FileCacheLibrary::ApplyNameList(uint32_t kind, const char* const*, uint
 uint32_t FileCacheLibrary::QueryStatus(uint8_t* status) {
   std::memset(status, 0, kFileCacheStatusBytes);
   return 0;
+}
+
+HANDLE FileCacheLibrary::OpenCachedFile(const char* path) {
+  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 FileCacheLibrary* GetFileCacheLibrary() { return gLibrary; }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/xapi/xapi_types.h"
+
 using FileCacheBusyRoutine = uint32_t (*)(void* context);
 
 inline constexpr uint32_t kFileCacheStatusBytes = 60;
@@ -31,6 +33,11 @@ class FileCacheLibrary {
   virtual uint32_t ApplyNameList(uint32_t kind, const char* const* names, uint32_t count);
   // 0 = success; fills the 60-byte status block.
   virtual uint32_t QueryStatus(uint8_t* status);
+  // Opens a file for reading through the cache: a handle of the file API
+  // (GetFileSizeEx, ReadFile, CloseHandle) onto the cache's copy of it, or
+  // INVALID_HANDLE_VALUE. The default library holds no copies, so a read
+  // through it is a read of the file itself.
+  virtual HANDLE OpenCachedFile(const char* path);
 
   FileCacheBusyRoutine busyRoutine = nullptr;
   void* busyContext = nullptr;

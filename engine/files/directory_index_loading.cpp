@@ -90,6 +90,13 @@ bool ListedNameHasMarker(const char* name) {
   return name[0] != 0 && FindSubstring(name, fd::kIndexFileMarker) != int32_t(std::strlen(name));
 }
 
+uint32_t CountListedIndexFiles(const NameList* list) {
+  if (!list) return 0;
+  uint32_t listed = 0;
+  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i) listed += ListedNameHasMarker(list->names[i]);
+  return listed;
+}
+
 }  // namespace
 
 bool ConvertIndexRecords(uint8_t* records, uint32_t length) {
@@ -164,16 +171,18 @@ int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const ui
   return 1;
 }
 
-void DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix) {
-  if (!index || !index->nameList) return;
+uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix) {
+  if (!index || !index->nameList) return 0;
   NameList* list = index->nameList;
+  uint32_t loaded = 0;
   for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i) {
     const char* name = list->names[i];
     if (!ListedNameHasMarker(name)) continue;
     char path[256];
     if (!FormatListedPath(folderPrefix, name, path, sizeof path)) continue;
-    DirectoryIndexLoadFile(index, path, nullptr);
+    loaded += uint32_t(DirectoryIndexLoadFile(index, path, nullptr));
   }
+  return loaded;
 }
 
 int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
@@ -200,16 +209,17 @@ int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
   return result;
 }
 
-void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
-  if (!index || index->imageSize < kSeparatorSize) return;
+uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
+  if (!index || index->imageSize < kSeparatorSize) return 0;
   const uint8_t* image = index->imageStart;
   const uint32_t size = index->imageSize;
   uint32_t cursor = 0;
   uint32_t groupStart = 0;
   uint32_t slot = 0;
+  uint32_t built = 0;
   while (cursor + kSeparatorSize <= size) {
     if (image[cursor] != 0xFF) {
-      if (cursor + kDirectoryRecordHeaderSize > size) return;
+      if (cursor + kDirectoryRecordHeaderSize > size) return built;
       DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
       cursor += kDirectoryRecordHeaderSize + h.itemWords * 4;
       continue;
@@ -220,16 +230,17 @@ void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
       if (index->nameList && slot < index->nameList->count && ListedNameHasMarker(index->nameList->names[slot]) &&
           FormatListedPath(folderPrefix, index->nameList->names[slot], path, sizeof path))
         nodeName = path;
-      DirectoryIndexAppendNode(index, image + groupStart, cursor - groupStart, nodeName);
+      if (DirectoryIndexAppendNode(index, image + groupStart, cursor - groupStart, nodeName)) ++built;
       ++slot;
     }
-    if (LoadBE32(image + cursor) == 0xFFFFFFFFu) return;
+    if (LoadBE32(image + cursor) == 0xFFFFFFFFu) return built;
     cursor += kSeparatorSize;
     groupStart = cursor;
-    if (cursor + kDirectoryRecordHeaderSize > size) return;
+    if (cursor + kDirectoryRecordHeaderSize > size) return built;
     DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
     cursor += kDirectoryRecordHeaderSize + h.itemWords * 4;
   }
+  return built;
 }
 
 void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName) {
@@ -281,18 +292,20 @@ void DirectoryIndexFreeNameList(DirectoryIndex* index) {
   index->nameList = nullptr;
 }
 
-void DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative) {
-  if (!index) return;
+DirectoryIndexBootLoad DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative) {
+  DirectoryIndexBootLoad load;
+  if (!index) return load;
   const char* image = alternative ? fd::kIndexImageNameAlt : fd::kIndexImageName;
   const char* names = alternative ? fd::kIndexNameListNameAlt : fd::kIndexNameListName;
-  if (DirectoryIndexLoadImage(index, image) == kStreamDone) {
-    DirectoryIndexReadNameList(index, names);
-    DirectoryIndexSetWriteEnd(index);
-    DirectoryIndexBuildNodes(index, fd::kIndexFolderPrefix);
-    DirectoryIndexFreeNameList(index);
-    return;
-  }
+  load.fromImage = DirectoryIndexLoadImage(index, image) == kStreamDone;
   DirectoryIndexReadNameList(index, names);
-  DirectoryIndexLoadListed(index, fd::kIndexFolderPrefix);
+  load.listedFiles = CountListedIndexFiles(index->nameList);
+  if (load.fromImage) {
+    DirectoryIndexSetWriteEnd(index);
+    load.indexFiles = DirectoryIndexBuildNodes(index, fd::kIndexFolderPrefix);
+  } else {
+    load.indexFiles = DirectoryIndexLoadListed(index, fd::kIndexFolderPrefix);
+  }
   DirectoryIndexFreeNameList(index);
+  return load;
 }

@@ -19,11 +19,19 @@ struct NameList {
 bool ConvertIndexRecords(uint8_t* records, uint32_t length);
 // 1 when the index file was loaded and appended, 0 otherwise.
 int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const uint8_t* buffer = nullptr);
-void DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix);
+// The number of listed index files loaded and appended.
+uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefix);
 int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName);
-void DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix);
+// The number of nodes appended, one per group of the image.
+uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix);
 void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName);
 void DirectoryIndexFreeNameList(DirectoryIndex* index);
+// What one boot load put into the index.
+struct DirectoryIndexBootLoad {
+  bool fromImage = false;    // the prebuilt image was read (else the listed files were tried)
+  uint32_t indexFiles = 0;   // index files this load appended: groups of the image, or listed files loaded
+  uint32_t listedFiles = 0;  // names of the name list that name an index file
+};
 // The boot loader's sequence: the image when it can be read, else the
 // listed index files. `alternative` picks the second file-name variant.
-void DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative);
+DirectoryIndexBootLoad DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative);

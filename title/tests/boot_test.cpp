@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
@@ -16,12 +19,31 @@
 #include "ui/services/system_files.h"
 #include "ui/services/system_services.h"
 #include "title/title_data.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The engine's log lines written while it lives.
+class EngineLogCapture {
+ public:
+  EngineLogCapture() : sink_(std::make_shared<zorn::LogCaptureSink>()) { zorn::AddSink(sink_); }
+  ~EngineLogCapture() { zorn::RemoveSink(sink_); }
+  // The engine lines that contain `text`, oldest first.
+  std::vector<std::string> Lines(const std::string& text) const {
+    std::vector<std::string> found;
+    for (const zorn::CapturedLogLine& line : sink_->Snapshot())
+      if (line.loggerName == "engine" && line.message.find(text) != std::string::npos) found.push_back(line.message);
+    return found;
+  }
+
+ private:
+  std::shared_ptr<zorn::LogCaptureSink> sink_;
+};
 
 TEST(BootValues, SeedOverlapsTheMillisecondsWithTheSeconds) {
   EXPECT_EQ(BootRandomSeed(12, 34, 56, 789), ((((12u << 8 | 34u) << 8 | 56u) << 8) | 789u));
@@ -84,7 +106,7 @@ class BootLoaderTest : public ::testing::Test {
     record_->thread = nullptr;
     record_->threadId = 0;
     gBootLoader = record_;
-    BootFileHandedOver = 0;
+    BootFileHandoverFinished = 0;
   }
   void TearDown() override {
     if (gBootLoader.load() != nullptr) {
@@ -125,8 +147,8 @@ TEST_F(BootLoaderTest, ReleasedOnlyAfterTheLoadAndTheHandOver) {
   LoadBootFile(record_);
   EXPECT_EQ(BootFileReleaser(), 0u);  // loader not done
   record_->done = 1;
-  EXPECT_EQ(BootFileReleaser(), 0u);  // not handed over
-  BootFileHandedOver = 1;
+  EXPECT_EQ(BootFileReleaser(), 0u);  // the hand-over step not finished
+  BootFileHandoverFinished = 1;
   EXPECT_EQ(BootFileReleaser(), 1u);
   EXPECT_EQ(gBootLoader.load(), nullptr);
   EXPECT_EQ(BootFileReleaser(), 0u);
@@ -154,6 +176,54 @@ TEST_F(BootLoaderTest, TheLoaderReadsTheIndexAndTheBootPackOfTheSampleData) {
   EXPECT_EQ(record_->size, uint32_t(fs::file_size(root_ / "boot.pak")));
   FileSystemShutdown();
   ClearDirectoryIndexReady();
+}
+
+// The boot's index line counts the index files this load read: the image's
+// groups, or the listed files that could be loaded (a missing one is not
+// counted), never groups the index held before.
+TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
+  std::string error;
+  ASSERT_TRUE(sample_data::WriteFilesSample(root_, error)) << error;
+  std::vector<std::string> listed;
+  {
+    std::ifstream list(root_ / "index.lst");
+    for (std::string line; std::getline(list, line);)
+      if (!line.empty()) listed.push_back(line);
+  }
+  ASSERT_GE(listed.size(), 2u);
+  const std::string all = std::to_string(listed.size());
+  const std::string allButOne = std::to_string(listed.size() - 1);
+  const struct {
+    const char* what;
+    bool removeImage;
+    bool removeLastListed;
+    bool preloadFirstListed;
+    std::string line;
+  } cases[] = {
+      {"image", false, false, false, "directory index loaded, " + all + " index files from the prebuilt image"},
+      {"listed", true, false, false, "directory index loaded, " + all + " index files of " + all + " listed"},
+      {"listed, one missing", true, true, false,
+       "directory index loaded, " + allButOne + " index files of " + all + " listed"},
+      {"listed after a group already held", true, false, true,
+       "directory index loaded, " + all + " index files of " + all + " listed"},
+  };
+  for (const auto& c : cases) {
+    if (c.removeImage) fs::remove(root_ / "index.img");
+    const fs::path last = root_ / listed.back();
+    const fs::path kept = root_ / (listed.back() + ".kept");
+    if (c.removeLastListed) fs::rename(last, kept);
+    FileSystemInit(nullptr, nullptr);
+    ClearDirectoryIndexReady();
+    if (c.preloadFirstListed) {
+      ASSERT_EQ(LoadIndexFile(("game:\\" + listed.front()).c_str(), nullptr), 1) << c.what;
+    }
+    EngineLogCapture log;
+    SetUpSystemFiles();
+    EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line}) << c.what;
+    FileSystemShutdown();
+    ClearDirectoryIndexReady();
+    if (c.removeLastListed) fs::rename(kept, last);
+  }
 }
 
 // The loader builds the resource table holder from the boot pack and
@@ -195,12 +265,19 @@ TEST(HeapNames, TheTwentyNamedHeapsAndTheUnnamedOnes) {
   EXPECT_EQ(GetInflateHeap(), LastHeapIndex());
 }
 
-TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
+// The renderer has no boot pack object yet: once the loader is done the
+// step hands nothing over and says so, is finished with the buffer (so the
+// releaser frees it) and enables the job groups again.
+TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDoneAndClaimsNoHandOver) {
   FreshDispatcher();
-  BootLoader record{};
-  record.done = 0;
-  gBootLoader = &record;
-  BootFileHandedOver = 0;
+  EngineLogCapture log;
+  auto* record = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));
+  ASSERT_NE(record, nullptr);
+  record->data = static_cast<uint8_t*>(AllocHeapBlock(100, kAllocPlain));
+  record->size = 100;
+  record->done = 0;
+  gBootLoader = record;
+  BootFileHandoverFinished = 0;
   SetJobGroupEnable(0);
   BootFileHandoverTask task;
   BootFileHandoverStep(&task);
@@ -208,14 +285,36 @@ TEST(BootFileHandover, EnablesTheJobGroupsOnceTheLoaderIsDone) {
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 1u);  // still loading
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);
-  record.done = 1;
+  EXPECT_EQ(BootFileReleaser(), 0u);
+  EXPECT_TRUE(log.Lines("boot file:").empty());
+  record->done = 1;
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 2u);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
-  EXPECT_EQ(BootFileHandedOver.load(), 1u);
+  EXPECT_EQ(BootFileHandoverFinished.load(), 1u);
+  EXPECT_EQ(log.Lines("nothing is handed over from the 100 bytes loaded").size(), 1u);
   BootFileHandoverStep(&task);
   EXPECT_EQ(task.state, 3u);
+  EXPECT_EQ(BootFileReleaser(), 1u);  // the buffer and the record go
+  EXPECT_EQ(gBootLoader.load(), nullptr);
+  DestroyEventDispatcher();
+}
+
+// Without a loader record (it could not be made) there is nothing to wait
+// for: the job groups must not stay off for the whole game.
+TEST(BootFileHandover, WithoutALoaderTheStepGoesOnAndSaysNothingWasLoaded) {
+  FreshDispatcher();
+  EngineLogCapture log;
   gBootLoader = nullptr;
+  BootFileHandoverFinished = 0;
+  SetJobGroupEnable(0);
+  BootFileHandoverTask task;
+  BootFileHandoverStep(&task);
+  BootFileHandoverStep(&task);
+  EXPECT_EQ(task.state, 2u);
+  EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 1u);
+  EXPECT_EQ(log.Lines("boot file: none was loaded").size(), 1u);
+  EXPECT_EQ(BootFileReleaser(), 0u);  // nothing to release
   DestroyEventDispatcher();
 }
 

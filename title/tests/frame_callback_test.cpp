@@ -94,9 +94,9 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   ASSERT_EQ(handler.seen.size(), 1u);
   const Seen& seen = handler.seen[0];
   EXPECT_EQ(seen.pumpFrameCount, 1u);  // relaunch step first
-  EXPECT_EQ(seen.requestA, 0u);        // scene requests served
-  EXPECT_EQ(seen.requestB, 0u);
-  EXPECT_EQ(seen.slot0, kActorSlotBuilding);  // requested slot taken up
+  EXPECT_EQ(seen.requestA, 1u);        // nothing serves scene requests yet
+  EXPECT_EQ(seen.requestB, 1u);
+  EXPECT_EQ(seen.slot0, kActorSlotRequested);  // nothing builds actors yet
   EXPECT_EQ(seen.slot1, 3u);
   EXPECT_EQ(seen.deferredRuns, 1u);       // the deferred list walked once
   EXPECT_EQ(seen.activeManagerValue, 4);  // latched before the profile step
@@ -121,7 +121,9 @@ TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
   EXPECT_EQ(FrameParityWord, parity);
 }
 
-TEST_F(FrameCallbackSteps, EveryFrameServesWhatWasRequestedSince) {
+// Until scene work and actor builds exist, what was requested stays
+// requested frame after frame, and the frames go on regardless.
+TEST_F(FrameCallbackSteps, RequestsNothingServesStayPendingAcrossFrames) {
   SceneRequestObject requests{0, 0};
   gSceneRequestObject = &requests;
   ActorSlotManager slots{};
@@ -129,9 +131,13 @@ TEST_F(FrameCallbackSteps, EveryFrameServesWhatWasRequestedSince) {
   FrameCallback(0);
   requests.pendingB = 1;
   slots.slotStates[8] = kActorSlotRequested;
+  const uint32_t parity = FrameParityWord;
   FrameCallback(0);
-  EXPECT_EQ(requests.pendingB, 0u);
-  EXPECT_EQ(slots.slotStates[8], kActorSlotBuilding);
+  FrameCallback(0);
+  EXPECT_EQ(requests.pendingA, 0u);
+  EXPECT_EQ(requests.pendingB, 1u);
+  EXPECT_EQ(slots.slotStates[8], kActorSlotRequested);
+  EXPECT_EQ(FrameParityWord, parity);  // both frames ran to the end
 }
 
 }  // namespace

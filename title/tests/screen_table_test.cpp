@@ -157,4 +157,34 @@ TEST_F(ScreenTableTest, TheEndOfTheTableEndsTheChainAtTheEndOfTheFrame) {
   EXPECT_EQ(gLog.back(), "delete 0");
 }
 
+class LoggedHeldObject final : public Sequence2HeldObject {
+ public:
+  ~LoggedHeldObject() override { gLog.push_back("delete held"); }
+};
+
+// The holder's object goes with the sequence: deleted, its block back on
+// its heap, and the holder freed.
+TEST_F(ScreenTableTest, TheSequenceDeletesTheObjectItsHolderOwns) {
+  static const ScreenTableEntry table[] = {{&Make<0>, 0, 0, nullptr}};
+  Use(table, 1);
+  CreateSequence2();
+  ASSERT_NE(gSequence2Holder, nullptr);
+  EXPECT_EQ(gSequence2Holder->owned, nullptr);
+  constexpr uint32_t kHeldHeap = 1;  // a heap the sequence itself does not use
+  HeapInfo before{};
+  ASSERT_EQ(GetHeapInfo(kHeldHeap, &before), 1u);
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(kHeldHeap);
+  gSequence2Holder->owned = NewHeapObject<LoggedHeldObject>();
+  SetThreadHeap(saved);
+  ASSERT_NE(gSequence2Holder->owned, nullptr);
+
+  SequenceDelete(gScreenTableSequence, 1);
+  EXPECT_EQ(gSequence2Holder, nullptr);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"create 0", "delete 0", "delete held"}));
+  HeapInfo after{};
+  ASSERT_EQ(GetHeapInfo(kHeldHeap, &after), 1u);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+}
+
 }  // namespace

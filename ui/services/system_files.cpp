@@ -15,10 +15,15 @@ uint32_t PrepareSystemFiles() { return gIndexReady.load(std::memory_order_acquir
 
 void SetUpSystemFiles() {
   if (gIndexReady.load(std::memory_order_acquire) != 0) return;
-  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), kAlternativeIndexNames);
-  const DirectoryIndex* index = GetDirectoryIndex();
-  EngineLog().info("boot loader: directory index loaded, {} index files",
-                   index != nullptr && index->nodes != nullptr ? index->nodes->count : 0u);
+  // The count is what this load read into the index, not the nodes the
+  // index holds (which may include groups added before it).
+  const DirectoryIndexBootLoad load = DirectoryIndexLoadAtBoot(GetDirectoryIndex(), kAlternativeIndexNames);
+  if (load.fromImage) {
+    EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", load.indexFiles);
+  } else {
+    EngineLog().info("boot loader: directory index loaded, {} index files of {} listed", load.indexFiles,
+                     load.listedFiles);
+  }
   gIndexReady.store(1, std::memory_order_release);
 }
 

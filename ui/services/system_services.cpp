@@ -2,6 +2,7 @@
 
 #include "engine/file_service/boot_file.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
@@ -19,12 +20,17 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
       // Without a loader record (it could not be made) there is nothing to
       // wait for; the job groups must not stay off for the whole game.
       if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) break;
-      const uint32_t saved = GetThreadHeap();
-      SetThreadHeap(0);
-      // The renderer's boot pack object is built here from the loaded data
-      // once the renderer provides it; it keeps no pointer to the buffer.
-      SetThreadHeap(saved);
-      BootFileHandedOver = 1;
+      // The renderer's boot pack object is built here, on heap 0, from the
+      // loaded data once the renderer provides one (it keeps no pointer to
+      // the buffer). Until then nothing is handed over, and the log says so.
+      if (loader == nullptr || loader->data == nullptr) {
+        EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
+      } else {
+        EngineLog().warn("boot file: the renderer has no boot pack object yet; nothing is handed over from the {} "
+                         "bytes loaded",
+                         loader->size);
+      }
+      BootFileHandoverFinished = 1;
       SetJobGroupEnable(1);
       task->state = 2;
       break;

@@ -1,6 +1,7 @@
 // The system services as far as the engine's boot needs them: the hub whose
-// start-up task hands the boot file over (and enables the job groups again
-// once it has), and the later release of the boot file.
+// start-up task waits for the boot file and hands it over (and enables the
+// job groups again once it is finished with it), and the later release of
+// the boot file.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,16 @@
 #include "engine/core/handlers.h"
 
 // The start-up task's state word: 0 not started, 1 waiting for the boot
-// loader, 2 handed over, 3 done.
+// loader, 2 finished with the boot file, 3 done.
 struct BootFileHandoverTask {
   uint32_t state = 0;
 };
 
 // One step of the task. In its waiting state, once the boot loader is done
-// (or there is none), the renderer takes what it needs from the boot pack
-// and the job groups are enabled again.
+// (or there is none), the boot pack goes to the renderer's boot pack object;
+// the renderer has none yet, so nothing is handed over and the step logs
+// that. Either way the step is then finished with the buffer (the releaser
+// may free it) and enables the job groups again.
 void BootFileHandoverStep(BootFileHandoverTask* task);
 
 // The hub of the system tasks; runs its tasks every frame.

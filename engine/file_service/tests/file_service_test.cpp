@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -12,6 +13,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xthread.h"
 
 namespace {
@@ -45,6 +47,10 @@ class FileServiceTest : public ::testing::Test {
   void WriteFile(const char* name, size_t size) {
     std::ofstream out(root_ / name, std::ios::binary);
     for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 1));
+  }
+  void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   // One service pass, then the completions it queued on this thread.
   void Pass() {
@@ -303,11 +309,6 @@ TEST_F(FileServiceTest, FileCacheControllerStartsIdlesAndAnswersBusy) {
   EXPECT_EQ(QueryFileCacheStatus(controller, status), 0);
 
   WriteFile("same.bin", 3000);
-  uint32_t result = 7;
-  EXPECT_EQ(VerifyCachedFile(controller, "game:\\same.bin", &result), 0);
-  EXPECT_EQ(result, 1u);
-  EXPECT_EQ(VerifyCachedFile(controller, "game:\\missing.bin", &result), 0);
-  EXPECT_EQ(result, 0u);
   EXPECT_EQ(VerifyCachedFile(controller, "game:\\same.bin", nullptr), kFileCacheFailed);
 
   library.fail = true;
@@ -317,9 +318,102 @@ TEST_F(FileServiceTest, FileCacheControllerStartsIdlesAndAnswersBusy) {
   EXPECT_EQ(SetFileCacheIdle(controller, 0), kFileCacheFailed);
   EXPECT_EQ(controller->idle, idleBefore);
   EXPECT_EQ(library.busyRoutine, &FileCacheBusyCallback);  // registered even so
+  uint32_t result = 7;
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\same.bin", &result), kFileCacheFailed);
+  EXPECT_EQ(result, 7u);  // not started: nothing is read or stored
   DeleteFileCacheController(controller, 1);
   EXPECT_EQ(gFileCacheController, nullptr);
   SetFileCacheLibrary(nullptr);
+}
+
+// A cache whose copy of game:\NAME is the file game:\cache_NAME,
+// when there is one.
+class CopyCacheLibrary : public FileCacheLibrary {
+ public:
+  HANDLE OpenCachedFile(const char* path) override {
+    const std::string source(path);
+    const size_t name = source.rfind('\\') + 1;
+    const std::string copy = source.substr(0, name) + "cache_" + source.substr(name);
+    return CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+  }
+};
+
+// The cache's copy is compared with the file as the file service reads it:
+// equal only with the same size and the same bytes.
+TEST_F(FileServiceTest, VerifyCachedFileComparesTheCacheCopyWithTheFileServiceRead) {
+  auto bytes = [](size_t size) {
+    std::vector<uint8_t> b(size);
+    for (size_t i = 0; i < size; ++i) b[i] = static_cast<uint8_t>(i * 13 + 5);
+    return b;
+  };
+  auto flipped = [](std::vector<uint8_t> b, size_t at) {
+    b[at] ^= 0x40;
+    return b;
+  };
+  const std::vector<uint8_t> source = bytes(3000);
+  const std::vector<uint8_t> longer = [&] {
+    auto b = source;
+    b.push_back(0);
+    return b;
+  }();
+  const struct {
+    const char* what;
+    bool hasSource;
+    std::vector<uint8_t> sourceBytes;
+    bool hasCopy;
+    std::vector<uint8_t> copyBytes;
+    uint32_t expected;
+  } cases[] = {
+      {"matching copy", true, source, true, source, 1},
+      {"one byte differs at the start", true, source, true, flipped(source, 0), 0},
+      {"one byte differs in the last sector", true, source, true, flipped(source, 2999), 0},
+      {"copy one byte shorter", true, source, true, std::vector<uint8_t>(source.begin(), source.end() - 1), 0},
+      {"copy one byte longer", true, source, true, longer, 0},
+      {"no copy in the cache", true, source, false, {}, 0},
+      {"no source file", false, {}, true, source, 0},
+      {"whole sectors, matching", true, bytes(4096), true, bytes(4096), 1},
+      {"both empty", true, {}, true, {}, 1},
+  };
+  CopyCacheLibrary library;
+  SetFileCacheLibrary(&library);
+  auto* controller = NewHeapObject<FileCacheController>(nullptr);
+  ASSERT_NE(controller, nullptr);
+  gFileService = service_;
+  const HeapInfo before = [] {
+    HeapInfo info{};
+    GetHeapInfo(0, &info);
+    return info;
+  }();
+  for (const auto& c : cases) {
+    fs::remove(root_ / "file.bin");
+    fs::remove(root_ / "cache_file.bin");
+    if (c.hasSource) WriteBytes("file.bin", c.sourceBytes);
+    if (c.hasCopy) WriteBytes("cache_file.bin", c.copyBytes);
+    uint32_t result = 7;
+    EXPECT_EQ(VerifyCachedFile(controller, "game:\\file.bin", &result), 0) << c.what;
+    EXPECT_EQ(result, c.expected) << c.what;
+    HeapInfo after{};
+    GetHeapInfo(0, &after);
+    EXPECT_EQ(after.freeBytes, before.freeBytes) << c.what;  // both buffers given back
+  }
+
+  // Without a file service the file cannot be read the game's way: no answer of "equal".
+  WriteBytes("file.bin", source);
+  WriteBytes("cache_file.bin", source);
+  gFileService = nullptr;
+  uint32_t result = 7;
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\file.bin", &result), 0);
+  EXPECT_EQ(result, 0u);
+
+  // The default library keeps no copies: what it serves is the file itself.
+  SetFileCacheLibrary(nullptr);
+  gFileService = service_;
+  WriteBytes("file.bin", flipped(source, 100));
+  EXPECT_EQ(VerifyCachedFile(controller, "game:\\file.bin", &result), 0);
+  EXPECT_EQ(result, 1u);
+  gFileService = nullptr;
+  DeleteFileCacheController(controller, 1);
 }
 
 }  // namespace

@@ -123,6 +123,44 @@ TEST_F(DirectoryIndexTest, LookupsAfterLoadingListedFiles) {
   EXPECT_EQ(loc.path[0], 0);
 }
 
+// The boot load reports what it read: the image's groups, or the listed
+// files that could be loaded, beside the number of files the list names.
+TEST_F(DirectoryIndexTest, TheBootLoadReportsWhatItRead) {
+  const struct {
+    const char* what;
+    bool withImage;
+    const char* removed;  // an index file missing on the disc, or null
+    bool preloaded;       // the index already holds a group before the load
+    bool fromImage;
+    uint32_t indexFiles;
+  } cases[] = {
+      {"listed files", false, nullptr, false, false, 2},
+      {"listed files, one missing", false, "data1.arc", false, false, 1},
+      {"listed files after a group already held", false, nullptr, true, false, 2},
+      {"prebuilt image", true, nullptr, false, true, 2},
+      {"prebuilt image; its groups stand for the index files", true, "data1.arc", false, true, 2},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    WriteSample(c.withImage);
+    std::vector<uint8_t> buffer(files_data::kIndexBufferSize, 0);
+    DirectoryIndex index;
+    DirectoryIndexInit(&index, {buffer.data(), uint32_t(buffer.size()), files_data::kIndexSectorBias, 0});
+    if (c.preloaded) {
+      ASSERT_EQ(DirectoryIndexLoadFile(&index, "game:\\data1.arc"), 1) << c.what;
+    }
+    if (c.removed) fs::remove(root_ / c.removed);
+    const DirectoryIndexBootLoad load = DirectoryIndexLoadAtBoot(&index, false);
+    EXPECT_EQ(load.fromImage, c.fromImage) << c.what;
+    EXPECT_EQ(load.indexFiles, c.indexFiles) << c.what;
+    EXPECT_EQ(load.listedFiles, 2u) << c.what;
+    EXPECT_EQ(index.nodes->count, c.indexFiles + (c.preloaded ? 1u : 0u)) << c.what;
+    DirectoryIndexDestroy(&index);
+  }
+  EXPECT_EQ(DirectoryIndexLoadAtBoot(nullptr, false).indexFiles, 0u);
+}
+
 TEST_F(DirectoryIndexTest, PrebuiltImageMatchesListedFiles) {
   WriteSample(true);
   DirectoryIndexLoadAtBoot(&index_, false);
