@@ -18,18 +18,9 @@ void DestroyActorSystem(ActorSystem*) {
   gActorSlotManager = nullptr;
 }
 
-void CreateActorSystem() {
-  void* memory = AllocHeapBlock(sizeof(ActorSystem), kAllocObject);
-  gActorSystem = memory != nullptr ? ConstructActorSystem(memory) : nullptr;
-}
+void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
 
-void DestroyActorSystemSingleton() {
-  if (ActorSystem* system = gActorSystem) {
-    DestroyActorSystem(system);
-    HeapFree(system, kAllocObject);
-  }
-  gActorSystem = nullptr;
-}
+void DestroyActorSystemSingleton() { DestroyHeapSingleton(gActorSystem, &DestroyActorSystem); }
 
 void ActorSlotStep(ActorSlotManager* manager) {
   if (manager == nullptr) return;

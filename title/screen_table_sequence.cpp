@@ -37,11 +37,7 @@ ScreenTableSequence::ScreenTableSequence() : Sequence(kSequence2Id, kSequence2Na
 ScreenTableSequence::~ScreenTableSequence() {
   if (currentScreen != nullptr) DeleteScreen(currentScreen);
   currentScreen = nullptr;
-  if (Sequence2HolderPointer != nullptr) {
-    ReleaseOwnedObject(&Sequence2HolderPointer->owned);
-    HeapFree(Sequence2HolderPointer, kAllocObject);
-  }
-  Sequence2HolderPointer = nullptr;
+  DestroyHeapSingleton(Sequence2HolderPointer, [](Sequence2Holder* holder) { ReleaseOwnedObject(&holder->owned); });
   if (Sequence2Pointer == this) Sequence2Pointer = nullptr;
 }
 
@@ -55,9 +51,11 @@ void ScreenTableSequence::OnFrameEnd() {
 ScreenTableSequence* ConstructSequence2(void* memory) { return new (memory) ScreenTableSequence(); }
 
 void CreateSequence2Holder() {
-  auto* holder = static_cast<Sequence2Holder*>(AllocHeapBlock(sizeof(Sequence2Holder), kAllocObject));
-  if (holder != nullptr) holder->owned = nullptr;
-  Sequence2HolderPointer = holder;
+  CreateHeapSingleton(Sequence2HolderPointer, [](void* memory) {
+    auto* holder = static_cast<Sequence2Holder*>(memory);
+    holder->owned = nullptr;
+    return holder;
+  });
 }
 
 void EnterScreenEntry(ScreenTableSequence* sequence) {

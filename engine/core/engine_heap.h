@@ -144,6 +144,12 @@ void* HeapAllocUnits(uint32_t units, uint32_t kind);
 void* HeapAllocFromTop(uint32_t units, uint32_t kind);
 void* HeapAllocAligned(uint32_t size, uint32_t alignment, uint32_t kind);
 void* AlignHeapBlock(void* block, uint32_t alignUnits);
+// One allocation on the named heap instead of the thread's current one; the
+// thread's selection is the same afterwards. alignment 0: by bytes or by
+// 16-byte units as the thread's heap mode says (AllocHeapBlock); otherwise
+// HeapAllocAligned with that alignment. Null when the heap does not exist
+// (refused with a log line, as SetThreadHeap does) or has no room.
+void* HeapAllocOn(uint32_t heapIndex, uint32_t size, uint32_t alignment, uint32_t kind);
 
 // Returns a block to the heap that owns it; null does nothing. An address
 // that is no allocated block of the heaps is refused with a log line.

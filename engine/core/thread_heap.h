@@ -37,6 +37,26 @@ uint32_t ClearAllocFromTop();
 uint32_t HeapAllocMode();
 uint32_t LastHeapIndex();
 
+// Selects the calling thread's heap for the scope's lifetime and then
+// restores the thread's previous selection: its heap and the end it
+// allocates from (a scope body may switch to the top and need not switch
+// back). Selected() says whether the heap was taken; a refused index (see
+// SetThreadHeap) leaves the selection as it was.
+class ScopedThreadHeap {
+ public:
+  explicit ScopedThreadHeap(uint32_t heapIndex);
+  ~ScopedThreadHeap();
+  ScopedThreadHeap(const ScopedThreadHeap&) = delete;
+  ScopedThreadHeap& operator=(const ScopedThreadHeap&) = delete;
+
+  bool Selected() const { return selected_; }
+
+ private:
+  uint32_t previousHeap_;
+  uint32_t previousFromTop_;
+  bool selected_;
+};
+
 // Sets the current heap of every registered entry (1-23 and private ones)
 // whose flags lack kThreadHeapKeepOnRebuild; used when heaps are carved.
 // The caller holds HeapTableLock.

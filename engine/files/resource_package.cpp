@@ -21,28 +21,6 @@ std::atomic<uint32_t> gPackageCounter{1};
 constexpr uint32_t kEntrySize = 16;
 constexpr uint32_t kHeaderSize = 8;
 
-// Selects the package's heap for a scope and restores the thread's heap and
-// allocation mode afterwards; `ok` is false when the heap does not exist.
-class PackageHeapScope {
- public:
-  explicit PackageHeapScope(int32_t heap) : heap_(GetThreadHeap()), fromTop_(GetThreadAllocFromTop()) {
-    if (heap < 0) return;
-    SetThreadHeap(uint32_t(heap));
-    ok = GetThreadHeap() == uint32_t(heap);
-  }
-  ~PackageHeapScope() {
-    SetHeapAllocMode(fromTop_);
-    SetThreadHeap(heap_);
-  }
-  PackageHeapScope(const PackageHeapScope&) = delete;
-  PackageHeapScope& operator=(const PackageHeapScope&) = delete;
-  bool ok = false;
-
- private:
-  uint32_t heap_;
-  uint32_t fromTop_;
-};
-
 void FreeForm(ResourcePackage* p) {
   if (p->mode == 0) {
     // The binary form's table is the start of its data.
@@ -239,10 +217,12 @@ void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32
 }
 
 ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode) {
+  // A heap that does not exist takes nothing.
+  if (heap < 0) return nullptr;
   ResourcePackage* p = nullptr;
   {
-    PackageHeapScope scope(heap);
-    if (!scope.ok) return nullptr;
+    ScopedThreadHeap scope(static_cast<uint32_t>(heap));
+    if (!scope.Selected()) return nullptr;
     p = NewHeapObject<ResourcePackage>();
   }
   if (p) ResourcePackageInit(p, pack, heap, entryKey, mode);
@@ -252,9 +232,9 @@ ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uin
 void DeleteResourcePackage(ResourcePackage* package) { DeleteHeapObject(package, 1); }
 
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
-  if (!package || !pack || package->mode != 0) return;
-  PackageHeapScope scope(package->heap);
-  if (!scope.ok) return;
+  if (!package || !pack || package->mode != 0 || package->heap < 0) return;
+  ScopedThreadHeap scope(uint32_t(package->heap));
+  if (!scope.Selected()) return;
   int32_t index = PachFindEntry(pack, package->entryKey);
   if (index < 0) return;
   uint32_t size = PachEntryUnpackedSize(pack, index);
@@ -272,27 +252,30 @@ void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pac
 uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size) {
   if (!package) return 0;
   if (file) {
-    PackageHeapScope scope(package->heap);
-    PachHandle pack;
-    PachOpen(&pack, file, size, 0);
-    if (!scope.ok) {
-      // A heap that does not exist takes nothing: the package stays as it is.
-    } else if (package->mode == 0) {
-      SetHeapAllocMode(0);
-      ResourcePackageLoadFromPack(package, &pack);
-    } else {
-      // The text is a temporary: from the top of the heap, away from what stays.
-      SetHeapAllocMode(1);
-      int32_t index = PachFindEntry(&pack, package->entryKey);
-      uint8_t* text = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
-      SetHeapAllocMode(0);
-      if (text) {
-        FreeForm(package);
-        LoadText(package, text, PachEntryUnpackedSize(&pack, index));
-        HeapFree(text, kAllocPlain);
+    // A heap that does not exist takes nothing: the package stays as it is.
+    if (package->heap >= 0) {
+      ScopedThreadHeap scope(uint32_t(package->heap));
+      if (scope.Selected()) {
+        PachHandle pack;
+        PachOpen(&pack, file, size, 0);
+        if (package->mode == 0) {
+          SetHeapAllocMode(0);
+          ResourcePackageLoadFromPack(package, &pack);
+        } else {
+          // The text is a temporary: from the top of the heap, away from what stays.
+          SetHeapAllocMode(1);
+          int32_t index = PachFindEntry(&pack, package->entryKey);
+          uint8_t* text = index >= 0 ? PachExtractEntry(&pack, index) : nullptr;
+          SetHeapAllocMode(0);
+          if (text) {
+            FreeForm(package);
+            LoadText(package, text, PachEntryUnpackedSize(&pack, index));
+            HeapFree(text, kAllocPlain);
+          }
+        }
+        PachRelease(&pack);
       }
     }
-    PachRelease(&pack);
     if (package->ownsLoadedBuffer) HeapFree(file, kAllocPlain);
   }
   return 0;

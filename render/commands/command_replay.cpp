@@ -301,8 +301,7 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       return;
     case T::CmdCreateTargetTextures: {
       if (!device) return;
-      uint32_t previous = GetThreadHeap();
-      SetThreadHeap(RecordU32(r, 64));
+      ScopedThreadHeap heap(RecordU32(r, 64));
       WriteResult(
           r, 40,
           device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0));
@@ -312,7 +311,6 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       uint32_t k = ((format0 & 0x3F) == 21 || (format0 & 0x3F) == 32 || (format0 & 0x3F) == 37) ? 8 : 4;
       d3d::SurfaceParameters second{((w + 79) / 80) * ((h + 15) / 16) * k / 4, 0, 0};
       WriteResult(r, 56, device->CreateSurface(w, h, RecordU32(r, 36), 0, &second));
-      SetThreadHeap(previous);
       return;
     }
     case T::CmdReleaseResources:
@@ -347,12 +345,10 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdCreateTexture: {
       if (!device) return;
-      uint32_t previous = GetThreadHeap();
-      SetThreadHeap(RecordU32(r, 44));
+      ScopedThreadHeap heap(RecordU32(r, 44));
       WriteResult(r, 36,
                   device->CreateTexture(RecordU32(r, 16), RecordU32(r, 20), 1, RecordU32(r, 24),
                                         RecordU32(r, 28), RecordU32(r, 32), 0, 3));
-      SetThreadHeap(previous);
       return;
     }
     case T::CmdCreateTargetItem: {

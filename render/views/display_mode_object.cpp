@@ -13,19 +13,12 @@ DisplayModeObject* ConstructDisplayModeObject(void* memory) {
   return object;
 }
 
-void CreateDisplayModeObject() {
-  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
-  DisplayModeObjectPointer = memory != nullptr ? ConstructDisplayModeObject(memory) : nullptr;
-}
+void CreateDisplayModeObject() { CreateHeapSingleton(DisplayModeObjectPointer, &ConstructDisplayModeObject); }
 
 void DestroyDisplayModeObject(DisplayModeObject* object) { object->~DisplayModeObject(); }
 
 void DestroyDisplayModeObjectSingleton() {
-  if (DisplayModeObject* object = DisplayModeObjectPointer) {
-    DestroyDisplayModeObject(object);
-    HeapFree(object, kAllocObject);
-  }
-  DisplayModeObjectPointer = nullptr;
+  DestroyHeapSingleton(DisplayModeObjectPointer, &DestroyDisplayModeObject);
 }
 
 void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

@@ -19,11 +19,11 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
       // Without a loader record (it could not be made) there is nothing to
       // wait for; the job groups must not stay off for the whole game.
       if (loader != nullptr && loader->done.load(std::memory_order_acquire) == 0) break;
-      const uint32_t saved = GetThreadHeap();
-      SetThreadHeap(0);
-      // The renderer's boot pack object is built here from the loaded data
-      // once the renderer provides it; it keeps no pointer to the buffer.
-      SetThreadHeap(saved);
+      {
+        ScopedThreadHeap heap0(0);
+        // The renderer's boot pack object is built here from the loaded data
+        // once the renderer provides it; it keeps no pointer to the buffer.
+      }
       BootFileHandedOver = 1;
       SetJobGroupEnable(1);
       task->state = 2;
