@@ -9,14 +9,11 @@ ActorSlotManager* gActorSlotManager = nullptr;
 
 ActorSystem* ConstructActorSystem(void* memory) {
   auto* system = new (memory) ActorSystem{0};
-  gActorSlotManager = NewHeapObject<ActorSlotManager>();
+  CreateHeapSingleton(gActorSlotManager);
   return system;
 }
 
-void DestroyActorSystem(ActorSystem*) {
-  DeleteHeapObject(gActorSlotManager, 1);
-  gActorSlotManager = nullptr;
-}
+void DestroyActorSystem(ActorSystem*) { DestroyHeapSingleton(gActorSlotManager, &DeleteHeapObject<ActorSlotManager>); }
 
 void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
 
