@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/detail/dispatcher.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"

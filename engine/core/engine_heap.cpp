@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"

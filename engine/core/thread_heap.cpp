@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
 #include "runtime/xapi/xthread.h"

@@ -1,3 +1,4 @@
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/heap_object.h"
 
 #include <gtest/gtest.h>
