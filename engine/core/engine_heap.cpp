@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
 #include "runtime/xapi/xthread.h"

@@ -1,4 +1,5 @@
 #include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
 #include "engine/core/thread_heap.h"
 
 #include <gtest/gtest.h>
