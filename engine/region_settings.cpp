@@ -63,16 +63,11 @@ void TitleRegionSettings::ListCodes(uint32_t* list, uint32_t capacity, uint32_t*
 int32_t TitleRegionSettings::QueryValue() { return kRegionQueryValue; }
 
 void CreateRegionSettings() {
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
-  gRegionSettings = NewHeapObject<TitleRegionSettings>();
-  SetThreadHeap(saved);
+  ScopedThreadHeap heap0(0);
+  CreateHeapSingleton<TitleRegionSettings>(gRegionSettings);
 }
 
-void DestroyRegionSettings() {
-  if (gRegionSettings != nullptr) DeleteHeapObject(gRegionSettings, 1);
-  gRegionSettings = nullptr;
-}
+void DestroyRegionSettings() { DestroyHeapSingleton(gRegionSettings, &DeleteHeapObject<RegionSettings>); }
 
 RegionSettings* GetRegionSettings() { return gRegionSettings; }
 

@@ -15,27 +15,15 @@ std::atomic<bool> gUnbuiltReported{false};
 
 ActorSystem* ConstructActorSystem(void* memory) {
   auto* system = new (memory) ActorSystem{0};
-  gActorSlotManager = NewHeapObject<ActorSlotManager>();
+  CreateHeapSingleton(gActorSlotManager);
   return system;
 }
 
-void DestroyActorSystem(ActorSystem*) {
-  DeleteHeapObject(gActorSlotManager, 1);
-  gActorSlotManager = nullptr;
-}
+void DestroyActorSystem(ActorSystem*) { DestroyHeapSingleton(gActorSlotManager, &DeleteHeapObject<ActorSlotManager>); }
 
-void CreateActorSystem() {
-  void* memory = AllocHeapBlock(sizeof(ActorSystem), kAllocObject);
-  gActorSystem = memory != nullptr ? ConstructActorSystem(memory) : nullptr;
-}
+void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
 
-void DestroyActorSystemSingleton() {
-  if (ActorSystem* system = gActorSystem) {
-    DestroyActorSystem(system);
-    HeapFree(system, kAllocObject);
-  }
-  gActorSystem = nullptr;
-}
+void DestroyActorSystemSingleton() { DestroyHeapSingleton(gActorSystem, &DestroyActorSystem); }
 
 void ActorSlotStep(ActorSlotManager* manager) {
   // Nothing builds actors yet, so no slot is moved to "building": a slot

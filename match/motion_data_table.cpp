@@ -8,14 +8,10 @@ MotionDataTable* gMotionDataTable = nullptr;
 
 MotionDataTable* ConstructMotionDataTable(void* memory) { return new (memory) MotionDataTable(); }
 
-void CreateMotionDataTable() {
-  void* memory = AllocHeapBlock(sizeof(MotionDataTable), kAllocObject);
-  gMotionDataTable = memory != nullptr ? ConstructMotionDataTable(memory) : nullptr;
-}
+void CreateMotionDataTable() { CreateHeapSingleton(gMotionDataTable, &ConstructMotionDataTable); }
 
 void DestroyMotionDataTableSingleton() {
-  DeleteHeapObject(gMotionDataTable, 1);
-  gMotionDataTable = nullptr;
+  DestroyHeapSingleton(gMotionDataTable, &DeleteHeapObject<MotionDataTable>);
 }
 
 void InitMotionResources() {}

@@ -10,15 +10,6 @@ StageTaskRoot* ConstructStageTaskRoot(void* memory) { return new (memory) StageT
 
 void DestroyStageTaskRoot(StageTaskRoot* root) { root->taskCount = 0; }
 
-void CreateStageTaskRoot() {
-  void* memory = AllocHeapBlock(sizeof(StageTaskRoot), kAllocObject);
-  gStageTaskRoot = memory != nullptr ? ConstructStageTaskRoot(memory) : nullptr;
-}
+void CreateStageTaskRoot() { CreateHeapSingleton(gStageTaskRoot, &ConstructStageTaskRoot); }
 
-void DestroyStageTaskRootSingleton() {
-  if (StageTaskRoot* root = gStageTaskRoot) {
-    DestroyStageTaskRoot(root);
-    HeapFree(root, kAllocObject);
-  }
-  gStageTaskRoot = nullptr;
-}
+void DestroyStageTaskRootSingleton() { DestroyHeapSingleton(gStageTaskRoot, &DestroyStageTaskRoot); }

@@ -4,11 +4,13 @@
 
 OnlineLayer* gOnlineLayer = nullptr;
 
-void OnlineLayerCreate() { gOnlineLayer = NewHeapObject<OnlineLayer>(OnlineLayer{0}); }
+void OnlineLayerCreate() {
+  CreateHeapSingleton(gOnlineLayer, [](void* memory) { return new (memory) OnlineLayer{0}; });
+}
 
+// The caller's flags reach the deleting destructor (bit 0: free the block).
 void OnlineLayerDestroy(uint32_t flags) {
-  DeleteHeapObject(gOnlineLayer, flags);
-  gOnlineLayer = nullptr;
+  DestroyHeapSingleton(gOnlineLayer, [flags](OnlineLayer* layer, uint32_t) { DeleteHeapObject(layer, flags); });
 }
 
 void OnlineLayerUpdate(OnlineLayer* layer) {

@@ -12,18 +12,9 @@ DrawService* ConstructDrawService(void* memory) { return new (memory) DrawServic
 
 void DestroyDrawService(DrawService* service) { service->pending = 0; }
 
-void CreateDrawService() {
-  void* memory = AllocHeapBlock(sizeof(DrawService), kAllocObject);
-  gDrawService = memory != nullptr ? ConstructDrawService(memory) : nullptr;
-}
+void CreateDrawService() { CreateHeapSingleton(gDrawService, &ConstructDrawService); }
 
-void DestroyDrawServiceSingleton() {
-  if (DrawService* service = gDrawService) {
-    DestroyDrawService(service);
-    HeapFree(service, kAllocObject);
-  }
-  gDrawService = nullptr;
-}
+void DestroyDrawServiceSingleton() { DestroyHeapSingleton(gDrawService, &DestroyDrawService); }
 
 void ReleaseDrawBuffers() {
   if (DrawBufferA != nullptr) HeapFree(DrawBufferA, kAllocPlain);

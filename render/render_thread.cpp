@@ -147,20 +147,16 @@ void AdvanceRenderFrame(RenderThread* rt) {
 }
 
 void CreateRenderSupportObjects(RenderThread* rt) {
-  gRenderCallLists = NewHeapObject<RenderCallLists>();
-  gRenderFrameStore = NewHeapObject<RenderFrameStore>();
+  CreateHeapSingleton(gRenderCallLists);
+  CreateHeapSingleton(gRenderFrameStore);
   if (rt && rt->setupCallback) rt->setupCallback();
-  gDisplayEffect = NewHeapObject<DisplayEffect>();
-  if (gDisplayEffect) AllocateRenderTargetSet();
+  if (CreateHeapSingleton(gDisplayEffect)) AllocateRenderTargetSet();
 }
 
 void DestroyRenderSupportObjects() {
-  DeleteHeapObject(gDisplayEffect, 1);
-  gDisplayEffect = nullptr;
-  DeleteHeapObject(gRenderFrameStore, 1);
-  gRenderFrameStore = nullptr;
-  DeleteHeapObject(gRenderCallLists, 1);
-  gRenderCallLists = nullptr;
+  DestroyHeapSingleton(gDisplayEffect, &DeleteHeapObject<DisplayEffect>);
+  DestroyHeapSingleton(gRenderFrameStore, &DeleteHeapObject<RenderFrameStore>);
+  DestroyHeapSingleton(gRenderCallLists, &DeleteHeapObject<RenderCallLists>);
 }
 
 void FlushRenderFrameStore() {

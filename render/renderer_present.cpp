@@ -281,8 +281,7 @@ void RequestVideoMode(Renderer* renderer, uint32_t code) {
 }
 
 void ApplyVideoModeChange(Renderer* renderer) {
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(renderer->heap);
+  ScopedThreadHeap heap(renderer->heap);
   renderer->modeChangePending.store(1);
   bool effectRun = false;
   DisplayEffect* effect = gDisplayEffect;
@@ -292,7 +291,6 @@ void ApplyVideoModeChange(Renderer* renderer) {
     if (renderer->modeChangeWaitCount < frames) {
       if (effect->currentItem) effect->currentItem->words[2] = 0;
       ++renderer->modeChangeWaitCount;
-      SetThreadHeap(previousHeap);
       return;
     }
     RunDisplayEffect(effect);
@@ -331,7 +329,6 @@ void ApplyVideoModeChange(Renderer* renderer) {
   renderer->currentModeCode = code;
   renderer->modeChangePending.store(0);
   renderer->modeChangeWaitCount = 0;
-  SetThreadHeap(previousHeap);
 }
 
 void RendererBeginDisplayTargets(Renderer* renderer) {

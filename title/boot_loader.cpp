@@ -63,8 +63,7 @@ void RunBootLoad(BootLoader* record) {
 }
 
 void LoadBootFile(BootLoader* record) {
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(LastHeapIndex());
+  ScopedThreadHeap heap(LastHeapIndex());
   PooledFile* file = FileServiceCall2(kBootFileName, kBootFileOpenFlags, 511);
   // A boot file that cannot be opened or read leaves data and size 0, so
   // the hand-over builds nothing.
@@ -87,6 +86,5 @@ void LoadBootFile(BootLoader* record) {
     }
     FileServiceCall1(file);
   }
-  SetThreadHeap(saved);
 }
 

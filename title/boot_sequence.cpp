@@ -88,17 +88,6 @@ constexpr uint32_t kMainViewMode = 2;
 constexpr uint32_t kRegistryObjectTableSizes[6] = {64, 16, 512, 1024, 4096, 8192};
 constexpr uint32_t kProfileManagerArgs[4] = {0, 12, 5, 3};
 
-class ScopedHeap {
- public:
-  explicit ScopedHeap(uint32_t heap) : saved_(GetThreadHeap()) { SetThreadHeap(heap); }
-  ~ScopedHeap() { SetThreadHeap(saved_); }
-  ScopedHeap(const ScopedHeap&) = delete;
-  ScopedHeap& operator=(const ScopedHeap&) = delete;
-
- private:
-  uint32_t saved_;
-};
-
 // The text table's banks: the package registry the text packages are
 // registered in, and the table's view of it. They live as long as the table.
 PackageRegistry* gTextPackages = nullptr;
@@ -106,57 +95,49 @@ PackageTextBanks* gTextBanks = nullptr;
 
 void AttachTextBanks() {
   if (gTextTable == nullptr) return;
-  gTextPackages = NewHeapObject<PackageRegistry>();
-  if (gTextPackages == nullptr) return;
-  gTextBanks = NewHeapObject<PackageTextBanks>(gTextPackages);
+  if (CreateHeapSingleton(gTextPackages) == nullptr) return;
+  CreateHeapSingleton(gTextBanks, [](void* memory) { return new (memory) PackageTextBanks(gTextPackages); });
   gTextTable->registry = gTextBanks;
 }
 
 void DetachTextBanks() {
   if (gTextTable != nullptr && gTextTable->registry == gTextBanks) gTextTable->registry = nullptr;
-  DeleteHeapObject(gTextBanks, 1);
-  gTextBanks = nullptr;
-  DeleteHeapObject(gTextPackages, 1);
-  gTextPackages = nullptr;
+  DestroyHeapSingleton(gTextBanks, &DeleteHeapObject<PackageTextBanks>);
+  DestroyHeapSingleton(gTextPackages, &DeleteHeapObject<PackageRegistry>);
 }
 
 // The effect module's adapters over the file layer and the renderer.
 void InstallEffectPorts() {
-  gEffectFileSource = NewHeapObject<FileLayerEffectSource>();
-  gEffectRenderPort = NewHeapObject<RendererEffectPort>();
+  CreateHeapSingleton<FileLayerEffectSource>(gEffectFileSource);
+  CreateHeapSingleton<RendererEffectPort>(gEffectRenderPort);
 }
 
 void RemoveEffectPorts() {
-  DeleteHeapObject(gEffectRenderPort, 1);
-  gEffectRenderPort = nullptr;
-  DeleteHeapObject(gEffectFileSource, 1);
-  gEffectFileSource = nullptr;
+  DestroyHeapSingleton(gEffectRenderPort, &DeleteHeapObject<EffectRenderPort>);
+  DestroyHeapSingleton(gEffectFileSource, &DeleteHeapObject<EffectFileSource>);
 }
 
 // The match set-up and the holder of the actor record table, made with the
 // subsystems and freed after them.
 void CreateMatchRecords() {
-  gMatchSetup = NewHeapObject<MatchSetup>();
-  if (gMatchSetup != nullptr) ConstructMatchSetup(gMatchSetup);
-  if (auto* holder = static_cast<uint8_t**>(AllocHeapBlock(sizeof(uint8_t*), kAllocObject))) {
+  CreateHeapSingleton(gMatchSetup, [](void* memory) {
+    auto* setup = new (memory) MatchSetup();
+    ConstructMatchSetup(setup);
+    return setup;
+  });
+  CreateHeapSingleton(gActorRecordTableHolder, [](void* memory) {
+    auto* holder = static_cast<uint8_t**>(memory);
     CreateEntryTable(holder);
-    gActorRecordTableHolder = holder;
-  } else {
-    gActorRecordTableHolder = nullptr;
-  }
+    return holder;
+  });
 }
 
 void DestroyMatchRecords() {
-  if (MatchSetup* setup = gMatchSetup) {
+  DestroyHeapSingleton(gMatchSetup, [](MatchSetup* setup, uint32_t flags) {
     DestroyMatchSetup(setup);
-    DeleteHeapObject(setup, 1);
-  }
-  gMatchSetup = nullptr;
-  if (uint8_t** holder = gActorRecordTableHolder) {
-    FreeAndClearPointer(holder);
-    HeapFree(holder, kAllocObject);
-  }
-  gActorRecordTableHolder = nullptr;
+    DeleteHeapObject(setup, flags);
+  });
+  DestroyHeapSingleton(gActorRecordTableHolder, [](uint8_t** holder) { FreeAndClearPointer(holder); });
   // The player-record store the subsystems' boot made.
   DestroyPlayerRecordStore();
 }
@@ -220,7 +201,7 @@ uint32_t BootServices() {
                            kSerialListCapacity);
   SetSequenceListener(NewHeapObject<SystemSequenceListener>());
   {
-    ScopedHeap heap0(0);
+    ScopedThreadHeap heap0(0);
     if (auto* queue = static_cast<AsyncJobQueue*>(AllocHeapBlock(sizeof(AsyncJobQueue), kAllocObject))) {
       ConstructAsyncJobQueue(queue, GetThreadHeap(), kAsyncJobConfiguration);
     }
@@ -258,14 +239,14 @@ uint32_t BootVideo() {
   if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
   CreateMainView(kMainViewMode);
   {
-    ScopedHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
+    ScopedThreadHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
     CreateRecordHost(static_cast<uint32_t>(HeapIndex5()));
   }
   return 1;
 }
 
 void BootSubsystems() {
-  ScopedHeap heap0(0);
+  ScopedThreadHeap heap0(0);
   // The front end's registry item type, before anything makes an item.
   InstallRegistryItem();
   // What the record store asks of the match and the front end, before
@@ -306,15 +287,15 @@ void BootSubsystems() {
   CreateEmptyBootObject();
   CreateServiceScratch();
   {
-    ScopedHeap recordHeap(0);
+    ScopedThreadHeap recordHeap(0);
     CreateKeyedRecordRoot();
   }
   CreateSystemServiceHub();
   CreateSystemTaskManager();
   CreateNotificationService();
-  gSystemNotificationPump = NewHeapObject<SystemNotificationPump>();
+  CreateHeapSingleton(gSystemNotificationPump);
   {
-    ScopedHeap phaseHeap(0);
+    ScopedThreadHeap phaseHeap(0);
     CreateResourcePhaseHost();
     CreateServicePhaseHandler();
   }
@@ -323,7 +304,7 @@ void BootSubsystems() {
 }
 
 uint32_t BootSequence() {
-  ScopedHeap heap0(0);
+  ScopedThreadHeap heap0(0);
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;
   BootSubsystems();
@@ -338,13 +319,10 @@ void ShutdownServices() {
   // The loader builds the resource table holder from the boot pack.
   JoinBootLoader();
   DestroyResourceTableHolder();
-  if (gJobWorkerPool != nullptr) DeleteJobWorkerPool(gJobWorkerPool, 1);
-  gJobWorkerPool = nullptr;
+  DestroyHeapSingleton(gJobWorkerPool, &DeleteJobWorkerPool);
   DestroyEventDispatcher();
-  if (AsyncJobQueue* queue = gAsyncJobQueue) {
-    DestroyAsyncJobQueue(queue);
-    HeapFree(queue, kAllocObject);
-  }
+  // DestroyAsyncJobQueue clears the queue's pointer itself.
+  DestroyHeapSingleton(gAsyncJobQueue, &DestroyAsyncJobQueue);
   ShutdownFileRequestService();
   ClearDirectoryIndexReady();
   RandomShutdown();
@@ -367,8 +345,7 @@ void ShutdownSubsystems() {
   DestroyResourcePhaseHostSingleton();
   DestroyTableA();
   DestroyEntryCache16Singleton();
-  if (gSystemNotificationPump != nullptr) DeleteSystemNotificationPump(gSystemNotificationPump, 1);
-  gSystemNotificationPump = nullptr;
+  DestroyHeapSingleton(gSystemNotificationPump, &DeleteSystemNotificationPump);
   DestroyEmptyBootObjectSingleton();
   DestroyTextTable();
   DetachTextBanks();

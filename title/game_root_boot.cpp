@@ -7,27 +7,28 @@
 #include "online/front_end_state.h"
 #include "ui/services/root_parts.h"
 
+namespace {
+
+// The root's parts are built one by one in the block.
+GameRoot* ConstructGameRoot(void* memory) {
+  auto* root = static_cast<GameRoot*>(memory);
+  ConstructRootHead(&root->head);
+  ConstructRootSlotTable(&root->slotTable);
+  ConstructRootServicePart(&root->servicePart);
+  root->wordPair = RootWordPair{};
+  ClearRootPart(&root->lastPart);
+  return root;
+}
+
+}  // namespace
+
 void CreateCoreSingletons() {
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
-  GameRoot* root = static_cast<GameRoot*>(AllocHeapBlock(sizeof(GameRoot), kAllocObject));
-  if (root != nullptr) {
-    ConstructRootHead(&root->head);
-    ConstructRootSlotTable(&root->slotTable);
-    ConstructRootServicePart(&root->servicePart);
-    root->wordPair = RootWordPair{};
-    ClearRootPart(&root->lastPart);
-  }
-  gGameRoot = root;
-  SetThreadHeap(saved);
+  ScopedThreadHeap heap0(0);
+  CreateHeapSingleton(gGameRoot, &ConstructGameRoot);
 }
 
 void DestroyGameRoot() {
-  if (gGameRoot != nullptr) {
-    DestroyRootSlotTable(&gGameRoot->slotTable);
-    HeapFree(gGameRoot, kAllocObject);
-  }
-  gGameRoot = nullptr;
+  DestroyHeapSingleton(gGameRoot, [](GameRoot* root) { DestroyRootSlotTable(&root->slotTable); });
 }
 
 void InitGameDefaults() {

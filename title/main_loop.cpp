@@ -48,17 +48,6 @@ int64_t Counter() {
   return c.QuadPart;
 }
 
-class Heap0Scope {
- public:
-  Heap0Scope() : saved_(GetThreadHeap()) { SetThreadHeap(0); }
-  ~Heap0Scope() { SetThreadHeap(saved_); }
-  Heap0Scope(const Heap0Scope&) = delete;
-  Heap0Scope& operator=(const Heap0Scope&) = delete;
-
- private:
-  uint32_t saved_;
-};
-
 // A start-up step the game cannot run without failed: say which, and end
 // the title (the main thread wakes up and returns).
 [[noreturn]] void EndTitleAtStartup(GameThread* thread, const char* step) {
@@ -96,7 +85,7 @@ DWORD MainLoop(void* argument) {
 
   FileService* fileService = nullptr;
   {
-    Heap0Scope heap0;
+    ScopedThreadHeap heap0(0);
     fileService = NewHeapObject<FileService>(GetThreadParams(kFileServiceParams));
   }
   if (fileService == nullptr || fileService->threadHandle == nullptr) EndTitleAtStartup(thread, "file service");
@@ -104,7 +93,7 @@ DWORD MainLoop(void* argument) {
   InstallFileServicePort();
 
   {
-    Heap0Scope heap0;
+    ScopedThreadHeap heap0(0);
     if (auto* loader = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject))) {
       ConstructBootLoader(loader);
     } else {
@@ -114,7 +103,7 @@ DWORD MainLoop(void* argument) {
 
   FrameBarrier* barrier = nullptr;
   {
-    Heap0Scope heap0;
+    ScopedThreadHeap heap0(0);
     barrier = NewHeapObject<FrameBarrier>();
     if (barrier == nullptr) EndTitleAtStartup(thread, "frame barrier");
     RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
@@ -124,7 +113,7 @@ DWORD MainLoop(void* argument) {
 
   IoServiceThread* ioThread = nullptr;
   {
-    Heap0Scope heap0;
+    ScopedThreadHeap heap0(0);
     ioThread = NewHeapObject<IoServiceThread>();
     if (ioThread == nullptr || ioThread->threadHandle == nullptr) EndTitleAtStartup(thread, "I/O service thread");
     SetDeviceIoThread(ioThread->threadId);
@@ -157,7 +146,7 @@ DWORD MainLoop(void* argument) {
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);
 
   {
-    Heap0Scope heap0;
+    ScopedThreadHeap heap0(0);
     CreateSequence2();
   }
   InitFrameTimingRecord(&FrameTimings.records[0], kFrameTimingGameColour);

@@ -37,8 +37,7 @@ uint32_t KeepPictureForRelaunch(d3d::Device* device, uint32_t displayWidth, uint
     uint32_t measured[2] = {};
     MeasurePoolFree(i, measured);
     if (measured[0] < need) continue;
-    const uint32_t saved = GetThreadHeap();
-    SetThreadHeap(i);
+    ScopedThreadHeap heap(i);
     d3d::Texture* picture =
         device->CreateTexture(displayWidth, displayHeight, 1, 0, kRelaunchPictureFormat, 0, 0, 0);
     uint32_t kept = 0;
@@ -48,7 +47,6 @@ uint32_t KeepPictureForRelaunch(d3d::Device* device, uint32_t displayWidth, uint
       // The device holds the kept picture; ours goes.
       device->Release(picture);
     }
-    SetThreadHeap(saved);
     return kept;
   }
   return 0;

@@ -145,8 +145,7 @@ void StopRenderSide() {
 void ShutdownRenderSide() {
   StopRenderSide();
   if (RenderThread* rt = gRenderThread.load()) DeleteRenderThread(rt, 1);
-  if (gLoader != nullptr) ResourceLoaderDelete(gLoader, 1);
-  gLoader = nullptr;
+  DestroyHeapSingleton(gLoader, &ResourceLoaderDelete);
   if (RenderService* service = gRenderService.load()) DeleteRenderService(service, 1);
   gStarted = false;
   // With nothing left that draws, the renderer and the objects around it

@@ -37,11 +37,7 @@ ScreenTableSequence::ScreenTableSequence() : Sequence(kSequence2Id, kSequence2Na
 ScreenTableSequence::~ScreenTableSequence() {
   if (currentScreen != nullptr) DeleteScreen(currentScreen);
   currentScreen = nullptr;
-  if (gSequence2Holder != nullptr) {
-    ReleaseOwnedObject(&gSequence2Holder->owned);
-    HeapFree(gSequence2Holder, kAllocObject);
-  }
-  gSequence2Holder = nullptr;
+  DestroyHeapSingleton(gSequence2Holder, [](Sequence2Holder* holder) { ReleaseOwnedObject(&holder->owned); });
   if (gScreenTableSequence == this) gScreenTableSequence = nullptr;
 }
 
@@ -55,9 +51,11 @@ void ScreenTableSequence::OnFrameEnd() {
 ScreenTableSequence* ConstructSequence2(void* memory) { return new (memory) ScreenTableSequence(); }
 
 void CreateSequence2Holder() {
-  auto* holder = static_cast<Sequence2Holder*>(AllocHeapBlock(sizeof(Sequence2Holder), kAllocObject));
-  if (holder != nullptr) holder->owned = nullptr;
-  gSequence2Holder = holder;
+  CreateHeapSingleton(gSequence2Holder, [](void* memory) {
+    auto* holder = static_cast<Sequence2Holder*>(memory);
+    holder->owned = nullptr;
+    return holder;
+  });
 }
 
 void EnterScreenEntry(ScreenTableSequence* sequence) {

@@ -65,10 +65,7 @@ void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)()) 
   DeleteHeapObject(sequence, 1);
 }
 
-void CreateSequence2() {
-  void* memory = AllocSequence<ScreenTableSequence>();
-  gScreenTableSequence = memory != nullptr ? ConstructSequence2(memory) : nullptr;
-}
+void CreateSequence2() { CreateHeapSingleton(gScreenTableSequence, &ConstructSequence2); }
 
 void CreateSequence6OnHeap0() {
   SetThreadHeap(0);
@@ -77,29 +74,23 @@ void CreateSequence6OnHeap0() {
 
 void MakeSequence22() {
   EnterFrontEndMemoryLayout(0);
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence22(memory);
-  SetThreadHeap(saved);
 }
 
 void MakeSequence11() {
   EnterFrontEndMemoryLayout(0);
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence11(memory);
-  SetThreadHeap(saved);
 }
 
 void MakeSequence10() {
   GetGameRootPart()->sharedFrameMode = 1;
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   CueServiceCallC();
   if (CueService* s = GetCueService()) SetCueState(s, 16);
   const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
   if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence10(memory, mode);
-  SetThreadHeap(saved);
 }
 
 void EnterFrontEndMemoryLayout(uint32_t) {
@@ -162,11 +153,9 @@ void CreateFrontEndSequenceD() { FrontEndSwitch(2, 6); }
 
 void CreateFrontEndSequenceE() {
   SetThreadHeap(0);
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   ForwardFloatToManagerS98(kFrontEndSequenceEValue);
   BuildFrontEnd(3, 0);
-  SetThreadHeap(saved);
 }
 
 void CreateRestartSequence() {
@@ -174,17 +163,13 @@ void CreateRestartSequence() {
   EnterFrontEndMemoryLayout(0);
   CueServiceCallC();
   if (CueService* s = GetCueService()) SetCueState(s, 16);
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence11);
-  SetThreadHeap(saved);
 }
 
 void CreateSequence3OnHeap0() {
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(0);
+  ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<TransitionSequence>()) ConstructSequence3(memory, 6, &MakeSequence10);
-  SetThreadHeap(saved);
 }
 
 void CreateSequence3Intro() {

@@ -6,12 +6,9 @@
 
 EmptyBootObject* gEmptyBootObject = nullptr;
 
+// No constructor runs; the object starts its life with its block's bytes.
 void CreateEmptyBootObject() {
-  // No constructor runs; the object starts its life with its block's bytes.
-  gEmptyBootObject = static_cast<EmptyBootObject*>(AllocHeapBlock(sizeof(EmptyBootObject), kAllocObject));
+  CreateHeapSingleton(gEmptyBootObject, [](void* memory) { return static_cast<EmptyBootObject*>(memory); });
 }
 
-void DestroyEmptyBootObjectSingleton() {
-  if (gEmptyBootObject != nullptr) HeapFree(gEmptyBootObject, kAllocObject);
-  gEmptyBootObject = nullptr;
-}
+void DestroyEmptyBootObjectSingleton() { DestroyHeapSingleton(gEmptyBootObject); }

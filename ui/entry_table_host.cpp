@@ -14,15 +14,6 @@ void DestroyEntryTableHost(EntryTableHost* host) {
   host->entryCount = 0;
 }
 
-void CreateEntryTableHost() {
-  void* memory = AllocHeapBlock(sizeof(EntryTableHost), kAllocObject);
-  gEntryTableHost = memory != nullptr ? ConstructEntryTableHost(memory) : nullptr;
-}
+void CreateEntryTableHost() { CreateHeapSingleton(gEntryTableHost, &ConstructEntryTableHost); }
 
-void DestroyEntryTableHostSingleton() {
-  if (EntryTableHost* host = gEntryTableHost) {
-    DestroyEntryTableHost(host);
-    HeapFree(host, kAllocObject);
-  }
-  gEntryTableHost = nullptr;
-}
+void DestroyEntryTableHostSingleton() { DestroyHeapSingleton(gEntryTableHost, &DestroyEntryTableHost); }

@@ -9,9 +9,7 @@ FlowWord* gFlowWordB = nullptr;
 
 namespace {
 
-FlowWord* CreateFlowWord() {
-  void* memory = AllocHeapBlock(sizeof(FlowWord), kAllocObject);
-  if (memory == nullptr) return nullptr;
+FlowWord* ConstructFlowWord(void* memory) {
   auto* object = new (memory) FlowWord;
   ClearFirstWord(object);
   return object;
@@ -21,5 +19,5 @@ FlowWord* CreateFlowWord() {
 
 void ClearFirstWord(void* object) { static_cast<FlowWord*>(object)->word = 0; }
 
-void CreateFlowWordA() { gFlowWordA = CreateFlowWord(); }
-void CreateFlowWordB() { gFlowWordB = CreateFlowWord(); }
+void CreateFlowWordA() { CreateHeapSingleton(gFlowWordA, &ConstructFlowWord); }
+void CreateFlowWordB() { CreateHeapSingleton(gFlowWordB, &ConstructFlowWord); }

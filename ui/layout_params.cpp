@@ -10,15 +10,6 @@ LayoutParams* ConstructLayoutParams(void* memory) { return new (memory) LayoutPa
 
 void DestroyLayoutParams(LayoutParams* params) { params->~LayoutParams(); }
 
-void CreateLayoutParams() {
-  void* memory = AllocHeapBlock(sizeof(LayoutParams), kAllocObject);
-  gLayoutParams = memory != nullptr ? ConstructLayoutParams(memory) : nullptr;
-}
+void CreateLayoutParams() { CreateHeapSingleton(gLayoutParams, &ConstructLayoutParams); }
 
-void DestroyLayoutParamsSingleton() {
-  if (LayoutParams* params = gLayoutParams) {
-    DestroyLayoutParams(params);
-    HeapFree(params, kAllocObject);
-  }
-  gLayoutParams = nullptr;
-}
+void DestroyLayoutParamsSingleton() { DestroyHeapSingleton(gLayoutParams, &DestroyLayoutParams); }

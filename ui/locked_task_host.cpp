@@ -16,12 +16,6 @@ LockedTaskHost::~LockedTaskHost() {
 
 LockedTaskHost* ConstructLockedTaskHost(void* memory) { return new (memory) LockedTaskHost(); }
 
-void CreateLockedTaskHost() {
-  void* memory = AllocHeapBlock(sizeof(LockedTaskHost), kAllocObject);
-  gLockedTaskHost = memory != nullptr ? ConstructLockedTaskHost(memory) : nullptr;
-}
+void CreateLockedTaskHost() { CreateHeapSingleton(gLockedTaskHost, &ConstructLockedTaskHost); }
 
-void DestroyLockedTaskHostSingleton() {
-  if (gLockedTaskHost != nullptr) DeleteFrameHandler(gLockedTaskHost, 1);
-  gLockedTaskHost = nullptr;
-}
+void DestroyLockedTaskHostSingleton() { DestroyHeapSingleton(gLockedTaskHost, &DeleteFrameHandler); }

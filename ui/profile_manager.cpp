@@ -6,13 +6,11 @@ ProfileManager* gProfileManager = nullptr;
 
 void CreateProfileManager(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   if (gProfileManager != nullptr) return;
-  gProfileManager = NewHeapObject<ProfileManager>(ProfileManager{{a, b, c, d}, nullptr});
+  CreateHeapSingleton(gProfileManager,
+                      [&](void* memory) { return new (memory) ProfileManager{{a, b, c, d}, nullptr}; });
 }
 
-void DestroyProfileManager() {
-  DeleteHeapObject(gProfileManager, 1);
-  gProfileManager = nullptr;
-}
+void DestroyProfileManager() { DestroyHeapSingleton(gProfileManager, &DeleteHeapObject<ProfileManager>); }
 
 void ProfileManagerFrameStep(ProfileManager* manager) {
   if (manager != nullptr && manager->handler != nullptr) manager->handler->FrameStep();

@@ -11,13 +11,8 @@ RecordHost::~RecordHost() = default;
 
 void CreateRecordHost(uint32_t heapIndex) {
   if (gRecordHost != nullptr) return;
-  const uint32_t saved = GetThreadHeap();
-  SetThreadHeap(heapIndex);
-  gRecordHost = NewHeapObject<RecordHost>(heapIndex);
-  SetThreadHeap(saved);
+  ScopedThreadHeap heap(heapIndex);
+  CreateHeapSingleton(gRecordHost, [heapIndex](void* memory) { return new (memory) RecordHost(heapIndex); });
 }
 
-void DestroyRecordHost() {
-  DeleteHeapObject(gRecordHost, 1);
-  gRecordHost = nullptr;
-}
+void DestroyRecordHost() { DestroyHeapSingleton(gRecordHost, &DeleteHeapObject<RecordHost>); }

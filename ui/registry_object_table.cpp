@@ -22,10 +22,7 @@ void DestroyRegistryObjectTable(RegistryObjectTable* table) {
   table->count = 0;
 }
 
-void CreateRegistryObjectTable() {
-  void* memory = AllocHeapBlock(sizeof(RegistryObjectTable), kAllocObject);
-  gRegistryObjectTable = memory != nullptr ? ConstructRegistryObjectTable(memory) : nullptr;
-}
+void CreateRegistryObjectTable() { CreateHeapSingleton(gRegistryObjectTable, &ConstructRegistryObjectTable); }
 
 void SetRegistryObjectTableSizes(const uint32_t sizes[6]) {
   // A table that could not be made has no words to take the sizes.
@@ -34,9 +31,5 @@ void SetRegistryObjectTableSizes(const uint32_t sizes[6]) {
 }
 
 void DestroyRegistryObjectTableSingleton() {
-  if (RegistryObjectTable* table = gRegistryObjectTable) {
-    DestroyRegistryObjectTable(table);
-    HeapFree(table, kAllocObject);
-  }
-  gRegistryObjectTable = nullptr;
+  DestroyHeapSingleton(gRegistryObjectTable, &DestroyRegistryObjectTable);
 }

@@ -14,12 +14,6 @@ ResourcePhaseHost::~ResourcePhaseHost() {
 
 ResourcePhaseHost* ConstructResourcePhaseHost(void* memory) { return new (memory) ResourcePhaseHost(); }
 
-void CreateResourcePhaseHost() {
-  void* memory = AllocHeapBlock(sizeof(ResourcePhaseHost), kAllocObject);
-  gResourcePhaseHost = memory != nullptr ? ConstructResourcePhaseHost(memory) : nullptr;
-}
+void CreateResourcePhaseHost() { CreateHeapSingleton(gResourcePhaseHost, &ConstructResourcePhaseHost); }
 
-void DestroyResourcePhaseHostSingleton() {
-  if (gResourcePhaseHost != nullptr) DeleteFramePhaseHandler(gResourcePhaseHost, 1);
-  gResourcePhaseHost = nullptr;
-}
+void DestroyResourcePhaseHostSingleton() { DestroyHeapSingleton(gResourcePhaseHost, &DeleteFramePhaseHandler); }

@@ -25,18 +25,9 @@ void DestroyTextSystem(TextSystem* system) {
   system->cache = nullptr;
 }
 
-void CreateTextSystem() {
-  void* memory = AllocHeapBlock(sizeof(TextSystem), kAllocObject);
-  gTextSystem = memory != nullptr ? ConstructTextSystem(memory) : nullptr;
-}
+void CreateTextSystem() { CreateHeapSingleton(gTextSystem, &ConstructTextSystem); }
 
-void DestroyTextSystemSingleton() {
-  if (TextSystem* system = gTextSystem) {
-    DestroyTextSystem(system);
-    HeapFree(system, kAllocObject);
-  }
-  gTextSystem = nullptr;
-}
+void DestroyTextSystemSingleton() { DestroyHeapSingleton(gTextSystem, &DestroyTextSystem); }
 
 void CloseTextWorker(TextWorker* worker) {
   for (HANDLE& handle : worker->handles) {
@@ -46,13 +37,7 @@ void CloseTextWorker(TextWorker* worker) {
   if (gTextWorker == worker) gTextWorker = nullptr;
 }
 
-void CloseTextWorkerSingleton() {
-  if (TextWorker* worker = gTextWorker) {
-    CloseTextWorker(worker);
-    HeapFree(worker, kAllocObject);
-  }
-  gTextWorker = nullptr;
-}
+void CloseTextWorkerSingleton() { DestroyHeapSingleton(gTextWorker, &CloseTextWorker); }
 
 void TextDebugDrawRoutine() {}
 

@@ -27,10 +27,11 @@ void DestroyAsyncJobQueue(AsyncJobQueue* queue) {
 
 uint32_t PostAsyncJob(AsyncJobQueue* queue, AsyncJobFunction function, uintptr_t argument, AsyncJobRecord** handle) {
   if (queue == nullptr) return 0;
-  uint32_t saved = GetThreadHeap();
-  SetThreadHeap(queue->heapIndex);
-  void* memory = AllocHeapBlock(sizeof(AsyncJobRecord), kAllocObject);
-  SetThreadHeap(saved);
+  void* memory;
+  {
+    ScopedThreadHeap heap(queue->heapIndex);
+    memory = AllocHeapBlock(sizeof(AsyncJobRecord), kAllocObject);
+  }
   if (memory == nullptr) {
     // The job cannot be queued; the poster hears it instead of a crash.
     EngineLog().error("Async job could not be queued: no memory on heap {}", queue->heapIndex);

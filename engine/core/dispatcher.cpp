@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/detail/dispatcher.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
@@ -139,7 +140,8 @@ EventDispatcher::~EventDispatcher() {
 
 EventDispatcher* CreateEventDispatcher(uint32_t phaseCapacity) {
   DestroyEventDispatcher();
-  gEventDispatcher = NewHeapObject<EventDispatcher>(phaseCapacity);
+  CreateHeapSingleton(gEventDispatcher,
+                      [phaseCapacity](void* memory) { return new (memory) EventDispatcher(phaseCapacity); });
   if (gEventDispatcher == nullptr) EngineLog().error("The update dispatcher could not be allocated");
   return gEventDispatcher;
 }
@@ -166,17 +168,17 @@ void ConfigureEventDispatcher(uint32_t frameGroupCount, uint32_t jobGroupCount, 
   ReserveWordVector(&d->serialList, serialCapacity, RegistrantKind::kSerial);
 }
 
+// The registrants go first, while the dispatcher is still installed: their
+// destructors unregister through it.
 void DestroyEventDispatcher() {
-  EventDispatcher* d = gEventDispatcher;
-  if (d == nullptr) return;
-  DeleteAllFrameHandlers();
-  DeleteAllJobHandlers();
-  DeleteJobGroupObjects();
-  ClearGroupRecord(&d->serialList, true, RegistrantKind::kSerial);
-  ClearGroupRecord(&d->phaseList, true, RegistrantKind::kPhase);
-  d->~EventDispatcher();
-  HeapFree(d, kAllocObject);
-  gEventDispatcher = nullptr;
+  DestroyHeapSingleton(gEventDispatcher, [](EventDispatcher* d) {
+    DeleteAllFrameHandlers();
+    DeleteAllJobHandlers();
+    DeleteJobGroupObjects();
+    ClearGroupRecord(&d->serialList, true, RegistrantKind::kSerial);
+    ClearGroupRecord(&d->phaseList, true, RegistrantKind::kPhase);
+    d->~EventDispatcher();
+  });
 }
 
 void SetJobGroupEnable(uint32_t word) {

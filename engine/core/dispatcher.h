@@ -18,16 +18,15 @@ class FrameHandler;
 class JobHandler;
 class SerialHandler;
 
-// A fixed-capacity list of registrant pointers. Removal writes
-// kRemovedEntry and sets the dirty word; compaction later closes the gaps
-// keeping the order.
+// A fixed-capacity list of registrant pointers. Removal marks the entry
+// and sets the dirty word; compaction later closes the gaps keeping the
+// order (engine/core/detail/dispatcher.h has the list operations).
 struct GroupRecord {
   void** begin;
   void** capacityEnd;
   void** writeEnd;
   uint32_t dirty;
 };
-inline void* const kRemovedEntry = reinterpret_cast<void*>(~uintptr_t(0));
 
 struct WordVector {
   void** begin;
@@ -105,25 +104,12 @@ uint32_t AddJobHandler(EventDispatcher* dispatcher, HandlerGroup group, JobHandl
 uint32_t RemoveFrameHandler(EventDispatcher* dispatcher, HandlerGroup group, FrameHandler* handler);
 uint32_t RemoveJobHandler(EventDispatcher* dispatcher, HandlerGroup group, JobHandler* handler);
 uint32_t AddPhaseHandler(EventDispatcher* dispatcher, FramePhaseHandler* handler);
-void RemovePhaseHandler(GroupRecord* list, void* object);
 void OrderFrameHandlers(HandlerGroup group, FrameHandler* first, FrameHandler* second);
 void SetJobGroupObject(EventDispatcher* dispatcher, HandlerGroup group, JobGroupObject* object);
 void ClearJobGroupObject(EventDispatcher* dispatcher, HandlerGroup group);
 void CompactFrameGroups(EventDispatcher* dispatcher);
 void CompactJobGroups(EventDispatcher* dispatcher);
 
-// List operations. The deleting forms call the registrant's deleting
-// destructor with 1; `kind` says which registrant class the list holds.
-enum class RegistrantKind { kPhase, kFrame, kJob, kSerial };
-void ReserveWordVector(GroupRecord* record, uint32_t count, RegistrantKind kind);
-void ClearGroupRecord(GroupRecord* record, bool deleteObjects, RegistrantKind kind);
-void CompactGroupRecord(GroupRecord* record);
-// Appends when there is room; 1 when appended.
-uint32_t AppendGroupRecord(GroupRecord* record, void* entry);
-void ResizeGroupArray(GroupRecordArray* array, uint32_t count, RegistrantKind kind);
-void DeleteAllFrameHandlers();
-void DeleteAllJobHandlers();
-void DeleteJobGroupObjects();
 // The group's list, or null for a group outside the configured range.
 GroupRecord* FrameGroupList(EventDispatcher* dispatcher, HandlerGroup group);
 GroupRecord* JobGroupList(EventDispatcher* dispatcher, HandlerGroup group);

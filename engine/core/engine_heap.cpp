@@ -8,6 +8,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
@@ -618,6 +621,12 @@ void* AlignHeapBlock(void* block, uint32_t alignUnits) {
     return block;
   }
   return AlignIn(h, block, alignUnits);
+}
+
+void* HeapAllocOn(uint32_t heapIndex, uint32_t size, uint32_t alignment, uint32_t kind) {
+  ScopedThreadHeap heap(heapIndex);
+  if (!heap.Selected()) return nullptr;
+  return alignment == 0 ? AllocHeapBlock(size, kind) : HeapAllocAligned(size, alignment, kind);
 }
 
 void HeapFree(void* block, uint32_t) {

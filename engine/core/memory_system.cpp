@@ -88,17 +88,10 @@ void* PoolPhysicalAlloc(const MemoryPool& pool, uint32_t size, uint32_t attribut
 void* VirtualHookAlloc(uint32_t size, uint32_t attributes, const AllocatorRecord& record, uint32_t id) {
   const uint32_t heap = ResolveHeap(record.virtualHeap);
   const uint32_t alignment = VirtualAlignment(AllocAttrAlignCode(attributes));
-  const uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(heap);
-  uint32_t previousTop = 0;
-  if (id == kTopDownAllocatorId) {
-    previousTop = GetThreadAllocFromTop();
-    SetHeapAllocMode(1);
-  }
+  ScopedThreadHeap selection(heap);
+  if (id == kTopDownAllocatorId) SetHeapAllocMode(1);
   void* block = HeapAllocAligned(size, alignment, kAllocPlain);
-  if (id == kTopDownAllocatorId) SetHeapAllocMode(previousTop);
   if (block != nullptr && AllocAttrZero(attributes)) std::memset(block, 0, size);
-  SetThreadHeap(previousHeap);
   return block;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
 #include "runtime/xapi/xthread.h"
@@ -65,6 +67,19 @@ ThreadHeapEntry* FindEntry() {
   return found;
 }
 
+// SetThreadHeap with an answer: true when the heap was selected.
+bool SelectThreadHeap(uint32_t heapIndex) {
+  if (heapIndex >= HeapCount.load(std::memory_order_acquire)) {
+    EngineLog().warn("SetThreadHeap: heap {} does not exist ({} heaps); selection kept", heapIndex,
+                     HeapCount.load());
+    return false;
+  }
+  HeapLocks[heapIndex].Enter();
+  FindEntry()->currentHeap.store(heapIndex, std::memory_order_relaxed);
+  HeapLocks[heapIndex].Leave();
+  return true;
+}
+
 }  // namespace
 
 void InitThreadHeapTable() {
@@ -112,15 +127,16 @@ uint32_t RegisterHeapThread(uint64_t threadId) {
 
 uint32_t GetThreadHeap() { return FindEntry()->currentHeap.load(std::memory_order_relaxed); }
 
-void SetThreadHeap(uint32_t heapIndex) {
-  if (heapIndex >= HeapCount.load(std::memory_order_acquire)) {
-    EngineLog().warn("SetThreadHeap: heap {} does not exist ({} heaps); selection kept", heapIndex,
-                     HeapCount.load());
-    return;
-  }
-  HeapLocks[heapIndex].Enter();
-  FindEntry()->currentHeap.store(heapIndex, std::memory_order_relaxed);
-  HeapLocks[heapIndex].Leave();
+void SetThreadHeap(uint32_t heapIndex) { SelectThreadHeap(heapIndex); }
+
+ScopedThreadHeap::ScopedThreadHeap(uint32_t heapIndex)
+    : previousHeap_(GetThreadHeap()),
+      previousFromTop_(GetThreadAllocFromTop()),
+      selected_(SelectThreadHeap(heapIndex)) {}
+
+ScopedThreadHeap::~ScopedThreadHeap() {
+  SetHeapAllocMode(previousFromTop_);
+  SetThreadHeap(previousHeap_);
 }
 
 uint32_t GetThreadAllocFromTop() { return FindEntry()->allocFromTop.load(std::memory_order_relaxed); }

@@ -1,26 +1,11 @@
 // Per-thread heap selection: which heap a thread allocates from, and from
-// which end. Registered threads have an entry of the 24-entry table; entry 0
-// is shared by every thread that never registered.
+// which end. Registered threads have an entry of the 24-entry table
+// (detail/thread_heap.h); entry 0 is shared by every thread that never
+// registered.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-inline constexpr uint32_t kThreadHeapEntries = 24;
-// Flags value of an entry that keeps its heap when the heaps are re-carved.
-inline constexpr uint32_t kThreadHeapKeepOnRebuild = 2;
-
-struct ThreadHeapEntry {
-  std::atomic<uint64_t> threadId{0};     // 0 = entry not taken
-  std::atomic<uint32_t> currentHeap{0};
-  std::atomic<uint32_t> allocFromTop{0};  // 1: HeapAllocUnits takes from the top
-  std::atomic<uint32_t> flags{0};
-};
-
-extern ThreadHeapEntry ThreadHeapTable[kThreadHeapEntries];
-
-// All entries: id 0, heap 0, bottom, flags 1 (heap creation calls it).
-void InitThreadHeapTable();
 // Gives the thread an entry of its own; 1 when it has one. A thread that
 // finds the table full gets a private entry of its own instead of sharing
 // entry 0 (only for its own id).
@@ -37,7 +22,22 @@ uint32_t ClearAllocFromTop();
 uint32_t HeapAllocMode();
 uint32_t LastHeapIndex();
 
-// Sets the current heap of every registered entry (1-23 and private ones)
-// whose flags lack kThreadHeapKeepOnRebuild; used when heaps are carved.
-// The caller holds HeapTableLock.
-void SetRegisteredThreadHeaps(uint32_t heapIndex);
+// Selects the calling thread's heap for the scope's lifetime and then
+// restores the thread's previous selection: its heap and the end it
+// allocates from (a scope body may switch to the top and need not switch
+// back). Selected() says whether the heap was taken; a refused index (see
+// SetThreadHeap) leaves the selection as it was.
+class ScopedThreadHeap {
+ public:
+  explicit ScopedThreadHeap(uint32_t heapIndex);
+  ~ScopedThreadHeap();
+  ScopedThreadHeap(const ScopedThreadHeap&) = delete;
+  ScopedThreadHeap& operator=(const ScopedThreadHeap&) = delete;
+
+  bool Selected() const { return selected_; }
+
+ private:
+  uint32_t previousHeap_;
+  uint32_t previousFromTop_;
+  bool selected_;
+};

@@ -30,11 +30,8 @@ constexpr uint32_t kCurrentHeap = 0xFFFFFFFFu;
 // the heap has no room.
 struct ScratchBlock {
   ScratchBlock(uint32_t size, uint32_t heap) {
-    uint32_t previous = GetThreadHeap();
-    if (heap != kCurrentHeap) SetThreadHeap(heap);
-    if (heap == kCurrentHeap || GetThreadHeap() == heap)
-      data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
-    if (heap != kCurrentHeap) SetThreadHeap(previous);
+    data = static_cast<uint8_t*>(heap == kCurrentHeap ? HeapAllocAligned(size, 64, kAllocPlain)
+                                                       : HeapAllocOn(heap, size, 64, kAllocPlain));
     if (data) std::memset(data, 0, size);
   }
   ~ScratchBlock() { HeapFree(data, kAllocPlain); }

@@ -284,14 +284,10 @@ void* AllocRequestBuffer(uint32_t size, int32_t heap) {
     return HeapAllocAligned(uint32_t(rounded), 64, kAllocPlain);
   }
   // The cache's heap with the cache disabled means the calling thread's heap.
-  uint32_t previous = GetThreadHeap();
   if (heap != cacheHeap && heap < 0) return nullptr;
-  uint32_t target = heap == cacheHeap ? previous : uint32_t(heap);
-  SetThreadHeap(target);
-  // A heap that does not exist leaves the selection unchanged: no buffer then.
-  void* block = GetThreadHeap() == target ? HeapAllocAligned(uint32_t(rounded), 64, kAllocPlain) : nullptr;
-  SetThreadHeap(previous);
-  return block;
+  uint32_t target = heap == cacheHeap ? GetThreadHeap() : uint32_t(heap);
+  // A heap that does not exist gives no buffer.
+  return HeapAllocOn(target, uint32_t(rounded), 64, kAllocPlain);
 }
 
 void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* buffer, int32_t heap,

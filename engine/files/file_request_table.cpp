@@ -154,23 +154,6 @@ void* DataCacheAllocForRequest(DataCache* cache, uint32_t size, uint32_t alignme
 
 namespace {
 
-// Selects a heap for the calling thread for a scope; `ok` is false when the
-// heap does not exist (the selection is then unchanged).
-class HeapSelection {
- public:
-  explicit HeapSelection(uint32_t heap) : previous_(GetThreadHeap()) {
-    SetThreadHeap(heap);
-    ok = GetThreadHeap() == heap;
-  }
-  ~HeapSelection() { SetThreadHeap(previous_); }
-  HeapSelection(const HeapSelection&) = delete;
-  HeapSelection& operator=(const HeapSelection&) = delete;
-  bool ok = false;
-
- private:
-  uint32_t previous_;
-};
-
 // Evicts the least recent held record other than `keep`; false when none is left.
 bool EvictOneExcept(DataCache* cache, const FileRequestRecord* keep) {
   for (auto it = cache->order.rbegin(); it != cache->order.rend(); ++it) {
@@ -185,8 +168,8 @@ bool EvictOneExcept(DataCache* cache, const FileRequestRecord* keep) {
 // A block of the cache's heap; least recent copies (never `keep`) make room.
 void* AllocOnCacheHeap(DataCache* cache, uint32_t size, uint32_t alignment, const FileRequestRecord* keep) {
   if (size == 0) return nullptr;
-  HeapSelection selection(uint32_t(cache->cacheHeap));
-  if (!selection.ok) return nullptr;
+  ScopedThreadHeap heap(uint32_t(cache->cacheHeap));
+  if (!heap.Selected()) return nullptr;
   for (;;) {
     if (void* block = DataCacheAllocForRequest(cache, size, alignment)) return block;
     if (!EvictOneExcept(cache, keep)) return nullptr;
@@ -210,8 +193,8 @@ int32_t DataCacheSatisfy(DataCache* cache, FileRequestRecord* request) {
     if (request->heap == kDataCacheHeapId || request->heap == cache->cacheHeap) {
       block = static_cast<uint8_t*>(AllocOnCacheHeap(cache, bytes, 64, hit));
     } else {
-      HeapSelection selection(uint32_t(request->heap));
-      if (selection.ok) block = static_cast<uint8_t*>(DataCacheAllocForRequest(cache, bytes, 64));
+      ScopedThreadHeap heap(uint32_t(request->heap));
+      if (heap.Selected()) block = static_cast<uint8_t*>(DataCacheAllocForRequest(cache, bytes, 64));
     }
     if (!block) return 0;
     request->buffer = block;

@@ -34,8 +34,7 @@ void FileSystemInit(const FileSystemParams* params, const DataCacheParams* cache
   // The directory index lives on the calling thread's heap (null without
   // room). The request table and the data cache stay off the engine heaps:
   // they are never destroyed, so they outlive every heap layout.
-  gDirectoryIndex = NewHeapObject<DirectoryIndex>();
-  if (gDirectoryIndex)
+  if (CreateHeapSingleton(gDirectoryIndex))
     DirectoryIndexInit(gDirectoryIndex,
                        {gParams.indexBuffer, gParams.indexBufferSize, gParams.sectorBias, GetThreadHeap()});
   FileRequestServiceReset();
@@ -53,12 +52,11 @@ void CreateDataCache(const DataCacheParams* cacheParams) {
 
 void FileSystemShutdown() {
   std::lock_guard guard(gFileSystemLock);
-  if (gDirectoryIndex) {
-    DirectoryIndexFreeNameList(gDirectoryIndex);
-    DirectoryIndexDestroy(gDirectoryIndex);
-    DeleteHeapObject(gDirectoryIndex, 1);
-    gDirectoryIndex = nullptr;
-  }
+  DestroyHeapSingleton(gDirectoryIndex, [](DirectoryIndex* index, uint32_t flags) {
+    DirectoryIndexFreeNameList(index);
+    DirectoryIndexDestroy(index);
+    DeleteHeapObject(index, flags);
+  });
   if (!gParams.callerOwned && gParams.indexBuffer) HeapFree(gParams.indexBuffer, kAllocPlain);
   gParams.indexBuffer = nullptr;
   // The tables live on; their records no longer name index nodes.

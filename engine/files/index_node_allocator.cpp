@@ -21,11 +21,7 @@ size_t RoundBlock(size_t size) { return (size + kPoolAlignment - 1) / kPoolAlign
 // null when the heap has no room or does not exist.
 void* AllocOn(uint32_t heap, size_t size) {
   if (size > UINT32_MAX) return nullptr;
-  uint32_t previous = GetThreadHeap();
-  SetThreadHeap(heap);
-  void* block = GetThreadHeap() == heap ? AllocHeapBlock(uint32_t(size), kAllocPlain) : nullptr;
-  SetThreadHeap(previous);
-  return block;
+  return HeapAllocOn(heap, uint32_t(size), 0, kAllocPlain);
 }
 
 }  // namespace
@@ -124,15 +120,14 @@ void IndexNodeAllocator::BlockFree(void* address) {
 
 void CreateIndexNodeAllocator(uint32_t heapIndex) {
   if (gIndexNodeAllocator) return;
-  uint32_t previous = GetThreadHeap();
-  SetThreadHeap(heapIndex);
-  if (GetThreadHeap() == heapIndex) gIndexNodeAllocator = NewHeapObject<IndexNodeAllocator>(heapIndex);
-  SetThreadHeap(previous);
+  ScopedThreadHeap heap(heapIndex);
+  if (!heap.Selected()) return;
+  CreateHeapSingleton(gIndexNodeAllocator,
+                      [heapIndex](void* memory) { return new (memory) IndexNodeAllocator(heapIndex); });
 }
 
 void DestroyIndexNodeAllocator() {
-  DeleteHeapObject(gIndexNodeAllocator, 1);
-  gIndexNodeAllocator = nullptr;
+  DestroyHeapSingleton(gIndexNodeAllocator, &DeleteHeapObject<IndexNodeAllocator>);
 }
 
 DirectoryNode* IndexNodeAlloc(IndexNodeAllocator* allocator) {

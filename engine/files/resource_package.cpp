@@ -27,28 +27,6 @@ constexpr uint32_t kHeaderSize = 8;
 // heap has no room (the package stays not loaded).
 enum class FormResult { kSet, kMissing, kDamaged, kNoRoom };
 
-// Selects the package's heap for a scope and restores the thread's heap and
-// allocation mode afterwards; `ok` is false when the heap does not exist.
-class PackageHeapScope {
- public:
-  explicit PackageHeapScope(int32_t heap) : heap_(GetThreadHeap()), fromTop_(GetThreadAllocFromTop()) {
-    if (heap < 0) return;
-    SetThreadHeap(uint32_t(heap));
-    ok = GetThreadHeap() == uint32_t(heap);
-  }
-  ~PackageHeapScope() {
-    SetHeapAllocMode(fromTop_);
-    SetThreadHeap(heap_);
-  }
-  PackageHeapScope(const PackageHeapScope&) = delete;
-  PackageHeapScope& operator=(const PackageHeapScope&) = delete;
-  bool ok = false;
-
- private:
-  uint32_t heap_;
-  uint32_t fromTop_;
-};
-
 void FreeForm(ResourcePackage* p) {
   if (p->mode == 0) {
     // The binary form's table is the start of its data.
@@ -285,10 +263,12 @@ void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32
 }
 
 ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode) {
+  // A heap that does not exist takes nothing.
+  if (heap < 0) return nullptr;
   ResourcePackage* p = nullptr;
   {
-    PackageHeapScope scope(heap);
-    if (!scope.ok) return nullptr;
+    ScopedThreadHeap scope(static_cast<uint32_t>(heap));
+    if (!scope.Selected()) return nullptr;
     p = NewHeapObject<ResourcePackage>();
   }
   if (p) ResourcePackageInit(p, pack, heap, entryKey, mode);
@@ -298,9 +278,9 @@ ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uin
 void ResourcePackageDelete(ResourcePackage* package) { DeleteHeapObject(package, 1); }
 
 void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pack) {
-  if (!package || !pack || package->mode != 0) return;
-  PackageHeapScope scope(package->heap);
-  if (!scope.ok) return;
+  if (!package || !pack || package->mode != 0 || package->heap < 0) return;
+  ScopedThreadHeap scope(uint32_t(package->heap));
+  if (!scope.Selected()) return;
   // A damaged package counts as loaded, with no items, so that nothing
   // waits for it for ever; a missing entry leaves it not loaded.
   if (LoadBinaryEntry(package, pack) == FormResult::kDamaged) package->loaded = 1;
@@ -309,19 +289,20 @@ void ResourcePackageLoadFromPack(ResourcePackage* package, const PachHandle* pac
 uint32_t ResourcePackageOnData(ResourcePackage* package, uint8_t* file, uint32_t size) {
   if (!package) return 0;
   if (file) {
-    PackageHeapScope scope(package->heap);
     PachHandle pack;
     PachOpen(&pack, file, size, 0);
-    if (!scope.ok) {
-      // A heap that does not exist takes nothing: the package stays as it is.
-    } else {
-      SetHeapAllocMode(0);
-      FormResult result =
-          package->mode == 0 ? LoadBinaryEntry(package, &pack) : LoadTextEntry(package, &pack);
-      // A delivered file makes the package loaded in either form, with no
-      // items when its entry is damaged; only a heap without room leaves it
-      // not loaded.
-      if (result != FormResult::kNoRoom) package->loaded = 1;
+    // A heap that does not exist takes nothing: the package stays as it is.
+    if (package->heap >= 0) {
+      ScopedThreadHeap scope(uint32_t(package->heap));
+      if (scope.Selected()) {
+        SetHeapAllocMode(0);
+        FormResult result =
+            package->mode == 0 ? LoadBinaryEntry(package, &pack) : LoadTextEntry(package, &pack);
+        // A delivered file makes the package loaded in either form, with no
+        // items when its entry is damaged; only a heap without room leaves it
+        // not loaded.
+        if (result != FormResult::kNoRoom) package->loaded = 1;
+      }
     }
     PachRelease(&pack);
     if (package->ownsLoadedBuffer) HeapFree(file, kAllocPlain);

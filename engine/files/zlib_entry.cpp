@@ -46,12 +46,8 @@ uint32_t GetInflateHeap() { return gInflateHeap.load(); }
 void* InflateHeapAlloc(void*, unsigned itemCount, unsigned itemSize) {
   uint64_t size = uint64_t(itemCount) * itemSize;
   if (size == 0 || size > UINT32_MAX) return nullptr;
-  uint32_t previous = GetThreadHeap();
-  SetThreadHeap(gInflateHeap.load());
-  // A heap that does not exist leaves the selection unchanged: no block then.
-  void* block = GetThreadHeap() == gInflateHeap.load() ? AllocHeapBlock(uint32_t(size), kAllocPlain) : nullptr;
-  SetThreadHeap(previous);
-  return block;
+  // A heap that does not exist gives no block.
+  return HeapAllocOn(gInflateHeap.load(), uint32_t(size), 0, kAllocPlain);
 }
 
 void InflateHeapFree(void*, void* address) {

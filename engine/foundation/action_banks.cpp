@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/core/log.h"
@@ -16,22 +18,14 @@ void InitEntryCache16(EntryCache16* cache) {
 }
 
 void CreateEntryCache16() {
-  void* memory = HeapNew1(sizeof(EntryCache16));
-  EntryCache16* cache = nullptr;
-  if (memory) {
-    cache = static_cast<EntryCache16*>(memory);
+  CreateHeapSingleton(gEntryCache16, [](void* memory) {
+    auto* cache = static_cast<EntryCache16*>(memory);
     InitEntryCache16(cache);
-  }
-  gEntryCache16 = cache;
+    return cache;
+  });
 }
 
-void DestroyEntryCache16Singleton() {
-  if (gEntryCache16) {
-    DestroyEntryCache16(gEntryCache16);
-    HeapDelete(gEntryCache16);
-  }
-  gEntryCache16 = nullptr;
-}
+void DestroyEntryCache16Singleton() { DestroyHeapSingleton(gEntryCache16, &DestroyEntryCache16); }
 
 const ActionRecord* FindCachedEntry(const EntryCache16* cache, uint32_t id, uint32_t keyA, uint32_t keyB) {
   for (const ActionRecord* r : cache->slots) {
@@ -139,26 +133,27 @@ bool ConvertActionBank(ActionBank* bank, ByteView data, uint16_t bankIndex) {
 }
 
 void LoadActionBanks(EntryCache16* cache, const uint8_t* blob, uint32_t blobSize, uint32_t heapIndex) {
-  ThreadHeapScope scope(LastHeapIndex());
+  ScopedThreadHeap scope(LastHeapIndex());
   PachHandle pack;
   PachOpen(&pack, blob, blobSize, 0);
   uint32_t count = pack.hasMagic ? pack.count : 1;
   if (!blob || blobSize == 0) count = 0;
-  SetThreadHeap(heapIndex);
-  cache->bankCount = 0;
-  cache->banks = count ? HeapNewArray<ActionBank>(count) : nullptr;
-  if (cache->banks) {
-    cache->bankCount = count;
-    for (uint32_t i = 0; i < count; ++i) {
-      cache->banks[i] = ActionBank{};
-      uint8_t* data = PachExtractEntry(&pack, int32_t(i));
-      if (!data) continue;
-      ConvertActionBank(&cache->banks[i], ByteView(data, PachEntryUnpackedSize(&pack, int32_t(i))),
-                        uint16_t(i));
-      HeapFree(data, kAllocPlain);
+  {
+    ScopedThreadHeap bankHeap(heapIndex);
+    cache->bankCount = 0;
+    cache->banks = count ? HeapNewArray<ActionBank>(count) : nullptr;
+    if (cache->banks) {
+      cache->bankCount = count;
+      for (uint32_t i = 0; i < count; ++i) {
+        cache->banks[i] = ActionBank{};
+        uint8_t* data = PachExtractEntry(&pack, int32_t(i));
+        if (!data) continue;
+        ConvertActionBank(&cache->banks[i], ByteView(data, PachEntryUnpackedSize(&pack, int32_t(i))),
+                          uint16_t(i));
+        HeapFree(data, kAllocPlain);
+      }
     }
   }
-  SetThreadHeap(LastHeapIndex());
   PachRelease(&pack);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/foundation/heap_new.h"
 
+#include "engine/core/thread_heap.h"
+
 namespace {
 
 void* NewBlock(uint32_t size, uint32_t kind) {

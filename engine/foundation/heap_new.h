@@ -1,8 +1,10 @@
 // Allocation wrappers: every game object and array goes through these to
 // the engine heaps, tagged with its allocation kind; arrays of objects keep
 // their element count in front and are built first to last, torn down last
-// to first. The heap scopes switch the calling thread's heap selection for
-// a stretch of code and restore it from a record on the caller's stack.
+// to first. The scope records below switch the calling thread's heap
+// selection for a stretch of code and restore it from a record on the
+// caller's stack; code of our own selects a heap with ScopedThreadHeap
+// (engine/core/thread_heap.h).
 #pragma once
 
 #include <cstddef>
@@ -80,21 +82,3 @@ HeapStateSave* EnterAllocModeScope(HeapStateSave* record, uint32_t mode);
 // The in-line restores of the two forms.
 void LeaveLastHeapScope(const HeapStateSave* record);
 void LeaveAllocScope(const HeapStateSave* record);
-
-// Saves the heap index and allocation mode and restores both at the end of
-// the scope.
-class ThreadHeapScope {
- public:
-  ThreadHeapScope() : heap_(GetThreadHeap()), fromTop_(GetThreadAllocFromTop()) {}
-  explicit ThreadHeapScope(uint32_t heapIndex) : ThreadHeapScope() { SetThreadHeap(heapIndex); }
-  ~ThreadHeapScope() {
-    SetHeapAllocMode(fromTop_ ? 1 : 0);
-    SetThreadHeap(heap_);
-  }
-  ThreadHeapScope(const ThreadHeapScope&) = delete;
-  ThreadHeapScope& operator=(const ThreadHeapScope&) = delete;
-
- private:
-  uint32_t heap_;
-  uint32_t fromTop_;
-};

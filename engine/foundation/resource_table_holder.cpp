@@ -4,6 +4,8 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/core/log.h"
@@ -17,7 +19,7 @@ inline constexpr uint32_t kTemporaryHeap = 47;
 ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize) {
   gResourceTableHolder = this;
   std::memset(records, 0, sizeof records);
-  ThreadHeapScope scope(kTemporaryHeap);
+  ScopedThreadHeap scope(kTemporaryHeap);
   PachHandle pack;
   PachOpen(&pack, blob, blobSize, 0);
   int32_t index = PachFindEntry(&pack, kResourceTableEntryKey);
@@ -55,16 +57,11 @@ ResourceTableHolder::~ResourceTableHolder() {
 
 void CreateResourceTableHolder(uint32_t heapIndex, const uint8_t* blob, uint32_t blobSize) {
   if (gResourceTableHolder) return;
-  ThreadHeapScope scope(heapIndex);
-  void* memory = HeapNew1(sizeof(ResourceTableHolder));
-  gResourceTableHolder = memory ? new (memory) ResourceTableHolder(blob, blobSize) : nullptr;
+  ScopedThreadHeap scope(heapIndex);
+  CreateHeapSingleton(gResourceTableHolder,
+                      [&](void* memory) { return new (memory) ResourceTableHolder(blob, blobSize); });
 }
 
 void DestroyResourceTableHolder() {
-  if (gResourceTableHolder) {
-    ResourceTableHolder* holder = gResourceTableHolder;
-    holder->~ResourceTableHolder();
-    HeapDelete(holder);
-  }
-  gResourceTableHolder = nullptr;
+  DestroyHeapSingleton(gResourceTableHolder, [](ResourceTableHolder* holder) { holder->~ResourceTableHolder(); });
 }

@@ -1,6 +1,8 @@
 #include "engine/foundation/table_a.h"
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/foundation_data.h"
 #include "engine/foundation/heap_new.h"
@@ -38,21 +40,15 @@ const char* Text(uint32_t id) { return gTextTable ? gTextTable->GetText(id) : ""
 }  // namespace
 
 void CreateTableA() {
-  auto* table = static_cast<TableA*>(HeapNew1(sizeof(TableA)));
-  if (table) *table = TableA{0, nullptr};
-  gTableA = table;
+  CreateHeapSingleton(gTableA, [](void* memory) { return new (memory) TableA{0, nullptr}; });
 }
 
 void DestroyTableA() {
-  if (gTableA) {
-    HeapDeleteArray(gTableA->entries);
-    HeapDelete(gTableA);
-  }
-  gTableA = nullptr;
+  DestroyHeapSingleton(gTableA, [](TableA* table) { HeapDeleteArray(table->entries); });
 }
 
 void LoadTableA(TableA* table, const uint8_t* blob, uint32_t blobSize, uint32_t heapIndex) {
-  ThreadHeapScope scope(heapIndex);
+  ScopedThreadHeap scope(heapIndex);
   PachHandle pack;
   PachOpen(&pack, blob, blobSize, 0);
   // The table is the pack's first entry, whatever its key.

@@ -9,15 +9,8 @@ KeyedRecordRoot* gKeyedRecordRoot = nullptr;
 
 KeyedRecordRoot* ConstructKeyedRecordRoot(void* memory) { return new (memory) KeyedRecordRoot{nullptr}; }
 
-void CreateKeyedRecordRoot() {
-  void* memory = AllocHeapBlock(sizeof(KeyedRecordRoot), kAllocObject);
-  gKeyedRecordRoot = memory != nullptr ? ConstructKeyedRecordRoot(memory) : nullptr;
-}
+void CreateKeyedRecordRoot() { CreateHeapSingleton(gKeyedRecordRoot, &ConstructKeyedRecordRoot); }
 
 void DestroyKeyedRecordRootSingleton() {
-  if (KeyedRecordRoot* root = gKeyedRecordRoot) {
-    FreeAndClearPointer(&root->records);
-    HeapFree(root, kAllocObject);
-  }
-  gKeyedRecordRoot = nullptr;
+  DestroyHeapSingleton(gKeyedRecordRoot, [](KeyedRecordRoot* root) { FreeAndClearPointer(&root->records); });
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
@@ -23,7 +24,7 @@ constexpr uint32_t kLoadHeap = 1;
 
 bool EnsureTable() {
   if (!gModeTable) {
-    ThreadHeapScope heap(kLoadHeap);
+    ScopedThreadHeap heap(kLoadHeap);
     CreateModeTable();
   }
   return gModeTable != nullptr;

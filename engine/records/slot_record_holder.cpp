@@ -13,15 +13,6 @@ void DestroySlotRecordHolder(SlotRecordHolder* holder) {
   for (uint8_t*& record : holder->records) FreeAndClearPointer(&record);
 }
 
-void CreateSlotRecordHolder() {
-  void* memory = AllocHeapBlock(sizeof(SlotRecordHolder), kAllocObject);
-  gSlotRecordHolder = memory != nullptr ? ConstructSlotRecordHolder(memory) : nullptr;
-}
+void CreateSlotRecordHolder() { CreateHeapSingleton(gSlotRecordHolder, &ConstructSlotRecordHolder); }
 
-void DestroySlotRecordHolderSingleton() {
-  if (SlotRecordHolder* holder = gSlotRecordHolder) {
-    DestroySlotRecordHolder(holder);
-    HeapFree(holder, kAllocObject);
-  }
-  gSlotRecordHolder = nullptr;
-}
+void DestroySlotRecordHolderSingleton() { DestroyHeapSingleton(gSlotRecordHolder, &DestroySlotRecordHolder); }

@@ -80,8 +80,7 @@ void RefreshOne(Met met, None none, Set set) {
 // the last heap for the duration of one walk.
 class TableAGroupList {
  public:
-  explicit TableAGroupList(int32_t group) : savedHeap_(GetThreadHeap()), savedTop_(GetThreadAllocFromTop()) {
-    SetThreadHeap(LastHeapIndex());
+  explicit TableAGroupList(int32_t group) : selection_(LastHeapIndex()) {
     SetHeapAllocMode(1);
     const uint32_t bytes = kUnlockTableAListCapacity * uint32_t(sizeof(TableAListItem));
     void* block = HeapAllocMode() ? HeapAlloc(bytes, kAllocArray)
@@ -94,8 +93,6 @@ class TableAGroupList {
   }
   ~TableAGroupList() {
     if (items_) HeapFree(items_, kAllocArray);
-    SetHeapAllocMode(savedTop_);
-    SetThreadHeap(savedHeap_);
   }
   TableAGroupList(const TableAGroupList&) = delete;
   TableAGroupList& operator=(const TableAGroupList&) = delete;
@@ -104,8 +101,9 @@ class TableAGroupList {
   const TableAListItem& operator[](uint32_t i) const { return items_[i]; }
 
  private:
-  uint32_t savedHeap_;
-  uint32_t savedTop_;
+  // The last heap, from the top, while the list lives; restored after the
+  // destructor has freed the block.
+  ScopedThreadHeap selection_;
   TableAListItem* items_ = nullptr;
   TableAList list_{};
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/slots/slot_data.h"
@@ -66,7 +67,7 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
 
   SlotItemRecord* scratch = nullptr;
   if (oldBytes > 0) {
-    ThreadHeapScope scope(kScratchHeap);
+    ScopedThreadHeap scope(kScratchHeap);
     SetHeapAllocMode(1);
     scratch = static_cast<SlotItemRecord*>(HeapNew2(uint32_t(oldBytes)));
     SlotItemRecord* old = Cell(table, 0, 1)->records;
@@ -82,7 +83,7 @@ void AppendSlotTablePack(SlotTable* table, const uint8_t* data, uint32_t size) {
   }
   SlotItemRecord* block;
   {
-    ThreadHeapScope scope(kRecordHeap);
+    ScopedThreadHeap scope(kRecordHeap);
     block = static_cast<SlotItemRecord*>(HeapNew2(uint32_t(newBytes)));
     if (block) FillBytes(block, 0, size_t(newBytes));
   }

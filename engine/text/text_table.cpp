@@ -112,19 +112,11 @@ uint32_t TextTable::HasText(uint32_t id) {
 }
 
 void CreateTextTable() {
-  void* memory = AllocHeapBlock(sizeof(TextTable), kAllocObject);
-  TextTable* table = nullptr;
-  if (memory)
-    table = new (memory)
-        TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
-  gTextTable = table;
+  CreateHeapSingleton(gTextTable, [](void* memory) {
+    return new (memory) TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
+  });
 }
 
 void DestroyTextTable() {
-  if (gTextTable) {
-    TextTable* table = gTextTable;
-    table->~TextTable();
-    HeapFree(table, kAllocObject);
-  }
-  gTextTable = nullptr;
+  DestroyHeapSingleton(gTextTable, [](TextTable* table) { table->~TextTable(); });
 }

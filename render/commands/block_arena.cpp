@@ -19,10 +19,11 @@ ArenaBlock* BlockArenaNextBlock(BlockArena* arena) {
   }
   uint64_t bytes = uint64_t(arena->blockCapacity) + sizeof(ArenaBlock);
   if (bytes > 0xFFFFFFF0u) return nullptr;
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(arena->heap);
-  auto* block = static_cast<ArenaBlock*>(AllocHeapBlock(uint32_t(bytes), kAllocArray));
-  SetThreadHeap(previousHeap);
+  ArenaBlock* block;
+  {
+    ScopedThreadHeap heap(arena->heap);
+    block = static_cast<ArenaBlock*>(AllocHeapBlock(uint32_t(bytes), kAllocArray));
+  }
   if (!block) {
     EngineLog().error("block arena: no memory for a block of {} bytes", bytes);
     return nullptr;

@@ -60,12 +60,10 @@ RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategor
                       threadSlotCount);
     return nullptr;
   }
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(heapCategory);
+  ScopedThreadHeap heap(heapCategory);
   ThreadParams p = RenderThreadParams(params);
   RenderThread* rt = NewHeapObject<RenderThread>(&p);
   if (!rt) {
-    SetThreadHeap(previousHeap);
     EngineLog().error("render thread: no memory for the render thread object");
     return nullptr;
   }
@@ -96,13 +94,11 @@ RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategor
     EngineLog().error("render thread: no memory for {} bytes of command memory", blockBytes * 2);
     FreeCommandMemory(rt);
     DeleteHeapObject(rt, 1);
-    SetThreadHeap(previousHeap);
     return nullptr;
   }
   std::memset(rt->buffers, 0, descriptorBytes);
   std::memset(rt->snapshot, 0, descriptorBytes);
   for (uint32_t i = 0; i < threadSlotCount; ++i) rt->slotMap[i] = -1;
-  SetThreadHeap(previousHeap);
   gRenderThread.store(rt);
   return rt;
 }

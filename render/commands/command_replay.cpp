@@ -347,8 +347,7 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdCreateTargetTextures: {
       using L = CmdCreateTargetTexturesLayout;
       if (!device) return;
-      uint32_t previous = GetThreadHeap();
-      SetThreadHeap(LoadField(r, L::heapCategory));
+      ScopedThreadHeap heap(LoadField(r, L::heapCategory));
       WriteResult(r, L::textureResult,
                   device->CreateTexture(LoadField(r, L::textureWidth), LoadField(r, L::textureHeight), 1, 0,
                                         d3d::kFormatA8R8G8B8, 0, 0, 0));
@@ -359,7 +358,6 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       uint32_t k = ((format0 & 0x3F) == 21 || (format0 & 0x3F) == 32 || (format0 & 0x3F) == 37) ? 8 : 4;
       d3d::SurfaceParameters second{((w + 79) / 80) * ((h + 15) / 16) * k / 4, 0, 0};
       WriteResult(r, L::secondResult, device->CreateSurface(w, h, LoadField(r, L::secondFormat), 0, &second));
-      SetThreadHeap(previous);
       return;
     }
     case T::CmdReleaseResources: {
@@ -402,13 +400,11 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdCreateTexture: {
       using L = CmdCreateTextureLayout;
       if (!device) return;
-      uint32_t previous = GetThreadHeap();
-      SetThreadHeap(LoadField(r, L::heapCategory));
+      ScopedThreadHeap heap(LoadField(r, L::heapCategory));
       WriteResult(
           r, L::result,
           device->CreateTexture(LoadField(r, L::width), LoadField(r, L::height), 1, LoadField(r, L::usage),
                                 LoadField(r, L::format), LoadField(r, L::pool), 0, 3));
-      SetThreadHeap(previous);
       return;
     }
     case T::CmdCreateTargetItem: {

@@ -1,5 +1,7 @@
 #include "render/effects/effect_commands.h"
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 
 ListenerLists* gListenerLists = nullptr;
@@ -16,28 +18,30 @@ uint32_t ApplyToItems(const EffectSlotEntry* entry, uint32_t code, EffectCommand
   return 0;
 }
 
+// Each list starts empty with room for kInitialListenerCapacity listeners
+// (none when that block cannot be had).
+ListenerLists* ConstructListenerLists(void* memory) {
+  auto* lists = static_cast<ListenerLists*>(memory);
+  for (EffectListenerList& l : lists->lists) {
+    l.storage = static_cast<EffectListener*>(HeapNew2(kInitialListenerCapacity * sizeof(EffectListener)));
+    l.count = 0;
+    l.capacity = l.storage ? kInitialListenerCapacity : 0;
+  }
+  return lists;
+}
+
 }  // namespace
 
 void CreateListenerLists() {
   if (gListenerLists) return;
-  ThreadHeapScope scope(0);
-  auto* lists = static_cast<ListenerLists*>(HeapNew1(sizeof(ListenerLists)));
-  if (lists) {
-    for (EffectListenerList& l : lists->lists) {
-      l.storage = static_cast<EffectListener*>(HeapNew2(kInitialListenerCapacity * sizeof(EffectListener)));
-      l.count = 0;
-      l.capacity = l.storage ? kInitialListenerCapacity : 0;
-    }
-  }
-  gListenerLists = lists;
+  ScopedThreadHeap scope(0);
+  CreateHeapSingleton(gListenerLists, &ConstructListenerLists);
 }
 
 void DestroyListenerLists() {
-  if (gListenerLists) {
-    for (int i = 2; i >= 0; --i) HeapFree(gListenerLists->lists[i].storage, kAllocArray);
-    HeapDelete(gListenerLists);
-  }
-  gListenerLists = nullptr;
+  DestroyHeapSingleton(gListenerLists, [](ListenerLists* lists) {
+    for (int i = 2; i >= 0; --i) HeapFree(lists->lists[i].storage, kAllocArray);
+  });
 }
 
 void CallListeners(EffectListenerList* list, const void* record) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_data.h"
 #include "engine/foundation/heap_new.h"
@@ -135,10 +136,8 @@ void ClearEffectRequests(EffectRequestQueue* queue) {
 }
 
 void PostEffectRequest(EffectRequestQueue* queue, const EffectRequestTemplate& request) {
-  HeapStateSave saved;
-  uint32_t savedHeap = GetThreadHeap();
-  SetThreadHeap(LastHeapIndex());
-  EnterAllocModeScope(&saved, 0);
+  ScopedThreadHeap heap(LastHeapIndex());
+  SetHeapAllocMode(0);
   for (EffectRequest*& s : queue->slots) {
     if (s && s->bank == request.bank && s->effectId == request.effectId) {
       HeapDelete(s);
@@ -159,8 +158,6 @@ void PostEffectRequest(EffectRequestQueue* queue, const EffectRequestTemplate& r
     s = r;
     break;
   }
-  if (saved.word0 == 0 || saved.word0 == 1) SetHeapAllocMode(saved.word0);
-  SetThreadHeap(savedHeap);
 }
 
 void RunEffectRequests(EffectRequestQueue* queue) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_slot_manager.h"
@@ -120,7 +121,7 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
   // again so that they stay inside the new array.
   if (set->items) ReleaseEffectSetRecords(set);
   set->itemCount = 0;
-  ThreadHeapScope scope(ResolveHeap(set->descriptor.heapIndex));
+  ScopedThreadHeap scope(ResolveHeap(set->descriptor.heapIndex));
   int32_t heapIndex = int32_t(ResolveHeap(set->descriptor.heapIndex));
   SetHeapAllocMode(0);
   PachHandle pack;

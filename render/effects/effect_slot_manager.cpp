@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "render/effects/effect_request_queue.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/matrix.h"
@@ -35,25 +37,19 @@ EffectSlotManager* EffectSlotManagerDeletingDtor(EffectSlotManager* manager, uin
 
 void CreateEffectSlotManager() {
   if (gEffectSlotManager) return;
-  ThreadHeapScope scope(0);
-  void* memory = HeapNew1(sizeof(EffectSlotManager));
-  gEffectSlotManager = memory ? new (memory) EffectSlotManager() : nullptr;
+  ScopedThreadHeap scope(0);
+  CreateHeapSingleton(gEffectSlotManager);
+  // The queue publishes itself.
   if (void* q = HeapNew1(sizeof(EffectRequestQueue))) new (q) EffectRequestQueue();
-  void* settings = HeapNew1(sizeof(EffectDrawSettings));
-  gEffectDrawSettings = settings ? new (settings) EffectDrawSettings() : nullptr;
+  CreateHeapSingleton(gEffectDrawSettings);
 }
 
 void DestroyBootEffectObjects() {
   if (gEffectRequestQueue) DestroyEffectRequestQueue(gEffectRequestQueue, 1);
-  if (gEffectSlotManager) EffectSlotManagerDeletingDtor(gEffectSlotManager, 1);
-  gEffectSlotManager = nullptr;
+  DestroyHeapSingleton(gEffectSlotManager, &EffectSlotManagerDeletingDtor);
   // Still here only when the update dispatcher has not deleted it with its
   // handlers; its destructor clears the global.
-  if (EffectDrawSettings* settings = gEffectDrawSettings) {
-    settings->~EffectDrawSettings();
-    HeapDelete(settings);
-  }
-  gEffectDrawSettings = nullptr;
+  DestroyHeapSingleton(gEffectDrawSettings, [](EffectDrawSettings* settings) { settings->~EffectDrawSettings(); });
 }
 
 uint32_t LoadEffectSetIntoSlot(const EffectSetDescriptor& descriptor, uint32_t slot) {

@@ -66,8 +66,7 @@ EffectArchive::~EffectArchive() {
 
 EffectArchive* EffectArchiveInit(EffectArchive* archive, const uint8_t* blob, uint32_t blobSize, uint32_t) {
   new (archive) EffectArchive();
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(LastHeapIndex());
+  ScopedThreadHeap heap(LastHeapIndex());
   PachHandle pack;
   PachOpen(&pack, blob, blobSize, 0);
   int32_t entry = PachFindEntry(&pack, 0);
@@ -75,7 +74,6 @@ EffectArchive* EffectArchiveInit(EffectArchive* archive, const uint8_t* blob, ui
   archive->size = (entry >= 0 && archive->data) ? PachEntryUnpackedSize(&pack, entry) : 0;
   gEffectArchive.store(archive);
   PachRelease(&pack);
-  SetThreadHeap(previousHeap);
   return archive;
 }
 

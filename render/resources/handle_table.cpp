@@ -18,11 +18,11 @@ bool GrowHandleTable(HandleTable* table, uint32_t by) {
   if (by == 0 || table->slotCount >= kMaxHandleSlots) return false;
   uint32_t newCount = table->slotCount + by;
   if (newCount > kMaxHandleSlots) newCount = kMaxHandleSlots;
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(table->heap);
-  auto* slots =
-      static_cast<HandleSlot*>(AllocHeapBlock(newCount * uint32_t(sizeof(HandleSlot)), kAllocArray));
-  SetThreadHeap(previousHeap);
+  HandleSlot* slots;
+  {
+    ScopedThreadHeap heap(table->heap);
+    slots = static_cast<HandleSlot*>(AllocHeapBlock(newCount * uint32_t(sizeof(HandleSlot)), kAllocArray));
+  }
   if (!slots) {
     EngineLog().error("handle table: no memory for {} slots", newCount);
     return false;

@@ -60,7 +60,8 @@ void RegisterVertexDeclaration(HandleRef* out, VertexDeclarationEntry* entry) {
 void LoadShaderLibrary(EffectArchive* archive) {
   ShaderLibrary* library = gShaderLibrary.load();
   if (!archive || !library) return;
-  uint32_t previousHeap = GetThreadHeap();
+  // The caller's heap selection comes back whatever the loading selects.
+  ScopedThreadHeap heap(GetThreadHeap());
   fx::ParameterPool* pool = nullptr;
   fx::CreatePool(&pool);
   GraphicsResourceSet set;
@@ -71,7 +72,6 @@ void LoadShaderLibrary(EffectArchive* archive) {
     archive->data = nullptr;
     GraphicsResourceSetRelease(&set);
     fx::ReleasePool(pool);
-    SetThreadHeap(previousHeap);
     return;
   }
   d3d::Device* device = GetGraphicsDevice(gRenderer.load());
@@ -111,7 +111,6 @@ void LoadShaderLibrary(EffectArchive* archive) {
   library->effectPool = pool;
   EffectArchiveDelete(archive, 1);
   GraphicsResourceSetRelease(&set);
-  SetThreadHeap(previousHeap);
 }
 
 void FindEffectByName(HandleRef* out, ShaderLibrary* library, const char name[16]) {
@@ -145,28 +144,20 @@ void FindVertexDeclaration(HandleRef* out, ShaderLibrary* library, const d3d::Ve
 
 uint32_t AddVertexDeclaration(ShaderLibrary* library, const d3d::VertexElement* elements) {
   if (!library) return 0;
-  uint32_t previousHeap = GetThreadHeap();
-  SetThreadHeap(library->heap);
+  ScopedThreadHeap heap(library->heap);
   HandleTable* table = gRegistryHandleTable.load();
   HandleRef* free = nullptr;
   for (uint32_t i = 0; i < library->declarationCount && !free; ++i)
     if (!ResolveHandleRef(table, &library->declarationRefs[i])) free = &library->declarationRefs[i];
-  if (!free) {
-    SetThreadHeap(previousHeap);
-    return 0;
-  }
+  if (!free) return 0;
   auto* entry =
       static_cast<VertexDeclarationEntry*>(AllocHeapBlock(sizeof(VertexDeclarationEntry), kAllocObject));
-  if (!entry) {
-    SetThreadHeap(previousHeap);
-    return 0;
-  }
+  if (!entry) return 0;
   d3d::Device* device = GetGraphicsDevice(gRenderer.load());
   entry->declaration = device ? device->CreateVertexDeclaration(elements) : nullptr;
   entry->key = elements;
   RegisterVertexDeclaration(free, entry);
   if (!free->object) HeapFree(entry, kAllocObject);
-  SetThreadHeap(previousHeap);
   return free->object ? 1 : 0;
 }
 

@@ -13,19 +13,12 @@ DisplayModeObject* ConstructDisplayModeObject(void* memory) {
   return object;
 }
 
-void CreateDisplayModeObject() {
-  void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
-  gDisplayModeObject = memory != nullptr ? ConstructDisplayModeObject(memory) : nullptr;
-}
+void CreateDisplayModeObject() { CreateHeapSingleton(gDisplayModeObject, &ConstructDisplayModeObject); }
 
 void DestroyDisplayModeObject(DisplayModeObject* object) { object->~DisplayModeObject(); }
 
 void DestroyDisplayModeObjectSingleton() {
-  if (DisplayModeObject* object = gDisplayModeObject) {
-    DestroyDisplayModeObject(object);
-    HeapFree(object, kAllocObject);
-  }
-  gDisplayModeObject = nullptr;
+  DestroyHeapSingleton(gDisplayModeObject, &DestroyDisplayModeObject);
 }
 
 void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

@@ -19,11 +19,7 @@ MainView::~MainView() {
 MainView* ConstructMainView(void* memory, uint32_t mode) { return new (memory) MainView(mode); }
 
 void CreateMainView(uint32_t mode) {
-  void* memory = AllocHeapBlock(sizeof(MainView), kAllocObject);
-  gMainView = memory != nullptr ? ConstructMainView(memory, mode) : nullptr;
+  CreateHeapSingleton(gMainView, [mode](void* memory) { return ConstructMainView(memory, mode); });
 }
 
-void DestroyMainViewSingleton() {
-  DeleteHeapObject(gMainView, 1);
-  gMainView = nullptr;
-}
+void DestroyMainViewSingleton() { DestroyHeapSingleton(gMainView, &DeleteHeapObject<MainView>); }

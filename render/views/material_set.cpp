@@ -1,15 +1,9 @@
 #include "render/views/material_set.h"
 
-#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 
 MaterialSet* gMaterialSet = nullptr;
 
 void DestroyMaterialSet(MaterialSet* set) { set->count = 0; }
 
-void DestroyMaterialSetSingleton() {
-  if (MaterialSet* set = gMaterialSet) {
-    DestroyMaterialSet(set);
-    HeapFree(set, kAllocObject);
-  }
-  gMaterialSet = nullptr;
-}
+void DestroyMaterialSetSingleton() { DestroyHeapSingleton(gMaterialSet, &DestroyMaterialSet); }

@@ -20,12 +20,6 @@ DeviceService::~DeviceService() {
 
 DeviceService* DeviceServiceInit(void* memory) { return new (memory) DeviceService(); }
 
-void CreateDeviceService() {
-  void* memory = AllocHeapBlock(sizeof(DeviceService), kAllocObject);
-  gDeviceService = memory != nullptr ? DeviceServiceInit(memory) : nullptr;
-}
+void CreateDeviceService() { CreateHeapSingleton(gDeviceService, &DeviceServiceInit); }
 
-void DestroyDeviceServiceSingleton() {
-  if (gDeviceService != nullptr) DeleteJobHandler(gDeviceService, 1);
-  gDeviceService = nullptr;
-}
+void DestroyDeviceServiceSingleton() { DestroyHeapSingleton(gDeviceService, &DeleteJobHandler); }

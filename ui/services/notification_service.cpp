@@ -20,15 +20,9 @@ NotificationService::~NotificationService() {
 
 NotificationService* NotificationServiceInit(void* memory) { return new (memory) NotificationService(); }
 
-void CreateNotificationService() {
-  void* memory = AllocHeapBlock(sizeof(NotificationService), kAllocObject);
-  gNotificationService = memory != nullptr ? NotificationServiceInit(memory) : nullptr;
-}
+void CreateNotificationService() { CreateHeapSingleton(gNotificationService, &NotificationServiceInit); }
 
-void DestroyNotificationServiceSingleton() {
-  if (gNotificationService != nullptr) DeleteFrameHandler(gNotificationService, 1);
-  gNotificationService = nullptr;
-}
+void DestroyNotificationServiceSingleton() { DestroyHeapSingleton(gNotificationService, &DeleteFrameHandler); }
 
 uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->pendingNotice : 0; }
 

@@ -14,12 +14,6 @@ ServicePhaseHandler::~ServicePhaseHandler() {
 
 ServicePhaseHandler* ConstructServicePhaseHandler(void* memory) { return new (memory) ServicePhaseHandler(); }
 
-void CreateServicePhaseHandler() {
-  void* memory = AllocHeapBlock(sizeof(ServicePhaseHandler), kAllocObject);
-  gServicePhaseHandler = memory != nullptr ? ConstructServicePhaseHandler(memory) : nullptr;
-}
+void CreateServicePhaseHandler() { CreateHeapSingleton(gServicePhaseHandler, &ConstructServicePhaseHandler); }
 
-void DestroyServicePhaseHandlerSingleton() {
-  if (gServicePhaseHandler != nullptr) DeleteFramePhaseHandler(gServicePhaseHandler, 1);
-  gServicePhaseHandler = nullptr;
-}
+void DestroyServicePhaseHandlerSingleton() { DestroyHeapSingleton(gServicePhaseHandler, &DeleteFramePhaseHandler); }

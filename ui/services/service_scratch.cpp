@@ -8,15 +8,9 @@ ServiceScratch* gServiceScratch = nullptr;
 
 ServiceScratch* ConstructServiceScratch(void* memory) { return new (memory) ServiceScratch{}; }
 
-void CreateServiceScratch() {
-  void* memory = AllocHeapBlock(sizeof(ServiceScratch), kAllocObject);
-  gServiceScratch = memory != nullptr ? ConstructServiceScratch(memory) : nullptr;
-}
+void CreateServiceScratch() { CreateHeapSingleton(gServiceScratch, &ConstructServiceScratch); }
 
-void DestroyServiceScratchSingleton() {
-  if (gServiceScratch != nullptr) HeapFree(gServiceScratch, kAllocObject);
-  gServiceScratch = nullptr;
-}
+void DestroyServiceScratchSingleton() { DestroyHeapSingleton(gServiceScratch); }
 
 void InitViewParams(ServiceScratch* scratch, uint32_t mode) {
   if (scratch != nullptr) scratch->words[0] = mode;

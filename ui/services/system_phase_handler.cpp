@@ -14,12 +14,6 @@ SystemPhaseHandler::~SystemPhaseHandler() {
 
 SystemPhaseHandler* ConstructSystemPhaseHandler(void* memory) { return new (memory) SystemPhaseHandler(); }
 
-void CreateSystemPhaseHandler() {
-  void* memory = AllocHeapBlock(sizeof(SystemPhaseHandler), kAllocObject);
-  gSystemPhaseHandler = memory != nullptr ? ConstructSystemPhaseHandler(memory) : nullptr;
-}
+void CreateSystemPhaseHandler() { CreateHeapSingleton(gSystemPhaseHandler, &ConstructSystemPhaseHandler); }
 
-void DestroySystemPhaseHandlerSingleton() {
-  if (gSystemPhaseHandler != nullptr) DeleteFramePhaseHandler(gSystemPhaseHandler, 1);
-  gSystemPhaseHandler = nullptr;
-}
+void DestroySystemPhaseHandlerSingleton() { DestroyHeapSingleton(gSystemPhaseHandler, &DeleteFramePhaseHandler); }

@@ -2,9 +2,6 @@
 
 #include "engine/core/heap_object.h"
 
-void CreateSystemServiceHub() { gSystemServiceHub = NewHeapObject<SystemServiceHub>(); }
+void CreateSystemServiceHub() { CreateHeapSingleton(gSystemServiceHub); }
 
-void DestroySystemServiceHubSingleton() {
-  if (gSystemServiceHub != nullptr) DeleteFrameHandler(gSystemServiceHub, 1);
-  gSystemServiceHub = nullptr;
-}
+void DestroySystemServiceHubSingleton() { DestroyHeapSingleton(gSystemServiceHub, &DeleteFrameHandler); }

@@ -7,6 +7,5 @@ SystemServiceRunObject* gSystemServiceRunObject = nullptr;
 SystemServiceRunObject::~SystemServiceRunObject() = default;
 
 void DestroySystemServiceRunObjectSingleton() {
-  DeleteHeapObject(gSystemServiceRunObject, 1);
-  gSystemServiceRunObject = nullptr;
+  DestroyHeapSingleton(gSystemServiceRunObject, &DeleteHeapObject<SystemServiceRunObject>);
 }

@@ -6,9 +6,6 @@ SystemTaskManager* gSystemTaskManager = nullptr;
 
 SystemTaskManager::~SystemTaskManager() = default;
 
-void CreateSystemTaskManager() { gSystemTaskManager = NewHeapObject<SystemTaskManager>(); }
+void CreateSystemTaskManager() { CreateHeapSingleton(gSystemTaskManager); }
 
-void DestroySystemTaskManager() {
-  DeleteHeapObject(gSystemTaskManager, 1);
-  gSystemTaskManager = nullptr;
-}
+void DestroySystemTaskManager() { DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>); }

@@ -1,3 +1,4 @@
+#include "engine/core/detail/dispatcher.h"
 #include "engine/core/dispatcher.h"
 
 #include <gtest/gtest.h>

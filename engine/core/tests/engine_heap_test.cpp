@@ -1,3 +1,4 @@
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/engine_heap.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +153,46 @@ TEST_F(EngineHeapTest, AlignedAllocations) {
   }
   EXPECT_EQ(HeapAllocAligned(0, 64, 0), nullptr);
   EXPECT_EQ(Info(2).freeBytes, 128u * 1024);
+}
+
+// One allocation on a named heap: the block lands there with its kind, as
+// the thread's mode and the alignment say, and the thread keeps its heap.
+TEST_F(EngineHeapTest, HeapAllocOnAllocatesOnTheNamedHeap) {
+  ASSERT_EQ(GetThreadHeap(), 3u);
+  auto* bottom = static_cast<uint8_t*>(HeapAllocOn(2, 16, 0, kAllocArray));
+  EXPECT_EQ(bottom, Start(2) + 32);
+  auto* header = reinterpret_cast<BlockHeader*>(bottom - 16);
+  EXPECT_EQ(header->kindAndNext >> 28, kAllocArray);
+  SetAllocFromTop();
+  auto* top = static_cast<uint8_t*>(HeapAllocOn(2, 16, 0, kAllocPlain));
+  EXPECT_EQ(top + 2 * 16, End(2));  // by units from the top, one unit larger at the end
+  EXPECT_EQ(GetThreadAllocFromTop(), 1u);
+  ClearAllocFromTop();
+  auto* aligned = static_cast<uint8_t*>(HeapAllocOn(2, 32, 4096, kAllocObject));
+  ASSERT_NE(aligned, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 4096, 0u);
+  EXPECT_EQ(HeapIndexOfBlock(aligned), 2u);
+  EXPECT_EQ(GetThreadHeap(), 3u);
+  for (void* p : {static_cast<void*>(bottom), static_cast<void*>(top), static_cast<void*>(aligned)}) HeapFree(p, 0);
+  EXPECT_EQ(Info(2).freeBytes, 128u * 1024);
+}
+
+// No block from a heap that does not exist or has no room; the thread's
+// selection is untouched either way.
+TEST_F(EngineHeapTest, HeapAllocOnFailsCleanly) {
+  SetThreadHeap(2);
+  struct Case {
+    uint32_t heap;
+    uint32_t size;
+    uint32_t alignment;
+  };
+  const Case cases[] = {{4, 16, 0}, {40, 16, 64}, {0xFFFFFFFFu, 16, 0}, {1, 16, 0}, {1, 16, 64}, {0, 1u << 20, 0},
+                        {0, 1u << 20, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heap);
+    EXPECT_EQ(HeapAllocOn(c.heap, c.size, c.alignment, kAllocPlain), nullptr);
+    EXPECT_EQ(GetThreadHeap(), 2u);
+  }
 }
 
 TEST_F(EngineHeapTest, HeapFreeRefusesWhatIsNoAllocatedBlock) {

@@ -1,3 +1,5 @@
+#include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/thread_heap.h"
 #include "engine/core/thread_heap.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +113,46 @@ TEST_F(ThreadHeapTest, RegisteredThreadsFollowARebuild) {
   EXPECT_EQ(before, 3u);
   EXPECT_EQ(HeapCount.load(), 3u);
   EXPECT_EQ(after, 2u);
+}
+
+// A scope selects its heap and gives back the previous heap and allocation
+// end, also when the body switched to the top; nested scopes unwind in order.
+TEST_F(ThreadHeapTest, ScopedThreadHeapSelectsAndRestores) {
+  SetThreadHeap(2);
+  {
+    ScopedThreadHeap outer(1);
+    EXPECT_TRUE(outer.Selected());
+    EXPECT_EQ(GetThreadHeap(), 1u);
+    SetAllocFromTop();
+    {
+      ScopedThreadHeap inner(0);
+      EXPECT_TRUE(inner.Selected());
+      EXPECT_EQ(GetThreadHeap(), 0u);
+      ClearAllocFromTop();
+      SetThreadHeap(2);  // a switch inside the scope is undone too
+    }
+    EXPECT_EQ(GetThreadHeap(), 1u);
+    EXPECT_EQ(GetThreadAllocFromTop(), 1u);
+  }
+  EXPECT_EQ(GetThreadHeap(), 2u);
+  EXPECT_EQ(GetThreadAllocFromTop(), 0u);
+}
+
+// An index not below HeapCount is refused: the scope says so, the selection
+// stays as it was and comes back unchanged at the end.
+TEST_F(ThreadHeapTest, ScopedThreadHeapReportsARefusedIndex) {
+  SetThreadHeap(1);
+  for (uint32_t index : {HeapCount.load(), HeapCount.load() + 7, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(index);
+    {
+      ScopedThreadHeap scope(index);
+      EXPECT_FALSE(scope.Selected());
+      EXPECT_EQ(GetThreadHeap(), 1u);
+    }
+    EXPECT_EQ(GetThreadHeap(), 1u);
+  }
+  ScopedThreadHeap last(LastHeapIndex());
+  EXPECT_TRUE(last.Selected());
 }
 
 }  // namespace

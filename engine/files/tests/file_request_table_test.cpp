@@ -1,3 +1,4 @@
+#include "engine/core/thread_heap.h"
 #include "engine/files/file_request_table.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST(DataCache, CopiesLiveOnTheCacheHeapAndAFullHeapEvicts) {
 
 TEST(FileSystem, SetUpTakesTheCurrentHeap) {
   FilesTestHeaps heaps;
-  SelectHeap select(2);
+  ScopedThreadHeap select(2);
   uint32_t freeBefore = HeapFreeBytes(2);
   FileSystemInit(nullptr, nullptr);
   EXPECT_EQ(HeapIndexOfBlock(GetFileSystemParams().indexBuffer), 2u);

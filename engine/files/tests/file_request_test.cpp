@@ -1,3 +1,4 @@
+#include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
 
 #include <gtest/gtest.h>
@@ -334,7 +335,7 @@ TEST_F(FileRequestTest, RequestBuffersAreRoundedAndAligned) {
   gDataCache->enabled = 0;
   void* current = nullptr;
   {
-    SelectHeap select(3);
+    ScopedThreadHeap select(3);
     current = AllocRequestBuffer(1, kDataCacheHeapId);
   }
   gDataCache->enabled = 1;
@@ -350,7 +351,7 @@ TEST_F(FileRequestTest, RequestBuffersAreRoundedAndAligned) {
 TEST_F(FileRequestTest, ACallersBufferNamesItsOwnHeap) {
   uint8_t* buffer = nullptr;
   {
-    SelectHeap select(2);
+    ScopedThreadHeap select(2);
     buffer = static_cast<uint8_t*>(HeapAllocAligned(4096, 64, kAllocPlain));
   }
   ASSERT_NE(buffer, nullptr);
@@ -420,7 +421,7 @@ TEST_F(FileRequestTest, AFullCacheHeapStillDeliversOnTheRequestersHeap) {
   Delivery shared;
   auto c2 = To(&shared);
   {
-    SelectHeap select(1);
+    ScopedThreadHeap select(1);
     RequestFileByName(&id, "SHRT/ABCD", kDataCacheHeapId, &c2);
     PumpAll();
   }

@@ -23,15 +23,11 @@ class FilesTestHeaps : public engine_test::ArenaHeaps {
 class HeapFiller {
  public:
   explicit HeapFiller(uint32_t heap) {
-    uint32_t previous = GetThreadHeap();
-    uint32_t fromTop = GetThreadAllocFromTop();
-    SetThreadHeap(heap);
+    ScopedThreadHeap selection(heap);
     SetHeapAllocMode(0);
     for (uint32_t size : {65536u, 4096u, 256u, 16u}) {
       while (void* block = HeapAlloc(size, kAllocPlain)) held_.push_back(block);
     }
-    SetHeapAllocMode(fromTop);
-    SetThreadHeap(previous);
   }
   ~HeapFiller() { Release(); }
   HeapFiller(const HeapFiller&) = delete;
@@ -52,15 +48,3 @@ inline uint32_t HeapFreeBytes(uint32_t heap) {
   GetHeapInfo(heap, &info);
   return info.freeBytes;
 }
-
-// Selects a heap for the calling thread for a scope.
-class SelectHeap {
- public:
-  explicit SelectHeap(uint32_t heap) : previous_(GetThreadHeap()) { SetThreadHeap(heap); }
-  ~SelectHeap() { SetThreadHeap(previous_); }
-  SelectHeap(const SelectHeap&) = delete;
-  SelectHeap& operator=(const SelectHeap&) = delete;
-
- private:
-  uint32_t previous_;
-};

@@ -233,7 +233,7 @@ TEST(Pach, ExtractedEntriesGoToTheCurrentHeap) {
   PachHandle h;
   PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
   for (uint32_t heap : {1u, 3u}) {
-    SelectHeap select(heap);
+    ScopedThreadHeap select(heap);
     uint32_t freeBefore = HeapFreeBytes(heap);
     uint8_t* entry = PachExtractEntry(&h, 0);
     ASSERT_NE(entry, nullptr);
@@ -250,7 +250,7 @@ TEST(Pach, ExtractedEntriesGoToTheCurrentHeap) {
   }
   // Allocating from the top still takes the current heap.
   {
-    SelectHeap select(2);
+    ScopedThreadHeap select(2);
     SetHeapAllocMode(1);
     uint8_t* top = PachExtractEntry(&h, 0);
     SetHeapAllocMode(0);
@@ -259,7 +259,7 @@ TEST(Pach, ExtractedEntriesGoToTheCurrentHeap) {
   }
   // A full heap gives the failure value and leaves the pack usable.
   {
-    SelectHeap select(2);
+    ScopedThreadHeap select(2);
     HeapFiller full(2);
     EXPECT_EQ(PachExtractEntry(&h, 0), nullptr);
     EXPECT_EQ(PachExtractNestedPack(&h, 1), nullptr);

@@ -1,3 +1,4 @@
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST_F(HeapNewTest, Scopes) {
   LeaveAllocScope(&keep);
   EXPECT_EQ(HeapAllocMode(), 1u);
   {
-    ThreadHeapScope scope(1);
+    ScopedThreadHeap scope(1);
     SetHeapAllocMode(1);
     EXPECT_EQ(GetThreadHeap(), 1u);
   }
