@@ -11,7 +11,7 @@ GAME_ARGS     ?=
 
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: all deps release test test-asan test-tsan fuzz-smoke sample-data run bench clean
+.PHONY: all deps check release test test-asan test-tsan fuzz-smoke sample-data run bench clean
 
 all: release
 
@@ -33,10 +33,15 @@ run: sample-data
 	  SDL_VIDEODRIVER=offscreen $(BUILD_RELEASE)/bin/gorvane --game_data_root=$(abspath $(SAMPLE_DATA)) $(GAME_ARGS); \
 	fi
 
-# Every test: AddressSanitizer + UndefinedBehaviorSanitizer suites, the
-# release programs, the threading suites under ThreadSanitizer and a short
-# smoke run of each fuzz target.
-test: deps test-asan release test-tsan fuzz-smoke
+# Every test: the layer and format checks, AddressSanitizer +
+# UndefinedBehaviorSanitizer suites, the release programs, the threading
+# suites under ThreadSanitizer and a short smoke run of each fuzz target.
+test: deps check test-asan release test-tsan fuzz-smoke
+
+# The layer table of the README and the committed formatting.
+check: deps
+	python3 tools/check_layers.py
+	bash tools/check_format.sh
 
 test-asan:
 	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF
