@@ -30,7 +30,9 @@ inline uint16_t LoadLE16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8))
 inline uint32_t LoadLE32(const uint8_t* p) {
   return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint64_t LoadLE64(const uint8_t* p) { return uint64_t(LoadLE32(p)) | (uint64_t(LoadLE32(p + 4)) << 32); }
+inline uint64_t LoadLE64(const uint8_t* p) {
+  return uint64_t(LoadLE32(p)) | (uint64_t(LoadLE32(p + 4)) << 32);
+}
 inline float LoadBEFloat(const uint8_t* p) { return std::bit_cast<float>(LoadBE32(p)); }
 inline float LoadLEFloat(const uint8_t* p) { return std::bit_cast<float>(LoadLE32(p)); }
 
@@ -251,10 +253,18 @@ class ByteWriter {
   }
 
   // Patch an already written field; false when it is not inside the bytes.
-  bool PatchBE32(size_t off, uint32_t v) { return Patch(off, 4, [&](uint8_t* p) { StoreBE32(p, v); }); }
-  bool PatchLE32(size_t off, uint32_t v) { return Patch(off, 4, [&](uint8_t* p) { StoreLE32(p, v); }); }
-  bool PatchBE16(size_t off, uint16_t v) { return Patch(off, 2, [&](uint8_t* p) { StoreBE16(p, v); }); }
-  bool PatchLE16(size_t off, uint16_t v) { return Patch(off, 2, [&](uint8_t* p) { StoreLE16(p, v); }); }
+  bool PatchBE32(size_t off, uint32_t v) {
+    return Patch(off, 4, [&](uint8_t* p) { StoreBE32(p, v); });
+  }
+  bool PatchLE32(size_t off, uint32_t v) {
+    return Patch(off, 4, [&](uint8_t* p) { StoreLE32(p, v); });
+  }
+  bool PatchBE16(size_t off, uint16_t v) {
+    return Patch(off, 2, [&](uint8_t* p) { StoreBE16(p, v); });
+  }
+  bool PatchLE16(size_t off, uint16_t v) {
+    return Patch(off, 2, [&](uint8_t* p) { StoreLE16(p, v); });
+  }
 
  private:
   uint8_t* Grow(size_t count) {

@@ -40,7 +40,9 @@ class BenchJobHandler : public JobHandler {
 };
 
 // Job groups below 15 run inline on the game thread, the rest on worker 1.
-uint32_t SplitGroups(uint32_t group, uint32_t worker) { return (group < kHandlerGroups / 2) == (worker == 0) ? 1 : 0; }
+uint32_t SplitGroups(uint32_t group, uint32_t worker) {
+  return (group < kHandlerGroups / 2) == (worker == 0) ? 1 : 0;
+}
 void NoEndHook(uint32_t, uint32_t) {}
 void NoOpWorkerHook(JobWorker*) {}
 
@@ -53,8 +55,9 @@ void SetUpEngineOnce() {
   done = true;
   static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
   static const uint32_t sizes[] = {64 * 1024, kHeapSizeListEnd};
-  HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-                          kHeapRegionEnd};
+  HeapRegion regions[] = {
+      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+      kHeapRegionEnd};
   CreateHeaps(regions, 48);
   SetThreadHeap(0);
   CreateEventDispatcher(kPhaseListCapacity);
@@ -64,8 +67,10 @@ void SetUpEngineOnce() {
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitGroups, &NoEndHook, 1);
   static const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};
   static const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "BenchWorker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 0u, 0u);
+  auto* worker0 =
+      NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 1u, 0u);
+  auto* worker1 =
+      NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &NoOpWorkerHook, nullptr, nullptr, 0u, 0u);
   SetPoolWorker(pool, worker0);
   SetPoolWorker(pool, worker1);
   RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game");
@@ -98,7 +103,8 @@ void BM_FrameLoop(benchmark::State& state) {
     EngineUpdate();
     FrameCheckpoint(gFrameBarrier);
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["handlers"] = 2.0 * handlers;
   for (FrameHandler* h : frames) DeleteFrameHandler(h, 1);
   for (JobHandler* h : jobs) DeleteJobHandler(h, 1);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/pach.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/core/tests/test_heaps.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -24,7 +24,8 @@ std::vector<uint8_t> SampleData(size_t size) {
   std::vector<uint8_t> v;
   v.reserve(size);
   uint32_t x = 12345;
-  static const char* words[] = {"fighter ", "ring ", "rope ", "motion ", "judge ", "round ", "punch ", "guard "};
+  static const char* words[] = {"fighter ", "ring ",  "rope ",  "motion ",
+                                "judge ",   "round ", "punch ", "guard "};
   while (v.size() < size) {
     x = x * 1103515245u + 12345u;
     if ((x >> 16) % 3 == 0) {
@@ -41,7 +42,8 @@ std::vector<uint8_t> SampleText(size_t size) {
   std::vector<uint8_t> v;
   v.reserve(size);
   uint32_t x = 999;
-  static const char* words[] = {"fighter ", "ring ", "rope ", "motion ", "judge ", "round ", "punch ", "guard "};
+  static const char* words[] = {"fighter ", "ring ",  "rope ",  "motion ",
+                                "judge ",   "round ", "punch ", "guard "};
   while (v.size() < size) {
     x = x * 1103515245u + 12345u;
     for (const char* p = words[(x >> 16) % 8]; *p && v.size() < size; ++p) v.push_back(uint8_t(*p));
@@ -61,7 +63,8 @@ void BM_ZlibEntryInflate(benchmark::State& state) {
   auto entry = fixtures::EncodeZlibEntry(data);
   std::vector<uint8_t> out(data.size());
   EnsureHeaps();
-  if (InflateZlibEntry(out.data(), uint32_t(out.size()), entry.data(), uint32_t(entry.size())) != 1 || out != data) {
+  if (InflateZlibEntry(out.data(), uint32_t(out.size()), entry.data(), uint32_t(entry.size())) != 1 ||
+      out != data) {
     state.SkipWithError("the entry did not inflate to its data");
     return;
   }
@@ -120,7 +123,8 @@ struct TenThousandIndex {
         paths.push_back(std::string(name) + "/" + file);
       }
       auto disc = fixtures::BuildDisc({{"idx" + std::to_string(f) + ".arc", {dir}}});
-      DirectoryIndexLoadFile(&index, ("game:\\idx" + std::to_string(f) + ".arc").c_str(), disc.files[0].second.data());
+      DirectoryIndexLoadFile(&index, ("game:\\idx" + std::to_string(f) + ".arc").c_str(),
+                             disc.files[0].second.data());
     }
   }
   ~TenThousandIndex() { DirectoryIndexDestroy(&index); }

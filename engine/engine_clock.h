@@ -40,7 +40,8 @@ int32_t ReadFirstWord(const void* record);
 
 // Draws a strip of `count` points (x, y, z, w each) with a drawing word,
 // placed by the matrix.
-using LineStripHook = void (*)(const Vector4* points, int32_t count, uint32_t drawingWord, const Matrix4& matrix);
+using LineStripHook = void (*)(const Vector4* points, int32_t count, uint32_t drawingWord,
+                               const Matrix4& matrix);
 // A drawing routine of the text and 2D layer, kept for it by the engine.
 using DebugDrawHook = void (*)();
 

@@ -72,16 +72,16 @@ extern GameRoot* gGameRoot;
 inline constexpr uint32_t kGameStaticsBytes = 688;
 struct GameStaticsLayout {
   static constexpr size_t kSize = kGameStaticsBytes;
-  static constexpr size_t kRules = 0;              // 64 bytes of match rules
-  static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
+  static constexpr size_t kRules = 0;       // 64 bytes of match rules
+  static constexpr size_t kStageCode = 64;  // u32; the boot's defaults flag
   static constexpr size_t kDefaultsFlag = kStageCode;
   static constexpr size_t kExtraChangeByte = 69;
   static constexpr size_t kByte70 = 70;
   static constexpr size_t kByte71 = 71;
   static constexpr size_t kByte72 = 72;
-  static constexpr size_t kWordA = 76;             // u32
-  static constexpr size_t kWordB = 80;             // u32
-  static constexpr size_t kSwitchBytes = 84;       // 4 bytes
+  static constexpr size_t kWordA = 76;        // u32
+  static constexpr size_t kWordB = 80;        // u32
+  static constexpr size_t kSwitchBytes = 84;  // 4 bytes
   static constexpr size_t kByte88 = 88;
   static constexpr size_t kByte89 = 89;
   static constexpr size_t kPairFlag = 90;
@@ -89,14 +89,14 @@ struct GameStaticsLayout {
   static constexpr size_t kPairValueB = 92;
   static constexpr size_t kByte93 = 93;
   static constexpr size_t kByte96 = 96;
-  static constexpr size_t kMatchRecord = 100;      // 480 bytes (RecordA)
+  static constexpr size_t kMatchRecord = 100;  // 480 bytes (RecordA)
   static constexpr size_t kMatchRecordSize = 480;
-  static constexpr size_t kSettings = 580;         // the 76-byte default record
+  static constexpr size_t kSettings = 580;  // the 76-byte default record
   static constexpr size_t kDefaultRecord = kSettings;
-  static constexpr size_t kSetupText = 656;        // 22 bytes
+  static constexpr size_t kSetupText = 656;           // 22 bytes
   static constexpr size_t kClosingByte = kSetupText;  // the byte after the default record
-  static constexpr size_t kMemoryLayoutWord = 680; // u32
-  static constexpr size_t kNextSequenceCode = 684; // u32; the set-up's mode number
+  static constexpr size_t kMemoryLayoutWord = 680;    // u32
+  static constexpr size_t kNextSequenceCode = 684;    // u32; the set-up's mode number
   static constexpr size_t kModeNumber = kNextSequenceCode;
 };
 using GameStatics = RecordImage<kGameStaticsBytes>;

@@ -51,7 +51,8 @@ void ReadLaunchData() {
   if (XamLoaderGetLaunchDataSize(&size) != 0) return;
   // Outside data: a size beyond the record would overrun it; refuse it.
   if (size > kLaunchRecordBytes) {
-    EngineLog().warn("launch data of {} bytes refused (the launch record holds {})", size, kLaunchRecordBytes);
+    EngineLog().warn("launch data of {} bytes refused (the launch record holds {})", size,
+                     kLaunchRecordBytes);
     return;
   }
   uint8_t buffer[kLaunchReadBufferBytes] = {};

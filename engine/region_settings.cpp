@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
-#include "engine/region_data.h"
 #include "engine/core/thread_heap.h"
+#include "engine/region_data.h"
 #include "runtime/xapi/xconfig.h"
 
 namespace {
@@ -29,16 +29,22 @@ int32_t RegionSettings::QueryValue() { return modeWord; }
 
 int32_t RegionIndexForCode(uint32_t code) {
   switch (code) {
-    case 0x00FF: return 1;
-    case 0x0101: return 5;
+    case 0x00FF:
+      return 1;
+    case 0x0101:
+      return 5;
     case 0x0102:
     case 0x01FC:
-    case 0x01FF: return 2;
+    case 0x01FF:
+      return 2;
     case 0x0201:
     case 0x02FE:
-    case 0x02FF: return 3;
-    case 0x03FF: return 0;
-    default: return -1;
+    case 0x02FF:
+      return 3;
+    case 0x03FF:
+      return 0;
+    default:
+      return -1;
   }
 }
 

@@ -33,7 +33,8 @@ void CreateSequence22(void* memory);
 // word is only cleared.
 template <typename T>
 void ReleaseOwnedObject(T** word) {
-  static_assert(std::has_virtual_destructor_v<T>, "an owned object is deleted through its virtual destructor");
+  static_assert(std::has_virtual_destructor_v<T>,
+                "an owned object is deleted through its virtual destructor");
   if (*word != nullptr) DeleteHeapObject(*word, 1);
   *word = nullptr;
 }

@@ -5,9 +5,9 @@
 #include <new>
 #include <vector>
 
-#include "render/effects/effect_set.h"
 #include "engine/foundation/heap_new.h"
 #include "fuzz/fuzz_heaps.h"
+#include "render/effects/effect_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

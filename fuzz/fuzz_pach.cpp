@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/files/pach.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "fuzz/fuzz_heaps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,9 +7,9 @@
 
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_pack.h"
-#include "engine/slots/slot_entries.h"
 #include "fuzz/fuzz_heaps.h"
 
 namespace {

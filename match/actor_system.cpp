@@ -19,7 +19,9 @@ ActorSystem* ConstructActorSystem(void* memory) {
   return system;
 }
 
-void DestroyActorSystem(ActorSystem*) { DestroyHeapSingleton(gActorSlotManager, &DeleteHeapObject<ActorSlotManager>); }
+void DestroyActorSystem(ActorSystem*) {
+  DestroyHeapSingleton(gActorSlotManager, &DeleteHeapObject<ActorSlotManager>);
+}
 
 void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
 
@@ -32,8 +34,9 @@ void ActorSlotStep(ActorSlotManager* manager) {
   for (uint32_t slot = 0; slot < kActorSlotCount; ++slot) {
     if (manager->slotStates[slot] != kActorSlotRequested) continue;
     if (!gUnbuiltReported.exchange(true)) {
-      EngineLog().warn("actor slots: slot {} requests a build, but no actor build runs yet; the request stays pending",
-                       slot);
+      EngineLog().warn(
+          "actor slots: slot {} requests a build, but no actor build runs yet; the request stays pending",
+          slot);
     }
     return;
   }

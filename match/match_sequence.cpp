@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 
 MatchSequence6::MatchSequence6() : Sequence(6) {}
 

@@ -10,7 +10,8 @@ void OnlineLayerCreate() {
 
 // The caller's flags reach the deleting destructor (bit 0: free the block).
 void OnlineLayerDestroy(uint32_t flags) {
-  DestroyHeapSingleton(gOnlineLayer, [flags](OnlineLayer* layer, uint32_t) { DeleteHeapObject(layer, flags); });
+  DestroyHeapSingleton(gOnlineLayer,
+                       [flags](OnlineLayer* layer, uint32_t) { DeleteHeapObject(layer, flags); });
 }
 
 void OnlineLayerUpdate(OnlineLayer* layer) {

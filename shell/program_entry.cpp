@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "runtime/cvar.h"
-#include "runtime/logging.h"
-#include "runtime/runtime_flags.h"
 #include "runtime/host/ui/message_box.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
 #include "shell/gorvane_app.h"
 #include "shell/relaunch.h"
 #include "shell/shell_log.h"

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "runtime/cvar.h"
+#include "runtime/host/ui/binds.h"
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/storage_guard.h"
-#include "runtime/host/ui/binds.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 

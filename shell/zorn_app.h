@@ -12,14 +12,14 @@
 #include <thread>
 
 #include "runtime/frame_stats.h"
-#include "runtime/host_roots.h"
-#include "runtime/log_capture_sink.h"
-#include "runtime/ppc_context.h"
 #include "runtime/host/runtime.h"
 #include "runtime/host/ui/dialogs.h"
 #include "runtime/host/ui/imgui_drawer.h"
 #include "runtime/host/ui/immediate_drawer.h"
 #include "runtime/host/ui/window.h"
+#include "runtime/host_roots.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/ppc_context.h"
 #include "runtime/xobject.h"
 #include "shell/windowed_app.h"
 

@@ -19,8 +19,9 @@ PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
   PathConfig paths;
   HostRoots& roots = paths.roots;
   roots.gameData = std::filesystem::path(FLAGS_game_data_root_storage_());
-  roots.userData = FLAGS_user_data_root_storage_().empty() ? userFolder / appName
-                                                           : std::filesystem::path(FLAGS_user_data_root_storage_());
+  roots.userData = FLAGS_user_data_root_storage_().empty()
+                       ? userFolder / appName
+                       : std::filesystem::path(FLAGS_user_data_root_storage_());
   roots.updateData = std::filesystem::path(FLAGS_update_data_root_storage_());
   roots.cache = FLAGS_cache_root_storage_().empty() ? roots.userData / "cache"
                                                     : std::filesystem::path(FLAGS_cache_root_storage_());
@@ -59,12 +60,15 @@ bool ZornApp::SetupEnvironment() {
   if (std::filesystem::exists(configFile_))
     CORE_LOG(spdlog::level::debug, "Loaded config: {}", configFile_.filename().string());
   CORE_LOG(spdlog::level::debug, "{} starting", GetName());
-  if (!roots_.gameData.empty()) CORE_LOG(spdlog::level::debug, "  Game directory: {}", roots_.gameData.string());
-  if (!roots_.userData.empty()) CORE_LOG(spdlog::level::debug, "  User data:      {}", roots_.userData.string());
+  if (!roots_.gameData.empty())
+    CORE_LOG(spdlog::level::debug, "  Game directory: {}", roots_.gameData.string());
+  if (!roots_.userData.empty())
+    CORE_LOG(spdlog::level::debug, "  User data:      {}", roots_.userData.string());
   if (!roots_.updateData.empty())
     CORE_LOG(spdlog::level::debug, "  Update data:    {}", roots_.updateData.string());
   CORE_LOG(spdlog::level::debug, "  Cache root:     {}", roots_.cache.string());
-  if (!roots_.metadata.empty()) CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", roots_.metadata.string());
+  if (!roots_.metadata.empty())
+    CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", roots_.metadata.string());
   return true;
 }
 

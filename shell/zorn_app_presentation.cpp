@@ -1,13 +1,13 @@
 // Start-up step two: the GPU plug-in, the window, the drawers, the overlay
 // dialogs and their key binds.
-#include "runtime/host/apu/audio_system.h"
 #include "runtime/cvar.h"
+#include "runtime/host/apu/audio_system.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
+#include "runtime/host/ui/binds.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
-#include "runtime/host/ui/binds.h"
 #include "shell/gpu_plugin_flag.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"

@@ -1,16 +1,16 @@
 #include <atomic>
 
 #include "engine/core/engine_heap.h"
-#include "engine/file_service/file_access.h"
-#include "engine/foundation/resource_table_holder.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/file_service/file_access.h"
+#include "engine/foundation/resource_table_holder.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
 #include "title/boot_sequence.h"
 #include "title/render_side.h"
 #include "title/title_data.h"
-#include "runtime/xapi/xevent.h"
-#include "runtime/xapi/xthread.h"
 #include "ui/services/system_files.h"
 
 namespace {
@@ -87,4 +87,3 @@ void LoadBootFile(BootLoader* record) {
     FileServiceCall1(file);
   }
 }
-

@@ -6,7 +6,8 @@
 
 void CreateBootStorageManager() {
   static const auto storageConfig = storage_data::MakeDefaultStorageConfig();
-  if (StorageManager* storage = CreateStorageManager(GetThreadParams(kStorageManagerParams), storageConfig.data())) {
+  if (StorageManager* storage =
+          CreateStorageManager(GetThreadParams(kStorageManagerParams), storageConfig.data())) {
     storage->Resume();
   }
 }

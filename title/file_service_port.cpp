@@ -1,8 +1,8 @@
 #include "title/file_service_port.h"
 
 #include "engine/file_service/file_access.h"
-#include "engine/files/file_service_port.h"
 #include "engine/file_service/pooled_file.h"
+#include "engine/files/file_service_port.h"
 
 namespace {
 
@@ -10,7 +10,9 @@ PooledFile* AsFile(void* file) { return static_cast<PooledFile*>(file); }
 
 class EngineFileServicePort final : public FileServicePort {
  public:
-  void* Open(const char* name, uint32_t flags, uint32_t mode) override { return FileServiceCall2(name, flags, mode); }
+  void* Open(const char* name, uint32_t flags, uint32_t mode) override {
+    return FileServiceCall2(name, flags, mode);
+  }
   void Close(void* file) override { FileServiceCall1(AsFile(file)); }
   void Seek(void* file, uint32_t sector, uint32_t high, uint32_t origin) override {
     SeekFileSectors(AsFile(file), sector, high, origin);
@@ -28,7 +30,9 @@ class EngineFileServicePort final : public FileServicePort {
       CancelFileReadNoWait(AsFile(file));
     }
   }
-  void* OpenAsync(const char* name, uint32_t flags, uint32_t mode) override { return OpenFileAsync(name, flags, mode); }
+  void* OpenAsync(const char* name, uint32_t flags, uint32_t mode) override {
+    return OpenFileAsync(name, flags, mode);
+  }
   void SeekAsync(void* file, uint32_t sector, uint32_t high, uint32_t origin) override {
     SeekFileSectorsAsync(AsFile(file), sector, high, origin);
   }

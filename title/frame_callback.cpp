@@ -1,15 +1,15 @@
 #include "title/frame_callback.h"
 
-#include "engine/game_root.h"
-#include "title/notification_pump.h"
-#include "title/relaunch.h"
-#include "title/render_side.h"
 #include "engine/foundation/deferred_list.h"
+#include "engine/game_root.h"
 #include "match/actor_system.h"
 #include "match/scene_request.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
+#include "title/notification_pump.h"
+#include "title/relaunch.h"
+#include "title/render_side.h"
 #include "ui/profile_manager.h"
 
 int32_t PendingManagerValue = -1;

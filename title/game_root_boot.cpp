@@ -1,9 +1,9 @@
 #include "title/game_root_boot.h"
 
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
-#include "engine/records/match_settings.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/match_settings.h"
 #include "online/front_end_state.h"
 #include "ui/services/root_parts.h"
 

@@ -1,8 +1,8 @@
 #include "title/heap_names.h"
 
 #include "engine/core/engine_heap.h"
-#include "engine/files/zlib_entry.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/zlib_entry.h"
 #include "title/title_data.h"
 #include "ui/services/heap_setup.h"
 

@@ -3,19 +3,19 @@
 #include <atomic>
 
 #include "engine/core/async_job_queue.h"
-#include "engine/file_service/file_cache_controller.h"
-#include "engine/files/file_system.h"
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/core/thread_update_queue.h"
-#include "title/thread_params.h"
-#include "title/title_data.h"
+#include "engine/file_service/file_cache_controller.h"
+#include "engine/files/file_system.h"
+#include "engine/game_root.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
+#include "title/thread_params.h"
+#include "title/title_data.h"
 
 IoServiceThread* gIoServiceThread = nullptr;
 

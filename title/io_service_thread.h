@@ -15,8 +15,8 @@ inline constexpr uint32_t kNoFileWorkYet = 0xFFFFFFFFu;
 
 class IoServiceThread {
  public:
-  IoServiceThread();            // ConstructIoServiceThread
-  virtual ~IoServiceThread();   // DestroyIoServiceThread
+  IoServiceThread();           // ConstructIoServiceThread
+  virtual ~IoServiceThread();  // DestroyIoServiceThread
 
   HANDLE threadHandle = nullptr;
   DWORD threadId = 0;

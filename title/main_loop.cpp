@@ -3,17 +3,25 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/engine_clock.h"
-#include "engine/file_service/file_service.h"
+#include "engine/core/dispatcher.h"
 #include "engine/core/frame_barrier.h"
-#include "engine/frame_timing.h"
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
-#include "engine/region_settings.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
+#include "engine/engine_clock.h"
+#include "engine/file_service/file_service.h"
+#include "engine/frame_timing.h"
+#include "engine/game_root.h"
+#include "engine/region_settings.h"
+#include "match/cmif_manager.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+#include "runtime/xapi/xtime.h"
 #include "title/boot_sequence.h"
 #include "title/file_service_port.h"
 #include "title/frame_callback.h"
@@ -25,14 +33,6 @@
 #include "title/thread_params.h"
 #include "title/title_data.h"
 #include "title/title_main.h"
-#include "engine/core/dispatcher.h"
-#include "match/cmif_manager.h"
-#include "online/front_end_state.h"
-#include "online/online_layer.h"
-#include "runtime/logging.h"
-#include "runtime/xapi/xevent.h"
-#include "runtime/xapi/xthread.h"
-#include "runtime/xapi/xtime.h"
 
 float GameFrameTime = 0.0f;
 
@@ -88,7 +88,8 @@ DWORD MainLoop(void* argument) {
     ScopedThreadHeap heap0(0);
     fileService = NewHeapObject<FileService>(GetThreadParams(kFileServiceParams));
   }
-  if (fileService == nullptr || fileService->threadHandle == nullptr) EndTitleAtStartup(thread, "file service");
+  if (fileService == nullptr || fileService->threadHandle == nullptr)
+    EndTitleAtStartup(thread, "file service");
   ResumeEngineThread(fileService);
   InstallFileServicePort();
 
@@ -115,7 +116,8 @@ DWORD MainLoop(void* argument) {
   {
     ScopedThreadHeap heap0(0);
     ioThread = NewHeapObject<IoServiceThread>();
-    if (ioThread == nullptr || ioThread->threadHandle == nullptr) EndTitleAtStartup(thread, "I/O service thread");
+    if (ioThread == nullptr || ioThread->threadHandle == nullptr)
+      EndTitleAtStartup(thread, "I/O service thread");
     SetDeviceIoThread(ioThread->threadId);
     ResumeThread(ioThread->threadHandle);
   }
@@ -125,9 +127,9 @@ DWORD MainLoop(void* argument) {
   JobWorkerPool* pool = gJobWorkerPool;
   for (uint32_t i = 0; i < kWorkerCount; ++i) {
     const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
-    auto* worker = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount,
-                                            nullptr, &WorkerRenderFrameBegin, &WorkerRenderThreadInit,
-                                            inlineWorker, 0u);
+    auto* worker =
+        NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
+                                 &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
     if (worker == nullptr) EndTitleAtStartup(thread, "job worker");
     SetPoolWorker(pool, worker);
     char name[kBarrierNameBytes];

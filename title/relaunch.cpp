@@ -5,22 +5,22 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/memory_system.h"
+#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
-#include "engine/core/memory_system.h"
 #include "engine/region_settings.h"
 #include "engine/storage/storage_manager.h"
-#include "engine/core/thread_heap.h"
-#include "title/notification_pump.h"
-#include "title/title_data.h"
 #include "online/front_end_state.h"
 #include "render/renderer.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "sdk/d3d/d3d_device.h"
-#include "ui/services/notification_service.h"
+#include "title/notification_pump.h"
+#include "title/title_data.h"
 #include "ui/profile_manager.h"
+#include "ui/services/notification_service.h"
 
 uint32_t KeepPictureForRelaunch(d3d::Device* device, uint32_t displayWidth, uint32_t displayHeight) {
   if (device == nullptr) return 0;

@@ -7,19 +7,19 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
-#include "title/render_side.h"
-#include "title/thread_params.h"
-#include "title/title_data.h"
+#include "match/effect_data_loader.h"
+#include "match/motion_data_table.h"
 #include "render/display_timing.h"
-#include "render/resources/handle_table.h"
 #include "render/render_service.h"
+#include "render/render_start_steps.h"
 #include "render/render_support.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
-#include "render/render_start_steps.h"
+#include "render/resources/handle_table.h"
 #include "render/resources/resource_loader.h"
-#include "match/effect_data_loader.h"
-#include "match/motion_data_table.h"
+#include "title/render_side.h"
+#include "title/thread_params.h"
+#include "title/title_data.h"
 #include "ui/text_system.h"
 
 namespace {
@@ -71,8 +71,9 @@ uint32_t BootRenderSide(uint64_t gameThreadId) {
   const uint32_t largest = info.largestFreeBytes & 0xFFF00000u;
   const uint32_t frameBlockUnits = largest / 32 / kHeapUnitBytes;
   gRenderParams = WithEntry(kRenderThreadParams, &RenderThreadEntry);
-  RenderThread* rt = CreateRenderThread(0, kRenderHeapCategory, kCommandBufferCount, kThreadSlotCount,
-                                        frameBlockUnits, &gRenderParams, gameThreadId, &InitRenderThreadResources);
+  RenderThread* rt =
+      CreateRenderThread(0, kRenderHeapCategory, kCommandBufferCount, kThreadSlotCount, frameBlockUnits,
+                         &gRenderParams, gameThreadId, &InitRenderThreadResources);
   if (rt == nullptr) {
     EngineLog().error("video boot: the render thread could not be created");
     return 0;
@@ -91,7 +92,8 @@ uint32_t BootRenderSide(uint64_t gameThreadId) {
   }
   gLoaderParams = WithEntry(kGraphicsLoaderParams, &ResourceLoaderEntry);
   void* memory = AllocHeapBlock(sizeof(ResourceLoader), kAllocObject);
-  if (memory == nullptr || !ResourceLoaderInit(static_cast<ResourceLoader*>(memory), kLoaderCapacity, &gLoaderParams)) {
+  if (memory == nullptr ||
+      !ResourceLoaderInit(static_cast<ResourceLoader*>(memory), kLoaderCapacity, &gLoaderParams)) {
     if (memory != nullptr) HeapFree(memory, kAllocObject);
     EngineLog().error("video boot: the graphics resource loader could not be created");
     return 0;
@@ -132,7 +134,9 @@ void RenderLoaderFrameStep() {
 
 void RenderThreadFrameStep() { AdvanceRenderFrame(gRenderThread.load()); }
 
-uint32_t WorkerGroupBeginHook(uint32_t group, uint32_t workerIndex) { return WorkerGroupBegin(group, workerIndex); }
+uint32_t WorkerGroupBeginHook(uint32_t group, uint32_t workerIndex) {
+  return WorkerGroupBegin(group, workerIndex);
+}
 void WorkerGroupEndHook(uint32_t group, uint32_t workerIndex) { WorkerGroupEnd(group, workerIndex); }
 void WorkerRenderThreadInit(JobWorker* worker) { BindWorkerRenderContext(worker); }
 void WorkerRenderFrameBegin(JobWorker* worker) { PrepareWorkerFrame(worker); }

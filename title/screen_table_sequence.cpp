@@ -5,9 +5,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "flow/flow_sequences.h"
 #include "title/title_data.h"
 #include "title/title_screens.h"
-#include "flow/flow_sequences.h"
 
 const ScreenTableEntry* ScreenTable = kTitleScreenTable;
 uint32_t ScreenTableLength = kTitleScreenTableLength;
@@ -84,7 +84,8 @@ void ScreenTableStep(ScreenTableSequence* sequence) {
     }
     const ScreenTableEntry& e = ScreenTable[ScreenIndex];
     uint32_t next = e.nextWhenDone;
-    if (sequence->currentScreen != nullptr && sequence->currentScreen->GetResult() == 0) next = e.nextOtherwise;
+    if (sequence->currentScreen != nullptr && sequence->currentScreen->GetResult() == 0)
+      next = e.nextOtherwise;
     ScreenIndex = static_cast<int32_t>(next);
     if (e.leave != nullptr && e.leave() == 1) return;
     if (sequence->currentScreen != nullptr) DeleteScreen(sequence->currentScreen);

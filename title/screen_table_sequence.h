@@ -16,10 +16,10 @@ class Screen {
 };
 
 struct ScreenTableEntry {
-  Screen* (*create)();          // null: no screen
-  uint32_t nextWhenDone;        // also taken when there is no screen
-  uint32_t nextOtherwise;       // when the finished screen's result is 0
-  uint32_t (*leave)();          // null, or called on leaving; 1 ends the step
+  Screen* (*create)();     // null: no screen
+  uint32_t nextWhenDone;   // also taken when there is no screen
+  uint32_t nextOtherwise;  // when the finished screen's result is 0
+  uint32_t (*leave)();     // null, or called on leaving; 1 ends the step
 };
 
 inline constexpr uint32_t kScreenVisitedFlags = 64;
@@ -46,7 +46,7 @@ extern Sequence2Holder* gSequence2Holder;
 
 class ScreenTableSequence final : public Sequence {
  public:
-  ScreenTableSequence();    // ConstructSequence2
+  ScreenTableSequence();            // ConstructSequence2
   ~ScreenTableSequence() override;  // DestroySequence2
   // The table runs after the frame-handler groups.
   void OnAfterFrameGroups() override;

@@ -1,18 +1,18 @@
 #include "title/thread_params.h"
 
-#include "engine/file_service/file_service.h"
 #include "engine/core/job_worker.h"
+#include "engine/file_service/file_service.h"
+#include "match/cmif_manager.h"
 #include "title/io_service_thread.h"
 #include "title/main_loop.h"
 #include "title/title_data.h"
-#include "match/cmif_manager.h"
 
 namespace {
 
 // Entry functions by role; the roles whose bodies belong to the render side
 // and to the storage manager are filled in by their creators.
 constexpr LPTHREAD_START_ROUTINE kEntries[kThreadParamsCount] = {
-    &MainLoop, &IoServiceLoop, nullptr, nullptr, nullptr, nullptr,
+    &MainLoop,      &IoServiceLoop, nullptr,          nullptr, nullptr,        nullptr,
     &JobWorkerLoop, &JobWorkerLoop, &FileServiceLoop, nullptr, &CmifWorkerLoop};
 
 ThreadParams MakeEntry(uint32_t i) {

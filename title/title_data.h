@@ -16,17 +16,17 @@ struct ThreadParamsValues {
 };
 inline constexpr uint32_t kThreadParamsCount = 11;
 inline constexpr ThreadParamsValues kThreadParamsValues[kThreadParamsCount] = {
-    {0x40000, 0, 0, "GameThread"},         // 0 game thread
-    {0x20000, 4, 0, "IoService"},          // 1 I/O service thread (stack not from the budget)
-    {0x20000, 3, 0, "GraphicsLoader"},     // 2 graphics resource loader
-    {0x10000, 3, 0, "Unused3"},            // 3 not used by the engine core
-    {0x10000, 5, 0, "RenderService"},      // 4 render-side service thread
-    {0x40000, 2, 1, "RenderThread"},       // 5 render thread
-    {0x20000, 0, 0, "JobWorker0"},         // 6 job worker 0
-    {0x20000, 1, 0, "JobWorker1"},         // 7 job worker 1
-    {0x10000, 4, 0, "FileService"},        // 8 file service
-    {0x10000, 5, 0, "StorageManager"},     // 9 storage-device manager
-    {0x20000, 3, 0, "CmifManager"},        // 10 CMIF/CMWO manager
+    {0x40000, 0, 0, "GameThread"},      // 0 game thread
+    {0x20000, 4, 0, "IoService"},       // 1 I/O service thread (stack not from the budget)
+    {0x20000, 3, 0, "GraphicsLoader"},  // 2 graphics resource loader
+    {0x10000, 3, 0, "Unused3"},         // 3 not used by the engine core
+    {0x10000, 5, 0, "RenderService"},   // 4 render-side service thread
+    {0x40000, 2, 1, "RenderThread"},    // 5 render thread
+    {0x20000, 0, 0, "JobWorker0"},      // 6 job worker 0
+    {0x20000, 1, 0, "JobWorker1"},      // 7 job worker 1
+    {0x10000, 4, 0, "FileService"},     // 8 file service
+    {0x10000, 5, 0, "StorageManager"},  // 9 storage-device manager
+    {0x20000, 3, 0, "CmifManager"},     // 10 CMIF/CMWO manager
 };
 
 // The title main's done event.
@@ -49,16 +49,15 @@ inline constexpr uint32_t kJobWorkerGroupCount = 93;
 // they name.
 inline constexpr uint32_t kNamedHeapCount = 20;
 inline constexpr uint32_t kNamedHeapIndices[kNamedHeapCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                                               10, 16, 29, 37, 40, 38, 42, 17, 25, 47};
+                                                                10, 16, 29, 37, 40, 38, 42, 17, 25, 47};
 inline constexpr const char* kHeapNames[kNamedHeapCount] = {
-    "main", "data", "render", "sound", "motion", "record", "cue",   "setup", "pack", "system",
+    "main",  "data",  "render", "sound", "motion", "record", "cue",   "setup",  "pack", "system",
     "stage", "scene", "sceneB", "font",  "svc40",  "font2",  "svc42", "sceneA", "objs", "last"};
 
 // The boot pack the boot loader reads while the boot goes on.
 inline constexpr char kBootFileName[] = "game:\\boot.pak";
 // Open flags of the boot file: read-only, existing, unbuffered.
 inline constexpr uint32_t kBootFileOpenFlags = 4;
-
 
 // Names of the sequences built by the engine core.
 inline constexpr char kSequence2Name[] = "ScreenTable";

@@ -1,16 +1,16 @@
 #include "title/title_main.h"
 
+#include "engine/core/log.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/file_service.h"
+#include "engine/launch_data.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xevent.h"
 #include "title/boot_sequence.h"
 #include "title/file_service_port.h"
 #include "title/io_service_thread.h"
-#include "engine/launch_data.h"
-#include "engine/core/log.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
-#include "runtime/xapi/kernel_object.h"
-#include "runtime/xapi/xevent.h"
 
 GameThread::GameThread(const ThreadParams* params) : EngineThread(params) {}
 

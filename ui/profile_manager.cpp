@@ -6,8 +6,9 @@ ProfileManager* gProfileManager = nullptr;
 
 void CreateProfileManager(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   if (gProfileManager != nullptr) return;
-  CreateHeapSingleton(gProfileManager,
-                      [&](void* memory) { return new (memory) ProfileManager{{a, b, c, d}, nullptr}; });
+  CreateHeapSingleton(gProfileManager, [&](void* memory) {
+    return new (memory) ProfileManager{{a, b, c, d}, nullptr};
+  });
 }
 
 void DestroyProfileManager() { DestroyHeapSingleton(gProfileManager, &DeleteHeapObject<ProfileManager>); }

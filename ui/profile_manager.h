@@ -13,8 +13,8 @@ class ProfileHandler {
 };
 
 struct ProfileManager {
-  uint32_t settings[4];      // the creator's four arguments, in order
-  ProfileHandler* handler;   // null while there is none
+  uint32_t settings[4];     // the creator's four arguments, in order
+  ProfileHandler* handler;  // null while there is none
 };
 
 // Null while absent.

@@ -16,4 +16,6 @@ ResourcePhaseHost* ConstructResourcePhaseHost(void* memory) { return new (memory
 
 void CreateResourcePhaseHost() { CreateHeapSingleton(gResourcePhaseHost, &ConstructResourcePhaseHost); }
 
-void DestroyResourcePhaseHostSingleton() { DestroyHeapSingleton(gResourcePhaseHost, &DeleteFramePhaseHandler); }
+void DestroyResourcePhaseHostSingleton() {
+  DestroyHeapSingleton(gResourcePhaseHost, &DeleteFramePhaseHandler);
+}

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
-#include "engine/indexed_registry.h"
 #include "engine/core/thread_heap.h"
+#include "engine/indexed_registry.h"
 #include "runtime/xapi/kernel_object.h"
 
 TextSystem* gTextSystem = nullptr;

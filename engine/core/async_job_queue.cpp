@@ -25,7 +25,8 @@ void DestroyAsyncJobQueue(AsyncJobQueue* queue) {
   MutexRelease(&queue->lock);
 }
 
-uint32_t PostAsyncJob(AsyncJobQueue* queue, AsyncJobFunction function, uintptr_t argument, AsyncJobRecord** handle) {
+uint32_t PostAsyncJob(AsyncJobQueue* queue, AsyncJobFunction function, uintptr_t argument,
+                      AsyncJobRecord** handle) {
   if (queue == nullptr) return 0;
   void* memory;
   {

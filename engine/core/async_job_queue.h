@@ -13,8 +13,8 @@ struct AsyncJobRecord {
   uint32_t result;
   AsyncJobFunction function;
   uintptr_t argument;
-  uint32_t autoFree;            // 1: freed right after its run
-  std::atomic<uint32_t> done;   // 1 once the job has run
+  uint32_t autoFree;           // 1: freed right after its run
+  std::atomic<uint32_t> done;  // 1 once the job has run
   AsyncJobRecord* next;
 };
 

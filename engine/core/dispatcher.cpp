@@ -100,7 +100,8 @@ void AllocArray8(WordVector* vector, uint32_t count) {
   if (static_cast<size_t>(vector->writeEnd - vector->begin) < count) {
     if (vector->begin != nullptr) HeapFree(vector->begin, kAllocArray);
     *vector = WordVector{};
-    auto* storage = static_cast<void**>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(void*)), kAllocArray));
+    auto* storage =
+        static_cast<void**>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(void*)), kAllocArray));
     if (storage == nullptr) return;
     vector->begin = storage;
     vector->capacityEnd = storage + count;
@@ -157,7 +158,8 @@ void ConfigureEventDispatcher(uint32_t frameGroupCount, uint32_t jobGroupCount, 
   DeleteJobGroupObjects();
   AllocArray8(&d->jobGroupObjects, jobGroupCount);
   if (d->jobGroupObjects.begin != nullptr) {
-    std::memset(d->jobGroupObjects.begin, 0, sizeof(void*) * (d->jobGroupObjects.writeEnd - d->jobGroupObjects.begin));
+    std::memset(d->jobGroupObjects.begin, 0,
+                sizeof(void*) * (d->jobGroupObjects.writeEnd - d->jobGroupObjects.begin));
   }
   for (GroupRecord* g = d->frameGroups.begin; g != d->frameGroups.end; ++g) {
     ReserveWordVector(g, frameGroupCapacity, RegistrantKind::kFrame);
@@ -185,7 +187,9 @@ void SetJobGroupEnable(uint32_t word) {
   if (gEventDispatcher != nullptr) gEventDispatcher->jobGroupEnable.store(word, std::memory_order_relaxed);
 }
 
-uint32_t GetJobGroupCount() { return gEventDispatcher != nullptr ? GroupCount(gEventDispatcher->jobGroups) : 0; }
+uint32_t GetJobGroupCount() {
+  return gEventDispatcher != nullptr ? GroupCount(gEventDispatcher->jobGroups) : 0;
+}
 uint32_t GetFrameGroupCount() {
   return gEventDispatcher != nullptr ? GroupCount(gEventDispatcher->frameGroups) : 0;
 }
@@ -208,7 +212,8 @@ void PumpEvents(EventDispatcher* d) {
   const uint32_t frameGroups = GroupCount(d->frameGroups);
   for (uint32_t g = 0; g < frameGroups; ++g) {
     Sequence* sequence = d->tracker.current;
-    if (sequence != nullptr && sequence->FrameGroupFilter(static_cast<int32_t>(g), d->frameGroupEnable) == 0) {
+    if (sequence != nullptr &&
+        sequence->FrameGroupFilter(static_cast<int32_t>(g), d->frameGroupEnable) == 0) {
       continue;
     }
     RunGroup<FrameHandler>(&d->frameGroups.begin[g]);
@@ -245,7 +250,8 @@ void RunJobGroups(uint32_t workerIndex) {
       }
       Sequence* sequence = d->tracker.current;
       if (sequence == nullptr ||
-          sequence->JobGroupFilter(static_cast<int32_t>(g), d->jobGroupEnable.load(std::memory_order_relaxed)) != 0) {
+          sequence->JobGroupFilter(static_cast<int32_t>(g),
+                                   d->jobGroupEnable.load(std::memory_order_relaxed)) != 0) {
         RunGroup<JobHandler>(&d->jobGroups.begin[g]);
       }
     }
@@ -275,7 +281,8 @@ uint32_t AddFrameHandler(EventDispatcher* d, HandlerGroup group, FrameHandler* h
   MutexRecordLock lock(&d->lock);
   GroupRecord* record = GroupAt(d->frameGroups, group);
   if (record == nullptr) {
-    EngineLog().warn("Frame handler {} dropped: frame group {} does not exist", static_cast<void*>(handler), group);
+    EngineLog().warn("Frame handler {} dropped: frame group {} does not exist", static_cast<void*>(handler),
+                     group);
     return 0;
   }
   if (AppendGroupRecord(record, handler) == 0) {
@@ -290,7 +297,8 @@ uint32_t AddJobHandler(EventDispatcher* d, HandlerGroup group, JobHandler* handl
   MutexRecordLock lock(&d->lock);
   GroupRecord* record = GroupAt(d->jobGroups, group);
   if (record == nullptr) {
-    EngineLog().warn("Job handler {} dropped: job group {} does not exist", static_cast<void*>(handler), group);
+    EngineLog().warn("Job handler {} dropped: job group {} does not exist", static_cast<void*>(handler),
+                     group);
     return 0;
   }
   if (AppendGroupRecord(record, handler) == 0) {
@@ -362,7 +370,8 @@ void SetJobGroupObject(EventDispatcher* d, HandlerGroup group, JobGroupObject* o
   MutexRecordLock lock(&d->lock);
   uint32_t count = static_cast<uint32_t>(d->jobGroupObjects.writeEnd - d->jobGroupObjects.begin);
   if (group < 0 || static_cast<uint32_t>(group) >= count) {
-    EngineLog().warn("Job-group object {} dropped: job group {} does not exist", static_cast<void*>(object), group);
+    EngineLog().warn("Job-group object {} dropped: job group {} does not exist", static_cast<void*>(object),
+                     group);
     return;
   }
   void*& slot = d->jobGroupObjects.begin[group];
@@ -390,7 +399,8 @@ void ReserveWordVector(GroupRecord* record, uint32_t count, RegistrantKind kind)
     ClearGroupRecord(record, true, kind);
     HeapFree(record->begin, kAllocArray);
   }
-  auto* storage = static_cast<void**>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(void*)), kAllocArray));
+  auto* storage =
+      static_cast<void**>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(void*)), kAllocArray));
   record->begin = storage;
   record->writeEnd = storage;
   record->capacityEnd = storage != nullptr ? storage + count : nullptr;
@@ -441,8 +451,8 @@ uint32_t AppendGroupRecord(GroupRecord* record, void* entry) {
 void ResizeGroupArray(GroupRecordArray* array, uint32_t count, RegistrantKind kind) {
   if (static_cast<size_t>(array->capacityEnd - array->begin) < count) {
     DestroyGroupArray(array, kind);
-    auto* storage =
-        static_cast<GroupRecord*>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(GroupRecord)), kAllocArray));
+    auto* storage = static_cast<GroupRecord*>(
+        AllocHeapBlock(count * static_cast<uint32_t>(sizeof(GroupRecord)), kAllocArray));
     if (storage == nullptr) {
       EngineLog().error("Handler group array of {} groups could not be allocated", count);
       *array = GroupRecordArray{};

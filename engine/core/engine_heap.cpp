@@ -29,7 +29,9 @@ namespace {
 // Holds a critical section for a scope.
 class SectionLock {
  public:
-  explicit SectionLock(RTL_CRITICAL_SECTION* section) : section_(section) { RtlEnterCriticalSection(section_); }
+  explicit SectionLock(RTL_CRITICAL_SECTION* section) : section_(section) {
+    RtlEnterCriticalSection(section_);
+  }
   ~SectionLock() { RtlLeaveCriticalSection(section_); }
   SectionLock(const SectionLock&) = delete;
   SectionLock& operator=(const SectionLock&) = delete;
@@ -56,7 +58,9 @@ struct HeapView {
   uint8_t* start;
   uint32_t total;  // units
 
-  BlockHeader* At(uint32_t unit) const { return reinterpret_cast<BlockHeader*>(start + size_t(unit) * kHeapUnitBytes); }
+  BlockHeader* At(uint32_t unit) const {
+    return reinterpret_cast<BlockHeader*>(start + size_t(unit) * kHeapUnitBytes);
+  }
   uint32_t UnitOf(const void* header) const {
     return static_cast<uint32_t>((static_cast<const uint8_t*>(header) - start) / kHeapUnitBytes);
   }
@@ -141,7 +145,8 @@ class FreeTable {
       // ascend and the padding is above every unit, so the entries below u
       // are a run from the start. Units stay below 2^28: signed compares serve.
       const __m128i limit = _mm_set1_epi32(static_cast<int>(u));
-      if (count_ < kWindow) return static_cast<uint32_t>(__builtin_ctzll(~WindowMask(units_, limit, true))) / 2;
+      if (count_ < kWindow)
+        return static_cast<uint32_t>(__builtin_ctzll(~WindowMask(units_, limit, true))) / 2;
       for (uint32_t i = 0;; i += 8) {
         uint32_t mask = GroupMask(units_ + i, limit, true);
         if (mask != 0xFFFFu) return i + static_cast<uint32_t>(__builtin_ctz(~mask)) / 2;
@@ -199,7 +204,8 @@ class FreeTable {
   // The same for the first kWindow values, in one word.
   static uint64_t WindowMask(const uint32_t* values, __m128i limit, bool below) {
     uint64_t mask = 0;
-    for (uint32_t g = 0; g < kWindow / 8; ++g) mask |= uint64_t(GroupMask(values + 8 * g, limit, below)) << (16 * g);
+    for (uint32_t g = 0; g < kWindow / 8; ++g)
+      mask |= uint64_t(GroupMask(values + 8 * g, limit, below)) << (16 * g);
     return mask;
   }
 #endif
@@ -236,7 +242,8 @@ uint8_t* RoundUp16(uintptr_t address) { return reinterpret_cast<uint8_t*>((addre
 uint8_t* RoundDown16(uintptr_t address) { return reinterpret_cast<uint8_t*>(address & ~uintptr_t(15)); }
 
 bool IsRegionEnd(const HeapRegion& region) {
-  return region.start == kHeapRegionEnd.start && region.end == kHeapRegionEnd.end && region.sizeList == nullptr;
+  return region.start == kHeapRegionEnd.start && region.end == kHeapRegionEnd.end &&
+         region.sizeList == nullptr;
 }
 
 // Zeroes a stretch, leaving pages that already read as zero untouched, so a
@@ -264,12 +271,14 @@ void InitHeap(uint32_t index) {
   uint64_t units = static_cast<uint64_t>(d.end - d.start) / kHeapUnitBytes;
   if (units > kHeapNextMask) {
     // Unit indices have 28 bits; a larger heap could not be addressed.
-    EngineLog().error("Heap {} of {} bytes exceeds the heap size limit; it stays empty", index, d.end - d.start);
+    EngineLog().error("Heap {} of {} bytes exceeds the heap size limit; it stays empty", index,
+                      d.end - d.start);
     d.end = d.start;
     return;
   }
   if ((HeapDebugFlags.load(std::memory_order_relaxed) & kHeapDebugFillFlag) != 0) {
-    std::memset(d.start, static_cast<int>(HeapFillByte.load(std::memory_order_relaxed) & 0xFF), d.end - d.start);
+    std::memset(d.start, static_cast<int>(HeapFillByte.load(std::memory_order_relaxed) & 0xFF),
+                d.end - d.start);
   }
   HeapView heap{d.start, static_cast<uint32_t>(units)};
   BlockHeader* anchor = heap.At(0);
@@ -617,7 +626,8 @@ void* AlignHeapBlock(void* block, uint32_t alignUnits) {
   uint64_t offset = reinterpret_cast<uintptr_t>(block) % alignBytes;
   uint64_t newUnit = uint64_t(u) + (alignBytes - offset) / kHeapUnitBytes;
   if (!AllocatedBlockValid(heap, u) || newUnit >= NextOf(heap.At(u))) {
-    EngineLog().warn("AlignHeapBlock: {} is not an allocated block of heap {} with room to align; unchanged", block, h);
+    EngineLog().warn("AlignHeapBlock: {} is not an allocated block of heap {} with room to align; unchanged",
+                     block, h);
     return block;
   }
   return AlignIn(h, block, alignUnits);
@@ -755,7 +765,9 @@ void* CopyBytes(void* dest, const void* src, size_t count) {
   return dest;
 }
 
-void* CopyBytesSized(void* dest, size_t, const void* src, size_t count) { return CopyBytes(dest, src, count); }
+void* CopyBytesSized(void* dest, size_t, const void* src, size_t count) {
+  return CopyBytes(dest, src, count);
+}
 
 int CompareBytes(const void* a, const void* b, size_t count) {
   auto* pa = static_cast<const uint8_t*>(a);

@@ -26,13 +26,14 @@ EngineThread::~EngineThread() {
 
 void CreateThreadObject(EngineThread* thread, const ThreadParams* params) {
   if (params == nullptr) {
-    EngineLog().error("Engine thread {} has no thread parameters; no thread is made", static_cast<void*>(thread));
+    EngineLog().error("Engine thread {} has no thread parameters; no thread is made",
+                      static_cast<void*>(thread));
     return;
   }
   ThreadStackBudget.fetch_sub(static_cast<int32_t>(params->stackSize), std::memory_order_relaxed);
   DWORD id = 0;
-  thread->threadHandle =
-      CreateThread(nullptr, params->stackSize, params->entry, static_cast<void*>(thread), CREATE_SUSPENDED, &id);
+  thread->threadHandle = CreateThread(nullptr, params->stackSize, params->entry, static_cast<void*>(thread),
+                                      CREATE_SUSPENDED, &id);
   thread->threadId = id;
   SetThreadPriority(thread->threadHandle, params->priority);
   SetThreadProcessor(thread->threadHandle, params->processor);
@@ -41,4 +42,6 @@ void CreateThreadObject(EngineThread* thread, const ThreadParams* params) {
 
 void ResumeEngineThread(EngineThread* thread) { ResumeThread(thread->threadHandle); }
 
-EngineThread* DeleteEngineThread(EngineThread* thread, uint32_t flags) { return DeleteHeapObject(thread, flags); }
+EngineThread* DeleteEngineThread(EngineThread* thread, uint32_t flags) {
+  return DeleteHeapObject(thread, flags);
+}

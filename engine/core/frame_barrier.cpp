@@ -48,13 +48,15 @@ uint32_t RegisterBarrierThread(FrameBarrier* barrier, uint64_t threadId, const c
   uint32_t index = barrier->slotCount.load(std::memory_order_relaxed);
   if (index >= kBarrierSlots) {
     RtlLeaveCriticalSection(&barrier->lock);
-    EngineLog().error("Frame barrier full: participant {} ({}) refused", name != nullptr ? name : "", threadId);
+    EngineLog().error("Frame barrier full: participant {} ({}) refused", name != nullptr ? name : "",
+                      threadId);
     return 0;
   }
   ThreadSlot& slot = barrier->slots[index];
   // The participant's name is cut so that both event names fit their
   // 64-byte fields whole and stay distinct.
-  const size_t patternChars = std::max(std::strlen(kBarrierArrivalPattern), std::strlen(kBarrierReleasePattern)) - 2;
+  const size_t patternChars =
+      std::max(std::strlen(kBarrierArrivalPattern), std::strlen(kBarrierReleasePattern)) - 2;
   char text[kBarrierEventNameBytes] = {};
   if (name != nullptr) std::strncpy(text, name, kBarrierEventNameBytes - 1 - patternChars);
   FormatEventName(slot.arrivalEventName, kBarrierArrivalPattern, text);
@@ -74,7 +76,8 @@ uint32_t RegisterBarrierThread(FrameBarrier* barrier, uint64_t threadId, const c
 uint32_t RegisterBarrierCallback(FrameBarrier* barrier, BarrierCallback function, uintptr_t argument,
                                  uint32_t index) {
   if (index >= kBarrierCallbacks) {
-    EngineLog().error("Frame barrier callback slot {} refused: slots are 0 to {}", index, kBarrierCallbacks - 1);
+    EngineLog().error("Frame barrier callback slot {} refused: slots are 0 to {}", index,
+                      kBarrierCallbacks - 1);
     return 0;
   }
   barrier->callbackArguments[index].store(argument, std::memory_order_relaxed);

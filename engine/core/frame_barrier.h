@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "runtime/xapi/xcritical_section.h"
 #include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xcritical_section.h"
 
 inline constexpr uint32_t kBarrierSlots = 24;
 inline constexpr uint32_t kBarrierCallbacks = 6;

@@ -40,7 +40,8 @@ void FramePhaseHandler::OnFrameStart() {}
 void FramePhaseHandler::OnAfterFrameGroups() {}
 void FramePhaseHandler::OnFrameEnd() {}
 
-FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag) : group(group), registered(registerFlag) {
+FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag)
+    : group(group), registered(registerFlag) {
   if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
     registered.store(0, std::memory_order_relaxed);
     QueueFrameHandler(queue, this);
@@ -122,7 +123,9 @@ void UnregisterSerialHandler(SerialHandler* handler) {
 FramePhaseHandler* DeleteFramePhaseHandler(FramePhaseHandler* handler, uint32_t flags) {
   return DeleteHeapObject(handler, flags);
 }
-FrameHandler* DeleteFrameHandler(FrameHandler* handler, uint32_t flags) { return DeleteHeapObject(handler, flags); }
+FrameHandler* DeleteFrameHandler(FrameHandler* handler, uint32_t flags) {
+  return DeleteHeapObject(handler, flags);
+}
 JobHandler* DeleteJobHandler(JobHandler* handler, uint32_t flags) { return DeleteHeapObject(handler, flags); }
 SerialHandler* DeleteSerialHandler(SerialHandler* handler, uint32_t flags) {
   return DeleteHeapObject(handler, flags);

@@ -15,8 +15,12 @@ JobWorkerPool* gJobWorkerPool = nullptr;
 
 JobWorkerPool::JobWorkerPool(uint32_t workerCount, GroupBeginHook beginGroupHook, GroupEndHook endGroupHook,
                              uint32_t inlineFirst)
-    : workerCount(workerCount), inlineFirst(inlineFirst), beginGroupHook(beginGroupHook), endGroupHook(endGroupHook) {
-  workers = static_cast<JobWorker**>(AllocHeapBlock(workerCount * static_cast<uint32_t>(sizeof(JobWorker*)), kAllocArray));
+    : workerCount(workerCount),
+      inlineFirst(inlineFirst),
+      beginGroupHook(beginGroupHook),
+      endGroupHook(endGroupHook) {
+  workers = static_cast<JobWorker**>(
+      AllocHeapBlock(workerCount * static_cast<uint32_t>(sizeof(JobWorker*)), kAllocArray));
   if (workers == nullptr) {
     // Without a table no worker can be set; the job phase then runs nothing.
     EngineLog().error("Job worker table for {} workers could not be allocated", workerCount);
@@ -33,12 +37,14 @@ JobWorkerPool::~JobWorkerPool() {
   if (gJobWorkerPool == this) gJobWorkerPool = nullptr;
 }
 
-JobWorkerPool* CreateJobWorkerPool(uint32_t workerCount, GroupBeginHook beginGroupHook, GroupEndHook endGroupHook,
-                                   uint32_t inlineFirst) {
+JobWorkerPool* CreateJobWorkerPool(uint32_t workerCount, GroupBeginHook beginGroupHook,
+                                   GroupEndHook endGroupHook, uint32_t inlineFirst) {
   return NewHeapObject<JobWorkerPool>(workerCount, beginGroupHook, endGroupHook, inlineFirst);
 }
 
-JobWorkerPool* DeleteJobWorkerPool(JobWorkerPool* pool, uint32_t flags) { return DeleteHeapObject(pool, flags); }
+JobWorkerPool* DeleteJobWorkerPool(JobWorkerPool* pool, uint32_t flags) {
+  return DeleteHeapObject(pool, flags);
+}
 
 namespace {
 

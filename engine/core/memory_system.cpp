@@ -1,8 +1,9 @@
 #include "engine/core/memory_system.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -74,7 +75,8 @@ void* PoolPhysicalAlloc(const MemoryPool& pool, uint32_t size, uint32_t attribut
   const uint32_t alignment = PhysicalAlignment(AllocAttrAlignCode(attributes));
   const uint32_t protectCode = AllocAttrProtectCode(attributes);
   if (pool.end <= pool.start) return nullptr;
-  void* block = XPhysicalAlloc(size, pool.start, pool.end - 1, alignment, kPhysicalProtectionTable[protectCode]);
+  void* block =
+      XPhysicalAlloc(size, pool.start, pool.end - 1, alignment, kPhysicalProtectionTable[protectCode]);
   if (block == nullptr) return nullptr;
   if ((zorn::xapi::PhysicalAddressOf(block) & 0x1FFFFFFFu) < pool.start) {
     XPhysicalFree(block);
@@ -183,7 +185,8 @@ uint32_t MemorySystemInit(const MemoryConfig* config, MemoryHeapBlock* heapBlock
   RtlLeaveCriticalSection(&gTableLock);
   RtlLeaveCriticalSection(&gGuardLock);
   if (heapBlock == nullptr) {
-    EngineLog().error("MemorySystemInit: no heap block of at least {} bytes below the pool region", kHeapBlockFloor);
+    EngineLog().error("MemorySystemInit: no heap block of at least {} bytes below the pool region",
+                      kHeapBlockFloor);
     return 0;
   }
   return 1;
@@ -333,7 +336,8 @@ uint32_t HookSize(void* block, uint32_t attributes) {
   const uint32_t id = AllocAttrId(attributes);
   AllocatorRecord& record = AllocatorRecords[id];
   RtlEnterCriticalSection(&record.lock);
-  const uint32_t size = AllocAttrPhysical(attributes) ? static_cast<uint32_t>(XPhysicalSize(block)) : HeapMemSize(block);
+  const uint32_t size =
+      AllocAttrPhysical(attributes) ? static_cast<uint32_t>(XPhysicalSize(block)) : HeapMemSize(block);
   RtlLeaveCriticalSection(&record.lock);
   return size;
 }

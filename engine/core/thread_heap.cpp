@@ -161,7 +161,8 @@ void SetRegisteredThreadHeaps(uint32_t heapIndex) {
   }
   uint32_t epoch = gEpoch.load(std::memory_order_relaxed);
   for (PrivateEntry* p : PrivateEntries()) {
-    if (p->epoch == epoch && (p->entry.flags.load(std::memory_order_relaxed) & kThreadHeapKeepOnRebuild) == 0) {
+    if (p->epoch == epoch &&
+        (p->entry.flags.load(std::memory_order_relaxed) & kThreadHeapKeepOnRebuild) == 0) {
       p->entry.currentHeap.store(heapIndex, std::memory_order_relaxed);
     }
   }

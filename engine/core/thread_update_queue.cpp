@@ -21,7 +21,8 @@ void FreeList(GroupRecord* list) {
 
 // Moves the queued handlers of one list into the dispatcher's groups.
 template <typename Handler>
-void MergeList(EventDispatcher* d, GroupRecord* list, uint32_t (*add)(EventDispatcher*, HandlerGroup, Handler*)) {
+void MergeList(EventDispatcher* d, GroupRecord* list,
+               uint32_t (*add)(EventDispatcher*, HandlerGroup, Handler*)) {
   if (list->begin == nullptr) return;
   for (void** p = list->begin; p != list->writeEnd; ++p) {
     if (*p == kRemovedEntry || *p == nullptr) continue;
@@ -81,7 +82,8 @@ ThreadUpdateQueue* DeleteThreadUpdateQueue(ThreadUpdateQueue* queue, uint32_t fl
 ThreadUpdateQueue* GetThreadManager(uint64_t threadId) {
   if (threadId == 0) return nullptr;
   for (auto& slot : ThreadQueueTable) {
-    if (slot.threadId.load(std::memory_order_relaxed) == threadId) return slot.queue.load(std::memory_order_acquire);
+    if (slot.threadId.load(std::memory_order_relaxed) == threadId)
+      return slot.queue.load(std::memory_order_acquire);
   }
   return nullptr;
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/file_service/file_access.h"
 #include "engine/file_service/file_cache_library.h"
-#include "engine/core/heap_object.h"
 #include "runtime/xapi/xfile.h"
 
 FileCacheController* gFileCacheController = nullptr;

@@ -21,7 +21,7 @@ inline constexpr FileCacheParams kDefaultFileCacheParams = {{0xC0000010u, 0x4000
 class FileCacheController {
  public:
   FileCacheController(const FileCacheParams* block);  // ConstructFileCacheController
-  virtual ~FileCacheController();                      // DestroyFileCacheController
+  virtual ~FileCacheController();                     // DestroyFileCacheController
 
   MutexRecord lock;
   uint32_t started = 0;
@@ -34,7 +34,8 @@ FileCacheController* DeleteFileCacheController(FileCacheController* controller, 
 void StartFileCache(FileCacheController* controller, const FileCacheParams* block);
 void StopFileCache(FileCacheController* controller);
 int32_t SetFileCacheIdle(FileCacheController* controller, uint32_t idle);
-int32_t ApplyFileCacheList(FileCacheController* controller, uint32_t kind, const char* const* names, uint32_t count);
+int32_t ApplyFileCacheList(FileCacheController* controller, uint32_t kind, const char* const* names,
+                           uint32_t count);
 int32_t QueryFileCacheStatus(FileCacheController* controller, uint8_t* status);
 // Result 1 when the file read through the cache (the cache's copy) has the
 // size and bytes of the file read through the file service; 0 when they

@@ -32,9 +32,12 @@ uint32_t FileCacheLibrary::QueryStatus(uint8_t* status) {
 }
 
 HANDLE FileCacheLibrary::OpenCachedFile(const char* path) {
-  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 FileCacheLibrary* GetFileCacheLibrary() { return gLibrary; }
 
-void SetFileCacheLibrary(FileCacheLibrary* library) { gLibrary = library != nullptr ? library : &gDefaultLibrary; }
+void SetFileCacheLibrary(FileCacheLibrary* library) {
+  gLibrary = library != nullptr ? library : &gDefaultLibrary;
+}

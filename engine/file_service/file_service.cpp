@@ -25,7 +25,8 @@ FileService::FileService(const ThreadParams* params) : EngineThread(params) {
       if (pool[i] == nullptr) ++missing;
     }
     // The scans skip missing entries; the pool is only that much smaller.
-    if (missing != 0) EngineLog().warn("file service: {} of its file objects could not be allocated", missing);
+    if (missing != 0)
+      EngineLog().warn("file service: {} of its file objects could not be allocated", missing);
   }
   gFileService = this;
 }
@@ -43,7 +44,9 @@ FileService::~FileService() {
   MutexRelease(&lock);
 }
 
-FileService* DeleteFileService(FileService* service, uint32_t flags) { return DeleteHeapObject(service, flags); }
+FileService* DeleteFileService(FileService* service, uint32_t flags) {
+  return DeleteHeapObject(service, flags);
+}
 
 PooledFile* ClaimPooledFile(FileService* service) {
   for (uint32_t i = 0; i < service->poolCount; ++i) {
@@ -71,7 +74,8 @@ PooledFile* TakePostedFile(FileService* service) {
   return nullptr;
 }
 
-PooledFile* FileServiceOpen(FileService* service, const char* name, uint32_t flags, uint32_t, uint32_t async) {
+PooledFile* FileServiceOpen(FileService* service, const char* name, uint32_t flags, uint32_t,
+                            uint32_t async) {
   PooledFile* file = ClaimPooledFile(service);
   if (file == nullptr) return nullptr;
   MutexRecordLock guard(&file->lock);
@@ -165,7 +169,8 @@ uint32_t FileServiceGetResult(FileService*, PooledFile* file, int32_t* result) {
   MutexRecordLock guard(&file->lock);
   if (file->requestState != kRequestComplete) return 0;
   *result = file->result;
-  if ((file->requestCode == kFileRequestOpen && file->result == -1) || file->requestCode == kFileRequestClose) {
+  if ((file->requestCode == kFileRequestOpen && file->result == -1) ||
+      file->requestCode == kFileRequestClose) {
     PooledFileReset(file);
   }
   return 1;

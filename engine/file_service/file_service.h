@@ -46,8 +46,10 @@ uint32_t FileServicePass(FileService* service);
 
 PooledFile* ClaimPooledFile(FileService* service);
 PooledFile* TakePostedFile(FileService* service);
-PooledFile* FileServiceOpen(FileService* service, const char* name, uint32_t flags, uint32_t ignored, uint32_t async);
-uint32_t FileServiceRead(FileService* service, PooledFile* file, void* buffer, DWORD byteCount, uint32_t async);
+PooledFile* FileServiceOpen(FileService* service, const char* name, uint32_t flags, uint32_t ignored,
+                            uint32_t async);
+uint32_t FileServiceRead(FileService* service, PooledFile* file, void* buffer, DWORD byteCount,
+                         uint32_t async);
 void FileServiceClose(FileService* service, PooledFile* file, uint32_t async);
 uint32_t FileServiceCancel(FileService* service, PooledFile* file, uint32_t noWait);
 uint32_t FileServiceSeek(FileService* service, PooledFile* file, DWORD low, DWORD high, uint32_t ignored,

@@ -82,8 +82,8 @@ void PooledFileReset(PooledFile* file) {
   file->lastError = 0;
 }
 
-void PooledFilePrepareOpen(PooledFile* file, const char* name, DWORD access, DWORD shareMode, DWORD disposition,
-                           DWORD attributes) {
+void PooledFilePrepareOpen(PooledFile* file, const char* name, DWORD access, DWORD shareMode,
+                           DWORD disposition, DWORD attributes) {
   MutexRecordLock guard(&file->lock);
   // A name longer than the field is cut, never copied past it.
   std::strncpy(file->name, name != nullptr ? name : "", kPooledFileNameBytes - 1);

@@ -57,8 +57,8 @@ PooledFile* DeletePooledFile(PooledFile* file, uint32_t flags);
 uint32_t PooledFileIsFree(PooledFile* file);
 void PooledFilePost(PooledFile* file, uint32_t requestCode);
 void PooledFileReset(PooledFile* file);
-void PooledFilePrepareOpen(PooledFile* file, const char* name, DWORD access, DWORD shareMode, DWORD disposition,
-                           DWORD attributes);
+void PooledFilePrepareOpen(PooledFile* file, const char* name, DWORD access, DWORD shareMode,
+                           DWORD disposition, DWORD attributes);
 uint32_t PooledFileOpenNow(PooledFile* file);
 void PooledFilePrepareRead(PooledFile* file, void* buffer, DWORD byteCount, DWORD chunkLimit);
 // One read of the whole count at the position, waited for alertably on the

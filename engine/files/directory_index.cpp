@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/index_node_allocator.h"
-#include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
 
 namespace {
@@ -42,8 +42,8 @@ DirectoryRecordHeader DecodeRecordHeader(uint32_t w) {
 }
 
 uint32_t EncodeRecordHeader(const DirectoryRecordHeader& h) {
-  return ((h.itemWords & 0xFFF) << 20) | ((h.depth & 7) << 17) | ((h.numeric & 1) << 16) | ((h.kind & 0xF) << 12) |
-         (h.spare & 0xFFF);
+  return ((h.itemWords & 0xFFF) << 20) | ((h.depth & 7) << 17) | ((h.numeric & 1) << 16) |
+         ((h.kind & 0xF) << 12) | (h.spare & 0xFFF);
 }
 
 DirectoryIndex::~DirectoryIndex() = default;
@@ -82,8 +82,8 @@ void DirectoryIndexSetWriteEnd(DirectoryIndex* index) {
   index->writePosition = index->imageStart + index->imageSize - kSeparatorSize;
 }
 
-DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart, uint32_t recordsLength,
-                                     const char* name) {
+DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart,
+                                     uint32_t recordsLength, const char* name) {
   if (!index || !index->nodes) return nullptr;
   std::lock_guard guard(index->lock);
   DirectoryNode* node = IndexNodeAlloc(gIndexNodeAllocator);
@@ -105,8 +105,8 @@ DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recor
   return node;
 }
 
-DirectoryNode* DirectoryIndexAppendNode(DirectoryIndex* index, const uint8_t* recordsStart, uint32_t recordsLength,
-                                        const char* name) {
+DirectoryNode* DirectoryIndexAppendNode(DirectoryIndex* index, const uint8_t* recordsStart,
+                                        uint32_t recordsLength, const char* name) {
   if (!index || !index->nodes) return nullptr;
   std::lock_guard guard(index->lock);
   DirectoryNode* node = IndexNodeAlloc(gIndexNodeAllocator);

@@ -76,10 +76,10 @@ inline constexpr uint32_t kDirectoryRecordHeaderSize = 12;
 void DirectoryIndexInit(DirectoryIndex* index, const DirectoryIndexParams& params);
 int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation* location);
 void DirectoryIndexSetWriteEnd(DirectoryIndex* index);
-DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart, uint32_t recordsLength,
-                                     const char* name);
+DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart,
+                                     uint32_t recordsLength, const char* name);
 // Appends a node at the end of the list (the loaders' form); null on failure.
-DirectoryNode* DirectoryIndexAppendNode(DirectoryIndex* index, const uint8_t* recordsStart, uint32_t recordsLength,
-                                        const char* name);
+DirectoryNode* DirectoryIndexAppendNode(DirectoryIndex* index, const uint8_t* recordsStart,
+                                        uint32_t recordsLength, const char* name);
 void DirectoryIndexRemoveNode(DirectoryIndex* index, DirectoryNode* first, DirectoryNode* last);
 void DirectoryIndexDestroy(DirectoryIndex* index);

@@ -4,13 +4,13 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/files_data.h"
 #include "engine/files/stream_file.h"
-#include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
-#include "engine/core/thread_heap.h"
 
 namespace fd = files_data;
 
@@ -31,7 +31,7 @@ constexpr uint32_t kCurrentHeap = 0xFFFFFFFFu;
 struct ScratchBlock {
   ScratchBlock(uint32_t size, uint32_t heap) {
     data = static_cast<uint8_t*>(heap == kCurrentHeap ? HeapAllocAligned(size, 64, kAllocPlain)
-                                                       : HeapAllocOn(heap, size, 64, kAllocPlain));
+                                                      : HeapAllocOn(heap, size, 64, kAllocPlain));
     if (data) std::memset(data, 0, size);
   }
   ~ScratchBlock() { HeapFree(data, kAllocPlain); }
@@ -90,7 +90,8 @@ bool ListedNameHasMarker(const char* name) {
 uint32_t CountListedIndexFiles(const NameList* list) {
   if (!list) return 0;
   uint32_t listed = 0;
-  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i) listed += ListedNameHasMarker(list->names[i]);
+  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i)
+    listed += ListedNameHasMarker(list->names[i]);
   return listed;
 }
 
@@ -224,7 +225,8 @@ uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefi
     if (cursor > groupStart) {
       char path[256] = {};
       const char* nodeName = fd::kUnnamedGroupName;
-      if (index->nameList && slot < index->nameList->count && ListedNameHasMarker(index->nameList->names[slot]) &&
+      if (index->nameList && slot < index->nameList->count &&
+          ListedNameHasMarker(index->nameList->names[slot]) &&
           FormatListedPath(folderPrefix, index->nameList->names[slot], path, sizeof path))
         nodeName = path;
       if (DirectoryIndexAppendNode(index, image + groupStart, cursor - groupStart, nodeName)) ++built;

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
-#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xthread.h"
@@ -111,7 +111,8 @@ void Step(FileRequestRecord* r) {
         }
         r->ownsBuffer = 1;
       }
-      r->file = async ? port->OpenAsync(r->location.node->name, 4, 511) : port->Open(r->location.node->name, 4, 511);
+      r->file = async ? port->OpenAsync(r->location.node->name, 4, 511)
+                      : port->Open(r->location.node->name, 4, 511);
       r->closed = 0;
       if (r->file) {
         r->control = cancelRequested ? 2 : 1;
@@ -193,7 +194,9 @@ void Step(FileRequestRecord* r) {
     case RequestClosing:
       r->state = cancelRequested ? RequestCancelled : RequestComplete;
       break;
-    case RequestComplete: Complete(r); break;
+    case RequestComplete:
+      Complete(r);
+      break;
     case RequestDropped:
       FreeOwnedBuffer(r);
       r->file = nullptr;
@@ -245,8 +248,11 @@ void Step(FileRequestRecord* r) {
       r->closed = 1;
       r->state = RequestComplete;
       break;
-    case RequestFailed: FailToRequester(r); break;
-    default: break;
+    case RequestFailed:
+      FailToRequester(r);
+      break;
+    default:
+      break;
   }
 }
 
@@ -268,7 +274,8 @@ int32_t DataCacheHeapId() {
 }
 
 void* AllocRequestBuffer(uint32_t size, int32_t heap) {
-  uint64_t rounded = (uint64_t(size) + files_data::kSectorSize - 1) / files_data::kSectorSize * files_data::kSectorSize;
+  uint64_t rounded =
+      (uint64_t(size) + files_data::kSectorSize - 1) / files_data::kSectorSize * files_data::kSectorSize;
   if (rounded == 0) rounded = files_data::kSectorSize;
   if (rounded > files_data::kMaxUnpackedEntrySize) return nullptr;
   // Without a data cache, -2 stays -2 and names the calling thread's heap.
@@ -311,13 +318,15 @@ void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* bu
   }
 }
 
-void RequestFileByName(FileRequestId* id, const char* name, int32_t heap, const FileCompletionRecord* completion) {
+void RequestFileByName(FileRequestId* id, const char* name, int32_t heap,
+                       const FileCompletionRecord* completion) {
   FileLocation location;
   LookupFileByName(name, &location);
   SubmitFileRequest(id, &location, nullptr, heap, completion);
 }
 
-void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer, const FileCompletionRecord* completion) {
+void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer,
+                           const FileCompletionRecord* completion) {
   FileLocation location;
   LookupFileByName(name, &location);
   // The heap that owns the caller's buffer (-1 for a buffer of no heap).
@@ -339,7 +348,8 @@ int32_t CancelLocked(FileRequestRecord* r, int32_t force, const FileRequestId* e
   if (!r || !gFileRequestTable) return 1;
   std::lock_guard recordGuard(r->lock);
   std::lock_guard tableGuard(gFileRequestTable->lock);
-  if (expected && (r->state == RequestFree || r->location.sector != expected->sector || r->serial != expected->serial))
+  if (expected &&
+      (r->state == RequestFree || r->location.sector != expected->sector || r->serial != expected->serial))
     return 1;
   if (r->state == RequestFree || r->state == RequestCached) return 1;
   if (r->state == RequestComplete) return 0;

@@ -17,8 +17,10 @@ extern FileRequestTable* gFileRequestTable;
 extern DataCache* gDataCache;
 extern uint32_t FileRequestPauseFlag;
 
-void RequestFileByName(FileRequestId* id, const char* name, int32_t heap, const FileCompletionRecord* completion);
-void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer, const FileCompletionRecord* completion);
+void RequestFileByName(FileRequestId* id, const char* name, int32_t heap,
+                       const FileCompletionRecord* completion);
+void RequestFileIntoBuffer(FileRequestId* id, const char* name, void* buffer,
+                           const FileCompletionRecord* completion);
 void SubmitFileRequest(FileRequestId* id, const FileLocation* location, void* buffer, int32_t heap,
                        const FileCompletionRecord* completion);
 FileRequestRecord* FindFileRequest(FileRequestId id);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
-#include "engine/files/files_data.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/files_data.h"
 
 void FileRequestRecordReset(FileRequestRecord* r) {
   std::memset(&r->location, 0, sizeof r->location);

@@ -17,7 +17,8 @@ struct DirectFile {
 class DirectFileServicePort final : public FileServicePort {
  public:
   void* Open(const char* name, uint32_t, uint32_t) override {
-    HANDLE h = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     auto* f = new (std::nothrow) DirectFile;
     if (!f) {

@@ -38,9 +38,13 @@ class FileServicePort {
   virtual void SeekAsync(void* file, uint32_t sector, uint32_t high, uint32_t origin) {
     Seek(file, sector, high, origin);
   }
-  virtual void ReadAsync(void* file, void* buffer, uint32_t sectors) { ReadSectors(file, buffer, sectors, nullptr); }
+  virtual void ReadAsync(void* file, void* buffer, uint32_t sectors) {
+    ReadSectors(file, buffer, sectors, nullptr);
+  }
   virtual void CloseAsync(void* file) { Close(file); }
-  virtual int32_t AsyncResult(void* file) { return Status(file) == kFileServiceFailed ? kAsyncFailed : kAsyncDone; }
+  virtual int32_t AsyncResult(void* file) {
+    return Status(file) == kFileServiceFailed ? kAsyncFailed : kAsyncDone;
+  }
 };
 
 FileServicePort* GetFileServicePort();

@@ -3,11 +3,11 @@
 #include <new>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/files_data.h"
-#include "engine/core/heap_object.h"
-#include "engine/core/thread_heap.h"
 
 namespace {
 

@@ -34,10 +34,11 @@ void RemoveIndexFile(DirectoryNode* first, DirectoryNode* last);
 void SetIndexWriteEnd();
 
 // The names the engine core's boot and I/O service loop use.
-void InitFileRequestService(const FileSystemParams& configuration, const DataCacheParams& limits);  // FileSystemInit
-void ShutdownFileRequestService();                                                                  // FileSystemShutdown
-uint32_t HasPendingFileRequests();                                                                  // FileRequestsPending
-void ServiceFileRequests();                                                                         // FileRequestServicePump
+void InitFileRequestService(const FileSystemParams& configuration,
+                            const DataCacheParams& limits);  // FileSystemInit
+void ShutdownFileRequestService();                           // FileSystemShutdown
+uint32_t HasPendingFileRequests();                           // FileRequestsPending
+void ServiceFileRequests();                                  // FileRequestServicePump
 
 const FileSystemParams& GetFileSystemParams();
 std::recursive_mutex& FileSystemLock();

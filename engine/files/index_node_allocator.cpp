@@ -4,9 +4,9 @@
 #include <new>
 
 #include "base/blob.h"
-#include "engine/files/directory_index.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/directory_index.h"
 
 IndexNodeAllocator* gIndexNodeAllocator = nullptr;
 
@@ -110,11 +110,21 @@ void IndexNodeAllocator::BlockFree(void* address) {
   if (!address) return;
   uint8_t* block = static_cast<uint8_t*>(address) - 4;
   switch (LoadLE32(block)) {
-    case 64: pool64.Free(block); break;
-    case 128: pool128.Free(block); break;
-    case 256: pool256.Free(block); break;
-    case 512: pool512.Free(block); break;
-    default: HeapFree(block, kAllocPlain); break;
+    case 64:
+      pool64.Free(block);
+      break;
+    case 128:
+      pool128.Free(block);
+      break;
+    case 256:
+      pool256.Free(block);
+      break;
+    case 512:
+      pool512.Free(block);
+      break;
+    default:
+      HeapFree(block, kAllocPlain);
+      break;
   }
 }
 

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/heap_object.h"
 #include "engine/files/files_data.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/core/heap_object.h"
 
 namespace {
 

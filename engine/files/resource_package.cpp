@@ -10,10 +10,10 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/files_data.h"
 #include "engine/text/text_reader.h"
 #include "engine/text/text_reader_data.h"
-#include "engine/core/thread_heap.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ void FreeForm(ResourcePackage* p) {
 }
 
 PackageEntry* NewEntryArray(uint32_t n) {
-  auto* entries = static_cast<PackageEntry*>(AllocHeapBlock(std::max<uint32_t>(n, 1) * kEntrySize, kAllocArray));
+  auto* entries =
+      static_cast<PackageEntry*>(AllocHeapBlock(std::max<uint32_t>(n, 1) * kEntrySize, kAllocArray));
   if (entries) std::fill_n(entries, std::max<uint32_t>(n, 1), PackageEntry{0, 0, 0, 0, 0});
   return entries;
 }
@@ -243,7 +244,9 @@ ResourcePackage::~ResourcePackage() {
   FreeForm(this);
 }
 
-uint32_t ResourcePackage::OnData(uint8_t* buffer, uint32_t size) { return ResourcePackageOnData(this, buffer, size); }
+uint32_t ResourcePackage::OnData(uint8_t* buffer, uint32_t size) {
+  return ResourcePackageOnData(this, buffer, size);
+}
 
 PackageRegistry::~PackageRegistry() { PackageRegistryDestroy(this); }
 
@@ -262,7 +265,8 @@ void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32
   ResourcePackageLoadFromPack(package, pack);
 }
 
-ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode) {
+ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey,
+                                       uint32_t mode) {
   // A heap that does not exist takes nothing.
   if (heap < 0) return nullptr;
   ResourcePackage* p = nullptr;
@@ -318,7 +322,8 @@ void ResourcePackageDestroy(ResourcePackage* package) {
 
 void PackageRegistryInit(PackageRegistry* registry) { registry->list.clear(); }
 
-uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap, uint16_t entryKey) {
+uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
+                            uint16_t entryKey) {
   if (!registry) return 0;
   ResourcePackage* p = CreateResourcePackage(pack, heap, entryKey, 0);
   if (!p) return 0;

@@ -55,8 +55,8 @@ class ResourcePackage final : public ResourceHandle {
   int32_t heap = 0;
   uint16_t entryKey = 0;
   uint32_t loaded = 0;
-  uint32_t mode = 0;  // 0 binary, otherwise text
-  uint8_t* table = nullptr;  // tag bytes (cleared where the format says), then the count (LE)
+  uint32_t mode = 0;                // 0 binary, otherwise text
+  uint8_t* table = nullptr;         // tag bytes (cleared where the format says), then the count (LE)
   PackageEntry* entries = nullptr;  // in the program's order
   uint32_t entryCount = 0;
   uint32_t packageKey = 0;
@@ -74,7 +74,8 @@ inline constexpr uint32_t kMaxPackageItems = 65536;
 inline constexpr uint32_t kMaxPackageNamesBytes = 4u * 1024 * 1024;
 
 void PackageRegistryInit(PackageRegistry* registry);
-uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap, uint16_t entryKey);
+uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
+                            uint16_t entryKey);
 const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);
 uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);
 int32_t RegistryAllLoaded(PackageRegistry* registry);
@@ -83,7 +84,8 @@ void RegistryClear(PackageRegistry* registry);
 void PackageRegistryDestroy(PackageRegistry* registry);
 
 // Allocates the package on `heap` (null when it has no room) and loads it.
-ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey, uint32_t mode);
+ResourcePackage* CreateResourcePackage(const PachHandle* pack, int32_t heap, uint16_t entryKey,
+                                       uint32_t mode);
 // Destroys a package made by CreateResourcePackage and frees its block.
 void ResourcePackageDelete(ResourcePackage* package);
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,

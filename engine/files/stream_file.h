@@ -26,10 +26,12 @@ struct StreamFile {
 };
 
 void StreamFileInit(StreamFile* stream);
-int32_t StreamFileOpen(StreamFile* stream, const char* path, uint32_t mode, const uint32_t* writeThrough = nullptr);
+int32_t StreamFileOpen(StreamFile* stream, const char* path, uint32_t mode,
+                       const uint32_t* writeThrough = nullptr);
 int32_t StreamFileClose(StreamFile* stream);
 int32_t StreamFileSize(StreamFile* stream, uint64_t* size);
 int32_t StreamFileRead(StreamFile* stream, void* buffer, uint32_t count, uint32_t* bytesRead = nullptr);
-int32_t StreamFileWrite(StreamFile* stream, const void* buffer, uint32_t count, uint32_t* bytesWritten = nullptr);
+int32_t StreamFileWrite(StreamFile* stream, const void* buffer, uint32_t count,
+                        uint32_t* bytesWritten = nullptr);
 int32_t StreamFileSeek(StreamFile* stream, uint32_t origin, int64_t distance, int64_t* newPosition = nullptr);
 void StreamFileDestroy(StreamFile* stream);

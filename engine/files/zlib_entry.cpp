@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "base/blob.h"
-#include "engine/files/files_data.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/files_data.h"
 
 namespace {
 
@@ -88,8 +88,8 @@ int InflateSlotsInUse() {
   return int(gSlots.inUse[0]) + int(gSlots.inUse[1]);
 }
 
-int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint8_t* entry, uint32_t storedSize,
-                         uint32_t* produced) {
+int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint8_t* entry,
+                         uint32_t storedSize, uint32_t* produced) {
   if (produced) *produced = 0;
   ByteView view(entry, storedSize);
   if (view.LE32(0) != kTagZlib || view.LE16(4) != files_data::kZlibEntryVersion) return 0;

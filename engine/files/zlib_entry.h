@@ -11,8 +11,8 @@
 // wrong tag or version, a stream length beyond the stored bytes, or a
 // corrupt stream.
 // produced (optional) receives the bytes written.
-int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint8_t* entry, uint32_t storedSize,
-                         uint32_t* produced = nullptr);
+int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint8_t* entry,
+                         uint32_t storedSize, uint32_t* produced = nullptr);
 
 void* InflateAlloc(void* opaque, unsigned itemCount, unsigned itemSize);
 void InflateFree(void* opaque, void* address);

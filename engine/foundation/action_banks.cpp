@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/core/log.h"
 
 EntryCache16* gEntryCache16 = nullptr;
 FacadeActionQueryFn gFacadeActionQuery = nullptr;

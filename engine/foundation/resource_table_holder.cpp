@@ -5,10 +5,10 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/core/log.h"
 
 ResourceTableHolder* gResourceTableHolder = nullptr;
 
@@ -63,5 +63,6 @@ void CreateResourceTableHolder(uint32_t heapIndex, const uint8_t* blob, uint32_t
 }
 
 void DestroyResourceTableHolder() {
-  DestroyHeapSingleton(gResourceTableHolder, [](ResourceTableHolder* holder) { holder->~ResourceTableHolder(); });
+  DestroyHeapSingleton(gResourceTableHolder,
+                       [](ResourceTableHolder* holder) { holder->~ResourceTableHolder(); });
 }

@@ -2,11 +2,11 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/foundation_data.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
 

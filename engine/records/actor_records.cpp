@@ -67,7 +67,8 @@ int32_t BuildEntry(uint8_t* entry, const EntrySource& source) {
   if (source.image) {
     std::memcpy(entry, source.image, PlayerRecordLayout::kSize);
   } else if (IsValidCategory(source.id)) {
-    if (const uint8_t* player = GetPlayerRecord(source.id)) std::memcpy(entry, player, PlayerRecordLayout::kSize);
+    if (const uint8_t* player = GetPlayerRecord(source.id))
+      std::memcpy(entry, player, PlayerRecordLayout::kSize);
   } else {
     if (const uint8_t* record = GetRecordById(source.id)) std::memcpy(entry, record, IdRecordLayout::kSize);
     if (const uint8_t* ext = GetRecordByIdChecked(source.id))

@@ -89,7 +89,8 @@ void SetRecordName(uint8_t* record, const char* text) {
   if (!record || !text) return;
   char* name = reinterpret_cast<char*>(record + IdRecordLayout::kName);
   std::memset(name, 0, IdRecordLayout::kNameSize);
-  CopyStringSafe(name, int32_t(IdRecordLayout::kNameSize), ValidNameOrDefault(text, IdRecordLayout::kNameMaxChars));
+  CopyStringSafe(name, int32_t(IdRecordLayout::kNameSize),
+                 ValidNameOrDefault(text, IdRecordLayout::kNameMaxChars));
 }
 
 int32_t TestIdRecordByteA(int32_t id) {
@@ -142,7 +143,8 @@ int32_t IdRecordsShareFieldA(int32_t a, int32_t b) {
   const uint8_t* ra = RecordOf(a);
   const uint8_t* rb = RecordOf(b);
   if (!ra || !rb) return 0;
-  return int16_t(LoadBE16(ra + IdRecordLayout::kGroup)) == int16_t(LoadBE16(rb + IdRecordLayout::kGroup)) ? 1 : 0;
+  return int16_t(LoadBE16(ra + IdRecordLayout::kGroup)) == int16_t(LoadBE16(rb + IdRecordLayout::kGroup)) ? 1
+                                                                                                          : 0;
 }
 
 int32_t IsIdBelow5000(uint32_t code) { return code < 5000 ? 1 : 0; }

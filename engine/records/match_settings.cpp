@@ -10,14 +10,14 @@
 namespace {
 
 constexpr std::array<uint8_t, MatchSettingsLayout::kSize> kDefaultSettings = {
-    0, 1, 0, 1, 0, 0, 0, 0, 0, 0,        // 0..9
-    0, 0, 0, 0, 1, 1, 1, 10, 0, 0,       // 10..19
-    0, 4, 88, 102, 90, 1, 1, 1, 1, 0,    // 20..29
-    1, 2, 2, 2, 2, 2, 2, 2, 0, 0,        // 30..39
-    0, 0, 0, 0, 1, 1, 0, 7, 7, 7,        // 40..49
-    7, 7, 7, 7, 1, 1, 1, 1, 1, 1,        // 50..59
-    0, 0, 0, 0, 0, 0, 0, 1, 1, 0,        // 60..69
-    0, 1, 5, 0, 1, 1,                    // 70..75
+    0, 1, 0,  1,   0,  0, 0, 0,  0, 0,  // 0..9
+    0, 0, 0,  0,   1,  1, 1, 10, 0, 0,  // 10..19
+    0, 4, 88, 102, 90, 1, 1, 1,  1, 0,  // 20..29
+    1, 2, 2,  2,   2,  2, 2, 2,  0, 0,  // 30..39
+    0, 0, 0,  0,   1,  1, 0, 7,  7, 7,  // 40..49
+    7, 7, 7,  7,   1,  1, 1, 1,  1, 1,  // 50..59
+    0, 0, 0,  0,   0,  0, 0, 1,  1, 0,  // 60..69
+    0, 1, 5,  0,   1,  1,               // 70..75
 };
 
 // Settings bytes carried in the compact form, in order.
@@ -39,7 +39,9 @@ void ExpandCompactSettings(uint8_t* settings, const uint8_t* compact) {
   for (size_t i = 0; i < kCompactFields.size(); ++i) settings[kCompactFields[i]] = compact[i];
 }
 
-void CompactDefaultSettings(uint8_t* compact, uint32_t) { MakeCompactSettings(compact, kDefaultSettings.data()); }
+void CompactDefaultSettings(uint8_t* compact, uint32_t) {
+  MakeCompactSettings(compact, kDefaultSettings.data());
+}
 
 void MakeCompactFromRules(uint8_t* compact, const uint8_t* rules) {
   compact[0] = 0;

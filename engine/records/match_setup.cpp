@@ -132,7 +132,9 @@ void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kByte248] = v;
 }
 
-void SetSettingsByte30(MatchSetup* setup, uint8_t v) { setup->SetU8(L::kSettings + MatchSettingsLayout::kByte30, v); }
+void SetSettingsByte30(MatchSetup* setup, uint8_t v) {
+  setup->SetU8(L::kSettings + MatchSettingsLayout::kByte30, v);
+}
 
 void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v) {
   if (k >= 0 && k < 4) setup->SetS32(L::kSetupValues + 4 * size_t(k), v);
@@ -155,8 +157,8 @@ void ResetMatchResult(MatchSetup* setup) {
   if (uint8_t* block = GetResultBlock(setup)) ResetResultBlock(block);
 }
 
-void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant, int32_t recordValue,
-                  int32_t flag) {
+void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant,
+                  int32_t recordValue, int32_t flag) {
   uint8_t* record = GetSlotRecord(setup, i);
   if (!record) return;
   if (id == kNoId) {
@@ -218,7 +220,9 @@ void SetExtraSlotsB(MatchSetup* setup, int32_t idA, int32_t idB) {
 void ClearSlotA(MatchSetup* setup) { SetExtraSlotA(setup, kNoId); }
 void ClearSlotB(MatchSetup* setup) { SetExtraSlotsB(setup, kNoId, kNoId); }
 
-void RefreshExtraSlotA(MatchSetup* setup) { SetExtraSlotA(setup, ExtraSlotIdFor(setup->U32(L::kStageCode), 0)); }
+void RefreshExtraSlotA(MatchSetup* setup) {
+  SetExtraSlotA(setup, ExtraSlotIdFor(setup->U32(L::kStageCode), 0));
+}
 
 void RefreshExtraSlotsB(MatchSetup* setup) {
   uint32_t stage = setup->U32(L::kStageCode);
@@ -367,7 +371,8 @@ void CommitSlotChanges(MatchSetup* setup) {
     }
     BuildEntryA(holder, actor, int32_t(code / 100), image);
   }
-  for (int32_t k = 0; k < kRootSlots; ++k) std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
+  for (int32_t k = 0; k < kRootSlots; ++k)
+    std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
   setup->SetU32(L::kState, 2);
   ResetRootVariantPart(GetRootPart6B20());
 }

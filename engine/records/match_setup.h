@@ -39,8 +39,8 @@ uint8_t* GetResultBlock(MatchSetup* setup);
 void ResetMatchResult(MatchSetup* setup);
 
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings);
-void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant, int32_t recordValue,
-                  int32_t flag);
+void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, int32_t variant,
+                  int32_t recordValue, int32_t flag);
 void ClearSlotA(MatchSetup* setup);
 void ClearSlotB(MatchSetup* setup);
 void RefreshExtraSlotA(MatchSetup* setup);

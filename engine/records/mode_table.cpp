@@ -61,7 +61,8 @@ bool LoadModeEntries(ByteView image, uint32_t) {
 }
 
 bool LoadModeRules(ByteView image, uint32_t) {
-  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeTableLayout::kRulesSize)) return false;
+  if (!image.Has(ModeTableLayout::kFileHeader, size_t(kModeCount) * ModeTableLayout::kRulesSize))
+    return false;
   if (!EnsureTable()) return false;
   uint8_t* statics = GetRecordStoreStatics();
   for (int32_t k = 0; k < kModeCount; ++k) {
@@ -69,8 +70,8 @@ bool LoadModeRules(ByteView image, uint32_t) {
     std::memcpy(rules, image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeTableLayout::kRulesSize,
                 ModeTableLayout::kRulesSize);
     if (statics) {
-      MakeCompactFromRules(statics + RecordStaticsLayout::kCompactSettings + size_t(k) * CompactSettingsLayout::kSize,
-                           rules);
+      MakeCompactFromRules(
+          statics + RecordStaticsLayout::kCompactSettings + size_t(k) * CompactSettingsLayout::kSize, rules);
     }
   }
   if (statics) {
@@ -82,7 +83,8 @@ bool LoadModeRules(ByteView image, uint32_t) {
 }
 
 uint8_t* GetEntry72(int32_t index) {
-  return ValidIndex(index) ? gModeTable + ModeTableLayout::kEntries + size_t(index) * ModeEntryLayout::kSize : nullptr;
+  return ValidIndex(index) ? gModeTable + ModeTableLayout::kEntries + size_t(index) * ModeEntryLayout::kSize
+                           : nullptr;
 }
 
 uint8_t GetModeSideByte(int32_t index, int32_t k) {
@@ -101,8 +103,9 @@ int16_t GetModeEntryWord16(int32_t index) {
 }
 
 uint8_t* GetModeRules(int32_t index) {
-  return ValidIndex(index) ? gModeTable + ModeTableLayout::kRules + size_t(index) * ModeTableLayout::kRulesSize
-                           : nullptr;
+  return ValidIndex(index)
+             ? gModeTable + ModeTableLayout::kRules + size_t(index) * ModeTableLayout::kRulesSize
+             : nullptr;
 }
 
 uint32_t GetModeStageRule(int32_t index) {

@@ -8,13 +8,13 @@
 
 struct ModeEntryLayout {
   static constexpr size_t kSize = 72;
-  static constexpr size_t kWord16 = 16;       // s16
-  static constexpr size_t kSlotLayout = 18;   // 3 bytes per slot 0..5
-  static constexpr size_t kSideByte = 19;     // + 3k
-  static constexpr size_t kSlotWordByte = 20; // + 3k
-  static constexpr size_t kStageRule = 36;    // u32
-  static constexpr size_t kFixedStage = 40;   // u32
-  static constexpr size_t kLoaded = 68;       // u8
+  static constexpr size_t kWord16 = 16;        // s16
+  static constexpr size_t kSlotLayout = 18;    // 3 bytes per slot 0..5
+  static constexpr size_t kSideByte = 19;      // + 3k
+  static constexpr size_t kSlotWordByte = 20;  // + 3k
+  static constexpr size_t kStageRule = 36;     // u32
+  static constexpr size_t kFixedStage = 40;    // u32
+  static constexpr size_t kLoaded = 68;        // u8
 };
 
 struct ModeTableLayout {

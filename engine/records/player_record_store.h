@@ -14,9 +14,9 @@
 struct RecordStoreBaseLayout {
   static constexpr size_t kConditionWords = 8;  // 32-bit words 2..17
   static constexpr size_t kConditionWordCount = 16;
-  static constexpr size_t kIdEntries = 96;      // 8-byte entries
+  static constexpr size_t kIdEntries = 96;  // 8-byte entries
   static constexpr size_t kIdEntrySize = 8;
-  static constexpr size_t kIdEntryCount = 1058;  // up to the last progress entry, 1057
+  static constexpr size_t kIdEntryCount = 1058;        // up to the last progress entry, 1057
   static constexpr size_t kProgressFirstEntry = 1052;  // kind k reads entry 1052 + k
   static constexpr size_t kSize = kIdEntries + kIdEntryCount * kIdEntrySize;
 };

@@ -13,7 +13,7 @@
 // image is built by its 132-byte extension.
 struct IdRecordLayout {
   static constexpr size_t kSize = 420;
-  static constexpr size_t kStats = 0;          // 7 x u8 stat values, 0..99
+  static constexpr size_t kStats = 0;  // 7 x u8 stat values, 0..99
   static constexpr size_t kStatCount = 7;
   static constexpr size_t kEighthValue = 7;    // u8, same scale as the stats
   static constexpr size_t kOwnSlotValue = 21;  // u8
@@ -22,19 +22,19 @@ struct IdRecordLayout {
   static constexpr size_t kName = 30;          // UTF-8, zero-terminated
   static constexpr size_t kNameSize = 67;
   static constexpr size_t kNameMaxChars = 22;
-  static constexpr size_t kFieldByte97 = 97;   // u8, first of the three display fields
-  static constexpr size_t kFieldByte291 = 291; // u8, second display field
-  static constexpr size_t kSecondText = 292;   // at most 96 characters and a terminator
+  static constexpr size_t kFieldByte97 = 97;    // u8, first of the three display fields
+  static constexpr size_t kFieldByte291 = 291;  // u8, second display field
+  static constexpr size_t kSecondText = 292;    // at most 96 characters and a terminator
   static constexpr size_t kSecondTextSize = 97;
   static constexpr size_t kReservedByte389 = 389;  // always 0 in stored records; third display field
-  static constexpr size_t kSmallValue = 390;   // s8
-  static constexpr size_t kState = 392;        // u8
-  static constexpr size_t kGroup = 400;        // s16
-  static constexpr size_t kAlternateId = 412;  // u8, id whose variant files stand in for this one
-  static constexpr size_t kKind = 413;         // u8
-  static constexpr size_t kFlagB = 414;        // u8
-  static constexpr size_t kPackByte = 415;     // u8, non-zero for records of a content pack
-  static constexpr size_t kFlagC = 416;        // u8
+  static constexpr size_t kSmallValue = 390;       // s8
+  static constexpr size_t kState = 392;            // u8
+  static constexpr size_t kGroup = 400;            // s16
+  static constexpr size_t kAlternateId = 412;      // u8, id whose variant files stand in for this one
+  static constexpr size_t kKind = 413;             // u8
+  static constexpr size_t kFlagB = 414;            // u8
+  static constexpr size_t kPackByte = 415;         // u8, non-zero for records of a content pack
+  static constexpr size_t kFlagC = 416;            // u8
 };
 using IdRecordRef = RecordRef<IdRecordLayout::kSize>;
 using IdRecord = RecordImage<IdRecordLayout::kSize>;
@@ -64,10 +64,10 @@ struct MatchSettingsLayout {
   static constexpr size_t kRulesByteSource1 = 1;
   static constexpr size_t kSetupValues = 21;  // four set-up values, bytes 21..24
   static constexpr size_t kByte30 = 30;
-  static constexpr size_t kSlotValueC = 37;   // the same for every position
-  static constexpr size_t kSlotValueD = 38;   // + position 0..5
-  static constexpr size_t kSlotValueA = 54;   // + position 0..5
-  static constexpr size_t kSlotValueB = 60;   // + position 0..5
+  static constexpr size_t kSlotValueC = 37;  // the same for every position
+  static constexpr size_t kSlotValueD = 38;  // + position 0..5
+  static constexpr size_t kSlotValueA = 54;  // + position 0..5
+  static constexpr size_t kSlotValueB = 60;  // + position 0..5
 };
 using MatchSettings = RecordImage<MatchSettingsLayout::kSize>;
 
@@ -80,11 +80,11 @@ using CompactSettings = RecordImage<CompactSettingsLayout::kSize>;
 // Record statics: the part of the player records saved with them.
 struct RecordStaticsLayout {
   static constexpr size_t kSize = 7540;
-  static constexpr size_t kChangedWord = 4;       // u32
-  static constexpr size_t kIdFlags = 8;           // 88 bytes, unlock ids 0..87
-  static constexpr size_t kItemFlags = 96;        // 10 slots x 200 items
+  static constexpr size_t kChangedWord = 4;  // u32
+  static constexpr size_t kIdFlags = 8;      // 88 bytes, unlock ids 0..87
+  static constexpr size_t kItemFlags = 96;   // 10 slots x 200 items
   static constexpr size_t kItemFlagsPerSlot = 200;
-  static constexpr size_t kTableAFlags = 2096;    // 2 groups x 100 entries
+  static constexpr size_t kTableAFlags = 2096;  // 2 groups x 100 entries
   static constexpr size_t kTableAFlagsPerGroup = 100;
   static constexpr size_t kDefaultSettings = 2296;  // 76 bytes
   static constexpr size_t kSetupText = 2372;        // 22 bytes
@@ -108,15 +108,15 @@ struct SlotDataLayout {
   static constexpr size_t kSlotValues = 22;     // 10 x u16
   static constexpr size_t kSlotValueCount = 10;
   static constexpr size_t kByte42 = 42;
-  static constexpr size_t kSlotNumber = 43;     // u8, number in the game root's table
+  static constexpr size_t kSlotNumber = 43;  // u8, number in the game root's table
   static constexpr size_t kByte44 = 44;
-  static constexpr size_t kName = 45;           // 97 bytes
-  static constexpr size_t kText2 = 142;         // 97 bytes
+  static constexpr size_t kName = 45;    // 97 bytes
+  static constexpr size_t kText2 = 142;  // 97 bytes
   static constexpr size_t kTextSize = 97;
-  static constexpr size_t kWord240 = 240;       // u32
-  static constexpr size_t kWord244 = 244;       // u32
-  static constexpr size_t kByte248 = 248;       // u8
-  static constexpr size_t kShortTexts = 249;    // 3 x 8 bytes
+  static constexpr size_t kWord240 = 240;     // u32
+  static constexpr size_t kWord244 = 244;     // u32
+  static constexpr size_t kByte248 = 248;     // u8
+  static constexpr size_t kShortTexts = 249;  // 3 x 8 bytes
   static constexpr size_t kShortTextSize = 8;
 };
 using SlotDataRef = RecordRef<SlotDataLayout::kSize>;
@@ -138,7 +138,7 @@ struct ResultEntryLayout {
   static constexpr size_t kAssignedId = 0;
   static constexpr size_t kSlotWord = 4;
   static constexpr size_t kVariantIndex = 8;
-  static constexpr size_t kSide = 12;        // s32
+  static constexpr size_t kSide = 12;  // s32
   static constexpr size_t kResultCode = 16;
   static constexpr size_t kSpare = 20;
   static constexpr size_t kActorResult = 24;
@@ -158,7 +158,7 @@ struct MatchResultBlockLayout {
   static constexpr size_t kExtraSlotNumber = 12;  // s32
   static constexpr size_t kEntries = 16;          // 8 x 108 bytes
   static constexpr size_t kEntryCount = 8;
-  static constexpr size_t kSideTable = 880;       // 8 x (u32 code, u32 zero)
+  static constexpr size_t kSideTable = 880;  // 8 x (u32 code, u32 zero)
   static constexpr size_t kSideCount = 8;
 };
 using MatchResultBlockRef = RecordRef<MatchResultBlockLayout::kSize>;
@@ -170,9 +170,9 @@ struct MatchSetupLayout {
   static constexpr size_t kState = 0;
   static constexpr size_t kModeNumber = 4;
   static constexpr size_t kModeIndex = 8;
-  static constexpr size_t kRules = 12;          // 64 bytes
-  static constexpr size_t kSettings = 76;       // 76 bytes
-  static constexpr size_t kSetupText = 152;     // 22 bytes
+  static constexpr size_t kRules = 12;       // 64 bytes
+  static constexpr size_t kSettings = 76;    // 76 bytes
+  static constexpr size_t kSetupText = 152;  // 22 bytes
   static constexpr size_t kByte174 = 174;
   static constexpr size_t kValuePairFlag = 176;
   static constexpr size_t kPairValueA = 180;
@@ -183,15 +183,15 @@ struct MatchSetupLayout {
   static constexpr size_t kByte188 = 188;
   static constexpr size_t kFlagClearEnable = 192;
   static constexpr size_t kWord196 = 196;
-  static constexpr size_t kSetupValues = 200;   // 4 x s32
-  static constexpr size_t kSwitches = 216;      // 4 x u32
+  static constexpr size_t kSetupValues = 200;  // 4 x s32
+  static constexpr size_t kSwitches = 216;     // 4 x u32
   static constexpr size_t kWordA = 232;
   static constexpr size_t kWordB = 236;
   static constexpr size_t kStageCode = 240;
   static constexpr size_t kExtraChange = 244;
-  static constexpr size_t kExtraIds = 248;      // 3 x u32
-  static constexpr size_t kExtraSlotData = 260; // 3 x 276 bytes
-  static constexpr size_t kSlotRecords = 1088;  // 30 x 1040 bytes
+  static constexpr size_t kExtraIds = 248;       // 3 x u32
+  static constexpr size_t kExtraSlotData = 260;  // 3 x 276 bytes
+  static constexpr size_t kSlotRecords = 1088;   // 30 x 1040 bytes
   static constexpr size_t kSlotCount = 30;
   static constexpr size_t kResultBlock = 32288;
 };
@@ -209,8 +209,10 @@ static_assert(SlotRecordLayout::kImage + PlayerRecordLayout::kSize == SlotRecord
 static_assert(MatchSetupLayout::kSlotRecords + MatchSetupLayout::kSlotCount * SlotRecordLayout::kSize ==
               MatchSetupLayout::kResultBlock);
 static_assert(MatchSetupLayout::kResultBlock + MatchResultBlockLayout::kSize == MatchSetupLayout::kSize);
-static_assert(MatchResultBlockLayout::kEntries + MatchResultBlockLayout::kEntryCount * ResultEntryLayout::kSize ==
+static_assert(MatchResultBlockLayout::kEntries +
+                  MatchResultBlockLayout::kEntryCount * ResultEntryLayout::kSize ==
               MatchResultBlockLayout::kSideTable);
 static_assert(RecordStaticsLayout::kCompactSettings + 135 * CompactSettingsLayout::kSize ==
               RecordStaticsLayout::kCompactDefaults);
-static_assert(IdRecordLayout::kSecondText + IdRecordLayout::kSecondTextSize == IdRecordLayout::kReservedByte389);
+static_assert(IdRecordLayout::kSecondText + IdRecordLayout::kSecondTextSize ==
+              IdRecordLayout::kReservedByte389);

@@ -21,7 +21,8 @@ void ResetColourSets(uint8_t* first) {
   if (!first) return;
   for (int32_t i = 0; i < L::kCount; ++i) {
     uint8_t* set = first + size_t(i) * L::kSize;
-    for (size_t w = 0; w < L::kColourWordCount; ++w) StoreBE32(set + L::kColourWords + 4 * w, L::kResetColour);
+    for (size_t w = 0; w < L::kColourWordCount; ++w)
+      StoreBE32(set + L::kColourWords + 4 * w, L::kResetColour);
     StoreBE32(set + L::kWord, 0);
   }
 }
@@ -31,7 +32,8 @@ void ConstructColourSets(uint8_t* first) { ResetColourSets(first); }
 void InitStateRecord21(uint8_t* record) {
   using L = PlayerStateRecordLayout;
   if (!record) return;
-  for (size_t w = 0; w < L::kHeaderWordCount; ++w) StoreBE32(record + L::kHeaderWords + 4 * w, L::kHeaderStart[w]);
+  for (size_t w = 0; w < L::kHeaderWordCount; ++w)
+    StoreBE32(record + L::kHeaderWords + 4 * w, L::kHeaderStart[w]);
   std::memset(record + L::kDetailEntry, 0, L::kDetailEntrySize);
   std::memset(record + L::kExpandedRecord, 0, L::kExpandedRecordSize);
   StoreBE32(record + L::kLastWord, 0);

@@ -11,7 +11,7 @@ struct ColourSetLayout {
   static constexpr size_t kSize = 32;
   static constexpr size_t kColourWords = 0;  // four u32, byte channels
   static constexpr size_t kColourWordCount = 4;
-  static constexpr size_t kWord = 16;        // u32; twelve further bytes follow
+  static constexpr size_t kWord = 16;  // u32; twelve further bytes follow
   static constexpr uint32_t kResetColour = 255;
   static constexpr int32_t kCount = 10;
 };

@@ -11,7 +11,7 @@ namespace records_data {
 
 // Id space.
 inline constexpr int32_t kPlayerRecordCount = kCategoryCount;  // ids 0..6: the categories
-inline constexpr int32_t kIdCount = 225;           // ids 0..224 have table entries
+inline constexpr int32_t kIdCount = 225;                       // ids 0..224 have table entries
 inline constexpr int32_t kNoId = 225;
 inline constexpr uint32_t kNoRecordIndex = 512;
 inline constexpr int32_t kRecordCount = 175;       // id records in the record block

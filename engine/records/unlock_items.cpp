@@ -53,7 +53,8 @@ int32_t ProgressValue(int32_t kind) {
   const uint8_t* base = GetRecordStoreBase();
   if (!base) return 0;
   size_t entry = RecordStoreBaseLayout::kProgressFirstEntry + size_t(kind);
-  return int32_t(LoadBE32(base + RecordStoreBaseLayout::kIdEntries + entry * RecordStoreBaseLayout::kIdEntrySize));
+  return int32_t(
+      LoadBE32(base + RecordStoreBaseLayout::kIdEntries + entry * RecordStoreBaseLayout::kIdEntrySize));
 }
 
 bool Absent(const Requirements& q, int32_t kind) { return kind == 0 ? q.bytes[0] == 0 : q.bytes[kind] <= 1; }
@@ -144,9 +145,13 @@ void SetItemFlagBits(int32_t slot, int32_t itemId, int32_t bits) {
 int32_t ItemRequirementAbsent(int32_t kind, int32_t slot, int32_t itemId) {
   return RequirementAbsent(ItemRequirements(slot, itemId), kind);
 }
-int32_t ItemHasNoRequirements(int32_t slot, int32_t itemId) { return NoRequirements(ItemRequirements(slot, itemId)); }
+int32_t ItemHasNoRequirements(int32_t slot, int32_t itemId) {
+  return NoRequirements(ItemRequirements(slot, itemId));
+}
 int32_t ItemRequirementsMet(int32_t slot, int32_t itemId) { return AllMet(ItemRequirements(slot, itemId)); }
-int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId) { return BaseMet(ItemRequirements(slot, itemId)); }
+int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId) {
+  return BaseMet(ItemRequirements(slot, itemId));
+}
 int32_t IsItemSelectable(int32_t slot, int32_t itemId) {
   return IsItemAlwaysAvailable(slot, itemId) ? 1 : ItemBaseRequirementMet(slot, itemId);
 }
@@ -187,7 +192,9 @@ void SetTableAFlagBits(int32_t group, int32_t id, int32_t bits) {
   MarkUnlocksChanged();
 }
 
-int32_t TableARequirementAbsent(int32_t kind, int32_t id) { return RequirementAbsent(TableARequirements(id), kind); }
+int32_t TableARequirementAbsent(int32_t kind, int32_t id) {
+  return RequirementAbsent(TableARequirements(id), kind);
+}
 int32_t TableAHasNoRequirements(int32_t, int32_t id) { return NoRequirements(TableARequirements(id)); }
 int32_t TableARequirementsMet(int32_t, int32_t id) { return AllMet(TableARequirements(id)); }
 int32_t TableABaseRequirementMet(int32_t, int32_t id) { return BaseMet(TableARequirements(id)); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
 #include "engine/records/record_store_ports.h"
@@ -13,7 +14,6 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_item_name.h"
 #include "engine/slots/slot_table.h"
-#include "engine/core/thread_heap.h"
 
 char UnlockNoticeText[kUnlockNoticeEntries][kUnlockNoticeTextSize];
 const char* const UnlockNoticeList[kUnlockNoticeEntries] = {

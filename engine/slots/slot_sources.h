@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/slots/slot_export.h"
 #include "engine/slots/slot_entries.h"
+#include "engine/slots/slot_export.h"
 #include "engine/slots/slot_types.h"
 
 // A slot assignment {slot, item id, word}; 0xFFFF in slot or id: unused.

@@ -26,12 +26,18 @@ void CloseOpenContent(StorageManager* m) {
 
 DWORD PackageDisposition(uint32_t disposition) {
   switch (disposition) {
-    case CREATE_NEW: return FILE_CREATE;
-    case CREATE_ALWAYS: return FILE_OVERWRITE_IF;
-    case OPEN_EXISTING: return FILE_OPEN;
-    case OPEN_ALWAYS: return FILE_OPEN_IF;
-    case TRUNCATE_EXISTING: return FILE_OVERWRITE;
-    default: return disposition;  // refused by the kernel call
+    case CREATE_NEW:
+      return FILE_CREATE;
+    case CREATE_ALWAYS:
+      return FILE_OVERWRITE_IF;
+    case OPEN_EXISTING:
+      return FILE_OPEN;
+    case OPEN_ALWAYS:
+      return FILE_OPEN_IF;
+    case TRUNCATE_EXISTING:
+      return FILE_OVERWRITE;
+    default:
+      return disposition;  // refused by the kernel call
   }
 }
 
@@ -89,8 +95,8 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
   } else {
     DWORD disp = 0;
     r = m->current.DeviceID == 0 ? DWORD(ERROR_INVALID_PARAMETER)
-                                 : XamContentCreateEx(m->userIndex, StorageRootName(m), &m->current, contentFlags,
-                                                      &disp, nullptr, 0, 0, nullptr);
+                                 : XamContentCreateEx(m->userIndex, StorageRootName(m), &m->current,
+                                                      contentFlags, &disp, nullptr, 0, 0, nullptr);
   }
   bool creating = mode == 1;
   if (r == 0 || (r == ERROR_FILE_CORRUPT && creating)) {
@@ -239,7 +245,8 @@ DWORD EnumerateSavedContents(StorageManager* m, DWORD deviceId, bool* enumerator
   constexpr uint32_t kRecords = storage_data::kEnumRecords;
   HANDLE e = nullptr;
   DWORD size = 0;
-  DWORD r = XamContentCreateEnumerator(m->userIndex, deviceId, XCONTENTTYPE_SAVEDGAME, 0, kRecords, &size, &e);
+  DWORD r =
+      XamContentCreateEnumerator(m->userIndex, deviceId, XCONTENTTYPE_SAVEDGAME, 0, kRecords, &size, &e);
   *enumeratorMade = r == 0;
   if (r != 0) return r;
   m->enumCount = 0;

@@ -80,8 +80,8 @@ void FindMainSave(StorageManager* m) {
 void SaveMainContent(StorageManager* m) {
   WCHAR name[XCONTENT_MAX_DISPLAYNAME_LENGTH];
   MainDisplayName(name);
-  if (!OpenContent(m, 1, StorageMainSaveName(m), name, kWriteFlags, GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS,
-                   FILE_ATTRIBUTE_NORMAL, 0))
+  if (!OpenContent(m, 1, StorageMainSaveName(m), name, kWriteFlags, GENERIC_READ | GENERIC_WRITE,
+                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0))
     return;
   if (WriteContentFile(m, m->writeBuffer, m->writeSize)) {
     if (CloseContent(m)) m->status = StorageWritten;
@@ -109,8 +109,8 @@ void SelectStorageDevice(StorageManager* m, bool readDeviceData) {
   // The selector is asked again (with a pause) until it accepts, a bounded number of times.
   bool accepted = false;
   for (uint32_t i = 0; i < sd::kSelectorCallAttempts; ++i) {
-    if (XamShowDeviceSelectorUI(m->userIndex, XCONTENTTYPE_SAVEDGAME, kSelectorFlags, m->requiredBytes, &device,
-                                &m->selectorOverlapped) == ERROR_IO_PENDING) {
+    if (XamShowDeviceSelectorUI(m->userIndex, XCONTENTTYPE_SAVEDGAME, kSelectorFlags, m->requiredBytes,
+                                &device, &m->selectorOverlapped) == ERROR_IO_PENDING) {
       accepted = true;
       break;
     }

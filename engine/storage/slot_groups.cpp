@@ -41,7 +41,8 @@ void BuildDisplayName(StorageManager* m, uint32_t group, WCHAR* out) {
     CopyStringSafe(description, sizeof description, m->slotName);
   }
   char display[128] = {};
-  FormatString(display, sizeof display, StorageGroupDisplayFormat(m, group), m->slotNumber + 1, prefix, description);
+  FormatString(display, sizeof display, StorageGroupDisplayFormat(m, group), m->slotNumber + 1, prefix,
+               description);
   Utf8ToDisplayName(display, out);
 }
 
@@ -151,7 +152,8 @@ void OpenSlotContent(StorageManager* m, uint32_t group) {
     return;
   }
   uint32_t attributes = group == 1 ? 0x60000080u : FILE_ATTRIBUTE_NORMAL;
-  if (!OpenContent(m, 0, name, empty, kOpenFlags, GENERIC_READ, OPEN_EXISTING, attributes, m->directRequested))
+  if (!OpenContent(m, 0, name, empty, kOpenFlags, GENERIC_READ, OPEN_EXISTING, attributes,
+                   m->directRequested))
     return;
   if (m->directOpen) {
     if (GetContentFileSize(m)) {
@@ -167,7 +169,8 @@ void OpenSlotContent(StorageManager* m, uint32_t group) {
 }
 
 void CloseSlotContent(StorageManager* m) {
-  if (CloseContent(m) && m->requestCode != 140) m->status = m->openMode == 1 ? StorageWritten : StorageReadDone;
+  if (CloseContent(m) && m->requestCode != 140)
+    m->status = m->openMode == 1 ? StorageWritten : StorageReadDone;
   m->slotNumber = -1;
 }
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <new>
 
-#include "engine/storage/storage_data.h"
-#include "engine/text/text_table.h"
 #include "engine/core/thread_heap.h"
+#include "engine/storage/storage_data.h"
+#include "engine/text/string_utils.h"
+#include "engine/text/text_table.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
-#include "engine/text/string_utils.h"
 
 namespace sd = storage_data;
 
@@ -102,8 +102,8 @@ const char* StorageGroupDisplayFormat(const StorageManager* m, uint32_t g) {
 
 ThreadParams StorageManager::WithLoop(const ThreadParams* params) {
   ThreadParams p = params ? *params
-                          : ThreadParams{sd::kThreadStackSize, nullptr, sd::kThreadProcessor, sd::kThreadPriority,
-                                         sd::kThreadName};
+                          : ThreadParams{sd::kThreadStackSize, nullptr, sd::kThreadProcessor,
+                                         sd::kThreadPriority, sd::kThreadName};
   p.entry = &StorageManagerLoop;
   return p;
 }
@@ -149,39 +149,80 @@ void StorageManager::RunPendingRequest() {
   status = StorageRunning;
   StorageManager* m = this;
   switch (requestCode) {
-    case 100: FindMainSave(m); break;
+    case 100:
+      FindMainSave(m);
+      break;
     case 101:
-    case 102: SaveMainContent(m); break;
+    case 102:
+      SaveMainContent(m);
+      break;
     case 103:
-    case 104: LoadMainContent(m); break;
-    case 105: break;
-    case 106: SelectStorageDevice(m, false); break;
-    case 107: SelectStorageDevice(m, true); break;
-    case 108: AutoSelectMainSave(m); break;
-    case 109: ReadDeviceData(m); break;
+    case 104:
+      LoadMainContent(m);
+      break;
+    case 105:
+      break;
+    case 106:
+      SelectStorageDevice(m, false);
+      break;
+    case 107:
+      SelectStorageDevice(m, true);
+      break;
+    case 108:
+      AutoSelectMainSave(m);
+      break;
+    case 109:
+      ReadDeviceData(m);
+      break;
     case 110:
       if (SeekContentFile(m, 1, seekOffset)) status = StorageReadDone;
       break;
     case 111:
       if (SeekContentFile(m, 0, seekOffset)) status = StorageReadDone;
       break;
-    case 112: ScanSlotGroup(m, 0); break;
-    case 118: ScanSlotGroup(m, 1); break;
-    case 125: ScanSlotGroup(m, 2); break;
-    case 131: ScanSlotGroup(m, 3); break;
-    case 113: CreateSlotContent(m, 0); break;
-    case 119: CreateSlotContent(m, 1); break;
-    case 126: CreateSlotContent(m, 2); break;
-    case 132: CreateSlotContent(m, 3); break;
-    case 114: OpenSlotContent(m, 0); break;
-    case 120: OpenSlotContent(m, 1); break;
-    case 127: OpenSlotContent(m, 2); break;
-    case 133: OpenSlotContent(m, 3); break;
+    case 112:
+      ScanSlotGroup(m, 0);
+      break;
+    case 118:
+      ScanSlotGroup(m, 1);
+      break;
+    case 125:
+      ScanSlotGroup(m, 2);
+      break;
+    case 131:
+      ScanSlotGroup(m, 3);
+      break;
+    case 113:
+      CreateSlotContent(m, 0);
+      break;
+    case 119:
+      CreateSlotContent(m, 1);
+      break;
+    case 126:
+      CreateSlotContent(m, 2);
+      break;
+    case 132:
+      CreateSlotContent(m, 3);
+      break;
+    case 114:
+      OpenSlotContent(m, 0);
+      break;
+    case 120:
+      OpenSlotContent(m, 1);
+      break;
+    case 127:
+      OpenSlotContent(m, 2);
+      break;
+    case 133:
+      OpenSlotContent(m, 3);
+      break;
     case 115:
     case 121:
     case 128:
     case 134:
-    case 140: CloseSlotContent(m); break;
+    case 140:
+      CloseSlotContent(m);
+      break;
     case 116:
     case 129:
     case 135:
@@ -192,13 +233,24 @@ void StorageManager::RunPendingRequest() {
     case 136:
       if (ReadContentFile(m, readBuffer, readSize)) status = StorageReadDone;
       break;
-    case 122: SeekAndWrite(m); break;
-    case 123: SeekAndRead(m); break;
+    case 122:
+      SeekAndWrite(m);
+      break;
+    case 123:
+      SeekAndRead(m);
+      break;
     case 124:
-    case 137: DeleteContent(m); break;
-    case 138: CheckSlotGroup(m); break;
-    case 139: DeleteUnreadableSlots(m); break;
-    default: break;
+    case 137:
+      DeleteContent(m);
+      break;
+    case 138:
+      CheckSlotGroup(m);
+      break;
+    case 139:
+      DeleteUnreadableSlots(m);
+      break;
+    default:
+      break;
   }
   std::lock_guard guard(lock);
   pending = 0;

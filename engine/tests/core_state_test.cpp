@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
-#include "engine/game_root.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/region_data.h"
 #include "engine/region_settings.h"
-#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 

@@ -1,3 +1,5 @@
+#include "engine/indexed_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "engine/indexed_registry.h"
 #include "engine/core/thread_heap.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,9 +8,8 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
-#include "engine/random.h"
-#include "engine/random_data.h"
 #include "engine/core/thread_heap.h"
+#include "engine/random_data.h"
 
 namespace {
 

@@ -134,31 +134,65 @@ int32_t FormatConversionScanner(const char* scan, const char** next) {
     int kind = -1;
     const char* end = p + 1;
     switch (c) {
-      case 'd': case 'i': kind = 0; break;
-      case 'u': kind = 1; break;
+      case 'd':
+      case 'i':
+        kind = 0;
+        break;
+      case 'u':
+        kind = 1;
+        break;
       case 'h':
         end = p + 2;
-        if (n == 'd' || n == 'i') kind = 2;
-        else if (n == 'o' || n == 'u' || n == 'x') kind = 3;
-        else if (n == 'c') kind = 7;
-        else if (n == 's') kind = 11;
+        if (n == 'd' || n == 'i')
+          kind = 2;
+        else if (n == 'o' || n == 'u' || n == 'x')
+          kind = 3;
+        else if (n == 'c')
+          kind = 7;
+        else if (n == 's')
+          kind = 11;
         break;
       case 'l':
         end = p + 2;
-        if (n == 'd' || n == 'i') kind = 4;
-        else if (n == 'o' || n == 'u' || n == 'x') kind = 5;
-        else if (n == 'c') kind = 8;
-        else if (n == 'f') kind = 10;
-        else if (n == 's') kind = 11;
-        else if (nn == 'l') { kind = 6; end = p + 3; }
+        if (n == 'd' || n == 'i')
+          kind = 4;
+        else if (n == 'o' || n == 'u' || n == 'x')
+          kind = 5;
+        else if (n == 'c')
+          kind = 8;
+        else if (n == 'f')
+          kind = 10;
+        else if (n == 's')
+          kind = 11;
+        else if (nn == 'l') {
+          kind = 6;
+          end = p + 3;
+        }
         break;
-      case 'c': kind = 7; break;
-      case 'a': case 'e': case 'f': case 'g': kind = 9; break;
-      case 'n': case 'p': kind = 11; break;
-      case 'x': kind = 12; break;
-      case 'o': kind = 13; break;
-      case 's': kind = 14; break;
-      default: return 15;
+      case 'c':
+        kind = 7;
+        break;
+      case 'a':
+      case 'e':
+      case 'f':
+      case 'g':
+        kind = 9;
+        break;
+      case 'n':
+      case 'p':
+        kind = 11;
+        break;
+      case 'x':
+        kind = 12;
+        break;
+      case 'o':
+        kind = 13;
+        break;
+      case 's':
+        kind = 14;
+        break;
+      default:
+        return 15;
     }
     if (kind < 0) continue;  // resume the search for '%' at the modifier
     if (next) *next = end;
@@ -182,16 +216,37 @@ int32_t FormatStringV(char* dst, uint32_t dstSize, const char* format, va_list a
     int32_t kind = FormatConversionScanner(scan, &next);
     if (kind == 15 || !next) break;
     switch (kind) {
-      case 0: case 1: case 2: case 3: case 7: case 12: case 13: (void)va_arg(walk, int); break;
-      case 4: case 5: (void)va_arg(walk, long); break;
-      case 6: (void)va_arg(walk, long long); break;
-      case 8: (void)va_arg(walk, unsigned int); break;
-      case 9: case 10: (void)va_arg(walk, double); break;
-      case 11: (void)va_arg(walk, void*); break;
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+      case 7:
+      case 12:
+      case 13:
+        (void)va_arg(walk, int);
+        break;
+      case 4:
+      case 5:
+        (void)va_arg(walk, long);
+        break;
+      case 6:
+        (void)va_arg(walk, long long);
+        break;
+      case 8:
+        (void)va_arg(walk, unsigned int);
+        break;
+      case 9:
+      case 10:
+        (void)va_arg(walk, double);
+        break;
+      case 11:
+        (void)va_arg(walk, void*);
+        break;
       case 14:
         if (va_arg(walk, const char*) == nullptr) nullText = true;
         break;
-      default: break;
+      default:
+        break;
     }
     if (nullText) break;
     scan = next;
@@ -203,7 +258,8 @@ int32_t FormatStringV(char* dst, uint32_t dstSize, const char* format, va_list a
   int n = std::vsnprintf(work, sizeof work, format, args);
   // A result of 1024 or more characters did not fit the working buffer.
   if (n < 0 || uint32_t(n) >= kFormatBufferSize || uint32_t(n) >= dstSize) return -1;
-  if (CopyStringSafe(dst, int32_t(dstSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : dstSize), work) != kCopyDone) return -1;
+  if (CopyStringSafe(dst, int32_t(dstSize > 0x7FFFFFFFu ? 0x7FFFFFFFu : dstSize), work) != kCopyDone)
+    return -1;
   return n;
 }
 

@@ -113,7 +113,8 @@ uint32_t TextTable::HasText(uint32_t id) {
 
 void CreateTextTable() {
   CreateHeapSingleton(gTextTable, [](void* memory) {
-    return new (memory) TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
+    return new (memory)
+        TextTable(kTextTableHeapIndex, kTextTableName, kTextTableBankKeyCount, kTextTableKeptNumber);
   });
 }
 

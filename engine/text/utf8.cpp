@@ -41,9 +41,10 @@ bool Step(const char* text, F visit) {
 }  // namespace
 
 const uint32_t Utf8SeqLenTable[256] = {
-#define R16(b) SeqLen(b), SeqLen(b + 1), SeqLen(b + 2), SeqLen(b + 3), SeqLen(b + 4), SeqLen(b + 5), SeqLen(b + 6), \
-    SeqLen(b + 7), SeqLen(b + 8), SeqLen(b + 9), SeqLen(b + 10), SeqLen(b + 11), SeqLen(b + 12), SeqLen(b + 13),  \
-    SeqLen(b + 14), SeqLen(b + 15)
+#define R16(b)                                                                                         \
+  SeqLen(b), SeqLen(b + 1), SeqLen(b + 2), SeqLen(b + 3), SeqLen(b + 4), SeqLen(b + 5), SeqLen(b + 6), \
+      SeqLen(b + 7), SeqLen(b + 8), SeqLen(b + 9), SeqLen(b + 10), SeqLen(b + 11), SeqLen(b + 12),     \
+      SeqLen(b + 13), SeqLen(b + 14), SeqLen(b + 15)
     R16(0x00), R16(0x10), R16(0x20), R16(0x30), R16(0x40), R16(0x50), R16(0x60), R16(0x70),
     R16(0x80), R16(0x90), R16(0xA0), R16(0xB0), R16(0xC0), R16(0xD0), R16(0xE0), R16(0xF0),
 #undef R16

@@ -1,6 +1,7 @@
+#include "match/actor_system.h"
+
 #include <gtest/gtest.h>
 
-#include "match/actor_system.h"
 #include "match/scene_request.h"
 
 namespace {
@@ -13,7 +14,8 @@ TEST(ActorSlotStep, LeavesEverySlotAsItIsWhileNoBuildRuns) {
   for (uint32_t i = 0; i < kActorSlotCount; ++i) manager.slotStates[i] = before[i];
   for (int frame = 0; frame < 3; ++frame) {
     ActorSlotStep(&manager);
-    for (uint32_t i = 0; i < kActorSlotCount; ++i) EXPECT_EQ(manager.slotStates[i], before[i]) << "slot " << i;
+    for (uint32_t i = 0; i < kActorSlotCount; ++i)
+      EXPECT_EQ(manager.slotStates[i], before[i]) << "slot " << i;
   }
   ActorSlotStep(nullptr);
 }

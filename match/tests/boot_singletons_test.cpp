@@ -35,7 +35,8 @@ struct Creator {
 };
 
 const Creator kCreators[] = {
-    {"actor system", &CreateActorSystem, &DestroyActorSystemSingleton, [] { return static_cast<void*>(gActorSystem); }},
+    {"actor system", &CreateActorSystem, &DestroyActorSystemSingleton,
+     [] { return static_cast<void*>(gActorSystem); }},
     {"stage task root", &CreateStageTaskRoot, &DestroyStageTaskRootSingleton,
      [] { return static_cast<void*>(gStageTaskRoot); }},
     {"motion data table", &CreateMotionDataTable, &DestroyMotionDataTableSingleton,

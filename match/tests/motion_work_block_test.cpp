@@ -15,7 +15,8 @@ bool AllZero(const uint8_t* p, size_t n) {
 
 TEST(MotionWorkBlock, IsReadyBeforeMain) {
   const MotionWorkBlock* block = GetMotionWorkBlock();
-  for (int32_t i = 0; i < MotionWorkBlock::kObjectCount; ++i) EXPECT_EQ(block->objects[i], GetMotionTaskGlobal(i));
+  for (int32_t i = 0; i < MotionWorkBlock::kObjectCount; ++i)
+    EXPECT_EQ(block->objects[i], GetMotionTaskGlobal(i));
   EXPECT_TRUE(AllZero(block->buffer0, MotionWorkBlock::kBufferSize));
   EXPECT_TRUE(AllZero(block->buffer3, MotionWorkBlock::kBufferSize));
 }

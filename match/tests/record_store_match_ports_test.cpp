@@ -52,12 +52,14 @@ TEST_F(RecordStoreMatchPortsTest, PriceTextsComeFromTheRecordLocator) {
   record.SetU8(IdRecordLayout::kKind, 1);
   char b[31];
   std::strcpy(b, "stale");
-  ASSERT_EQ(FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
+  ASSERT_EQ(
+      FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
   EXPECT_STREQ(b, "");  // no locator yet
 
   FixedLocator locator;
   gRecordLocator = &locator;
-  ASSERT_EQ(FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
+  ASSERT_EQ(
+      FormatQueryValue(4500, 300, record.data(), kQueryKeyPrice, b, sizeof b, kQueryStyleDecimal, 4500.0), 1);
   EXPECT_STREQ(b, "Not for sale");
   EXPECT_EQ(locator.asked, kQueryKindOneTextId);
 }
@@ -123,8 +125,8 @@ class MatchResultActorsTest : public RecordStoreMatchPortsTest {
     RecordStoreMatchPortsTest::TearDown();
   }
   uint32_t ActorResultOf(int k) {
-    const uint8_t* entry =
-        GetResultBlock(setup_.get()) + MatchResultBlockLayout::kEntries + size_t(k) * ResultEntryLayout::kSize;
+    const uint8_t* entry = GetResultBlock(setup_.get()) + MatchResultBlockLayout::kEntries +
+                           size_t(k) * ResultEntryLayout::kSize;
     return LoadBE32(entry + ResultEntryLayout::kActorResult);
   }
 

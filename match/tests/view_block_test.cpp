@@ -1,6 +1,7 @@
+#include "match/view_block.h"
+
 #include <gtest/gtest.h>
 
-#include "match/view_block.h"
 #include "render/views/display_mode_object.h"
 
 namespace {

@@ -137,7 +137,8 @@ uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
 }
 
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {
-  if (set && set->items && item < set->itemCount) set->items[item].EffectItemPlace(set->currentInstance, transform);
+  if (set && set->items && item < set->itemCount)
+    set->items[item].EffectItemPlace(set->currentInstance, transform);
 }
 
 void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform) {

@@ -18,7 +18,9 @@ void EffectSetItem::LoadDataFile(const uint8_t* data, uint32_t size, int32_t) {
 
 void EffectSetItem::EffectItemSetBaseTransform(const Matrix4& transform) { baseTransform = transform; }
 void EffectSetItem::EffectItemBindGraphics(uint32_t index) { graphicsIndex = int32_t(index); }
-void EffectSetItem::EffectItemShareGraphics(const EffectSetItem& other) { graphicsIndex = other.graphicsIndex; }
+void EffectSetItem::EffectItemShareGraphics(const EffectSetItem& other) {
+  graphicsIndex = other.graphicsIndex;
+}
 
 void EffectSetItem::EffectItemStart(uint32_t half, uint32_t b, uint32_t c) {
   EffectItemInstance& i = Instance(half);
@@ -29,7 +31,9 @@ void EffectSetItem::EffectItemStart(uint32_t half, uint32_t b, uint32_t c) {
 
 void EffectSetItem::EffectItemSetValue(uint32_t half, uint32_t a) { Instance(half).value = a; }
 void EffectSetItem::RequestState(uint32_t half, uint32_t state) { Instance(half).state = state; }
-void EffectSetItem::EffectItemPlace(uint32_t half, const Matrix4& transform) { Instance(half).placement = transform; }
+void EffectSetItem::EffectItemPlace(uint32_t half, const Matrix4& transform) {
+  Instance(half).placement = transform;
+}
 
 uint32_t EffectSetItem::EffectItemIsBusy(uint32_t half) const {
   if (!hasDefinition) return 0;

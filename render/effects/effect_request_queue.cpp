@@ -5,12 +5,12 @@
 
 #include "base/blob.h"
 #include "engine/core/thread_heap.h"
-#include "render/effects/effect_commands.h"
-#include "render/effects/effect_data.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/math_data.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_data.h"
 
 EffectRequestQueue* gEffectRequestQueue = nullptr;
 EffectAttachments* gEffectAttachments = nullptr;

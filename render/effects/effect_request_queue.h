@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/core/handlers.h"
-#include "engine/math/math_types.h"
 #include "engine/core/task_list.h"
+#include "engine/math/math_types.h"
 
 inline constexpr uint32_t kEffectRequestSlots = 64;
 inline constexpr uint8_t kNoActor = 255;

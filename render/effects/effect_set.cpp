@@ -5,15 +5,15 @@
 
 #include "base/blob.h"
 #include "engine/core/thread_heap.h"
-#include "render/effects/effect_data.h"
-#include "render/effects/effect_ports.h"
-#include "render/effects/effect_slot_manager.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/pack_entry.h"
 #include "engine/math/matrix.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/text/string_utils.h"
+#include "render/effects/effect_data.h"
+#include "render/effects/effect_ports.h"
+#include "render/effects/effect_slot_manager.h"
 
 EffectFileSource* gEffectFileSource = nullptr;
 EffectRenderPort* gEffectRenderPort = nullptr;

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "render/effects/effect_item.h"
-#include "engine/files/resource_handle.h"
 #include "engine/core/handlers.h"
+#include "engine/files/resource_handle.h"
 #include "engine/math/math_types.h"
+#include "render/effects/effect_item.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
 

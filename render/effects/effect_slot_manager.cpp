@@ -4,9 +4,9 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "render/effects/effect_request_queue.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/matrix.h"
+#include "render/effects/effect_request_queue.h"
 
 EffectSlotManager* gEffectSlotManager = nullptr;
 
@@ -49,7 +49,8 @@ void DestroyBootEffectObjects() {
   DestroyHeapSingleton(gEffectSlotManager, &EffectSlotManagerDeletingDtor);
   // Still here only when the update dispatcher has not deleted it with its
   // handlers; its destructor clears the global.
-  DestroyHeapSingleton(gEffectDrawSettings, [](EffectDrawSettings* settings) { settings->~EffectDrawSettings(); });
+  DestroyHeapSingleton(gEffectDrawSettings,
+                       [](EffectDrawSettings* settings) { settings->~EffectDrawSettings(); });
 }
 
 uint32_t LoadEffectSetIntoSlot(const EffectSetDescriptor& descriptor, uint32_t slot) {

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "render/effects/effect_set.h"
-#include "engine/math/math_types.h"
 #include "engine/core/mutex_record.h"
+#include "engine/math/math_types.h"
+#include "render/effects/effect_set.h"
 
 inline constexpr uint32_t kEffectSlotCount = 16;
 

@@ -1,9 +1,9 @@
 #include "render/effects/effect_spawn.h"
 
-#include "render/effects/effect_commands.h"
-#include "render/effects/effect_slot_manager.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_slot_manager.h"
 #include "sdk/crt/crt.h"
 
 namespace {

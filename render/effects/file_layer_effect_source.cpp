@@ -1,9 +1,9 @@
 #include "render/effects/file_layer_effect_source.h"
 
-#include "render/effects/effect_set.h"
+#include "engine/file_service/preloaded_files.h"
 #include "engine/files/file_system.h"
 #include "engine/files/resource_handle.h"
-#include "engine/file_service/preloaded_files.h"
+#include "render/effects/effect_set.h"
 
 bool FileLayerEffectSource::LookupFileByName(const char* name) {
   FileLocation location{};

@@ -1,7 +1,7 @@
 #include "render/effects/render_command_effect_port.h"
 
-#include "render/resources/handle_table.h"
 #include "render/commands/render_commands.h"
+#include "render/resources/handle_table.h"
 
 namespace {
 // The effect pass is begun as pass 0 with its parameters committed.

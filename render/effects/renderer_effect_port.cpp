@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "render/effects/effect_set.h"
-#include "render/views/effect_view.h"
 #include "render/renderer.h"
 #include "render/resources/resource_loader.h"
+#include "render/views/effect_view.h"
 
 void RendererEffectPort::RegisterGraphicsItem(const void* item) {
   std::lock_guard<std::mutex> guard(lock_);

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/files/pach.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
-#include "engine/text/string_utils.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "engine/text/string_utils.h"
 #include "sdk/d3d/d3d_device.h"
 
 std::atomic<EffectArchive*> gEffectArchive{nullptr};

@@ -1,9 +1,9 @@
 #include "render/resources/graphics_object.h"
 
 #include "engine/core/heap_object.h"
-#include "render/resources/handle_table.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/handle_table.h"
 
 GraphicsObject::GraphicsObject() = default;
 GraphicsObject::~GraphicsObject() = default;

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "base/blob.h"
-#include "engine/files/pach.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
 #include "render/resources/graphics_object.h"
 

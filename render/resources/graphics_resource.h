@@ -29,7 +29,8 @@ struct GraphicsResourceSet {
   uint32_t reserved = 0;
   const uint8_t* blob = nullptr;
   uint32_t blobSize = 0;
-  uint8_t** entryBuffers = nullptr;  // one buffer per entry, filled by the caller if at all (engine heap blocks)
+  uint8_t** entryBuffers =
+      nullptr;  // one buffer per entry, filled by the caller if at all (engine heap blocks)
   std::vector<ResourceSetEntry> entries;
 };
 

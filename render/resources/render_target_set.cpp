@@ -1,10 +1,10 @@
 #include "render/resources/render_target_set.h"
 
-#include "render/resources/graphics_object.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_object.h"
 #include "sdk/d3d/d3d_types.h"
 
 std::atomic<RenderTargetSet*> gRenderTargetSet{nullptr};

@@ -4,11 +4,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
-#include "engine/text/string_utils.h"
 #include "engine/core/thread_heap.h"
+#include "engine/text/string_utils.h"
+#include "render/renderer.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/graphics_resource.h"
-#include "render/renderer.h"
 
 std::atomic<ShaderLibrary*> gShaderLibrary{nullptr};
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
-#include "render/views/display_mode_object.h"
 #include "render/draw_service.h"
+#include "render/render_pools.h"
+#include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
-#include "render/render_pools.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <functional>
 
-#include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
+#include "render/resources/effect_technique.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "render/views/display_mode_object.h"
-#include "render/resources/handle_table.h"
-#include "render/views/material.h"
 #include "render/render_interface.h"
 #include "render/render_passes.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/handle_table.h"
+#include "render/views/display_mode_object.h"
+#include "render/views/material.h"
 #include "render/views/screen_view.h"
 
 namespace {

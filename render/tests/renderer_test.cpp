@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "render/resources/graphics_object.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/render_target_set.h"
 #include "render/tests/render_test_support.h"
 

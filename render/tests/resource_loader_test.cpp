@@ -1,11 +1,12 @@
 // The resource loader's slot table, without its thread running.
+#include "render/resources/resource_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/heap_object.h"
 #include "render/render_data.h"
-#include "render/resources/resource_loader.h"
 #include "render/tests/render_test_support.h"
 #include "runtime/xapi/xevent.h"
 

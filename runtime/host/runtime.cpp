@@ -118,7 +118,8 @@ uint32_t Runtime::Setup(const PPCImageInfo& image, RuntimeConfig config) {
 uint32_t Runtime::LoadXexImage(std::string_view consolePath) {
   if (!setUp_) return kStatusInvalidDeviceState;
   std::filesystem::path host;
-  if (xapi::ResolveConsolePath(consolePath, &host, nullptr, true) != ERROR_SUCCESS) return kStatusObjectNameNotFound;
+  if (xapi::ResolveConsolePath(consolePath, &host, nullptr, true) != ERROR_SUCCESS)
+    return kStatusObjectNameNotFound;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(host, ec)) return kStatusObjectNameNotFound;
   uint64_t fileSize = std::filesystem::file_size(host, ec);

@@ -22,9 +22,9 @@ class ConsolePathTest : public ::testing::Test {
     fs::remove_all(root_);
     for (const char* folder : {"game/Data/Sub", "game/media", "update", "cache", "save"})
       fs::create_directories(root_ / folder);
-    for (const char* file :
-         {"game/Data/File.bin", "game/Data/Sub/Deep.BIN", "game/default.xex", "game/Twin.txt", "game/twin.txt",
-          "game/TWIN.TXT", "game/TWIN.TXT.old", "update/U.bin", "cache/c.bin", "save/Slot.dat", "secret.txt"})
+    for (const char* file : {"game/Data/File.bin", "game/Data/Sub/Deep.BIN", "game/default.xex",
+                             "game/Twin.txt", "game/twin.txt", "game/TWIN.TXT", "game/TWIN.TXT.old",
+                             "update/U.bin", "cache/c.bin", "save/Slot.dat", "secret.txt"})
       std::ofstream(root_ / file) << "x";
     zorn::HostRoots roots;
     roots.gameData = root_ / "game";

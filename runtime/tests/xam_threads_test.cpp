@@ -12,8 +12,12 @@ using namespace zorn::xapi;
 TEST(XamNotify, ConcurrentPostersGiveEveryListenerTheSameOrder) {
   HANDLE a = XNotifyCreateListener(XNOTIFY_SYSTEM);
   HANDLE b = XNotifyCreateListener(XNOTIFY_SYSTEM);
-  std::thread t1([] { for (int i = 0; i < 200; ++i) PostNotification(XN_SYS_UI, i); });
-  std::thread t2([] { for (int i = 0; i < 200; ++i) PostNotification(XN_SYS_SIGNINCHANGED, i); });
+  std::thread t1([] {
+    for (int i = 0; i < 200; ++i) PostNotification(XN_SYS_UI, i);
+  });
+  std::thread t2([] {
+    for (int i = 0; i < 200; ++i) PostNotification(XN_SYS_SIGNINCHANGED, i);
+  });
   t1.join();
   t2.join();
   for (int i = 0; i < 400; ++i) {

@@ -81,7 +81,7 @@ TEST(XapiPhysicalMemory, BlocksLieInsideTheAskedWindow) {
   EXPECT_EQ(XPhysicalAlloc(PhysicalWindowSize() + 1, 0, ~uintptr_t(0), 0, 0), nullptr);
   EXPECT_EQ(XPhysicalAlloc(0x1000, PhysicalWindowSize(), ~uintptr_t(0), 0, 0), nullptr);
   int local = 0;
-  XPhysicalFree(&local);  // not a block: ignored
+  XPhysicalFree(&local);                                    // not a block: ignored
   EXPECT_FALSE(ConfigurePhysicalMemory(size_t(64) << 20));  // blocks are out
   XPhysicalFree(b);
   XPhysicalFree(c);

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/storage_guard.h"
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "runtime/storage_guard.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
@@ -121,7 +120,8 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
             ERROR_PATH_NOT_FOUND);
   DWORD disposition = 0;
   const int writesBefore = zorn::StorageWritesInProgress();
-  ASSERT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, &disposition, nullptr, 0, 0, nullptr), 0u);
+  ASSERT_EQ(
+      XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, &disposition, nullptr, 0, 0, nullptr), 0u);
   EXPECT_EQ(disposition, XCONTENT_CREATED_NEW);
   // A save being written holds off the program's hard exit until it closes.
   EXPECT_EQ(zorn::StorageWritesInProgress(), writesBefore + 1);
@@ -204,7 +204,8 @@ NTSTATUS OpenPackage(const char* path, DWORD access, DWORD disposition, HANDLE* 
   OBJECT_ATTRIBUTES object;
   object.ObjectName = &name;
   if (disposition == FILE_OPEN) return NtOpenFile(h, access, &object, io, 0, FILE_NON_DIRECTORY_FILE);
-  return NtCreateFile(h, access, &object, io, nullptr, FILE_ATTRIBUTE_NORMAL, 0, disposition, FILE_NON_DIRECTORY_FILE);
+  return NtCreateFile(h, access, &object, io, nullptr, FILE_ATTRIBUTE_NORMAL, 0, disposition,
+                      FILE_NON_DIRECTORY_FILE);
 }
 
 XCONTENT_DATA PackageContent(const char* fileName, DWORD device = 1) {
@@ -349,7 +350,8 @@ TEST_F(XFileTest, PackageFilesThroughTheKernelCalls) {
   // A package file is no folder to mount.
   EXPECT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
             ERROR_PATH_NOT_FOUND);
-  EXPECT_NE(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr), 0u);
+  EXPECT_NE(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr),
+            0u);
   EXPECT_TRUE(fs::is_regular_file(zorn::xapi::StorageDeviceFolder(1) / "00000001" / "pkg1"));
   EXPECT_EQ(XamContentDelete(0, &c, nullptr), 0u);
   EXPECT_FALSE(fs::exists(zorn::xapi::StorageDeviceFolder(1) / "00000001" / "pkg1"));

@@ -97,7 +97,8 @@ void UnmountVolume(std::string_view name) {
   if (it != gVolumes.end()) gVolumes.erase(it);
 }
 
-DWORD ResolveConsolePath(std::string_view consolePath, fs::path* hostPath, uint32_t* deviceId, bool mustExist) {
+DWORD ResolveConsolePath(std::string_view consolePath, fs::path* hostPath, uint32_t* deviceId,
+                         bool mustExist) {
   std::string_view rest = consolePath;
   std::string_view volumeName = "game";
   if (auto colon = consolePath.find(':'); colon != std::string_view::npos) {

@@ -1,5 +1,3 @@
-#include "runtime/xapi/xapi_types.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -7,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+
+#include "runtime/xapi/xapi_types.h"
 
 namespace {
 

@@ -20,9 +20,9 @@ using ULONG = uint32_t;
 using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
 using HANDLE = void*;
-using X_STATUS = uint32_t;   // console status value; >= 0x40000000 (unsigned) is a failure
-using X_RESULT = uint32_t;   // Win32-style error code returned by the system UI / content calls
-using HRESULT_T = int32_t;   // HRESULT-style result; negative is a failure
+using X_STATUS = uint32_t;  // console status value; >= 0x40000000 (unsigned) is a failure
+using X_RESULT = uint32_t;  // Win32-style error code returned by the system UI / content calls
+using HRESULT_T = int32_t;  // HRESULT-style result; negative is a failure
 
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
@@ -72,7 +72,8 @@ struct OVERLAPPED {
   DWORD OffsetHigh = 0;
   HANDLE hEvent = nullptr;
 };
-using LPOVERLAPPED_COMPLETION_ROUTINE = void (*)(DWORD errorCode, DWORD bytesTransferred, OVERLAPPED* overlapped);
+using LPOVERLAPPED_COMPLETION_ROUTINE = void (*)(DWORD errorCode, DWORD bytesTransferred,
+                                                 OVERLAPPED* overlapped);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

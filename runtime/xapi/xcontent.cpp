@@ -81,7 +81,8 @@ class ContentEnumerator final : public zorn::xapi::KernelObject {
 DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* contentData, DWORD flags,
                          DWORD* disposition, DWORD* licenseMask, DWORD, ULONGLONG, OVERLAPPED* overlapped) {
   if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEx")) return Finish(e, overlapped);
-  if (!rootName || !contentData || !ValidFileName(contentData->szFileName)) return Finish(ERROR_INVALID_PARAMETER, overlapped);
+  if (!rootName || !contentData || !ValidFileName(contentData->szFileName))
+    return Finish(ERROR_INVALID_PARAMETER, overlapped);
   if (contentData->DeviceID == 0) return Finish(ERROR_INVALID_PARAMETER, overlapped);
   if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return Finish(e, overlapped);
   fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
@@ -97,10 +98,13 @@ DWORD XamContentCreateEx(DWORD, const char* rootName, const XCONTENT_DATA* conte
       if (!exists) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
       break;
     case XCONTENTFLAG_CREATEALWAYS:
-    case XCONTENTFLAG_OPENALWAYS: break;
-    default: return Finish(ERROR_INVALID_PARAMETER, overlapped);
+    case XCONTENTFLAG_OPENALWAYS:
+      break;
+    default:
+      return Finish(ERROR_INVALID_PARAMETER, overlapped);
   }
-  bool creates = mode == XCONTENTFLAG_CREATENEW || mode == XCONTENTFLAG_CREATEALWAYS || mode == XCONTENTFLAG_OPENALWAYS;
+  bool creates =
+      mode == XCONTENTFLAG_CREATENEW || mode == XCONTENTFLAG_CREATEALWAYS || mode == XCONTENTFLAG_OPENALWAYS;
   if (!exists && creates) {
     fs::create_directories(folder, ec);
     if (ec) return Finish(ERROR_ACCESS_DENIED, overlapped);
@@ -150,7 +154,8 @@ DWORD XamContentDelete(DWORD, const XCONTENT_DATA* contentData, OVERLAPPED* over
   fs::path folder = ContentFolder(contentData->DeviceID, contentData->dwContentType, contentData->szFileName);
   std::error_code ec;
   // A content is a folder, or a package file written directly.
-  if (!fs::is_directory(folder, ec) && !fs::is_regular_file(folder, ec)) return Finish(ERROR_PATH_NOT_FOUND, overlapped);
+  if (!fs::is_directory(folder, ec) && !fs::is_regular_file(folder, ec))
+    return Finish(ERROR_PATH_NOT_FOUND, overlapped);
   fs::remove_all(folder, ec);
   return Finish(ec ? ERROR_ACCESS_DENIED : ERROR_SUCCESS, overlapped);
 }
@@ -175,7 +180,8 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
     fs::path typeFolder = zorn::xapi::StorageDeviceFolder(dev) / typeName;
     std::error_code ec;
     std::vector<fs::path> folders;
-    for (auto it = fs::directory_iterator(typeFolder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+    for (auto it = fs::directory_iterator(typeFolder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec))
       if (it->is_directory(ec) || it->is_regular_file(ec)) folders.push_back(it->path());
     std::sort(folders.begin(), folders.end());
     for (const auto& f : folders) {
@@ -241,8 +247,9 @@ DWORD XamContentResolve(DWORD, const XCONTENT_DATA* contentData, char* path, DWO
   if (DWORD e = zorn::xapi::StorageDeviceState(contentData->DeviceID)) return e;
   char typeName[16];
   std::snprintf(typeName, sizeof typeName, "%08X", contentData->dwContentType);
-  std::string console = "dev" + std::to_string(contentData->DeviceID) + ":\\" + typeName + "\\" +
-                        std::string(contentData->szFileName, strnlen(contentData->szFileName, XCONTENT_MAX_FILENAME_LENGTH));
+  std::string console =
+      "dev" + std::to_string(contentData->DeviceID) + ":\\" + typeName + "\\" +
+      std::string(contentData->szFileName, strnlen(contentData->szFileName, XCONTENT_MAX_FILENAME_LENGTH));
   if (console.size() + 1 > pathSize) return ERROR_INSUFFICIENT_BUFFER;
   // The device's folder of the type is the package file's folder.
   std::error_code ec;

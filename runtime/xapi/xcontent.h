@@ -58,8 +58,8 @@ DWORD XamContentCreateEx(DWORD userIndex, const char* rootName, const XCONTENT_D
 DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped);
 DWORD XamContentDelete(DWORD userIndex, const XCONTENT_DATA* contentData, OVERLAPPED* overlapped);
 // Device 0 enumerates every present device.
-DWORD XamContentCreateEnumerator(DWORD userIndex, DWORD deviceId, DWORD contentType, DWORD flags, DWORD itemCount,
-                                 DWORD* bufferSize, HANDLE* enumerator);
+DWORD XamContentCreateEnumerator(DWORD userIndex, DWORD deviceId, DWORD contentType, DWORD flags,
+                                 DWORD itemCount, DWORD* bufferSize, HANDLE* enumerator);
 // Fills up to bufferSize / kXContentDataRecordSize records (XCONTENT_DATA
 // values in the buffer); ERROR_NO_MORE_FILES when none are left.
 DWORD XamEnumerate(HANDLE enumerator, DWORD flags, void* buffer, DWORD bufferSize, DWORD* itemsReturned,

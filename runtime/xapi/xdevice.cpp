@@ -87,14 +87,16 @@ DWORD StorageDeviceState(uint32_t id) {
   return 0;
 }
 
-fs::path StorageDeviceFolder(uint32_t id) { return Roots().userData / "devices" / ("dev" + std::to_string(id)); }
+fs::path StorageDeviceFolder(uint32_t id) {
+  return Roots().userData / "devices" / ("dev" + std::to_string(id));
+}
 
 uint64_t StorageDeviceUsedBytes(uint32_t id) {
   std::error_code ec;
   fs::path folder = StorageDeviceFolder(id);
   uint64_t used = 0;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_regular_file(ec)) used += it->file_size(ec);
   }
   return used;
@@ -154,7 +156,9 @@ DWORD XamShowDeviceSelectorUI(DWORD, DWORD, DWORD, ULONGLONG totalRequested, DWO
     case zorn::xapi::DeviceSelectorScript::Answer::FirstDevice: {
       *deviceId = 0;
       for (const auto& d : zorn::xapi::ListStorageDevices()) {
-        if (d.present && !d.full && d.totalBytes - std::min(d.totalBytes, zorn::xapi::StorageDeviceUsedBytes(d.id)) >= totalRequested) {
+        if (d.present && !d.full &&
+            d.totalBytes - std::min(d.totalBytes, zorn::xapi::StorageDeviceUsedBytes(d.id)) >=
+                totalRequested) {
           *deviceId = d.id;
           break;
         }
@@ -162,7 +166,9 @@ DWORD XamShowDeviceSelectorUI(DWORD, DWORD, DWORD, ULONGLONG totalRequested, DWO
       if (*deviceId == 0) result = ERROR_CANCELLED;
       break;
     }
-    case zorn::xapi::DeviceSelectorScript::Answer::Device: *deviceId = script.deviceId; break;
+    case zorn::xapi::DeviceSelectorScript::Answer::Device:
+      *deviceId = script.deviceId;
+      break;
     case zorn::xapi::DeviceSelectorScript::Answer::Cancel:
       *deviceId = 0;
       result = ERROR_CANCELLED;

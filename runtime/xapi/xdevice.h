@@ -68,11 +68,11 @@ int DirtyDiscScreenCount();
 struct DeviceSelectorScript {
   enum class Answer { FirstDevice, Device, Cancel, Fail };
   Answer answer = Answer::FirstDevice;
-  uint32_t deviceId = 0;      // Answer::Device (and written with Fail)
-  int refusals = 0;           // calls answered with ERROR_ACCESS_DENIED first
-  bool complete = true;       // false: the operation never completes
-  bool openUi = true;         // post XN_SYS_UI 1
-  bool closeUi = true;        // post XN_SYS_UI 0
+  uint32_t deviceId = 0;  // Answer::Device (and written with Fail)
+  int refusals = 0;       // calls answered with ERROR_ACCESS_DENIED first
+  bool complete = true;   // false: the operation never completes
+  bool openUi = true;     // post XN_SYS_UI 1
+  bool closeUi = true;    // post XN_SYS_UI 0
 };
 void SetDeviceSelectorScript(const DeviceSelectorScript& script);
 int DeviceSelectorCallCount();

@@ -92,7 +92,7 @@ namespace {
 
 struct HostOpen {
   std::shared_ptr<XFile> file;
-  DWORD error = 0;     // Win32 code when file is null
+  DWORD error = 0;  // Win32 code when file is null
   bool existed = false;
   bool isDirectory = false;
 };
@@ -133,14 +133,18 @@ HostOpen OpenHostFile(std::string_view path, DWORD desiredAccess, DWORD creation
       }
       oflags |= O_CREAT | O_EXCL;
       break;
-    case CREATE_ALWAYS: oflags |= O_CREAT | O_TRUNC; break;
+    case CREATE_ALWAYS:
+      oflags |= O_CREAT | O_TRUNC;
+      break;
     case OPEN_EXISTING:
       if (!exists) {
         out.error = ERROR_FILE_NOT_FOUND;
         return out;
       }
       break;
-    case OPEN_ALWAYS: oflags |= O_CREAT; break;
+    case OPEN_ALWAYS:
+      oflags |= O_CREAT;
+      break;
     case TRUNCATE_EXISTING:
       if (!exists) {
         out.error = ERROR_FILE_NOT_FOUND;
@@ -148,7 +152,9 @@ HostOpen OpenHostFile(std::string_view path, DWORD desiredAccess, DWORD creation
       }
       oflags |= O_TRUNC;
       break;
-    default: out.error = ERROR_INVALID_PARAMETER; return out;
+    default:
+      out.error = ERROR_INVALID_PARAMETER;
+      return out;
   }
   if ((oflags & O_TRUNC) && !wantsWrite) oflags = (oflags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
   int fd = ::open(host.c_str(), oflags | O_CLOEXEC, 0644);
@@ -187,12 +193,18 @@ namespace {
 NTSTATUS StatusOfOpenError(const HostOpen& opened) {
   if (opened.isDirectory) return STATUS_FILE_IS_A_DIRECTORY;
   switch (opened.error) {
-    case ERROR_FILE_NOT_FOUND: return STATUS_OBJECT_NAME_NOT_FOUND;
-    case ERROR_PATH_NOT_FOUND: return STATUS_OBJECT_PATH_NOT_FOUND;
-    case ERROR_FILE_EXISTS: return STATUS_OBJECT_NAME_COLLISION;
-    case ERROR_DEVICE_NOT_CONNECTED: return STATUS_DEVICE_NOT_CONNECTED;
-    case ERROR_INVALID_PARAMETER: return STATUS_INVALID_PARAMETER;
-    default: return STATUS_ACCESS_DENIED;
+    case ERROR_FILE_NOT_FOUND:
+      return STATUS_OBJECT_NAME_NOT_FOUND;
+    case ERROR_PATH_NOT_FOUND:
+      return STATUS_OBJECT_PATH_NOT_FOUND;
+    case ERROR_FILE_EXISTS:
+      return STATUS_OBJECT_NAME_COLLISION;
+    case ERROR_DEVICE_NOT_CONNECTED:
+      return STATUS_DEVICE_NOT_CONNECTED;
+    case ERROR_INVALID_PARAMETER:
+      return STATUS_INVALID_PARAMETER;
+    default:
+      return STATUS_ACCESS_DENIED;
   }
 }
 
@@ -220,13 +232,24 @@ NTSTATUS NtCreateFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTR
   if (path.find('\0') != std::string_view::npos) return FinishIo(ioStatus, STATUS_OBJECT_NAME_INVALID, 0);
   DWORD disposition;
   switch (createDisposition) {
-    case FILE_OPEN: disposition = OPEN_EXISTING; break;
-    case FILE_CREATE: disposition = CREATE_NEW; break;
-    case FILE_OPEN_IF: disposition = OPEN_ALWAYS; break;
-    case FILE_OVERWRITE: disposition = TRUNCATE_EXISTING; break;
+    case FILE_OPEN:
+      disposition = OPEN_EXISTING;
+      break;
+    case FILE_CREATE:
+      disposition = CREATE_NEW;
+      break;
+    case FILE_OPEN_IF:
+      disposition = OPEN_ALWAYS;
+      break;
+    case FILE_OVERWRITE:
+      disposition = TRUNCATE_EXISTING;
+      break;
     case FILE_SUPERSEDE:
-    case FILE_OVERWRITE_IF: disposition = CREATE_ALWAYS; break;
-    default: return FinishIo(ioStatus, STATUS_INVALID_PARAMETER, 0);
+    case FILE_OVERWRITE_IF:
+      disposition = CREATE_ALWAYS;
+      break;
+    default:
+      return FinishIo(ioStatus, STATUS_INVALID_PARAMETER, 0);
   }
   HostOpen opened = OpenHostFile(path, desiredAccess, disposition, fileAttributes, true);
   if (!opened.file) return FinishIo(ioStatus, StatusOfOpenError(opened), 0);
@@ -245,26 +268,39 @@ NTSTATUS NtOpenFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIB
                     IO_STATUS_BLOCK* ioStatus, DWORD shareAccess, DWORD openOptions) {
   if (fileHandle) *fileHandle = INVALID_HANDLE_VALUE;
   if (DWORD e = zorn::xapi::TakeInjectedError("NtOpenFile")) return FinishIo(ioStatus, e, 0);
-  return NtCreateFile(fileHandle, desiredAccess, objectAttributes, ioStatus, nullptr, 0, shareAccess, FILE_OPEN,
-                      openOptions);
+  return NtCreateFile(fileHandle, desiredAccess, objectAttributes, ioStatus, nullptr, 0, shareAccess,
+                      FILE_OPEN, openOptions);
 }
 
 DWORD RtlNtStatusToDosError(NTSTATUS status) {
   switch (status) {
-    case STATUS_SUCCESS: return ERROR_SUCCESS;
-    case STATUS_INVALID_PARAMETER: return ERROR_INVALID_PARAMETER;
+    case STATUS_SUCCESS:
+      return ERROR_SUCCESS;
+    case STATUS_INVALID_PARAMETER:
+      return ERROR_INVALID_PARAMETER;
     case STATUS_ACCESS_DENIED:
-    case STATUS_FILE_IS_A_DIRECTORY: return ERROR_ACCESS_DENIED;
-    case STATUS_OBJECT_NAME_INVALID: return ERROR_INVALID_NAME;
-    case STATUS_OBJECT_NAME_NOT_FOUND: return ERROR_FILE_NOT_FOUND;
-    case STATUS_OBJECT_NAME_COLLISION: return ERROR_ALREADY_EXISTS;
-    case STATUS_OBJECT_PATH_NOT_FOUND: return ERROR_PATH_NOT_FOUND;
-    case STATUS_DISK_FULL: return ERROR_DISK_FULL;
-    case STATUS_DEVICE_NOT_CONNECTED: return ERROR_DEVICE_NOT_CONNECTED;
-    case STATUS_DEVICE_NOT_READY: return ERROR_NOT_READY;
-    case STATUS_FILE_CORRUPT_ERROR: return ERROR_FILE_CORRUPT;
-    case STATUS_DEVICE_REMOVED: return ERROR_DEVICE_REMOVED;
-    default: return ERROR_FUNCTION_FAILED;
+    case STATUS_FILE_IS_A_DIRECTORY:
+      return ERROR_ACCESS_DENIED;
+    case STATUS_OBJECT_NAME_INVALID:
+      return ERROR_INVALID_NAME;
+    case STATUS_OBJECT_NAME_NOT_FOUND:
+      return ERROR_FILE_NOT_FOUND;
+    case STATUS_OBJECT_NAME_COLLISION:
+      return ERROR_ALREADY_EXISTS;
+    case STATUS_OBJECT_PATH_NOT_FOUND:
+      return ERROR_PATH_NOT_FOUND;
+    case STATUS_DISK_FULL:
+      return ERROR_DISK_FULL;
+    case STATUS_DEVICE_NOT_CONNECTED:
+      return ERROR_DEVICE_NOT_CONNECTED;
+    case STATUS_DEVICE_NOT_READY:
+      return ERROR_NOT_READY;
+    case STATUS_FILE_CORRUPT_ERROR:
+      return ERROR_FILE_CORRUPT;
+    case STATUS_DEVICE_REMOVED:
+      return ERROR_DEVICE_REMOVED;
+    default:
+      return ERROR_FUNCTION_FAILED;
   }
 }
 
@@ -314,7 +350,8 @@ BOOL ReadFileEx(HANDLE file, void* buffer, DWORD bytesToRead, OVERLAPPED* overla
   return TRUE;
 }
 
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, OVERLAPPED* overlapped) {
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten,
+               OVERLAPPED* overlapped) {
   if (bytesWritten) *bytesWritten = 0;
   if (Injected("WriteFile")) return FALSE;
   auto f = FileOf(file);
@@ -332,7 +369,8 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
   DWORD total = 0;
   while (total < bytesToWrite) {
-    ssize_t n = ::pwrite(f->fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
+    ssize_t n =
+        ::pwrite(f->fd(), static_cast<const uint8_t*>(buffer) + total, bytesToWrite - total, offset + total);
     if (n <= 0) return Fail(ERROR_DISK_FULL);
     total += DWORD(n);
   }

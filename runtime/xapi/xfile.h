@@ -67,7 +67,8 @@ BOOL ReadFileEx(HANDLE file, void* buffer, DWORD bytesToRead, OVERLAPPED* overla
 // Writes at the file position (or the overlapped offset). On a full storage
 // device the write fails with ERROR_DISK_FULL, on a removed one with
 // ERROR_DEVICE_NOT_CONNECTED.
-BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, OVERLAPPED* overlapped);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten,
+               OVERLAPPED* overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod);
 BOOL SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, LARGE_INTEGER* newPosition, DWORD moveMethod);
 DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
@@ -146,4 +147,3 @@ NTSTATUS NtOpenFile(HANDLE* fileHandle, DWORD desiredAccess, const OBJECT_ATTRIB
 // The Win32 error code of a status (ERROR_SUCCESS for STATUS_SUCCESS,
 // ERROR_FUNCTION_FAILED for a status without a closer code).
 DWORD RtlNtStatusToDosError(NTSTATUS status);
-

@@ -20,7 +20,8 @@ size_t gInUse = 0;
 bool EnsureRegion() {
   if (gRegion != nullptr) return true;
   // Reserved, not committed: pages cost memory only once they are touched.
-  void* p = mmap(nullptr, gWindowBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  void* p =
+      mmap(nullptr, gWindowBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
   gRegion = static_cast<uint8_t*>(p);
   gRegionBytes = gWindowBytes;
@@ -31,7 +32,8 @@ size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / 
 
 }  // namespace
 
-void* XPhysicalAlloc(size_t size, uintptr_t lowestAddress, uintptr_t highestAddress, size_t alignment, DWORD) {
+void* XPhysicalAlloc(size_t size, uintptr_t lowestAddress, uintptr_t highestAddress, size_t alignment,
+                     DWORD) {
   if (size == 0) return nullptr;
   std::lock_guard lock(gMutex);
   if (!EnsureRegion()) return nullptr;

@@ -1,8 +1,8 @@
 #include "runtime/xapi/xmisc.h"
 
-#include "runtime/logging.h"
-
 #include <mutex>
+
+#include "runtime/logging.h"
 
 namespace {
 

@@ -36,7 +36,8 @@ class XThread : public zorn::xapi::KernelObject {
       int ran = zorn::xapi::RunPendingApcs();
       lock.lock();
       if (ran > 0) return WAIT_IO_COMPLETION;
-      if (ms != INFINITE && std::chrono::steady_clock::now() >= deadline) return ended ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+      if (ms != INFINITE && std::chrono::steady_clock::now() >= deadline)
+        return ended ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
       cv.wait_for(lock, std::chrono::milliseconds(1), done);
     }
   }
@@ -56,7 +57,8 @@ thread_local void* tLocalWord = nullptr;
 
 }  // namespace
 
-HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE entry, void* parameter, DWORD flags, DWORD* threadId) {
+HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE entry, void* parameter, DWORD flags,
+                    DWORD* threadId) {
   if (entry == nullptr) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;

@@ -26,12 +26,14 @@ SYSTEMTIME ToSystemTime(const std::tm& tm, int milliseconds) {
 class HostClock final : public zorn::xapi::ClockSource {
  public:
   uint64_t PerformanceCounter() override {
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_).count();
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start_)
+                  .count();
     return static_cast<uint64_t>(ns) / (1'000'000'000 / kHostCounterFrequency);
   }
   uint64_t PerformanceFrequency() override { return kHostCounterFrequency; }
   uint32_t TickCount() override {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)
+                  .count();
     return static_cast<uint32_t>(ms);
   }
   SYSTEMTIME SystemTime() override { return Now(false); }

@@ -6,7 +6,6 @@
 
 #include "runtime/xapi/xapi_types.h"
 
-
 struct SYSTEMTIME {
   WORD wYear;
   WORD wMonth;      // 1 to 12

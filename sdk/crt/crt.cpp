@@ -13,7 +13,9 @@ namespace {
 std::atomic<uint32_t> gRandState{crt_data::kRandStartSeed};
 
 // Unsigned 32-bit arithmetic wraps modulo 2^32, as the generator wants.
-uint32_t NextRandState(uint32_t state) { return state * crt_data::kRandMultiplier + crt_data::kRandIncrement; }
+uint32_t NextRandState(uint32_t state) {
+  return state * crt_data::kRandMultiplier + crt_data::kRandIncrement;
+}
 
 void SwapElements(unsigned char* a, unsigned char* b, size_t size) {
   for (size_t i = 0; i < size; ++i) std::swap(a[i], b[i]);
@@ -29,8 +31,8 @@ void InsertionSortRun(unsigned char* run, size_t count, size_t size, crt::Compar
 
 // Merges the sorted ranges [left, middle) and [middle, right) of from into
 // the same places of to; on equal elements the left range's comes first.
-void MergeRuns(const unsigned char* from, unsigned char* to, size_t left, size_t middle, size_t right, size_t size,
-               crt::CompareFunction compare) {
+void MergeRuns(const unsigned char* from, unsigned char* to, size_t left, size_t middle, size_t right,
+               size_t size, crt::CompareFunction compare) {
   size_t i = left, j = middle, out = left;
   while (i < middle && j < right) {
     if (compare(from + i * size, from + j * size) <= 0)
@@ -49,7 +51,8 @@ namespace crt {
 int rand() {
   uint32_t state = gRandState.load(std::memory_order_relaxed);
   uint32_t next = NextRandState(state);
-  while (!gRandState.compare_exchange_weak(state, next, std::memory_order_relaxed)) next = NextRandState(state);
+  while (!gRandState.compare_exchange_weak(state, next, std::memory_order_relaxed))
+    next = NextRandState(state);
   return static_cast<int>((next >> crt_data::kRandOutputShift) & static_cast<uint32_t>(crt_data::kRandMax));
 }
 

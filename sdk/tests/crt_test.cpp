@@ -105,9 +105,9 @@ int CompareRowKeys(const void* a, const void* b) {
 
 TEST(CrtSort, EqualKeysKeepTheirOrder) {
   // More rows than one insertion run, so merges decide between equal keys too.
-  Row rows[] = {{3, 'a'}, {1, 'b'}, {3, 'c'}, {2, 'd'}, {1, 'e'}, {3, 'f'}, {2, 'g'}, {-4, 'h'},
-                {1, 'i'}, {3, 'j'}, {2, 'k'}, {-4, 'l'}, {0, 'm'}, {3, 'n'}, {1, 'o'}, {2, 'p'},
-                {0, 'q'}, {1, 'r'}, {3, 's'}};
+  Row rows[] = {{3, 'a'},  {1, 'b'}, {3, 'c'}, {2, 'd'}, {1, 'e'},  {3, 'f'}, {2, 'g'},
+                {-4, 'h'}, {1, 'i'}, {3, 'j'}, {2, 'k'}, {-4, 'l'}, {0, 'm'}, {3, 'n'},
+                {1, 'o'},  {2, 'p'}, {0, 'q'}, {1, 'r'}, {3, 's'}};
   ASSERT_GT(std::size(rows), 2 * crt_data::kSortRunLength);
   crt::qsort(rows, std::size(rows), sizeof(Row), CompareRowKeys);
   std::string order;
@@ -124,7 +124,8 @@ int CompareFirstByte(const void* a, const void* b) {
 
 TEST(CrtSort, MatchesAStableModel) {
   const size_t run = crt_data::kSortRunLength;
-  const size_t counts[] = {0, 1, 2, 3, run - 1, run, run + 1, 2 * run, 2 * run + 1, 5 * run + 3, 100, 1000, 4097};
+  const size_t counts[] = {0,       1,           2,           3,   run - 1, run, run + 1,
+                           2 * run, 2 * run + 1, 5 * run + 3, 100, 1000,    4097};
   const size_t sizes[] = {1, 3, 20};
   uint32_t noise = 0x9E3779B9u;  // xorshift, independent of crt::rand
   auto nextNoise = [&noise] {
@@ -146,7 +147,8 @@ TEST(CrtSort, MatchesAStableModel) {
         std::stable_sort(order.begin(), order.end(),
                          [&](size_t a, size_t b) { return data[a * size] < data[b * size]; });
         std::vector<uint8_t> expected;
-        for (size_t i : order) expected.insert(expected.end(), data.begin() + i * size, data.begin() + (i + 1) * size);
+        for (size_t i : order)
+          expected.insert(expected.end(), data.begin() + i * size, data.begin() + (i + 1) * size);
         crt::qsort(data.data(), count, size, CompareFirstByte);
         EXPECT_EQ(data, expected) << "size " << size << " count " << count << " keys " << keyRange;
       }

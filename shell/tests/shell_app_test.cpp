@@ -2,15 +2,15 @@
 // failures, presentation, binds, overlays and window events.
 #include <fstream>
 
-#include "title/title_entry.h"
 #include "runtime/host/gpu/graphics_system.h"
+#include "runtime/host/ui/binds.h"
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
-#include "runtime/host/ui/binds.h"
 #include "shell/gorvane_app.h"
 #include "shell/gpu_plugin_flag.h"
 #include "shell/tests/shell_test_support.h"
+#include "title/title_entry.h"
 #include "tools/fixtures/xex_writer.h"
 
 namespace {
@@ -261,8 +261,7 @@ TEST_F(ShellTest, EntryImagePathRule) {
       PathConfig paths = app.path_config();
       paths.roots.gameData = root;
       EXPECT_FALSE(app.ConstructRuntime(paths));
-      EXPECT_TRUE(
-          Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.missing).string()))
+      EXPECT_TRUE(Logged(app, spdlog::level::err, "Entrypoint XEX not found: " + (root / c.missing).string()))
           << c.console;
       app.OnDestroy();
     }

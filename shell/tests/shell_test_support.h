@@ -12,8 +12,8 @@
 
 #include "runtime/cvar.h"
 #include "runtime/host/gpu/graphics_system.h"
-#include "runtime/logging.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/logging.h"
 #include "shell/image_info.h"
 #include "shell/zorn_app.h"
 

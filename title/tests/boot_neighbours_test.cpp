@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
-#include "title/tests/title_test_support.h"
 #include "match/actor_system.h"
+#include "title/tests/title_test_support.h"
 #include "ui/services/notification_service.h"
 
 namespace {

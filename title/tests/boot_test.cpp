@@ -8,21 +8,21 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
-#include "engine/file_service/file_service.h"
 #include "engine/core/heap_object.h"
+#include "engine/file_service/file_service.h"
 #include "engine/files/file_system.h"
 #include "engine/files/zlib_entry.h"
 #include "engine/foundation/resource_table_holder.h"
-#include "title/boot_sequence.h"
-#include "title/io_service_thread.h"
-#include "title/tests/title_test_support.h"
-#include "ui/services/system_files.h"
-#include "ui/services/system_services.h"
-#include "title/title_data.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
+#include "title/boot_sequence.h"
+#include "title/io_service_thread.h"
+#include "title/tests/title_test_support.h"
+#include "title/title_data.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/services/system_files.h"
+#include "ui/services/system_services.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ class EngineLogCapture {
   std::vector<std::string> Lines(const std::string& text) const {
     std::vector<std::string> found;
     for (const zorn::CapturedLogLine& line : sink_->Snapshot())
-      if (line.loggerName == "engine" && line.message.find(text) != std::string::npos) found.push_back(line.message);
+      if (line.loggerName == "engine" && line.message.find(text) != std::string::npos)
+        found.push_back(line.message);
     return found;
   }
 
@@ -57,9 +58,9 @@ TEST(BootValues, DisplayParamsFromTheVideoMode) {
     DWORD standard;
     uint32_t code, wideFlag, notWide, wideOrHd;
   } cases[] = {
-      {1080, TRUE, TRUE, TRUE, 1, 32, 1, 0, 1},   {1080, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1},
-      {720, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1},   {576, TRUE, FALSE, FALSE, 3, 4, 0, 1, 0},
-      {576, TRUE, TRUE, FALSE, 3, 4, 1, 0, 1},    {480, TRUE, FALSE, FALSE, 1, 2, 0, 1, 0},
+      {1080, TRUE, TRUE, TRUE, 1, 32, 1, 0, 1}, {1080, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1},
+      {720, FALSE, TRUE, TRUE, 1, 64, 1, 0, 1}, {576, TRUE, FALSE, FALSE, 3, 4, 0, 1, 0},
+      {576, TRUE, TRUE, FALSE, 3, 4, 1, 0, 1},  {480, TRUE, FALSE, FALSE, 1, 2, 0, 1, 0},
       {576, TRUE, FALSE, FALSE, 1, 2, 0, 1, 0},
   };
   for (const auto& c : cases) {
@@ -91,8 +92,8 @@ class BootLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetUpTitleHeapsOnce();
-    root_ = fs::temp_directory_path() / ("gorvane_boot_" + std::string(
-                                                               ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root_ = fs::temp_directory_path() /
+            ("gorvane_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root_);
     zorn::HostRoots roots;
     roots.gameData = root_;
@@ -200,7 +201,8 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     bool preloadFirstListed;
     std::string line;
   } cases[] = {
-      {"image", false, false, false, "directory index loaded, " + all + " index files from the prebuilt image"},
+      {"image", false, false, false,
+       "directory index loaded, " + all + " index files from the prebuilt image"},
       {"listed", true, false, false, "directory index loaded, " + all + " index files of " + all + " listed"},
       {"listed, one missing", true, true, false,
        "directory index loaded, " + allButOne + " index files of " + all + " listed"},
@@ -219,7 +221,8 @@ TEST_F(BootLoaderTest, TheIndexLineCountsWhatTheLoadRead) {
     }
     EngineLogCapture log;
     SetUpSystemFiles();
-    EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line}) << c.what;
+    EXPECT_EQ(log.Lines("directory index loaded"), std::vector<std::string>{"boot loader: " + c.line})
+        << c.what;
     FileSystemShutdown();
     ClearDirectoryIndexReady();
     if (c.removeLastListed) fs::rename(kept, last);

@@ -32,8 +32,8 @@ class PreloadedFiles final : public EffectFileSource {
 };
 
 std::vector<uint8_t> ItemPack() {
-  return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2, 3}},
-                              {1, fixtures::PackEntryKind::Plain, {9, 9, 9, 9}}});
+  return fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Plain, {1, 2, 3}}, {1, fixtures::PackEntryKind::Plain, {9, 9, 9, 9}}});
 }
 
 TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
@@ -49,8 +49,8 @@ TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   FillEffectSetDescriptor(&descriptor, 0, 2, 1, 30, 39, 40);
   char name[64];
   BuildEffectSetFileName(name, sizeof name, descriptor);
-  files.files[name] = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, ItemPack()},
-                                           {2, fixtures::PackEntryKind::Plain, ItemPack()}});
+  files.files[name] = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Plain, ItemPack()}, {2, fixtures::PackEntryKind::Plain, ItemPack()}});
   ASSERT_EQ(LoadEffectSetIntoSlot(descriptor, 0), 1u);
   EffectSet* set = GetEffectSlotSet(0);
   ASSERT_NE(set, nullptr);
@@ -60,7 +60,7 @@ TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   EXPECT_TRUE(port.IsGraphicsItemRegistered(first));
   EXPECT_TRUE(port.IsGraphicsItemRegistered(third));
   EXPECT_FALSE(port.IsGraphicsItemRegistered(&set->items[1]));  // no entry for it
-  EXPECT_FALSE(port.HasRenderContext());  // this thread draws nothing
+  EXPECT_FALSE(port.HasRenderContext());                        // this thread draws nothing
 
   ReleaseAllEffectSlotsIfAny();  // the set's teardown empties the registry
   EXPECT_EQ(port.FindRegisteredGraphicsItem(first), -1);

@@ -1,16 +1,17 @@
+#include "title/frame_callback.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/foundation/deferred_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/foundation/deferred_list.h"
 #include "engine/launch_data.h"
-#include "title/frame_callback.h"
+#include "match/actor_system.h"
+#include "match/scene_request.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
-#include "match/actor_system.h"
-#include "match/scene_request.h"
 #include "ui/profile_manager.h"
 
 namespace {

@@ -1,25 +1,26 @@
+#include "title/notification_pump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "engine/launch_data.h"
-#include "title/game_root_boot.h"
-#include "title/notification_pump.h"
-#include "title/tests/title_test_support.h"
-#include "title/title_data.h"
 #include "online/front_end_state.h"
-#include "render/views/display_mode_object.h"
-#include "render/resources/graphics_resource.h"
-#include "render/resources/handle_table.h"
 #include "render/render_passes.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
+#include "render/views/display_mode_object.h"
 #include "runtime/xapi/xconfig.h"
-#include "ui/services/notification_service.h"
+#include "title/game_root_boot.h"
+#include "title/tests/title_test_support.h"
+#include "title/title_data.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
+#include "ui/services/notification_service.h"
 #include "ui/services/service_scratch.h"
 
 namespace {

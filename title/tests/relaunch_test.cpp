@@ -1,26 +1,27 @@
+#include "title/relaunch.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/region_data.h"
 #include "engine/region_settings.h"
+#include "online/front_end_state.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xam_loader.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xmisc.h"
+#include "runtime/xapi/xnotify.h"
+#include "sdk/d3d/recording_device.h"
 #include "title/frame_callback.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
-#include "title/relaunch.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
-#include "online/front_end_state.h"
-#include "runtime/xapi/xconfig.h"
-#include "sdk/d3d/recording_device.h"
-#include "runtime/xapi/kernel_object.h"
-#include "runtime/xapi/xam_loader.h"
-#include "runtime/xapi/xmisc.h"
-#include "runtime/xapi/xnotify.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ class RelaunchTest : public ::testing::Test {
     CreateRegionSettings();
     zorn::xapi::ResetLoaderForTests();
     zorn::xapi::ResetMiscForTests();
-    zorn::xapi::SetRelaunchHandler([this](std::vector<uint8_t> data) { launches_.push_back(std::move(data)); });
+    zorn::xapi::SetRelaunchHandler(
+        [this](std::vector<uint8_t> data) { launches_.push_back(std::move(data)); });
     ResetLaunchRecord(GetLaunchRecord());
     pump_ = NewHeapObject<SystemNotificationPump>();
     gSystemNotificationPump = pump_;

@@ -19,7 +19,9 @@ uint32_t gLeaveAnswer = 0;
 
 class CountingScreen final : public Screen {
  public:
-  explicit CountingScreen(int tag) : tag(tag), left(gDoneAfter) { gLog.push_back("create " + std::to_string(tag)); }
+  explicit CountingScreen(int tag) : tag(tag), left(gDoneAfter) {
+    gLog.push_back("create " + std::to_string(tag));
+  }
   ~CountingScreen() override { gLog.push_back("delete " + std::to_string(tag)); }
   uint32_t IsDone() override { return left == 0 ? 1 : (--left, 0); }
   uint32_t GetResult() override { return gResult; }
@@ -84,8 +86,8 @@ TEST_F(ScreenTableTest, ResultsChooseTheNextEntryAndScreensAreReplaced) {
 }
 
 TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {
-  static const ScreenTableEntry table[] = {{&Make<0>, 1, 1, nullptr}, {nullptr, 2, 2, nullptr},
-                                           {&Make<2>, 0, 0, nullptr}};
+  static const ScreenTableEntry table[] = {
+      {&Make<0>, 1, 1, nullptr}, {nullptr, 2, 2, nullptr}, {&Make<2>, 0, 0, nullptr}};
   Use(table, 3);
   gDoneAfter = 0;
   CreateSequence2();

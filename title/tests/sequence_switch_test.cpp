@@ -1,18 +1,19 @@
+#include "title/sequence_switch.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "base/blob.h"
-#include "engine/game_root.h"
 #include "engine/core/heap_object.h"
-#include "engine/records/player_record_store.h"
 #include "engine/core/sequence.h"
-#include "title/game_root_boot.h"
-#include "title/screen_table_sequence.h"
-#include "title/sequence_switch.h"
-#include "title/tests/title_test_support.h"
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
 #include "match/match_sequence.h"
+#include "title/game_root_boot.h"
+#include "title/screen_table_sequence.h"
+#include "title/tests/title_test_support.h"
 
 namespace {
 
@@ -22,7 +23,9 @@ class Placeholder final : public Sequence {
 };
 
 // The record-store statics' second word, which the restart path sets.
-void SetRestartWord(uint32_t value) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, value); }
+void SetRestartWord(uint32_t value) {
+  StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, value);
+}
 
 constexpr ScreenTableEntry kOneEntry[1] = {{nullptr, 0, 0, nullptr}};
 
@@ -141,8 +144,11 @@ TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
   const struct {
     void (*build)();
     int32_t a, b;
-  } cases[] = {{&CreateFrontEndSequence, 1, 0}, {&CreateFrontEndSequenceB, 1, 1}, {&CreateFrontEndSequenceC, 1, 3},
-               {&CreateFrontEndSequenceD, 2, 6}, {&CreateFrontEndSequenceE, 3, 0}};
+  } cases[] = {{&CreateFrontEndSequence, 1, 0},
+               {&CreateFrontEndSequenceB, 1, 1},
+               {&CreateFrontEndSequenceC, 1, 3},
+               {&CreateFrontEndSequenceD, 2, 6},
+               {&CreateFrontEndSequenceE, 3, 0}};
   for (const auto& c : cases) {
     c.build();
     auto* front = static_cast<FrontEndSequence*>(SequenceTrackerRef->current);

@@ -1,39 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
-#include "engine/core/heap_object.h"
-#include "engine/core/thread_heap.h"
-#include "engine/core/thread_update_queue.h"
-#include "title/io_service_thread.h"
-#include "title/main_loop.h"
-#include "match/cmif_manager.h"
-#include "title/tests/title_test_support.h"
-#include "title/thread_params.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/handlers.h"
-#include <thread>
-#include "runtime/xapi/xthread.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/job_worker.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "engine/core/thread_update_queue.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/file_service.h"
 #include "engine/game_root.h"
-#include "engine/core/job_worker.h"
 #include "engine/region_settings.h"
-#include "engine/core/sequence.h"
-#include "title/notification_pump.h"
-#include "title/screen_table_sequence.h"
-#include "title/title_data.h"
-#include "title/title_main.h"
+#include "match/cmif_manager.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
+#include "runtime/xapi/xthread.h"
+#include "title/io_service_thread.h"
+#include "title/main_loop.h"
+#include "title/notification_pump.h"
+#include "title/screen_table_sequence.h"
+#include "title/tests/title_test_support.h"
+#include "title/thread_params.h"
+#include "title/title_data.h"
+#include "title/title_main.h"
 
 namespace {
 
@@ -154,8 +153,8 @@ TEST(ShutdownDrain, KicksTheJobWorkerEveryPassageAndStaysBounded) {
   ASSERT_NE(pool, nullptr);
   JobWorker* workers[2] = {};
   for (uint32_t i = 0; i < 2; ++i) {
-    workers[i] = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
-                                          nullptr, nullptr, i == 0 ? 1u : 0u, 0u);
+    workers[i] = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount,
+                                          nullptr, nullptr, nullptr, i == 0 ? 1u : 0u, 0u);
     ASSERT_NE(workers[i], nullptr);
     SetPoolWorker(pool, workers[i]);
   }

@@ -30,7 +30,8 @@ std::vector<uint8_t> SamplePack() {
   using fixtures::PackEntryKind;
   std::vector<uint8_t> repeated;
   for (int i = 0; i < 4096; ++i) repeated.push_back(uint8_t("gorvane sample "[i % 15]));
-  auto package = fixtures::WriteBinaryPackage({{1, 0, 0, Text("first item")}, {2, 0, 0, Text("second item")}});
+  auto package =
+      fixtures::WriteBinaryPackage({{1, 0, 0, Text("first item")}, {2, 0, 0, Text("second item")}});
   auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, Text("nested entry")}});
   return fixtures::WritePack({
       {0, PackEntryKind::Plain, Text("Gorvane sample boot pack\n")},
@@ -38,7 +39,8 @@ std::vector<uint8_t> SamplePack() {
       {2, PackEntryKind::Zlib, repeated},
       {3, PackEntryKind::Plain, inner},
       {4, PackEntryKind::Zlib, package},
-      {kResourceTableEntryKey, PackEntryKind::Plain, fixtures::WriteResourceTableEntry(SampleResourceRecords())},
+      {kResourceTableEntryKey, PackEntryKind::Plain,
+       fixtures::WriteResourceTableEntry(SampleResourceRecords())},
   });
 }
 
@@ -66,12 +68,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   auto boot = SamplePack();
   if (!WriteBytes(folder / "boot.pak", boot, error)) return false;
   using fixtures::DiscDirectorySpec;
-  DiscDirectorySpec data{"DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};
+  DiscDirectorySpec data{
+      "DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};
   DiscDirectorySpec packs{"PACK", 0, true, 0, {{"", 0x0001, SamplePack()}}};
   DiscDirectorySpec text{"TEXT", 0, false, 0, {{"MAIN", 0, Text("sample text bank\n")}}};
-  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text}}}, files_data::kIndexSectorBias);
+  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text}}},
+                                  files_data::kIndexSectorBias);
   try {
-    fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName), HostName(files_data::kIndexNameListName));
+    fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),
+                        HostName(files_data::kIndexNameListName));
   } catch (const std::exception& e) {
     error = e.what();
     return false;

@@ -38,7 +38,8 @@ std::vector<fixtures::UnlockLinkSpec> SampleUnlockLinks() {
 }
 
 std::vector<fixtures::StageSpec> SampleStages() {
-  return {{0, 1, 0, 10, 1, 11, 12}, {0, uint8_t(records_data::kLockedStageCode), 1, 20, 1, 21, 22},
+  return {{0, 1, 0, 10, 1, 11, 12},
+          {0, uint8_t(records_data::kLockedStageCode), 1, 20, 1, 21, 22},
           {0, 3, 2, 30, 0, 31, 32}};
 }
 
@@ -58,10 +59,12 @@ std::vector<fixtures::ModeSpec> SampleModes() {
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {
   return WriteFile(folder / records_data::kUnlockIdTableFile, fixtures::WriteUnlockIdTable(SampleUnlockIds()),
                    error) &&
-         WriteFile(folder / records_data::kUnlockLinkTableFile, fixtures::WriteUnlockLinkTable(SampleUnlockLinks()),
+         WriteFile(folder / records_data::kUnlockLinkTableFile,
+                   fixtures::WriteUnlockLinkTable(SampleUnlockLinks()), error) &&
+         WriteFile(folder / records_data::kStageTableFile, fixtures::WriteStageTable(SampleStages()),
                    error) &&
-         WriteFile(folder / records_data::kStageTableFile, fixtures::WriteStageTable(SampleStages()), error) &&
-         WriteFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()), error) &&
+         WriteFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()),
+                   error) &&
          WriteFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()), error);
 }
 

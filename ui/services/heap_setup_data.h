@@ -15,20 +15,19 @@ inline constexpr uint32_t kHeapBlockBytes = 0x0D400000;
 // heap, for loads and boot screens) takes the rest: 46 MB at full size.
 inline constexpr uint32_t kHeapSizeCount = 47;
 inline constexpr uint32_t kHeapSizesKb[kHeapSizeCount + 1] = {
-    32768, 16384, 24576, 8192, 8192, 2048, 1024, 1024, 4096, 2048,  // 0-9
-    8192,  4096,  8192,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 10-19
-    1024,  1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 20-29
-    1024,  1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 8192,  // 30-39
-    2048,  1024,  4096,  1024, 4096, 1024, 1024,                    // 40-46
+    32768,      16384, 24576, 8192, 8192, 2048, 1024, 1024, 4096, 2048,  // 0-9
+    8192,       4096,  8192,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 10-19
+    1024,       1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 1024,  // 20-29
+    1024,       1024,  1024,  1024, 1024, 1024, 1024, 1024, 1024, 8192,  // 30-39
+    2048,       1024,  4096,  1024, 4096, 1024, 1024,                    // 40-46
     0xFFFFFFFFu};
 // The last heap must have at least this much room.
 inline constexpr uint32_t kLastHeapMinimumBytes = 8u << 20;
 
 // Physical pools by heap index, in KB (-1: the rest of the region).
 inline constexpr int32_t kPoolPartition[kPoolCount] = {
-    65536, 0, 131072, 16384, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0,     0, 0,      0,     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0,     0, 0,      0,     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+    65536, 0, 131072, 16384, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0,     0, 0,      0,     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
 
 // Console library allocations by allocator id: graphics on heap and pool 2,
 // audio on 3; everything else on the calling thread's heap.

@@ -22,8 +22,12 @@ NotificationService* NotificationServiceInit(void* memory) { return new (memory)
 
 void CreateNotificationService() { CreateHeapSingleton(gNotificationService, &NotificationServiceInit); }
 
-void DestroyNotificationServiceSingleton() { DestroyHeapSingleton(gNotificationService, &DeleteFrameHandler); }
+void DestroyNotificationServiceSingleton() {
+  DestroyHeapSingleton(gNotificationService, &DeleteFrameHandler);
+}
 
-uint32_t GetWord28(const NotificationService* service) { return service != nullptr ? service->pendingNotice : 0; }
+uint32_t GetWord28(const NotificationService* service) {
+  return service != nullptr ? service->pendingNotice : 0;
+}
 
 uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }

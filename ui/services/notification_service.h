@@ -12,7 +12,7 @@ class NotificationService final : public FrameHandler {
   NotificationService();
   ~NotificationService() override;
 
-  HANDLE listener;    // null when the listener could not be made
+  HANDLE listener;             // null when the listener could not be made
   uint32_t pendingNotice = 0;  // the word the pump and the relaunch read
 };
 

@@ -16,4 +16,6 @@ ServicePhaseHandler* ConstructServicePhaseHandler(void* memory) { return new (me
 
 void CreateServicePhaseHandler() { CreateHeapSingleton(gServicePhaseHandler, &ConstructServicePhaseHandler); }
 
-void DestroyServicePhaseHandlerSingleton() { DestroyHeapSingleton(gServicePhaseHandler, &DeleteFramePhaseHandler); }
+void DestroyServicePhaseHandlerSingleton() {
+  DestroyHeapSingleton(gServicePhaseHandler, &DeleteFramePhaseHandler);
+}

@@ -2,9 +2,9 @@
 
 #include <atomic>
 
+#include "engine/core/log.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_system.h"
-#include "engine/core/log.h"
 #include "ui/services/boot_services_data.h"
 
 namespace {
@@ -19,7 +19,8 @@ void SetUpSystemFiles() {
   // index holds (which may include groups added before it).
   const DirectoryIndexBootLoad load = DirectoryIndexLoadAtBoot(GetDirectoryIndex(), kAlternativeIndexNames);
   if (load.fromImage) {
-    EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", load.indexFiles);
+    EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image",
+                     load.indexFiles);
   } else {
     EngineLog().info("boot loader: directory index loaded, {} index files of {} listed", load.indexFiles,
                      load.listedFiles);

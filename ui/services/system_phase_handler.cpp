@@ -16,4 +16,6 @@ SystemPhaseHandler* ConstructSystemPhaseHandler(void* memory) { return new (memo
 
 void CreateSystemPhaseHandler() { CreateHeapSingleton(gSystemPhaseHandler, &ConstructSystemPhaseHandler); }
 
-void DestroySystemPhaseHandlerSingleton() { DestroyHeapSingleton(gSystemPhaseHandler, &DeleteFramePhaseHandler); }
+void DestroySystemPhaseHandlerSingleton() {
+  DestroyHeapSingleton(gSystemPhaseHandler, &DeleteFramePhaseHandler);
+}

@@ -1,12 +1,12 @@
 #include "ui/services/system_services.h"
 
-#include "engine/file_service/boot_file.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/file_service/boot_file.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
-#include "engine/core/thread_heap.h"
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
@@ -26,9 +26,10 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
       if (loader == nullptr || loader->data == nullptr) {
         EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
       } else {
-        EngineLog().warn("boot file: the renderer has no boot pack object yet; nothing is handed over from the {} "
-                         "bytes loaded",
-                         loader->size);
+        EngineLog().warn(
+            "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} "
+            "bytes loaded",
+            loader->size);
       }
       BootFileHandoverFinished = 1;
       SetJobGroupEnable(1);

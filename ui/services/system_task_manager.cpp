@@ -8,4 +8,6 @@ SystemTaskManager::~SystemTaskManager() = default;
 
 void CreateSystemTaskManager() { CreateHeapSingleton(gSystemTaskManager); }
 
-void DestroySystemTaskManager() { DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>); }
+void DestroySystemTaskManager() {
+  DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
+}

@@ -4,20 +4,20 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
-#include "engine/indexed_registry.h"
 #include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
-#include "ui/services/device_service.h"
+#include "engine/indexed_registry.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
 #include "ui/layout_params.h"
 #include "ui/locked_task_host.h"
-#include "ui/services/notification_service.h"
 #include "ui/profile_manager.h"
 #include "ui/record_host.h"
 #include "ui/registry_object_table.h"
 #include "ui/resource_phase_host.h"
+#include "ui/services/device_service.h"
+#include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/service_scratch.h"
 #include "ui/services/system_phase_handler.h"
@@ -68,20 +68,22 @@ void* Ptr(T* p) {
 const Creator kCreators[] = {
     {"system phase handler", &CreateSystemPhaseHandler, &DestroySystemPhaseHandlerSingleton,
      [] { return Ptr(gSystemPhaseHandler); }, true},
-    {"entry table host", &CreateEntryTableHost, &DestroyEntryTableHostSingleton, [] { return Ptr(gEntryTableHost); },
-     false},
-    {"device service", &CreateDeviceService, &DestroyDeviceServiceSingleton, [] { return Ptr(gDeviceService); }, true},
+    {"entry table host", &CreateEntryTableHost, &DestroyEntryTableHostSingleton,
+     [] { return Ptr(gEntryTableHost); }, false},
+    {"device service", &CreateDeviceService, &DestroyDeviceServiceSingleton,
+     [] { return Ptr(gDeviceService); }, true},
     {"registry object table", &CreateRegistryObjectTable, &DestroyRegistryObjectTableSingleton,
      [] { return Ptr(gRegistryObjectTable); }, false},
-    {"locked task host", &CreateLockedTaskHost, &DestroyLockedTaskHostSingleton, [] { return Ptr(gLockedTaskHost); },
-     true},
-    {"layout params", &CreateLayoutParams, &DestroyLayoutParamsSingleton, [] { return Ptr(gLayoutParams); }, false},
+    {"locked task host", &CreateLockedTaskHost, &DestroyLockedTaskHostSingleton,
+     [] { return Ptr(gLockedTaskHost); }, true},
+    {"layout params", &CreateLayoutParams, &DestroyLayoutParamsSingleton, [] { return Ptr(gLayoutParams); },
+     false},
     {"profile manager", [] { CreateProfileManager(0, 12, 5, 3); }, &DestroyProfileManager,
      [] { return Ptr(gProfileManager); }, false},
     {"empty boot object", &CreateEmptyBootObject, &DestroyEmptyBootObjectSingleton,
      [] { return Ptr(gEmptyBootObject); }, false},
-    {"service scratch", &CreateServiceScratch, &DestroyServiceScratchSingleton, [] { return Ptr(gServiceScratch); },
-     false},
+    {"service scratch", &CreateServiceScratch, &DestroyServiceScratchSingleton,
+     [] { return Ptr(gServiceScratch); }, false},
     {"system service hub", &CreateSystemServiceHub, &DestroySystemServiceHubSingleton,
      [] { return Ptr(gSystemServiceHub); }, true},
     {"system task manager", &CreateSystemTaskManager, &DestroySystemTaskManager,

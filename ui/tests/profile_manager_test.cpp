@@ -1,7 +1,8 @@
+#include "ui/profile_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "ui/paired_handler_host.h"
-#include "ui/profile_manager.h"
 #include "ui/services/service_scratch.h"
 
 namespace {

@@ -29,9 +29,9 @@ struct BlockHeader {
 static_assert(sizeof(BlockHeader) == kHeapUnitBytes);
 
 struct HeapRegionEntry {
-  uint8_t* start;             // region start rounded up to 16
-  uint8_t* end;               // region end rounded down to 16
-  const uint32_t* sizeList;   // only while the region is being carved
+  uint8_t* start;            // region start rounded up to 16
+  uint8_t* end;              // region end rounded down to 16
+  const uint32_t* sizeList;  // only while the region is being carved
 };
 struct HeapRegionList {
   HeapRegionEntry entries[kMaxHeapRegions];
@@ -79,7 +79,7 @@ class HeapLock {
 
   std::atomic<uint32_t> state_{0};  // 0 free, 1 held, 2 held with sleepers
   std::atomic<uintptr_t> owner_{0};
-  uint32_t depth_ = 0;               // written only by the holder
+  uint32_t depth_ = 0;  // written only by the holder
 };
 
 // Global heap state. HeapTableLock guards the thread heap table, creation,

@@ -14,7 +14,7 @@ inline constexpr uint32_t kThreadHeapEntries = 24;
 inline constexpr uint32_t kThreadHeapKeepOnRebuild = 2;
 
 struct ThreadHeapEntry {
-  std::atomic<uint64_t> threadId{0};     // 0 = entry not taken
+  std::atomic<uint64_t> threadId{0};  // 0 = entry not taken
   std::atomic<uint32_t> currentHeap{0};
   std::atomic<uint32_t> allocFromTop{0};  // 1: HeapAllocUnits takes from the top
   std::atomic<uint32_t> flags{0};

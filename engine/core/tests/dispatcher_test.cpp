@@ -1,5 +1,4 @@
 #include "engine/core/detail/dispatcher.h"
-#include "engine/core/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dispatcher.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/heap_test_support.h"
@@ -44,7 +44,9 @@ class FilteringSequence : public Sequence {
   void OnFrameStart() override { gLog->push_back("seq.start"); }
   void OnAfterFrameGroups() override { gLog->push_back("seq.after"); }
   void OnFrameEnd() override { gLog->push_back("seq.end"); }
-  uint32_t FrameGroupFilter(int32_t group, uint32_t enable) override { return group == skipGroup ? 0 : enable; }
+  uint32_t FrameGroupFilter(int32_t group, uint32_t enable) override {
+    return group == skipGroup ? 0 : enable;
+  }
   int32_t skipGroup;
 };
 

@@ -1,5 +1,4 @@
 #include "engine/core/detail/engine_heap.h"
-#include "engine/core/engine_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/tests/heap_test_support.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
@@ -173,7 +173,8 @@ TEST_F(EngineHeapTest, HeapAllocOnAllocatesOnTheNamedHeap) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 4096, 0u);
   EXPECT_EQ(HeapIndexOfBlock(aligned), 2u);
   EXPECT_EQ(GetThreadHeap(), 3u);
-  for (void* p : {static_cast<void*>(bottom), static_cast<void*>(top), static_cast<void*>(aligned)}) HeapFree(p, 0);
+  for (void* p : {static_cast<void*>(bottom), static_cast<void*>(top), static_cast<void*>(aligned)})
+    HeapFree(p, 0);
   EXPECT_EQ(Info(2).freeBytes, 128u * 1024);
 }
 
@@ -186,8 +187,8 @@ TEST_F(EngineHeapTest, HeapAllocOnFailsCleanly) {
     uint32_t size;
     uint32_t alignment;
   };
-  const Case cases[] = {{4, 16, 0}, {40, 16, 64}, {0xFFFFFFFFu, 16, 0}, {1, 16, 0}, {1, 16, 64}, {0, 1u << 20, 0},
-                        {0, 1u << 20, 64}};
+  const Case cases[] = {{4, 16, 0},  {40, 16, 64},     {0xFFFFFFFFu, 16, 0}, {1, 16, 0},
+                        {1, 16, 64}, {0, 1u << 20, 0}, {0, 1u << 20, 64}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heap);
     EXPECT_EQ(HeapAllocOn(c.heap, c.size, c.alignment, kAllocPlain), nullptr);
@@ -201,7 +202,7 @@ TEST_F(EngineHeapTest, HeapFreeRefusesWhatIsNoAllocatedBlock) {
   auto* keep = static_cast<uint8_t*>(HeapAlloc(64, 0));
   HeapFree(p, 0);
   HeapInfo before = Info(2);
-  HeapFree(p, 0);         // twice
+  HeapFree(p, 0);          // twice
   HeapFree(keep + 16, 0);  // inside a block
   int onStack = 0;
   HeapFree(&onStack, 0);  // not heap memory at all
@@ -354,10 +355,18 @@ TEST_F(EngineHeapTest, RandomWorkKeepsTheHeapConsistent) {
       uint32_t size = 1 + next() % 700;
       void* p = nullptr;
       switch (r % 4) {
-        case 0: p = HeapAlloc(size, 0); break;
-        case 1: p = HeapAllocFromTop((size + 15) / 16, 0); break;
-        case 2: p = HeapAllocAligned(size, 16u << (r % 5), 0); break;
-        default: p = HeapAllocUnits((size + 15) / 16, 0); break;
+        case 0:
+          p = HeapAlloc(size, 0);
+          break;
+        case 1:
+          p = HeapAllocFromTop((size + 15) / 16, 0);
+          break;
+        case 2:
+          p = HeapAllocAligned(size, 16u << (r % 5), 0);
+          break;
+        default:
+          p = HeapAllocUnits((size + 15) / 16, 0);
+          break;
       }
       if (p != nullptr) {
         std::memset(p, 0xEE, size);  // payloads never overlap headers

@@ -160,7 +160,8 @@ TEST_F(EngineThreadsTest, BarrierKeepsParticipantsInStepWithTheMaster) {
   EXPECT_EQ(fixture.callbacks.load(), kBarrierFrames);
   EXPECT_EQ(fixture.badCallbacks.load(), 0);
   EXPECT_EQ(fixture.order, (std::vector<int>{2, 4, 2, 4}));
-  for (int i = 0; i < kParticipants; ++i) EXPECT_EQ(fixture.barrier->slots[i].passes.load(), uint32_t(kBarrierFrames));
+  for (int i = 0; i < kParticipants; ++i)
+    EXPECT_EQ(fixture.barrier->slots[i].passes.load(), uint32_t(kBarrierFrames));
   // The master itself is no participant: its checkpoint returns at once.
   FrameCheckpoint(fixture.barrier);
   DeleteFrameBarrier(fixture.barrier, 1);
@@ -171,7 +172,8 @@ TEST_F(EngineThreadsTest, BarrierKeepsParticipantsInStepWithTheMaster) {
 TEST_F(EngineThreadsTest, BarrierRefusesA25thParticipant) {
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   const std::string longName(200, 'n');  // cut to fit the name fields
-  for (uint32_t i = 0; i < kBarrierSlots; ++i) EXPECT_EQ(RegisterBarrierThread(barrier, 0x5000 + i, longName.c_str()), 1u);
+  for (uint32_t i = 0; i < kBarrierSlots; ++i)
+    EXPECT_EQ(RegisterBarrierThread(barrier, 0x5000 + i, longName.c_str()), 1u);
   EXPECT_EQ(RegisterBarrierThread(barrier, 0x6000, "late"), 0u);
   EXPECT_EQ(barrier->slotCount.load(), kBarrierSlots);
   EXPECT_LT(std::strlen(barrier->slots[0].arrivalEventName), kBarrierEventNameBytes);
@@ -242,10 +244,10 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   ASSERT_EQ(gJobWorkerPool, pool);
   const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
   const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                           &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                           &RecordingStartHook, 0u, 0u);
+  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
+  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
   SetPoolWorker(pool, worker0);
   SetPoolWorker(pool, worker1);
   EXPECT_EQ(ThreadContext(), worker0);  // the inline worker belongs to the constructing thread

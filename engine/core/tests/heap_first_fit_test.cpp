@@ -228,7 +228,8 @@ TEST_F(HeapFirstFitTest, RandomWorkMatchesTheListWalks) {
     std::vector<void*> live;
     Rng rng{run.seed};
     for (int step = 0; step < 6000; ++step) {
-      ASSERT_NO_FATAL_FAILURE(RandomStep(rng, model, live, run.maxSize)) << "heap " << run.heap << " step " << step;
+      ASSERT_NO_FATAL_FAILURE(RandomStep(rng, model, live, run.maxSize))
+          << "heap " << run.heap << " step " << step;
       if (step % 200 == 0) {
         ASSERT_NO_FATAL_FAILURE(model.ExpectMatches()) << "step " << step;
       }
@@ -315,9 +316,9 @@ TEST_F(HeapFirstFitTest, RefusedFreesLeaveTheIndexAlone) {
   model.Bottom(2);
   HeapFree(b, kAllocPlain);
   model.Free(b);
-  HeapFree(b, kAllocPlain);                             // twice
+  HeapFree(b, kAllocPlain);                              // twice
   HeapFree(static_cast<uint8_t*>(a) + 16, kAllocPlain);  // inside a block
-  EXPECT_EQ(AlignHeapBlock(b, 8), b);                   // a free block is not moved
+  EXPECT_EQ(AlignHeapBlock(b, 8), b);                    // a free block is not moved
   model.ExpectMatches();
   EXPECT_EQ(HeapAlloc(32, kAllocPlain), b);  // the hole is still the first fit
   model.Bottom(2);
@@ -352,8 +353,9 @@ TEST_F(HeapFirstFitTest, AHeapOfOneUnitIsTheAnchorAlone) {
   std::vector<uint32_t> sizes(47, 0);
   sizes.push_back(kHeapSizeListEnd);
   uint8_t* memory = TestHeapMemory();
-  HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + 16), sizes.data()},
-                          kHeapRegionEnd};
+  HeapRegion regions[] = {
+      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + 16), sizes.data()},
+      kHeapRegionEnd};
   CreateHeaps(regions, 48);
   ASSERT_EQ(LastHeapIndex(), 47u);
   SetThreadHeap(47);

@@ -1,4 +1,3 @@
-#include "engine/core/detail/engine_heap.h"
 #include "engine/core/heap_object.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/heap_test_support.h"
 #include "engine/core/thread_heap.h"
@@ -82,7 +82,8 @@ TEST_F(HeapObjectTest, CreateConstructsAnObjectBlockIntoTheSlot) {
   EXPECT_EQ(slot->words[2], 3u);
   EXPECT_EQ(HeapIndexOfBlock(slot), kRoomyHeap);
   EXPECT_GE(HeapBlockSize(slot), sizeof(Plain));
-  const auto* header = reinterpret_cast<const BlockHeader*>(reinterpret_cast<const uint8_t*>(slot) - kHeapUnitBytes);
+  const auto* header =
+      reinterpret_cast<const BlockHeader*>(reinterpret_cast<const uint8_t*>(slot) - kHeapUnitBytes);
   EXPECT_EQ(header->kindAndNext >> 28, kAllocObject);
   DestroyHeapSingleton(slot);
 }
@@ -143,7 +144,8 @@ TEST_F(HeapObjectTest, DestroyRunsTheTeardownFreesAndClears) {
   };
   const Case cases[] = {
       {"destroy step", [](Plain*& slot) { DestroyHeapSingleton(slot, &DestroyStep); }, 1, 0, true},
-      {"deleting destructor", [](Plain*& slot) { DestroyHeapSingleton(slot, &DeletingDestructor); }, 1, 1, false},
+      {"deleting destructor", [](Plain*& slot) { DestroyHeapSingleton(slot, &DeletingDestructor); }, 1, 1,
+       false},
       {"free only", [](Plain*& slot) { DestroyHeapSingleton(slot); }, 0, 0, true},
   };
   for (const Case& c : cases) {

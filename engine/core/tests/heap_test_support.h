@@ -17,8 +17,8 @@ inline uint8_t* TestHeapMemory() {
 // One region over the test block with the given size list (kilobytes).
 inline void CreateTestHeaps(const uint32_t* sizeList, uint32_t limit = 48) {
   uint8_t* memory = TestHeapMemory();
-  HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kTestHeapBytes),
-                           sizeList},
-                          kHeapRegionEnd};
+  HeapRegion regions[] = {
+      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kTestHeapBytes), sizeList},
+      kHeapRegionEnd};
   CreateHeaps(regions, limit);
 }

@@ -58,7 +58,8 @@ TEST_F(HeapThreadsTest, ThreadsSharingOneHeapNeverShareABlock) {
         seed = seed * 1664525u + 1013904223u;
         if (live.size() < 48 && (seed >> 28) < 10) {
           uint32_t size = 1 + (seed >> 8) % 500;
-          auto* p = static_cast<uint8_t*>((seed & 1) != 0 ? HeapAlloc(size, 0) : HeapAllocAligned(size, 64, 0));
+          auto* p =
+              static_cast<uint8_t*>((seed & 1) != 0 ? HeapAlloc(size, 0) : HeapAllocAligned(size, 64, 0));
           if (p == nullptr) continue;
           std::memset(p, tag, size);
           live.push_back({p, size});

@@ -1,9 +1,10 @@
+#include "engine/core/memory_system.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/engine_heap.h"
-#include "engine/core/memory_system.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xmisc.h"

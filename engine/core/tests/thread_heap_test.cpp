@@ -1,6 +1,4 @@
-#include "engine/core/detail/engine_heap.h"
 #include "engine/core/detail/thread_heap.h"
-#include "engine/core/thread_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/detail/engine_heap.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/heap_test_support.h"
+#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
 namespace {

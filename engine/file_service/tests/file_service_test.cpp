@@ -1,3 +1,5 @@
+#include "engine/file_service/file_service.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,12 +8,11 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "engine/file_service/file_access.h"
 #include "engine/file_service/file_cache_controller.h"
 #include "engine/file_service/file_cache_library.h"
-#include "engine/file_service/file_service.h"
-#include "engine/core/heap_object.h"
-#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xthread.h"
@@ -30,8 +31,9 @@ class FileServiceTest : public ::testing::Test {
     HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
     CreateHeaps(regions, 1);
     SetThreadHeap(0);
-    root_ = fs::temp_directory_path() / ("gorvane_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("gorvane_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_);
     zorn::HostRoots roots;
     roots.gameData = root_;
@@ -70,8 +72,10 @@ TEST_F(FileServiceTest, OpenFlagsChooseAccessDispositionAndAttributes) {
     DWORD access;
     DWORD disposition;
     DWORD attributes;
-  } cases[] = {{4, 0x80000000u, 3, 0x60000000u}, {0x02, 0x80000000u, 4, 0x40000000u},
-               {0x08, 0xC0000000u, 3, 0x60000000u}, {0x10 | 0x02, 0xC0000000u, 4, 0x40000000u}};
+  } cases[] = {{4, 0x80000000u, 3, 0x60000000u},
+               {0x02, 0x80000000u, 4, 0x40000000u},
+               {0x08, 0xC0000000u, 3, 0x60000000u},
+               {0x10 | 0x02, 0xC0000000u, 4, 0x40000000u}};
   for (const auto& c : cases) {
     PooledFile* file = FileServiceOpen(service_, "game:\\a.bin", c.flags, 0, 0);
     ASSERT_NE(file, nullptr);
@@ -334,8 +338,8 @@ class CopyCacheLibrary : public FileCacheLibrary {
     const std::string source(path);
     const size_t name = source.rfind('\\') + 1;
     const std::string copy = source.substr(0, name) + "cache_" + source.substr(name);
-    return CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       nullptr);
+    return CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
   }
 };
 
@@ -368,7 +372,8 @@ TEST_F(FileServiceTest, VerifyCachedFileComparesTheCacheCopyWithTheFileServiceRe
       {"matching copy", true, source, true, source, 1},
       {"one byte differs at the start", true, source, true, flipped(source, 0), 0},
       {"one byte differs in the last sector", true, source, true, flipped(source, 2999), 0},
-      {"copy one byte shorter", true, source, true, std::vector<uint8_t>(source.begin(), source.end() - 1), 0},
+      {"copy one byte shorter", true, source, true, std::vector<uint8_t>(source.begin(), source.end() - 1),
+       0},
       {"copy one byte longer", true, source, true, longer, 0},
       {"no copy in the cache", true, source, false, {}, 0},
       {"no source file", false, {}, true, source, 0},

@@ -109,12 +109,13 @@ TEST_F(PooledFileTest, AFailedChunkFailsAndAShortOneEndsTheReadWithWhatArrived) 
 
 TEST_F(PooledFileTest, WholeReadsPlainFilesAndMissingFiles) {
   PooledFile f;
-  PooledFilePrepareOpen(&f, "game:\\f.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
+  PooledFilePrepareOpen(&f, "game:\\f.bin", GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL);
   ASSERT_EQ(PooledFileOpenNow(&f), 1u);
   PooledFilePrepareRead(&f, out_.data(), 100, 0);
   EXPECT_EQ(PooledFileReadNow(&f), 1u);
   EXPECT_EQ(f.transferred, 100u);
-  EXPECT_EQ(PooledFileReadStep(&f), 0u);  // no chunks without the unbuffered flag
+  EXPECT_EQ(PooledFileReadStep(&f), 0u);       // no chunks without the unbuffered flag
   EXPECT_EQ(PooledFileRequestCancel(&f), 0u);  // nothing posted to cancel
   PooledFileCloseHandle(&f);
 

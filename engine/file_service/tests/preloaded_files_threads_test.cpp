@@ -9,8 +9,8 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "engine/file_service/preloaded_files.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/file_service/preloaded_files.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/files_data.h"
 #include "engine/files/index_node_allocator.h"
 #include "engine/files/tests/files_test_heaps.h"
-#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xfile.h"
 #include "tools/fixtures/disc_writer.h"
 
@@ -26,7 +26,8 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n,
 // named directory in the second.
 std::vector<DiscIndexFileSpec> SampleDisc() {
   DiscDirectorySpec numeric{"NUMS", 0, true, 0, {}};
-  numeric.files = {{"", 0x0001, Bytes(10 * 256, 1)}, {"", 0x0002, Bytes(20 * 256, 2)}, {"", 0x00ab, Bytes(200, 3)}};
+  numeric.files = {
+      {"", 0x0001, Bytes(10 * 256, 1)}, {"", 0x0002, Bytes(20 * 256, 2)}, {"", 0x00ab, Bytes(200, 3)}};
   DiscDirectorySpec kind0{"SHRT", 0, false, 0, {{"ABCD", 0, Bytes(1000, 4)}, {"WXYZ", 0, Bytes(10, 5)}}};
   DiscDirectorySpec kind1{"LONG", 0, false, 1, {{"LONGNAME", 0, Bytes(300, 6)}}};
   DiscDirectorySpec second{"OTHR", 0, false, 0, {{"ABCD", 0, Bytes(600, 7)}}};
@@ -190,7 +191,8 @@ TEST_F(DirectoryIndexTest, AddedGroupsHideAndUnhide) {
   FileLocation loc;
   ASSERT_EQ(DirectoryIndexFind(&index_, "SHRT/ABCD", &loc), 1);
   uint32_t gameSector = loc.sector;
-  auto dlc = BuildDisc({{"dlc.arc", {{"SHRT", 0, false, 0, {{"PAD_", 0, Bytes(2048 * 3, 1)}, {"ABCD", 0, Bytes(5, 1)}}}}}});
+  auto dlc = BuildDisc(
+      {{"dlc.arc", {{"SHRT", 0, false, 0, {{"PAD_", 0, Bytes(2048 * 3, 1)}, {"ABCD", 0, Bytes(5, 1)}}}}}});
   std::vector<uint8_t> records = dlc.groupsBigEndian[0];
   records.insert(records.end(), {0xFF, 0xFF, 0xFF, 0xFF});
   DirectoryNode* node = DirectoryIndexAddNode(&index_, records.data(), uint32_t(records.size() - 4), "dlc");

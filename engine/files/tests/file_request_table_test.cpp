@@ -1,4 +1,3 @@
-#include "engine/core/thread_heap.h"
 #include "engine/files/file_request_table.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_service_port.h"
@@ -119,7 +119,7 @@ TEST(DataCache, CopiesLiveOnTheCacheHeapAndAFullHeapEvicts) {
   EXPECT_GE(held, 2u);
   EXPECT_LE(held, 3u);
   EXPECT_EQ(DataCacheFind(&cache, Location(&node, 10, kUnits)), nullptr);  // least recent: evicted
-  ASSERT_NE(DataCacheFind(&cache, Location(&node, 13, kUnits)), nullptr);   // the newest is kept
+  ASSERT_NE(DataCacheFind(&cache, Location(&node, 13, kUnits)), nullptr);  // the newest is kept
   for (uint32_t i = 1; i < 4; ++i) {
     if (FileRequestRecord* r = DataCacheFind(&cache, Location(&node, 10 + i, kUnits))) {
       EXPECT_EQ(HeapIndexOfBlock(r->buffer), 1u);
@@ -241,7 +241,9 @@ class SlowAsyncPort final : public FileServicePort {
   void* Open(const char* n, uint32_t f, uint32_t m) override { return inner_->Open(n, f, m); }
   void Close(void* f) override { inner_->Close(f); }
   void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
-  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override { return inner_->ReadSectors(f, b, s, r); }
+  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override {
+    return inner_->ReadSectors(f, b, s, r);
+  }
   int32_t Status(void* f) override { return inner_->Status(f); }
   void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
   int32_t AsyncResult(void* f) override {
@@ -268,7 +270,8 @@ TEST(FileSystem, AsynchronousModeWaitsForEachStep) {
   fs::path root = fs::temp_directory_path() / ("gorvane_async_" + std::to_string(::getpid()));
   fs::remove_all(root);
   std::vector<uint8_t> data(3000, 0x5A);
-  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {{"SHRT", 0, false, 0, {{"ABCD", 0, data}}}}}}), "",
+  fixtures::WriteDisc(root,
+                      fixtures::BuildDisc({{"data0.arc", {{"SHRT", 0, false, 0, {{"ABCD", 0, data}}}}}}), "",
                       "index.lst");
   zorn::HostRoots roots;
   roots.gameData = root;

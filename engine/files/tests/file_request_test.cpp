@@ -1,6 +1,3 @@
-#include "engine/core/thread_heap.h"
-#include "engine/files/file_request_service.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
@@ -39,7 +38,9 @@ class CountingPort final : public FileServicePort {
   }
   void Close(void* f) override { inner_->Close(f); }
   void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
-  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override { return inner_->ReadSectors(f, b, s, r); }
+  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override {
+    return inner_->ReadSectors(f, b, s, r);
+  }
   int32_t Status(void* f) override { return inner_->Status(f); }
   void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
   int opens = 0;

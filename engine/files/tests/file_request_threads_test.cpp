@@ -8,12 +8,12 @@
 #include <thread>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/files/resource_handle.h"
 #include "engine/files/tests/files_test_heaps.h"
-#include "engine/core/thread_heap.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xthread.h"
 #include "tools/fixtures/disc_writer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/files/zlib_entry.h"
 #include "engine/core/mutex_record.h"
+#include "engine/files/zlib_entry.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/files/tests/files_test_heaps.h"
 #include "engine/files/zlib_entry.h"
-#include "engine/core/thread_heap.h"
 #include "tools/fixtures/pack_writer.h"
 
 using fixtures::PackEntryKind;
@@ -34,7 +34,8 @@ std::vector<uint8_t> Unpack(const PachHandle& h, int32_t index) {
 TEST(Pach, RoundTripEveryKind) {
   FilesTestHeaps heaps;
   auto a = Pattern(5000, 1), b = Pattern(20000, 2), c = Pattern(3, 3);
-  auto pack = fixtures::WritePack({{30, PackEntryKind::Zlib, c}, {10, PackEntryKind::Plain, a}, {20, PackEntryKind::Bpe, b}});
+  auto pack = fixtures::WritePack(
+      {{30, PackEntryKind::Zlib, c}, {10, PackEntryKind::Plain, a}, {20, PackEntryKind::Bpe, b}});
   PachHandle h;
   PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
   EXPECT_EQ(PachFindEntry(&h, 20), 1);
@@ -67,7 +68,8 @@ TEST(Pach, BlobWithoutMagicIsOneEntry) {
 
 TEST(Pach, NestedPacks) {
   FilesTestHeaps heaps;
-  auto inner = fixtures::WritePack({{1, PackEntryKind::Plain, {9, 9}}, {2, PackEntryKind::Zlib, Pattern(100, 4)}});
+  auto inner =
+      fixtures::WritePack({{1, PackEntryKind::Plain, {9, 9}}, {2, PackEntryKind::Zlib, Pattern(100, 4)}});
   auto outer = fixtures::WritePack({{7, PackEntryKind::Plain, inner}, {8, PackEntryKind::Bpe, inner}});
   PachHandle h;
   PachOpen(&h, outer.data(), uint32_t(outer.size()), 0);
@@ -139,7 +141,8 @@ TEST(Pach, MalformedBpeFails) {
       {"group past 256", entry({0xFF, 0x80, 0xFF}, 2)},
       {"header only", {'B', 'P', 'E', ' ', 0, 0}},
   };
-  for (auto& c : cases) EXPECT_FALSE(BpeExpand(c.bytes.data(), uint32_t(c.bytes.size()), out, sizeof out)) << c.what;
+  for (auto& c : cases)
+    EXPECT_FALSE(BpeExpand(c.bytes.data(), uint32_t(c.bytes.size()), out, sizeof out)) << c.what;
   // Through the pack: a damaged entry extracts to nothing.
   auto pack = fixtures::WriteRawPack({{1, cases[0].bytes}});
   PachHandle h;
@@ -196,11 +199,13 @@ TEST(ZlibEntry, VersionTruncationAndCorruption) {
   // A stream length beyond the stored bytes.
   auto longLength = entry;
   longLength[11] = 0x7F;
-  EXPECT_EQ(InflateZlibEntry(out.data(), uint32_t(out.size()), longLength.data(), uint32_t(longLength.size())), 0);
+  EXPECT_EQ(
+      InflateZlibEntry(out.data(), uint32_t(out.size()), longLength.data(), uint32_t(longLength.size())), 0);
   // A stream that ends before the destination is full is a done inflation,
   // but the pack reader reports the short entry as a failure.
   std::vector<uint8_t> bigger(data.size() + 100);
-  EXPECT_EQ(InflateZlibEntry(bigger.data(), uint32_t(bigger.size()), entry.data(), uint32_t(entry.size())), 1);
+  EXPECT_EQ(InflateZlibEntry(bigger.data(), uint32_t(bigger.size()), entry.data(), uint32_t(entry.size())),
+            1);
   auto shortEntry = entry;
   uint32_t claimed = uint32_t(data.size() + 100);
   for (int i = 0; i < 4; ++i) shortEntry[12 + i] = uint8_t(claimed >> (8 * i));

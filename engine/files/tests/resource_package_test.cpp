@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/engine_heap.h"
-#include "engine/files/tests/files_test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/tests/foundation_test_heaps.h"
 #include "engine/core/heap_object.h"
+#include "engine/foundation/tests/foundation_test_heaps.h"
 
 namespace {
 

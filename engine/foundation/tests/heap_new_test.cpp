@@ -1,9 +1,10 @@
-#include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "engine/core/thread_heap.h"
 
 namespace {
 

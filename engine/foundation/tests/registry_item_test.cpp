@@ -4,8 +4,8 @@
 
 #include <new>
 
-#include "engine/foundation/tests/foundation_test_heaps.h"
 #include "engine/core/heap_object.h"
+#include "engine/foundation/tests/foundation_test_heaps.h"
 
 namespace {
 

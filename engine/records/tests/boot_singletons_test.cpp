@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/slot_record_holder.h"
-#include "engine/core/tests/test_heaps.h"
 
 namespace {
 

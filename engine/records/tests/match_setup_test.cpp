@@ -1,23 +1,23 @@
-#include <gtest/gtest.h>
+#include "engine/records/match_setup.h"
 
-#include "engine/records/tests/records_test_heaps.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/match_result.h"
 #include "engine/records/match_settings.h"
-#include "engine/records/match_setup.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
 #include "engine/records/slot_data.h"
-#include "engine/core/thread_heap.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/records/tests/records_test_heaps.h"
-
 #include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_settings.h"
@@ -16,8 +15,8 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/records/unlock_store.h"
-#include "engine/core/thread_heap.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {
@@ -40,8 +39,12 @@ class RecordsTest : public ::testing::Test {
     LoadStageTable(ByteView());
   }
   static uint8_t IdFlags(int id) { return GetRecordStoreStatics()[RecordStaticsLayout::kIdFlags + id]; }
-  static uint32_t ChangedWord() { return LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord); }
-  static void ClearChangedWord() { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 0); }
+  static uint32_t ChangedWord() {
+    return LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord);
+  }
+  static void ClearChangedWord() {
+    StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 0);
+  }
 
   // Ids 0..9 defined; optional link entries.
   static void LoadUnlocks(std::vector<UnlockIdSpec> ids, const std::vector<UnlockLinkSpec>& links) {
@@ -63,9 +66,10 @@ class RecordsTest : public ::testing::Test {
 TEST(RecordLayouts, DefaultSettingsGoldenImage) {
   MatchSettings s;
   FillDefaultRecord(s.data(), 0xDEAD);  // the second argument changes nothing
-  const uint8_t golden[76] = {0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 10, 0, 0, 0, 4, 88, 102, 90,
-                              1, 1, 1, 1, 0, 1, 2, 2, 2, 2, 2, 2, 2, 0, 0, 0, 0, 0, 0, 1, 1, 0, 7, 7, 7,
-                              7, 7, 7, 7, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 5, 0, 1, 1};
+  const uint8_t golden[76] = {0, 1, 0, 1,  0,   0,  0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 10, 0,
+                              0, 0, 4, 88, 102, 90, 1, 1, 1, 1, 0, 1, 2, 2, 2, 2, 2, 2,  2,
+                              0, 0, 0, 0,  0,   0,  1, 1, 0, 7, 7, 7, 7, 7, 7, 7, 1, 1,  1,
+                              1, 1, 1, 0,  0,   0,  0, 0, 0, 0, 1, 1, 0, 0, 1, 5, 0, 1,  1};
   EXPECT_EQ(0, std::memcmp(s.data(), golden, sizeof golden));
   CompactSettings c;
   CompactDefaultSettings(c.data(), 7);
@@ -112,7 +116,8 @@ TEST(RecordLayouts, IdRecordFieldsAreBigEndianAtTheirOffsets) {
 // accessors.
 TEST(RecordLayouts, IdRecordGoldenImage) {
   IdRecord r;
-  for (size_t k = 0; k < IdRecordLayout::kStatCount; ++k) r.SetU8(IdRecordLayout::kStats + k, uint8_t(10 + k));
+  for (size_t k = 0; k < IdRecordLayout::kStatCount; ++k)
+    r.SetU8(IdRecordLayout::kStats + k, uint8_t(10 + k));
   r.SetU8(IdRecordLayout::kEighthValue, 17);
   r.SetU8(IdRecordLayout::kOwnSlotValue, 21);
   r.SetS16(IdRecordLayout::kScaledValue, 0x0180);
@@ -223,7 +228,7 @@ TEST_F(RecordsTest, FlagTests) {
   EXPECT_EQ(TestIdFlag(1006, 1), 0);
   EXPECT_EQ(TestIdFlag(4, 0x10), 1);
   SetIdFlagBits(4, 1);
-  EXPECT_EQ(IdFlags(4), 0);  // always-set ids never take bits
+  EXPECT_EQ(IdFlags(4), 0);           // always-set ids never take bits
   EXPECT_EQ(TestIdFlag(2000, 1), 0);  // outside the table
   EXPECT_EQ(TestIdFlag(-1, 1), 0);
   EXPECT_EQ(IsRecordAvailable(102), 1);
@@ -386,8 +391,8 @@ TEST_F(RecordsTest, ApplyModeRulesMergesSettings) {
   ApplyModeRules(0, rules, settings.data());
   EXPECT_EQ(rules[2], 5);  // fixed by the mode
   ApplyModeRules(1, rules, settings.data());
-  EXPECT_EQ(rules[2], 0);     // open: settings byte 0 non-zero gives 0
-  EXPECT_EQ(rules[10], 0x7F); // every top bit cleared
+  EXPECT_EQ(rules[2], 0);      // open: settings byte 0 non-zero gives 0
+  EXPECT_EQ(rules[10], 0x7F);  // every top bit cleared
   settings.SetU8(0, 0);
   ApplyModeRules(1, rules, settings.data());
   EXPECT_EQ(rules[2], 1);

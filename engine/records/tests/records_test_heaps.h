@@ -6,8 +6,6 @@
 
 namespace records_test {
 
-inline void EnsureHeaps() {
-  static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024);
-}
+inline void EnsureHeaps() { static engine_test::ArenaHeaps heaps(4u << 20, 3, 1024); }
 
 }  // namespace records_test

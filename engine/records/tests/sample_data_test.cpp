@@ -1,4 +1,7 @@
+#include "tools/sample_data/sample_data.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,15 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/records/unlock_store.h"
-#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
 // The sample game data's record tables load through the real loaders.
 TEST(RecordsSampleData, TablesLoadAndAgree) {
   records_test::EnsureHeaps();
-  const auto folder = std::filesystem::temp_directory_path() / ("gorvane-records-sample-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("gorvane-records-sample-" + std::to_string(::getpid()));
   std::string error;
   ASSERT_TRUE(sample_data::WriteRecordsSample(folder, error)) << error;
   CreatePlayerRecordStore();

@@ -1,3 +1,5 @@
+#include "engine/records/unlock_items.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "engine/foundation/table_a.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
-#include "engine/records/unlock_items.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
@@ -54,7 +55,8 @@ class UnlockItemsTest : public ::testing::Test {
     return GetRecordStoreStatics()[RecordStaticsLayout::kItemFlags + size_t(slot - 1) * 200 + size_t(index)];
   }
   static uint8_t TableAFlags(int group, int index) {
-    return GetRecordStoreStatics()[RecordStaticsLayout::kTableAFlags + size_t(group - 1) * 100 + size_t(index)];
+    return GetRecordStoreStatics()[RecordStaticsLayout::kTableAFlags + size_t(group - 1) * 100 +
+                                   size_t(index)];
   }
   static void SetProgress(int kind, int32_t value) {
     size_t entry = RecordStoreBaseLayout::kProgressFirstEntry + size_t(kind);

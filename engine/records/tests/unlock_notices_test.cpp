@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/records/tests/records_test_heaps.h"
-
 #include <cstring>
 #include <map>
 #include <string>
@@ -11,17 +9,18 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/text_table.h"
-#include "engine/core/thread_heap.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {

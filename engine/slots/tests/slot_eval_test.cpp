@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_export.h"
 #include "engine/slots/slot_pack.h"
-#include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/tests/slot_test_support.h"
 

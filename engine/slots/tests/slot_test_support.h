@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/tests/test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
-#include "engine/core/tests/test_heaps.h"
 #include "tools/fixtures/slot_writer.h"
 
 namespace slot_test {

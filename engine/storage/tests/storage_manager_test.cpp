@@ -259,7 +259,7 @@ TEST_F(StorageManagerTest, CheckAndDeleteGroupD) {
   valid[19] = 0x55;
   write(4, std::vector<uint8_t>(32, 0));  // unreadable record
   write(5, valid);
-  write(6, std::vector<uint8_t>(8, 0));   // truncated
+  write(6, std::vector<uint8_t>(8, 0));  // truncated
   ASSERT_EQ(Run(131), StorageScanDone);
   table->present[3] = 0;
   std::vector<uint8_t> buffer(32);

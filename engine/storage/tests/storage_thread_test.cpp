@@ -21,7 +21,8 @@ class StorageThreadTest : public StorageTestBase {
   }
   // Posts a request to the running thread and polls until it is finished.
   uint32_t Post(uint32_t code) {
-    while (!StorageRequest(manager_.get(), code, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!StorageRequest(manager_.get(), code, 0))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (manager_->pending.load() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -85,7 +85,7 @@ TEST(StringUtils, ConversionScanner) {
   struct Case {
     const char* text;
     int kind;
-  } cases[] = {{"x=%5.2f", 9}, {"%lu", 5}, {"%hs", 11}, {"%-5d", 15}, {"%hq%d", 0}, {"%s", 14},
+  } cases[] = {{"x=%5.2f", 9}, {"%lu", 5}, {"%hs", 11}, {"%-5d", 15},  {"%hq%d", 0}, {"%s", 14},
                {"%lql", 6},    {"%x", 12}, {"%o", 13},  {"plain", 15}, {"%%", 15},   {"%p", 11}};
   for (const auto& c : cases) EXPECT_EQ(FormatConversionScanner(c.text), c.kind) << c.text;
   EXPECT_EQ(FormatConversionScanner(nullptr), 15);

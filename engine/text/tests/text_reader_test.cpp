@@ -232,8 +232,9 @@ TEST(TextReader, ReadsThePackageTextForm) {
   while (TextReaderNextLine(&reader)) {
     if (reader.lineKind == TextLineEntry && std::strcmp(reader.key, trd::kPackageEntryKeyword) == 0)
       seen.push_back("entry");
-    for (const char* k : {trd::kPackageItemNumberKeyword, trd::kPackageUserValueAKeyword,
-                          trd::kPackageUserValueBKeyword, trd::kPackageLengthKeyword, trd::kPackageNameKeyword})
+    for (const char* k :
+         {trd::kPackageItemNumberKeyword, trd::kPackageUserValueAKeyword, trd::kPackageUserValueBKeyword,
+          trd::kPackageLengthKeyword, trd::kPackageNameKeyword})
       if (reader.lineKind == TextLineKeyValue && std::strcmp(reader.key, k) == 0)
         seen.push_back(std::string(k) + ":" + TextReaderProcess(&reader, k));
   }

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_request_queue.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/tests/effects_test_support.h"
-#include "engine/math/matrix.h"
-#include "engine/math/rotation.h"
 
 namespace {
 

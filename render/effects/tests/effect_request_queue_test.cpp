@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "render/effects/effect_commands.h"
-#include "render/effects/effect_slot_manager.h"
-#include "render/effects/tests/effects_test_support.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
 #include "engine/text/string_utils.h"
+#include "render/effects/effect_commands.h"
+#include "render/effects/effect_slot_manager.h"
+#include "render/effects/tests/effects_test_support.h"
 #include "sdk/crt/crt.h"
 
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
+#include "engine/file_service/preloaded_files.h"
+#include "engine/foundation/heap_new.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/file_layer_effect_source.h"
 #include "render/effects/renderer_effect_port.h"
 #include "render/effects/tests/effects_test_support.h"
-#include "engine/core/engine_heap.h"
-#include "engine/foundation/heap_new.h"
-#include "engine/file_service/preloaded_files.h"
 #include "render/resources/resource_loader.h"
 #include "tools/fixtures/pack_writer.h"
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/text/string_utils.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/tests/effects_test_support.h"
-#include "engine/text/string_utils.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {

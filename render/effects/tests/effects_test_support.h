@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/tests/test_heaps.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
-#include "engine/core/tests/test_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace effects_test {

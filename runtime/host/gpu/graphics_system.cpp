@@ -5,9 +5,9 @@
 #include <string>
 
 #include "runtime/filesystem.h"
-#include "runtime/logging.h"
 #include "runtime/host/ui/immediate_drawer.h"
 #include "runtime/host/ui/presenter.h"
+#include "runtime/logging.h"
 
 namespace zorn {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "runtime/filesystem.h"
-#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/guest_frame.h"
-#include "runtime/status.h"
+#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/tests/ui_test_context.h"
 #include "runtime/host/ui/immediate_drawer.h"
 #include "runtime/host/ui/presenter.h"
+#include "runtime/status.h"
 
 namespace zorn {
 namespace {

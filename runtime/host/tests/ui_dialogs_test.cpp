@@ -6,11 +6,11 @@
 
 #include "runtime/cvar.h"
 #include "runtime/frame_stats.h"
-#include "runtime/kernel_state.h"
-#include "runtime/log_capture_sink.h"
 #include "runtime/host/ui/binds.h"
 #include "runtime/host/ui/dialogs.h"
 #include "runtime/host/ui/imgui_drawer.h"
+#include "runtime/kernel_state.h"
+#include "runtime/log_capture_sink.h"
 
 namespace zorn::ui {
 namespace {

@@ -11,11 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/guest_frame.h"
+#include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
-#include "runtime/log_capture_sink.h"
-#include "runtime/status.h"
 #include "runtime/host/tests/window_test_input.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/host/ui/binds.h"
@@ -25,6 +23,8 @@
 #include "runtime/host/ui/presenter.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/status.h"
 
 namespace zorn::ui {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "runtime/kernel_state.h"
 #include "runtime/host/runtime.h"
+#include "runtime/kernel_state.h"
 
 namespace zorn::ui {
 

@@ -5,9 +5,9 @@
 
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/gpu/xenos/gl_presenter.h"
-#include "runtime/status.h"
 #include "runtime/host/ui/immediate_drawer.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/status.h"
 
 namespace zorn::gpu {
 namespace {
