@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 
@@ -60,9 +61,9 @@ class StfsPackageReader {
   // False when an entry's path would pass kMaxEntryPathLength; linear in the entries.
   bool pathsWithinLimit() const;
   bool readNextBlock(uint32_t block, uint32_t* next, QString* error);
-  // As readNextBlock, reading the block's whole level-0 table once per group.
-  bool nextBlockCached(uint32_t block, uint32_t* next, int64_t& group, std::array<uint8_t, kBlockSize>& table,
-                       QString* error);
+  // As readNextBlock, reading the block's whole level-0 table once per group
+  // and keeping it for the reader's life.
+  bool nextBlockCached(uint32_t block, uint32_t* next, QString* error);
   // Data blocks the package file can hold at most; no chain is longer.
   int64_t blocksInFile() const;
 
@@ -73,4 +74,11 @@ class StfsPackageReader {
   uint32_t allocatedBlocks_ = 0;
   uint32_t fileTableFirstBlock_ = 0;
   QList<StfsFileEntry> entries_;
+  // The level-0 hash tables read so far, indexed by group. They are small
+  // (4 KB for every 170 data blocks, and only groups whose table lies inside
+  // the package file get a slot), and keeping them all spares a fragmented
+  // package's chains, which jump between groups at nearly every block, a
+  // second seek and read per block.
+  using HashTable = std::array<uint8_t, kBlockSize>;
+  std::vector<std::unique_ptr<HashTable>> hashTables_;
 };

@@ -137,6 +137,34 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
             PatternBytes(200 * 4096, 8));
 }
 
+TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
+  // Three files whose blocks are shuffled over some 700 data blocks (five
+  // hash groups): every block alone, and in pieces of 3 blocks. Each chain
+  // jumps between groups at nearly every step.
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"a.bin", PatternBytes(300 * 4096 - 11, 21)},
+      {"media/b.bin", PatternBytes(250 * 4096, 22)},
+      {"media/c.bin", PatternBytes(150 * 4096 + 1, 23)},
+  };
+  for (uint32_t run : {1u, 3u}) {
+    SCOPED_TRACE(run);
+    StfsFixtureSpec desc = smallSpec();
+    desc.entries = fixtures::StfsEntriesFromTree(tree);
+    desc.scatterSeed = 0xC0FFEE + run;
+    desc.scatterRun = run;
+    StfsFixtureLayout layout;
+    const QString path = write(desc, QStringLiteral("fragmented.bin"), &layout);
+    ASSERT_GT(layout.allocatedBlocks, 4 * 170u);
+    StfsPackageReader reader;
+    QString error;
+    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+    const QString out = QDir(workFolder()).filePath(QStringLiteral("fragmented-%1").arg(run));
+    ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+    for (const auto& [rel, data] : tree)
+      EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+  }
+}
+
 TEST_F(StfsReaderTest, BlockArithmetic) {
   StfsFixtureSpec desc = smallSpec();
   desc.headerSize = 0xAD0E;  // volume at 0xB000
@@ -253,9 +281,15 @@ TEST_F(StfsReaderTest, CyclicFileTableChainsAreRefused) {
 }
 
 TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
-  const std::vector<std::string> names = {"..", ".", "/etc", "a/b", "a\\b", "c:x"};
+  // Control characters (a NUL would cut the name short in the file system,
+  // "..\0x" becoming "..") are refused with the names that lead outside.
+  using namespace std::string_literals;
+  const std::vector<std::string> names = {"..",           ".",           "/etc",       "a/b",      "a\\b",
+                                          "c:x",          "..\0x"s,      "a\0b.txt"s,  "tab\tname", "esc\x1b",
+                                          "del\x7f",      "nel\xc2\x85",  "\nline"};
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
   for (const std::string& name : names) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(QByteArray::fromStdString(name).toHex().toStdString());
     StfsFixtureSpec desc = smallSpec();
     StfsFixtureEntry e;
     e.name = name;
@@ -263,6 +297,7 @@ TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
     desc.entries = {e};
     const QString error = extractError(write(desc, QStringLiteral("escape.bin")));
     EXPECT_TRUE(error.contains(QStringLiteral("outside the target folder"))) << error.toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   }
   // A file below a ".." folder is refused as well, and nothing lands outside.
   StfsFixtureSpec desc = smallSpec();
