@@ -61,7 +61,11 @@ void ImportJob::run() {
   }
   postLabel(QStringLiteral("Unpacking archive..."));
   const QString scratch = QDir(targetFolder).filePath(QLatin1String(kScratchFolderName));
-  QDir().mkpath(scratch);
+  // Reported as what it is: the archive tool would only fail on the folder.
+  if (!QDir().mkpath(scratch)) {
+    result->error = QStringLiteral("Cannot create the scratch folder %1").arg(scratch);
+    return;
+  }
   const UnpackOutcome outcome = ArchiveUnpacker::unpackAndLocate(packagePath, scratch, titleId);
   if (!outcome.found) {
     result->error = outcome.error;
@@ -177,8 +181,11 @@ void MainWindow::onImportClicked() {
       return;
     }
   }
-  const QString chosen = dialogs().existingDirectory(
-      this, QStringLiteral("Extract package into"), QDir(QDir::homePath()).filePath(QStringLiteral("Games")));
+  // The dialog starts in ~/Games, which the game-data search looks in; a new
+  // user has no such folder yet and would start at "Directory not found".
+  const QString games = QDir(QDir::homePath()).filePath(QStringLiteral("Games"));
+  QDir().mkpath(games);
+  const QString chosen = dialogs().existingDirectory(this, QStringLiteral("Extract package into"), games);
   if (chosen.isEmpty()) return;
 
   const QString base = QFileInfo(file).completeBaseName();

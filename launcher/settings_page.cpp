@@ -336,7 +336,7 @@ void MainWindow::onResetDefaultsClicked() {
 }
 
 void MainWindow::browseFolderInto(QLineEdit* edit, const QString& caption) {
-  const QString current = edit->text().trimmed();
+  const QString current = expandHomeFolder(edit->text().trimmed());
   const QString chosen =
       dialogs().existingDirectory(this, caption, current.isEmpty() ? QDir::homePath() : current);
   if (!chosen.isEmpty()) edit->setText(chosen);
@@ -349,7 +349,7 @@ void MainWindow::onBrowseUserDataRoot() {
 void MainWindow::onBrowseLogDir() { browseFolderInto(logDirEdit, QStringLiteral("Log folder")); }
 
 void MainWindow::onOpenDataFolder() {
-  const QString folder = userDataRootEdit->text().trimmed();
+  const QString folder = expandHomeFolder(userDataRootEdit->text().trimmed());
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   dialogs().openLocalFolder(folder);

@@ -21,6 +21,20 @@ constexpr int kHashEntrySize = 24;
 constexpr uint8_t kVolumeDescriptorSize = 0x24;
 constexpr qsizetype kWriteChunk = 1 << 20;
 
+// The four magic bytes for a message: bytes outside printable ASCII as "\xNN",
+// so that a NUL or a control byte neither cuts nor garbles the text.
+QString printableMagic(const uint8_t* bytes) {
+  QString text;
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t b = bytes[i];
+    if (b >= 0x20 && b < 0x7F)
+      text += QLatin1Char(char(b));
+    else
+      text += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+  }
+  return text;
+}
+
 bool fail(QString* error, const QString& message) {
   if (error) *error = message;
   return false;
@@ -96,10 +110,9 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   if (!readAt(0, kHeaderReadSize, reinterpret_cast<char*>(header.data()), error)) return false;
   const ByteView view(header);
 
-  const QString rawMagic = QString::fromLatin1(reinterpret_cast<const char*>(header.data()), 4);
-  const QString magic = rawMagic.trimmed();
+  const QString magic = QString::fromLatin1(reinterpret_cast<const char*>(header.data()), 4).trimmed();
   if (magic != QLatin1String("LIVE") && magic != QLatin1String("PIRS") && magic != QLatin1String("CON"))
-    return fail(error, QStringLiteral("Not an STFS package (magic \"%1\")").arg(rawMagic));
+    return fail(error, QStringLiteral("Not an STFS package (magic \"%1\")").arg(printableMagic(header.data())));
 
   const uint32_t storedHeaderSize = *view.BE32(0x340);
   const int64_t rounded = (int64_t(storedHeaderSize) + kBlockSize - 1) / kBlockSize * kBlockSize;

@@ -103,6 +103,8 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   EXPECT_EQ(fake->captions, (QStringList{QStringLiteral("Select XBLA package or archive"),
                                          QStringLiteral("Extract package into")}));
   EXPECT_EQ(fake->startFolders, (QStringList{QDir::homePath(), QDir(QDir::homePath()).filePath("Games")}));
+  // A new user has no ~/Games: it is made before the folder dialog opens there.
+  EXPECT_EQ(fake->startFolderExisted, QList<bool>{true});
   EXPECT_EQ(fake->lastFilter, QStringLiteral("All files (*);;Archives (*.rar *.zip *.7z)"));
   EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
 
@@ -222,6 +224,18 @@ TEST_F(ImportFlowTest, ToolFailureIsShown) {
             QStringList{QStringLiteral(
                 "Import XBLA package|Extraction failed:\nThe archive tool failed (exit 2).\nbad "
                 "archive")});
+}
+
+TEST_F(ImportFlowTest, ScratchFolderThatCannotBeMadeIsReportedAsSuch) {
+  fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\""));
+  const QString archive = work(QStringLiteral("blocked.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  // A file where the target folder must go: nothing can be made below it.
+  writeFile(QDir(chosen).filePath(QStringLiteral("blocked")), "file");
+  runImport(archive, chosen);
+  EXPECT_EQ(fake->warnings, QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
+                                                       "scratch folder %1")
+                                            .arg(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")))});
 }
 
 TEST_F(ImportFlowTest, ImportWithoutAGameSaysSo) {

@@ -244,6 +244,18 @@ TEST_F(MainWindowTest, BrowseAndOpenTheDataFolder) {
   a.openDataFolder()->click();
   EXPECT_TRUE(QFileInfo(chosen).isDir());
   EXPECT_EQ(fake->openedFolders, QStringList{chosen});
+
+  // A folder typed with "~" is made and opened in the home folder, and the
+  // chooser starts there; no folder named "~" appears in the working folder.
+  a.userDataRoot()->setText(QStringLiteral("~/MySaves"));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/user_data_root")), QStringLiteral("~/MySaves"));
+  a.openDataFolder()->click();
+  const QString inHome = QDir(QDir::homePath()).filePath(QStringLiteral("MySaves"));
+  EXPECT_TRUE(QFileInfo(inHome).isDir());
+  EXPECT_EQ(fake->openedFolders.last(), inHome);
+  a.browseUserDataRoot()->click();
+  EXPECT_EQ(fake->startFolders.last(), inHome);
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("~"))));
 }
 
 }  // namespace

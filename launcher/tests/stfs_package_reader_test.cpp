@@ -202,6 +202,12 @@ TEST_F(StfsReaderTest, HeaderErrors) {
          patch(p, 0, {'l', 'i', 'v', 'e'});
        },
        QStringLiteral("Not an STFS package (magic \"live\")")},
+      // Bytes outside printable ASCII are shown escaped, not raw.
+      {"binary magic",
+       [&](const QString& p) {
+         patch(p, 0, {0x00, 'K', 0x1B, 0xFF});
+       },
+       QStringLiteral("Not an STFS package (magic \"\\x00K\\x1b\\xff\")")},
       {"header size zero",
        [&](const QString& p) {
          patch(p, 0x340, {0, 0, 0, 0});
