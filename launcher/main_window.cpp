@@ -36,7 +36,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), profile(gameProfi
   refreshStatus();
 }
 
-MainWindow::~MainWindow() = default;
+// A window destroyed during an import (without a close) still ends its worker.
+MainWindow::~MainWindow() { stopImport(); }
 
 QWidget* MainWindow::buildGameTab() {
   auto* tab = new QWidget(this);

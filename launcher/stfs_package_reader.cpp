@@ -294,6 +294,8 @@ QList<StfsListingEntry> StfsPackageReader::listEntries() const {
   return list;
 }
 
+bool StfsPackageReader::stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
 bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& progress, QString* error) {
   QDir target(folder);
   if (!target.exists() && !QDir().mkpath(folder))
@@ -315,6 +317,7 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
     if (tooLong || std::any_of(parts.begin(), parts.end(), isUnsafeName))
       return fail(error,
                   QStringLiteral("Package entry %1 would be written outside the target folder").arg(path));
+    if (stopRequested()) return fail(error, QStringLiteral("Extraction stopped"));
     if (progress) progress(done, total, path);
 
     if (e.isFolder) {
@@ -350,6 +353,10 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
              writtenBefore < fileBlocks;
     };
     while (remaining > 0) {
+      if (stopRequested()) {
+        flush();
+        return fail(error, QStringLiteral("Extraction stopped"));
+      }
       if (!blockUsable(current, written)) {
         flush();
         return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,9 @@ class StfsPackageReader {
   const QList<StfsFileEntry>& entries() const { return entries_; }
   QString entryPath(int index) const;
   bool extractTo(const QString& folder, const ExtractProgress& progress, QString* error = nullptr);
+  // A flag another thread may set to end a running extraction early (it then
+  // fails with "Extraction stopped"); null, the default, never stops.
+  void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
   bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
   int64_t dataBlockOffset(uint32_t block) const;
 
@@ -64,6 +68,7 @@ class StfsPackageReader {
   // As readNextBlock, reading the block's whole level-0 table once per group
   // and keeping it for the reader's life.
   bool nextBlockCached(uint32_t block, uint32_t* next, QString* error);
+  bool stopRequested() const;
   // Data blocks the package file can hold at most; no chain is longer.
   int64_t blocksInFile() const;
 
@@ -81,4 +86,5 @@ class StfsPackageReader {
   // second seek and read per block.
   using HashTable = std::array<uint8_t, kBlockSize>;
   std::vector<std::unique_ptr<HashTable>> hashTables_;
+  const std::atomic<bool>* stop_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/tests/fake_dialogs.h"
@@ -90,6 +91,37 @@ TEST_F(MainWindowTest, ReadyWithTheProgramBesideTheLauncher) {
   EXPECT_EQ(a.status()->text(),
             QStringLiteral("Gorvane: ready \u2014 data %1, program %2").arg(root, fakeLauncherFolder()));
   EXPECT_EQ(a.detail()->text(), root);
+}
+
+TEST_F(MainWindowTest, TheGameRootIsComparedCleaned) {
+  // A remembered root with a trailing separator is the same folder as the one
+  // that holds the program set; the detail line shows it as stored.
+  const QString root = makeGame();
+  writeProgramSet(root);
+  storeGameRoot(gameProfile(), root + QStringLiteral("/"));
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  EXPECT_EQ(a.gameRoot(), root + QStringLiteral("/"));
+  EXPECT_EQ(a.status()->text(), QStringLiteral("Gorvane: ready"));
+  EXPECT_EQ(a.detail()->text(), root + QStringLiteral("/"));
+}
+
+TEST_F(MainWindowTest, PlaySavesTheSettingsFirst) {
+  // The record in memory may still hold a value the controls show clamped;
+  // PLAY saves what the controls show before it builds the command line.
+  const QString root = makeGame();
+  writeProgramSet(root);
+  launcher_test::writeFile(sharedSettings().fileName(), "[settings]\nanisotropic_override=40\n");
+  sharedSettings().sync();
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  EXPECT_EQ(iniValue(QStringLiteral("settings/anisotropic_override")), QStringLiteral("40"));
+  a.play()->click();
+  EXPECT_EQ(a.command()->text().left(10), QStringLiteral("Launched: "));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/anisotropic_override")), QStringLiteral("16"));
+  EXPECT_EQ(a.settings().anisotropic_override, 16);
+  EXPECT_TRUE(a.command()->text().contains(QStringLiteral(" --anisotropic_override=16 ")));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/xma_worker")), QStringLiteral("true"));
 }
 
 TEST_F(MainWindowTest, ProgramFilesNotFound) {

@@ -430,6 +430,21 @@ TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
   EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 169 * 4096);
 }
 
+TEST_F(StfsReaderTest, StopFlagEndsTheExtraction) {
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(write(smallSpec()), &error)) << error.toStdString();
+  std::atomic<bool> stop{true};
+  reader.setStopFlag(&stop);
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("stopped"));
+  EXPECT_FALSE(reader.extractTo(out, {}, &error));
+  EXPECT_EQ(error, QStringLiteral("Extraction stopped"));
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("default.xex"))));
+  stop = false;
+  EXPECT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+  EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QStringLiteral("default.xex")))), PatternBytes(5000, 1));
+}
+
 TEST_F(StfsReaderTest, EmptyAndOddSizedFiles) {
   StfsFixtureSpec desc = smallSpec();
   desc.entries = fixtures::StfsEntriesFromTree({{"zero.bin", {}}, {"odd.bin", PatternBytes(4097, 3)}});
