@@ -1,6 +1,8 @@
 #include "launcher/main_window.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWheelEvent>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QSettings>
@@ -218,6 +220,50 @@ TEST_F(MainWindowTest, EveryEditSavesAtOnce) {
   EXPECT_EQ(iniValue(QStringLiteral("settings/audio_gain")), QStringLiteral("0.35"));
   a.userCountry()->setValue(5000);  // clamped by the control
   EXPECT_EQ(iniValue(QStringLiteral("settings/user_country")), QStringLiteral("999"));
+}
+
+TEST_F(MainWindowTest, WheelChangesOnlyAFocusedControl) {
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return QApplication::activeWindow() == &w; }, 5000));
+  // Returns whether the control took the turn; one it leaves goes on to its
+  // parents, up to the page's scroll area.
+  auto wheel = [](QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+  };
+
+  // Every spin box and combo box that the pointer passes while the page scrolls.
+  const std::vector<QWidget*> controls{a.resolution(),   a.upscaling(),  a.postEffect(),   a.anisotropic(),
+                                       a.pipelineThreads(), a.frameLimit(), a.audioGain(), a.highpass(),
+                                       a.queueFrames(),  a.logLevel(),   a.userLanguage(), a.userCountry()};
+  a.frameLimit()->setValue(5);
+  a.resolution()->setCurrentIndex(1);
+  const QByteArray saved = launcher_test::readFile(sharedSettings().fileName());
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->metaObject()->className());
+    EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);  // the wheel gives no focus
+    EXPECT_FALSE(control->hasFocus());
+    EXPECT_FALSE(wheel(control));
+  }
+  EXPECT_EQ(a.frameLimit()->value(), 5);
+  EXPECT_EQ(a.resolution()->currentIndex(), 1);
+  EXPECT_EQ(launcher_test::readFile(sharedSettings().fileName()), saved) << "a wheel turn saved the settings";
+
+  // With the focus, the wheel changes the control, and that is saved.
+  a.frameLimit()->setFocus();
+  ASSERT_TRUE(a.frameLimit()->hasFocus());
+  EXPECT_TRUE(wheel(a.frameLimit()));
+  EXPECT_EQ(a.frameLimit()->value(), 4);
+  EXPECT_EQ(iniValue(QStringLiteral("settings/frame_limit")), QStringLiteral("4"));
 }
 
 TEST_F(MainWindowTest, ResetToDefaults) {
