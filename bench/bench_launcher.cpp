@@ -127,7 +127,9 @@ void BM_CopyExtractedTree(benchmark::State& state) {
 
 // Several repetitions: the machine may be busy with other work. The ratios
 // use the fastest repetition of each (the least disturbed) and the medians.
-double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 BENCHMARK(BM_ImportPackage)
     ->Unit(benchmark::kMillisecond)
@@ -164,7 +166,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if ((run.aggregate_name == "median" || run.aggregate_name == "min") && run.iterations > 0)
-        seconds[run.aggregate_name][run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+        seconds[run.aggregate_name][run.run_name.function_name] =
+            run.real_accumulated_time / double(run.iterations);
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -182,8 +185,9 @@ int main(int argc, char** argv) {
     for (const char* name : {"BM_ImportPackage", "BM_ImportFragmentedPackage", "BM_ImportScatteredBlocks"}) {
       const auto import = seconds.find(name);
       if (import == seconds.end() || copy == seconds.end() || copy->second <= 0) continue;
-      std::printf("%-6s %-26s %7.1f ms, copy %7.1f ms: import / copy time ratio %.2f (target: at most 1.50)\n",
-                  statistic.c_str(), name, import->second * 1e3, copy->second * 1e3, import->second / copy->second);
+      std::printf(
+          "%-6s %-26s %7.1f ms, copy %7.1f ms: import / copy time ratio %.2f (target: at most 1.50)\n",
+          statistic.c_str(), name, import->second * 1e3, copy->second * 1e3, import->second / copy->second);
     }
   }
   QDir(workFolder()).removeRecursively();

@@ -70,7 +70,8 @@ bool runArchiveTool(const QString& program, const QStringList& arguments, QStrin
     return fail(QStringLiteral("Could not start the archive tool (%1).").arg(program));
   // Waited for in short steps, so that a stop request ends the tool at once.
   const QDeadlineTimer deadline(timeouts.finishMs);
-  while (!process.waitForFinished(int(std::min<qint64>(kStopPollMs, std::max<qint64>(1, deadline.remainingTime()))))) {
+  while (!process.waitForFinished(
+      int(std::min<qint64>(kStopPollMs, std::max<qint64>(1, deadline.remainingTime()))))) {
     if (process.state() == QProcess::NotRunning) break;
     const bool stopped = stop && stop->load();
     if (stopped || deadline.hasExpired()) {
@@ -94,8 +95,8 @@ bool isInsideFolder(const QString& path, const QString& root) {
   return !real.isEmpty() && !base.isEmpty() && real.startsWith(base + QLatin1Char('/'));
 }
 
-UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder, const QString& titleId,
-                              const std::atomic<bool>* stop) {
+UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
+                              const QString& titleId, const std::atomic<bool>* stop) {
   UnpackOutcome outcome;
   const QString tool = findArchiveTool();
   if (tool.isEmpty()) {

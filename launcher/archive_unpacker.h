@@ -32,8 +32,8 @@ QString findArchiveTool();
 // and waited for, and the call fails with kArchiveToolStopped.
 bool runArchiveTool(const QString& program, const QStringList& arguments, QString* error,
                     const ArchiveToolTimeouts& timeouts = {}, const std::atomic<bool>* stop = nullptr);
-UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder, const QString& titleId,
-                              const std::atomic<bool>* stop = nullptr);
+UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
+                              const QString& titleId, const std::atomic<bool>* stop = nullptr);
 
 inline constexpr const char* kArchiveToolStopped = "Unpacking the archive was stopped.";
 

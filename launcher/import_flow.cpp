@@ -93,7 +93,8 @@ void ImportJob::run() {
     result->error = QStringLiteral("Cannot create the scratch folder %1").arg(scratch);
     return;
   }
-  const UnpackOutcome outcome = ArchiveUnpacker::unpackAndLocate(packagePath, scratch, titleId, stopRequested.get());
+  const UnpackOutcome outcome =
+      ArchiveUnpacker::unpackAndLocate(packagePath, scratch, titleId, stopRequested.get());
   if (!outcome.found) {
     result->error = outcome.error;
     return;
@@ -181,7 +182,8 @@ class ImportCompletion {
     window->importStop.reset();
     if (!result->ok) {
       if (!stopped)
-        window->dialogs().warning(window, kImportTitle, QStringLiteral("Extraction failed:\n%1").arg(result->error));
+        window->dialogs().warning(window, kImportTitle,
+                                  QStringLiteral("Extraction failed:\n%1").arg(result->error));
       window->refreshStatus();
       return;
     }

@@ -3,15 +3,15 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
-#include <QTextLayout>
-#include <algorithm>
-#include <cmath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "launcher/game_detection.h"
 #include "launcher/launch_plan.h"

@@ -5,8 +5,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
-#include <QThread>
 #include <QSize>
+#include <QThread>
 #include <atomic>
 #include <memory>
 

@@ -246,9 +246,10 @@ QWidget* MainWindow::buildSettingsTab() {
 
   // Focus by click or tab only (not by the wheel), and the wheel only with focus.
   auto* wheelGuard = new WheelOnlyWithFocus(this);
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           resolutionScaleBox, upscalingBox, postEffectBox, anisotropicSpin, pipelineThreadsSpin, frameLimitSpin,
-           audioGainSpin, highpassSpin, queueFramesSpin, logLevelBox, userLanguageSpin, userCountrySpin}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{resolutionScaleBox, upscalingBox, postEffectBox, anisotropicSpin,
+                                       pipelineThreadsSpin, frameLimitSpin, audioGainSpin, highpassSpin,
+                                       queueFramesSpin, logLevelBox, userLanguageSpin, userCountrySpin}) {
     control->setFocusPolicy(Qt::StrongFocus);
     control->installEventFilter(wheelGuard);
   }

@@ -112,7 +112,8 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
 
   const QString magic = QString::fromLatin1(reinterpret_cast<const char*>(header.data()), 4).trimmed();
   if (magic != QLatin1String("LIVE") && magic != QLatin1String("PIRS") && magic != QLatin1String("CON"))
-    return fail(error, QStringLiteral("Not an STFS package (magic \"%1\")").arg(printableMagic(header.data())));
+    return fail(error,
+                QStringLiteral("Not an STFS package (magic \"%1\")").arg(printableMagic(header.data())));
 
   const uint32_t storedHeaderSize = *view.BE32(0x340);
   const int64_t rounded = (int64_t(storedHeaderSize) + kBlockSize - 1) / kBlockSize * kBlockSize;

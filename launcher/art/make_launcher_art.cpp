@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
     bool up;
     QColor colour;
   };
-  for (const Arrow& a : {Arrow{"arrow-up.png", true, kDimText}, Arrow{"arrow-down.png", false, kDimText},
-                         Arrow{"arrow-up-off.png", true, kBorder}, Arrow{"arrow-down-off.png", false, kBorder}}) {
+  for (const Arrow& a :
+       {Arrow{"arrow-up.png", true, kDimText}, Arrow{"arrow-down.png", false, kDimText},
+        Arrow{"arrow-up-off.png", true, kBorder}, Arrow{"arrow-down-off.png", false, kBorder}}) {
     if (!makeArrow(a.up, a.colour).save(out.filePath(QLatin1String(a.name)), "PNG", 9)) return 1;
   }
   return 0;

@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 
 #include "launcher/game_detection.h"
@@ -240,9 +240,10 @@ TEST_F(ImportFlowTest, ScratchFolderThatCannotBeMadeIsReportedAsSuch) {
   // A file where the target folder must go: nothing can be made below it.
   writeFile(QDir(chosen).filePath(QStringLiteral("blocked")), "file");
   runImport(archive, chosen);
-  EXPECT_EQ(fake->warnings, QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
-                                                       "scratch folder %1")
-                                            .arg(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")))});
+  EXPECT_EQ(fake->warnings,
+            QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
+                                       "scratch folder %1")
+                            .arg(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")))});
 }
 
 TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
@@ -268,7 +269,8 @@ TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
   EXPECT_EQ(dialog->minimum(), 0);
   EXPECT_EQ(dialog->maximum(), 0);
   EXPECT_FALSE(access().import()->isEnabled());
-  ASSERT_TRUE(launcher_test::waitUntil([&] { return dialog->labelText() == QStringLiteral("Unpacking archive..."); }));
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return dialog->labelText() == QStringLiteral("Unpacking archive..."); }));
 
   // Neither Escape nor a close request dismisses it while the import goes on.
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -279,9 +281,8 @@ TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
   EXPECT_FALSE(access().import()->isEnabled());
 
   writeFile(go, "go");
-  ASSERT_TRUE(launcher_test::waitUntil([&] {
-    return access().import()->isEnabled() && window->findChildren<QProgressDialog*>().isEmpty();
-  }));
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return access().import()->isEnabled() && window->findChildren<QProgressDialog*>().isEmpty(); }));
   EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
   EXPECT_EQ(access().status()->text(), QStringLiteral("Imported slow: 1 files, 0 MB extracted"));
 }
@@ -289,8 +290,9 @@ TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
 TEST_F(ImportFlowTest, ClosingTheWindowStopsTheImportCleanly) {
   // The tool unpacks part of the archive, then works on for a minute.
   const QString pidFile = work(QStringLiteral("tool.pid"));
-  fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/part.bin\"\necho $$ > '%1'\nexec sleep 60")
-               .arg(pidFile));
+  fakeTool(
+      QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/part.bin\"\necho $$ > '%1'\nexec sleep 60")
+          .arg(pidFile));
   const QString archive = work(QStringLiteral("big.zip"));
   writeFile(archive, QByteArray::fromHex("504B0304"));
   fake->fileReply = archive;

@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QWheelEvent>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 #include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
@@ -242,9 +242,9 @@ TEST_F(MainWindowTest, WheelChangesOnlyAFocusedControl) {
   };
 
   // Every spin box and combo box that the pointer passes while the page scrolls.
-  const std::vector<QWidget*> controls{a.resolution(),   a.upscaling(),  a.postEffect(),   a.anisotropic(),
-                                       a.pipelineThreads(), a.frameLimit(), a.audioGain(), a.highpass(),
-                                       a.queueFrames(),  a.logLevel(),   a.userLanguage(), a.userCountry()};
+  const std::vector<QWidget*> controls{
+      a.resolution(), a.upscaling(), a.postEffect(),  a.anisotropic(), a.pipelineThreads(), a.frameLimit(),
+      a.audioGain(),  a.highpass(),  a.queueFrames(), a.logLevel(),    a.userLanguage(),    a.userCountry()};
   a.frameLimit()->setValue(5);
   a.resolution()->setCurrentIndex(1);
   const QByteArray saved = launcher_test::readFile(sharedSettings().fileName());

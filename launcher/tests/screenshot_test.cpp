@@ -80,7 +80,9 @@ double lightShare(const QImage& image, const QRect& rect) {
   return total ? double(hits) / total : 0.0;
 }
 
-void settle(int ms = 300) { launcher_test::waitUntil([] { return false; }, ms); }
+void settle(int ms = 300) {
+  launcher_test::waitUntil([] { return false; }, ms);
+}
 
 QImage grabScreen() {
   return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -137,7 +139,7 @@ void ScreenshotTest::runUnderXvfb() {
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const QString selfName = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                         QString::fromLatin1(info->name()));
+                                                       QString::fromLatin1(info->name()));
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("GORVANE_SCREENSHOT_CHILD"), QStringLiteral("1"));
@@ -145,8 +147,8 @@ void ScreenshotTest::runUnderXvfb() {
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
   const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-  child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), self,
-                     QStringLiteral("--gtest_filter=") + selfName});
+  child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                     self, QStringLiteral("--gtest_filter=") + selfName});
   EXPECT_TRUE(child.waitForFinished(100000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -156,13 +158,13 @@ void ScreenshotTest::runUnderXvfb() {
 
 // Without a display the test runs itself again under xvfb-run (and skips
 // when there is none); with one, it goes on only on an X server.
-#define RUN_ON_AN_X_SERVER()                                                                        \
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) {                                                     \
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())                       \
-      GTEST_SKIP() << "no X display and no xvfb-run";                                               \
-    runUnderXvfb();                                                                                 \
-    return;                                                                                         \
-  }                                                                                                 \
+#define RUN_ON_AN_X_SERVER()                                                  \
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {                               \
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) \
+      GTEST_SKIP() << "no X display and no xvfb-run";                         \
+    runUnderXvfb();                                                           \
+    return;                                                                   \
+  }                                                                           \
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on an X server"
 
 TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
@@ -318,8 +320,8 @@ TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
   comboOption.initFrom(combo);
   comboOption.editable = false;
   comboOption.subControls = QStyle::SC_All;
-  const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &comboOption,
-                                                     QStyle::SC_ComboBoxArrow, combo);
+  const QRect arrow =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxArrow, combo);
   ASSERT_TRUE(arrow.isValid());
   EXPECT_GT(share(comboShot, arrow, kDimText, 24), 0.01) << "the combo box shows no drop-down arrow";
 
@@ -350,8 +352,8 @@ TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
   minimumOption.subControls = QStyle::SC_All;
   const QRect down = a.highpass()->style()->subControlRect(QStyle::CC_SpinBox, &minimumOption,
                                                            QStyle::SC_SpinBoxDown, a.highpass());
-  const QRect up = a.highpass()->style()->subControlRect(QStyle::CC_SpinBox, &minimumOption, QStyle::SC_SpinBoxUp,
-                                                         a.highpass());
+  const QRect up = a.highpass()->style()->subControlRect(QStyle::CC_SpinBox, &minimumOption,
+                                                         QStyle::SC_SpinBoxUp, a.highpass());
   EXPECT_EQ(share(atMinimum, down, kDimText, 24), 0.0) << "the arrow out of the range still looks live";
   EXPECT_GT(share(atMinimum, up, kDimText, 24), 0.02);
 
@@ -373,7 +375,9 @@ TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
   const QImage popupShot = grabScreen().copy(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
   popupShot.save(shotPath(QStringLiteral("-combo-popup")));
   EXPECT_LT(lightShare(popupShot, popupShot.rect()), 0.01) << "light bands in the combo box's list";
-  EXPECT_GT(share(popupShot, popupShot.rect(), kPopupBackground) + share(popupShot, popupShot.rect(), accent()), 0.5);
+  EXPECT_GT(
+      share(popupShot, popupShot.rect(), kPopupBackground) + share(popupShot, popupShot.rect(), accent()),
+      0.5);
   combo->hidePopup();
 }
 
@@ -389,8 +393,8 @@ TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   dialog.setMinimumDuration(0);
   dialog.setValue(5);
   dialog.show();
-  ASSERT_TRUE(launcher_test::waitUntil([&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); },
-                                       10000));
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }, 10000));
   settle();
   const QImage shot = grabWidget(&dialog);
   shot.save(shotPath(QStringLiteral("-progress")));

@@ -290,9 +290,9 @@ TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
   // Control characters (a NUL would cut the name short in the file system,
   // "..\0x" becoming "..") are refused with the names that lead outside.
   using namespace std::string_literals;
-  const std::vector<std::string> names = {"..",           ".",           "/etc",       "a/b",      "a\\b",
-                                          "c:x",          "..\0x"s,      "a\0b.txt"s,  "tab\tname", "esc\x1b",
-                                          "del\x7f",      "nel\xc2\x85",  "\nline"};
+  const std::vector<std::string> names = {"..",      ".",           "/etc",      "a/b",       "a\\b",
+                                          "c:x",     "..\0x"s,      "a\0b.txt"s, "tab\tname", "esc\x1b",
+                                          "del\x7f", "nel\xc2\x85", "\nline"};
   const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
   for (const std::string& name : names) {
     SCOPED_TRACE(QByteArray::fromStdString(name).toHex().toStdString());
