@@ -1,5 +1,6 @@
 #include "launcher/archive_unpacker.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,6 +17,8 @@ namespace ArchiveUnpacker {
 namespace {
 
 constexpr int kToolOutputTail = 300;
+// How often a running tool is checked for a stop request.
+constexpr qint64 kStopPollMs = 50;
 constexpr int64_t kMinPackageSize = 4096;
 
 bool startsWith(const QByteArray& head, std::initializer_list<uint8_t> signature) {
@@ -55,7 +58,7 @@ QString findArchiveTool() {
 }
 
 bool runArchiveTool(const QString& program, const QStringList& arguments, QString* error,
-                    const ArchiveToolTimeouts& timeouts) {
+                    const ArchiveToolTimeouts& timeouts, const std::atomic<bool>* stop) {
   auto fail = [&](const QString& message) {
     if (error) *error = message;
     return false;
@@ -65,10 +68,18 @@ bool runArchiveTool(const QString& program, const QStringList& arguments, QStrin
   process.start(program, arguments);
   if (!process.waitForStarted(timeouts.startMs))
     return fail(QStringLiteral("Could not start the archive tool (%1).").arg(program));
-  if (!process.waitForFinished(timeouts.finishMs)) {
-    process.kill();
-    process.waitForFinished(timeouts.startMs);
-    return fail(QStringLiteral("Unpacking the archive timed out."));
+  // Waited for in short steps, so that a stop request ends the tool at once.
+  const QDeadlineTimer deadline(timeouts.finishMs);
+  while (!process.waitForFinished(
+      int(std::min<qint64>(kStopPollMs, std::max<qint64>(1, deadline.remainingTime()))))) {
+    if (process.state() == QProcess::NotRunning) break;
+    const bool stopped = stop && stop->load();
+    if (stopped || deadline.hasExpired()) {
+      process.kill();
+      process.waitForFinished(timeouts.startMs);
+      return fail(stopped ? QString::fromLatin1(kArchiveToolStopped)
+                          : QStringLiteral("Unpacking the archive timed out."));
+    }
   }
   const int code = process.exitCode();
   if (process.exitStatus() == QProcess::NormalExit && (code == 0 || code == 1)) return true;
@@ -85,7 +96,7 @@ bool isInsideFolder(const QString& path, const QString& root) {
 }
 
 UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
-                              const QString& titleId) {
+                              const QString& titleId, const std::atomic<bool>* stop) {
   UnpackOutcome outcome;
   const QString tool = findArchiveTool();
   if (tool.isEmpty()) {
@@ -98,7 +109,7 @@ UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratch
   QString error;
   const QStringList args{QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o") + scratchFolder,
                          QStringLiteral("--"), archivePath};
-  if (!runArchiveTool(tool, args, &error)) {
+  if (!runArchiveTool(tool, args, &error, {}, stop)) {
     outcome.error = error;
     return outcome;
   }

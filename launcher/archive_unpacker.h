@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 
 struct UnpackOutcome {
@@ -27,10 +28,14 @@ namespace ArchiveUnpacker {
 
 bool isArchiveFile(const QString& path);
 QString findArchiveTool();
+// stop, when given, is a flag another thread may set: the tool is then killed
+// and waited for, and the call fails with kArchiveToolStopped.
 bool runArchiveTool(const QString& program, const QStringList& arguments, QString* error,
-                    const ArchiveToolTimeouts& timeouts = {});
+                    const ArchiveToolTimeouts& timeouts = {}, const std::atomic<bool>* stop = nullptr);
 UnpackOutcome unpackAndLocate(const QString& archivePath, const QString& scratchFolder,
-                              const QString& titleId);
+                              const QString& titleId, const std::atomic<bool>* stop = nullptr);
+
+inline constexpr const char* kArchiveToolStopped = "Unpacking the archive was stopped.";
 
 // True when path names a regular file or folder (not a link) whose real
 // location lies inside root; what an archive unpacked is only used then.

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr qint64 kXexHeaderBytes = 4096;
-constexpr uint32_t kXexMaxHeaderEntries = 256;
 constexpr uint32_t kExecutionInfoKey = 0x00040006;
 
 QString canonical(const QString& path) { return QFileInfo(path).canonicalFilePath(); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 struct GameProfile;
 
@@ -23,3 +24,5 @@ void appendUnique(QStringList& list, const QString& text);
 
 // How many folders the upward walk from the launcher's folder checks.
 inline constexpr int kParentFoldersChecked = 5;
+// How many optional-header entries of an entry image are looked at for the title ID.
+inline constexpr uint32_t kXexMaxHeaderEntries = 256;

@@ -1,5 +1,7 @@
 #include "launcher/import_flow.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,6 +34,31 @@ QStringList gameFolderFiles(const QString& gameFolder, const QString& scratchFol
   return files;
 }
 
+// The import's progress dialog: neither Escape nor closing it dismisses it
+// while the worker runs, for the import goes on behind it and the window must
+// stay blocked until the completion step has run.
+class ImportProgressDialog : public QProgressDialog {
+ public:
+  using QProgressDialog::QProgressDialog;
+  void setWorker(QThread* thread) { worker = thread; }
+  void reject() override {
+    if (!workerRunning()) QProgressDialog::reject();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (workerRunning()) {
+      event->ignore();
+      return;
+    }
+    QProgressDialog::closeEvent(event);
+  }
+
+ private:
+  bool workerRunning() const { return worker && worker->isRunning(); }
+  QPointer<QThread> worker;
+};
+
 }  // namespace
 
 void ImportJob::postLabel(const QString& text) {
@@ -61,8 +88,13 @@ void ImportJob::run() {
   }
   postLabel(QStringLiteral("Unpacking archive..."));
   const QString scratch = QDir(targetFolder).filePath(QLatin1String(kScratchFolderName));
-  QDir().mkpath(scratch);
-  const UnpackOutcome outcome = ArchiveUnpacker::unpackAndLocate(packagePath, scratch, titleId);
+  // Reported as what it is: the archive tool would only fail on the folder.
+  if (!QDir().mkpath(scratch)) {
+    result->error = QStringLiteral("Cannot create the scratch folder %1").arg(scratch);
+    return;
+  }
+  const UnpackOutcome outcome =
+      ArchiveUnpacker::unpackAndLocate(packagePath, scratch, titleId, stopRequested.get());
   if (!outcome.found) {
     result->error = outcome.error;
     return;
@@ -84,6 +116,10 @@ void ImportJob::copyGameFolder(const QString& gameFolder, const QString& scratch
   const QDir target(gameDataFolder);
   int64_t n = 0;
   for (const QString& path : files) {
+    if (stopping()) {
+      result->error = QStringLiteral("Copying was stopped.");
+      return;
+    }
     ++n;
     const QString rel = source.relativeFilePath(path);
     const QString destination = target.filePath(rel);
@@ -107,6 +143,7 @@ void ImportJob::runPackage() {
     result->error = error;
     return;
   }
+  reader.setStopFlag(stopRequested.get());
   // The listed entries' count and sizes, taken without building every path.
   int64_t files = 0;
   for (const StfsFileEntry& e : reader.entries()) {
@@ -139,9 +176,14 @@ class ImportCompletion {
     dialog->close();
     dialog->deleteLater();
     window->importButton->setEnabled(true);
+    // An import stopped because the window closes ends without a report: no one is left to read it.
+    const bool stopped = window->importStop && window->importStop->load();
+    window->importThread = nullptr;
+    window->importStop.reset();
     if (!result->ok) {
-      window->dialogs().warning(window, kImportTitle,
-                                QStringLiteral("Extraction failed:\n%1").arg(result->error));
+      if (!stopped)
+        window->dialogs().warning(window, kImportTitle,
+                                  QStringLiteral("Extraction failed:\n%1").arg(result->error));
       window->refreshStatus();
       return;
     }
@@ -177,16 +219,22 @@ void MainWindow::onImportClicked() {
       return;
     }
   }
-  const QString chosen = dialogs().existingDirectory(
-      this, QStringLiteral("Extract package into"), QDir(QDir::homePath()).filePath(QStringLiteral("Games")));
+  // The dialog starts in ~/Games, which the game-data search looks in; a new
+  // user has no such folder yet and would start at "Directory not found".
+  const QString games = QDir(QDir::homePath()).filePath(QStringLiteral("Games"));
+  QDir().mkpath(games);
+  const QString chosen = dialogs().existingDirectory(this, QStringLiteral("Extract package into"), games);
   if (chosen.isEmpty()) return;
 
   const QString base = QFileInfo(file).completeBaseName();
   const QString target = QDir(chosen).filePath(base);
   auto result = std::make_shared<ImportResult>();
 
-  auto* dialog = new QProgressDialog(QStringLiteral("Extracting..."), QString(), 0, 0, this);
+  auto* dialog = new ImportProgressDialog(QStringLiteral("Extracting..."), QString(), 0, 0, this);
   dialog->setCancelButton(nullptr);
+  // It stays until the completion closes it, also once the bar is full.
+  dialog->setAutoClose(false);
+  dialog->setAutoReset(false);
   dialog->setWindowTitle(kImportTitle);
   dialog->setWindowModality(Qt::WindowModal);
   dialog->setMinimumDuration(0);
@@ -201,10 +249,29 @@ void MainWindow::onImportClicked() {
   job->isArchive = isArchive;
   job->targetFolder = target;
   job->titleId = profile.titleId;
+  job->stopRequested = std::make_shared<std::atomic<bool>>(false);
+  importStop = job->stopRequested;
 
   QThread* thread = QThread::create([job] { job->run(); });
   connect(thread, &QThread::finished, this, [this, thread, dialog, result, target, base] {
     ImportCompletion::finishImport(this, thread, dialog, result, target, base);
   });
   thread->start(QThread::InheritPriority);
+
+  importThread = thread;
+  dialog->setWorker(thread);
+}
+
+void MainWindow::stopImport() {
+  if (!importThread) return;
+  if (importStop) importStop->store(true);
+  importThread->wait();
+  // The completion was queued to this window when the worker ended: run it
+  // now, while the window is still whole (it removes the scratch folder).
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  stopImport();
+  QMainWindow::closeEvent(event);
 }

@@ -3,6 +3,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,9 @@ class ImportJob {
   bool isArchive = false;
   QString targetFolder;
   QString titleId;
+  // Set by the window when it closes during the import: the worker then ends
+  // early (the archive tool is killed) with ok false. May be null.
+  std::shared_ptr<std::atomic<bool>> stopRequested;
 
   void run();
 
@@ -32,6 +36,7 @@ class ImportJob {
   void copyGameFolder(const QString& gameFolder, const QString& scratchFolder);
   void postLabel(const QString& text);
   void postProgress(int64_t done, int64_t total, const QString& label);
+  bool stopping() const { return stopRequested && stopRequested->load(); }
 };
 
 inline constexpr const char* kScratchFolderName = ".import-scratch";

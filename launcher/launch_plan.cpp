@@ -31,8 +31,8 @@ LaunchPlan buildLaunchPlan(const GameProfile& profile, const LauncherSettings& s
   const QString gameData = QFileInfo::exists(root.filePath(QStringLiteral("gamedata/default.xex")))
                                ? root.filePath(QStringLiteral("gamedata"))
                                : gameRoot;
-  plan.logDirectory =
-      !settings.log_dir.isEmpty() ? settings.log_dir : QDir(dataRoot).filePath(QStringLiteral("logs"));
+  plan.logDirectory = !settings.log_dir.isEmpty() ? expandHomeFolder(settings.log_dir)
+                                                  : QDir(dataRoot).filePath(QStringLiteral("logs"));
 
   QStringList& args = plan.arguments;
   args = profile.extraArguments;
@@ -49,7 +49,7 @@ LaunchPlan buildLaunchPlan(const GameProfile& profile, const LauncherSettings& s
                             : QStringLiteral("bilinear"));
   add("log_file", QDir(plan.logDirectory).filePath(QLatin1String(kGameLogFileName)));
   add("log_level", settings.log_level);
-  if (!settings.user_data_root.isEmpty()) add("user_data_root", settings.user_data_root);
+  if (!settings.user_data_root.isEmpty()) add("user_data_root", expandHomeFolder(settings.user_data_root));
   addNumber("resolution_scale", settings.resolution_scale);
   add("swap_post_effect", settings.swap_post_effect);
   addNonZero("anisotropic_override", settings.anisotropic_override);

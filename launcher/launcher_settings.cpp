@@ -1,6 +1,7 @@
 #include "launcher/launcher_settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 #include "launcher/game_profile.h"
@@ -66,4 +67,10 @@ void saveSettings(const LauncherSettings& settings) {
   forEachSetting(s, [&](const char* key, auto& field) { store.setValue(QLatin1String(key), field); });
   store.endGroup();
   store.sync();
+}
+
+QString expandHomeFolder(const QString& path) {
+  if (path == QLatin1String("~")) return QDir::homePath();
+  if (path.startsWith(QLatin1String("~/"))) return QDir::homePath() + path.mid(1);
+  return path;
 }

@@ -34,6 +34,11 @@ struct LauncherSettings {
 // Set by hand only; the launcher reads it at start and after an import.
 inline constexpr const char* kDataRootKey = "paths/data_root";
 
+// A folder setting as the launcher uses it: a leading "~" (alone or before a
+// "/") stands for the user's home folder, as in a shell; typed that way it
+// would otherwise become a folder named "~" in the working folder.
+QString expandHomeFolder(const QString& path);
+
 LauncherSettings loadSettings();
 void saveSettings(const LauncherSettings& settings);
 // The program's one user-scope INI settings object.

@@ -2,16 +2,92 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "launcher/game_detection.h"
 #include "launcher/launch_plan.h"
 #include "launcher/launcher_dialogs.h"
 #include "launcher/program_file_set.h"
+
+namespace {
+
+// A label whose text wraps at word boundaries and, where one word is longer
+// than the line (a long folder name), inside that word. A word-wrapped QLabel
+// keeps such a word whole and takes the width it needs from the window.
+class WrapAnywhereLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override {
+    const QMargins m = contentsMargins();
+    return textHeight(width - m.left() - m.right()) + m.top() + m.bottom();
+  }
+  QSize minimumSizeHint() const override {
+    ensurePolished();
+    const QMargins m = contentsMargins();
+    return {fontMetrics().averageCharWidth() * kMinimumChars + m.left() + m.right(),
+            fontMetrics().height() + m.top() + m.bottom()};
+  }
+  QSize sizeHint() const override {
+    ensurePolished();
+    const QMargins m = contentsMargins();
+    const int natural = int(std::ceil(layOut(kUnboundedWidth).naturalWidth));
+    const int width = std::min(natural, fontMetrics().averageCharWidth() * kPreferredChars);
+    return {width + m.left() + m.right(), heightForWidth(width + m.left() + m.right())};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    layOut(area.width()).layout->draw(&painter, area.topLeft());
+  }
+
+ private:
+  static constexpr int kMinimumChars = 8;
+  static constexpr int kPreferredChars = 80;
+  static constexpr int kUnboundedWidth = 1 << 20;
+  struct Laid {
+    std::unique_ptr<QTextLayout> layout;
+    qreal height = 0;
+    qreal naturalWidth = 0;
+  };
+
+  Laid layOut(int width) const {
+    Laid laid;
+    // Line ends in the text are line separators to the layout, as QLabel treats them.
+    QString shown = text();
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    laid.layout = std::make_unique<QTextLayout>(shown, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid.layout->setTextOption(option);
+    laid.layout->beginLayout();
+    for (QTextLine line = laid.layout->createLine(); line.isValid(); line = laid.layout->createLine()) {
+      line.setLineWidth(std::max(1, width));
+      line.setPosition(QPointF(0, laid.height));
+      laid.height += line.height();
+      laid.naturalWidth = std::max(laid.naturalWidth, line.naturalTextWidth());
+    }
+    laid.layout->endLayout();
+    return laid;
+  }
+  int textHeight(int width) const { return int(std::ceil(layOut(width).height)); }
+};
+
+}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), profile(gameProfile()) {
   setWindowTitle(profile.windowTitle);
@@ -36,7 +112,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), profile(gameProfi
   refreshStatus();
 }
 
-MainWindow::~MainWindow() = default;
+// A window destroyed during an import (without a close) still ends its worker.
+MainWindow::~MainWindow() { stopImport(); }
 
 QWidget* MainWindow::buildGameTab() {
   auto* tab = new QWidget(this);
@@ -51,25 +128,50 @@ QWidget* MainWindow::buildGameTab() {
   bannerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   bannerPixmap.load(QStringLiteral(":/assets/banner.png"));
 
-  statusLabel = new QLabel(tab);
+  // Everything under the banner lies in a scroll area. The status line (which
+  // names two folders once the program lies apart from the data), the detail
+  // line and the launch command wrap at the window's width, and what is then
+  // still too tall for the window (a long command or list of folders) scrolls,
+  // instead of widening the window or pushing the lines over the banner.
+  auto* scroll = new QScrollArea(tab);
+  scroll->setObjectName(QStringLiteral("gameTabScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The tab's own background shows through, as around the banner.
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* content = new QWidget(scroll);
+  content->setObjectName(QStringLiteral("gameTabContent"));
+  auto* contentLayout = new QVBoxLayout(content);
+  contentLayout->setContentsMargins(0, 0, 0, 0);
+
+  statusLabel = new WrapAnywhereLabel(content);
   statusLabel->setObjectName(QStringLiteral("statusLabel"));
-  detailLabel = new QLabel(tab);
+  statusLabel->setWordWrap(true);
+  detailLabel = new WrapAnywhereLabel(content);
   detailLabel->setWordWrap(true);
-  playButton = new QPushButton(QStringLiteral("PLAY"), tab);
+  playButton = new QPushButton(QStringLiteral("PLAY"), content);
   playButton->setObjectName(QStringLiteral("playButton"));
-  importButton = new QPushButton(QStringLiteral("Import XBLA package or archive..."), tab);
-  commandLabel = new QLabel(tab);
+  importButton = new QPushButton(QStringLiteral("Import XBLA package or archive..."), content);
+  commandLabel = new QLabel(content);
   commandLabel->setObjectName(QStringLiteral("commandLabel"));
   commandLabel->setWordWrap(true);
   commandLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A word of the command longer than the line (a long folder in a path) must
+  // not widen the page either; it runs past the edge, and the selectable text
+  // (as "last-command.txt") still holds it whole.
+  commandLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   layout->addWidget(bannerLabel);
-  layout->addWidget(statusLabel);
-  layout->addWidget(detailLabel);
-  layout->addWidget(playButton);
-  layout->addWidget(importButton);
-  layout->addWidget(commandLabel);
-  layout->addStretch();
+  contentLayout->addWidget(statusLabel);
+  contentLayout->addWidget(detailLabel);
+  contentLayout->addWidget(playButton);
+  contentLayout->addWidget(importButton);
+  contentLayout->addWidget(commandLabel);
+  contentLayout->addStretch();
+  scroll->setWidget(content);
+  content->setAutoFillBackground(false);  // setWidget turns it on
+  layout->addWidget(scroll, 1);
 
   connect(playButton, &QPushButton::clicked, this, &MainWindow::onPlayClicked);
   connect(importButton, &QPushButton::clicked, this, &MainWindow::onImportClicked);

@@ -4,7 +4,10 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 #include "launcher/game_profile.h"
@@ -41,6 +44,8 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // Closing during an import stops the worker and waits for it.
+  void closeEvent(QCloseEvent* event) override;
 
  private slots:
   void onPlayClicked();
@@ -62,6 +67,8 @@ class MainWindow : public QMainWindow {
   QWidget* makePathRow(QGroupBox* group, QLineEdit* edit, QPushButton* button);
   void browseFolderInto(QLineEdit* edit, const QString& caption);
   LauncherDialogs& dialogs();
+  // Asks a running import to stop, waits for its worker and runs its completion.
+  void stopImport();
 
   GameProfile profile;
   LauncherSettings settings;
@@ -105,4 +112,7 @@ class MainWindow : public QMainWindow {
   QPushButton* resetButton = nullptr;
 
   std::unique_ptr<LauncherDialogs> dialogs_;
+  // The running import, if any: its worker thread and the flag that asks it to stop.
+  QPointer<QThread> importThread;
+  std::shared_ptr<std::atomic<bool>> importStop;
 };

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -39,6 +40,26 @@ QVariant selectByData(QComboBox* box, const QVariant& value) {
   box->setCurrentIndex(index);
   return box->itemData(index);
 }
+
+// Scrolling the page with the wheel must not change (and so save) whichever
+// spin box or combo box passes under the pointer: such a control takes the
+// wheel only while it has the focus; otherwise the wheel goes on to the page.
+class WheelOnlyWithFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Wheel) {
+      auto* control = qobject_cast<QWidget*>(watched);
+      if (control && !control->hasFocus()) {
+        event->ignore();  // passed on to the parents, up to the scroll area
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -223,6 +244,16 @@ QWidget* MainWindow::buildSettingsTab() {
   pageLayout->addStretch();
   scroll->setWidget(page);
 
+  // Focus by click or tab only (not by the wheel), and the wheel only with focus.
+  auto* wheelGuard = new WheelOnlyWithFocus(this);
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{resolutionScaleBox, upscalingBox, postEffectBox, anisotropicSpin,
+                                       pipelineThreadsSpin, frameLimitSpin, audioGainSpin, highpassSpin,
+                                       queueFramesSpin, logLevelBox, userLanguageSpin, userCountrySpin}) {
+    control->setFocusPolicy(Qt::StrongFocus);
+    control->installEventFilter(wheelGuard);
+  }
+
   connect(resetButton, &QPushButton::clicked, this, &MainWindow::onResetDefaultsClicked);
   connect(userDataRootBrowse, &QPushButton::clicked, this, &MainWindow::onBrowseUserDataRoot);
   connect(logDirBrowse, &QPushButton::clicked, this, &MainWindow::onBrowseLogDir);
@@ -336,7 +367,7 @@ void MainWindow::onResetDefaultsClicked() {
 }
 
 void MainWindow::browseFolderInto(QLineEdit* edit, const QString& caption) {
-  const QString current = edit->text().trimmed();
+  const QString current = expandHomeFolder(edit->text().trimmed());
   const QString chosen =
       dialogs().existingDirectory(this, caption, current.isEmpty() ? QDir::homePath() : current);
   if (!chosen.isEmpty()) edit->setText(chosen);
@@ -349,7 +380,7 @@ void MainWindow::onBrowseUserDataRoot() {
 void MainWindow::onBrowseLogDir() { browseFolderInto(logDirEdit, QStringLiteral("Log folder")); }
 
 void MainWindow::onOpenDataFolder() {
-  const QString folder = userDataRootEdit->text().trimmed();
+  const QString folder = expandHomeFolder(userDataRootEdit->text().trimmed());
   if (folder.isEmpty()) return;
   QDir().mkpath(folder);
   dialogs().openLocalFolder(folder);

@@ -21,6 +21,20 @@ constexpr int kHashEntrySize = 24;
 constexpr uint8_t kVolumeDescriptorSize = 0x24;
 constexpr qsizetype kWriteChunk = 1 << 20;
 
+// The four magic bytes for a message: bytes outside printable ASCII as "\xNN",
+// so that a NUL or a control byte neither cuts nor garbles the text.
+QString printableMagic(const uint8_t* bytes) {
+  QString text;
+  for (int i = 0; i < 4; ++i) {
+    const uint8_t b = bytes[i];
+    if (b >= 0x20 && b < 0x7F)
+      text += QLatin1Char(char(b));
+    else
+      text += QStringLiteral("\\x%1").arg(b, 2, 16, QLatin1Char('0'));
+  }
+  return text;
+}
+
 bool fail(QString* error, const QString& message) {
   if (error) *error = message;
   return false;
@@ -43,9 +57,13 @@ StfsFileEntry parseEntry(ByteView slot) {
   return e;
 }
 
+// A control character (NUL above all) would cut the name short on its way to
+// the file system: "..\0x" would open the target's parent, "a\0b.txt" would
+// write "a". Such names are refused with the ones that lead outside.
 bool isUnsafeName(const QString& name) {
   return name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
-         name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':'));
+         name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')) ||
+         std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 }  // namespace
@@ -83,6 +101,7 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   allocatedBlocks_ = 0;
   fileTableFirstBlock_ = 0;
   entries_.clear();
+  hashTables_.clear();
   // Unbuffered: every read is a whole block or a hash entry at its own offset.
   if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, file_->errorString()));
@@ -91,10 +110,10 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   if (!readAt(0, kHeaderReadSize, reinterpret_cast<char*>(header.data()), error)) return false;
   const ByteView view(header);
 
-  const QString rawMagic = QString::fromLatin1(reinterpret_cast<const char*>(header.data()), 4);
-  const QString magic = rawMagic.trimmed();
+  const QString magic = QString::fromLatin1(reinterpret_cast<const char*>(header.data()), 4).trimmed();
   if (magic != QLatin1String("LIVE") && magic != QLatin1String("PIRS") && magic != QLatin1String("CON"))
-    return fail(error, QStringLiteral("Not an STFS package (magic \"%1\")").arg(rawMagic));
+    return fail(error,
+                QStringLiteral("Not an STFS package (magic \"%1\")").arg(printableMagic(header.data())));
 
   const uint32_t storedHeaderSize = *view.BE32(0x340);
   const int64_t rounded = (int64_t(storedHeaderSize) + kBlockSize - 1) / kBlockSize * kBlockSize;
@@ -121,6 +140,9 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   headerSize_ = rounded;
   allocatedBlocks_ = allocated;
   fileTableFirstBlock_ = firstTableBlock;
+  // A table slot for every group that can lie inside the file: a group's table
+  // comes before its first data block.
+  hashTables_.resize(size_t(std::min<int64_t>(allocated, blocksInFile()) / kGroupBlocks + 1));
   if (!readFileTable(error)) return false;
 
   // Hostile parent links (long chains, cycles) can make paths long; refuse
@@ -188,19 +210,19 @@ bool StfsPackageReader::readNextBlock(uint32_t block, uint32_t* next, QString* e
   return true;
 }
 
-bool StfsPackageReader::nextBlockCached(uint32_t block, uint32_t* next, int64_t& group,
-                                        std::array<uint8_t, kBlockSize>& table, QString* error) {
-  const int64_t wanted = block / kGroupBlocks;
-  if (group != wanted) {
-    const int64_t at = dataBlockOffset(kGroupBlocks * uint32_t(wanted)) - kBlockSize;
-    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(table.data()), nullptr)) {
-      // The whole table is not there: the entry alone may be (or gives the exact error).
-      group = -1;
+bool StfsPackageReader::nextBlockCached(uint32_t block, uint32_t* next, QString* error) {
+  const uint32_t group = block / kGroupBlocks;
+  if (group >= hashTables_.size()) return readNextBlock(block, next, error);
+  std::unique_ptr<HashTable>& table = hashTables_[group];
+  if (!table) {
+    auto read = std::make_unique<HashTable>();
+    const int64_t at = dataBlockOffset(kGroupBlocks * group) - kBlockSize;
+    // The whole table is not there: the entry alone may be (or gives the exact error).
+    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(read->data()), nullptr))
       return readNextBlock(block, next, error);
-    }
-    group = wanted;
+    table = std::move(read);
   }
-  *next = be24(table.data() + kHashEntrySize * (block % kGroupBlocks) + 21);
+  *next = be24(table->data() + kHashEntrySize * (block % kGroupBlocks) + 21);
   return true;
 }
 
@@ -221,7 +243,7 @@ bool StfsPackageReader::readFileTable(QString* error) {
     for (int i = 0; i < kEntriesPerBlock; ++i)
       entries_.append(parseEntry(*view.Sub(size_t(i) * kEntrySize, kEntrySize)));
     uint32_t next = 0;
-    if (!readNextBlock(block, &next, error)) return false;
+    if (!nextBlockCached(block, &next, error)) return false;
     if (next == kEndOfChain) return true;
     ++links;
     if (links > allocatedBlocks_ || links > maxLinks || !visited.insert(next).second)
@@ -273,6 +295,8 @@ QList<StfsListingEntry> StfsPackageReader::listEntries() const {
   return list;
 }
 
+bool StfsPackageReader::stopRequested() const { return stop_ && stop_->load(std::memory_order_relaxed); }
+
 bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& progress, QString* error) {
   QDir target(folder);
   if (!target.exists() && !QDir().mkpath(folder))
@@ -283,8 +307,6 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
   int64_t done = 0;
   QByteArray pending;
   pending.reserve(kWriteChunk * 2);
-  int64_t hashGroup = -1;
-  std::array<uint8_t, kBlockSize> hashTable{};
   const int64_t fileBlocks = blocksInFile();
 
   for (int i = 0; i < entries_.size(); ++i) {
@@ -296,6 +318,7 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
     if (tooLong || std::any_of(parts.begin(), parts.end(), isUnsafeName))
       return fail(error,
                   QStringLiteral("Package entry %1 would be written outside the target folder").arg(path));
+    if (stopRequested()) return fail(error, QStringLiteral("Extraction stopped"));
     if (progress) progress(done, total, path);
 
     if (e.isFolder) {
@@ -331,6 +354,10 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
              writtenBefore < fileBlocks;
     };
     while (remaining > 0) {
+      if (stopRequested()) {
+        flush();
+        return fail(error, QStringLiteral("Extraction stopped"));
+      }
       if (!blockUsable(current, written)) {
         flush();
         return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));
@@ -344,7 +371,7 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
       for (;;) {
         const uint32_t block = current + runLength;
         QString hashError;
-        if (!nextBlockCached(block, &next, hashGroup, hashTable, &hashError)) {
+        if (!nextBlockCached(block, &next, &hashError)) {
           if (runLength > 0) {
             next = block;  // the run ends before it; the block is handled alone below
             break;

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFile;
 
@@ -49,6 +51,9 @@ class StfsPackageReader {
   const QList<StfsFileEntry>& entries() const { return entries_; }
   QString entryPath(int index) const;
   bool extractTo(const QString& folder, const ExtractProgress& progress, QString* error = nullptr);
+  // A flag another thread may set to end a running extraction early (it then
+  // fails with "Extraction stopped"); null, the default, never stops.
+  void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
   bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
   int64_t dataBlockOffset(uint32_t block) const;
 
@@ -60,9 +65,10 @@ class StfsPackageReader {
   // False when an entry's path would pass kMaxEntryPathLength; linear in the entries.
   bool pathsWithinLimit() const;
   bool readNextBlock(uint32_t block, uint32_t* next, QString* error);
-  // As readNextBlock, reading the block's whole level-0 table once per group.
-  bool nextBlockCached(uint32_t block, uint32_t* next, int64_t& group, std::array<uint8_t, kBlockSize>& table,
-                       QString* error);
+  // As readNextBlock, reading the block's whole level-0 table once per group
+  // and keeping it for the reader's life.
+  bool nextBlockCached(uint32_t block, uint32_t* next, QString* error);
+  bool stopRequested() const;
   // Data blocks the package file can hold at most; no chain is longer.
   int64_t blocksInFile() const;
 
@@ -73,4 +79,12 @@ class StfsPackageReader {
   uint32_t allocatedBlocks_ = 0;
   uint32_t fileTableFirstBlock_ = 0;
   QList<StfsFileEntry> entries_;
+  // The level-0 hash tables read so far, indexed by group. They are small
+  // (4 KB for every 170 data blocks, and only groups whose table lies inside
+  // the package file get a slot), and keeping them all spares a fragmented
+  // package's chains, which jump between groups at nearly every block, a
+  // second seek and read per block.
+  using HashTable = std::array<uint8_t, kBlockSize>;
+  std::vector<std::unique_ptr<HashTable>> hashTables_;
+  const std::atomic<bool>* stop_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // Draws the launcher's banner (2352 x 1008, RGB) and window icon
 // (1600 x 1600, RGBA) into the given folder: a boxing ring under a spotlight
-// with the game's name, in the theme's colours.
+// with the game's name, in the theme's colours. Also the theme's arrows for
+// combo boxes and spin boxes (10 x 6, RGBA): a style sheet that styles those
+// controls' buttons draws no arrow of its own.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -8,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <cstdio>
 
@@ -17,6 +20,8 @@ const QColor kBackground(0x0c, 0x12, 0x14);
 const QColor kPanel(0x16, 0x24, 0x2a);
 const QColor kAccent(0x1f, 0xb6, 0xc9);
 const QColor kText(0xe9, 0xf5, 0xf6);
+const QColor kDimText(0x8f, 0xb0, 0xb5);
+const QColor kBorder(0x27, 0x4b, 0x52);
 
 // A ring seen from the front and a little above: four posts, three ropes per
 // side, the canvas as a trapezoid.
@@ -122,6 +127,20 @@ QImage makeIcon() {
   return image;
 }
 
+// A filled triangle pointing up or down, centred in a 10 x 6 image.
+QImage makeArrow(bool up, const QColor& colour) {
+  QImage image(10, 6, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  const QPolygonF down{QPointF(0.5, 0.5), QPointF(9.5, 0.5), QPointF(5, 5.5)};
+  const QPolygonF upward{QPointF(0.5, 5.5), QPointF(9.5, 5.5), QPointF(5, 0.5)};
+  p.drawPolygon(up ? upward : down);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,5 +154,16 @@ int main(int argc, char** argv) {
   QDir().mkpath(out.path());
   if (!makeBanner().save(out.filePath(QStringLiteral("banner.png")), "PNG", 9)) return 1;
   if (!makeIcon().save(out.filePath(QStringLiteral("icon.png")), "PNG", 9)) return 1;
+  // The arrows of enabled controls, and of disabled ones or at the end of a range ("off").
+  struct Arrow {
+    const char* name;
+    bool up;
+    QColor colour;
+  };
+  for (const Arrow& a :
+       {Arrow{"arrow-up.png", true, kDimText}, Arrow{"arrow-down.png", false, kDimText},
+        Arrow{"arrow-up-off.png", true, kBorder}, Arrow{"arrow-down-off.png", false, kBorder}}) {
+    if (!makeArrow(a.up, a.colour).save(out.filePath(QLatin1String(a.name)), "PNG", 9)) return 1;
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "launcher/archive_unpacker.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -111,6 +112,14 @@ TEST_F(ArchiveUnpackerTest, ExitCodesAndTimeOut) {
   quick.finishMs = 200;
   EXPECT_FALSE(ArchiveUnpacker::runArchiveTool(tool, {}, &error, quick));
   EXPECT_EQ(error, QStringLiteral("Unpacking the archive timed out."));
+
+  // A stop request ends the tool long before its time is up.
+  std::atomic<bool> stop{true};
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(ArchiveUnpacker::runArchiveTool(tool, {}, &error, {}, &stop));
+  EXPECT_EQ(error, QString::fromLatin1(ArchiveUnpacker::kArchiveToolStopped));
+  EXPECT_LT(timer.elapsed(), 10000);
 
   const QString missing = work(QStringLiteral("no-such-tool"));
   EXPECT_FALSE(ArchiveUnpacker::runArchiveTool(missing, {}, &error));

@@ -1,6 +1,8 @@
 // Answers the main window's dialogs from scripted replies and records them.
 #pragma once
 
+#include <QFileInfo>
+#include <QList>
 #include <QStringList>
 
 #include "launcher/launcher_dialogs.h"
@@ -10,6 +12,7 @@ struct FakeDialogs : LauncherDialogs {
   QStringList folderReplies;  // taken in order; empty when exhausted
   QStringList captions;
   QStringList startFolders;
+  QList<bool> startFolderExisted;  // per folder dialog: its start folder was there when it opened
   QStringList warnings;  // "title|text"
   QStringList openedFolders;
 
@@ -23,6 +26,7 @@ struct FakeDialogs : LauncherDialogs {
   QString existingDirectory(QWidget*, const QString& caption, const QString& folder) override {
     captions << caption;
     startFolders << folder;
+    startFolderExisted << QFileInfo(folder).isDir();
     return folderReplies.isEmpty() ? QString() : folderReplies.takeFirst();
   }
   void warning(QWidget*, const QString& title, const QString& text) override {

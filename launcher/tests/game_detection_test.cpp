@@ -69,6 +69,30 @@ TEST_F(GameDetectionTest, UnreadableImagesGiveNoTitleId) {
   EXPECT_TRUE(readXexTitleId(QDir(workFolder()).filePath(QStringLiteral("missing.xex"))).isEmpty());
 }
 
+TEST_F(GameDetectionTest, OnlyTheFirstHeaderEntriesAreLookedAt) {
+  // The execution information as the last entry looked at, and as the first one past it.
+  for (const uint32_t at : {kXexMaxHeaderEntries - 1, kXexMaxHeaderEntries}) {
+    SCOPED_TRACE(at);
+    const uint32_t count = kXexMaxHeaderEntries + 10;
+    const uint32_t record = 24 + 8 * count;
+    QByteArray image("XEX2", 4);
+    image.append(QByteArray(16, '\0'));
+    auto be32 = [&](uint32_t v) {
+      const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+      image.append(b, 4);
+    };
+    be32(count);
+    for (uint32_t i = 0; i < count; ++i) {
+      be32(i == at ? 0x00040006u : 0x00010001u);
+      be32(i == at ? record : 0);
+    }
+    image.append(QByteArray(12, '\0'));
+    be32(0x0A0B0C0D);
+    ASSERT_LE(record, 4096u);
+    EXPECT_EQ(readXexTitleId(xex(image)), at < kXexMaxHeaderEntries ? QStringLiteral("0A0B0C0D") : QString());
+  }
+}
+
 TEST_F(GameDetectionTest, GameRootRules) {
   const GameProfile& profile = gameProfile();
   const QDir work(workFolder());
@@ -127,6 +151,37 @@ TEST_F(GameDetectionTest, TemporaryFolderIsSkippedButARememberedRootThereIsUsed)
   storeGameRoot(profile, inTemp);
   EXPECT_EQ(detectGameRoot(profile), inTemp);
   EXPECT_EQ(cachedGameRoot(profile), inTemp);
+}
+
+TEST_F(GameDetectionTest, TemporaryFolderIsMatchedAsAWholeFolderName) {
+  const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+  ASSERT_FALSE(temp.isEmpty());
+  EXPECT_TRUE(isUnderTempFolder(temp));
+  EXPECT_TRUE(isUnderTempFolder(temp + QStringLiteral("/game")));
+  // A sibling whose name only starts like the temporary folder is not inside it.
+  EXPECT_FALSE(isUnderTempFolder(temp + QStringLiteral("x/game")));
+  EXPECT_FALSE(isUnderTempFolder(temp + QStringLiteral("-games")));
+  EXPECT_FALSE(isUnderTempFolder(QString()));
+}
+
+TEST_F(GameDetectionTest, HiddenFoldersAreNotSearched) {
+  const GameProfile& profile = gameProfile();
+  makeGame(QDir(games()).filePath(QStringLiteral(".Gorvane")), profileTitleId());
+  EXPECT_TRUE(findGameRootIn(profile, games()).isEmpty());
+  EXPECT_TRUE(listGameRoots(profile).isEmpty());
+  EXPECT_TRUE(detectGameRoot(profile).isEmpty());
+  const QString shown = makeGame(QDir(games()).filePath(QStringLiteral("Gorvane")), profileTitleId());
+  EXPECT_EQ(listGameRoots(profile), QStringList{shown});
+}
+
+TEST_F(GameDetectionTest, StoredRootIsOnDiskAtOnce) {
+  const GameProfile& profile = gameProfile();
+  const QString root = makeGame(QDir(workFolder()).filePath(QStringLiteral("G")), profileTitleId());
+  storeGameRoot(profile, root);
+  // The file itself holds it, without a later write (the next start of the launcher reads it).
+  const QString text = QString::fromUtf8(launcher_test::readFile(sharedSettings().fileName()));
+  EXPECT_TRUE(text.contains(QStringLiteral("[detection]"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("%1\\root=%2").arg(profile.titleId, root))) << text.toStdString();
 }
 
 TEST_F(GameDetectionTest, WalksUpFourLevelsFromTheLauncher) {

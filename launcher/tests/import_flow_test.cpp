@@ -1,8 +1,14 @@
 #include "launcher/import_flow.h"
 
+#include <signal.h>
+
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSettings>
 
 #include "launcher/game_detection.h"
@@ -10,6 +16,7 @@
 #include "launcher/launch_plan.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/main_window.h"
+#include "launcher/stfs_package_reader.h"
 #include "launcher/tests/archive_test_support.h"
 #include "launcher/tests/fake_dialogs.h"
 #include "launcher/tests/main_window_access.h"
@@ -103,6 +110,8 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   EXPECT_EQ(fake->captions, (QStringList{QStringLiteral("Select XBLA package or archive"),
                                          QStringLiteral("Extract package into")}));
   EXPECT_EQ(fake->startFolders, (QStringList{QDir::homePath(), QDir(QDir::homePath()).filePath("Games")}));
+  // A new user has no ~/Games: it is made before the folder dialog opens there.
+  EXPECT_EQ(fake->startFolderExisted, QList<bool>{true});
   EXPECT_EQ(fake->lastFilter, QStringLiteral("All files (*);;Archives (*.rar *.zip *.7z)"));
   EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
 
@@ -222,6 +231,146 @@ TEST_F(ImportFlowTest, ToolFailureIsShown) {
             QStringList{QStringLiteral(
                 "Import XBLA package|Extraction failed:\nThe archive tool failed (exit 2).\nbad "
                 "archive")});
+}
+
+TEST_F(ImportFlowTest, ScratchFolderThatCannotBeMadeIsReportedAsSuch) {
+  fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\""));
+  const QString archive = work(QStringLiteral("blocked.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  // A file where the target folder must go: nothing can be made below it.
+  writeFile(QDir(chosen).filePath(QStringLiteral("blocked")), "file");
+  runImport(archive, chosen);
+  EXPECT_EQ(fake->warnings,
+            QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
+                                       "scratch folder %1")
+                            .arg(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")))});
+}
+
+TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
+  // The tool waits for a go-ahead, so the dialog can be looked at while the worker runs.
+  const QString go = work(QStringLiteral("go"));
+  fakeTool(QStringLiteral("while [ ! -f '%1' ]; do sleep 0.02; done\n"
+                          "mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\"")
+               .arg(go));
+  const QString archive = work(QStringLiteral("slow.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  fake->fileReply = archive;
+  fake->folderReplies = QStringList{chosen};
+  access().import()->click();
+  auto* dialog = window->findChild<QProgressDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  // As made, before the worker's first word reaches it: a busy indicator
+  // without a cancel button, modal to the window.
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Extracting..."));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import XBLA package"));
+  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+  EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty());
+  EXPECT_EQ(dialog->minimum(), 0);
+  EXPECT_EQ(dialog->maximum(), 0);
+  EXPECT_FALSE(access().import()->isEnabled());
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return dialog->labelText() == QStringLiteral("Unpacking archive..."); }));
+
+  // Neither Escape nor a close request dismisses it while the import goes on.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(dialog, &escape);
+  dialog->close();
+  launcher_test::waitUntil([] { return false; }, 100);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(access().import()->isEnabled());
+
+  writeFile(go, "go");
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return access().import()->isEnabled() && window->findChildren<QProgressDialog*>().isEmpty(); }));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Imported slow: 1 files, 0 MB extracted"));
+}
+
+TEST_F(ImportFlowTest, ClosingTheWindowStopsTheImportCleanly) {
+  // The tool unpacks part of the archive, then works on for a minute.
+  const QString pidFile = work(QStringLiteral("tool.pid"));
+  fakeTool(
+      QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/part.bin\"\necho $$ > '%1'\nexec sleep 60")
+          .arg(pidFile));
+  const QString archive = work(QStringLiteral("big.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  fake->fileReply = archive;
+  fake->folderReplies = QStringList{chosen};
+  access().import()->click();
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return readFile(pidFile).endsWith('\n'); }));
+  const pid_t tool = pid_t(readFile(pidFile).trimmed().toLongLong());
+  const QString scratch = QDir(chosen).filePath(QStringLiteral("big/.import-scratch"));
+  ASSERT_TRUE(QFileInfo::exists(QDir(scratch).filePath(QStringLiteral("G/part.bin"))));
+
+  QElapsedTimer timer;
+  timer.start();
+  window->close();
+  EXPECT_LT(timer.elapsed(), 10000);
+  // The tool has ended, the scratch folder is gone, and no report pops up over a closing window.
+  EXPECT_EQ(::kill(tool, 0), -1);
+  EXPECT_FALSE(QFileInfo::exists(scratch));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  EXPECT_TRUE(access().import()->isEnabled());
+  launcher_test::waitUntil([&] { return window->findChildren<QProgressDialog*>().isEmpty(); }, 2000);
+  EXPECT_TRUE(window->findChildren<QProgressDialog*>().isEmpty());
+}
+
+TEST_F(ImportFlowTest, ProgressLabelsNameWhatIsWritten) {
+  // The worker on this thread: its posts wait in the event queue until run.
+  const auto tree = gameTree();
+  const QString package = work(QStringLiteral("labels.bin"));
+  launcher_test::writePackage(package, profileTitleId(), tree);
+  QProgressDialog dialog;
+  ImportJob job;
+  job.packagePath = package;
+  job.targetFolder = work(QStringLiteral("labels"));
+  job.gameDataFolder = QDir(job.targetFolder).filePath(QStringLiteral("gamedata"));
+  job.progressDialog = &dialog;
+  job.result = std::make_shared<ImportResult>();
+  job.run();
+  ASSERT_TRUE(job.result->ok) << job.result->error.toStdString();
+  QCoreApplication::processEvents();
+  StfsPackageReader reader;
+  ASSERT_TRUE(reader.open(package));
+  const QList<StfsListingEntry> entries = reader.listEntries();
+  // The last entry's label stays: the closing report carries no path.
+  EXPECT_EQ(dialog.labelText(), QStringLiteral("Extracting %1").arg(entries.last().path));
+  EXPECT_EQ(dialog.maximum(), entries.size());
+
+  // A game folder from an archive is copied file by file.
+  fakeTool(QStringLiteral("mkdir -p \"$out/G/media\" && echo x > \"$out/G/default.xex\""));
+  const QString archive = work(QStringLiteral("copy.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  ImportJob copy;
+  copy.packagePath = archive;
+  copy.isArchive = true;
+  copy.targetFolder = work(QStringLiteral("copy"));
+  copy.gameDataFolder = QDir(copy.targetFolder).filePath(QStringLiteral("gamedata"));
+  copy.progressDialog = &dialog;
+  copy.result = std::make_shared<ImportResult>();
+  copy.run();
+  ASSERT_TRUE(copy.result->ok) << copy.result->error.toStdString();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(dialog.labelText(), QStringLiteral("Copying default.xex"));
+}
+
+TEST_F(ImportFlowTest, FailedImportRefreshesTheStatus) {
+  launcher_test::writeProgramSet(fakeLauncherFolder());
+  const QString package = work(QStringLiteral("game.bin"));
+  launcher_test::writePackage(package, profileTitleId(), gameTree());
+  runImport(package, chosen);
+  const QString target = QDir(chosen).filePath(QStringLiteral("game"));
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Imported game: 13 files, 0 MB extracted"));
+
+  // The next import fails: the summary of the last one gives way to the game's status.
+  fakeTool(QStringLiteral("exit 2"));
+  const QString archive = work(QStringLiteral("bad.zip"));
+  writeFile(archive, QByteArray::fromHex("504B0304"));
+  runImport(archive, chosen);
+  ASSERT_EQ(fake->warnings.size(), 1);
+  EXPECT_EQ(access().status()->text(),
+            QStringLiteral("Gorvane: ready \u2014 data %1, program %2").arg(target, fakeLauncherFolder()));
 }
 
 TEST_F(ImportFlowTest, ImportWithoutAGameSaysSo) {

@@ -85,6 +85,33 @@ TEST_F(LaunchPlanTest, SpacesAreQuotedInTheShownCommandOnlyForArguments) {
   EXPECT_TRUE(plan.displayCommand.contains(QStringLiteral(" \"--game_data_root=%1/gamedata\" ").arg(spaced)));
 }
 
+TEST_F(LaunchPlanTest, FoldersTypedWithATildeLieInTheHomeFolder) {
+  // "~" is the home folder, as in a shell; it never becomes a folder named "~"
+  // in the working folder. "~x" and a "~" inside a path are plain names.
+  const QString home = QDir::homePath();
+  struct Case {
+    QString typed;
+    QString used;
+  };
+  for (const Case& c : {Case{QStringLiteral("~/MySaves"), home + QStringLiteral("/MySaves")},
+                        Case{QStringLiteral("~"), home}, Case{QStringLiteral("~x/a"), QStringLiteral("~x/a")},
+                        Case{QStringLiteral("/a/~/b"), QStringLiteral("/a/~/b")}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    EXPECT_EQ(expandHomeFolder(c.typed), c.used);
+  }
+  writeProgramSet(root);
+  LauncherSettings s;
+  s.user_data_root = QStringLiteral("~/MySaves");
+  s.log_dir = QStringLiteral("~/MyLogs");
+  const LaunchPlan plan = buildLaunchPlan(gameProfile(), s, root, root);
+  EXPECT_TRUE(plan.arguments.contains(QStringLiteral("--user_data_root=%1/MySaves").arg(home)));
+  EXPECT_TRUE(plan.arguments.contains(QStringLiteral("--log_file=%1/MyLogs/game.log").arg(home)));
+  QString error;
+  EXPECT_TRUE(launchGame(plan, &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(QDir(home).filePath(QStringLiteral("MyLogs/last-command.txt"))));
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("~"))));
+}
+
 TEST_F(LaunchPlanTest, MissingProgramSetIsReportedInFullAndTheCommandIsStillWritten) {
   writeProgramSet(fakeLauncherFolder(), true, true, false);
   const LaunchPlan plan = buildLaunchPlan(gameProfile(), LauncherSettings(), root, root);

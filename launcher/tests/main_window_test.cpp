@@ -1,11 +1,14 @@
 #include "launcher/main_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QSettings>
 #include <QTabWidget>
+#include <QWheelEvent>
 
+#include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/launcher_settings.h"
 #include "launcher/tests/fake_dialogs.h"
@@ -90,6 +93,37 @@ TEST_F(MainWindowTest, ReadyWithTheProgramBesideTheLauncher) {
   EXPECT_EQ(a.status()->text(),
             QStringLiteral("Gorvane: ready \u2014 data %1, program %2").arg(root, fakeLauncherFolder()));
   EXPECT_EQ(a.detail()->text(), root);
+}
+
+TEST_F(MainWindowTest, TheGameRootIsComparedCleaned) {
+  // A remembered root with a trailing separator is the same folder as the one
+  // that holds the program set; the detail line shows it as stored.
+  const QString root = makeGame();
+  writeProgramSet(root);
+  storeGameRoot(gameProfile(), root + QStringLiteral("/"));
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  EXPECT_EQ(a.gameRoot(), root + QStringLiteral("/"));
+  EXPECT_EQ(a.status()->text(), QStringLiteral("Gorvane: ready"));
+  EXPECT_EQ(a.detail()->text(), root + QStringLiteral("/"));
+}
+
+TEST_F(MainWindowTest, PlaySavesTheSettingsFirst) {
+  // The record in memory may still hold a value the controls show clamped;
+  // PLAY saves what the controls show before it builds the command line.
+  const QString root = makeGame();
+  writeProgramSet(root);
+  launcher_test::writeFile(sharedSettings().fileName(), "[settings]\nanisotropic_override=40\n");
+  sharedSettings().sync();
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  EXPECT_EQ(iniValue(QStringLiteral("settings/anisotropic_override")), QStringLiteral("40"));
+  a.play()->click();
+  EXPECT_EQ(a.command()->text().left(10), QStringLiteral("Launched: "));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/anisotropic_override")), QStringLiteral("16"));
+  EXPECT_EQ(a.settings().anisotropic_override, 16);
+  EXPECT_TRUE(a.command()->text().contains(QStringLiteral(" --anisotropic_override=16 ")));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/xma_worker")), QStringLiteral("true"));
 }
 
 TEST_F(MainWindowTest, ProgramFilesNotFound) {
@@ -188,6 +222,50 @@ TEST_F(MainWindowTest, EveryEditSavesAtOnce) {
   EXPECT_EQ(iniValue(QStringLiteral("settings/user_country")), QStringLiteral("999"));
 }
 
+TEST_F(MainWindowTest, WheelChangesOnlyAFocusedControl) {
+  MainWindow w;
+  MainWindowTestAccess a(w);
+  auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return QApplication::activeWindow() == &w; }, 5000));
+  // Returns whether the control took the turn; one it leaves goes on to its
+  // parents, up to the page's scroll area.
+  auto wheel = [](QWidget* target) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+    return event.isAccepted();
+  };
+
+  // Every spin box and combo box that the pointer passes while the page scrolls.
+  const std::vector<QWidget*> controls{
+      a.resolution(), a.upscaling(), a.postEffect(),  a.anisotropic(), a.pipelineThreads(), a.frameLimit(),
+      a.audioGain(),  a.highpass(),  a.queueFrames(), a.logLevel(),    a.userLanguage(),    a.userCountry()};
+  a.frameLimit()->setValue(5);
+  a.resolution()->setCurrentIndex(1);
+  const QByteArray saved = launcher_test::readFile(sharedSettings().fileName());
+  for (QWidget* control : controls) {
+    SCOPED_TRACE(control->metaObject()->className());
+    EXPECT_EQ(control->focusPolicy(), Qt::StrongFocus);  // the wheel gives no focus
+    EXPECT_FALSE(control->hasFocus());
+    EXPECT_FALSE(wheel(control));
+  }
+  EXPECT_EQ(a.frameLimit()->value(), 5);
+  EXPECT_EQ(a.resolution()->currentIndex(), 1);
+  EXPECT_EQ(launcher_test::readFile(sharedSettings().fileName()), saved) << "a wheel turn saved the settings";
+
+  // With the focus, the wheel changes the control, and that is saved.
+  a.frameLimit()->setFocus();
+  ASSERT_TRUE(a.frameLimit()->hasFocus());
+  EXPECT_TRUE(wheel(a.frameLimit()));
+  EXPECT_EQ(a.frameLimit()->value(), 4);
+  EXPECT_EQ(iniValue(QStringLiteral("settings/frame_limit")), QStringLiteral("4"));
+}
+
 TEST_F(MainWindowTest, ResetToDefaults) {
   MainWindow w;
   MainWindowTestAccess a(w);
@@ -244,6 +322,18 @@ TEST_F(MainWindowTest, BrowseAndOpenTheDataFolder) {
   a.openDataFolder()->click();
   EXPECT_TRUE(QFileInfo(chosen).isDir());
   EXPECT_EQ(fake->openedFolders, QStringList{chosen});
+
+  // A folder typed with "~" is made and opened in the home folder, and the
+  // chooser starts there; no folder named "~" appears in the working folder.
+  a.userDataRoot()->setText(QStringLiteral("~/MySaves"));
+  EXPECT_EQ(iniValue(QStringLiteral("settings/user_data_root")), QStringLiteral("~/MySaves"));
+  a.openDataFolder()->click();
+  const QString inHome = QDir(QDir::homePath()).filePath(QStringLiteral("MySaves"));
+  EXPECT_TRUE(QFileInfo(inHome).isDir());
+  EXPECT_EQ(fake->openedFolders.last(), inHome);
+  a.browseUserDataRoot()->click();
+  EXPECT_EQ(fake->startFolders.last(), inHome);
+  EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("~"))));
 }
 
 }  // namespace

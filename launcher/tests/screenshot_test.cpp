@@ -1,19 +1,36 @@
 // The main window on a real X server (run under xvfb-run): it renders with
-// the theme, and the PLAY button shows the accent colour.
+// the theme in every state, keeps its size whatever the texts say, and every
+// control shows its state. Each test saves its pictures beside the test's
+// working folder (screenshot*.png) for a look.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QWindow>
 #include <filesystem>
 
+#include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_access.h"
@@ -22,37 +39,107 @@
 
 namespace {
 
-bool near(QRgb a, QRgb b) {
-  return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 &&
-         std::abs(qBlue(a) - qBlue(b)) <= 3;
+// The theme's colours that the checks look for.
+const QRgb kWindowBackground = qRgb(0x0c, 0x12, 0x14);
+const QRgb kGroupBackground = qRgb(0x16, 0x24, 0x2a);
+const QRgb kPopupBackground = qRgb(0x11, 0x1a, 0x1d);
+const QRgb kButtonBackground = qRgb(0x14, 0x33, 0x3b);
+const QRgb kDimText = qRgb(0x8f, 0xb0, 0xb5);
+
+QRgb accent() { return QColor(gameProfile().accentColor).rgb(); }
+
+bool near(QRgb a, QRgb b, int tolerance = 3) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-double share(const QImage& image, const QRect& rect, QRgb colour) {
+double share(const QImage& image, const QRect& rect, QRgb colour, int tolerance = 3) {
+  const QRect r = rect.intersected(image.rect());
   int hits = 0, total = 0;
-  for (int y = rect.top(); y <= rect.bottom(); ++y) {
-    for (int x = rect.left(); x <= rect.right(); ++x) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
       ++total;
-      hits += near(image.pixel(x, y), colour);
+      hits += near(image.pixel(x, y), colour, tolerance);
     }
   }
   return total ? double(hits) / total : 0.0;
 }
 
+// Pixels clearly brighter than anything the dark theme paints as a surface:
+// the light grey and white of the platform style.
+double lightShare(const QImage& image, const QRect& rect) {
+  const QRect r = rect.intersected(image.rect());
+  int hits = 0, total = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    for (int x = r.left(); x <= r.right(); ++x) {
+      ++total;
+      const QRgb p = image.pixel(x, y);
+      hits += qRed(p) > 0xc0 && qGreen(p) > 0xc0 && qBlue(p) > 0xc0 && qRed(p) >= 0xf0;
+    }
+  }
+  return total ? double(hits) / total : 0.0;
+}
+
+void settle(int ms = 300) {
+  launcher_test::waitUntil([] { return false; }, ms);
+}
+
+QImage grabScreen() {
+  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage grabWidget(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+QString shotPath(const QString& name) {
+  return QDir(launcher_test::runFolder()).filePath(QStringLiteral("../screenshot%1.png").arg(name));
+}
+
+// A widget's rectangle in the coordinates of its window.
+QRect inWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 class ScreenshotTest : public launcher_test::LauncherTest {
  protected:
   void SetUp() override {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) LauncherTest::SetUp();
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    LauncherTest::SetUp();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    applyTheme(launcher_test::app(), gameProfile());
   }
   void TearDown() override {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) LauncherTest::TearDown();
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return;
+    launcher_test::app().setStyleSheet(QString());
+    LauncherTest::TearDown();
+  }
+  // Runs this one test again in a child process under xvfb-run.
+  void runUnderXvfb();
+
+  // A game installed in the home folder's "Games"; with program, the program
+  // set lies in it too, else beside the launcher (the status then names both).
+  QString installGame(const QString& name, bool program) {
+    const QString root = QDir(home()).filePath(QStringLiteral("Games/") + name);
+    launcher_test::writeXex(QDir(root).filePath(QStringLiteral("gamedata/default.xex")),
+                            launcher_test::profileTitleId());
+    launcher_test::writeProgramSet(program ? root : fakeLauncherFolder());
+    return QFileInfo(root).canonicalFilePath();
+  }
+
+  void showWindow(MainWindow& w) {
+    w.move(0, 0);
+    w.show();
+    ASSERT_TRUE(
+        launcher_test::waitUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000));
+    settle();
   }
 };
 
-// Without a display the test runs itself again under xvfb-run.
-void runUnderXvfb() {
+void ScreenshotTest::runUnderXvfb() {
   if (qEnvironmentVariableIsSet("GORVANE_SCREENSHOT_CHILD")) FAIL() << "xvfb-run gave no display";
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-  if (xvfb.isEmpty()) GTEST_SKIP() << "no X display and no xvfb-run";
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const QString selfName = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
+                                                       QString::fromLatin1(info->name()));
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("GORVANE_SCREENSHOT_CHILD"), QStringLiteral("1"));
@@ -61,43 +148,35 @@ void runUnderXvfb() {
   child.setProcessChannelMode(QProcess::MergedChannels);
   const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
   child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                     self, QStringLiteral("--gtest_filter=ScreenshotTest.*")});
-  ASSERT_TRUE(child.waitForFinished(100000));
+                     self, QStringLiteral("--gtest_filter=") + selfName});
+  EXPECT_TRUE(child.waitForFinished(100000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
   EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
   EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
 }
 
+// Without a display the test runs itself again under xvfb-run (and skips
+// when there is none); with one, it goes on only on an X server.
+#define RUN_ON_AN_X_SERVER()                                                  \
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {                               \
+    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) \
+      GTEST_SKIP() << "no X display and no xvfb-run";                         \
+    runUnderXvfb();                                                           \
+    return;                                                                   \
+  }                                                                           \
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on an X server"
+
 TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-    runUnderXvfb();
-    return;
-  }
-  QApplication& app = launcher_test::app();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on an X server";
-
-  // A game that is ready, so the window shows its normal state.
-  const QString root = QDir(home()).filePath(QStringLiteral("Games/Gorvane"));
-  launcher_test::writeXex(QDir(root).filePath(QStringLiteral("gamedata/default.xex")),
-                          launcher_test::profileTitleId());
-  launcher_test::writeProgramSet(root);
-
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
-  applyTheme(app, gameProfile());
+  RUN_ON_AN_X_SERVER();
+  installGame(QStringLiteral("Gorvane"), true);
   MainWindow w;
-  w.move(0, 0);
-  w.show();
-  ASSERT_TRUE(
-      launcher_test::waitUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 10000));
-  // Let the window paint, then read the X server's screen.
-  launcher_test::waitUntil([] { return false; }, 300);
+  showWindow(w);
   MainWindowTestAccess a(w);
   EXPECT_EQ(a.status()->text(), QStringLiteral("Gorvane: ready"));
 
-  const QImage screen =
-      QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  const QString shot = QDir(launcher_test::runFolder()).filePath(QStringLiteral("../screenshot.png"));
+  const QImage screen = grabScreen();
+  const QString shot = shotPath(QString());
   screen.save(shot);
   ASSERT_FALSE(screen.isNull());
 
@@ -109,24 +188,22 @@ TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
     for (int x = clipped.left(); x <= clipped.right(); x += 3) colours.insert(screen.pixel(x, y));
   }
   EXPECT_GT(colours.size(), 50) << "the window looks blank";
-  EXPECT_GT(share(screen, clipped, qRgb(0x0c, 0x12, 0x14)), 0.2) << "the dark theme background is missing";
+  EXPECT_GT(share(screen, clipped, kWindowBackground), 0.2) << "the dark theme background is missing";
 
   const QRect play(a.play()->mapToGlobal(QPoint(0, 0)), a.play()->size());
-  EXPECT_GT(share(screen, play.adjusted(4, 4, -4, -4), QColor(gameProfile().accentColor).rgb()), 0.5)
+  EXPECT_GT(share(screen, play.adjusted(4, 4, -4, -4), accent()), 0.5)
       << "PLAY does not show the accent; screenshot in " << shot.toStdString();
 
-  // The settings page renders too (kept beside the first picture for a look).
+  // The settings page renders too.
   auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
   ASSERT_NE(tabs, nullptr);
   tabs->setCurrentIndex(1);
-  launcher_test::waitUntil([] { return false; }, 300);
-  const QImage settingsShot =
-      QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-  settingsShot.save(QDir(launcher_test::runFolder()).filePath(QStringLiteral("../screenshot-settings.png")));
-  EXPECT_GT(share(settingsShot, clipped, qRgb(0x16, 0x24, 0x2a)), 0.1)
-      << "no group boxes on the settings page";
+  settle();
+  const QImage settingsShot = grabScreen();
+  settingsShot.save(shotPath(QStringLiteral("-settings")));
+  EXPECT_GT(share(settingsShot, clipped, kGroupBackground), 0.1) << "no group boxes on the settings page";
   tabs->setCurrentIndex(0);
-  launcher_test::waitUntil([] { return false; }, 300);
+  settle();
 
   // A second look through another X client, when ImageMagick is there.
   const QString importTool = QStandardPaths::findExecutable(QStringLiteral("import"));
@@ -136,9 +213,197 @@ TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
     p.start(importTool, {QStringLiteral("-window"), QStringLiteral("root"), other});
     if (p.waitForFinished(20000) && p.exitCode() == 0) {
       const QImage viaImport = QImage(other).convertToFormat(QImage::Format_RGB32);
-      EXPECT_GT(share(viaImport, play.adjusted(4, 4, -4, -4), QColor(gameProfile().accentColor).rgb()), 0.5);
+      EXPECT_GT(share(viaImport, play.adjusted(4, 4, -4, -4), accent()), 0.5);
     }
   }
+}
+
+// The game tab in its wordy states: the status naming two long folders, a
+// folder name longer than a line, and the command line after PLAY, launched
+// and failed. The window keeps its size, and the lines follow each other
+// below the banner without overlapping.
+TEST_F(ScreenshotTest, GameTabKeepsItsSizeWhateverItSays) {
+  RUN_ON_AN_X_SERVER();
+  struct State {
+    const char* name;
+    QString folder;
+    bool programBesideTheGame;
+    bool press;
+  };
+  const QString longWord = QStringLiteral("Gorvane_") + QString(110, QLatin1Char('X'));
+  const std::vector<State> states = {
+      {"ready-elsewhere", QStringLiteral("Gorvane Ring Championship Collection"), false, false},
+      {"long-folder-name", longWord, false, false},
+      {"launched", QStringLiteral("Gorvane Ring Championship Collection"), true, true},
+      {"launch-failed", QStringLiteral("Gorvane"), false, true},
+  };
+  for (const State& state : states) {
+    SCOPED_TRACE(state.name);
+    LauncherTest::SetUp();  // a fresh home, settings and launcher folder for each state
+    const QString root = installGame(state.folder, state.programBesideTheGame);
+    if (QString(state.name) == QLatin1String("launch-failed")) {
+      // Nothing starts: the report lists every folder searched.
+      QFile::remove(QDir(fakeLauncherFolder()).filePath(launcher_test::programName()));
+    }
+    MainWindow w;
+    showWindow(w);
+    MainWindowTestAccess a(w);
+    if (state.press) {
+      a.play()->click();
+      settle();
+      EXPECT_TRUE(a.command()->text().startsWith(QString(state.name) == QLatin1String("launched")
+                                                     ? QStringLiteral("Launched: ")
+                                                     : QStringLiteral("Launch failed: ")));
+    } else {
+      EXPECT_TRUE(a.status()->text().contains(root));
+    }
+    settle();
+    grabScreen().save(shotPath(QStringLiteral("-") + QLatin1String(state.name)));
+
+    EXPECT_EQ(w.size(), QSize(640, 540));
+    EXPECT_EQ(w.windowHandle()->size(), QSize(640, 540));
+    // Top to bottom without overlap: banner, status, detail, PLAY, import, command.
+    const std::vector<QWidget*> order{a.banner(), a.status(), a.detail(), a.play(), a.import(), a.command()};
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+      EXPECT_LE(inWindow(order[i]).bottom(), inWindow(order[i + 1]).top())
+          << order[i]->objectName().toStdString() << " runs into the next line";
+    }
+    // The lines are not pushed under the banner or out of the window's sides.
+    auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("gameTabScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_GT(inWindow(scroll->viewport()).top(), inWindow(a.banner()).bottom());
+    EXPECT_LE(inWindow(scroll).right(), w.width());
+    // Text with spaces wraps; only a word longer than the line needs a sideways scroll.
+    if (QString(state.name) != QLatin1String("long-folder-name")) {
+      EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    }
+    EXPECT_LE(a.play()->width(), scroll->viewport()->width());
+  }
+}
+
+TEST_F(ScreenshotTest, DisabledPlayLooksDisabled) {
+  RUN_ON_AN_X_SERVER();
+  MainWindow w;  // no game: PLAY is disabled
+  showWindow(w);
+  MainWindowTestAccess a(w);
+  ASSERT_FALSE(a.play()->isEnabled());
+  const QImage disabled = grabWidget(a.play());
+  disabled.save(shotPath(QStringLiteral("-play-disabled")));
+  const QRect inside = disabled.rect().adjusted(4, 4, -4, -4);
+  EXPECT_LT(share(disabled, inside, accent(), 12), 0.05) << "a disabled PLAY still shows the accent";
+  EXPECT_GT(share(disabled, inside, kButtonBackground), 0.5);
+  EXPECT_GT(share(disabled, inside, kDimText, 12), 0.0) << "the disabled text colour is missing";
+
+  a.play()->setEnabled(true);
+  settle(100);
+  const QImage enabled = grabWidget(a.play());
+  EXPECT_GT(share(enabled, enabled.rect().adjusted(4, 4, -4, -4), accent()), 0.5);
+}
+
+// Combo boxes show their drop-down arrow, spin boxes their two arrows, group
+// titles are bold, and a combo box's list is dark from edge to edge.
+TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
+  RUN_ON_AN_X_SERVER();
+  MainWindow w;
+  auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+  ASSERT_NE(tabs, nullptr);
+  tabs->setCurrentIndex(1);
+  showWindow(w);
+  MainWindowTestAccess a(w);
+
+  // The arrow of each kind of control: pixels of the arrow colour inside the
+  // sub-control, which is otherwise a flat field.
+  QComboBox* combo = a.resolution();
+  const QImage comboShot = grabWidget(combo);
+  comboShot.save(shotPath(QStringLiteral("-combo")));
+  QStyleOptionComboBox comboOption;
+  comboOption.initFrom(combo);
+  comboOption.editable = false;
+  comboOption.subControls = QStyle::SC_All;
+  const QRect arrow =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxArrow, combo);
+  ASSERT_TRUE(arrow.isValid());
+  EXPECT_GT(share(comboShot, arrow, kDimText, 24), 0.01) << "the combo box shows no drop-down arrow";
+
+  // In the middle of their ranges both arrows of a spin box are live; at the
+  // end of the range the arrow that leads out of it fades.
+  a.frameLimit()->setValue(60);
+  a.audioGain()->setValue(0.5);
+  a.highpass()->setValue(0);
+  for (QAbstractSpinBox* spin : std::initializer_list<QAbstractSpinBox*>{a.frameLimit(), a.audioGain()}) {
+    SCOPED_TRACE(spin->metaObject()->className());
+    const QImage spinShot = grabWidget(spin);
+    spinShot.save(shotPath(QStringLiteral("-spin")));
+    QStyleOptionSpinBox spinOption;
+    spinOption.initFrom(spin);
+    spinOption.subControls = QStyle::SC_All;
+    spinOption.buttonSymbols = spin->buttonSymbols();
+    spinOption.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    for (const QStyle::SubControl part : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+      const QRect button = spin->style()->subControlRect(QStyle::CC_SpinBox, &spinOption, part, spin);
+      ASSERT_TRUE(button.isValid());
+      EXPECT_GT(share(spinShot, button, kButtonBackground), 0.3) << "spin button background " << part;
+      EXPECT_GT(share(spinShot, button, kDimText, 24), 0.02) << "no arrow on spin button " << part;
+    }
+  }
+  const QImage atMinimum = grabWidget(a.highpass());
+  QStyleOptionSpinBox minimumOption;
+  minimumOption.initFrom(a.highpass());
+  minimumOption.subControls = QStyle::SC_All;
+  const QRect down = a.highpass()->style()->subControlRect(QStyle::CC_SpinBox, &minimumOption,
+                                                           QStyle::SC_SpinBoxDown, a.highpass());
+  const QRect up = a.highpass()->style()->subControlRect(QStyle::CC_SpinBox, &minimumOption,
+                                                         QStyle::SC_SpinBoxUp, a.highpass());
+  EXPECT_EQ(share(atMinimum, down, kDimText, 24), 0.0) << "the arrow out of the range still looks live";
+  EXPECT_GT(share(atMinimum, up, kDimText, 24), 0.02);
+
+  // Group titles bold, the lines inside them not.
+  const QList<QGroupBox*> groups = w.findChildren<QGroupBox*>();
+  ASSERT_EQ(groups.size(), 4);
+  for (QGroupBox* group : groups) {
+    SCOPED_TRACE(group->title().toStdString());
+    EXPECT_TRUE(QFontInfo(group->font()).bold());
+    for (QLabel* label : group->findChildren<QLabel*>()) EXPECT_FALSE(QFontInfo(label->font()).bold());
+    for (QCheckBox* check : group->findChildren<QCheckBox*>()) EXPECT_FALSE(QFontInfo(check->font()).bold());
+  }
+
+  // The open list of a combo box: no light band above, below or beside the items.
+  combo->showPopup();
+  QWidget* popup = combo->view()->window();
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return popup->isVisible(); }, 5000));
+  settle();
+  const QImage popupShot = grabScreen().copy(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+  popupShot.save(shotPath(QStringLiteral("-combo-popup")));
+  EXPECT_LT(lightShare(popupShot, popupShot.rect()), 0.01) << "light bands in the combo box's list";
+  EXPECT_GT(
+      share(popupShot, popupShot.rect(), kPopupBackground) + share(popupShot, popupShot.rect(), accent()),
+      0.5);
+  combo->hidePopup();
+}
+
+TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
+  RUN_ON_AN_X_SERVER();
+  MainWindow w;
+  showWindow(w);
+  // As the import makes it, halfway through a copy.
+  QProgressDialog dialog(QStringLiteral("Copying media/ui/menu.pak"), QString(), 0, 10, &w);
+  dialog.setCancelButton(nullptr);
+  dialog.setWindowTitle(QStringLiteral("Import XBLA package"));
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setMinimumDuration(0);
+  dialog.setValue(5);
+  dialog.show();
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return dialog.windowHandle() && dialog.windowHandle()->isExposed(); }, 10000));
+  settle();
+  const QImage shot = grabWidget(&dialog);
+  shot.save(shotPath(QStringLiteral("-progress")));
+  EXPECT_GT(share(shot, shot.rect(), kPopupBackground), 0.4) << "the dialog's background is not the theme's";
+  EXPECT_LT(lightShare(shot, shot.rect()), 0.01) << "light platform surfaces in the dialog";
+  auto* bar = dialog.findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QRect barRect(bar->mapTo(&dialog, QPoint(0, 0)), bar->size());
+  EXPECT_GT(share(shot, barRect, accent()), 0.2) << "the bar's filled part is not in the accent";
 }
 
 }  // namespace

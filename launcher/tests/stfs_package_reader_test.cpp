@@ -137,6 +137,34 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
             PatternBytes(200 * 4096, 8));
 }
 
+TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
+  // Three files whose blocks are shuffled over some 700 data blocks (five
+  // hash groups): every block alone, and in pieces of 3 blocks. Each chain
+  // jumps between groups at nearly every step.
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"a.bin", PatternBytes(300 * 4096 - 11, 21)},
+      {"media/b.bin", PatternBytes(250 * 4096, 22)},
+      {"media/c.bin", PatternBytes(150 * 4096 + 1, 23)},
+  };
+  for (uint32_t run : {1u, 3u}) {
+    SCOPED_TRACE(run);
+    StfsFixtureSpec desc = smallSpec();
+    desc.entries = fixtures::StfsEntriesFromTree(tree);
+    desc.scatterSeed = 0xC0FFEE + run;
+    desc.scatterRun = run;
+    StfsFixtureLayout layout;
+    const QString path = write(desc, QStringLiteral("fragmented.bin"), &layout);
+    ASSERT_GT(layout.allocatedBlocks, 4 * 170u);
+    StfsPackageReader reader;
+    QString error;
+    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+    const QString out = QDir(workFolder()).filePath(QStringLiteral("fragmented-%1").arg(run));
+    ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+    for (const auto& [rel, data] : tree)
+      EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+  }
+}
+
 TEST_F(StfsReaderTest, BlockArithmetic) {
   StfsFixtureSpec desc = smallSpec();
   desc.headerSize = 0xAD0E;  // volume at 0xB000
@@ -174,6 +202,12 @@ TEST_F(StfsReaderTest, HeaderErrors) {
          patch(p, 0, {'l', 'i', 'v', 'e'});
        },
        QStringLiteral("Not an STFS package (magic \"live\")")},
+      // Bytes outside printable ASCII are shown escaped, not raw.
+      {"binary magic",
+       [&](const QString& p) {
+         patch(p, 0, {0x00, 'K', 0x1B, 0xFF});
+       },
+       QStringLiteral("Not an STFS package (magic \"\\x00K\\x1b\\xff\")")},
       {"header size zero",
        [&](const QString& p) {
          patch(p, 0x340, {0, 0, 0, 0});
@@ -253,9 +287,15 @@ TEST_F(StfsReaderTest, CyclicFileTableChainsAreRefused) {
 }
 
 TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
-  const std::vector<std::string> names = {"..", ".", "/etc", "a/b", "a\\b", "c:x"};
+  // Control characters (a NUL would cut the name short in the file system,
+  // "..\0x" becoming "..") are refused with the names that lead outside.
+  using namespace std::string_literals;
+  const std::vector<std::string> names = {"..",      ".",           "/etc",      "a/b",       "a\\b",
+                                          "c:x",     "..\0x"s,      "a\0b.txt"s, "tab\tname", "esc\x1b",
+                                          "del\x7f", "nel\xc2\x85", "\nline"};
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
   for (const std::string& name : names) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(QByteArray::fromStdString(name).toHex().toStdString());
     StfsFixtureSpec desc = smallSpec();
     StfsFixtureEntry e;
     e.name = name;
@@ -263,6 +303,7 @@ TEST_F(StfsReaderTest, EscapingNamesAreRefused) {
     desc.entries = {e};
     const QString error = extractError(write(desc, QStringLiteral("escape.bin")));
     EXPECT_TRUE(error.contains(QStringLiteral("outside the target folder"))) << error.toStdString();
+    EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   }
   // A file below a ".." folder is refused as well, and nothing lands outside.
   StfsFixtureSpec desc = smallSpec();
@@ -387,6 +428,21 @@ TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
   ASSERT_TRUE(QFile::resize(longer, group1 - 2 * 4096));  // before the level-1 and level-0 tables
   EXPECT_EQ(extractError(longer), QStringLiteral("Short read at offset %1").arg(group1));
   EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 169 * 4096);
+}
+
+TEST_F(StfsReaderTest, StopFlagEndsTheExtraction) {
+  StfsPackageReader reader;
+  QString error;
+  ASSERT_TRUE(reader.open(write(smallSpec()), &error)) << error.toStdString();
+  std::atomic<bool> stop{true};
+  reader.setStopFlag(&stop);
+  const QString out = QDir(workFolder()).filePath(QStringLiteral("stopped"));
+  EXPECT_FALSE(reader.extractTo(out, {}, &error));
+  EXPECT_EQ(error, QStringLiteral("Extraction stopped"));
+  EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("default.xex"))));
+  stop = false;
+  EXPECT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+  EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QStringLiteral("default.xex")))), PatternBytes(5000, 1));
 }
 
 TEST_F(StfsReaderTest, EmptyAndOddSizedFiles) {

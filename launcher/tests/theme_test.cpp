@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 
 #include "launcher/game_profile.h"
 #include "launcher/tests/test_support.h"
@@ -47,6 +50,23 @@ TEST_F(ThemeTest, MissingSheetInstallsNothing) {
   launcher_test::app().setStyleSheet(QString());
   applyTheme(launcher_test::app(), profile);
   EXPECT_TRUE(launcher_test::app().styleSheet().isEmpty());
+}
+
+TEST_F(ThemeTest, EveryPictureTheSheetNamesIsInTheResources) {
+  QFile file(gameProfile().themeResource);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString sheet = QString::fromUtf8(file.readAll());
+  const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+  for (auto it = url.globalMatch(sheet); it.hasNext();) {
+    const QString path = it.next().captured(1).trimmed();
+    SCOPED_TRACE(path.toStdString());
+    EXPECT_FALSE(QImage(path).isNull());
+  }
+  // The arrows of combo boxes and spin boxes, live and faded.
+  for (const char* arrow : {":/theme/arrow-up.png", ":/theme/arrow-down.png", ":/theme/arrow-up-off.png",
+                            ":/theme/arrow-down-off.png"}) {
+    EXPECT_TRUE(sheet.contains(QStringLiteral("url(%1)").arg(QLatin1String(arrow)))) << arrow;
+  }
 }
 
 TEST_F(ThemeTest, ResourcesHaveTheirSizes) {
