@@ -13,7 +13,7 @@ struct FakeDialogs : LauncherDialogs {
   QStringList captions;
   QStringList startFolders;
   QList<bool> startFolderExisted;  // per folder dialog: its start folder was there when it opened
-  QStringList warnings;  // "title|text"
+  QStringList warnings;            // "title|text"
   QStringList openedFolders;
 
   QString openFileName(QWidget*, const QString& caption, const QString& folder,
