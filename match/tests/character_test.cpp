@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/motion_object.h"
@@ -374,6 +377,32 @@ TEST_F(CharacterTest, DeletingThroughTheFrameHandlerFreesTheWholeActor) {
 
   Actor* b = NewHeapObject<Actor>();
   DeleteActor(b, 1);
+  EXPECT_EQ(FreeBytesOfHeap0(), before);
+}
+
+bool Listed(const GroupRecord* list, const void* entry) {
+  if (list == nullptr || list->begin == nullptr) return false;
+  return std::find(list->begin, list->writeEnd, entry) != list->writeEnd;
+}
+
+// With an update dispatcher the actor is registered in frame group 11 and in
+// its job group; the dispatcher's teardown deletes a registered actor once,
+// as a whole, through its frame handler (its job handler leaves its group as
+// the actor goes).
+TEST_F(CharacterTest, DispatcherRegistersTheActorAndItsTeardownDeletesItWhole) {
+  const uint32_t before = FreeBytesOfHeap0();
+  CreateEventDispatcher(kPhaseListCapacity);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  bool modelGone = false;
+  ParamRecord params{2, 0};
+  Actor* a = NewHeapObject<Actor>(&params);
+  ASSERT_NE(a, nullptr);
+  a->skeletonModel = NewHeapObject<ProbeModel>(&modelGone);
+  EXPECT_TRUE(Listed(FrameGroupList(gEventDispatcher, kCharacterFrameGroup), a->frameHandler()));
+  EXPECT_TRUE(Listed(JobGroupList(gEventDispatcher, kCharacterJobGroupBase + 2), a->jobHandler()));
+  DestroyEventDispatcher();
+  EXPECT_TRUE(modelGone);
   EXPECT_EQ(FreeBytesOfHeap0(), before);
 }
 
