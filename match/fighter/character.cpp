@@ -60,7 +60,7 @@ Character::~Character() {
   DeleteList(motionTaskList);
 }
 
-void Character::RunCharacterFrame() {
+void Character::CharacterFrame() {
   VisitActiveTasks(&taskRoot);
   positionOlder = positionPrev;
   positionPrev = positionNow;

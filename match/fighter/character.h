@@ -62,12 +62,14 @@ class CharacterRoot : public TaskBase {
   Character* owner() const;
 };
 
-// The two handler registrations, each with its own run operation.
+// The two handler registrations, each with its own run operation. They are
+// bases of the character, not members, so that deleting a registration (as
+// the dispatcher's teardown does) deletes the whole character.
 class CharacterFramePart : public FrameHandler {
  public:
   CharacterFramePart() : FrameHandler(kCharacterFrameGroup) {}
-  void Run() final { RunCharacterFrame(); }
-  virtual void RunCharacterFrame() = 0;
+  void Run() final { CharacterFrame(); }
+  virtual void CharacterFrame() = 0;
 };
 class CharacterJobPart : public JobHandler {
  public:
@@ -100,7 +102,7 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   // CharacterFrame: visits the active tasks of `taskRoot`, shifts the
   // position history (older = prev, prev = now, now = *positionSource) and
   // calls FrameUpdate(0).
-  void RunCharacterFrame() override;
+  void CharacterFrame() override;
   // The job handler's work is the actor's drawing, which is not built yet:
   // nothing.
   void RunCharacterJob() override;

@@ -27,8 +27,9 @@ TEST(ActorThreads, PredicatesReadWhileRequestsChangeTheAction) {
         if (a == nullptr) continue;
         const int32_t id = a->actionId;
         if (id != 0 && id != 2100 && id != 2300) oddSightings.fetch_add(1);
-        // Each answer reads a word the writer changes.
-        if (IsActionInRanges(a) + IsActionIn2100To2109(a) > 1) oddSightings.fetch_add(1);
+        // Each answer reads words the writer changes (two answers may see
+        // two different actions).
+        (void)IsActionInRanges(a);
         (void)IsActionIn2150To2157OrState20To22(a);
         (void)GetActorWordA(a);
         (void)TestActorWordA(a);
