@@ -52,28 +52,28 @@ class Actor : public Character {
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.
   uint32_t slotStyle = 0;
-  int32_t tableIndex = -1;       // index in ActorTable (0..8); row and column of the 9x9 pair tables
-  float referenceFloat = 0.0f;   // compared with a tuning constant by the synchronisation step
-  int32_t linkedValueA = 0;      // copied every synchronisation step from the interpreter context
+  int32_t tableIndex = -1;      // index in ActorTable (0..8); row and column of the 9x9 pair tables
+  float referenceFloat = 0.0f;  // compared with a tuning constant by the synchronisation step
+  int32_t linkedValueA = 0;     // copied every synchronisation step from the interpreter context
   int32_t linkedValueB = 0;
-  int32_t reactionSlot = -1;     // table indices used by the event operations
+  int32_t reactionSlot = -1;  // table indices used by the event operations
   int32_t focusSlot = -1;
   int32_t contactPartnerIndex = -1;  // the partner's tableIndex, written by a contact decision
-  uint32_t copeMode = 0;         // 1 lets the 'COPE' task run its per-frame work
-  uint8_t eventValue = 0;        // a value and its set flag written by the event operations
+  uint32_t copeMode = 0;             // 1 lets the 'COPE' task run its per-frame work
+  uint8_t eventValue = 0;            // a value and its set flag written by the event operations
   uint8_t eventValueSet = 0;
   int32_t limbLockRequest[kLimbCount] = {};  // lock request per limb
-  int32_t previousLinkedA = 0;   // the values of linkedValueA/B before the last step
+  int32_t previousLinkedA = 0;               // the values of linkedValueA/B before the last step
   int32_t previousLinkedB = 0;
   uint32_t attachmentSource = 0;  // 0 keeps the attachment step waiting
 
   // Written by the builders and the slot set-up.
-  TasklMoG* tasklMoG = nullptr;             // the actor's 'lMoG' task
+  TasklMoG* tasklMoG = nullptr;               // the actor's 'lMoG' task
   uint64_t setupWords[kSetupWordCount] = {};  // the set-up entry's words 2, 3, 0, 1 (pairs swapped)
-  float accumulatedFloat = 0.0f;            // added to by a script command, clamped from below
-  uint32_t heapCategory = 0;                // the heap of the actor's allocations
-  GameStateObject* stateObject = nullptr;   // the game-state object the actor was handed to
-  uint8_t resultByte = 0;                   // the actor's match result, read into the result block
+  float accumulatedFloat = 0.0f;              // added to by a script command, clamped from below
+  uint32_t heapCategory = 0;                  // the heap of the actor's allocations
+  GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
+  uint8_t resultByte = 0;                     // the actor's match result, read into the result block
 };
 
 // Deleting destructor (the actor's `Destroy`): bit 0 of flags frees its block.

@@ -15,7 +15,9 @@ int32_t StateOf(const Actor* actor) { return actor->actionSubState; }
 constexpr bool IsHitReactionId(int32_t id) {
   return In(id, 2100, 2109) || In(id, 2110, 2119) || In(id, 2120, 2129) || In(id, 2130, 2139);
 }
-constexpr bool Is2020Or2500To2699(int32_t id) { return id == 2020 || In(id, 2500, 2599) || In(id, 2600, 2699); }
+constexpr bool Is2020Or2500To2699(int32_t id) {
+  return id == 2020 || In(id, 2500, 2599) || In(id, 2600, 2699);
+}
 constexpr bool Is2300To2799(int32_t id) {
   return In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2500, 2599) || In(id, 2600, 2699) ||
          In(id, 2700, 2799);

@@ -27,7 +27,8 @@ float RoundTimeForRefreshRate(float time) {
 }
 
 TasklMoG* LmogOf(Character* object) {
-  if (object->taskLinks[kTaskLinklMoG] != nullptr) return static_cast<TasklMoG*>(object->taskLinks[kTaskLinklMoG]);
+  if (object->taskLinks[kTaskLinklMoG] != nullptr)
+    return static_cast<TasklMoG*>(object->taskLinks[kTaskLinklMoG]);
   TaskBase* found = FindTaskByTag(&object->taskRoot, kTaglMoG);
   return found != nullptr ? static_cast<TasklMoG*>(found->payload) : nullptr;
 }
@@ -74,7 +75,8 @@ void SetActorAction(MotionObject* object, uint32_t requestWord, int32_t subState
   object->requestTimeCopy = object->requestTime;
 }
 
-void PostMotionRequest(MotionObject* object, uint32_t requestWord, int32_t subState, int32_t param, float time) {
+void PostMotionRequest(MotionObject* object, uint32_t requestWord, int32_t subState, int32_t param,
+                       float time) {
   SetActorAction(object, requestWord, subState, param, time, ActionNotify::kNotify);
 }
 

@@ -36,7 +36,8 @@ enum class ActionNotify : uint32_t { kSilent = 0, kNotify = 1 };
 void SetActorAction(MotionObject* object, uint32_t requestWord, int32_t subState, int32_t param, float time,
                     ActionNotify notify);
 // SetActorAction with notification: the form most callers use.
-void PostMotionRequest(MotionObject* object, uint32_t requestWord, int32_t subState, int32_t param, float time);
+void PostMotionRequest(MotionObject* object, uint32_t requestWord, int32_t subState, int32_t param,
+                       float time);
 // SetActorAction(object, requestWord, 0, 0, kFloatZero) with notification.
 void PostMotionRequestReset(MotionObject* object, uint32_t requestWord);
 // SetActorAction with the same arguments, then the two request timers of the

@@ -119,7 +119,8 @@ void SetupFighterParts(Character* object, const ParamRecord* params) {
   object->spacingFloat = kFloatZero;
   if (object->skeletonModel != nullptr) BuildBonePointerTables(object);
   object->borrowedParts = 0;
-  if (Matrix4* root = object->bonePointersB[0]) object->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);
+  if (Matrix4* root = object->bonePointersB[0])
+    object->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);
 }
 
 void BuildBonePointerTables(Character* object, const FighterBoneRow* table) {

@@ -109,21 +109,21 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
 
   // Fields, in their order (they follow the motion object's).
   CharacterRoot taskRoot;
-  int32_t slotIndex = -1;              // the actor slot that holds the character; -1 until promoted
-  TaskBase* taskListC = nullptr;       // 'ExLk' anchors made by the fighter set-up
+  int32_t slotIndex = -1;         // the actor slot that holds the character; -1 until promoted
+  TaskBase* taskListC = nullptr;  // 'ExLk' anchors made by the fighter set-up
   TaskBase* taskListD = nullptr;
-  FrameBlock frameBlock;               // the per-frame work block
-  PairBlock pairBlock;                 // the block the contact deciders receive
-  int32_t opponentSlot = -1;           // `ActorTable` index of the opponent; -1 = none chosen yet
+  FrameBlock frameBlock;      // the per-frame work block
+  PairBlock pairBlock;        // the block the contact deciders receive
+  int32_t opponentSlot = -1;  // `ActorTable` index of the opponent; -1 = none chosen yet
   Actor* opponent = nullptr;
   float opponentDistance = 0.0f;
   float pairValue = 0.0f;
   float pairFloat = 0.0f;
   float spacingFloat = 0.0f;
-  int32_t borrowedParts = 0;           // non-zero: destruction releases only taskListC and taskListD
+  int32_t borrowedParts = 0;             // non-zero: destruction releases only taskListC and taskListD
   void* taskLinks[kTaskLinkCount] = {};  // components of the linked tasks (kTaskLink...)
-  TaskBase* ownedTask = nullptr;       // a task the destructor deletes
-  TaskBase* auxTaskList = nullptr;     // the second task list ('CMIF', 'JdgP', 'CPRO', 'COPE', 'CHP ')
+  TaskBase* ownedTask = nullptr;         // a task the destructor deletes
+  TaskBase* auxTaskList = nullptr;       // the second task list ('CMIF', 'JdgP', 'CPRO', 'COPE', 'CHP ')
   TaskBase* taskListE = nullptr;
   TaskBase* motionTaskList = nullptr;  // the list of motion tasks
   int32_t roleCode = 0;                // the part the actor plays (1, 3, 4, 5, 6, 10, 11 occur)

@@ -26,13 +26,13 @@ inline constexpr float kPairDefault = 1.0f;
 // feet are under 40 above its floor; it sits raised when hips and head stand
 // 40 above its floor (at body scale 1) and its upper points lie close
 // together.
-inline constexpr float kLowLineModeZero = 40.0f;        // `lowLineModeZero`
-inline constexpr float kLowLineDefault = 140.0f;        // `lowLineDefault`: 40 above the ring floor
-inline constexpr float kLowLineFloorMargin = -40.0f;    // `lowLineFloorMargin`: line = pose height + 40
-inline constexpr float kRaisedLineFactor = 140.0f;      // `raisedLineFactor`: times the body scale
+inline constexpr float kLowLineModeZero = 40.0f;          // `lowLineModeZero`
+inline constexpr float kLowLineDefault = 140.0f;          // `lowLineDefault`: 40 above the ring floor
+inline constexpr float kLowLineFloorMargin = -40.0f;      // `lowLineFloorMargin`: line = pose height + 40
+inline constexpr float kRaisedLineFactor = 140.0f;        // `raisedLineFactor`: times the body scale
 inline constexpr float kRaisedLineModeZeroDrop = 100.0f;  // `raisedLineModeZeroDrop`: the ring floor's height
-inline constexpr float kFlatSpreadFactor = 30.0f;       // `flatSpreadFactor`: times the body scale
-inline constexpr float kProbeLength = 25.0f;            // `probeLength`: the forward probe of point A
+inline constexpr float kFlatSpreadFactor = 30.0f;         // `flatSpreadFactor`: times the body scale
+inline constexpr float kProbeLength = 25.0f;              // `probeLength`: the forward probe of point A
 
 // The fighter set-up's bone table: {bone name, slot in `bonePointersA`, slot
 // in `bonePointersB` or -1}, ended by a row whose A slot is -1. The names are

@@ -78,16 +78,18 @@ void InitMotionObject(MotionObject* o) {
   o->floatCheckB = 0;
   o->floatCheckA = 0;
   o->heightMode = 0;
-  for (uint8_t* b : {&o->flagByteA, &o->syncRequest, &o->flagByteB, &o->flagByteC, &o->flagByteD, &o->flagByteE,
-                     &o->postureFlags, &o->flagByteF, &o->flagByteG, &o->flagByteH, &o->flagByteI, &o->flagByteJ,
-                     &o->flagByteK, &o->copeGate})
+  for (uint8_t* b : {&o->flagByteA, &o->syncRequest, &o->flagByteB, &o->flagByteC, &o->flagByteD,
+                     &o->flagByteE, &o->postureFlags, &o->flagByteF, &o->flagByteG, &o->flagByteH,
+                     &o->flagByteI, &o->flagByteJ, &o->flagByteK, &o->copeGate})
     *b = 0;
   o->flagWordD = 0;
   o->controlRecord.Clear();
   o->controlRecordB.Clear();
 }
 
-MotionObject* DeleteMotionObject(MotionObject* object, uint32_t flags) { return DeleteHeapObject(object, flags); }
+MotionObject* DeleteMotionObject(MotionObject* object, uint32_t flags) {
+  return DeleteHeapObject(object, flags);
+}
 
 Matrix4* GetMotionBoneMatrix(MotionObject* object, int32_t index) {
   if (object == nullptr || object->motionControl == nullptr) return nullptr;
@@ -96,6 +98,7 @@ Matrix4* GetMotionBoneMatrix(MotionObject* object, int32_t index) {
   const int32_t bone = boneMap->boneIndex[index];
   SkeletonModel* model = boneMap->model;
   // A slot whose bone the model lacks holds -1: there is no matrix to give.
-  if (bone < 0 || model == nullptr || model->worldMatrices == nullptr || bone >= model->BoneCount()) return nullptr;
+  if (bone < 0 || model == nullptr || model->worldMatrices == nullptr || bone >= model->BoneCount())
+    return nullptr;
   return &model->worldMatrices[bone];
 }

@@ -45,28 +45,28 @@ class MotionObject : public SerialHandler {
   virtual void FrameUpdate(int32_t argument);
 
   // Fields, in their order. "Init" marks the fields InitMotionObject resets.
-  float requestTime = 0.0f;      // Init: time of the last action request (60 Hz ticks)
-  float requestTimeCopy = 0.0f;  // Init: equal to requestTime after every setter
-  int32_t sideFlag = 0;          // Init: selects the mirrored limb pair (limb locks)
-  TaskMCTL* motionControl = nullptr;  // Init: the object's 'MCTL' task, set by the builders
-  uint32_t baseWordB = 0;        // Init
-  uint32_t baseWordC = 0;        // Init
-  int32_t selectA = -1;          // Init
-  int32_t selectB = -1;          // Init
-  uint32_t baseWordD = 0;        // Init
-  uint32_t baseWordE = 0;        // not reset
-  float scaleA = 1.0f;           // Init
-  float scaleB = 1.0f;           // Init
-  float scaleC = 1.0f;           // Init
-  uint32_t baseWordF = 0;        // not reset
-  int32_t kindId = 0;            // Init: an id of the id-by-hundreds kind
-  SkeletonModel* skeletonModel = nullptr;  // Init: the model holding the bone matrices
-  uint32_t baseWordG = 0;        // Init
-  int32_t motionMode = kMotionObjectMotionMode;  // constructor: 0 lets requests reach the 'lMoG' task
-  MotionObject* partner = nullptr;  // Init: another motion object, a fallback reference
-  uint32_t baseWordI = 0;        // Init
-  uint32_t baseWordJ = 0;        // Init
-  TaskSYNC* syncTask = nullptr;  // Init: the object's 'SYNC' task while it exists
+  float requestTime = 0.0f;                          // Init: time of the last action request (60 Hz ticks)
+  float requestTimeCopy = 0.0f;                      // Init: equal to requestTime after every setter
+  int32_t sideFlag = 0;                              // Init: selects the mirrored limb pair (limb locks)
+  TaskMCTL* motionControl = nullptr;                 // Init: the object's 'MCTL' task, set by the builders
+  uint32_t baseWordB = 0;                            // Init
+  uint32_t baseWordC = 0;                            // Init
+  int32_t selectA = -1;                              // Init
+  int32_t selectB = -1;                              // Init
+  uint32_t baseWordD = 0;                            // Init
+  uint32_t baseWordE = 0;                            // not reset
+  float scaleA = 1.0f;                               // Init
+  float scaleB = 1.0f;                               // Init
+  float scaleC = 1.0f;                               // Init
+  uint32_t baseWordF = 0;                            // not reset
+  int32_t kindId = 0;                                // Init: an id of the id-by-hundreds kind
+  SkeletonModel* skeletonModel = nullptr;            // Init: the model holding the bone matrices
+  uint32_t baseWordG = 0;                            // Init
+  int32_t motionMode = kMotionObjectMotionMode;      // constructor: 0 lets requests reach the 'lMoG' task
+  MotionObject* partner = nullptr;                   // Init: another motion object, a fallback reference
+  uint32_t baseWordI = 0;                            // Init
+  uint32_t baseWordJ = 0;                            // Init
+  TaskSYNC* syncTask = nullptr;                      // Init: the object's 'SYNC' task while it exists
   Matrix4* bonePointersB[kBonePointersBCount] = {};  // Init: bone world matrices (fighter set-up)
   Matrix4* bonePointersA[kBonePointersACount] = {};  // Init: second table of the same kind
 
@@ -79,8 +79,8 @@ class MotionObject : public SerialHandler {
   RelaxedAtomic<int32_t> previousActionId;
   RelaxedAtomic<int32_t> previousSubState;
   RelaxedAtomic<int32_t> previousParam;
-  RelaxedAtomic<int32_t> requestFlag;     // 1 while the current action plays mirrored
-  int32_t actionWordA = 0;                // cleared by every request
+  RelaxedAtomic<int32_t> requestFlag;  // 1 while the current action plays mirrored
+  int32_t actionWordA = 0;             // cleared by every request
   int32_t actionWordB = 0;
   int32_t actionWordC = 0;
   int32_t actionWordD = 0;
@@ -91,19 +91,19 @@ class MotionObject : public SerialHandler {
   Vector4 positionNow{0.0f, 0.0f, 0.0f, 1.0f};  // Init: position history, shifted every frame
   Vector4 positionPrev{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 positionOlder{0.0f, 0.0f, 0.0f, 1.0f};
-  Vector4 lockShift{0.0f, 0.0f, 0.0f, 1.0f};    // Init: read by the limb-lock update
-  Vector4 vectorE{0.0f, 0.0f, 0.0f, 1.0f};      // Init
-  uint32_t flagWordA = 0;                       // Init
+  Vector4 lockShift{0.0f, 0.0f, 0.0f, 1.0f};  // Init: read by the limb-lock update
+  Vector4 vectorE{0.0f, 0.0f, 0.0f, 1.0f};    // Init
+  uint32_t flagWordA = 0;                     // Init
   uint32_t flagWordB = 0;
   uint32_t flagWordC = 0;
-  float bodyScale = 1.0f;                       // Init
-  float scaleE = 1.0f;                          // Init
-  int32_t limitWord = kMotionObjectLimitWord;   // Init
-  uint8_t floatCheckB = 0;   // Init: results of the synchronisation step's float routines
+  float bodyScale = 1.0f;                      // Init
+  float scaleE = 1.0f;                         // Init
+  int32_t limitWord = kMotionObjectLimitWord;  // Init
+  uint8_t floatCheckB = 0;                     // Init: results of the synchronisation step's float routines
   uint8_t floatCheckA = 0;
-  uint8_t heightMode = 0;    // Init: how the body level lines are formed
-  uint8_t flagByteA = 0;     // Init: per-object flags used by derived classes
-  uint8_t syncRequest = 0;   // Init: non-zero makes each synchronisation step set `requestWord`
+  uint8_t heightMode = 0;   // Init: how the body level lines are formed
+  uint8_t flagByteA = 0;    // Init: per-object flags used by derived classes
+  uint8_t syncRequest = 0;  // Init: non-zero makes each synchronisation step set `requestWord`
   uint8_t flagByteB = 0;
   uint8_t flagByteC = 0;
   uint8_t flagByteD = 0;
@@ -115,11 +115,11 @@ class MotionObject : public SerialHandler {
   uint8_t flagByteI = 0;
   uint8_t flagByteJ = 0;
   uint8_t flagByteK = 0;
-  uint8_t copeGate = 0;      // Init: non-zero runs the 'COPE' work whatever `copeMode` says
-  uint32_t flagWordD = 0;    // Init
+  uint8_t copeGate = 0;                      // Init: non-zero runs the 'COPE' work whatever `copeMode` says
+  uint32_t flagWordD = 0;                    // Init
   int32_t kindWord = kMotionObjectKindWord;  // constructor
-  ControlRecord controlRecord;   // Init: all zero; the numbered control record
-  ControlRecord controlRecordB;  // Init: all zero
+  ControlRecord controlRecord;               // Init: all zero; the numbered control record
+  ControlRecord controlRecordB;              // Init: all zero
 };
 
 // Resets every Init field (above) to its value; `motionMode` and `kindWord`

@@ -25,8 +25,8 @@ struct TaskLinkSource {
   bool onTaskRoot;
 };
 constexpr TaskLinkSource kTaskLinkSources[kTaskLinkCount] = {
-    {kTagCHP, false}, {kTagSYNC, true}, {kTagCOPE, false}, {kTaggPAD, true},
-    {kTagCPRO, false}, {kTagCMIF, false}, {kTagSARA, true}, {kTaglMoG, true},
+    {kTagCHP, false},  {kTagSYNC, true},  {kTagCOPE, false}, {kTaggPAD, true},
+    {kTagCPRO, false}, {kTagCMIF, false}, {kTagSARA, true},  {kTaglMoG, true},
 };
 constexpr uint32_t kTaskLinkOrder[kTaskLinkCount] = {1, 2, 0, 3, 4, 5, 6, 7};
 
@@ -83,7 +83,8 @@ int32_t ListScan36(TaskSYNC* member, std::span<TaskSYNC*> out) {
   if (member == nullptr || out.empty()) return 0;
   // The last place is kept for the null entry that ends the list.
   int32_t k = 0;
-  for (TaskSYNC* m = HeadOf(member); m != nullptr && size_t(k) + 1 < out.size(); m = m->chainNext) out[k++] = m;
+  for (TaskSYNC* m = HeadOf(member); m != nullptr && size_t(k) + 1 < out.size(); m = m->chainNext)
+    out[k++] = m;
   out[k] = nullptr;
   return k;
 }
@@ -113,7 +114,8 @@ void ConnectActorTasks(void* taskLinks[kTaskLinkCount], Actor* actor) {
     if (taskLinks[position] != nullptr) continue;
     const TaskLinkSource& source = kTaskLinkSources[position];
     TaskBase* list = nullptr;
-    if (actor != nullptr) list = source.onTaskRoot ? static_cast<TaskBase*>(&actor->taskRoot) : actor->auxTaskList;
+    if (actor != nullptr)
+      list = source.onTaskRoot ? static_cast<TaskBase*>(&actor->taskRoot) : actor->auxTaskList;
     TaskBase* found = FindTaskByTag(list, source.tag);
     taskLinks[position] = found != nullptr ? found->payload : nullptr;
   }

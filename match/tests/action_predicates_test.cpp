@@ -115,7 +115,8 @@ TEST_F(ActionPredicatesTest, IdMembersAnswerExactlyOnTheirRanges) {
         const int32_t expected = InRanges(id, m.trueFor) ? 1 : 0;
         const int32_t got = m.test(&actor_);
         if (got != expected && ++mismatches <= 20)
-          ADD_FAILURE() << m.name << "(" << id << ", state " << state << ") = " << got << ", want " << expected;
+          ADD_FAILURE() << m.name << "(" << id << ", state " << state << ") = " << got << ", want "
+                        << expected;
       }
     }
   }
@@ -142,10 +143,9 @@ TEST_F(ActionPredicatesTest, RangeEdges) {
     int32_t ranges, value2300To2799, in2300Or2500, in2130To2139, in2100To2159, in2100To2139Or2160;
   };
   const Case cases[] = {
-      {2299, 0, 0, 0, 0, 0, 0}, {2300, 1, 1, 1, 0, 0, 0}, {2450, 1, 1, 0, 0, 0, 0},
-      {2550, 1, 1, 1, 0, 0, 0}, {2650, 1, 1, 0, 0, 0, 0}, {2799, 1, 1, 0, 0, 0, 0},
-      {2800, 0, 0, 0, 0, 0, 0}, {2129, 0, 0, 0, 0, 1, 1}, {2130, 0, 0, 0, 1, 1, 1},
-      {2139, 0, 0, 0, 1, 1, 1}, {2140, 0, 0, 0, 0, 1, 0}, {2159, 0, 0, 0, 0, 1, 0},
+      {2299, 0, 0, 0, 0, 0, 0}, {2300, 1, 1, 1, 0, 0, 0}, {2450, 1, 1, 0, 0, 0, 0}, {2550, 1, 1, 1, 0, 0, 0},
+      {2650, 1, 1, 0, 0, 0, 0}, {2799, 1, 1, 0, 0, 0, 0}, {2800, 0, 0, 0, 0, 0, 0}, {2129, 0, 0, 0, 0, 1, 1},
+      {2130, 0, 0, 0, 1, 1, 1}, {2139, 0, 0, 0, 1, 1, 1}, {2140, 0, 0, 0, 0, 1, 0}, {2159, 0, 0, 0, 0, 1, 0},
       {2160, 0, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -224,8 +224,8 @@ TEST_F(ActionPredicatesTest, TwentyFiveHundredBandReadsTheLowHalf) {
   struct Case {
     int32_t id, expected;
   };
-  const Case cases[] = {{20499, 0}, {20500, 1}, {21000, 1}, {21499, 1}, {21500, 0},
-                        {65536 + 20500, 1}, {-65536 + 21499, 1}, {0, 0}, {2100, 0}};
+  const Case cases[] = {{20499, 0},         {20500, 1},          {21000, 1}, {21499, 1}, {21500, 0},
+                        {65536 + 20500, 1}, {-65536 + 21499, 1}, {0, 0},     {2100, 0}};
   for (const Case& c : cases) {
     Set(c.id, 0);
     EXPECT_EQ(IsActionIn20500Band(nullptr, &actor_), c.expected) << c.id;

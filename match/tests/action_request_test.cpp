@@ -68,8 +68,8 @@ TEST_F(ActionRequestTest, RequestBecomesTheCurrentActionAndKeepsThePreviousTripl
   EXPECT_EQ(actor_.previousSubState, 0);
   EXPECT_EQ(actor_.previousParam, 0);
   EXPECT_EQ(actor_.requestFlag, 0);
-  for (int32_t w : {actor_.actionWordA, actor_.actionWordB, actor_.actionWordC, actor_.actionWordD,
-                    actor_.actionWordE})
+  for (int32_t w :
+       {actor_.actionWordA, actor_.actionWordB, actor_.actionWordC, actor_.actionWordD, actor_.actionWordE})
     EXPECT_EQ(w, 0);
   EXPECT_EQ(control_->motionProgress, 0);
   EXPECT_EQ(control_->auxWordA, &entryA_);
@@ -219,8 +219,12 @@ TEST_F(ActionRequestTest, TimeSetters) {
     int32_t frames;
     float expected;
   };
-  const Case cases[] = {{60, 5, 5.0f}, {60, -3, -3.0f}, {30, 5, 5.0f}, {50, 5, 5.0f * kRefreshTimeScale},
-                        {25, 5, 5.0f * kRefreshTimeScale}, {50, 0, 0.0f}};
+  const Case cases[] = {{60, 5, 5.0f},
+                        {60, -3, -3.0f},
+                        {30, 5, 5.0f},
+                        {50, 5, 5.0f * kRefreshTimeScale},
+                        {25, 5, 5.0f * kRefreshTimeScale},
+                        {50, 0, 0.0f}};
   for (const Case& c : cases) {
     SetFrameRateConstants(c.rate);
     EXPECT_EQ(ScaleTimeForRefreshRate(&actor_, c.frames), c.expected) << c.rate << " " << c.frames;

@@ -31,7 +31,8 @@ void ExpectVector(const Vector4& v, const Vector4& expected, const char* what) {
 // A task that counts its visits and notes its destruction.
 class ProbeTask : public TaskBase {
  public:
-  explicit ProbeTask(bool* destroyed = nullptr, uint32_t tag = FourCC("PRBE")) : TaskBase(tag), destroyed_(destroyed) {}
+  explicit ProbeTask(bool* destroyed = nullptr, uint32_t tag = FourCC("PRBE"))
+      : TaskBase(tag), destroyed_(destroyed) {}
   ~ProbeTask() override {
     if (destroyed_) *destroyed_ = true;
   }
@@ -131,8 +132,8 @@ TEST_F(MotionObjectTest, BoneMatrixGoesThroughTheBoneMap) {
     int32_t index;
     const char* why;
   };
-  for (const Case c : {Case{0, "slot without a bone (-1)"}, Case{4, "bone past the model"}, Case{-1, "negative joint"},
-                       Case{int32_t(kBoneMapSlots), "joint past the map"}})
+  for (const Case c : {Case{0, "slot without a bone (-1)"}, Case{4, "bone past the model"},
+                       Case{-1, "negative joint"}, Case{int32_t(kBoneMapSlots), "joint past the map"}})
     EXPECT_EQ(GetMotionBoneMatrix(&o, c.index), nullptr) << c.why;
   map.model = nullptr;
   EXPECT_EQ(GetMotionBoneMatrix(&o, 3), nullptr);
@@ -218,7 +219,8 @@ class BoneTableTest : public FighterTest {
   // The names of the fighter bone table, in order, as one model's bones.
   static std::vector<std::string> TableNames() {
     std::vector<std::string> names;
-    for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row) names.push_back(row->boneName);
+    for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row)
+      names.push_back(row->boneName);
     return names;
   }
 };
@@ -246,8 +248,8 @@ TEST_F(BoneTableTest, RowsFillOnlyWhatTheyNameAndTheModelHas) {
   const FighterBoneRow firstRowEnds[] = {{"Hips", -1, 0}, {"Head", 4, 4}, {nullptr, -1, -1}};
   const FighterBoneRow onlyA[] = {{"Head", 4, -1}, {nullptr, -1, -1}};
   const FighterBoneRow unknown[] = {{"Tail", 4, 4}, {nullptr, -1, -1}};
-  const FighterBoneRow outside[] = {{"Head", 33, 0}, {"Head", 1, 25}, {"Head", -2, 0}, {"Head", 2, -2},
-                                    {nullptr, -1, -1}};
+  const FighterBoneRow outside[] = {
+      {"Head", 33, 0}, {"Head", 1, 25}, {"Head", -2, 0}, {"Head", 2, -2}, {nullptr, -1, -1}};
   struct Case {
     const char* name;
     const FighterBoneRow* table;
@@ -259,7 +261,8 @@ TEST_F(BoneTableTest, RowsFillOnlyWhatTheyNameAndTheModelHas) {
                         {"slots outside the tables", outside, 0, 0}};
   for (const Case& c : cases) {
     Actor a;
-    a.skeletonModel = NewHeapObject<NamedBoneModel>(std::vector<std::string>{"Hips", "Spine", "Spine1", "Neck", "Head"});
+    a.skeletonModel =
+        NewHeapObject<NamedBoneModel>(std::vector<std::string>{"Hips", "Spine", "Spine1", "Neck", "Head"});
     BuildBonePointerTables(&a, c.table);
     int filledA = 0, filledB = 0;
     for (Matrix4* p : a.bonePointersA) filledA += p != nullptr;
@@ -323,8 +326,8 @@ TEST_F(CharacterTest, FrameVisitsActiveTasksShiftsThePositionsAndUpdates) {
 
 TEST_F(CharacterTest, DestructionReleasesOwnedPartsUnlessBorrowed) {
   for (int32_t borrowed : {0, 1}) {
-    bool modelGone = false, ownedGone = false, auxGone = false, eGone = false, motionGone = false, cGone = false,
-         rootTaskGone = false;
+    bool modelGone = false, ownedGone = false, auxGone = false, eGone = false, motionGone = false,
+         cGone = false, rootTaskGone = false;
     auto* model = NewHeapObject<ProbeModel>(&modelGone);
     auto* owned = NewHeapObject<ProbeTask>(&ownedGone);
     auto* auxMember = NewHeapObject<ProbeTask>(&auxGone);
@@ -347,7 +350,7 @@ TEST_F(CharacterTest, DestructionReleasesOwnedPartsUnlessBorrowed) {
       e = a.taskListE;
       a.borrowedParts = borrowed;
     }
-    EXPECT_TRUE(cGone) << borrowed;        // taskListC always goes
+    EXPECT_TRUE(cGone) << borrowed;         // taskListC always goes
     EXPECT_TRUE(rootTaskGone) << borrowed;  // so does the task tree
     EXPECT_EQ(modelGone, borrowed == 0);
     EXPECT_EQ(ownedGone, borrowed == 0);

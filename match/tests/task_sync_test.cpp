@@ -136,9 +136,9 @@ class TaskLinksTest : public FighterTest {
   // Puts a task of each link tag on the list its position names, except the
   // tags in `missing`.
   void Build(Actor* actor, std::initializer_list<uint32_t> missing) {
-    const std::pair<uint32_t, bool> tags[] = {{kTagCHP, false}, {kTagSYNC, true}, {kTagCOPE, false},
-                                              {kTaggPAD, true},  {kTagCPRO, false}, {kTagCMIF, false},
-                                              {kTagSARA, true},  {kTaglMoG, true}};
+    const std::pair<uint32_t, bool> tags[] = {{kTagCHP, false}, {kTagSYNC, true},  {kTagCOPE, false},
+                                              {kTaggPAD, true}, {kTagCPRO, false}, {kTagCMIF, false},
+                                              {kTagSARA, true}, {kTaglMoG, true}};
     for (const auto& [tag, onRoot] : tags) {
       bool skip = false;
       for (uint32_t m : missing) skip = skip || m == tag;
@@ -158,7 +158,7 @@ TEST_F(TaskLinksTest, ConnectFillsEachPositionFromItsList) {
   // second list.
   TaskAppend(&a.taskRoot, NewHeapObject<TaggedTask>(kTagCMIF));
   ConnectActorTasks(a.taskLinks, &a);
-  const uint32_t order[kTaskLinkCount] = {kTagCHP, kTagSYNC, kTagCOPE, kTaggPAD,
+  const uint32_t order[kTaskLinkCount] = {kTagCHP,  kTagSYNC, kTagCOPE, kTaggPAD,
                                           kTagCPRO, kTagCMIF, kTagSARA, kTaglMoG};
   for (uint32_t i = 0; i < kTaskLinkCount; ++i) {
     if (order[i] == kTagCMIF) {

@@ -17,4 +17,6 @@ void SkeletonModel::DrawAll() {}
 void SkeletonModel::DrawPart(int32_t) {}
 void SkeletonModel::OnRootTransformChanged() {}
 
-SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) { return DeleteHeapObject(model, flags); }
+SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) {
+  return DeleteHeapObject(model, flags);
+}
