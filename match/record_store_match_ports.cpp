@@ -2,6 +2,7 @@
 
 #include "engine/records/record_store_ports.h"
 #include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/game_state_list.h"
 #include "match/match_records.h"
 #include "match/record_locator.h"
@@ -15,7 +16,7 @@ void MatchVariantFileName(char* out, uint32_t outSize, uint32_t code) {
 const char* LocatorText(uint32_t id) { return gRecordLocator ? gRecordLocator->TextById(id) : nullptr; }
 
 bool ActorTableResult(int32_t slot, uint8_t* resultByte) {
-  const ActorResult* actor = GetActorTableEntry(slot);
+  const Actor* actor = GetActorTableEntry(slot);
   if (!actor) return false;
   *resultByte = actor->resultByte;
   return true;

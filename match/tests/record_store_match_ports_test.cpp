@@ -19,6 +19,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
 #include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/game_state_list.h"
 #include "match/record_locator.h"
 #include "tools/fixtures/records_writer.h"
@@ -136,8 +137,10 @@ class MatchResultActorsTest : public RecordStoreMatchPortsTest {
 };
 
 TEST_F(MatchResultActorsTest, ResultBlockTakesTheActorTablesResults) {
-  ActorResult second{7};
-  ActorResult fourth{9};
+  Actor second;
+  Actor fourth;
+  second.resultByte = 7;
+  fourth.resultByte = 9;
   SetActorTableEntry(1, &second);
   SetActorTableEntry(3, &fourth);
   RecordMatchResult(setup_.get());

@@ -1,0 +1,162 @@
+#include "match/fighter/action_predicates.h"
+
+#include "match/actors/actor.h"
+#include "match/data/packed_record_set.h"
+#include "match/motion/task_lmog.h"
+
+namespace {
+
+constexpr bool In(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+constexpr int32_t Answer(bool b) { return b ? 1 : 0; }
+
+int32_t IdOf(const Actor* actor) { return actor->actionId; }
+int32_t StateOf(const Actor* actor) { return actor->actionSubState; }
+
+constexpr bool IsHitReactionId(int32_t id) {
+  return In(id, 2100, 2109) || In(id, 2110, 2119) || In(id, 2120, 2129) || In(id, 2130, 2139);
+}
+constexpr bool Is2020Or2500To2699(int32_t id) {
+  return id == 2020 || In(id, 2500, 2599) || In(id, 2600, 2699);
+}
+constexpr bool Is2300To2799(int32_t id) {
+  return In(id, 2300, 2399) || In(id, 2400, 2499) || In(id, 2500, 2599) || In(id, 2600, 2699) ||
+         In(id, 2700, 2799);
+}
+
+// The engine's action-flag lookup: a shared stub that answers 0 for every id.
+int32_t ActionFlagLookup(int32_t) { return 0; }
+// The hook behind IsActionIn20500Band: answers 0 in this game.
+int32_t ActionBandHook(const Actor*) { return 0; }
+
+int32_t WithState(const Actor* actor, int32_t state) {
+  if (!Is2020Or2500To2699(IdOf(actor))) return 0;
+  return Answer(StateOf(actor) == state);
+}
+
+int32_t HasLinkedKind(const Actor* actor, uint8_t kind) {
+  if (GetActorWordB(actor) == 0) return 0;
+  // The component is expected whenever `wordB` is set; an actor without one
+  // answers 0 instead of reading through null.
+  const TasklMoG* lmog = LinkedRecord(actor);
+  if (lmog == nullptr) return 0;
+  return Answer(lmog->kindFirst == kind || lmog->kindSecond == kind);
+}
+
+}  // namespace
+
+int32_t IsActionIdEven2000To2004(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(id == 2000 || id == 2002 || id == 2004);
+}
+int32_t IsActionIdOdd2001To2005(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(id == 2001 || id == 2003 || id == 2005);
+}
+int32_t IsActionIn2010To2014(const Actor* actor) { return Answer(In(IdOf(actor), 2010, 2014)); }
+int32_t IsActionId2020(const Actor* actor) { return Answer(IdOf(actor) == 2020); }
+int32_t IsActionIn2050To2051(const Actor* actor) { return Answer(In(IdOf(actor), 2050, 2051)); }
+int32_t IsActionIn2050To2051Or2089(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(In(id, 2050, 2051) || id == 2089);
+}
+int32_t IsActionIn2070To2077(const Actor* actor) { return Answer(In(IdOf(actor), 2070, 2077)); }
+int32_t IsActionId2080(const Actor* actor) { return Answer(IdOf(actor) == 2080); }
+int32_t IsActionId2081(const Actor* actor) { return Answer(IdOf(actor) == 2081); }
+int32_t IsActionIn2100To2109(const Actor* actor) { return Answer(In(IdOf(actor), 2100, 2109)); }
+int32_t IsActionIn2110To2119(const Actor* actor) { return Answer(In(IdOf(actor), 2110, 2119)); }
+int32_t IsActionIn2120To2129(const Actor* actor) { return Answer(In(IdOf(actor), 2120, 2129)); }
+int32_t IsActionIn2130To2139(const Actor* actor) { return Answer(In(IdOf(actor), 2130, 2139)); }
+int32_t IsActionIn2100To2139Or2160(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(IsHitReactionId(id) || id == 2160);
+}
+int32_t IsActionIn2100To2159(const Actor* actor) { return IsActionIdValueIn2100To2159(IdOf(actor)); }
+int32_t IsActionIn2150To2159(const Actor* actor) { return Answer(In(IdOf(actor), 2150, 2159)); }
+int32_t IsActionId2160(const Actor* actor) { return Answer(IdOf(actor) == 2160); }
+int32_t IsActionId2020Or2500To2699(const Actor* actor) { return Answer(Is2020Or2500To2699(IdOf(actor))); }
+int32_t IsActionIn2300Or2500Block(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(In(id, 2300, 2399) || In(id, 2500, 2599));
+}
+int32_t IsActionIn2400Or2600Block(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  return Answer(In(id, 2400, 2499) || In(id, 2600, 2699));
+}
+int32_t IsActionInRanges(const Actor* actor) { return Answer(Is2300To2799(IdOf(actor))); }
+int32_t IsActionId27xx(const Actor* actor) { return Answer(In(IdOf(actor), 2700, 2799)); }
+int32_t IsActionIn2750To2799(const Actor* actor) { return Answer(In(IdOf(actor), 2750, 2799)); }
+int32_t IsActionIn2800To2850(const Actor* actor) { return Answer(In(IdOf(actor), 2800, 2850)); }
+int32_t IsActionId9200Or9201(const Actor* actor) { return Answer(In(IdOf(actor), 9200, 9201)); }
+int32_t IsActionFlagged(const Actor* actor) { return Answer(ActionFlagLookup(int16_t(IdOf(actor))) != 0); }
+int32_t IsActionIn20500Band(const void*, const Actor* actor) {
+  if (In(int16_t(IdOf(actor)), 20500, 21499)) return 1;
+  return ActionBandHook(actor) != 0 ? 6 : 0;
+}
+
+int32_t IsActionIdValueIn2000To2005(int32_t value) { return Answer(In(value, 2000, 2005)); }
+int32_t IsActionIdValueIn2100To2159(int32_t value) { return Answer(In(value, 2100, 2159)); }
+int32_t IsActionIdValueIn2300To2799(int32_t value) { return Answer(Is2300To2799(value)); }
+int32_t IsActionIdValueIn20500To20523(int32_t value) { return Answer(In(value, 20500, 20523)); }
+int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value) {
+  if (!In(value, 2700, 2799)) return 0;
+  const PackedRecordSet* set = gPackedRecordSet;
+  if (TestPackedRecord(set, uint32_t(value), 20, 0) != 0) return 1;
+  return Answer(TestPackedRecord(set, uint32_t(value), 22, 0) != 0);
+}
+
+int32_t IsActionId2020Or2500To2699WithState0(const Actor* actor) { return WithState(actor, 0); }
+int32_t IsActionId2020Or2500To2699WithState1(const Actor* actor) { return WithState(actor, 1); }
+int32_t IsActionId2020Or2500To2699WithState2(const Actor* actor) { return WithState(actor, 2); }
+int32_t IsActionId2020Or2500To2699WithState3(const Actor* actor) { return WithState(actor, 3); }
+int32_t IsActionId2050Or2051NotState7(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  if (id == 2050) return 1;
+  return Answer(id == 2051 && StateOf(actor) != 7);
+}
+int32_t IsActionId2080OrState7(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  if (id == 2080) return 1;
+  return Answer(In(id, 2050, 2051) && StateOf(actor) == 7);
+}
+int32_t IsActionIn2150To2153OrState22(const Actor* actor) {
+  if (StateOf(actor) == 22) return 1;
+  return Answer(In(IdOf(actor), 2150, 2153));
+}
+int32_t IsActionIn2154To2155OrState20(const Actor* actor) {
+  if (StateOf(actor) == 20) return 1;
+  return Answer(In(IdOf(actor), 2154, 2155));
+}
+int32_t IsActionIn2156To2157OrState21(const Actor* actor) {
+  if (StateOf(actor) == 21) return 1;
+  return Answer(In(IdOf(actor), 2156, 2157));
+}
+int32_t IsActionIn2150To2157OrState20To22(const Actor* actor) {
+  if (In(StateOf(actor), 20, 22)) return 1;
+  return Answer(In(IdOf(actor), 2150, 2157));
+}
+
+int32_t GetActorWordA(const Actor* actor) { return actor->controlRecord[kWordA]; }
+int32_t GetActorWordB(const Actor* actor) { return actor->controlRecord[kWordB]; }
+int32_t HasActorWordBOrA(const Actor* actor) {
+  if (GetActorWordB(actor) != 0) return 1;
+  return Answer(GetActorWordA(actor) != 0);
+}
+int32_t HasActorWordAOrB(const Actor* actor) {
+  if (GetActorWordA(actor) != 0) return 1;
+  return Answer(GetActorWordB(actor) != 0);
+}
+int32_t TestActorWordA(const Actor* actor) { return actor->frameBlock.wordC; }
+int32_t TestActorWordC(const Actor* actor) { return Answer(actor->frameBlock.wordC != 0); }
+int32_t IsActorWordCOne(const Actor* actor) { return Answer(actor->frameBlock.wordC == 1); }
+int32_t IsActorWordCTwo(const Actor* actor) { return Answer(actor->frameBlock.wordC == 2); }
+int32_t TestActorWordB(const Actor* actor) { return actor->frameBlock.wordD; }
+int32_t TestActorWordD(const Actor* actor) { return Answer(actor->frameBlock.wordD != 0); }
+int32_t IsActionMarkedOrInSpecialSet(const Actor* actor) {
+  if (actor->pairBlock.markHalf == 1) return 1;
+  const int32_t id = IdOf(actor);
+  return Answer(id == 2305 || id == 2405 || id == 2502 || id == 2602 || id == 2505 || id == 2605);
+}
+int32_t HasLinkedKind11(const Actor* actor) { return HasLinkedKind(actor, 11); }
+int32_t HasLinkedKind13(const Actor* actor) { return HasLinkedKind(actor, 13); }
+int32_t HasLinkedKind15(const Actor* actor) { return HasLinkedKind(actor, 15); }
+int32_t HasLinkedKind17(const Actor* actor) { return HasLinkedKind(actor, 17); }

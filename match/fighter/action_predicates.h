@@ -1,0 +1,115 @@
+// The action-id predicates: the one family of small questions that the game
+// asks about an actor's current action id (`actionId`) and its second state
+// word (`actionSubState`), and a few other words of the actor.
+//
+// Every member answers 1 (true) or 0 (false), or the word it reads, as a
+// 32-bit integer; writes nothing, allocates nothing, takes no lock. Ranges are
+// inclusive at both ends and compared as signed 32-bit values, so a negative
+// id lies in no range. Members read each field once; they are also called
+// from the computer-control thread, which is why the words they read are
+// relaxed atomics. The actor must not be null. Callers ask a range through
+// its member and never restate it.
+//
+// Known meanings: 2100..2139 are the four hit-reaction classes (2100s,
+// 2110s, 2120s, 2130s) that score judge points for the opponent; 2150..2157
+// are guard actions in three groups, each paired with a state word (22, 20,
+// 21); 2300..2799 are five blocks of a hundred that the computer control
+// asks about most.
+#pragma once
+
+#include <cstdint>
+
+class Actor;
+
+// --- the action id -----------------------------------------------------------
+int32_t IsActionIdEven2000To2004(const Actor* actor);  // 2000, 2002, 2004
+int32_t IsActionIdOdd2001To2005(const Actor* actor);   // 2001, 2003, 2005
+int32_t IsActionIn2010To2014(const Actor* actor);
+int32_t IsActionId2020(const Actor* actor);
+int32_t IsActionIn2050To2051(const Actor* actor);
+int32_t IsActionIn2050To2051Or2089(const Actor* actor);
+int32_t IsActionIn2070To2077(const Actor* actor);
+int32_t IsActionId2080(const Actor* actor);
+int32_t IsActionId2081(const Actor* actor);
+int32_t IsActionIn2100To2109(const Actor* actor);  // hit reactions, class 1
+int32_t IsActionIn2110To2119(const Actor* actor);  // class 2
+int32_t IsActionIn2120To2129(const Actor* actor);  // class 3
+int32_t IsActionIn2130To2139(const Actor* actor);  // class 4
+// One of the four hit-reaction blocks, or 2160.
+int32_t IsActionIn2100To2139Or2160(const Actor* actor);
+int32_t IsActionIn2100To2159(const Actor* actor);  // 2160 is outside
+int32_t IsActionIn2150To2159(const Actor* actor);  // 2160 is outside
+int32_t IsActionId2160(const Actor* actor);
+// 2020, 2500..2599 or 2600..2699.
+int32_t IsActionId2020Or2500To2699(const Actor* actor);
+int32_t IsActionIn2300Or2500Block(const Actor* actor);  // 2300..2399 or 2500..2599
+int32_t IsActionIn2400Or2600Block(const Actor* actor);  // 2400..2499 or 2600..2699
+// 2300..2799, tested as the five blocks 2300s to 2700s in that order.
+int32_t IsActionInRanges(const Actor* actor);
+int32_t IsActionId27xx(const Actor* actor);  // 2700..2799
+int32_t IsActionIn2750To2799(const Actor* actor);
+int32_t IsActionIn2800To2850(const Actor* actor);
+int32_t IsActionId9200Or9201(const Actor* actor);
+// False for every actor: the low 16 bits of the id, sign-extended, go to the
+// action-flag lookup, which answers 0 for every id.
+int32_t IsActionFlagged(const Actor* actor);
+// The low 16 bits of the id, sign-extended, in 20500..21499: 1. Otherwise
+// the band hook decides (6 when it answers non-zero); it answers 0 in this
+// game. The first argument is not read.
+int32_t IsActionIn20500Band(const void* ignored, const Actor* actor);
+
+// --- plain values -----------------------------------------------------------
+int32_t IsActionIdValueIn2000To2005(int32_t value);
+int32_t IsActionIdValueIn2100To2159(int32_t value);
+// 2300..2799 as the five blocks.
+int32_t IsActionIdValueIn2300To2799(int32_t value);
+int32_t IsActionIdValueIn20500To20523(int32_t value);
+// 2700..2799 and the packed record set (gPackedRecordSet) holds the key
+// (value, kind 20, sub-key 0) or, failing that, (value, kind 22, sub-key 0).
+// Outside the range no look-up is made.
+int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value);
+
+// --- the action id with the second state word ------------------------------
+// IsActionId2020Or2500To2699 and the state word is 0 / 1 / 2 / 3 (the state
+// word is read only when the id test held).
+int32_t IsActionId2020Or2500To2699WithState0(const Actor* actor);
+int32_t IsActionId2020Or2500To2699WithState1(const Actor* actor);
+int32_t IsActionId2020Or2500To2699WithState2(const Actor* actor);
+int32_t IsActionId2020Or2500To2699WithState3(const Actor* actor);
+// 2050 with any state word, or 2051 with a state word other than 7.
+int32_t IsActionId2050Or2051NotState7(const Actor* actor);
+// 2080, or 2050 or 2051 with state word 7.
+int32_t IsActionId2080OrState7(const Actor* actor);
+// The guard groups: the state word alone, or the id alone, suffices (the
+// state word is read first).
+int32_t IsActionIn2150To2153OrState22(const Actor* actor);
+int32_t IsActionIn2154To2155OrState20(const Actor* actor);
+int32_t IsActionIn2156To2157OrState21(const Actor* actor);
+// State word 20, 21 or 22, or 2150..2157 (the guard block).
+int32_t IsActionIn2150To2157OrState20To22(const Actor* actor);
+
+// --- other words of the actor -----------------------------------------------
+int32_t GetActorWordA(const Actor* actor);  // `controlRecord` word 17 (`wordA`)
+int32_t GetActorWordB(const Actor* actor);  // `controlRecord` word 40 (`wordB`)
+// `wordB` non-zero, or `wordA` non-zero (tested in that order / the other
+// order; the same answer).
+int32_t HasActorWordBOrA(const Actor* actor);
+int32_t HasActorWordAOrB(const Actor* actor);
+// `frameBlock.wordC`: its value / non-zero / equal to 1 / equal to 2.
+int32_t TestActorWordA(const Actor* actor);
+int32_t TestActorWordC(const Actor* actor);
+int32_t IsActorWordCOne(const Actor* actor);
+int32_t IsActorWordCTwo(const Actor* actor);
+// `frameBlock.wordD`: its value / non-zero.
+int32_t TestActorWordB(const Actor* actor);
+int32_t TestActorWordD(const Actor* actor);
+// `markHalf` of the pair block is 1, or the id is one of 2305, 2405, 2502,
+// 2602, 2505, 2605.
+int32_t IsActionMarkedOrInSpecialSet(const Actor* actor);
+// `wordB` non-zero and the 'lMoG' component in `taskLinks` entry 7 has
+// `kindFirst` or `kindSecond` equal to 11 / 13 / 15 / 17. With `wordB` 0 the
+// component is not read; without a component the answer is 0.
+int32_t HasLinkedKind11(const Actor* actor);
+int32_t HasLinkedKind13(const Actor* actor);
+int32_t HasLinkedKind15(const Actor* actor);
+int32_t HasLinkedKind17(const Actor* actor);

@@ -1,0 +1,82 @@
+// Values of the fighter code that live in the title's read-only data. Each is
+// chosen here once, with the reason for the choice; tests read them from
+// this header.
+#pragma once
+
+#include <cstdint>
+
+// The title data's float zero and one (vector defaults, reset values).
+inline constexpr float kFloatZero = 0.0f;
+inline constexpr float kFloatOne = 1.0f;
+
+// Action request times on 50 Hz displays. Times count 60 Hz ticks and the
+// frame step of a 50 Hz frame is 1.2 ticks: a request time is rounded to the
+// nearest whole frame step (half a step added before the truncation), and a
+// frame count becomes ticks at 60/50 ticks per frame.
+inline constexpr float kFrameRoundingBias = 0.5f;
+inline constexpr float kRefreshTimeScale = 1.2f;
+
+// The fighter set-up's `pairValue`: the neutral factor, as no pairing has
+// been measured yet.
+inline constexpr float kPairDefault = 1.0f;
+
+// Body level tests, in world units (centimetres; a fighter about 180 tall).
+// Height mode 0 stands on the ground at 0, other modes on the ring floor 100
+// up, mode 1 on the height of its own pose. A body lies low when its hips and
+// feet are under 40 above its floor; it sits raised when hips and head stand
+// 40 above its floor (at body scale 1) and its upper points lie close
+// together.
+inline constexpr float kLowLineModeZero = 40.0f;          // `lowLineModeZero`
+inline constexpr float kLowLineDefault = 140.0f;          // `lowLineDefault`: 40 above the ring floor
+inline constexpr float kLowLineFloorMargin = -40.0f;      // `lowLineFloorMargin`: line = pose height + 40
+inline constexpr float kRaisedLineFactor = 140.0f;        // `raisedLineFactor`: times the body scale
+inline constexpr float kRaisedLineModeZeroDrop = 100.0f;  // `raisedLineModeZeroDrop`: the ring floor's height
+inline constexpr float kFlatSpreadFactor = 30.0f;         // `flatSpreadFactor`: times the body scale
+inline constexpr float kProbeLength = 25.0f;              // `probeLength`: the forward probe of point A
+
+// The fighter set-up's bone table: {bone name, slot in `bonePointersA`, slot
+// in `bonePointersB` or -1}, ended by a row whose A slot is -1. The names are
+// those of the project's character skeletons; the body-level points are B 0
+// (hips), 4 (head), 15 and 19 (hands), 16 and 20 (feet).
+struct FighterBoneRow {
+  const char* boneName;
+  int32_t slotA;
+  int32_t slotB;
+};
+
+inline constexpr FighterBoneRow kFighterBoneTable[] = {
+    {"Hips", 0, 0},
+    {"Spine", 1, 1},
+    {"Spine1", 2, 2},
+    {"Neck", 3, 3},
+    {"Head", 4, 4},
+    {"LeftShoulder", 5, 5},
+    {"LeftArm", 6, 6},
+    {"LeftForeArm", 7, 7},
+    {"LeftUpLeg", 8, 8},
+    {"LeftLeg", 9, 9},
+    {"RightShoulder", 10, 10},
+    {"RightArm", 11, 11},
+    {"RightForeArm", 12, 12},
+    {"RightUpLeg", 13, 13},
+    {"RightLeg", 14, 14},
+    {"LeftHand", 15, 15},
+    {"LeftFoot", 16, 16},
+    {"LeftToeBase", 17, 17},
+    {"Spine2", 18, 18},
+    {"RightHand", 19, 19},
+    {"RightFoot", 20, 20},
+    {"RightToeBase", 21, 21},
+    {"HeadTop", 22, 22},
+    {"LeftHandIndex1", 23, 23},
+    {"RightHandIndex1", 24, 24},
+    {"Jaw", 25, -1},
+    {"LeftEye", 26, -1},
+    {"RightEye", 27, -1},
+    {"LeftHandThumb1", 28, -1},
+    {"RightHandThumb1", 29, -1},
+    {"LeftForeArmRoll", 30, -1},
+    {"RightForeArmRoll", 31, -1},
+    {"Root", 32, -1},
+    {nullptr, -1, -1},
+};

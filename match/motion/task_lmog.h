@@ -1,0 +1,35 @@
+// The 'lMoG' task: an actor's motion blender. This is the part that the
+// action requests and the action-id predicates reach; its channels, layers,
+// poses and per-frame update belong to the motion blender, which is not
+// built yet.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/task_list.h"
+
+class Actor;
+
+class TasklMoG : public TaskBase {
+ public:
+  // Tag 'lMoG', payload the task itself.
+  explicit TasklMoG(Actor* actor);
+
+  // IkSolveStep: the blender's reaction to a new action request (the 16-bit
+  // request word, the two parameter bytes and the request's time). The
+  // blender's reaction is not built yet: nothing here.
+  virtual void SolveStep(uint32_t requestWord, uint32_t subState, uint32_t param, float time);
+
+  Actor* actor;  // the owning actor
+  // Kind codes of the blender's current motion (11, 13, 15 and 17 are asked
+  // about by the linked-kind predicates).
+  uint8_t kindFirst = 0;
+  uint8_t kindSecond = 0;
+  // The two timers that RequestLMoGMotion resets.
+  float requestTimerA = 0.0f;
+  float requestTimerB = 0.0f;
+};
+
+TasklMoG* ConstructTasklMoG(void* storage, Actor* actor);
+// The 'lMoG' reaction to a request: lmog->SolveStep(...); nothing for null.
+void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time);

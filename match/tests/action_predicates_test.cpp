@@ -1,0 +1,331 @@
+#include "match/fighter/action_predicates.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "match/data/packed_record_set.h"
+#include "match/fighter/control_record.h"
+#include "match/tests/fighter_test_support.h"
+
+namespace {
+
+using fighter_test::FighterTest;
+
+struct Range {
+  int32_t low, high;
+};
+
+// A predicate on the action id alone and the ids for which it is true, as
+// ranges inclusive at both ends.
+struct IdMember {
+  const char* name;
+  int32_t (*test)(const Actor*);
+  std::vector<Range> trueFor;
+};
+
+const std::vector<IdMember>& IdMembers() {
+  static const std::vector<IdMember> members = {
+      {"IsActionIdEven2000To2004", IsActionIdEven2000To2004, {{2000, 2000}, {2002, 2002}, {2004, 2004}}},
+      {"IsActionIdOdd2001To2005", IsActionIdOdd2001To2005, {{2001, 2001}, {2003, 2003}, {2005, 2005}}},
+      {"IsActionIn2010To2014", IsActionIn2010To2014, {{2010, 2014}}},
+      {"IsActionId2020", IsActionId2020, {{2020, 2020}}},
+      {"IsActionIn2050To2051", IsActionIn2050To2051, {{2050, 2051}}},
+      {"IsActionIn2050To2051Or2089", IsActionIn2050To2051Or2089, {{2050, 2051}, {2089, 2089}}},
+      {"IsActionIn2070To2077", IsActionIn2070To2077, {{2070, 2077}}},
+      {"IsActionId2080", IsActionId2080, {{2080, 2080}}},
+      {"IsActionId2081", IsActionId2081, {{2081, 2081}}},
+      {"IsActionIn2100To2109", IsActionIn2100To2109, {{2100, 2109}}},
+      {"IsActionIn2110To2119", IsActionIn2110To2119, {{2110, 2119}}},
+      {"IsActionIn2120To2129", IsActionIn2120To2129, {{2120, 2129}}},
+      {"IsActionIn2130To2139", IsActionIn2130To2139, {{2130, 2139}}},
+      {"IsActionIn2100To2139Or2160", IsActionIn2100To2139Or2160, {{2100, 2139}, {2160, 2160}}},
+      {"IsActionIn2100To2159", IsActionIn2100To2159, {{2100, 2159}}},
+      {"IsActionIn2150To2159", IsActionIn2150To2159, {{2150, 2159}}},
+      {"IsActionId2160", IsActionId2160, {{2160, 2160}}},
+      {"IsActionId2020Or2500To2699", IsActionId2020Or2500To2699, {{2020, 2020}, {2500, 2699}}},
+      {"IsActionIn2300Or2500Block", IsActionIn2300Or2500Block, {{2300, 2399}, {2500, 2599}}},
+      {"IsActionIn2400Or2600Block", IsActionIn2400Or2600Block, {{2400, 2499}, {2600, 2699}}},
+      {"IsActionInRanges", IsActionInRanges, {{2300, 2799}}},
+      {"IsActionId27xx", IsActionId27xx, {{2700, 2799}}},
+      {"IsActionIn2750To2799", IsActionIn2750To2799, {{2750, 2799}}},
+      {"IsActionIn2800To2850", IsActionIn2800To2850, {{2800, 2850}}},
+      {"IsActionId9200Or9201", IsActionId9200Or9201, {{9200, 9201}}},
+      {"IsActionFlagged", IsActionFlagged, {}},
+  };
+  return members;
+}
+
+// A predicate on a plain value and the values for which it is true.
+struct ValueMember {
+  const char* name;
+  int32_t (*test)(int32_t);
+  std::vector<Range> trueFor;
+};
+
+const std::vector<ValueMember>& ValueMembers() {
+  static const std::vector<ValueMember> members = {
+      {"IsActionIdValueIn2000To2005", IsActionIdValueIn2000To2005, {{2000, 2005}}},
+      {"IsActionIdValueIn2100To2159", IsActionIdValueIn2100To2159, {{2100, 2159}}},
+      {"IsActionIdValueIn2300To2799", IsActionIdValueIn2300To2799, {{2300, 2799}}},
+      {"IsActionIdValueIn20500To20523", IsActionIdValueIn20500To20523, {{20500, 20523}}},
+  };
+  return members;
+}
+
+bool InRanges(int32_t id, const std::vector<Range>& ranges) {
+  for (const Range& r : ranges)
+    if (id >= r.low && id <= r.high) return true;
+  return false;
+}
+
+// Every id of the vocabulary's neighbourhood, the range edges of the 16-bit
+// forms and values that only a sign or a high half would bring in.
+std::vector<int32_t> SweptIds() {
+  std::vector<int32_t> ids;
+  for (int32_t id = 1990; id <= 2860; ++id) ids.push_back(id);
+  for (int32_t id = 9190; id <= 9210; ++id) ids.push_back(id);
+  for (int32_t id = 20490; id <= 20530; ++id) ids.push_back(id);
+  for (int32_t id : {0, -1, -2100, -2300, INT32_MIN, INT32_MAX, 21499, 21500, 65536 + 2100, 65536 + 2300,
+                     -65536 + 2750, 2100 - 65536})
+    ids.push_back(id);
+  return ids;
+}
+
+class ActionPredicatesTest : public FighterTest {
+ protected:
+  void Set(int32_t id, int32_t state) {
+    actor_.actionId = id;
+    actor_.actionSubState = state;
+  }
+  Actor actor_;
+};
+
+// One table over every member that reads the id alone: each answers 1
+// exactly on its ranges, whatever the second state word holds.
+TEST_F(ActionPredicatesTest, IdMembersAnswerExactlyOnTheirRanges) {
+  int mismatches = 0;
+  for (int32_t state : {0, 2, 7, 20, 21, 22}) {
+    for (int32_t id : SweptIds()) {
+      Set(id, state);
+      for (const IdMember& m : IdMembers()) {
+        const int32_t expected = InRanges(id, m.trueFor) ? 1 : 0;
+        const int32_t got = m.test(&actor_);
+        if (got != expected && ++mismatches <= 20)
+          ADD_FAILURE() << m.name << "(" << id << ", state " << state << ") = " << got << ", want "
+                        << expected;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(ActionPredicatesTest, ValueMembersAnswerExactlyOnTheirRanges) {
+  int mismatches = 0;
+  for (int32_t value : SweptIds()) {
+    for (const ValueMember& m : ValueMembers()) {
+      const int32_t expected = InRanges(value, m.trueFor) ? 1 : 0;
+      const int32_t got = m.test(value);
+      if (got != expected && ++mismatches <= 20)
+        ADD_FAILURE() << m.name << "(" << value << ") = " << got << ", want " << expected;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The edges the judges, the rope test and the computer control depend on.
+TEST_F(ActionPredicatesTest, RangeEdges) {
+  struct Case {
+    int32_t id;
+    int32_t ranges, value2300To2799, in2300Or2500, in2130To2139, in2100To2159, in2100To2139Or2160;
+  };
+  const Case cases[] = {
+      {2299, 0, 0, 0, 0, 0, 0}, {2300, 1, 1, 1, 0, 0, 0}, {2450, 1, 1, 0, 0, 0, 0}, {2550, 1, 1, 1, 0, 0, 0},
+      {2650, 1, 1, 0, 0, 0, 0}, {2799, 1, 1, 0, 0, 0, 0}, {2800, 0, 0, 0, 0, 0, 0}, {2129, 0, 0, 0, 0, 1, 1},
+      {2130, 0, 0, 0, 1, 1, 1}, {2139, 0, 0, 0, 1, 1, 1}, {2140, 0, 0, 0, 0, 1, 0}, {2159, 0, 0, 0, 0, 1, 0},
+      {2160, 0, 0, 0, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Set(c.id, 0);
+    EXPECT_EQ(IsActionInRanges(&actor_), c.ranges) << c.id;
+    EXPECT_EQ(IsActionIdValueIn2300To2799(c.id), c.value2300To2799) << c.id;
+    EXPECT_EQ(IsActionIn2300Or2500Block(&actor_), c.in2300Or2500) << c.id;
+    EXPECT_EQ(IsActionIn2130To2139(&actor_), c.in2130To2139) << c.id;
+    EXPECT_EQ(IsActionIn2100To2159(&actor_), c.in2100To2159) << c.id;
+    EXPECT_EQ(IsActionIn2150To2159(&actor_), c.id >= 2150 && c.id <= 2159 ? 1 : 0) << c.id;
+    EXPECT_EQ(IsActionIn2100To2139Or2160(&actor_), c.in2100To2139Or2160) << c.id;
+  }
+}
+
+// The members that read the second state word too, case by case.
+TEST_F(ActionPredicatesTest, StateMembers) {
+  using Fn = int32_t (*)(const Actor*);
+  struct Case {
+    const char* name;
+    Fn test;
+    int32_t id, state, expected;
+  };
+  const Case cases[] = {
+      {"WithState0", IsActionId2020Or2500To2699WithState0, 2020, 0, 1},
+      {"WithState0", IsActionId2020Or2500To2699WithState0, 2020, 1, 0},
+      {"WithState0", IsActionId2020Or2500To2699WithState0, 2700, 0, 0},
+      {"WithState1", IsActionId2020Or2500To2699WithState1, 2020, 0, 0},
+      {"WithState1", IsActionId2020Or2500To2699WithState1, 2700, 1, 0},
+      {"WithState1", IsActionId2020Or2500To2699WithState1, 2599, 1, 1},
+      {"WithState2", IsActionId2020Or2500To2699WithState2, 2020, 1, 0},
+      {"WithState2", IsActionId2020Or2500To2699WithState2, 2700, 2, 0},
+      {"WithState2", IsActionId2020Or2500To2699WithState2, 2600, 2, 1},
+      {"WithState2", IsActionId2020Or2500To2699WithState2, 2499, 2, 0},
+      {"WithState3", IsActionId2020Or2500To2699WithState3, 2699, 3, 1},
+      {"WithState3", IsActionId2020Or2500To2699WithState3, 2500, 2, 0},
+      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2050, 7, 1},
+      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 7, 0},
+      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2051, 0, 1},
+      {"2050Or2051NotState7", IsActionId2050Or2051NotState7, 2052, 0, 0},
+      {"2080OrState7", IsActionId2080OrState7, 2080, 0, 1},
+      {"2080OrState7", IsActionId2080OrState7, 2050, 7, 1},
+      {"2080OrState7", IsActionId2080OrState7, 2051, 7, 1},
+      {"2080OrState7", IsActionId2080OrState7, 2051, 0, 0},
+      {"2080OrState7", IsActionId2080OrState7, 2089, 7, 0},
+      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 0, 22, 1},
+      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2151, 5, 1},
+      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2153, 0, 1},
+      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2154, 21, 0},
+      {"2150To2153OrState22", IsActionIn2150To2153OrState22, 2149, 0, 0},
+      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 0, 20, 1},
+      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2155, 0, 1},
+      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2153, 22, 0},
+      {"2154To2155OrState20", IsActionIn2154To2155OrState20, 2156, 0, 0},
+      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 9, 21, 1},
+      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2157, 0, 1},
+      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2155, 20, 0},
+      {"2156To2157OrState21", IsActionIn2156To2157OrState21, 2158, 0, 0},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 21, 1},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 20, 1},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 22, 1},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 19, 0},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 4, 23, 0},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2150, 0, 1},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2157, 0, 1},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2158, 0, 0},
+      {"2150To2157OrState20To22", IsActionIn2150To2157OrState20To22, 2149, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Set(c.id, c.state);
+    EXPECT_EQ(c.test(&actor_), c.expected) << c.name << " id " << c.id << " state " << c.state;
+  }
+}
+
+// The 16-bit form takes the id's low half, read signed.
+TEST_F(ActionPredicatesTest, TwentyFiveHundredBandReadsTheLowHalf) {
+  struct Case {
+    int32_t id, expected;
+  };
+  const Case cases[] = {{20499, 0},         {20500, 1},          {21000, 1}, {21499, 1}, {21500, 0},
+                        {65536 + 20500, 1}, {-65536 + 21499, 1}, {0, 0},     {2100, 0}};
+  for (const Case& c : cases) {
+    Set(c.id, 0);
+    EXPECT_EQ(IsActionIn20500Band(nullptr, &actor_), c.expected) << c.id;
+  }
+}
+
+TEST_F(ActionPredicatesTest, WordAccessors) {
+  actor_.controlRecord[kWordA] = 0;
+  actor_.controlRecord[kWordB] = 0;
+  EXPECT_EQ(HasActorWordBOrA(&actor_), 0);
+  EXPECT_EQ(HasActorWordAOrB(&actor_), 0);
+  actor_.controlRecord[kWordA] = -5;
+  EXPECT_EQ(GetActorWordA(&actor_), -5);
+  EXPECT_EQ(GetActorWordB(&actor_), 0);
+  EXPECT_EQ(HasActorWordBOrA(&actor_), 1);
+  EXPECT_EQ(HasActorWordAOrB(&actor_), 1);
+  actor_.controlRecord[kWordA] = 0;
+  actor_.controlRecord[kWordB] = 3;
+  EXPECT_EQ(GetActorWordB(&actor_), 3);
+  EXPECT_EQ(HasActorWordBOrA(&actor_), 1);
+  EXPECT_EQ(HasActorWordAOrB(&actor_), 1);
+
+  struct Case {
+    int32_t wordC, test, one, two;
+  };
+  for (const Case c : {Case{0, 0, 0, 0}, Case{1, 1, 1, 0}, Case{2, 1, 0, 1}, Case{-7, 1, 0, 0}}) {
+    actor_.frameBlock.wordC = c.wordC;
+    EXPECT_EQ(TestActorWordA(&actor_), c.wordC);
+    EXPECT_EQ(TestActorWordC(&actor_), c.test) << c.wordC;
+    EXPECT_EQ(IsActorWordCOne(&actor_), c.one) << c.wordC;
+    EXPECT_EQ(IsActorWordCTwo(&actor_), c.two) << c.wordC;
+  }
+  for (int32_t wordD : {0, 1, 2, -1}) {
+    actor_.frameBlock.wordD = wordD;
+    EXPECT_EQ(TestActorWordB(&actor_), wordD);
+    EXPECT_EQ(TestActorWordD(&actor_), wordD != 0 ? 1 : 0) << wordD;
+  }
+}
+
+TEST_F(ActionPredicatesTest, MarkedOrInSpecialSet) {
+  struct Case {
+    int16_t mark;
+    int32_t id, expected;
+  };
+  const Case cases[] = {{0, 2602, 1}, {0, 2603, 0}, {0, 2305, 1}, {0, 2405, 1}, {0, 2502, 1},
+                        {0, 2505, 1}, {0, 2605, 1}, {0, 2306, 0}, {1, 0, 1},    {2, 0, 0}};
+  for (const Case& c : cases) {
+    actor_.pairBlock.markHalf = c.mark;
+    Set(c.id, 0);
+    EXPECT_EQ(IsActionMarkedOrInSpecialSet(&actor_), c.expected) << c.mark << " " << c.id;
+  }
+}
+
+TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
+  using Fn = int32_t (*)(const Actor*);
+  const std::pair<uint8_t, Fn> members[] = {
+      {11, HasLinkedKind11}, {13, HasLinkedKind13}, {15, HasLinkedKind15}, {17, HasLinkedKind17}};
+  TasklMoG lmog(&actor_);
+  actor_.taskLinks[kTaskLinklMoG] = &lmog;
+  for (const auto& [kind, test] : members) {
+    lmog.kindFirst = kind;
+    lmog.kindSecond = 0;
+    actor_.controlRecord[kWordB] = 0;
+    EXPECT_EQ(test(&actor_), 0) << int(kind);
+    actor_.controlRecord[kWordB] = 1;
+    EXPECT_EQ(test(&actor_), 1) << int(kind);
+    lmog.kindFirst = 0;
+    lmog.kindSecond = kind;
+    EXPECT_EQ(test(&actor_), 1) << int(kind);
+    lmog.kindSecond = uint8_t(kind + 1);
+    EXPECT_EQ(test(&actor_), 0) << int(kind);
+  }
+  // With wordB 0 the link is not read at all, so it may be null; with wordB
+  // set and no link the answer is 0 rather than a read through null.
+  actor_.taskLinks[kTaskLinklMoG] = nullptr;
+  actor_.controlRecord[kWordB] = 0;
+  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+  actor_.controlRecord[kWordB] = 1;
+  EXPECT_EQ(HasLinkedKind11(&actor_), 0);
+}
+
+TEST_F(ActionPredicatesTest, TwentySevenHundredsWithAnEntryAskThePackedRecordSet) {
+  const uint32_t keys[] = {PackedRecordKey(2710, 20, 0), PackedRecordKey(2750, 22, 0),
+                           PackedRecordKey(2760, 21, 0), PackedRecordKey(2770, 20, 1)};
+  PackedRecordSet set{keys, 4};
+  struct Case {
+    int32_t value, expected;
+  };
+  const Case cases[] = {{2710, 1}, {2750, 1}, {2760, 0}, {2770, 0}, {2699, 0}, {2800, 0}, {2720, 0}};
+  gPackedRecordSet = nullptr;
+  for (const Case& c : cases) EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(c.value), 0) << c.value;
+  gPackedRecordSet = &set;
+  for (const Case& c : cases) EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(c.value), c.expected) << c.value;
+  // A value outside the range makes no look-up: a set that holds the key of
+  // 2699 is not asked.
+  const uint32_t outsideKeys[] = {PackedRecordKey(2699, 20, 0)};
+  PackedRecordSet outside{outsideKeys, 1};
+  gPackedRecordSet = &outside;
+  EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2699), 0);
+  gPackedRecordSet = nullptr;
+}
+
+}  // namespace

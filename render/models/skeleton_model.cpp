@@ -1,0 +1,22 @@
+#include "render/models/skeleton_model.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/math/matrix.h"
+
+SkeletonModel::SkeletonModel() {
+  MatrixIdentity(&rootMatrix);
+  MatrixIdentity(&placementMatrix);
+}
+
+SkeletonModel::~SkeletonModel() = default;
+
+int32_t SkeletonModel::FindBoneByName(const char*) { return -1; }
+int32_t SkeletonModel::BoneCount() { return 0; }
+const SkeletonBone* SkeletonModel::GetBone(int32_t) { return nullptr; }
+void SkeletonModel::DrawAll() {}
+void SkeletonModel::DrawPart(int32_t) {}
+void SkeletonModel::OnRootTransformChanged() {}
+
+SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) {
+  return DeleteHeapObject(model, flags);
+}

@@ -1,0 +1,52 @@
+// The skeleton model: the model object of an actor (and of its attached
+// sub-models) that knows its bones by name and holds their matrices. Its
+// loading, drawing and matrix updates belong to the model side of the
+// renderer, which is not built yet; this form holds what the match code
+// reads and answers for a model without bones.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+
+// A bone of the model: its rest position, its rotation (Euler angles x, y, z
+// and an unused fourth value) and its parent's index (-1 for a root bone).
+struct SkeletonBone {
+  Vector4 position;
+  Vector4 rotation;
+  int32_t parent;
+};
+
+class SkeletonModel {
+ public:
+  // The root matrix starts as the identity; no bones, no matrix arrays.
+  SkeletonModel();
+  virtual ~SkeletonModel();
+
+  // The bone index of `boneName`, -1 when the model has no such bone.
+  virtual int32_t FindBoneByName(const char* boneName);
+  virtual int32_t BoneCount();
+  // Bone `index`'s record; null outside 0..BoneCount()-1.
+  virtual const SkeletonBone* GetBone(int32_t index);
+  // Draws the whole model / one part of it.
+  virtual void DrawAll();
+  virtual void DrawPart(int32_t index);
+  // Called after `rootMatrix` was rewritten.
+  virtual void OnRootTransformChanged();
+
+  SkeletonModel(const SkeletonModel&) = delete;
+  SkeletonModel& operator=(const SkeletonModel&) = delete;
+
+  // Row vectors, translation in the last row.
+  Matrix4 rootMatrix;       // used where a bone index is -1
+  Matrix4 placementMatrix;  // the model's placement, apart from the root matrix
+  // Per-bone arrays, indexed by bone (null while the model has no bones);
+  // skinMatrices[b] = inverseBindMatrices[b] x worldMatrices[b].
+  Matrix4* localMatrices = nullptr;
+  Matrix4* worldMatrices = nullptr;
+  Matrix4* skinMatrices = nullptr;
+  Matrix4* inverseBindMatrices = nullptr;
+};
+
+// Deleting destructor: bit 0 of flags frees the model's block.
+SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags);
