@@ -65,15 +65,18 @@ function(gorvane_add_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})
-  if(ARG_ENV)
-    # gtest_discover_tests would split the list into separate properties (and
-    # an empty value swallows the next name): a script run after the
-    # discovered tests are added sets the whole environment on each of them.
-    set(envScript "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-    file(WRITE "${envScript}"
-      "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${ARG_ENV}\")\nendif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${envScript}")
-  endif()
+  # Every test's temporary files go below its own build tree, so two builds
+  # on one machine never share a scratch folder.
+  set(testTmp "${CMAKE_BINARY_DIR}/test-tmp")
+  file(MAKE_DIRECTORY "${testTmp}")
+  set(testEnv "TEST_TMPDIR=${testTmp}/" "TMPDIR=${testTmp}" ${ARG_ENV})
+  # gtest_discover_tests would split the list into separate properties (and
+  # an empty value swallows the next name): a script run after the
+  # discovered tests are added sets the whole environment on each of them.
+  set(envScript "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  file(WRITE "${envScript}"
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${testEnv}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${envScript}")
 endfunction()
 
 # gorvane_loads_gpu_plugin(executable): a program or test that loads the GPU
