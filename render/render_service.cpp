@@ -48,6 +48,13 @@ RenderService* CreateRenderService(const ThreadParams* params) {
     EngineLog().error("render service: no memory for the service object");
     return nullptr;
   }
+  if (service->threadHandle == nullptr) {
+    // A service with no thread would never arrive at the frame barrier.
+    const DWORD error = GetLastError();
+    DeleteHeapObject(service, 1);
+    EngineLog().error("render service: its thread could not be created (error {})", error);
+    return nullptr;
+  }
   gRenderService.store(service);
   return service;
 }

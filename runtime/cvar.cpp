@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 #include <type_traits>
 
 namespace zorn::cvar {
@@ -24,6 +25,7 @@ struct Flag {
 struct PendingValue {
   std::string value;
   FlagSource source;
+  std::filesystem::path file;  // the configuration file it came from, if any
 };
 
 struct ChangeSubscription {
@@ -35,6 +37,10 @@ struct Registry {
   std::recursive_mutex mutex;
   std::map<std::string, Flag, std::less<>> flags;
   std::map<std::string, PendingValue, std::less<>> pending;
+  std::vector<FlagProblem> problems;
+  std::set<std::string, std::less<>> reportedUnknown;
+  // The configuration file LoadConfig is reading, for its problems.
+  std::filesystem::path loadingConfig;
   std::map<uint64_t, ChangeSubscription> callbacks;
   FlagId nextId = 1;
   uint64_t nextCallbackId = 1;
@@ -88,12 +94,30 @@ bool ParseInteger(std::string_view text, T& out) {
   return true;
 }
 
+bool IsStartUpSource(FlagSource source) {
+  return source == FlagSource::kConfig || source == FlagSource::kEnvironment ||
+         source == FlagSource::kCommandLine;
+}
+
 // Applies a value to a registered flag unless a stronger source set it.
-// Answers whether it was stored; callbacks to run are appended.
-bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source,
+// Answers whether it was stored; callbacks to run are appended. A start-up
+// source's text that the flag refuses is kept as a problem.
+bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source, const std::filesystem::path& file,
                  std::vector<std::pair<ChangeCallback, std::string>>& toCall) {
   if (source < flag.source) return false;
-  if (!flag.entry.set || !flag.entry.set(value)) return false;
+  if (!flag.entry.set || !flag.entry.set(value)) {
+    if (IsStartUpSource(source)) {
+      FlagProblem problem;
+      problem.kind = FlagProblem::Kind::kBadValue;
+      problem.source = source;
+      problem.name = flag.entry.name;
+      problem.value = value;
+      problem.kept = flag.entry.get ? flag.entry.get() : std::string();
+      problem.file = file;
+      registry().problems.push_back(std::move(problem));
+    }
+    return false;
+  }
   flag.source = source;
   for (auto& [id, sub] : registry().callbacks)
     if (sub.name == flag.entry.name) toCall.emplace_back(sub.callback, value);
@@ -111,15 +135,16 @@ bool SetFromSource(std::string_view name, std::string_view value, FlagSource sou
   std::string flagName(name);
   {
     std::lock_guard<std::recursive_mutex> lock(r.mutex);
+    std::filesystem::path file = source == FlagSource::kConfig ? r.loadingConfig : std::filesystem::path();
     auto it = r.flags.find(name);
     if (it == r.flags.end()) {
       // Not registered yet: keep the strongest value for its registration.
       auto p = r.pending.find(name);
       if (p == r.pending.end() || p->second.source <= source)
-        r.pending[flagName] = PendingValue{std::string(value), source};
+        r.pending[flagName] = PendingValue{std::string(value), source, std::move(file)};
       return false;
     }
-    if (!ApplyLocked(it->second, std::string(value), source, toCall)) return false;
+    if (!ApplyLocked(it->second, std::string(value), source, file, toCall)) return false;
   }
   RunCallbacks(flagName, toCall);
   return true;
@@ -131,6 +156,24 @@ std::string TomlValueText(const toml::node& node) {
   if (auto i = node.as_integer()) return std::to_string(i->get());
   if (auto f = node.as_floating_point()) return fmt::format("{}", f->get());
   return {};
+}
+
+// The parser quotes what it saw, line breaks included: kept on one line.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else if (static_cast<unsigned char>(c) < 0x20)
+      out += '?';
+    else
+      out += c;
+  }
+  return out;
 }
 
 }  // namespace
@@ -193,8 +236,21 @@ bool LoadConfig(const std::filesystem::path& path) {
   toml::table table;
   try {
     table = toml::parse_file(path.string());
-  } catch (const toml::parse_error&) {
+  } catch (const toml::parse_error& error) {
+    FlagProblem problem;
+    problem.kind = FlagProblem::Kind::kBadConfigFile;
+    problem.source = FlagSource::kConfig;
+    problem.file = path;
+    problem.line = error.source().begin.line;
+    problem.column = error.source().begin.column;
+    problem.detail = OneLine(error.description());
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    registry().problems.push_back(std::move(problem));
     return false;
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    registry().loadingConfig = path;
   }
   auto applyTable = [](const toml::table& t, auto&& self, int depth) -> void {
     for (auto&& [key, node] : t) {
@@ -208,6 +264,8 @@ bool LoadConfig(const std::filesystem::path& path) {
     }
   };
   applyTable(table, applyTable, 0);
+  std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+  registry().loadingConfig.clear();
   return true;
 }
 
@@ -227,7 +285,7 @@ std::optional<FlagId> RegisterFlag(FlagEntry entry) {
     if (p != r.pending.end()) {
       PendingValue pending = std::move(p->second);
       r.pending.erase(p);
-      ApplyLocked(flag, pending.value, pending.source, toCall);
+      ApplyLocked(flag, pending.value, pending.source, pending.file, toCall);
     }
   }
   RunCallbacks(name, toCall);
@@ -289,9 +347,62 @@ void UnregisterChangeCallback(uint64_t id) {
   registry().callbacks.erase(id);
 }
 
+std::vector<FlagProblem> TakeFlagProblems() {
+  Registry& r = registry();
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
+  std::vector<FlagProblem> problems = std::move(r.problems);
+  r.problems.clear();
+  for (auto& [name, pending] : r.pending) {
+    if (!IsStartUpSource(pending.source) || r.reportedUnknown.count(name)) continue;
+    r.reportedUnknown.insert(name);
+    FlagProblem problem;
+    problem.kind = FlagProblem::Kind::kUnknownFlag;
+    problem.source = pending.source;
+    problem.name = name;
+    problem.value = pending.value;
+    problem.file = pending.file;
+    problems.push_back(std::move(problem));
+  }
+  return problems;
+}
+
+std::string DescribeFlagProblem(const FlagProblem& problem) {
+  // The flag as the user wrote it, so it can be found where it was given.
+  std::string given;
+  switch (problem.source) {
+    case FlagSource::kEnvironment: {
+      std::string var = "ZORN_" + problem.name;
+      std::transform(var.begin(), var.end(), var.begin(),
+                     [](unsigned char c) { return char(std::toupper(c)); });
+      given = fmt::format("{}={} in the environment", var, problem.value);
+      break;
+    }
+    case FlagSource::kConfig:
+      given = fmt::format("{} = {} in {}", problem.name, problem.value, problem.file.string());
+      break;
+    default:
+      given = fmt::format("--{}={}", problem.name, problem.value);
+      break;
+  }
+  switch (problem.kind) {
+    case FlagProblem::Kind::kBadConfigFile:
+      return fmt::format(
+          "Configuration file {} does not parse (line {}, column {}: {}); its flags are ignored",
+          problem.file.string(), problem.line, problem.column, problem.detail);
+    case FlagProblem::Kind::kUnknownFlag:
+      return fmt::format("Unknown flag {} is ignored", given);
+    case FlagProblem::Kind::kBadValue:
+      break;
+  }
+  return fmt::format("Flag {}: the value does not parse; {} stays {}", given, problem.name, problem.kept);
+}
+
 void ResetSourcesForTesting() {
   std::lock_guard<std::recursive_mutex> lock(registry().mutex);
   registry().pending.clear();
+  registry().problems.clear();
+  registry().reportedUnknown.clear();
+  registry().loadingConfig.clear();
   for (auto& [name, flag] : registry().flags) flag.source = FlagSource::kDefault;
 }
 

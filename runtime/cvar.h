@@ -69,7 +69,8 @@ std::vector<std::string> Init(int argc, char** argv);
 // Reads ZORN_<NAME> (upper case) for every registered flag.
 void ApplyEnvironment();
 // Loads a TOML file: flags as top-level keys or inside any table except
-// the log category table. False when the file cannot be parsed.
+// the log category table. False when the file cannot be read or parsed (a
+// kBadConfigFile problem then says where).
 bool LoadConfig(const std::filesystem::path& path);
 
 std::optional<FlagId> RegisterFlag(FlagEntry entry);
@@ -86,7 +87,35 @@ using ChangeCallback = std::function<void(std::string_view name, std::string_vie
 uint64_t RegisterChangeCallback(std::string_view name, ChangeCallback callback);
 void UnregisterChangeCallback(uint64_t id);
 
-// Forgets every value not yet applied and every source mark (tests).
+// What went wrong while the start-up sources (command line, environment,
+// configuration file) were read. The run goes on: the flag keeps its
+// default or the value of a weaker source.
+struct FlagProblem {
+  enum class Kind : int32_t {
+    kBadValue,       // a registered flag refused the text
+    kUnknownFlag,    // no flag of that name is registered
+    kBadConfigFile,  // the configuration file does not parse; none of its flags are used
+  };
+  Kind kind = Kind::kBadValue;
+  FlagSource source = FlagSource::kCommandLine;
+  std::string name;            // the flag (empty for kBadConfigFile)
+  std::string value;           // the text given
+  std::string kept;            // kBadValue: the flag's value after the refusal
+  std::filesystem::path file;  // kConfig sources: the configuration file
+  uint32_t line = 0;           // kBadConfigFile: where the parser stopped (1-based)
+  uint32_t column = 0;
+  std::string detail;  // kBadConfigFile: the parser's own words
+};
+// Answers, and forgets, the problems met so far in the order met. Names
+// given but still not registered are reported here as unknown, once (their
+// values stay kept for a later registration).
+std::vector<FlagProblem> TakeFlagProblems();
+// One line that names the flag (as it was given) or the file, with the
+// parser's line and column.
+std::string DescribeFlagProblem(const FlagProblem& problem);
+
+// Forgets every value not yet applied, every source mark and every problem
+// (tests).
 void ResetSourcesForTesting();
 
 bool ParseBool(std::string_view text, bool& out);

@@ -35,6 +35,7 @@ struct LoggingState {
   std::map<std::string, std::string> categoryLevels;
   std::filesystem::path logFile;
   uint64_t levelCallbackId = 0;
+  bool initialized = false;
   std::function<void(int, std::string_view)> messageBoxHook;
   std::function<bool(int, std::string_view)> messageBoxDisplay;
 };
@@ -141,6 +142,7 @@ bool InitLogging(const LogConfig& config) {
   }
   s.globalLevel = ParseLogLevel(config.level);
   s.categoryLevels = config.categoryLevels;
+  s.initialized = true;
   ApplySinksLocked(s);
   ApplyLevelsLocked(s);
   return ok;
@@ -207,6 +209,12 @@ std::filesystem::path CurrentLogFile() {
   LoggingState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.logFile;
+}
+
+bool LoggingInitialized() {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.initialized;
 }
 
 void SetMessageBoxHook(std::function<void(int, std::string_view)> hook) {

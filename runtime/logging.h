@@ -51,6 +51,8 @@ spdlog::logger* GetLoggerRaw(LogCategoryId id);
 spdlog::level::level_enum ParseLogLevel(std::string_view text);
 // The file InitLogging writes to, empty when none.
 std::filesystem::path CurrentLogFile();
+// Whether InitLogging has run (early logging alone does not count).
+bool LoggingInitialized();
 
 enum MessageBoxType : int { kMessageBoxInfo = 0, kMessageBoxWarning = 1, kMessageBoxError = 2 };
 // Shows a message box through the display the host part installed, or on

@@ -29,8 +29,9 @@ ZORN_DEFINE_INT32(anisotropic_override, 0, "GPU", "Anisotropic filtering overrid
 ZORN_DEFINE_BOOL(native_2x_msaa, false, "GPU", "Use native 2x MSAA");
 ZORN_DEFINE_BOOL(async_shader_compilation, true, "GPU", "Compile shaders in the background");
 ZORN_DEFINE_INT32(vulkan_pipeline_creation_threads, 0, "GPU", "Pipeline creation threads; 0 chooses");
-ZORN_DEFINE_BOOL(vsync, false, "GPU", "Wait for vertical sync at present");
-ZORN_DEFINE_INT32(frame_limit, 0, "GPU", "Frame rate limit; 0: none");
+ZORN_DEFINE_BOOL(vsync, false, "GPU", "The window's swap waits for the display's vertical sync");
+ZORN_DEFINE_INT32(frame_limit, 0, "GPU",
+                  "Most window repaints a second; 0: no limit of its own (one per refresh)");
 ZORN_DEFINE_BOOL(vulkan_sparse_shared_memory, false, "GPU", "Use sparse binding for shared memory");
 ZORN_DEFINE_BOOL(vulkan_async_skip_incomplete_frames, false, "GPU",
                  "Skip frames whose shaders are not ready");

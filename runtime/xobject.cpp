@@ -1,6 +1,9 @@
 #include "runtime/xobject.h"
 
 #include <chrono>
+#include <exception>
+
+#include "runtime/logging.h"
 
 namespace zorn {
 
@@ -33,11 +36,25 @@ XThread::~XThread() {
 }
 
 uint32_t XThread::Resume() {
-  std::lock_guard<std::mutex> lock(waitMutex_);
-  if (started_) return 0;
-  started_ = true;
-  Retain();  // the running thread keeps the object alive
-  thread_ = std::thread([this] { Body(); });
+  {
+    std::lock_guard<std::mutex> lock(waitMutex_);
+    if (started_) return 0;
+    started_ = true;
+    Retain();  // the running thread keeps the object alive
+    try {
+      thread_ = std::thread([this] { Body(); });
+      return 1;
+    } catch (const std::exception& e) {
+      // The host refused the thread: it ends without running, so that
+      // whoever waits for it wakes up and sees why.
+      ZORN_LOG(RegisterLogCategory("runtime"), spdlog::level::err, "Cannot start the thread '{}': {}", name_,
+               e.what());
+      ended_ = true;
+      exitCode_ = kStartFailedExitCode;
+    }
+  }
+  NotifyWaiters();
+  Release();
   return 1;
 }
 
@@ -46,11 +63,17 @@ bool XThread::IsEnded() const {
   return ended_;
 }
 
+uint32_t XThread::exit_code() const {
+  std::lock_guard<std::mutex> lock(waitMutex_);
+  return exitCode_;
+}
+
 void XThread::Body() {
   if (entry_) entry_(context_, guestBase_);
   {
     std::lock_guard<std::mutex> lock(waitMutex_);
     ended_ = true;
+    exitCode_ = static_cast<uint32_t>(context_.r[3].u64);
   }
   NotifyWaiters();
   Release();

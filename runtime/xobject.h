@@ -79,10 +79,16 @@ class XThread final : public XObject {
   XThread(std::string name, PPCFunc* entry, uint8_t* guestBase, PPCContext initial = {});
 
   // Starts a suspended thread; answers the previous suspend count (0 when
-  // it was already running).
+  // it was already running). When the host cannot make the thread, it ends
+  // at once with kStartFailedExitCode (waiters wake) and Resume answers 1.
   uint32_t Resume();
   bool IsEnded() const;
   const std::string& name() const { return name_; }
+  // After the end: the routine's result (the low 32 bits of r3), or
+  // kStartFailedExitCode; 0 before.
+  uint32_t exit_code() const;
+
+  static constexpr uint32_t kStartFailedExitCode = 0xFFFFFFFFu;
 
  protected:
   ~XThread() override;
@@ -94,8 +100,9 @@ class XThread final : public XObject {
   PPCFunc* entry_;
   uint8_t* guestBase_;
   PPCContext context_;
-  bool started_ = false;  // guarded by waitMutex_
-  bool ended_ = false;    // guarded by waitMutex_
+  bool started_ = false;   // guarded by waitMutex_
+  bool ended_ = false;     // guarded by waitMutex_
+  uint32_t exitCode_ = 0;  // guarded by waitMutex_
   std::thread thread_;
 };
 

@@ -8,15 +8,43 @@
 #include <vector>
 
 #include "runtime/cvar.h"
+#include "runtime/filesystem.h"
 #include "runtime/host/ui/message_box.h"
 #include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "shell/gorvane_app.h"
 #include "shell/relaunch.h"
+#include "shell/shell_data.h"
 #include "shell/shell_log.h"
 
 namespace zorn {
+namespace {
+
+// A failure before the application set up its logging still goes to the
+// log file its flags name (or the default one), not to stderr alone.
+void EnsureLogFile() {
+  if (LoggingInitialized()) return;
+  std::string logFile = FLAGS_log_file_storage_();
+  LogConfig config =
+      BuildLogConfig(logFile.empty() ? nullptr : logFile.c_str(),
+                     EffectiveLogLevel(FLAGS_log_level_storage_(), FLAGS_log_verbose_storage_()), {});
+  if (logFile.empty()) {
+    config.appName = std::string(kAppName);
+    config.logFolder = (GetExecutableFolder() / "logs").string();
+  }
+  InitLogging(config);
+}
+
+// Logs at error in "core" (stderr and the log file) and shows the same text
+// in an error box.
+void ReportStartUpFailure(const std::string& text) {
+  EnsureLogFile();
+  CORE_LOG(spdlog::level::err, "{}", text);
+  ShowSimpleMessageBox(kMessageBoxError, text);
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   std::vector<std::string> args;
@@ -31,7 +59,12 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   if (!FLAGS_launch_data_file_storage_().empty()) ApplyLaunchDataFile(FLAGS_launch_data_file_storage_());
 
   auto context = std::make_unique<ui::SDLWindowedAppContext>();
-  if (!context->Initialize()) return 1;
+  if (!context->Initialize()) {
+    ReportStartUpFailure(context->initialize_error());
+    context.reset();
+    FlushLogging();
+    return 1;
+  }
   if (hooks.initializeComponentRuntime && !hooks.initializeComponentRuntime()) return 1;
 
   std::unique_ptr<ui::WindowedApp> app = GetAppFactory()(*context);
@@ -48,7 +81,7 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
     initialized = app->OnInitialize();
   } catch (const std::filesystem::filesystem_error& e) {
     // A folder that cannot be examined ends start-up like any other failure.
-    CORE_LOG(spdlog::level::err, "Start-up failed: {}", e.what());
+    ReportStartUpFailure(std::string("Start-up failed: ") + e.what());
   }
   int exitCode = initialized ? context->RunMainMessageLoop() : 1;
   context->ExecutePendingFunctionsFromUIThread(false);

@@ -16,6 +16,8 @@ inline constexpr size_t kAppInputListenerZOrder = 0;
 inline constexpr std::string_view kEntryImagePath = "game:\\default.xex";
 inline constexpr std::string_view kLogCategoryCore = "core";
 inline constexpr std::string_view kLogCategoryCpu = "cpu";
+// The program's exit code after a start-up failure, the title's included.
+inline constexpr int kStartUpFailedExitCode = 1;
 // Long enough for a save of a few hundred KiB on a slow disk, short enough
 // that closing the window never seems to hang.
 inline constexpr std::chrono::milliseconds kStorageWriteExitWait{5000};

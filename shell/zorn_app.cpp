@@ -1,6 +1,8 @@
 #include "shell/zorn_app.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "runtime/cvar.h"
 #include "runtime/host/ui/binds.h"
@@ -56,10 +58,19 @@ bool ZornApp::OnInitialize() {
 std::function<void(PathConfig)> ZornApp::MakeResumeCallback() {
   return [this](PathConfig paths) {
     if (closing_.load()) return;
-    if (ConstructRuntime(paths))
+    bool constructed = false;
+    try {
+      constructed = ConstructRuntime(paths);
+    } catch (const std::filesystem::filesystem_error& e) {
+      // As on the direct path: a folder that cannot be examined ends start-up.
+      const std::string text = std::string("Start-up failed: ") + e.what();
+      CORE_LOG(spdlog::level::err, "{}", text);
+      ShowSimpleMessageBox(kMessageBoxError, text);
+    }
+    if (constructed)
       LaunchModule();
     else
-      app_context().QuitFromUIThread();
+      app_context().QuitFromUIThread(kStartUpFailedExitCode);
   };
 }
 

@@ -55,6 +55,10 @@ bool ZornApp::SetupEnvironment() {
 
   logCaptureSink_ = std::make_shared<LogCaptureSink>();
   AddSink(logCaptureSink_);
+  // Flags that were mistyped, or a file that does not parse, are said once
+  // now that the log exists; the run goes on with the defaults.
+  for (const cvar::FlagProblem& problem : cvar::TakeFlagProblems())
+    CORE_LOG(spdlog::level::warn, "{}", cvar::DescribeFlagProblem(problem));
   OnLoggingReady();
 
   if (std::filesystem::exists(configFile_))

@@ -115,8 +115,8 @@ void ZornApp::RunLaunchStep() {
   OnBeforeLaunch();
   ObjectRef<XThread> thread = runtime_ ? runtime_->PrepareModuleLaunch() : ObjectRef<XThread>();
   if (!thread) {
-    CORE_LOG(spdlog::level::err, "Failed to launch module");
-    app_context().QuitFromUIThread();
+    ReportUserError("Failed to launch module");
+    app_context().QuitFromUIThread(kStartUpFailedExitCode);
     return;
   }
   if (runtime_->graphics_system() && !roots_.cache.empty()) {
@@ -135,7 +135,20 @@ void ZornApp::ModuleExitWatcher(ObjectRef<XThread> thread) {
   thread->Wait(0, 0, 0, nullptr);
   OnModuleExited(thread.get());
   CORE_LOG(spdlog::level::info, "Execution complete");
-  if (!closing_.load()) app_context().CallInUIThread([this] { app_context().QuitFromUIThread(); });
+  // A title that ended with a failure (its start-up failed, and it told the
+  // player) or a main thread the host could not start ends the program
+  // with the start-up failure's exit code.
+  const uint32_t titleExitCode = thread->exit_code();
+  int exitCode = 0;
+  if (titleExitCode == XThread::kStartFailedExitCode) {
+    ReportUserError("Failed to launch module");
+    exitCode = kStartUpFailedExitCode;
+  } else if (titleExitCode != 0) {
+    CORE_LOG(spdlog::level::err, "Title ended with exit code {}", titleExitCode);
+    exitCode = kStartUpFailedExitCode;
+  }
+  if (!closing_.load())
+    app_context().CallInUIThread([this, exitCode] { app_context().QuitFromUIThread(exitCode); });
   thread.reset();
 }
 

@@ -52,9 +52,7 @@ int64_t Counter() {
 // the title (the main thread wakes up and returns).
 [[noreturn]] void EndTitleAtStartup(GameThread* thread, const char* step) {
   EngineLog().error("game thread start-up failed at \"{}\"; the title ends", step);
-  EngineLog().flush();
-  zorn::ShowSimpleMessageBox(zorn::kMessageBoxError,
-                             std::string("The game could not start (") + step + "). It will close now.");
+  ReportTitleStartFailure(step);
   SetEvent(thread->doneEvent);
   ExitThread(1);
 }
@@ -130,7 +128,9 @@ DWORD MainLoop(void* argument) {
     auto* worker =
         NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
                                  &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
-    if (worker == nullptr) EndTitleAtStartup(thread, "job worker");
+    // A threaded worker must have its thread: the barrier waits for it.
+    if (worker == nullptr || (inlineWorker == 0 && worker->threadHandle == nullptr))
+      EndTitleAtStartup(thread, "job worker");
     SetPoolWorker(pool, worker);
     char name[kBarrierNameBytes];
     std::snprintf(name, sizeof(name), kJobWorkerBarrierFormat, i);

@@ -83,3 +83,7 @@ inline constexpr float kOverlayDimSize[2] = {1280.0f, 720.0f};
 // The overlay's message image (256 pixels wide, the four messages stacked)
 // as the overlay registry names it; the lookup lower-cases it.
 inline constexpr char kOverlayMessageImageName[16] = "SysMessage";
+
+// The status the title's start routine ends the title with when its
+// start-up failed: 1, the process's usual "failed" exit code.
+inline constexpr uint32_t kTitleStartFailedStatus = 1;

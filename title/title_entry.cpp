@@ -10,8 +10,10 @@ char* kArguments[] = {kImageName, nullptr};
 }  // namespace
 
 // The title's C-runtime start: runs the title's main; the title ends when
-// it returns.
+// it returns, with the main's result or, as that is always 0, the exit
+// status a failed start-up left.
 void TitleEntryPoint(PPCContext& ctx, uint8_t* guestBase) {
   (void)guestBase;
-  ctx.r[3].s64 = GameMain(1, kArguments);
+  const int result = GameMain(1, kArguments);
+  ctx.r[3].s64 = result != 0 ? result : static_cast<int64_t>(TitleExitStatus());
 }

@@ -1,9 +1,13 @@
 #include "title/title_main.h"
 
+#include <atomic>
+#include <string>
+
 #include "engine/core/log.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/file_service.h"
 #include "engine/launch_data.h"
+#include "runtime/logging.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xevent.h"
 #include "title/boot_sequence.h"
@@ -12,9 +16,24 @@
 #include "title/thread_params.h"
 #include "title/title_data.h"
 
+namespace {
+// Written by the thread that fails, read after the title's threads ended.
+std::atomic<uint32_t> gTitleExitStatus{0};
+}  // namespace
+
 GameThread::GameThread(const ThreadParams* params) : EngineThread(params) {}
 
+void ReportTitleStartFailure(const char* step) {
+  gTitleExitStatus.store(kTitleStartFailedStatus);
+  EngineLog().flush();
+  zorn::ShowSimpleMessageBox(zorn::kMessageBoxError,
+                             std::string("The game could not start (") + step + "). It will close now.");
+}
+
+uint32_t TitleExitStatus() { return gTitleExitStatus.load(); }
+
 int GameMain(int, char**) {
+  gTitleExitStatus.store(0);
   InitEngineClock();
   ReadLaunchData();
   InitEngineLock();
@@ -23,11 +42,13 @@ int GameMain(int, char**) {
   GameThread thread(GetThreadParams(kGameThreadParams));
   if (thread.threadHandle == nullptr) {
     EngineLog().error("title start: the game thread could not be created; the title ends");
+    ReportTitleStartFailure("game thread");
     return 0;
   }
   thread.doneEvent = CreateEvent(nullptr, FALSE, FALSE, kGameThreadDoneEventName);
   if (thread.doneEvent == nullptr) {
     EngineLog().error("title start: the game thread's done event could not be created; the title ends");
+    ReportTitleStartFailure("game thread's done event");
     return 0;
   }
   ResumeEngineThread(&thread);

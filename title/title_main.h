@@ -18,4 +18,13 @@ class GameThread final : public EngineThread {
   std::atomic<uint32_t> frameCounter{0};
 };
 
+// Answers 0 whatever happened; a failed start-up is told by TitleExitStatus.
 int GameMain(int argc, char** argv);
+
+// Start-up failed at `step` (the caller logged what failed): tells the
+// player in an error box ("The game could not start (<step>). It will close
+// now.") and sets the title's exit status to kTitleStartFailedStatus.
+void ReportTitleStartFailure(const char* step);
+// The status the title's start routine ends the title with, as a C
+// runtime's exit status: 0 unless start-up failed since GameMain began.
+uint32_t TitleExitStatus();

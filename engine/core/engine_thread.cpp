@@ -35,9 +35,14 @@ void CreateThreadObject(EngineThread* thread, const ThreadParams* params) {
   thread->threadHandle = CreateThread(nullptr, params->stackSize, params->entry, static_cast<void*>(thread),
                                       CREATE_SUSPENDED, &id);
   thread->threadId = id;
-  SetThreadPriority(thread->threadHandle, params->priority);
-  SetThreadProcessor(thread->threadHandle, params->processor);
+  // A thread that could not be created keeps CreateThread's error for the caller.
+  if (thread->threadHandle != nullptr) {
+    SetThreadPriority(thread->threadHandle, params->priority);
+    SetThreadProcessor(thread->threadHandle, params->processor);
+  }
+  const DWORD createError = GetLastError();
   thread->eventHandle = CreateEvent(nullptr, FALSE, FALSE, params->eventName);
+  if (thread->threadHandle == nullptr) SetLastError(createError);
 }
 
 void ResumeEngineThread(EngineThread* thread) { ResumeThread(thread->threadHandle); }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/storage/storage_data.h"
 #include "engine/text/string_utils.h"
@@ -259,6 +260,13 @@ void StorageManager::RunPendingRequest() {
 StorageManager* CreateStorageManager(const ThreadParams* threadParams, const uint8_t* config) {
   auto* m = new (std::nothrow) StorageManager(threadParams, config);
   if (!m) return nullptr;
+  if (m->threadHandle == nullptr) {
+    // Its requests would wait for ever: the game goes on without storage.
+    EngineLog().error("storage manager: its thread could not be created (error {}); saving is unavailable",
+                      GetLastError());
+    delete m;
+    return nullptr;
+  }
   gStorageManager = m;
   return m;
 }

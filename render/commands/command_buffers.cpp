@@ -67,6 +67,13 @@ RenderThread* CreateRenderThread(uint32_t tripleBufferFlag, uint32_t heapCategor
     EngineLog().error("render thread: no memory for the render thread object");
     return nullptr;
   }
+  if (rt->threadHandle == nullptr) {
+    // Nothing would ever replay or present: there is no render thread.
+    const DWORD error = GetLastError();
+    DeleteHeapObject(rt, 1);
+    EngineLog().error("render thread: its thread could not be created (error {})", error);
+    return nullptr;
+  }
   rt->setupCallback = setupCallback;
   rt->frameBlockSize = frameBlockUnits;
   rt->writeSlot = 0;

@@ -75,6 +75,11 @@ bool ResourceLoaderInit(ResourceLoader* loader, uint32_t capacity, const ThreadP
   ThreadParams p = LoaderParams(params);
   new (loader) ResourceLoader(&p);
   RtlInitializeCriticalSectionAndSpinCount(&loader->lock, 1024);
+  // A loader with no thread would never arrive at the frame barrier.
+  if (loader->threadHandle == nullptr) {
+    EngineLog().error("resource loader: its thread could not be created (error {})", GetLastError());
+    return false;
+  }
   // Arrays whose byte count does not fit 32 bits cannot be had.
   bool ok = uint64_t(capacity) * sizeof(ResourceLoaderSlot) < 0xFFFFFFF0u;
   if (ok && capacity) {

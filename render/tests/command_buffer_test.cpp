@@ -8,7 +8,10 @@
 #include "engine/core/job_worker.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
+#include "render/render_service.h"
+#include "render/resources/resource_loader.h"
 #include "render/tests/render_test_support.h"
+#include "runtime/xapi/xapi_types.h"
 
 namespace {
 
@@ -29,6 +32,26 @@ class CommandBufferTest : public ::testing::Test {
   static constexpr uint32_t kUnits = 4096;
   RenderThread* rt = nullptr;
 };
+
+// The render side's thread objects are useless without their threads (the
+// frame barrier would wait for them for ever): each is refused when the
+// console cannot create its thread.
+TEST(RenderThreadObjects, AreRefusedWithoutTheirThread) {
+  EnsureRenderTestHeaps();
+  SetThreadHeap(0);
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(CreateRenderThread(0, 2, 4, 2, 4096, nullptr, GetCurrentThreadId(), nullptr), nullptr);
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(CreateRenderService(nullptr), nullptr);
+  EXPECT_EQ(gRenderService.load(), nullptr);
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  void* memory = AllocHeapBlock(sizeof(ResourceLoader), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_FALSE(ResourceLoaderInit(static_cast<ResourceLoader*>(memory), 8, nullptr));
+  EXPECT_EQ(ResourceLoaderInstance.load(), nullptr);
+  HeapFree(memory, kAllocObject);
+  zorn::xapi::ClearInjectedErrors();
+}
 
 TEST_F(CommandBufferTest, BeforeTheFirstResetEveryRecordIsDropped) {
   EmitRenderCmd3(gScratch, 1, 2);

@@ -109,6 +109,85 @@ TEST_F(CvarTest, MalformedConfigIsRefused) {
   EXPECT_FALSE(LoadConfig(path));
 }
 
+// A file that does not parse is one problem that says where the parser
+// stopped; none of its flags are used, even those before the fault.
+TEST_F(CvarTest, AConfigFileThatDoesNotParseIsOneProblemWithLineAndColumn) {
+  TestFlag flag("cvar_test_before_fault");
+  std::string path = ::testing::TempDir() + "cvar_fault.toml";
+  std::ofstream(path) << "cvar_test_before_fault = \"seen\"\n\nbroken = [1, \n  2,, 3]\n";
+  EXPECT_FALSE(LoadConfig(path));
+  EXPECT_EQ(flag.value, "");
+  std::vector<FlagProblem> problems = TakeFlagProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, FlagProblem::Kind::kBadConfigFile);
+  EXPECT_EQ(problems[0].file, path);
+  EXPECT_EQ(problems[0].line, 4u);
+  EXPECT_EQ(problems[0].column, 5u);
+  std::string text = DescribeFlagProblem(problems[0]);
+  EXPECT_EQ(text.rfind("Configuration file " + path + " does not parse (line 4, column 5: ", 0), 0u) << text;
+  EXPECT_TRUE(TakeFlagProblems().empty());
+  // A file that cannot be read at all is reported the same way.
+  EXPECT_FALSE(LoadConfig(path + ".missing"));
+  problems = TakeFlagProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].kind, FlagProblem::Kind::kBadConfigFile);
+}
+
+// Unknown names and values a flag refuses, from each start-up source: one
+// problem each, naming the flag as it was given; the flag keeps its value.
+TEST_F(CvarTest, UnknownFlagsAndRefusedValuesAreProblemsNamingTheFlag) {
+  const bool fullscreenBefore = FLAGS_fullscreen_storage_();
+  std::string path = ::testing::TempDir() + "cvar_problems.toml";
+  std::ofstream(path) << "cvar_test_unknown_cfg = 3\n[Display]\nresolution_scale = \"big\"\n";
+  std::vector<std::string> args = {"prog", "--cvar_test_frobnicate=7", "--fullscreen=maybe",
+                                   "--cvar_test_lone"};
+  auto argv = Argv(args);
+  Init(int(args.size()), argv.data());
+  setenv("ZORN_AUDIO_OUTPUT_GAIN", "loud", 1);
+  ApplyEnvironment();
+  unsetenv("ZORN_AUDIO_OUTPUT_GAIN");
+  ASSERT_TRUE(LoadConfig(path));
+  EXPECT_EQ(FLAGS_fullscreen_storage_(), fullscreenBefore);
+
+  const std::string fullscreenKept = fullscreenBefore ? "true" : "false";
+  const std::vector<std::string> expected = {
+      "Flag --fullscreen=maybe: the value does not parse; fullscreen stays " + fullscreenKept,
+      "Flag ZORN_AUDIO_OUTPUT_GAIN=loud in the environment: the value does not parse; audio_output_gain "
+      "stays " +
+          *GetFlagValue("audio_output_gain"),
+      "Flag resolution_scale = big in " + path + ": the value does not parse; resolution_scale stays " +
+          *GetFlagValue("resolution_scale"),
+      "Unknown flag --cvar_test_frobnicate=7 is ignored",
+      "Unknown flag --cvar_test_lone=true is ignored",
+      "Unknown flag cvar_test_unknown_cfg = 3 in " + path + " is ignored",
+  };
+  std::vector<std::string> texts;
+  for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
+  EXPECT_EQ(texts, expected);
+  // Said once: a second look finds nothing new.
+  EXPECT_TRUE(TakeFlagProblems().empty());
+  // A value set at run time is answered to its caller, not kept as a problem.
+  EXPECT_FALSE(SetFlagByName("fullscreen", "maybe"));
+  EXPECT_TRUE(TakeFlagProblems().empty());
+}
+
+// A value given before its flag exists is judged when the flag registers.
+TEST_F(CvarTest, AValueRefusedOnRegistrationIsAProblem) {
+  std::vector<std::string> args = {"prog", "--cvar_test_typed_later=nope"};
+  auto argv = Argv(args);
+  Init(int(args.size()), argv.data());
+  int32_t value = 5;
+  static int32_t* storage = nullptr;
+  storage = &value;
+  FlagRegistrar registrar(detail::MakeTypedEntry<int32_t>(
+      "cvar_test_typed_later", "Test", "a typed test flag", +[]() -> int32_t& { return *storage; }, 5));
+  EXPECT_EQ(value, 5);
+  std::vector<FlagProblem> problems = TakeFlagProblems();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(DescribeFlagProblem(problems[0]),
+            "Flag --cvar_test_typed_later=nope: the value does not parse; cvar_test_typed_later stays 5");
+}
+
 TEST_F(CvarTest, RegistryRefusesDuplicatesAndEmptyNames) {
   TestFlag flag("cvar_test_dup");
   EXPECT_FALSE(flag.registrar.name().empty());

@@ -8,6 +8,7 @@
 
 #include "runtime/function_dispatcher.h"
 #include "runtime/storage_guard.h"
+#include "runtime/tests/host_thread_refusal.h"
 #include "runtime/xobject.h"
 
 namespace {
@@ -54,6 +55,32 @@ TEST(XThreadTest, ReleasedWhileRunningItFinishesOnItsOwn) {
   entryRelease = true;
   for (int i = 0; i < 2000 && entryRuns.load() == 0; ++i) std::this_thread::sleep_for(1ms);
   EXPECT_EQ(entryRuns.load(), 1);
+}
+
+void AnsweringEntry(PPCContext& ctx, uint8_t*) { ctx.r[3].u64 = 0xABCD00000007ull; }
+
+TEST(XThreadTest, ItsExitCodeIsTheRoutinesResult) {
+  ObjectRef<XThread> thread(new XThread("answers", &AnsweringEntry, nullptr));
+  EXPECT_EQ(thread->exit_code(), 0u);
+  thread->Resume();
+  EXPECT_EQ(thread->Wait(0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(thread->exit_code(), 7u);
+}
+
+TEST(XThreadTest, AThreadTheHostRefusesEndsAtOnceWithTheStartFailure) {
+  entryRuns = 0;
+  entryRelease = true;
+  ObjectRef<XThread> thread(new XThread("refused", &CountingEntry, nullptr));
+  {
+    zorn::testing::HostRefusesThreads refuse;
+    EXPECT_NO_THROW(thread->Resume());
+  }
+  uint64_t shortWait = 1000 * 1000 * 10;  // 1 s in 100 ns units: it must not be needed
+  EXPECT_EQ(thread->Wait(0, 0, 0, &shortWait), 0u);
+  EXPECT_TRUE(thread->IsEnded());
+  EXPECT_EQ(thread->exit_code(), XThread::kStartFailedExitCode);
+  EXPECT_EQ(entryRuns.load(), 0);
+  EXPECT_EQ(thread->Resume(), 0u);
 }
 
 TEST(FunctionDispatcherTest, RunsInOrderOnItsThreadAndDrainsOnDestruction) {

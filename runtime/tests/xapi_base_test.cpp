@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
@@ -60,6 +61,47 @@ TEST(XapiInjection, CountsDown) {
   EXPECT_EQ(TakeInjectedError("ReadFile"), ERROR_CRC);
   EXPECT_EQ(TakeInjectedError("ReadFile"), 0u);
   EXPECT_EQ(TakeInjectedError("WriteFile"), 0u);
+}
+
+TEST(XapiInjection, SkipsCallsBeforeFailing) {
+  InjectError("ReadFile", ERROR_CRC, 1, 2);
+  EXPECT_EQ(TakeInjectedError("ReadFile"), 0u);
+  EXPECT_EQ(TakeInjectedError("ReadFile"), 0u);
+  EXPECT_EQ(TakeInjectedError("ReadFile"), ERROR_CRC);
+  EXPECT_EQ(TakeInjectedError("ReadFile"), 0u);
+}
+
+// The process-level hook: each entry alone, then what it arms.
+TEST(XapiInjection, EntriesOfTheTestVariable) {
+  struct Case {
+    const char* text;
+    int armed;
+    std::vector<DWORD> takes;  // answers of successive TakeInjectedError("CreateThread")
+  };
+  const Case cases[] = {
+      {"CreateThread:8", 1, {8, 0}},
+      {"CreateThread:8:2", 1, {8, 8, 0}},
+      {"CreateThread:8:1:2", 1, {0, 0, 8, 0}},
+      {"ReadFile:23,CreateThread:1627", 2, {1627, 0}},
+      {"", 0, {0}},
+      {"CreateThread", 0, {0}},
+      {"CreateThread:", 0, {0}},
+      {"CreateThread:0", 0, {0}},
+      {"CreateThread:x", 0, {0}},
+      {"CreateThread:8:0", 0, {0}},
+      {"CreateThread:8:1:-1", 0, {0}},
+      {"CreateThread:8:1:1:1", 0, {0}},
+      {"CreateThread:99999999999", 0, {0}},
+      {":8", 0, {0}},
+      {"bad,CreateThread:5", 1, {5, 0}},
+  };
+  for (const Case& c : cases) {
+    ClearInjectedErrors();
+    EXPECT_EQ(InjectErrorsFromText(c.text), c.armed) << c.text;
+    for (size_t i = 0; i < c.takes.size(); ++i)
+      EXPECT_EQ(TakeInjectedError("CreateThread"), c.takes[i]) << c.text << " #" << i;
+  }
+  ClearInjectedErrors();
 }
 
 }  // namespace

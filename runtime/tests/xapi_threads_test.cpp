@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/tests/host_thread_refusal.h"
 #include "runtime/xapi/xcritical_section.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
@@ -80,6 +81,48 @@ TEST(XapiThreads, ExitThreadEndsTheThreadWithItsCode) {
   EXPECT_EQ(code, 7u);
   EXPECT_EQ(reached.load(), 1);
   CloseHandle(thread);
+}
+
+TEST(XapiThreads, AThreadTheHostCannotMakeIsANullHandleNotAnException) {
+  ThreadProbe probe;
+  HANDLE thread = INVALID_HANDLE_VALUE;
+  {
+    zorn::testing::HostRefusesThreads refuse;
+    SetLastError(ERROR_SUCCESS);
+    DWORD id = 0xDEAD;
+    EXPECT_NO_THROW(thread = CreateThread(nullptr, 0, &ProbeBody, &probe, 0, &id));
+    EXPECT_EQ(thread, nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  }
+  EXPECT_EQ(probe.ran.load(), 0);
+  // The host makes threads again once it can.
+  thread = CreateThread(nullptr, 0, &ProbeBody, &probe, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(thread);
+}
+
+TEST(XapiThreads, InjectedCreateThreadErrorsSkipThenFail) {
+  zorn::xapi::ClearInjectedErrors();
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY, 2, 1);
+  std::vector<HANDLE> handles;
+  std::vector<DWORD> errors;
+  ThreadProbe probes[4];
+  for (ThreadProbe& probe : probes) {
+    SetLastError(ERROR_SUCCESS);
+    handles.push_back(CreateThread(nullptr, 0, &ProbeBody, &probe, 0, nullptr));
+    errors.push_back(GetLastError());
+  }
+  // The first call is skipped, the next two fail, the last one works again.
+  const bool made[] = {true, false, false, true};
+  for (size_t i = 0; i < handles.size(); ++i) {
+    EXPECT_EQ(handles[i] != nullptr, made[i]) << i;
+    EXPECT_EQ(errors[i], made[i] ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY) << i;
+    if (handles[i] == nullptr) continue;
+    WaitForSingleObject(handles[i], INFINITE);
+    CloseHandle(handles[i]);
+  }
+  EXPECT_EQ(probes[1].ran.load() + probes[2].ran.load(), 0);
 }
 
 TEST(XapiEvents, ManualResetStaysSignalledUntilReset) {

@@ -1,11 +1,15 @@
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "runtime/logging.h"
 #include "runtime/xapi/xapi_types.h"
 
 namespace {
@@ -18,9 +22,18 @@ zorn::HostRoots gRoots;
 struct InjectedError {
   DWORD error = 0;
   int count = 0;
+  int skip = 0;
+  bool fromEnvironment = false;  // armed by the process-level test hook
 };
 std::mutex gInjectMutex;
 std::map<std::string, InjectedError, std::less<>> gInjected;
+std::once_flag gInjectEnvironmentOnce;
+
+bool ParseDecimal(std::string_view text, long long& out) {
+  if (text.empty()) return false;
+  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
 
 // Ids are handed out once and never reused while the process runs, so a
 // stale id can never reach a newer thread's queue.
@@ -92,17 +105,70 @@ HostRoots Roots() {
   return gRoots;
 }
 
-void InjectError(std::string_view api, DWORD error, int count) {
+void InjectError(std::string_view api, DWORD error, int count, int skip) {
   std::lock_guard lock(gInjectMutex);
-  gInjected[std::string(api)] = InjectedError{error, count};
+  gInjected[std::string(api)] = InjectedError{error, count, skip < 0 ? 0 : skip};
 }
 
+namespace {
+
+int ArmFromText(std::string_view text, bool fromEnvironment) {
+  int armed = 0;
+  while (!text.empty()) {
+    size_t comma = text.find(',');
+    std::string_view entry = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    std::string_view fields[4];
+    size_t fieldCount = 0;
+    while (fieldCount < 4) {
+      size_t colon = entry.find(':');
+      fields[fieldCount++] = entry.substr(0, colon);
+      if (colon == std::string_view::npos) {
+        entry = {};
+        break;
+      }
+      entry = entry.substr(colon + 1);
+    }
+    long long error = 0, count = 1, skip = 0;
+    bool ok = fieldCount >= 2 && entry.empty() && !fields[0].empty() && ParseDecimal(fields[1], error) &&
+              error > 0 && error <= 0xFFFFFFFFll;
+    if (ok && fieldCount >= 3) ok = ParseDecimal(fields[2], count) && count > 0 && count <= INT32_MAX;
+    if (ok && fieldCount >= 4) ok = ParseDecimal(fields[3], skip) && skip >= 0 && skip <= INT32_MAX;
+    if (!ok) continue;
+    std::lock_guard lock(gInjectMutex);
+    gInjected[std::string(fields[0])] = InjectedError{static_cast<DWORD>(error), static_cast<int>(count),
+                                                      static_cast<int>(skip), fromEnvironment};
+    ++armed;
+  }
+  return armed;
+}
+
+}  // namespace
+
+int InjectErrorsFromText(std::string_view text) { return ArmFromText(text, false); }
+
 DWORD TakeInjectedError(std::string_view api) {
-  std::lock_guard lock(gInjectMutex);
-  auto it = gInjected.find(api);
-  if (it == gInjected.end()) return 0;
-  DWORD error = it->second.error;
-  if (--it->second.count <= 0) gInjected.erase(it);
+  std::call_once(gInjectEnvironmentOnce, [] {
+    if (const char* text = std::getenv(kInjectErrorsVariable)) ArmFromText(text, true);
+  });
+  DWORD error = 0;
+  bool fromEnvironment = false;
+  {
+    std::lock_guard lock(gInjectMutex);
+    auto it = gInjected.find(api);
+    if (it == gInjected.end()) return 0;
+    if (it->second.skip > 0) {
+      --it->second.skip;
+      return 0;
+    }
+    error = it->second.error;
+    fromEnvironment = it->second.fromEnvironment;
+    if (--it->second.count <= 0) gInjected.erase(it);
+  }
+  // A process test learns from the log that its failure was reached.
+  if (fromEnvironment)
+    ZORN_LOG(zorn::RegisterLogCategory("kernel"), spdlog::level::warn, "{} fails with injected error {} ({})",
+             api, error, kInjectErrorsVariable);
   return error;
 }
 

@@ -85,12 +85,21 @@ namespace zorn::xapi {
 void SetRoots(const HostRoots& roots);
 HostRoots Roots();
 
-// Test scripting: the next `count` calls of the named API fail with `error`
-// instead of doing their work. TakeInjectedError answers 0 when nothing is
-// armed for the name.
-void InjectError(std::string_view api, DWORD error, int count = 1);
+// Test scripting: after `skip` calls of the named API that do their work,
+// the next `count` calls fail with `error` instead. TakeInjectedError
+// answers 0 when nothing is armed for the name (or the call is skipped).
+void InjectError(std::string_view api, DWORD error, int count = 1, int skip = 0);
 DWORD TakeInjectedError(std::string_view api);
 void ClearInjectedErrors();
+
+// Test hook for tests that run the program as a process: the variable
+// ZORN_TEST_INJECT_ERRORS, read once at the first TakeInjectedError, arms
+// errors as InjectError does. Entries are separated by ',' and read
+// "api:error[:count[:skip]]" (numbers in decimal); a malformed entry is
+// ignored.
+inline constexpr const char* kInjectErrorsVariable = "ZORN_TEST_INJECT_ERRORS";
+// Arms the entries of such a text; answers how many were armed.
+int InjectErrorsFromText(std::string_view text);
 
 // The calling host thread's console thread id: non-zero, fixed for the
 // thread's life and unique among live threads (GetCurrentThreadId answers it).

@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "runtime/xapi/kernel_object.h"
@@ -55,16 +57,9 @@ class XThread : public zorn::xapi::KernelObject {
 
 thread_local void* tLocalWord = nullptr;
 
-}  // namespace
-
-HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE entry, void* parameter, DWORD flags,
-                    DWORD* threadId) {
-  if (entry == nullptr) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  auto thread = std::make_shared<XThread>();
-  thread->suspendCount = (flags & CREATE_SUSPENDED) ? 1 : 0;
+// Runs entry(parameter) on a new detached host thread once the thread's
+// suspend count is 0. Throws what std::thread throws when the host refuses.
+void StartHostThread(const std::shared_ptr<XThread>& thread, LPTHREAD_START_ROUTINE entry, void* parameter) {
   std::thread([thread, entry, parameter] {
     uint32_t id = zorn::xapi::CurrentThreadId();
     {
@@ -85,6 +80,33 @@ HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE entry, void* parameter
     thread->exitCode = code;
     thread->cv.notify_all();
   }).detach();
+}
+
+}  // namespace
+
+HANDLE CreateThread(void*, size_t, LPTHREAD_START_ROUTINE entry, void* parameter, DWORD flags,
+                    DWORD* threadId) {
+  if (entry == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (DWORD error = zorn::xapi::TakeInjectedError("CreateThread")) {
+    SetLastError(error);
+    return nullptr;
+  }
+  auto thread = std::make_shared<XThread>();
+  thread->suspendCount = (flags & CREATE_SUSPENDED) ? 1 : 0;
+  // The host may refuse a thread (no memory or address space for its stack,
+  // a thread limit): the caller gets the console's answer, a null handle.
+  try {
+    StartHostThread(thread, entry, parameter);
+  } catch (const std::system_error&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   {
     std::unique_lock lock(thread->mutex);
     thread->cv.wait(lock, [&] { return thread->idReady; });

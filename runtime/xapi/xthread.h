@@ -26,6 +26,9 @@ inline constexpr DWORD kHardwareThreadCount = 6;
 // flags the thread runs nothing until ResumeThread; its id (non-zero) is
 // valid and written to *threadId at once either way. The handle is signalled
 // when the thread ends. Attributes and stack size are accepted and ignored.
+// When the host cannot make the thread (or a test injected an error for
+// "CreateThread"), the answer is a null handle and GetLastError tells why
+// (ERROR_NOT_ENOUGH_MEMORY from the host); nothing is thrown.
 HANDLE CreateThread(void* attributes, size_t stackSize, LPTHREAD_START_ROUTINE entry, void* parameter,
                     DWORD flags, DWORD* threadId);
 // Lowers the suspend count by one; the thread starts when it reaches 0.

@@ -39,6 +39,10 @@ class Device {
   virtual void Resolve(uint32_t flags, const Rect* sourceRect, Texture* destTexture, const Point* destPoint,
                        uint32_t destLevel, uint32_t destSlice, const Vector4* clearColor, float clearZ,
                        uint32_t clearStencil, const void* parameters) = 0;
+  // Shows the frame at a vertical blank of the video mode's refresh and
+  // returns once that blank has come: `interval` blanks after the previous
+  // frame's (1 or 2 in the game), or the next blank when the frame is late;
+  // kPresentIntervalImmediate waits for none (vertical_blank.h).
   virtual void Present() = 0;
   virtual void SetPresentInterval(uint32_t interval) = 0;
   // Counts 0 and 0 mean 64 and 64.

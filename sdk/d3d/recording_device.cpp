@@ -64,6 +64,26 @@ RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentP
     parameters_ = *parameters;
     if (parameters->presentationInterval) presentInterval_ = parameters->presentationInterval;
   }
+  RebaseBlanks();
+}
+
+void RecordingDevice::RebaseBlanks() {
+  refreshHz_ = VideoModeRefreshRate();
+  blankClock_ = CurrentVerticalBlankClock();
+  lastBlank_ = blankClock_->Current(refreshHz_);
+}
+
+uint64_t RecordingDevice::WaitForPresentBlank() {
+  const uint32_t blanks = BlanksForInterval(presentInterval_);
+  if (blanks == 0) return 0;
+  // A clock a test installed since: count from its blanks.
+  if (CurrentVerticalBlankClock() != blankClock_) RebaseBlanks();
+  // The frame is shown `blanks` after the previous one, or at the next blank
+  // when it comes late; the caller waits for it, as on the console.
+  const uint64_t target = std::max(lastBlank_ + blanks, blankClock_->Current(refreshHz_) + 1);
+  blankClock_->WaitFor(target, refreshHz_);
+  lastBlank_ = target;
+  return target;
 }
 
 RecordingDevice::~RecordingDevice() {
@@ -126,6 +146,7 @@ HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {
   targets_.fill(nullptr);
   depthStencil_ = nullptr;
   ++resetCount_;
+  RebaseBlanks();  // the video mode may have changed its refresh
   return kOk;
 }
 
@@ -198,6 +219,7 @@ void RecordingDevice::Present() {
         Viewport{0, 0, float(parameters_.backBufferWidth), float(parameters_.backBufferHeight), 0, 1};
   }
   lastFrame_.presentInterval = presentInterval_;
+  lastFrame_.verticalBlank = WaitForPresentBlank();
   // The host's GPU plug-in shows the latest presented frame.
   zorn::GuestFrame frame;
   frame.frameNumber = lastFrame_.frameNumber;

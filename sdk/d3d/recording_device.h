@@ -11,6 +11,7 @@
 
 #include "sdk/d3d/d3d_device.h"
 #include "sdk/d3d/trace.h"
+#include "sdk/d3d/vertical_blank.h"
 
 namespace d3d {
 
@@ -22,6 +23,7 @@ struct PresentedFrame {
   float clearDepth = 0;
   Viewport viewport;
   uint32_t presentInterval = 1;
+  uint64_t verticalBlank = 0;  // the blank it was shown at (none for an immediate present)
 };
 
 class RecordingDevice final : public Device {
@@ -109,6 +111,9 @@ class RecordingDevice final : public Device {
   const Viewport& CurrentViewport() const { return viewport_; }
   const Rect& CurrentScissorRect() const { return scissor_; }
   uint32_t PresentInterval() const { return presentInterval_; }
+  // The refresh rate Present is paced at (the video mode's, read at
+  // creation and at Reset).
+  uint32_t RefreshRate() const { return refreshHz_; }
   uint64_t PresentCount() const { return presentCount_; }
   uint32_t ResetCount() const { return resetCount_; }
   const PresentParameters& Parameters() const { return parameters_; }
@@ -124,6 +129,9 @@ class RecordingDevice final : public Device {
   void Trace(Op op, A... args);
   void TraceData(Op op, const void* data, size_t size, std::initializer_list<uint64_t> args);
   void CheckOwner();
+  // Waits for the blank the frame is shown at; answers its number.
+  uint64_t WaitForPresentBlank();
+  void RebaseBlanks();
 
   std::shared_ptr<TraceSink> sinkOwner_;
   TraceSink* sink_ = nullptr;
@@ -153,6 +161,10 @@ class RecordingDevice final : public Device {
   Viewport viewport_;
   Rect scissor_;
   uint32_t presentInterval_ = 1;
+  uint32_t refreshHz_ = kRefreshRate60Hz;
+  // The clock the blanks below were counted on, and the last frame's blank.
+  std::shared_ptr<VerticalBlankClock> blankClock_;
+  uint64_t lastBlank_ = 0;
   uint32_t gprFlags_ = 0, gprVertex_ = 64, gprPixel_ = 64;
   uint64_t presentCount_ = 0;
   uint32_t resetCount_ = 0;

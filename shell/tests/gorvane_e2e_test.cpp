@@ -1,12 +1,16 @@
 // Runs the built program as a process: on the sample data the title runs to
-// its end; bad inputs exit with 1 and the exact message.
+// its end at the console's frame rate; bad inputs and start-up failures exit
+// with 1 and the exact message; configuration problems are warned once.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +26,12 @@ struct Result {
   int exitCode = -1;
   std::string stderrText;
   std::string log;
+  double seconds = 0;  // wall time of the run
 };
+
+// A run that takes longer than this is stuck (the shell's timeout ends it
+// with 124).
+constexpr int kRunTimeoutSeconds = 120;
 
 std::string ReadFile(const fs::path& p) {
   std::ifstream in(p);
@@ -46,20 +55,58 @@ class GorvaneProcessTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
 
-  Result Launch(const std::vector<std::string>& args) {
+  // Runs the program with the flags; `environment` holds extra NAME=value
+  // entries (a later one wins over the defaults here).
+  Result Launch(const std::vector<std::string>& args, const std::vector<std::string>& environment = {},
+                const std::string& program = GORVANE_PROGRAM) {
     fs::path err = dir_ / "stderr.txt";
     fs::path log = dir_ / "game.log";
+    fs::remove(err);
+    fs::remove(log);
     std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                          std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string()) + " " +
-                          Quote(GORVANE_PROGRAM) + " --gpu_plugin= --log_file=" + Quote(log.string());
+                          std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string());
+    for (const std::string& e : environment) command += " " + Quote(e);
+    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(program) +
+               " --gpu_plugin= --log_file=" + Quote(log.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " </dev/null >/dev/null 2>" + Quote(err.string());
+    const auto start = std::chrono::steady_clock::now();
     int status = std::system(command.c_str());
     Result r;
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.stderrText = ReadFile(err);
     r.log = ReadFile(log);
     return r;
+  }
+
+  // The sample game data, written once per test.
+  fs::path SampleData() {
+    fs::path data = dir_ / "sample";
+    if (!fs::is_regular_file(data / "default.xex")) {
+      std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
+      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
+    }
+    return data;
+  }
+
+  // The text between `prefix` and `suffix` on the first line that starts
+  // with `prefix` and ends with `suffix`; nothing when no line does.
+  static std::optional<std::string> LineBetween(const std::string& text, const std::string& prefix,
+                                                const std::string& suffix) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+      if (l.size() >= prefix.size() + suffix.size() && l.compare(0, prefix.size(), prefix) == 0 &&
+          l.compare(l.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return l.substr(prefix.size(), l.size() - prefix.size() - suffix.size());
+    }
+    return std::nullopt;
+  }
+
+  static size_t CountOf(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
   }
 
   static bool HasLine(const std::string& text, const std::string& line) {
@@ -72,16 +119,116 @@ class GorvaneProcessTest : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleToItsEnd) {
-  fs::path data = dir_ / "sample";
-  std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
-  ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate).c_str()), 0);
+// The title runs to its end at the console's frame rate: each frame waits
+// for the next vertical blank of the 60 Hz video mode, so N frames take
+// about N sixtieths of a second (the upper bound is generous for a loaded,
+// sanitized build).
+TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleToItsEndAtSixtyFramesASecond) {
+  fs::path data = SampleData();
   ASSERT_TRUE(fs::is_regular_file(data / "default.xex"));
   Result r = Launch({"--game_data_root=" + data.string()});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_NE(r.log.find("[core] [info] Execution complete"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("title {:08X}", fixtures::kSampleTitleId)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
+  const std::string shutDown = "game thread: shut down after ";
+  const size_t at = r.log.find(shutDown);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  const int n = std::atoi(r.log.c_str() + at + shutDown.size());
+  EXPECT_GE(n, 100);
+  EXPECT_GE(r.seconds, (n - 1) / 60.0) << n << " frames";
+  EXPECT_LE(r.seconds, n / 60.0 + 30.0) << n << " frames";
+}
+
+// A mistyped flag, a value a flag cannot take and a configuration file that
+// does not parse are each said once, as a warning naming the flag or the
+// file (with the parser's line and column), in the log and on stderr; the
+// run goes on with the defaults. The program is copied so that its own
+// folder can hold the configuration file.
+TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
+  fs::path data = SampleData();
+  fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  std::ofstream(bin / "gorvane.toml") << "log_level = \"info\"\n[GPU]\nvsync = [1, 2,\n";
+  Result r = Launch({"--game_data_root=" + data.string(), "--frobnicate=7", "--fullscreen=maybe"}, {},
+                    (bin / "gorvane").string());
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  // The parser stops in the unfinished array on line 3 (its column is the
+  // parser's own).
+  const std::string configWarning =
+      "Configuration file " + (bin / "gorvane.toml").string() + " does not parse (line 3, column ";
+  const std::vector<std::string> warnings = {
+      "Unknown flag --frobnicate=7 is ignored",
+      "Flag --fullscreen=maybe: the value does not parse; fullscreen stays false",
+      configWarning,
+  };
+  for (const std::string& w : warnings) {
+    EXPECT_EQ(CountOf(r.log, "[core] [warning] " + w), 1u) << w << "\n" << r.log;
+    EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+  }
+  EXPECT_EQ(CountOf(r.log, "[warning]"), warnings.size()) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("Execution complete"), std::string::npos) << r.log;
+}
+
+// A configuration file the file system cannot examine (a symlink loop)
+// fails start-up before the log is set up: the failure still reaches the
+// log file as well as stderr and a box.
+TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
+  fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  fs::create_symlink(bin / "gorvane.toml", bin / "gorvane.toml");
+  Result r = Launch({}, {}, (bin / "gorvane").string());
+  EXPECT_EQ(r.exitCode, 1) << r.stderrText;
+  // The box's line on stderr (no display) names the file; the log has it too.
+  std::optional<std::string> reason = LineBetween(r.stderrText, "Start-up failed: ", "");
+  ASSERT_TRUE(reason) << r.stderrText;
+  EXPECT_NE(reason->find((bin / "gorvane.toml").string()), std::string::npos) << *reason;
+  EXPECT_NE(r.log.find("[core] [error] Start-up failed: " + *reason), std::string::npos) << r.log;
+}
+
+// Every thread the title's start-up makes is refused in turn through the
+// console stand-in's test hook: the process never aborts or hangs; a thread
+// the title cannot run without ends it with its message and exit code 1,
+// one it can do without is logged and the title runs on. The sweep ends at
+// the first run whose failure was never reached.
+TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMessage) {
+  fs::path data = SampleData();
+  const std::string injected = "CreateThread fails with injected error 8";
+  const std::string boxStart = "The game could not start (";
+  const std::string boxEnd = "). It will close now.";
+  std::set<std::string> fatal;
+  int skip = 0;
+  for (;; ++skip) {
+    ASSERT_LT(skip, 64) << "more threads than the start-up makes";
+    Result r = Launch({"--game_data_root=" + data.string()},
+                      {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip)});
+    if (r.log.find(injected) == std::string::npos) {
+      EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+      break;
+    }
+    std::optional<std::string> step = LineBetween(r.stderrText, boxStart, boxEnd);
+    if (r.exitCode == 1) {
+      ASSERT_TRUE(step) << skip << "\n" << r.stderrText;
+      fatal.insert(*step);
+      EXPECT_NE(r.log.find("[core] [error] Title ended with exit code 1"), std::string::npos)
+          << skip << r.log;
+      EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << skip;
+    } else {
+      EXPECT_EQ(r.exitCode, 0) << skip << "\n" << r.stderrText;
+      EXPECT_FALSE(step) << skip << " " << *step;
+      EXPECT_NE(r.log.find("Execution complete"), std::string::npos) << skip << r.log;
+    }
+  }
+  const std::set<std::string> expected = {"game thread",        "file service", "boot",
+                                          "I/O service thread", "job worker",   "CMIF manager thread"};
+  EXPECT_EQ(fatal, expected);
+  EXPECT_GE(skip, int(expected.size()));
 }
 
 TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
@@ -95,9 +242,17 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
   ASSERT_TRUE(fixtures::WriteXexFile(bad / "default.xex", malformed));
   fs::path good = dir_ / "good";
   ASSERT_TRUE(fixtures::WriteXexFile(good / "default.xex"));
+  fs::path loop = dir_ / "loop";
+  fs::create_symlink(loop, loop);
+  // An entry point the program has no host function for cannot be launched.
+  fs::path unlaunchable = dir_ / "unlaunchable";
+  fixtures::XexFixture offEntry;
+  offEntry.entryPoint = fixtures::kSampleEntryPoint + 4;
+  ASSERT_TRUE(fixtures::WriteXexFile(unlaunchable / "default.xex", offEntry));
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    std::vector<std::string> environment = {};
   };
   const std::vector<Case> cases = {
       {{}, "--game_data_root was not provided."},
@@ -110,9 +265,16 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
        fmt::format("Failed to load XEX (game:\\default.xex): {:08X}", zorn::kStatusInvalidImageFormat)},
       {{"--game_data_root=" + good.string(), "--gpu_plugin=nope"},
        "Failed to load GPU plugin 'nope'. See log for details."},
+      {{"--game_data_root=" + loop.string()},
+       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
+           "]"},
+      {{"--game_data_root=" + unlaunchable.string()}, "Failed to launch module"},
+      {{"--game_data_root=" + good.string()},
+       "SDL video could not start: gorvane-bogus not available",
+       {"SDL_VIDEODRIVER=gorvane-bogus"}},
   };
   for (const Case& c : cases) {
-    Result r = Launch(c.args);
+    Result r = Launch(c.args, c.environment);
     EXPECT_EQ(r.exitCode, 1) << c.message;
     // The message box falls back to stderr without a display: the text alone on its line.
     EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;

@@ -7,8 +7,10 @@
 #include "runtime/kernel_state.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
+#include "runtime/xapi/xapi_types.h"
 #include "shell/gorvane_app.h"
 #include "shell/gpu_plugin_flag.h"
+#include "shell/shell_data.h"
 #include "shell/tests/shell_test_support.h"
 #include "title/title_entry.h"
 #include "tools/fixtures/xex_writer.h"
@@ -586,7 +588,93 @@ TEST_F(ShellTest, ResumeFailureQuitsTheLoop) {
   paths.roots.gameData = temp_ / "missing";
   app.resume(paths);
   EXPECT_TRUE(context.HasQuitFromUIThread());
+  EXPECT_EQ(context.quit_exit_code(), kStartUpFailedExitCode);
   app.OnDestroy();
+}
+
+// A game data root the file system cannot examine (a symlink loop) on the
+// resumed path: said in the log and a box, and the loop ends with the
+// start-up failure's code instead of the error escaping the loop.
+TEST_F(ShellTest, ResumeWithAnUnreadableRootQuitsWithTheFailureCode) {
+  TestApp app(context);
+  app.deferPaths = true;
+  ASSERT_TRUE(app.OnInitialize());
+  const std::filesystem::path loop = temp_ / "loop";
+  std::filesystem::create_symlink(loop, loop);
+  PathConfig paths = app.path_config();
+  paths.roots.gameData = loop;
+  EXPECT_NO_THROW(app.resume(paths));
+  EXPECT_EQ(context.quit_exit_code(), kStartUpFailedExitCode);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].second.rfind("Start-up failed: ", 0), 0u) << boxes[0].second;
+  EXPECT_NE(boxes[0].second.find(loop.string()), std::string::npos) << boxes[0].second;
+  EXPECT_TRUE(Logged(app, spdlog::level::err, boxes[0].second));
+  app.OnDestroy();
+}
+
+// No main thread to start: the player is told, and the program ends as
+// after any other start-up failure.
+TEST_F(ShellTest, ALaunchThatFailsEndsTheLoopWithTheStartUpFailureCode) {
+  TestApp app(context);
+  ASSERT_TRUE(app.SetupEnvironment());
+  app.LaunchModule();  // no runtime: no main thread
+  EXPECT_EQ(context.RunMainMessageLoop(), kStartUpFailedExitCode);
+  EXPECT_TRUE(Logged(app, spdlog::level::err, "Failed to launch module"));
+  EXPECT_EQ(boxes, (std::vector<std::pair<int, std::string>>{{kMessageBoxError, "Failed to launch module"}}));
+  EXPECT_EQ(app.moduleExits.load(), 0);
+  app.OnDestroy();
+}
+
+// The title's start-up fails (its game thread cannot be created): it tells
+// the player itself, and its exit status ends the program with the
+// start-up failure's code.
+TEST_F(ShellTest, ATitleWhoseStartUpFailsEndsTheLoopWithTheStartUpFailureCode) {
+  std::filesystem::path root = temp_ / "game";
+  ASSERT_TRUE(fixtures::WriteXexFile(root / "default.xex"));
+  cvar::SetFlagByName("game_data_root", root.string());
+  TestApp app(context);
+  ASSERT_TRUE(app.OnInitialize());
+  xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(context.RunMainMessageLoop(), kStartUpFailedExitCode);
+  xapi::ClearInjectedErrors();
+  EXPECT_EQ(app.moduleExits.load(), 1);
+  EXPECT_TRUE(Logged(app, spdlog::level::err, "Title ended with exit code 1"));
+  EXPECT_EQ(boxes, (std::vector<std::pair<int, std::string>>{
+                       {kMessageBoxError, "The game could not start (game thread). It will close now."}}));
+  app.OnDestroy();
+  cvar::SetFlagByName("game_data_root", "");
+}
+
+// A mistyped flag or a configuration file that does not parse is said once,
+// as a warning, when the log starts; start-up goes on.
+TEST_F(ShellTest, FlagProblemsAreWarnedOnceWhenTheLogStarts) {
+  std::filesystem::path config = temp_ / "cfg" / "gorvane.toml";
+  std::filesystem::create_directories(config.parent_path());
+  std::ofstream(config) << "fullscreen = tru\n";
+  std::vector<std::string> args = {"gorvane", "--frobnicate=7", "--fullscreen=maybe"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  cvar::ResetSourcesForTesting();  // as at start-up: nothing set at run time yet
+  cvar::Init(int(argv.size()), argv.data());
+  TestApp app(context);
+  app.configFile = config;
+  ASSERT_TRUE(app.SetupEnvironment());
+  std::vector<std::string> warnings = Messages(app, spdlog::level::warn);
+  ASSERT_EQ(warnings.size(), 3u) << ::testing::PrintToString(warnings);
+  EXPECT_EQ(warnings[0], "Flag --fullscreen=maybe: the value does not parse; fullscreen stays false");
+  EXPECT_EQ(
+      warnings[1].rfind("Configuration file " + config.string() + " does not parse (line 1, column 17: ", 0),
+      0u)
+      << warnings[1];
+  EXPECT_EQ(warnings[1].find('\n'), std::string::npos);
+  EXPECT_EQ(warnings[2], "Unknown flag --frobnicate=7 is ignored");
+  EXPECT_FALSE(FLAGS_fullscreen_storage_());
+  app.OnDestroy();
+  // Said once: a second start of the log says nothing again.
+  TestApp again(context);
+  ASSERT_TRUE(again.SetupEnvironment());
+  EXPECT_TRUE(Messages(again, spdlog::level::warn).empty());
+  again.OnDestroy();
 }
 
 TEST_F(ShellTest, ClosingEndsTheProcessAndLaterResumesDoNothing) {

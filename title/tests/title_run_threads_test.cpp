@@ -32,16 +32,19 @@
 #include "title/tests/title_test_support.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
+#include "title/title_entry.h"
 #include "title/title_main.h"
 
 namespace {
 
-// Without room for the heaps the title ends at once, with a clear message.
-TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessage) {
-  std::string message;
+// Without room for the heaps the title ends at once, with a clear message
+// and a failed exit status: the main still answers 0, the title's start
+// routine ends the title with the status.
+TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessageAndAFailedStatus) {
+  std::vector<std::string> messages;
   zorn::SetMessageBoxHook([&](int type, std::string_view text) {
     EXPECT_EQ(type, zorn::kMessageBoxError);
-    message = std::string(text);
+    messages.emplace_back(text);
   });
   // Everything below the top 4 MB of physical memory is taken.
   const size_t taken = zorn::xapi::PhysicalWindowSize() - (size_t(4) << 20);
@@ -49,9 +52,33 @@ TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessage) {
   ASSERT_NE(occupier, nullptr);
   FrameCount = 0;
   EXPECT_EQ(GameMain(1, nullptr), 0);
+  EXPECT_EQ(TitleExitStatus(), kTitleStartFailedStatus);
+  PPCContext ctx{};
+  TitleEntryPoint(ctx, nullptr);
+  EXPECT_EQ(ctx.r[3].u64, uint64_t{kTitleStartFailedStatus});
   XPhysicalFree(occupier);
   zorn::SetMessageBoxHook(nullptr);
-  EXPECT_NE(message.find("heaps"), std::string::npos) << message;
+  ASSERT_EQ(messages.size(), 2u);
+  for (const std::string& message : messages)
+    EXPECT_EQ(message, "The game could not start (heaps). It will close now.");
+  EXPECT_EQ(FrameCount.load(), 0u);
+}
+
+// A game thread the console cannot create ends the title the same way.
+// (The threads the game thread makes are failed one by one in the program's
+// process tests: a start-up that failed half-way cannot run again in the
+// same process.)
+TEST(TitleRun, AGameThreadThatCannotBeCreatedEndsTheTitleWithAMessage) {
+  std::vector<std::string> messages;
+  zorn::SetMessageBoxHook([&](int, std::string_view text) { messages.emplace_back(text); });
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  FrameCount = 0;
+  PPCContext ctx{};
+  TitleEntryPoint(ctx, nullptr);
+  zorn::SetMessageBoxHook(nullptr);
+  zorn::xapi::ClearInjectedErrors();
+  EXPECT_EQ(ctx.r[3].u64, uint64_t{kTitleStartFailedStatus});
+  EXPECT_EQ(messages, std::vector<std::string>{"The game could not start (game thread). It will close now."});
   EXPECT_EQ(FrameCount.load(), 0u);
 }
 
@@ -60,6 +87,7 @@ TEST(TitleRun, AStartUpFailureEndsTheTitleWithAMessage) {
 TEST(TitleRun, BootsRunsTheFirstSequenceAndShutsDownWhenNoneIsCurrent) {
   FrameCount = 0;
   EXPECT_EQ(GameMain(1, nullptr), 0);
+  EXPECT_EQ(TitleExitStatus(), 0u);
   // The boot screen asks IsDone once per frame; the table then ends.
   EXPECT_GE(FrameCount.load(), uint64_t{kBootScreenFrames});
   EXPECT_LE(FrameCount.load(), uint64_t{kBootScreenFrames} + 2);

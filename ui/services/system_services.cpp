@@ -26,7 +26,8 @@ void BootFileHandoverStep(BootFileHandoverTask* task) {
       if (loader == nullptr || loader->data == nullptr) {
         EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
       } else {
-        EngineLog().warn(
+        // Expected on every start until the renderer has a boot pack object.
+        EngineLog().info(
             "boot file: the renderer has no boot pack object yet; nothing is handed over from the {} "
             "bytes loaded",
             loader->size);

@@ -34,6 +34,15 @@ class ScriptedClockScope {
   std::shared_ptr<ScriptedClock> clock;
 };
 
+// A manager whose thread the console cannot create would leave every
+// request waiting: it is refused, and the game goes on without storage.
+TEST(StorageManagerCreation, IsRefusedWithoutItsThread) {
+  zorn::xapi::InjectError("CreateThread", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(CreateStorageManager(nullptr, nullptr), nullptr);
+  EXPECT_EQ(gStorageManager, nullptr);
+  zorn::xapi::ClearInjectedErrors();
+}
+
 class StorageManagerTest : public StorageTestBase {
  protected:
   void ChooseDevice() { ASSERT_EQ(Run(106), StorageDeviceChosen); }

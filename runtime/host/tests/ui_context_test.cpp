@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +54,17 @@ TEST(WindowedAppContextTest, QuitIsRecordedOnce) {
   ctx.QuitFromUIThread();
   EXPECT_TRUE(ctx.HasQuitFromUIThread());
   EXPECT_EQ(ctx.platformQuitCount, 1);
+  EXPECT_EQ(ctx.quit_exit_code(), 0);
+}
+
+// The first quit decides the exit code; a later one changes nothing.
+TEST(WindowedAppContextTest, TheFirstQuitGivesTheExitCode) {
+  TestAppContext ctx;
+  EXPECT_EQ(ctx.quit_exit_code(), 0);
+  ctx.QuitFromUIThread(1);
+  ctx.QuitFromUIThread(0);
+  EXPECT_EQ(ctx.quit_exit_code(), 1);
+  EXPECT_EQ(ctx.platformQuitCount, 1);
 }
 
 TEST(WindowedAppContextTest, QueuedCallsStillRunAfterQuitUntilTheFinalPass) {
@@ -91,6 +105,42 @@ TEST(WindowedAppContextTest, FrameHandlersRunUntilRemoved) {
   ctx.RemoveFrameHandler(idA);
   ctx.RunFrameHandlers();
   EXPECT_EQ(a, 2);
+}
+
+// frame_limit: at most that many repaints a second; 0 or less keeps one
+// repaint per console refresh.
+TEST(WindowPaintIntervalTest, FollowsTheFrameLimit) {
+  struct Case {
+    int32_t limit;
+    int64_t micros;
+  };
+  const Case cases[] = {{0, 16667},  {-5, 16667},  {60, 16666},  {30, 33333},
+                        {144, 6944}, {1, 1000000}, {2000000, 1}, {INT32_MAX, 1}};
+  for (const Case& c : cases) EXPECT_EQ(WindowPaintInterval(c.limit).count(), c.micros) << c.limit;
+}
+
+// A video driver that cannot start says why; one that starts leaves no
+// reason behind.
+TEST(SDLWindowedAppContextTest, AVideoDriverThatCannotStartSaysWhy) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  struct Case {
+    const char* driver;
+    bool starts;
+  };
+  for (const Case& c : {Case{"gorvane-no-such-driver", false}, Case{"offscreen", true}}) {
+    setenv("SDL_VIDEODRIVER", c.driver, 1);
+    SDLWindowedAppContext ctx;
+    EXPECT_EQ(ctx.Initialize(), c.starts) << c.driver;
+    if (c.starts)
+      EXPECT_EQ(ctx.initialize_error(), "");
+    else
+      EXPECT_NE(ctx.initialize_error().find(c.driver), std::string::npos) << ctx.initialize_error();
+  }
+  if (saved)
+    setenv("SDL_VIDEODRIVER", saved->c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(WindowTest, CreateNeedsAnInitialisedSDLContext) {

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/cvar.h"
 #include "runtime/guest_frame.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
@@ -329,6 +331,101 @@ TEST_F(WindowOnXvfbTest, XenosPresenterDrawsTheConsoleOverlayToggledByItsBind) {
   window->RemoveInputListener(&forwarder);
   window.reset();
   zorn::ResetGuestFrames();
+}
+
+// Counts the repaints the message loop asks for.
+class CountingPresenter final : public Presenter {
+ public:
+  bool AttachToWindow(Window* window) override {
+    SetAttachedWindow(window);
+    return true;
+  }
+  void DetachFromWindow() override { SetAttachedWindow(nullptr); }
+  void Paint() override { ++paints; }
+  std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) override {
+    *width = *height = 0;
+    return {};
+  }
+  int paints = 0;
+
+ protected:
+  bool MakeCurrent() override { return true; }
+};
+
+// frame_limit caps how often the window is repainted, also when it changes
+// at run time; without a limit the window is repainted at the frame
+// handlers' rate. The frame handlers (controller polling) keep their rate.
+TEST_F(WindowOnXvfbTest, FrameLimitCapsTheRepaintsButNotTheFrameHandlers) {
+  auto window = Window::Create(*ctx_, "gorvane", 320, 180);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  CountingPresenter presenter;
+  window->SetPresenter(&presenter);
+  const std::string before = *cvar::GetFlagValue("frame_limit");
+  struct Case {
+    const char* limit;
+    int minPaints;
+    int maxPaints;
+  };
+  // Each case lasts 30 frame handler turns, about half a second.
+  constexpr int kTurns = 30;
+  const Case cases[] = {{"0", 20, 32}, {"10", 2, 8}, {"-5", 20, 32}, {"30", 10, 18}};
+  constexpr int kCases = int(std::size(cases));
+  int paintsAtStart = 0;
+  std::vector<int> paints;
+  ASSERT_TRUE(cvar::SetFlagByName("frame_limit", cases[0].limit));
+  RunFrames([&](int frame) {
+    // Turn 0 waits for the window to show; each case then runs kTurns turns.
+    if (frame % kTurns == 0) {
+      if (frame > 0) paints.push_back(presenter.paints - paintsAtStart);
+      paintsAtStart = presenter.paints;
+      if (frame / kTurns < kCases) cvar::SetFlagByName("frame_limit", cases[frame / kTurns].limit);
+    }
+    return frame < kTurns * kCases;
+  });
+  ASSERT_EQ(paints.size(), size_t(kCases));
+  for (int i = 0; i < kCases; ++i) {
+    EXPECT_GE(paints[i], cases[i].minPaints) << cases[i].limit;
+    EXPECT_LE(paints[i], cases[i].maxPaints) << cases[i].limit;
+  }
+  cvar::SetFlagByName("frame_limit", before);
+  window->SetPresenter(nullptr);
+}
+
+TEST_F(WindowOnXvfbTest, TheLoopAnswersTheExitCodeItWasQuitWith) {
+  auto window = Window::Create(*ctx_, "gorvane", 320, 180);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  ctx_->CallInUIThreadDeferred([this] { ctx_->QuitFromUIThread(3); });
+  EXPECT_EQ(ctx_->RunMainMessageLoop(), 3);
+}
+
+// The xenos presenter asks for a swap that waits for vertical sync exactly
+// when the vsync flag says so, also after a change at run time (Xvfb's
+// driver itself cannot wait for one).
+TEST_F(WindowOnXvfbTest, VsyncFlagSetsTheSwapInterval) {
+  const std::string before = *cvar::GetFlagValue("vsync");
+  ASSERT_TRUE(cvar::SetFlagByName("vsync", "false"));
+  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  ASSERT_NE(graphics, nullptr);
+  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
+  auto window = Window::Create(*ctx_, "gorvane", 320, 180);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Open());
+  window->SetPresenter(graphics->presenter());
+  uint32_t w = 0, h = 0;
+  graphics->presenter()->ReadBackFrame(&w, &h);
+  ASSERT_GT(w, 0u) << "the presenter did not draw";
+  EXPECT_EQ(graphics->presenter()->requested_swap_interval(), 0);
+  for (const char* value : {"true", "false", "true"}) {
+    ASSERT_TRUE(cvar::SetFlagByName("vsync", value));
+    graphics->presenter()->ReadBackFrame(&w, &h);
+    EXPECT_EQ(graphics->presenter()->requested_swap_interval(), std::string(value) == "true" ? 1 : 0)
+        << value;
+  }
+  window->SetPresenter(nullptr);
+  window.reset();
+  cvar::SetFlagByName("vsync", before);
 }
 
 }  // namespace

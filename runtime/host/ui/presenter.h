@@ -33,6 +33,11 @@ class Presenter {
   // and shows it; empty when not attached. For tests and screenshots.
   virtual std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) = 0;
 
+  // The swap interval the presenter asked its drawing context for (1: wait
+  // for the display's vertical sync, the vsync flag; 0: swap at once). The
+  // driver may not honour it.
+  virtual int requested_swap_interval() const { return 0; }
+
   // UI drawers (lower zOrder drawn first). Adding while a surface is attached
   // tells the drawer at once.
   void AddUIDrawer(UIDrawer* drawer, size_t zOrder);

@@ -1,18 +1,26 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "runtime/host/ui/presenter.h"
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
+#include "runtime/runtime_flags.h"
 
 namespace zorn::ui {
 namespace {
 
-// Repaint and frame-handler rate while a window is open.
+// Frame-handler rate while a window is open, and the repaint rate without a
+// frame limit: one per console refresh.
 constexpr auto kFrameInterval = std::chrono::microseconds(16667);
 
 }  // namespace
+
+std::chrono::microseconds WindowPaintInterval(int32_t frameLimit) {
+  if (frameLimit <= 0) return kFrameInterval;
+  return std::chrono::microseconds(std::max<int64_t>(1, 1'000'000 / frameLimit));
+}
 
 SDLWindowedAppContext::SDLWindowedAppContext() = default;
 
@@ -27,14 +35,17 @@ bool SDLWindowedAppContext::Initialize() {
     return true;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    initializeError_ = std::string("SDL video could not start: ") + SDL_GetError();
     return false;
   }
   uint32_t type = SDL_RegisterEvents(1);
   if (type == static_cast<uint32_t>(-1)) {
+    initializeError_ = "SDL has no user event left for the message loop";
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   wakeEventType_.store(type);
+  initializeError_.clear();
   initialized_ = true;
   return true;
 }
@@ -59,6 +70,7 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     return 1;
   }
   auto nextFrame = std::chrono::steady_clock::now();
+  auto nextPaint = nextFrame;
   auto dispatch = [this](const SDL_Event& event) {
     if (event.type == wakeEventType_.load()) {
       return;  // the queue runs below
@@ -118,7 +130,8 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
     int timeoutMs = -1;
     if (windowsOpen) {
       auto now = std::chrono::steady_clock::now();
-      auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - now).count();
+      auto wait =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::min(nextFrame, nextPaint) - now).count();
       timeoutMs = wait > 0 ? static_cast<int>(wait) : 0;
     }
     SDL_Event event;
@@ -133,15 +146,22 @@ int SDLWindowedAppContext::RunMainMessageLoop() {
       break;
     }
     auto now = std::chrono::steady_clock::now();
-    if (!Window::OpenWindows().empty() && now >= nextFrame) {
+    if (Window::OpenWindows().empty()) {
+      continue;
+    }
+    if (now >= nextFrame) {
       nextFrame = now + kFrameInterval;
       RunFrameHandlers();
+    }
+    // The limit is read every turn: the settings overlay may change it.
+    if (now >= nextPaint) {
+      nextPaint = now + WindowPaintInterval(FLAGS_frame_limit_storage_());
       for (Window* window : Window::OpenWindows()) {
         window->Paint();
       }
     }
   }
-  return 0;
+  return quit_exit_code();
 }
 
 }  // namespace zorn::ui

@@ -36,10 +36,11 @@ void WindowedAppContext::CallInUIThreadDeferred(std::function<void()> fn) {
   NotifyUILoopOfPendingFunctions();
 }
 
-void WindowedAppContext::QuitFromUIThread() {
+void WindowedAppContext::QuitFromUIThread(int exitCode) {
   if (hasQuit_.exchange(true)) {
     return;
   }
+  quitExitCode_.store(exitCode);
   PlatformQuitFromUIThread();
 }
 

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,9 +31,12 @@ class WindowedAppContext {
   // caller may hold state the callable will touch.
   void CallInUIThreadDeferred(std::function<void()> fn);
 
-  // UI thread only: asks the message loop to end after the current event.
-  void QuitFromUIThread();
+  // UI thread only: asks the message loop to end after the current event;
+  // the loop answers exitCode. Only the first call counts.
+  void QuitFromUIThread(int exitCode = 0);
   bool HasQuitFromUIThread() const;
+  // The exit code the first QuitFromUIThread gave (0 before).
+  int quit_exit_code() const { return quitExitCode_.load(); }
 
   // UI thread only: runs every queued callable, also those queued by the
   // callables themselves. With isFinal, later calls are refused.
@@ -63,6 +68,7 @@ class WindowedAppContext {
   std::deque<std::function<void()>> pending_;  // guarded by pendingMutex_
   bool pendingClosed_ = false;                 // guarded by pendingMutex_
   std::atomic<bool> hasQuit_{false};
+  std::atomic<int> quitExitCode_{0};
   struct FrameHandler {
     size_t id;
     std::function<void()> fn;
@@ -71,15 +77,27 @@ class WindowedAppContext {
   size_t nextFrameHandlerId_ = 1;
 };
 
+// How often the message loop repaints its windows: at most `frameLimit`
+// times a second (the frame_limit flag); 0 or less sets no limit of its
+// own, and the windows are repainted once per console refresh (60 a
+// second), which shows every frame the title presents.
+std::chrono::microseconds WindowPaintInterval(int32_t frameLimit);
+
 class SDLWindowedAppContext final : public WindowedAppContext {
  public:
   SDLWindowedAppContext();  // records the calling thread as the UI thread
   ~SDLWindowedAppContext() override;
 
-  // Brings up SDL's video and event subsystems; false on failure.
+  // Brings up SDL's video and event subsystems; false on failure, with the
+  // reason in initialize_error().
   bool Initialize();
+  // Why Initialize failed (SDL's own text, which names a video driver it
+  // could not start); empty after a success.
+  const std::string& initialize_error() const { return initializeError_; }
   // Serves window events, queued callables and presenter repaints until
-  // QuitFromUIThread; answers the exit code (0).
+  // QuitFromUIThread; answers the exit code that call gave. The frame
+  // handlers run about 60 times a second while a window is open; repaints
+  // follow WindowPaintInterval of the frame_limit flag, read every turn.
   int RunMainMessageLoop();
 
   // The SDL user event number that wakes the loop (0 before Initialize).
@@ -92,6 +110,7 @@ class SDLWindowedAppContext final : public WindowedAppContext {
  private:
   std::atomic<uint32_t> wakeEventType_{0};
   bool initialized_ = false;
+  std::string initializeError_;
 };
 
 }  // namespace zorn::ui

@@ -7,6 +7,8 @@
 
 #include "runtime/guest_frame.h"
 #include "runtime/host/ui/window.h"
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
 
 namespace zorn::gpu {
 namespace {
@@ -34,7 +36,8 @@ bool GLPresenter::AttachToWindow(ui::Window* window) {
   sdlWindow_ = sdlWindow;
   glContext_ = context;
   SDL_GL_MakeCurrent(sdlWindow, context);
-  SDL_GL_SetSwapInterval(1);
+  swapInterval_ = -1;
+  ApplySwapInterval();
   SetAttachedWindow(window);
   NotifyUIDrawersSurfaceReady();
   return true;
@@ -61,10 +64,24 @@ bool GLPresenter::MakeCurrent() {
          0;
 }
 
+void GLPresenter::ApplySwapInterval() {
+  const int wanted = FLAGS_vsync_storage_() ? 1 : 0;
+  if (wanted == swapInterval_) {
+    return;
+  }
+  // A driver that cannot wait for vertical sync swaps at once; asked once.
+  if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted != 0) {
+    ZORN_LOG(RegisterLogCategory("gpu"), spdlog::level::warn,
+             "vsync: the driver cannot wait for vertical sync ({})", SDL_GetError());
+  }
+  swapInterval_ = wanted;
+}
+
 bool GLPresenter::DrawFrame(int* width, int* height) {
   if (!MakeCurrent()) {
     return false;
   }
+  ApplySwapInterval();
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(sdlWindow_), &w, &h);
   if (w <= 0 || h <= 0) {

@@ -20,6 +20,7 @@ class GLPresenter final : public ui::Presenter {
   std::vector<uint8_t> ReadBackFrame(uint32_t* width, uint32_t* height) override;
 
   uint64_t painted_frame_count() const { return paintedFrames_; }
+  int requested_swap_interval() const override { return swapInterval_ < 0 ? 0 : swapInterval_; }
 
  protected:
   bool MakeCurrent() override;
@@ -27,10 +28,14 @@ class GLPresenter final : public ui::Presenter {
  private:
   // Draws into the back buffer; answers the drawable size.
   bool DrawFrame(int* width, int* height);
+  // The swap waits for the display's vertical sync exactly when the vsync
+  // flag is set; read at every frame, as the settings overlay may change it.
+  void ApplySwapInterval();
 
   void* sdlWindow_ = nullptr;  // SDL_Window*
   void* glContext_ = nullptr;  // SDL_GLContext
   uint64_t paintedFrames_ = 0;
+  int swapInterval_ = -1;  // as last set on the context; -1: not yet
 };
 
 }  // namespace zorn::gpu
