@@ -56,7 +56,7 @@ TEST_F(HandleTableTest, InvalidHandlesLeaveTheTableUnchanged) {
   EXPECT_EQ(FreeHandle(&table, &beyond), nullptr);
   EXPECT_EQ(FreeHandle(&table, &wrongSerial), nullptr);
   EXPECT_EQ(LookupHandle(&table, h), &objects[0]);
-  EXPECT_EQ(table.freeHead, 1u);
+  EXPECT_EQ(table.firstFree, 1u);
 }
 
 TEST_F(HandleTableTest, GrowthFollowsTheTablesSettings) {
@@ -64,7 +64,7 @@ TEST_F(HandleTableTest, GrowthFollowsTheTablesSettings) {
   // A table built with an initial capacity grows by ten slots at a time.
   ConstructHandleTable(&table, 0, 2, 0);
   for (int i = 0; i < 3; ++i) AllocateHandle(&h, &table, &objects[i]);
-  EXPECT_EQ(table.slotCount, 12u);
+  EXPECT_EQ(table.EntryCount(), 12u);
   EXPECT_EQ(LookupHandle(&table, h), &objects[2]);
   EXPECT_EQ(h & 0xFFFF, 2u);
 
@@ -72,7 +72,7 @@ TEST_F(HandleTableTest, GrowthFollowsTheTablesSettings) {
   HandleTable grown{};
   ConstructHandleTable(&grown, 0, 0, 5);
   for (int i = 0; i < 6; ++i) AllocateHandle(&h, &grown, &objects[i]);
-  EXPECT_EQ(grown.slotCount, 10u);
+  EXPECT_EQ(grown.EntryCount(), 10u);
   DestroyHandleTable(&grown);
 
   HandleTable fixed{};
