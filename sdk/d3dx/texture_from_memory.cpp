@@ -39,7 +39,7 @@ struct Request {
 // Reads the file and checks it against the request.
 d3d::HRESULT ReadImage(d3d::Device* device, const void* data, uint32_t size, const Request& request,
                        DecodedImage* image) {
-  if (!device || !data) return d3d::kErrorInvalidCall;
+  if (!device) return d3d::kErrorInvalidCall;
   if (!DecodeImageFile(data, size, image) || image->kind != request.kind) return kErrorInvalidData;
   if (request.info) {
     *request.info = ImageInfo{image->width, image->height,        image->depth,

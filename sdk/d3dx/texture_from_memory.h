@@ -10,8 +10,10 @@
 // zero for the others, whatever the filters ask. A non-zero colour key
 // turns four-byte texels equal to it into 0 (transparent black). The
 // palette is not used. On failure the texture pointer is set to null and
-// nothing is created; the image information is written once the file has
-// been read.
+// nothing is created: kErrorInvalidCall without a device or texture pointer
+// or for sizes or a format the file does not have, kErrorInvalidData for
+// data that is no image of the loader's kind (no data included); the image
+// information is written once the file has been read.
 #pragma once
 
 #include <cstdint>
