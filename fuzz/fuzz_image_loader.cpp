@@ -19,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Full chains: the box filter runs over every level the file lacks.
   d3dx::CreateTexture2DFromMemory(&device, data, uint32_t(size), kDefault, kDefault, 0, 0, kDefault, 0,
                                   d3dx::kFilterLinear, kDefault, 0xFF000000u, &info, nullptr, &flat);
-  d3dx::CreateCubeTextureFromMemory(&device, data, uint32_t(size), kDefault, 0, 0, kDefault, 0, d3dx::kFilterLinear,
-                                    kDefault, 0, &info, nullptr, &cube);
-  d3dx::CreateVolumeTextureFromMemory(&device, data, uint32_t(size), kDefault, kDefault, kDefault, 0, 0, kDefault, 0,
-                                      d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &volume);
+  d3dx::CreateCubeTextureFromMemory(&device, data, uint32_t(size), kDefault, 0, 0, kDefault, 0,
+                                    d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &cube);
+  d3dx::CreateVolumeTextureFromMemory(&device, data, uint32_t(size), kDefault, kDefault, kDefault, 0, 0,
+                                      kDefault, 0, d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &volume);
   device.Release(flat);
   device.Release(cube);
   device.Release(volume);

@@ -472,7 +472,8 @@ struct CmdCreateTargetItemLayout {
   static constexpr RecordField<uint32_t> usage{28};
   static constexpr RecordField<uint32_t> format{32};
   static constexpr RecordField<TextureObject**> result{36};
-  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, levels, usage, format, result));
+  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, levels, usage, format,
+                          result));
 };
 
 // Type 60.

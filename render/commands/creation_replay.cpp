@@ -36,8 +36,8 @@ void ReplayRenderCmd58(const RenderCommandRecord* r) {
   if (!object) return;
   const uint32_t savedLevels = GetImageTextureMipLevels();
   SetImageTextureMipLevels(LoadField(r, L::levels));
-  const uint32_t description[6] = {0, LoadField(r, L::width), LoadField(r, L::height), LoadField(r, L::format), 0,
-                                   LoadField(r, L::usage)};
+  const uint32_t description[6] = {
+      0, LoadField(r, L::width), LoadField(r, L::height), LoadField(r, L::format), 0, LoadField(r, L::usage)};
   object->CreateEmptyTexture(description);
   SetImageTextureMipLevels(savedLevels);
 }

@@ -39,8 +39,8 @@ bool GrowEntries(RendererArray* array, uint32_t by) {
   return true;
 }
 
-void Install(std::atomic<RendererArray*>& global, RendererArray* array, uint32_t heapCategory, uint32_t capacity,
-             uint32_t growth) {
+void Install(std::atomic<RendererArray*>& global, RendererArray* array, uint32_t heapCategory,
+             uint32_t capacity, uint32_t growth) {
   InitRendererArray(array, heapCategory, capacity, growth);
   global.store(array);
 }
@@ -120,7 +120,8 @@ void* ResolveHandle(HandleRef* ref) { return ResolveHandleRef(gRegistryHandleTab
 void InstallRenderItemTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth) {
   Install(gRenderItemTable, array, heapCategory, capacity, growth);
 }
-void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth) {
+void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                              uint32_t growth) {
   Install(gEffectHandleTable, array, heapCategory, capacity, growth);
 }
 void InstallRegistryHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,

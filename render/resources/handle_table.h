@@ -44,8 +44,10 @@ using HandleTable = RendererArray;
 // chained to the next (the last to `capacity`), on the given heap (the
 // calling thread's selection is restored). Capacity 0 leaves the heap
 // selection alone. Answers the array.
-RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth);
-inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth) {
+RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                 uint32_t growth);
+inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                 uint32_t growth) {
   InitRendererArray(array, heapCategory, capacity, growth);
 }
 // Frees the entry vector (array kind) and empties it; the array object stays.
@@ -79,8 +81,10 @@ void* ResolveHandle(HandleRef* ref);
 
 // InitRendererArray on the given memory, then publishing it.
 void InstallRenderItemTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth);
-void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth);
-void InstallRegistryHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth);
+void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                              uint32_t growth);
+void InstallRegistryHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                uint32_t growth);
 // Clear the globals while they name this array, then DestroyHandleTable.
 void RemoveRenderItemTable(RendererArray* array);
 void RemoveEffectHandleTable(RendererArray* array);

@@ -65,7 +65,8 @@ void DestroyRenderTargetSet(RenderTargetSet* set) {
   }
   RendererArray* table = gRenderItemTable.load();
   for (int i = 0; i < 5; ++i)
-    if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i)))) item->ReleaseTextures();
+    if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i))))
+      item->ReleaseTextures();
   for (int i = 0; i < 5; ++i) DestroyRenderItemRef(Refs(set, i));
 }
 

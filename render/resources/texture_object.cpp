@@ -35,7 +35,8 @@ void HandOver(uint32_t list, d3d::BaseTexture* texture) {
 TextureObject::TextureObject() = default;
 TextureObject::~TextureObject() = default;
 
-void TextureObject::BuildTextureFromImage(int32_t id, const uint8_t* data, uint32_t size, uint32_t textureKind) {
+void TextureObject::BuildTextureFromImage(int32_t id, const uint8_t* data, uint32_t size,
+                                          uint32_t textureKind) {
   d3d::Device* device = CurrentDevice();
   // Left 0 x 0 when the library fails before it has read the file.
   d3dx::ImageInfo info{};
@@ -47,12 +48,13 @@ void TextureObject::BuildTextureFromImage(int32_t id, const uint8_t* data, uint3
                                       d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &texture2D);
       break;
     case kTextureKindCube:
-      d3dx::CreateCubeTextureFromMemory(device, data, size, kDefault, levels, 0, kDefault, 0, d3dx::kFilterLinear,
-                                        kDefault, 0, &info, nullptr, &cubeTexture);
+      d3dx::CreateCubeTextureFromMemory(device, data, size, kDefault, levels, 0, kDefault, 0,
+                                        d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &cubeTexture);
       break;
     case kTextureKindVolume:
-      d3dx::CreateVolumeTextureFromMemory(device, data, size, kDefault, kDefault, kDefault, levels, 0, kDefault,
-                                          0, d3dx::kFilterLinear, kDefault, 0, &info, nullptr, &volumeTexture);
+      d3dx::CreateVolumeTextureFromMemory(device, data, size, kDefault, kDefault, kDefault, levels, 0,
+                                          kDefault, 0, d3dx::kFilterLinear, kDefault, 0, &info, nullptr,
+                                          &volumeTexture);
       break;
     default:
       break;
@@ -81,8 +83,8 @@ d3d::BaseTexture* TextureObject::GetTexture() {
 void TextureObject::CreateEmptyTexture(const uint32_t description[6]) {
   const uint32_t width = description[1], height = description[2];
   if (d3d::Device* device = CurrentDevice())
-    texture2D = device->CreateTexture(width, height, GetImageTextureMipLevels(), description[5], description[3], 0,
-                                      0, d3d::kResourceTypeTexture);
+    texture2D = device->CreateTexture(width, height, GetImageTextureMipLevels(), description[5],
+                                      description[3], 0, 0, d3d::kResourceTypeTexture);
   index = int32_t(description[0]);
   textureWidth = imageWidth = width;
   textureHeight = imageHeight = height;
@@ -150,7 +152,9 @@ void ClearRenderItemHeader(RenderItemHeader* header) {
   header->words[1] = header->words[2] = header->words[3] = 0;
 }
 
-void SetImageTextureMipLevels(uint32_t value) { gImageTextureMipLevels.store(value, std::memory_order_relaxed); }
+void SetImageTextureMipLevels(uint32_t value) {
+  gImageTextureMipLevels.store(value, std::memory_order_relaxed);
+}
 uint32_t GetImageTextureMipLevels() { return gImageTextureMipLevels.load(std::memory_order_relaxed); }
 
 void SetTextureReleaseAppend(TextureReleaseAppend append) { gTextureReleaseAppend.store(append); }

@@ -27,8 +27,8 @@ void ClearNamedSpacedSet(NamedSpacedSet* set) {
   set->valueC = C1;
 }
 
-uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t count, uint32_t entryWord, float a,
-                            float b, float, float c, uint32_t d, uint32_t e) {
+uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t count, uint32_t entryWord,
+                            float a, float b, float, float c, uint32_t d, uint32_t e) {
   std::strncpy(set->name, name ? name : "", kNamedSpacedSetNameBytes - 1);
   // A name of 255 characters or more would leave the field unterminated.
   set->name[kNamedSpacedSetNameBytes - 1] = 0;
@@ -43,7 +43,8 @@ uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t coun
   set->count = count;
   if (count) {
     const float step = kSpacedSetSpanB * (kSpacedSetSpanA / float(count));
-    for (uint32_t i = 0; i < count; ++i) set->entries[i] = NamedSpacedSetEntry{entryWord, a, b, float(i) * step};
+    for (uint32_t i = 0; i < count; ++i)
+      set->entries[i] = NamedSpacedSetEntry{entryWord, a, b, float(i) * step};
   }
   std::memcpy(set->table, kFixedTable, sizeof kFixedTable);
   return 1;

@@ -51,7 +51,7 @@ void ClearNamedSpacedSet(NamedSpacedSet* set);
 // count - 1 with {entry word, a, b, i x step}, step = B x (A / count); then
 // writes the fixed table. Entries past the count keep what they held.
 // Answers 1.
-uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t count, uint32_t entryWord, float a,
-                            float b, float ignored, float c, uint32_t d, uint32_t e);
+uint32_t FillNamedSpacedSet(NamedSpacedSet* set, const char* name, uint32_t count, uint32_t entryWord,
+                            float a, float b, float ignored, float c, uint32_t d, uint32_t e);
 // FillNamedSpacedSet with the descriptor's nine fields, in their order.
 uint32_t FillNamedSpacedSetFromDesc(NamedSpacedSet* set, const NamedSpacedSetDesc* desc);

@@ -153,8 +153,8 @@ TEST_F(RendererArrayTest, OnlyTheWholeHandleResolves) {
     uint32_t handle;
     bool resolves;
   } cases[] = {
-      {0x00030001u, true},  {0x00010001u, false}, {0x00050001u, false}, {0x00000001u, false},
-      {0x00030002u, false}, {0x00000003u, false},  // entry 2 is free and holds 3
+      {0x00030001u, true},  {0x00010001u, false}, {0x00050001u, false},
+      {0x00000001u, false}, {0x00030002u, false}, {0x00000003u, false},  // entry 2 is free and holds 3
       {0x00030000u, false},
   };
   for (const auto& c : cases) {
@@ -192,7 +192,8 @@ TEST_F(RendererArrayTest, TheThreeLookupsReadTheirOwnArrays) {
   const struct {
     void* (*lookup)(HandleRef*);
     void* expected;
-  } lookups[] = {{&GetRendererArrayEntry, &objects[0]}, {&GetGraphicsArrayEntry, &objects[1]},
+  } lookups[] = {{&GetRendererArrayEntry, &objects[0]},
+                 {&GetGraphicsArrayEntry, &objects[1]},
                  {&ResolveHandle, &objects[2]}};
   for (const auto& l : lookups) {
     HandleRef ref{a, nullptr};

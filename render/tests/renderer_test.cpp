@@ -6,8 +6,8 @@
 
 #include "render/render_data.h"
 #include "render/render_support.h"
-#include "render/resources/texture_object.h"
 #include "render/resources/render_target_set.h"
+#include "render/resources/texture_object.h"
 #include "render/tests/render_test_support.h"
 
 namespace {

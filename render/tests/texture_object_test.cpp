@@ -220,8 +220,8 @@ TEST_F(TextureObjectTest, AnEmptyTextureFollowsItsDescriptionAndTheMipLevelSetti
   object->CreateEmptyTexture(description);
   auto calls = Calls();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{64, 32, 4, 7, d3d::kFormatD24S8, 0, 0, d3d::kResourceTypeTexture,
-                                                  PtrArg(object->texture2D)}));
+  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{64, 32, 4, 7, d3d::kFormatD24S8, 0, 0,
+                                                  d3d::kResourceTypeTexture, PtrArg(object->texture2D)}));
   EXPECT_EQ(object->index, 5);
   EXPECT_EQ(object->textureWidth, 64u);
   EXPECT_EQ(object->imageHeight, 32u);

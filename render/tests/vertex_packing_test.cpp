@@ -29,14 +29,14 @@ const HalfCase kHalfCases[] = {
     {std::numeric_limits<float>::infinity(), 0x7FFF},
     {-std::numeric_limits<float>::infinity(), 0xFFFF},
     {std::numeric_limits<float>::quiet_NaN(), 0x7FFF},
-    {1.0004f, 0x3C00},          // truncated, not rounded
-    {1.0009765625f, 0x3C01},    // the next half
-    {1.0f / 3.0f, 0x3555},      // mantissa 0x2AAAAB >> 13
-    {6.103515625e-05f, 0x0400},  // 2^-14: the smallest normal half
+    {1.0004f, 0x3C00},            // truncated, not rounded
+    {1.0009765625f, 0x3C01},      // the next half
+    {1.0f / 3.0f, 0x3555},        // mantissa 0x2AAAAB >> 13
+    {6.103515625e-05f, 0x0400},   // 2^-14: the smallest normal half
     {3.0517578125e-05f, 0x0200},  // 2^-15: exponent 112, the first denormal step
-    {1.0e-5f, 0x00A7},           // exponent 110
+    {1.0e-5f, 0x00A7},            // exponent 110
     {-1.0e-5f, 0x80A7},
-    {5.9604644775390625e-08f, 0x0001},  // 2^-24: the last bit that survives
+    {5.9604644775390625e-08f, 0x0001},   // 2^-24: the last bit that survives
     {2.98023223876953125e-08f, 0x0000},  // 2^-25 shifts out
     {1.0e-12f, 0x0000},
     {-1.0e-12f, 0x8000},  // a negative tiny value keeps its sign
@@ -67,7 +67,8 @@ TEST(VertexPackingTest, PackedHalvesComeInArgumentOrderThenZeros) {
     for (int i = 2; i < f.halfwords; ++i) EXPECT_EQ(HalfAt(buffer + 2 + 2 * i), 0) << f.halfwords;
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_EQ(buffer[1], 0xEE);
-    for (size_t i = 2 + 2 * size_t(f.halfwords); i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 0xEE) << f.halfwords;
+    for (size_t i = 2 + 2 * size_t(f.halfwords); i < sizeof buffer; ++i)
+      EXPECT_EQ(buffer[i], 0xEE) << f.halfwords;
   }
 }
 

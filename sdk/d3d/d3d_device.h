@@ -102,8 +102,8 @@ class Device {
   virtual HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) = 0;
 
   // --- Texture side: cube and volume textures, locking, the GPU fence ---
-  virtual CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,
-                                         uint32_t pool) = 0;
+  virtual CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                         uint32_t format, uint32_t pool) = 0;
   virtual VolumeTexture* CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
                                              uint32_t usage, uint32_t format, uint32_t pool) = 0;
   // Locks a level (of a face) for the CPU: *locked gets the row pitch and

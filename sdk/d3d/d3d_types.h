@@ -286,14 +286,14 @@ class Texture final : public BaseTexture {
 class CubeTexture final : public BaseTexture {
  public:
   CubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
-      : BaseTexture(ResourceKind::CubeTexture, edgeLength, edgeLength, 1, kCubeFaceCount, levels, usage, format,
-                    pool) {}
+      : BaseTexture(ResourceKind::CubeTexture, edgeLength, edgeLength, 1, kCubeFaceCount, levels, usage,
+                    format, pool) {}
 };
 
 class VolumeTexture final : public BaseTexture {
  public:
-  VolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage, uint32_t format,
-                uint32_t pool)
+  VolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                uint32_t format, uint32_t pool)
       : BaseTexture(ResourceKind::VolumeTexture, width, height, depth, 1, levels, usage, format, pool) {}
 };
 // ---------------------------------------------------------------------------

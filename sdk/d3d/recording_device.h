@@ -92,8 +92,8 @@ class RecordingDevice final : public Device {
   HRESULT LockRect(Texture* texture, uint32_t level, LockedRect* locked, const Rect* rect,
                    uint32_t flags) override;
   void UnlockRect(Texture* texture, uint32_t level) override;
-  HRESULT LockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level, LockedRect* locked, const Rect* rect,
-                       uint32_t flags) override;
+  HRESULT LockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level, LockedRect* locked,
+                       const Rect* rect, uint32_t flags) override;
   void UnlockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level) override;
   HRESULT LockBox(VolumeTexture* texture, uint32_t level, LockedBox* locked, const Box* box,
                   uint32_t flags) override;

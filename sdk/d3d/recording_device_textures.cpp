@@ -8,8 +8,10 @@ namespace {
 
 // The address of a rectangle's first block inside a face's level, checking
 // that the rectangle lies inside the level; the whole level without one.
-HRESULT LockLevelRect(BaseTexture* texture, uint32_t face, uint32_t level, LockedRect* locked, const Rect* rect) {
-  if (!texture || !locked || face >= texture->faces || level >= texture->LevelCount()) return kErrorInvalidCall;
+HRESULT LockLevelRect(BaseTexture* texture, uint32_t face, uint32_t level, LockedRect* locked,
+                      const Rect* rect) {
+  if (!texture || !locked || face >= texture->faces || level >= texture->LevelCount())
+    return kErrorInvalidCall;
   const uint32_t w = LevelExtent(texture->width, level), h = LevelExtent(texture->height, level);
   uint64_t offset = 0;
   const uint64_t pitch = LevelRowPitch(texture->format, texture->width, level);

@@ -6,7 +6,7 @@ TexelLayout FormatTexelLayout(uint32_t format) {
   switch (format & 0x3F) {
     case 2:  // 8
       return {1, 1, 1, true};
-    case 4:  // 5:6:5
+    case 4:   // 5:6:5
     case 10:  // 8:8
       return {1, 1, 2, true};
     case 6:   // 8:8:8:8

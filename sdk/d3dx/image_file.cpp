@@ -30,7 +30,8 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage* image, std::strin
     png_image_free(&png);
     return Fail(error, reason);
   }
-  if (png.width == 0 || png.height == 0 || png.width > kMaxImageDimension || png.height > kMaxImageDimension) {
+  if (png.width == 0 || png.height == 0 || png.width > kMaxImageDimension ||
+      png.height > kMaxImageDimension) {
     png_image_free(&png);
     return Fail(error, "PNG: size outside 1.." + std::to_string(kMaxImageDimension));
   }
@@ -88,10 +89,13 @@ bool DecodeContainer(const uint8_t* data, size_t size, DecodedImage* image, std:
   expected *= faces;  // the limits keep this far inside 64 bits
   if (expected > kMaxImageTexelBytes) return Fail(error, "container: texels above the limit");
   if (dataBytes != expected) return Fail(error, "container: data size disagrees with the header");
-  if (size - c::kHeaderBytes != expected) return Fail(error, "container: file size disagrees with the header");
+  if (size - c::kHeaderBytes != expected)
+    return Fail(error, "container: file size disagrees with the header");
 
   *image = DecodedImage{};
-  image->kind = kind == c::kKindCube ? ImageKind::Cube : kind == c::kKindVolume ? ImageKind::Volume : ImageKind::Texture2D;
+  image->kind = kind == c::kKindCube     ? ImageKind::Cube
+                : kind == c::kKindVolume ? ImageKind::Volume
+                                         : ImageKind::Texture2D;
   image->fileFormat = ImageFileFormat::TextureContainer;
   image->width = width;
   image->height = height;
@@ -118,7 +122,8 @@ bool DecodeImageFile(const void* data, size_t size, DecodedImage* image, std::st
   if (!bytes || size == 0) return Fail(error, "no data");
   if (size >= sizeof kPngSignature && std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0)
     return DecodePng(bytes, size, image, error);
-  if (size >= sizeof container::kMagic && std::memcmp(bytes, container::kMagic, sizeof container::kMagic) == 0)
+  if (size >= sizeof container::kMagic &&
+      std::memcmp(bytes, container::kMagic, sizeof container::kMagic) == 0)
     return DecodeContainer(bytes, size, image, error);
   return Fail(error, "not a PNG or a texture container");
 }

@@ -42,8 +42,12 @@ d3d::HRESULT ReadImage(d3d::Device* device, const void* data, uint32_t size, con
   if (!device) return d3d::kErrorInvalidCall;
   if (!DecodeImageFile(data, size, image) || image->kind != request.kind) return kErrorInvalidData;
   if (request.info) {
-    *request.info = ImageInfo{image->width, image->height,        image->depth,
-                              image->levels, image->format,       ResourceTypeOf(image->kind),
+    *request.info = ImageInfo{image->width,
+                              image->height,
+                              image->depth,
+                              image->levels,
+                              image->format,
+                              ResourceTypeOf(image->kind),
                               uint32_t(image->fileFormat)};
   }
   if ((!FromFile(request.width) && request.width != image->width) ||
@@ -94,10 +98,10 @@ void FillTexture(d3d::BaseTexture* texture, const DecodedImage& image) {
         std::memcpy(texels, source.data(), std::min(bytes, source.size()));
       } else if (FourByteTexels(texture->format)) {
         const uint8_t* above = texture->LevelTexels(face, level - 1);
-        BoxDownsample(above, d3d::LevelExtent(texture->width, level - 1),
-                      d3d::LevelExtent(texture->height, level - 1), d3d::LevelExtent(texture->depth, level - 1),
-                      texels, d3d::LevelExtent(texture->width, level), d3d::LevelExtent(texture->height, level),
-                      d3d::LevelExtent(texture->depth, level));
+        BoxDownsample(
+            above, d3d::LevelExtent(texture->width, level - 1), d3d::LevelExtent(texture->height, level - 1),
+            d3d::LevelExtent(texture->depth, level - 1), texels, d3d::LevelExtent(texture->width, level),
+            d3d::LevelExtent(texture->height, level), d3d::LevelExtent(texture->depth, level));
       }
     }
 }
@@ -113,26 +117,28 @@ d3d::HRESULT CreateTexture2DFromMemory(d3d::Device* device, const void* data, ui
   if (!texture) return d3d::kErrorInvalidCall;
   *texture = nullptr;
   DecodedImage image;
-  const d3d::HRESULT hr =
-      ReadImage(device, data, size, Request{ImageKind::Texture2D, width, height, 1, format, colourKey, info}, &image);
+  const d3d::HRESULT hr = ReadImage(
+      device, data, size, Request{ImageKind::Texture2D, width, height, 1, format, colourKey, info}, &image);
   if (d3d::Failed(hr)) return hr;
-  d3d::Texture* made = device->CreateTexture(image.width, image.height, AskedLevels(mipLevels), usage, image.format,
-                                             pool, 0, d3d::kResourceTypeTexture);
+  d3d::Texture* made = device->CreateTexture(image.width, image.height, AskedLevels(mipLevels), usage,
+                                             image.format, pool, 0, d3d::kResourceTypeTexture);
   if (!made) return d3d::kErrorOutOfMemory;
   FillTexture(made, image);
   *texture = made;
   return d3d::kOk;
 }
 
-d3d::HRESULT CreateCubeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size, uint32_t edgeLength,
-                                         uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool, uint32_t,
-                                         uint32_t, uint32_t colourKey, ImageInfo* info, void*,
+d3d::HRESULT CreateCubeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size,
+                                         uint32_t edgeLength, uint32_t mipLevels, uint32_t usage,
+                                         uint32_t format, uint32_t pool, uint32_t, uint32_t,
+                                         uint32_t colourKey, ImageInfo* info, void*,
                                          d3d::CubeTexture** texture) {
   if (!texture) return d3d::kErrorInvalidCall;
   *texture = nullptr;
   DecodedImage image;
-  const d3d::HRESULT hr = ReadImage(
-      device, data, size, Request{ImageKind::Cube, edgeLength, edgeLength, 1, format, colourKey, info}, &image);
+  const d3d::HRESULT hr =
+      ReadImage(device, data, size,
+                Request{ImageKind::Cube, edgeLength, edgeLength, 1, format, colourKey, info}, &image);
   if (d3d::Failed(hr)) return hr;
   d3d::CubeTexture* made =
       device->CreateCubeTexture(image.width, AskedLevels(mipLevels), usage, image.format, pool);
@@ -142,10 +148,11 @@ d3d::HRESULT CreateCubeTextureFromMemory(d3d::Device* device, const void* data, 
   return d3d::kOk;
 }
 
-d3d::HRESULT CreateVolumeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size, uint32_t width,
-                                           uint32_t height, uint32_t depth, uint32_t mipLevels, uint32_t usage,
-                                           uint32_t format, uint32_t pool, uint32_t, uint32_t, uint32_t colourKey,
-                                           ImageInfo* info, void*, d3d::VolumeTexture** texture) {
+d3d::HRESULT CreateVolumeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size,
+                                           uint32_t width, uint32_t height, uint32_t depth,
+                                           uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool,
+                                           uint32_t, uint32_t, uint32_t colourKey, ImageInfo* info, void*,
+                                           d3d::VolumeTexture** texture) {
   if (!texture) return d3d::kErrorInvalidCall;
   *texture = nullptr;
   DecodedImage image;

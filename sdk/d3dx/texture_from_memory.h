@@ -43,14 +43,15 @@ d3d::HRESULT CreateTexture2DFromMemory(d3d::Device* device, const void* data, ui
                                        uint32_t height, uint32_t mipLevels, uint32_t usage, uint32_t format,
                                        uint32_t pool, uint32_t filter, uint32_t mipFilter, uint32_t colourKey,
                                        ImageInfo* info, void* palette, d3d::Texture** texture);
-d3d::HRESULT CreateCubeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size, uint32_t edgeLength,
-                                         uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool,
-                                         uint32_t filter, uint32_t mipFilter, uint32_t colourKey, ImageInfo* info,
-                                         void* palette, d3d::CubeTexture** texture);
-d3d::HRESULT CreateVolumeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size, uint32_t width,
-                                           uint32_t height, uint32_t depth, uint32_t mipLevels, uint32_t usage,
-                                           uint32_t format, uint32_t pool, uint32_t filter, uint32_t mipFilter,
-                                           uint32_t colourKey, ImageInfo* info, void* palette,
-                                           d3d::VolumeTexture** texture);
+d3d::HRESULT CreateCubeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size,
+                                         uint32_t edgeLength, uint32_t mipLevels, uint32_t usage,
+                                         uint32_t format, uint32_t pool, uint32_t filter, uint32_t mipFilter,
+                                         uint32_t colourKey, ImageInfo* info, void* palette,
+                                         d3d::CubeTexture** texture);
+d3d::HRESULT CreateVolumeTextureFromMemory(d3d::Device* device, const void* data, uint32_t size,
+                                           uint32_t width, uint32_t height, uint32_t depth,
+                                           uint32_t mipLevels, uint32_t usage, uint32_t format, uint32_t pool,
+                                           uint32_t filter, uint32_t mipFilter, uint32_t colourKey,
+                                           ImageInfo* info, void* palette, d3d::VolumeTexture** texture);
 
 }  // namespace d3dx

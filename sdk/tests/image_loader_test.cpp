@@ -46,18 +46,19 @@ class ImageLoaderTest : public ::testing::Test {
  protected:
   d3d::HRESULT Load2D(const std::vector<uint8_t>& file, d3d::Texture** out, uint32_t levels = 1,
                       uint32_t colourKey = 0, uint32_t width = kDefault, uint32_t format = kDefault) {
-    return d3dx::CreateTexture2DFromMemory(&device, file.data(), uint32_t(file.size()), width, kDefault, levels, 0,
-                                           format, 0, d3dx::kFilterLinear, kDefault, colourKey, &info, nullptr,
-                                           out);
+    return d3dx::CreateTexture2DFromMemory(&device, file.data(), uint32_t(file.size()), width, kDefault,
+                                           levels, 0, format, 0, d3dx::kFilterLinear, kDefault, colourKey,
+                                           &info, nullptr, out);
   }
   d3d::HRESULT LoadCube(const std::vector<uint8_t>& file, d3d::CubeTexture** out) {
-    return d3dx::CreateCubeTextureFromMemory(&device, file.data(), uint32_t(file.size()), kDefault, 1, 0, kDefault, 0,
-                                             d3dx::kFilterLinear, kDefault, 0, &info, nullptr, out);
+    return d3dx::CreateCubeTextureFromMemory(&device, file.data(), uint32_t(file.size()), kDefault, 1, 0,
+                                             kDefault, 0, d3dx::kFilterLinear, kDefault, 0, &info, nullptr,
+                                             out);
   }
   d3d::HRESULT LoadVolume(const std::vector<uint8_t>& file, d3d::VolumeTexture** out, uint32_t levels = 1) {
-    return d3dx::CreateVolumeTextureFromMemory(&device, file.data(), uint32_t(file.size()), kDefault, kDefault,
-                                               kDefault, levels, 0, kDefault, 0, d3dx::kFilterLinear, kDefault, 0,
-                                               &info, nullptr, out);
+    return d3dx::CreateVolumeTextureFromMemory(&device, file.data(), uint32_t(file.size()), kDefault,
+                                               kDefault, kDefault, levels, 0, kDefault, 0,
+                                               d3dx::kFilterLinear, kDefault, 0, &info, nullptr, out);
   }
 
   std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
@@ -66,7 +67,8 @@ class ImageLoaderTest : public ::testing::Test {
 };
 
 TEST_F(ImageLoaderTest, APngBecomesATwoDTextureOfItsTexels) {
-  const std::vector<uint32_t> argb = {0xFF0000FFu, 0x80FF0000u, 0x00000000u, 0x1200FF34u, 0xFFFFFFFFu, 0x7F102030u};
+  const std::vector<uint32_t> argb = {0xFF0000FFu, 0x80FF0000u, 0x00000000u,
+                                      0x1200FF34u, 0xFFFFFFFFu, 0x7F102030u};
   const std::vector<uint8_t> file = fixtures::WritePng(3, 2, argb);
   d3d::Texture* t = nullptr;
   ASSERT_EQ(Load2D(file, &t), d3d::kOk);
@@ -85,8 +87,8 @@ TEST_F(ImageLoaderTest, APngBecomesATwoDTextureOfItsTexels) {
   auto calls = sink->Snapshot();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].op, d3d::Op::CreateTexture);
-  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{3, 2, 1, 0, kFormatA8R8G8B8, 0, 0, d3d::kResourceTypeTexture,
-                                                  d3d::PtrArg(t)}));
+  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{3, 2, 1, 0, kFormatA8R8G8B8, 0, 0,
+                                                  d3d::kResourceTypeTexture, d3d::PtrArg(t)}));
   device.Release(t);
 }
 
@@ -119,11 +121,13 @@ TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
   EXPECT_EQ(cube->LevelCount(), 1u);  // one level asked: the file's second is not taken
   const size_t faceBytes = 4 * 4 * 4 + 2 * 2 * 4;
   for (uint32_t f = 0; f < d3d::kCubeFaceCount; ++f)
-    EXPECT_EQ(std::memcmp(cube->LevelTexels(f, 0), &cubeFile[container::kHeaderBytes + f * faceBytes], 64), 0) << f;
+    EXPECT_EQ(std::memcmp(cube->LevelTexels(f, 0), &cubeFile[container::kHeaderBytes + f * faceBytes], 64), 0)
+        << f;
   device.Release(cube);
 
   // A volume of 4 x 2 x 8 with its full chain in the file.
-  const std::vector<uint8_t> volumeFile = fixtures::WriteTextureContainer(Spec(container::kKindVolume, 4, 2, 8, 4));
+  const std::vector<uint8_t> volumeFile =
+      fixtures::WriteTextureContainer(Spec(container::kKindVolume, 4, 2, 8, 4));
   d3d::VolumeTexture* volume = nullptr;
   ASSERT_EQ(LoadVolume(volumeFile, &volume, 0), d3d::kOk);
   ASSERT_NE(volume, nullptr);
@@ -141,8 +145,9 @@ TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
 
   // A block format has no box filter: levels below the file's stay zero.
   d3d::Texture* dxt = nullptr;
-  ASSERT_EQ(Load2D(fixtures::WriteTextureContainer(Spec(container::kKind2D, 8, 8, 1, 1, kFormatDxt1)), &dxt, 0),
-            d3d::kOk);
+  ASSERT_EQ(
+      Load2D(fixtures::WriteTextureContainer(Spec(container::kKind2D, 8, 8, 1, 1, kFormatDxt1)), &dxt, 0),
+      d3d::kOk);
   ASSERT_EQ(dxt->LevelCount(), 4u);
   EXPECT_NE(dxt->LevelTexels(0, 0)[0], 0);
   for (uint32_t l = 1; l < 4; ++l) EXPECT_EQ(dxt->LevelTexels(0, l)[0], 0) << l;
@@ -171,14 +176,16 @@ TEST_F(ImageLoaderTest, AskingForAnotherSizeOrFormatIsRefused) {
   EXPECT_EQ(Load2D(file, &t, 1, 0, kDefault, kFormatDxt1), d3d::kErrorInvalidCall);
   EXPECT_TRUE(sink->Snapshot().empty());
   ASSERT_EQ(Load2D(file, &t, 1, 0, 4, kFormatA8R8G8B8), d3d::kOk);  // the file's own values
-  ASSERT_EQ(Load2D(file, &t, 1, 0, 0, 0), d3d::kOk);                // 0 also means "from the file"
+  device.Release(t);
+  ASSERT_EQ(Load2D(file, &t, 1, 0, 0, 0), d3d::kOk);  // 0 also means "from the file"
   device.Release(t);
 }
 
 TEST_F(ImageLoaderTest, EachLoaderTakesOnlyItsKindAndNeedsADeviceAndAnOutput) {
   const std::vector<uint8_t> png = fixtures::WritePng(2, 2, std::vector<uint32_t>(4, 0));
   const std::vector<uint8_t> cube = fixtures::WriteTextureContainer(Spec(container::kKindCube, 2, 2, 1, 1));
-  const std::vector<uint8_t> volume = fixtures::WriteTextureContainer(Spec(container::kKindVolume, 2, 2, 2, 1));
+  const std::vector<uint8_t> volume =
+      fixtures::WriteTextureContainer(Spec(container::kKindVolume, 2, 2, 2, 1));
   d3d::Texture* t = nullptr;
   d3d::CubeTexture* c = nullptr;
   d3d::VolumeTexture* v = nullptr;
@@ -189,11 +196,11 @@ TEST_F(ImageLoaderTest, EachLoaderTakesOnlyItsKindAndNeedsADeviceAndAnOutput) {
   EXPECT_EQ(LoadVolume(png, &v), d3dx::kErrorInvalidData);
   EXPECT_EQ(LoadVolume(cube, &v), d3dx::kErrorInvalidData);
   EXPECT_TRUE(t == nullptr && c == nullptr && v == nullptr);
-  EXPECT_EQ(d3dx::CreateTexture2DFromMemory(nullptr, png.data(), uint32_t(png.size()), kDefault, kDefault, 1, 0,
-                                            kDefault, 0, 0, 0, 0, nullptr, nullptr, &t),
+  EXPECT_EQ(d3dx::CreateTexture2DFromMemory(nullptr, png.data(), uint32_t(png.size()), kDefault, kDefault, 1,
+                                            0, kDefault, 0, 0, 0, 0, nullptr, nullptr, &t),
             d3d::kErrorInvalidCall);
-  EXPECT_EQ(d3dx::CreateTexture2DFromMemory(&device, png.data(), uint32_t(png.size()), kDefault, kDefault, 1, 0,
-                                            kDefault, 0, 0, 0, 0, nullptr, nullptr, nullptr),
+  EXPECT_EQ(d3dx::CreateTexture2DFromMemory(&device, png.data(), uint32_t(png.size()), kDefault, kDefault, 1,
+                                            0, kDefault, 0, 0, 0, 0, nullptr, nullptr, nullptr),
             d3d::kErrorInvalidCall);
   EXPECT_TRUE(sink->Snapshot().empty());
 }
@@ -237,14 +244,16 @@ TEST_F(ImageLoaderTest, MalformedFilesMakeNoTexture) {
       {"PNG with a damaged header checksum", pngBadCrc},
       {"PNG with damaged image data", pngBadData},
       {"PNG wider than the limit",
-       fixtures::WritePng(d3dx::kMaxImageDimension + 1, 1, std::vector<uint32_t>(d3dx::kMaxImageDimension + 1, 0))},
+       fixtures::WritePng(d3dx::kMaxImageDimension + 1, 1,
+                          std::vector<uint32_t>(d3dx::kMaxImageDimension + 1, 0))},
       {"container header cut short", std::vector<uint8_t>(flat.begin(), flat.begin() + 31)},
       {"container version 2", WithLE16(flat, container::kVersionOffset, 2)},
       {"container kind 3", WithLE16(flat, container::kKindOffset, 3)},
       {"container width 0", WithLE32(flat, container::kWidthOffset, 0)},
       {"container height 0", WithLE32(flat, container::kHeightOffset, 0)},
       {"container depth 0", WithLE32(flat, container::kDepthOffset, 0)},
-      {"container wider than the limit", WithLE32(flat, container::kWidthOffset, d3dx::kMaxImageDimension + 1)},
+      {"container wider than the limit",
+       WithLE32(flat, container::kWidthOffset, d3dx::kMaxImageDimension + 1)},
       {"flat container with depth 2", WithLE32(flat, container::kDepthOffset, 2)},
       {"cube that is not square", WithLE32(cube, container::kHeightOffset, 2)},
       {"container with no level", WithLE32(flat, container::kLevelsOffset, 0)},
