@@ -4,15 +4,15 @@
 
 namespace {
 
-void CreatePool(void (*construct)(HandleTable*, uint32_t, uint32_t, uint32_t), uint32_t capacity) {
-  if (HandleTable* table = NewHeapObject<HandleTable>()) construct(table, 0, capacity, 0);
+void CreatePool(void (*construct)(RendererArray*, uint32_t, uint32_t, uint32_t), uint32_t capacity) {
+  if (RendererArray* array = NewHeapObject<RendererArray>()) construct(array, 0, capacity, 0);
 }
 
-void DestroyPool(std::atomic<HandleTable*>& installed, void (*destroy)(HandleTable*)) {
-  HandleTable* table = installed.load();
-  if (!table) return;
-  destroy(table);
-  DeleteHeapObject(table, 1);
+void DestroyPool(std::atomic<RendererArray*>& installed, void (*destroy)(RendererArray*)) {
+  RendererArray* array = installed.load();
+  if (!array) return;
+  destroy(array);
+  DeleteHeapObject(array, 1);
 }
 
 }  // namespace
@@ -22,5 +22,5 @@ void CreateRenderPoolB(uint32_t capacity) { CreatePool(&ConstructRenderPoolB, ca
 void CreateRenderPoolC(uint32_t capacity) { CreatePool(&ConstructRenderPoolC, capacity); }
 
 void DestroyRenderPoolASingleton() { DestroyPool(gRenderItemTable, &DestroyRenderPoolA); }
-void DestroyRenderPoolBSingleton() { DestroyPool(gRegistryHandleTable, &DestroyRenderPoolB); }
-void DestroyRenderPoolCSingleton() { DestroyPool(gEffectHandleTable, &DestroyRenderPoolC); }
+void DestroyRenderPoolBSingleton() { DestroyPool(gEffectHandleTable, &DestroyRenderPoolB); }
+void DestroyRenderPoolCSingleton() { DestroyPool(gRegistryHandleTable, &DestroyRenderPoolC); }

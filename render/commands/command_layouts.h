@@ -22,7 +22,7 @@
 #include "render/resources/handle_table.h"
 #include "sdk/d3d/d3d_types.h"
 
-class RenderItem;
+class TextureObject;
 
 static_assert(sizeof(void*) == 8, "the record layouts place 8-byte addresses");
 static_assert(sizeof(d3d::Rect) == 16, "a scissor record carries four 32-bit edges");
@@ -449,29 +449,31 @@ struct CmdCallFunctionLayout {
   static_assert(FieldsFit(RenderCommandType::CmdCallFunction, function, size));
 };
 
-// Type 57.
+// Type 57: a texture of width x height with the level count, usage and
+// format, made on the heap category; the created texture goes to result.
 struct CmdCreateTextureLayout {
   static constexpr RecordField<uint32_t> width{16};
   static constexpr RecordField<uint32_t> height{20};
-  static constexpr RecordField<uint32_t> usage{24};
-  static constexpr RecordField<uint32_t> format{28};
-  static constexpr RecordField<uint32_t> pool{32};
+  static constexpr RecordField<uint32_t> levels{24};
+  static constexpr RecordField<uint32_t> usage{28};
+  static constexpr RecordField<uint32_t> format{32};
   static constexpr RecordField<d3d::Texture**> result{36};
   static constexpr RecordField<uint32_t> heapCategory{44};
-  static_assert(FieldsFit(RenderCommandType::CmdCreateTexture, width, height, usage, format, pool, result,
+  static_assert(FieldsFit(RenderCommandType::CmdCreateTexture, width, height, levels, usage, format, result,
                           heapCategory));
 };
 
-// Type 58: targetArgument is handed on to the item's MakeRenderTarget.
+// Type 58: a texture object holding an empty texture of width x height with
+// the level count, usage and format; the object goes to result.
 struct CmdCreateTargetItemLayout {
   static constexpr RecordField<uint32_t> width{16};
   static constexpr RecordField<uint32_t> height{20};
-  static constexpr RecordField<uint32_t> renderMode{24};
-  static constexpr RecordField<uint32_t> targetArgument{28};
+  static constexpr RecordField<uint32_t> levels{24};
+  static constexpr RecordField<uint32_t> usage{28};
   static constexpr RecordField<uint32_t> format{32};
-  static constexpr RecordField<RenderItem**> result{36};
-  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, renderMode, targetArgument,
-                          format, result));
+  static constexpr RecordField<TextureObject**> result{36};
+  static_assert(FieldsFit(RenderCommandType::CmdCreateTargetItem, width, height, levels, usage, format,
+                          result));
 };
 
 // Type 60.

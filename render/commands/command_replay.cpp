@@ -5,12 +5,12 @@
 
 #include "engine/core/thread_heap.h"
 #include "render/commands/command_layouts.h"
+#include "render/commands/creation_replay.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 
 namespace {
@@ -397,30 +397,12 @@ void ExecuteCommand(const RenderCommandRecord* r) {
         function(TailBytes(r, L::argumentBlock));
       return;
     }
-    case T::CmdCreateTexture: {
-      using L = CmdCreateTextureLayout;
-      if (!device) return;
-      ScopedThreadHeap heap(LoadField(r, L::heapCategory));
-      WriteResult(
-          r, L::result,
-          device->CreateTexture(LoadField(r, L::width), LoadField(r, L::height), 1, LoadField(r, L::usage),
-                                LoadField(r, L::format), LoadField(r, L::pool), 0, 3));
+    case T::CmdCreateTexture:
+      ReplayRenderCmd57(r);
       return;
-    }
-    case T::CmdCreateTargetItem: {
-      using L = CmdCreateTargetItemLayout;
-      RenderItem* item = AllocRenderItem();
-      WriteResult(r, L::result, item);
-      if (!item) return;
-      uint32_t savedMode = GetGlobalRenderMode();
-      SetGlobalRenderMode(LoadField(r, L::renderMode));
-      const uint32_t argument = LoadField(r, L::targetArgument), format = LoadField(r, L::format);
-      const uint32_t description[6] = {0,       LoadField(r, L::width), LoadField(r, L::height), format, 0,
-                                       argument};
-      item->MakeRenderTarget(description, argument, format);
-      SetGlobalRenderMode(savedMode);
+    case T::CmdCreateTargetItem:
+      ReplayRenderCmd58(r);
       return;
-    }
     case T::CmdSetShaderRegisterSplit: {
       using L = CmdSetShaderRegisterSplitLayout;
       if (device)

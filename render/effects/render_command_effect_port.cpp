@@ -9,8 +9,6 @@ inline constexpr uint32_t kEffectPassIndex = 0;
 inline constexpr uint32_t kEffectPassCommit = 1;
 }  // namespace
 
-void* ResolveHandle(HandleRef* ref) { return ResolveHandleRef(gRegistryHandleTable.load(), ref); }
-
 void EmitShaderBindCommand(HandleRef shader) {
   uint8_t scratch[64];
   EmitRenderCmd5(scratch, &shader);

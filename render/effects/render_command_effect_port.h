@@ -4,10 +4,7 @@
 #pragma once
 
 #include "render/effects/effect_ports.h"
-
-// Resolves a handle reference against the renderer's table of shader
-// resources, storing and answering the object (null for a stale handle).
-void* ResolveHandle(HandleRef* ref);
+#include "render/resources/handle_table.h"  // ResolveHandle: the registry array's lookup
 
 // Writes the type-5 record that binds a shader handle (EmitRenderCmd5Value).
 void EmitShaderBindCommand(HandleRef shader);

@@ -1,35 +1,52 @@
-// Graphics objects: the base class of the render items, and the render
-// item the renderer core creates (a texture or render target made from data
-// or from a description).
+// Graphics objects: the base class of the render items (texture objects,
+// texture_object.h) and of the other graphics objects the renderer keeps
+// behind handles.
 #pragma once
 
 #include <cstdint>
 
+#include "render/commands/render_commands.h"
 #include "sdk/d3d/d3d_types.h"
 
-class GraphicsObject {
+// GraphicsObjectBaseInit is the constructor: name cleared, index -1, the
+// eight state words 0; GraphicsObjectBaseDtor the destructor. A type-34
+// record names a graphics object and replays as its SetTextureOnSampler.
+class GraphicsObject : public RenderCommandCallable {
  public:
-  // GraphicsObjectBaseInit.
   GraphicsObject();
-  // GraphicsObjectBaseDtor.
   virtual ~GraphicsObject();
   GraphicsObject(const GraphicsObject&) = delete;
   GraphicsObject& operator=(const GraphicsObject&) = delete;
 
-  // Virtual operations, in slot order.
-  virtual void InitFromData(int32_t index, const uint8_t* data, uint32_t size, uint32_t extra);
-  virtual d3d::Texture* GetTexture();
-  // description: {0, width, height, format, 0, 0}
-  virtual void MakeRenderTarget(const uint32_t description[6], uint32_t a, uint32_t b);
-  virtual void ReleaseGraphicsObjects();
+  // Virtual operations; the base keeps the index and otherwise does nothing.
+  // Initialise from data: (index, data, size, extra); a texture object reads
+  // extra as the texture kind.
+  virtual void BuildTextureFromImage(int32_t id, const uint8_t* data, uint32_t size, uint32_t kind);
+  // Hands the object a texture made elsewhere; sizes = {width, height} or null.
+  virtual void WrapTexture(int32_t id, d3d::Texture* texture, const uint32_t* sizes);
+  virtual d3d::BaseTexture* GetTexture();
+  // Make a render target: description {id, width, height, format, unused, usage}.
+  virtual void CreateEmptyTexture(const uint32_t description[6]);
+  // Release the graphics-library objects.
+  virtual void ReleaseTextures();
+  // Called just before another object takes this one's place in a graphics resource.
   virtual void Replaced();
+  virtual void SetTextureOnSampler(uint32_t sampler);
   virtual void ClearFlags();  // GraphicsObjectClearFlags
   virtual void ClearFlag2();  // GraphicsObjectClearFlag2
 
-  uint32_t derivedWords[3];
+  // The type-34 replay: (sampler, 0).
+  void ReplayRenderCommand(uint32_t argument, uint32_t zero) final;
+
+  uint32_t derivedWords[3] = {};  // left to derived classes
   char name[16] = {};
-  int32_t index = -1;
-  uint32_t state[8] = {};  // [5] flag 1, [6] flag 2
+  int32_t index = -1;  // a texture object's id
+  // The eight state words.
+  uint32_t textureWidth = 0, textureHeight = 0;
+  uint32_t imageWidth = 0, imageHeight = 0;
+  uint32_t kind = 0;  // texture kind: 0 2D, 1 cube, 2 volume
+  uint32_t flag1 = 0, flag2 = 0;
+  uint32_t stateWord7 = 0;
 };
 
 void* GraphicsObjectSetFlag1(GraphicsObject* object);
@@ -38,28 +55,8 @@ void* GraphicsObjectSetFlag2(GraphicsObject* object);
 // 0 of flags is set.
 void DeleteGraphicsObject(GraphicsObject* object, uint32_t flags);
 
-class RenderItem : public GraphicsObject {
- public:
-  RenderItem() = default;
-  ~RenderItem() override;
-  void InitFromData(int32_t index, const uint8_t* data, uint32_t size, uint32_t extra) override;
-  d3d::Texture* GetTexture() override;
-  void MakeRenderTarget(const uint32_t description[6], uint32_t a, uint32_t b) override;
-  void ReleaseGraphicsObjects() override;
-
-  const uint8_t* data = nullptr;  // the item's source bytes (not owned)
-  uint32_t dataSize = 0;
-  uint32_t extra = 0;
-  uint32_t renderMode = 0;  // global render mode in force when made a target
-  uint32_t targetWidth = 0, targetHeight = 0, targetFormat = 0;
-  d3d::Texture* texture = nullptr;
-};
-
-// Allocates (current heap) and constructs one render item; null on failure.
-RenderItem* AllocRenderItem();
-
 struct HandleRef;
-// Registers the object in the render-item handle table: out = {handle, object}.
+// Registers the object in the render-item array: out = {handle, object}.
 void RegisterRenderItem(HandleRef* out, GraphicsObject* object);
 // Frees the reference's handle, deletes its object and clears the cached word.
 void DestroyRenderItemRef(HandleRef* ref);

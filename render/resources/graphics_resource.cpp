@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
-#include "render/resources/graphics_object.h"
+#include "render/resources/texture_object.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, con
     *ref = HandleRef{0, nullptr};
     return;
   }
-  item->InitFromData(index, data, size, extra);
+  item->BuildTextureFromImage(index, data, size, extra);
   std::memcpy(item->name, name.text, 16);
   RegisterRenderItem(ref, item);
 }
@@ -116,11 +116,11 @@ GraphicsResource* GraphicsResourceDelete(GraphicsResource* resource, uint32_t fl
 
 void GraphicsResourceRelease(GraphicsResource* r) {
   if (!r) return;
-  HandleTable* table = gRenderItemTable.load();
+  RendererArray* table = gRenderItemTable.load();
   for (int32_t i = 0; r->refs && i < r->refCount; ++i) {
     HandleRef* ref = &r->refs[i];
     if (GraphicsObject* object = Resolve(ref)) {
-      object->ReleaseGraphicsObjects();
+      object->ReleaseTextures();
       ResolveHandleRef(table, ref);
       if (void* freed = FreeHandle(table, &ref->handle))
         DeleteGraphicsObject(static_cast<GraphicsObject*>(freed), 1);

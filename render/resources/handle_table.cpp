@@ -5,127 +5,139 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "render/resources/resources_data.h"
 
-std::atomic<HandleTable*> gRenderItemTable{nullptr};
-std::atomic<HandleTable*> gEffectHandleTable{nullptr};
-std::atomic<HandleTable*> gRegistryHandleTable{nullptr};
+std::atomic<RendererArray*> gRenderItemTable{nullptr};
+std::atomic<RendererArray*> gEffectHandleTable{nullptr};
+std::atomic<RendererArray*> gRegistryHandleTable{nullptr};
 
 namespace {
 
-// Grows the slot array by `by` slots on the table's heap and chains the new
-// slots as free. False when the table is at its limit or memory is short.
-bool GrowHandleTable(HandleTable* table, uint32_t by) {
-  if (by == 0 || table->slotCount >= kMaxHandleSlots) return false;
-  uint32_t newCount = table->slotCount + by;
-  if (newCount > kMaxHandleSlots) newCount = kMaxHandleSlots;
-  HandleSlot* slots;
+// Grows the entry vector by `by` entries on the array's heap (the calling
+// thread's selection is restored) and chains the new entries as free, each
+// to the next. False when the array is at its limit or memory is short.
+bool GrowEntries(RendererArray* array, uint32_t by) {
+  const uint32_t count = array->EntryCount();
+  if (by == 0 || count >= kMaxRendererArrayEntries) return false;
+  uint32_t newCount = count + by;
+  if (newCount > kMaxRendererArrayEntries) newCount = kMaxRendererArrayEntries;
+  RendererArrayEntry* entries;
   {
-    ScopedThreadHeap heap(table->heap);
-    slots = static_cast<HandleSlot*>(AllocHeapBlock(newCount * uint32_t(sizeof(HandleSlot)), kAllocArray));
+    ScopedThreadHeap heap(array->heapCategory);
+    entries = static_cast<RendererArrayEntry*>(
+        AllocHeapBlock(newCount * uint32_t(sizeof(RendererArrayEntry)), kAllocArray));
   }
-  if (!slots) {
-    EngineLog().error("handle table: no memory for {} slots", newCount);
+  if (!entries) {
+    EngineLog().error("renderer array: no memory for {} entries", newCount);
     return false;
   }
-  if (table->slots) std::memcpy(slots, table->slots, table->slotCount * sizeof(HandleSlot));
-  for (uint32_t i = table->slotCount; i < newCount; ++i) slots[i] = HandleSlot{i + 1, nullptr};
-  HeapFree(table->slots, kAllocArray);
-  table->slots = slots;
-  table->slotCount = newCount;
+  if (count) std::memcpy(entries, array->begin, count * sizeof(RendererArrayEntry));
+  for (uint32_t i = count; i < newCount; ++i) entries[i] = RendererArrayEntry{i + 1, nullptr};
+  HeapFree(array->begin, kAllocArray);
+  array->begin = entries;
+  array->end = array->capacityEnd = entries + newCount;
   return true;
 }
 
-void InstallGlobalTable(std::atomic<HandleTable*>& global, HandleTable* table, uint32_t heap,
-                        uint32_t capacity, uint32_t growth) {
-  ConstructHandleTable(table, heap, capacity, growth);
-  global.store(table);
+void Install(std::atomic<RendererArray*>& global, RendererArray* array, uint32_t heapCategory,
+             uint32_t capacity, uint32_t growth) {
+  InitRendererArray(array, heapCategory, capacity, growth);
+  global.store(array);
 }
 
-// The global is cleared only while it still names this table.
-void RemoveGlobalTable(std::atomic<HandleTable*>& global, HandleTable* table) {
-  HandleTable* expected = table;
+// The global is cleared only while it still names this array.
+void Remove(std::atomic<RendererArray*>& global, RendererArray* array) {
+  RendererArray* expected = array;
   global.compare_exchange_strong(expected, nullptr);
-  DestroyHandleTable(table);
+  DestroyHandleTable(array);
 }
 
 }  // namespace
 
-void ConstructHandleTable(HandleTable* table, uint32_t heap, uint32_t initialCapacity, uint32_t growth) {
-  table->serial = 1;
-  table->freeHead = 0;
-  table->slots = nullptr;
-  table->slotCount = 0;
-  table->heap = heap;
-  table->initialCapacity = initialCapacity;
-  table->growth = growth;
-  if (initialCapacity) GrowHandleTable(table, initialCapacity);
+RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                 uint32_t growth) {
+  array->serial = 1;
+  array->firstFree = 0;
+  array->begin = array->end = array->capacityEnd = nullptr;
+  array->heapCategory = heapCategory;
+  array->capacity = capacity;
+  array->growth = growth;
+  if (capacity) GrowEntries(array, capacity);
+  return array;
 }
 
-void DestroyHandleTable(HandleTable* table) {
-  if (!table) return;
-  HeapFree(table->slots, kAllocArray);
-  table->slots = nullptr;
-  table->slotCount = 0;
-  table->freeHead = 0;
+void DestroyHandleTable(RendererArray* array) {
+  if (!array) return;
+  HeapFree(array->begin, kAllocArray);
+  array->begin = array->end = array->capacityEnd = nullptr;
+  array->firstFree = 0;
 }
 
-void AllocateHandle(uint32_t* handle, HandleTable* table, void* object) {
+void AllocateHandle(uint32_t* handle, RendererArray* array, void* object) {
   *handle = 0;
-  if (!table) return;
-  if (table->freeHead >= table->slotCount) {
-    uint32_t by = table->initialCapacity ? kHandleTableGrowthWithCapacity : table->growth;
-    if (!GrowHandleTable(table, by) || table->freeHead >= table->slotCount) return;
+  if (!array) return;
+  if (array->firstFree >= array->EntryCount()) {
+    uint32_t by = array->capacity ? kRendererArrayGrowthWithCapacity : array->growth;
+    if (!GrowEntries(array, by) || array->firstFree >= array->EntryCount()) return;
   }
-  uint32_t index = table->freeHead;
-  HandleSlot& slot = table->slots[index];
-  table->freeHead = slot.handle & 0xFFFF;
-  uint32_t h = ((table->serial & 0xFFFF) << 16) | index;
-  slot = HandleSlot{h, object};
-  table->serial += 2;
+  const uint32_t index = array->firstFree;
+  RendererArrayEntry& entry = array->begin[index];
+  array->firstFree = entry.handle & 0xFFFF;
+  const uint32_t h = ((array->serial & 0xFFFF) << 16) | index;
+  entry = RendererArrayEntry{h, object};
+  array->serial += 2;
   *handle = h;
 }
 
-void* FreeHandle(HandleTable* table, const uint32_t* handle) {
-  if (!table || !handle) return nullptr;
-  uint32_t h = *handle;
-  uint32_t index = h & 0xFFFF;
-  if (index >= table->slotCount || table->slots[index].handle != h) return nullptr;
-  void* object = table->slots[index].object;
-  table->slots[index] = HandleSlot{table->freeHead & 0xFFFF, nullptr};
-  table->freeHead = index;
+void* FreeHandle(RendererArray* array, const uint32_t* handle) {
+  if (!array || !handle) return nullptr;
+  const uint32_t h = *handle;
+  const uint32_t index = h & 0xFFFF;
+  if (index >= array->EntryCount() || array->begin[index].handle != h) return nullptr;
+  void* object = array->begin[index].object;
+  array->begin[index] = RendererArrayEntry{array->firstFree & 0xFFFF, nullptr};
+  array->firstFree = index;
   return object;
 }
 
-void* LookupHandle(const HandleTable* table, uint32_t handle) {
-  if (!table) return nullptr;
-  uint32_t index = handle & 0xFFFF;
-  if (index >= table->slotCount || table->slots[index].handle != handle) return nullptr;
-  return table->slots[index].object;
+void* LookupHandle(const RendererArray* array, uint32_t handle) {
+  if (!array) return nullptr;
+  const uint32_t index = handle & 0xFFFF;
+  if (index >= array->EntryCount() || array->begin[index].handle != handle) return nullptr;
+  return array->begin[index].object;
 }
 
-void* ResolveHandleRef(const HandleTable* table, HandleRef* ref) {
+void* ResolveHandleRef(const RendererArray* array, HandleRef* ref) {
   if (!ref) return nullptr;
-  ref->object = LookupHandle(table, ref->handle);
+  ref->object = LookupHandle(array, ref->handle);
   return ref->object;
 }
 
 void* GetRendererArrayEntry(HandleRef* ref) { return ResolveHandleRef(gRenderItemTable.load(), ref); }
 void* GetGraphicsArrayEntry(HandleRef* ref) { return ResolveHandleRef(gEffectHandleTable.load(), ref); }
+void* ResolveHandle(HandleRef* ref) { return ResolveHandleRef(gRegistryHandleTable.load(), ref); }
 
-void InstallEffectHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  InstallGlobalTable(gEffectHandleTable, table, heap, capacity, growth);
+void InstallRenderItemTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth) {
+  Install(gRenderItemTable, array, heapCategory, capacity, growth);
+}
+void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                              uint32_t growth) {
+  Install(gEffectHandleTable, array, heapCategory, capacity, growth);
+}
+void InstallRegistryHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                uint32_t growth) {
+  Install(gRegistryHandleTable, array, heapCategory, capacity, growth);
 }
 
-void RemoveEffectHandleTable(HandleTable* table) { RemoveGlobalTable(gEffectHandleTable, table); }
+void RemoveRenderItemTable(RendererArray* array) { Remove(gRenderItemTable, array); }
+void RemoveEffectHandleTable(RendererArray* array) { Remove(gEffectHandleTable, array); }
+void RemoveRegistryHandleTable(RendererArray* array) { Remove(gRegistryHandleTable, array); }
 
-void InstallRegistryHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  InstallGlobalTable(gRegistryHandleTable, table, heap, capacity, growth);
+void CreateRendererArrayA(RendererArray* block) {
+  InstallRenderItemTable(block, 0, kRendererArrayACapacity, 0);
 }
-
-void RemoveRegistryHandleTable(HandleTable* table) { RemoveGlobalTable(gRegistryHandleTable, table); }
-
-void InstallRenderItemTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth) {
-  InstallGlobalTable(gRenderItemTable, table, heap, capacity, growth);
+void CreateRendererArrayB(RendererArray* block) {
+  InstallEffectHandleTable(block, 0, kRendererArrayBCapacity, 0);
 }
-
-void RemoveRenderItemTable(HandleTable* table) { RemoveGlobalTable(gRenderItemTable, table); }
+void DestroyRendererArrayA(RendererArray* array) { RemoveRenderItemTable(array); }
+void DestroyRendererArrayB(RendererArray* array) { RemoveEffectHandleTable(array); }

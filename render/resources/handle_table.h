@@ -1,6 +1,8 @@
-// Handle tables: slots of {handle, object} reached through 32-bit handles
-// (16-bit serial above a 16-bit slot index), so a stale handle resolves to
-// null. Render items, game effects and vertex declarations each live in one.
+// Renderer handle arrays: tables of {handle, object} entries reached through
+// 32-bit handles (16-bit serial above a 16-bit entry index), so a stale
+// handle resolves to null. The program has one such class; its instances
+// hold the render items (A), the game effects (B) and the vertex
+// declarations of the graphics registry (the third array).
 #pragma once
 
 #include <atomic>
@@ -11,50 +13,88 @@ struct HandleRef {
   void* object;  // cached at the last resolve
 };
 
-struct HandleSlot {
-  uint32_t handle;  // a free slot holds the next free index in its lower half
+// One entry: the handle it answers to, or, while free, the index of the
+// next free entry in the low half (high half 0, so no handle with a serial
+// matches it); the object, null while free.
+struct RendererArrayEntry {
+  uint32_t handle;
   void* object;
 };
 
-struct HandleTable {
+// Fields in this order: the serial of the next handle (odd, 1 at
+// construction), the first free entry, the entry vector (begin and end
+// delimit the entries, capacityEnd the storage), the heap category the
+// vector lives on, the capacity it was made with and the growth step.
+struct RendererArray {
   uint32_t serial;
-  uint32_t freeHead;
-  HandleSlot* slots;
-  uint32_t slotCount;
-  uint32_t heap;
-  uint32_t initialCapacity;
-  uint32_t growth;
+  uint32_t firstFree;
+  RendererArrayEntry* begin;
+  RendererArrayEntry* end;
+  RendererArrayEntry* capacityEnd;
+  uint32_t heapCategory;
+  uint32_t capacity;
+  uint32_t growth;  // third construction argument, stored unchanged
+
+  uint32_t EntryCount() const { return uint32_t(end - begin); }
 };
+using HandleTable = RendererArray;
 
-// Grows by this many slots when the table was built with an initial capacity.
-inline constexpr uint32_t kHandleTableGrowthWithCapacity = 10;
-// A table never grows past the 16-bit slot index.
-inline constexpr uint32_t kMaxHandleSlots = 0xFFFF;
+// Sets serial 1, first free 0 and an empty vector and stores the arguments;
+// with a capacity it grows the vector to that many free entries, each
+// chained to the next (the last to `capacity`), on the given heap (the
+// calling thread's selection is restored). Capacity 0 leaves the heap
+// selection alone. Answers the array.
+RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                 uint32_t growth);
+inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                 uint32_t growth) {
+  InitRendererArray(array, heapCategory, capacity, growth);
+}
+// Frees the entry vector (array kind) and empties it; the array object stays.
+void DestroyHandleTable(RendererArray* array);
 
-void ConstructHandleTable(HandleTable* table, uint32_t heap, uint32_t initialCapacity, uint32_t growth);
-// Frees the slot array; the table is empty afterwards.
-void DestroyHandleTable(HandleTable* table);
-// Writes the new handle to *handle; 0 (no handle) when the table cannot grow.
-void AllocateHandle(uint32_t* handle, HandleTable* table, void* object);
-// Releases a valid handle's slot and answers its object; null for a handle
-// that is not valid (the table is then unchanged).
-void* FreeHandle(HandleTable* table, const uint32_t* handle);
+// Writes the new handle to *handle: the first free entry (the vector grows
+// when none is free: by the growth step with capacity (resources_data.h)
+// when the array was made with a capacity, else by its growth word), with
+// the serial's low half above the entry index; the serial then advances by
+// 2. 0 (no handle) when the array cannot grow.
+void AllocateHandle(uint32_t* handle, RendererArray* array, void* object);
+// Frees the entry of a valid handle and answers its object; null for a
+// handle that is not valid (the array is then unchanged). The freed entry
+// becomes the first free one.
+void* FreeHandle(RendererArray* array, const uint32_t* handle);
 // The object of a valid handle, else null.
-void* LookupHandle(const HandleTable* table, uint32_t handle);
-// Resolves the reference and stores the result in its cached word.
-void* ResolveHandleRef(const HandleTable* table, HandleRef* ref);
+void* LookupHandle(const RendererArray* array, uint32_t handle);
+// Resolves the reference against the array and stores the result in its
+// cached word: the lookup that GetRendererArrayEntry, GetGraphicsArrayEntry
+// and ResolveHandle make, each on its own array.
+void* ResolveHandleRef(const RendererArray* array, HandleRef* ref);
 
-// The three tables of the renderer; each is published in two globals that
-// always hold the same table (the other names are those of other code).
-extern std::atomic<HandleTable*> gRenderItemTable;      // RendererArrayA
-extern std::atomic<HandleTable*> gEffectHandleTable;    // RendererArrayB
-extern std::atomic<HandleTable*> gRegistryHandleTable;  // RendererRegistry
+// The three arrays of the renderer; each is published in two globals that
+// always hold the same array (the other names are those of other code).
+extern std::atomic<RendererArray*> gRenderItemTable;      // RendererArrayA: render items
+extern std::atomic<RendererArray*> gEffectHandleTable;    // RendererArrayB: game effects
+extern std::atomic<RendererArray*> gRegistryHandleTable;  // the third: the registry's vertex declarations
 void* GetRendererArrayEntry(HandleRef* ref);
 void* GetGraphicsArrayEntry(HandleRef* ref);
+void* ResolveHandle(HandleRef* ref);
 
-void InstallEffectHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth);
-void RemoveEffectHandleTable(HandleTable* table);
-void InstallRegistryHandleTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth);
-void RemoveRegistryHandleTable(HandleTable* table);
-void InstallRenderItemTable(HandleTable* table, uint32_t heap, uint32_t capacity, uint32_t growth);
-void RemoveRenderItemTable(HandleTable* table);
+// InitRendererArray on the given memory, then publishing it.
+void InstallRenderItemTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity, uint32_t growth);
+void InstallEffectHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                              uint32_t growth);
+void InstallRegistryHandleTable(RendererArray* array, uint32_t heapCategory, uint32_t capacity,
+                                uint32_t growth);
+// Clear the globals while they name this array, then DestroyHandleTable.
+void RemoveRenderItemTable(RendererArray* array);
+void RemoveEffectHandleTable(RendererArray* array);
+void RemoveRegistryHandleTable(RendererArray* array);
+
+// The boot's arrays on freshly allocated blocks: heap 0, the fixed
+// capacities (resources_data.h), growth 0, published.
+void CreateRendererArrayA(RendererArray* block);
+void CreateRendererArrayB(RendererArray* block);
+// Clear both globals of the instance and free its entry vector; the object
+// itself is not freed here.
+void DestroyRendererArrayA(RendererArray* array);
+void DestroyRendererArrayB(RendererArray* array);

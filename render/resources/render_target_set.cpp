@@ -4,7 +4,7 @@
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
-#include "render/resources/graphics_object.h"
+#include "render/resources/texture_object.h"
 #include "sdk/d3d/d3d_types.h"
 
 std::atomic<RenderTargetSet*> gRenderTargetSet{nullptr};
@@ -22,8 +22,8 @@ void Resolve(RenderTargetSet* set, uint32_t* skip, HandleRef* ref, uint32_t flag
     *skip = 0;
     return;
   }
-  auto* item = static_cast<GraphicsObject*>(ref->object);
-  d3d::Texture* texture = item ? item->GetTexture() : nullptr;
+  auto* item = static_cast<TextureObject*>(ref->object);
+  d3d::Texture* texture = item ? item->Get2DTexture() : nullptr;
   alignas(16) uint8_t scratch[80];
   EmitRenderCmd53(scratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, kResolveClearDepth, 0, nullptr);
   (void)set;
@@ -42,17 +42,17 @@ RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
                                 {w, h, d3d::kFormatD24S8},
                                 {w / 4, h / 4, d3d::kFormatD24S8}};
   for (int i = 0; i < 5; ++i) {
-    RenderItem* item = AllocRenderItem();
+    TextureObject* item = AllocRenderItem();
     if (!item) continue;  // the reference stays {0, 0}
     RegisterRenderItem(Refs(set, i), item);
     const uint32_t description[6] = {0, sizes[i][0], sizes[i][1], sizes[i][2], 0, 0};
-    item->MakeRenderTarget(description, 0, 0);
+    item->CreateEmptyTexture(description);
   }
   if (renderer && renderer->displayObject) {
-    auto* colour = static_cast<GraphicsObject*>(set->fullColour.object);
-    auto* depth = static_cast<GraphicsObject*>(set->fullDepth.object);
-    renderer->displayObject->colourTexture = colour ? colour->GetTexture() : nullptr;
-    renderer->displayObject->depthTexture = depth ? depth->GetTexture() : nullptr;
+    auto* colour = static_cast<TextureObject*>(set->fullColour.object);
+    auto* depth = static_cast<TextureObject*>(set->fullDepth.object);
+    renderer->displayObject->colourTexture = colour ? colour->Get2DTexture() : nullptr;
+    renderer->displayObject->depthTexture = depth ? depth->Get2DTexture() : nullptr;
   }
   return set;
 }
@@ -63,10 +63,10 @@ void DestroyRenderTargetSet(RenderTargetSet* set) {
     renderer->displayObject->colourTexture = nullptr;
     renderer->displayObject->depthTexture = nullptr;
   }
-  HandleTable* table = gRenderItemTable.load();
+  RendererArray* table = gRenderItemTable.load();
   for (int i = 0; i < 5; ++i)
     if (auto* item = static_cast<GraphicsObject*>(ResolveHandleRef(table, Refs(set, i))))
-      item->ReleaseGraphicsObjects();
+      item->ReleaseTextures();
   for (int i = 0; i < 5; ++i) DestroyRenderItemRef(Refs(set, i));
 }
 

@@ -27,13 +27,13 @@ class RenderBootSingletons : public ::testing::Test {
 struct PoolCase {
   void (*create)(uint32_t);
   void (*destroy)();
-  std::atomic<HandleTable*>* pointer;
+  std::atomic<RendererArray*>* pointer;
 };
 
 const PoolCase kPools[] = {
     {&CreateRenderPoolA, &DestroyRenderPoolASingleton, &gRenderItemTable},
-    {&CreateRenderPoolB, &DestroyRenderPoolBSingleton, &gRegistryHandleTable},
-    {&CreateRenderPoolC, &DestroyRenderPoolCSingleton, &gEffectHandleTable},
+    {&CreateRenderPoolB, &DestroyRenderPoolBSingleton, &gEffectHandleTable},  // RendererArrayB
+    {&CreateRenderPoolC, &DestroyRenderPoolCSingleton, &gRegistryHandleTable},
 };
 
 }  // namespace
@@ -42,8 +42,8 @@ TEST_F(RenderBootSingletons, PoolsKeepTheirCapacityAndClearOnDestroy) {
   for (const PoolCase& c : kPools) {
     c.create(60);
     ASSERT_NE(c.pointer->load(), nullptr);
-    EXPECT_EQ(c.pointer->load()->initialCapacity, 60u);
-    EXPECT_EQ(c.pointer->load()->slotCount, 60u);
+    EXPECT_EQ(c.pointer->load()->capacity, 60u);
+    EXPECT_EQ(c.pointer->load()->EntryCount(), 60u);
     c.destroy();
     EXPECT_EQ(c.pointer->load(), nullptr);
     c.destroy();  // nothing installed: nothing to do

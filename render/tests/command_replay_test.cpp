@@ -10,7 +10,6 @@
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
@@ -283,8 +282,8 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
     StoreRecordU32(r, 16, 32);
     StoreRecordU32(r, 20, 16);
     StoreRecordU32(r, 24, 1);
-    StoreRecordU32(r, 28, d3d::kFormatA8R8G8B8);
-    StoreRecordU32(r, 32, 5);
+    StoreRecordU32(r, 28, 5);
+    StoreRecordU32(r, 32, d3d::kFormatA8R8G8B8);
     StoreRecordPtr(r, 36, &tex);
     StoreRecordU32(r, 44, 1);
   });
@@ -314,8 +313,9 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
   EXPECT_EQ(vbData, vb->data.data());
   EXPECT_EQ(ibData, ib->data.data());
   EXPECT_EQ(calls[3].Arg(2), 64u);
-  EXPECT_EQ(calls[6].args[5], 5u);  // word +32, then 0 and 3
-  EXPECT_EQ(calls[6].args[7], 3u);
+  // Levels +24, usage +28, format +32; pool 0 and the 2D resource type.
+  EXPECT_EQ(calls[6].args, (std::vector<uint64_t>{32, 16, 1, 5, d3d::kFormatA8R8G8B8, 0, 0,
+                                                  d3d::kResourceTypeTexture, PtrArg(tex)}));
   EXPECT_EQ(calls[8].Arg(4), 0u);
   EXPECT_EQ(calls[9].Arg(4), 16u * 45u * 8u / 4u);
   ASSERT_NE(tex, nullptr);
@@ -448,26 +448,6 @@ TEST_F(CommandReplayTest, DisplayRecords) {
   EXPECT_EQ(calls[0].op, Op::GetRenderTarget);
   EXPECT_EQ(renderer->displayObject->active, 0u);  // 62 resolved and restored
   renderer->displayObject->targetWord = 0;
-}
-
-TEST_F(CommandReplayTest, TargetItemRecordMakesARenderTarget) {
-  RenderItem* item = nullptr;
-  SetGlobalRenderMode(3);
-  RawRecord(58, 2, [&](uint8_t* r) {
-    StoreRecordU32(r, 16, 320);
-    StoreRecordU32(r, 20, 180);
-    StoreRecordU32(r, 24, 9);
-    StoreRecordU32(r, 28, 1);
-    StoreRecordU32(r, 32, d3d::kFormatA8R8G8B8);
-    StoreRecordPtr(r, 36, &item);
-  });
-  Replay();
-  ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->targetWidth, 320u);
-  EXPECT_EQ(item->renderMode, 9u);
-  EXPECT_EQ(GetGlobalRenderMode(), 3u);
-  DeleteGraphicsObject(item, 1);
-  SetGlobalRenderMode(0);
 }
 
 TEST_F(CommandReplayTest, VariableRecordsThatOverrunTheirUnitsAreRefused) {

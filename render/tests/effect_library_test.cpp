@@ -13,12 +13,13 @@
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 #include "render/resources/effect_technique.h"
-#include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/shader_library.h"
+#include "render/resources/texture_object.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/texture_writer.h"
 
 namespace {
 
@@ -242,10 +243,11 @@ TEST_F(GraphicsResourceTest, ObjectsFromASetAreFoundByNameInAnyCase) {
   HandleRef ref;
   FindGraphicsResource(&ref, &resource, query);
   ASSERT_NE(ref.object, nullptr);
-  auto* item = static_cast<RenderItem*>(ref.object);
+  auto* item = static_cast<TextureObject*>(ref.object);
   EXPECT_STREQ(item->name, "facetex");
-  EXPECT_EQ(item->dataSize, 4u);
-  EXPECT_EQ(item->extra, 9u);
+  EXPECT_EQ(item->index, 0);
+  EXPECT_EQ(item->kind, 9u);  // the extra word is the texture kind: 9 makes no texture
+  EXPECT_EQ(item->GetTexture(), nullptr);
   char trailing[16] = "body";
   trailing[10] = 'x';  // bytes after the terminator count
   EXPECT_EQ(GraphicsResourceFindObject(&resource, trailing), nullptr);
@@ -287,22 +289,26 @@ TEST_F(GraphicsResourceTest, AddFromSetFillsFreeReferencesInOrder) {
   EXPECT_STREQ(GraphicsResourceResolveEntry(&resource, 3)->name, "e1");
   EXPECT_EQ(GraphicsResourceResolveEntry(&resource, 4), nullptr);
   // Replacing an entry destroys the old object.
-  RenderItem* replacement = AllocRenderItem();
+  TextureObject* replacement = AllocRenderItem();
   GraphicsResourceSetEntry(&resource, replacement, 3);
   EXPECT_EQ(GraphicsResourceResolveEntry(&resource, 3), replacement);
 }
 
 TEST_F(GraphicsResourceTest, APackWithoutTheMagicIsOneUnnamedObject) {
-  std::vector<uint8_t> blob = {9, 8, 7, 6, 5};
+  // The whole blob is the object's image file: a 3 x 2 PNG.
+  std::vector<uint8_t> blob = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
   PachHandle pack;
   PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
   GraphicsResource resource;
   GraphicsResourceLoadFromPack(&resource, &pack, 0, 0);
   ASSERT_EQ(resource.refCount, 1);
-  auto* item = static_cast<RenderItem*>(GraphicsResourceResolveEntry(&resource, 0));
+  auto* item = static_cast<TextureObject*>(GraphicsResourceResolveEntry(&resource, 0));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->name[0], 0);
-  EXPECT_EQ(item->dataSize, 5u);
+  ASSERT_NE(item->Get2DTexture(), nullptr);
+  EXPECT_EQ(item->textureWidth, 3u);
+  EXPECT_EQ(item->imageHeight, 2u);
+  GraphicsResourceRelease(&resource);
   PachRelease(&pack);
 }
 

@@ -16,7 +16,7 @@ namespace {
 class OverlayDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
-    slots_[0] = HandleSlot{handle_, &object_};
+    slots_[0] = RendererArrayEntry{handle_, &object_};
     previous_ = gRenderItemTable.exchange(&table_);
     HandleRef check = Resolvable();
     ASSERT_EQ(GetRendererArrayEntry(&check), &object_);
@@ -30,8 +30,8 @@ class OverlayDrawing : public ::testing::Test {
   static constexpr uint32_t kStale = 0xFFFF0007u;  // no slot holds it
 
   uint32_t handle_ = 0x00020000u;  // serial 2, slot 0
-  HandleSlot slots_[1] = {};
-  HandleTable table_{4, 1, slots_, 1, 0, 0, 0};
+  RendererArrayEntry slots_[1] = {};
+  RendererArray table_{4, 1, slots_, slots_ + 1, slots_ + 1, 0, 0, 0};
   HandleTable* previous_ = nullptr;
   int object_ = 0;
   RenderContext context_{&gSharedRenderStateBlock, 1280, 720};

@@ -6,8 +6,8 @@
 
 #include "render/render_data.h"
 #include "render/render_support.h"
-#include "render/resources/graphics_object.h"
 #include "render/resources/render_target_set.h"
+#include "render/resources/texture_object.h"
 #include "render/tests/render_test_support.h"
 
 namespace {
@@ -147,9 +147,9 @@ TEST_F(RendererTest, ModeChangeWaitsForAnActiveDisplayEffectAndResetsOnce) {
   EXPECT_EQ(gDisplayEffect->runs, 1u);
   EXPECT_EQ(gDisplayEffect->finishes, 1u);
   ASSERT_NE(gRenderTargetSet.load(), nullptr);
-  auto* quarter = static_cast<RenderItem*>(gRenderTargetSet.load()->quarterColourA.object);
-  EXPECT_EQ(quarter->targetWidth, 160u);
-  EXPECT_EQ(quarter->targetHeight, 144u);
+  auto* quarter = static_cast<TextureObject*>(gRenderTargetSet.load()->quarterColourA.object);
+  EXPECT_EQ(quarter->textureWidth, 160u);
+  EXPECT_EQ(quarter->textureHeight, 144u);
   PresentFrame(renderer);
   EXPECT_EQ(Device()->ResetCount(), 1u);
   RequestVideoMode(renderer, 42);  // no such size: ignored
@@ -160,10 +160,10 @@ TEST_F(RendererTest, ModeChangeWaitsForAnActiveDisplayEffectAndResetsOnce) {
 TEST_F(RendererTest, RenderTargetSetResolvesUnlessSkipped) {
   RenderTargetSet* set = gRenderTargetSet.load();
   ASSERT_NE(set, nullptr);
-  auto* full = static_cast<RenderItem*>(set->fullColour.object);
-  EXPECT_EQ(full->targetWidth, 1280u);
-  EXPECT_EQ(static_cast<RenderItem*>(set->quarterDepth.object)->targetHeight, 180u);
-  EXPECT_EQ(renderer->displayObject->colourTexture, full->GetTexture());
+  auto* full = static_cast<TextureObject*>(set->fullColour.object);
+  EXPECT_EQ(full->textureWidth, 1280u);
+  EXPECT_EQ(static_cast<TextureObject*>(set->quarterDepth.object)->textureHeight, 180u);
+  EXPECT_EQ(renderer->displayObject->colourTexture, full->Get2DTexture());
   set->skipColourResolve = 1;
   ResolveColourTarget(set);
   EXPECT_EQ(set->skipColourResolve, 0u);
@@ -175,7 +175,7 @@ TEST_F(RendererTest, RenderTargetSetResolvesUnlessSkipped) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].Arg(0), d3d::kResolveDepthStencil);
   EXPECT_EQ(calls[1].Arg(0), d3d::kResolveRenderTarget0);
-  EXPECT_EQ(calls[1].Arg(2), d3d::PtrArg(full->GetTexture()));
+  EXPECT_EQ(calls[1].Arg(2), d3d::PtrArg(full->Get2DTexture()));
 }
 
 TEST_F(RendererTest, ViewCommandsRebindTheBackBufferThroughTheStream) {

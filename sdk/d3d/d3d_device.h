@@ -67,7 +67,8 @@ class Device {
 
   virtual void SetViewport(const Viewport* viewport) = 0;
   virtual void SetScissorRect(const Rect* rect) = 0;
-  virtual void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) = 0;
+  // Any texture kind; null unbinds the sampler.
+  virtual void SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) = 0;
 
   virtual void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                         uint64_t groupMask) = 0;
@@ -79,6 +80,8 @@ class Device {
 
   virtual VertexBuffer* CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) = 0;
   virtual IndexBuffer* CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool) = 0;
+  // levels 0 asks for the full chain; flags carries the resource type
+  // (kResourceTypeTexture) where the caller names it.
   virtual Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                  uint32_t format, uint32_t pool, uint32_t address, uint32_t flags) = 0;
   // The buffer's bytes from offset on; null for a null buffer or an offset
@@ -101,6 +104,29 @@ class Device {
   // display width and height, video-mode width and height, 0. Fails for a
   // null texture or record.
   virtual HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) = 0;
+
+  // --- Texture side: cube and volume textures, locking, the GPU fence ---
+  virtual CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage,
+                                         uint32_t format, uint32_t pool) = 0;
+  virtual VolumeTexture* CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                             uint32_t usage, uint32_t format, uint32_t pool) = 0;
+  // Locks a level (of a face) for the CPU: *locked gets the row pitch and
+  // the address of the rectangle's first block (the whole level without a
+  // rectangle). kErrorInvalidCall for a null texture or record, a level or
+  // face the texture does not have, or a rectangle outside the level;
+  // kErrorOutOfMemory when the level has no texels (kMaxTexelBytes).
+  virtual HRESULT LockRect(Texture* texture, uint32_t level, LockedRect* locked, const Rect* rect,
+                           uint32_t flags) = 0;
+  virtual void UnlockRect(Texture* texture, uint32_t level) = 0;
+  virtual HRESULT LockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level, LockedRect* locked,
+                               const Rect* rect, uint32_t flags) = 0;
+  virtual void UnlockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level) = 0;
+  virtual HRESULT LockBox(VolumeTexture* texture, uint32_t level, LockedBox* locked, const Box* box,
+                          uint32_t flags) = 0;
+  virtual void UnlockBox(VolumeTexture* texture, uint32_t level) = 0;
+  // Waits until the GPU is done with the resource; the stand-in's GPU never
+  // holds one, so this returns at once.
+  virtual void BlockUntilNotBusy(Resource* resource) = 0;
 };
 
 // Creates the device (a recording device that reports to the default trace

@@ -1,11 +1,14 @@
 // Value types and resources of the Direct3D stand-in for the console GPU.
 // Formats, usages, state identifiers and flags travel through the stand-in
-// unchanged: it records them, it never interprets a format.
+// unchanged: it records them and interprets a format only for the size of
+// its texels (texel_layout.h).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
+
+#include "sdk/d3d/texel_layout.h"
 
 namespace d3d {
 
@@ -13,6 +16,7 @@ using HRESULT = int32_t;
 inline constexpr HRESULT kOk = 0;
 inline constexpr HRESULT kErrorFail = int32_t(0x80004005u);
 inline constexpr HRESULT kErrorOutOfMemory = int32_t(0x8007000Eu);
+inline constexpr HRESULT kErrorInvalidCall = int32_t(0x8876086Cu);
 inline constexpr bool Failed(HRESULT hr) { return hr < 0; }
 
 // Formats the renderer names itself; any other code is passed through as is.
@@ -159,7 +163,16 @@ inline constexpr size_t kMaxVertexElements = 64;
 // Words of the display record a persisted picture is shown with.
 inline constexpr size_t kDisplayRecordWords = 7;
 
-enum class ResourceKind : uint32_t { Surface, Texture, VertexBuffer, IndexBuffer, VertexDeclaration, Shader };
+enum class ResourceKind : uint32_t {
+  Surface,
+  Texture,
+  VertexBuffer,
+  IndexBuffer,
+  VertexDeclaration,
+  Shader,
+  CubeTexture,
+  VolumeTexture,
+};
 
 // Reference-counted resource: created with one reference, destroyed when
 // Release gives up the last one.
@@ -199,19 +212,91 @@ class Surface final : public Resource {
   const SurfaceParameters parameters;
 };
 
-class Texture final : public Resource {
+// ---------------------------------------------------------------------------
+// Textures: 2D, cube and volume, with host-side texels for locking and for
+// the graphics helper library's loaders (texel_layout.h).
+
+// Resource types of the texture creation calls.
+inline constexpr uint32_t kResourceTypeTexture = 3;
+inline constexpr uint32_t kResourceTypeVolumeTexture = 4;
+inline constexpr uint32_t kResourceTypeCubeTexture = 5;
+inline constexpr uint32_t kCubeFaceCount = 6;
+// A texture level larger than this has no texels: locking it fails.
+inline constexpr uint64_t kMaxTexelBytes = uint64_t(1) << 30;
+
+// The sampler bit of the texture fetch mask: sampler 0 is the top bit of
+// the low 32; samplers from 32 on have none.
+inline constexpr uint64_t SamplerMask(uint32_t sampler) {
+  return sampler < 32 ? uint64_t(1) << (31 - sampler) : 0;
+}
+
+struct LockedRect {
+  int32_t pitch = 0;
+  void* bits = nullptr;
+};
+struct LockedBox {
+  int32_t rowPitch = 0;
+  int32_t slicePitch = 0;
+  void* bits = nullptr;
+};
+struct Box {
+  uint32_t left = 0, top = 0, right = 0, bottom = 0, front = 0, back = 0;
+};
+
+// What the three texture kinds share: sizes (a 2D texture and a cube have
+// depth 1, a cube has six faces), the asked level count, usage, format and
+// pool as created, and the texels of each face and level, made (zeroed) on
+// first use.
+class BaseTexture : public Resource {
  public:
-  Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
-      : Resource(ResourceKind::Texture),
+  BaseTexture(ResourceKind kind, uint32_t width, uint32_t height, uint32_t depth, uint32_t faces,
+              uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
+      : Resource(kind),
         width(width),
         height(height),
+        depth(depth),
+        faces(faces),
         levels(levels),
         usage(usage),
         format(format),
         pool(pool) {}
-  const uint32_t width, height, levels, usage, format, pool;
+  const uint32_t width, height, depth, faces, levels, usage, format, pool;
+  uint32_t lockCount = 0;  // locks not yet unlocked
+
+  // Levels the texture holds (ResolvedLevelCount of the asked count).
+  uint32_t LevelCount() const { return ResolvedLevelCount(levels, width, height, depth); }
+  // Bytes of one level of one face: a slice of it, or every slice of a
+  // volume level.
+  uint64_t LevelBytes(uint32_t level) const;
+  // The texels of a face's level; null past the faces or levels, or when
+  // the level is larger than kMaxTexelBytes.
+  uint8_t* LevelTexels(uint32_t face, uint32_t level);
+
+ private:
+  std::vector<std::vector<uint8_t>> texels_;  // face * LevelCount() + level
+};
+
+class Texture final : public BaseTexture {
+ public:
+  Texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
+      : BaseTexture(ResourceKind::Texture, width, height, 1, 1, levels, usage, format, pool) {}
   uint32_t resolveCount = 0;  // how many resolves wrote into it
 };
+
+class CubeTexture final : public BaseTexture {
+ public:
+  CubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool)
+      : BaseTexture(ResourceKind::CubeTexture, edgeLength, edgeLength, 1, kCubeFaceCount, levels, usage,
+                    format, pool) {}
+};
+
+class VolumeTexture final : public BaseTexture {
+ public:
+  VolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+                uint32_t format, uint32_t pool)
+      : BaseTexture(ResourceKind::VolumeTexture, width, height, depth, 1, levels, usage, format, pool) {}
+};
+// ---------------------------------------------------------------------------
 
 class VertexBuffer final : public Resource {
  public:

@@ -336,7 +336,7 @@ void RecordingDevice::SetScissorRect(const Rect* rect) {
   scissor_ = *rect;
 }
 
-void RecordingDevice::SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) {
+void RecordingDevice::SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) {
   Trace(Op::SetTexture, sampler, PtrArg(texture), samplerMask);
   if (sampler < kSamplerCount) textures_[sampler] = texture;
 }

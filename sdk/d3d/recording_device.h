@@ -64,7 +64,7 @@ class RecordingDevice final : public Device {
   void EndVertices() override;
   void SetViewport(const Viewport* viewport) override;
   void SetScissorRect(const Rect* rect) override;
-  void SetTexture(uint32_t sampler, Texture* texture, uint64_t samplerMask) override;
+  void SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) override;
   void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                 uint64_t groupMask) override;
   void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
@@ -86,6 +86,22 @@ class RecordingDevice final : public Device {
   void CopyFrontBuffer(Texture* destTexture, float constant) override;
   HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) override;
 
+  // Texture side (recording_device_textures.cpp).
+  CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,
+                                 uint32_t pool) override;
+  VolumeTexture* CreateVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
+                                     uint32_t usage, uint32_t format, uint32_t pool) override;
+  HRESULT LockRect(Texture* texture, uint32_t level, LockedRect* locked, const Rect* rect,
+                   uint32_t flags) override;
+  void UnlockRect(Texture* texture, uint32_t level) override;
+  HRESULT LockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level, LockedRect* locked,
+                       const Rect* rect, uint32_t flags) override;
+  void UnlockCubeRect(CubeTexture* texture, uint32_t face, uint32_t level) override;
+  HRESULT LockBox(VolumeTexture* texture, uint32_t level, LockedBox* locked, const Box* box,
+                  uint32_t flags) override;
+  void UnlockBox(VolumeTexture* texture, uint32_t level) override;
+  void BlockUntilNotBusy(Resource* resource) override;
+
   // State readers for tests and the presenter.
   uint32_t RenderState(uint32_t state) const;
   uint32_t SamplerState(uint32_t sampler, uint32_t state) const;
@@ -101,7 +117,7 @@ class RecordingDevice final : public Device {
     return index < kRenderTargetCount ? targets_[index] : nullptr;
   }
   Surface* BoundDepthStencil() const { return depthStencil_; }
-  Texture* BoundTexture(uint32_t sampler) const {
+  BaseTexture* BoundTexture(uint32_t sampler) const {
     return sampler < kSamplerCount ? textures_[sampler] : nullptr;
   }
   VertexDeclaration* BoundVertexDeclaration() const { return declaration_; }
@@ -148,7 +164,7 @@ class RecordingDevice final : public Device {
   std::array<uint8_t, kBoolRegisterCount> psBool_{};
   std::array<Surface*, kRenderTargetCount> targets_{};
   Surface* depthStencil_ = nullptr;
-  std::array<Texture*, kSamplerCount> textures_{};
+  std::array<BaseTexture*, kSamplerCount> textures_{};
   struct Stream {
     VertexBuffer* buffer = nullptr;
     uint32_t offset = 0, stride = 0;

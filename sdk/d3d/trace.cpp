@@ -93,6 +93,24 @@ const char* OpName(Op op) {
       return "CopyFrontBuffer";
     case Op::PersistDisplay:
       return "PersistDisplay";
+    case Op::CreateCubeTexture:
+      return "CreateCubeTexture";
+    case Op::CreateVolumeTexture:
+      return "CreateVolumeTexture";
+    case Op::LockRect:
+      return "LockRect";
+    case Op::UnlockRect:
+      return "UnlockRect";
+    case Op::LockCubeRect:
+      return "LockCubeRect";
+    case Op::UnlockCubeRect:
+      return "UnlockCubeRect";
+    case Op::LockBox:
+      return "LockBox";
+    case Op::UnlockBox:
+      return "UnlockBox";
+    case Op::BlockUntilNotBusy:
+      return "BlockUntilNotBusy";
   }
   return "?";
 }

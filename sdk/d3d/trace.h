@@ -56,6 +56,16 @@ enum class Op : uint16_t {
   SetPixelShader,
   CopyFrontBuffer,
   PersistDisplay,
+  // Texture side.
+  CreateCubeTexture,
+  CreateVolumeTexture,
+  LockRect,
+  UnlockRect,
+  LockCubeRect,
+  UnlockCubeRect,
+  LockBox,
+  UnlockBox,
+  BlockUntilNotBusy,
 };
 const char* OpName(Op op);
 

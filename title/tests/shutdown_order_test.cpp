@@ -128,11 +128,11 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gTextSystem, nullptr);
   // The render pools are the renderer's handle tables.
   ASSERT_NE(gRenderItemTable.load(), nullptr);
-  EXPECT_EQ(gRenderItemTable.load()->initialCapacity, 1400u);
+  EXPECT_EQ(gRenderItemTable.load()->capacity, 1400u);
   ASSERT_NE(gRegistryHandleTable.load(), nullptr);
-  EXPECT_EQ(gRegistryHandleTable.load()->initialCapacity, 60u);
+  EXPECT_EQ(gRegistryHandleTable.load()->capacity, 60u);
   ASSERT_NE(gEffectHandleTable.load(), nullptr);
-  EXPECT_EQ(gEffectHandleTable.load()->initialCapacity, 60u);
+  EXPECT_EQ(gEffectHandleTable.load()->capacity, 60u);
   ASSERT_NE(gMainView, nullptr);
   ASSERT_NE(gMainView->part, nullptr);
   EXPECT_EQ(gMainView->part->mode, 2u);

@@ -7,6 +7,7 @@
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data.h"
 #include "sdk/d3d/d3d_types.h"
+#include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
@@ -17,6 +18,7 @@
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
+#include "tools/fixtures/texture_writer.h"
 
 namespace fuzz_seeds {
 
@@ -215,6 +217,31 @@ void Render(std::vector<Seed>& seeds) {
       {"fuzz_effect_set", "plain.pak", fixtures::WriteEffectSet({{{1, 2}, {}}, {{3}, textures}})});
 }
 
+// Image files of the graphics helper library: a PNG and texture containers
+// of each kind, one of a block format.
+void Images(std::vector<Seed>& seeds) {
+  std::vector<uint32_t> argb;
+  for (uint32_t i = 0; i < 12; ++i) argb.push_back(0xFF000000u | (i * 0x151515u));
+  seeds.push_back({"fuzz_image_loader", "gradient.png", fixtures::WritePng(4, 3, argb)});
+  auto container = [](uint16_t kind, uint32_t w, uint32_t h, uint32_t d, uint32_t levels, uint32_t format) {
+    fixtures::TextureContainerSpec spec;
+    spec.kind = kind;
+    spec.width = w;
+    spec.height = h;
+    spec.depth = d;
+    spec.levels = levels;
+    spec.format = format;
+    return fixtures::WriteTextureContainer(spec);
+  };
+  seeds.push_back({"fuzz_image_loader", "flat.gtex",
+                   container(d3dx::container::kKind2D, 4, 4, 1, 3, d3d::kFormatA8R8G8B8)});
+  seeds.push_back({"fuzz_image_loader", "cube.gtex",
+                   container(d3dx::container::kKindCube, 2, 2, 1, 2, d3d::kFormatA8R8G8B8)});
+  seeds.push_back({"fuzz_image_loader", "volume.gtex",
+                   container(d3dx::container::kKindVolume, 2, 2, 4, 1, d3d::kFormatA8R8G8B8)});
+  seeds.push_back({"fuzz_image_loader", "blocks.gtex", container(d3dx::container::kKind2D, 8, 4, 1, 1, 18)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -223,6 +250,7 @@ std::vector<Seed> AllSeeds() {
   Foundation(seeds);
   Records(seeds);
   Render(seeds);
+  Images(seeds);
   return seeds;
 }
 
