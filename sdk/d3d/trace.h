@@ -56,6 +56,17 @@ enum class Op : uint16_t {
   SetPixelShader,
   CopyFrontBuffer,
   PersistDisplay,
+  // Device state beyond the state tables.
+  SetDeviceSetting,
+  MarkSamplerFetchConstantDirty,
+  UnsetAll,
+  BeginTiling,
+  SetPredication,
+  EndTiling,
+  Swap,
+  SetGammaRamp,
+  GetHalfPixelOffset,
+  SetHalfPixelOffset,
 };
 const char* OpName(Op op);
 
