@@ -79,8 +79,12 @@ float GetDeviceHoldLimit(Renderer* renderer);
 void StampRenderTime(Renderer* renderer);
 double GetLastFrameInterval(Renderer* renderer);
 
-// Render contexts. Null on a thread that has none bound.
-RenderContext* CurrentRenderContext();
+// Render contexts. Null on a thread that has none bound. Inline: every
+// render-interface call starts with it.
+namespace render_detail {
+extern constinit thread_local RenderContext* tCurrentRenderContext;
+}
+inline RenderContext* CurrentRenderContext() { return render_detail::tCurrentRenderContext; }
 void SetThreadRenderContext(Renderer* renderer, RenderContext* context);
 // Null for an index outside 0..2.
 RenderContext* GetRenderContext(Renderer* renderer, uint32_t index);

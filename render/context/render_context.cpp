@@ -59,7 +59,9 @@ inline void Record4(uint32_t sampler, uint32_t state, uint32_t value) {
 }
 
 // The calling thread's lock word: while it is set, the operations that test
-// it leave everything as it is.
+// it leave everything as it is. The filtered ones test their filter first:
+// an unchanged value changes nothing either way, and costs no lookup of the
+// lock word.
 inline bool ThreadLocked() { return GetThreadRenderWordB(gRenderer.load(std::memory_order_relaxed)) != 0; }
 
 // A sampler or face the operation has no entry for: the call is ignored,
@@ -131,8 +133,8 @@ RenderContext* DeleteRenderContext(RenderContext* context, uint32_t flags) {
 }
 
 void RenderContext::SetAlphaBlendEnable(uint32_t value) {
-  if (ThreadLocked()) return;
   if (value == alphaBlendEnable && !forceEmit) return;
+  if (ThreadLocked()) return;
   alphaBlendEnable = value;
   Record3(rs::kAlphaBlendEnable, value);
 }
@@ -144,8 +146,8 @@ void RenderContext::SetAlphaTestEnable(uint32_t value) {
 }
 
 void RenderContext::SetBlendMode(uint32_t mode) {
-  if (ThreadLocked()) return;
   if (mode == blendMode && !forceEmit) return;
+  if (ThreadLocked()) return;
   blendMode = mode;
   if (mode >= sizeof kBlendModes / sizeof kBlendModes[0]) return;
   const BlendTriple& t = kBlendModes[mode];
@@ -261,8 +263,8 @@ void RenderContext::SetAlphaRef(uint32_t value) {
 }
 
 void RenderContext::SetAlphaFunc(uint32_t code) {
-  if (ThreadLocked()) return;
   if (code == alphaFunc && !forceEmit) return;
+  if (ThreadLocked()) return;
   alphaFunc = code;
   const Mapped m = CompareMap(code);
   if (m.valid) Record3(rs::kAlphaFunc, m.value);
