@@ -13,6 +13,7 @@
 #include "render/context/render_call_queue.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
+#include "render/tests/context_call_table.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/render_test_support.h"
 
@@ -93,6 +94,45 @@ TEST_F(ContextThreadsTest, TwoRecordingThreadsEachReachTheirOwnContext) {
   EXPECT_EQ((std::vector<uint32_t>(workerWords, workerWords + 4)), (std::vector<uint32_t>{2, 3, 0, 2}));
   EXPECT_EQ(renderer->renderContexts[1]->blendMode, 0u);  // nobody drew with context 1
   EXPECT_EQ(renderer->renderContexts[1]->alphaBlendEnable, 0u);
+  rt->currentTable = nullptr;
+}
+
+// Both threads run the whole call table at the same time, each from its
+// own context's defaults: each buffer holds exactly its thread's records.
+TEST_F(ContextThreadsTest, TwoThreadsRunTheCallTableAtOnce) {
+  rt->currentTable = kTable;
+  ResetCommandBuffers(rt);
+  RenderInterface* ri = gRenderInterface;
+  const std::vector<ContextCase> table = ContextCallTable();
+  std::vector<Rec> expected;
+  for (const ContextCase& c : table) expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+  auto runTable = [&] {
+    RenderContext* context = CurrentRenderContext();
+    for (const ContextCase& c : table) {
+      SCOPED_TRACE(c.name);
+      InitRenderContextDefaults(context);
+      c.prepare(context);
+      c.act(ri, context);
+    }
+  };
+  std::atomic<int> stage{0};
+  std::thread worker([&] {
+    const ThreadParams params{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
+    JobWorker* self = NewHeapObject<JobWorker>(1u, &params, 4u, nullptr, nullptr, nullptr, 1u, 0u);
+    BindWorkerRenderContext(self);
+    EXPECT_EQ(WorkerGroupBegin(1, 1), 1u);
+    stage = 1;
+    while (stage.load() != 2) std::this_thread::yield();
+    runTable();
+    DeleteJobWorker(self, 1);
+  });
+  while (stage.load() != 1) std::this_thread::yield();
+  ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
+  stage = 2;
+  runTable();
+  worker.join();
+  EXPECT_EQ(BufferRecords(rt, 0), expected);
+  EXPECT_EQ(BufferRecords(rt, 1), expected);
   rt->currentTable = nullptr;
 }
 
