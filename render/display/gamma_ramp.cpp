@@ -13,6 +13,9 @@ GammaRamp* gGammaRamp = nullptr;
 GammaRamp* InitGammaRamp(void* block) {
   if (block == nullptr) return nullptr;
   auto* ramp = static_cast<GammaRamp*>(block);
+  // The ramps are built before the device first sees them; they start at
+  // zero only so that no byte of the object is left undefined.
+  ramp->ramps = d3d::GammaRampRecord{};
   new (&ramp->level) std::atomic<float>(kGammaInitialLevel);
   new (&ramp->dirty) std::atomic<uint32_t>(0);
   gGammaRamp = ramp;

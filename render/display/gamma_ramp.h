@@ -25,7 +25,8 @@ using FrameStepObject = GammaRamp;
 // The one ramp; null before the renderer and after it.
 extern GammaRamp* gGammaRamp;
 
-// dirty 0, level the initial constant, published; the ramps are not filled.
+// dirty 0, level the initial constant, published; the ramps are filled at
+// the first apply.
 GammaRamp* InitGammaRamp(void* block);
 // Marks the ramp for the next present.
 void SetDisplayFlagA(GammaRamp* ramp);
