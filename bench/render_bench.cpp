@@ -1,6 +1,9 @@
 // Render command stream figures: records written per second into a command
 // buffer, and records replayed per second through the recording device with
-// an empty trace sink, for a mix of state, constant and draw records.
+// an empty trace sink, for a mix of state, constant and draw records; and
+// render context calls per second through the render interface, with an
+// unchanged value (the change filter drops the call) and a changed one (the
+// call records a render-state record).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +12,8 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/render_commands.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "render/render_support.h"
 #include "render/render_thread.h"
@@ -119,6 +124,59 @@ void BM_ReplayRecords(benchmark::State& state) {
   if (w.rt->droppedTotal.load() != 0) state.SkipWithError("records were dropped");
 }
 BENCHMARK(BM_ReplayRecords)->Unit(benchmark::kMillisecond);
+
+// An unchanged value: one fetch of the thread's context, one call, one
+// compare. Operation 3 has no lock word; operation 2 reads the thread's
+// lock word first.
+void BM_ContextCallUnchanged(benchmark::State& state) {
+  World& w = TheWorld();
+  RenderInterface* ri = gRenderInterface;
+  w.NewFrame();
+  RenderContextOp3(ri, 1);  // the value the loop keeps setting
+  for (auto _ : state) RenderContextOp3(ri, 1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ContextCallUnchanged);
+
+void BM_ContextCallUnchangedWithLockWord(benchmark::State& state) {
+  World& w = TheWorld();
+  RenderInterface* ri = gRenderInterface;
+  w.NewFrame();
+  RenderContextOp2(ri, 1);
+  for (auto _ : state) RenderContextOp2(ri, 1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ContextCallUnchangedWithLockWord);
+
+// A changed value every call: each records one type-3 record.
+void BM_ContextCallChanged(benchmark::State& state) {
+  World& w = TheWorld();
+  RenderInterface* ri = gRenderInterface;
+  // Records of two units each that fit one frame block.
+  constexpr uint32_t kCallsPerFrame = kFrameBlockUnits / 2 - 16;
+  w.NewFrame();
+  uint32_t calls = 0;
+  for (auto _ : state) {
+    RenderContextOp3(ri, calls & 1);
+    if (++calls == kCallsPerFrame) {
+      state.PauseTiming();
+      w.NewFrame();
+      calls = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  if (w.rt->droppedTotal.load() != 0) state.SkipWithError("records were dropped");
+}
+BENCHMARK(BM_ContextCallChanged);
+
+void BM_ContextWordRead(benchmark::State& state) {
+  TheWorld();
+  RenderInterface* ri = gRenderInterface;
+  for (auto _ : state) benchmark::DoNotOptimize(RenderContextWord76(ri));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ContextWordRead);
 
 }  // namespace
 

@@ -26,9 +26,6 @@ inline constexpr double kTicksPerTimeUnitFactor = 0.001;
 inline constexpr float kDefaultDeviceHoldLimit = 50.0f;
 // The far depth: depth clear value and the w of the view test.
 inline constexpr float kFarDepth = 1.0f;
-// Depth range of a new render context's viewport.
-inline constexpr float kContextMinDepth = 0.0f;
-inline constexpr float kContextMaxDepth = 1.0f;
 // The fixed depth of the render-target set's resolves.
 inline constexpr float kResolveClearDepth = 1.0f;
 

@@ -1,7 +1,6 @@
 #include "render/render_passes.h"
 
-#include "render/render_interface.h"
-#include "render/renderer.h"
+#include "render/context/render_interface.h"
 
 namespace {
 
@@ -9,11 +8,10 @@ thread_local RenderPassDraw tPassA{};
 thread_local RenderPassDraw tPassB{};
 
 void Record(RenderPassDraw* pass, const Material* material) {
-  RenderContext* context = CurrentRenderContext();
   ++pass->draws;
   pass->view = *material;
-  pass->depthWrite = RenderContextWord76(context);
-  pass->depthEnable = RenderContextWord72(context);
+  pass->depthWrite = RenderContextWord76(gRenderInterface);
+  pass->depthEnable = RenderContextWord72(gRenderInterface);
 }
 
 }  // namespace

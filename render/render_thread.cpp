@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/command_replay.h"
+#include "render/context/deferred_release_queue.h"
+#include "render/context/render_call_queue.h"
 #include "render/display_timing.h"
 #include "render/render_service.h"
 #include "render/render_support.h"
@@ -73,7 +75,7 @@ void RenderThreadMain(RenderThread* rt) {
     if (gFrameBarrier) BarrierReleaseAll(gFrameBarrier);
     int64_t t = Now();
     for (FrameTimingRecord& r : rt->timing) FrameTimingStart(&r, t);
-    if (gRenderCallLists) gRenderCallLists->RunQueued();
+    RunFrameRenderCalls(gRenderCallQueue);
     if (renderer) BeginFrameTargets(renderer);
     SetThreadHeap(rt->heapCategory);
     ReplayCommandBuffers(rt);
@@ -142,32 +144,31 @@ void AdvanceRenderFrame(RenderThread* rt) {
   if (!rt) return;
   rt->writeSlot = (rt->writeSlot + 1) % 2;
   rt->replaySlot = (rt->replaySlot + 1) % 2;
-  if (gRenderCallLists) gRenderCallLists->Swap();
+  SwapFrameRenderCalls(gRenderCallQueue);
   ResetCommandBuffers(rt);
 }
 
 void CreateRenderSupportObjects(RenderThread* rt) {
-  CreateHeapSingleton(gRenderCallLists);
-  CreateHeapSingleton(gRenderFrameStore);
+  CreateHeapSingleton(gRenderCallQueue);
+  CreateHeapSingleton(gDeferredReleaseQueue);
   if (rt && rt->setupCallback) rt->setupCallback();
   if (CreateHeapSingleton(gDisplayEffect)) AllocateRenderTargetSet();
 }
 
 void DestroyRenderSupportObjects() {
   DestroyHeapSingleton(gDisplayEffect, &DeleteHeapObject<DisplayEffect>);
-  DestroyHeapSingleton(gRenderFrameStore, &DeleteHeapObject<RenderFrameStore>);
-  DestroyHeapSingleton(gRenderCallLists, &DeleteHeapObject<RenderCallLists>);
+  // Whatever is still queued for release goes before the queue does.
+  FlushRenderFrameStore();
+  DestroyHeapSingleton(gDeferredReleaseQueue, &DeleteDeferredReleaseQueue);
+  DestroyHeapSingleton(gRenderCallQueue, &DeleteRenderCallQueue);
 }
 
 void FlushRenderFrameStore() {
-  if (!gRenderFrameStore) return;
-  gRenderFrameStore->DrainReleaseLists();
-  gRenderFrameStore->DrainCompositeReleaseLists();
+  DrainReleaseLists(gDeferredReleaseQueue);
+  DrainCompositeReleaseLists(gDeferredReleaseQueue);
 }
 
-void RunRenderOneShotCalls() {
-  if (gRenderCallLists) gRenderCallLists->RunOneShots();
-}
+void RunRenderOneShotCalls() { RunRenderCalls(gRenderCallQueue); }
 
 void BindWorkerRenderContext(JobWorker* worker) {
   Renderer* renderer = gRenderer.load();

@@ -24,8 +24,6 @@ struct ThreadRenderSlot {
 };
 ThreadRenderSlot gThreadSlots[2];
 
-thread_local RenderContext* tCurrentRenderContext = nullptr;
-
 // The calling thread's slot: its job worker's index, else 0. A worker that
 // reports an index outside the two slots uses slot 0 rather than memory
 // past the table.
@@ -104,9 +102,13 @@ double GetLastFrameInterval(Renderer* renderer) {
   return renderer ? double(renderer->lastFrameInterval) / TicksPerTimeUnit : 0.0;
 }
 
-RenderContext* CurrentRenderContext() { return tCurrentRenderContext; }
+namespace render_detail {
+constinit thread_local RenderContext* tCurrentRenderContext = nullptr;
+}
 
-void SetThreadRenderContext(Renderer*, RenderContext* context) { tCurrentRenderContext = context; }
+void SetThreadRenderContext(Renderer*, RenderContext* context) {
+  render_detail::tCurrentRenderContext = context;
+}
 
 RenderContext* GetRenderContext(Renderer* renderer, uint32_t index) {
   if (!renderer || index >= 3) return nullptr;

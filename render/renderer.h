@@ -11,9 +11,9 @@
 
 class ViewCamera;
 class RenderContext;
-class DisplayObject;
-class RenderStateInterface;
-class FrameStepObject;
+struct FrameSurfaces;
+struct RenderInterface;
+struct GammaRamp;
 
 struct VideoModeRecord {
   uint32_t modeCode;
@@ -37,8 +37,8 @@ struct Renderer {
   d3d::Surface* depthSurface;
   uint32_t clearRed, clearGreen, clearBlue, clearAlpha;
   ViewCamera* mainView;
-  RenderStateInterface* renderStateInterface;
-  FrameStepObject* frameStepObject;
+  RenderInterface* renderStateInterface;  // the render interface
+  GammaRamp* frameStepObject;             // the display gamma ramp
   VideoModeRecord videoMode;
   uint32_t currentModeCode;
   std::atomic<uint32_t> requestedModeCode;
@@ -47,7 +47,7 @@ struct Renderer {
   uint32_t targetWidth, targetHeight;
   uint32_t frameBegun;
   uint32_t displayObjectEnabled;
-  DisplayObject* displayObject;
+  FrameSurfaces* displayObject;  // the frame surfaces
   uint32_t displayArguments[2];
   std::atomic<uint32_t> clearEnabled;
   std::atomic<uint32_t> targetRedirect;  // written by drawing threads and the render thread
@@ -79,8 +79,12 @@ float GetDeviceHoldLimit(Renderer* renderer);
 void StampRenderTime(Renderer* renderer);
 double GetLastFrameInterval(Renderer* renderer);
 
-// Render contexts.
-RenderContext* CurrentRenderContext();
+// Render contexts. Null on a thread that has none bound. Inline: every
+// render-interface call starts with it.
+namespace render_detail {
+extern constinit thread_local RenderContext* tCurrentRenderContext;
+}
+inline RenderContext* CurrentRenderContext() { return render_detail::tCurrentRenderContext; }
 void SetThreadRenderContext(Renderer* renderer, RenderContext* context);
 // Null for an index outside 0..2.
 RenderContext* GetRenderContext(Renderer* renderer, uint32_t index);

@@ -6,6 +6,10 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/render_commands.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/display/frame_surfaces.h"
+#include "render/display/gamma_ramp.h"
 #include "render/display_timing.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
@@ -92,10 +96,6 @@ Renderer* CreateRenderer() {
   renderer->displayArguments[1] = 1;
   gRenderer.store(renderer);
 
-  for (uint32_t i = 0; i < 3; ++i)
-    renderer->renderContexts[i] = NewHeapObject<RenderContext>(&gSharedRenderStateBlock, 0u, 0u);
-  SetThreadRenderContext(renderer, renderer->renderContexts[0]);
-
   std::memset(&renderer->videoMode, 0, sizeof renderer->videoMode);
   SelectVideoMode(&renderer->videoMode);
   renderer->currentModeCode = renderer->videoMode.modeCode;
@@ -105,11 +105,6 @@ Renderer* CreateRenderer() {
   BackBufferSize size = SizeOf(renderer->currentModeCode);
   renderer->targetWidth = size.width;
   renderer->targetHeight = size.height;
-  // The contexts were made before the size was known; they start on the back buffer.
-  for (RenderContext* c : renderer->renderContexts)
-    if (c)
-      c->viewport =
-          d3d::Viewport{0, 0, float(size.width), float(size.height), kContextMinDepth, kContextMaxDepth};
 
   d3d::PresentParameters& pp = renderer->presentParameters;
   pp = d3d::PresentParameters{};
@@ -153,21 +148,31 @@ Renderer* CreateRenderer() {
   RtlEnterCriticalSection(&renderer->deviceLock);
   renderer->device->AcquireThreadOwnership();
   CreateBackBufferSurfaces(renderer);
+  // With the device and the display size known: the render interface (which
+  // sets the device's start-up state), the three render contexts (their
+  // viewports take the display size), the gamma ramp and the frame
+  // surfaces. A failed allocation leaves a null the users test.
+  renderer->renderStateInterface =
+      InitRenderInterface(AllocHeapBlock(sizeof(RenderInterface), kAllocObject), renderer);
+  for (RenderContext*& c : renderer->renderContexts)
+    c = ConstructRenderContext(AllocHeapBlock(sizeof(RenderContext), kAllocObject));
+  SetThreadRenderContext(renderer, renderer->renderContexts[0]);
+  renderer->frameStepObject = InitGammaRamp(AllocHeapBlock(sizeof(GammaRamp), kAllocObject));
   if (renderer->displayObjectEnabled) {
     renderer->displayArguments[0] = 0;
     renderer->displayArguments[1] = 1;
-    renderer->displayObject = NewHeapObject<DisplayObject>(heap);
-    if (renderer->displayObject) {
-      AttachDisplayObject(renderer->displayObject, renderer);
-      ConfigureDisplayObject(renderer->displayObject, 0, 1, renderer);
+    auto* surfaces = static_cast<FrameSurfaces*>(AllocHeapBlock(sizeof(FrameSurfaces), kAllocObject));
+    renderer->displayObject = surfaces;
+    if (surfaces) {
+      InitFrameSurfaces(surfaces, heap);
+      CreateFullScreenTexture(surfaces, renderer);
+      CreateFrameTargets(surfaces, 0, 1, renderer);
     } else {
-      // No display object: present through the device directly.
-      EngineLog().warn("render: no memory for the display object; presenting directly");
+      // No frame surfaces: present through the device directly.
+      EngineLog().warn("render: no memory for the frame surfaces; presenting directly");
       renderer->displayObjectEnabled = 0;
     }
   }
-  renderer->renderStateInterface = NewHeapObject<RenderStateInterface>(renderer);
-  renderer->frameStepObject = NewHeapObject<FrameStepObject>();
   renderer->clearEnabled = 1;
   ResetThreadRenderSlots();
   renderer->lastFrameRate = gDisplayTiming.frameRate;
@@ -183,20 +188,25 @@ void DestroyRenderer(Renderer* renderer) {
     HeapFree(set, kAllocObject);
   }
   d3d::Device* device = renderer->device;
-  DeleteHeapObject(renderer->displayObject, 1);
+  if (FrameSurfaces* surfaces = renderer->displayObject) {
+    ReleaseFrameSurfaces(surfaces);
+    HeapFree(surfaces, kAllocObject);
+  }
   renderer->displayObject = nullptr;
   if (device) {
     device->Release(renderer->depthSurface);
     device->Release(renderer->colourSurface);
   }
   renderer->depthSurface = renderer->colourSurface = nullptr;
-  if (gRenderStateInterface == renderer->renderStateInterface) gRenderStateInterface = nullptr;
-  if (gFrameStepObject == renderer->frameStepObject) gFrameStepObject = nullptr;
-  DeleteHeapObject(renderer->renderStateInterface, 1);
-  DeleteHeapObject(renderer->frameStepObject, 1);
+  if (gRenderInterface == renderer->renderStateInterface) gRenderInterface = nullptr;
+  if (gGammaRamp == renderer->frameStepObject) gGammaRamp = nullptr;
+  HeapFree(renderer->renderStateInterface, kAllocObject);
+  HeapFree(renderer->frameStepObject, kAllocObject);
+  renderer->renderStateInterface = nullptr;
+  renderer->frameStepObject = nullptr;
   for (RenderContext*& c : renderer->renderContexts) {
     if (CurrentRenderContext() == c) SetThreadRenderContext(renderer, nullptr);
-    DeleteHeapObject(c, 1);
+    DeleteRenderContext(c, 1);
     c = nullptr;
   }
   if (device) d3d::DestroyDevice(device);
@@ -242,14 +252,16 @@ void PresentFrame(Renderer* renderer) {
   if (!renderer) return;
   d3d::Device* device = renderer->device;
   if (renderer->frameBegun && device) {
+    // The split pair of the render thread's context goes back to 64/64,
+    // as the register split does.
     if (renderer->displayObjectEnabled && renderer->displayObject) {
-      RenderStateInterfaceEndFrame(renderer->renderStateInterface);
+      if (renderer->renderStateInterface) RenderContextResetSplit(renderer->renderStateInterface);
       device->SetShaderGPRAllocation(0, 64, 64);
-      PresentThroughDisplayObject(renderer->displayObject);
+      PresentFrameSurfaces(renderer->displayObject);
     } else {
       BindBackBufferTargets(renderer);
       device->SetShaderGPRAllocation(0, 64, 64);
-      RenderStateInterfaceEndFrame(renderer->renderStateInterface);
+      if (renderer->renderStateInterface) RenderContextResetSplit(renderer->renderStateInterface);
       device->Present();
     }
     uint32_t rate = gDisplayTiming.frameRate;
@@ -259,13 +271,13 @@ void PresentFrame(Renderer* renderer) {
     }
     renderer->lastFrameInterval = int64_t(renderer->renderStampCounter - renderer->lastPresentCounter);
     renderer->lastPresentCounter = Counter();
-    FrameStepObjectStep(renderer->frameStepObject);
+    ApplyGammaRamp(renderer->frameStepObject);
     renderer->frameBegun = 0;
   }
-  if (DisplayObject* display = renderer->displayObject) {
-    if (display->configuration[0] != renderer->displayArguments[0] ||
-        display->configuration[1] != renderer->displayArguments[1])
-      ConfigureDisplayObject(display, renderer->displayArguments[0], renderer->displayArguments[1], renderer);
+  if (FrameSurfaces* surfaces = renderer->displayObject) {
+    if (surfaces->multisampleType != renderer->displayArguments[0] ||
+        surfaces->layoutSelector != renderer->displayArguments[1])
+      CreateFrameTargets(surfaces, renderer->displayArguments[0], renderer->displayArguments[1], renderer);
   }
   if (renderer->currentModeCode != renderer->requestedModeCode.load()) ApplyVideoModeChange(renderer);
 }
@@ -302,7 +314,7 @@ void ApplyVideoModeChange(Renderer* renderer) {
   }
   FlushRenderFrameStore();
   RunRenderOneShotCalls();
-  if (renderer->displayObject) ReleaseDisplayObjectResources(renderer->displayObject);
+  if (renderer->displayObject) ReleaseFrameSurfaces(renderer->displayObject);
   uint32_t code = renderer->requestedModeCode.load();
   BackBufferSize size = SizeOf(code);
   renderer->targetWidth = renderer->presentParameters.backBufferWidth = size.width;
@@ -318,9 +330,9 @@ void ApplyVideoModeChange(Renderer* renderer) {
   device->Reset(&renderer->presentParameters);
   CreateBackBufferSurfaces(renderer);
   if (renderer->displayObject) {
-    AttachDisplayObject(renderer->displayObject, renderer);
-    ConfigureDisplayObject(renderer->displayObject, renderer->displayArguments[0],
-                           renderer->displayArguments[1], renderer);
+    CreateFullScreenTexture(renderer->displayObject, renderer);
+    CreateFrameTargets(renderer->displayObject, renderer->displayArguments[0], renderer->displayArguments[1],
+                       renderer);
   }
   AllocateRenderTargetSet();
   if (effectRun) FinishDisplayEffect(effect);
@@ -333,7 +345,7 @@ void ApplyVideoModeChange(Renderer* renderer) {
 
 void RendererBeginDisplayTargets(Renderer* renderer) {
   if (!renderer || renderer->modeChangePending.load() || !renderer->displayObjectEnabled) return;
-  if (renderer->displayObject) BeginDisplayTargets(renderer->displayObject);
+  if (renderer->displayObject) BeginFrameSurfaces(renderer->displayObject);
 }
 
 void AllocateRenderTargetSet() {

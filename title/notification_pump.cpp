@@ -6,7 +6,7 @@
 #include "engine/text/string_utils.h"
 #include "match/view_block.h"
 #include "online/front_end_state.h"
-#include "render/render_interface.h"
+#include "render/context/render_interface.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
@@ -57,13 +57,12 @@ OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
 void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   uint32_t savedView[8] = {};
   CopyViewBlock(savedView);
-  RenderContext* context = CurrentRenderContext();
-  const uint32_t savedDepthWrite = RenderContextWord76(context);
-  const uint32_t savedDepthEnable = RenderContextWord72(context);
+  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
+  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
 
   InitViewParams(gServiceScratch, kOverlayViewParamMode);
-  RenderContextOp15(context, 0);
-  RenderContextOp16(context, 0);
+  RenderContextOp15(gRenderInterface, 0);
+  RenderContextOp16(gRenderInterface, 0);
 
   Material dim;
   Material message;
@@ -88,8 +87,8 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
 
   RunRenderPassJobB(&message);
-  RenderContextOp15(context, savedDepthWrite);
-  RenderContextOp16(context, savedDepthEnable);
+  RenderContextOp15(gRenderInterface, savedDepthWrite);
+  RenderContextOp16(gRenderInterface, savedDepthEnable);
   MaterialDtorB(&message);
   MaterialDtorA(&dim);
 

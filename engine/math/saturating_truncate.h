@@ -13,3 +13,12 @@ inline int32_t TruncateSaturating(float v) {
   if (v < -2147483648.0f) return INT32_MIN;
   return int32_t(v);
 }
+
+// The same to a 64-bit integer: NaN and values below the range give the most
+// negative integer, values of 2^63 and above the largest.
+inline int64_t TruncateSaturating64(float v) {
+  if (std::isnan(v)) return INT64_MIN;
+  if (v >= 9223372036854775808.0f) return INT64_MAX;
+  if (v < -9223372036854775808.0f) return INT64_MIN;
+  return int64_t(v);
+}

@@ -271,7 +271,16 @@ struct CmdConstantComponentLayout {
                                RenderCommandType::CmdPixelConstantZ, RenderCommandType::CmdPixelConstantW));
 };
 
-// Types 24 and 31: a whole register.
+// Type 24: x, y and z of a vertex register; the word at +44 is not read.
+struct CmdVertexConstantXYZLayout {
+  static constexpr RecordField<uint32_t> reg{16};
+  static constexpr RecordField<float> x{32};
+  static constexpr RecordField<float> y{36};
+  static constexpr RecordField<float> z{40};
+  static_assert(FieldsFit(RenderCommandType::CmdVertexConstant, reg, x, y, z));
+};
+
+// Type 31 (and the four floats type 24 carries): a whole register.
 struct CmdConstantRegisterLayout {
   static constexpr RecordField<uint32_t> reg{16};
   static constexpr RecordField<RecordFloat4> value{32};

@@ -7,6 +7,9 @@
 #include "render/commands/command_layouts.h"
 #include "render/commands/creation_replay.h"
 #include "render/commands/render_commands.h"
+#include "render/commands/shader_constants.h"
+#include "render/commands/state_records.h"
+#include "render/display/frame_surfaces.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
@@ -17,12 +20,12 @@ namespace {
 
 using T = RenderCommandType;
 
-// Component shadows of the single-register records, render thread only.
-float gVertexShadow[256][4];
+// Component shadow of the pixel stage's single-register records, render
+// thread only (the vertex stage's is ConstantShadowTable).
 float gPixelShadow[256][4];
 std::atomic<uint64_t> gRefused{0};
 
-void Refuse() { gRefused.fetch_add(1, std::memory_order_relaxed); }
+void Refuse() { CountRefusedRecord(); }
 
 // The value of a read-through variable that holds a resource pointer.
 template <typename P, typename V>
@@ -46,19 +49,17 @@ P* RefObject(const RenderCommandRecord* r, RecordField<HandleRef> field) {
   return static_cast<P*>(LoadField(r, field).object);
 }
 
-void SingleRegister(d3d::Device* device, bool pixel, uint32_t reg, int component, const float* values) {
+// The pixel stage's single-register update; the vertex stage's is
+// ReplaySetConstantX ... ReplaySetConstantXYZ.
+void PixelSingleRegister(d3d::Device* device, uint32_t reg, int component, const float* values) {
   if (reg >= 256) return;  // outside the register file: nothing to shadow or set
-  float(&entry)[4] = pixel ? gPixelShadow[reg] : gVertexShadow[reg];
+  float(&entry)[4] = gPixelShadow[reg];
   if (component < 0)
     std::memcpy(entry, values, 16);
   else
     entry[component] = values[0];
   if (!device) return;
-  uint64_t mask = uint64_t(1) << (63 - reg / 4);
-  if (pixel)
-    device->SetPixelShaderConstantF(reg, entry, 1, mask);
-  else
-    device->SetVertexShaderConstantF(reg, entry, 1, mask);
+  device->SetPixelShaderConstantF(reg, entry, 1, uint64_t(1) << (63 - reg / 4));
 }
 
 bool ConstantCountFits(const RenderCommandRecord* r, uint32_t count) {
@@ -67,21 +68,6 @@ bool ConstantCountFits(const RenderCommandRecord* r, uint32_t count) {
     return false;
   }
   return true;
-}
-
-void ReplayDefaultStates(d3d::Device* device) {
-  namespace rs = d3d::rs;
-  device->SetRenderState(rs::kBlendOp, 0);
-  device->SetRenderState(rs::kSrcBlend, 6);
-  device->SetRenderState(rs::kDestBlend, 7);
-  device->SetRenderState(rs::kAlphaBlendEnable, 1);
-  device->SetRenderState(rs::kAlphaTestEnable, 1);
-  device->SetRenderState(rs::kAlphaFunc, 6);
-  device->SetRenderState(rs::kAlphaRef, 1);
-  device->SetRenderState(rs::kCullMode, 6);
-  device->SetRenderState(rs::kZFunc, 3);
-  device->SetRenderState(rs::kZWriteEnable, 1);
-  device->SetRenderState(rs::kZEnable, 1);
 }
 
 }  // namespace
@@ -96,12 +82,13 @@ uint64_t FloatConstantGroupMask(uint32_t f, uint32_t n) {
   return mask;
 }
 
-const float* VertexComponentShadow(uint32_t reg) { return reg < 256 ? gVertexShadow[reg] : nullptr; }
+const float* VertexComponentShadow(uint32_t reg) { return reg < 256 ? ConstantShadowTable[reg] : nullptr; }
 const float* PixelComponentShadow(uint32_t reg) { return reg < 256 ? gPixelShadow[reg] : nullptr; }
 void ResetComponentShadows() {
-  std::memset(gVertexShadow, 0, sizeof gVertexShadow);
+  ResetConstantShadowTable();
   std::memset(gPixelShadow, 0, sizeof gPixelShadow);
 }
+void CountRefusedRecord() { gRefused.fetch_add(1, std::memory_order_relaxed); }
 uint64_t RefusedRecordCount() { return gRefused.load(); }
 
 void ExecuteCommand(const RenderCommandRecord* r) {
@@ -112,17 +99,12 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdBeginFrameTargets:
       if (renderer) BeginFrameTargets(renderer);
       return;
-    case T::CmdSetRenderState: {
-      using L = CmdSetRenderStateLayout;
-      if (device) device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
+    case T::CmdSetRenderState:
+      ReplayRenderCmd3(r);
       return;
-    }
-    case T::CmdSetSamplerState: {
-      using L = CmdSetSamplerStateLayout;
-      if (device)
-        device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
+    case T::CmdSetSamplerState:
+      ReplayRenderCmd4(r);
       return;
-    }
     case T::CmdSetVertexDeclaration: {
       auto* entry = RefObject<VertexDeclarationEntry>(r, CmdHandleRefLayout::object);
       if (device && entry) device->SetVertexDeclaration(entry->declaration);
@@ -204,44 +186,45 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       return;
     }
     case T::CmdVertexFloatConstants:
+      ReplaySetFloatConstants(r);
+      return;
     case T::CmdPixelFloatConstants: {
       using L = CmdConstantBlockLayout;
       uint32_t first = LoadField(r, L::firstRegister), n = LoadField(r, L::count);
       if (!ConstantCountFits(r, n) || !device) return;
       const float* data = reinterpret_cast<const float*>(TailBytes(r, L::registers));
-      uint64_t mask = FloatConstantGroupMask(first, n);
-      if (T(r->type) == T::CmdVertexFloatConstants)
-        device->SetVertexShaderConstantF(first, data, n, mask);
-      else
-        device->SetPixelShaderConstantF(first, data, n, mask);
+      device->SetPixelShaderConstantF(first, data, n, FloatConstantGroupMask(first, n));
       return;
     }
     case T::CmdVertexBoolConstants:
+      ReplaySetBoolConstants(r);
+      return;
     case T::CmdPixelBoolConstants: {
       using L = CmdConstantBlockLayout;
       uint32_t first = LoadField(r, L::firstRegister), n = LoadField(r, L::count);
       if (!ConstantCountFits(r, n) || !device) return;
-      const uint32_t* data = reinterpret_cast<const uint32_t*>(TailBytes(r, L::registers));
-      if (T(r->type) == T::CmdVertexBoolConstants)
-        device->SetVertexShaderConstantB(first, data, n);
-      else
-        device->SetPixelShaderConstantB(first, data, n);
+      device->SetPixelShaderConstantB(first, reinterpret_cast<const uint32_t*>(TailBytes(r, L::registers)),
+                                      n);
       return;
     }
     case T::CmdVertexConstantX:
-    case T::CmdVertexConstantY:
-    case T::CmdVertexConstantZ:
-    case T::CmdVertexConstantW: {
-      using L = CmdConstantComponentLayout;
-      float v = LoadField(r, L::value);
-      SingleRegister(device, false, LoadField(r, L::reg), int(r->type - 20), &v);
+      ReplaySetConstantX(r);
       return;
-    }
+    case T::CmdVertexConstantY:
+      ReplaySetConstantY(r);
+      return;
+    case T::CmdVertexConstantZ:
+      ReplaySetConstantZ(r);
+      return;
+    case T::CmdVertexConstantW:
+      ReplaySetConstantW(r);
+      return;
     case T::CmdVertexConstant:
+      ReplaySetConstantXYZ(r);
+      return;
     case T::CmdPixelConstant: {
-      using L = CmdConstantRegisterLayout;
-      const RecordFloat4 v = LoadField(r, L::value);
-      SingleRegister(device, T(r->type) == T::CmdPixelConstant, LoadField(r, L::reg), -1, v.data());
+      const RecordFloat4 v = LoadField(r, CmdConstantRegisterLayout::value);
+      PixelSingleRegister(device, LoadField(r, CmdConstantRegisterLayout::reg), -1, v.data());
       return;
     }
     case T::CmdPixelConstantX:
@@ -250,7 +233,7 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdPixelConstantW: {
       using L = CmdConstantComponentLayout;
       float v = LoadField(r, L::value);
-      SingleRegister(device, true, LoadField(r, L::reg), int(r->type - 27), &v);
+      PixelSingleRegister(device, LoadField(r, L::reg), int(r->type - 27), &v);
       return;
     }
     case T::CmdSetViewport: {
@@ -414,9 +397,10 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (renderer) RendererBeginDisplayTargets(renderer);
       return;
     case T::CmdEndDisplayTargets:
+      // The frame surfaces are active between their begin and their end.
       if (renderer && renderer->displayObjectEnabled && renderer->displayObject &&
-          renderer->displayObject->active)
-        EndDisplayTargets(renderer->displayObject);
+          renderer->displayObject->frameBegun && !renderer->displayObject->frameEnded)
+        EndFrameSurfaces(renderer->displayObject);
       return;
     case T::CmdSetDisplayArguments:
       if (renderer) {
@@ -430,7 +414,7 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       return;
     }
     case T::CmdRestoreDefaultStates:
-      if (device) ReplayDefaultStates(device);
+      ReplayRenderCmd65(r);
       return;
     default:
       return;  // 0, 2, 13, 16, 17, 59, 66: nothing

@@ -13,9 +13,12 @@ void ExecuteCommand(const RenderCommandRecord* record);
 // registers, the most significant bit for registers 0 to 3.
 uint64_t FloatConstantGroupMask(uint32_t firstRegister, uint32_t count);
 
-// The last values of the single-register records, per stage (tests).
+// The last values of the single-register records, per stage (tests); the
+// vertex stage's are ConstantShadowTable.
 const float* VertexComponentShadow(uint32_t reg);
 const float* PixelComponentShadow(uint32_t reg);
 void ResetComponentShadows();
-// Records the replay refused since start (a count that exceeded its record).
+// Records the replay refused since start (a count that exceeded its record,
+// registers outside their store).
 uint64_t RefusedRecordCount();
+void CountRefusedRecord();

@@ -1,8 +1,8 @@
 #include "render/resources/render_target_set.h"
 
 #include "render/commands/render_commands.h"
+#include "render/display/frame_surfaces.h"
 #include "render/render_data.h"
-#include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/texture_object.h"
 #include "sdk/d3d/d3d_types.h"
@@ -48,11 +48,13 @@ RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
     const uint32_t description[6] = {0, sizes[i][0], sizes[i][1], sizes[i][2], 0, 0};
     item->CreateEmptyTexture(description);
   }
+  // The frame surfaces resolve a frame into the full-size colour texture
+  // and its tiles into the full-size depth texture.
   if (renderer && renderer->displayObject) {
     auto* colour = static_cast<TextureObject*>(set->fullColour.object);
     auto* depth = static_cast<TextureObject*>(set->fullDepth.object);
-    renderer->displayObject->colourTexture = colour ? colour->Get2DTexture() : nullptr;
-    renderer->displayObject->depthTexture = depth ? depth->Get2DTexture() : nullptr;
+    renderer->displayObject->resolveTarget = colour ? colour->Get2DTexture() : nullptr;
+    renderer->displayObject->tileResolveTarget = depth ? depth->Get2DTexture() : nullptr;
   }
   return set;
 }
@@ -60,8 +62,8 @@ RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
 void DestroyRenderTargetSet(RenderTargetSet* set) {
   Renderer* renderer = gRenderer.load();
   if (renderer && renderer->displayObject) {
-    renderer->displayObject->colourTexture = nullptr;
-    renderer->displayObject->depthTexture = nullptr;
+    renderer->displayObject->resolveTarget = nullptr;
+    renderer->displayObject->tileResolveTarget = nullptr;
   }
   RendererArray* table = gRenderItemTable.load();
   for (int i = 0; i < 5; ++i)

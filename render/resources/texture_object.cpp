@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/core/heap_object.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/renderer.h"
 #include "render/resources/resources_data.h"
 #include "sdk/d3dx/texture_from_memory.h"
@@ -23,6 +24,15 @@ void HandOver(uint32_t list, d3d::BaseTexture* texture) {
   if (!texture) return;
   if (TextureReleaseAppend append = gTextureReleaseAppend.load()) {
     append(list, texture);
+  } else if (DeferredReleaseQueue* queue = gDeferredReleaseQueue) {
+    // Recorded commands may still use the texture: the render thread
+    // releases it when it drains the list.
+    if (list == kReleaseListCube)
+      LockedAppendList3(queue, texture);
+    else if (list == kReleaseListVolume)
+      LockedAppendList4(queue, texture);
+    else
+      LockedAppendA(queue, texture);
   } else if (d3d::Device* device = CurrentDevice()) {
     device->Release(texture);
   } else {

@@ -83,8 +83,8 @@ uint32_t GetImageTextureMipLevels();
 
 // Where ReleaseTextures hands the textures: lists 2 (2D), 3 (cube) and 4
 // (volume) of the deferred release queue, which the render thread drains.
-// The queue installs its append; while none is installed the textures are
-// released at once.
+// Tests install an append of their own; without one the textures go to the
+// queue, and without a queue (no render thread) they are released at once.
 inline constexpr uint32_t kReleaseList2D = 2;
 inline constexpr uint32_t kReleaseListCube = 3;
 inline constexpr uint32_t kReleaseListVolume = 4;

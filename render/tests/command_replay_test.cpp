@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "render/commands/render_commands.h"
+#include "render/display/frame_surfaces.h"
 #include "render/render_data.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
@@ -164,7 +165,7 @@ TEST_F(CommandReplayTest, ConstantRecords) {
   EXPECT_EQ(calls[4].op, Op::SetPixelShaderConstantB);
   EXPECT_EQ(calls[4].data.size(), 16u);  // four booleans read from the 64 bytes carried
   EXPECT_EQ(calls[5].Arg(1), 0u);        // n = 0 passes a count of 0
-  EXPECT_EQ(calls[5].Arg(2), ~uint64_t(0));
+  EXPECT_EQ(calls[5].Arg(2), 0u);        // and marks no group: it touches none
 }
 
 TEST_F(CommandReplayTest, SingleRegisterRecordsUseTheShadow) {
@@ -437,17 +438,25 @@ TEST_F(CommandReplayTest, InlineNameRecordReadsTheWholeNameField) {
 }
 
 TEST_F(CommandReplayTest, DisplayRecords) {
+  FrameSurfaces* surfaces = renderer->displayObject;
+  ASSERT_NE(surfaces->resolveTarget, nullptr);  // the render-target set's full-size colour texture
   EmitRenderCmd63(gScratch, 4, 5);
-  renderer->displayObject->targetWord = 1;
   EmitRenderCmd61(gScratch);
   EmitRenderCmd62(gScratch);
+  EmitRenderCmd62(gScratch);  // ended already: nothing more
   auto calls = Replay();
   EXPECT_EQ(renderer->displayArguments[0], 4u);
   EXPECT_EQ(renderer->displayArguments[1], 5u);
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(calls[0].op, Op::GetRenderTarget);
-  EXPECT_EQ(renderer->displayObject->active, 0u);  // 62 resolved and restored
-  renderer->displayObject->targetWord = 0;
+  // 61 binds the frame surfaces and clears them; 62 resolves the single tile
+  // and the frame, unbinds everything and binds the renderer's surfaces again.
+  EXPECT_EQ(Ops(calls), (std::vector<Op>{Op::SetRenderTarget, Op::SetDepthStencilSurface, Op::Clear,
+                                         Op::SetPredication, Op::Resolve, Op::SetPredication, Op::Resolve,
+                                         Op::UnsetAll, Op::SetRenderTarget, Op::SetDepthStencilSurface}));
+  EXPECT_EQ(calls[6].Arg(2), PtrArg(surfaces->resolveTarget));
+  EXPECT_EQ(calls[8].Arg(1), PtrArg(renderer->colourSurface));
+  EXPECT_EQ(surfaces->frameBegun, 1u);
+  EXPECT_EQ(surfaces->frameEnded, 1u);
+  surfaces->frameBegun = surfaces->frameEnded = 0;
 }
 
 TEST_F(CommandReplayTest, VariableRecordsThatOverrunTheirUnitsAreRefused) {

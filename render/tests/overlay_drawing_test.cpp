@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "render/render_interface.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
 #include "render/render_passes.h"
-#include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
@@ -34,27 +34,30 @@ class OverlayDrawing : public ::testing::Test {
   RendererArray table_{4, 1, slots_, slots_ + 1, slots_ + 1, 0, 0, 0};
   HandleTable* previous_ = nullptr;
   int object_ = 0;
-  RenderContext context_{&gSharedRenderStateBlock, 1280, 720};
+  RenderContext context_;
 };
 
 TEST_F(OverlayDrawing, EachDepthOperationSetsTheWordItsReaderReturns) {
-  RenderContext* context = CurrentRenderContext();
-  const uint32_t savedWrite = RenderContextWord76(context);
-  const uint32_t savedEnable = RenderContextWord72(context);
+  RenderInterface* ri = gRenderInterface;  // null here: the members do not need it
+  const uint32_t savedWrite = RenderContextWord76(ri);
+  const uint32_t savedEnable = RenderContextWord72(ri);
   EXPECT_EQ(savedWrite, 1u);
   EXPECT_EQ(savedEnable, 1u);
-  RenderContextOp15(context, 0);
-  EXPECT_EQ(RenderContextWord76(context), 0u);
-  EXPECT_EQ(RenderContextWord72(context), 1u);
-  RenderContextOp16(context, 0);
-  EXPECT_EQ(RenderContextWord72(context), 0u);
-  RenderContextOp15(context, savedWrite);
-  RenderContextOp16(context, savedEnable);
-  EXPECT_EQ(context_.word76, 1u);
-  EXPECT_EQ(context_.word72, 1u);
+  RenderContextOp15(ri, 0);
+  EXPECT_EQ(RenderContextWord76(ri), 0u);
+  EXPECT_EQ(RenderContextWord72(ri), 1u);
+  RenderContextOp16(ri, 0);
+  EXPECT_EQ(RenderContextWord72(ri), 0u);
+  RenderContextOp15(ri, savedWrite);
+  RenderContextOp16(ri, savedEnable);
+  EXPECT_EQ(context_.depthWrite, 1u);
+  EXPECT_EQ(context_.depthEnable, 1u);
   // A thread without a context reads 0 and changes nothing.
-  EXPECT_EQ(RenderContextWord76(nullptr), 0u);
-  RenderContextOp16(nullptr, 5);
+  SetThreadRenderContext(nullptr, nullptr);
+  EXPECT_EQ(RenderContextWord76(ri), 0u);
+  RenderContextOp16(ri, 5);
+  SetThreadRenderContext(nullptr, &context_);
+  EXPECT_EQ(context_.depthEnable, 1u);
 }
 
 TEST_F(OverlayDrawing, ScreenViewKeepsItsResourceAndTheChosenRectangle) {
@@ -98,7 +101,7 @@ TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsResource) {
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
   plain.colour[0] = 7;
   plain.colour[3] = 200;
-  RenderContextOp15(&context_, 0);
+  RenderContextOp15(gRenderInterface, 0);
   RunRenderPassJobA(&plain);
   ASSERT_EQ(RenderPassJobADraws().draws, drawsA + 1);
   EXPECT_EQ(RenderPassJobADraws().view.colour[0], 7);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "render/context/render_context.h"
+#include "render/display/frame_surfaces.h"
 #include "render/render_data.h"
 #include "render/render_support.h"
 #include "render/resources/render_target_set.h"
@@ -28,7 +30,7 @@ TEST_F(RendererTest, ConstructionBuildsTheBackBufferInEmbeddedMemory) {
   EXPECT_EQ(GetLastFrameInterval(renderer), 0.0);
   EXPECT_EQ(CurrentRenderContext(), GetRenderContext(renderer, 0));
   EXPECT_EQ(GetRenderContext(renderer, 3), nullptr);
-  EXPECT_EQ(renderer->renderContexts[1]->viewport.width, 1280.0f);
+  EXPECT_EQ(renderer->renderContexts[1]->viewport.width, 1280u);  // the display size, as integers
   EXPECT_EQ(renderer->presentParameters.presentationInterval, 1u);
   EXPECT_EQ(renderer->presentParameters.videoScaler.sourceX2, 0u);  // high definition: no scaling
 }
@@ -98,7 +100,8 @@ TEST_F(RendererTest, BeginFrameTargetsBindsAndClearsOncePerFrame) {
   EXPECT_EQ(renderer->frameBegun, 0u);
   EXPECT_EQ(Device()->PresentCount(), 1u);
   EXPECT_EQ(Device()->LastPresentedFrame().clearColorArgb, 0xFF102030u);
-  EXPECT_EQ(gFrameStepObject->steps, 1u);
+  // The frame went out through the frame surfaces' full-screen texture.
+  EXPECT_EQ(Device()->SwappedTexture(), renderer->displayObject->fullScreenTexture);
 }
 
 TEST_F(RendererTest, APresentWithoutDisplayObjectGoesToTheDevice) {
@@ -163,7 +166,7 @@ TEST_F(RendererTest, RenderTargetSetResolvesUnlessSkipped) {
   auto* full = static_cast<TextureObject*>(set->fullColour.object);
   EXPECT_EQ(full->textureWidth, 1280u);
   EXPECT_EQ(static_cast<TextureObject*>(set->quarterDepth.object)->textureHeight, 180u);
-  EXPECT_EQ(renderer->displayObject->colourTexture, full->Get2DTexture());
+  EXPECT_EQ(renderer->displayObject->resolveTarget, full->Get2DTexture());
   set->skipColourResolve = 1;
   ResolveColourTarget(set);
   EXPECT_EQ(set->skipColourResolve, 0u);

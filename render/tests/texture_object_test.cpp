@@ -9,6 +9,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "render/commands/render_commands.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/resources/resources_data.h"
 #include "render/tests/render_test_support.h"
 #include "sdk/d3dx/texture_container.h"
@@ -315,6 +316,8 @@ TEST_F(TextureObjectTest, ReleasingHandsEachTextureToItsListOnce) {
 }
 
 TEST_F(TextureObjectTest, WithoutAQueueTheTexturesAreReleasedAtOnce) {
+  DeferredReleaseQueue* saved = gDeferredReleaseQueue;
+  gDeferredReleaseQueue = nullptr;
   d3d::Texture* flat = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
   object->WrapTexture(0, flat, nullptr);
   sink->Clear();
@@ -324,6 +327,37 @@ TEST_F(TextureObjectTest, WithoutAQueueTheTexturesAreReleasedAtOnce) {
   EXPECT_EQ(calls[0].op, Op::Release);
   EXPECT_EQ(calls[0].Arg(0), PtrArg(flat));
   EXPECT_EQ(object->texture2D, nullptr);
+  gDeferredReleaseQueue = saved;
+}
+
+// With the render thread's release queue in place, each texture goes to its
+// list (2D, cube, volume) and is released only when the render thread drains.
+TEST_F(TextureObjectTest, WithAQueueEachTextureWaitsInItsList) {
+  std::vector<uint8_t> cube = Container(d3dx::container::kKindCube, 2, 2, 1);
+  std::vector<uint8_t> volume = Container(d3dx::container::kKindVolume, 2, 2, 2);
+  object->BuildTextureFromImage(0, cube.data(), uint32_t(cube.size()), kTextureKindCube);
+  object->BuildTextureFromImage(0, volume.data(), uint32_t(volume.size()), kTextureKindVolume);
+  d3d::Texture* flat = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  object->WrapTexture(0, flat, nullptr);
+  d3d::BaseTexture* const held[3] = {flat, object->cubeTexture, object->volumeTexture};
+  DeferredReleaseQueue* saved = gDeferredReleaseQueue;
+  {
+    DeferredReleaseQueue queue;
+    sink->Clear();
+    object->ReleaseTextures();
+    EXPECT_TRUE(Calls().empty());
+    const uint32_t lists[3] = {kReleaseList2D, kReleaseListCube, kReleaseListVolume};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_EQ(queue.lists[lists[i]].size(), 1u) << "list " << lists[i];
+      EXPECT_EQ(queue.lists[lists[i]][0].item, static_cast<d3d::Resource*>(held[i]));
+    }
+    EXPECT_EQ(DrainReleaseLists(&queue), 3u);
+    std::vector<uint64_t> released;
+    for (const auto& call : Calls())
+      if (call.op == Op::Release) released.push_back(call.Arg(0));
+    EXPECT_EQ(released, (std::vector<uint64_t>{PtrArg(held[0]), PtrArg(held[1]), PtrArg(held[2])}));
+  }
+  gDeferredReleaseQueue = saved;
 }
 
 TEST(RenderItemHeaderTest, ClearingOverwritesAllFourWords) {

@@ -70,11 +70,18 @@ class Device {
   // Any texture kind; null unbinds the sampler.
   virtual void SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) = 0;
 
+  // Copies count vectors into the float store from register first on (the
+  // vertex setter counts from store entry 0, the pixel setter from entry
+  // 256; entries past the store are not written) and ORs groupMask into the
+  // stage's dirty word, in which bit 63 - g marks the group of registers
+  // 4g..4g+3 for upload.
   virtual void SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                         uint64_t groupMask) = 0;
   virtual void SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                        uint64_t groupMask) = 0;
-  // One boolean per 32-bit word of data (bit 0).
+  // One boolean per 32-bit word of data (bit 0), into the boolean bit array
+  // (vertex register r is bit r, pixel register r bit 256 + r; bits past the
+  // array are not written); marks the booleans pending for upload.
   virtual void SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
   virtual void SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) = 0;
 
@@ -127,6 +134,62 @@ class Device {
   // Waits until the GPU is done with the resource; the stand-in's GPU never
   // holds one, so this returns at once.
   virtual void BlockUntilNotBusy(Resource* resource) = 0;
+  // --- Device state beyond the state tables (render context, frame surfaces,
+  // gamma ramp, start-up settings).
+
+  // One of the settings outside the render-state table; the named calls
+  // below are the ones the game makes.
+  virtual void SetDeviceSetting(DeviceSetting setting, uint32_t value) = 0;
+  void SetMultiSampleAntiAlias(uint32_t v) { SetDeviceSetting(DeviceSetting::MultiSampleAntiAlias, v); }
+  void SetMultiSampleMask(uint32_t v) { SetDeviceSetting(DeviceSetting::MultiSampleMask, v); }
+  void SetSeparateAlphaBlendEnable(uint32_t v) {
+    SetDeviceSetting(DeviceSetting::SeparateAlphaBlendEnable, v);
+  }
+  void SetBlendOpAlpha(uint32_t v) { SetDeviceSetting(DeviceSetting::BlendOpAlpha, v); }
+  void SetHiStencilFunc(uint32_t v) { SetDeviceSetting(DeviceSetting::HiStencilFunc, v); }
+  void SetHiStencilEnable(uint32_t v) { SetDeviceSetting(DeviceSetting::HiStencilEnable, v); }
+  void SetHiStencilWriteEnable(uint32_t v) { SetDeviceSetting(DeviceSetting::HiStencilWriteEnable, v); }
+  void SetHiStencilRef(uint32_t v) { SetDeviceSetting(DeviceSetting::HiStencilRef, v); }
+  void SetHiZFunc(uint32_t v) { SetDeviceSetting(DeviceSetting::HiZFunc, v); }
+  void SetHiZEnable(uint32_t v) { SetDeviceSetting(DeviceSetting::HiZEnable, v); }
+  void SetHiZWriteEnable(uint32_t v) { SetDeviceSetting(DeviceSetting::HiZWriteEnable, v); }
+  void SetDepthBias(uint32_t v) { SetDeviceSetting(DeviceSetting::DepthBias, v); }
+  void SetSlopeScaleDepthBias(uint32_t v) { SetDeviceSetting(DeviceSetting::SlopeScaleDepthBias, v); }
+  void SetBlendFactor(uint32_t v) { SetDeviceSetting(DeviceSetting::BlendFactor, v); }
+  void SetPrimitiveResetIndex(uint32_t v) { SetDeviceSetting(DeviceSetting::PrimitiveResetIndex, v); }
+  void SetColorWriteEnable1(uint32_t v) { SetDeviceSetting(DeviceSetting::ColorWriteEnable1, v); }
+  void SetSrcBlendAlpha(uint32_t v) { SetDeviceSetting(DeviceSetting::SrcBlendAlpha, v); }
+  void SetDestBlendAlpha(uint32_t v) { SetDeviceSetting(DeviceSetting::DestBlendAlpha, v); }
+  // The two volume-texture filters of a sampler (sampler states).
+  void SetSamplerMagFilterZ(uint32_t sampler, uint32_t v) { SetSamplerState(sampler, ss::kMagFilterZ, v); }
+  void SetSamplerMinFilterZ(uint32_t sampler, uint32_t v) { SetSamplerState(sampler, ss::kMinFilterZ, v); }
+  // Marks the sampler's fetch constant for upload at the next draw.
+  virtual void MarkSamplerFetchConstantDirty(uint32_t sampler) = 0;
+
+  // Unbinds every resource: textures, streams, indices, declaration,
+  // shaders, render targets and the depth-stencil surface.
+  virtual void UnsetAll() = 0;
+
+  // Tiled rendering over embedded frame memory: the tiles are drawn one
+  // after another, each selected by the predication mask (3 << 2i for tile i;
+  // 0 selects every tile).
+  virtual void BeginTiling(uint32_t flags, uint32_t tileCount, const Rect* tileRects,
+                           const Vector4* clearColor, float clearZ, uint32_t clearStencil) = 0;
+  virtual void SetPredication(uint32_t mask) = 0;
+  virtual void EndTiling(uint32_t resolveFlags, const Rect* resolveRects, Texture* destTexture,
+                         const Vector4* clearColor, float clearZ, uint32_t clearStencil,
+                         const void* parameters) = 0;
+
+  // Shows the texture as the next frame (the presentation call of a frame
+  // drawn into the renderer's own surfaces).
+  virtual void Swap(Texture* frontBuffer) = 0;
+
+  // The display gamma ramp; flags 2 applies it at the next vertical blank.
+  virtual void SetGammaRamp(uint32_t flags, const GammaRampRecord* ramp) = 0;
+
+  // The rasteriser's one-bit half-pixel offset.
+  virtual uint32_t GetHalfPixelOffset() = 0;
+  virtual void SetHalfPixelOffset(uint32_t value) = 0;
 };
 
 // Creates the device (a recording device that reports to the default trace

@@ -34,42 +34,72 @@ inline constexpr uint32_t kResolveRenderTarget0 = 0x0;
 inline constexpr uint32_t kResolveDepthStencil = 0x4;
 
 // Render-state identifiers: the byte offset of the state's setter in the
-// device's table of render-state setters, so always a multiple of 4.
+// device's table of render-state setters, so always a multiple of 4. The
+// render context records these numbers (render/context/), and the renderer's
+// start-up and reset steps set them directly.
 namespace rs {
-inline constexpr uint32_t kZEnable = 0x00;
-inline constexpr uint32_t kZFunc = 0x04;
-inline constexpr uint32_t kZWriteEnable = 0x08;
-inline constexpr uint32_t kCullMode = 0x0C;
-inline constexpr uint32_t kAlphaBlendEnable = 0x10;
-inline constexpr uint32_t kBlendOp = 0x14;
-inline constexpr uint32_t kSrcBlend = 0x18;
-inline constexpr uint32_t kDestBlend = 0x1C;
-inline constexpr uint32_t kAlphaTestEnable = 0x20;
-inline constexpr uint32_t kAlphaFunc = 0x24;
-inline constexpr uint32_t kAlphaRef = 0x28;
-inline constexpr uint32_t kScissorTestEnable = 0x2C;
-inline constexpr uint32_t kColorWriteEnable = 0x30;
-inline constexpr uint32_t kStencilEnable = 0x34;
-inline constexpr uint32_t kFillMode = 0x38;
-inline constexpr uint32_t kPresentInterval = 0x3C;
+inline constexpr uint32_t kZEnable = 40;
+inline constexpr uint32_t kZFunc = 44;
+inline constexpr uint32_t kZWriteEnable = 48;
+inline constexpr uint32_t kFillMode = 52;
+inline constexpr uint32_t kCullMode = 56;
+inline constexpr uint32_t kAlphaBlendEnable = 60;
+inline constexpr uint32_t kSrcBlend = 72;
+inline constexpr uint32_t kDestBlend = 76;
+inline constexpr uint32_t kBlendOp = 80;
+inline constexpr uint32_t kAlphaTestEnable = 96;
+inline constexpr uint32_t kAlphaRef = 100;
+inline constexpr uint32_t kAlphaFunc = 104;
+inline constexpr uint32_t kStencilEnable = 108;
+inline constexpr uint32_t kTwoSidedStencilMode = 112;
+inline constexpr uint32_t kStencilFail = 116;
+inline constexpr uint32_t kStencilZFail = 120;
+inline constexpr uint32_t kStencilPass = 124;
+inline constexpr uint32_t kStencilFunc = 128;
+inline constexpr uint32_t kStencilRef = 132;
+inline constexpr uint32_t kStencilMask = 136;
+inline constexpr uint32_t kStencilWriteMask = 140;
+inline constexpr uint32_t kCcwStencilFail = 144;
+inline constexpr uint32_t kCcwStencilZFail = 148;
+inline constexpr uint32_t kCcwStencilPass = 152;
+inline constexpr uint32_t kCcwStencilFunc = 156;
+inline constexpr uint32_t kCcwStencilRef = 160;
+inline constexpr uint32_t kScissorTestEnable = 200;
+inline constexpr uint32_t kColorWriteEnable = 212;
+inline constexpr uint32_t kViewportEnable = 304;
+inline constexpr uint32_t kPresentInterval = 400;
 }  // namespace rs
-// Number of render-state identifiers the device keeps values for.
+// Number of render-state identifiers the device keeps values for; an
+// identifier past the table, or one that is not a multiple of 4, names no
+// setter and changes nothing.
 inline constexpr uint32_t kRenderStateCount = 256;
 
 // Sampler-state identifiers, byte offsets into the sampler-state setters.
+// The two depth filters are the volume-texture filters the renderer sets at
+// start-up for every sampler.
 namespace ss {
-inline constexpr uint32_t kAddressU = 0x00;
-inline constexpr uint32_t kAddressV = 0x04;
-inline constexpr uint32_t kAddressW = 0x08;
-inline constexpr uint32_t kMagFilter = 0x0C;
-inline constexpr uint32_t kMinFilter = 0x10;
-inline constexpr uint32_t kMipFilter = 0x14;
+inline constexpr uint32_t kAddressU = 0;
+inline constexpr uint32_t kAddressV = 4;
+inline constexpr uint32_t kAddressW = 8;
+inline constexpr uint32_t kMagFilter = 16;
+inline constexpr uint32_t kMinFilter = 20;
+inline constexpr uint32_t kMipFilter = 24;
+inline constexpr uint32_t kMagFilterZ = 28;
+inline constexpr uint32_t kMinFilterZ = 32;
 }  // namespace ss
 inline constexpr uint32_t kSamplerStateCount = 32;
 inline constexpr uint32_t kSamplerCount = 32;
 
+// Registers of one shader stage.
 inline constexpr uint32_t kFloatRegisterCount = 256;
 inline constexpr uint32_t kBoolRegisterCount = 256;
+// The device keeps both stages in one store: float vectors 0-255 are the
+// vertex registers, 256-511 the pixel registers; boolean bits likewise
+// (vertex register r is bit r, pixel register r bit 256 + r, bit b in word
+// b >> 5 at position b & 31).
+inline constexpr uint32_t kFloatConstantStoreCount = 2 * kFloatRegisterCount;
+inline constexpr uint32_t kBoolConstantBitCount = 2 * kBoolRegisterCount;
+inline constexpr uint32_t kBoolConstantWords = kBoolConstantBitCount / 32;
 inline constexpr uint32_t kStreamCount = 16;
 inline constexpr uint32_t kRenderTargetCount = 4;
 
@@ -159,6 +189,39 @@ struct VertexElement {
 inline constexpr uint16_t kEndStream = 0xFF;
 // A declaration longer than this is refused (the terminator is missing).
 inline constexpr size_t kMaxVertexElements = 64;
+
+// The device gamma ramp: three ramps of 256 entries, red, green, blue.
+struct GammaRampRecord {
+  uint16_t red[256];
+  uint16_t green[256];
+  uint16_t blue[256];
+};
+
+// Device settings outside the render-state table, each with its own named
+// call on the device (Device::SetMultiSampleAntiAlias, ...). The renderer
+// sets them once at start-up; nothing records them in the command stream.
+enum class DeviceSetting : uint32_t {
+  MultiSampleAntiAlias,
+  MultiSampleMask,
+  SeparateAlphaBlendEnable,
+  BlendOpAlpha,
+  HiStencilFunc,
+  HiStencilEnable,
+  HiStencilWriteEnable,
+  HiStencilRef,
+  HiZFunc,
+  HiZEnable,
+  HiZWriteEnable,
+  DepthBias,
+  SlopeScaleDepthBias,
+  BlendFactor,
+  PrimitiveResetIndex,
+  ColorWriteEnable1,
+  SrcBlendAlpha,
+  DestBlendAlpha,
+  Count,
+};
+inline constexpr uint32_t kDeviceSettingCount = uint32_t(DeviceSetting::Count);
 
 // Words of the display record a persisted picture is shown with.
 inline constexpr size_t kDisplayRecordWords = 7;

@@ -208,8 +208,12 @@ void RecordingDevice::Resolve(uint32_t flags, const Rect* sourceRect, Texture* d
 }
 
 void RecordingDevice::Present() {
+  Trace(Op::Present, presentCount_ + 1);
+  ShowFrame();
+}
+
+void RecordingDevice::ShowFrame() {
   ++presentCount_;
-  Trace(Op::Present, presentCount_);
   lastFrame_.frameNumber = presentCount_;
   lastFrame_.clearColorArgb = lastClearColor_;
   lastFrame_.clearDepth = lastClearDepth_;
@@ -245,22 +249,29 @@ void RecordingDevice::SetShaderGPRAllocation(uint32_t flags, uint32_t vertexCoun
   gprPixel_ = (vertexCount == 0 && pixelCount == 0) ? 64 : pixelCount;
 }
 
+// The identifier selects the setter by its byte offset in the table: one
+// that is not a multiple of 4 or lies past the table selects none.
 void RecordingDevice::SetRenderState(uint32_t state, uint32_t value) {
   Trace(Op::SetRenderState, state, value);
-  if (state / 4 < kRenderStateCount) renderStates_[state / 4] = value;
+  if (state % 4 == 0 && state / 4 < kRenderStateCount) renderStates_[state / 4] = value;
 }
 
 void RecordingDevice::SetSamplerState(uint32_t sampler, uint32_t state, uint32_t value) {
   Trace(Op::SetSamplerState, sampler, state, value);
-  if (sampler < kSamplerCount && state / 4 < kSamplerStateCount) samplerStates_[sampler][state / 4] = value;
+  if (sampler < kSamplerCount && state % 4 == 0 && state / 4 < kSamplerStateCount) {
+    samplerStates_[sampler][state / 4] = value;
+    fetchDirty_ |= uint64_t(1) << sampler;
+  }
 }
 
 uint32_t RecordingDevice::RenderState(uint32_t state) const {
-  return state / 4 < kRenderStateCount ? renderStates_[state / 4] : 0;
+  return (state % 4 == 0 && state / 4 < kRenderStateCount) ? renderStates_[state / 4] : 0;
 }
 
 uint32_t RecordingDevice::SamplerState(uint32_t sampler, uint32_t state) const {
-  return (sampler < kSamplerCount && state / 4 < kSamplerStateCount) ? samplerStates_[sampler][state / 4] : 0;
+  return (sampler < kSamplerCount && state % 4 == 0 && state / 4 < kSamplerStateCount)
+             ? samplerStates_[sampler][state / 4]
+             : 0;
 }
 
 VertexDeclaration* RecordingDevice::CreateVertexDeclaration(const VertexElement* elements) {
@@ -298,6 +309,13 @@ void RecordingDevice::SetStreamSource(uint32_t stream, VertexBuffer* buffer, uin
 void RecordingDevice::DrawIndexedPrimitive(uint32_t primitiveType, int32_t baseVertex, uint32_t startIndex,
                                            uint32_t indexCount) {
   Trace(Op::DrawIndexedPrimitive, primitiveType, uint32_t(baseVertex), startIndex, indexCount);
+  UploadDirtyState();
+}
+
+void RecordingDevice::UploadDirtyState() {
+  vertexDirty_ = pixelDirty_ = 0;
+  boolsPending_ = false;
+  fetchDirty_ = 0;
 }
 
 void* RecordingDevice::BeginVertices(uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
@@ -320,6 +338,7 @@ void RecordingDevice::EndVertices() {
   TraceData(Op::EndVertices, vertexSpace_.data(), vertexSpace_.size(),
             {vertexPrimitive_, vertexCount_, vertexStride_});
   inVertices_ = false;
+  UploadDirtyState();
 }
 
 void RecordingDevice::SetViewport(const Viewport* viewport) {
@@ -338,37 +357,51 @@ void RecordingDevice::SetScissorRect(const Rect* rect) {
 
 void RecordingDevice::SetTexture(uint32_t sampler, BaseTexture* texture, uint64_t samplerMask) {
   Trace(Op::SetTexture, sampler, PtrArg(texture), samplerMask);
-  if (sampler < kSamplerCount) textures_[sampler] = texture;
+  if (sampler < kSamplerCount) {
+    textures_[sampler] = texture;
+    fetchDirty_ |= uint64_t(1) << sampler;
+  }
+}
+
+void RecordingDevice::StoreFloats(uint32_t firstEntry, const float* data, uint32_t count) {
+  for (uint64_t i = 0; data && i < count && firstEntry + i < kFloatConstantStoreCount; ++i)
+    std::memcpy(floatStore_[firstEntry + i].data(), data + 4 * i, 16);
+}
+
+void RecordingDevice::SetBoolBits(uint32_t firstBit, const uint32_t* data, uint32_t count) {
+  for (uint64_t i = 0; data && i < count && firstBit + i < kBoolConstantBitCount; ++i) {
+    const uint32_t b = uint32_t(firstBit + i);
+    boolBits_[b >> 5] = (boolBits_[b >> 5] & ~(1u << (b & 31))) | ((data[i] & 1u) << (b & 31));
+  }
+  boolsPending_ = true;
 }
 
 void RecordingDevice::SetVertexShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                                uint64_t mask) {
   size_t bytes = data ? size_t(count) * 16 : 0;
   TraceData(Op::SetVertexShaderConstantF, data, bytes, {first, count, mask});
-  for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
-    std::memcpy(vsFloat_[first + i].data(), data + 4 * i, 16);
+  StoreFloats(first, data, count);
+  vertexDirty_ |= mask;
 }
 
 void RecordingDevice::SetPixelShaderConstantF(uint32_t first, const float* data, uint32_t count,
                                               uint64_t mask) {
   size_t bytes = data ? size_t(count) * 16 : 0;
   TraceData(Op::SetPixelShaderConstantF, data, bytes, {first, count, mask});
-  for (uint32_t i = 0; data && i < count && first + i < kFloatRegisterCount; ++i)
-    std::memcpy(psFloat_[first + i].data(), data + 4 * i, 16);
+  if (first < kFloatRegisterCount) StoreFloats(kFloatRegisterCount + first, data, count);
+  pixelDirty_ |= mask;
 }
 
 void RecordingDevice::SetVertexShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
   size_t bytes = data ? size_t(count) * 4 : 0;
   TraceData(Op::SetVertexShaderConstantB, data, bytes, {first, count});
-  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i)
-    vsBool_[first + i] = data[i] & 1;
+  SetBoolBits(first, data, count);
 }
 
 void RecordingDevice::SetPixelShaderConstantB(uint32_t first, const uint32_t* data, uint32_t count) {
   size_t bytes = data ? size_t(count) * 4 : 0;
   TraceData(Op::SetPixelShaderConstantB, data, bytes, {first, count});
-  for (uint32_t i = 0; data && i < count && first + i < kBoolRegisterCount; ++i)
-    psBool_[first + i] = data[i] & 1;
+  if (first < kBoolRegisterCount) SetBoolBits(kBoolRegisterCount + first, data, count);
 }
 
 VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) {
@@ -476,6 +509,80 @@ HRESULT RecordingDevice::PersistDisplay(Texture* texture, const uint32_t display
   persisted_ = texture;
   std::copy(displayRecord, displayRecord + kDisplayRecordWords, persistedRecord_.begin());
   return kOk;
+}
+
+void RecordingDevice::SetDeviceSetting(DeviceSetting setting, uint32_t value) {
+  Trace(Op::SetDeviceSetting, uint32_t(setting), value);
+  if (uint32_t(setting) < kDeviceSettingCount) settings_[uint32_t(setting)] = value;
+}
+
+void RecordingDevice::MarkSamplerFetchConstantDirty(uint32_t sampler) {
+  Trace(Op::MarkSamplerFetchConstantDirty, sampler);
+  if (sampler < kSamplerCount) fetchDirty_ |= uint64_t(1) << sampler;
+}
+
+void RecordingDevice::UnsetAll() {
+  Trace(Op::UnsetAll);
+  for (uint32_t s = 0; s < kSamplerCount; ++s)
+    if (textures_[s]) fetchDirty_ |= uint64_t(1) << s;
+  textures_.fill(nullptr);
+  streams_.fill(Stream{});
+  indices_ = nullptr;
+  declaration_ = nullptr;
+  vertexShader_ = pixelShader_ = nullptr;
+  targets_.fill(nullptr);
+  depthStencil_ = nullptr;
+}
+
+void RecordingDevice::BeginTiling(uint32_t flags, uint32_t tileCount, const Rect* tileRects,
+                                  const Vector4* clearColor, float clearZ, uint32_t clearStencil) {
+  size_t bytes = tileRects ? size_t(tileCount) * sizeof(Rect) : 0;
+  TraceData(Op::BeginTiling, tileRects, bytes,
+            {flags, tileCount, PtrArg(tileRects), PtrArg(clearColor), FloatArg(clearZ), clearStencil});
+  tiling_ = true;
+  predication_ = 0;
+  lastClearDepth_ = clearZ;
+}
+
+void RecordingDevice::SetPredication(uint32_t mask) {
+  Trace(Op::SetPredication, mask);
+  predication_ = mask;
+}
+
+void RecordingDevice::EndTiling(uint32_t resolveFlags, const Rect* resolveRects, Texture* destTexture,
+                                const Vector4* clearColor, float clearZ, uint32_t clearStencil,
+                                const void* parameters) {
+  Trace(Op::EndTiling, resolveFlags, PtrArg(resolveRects), PtrArg(destTexture), PtrArg(clearColor),
+        FloatArg(clearZ), clearStencil, PtrArg(parameters));
+  if (destTexture) ++destTexture->resolveCount;
+  tiling_ = false;
+  predication_ = 0;
+}
+
+void RecordingDevice::Swap(Texture* frontBuffer) {
+  Trace(Op::Swap, PtrArg(frontBuffer), presentCount_ + 1);
+  swapped_ = frontBuffer;
+  ShowFrame();
+}
+
+void RecordingDevice::SetGammaRamp(uint32_t flags, const GammaRampRecord* ramp) {
+  if (!ramp) {
+    Trace(Op::SetGammaRamp, flags, PtrArg(ramp));
+    return;
+  }
+  TraceData(Op::SetGammaRamp, ramp, sizeof *ramp, {flags, PtrArg(ramp)});
+  gamma_ = *ramp;
+  gammaFlags_ = flags;
+}
+
+uint32_t RecordingDevice::GetHalfPixelOffset() {
+  Trace(Op::GetHalfPixelOffset, halfPixelOffset_);
+  return halfPixelOffset_;
+}
+
+void RecordingDevice::SetHalfPixelOffset(uint32_t value) {
+  Trace(Op::SetHalfPixelOffset, value);
+  halfPixelOffset_ = value & 1u;
 }
 
 }  // namespace d3d

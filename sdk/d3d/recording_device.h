@@ -85,6 +85,20 @@ class RecordingDevice final : public Device {
   void SetPixelShader(Shader* shader) override;
   void CopyFrontBuffer(Texture* destTexture, float constant) override;
   HRESULT PersistDisplay(Texture* texture, const uint32_t displayRecord[kDisplayRecordWords]) override;
+  // Device state beyond the state tables.
+  void SetDeviceSetting(DeviceSetting setting, uint32_t value) override;
+  void MarkSamplerFetchConstantDirty(uint32_t sampler) override;
+  void UnsetAll() override;
+  void BeginTiling(uint32_t flags, uint32_t tileCount, const Rect* tileRects, const Vector4* clearColor,
+                   float clearZ, uint32_t clearStencil) override;
+  void SetPredication(uint32_t mask) override;
+  void EndTiling(uint32_t resolveFlags, const Rect* resolveRects, Texture* destTexture,
+                 const Vector4* clearColor, float clearZ, uint32_t clearStencil,
+                 const void* parameters) override;
+  void Swap(Texture* frontBuffer) override;
+  void SetGammaRamp(uint32_t flags, const GammaRampRecord* ramp) override;
+  uint32_t GetHalfPixelOffset() override;
+  void SetHalfPixelOffset(uint32_t value) override;
 
   // Texture side (recording_device_textures.cpp).
   CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,
@@ -105,14 +119,39 @@ class RecordingDevice final : public Device {
   // State readers for tests and the presenter.
   uint32_t RenderState(uint32_t state) const;
   uint32_t SamplerState(uint32_t sampler, uint32_t state) const;
+  // Float store entry r (0-511): vertex registers first, then pixel.
+  const float* FloatConstant(uint32_t r) const {
+    return r < kFloatConstantStoreCount ? floatStore_[r].data() : nullptr;
+  }
   const float* VertexFloatRegister(uint32_t r) const {
-    return r < kFloatRegisterCount ? vsFloat_[r].data() : nullptr;
+    return r < kFloatRegisterCount ? floatStore_[r].data() : nullptr;
   }
   const float* PixelFloatRegister(uint32_t r) const {
-    return r < kFloatRegisterCount ? psFloat_[r].data() : nullptr;
+    return r < kFloatRegisterCount ? floatStore_[kFloatRegisterCount + r].data() : nullptr;
   }
-  bool VertexBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && vsBool_[r]; }
-  bool PixelBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && psBool_[r]; }
+  // Groups of four registers marked for upload since the last draw.
+  uint64_t VertexConstantDirtyMask() const { return vertexDirty_; }
+  uint64_t PixelConstantDirtyMask() const { return pixelDirty_; }
+  uint32_t BoolConstantWord(uint32_t i) const { return i < kBoolConstantWords ? boolBits_[i] : 0; }
+  bool VertexBoolRegister(uint32_t r) const { return r < kBoolRegisterCount && BoolBit(r); }
+  bool PixelBoolRegister(uint32_t r) const {
+    return r < kBoolRegisterCount && BoolBit(kBoolRegisterCount + r);
+  }
+  bool BoolConstantsPending() const { return boolsPending_; }
+  // Bit s: sampler s's fetch constant waits for upload.
+  uint64_t SamplerFetchDirtyMask() const { return fetchDirty_; }
+  uint32_t Setting(DeviceSetting setting) const {
+    return uint32_t(setting) < kDeviceSettingCount ? settings_[uint32_t(setting)] : 0;
+  }
+  const GammaRampRecord& CurrentGammaRamp() const { return gamma_; }
+  uint32_t GammaRampFlags() const { return gammaFlags_; }
+  uint32_t HalfPixelOffset() const { return halfPixelOffset_; }
+  uint32_t Predication() const { return predication_; }
+  bool Tiling() const { return tiling_; }
+  VertexBuffer* BoundStream(uint32_t stream) const {
+    return stream < kStreamCount ? streams_[stream].buffer : nullptr;
+  }
+  Texture* SwappedTexture() const { return swapped_; }
   Surface* BoundRenderTarget(uint32_t index) const {
     return index < kRenderTargetCount ? targets_[index] : nullptr;
   }
@@ -148,6 +187,12 @@ class RecordingDevice final : public Device {
   // Waits for the blank the frame is shown at; answers its number.
   uint64_t WaitForPresentBlank();
   void RebaseBlanks();
+  bool BoolBit(uint32_t b) const { return (boolBits_[b >> 5] >> (b & 31)) & 1; }
+  void SetBoolBits(uint32_t firstBit, const uint32_t* data, uint32_t count);
+  void StoreFloats(uint32_t firstEntry, const float* data, uint32_t count);
+  // A draw uploads what was marked: the dirty words start again.
+  void UploadDirtyState();
+  void ShowFrame();
 
   std::shared_ptr<TraceSink> sinkOwner_;
   TraceSink* sink_ = nullptr;
@@ -158,10 +203,18 @@ class RecordingDevice final : public Device {
 
   std::array<uint32_t, kRenderStateCount> renderStates_{};
   std::array<std::array<uint32_t, kSamplerStateCount>, kSamplerCount> samplerStates_{};
-  std::array<std::array<float, 4>, kFloatRegisterCount> vsFloat_{};
-  std::array<std::array<float, 4>, kFloatRegisterCount> psFloat_{};
-  std::array<uint8_t, kBoolRegisterCount> vsBool_{};
-  std::array<uint8_t, kBoolRegisterCount> psBool_{};
+  std::array<std::array<float, 4>, kFloatConstantStoreCount> floatStore_{};
+  uint64_t vertexDirty_ = 0, pixelDirty_ = 0;
+  std::array<uint32_t, kBoolConstantWords> boolBits_{};
+  bool boolsPending_ = false;
+  uint64_t fetchDirty_ = 0;
+  std::array<uint32_t, kDeviceSettingCount> settings_{};
+  GammaRampRecord gamma_{};
+  uint32_t gammaFlags_ = 0;
+  uint32_t halfPixelOffset_ = 0;
+  uint32_t predication_ = 0;
+  bool tiling_ = false;
+  Texture* swapped_ = nullptr;
   std::array<Surface*, kRenderTargetCount> targets_{};
   Surface* depthStencil_ = nullptr;
   std::array<BaseTexture*, kSamplerCount> textures_{};

@@ -111,6 +111,26 @@ const char* OpName(Op op) {
       return "UnlockBox";
     case Op::BlockUntilNotBusy:
       return "BlockUntilNotBusy";
+    case Op::SetDeviceSetting:
+      return "SetDeviceSetting";
+    case Op::MarkSamplerFetchConstantDirty:
+      return "MarkSamplerFetchConstantDirty";
+    case Op::UnsetAll:
+      return "UnsetAll";
+    case Op::BeginTiling:
+      return "BeginTiling";
+    case Op::SetPredication:
+      return "SetPredication";
+    case Op::EndTiling:
+      return "EndTiling";
+    case Op::Swap:
+      return "Swap";
+    case Op::SetGammaRamp:
+      return "SetGammaRamp";
+    case Op::GetHalfPixelOffset:
+      return "GetHalfPixelOffset";
+    case Op::SetHalfPixelOffset:
+      return "SetHalfPixelOffset";
   }
   return "?";
 }

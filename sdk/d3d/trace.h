@@ -66,6 +66,17 @@ enum class Op : uint16_t {
   LockBox,
   UnlockBox,
   BlockUntilNotBusy,
+  // Device state beyond the state tables.
+  SetDeviceSetting,
+  MarkSamplerFetchConstantDirty,
+  UnsetAll,
+  BeginTiling,
+  SetPredication,
+  EndTiling,
+  Swap,
+  SetGammaRamp,
+  GetHalfPixelOffset,
+  SetHalfPixelOffset,
 };
 const char* OpName(Op op);
 

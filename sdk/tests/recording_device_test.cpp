@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -103,6 +104,102 @@ TEST_F(RecordingDeviceTest, InlineVerticesAreTracedWithTheirBytes) {
   ASSERT_EQ(calls.back().op, Op::EndVertices);
   EXPECT_EQ(calls.back().data, std::vector<uint8_t>(24, 0x5A));
   EXPECT_EQ(device.BeginVertices(kPrimitiveTriangleList, 0x80000000u, 4), nullptr);
+}
+
+TEST_F(RecordingDeviceTest, StateIdentifiersNameSettersByByteOffset) {
+  device.SetRenderState(rs::kZFunc, 3);
+  device.SetRenderState(rs::kZFunc + 2, 9);         // not a setter's offset: nothing changes
+  device.SetRenderState(4 * kRenderStateCount, 9);  // past the table
+  device.SetSamplerState(2, ss::kMinFilter + 1, 7);
+  EXPECT_EQ(device.RenderState(rs::kZFunc), 3u);
+  EXPECT_EQ(device.RenderState(rs::kZFunc + 2), 0u);
+  EXPECT_EQ(device.SamplerState(2, ss::kMinFilter), 0u);
+  EXPECT_EQ(sink->Size(), 4u);  // every call is traced all the same
+}
+
+// One float store for both stages (vertex 0-255, pixel 256-511) with a
+// dirty word per stage; booleans likewise in one bit array. A draw uploads
+// what was marked.
+TEST_F(RecordingDeviceTest, TheConstantStoresAndTheirDirtyMarks) {
+  const float v[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  device.SetVertexShaderConstantF(255, v, 2, uint64_t(1));  // runs on into pixel register 0
+  EXPECT_EQ(device.FloatConstant(256)[0], 5.0f);
+  EXPECT_EQ(device.PixelFloatRegister(0)[3], 8.0f);
+  device.SetPixelShaderConstantF(255, v, 2, uint64_t(1) << 63);  // the second vector is past the store
+  EXPECT_EQ(device.FloatConstant(511)[0], 1.0f);
+  EXPECT_EQ(device.VertexConstantDirtyMask(), 1u);
+  EXPECT_EQ(device.PixelConstantDirtyMask(), uint64_t(1) << 63);
+  const uint32_t bools[2] = {1, 1};
+  device.SetPixelShaderConstantB(0, bools, 2);
+  EXPECT_TRUE(device.PixelBoolRegister(1));
+  EXPECT_EQ(device.BoolConstantWord(8), 3u);  // pixel register 0 is bit 256
+  EXPECT_FALSE(device.VertexBoolRegister(0));
+  EXPECT_TRUE(device.BoolConstantsPending());
+  device.SetTexture(5, nullptr, 0);
+  device.MarkSamplerFetchConstantDirty(9);
+  EXPECT_EQ(device.SamplerFetchDirtyMask(), (1u << 5) | (1u << 9));
+  device.DrawIndexedPrimitive(kPrimitiveTriangleList, 0, 0, 3);
+  EXPECT_EQ(device.VertexConstantDirtyMask(), 0u);
+  EXPECT_EQ(device.PixelConstantDirtyMask(), 0u);
+  EXPECT_FALSE(device.BoolConstantsPending());
+  EXPECT_EQ(device.SamplerFetchDirtyMask(), 0u);
+  EXPECT_EQ(device.FloatConstant(256)[0], 5.0f);  // the values stay
+}
+
+TEST_F(RecordingDeviceTest, NamedSettingsGammaAndTheHalfPixelBit) {
+  device.SetMultiSampleMask(0xFFFF);
+  device.SetDestBlendAlpha(4);
+  EXPECT_EQ(device.Setting(DeviceSetting::MultiSampleMask), 0xFFFFu);
+  EXPECT_EQ(device.Setting(DeviceSetting::DestBlendAlpha), 4u);
+  GammaRampRecord ramp{};
+  ramp.green[255] = 0xBEEF;
+  device.SetGammaRamp(2, &ramp);
+  device.SetGammaRamp(2, nullptr);  // ignored
+  EXPECT_EQ(device.CurrentGammaRamp().green[255], 0xBEEFu);
+  EXPECT_EQ(device.GammaRampFlags(), 2u);
+  device.SetHalfPixelOffset(3);  // one bit
+  EXPECT_EQ(device.GetHalfPixelOffset(), 1u);
+  auto calls = sink->Snapshot();
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{uint64_t(DeviceSetting::MultiSampleMask), 0xFFFF}));
+  EXPECT_EQ(calls[2].data.size(), sizeof(GammaRampRecord));
+  EXPECT_EQ(calls[5].op, Op::GetHalfPixelOffset);
+}
+
+TEST_F(RecordingDeviceTest, UnsetAllTilingAndSwap) {
+  SurfaceParameters p{};
+  Surface* s = device.CreateSurface(64, 64, kFormatA8R8G8B8, 0, &p);
+  Texture* t = device.CreateTexture(64, 64, 1, 0, kFormatA8R8G8B8, 0, 0, 0);
+  VertexBuffer* vb = device.CreateVertexBuffer(64, 0, 0);
+  device.SetRenderTarget(0, s);
+  device.SetDepthStencilSurface(s);
+  device.SetTexture(3, t, 0);
+  device.SetStreamSource(2, vb, 0, 16, 0);
+  device.UnsetAll();
+  EXPECT_EQ(device.BoundRenderTarget(0), nullptr);
+  EXPECT_EQ(device.BoundDepthStencil(), nullptr);
+  EXPECT_EQ(device.BoundTexture(3), nullptr);
+  EXPECT_EQ(device.BoundStream(2), nullptr);
+  const Rect tiles[2] = {{0, 0, 64, 32}, {0, 32, 64, 64}};
+  const Vector4 colour{0, 0, 0, 1};
+  device.BeginTiling(0, 2, tiles, &colour, 1.0f, 0);
+  EXPECT_TRUE(device.Tiling());
+  device.SetPredication(3 << 2);
+  EXPECT_EQ(device.Predication(), 12u);
+  device.EndTiling(0, nullptr, t, nullptr, 1.0f, 0, nullptr);
+  EXPECT_FALSE(device.Tiling());
+  EXPECT_EQ(t->resolveCount, 1u);
+  device.Swap(t);
+  EXPECT_EQ(device.PresentCount(), 1u);
+  EXPECT_EQ(device.SwappedTexture(), t);
+  auto calls = sink->Snapshot();
+  auto begin =
+      std::find_if(calls.begin(), calls.end(), [](const auto& c) { return c.op == Op::BeginTiling; });
+  ASSERT_NE(begin, calls.end());
+  EXPECT_EQ(begin->data.size(), sizeof tiles);
+  device.Release(vb);
+  device.Release(t);
+  device.Release(s);
 }
 
 TEST(CreateDeviceTest, InjectedFailureLeavesNoDevice) {

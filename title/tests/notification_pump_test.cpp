@@ -8,8 +8,8 @@
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "online/front_end_state.h"
+#include "render/context/render_context.h"
 #include "render/render_passes.h"
-#include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
@@ -53,8 +53,8 @@ class NotificationOverlay : public ::testing::Test {
     host_.graphicsResourceRegistry = &registry_;
     gPairedHandlerHost = &host_;
     SetThreadRenderContext(nullptr, &context_);
-    context_.word76 = 1;
-    context_.word72 = 0;
+    context_.depthWrite = 1;
+    context_.depthEnable = 0;
     gDisplayModeObject = &mode_;
     gServiceScratch = &scratch_;
   }
@@ -81,7 +81,7 @@ class NotificationOverlay : public ::testing::Test {
   HandleTable items_{};
   GraphicsResource registry_;
   PairedHandlerHost host_{nullptr};
-  RenderContext context_{&gSharedRenderStateBlock, 1280, 720};
+  RenderContext context_;
   DisplayModeObject mode_{{11, 12, 13, 14, 15, 16, 17, 18}};
   ServiceScratch scratch_{};
   ProfileManager profile_{{0, 12, 5, 3}, nullptr};
@@ -115,8 +115,8 @@ TEST_F(NotificationOverlay, TheRequestDrawsTheDimmedMessageAndRestoresTheState) 
   EXPECT_EQ(message.view.rect[3], kOverlayAlertRect.bottom);
 
   EXPECT_EQ(scratch_.words[0], kOverlayViewParamMode);
-  EXPECT_EQ(context_.word76, 1u);
-  EXPECT_EQ(context_.word72, 0u);
+  EXPECT_EQ(context_.depthWrite, 1u);
+  EXPECT_EQ(context_.depthEnable, 0u);
   const uint32_t expected[8] = {11, 12, 13, 14, 15, 16, 17, 18};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(mode_.words[i], expected[i]);
 }
@@ -205,12 +205,12 @@ TEST_F(NotificationOverlay, AMissingImageDrawsNoMessage) {
 // words are still restored.
 TEST_F(NotificationOverlay, NoDisplayModeObjectIsLeftAbsent) {
   gDisplayModeObject = nullptr;
-  context_.word76 = 0;
-  context_.word72 = 1;
+  context_.depthWrite = 0;
+  context_.depthEnable = 1;
   DrawNotificationOverlay(0, 0);
   EXPECT_EQ(gDisplayModeObject, nullptr);
-  EXPECT_EQ(context_.word76, 0u);
-  EXPECT_EQ(context_.word72, 1u);
+  EXPECT_EQ(context_.depthWrite, 0u);
+  EXPECT_EQ(context_.depthEnable, 1u);
 }
 
 }  // namespace

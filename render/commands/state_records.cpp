@@ -1,0 +1,36 @@
+#include "render/commands/state_records.h"
+
+#include "render/commands/command_layouts.h"
+#include "render/renderer.h"
+
+namespace {
+d3d::Device* Device() { return GetGraphicsDevice(gRenderer.load(std::memory_order_relaxed)); }
+}  // namespace
+
+void ReplayRenderCmd3(const RenderCommandRecord* r) {
+  using L = CmdSetRenderStateLayout;
+  if (d3d::Device* device = Device()) device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
+}
+
+void ReplayRenderCmd4(const RenderCommandRecord* r) {
+  using L = CmdSetSamplerStateLayout;
+  if (d3d::Device* device = Device())
+    device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
+}
+
+void ReplayRenderCmd65(const RenderCommandRecord*) {
+  namespace rs = d3d::rs;
+  d3d::Device* device = Device();
+  if (!device) return;
+  device->SetRenderState(rs::kBlendOp, 0);
+  device->SetRenderState(rs::kSrcBlend, 6);
+  device->SetRenderState(rs::kDestBlend, 7);
+  device->SetRenderState(rs::kAlphaBlendEnable, 1);
+  device->SetRenderState(rs::kAlphaTestEnable, 1);
+  device->SetRenderState(rs::kAlphaFunc, 6);
+  device->SetRenderState(rs::kAlphaRef, 1);
+  device->SetRenderState(rs::kCullMode, 6);
+  device->SetRenderState(rs::kZFunc, 3);
+  device->SetRenderState(rs::kZWriteEnable, 1);
+  device->SetRenderState(rs::kZEnable, 1);
+}

@@ -1,0 +1,172 @@
+#include "render/context/render_interface.h"
+
+#include <atomic>
+
+#include "engine/core/log.h"
+#include "render/context/render_context.h"
+#include "render/renderer.h"
+
+RenderInterface* gRenderInterface = nullptr;
+
+namespace {
+
+namespace rs = d3d::rs;
+
+// The sampler start-up step: both volume-texture filters, then the fetch
+// constant marked for upload.
+void InitSampler(d3d::Device* device, uint32_t sampler) {
+  device->SetSamplerMagFilterZ(sampler, 1);
+  device->SetSamplerMinFilterZ(sampler, 1);
+  device->MarkSamplerFetchConstantDirty(sampler);
+}
+
+// The device state the render contexts assume at start, in this order.
+void SetInitialDeviceState(d3d::Device* device) {
+  device->SetRenderState(rs::kAlphaBlendEnable, 1);
+  device->SetRenderState(rs::kAlphaTestEnable, 1);
+  device->SetRenderState(rs::kSrcBlend, 6);
+  device->SetRenderState(rs::kDestBlend, 7);
+  device->SetRenderState(rs::kAlphaFunc, 7);
+  device->SetRenderState(rs::kAlphaRef, 1);
+  device->SetMultiSampleAntiAlias(1);
+  device->SetMultiSampleMask(0xFFFF);
+  // The vertex samplers first; they are set again with all the others.
+  for (uint32_t s = 16; s <= 19; ++s) InitSampler(device, s);
+  for (uint32_t s = 0; s < 22; ++s) InitSampler(device, s);
+  device->SetSeparateAlphaBlendEnable(0);
+  device->SetBlendOpAlpha(0);
+  device->SetHiStencilFunc(7);
+  device->SetHiStencilEnable(0);
+  device->SetHiStencilWriteEnable(0);
+  device->SetHiStencilRef(0);
+  device->SetHiZFunc(7);
+  device->SetHiZEnable(0);
+  device->SetHiZWriteEnable(0);
+  device->SetDepthBias(0);
+  device->SetSlopeScaleDepthBias(0);
+  device->SetBlendFactor(0xFFFFFFFFu);
+  device->SetPrimitiveResetIndex(0xFFFFFFFFu);
+  device->SetRenderState(rs::kZEnable, 1);
+  device->SetRenderState(rs::kZWriteEnable, 1);
+  device->SetRenderState(rs::kZFunc, 3);
+  device->SetColorWriteEnable1(15);
+  device->SetSrcBlendAlpha(1);
+  device->SetDestBlendAlpha(0);
+}
+
+// The calling thread's context. A thread without one draws nothing; the
+// first time that happens it is logged.
+inline RenderContext* BoundContext() {
+  RenderContext* context = CurrentRenderContext();
+  if (context == nullptr) [[unlikely]] {
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true, std::memory_order_relaxed))
+      EngineLog().warn("render interface: a thread without a render context drew; its calls record nothing");
+  }
+  return context;
+}
+
+template <typename... A>
+inline void Call(void (RenderContext::*op)(A...), A... args) {
+  if (RenderContext* c = BoundContext()) (c->*op)(args...);
+}
+
+inline uint32_t Read(uint32_t RenderContext::*word) {
+  const RenderContext* c = BoundContext();
+  return c ? c->*word : 0;
+}
+
+uint32_t ReadTable(uint32_t (RenderContext::*table)[16], uint32_t i) {
+  const RenderContext* c = BoundContext();
+  if (!c) return 0;
+  // Mended: callers pass 0..15; a larger index would read past the table.
+  if (i >= 16) {
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true, std::memory_order_relaxed))
+      EngineLog().warn("render interface: sampler table index {} is out of range; read as 0", i);
+    return 0;
+  }
+  return (c->*table)[i];
+}
+
+}  // namespace
+
+RenderInterface* InitRenderInterface(void* block, Renderer* renderer) {
+  if (block == nullptr) return nullptr;
+  auto* ri = new (block) RenderInterface{renderer};
+  gRenderInterface = ri;
+  if (d3d::Device* device = GetGraphicsDevice(renderer)) SetInitialDeviceState(device);
+  return ri;
+}
+
+void RenderContextOp2(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaBlendEnable, v); }
+void RenderContextOp3(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaTestEnable, v); }
+void RenderContextOp4(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetBlendMode, mode); }
+void RenderContextOp5(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilEnable, v); }
+void RenderContextOp6(RenderInterface*, uint32_t v) { Call(&RenderContext::SetTwoSidedStencil, v); }
+void RenderContextOp7(RenderInterface*, uint32_t face, uint32_t code) {
+  Call(&RenderContext::SetStencilFunc, face, code);
+}
+void RenderContextOp8(RenderInterface*, uint32_t face, uint32_t fail, uint32_t depthFail, uint32_t pass) {
+  Call(&RenderContext::SetStencilOps, face, fail, depthFail, pass);
+}
+void RenderContextOp9(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilRef, v); }
+void RenderContextOp10(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWrite, on); }
+void RenderContextOp14(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWriteAlpha, on); }
+void RenderContextOp15(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthWrite, v); }
+void RenderContextOp16(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthEnable, v); }
+void RenderContextOp17(RenderInterface*, uint32_t code) { Call(&RenderContext::SetDepthFunc, code); }
+void RenderContextOp18(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaRef, v); }
+void RenderContextOp19(RenderInterface*, uint32_t code) { Call(&RenderContext::SetAlphaFunc, code); }
+void RenderContextOp20(RenderInterface*, uint32_t v) { Call(&RenderContext::SetCullEnable, v); }
+void RenderContextOp21(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetCullMode, mode); }
+void RenderContextOp22(RenderInterface*, uint32_t v) { Call(&RenderContext::SetViewportEnable, v); }
+void RenderContextOp23(RenderInterface*, uint32_t v) { Call(&RenderContext::SetScissorEnable, v); }
+void RenderContextOp25(RenderInterface*, uint32_t sampler, uint32_t mode) {
+  Call(&RenderContext::SetPixelSamplerAddress, sampler, mode);
+}
+void RenderContextOp27(RenderInterface*, uint32_t sampler, uint32_t filter) {
+  Call(&RenderContext::SetPixelSamplerFilter, sampler, filter);
+}
+void RenderContextOp35(RenderInterface*) { Call(&RenderContext::ResetState); }
+
+uint32_t RenderContextWord8(RenderInterface*) { return Read(&RenderContext::alphaBlendEnable); }
+uint32_t RenderContextWord12(RenderInterface*) { return Read(&RenderContext::alphaTestEnable); }
+uint32_t RenderContextWord16(RenderInterface*) { return Read(&RenderContext::blendMode); }
+uint32_t RenderContextWord20(RenderInterface*) { return Read(&RenderContext::alphaFunc); }
+uint32_t RenderContextWord24(RenderInterface*) { return Read(&RenderContext::alphaRef); }
+uint32_t RenderContextWord28(RenderInterface*) { return Read(&RenderContext::stencilEnable); }
+uint32_t RenderContextWord72(RenderInterface*) { return Read(&RenderContext::depthEnable); }
+uint32_t RenderContextWord76(RenderInterface*) { return Read(&RenderContext::depthWrite); }
+uint32_t RenderContextWord80(RenderInterface*) { return Read(&RenderContext::depthFunc); }
+uint32_t RenderContextWord84(RenderInterface*) { return Read(&RenderContext::colorWrite); }
+uint32_t RenderContextWord100(RenderInterface*) { return Read(&RenderContext::colorWriteAlpha); }
+uint32_t RenderContextWordA(RenderInterface*) { return Read(&RenderContext::cullEnable); }
+uint32_t RenderContextWord108(RenderInterface*) { return Read(&RenderContext::cullMode); }
+
+uint32_t RenderContextTableWordA(RenderInterface*, uint32_t i) {
+  return ReadTable(&RenderContext::pixelSamplerFilter, i);
+}
+uint32_t RenderContextTableWordB(RenderInterface*, uint32_t i) {
+  return ReadTable(&RenderContext::pixelSamplerAddress, i);
+}
+
+void RenderContextScissorRect(RenderInterface*, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  if (RenderContext* c = BoundContext()) c->RecordScissorRect(left, top, right, bottom);
+}
+
+void RenderContextResetSplit(RenderInterface*) {
+  if (RenderContext* c = BoundContext()) c->ResetSplitPair();
+}
+
+void RenderContextRawState(RenderInterface*, uint32_t state, uint32_t value) {
+  if (RenderContext* c = BoundContext()) c->RecordRawState(state, value);
+}
+
+void RenderContextStateCall1(RenderInterface*, uint32_t first, uint32_t second) {
+  if (RenderContext* c = BoundContext()) c->SetSplitPair(first, second);
+}
+
+void RenderContextStateCall2(RenderInterface*, uint32_t* first, uint32_t* second) {
+  if (RenderContext* c = BoundContext()) c->GetSplitPair(first, second);
+}
