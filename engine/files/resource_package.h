@@ -10,14 +10,19 @@
 // package that breaks them is loaded empty: `loaded` is 1 and it holds no
 // items, so a loader waiting for the registry is not kept waiting.
 //
-// Text form, one item per "entry" block (the first block may omit it):
-//   package count=<N> length=<total bytes of the names>
-//   entry
-//   number=<item number>
-//   field1=<u16>
-//   field2=<u16>
-//   length=<name length>
-//   name=<name>
+// Text form: a markup document (engine/text/text_reader.h) whose first start
+// tag carries the item count and the names' total length; then one element
+// per field, the current entry being the first until an "entry" end tag
+// moves to the next (entries beyond the count fill the last one):
+//   <package count="<N>" length="<total bytes of the names>">
+//   <entry>
+//   <number>item number</number><field1>u16</field1><field2>u16</field2>
+//   <length>name length</length><name>name</name>
+//   </entry>
+//   ...
+//   </package>
+// A name element takes length + 1 bytes of the names block (the length
+// read so far), zero-filled, and receives at most length bytes of its text.
 //
 // Everything a package allocates lives on its heap: the package object, the
 // binary form's data (64-byte aligned, kind 0) and its converted entries

@@ -9,6 +9,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -65,7 +66,14 @@ void Files(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_resource_package", "binary.pkg", Concat({0}, fixtures::WriteBinaryPackage(items, "sdb\x01"))});
   seeds.push_back({"fuzz_resource_package", "text.pkg", Concat({1}, fixtures::WriteTextPackage(items))});
-  seeds.push_back({"fuzz_text_reader", "package.txt", fixtures::WriteTextPackage(items)});
+  seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
+  seeds.push_back({"fuzz_text_reader", "attributes.xml",
+                   fixtures::MarkupWriter(true)
+                       .Comment(" font list ")
+                       .Start("font", {{"name", "big"}, {"size", "12"}})
+                       .Text(" spaced & <escaped>")
+                       .End("font")
+                       .Take()});
 
   // A disc whose paths are those the index targets look up.
   using fixtures::DiscDirectorySpec;

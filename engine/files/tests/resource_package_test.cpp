@@ -65,6 +65,56 @@ TEST(ResourcePackages, TextForm) {
   EXPECT_EQ(owned->entries[1].userValueB, 8);
 }
 
+// The text form's elements: names as element text (entities decoded, a
+// leading space kept through the writer's entity), an empty name with a
+// place of its own, entries beyond the count filling the last one.
+TEST(ResourcePackages, TextFormElements) {
+  FilesTestHeaps heaps;
+  struct Item {
+    int32_t number;
+    std::string name;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> text;
+    std::vector<Item> items;
+  } cases[] = {
+      {"escaped names and an empty one",
+       WriteTextPackage({{1, 0, 0, V(" a<b>")}, {2, 0, 0, V("")}, {3, 0, 0, V("x&y")}}),
+       {{1, " a<b>"}, {2, ""}, {3, "x&y"}}},
+      {"a name longer than its length is cut",
+       V("<package count=\"1\" length=\"2\"><entry><number>5</number><length>2</length>"
+         "<name>abcd</name></entry></package>"),
+       {{5, "ab"}}},
+      {"a name before its length has no room",
+       V("<package count=\"1\" length=\"2\"><entry><name>ab</name><length>2</length>"
+         "<number>5</number></entry></package>"),
+       {{5, ""}}},
+      {"entries beyond the count fill the last",
+       V("<package count=\"1\" length=\"4\"><entry><number>1</number><length>1</length><name>a</name>"
+         "</entry><entry><number>2</number><length>1</length><name>b</name></entry></package>"),
+       {{2, "b"}}},
+      {"numbers with blanks around them",
+       V("<package count=\"1\" length=\"1\"><entry><number> 7 \n</number><length>1</length>"
+         "<name>q</name></entry></package>"),
+       {{7, "q"}}},
+  };
+  for (const Case& c : cases) {
+    auto pack = WritePack({{4, PackEntryKind::Plain, c.text}});
+    ResourcePackage* p = CreateResourcePackage(nullptr, 0, 4, 1);
+    ASSERT_NE(p, nullptr);
+    ResourcePackageOnData(p, pack.data(), uint32_t(pack.size()));
+    EXPECT_EQ(p->loaded, 1u) << c.what;
+    PackageRegistry registry;
+    registry.list.push_back(p);
+    for (const Item& item : c.items) {
+      const char* name = reinterpret_cast<const char*>(RegistryFindByKey(&registry, p->packageKey, item.number));
+      ASSERT_NE(name, nullptr) << c.what << " " << item.number;
+      EXPECT_EQ(name, item.name) << c.what << " " << item.number;
+    }
+  }
+}
+
 // A damaged package still counts as loaded, with no items, so that a loader
 // waiting for the registry goes on; its look-ups find nothing.
 TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
@@ -93,11 +143,15 @@ TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
       {"no terminating zero inside the data", unterminated, 0},
       {"an empty item at the very end", atTheEnd, 0},
       {"shorter than its header", V("RPKG"), 0},
-      {"name longer than the names block", V("package count=1 length=2\nentry\nlength=9\nname=abcdefghi\n"),
+      {"names beyond the names block",
+       V("<package count=\"2\" length=\"3\"><entry><length>3</length><name>abc</name></entry>"
+         "<entry><length>3</length><name>def</name></entry></package>"),
        1},
-      {"length beyond the total", V("package count=1 length=2\nlength=50\n"), 1},
-      {"huge count", V("package count=999999999 length=2\n"), 1},
-      {"no header", V("entry\nname=x\n"), 1},
+      {"length beyond the total", V("<package count=\"1\" length=\"2\"><length>50</length></package>"), 1},
+      {"huge count", V("<package count=\"999999999\" length=\"2\"></package>"), 1},
+      {"count not a number", V("<package count=\"two\" length=\"2\"></package>"), 1},
+      {"no header attributes", V("<entry><name>x</name></entry>"), 1},
+      {"no start tag", V("entry name x"), 1},
   };
   for (auto& c : cases) {
     auto pack = WritePack({{1, PackEntryKind::Plain, c.bytes}});
