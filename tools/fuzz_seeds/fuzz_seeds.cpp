@@ -13,6 +13,7 @@
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
+#include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/slot_writer.h"
@@ -66,6 +67,14 @@ void Files(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_resource_package", "binary.pkg", Concat({0}, fixtures::WriteBinaryPackage(items, "sdb\x01"))});
   seeds.push_back({"fuzz_resource_package", "text.pkg", Concat({1}, fixtures::WriteTextPackage(items))});
+  {
+    using fixtures::ChunkTagOfKind;
+    auto chunks = fixtures::RelocatableBlockChunks(ChunkTagOfKind(2), {64, {{0, 16}, {8, 32}, {60, 4}}});
+    chunks.insert(chunks.begin(), {ChunkTagOfKind(-1), Text("pad")});
+    auto second = fixtures::RelocatableBlockChunks(ChunkTagOfKind(3), {2048, {{4, 0}, {1024, 2044}}});
+    chunks.insert(chunks.end(), second.begin(), second.end());
+    seeds.push_back({"fuzz_relocatable_block", "two_blocks.bin", fixtures::WriteChunkContainer(chunks)});
+  }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
                    fixtures::MarkupWriter(true)
