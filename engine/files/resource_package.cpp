@@ -274,6 +274,9 @@ uint32_t ResourcePackage::OnData(uint8_t* buffer, uint32_t size) {
   return ResourcePackageOnData(this, buffer, size);
 }
 
+PackageRegistry::PackageRegistry()
+    : list(files_data::kPackageRegistryListHeap, files_data::kPackageRegistryNodesPerChunk) {}
+
 PackageRegistry::~PackageRegistry() { PackageRegistryDestroy(this); }
 
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
@@ -346,20 +349,33 @@ void ResourcePackageDestroy(ResourcePackage* package) {
   FreeForm(package);
 }
 
-void PackageRegistryInit(PackageRegistry* registry) { registry->list.clear(); }
+void PackageRegistryInit(PackageRegistry* registry, uint32_t heapIndex, uint32_t nodesPerChunk) {
+  if (!registry) return;
+  RegistryClear(registry);
+  ListObjectInit(&registry->list, heapIndex, nodesPerChunk);
+}
+
+bool RegistryAppendPackage(PackageRegistry* registry, ResourcePackage* package) {
+  return registry && package && ListObjectAppend(&registry->list, package) != nullptr;
+}
 
 uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
                             uint16_t entryKey) {
   if (!registry) return 0;
   ResourcePackage* p = CreateResourcePackage(pack, heap, entryKey, 0);
   if (!p) return 0;
-  registry->list.push_back(p);
+  // A package the list has no room for is not kept.
+  if (!RegistryAppendPackage(registry, p)) {
+    ResourcePackageDelete(p);
+    return 0;
+  }
   return p->packageKey;
 }
 
 const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
   if (!registry) return nullptr;
-  for (ResourcePackage* p : registry->list) {
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    ResourcePackage* p = n->value;
     if (p->packageKey != key) continue;
     if (!p->table) return nullptr;
     if (const PackageEntry* e = FindItem(p, item)) return p->data + e->offset;
@@ -369,7 +385,8 @@ const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_
 
 uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
   if (!registry) return 255;
-  for (ResourcePackage* p : registry->list) {
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    ResourcePackage* p = n->value;
     if (p->packageKey != key) continue;
     if (!p->table) return 255;
     if (FindItem(p, item)) return p->table[0];
@@ -379,17 +396,17 @@ uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item
 
 int32_t RegistryAllLoaded(PackageRegistry* registry) {
   if (!registry) return 1;
-  for (ResourcePackage* p : registry->list)
-    if (!p->loaded) return 0;
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next)
+    if (!n->value->loaded) return 0;
   return 1;
 }
 
 int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
   if (!registry) return 0;
-  for (auto it = registry->list.begin(); it != registry->list.end(); ++it) {
-    if ((*it)->packageKey == key) {
-      ResourcePackage* p = *it;
-      registry->list.erase(it);
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    if (n->value->packageKey == key) {
+      ResourcePackage* p = n->value;
+      ListObjectRemove(&registry->list, n);
       ResourcePackageDelete(p);
       return 1;
     }
@@ -399,8 +416,14 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
 
 void RegistryClear(PackageRegistry* registry) {
   if (!registry) return;
-  for (ResourcePackage* p : registry->list) ResourcePackageDelete(p);
-  registry->list.clear();
+  while (ListNode<ResourcePackage*>* n = registry->list.head) {
+    ResourcePackage* p = n->value;
+    ListObjectRemove(&registry->list, n);
+    ResourcePackageDelete(p);
+  }
 }
 
-void PackageRegistryDestroy(PackageRegistry* registry) { RegistryClear(registry); }
+void PackageRegistryDestroy(PackageRegistry* registry) {
+  RegistryClear(registry);
+  if (registry) ListObjectClear(&registry->list);
+}

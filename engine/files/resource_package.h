@@ -34,8 +34,9 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 
+#include "engine/containers/list_object.h"
+#include "engine/files/files_data.h"
 #include "engine/files/pach.h"
 #include "engine/files/resource_handle.h"
 
@@ -67,18 +68,26 @@ class ResourcePackage final : public ResourceHandle {
   uint32_t packageKey = 0;
 };
 
+// The packages in the order they were added, in a pooled value list.
 class PackageRegistry {
  public:
+  PackageRegistry();
   virtual ~PackageRegistry();
+  PackageRegistry(const PackageRegistry&) = delete;
+  PackageRegistry& operator=(const PackageRegistry&) = delete;
   uint32_t word = 0;
-  std::list<ResourcePackage*> list;
+  ListObject<ResourcePackage*> list;
 };
 
 // Largest item count and names block a package may declare.
 inline constexpr uint32_t kMaxPackageItems = 65536;
 inline constexpr uint32_t kMaxPackageNamesBytes = 4u * 1024 * 1024;
 
-void PackageRegistryInit(PackageRegistry* registry);
+// Empties the registry (deleting its packages) and sets its list up to take
+// nodes in chunks of nodesPerChunk from heapIndex.
+void PackageRegistryInit(PackageRegistry* registry, uint32_t heapIndex, uint32_t nodesPerChunk);
+// Appends a package (already made) to the list; false when the list has no room.
+bool RegistryAppendPackage(PackageRegistry* registry, ResourcePackage* package);
 uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
                             uint16_t entryKey);
 const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);

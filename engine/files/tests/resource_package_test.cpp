@@ -39,7 +39,7 @@ TEST(ResourcePackages, BinaryFormAndRegistry) {
   EXPECT_EQ(RegistryDeleteByKey(&registry, 9999), 0);
   EXPECT_EQ(RegistryAllLoaded(&registry), 1);
   EXPECT_EQ(RegistryDeleteByKey(&registry, k1), 1);
-  EXPECT_EQ(registry.list.size(), 1u);
+  EXPECT_EQ(registry.list.count, 1u);
   // A missing entry leaves the package not loaded.
   RegistryAddPackage(&registry, &h, 0, 77);
   EXPECT_EQ(RegistryAllLoaded(&registry), 0);
@@ -59,7 +59,7 @@ TEST(ResourcePackages, TextForm) {
   ResourcePackage* owned = CreateResourcePackage(nullptr, 0, 4, 1);
   ASSERT_NE(owned, nullptr);
   ResourcePackageOnData(owned, pack.data(), uint32_t(pack.size()));
-  registry.list.push_back(owned);
+  RegistryAppendPackage(&registry, owned);
   const uint8_t* name = RegistryFindByKey(&registry, owned->packageKey, 2);
   EXPECT_EQ(name, owned->data + 3);
   EXPECT_EQ(owned->entries[1].userValueB, 8);
@@ -106,7 +106,7 @@ TEST(ResourcePackages, TextFormElements) {
     ResourcePackageOnData(p, pack.data(), uint32_t(pack.size()));
     EXPECT_EQ(p->loaded, 1u) << c.what;
     PackageRegistry registry;
-    registry.list.push_back(p);
+    RegistryAppendPackage(&registry, p);
     for (const Item& item : c.items) {
       const char* name = reinterpret_cast<const char*>(RegistryFindByKey(&registry, p->packageKey, item.number));
       ASSERT_NE(name, nullptr) << c.what << " " << item.number;
@@ -161,7 +161,7 @@ TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
     EXPECT_EQ(p->loaded, 1u) << c.what;
     EXPECT_EQ(p->entryCount, 0u) << c.what;
     PackageRegistry registry;
-    registry.list.push_back(p);
+    RegistryAppendPackage(&registry, p);
     EXPECT_EQ(RegistryAllLoaded(&registry), 1) << c.what;
     EXPECT_EQ(RegistryFindByKey(&registry, p->packageKey, 1), nullptr) << c.what;
     EXPECT_EQ(RegistryScanByKey(&registry, p->packageKey, 1), 255u) << c.what;
@@ -213,7 +213,7 @@ TEST(ResourcePackages, ADeliveredFileAlwaysEndsTheWait) {
       ResourcePackage* p = CreateResourcePackage(nullptr, 0, 3, mode);
       ASSERT_NE(p, nullptr);
       PackageRegistry registry;
-      registry.list.push_back(p);
+      RegistryAppendPackage(&registry, p);
       EXPECT_EQ(RegistryAllLoaded(&registry), 0);
       ResourcePackageOnData(p, const_cast<uint8_t*>(file->data()), uint32_t(file->size()));
       EXPECT_EQ(RegistryAllLoaded(&registry), 1) << mode;
@@ -235,7 +235,7 @@ TEST(ResourcePackages, EverythingLiesOnThePackagesHeap) {
     uint32_t key = RegistryAddPackage(&registry, &h, heap, 3);
     ASSERT_NE(key, 0u);
     EXPECT_EQ(GetThreadHeap(), threadHeap);
-    ResourcePackage* p = registry.list.back();
+    ResourcePackage* p = registry.list.tail->value;
     EXPECT_EQ(HeapIndexOfBlock(p), uint32_t(heap));
     EXPECT_EQ(HeapIndexOfBlock(p->data), uint32_t(heap));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p->data) % 64, 0u);
@@ -280,14 +280,14 @@ TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
     HeapFiller full(2);
     // No room for the package object: nothing is added.
     EXPECT_EQ(RegistryAddPackage(&registry, &h, 2, 3), 0u);
-    EXPECT_EQ(registry.list.size(), 1u);
+    EXPECT_EQ(registry.list.count, 1u);
     // No room for the data: new packages stay not loaded...
     ResourcePackageOnData(missing, pack.data(), uint32_t(pack.size()));
     EXPECT_EQ(missing->loaded, 0u);
     ResourcePackageOnData(textual, textPack.data(), uint32_t(textPack.size()));
     EXPECT_EQ(textual->loaded, 0u);
     // ...and a loaded one keeps its data.
-    ResourcePackage* loaded = registry.list.front();
+    ResourcePackage* loaded = registry.list.head->value;
     ResourcePackageOnData(loaded, otherPack.data(), uint32_t(otherPack.size()));
     EXPECT_EQ(loaded->loaded, 1u);
     EXPECT_EQ(std::memcmp(RegistryFindByKey(&registry, key, 5), "five", 4), 0);
@@ -298,4 +298,30 @@ TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
   EXPECT_EQ(RegistryAddPackage(&registry, &h, -1, 3), 0u);
   ResourcePackageDelete(missing);
   ResourcePackageDelete(textual);
+}
+
+// The registry's list takes its nodes from its own heap; without room there
+// a new package is not kept (and not leaked).
+TEST(ResourcePackages, AFullListHeapKeepsNoPackage) {
+  FilesTestHeaps heaps;
+  auto pack = WritePack({{3, PackEntryKind::Plain, WriteBinaryPackage({{5, 0, 0, V("five")}})}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  PackageRegistry registry;
+  PackageRegistryInit(&registry, 2, 1);
+  uint32_t first = RegistryAddPackage(&registry, &h, 3, 3);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(HeapIndexOfBlock(registry.list.chunks), 2u);
+  uint32_t freeBefore = HeapFreeBytes(3);
+  {
+    HeapFiller full(2);
+    EXPECT_EQ(RegistryAddPackage(&registry, &h, 3, 3), 0u);
+    EXPECT_EQ(HeapFreeBytes(3), freeBefore);
+  }
+  EXPECT_EQ(registry.list.count, 1u);
+  EXPECT_NE(RegistryFindByKey(&registry, first, 5), nullptr);
+  // Init again empties the registry.
+  PackageRegistryInit(&registry, 0, 4);
+  EXPECT_EQ(registry.list.count, 0u);
+  EXPECT_EQ(RegistryFindByKey(&registry, first, 5), nullptr);
 }
