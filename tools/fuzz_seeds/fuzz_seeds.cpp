@@ -11,6 +11,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
+#include "tools/fixtures/font_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
@@ -74,6 +75,12 @@ void Files(std::vector<Seed>& seeds) {
     auto second = fixtures::RelocatableBlockChunks(ChunkTagOfKind(3), {2048, {{4, 0}, {1024, 2044}}});
     chunks.insert(chunks.end(), second.begin(), second.end());
     seeds.push_back({"fuzz_relocatable_block", "two_blocks.bin", fixtures::WriteChunkContainer(chunks)});
+  }
+  {
+    fixtures::FontFileSpec font;
+    font.pages.push_back({256, 128, {{0x20, 0, 0, 4, 12}, {0x41, 4, 0, 8, 12}, {0x56, 12, 0, 8, 12}}, {{0x41, 0x56, 0xFFFE}}});
+    font.pages.push_back({512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
+    seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
