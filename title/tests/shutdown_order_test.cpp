@@ -39,6 +39,8 @@
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
+#include "ui/text/font_data.h"
+#include "ui/text/font_texture.h"
 #include "render/views/material_set.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
@@ -133,6 +135,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gRegistryHandleTable.load()->initialCapacity, 60u);
   ASSERT_NE(gEffectHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load()->initialCapacity, 60u);
+  ASSERT_NE(gFontTexturePool.load(), nullptr);
+  EXPECT_EQ(gFontTexturePool.load()->initialCapacity, font_data::kFontTexturePoolCapacity);
   ASSERT_NE(gMainView, nullptr);
   ASSERT_NE(gMainView->part, nullptr);
   EXPECT_EQ(gMainView->part->mode, 2u);
@@ -210,6 +214,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gRenderThread.load(), nullptr);  // the video side is next
 
   ShutdownVideo();
+  EXPECT_EQ(gFontTexturePool.load(), nullptr);
   EXPECT_EQ(gRenderItemTable.load(), nullptr);
   EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load(), nullptr);

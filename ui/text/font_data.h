@@ -44,15 +44,22 @@ struct LanguageKeyShift {
 };
 inline constexpr LanguageKeyShift kLanguageKeyShifts[] = {{6, 100}, {7, 200}};
 
-// Font pack files: the names the game data folder holds them under (the
-// file name field holds 32 characters with its terminator).
+// Font pack files: names of the file layer (a four-character folder, a file
+// name of up to eight) in their own folder; the file name field holds 32
+// characters with its terminator.
 inline constexpr uint32_t kFontPackFileNameBytes = 32;
-inline constexpr const char* kFontPackDefaultName = "game:\\fonts.pak";
-inline constexpr const char* kFontPackNameFormat = "game:\\%s.pak";
+inline constexpr const char* kFontPackDefaultName = "FONT/FONTS";
+inline constexpr const char* kFontPackNameFormat = "FONT/%s";
 // A request's own buffer: the file's size rounded up to the sector size,
 // aligned for the file layer's transfers.
 inline constexpr uint32_t kFontPackBufferRounding = 2048;
 inline constexpr uint32_t kFontPackBufferAlignment = 32;
+
+// The font texture pool: made by the video boot on heap 0 with room for 60
+// fonts and no growth step (it grows by the handle table's own step).
+inline constexpr uint32_t kFontTexturePoolHeap = 0;
+inline constexpr uint32_t kFontTexturePoolCapacity = 60;
+inline constexpr uint32_t kFontTexturePoolGrowth = 0;
 
 // The text measurement's UTF-8 conversion buffer, in 16-bit units.
 inline constexpr uint32_t kMeasureUtf8Units = 1024;
