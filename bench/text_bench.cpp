@@ -17,24 +17,25 @@ constexpr uint32_t kGlyphs = 7000;
 // A large font: Latin letters on a first page, then pages of 2,000 glyphs
 // of the CJK range, kerning pairs on the first page and icons on the last.
 std::vector<uint8_t> LargeFont() {
-  fixtures::FontFileSpec spec;
+  fixtures::FontFileSpec fontFile;
   uint32_t made = 0;
   fixtures::FontPageSpec latin{1024, 1024, {}, {}};
   for (uint16_t c = 0x20; c < 0x20 + 500; ++c, ++made)
     latin.glyphs.push_back({c, int16_t(c % 64 * 16), int16_t(c / 64 * 16), 14, 16});
   for (uint16_t l = 'A'; l <= 'Z'; ++l)
     for (uint16_t r = 'A'; r <= 'Z'; ++r) latin.kerning.push_back({l, r, uint16_t((l + r) % 5)});
-  spec.pages.push_back(latin);
+  fontFile.pages.push_back(latin);
   uint16_t code = 0x4E00;
   while (made < kGlyphs) {
     fixtures::FontPageSpec page{2048, 2048, {}, {}};
     for (uint32_t i = 0; i < 2000 && made < kGlyphs - 16; ++i, ++made, ++code)
       page.glyphs.push_back({code, int16_t(i % 128 * 16), int16_t(i / 128 * 16), 16, 16});
     if (made >= kGlyphs - 16)
-      for (uint16_t icon = 0xE000; icon < 0xE010; ++icon, ++made) page.glyphs.push_back({icon, 0, 2000, 20, 20});
-    spec.pages.push_back(page);
+      for (uint16_t icon = 0xE000; icon < 0xE010; ++icon, ++made)
+        page.glyphs.push_back({icon, 0, 2000, 20, 20});
+    fontFile.pages.push_back(page);
   }
-  return fixtures::WriteFontFile(spec);
+  return fixtures::WriteFontFile(fontFile);
 }
 
 engine_test::ArenaHeaps& Heaps() {

@@ -41,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The package keywords, the tag's own name and a word from the input.
     const size_t tailSize = size < 8 ? size : 8;
-    const std::string names[] = {reader.name,
-                                 trd::kPackageCountKeyword,
-                                 trd::kPackageNamesLengthKeyword,
+    const std::string names[] = {reader.name, trd::kPackageCountKeyword, trd::kPackageNamesLengthKeyword,
                                  std::string(reinterpret_cast<const char*>(data) + size - tailSize, tailSize),
                                  ""};
     for (const auto& n : names) {

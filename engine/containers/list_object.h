@@ -87,7 +87,8 @@ template <typename T>
 ListNode<T>* NewNode(ListObject<T>* list, ListNode<T>* next, ListNode<T>* previous, const T& value) {
   if (!list->freeList) {
     const uint32_t n = list->nodesPerChunk ? list->nodesPerChunk : 1;
-    void* chunk = AllocChunk(&list->chunks, list->heapIndex, NodesOffset<T>() + uint64_t(n) * sizeof(ListNode<T>));
+    void* chunk =
+        AllocChunk(&list->chunks, list->heapIndex, NodesOffset<T>() + uint64_t(n) * sizeof(ListNode<T>));
     // No room: nothing is appended.
     if (!chunk) return nullptr;
     auto* nodes = reinterpret_cast<ListNode<T>*>(static_cast<uint8_t*>(chunk) + NodesOffset<T>());

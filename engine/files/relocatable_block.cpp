@@ -85,7 +85,8 @@ RelocatableBlock* LoadRelocatableBlock(const uint8_t* base, uint32_t baseSize, i
   if (!relocations || relocations->kind != files_data::kChunkKindRelocations) return nullptr;
   const uint8_t* table = base + relocations->offset + kChunkHeaderSize;
   // The table is checked before anything is allocated.
-  std::optional<uint32_t> count = ApplyBlockRelocations(table, relocations->payloadSize, data->payloadSize, nullptr);
+  std::optional<uint32_t> count =
+      ApplyBlockRelocations(table, relocations->payloadSize, data->payloadSize, nullptr);
   if (!count) return nullptr;
   const uint64_t headerBytes = sizeof(RelocatableBlock) + uint64_t(*count) * sizeof(uint32_t);
   if (headerBytes > 0xFFFFFFFFu) return nullptr;

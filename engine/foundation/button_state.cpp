@@ -9,14 +9,30 @@ namespace {
 
 // The pad functions' default inputs, word by word.
 constexpr uint32_t kDefaultMapping[kMappingWords] = {
-    InputMask(kInputFaceBottom),     InputMask(kInputFaceTop),       InputMask(kInputFaceRight),
-    InputMask(kInputFaceLeft),       InputMask(kInputStart),         InputMask(kInputBack),
-    InputMask(kInputDpadUp),         InputMask(kInputDpadRight),     InputMask(kInputDpadDown),
-    InputMask(kInputDpadLeft),       InputMask(kInputLeftShoulder),  InputMask(kInputRightShoulder),
-    InputMask(kInputLeftTrigger),    InputMask(kInputRightTrigger),  InputMask(kInputLeftStickClick),
-    InputMask(kInputRightStickClick), kNoInputMask,                  kNoInputMask,
-    kNoInputMask,                    kNoInputMask,                   InputMask(kInputFaceTop),
-    InputMask(kInputFaceRight),      InputMask(kInputFaceBottom),    InputMask(kInputFaceLeft),
+    InputMask(kInputFaceBottom),
+    InputMask(kInputFaceTop),
+    InputMask(kInputFaceRight),
+    InputMask(kInputFaceLeft),
+    InputMask(kInputStart),
+    InputMask(kInputBack),
+    InputMask(kInputDpadUp),
+    InputMask(kInputDpadRight),
+    InputMask(kInputDpadDown),
+    InputMask(kInputDpadLeft),
+    InputMask(kInputLeftShoulder),
+    InputMask(kInputRightShoulder),
+    InputMask(kInputLeftTrigger),
+    InputMask(kInputRightTrigger),
+    InputMask(kInputLeftStickClick),
+    InputMask(kInputRightStickClick),
+    kNoInputMask,
+    kNoInputMask,
+    kNoInputMask,
+    kNoInputMask,
+    InputMask(kInputFaceTop),
+    InputMask(kInputFaceRight),
+    InputMask(kInputFaceBottom),
+    InputMask(kInputFaceLeft),
 };
 
 uint32_t gMappingTable[kMappingControllers][kMappingWords] = {};

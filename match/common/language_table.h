@@ -9,8 +9,8 @@
 inline constexpr uint32_t kLanguageCount = 9;
 
 struct LanguageTable {
-  uint32_t currentLanguage;              // 0 after initialisation
-  uint32_t available[kLanguageCount];    // 1 where the id is available
+  uint32_t currentLanguage;            // 0 after initialisation
+  uint32_t available[kLanguageCount];  // 1 where the id is available
 };
 
 // Null while absent.

@@ -39,8 +39,6 @@
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
-#include "ui/text/font_data.h"
-#include "ui/text/font_texture.h"
 #include "render/views/material_set.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
@@ -63,6 +61,8 @@
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/text/font_data.h"
+#include "ui/text/font_texture.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 

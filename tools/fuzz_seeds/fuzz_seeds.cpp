@@ -9,9 +9,9 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/disc_writer.h"
-#include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
@@ -78,8 +78,10 @@ void Files(std::vector<Seed>& seeds) {
   }
   {
     fixtures::FontFileSpec font;
-    font.pages.push_back({256, 128, {{0x20, 0, 0, 4, 12}, {0x41, 4, 0, 8, 12}, {0x56, 12, 0, 8, 12}}, {{0x41, 0x56, 0xFFFE}}});
-    font.pages.push_back({512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
+    font.pages.push_back(
+        {256, 128, {{0x20, 0, 0, 4, 12}, {0x41, 4, 0, 8, 12}, {0x56, 12, 0, 8, 12}}, {{0x41, 0x56, 0xFFFE}}});
+    font.pages.push_back(
+        {512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
     seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});

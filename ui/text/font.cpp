@@ -222,7 +222,8 @@ int32_t FontFindPage(const Font* font, uint32_t code) {
   for (uint32_t p = font->pageCount; p > 0; --p) {
     const FontPage& page = font->pages[p - 1];
     if (page.glyphCount == 0) continue;
-    if (int32_t(page.glyphs[0].code) <= int32_t(code) && int32_t(code) <= int32_t(page.glyphs[page.glyphCount - 1].code))
+    if (int32_t(page.glyphs[0].code) <= int32_t(code) &&
+        int32_t(code) <= int32_t(page.glyphs[page.glyphCount - 1].code))
       return int32_t(p - 1);
   }
   return -1;

@@ -45,8 +45,8 @@ struct FontPage {
   uint32_t textureHeight;
   uint32_t glyphCount;
   uint32_t kerningPairCount;
-  Glyph* glyphs;               // ascending by code (array block, kind 2)
-  KerningPair* kerningPairs;   // null when the page has none
+  Glyph* glyphs;              // ascending by code (array block, kind 2)
+  KerningPair* kerningPairs;  // null when the page has none
 };
 
 struct Font {

@@ -44,7 +44,8 @@ void FontAssetKeys(const PachHandle* pack, uint32_t assetNumber, uint16_t* pageK
   uint16_t page = uint16_t(font_data::kFontKeyStride * assetNumber);
   const uint32_t language = CurrentLanguageId();
   for (const auto& shift : font_data::kLanguageKeyShifts)
-    if (language == shift.language && PackHasEntry(pack, uint16_t(page + shift.shift))) page = uint16_t(page + shift.shift);
+    if (language == shift.language && PackHasEntry(pack, uint16_t(page + shift.shift)))
+      page = uint16_t(page + shift.shift);
   *pageKey = page;
   *fontKey = uint16_t(page + 1);
 }
@@ -83,7 +84,8 @@ void FontAssetLoad(FontAsset* asset, const PachHandle* pack, uint32_t assetNumbe
   // A page entry that could not be opened (no room to unpack it) has no pages either.
   asset->pageCount = asset->pagePack && asset->pagePack->blob ? PachEntryCount(asset->pagePack) : 0;
 
-  CreateFontPageTextures(&asset->texture, asset->pagePack && asset->pagePack->blob ? asset->pagePack : nullptr,
+  CreateFontPageTextures(&asset->texture,
+                         asset->pagePack && asset->pagePack->blob ? asset->pagePack : nullptr,
                          asset->textureOption);
 
   SetHeapAllocMode(1);

@@ -46,7 +46,9 @@ FontPackFile::~FontPackFile() {
   buffer = nullptr;
 }
 
-uint32_t FontPackFile::OnData(uint8_t* data, uint32_t size) { return FontPackFileDataReady(this, data, size); }
+uint32_t FontPackFile::OnData(uint8_t* data, uint32_t size) {
+  return FontPackFileDataReady(this, data, size);
+}
 
 FontPackFileOnHeap::FontPackFileOnHeap(uint32_t heap, const uint32_t* tagWord, uint32_t assetCount,
                                        const char* name, uint32_t textureOption)
@@ -73,8 +75,8 @@ void FontPackFileRequest(FontPackFile* file, uint32_t assetIndex, uint32_t heapI
     ScopedThreadHeap heap(heapIndex);
     SetHeapAllocMode(1);
     const uint64_t size = FileSizeByName(file->fileName);
-    const uint64_t rounded = (size + font_data::kFontPackBufferRounding - 1) / font_data::kFontPackBufferRounding *
-                             font_data::kFontPackBufferRounding;
+    const uint64_t rounded = (size + font_data::kFontPackBufferRounding - 1) /
+                             font_data::kFontPackBufferRounding * font_data::kFontPackBufferRounding;
     if (heap.Selected() && rounded != 0 && rounded <= 0xFFFFFFFFu)
       fresh = static_cast<uint8_t*>(
           HeapAllocAligned(uint32_t(rounded), font_data::kFontPackBufferAlignment, kAllocPlain));

@@ -30,7 +30,7 @@ class FontSet {
 
   FontAsset* assets = nullptr;  // HeapNewArray, count in front
   uint32_t count = 0;
-  uint32_t tag = 0;      // the creator's word, not read here
+  uint32_t tag = 0;  // the creator's word, not read here
   uint32_t tagCopy = 0;
 };
 
@@ -43,7 +43,8 @@ class FontPackFile : public FontSet, public ResourceHandle {
  public:
   // FontPackFileInit: the file name from font_data::kFontPackNameFormat with
   // name, or font_data::kFontPackDefaultName without one.
-  FontPackFile(uint32_t heapIndex, const uint32_t* tag, uint32_t count, const char* name, uint32_t textureOption);
+  FontPackFile(uint32_t heapIndex, const uint32_t* tag, uint32_t count, const char* name,
+               uint32_t textureOption);
   // FontPackFileDtor: the request is cancelled first, then the buffer freed.
   ~FontPackFile() override;
   // FontPackFileDataReady.

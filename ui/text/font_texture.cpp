@@ -66,6 +66,7 @@ void CreateFontPageTextures(HandleRef* out, const PachHandle* pagePack, uint32_t
 
 HandleRef* FontTexturePage(HandleRef* texture, uint32_t page) {
   GraphicsResource* resource = texture ? LookupFontTexture(texture) : nullptr;
-  if (!resource || !resource->refs || resource->refCount <= 0 || page >= uint32_t(resource->refCount)) return nullptr;
+  if (!resource || !resource->refs || resource->refCount <= 0 || page >= uint32_t(resource->refCount))
+    return nullptr;
   return &resource->refs[page];
 }

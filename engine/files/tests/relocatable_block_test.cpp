@@ -38,7 +38,8 @@ TEST(RelocatableBlocks, RelocationTables) {
     uint32_t blockSize;
     std::optional<std::vector<uint32_t>> words;
   } cases[] = {
-      {"one-byte steps and a skipped byte", Bytes({0x41, 0x00, 0x80, 0x02}), 16, std::vector<uint32_t>{4, 12}},
+      {"one-byte steps and a skipped byte", Bytes({0x41, 0x00, 0x80, 0x02}), 16,
+       std::vector<uint32_t>{4, 12}},
       {"a four-byte step of 1024 bytes", Bytes({0xC0, 0x00, 0x01, 0x00}), 1028, std::vector<uint32_t>{1024}},
       {"a first mark at the start", Bytes({0x40, 0x41}), 8, std::vector<uint32_t>{0, 4}},
       {"the last word of the block", Bytes({0x43}), 16, std::vector<uint32_t>{12}},
@@ -52,7 +53,8 @@ TEST(RelocatableBlocks, RelocationTables) {
       {"a step beyond any block", Bytes({0xFF, 0xFF, 0xFF, 0xFF}), 0xFFFFFFFFu, std::nullopt},
   };
   for (const Case& c : cases) {
-    std::optional<uint32_t> count = ApplyBlockRelocations(c.table.data(), uint32_t(c.table.size()), c.blockSize, nullptr);
+    std::optional<uint32_t> count =
+        ApplyBlockRelocations(c.table.data(), uint32_t(c.table.size()), c.blockSize, nullptr);
     ASSERT_EQ(count.has_value(), c.words.has_value()) << c.what;
     if (!count) continue;
     std::vector<uint32_t> out(*count);
@@ -70,22 +72,22 @@ TEST(RelocatableBlocks, RelocationTables) {
 
 TEST(RelocatableBlocks, LoadCopiesAndListsTheLinks) {
   FilesTestHeaps heaps;
-  LinkedBlockSpec spec{32, {{4, 16}, {12, 0}, {28, 8}}};
-  auto chunks = RelocatableBlockChunks(kData, spec);
+  LinkedBlockSpec linked{32, {{4, 16}, {12, 0}, {28, 8}}};
+  auto chunks = RelocatableBlockChunks(kData, linked);
   // Two skipped chunks in front of the data chunk.
   chunks.insert(chunks.begin(), {{kSkip, Bytes({1, 2, 3})}, {kSkip, {}}});
   auto container = WriteChunkContainer(chunks);
   int32_t kind = -5;
   uint32_t relocSize = 0, offset = 0;
-  RelocatableBlock* block = LoadRelocatableBlock(container.data(), uint32_t(container.size()), &kind, &relocSize,
-                                                 &offset, 16);
+  RelocatableBlock* block =
+      LoadRelocatableBlock(container.data(), uint32_t(container.size()), &kind, &relocSize, &offset, 16);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(kind, 2);
   EXPECT_EQ(relocSize, EncodeRelocationTable({4, 12, 28}).size());
   EXPECT_EQ(offset, container.size());
   EXPECT_EQ(block->size, 32u);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(block->data) % 16, 0u);
-  EXPECT_EQ(std::vector<uint8_t>(block->data, block->data + 32), WriteLinkedBlock(spec));
+  EXPECT_EQ(std::vector<uint8_t>(block->data, block->data + 32), WriteLinkedBlock(linked));
   EXPECT_EQ(Words(block), (std::vector<uint32_t>{4, 12, 28}));
   // Links resolve to offsets inside the block; other words are not links.
   EXPECT_EQ(ResolveRelocatedWord(block, 4), 16u);
@@ -102,9 +104,10 @@ TEST(RelocatableBlocks, LoadCopiesAndListsTheLinks) {
 
 TEST(RelocatableBlocks, ALinkOutsideTheBlockDoesNotResolve) {
   FilesTestHeaps heaps;
-  auto container = WriteChunkContainer(RelocatableBlockChunks(kData, {16, {{0, 16}, {4, 0xFFFFFFF0u}, {8, 15}}}));
-  RelocatableBlock* block = LoadRelocatableBlock(container.data(), uint32_t(container.size()), nullptr, nullptr,
-                                                 nullptr, 16);
+  auto container =
+      WriteChunkContainer(RelocatableBlockChunks(kData, {16, {{0, 16}, {4, 0xFFFFFFF0u}, {8, 15}}}));
+  RelocatableBlock* block =
+      LoadRelocatableBlock(container.data(), uint32_t(container.size()), nullptr, nullptr, nullptr, 16);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(ResolveRelocatedWord(block, 0), std::nullopt);
   EXPECT_EQ(ResolveRelocatedWord(block, 4), std::nullopt);
@@ -124,8 +127,8 @@ TEST(RelocatableBlocks, TheOffsetChainsBlocksOfOneContainer) {
   uint32_t offset = 0;
   int32_t kind = 0;
   std::vector<int32_t> kinds;
-  while (RelocatableBlock* block =
-             LoadRelocatableBlock(container.data(), uint32_t(container.size()), &kind, nullptr, &offset, 16)) {
+  while (RelocatableBlock* block = LoadRelocatableBlock(container.data(), uint32_t(container.size()), &kind,
+                                                        nullptr, &offset, 16)) {
     kinds.push_back(kind);
     FreeRelocatableBlock(block);
   }
@@ -157,8 +160,8 @@ TEST(RelocatableBlocks, MalformedContainers) {
       {"a data size beyond 32 bits", hugeSize, 0},
       {"a data chunk followed by another data chunk",
        WriteChunkContainer({{kData, Bytes({0, 0, 0, 0})}, {kData, Bytes({0x40})}}), 0},
-      {"a table marking past the block", WriteChunkContainer({{kData, Bytes({0, 0, 0, 0})}, {kRelo, Bytes({0x41})}}),
-       0},
+      {"a table marking past the block",
+       WriteChunkContainer({{kData, Bytes({0, 0, 0, 0})}, {kRelo, Bytes({0x41})}}), 0},
       {"a table marking a word twice",
        WriteChunkContainer({{kData, std::vector<uint8_t>(8)}, {kRelo, Bytes({0x40, 0x40})}}), 0},
       {"only skipped chunks", WriteChunkContainer({{kSkip, {}}, {kSkip, Bytes({1})}}), 0},
@@ -171,8 +174,9 @@ TEST(RelocatableBlocks, MalformedContainers) {
   for (const Case& c : cases) {
     int32_t kind = 77;
     uint32_t relocSize = 77, offset = c.offset;
-    RelocatableBlock* block = LoadRelocatableBlock(c.container.empty() ? nullptr : c.container.data(),
-                                                   uint32_t(c.container.size()), &kind, &relocSize, &offset, 16);
+    RelocatableBlock* block =
+        LoadRelocatableBlock(c.container.empty() ? nullptr : c.container.data(), uint32_t(c.container.size()),
+                             &kind, &relocSize, &offset, 16);
     EXPECT_EQ(block, nullptr) << c.what;
     FreeRelocatableBlock(block);
     EXPECT_EQ(kind, 77) << c.what;
@@ -211,8 +215,8 @@ TEST(RelocatableBlocks, TheHooksTakeTheDataCopies) {
   auto container = WriteChunkContainer(RelocatableBlockChunks(kData, {32, {{0, 4}}}));
   BlockAllocHook = &ArenaAlloc;
   BlockFreeHook = &ArenaFree;
-  RelocatableBlock* block = LoadRelocatableBlock(container.data(), uint32_t(container.size()), nullptr, nullptr,
-                                                 nullptr, 64);
+  RelocatableBlock* block =
+      LoadRelocatableBlock(container.data(), uint32_t(container.size()), nullptr, nullptr, nullptr, 64);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->data, gHookArena);
   FreeRelocatableBlock(block);

@@ -108,7 +108,8 @@ TEST(ResourcePackages, TextFormElements) {
     PackageRegistry registry;
     RegistryAppendPackage(&registry, p);
     for (const Item& item : c.items) {
-      const char* name = reinterpret_cast<const char*>(RegistryFindByKey(&registry, p->packageKey, item.number));
+      const char* name =
+          reinterpret_cast<const char*>(RegistryFindByKey(&registry, p->packageKey, item.number));
       ASSERT_NE(name, nullptr) << c.what << " " << item.number;
       EXPECT_EQ(name, item.name) << c.what << " " << item.number;
     }

@@ -10,8 +10,8 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "engine/core/thread_heap.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
 #include "engine/text/tests/text_test_heaps.h"
 #include "engine/text/text_reader_data.h"
 #include "tools/fixtures/markup_writer.h"
@@ -26,7 +26,9 @@ struct Node {
   bool operator==(const Node&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Node& n) { return os << "{" << n.kind << ", \"" << n.data << "\"}"; }
+std::ostream& operator<<(std::ostream& os, const Node& n) {
+  return os << "{" << n.kind << ", \"" << n.data << "\"}";
+}
 
 Node Current(const TextReader& r) {
   switch (r.nodeKind) {
@@ -71,7 +73,9 @@ TEST(TextReader, NodesOfDocuments) {
     std::vector<Node> nodes;
   } cases[] = {
       {"entity between words", "<a>x &amp; y</a>", {{kStart, "a"}, {kText, "x & y"}, {kEnd, "a"}}},
-      {"all five entities", "<a>&amp;&lt;&gt;&apos;&quot;</a>", {{kStart, "a"}, {kText, "&<>'\""}, {kEnd, "a"}}},
+      {"all five entities",
+       "<a>&amp;&lt;&gt;&apos;&quot;</a>",
+       {{kStart, "a"}, {kText, "&<>'\""}, {kEnd, "a"}}},
       {"unknown entity is a space", "<a>x&nbsp;y&#32;z</a>", {{kStart, "a"}, {kText, "x y z"}, {kEnd, "a"}}},
       {"entity without its semicolon", "<a>x&amp</a>", {{kStart, "a"}, {kText, "x "}, {kEnd, "a"}}},
       {"byte-order mark at the start", "\xEF\xBB\xBF<a></a>", {{kStart, "a"}, {kEnd, "a"}}},
@@ -80,16 +84,23 @@ TEST(TextReader, NodesOfDocuments) {
        {{kStart, "a"}, {kText, "\xEF\xBB\xBFx"}, {kEnd, "a"}}},
       {"declarations and comments",
        "<?xml version=\"1.0\"?>\n<!-- note --><!DOCTYPE x><a/>",
-       {{TextNodeDeclaration, ""}, {TextNodeMarkupDeclaration, ""}, {TextNodeMarkupDeclaration, ""}, {kStart, "a/"}}},
+       {{TextNodeDeclaration, ""},
+        {TextNodeMarkupDeclaration, ""},
+        {TextNodeMarkupDeclaration, ""},
+        {kStart, "a/"}}},
       {"blank before '>' of an end tag is its name", "<a></a >", {{kStart, "a"}, {kEnd, "a "}}},
       {"blanks after a tag belong to it, before a tag to the text",
        "<a> \t\n x y \n</a>\n",
        {{kStart, "a"}, {kText, "x y \n"}, {kEnd, "a"}}},
-      {"multi-byte characters", "<a>\xC3\xA9\xE2\x82\xAC</a>", {{kStart, "a"}, {kText, "\xC3\xA9\xE2\x82\xAC"}, {kEnd, "a"}}},
+      {"multi-byte characters",
+       "<a>\xC3\xA9\xE2\x82\xAC</a>",
+       {{kStart, "a"}, {kText, "\xC3\xA9\xE2\x82\xAC"}, {kEnd, "a"}}},
       {"a sequence cut by the next tag", "<a>x\xE2<b>", {{kStart, "a"}, {kText, "x\xE2"}, {kStart, "b"}}},
       {"empty tag", "<>", {{kStart, ""}}},
       {"a name of the longest length", "<" + fullName + ">", {{kStart, fullName}}},
-      {"a name too long is no node", "<a></" + longName + "><b>", {{kStart, "a"}, {kNone, ""}, {kStart, "b"}}},
+      {"a name too long is no node",
+       "<a></" + longName + "><b>",
+       {{kStart, "a"}, {kNone, ""}, {kStart, "b"}}},
       {"a start tag name too long", "<" + longName + "><b>", {{kNone, ""}, {kStart, "b"}}},
       {"attributes too long", "<a" + longAttributes + "><b>", {{kNone, ""}, {kStart, "b"}}},
       // Malformed ends: the rest of the document forms no node.
@@ -211,8 +222,9 @@ TEST(TextReader, BuffersFollowTheHeapOfTheOpening) {
     // The thread selects another heap; the reader's blocks stay on heap 1.
     SetThreadHeap(0);
     SetHeapAllocMode(0);
-    for (const void* block : {static_cast<const void*>(reader.name), static_cast<const void*>(reader.attributes),
-                              static_cast<const void*>(reader.value), static_cast<const void*>(reader.fixedText)})
+    for (const void* block :
+         {static_cast<const void*>(reader.name), static_cast<const void*>(reader.attributes),
+          static_cast<const void*>(reader.value), static_cast<const void*>(reader.fixedText)})
       EXPECT_EQ(HeapIndexOfBlock(block), 1u) << fromTop;
     ASSERT_EQ(TextReaderNext(&reader), 1u);
     ASSERT_EQ(TextReaderNext(&reader), 1u);
@@ -279,7 +291,8 @@ TEST(TextReader, ClosingFreesAnOwnedSource) {
 TEST(TextReader, ReadsThePackageTextForm) {
   TextTestHeaps heaps;
   fixtures::MarkupWriter w(true);
-  w.Declaration().Start(trd::kPackageHeaderWord, {{trd::kPackageCountKeyword, "1"}, {trd::kPackageNamesLengthKeyword, "7"}});
+  w.Declaration().Start(trd::kPackageHeaderWord,
+                        {{trd::kPackageCountKeyword, "1"}, {trd::kPackageNamesLengthKeyword, "7"}});
   w.NewLine().Start(trd::kPackageEntryKeyword).NewLine();
   w.Element(trd::kPackageItemNumberKeyword, "4").Element(trd::kPackageNameKeyword, " a<b>&c");
   w.End(trd::kPackageEntryKeyword).NewLine().End(trd::kPackageHeaderWord);
@@ -294,10 +307,14 @@ TEST(TextReader, ReadsThePackageTextForm) {
   std::vector<Node> rest;
   while (TextReaderNext(&reader)) rest.push_back(Current(reader));
   TextReaderClose(&reader);
-  std::vector<Node> want = {{kStart, trd::kPackageEntryKeyword},   {kStart, trd::kPackageItemNumberKeyword},
-                            {kText, "4"},                           {kEnd, trd::kPackageItemNumberKeyword},
-                            {kStart, trd::kPackageNameKeyword},     {kText, " a<b>&c"},
-                            {kEnd, trd::kPackageNameKeyword},       {kEnd, trd::kPackageEntryKeyword},
+  std::vector<Node> want = {{kStart, trd::kPackageEntryKeyword},
+                            {kStart, trd::kPackageItemNumberKeyword},
+                            {kText, "4"},
+                            {kEnd, trd::kPackageItemNumberKeyword},
+                            {kStart, trd::kPackageNameKeyword},
+                            {kText, " a<b>&c"},
+                            {kEnd, trd::kPackageNameKeyword},
+                            {kEnd, trd::kPackageEntryKeyword},
                             {kEnd, trd::kPackageHeaderWord}};
   EXPECT_EQ(rest, want);
 }

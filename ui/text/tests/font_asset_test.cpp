@@ -43,27 +43,34 @@ constexpr uint32_t kAssetHeap = 2;
 // Font 0 of the test pack: two pages (letters; kana and icons), kerning on
 // both, the icons 0xE008 and 0xE013.
 FontFileSpec MainFont() {
-  auto g = [](uint16_t code, int16_t x, uint16_t w, uint16_t h = 16) { return FontGlyphSpec{code, x, 0, w, h}; };
-  FontFileSpec spec;
-  spec.pages.push_back({256, 64,
-                        {g(0x20, 0, 4), g('A', 4, 7), g('V', 11, 8), g('a', 19, 6), g('n', 25, 5), g('o', 30, 6)},
-                        {{'A', 'V', 0xFFFE}, {'V', 'A', 1}}});
-  spec.pages.push_back({128, 128,
-                        {g(0x3042, 0, 14, 18), g(0xE008, 14, 20, 24), g(0xE013, 34, 10, 10)},
-                        {{0x3042, 'A', 2}}});
-  return spec;
+  auto g = [](uint16_t code, int16_t x, uint16_t w, uint16_t h = 16) {
+    return FontGlyphSpec{code, x, 0, w, h};
+  };
+  FontFileSpec fontFile;
+  fontFile.pages.push_back(
+      {256,
+       64,
+       {g(0x20, 0, 4), g('A', 4, 7), g('V', 11, 8), g('a', 19, 6), g('n', 25, 5), g('o', 30, 6)},
+       {{'A', 'V', 0xFFFE}, {'V', 'A', 1}}});
+  fontFile.pages.push_back(
+      {128, 128, {g(0x3042, 0, 14, 18), g(0xE008, 14, 20, 24), g(0xE013, 34, 10, 10)}, {{0x3042, 'A', 2}}});
+  return fontFile;
 }
 
 FontFileSpec SmallFont(uint16_t width) {
-  FontFileSpec spec;
-  spec.pages.push_back({64, 64, {{'x', 0, 0, width, 8}}, {}});
-  return spec;
+  FontFileSpec fontFile;
+  fontFile.pages.push_back({64, 64, {{'x', 0, 0, width, 8}}, {}});
+  return fontFile;
 }
 
 // Fonts 0, 1 and 2 under keys 0/1, 10/11 and 20/21.
 std::vector<FontPackFontSpec> StandardFonts(PackEntryKind kind = PackEntryKind::Plain) {
   return {
-      {0, {fixtures::FontPageTexture(256, 64, 1), fixtures::FontPageTexture(128, 128, 2)}, MainFont(), kind, kind},
+      {0,
+       {fixtures::FontPageTexture(256, 64, 1), fixtures::FontPageTexture(128, 128, 2)},
+       MainFont(),
+       kind,
+       kind},
       {10, {fixtures::FontPageTexture(64, 64, 3)}, SmallFont(5), kind, kind},
       {20, {fixtures::FontPageTexture(64, 64, 4)}, SmallFont(6), kind, kind},
   };
@@ -122,8 +129,8 @@ TEST_F(FontAssetTest, KeysFollowTheAssetNumberAndTheLanguage) {
     bool moved;  // the pack holds the page entry under the moved key
     uint16_t pageKey;
   } cases[] = {
-      {0, 0, false, 0},  {1, 0, false, 10},   {2, 0, false, 20},  {0, 6, true, 100},
-      {0, 6, false, 0},  {0, 7, true, 200},   {1, 7, true, 210},  {0, 5, true, 0},
+      {0, 0, false, 0}, {1, 0, false, 10}, {2, 0, false, 20}, {0, 6, true, 100},
+      {0, 6, false, 0}, {0, 7, true, 200}, {1, 7, true, 210}, {0, 5, true, 0},
   };
   for (const Case& c : cases) {
     std::vector<FontPackFontSpec> fonts = StandardFonts();
@@ -191,10 +198,11 @@ TEST_F(FontAssetTest, LoadBuildsFontPagesAndDrawer) {
     EXPECT_EQ(asset.textDrawer->font, &asset.font);
     EXPECT_EQ(asset.textDrawer->fontTexture.handle, asset.texture.handle);
     // Everything lies on the asset's heap.
-    for (const void* block : {static_cast<const void*>(resource), static_cast<const void*>(asset.textDrawer),
-                              static_cast<const void*>(reinterpret_cast<const uint8_t*>(asset.font.pages) - kArrayCountBytes),
-                              static_cast<const void*>(asset.font.pages[1].glyphs),
-                              static_cast<const void*>(asset.font.pages[0].kerningPairs)})
+    for (const void* block :
+         {static_cast<const void*>(resource), static_cast<const void*>(asset.textDrawer),
+          static_cast<const void*>(reinterpret_cast<const uint8_t*>(asset.font.pages) - kArrayCountBytes),
+          static_cast<const void*>(asset.font.pages[1].glyphs),
+          static_cast<const void*>(asset.font.pages[0].kerningPairs)})
       EXPECT_EQ(HeapIndexOfBlock(block), kAssetHeap);
   }
   EXPECT_EQ(FreeBytes(kAssetHeap), before);
@@ -257,20 +265,30 @@ TEST_F(FontAssetTest, MissingAndDamagedEntries) {
     bool glyphs;
   } cases[] = {
       {"no page entry", {{1, PackEntryKind::Plain, fixtures::WriteFontFile(MainFont())}}, 0, 0, true},
-      {"no font entry", {{0, PackEntryKind::Plain, fixtures::WritePack({{0, PackEntryKind::Plain, {1, 2}}})}}, 1, 1,
+      {"no font entry",
+       {{0, PackEntryKind::Plain, fixtures::WritePack({{0, PackEntryKind::Plain, {1, 2}}})}},
+       1,
+       1,
        false},
       {"a page entry that is no pack",
        {{0, PackEntryKind::Plain, fixtures::FontPageTexture(8, 8, 1)},
         {1, PackEntryKind::Plain, fixtures::WriteFontFile(MainFont())}},
-       1, 1, true},
+       1,
+       1,
+       true},
       {"a damaged font file",
        {{0, PackEntryKind::Plain, fixtures::WritePack({{0, PackEntryKind::Plain, {1}}})},
         {1, PackEntryKind::Plain, damagedFont}},
-       1, 1, false},
+       1,
+       1,
+       false},
       {"compressed entries",
-       {{0, PackEntryKind::Zlib, fixtures::WritePack({{0, PackEntryKind::Plain, {1}}, {1, PackEntryKind::Plain, {2}}})},
+       {{0, PackEntryKind::Zlib,
+         fixtures::WritePack({{0, PackEntryKind::Plain, {1}}, {1, PackEntryKind::Plain, {2}}})},
         {1, PackEntryKind::Bpe, fixtures::WriteFontFile(MainFont())}},
-       2, 2, true},
+       2,
+       2,
+       true},
   };
   const uint32_t before = FreeBytes(kAssetHeap);
   for (const Case& c : cases) {
@@ -354,7 +372,8 @@ TEST_F(FontAssetTest, PackFilesLoadTheRequestedAssets) {
     EXPECT_EQ(file->tagCopy, tag);
     EXPECT_EQ(HeapIndexOfBlock(reinterpret_cast<uint8_t*>(file->assets) - kArrayCountBytes), 1u);
     for (uint32_t i : {0u, 1u, 2u}) FontPackFileRequest(file, i, kAssetHeap, 1);
-    FontPackFileRequest(file, 8, kAssetHeap, 1);  // beyond the set: nothing
+    FontPackFileRequest(file, 8, 3, 1);  // beyond the set: nothing
+    EXPECT_EQ(file->heapIndex, kAssetHeap);
     EXPECT_EQ(file->loaded.load(), 0u);
     // The file layer's delivery: its buffer is the file's to free.
     uint8_t* data = static_cast<uint8_t*>(HeapAlloc(uint32_t(packBytes_.size()), kAllocPlain));
@@ -416,8 +435,12 @@ TEST_F(FontAssetTest, EndToEndThroughTheFileLayer) {
   } cases[] = {
       {"AV", {7, 8, 0, 16}},
       {"no on", {5 + 6, 6 + 4 + 5, 0, 16}},
-      {"A\xEE\x80\x93" "V", {7 + 8, 0, 20, 24}},  // U+E013 shows the 0xE008 icon
-      {"\xE3\x81\x82" "a", {14, 6, 0, 18}},
+      {"A\xEE\x80\x93"
+       "V",
+       {7 + 8, 0, 20, 24}},  // U+E013 shows the 0xE008 icon
+      {"\xE3\x81\x82"
+       "a",
+       {14, 6, 0, 18}},
       {"", {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

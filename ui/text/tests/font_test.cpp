@@ -29,10 +29,11 @@ std::vector<FontGlyphSpec> GlyphRun(uint16_t from, uint16_t to, uint16_t width =
 }
 
 FontFileSpec TwoPages() {
-  FontFileSpec spec;
-  spec.pages.push_back({256, 256, GlyphRun(0x20, 0x7E), {{0x41, 0x54, 3}}});
-  spec.pages.push_back({512, 128, GlyphRun(0x3000, 0x30FF), {{0x41, 0x56, 0xFFF8}, {0x41, 0x58, 1}, {0x50, 0x41, 2}}});
-  return spec;
+  FontFileSpec fontFile;
+  fontFile.pages.push_back({256, 256, GlyphRun(0x20, 0x7E), {{0x41, 0x54, 3}}});
+  fontFile.pages.push_back(
+      {512, 128, GlyphRun(0x3000, 0x30FF), {{0x41, 0x56, 0xFFF8}, {0x41, 0x58, 1}, {0x50, 0x41, 2}}});
+  return fontFile;
 }
 
 class FontTest : public ::testing::Test {
@@ -44,8 +45,8 @@ class FontTest : public ::testing::Test {
   }
   void TearDown() override { FontRelease(&font_); }
 
-  bool Load(const FontFileSpec& spec, int32_t dx = 0, int32_t dy = 0) {
-    bytes_ = fixtures::WriteFontFile(spec);
+  bool Load(const FontFileSpec& fontFile, int32_t dx = 0, int32_t dy = 0) {
+    bytes_ = fixtures::WriteFontFile(fontFile);
     return FontLoad(&font_, bytes_.data(), uint32_t(bytes_.size()), dx, dy);
   }
 
@@ -73,9 +74,8 @@ TEST_F(FontTest, LookupsAcrossPages) {
     int32_t page;
     bool found;
   } cases[] = {
-      {0x41, 0, true},    {0x20, 0, true},     {0x7E, 0, true},  {0x7F, -1, false},
-      {0x3042, 1, true},  {0x3000, 1, true},   {0x30FF, 1, true}, {0x100, -1, false},
-      {0x1F, -1, false},  {0x3100, -1, false},
+      {0x41, 0, true},   {0x20, 0, true},   {0x7E, 0, true},    {0x7F, -1, false}, {0x3042, 1, true},
+      {0x3000, 1, true}, {0x30FF, 1, true}, {0x100, -1, false}, {0x1F, -1, false}, {0x3100, -1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FontFindPage(&font_, c.code), c.page) << std::hex << c.code;
@@ -92,10 +92,10 @@ TEST_F(FontTest, LookupsAcrossPages) {
 }
 
 TEST_F(FontTest, OverlappingPagesSearchTheHigherOne) {
-  FontFileSpec spec;
-  spec.pages.push_back({256, 256, {{0x40, 0, 0, 8, 8}, {0x45, 8, 0, 8, 8}, {0x50, 16, 0, 8, 8}}, {}});
-  spec.pages.push_back({256, 256, {{0x44, 0, 0, 4, 4}, {0x48, 4, 0, 4, 4}}, {}});
-  ASSERT_TRUE(Load(spec));
+  FontFileSpec fontFile;
+  fontFile.pages.push_back({256, 256, {{0x40, 0, 0, 8, 8}, {0x45, 8, 0, 8, 8}, {0x50, 16, 0, 8, 8}}, {}});
+  fontFile.pages.push_back({256, 256, {{0x44, 0, 0, 4, 4}, {0x48, 4, 0, 4, 4}}, {}});
+  ASSERT_TRUE(Load(fontFile));
   // 0x45 lies in both ranges: only page 1 is searched, and it lacks it.
   EXPECT_EQ(FontFindPage(&font_, 0x45), 1);
   EXPECT_EQ(FontFindGlyph(&font_, 0x45), nullptr);
@@ -104,9 +104,9 @@ TEST_F(FontTest, OverlappingPagesSearchTheHigherOne) {
 }
 
 TEST_F(FontTest, TextureCoordinatesAndSizes) {
-  FontFileSpec spec;
-  spec.pages.push_back({256, 128, {{0x41, 64, 32, 32, 16}, {0x42, -8, 0, 0xFFF0, 4}}, {}});
-  ASSERT_TRUE(Load(spec, 32, -32));
+  FontFileSpec fontFile;
+  fontFile.pages.push_back({256, 128, {{0x41, 64, 32, 32, 16}, {0x42, -8, 0, 0xFFF0, 4}}, {}});
+  ASSERT_TRUE(Load(fontFile, 32, -32));
   const float k = font_data::kTextureScale;
   const Glyph* a = FontFindGlyph(&font_, 0x41);
   ASSERT_NE(a, nullptr);
@@ -118,7 +118,7 @@ TEST_F(FontTest, TextureCoordinatesAndSizes) {
   EXPECT_EQ(a->height, 16);
   // Rectangle fields are signed in the arithmetic; the sizes keep their bits.
   const Glyph* b = FontFindGlyph(&font_, 0x42);
-  EXPECT_EQ(b->uLeft, k * 0.09375f);  // (-8 + 32) / 256
+  EXPECT_EQ(b->uLeft, k * 0.09375f);   // (-8 + 32) / 256
   EXPECT_EQ(b->uRight, k * 0.03125f);  // (-8 - 16 + 32) / 256
   EXPECT_EQ(b->width, 0xFFF0);
   EXPECT_EQ(font_.pages[0].textureWidth, 256u);
@@ -130,13 +130,10 @@ TEST_F(FontTest, Kerning) {
   struct Case {
     uint32_t left, right, amount;
   } cases[] = {
-      {0x41, 0x54, 3},       // page 0
+      {0x41, 0x54, 3},      // page 0
       {0x41, 0x56, 65528},  // page 1 only; 0xFFF8 is not -8
       {0x41, 0x58, 1},      // after another pair of the same left code
-      {0x50, 0x41, 2},
-      {0x41, 0x57, 0},
-      {0x42, 0x56, 0},
-      {0x56, 0x41, 0},
+      {0x50, 0x41, 2},     {0x41, 0x57, 0}, {0x42, 0x56, 0}, {0x56, 0x41, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FontGetKerning(&font_, c.left, c.right), c.amount) << std::hex << c.left << " " << c.right;
@@ -149,20 +146,23 @@ TEST_F(FontTest, FunctionIconsFollowTheActiveMapping) {
     uint32_t word0;
     uint32_t icon;
   } cases[] = {
-      {InputMask(kInputFaceTop), 0xE007},    {InputMask(kInputFaceRight), 0xE008},
-      {InputMask(kInputFaceBottom), 0xE009}, {InputMask(kInputFaceLeft), 0xE00A},
+      {InputMask(kInputFaceTop), 0xE007},
+      {InputMask(kInputFaceRight), 0xE008},
+      {InputMask(kInputFaceBottom), 0xE009},
+      {InputMask(kInputFaceLeft), 0xE00A},
       {InputMask(kInputStart), font_data::kFallbackInputIcon},
   };
-  FontFileSpec spec;
+  FontFileSpec fontFile;
   std::vector<FontGlyphSpec> icons;
-  for (uint16_t c = 0xE007; c <= 0xE00A; ++c) icons.push_back({c, int16_t((c - 0xE000) * 16), 0, uint16_t(c - 0xE000), 20});
+  for (uint16_t c = 0xE007; c <= 0xE00A; ++c)
+    icons.push_back({c, int16_t((c - 0xE000) * 16), 0, uint16_t(c - 0xE000), 20});
   icons.push_back({0xE013, 0, 64, 99, 99});
   icons.push_back({0xE014, 0, 64, 98, 98});
-  spec.pages.push_back({256, 256, GlyphRun(0x30, 0x39), {}});
-  spec.pages.push_back({256, 256, icons, {}});
+  fontFile.pages.push_back({256, 256, GlyphRun(0x30, 0x39), {}});
+  fontFile.pages.push_back({256, 256, icons, {}});
   for (const Case& c : cases) {
     SetMappingRecord(GetMappingWord(), c.word0, 0, 0, 0);
-    ASSERT_TRUE(Load(spec));
+    ASSERT_TRUE(Load(fontFile));
     const Glyph* a = FontFindGlyph(&font_, 0xE013);
     const Glyph* b = FontFindGlyph(&font_, c.icon);
     ASSERT_NE(a, nullptr);
@@ -260,7 +260,8 @@ TEST_F(FontTest, MalformedFiles) {
   ASSERT_TRUE(Load(loaded));
   const Glyph* kept = FontFindGlyph(&font_, 0x61);
   for (const Case& c : cases) {
-    EXPECT_FALSE(FontFileSwapBytes(c.bytes.empty() ? nullptr : c.bytes.data(), uint32_t(c.bytes.size()))) << c.what;
+    EXPECT_FALSE(FontFileSwapBytes(c.bytes.empty() ? nullptr : c.bytes.data(), uint32_t(c.bytes.size())))
+        << c.what;
     EXPECT_FALSE(FontLoad(&font_, c.bytes.empty() ? nullptr : c.bytes.data(), uint32_t(c.bytes.size()), 0, 0))
         << c.what;
     EXPECT_EQ(FontFindGlyph(&font_, 0x61), kept) << c.what;
@@ -278,10 +279,10 @@ TEST(FontNoRoom, AFullHeapLeavesTheFontEmpty) {
   engine_test::FillableHeaps heaps;
   Font font;
   FontInit(&font);
-  FontFileSpec spec;
-  spec.pages.push_back({256, 256, GlyphRun(0x20, 0x7E), {}});
-  spec.pages.push_back({256, 256, GlyphRun(0x100, 0x1FF), {{0x100, 0x101, 1}}});
-  auto bytes = fixtures::WriteFontFile(spec);
+  FontFileSpec fontFile;
+  fontFile.pages.push_back({256, 256, GlyphRun(0x20, 0x7E), {}});
+  fontFile.pages.push_back({256, 256, GlyphRun(0x100, 0x1FF), {{0x100, 0x101, 1}}});
+  auto bytes = fixtures::WriteFontFile(fontFile);
   ASSERT_TRUE(FontLoad(&font, bytes.data(), uint32_t(bytes.size()), 0, 0));
   FontRelease(&font);
   // Room for the page array and little more: the second page's glyphs

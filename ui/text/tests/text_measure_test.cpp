@@ -15,13 +15,18 @@ namespace {
 // Glyph widths of the test font: G 10, o 8, n 9, space 4, A 7, B 6, the
 // missing-glyph code 5 (height 20), icon 0xE013 12 (height 30); others 3.
 fixtures::FontFileSpec MeasureFont() {
-  auto g = [](uint16_t code, uint16_t w, uint16_t h = 16) { return fixtures::FontGlyphSpec{code, 0, 0, w, h}; };
-  fixtures::FontFileSpec spec;
-  std::vector<fixtures::FontGlyphSpec> letters = {g(0x20, 4), g(uint16_t(font_data::kDefaultMissingGlyphCode), 5, 20),
-                                                  g('A', 7), g('B', 6), g('G', 10), g('n', 9), g('o', 8), g('x', 3)};
-  spec.pages.push_back({256, 256, letters, {}});
-  spec.pages.push_back({256, 256, {g(0xE013, 12, 30)}, {}});
-  return spec;
+  auto g = [](uint16_t code, uint16_t w, uint16_t h = 16) {
+    return fixtures::FontGlyphSpec{code, 0, 0, w, h};
+  };
+  fixtures::FontFileSpec fontFile;
+  std::vector<fixtures::FontGlyphSpec> letters = {
+      g(0x20, 4), g(uint16_t(font_data::kDefaultMissingGlyphCode), 5, 20),
+      g('A', 7),  g('B', 6),
+      g('G', 10), g('n', 9),
+      g('o', 8),  g('x', 3)};
+  fontFile.pages.push_back({256, 256, letters, {}});
+  fontFile.pages.push_back({256, 256, {g(0xE013, 12, 30)}, {}});
+  return fontFile;
 }
 
 std::u16string U(const char* s) {
@@ -85,7 +90,10 @@ TEST(TextMeasure, Utf8) {
   MeasureUtf8Text(&font, "Go on", 100, &e);
   EXPECT_EQ(e.leadWidth, 18u);
   EXPECT_EQ(e.bodyWidth, 21u);
-  MeasureUtf8Text(&font, "A\xEE\x80\x93" "B", 100, &e);  // U+E013 between two letters
+  MeasureUtf8Text(&font,
+                  "A\xEE\x80\x93"
+                  "B",
+                  100, &e);  // U+E013 between two letters
   EXPECT_EQ(e.leadWidth, 13u);
   EXPECT_EQ(e.iconWidth, 12u);
   MeasureUtf8Text(&font, "Go on", 2, &e);  // two bytes
