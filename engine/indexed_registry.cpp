@@ -2,17 +2,17 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/foundation/button_state.h"
 
 IndexedRegistry* gIndexedRegistry = nullptr;
 RegistryDriverCreator CreateRegistryDriver = &CreateBaseRegistryDriver;
-RegistryEntryCreator CreateRegistryEntry = &CreateBaseRegistryEntry;
+RegistryEntryCreator CreateRegistryEntry = &CreateButtonState;
 
 namespace {
 constexpr uint32_t kMaxRegistryEntries = 0x3FFFFFFF;
 }  // namespace
 
 RegistryDriver* CreateBaseRegistryDriver() { return NewHeapObject<RegistryDriver>(); }
-RegistryEntry* CreateBaseRegistryEntry() { return NewHeapObject<RegistryEntry>(); }
 
 void InitIoParamBlock(RegistryConfig* config) { *config = RegistryConfig{1, {4608, 512, 512, 0}}; }
 
@@ -47,13 +47,13 @@ void ConfigureIndexedRegistry(IndexedRegistry* registry, const RegistryConfig& b
   const uint32_t n = block.count <= kMaxRegistryEntries ? block.count : kMaxRegistryEntries;
   registry->config.count = 0;
   if (n > 0) {
-    registry->entries = static_cast<RegistryEntry**>(AllocHeapBlock(n * sizeof(RegistryEntry*), kAllocArray));
+    registry->entries = static_cast<ButtonState**>(AllocHeapBlock(n * sizeof(ButtonState*), kAllocArray));
     if (registry->entries == nullptr) {
       EngineLog().error("indexed registry: no room for {} entries", n);
     } else {
       registry->config.count = n;
       for (uint32_t i = 0; i < n; ++i) {
-        RegistryEntry* entry = CreateRegistryEntry();
+        ButtonState* entry = CreateRegistryEntry();
         registry->entries[i] = entry;
         // A failed entry stays null; nothing is called on it.
         if (entry != nullptr) entry->AttachToRegistry(registry);
@@ -75,13 +75,13 @@ void ClearRegistryEntries(IndexedRegistry* registry) {
   registry->entries = nullptr;
 }
 
-RegistryEntry* RegistryEntryAt(IndexedRegistry* registry, uint32_t index) {
+ButtonState* RegistryEntryAt(IndexedRegistry* registry, uint32_t index) {
   // The index is checked against the configured count.
   if (registry == nullptr || registry->entries == nullptr || index >= registry->config.count) return nullptr;
   return registry->entries[index];
 }
 
-RegistryEntry* GetRegistryEntry(uint32_t index) { return RegistryEntryAt(gIndexedRegistry, index); }
+ButtonState* GetRegistryEntry(uint32_t index) { return RegistryEntryAt(gIndexedRegistry, index); }
 
 IndexedRegistry* DeleteIndexedRegistry(IndexedRegistry* registry, uint32_t flags) {
   return DeleteHeapObject(registry, flags);

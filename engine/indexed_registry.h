@@ -22,27 +22,25 @@ class RegistryDriver {
   uint32_t word = 0;
 };
 
-// An entry of the registry (the text and drawing layer derives from it).
-class RegistryEntry {
- public:
-  virtual ~RegistryEntry() = default;
-  // Called once right after the entry is created.
-  virtual void AttachToRegistry(IndexedRegistry* registry) { (void)registry; }
-};
+// The entries are ButtonStates (engine/foundation/button_state.h): one
+// logical input device each.
+class ButtonState;
 
 // The creators of drivers and entries. They default to the plain base
-// classes; the layers that own the real classes install their own.
+// classes (CreateBaseRegistryDriver, CreateButtonState); the layers that own
+// the real classes install their own.
 using RegistryDriverCreator = RegistryDriver* (*)();
-using RegistryEntryCreator = RegistryEntry* (*)();
+using RegistryEntryCreator = ButtonState* (*)();
 extern RegistryDriverCreator CreateRegistryDriver;
 extern RegistryEntryCreator CreateRegistryEntry;
 RegistryDriver* CreateBaseRegistryDriver();
-RegistryEntry* CreateBaseRegistryEntry();
 
+// The input parameter block: the entry count and the four repeat values.
 struct RegistryConfig {
   uint32_t count;
   uint16_t values[4];
 };
+// Fills the block with 1, 4608, 512, 512, 0.
 void InitIoParamBlock(RegistryConfig* config);
 
 class IndexedRegistry final : public FramePhaseHandler {
@@ -53,7 +51,7 @@ class IndexedRegistry final : public FramePhaseHandler {
   void OnFrameStart() override;
 
   RegistryDriver* driver;
-  RegistryEntry** entries = nullptr;
+  ButtonState** entries = nullptr;
   RegistryConfig config;
   uint32_t lastWord = 0;
 };
@@ -64,7 +62,7 @@ IndexedRegistry* CreateIndexedRegistry();
 void ConfigureIndexedRegistry(IndexedRegistry* registry, const RegistryConfig& block);
 void ClearRegistryEntries(IndexedRegistry* registry);
 // Null for an index outside the configured count or without a registry.
-RegistryEntry* GetRegistryEntry(uint32_t index);
-RegistryEntry* RegistryEntryAt(IndexedRegistry* registry, uint32_t index);
+ButtonState* GetRegistryEntry(uint32_t index);
+ButtonState* RegistryEntryAt(IndexedRegistry* registry, uint32_t index);
 IndexedRegistry* DeleteIndexedRegistry(IndexedRegistry* registry, uint32_t flags);
 void RegistryPhaseForward(IndexedRegistry* registry);

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResourcePackage* q = CreateResourcePackage(nullptr, heap, 1, mode);
     if (!q) return 0;
     ResourcePackageOnData(q, pack.data(), uint32_t(pack.size()));
-    registry.list.push_back(q);
+    RegistryAppendPackage(&registry, q);
     for (int32_t item = -2; item < 8; ++item) {
       if (const uint8_t* text = RegistryFindByKey(&registry, q->packageKey, item))
         if (std::strlen(reinterpret_cast<const char*>(text)) > q->dataSize) __builtin_trap();

@@ -73,6 +73,7 @@
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/text/font_texture.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 
@@ -236,6 +237,7 @@ uint32_t BootVideo() {
   CreateRenderPoolA(kRenderPoolACapacity);
   CreateRenderPoolB(kRenderPoolBCapacity);
   CreateRenderPoolC(kRenderPoolCCapacity);
+  CreateFontTexturePool();
   if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
   CreateMainView(kMainViewMode);
   {
@@ -337,6 +339,7 @@ void ShutdownVideo() {
   DestroyRenderPoolBSingleton();
   DestroyRenderPoolASingleton();
   DestroyRenderPoolCSingleton();
+  DestroyFontTexturePoolSingleton();
   CloseTextWorkerSingleton();
 }
 

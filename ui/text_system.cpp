@@ -43,7 +43,7 @@ void TextDebugDrawRoutine() {}
 
 void InitTextResources() {}
 
-RegistryEntry* FontRegistryHandles[kFontRegistryEntries] = {};
+ButtonState* FontRegistryHandles[kFontRegistryEntries] = {};
 
 void InitFontRegistry() {
   IndexedRegistry* registry = CreateIndexedRegistry();

@@ -45,10 +45,10 @@ void TextDebugDrawRoutine();
 // The text layer's render-thread start step; no resources yet.
 void InitTextResources();
 
-struct RegistryEntry;
+class ButtonState;
 
 // The fonts' indexed registry: created and configured for eight entries,
 // whose handles the fonts keep here (null where an entry could not be made).
 inline constexpr uint32_t kFontRegistryEntries = 8;
-extern RegistryEntry* FontRegistryHandles[kFontRegistryEntries];
+extern ButtonState* FontRegistryHandles[kFontRegistryEntries];
 void InitFontRegistry();

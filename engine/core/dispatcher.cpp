@@ -96,10 +96,14 @@ void ForEachPhaseHandler(EventDispatcher* d, Call call) {
   }
 }
 
+}  // namespace
+
 void AllocArray8(WordVector* vector, uint32_t count) {
   if (static_cast<size_t>(vector->writeEnd - vector->begin) < count) {
     if (vector->begin != nullptr) HeapFree(vector->begin, kAllocArray);
     *vector = WordVector{};
+    // A count whose bytes do not fit 32 bits is no room.
+    if (count > 0xFFFFFFFFu / sizeof(void*)) return;
     auto* storage =
         static_cast<void**>(AllocHeapBlock(count * static_cast<uint32_t>(sizeof(void*)), kAllocArray));
     if (storage == nullptr) return;
@@ -108,8 +112,6 @@ void AllocArray8(WordVector* vector, uint32_t count) {
   }
   vector->writeEnd = vector->begin + count;
 }
-
-}  // namespace
 
 EventDispatcher::EventDispatcher(uint32_t phaseCapacity)
     : phaseList{},

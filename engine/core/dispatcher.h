@@ -34,6 +34,12 @@ struct WordVector {
   void** writeEnd;
 };
 
+// Sizes the vector to count words without keeping its contents: when count
+// is above the current number of words the old storage is freed (kind 2)
+// and new storage for count words comes from the current heap (the vector
+// is left empty when there is no room); end = begin + count words.
+void AllocArray8(WordVector* vector, uint32_t count);
+
 struct GroupRecordArray {
   GroupRecord* begin;
   GroupRecord* capacityEnd;

@@ -56,4 +56,25 @@ inline constexpr uint32_t kDataCacheRecordCount = 32;
 // A failing read is tried this many times before the disc is called damaged.
 inline constexpr uint32_t kReadRetryLimit = 3;
 
+// A package registry made without PackageRegistryInit keeps its list on
+// heap 0 in chunks of this many nodes: registries hold a handful of packages.
+inline constexpr uint32_t kPackageRegistryListHeap = 0;
+inline constexpr uint32_t kPackageRegistryNodesPerChunk = 8;
+
+// Relocatable data blocks: the chunk tags of the containers and their
+// kinds. Kind -1 is skipped and kind 1 is a relocation table (the meanings
+// the loader gives them); the tags and the data kinds are chosen here.
+struct ChunkKindEntry {
+  char tag[4];
+  int32_t kind;
+};
+inline constexpr int32_t kChunkKindSkip = -1;
+inline constexpr int32_t kChunkKindRelocations = 1;
+inline constexpr ChunkKindEntry kChunkKinds[4] = {
+    {{'P', 'A', 'D', ' '}, kChunkKindSkip},
+    {{'R', 'E', 'L', 'O'}, kChunkKindRelocations},
+    {{'D', 'A', 'T', 'A'}, 2},
+    {{'M', 'T', 'R', 'L'}, 3},
+};
+
 }  // namespace files_data

@@ -88,9 +88,11 @@ bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
   return true;
 }
 
-bool ParseNumber(std::string_view text, int64_t* out) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.remove_suffix(1);
+bool ParseNumber(const char* chars, int64_t* out) {
+  if (!chars) return false;
+  std::string_view text(chars);
+  while (!text.empty() && uint8_t(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && uint8_t(text.back()) <= 0x20) text.remove_suffix(1);
   int64_t v = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || ptr != text.data() + text.size()) return false;
@@ -98,20 +100,34 @@ bool ParseNumber(std::string_view text, int64_t* out) {
   return true;
 }
 
+// The entry fields of the text form, one element each.
+enum class TextField { kNone, kNumber, kUserValueA, kUserValueB, kLength, kName };
+
+TextField FieldOf(const char* name) {
+  namespace trd = text_reader_data;
+  if (std::strcmp(name, trd::kPackageItemNumberKeyword) == 0) return TextField::kNumber;
+  if (std::strcmp(name, trd::kPackageUserValueAKeyword) == 0) return TextField::kUserValueA;
+  if (std::strcmp(name, trd::kPackageUserValueBKeyword) == 0) return TextField::kUserValueB;
+  if (std::strcmp(name, trd::kPackageLengthKeyword) == 0) return TextField::kLength;
+  if (std::strcmp(name, trd::kPackageNameKeyword) == 0) return TextField::kName;
+  return TextField::kNone;
+}
+
 FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   namespace trd = text_reader_data;
   TextReader reader;
   TextReaderOpen(&reader, bytes, size);
-  struct ThunkOnExit {
+  struct CloseOnExit {
     TextReader* reader;
-    ~ThunkOnExit() { TextReaderThunk(reader); }
-  } thunk{&reader};
-  while (TextReaderNextLine(&reader) && reader.lineKind != TextLineHeader) {
+    ~CloseOnExit() { TextReaderClose(reader); }
+  } close{&reader};
+  // The first start tag carries the count and the names' total length.
+  while (TextReaderNext(&reader) && reader.nodeKind != TextNodeStartTag) {
   }
-  if (reader.lineKind != TextLineHeader) return FormResult::kDamaged;
+  if (reader.nodeKind != TextNodeStartTag) return FormResult::kDamaged;
   int64_t count = 0, total = 0;
-  if (!ParseNumber(TextReaderProcess(&reader, trd::kPackageCountKeyword), &count) ||
-      !ParseNumber(TextReaderProcess(&reader, trd::kPackageNamesLengthKeyword), &total))
+  if (!ParseNumber(TextReaderGetAttribute(&reader, trd::kPackageCountKeyword), &count) ||
+      !ParseNumber(TextReaderGetAttribute(&reader, trd::kPackageNamesLengthKeyword), &total))
     return FormResult::kDamaged;
   // The declared count and names size are bounded before anything is allocated.
   if (count < 0 || count > kMaxPackageItems || total < 0 || total > kMaxPackageNamesBytes)
@@ -133,44 +149,54 @@ FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   std::memset(block, 0, std::max<uint32_t>(blockSize, 1));
   uint32_t cursor = 0;
   uint32_t current = 0;
-  bool started = false;
-  while (TextReaderNextLine(&reader)) {
-    if (reader.lineKind == TextLineEntry && std::strcmp(reader.key, trd::kPackageEntryKeyword) == 0) {
-      if (started && current + 1 < n) {
+  TextField open = TextField::kNone;
+  uint32_t nameSlot = 0;  // the open name element's room in the names block
+  while (TextReaderNext(&reader)) {
+    if (reader.nodeKind == TextNodeEndTag) {
+      open = TextField::kNone;
+      // The end of an entry moves to the next one, when there is one.
+      if (std::strcmp(reader.name, trd::kPackageEntryKeyword) == 0 && current + 1 < n) {
         ++current;
         entries[current].length = 0;
       }
-      started = true;
       continue;
     }
-    if (reader.lineKind != TextLineKeyValue || n == 0) continue;
-    std::string_view key = reader.key;
-    std::string_view value(reader.value, reader.valueLength);
+    if (n == 0) continue;
     PackageEntry& e = entries[current];
-    int64_t v = 0;
-    if (key == trd::kPackageNameKeyword) {
-      // The name must fit the names block with its terminator.
-      if (uint64_t(cursor) + e.length + 1 > blockSize) {
-        release();
-        return FormResult::kDamaged;
-      }
-      std::memcpy(block + cursor, value.data(), std::min<size_t>(value.size(), e.length));
-      e.offset = cursor;
-      cursor += e.length + 1;
-    } else if (ParseNumber(value, &v)) {
-      if (key == trd::kPackageItemNumberKeyword)
-        e.itemNumber = int32_t(v);
-      else if (key == trd::kPackageUserValueAKeyword)
-        e.userValueA = uint16_t(v);
-      else if (key == trd::kPackageUserValueBKeyword)
-        e.userValueB = uint16_t(v);
-      else if (key == trd::kPackageLengthKeyword) {
-        if (v < 0 || v > total) {
+    if (reader.nodeKind == TextNodeStartTag) {
+      open = FieldOf(reader.name);
+      if (open == TextField::kName) {
+        // The name takes length + 1 bytes of the names block, also when
+        // the element holds no text.
+        if (uint64_t(cursor) + e.length + 1 > blockSize) {
           release();
           return FormResult::kDamaged;
         }
-        e.length = uint32_t(v);
+        e.offset = cursor;
+        nameSlot = e.length;
+        cursor += e.length + 1;
       }
+      continue;
+    }
+    if (reader.nodeKind != TextNodeText || open == TextField::kNone) continue;
+    if (open == TextField::kName) {
+      std::memcpy(block + e.offset, reader.text, std::min<size_t>(std::strlen(reader.text), nameSlot));
+      continue;
+    }
+    int64_t v = 0;
+    if (!ParseNumber(reader.text, &v)) continue;
+    if (open == TextField::kNumber) {
+      e.itemNumber = int32_t(v);
+    } else if (open == TextField::kUserValueA) {
+      e.userValueA = uint16_t(v);
+    } else if (open == TextField::kUserValueB) {
+      e.userValueB = uint16_t(v);
+    } else if (open == TextField::kLength) {
+      if (v < 0 || v > total) {
+        release();
+        return FormResult::kDamaged;
+      }
+      e.length = uint32_t(v);
     }
   }
   std::memset(table, 0, kHeaderSize);
@@ -248,6 +274,9 @@ uint32_t ResourcePackage::OnData(uint8_t* buffer, uint32_t size) {
   return ResourcePackageOnData(this, buffer, size);
 }
 
+PackageRegistry::PackageRegistry()
+    : list(files_data::kPackageRegistryListHeap, files_data::kPackageRegistryNodesPerChunk) {}
+
 PackageRegistry::~PackageRegistry() { PackageRegistryDestroy(this); }
 
 void ResourcePackageInit(ResourcePackage* package, const PachHandle* pack, int32_t heap, uint16_t entryKey,
@@ -320,20 +349,33 @@ void ResourcePackageDestroy(ResourcePackage* package) {
   FreeForm(package);
 }
 
-void PackageRegistryInit(PackageRegistry* registry) { registry->list.clear(); }
+void PackageRegistryInit(PackageRegistry* registry, uint32_t heapIndex, uint32_t nodesPerChunk) {
+  if (!registry) return;
+  RegistryClear(registry);
+  ListObjectInit(&registry->list, heapIndex, nodesPerChunk);
+}
+
+bool RegistryAppendPackage(PackageRegistry* registry, ResourcePackage* package) {
+  return registry && package && ListObjectAppend(&registry->list, package) != nullptr;
+}
 
 uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
                             uint16_t entryKey) {
   if (!registry) return 0;
   ResourcePackage* p = CreateResourcePackage(pack, heap, entryKey, 0);
   if (!p) return 0;
-  registry->list.push_back(p);
+  // A package the list has no room for is not kept.
+  if (!RegistryAppendPackage(registry, p)) {
+    ResourcePackageDelete(p);
+    return 0;
+  }
   return p->packageKey;
 }
 
 const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
   if (!registry) return nullptr;
-  for (ResourcePackage* p : registry->list) {
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    ResourcePackage* p = n->value;
     if (p->packageKey != key) continue;
     if (!p->table) return nullptr;
     if (const PackageEntry* e = FindItem(p, item)) return p->data + e->offset;
@@ -343,7 +385,8 @@ const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t key, int32_
 
 uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item) {
   if (!registry) return 255;
-  for (ResourcePackage* p : registry->list) {
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    ResourcePackage* p = n->value;
     if (p->packageKey != key) continue;
     if (!p->table) return 255;
     if (FindItem(p, item)) return p->table[0];
@@ -353,17 +396,17 @@ uint32_t RegistryScanByKey(PackageRegistry* registry, uint32_t key, int32_t item
 
 int32_t RegistryAllLoaded(PackageRegistry* registry) {
   if (!registry) return 1;
-  for (ResourcePackage* p : registry->list)
-    if (!p->loaded) return 0;
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next)
+    if (!n->value->loaded) return 0;
   return 1;
 }
 
 int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
   if (!registry) return 0;
-  for (auto it = registry->list.begin(); it != registry->list.end(); ++it) {
-    if ((*it)->packageKey == key) {
-      ResourcePackage* p = *it;
-      registry->list.erase(it);
+  for (ListNode<ResourcePackage*>* n = registry->list.head; n; n = n->next) {
+    if (n->value->packageKey == key) {
+      ResourcePackage* p = n->value;
+      ListObjectRemove(&registry->list, n);
       ResourcePackageDelete(p);
       return 1;
     }
@@ -373,8 +416,14 @@ int32_t RegistryDeleteByKey(PackageRegistry* registry, uint32_t key) {
 
 void RegistryClear(PackageRegistry* registry) {
   if (!registry) return;
-  for (ResourcePackage* p : registry->list) ResourcePackageDelete(p);
-  registry->list.clear();
+  while (ListNode<ResourcePackage*>* n = registry->list.head) {
+    ResourcePackage* p = n->value;
+    ListObjectRemove(&registry->list, n);
+    ResourcePackageDelete(p);
+  }
 }
 
-void PackageRegistryDestroy(PackageRegistry* registry) { RegistryClear(registry); }
+void PackageRegistryDestroy(PackageRegistry* registry) {
+  RegistryClear(registry);
+  if (registry) ListObjectClear(&registry->list);
+}

@@ -10,14 +10,19 @@
 // package that breaks them is loaded empty: `loaded` is 1 and it holds no
 // items, so a loader waiting for the registry is not kept waiting.
 //
-// Text form, one item per "entry" block (the first block may omit it):
-//   package count=<N> length=<total bytes of the names>
-//   entry
-//   number=<item number>
-//   field1=<u16>
-//   field2=<u16>
-//   length=<name length>
-//   name=<name>
+// Text form: a markup document (engine/text/text_reader.h) whose first start
+// tag carries the item count and the names' total length; then one element
+// per field, the current entry being the first until an "entry" end tag
+// moves to the next (entries beyond the count fill the last one):
+//   <package count="<N>" length="<total bytes of the names>">
+//   <entry>
+//   <number>item number</number><field1>u16</field1><field2>u16</field2>
+//   <length>name length</length><name>name</name>
+//   </entry>
+//   ...
+//   </package>
+// A name element takes length + 1 bytes of the names block (the length
+// read so far), zero-filled, and receives at most length bytes of its text.
 //
 // Everything a package allocates lives on its heap: the package object, the
 // binary form's data (64-byte aligned, kind 0) and its converted entries
@@ -29,8 +34,9 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 
+#include "engine/containers/list_object.h"
+#include "engine/files/files_data.h"
 #include "engine/files/pach.h"
 #include "engine/files/resource_handle.h"
 
@@ -62,18 +68,26 @@ class ResourcePackage final : public ResourceHandle {
   uint32_t packageKey = 0;
 };
 
+// The packages in the order they were added, in a pooled value list.
 class PackageRegistry {
  public:
+  PackageRegistry();
   virtual ~PackageRegistry();
+  PackageRegistry(const PackageRegistry&) = delete;
+  PackageRegistry& operator=(const PackageRegistry&) = delete;
   uint32_t word = 0;
-  std::list<ResourcePackage*> list;
+  ListObject<ResourcePackage*> list;
 };
 
 // Largest item count and names block a package may declare.
 inline constexpr uint32_t kMaxPackageItems = 65536;
 inline constexpr uint32_t kMaxPackageNamesBytes = 4u * 1024 * 1024;
 
-void PackageRegistryInit(PackageRegistry* registry);
+// Empties the registry (deleting its packages) and sets its list up to take
+// nodes in chunks of nodesPerChunk from heapIndex.
+void PackageRegistryInit(PackageRegistry* registry, uint32_t heapIndex, uint32_t nodesPerChunk);
+// Appends a package (already made) to the list; false when the list has no room.
+bool RegistryAppendPackage(PackageRegistry* registry, ResourcePackage* package);
 uint32_t RegistryAddPackage(PackageRegistry* registry, const PachHandle* pack, int32_t heap,
                             uint16_t entryKey);
 const uint8_t* RegistryFindByKey(PackageRegistry* registry, uint32_t packageKey, int32_t itemNumber);

@@ -1,11 +1,39 @@
 #include "engine/foundation/button_state.h"
 
 #include <cstring>
-#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/foundation/logical_input.h"
 
 namespace {
 
-constexpr uint32_t kDefaultMasks[12] = {64, 16, 32, 128, 256, 512, 1, 2, 4, 8, 1024, 2048};
+// The pad functions' default inputs, word by word.
+constexpr uint32_t kDefaultMapping[kMappingWords] = {
+    InputMask(kInputFaceBottom),
+    InputMask(kInputFaceTop),
+    InputMask(kInputFaceRight),
+    InputMask(kInputFaceLeft),
+    InputMask(kInputStart),
+    InputMask(kInputBack),
+    InputMask(kInputDpadUp),
+    InputMask(kInputDpadRight),
+    InputMask(kInputDpadDown),
+    InputMask(kInputDpadLeft),
+    InputMask(kInputLeftShoulder),
+    InputMask(kInputRightShoulder),
+    InputMask(kInputLeftTrigger),
+    InputMask(kInputRightTrigger),
+    InputMask(kInputLeftStickClick),
+    InputMask(kInputRightStickClick),
+    kNoInputMask,
+    kNoInputMask,
+    kNoInputMask,
+    kNoInputMask,
+    InputMask(kInputFaceTop),
+    InputMask(kInputFaceRight),
+    InputMask(kInputFaceBottom),
+    InputMask(kInputFaceLeft),
+};
 
 uint32_t gMappingTable[kMappingControllers][kMappingWords] = {};
 uint32_t gMappingWord = 0;
@@ -14,6 +42,8 @@ uint32_t gMappingWord = 0;
 
 ButtonState::ButtonState() = default;
 ButtonState::~ButtonState() = default;
+
+void ButtonState::AttachToRegistry(IndexedRegistry*) {}
 
 uint32_t ButtonState::HeldMask() const { return buttons; }
 uint32_t ButtonState::PressedMask() const { return pressed; }
@@ -69,7 +99,7 @@ void ButtonState::Update(uint32_t newButtons) {
   }
 }
 
-ButtonState* CreateButtonState() { return new (std::nothrow) ButtonState; }
+ButtonState* CreateButtonState() { return NewHeapObject<ButtonState>(); }
 
 void ButtonStateUpdate(ButtonState* state, uint32_t newButtons) {
   if (state) state->Update(newButtons);
@@ -79,28 +109,16 @@ void ButtonStateClear(ButtonState* state) {
   if (state) state->Clear();
 }
 
-void ButtonStateDelete(ButtonState* state, uint32_t flags) {
-  if (!state) return;
-  if (flags & 1)
-    delete state;
-  else
-    state->~ButtonState();
-}
+void ButtonStateDelete(ButtonState* state, uint32_t flags) { DeleteHeapObject(state, flags); }
 
-void InitIoParamBlock(InputParamBlock* block) {
-  if (!block) return;
-  block->count = 1;
-  block->values[0] = 4608;
-  block->values[1] = 512;
-  block->values[2] = 512;
-  block->values[3] = 0;
+void FillDefaultPadMapping(uint32_t* record) {
+  if (record) std::memcpy(record, kDefaultMapping, sizeof kDefaultMapping);
 }
 
 void SetMappingRecord(uint32_t controller, uint32_t m0, uint32_t m1, uint32_t m2, uint32_t m3) {
   if (controller >= kMappingControllers) return;
   uint32_t* record = gMappingTable[controller];
-  std::memset(record, 0, sizeof gMappingTable[controller]);
-  std::memcpy(record, kDefaultMasks, sizeof kDefaultMasks);
+  FillDefaultPadMapping(record);
   record[0] = m0;
   record[1] = m1;
   record[2] = m2;

@@ -2,7 +2,13 @@
 // pressed and released since, and per button an auto-repeat counter that
 // turns a held button into repeat events (initial delay, repeat interval,
 // and a faster interval past an acceleration threshold). Controller classes
-// derive from it and answer which buttons count as pressed and held.
+// derive from it and answer which buttons count as pressed and held. It is
+// also the entry class of the indexed registry (engine/indexed_registry.h):
+// the registry makes its entries with CreateButtonState (or the creator an
+// upper layer installs) and attaches each to itself.
+//
+// The button-mapping table beside it: one record of kMappingWords masks of
+// logical input codes (engine/foundation/logical_input.h) per controller.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +21,16 @@ struct ButtonRepeatParams {
   uint16_t accelerationThreshold;
 };
 
+class IndexedRegistry;
+
 class ButtonState {
  public:
+  // ButtonStateInit: every field zero, no parameters.
   ButtonState();
   virtual ~ButtonState();
+  // Called by the registry right after it made the entry (the base class
+  // does nothing; controller classes take their repeat parameters there).
+  virtual void AttachToRegistry(IndexedRegistry* registry);
   virtual void Update(uint32_t newButtons);
   virtual void Clear();
   // Buttons held now (the base class: the latest button word).
@@ -40,20 +52,20 @@ class ButtonState {
   const ButtonRepeatParams* parameters = nullptr;
 };
 
-// The input set-up's parameter block: a count and four values.
-struct InputParamBlock {
-  uint32_t count;
-  uint16_t values[4];
-};
-
+// Allocates (kind 1, current heap) and constructs a ButtonState; null when
+// the heap has no room.
 ButtonState* CreateButtonState();
 void ButtonStateUpdate(ButtonState* state, uint32_t newButtons);
 void ButtonStateClear(ButtonState* state);
+// The deleting destructor: bit 0 of flags frees the block.
 void ButtonStateDelete(ButtonState* state, uint32_t flags);
-void InitIoParamBlock(InputParamBlock* block);
 
 inline constexpr uint32_t kMappingControllers = 4;
 inline constexpr uint32_t kMappingWords = 24;
+// Writes the 24 default words of a mapping record.
+void FillDefaultPadMapping(uint32_t* record);
+// The controller's record: the defaults, then the four masks as words 0-3.
 void SetMappingRecord(uint32_t controller, uint32_t m0, uint32_t m1, uint32_t m2, uint32_t m3);
 void CopyMappingRecord(uint32_t controller, uint32_t* destination);
+// The index of the active record.
 uint32_t GetMappingWord();

@@ -8,6 +8,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class RecordingDriver : public RegistryDriver {
   void Step() override { gEvents.push_back("step"); }
 };
 
-class RecordingEntry : public RegistryEntry {
+class RecordingEntry : public ButtonState {
  public:
   RecordingEntry() : number(gNextEntry++) {}
   ~RecordingEntry() override { gEvents.push_back("delete " + std::to_string(number)); }
@@ -33,8 +34,8 @@ class RecordingEntry : public RegistryEntry {
 };
 
 RegistryDriver* MakeDriver() { return NewHeapObject<RecordingDriver>(); }
-RegistryEntry* MakeEntry() { return NewHeapObject<RecordingEntry>(); }
-RegistryEntry* NoEntry() { return nullptr; }
+ButtonState* MakeEntry() { return NewHeapObject<RecordingEntry>(); }
+ButtonState* NoEntry() { return nullptr; }
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -52,7 +53,7 @@ class RegistryTest : public ::testing::Test {
   void TearDown() override {
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
     CreateRegistryDriver = &CreateBaseRegistryDriver;
-    CreateRegistryEntry = &CreateBaseRegistryEntry;
+    CreateRegistryEntry = &CreateButtonState;
   }
   std::vector<uint8_t> arena_;
 };
@@ -63,6 +64,9 @@ TEST_F(RegistryTest, ConfigureAttachesInOrderThenStartsOnce) {
   EXPECT_EQ(registry->driver->registry, registry);
   EXPECT_EQ(registry->config.count, 1u);
   EXPECT_EQ(registry->config.values[0], 4608);
+  EXPECT_EQ(registry->config.values[1], 512);
+  EXPECT_EQ(registry->config.values[2], 512);
+  EXPECT_EQ(registry->config.values[3], 0);
   RegistryConfig config{8, {4608, 512, 512, 0}};
   ConfigureIndexedRegistry(registry, config);
   ASSERT_EQ(gEvents.size(), 9u);
@@ -92,6 +96,21 @@ TEST_F(RegistryTest, FailedEntriesStayNullAndDestroyReleasesAll) {
   EXPECT_EQ(gIndexedRegistry, nullptr);
   EXPECT_EQ(gEvents.back(), "driver deleted");
   EXPECT_EQ(GetRegistryEntry(0), nullptr);  // no registry
+}
+
+// Without an installed creator the entries are plain button states, on the
+// heap that was current, deleted with the registry.
+TEST_F(RegistryTest, PlainEntriesAreButtonStates) {
+  CreateRegistryEntry = &CreateButtonState;
+  IndexedRegistry* registry = CreateIndexedRegistry();
+  ConfigureIndexedRegistry(registry, RegistryConfig{2, {}});
+  ButtonState* entry = GetRegistryEntry(1);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(entry), 0u);
+  EXPECT_EQ(entry->parameters, nullptr);
+  ButtonStateUpdate(entry, 4);
+  EXPECT_EQ(entry->pressed, 4u);
+  DeleteIndexedRegistry(registry, 1);
 }
 
 }  // namespace

@@ -61,6 +61,8 @@
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/text/font_data.h"
+#include "ui/text/font_texture.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 
@@ -133,6 +135,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gRegistryHandleTable.load()->capacity, 60u);
   ASSERT_NE(gEffectHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load()->capacity, 60u);
+  ASSERT_NE(gFontTexturePool.load(), nullptr);
+  EXPECT_EQ(gFontTexturePool.load()->capacity, font_data::kFontTexturePoolCapacity);
   ASSERT_NE(gMainView, nullptr);
   ASSERT_NE(gMainView->part, nullptr);
   EXPECT_EQ(gMainView->part->mode, 2u);
@@ -210,6 +214,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gRenderThread.load(), nullptr);  // the video side is next
 
   ShutdownVideo();
+  EXPECT_EQ(gFontTexturePool.load(), nullptr);
   EXPECT_EQ(gRenderItemTable.load(), nullptr);
   EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load(), nullptr);

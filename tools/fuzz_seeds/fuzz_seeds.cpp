@@ -11,8 +11,11 @@
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
+#include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
+#include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/slot_writer.h"
@@ -67,7 +70,30 @@ void Files(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_resource_package", "binary.pkg", Concat({0}, fixtures::WriteBinaryPackage(items, "sdb\x01"))});
   seeds.push_back({"fuzz_resource_package", "text.pkg", Concat({1}, fixtures::WriteTextPackage(items))});
-  seeds.push_back({"fuzz_text_reader", "package.txt", fixtures::WriteTextPackage(items)});
+  {
+    using fixtures::ChunkTagOfKind;
+    auto chunks = fixtures::RelocatableBlockChunks(ChunkTagOfKind(2), {64, {{0, 16}, {8, 32}, {60, 4}}});
+    chunks.insert(chunks.begin(), {ChunkTagOfKind(-1), Text("pad")});
+    auto second = fixtures::RelocatableBlockChunks(ChunkTagOfKind(3), {2048, {{4, 0}, {1024, 2044}}});
+    chunks.insert(chunks.end(), second.begin(), second.end());
+    seeds.push_back({"fuzz_relocatable_block", "two_blocks.bin", fixtures::WriteChunkContainer(chunks)});
+  }
+  {
+    fixtures::FontFileSpec font;
+    font.pages.push_back(
+        {256, 128, {{0x20, 0, 0, 4, 12}, {0x41, 4, 0, 8, 12}, {0x56, 12, 0, 8, 12}}, {{0x41, 0x56, 0xFFFE}}});
+    font.pages.push_back(
+        {512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
+    seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
+  }
+  seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
+  seeds.push_back({"fuzz_text_reader", "attributes.xml",
+                   fixtures::MarkupWriter(true)
+                       .Comment(" font list ")
+                       .Start("font", {{"name", "big"}, {"size", "12"}})
+                       .Text(" spaced & <escaped>")
+                       .End("font")
+                       .Take()});
 
   // A disc whose paths are those the index targets look up.
   using fixtures::DiscDirectorySpec;

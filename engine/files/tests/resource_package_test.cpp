@@ -39,7 +39,7 @@ TEST(ResourcePackages, BinaryFormAndRegistry) {
   EXPECT_EQ(RegistryDeleteByKey(&registry, 9999), 0);
   EXPECT_EQ(RegistryAllLoaded(&registry), 1);
   EXPECT_EQ(RegistryDeleteByKey(&registry, k1), 1);
-  EXPECT_EQ(registry.list.size(), 1u);
+  EXPECT_EQ(registry.list.count, 1u);
   // A missing entry leaves the package not loaded.
   RegistryAddPackage(&registry, &h, 0, 77);
   EXPECT_EQ(RegistryAllLoaded(&registry), 0);
@@ -59,10 +59,61 @@ TEST(ResourcePackages, TextForm) {
   ResourcePackage* owned = CreateResourcePackage(nullptr, 0, 4, 1);
   ASSERT_NE(owned, nullptr);
   ResourcePackageOnData(owned, pack.data(), uint32_t(pack.size()));
-  registry.list.push_back(owned);
+  RegistryAppendPackage(&registry, owned);
   const uint8_t* name = RegistryFindByKey(&registry, owned->packageKey, 2);
   EXPECT_EQ(name, owned->data + 3);
   EXPECT_EQ(owned->entries[1].userValueB, 8);
+}
+
+// The text form's elements: names as element text (entities decoded, a
+// leading space kept through the writer's entity), an empty name with a
+// place of its own, entries beyond the count filling the last one.
+TEST(ResourcePackages, TextFormElements) {
+  FilesTestHeaps heaps;
+  struct Item {
+    int32_t number;
+    std::string name;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> text;
+    std::vector<Item> items;
+  } cases[] = {
+      {"escaped names and an empty one",
+       WriteTextPackage({{1, 0, 0, V(" a<b>")}, {2, 0, 0, V("")}, {3, 0, 0, V("x&y")}}),
+       {{1, " a<b>"}, {2, ""}, {3, "x&y"}}},
+      {"a name longer than its length is cut",
+       V("<package count=\"1\" length=\"2\"><entry><number>5</number><length>2</length>"
+         "<name>abcd</name></entry></package>"),
+       {{5, "ab"}}},
+      {"a name before its length has no room",
+       V("<package count=\"1\" length=\"2\"><entry><name>ab</name><length>2</length>"
+         "<number>5</number></entry></package>"),
+       {{5, ""}}},
+      {"entries beyond the count fill the last",
+       V("<package count=\"1\" length=\"4\"><entry><number>1</number><length>1</length><name>a</name>"
+         "</entry><entry><number>2</number><length>1</length><name>b</name></entry></package>"),
+       {{2, "b"}}},
+      {"numbers with blanks around them",
+       V("<package count=\"1\" length=\"1\"><entry><number> 7 \n</number><length>1</length>"
+         "<name>q</name></entry></package>"),
+       {{7, "q"}}},
+  };
+  for (const Case& c : cases) {
+    auto pack = WritePack({{4, PackEntryKind::Plain, c.text}});
+    ResourcePackage* p = CreateResourcePackage(nullptr, 0, 4, 1);
+    ASSERT_NE(p, nullptr);
+    ResourcePackageOnData(p, pack.data(), uint32_t(pack.size()));
+    EXPECT_EQ(p->loaded, 1u) << c.what;
+    PackageRegistry registry;
+    RegistryAppendPackage(&registry, p);
+    for (const Item& item : c.items) {
+      const char* name =
+          reinterpret_cast<const char*>(RegistryFindByKey(&registry, p->packageKey, item.number));
+      ASSERT_NE(name, nullptr) << c.what << " " << item.number;
+      EXPECT_EQ(name, item.name) << c.what << " " << item.number;
+    }
+  }
 }
 
 // A damaged package still counts as loaded, with no items, so that a loader
@@ -93,11 +144,15 @@ TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
       {"no terminating zero inside the data", unterminated, 0},
       {"an empty item at the very end", atTheEnd, 0},
       {"shorter than its header", V("RPKG"), 0},
-      {"name longer than the names block", V("package count=1 length=2\nentry\nlength=9\nname=abcdefghi\n"),
+      {"names beyond the names block",
+       V("<package count=\"2\" length=\"3\"><entry><length>3</length><name>abc</name></entry>"
+         "<entry><length>3</length><name>def</name></entry></package>"),
        1},
-      {"length beyond the total", V("package count=1 length=2\nlength=50\n"), 1},
-      {"huge count", V("package count=999999999 length=2\n"), 1},
-      {"no header", V("entry\nname=x\n"), 1},
+      {"length beyond the total", V("<package count=\"1\" length=\"2\"><length>50</length></package>"), 1},
+      {"huge count", V("<package count=\"999999999\" length=\"2\"></package>"), 1},
+      {"count not a number", V("<package count=\"two\" length=\"2\"></package>"), 1},
+      {"no header attributes", V("<entry><name>x</name></entry>"), 1},
+      {"no start tag", V("entry name x"), 1},
   };
   for (auto& c : cases) {
     auto pack = WritePack({{1, PackEntryKind::Plain, c.bytes}});
@@ -107,7 +162,7 @@ TEST(ResourcePackages, MalformedPackagesLoadEmpty) {
     EXPECT_EQ(p->loaded, 1u) << c.what;
     EXPECT_EQ(p->entryCount, 0u) << c.what;
     PackageRegistry registry;
-    registry.list.push_back(p);
+    RegistryAppendPackage(&registry, p);
     EXPECT_EQ(RegistryAllLoaded(&registry), 1) << c.what;
     EXPECT_EQ(RegistryFindByKey(&registry, p->packageKey, 1), nullptr) << c.what;
     EXPECT_EQ(RegistryScanByKey(&registry, p->packageKey, 1), 255u) << c.what;
@@ -159,7 +214,7 @@ TEST(ResourcePackages, ADeliveredFileAlwaysEndsTheWait) {
       ResourcePackage* p = CreateResourcePackage(nullptr, 0, 3, mode);
       ASSERT_NE(p, nullptr);
       PackageRegistry registry;
-      registry.list.push_back(p);
+      RegistryAppendPackage(&registry, p);
       EXPECT_EQ(RegistryAllLoaded(&registry), 0);
       ResourcePackageOnData(p, const_cast<uint8_t*>(file->data()), uint32_t(file->size()));
       EXPECT_EQ(RegistryAllLoaded(&registry), 1) << mode;
@@ -181,7 +236,7 @@ TEST(ResourcePackages, EverythingLiesOnThePackagesHeap) {
     uint32_t key = RegistryAddPackage(&registry, &h, heap, 3);
     ASSERT_NE(key, 0u);
     EXPECT_EQ(GetThreadHeap(), threadHeap);
-    ResourcePackage* p = registry.list.back();
+    ResourcePackage* p = registry.list.tail->value;
     EXPECT_EQ(HeapIndexOfBlock(p), uint32_t(heap));
     EXPECT_EQ(HeapIndexOfBlock(p->data), uint32_t(heap));
     EXPECT_EQ(reinterpret_cast<uintptr_t>(p->data) % 64, 0u);
@@ -226,14 +281,14 @@ TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
     HeapFiller full(2);
     // No room for the package object: nothing is added.
     EXPECT_EQ(RegistryAddPackage(&registry, &h, 2, 3), 0u);
-    EXPECT_EQ(registry.list.size(), 1u);
+    EXPECT_EQ(registry.list.count, 1u);
     // No room for the data: new packages stay not loaded...
     ResourcePackageOnData(missing, pack.data(), uint32_t(pack.size()));
     EXPECT_EQ(missing->loaded, 0u);
     ResourcePackageOnData(textual, textPack.data(), uint32_t(textPack.size()));
     EXPECT_EQ(textual->loaded, 0u);
     // ...and a loaded one keeps its data.
-    ResourcePackage* loaded = registry.list.front();
+    ResourcePackage* loaded = registry.list.head->value;
     ResourcePackageOnData(loaded, otherPack.data(), uint32_t(otherPack.size()));
     EXPECT_EQ(loaded->loaded, 1u);
     EXPECT_EQ(std::memcmp(RegistryFindByKey(&registry, key, 5), "five", 4), 0);
@@ -244,4 +299,30 @@ TEST(ResourcePackages, AFullHeapLeavesThePackageAsItWas) {
   EXPECT_EQ(RegistryAddPackage(&registry, &h, -1, 3), 0u);
   ResourcePackageDelete(missing);
   ResourcePackageDelete(textual);
+}
+
+// The registry's list takes its nodes from its own heap; without room there
+// a new package is not kept (and not leaked).
+TEST(ResourcePackages, AFullListHeapKeepsNoPackage) {
+  FilesTestHeaps heaps;
+  auto pack = WritePack({{3, PackEntryKind::Plain, WriteBinaryPackage({{5, 0, 0, V("five")}})}});
+  PachHandle h;
+  PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+  PackageRegistry registry;
+  PackageRegistryInit(&registry, 2, 1);
+  uint32_t first = RegistryAddPackage(&registry, &h, 3, 3);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(HeapIndexOfBlock(registry.list.chunks), 2u);
+  uint32_t freeBefore = HeapFreeBytes(3);
+  {
+    HeapFiller full(2);
+    EXPECT_EQ(RegistryAddPackage(&registry, &h, 3, 3), 0u);
+    EXPECT_EQ(HeapFreeBytes(3), freeBefore);
+  }
+  EXPECT_EQ(registry.list.count, 1u);
+  EXPECT_NE(RegistryFindByKey(&registry, first, 5), nullptr);
+  // Init again empties the registry.
+  PackageRegistryInit(&registry, 0, 4);
+  EXPECT_EQ(registry.list.count, 0u);
+  EXPECT_EQ(RegistryFindByKey(&registry, first, 5), nullptr);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
+
 TEST(ButtonState, PressRepeatAndRelease) {
   ButtonRepeatParams params{3, 2, 1, 100};
   ButtonState s;
@@ -43,24 +46,46 @@ TEST(ButtonState, ZeroThresholdSwitchesToFastAtOnce) {
   EXPECT_EQ(s.counters[31][1], frozen);
 }
 
-TEST(ButtonState, ParamBlockClearAndMappings) {
-  InputParamBlock block;
-  InitIoParamBlock(&block);
-  EXPECT_EQ(block.count, 1u);
-  EXPECT_EQ(block.values[0], 4608);
-  EXPECT_EQ(block.values[3], 0);
+TEST(ButtonState, ClearCreateAndDelete) {
+  engine_test::ArenaHeaps heaps(1u << 20);
+  HeapInfo before{};
+  GetHeapInfo(0, &before);
   ButtonState* s = CreateButtonState();
   ASSERT_NE(s, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(s), 0u);
+  EXPECT_EQ(s->word, 0u);
+  EXPECT_EQ(s->parameters, nullptr);
   s->buffer1[5] = 9;
+  s->buffer2[63] = 9;
   ButtonStateClear(s);
   EXPECT_EQ(s->buffer1[5], 0);
+  EXPECT_EQ(s->buffer2[63], 0);
   ButtonStateDelete(s, 1);
+  HeapInfo after{};
+  GetHeapInfo(0, &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  ButtonStateDelete(nullptr, 1);
+}
+
+// The default mapping words as the input set-up's table gives them.
+TEST(ButtonState, DefaultMappingAndRecords) {
+  const uint32_t golden[kMappingWords] = {
+      0x00000040, 0x00000010, 0x00000020, 0x00000080, 0x00000100, 0x00000200, 0x00000001, 0x00000002,
+      0x00000004, 0x00000008, 0x00000400, 0x00000800, 0x00001000, 0x00002000, 0x00004000, 0x00008000,
+      0x80000000, 0x80000000, 0x80000000, 0x80000000, 0x00000010, 0x00000020, 0x00000040, 0x00000080,
+  };
+  uint32_t record[kMappingWords + 1];
+  record[kMappingWords] = 0xDEADBEEF;
+  FillDefaultPadMapping(record);
+  for (uint32_t i = 0; i < kMappingWords; ++i) EXPECT_EQ(record[i], golden[i]) << i;
+  EXPECT_EQ(record[kMappingWords], 0xDEADBEEFu);  // nothing beyond the record
+  FillDefaultPadMapping(nullptr);
+  // Words 0-3 of a controller's record are its four masks, the rest the defaults.
   SetMappingRecord(1, 5, 6, 7, 8);
-  uint32_t record[kMappingWords];
   CopyMappingRecord(1, record);
   EXPECT_EQ(record[0], 5u);
-  EXPECT_EQ(record[4], 256u);
-  EXPECT_EQ(record[11], 2048u);
+  EXPECT_EQ(record[3], 8u);
+  for (uint32_t i = 4; i < kMappingWords; ++i) EXPECT_EQ(record[i], golden[i]) << i;
   SetMappingRecord(9, 1, 1, 1, 1);  // no such controller: ignored
   EXPECT_EQ(GetMappingWord(), 0u);
 }

@@ -1,0 +1,3 @@
+#include "engine/containers/owned_ptr_array.h"
+
+void ClearThreeWords(WordVector* vector) { *vector = WordVector{}; }

@@ -1,0 +1,3 @@
+#include "ui/text/text_drawer.h"
+
+TextDrawer::~TextDrawer() = default;
