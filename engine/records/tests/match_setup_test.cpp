@@ -278,4 +278,136 @@ TEST(ResultBlockLayout, ResetGoldenImage) {
   EXPECT_EQ(block.U32(B::kSideTable + 60), 0u);
 }
 
+// ---------------------------------------------------------------------------
+// Golden byte images, written out byte by byte from the record formats (not
+// through the layout constants), so that a moved field fails here.
+
+namespace golden {
+
+void Put32(uint8_t* at, uint32_t v) {
+  at[0] = uint8_t(v >> 24);
+  at[1] = uint8_t(v >> 16);
+  at[2] = uint8_t(v >> 8);
+  at[3] = uint8_t(v);
+}
+
+}  // namespace golden
+
+// A slot given id 150 at position 2 with the record's own value: the
+// position bytes from settings 56, 62, 37 and 40, the variant code, the
+// record value; the setters' words and bytes; everything else as it was.
+TEST_F(MatchSetupTest, SlotDataGoldenImage) {
+  RebuildSlot(setup_.get(), 5, nullptr);
+  uint8_t* settings = setup_->data() + 76;
+  settings[56] = 11;
+  settings[62] = 12;
+  settings[37] = 13;
+  settings[40] = 14;
+  GetRecordById(150)[IdRecordLayout::kOwnSlotValue] = 77;
+  uint8_t* data = Slot(2);
+  std::memset(data, 0xEE, 276);
+  AssignSlotId(setup_.get(), 2, 150, 2, 0, 2, 0);
+  SetSlotWord8(setup_.get(), 2, 0x0A0B0C0Du);
+  SetSlotByte13(setup_.get(), 2, 0xFE);
+  SetSlotByte21(setup_.get(), 2, 9);
+  SetSlotWord240(setup_.get(), 2, 0x01020304u);
+  SetSlotWord244(setup_.get(), 2, 0xA1A2A3A4u);
+  SetSlotByteA(setup_.get(), 2, 5);
+
+  uint8_t expected[276];
+  std::memset(expected, 0xEE, sizeof expected);
+  expected[0] = 11;
+  expected[1] = 12;
+  expected[2] = 13;
+  expected[3] = 14;
+  expected[4] = 2;                             // position
+  golden::Put32(expected + 8, 0x0A0B0C0Du);    // slot word
+  expected[12] = 0;                            // has a position
+  expected[13] = 0xFE;                         // side
+  golden::Put32(expected + 16, 15000);         // variant code: id x 100
+  expected[20] = 77;                           // the record's own slot value
+  expected[21] = 9;                            // slot byte
+  golden::Put32(expected + 240, 0x01020304u);  // word 240
+  golden::Put32(expected + 244, 0xA1A2A3A4u);  // word 244
+  expected[248] = 5;                           // byte 248
+  EXPECT_EQ(0, std::memcmp(data, expected, sizeof expected));
+  // The record around the slot data: the assigned id follows it.
+  const uint8_t assigned[4] = {0, 0, 0, 150};
+  EXPECT_EQ(0, std::memcmp(data + 276, assigned, 4));
+}
+
+// The header of a rebuilt set-up (mode entry 5, the default settings and
+// set-up text of the record store).
+TEST_F(MatchSetupTest, MatchSetupHeaderGoldenImage) {
+  std::memset(setup_->data(), 0xEE, 260);
+  golden::Put32(setup_->data() + 4, 12);  // the mode number the constructor gives
+  RebuildSlot(setup_.get(), 5, nullptr);
+  const uint8_t* s = setup_->data();
+  const uint8_t head[12] = {0, 0, 0, 1, 0, 0, 0, 12, 0, 0, 0, 5};  // state, mode number, entry index
+  EXPECT_EQ(0, std::memcmp(s, head, sizeof head));
+  // The record store's default match settings at +76.
+  const uint8_t settings[76] = {0, 1, 0, 1,  0,   0,  0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 10, 0,
+                                0, 0, 4, 88, 102, 90, 1, 1, 1, 1, 0, 1, 2, 2, 2, 2, 2, 2,  2,
+                                0, 0, 0, 0,  0,   0,  1, 1, 0, 7, 7, 7, 7, 7, 7, 7, 1, 1,  1,
+                                1, 1, 1, 0,  0,   0,  0, 0, 0, 0, 1, 1, 0, 0, 1, 5, 0, 1,  1};
+  EXPECT_EQ(0, std::memcmp(s + 76, settings, sizeof settings));
+  uint8_t text[22];
+  std::memset(text, '2', sizeof text);
+  EXPECT_EQ(0, std::memcmp(s + 152, text, sizeof text));
+  const uint8_t tail[86] = {
+      0, 0xEE, 0, 0,   0,    1,    0xFF, 0xFF, 0xFF, 0xFF,  // +174 byte, +175 kept, +176 pair flag, +180..183
+      0, 0,    0, 0,   0xFF, 0xEE, 0xEE, 0xEE,              // +184 word, +188 byte, +189..191 kept
+      0, 0,    0, 1,   0,    0,    0,    1,                 // +192, +196
+      0, 0,    0, 4,   0,    0,    0,    88,   0,    0,    0, 102, 0, 0, 0, 90,  // +200 set-up values
+      0, 0,    0, 1,   0,    0,    0,    1,    0,    0,    0, 1,   0, 0, 0, 1,   // +216 switches
+      0, 0,    0, 0,   0,    0,    0,    0,                                      // +232 word A, +236 word B
+      0, 0,    0, 9,                                                // +240 the entry's fixed stage
+      0, 0,    0, 0,                                                // +244 extra-change word
+      0, 0,    0, 225, 0,    0,    0,    225,  0,    0,    0, 225,  // +248..+259 extra slot ids
+  };
+  EXPECT_EQ(0, std::memcmp(s + 174, tail, sizeof tail));
+}
+
+// Result entry 2 after a recorded match: slot 2 (id 152, position 2, side 0,
+// slot word 12) on the deciding side, its actor's result byte 7, its
+// sub-record of the match record.
+TEST_F(MatchResultTest, ResultEntryGoldenImage) {
+  Commit(1, 0, 3);
+  uint8_t* subRecord = Statics() + G::kMatchRecord + 12 + 2 * 52;
+  for (int b = 0; b < 52; ++b) subRecord[b] = uint8_t(0x40 + b);
+  SetActorResultHook([](int32_t slot, uint8_t* resultByte) {
+    if (slot != 2) return false;
+    *resultByte = 7;
+    return true;
+  });
+  RecordMatchResult(setup_.get());
+  uint8_t expected[108] = {};
+  golden::Put32(expected + 0, 152);  // assigned id
+  golden::Put32(expected + 4, 12);   // slot word
+  golden::Put32(expected + 8, 0);    // tens digit of 15200
+  golden::Put32(expected + 12, 0);   // side
+  golden::Put32(expected + 16, 1);   // on the deciding side
+  golden::Put32(expected + 24, 7);   // the actor's result byte
+  golden::Put32(expected + 28, 0);   // not named by the match record
+  golden::Put32(expected + 32, 2);   // position
+  for (int b = 0; b < 52; ++b) expected[56 + b] = uint8_t(0x40 + b);
+  EXPECT_EQ(0, std::memcmp(Entry(2), expected, sizeof expected));
+}
+
+// A reset result entry: id 512, sides and position -1, the variant index as
+// it was, every other byte zero.
+TEST(ResultBlockLayout, ResetEntryGoldenImage) {
+  MatchResultBlock block;
+  block.Fill(0, B::kSize, 0xAA);
+  ResetResultBlock(block.data());
+  const uint8_t expected[36] = {0,    0,    2,    0,    0, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA,
+                                0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0,    0,    0,    0,
+                                0,    0,    0,    0,    0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  const uint8_t* entry = block.data() + 16;
+  EXPECT_EQ(0, std::memcmp(entry, expected, sizeof expected));
+  for (int b = 36; b < 108; ++b) EXPECT_EQ(entry[b], 0) << "byte " << b;
+  const uint8_t header[16] = {0, 0, 0, 0, 0, 0, 0, 135, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(0, std::memcmp(block.data(), header, sizeof header));
+}
+
 }  // namespace
