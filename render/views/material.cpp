@@ -172,6 +172,31 @@ void CreateMaterialShaders() {
   for (const d3d::VertexElement* name : kMaterialShaderNames) AddVertexDeclaration(table, name);
 }
 
+template <>
+const char* MaterialBindingName<ShaderMaterial>() {
+  return ClassNameBuffer<kClassShader>().text;
+}
+template <>
+const char* MaterialBindingName<CornerColourMaterial>() {
+  return ClassNameBuffer<kClassCornerColour>().text;
+}
+template <>
+const char* MaterialBindingName<TexturedMaterial>() {
+  return ClassNameBuffer<kClassTextured>().text;
+}
+template <>
+const char* MaterialBindingName<CornerColourTexturedMaterial>() {
+  return ClassNameBuffer<kClassCornerColourTextured>().text;
+}
+template <>
+const char* MaterialBindingName<FiveSlotMaterial>() {
+  return ClassNameBuffer<kClassFiveSlot>().text;
+}
+template <>
+const char* MaterialBindingName<SixSlotMaterial>() {
+  return ClassNameBuffer<kClassSixSlot>().text;
+}
+
 void SetHandleSlot2(TexturedView* view, HandleRef handle) { view->secondHandle = handle; }
 void SetHandleSlot2(FiveSlotMaterial* view, HandleRef handle) { view->slots[1] = handle; }
 void SetHandleSlot3(FiveSlotMaterial* view, HandleRef handle) { view->slots[2] = handle; }

@@ -169,6 +169,12 @@ CornerColourView* CornerColourViewDelete(CornerColourView* view, uint32_t flags)
 // render thread's start step of the effect materials.
 void CreateMaterialShaders();
 
+// The name buffer a material class looks its named binding up by (16
+// bytes, zero-padded): filled once, on the class's first use, also when
+// that first use happens on several threads at once.
+template <typename Material>
+const char* MaterialBindingName();
+
 // The handle-slot setters: the record, both words as passed, into slot 2,
 // 3 or 4.
 void SetHandleSlot2(TexturedView* view, HandleRef handle);

@@ -25,7 +25,7 @@ void ColourVector(float out[4], const int32_t colour[4]) {
   for (int i = 0; i < 4; ++i) out[i] = float(colour[i]) * kViewColourScale;
 }
 
-// The shared body of the two view quads. writeVertex(k, out) writes the
+// The shared body of the two view quads. writeColour(k, out) writes the
 // colour part of the vertex of corner k after x, y and z.
 template <uint32_t Stride, typename WriteColour>
 void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, const char* technique,
