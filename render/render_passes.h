@@ -18,11 +18,11 @@ class ShaderMaterial;
 class TexturedMaterial;
 
 struct RenderPassDraw {
-  uint32_t draws;       // views drawn by the pass on this thread so far
-  int32_t colour[4];    // the last one's colour
-  Vector4 corners[4];   // its corners as the quad body received them
-  HandleRef binding;    // pass A: its named binding; pass B: its texture
-  float firstUv[2];     // its texture coordinates
+  uint32_t draws;      // views drawn by the pass on this thread so far
+  int32_t colour[4];   // the last one's colour
+  Vector4 corners[4];  // its corners as the quad body received them
+  HandleRef binding;   // pass A: its named binding; pass B: its texture
+  float firstUv[2];    // its texture coordinates
   float secondUv[2];
   uint32_t depthWrite;   // RenderContextWord76 of the thread's context while drawn
   uint32_t depthEnable;  // RenderContextWord72

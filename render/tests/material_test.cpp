@@ -286,7 +286,8 @@ TEST_F(MaterialWorld, DestructorsReleaseNothingAndDeleteFreesWithBitZero) {
   for (const Case& c : cases) {
     HeapInfo before{};
     GetHeapInfo(0, &before);
-    void* memory = AllocHeapBlock(sizeof(CornerColourTexturedMaterial) + sizeof(TexturedMaterial), kAllocObject);
+    void* memory =
+        AllocHeapBlock(sizeof(CornerColourTexturedMaterial) + sizeof(TexturedMaterial), kAllocObject);
     ASSERT_NE(memory, nullptr);
     void* view = c.make(memory);
     EXPECT_EQ(c.destroy(view, 0), view) << c.name;
@@ -565,12 +566,12 @@ TEST_F(QuadTest, EmitViewQuadRecordsThePassTheConstantsTheDeclarationAndTheQuad)
   using C = CmdConstantBlockLayout;
   EXPECT_EQ(LoadField(records[1].r, C::firstRegister), 0u);
   EXPECT_EQ(LoadField(records[1].r, C::count), 1u);
-  EXPECT_EQ(ConstantVector(records[1]), (std::vector<float>{kViewSpan / float(renderer->targetWidth),
-                                                             kViewSpan / float(renderer->targetHeight),
-                                                             kViewC1, kViewC1}));
+  EXPECT_EQ(ConstantVector(records[1]),
+            (std::vector<float>{kViewSpan / float(renderer->targetWidth),
+                                kViewSpan / float(renderer->targetHeight), kViewC1, kViewC1}));
   EXPECT_EQ(LoadField(records[2].r, C::firstRegister), 1u);
-  EXPECT_EQ(ConstantVector(records[2]),
-            (std::vector<float>{255 * kViewColourScale, 128 * kViewColourScale, -51 * kViewColourScale, 0.0f}));
+  EXPECT_EQ(ConstantVector(records[2]), (std::vector<float>{255 * kViewColourScale, 128 * kViewColourScale,
+                                                            -51 * kViewColourScale, 0.0f}));
 
   EXPECT_EQ(LoadField(records[3].r, CmdHandleRefLayout::object).object, view.shaderBinding.object);
   EXPECT_EQ(DeclarationKey(LoadField(records[3].r, CmdHandleRefLayout::object)), kShaderMaterialDecl);
@@ -747,14 +748,14 @@ TEST_F(QuadTest, BoundTextureQuadSetsTheTextureAndCarriesTheCoordinates) {
   EXPECT_EQ(LoadField(records[0].r, CmdCallObjectLayout::object).object, &texture);
   EXPECT_EQ(LoadField(records[0].r, CmdCallObjectLayout::argument), 0u);
   EXPECT_EQ(LoadField(records[1].r, CmdConstantBlockLayout::firstRegister), 1u);
-  EXPECT_EQ(ConstantVector(records[1]),
-            (std::vector<float>{0.0f, 51 * kViewColourScale, 102 * kViewColourScale, 255 * kViewColourScale}));
+  EXPECT_EQ(ConstantVector(records[1]), (std::vector<float>{0.0f, 51 * kViewColourScale,
+                                                            102 * kViewColourScale, 255 * kViewColourScale}));
   EXPECT_EQ(LoadField(records[2].r, CmdDrawInlineVerticesLayout::stride), kBoundTextureQuadStride);
   EXPECT_EQ(LoadField(records[2].r, CmdDrawInlineVerticesLayout::primitiveType), d3d::kPrimitiveQuadList);
   const float z = kViewC0;
-  EXPECT_EQ(QuadVertices(records[2]), (std::vector<float>{10, 20, z, 0.125f, 0.25f,  // corner 0
-                                                          50, 20, z, 0.75f, 0.25f,   // corner 2
-                                                          50, 60, z, 0.75f, 0.5f,    // corner 3
+  EXPECT_EQ(QuadVertices(records[2]), (std::vector<float>{10, 20, z, 0.125f, 0.25f,    // corner 0
+                                                          50, 20, z, 0.75f,  0.25f,    // corner 2
+                                                          50, 60, z, 0.75f,  0.5f,     // corner 3
                                                           10, 60, z, 0.125f, 0.5f}));  // corner 1
 
   // A texture that does not resolve: no record at all.

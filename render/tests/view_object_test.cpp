@@ -86,8 +86,8 @@ TEST_F(ViewTest, TheDepthIsTheLowWordOfZTruncated) {
       {-2.5f, -2},
       {-0.9f, 0},
       {std::numeric_limits<float>::quiet_NaN(), 0},
-      {1.0e30f, -1},                  // at or above 2^63
-      {-1.0e30f, 0},                  // below -2^63
+      {1.0e30f, -1},                    // at or above 2^63
+      {-1.0e30f, 0},                    // below -2^63
       {8589934592.0f + 1024.0f, 1024},  // 2^33 + 1024: only the low 32 bits stay
       {-4294967296.0f, 0},
   };
@@ -165,10 +165,21 @@ TEST_F(ViewTest, PlacementSetsTheBoxTheAlignmentAndKeepsTheRotation) {
   // Size (40, 20, 2) at scale 1: extents (20, 10, 1) with the factors a half.
   const float ex = 40.0f * kViewPivot, ey = 20.0f * kViewExtentY, ez = 2.0f * kViewExtentZ;
   const Case cases[] = {
-      {"centred", PlaceViewCentred, {p.x - ex, p.y - ey, p.z - ez, p.w}, {p.x + ex, p.y + ey, p.z + ez, p.w}, 0},
-      {"left", PlaceViewLeftAligned, p,
-       {p.x + ex * kViewSpan, p.y + ey * kViewSpan, p.z + ez * kViewSpan, p.w}, 1},
-      {"right", PlaceViewRightAligned, {p.x - ex * kViewSpan, p.y, p.z, 0}, {p.x, p.y + ey * kViewSpan, p.z, 0}, 2},
+      {"centred",
+       PlaceViewCentred,
+       {p.x - ex, p.y - ey, p.z - ez, p.w},
+       {p.x + ex, p.y + ey, p.z + ez, p.w},
+       0},
+      {"left",
+       PlaceViewLeftAligned,
+       p,
+       {p.x + ex * kViewSpan, p.y + ey * kViewSpan, p.z + ez * kViewSpan, p.w},
+       1},
+      {"right",
+       PlaceViewRightAligned,
+       {p.x - ex * kViewSpan, p.y, p.z, 0},
+       {p.x, p.y + ey * kViewSpan, p.z, 0},
+       2},
   };
   for (const Case& c : cases) {
     AlignedView view;
@@ -308,11 +319,11 @@ TEST_F(ViewTest, ScaleOffsetMovesAlignedCornersBySizeTimesTheScaleDifference) {
   };
   // Size (40, 20).
   const Case cases[] = {
-      {0, 0.5f, 0.5f, 0.0f, 0.0f},              // alignment 0: nothing
-      {1, 0.5f, 0.25f, 20.0f, 15.0f},           // 40 x (1 - 0.5), 20 x (1 - 0.25)
-      {2, 0.5f, 0.25f, -20.0f, 15.0f},          // 40 x (0.5 - 1)
-      {3, 1.5f, 2.0f, 20.0f, -20.0f},           // any other non-zero alignment: as 2
-      {1, kViewC0, kViewC0, 0.0f, 0.0f},        // neutral scale: nothing
+      {0, 0.5f, 0.5f, 0.0f, 0.0f},        // alignment 0: nothing
+      {1, 0.5f, 0.25f, 20.0f, 15.0f},     // 40 x (1 - 0.5), 20 x (1 - 0.25)
+      {2, 0.5f, 0.25f, -20.0f, 15.0f},    // 40 x (0.5 - 1)
+      {3, 1.5f, 2.0f, 20.0f, -20.0f},     // any other non-zero alignment: as 2
+      {1, kViewC0, kViewC0, 0.0f, 0.0f},  // neutral scale: nothing
   };
   for (const Case& c : cases) {
     AlignedView view;

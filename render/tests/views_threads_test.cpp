@@ -40,12 +40,24 @@ TEST(MaterialNameBuffers, FirstUseOnManyThreadsFillsEachBufferOnce) {
       const bool backwards = t % 2 == 1;
       for (int step = 0; step < 6; ++step) {
         switch (backwards ? 5 - step : step) {
-          case 0: Build<ShaderMaterial>(&seen[t], 0); break;
-          case 1: Build<CornerColourMaterial>(&seen[t], 1); break;
-          case 2: Build<TexturedMaterial>(&seen[t], 2); break;
-          case 3: Build<CornerColourTexturedMaterial>(&seen[t], 3); break;
-          case 4: Build<FiveSlotMaterial>(&seen[t], 4); break;
-          case 5: Build<SixSlotMaterial>(&seen[t], 5); break;
+          case 0:
+            Build<ShaderMaterial>(&seen[t], 0);
+            break;
+          case 1:
+            Build<CornerColourMaterial>(&seen[t], 1);
+            break;
+          case 2:
+            Build<TexturedMaterial>(&seen[t], 2);
+            break;
+          case 3:
+            Build<CornerColourTexturedMaterial>(&seen[t], 3);
+            break;
+          case 4:
+            Build<FiveSlotMaterial>(&seen[t], 4);
+            break;
+          case 5:
+            Build<SixSlotMaterial>(&seen[t], 5);
+            break;
         }
       }
     });

@@ -24,10 +24,10 @@ enum MaterialClass : uint32_t {
 };
 
 struct MaterialClassInfo {
-  const char* bindingName;                    // the text of the class's name buffer
-  const d3d::VertexElement* shader;           // looked up first
-  const d3d::VertexElement* createdShader;    // created and looked up again when that fails
-  bool ownerThreadOnly;                       // creation only on the thread holding the device
+  const char* bindingName;                  // the text of the class's name buffer
+  const d3d::VertexElement* shader;         // looked up first
+  const d3d::VertexElement* createdShader;  // created and looked up again when that fails
+  bool ownerThreadOnly;                     // creation only on the thread holding the device
 };
 
 constexpr MaterialClassInfo kClassInfo[] = {

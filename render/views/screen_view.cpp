@@ -13,8 +13,8 @@ struct TextureSizes {
 };
 
 TextureSizes ReadTextureSizes(const GraphicsObject* texture) {
-  TextureSizes s{int32_t(texture->textureWidth), int32_t(texture->textureHeight), int32_t(texture->imageWidth),
-                 int32_t(texture->imageHeight)};
+  TextureSizes s{int32_t(texture->textureWidth), int32_t(texture->textureHeight),
+                 int32_t(texture->imageWidth), int32_t(texture->imageHeight)};
   const DisplayMode* mode = gDisplayModeObject;
   if (mode != nullptr && mode->halfSize == 1) {
     s.textureWidth >>= 1;

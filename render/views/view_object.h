@@ -58,19 +58,19 @@ class ViewObject {
   uint32_t reservedWords[3] = {};  // neither set nor read by the view code
   Vector4 position;
   Vector4 scale;
-  int32_t colour[4];  // red, green, blue, alpha (0..255); alpha 0 is not drawn
-  float pivot[2];     // fraction of the scaled size on the negative side of the origin (alignment 0)
+  int32_t colour[4];   // red, green, blue, alpha (0..255); alpha 0 is not drawn
+  float pivot[2];      // fraction of the scaled size on the negative side of the origin (alignment 0)
   float auxFloats[2];  // C1, C0; not read by the view code
   Vector4 rotation;
-  Matrix4 world;  // row vectors, translation in the last row
+  Matrix4 world;                 // row vectors, translation in the last row
   ViewObject* parent = nullptr;  // when set, corners also go through its world matrix (not its parent's)
   int32_t depth;                 // the position's z truncated (SetViewPosition)
   uint32_t drawWord = 1;         // not read by the view code
   uint8_t flagBytes[4] = {};     // not read by the view code
   uint32_t spareWords[4] = {};   // zero: no word of a view is left undefined
-  float firstUv[2];   // texture coordinate of the quad's first corner
-  float secondUv[2];  // texture coordinate of the opposite corner
-  Vector4 size;       // width and height in pixels, depth extent, w
+  float firstUv[2];              // texture coordinate of the quad's first corner
+  float secondUv[2];             // texture coordinate of the opposite corner
+  Vector4 size;                  // width and height in pixels, depth extent, w
 };
 
 // The placement box, the render words and the alignment.
@@ -92,12 +92,12 @@ class AlignedView : public ViewObject {
 
   Vector4 boxMin;
   Vector4 boxMax;
-  uint32_t blendPreset = 0;   // the blend mode the quad emission sets
-  uint32_t renderWordB = 2;   // not read by the view code
-  int32_t renderWordC = -1;   // not read by the view code
-  uint32_t blendSwitch = 1;   // non-zero: draw with the blend preset
-  int32_t alignment = 0;      // 0 around the pivot, 1 origin at the left edge, 2 at the right edge
-  uint32_t offsetFlag = 0;    // non-zero: the drawing applies ApplyViewScaleOffset
+  uint32_t blendPreset = 0;  // the blend mode the quad emission sets
+  uint32_t renderWordB = 2;  // not read by the view code
+  int32_t renderWordC = -1;  // not read by the view code
+  uint32_t blendSwitch = 1;  // non-zero: draw with the blend preset
+  int32_t alignment = 0;     // 0 around the pivot, 1 origin at the left edge, 2 at the right edge
+  uint32_t offsetFlag = 0;   // non-zero: the drawing applies ApplyViewScaleOffset
 };
 
 // Constructors on storage the caller allocated (on the current heap or the

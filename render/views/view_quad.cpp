@@ -34,7 +34,8 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   alignas(16) uint8_t scratch[64];
   const uint32_t saved = RenderContextWordA(ri);
   const Renderer* renderer = gRenderer.load();
-  const uint32_t blendOverride = renderer != nullptr ? renderer->blendOverride.load(std::memory_order_relaxed) : 0;
+  const uint32_t blendOverride =
+      renderer != nullptr ? renderer->blendOverride.load(std::memory_order_relaxed) : 0;
   if (view.blendSwitch != 0 && blendOverride == 0) {
     RenderContextOp2(ri, 1);
     RenderContextOp4(ri, view.blendPreset);
@@ -77,14 +78,15 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
 }  // namespace
 
 void EmitViewQuad(ShaderMaterial* view, const Vector4 corners[4], const int32_t colour[4]) {
-  EmitQuad<kViewQuadStride>(*view, &view->namedBinding, &view->shaderBinding, kViewQuadTechnique, corners, colour,
-                            [](int, float*) {});
+  EmitQuad<kViewQuadStride>(*view, &view->namedBinding, &view->shaderBinding, kViewQuadTechnique, corners,
+                            colour, [](int, float*) {});
 }
 
-void EmitViewQuadCornerColours(CornerColourMaterial* view, const Vector4 corners[4], const int32_t colour[4]) {
-  EmitQuad<kViewQuadCornerColourStride>(*view, &view->namedBinding, &view->shaderBinding,
-                                        kViewQuadCornerColourTechnique, corners, colour,
-                                        [view](int k, float* out) { ColourVector(out, view->cornerColours[k]); });
+void EmitViewQuadCornerColours(CornerColourMaterial* view, const Vector4 corners[4],
+                               const int32_t colour[4]) {
+  EmitQuad<kViewQuadCornerColourStride>(
+      *view, &view->namedBinding, &view->shaderBinding, kViewQuadCornerColourTechnique, corners, colour,
+      [view](int k, float* out) { ColourVector(out, view->cornerColours[k]); });
 }
 
 void DrawBoundTextureQuad(TexturedView* view, const Vector4 corners[4], const int32_t colour[4]) {

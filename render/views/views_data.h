@@ -95,6 +95,8 @@ inline constexpr d3d::VertexElement kScreenPositionDecl[] = {
 
 inline constexpr uint32_t kMaterialShaderCount = 7;
 inline constexpr const d3d::VertexElement* kMaterialShaderNames[kMaterialShaderCount] = {
-    kShaderMaterialDecl,   kCornerColourMaterialDecl, kTexturedMaterialDecl, kCornerColourTexturedMaterialDecl,
-    kFiveSlotMaterialDecl, kSixSlotMaterialDecl,      kScreenPositionDecl,
+    kShaderMaterialDecl,   kCornerColourMaterialDecl,
+    kTexturedMaterialDecl, kCornerColourTexturedMaterialDecl,
+    kFiveSlotMaterialDecl, kSixSlotMaterialDecl,
+    kScreenPositionDecl,
 };
