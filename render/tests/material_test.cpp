@@ -389,8 +389,10 @@ TEST_F(MaterialWorld, ScreenViewSetupTakesTheImageAndItsShareOfTheTexture) {
     GraphicsObject texture;
     const HandleRef ref = AddTexture(&texture, c.tw, c.th, c.iw, c.ih);
     TexturedMaterial view;
-    ScreenViewSetup(&view, ref);
+    // Stored as passed: a copy is resolved, the view's own record is not.
+    ScreenViewSetup(&view, HandleRef{ref.handle, nullptr});
     EXPECT_EQ(view.texture.handle, ref.handle) << c.name;
+    EXPECT_EQ(view.texture.object, nullptr) << c.name;
     EXPECT_EQ(view.size.x, c.sizeX) << c.name;
     EXPECT_EQ(view.size.y, c.sizeY) << c.name;
     EXPECT_EQ(view.secondUv[0], c.u) << c.name;
