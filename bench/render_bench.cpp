@@ -3,13 +3,17 @@
 // an empty trace sink, for a mix of state, constant and draw records; and
 // render context calls per second through the render interface, with an
 // unchanged value (the change filter drops the call) and a changed one (the
-// call records a render-state record).
+// call records a render-state record); and view quads per frame: 2,000
+// shader materials through the corner steps and the quad body.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/render_commands.h"
 #include "render/context/render_context.h"
@@ -19,6 +23,11 @@
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
+#include "render/resources/shader_library.h"
+#include "render/views/material.h"
+#include "render/views/view_corners.h"
+#include "render/views/view_quad.h"
+#include "render/views/views_data.h"
 #include "runtime/xapi/xthread.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3d/trace.h"
@@ -177,6 +186,56 @@ void BM_ContextWordRead(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContextWordRead);
+
+// View quads: a frame of 2,000 shader materials, each placed, its corners
+// built and transformed and its quad recorded (eight records, one of them
+// four vertices). One iteration is one frame.
+constexpr int kViewQuadsPerFrame = 2000;
+
+struct ViewWorld {
+  ViewWorld() {
+    World& w = TheWorld();
+    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
+    InitShaderLibrary(library, 16);
+    ResetShaderLibraryEffects(library, 1);
+    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
+    std::memset(effect, 0, sizeof *effect);
+    std::strcpy(effect->name, "viewquad");  // kMaterialBindingNameA, lower-cased
+    RegisterGameEffect(&library->effectRefs[0], effect);
+    AcquireGraphicsDevice(w.renderer);
+    CreateMaterialShaders();
+    for (int i = 0; i < kViewQuadsPerFrame; ++i) {
+      views.push_back(std::make_unique<ShaderMaterial>());
+      ShaderMaterial& v = *views.back();
+      v.size = Vector4{32.0f + float(i % 7), 16.0f + float(i % 5), 1.0f, 1.0f};
+      v.colour[3] = 128 + i % 100;
+      PlaceViewLeftAligned(&v, Vector4{float(i % 1280), float(i % 720), float(i % 64), 1.0f});
+    }
+  }
+  ShaderLibrary* library = nullptr;
+  std::vector<std::unique_ptr<ShaderMaterial>> views;
+};
+
+void BM_ViewQuadsPerFrame(benchmark::State& state) {
+  World& w = TheWorld();
+  static ViewWorld views;
+  const ShaderMaterial& first = *views.views.front();
+  if (first.namedBinding.object == nullptr || first.shaderBinding.object == nullptr)
+    state.SkipWithError("the materials are not bound: no quad would be recorded");
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.NewFrame();
+    state.ResumeTiming();
+    for (auto& view : views.views) {
+      Vector4 corners[4];
+      ComputeViewCorners(view.get(), corners);
+      EmitViewQuad(view.get(), corners, view->colour);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kViewQuadsPerFrame);
+  if (w.rt->droppedTotal.load() != 0) state.SkipWithError("records were dropped");
+}
+BENCHMARK(BM_ViewQuadsPerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,5 +3,5 @@
 #include "render/views/display_mode_object.h"
 
 void CopyViewBlock(uint32_t* destination) {
-  if (DisplayModeObject* object = gDisplayModeObject) Copy32Bytes(destination, object->words);
+  if (DisplayModeObject* object = gDisplayModeObject) Copy32Bytes(destination, object);
 }

@@ -1,30 +1,47 @@
 #include "render/render_passes.h"
 
 #include "render/context/render_interface.h"
+#include "render/views/material.h"
+#include "render/views/view_corners.h"
+#include "render/views/view_quad.h"
 
 namespace {
 
 thread_local RenderPassDraw tPassA{};
 thread_local RenderPassDraw tPassB{};
 
-void Record(RenderPassDraw* pass, const Material* material) {
+void Record(RenderPassDraw* pass, const ViewObject& view, const Vector4 corners[4], HandleRef binding) {
   ++pass->draws;
-  pass->view = *material;
+  for (int i = 0; i < 4; ++i) {
+    pass->colour[i] = view.colour[i];
+    pass->corners[i] = corners[i];
+  }
+  pass->binding = binding;
+  pass->firstUv[0] = view.firstUv[0];
+  pass->firstUv[1] = view.firstUv[1];
+  pass->secondUv[0] = view.secondUv[0];
+  pass->secondUv[1] = view.secondUv[1];
   pass->depthWrite = RenderContextWord76(gRenderInterface);
   pass->depthEnable = RenderContextWord72(gRenderInterface);
 }
 
 }  // namespace
 
-void RunRenderPassJobA(Material* material) {
-  if (material->colour[3] == 0) return;
-  Record(&tPassA, material);
+void RunRenderPassJobA(ShaderMaterial* view) {
+  if (view->colour[3] == 0) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  EmitViewQuad(view, corners, view->colour);
+  Record(&tPassA, *view, corners, view->namedBinding);
 }
 
-void RunRenderPassJobB(Material* material) {
-  if (material->colour[3] == 0) return;
-  if (GetRendererArrayEntry(&material->resource) == nullptr) return;
-  Record(&tPassB, material);
+void RunRenderPassJobB(TexturedMaterial* view) {
+  if (view->colour[3] == 0) return;
+  if (GetRendererArrayEntry(&view->texture) == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  DrawBoundTextureQuad(view, corners, view->colour);
+  Record(&tPassB, *view, corners, view->texture);
 }
 
 const RenderPassDraw& RenderPassJobADraws() { return tPassA; }

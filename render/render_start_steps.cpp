@@ -1,5 +1,7 @@
 #include "render/render_start_steps.h"
 
-void InitEffectMaterials() {}
+#include "render/views/material.h"
+
+void InitEffectMaterials() { CreateMaterialShaders(); }
 
 void InitPassResources() {}

@@ -2,7 +2,7 @@
 // passes (run once on the render thread before its first frame).
 #pragma once
 
-// No material resources yet.
+// The vertex declarations of the material shader list (CreateMaterialShaders).
 void InitEffectMaterials();
 // No pass resources yet.
 void InitPassResources();

@@ -36,6 +36,9 @@ struct Renderer {
   d3d::Surface* colourSurface;
   d3d::Surface* depthSurface;
   uint32_t clearRed, clearGreen, clearBlue, clearAlpha;
+  // While non-zero the view quads draw without their blend preset (set by a
+  // rendering service on another thread; read by every recording thread).
+  std::atomic<uint32_t> blendOverride;
   ViewCamera* mainView;
   RenderInterface* renderStateInterface;  // the render interface
   GammaRamp* frameStepObject;             // the display gamma ramp

@@ -13,6 +13,8 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
 #include "render/views/screen_view.h"
+#include "render/views/view_object.h"
+#include "render/views/views_data.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -64,35 +66,35 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   RenderContextOp15(gRenderInterface, 0);
   RenderContextOp16(gRenderInterface, 0);
 
-  Material dim;
-  Material message;
-  BindMaterialParameters(&dim);
-  MaterialInitE0B0(&message);
-  for (int i = 0; i < 4; ++i) dim.colour[i] = kOverlayDimColour[i];
-  for (int i = 0; i < 2; ++i) {
-    dim.position[i] = kOverlayDimPosition[i];
-    dim.size[i] = kOverlayDimSize[i];
+  {
+    // The dimming material and the one that shows the message image, built
+    // here and destroyed (message first) at the end of this block.
+    ShaderMaterial dim;
+    TexturedMaterial message;
+    for (int i = 0; i < 4; ++i) dim.colour[i] = kOverlayDimColour[i];
+    dim.size.x = kOverlayDimSize[0];
+    dim.size.y = kOverlayDimSize[1];
+    // Placed by its top-left corner: the quad spans position .. position + size.
+    PlaceViewLeftAligned(&dim, Vector4{kOverlayDimPosition[0], kOverlayDimPosition[1], kViewC1, kViewC0});
+    RunRenderPassJobA(&dim);
+
+    Name16 name;
+    CopyName16(&name, kOverlayMessageImageName);
+    LowerName16(&name);
+    const PairedHandlerHost* host = gPairedHandlerHost;
+    HandleRef image;
+    FindGraphicsResource(&image, host != nullptr ? host->graphicsResourceRegistry : nullptr, name.text);
+    ScreenViewSetup(&message, image);
+
+    const OverlayRect rect = ChooseOverlayRect(n, alertFlag);
+    ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
+
+    RunRenderPassJobB(&message);
+    RenderContextOp15(gRenderInterface, savedDepthWrite);
+    RenderContextOp16(gRenderInterface, savedDepthEnable);
   }
-  RunRenderPassJobA(&dim);
 
-  Name16 name;
-  CopyName16(&name, kOverlayMessageImageName);
-  LowerName16(&name);
-  const PairedHandlerHost* host = gPairedHandlerHost;
-  HandleRef image;
-  FindGraphicsResource(&image, host != nullptr ? host->graphicsResourceRegistry : nullptr, name.text);
-  ScreenViewSetup(&message, image);
-
-  const OverlayRect rect = ChooseOverlayRect(n, alertFlag);
-  ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
-
-  RunRenderPassJobB(&message);
-  RenderContextOp15(gRenderInterface, savedDepthWrite);
-  RenderContextOp16(gRenderInterface, savedDepthEnable);
-  MaterialDtorB(&message);
-  MaterialDtorA(&dim);
-
-  if (DisplayModeObject* mode = gDisplayModeObject) Copy32Bytes(mode->words, savedView);
+  if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);
 }
 
 void PumpSystemNotifications(SystemNotificationPump* pump) {

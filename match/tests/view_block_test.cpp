@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "render/views/display_mode_object.h"
 
 namespace {
 
 TEST(CopyViewBlock, CopiesTheDisplayModeWords) {
-  DisplayModeObject mode{{1, 2, 3, 4, 5, 6, 7, 8}};
+  DisplayModeObject mode{{1.5f, 2.5f}, {3.5f, 4.5f}, 5, 6, 7, 8};
   DisplayModeObject* previous = gDisplayModeObject;
   gDisplayModeObject = &mode;
   uint32_t block[8] = {};
   CopyViewBlock(block);
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(block[i], mode.words[i]);
+  EXPECT_EQ(std::memcmp(block, &mode, sizeof block), 0);
   // Without the object the buffer is left as it is.
   gDisplayModeObject = nullptr;
   uint32_t untouched[8] = {9, 9, 9, 9, 9, 9, 9, 9};

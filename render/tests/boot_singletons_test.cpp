@@ -9,6 +9,7 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
+#include "render/views/views_data.h"
 
 namespace {
 
@@ -60,12 +61,19 @@ TEST_F(RenderBootSingletons, PoolsStayNullWithoutHeapRoom) {
   }
 }
 
-TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfCleared) {
+TEST_F(RenderBootSingletons, DisplayModeObjectStoresItselfWithItsDefaults) {
   void* memory = AllocHeapBlock(sizeof(DisplayModeObject), kAllocObject);
   ASSERT_NE(memory, nullptr);
   DisplayModeObject* object = ConstructDisplayModeObject(memory);
   EXPECT_EQ(gDisplayModeObject, object);
-  for (uint32_t w : object->words) EXPECT_EQ(w, 0u);
+  EXPECT_EQ(object->scale[0], kViewC0);
+  EXPECT_EQ(object->scale[1], kViewC0);
+  EXPECT_EQ(object->offset[0], kViewC1);
+  EXPECT_EQ(object->offset[1], kViewC1);
+  EXPECT_EQ(object->scaleEnable, 0u);
+  EXPECT_EQ(object->halfSize, 0u);
+  EXPECT_EQ(object->offsetEnable, 0u);
+  EXPECT_EQ(object->displayParameter, 0u);
   DestroyDisplayModeObjectSingleton();
   EXPECT_EQ(gDisplayModeObject, nullptr);
 }

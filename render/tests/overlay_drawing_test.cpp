@@ -4,18 +4,24 @@
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
 #include "render/views/screen_view.h"
+#include "render/views/views_data.h"
 
 namespace {
 
-// A render item table of one slot holding one object, and a render context
-// bound to the calling thread.
+// A render item table of one slot holding one texture object, and a render
+// context bound to the calling thread.
 class OverlayDrawing : public ::testing::Test {
  protected:
   void SetUp() override {
+    object_.textureWidth = 512;
+    object_.textureHeight = 256;
+    object_.imageWidth = 300;
+    object_.imageHeight = 200;
     slots_[0] = RendererArrayEntry{handle_, &object_};
     previous_ = gRenderItemTable.exchange(&table_);
     HandleRef check = Resolvable();
@@ -33,7 +39,7 @@ class OverlayDrawing : public ::testing::Test {
   RendererArrayEntry slots_[1] = {};
   RendererArray table_{4, 1, slots_, slots_ + 1, slots_ + 1, 0, 0, 0};
   HandleTable* previous_ = nullptr;
-  int object_ = 0;
+  GraphicsObject object_;
   RenderContext context_;
 };
 
@@ -60,42 +66,33 @@ TEST_F(OverlayDrawing, EachDepthOperationSetsTheWordItsReaderReturns) {
   EXPECT_EQ(context_.depthEnable, 1u);
 }
 
-TEST_F(OverlayDrawing, ScreenViewKeepsItsResourceAndTheChosenRectangle) {
-  Material view;
-  MaterialInitE0B0(&view);
+// The texture object is 512 x 256 with a 300 x 200 image: texel
+// coordinates divide by 512 and 256.
+TEST_F(OverlayDrawing, ScreenViewKeepsItsTextureAndTakesTheChosenRectangle) {
+  TexturedMaterial view;
   ScreenViewSetupA(&view, 0, 78, 256, 128);  // nothing bound yet
-  EXPECT_EQ(view.rect[2], 0);
+  EXPECT_EQ(view.firstUv[1], kViewC1);
   ScreenViewSetup(&view, HandleRef{kStale, nullptr});  // stored even when it does not resolve
-  EXPECT_EQ(view.resource.handle, kStale);
+  EXPECT_EQ(view.texture.handle, kStale);
   ScreenViewSetupA(&view, 0, 78, 256, 128);
-  EXPECT_EQ(view.rect[1], 0);
+  EXPECT_EQ(view.firstUv[1], kViewC1);
+  EXPECT_EQ(view.size.x, kViewC1);
   ScreenViewSetup(&view, Resolvable());
+  EXPECT_EQ(view.size.x, 300.0f);
+  EXPECT_EQ(view.size.y, 200.0f);
   ScreenViewSetupA(&view, 0, 78, 256, 128);
-  EXPECT_EQ(view.resource.object, &object_);
-  EXPECT_EQ(view.rect[0], 0);
-  EXPECT_EQ(view.rect[1], 78);
-  EXPECT_EQ(view.rect[2], 256);
-  EXPECT_EQ(view.rect[3], 128);
-  MaterialDtorB(&view);
-  EXPECT_EQ(view.resource.handle, 0u);
-  EXPECT_EQ(view.parametersBound, 0u);
+  EXPECT_EQ(view.texture.object, &object_);
+  EXPECT_EQ(view.firstUv[0], 0.0f);
+  EXPECT_EQ(view.firstUv[1], 78.0f / 256.0f);
+  EXPECT_EQ(view.secondUv[0], 0.5f);
+  EXPECT_EQ(view.secondUv[1], 0.5f);
 }
 
-TEST_F(OverlayDrawing, MaterialsStartOpaqueWhiteAndUnbindOnDestruction) {
-  Material plain;
-  BindMaterialParameters(&plain);
-  for (int32_t c : plain.colour) EXPECT_EQ(c, 255);
-  EXPECT_EQ(plain.parametersBound, 1u);
-  EXPECT_EQ(plain.resource.object, nullptr);
-  MaterialDtorA(&plain);
-  EXPECT_EQ(plain.parametersBound, 0u);
-}
-
-TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsResource) {
+TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsTexture) {
   const uint32_t drawsA = RenderPassJobADraws().draws;
   const uint32_t drawsB = RenderPassJobBDraws().draws;
-  Material plain;
-  BindMaterialParameters(&plain);
+  ShaderMaterial plain;
+  for (int32_t c : plain.colour) EXPECT_EQ(c, 255);
   plain.colour[3] = 0;
   RunRenderPassJobA(&plain);
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
@@ -104,20 +101,19 @@ TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsResource) {
   RenderContextOp15(gRenderInterface, 0);
   RunRenderPassJobA(&plain);
   ASSERT_EQ(RenderPassJobADraws().draws, drawsA + 1);
-  EXPECT_EQ(RenderPassJobADraws().view.colour[0], 7);
+  EXPECT_EQ(RenderPassJobADraws().colour[0], 7);
   EXPECT_EQ(RenderPassJobADraws().depthWrite, 0u);
   EXPECT_EQ(RenderPassJobADraws().depthEnable, 1u);
 
-  Material shown;
-  MaterialInitE0B0(&shown);
-  RunRenderPassJobB(&shown);  // no resource
+  TexturedMaterial shown;
+  RunRenderPassJobB(&shown);  // no texture
   EXPECT_EQ(RenderPassJobBDraws().draws, drawsB);
   ScreenViewSetup(&shown, Resolvable());
   ScreenViewSetupA(&shown, 0, 26, 256, 50);
   RunRenderPassJobB(&shown);
   ASSERT_EQ(RenderPassJobBDraws().draws, drawsB + 1);
-  EXPECT_EQ(RenderPassJobBDraws().view.rect[1], 26);
-  EXPECT_EQ(RenderPassJobBDraws().view.resource.object, &object_);
+  EXPECT_EQ(RenderPassJobBDraws().firstUv[1], 26.0f / 256.0f);
+  EXPECT_EQ(RenderPassJobBDraws().binding.object, &object_);
 }
 
 TEST(Copy32Bytes, CopiesEightWords) {

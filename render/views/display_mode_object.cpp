@@ -4,21 +4,36 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "render/views/views_data.h"
 
-DisplayModeObject* gDisplayModeObject = nullptr;
+DisplayMode* gDisplayModeObject = nullptr;
 
-DisplayModeObject* ConstructDisplayModeObject(void* memory) {
-  auto* object = new (memory) DisplayModeObject{};
-  gDisplayModeObject = object;
-  return object;
+DisplayMode* DisplayModeInit(void* memory) {
+  auto* mode = new (memory) DisplayMode{};
+  ResetDisplayMode(mode);
+  gDisplayModeObject = mode;
+  return mode;
 }
 
-void CreateDisplayModeObject() { CreateHeapSingleton(gDisplayModeObject, &ConstructDisplayModeObject); }
+void DisplayModeDestroy(DisplayMode*) { gDisplayModeObject = nullptr; }
 
-void DestroyDisplayModeObject(DisplayModeObject* object) { object->~DisplayModeObject(); }
-
-void DestroyDisplayModeObjectSingleton() {
-  DestroyHeapSingleton(gDisplayModeObject, &DestroyDisplayModeObject);
+void ResetDisplayMode(DisplayMode* mode) {
+  mode->scale[0] = mode->scale[1] = kViewC0;
+  mode->offset[0] = mode->offset[1] = kViewC1;
+  mode->scaleEnable = 0;
+  mode->halfSize = 0;
+  mode->offsetEnable = 0;
+  mode->displayParameter = 0;
 }
+
+void EnableDisplayMode(DisplayMode* mode) {
+  mode->scaleEnable = 1;
+  mode->halfSize = 1;
+  mode->offsetEnable = 1;
+}
+
+void CreateDisplayModeObject() { CreateHeapSingleton(gDisplayModeObject, &DisplayModeInit); }
+
+void DestroyDisplayModeObjectSingleton() { DestroyHeapSingleton(gDisplayModeObject, &DisplayModeDestroy); }
 
 void Copy32Bytes(void* destination, const void* source) { std::memcpy(destination, source, 32); }

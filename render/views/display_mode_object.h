@@ -1,24 +1,46 @@
-// The display-mode object: eight words of the current display mode that the
-// screen views read. Created by the service boot, freed at shutdown.
+// The display mode: the screen-wide adjustment of every view corner (an
+// offset, then a scale, each with its switch) and the half-size switch of
+// the view texture set-up. One current object, made at boot, changed by
+// the display set-up code of the screens, read by every view drawing.
 #pragma once
 
 #include <cstdint>
 
-struct DisplayModeObject {
-  uint32_t words[8];
+struct DisplayMode {
+  float scale[2];             // x, y; applied when scaleEnable is 1
+  float offset[2];            // x, y; added first when offsetEnable is 1
+  uint32_t scaleEnable;       // 1: transformed corners are scaled
+  uint32_t halfSize;          // 1: the view texture set-up halves texture sizes
+  uint32_t offsetEnable;      // 1: transformed corners are offset
+  uint32_t displayParameter;  // stored by the display parameter set-up; not read here
 };
+static_assert(sizeof(DisplayMode) == 32, "the display parameter blocks copy 32 bytes");
+// The name of older code for the same object.
+using DisplayModeObject = DisplayMode;
 
-// Null while absent.
-extern DisplayModeObject* gDisplayModeObject;
+// The current display mode; null while absent. Views are drawn as if the
+// three switches were 0 while there is none.
+extern DisplayMode* gDisplayModeObject;
 
-// Constructs the object in `memory` (words cleared) and stores its pointer.
-DisplayModeObject* ConstructDisplayModeObject(void* memory);
-// Boot step: allocate and construct (the pointer stays null on failure).
+// Constructs the object in `memory` with the defaults (scale C0, offset C1,
+// the four words 0) and makes it current.
+DisplayMode* DisplayModeInit(void* memory);
+// The destructor body: clears the current reference, whichever object it
+// names (it does not compare). The caller frees the object.
+void DisplayModeDestroy(DisplayMode* mode);
+// Back to the defaults of DisplayModeInit; the current reference is left.
+void ResetDisplayMode(DisplayMode* mode);
+// The three switches on; scale, offset and the last word stay.
+void EnableDisplayMode(DisplayMode* mode);
+
+// Boot step: allocate and construct (the reference stays null on failure).
 void CreateDisplayModeObject();
-// Releases what the object holds; the caller frees it and clears the pointer.
-void DestroyDisplayModeObject(DisplayModeObject* object);
-// The shutdown step: destroy, free, clear the pointer (null pointer: only clears).
+// The shutdown step: destroy, free, clear (a null reference: only clears).
 void DestroyDisplayModeObjectSingleton();
+// Names of older code for the constructor and the destructor body.
+inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
+inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }
 
-// Copies eight words (32 bytes) from source to destination.
+// Copies 32 bytes from source to destination: how a 32-byte display
+// parameter block is loaded into the display mode, and saved from it.
 void Copy32Bytes(void* destination, const void* source);

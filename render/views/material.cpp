@@ -1,25 +1,206 @@
 #include "render/views/material.h"
 
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/text/string_utils.h"
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/resources/shader_library.h"
+#include "render/views/views_data.h"
+
 namespace {
 
-void InitMaterial(Material* material) {
-  *material = Material{};
-  for (int32_t& c : material->colour) c = 255;
-  material->resource = HandleRef{0, nullptr};
-  material->parametersBound = 1;
+// The concrete material classes, in the order of the material shader list.
+enum MaterialClass : uint32_t {
+  kClassShader,
+  kClassCornerColour,
+  kClassTextured,
+  kClassCornerColourTextured,
+  kClassFiveSlot,
+  kClassSixSlot,
+};
+
+struct MaterialClassInfo {
+  const char* bindingName;                  // the text of the class's name buffer
+  const d3d::VertexElement* shader;         // looked up first
+  const d3d::VertexElement* createdShader;  // created and looked up again when that fails
+  bool ownerThreadOnly;                     // creation only on the thread holding the device
+};
+
+constexpr MaterialClassInfo kClassInfo[] = {
+    {kMaterialBindingNameA, kMaterialShaderNames[0], kMaterialShaderNames[0], true},
+    // The corner-colour material falls back to the plain quad's shader.
+    {kMaterialBindingNameA, kMaterialShaderNames[1], kMaterialShaderNames[0], true},
+    {kMaterialBindingNameB, kMaterialShaderNames[2], kMaterialShaderNames[2], false},
+    {kMaterialBindingNameB, kMaterialShaderNames[3], kMaterialShaderNames[3], false},
+    {kMaterialBindingNameB, kMaterialShaderNames[4], kMaterialShaderNames[4], false},
+    {kMaterialBindingNameB, kMaterialShaderNames[5], kMaterialShaderNames[5], false},
+};
+
+// Each class's name buffer, filled by the first construction of the class.
+// The fill runs once even when the first materials of a class are built
+// on several threads at the same time (a static initialisation).
+template <MaterialClass C>
+const Name16& ClassNameBuffer() {
+  static const Name16 buffer = [] {
+    Name16 name;
+    CopyName16(&name, kClassInfo[C].bindingName);
+    return name;
+  }();
+  return buffer;
+}
+
+bool OnDeviceOwnerThread() { return OwnsGraphicsDevice(gRenderer.load()); }
+
+// The binding procedure of every material constructor.
+template <MaterialClass C>
+void BindMaterial(HandleRef* named, HandleRef* shader) {
+  const MaterialClassInfo& info = kClassInfo[C];
+  const Name16& name = ClassNameBuffer<C>();
+  ShaderLibrary* table = gShaderLibrary.load();
+  FindEffectByName(named, table, name.text);
+  FindVertexDeclaration(shader, table, info.shader);
+  ResolveHandle(shader);
+  if (shader->object != nullptr) return;
+  if (info.ownerThreadOnly && !OnDeviceOwnerThread()) return;
+  AddVertexDeclaration(table, info.createdShader);
+  FindVertexDeclaration(shader, table, info.createdShader);
+}
+
+// The view colour into each of the four corners.
+void FillCornerColours(int32_t corners[4][4], const int32_t colour[4]) {
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 4; ++c) corners[k][c] = colour[c];
+}
+
+// Corner indices are the callers' contract (0..3); one outside it would
+// write past the four corners, so it is ignored and logged.
+bool CornerIndexValid(uint32_t i) {
+  if (i < 4) return true;
+  EngineLog().warn("views: corner colour index {} is outside 0..3; ignored", i);
+  return false;
+}
+
+void SetCorner(int32_t corners[4][4], uint32_t i, const int32_t colour[4]) {
+  if (!CornerIndexValid(i)) return;
+  for (int c = 0; c < 4; ++c) corners[i][c] = colour[c];
+}
+
+void SetCornerWords(int32_t corners[4][4], uint32_t i, int32_t r, int32_t g, int32_t b, int32_t a) {
+  const int32_t colour[4] = {r, g, b, a};
+  SetCorner(corners, i, colour);
+}
+
+void SetAlpha(int32_t corners[4][4], uint32_t i, int32_t a) {
+  if (CornerIndexValid(i)) corners[i][3] = a;
 }
 
 }  // namespace
 
-void BindMaterialParameters(Material* material) { InitMaterial(material); }
+MaterialView::~MaterialView() = default;
 
-void MaterialInitE0B0(Material* material) { InitMaterial(material); }
+ShaderMaterial::ShaderMaterial() { BindMaterial<kClassShader>(&namedBinding, &shaderBinding); }
 
-void MaterialDestroyBase(Material* material) { material->parametersBound = 0; }
-
-void MaterialDtorA(Material* material) { MaterialDestroyBase(material); }
-
-void MaterialDtorB(Material* material) {
-  material->resource = HandleRef{0, nullptr};
-  MaterialDestroyBase(material);
+CornerColourMaterial::CornerColourMaterial() {
+  BindMaterial<kClassCornerColour>(&namedBinding, &shaderBinding);
+  FillCornerColours(cornerColours, colour);
 }
+
+void CornerColourMaterial::SetCornerColour(uint32_t i, const int32_t c[4]) { SetCorner(cornerColours, i, c); }
+void CornerColourMaterial::SetCornerColourWords(uint32_t i, int32_t r, int32_t g, int32_t b, int32_t a) {
+  SetCornerWords(cornerColours, i, r, g, b, a);
+}
+void CornerColourMaterial::SetCornerAlpha(uint32_t i, int32_t a) { SetAlpha(cornerColours, i, a); }
+
+TexturedView::~TexturedView() = default;
+
+TexturedMaterial::TexturedMaterial() { BindMaterial<kClassTextured>(&namedBinding, &shaderBinding); }
+
+void TexturedMaterial::ApplyTexturedMaterial() {
+  HandleRef scratch{0, nullptr};
+  EmitRenderCmd9(&scratch, &namedBinding);
+  RenderContextOp20(gRenderInterface, cullMode);
+}
+
+CornerColourView::~CornerColourView() = default;
+
+void CornerColourView::SetCornerColour(uint32_t i, const int32_t c[4]) { SetCorner(cornerColours, i, c); }
+void CornerColourView::SetCornerColourWords(uint32_t i, int32_t r, int32_t g, int32_t b, int32_t a) {
+  SetCornerWords(cornerColours, i, r, g, b, a);
+}
+void CornerColourView::SetCornerAlpha(uint32_t i, int32_t a) { SetAlpha(cornerColours, i, a); }
+
+CornerColourTexturedMaterial::CornerColourTexturedMaterial() {
+  BindMaterial<kClassCornerColourTextured>(&namedBinding, &shaderBinding);
+  FillCornerColours(cornerColours, colour);
+}
+
+FiveSlotMaterial::FiveSlotMaterial() { BindMaterial<kClassFiveSlot>(&slots[3], &slots[4]); }
+FiveSlotMaterial::~FiveSlotMaterial() = default;
+
+SixSlotMaterial::SixSlotMaterial() { BindMaterial<kClassSixSlot>(&slots[4], &slots[5]); }
+SixSlotMaterial::~SixSlotMaterial() = default;
+
+ShaderMaterial* ShaderMaterialInit(void* memory) { return new (memory) ShaderMaterial(); }
+CornerColourMaterial* CornerColourMaterialInit(void* memory) { return new (memory) CornerColourMaterial(); }
+TexturedView* TexturedViewInit(void* memory) { return new (memory) TexturedView(); }
+TexturedMaterial* TexturedMaterialInit(void* memory) { return new (memory) TexturedMaterial(); }
+CornerColourTexturedMaterial* CornerColourTexturedMaterialInit(void* memory) {
+  return new (memory) CornerColourTexturedMaterial();
+}
+FiveSlotMaterial* FiveSlotMaterialInit(void* memory) { return new (memory) FiveSlotMaterial(); }
+SixSlotMaterial* SixSlotMaterialInit(void* memory) { return new (memory) SixSlotMaterial(); }
+
+void MaterialViewDestroy(MaterialView* view) { view->~MaterialView(); }
+void TexturedViewDestroy(TexturedView* view) { view->~TexturedView(); }
+void CornerColourViewDestroy(CornerColourView* view) { view->~CornerColourView(); }
+void FiveSlotMaterialDestroy(FiveSlotMaterial* view) { view->~FiveSlotMaterial(); }
+void SixSlotMaterialDestroy(SixSlotMaterial* view) { view->~SixSlotMaterial(); }
+
+MaterialView* MaterialViewDelete(MaterialView* view, uint32_t flags) { return DeleteHeapObject(view, flags); }
+TexturedView* TexturedViewDelete(TexturedView* view, uint32_t flags) { return DeleteHeapObject(view, flags); }
+CornerColourView* CornerColourViewDelete(CornerColourView* view, uint32_t flags) {
+  return DeleteHeapObject(view, flags);
+}
+
+void CreateMaterialShaders() {
+  ShaderLibrary* table = gShaderLibrary.load();
+  if (table == nullptr) return;
+  for (const d3d::VertexElement* name : kMaterialShaderNames) AddVertexDeclaration(table, name);
+}
+
+template <>
+const char* MaterialBindingName<ShaderMaterial>() {
+  return ClassNameBuffer<kClassShader>().text;
+}
+template <>
+const char* MaterialBindingName<CornerColourMaterial>() {
+  return ClassNameBuffer<kClassCornerColour>().text;
+}
+template <>
+const char* MaterialBindingName<TexturedMaterial>() {
+  return ClassNameBuffer<kClassTextured>().text;
+}
+template <>
+const char* MaterialBindingName<CornerColourTexturedMaterial>() {
+  return ClassNameBuffer<kClassCornerColourTextured>().text;
+}
+template <>
+const char* MaterialBindingName<FiveSlotMaterial>() {
+  return ClassNameBuffer<kClassFiveSlot>().text;
+}
+template <>
+const char* MaterialBindingName<SixSlotMaterial>() {
+  return ClassNameBuffer<kClassSixSlot>().text;
+}
+
+void SetHandleSlot2(TexturedView* view, HandleRef handle) { view->secondHandle = handle; }
+void SetHandleSlot2(FiveSlotMaterial* view, HandleRef handle) { view->slots[1] = handle; }
+void SetHandleSlot3(FiveSlotMaterial* view, HandleRef handle) { view->slots[2] = handle; }
+void SetHandleSlot4(FiveSlotMaterial* view, HandleRef handle) { view->slots[3] = handle; }
+void SetHandleSlot2(SixSlotMaterial* view, HandleRef handle) { view->slots[1] = handle; }
+void SetHandleSlot3(SixSlotMaterial* view, HandleRef handle) { view->slots[2] = handle; }
+void SetHandleSlot4(SixSlotMaterial* view, HandleRef handle) { view->slots[3] = handle; }

@@ -1,25 +1,193 @@
-// Materials: screen views with their shader parameters bound, built in
-// place by the code that draws them and destroyed when it is done.
+// Material views: the view classes that carry, besides a view's placement
+// and colour, the graphics resources their drawing needs, each as a
+// HandleRef binding record {key, resolved object} that drawing refreshes:
+//   - the named binding: a game effect of the shader library found by a
+//     16-character name (FindEffectByName, case ignored);
+//   - the shader binding: a vertex declaration of the shader library found
+//     by the identity of its element array (FindVertexDeclaration) and made
+//     on demand (AddVertexDeclaration);
+//   - texture handles: render items (texture objects) of the render-item
+//     array, set by the view texture set-up (screen_view.h).
+//
+// Classes, bases first (fields after those of AlignedView, in order):
+//   MaterialView : AlignedView                 (none)
+//   ShaderMaterial : MaterialView              named binding, shader binding
+//   CornerColourMaterial : AlignedView         four corner colours, named, shader
+//   TexturedView : AlignedView                 texture handle, second handle, cull mode
+//   TexturedMaterial : TexturedView            three gap words, named, shader
+//   CornerColourView : AlignedView             four corner colours, texture, second handle
+//   CornerColourTexturedMaterial : CornerColourView   named, shader
+//   FiveSlotMaterial : AlignedView             five slots (4 named, 5 shader)
+//   SixSlotMaterial : AlignedView              six slots (5 named, 6 shader)
+// Handle slots count from 1 after the AlignedView fields (TexturedView:
+// slot 1 the texture, slot 2 the second handle).
+//
+// Every material constructor runs the binding procedure: the named binding
+// by the class's binding name, the shader binding by the class's entry of
+// the material shader list (views_data.h), created when it does not
+// resolve -- for ShaderMaterial and CornerColourMaterial only on the thread
+// that holds the graphics device -- and for the corner-colour materials the
+// view colour copied into the four corners. Nothing is reference counted:
+// destruction releases no binding and no resource, and a binding whose
+// resource has gone resolves to null.
 #pragma once
 
 #include <cstdint>
 
-#include "render/views/screen_view.h"
+#include "render/resources/handle_table.h"
+#include "render/views/view_object.h"
 
-struct Material : ScreenView {
-  uint32_t parametersBound;  // 1 from construction until destruction
+class MaterialView : public AlignedView {
+ public:
+  MaterialView() = default;
+  // MaterialViewDestroy.
+  ~MaterialView() override;
 };
 
-// Builds a plain material in place (opaque white, no resource) and binds
-// its parameters.
-void BindMaterialParameters(Material* material);
-// Builds a material in place that shows a resource (opaque white, nothing
-// bound to show yet) and binds its parameters.
-void MaterialInitE0B0(Material* material);
-// What both destructors end with: the parameters are unbound.
-void MaterialDestroyBase(Material* material);
-// Destructor of a material built by BindMaterialParameters.
-void MaterialDtorA(Material* material);
-// Destructor of a material built by MaterialInitE0B0: drops the resource
-// reference first.
-void MaterialDtorB(Material* material);
+class ShaderMaterial : public MaterialView {
+ public:
+  // ShaderMaterialInit: bindings cleared, then bound (owner-thread rule).
+  ShaderMaterial();
+
+  HandleRef namedBinding{0, nullptr};
+  HandleRef shaderBinding{0, nullptr};
+};
+
+class CornerColourMaterial : public AlignedView {
+ public:
+  // CornerColourMaterialInit: as ShaderMaterial, with the shader list's
+  // first entry when its own does not resolve, then the corner colours.
+  CornerColourMaterial();
+
+  void SetCornerColour(uint32_t i, const int32_t colour[4]) override;
+  void SetCornerColourWords(uint32_t i, int32_t r, int32_t g, int32_t b, int32_t a) override;
+  void SetCornerAlpha(uint32_t i, int32_t a) override;
+
+  int32_t cornerColours[4][4] = {};  // red, green, blue, alpha of corners 0..3
+  HandleRef namedBinding{0, nullptr};
+  HandleRef shaderBinding{0, nullptr};
+};
+
+class TexturedView : public AlignedView {
+ public:
+  // TexturedViewInit: both handles cleared, cull mode 1.
+  TexturedView() = default;
+  // TexturedViewDestroy.
+  ~TexturedView() override;
+
+  HandleRef texture{0, nullptr};       // slot 1
+  HandleRef secondHandle{0, nullptr};  // slot 2
+  uint32_t cullMode = 1;               // what ApplyTexturedMaterial sets
+};
+
+// The textured material: the base of the 2D layer's drawables and of the
+// text labels (which derive from it and continue its table).
+class TexturedMaterial : public TexturedView {
+ public:
+  // TexturedMaterialInit: bindings cleared, then bound (any thread).
+  TexturedMaterial();
+
+  // A type-9 record for the named binding, then the context's cull switch
+  // (RenderContextOp20) to the cull-mode word.
+  virtual void ApplyTexturedMaterial();
+
+  uint32_t gapWords[3] = {};  // not read by the view code
+  HandleRef namedBinding{0, nullptr};
+  HandleRef shaderBinding{0, nullptr};
+};
+
+class CornerColourView : public AlignedView {
+ public:
+  CornerColourView() = default;
+  // CornerColourViewDestroy.
+  ~CornerColourView() override;
+
+  void SetCornerColour(uint32_t i, const int32_t colour[4]) override;
+  void SetCornerColourWords(uint32_t i, int32_t r, int32_t g, int32_t b, int32_t a) override;
+  void SetCornerAlpha(uint32_t i, int32_t a) override;
+
+  int32_t cornerColours[4][4] = {};
+  HandleRef texture{0, nullptr};
+  HandleRef secondHandle{0, nullptr};
+};
+
+class CornerColourTexturedMaterial : public CornerColourView {
+ public:
+  // CornerColourTexturedMaterialInit: bound (any thread), then the corner
+  // colours.
+  CornerColourTexturedMaterial();
+
+  HandleRef namedBinding{0, nullptr};
+  HandleRef shaderBinding{0, nullptr};
+};
+
+class FiveSlotMaterial : public AlignedView {
+ public:
+  // FiveSlotMaterialInit: slots cleared, then bound (any thread).
+  FiveSlotMaterial();
+  // FiveSlotMaterialDestroy.
+  ~FiveSlotMaterial() override;
+
+  HandleRef slots[5] = {};  // slots 1..5 at 0..4; 4 is the named binding, 5 the shader binding
+};
+
+class SixSlotMaterial : public AlignedView {
+ public:
+  // SixSlotMaterialInit: slots cleared, then bound (any thread).
+  SixSlotMaterial();
+  // SixSlotMaterialDestroy.
+  ~SixSlotMaterial() override;
+
+  HandleRef slots[6] = {};  // slots 1..6 at 0..5; 5 is the named binding, 6 the shader binding
+};
+
+// Constructors on storage the caller allocated; each answers the object.
+ShaderMaterial* ShaderMaterialInit(void* memory);
+CornerColourMaterial* CornerColourMaterialInit(void* memory);
+TexturedView* TexturedViewInit(void* memory);
+TexturedMaterial* TexturedMaterialInit(void* memory);
+CornerColourTexturedMaterial* CornerColourTexturedMaterialInit(void* memory);
+FiveSlotMaterial* FiveSlotMaterialInit(void* memory);
+SixSlotMaterial* SixSlotMaterialInit(void* memory);
+
+// Destructor bodies (each runs the whole chain of the object's class); the
+// owners destroy a ShaderMaterial with MaterialViewDestroy and a
+// TexturedMaterial with TexturedViewDestroy.
+void MaterialViewDestroy(MaterialView* view);
+void TexturedViewDestroy(TexturedView* view);
+void CornerColourViewDestroy(CornerColourView* view);
+void FiveSlotMaterialDestroy(FiveSlotMaterial* view);
+void SixSlotMaterialDestroy(SixSlotMaterial* view);
+// Deleting destructors: the body, then HeapFree(view, 1) when bit 0 of
+// flags is set; each answers the view.
+MaterialView* MaterialViewDelete(MaterialView* view, uint32_t flags);
+TexturedView* TexturedViewDelete(TexturedView* view, uint32_t flags);
+CornerColourView* CornerColourViewDelete(CornerColourView* view, uint32_t flags);
+
+// Creates the seven vertex declarations of the material shader list, in
+// list order, in the shader library (nothing without one). Run once by the
+// render thread's start step of the effect materials.
+void CreateMaterialShaders();
+
+// The name buffer a material class looks its named binding up by (16
+// bytes, zero-padded): filled once, on the class's first use, also when
+// that first use happens on several threads at once.
+template <typename Material>
+const char* MaterialBindingName();
+
+// The handle-slot setters: the record, both words as passed, into slot 2,
+// 3 or 4.
+void SetHandleSlot2(TexturedView* view, HandleRef handle);
+void SetHandleSlot2(FiveSlotMaterial* view, HandleRef handle);
+void SetHandleSlot3(FiveSlotMaterial* view, HandleRef handle);
+void SetHandleSlot4(FiveSlotMaterial* view, HandleRef handle);
+void SetHandleSlot2(SixSlotMaterial* view, HandleRef handle);
+void SetHandleSlot3(SixSlotMaterial* view, HandleRef handle);
+void SetHandleSlot4(SixSlotMaterial* view, HandleRef handle);
+
+// Names of older code: the overlay's dimming material and the one that
+// shows its message image, and their destructor bodies.
+inline ShaderMaterial* BindMaterialParameters(void* memory) { return ShaderMaterialInit(memory); }
+inline TexturedMaterial* MaterialInitE0B0(void* memory) { return TexturedMaterialInit(memory); }
+inline void MaterialDtorA(MaterialView* view) { MaterialViewDestroy(view); }
+inline void MaterialDtorB(TexturedView* view) { TexturedViewDestroy(view); }

@@ -11,6 +11,7 @@
 #include "render/context/render_context.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
@@ -56,6 +57,8 @@ class NotificationOverlay : public ::testing::Test {
     context_.depthWrite = 1;
     context_.depthEnable = 0;
     gDisplayModeObject = &mode_;
+    Image()->textureWidth = kImageTexels[0];
+    Image()->textureHeight = kImageTexels[1];
     gServiceScratch = &scratch_;
   }
   void TearDown() override {
@@ -75,14 +78,20 @@ class NotificationOverlay : public ::testing::Test {
 
   // Makes the pump act: the game root asks for the relaunch.
   void AskForRelaunch() { GetGameRootPart()->relaunchModeWord = 1; }
-  const GraphicsObject* Image() { return GraphicsResourceResolveEntry(&registry_, 0); }
+  GraphicsObject* Image() { return GraphicsResourceResolveEntry(&registry_, 0); }
+  // The message image's texture: 256 texels wide, 512 high; a rectangle in
+  // texels becomes texture coordinates by these.
+  static constexpr uint32_t kImageTexels[2] = {256, 512};
+  static float TexelU(int32_t x) { return float(x) / float(kImageTexels[0]); }
+  static float TexelV(int32_t y) { return float(y) / float(kImageTexels[1]); }
 
   SystemNotificationPump* pump_ = nullptr;
   HandleTable items_{};
   GraphicsResource registry_;
   PairedHandlerHost host_{nullptr};
   RenderContext context_;
-  DisplayModeObject mode_{{11, 12, 13, 14, 15, 16, 17, 18}};
+  // Switches off, so the quads' corners are the views' own.
+  DisplayModeObject mode_{{1.5f, 2.5f}, {3.5f, 4.5f}, 0, 0, 0, 18};
   ServiceScratch scratch_{};
   ProfileManager profile_{{0, 12, 5, 3}, nullptr};
   const uint8_t imageBytes_[4] = {1, 2, 3, 4};
@@ -98,27 +107,29 @@ TEST_F(NotificationOverlay, TheRequestDrawsTheDimmedMessageAndRestoresTheState) 
   ASSERT_EQ(RenderPassJobBDraws().draws, drawsB + 1);
 
   const RenderPassDraw& dim = RenderPassJobADraws();
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(dim.view.colour[i], kOverlayDimColour[i]);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(dim.view.position[i], kOverlayDimPosition[i]);
-    EXPECT_EQ(dim.view.size[i], kOverlayDimSize[i]);
-  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(dim.colour[i], kOverlayDimColour[i]);
+  // The dimming quad spans its position to its position plus its size.
+  EXPECT_EQ(dim.corners[0].x, kOverlayDimPosition[0]);
+  EXPECT_EQ(dim.corners[0].y, kOverlayDimPosition[1]);
+  EXPECT_EQ(dim.corners[3].x, kOverlayDimPosition[0] + kOverlayDimSize[0]);
+  EXPECT_EQ(dim.corners[3].y, kOverlayDimPosition[1] + kOverlayDimSize[1]);
   // Both passes draw without depth writes or tests.
   EXPECT_EQ(dim.depthWrite, 0u);
   EXPECT_EQ(dim.depthEnable, 0u);
   const RenderPassDraw& message = RenderPassJobBDraws();
   EXPECT_EQ(message.depthWrite, 0u);
   EXPECT_EQ(message.depthEnable, 0u);
-  EXPECT_EQ(message.view.resource.object, Image());
+  EXPECT_EQ(message.binding.object, Image());
   // The notification service reports nothing (no service): the alert.
-  EXPECT_EQ(message.view.rect[1], kOverlayAlertRect.top);
-  EXPECT_EQ(message.view.rect[3], kOverlayAlertRect.bottom);
+  EXPECT_EQ(message.firstUv[1], TexelV(kOverlayAlertRect.top));
+  EXPECT_EQ(message.secondUv[1], TexelV(kOverlayAlertRect.bottom));
 
   EXPECT_EQ(scratch_.words[0], kOverlayViewParamMode);
   EXPECT_EQ(context_.depthWrite, 1u);
   EXPECT_EQ(context_.depthEnable, 0u);
-  const uint32_t expected[8] = {11, 12, 13, 14, 15, 16, 17, 18};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(mode_.words[i], expected[i]);
+  EXPECT_EQ(mode_.scale[0], 1.5f);
+  EXPECT_EQ(mode_.offset[1], 4.5f);
+  EXPECT_EQ(mode_.displayParameter, 18u);
 }
 
 TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTheSignIn) {
@@ -146,10 +157,10 @@ TEST_F(NotificationOverlay, RectangleFollowsTheNoticeTheAlertTheOnlineStateAndTh
     gProfileManager = &profile_;
     DrawNotificationOverlay(c.n, c.alert);
     const RenderPassDraw& message = RenderPassJobBDraws();
-    EXPECT_EQ(message.view.rect[0], c.rect.left) << c.name;
-    EXPECT_EQ(message.view.rect[1], c.rect.top) << c.name;
-    EXPECT_EQ(message.view.rect[2], c.rect.right) << c.name;
-    EXPECT_EQ(message.view.rect[3], c.rect.bottom) << c.name;
+    EXPECT_EQ(message.firstUv[0], TexelU(c.rect.left)) << c.name;
+    EXPECT_EQ(message.firstUv[1], TexelV(c.rect.top)) << c.name;
+    EXPECT_EQ(message.secondUv[0], TexelU(c.rect.right)) << c.name;
+    EXPECT_EQ(message.secondUv[1], TexelV(c.rect.bottom)) << c.name;
     const OverlayRect chosen = ChooseOverlayRect(c.n, c.alert);
     EXPECT_EQ(chosen.top, c.rect.top) << c.name;
   }
@@ -162,7 +173,7 @@ TEST_F(NotificationOverlay, ThePumpPassesTheNotificationServiceWord) {
   AskForRelaunch();
   PumpSystemNotifications(pump_);
   EXPECT_EQ(pump_->relaunchRequest, 1u);
-  EXPECT_EQ(RenderPassJobBDraws().view.rect[1], kOverlaySignedInRect.top);
+  EXPECT_EQ(RenderPassJobBDraws().firstUv[1], TexelV(kOverlaySignedInRect.top));
 }
 
 TEST_F(NotificationOverlay, NothingIsDrawnWithoutTheHostOrItsRegistry) {

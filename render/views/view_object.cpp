@@ -1,0 +1,142 @@
+#include "render/views/view_object.h"
+
+#include <cmath>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
+#include "render/views/views_data.h"
+
+namespace {
+
+// The translation row of a row-vector world matrix.
+void SetMatrixRow3(Matrix4* m, const Vector4& v) {
+  m->at(3, 0) = v.x;
+  m->at(3, 1) = v.y;
+  m->at(3, 2) = v.z;
+  m->at(3, 3) = v.w;
+}
+
+// What the three placement routines share: position, depth, matrix row.
+void PlaceAt(AlignedView* view, const Vector4& p) {
+  view->position = p;
+  view->depth = ViewDepthFromZ(p.z);
+  SetMatrixRow3(&view->world, p);
+}
+
+}  // namespace
+
+int32_t ViewDepthFromZ(float z) { return int32_t(uint32_t(uint64_t(TruncateSaturating64(z)))); }
+
+ViewObject::ViewObject()
+    : position{kViewC1, kViewC1, kViewC1, kViewC0},
+      scale{kViewC0, kViewC0, kViewC0, kViewC0},
+      colour{255, 255, 255, 255},
+      pivot{kViewPivot, kViewPivot},
+      auxFloats{kViewC1, kViewC0},
+      rotation{kViewC1, kViewC1, kViewC1, kViewC0},
+      world{},
+      depth(ViewDepthFromZ(position.z)),
+      firstUv{kViewC1, kViewC1},
+      secondUv{kViewC0, kViewC0},
+      size{kViewC1, kViewC1, kViewC1, kViewC0} {
+  MatrixIdentity(&world);
+}
+
+ViewObject::~ViewObject() = default;
+
+void ViewObject::SetViewPosition(float x, float y, float z) {
+  position = Vector4{x, y, z, kViewC0};
+  depth = ViewDepthFromZ(z);
+  SetMatrixRow3(&world, position);
+}
+
+void ViewObject::ViewSetFloat(float x, float y, float z) {
+  rotation = Vector4{x, y, z, kViewC0};
+  MatrixFromRotationAndPosition(&world, position, rotation);
+}
+
+void ViewObject::SetViewPositionVector(const Vector4& v) { ViewCopyFloats(this, v); }
+
+void ViewObject::SetViewScaleVector(const Vector4& v) { scale = v; }
+
+Vector4 ViewObject::GetViewScaledSize() const {
+  return Vector4{scale.x * size.x, scale.y * size.y, scale.z * size.z, kViewC0};
+}
+
+Vector4 ViewObject::GetViewExtents() const {
+  const float w = scale.x * size.x;
+  const float h = scale.y * size.y;
+  const float d = scale.z * size.z;
+  return Vector4{w * kViewPivot, h * kViewExtentY, d * kViewExtentZ, kViewC0};
+}
+
+void ViewObject::ForwardToSecondOperation(float x, float y, float z) { SetViewPosition(x, y, z); }
+
+AlignedView::AlignedView()
+    : boxMin{kViewC1, kViewC1, kViewC1, kViewC0}, boxMax{kViewC1, kViewC1, kViewC1, kViewC0} {
+  depth = ViewDepthFromZ(position.z);
+}
+
+AlignedView::~AlignedView() = default;
+
+void AlignedView::SetViewOffsetFlag(uint32_t value) { offsetFlag = value; }
+
+Vector4 AlignedView::GetViewBoxCentre() const {
+  return Vector4{(boxMin.x + boxMax.x) * kViewPivot, (boxMin.y + boxMax.y) * kViewPivot, boxMin.z, kViewC0};
+}
+
+void AlignedView::SetCornerColour(uint32_t, const int32_t*) {}
+void AlignedView::SetCornerColourWords(uint32_t, int32_t, int32_t, int32_t, int32_t) {}
+void AlignedView::SetCornerAlpha(uint32_t, int32_t) {}
+
+ViewObject* ViewObjectInit(void* memory) { return new (memory) ViewObject(); }
+AlignedView* AlignedViewInit(void* memory) { return new (memory) AlignedView(); }
+
+void ViewObjectDestroy(ViewObject* view) { view->~ViewObject(); }
+
+ViewObject* ViewObjectDelete(ViewObject* view, uint32_t flags) { return DeleteHeapObject(view, flags); }
+
+void ViewCopyFloats(ViewObject* view, const Vector4& v) {
+  view->position = v;
+  SetMatrixRow3(&view->world, v);
+  view->depth = ViewDepthFromZ(v.z);
+}
+
+void ViewVectorOp5(ViewObject* view, float x, float y, float z) {
+  view->SetViewPositionVector(Vector4{x, y, z, kViewC0});
+}
+
+void ViewVectorOp12(ViewObject* view, float x, float y, float z) {
+  view->SetViewScaleVector(Vector4{x, y, z, kViewC0});
+}
+
+void PlaceViewCentred(AlignedView* view, const Vector4& p) {
+  const Vector4 e = view->GetViewExtents();
+  PlaceAt(view, p);
+  view->boxMin = Vector4{p.x - e.x, p.y - e.y, p.z - e.z, p.w};
+  view->boxMax = Vector4{p.x + e.x, p.y + e.y, p.z + e.z, p.w};
+  view->alignment = 0;
+}
+
+void PlaceViewLeftAligned(AlignedView* view, const Vector4& p) {
+  const Vector4 e = view->GetViewExtents();
+  PlaceAt(view, p);
+  view->boxMin = p;
+  view->boxMax = Vector4{p.x + e.x * kViewSpan, p.y + e.y * kViewSpan, p.z + e.z * kViewSpan, p.w};
+  view->alignment = 1;
+}
+
+void PlaceViewRightAligned(AlignedView* view, const Vector4& p) {
+  const Vector4 e = view->GetViewExtents();
+  PlaceAt(view, p);
+  view->boxMin.x = std::fma(-e.x, kViewSpan, p.x);
+  view->boxMin.y = p.y;
+  view->boxMin.z = p.z;
+  view->boxMax.x = p.x;
+  view->boxMax.y = std::fma(e.y, kViewSpan, p.y);
+  view->boxMax.z = p.z;
+  view->alignment = 2;
+}
