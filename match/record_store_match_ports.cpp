@@ -4,7 +4,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/game_state_list.h"
-#include "match/match_records.h"
+#include "match/actors/match_records.h"
 #include "match/record_locator.h"
 
 namespace {
