@@ -206,14 +206,15 @@ int32_t ResizeSlotVectors(ActorSlotManager* manager, uint32_t count) {
 void InitActorSlots(ActorSlotManager* manager, uint32_t count) {
   if (manager == nullptr) return;
   SlotLock lock(manager);
-  // The per-slot tables have nine entries: more slots would reach past them.
-  if (count > kActorSlots) {
-    EngineLog().error("actor slots: {} slots asked for, {} at most; none made", count, kActorSlots);
-    count = 0;
-  }
   HeapDeleteArray(manager->slots);
   manager->slots = nullptr;
   manager->slotCount = 0;
+  // The per-slot tables have nine entries: more slots would reach past them.
+  if (count > kActorSlots) {
+    EngineLog().error("actor slots: {} slots asked for, {} at most; none made", count, kActorSlots);
+    ResizeSlotVectors(manager, 0);
+    return;
+  }
   const int32_t vectors = ResizeSlotVectors(manager, count);
   ActorSlot* slots = HeapNewArray<ActorSlot>(count);
   if (vectors == 0 || slots == nullptr) {
