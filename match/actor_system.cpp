@@ -25,7 +25,9 @@ FigureResourceTable* ConstructFigureTable(void* memory) {
   return table;
 }
 
-MatchDataHolder* ConstructHolder(void* memory) { return ConstructMatchDataHolder(new (memory) MatchDataHolder()); }
+MatchDataHolder* ConstructHolder(void* memory) {
+  return ConstructMatchDataHolder(new (memory) MatchDataHolder());
+}
 
 void DestroySlotManager(ActorSlotManager* manager) {
   DestroyActorSlots(manager);

@@ -30,7 +30,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
   actor->skeletonModel = NewHeapObject<SkeletonModel>();
   if (actor->skeletonModel != nullptr) {
     BuildBonePointerTables(actor);
-    if (Matrix4* root = actor->bonePointersB[0]) actor->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);
+    if (Matrix4* root = actor->bonePointersB[0])
+      actor->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);
   }
   ClearActorCounters(actor->taskLinks);
   return actor;

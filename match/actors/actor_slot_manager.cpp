@@ -115,7 +115,8 @@ void SetActorActive(Actor* actor, uint32_t value, uint32_t mode) {
 
 void SetActorDirected(Actor* actor, uint32_t value) {
   actor->directed().store(value);
-  if (TaskBase* found = FindTaskByTag(&actor->taskRoot, kTagDRTR); found != nullptr && found->payload != nullptr)
+  if (TaskBase* found = FindTaskByTag(&actor->taskRoot, kTagDRTR);
+      found != nullptr && found->payload != nullptr)
     static_cast<TaskDRTR*>(found->payload)->enabled.store(value);
   TaskSUBM* root = GetTaskSUBM(&actor->taskRoot);
   if (root == nullptr) return;
@@ -242,7 +243,8 @@ void DestroyActorSlots(ActorSlotManager* manager) {
   manager->slotActors = SlotWordVector<Actor*>{};
 }
 
-void PostActorBuildJob(ActorSlotManager* manager, uint32_t slot, ParamRecord* slotEntry, FigureResource* figure) {
+void PostActorBuildJob(ActorSlotManager* manager, uint32_t slot, ParamRecord* slotEntry,
+                       FigureResource* figure) {
   if (manager == nullptr) return;
   SlotLock lock(manager);
   if (!HasSlot(manager, slot)) {
@@ -256,11 +258,13 @@ void PostActorBuildJob(ActorSlotManager* manager, uint32_t slot, ParamRecord* sl
   record->figure = figure;
   record->manager = manager;
   record->state.store(kActorSlotRequested, std::memory_order_release);
-  manager->slotFigureIds[slot] = slotEntry != nullptr ? uint16_t(slotEntry->id) : uint16_t(scene_data::kNoFigureId);
+  manager->slotFigureIds[slot] =
+      slotEntry != nullptr ? uint16_t(slotEntry->id) : uint16_t(scene_data::kNoFigureId);
   if (manager->asyncBuild != 0) {
     if (PostAsyncJob(gAsyncJobQueue, &AsyncBuildJob, reinterpret_cast<uintptr_t>(record), nullptr) == 0) {
       // A build that was never queued would keep the slot requested forever.
-      EngineLog().error("actor slots: the build of slot {} could not be queued; the slot is free again", slot);
+      EngineLog().error("actor slots: the build of slot {} could not be queued; the slot is free again",
+                        slot);
       ZeroSlotRecord(record);
       manager->slotFigureIds[slot] = uint16_t(scene_data::kNoFigureId);
     }
@@ -406,8 +410,9 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       actor->rootValue1 = root->S8(SlotDataLayout::kPositionValues + 1);
       actor->rootValue2 = root->S8(SlotDataLayout::kPositionValues + 2);
       actor->rootValue3 = root->S8(SlotDataLayout::kPositionValues + 3);
-      const uint8_t style =
-          GameModeWord == scene_data::kEntryStylePlayMode ? entry->styleByte : root->U8(SlotDataLayout::kPosition);
+      const uint8_t style = GameModeWord == scene_data::kEntryStylePlayMode
+                                ? entry->styleByte
+                                : root->U8(SlotDataLayout::kPosition);
       actor->slotStyle = style;
       actor->frameBlock.styleBits = uint8_t(style & 7);
       ++manager->assignedCount;

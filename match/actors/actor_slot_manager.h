@@ -50,13 +50,13 @@ struct SlotWordVector {
 // One slot (all zero when free).
 struct ActorSlot {
   int32_t slotIndex = 0;
-  ParamRecord* slotEntry = nullptr;   // the set-up entry of the build
-  FigureResource* figure = nullptr;   // the build descriptor (the slot's figure record)
+  ParamRecord* slotEntry = nullptr;  // the set-up entry of the build
+  FigureResource* figure = nullptr;  // the build descriptor (the slot's figure record)
   ActorSlotManager* manager = nullptr;
-  std::atomic<uint32_t> state{0};     // kActorSlot...
-  Actor* builtActor = nullptr;        // written by the build under the lock
-  uint32_t holdWord = 0;              // non-zero: a built slot is not made ready
-  uint32_t seenBuilt = 0;             // 1 once a poll found the slot built
+  std::atomic<uint32_t> state{0};  // kActorSlot...
+  Actor* builtActor = nullptr;     // written by the build under the lock
+  uint32_t holdWord = 0;           // non-zero: a built slot is not made ready
+  uint32_t seenBuilt = 0;          // 1 once a poll found the slot built
 };
 
 // An actor and an index (the table index for created notes, the slot for
@@ -91,22 +91,22 @@ int32_t AddCallbackListEntry(CallbackList* list, void* context, SlotNoteCallback
 void InvokeCallbackList(CallbackList* list, const SlotNote* note);
 
 struct ActorSlotManager {
-  SlotWordVector<Actor*> slotActors;    // the actor of each slot
-  SlotWordVector<uint32_t> slotInUse;   // the actor's serial while the slot holds it, else 0
-  uint32_t slotCount = 0;           // number of slots (9 after start-up)
-  ActorSlot* slots = nullptr;       // `slotCount` records (counted array)
-  RTL_CRITICAL_SECTION lock;        // guards the records and the fields below
-  std::atomic<uint32_t> busy{0};    // 1 while an operation holds `lock`
-  uint32_t assignedCount = 0;       // actors assigned by the last AssignActorsFromSlots
+  SlotWordVector<Actor*> slotActors;   // the actor of each slot
+  SlotWordVector<uint32_t> slotInUse;  // the actor's serial while the slot holds it, else 0
+  uint32_t slotCount = 0;              // number of slots (9 after start-up)
+  ActorSlot* slots = nullptr;          // `slotCount` records (counted array)
+  RTL_CRITICAL_SECTION lock;           // guards the records and the fields below
+  std::atomic<uint32_t> busy{0};       // 1 while an operation holds `lock`
+  uint32_t assignedCount = 0;          // actors assigned by the last AssignActorsFromSlots
   uint16_t slotFigureIds[kActorSlots];
   Actor* placedActors[kActorSlots];
   int32_t slotTableIndex[kActorSlots];
-  int32_t noneIndex = -1;           // the table index that means none
+  int32_t noneIndex = -1;  // the table index that means none
   uint32_t createdPending[kActorSlots];
   uint32_t releasedPending[kActorSlots];
   SlotNote createdNotes[kActorSlots];
   SlotNote releasedNotes[kActorSlots];
-  uint32_t asyncBuild = 1;          // non-zero: builds run as jobs
+  uint32_t asyncBuild = 1;  // non-zero: builds run as jobs
 };
 
 // The manager (null while absent) and the serial counter of published
@@ -138,7 +138,8 @@ void DestroyActorSlots(ActorSlotManager* manager);
 // named as the graphics device's third user and the slot becomes built. A
 // slot the manager does not have is refused; a job that cannot be posted
 // frees the slot again (logged).
-void PostActorBuildJob(ActorSlotManager* manager, uint32_t slot, ParamRecord* slotEntry, FigureResource* figure);
+void PostActorBuildJob(ActorSlotManager* manager, uint32_t slot, ParamRecord* slotEntry,
+                       FigureResource* figure);
 // The build job: state 2, MatchBuilderAlt, state 3. Answers 0.
 uint32_t ActorBuildJobRun(ActorSlot* record);
 // The publishing step of a build (in MatchBuilderAlt): a new serial, the

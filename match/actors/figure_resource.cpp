@@ -146,7 +146,8 @@ void ClearHeldBlocks(FigureResource* record) {
   record->bufferCount = 0;
 }
 
-void LoadHeldBlockFromPack(ResourceBufferEntry* block, const PachHandle* pack, uint16_t firstTag, uint32_t key) {
+void LoadHeldBlockFromPack(ResourceBufferEntry* block, const PachHandle* pack, uint16_t firstTag,
+                           uint32_t key) {
   if (block == nullptr) return;
   ClearBufferEntry(block);
   const int32_t index = pack != nullptr ? PachFindEntry(pack, key) : -1;

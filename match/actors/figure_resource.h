@@ -59,22 +59,22 @@ struct ResourceBufferEntry {
 };
 
 struct FigureResource {
-  RenderNodeB* figureNode = nullptr;          // the figure's own render node
-  GraphicsResource* resource = nullptr;       // null when its allocation failed
-  RenderNodeEntry* nodeEntries = nullptr;     // counted array, or null
-  int32_t nodeCount = 0;                      //
+  RenderNodeB* figureNode = nullptr;             // the figure's own render node
+  GraphicsResource* resource = nullptr;          // null when its allocation failed
+  RenderNodeEntry* nodeEntries = nullptr;        // counted array, or null
+  int32_t nodeCount = 0;                         //
   ResourceBufferEntry* bufferEntries = nullptr;  // counted array, or null
-  int32_t bufferCount = 0;                    //
-  int32_t sourceId = -1;                      // the id last loaded (the stamp); -1 when empty
-  float scaleValue = 1.0f;                    // read by the figure's users
-  uint32_t kindCode = 14;                     // read by the figure's users
-  uint32_t spareWord = 0;                     //
-  uint32_t handle = 0;                        // non-zero while the record holds loaded resources
-  SpotHolder* spotHolder = nullptr;           // the contact spot table's holder, or null
-  uint32_t auxWord = 0;                       //
-  HandleRef handlesA[3] = {};                 //
-  HandleRef handlesB[2] = {};                 //
-  uint32_t unsetWord;                         // left as it is by the construction
+  int32_t bufferCount = 0;                       //
+  int32_t sourceId = -1;                         // the id last loaded (the stamp); -1 when empty
+  float scaleValue = 1.0f;                       // read by the figure's users
+  uint32_t kindCode = 14;                        // read by the figure's users
+  uint32_t spareWord = 0;                        //
+  uint32_t handle = 0;                           // non-zero while the record holds loaded resources
+  SpotHolder* spotHolder = nullptr;              // the contact spot table's holder, or null
+  uint32_t auxWord = 0;                          //
+  HandleRef handlesA[3] = {};                    //
+  HandleRef handlesB[2] = {};                    //
+  uint32_t unsetWord;                            // left as it is by the construction
   // The build descriptor's game-state object, owned by the record: the
   // per-frame release step deletes it (null: none).
   GameStateObject* attachment = nullptr;
@@ -120,7 +120,8 @@ void ClearHeldBlocks(FigureResource* record);
 // The entry takes the unpacked pack entry `key` (null data and size 0 when
 // the pack has no such entry or it cannot be extracted), first tag
 // `firstTag`, second tag `key`. Its previous block is freed first.
-void LoadHeldBlockFromPack(ResourceBufferEntry* block, const PachHandle* pack, uint16_t firstTag, uint32_t key);
+void LoadHeldBlockFromPack(ResourceBufferEntry* block, const PachHandle* pack, uint16_t firstTag,
+                           uint32_t key);
 // The entry takes a copy of `size` bytes from `source` (nothing for size 0
 // or a null source, and nothing when the copy cannot be allocated) and the
 // two tags. Its previous block is freed first.

@@ -24,7 +24,7 @@ struct FigureScanNote {
 };
 
 struct FigureResourceTable {
-  FigureResource* resources = nullptr;             // counted array of `entryCount` records
+  FigureResource* resources = nullptr;              // counted array of `entryCount` records
   FigurePlainLoader* plainLoaders = nullptr;        // counted array, one per entry
   FigureCategoryLoader* categoryLoaders = nullptr;  // counted array, one per entry
   uint32_t* loaderKinds = nullptr;  // per entry: 1 the plain loader serves it, 0 the category loader

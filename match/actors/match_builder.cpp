@@ -122,7 +122,9 @@ void BuildRow(Build& b, int32_t row) {
       if (full) First(a, ConstructActorShapeSet(Allocate<ActorShapeSet>(row), a), 5);
       break;
     case 5:
-      if (full) First(a, StartState(b, ConstructTaskREFL(Allocate<TaskREFL>(row), &a->taskRoot, a, 21, kTagREFL)), 25);
+      if (full)
+        First(a, StartState(b, ConstructTaskREFL(Allocate<TaskREFL>(row), &a->taskRoot, a, 21, kTagREFL)),
+              25);
       break;
     case 6:
       if (full) First(a, ConstructTaskCYLN(Allocate<TaskCYLN>(row), a), 27);
@@ -281,7 +283,8 @@ void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry) {
 
 MatchS4atTask* CreateS4atTask(Actor* actor, int32_t kind) {
   if (kind != 1 && kind != 5) return nullptr;
-  MatchS4atTask* task = ConstructS4atFor(Allocate<MatchS4atTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
+  MatchS4atTask* task =
+      ConstructS4atFor(Allocate<MatchS4atTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
   // A task that could not be made is not added: the root gets no null member.
   if (task != nullptr && actor != nullptr) TaskInsertByOrder(&actor->taskRoot, task, 22);
   return task;
@@ -307,7 +310,8 @@ int32_t MatchBuilder(Actor* actor) {
   b.entry = GetEntry80(ActorSetupTable, actor->tableIndex);
   b.cnspSource = GetRecord96Entry(gFigureResourceTable, actor->tableIndex);
   if (b.entry == nullptr) {
-    EngineLog().warn("actor builder: no set-up entry for table index {}; built without one", actor->tableIndex);
+    EngineLog().warn("actor builder: no set-up entry for table index {}; built without one",
+                     actor->tableIndex);
   }
   b.reduced = (b.entry != nullptr ? int32_t(b.entry->role) : actor->roleCode) == scene_data::kReducedRole;
   b.inactiveStart = GameModeWord == scene_data::kInactiveStartMode;
@@ -324,7 +328,8 @@ int32_t MatchBuilder(Actor* actor) {
   return 1;
 }
 
-void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry, BuildDescriptor* descriptor) {
+void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry,
+                     BuildDescriptor* descriptor) {
   Renderer* renderer = gRenderer.load();
   const float savedHold = GetDeviceHoldLimit(renderer);
   SetDeviceHoldLimit(renderer, scene_data::kBuildDeviceHoldLimit);

@@ -58,7 +58,8 @@ inline constexpr int32_t kBuilderActorRow = 0;
 int32_t MatchBuilder(Actor* actor);
 // Builds a new actor for `slot`. A failed actor allocation ends the build:
 // the slot then receives no actor.
-void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry, BuildDescriptor* descriptor);
+void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setupEntry,
+                     BuildDescriptor* descriptor);
 // Row 7: the 'CPRO' task, on `auxTaskList` with order number 1, for task
 // variants 1, 2, 3 and 5.
 void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry);

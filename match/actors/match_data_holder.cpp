@@ -112,7 +112,8 @@ StagedPackLoader::StagedPackLoader(MatchDataHolder* holder, uint32_t number, uin
     while (this->variant <= scene_data::kLastMatchPackVariant) {
       if (this->variant >= 0) {
         char variantName[kNameBytes] = {};
-        FormatString(variantName, sizeof variantName, scene_data::kMatchPackVariantFormat, uint32_t(this->variant));
+        FormatString(variantName, sizeof variantName, scene_data::kMatchPackVariantFormat,
+                     uint32_t(this->variant));
         if (LookupFileByName(variantName, nullptr) != 0) {
           std::memcpy(name, variantName, sizeof name);
           found = true;
@@ -140,6 +141,13 @@ StagedPackLoader* ConstructStagedPackLoader(void* memory, MatchDataHolder* holde
   return new (memory) StagedPackLoader(holder, number, carryA, carryB, startVariant, variantFlag);
 }
 
+void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack) {
+  if (holder == nullptr || pack == nullptr) return;
+  for (uint32_t key = 0; key < scene_data::kMatchPackTableKeys; ++key)
+    ExtractTable(pack, key, &holder->tablesA[key], key, &SetTableEntryA, &ClearTableEntryA);
+  ExtractTable(pack, scene_data::kMatchPackKeyB, &holder->tablesB[0], 0, &SetTableEntryB, &ClearTableEntryB);
+}
+
 uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint32_t size) {
   if (loader == nullptr) return 0;
   MatchDataHolder* holder = loader->holder;
@@ -154,19 +162,15 @@ uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint3
   PachOpen(&pack, data, size, 0);
   {
     ScopedThreadHeap heap(scene_data::kMatchDataHeap);
-    if (holder != nullptr) {
-      for (uint32_t key = 0; key < scene_data::kMatchPackTableKeys; ++key)
-        ExtractTable(&pack, key, &holder->tablesA[key], key, &SetTableEntryA, &ClearTableEntryA);
-      ExtractTable(&pack, scene_data::kMatchPackKeyB, &holder->tablesB[0], 0, &SetTableEntryB, &ClearTableEntryB);
-    }
+    ExtractMatchDataTables(holder, &pack);
     if (loader->number == 0) {
       if (holder != nullptr) holder->done.store(1, std::memory_order_release);
     } else if (loader->variantFlag != 0) {
-      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->firstNumber, loader->carryA,
-                                loader->carryB, loader->variant, loader->variantFlag);
+      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->firstNumber,
+                                loader->carryA, loader->carryB, loader->variant, loader->variantFlag);
     } else {
-      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->number + 1, loader->carryA,
-                                loader->carryB, 0, 0);
+      ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), holder, loader->number + 1,
+                                loader->carryA, loader->carryB, 0, 0);
     }
   }
   PachRelease(&pack);

@@ -18,6 +18,8 @@
 #include "engine/files/resource_handle.h"
 #include "match/data/loaded_table_set.h"
 
+struct PachHandle;
+
 inline constexpr uint32_t kMatchDataTables = 4;
 inline constexpr uint32_t kSharedRecordBytes = 6952;
 // The part of a shared record that its construction clears.
@@ -59,8 +61,8 @@ void DestroyMatchDataShared();
 
 class StagedPackLoader final : public ResourceHandle {
  public:
-  StagedPackLoader(MatchDataHolder* holder, uint32_t number, uint32_t carryA, uint32_t carryB, int32_t startVariant,
-                   uint32_t variantFlag);
+  StagedPackLoader(MatchDataHolder* holder, uint32_t number, uint32_t carryA, uint32_t carryB,
+                   int32_t startVariant, uint32_t variantFlag);
   ~StagedPackLoader() override;
 
   // The loaded file (null and 0 when it could not be read).
@@ -82,6 +84,11 @@ class StagedPackLoader final : public ResourceHandle {
 StagedPackLoader* ConstructStagedPackLoader(void* memory, MatchDataHolder* holder, uint32_t number,
                                             uint32_t carryA, uint32_t carryB, int32_t startVariant,
                                             uint32_t variantFlag);
+// Extracts the pack's tables into the holder on the calling thread's heap:
+// keys 0..3 into `tablesA`, key 100 into `tablesB`[0]; each registered in
+// the loaded table set. A key the pack lacks (or holds empty) leaves its
+// slot as it was; a table that replaces a held one frees it first.
+void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack);
 // The loader's data operation: extracts the tables of the pack on the match
 // data heap, then starts the next loader (a loader of number 0 marks the
 // holder done instead). A file that could not be read ends a chain of

@@ -1,5 +1,5 @@
-// The 'CYLN' task (the actor's bone pairs aimed at each other every frame). This form holds the tag and the owning actor; the task's
-// work belongs to the bone-pair aiming, which is not built yet.
+// The 'CYLN' task (the actor's bone pairs aimed at each other every frame). This form holds the tag and the
+// owning actor; the task's work belongs to the bone-pair aiming, which is not built yet.
 #pragma once
 
 #include <new>
@@ -18,4 +18,6 @@ class TaskCYLN : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskCYLN* ConstructTaskCYLN(void* task, Actor* actor) { return task != nullptr ? new (task) TaskCYLN(actor) : nullptr; }
+inline TaskCYLN* ConstructTaskCYLN(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskCYLN(actor) : nullptr;
+}

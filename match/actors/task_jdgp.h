@@ -1,5 +1,5 @@
-// The 'JdgP' task (the judges' scorecard of a fighter). This form holds the tag and the owning actor; the task's
-// work belongs to the scorecard, which is not built yet.
+// The 'JdgP' task (the judges' scorecard of a fighter). This form holds the tag and the owning actor; the
+// task's work belongs to the scorecard, which is not built yet.
 #pragma once
 
 #include <new>
@@ -18,4 +18,6 @@ class TaskJdgP : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskJdgP* ConstructTaskJdgP(void* task, Actor* actor) { return task != nullptr ? new (task) TaskJdgP(actor) : nullptr; }
+inline TaskJdgP* ConstructTaskJdgP(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskJdgP(actor) : nullptr;
+}

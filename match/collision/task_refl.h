@@ -23,6 +23,7 @@ class TaskREFL : public TaskBase {
 };
 
 // The tag is passed in ('REFL' for the actor's bodies).
-inline TaskREFL* ConstructTaskREFL(void* task, TaskBase* taskList, Actor* actor, uint32_t shapeCount, uint32_t tag) {
+inline TaskREFL* ConstructTaskREFL(void* task, TaskBase* taskList, Actor* actor, uint32_t shapeCount,
+                                   uint32_t tag) {
   return task != nullptr ? new (task) TaskREFL(taskList, actor, shapeCount, tag) : nullptr;
 }

@@ -18,4 +18,6 @@ class TaskCCAL : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskCCAL* ConstructTaskCCAL(void* task, Actor* actor) { return task != nullptr ? new (task) TaskCCAL(actor) : nullptr; }
+inline TaskCCAL* ConstructTaskCCAL(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskCCAL(actor) : nullptr;
+}

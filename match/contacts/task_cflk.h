@@ -14,7 +14,8 @@ class TasklMoG;
 
 class TaskCFLk : public TaskBase {
  public:
-  TaskCFLk(Actor* actor, TasklMoG* lmog, TaskIKTE* ikte) : TaskBase(kTagCFLk), actor(actor), lmog(lmog), ikte(ikte) {
+  TaskCFLk(Actor* actor, TasklMoG* lmog, TaskIKTE* ikte)
+      : TaskBase(kTagCFLk), actor(actor), lmog(lmog), ikte(ikte) {
     payload = this;
   }
 

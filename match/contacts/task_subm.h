@@ -25,14 +25,14 @@ class TaskSUBM : public TaskBase {
  public:
   explicit TaskSUBM(Actor* actor) : TaskBase(kTagSUBM), actor(actor) { payload = this; }
 
-  uint32_t updateBones = 1;                // the follow-extra flag
-  Actor* actor;                            // the owning actor
-  SubModelEntry* subModels = nullptr;      // first entry (not owned by this form)
-  SubModelEntry* subModelsEnd = nullptr;   // one past the last entry
+  uint32_t updateBones = 1;               // the follow-extra flag
+  Actor* actor;                           // the owning actor
+  SubModelEntry* subModels = nullptr;     // first entry (not owned by this form)
+  SubModelEntry* subModelsEnd = nullptr;  // one past the last entry
 };
 
-inline TaskSUBM* ConstructTaskSUBM(void* task, const ParamRecord* /*setupEntry*/, FigureResource* /*descriptor*/,
-                                   Actor* actor) {
+inline TaskSUBM* ConstructTaskSUBM(void* task, const ParamRecord* /*setupEntry*/,
+                                   FigureResource* /*descriptor*/, Actor* actor) {
   return task != nullptr ? new (task) TaskSUBM(actor) : nullptr;
 }
 

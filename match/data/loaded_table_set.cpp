@@ -8,13 +8,13 @@ LoadedTableSet* gLoadedTableSet = nullptr;
 
 namespace {
 
-int32_t SetEntry(const uint8_t** entries, uint8_t* head, uint32_t headSize, uint32_t* present, const uint8_t* data,
-                 uint32_t size, uint32_t i) {
+int32_t SetEntry(const uint8_t** entries, uint8_t* head, uint32_t headSize, uint32_t* present,
+                 const uint8_t* data, uint32_t size, uint32_t i) {
   if (data == nullptr || i >= kLoadedTableEntries) return 0;
   // Loaded data: a table must hold the head it is read behind.
   if (size < headSize) {
-    EngineLog().warn("match data: table {} of {} bytes is shorter than its {}-byte head; not registered", i, size,
-                     headSize);
+    EngineLog().warn("match data: table {} of {} bytes is shorter than its {}-byte head; not registered", i,
+                     size, headSize);
     return 0;
   }
   if (*present == 0) {

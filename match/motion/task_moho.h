@@ -22,6 +22,7 @@ class TaskMoHo : public TaskBase {
   uint32_t placeModelRoot;  // 1 after construction; the actor builders clear it
 };
 
-inline TaskMoHo* ConstructTaskMoHo(void* task, TaskBase* taskList, uint32_t jointCount, uint32_t placeModelRoot) {
+inline TaskMoHo* ConstructTaskMoHo(void* task, TaskBase* taskList, uint32_t jointCount,
+                                   uint32_t placeModelRoot) {
   return task != nullptr ? new (task) TaskMoHo(taskList, jointCount, placeModelRoot) : nullptr;
 }

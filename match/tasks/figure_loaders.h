@@ -34,7 +34,8 @@ inline void StartPlainFigureLoad(FigurePlainLoader* loader, const int32_t* idPoi
   if (record != nullptr) record->sourceId = -1;
 }
 
-inline void StartCategoryFigureLoad(FigureCategoryLoader* loader, const int32_t* idPointer, FigureResource* record) {
+inline void StartCategoryFigureLoad(FigureCategoryLoader* loader, const int32_t* idPointer,
+                                    FigureResource* record) {
   if (loader == nullptr) return;
   loader->idPointer = idPointer;
   loader->record = record;

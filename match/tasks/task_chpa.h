@@ -18,4 +18,6 @@ class TaskCHPA : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskCHPA* ConstructTaskCHPA(void* task, Actor* actor) { return task != nullptr ? new (task) TaskCHPA(actor) : nullptr; }
+inline TaskCHPA* ConstructTaskCHPA(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskCHPA(actor) : nullptr;
+}

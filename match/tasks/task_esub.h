@@ -18,4 +18,6 @@ class TaskESub : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskESub* ConstructTaskESub(void* task, Actor* actor) { return task != nullptr ? new (task) TaskESub(actor) : nullptr; }
+inline TaskESub* ConstructTaskESub(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskESub(actor) : nullptr;
+}

@@ -1,5 +1,5 @@
-// The 'GLMS' task (an actor's state objects and timed states). This form holds the tag and the owning actor; the task's
-// work belongs to the per-actor task code, which is not built yet.
+// The 'GLMS' task (an actor's state objects and timed states). This form holds the tag and the owning actor;
+// the task's work belongs to the per-actor task code, which is not built yet.
 #pragma once
 
 #include <new>
@@ -18,4 +18,6 @@ class TaskGLMS : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskGLMS* ConstructTaskGLMS(void* task, Actor* actor) { return task != nullptr ? new (task) TaskGLMS(actor) : nullptr; }
+inline TaskGLMS* ConstructTaskGLMS(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskGLMS(actor) : nullptr;
+}

@@ -1,5 +1,5 @@
-// The 'KidB' task, one of the small per-actor tasks ('ExAC' makes it). This form holds the tag and the owning actor; the task's
-// work belongs to the per-actor task code, which is not built yet.
+// The 'KidB' task, one of the small per-actor tasks ('ExAC' makes it). This form holds the tag and the owning
+// actor; the task's work belongs to the per-actor task code, which is not built yet.
 #pragma once
 
 #include <new>
@@ -18,4 +18,6 @@ class TaskKidB : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskKidB* ConstructTaskKidB(void* task, Actor* actor) { return task != nullptr ? new (task) TaskKidB(actor) : nullptr; }
+inline TaskKidB* ConstructTaskKidB(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskKidB(actor) : nullptr;
+}

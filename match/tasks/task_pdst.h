@@ -18,4 +18,6 @@ class TaskPDST : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskPDST* ConstructTaskPDST(void* task, Actor* actor) { return task != nullptr ? new (task) TaskPDST(actor) : nullptr; }
+inline TaskPDST* ConstructTaskPDST(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskPDST(actor) : nullptr;
+}

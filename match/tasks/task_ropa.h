@@ -18,4 +18,6 @@ class TaskRopA : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskRopA* ConstructTaskRopA(void* task, Actor* actor) { return task != nullptr ? new (task) TaskRopA(actor) : nullptr; }
+inline TaskRopA* ConstructTaskRopA(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskRopA(actor) : nullptr;
+}

@@ -1,5 +1,5 @@
-// The 'SATK' task, one of the small per-actor tasks ('ExAC' makes it). This form holds the tag and the owning actor; the task's
-// work belongs to the per-actor task code, which is not built yet.
+// The 'SATK' task, one of the small per-actor tasks ('ExAC' makes it). This form holds the tag and the owning
+// actor; the task's work belongs to the per-actor task code, which is not built yet.
 #pragma once
 
 #include <new>
@@ -18,4 +18,6 @@ class TaskSATK : public TaskBase {
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskSATK* ConstructTaskSATK(void* task, Actor* actor) { return task != nullptr ? new (task) TaskSATK(actor) : nullptr; }
+inline TaskSATK* ConstructTaskSATK(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskSATK(actor) : nullptr;
+}

@@ -205,7 +205,7 @@ TEST_F(SlotManagerTest, ASynchronousBuildPublishesUnderThePostersLock) {
   EXPECT_NE(manager_.slotInUse.begin[4], 0u);
   EXPECT_EQ(FindReadyEntry32(&manager_), 0);
   EXPECT_EQ(GetSlotStateEntry(&manager_, 4), nullptr);  // built, not ready
-  ReleaseActorSlot(&manager_, 4);  // a built slot is not released
+  ReleaseActorSlot(&manager_, 4);                       // a built slot is not released
   EXPECT_EQ(manager_.slots[4].state, kActorSlotBuilt);
   EXPECT_EQ(manager_.releasedPending[4], 0u);
 
@@ -239,7 +239,7 @@ TEST_F(SlotManagerTest, AReleaseTakesTheActorOutAndThePollDestroysIt) {
   EXPECT_EQ(manager_.slotTableIndex[2], -1);
   EXPECT_EQ(manager_.releasedNotes[2].actor, actor);
   EXPECT_EQ(manager_.releasedNotes[2].index, 2);
-  EXPECT_EQ(gDestroyed, 0);  // not before the next poll
+  EXPECT_EQ(gDestroyed, 0);        // not before the next poll
   ReleaseActorSlot(&manager_, 2);  // twice: nothing more
   PollActorSlots(&manager_);
   EXPECT_EQ(gDestroyed, 1);
@@ -395,9 +395,9 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     root.SetU8(SlotDataLayout::kPosition, uint8_t(0x10 + i));
     root.SetS8(SlotDataLayout::kSide, int8_t(-1 - i));
   }
-  setup_.entries[2].rootSlotId = -1;                                                 // no root slot
-  Root(13).SetU32(SlotDataLayout::kVariantCode, scene_data::kNoFigureId);            // slot 3: an empty root slot
-  setup_.entries[4].rootSlotId = 40;                                                 // beyond the root's table
+  setup_.entries[2].rootSlotId = -1;                                       // no root slot
+  Root(13).SetU32(SlotDataLayout::kVariantCode, scene_data::kNoFigureId);  // slot 3: an empty root slot
+  setup_.entries[4].rootSlotId = 40;                                       // beyond the root's table
   GameModeWord = 1;
   AssignActorsFromSlots(&manager_);
   EXPECT_EQ(manager_.assignedCount, kActorSlots - 3);

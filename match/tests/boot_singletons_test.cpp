@@ -9,11 +9,11 @@
 #include "match/actor_system.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
-#include "match/scene_data.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
+#include "match/scene_data.h"
 #include "match/stage_task_root.h"
 
 namespace {

@@ -91,8 +91,8 @@ TEST_F(FigureResourceTest, SpotListsReadOneSpotPerWholeRecord) {
     PackEntryKind kind;
   };
   const Case cases[] = {
-      {"48 bytes", 3, 0, PackEntryKind::Plain},   {"40 bytes", 2, 8, PackEntryKind::Plain},
-      {"47 bytes", 2, 15, PackEntryKind::Plain},  {"8 bytes", 0, 8, PackEntryKind::Plain},
+      {"48 bytes", 3, 0, PackEntryKind::Plain},      {"40 bytes", 2, 8, PackEntryKind::Plain},
+      {"47 bytes", 2, 15, PackEntryKind::Plain},     {"8 bytes", 0, 8, PackEntryKind::Plain},
       {"zlib, 48 bytes", 3, 0, PackEntryKind::Zlib}, {"bpe, 40 bytes", 2, 8, PackEntryKind::Bpe},
   };
   for (const Case& c : cases) {
@@ -381,8 +381,8 @@ TEST_F(FigureTableTest, SizingMakesConstructedRecordsAndPlainLoaders) {
 }
 
 TEST_F(FigureTableTest, LoadingPicksTheLoaderAndReleasesAnotherFigure) {
-  const int32_t category = 345;   // category 3
-  const int32_t plain = 99999;    // hundreds beyond every id record
+  const int32_t category = 345;  // category 3
+  const int32_t plain = 99999;   // hundreds beyond every id record
   ASSERT_NE(CheckIdByHundreds(uint32_t(category)), 0);
   ASSERT_EQ(CheckIdByHundreds(uint32_t(plain)), 0);
   LoadFigure(&table_, 2, &plain, 5, 6);

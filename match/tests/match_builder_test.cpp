@@ -43,10 +43,10 @@ struct TableRow {
   int row;
   uint32_t tag;
   List list;
-  int order;             // -1: attached without an order number
-  bool fullOnly;         // left out for a reduced actor
-  bool inactiveAtFive;   // inactive when GameModeWord is 5
-  bool builtInactive;    // the task's own constructor starts it inactive
+  int order;            // -1: attached without an order number
+  bool fullOnly;        // left out for a reduced actor
+  bool inactiveAtFive;  // inactive when GameModeWord is 5
+  bool builtInactive;   // the task's own constructor starts it inactive
 };
 const TableRow kTable[] = {
     {1, FourCC("LIGX"), List::Root, 3, false, false, false},
@@ -92,7 +92,8 @@ struct Expected {
   uint32_t active;
 };
 
-bool RowPresent(const TableRow& r, int32_t role, int32_t variant, Form form, int failedRow, bool hasKeptRoot) {
+bool RowPresent(const TableRow& r, int32_t role, int32_t variant, Form form, int failedRow,
+                bool hasKeptRoot) {
   if (r.row == failedRow) return false;
   if (r.fullOnly && role == scene_data::kReducedRole) return false;
   if (r.row == 7) return variant == 1 || variant == 2 || variant == 3 || variant == 5;
@@ -160,8 +161,8 @@ void ExpectLists(Actor* actor, int32_t role, uint32_t mode, int32_t variant, For
   for (List list : {List::Root, List::Aux, List::C, List::D}) {
     const std::vector<Expected> want = ExpectedList(list, role, mode, variant, form, failedRow, hasKeptRoot);
     const std::vector<Expected> got = Members(ListOf(actor, list));
-    ASSERT_EQ(got.size(), want.size()) << "list " << int(list) << "\n got  " << Describe(got) << "\n want "
-                                       << Describe(want);
+    ASSERT_EQ(got.size(), want.size())
+        << "list " << int(list) << "\n got  " << Describe(got) << "\n want " << Describe(want);
     for (size_t i = 0; i < want.size(); ++i) {
       EXPECT_EQ(FourCCText(got[i].tag), FourCCText(want[i].tag)) << "list " << int(list) << " member " << i;
       if (want[i].order >= 0) {
@@ -216,7 +217,8 @@ class BuilderTest : public ::testing::Test {
     actor->tableIndex = k;
     SetActorTableEntry(k, actor);
     actors_.push_back(actor);
-    if (withRoot) TaskAppend(&actor->taskRoot, ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor));
+    if (withRoot)
+      TaskAppend(&actor->taskRoot, ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor));
     return actor;
   }
   // A slot build of entry k; the actor is kept for the tear-down.
@@ -456,7 +458,7 @@ TEST_F(SlotBuilderTest, ASlotBuildWithoutItsActorPublishesNothing) {
   EXPECT_EQ(manager_.slotActors.begin[2], nullptr);
   EXPECT_EQ(manager_.slotInUse.begin[2], 0u);
   EXPECT_EQ(manager_.createdPending[2], 0u);
-  EXPECT_EQ(gAllocations.size(), 1u);  // nothing after the actor
+  EXPECT_EQ(gAllocations.size(), 1u);               // nothing after the actor
   MatchBuilderAlt(&manager_, 3, nullptr, nullptr);  // no entry: no build
   EXPECT_EQ(manager_.slotActors.begin[3], nullptr);
 }

@@ -73,7 +73,8 @@ class MatchDataTest : public ::testing::Test {
     fs::remove_all(root_);
     fixtures::DiscDirectorySpec other{"MISC", 0, false, 0, {{"NOTE", 0, {1, 2, 3}}}};
     std::vector<fixtures::DiscDirectorySpec> dirs{other};
-    if (!numbered.empty() || !variants.empty()) dirs.push_back(fixtures::MatchDataDirectory(numbered, variants));
+    if (!numbered.empty() || !variants.empty())
+      dirs.push_back(fixtures::MatchDataDirectory(numbered, variants));
     fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", dirs}}), "", "index.lst");
     FileSystemInit(nullptr, nullptr);
     DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
@@ -99,7 +100,8 @@ std::vector<uint8_t> Pack(std::initializer_list<uint32_t> keysA, bool withB, uin
                           fixtures::PackEntryKind kind = fixtures::PackEntryKind::Plain) {
   MatchDataPackSpec spec;
   spec.kind = kind;
-  for (uint32_t key : keysA) spec.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
+  for (uint32_t key : keysA)
+    spec.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
   if (withB) spec.tableB = MatchDataTable(kLoadedTableHeadB + 32, uint8_t(seed + 100));
   return fixtures::WriteMatchDataPack(spec);
 }
@@ -262,7 +264,8 @@ TEST_F(MatchDataTest, NumberedChainsRunUntilAFileIsMissing) {
 // A chain started with the variant flag and a non-zero number goes through
 // the existing variants, then through the numbered files.
 TEST_F(MatchDataTest, VariantChainsGoOnWithTheNumberedFiles) {
-  Disc({{1, Pack({1}, false, 31)}, {2, Pack({2}, false, 32)}}, {{0, Pack({0}, false, 20)}, {2, Pack({3}, true, 22)}});
+  Disc({{1, Pack({1}, false, 31)}, {2, Pack({2}, false, 32)}},
+       {{0, Pack({0}, false, 20)}, {2, Pack({3}, true, 22)}});
   StagedPackLoader* loader = Start(1, 0, 1);
   EXPECT_EQ(std::string(loader->name.text), Variant(0));
   PumpAll();

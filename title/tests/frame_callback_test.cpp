@@ -42,9 +42,8 @@ class SeeingHandler final : public ProfileHandler {
   void FrameStep() override {
     seen.push_back(Seen{gSystemNotificationPump != nullptr ? gSystemNotificationPump->frameCount : 0,
                         gSceneRequestObject != nullptr ? gSceneRequestObject->pendingA : 0,
-                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0,
-                        SlotState(0), SlotState(1), gDeferredRuns,
-                        ActiveManagerValue, FrameParityWord});
+                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0, SlotState(0),
+                        SlotState(1), gDeferredRuns, ActiveManagerValue, FrameParityWord});
   }
   uint32_t ActiveUser() override { return 0; }
   std::vector<Seen> seen;
@@ -109,9 +108,9 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   EXPECT_EQ(seen.requestB, 1u);
   EXPECT_EQ(seen.slot0, kActorSlotRequested);  // no build job ran
   EXPECT_EQ(seen.slot1, kActorSlotReady);      // the slot step promoted the built slot
-  EXPECT_EQ(seen.deferredRuns, 1u);       // the deferred list walked once
-  EXPECT_EQ(seen.activeManagerValue, 4);  // latched before the profile step
-  EXPECT_EQ(seen.parity, parity);         // the parity flips last
+  EXPECT_EQ(seen.deferredRuns, 1u);            // the deferred list walked once
+  EXPECT_EQ(seen.activeManagerValue, 4);       // latched before the profile step
+  EXPECT_EQ(seen.parity, parity);              // the parity flips last
   EXPECT_EQ(FrameParityWord, parity ^ 1u);
   EXPECT_EQ(pump->relaunchRequest, 1u);
   ClearActorTable();

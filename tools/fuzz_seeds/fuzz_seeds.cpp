@@ -10,6 +10,7 @@
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
+#include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
@@ -215,6 +216,26 @@ void Render(std::vector<Seed>& seeds) {
       {"fuzz_effect_set", "plain.pak", fixtures::WriteEffectSet({{{1, 2}, {}}, {{3}, textures}})});
 }
 
+void Match(std::vector<Seed>& seeds) {
+  const std::vector<fixtures::ContactSpotSpec> spots = {
+      {3, 0, 1.5f, 2.0f, -4.0f}, {33, -1, -0.25f, 0.5f, 8.0f}, {12, 2, 0.0f, 1.0f, 3.0f}};
+  seeds.push_back({"fuzz_contact_spots", "spots48.pak",
+                   fixtures::WritePack({{80, PackEntryKind::Plain, fixtures::WriteContactSpots(spots)}})});
+  seeds.push_back({"fuzz_contact_spots", "spots40.pak",
+                   fixtures::WritePack(
+                       {{80, PackEntryKind::Zlib, fixtures::WriteContactSpots({spots[0], spots[1]}, 8)}})});
+  fixtures::MatchDataPackSpec full;
+  full.tables[0] = fixtures::MatchDataTable(4096 + 64, 1);
+  full.tables[2] = fixtures::MatchDataTable(4096 + 16, 2);
+  full.tableB = fixtures::MatchDataTable(256 + 32, 3);
+  seeds.push_back({"fuzz_match_data_pack", "tables.pak", fixtures::WriteMatchDataPack(full)});
+  fixtures::MatchDataPackSpec shortTables;
+  shortTables.kind = PackEntryKind::Zlib;
+  shortTables.tables[1] = fixtures::MatchDataTable(100, 4);
+  shortTables.tableB = fixtures::MatchDataTable(255, 5);
+  seeds.push_back({"fuzz_match_data_pack", "short.pak", fixtures::WriteMatchDataPack(shortTables)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -223,6 +244,7 @@ std::vector<Seed> AllSeeds() {
   Foundation(seeds);
   Records(seeds);
   Render(seeds);
+  Match(seeds);
   return seeds;
 }
 
