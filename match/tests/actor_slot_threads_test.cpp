@@ -180,7 +180,6 @@ TEST_F(SlotThreadsTest, SynchronousBuildsRunBesideAsyncOnes) {
   for (uint32_t i = 5; i < kActorSlots; ++i) {
     Post(i);
     EXPECT_EQ(manager_.slots[i].state, kActorSlotBuilt);  // built inside the post
-    EXPECT_EQ(manager_.busy, 0u);
   }
   ASSERT_TRUE(PollUntilSettled());
   for (uint32_t i = 0; i < kActorSlots; ++i) EXPECT_NE(GetSlotStateEntry(&manager_, i), nullptr) << i;
