@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/async_job_queue.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
@@ -19,6 +20,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/figure_resource_table.h"
+#include "match/actors/scene_support.h"
 #include "match/actors/param_record.h"
 #include "match/contacts/task_cflk.h"
 #include "match/contacts/task_cnsp.h"
@@ -544,6 +546,49 @@ TEST_F(BuilderTest, TheTaskRootIsFoundByTag) {
   auto* root = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
   TaskAppend(&actor->taskRoot, root);
   EXPECT_EQ(GetTaskSUBM(&actor->taskRoot), root);
+}
+
+}  // namespace
+
+namespace {
+
+// An 'lMoG' task that counts its refreshes.
+class CountingLmog : public TasklMoG {
+ public:
+  explicit CountingLmog(Actor* actor) : TasklMoG(actor) {}
+  void Refresh(Actor* actor) override { refreshedFor.push_back(actor); }
+  std::vector<Actor*> refreshedFor;
+};
+
+int gJobsDeleted = 0;
+class CountedRefreshJob final : public AsyncJob {
+ public:
+  ~CountedRefreshJob() override { ++gJobsDeleted; }
+  uint32_t Run() override { return RefreshAllLmogJob(this); }
+};
+
+TEST_F(BuilderTest, TheRefreshJobVisitsEveryActorWithAnLmogTaskAndDeletesItself) {
+  Actor* withA = TableActor(0, false);
+  Actor* without = TableActor(3, false);
+  Actor* withB = TableActor(7, false);
+  auto* lmogA = NewHeapObject<CountingLmog>(withA);
+  auto* lmogB = NewHeapObject<CountingLmog>(withB);
+  TaskAppend(&withA->taskRoot, lmogA);
+  TaskAppend(&withB->taskRoot, lmogB);
+  EXPECT_EQ(FindTaskByTag(&without->taskRoot, kTaglMoG), nullptr);
+  gJobsDeleted = 0;
+  auto* job = NewHeapObject<CountedRefreshJob>();
+  EXPECT_EQ(job->Run(), 1u);  // 1: the job runner leaves the (deleted) job alone
+  EXPECT_EQ(gJobsDeleted, 1);
+  EXPECT_EQ(lmogA->refreshedFor, (std::vector<Actor*>{withA}));
+  EXPECT_EQ(lmogB->refreshedFor, (std::vector<Actor*>{withB}));
+  EXPECT_EQ(RefreshAllLmogJob(nullptr), 1u);  // without a job object: only the refreshes
+  EXPECT_EQ(lmogA->refreshedFor.size(), 2u);
+  // Without a queue the job cannot be posted and nothing is left behind.
+  AsyncJobQueue* saved = gAsyncJobQueue;
+  gAsyncJobQueue = nullptr;
+  EXPECT_EQ(PostRefreshAllLmogJob(), 0u);
+  gAsyncJobQueue = saved;
 }
 
 }  // namespace
