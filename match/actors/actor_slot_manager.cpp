@@ -103,7 +103,7 @@ void ReleaseSlotLocked(ActorSlotManager* manager, uint32_t i) {
   ZeroSlotRecord(record);
 }
 
-// The activity words of the actor at table index `index`.
+// The activity words of one actor and of its 'CMIF' and 'CATA' tasks.
 void SetActorActive(Actor* actor, uint32_t value, uint32_t mode) {
   if (mode == 1 && actor->roleCode == 3) return;
   actor->active().store(value);
@@ -113,6 +113,8 @@ void SetActorActive(Actor* actor, uint32_t value, uint32_t mode) {
     cata->activity = actor->controlRecord[kControlEnabled] != 0 ? value : 0;
 }
 
+// The directing words of one actor, its 'DRTR' and 'CMIF' tasks and its
+// sub-models.
 void SetActorDirected(Actor* actor, uint32_t value) {
   actor->directed().store(value);
   if (TaskBase* found = FindTaskByTag(&actor->taskRoot, kTagDRTR);

@@ -98,12 +98,12 @@ struct ActorSlotManager {
   RTL_CRITICAL_SECTION lock;           // guards the records and the fields below
   std::atomic<uint32_t> busy{0};       // 1 while an operation holds `lock`
   uint32_t assignedCount = 0;          // actors assigned by the last AssignActorsFromSlots
-  uint16_t slotFigureIds[kActorSlots];
-  Actor* placedActors[kActorSlots];
-  int32_t slotTableIndex[kActorSlots];
+  uint16_t slotFigureIds[kActorSlots] = {};
+  Actor* placedActors[kActorSlots] = {};
+  int32_t slotTableIndex[kActorSlots] = {};
   int32_t noneIndex = -1;  // the table index that means none
-  uint32_t createdPending[kActorSlots];
-  uint32_t releasedPending[kActorSlots];
+  uint32_t createdPending[kActorSlots] = {};
+  uint32_t releasedPending[kActorSlots] = {};
   SlotNote createdNotes[kActorSlots];
   SlotNote releasedNotes[kActorSlots];
   uint32_t asyncBuild = 1;  // non-zero: builds run as jobs

@@ -62,19 +62,19 @@ struct FigureResource {
   RenderNodeB* figureNode = nullptr;             // the figure's own render node
   GraphicsResource* resource = nullptr;          // null when its allocation failed
   RenderNodeEntry* nodeEntries = nullptr;        // counted array, or null
-  int32_t nodeCount = 0;                         //
+  int32_t nodeCount = 0;                         // elements of nodeEntries
   ResourceBufferEntry* bufferEntries = nullptr;  // counted array, or null
-  int32_t bufferCount = 0;                       //
+  int32_t bufferCount = 0;                       // elements of bufferEntries
   int32_t sourceId = -1;                         // the id last loaded (the stamp); -1 when empty
-  float scaleValue = 1.0f;                       // read by the figure's users
-  uint32_t kindCode = 14;                        // read by the figure's users
-  uint32_t spareWord = 0;                        //
+  float scaleValue = 1.0f;                       // kFigureScale; read by the figure's users
+  uint32_t kindCode = 14;                        // kFigureKindCode; read by the figure's users
+  uint32_t spareWord = 0;                        // read by the figure's users
   uint32_t handle = 0;                           // non-zero while the record holds loaded resources
   SpotHolder* spotHolder = nullptr;              // the contact spot table's holder, or null
-  uint32_t auxWord = 0;                          //
-  HandleRef handlesA[3] = {};                    //
-  HandleRef handlesB[2] = {};                    //
-  uint32_t unsetWord;                            // left as it is by the construction
+  uint32_t auxWord = 0;                          // cleared when the record is emptied
+  HandleRef handlesA[3] = {};                    // bindings of the figure's users, cleared
+  HandleRef handlesB[2] = {};                    // bindings of the figure's users, cleared
+  uint32_t unsetWord = 0;                        // left as it is by InitSlotAssetRecord
   // The build descriptor's game-state object, owned by the record: the
   // per-frame release step deletes it (null: none).
   GameStateObject* attachment = nullptr;
