@@ -1,26 +1,60 @@
 #include "match/actor_system.h"
 
-#include <atomic>
 #include <new>
 
 #include "engine/core/heap_object.h"
-#include "engine/core/log.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/actors/match_data_holder.h"
+#include "match/actors/scene_support.h"
+#include "match/scene_data.h"
 
 ActorSystem* gActorSystem = nullptr;
-ActorSlotManager* gActorSlotManager = nullptr;
 
 namespace {
-std::atomic<bool> gUnbuiltReported{false};
+
+ActorSlotManager* ConstructSlotManager(void* memory) {
+  ActorSlotManager* manager = ConstructActorSlotManager(new (memory) ActorSlotManager());
+  InitActorSlots(manager, kActorSlots);
+  return manager;
+}
+
+FigureResourceTable* ConstructFigureTable(void* memory) {
+  auto* table = new (memory) FigureResourceTable();
+  InitFigureResourceTable(table);
+  SizeFigureResourceTable(table, scene_data::kFigureResourceCount);
+  return table;
+}
+
+MatchDataHolder* ConstructHolder(void* memory) {
+  return ConstructMatchDataHolder(new (memory) MatchDataHolder());
+}
+
+void DestroySlotManager(ActorSlotManager* manager) {
+  DestroyActorSlots(manager);
+  manager->~ActorSlotManager();
+}
+
+void DestroyFigureTable(FigureResourceTable* table) {
+  ReleaseFigureArrays(table);
+  table->~FigureResourceTable();
+}
+
 }  // namespace
 
 ActorSystem* ConstructActorSystem(void* memory) {
   auto* system = new (memory) ActorSystem{0};
-  CreateHeapSingleton(gActorSlotManager);
+  CreateHeapSingleton(gActorEventLists);
+  CreateHeapSingleton(gFigureResourceTable, &ConstructFigureTable);
+  CreateHeapSingleton(gActorSlotManager, &ConstructSlotManager);
+  CreateHeapSingleton(gMatchDataHolder, &ConstructHolder);
   return system;
 }
 
 void DestroyActorSystem(ActorSystem*) {
-  DestroyHeapSingleton(gActorSlotManager, &DeleteHeapObject<ActorSlotManager>);
+  DestroyHeapSingleton(gActorSlotManager, &DestroySlotManager);
+  DestroySceneSupport();
+  DestroyHeapSingleton(gFigureResourceTable, &DestroyFigureTable);
+  DestroyHeapSingleton(gActorEventLists);
 }
 
 void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
@@ -28,26 +62,16 @@ void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSyst
 void DestroyActorSystemSingleton() { DestroyHeapSingleton(gActorSystem, &DestroyActorSystem); }
 
 void ActorSlotStep(ActorSlotManager* manager) {
-  // Nothing builds actors yet, so no slot is moved to "building": a slot
-  // that said so would wait for a build that never runs.
-  if (manager == nullptr || gUnbuiltReported.load(std::memory_order_relaxed)) return;
-  for (uint32_t slot = 0; slot < kActorSlotCount; ++slot) {
-    if (manager->slotStates[slot] != kActorSlotRequested) continue;
-    if (!gUnbuiltReported.exchange(true)) {
-      EngineLog().warn(
-          "actor slots: slot {} requests a build, but no actor build runs yet; the request stays pending",
-          slot);
-    }
-    return;
-  }
+  if (manager == nullptr) return;
+  PollActorSlots(manager);
+  ReleaseMatchRecordAttachments(gFigureResourceTable);
 }
 
 void SlotManagerReset() {
-  if (ActorSlotManager* manager = gActorSlotManager) {
-    for (uint32_t& state : manager->slotStates) state = kActorSlotFree;
-  }
+  ResetActorSlots(gActorSlotManager);
+  RequestAllFigureReleases(gFigureResourceTable);
 }
 
 void ResetActorSlotsIfReady() {
-  if (gActorSystem != nullptr) SlotManagerReset();
+  if (gActorSystem != nullptr && gActorSlotManager != nullptr) SlotManagerReset();
 }

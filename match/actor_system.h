@@ -1,19 +1,13 @@
-// The actor system: created once at boot; its constructor creates the actor
-// slot manager, its destruction takes the slot manager with it.
+// The actor system: the match's actor services, made once at boot and torn
+// down at shutdown. Its construction makes the created/released actor
+// listener lists, the figure resource table (kFigureResourceCount records),
+// the actor slot manager (kActorSlots slots) and the match data holder with
+// its shared records; its destruction releases them again.
 #pragma once
 
 #include <cstdint>
 
-// Slot states: 0 free, 1 build requested, 2 building, 3 built, 4 ready.
-inline constexpr uint32_t kActorSlotFree = 0;
-inline constexpr uint32_t kActorSlotRequested = 1;
-inline constexpr uint32_t kActorSlotBuilding = 2;
-
-inline constexpr uint32_t kActorSlotCount = 9;
-
-struct ActorSlotManager {
-  uint32_t slotStates[kActorSlotCount];  // one state word per actor slot
-};
+#include "match/actors/actor_slot_manager.h"
 
 struct ActorSystem {
   uint32_t reserved;
@@ -21,26 +15,27 @@ struct ActorSystem {
 
 // Null while absent.
 extern ActorSystem* gActorSystem;
-extern ActorSlotManager* gActorSlotManager;
 
-// Constructs the actor system in `memory` and creates the slot manager on
-// the current heap (its pointer stays null when that allocation fails).
+// Constructs the actor system in `memory` and makes its services on the
+// current heap (a service whose allocation fails stays null).
 ActorSystem* ConstructActorSystem(void* memory);
-// Destroys what the constructor created; the caller frees the object.
+// Destroys what the constructor made: the slots (DestroyActorSlots), the
+// figure records, the match data (DestroySceneSupport) and the lists; the
+// caller frees the object.
 void DestroyActorSystem(ActorSystem* system);
 // Boot creator: allocate, construct, store (null when the allocation fails).
 void CreateActorSystem();
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyActorSystemSingleton();
 
-// The slot manager's between-frame step. Taking up a requested build
-// (state 1 to state 2) needs the actor build, which is not built yet: until
-// then every slot keeps its state (a requested slot stays requested) and the
-// first requested slot seen is logged once. Runs while every frame
-// participant waits, so it takes no lock. A null manager is ignored.
+// The slot manager's between-frame step: PollActorSlots, then the figure
+// table's release step (ReleaseMatchRecordAttachments). A null manager is
+// ignored.
 void ActorSlotStep(ActorSlotManager* manager);
 
-// Resets every actor slot to free.
+// Releases every ready actor slot of the slot manager (ResetActorSlots,
+// under the manager's lock), then asks the figure table to release every
+// loaded figure (RequestAllFigureReleases, which sets the cue states).
 void SlotManagerReset();
 // SlotManagerReset when the actor system and its slot manager exist.
 void ResetActorSlotsIfReady();

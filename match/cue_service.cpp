@@ -2,7 +2,9 @@
 
 RegionFlagSet* gRegionFlagSet = nullptr;
 
-CueService* GetCueService() { return nullptr; }
+CueService* gCueService = nullptr;
+
+CueService* GetCueService() { return gCueService; }
 
 void SetCueState(CueService* service, uint32_t code) {
   if (service != nullptr) service->state = code;

@@ -1,6 +1,7 @@
 // The cue-state service of the match and the region flag set the boot makes
-// beside it. The service itself does not exist until the match's cue state
-// machine is built: GetCueService answers null and the cue calls do nothing.
+// beside it. Nothing makes the service until the match's cue state machine is
+// built: until then GetCueService answers whatever gCueService holds (null
+// unless a test installs one) and the cue calls do nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@ struct CueService {
 };
 
 // Null while the service does not exist.
+extern CueService* gCueService;
 CueService* GetCueService();
 void SetCueState(CueService* service, uint32_t code);
 // Reads the service's current cue word and passes it on; 0 when nothing

@@ -29,6 +29,7 @@
 
 #include "match/fighter/character.h"
 
+struct FigureResource;
 struct GameStateObject;
 class TasklMoG;
 
@@ -74,7 +75,17 @@ class Actor : public Character {
   uint32_t heapCategory = 0;                  // the heap of the actor's allocations
   GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
   uint8_t resultByte = 0;                     // the actor's match result, read into the result block
+  float floatParamA = 1.0f;                   // the set-up entry's two floats, kept by ConstructActor
+  float floatParamB = 1.0f;
 };
+
+// ConstructActor: the fighter class built in `memory` from the set-up
+// entry (null: the defaults), then the entry's role, heap and two floats, a
+// new skeleton model (with the bone tables made from it) and cleared task
+// links. The model of a descriptor's game-state object is the game state's,
+// which is not built yet: the actor always gets a model of its own. Null for
+// null memory.
+Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResource* descriptor);
 
 // Deleting destructor (the actor's `Destroy`): bit 0 of flags frees its block.
 Actor* DeleteActor(Actor* actor, uint32_t flags);

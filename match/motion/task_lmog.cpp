@@ -8,8 +8,13 @@ TasklMoG::TasklMoG(Actor* actor) : TaskBase(kTaglMoG), actor(actor) { payload = 
 
 void TasklMoG::SolveStep(uint32_t, uint32_t, uint32_t, float) {}
 
-TasklMoG* ConstructTasklMoG(void* storage, Actor* actor) {
-  return storage != nullptr ? new (storage) TasklMoG(actor) : nullptr;
+void TasklMoG::Refresh(Actor*) {}
+
+TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at) {
+  if (storage == nullptr) return nullptr;
+  auto* lmog = new (storage) TasklMoG(actor);
+  lmog->s4at = s4at;
+  return lmog;
 }
 
 void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time) {

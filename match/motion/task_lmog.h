@@ -9,6 +9,7 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+class TaskS4AT;
 
 class TasklMoG : public TaskBase {
  public:
@@ -19,6 +20,9 @@ class TasklMoG : public TaskBase {
   // request word, the two parameter bytes and the request's time). The
   // blender's reaction is not built yet: nothing here.
   virtual void SolveStep(uint32_t requestWord, uint32_t subState, uint32_t param, float time);
+  // The blender's refresh for its actor (the one-shot refresh job of the
+  // scene runs it). The refresh is not built yet: nothing here.
+  virtual void Refresh(Actor* actor);
 
   Actor* actor;  // the owning actor
   // Kind codes of the blender's current motion (11, 13, 15 and 17 are asked
@@ -28,8 +32,11 @@ class TasklMoG : public TaskBase {
   // The two timers that RequestLMoGMotion resets.
   float requestTimerA = 0.0f;
   float requestTimerB = 0.0f;
+  // The actor's 'S4AT' task, which hears the blender's motion events; null
+  // when the actor has none.
+  TaskS4AT* s4at = nullptr;
 };
 
-TasklMoG* ConstructTasklMoG(void* storage, Actor* actor);
+TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at = nullptr);
 // The 'lMoG' reaction to a request: lmog->SolveStep(...); nothing for null.
 void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time);

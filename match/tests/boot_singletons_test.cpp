@@ -7,10 +7,13 @@
 #include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "match/actor_system.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/actors/match_data_holder.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
+#include "match/scene_data.h"
 #include "match/stage_task_root.h"
 
 namespace {
@@ -58,9 +61,24 @@ TEST_F(MatchBootSingletons, FailedAllocationLeavesNull) {
 TEST_F(MatchBootSingletons, ActorSystemOwnsTheSlotManager) {
   CreateActorSystem();
   ASSERT_NE(gActorSlotManager, nullptr);
-  for (uint32_t s : gActorSlotManager->slotStates) EXPECT_EQ(s, 0u);
+  ASSERT_EQ(gActorSlotManager->slotCount, kActorSlots);
+  for (uint32_t i = 0; i < kActorSlots; ++i) EXPECT_EQ(gActorSlotManager->slots[i].state, kActorSlotFree);
+  ASSERT_NE(gFigureResourceTable, nullptr);
+  EXPECT_EQ(gFigureResourceTable->entryCount, scene_data::kFigureResourceCount);
+  EXPECT_NE(gActorEventLists, nullptr);
+  ASSERT_NE(gMatchDataHolder, nullptr);
+  EXPECT_EQ(gMatchDataHolder->done, 0u);
+  EXPECT_NE(SharedRecordA, nullptr);
+  EXPECT_NE(SharedRecordB, nullptr);
+  EXPECT_NE(SharedRecordC, nullptr);
+  EXPECT_NE(gLoadedTableSet, nullptr);
   DestroyActorSystemSingleton();
   EXPECT_EQ(gActorSlotManager, nullptr);
+  EXPECT_EQ(gFigureResourceTable, nullptr);
+  EXPECT_EQ(gActorEventLists, nullptr);
+  EXPECT_EQ(gMatchDataHolder, nullptr);
+  EXPECT_EQ(SharedRecordA, nullptr);
+  EXPECT_EQ(gLoadedTableSet, nullptr);
 }
 
 TEST_F(MatchBootSingletons, MotionDataTableStartsCleared) {

@@ -1,4 +1,4 @@
-#include "match/match_records.h"
+#include "match/actors/match_records.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

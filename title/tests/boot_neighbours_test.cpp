@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "match/actor_system.h"
+#include "match/actors/actor.h"
 #include "title/tests/title_test_support.h"
 #include "ui/services/notification_service.h"
 
@@ -19,15 +20,30 @@ TEST(NotificationServiceWord, FollowsTheService) {
   DestroyEventDispatcher();
 }
 
+// The restart's reset releases the ready slots; the next slot step
+// destroys their actors.
 TEST(ActorSlots, ResetOnlyWithTheActorSystem) {
   SetUpTitleHeapsOnce();
   ResetActorSlotsIfReady();  // nothing to reset
   CreateActorSystem();
   ASSERT_NE(gActorSystem, nullptr);
-  ASSERT_NE(gActorSlotManager, nullptr);
-  for (uint32_t& state : gActorSlotManager->slotStates) state = 7;
+  ActorSlotManager* slots = gActorSlotManager;
+  ASSERT_NE(slots, nullptr);
+  ASSERT_EQ(slots->slotCount, kActorSlots);
+  Actor* actor = NewHeapObject<Actor>();
+  slots->slots[2].state = kActorSlotReady;
+  slots->slotActors.begin[2] = actor;
+  slots->slotInUse.begin[2] = 1;
+  slots->slots[5].state = kActorSlotBuilding;
   ResetActorSlotsIfReady();
-  for (uint32_t state : gActorSlotManager->slotStates) EXPECT_EQ(state, 0u);
+  EXPECT_EQ(slots->slots[2].state, kActorSlotFree);
+  EXPECT_EQ(slots->slotInUse.begin[2], 0u);
+  EXPECT_EQ(slots->releasedPending[2], 1u);
+  EXPECT_EQ(slots->slots[5].state, kActorSlotBuilding);  // only ready slots are released
+  ActorSlotStep(slots);
+  EXPECT_EQ(slots->releasedPending[2], 0u);
+  EXPECT_EQ(slots->releasedNotes[2].actor, nullptr);
+  slots->slots[5].state = kActorSlotFree;
   DestroyActorSystemSingleton();
   EXPECT_EQ(gActorSlotManager, nullptr);
 }

@@ -8,6 +8,8 @@
 #include "engine/foundation/deferred_list.h"
 #include "engine/launch_data.h"
 #include "match/actor_system.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/scene_request.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
@@ -30,15 +32,18 @@ struct Seen {
   uint32_t parity;
 };
 
+uint32_t SlotState(uint32_t slot) {
+  ActorSlotManager* manager = gActorSlotManager;
+  return manager != nullptr && manager->slots != nullptr ? manager->slots[slot].state.load() : 0;
+}
+
 class SeeingHandler final : public ProfileHandler {
  public:
   void FrameStep() override {
     seen.push_back(Seen{gSystemNotificationPump != nullptr ? gSystemNotificationPump->frameCount : 0,
                         gSceneRequestObject != nullptr ? gSceneRequestObject->pendingA : 0,
-                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0,
-                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[0] : 0,
-                        gActorSlotManager != nullptr ? gActorSlotManager->slotStates[1] : 0, gDeferredRuns,
-                        ActiveManagerValue, FrameParityWord});
+                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0, SlotState(0),
+                        SlotState(1), gDeferredRuns, ActiveManagerValue, FrameParityWord});
   }
   uint32_t ActiveUser() override { return 0; }
   std::vector<Seen> seen;
@@ -76,9 +81,13 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   pump->relaunchRequest = 1;  // counted by the relaunch, far from launching
   SceneRequestObject requests{1, 1};
   gSceneRequestObject = &requests;
-  ActorSlotManager slots{};
-  slots.slotStates[0] = kActorSlotRequested;
-  slots.slotStates[1] = 3;
+  ActorSlotManager slots;
+  ConstructActorSlotManager(&slots);
+  InitActorSlots(&slots, kActorSlots);
+  Actor* built = NewHeapObject<Actor>();
+  slots.slots[0].state = kActorSlotRequested;
+  slots.slots[1].state = kActorSlotBuilt;
+  slots.slots[1].builtActor = built;
   gActorSlotManager = &slots;
   DeferredList deferred;
   DeferredListAdd(&deferred, {&CountDeferredRun, nullptr});
@@ -97,13 +106,16 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   EXPECT_EQ(seen.pumpFrameCount, 1u);  // relaunch step first
   EXPECT_EQ(seen.requestA, 1u);        // nothing serves scene requests yet
   EXPECT_EQ(seen.requestB, 1u);
-  EXPECT_EQ(seen.slot0, kActorSlotRequested);  // nothing builds actors yet
-  EXPECT_EQ(seen.slot1, 3u);
-  EXPECT_EQ(seen.deferredRuns, 1u);       // the deferred list walked once
-  EXPECT_EQ(seen.activeManagerValue, 4);  // latched before the profile step
-  EXPECT_EQ(seen.parity, parity);         // the parity flips last
+  EXPECT_EQ(seen.slot0, kActorSlotRequested);  // no build job ran
+  EXPECT_EQ(seen.slot1, kActorSlotReady);      // the slot step promoted the built slot
+  EXPECT_EQ(seen.deferredRuns, 1u);            // the deferred list walked once
+  EXPECT_EQ(seen.activeManagerValue, 4);       // latched before the profile step
+  EXPECT_EQ(seen.parity, parity);              // the parity flips last
   EXPECT_EQ(FrameParityWord, parity ^ 1u);
   EXPECT_EQ(pump->relaunchRequest, 1u);
+  ClearActorTable();
+  DeleteActor(built, 1);
+  DestroyActorSlots(&slots);
 }
 
 TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
@@ -122,23 +134,27 @@ TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
   EXPECT_EQ(FrameParityWord, parity);
 }
 
-// Until scene work and actor builds exist, what was requested stays
-// requested frame after frame, and the frames go on regardless.
+// Until scene work exists, what was requested stays requested frame after
+// frame, as does an actor slot whose build job has not run; the frames go
+// on regardless.
 TEST_F(FrameCallbackSteps, RequestsNothingServesStayPendingAcrossFrames) {
   SceneRequestObject requests{0, 0};
   gSceneRequestObject = &requests;
-  ActorSlotManager slots{};
+  ActorSlotManager slots;
+  ConstructActorSlotManager(&slots);
+  InitActorSlots(&slots, kActorSlots);
   gActorSlotManager = &slots;
   FrameCallback(0);
   requests.pendingB = 1;
-  slots.slotStates[8] = kActorSlotRequested;
+  slots.slots[8].state = kActorSlotRequested;
   const uint32_t parity = FrameParityWord;
   FrameCallback(0);
   FrameCallback(0);
   EXPECT_EQ(requests.pendingA, 0u);
   EXPECT_EQ(requests.pendingB, 1u);
-  EXPECT_EQ(slots.slotStates[8], kActorSlotRequested);
+  EXPECT_EQ(slots.slots[8].state, kActorSlotRequested);
   EXPECT_EQ(FrameParityWord, parity);  // both frames ran to the end
+  DestroyActorSlots(&slots);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
 #include "tools/fixtures/markup_writer.h"
+#include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
@@ -268,6 +269,26 @@ void Images(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_image_loader", "blocks.gtex", container(d3dx::container::kKind2D, 8, 4, 1, 1, 18)});
 }
 
+void Match(std::vector<Seed>& seeds) {
+  const std::vector<fixtures::ContactSpotSpec> spots = {
+      {3, 0, 1.5f, 2.0f, -4.0f}, {33, -1, -0.25f, 0.5f, 8.0f}, {12, 2, 0.0f, 1.0f, 3.0f}};
+  seeds.push_back({"fuzz_contact_spots", "spots48.pak",
+                   fixtures::WritePack({{80, PackEntryKind::Plain, fixtures::WriteContactSpots(spots)}})});
+  seeds.push_back({"fuzz_contact_spots", "spots40.pak",
+                   fixtures::WritePack(
+                       {{80, PackEntryKind::Zlib, fixtures::WriteContactSpots({spots[0], spots[1]}, 8)}})});
+  fixtures::MatchDataPackSpec full;
+  full.tables[0] = fixtures::MatchDataTable(4096 + 64, 1);
+  full.tables[2] = fixtures::MatchDataTable(4096 + 16, 2);
+  full.tableB = fixtures::MatchDataTable(256 + 32, 3);
+  seeds.push_back({"fuzz_match_data_pack", "tables.pak", fixtures::WriteMatchDataPack(full)});
+  fixtures::MatchDataPackSpec shortTables;
+  shortTables.kind = PackEntryKind::Zlib;
+  shortTables.tables[1] = fixtures::MatchDataTable(100, 4);
+  shortTables.tableB = fixtures::MatchDataTable(255, 5);
+  seeds.push_back({"fuzz_match_data_pack", "short.pak", fixtures::WriteMatchDataPack(shortTables)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -277,6 +298,7 @@ std::vector<Seed> AllSeeds() {
   Records(seeds);
   Render(seeds);
   Images(seeds);
+  Match(seeds);
   return seeds;
 }
 

@@ -1,4 +1,4 @@
-#include "match/match_records.h"
+#include "match/actors/match_records.h"
 
 #include "engine/files/file_system.h"
 #include "engine/records/id_records.h"
@@ -42,3 +42,5 @@ void BuildIdFileName(const void*, char* out, uint32_t outSize, uint32_t id) {
   if (!out || outSize == 0) return;
   WriteName(out, outSize, id, 0);
 }
+
+void NoOpCallback() {}

@@ -1,5 +1,6 @@
 // Small operations of the match module: the data-file name of an id's
-// variant, with alternate records standing in for one another.
+// variant, with alternate records standing in for one another, and the
+// module's empty default callback.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +11,7 @@ void BuildIdFileName(const void* context, char* out, uint32_t outSize, uint32_t 
 inline void VariantFileName(const void* object, char* out, uint32_t outSize, uint32_t code) {
   BuildIdFileName(object, out, outSize, code);
 }
+
+// Does nothing: the module's default for callback slots and hooks, and the
+// destructor body of the scene's support objects.
+void NoOpCallback();

@@ -1,0 +1,461 @@
+// The figure records: their construction, the two entry arrays, the contact
+// spot lists read from packs (written by the project's own spot writer),
+// the stale test, and the figure resource table with its release step.
+#include "match/actors/figure_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/files/pach.h"
+#include "engine/records/id_records.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/cue_service.h"
+#include "match/game_state_object.h"
+#include "match/scene_data.h"
+#include "match/tasks/figure_loaders.h"
+#include "render/render_node.h"
+#include "render/resources/graphics_resource.h"
+#include "tools/fixtures/match_data_writer.h"
+
+namespace {
+
+using fixtures::ContactSpotSpec;
+using fixtures::PackEntryKind;
+
+uint32_t FreeBytes(uint32_t heap = 0) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
+class FigureResourceTest : public ::testing::Test {
+ protected:
+  engine_test::FillableHeaps heaps_;
+};
+
+// A pack with the spot list at key 80.
+std::vector<uint8_t> SpotPack(const std::vector<uint8_t>& list, PackEntryKind kind = PackEntryKind::Plain) {
+  return fixtures::WritePack({{80, kind, list}});
+}
+
+TEST_F(FigureResourceTest, ConstructionGivesAFreshEmptyRecord) {
+  FigureResource record;
+  record.unsetWord = 0x5A5A5A5Au;
+  record.handlesA[1] = HandleRef{9, &record};
+  InitSlotAssetRecord(&record);
+  EXPECT_NE(record.figureNode, nullptr);
+  EXPECT_NE(record.resource, nullptr);
+  EXPECT_EQ(record.nodeEntries, nullptr);
+  EXPECT_EQ(record.nodeCount, 0);
+  EXPECT_EQ(record.bufferEntries, nullptr);
+  EXPECT_EQ(record.bufferCount, 0);
+  EXPECT_EQ(record.sourceId, -1);
+  EXPECT_EQ(record.scaleValue, scene_data::kFigureScale);
+  EXPECT_EQ(record.kindCode, scene_data::kFigureKindCode);
+  EXPECT_EQ(record.handle, 0u);
+  EXPECT_EQ(record.spotHolder, nullptr);
+  EXPECT_EQ(record.handlesA[1].handle, 0u);
+  EXPECT_EQ(record.handlesA[1].object, nullptr);
+  EXPECT_EQ(record.unsetWord, 0x5A5A5A5Au);  // left as it was
+  DestroyFigureResource(&record);
+  EXPECT_EQ(record.figureNode, nullptr);
+  EXPECT_EQ(record.resource, nullptr);
+}
+
+TEST_F(FigureResourceTest, ConstructionWithoutRoomForTheResourceLeavesItNull) {
+  heaps_.Exhaust();
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  EXPECT_EQ(record.figureNode, nullptr);
+  EXPECT_EQ(record.resource, nullptr);
+  EXPECT_EQ(record.sourceId, -1);
+  ClearFigureResource(&record);  // a record without node and resource empties too
+  DestroyFigureResource(&record);
+}
+
+// Spot lists of several lengths and storage kinds: one spot per whole
+// 16-byte record, the remainder ignored (40 bytes: two spots).
+TEST_F(FigureResourceTest, SpotListsReadOneSpotPerWholeRecord) {
+  const std::vector<ContactSpotSpec> spots = {
+      {3, 0, 1.5f, 2.0f, -4.0f}, {33, -1, -0.25f, 0.5f, 8.0f}, {65535, 7, 0.0f, -1.0f, 1e6f}};
+  struct Case {
+    const char* what;
+    size_t spotCount;
+    uint32_t trailing;
+    PackEntryKind kind;
+  };
+  const Case cases[] = {
+      {"48 bytes", 3, 0, PackEntryKind::Plain},      {"40 bytes", 2, 8, PackEntryKind::Plain},
+      {"47 bytes", 2, 15, PackEntryKind::Plain},     {"8 bytes", 0, 8, PackEntryKind::Plain},
+      {"zlib, 48 bytes", 3, 0, PackEntryKind::Zlib}, {"bpe, 40 bytes", 2, 8, PackEntryKind::Bpe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ContactSpotSpec> used(spots.begin(), spots.begin() + std::ptrdiff_t(c.spotCount));
+    std::vector<uint8_t> blob = SpotPack(fixtures::WriteContactSpots(used, c.trailing), c.kind);
+    PachHandle pack;
+    PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+    FigureResource record;
+    InitSlotAssetRecord(&record);
+    ResetEntryListHolder(&record);
+    ASSERT_NE(record.spotHolder, nullptr);
+    LoadResourceEntries(record.spotHolder, &pack, 80);
+    ASSERT_EQ(record.spotHolder->count, c.spotCount);
+    for (size_t k = 0; k < c.spotCount; ++k) {
+      const ContactSpot& got = record.spotHolder->spots[k];
+      EXPECT_EQ(uint16_t(got.boneSlot), used[k].boneSlot);
+      EXPECT_EQ(got.spotUsable, used[k].spotUsable);
+      EXPECT_EQ(got.spotOffset.x, used[k].x);
+      EXPECT_EQ(got.spotOffset.y, used[k].y * scene_data::kSpotScale);
+      EXPECT_EQ(got.spotOffset.z, used[k].z * scene_data::kSpotScale);
+      EXPECT_EQ(got.spotOffset.w, 1.0f);
+    }
+    DestroyFigureResource(&record);
+  }
+}
+
+TEST_F(FigureResourceTest, SpotListsReplaceTheirTableAndHandFailuresBackEmpty) {
+  std::vector<uint8_t> blob = SpotPack(fixtures::WriteContactSpots({{1, 0, 1, 2, 3}, {2, 0, 4, 5, 6}}));
+  PachHandle pack;
+  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  const uint32_t baseline = FreeBytes();
+  ResetEntryListHolder(&record);
+  LoadResourceEntries(record.spotHolder, &pack, 80);
+  LoadResourceEntries(record.spotHolder, &pack, 80);  // the first table goes
+  EXPECT_EQ(record.spotHolder->count, 2u);
+  LoadResourceEntries(record.spotHolder, &pack, 81);  // no such entry: empty
+  EXPECT_EQ(record.spotHolder->count, 0u);
+  EXPECT_EQ(record.spotHolder->spots, nullptr);
+  LoadResourceEntries(record.spotHolder, nullptr, 80);
+  EXPECT_EQ(record.spotHolder->count, 0u);
+  LoadResourceEntries(nullptr, &pack, 80);
+  // Twice in a row: one fresh empty box, nothing left over.
+  LoadResourceEntries(record.spotHolder, &pack, 80);
+  ResetEntryListHolder(&record);
+  ResetEntryListHolder(&record);
+  ASSERT_NE(record.spotHolder, nullptr);
+  EXPECT_EQ(record.spotHolder->spots, nullptr);
+  ClearFigureResource(&record);
+  EXPECT_EQ(FreeBytes(), baseline);
+
+  // Without room for the table (or the unpacked copy) the holder stays empty.
+  ResetEntryListHolder(&record);
+  heaps_.Exhaust();
+  LoadResourceEntries(record.spotHolder, &pack, 80);
+  EXPECT_EQ(record.spotHolder->count, 0u);
+  EXPECT_EQ(record.spotHolder->spots, nullptr);
+  heaps_.Refill();
+  DestroyFigureResource(&record);
+}
+
+TEST_F(FigureResourceTest, SpotRecordsComeIntoTheHostsOrder) {
+  uint8_t record[16] = {0x01, 0x00, 0x02, 0x00};
+  StoreLEFloat(record + 4, 1.25f);
+  StoreLEFloat(record + 8, -3.0f);
+  StoreLEFloat(record + 12, 1e-3f);
+  SwapSpotRecord(record);
+  uint16_t a, b;
+  float x, y, z;
+  std::memcpy(&a, record, 2);
+  std::memcpy(&b, record + 2, 2);
+  std::memcpy(&x, record + 4, 4);
+  std::memcpy(&y, record + 8, 4);
+  std::memcpy(&z, record + 12, 4);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(x, 1.25f);
+  EXPECT_EQ(y, -3.0f);
+  EXPECT_EQ(z, 1e-3f);
+  const uint8_t little[4] = {0x00, 0x00, 0x80, 0x3F};  // 1.0f, lowest byte first
+  float one = 0.0f;
+  ReadLittleEndianFloat(&one, little);
+  EXPECT_EQ(one, 1.0f);
+}
+
+TEST_F(FigureResourceTest, StaleTestComparesStampsOfLoadedRecords) {
+  FigureResource record;
+  record.sourceId = 1234;
+  struct Case {
+    uint32_t handle;
+    bool hasEntry;
+    uint32_t stamp;
+    int32_t stale;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0},
+      {0, true, scene_data::kEmptyStamp, 0},  // an empty entry never asks for a refresh
+      {5, true, scene_data::kEmptyStamp, 0},
+      {0, true, 1234, 1},  // a record without resources always does
+      {0, true, 77, 1},
+      {5, true, 1234, 0},
+      {5, true, 1235, 1},
+  };
+  for (const Case& c : cases) {
+    record.handle = c.handle;
+    EXPECT_EQ(IsSlotRecordStale(&record, c.hasEntry ? &c.stamp : nullptr), c.stale)
+        << "handle " << c.handle << " stamp " << c.stamp;
+  }
+}
+
+// A node that logs its releases and deletions, in order.
+std::vector<std::string> gNodeLog;
+class LoggingNode : public RenderNodeB {
+ public:
+  explicit LoggingNode(int id) : id_(id) {}
+  ~LoggingNode() override { gNodeLog.push_back("delete " + std::to_string(id_)); }
+  void ReleaseNode() override {
+    gNodeLog.push_back("release " + std::to_string(id_));
+    RenderNodeB::ReleaseNode();
+  }
+
+ private:
+  int id_;
+};
+
+TEST_F(FigureResourceTest, RenderNodeEntriesAreBuiltAndDestroyedLastToFirst) {
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  const uint32_t baseline = FreeBytes();
+  BuildResourceEntries(&record, 3);
+  ASSERT_NE(record.nodeEntries, nullptr);
+  EXPECT_EQ(record.nodeCount, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(record.nodeEntries[i].renderNode, nullptr);
+    EXPECT_EQ(record.nodeEntries[i].nodeTag, 0);
+  }
+  // Replace the nodes by logging ones to see the order of destruction.
+  for (int i = 0; i < 3; ++i) {
+    record.nodeEntries[i].renderNode->DeleteNode(1);
+    record.nodeEntries[i].renderNode = NewHeapObject<LoggingNode>(i);
+  }
+  gNodeLog.clear();
+  BuildResourceEntries(&record, 0);  // the old array goes first
+  EXPECT_EQ(gNodeLog, (std::vector<std::string>{"release 2", "delete 2", "release 1", "delete 1", "release 0",
+                                                "delete 0"}));
+  EXPECT_NE(record.nodeEntries, nullptr);  // an array holding the count alone
+  EXPECT_EQ(record.nodeCount, 0);
+  ClearRenderNodeEntries(&record);
+  EXPECT_EQ(record.nodeEntries, nullptr);
+  EXPECT_EQ(FreeBytes(), baseline);
+
+  // Without room the record keeps no entries and says so with its count.
+  heaps_.Exhaust();
+  BuildResourceEntries(&record, 4);
+  EXPECT_EQ(record.nodeEntries, nullptr);
+  EXPECT_EQ(record.nodeCount, 0);
+  heaps_.Refill();
+  DestroyFigureResource(&record);
+}
+
+TEST_F(FigureResourceTest, RenderNodeEntriesAreReAimed) {
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  BuildResourceEntries(&record, 2);
+  SetRenderNodeEntry(&record.nodeEntries[1], 11, 12, 0x12345);
+  EXPECT_EQ(record.nodeEntries[1].nodeTag, 0x2345);
+  EXPECT_EQ(record.nodeEntries[1].renderNode->setupA, 11u);
+  EXPECT_EQ(record.nodeEntries[1].renderNode->setupB, 12u);
+  EXPECT_EQ(record.nodeEntries[1].renderNode->setUp, 1u);
+  RenderNodeEntry empty;
+  SetRenderNodeEntry(&empty, 1, 2, 3);  // no node: nothing to aim
+  EXPECT_EQ(empty.nodeTag, 0);
+  DestroyRenderNodeEntry(&record.nodeEntries[0]);
+  EXPECT_EQ(record.nodeEntries[0].renderNode, nullptr);
+  DestroyFigureResource(&record);
+}
+
+TEST_F(FigureResourceTest, BufferEntriesHoldCopiesAndPackEntries) {
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  const uint32_t baseline = FreeBytes();
+  BuildResourceEntries2(&record, 3);
+  ASSERT_NE(record.bufferEntries, nullptr);
+  EXPECT_EQ(record.bufferCount, 3);
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  CopyHeldBlock(&record.bufferEntries[0], bytes, 5, 7, 8);
+  ASSERT_NE(record.bufferEntries[0].bufferBlock, nullptr);
+  EXPECT_EQ(std::memcmp(record.bufferEntries[0].bufferBlock, bytes, 5), 0);
+  EXPECT_EQ(record.bufferEntries[0].bufferKey, 5u);
+  EXPECT_EQ(record.bufferEntries[0].bufferFieldA, 7);
+  EXPECT_EQ(record.bufferEntries[0].bufferFieldB, 8);
+  CopyHeldBlock(&record.bufferEntries[1], bytes, 0, 1, 2);  // size 0: tags only
+  EXPECT_EQ(record.bufferEntries[1].bufferBlock, nullptr);
+  EXPECT_EQ(record.bufferEntries[1].bufferKey, 0u);
+  EXPECT_EQ(record.bufferEntries[1].bufferFieldB, 2);
+
+  const std::vector<uint8_t> payload = fixtures::MatchDataTable(300, 9);
+  std::vector<uint8_t> blob = fixtures::WritePack({{21, PackEntryKind::Zlib, payload}});
+  PachHandle pack;
+  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  LoadHeldBlockFromPack(&record.bufferEntries[2], &pack, 4, 21);
+  ASSERT_NE(record.bufferEntries[2].bufferBlock, nullptr);
+  EXPECT_EQ(record.bufferEntries[2].bufferKey, 300u);
+  EXPECT_EQ(std::memcmp(record.bufferEntries[2].bufferBlock, payload.data(), 300), 0);
+  EXPECT_EQ(record.bufferEntries[2].bufferFieldA, 4);
+  EXPECT_EQ(record.bufferEntries[2].bufferFieldB, 21);
+  LoadHeldBlockFromPack(&record.bufferEntries[2], &pack, 4, 22);  // missing: the old block goes
+  EXPECT_EQ(record.bufferEntries[2].bufferBlock, nullptr);
+  EXPECT_EQ(record.bufferEntries[2].bufferKey, 0u);
+  LoadHeldBlockFromPack(&record.bufferEntries[2], &pack, 4, 21);
+
+  // A second build frees the first array with every entry's block.
+  BuildResourceEntries2(&record, 1);
+  EXPECT_EQ(record.bufferCount, 1);
+  ClearHeldBlocks(&record);
+  EXPECT_EQ(record.bufferEntries, nullptr);
+  EXPECT_EQ(record.bufferCount, 0);
+  EXPECT_EQ(FreeBytes(), baseline);
+
+  heaps_.Exhaust();
+  BuildResourceEntries2(&record, 2);
+  EXPECT_EQ(record.bufferEntries, nullptr);
+  EXPECT_EQ(record.bufferCount, 0);
+  heaps_.Refill();
+  DestroyFigureResource(&record);
+}
+
+TEST_F(FigureResourceTest, ClearingEmptiesTheRecordButKeepsItsNodeAndResource) {
+  FigureResource record;
+  InitSlotAssetRecord(&record);
+  RenderNodeB* node = record.figureNode;
+  GraphicsResource* resource = record.resource;
+  node->SetupNode(1, 2);
+  record.handle = 3;
+  record.sourceId = 40;
+  record.auxWord = 5;
+  ClearFigureResource(&record);  // nothing in the arrays or the holder
+  EXPECT_EQ(record.figureNode, node);
+  EXPECT_EQ(node->setUp, 0u);
+  EXPECT_EQ(record.resource, resource);
+  EXPECT_EQ(record.sourceId, -1);
+  EXPECT_EQ(record.handle, 0u);
+  EXPECT_EQ(record.spotHolder, nullptr);
+  EXPECT_EQ(record.auxWord, 0u);
+  DestroyFigureResource(&record);
+}
+
+class FigureTableTest : public FigureResourceTest {
+ protected:
+  void SetUp() override {
+    InitFigureResourceTable(&table_);
+    SizeFigureResourceTable(&table_, scene_data::kFigureResourceCount);
+    gCueService = &cue_;
+  }
+  void TearDown() override {
+    gCueService = nullptr;
+    ReleaseFigureArrays(&table_);
+  }
+  FigureResourceTable table_;
+  CueService cue_{0};
+};
+
+TEST_F(FigureTableTest, SizingMakesConstructedRecordsAndPlainLoaders) {
+  EXPECT_EQ(table_.entryCount, scene_data::kFigureResourceCount);
+  for (int32_t i = 0; i < table_.entryCount; ++i) {
+    EXPECT_EQ(table_.resources[i].sourceId, -1);
+    EXPECT_NE(table_.resources[i].figureNode, nullptr);
+    EXPECT_EQ(table_.loaderKinds[i], 1u);
+    EXPECT_EQ(table_.releaseRequests[i], 0u);
+    EXPECT_EQ(table_.scanNotesA[i].index, -1);
+  }
+  EXPECT_EQ(GetRecord96Entry(&table_, 3), &table_.resources[3]);
+  EXPECT_EQ(GetRecord96Entry(&table_, table_.entryCount), nullptr);
+  EXPECT_EQ(GetRecord96Entry(&table_, -1), nullptr);
+  table_.resources[11].handle = 99;
+  EXPECT_EQ(GetMatchRecordWord(&table_, 11), 99u);
+  EXPECT_EQ(GetMatchRecordWord(&table_, 12), 0u);
+  ReleaseFigureArrays(&table_);
+  EXPECT_EQ(table_.resources, nullptr);
+  EXPECT_EQ(table_.plainLoaders, nullptr);
+  EXPECT_EQ(table_.loaderKinds, nullptr);
+  EXPECT_EQ(table_.entryCount, 0);
+  ReleaseFigureArrays(&table_);  // nothing left to free
+}
+
+TEST_F(FigureTableTest, LoadingPicksTheLoaderAndReleasesAnotherFigure) {
+  const int32_t category = 345;  // category 3
+  const int32_t plain = 99999;   // hundreds beyond every id record
+  ASSERT_NE(CheckIdByHundreds(uint32_t(category)), 0);
+  ASSERT_EQ(CheckIdByHundreds(uint32_t(plain)), 0);
+  LoadFigure(&table_, 2, &plain, 5, 6);
+  EXPECT_EQ(table_.loaderKinds[2], 1u);
+  EXPECT_EQ(table_.plainLoaders[2].started, 1u);
+  EXPECT_EQ(table_.plainLoaders[2].extraB, 6u);
+  EXPECT_EQ(table_.resources[2].sourceId, -1);
+  EXPECT_EQ(table_.releaseRequests[2], 0u);  // nothing was loaded yet
+
+  // The loaded entry: the same id changes nothing, another id asks for the
+  // release of the old one and sets the cue state once.
+  table_.resources[2].handle = 1;
+  table_.resources[2].sourceId = plain;
+  LoadFigure(&table_, 2, &plain, 5, 6);
+  EXPECT_EQ(table_.plainLoaders[2].started, 1u);
+  EXPECT_EQ(cue_.state, 0u);
+  LoadFigure(&table_, 2, &category, 0, 0);
+  EXPECT_EQ(table_.releaseRequests[2], 1u);
+  EXPECT_EQ(cue_.state, scene_data::kCueFigureReleased);
+  EXPECT_EQ(table_.categoryLoaders[2].started, 1u);
+  EXPECT_EQ(table_.categoryLoaders[2].record, &table_.resources[2]);
+  EXPECT_EQ(table_.loaderKinds[2], 0u);
+
+  LoadFigure(&table_, 12, &plain, 0, 0);  // outside the table
+  LoadFigure(&table_, -1, &plain, 0, 0);
+  LoadFigure(&table_, 3, nullptr, 0, 0);
+}
+
+TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
+  // Nothing loaded: only the final cue state.
+  RequestAllFigureReleases(&table_);
+  EXPECT_EQ(cue_.state, scene_data::kCueAllFiguresReleased);
+  for (uint32_t r : table_.releaseRequests) EXPECT_EQ(r, 0u);
+
+  table_.resources[0].handle = 1;
+  table_.resources[0].sourceId = 10;
+  table_.resources[0].attachment = NewHeapObject<GameStateObject>(GameStateObject{3});
+  table_.resources[4].handle = 2;
+  ResetEntryListHolder(&table_.resources[4]);
+  cue_.state = 0;
+  RequestFigureRelease(&table_, 1);  // not loaded
+  EXPECT_EQ(cue_.state, 0u);
+  RequestAllFigureReleases(&table_);
+  EXPECT_EQ(table_.releaseRequests[0], 1u);
+  EXPECT_EQ(table_.releaseRequests[4], 1u);
+  EXPECT_EQ(table_.releaseRequests[1], 0u);
+  EXPECT_EQ(cue_.state, scene_data::kCueAllFiguresReleased);
+
+  ReleaseMatchRecordAttachments(&table_);
+  for (uint32_t r : table_.releaseRequests) EXPECT_EQ(r, 0u);
+  EXPECT_EQ(table_.resources[0].attachment, nullptr);
+  EXPECT_EQ(table_.resources[0].handle, 0u);
+  EXPECT_EQ(table_.resources[0].sourceId, -1);
+  EXPECT_EQ(table_.resources[4].spotHolder, nullptr);
+  // The second run finds nothing to do.
+  table_.resources[0].handle = 8;
+  ReleaseMatchRecordAttachments(&table_);
+  EXPECT_EQ(table_.resources[0].handle, 8u);
+  ReleaseMatchRecordAttachments(nullptr);
+}
+
+TEST_F(FigureTableTest, ATableWithoutItsArraysRefusesItsEntries) {
+  ReleaseFigureArrays(&table_);
+  heaps_.Exhaust();
+  SizeFigureResourceTable(&table_, 12);
+  heaps_.Refill();
+  EXPECT_EQ(table_.resources, nullptr);
+  const int32_t id = 5;
+  LoadFigure(&table_, 0, &id, 0, 0);
+  RequestAllFigureReleases(&table_);
+  ReleaseMatchRecordAttachments(&table_);
+  EXPECT_EQ(GetRecord96Entry(&table_, 0), nullptr);
+  EXPECT_EQ(GetMatchRecordWord(&table_, 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The match data holder and its staged pack loaders, over a game disc whose
+// match data packs come from the project's own writer; the file layer is
+// pumped by the test as the I/O thread would.
+#include "match/actors/match_data_holder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/tests/test_heaps.h"
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
+#include "engine/foundation/heap_new.h"
+#include "match/actors/scene_support.h"
+#include "match/scene_data.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xdevice.h"
+#include "tools/fixtures/disc_writer.h"
+#include "tools/fixtures/match_data_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using fixtures::MatchDataPackSpec;
+using fixtures::MatchDataTable;
+
+std::string NameOf(const char* format, uint32_t n) {
+  char b[32];
+  std::snprintf(b, sizeof b, format, n);
+  return b;
+}
+std::string Plain(uint32_t n) { return NameOf(scene_data::kMatchPackPlainFormat, n); }
+std::string Variant(uint32_t n) { return NameOf(scene_data::kMatchPackVariantFormat, n); }
+
+uint32_t FreeBytes(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
+// Heaps up to the match data heap; a disc whose match data directory the
+// test chooses; a holder with its shared records.
+class MatchDataTest : public ::testing::Test {
+ protected:
+  MatchDataTest() : heaps_(size_t(48) << 20, scene_data::kMatchDataHeap + 1, 512) {}
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("gorvane_match_data_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    zorn::HostRoots roots;
+    roots.gameData = root_;
+    roots.userData = root_ / "user";
+    zorn::xapi::SetRoots(roots);
+    zorn::xapi::SetDirtyDiscHandler([](DWORD) {});
+    ConstructMatchDataHolder(&holder_);
+  }
+  void TearDown() override {
+    ReleaseItemList(&holder_);
+    DestroyMatchDataShared();
+    if (loaded_) FileSystemShutdown();
+    zorn::xapi::SetDirtyDiscHandler(nullptr);
+    fs::remove_all(root_);
+  }
+  void Disc(const std::map<uint32_t, std::vector<uint8_t>>& numbered,
+            const std::map<uint32_t, std::vector<uint8_t>>& variants) {
+    if (loaded_) FileSystemShutdown();
+    fs::remove_all(root_);
+    fixtures::DiscDirectorySpec other{"MISC", 0, false, 0, {{"NOTE", 0, {1, 2, 3}}}};
+    std::vector<fixtures::DiscDirectorySpec> dirs{other};
+    if (!numbered.empty() || !variants.empty())
+      dirs.push_back(fixtures::MatchDataDirectory(numbered, variants));
+    fixtures::WriteDisc(root_, fixtures::BuildDisc({{"data0.arc", dirs}}), "", "index.lst");
+    FileSystemInit(nullptr, nullptr);
+    DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+    loaded_ = true;
+  }
+  static void PumpAll() {
+    for (int steps = 0; FileRequestsPending() && steps < 2000; ++steps) FileRequestServicePump();
+  }
+  StagedPackLoader* Start(uint32_t number, int32_t startVariant, uint32_t variantFlag) {
+    return ConstructStagedPackLoader(HeapNew1(sizeof(StagedPackLoader)), &holder_, number, 7, 8, startVariant,
+                                     variantFlag);
+  }
+
+  engine_test::ArenaHeaps heaps_;
+  fs::path root_;
+  bool loaded_ = false;
+  MatchDataHolder holder_;
+};
+
+// A pack of four-kilobyte tables at the keys given (tables of kind A hold
+// the 4,096-byte head and something behind it).
+std::vector<uint8_t> Pack(std::initializer_list<uint32_t> keysA, bool withB, uint8_t seed,
+                          fixtures::PackEntryKind kind = fixtures::PackEntryKind::Plain) {
+  MatchDataPackSpec spec;
+  spec.kind = kind;
+  for (uint32_t key : keysA)
+    spec.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
+  if (withB) spec.tableB = MatchDataTable(kLoadedTableHeadB + 32, uint8_t(seed + 100));
+  return fixtures::WriteMatchDataPack(spec);
+}
+
+TEST_F(MatchDataTest, ConstructionMakesTheSharedRecords) {
+  EXPECT_EQ(holder_.done, 0u);
+  for (uint32_t i = 0; i < kMatchDataTables; ++i) {
+    EXPECT_EQ(holder_.tablesA[i], nullptr);
+    EXPECT_EQ(holder_.tablesB[i], nullptr);
+  }
+  for (SharedRecord* r : {SharedRecordA, SharedRecordB, SharedRecordC}) {
+    ASSERT_NE(r, nullptr);
+    for (uint32_t i = 0; i < kSharedRecordClearedBytes; ++i) ASSERT_EQ(r->bytes[i], 0) << i;
+  }
+  ASSERT_NE(gLoadedTableSet, nullptr);
+  EXPECT_EQ(gLoadedTableSet->presentA, 0u);
+  EXPECT_EQ(gLoadedTableSet->entriesA[0], nullptr);
+  DestroyMatchDataShared();
+  EXPECT_EQ(SharedRecordA, nullptr);
+  EXPECT_EQ(gLoadedTableSet, nullptr);
+
+  // Without room every shared record stays null; the holder is still made.
+  std::vector<void*> held;
+  for (uint32_t size : {65536u, 4096u, 256u, 16u}) {
+    while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  MatchDataHolder holder;
+  EXPECT_EQ(ConstructMatchDataHolder(&holder), &holder);
+  EXPECT_EQ(SharedRecordA, nullptr);
+  EXPECT_EQ(SharedRecordB, nullptr);
+  EXPECT_EQ(SharedRecordC, nullptr);
+  EXPECT_EQ(gLoadedTableSet, nullptr);
+  EXPECT_EQ(holder.done, 0u);
+  for (void* block : held) HeapFree(block, kAllocPlain);
+}
+
+// Which file a loader names, and the variant it leaves for the next one.
+TEST_F(MatchDataTest, LoadersTryTheVariantsBeforeThePlainFile) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> variantsOnDisc;
+    int32_t startVariant;
+    uint32_t variantFlag;
+    std::string expectedName;
+    int32_t expectedNext;
+    uint32_t expectedFlag;
+  };
+  const Case cases[] = {
+      {"only variant 2", {2}, 0, 1, Variant(2), 3, 1},
+      {"no variant", {}, 0, 1, Plain(0), 5, 0},
+      {"from variant 3", {1, 3}, 3, 1, Variant(3), 4, 1},
+      {"start beyond the variants", {0}, 4, 1, Plain(0), 5, 0},
+      {"negative start", {0, 1}, -2, 1, Variant(0), 1, 1},
+      {"no variant flag", {0}, 0, 0, Plain(0), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<uint32_t, std::vector<uint8_t>> variants;
+    for (uint32_t v : c.variantsOnDisc) variants[v] = Pack({0}, false, uint8_t(v));
+    Disc({{0, Pack({1}, false, 50)}}, variants);
+    StagedPackLoader* loader = Start(0, c.startVariant, c.variantFlag);
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(std::string(loader->name.text), c.expectedName);
+    EXPECT_EQ(loader->variant, c.expectedNext);
+    EXPECT_EQ(loader->variantFlag, c.expectedFlag);
+    EXPECT_EQ(loader->firstNumber, 0u);
+    PumpAll();
+    EXPECT_EQ(holder_.done, 1u);
+    DestroyStagedPackLoader(loader, 1);
+    ReleaseItemList(&holder_);
+  }
+}
+
+TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
+  Disc({{0, Pack({0, 2}, true, 10, fixtures::PackEntryKind::Zlib)}}, {});
+  uint8_t* kept = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
+  holder_.tablesA[1] = kept;  // keys the pack lacks stay as they were
+  StagedPackLoader* loader = Start(0, 0, 1);
+  EXPECT_EQ(holder_.done, 0u);
+  PumpAll();
+  EXPECT_EQ(holder_.done, 1u);
+  const std::vector<uint8_t> table0 = MatchDataTable(kLoadedTableHeadA + 64, 10);
+  const std::vector<uint8_t> table2 = MatchDataTable(kLoadedTableHeadA + 66, 12);
+  const std::vector<uint8_t> tableB = MatchDataTable(kLoadedTableHeadB + 32, 110);
+  ASSERT_NE(holder_.tablesA[0], nullptr);
+  ASSERT_NE(holder_.tablesA[2], nullptr);
+  ASSERT_NE(holder_.tablesB[0], nullptr);
+  EXPECT_EQ(holder_.tablesA[1], kept);
+  EXPECT_EQ(holder_.tablesA[3], nullptr);
+  EXPECT_EQ(std::memcmp(holder_.tablesA[2], table2.data(), table2.size()), 0);
+  EXPECT_EQ(std::memcmp(holder_.tablesB[0], tableB.data(), tableB.size()), 0);
+  // The tables live on the match data heap.
+  EXPECT_EQ(HeapIndexOfBlock(holder_.tablesA[0]), scene_data::kMatchDataHeap);
+  EXPECT_EQ(HeapIndexOfBlock(holder_.tablesB[0]), scene_data::kMatchDataHeap);
+  // Registered behind their heads; each head copied from the first table.
+  LoadedTableSet* set = gLoadedTableSet;
+  EXPECT_EQ(set->entriesA[0], holder_.tablesA[0] + kLoadedTableHeadA);
+  EXPECT_EQ(set->entriesA[2], holder_.tablesA[2] + kLoadedTableHeadA);
+  EXPECT_EQ(set->entriesA[1], nullptr);
+  EXPECT_EQ(set->entriesB[0], holder_.tablesB[0] + kLoadedTableHeadB);
+  EXPECT_EQ(set->presentA, 1u);
+  EXPECT_EQ(std::memcmp(set->blockA, table0.data(), kLoadedTableHeadA), 0);
+  EXPECT_EQ(std::memcmp(set->blockB, tableB.data(), kLoadedTableHeadB), 0);
+
+  // Releasing frees every table, clears the registrations and the flag.
+  const uint32_t freeBefore = FreeBytes(scene_data::kMatchDataHeap);
+  holder_.tablesA[1] = nullptr;
+  HeapFree(kept, kAllocPlain);
+  ReleaseItemList(&holder_);
+  EXPECT_EQ(holder_.done, 0u);
+  EXPECT_EQ(holder_.tablesA[0], nullptr);
+  EXPECT_EQ(holder_.tablesB[0], nullptr);
+  EXPECT_EQ(set->entriesA[0], nullptr);
+  EXPECT_EQ(set->entriesB[0], nullptr);
+  EXPECT_GT(FreeBytes(scene_data::kMatchDataHeap), freeBefore);
+  ReleaseItemList(&holder_);  // an empty holder: only the flag
+  EXPECT_EQ(holder_.done, 0u);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+// Loaded data shorter than the head it is read behind is held but not
+// registered.
+TEST_F(MatchDataTest, TablesShorterThanTheirHeadAreNotRegistered) {
+  MatchDataPackSpec spec;
+  spec.tables[0] = MatchDataTable(40, 1);
+  spec.tableB = MatchDataTable(kLoadedTableHeadB - 1, 2);
+  Disc({{0, fixtures::WriteMatchDataPack(spec)}}, {});
+  StagedPackLoader* loader = Start(0, 0, 0);
+  PumpAll();
+  EXPECT_EQ(holder_.done, 1u);
+  EXPECT_NE(holder_.tablesA[0], nullptr);
+  EXPECT_NE(holder_.tablesB[0], nullptr);
+  EXPECT_EQ(gLoadedTableSet->entriesA[0], nullptr);
+  EXPECT_EQ(gLoadedTableSet->entriesB[0], nullptr);
+  EXPECT_EQ(gLoadedTableSet->presentA, 0u);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+// A chain of numbered files: each loader starts the next; a missing file
+// ends the chain without marking the holder done, and a later table
+// replaces an earlier one without losing its block.
+TEST_F(MatchDataTest, NumberedChainsRunUntilAFileIsMissing) {
+  Disc({{1, Pack({0}, false, 1)}, {2, Pack({0, 3}, false, 2)}}, {});
+  const uint32_t freeBefore = FreeBytes(scene_data::kMatchDataHeap);
+  StagedPackLoader* loader = Start(1, 0, 0);
+  PumpAll();
+  EXPECT_EQ(holder_.done, 0u);
+  ASSERT_NE(holder_.tablesA[0], nullptr);
+  const std::vector<uint8_t> last = MatchDataTable(kLoadedTableHeadA + 64, 2);
+  EXPECT_EQ(std::memcmp(holder_.tablesA[0], last.data(), last.size()), 0);
+  EXPECT_NE(holder_.tablesA[3], nullptr);
+  EXPECT_EQ(gLoadedTableSet->entriesA[0], holder_.tablesA[0] + kLoadedTableHeadA);
+  ReleaseItemList(&holder_);
+  // What stays on the heap are the two loaders the chain made (their size
+  // at most): the first table was freed when the second replaced it.
+  EXPECT_GE(FreeBytes(scene_data::kMatchDataHeap) + 2 * (sizeof(StagedPackLoader) + 32), freeBefore);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+// A chain started with the variant flag and a non-zero number goes through
+// the existing variants, then through the numbered files.
+TEST_F(MatchDataTest, VariantChainsGoOnWithTheNumberedFiles) {
+  Disc({{1, Pack({1}, false, 31)}, {2, Pack({2}, false, 32)}},
+       {{0, Pack({0}, false, 20)}, {2, Pack({3}, true, 22)}});
+  StagedPackLoader* loader = Start(1, 0, 1);
+  EXPECT_EQ(std::string(loader->name.text), Variant(0));
+  PumpAll();
+  EXPECT_EQ(holder_.done, 0u);  // the chain ended at the missing file 3
+  for (uint32_t key = 0; key < kMatchDataTables; ++key) EXPECT_NE(holder_.tablesA[key], nullptr) << key;
+  EXPECT_NE(holder_.tablesB[0], nullptr);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+// A chain of number 0 whose file cannot be read leaves the holder done, so
+// that the creator does not ask for it again.
+TEST_F(MatchDataTest, AMissingFileOfNumberZeroEndsTheChainDone) {
+  Disc({}, {});
+  StagedPackLoader* loader = Start(0, 0, 1);
+  EXPECT_EQ(std::string(loader->name.text), Plain(0));
+  PumpAll();
+  EXPECT_EQ(holder_.done, 1u);
+  EXPECT_EQ(holder_.tablesA[0], nullptr);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+TEST_F(MatchDataTest, TheCreatorStartsAChainOnlyWhileTheHolderIsNotDone) {
+  Disc({{0, Pack({0}, false, 5)}}, {{1, Pack({2}, false, 6)}});
+  gMatchDataHolder = nullptr;
+  EnsureAuxObject36();  // no holder: nothing
+  EXPECT_FALSE(FileRequestsPending());
+  gMatchDataHolder = &holder_;
+  uint8_t* stale = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
+  holder_.tablesA[3] = stale;  // released before the chain starts
+  EnsureAuxObject36();
+  EXPECT_EQ(holder_.tablesA[3], nullptr);
+  EXPECT_TRUE(FileRequestsPending());
+  PumpAll();
+  EXPECT_EQ(holder_.done, 1u);
+  EXPECT_NE(holder_.tablesA[2], nullptr);  // variant 1 was the first that exists
+  EXPECT_EQ(holder_.tablesA[0], nullptr);
+  EnsureAuxObject36();  // done: nothing more
+  EXPECT_FALSE(FileRequestsPending());
+  EXPECT_NE(holder_.tablesA[2], nullptr);
+  gMatchDataHolder = nullptr;
+}
+
+TEST_F(MatchDataTest, SceneSupportTearDownTakesTheHolderAndItsRecords) {
+  auto* holder = static_cast<MatchDataHolder*>(HeapNew1(sizeof(MatchDataHolder)));
+  DestroyMatchDataShared();
+  gMatchDataHolder = ConstructMatchDataHolder(new (holder) MatchDataHolder());
+  holder->tablesB[2] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocPlain));
+  DestroySceneSupport();
+  EXPECT_EQ(gMatchDataHolder, nullptr);
+  EXPECT_EQ(SharedRecordA, nullptr);
+  EXPECT_EQ(SharedRecordB, nullptr);
+  EXPECT_EQ(SharedRecordC, nullptr);
+  EXPECT_EQ(gLoadedTableSet, nullptr);
+  DestroySceneSupport();  // nothing left
+  ConstructMatchDataHolder(&holder_);
+}
+
+TEST(LoadedTableSet, RegistersTablesBehindTheirHeads) {
+  static LoadedTableSet set;
+  std::memset(&set, 0xCD, sizeof set);
+  ConstructLoadedTableSet(&set);
+  EXPECT_EQ(set.presentA, 0u);
+  EXPECT_EQ(set.entriesB[13], nullptr);
+  std::vector<uint8_t> first = MatchDataTable(kLoadedTableHeadA + 8, 1);
+  std::vector<uint8_t> second = MatchDataTable(kLoadedTableHeadA, 2);
+  EXPECT_EQ(SetTableEntryA(&set, first.data(), uint32_t(first.size()), 3), 1);
+  EXPECT_EQ(SetTableEntryA(&set, second.data(), uint32_t(second.size()), 13), 1);
+  EXPECT_EQ(set.entriesA[3], first.data() + kLoadedTableHeadA);
+  EXPECT_EQ(set.entriesA[13], second.data() + kLoadedTableHeadA);
+  EXPECT_EQ(set.blockA[0], first[0]);  // the head is the first table's
+  EXPECT_EQ(set.blockA[kLoadedTableHeadA - 1], first[kLoadedTableHeadA - 1]);
+  // Refused: an index beyond the entries, a table shorter than its head,
+  // no data, no set.
+  EXPECT_EQ(SetTableEntryA(&set, first.data(), uint32_t(first.size()), kLoadedTableEntries), 0);
+  EXPECT_EQ(SetTableEntryB(&set, first.data(), kLoadedTableHeadB - 1, 0), 0);
+  EXPECT_EQ(set.entriesB[0], nullptr);
+  EXPECT_EQ(SetTableEntryB(&set, nullptr, 1000, 0), 0);
+  EXPECT_EQ(SetTableEntryB(nullptr, first.data(), 1000, 0), 0);
+  EXPECT_EQ(SetTableEntryB(&set, first.data(), kLoadedTableHeadB, 5), 1);
+  EXPECT_EQ(set.entriesB[5], first.data() + kLoadedTableHeadB);
+  const uint8_t* marker = second.data();
+  ClearTableEntryA(&set, marker, 3);
+  EXPECT_EQ(set.entriesA[3], marker);
+  ClearTableEntryB(&set, marker, 5);
+  EXPECT_EQ(set.entriesB[5], nullptr);
+  ClearTableEntryA(&set, nullptr, kLoadedTableEntries);  // outside: nothing
+}
+
+}  // namespace
