@@ -8,6 +8,9 @@ function(gorvane_target_options target)
     # Two game instances must compute identical frames: no contraction into
     # fused multiply-adds unless the code asks for std::fma.
     -ffp-contract=off -fno-fast-math)
+  if(GORVANE_FMA)
+    target_compile_options(${target} PRIVATE -mfma)
+  endif()
   if(GORVANE_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
