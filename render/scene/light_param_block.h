@@ -23,15 +23,15 @@ class LightParamBlock {
   LightParamBlock(const LightParamBlock&) = default;
   LightParamBlock& operator=(const LightParamBlock&) = default;
 
-  uint32_t leadingWords[3];           // not set by the constructor
-  Vector4 vectorsA[4];                // (0, 0, 1, 1)
-  Vector4 vectorsB[4];                // (0, 0, 0, 1)
-  uint32_t words[4];                  // 0
-  Vector4 ambient;                    // (c1, c2, c3, 1)
-  Vector4 unit;                       // (1, 1, 1, 1)
-  Vector4 vectorsC[4];                // (0, 0, 0, 1)
-  Vector4 keyDirection;               // (c4, c5, c6, 1)
-  Vector4 rim;                        // (c7, c7, c8, 1)
+  uint32_t leadingWords[3];                                       // not set by the constructor
+  Vector4 vectorsA[4];                                            // (0, 0, 1, 1)
+  Vector4 vectorsB[4];                                            // (0, 0, 0, 1)
+  uint32_t words[4];                                              // 0
+  Vector4 ambient;                                                // (c1, c2, c3, 1)
+  Vector4 unit;                                                   // (1, 1, 1, 1)
+  Vector4 vectorsC[4];                                            // (0, 0, 0, 1)
+  Vector4 keyDirection;                                           // (c4, c5, c6, 1)
+  Vector4 rim;                                                    // (c7, c7, c8, 1)
   Vector4 arrays[kLightParamArrayCount][kLightParamArrayLength];  // (0, 0, 0, 1)
 };
 

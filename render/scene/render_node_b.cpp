@@ -64,8 +64,9 @@ bool ReadNodeHeader(RelocatableBlock* block, RenderNodeBData* out) {
     if (count <= 0x7FFFFFFFu && length <= block->size)
       view = RelocatedView(block, spec.arrayOffset, uint32_t(length));
     if (!view) {
-      EngineLog().error("render node: {} elements of {} bytes (header word {}) do not lie in the {}-byte block",
-                        count, spec.elementBytes, spec.arrayOffset / 4, block->size);
+      EngineLog().error(
+          "render node: {} elements of {} bytes (header word {}) do not lie in the {}-byte block", count,
+          spec.elementBytes, spec.arrayOffset / 4, block->size);
       return false;
     }
     out->*spec.array = block->data + (view->data() - block->data);

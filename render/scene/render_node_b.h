@@ -78,17 +78,17 @@ class RenderNodeB : public RenderNodeBBase {
   // answer null without data or when their count getter answers less than
   // 1, and (this port's choice for an index the callers never pass) for an
   // index outside the count.
-  virtual int32_t CountA();           // 2
+  virtual int32_t CountA();              // 2
   virtual uint8_t* ElementA(int32_t i);  // 3
-  virtual int32_t CountB();           // 4
+  virtual int32_t CountB();              // 4
   virtual uint8_t* ElementB(int32_t i);
-  virtual int32_t CountD();           // 6
+  virtual int32_t CountD();  // 6
   virtual uint8_t* ElementD(int32_t i);
-  virtual int32_t CountF();           // 8
+  virtual int32_t CountF();  // 8
   virtual uint8_t* ElementF(int32_t i);
-  virtual int32_t CountC();           // 10
+  virtual int32_t CountC();  // 10
   virtual uint8_t* ElementC(int32_t i);
-  virtual int32_t CountE();           // 12: the low 16 bits of countE
+  virtual int32_t CountE();  // 12: the low 16 bits of countE
   virtual uint8_t* ElementE(int32_t i);
   // Position 26: releases what the node holds: external data as the
   // destructor does; owned data: arrays C and E, which the node allocates

@@ -161,13 +161,13 @@ void IncThreadViewCounter(RenderViewState* state) {
   if (ThreadViewRecord* r = CallingRecord(state)) r->counter += 1;
 }
 
-#define THREAD_VIEW_FIELD(Name, field, Type)                   \
-  void SetThreadView##Name(RenderViewState* state, Type v) {   \
+#define THREAD_VIEW_FIELD(Name, field, Type)                      \
+  void SetThreadView##Name(RenderViewState* state, Type v) {      \
     if (ThreadViewRecord* r = CallingRecord(state)) r->field = v; \
-  }                                                            \
-  Type GetThreadView##Name(RenderViewState* state) {           \
-    ThreadViewRecord* r = CallingRecord(state);                \
-    return r ? r->field : Type{};                              \
+  }                                                               \
+  Type GetThreadView##Name(RenderViewState* state) {              \
+    ThreadViewRecord* r = CallingRecord(state);                   \
+    return r ? r->field : Type{};                                 \
   }
 THREAD_VIEW_FIELD(FloatA, floatA, float)
 THREAD_VIEW_FIELD(FloatB, floatB, float)

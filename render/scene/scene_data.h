@@ -61,12 +61,12 @@ inline constexpr float kLightParamC8 = 2.0f;
 // --- The scene effect settings: K1 to K14, each one value wherever it
 // stands in the block. K9, K13 and K14 are the named spaced set's M5, M6
 // and M3.
-inline constexpr float kSceneEffectK1 = 1.0f;    // an overall effect strength
-inline constexpr float kSceneEffectK2 = 0.5f;    // its blend
-inline constexpr float kSceneEffectK3 = 1.0f;    // head of each of the three eight-float groups
-inline constexpr float kSceneEffectK4 = 0.5f;    // group midpoint
-inline constexpr float kSceneEffectK5 = 2.0f;    // group range
-inline constexpr float kSceneEffectK6 = 0.8f;    // three tone scalars
+inline constexpr float kSceneEffectK1 = 1.0f;  // an overall effect strength
+inline constexpr float kSceneEffectK2 = 0.5f;  // its blend
+inline constexpr float kSceneEffectK3 = 1.0f;  // head of each of the three eight-float groups
+inline constexpr float kSceneEffectK4 = 0.5f;  // group midpoint
+inline constexpr float kSceneEffectK5 = 2.0f;  // group range
+inline constexpr float kSceneEffectK6 = 0.8f;  // three tone scalars
 inline constexpr float kSceneEffectK7 = 0.6f;
 inline constexpr float kSceneEffectK8 = 1.5f;
 inline constexpr float kSceneEffectK9 = kSpacedSetM5;

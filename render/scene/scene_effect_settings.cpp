@@ -28,8 +28,8 @@ SceneEffectSettings* InitSceneEffectSettings(void* block) {
   s->scalarsA[0] = kSceneEffectK1;
   s->scalarsA[1] = kSceneEffectK2;
   for (auto& g : s->groups) {
-    const float values[kSceneEffectGroupFloats] = {kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5,
-                                                   C1,             kSceneEffectK4, kSceneEffectK5, C1};
+    const float values[kSceneEffectGroupFloats] = {
+        kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5, C1, kSceneEffectK4, kSceneEffectK5, C1};
     for (uint32_t i = 0; i < kSceneEffectGroupFloats; ++i) g[i] = values[i];
   }
   s->scalarsB[0] = kSceneEffectK6;

@@ -18,7 +18,7 @@
 
 // Fields 52-62: the group of the centred effect.
 struct CentredEffectGroup {
-  int32_t enable;  // 52: its effect runs only while non-zero (0)
+  int32_t enable;     // 52: its effect runs only while non-zero (0)
   float firstValue;   // C1
   float centreX;      // half the display width
   float centreY;      // half the display height
@@ -28,7 +28,7 @@ struct CentredEffectGroup {
   int32_t blue;       // 255
   int32_t wordA;      // 0
   int32_t wordB;      // 0
-  int32_t subStep;  // 62: its effect runs an extra step while non-zero (1)
+  int32_t subStep;    // 62: its effect runs an extra step while non-zero (1)
 };
 
 inline constexpr uint32_t kSceneEffectGroupCount = 3;
@@ -41,31 +41,31 @@ struct SceneEffectSettings {
   float scalarsA[2];    // 4-5 (K1, K2)
   // 6-29, each {K3, C1, K4, K5, C1, K4, K5, C1}.
   float groups[kSceneEffectGroupCount][kSceneEffectGroupFloats];
-  float scalarsB[3];   // 30-32 (K6, K7, K8)
-  float scalarsC[2];   // 33-34 (C1, C1)
-  uint32_t wordsA[2];  // 35-36 (0)
-  float scalarsD[2];   // 37-38 (C1, C0)
-  int32_t integerC;    // 39 (0)
-  int32_t switchA;     // 40 (1): its effect runs when it equals 1; screens set it
-  int32_t switchB;     // 41 (0)
-  int32_t integerD;    // 42 (0)
-  float scalarsE[4];   // 43-46 (K9, C0, K10, C1)
-  uint32_t wordB;      // 47 (0)
-  int32_t switchC;     // 48 (0)
-  float scalarsF[3];   // 49-51 (K11, K12, C1)
-  CentredEffectGroup centred;  // 52-62
-  int32_t switchD;             // 63 (0)
-  uint32_t wordC;              // 64: not set
-  uint32_t wordsD[3];          // 65-67 (0)
-  int32_t switchE;             // 68 (0)
-  int32_t switchF;             // 69 (0): match control sets it
-  float scalarG;               // 70 (C0)
-  uint32_t wordsE[2];          // 71-72: not set
-  float scalarsH[4];           // 73-76 (C1)
-  int32_t offsetEnable;        // 77 (0): the screen offset effect's switch
-  float offsetPixels;          // 78 (C0): its offset in pixels
-  uint32_t wordF;              // 79 (0)
-  int32_t compositeEnable;     // 80 (0): the screen composite effect's switch
+  float scalarsB[3];               // 30-32 (K6, K7, K8)
+  float scalarsC[2];               // 33-34 (C1, C1)
+  uint32_t wordsA[2];              // 35-36 (0)
+  float scalarsD[2];               // 37-38 (C1, C0)
+  int32_t integerC;                // 39 (0)
+  int32_t switchA;                 // 40 (1): its effect runs when it equals 1; screens set it
+  int32_t switchB;                 // 41 (0)
+  int32_t integerD;                // 42 (0)
+  float scalarsE[4];               // 43-46 (K9, C0, K10, C1)
+  uint32_t wordB;                  // 47 (0)
+  int32_t switchC;                 // 48 (0)
+  float scalarsF[3];               // 49-51 (K11, K12, C1)
+  CentredEffectGroup centred;      // 52-62
+  int32_t switchD;                 // 63 (0)
+  uint32_t wordC;                  // 64: not set
+  uint32_t wordsD[3];              // 65-67 (0)
+  int32_t switchE;                 // 68 (0)
+  int32_t switchF;                 // 69 (0): match control sets it
+  float scalarG;                   // 70 (C0)
+  uint32_t wordsE[2];              // 71-72: not set
+  float scalarsH[4];               // 73-76 (C1)
+  int32_t offsetEnable;            // 77 (0): the screen offset effect's switch
+  float offsetPixels;              // 78 (C0): its offset in pixels
+  uint32_t wordF;                  // 79 (0)
+  int32_t compositeEnable;         // 80 (0): the screen composite effect's switch
   HandleRef compositeTextures[3];  // 81-86: the textures it draws with
   uint32_t wordsG[2];              // 87-88: not set
   float compositeConstant[4];      // 89-92 (K13, K14, K14, K3)

@@ -44,9 +44,7 @@ Matrix4* NewIdentityArray(uint32_t count) {
   return array;
 }
 
-int32_t EntryParent(const uint8_t* entry) {
-  return int32_t(LoadBE32(entry + kSpriteEntryParentOffset));
-}
+int32_t EntryParent(const uint8_t* entry) { return int32_t(LoadBE32(entry + kSpriteEntryParentOffset)); }
 
 // True when index names one of the node's matrices.
 bool HasMatrix(const SpriteNode* node, int32_t index) {

@@ -35,7 +35,8 @@ struct EffectClass {
 };
 
 EffectClass ClassAt(uint32_t index) {
-  if (index < kStageEffectClassCount) return {kStageEffectClasses[index].size, kStageEffectClasses[index].construct};
+  if (index < kStageEffectClassCount)
+    return {kStageEffectClasses[index].size, kStageEffectClasses[index].construct};
   return {uint32_t(sizeof(AnimatedPhaseEffect)), &AnimatedPhaseEffectInit};
 }
 
@@ -134,7 +135,8 @@ void RunPostEffectStage(PostEffectStage* stage) {
   for (uint32_t i = 0; i < stage->effectCount; ++i)
     if (EffectBase* effect = stage->effects[i]) handled |= effect->Run();
 
-  if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != nullptr) DrawTwoTextureCopy(stage);
+  if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != nullptr)
+    DrawTwoTextureCopy(stage);
 
   RenderContextOp20(ri, cullEnable);
   RenderContextOp16(ri, 1);

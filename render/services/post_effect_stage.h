@@ -49,7 +49,7 @@ class PostEffectStage : public PostEffectStageJobPart, public PostEffectStageFra
   EffectBase** effects = nullptr;  // kPostEffectCount entries once built
   uint32_t effectCount = 0;
   uint32_t built = 0;
-  float quadDepth;  // the depth of the scaled screen quads drawn with the stage
+  float quadDepth;            // the depth of the scaled screen quads drawn with the stage
   HandleRef parameterHandle;  // the copy pass's effect
   HandleRef resourceA;        // the quad's vertex declaration
   HandleRef resourceB;

@@ -46,7 +46,8 @@ void RenderServiceHubDestroy(RenderServiceHub* hub) {
     DestroyRenderTargetSet(set);
     HeapFree(set, kAllocObject);
   }
-  if (SceneEffectSettings* settings = gSceneEffectSettings.exchange(nullptr)) HeapFree(settings, kAllocObject);
+  if (SceneEffectSettings* settings = gSceneEffectSettings.exchange(nullptr))
+    HeapFree(settings, kAllocObject);
 }
 
 RenderServiceHub* CreateRenderServiceHub() {
@@ -86,11 +87,12 @@ void CreatePostEffectStageFromRecord(PostEffectStageRequest* record) {
   CreatePostEffectStageJob(reinterpret_cast<uintptr_t>(&record->args));
 }
 
-uint32_t RequestPostEffectStage(PostEffectStageRequest* request, HandlerGroup frameGroup, HandlerGroup jobGroup,
-                                uint32_t heap) {
+uint32_t RequestPostEffectStage(PostEffectStageRequest* request, HandlerGroup frameGroup,
+                                HandlerGroup jobGroup, uint32_t heap) {
   if (request == nullptr) return 0;
   request->args = PostEffectStageArgs{&request->holder, frameGroup, jobGroup, heap};
-  return QueueRenderCall(gRenderCallQueue, &CreatePostEffectStageJob, reinterpret_cast<uintptr_t>(&request->args));
+  return QueueRenderCall(gRenderCallQueue, &CreatePostEffectStageJob,
+                         reinterpret_cast<uintptr_t>(&request->args));
 }
 
 void ReleasePostEffectStage(PostEffectStageHolder* holder) {

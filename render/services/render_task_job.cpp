@@ -61,10 +61,10 @@ void BuildRenderTaskSync(RenderTaskSync* sync) {
   d3d::Device* device = GetGraphicsDevice(renderer);
   const uint32_t width = renderer ? renderer->targetWidth : 0;
   const uint32_t height = renderer ? renderer->targetHeight : 0;
-  sync->captureTexture = device ? device->CreateTexture(width, height, kCaptureTextureLevels, kCaptureTextureUsage,
-                                                        kCaptureTextureFormat, kCaptureTexturePool, 0,
-                                                        d3d::kResourceTypeTexture)
-                                : nullptr;
+  sync->captureTexture =
+      device ? device->CreateTexture(width, height, kCaptureTextureLevels, kCaptureTextureUsage,
+                                     kCaptureTextureFormat, kCaptureTexturePool, 0, d3d::kResourceTypeTexture)
+             : nullptr;
   if (sync->captureTexture == nullptr) EngineLog().error("render task sync: no capture texture");
   if (TextureObject* item = AllocRenderItem()) {
     RegisterRenderItem(&sync->itemHandle, item);

@@ -12,7 +12,8 @@ std::atomic<RenderTaskSync*> gRenderTaskSync{nullptr};
 
 RenderTaskList* CreateRenderTaskList(const RenderTaskListDescriptor* descriptor) {
   void* block = AllocHeapBlock(sizeof(RenderTaskList), kAllocObject);
-  RenderTaskList* list = block ? RenderTaskListInit(static_cast<RenderTaskList*>(block), descriptor) : nullptr;
+  RenderTaskList* list =
+      block ? RenderTaskListInit(static_cast<RenderTaskList*>(block), descriptor) : nullptr;
   if (list == nullptr) EngineLog().error("render task list: no room for the list");
   gRenderTaskList.store(list);
   return list;
@@ -71,7 +72,8 @@ void ClearRenderTasks(RenderTaskList* list) {
 uint32_t AppendRenderTask(RenderTaskList* list, RenderTask* task) {
   if (list == nullptr || list->taskCount < 0) return 0;
   const uint32_t count = uint32_t(list->taskCount);
-  auto* grown = static_cast<RenderTask**>(AllocHeapBlock((count + 1) * uint32_t(sizeof(RenderTask*)), kAllocArray));
+  auto* grown =
+      static_cast<RenderTask**>(AllocHeapBlock((count + 1) * uint32_t(sizeof(RenderTask*)), kAllocArray));
   if (grown == nullptr) {
     EngineLog().error("render task list: no room to add a task");
     return 0;

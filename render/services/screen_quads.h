@@ -40,7 +40,8 @@ struct QuadBlockB {
   float yScale;
   float depth;
 };
-static_assert(sizeof(QuadBlockB) == 64 && offsetof(QuadBlockB, flag) == 48 && offsetof(QuadBlockB, depth) == 60);
+static_assert(sizeof(QuadBlockB) == 64 && offsetof(QuadBlockB, flag) == 48 &&
+              offsetof(QuadBlockB, depth) == 60);
 
 struct ScreenQuadVertex {
   float x, y, z, w;

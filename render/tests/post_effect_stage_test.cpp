@@ -2,6 +2,8 @@
 // and its holders (effect order, the state it sets and restores, the
 // display mode kept across the effects), the animated-phase effect, the
 // screen-space quads and the two-texture copy pass, the reserved names.
+#include "render/services/post_effect_stage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 #include "render/resources/shader_library.h"
 #include "render/scene/scene_effect_settings.h"
 #include "render/services/device_service_object.h"
-#include "render/services/post_effect_stage.h"
 #include "render/services/render_service_hub.h"
 #include "render/services/screen_quads.h"
 #include "render/services/services_data.h"
@@ -38,7 +39,8 @@ std::vector<uint32_t> gUpdates;
 
 class TraceEffect : public EffectBase {
  public:
-  TraceEffect(PostEffectStage* stage, uint32_t index, uint32_t handles) : EffectBase(stage), index(index), handles(handles) {}
+  TraceEffect(PostEffectStage* stage, uint32_t index, uint32_t handles)
+      : EffectBase(stage), index(index), handles(handles) {}
   void Update() override { gUpdates.push_back(index); }
   uint32_t Run() override {
     gRuns.push_back(index);
@@ -322,8 +324,8 @@ TEST_F(ServicesTest, WhenNoEffectHandledTheFrameTheCopyPassDrawsTheDeviceService
 // --- Animated phases.
 
 TEST_F(ServicesTest, AnimatedPhasesAdvanceWithTheFrame) {
-  auto* effect = static_cast<AnimatedPhaseEffect*>(AnimatedPhaseEffectInit(
-      AllocHeapBlock(sizeof(AnimatedPhaseEffect), kAllocObject), nullptr));
+  auto* effect = static_cast<AnimatedPhaseEffect*>(
+      AnimatedPhaseEffectInit(AllocHeapBlock(sizeof(AnimatedPhaseEffect), kAllocObject), nullptr));
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(gAnimatedPhaseEffect.load(), effect);
   EXPECT_EQ(effect->reserved, 0u);

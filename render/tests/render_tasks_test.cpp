@@ -187,7 +187,8 @@ TEST_F(RenderTasksTest, DestroyingHandsTheTextureOverAndClearsTheGlobals) {
   EXPECT_EQ(gRenderTaskRequest.load(), nullptr);
   EXPECT_EQ(gRenderTaskSync.load(), nullptr);
   EXPECT_EQ(gDeleted, (std::vector<int>{5}));
-  EXPECT_EQ(gDeferredReleaseQueue->counts[2].load(), queued + 1);  // the capture texture, for the render thread
+  EXPECT_EQ(gDeferredReleaseQueue->counts[2].load(),
+            queued + 1);  // the capture texture, for the render thread
   EXPECT_EQ(GetRendererArrayEntry(&item), nullptr);
   DestroyRenderTaskList();  // none left: only the global
   EXPECT_EQ(gRenderTaskList.load(), nullptr);

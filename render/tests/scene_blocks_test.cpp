@@ -162,10 +162,12 @@ TEST_F(SceneBlocksTest, SettingWordsFloatsAndMatrices) {
   ClearRenderSettingD(state);
   EXPECT_EQ(state->settingD, 0u);
 
-  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewFloat1, &SetRenderViewFloat2, &SetRenderViewFloat3,
-                                                 &SetRenderViewFloat4, &SetRenderViewFloat5};
-  float (*getters[5])(const RenderViewState*) = {&GetRenderViewFloat1, &GetRenderViewFloat2, &GetRenderViewFloat3,
-                                                 &GetRenderViewFloat4, &GetRenderViewFloat5};
+  void (*setters[5])(RenderViewState*, float) = {&SetRenderViewFloat1, &SetRenderViewFloat2,
+                                                 &SetRenderViewFloat3, &SetRenderViewFloat4,
+                                                 &SetRenderViewFloat5};
+  float (*getters[5])(const RenderViewState*) = {&GetRenderViewFloat1, &GetRenderViewFloat2,
+                                                 &GetRenderViewFloat3, &GetRenderViewFloat4,
+                                                 &GetRenderViewFloat5};
   for (int i = 0; i < 5; ++i) setters[i](state, 10.0f + float(i));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(getters[i](state), 10.0f + float(i));
 
@@ -298,7 +300,8 @@ TEST_F(SceneBlocksTest, ThreadRenderStateBCopiesIntoBlockAOnly) {
   source.leadingWords[0] = source.leadingWords[1] = source.leadingWords[2] = 0;
   source.ambient = Vector4{4, 3, 2, 1};
   ThreadRenderStateB(state, nullptr);  // nothing
-  EXPECT_TRUE(Same(state->records[0].blockA.ambient, Vector4{kLightParamC1, kLightParamC2, kLightParamC3, C0}));
+  EXPECT_TRUE(
+      Same(state->records[0].blockA.ambient, Vector4{kLightParamC1, kLightParamC2, kLightParamC3, C0}));
   ThreadRenderStateB(state, &source);
   EXPECT_TRUE(Same(state->records[0].blockA.ambient, source.ambient));
   EXPECT_FALSE(Same(state->records[0].blockB.ambient, source.ambient));
@@ -373,7 +376,8 @@ TEST_F(SceneEffectSettingsTest, DefaultsOfTheBlock) {
   EXPECT_EQ(s->integerB, 0);
   EXPECT_EQ(s->scalarsA[0], kSceneEffectK1);
   EXPECT_EQ(s->scalarsA[1], kSceneEffectK2);
-  const float group[8] = {kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5, C1, kSceneEffectK4, kSceneEffectK5, C1};
+  const float group[8] = {kSceneEffectK3, C1, kSceneEffectK4, kSceneEffectK5, C1, kSceneEffectK4,
+                          kSceneEffectK5, C1};
   for (const auto& g : s->groups)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(g[i], group[i]);
   EXPECT_EQ(s->scalarsB[2], kSceneEffectK8);

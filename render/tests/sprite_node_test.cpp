@@ -1,6 +1,8 @@
 // Render node data blocks (built in memory and loaded from node data files
 // written by the fixture writer) and the sprite nodes whose entries they
 // list.
+#include "render/scene/sprite_node.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +17,6 @@
 #include "render/passes/pass_object.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/scene_data.h"
-#include "render/scene/sprite_node.h"
 #include "tools/fixtures/render_node_writer.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST_F(NodeTest, EveryGetterAnswersZeroWithoutData) {
   EXPECT_EQ(node.data, nullptr);
   EXPECT_EQ(node.external, 0u);
   for (int32_t (RenderNodeB::*count)() : {&RenderNodeB::CountA, &RenderNodeB::CountB, &RenderNodeB::CountC,
-                                           &RenderNodeB::CountD, &RenderNodeB::CountE, &RenderNodeB::CountF})
+                                          &RenderNodeB::CountD, &RenderNodeB::CountE, &RenderNodeB::CountF})
     EXPECT_EQ((node.*count)(), 0);
   for (uint8_t* (RenderNodeB::*element)(int32_t) :
        {&RenderNodeB::ElementA, &RenderNodeB::ElementB, &RenderNodeB::ElementC, &RenderNodeB::ElementD,
@@ -244,9 +245,11 @@ TEST_F(NodeTest, FilesThatDoNotFitTheirBlockAreRefused) {
   EXPECT_EQ(node.LoadData(nullptr, 0), 0u);
   std::vector<uint8_t> emptyNode = fixtures::WriteRenderNodeFile(RenderNodeSpec{});
   // A data chunk of 8 bytes: no room for the header.
-  std::vector<uint8_t> tiny = {'D', 'A', 'T', 'A', 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 'R', 'E', 'L', 'O', 0, 0, 0, 0};
+  std::vector<uint8_t> tiny = {'D', 'A', 'T', 'A', 0,   0,   0,   8,   0, 0, 0, 0,
+                               0,   0,   0,   0,   'R', 'E', 'L', 'O', 0, 0, 0, 0};
   EXPECT_EQ(node.LoadData(tiny.data(), uint32_t(tiny.size())), 0u);
-  EXPECT_EQ(node.LoadData(emptyNode.data(), uint32_t(emptyNode.size())), 1u);  // a node without arrays is fine
+  EXPECT_EQ(node.LoadData(emptyNode.data(), uint32_t(emptyNode.size())),
+            1u);  // a node without arrays is fine
   EXPECT_EQ(node.CountA(), 0);
 }
 
