@@ -1,5 +1,7 @@
 #include "render/scene/light_param_block.h"
 
+#include <new>
+
 #include "engine/math/math_data.h"
 #include "render/scene/scene_data.h"
 
@@ -14,6 +16,10 @@ constexpr float k1 = kMatrixOne;
 LightParamBlock::LightParamBlock() { LightParamBlockDefaults(this); }
 
 LightParamBlock::~LightParamBlock() = default;
+
+LightParamBlock* LightParamBlockInit(void* memory) {
+  return memory ? new (memory) LightParamBlock() : nullptr;
+}
 
 void LightParamBlockDefaults(LightParamBlock* block) {
   for (uint32_t i = 0; i < 4; ++i) {

@@ -35,6 +35,10 @@ class LightParamBlock {
   Vector4 arrays[kLightParamArrayCount][kLightParamArrayLength];  // (0, 0, 0, 1)
 };
 
+// Constructs a block in memory of sizeof(LightParamBlock) bytes (its
+// leading words keep what the memory held).
+LightParamBlock* LightParamBlockInit(void* memory);
+
 // Writes every field but the three leading words: vectors A, B and C and
 // the four words in one four-pass loop (pass i: vector i of A, B and C,
 // word i), the single vectors, then the three arrays entry by entry across

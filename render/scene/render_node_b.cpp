@@ -1,6 +1,7 @@
 #include "render/scene/render_node_b.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 
 #include "base/blob.h"
@@ -251,6 +252,8 @@ void RenderNodeB::FreeData() {
   if (data) HeapFree(data, kAllocObject);
   data = nullptr;
 }
+
+RenderNodeB* RenderNodeBInit(void* memory) { return memory ? new (memory) RenderNodeB() : nullptr; }
 
 RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 

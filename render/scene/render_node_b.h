@@ -137,6 +137,8 @@ class RenderNodeB : public RenderNodeBBase {
   void ReturnExternalData();
 };
 
+// Constructs a node in memory of sizeof(RenderNodeB) bytes.
+RenderNodeB* RenderNodeBInit(void* memory);
 // RenderNodeBDelete: the destructor, then bit 0 of flags frees the node.
 RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags);
 // A new node on the calling thread's current heap (kind 1, by bytes or by

@@ -68,6 +68,10 @@ RenderViewState::~RenderViewState() {
   records = nullptr;
 }
 
+RenderViewState* InitRenderViewState(void* memory, uint32_t count) {
+  return memory ? new (memory) RenderViewState(count) : nullptr;
+}
+
 RenderViewState* CreateRenderViewState(uint32_t count) {
   RenderViewState* state = NewHeapObject<RenderViewState>(count);
   if (state != nullptr && state->records == nullptr) {

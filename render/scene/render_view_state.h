@@ -56,6 +56,9 @@ class RenderViewState {
   uint32_t recordCount;
 };
 
+// Constructs a state with count records in memory of sizeof(RenderViewState) bytes.
+RenderViewState* InitRenderViewState(void* memory, uint32_t count);
+
 // The boot's view state; null while absent. Every accessor below tests the
 // state it is given (and its records): an absent state changes nothing and
 // reads 0.

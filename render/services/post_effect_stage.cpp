@@ -80,6 +80,10 @@ PostEffectStage::PostEffectStage(HandlerGroup frameGroup, HandlerGroup jobGroup)
 
 PostEffectStage::~PostEffectStage() { ReleasePostEffectList(this); }
 
+PostEffectStage* ConstructPostEffectStage(void* memory, HandlerGroup frameGroup, HandlerGroup jobGroup) {
+  return memory ? new (memory) PostEffectStage(frameGroup, jobGroup) : nullptr;
+}
+
 void BindPostEffectStageResources(PostEffectStage* stage) {
   if (stage == nullptr) return;
   BindDeclaration(&stage->resourceA, kPostEffectResourceA);

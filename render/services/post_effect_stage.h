@@ -54,6 +54,8 @@ class PostEffectStage : public PostEffectStageJobPart, public PostEffectStageFra
   HandleRef resourceA;        // the quad's vertex declaration
   HandleRef resourceB;
 };
+// Constructs a stage in memory of sizeof(PostEffectStage) bytes.
+PostEffectStage* ConstructPostEffectStage(void* memory, HandlerGroup frameGroup, HandlerGroup jobGroup);
 // For resourceA and then resourceB: the vertex declaration of its element
 // array (services_data.h) found in the shader library, refreshed with
 // ResolveHandle, and made on the spot when it does not resolve; then the

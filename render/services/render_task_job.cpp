@@ -34,6 +34,10 @@ void RunRenderTaskListJob(RenderTaskListJob*) {
     if (RenderTask* task = GetPointerArrayItem(list, i)) task->Run();
 }
 
+RenderTaskListJob* RenderTaskListJobInit(void* memory, HandlerGroup group) {
+  return memory ? new (memory) RenderTaskListJob(group) : nullptr;
+}
+
 RenderTaskListJob* RenderTaskListJobDelete(RenderTaskListJob* job, uint32_t flags) {
   return DeleteHeapObject(job, flags);
 }

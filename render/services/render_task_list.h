@@ -96,6 +96,8 @@ RenderTask* GetPointerArrayItem(const RenderTaskList* list, int32_t index);
 // frame resolved into the capture texture (type 53, no rectangle, flags 0)
 // and every task run in index order.
 void RunRenderTaskListJob(RenderTaskListJob* job);
+// Constructs the job in memory of sizeof(RenderTaskListJob) bytes.
+RenderTaskListJob* RenderTaskListJobInit(void* memory, HandlerGroup group);
 // The deleting destructor: bit 0 of flags frees the job.
 RenderTaskListJob* RenderTaskListJobDelete(RenderTaskListJob* job, uint32_t flags);
 
