@@ -18,6 +18,8 @@
 #include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/resource_loader.h"
+#include "render/scene/render_view_state.h"
+#include "render/services/render_service_hub.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xtime.h"
 
@@ -152,10 +154,13 @@ void CreateRenderSupportObjects(RenderThread* rt) {
   CreateHeapSingleton(gRenderCallQueue);
   CreateHeapSingleton(gDeferredReleaseQueue);
   if (rt && rt->setupCallback) rt->setupCallback();
-  if (CreateHeapSingleton(gDisplayEffect)) AllocateRenderTargetSet();
+  CreateHeapSingleton(gDisplayEffect);
+  // The hub makes the scene effect settings and the renderer's texture set.
+  CreateRenderServiceHub();
 }
 
 void DestroyRenderSupportObjects() {
+  DestroyRenderServiceHub();
   DestroyHeapSingleton(gDisplayEffect, &DeleteHeapObject<DisplayEffect>);
   // Whatever is still queued for release goes before the queue does.
   FlushRenderFrameStore();
@@ -180,6 +185,8 @@ void PrepareWorkerFrame(JobWorker* worker) {
   Renderer* renderer = gRenderer.load();
   if (!renderer || !worker) return;
   MultiplyThreadMatrix(renderer, renderer->mainView);
+  // A job worker draws with its own view record, refreshed from record 0.
+  if (worker->index != 0) SyncThreadViewRecord(gRenderViewState.load(), worker->index);
 }
 
 void StopRenderThreads() {

@@ -40,6 +40,8 @@
 #include "render/effects/file_layer_effect_source.h"
 #include "render/effects/renderer_effect_port.h"
 #include "render/render_pools.h"
+#include "render/scene/render_view_state.h"
+#include "render/scene/scene_data.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -240,6 +242,8 @@ uint32_t BootVideo() {
   CreateFontTexturePool();
   if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
   CreateMainView(kMainViewMode);
+  // Every recording thread's view record; a state without its records fails the step.
+  if (CreateRenderViewState(kRenderViewRecordCount) == nullptr) return 0;
   {
     ScopedThreadHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
     CreateRecordHost(static_cast<uint32_t>(HeapIndex5()));
@@ -334,6 +338,7 @@ void ShutdownVideo() {
   DestroyMainViewSingleton();
   DestroyTextSystemSingleton();
   ShutdownRenderSide();
+  DestroyRenderViewState();
   // The pools (B, A, C) go after the renderer, whose render targets are items
   // of pool A; freeing them first would leave those items behind.
   DestroyRenderPoolBSingleton();

@@ -8,7 +8,7 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "match/scene_data.h"
-#include "render/render_node.h"
+#include "render/scene/render_node_b.h"
 #include "render/resources/graphics_resource.h"
 
 namespace {
@@ -87,9 +87,9 @@ void ClearRenderNodeEntries(FigureResource* record) {
 
 void DestroyRenderNodeEntry(RenderNodeEntry* entry) {
   if (entry == nullptr) return;
-  if (entry->renderNode != nullptr) entry->renderNode->ReleaseNode();
+  if (entry->renderNode != nullptr) entry->renderNode->ResetNode();
   entry->nodeTag = 0;
-  if (entry->renderNode != nullptr) entry->renderNode->DeleteNode(1);
+  if (entry->renderNode != nullptr) RenderNodeBDelete(entry->renderNode, 1);
   entry->renderNode = nullptr;
 }
 
@@ -109,7 +109,7 @@ void* DeleteRenderNodeEntries(RenderNodeEntry* entries, uint32_t flags) {
 void SetRenderNodeEntry(RenderNodeEntry* entry, uint32_t argA, uint32_t argB, uint32_t tag) {
   // An entry whose node could not be made has nothing to set up.
   if (entry == nullptr || entry->renderNode == nullptr) return;
-  entry->renderNode->ReleaseNode();
+  entry->renderNode->ResetNode();
   entry->nodeTag = 0;
   entry->renderNode->SetupNode(argA, argB);
   entry->nodeTag = uint16_t(tag);
@@ -234,7 +234,7 @@ void LoadResourceEntries(SpotHolder* holder, const PachHandle* pack, uint32_t ke
 
 void ClearFigureResource(FigureResource* record) {
   if (record == nullptr) return;
-  if (record->figureNode != nullptr) record->figureNode->ReleaseNode();
+  if (record->figureNode != nullptr) record->figureNode->ResetNode();
   if (record->resource != nullptr) GraphicsResourceRelease(record->resource);
   ClearRenderNodeEntries(record);
   ClearHeldBlocks(record);
@@ -248,7 +248,7 @@ void ClearFigureResource(FigureResource* record) {
 void DestroyFigureResource(FigureResource* record) {
   if (record == nullptr) return;
   ClearFigureResource(record);
-  if (record->figureNode != nullptr) record->figureNode->DeleteNode(1);
+  if (record->figureNode != nullptr) RenderNodeBDelete(record->figureNode, 1);
   record->figureNode = nullptr;
   if (record->resource != nullptr) GraphicsResourceDelete(record->resource, 1);
   record->resource = nullptr;

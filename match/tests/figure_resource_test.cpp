@@ -19,7 +19,7 @@
 #include "match/game_state_object.h"
 #include "match/scene_data.h"
 #include "match/tasks/figure_loaders.h"
-#include "render/render_node.h"
+#include "render/scene/render_node_b.h"
 #include "render/resources/graphics_resource.h"
 #include "tools/fixtures/match_data_writer.h"
 
@@ -211,9 +211,9 @@ class LoggingNode : public RenderNodeB {
  public:
   explicit LoggingNode(int id) : id_(id) {}
   ~LoggingNode() override { gNodeLog.push_back("delete " + std::to_string(id_)); }
-  void ReleaseNode() override {
+  void ResetNode() override {
     gNodeLog.push_back("release " + std::to_string(id_));
-    RenderNodeB::ReleaseNode();
+    RenderNodeB::ResetNode();
   }
 
  private:
@@ -233,7 +233,7 @@ TEST_F(FigureResourceTest, RenderNodeEntriesAreBuiltAndDestroyedLastToFirst) {
   }
   // Replace the nodes by logging ones to see the order of destruction.
   for (int i = 0; i < 3; ++i) {
-    record.nodeEntries[i].renderNode->DeleteNode(1);
+    RenderNodeBDelete(record.nodeEntries[i].renderNode, 1);
     record.nodeEntries[i].renderNode = NewHeapObject<LoggingNode>(i);
   }
   gNodeLog.clear();
@@ -263,7 +263,6 @@ TEST_F(FigureResourceTest, RenderNodeEntriesAreReAimed) {
   EXPECT_EQ(record.nodeEntries[1].nodeTag, 0x2345);
   EXPECT_EQ(record.nodeEntries[1].renderNode->setupA, 11u);
   EXPECT_EQ(record.nodeEntries[1].renderNode->setupB, 12u);
-  EXPECT_EQ(record.nodeEntries[1].renderNode->setUp, 1u);
   RenderNodeEntry empty;
   SetRenderNodeEntry(&empty, 1, 2, 3);  // no node: nothing to aim
   EXPECT_EQ(empty.nodeTag, 0);
@@ -328,12 +327,13 @@ TEST_F(FigureResourceTest, ClearingEmptiesTheRecordButKeepsItsNodeAndResource) {
   RenderNodeB* node = record.figureNode;
   GraphicsResource* resource = record.resource;
   node->SetupNode(1, 2);
+  node->baseWord = 7;
   record.handle = 3;
   record.sourceId = 40;
   record.auxWord = 5;
   ClearFigureResource(&record);  // nothing in the arrays or the holder
   EXPECT_EQ(record.figureNode, node);
-  EXPECT_EQ(node->setUp, 0u);
+  EXPECT_EQ(node->baseWord, 0u);  // the node was reset (its release)
   EXPECT_EQ(record.resource, resource);
   EXPECT_EQ(record.sourceId, -1);
   EXPECT_EQ(record.handle, 0u);

@@ -190,6 +190,13 @@ class Device {
   // The rasteriser's one-bit half-pixel offset.
   virtual uint32_t GetHalfPixelOffset() = 0;
   virtual void SetHalfPixelOffset(uint32_t value) = 0;
+
+  // --- Readers the render thread's screen-space quads use.
+  // The viewport last set.
+  virtual void GetViewport(Viewport* viewport) = 0;
+  // The value of a render state (its identifier as SetRenderState takes it);
+  // 0 for an identifier outside the table.
+  virtual uint32_t GetRenderState(uint32_t state) = 0;
 };
 
 // Creates the device (a recording device that reports to the default trace

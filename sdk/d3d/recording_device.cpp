@@ -585,4 +585,16 @@ void RecordingDevice::SetHalfPixelOffset(uint32_t value) {
   halfPixelOffset_ = value & 1u;
 }
 
+// Readers of the screen-space quads.
+void RecordingDevice::GetViewport(Viewport* viewport) {
+  Trace(Op::GetViewport);
+  if (viewport) *viewport = viewport_;
+}
+
+uint32_t RecordingDevice::GetRenderState(uint32_t state) {
+  const uint32_t value = RenderState(state);
+  Trace(Op::GetRenderState, state, value);
+  return value;
+}
+
 }  // namespace d3d

@@ -99,6 +99,9 @@ class RecordingDevice final : public Device {
   void SetGammaRamp(uint32_t flags, const GammaRampRecord* ramp) override;
   uint32_t GetHalfPixelOffset() override;
   void SetHalfPixelOffset(uint32_t value) override;
+  // Readers of the screen-space quads.
+  void GetViewport(Viewport* viewport) override;
+  uint32_t GetRenderState(uint32_t state) override;
 
   // Texture side (recording_device_textures.cpp).
   CubeTexture* CreateCubeTexture(uint32_t edgeLength, uint32_t levels, uint32_t usage, uint32_t format,

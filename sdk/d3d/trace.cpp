@@ -131,6 +131,10 @@ const char* OpName(Op op) {
       return "GetHalfPixelOffset";
     case Op::SetHalfPixelOffset:
       return "SetHalfPixelOffset";
+    case Op::GetViewport:
+      return "GetViewport";
+    case Op::GetRenderState:
+      return "GetRenderState";
   }
   return "?";
 }

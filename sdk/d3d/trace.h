@@ -77,6 +77,9 @@ enum class Op : uint16_t {
   SetGammaRamp,
   GetHalfPixelOffset,
   SetHalfPixelOffset,
+  // Readers of the screen-space quads.
+  GetViewport,
+  GetRenderState,
 };
 const char* OpName(Op op);
 

@@ -17,6 +17,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
+#include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/slot_writer.h"
@@ -242,6 +243,30 @@ void Render(std::vector<Seed>& seeds) {
        fixtures::WriteEffectSet({{{1, 2, 3}, textures}, {{0xFF, 1}, textures}, {{4, 5}, {}}}, {{2, 0}})});
   seeds.push_back(
       {"fuzz_effect_set", "plain.pak", fixtures::WriteEffectSet({{{1, 2}, {}}, {{3}, textures}})});
+
+  // Render node data: an entry hierarchy with every array kind, and a node
+  // of entries alone.
+  {
+    auto entries = [](std::initializer_list<std::pair<const char*, int32_t>> list) {
+      std::vector<uint8_t> out;
+      for (const auto& [name, parent] : list) {
+        auto e = fixtures::SpriteEntry(name, parent);
+        out.insert(out.end(), e.begin(), e.end());
+      }
+      return out;
+    };
+    fixtures::RenderNodeSpec full;
+    full.arrayA.bytes = entries({{"root", -1}, {"spine", 0}, {"head", 1}, {"arm", 1}});
+    full.arrayB.bytes = fixtures::PatternBytes(64, 3);
+    full.arrayC.bytes = fixtures::PatternBytes(48, 4);
+    full.arrayD.bytes = fixtures::PatternBytes(16, 5);
+    full.arrayE.bytes = fixtures::PatternBytes(180, 6);
+    full.arrayF.bytes = fixtures::PatternBytes(104, 7);
+    seeds.push_back({"fuzz_render_node", "all_arrays.node", fixtures::WriteRenderNodeFile(full)});
+    fixtures::RenderNodeSpec skeleton;
+    skeleton.arrayA.bytes = entries({{"pelvis", -1}, {"thigh", 0}, {"shin", 1}, {"second", -1}, {"late", 5}});
+    seeds.push_back({"fuzz_render_node", "entries.node", fixtures::WriteRenderNodeFile(skeleton)});
+  }
 }
 
 // Image files of the graphics helper library: a PNG and texture containers

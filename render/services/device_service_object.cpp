@@ -1,0 +1,3 @@
+#include "render/services/device_service_object.h"
+
+std::atomic<DeviceServiceObject*> gDeviceServiceObject{nullptr};

@@ -1,0 +1,190 @@
+#include "render/services/screen_quads.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/resources/handle_table.h"
+#include "render/resources/render_target_set.h"
+#include "render/resources/shader_library.h"
+#include "render/services/post_effect_stage.h"
+#include "render/services/services_data.h"
+
+namespace {
+
+constexpr uint32_t kQuadVertexCount = 4;
+
+// The source's vertex declaration, resolved into a copy of its handle so
+// that the render thread writes nothing of the source; null when it does
+// not resolve.
+d3d::VertexDeclaration* SourceDeclaration(PostEffectStage* source) {
+  if (source == nullptr) return nullptr;
+  HandleRef ref = source->resourceA;
+  auto* entry = static_cast<VertexDeclarationEntry*>(ResolveHandle(&ref));
+  return entry ? entry->declaration : nullptr;
+}
+
+void WarnUnresolved() {
+  static std::atomic<bool> logged{false};
+  if (!logged.exchange(true))
+    EngineLog().warn("screen quad: the source's vertex declaration does not resolve; quad not drawn");
+}
+
+void DrawQuad(d3d::Device* device, d3d::VertexDeclaration* declaration, const ScreenQuadVertex (&v)[4]) {
+  device->SetVertexDeclaration(declaration);
+  void* space = device->BeginVertices(d3d::kPrimitiveQuadList, kQuadVertexCount, sizeof(ScreenQuadVertex));
+  if (space != nullptr) std::memcpy(space, v, sizeof v);
+  device->EndVertices();
+}
+
+}  // namespace
+
+void RecordScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom) {
+  RenderContextOp22(gRenderInterface, 0);
+  QuadBlockA block{};
+  block.source = source;
+  block.uLeft = uLeft;
+  block.vTop = vTop;
+  block.uRight = uRight;
+  block.vBottom = vBottom;
+  uint8_t scratch[96];
+  EmitRenderCmd56(scratch, &DrawScreenQuadCallback, &block, sizeof block);
+  RenderContextOp22(gRenderInterface, 1);
+}
+
+void DrawScreenQuadCallback(const void* block) {
+  QuadBlockA b;
+  std::memcpy(&b, block, sizeof b);
+  DrawScreenQuad(b.source, b.uLeft, b.vTop, b.uRight, b.vBottom);
+}
+
+void DrawScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom) {
+  d3d::Device* device = GetGraphicsDevice(gRenderer.load());
+  if (device == nullptr) return;
+  d3d::VertexDeclaration* declaration = SourceDeclaration(source);
+  if (declaration == nullptr) {
+    WarnUnresolved();
+    return;
+  }
+  d3d::Viewport vp;
+  device->GetViewport(&vp);
+  const float h = kScreenQuadHalfPixel;
+  const float zw = kScreenQuadDepthW;
+  const float left = vp.x - h;
+  const float top = vp.y - h;
+  const float right = vp.x + vp.width - h;
+  const float bottom = vp.y + vp.height - h;
+  const ScreenQuadVertex v[4] = {
+      {left, top, zw, zw, uLeft, vTop},
+      {right, top, zw, zw, uRight, vTop},
+      {right, bottom, zw, zw, uRight, vBottom},
+      {left, bottom, zw, zw, uLeft, vBottom},
+  };
+  DrawQuad(device, declaration, v);
+}
+
+void RecordScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom,
+                            uint32_t flag, float xScale, float yScale) {
+  QuadBlockB block{};
+  block.source = source;
+  block.uLeft = uLeft;
+  block.vTop = vTop;
+  block.uRight = uRight;
+  block.vBottom = vBottom;
+  block.flag = flag;
+  block.xScale = xScale;
+  block.yScale = yScale;
+  block.depth = source ? source->quadDepth : kPostEffectQuadDepth;
+  uint8_t scratch[96];
+  EmitRenderCmd56(scratch, &DrawScaledScreenQuadCallback, &block, sizeof block);
+}
+
+void DrawScaledScreenQuadCallback(const void* block) {
+  QuadBlockB b;
+  std::memcpy(&b, block, sizeof b);
+  DrawScaledScreenQuad(b.source, b.uLeft, b.vTop, b.uRight, b.vBottom, b.flag, b.xScale, b.yScale, b.depth);
+}
+
+void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom,
+                          uint32_t flag, float xScale, float yScale, float depth) {
+  d3d::Device* device = GetGraphicsDevice(gRenderer.load());
+  if (device == nullptr) return;
+  d3d::VertexDeclaration* declaration = SourceDeclaration(source);
+  if (declaration == nullptr) {
+    WarnUnresolved();
+    return;
+  }
+  d3d::Viewport vp;
+  device->GetViewport(&vp);
+  const float h = kScreenQuadHalfPixel;
+  const float w = kScreenQuadDepthW;
+  const float nearEdge = kScaledQuadNearEdge;
+  const float right = vp.width * xScale - h;
+  const float bottom = vp.height * yScale - h;
+  const ScreenQuadVertex v[4] = {
+      {nearEdge, nearEdge, depth, w, uLeft, vTop},
+      {right, nearEdge, depth, w, uRight, vTop},
+      {right, bottom, depth, w, uRight, vBottom},
+      {nearEdge, bottom, depth, w, uLeft, vBottom},
+  };
+  const uint32_t halfPixel = device->GetHalfPixelOffset();
+  device->SetHalfPixelOffset(0);
+  uint32_t depthTest = 0;
+  if (flag == 0) {
+    depthTest = device->GetRenderState(kScaledQuadDepthState);
+    device->SetRenderState(kScaledQuadDepthState, 0);
+  }
+  DrawQuad(device, declaration, v);
+  if (flag == 0) device->SetRenderState(kScaledQuadDepthState, depthTest);
+  device->SetHalfPixelOffset(halfPixel);
+}
+
+void DrawTwoTextureCopy(PostEffectStage* source) {
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t alphaBlend = RenderContextWord8(ri);
+  const uint32_t alphaTest = RenderContextWord12(ri);
+  const uint32_t colourWrite = RenderContextWord84(ri);
+  const uint32_t colourWriteAlpha = RenderContextWord100(ri);
+  const uint32_t depthWrite = RenderContextWord76(ri);
+  const uint32_t depthTest = RenderContextWord72(ri);
+  const uint32_t cullEnable = RenderContextWordA(ri);
+  const uint32_t depthFunc = RenderContextWord80(ri);
+
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 0);
+  RenderContextOp10(ri, 1);
+  RenderContextOp14(ri, 1);
+  RenderContextOp15(ri, 1);
+  RenderContextOp16(ri, 1);
+  RenderContextOp20(ri, 0);
+  RenderContextOp17(ri, 1);
+
+  uint8_t scratch[96];
+  const HandleRef none{0, nullptr};
+  const HandleRef& parameter = source ? source->parameterHandle : none;
+  EmitRenderCmd8(scratch, &parameter, kCopyPassTechnique, kCopyPassIndex, kCopyPassCommit);
+  RenderTargetSet* set = gRenderTargetSet.load();
+  const HandleRef textureB = set ? set->*kCopyPassTextureB : none;
+  const HandleRef textureA = set ? set->*kCopyPassTextureA : none;
+  EmitRenderCmd34(scratch, &textureB, 0);
+  RenderContextOp25(ri, 0, kCopyPassAddressMode);
+  RenderContextOp27(ri, 0, kCopyPassFilter);
+  EmitRenderCmd34(scratch, &textureA, 1);
+  RenderContextOp25(ri, 1, kCopyPassAddressMode);
+  RenderContextOp27(ri, 1, kCopyPassFilter);
+
+  RecordScreenQuad(source, kCopyPassUvLow, kCopyPassUvLow, kCopyPassUvHigh, kCopyPassUvHigh);
+
+  EmitRenderCmd9(scratch, &parameter);
+  RenderContextOp2(ri, alphaBlend);
+  RenderContextOp3(ri, alphaTest);
+  RenderContextOp10(ri, colourWrite);
+  RenderContextOp14(ri, colourWriteAlpha);
+  RenderContextOp15(ri, depthWrite);
+  RenderContextOp16(ri, depthTest);
+  RenderContextOp20(ri, cullEnable);
+  RenderContextOp17(ri, depthFunc);
+}

@@ -1,0 +1,85 @@
+// Values of the render services (the post-effect stage, the screen-space
+// quads, the render task sync, the reserved names) that live in the game's
+// constant data or are left to this port. Each is chosen once here; tests
+// read them from this header.
+#pragma once
+
+#include <cstdint>
+#include <numbers>
+
+#include "engine/math/math_data.h"
+#include "render/resources/render_target_set.h"
+#include "sdk/d3d/d3d_types.h"
+
+// --- Post-effect stage.
+// The depth of the scaled screen quads drawn with a stage as their source:
+// the near plane.
+inline constexpr float kPostEffectQuadDepth = 0.0f;
+// The two graphics resources the stage binds, found by their vertex
+// element arrays: A, the quad vertex of the screen-space quads (position
+// x, y, z, w and texture coordinates u, v: 24 bytes); B, the same with a
+// colour, for the effects that tint.
+inline constexpr uint32_t kDeclTypeFloat4 = 0x1A23A6;
+inline constexpr uint32_t kDeclTypeFloat2 = 0x2C83A5;
+inline constexpr uint32_t kDeclTypeColour = 0x182886;
+inline constexpr uint8_t kDeclUsagePosition = 0;
+inline constexpr uint8_t kDeclUsageTexCoord = 5;
+inline constexpr uint8_t kDeclUsageColour = 10;
+inline constexpr d3d::VertexElement kPostEffectResourceA[] = {
+    {0, 0, kDeclTypeFloat4, 0, kDeclUsagePosition, 0, 0},
+    {0, 16, kDeclTypeFloat2, 0, kDeclUsageTexCoord, 0, 0},
+    {d3d::kEndStream, 0, 0, 0, 0, 0, 0},
+};
+inline constexpr d3d::VertexElement kPostEffectResourceB[] = {
+    {0, 0, kDeclTypeFloat4, 0, kDeclUsagePosition, 0, 0},
+    {0, 16, kDeclTypeFloat2, 0, kDeclUsageTexCoord, 0, 0},
+    {0, 24, kDeclTypeColour, 0, kDeclUsageColour, 0, 0},
+    {d3d::kEndStream, 0, 0, 0, 0, 0, 0},
+};
+// The stage's shader parameter: the effect of the two-texture copy pass.
+inline constexpr char kPostEffectParameterName[] = "postcopy";
+// The copy pass's technique and its pass (begun with its parameters committed).
+inline constexpr char kCopyPassTechnique[] = "copy2";
+inline constexpr uint32_t kCopyPassIndex = 0;
+inline constexpr uint32_t kCopyPassCommit = 1;
+// Its quad covers the viewport: texture coordinates from 0 to 1.
+inline constexpr float kCopyPassUvLow = 0.0f;
+inline constexpr float kCopyPassUvHigh = 1.0f;
+// The renderer's texture set's textures A and B (B goes to stage 0, A to
+// stage 1): the frame's full-size colour and its first quarter-size copy.
+inline constexpr HandleRef RenderTargetSet::*kCopyPassTextureA = &RenderTargetSet::fullColour;
+inline constexpr HandleRef RenderTargetSet::*kCopyPassTextureB = &RenderTargetSet::quarterColourA;
+// Texture address mode (clamp) and filter (linear) of both copy stages.
+inline constexpr uint32_t kCopyPassAddressMode = 2;
+inline constexpr uint32_t kCopyPassFilter = 1;
+
+// --- The animated-phase effect (index 8 of the stage's list).
+inline constexpr char kAnimatedPhaseParameterName[] = "composite";
+// Initial phases; the steps A and B per second of 60 frames; the period P
+// (one turn); the initial threshold Q (one second).
+inline constexpr float kAnimatedPhaseInitial = 0.0f;
+inline constexpr float kAnimatedPhaseStepA = 1.0f / 60.0f;
+inline constexpr float kAnimatedPhaseStepB = 1.0f / 120.0f;
+inline constexpr float kAnimatedPhasePeriod = 2.0f * std::numbers::pi_v<float>;
+inline constexpr float kAnimatedPhaseThresholdInitial = 1.0f;
+
+// --- Screen-space quads.
+// The half-pixel shift of the corners, the z and w of every corner, and the
+// near edge of the scaled quads.
+inline constexpr float kScreenQuadHalfPixel = 0.5f;
+inline constexpr float kScreenQuadDepthW = 1.0f;
+inline constexpr float kScaledQuadNearEdge = -0.5f;
+// Render state 40: the depth test the scaled quads switch off.
+inline constexpr uint32_t kScaledQuadDepthState = 40;
+
+// --- Reserved names: three texture names the passes bind specially.
+inline constexpr const char* kReservedNames[3] = {"shadow", "envmap", "capture"};
+
+// --- Render task sync: the capture texture.
+inline constexpr uint32_t kCaptureTextureLevels = 1;
+inline constexpr uint32_t kCaptureTextureUsage = 1;
+inline constexpr uint32_t kCaptureTextureFormat = 0x18280186;
+inline constexpr uint32_t kCaptureTexturePool = 0;
+inline constexpr uint32_t kCaptureTextureId = 0;
+// The sync callback's wait step, in milliseconds.
+inline constexpr uint32_t kRenderTaskSyncSleepMs = 1;
