@@ -15,8 +15,10 @@ TEST(CopyViewBlock, CopiesTheDisplayModeWordsAndResetsTheMode) {
   gDisplayModeObject = &mode;
   uint32_t block[8] = {};
   CopyViewBlock(block);
-  const uint32_t copied[8] = {std::bit_cast<uint32_t>(1.5f), std::bit_cast<uint32_t>(2.5f),
-                              std::bit_cast<uint32_t>(3.5f), std::bit_cast<uint32_t>(4.5f),
+  const uint32_t copied[8] = {std::bit_cast<uint32_t>(1.5f),
+                              std::bit_cast<uint32_t>(2.5f),
+                              std::bit_cast<uint32_t>(3.5f),
+                              std::bit_cast<uint32_t>(4.5f),
                               5,
                               6,
                               7,
