@@ -10,4 +10,3 @@
 // the mode back to its defaults (ResetDisplayMode);
 // without a current display mode the destination is left as it is.
 void CopyViewBlock(uint32_t* destination);
-
