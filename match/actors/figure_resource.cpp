@@ -8,8 +8,8 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "match/scene_data.h"
-#include "render/scene/render_node_b.h"
 #include "render/resources/graphics_resource.h"
+#include "render/scene/render_node_b.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "match/game_state_object.h"
 #include "match/scene_data.h"
 #include "match/tasks/figure_loaders.h"
-#include "render/scene/render_node_b.h"
 #include "render/resources/graphics_resource.h"
+#include "render/scene/render_node_b.h"
 #include "tools/fixtures/match_data_writer.h"
 
 namespace {
