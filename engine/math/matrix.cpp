@@ -51,3 +51,17 @@ void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector
 }
 
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m) { TransformVectorByTransposeInto(v, m, *v); }
+
+void FloatKernelM(Matrix4* out, const Matrix4& m) {
+  const Matrix4 r = m;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) out->at(i, j) = r.at(j, i);
+  out->at(0, 3) = out->at(1, 3) = out->at(2, 3) = 0.0f;
+  for (int j = 0; j < 3; ++j) {
+    float d = r.at(3, 0) * r.at(j, 0);
+    d = std::fma(r.at(3, 1), r.at(j, 1), d);
+    d = std::fma(r.at(3, 2), r.at(j, 2), d);
+    out->at(3, j) = -d;
+  }
+  out->at(3, 3) = 1.0f;
+}

@@ -20,3 +20,9 @@ void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b);
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m);
 // out = v * m; out may be the same vector as v.
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v);
+
+// The inverse of m taken as a rigid transform: the upper 3x3 block
+// transposed, the fourth column (0, 0, 0, 1), and as translation row the
+// negated translation times the transposed block (element j is -(t . row j
+// of the block), one fused chain per element). out may be m.
+void FloatKernelM(Matrix4* out, const Matrix4& m);
