@@ -20,6 +20,26 @@ std::shared_ptr<TraceSink> gDefaultSink;
 HRESULT gInjectedCreateResult = kOk;
 int gInjectedCreateCount = 0;
 
+// Scripted buffer failures, by kind: calls to let through, then calls to fail.
+struct BufferScript {
+  int skip = 0;
+  int fail = 0;
+};
+BufferScript gBufferScripts[4];
+
+// True when this call of the kind is scripted to fail.
+bool BufferCallFails(BufferFailure which) {
+  std::lock_guard lock(gFactoryMutex);
+  BufferScript& s = gBufferScripts[uint32_t(which)];
+  if (s.fail <= 0) return false;
+  if (s.skip > 0) {
+    --s.skip;
+    return false;
+  }
+  --s.fail;
+  return true;
+}
+
 }  // namespace
 
 HRESULT CreateDevice(uint32_t, uint32_t, void*, uint32_t, const PresentParameters* parameters,
@@ -56,6 +76,16 @@ void InjectCreateDeviceFailure(HRESULT result, int count) {
   std::lock_guard lock(gFactoryMutex);
   gInjectedCreateResult = result;
   gInjectedCreateCount = count;
+}
+
+void InjectBufferFailure(BufferFailure which, int count, int skip) {
+  std::lock_guard lock(gFactoryMutex);
+  gBufferScripts[uint32_t(which)] = BufferScript{skip, count};
+}
+
+void ClearBufferFailures() {
+  std::lock_guard lock(gFactoryMutex);
+  for (BufferScript& s : gBufferScripts) s = BufferScript{};
 }
 
 RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentParameters* parameters)
@@ -405,14 +435,18 @@ void RecordingDevice::SetPixelShaderConstantB(uint32_t first, const uint32_t* da
 }
 
 VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) {
-  VertexBuffer* vb = length <= kMaxVertexSpace ? new VertexBuffer(length, usage) : nullptr;
+  VertexBuffer* vb = length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateVertexBuffer)
+                         ? new VertexBuffer(length, usage)
+                         : nullptr;
   Trace(Op::CreateVertexBuffer, length, usage, pool, PtrArg(vb));
   return vb;
 }
 
 IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format,
                                                 uint32_t pool) {
-  IndexBuffer* ib = length <= kMaxVertexSpace ? new IndexBuffer(length, usage, format) : nullptr;
+  IndexBuffer* ib = length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateIndexBuffer)
+                        ? new IndexBuffer(length, usage, format)
+                        : nullptr;
   Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
   return ib;
 }
@@ -427,7 +461,7 @@ Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_
 void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size,
                                         uint32_t flags) {
   void* p = nullptr;
-  if (buffer && offset <= buffer->length) {
+  if (buffer && offset <= buffer->length && !BufferCallFails(BufferFailure::LockVertexBuffer)) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
@@ -437,7 +471,7 @@ void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, u
 
 void* RecordingDevice::LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) {
   void* p = nullptr;
-  if (buffer && offset <= buffer->length) {
+  if (buffer && offset <= buffer->length && !BufferCallFails(BufferFailure::LockIndexBuffer)) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
