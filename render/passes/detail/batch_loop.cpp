@@ -76,8 +76,8 @@ void UploadNamedParameters(ModelRenderNode* node, uint32_t batch, NamedFilter fi
     const uint8_t* record = set.entryWords[k] ? set.entryWords[k] : view.valueRecords[k];
     // Mended: a parameter without a value record uploads nothing.
     if (record == nullptr) continue;
-    const uint32_t registers = entry->count == 0 ? 1 : entry->count;
-    UploadParameter(node, entry, ParameterValue{record + kValueRecordDataOffset, 16 * registers});
+    const uint32_t bytes = entry->kind == kShaderParamSampler ? 4 : 16 * (entry->count == 0 ? 1u : entry->count);
+    UploadParameter(node, entry, ParameterValue{record + kValueRecordDataOffset, bytes});
   }
 }
 

@@ -200,6 +200,13 @@ void VariantKey(Name16* out, const Name16& key, uint32_t at, const char* suffix)
   for (; p < 16; ++p) out->text[p] = 0;
 }
 
+// The value bytes an entry reads: a texture index, or its registers (at
+// least one).
+uint32_t ValueBytes(const ShaderParameter& entry) {
+  if (entry.kind == kShaderParamSampler) return 4;
+  return 16 * (entry.count == 0 ? 1u : uint32_t(entry.count));
+}
+
 void Lookup(HandleRef* out, const Name16& key) { FindEffectByName(out, gShaderLibrary.load(), key.text); }
 
 }  // namespace
@@ -354,9 +361,7 @@ void BindBatchMaterial(ModelRenderNode* node, uint32_t i) {
     } else {
       continue;
     }
-    // The value data the entry reads: its registers, at least one.
-    const uint32_t registers = out.count == 0 ? 1 : out.count;
-    const uint32_t bytes = kValueRecordDataOffset + 16 * registers;
+    const uint32_t bytes = kValueRecordDataOffset + ValueBytes(out);
     if (ResolveModelLink(block, links + 4 * j, bytes) == nullptr) {
       out.reg = 0xFFFF;  // Mended: a value shorter than its entry reads is not uploaded.
       continue;
@@ -379,8 +384,7 @@ void BindBatchMaterial(ModelRenderNode* node, uint32_t i) {
     table[j] = nullptr;
     const ShaderParameter& entry = set.records[j];
     if (entry.reg == 0xFFFF) continue;
-    const uint32_t registers = entry.count == 0 ? 1 : entry.count;
-    const uint32_t bytes = kValueRecordDataOffset + 16 * registers;
+    const uint32_t bytes = kValueRecordDataOffset + ValueBytes(entry);
     const uint8_t* record = ResolveModelLink(block, links + 4 * j, bytes);
     std::memcpy(cursor, record, kValueRecordDataOffset);
     // The value words in the host's order, as the records carry them.
