@@ -24,6 +24,7 @@
 #include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
 #include "render/scene/render_view_state.h"
+#include "render/scene/scene_data.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/view_camera.h"
 #include "sdk/fx/effect_builder.h"
