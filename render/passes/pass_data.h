@@ -72,8 +72,10 @@ inline constexpr uint8_t kNormal = 3;
 
 // The base declarations: position, the blend data of 0 to 4 influences,
 // the packed normal, the seventh word and one texture pair (the formats of
-// kFormatWordTable). The morph declarations add one stream of half
-// position deltas and packed normal deltas.
+// kFormatWordTable; two to four influences share a layout, each format has
+// its own array, since declarations are found by the array's identity). The
+// morph declarations add one stream of half position deltas and packed
+// normal deltas.
 namespace pass_decl_tables {
 using d3d::VertexElement;
 using namespace pass_decl;
@@ -89,7 +91,21 @@ inline constexpr VertexElement kBase1[] = {{0, 0, kFloat4, 0, view_decl::kPositi
                                            {0, 24, kColour, 0, view_decl::kColour, 0, 0},
                                            {0, 28, kHalf2, 0, view_decl::kTexCoord, 0, 0},
                                            kEnd};
-inline constexpr VertexElement kBaseN[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+inline constexpr VertexElement kBase2[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+                                           {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
+                                           {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
+                                           {0, 32, kDec3N, 0, kNormal, 0, 0},
+                                           {0, 36, kColour, 0, view_decl::kColour, 0, 0},
+                                           {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
+                                           kEnd};
+inline constexpr VertexElement kBase3[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+                                           {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
+                                           {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
+                                           {0, 32, kDec3N, 0, kNormal, 0, 0},
+                                           {0, 36, kColour, 0, view_decl::kColour, 0, 0},
+                                           {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
+                                           kEnd};
+inline constexpr VertexElement kBase4[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
@@ -111,7 +127,25 @@ inline constexpr VertexElement kMorph1[] = {{0, 0, kFloat4, 0, view_decl::kPosit
                                             {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
                                             {1, 8, kDec3N, 0, kNormal, 1, 0},
                                             kEnd};
-inline constexpr VertexElement kMorphN[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+inline constexpr VertexElement kMorph2[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
+                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
+                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
+                                            {0, 36, kColour, 0, view_decl::kColour, 0, 0},
+                                            {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
+                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
+                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
+                                            kEnd};
+inline constexpr VertexElement kMorph3[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
+                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
+                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
+                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
+                                            {0, 36, kColour, 0, view_decl::kColour, 0, 0},
+                                            {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
+                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
+                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
+                                            kEnd};
+inline constexpr VertexElement kMorph4[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
                                             {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
                                             {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
                                             {0, 32, kDec3N, 0, kNormal, 0, 0},
@@ -125,11 +159,11 @@ inline constexpr VertexElement kMorphN[] = {{0, 0, kFloat4, 0, view_decl::kPosit
 // ShaderRecordA and ShaderRecordB: the base and morph declaration of each
 // format, matched by the identity of the element array.
 inline constexpr const d3d::VertexElement* kShaderRecordA[5] = {
-    pass_decl_tables::kBase0, pass_decl_tables::kBase1, pass_decl_tables::kBaseN, pass_decl_tables::kBaseN,
-    pass_decl_tables::kBaseN};
+    pass_decl_tables::kBase0, pass_decl_tables::kBase1, pass_decl_tables::kBase2, pass_decl_tables::kBase3,
+    pass_decl_tables::kBase4};
 inline constexpr const d3d::VertexElement* kShaderRecordB[5] = {
-    pass_decl_tables::kMorph0, pass_decl_tables::kMorph1, pass_decl_tables::kMorphN,
-    pass_decl_tables::kMorphN, pass_decl_tables::kMorphN};
+    pass_decl_tables::kMorph0, pass_decl_tables::kMorph1, pass_decl_tables::kMorph2,
+    pass_decl_tables::kMorph3, pass_decl_tables::kMorph4};
 // Entry k of the variant handles takes pair kShaderOrderTable[k]: variant
 // code k draws with the declaration of format k.
 inline constexpr uint32_t kShaderOrderTable[5] = {0, 1, 2, 3, 4};

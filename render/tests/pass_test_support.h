@@ -131,6 +131,22 @@ inline std::string Describe(const Raw& raw, const ModelRenderNode* node) {
   return text;
 }
 
+// Equal streams, or a failure that shows where they part and what follows.
+inline ::testing::AssertionResult SameStream(const std::vector<std::string>& actual,
+                                             const std::vector<std::string>& expected) {
+  size_t i = 0;
+  while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+  if (i == actual.size() && i == expected.size()) return ::testing::AssertionSuccess();
+  auto tail = [i](const std::vector<std::string>& v) {
+    std::string out;
+    for (size_t k = i; k < v.size() && k < i + 12; ++k) out += "\"" + v[k] + "\" ";
+    return out.empty() ? std::string("(end)") : out;
+  };
+  return ::testing::AssertionFailure() << "streams part at record " << i << " of " << actual.size() << " / "
+                                       << expected.size() << "\n  actual:   " << tail(actual)
+                                       << "\n  expected: " << tail(expected);
+}
+
 inline bool IsContextState(const Raw& raw) {
   return raw.type == 4 || (raw.type == 3 && RecordU32(raw.r, 16) != kOverlayRenderState);
 }
@@ -148,6 +164,8 @@ class PassWorld : public RenderWorld {
     fx::CreatePool(&library->effectPool);
     state = CreateRenderViewState(kRenderViewRecordCount);
     ASSERT_NE(state, nullptr);
+    // The thread state is not due unless a test makes it so.
+    SetThreadViewWordA(state, 0);
     ri = gRenderInterface;
     SetRenderObjectA(true);
     ResetCommandBuffers(rt);
