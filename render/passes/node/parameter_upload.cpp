@@ -1,6 +1,7 @@
 #include "render/passes/node/parameter_upload.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/math/matrix.h"
@@ -30,10 +31,15 @@ void BindTexture(ModelRenderNode* node, uint32_t reg, ParameterValue value) {
   int32_t index;
   std::memcpy(&index, value.data, 4);
   if (index < 0 || index >= node->handleCount) return;
+  // The node's record keeps the object it resolves to; recording threads
+  // drawing one node at once refresh it through an atomic store.
   HandleRef* record = &node->handleRecords[index];
-  if (GetRendererArrayEntry(record) == nullptr) return;
+  HandleRef copy{record->handle, nullptr};
+  void* object = GetRendererArrayEntry(&copy);
+  std::atomic_ref<void*>(record->object).store(object, std::memory_order_relaxed);
+  if (object == nullptr) return;
   alignas(16) uint8_t scratch[32];
-  EmitRenderCmd34(scratch, record, reg);
+  EmitRenderCmd34(scratch, &copy, reg);
   RenderContextOp25(gRenderInterface, reg, node->bindingStateWord);
   RenderContextOp27(gRenderInterface, reg, 2);
 }
