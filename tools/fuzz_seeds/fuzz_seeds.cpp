@@ -17,6 +17,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
@@ -266,6 +267,31 @@ void Render(std::vector<Seed>& seeds) {
     fixtures::RenderNodeSpec skeleton;
     skeleton.arrayA.bytes = entries({{"pelvis", -1}, {"thigh", 0}, {"shin", 1}, {"second", -1}, {"late", 5}});
     seeds.push_back({"fuzz_render_node", "entries.node", fixtures::WriteRenderNodeFile(skeleton)});
+  }
+
+  // Model data: an unskinned model of two batches, and a skinned one with
+  // morph streams, blend records, two strips and named parameters.
+  {
+    fixtures::ModelDataSpec plain;
+    plain.batches = {fixtures::SimpleModelBatch(4, "stage"), fixtures::SimpleModelBatch(3, "floor")};
+    seeds.push_back({"fuzz_model_node", "unskinned.node", fixtures::WriteModelDataFile(plain)});
+    fixtures::ModelDataSpec skinned;
+    fixtures::ModelBatchSpec batch = fixtures::SimpleModelBatch(4, "face", 3);
+    batch.formatIndex = 3;
+    batch.blend.assign(4, {{1, 0.5f}, {2, 0.25f}, {1, 0.25f}});
+    batch.strips = {{0, 1, 2}, {2, 1, 3}};
+    batch.boneCount = 2;
+    batch.boneIndices = {1, 2};
+    batch.parameters = {{"materialColour", 0, {1, 2, 3, 4}}, {"baseMap", 15, {0}}};
+    skinned.batches = {batch};
+    for (int b = 0; b < 2; ++b) {
+      fixtures::ModelBoneSpec bone;
+      bone.name = b == 0 ? "root" : "head";
+      bone.parent = b - 1;
+      skinned.bones.push_back(bone);
+    }
+    skinned.bindingNames = {"facemap"};
+    seeds.push_back({"fuzz_model_node", "skinned.node", fixtures::WriteModelDataFile(skinned)});
   }
 }
 
