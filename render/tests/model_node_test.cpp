@@ -14,7 +14,9 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/math/matrix.h"
+#include "render/passes/batch_draw.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/resources/graphics_resource.h"
 #include "render/scene/scene_data.h"
 #include "render/scene/vertex_packing.h"
 #include "render/tests/pass_test_support.h"
@@ -383,6 +385,121 @@ TEST_F(ModelNodeTest, PhasesGroupsAndParameterValues) {
   SetBatchParameterValue(node, 3, 0, record);
   EXPECT_EQ(node->batchParameterSets[0].entryWords[0], nullptr);
   EXPECT_EQ(node->batchParameterSets[2].entryWords[0], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace pass_test;
+
+class NodeTextureTest : public PassWorld {
+ protected:
+  void TearDown() override {
+    GraphicsResourceRelease(&source);
+    PassWorld::TearDown();
+  }
+  // The source provides textures of the given names (slots of its array).
+  void Provide(std::initializer_list<const char*> names) {
+    GraphicsResourceAllocArray(&source, int32_t(names.size()));
+    int32_t i = 0;
+    for (const char* name : names) {
+      GraphicsObject* object = NewHeapObject<GraphicsObject>();
+      std::strncpy(object->name, name, 15);
+      GraphicsResourceSetEntry(&source, object, i++);
+    }
+  }
+  GraphicsResource source;
+};
+
+TEST_F(NodeTextureTest, BindRebindResolveAndDropByName) {
+  fixtures::ModelDataSpec spec;
+  spec.batches = {fixtures::SimpleModelBatch(3, "a")};
+  spec.bindingNames = {"diffuse", "shadow", "detail"};
+  ModelRenderNode* node = MakeNode(spec);
+  Provide({"detail", "shadow"});
+  BindTexturesByName(node, &source);
+  ASSERT_EQ(node->handleCount, 3);
+  EXPECT_EQ(node->handleRecords[0].object, nullptr);  // stored although unknown
+  EXPECT_NE(node->handleRecords[1].object, nullptr);
+  EXPECT_NE(node->handleRecords[2].object, nullptr);
+  EXPECT_EQ(node->bindingFlag, 1u);  // "shadow" is a reserved name
+  // A registry that knows none of the names changes nothing on a rebind.
+  GraphicsResource empty;
+  const HandleRef kept = node->handleRecords[2];
+  RebindTexturesByName(node, &empty);
+  EXPECT_EQ(node->handleRecords[2].handle, kept.handle);
+  // Dropping by a source that provides name 2 only clears slot 2; a
+  // reserved name clears the flag.
+  GraphicsResource other;
+  GraphicsResourceAllocArray(&other, 1);
+  GraphicsObject* detail = NewHeapObject<GraphicsObject>();
+  std::strncpy(detail->name, "detail", 15);
+  GraphicsResourceSetEntry(&other, detail, 0);
+  DropSourceBindings(node, &other);
+  EXPECT_EQ(node->handleRecords[2].handle, 0u);
+  EXPECT_NE(node->handleRecords[1].object, nullptr);
+  EXPECT_EQ(node->bindingFlag, 1u);
+  DropSourceBindings(node, &source);
+  EXPECT_EQ(node->handleRecords[1].handle, 0u);
+  EXPECT_EQ(node->bindingFlag, 0u);
+  // Missing textures are looked up again; live ones are only refreshed.
+  ResolveMissingTextures(node, &other);
+  EXPECT_NE(node->handleRecords[2].object, nullptr);
+  EXPECT_EQ(node->handleRecords[0].object, nullptr);
+  GraphicsResourceRelease(&other);
+}
+
+TEST_F(NodeTextureTest, StreamRecordsTakeTheAlternativeTablesByTheMask) {
+  fixtures::ModelDataSpec spec;
+  spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
+  ModelRenderNode* node = MakeNode(spec);
+  d3d::VertexBuffer* alternative[2] = {reinterpret_cast<d3d::VertexBuffer*>(0x100),
+                                       reinterpret_cast<d3d::VertexBuffer*>(0x200)};
+  d3d::VertexBuffer** perBatch[1] = {alternative};
+  BatchFormat altFormats[1] = {{0x152, 44}};
+  node->altVertexBuffers = perBatch;
+  node->altBatchFormats = altFormats;
+  node->altMask = 2;
+  struct Case {
+    uint32_t select, stream;
+    d3d::VertexBuffer* buffer;
+    uint32_t stride;
+  };
+  const Case cases[] = {{0, 0, node->vertexBuffers[0][0], 28},
+                        {0, 1, node->vertexBuffers[0][1], 28},
+                        {1, 0, node->vertexBuffers[0][0], 28},
+                        {1, 1, alternative[1], 44}};
+  for (const Case& c : cases) {
+    node->altSelect = c.select;
+    ClearRecords();
+    EmitBatchStreamRecord(node, 0, 3, c.stream, 16);
+    const std::vector<Raw> records = Records(14);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(LoadField(records[0].r, CmdSetStreamSourceLayout::buffer), c.buffer) << c.select << c.stream;
+    EXPECT_EQ(LoadField(records[0].r, CmdSetStreamSourceLayout::stride), c.stride);
+    EXPECT_EQ(LoadField(records[0].r, CmdSetStreamSourceLayout::stream), 3u);
+    EXPECT_EQ(LoadField(records[0].r, CmdSetStreamSourceLayout::offset), 16u);
+  }
+  node->altVertexBuffers = nullptr;
+  node->altBatchFormats = nullptr;
+  node->altSelect = 0;
+  // Save and restore give the four words back whatever changed between.
+  RenderContextOp4(ri, 2);
+  RenderContextOp2(ri, 1);
+  RenderContextOp3(ri, 0);
+  RenderContextOp20(ri, 1);
+  RenderContextStateRecord saved;
+  SaveRenderContextState(&saved);
+  RenderContextOp4(ri, 0);
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 1);
+  RenderContextOp20(ri, 0);
+  RestoreRenderContextState(&saved);
+  EXPECT_EQ(RenderContextWord16(ri), 2u);
+  EXPECT_EQ(RenderContextWord8(ri), 1u);
+  EXPECT_EQ(RenderContextWord12(ri), 0u);
+  EXPECT_EQ(RenderContextWordA(ri), 1u);
 }
 
 }  // namespace
