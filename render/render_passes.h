@@ -10,7 +10,7 @@
 //   B: a TexturedMaterial through the blur filter pass RenderPassBig1;
 //   C: a CornerColourMaterial through EmitViewQuadCornerColours;
 //   D: a FiveSlotMaterial through DrawScreenRectPass;
-//   E: a SixSlotMaterial through RenderPassCombine (RunRenderPassCombineJob);
+//   E: a SixSlotMaterial through RenderPassCombine;
 //   the blur job: a BlurView through RenderPassBlur.
 // (render/passes/screen_passes.h has the pass routines.)
 //
@@ -47,7 +47,6 @@ void RunRenderPassJobB(TexturedMaterial* view);
 void RunRenderPassJobC(CornerColourMaterial* view);
 void RunRenderPassJobD(FiveSlotMaterial* view);
 void RunRenderPassJobE(SixSlotMaterial* view);
-inline void RunRenderPassCombineJob(SixSlotMaterial* view) { RunRenderPassJobE(view); }
 void RunRenderPassBlurJob(BlurView* view);
 
 // What the passes drew on the calling thread.

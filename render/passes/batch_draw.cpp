@@ -31,7 +31,8 @@ ShaderParameter FixedEntry(const char* name, uint16_t reg, uint32_t form, uint32
 
 }  // namespace
 
-void EmitBatchStreamRecord(ModelRenderNode* node, uint32_t b, uint32_t slot, uint32_t stream, uint32_t offset) {
+void EmitBatchStreamRecord(ModelRenderNode* node, uint32_t b, uint32_t slot, uint32_t stream,
+                           uint32_t offset) {
   const ModelBatchView* view = DrawableView(node, b);
   if (view == nullptr || stream >= view->streamCount) return;
   const bool alternate = node->altSelect != 0 && stream < 32 && ((node->altMask >> stream) & 1) != 0;
@@ -112,8 +113,9 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
       return 0;
   }
   const FixedRegisterEntries entries = GetFixedRegisterEntries();
-  alignas(16) const float colour[4] = {record.colour[0] * kOverlayColourScale, record.colour[1] * kOverlayColourScale,
-                                       record.colour[2] * kOverlayColourScale, kOverlayAlpha};
+  alignas(16)
+      const float colour[4] = {record.colour[0] * kOverlayColourScale, record.colour[1] * kOverlayColourScale,
+                               record.colour[2] * kOverlayColourScale, kOverlayAlpha};
   const uint32_t saved = RenderContextWordA(gRenderInterface);
   UploadParameter(node, entries.a, VectorValue(colour));
   UploadParameter(node, entries.b, VectorValue(colour));
@@ -127,7 +129,8 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
 }
 
 void DrawSkinnedBatch(ModelRenderNode* node) {
-  if (node == nullptr || node->owner() == nullptr || node->batchViews == nullptr || node->batchCount == 0) return;
+  if (node == nullptr || node->owner() == nullptr || node->batchViews == nullptr || node->batchCount == 0)
+    return;
   const RenderNodeBData* table = GetBatchTable(node->owner());
   if (table == nullptr || BatchTableCount(table) == 0) return;
   const uint8_t* batch = BatchRecord(table, 0);

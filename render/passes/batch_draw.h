@@ -17,11 +17,8 @@ struct ShaderParameter;
 // altMask (none past bit 31), else the primary ones, with that table's
 // stride. Mended: a stream the batch does not have, or a table that is
 // not there, writes nothing.
-void EmitBatchStreamRecord(ModelRenderNode* node, uint32_t b, uint32_t slot, uint32_t stream, uint32_t offset);
-inline void SetPassBatchStream(ModelRenderNode* node, uint32_t b, uint32_t slot, uint32_t stream,
-                               uint32_t offset) {
-  EmitBatchStreamRecord(node, b, slot, stream, offset);
-}
+void EmitBatchStreamRecord(ModelRenderNode* node, uint32_t b, uint32_t slot, uint32_t stream,
+                           uint32_t offset);
 
 // The batch's streams (stream 0, then the extra streams of its stream
 // set), its index buffer and one triangle-strip draw of index count - 2
@@ -29,8 +26,6 @@ inline void SetPassBatchStream(ModelRenderNode* node, uint32_t b, uint32_t slot,
 // buffers failed) or one of fewer than 3 indices writes nothing and answers
 // 0; extra streams are bounded by the batch's streams and the stream sets.
 uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b);
-inline uint32_t DrawModelBatch(ModelRenderNode* node, uint32_t b) { return EmitPassBatchDraw(node, b); }
-inline uint32_t DrawPassMeshItem(ModelRenderNode* node, uint32_t b) { return EmitPassBatchDraw(node, b); }
 
 // The four words a pass gives back: 16, 8, 12 and A of the render context.
 struct RenderContextStateRecord {
@@ -39,9 +34,6 @@ struct RenderContextStateRecord {
 void SaveRenderContextState(RenderContextStateRecord* record);
 // RenderContextOp4, 2, 3 and 20 with the saved words, in this order.
 void RestoreRenderContextState(const RenderContextStateRecord* record);
-inline void CaptureRenderContextWords(RenderContextStateRecord* record) { SaveRenderContextState(record); }
-inline void SaveRenderContextWords(RenderContextStateRecord* record) { SaveRenderContextState(record); }
-inline void RestoreRenderContextWords(const RenderContextStateRecord* record) { RestoreRenderContextState(record); }
 
 // The fixed-register entries of the overlay, the own-key pass and the
 // shared step: registers 189 and 190 (data block, both float banks) and

@@ -61,7 +61,8 @@ ViewProducts MakeViewProducts(const ModelRenderNode* node) {
   return out;
 }
 
-uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrices, float value, bool fixedPass) {
+uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrices, float value,
+                   bool fixedPass) {
   if (node == nullptr) return 1;
   const ViewProducts products = MakeViewProducts(node);
   RenderContextStateRecord saved;
@@ -162,8 +163,8 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
     if (kVisibilityThreshold > node->shaderScalar) continue;
     const Matrix4* matrices = node->skinMatrices();
     for (uint32_t j = 0; j < node->batchCount && node->batchViews; ++j) {
-      const HandleRef* array =
-          wordAB != 0 ? node->materialHandlesLM : (wordB != 0 ? node->materialHandlesHQ : node->materialHandles);
+      const HandleRef* array = wordAB != 0 ? node->materialHandlesLM
+                                           : (wordB != 0 ? node->materialHandlesHQ : node->materialHandles);
       loop.binding = array[j];
       void* effect = nullptr;
       if (!ResolveBinding(&loop.binding, &effect)) continue;

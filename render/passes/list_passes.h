@@ -30,24 +30,11 @@
 class ModelRenderNode;
 
 void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count);
-inline void DrawSkinnedMeshPassListFull(ModelRenderNode* const* list, uint32_t count) {
-  DrawPassObjectBatches(list, count);
-}
 void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count);
-inline void DrawSkinnedMeshPassListVariantD(ModelRenderNode* const* list, uint32_t count) {
-  DrawPassObjectBatchesFixedPass(list, count);
-}
 
 // Both answer 1.
 uint32_t DrawPassObjectGroup(ModelRenderNode* node, uint32_t group, const Matrix4* matrices, float value);
 uint32_t DrawPassObjectGroupFixedPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrices);
-inline uint32_t DrawSkinnedMeshPassGroupFull(ModelRenderNode* node, uint32_t group, const Matrix4* matrices,
-                                             float value) {
-  return DrawPassObjectGroup(node, group, matrices, value);
-}
-inline uint32_t DrawSkinnedMeshPassGroupVariantD(ModelRenderNode* node, uint32_t group, const Matrix4* matrices) {
-  return DrawPassObjectGroupFixedPass(node, group, matrices);
-}
 
 // Without a render object A on the thread 0. Render word B: the mode-B
 // group pass; else word D clear: DrawPassObjectGroup with the node's skin

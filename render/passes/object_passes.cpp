@@ -17,7 +17,7 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) return 0;
   RenderContextStateRecord saved;
-  CaptureRenderContextWords(&saved);
+  SaveRenderContextState(&saved);
   UploadNodeTransforms(node);
   SetThreadStateParameters(node, loop.binding);
   RenderContextOp2(gRenderInterface, 1);

@@ -25,4 +25,3 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node);
 uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag);
 // Always 1.
 uint32_t DrawPassObjectOwnKey(ModelRenderNode* node);
-inline uint32_t DrawSkinnedMeshPassItems(ModelRenderNode* node) { return DrawPassObjectOwnKey(node); }

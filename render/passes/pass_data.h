@@ -60,11 +60,11 @@ inline constexpr uint32_t kModelVertexBytes = 28;
 // Element type codes of our vertex declarations (the graphics library's).
 namespace pass_decl {
 inline constexpr uint32_t kFloat4 = view_decl::kFloat4;
-inline constexpr uint32_t kUByte4 = 0x1A;   // four index bytes
-inline constexpr uint32_t kDec3N = 0x2A;    // the packed normal word
-inline constexpr uint32_t kColour = 0x86;   // the seventh vertex word
-inline constexpr uint32_t kHalf2 = 0x2C;    // two half floats
-inline constexpr uint32_t kHalf4 = 0x60;    // four half floats (morph position)
+inline constexpr uint32_t kUByte4 = 0x1A;  // four index bytes
+inline constexpr uint32_t kDec3N = 0x2A;   // the packed normal word
+inline constexpr uint32_t kColour = 0x86;  // the seventh vertex word
+inline constexpr uint32_t kHalf2 = 0x2C;   // two half floats
+inline constexpr uint32_t kHalf4 = 0x60;   // four half floats (morph position)
 inline constexpr uint8_t kBlendWeight = 1;
 inline constexpr uint8_t kBlendIndices = 2;
 inline constexpr uint8_t kNormal = 3;
@@ -176,9 +176,17 @@ inline constexpr char kSharedMaterialName[] = "fighterskin";
 // The shared parameter names by position 106 + n; "" leaves a position
 // unbound. Each is a parameter of the shared material's tables.
 inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
-    "lightColour",   // 106 state block B
+    "lightColour",     // 106 state block B
     "lightDirection",  // 107 state block A
-    "", "", "", "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     "viewMatrix",     // 117 the view's second matrix
     "worldViewProj",  // 118 the thread's matrix block
     "texMatrix0",     // 119 settings block A
@@ -186,25 +194,34 @@ inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
     "texMatrix1",     // 121 block A x T
     "eyePosition",    // 122 the view vector
     "",
-    "shadowBias",     // 124 constant block
-    "shadowScale",    // 125 constant block
-    "boneMatrices",   // 126 bone palette, node matrix
-    "timeParams",     // 127 thread float A
-    "useSkinning",    // 128 variant flag 1
-    "useFog",         // 129 variant flag 2
-    "useLighting",    // 130 variant flag 3
-    "useTexMatrix",   // 131 variant flag 4
-    "", "", "", "", "",
-    "shadowFade",     // 137 constant block
-    "depthParams",    // 138 state vector C
-    "fogRange",       // 139 state vector D
-    "uvScroll",       // 140 float setting C
-    "windParams",     // 141 float setting D, first shader float
-    "waveParams",     // 142 float setting E, second shader float
-    "texMatrix2",     // 143 settings block C
+    "shadowBias",    // 124 constant block
+    "shadowScale",   // 125 constant block
+    "boneMatrices",  // 126 bone palette, node matrix
+    "timeParams",    // 127 thread float A
+    "useSkinning",   // 128 variant flag 1
+    "useFog",        // 129 variant flag 2
+    "useLighting",   // 130 variant flag 3
+    "useTexMatrix",  // 131 variant flag 4
     "",
-    "toneCurve",      // 145 the twelve sample offsets
-    "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "shadowFade",   // 137 constant block
+    "depthParams",  // 138 state vector C
+    "fogRange",     // 139 state vector D
+    "uvScroll",     // 140 float setting C
+    "windParams",   // 141 float setting D, first shader float
+    "waveParams",   // 142 float setting E, second shader float
+    "texMatrix2",   // 143 settings block C
+    "",
+    "toneCurve",  // 145 the twelve sample offsets
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     "materialAlpha",  // 152 batch float
     "alphaTest",      // 153 float setting
     "worldMatrix",    // 154 pass value A (the node matrix)
@@ -212,8 +229,8 @@ inline constexpr const char* kSharedParameterNames[kParameterEntryCount] = {
 };
 // The six fixed names, looked up in this order into fixedHandle1, 2, 3, 5,
 // 6 and 4.
-inline constexpr const char* kFixedHandleNames[6] = {"modelfixed",  "modelprogramA", "modelprogramC",
-                                                     "modelprogramB", "modelskinned", "modelfixedpass"};
+inline constexpr const char* kFixedHandleNames[6] = {"modelfixed",    "modelprogramA", "modelprogramC",
+                                                     "modelprogramB", "modelskinned",  "modelfixedpass"};
 // Alias pairs of morphing materials: a material of two or more streams is
 // drawn with the morph effect of its name.
 struct MaterialAlias {
@@ -297,7 +314,7 @@ inline constexpr float kTextureSpaceS = 0.5f;
 inline constexpr float kTextureSpaceT = -0.5f;
 inline constexpr float kSampleOffsetX[12] = {1.0f,  0.866f,  0.5f,  0.0f, -0.5f, -0.866f,
                                              -1.0f, -0.866f, -0.5f, 0.0f, 0.5f,  0.866f};
-inline constexpr float kSampleOffsetY[12] = {0.0f,  0.5f,  0.866f,  1.0f, 0.866f, 0.5f,
+inline constexpr float kSampleOffsetY[12] = {0.0f, 0.5f,  0.866f,  1.0f,  0.866f,  0.5f,
                                              0.0f, -0.5f, -0.866f, -1.0f, -0.866f, -0.5f};
 
 // --- Technique names (the descriptors, fixed pass names and shader
@@ -310,11 +327,11 @@ inline constexpr char kCombineTechnique[] = "combine4";
 inline constexpr char kEffectTechniqueD1[] = "effectplain";
 inline constexpr char kEffectTechniqueD2[] = "effectoffset";
 // The blur pass's shader reference by feature mask 0 to 5.
-inline constexpr const char* kBlurTechniques[6] = {"blurplain", "blurpair",      "bluraxis",
+inline constexpr const char* kBlurTechniques[6] = {"blurplain",    "blurpair",      "bluraxis",
                                                    "bluraxispair", "blurdirection", "blurdirectionpair"};
 // The blur filter pass's descriptors D0 to D5.
-inline constexpr const char* kFilterTechniques[6] = {"filterplain", "filteroffset", "filteraxis",
-                                                     "filteraxisoffset", "filterdir", "filterdiroffset"};
+inline constexpr const char* kFilterTechniques[6] = {"filterplain",      "filteroffset", "filteraxis",
+                                                     "filteraxisoffset", "filterdir",    "filterdiroffset"};
 
 // --- Screen passes. O and U the identity's values; S two clip units per
 // screen (texel size numerator, tap spacing of a bilinear pair, the weight

@@ -71,8 +71,8 @@ void UploadRenderSettingParameters(ModelRenderNode* node) {
   if (node == nullptr) return;
   RenderViewState* state = gRenderViewState.load();
   if (GetThreadViewWordA(state) == 0) return;
-  const float scalars[4] = {GetRenderViewFloat3(state), GetThreadViewFloatA(state), GetRenderViewFloat4(state),
-                            GetRenderViewFloat5(state)};
+  const float scalars[4] = {GetRenderViewFloat3(state), GetThreadViewFloatA(state),
+                            GetRenderViewFloat4(state), GetRenderViewFloat5(state)};
   UploadParameter(node, node->EntryAt(140), ScalarValue(&scalars[0]));
   UploadParameter(node, node->EntryAt(127), ScalarValue(&scalars[1]));
   UploadParameter(node, node->EntryAt(141), ScalarValue(&scalars[2]));
@@ -148,7 +148,8 @@ uint32_t IsReservedParameterName(const char name[16]) {
 void BindSettingsTexture() {
   RenderViewState* state = gRenderViewState.load();
   const uint32_t mode = GetRenderSettingC(state);
-  d3d::Texture* texture = mode == 0 ? GetRenderSettingA(state) : (mode == 1 ? GetRenderSettingB(state) : nullptr);
+  d3d::Texture* texture =
+      mode == 0 ? GetRenderSettingA(state) : (mode == 1 ? GetRenderSettingB(state) : nullptr);
   alignas(16) uint8_t scratch[32];
   if (texture != nullptr) EmitRenderCmd35(scratch, texture, kSettingsTextureSlot);
   RenderContextOp25(gRenderInterface, kSettingsTextureSlot, 2);

@@ -26,7 +26,6 @@ class ModelRenderNode;
 // thread vectors (registers 196, 194, 195, 196), and word AD's texture on
 // slot 13 while word AB is set.
 void SetThreadStateParameters(ModelRenderNode* node, HandleRef binding);
-inline void BindPassSceneState(ModelRenderNode* node, HandleRef binding) { SetThreadStateParameters(node, binding); }
 
 // While the thread's word AC is set: float settings C, D, E and thread
 // float A as scalars (140, 141, 142, 127), the twelve sample offsets (145)
@@ -46,6 +45,3 @@ void BindSettingsTexture();
 // The render-settings step, the node's transforms, the thread state and the
 // settings texture, then registers 189 and 190 (one) and 191 (the scalar one).
 void UploadSharedPassParameters(ModelRenderNode* node, HandleRef binding);
-inline void RebindObjectPassState(ModelRenderNode* node, HandleRef binding) {
-  UploadSharedPassParameters(node, binding);
-}

@@ -30,7 +30,8 @@ std::vector<uint8_t> BuildProgram(const PassShaderProgram& program) {
   for (uint32_t t = 0; t < program.techniqueCount; ++t) {
     fx::TechniqueSpec technique;
     technique.name = program.techniques[t];
-    for (uint32_t p = 0; p < kPassesPerTechnique; ++p) technique.passes.push_back(fx::PassSpec{vs, ps, {}, {}});
+    for (uint32_t p = 0; p < kPassesPerTechnique; ++p)
+      technique.passes.push_back(fx::PassSpec{vs, ps, {}, {}});
     builder.AddTechnique(technique);
   }
   return builder.Build();
@@ -46,7 +47,8 @@ void CreatePassShaders() {
     const PassShaderProgram& program = kPassShaderPrograms[i];
     const std::vector<uint8_t> blob = BuildProgram(program);
     fx::EffectRecord* effect = nullptr;
-    if (d3d::Failed(fx::CreateEffect(device, ByteView(blob), gPassShaderPool, &effect)) || effect == nullptr) {
+    if (d3d::Failed(fx::CreateEffect(device, ByteView(blob), gPassShaderPool, &effect)) ||
+        effect == nullptr) {
       EngineLog().error("passes: shader program '{}' was not created", program.name);
       continue;
     }

@@ -345,8 +345,10 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     RenderContextOp16(gRenderInterface, 0);
     const float pw = srcWidth * (right - left);
     const float ph = srcHeight * (bottom - top);
-    const float stage[4][5] = {
-        {0.0f, 0.0f, z, left, top}, {pw, 0.0f, z, right, top}, {pw, ph, z, right, bottom}, {0.0f, ph, z, left, bottom}};
+    const float stage[4][5] = {{0.0f, 0.0f, z, left, top},
+                               {pw, 0.0f, z, right, top},
+                               {pw, ph, z, right, bottom},
+                               {0.0f, ph, z, left, bottom}};
     const d3d::Rect rect{0, 0, StageExtent(pw, target->width), StageExtent(ph, target->height)};
     EmitClearCarried(rect, 1, 0, 1.0f, 0);
     EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, stage);
@@ -416,8 +418,8 @@ uint32_t BeginEffectDraw(EffectDrawObject* object) {
     EmitRenderCmd8(scratch, &object->programRecord, kEffectTechniqueD1, 0, 0);
   } else {
     EmitRenderCmd8(scratch, &object->programRecord, kEffectTechniqueD2, 0, 0);
-    EmitVector26(2, 0.0f, float(object->offsetX) * kEffectOffsetScale, float(object->offsetY) * kEffectOffsetScale,
-                 0.0f);
+    EmitVector26(2, 0.0f, float(object->offsetX) * kEffectOffsetScale,
+                 float(object->offsetY) * kEffectOffsetScale, 0.0f);
   }
   EmitRenderCmd5(scratch, &object->payloadRecord);
   // Mended: a back-buffer size of 0 gives 0, not an infinity.

@@ -75,7 +75,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
       const uint32_t w = GetThreadViewWordF(state);
       EmitRenderCmd6(scratch, &loop.binding, 0, flags, 0);
       loop.lastPassKey = w != 0 ? 1 : stateKey;
-      RebindObjectPassState(pass, loop.binding);
+      UploadSharedPassParameters(pass, loop.binding);
       ClearPending(&loop);
     }
     UploadVariantFlags(pass, BatchInt(item, batch_field::kVariantNumber), &loop);
@@ -93,7 +93,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
       EmitRenderCmd26(scratch, kThreadStateRegisterB, ThreadViewVectorD(state), 1);
     }
     UploadBatchPalette(pass, i, matrices);
-    DrawPassMeshItem(pass, i);
+    EmitPassBatchDraw(pass, i);
   }
   CloseBracket(&loop);
   return 1;
@@ -107,7 +107,7 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) return;
   RenderContextStateRecord saved;
-  SaveRenderContextWords(&saved);
+  SaveRenderContextState(&saved);
   loop.commit = first->nodeRecord.modeWord == 1 ? 1 : 0;
   UploadRenderSettingsParameters(first);
   RenderContextOp2(gRenderInterface, 0);
@@ -121,21 +121,21 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
     for (uint32_t s = 0; s < items; ++s) DrawReducedItem(pass, s, &loop);
   }
   CloseReduced(&loop, effect);
-  RestoreRenderContextWords(&saved);
+  RestoreRenderContextState(&saved);
 }
 
 uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group) {
   RenderContextStateRecord saved;
   SaveRenderContextState(&saved);
   if (pass == nullptr) {
-    RestoreRenderContextWords(&saved);
+    RestoreRenderContextState(&saved);
     return 0;
   }
   ReducedLoop loop;
   loop.binding = pass->fixedHandle6;
   void* effect = nullptr;
   if (!ResolveBinding(&loop.binding, &effect)) {
-    RestoreRenderContextWords(&saved);
+    RestoreRenderContextState(&saved);
     return 0;
   }
   loop.commit = pass->nodeRecord.modeWord == 1 ? 1 : 0;
@@ -145,7 +145,7 @@ uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group) {
   for (uint32_t s = 0; s < pass->batchCount && pass->batchViews; ++s)
     if (pass->batchWords[s] == group) DrawReducedItem(pass, s, &loop);
   CloseReduced(&loop, effect);
-  RestoreRenderContextWords(&saved);
+  RestoreRenderContextState(&saved);
   return 1;
 }
 

@@ -28,12 +28,6 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count);
 // 1 after drawing; 0 when the effect handle does not resolve (the four
 // context words are given back).
 uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group);
-inline void DrawPassObjectBatchesModeB(ModelRenderNode* const* list, uint32_t count) {
-  DrawSkinnedMeshPassList(list, count);
-}
-inline uint32_t DrawPassObjectGroupModeB(ModelRenderNode* pass, uint32_t group) {
-  return DrawSkinnedMeshPassGroup(pass, group);
-}
 // 0 without a render object A; mended: 0 (nothing written) when the pass
 // has no items or its first item's variant code is not one of the ten.
 uint32_t PrepareSkinnedMeshPassState(ModelRenderNode* pass);
@@ -47,8 +41,3 @@ uint32_t DrawSkinnedMeshPassWhenViewSet(ModelRenderNode* pass);
 // 1 when the pass's value B is below the skip threshold; 0 without a
 // render object A; else the group pass the words choose (group 0).
 uint32_t DrawSkinnedMeshPassForThread(ModelRenderNode* pass);
-inline void RunPassObjectListDraw(ModelRenderNode* const* list, uint32_t count) {
-  DrawSkinnedMeshPassListForThread(list, count);
-}
-inline uint32_t RunPassObjectOwnKey(ModelRenderNode* pass) { return DrawSkinnedMeshPassWhenViewSet(pass); }
-inline uint32_t DrawPassObjectIfVisible(ModelRenderNode* pass) { return DrawSkinnedMeshPassForThread(pass); }

@@ -117,11 +117,11 @@ TEST_F(BatchPassTest, TheFullListPass) {
   ModelRenderNode* list[] = {node};
   DrawPassObjectBatches(list, 1);
   const Texts expected =
-      kFloatSetting +                                                                               //
+      kFloatSetting +                                                                                  //
       Texts{"6 t2 p0 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1", "19 r74 n6"} + kDraw +  // b0
-      Texts{"5 v6", "19 r74 n3"} + kDraw + kOverlay + kDraw + Texts{"3 52=0"} +                      // b1
-      Texts{"9", "6 t5 p0 c0"} + kShared + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw +         // b2
-      Texts{"9", "6 t7 p0 c0"} + kShared + Texts{"26 r200 n1", "19 r74 n3"} + kDraw +                // b3
+      Texts{"5 v6", "19 r74 n3"} + kDraw + kOverlay + kDraw + Texts{"3 52=0"} +                        // b1
+      Texts{"9", "6 t5 p0 c0"} + kShared + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw +           // b2
+      Texts{"9", "6 t7 p0 c0"} + kShared + Texts{"26 r200 n1", "19 r74 n3"} + kDraw +                  // b3
       Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), expected));
   EXPECT_EQ(ContextWords(), before);
@@ -134,12 +134,12 @@ TEST_F(BatchPassTest, TheFullListPass) {
 TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
   DrawPassObjectGroup(node, 0, node->skinMatrices(), 1.0f);
   const Texts b152 = {"26 r201 n1"};
-  const Texts full = kFloatSetting +                                                                  //
+  const Texts full = kFloatSetting +                                                                    //
                      Texts{"6 t2 p0 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1"} + b152 +  // b0
-                     Texts{"19 r74 n6"} + kDraw +                                                     //
-                     Texts{"5 v6"} + b152 + Texts{"19 r74 n3"} + kDraw + kOverlay + kDraw +            // b1
-                     Texts{"3 52=0"} +                                                                //
-                     Texts{"9", "6 t7 p0 c0"} + kShared + kFlagsWord + Texts{"5 v3", "26 r200 n1"} +   // b3
+                     Texts{"19 r74 n6"} + kDraw +                                                       //
+                     Texts{"5 v6"} + b152 + Texts{"19 r74 n3"} + kDraw + kOverlay + kDraw +             // b1
+                     Texts{"3 52=0"} +                                                                  //
+                     Texts{"9", "6 t7 p0 c0"} + kShared + kFlagsWord + Texts{"5 v3", "26 r200 n1"} +    // b3
                      b152 + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), full));
   // With render word C every begin asks for pass number 1 with flag bit 1
@@ -150,12 +150,12 @@ TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
   ThreadRenderStateA(state)->wordF = 1;
   DrawPassObjectGroup(node, 0, node->skinMatrices(), 1.0f);
   const Texts wordC = {"35 s0", "26 r200 n1", "26 r193 n1"};
-  const Texts withC = kFloatSetting +                                                                  //
+  const Texts withC = kFloatSetting +                                                                    //
                       Texts{"6 t1 p2 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1"} + b152 +  //
-                      wordC + Texts{"19 r74 n6"} + kDraw +                                             //
-                      Texts{"9", "6 t1 p2 c0"} + kShared + Texts{"5 v6"} + b152 + wordC +               //
+                      wordC + Texts{"19 r74 n6"} + kDraw +                                               //
+                      Texts{"9", "6 t1 p2 c0"} + kShared + Texts{"5 v6"} + b152 + wordC +                //
                       Texts{"19 r74 n3"} + kDraw + kOverlay + kDraw + Texts{"3 52=0"} +                  //
-                      Texts{"9", "6 t1 p2 c0"} + kShared + kFlagsWord + Texts{"5 v3", "26 r200 n1"} +   //
+                      Texts{"9", "6 t1 p2 c0"} + kShared + kFlagsWord + Texts{"5 v3", "26 r200 n1"} +    //
                       b152 + wordC + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), withC));
   SetThreadRenderWordC(renderer, 0);
@@ -165,11 +165,11 @@ TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
   DrawPassObjectGroupFixedPass(node, 0, node->skinMatrices());
   // (Every batch carries a pass key other than all ones: each ends and
   // begins a bracket.)
-  const Texts fixed = Texts{"8 fixedpass p0 c0"} + kTransforms + kFlagsWord + Texts{"5 v1", "26 r200 n1"} + b152 +
-                      Texts{"19 r74 n6"} + kDraw + Texts{"9", "8 fixedpass p0 c0"} + kTransforms + Texts{"5 v6"} +
-                      b152 + Texts{"19 r74 n3"} + kDraw + kOverlay + kDraw + Texts{"3 52=0"} +
-                      Texts{"9", "8 fixedpass p0 c0"} + kTransforms + kFlagsWord + Texts{"5 v3", "26 r200 n1"} +
-                      b152 + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
+  const Texts fixed = Texts{"8 fixedpass p0 c0"} + kTransforms + kFlagsWord + Texts{"5 v1", "26 r200 n1"} +
+                      b152 + Texts{"19 r74 n6"} + kDraw + Texts{"9", "8 fixedpass p0 c0"} + kTransforms +
+                      Texts{"5 v6"} + b152 + Texts{"19 r74 n3"} + kDraw + kOverlay + kDraw + Texts{"3 52=0"} +
+                      Texts{"9", "8 fixedpass p0 c0"} + kTransforms + kFlagsWord +
+                      Texts{"5 v3", "26 r200 n1"} + b152 + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), fixed));
 }
 
@@ -178,7 +178,8 @@ TEST_F(BatchPassTest, TheSecondDrawAndTheOverrideWord) {
   node->drawSwitch = 0;
   DrawPassObjectGroup(node, 1, node->skinMatrices(), 1.0f);  // batch 2 only
   const Texts expected = kFloatSetting + Texts{"6 t5 p0 c0"} + kShared + kFlagsWord +
-                         Texts{"5 v3", "26 r201 n1", "19 r74 n0", "19 r54 n4"} + kDraw + Texts{"19 r54 n4", "9"};
+                         Texts{"5 v3", "26 r201 n1", "19 r74 n0", "19 r54 n4"} + kDraw +
+                         Texts{"19 r54 n4", "9"};
   EXPECT_TRUE(SameStream(Stream(node), expected));
   // The override word: no binding work, the palette and the draw only.
   ClearRecords();
@@ -201,17 +202,17 @@ TEST_F(BatchPassTest, TheFixedPassList) {
   // only the reserved parameter is uploaded; the second object's first
   // batch keeps the variant filters of the first object's last.
   const Texts reserved = {"19 r189 n1", "26 r189 n1"};
-  const Texts once = Texts{"8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v1"} + reserved +
-                     Texts{"19 r74 n6"} + kDraw +                                                  // b0
-                     Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"5 v6", "19 r74 n3"} + kDraw +  // b1
-                     Texts{"9", "8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v3", "19 r74 n0"} +
-                     kDraw +                                                                       // b2
-                     Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"19 r74 n3"} + kDraw;     // b3
+  const Texts once =
+      Texts{"8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v1"} + reserved + Texts{"19 r74 n6"} +
+      kDraw +                                                                                            // b0
+      Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"5 v6", "19 r74 n3"} + kDraw +               // b1
+      Texts{"9", "8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw +  // b2
+      Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"19 r74 n3"} + kDraw;                        // b3
   const Texts second = Texts{"9", "8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v1"} + reserved +
-                       Texts{"19 r74 n6"} + kDraw +
-                       Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"5 v6", "19 r74 n3"} + kDraw +
-                       Texts{"9", "8 fixedpass p1 c0"} + kTransforms + kFlagsWord + Texts{"5 v3", "19 r74 n0"} +
-                       kDraw + Texts{"9", "8 fixedpass p1 c0"} + kTransforms + Texts{"19 r74 n3"} + kDraw;
+                       Texts{"19 r74 n6"} + kDraw + Texts{"9", "8 fixedpass p1 c0"} + kTransforms +
+                       Texts{"5 v6", "19 r74 n3"} + kDraw + Texts{"9", "8 fixedpass p1 c0"} + kTransforms +
+                       kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"9", "8 fixedpass p1 c0"} +
+                       kTransforms + Texts{"19 r74 n3"} + kDraw;
   EXPECT_TRUE(SameStream(Stream(node), once + second + Texts{"9"}));
 }
 
@@ -220,9 +221,10 @@ TEST_F(BatchPassTest, TheObjectPasses) {
   SetContextWords();
   const std::vector<uint32_t> before = ContextWords();
   EXPECT_EQ(DrawPassObjectContextScoped(node), 1u);
-  const Texts scoped = kTransforms + kViewVector + Texts{"8 contextscoped p0 c0"} + kTransforms + kViewVector +
-                       kFlagsWord + Texts{"5 v1", "19 r74 n6"} + kDraw + Texts{"5 v6", "19 r74 n3"} + kDraw +
-                       kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
+  const Texts scoped = kTransforms + kViewVector + Texts{"8 contextscoped p0 c0"} + kTransforms +
+                       kViewVector + kFlagsWord + Texts{"5 v1", "19 r74 n6"} + kDraw +
+                       Texts{"5 v6", "19 r74 n3"} + kDraw + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw +
+                       Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), scoped));
   EXPECT_EQ(ContextWords(), before);
   // Flagged: the flag in every begin, the variant number alone as payload.
@@ -231,20 +233,20 @@ TEST_F(BatchPassTest, TheObjectPasses) {
   EXPECT_EQ(DrawPassObjectFlagged(node, 7), 1u);
   const Texts flagged = kFloatSetting + Texts{"6 t1 p2 c0"} + kTransforms + kViewVector + kFlagsWord +
                         Texts{"5 v1", "19 r74 n6"} + kDraw + Texts{"19 r74 n3"} + kDraw +
-                        Texts{"9", "6 t1 p2 c0"} + kTransforms + kViewVector + kFlagsWord + Texts{"5 v3", "19 r74 n0"} +
-                        kDraw + Texts{"9", "6 t1 p2 c0"} + kTransforms + kViewVector + Texts{"19 r74 n3"} + kDraw +
-                        Texts{"9"};
+                        Texts{"9", "6 t1 p2 c0"} + kTransforms + kViewVector + kFlagsWord +
+                        Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"9", "6 t1 p2 c0"} + kTransforms +
+                        kViewVector + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), flagged));
   SetThreadRenderWordC(renderer, 0);
   // Own key: registers 189 and 190 first, the object's pass key in every begin.
   ClearRecords();
   node->passKey = 3;
   EXPECT_EQ(DrawPassObjectOwnKey(node), 1u);
-  const Texts ownKey = Texts{"19 r189 n1", "26 r189 n1", "19 r190 n1", "26 r190 n1"} + kFloatSetting +
-                       Texts{"6 t3 p0 c0"} + kTransforms + kViewVector + kFlagsWord + Texts{"5 v1", "19 r74 n6"} +
-                       kDraw + Texts{"19 r74 n3"} + kDraw + Texts{"9", "6 t3 p0 c0"} + kTransforms + kViewVector +
-                       kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"9", "6 t3 p0 c0"} + kTransforms +
-                       kViewVector + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
+  const Texts ownKey =
+      Texts{"19 r189 n1", "26 r189 n1", "19 r190 n1", "26 r190 n1"} + kFloatSetting + Texts{"6 t3 p0 c0"} +
+      kTransforms + kViewVector + kFlagsWord + Texts{"5 v1", "19 r74 n6"} + kDraw + Texts{"19 r74 n3"} +
+      kDraw + Texts{"9", "6 t3 p0 c0"} + kTransforms + kViewVector + kFlagsWord + Texts{"5 v3", "19 r74 n0"} +
+      kDraw + Texts{"9", "6 t3 p0 c0"} + kTransforms + kViewVector + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), ownKey));
 }
 
@@ -253,9 +255,10 @@ TEST_F(BatchPassTest, TheSkinnedMeshPasses) {
   node->batchWords[2] = 0xFFFFFFFFu;
   EXPECT_EQ(RunSkinnedMeshPass(node), 1u);
   const Texts b152 = {"26 r201 n1"};
-  const Texts full = Texts{"19 r8 n4", "26 r8 n4"} + kFloatSetting +                                     //
-                     Texts{"6 t0 p0 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1", "19 r189 n1",  //
-                                                                        "26 r189 n1"} +
+  const Texts full = Texts{"19 r8 n4", "26 r8 n4"} + kFloatSetting +  //
+                     Texts{"6 t0 p0 c0"} + kShared + kFlagsWord +
+                     Texts{"5 v1", "26 r200 n1", "19 r189 n1",  //
+                           "26 r189 n1"} +
                      b152 + Texts{"19 r74 n6"} + kDraw + Texts{"5 v6"} + b152 + Texts{"19 r74 n3"} + kDraw +
                      Texts{"9", "6 t0 p0 c0"} + kShared + kFlagsWord + Texts{"5 v3", "26 r200 n1"} + b152 +
                      Texts{"19 r74 n3"} + kDraw + Texts{"9"};
@@ -269,9 +272,9 @@ TEST_F(BatchPassTest, TheSkinnedMeshPasses) {
   ModelRenderNode* list[] = {node};
   DrawSkinnedMeshPassList(list, 1);
   const Texts settings = Texts{"19 r166 n4", "19 r183 n1", "19 r184 n1"} + kTransforms;
-  const Texts reduced = settings + Texts{"8 reduced p0 c0"} + settings + kFlagsWord + Texts{"5 v1", "19 r74 n6"} + kDraw +
-                        Texts{"5 v6", "19 r74 n3"} + kDraw + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw +
-                        Texts{"19 r74 n3"} + kDraw + Texts{"9"};
+  const Texts reduced = settings + Texts{"8 reduced p0 c0"} + settings + kFlagsWord +
+                        Texts{"5 v1", "19 r74 n6"} + kDraw + Texts{"5 v6", "19 r74 n3"} + kDraw + kFlagsWord +
+                        Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"19 r74 n3"} + kDraw + Texts{"9"};
   EXPECT_TRUE(SameStream(Stream(node), reduced));
   EXPECT_EQ(GetThreadViewCounter(state), 1u);
   EXPECT_EQ(ContextWords(), before);
@@ -279,7 +282,8 @@ TEST_F(BatchPassTest, TheSkinnedMeshPasses) {
   // view constants, one item.
   ClearRecords();
   EXPECT_EQ(DrawSkinnedMeshPassGroup(node, 1), 1u);
-  EXPECT_TRUE(SameStream(Stream(node), (Texts{"8 reduced p0 c0"} + kFlagsWord + Texts{"5 v3", "19 r74 n0"} + kDraw + Texts{"9"})));
+  EXPECT_TRUE(SameStream(Stream(node), (Texts{"8 reduced p0 c0"} + kFlagsWord + Texts{"5 v3", "19 r74 n0"} +
+                                        kDraw + Texts{"9"})));
   EXPECT_EQ(GetThreadViewCounter(state), 2u);
   // State preparation: the first item's variant without a draw, every call.
   ClearRecords();
@@ -293,15 +297,17 @@ TEST_F(BatchPassTest, TheThreadStateWhenItsWordIsSet) {
   SetThreadViewWordA(state, 1);
   DrawPassObjectContextScoped(node);
   const Texts state14 = {"35 s14", "35 s13"};
-  const Texts expected = kTransforms + kViewVector +
-                         Texts{"19 r214 n1", "19 r16 n3", "26 r16 n3", "19 r19 n3", "26 r19 n3",
-                               "19 r73 n1", "26 r73 n1", "19 r49 n1", "19 r162 n1", "26 r162 n1", "19 r160 n1",
-                               "26 r160 n1", "19 r161 n1", "26 r161 n1"};
+  const Texts expected =
+      kTransforms + kViewVector + Texts{"19 r214 n1", "19 r16 n3",  "26 r16 n3",  "19 r19 n3",  "26 r19 n3",
+                                        "19 r73 n1",  "26 r73 n1",  "19 r49 n1",  "19 r162 n1", "26 r162 n1",
+                                        "19 r160 n1", "26 r160 n1", "19 r161 n1", "26 r161 n1"};
   const Texts stream = Stream(node);
   ASSERT_GE(stream.size(), expected.size() + 2);
   EXPECT_EQ(Texts(stream.begin(), stream.begin() + long(expected.size())), expected);
-  EXPECT_EQ(Texts(stream.begin() + long(expected.size()), stream.begin() + long(expected.size()) + 2), state14);
-  EXPECT_EQ(GetThreadViewWordA(state), 0u);  // cleared: the second thread-state upload is the view vector only
+  EXPECT_EQ(Texts(stream.begin() + long(expected.size()), stream.begin() + long(expected.size()) + 2),
+            state14);
+  EXPECT_EQ(GetThreadViewWordA(state),
+            0u);  // cleared: the second thread-state upload is the view vector only
   EXPECT_EQ(Texts(stream.begin() + long(expected.size()) + 2, stream.begin() + long(expected.size()) + 9),
             Texts{"8 contextscoped p0 c0"} + kTransforms + kViewVector);
 }
@@ -367,7 +373,8 @@ TEST_F(BatchPassTest, TheDriversByTheThreadsWords) {
         break;
       }
     EXPECT_EQ(begin, c.begin) << "row " << row;
-    if (c.driver == kForThread || c.driver == kGroupDraw) EXPECT_EQ(result, begin == "-" ? 0u : 1u) << "row " << row;
+    if (c.driver == kForThread || c.driver == kGroupDraw)
+      EXPECT_EQ(result, begin == "-" ? 0u : 1u) << "row " << row;
     ++row;
   }
   SetThreadRenderWordB(renderer, 0);
@@ -400,10 +407,10 @@ TEST_F(BatchPassTest, ReplayedBeginRecordsBeginTheirTechniqueAndPass) {
       codes.push_back(reinterpret_cast<const d3d::Shader*>(call.Arg(0))->code);
   const uint32_t skinId = 1, altId = 2, fixedPassId = 3 + 5;  // the effects' order of creation
   // The fixed pass name is no technique of these effects: the first technique.
-  const std::vector<uint32_t> expected = {
-      skinId << 16 | 2 << 8 | 3, altId << 16 | 5 << 8 | 3, skinId << 16 | 7 << 8 | 3,
-      fixedPassId << 16 | 0 << 8 | 1, fixedPassId << 16 | 0 << 8 | 1, fixedPassId << 16 | 0 << 8 | 1,
-      fixedPassId << 16 | 0 << 8 | 1};
+  const std::vector<uint32_t> expected = {skinId << 16 | 2 << 8 | 3,      altId << 16 | 5 << 8 | 3,
+                                          skinId << 16 | 7 << 8 | 3,      fixedPassId << 16 | 0 << 8 | 1,
+                                          fixedPassId << 16 | 0 << 8 | 1, fixedPassId << 16 | 0 << 8 | 1,
+                                          fixedPassId << 16 | 0 << 8 | 1};
   EXPECT_EQ(codes, expected);
 }
 

@@ -81,7 +81,8 @@ TEST_F(ModelNodeTest, EveryTableFormatWritesItsStride) {
     ASSERT_TRUE(node->batchViews[0].drawable) << index;
     uint8_t out[64];
     uint8_t* end = WriteBatchVertex(node, out, 0, 0, 1);
-    EXPECT_EQ(uint32_t(end - out), node->batchFormats[0].stride) << "format " << std::hex << node->batchFormats[0].format;
+    EXPECT_EQ(uint32_t(end - out), node->batchFormats[0].stride)
+        << "format " << std::hex << node->batchFormats[0].format;
   }
 }
 
@@ -109,7 +110,8 @@ TEST_F(ModelNodeTest, BlendBytesFollowTheInfluenceCount) {
     ModelRenderNode* node = MakeNode(WithBones(spec, 1));
     uint8_t out[64];
     WriteBatchVertex(node, out, 0, 0, 0);
-    for (size_t k = 0; k < c.weights.size(); ++k) EXPECT_EQ(FloatAt(out + 16 + 4 * k), c.weights[k]) << c.index;
+    for (size_t k = 0; k < c.weights.size(); ++k)
+      EXPECT_EQ(FloatAt(out + 16 + 4 * k), c.weights[k]) << c.index;
     const uint8_t* bytes = out + 16 + 4 * c.weights.size();
     EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 4), c.bytes) << c.index;
   }
@@ -134,8 +136,8 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   // Names of 14, 15 and 16 characters and the variants their keys find:
   // the suffix goes where the name ends, bytes past the sixteenth are
   // dropped, and the look-up lowers only the first 15 characters.
-  GameEffect* lm14 = AddEffect("abcdefghijklmnlM");  // "abcdefghijklmn" + "LM"
-  GameEffect* l15 = AddEffect("abcdefghijklmnoL");   // "abcdefghijklmno" + "L" (of "LM")
+  GameEffect* lm14 = AddEffect("abcdefghijklmnlM");   // "abcdefghijklmn" + "LM"
+  GameEffect* l15 = AddEffect("abcdefghijklmnoL");    // "abcdefghijklmno" + "L" (of "LM")
   GameEffect* name16 = AddEffect("abcdefghijklmno");  // the first 15 of "abcdefghijklmnop"
   HeapInfo before{};
   GetHeapInfo(GetThreadHeap(), &before);
@@ -210,7 +212,7 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
 
   // Materials and their variants.
   EXPECT_EQ(node->materialHandles[0].object, skin);
-  EXPECT_EQ(node->materialHandlesLM[0].object, skin);  // no such variant: the base record
+  EXPECT_EQ(node->materialHandlesLM[0].object, skin);   // no such variant: the base record
   EXPECT_EQ(node->materialHandles[1].object, nullptr);  // "abcdefghijklmn" itself does not exist
   EXPECT_EQ(node->materialHandlesLM[1].object, lm14);
   EXPECT_EQ(node->materialHandlesHQ[1].object, nullptr);
@@ -318,8 +320,8 @@ TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
   record.scale = 2.0f;
   ModelRenderNode* node = MakeNode(spec, &record);
   const uint8_t* v1 = node->batchViews[0].streams[0] + 28;
-  EXPECT_EQ(LoadBEFloat(v1), 2.0f);              // x scaled
-  EXPECT_FLOAT_EQ(LoadBEFloat(v1 + 12), 0.6f);   // normal renormalised
+  EXPECT_EQ(LoadBEFloat(v1), 2.0f);             // x scaled
+  EXPECT_FLOAT_EQ(LoadBEFloat(v1 + 12), 0.6f);  // normal renormalised
   EXPECT_FLOAT_EQ(LoadBEFloat(v1 + 16), 0.8f);
   const uint8_t* v0 = node->batchViews[0].streams[0];
   for (int c = 0; c < 3; ++c) EXPECT_EQ(LoadBEFloat(v0 + 12 + 4 * c), 0.0f);

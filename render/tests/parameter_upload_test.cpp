@@ -3,6 +3,8 @@
 // -1, past the list, stale and live) against the records written and the
 // sampler operations made; the node transforms and the render-settings
 // values.
+#include "render/passes/node/parameter_upload.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "engine/math/matrix.h"
-#include "render/passes/node/parameter_upload.h"
 #include "render/tests/pass_test_support.h"
 
 namespace {
@@ -105,11 +106,17 @@ TEST_F(ParameterUploadTest, TheRuleByKindFormSlotCountAndValue) {
       if (raw.type == 19 || raw.type == 26) {
         const std::vector<float> f = RegisterFloats(raw);
         EXPECT_EQ(f[0], c.lane0) << c.what;
-        if (c.entry.valueForm == 1 || c.entry.valueForm == 2 || c.value.bytes < 16)
-          EXPECT_EQ(std::vector<float>(f.begin() + 1, f.end()), std::vector<float>(3, kParameterFill)) << c.what;
+        if (c.entry.valueForm == 1 || c.entry.valueForm == 2 || c.value.bytes < 16) {
+          EXPECT_EQ(std::vector<float>(f.begin() + 1, f.end()), std::vector<float>(3, kParameterFill))
+              << c.what;
+        }
       }
-      if (raw.type == 25) EXPECT_EQ(RegisterWord(raw, 0), std::bit_cast<uint32_t>(1.0f)) << c.what;
-      if (raw.type == 34) EXPECT_EQ(LoadField(raw.r, CmdCallObjectLayout::object).object, liveObject);
+      if (raw.type == 25) {
+        EXPECT_EQ(RegisterWord(raw, 0), std::bit_cast<uint32_t>(1.0f)) << c.what;
+      }
+      if (raw.type == 34) {
+        EXPECT_EQ(LoadField(raw.r, CmdCallObjectLayout::object).object, liveObject);
+      }
     }
     // The two sampler operations only for a texture bound.
     const bool bound = !c.records.empty() && c.records[0] == "34 s12";

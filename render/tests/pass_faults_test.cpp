@@ -86,7 +86,10 @@ TEST_F(PassFaultTest, ModelDataThatDoesNotFitIsLeftUndrawn) {
       {"a negative vertex count", [](ModelBatchSpec* b) { b->vertexCountWord = -1; }},
       {"more vertices than the streams hold", [](ModelBatchSpec* b) { b->vertexCountWord = 100; }},
       {"more streams than linked", [](ModelBatchSpec* b) { b->streamCountWord = 3; }},
-      {"a strip naming a vertex past the count", [](ModelBatchSpec* b) { b->strips = {{0, 1, 3}}; }},
+      {"a strip naming a vertex past the count",
+       [](ModelBatchSpec* b) {
+         b->strips = {{0, 1, 3}};
+       }},
       {"strip indices not linked", [](ModelBatchSpec* b) { b->unlistedStrips = true; }},
       {"more strips than linked", [](ModelBatchSpec* b) { b->stripCountWord = 5; }},
       {"a blend format without blend records", [](ModelBatchSpec* b) { b->formatIndex = 2; }},
@@ -128,10 +131,10 @@ TEST_F(PassFaultTest, TheVertexWritersWriteNothingOutsideTheBatch) {
   spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
   ModelRenderNode* node = MakeNode(spec);
   uint8_t out[64];
-  EXPECT_EQ(WriteBatchVertex(node, out, 0, 0, 3), out);   // vertex past the count
-  EXPECT_EQ(WriteBatchVertex(node, out, 2, 0, 0), out);   // stream past the count
-  EXPECT_EQ(WriteBatchVertex(node, out, 0, 1, 0), out);   // batch past the count
-  EXPECT_EQ(WriteMorphDelta(node, out, 2, 0, 0), out);    // target past the streams
+  EXPECT_EQ(WriteBatchVertex(node, out, 0, 0, 3), out);  // vertex past the count
+  EXPECT_EQ(WriteBatchVertex(node, out, 2, 0, 0), out);  // stream past the count
+  EXPECT_EQ(WriteBatchVertex(node, out, 0, 1, 0), out);  // batch past the count
+  EXPECT_EQ(WriteMorphDelta(node, out, 2, 0, 0), out);   // target past the streams
   EXPECT_EQ(WriteMorphDelta(node, out, 1, 0, 0), out + 12);
 }
 

@@ -115,7 +115,8 @@ inline std::string Describe(const Raw& raw, const ModelRenderNode* node) {
     case 25:
     case 26:
     case 32:
-      std::snprintf(text, sizeof text, "%u r%u n%u", raw.type, LoadField(r, CmdConstantBlockLayout::firstRegister),
+      std::snprintf(text, sizeof text, "%u r%u n%u", raw.type,
+                    LoadField(r, CmdConstantBlockLayout::firstRegister),
                     LoadField(r, CmdConstantBlockLayout::count));
       break;
     case 34:
@@ -142,9 +143,9 @@ inline ::testing::AssertionResult SameStream(const std::vector<std::string>& act
     for (size_t k = i; k < v.size() && k < i + 12; ++k) out += "\"" + v[k] + "\" ";
     return out.empty() ? std::string("(end)") : out;
   };
-  return ::testing::AssertionFailure() << "streams part at record " << i << " of " << actual.size() << " / "
-                                       << expected.size() << "\n  actual:   " << tail(actual)
-                                       << "\n  expected: " << tail(expected);
+  return ::testing::AssertionFailure()
+         << "streams part at record " << i << " of " << actual.size() << " / " << expected.size()
+         << "\n  actual:   " << tail(actual) << "\n  expected: " << tail(expected);
 }
 
 inline bool IsContextState(const Raw& raw) {
@@ -212,7 +213,8 @@ class PassWorld : public RenderWorld {
     }
     const std::vector<uint8_t> blob = builder.Build();
     fx::EffectRecord* effect = nullptr;
-    EXPECT_FALSE(d3d::Failed(fx::CreateEffect(renderer->device, ByteView(blob), library->effectPool, &effect)));
+    EXPECT_FALSE(
+        d3d::Failed(fx::CreateEffect(renderer->device, ByteView(blob), library->effectPool, &effect)));
     auto* game = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
     std::memset(game, 0, sizeof *game);
     // Lower case as the look-ups lower their keys: the first 15 characters.
@@ -235,7 +237,8 @@ class PassWorld : public RenderWorld {
 
   // The owner loaded from a model-data file, then the node set up on it
   // under the device.
-  ModelRenderNode* MakeNode(const fixtures::ModelDataSpec& spec, const RenderNodePlayRecord* record = nullptr) {
+  ModelRenderNode* MakeNode(const fixtures::ModelDataSpec& spec,
+                            const RenderNodePlayRecord* record = nullptr) {
     RenderNodeB* owner = AllocRenderNodeB();
     const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
     EXPECT_EQ(owner->LoadData(file.data(), uint32_t(file.size())), 1u);

@@ -15,10 +15,10 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "render/passes/batch_draw.h"
-#include "render/resources/graphics_resource.h"
 #include "render/passes/list_passes.h"
 #include "render/passes/pass_parameters.h"
 #include "render/passes/skinned_mesh_pass.h"
+#include "render/resources/graphics_resource.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/pass_test_support.h"
 

@@ -4,6 +4,8 @@
 // pass's descriptors, two passes and stage rectangle (120); the combine and
 // screen-rectangle passes' order and their unresolved handles; the device's
 // veto; the effect begin; the passes' own shaders.
+#include "render/passes/screen_passes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 
 #include "render/passes/pass_data.h"
 #include "render/passes/pass_targets.h"
-#include "render/passes/screen_passes.h"
 #include "render/render_passes.h"
 #include "render/tests/pass_test_support.h"
 #include "render/views/views_data.h"
@@ -117,8 +118,8 @@ TEST_F(ScreenPassTest, TheJobsKeepTheCornerDepthTheViewStepWrote) {
   const float z = kScreenRectC3 * 512.0f;  // the kept depth, not the hook's 900
   for (int k = 0; k < 4; ++k) EXPECT_FLOAT_EQ(v[5 * k + 2], kPassU - z);
   EXPECT_FLOAT_EQ(v[0], -32.0f + 100.0f);  // the hook's move of x reaches the pass
-  EXPECT_TRUE(SameStream(Stream(), Texts{"8 screenrect p0 c0", "19 r0 n1", "19 r1 n1", "5 v-1", "34 s0", "34 s1",
-                                          "34 s2", "18 st20", "9", "35 s0", "35 s1", "35 s2"}));
+  EXPECT_TRUE(SameStream(Stream(), Texts{"8 screenrect p0 c0", "19 r0 n1", "19 r1 n1", "5 v-1", "34 s0",
+                                         "34 s1", "34 s2", "18 st20", "9", "35 s0", "35 s1", "35 s2"}));
   // Job D tests no enable word; job B does.
   ClearRecords();
   view.colour[3] = 0;
@@ -168,8 +169,9 @@ TEST_F(ScreenPassTest, TheCombinePass) {
   EXPECT_TRUE(Recorded().empty());
   view.slots[2] = textures[2];
   RenderPassCombine(&view, corners, view.colour);
-  EXPECT_TRUE(SameStream(Stream(), Texts{"8 combine4 p0 c0", "19 r0 n1", "19 r1 n1", "5 v-1", "34 s0", "34 s1", "34 s2",
-                                          "34 s3", "18 st20", "9", "35 s0", "35 s1", "35 s2", "35 s3"}));
+  EXPECT_TRUE(
+      SameStream(Stream(), Texts{"8 combine4 p0 c0", "19 r0 n1", "19 r1 n1", "5 v-1", "34 s0", "34 s1",
+                                 "34 s2", "34 s3", "18 st20", "9", "35 s0", "35 s1", "35 s2", "35 s3"}));
 }
 
 TEST_F(ScreenPassTest, TheBlurPassMasksAndStages) {
@@ -188,9 +190,9 @@ TEST_F(ScreenPassTest, TheBlurPassMasksAndStages) {
       {1, 1, 4, 0, true, 1.0f, "bluraxispair", true, true},
       {0, 2, 0, 3, true, 1.0f, "blurdirection", false, true},
       {1, 2, 0, 3, false, 1.0f, "blurdirectionpair", false, true},
-      {0, 1, 0, 0, true, 1.0f, "blurplain", false, false},  // no axis width: no kernel
+      {0, 1, 0, 0, true, 1.0f, "blurplain", false, false},   // no axis width: no kernel
       {0, 1, 4, 0, false, 1.0f, "blurplain", false, false},  // no target: one stage
-      {0, 1, 4, 0, true, 1.5f, "blurplain", false, false},  // a rectangle past U: one stage
+      {0, 1, 4, 0, true, 1.5f, "blurplain", false, false},   // a rectangle past U: one stage
   };
   for (const Case& c : cases) {
     BlurView view;
@@ -274,8 +276,8 @@ TEST_F(ScreenPassTest, TheBlurFilterPass) {
     bool offsetVector;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, "8 filterplain p0 c0", false},    {2, 0, 0, 0, "8 filteroffset p0 c0", true},
-      {0, 1, 0, 0, "8 filterplain p0 c0", false},    {0, 2, 0, 3, "8 filterdir p0 c0", false},
+      {0, 0, 0, 0, "8 filterplain p0 c0", false},     {2, 0, 0, 0, "8 filteroffset p0 c0", true},
+      {0, 1, 0, 0, "8 filterplain p0 c0", false},     {0, 2, 0, 3, "8 filterdir p0 c0", false},
       {-1, 2, 0, 3, "8 filterdiroffset p0 c0", true},
   };
   for (const Case& c : cases) {
@@ -344,7 +346,9 @@ TEST_F(ScreenPassTest, TheEffectBegin) {
     EXPECT_EQ(Begin(), c.begin);
     const std::vector<Raw> offsets = Records(26);
     ASSERT_EQ(offsets.size(), c.offset.empty() ? 0u : 1u);
-    if (!c.offset.empty()) EXPECT_EQ(RegisterFloats(offsets[0]), c.offset);
+    if (!c.offset.empty()) {
+      EXPECT_EQ(RegisterFloats(offsets[0]), c.offset);
+    }
     EXPECT_EQ(RegisterFloats(Records(19).back())[0], kEffectTexelConstant / 1280.0f);
   }
   // An unresolved program: the word kept, the context set, no record.

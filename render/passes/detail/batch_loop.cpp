@@ -76,7 +76,8 @@ void UploadNamedParameters(ModelRenderNode* node, uint32_t batch, NamedFilter fi
     const uint8_t* record = set.entryWords[k] ? set.entryWords[k] : view.valueRecords[k];
     // Mended: a parameter without a value record uploads nothing.
     if (record == nullptr) continue;
-    const uint32_t bytes = entry->kind == kShaderParamSampler ? 4 : 16 * (entry->count == 0 ? 1u : entry->count);
+    const uint32_t bytes =
+        entry->kind == kShaderParamSampler ? 4 : 16 * (entry->count == 0 ? 1u : entry->count);
     UploadParameter(node, entry, ParameterValue{record + kValueRecordDataOffset, bytes});
   }
 }
@@ -118,7 +119,8 @@ bool BeginDue(const BatchLoop& loop) { return loop.effectPending || loop.keyPend
 void ClearPending(BatchLoop* loop) { loop->effectPending = loop->keyPending = false; }
 
 void CloseBracket(BatchLoop* loop) {
-  if (GetGraphicsArrayEntry(&loop->binding) != nullptr && loop->lastEffect != nullptr) EmitEnd(&loop->binding);
+  if (GetGraphicsArrayEntry(&loop->binding) != nullptr && loop->lastEffect != nullptr)
+    EmitEnd(&loop->binding);
 }
 
 }  // namespace pass_detail

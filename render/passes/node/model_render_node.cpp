@@ -7,9 +7,9 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "render/commands/render_commands.h"
-#include "engine/core/log.h"
 #include "render/context/deferred_release_queue.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
@@ -108,7 +108,8 @@ void TearDownModelRenderNode(ModelRenderNode* node) {
   // Without the release queue (no renderer) nothing can be released safely:
   // the buffers are dropped, and the loss logged.
   if (queue == nullptr && (node->indexBuffers || node->vertexBuffers))
-    EngineLog().error("render node: no release queue; the buffers of {} batches are dropped", node->batchCount);
+    EngineLog().error("render node: no release queue; the buffers of {} batches are dropped",
+                      node->batchCount);
   if (queue && node->indexBuffers) {
     // The index buffers and their array go to the release lists together;
     // the drain frees the array. The pointer array is read as resources,

@@ -47,8 +47,6 @@ struct BatchParameterSet {
   float phase;
   float period;
 };
-// Piece-11's name for the same record.
-using BatchParameterRecord = BatchParameterSet;
 
 // Per batch: how the overlay draw step draws it (mode 0 plain, 1 overlay,
 // 2 both), the context word of the overlay and its colour.
@@ -89,9 +87,9 @@ class ModelRenderNode : public SpriteNode {
   // list) lives in the fields below the sprite node's.
 
   // --- Drawable base fields the sprite node does not carry.
-  int32_t handleCount = 0;             // texture count
-  HandleRef* handleRecords = nullptr;  // texture handle records (array kind)
-  uint32_t bindingFlag = 0;            // set when a bound texture has a reserved name
+  int32_t handleCount = 0;              // texture count
+  HandleRef* handleRecords = nullptr;   // texture handle records (array kind)
+  uint32_t bindingFlag = 0;             // set when a bound texture has a reserved name
   PassStreamSet* streamSets = nullptr;  // extra-stream sets, null without
   uint32_t streamSetCount = 0;          // port addition: the sets the array holds
   float shaderScalar = kNodeUnitFloat;  // the float setting (pass value B)
@@ -108,19 +106,19 @@ class ModelRenderNode : public SpriteNode {
   BatchFormat* altBatchFormats = nullptr;
   uint32_t* batchWords = nullptr;  // group ids (item selection)
   uint32_t batchCount = 0;
-  uint16_t* batchMarks = nullptr;  // index counts
+  uint16_t* batchMarks = nullptr;          // index counts
   HandleRef* materialHandles = nullptr;    // default
   HandleRef* materialHandlesLM = nullptr;  // mode A
   HandleRef* materialHandlesC = nullptr;   // mode C
   HandleRef* materialHandlesCC = nullptr;
   HandleRef* materialHandlesHQ = nullptr;  // mode B
   HandleRef fixedHandle1{0, nullptr};
-  HandleRef fixedHandle2{0, nullptr};  // program record A
-  HandleRef fixedHandle3{0, nullptr};  // program record C
-  uint32_t passKey = 0;                // the object pass key
-  HandleRef fixedHandle4{0, nullptr};  // the fixed handle record
-  HandleRef fixedHandle5{0, nullptr};  // program record B
-  HandleRef fixedHandle6{0, nullptr};  // the skinned-mesh pass's effect handle
+  HandleRef fixedHandle2{0, nullptr};               // program record A
+  HandleRef fixedHandle3{0, nullptr};               // program record C
+  uint32_t passKey = 0;                             // the object pass key
+  HandleRef fixedHandle4{0, nullptr};               // the fixed handle record
+  HandleRef fixedHandle5{0, nullptr};               // program record B
+  HandleRef fixedHandle6{0, nullptr};               // the skinned-mesh pass's effect handle
   BatchParameterSet* batchParameterSets = nullptr;  // array kind, the count ahead of it
   RTL_CRITICAL_SECTION nodeLock;
   uint32_t bindingStateWord = 0;  // the sampler word of texture bindings
@@ -146,9 +144,8 @@ class ModelRenderNode : public SpriteNode {
   }
 };
 
-// Piece-11 and piece-12 names of the same object.
+// The older name of the same object (the sprite node's allocator uses it).
 using PassObject = ModelRenderNode;
-using SkinnedMeshPass = ModelRenderNode;
 
 // Constructs a node in memory of sizeof(ModelRenderNode) bytes.
 ModelRenderNode* ConstructModelRenderNode(void* memory);
@@ -174,18 +171,12 @@ BatchFormat ComputeBatchFormat(uint32_t matrixCount, uint32_t formatIndex);
 // entries (zero names, slot 0xFFFF, count 0, format 0, kind 0) and count
 // zero override words. Mended: a failed allocation leaves the set empty.
 void PrepareBatchParameterSet(BatchParameterSet* set, uint32_t count);
-inline void InitBatchParameterRecord(BatchParameterSet* set, uint32_t count) {
-  PrepareBatchParameterSet(set, count);
-}
 // The destructor of one set: both arrays freed, the count 0.
 void DestroyBatchParameterSet(BatchParameterSet* set);
 // Deletes an array of sets allocated with its count ahead (flag 2: every
 // element destroyed, last first; flag 1: the block freed), or one set
 // (without flag 2; flag 1 frees it).
 void DeleteBatchParameterSets(BatchParameterSet* sets, uint32_t flags);
-inline void DeleteBatchParameterRecords(BatchParameterSet* sets, uint32_t flags) {
-  DeleteBatchParameterSets(sets, flags);
-}
 // An array of count sets with its count ahead, each {null, null, 0, phase
 // start, unit}; null when the heap has no room.
 BatchParameterSet* NewBatchParameterSets(uint32_t count);
@@ -198,17 +189,15 @@ void BindNodeNames(ModelRenderNode* node);
 // --- Build steps (render/passes/node/node_buffers.cpp).
 
 // While the owner's ready word is 0, rescales the positions of every
-// vertex stream of every drawable batch and renormalises its normals;
-// yields the device after each batch.
-void ScaleBatchVertices(ModelRenderNode* node, float scale);
-inline void ApplyModelScale(ModelRenderNode* node) { ScaleBatchVertices(node, node->nodeRecord.scale); }
+// vertex stream of every drawable batch by the node record's scale and
+// renormalises its normals; yields the device after each batch.
+void ApplyModelScale(ModelRenderNode* node);
 // Object matrix identity; the four bone-matrix arrays for the owner's bone
 // count; local matrices from the bone records (translations scaled once
 // while the ready word is 0), world matrices down the hierarchy, the
 // inverses in the fourth array. Mended: a parent that does not come before
 // its bone counts as a root; no arrays when the heap has no room.
-void BuildBoneMatrices(ModelRenderNode* node, float scale);
-inline void PrepareModelMatrices(ModelRenderNode* node, float scale) { BuildBoneMatrices(node, scale); }
+void PrepareModelMatrices(ModelRenderNode* node, float scale);
 // The batch's 16-bit index buffer from its strips (restart index between
 // them) and its index count. Mended: a buffer that cannot be created or
 // locked leaves the batch undrawn.

@@ -47,7 +47,8 @@ uint32_t TexPairs(uint32_t format) {
 
 // The batch's view when the numbers name a vertex of a stream of a drawable
 // batch; null otherwise.
-const ModelBatchView* VertexView(const ModelRenderNode* node, uint32_t stream, uint32_t batch, uint32_t vertex) {
+const ModelBatchView* VertexView(const ModelRenderNode* node, uint32_t stream, uint32_t batch,
+                                 uint32_t vertex) {
   if (node == nullptr || node->batchViews == nullptr || batch >= node->batchCount) return nullptr;
   const ModelBatchView* view = &node->batchViews[batch];
   if (!view->drawable || stream >= view->streamCount || vertex >= uint32_t(view->vertexCount)) return nullptr;
@@ -56,9 +57,11 @@ const ModelBatchView* VertexView(const ModelRenderNode* node, uint32_t stream, u
 
 }  // namespace
 
-void ScaleBatchVertices(ModelRenderNode* node, float scale) {
-  if (node == nullptr || node->owner() == nullptr || node->owner()->baseWord != 0 || node->batchViews == nullptr)
+void ApplyModelScale(ModelRenderNode* node) {
+  if (node == nullptr || node->owner() == nullptr || node->owner()->baseWord != 0 ||
+      node->batchViews == nullptr)
     return;
+  const float scale = node->nodeRecord.scale;
   for (uint32_t b = 0; b < node->batchCount; ++b) {
     const ModelBatchView& view = node->batchViews[b];
     if (!view.drawable || view.vertexCount <= 0) continue;
@@ -77,7 +80,7 @@ void ScaleBatchVertices(ModelRenderNode* node, float scale) {
   }
 }
 
-void BuildBoneMatrices(ModelRenderNode* node, float scale) {
+void PrepareModelMatrices(ModelRenderNode* node, float scale) {
   if (node == nullptr) return;
   RenderNodeBData* table = GetBatchTable(node->owner());
   MatrixIdentity(&node->world);
@@ -100,12 +103,14 @@ void BuildBoneMatrices(ModelRenderNode* node, float scale) {
     SdkMatrixMultiply(&r, r, rz);
     if (!scaled)
       for (uint32_t c = 0; c < 3; ++c)
-        StoreBEFloat(bone + bone_field::kTranslation + 4 * c, Be(bone, bone_field::kTranslation + 4 * c) * scale);
+        StoreBEFloat(bone + bone_field::kTranslation + 4 * c,
+                     Be(bone, bone_field::kTranslation + 4 * c) * scale);
     for (int c = 0; c < 3; ++c) r.at(3, c) = Be(bone, bone_field::kTranslation + 4 * uint32_t(c));
     node->localMatrices[k] = r;
   }
   for (int32_t k = 0; k < bones; ++k) {
-    const int32_t parent = int32_t(LoadBE32(table->arrayA + size_t(k) * kBoneRecordBytes + bone_field::kParent));
+    const int32_t parent =
+        int32_t(LoadBE32(table->arrayA + size_t(k) * kBoneRecordBytes + bone_field::kParent));
     // Mended: a parent that is not an earlier bone counts as a root (the
     // one sweep would read a world matrix not made yet).
     const Matrix4& base = parent >= 0 && parent < k ? node->worldMatrices[parent] : node->world;
@@ -122,7 +127,8 @@ void BuildBatchIndexBuffer(ModelRenderNode* node, uint32_t b) {
   d3d::Device* device = Device();
   YieldDevice();
   d3d::IndexBuffer* buffer =
-      device ? device->CreateIndexBuffer(2 * total, kBufferUsageWriteOnly, kIndexFormat16, kBufferPool) : nullptr;
+      device ? device->CreateIndexBuffer(2 * total, kBufferUsageWriteOnly, kIndexFormat16, kBufferPool)
+             : nullptr;
   if (buffer == nullptr) {
     EngineLog().error("render node: the index buffer of batch {} ({} indices) was not created", b, total);
     view.drawable = 0;
@@ -166,8 +172,9 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
     const uint64_t bytes = s == 0 ? baseBytes : uint64_t(vertices) * kMorphDeltaBytes;
     YieldDevice();
     d3d::VertexBuffer* buffer =
-        device && bytes <= 0xFFFFFFFFu ? device->CreateVertexBuffer(uint32_t(bytes), kBufferUsageWriteOnly, kBufferPool)
-                                       : nullptr;
+        device && bytes <= 0xFFFFFFFFu
+            ? device->CreateVertexBuffer(uint32_t(bytes), kBufferUsageWriteOnly, kBufferPool)
+            : nullptr;
     if (buffer == nullptr) {
       EngineLog().error("render node: stream buffer {} of batch {} ({} bytes) was not created", s, b, bytes);
       view.drawable = 0;

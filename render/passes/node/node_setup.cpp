@@ -71,7 +71,8 @@ const RelocatableBlock* OwnerBlock(const ModelRenderNode* node) {
 
 // Checks batch i against the block and fills its view. False leaves the
 // batch undrawn; the reason is logged.
-bool ValidateModelBatch(ModelRenderNode* node, const RenderNodeBData* table, uint32_t i, ModelBatchView* view) {
+bool ValidateModelBatch(ModelRenderNode* node, const RenderNodeBData* table, uint32_t i,
+                        ModelBatchView* view) {
   const uint8_t* rec = view->record;
   const RelocatableBlock* block = OwnerBlock(node);
   if (block == nullptr) {
@@ -90,9 +91,9 @@ bool ValidateModelBatch(ModelRenderNode* node, const RenderNodeBData* table, uin
   const uint64_t stripBytes = uint64_t(strips) * kStripRecordBytes;
   const uint8_t* stripArray =
       strips == 0 ? nullptr
-                  : (stripBytes <= block->size ? ResolveModelLink(block, rec + batch_field::kStrips,
-                                                                  uint32_t(stripBytes))
-                                               : nullptr);
+                  : (stripBytes <= block->size
+                         ? ResolveModelLink(block, rec + batch_field::kStrips, uint32_t(stripBytes))
+                         : nullptr);
   if (links == nullptr || streamBytes > block->size || (strips != 0 && stripArray == nullptr)) {
     EngineLog().error("render node: the streams or strips of batch {} do not lie in the block", i);
     return false;
@@ -120,7 +121,8 @@ bool ValidateModelBatch(ModelRenderNode* node, const RenderNodeBData* table, uin
   for (uint32_t k = 0; k < strips; ++k) {
     const uint8_t* strip = stripArray + size_t(k) * kStripRecordBytes;
     const uint32_t n = LoadBE32(strip + kStripIndexCountOffset);
-    const uint8_t* indices = n > block->size ? nullptr : ResolveModelLink(block, strip + kStripIndicesOffset, 2 * n);
+    const uint8_t* indices =
+        n > block->size ? nullptr : ResolveModelLink(block, strip + kStripIndicesOffset, 2 * n);
     if (n != 0 && indices == nullptr) {
       EngineLog().error("render node: strip {} of batch {} does not lie in the block", k, i);
       return false;
@@ -150,18 +152,18 @@ bool ValidateModelBatch(ModelRenderNode* node, const RenderNodeBData* table, uin
   const uint64_t blendBytes = uint64_t(vertices) * BlendBytes(format.format);
   const uint64_t texBytes = uint64_t(vertices) * 8 * TexCoordPairs(format.format);
   if (BlendBytes(format.format) != 0) {
-    view->blendRecords =
-        blendBytes <= block->size ? ResolveModelLink(block, rec + batch_field::kBlendRecords, uint32_t(blendBytes))
-                                  : nullptr;
+    view->blendRecords = blendBytes <= block->size
+                             ? ResolveModelLink(block, rec + batch_field::kBlendRecords, uint32_t(blendBytes))
+                             : nullptr;
     if (view->blendRecords == nullptr) {
       EngineLog().error("render node: the blend records of batch {} do not lie in the block", i);
       return false;
     }
   }
   if (TexCoordPairs(format.format) != 0) {
-    view->texCoords =
-        texBytes <= block->size ? ResolveModelLink(block, rec + batch_field::kTexCoords, uint32_t(texBytes))
-                                : nullptr;
+    view->texCoords = texBytes <= block->size
+                          ? ResolveModelLink(block, rec + batch_field::kTexCoords, uint32_t(texBytes))
+                          : nullptr;
     if (view->texCoords == nullptr) {
       EngineLog().error("render node: the texture coordinates of batch {} do not lie in the block", i);
       return false;
@@ -218,8 +220,9 @@ const uint8_t* ResolveModelLink(const RelocatableBlock* block, const uint8_t* wo
 }
 
 BatchFormat ComputeBatchFormat(uint32_t matrixCount, uint32_t formatIndex) {
-  uint32_t format = matrixCount == 0 ? kUnskinnedFormatWord
-                                     : (formatIndex < 5 ? kFormatWordTable[formatIndex] : 0) | kSkinnedFormatBits;
+  uint32_t format = matrixCount == 0
+                        ? kUnskinnedFormatWord
+                        : (formatIndex < 5 ? kFormatWordTable[formatIndex] : 0) | kSkinnedFormatBits;
   format |= kTexCoordPairBit;
   uint32_t stride = (format & 0x10) ? 20 : 16;
   if (format & 0x40) stride += 4;
@@ -266,7 +269,8 @@ void DestroyBatchParameterSet(BatchParameterSet* set) {
 BatchParameterSet* NewBatchParameterSets(uint32_t count) {
   // The element count sits 16 bytes ahead of the array.
   const uint64_t bytes = 16 + uint64_t(count) * sizeof(BatchParameterSet);
-  auto* block = static_cast<uint8_t*>(AllocHeapBlock(bytes > kAllOnes ? kAllOnes : uint32_t(bytes), kAllocArray));
+  auto* block =
+      static_cast<uint8_t*>(AllocHeapBlock(bytes > kAllOnes ? kAllOnes : uint32_t(bytes), kAllocArray));
   if (block == nullptr) return nullptr;
   std::memcpy(block, &count, sizeof count);
   auto* sets = reinterpret_cast<BatchParameterSet*>(block + 16);
@@ -333,10 +337,9 @@ void BindBatchMaterial(ModelRenderNode* node, uint32_t i) {
   BatchParameterSet& set = node->batchParameterSets[i];
   const uint32_t count = BatchWord(rec, batch_field::kParameterCount);
   const RelocatableBlock* block = OwnerBlock(node);
-  const uint8_t* links =
-      count == 0 || count > (block ? block->size : 0) / 4
-          ? nullptr
-          : ResolveModelLink(block, rec + batch_field::kParameterLinks, 4 * count);
+  const uint8_t* links = count == 0 || count > (block ? block->size : 0) / 4
+                             ? nullptr
+                             : ResolveModelLink(block, rec + batch_field::kParameterLinks, 4 * count);
   // Mended: parameters whose records are not in the block are not bound.
   const uint32_t bound = links ? count : 0;
   PrepareBatchParameterSet(&set, bound);
@@ -500,8 +503,11 @@ bool AllocateBatchTables(ModelRenderNode* node, uint32_t n) {
         node->materialHandlesCC[i] = node->materialHandlesHQ[i] = HandleRef{0, nullptr};
     node->batchWords[i] = 0;
     // Overlay mode 0 (plain draw), a unit colour; the two middle words start 0.
-    node->batchStates[i] = BatchOverlayRecord{
-        0, 1, {0, 0}, {kNodeUnitFloat, kNodeUnitFloat, kNodeUnitFloat}, std::bit_cast<uint32_t>(kNodeUnitFloat)};
+    node->batchStates[i] = BatchOverlayRecord{0,
+                                              1,
+                                              {0, 0},
+                                              {kNodeUnitFloat, kNodeUnitFloat, kNodeUnitFloat},
+                                              std::bit_cast<uint32_t>(kNodeUnitFloat)};
     node->batchViews[i] = ModelBatchView{};
   }
   return true;
@@ -522,7 +528,7 @@ void SetupModelRenderNode(ModelRenderNode* node, RenderNodeB* owner, const Rende
     InitRenderNodeRecord(&node->nodeRecord);
   const RenderNodeBData* table = GetBatchTable(owner);
   if (node->nodeRecord.wordA != 0) {
-    BuildBoneMatrices(node, node->nodeRecord.scale);
+    PrepareModelMatrices(node, node->nodeRecord.scale);
     owner->baseWord = 1;
     return;
   }
@@ -541,17 +547,18 @@ void SetupModelRenderNode(ModelRenderNode* node, RenderNodeB* owner, const Rende
     }
   }
   YieldDevice();
-  BuildBoneMatrices(node, node->nodeRecord.scale);
+  PrepareModelMatrices(node, node->nodeRecord.scale);
   const float scale = node->nodeRecord.scale;
   if (scale != kNodeUnitFloat || std::isnan(scale)) {
-    ScaleBatchVertices(node, scale);
+    ApplyModelScale(node);
     YieldDevice();
   }
   for (uint32_t i = 0; i < node->batchCount; ++i) {
     ModelBatchView& view = node->batchViews[i];
     YieldDevice();
     node->batchWords[i] = 0;
-    node->batchFormats[i] = ComputeBatchFormat(table->countA, BatchWord(view.record, batch_field::kFormatIndex));
+    node->batchFormats[i] =
+        ComputeBatchFormat(table->countA, BatchWord(view.record, batch_field::kFormatIndex));
     if (view.drawable) {
       node->vertexBuffers[i] = NewTable<d3d::VertexBuffer*>(view.streamCount);
       if (node->vertexBuffers[i] == nullptr) {

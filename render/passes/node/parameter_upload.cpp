@@ -16,14 +16,18 @@ namespace {
 
 void EmitFloat(uint32_t kind, uint32_t reg, const void* data, uint32_t count) {
   alignas(16) uint8_t scratch[32];
-  if (kind == kShaderParamVertexFloat || kind == kShaderParamBothFloat) EmitRenderCmd19(scratch, reg, data, count);
-  if (kind == kShaderParamPixelFloat || kind == kShaderParamBothFloat) EmitRenderCmd26(scratch, reg, data, count);
+  if (kind == kShaderParamVertexFloat || kind == kShaderParamBothFloat)
+    EmitRenderCmd19(scratch, reg, data, count);
+  if (kind == kShaderParamPixelFloat || kind == kShaderParamBothFloat)
+    EmitRenderCmd26(scratch, reg, data, count);
 }
 
 void EmitBool(uint32_t kind, uint32_t reg, const void* data, uint32_t count) {
   alignas(16) uint8_t scratch[32];
-  if (kind == kShaderParamVertexBool || kind == kShaderParamBothBool) EmitRenderCmd25(scratch, reg, data, count);
-  if (kind == kShaderParamPixelBool || kind == kShaderParamBothBool) EmitRenderCmd32(scratch, reg, data, count);
+  if (kind == kShaderParamVertexBool || kind == kShaderParamBothBool)
+    EmitRenderCmd25(scratch, reg, data, count);
+  if (kind == kShaderParamPixelBool || kind == kShaderParamBothBool)
+    EmitRenderCmd32(scratch, reg, data, count);
 }
 
 void BindTexture(ModelRenderNode* node, uint32_t reg, ParameterValue value) {
@@ -57,7 +61,8 @@ void UploadShaderParameter(ModelRenderNode* node, const ShaderParameter* entry, 
   }
   const bool floatKind =
       kind == kShaderParamVertexFloat || kind == kShaderParamPixelFloat || kind == kShaderParamBothFloat;
-  const bool boolKind = kind == kShaderParamVertexBool || kind == kShaderParamPixelBool || kind == kShaderParamBothBool;
+  const bool boolKind =
+      kind == kShaderParamVertexBool || kind == kShaderParamPixelBool || kind == kShaderParamBothBool;
   if (!floatKind && !boolKind) return;
   alignas(16) float staged[4] = {kParameterFill, kParameterFill, kParameterFill, kParameterFill};
   const void* data = value.data;
