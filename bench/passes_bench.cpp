@@ -1,7 +1,8 @@
 // Render pass figures: one frame of 100 model render nodes of 40 batches
 // each, every batch with a 20-bone palette, drawn through the list driver
 // (DrawSkinnedMeshPassListForThread, the full list pass) into the calling
-// thread's command buffer; one scalar parameter upload; and the set-up of a
+// thread's command buffer; one scalar parameter upload (and the record
+// writer it ends in, alone); and the set-up of a
 // model render node from a model-data file, in vertices per second.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/string_utils.h"
+#include "render/commands/render_commands.h"
 #include "render/context/deferred_release_queue.h"
 #include "render/display_timing.h"
 #include "render/passes/node/model_render_node.h"
@@ -151,6 +153,23 @@ void BM_ScalarUpload(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScalarUpload);
+
+// The record writer alone, for comparison: what the upload adds is the rest.
+void BM_ScalarRecordWriter(benchmark::State& state) {
+  World& w = TheWorld();
+  alignas(16) const float value[4] = {0.5f, 0, 0, 0};
+  alignas(16) uint8_t scratch[32];
+  uint32_t n = 0;
+  ResetCommandBuffers(w.rt);
+  for (auto _ : state) {
+    EmitRenderCmd19(scratch, 8, value, 1);
+    if (++n == 100000) {
+      n = 0;
+      ResetCommandBuffers(w.rt);
+    }
+  }
+}
+BENCHMARK(BM_ScalarRecordWriter);
 
 void BM_NodeSetup(benchmark::State& state) {
   World& w = TheWorld();

@@ -85,12 +85,13 @@ void UploadNamedParameters(ModelRenderNode* node, uint32_t batch, NamedFilter fi
 void UploadBatchPalette(ModelRenderNode* node, uint32_t batch, const Matrix4* matrices) {
   const ModelBatchView& view = node->batchViews[batch];
   const int32_t bones = view.paletteBones;
-  // Room for one row past the last bone: each transpose writes four.
-  alignas(16) float palette[kMaxPaletteBones * 3 + 1][4];
+  // Each bone takes the first three rows of its transposed matrix: the
+  // matrix's first three columns, each with its translation term as w.
+  alignas(16) float palette[kMaxPaletteBones * 3][4];
   for (int32_t b = 0; b < bones; ++b) {
-    Matrix4 t;
-    MatrixTranspose(&t, matrices[BatchBoneIndex(view.record, b) - 1]);
-    std::memcpy(palette[3 * b], t.m, sizeof t.m);
+    const Matrix4& m = matrices[BatchBoneIndex(view.record, b) - 1];
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 4; ++r) palette[3 * b + c][r] = m.at(r, c);
   }
   const uint32_t registers = 3 * uint32_t(bones);
   UploadShaderParameter(node, node->EntryAt(126), VectorValue(palette, registers), registers & 0xFFFF);
