@@ -14,5 +14,10 @@ uint32_t RenderContextWord76(RenderContext* context);
 uint32_t RenderContextWord72(RenderContext* context);
 void RenderContextOp15(RenderContext* context, uint32_t value);
 void RenderContextOp16(RenderContext* context, uint32_t value);
+// The word set by RenderContextOp19 / RenderContextOp18.
+uint32_t RenderContextWord20(RenderContext* context);
+uint32_t RenderContextWord24(RenderContext* context);
+void RenderContextOp18(RenderContext* context, uint32_t value);
+void RenderContextOp19(RenderContext* context, uint32_t value);
 // A thread without a render context records nothing: the readers answer 0
 // and the operations change nothing.

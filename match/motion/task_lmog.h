@@ -9,6 +9,10 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+class SkeletonModel;
+
+// Bone roles the blender knows a bone for (roles 0..39).
+inline constexpr uint32_t kLmogBoneRoleCount = 40;
 
 class TasklMoG : public TaskBase {
  public:
@@ -28,6 +32,10 @@ class TasklMoG : public TaskBase {
   // The two timers that RequestLMoGMotion resets.
   float requestTimerA = 0.0f;
   float requestTimerB = 0.0f;
+  // The actor's skeleton model and the blender's bone index per bone role
+  // (-1: the model has no bone for the role); the limb locks read them.
+  SkeletonModel* model = nullptr;
+  int32_t boneByRole[kLmogBoneRoleCount];
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor);
