@@ -108,8 +108,11 @@ void CopeSyncStep(TaskCOPE* cope) {
   if (interp != nullptr) {
     // A NaN reference float is "not equal" to zero.
     if (!(PlayModeAux == 0 && a->referenceFloat == kFloatZero)) {
-      const GameRootPart* part = GetGameRootPart();
-      const uint32_t value = (part != nullptr && part->onlineSessionWord != 0) ? interp->input.inputWord & 0x8000 : 0;
+      // The game root's part (its second word: a networked match) exists
+      // only with the root.
+      const GameRoot* root = GetGameRoot();
+      const bool online = root != nullptr && root->lastPart.onlineSessionWord != 0;
+      const uint32_t value = online ? interp->input.inputWord & 0x8000 : 0;
       ApplyInterpreterValue(interp, value);
     }
     if (fb.interpreterMode == 2) ApplyInterpreterValue(interp, interp->input.inputWord & 0xF);

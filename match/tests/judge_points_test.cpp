@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/game_root.h"
 #include "match/task_tags.h"
 #include "match/tests/contact_test_support.h"
@@ -107,6 +109,20 @@ TEST_F(JudgePointsTest, RoundIndicesOutsideTheCardAreIgnored) {
   AddJudgeClassCount(ta_.card, -1, 1);
   AddJudgeClassCount(nullptr, 1, 1);
   EXPECT_EQ(ta_.card->rounds[31].roundPoints, 2 * JudgePointsTable[3]);
+}
+
+// The bytes just past a card stay as they were whatever the round index.
+TEST_F(JudgePointsTest, ACreditNeverReachesPastTheCard) {
+  alignas(TaskJdgP) uint8_t storage[sizeof(TaskJdgP) + 64];
+  std::memset(storage, 0xA5, sizeof(storage));
+  TaskJdgP* card = ConstructTaskJdgP(storage, &a_);
+  for (int32_t r : {32, 33, -1}) {
+    CurrentRoundIndex = r;
+    for (int32_t k = 0; k < int32_t(kJudgeClassCount); ++k) AddJudgeClassCount(card, k, 1);
+  }
+  for (size_t i = sizeof(TaskJdgP); i < sizeof(storage); ++i) EXPECT_EQ(storage[i], 0xA5) << i;
+  EXPECT_TRUE(AllZero(card));
+  card->~TaskJdgP();
 }
 
 TEST_F(JudgePointsTest, TheTotalSumsRoundsUpToTheRoundByte) {
