@@ -41,8 +41,9 @@ inline constexpr uint32_t PairMotionTableB[kPairMotionCount] = {2210, 2211, 2212
 enum class ContactDeciderKind : uint8_t { kThrow, kHit, kNone };
 inline constexpr uint32_t kContactDeciderCount = 7;
 inline constexpr ContactDeciderKind kContactDeciderOrder[kContactDeciderCount] = {
-    ContactDeciderKind::kThrow, ContactDeciderKind::kHit,  ContactDeciderKind::kNone, ContactDeciderKind::kNone,
+    ContactDeciderKind::kThrow, ContactDeciderKind::kHit,  ContactDeciderKind::kNone,
     ContactDeciderKind::kNone,  ContactDeciderKind::kNone, ContactDeciderKind::kNone,
+    ContactDeciderKind::kNone,
 };
 
 // The query's anchor height: the partner's size class times the step, less

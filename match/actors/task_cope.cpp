@@ -15,7 +15,8 @@
 #include "match/task_tags.h"
 #include "match/ynav_manager.h"
 
-TaskCOPE::TaskCOPE(Actor* actor) : TaskBase(kTagCOPE), actor(actor), interpreter(nullptr), mainList(0), preList(0) {
+TaskCOPE::TaskCOPE(Actor* actor)
+    : TaskBase(kTagCOPE), actor(actor), interpreter(nullptr), mainList(0), preList(0) {
   payload = this;
   if (actor != nullptr) {
     actor->frameBlock = FrameBlock{};

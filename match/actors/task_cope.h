@@ -44,9 +44,9 @@ class TaskCOPE : public TaskBase {
   virtual void StopCope();
 
   Actor* actor;
-  TaskgPAD* interpreter;  // the actor's pad task ('gPAD'), or none
-  TaskBase mainList;      // visited after the synchronisation step ('YNav' tasks attach here)
-  TaskBase preList;       // visited before it
+  TaskgPAD* interpreter;         // the actor's pad task ('gPAD'), or none
+  TaskBase mainList;             // visited after the synchronisation step ('YNav' tasks attach here)
+  TaskBase preList;              // visited before it
   void* linkWord = nullptr;      // the actor's first task link, taken on the first update
   TaskCPRO* cproTask = nullptr;  // the actor's 'CPRO' component at construction, or none
 };

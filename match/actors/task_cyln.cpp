@@ -21,8 +21,8 @@
 namespace {
 
 bool HasPoseArrays(const SkeletonModel* m) {
-  return m != nullptr && m->localMatrices != nullptr && m->worldMatrices != nullptr && m->skinMatrices != nullptr &&
-         m->inverseBindMatrices != nullptr;
+  return m != nullptr && m->localMatrices != nullptr && m->worldMatrices != nullptr &&
+         m->skinMatrices != nullptr && m->inverseBindMatrices != nullptr;
 }
 
 bool IsBone(int32_t index, int32_t count) { return index >= 0 && index < count; }
@@ -125,7 +125,8 @@ void SetUpNodePairs(TaskCYLN* cyln, Actor* actor) {
 void CylnUpdate(TaskCYLN* task) {
   Actor* a = task->actor;
   if (a == nullptr) return;
-  if (a->active() == 0 || a->controlRecord[kActiveMirror] == 0 || a->controlRecord[kControlEnabled] == 0) return;
+  if (a->active() == 0 || a->controlRecord[kActiveMirror] == 0 || a->controlRecord[kControlEnabled] == 0)
+    return;
   SkeletonModel* m = a->skeletonModel;
   if (!HasPoseArrays(m)) return;
   const int32_t boneCount = m->BoneCount();
@@ -202,8 +203,8 @@ void AdjustFixedNodePairs(TaskCYLN* cyln) {
       SdkMatrixMultiply(&wa, wa, parent);
     } else {
       Vector4 d;
-      TransformVectorByTransposeInto(&d, wa,
-                                     Vector4{kCylnReferenceAxis.x, kCylnReferenceAxis.y, kCylnReferenceAxis.z, kFloatOne});
+      TransformVectorByTransposeInto(
+          &d, wa, Vector4{kCylnReferenceAxis.x, kCylnReferenceAxis.y, kCylnReferenceAxis.z, kFloatOne});
       d = Sub(d, pa);
       Vector4 u = Sub(pb, pa);
       Vector4 w = Sub(pa, pb);
@@ -236,8 +237,9 @@ void CylnAttachStep(TaskCYLN* task) {
       rec.kind = row.kind;
       rec.selector = row.selector;
       for (int i = 0; i < 4; ++i)
-        rec.bones[i] = (row.boneNames[i] != nullptr && row.boneNames[i][0] != '\0') ? m->FindBoneByName(row.boneNames[i])
-                                                                                   : -1;
+        rec.bones[i] = (row.boneNames[i] != nullptr && row.boneNames[i][0] != '\0')
+                           ? m->FindBoneByName(row.boneNames[i])
+                           : -1;
       rec.link = 1;
     }
     task->attachmentsReady = 1;

@@ -23,17 +23,22 @@ ActorShapeSet::ActorShapeSet(Actor* actor) : ActorShapeSetBase(actor), inputPtr(
 
 ActorShapeSet::~ActorShapeSet() = default;
 
-int32_t ActorShapeSet::ContactBegin(void* ignored, TaskBase* member, const uint32_t* input, const ShapeSet* shapes) {
+int32_t ActorShapeSet::ContactBegin(void* ignored, TaskBase* member, const uint32_t* input,
+                                    const ShapeSet* shapes) {
   return ::ContactBegin(this, ignored, member, input, shapes);
 }
 
-int32_t ActorShapeSet::NotifyContactListeners(TaskBase* member) { return ::NotifyContactListeners(this, member); }
+int32_t ActorShapeSet::NotifyContactListeners(TaskBase* member) {
+  return ::NotifyContactListeners(this, member);
+}
 
 ActorShapeSet* ConstructActorShapeSet(void* storage, Actor* actor) {
   return storage != nullptr ? new (storage) ActorShapeSet(actor) : nullptr;
 }
 
-ActorShapeSet* DestroyActorShapeSet(ActorShapeSet* set, uint32_t flags) { return DeleteHeapObject(set, flags); }
+ActorShapeSet* DestroyActorShapeSet(ActorShapeSet* set, uint32_t flags) {
+  return DeleteHeapObject(set, flags);
+}
 
 ActorShapeSet* GetActorShapeSet(TaskBase* list) {
   TaskBase* found = FindTaskByTag(list, kTagCATA);
@@ -101,7 +106,8 @@ int32_t ContactBegin(ActorShapeSet* task, void*, TaskBase* member, const uint32_
     if (owner->syncRequest != 0) return 1;
     if (owner->controlRecord[kRequestWord] != 0 && other->controlRecord[kRequestOverride] == 0) return 1;
     const int32_t resolved = ResolveContact(task, other == owner ? 1 : 0);
-    if (TaskCHPA* chpa = GetTaskCHPA(&owner->taskRoot)) NotifyChpa(chpa, owner->pairBlock.chpaArgA, owner->pairBlock.chpaArgB);
+    if (TaskCHPA* chpa = GetTaskCHPA(&owner->taskRoot))
+      NotifyChpa(chpa, owner->pairBlock.chpaArgA, owner->pairBlock.chpaArgB);
     return resolved != 0 ? 1 : 0;
   }
   TaskBase* weapon = FindTaskByTag(head, kTagWPON);

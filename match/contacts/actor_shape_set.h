@@ -24,7 +24,9 @@ class TaskCHP;
 struct PairBlock;
 struct ShapeSet;
 
-inline constexpr uint32_t ContactInputByte(uint32_t word, uint32_t n) { return (word >> (24 - 8 * n)) & 0xFF; }
+inline constexpr uint32_t ContactInputByte(uint32_t word, uint32_t n) {
+  return (word >> (24 - 8 * n)) & 0xFF;
+}
 inline constexpr uint32_t kContactKindByte = 2;
 inline constexpr uint32_t kAttackKindByte = 1;
 
@@ -53,7 +55,8 @@ class ActorShapeSet : public ActorShapeSetBase {
   // DestroyActorShapeSet's body: the shape-set layer and its bases.
   ~ActorShapeSet() override;
 
-  virtual int32_t ContactBegin(void* ignored, TaskBase* member, const uint32_t* input, const ShapeSet* shapes);
+  virtual int32_t ContactBegin(void* ignored, TaskBase* member, const uint32_t* input,
+                               const ShapeSet* shapes);
   virtual int32_t NotifyContactListeners(TaskBase* member);
 
   Actor* contactPartner = nullptr;  // the actor on the other side of the last contact

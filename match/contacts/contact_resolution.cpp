@@ -97,7 +97,8 @@ int32_t TryPairedMotion(ActorShapeSet* task) {
   return 1;
 }
 
-int32_t AskContactDeciders(ActorShapeSet* partnerTask, int32_t, const PairBlock* ownerPairBlock, Actor* owner) {
+int32_t AskContactDeciders(ActorShapeSet* partnerTask, int32_t, const PairBlock* ownerPairBlock,
+                           Actor* owner) {
   partnerTask->contactPartner = owner;
   Actor* partner = partnerTask->actor;
   ActorShapeSet* ownerTask = owner != nullptr ? GetActorShapeSet(&owner->taskRoot) : nullptr;
@@ -116,7 +117,8 @@ int32_t AskContactDeciders(ActorShapeSet* partnerTask, int32_t, const PairBlock*
   const float height = std::fma(float(sizeClass), kContactHeightStep, -kContactHeightOffset);
   query.anchor = {kFloatZero, height, kFloatZero, kFloatOne};
   // A size class past the table reads its last record.
-  query.sizeRecord = kContactSizeRecords[sizeClass < kContactSizeRecordCount ? sizeClass : kContactSizeRecordCount - 1];
+  query.sizeRecord =
+      kContactSizeRecords[sizeClass < kContactSizeRecordCount ? sizeClass : kContactSizeRecordCount - 1];
   query.sizeRecordPtr = &query.sizeRecord;
 
   for (ContactDeciderKind kind : kContactDeciderOrder) {
@@ -203,7 +205,8 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
     bool finish = true;
     // A condition left above zero finishes only when the roll says so;
     // zero, below zero or not a number always does.
-    if (chp->totalCurrent > kFloatZero) finish = ChpRandomReactionCheck(chp, owner, PartMaskOfCodeA(kind)) != 0;
+    if (chp->totalCurrent > kFloatZero)
+      finish = ChpRandomReactionCheck(chp, owner, PartMaskOfCodeA(kind)) != 0;
     if (finish) {
       task->decision = kReactionFinishBase + task->decision % 10;
       partner->frameBlock.finishFlag = 1;

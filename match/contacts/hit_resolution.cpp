@@ -166,9 +166,11 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
       fb.hitFlagB = 1;
       const int32_t extra = ChpRandomReactionCheck(chp, owner, hitClass) != 0 ? 1 : 0;
       if (result == 20) {
-        if (fb.pairLockA != 3) return fb.pairLockB == 3 ? kReactionPartLeftBase + 1 : kReactionPartLeftBase + extra;
+        if (fb.pairLockA != 3)
+          return fb.pairLockB == 3 ? kReactionPartLeftBase + 1 : kReactionPartLeftBase + extra;
       } else if (result == 21) {
-        if (fb.pairLockB != 3) return fb.pairLockA == 3 ? kReactionPartRightBase + 1 : kReactionPartRightBase + extra;
+        if (fb.pairLockB != 3)
+          return fb.pairLockA == 3 ? kReactionPartRightBase + 1 : kReactionPartRightBase + extra;
       } else if (result == 22) {
         ClassifyHit(partner, query, angle12, &side, &weight);
         return kReactionGuardBase + side;

@@ -17,14 +17,14 @@ class Actor;
 class TaskIKTE;
 class TasklMoG;
 
-inline constexpr uint32_t kLimbLockChainMode = 7;  // the chain mode of a held lock
+inline constexpr uint32_t kLimbLockChainMode = 7;   // the chain mode of a held lock
 inline constexpr uint32_t kLimbRoleWithNextA = 27;  // roles whose lock also holds the next role's bone
 inline constexpr uint32_t kLimbRoleWithNextB = 31;
 
 struct LimbLock {
-  int32_t lockState;           // 0 free, 1 held
-  alignas(16) Vector4 pinA;    // the held position of the limb's bone
-  alignas(16) Vector4 pinB;    // the held position of the bone after it
+  int32_t lockState;         // 0 free, 1 held
+  alignas(16) Vector4 pinA;  // the held position of the limb's bone
+  alignas(16) Vector4 pinB;  // the held position of the bone after it
 };
 
 class TaskCFLk : public TaskBase {

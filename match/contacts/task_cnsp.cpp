@@ -131,10 +131,12 @@ void StartContact(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4
   if (ikte == nullptr || offsetPtr == nullptr) return;  // no chain to hand over: no contact
   task->spotIndex[slot] = spotIndex;
   task->contactOffset[slot] = *offsetPtr;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames), IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
+  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+                  IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
 }
 
-void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4* offsetPtr, float frames) {
+void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4* offsetPtr,
+                      float frames) {
   if (!IsSlot(slot) || task->actor == nullptr || offsetPtr == nullptr) return;
   Actor* linked = AsActor(task->actor->partner);
   if (linked == nullptr) return;
@@ -154,7 +156,8 @@ void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vec
   task->duration[slot] = frames;
   task->channelActive[slot] = 1;
   task->rampB[slot] = kFloatZero;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames), IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
+  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+                  IkteChainMode(ikte, uint32_t(slot)) | kContactChainBit);
 }
 
 void EndContact(TaskCNSP* task, int32_t slot, float frames) {
@@ -163,7 +166,8 @@ void EndContact(TaskCNSP* task, int32_t slot, float frames) {
   task->contactOffset[slot] = kIdleOffset;
   TaskIKTE* ikte = task->actor != nullptr ? GetTaskIKTE(&task->actor->taskRoot) : nullptr;
   if (ikte == nullptr) return;
-  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames), IkteChainMode(ikte, uint32_t(slot)) & kChainModeMask);
+  SetIkChainBlend(ikte, uint32_t(slot), TruncateSaturating(frames),
+                  IkteChainMode(ikte, uint32_t(slot)) & kChainModeMask);
 }
 
 int32_t ResetIkAndContacts(Actor* actor) {
@@ -194,7 +198,8 @@ void GetSpotMatrix(const TaskCNSP*, Matrix4* out, const TaskCNSP* targetTask, in
   SkeletonModel* model = cmmd->model;
   const int32_t bone = cmmd->boneIndex[slot];
   const Matrix4* b = &model->rootMatrix;
-  if (bone >= 0 && bone < model->BoneCount() && model->worldMatrices != nullptr) b = &model->worldMatrices[bone];
+  if (bone >= 0 && bone < model->BoneCount() && model->worldMatrices != nullptr)
+    b = &model->worldMatrices[bone];
   SdkMatrixMultiply(out, t, *b);
 }
 

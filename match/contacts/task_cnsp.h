@@ -59,9 +59,9 @@ class TaskCNSP : public TaskBase {
   float previousRampB[kContactSlotCount] = {};
   const ContactSpot* spotTable = nullptr;  // the actor's own spots, or none
   uint32_t spotCount = 0;
-  uint16_t reachBone[kContactSlotCount];     // the limb's end bone
-  int16_t reachBaseBone[kContactSlotCount];  // the limb's base bone
-  int16_t targetSlot[kContactSlotCount];     // actor table index of the target; -1: the partner
+  uint16_t reachBone[kContactSlotCount];           // the limb's end bone
+  int16_t reachBaseBone[kContactSlotCount];        // the limb's base bone
+  int16_t targetSlot[kContactSlotCount];           // actor table index of the target; -1: the partner
   uint32_t channelActive[kContactSlotCount] = {};  // 1 once a start used the slot
 };
 
@@ -88,7 +88,8 @@ void StartContact(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4
 // `StartPartnerContact`: the same start on the actor's partner (its 'CNSP'
 // spots, checked the same way), keeping the slot's previous values and
 // setting its blend values; `targetSlot` is not touched.
-void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4* offsetPtr, float frames);
+void StartCnspChannel(TaskCNSP* task, int32_t slot, int32_t spotIndex, const Vector4* offsetPtr,
+                      float frames);
 // `ReleaseCnspChannel`: the slot idle, offset (0, 0, 0, 1); chain `slot`
 // re-blended over the frames with its mode cut to the low four bits (also
 // for an idle slot).

@@ -56,8 +56,8 @@ void TaskSUBM::ClearSubModelMarks() {
   for (uint32_t i = 0; i < EntryCount(); ++i) begin[i].mark = 0;
 }
 
-TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry, const SubModelDescriptor* descriptor,
-                            Actor* actor) {
+TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry,
+                            const SubModelDescriptor* descriptor, Actor* actor) {
   return storage != nullptr ? new (storage) TaskSUBM(setupEntry, descriptor, actor) : nullptr;
 }
 
@@ -118,13 +118,15 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
   const int32_t n = model->BoneCount();
   if (n < 0) return;
   const uint64_t bytes = uint64_t(uint32_t(n)) * 4;
-  int32_t* map = static_cast<int32_t*>(AllocHeapBlock(bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(bytes), kAllocArray));
+  int32_t* map =
+      static_cast<int32_t*>(AllocHeapBlock(bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(bytes), kAllocArray));
   entry->boneLinks = map;
   if (map == nullptr) return;
   for (int32_t i = 0; i < n; ++i) {
     const SkeletonBone* bone = model->GetBone(i);
-    map[i] = (actorModel != nullptr && bone != nullptr && bone->name != nullptr) ? actorModel->FindBoneByName(bone->name)
-                                                                                  : -1;
+    map[i] = (actorModel != nullptr && bone != nullptr && bone->name != nullptr)
+                 ? actorModel->FindBoneByName(bone->name)
+                 : -1;
   }
 }
 

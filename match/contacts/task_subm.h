@@ -42,16 +42,16 @@ inline constexpr uint16_t kSubModelKeyFixedA = 30000;
 inline constexpr uint16_t kSubModelKeyFixedC = 30002;
 
 struct SubModelEntry {
-  SkeletonModel* skeleton;              // the sub-model, or null when none could be made
-  const SubModelItem* definitionWord;   // the item the entry was built from
-  int32_t* boneLinks;                   // per sub-model bone: the actor's bone it copies, or -1
-  uint16_t key;                         // the item's id
-  uint16_t entryIndex;                  // the entry's position in the list
-  uint32_t shown;                       // 1 after set-up; 0 entries are not drawn
-  uint32_t follow;                      // 1 after set-up; 0 entries do not copy the pose
-  float depthBias;                      // 0 after set-up; above 0 draws with a depth bias
-  uint8_t mark;                         // 0 after set-up
-  uint8_t boneMode;                     // 2 after set-up: how unmapped bones are computed
+  SkeletonModel* skeleton;             // the sub-model, or null when none could be made
+  const SubModelItem* definitionWord;  // the item the entry was built from
+  int32_t* boneLinks;                  // per sub-model bone: the actor's bone it copies, or -1
+  uint16_t key;                        // the item's id
+  uint16_t entryIndex;                 // the entry's position in the list
+  uint32_t shown;                      // 1 after set-up; 0 entries are not drawn
+  uint32_t follow;                     // 1 after set-up; 0 entries do not copy the pose
+  float depthBias;                     // 0 after set-up; above 0 draws with a depth bias
+  uint8_t mark;                        // 0 after set-up
+  uint8_t boneMode;                    // 2 after set-up: how unmapped bones are computed
 };
 
 class TaskSUBM : public FrameHandler, public TaskBase {
@@ -82,8 +82,8 @@ class TaskSUBM : public FrameHandler, public TaskBase {
   uint32_t drawState = 0;  // handed to the render context for two entry keys
 };
 
-TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry, const SubModelDescriptor* descriptor,
-                            Actor* actor);
+TaskSUBM* ConstructTaskSUBM(void* storage, const ParamRecord* setupEntry,
+                            const SubModelDescriptor* descriptor, Actor* actor);
 // The payload of the 'SUBM' task found from list, or null.
 TaskSUBM* GetTaskSUBM(TaskBase* list);
 

@@ -23,8 +23,8 @@ class TaskCATA : public TaskBase {
   explicit TaskCATA(Actor* owner);
   ~TaskCATA() override;
 
-  ShapeSet* attackShapes = nullptr;  // the shape set of the current attack
-  ShapeSet* hurtShapes = nullptr;    // the shape set that can be hit
+  ShapeSet* attackShapes = nullptr;     // the shape set of the current attack
+  ShapeSet* hurtShapes = nullptr;       // the shape set that can be hit
   uint64_t hitList[kHitListSize] = {};  // identities of the actors this attack already reached
   Actor* owner;
   uint32_t activity = 0;  // written by the slot activity setters

@@ -24,7 +24,7 @@ class TaskIKTE : public TaskBase {
 
   Actor* actor;
   TasklMoG* lmog;
-  uint32_t chainMode[kIkteChainCount] = {};     // where each chain's goal comes from
+  uint32_t chainMode[kIkteChainCount] = {};        // where each chain's goal comes from
   int32_t chainBlendFrames[kIkteChainCount] = {};  // the blend length of the last hand-over
   float chainBlendLength[kIkteChainCount] = {};    // the same as a float
   Vector4 targetVectors[kIkteTargetCount];

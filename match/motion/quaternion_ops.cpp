@@ -32,7 +32,8 @@ void RotationBetweenVectors(Vector4* out, const Vector4& from, const Vector4& to
       return;
     }
     // Opposite directions: any axis perpendicular to f serves.
-    axis = std::fabs(f.x) < 0.9f ? Cross(f, Vector4{1.0f, 0.0f, 0.0f, 0.0f}) : Cross(f, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+    axis = std::fabs(f.x) < 0.9f ? Cross(f, Vector4{1.0f, 0.0f, 0.0f, 0.0f})
+                                 : Cross(f, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
   }
   Vec3Normalize(&axis);
   float half = std::acos(cosine) * 0.5f;

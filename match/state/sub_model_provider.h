@@ -14,5 +14,6 @@ class SubModelProvider {
   // A new model for entry index of item, made with the render record; null
   // when none can be made. The entry owns it (it is deleted with the entry's
   // set through its deleting destructor with 1).
-  virtual SkeletonModel* CreateModel(int32_t index, const SubModelItem* item, const RenderNodeRecord* record) = 0;
+  virtual SkeletonModel* CreateModel(int32_t index, const SubModelItem* item,
+                                     const RenderNodeRecord* record) = 0;
 };

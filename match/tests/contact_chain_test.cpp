@@ -70,9 +70,9 @@ TEST_F(ContactChainTest, ContactBeginReachesThePartnersRequestBySide) {
   };
   const int32_t block = 10;
   const Case cases[] = {
-      {0, 2100 + block},    {511, 2100 + block},  {512, 2102 + block},  {1499, 2102 + block},
+      {0, 2100 + block},     {511, 2100 + block},   {512, 2102 + block},  {1499, 2102 + block},
       {1500, kReactionBack}, {2596, kReactionBack}, {2597, 2101 + block}, {3584, 2101 + block},
-      {3585, 2100 + block}, {4095, 2100 + block},
+      {3585, 2100 + block},  {4095, 2100 + block},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle12);
@@ -203,7 +203,8 @@ TEST_F(ContactChainTest, APairedMotionEndsTheContactBeforeAnyDecider) {
   EXPECT_EQ(ta_.cata->decision, 0);
   EXPECT_EQ(gRegisteredHitTrace.count, 0u);
   // A stance that needs the other side, or a locked limb, is no pair.
-  for (auto prepare : {+[](Actor* b) { b->frameBlock.heldValue = 2; }, +[](Actor* b) { b->frameBlock.pairLockA = 3; }}) {
+  for (auto prepare :
+       {+[](Actor* b) { b->frameBlock.heldValue = 2; }, +[](Actor* b) { b->frameBlock.pairLockA = 3; }}) {
     b_.frameBlock.heldValue = 1;
     b_.frameBlock.pairLockA = 0;
     prepare(&b_);
@@ -236,7 +237,7 @@ TEST_F(ContactChainTest, ContactKindsPickTheBaseReaction) {
     int32_t expected;
   };
   const Case cases[] = {
-      {0, false, 2110}, {4, false, 2110}, {0, true, 2113}, {5, false, 2114},
+      {0, false, 2110}, {4, false, 2110}, {0, true, 2113},  {5, false, 2114},
       {1, false, 2117}, {6, false, 2117}, {8, false, 2114}, {12, false, 2114},
   };
   TurnTouchedTo(0);
@@ -441,7 +442,8 @@ TEST_F(ContactChainTest, ClassifyHitGivesSideCodesAndKindWeights) {
     int32_t angle12;
     int32_t side;
   };
-  const Case cases[] = {{0, 0}, {511, 0}, {512, 2}, {1499, 2}, {1500, 0}, {2596, 0}, {2597, 1}, {3584, 1}, {3585, 0}};
+  const Case cases[] = {{0, 0},    {511, 0},  {512, 2},  {1499, 2}, {1500, 0},
+                        {2596, 0}, {2597, 1}, {3584, 1}, {3585, 0}};
   for (const Case& c : cases) {
     int32_t side = -1;
     int32_t weight = -1;

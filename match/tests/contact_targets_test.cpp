@@ -36,8 +36,8 @@ void ExpectVector(const Vector4& v, float x, float y, float z, float w) {
 }
 
 constexpr int32_t kTargetId = 4321;
-constexpr int32_t kSpotBone = 5;       // the target's bone of bone slot 2
-constexpr int32_t kSlot33Bone = 3;     // the target's bone of bone slot 33
+constexpr int32_t kSpotBone = 5;    // the target's bone of bone slot 2
+constexpr int32_t kSlot33Bone = 3;  // the target's bone of bone slot 33
 
 class ContactTargetTest : public FighterTest {
  protected:
@@ -336,8 +336,8 @@ TEST_F(LimbLockTest, RequestsTakeLocksAndTheSideFlagSwapsThePairs) {
 }
 
 TEST_F(LimbLockTest, RolesWithANextBoneHoldItInPinB) {
-  actor_.limbLockRequest[0] = 1;  // role 27
-  actor_.limbLockRequest[2] = 1;  // role 20
+  actor_.limbLockRequest[0] = 1;              // role 27
+  actor_.limbLockRequest[2] = 1;              // role 20
   ikte_->chainMode[LimbChainKeys[0]] = 0x40;  // a contact bit is lost when the lock takes the chain
   UpdateLimbLocks(cflk_);
   const Vector4 next = BoneOfRole(LimbBoneRoles[0] + 1);

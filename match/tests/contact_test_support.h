@@ -47,7 +47,9 @@ inline ContactTasks GiveContactTasks(Actor* actor, int32_t tableIndex) {
 
 // The contact input word with the attack kind in byte 1 and the contact
 // kind in byte 2.
-inline uint32_t InputWord(uint32_t attackKind, uint32_t contactKind) { return (attackKind << 16) | (contactKind << 8); }
+inline uint32_t InputWord(uint32_t attackKind, uint32_t contactKind) {
+  return (attackKind << 16) | (contactKind << 8);
+}
 
 // Fresh traces of the hit registration and the damage reaction.
 inline void ClearTraces() {

@@ -55,7 +55,8 @@ class SubModelTest : public FighterTest {
     descriptor_.items = items_.data();
     descriptor_.itemCount = uint32_t(items_.size());
     descriptor_.provider = &provider_;
-    TaskSUBM* root = ConstructTaskSUBM(AllocHeapBlock(sizeof(TaskSUBM), kAllocObject), nullptr, &descriptor_, &actor_);
+    TaskSUBM* root =
+        ConstructTaskSUBM(AllocHeapBlock(sizeof(TaskSUBM), kAllocObject), nullptr, &descriptor_, &actor_);
     TaskAppend(&actor_.taskRoot, root);
     return root;
   }
@@ -238,8 +239,11 @@ class SubModelDrawingTest : public SubModelTest {
 
 TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
   provider_.bones = std::vector<std::vector<BoneSpec>>(5, {{"Head", -1}});
-  TaskSUBM* root = Build({{1, kSubModelKeyBody}, {1, kSubModelKeyOverlay}, {1, kSubModelKeyNoDrawMode},
-                          {1, kSubModelKeyFixedA}, {1, 5}});
+  TaskSUBM* root = Build({{1, kSubModelKeyBody},
+                          {1, kSubModelKeyOverlay},
+                          {1, kSubModelKeyNoDrawMode},
+                          {1, kSubModelKeyFixedA},
+                          {1, 5}});
   root->drawState = 42;
   for (PoseModel* m : provider_.made) m->drawMode = 2;
   RenderContextOp19(&context_, 8);

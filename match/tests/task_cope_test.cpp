@@ -110,7 +110,8 @@ TEST_F(CopeTest, AnActiveActorRunsTheListsTheStepAndTheHandlersInOrder) {
     bool runs;
     int handlers;
   };
-  const Case cases[] = {{1, 0, 0, true, 2}, {2, 1, 0, true, 2}, {2, 1, 1, true, 0}, {0, 0, 0, false, 0}, {2, 0, 0, false, 0}};
+  const Case cases[] = {
+      {1, 0, 0, true, 2}, {2, 1, 0, true, 2}, {2, 1, 1, true, 0}, {0, 0, 0, false, 0}, {2, 0, 0, false, 0}};
   for (const Case& c : cases) {
     pre = main = gHandlerCalls = 0;
     actor_.frames = 0;
@@ -203,8 +204,8 @@ TEST_F(CopeTest, TheDefaultOpponentIsTheOtherFighterPreferringSlotOne) {
   };
   Actor* me = &actor_;
   const Case cases[] = {
-      {&first, me, me, 0},         {me, &second, me, 1},     {&first, &second, me, 1},
-      {&first, nullptr, me, 0},    {nullptr, nullptr, me, -1}, {me, nullptr, me, -1},
+      {&first, me, me, 0},      {me, &second, me, 1},       {&first, &second, me, 1},
+      {&first, nullptr, me, 0}, {nullptr, nullptr, me, -1}, {me, nullptr, me, -1},
   };
   for (const Case& c : cases) {
     SetActorTableEntry(0, c.entry0);

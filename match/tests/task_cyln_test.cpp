@@ -129,7 +129,8 @@ TEST_F(CylnTest, AnActorOutOfPlayLeavesTheModelUntouched) {
     actor_.attach = 1;
     actor_.attachmentSource = 1;
     cyln_->Run();
-    for (int32_t b = 0; b < kBoneCount; ++b) EXPECT_TRUE(SameMatrix(before[size_t(b)], model_.worldMatrices[b]));
+    for (int32_t b = 0; b < kBoneCount; ++b)
+      EXPECT_TRUE(SameMatrix(before[size_t(b)], model_.worldMatrices[b]));
     EXPECT_EQ(cyln_->attachmentsReady, 0u);
   }
 }
@@ -149,8 +150,10 @@ TEST_F(CylnTest, PairsAimTheirBonesAtEachOther) {
   Vector4 pa, pb;
   TransformVectorByTransposeInto(&pa, fa, probe);
   TransformVectorByTransposeInto(&pb, fb, probe);
-  ExpectNear(Unit({pa.x - ta.x, pa.y - ta.y, pa.z - ta.z, 0}), Unit({tb.x - ta.x, tb.y - ta.y, tb.z - ta.z, 0}), 1e-4f);
-  ExpectNear(Unit({pb.x - tb.x, pb.y - tb.y, pb.z - tb.z, 0}), Unit({ta.x - tb.x, ta.y - tb.y, ta.z - tb.z, 0}), 1e-4f);
+  ExpectNear(Unit({pa.x - ta.x, pa.y - ta.y, pa.z - ta.z, 0}),
+             Unit({tb.x - ta.x, tb.y - ta.y, tb.z - ta.z, 0}), 1e-4f);
+  ExpectNear(Unit({pb.x - tb.x, pb.y - tb.y, pb.z - tb.z, 0}),
+             Unit({ta.x - tb.x, ta.y - tb.y, ta.z - tb.z, 0}), 1e-4f);
   for (int32_t b : {kPairA0, kPairB0}) {
     Matrix4 skin;
     SdkMatrixMultiply(&skin, model_.inverseBindMatrices[b], model_.worldMatrices[b]);
@@ -242,8 +245,9 @@ TEST_F(CylnTest, AimRowsPullTheSecondBoneAlong) {
   EXPECT_EQ(nb.at(3, 2), b2.at(3, 2));
   // A's reference axis now points at B.
   Vector4 axis;
-  TransformVectorByTransposeInto(&axis, model_.worldMatrices[kAimA2],
-                                 Vector4{kCylnReferenceAxis.x, kCylnReferenceAxis.y, kCylnReferenceAxis.z, 0.0f});
+  TransformVectorByTransposeInto(
+      &axis, model_.worldMatrices[kAimA2],
+      Vector4{kCylnReferenceAxis.x, kCylnReferenceAxis.y, kCylnReferenceAxis.z, 0.0f});
   ExpectNear(Unit(axis), {1.0f, 0.0f, 0.0f, 0.0f}, 1e-4f);
   EXPECT_TRUE(SameMatrix(a3, model_.worldMatrices[kAimA3]));
 }
