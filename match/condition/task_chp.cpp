@@ -11,8 +11,6 @@ TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, int32_t) {
   return storage != nullptr ? new (storage) TaskCHP(actor) : nullptr;
 }
 
-int32_t ChpFinishCheck(const TaskCHP*) { return 0; }
-
 uint32_t ChpPreviewDamage(const TaskCHP*, const Actor*, uint32_t, int32_t damage) {
   return uint32_t(damage) & 0xFFFF;
 }

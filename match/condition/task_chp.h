@@ -19,15 +19,15 @@ class TaskCHP : public TaskBase {
   Actor* actor;
   float totalCurrent = 0.0f;  // `chpValue`: what is left of the whole condition
   float totalMaximum = 0.0f;  // `chpLimit`: the whole condition
+  // Whether a hit arms a finish. No rule for it is given: it answers 0.
+  int32_t ChpFinishCheck() const { return 0; }
+
   // A word that the contact resolution reads: 0 from construction, and no
   // operation writes it.
   uint32_t chpGate = 0;
 };
 
 TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, int32_t unused);
-
-// Whether a hit arms a finish. No rule for it is given: it answers 0.
-int32_t ChpFinishCheck(const TaskCHP* chp);
 
 // The damage a hit of raw damage would do (low 16 bits). The intake's
 // factors are not built: the raw damage.

@@ -137,7 +137,7 @@ int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
     }
     ++fb.hitCount;
     CountActorEvent(6, partner);
-    if (!special && ChpFinishCheck(chp) != 0) {
+    if (!special && chp->ChpFinishCheck() != 0) {
       block = 20;
       fb.hitFlagC = 1;
       armed = true;

@@ -477,6 +477,23 @@ TEST_F(ContactChainTest, ResolveHitWithoutAnAttackerOrAConditionDecidesNothing) 
   EXPECT_EQ(gRegisteredHitTrace.count, 0u);
 }
 
+// The condition's finish check and gate: no rule arms a finish, nothing
+// writes the gate.
+TEST_F(ContactChainTest, TheConditionNeverArmsAFinishAndItsGateStaysZero) {
+  EXPECT_EQ(tb_.chp->chpGate, 0u);
+  EXPECT_EQ(tb_.chp->ChpFinishCheck(), 0);
+  // Attacking, and hit at least as hard as the ratio of its full condition:
+  // the hit is counted and the finish check asked.
+  a_.pairBlock.attackPower = uint16_t(kHitFinishRatio) + kPowerBlock20;
+  b_.actionId = 2350;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.frameBlock.hitCount, 1);
+  EXPECT_EQ(b_.frameBlock.finishArmed, 0);
+  EXPECT_EQ(b_.frameBlock.hitFlagC, 0);
+  EXPECT_EQ(tb_.chp->chpGate, 0u);
+  EXPECT_EQ(ta_.chp->chpGate, 0u);
+}
+
 TEST_F(ContactChainTest, TheShapeSetIsDeletedWithItsList) {
   // The actors' lists are deleted with them at the end of the test; an
   // extra set deleted on its own leaves its list intact.
