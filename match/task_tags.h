@@ -46,3 +46,5 @@ inline constexpr uint32_t kTagCCAL = FourCC("CCAL");
 inline constexpr uint32_t kTagSUBM = FourCC("SUBM");
 inline constexpr uint32_t kTagGLMS = FourCC("GLMS");
 inline constexpr uint32_t kTagCHPA = FourCC("CHPA");
+inline constexpr uint32_t kTagWPON = FourCC("WPON");  // a weapon's task
+inline constexpr uint32_t kTagSFXE = FourCC("SFXE");

@@ -49,6 +49,9 @@ class Actor : public Character {
   // Non-zero keeps the actor's controller from vibrating. What the fighter
   // class answers is not described: 0 (no veto) here.
   virtual int32_t IsVibrationMuted();
+  // The drawing query: the draw mode the sub-model drawing hands on (0 draws
+  // whole models). What the fighter class answers is not described: 0 here.
+  virtual int32_t DrawParameter();
 
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.

@@ -204,7 +204,7 @@ void BuildRow(Build& b, int32_t row) {
       }
       break;
     case 26:
-      if (full) First(a, ConstructTaskCNSP(Allocate<TaskCNSP>(row), a, b.cnspSource), 21);
+      if (full) First(a, ConstructTaskCNSP(Allocate<TaskCNSP>(row), a, b.cnspSource != nullptr ? b.cnspSource->spotHolder : nullptr), 21);
       break;
     case 27:
       if (full) First(a, ConstructTaskCFLk(Allocate<TaskCFLk>(row), a, b.lmog, b.ikte), 19);
@@ -220,7 +220,9 @@ void BuildRow(Build& b, int32_t row) {
       break;
     case 31:
       // MatchBuilder re-attaches the kept root itself; Alt makes a new one.
-      if (b.alt) Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, b.descriptor, a));
+      // The build descriptor names no sub-model items yet (they come with the
+      // game state's item sets): the new root starts without entries.
+      if (b.alt) Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, nullptr, a));
       break;
     case 32:
       Attach(&a->taskRoot, ConstructTaskGLMS(Allocate<TaskGLMS>(row), a));
@@ -257,11 +259,6 @@ void DeleteListIfAny(TaskBase* list) {
 
 void SetActorBuildAllocator(ActorBuildAllocator allocator) {
   gAllocator.store(allocator != nullptr ? allocator : &DefaultAllocator, std::memory_order_release);
-}
-
-TaskSUBM* GetTaskSUBM(TaskBase* node) {
-  TaskBase* found = FindTaskByTag(node, kTagSUBM);
-  return found != nullptr ? static_cast<TaskSUBM*>(found->payload) : nullptr;
 }
 
 void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry) {

@@ -66,8 +66,6 @@ void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry);
 // Row 34: the extra-task hook. Its factory has no task kind in this game, so
 // it attaches nothing.
 void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry);
-// The payload of the 'SUBM' task found from `node`, or null.
-TaskSUBM* GetTaskSUBM(TaskBase* node);
 // MatchBuilder for each of the nine ActorTable entries in table order
 // (null entries included: they do nothing). The context is not read.
 void BuildAllActorTasks(void* context);

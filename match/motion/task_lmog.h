@@ -10,6 +10,10 @@
 
 class Actor;
 class TaskS4AT;
+class SkeletonModel;
+
+// Bone roles the blender knows a bone for (roles 0..39).
+inline constexpr uint32_t kLmogBoneRoleCount = 40;
 
 class TasklMoG : public TaskBase {
  public:
@@ -35,6 +39,10 @@ class TasklMoG : public TaskBase {
   // The actor's 'S4AT' task, which hears the blender's motion events; null
   // when the actor has none.
   TaskS4AT* s4at = nullptr;
+  // The actor's skeleton model and the blender's bone index per bone role
+  // (-1: the model has no bone for the role); the limb locks read them.
+  SkeletonModel* model = nullptr;
+  int32_t boneByRole[kLmogBoneRoleCount];
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at = nullptr);

@@ -1,0 +1,3 @@
+#include "ui/action_facade.h"
+
+void FacadeActionBuild(Actor*, Actor*, int32_t) {}
