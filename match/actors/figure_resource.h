@@ -70,7 +70,7 @@ struct FigureResource {
   uint32_t kindCode = 14;                        // kFigureKindCode; read by the figure's users
   uint32_t spareWord = 0;                        // read by the figure's users
   uint32_t handle = 0;                           // non-zero while the record holds loaded resources
-  ContactSpotHolder* spotHolder = nullptr;              // the contact spot table's holder, or null
+  ContactSpotHolder* spotHolder = nullptr;       // the contact spot table's holder, or null
   uint32_t auxWord = 0;                          // cleared when the record is emptied
   HandleRef handlesA[3] = {};                    // bindings of the figure's users, cleared
   HandleRef handlesB[2] = {};                    // bindings of the figure's users, cleared

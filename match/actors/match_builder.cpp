@@ -204,7 +204,11 @@ void BuildRow(Build& b, int32_t row) {
       }
       break;
     case 26:
-      if (full) First(a, ConstructTaskCNSP(Allocate<TaskCNSP>(row), a, b.cnspSource != nullptr ? b.cnspSource->spotHolder : nullptr), 21);
+      if (full)
+        First(a,
+              ConstructTaskCNSP(Allocate<TaskCNSP>(row), a,
+                                b.cnspSource != nullptr ? b.cnspSource->spotHolder : nullptr),
+              21);
       break;
     case 27:
       if (full) First(a, ConstructTaskCFLk(Allocate<TaskCFLk>(row), a, b.lmog, b.ikte), 19);

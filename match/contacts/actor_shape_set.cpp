@@ -7,8 +7,8 @@
 #include "match/actors/actor.h"
 #include "match/condition/part_masks.h"
 #include "match/fighter/action_predicates.h"
-#include "match/task_chpa.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_chpa.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/flow/hit_registration.h"
 #include "match/flow/task_cdmr.h"
-#include "match/flow/task_glms.h"
+#include "match/tasks/task_glms.h"
 #include "ui/action_facade.h"
 
 namespace {
@@ -35,7 +35,7 @@ TaskCHP* ChpOf(const Actor* actor) {
 
 void TellGlms(Actor* partner) {
   if (partner == nullptr) return;
-  if (TaskGLMS* glms = GetTaskGLMS(&partner->taskRoot)) SetGlmsState(glms, 3);
+  if (TaskGLMS* glms = GetTaskGLMS(&partner->taskRoot)) SetGLMSState(glms, 3);
 }
 
 // The base reaction of a side and a contact kind (the back has none).

@@ -4,8 +4,8 @@
 #include "match/contacts/task_subm.h"
 #include "match/fighter/fighter_data.h"
 #include "match/scene_data.h"
-#include "render/models/skeleton_model.h"
 #include "render/context/render_interface.h"
+#include "render/models/skeleton_model.h"
 #include "render/renderer.h"
 #include "render/views/view_camera.h"
 

@@ -59,6 +59,9 @@ class SlotManagerTest : public ::testing::Test {
     for (int32_t i = 0; i < kActorSetupEntries; ++i) {
       setup_.entries[i].index = uint8_t(i);
       setup_.entries[i].id = 0x00AB0000u + uint32_t(i);
+      // The actors and their tasks go to the large heap: heap 0 is the one
+      // a test fills.
+      setup_.entries[i].heapIndex = engine_test::FillableHeaps::kRestHeap;
     }
     gActorEventLists = &lists_;
     AddCallbackListEntry(&lists_.created, const_cast<char*>("created"), &Heard);

@@ -10,10 +10,10 @@
 #include "match/coin_table.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
-#include "match/flow/task_glms.h"
 #include "match/scene_data.h"
-#include "match/task_chpa.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_chpa.h"
+#include "match/tasks/task_glms.h"
 #include "match/tests/contact_test_support.h"
 
 namespace {

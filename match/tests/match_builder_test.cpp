@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/async_job_queue.h"
@@ -86,6 +87,20 @@ const TableRow kTable[] = {
     {33, FourCC("CHPA"), List::Root, -1, false, false, false},
 };
 
+// Tasks that a row's constructor makes and attaches itself, ahead of its
+// own task: 'COPE' adds the actor's pad task to the task root, 'ExAC' its
+// 'KidB' and 'SATK' tasks to `taskListC`.
+struct MadeAlong {
+  int row;
+  uint32_t tag;
+  List list;
+};
+const MadeAlong kMadeAlong[] = {
+    {8, FourCC("gPAD"), List::Root},
+    {12, FourCC("KidB"), List::C},
+    {12, FourCC("SATK"), List::C},
+};
+
 enum class Form { Rebuild, Slot };
 
 struct Expected {
@@ -107,10 +122,18 @@ bool RowPresent(const TableRow& r, int32_t role, int32_t variant, Form form, int
 // The members a list must hold, in list order.
 std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32_t variant, Form form,
                                    int failedRow = -1, bool hasKeptRoot = true) {
-  std::vector<const TableRow*> ordered, attached;
+  std::vector<const TableRow*> ordered;
+  std::vector<std::pair<int, Expected>> attached;  // by row, in construction order
   for (const TableRow& r : kTable) {
-    if (r.list != list || !RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
-    (r.order >= 0 ? ordered : attached).push_back(&r);
+    if (!RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
+    for (const MadeAlong& m : kMadeAlong) {
+      if (m.row == r.row && m.list == list) attached.push_back({r.row, {m.tag, -1, 1}});
+    }
+    if (r.list != list) continue;
+    if (r.order >= 0)
+      ordered.push_back(&r);
+    else
+      attached.push_back({r.row, {r.tag, -1, 0}});
   }
   // Members with order numbers: ascending, equal numbers in construction order.
   std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order < b->order; });
@@ -119,13 +142,11 @@ std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32
     return (r->builtInactive || (r->inactiveAtFive && mode == scene_data::kInactiveStartMode)) ? 0u : 1u;
   };
   for (const TableRow* r : ordered) out.push_back({r->tag, r->order, activeOf(r)});
-  for (const TableRow* r : attached) {
-    // 'ExAC' attaches its 'KidB' and 'SATK' tasks before it is attached.
-    if (r->row == 12) {
-      out.push_back({FourCC("KidB"), -1, 1});
-      out.push_back({FourCC("SATK"), -1, 1});
+  for (auto& [row, member] : attached) {
+    for (const TableRow& r : kTable) {
+      if (r.row == row && r.tag == member.tag) member.active = activeOf(&r);
     }
-    out.push_back({r->tag, -1, activeOf(r)});
+    out.push_back(member);
   }
   return out;
 }

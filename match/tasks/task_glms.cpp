@@ -1,4 +1,4 @@
-#include "match/flow/task_glms.h"
+#include "match/tasks/task_glms.h"
 
 #include <new>
 
@@ -6,8 +6,8 @@
 
 TaskGLMS::TaskGLMS(Actor* actor) : TaskBase(kTagGLMS), actor(actor) { payload = this; }
 
-TaskGLMS* ConstructTaskGLMS(void* storage, Actor* actor) {
-  return storage != nullptr ? new (storage) TaskGLMS(actor) : nullptr;
+TaskGLMS* ConstructTaskGLMS(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskGLMS(actor) : nullptr;
 }
 
 TaskGLMS* GetTaskGLMS(TaskBase* list) {
@@ -15,6 +15,8 @@ TaskGLMS* GetTaskGLMS(TaskBase* list) {
   return found != nullptr ? static_cast<TaskGLMS*>(found->payload) : nullptr;
 }
 
-void SetGlmsState(TaskGLMS* glms, int32_t state) {
-  if (glms != nullptr) glms->state = state;
+int32_t SetGLMSState(TaskGLMS* glms, int32_t state) {
+  if (glms == nullptr || state < 0 || state > 4) return 0;
+  glms->state = state;
+  return 1;
 }

@@ -1,4 +1,4 @@
-#include "match/task_chpa.h"
+#include "match/tasks/task_chpa.h"
 
 #include <new>
 
@@ -6,8 +6,8 @@
 
 TaskCHPA::TaskCHPA(Actor* actor) : TaskBase(kTagCHPA), actor(actor) { payload = this; }
 
-TaskCHPA* ConstructTaskCHPA(void* storage, Actor* actor) {
-  return storage != nullptr ? new (storage) TaskCHPA(actor) : nullptr;
+TaskCHPA* ConstructTaskCHPA(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskCHPA(actor) : nullptr;
 }
 
 TaskCHPA* GetTaskCHPA(TaskBase* list) {
