@@ -19,3 +19,17 @@ inline constexpr uint32_t kTaglMoG = FourCC("lMoG");
 inline constexpr uint32_t kTagMCTL = FourCC("MCTL");
 inline constexpr uint32_t kTagCMMD = FourCC("CMMD");
 inline constexpr uint32_t kTagSATK = FourCC("SATK");
+// The scene's fade and vibration gate, the event receiver and the tasks its
+// event operations reach.
+inline constexpr uint32_t kTagFADE = FourCC("FADE");
+inline constexpr uint32_t kTagCVIB = FourCC("CVIB");
+inline constexpr uint32_t kTagS4AT = FourCC("S4AT");
+inline constexpr uint32_t kTagCNSP = FourCC("CNSP");
+inline constexpr uint32_t kTagIKTE = FourCC("IKTE");
+inline constexpr uint32_t kTagCMOP = FourCC("CMOP");
+inline constexpr uint32_t kTagCATA = FourCC("CATA");
+inline constexpr uint32_t kTagLFAC = FourCC("LFAC");
+inline constexpr uint32_t kTagSFXE = FourCC("SFXE");
+inline constexpr uint32_t kTaggRAT = FourCC("gRAT");
+inline constexpr uint32_t kTagCOBL = FourCC("COBL");
+inline constexpr uint32_t kTagSUBM = FourCC("SUBM");

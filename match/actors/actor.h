@@ -74,6 +74,9 @@ class Actor : public Character {
   uint32_t heapCategory = 0;                  // the heap of the actor's allocations
   GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
   uint8_t resultByte = 0;                     // the actor's match result, read into the result block
+
+  // Written by the 'S4AT' script commands.
+  uint32_t ownerWord = 0;  // the owner word, set from a script byte
 };
 
 // Deleting destructor (the actor's `Destroy`): bit 0 of flags frees its block.

@@ -1,0 +1,30 @@
+// The 'LFAC' task: turns an actor's look toward its opponent at a rate, kept
+// in the actor's motion task list; and the 'YNav' manager. Least forms of
+// what the 'S4AT' event operations use; the look and navigation updates
+// belong to the per-actor task group, which is not built yet.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/task_list.h"
+
+class Actor;
+
+class TaskLFAC : public TaskBase {
+ public:
+  // Tag 'LFAC', payload the task itself.
+  TaskLFAC(Actor* actor, float rate);
+
+  Actor* actor;
+  float rate;          // the share of the way the look turns each frame
+  int32_t active = 1;  // 1: looking at the opponent
+};
+
+// Allocates (current heap) and constructs an 'LFAC' task for the actor with
+// the given rate and answers its task-list member, for the caller to append
+// to the actor's motion task list; null when the allocation fails.
+TaskBase* CreateTaskLFAC(Actor* actor, float rate);
+// The 'YNav' manager of an actor: not built yet, no effect.
+void ManageYNavTask(Actor* actor);
+// ManageYNavTask(actor); the second argument is not read.
+void ForwardToManageYNavTask(Actor* actor, int32_t unused);

@@ -1,0 +1,5 @@
+#include "ui/action_facade.h"
+
+int32_t FacadeActionQuery(TaskS4AT*, const uint8_t*, uint32_t) { return -1; }
+
+int32_t FacadeActionQueryWord(TaskS4AT*, const uint8_t*, uint32_t) { return -1; }
