@@ -38,8 +38,8 @@ inline constexpr float kTurnStep = 2.0f * kPi / 65536.0f;  // `kTurnStep`: radia
 inline constexpr float kHeadingMax = kPi;                  // `kHeadingMax`: headings are kept in -pi..pi
 inline constexpr float kHeadingMin = -kPi;                 // `kHeadingMin`
 inline constexpr float kHeadingPeriod = 2.0f * kPi;        // `kHeadingPeriod`: one turn
-inline constexpr float kLookRate = 0.25f;                  // `kLookRate`: the look task turns a quarter of the way a frame
-inline constexpr float kLinkedPoseValue = 1.0f;            // `kLinkedPoseValue`: the linked record's pose weight, whole
+inline constexpr float kLookRate = 0.25f;  // `kLookRate`: the look task turns a quarter of the way a frame
+inline constexpr float kLinkedPoseValue = 1.0f;  // `kLinkedPoseValue`: the linked record's pose weight, whole
 // The script commands' 'SARA' step height: the value that keeps the
 // record's height (no pose reaches it).
 inline constexpr float kScriptSaraHeight = -10000.0f;
@@ -55,7 +55,8 @@ inline constexpr float kFixedStep = 1.0f / 64;
 // The blur timing event: the blur runs a frames (scaled by the display rate
 // factor), its effect b frames.
 inline constexpr float kBlurFramesScale = 1.0f;  // `kBlurFramesScale`
-inline constexpr float kBlurEffectScale = 64.0f;  // `kBlurEffectScale`: with fixedStep 1/64 the effect runs b frames
+inline constexpr float kBlurEffectScale =
+    64.0f;  // `kBlurEffectScale`: with fixedStep 1/64 the effect runs b frames
 
 // The hook context's default text (the title's is not known): empty.
 inline constexpr char kS4atDefaultContextText[] = "";

@@ -375,8 +375,8 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   InitFloatBlockB(&blockB);
   // The linked record's byte-coded pose data is not kept by its least form.
   ParseByteRecord(&blockA, nullptr);
-  SetIkKeyFromAction(&blockA, int32_t(character->actionId) & 0xFFFF, int32_t(character->actionSubState) & 0xFF,
-                     int32_t(character->actionParam) & 0xFF);
+  SetIkKeyFromAction(&blockA, int32_t(character->actionId) & 0xFFFF,
+                     int32_t(character->actionSubState) & 0xFF, int32_t(character->actionParam) & 0xFF);
   blockA.frameValue = float(2 * (record[1] & 127));
   IkSolveFromRecord(linked, &blockA, &blockB);
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot)) IkteApplyBlock(ikte, &blockB);
@@ -395,7 +395,8 @@ int32_t EventIkOpponentChain(TaskS4AT* task, EventRecord record) {
 int32_t EventIkTableChain(TaskS4AT* task, EventRecord record) {
   Actor* character = task->character;
   if (character == nullptr) return 1;
-  if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot)) IkteTableChain(ikte, record[1], (2 * record[2]) & 255);
+  if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot))
+    IkteTableChain(ikte, record[1], (2 * record[2]) & 255);
   return 1;
 }
 

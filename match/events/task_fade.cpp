@@ -184,7 +184,8 @@ TaskFADE* GetTaskFADE(TaskBase* node) {
   return found != nullptr ? static_cast<TaskFADE*>(static_cast<TaskBase*>(found->payload)) : nullptr;
 }
 
-void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha, uint32_t frames) {
+void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha,
+                     uint32_t frames) {
   if (fade == nullptr) return;
   MutexRecordLock lock(&fade->fadeLock);
   if (fade->enabled != 1) return;
@@ -195,8 +196,8 @@ void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, i
   fade->targetColour = PackColour(red, green, blue, alpha);
 }
 
-void StartPulseFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha, uint32_t rampFrames,
-                    int32_t pulses, uint32_t pauseFrames) {
+void StartPulseFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha,
+                    uint32_t rampFrames, int32_t pulses, uint32_t pauseFrames) {
   if (fade == nullptr) return;
   MutexRecordLock lock(&fade->fadeLock);
   if (fade->enabled != 1) return;

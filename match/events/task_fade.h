@@ -79,7 +79,8 @@ TaskFADE* GetTaskFADE(TaskBase* node);
 // 0, `durationFrames` = frames, `targetColour` = the colour. The pulse
 // fields keep their values (a running pulse carries on toward the new
 // target).
-void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha, uint32_t frames);
+void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha,
+                     uint32_t frames);
 // Starts a pulse toward (red, green, blue, alpha): nothing unless `enabled`
 // is exactly 1. On a 50 Hz display rampFrames and pauseFrames each become
 // value * 5 / 6 (truncated, a 1 becomes 0). Then the target colour, the
@@ -87,8 +88,8 @@ void StartColourFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, i
 // and the ramp limit = 2 * rampFrames, ramp counter 0 rising (its value
 // kept), `pulseRepeats` = pulses, `holdCountdown` 0, `holdFrames` =
 // 2 * pauseFrames, `pulseMode` 1.
-void StartPulseFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha, uint32_t rampFrames,
-                    int32_t pulses, uint32_t pauseFrames);
+void StartPulseFade(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha,
+                    uint32_t rampFrames, int32_t pulses, uint32_t pauseFrames);
 // One ramp step: value = one when counter >= limit, zero when counter < 0,
 // else (counter + 1) / (limit + 1) in single precision; then counter +=
 // direction.

@@ -56,7 +56,8 @@ void InitS4atHookContext(S4atHookContext* context) {
   context->contextText[0] = '\0';
   CopyStringSafe(context->contextText, int32_t(sizeof context->contextText), kS4atDefaultContextText);
   std::memset(context->contextShortText, 0, sizeof context->contextShortText);
-  CopyStringSafe(context->contextShortText, int32_t(sizeof context->contextShortText), kS4atDefaultContextText);
+  CopyStringSafe(context->contextShortText, int32_t(sizeof context->contextShortText),
+                 kS4atDefaultContextText);
   context->contextWordA = 0;
   context->contextWordB = 0;
   for (uint32_t& word : context->contextWords) word = 0;
@@ -67,7 +68,8 @@ void ResetS4atEventHooks() {
   s4atHookTableReady = 1;
 }
 
-void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA, uint32_t hookWordB) {
+void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA,
+                          uint32_t hookWordB) {
   if (opcode >= kS4atHookCount) return;
   S4atEventHookTable[opcode] = S4atEventHook{hookFunction, hookWordA, hookWordB};
 }
@@ -106,7 +108,9 @@ int32_t TaskS4AT::OnEvent105(Actor*, EventRecord) { return ReturnTrue(); }
 void TaskS4AT::UnlistedSlotAfterOnEvent105A() {}
 void TaskS4AT::UnlistedSlotAfterOnEvent105B() {}
 int32_t TaskS4AT::OnEvent75(Actor*, EventRecord) { return ReturnTrue(); }
-int32_t TaskS4AT::OnEvent68(Actor* character, EventRecord record) { return EventEndContact(this, character, record); }
+int32_t TaskS4AT::OnEvent68(Actor* character, EventRecord record) {
+  return EventEndContact(this, character, record);
+}
 int32_t TaskS4AT::OnEvent44(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent45(Actor*, EventRecord) { return ReturnTrue(); }
 int32_t TaskS4AT::OnEvent96(Actor*, EventRecord) { return ReturnTrue(); }

@@ -24,7 +24,8 @@ class TaskS4AT;
 // inside the stream; an operand beyond the record's length reads as 0.
 class EventRecord {
  public:
-  EventRecord(const uint8_t* bytes, uint32_t length) : bytes_(bytes), length_(bytes != nullptr ? length : 0) {}
+  EventRecord(const uint8_t* bytes, uint32_t length)
+      : bytes_(bytes), length_(bytes != nullptr ? length : 0) {}
 
   uint8_t operator[](uint32_t k) const { return k < length_ ? bytes_[k] : 0; }
   // rec[k] + 256 x rec[k + 1], unsigned.
@@ -78,7 +79,8 @@ extern uint32_t s4atHookTableReady;
 void ResetS4atEventHooks();
 // Puts a hook into the table (the words must both be non-zero for the
 // entry to be used); an opcode of 230 or more changes nothing.
-void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA, uint32_t hookWordB);
+void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA,
+                          uint32_t hookWordB);
 
 class TaskS4AT : public TaskBase {
  public:

@@ -19,9 +19,9 @@ class TaskgRAT : public TaskBase {
   explicit TaskgRAT(Actor* actor);
 
   Actor* actor;
-  uint8_t entries[kGratEntryCount] = {kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared,
-                                      kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared,
-                                      kGratEntryCleared, kGratEntryCleared};
+  uint8_t entries[kGratEntryCount] = {
+      kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared,
+      kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared, kGratEntryCleared};
   int32_t actionWord = 0;  // the action the entries were set for
 };
 

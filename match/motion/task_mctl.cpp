@@ -26,7 +26,8 @@ TaskMCTL* GetTaskMCTL(TaskBase* list) {
   return found != nullptr ? static_cast<TaskMCTL*>(found->payload) : nullptr;
 }
 
-void MctlRequestAction(TaskMCTL* task, uint32_t requestWord, int32_t subState, int32_t param, int32_t frames) {
+void MctlRequestAction(TaskMCTL* task, uint32_t requestWord, int32_t subState, int32_t param,
+                       int32_t frames) {
   if (task == nullptr) return;
   task->requestState = 2;
   task->rampFactor = 0.0f;

@@ -43,7 +43,8 @@ struct FrameTrace {
 };
 
 void PrintTo(const FrameTrace& f, std::ostream* os) {
-  *os << "{" << f.colour.r << "," << f.colour.g << "," << f.colour.b << "," << f.colour.a << (f.drew ? " drawn}" : "}");
+  *os << "{" << f.colour.r << "," << f.colour.g << "," << f.colour.b << "," << f.colour.a
+      << (f.drew ? " drawn}" : "}");
 }
 
 class FadeTest : public ::testing::Test {
@@ -181,10 +182,10 @@ TEST_F(FadeTest, LinearFadeAtSixtyHertz) {
   SetRate(60);
   StartColourFade(fade_, 255, 128, 64, 255, 8);
   const std::vector<FrameTrace> expected = {
-      {{0, 0, 0, 0}, false},          {{31, 16, 8, 31}, true},        {{63, 32, 16, 63}, true},
-      {{95, 48, 24, 95}, true},       {{127, 64, 32, 127}, true},     {{159, 80, 40, 159}, true},
-      {{191, 96, 48, 191}, true},     {{223, 112, 56, 223}, true},    {{255, 128, 64, 255}, true},
-      {{255, 128, 64, 255}, true},    {{255, 128, 64, 255}, true},    {{255, 128, 64, 255}, true},
+      {{0, 0, 0, 0}, false},       {{31, 16, 8, 31}, true},     {{63, 32, 16, 63}, true},
+      {{95, 48, 24, 95}, true},    {{127, 64, 32, 127}, true},  {{159, 80, 40, 159}, true},
+      {{191, 96, 48, 191}, true},  {{223, 112, 56, 223}, true}, {{255, 128, 64, 255}, true},
+      {{255, 128, 64, 255}, true}, {{255, 128, 64, 255}, true}, {{255, 128, 64, 255}, true},
   };
   EXPECT_EQ(Run(int(expected.size())), expected);
   EXPECT_EQ(fade_->frameCounter, 10u);  // the end counts to two past the total and stays

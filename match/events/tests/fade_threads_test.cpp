@@ -48,12 +48,24 @@ TEST(FadeThreads, RequestsWhileTheJobRunsOnAWorker) {
   for (int i = 0; i < 20000; ++i) {
     const int32_t v = (i * 37) & 0xFF;
     switch (i % 6) {
-      case 0: StartColourFade(fade, v, v, v, v, uint32_t(i % 9)); break;
-      case 1: StartPulseFade(fade, v, v, v, v, uint32_t(i % 4), i % 3, uint32_t(i % 2)); break;
-      case 2: PackFadeColour(fade, v, v, v, v); break;
-      case 3: DisableFade(fade); break;
-      case 4: EnableFade(fade); break;
-      default: DrawFadeOverlay(fade); break;
+      case 0:
+        StartColourFade(fade, v, v, v, v, uint32_t(i % 9));
+        break;
+      case 1:
+        StartPulseFade(fade, v, v, v, v, uint32_t(i % 4), i % 3, uint32_t(i % 2));
+        break;
+      case 2:
+        PackFadeColour(fade, v, v, v, v);
+        break;
+      case 3:
+        DisableFade(fade);
+        break;
+      case 4:
+        EnableFade(fade);
+        break;
+      default:
+        DrawFadeOverlay(fade);
+        break;
     }
   }
   done.store(true);

@@ -71,7 +71,10 @@ class TargetingS4at : public TaskS4AT {
 
 class OperationsTest : public S4atTest {
  protected:
-  OperationsTest() { savedRate_ = gDisplayTiming.frameRate; gDisplayTiming.frameRate = 60; }
+  OperationsTest() {
+    savedRate_ = gDisplayTiming.frameRate;
+    gDisplayTiming.frameRate = 60;
+  }
   ~OperationsTest() override { gDisplayTiming.frameRate = savedRate_; }
   uint32_t savedRate_ = 0;
 };
@@ -285,7 +288,8 @@ TEST_F(OperationsTest, LimbLockSwitches) {
   for (uint8_t n : {0, 1, 4, 5, 255}) {
     for (int32_t& w : actor_.limbLockRequest) w = 1;
     RunRecord({kS4atOpClearSwitch, {n}});
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(actor_.limbLockRequest[i], (n >= 1 && n <= 4 && i == n - 1) ? 0 : 1);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(actor_.limbLockRequest[i], (n >= 1 && n <= 4 && i == n - 1) ? 0 : 1);
   }
 }
 
@@ -461,8 +465,8 @@ TEST_F(OperationsTest, CountRequestStaysInTheActionWords) {
     int32_t distance;
     int32_t b, c, d;
   };
-  for (const Case& c : {Case{0, 1, 0, 0}, Case{1, 0, 1, 1}, Case{2, 0, 0, 3}, Case{3, 0, 0, 3}, Case{-1, 0, 0, -1},
-                        Case{1000, 0, 0, 1000}}) {
+  for (const Case& c : {Case{0, 1, 0, 0}, Case{1, 0, 1, 1}, Case{2, 0, 0, 3}, Case{3, 0, 0, 3},
+                        Case{-1, 0, 0, -1}, Case{1000, 0, 0, 1000}}) {
     actor_.actionWordB = 0;
     actor_.actionWordC = 0;
     actor_.actionWordD = c.distance;

@@ -26,7 +26,9 @@ using s4at_test::S4atTest;
 class LoggingS4at : public TaskS4AT {
  public:
   explicit LoggingS4at(TaskBase* list) : TaskS4AT(list) {}
-  void OnEventRecord(EventRecord record) override { log.push_back("record " + std::to_string(record.opcode())); }
+  void OnEventRecord(EventRecord record) override {
+    log.push_back("record " + std::to_string(record.opcode()));
+  }
   int32_t IsS4atEventAllowed(int32_t opcode) override {
     log.push_back("gate " + std::to_string(opcode));
     return TaskS4AT::IsS4atEventAllowed(opcode);
@@ -35,7 +37,9 @@ class LoggingS4at : public TaskS4AT {
   int32_t OnEvent1(EventRecord) override { return Log("plain 1"); }
   int32_t OnEvent7(EventRecord) override { return Log("plain 7"); }
   int32_t OnEvent44(Actor* a, EventRecord r) override { return Log("character 44 " + Who(a) + Op(r)); }
-  int32_t OnEvent49(Actor* a, int32_t id) override { return Log("id 49 " + Who(a) + " " + std::to_string(id)); }
+  int32_t OnEvent49(Actor* a, int32_t id) override {
+    return Log("id 49 " + Who(a) + " " + std::to_string(id));
+  }
   int32_t OnEvent54(EventRecord) override {
     Log("plain 54");
     return answer54;
@@ -43,9 +47,12 @@ class LoggingS4at : public TaskS4AT {
   int32_t OnEvent67(Actor* a, EventRecord r) override { return Log("character 67 " + Who(a) + Op(r)); }
   int32_t OnEvent96(Actor* a, EventRecord) override { return Log("actor 96 " + Who(a)); }
   int32_t OnEvent139(Actor* a, uint8_t x, uint8_t y, uint8_t z) override {
-    return Log("bytes 139 " + Who(a) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z));
+    return Log("bytes 139 " + Who(a) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+               std::to_string(z));
   }
-  int32_t OnEvent140(Actor* a, uint8_t x) override { return Log("byte 140 " + Who(a) + " " + std::to_string(x)); }
+  int32_t OnEvent140(Actor* a, uint8_t x) override {
+    return Log("byte 140 " + Who(a) + " " + std::to_string(x));
+  }
   int32_t OnEvent156(Actor* a, EventRecord) override { return Log("none 156 " + Who(a)); }
 
   int32_t Log(const std::string& s) {
@@ -79,7 +86,8 @@ class RunnerTest : public S4atTest {
   ~RunnerTest() override { ResetS4atEventHooks(); }
 
   // The walk over an exact-size copy of the stream.
-  int32_t Walk(const std::vector<uint8_t>& stream, int32_t filter = -1, int32_t all = 1, int32_t length = -1) {
+  int32_t Walk(const std::vector<uint8_t>& stream, int32_t filter = -1, int32_t all = 1,
+               int32_t length = -1) {
     auto exact = std::make_unique<uint8_t[]>(stream.size());
     std::copy(stream.begin(), stream.end(), exact.get());
     return logging_->RunS4atEvents(length < 0 ? int32_t(stream.size()) : length, exact.get(), lengths_.data(),
@@ -315,24 +323,33 @@ TEST_F(RunnerTest, TruncatedStreamsStopBeforeTheShortRecord) {
 // The length table: every opcode with an operation in the runner's table has
 // a length, every other opcode 0, and each operation's operand bytes fit.
 TEST(S4atLengthTable, LengthsFollowTheRunnersOpcodes) {
-  std::set<int> withOperation = {0,   7,   8,   13,  15,  16,  18,  21,  23,  26,  27,  32,  33,  34,  35,  36,
-                                 40,  41,  53,  56,  57,  58,  65,  69,  70,  71,  76,  78,  79,  80,  81,  82,
-                                 84,  86,  87,  92,  94,  95,  107, 108, 109, 111, 114, 117, 118, 122, 124, 141,
-                                 142, 143, 148, 149, 150, 151, 153, 154, 155, 162, 166, 167, 171, 224, 225, 227,
-                                 228, 1,   2,   3,   4,   5,   10,  48,  50,  51,  52,  55,  88,  89,  90,  110,
-                                 42,  43,  44,  45,  46,  62,  63,  66,  67,  68,  74,  75,  105, 120, 121, 125,
-                                 126, 137, 179, 229, 96,  97,  98,  99,  100, 101, 102, 103, 134, 138, 173, 156,
-                                 157, 49,  54,  139, 140, 14};
+  std::set<int> withOperation = {
+      0,   7,   8,   13,  15,  16,  18,  21,  23,  26,  27,  32,  33,  34,  35,  36,  40,  41,  53,  56,
+      57,  58,  65,  69,  70,  71,  76,  78,  79,  80,  81,  82,  84,  86,  87,  92,  94,  95,  107, 108,
+      109, 111, 114, 117, 118, 122, 124, 141, 142, 143, 148, 149, 150, 151, 153, 154, 155, 162, 166, 167,
+      171, 224, 225, 227, 228, 1,   2,   3,   4,   5,   10,  48,  50,  51,  52,  55,  88,  89,  90,  110,
+      42,  43,  44,  45,  46,  62,  63,  66,  67,  68,  74,  75,  105, 120, 121, 125, 126, 137, 179, 229,
+      96,  97,  98,  99,  100, 101, 102, 103, 134, 138, 173, 156, 157, 49,  54,  139, 140, 14};
   for (int op = 180; op <= 193; ++op) withOperation.insert(op);
   for (int op = 0; op < 256; ++op)
     EXPECT_EQ(kS4atRecordLengths[op] != 0, withOperation.count(op) != 0) << "opcode " << op;
   // The operands each operation reads (opcode included).
   const std::pair<int, int> needs[] = {
-      {kS4atOpRequestActionWord, 5}, {kS4atOpRequestMotionB, 5},    {kS4atOpPhaseRate, 3},
-      {kS4atOpPostCueAt, 10},        {kS4atOpActionById, 3},        {kS4atOpCmopParam, 6},
-      {kS4atOpContact, 11},          {kS4atOpTargetContact, 11},    {kS4atOpClearContactTarget, 11},
-      {kS4atOpIkOpponentChain, 4},   {kS4atOpScriptCmopParams, 8},  {kS4atOpSpawnCobl, 8},
-      {kS4atOpLook, 4},              {kS4atOpSubModelFollow, 4},    {kS4atOpSetPendingTurn, 3},
+      {kS4atOpRequestActionWord, 5},
+      {kS4atOpRequestMotionB, 5},
+      {kS4atOpPhaseRate, 3},
+      {kS4atOpPostCueAt, 10},
+      {kS4atOpActionById, 3},
+      {kS4atOpCmopParam, 6},
+      {kS4atOpContact, 11},
+      {kS4atOpTargetContact, 11},
+      {kS4atOpClearContactTarget, 11},
+      {kS4atOpIkOpponentChain, 4},
+      {kS4atOpScriptCmopParams, 8},
+      {kS4atOpSpawnCobl, 8},
+      {kS4atOpLook, 4},
+      {kS4atOpSubModelFollow, 4},
+      {kS4atOpSetPendingTurn, 3},
   };
   for (const auto& [op, need] : needs) EXPECT_GE(kS4atRecordLengths[op], need) << "opcode " << op;
 }

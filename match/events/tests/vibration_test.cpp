@@ -104,7 +104,8 @@ TEST_F(VibrationTest, EveryConditionStopsTheRequest) {
        true},
       {"actor may not vibrate", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->rootValue0 = 0; }, false},
       {"gate payload null", [](VibrationTest*, MutableActor*, TaskCVIB* g) { g->payload = nullptr; }, false},
-      {"no controller", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->slotStyle = uint32_t(-1); }, false},
+      {"no controller", [](VibrationTest*, MutableActor* a, TaskCVIB*) { a->slotStyle = uint32_t(-1); },
+       false},
       {"controller switched off", [](VibrationTest*, MutableActor*, TaskCVIB*) { SetControllerWordA(2, 0); },
        false},
   };
