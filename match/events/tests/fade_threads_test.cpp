@@ -45,7 +45,9 @@ TEST(FadeThreads, RequestsWhileTheJobRunsOnAWorker) {
       if (!IsGrey(seen)) oddColours.fetch_add(1);
     }
   });
-  for (int i = 0; i < 20000; ++i) {
+  // Requests go on until the job has run often enough beside them, however
+  // late the worker starts.
+  for (int i = 0; i < 20000 || runs.load() < 200; ++i) {
     const int32_t v = (i * 37) & 0xFF;
     switch (i % 6) {
       case 0:
@@ -70,7 +72,7 @@ TEST(FadeThreads, RequestsWhileTheJobRunsOnAWorker) {
   }
   done.store(true);
   worker.join();
-  EXPECT_GT(runs.load(), 0);
+  EXPECT_GE(runs.load(), 200);
   EXPECT_EQ(oddColours.load(), 0);
   DeleteTaskFADE(fade, 1);
   DestroyEventDispatcher();
