@@ -1,4 +1,4 @@
 #include "match/ynav_manager.h"
 
-int32_t ManageYNavTask(Actor*) { return 0; }
+void ManageYNavTask(Actor*) {}
 int32_t ActorByteCheckA(Actor*) { return 0; }

@@ -9,5 +9,5 @@
 
 class Actor;
 
-int32_t ManageYNavTask(Actor* actor);
+void ManageYNavTask(Actor* actor);
 int32_t ActorByteCheckA(Actor* actor);

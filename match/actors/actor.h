@@ -80,6 +80,9 @@ class Actor : public Character {
   uint8_t resultByte = 0;                     // the actor's match result, read into the result block
   float floatParamA = 1.0f;                   // the set-up entry's two floats, kept by ConstructActor
   float floatParamB = 1.0f;
+
+  // Written by the 'S4AT' script commands.
+  uint32_t ownerWord = 0;  // the owner word, set from a script byte
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up

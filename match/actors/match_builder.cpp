@@ -24,6 +24,7 @@
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
+#include "match/events/task_s4at.h"
 #include "match/fighter/motion_list_task.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
@@ -33,7 +34,6 @@
 #include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
 #include "match/joints/task_moup.h"
-#include "match/motion/match_s4at.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
@@ -182,12 +182,12 @@ void BuildRow(Build& b, int32_t row) {
       if (b.alt) {
         b.s4at = CreateS4atTask(a, b.taskVariant);
       } else {
-        b.s4at = ConstructS4atFor(Allocate<MatchS4atTask>(row), &a->taskRoot);
+        b.s4at = ConstructS4atFor(Allocate<TaskS4ATMatch>(row), &a->taskRoot);
         First(a, b.s4at, 22);
       }
       break;
     case 22:
-      First(a, StartState(b, ConstructTaskSARA(Allocate<TaskSARA>(row), a, 0)), 23);
+      First(a, StartState(b, ConstructTaskSARA(Allocate<TaskSARA>(row), a, nullptr)), 23);
       break;
     case 23:
       b.lmog = ConstructTasklMoG(Allocate<TasklMoG>(row), a, b.s4at);
@@ -282,10 +282,10 @@ void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry) {
   // The extra-task factory has no task kind in this game: nothing to attach.
 }
 
-MatchS4atTask* CreateS4atTask(Actor* actor, int32_t kind) {
+TaskS4ATMatch* CreateS4atTask(Actor* actor, int32_t kind) {
   if (kind != 1 && kind != 5) return nullptr;
-  MatchS4atTask* task =
-      ConstructS4atFor(Allocate<MatchS4atTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
+  TaskS4ATMatch* task =
+      ConstructS4atFor(Allocate<TaskS4ATMatch>(21), actor != nullptr ? &actor->taskRoot : nullptr);
   // A task that could not be made is not added: the root gets no null member.
   if (task != nullptr && actor != nullptr) TaskInsertByOrder(&actor->taskRoot, task, 22);
   return task;

@@ -149,5 +149,5 @@ TaskBase* GetCopeTaskRoot(Actor* actor) {
   return cope != nullptr ? &cope->mainList : nullptr;
 }
 
-int32_t ForwardToManageYNavTask(Actor* actor) { return ManageYNavTask(actor); }
+void ForwardToManageYNavTask(Actor* actor, int32_t) { ManageYNavTask(actor); }
 int32_t ForwardToActorByteCheckA(Actor* actor) { return ActorByteCheckA(actor); }

@@ -66,6 +66,8 @@ int32_t SetDefaultOpponent(void* caller, Actor* actor);
 TaskCOPE* GetTaskCOPE(Actor* actor);
 // `mainList` of the actor's 'COPE' task, or null.
 TaskBase* GetCopeTaskRoot(Actor* actor);
-// ManageYNavTask(actor) / ActorByteCheckA(actor), unchanged.
-int32_t ForwardToManageYNavTask(Actor* actor);
+// ManageYNavTask(actor) / ActorByteCheckA(actor), unchanged. Callers of the
+// navigation forwarder pass a second word (0 or 1), which the manager does
+// not read.
+void ForwardToManageYNavTask(Actor* actor, int32_t argument = 0);
 int32_t ForwardToActorByteCheckA(Actor* actor);

@@ -42,11 +42,6 @@ TaskJdgP* GetTaskJdgP(TaskBase* list) {
   return found != nullptr ? static_cast<TaskJdgP*>(found->payload) : nullptr;
 }
 
-TaskIKTE* GetTaskIKTE(TaskBase* list) {
-  TaskBase* found = FindTaskByTag(list, kTagIKTE);
-  return found != nullptr ? static_cast<TaskIKTE*>(found->payload) : nullptr;
-}
-
 void AddJudgeClassCount(TaskJdgP* card, int32_t classIndex, int32_t count) {
   if (card == nullptr || classIndex < 0 || classIndex >= int32_t(kJudgeClassCount)) return;
   // A round index beyond the card names no record: the credit is dropped

@@ -16,7 +16,6 @@
 #include "match/scene_data.h"
 
 class Actor;
-class TaskIKTE;
 
 inline constexpr uint32_t kJudgeRoundCount = 32;
 
@@ -45,9 +44,8 @@ class TaskJdgP : public TaskBase {
 TaskJdgP* ConstructTaskJdgP(void* storage, Actor* actor);
 // Deleting destructor: bit 0 of flags frees the card.
 TaskJdgP* DestroyTaskJdgP(TaskJdgP* card, uint32_t flags);
-// The 'JdgP' / 'IKTE' payload found from the list node, or null.
+// The 'JdgP' payload found from the list node, or null.
 TaskJdgP* GetTaskJdgP(TaskBase* list);
-TaskIKTE* GetTaskIKTE(TaskBase* list);
 
 // Adds count to class classIndex of the current round and its points times
 // count to the round's points (32-bit wrap-around). Nothing for a null card,

@@ -12,7 +12,7 @@
 #include "match/fighter/fighter_data.h"
 #include "match/flow/hit_registration.h"
 #include "match/motion/contact_guard.h"
-#include "match/sound/sfxe_cue.h"
+#include "match/sound/task_sfxe.h"
 #include "match/task_tags.h"
 
 namespace {
@@ -75,7 +75,7 @@ int32_t ResolveContact(ActorShapeSet* task, int32_t selfContact) {
   owner->contactPartnerIndex = partner->tableIndex;
   const int32_t guarded = GuardOrApply(task);
   if (TaskBase* sfxe = FindTaskByTag(&owner->taskRoot, kTagSFXE)) {
-    if (sfxe->payload != nullptr) SfxePartnerCue(sfxe->payload, partner, 0);
+    if (sfxe->payload != nullptr) SfxePartnerCue(static_cast<TaskSFXE*>(sfxe->payload), partner, 0);
   }
   return guarded != 0 ? 1 : 0;
 }

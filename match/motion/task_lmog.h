@@ -33,9 +33,13 @@ class TasklMoG : public TaskBase {
   // about by the linked-kind predicates).
   uint8_t kindFirst = 0;
   uint8_t kindSecond = 0;
-  // The two timers that RequestLMoGMotion resets.
+  // The two timers that RequestLMoGMotion resets; the frame-setting event
+  // operations set both to a frame count.
   float requestTimerA = 0.0f;
   float requestTimerB = 0.0f;
+  // The float beside them that the same event operations set to
+  // kLinkedPoseValue.
+  float linkedPoseValue = 0.0f;
   // The actor's 'S4AT' task, which hears the blender's motion events; null
   // when the actor has none.
   TaskS4AT* s4at = nullptr;

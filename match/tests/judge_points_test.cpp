@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/game_root.h"
+#include "match/ik/task_ikte.h"
 #include "match/task_tags.h"
 #include "match/tests/contact_test_support.h"
 

@@ -27,10 +27,10 @@
 #include "match/contacts/task_cnsp.h"
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
+#include "match/events/task_s4at.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
-#include "match/motion/match_s4at.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
@@ -359,7 +359,7 @@ TEST_F(BuilderTest, RebuildKeepsTheRootAndLinksTheTasks) {
   EXPECT_EQ(mctl->boneMap, cmmd);
   EXPECT_EQ(cmmd->model, actor->skeletonModel);
   EXPECT_EQ(lmog->s4at, s4at);
-  EXPECT_EQ(ikte->lmog, lmog);
+  EXPECT_EQ(ikte->lmogTask, lmog);
   EXPECT_EQ(cflk->lmog, lmog);
   EXPECT_EQ(cflk->ikte, ikte);
   EXPECT_EQ(moho->placeModelRoot, 0u);
@@ -510,7 +510,7 @@ TEST_F(BuilderTest, AFailedAllocationLeavesOnlyItsRowOut) {
       EXPECT_EQ(lmog->s4at == nullptr, r.row == 21);
     }
     if (ikte != nullptr) {
-      EXPECT_EQ(ikte->lmog == nullptr, r.row == 23);
+      EXPECT_EQ(ikte->lmogTask == nullptr, r.row == 23);
     }
     if (cflk != nullptr) {
       EXPECT_EQ(cflk->lmog == nullptr, r.row == 23);
@@ -540,11 +540,11 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
     EXPECT_EQ(CreateS4atTask(actor, kind), nullptr) << kind;
   }
   EXPECT_TRUE(gAllocations.empty());
-  MatchS4atTask* one = CreateS4atTask(actor, 1);
+  TaskS4ATMatch* one = CreateS4atTask(actor, 1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->order, 22u);
   EXPECT_EQ(one->character, actor);
-  MatchS4atTask* five = CreateS4atTask(actor, 5);
+  TaskS4ATMatch* five = CreateS4atTask(actor, 5);
   ASSERT_NE(five, nullptr);
   // A task that could not be made leaves the list as it was.
   gFailRow = 21;
@@ -554,7 +554,7 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
   EXPECT_EQ(before, 2u);
   // Without an actor the task is made and handed back unplaced.
   gFailRow = -1;
-  MatchS4atTask* loose = CreateS4atTask(nullptr, 5);
+  TaskS4ATMatch* loose = CreateS4atTask(nullptr, 5);
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->character, nullptr);
   DeleteTask(loose, 1);

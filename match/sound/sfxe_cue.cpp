@@ -1,3 +1,0 @@
-#include "match/sound/sfxe_cue.h"
-
-void SfxePartnerCue(void*, Actor*, int32_t) {}
