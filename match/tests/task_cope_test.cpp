@@ -4,8 +4,8 @@
 
 #include "engine/game_root.h"
 #include "match/flow/cope_handlers.h"
-#include "match/flow/task_gpad.h"
 #include "match/flow_statics.h"
+#include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 

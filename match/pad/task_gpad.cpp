@@ -1,4 +1,4 @@
-#include "match/flow/task_gpad.h"
+#include "match/pad/task_gpad.h"
 
 #include "engine/core/heap_object.h"
 #include "match/actors/actor.h"
