@@ -1,7 +1,17 @@
 #include "online/online_session.h"
 
-uint32_t IsOnlineSessionObjectPresent() { return 0; }
+OnlineSessionObject* gOnlineSessionObject = nullptr;
 
-uint32_t OnlineSessionActive() { return 0; }
+uint32_t IsOnlineSessionObjectPresent() { return gOnlineSessionObject != nullptr ? 1 : 0; }
+
+uint32_t OnlineSessionActive() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  return session != nullptr ? session->activeWord : 0;
+}
+
+uint32_t OnlineSessionHoldWord() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  return session != nullptr ? session->holdWord : 0;
+}
 
 void OnlineFrontEndFrame() {}

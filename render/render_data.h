@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
 #include "render/render_thread.h"
 
 struct BackBufferSize {
@@ -103,3 +104,18 @@ inline constexpr float kCameraDefaultFar = 10000.0f;
 inline constexpr float kCameraAspect0 = 16.0f / 9.0f;  // display selector 0: wide screen
 inline constexpr float kCameraAspect1 = 4.0f / 3.0f;   // display selector 1: 4:3
 inline constexpr float kCameraQuadD = 1.0f;
+
+// A render-parameter object's defaults: four channel vectors (three
+// directional lights from above, the front and the side, and an ambient
+// term in the fourth) and one further vector (the eye direction).
+inline constexpr Vector4 kMaterialChannelDefaults[4] = {
+    {0.0f, -1.0f, 0.0f, 0.0f},
+    {0.0f, 0.0f, -1.0f, 0.0f},
+    {-1.0f, 0.0f, 0.0f, 0.0f},
+    {0.25f, 0.25f, 0.25f, 1.0f},
+};
+inline constexpr Vector4 kMaterialVectorDefault = {0.0f, 0.0f, 1.0f, 0.0f};
+
+// A render-node record's defaults: unit scale and an opaque colour.
+inline constexpr float kRenderNodeRecordScale = 1.0f;
+inline constexpr float kRenderNodeRecordColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

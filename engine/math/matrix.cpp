@@ -51,3 +51,7 @@ void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector
 }
 
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m) { TransformVectorByTransposeInto(v, m, *v); }
+
+void TransformPoint(Vector4* out, const Matrix4& m, const Vector4& p) {
+  TransformVectorByTransposeInto(out, m, Vector4{p.x, p.y, p.z, 1.0f});
+}

@@ -20,3 +20,5 @@ void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b);
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m);
 // out = v * m; out may be the same vector as v.
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v);
+// out = (p.x, p.y, p.z, 1) * m: p as a point.
+void TransformPoint(Vector4* out, const Matrix4& m, const Vector4& p);

@@ -13,6 +13,7 @@ Actor::~Actor() = default;
 
 int32_t Actor::AttachEnabled() { return 0; }
 int32_t Actor::IsVibrationMuted() { return 0; }
+int32_t Actor::DrawParameter() { return 0; }
 
 Actor* DeleteActor(Actor* actor, uint32_t flags) { return DeleteHeapObject(actor, flags); }
 

@@ -49,6 +49,9 @@ class Actor : public Character {
   // Non-zero keeps the actor's controller from vibrating. What the fighter
   // class answers is not described: 0 (no veto) here.
   virtual int32_t IsVibrationMuted();
+  // The drawing query: the draw mode the sub-model drawing hands on (0 draws
+  // whole models). What the fighter class answers is not described: 0 here.
+  virtual int32_t DrawParameter();
 
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.
@@ -77,6 +80,9 @@ class Actor : public Character {
   uint8_t resultByte = 0;                     // the actor's match result, read into the result block
   float floatParamA = 1.0f;                   // the set-up entry's two floats, kept by ConstructActor
   float floatParamB = 1.0f;
+
+  // Written by the 'S4AT' script commands.
+  uint32_t ownerWord = 0;  // the owner word, set from a script byte
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up

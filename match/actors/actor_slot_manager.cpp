@@ -123,7 +123,7 @@ void SetActorDirected(Actor* actor, uint32_t value) {
   TaskSUBM* root = GetTaskSUBM(&actor->taskRoot);
   if (root == nullptr) return;
   if (value != 0) {
-    for (SubModelEntry* e = root->subModels; e != nullptr && e != root->subModelsEnd; ++e) {
+    for (SubModelEntry* e = root->begin; e != nullptr && e != root->end; ++e) {
       bool pinned = false;
       for (int16_t key : scene_data::kSubmPinnedKeys) pinned = pinned || e->key == key;
       if (!pinned) SetSubModelEnabledByKey(root, e->key, value);

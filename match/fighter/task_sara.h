@@ -1,24 +1,26 @@
-// The 'SARA' task (an actor's heading steps). This form holds the tag and
-// the owning actor; the heading work belongs to the 'SARA' task, which is not
-// built yet.
+// The 'SARA' task: ties an actor or figure to the motion point records that
+// its positions drive. Least form: the tag, its two fields, the look-up and
+// the step the 'S4AT' script commands call. Re-basing the point records
+// belongs to the motion control, which is not built yet.
 #pragma once
 
-#include <cstdint>
-#include <new>
-
 #include "engine/core/task_list.h"
-#include "match/task_tags.h"
 
-class Actor;
+class MotionObject;
 
 class TaskSARA : public TaskBase {
  public:
-  explicit TaskSARA(Actor* actor) : TaskBase(kTagSARA), actor(actor) { payload = this; }
+  // Tag 'SARA', payload the task itself.
+  TaskSARA(MotionObject* owner, void* pointRecords);
 
-  Actor* actor;  // the owning actor
+  void* pointRecords;   // the 'MoHo' point records of a figure; none for a match actor
+  MotionObject* owner;  // the actor or figure
 };
 
-// The builders pass 0 for `flag`, which this form does not keep.
-inline TaskSARA* ConstructTaskSARA(void* task, Actor* actor, uint32_t /*flag*/) {
-  return task != nullptr ? new (task) TaskSARA(actor) : nullptr;
-}
+// The builders pass the actor and no point records.
+TaskSARA* ConstructTaskSARA(void* memory, MotionObject* owner, void* pointRecords);
+// The payload of the 'SARA' task found from `list`, or null.
+TaskSARA* GetTaskSARA(TaskBase* list);
+// Re-bases the first point record on the owner's ground position at the
+// given height: nothing for a null task; not built yet otherwise.
+void FloatKernelQ(TaskSARA* sara, float height);

@@ -59,6 +59,9 @@ class SlotManagerTest : public ::testing::Test {
     for (int32_t i = 0; i < kActorSetupEntries; ++i) {
       setup_.entries[i].index = uint8_t(i);
       setup_.entries[i].id = 0x00AB0000u + uint32_t(i);
+      // The actors and their tasks go to the large heap: heap 0 is the one
+      // a test fills.
+      setup_.entries[i].heapIndex = engine_test::FillableHeaps::kRestHeap;
     }
     gActorEventLists = &lists_;
     AddCallbackListEntry(&lists_.created, const_cast<char*>("created"), &Heard);
@@ -445,7 +448,12 @@ struct SwitchedTasks {
   TaskDRTR* drtr;
   TaskSUBM* subm;
 };
-SwitchedTasks GiveTasks(Actor* actor, SubModelEntry* entries, size_t count) {
+// A sub-model entry of the hand-built 'SUBM' root: its key and shown word.
+struct EntrySpec {
+  uint16_t key;
+  uint32_t shown;
+};
+SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
   t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor);
   TaskAppend(actor->auxTaskList, t.cmif);
@@ -454,8 +462,12 @@ SwitchedTasks GiveTasks(Actor* actor, SubModelEntry* entries, size_t count) {
   t.drtr = ConstructTaskDRTR(HeapNew1(sizeof(TaskDRTR)), actor);
   TaskAppend(&actor->taskRoot, t.drtr);
   t.subm = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
-  t.subm->subModels = entries;
-  t.subm->subModelsEnd = entries + count;
+  ReserveSubModelEntries(t.subm, uint32_t(count));
+  for (size_t i = 0; i < count; ++i) {
+    t.subm->begin[i] = SubModelEntry{};
+    t.subm->begin[i].key = entries[i].key;
+    t.subm->begin[i].shown = entries[i].shown;
+  }
   TaskAppend(&actor->taskRoot, t.subm);
   return t;
 }
@@ -463,9 +475,8 @@ SwitchedTasks GiveTasks(Actor* actor, SubModelEntry* entries, size_t count) {
 TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   CountedActor* a = PlaceReady(0);
   CountedActor* b = PlaceReady(1);
-  SubModelEntry entries[1];
-  SwitchedTasks ta = GiveTasks(a, entries, 0);
-  SwitchedTasks tb = GiveTasks(b, entries, 0);
+  SwitchedTasks ta = GiveTasks(a, nullptr, 0);
+  SwitchedTasks tb = GiveTasks(b, nullptr, 0);
   a->controlRecord[kControlEnabled] = 1;
   b->controlRecord[kControlEnabled] = 0;
   b->roleCode = 3;
@@ -495,8 +506,9 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
 
 TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   CountedActor* a = PlaceReady(3);
-  SubModelEntry entries[6] = {{5, 7, 1}, {28, 7, 1}, {30000, 7, 1}, {30001, 7, 1}, {30002, 7, 1}, {6, 7, 1}};
-  SwitchedTasks t = GiveTasks(a, entries, 6);
+  const EntrySpec specs[6] = {{5, 7}, {28, 7}, {30000, 7}, {30001, 7}, {30002, 7}, {6, 7}};
+  SwitchedTasks t = GiveTasks(a, specs, 6);
+  SubModelEntry* entries = t.subm->begin;
   BroadcastSlotActorValue(&manager_, 3);
   EXPECT_EQ(a->directed(), 3u);
   EXPECT_EQ(t.drtr->enabled, 3u);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/async_job_queue.h"
@@ -26,10 +27,10 @@
 #include "match/contacts/task_cnsp.h"
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
+#include "match/events/task_s4at.h"
 #include "match/flow_statics.h"
 #include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
-#include "match/motion/match_s4at.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
@@ -86,6 +87,20 @@ const TableRow kTable[] = {
     {33, FourCC("CHPA"), List::Root, -1, false, false, false},
 };
 
+// Tasks that a row's constructor makes and attaches itself, ahead of its
+// own task: 'COPE' adds the actor's pad task to the task root, 'ExAC' its
+// 'KidB' and 'SATK' tasks to `taskListC`.
+struct MadeAlong {
+  int row;
+  uint32_t tag;
+  List list;
+};
+const MadeAlong kMadeAlong[] = {
+    {8, FourCC("gPAD"), List::Root},
+    {12, FourCC("KidB"), List::C},
+    {12, FourCC("SATK"), List::C},
+};
+
 enum class Form { Rebuild, Slot };
 
 struct Expected {
@@ -107,10 +122,18 @@ bool RowPresent(const TableRow& r, int32_t role, int32_t variant, Form form, int
 // The members a list must hold, in list order.
 std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32_t variant, Form form,
                                    int failedRow = -1, bool hasKeptRoot = true) {
-  std::vector<const TableRow*> ordered, attached;
+  std::vector<const TableRow*> ordered;
+  std::vector<std::pair<int, Expected>> attached;  // by row, in construction order
   for (const TableRow& r : kTable) {
-    if (r.list != list || !RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
-    (r.order >= 0 ? ordered : attached).push_back(&r);
+    if (!RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
+    for (const MadeAlong& m : kMadeAlong) {
+      if (m.row == r.row && m.list == list) attached.push_back({r.row, {m.tag, -1, 1}});
+    }
+    if (r.list != list) continue;
+    if (r.order >= 0)
+      ordered.push_back(&r);
+    else
+      attached.push_back({r.row, {r.tag, -1, 0}});
   }
   // Members with order numbers: ascending, equal numbers in construction order.
   std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order < b->order; });
@@ -119,13 +142,11 @@ std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32
     return (r->builtInactive || (r->inactiveAtFive && mode == scene_data::kInactiveStartMode)) ? 0u : 1u;
   };
   for (const TableRow* r : ordered) out.push_back({r->tag, r->order, activeOf(r)});
-  for (const TableRow* r : attached) {
-    // 'ExAC' attaches its 'KidB' and 'SATK' tasks before it is attached.
-    if (r->row == 12) {
-      out.push_back({FourCC("KidB"), -1, 1});
-      out.push_back({FourCC("SATK"), -1, 1});
+  for (auto& [row, member] : attached) {
+    for (const TableRow& r : kTable) {
+      if (r.row == row && r.tag == member.tag) member.active = activeOf(&r);
     }
-    out.push_back({r->tag, -1, activeOf(r)});
+    out.push_back(member);
   }
   return out;
 }
@@ -338,7 +359,7 @@ TEST_F(BuilderTest, RebuildKeepsTheRootAndLinksTheTasks) {
   EXPECT_EQ(mctl->boneMap, cmmd);
   EXPECT_EQ(cmmd->model, actor->skeletonModel);
   EXPECT_EQ(lmog->s4at, s4at);
-  EXPECT_EQ(ikte->lmog, lmog);
+  EXPECT_EQ(ikte->lmogTask, lmog);
   EXPECT_EQ(cflk->lmog, lmog);
   EXPECT_EQ(cflk->ikte, ikte);
   EXPECT_EQ(moho->placeModelRoot, 0u);
@@ -489,7 +510,7 @@ TEST_F(BuilderTest, AFailedAllocationLeavesOnlyItsRowOut) {
       EXPECT_EQ(lmog->s4at == nullptr, r.row == 21);
     }
     if (ikte != nullptr) {
-      EXPECT_EQ(ikte->lmog == nullptr, r.row == 23);
+      EXPECT_EQ(ikte->lmogTask == nullptr, r.row == 23);
     }
     if (cflk != nullptr) {
       EXPECT_EQ(cflk->lmog == nullptr, r.row == 23);
@@ -519,11 +540,11 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
     EXPECT_EQ(CreateS4atTask(actor, kind), nullptr) << kind;
   }
   EXPECT_TRUE(gAllocations.empty());
-  MatchS4atTask* one = CreateS4atTask(actor, 1);
+  TaskS4ATMatch* one = CreateS4atTask(actor, 1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->order, 22u);
   EXPECT_EQ(one->character, actor);
-  MatchS4atTask* five = CreateS4atTask(actor, 5);
+  TaskS4ATMatch* five = CreateS4atTask(actor, 5);
   ASSERT_NE(five, nullptr);
   // A task that could not be made leaves the list as it was.
   gFailRow = 21;
@@ -533,7 +554,7 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
   EXPECT_EQ(before, 2u);
   // Without an actor the task is made and handed back unplaced.
   gFailRow = -1;
-  MatchS4atTask* loose = CreateS4atTask(nullptr, 5);
+  TaskS4ATMatch* loose = CreateS4atTask(nullptr, 5);
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->character, nullptr);
   DeleteTask(loose, 1);

@@ -16,6 +16,10 @@ const SkeletonBone* SkeletonModel::GetBone(int32_t) { return nullptr; }
 void SkeletonModel::DrawAll() {}
 void SkeletonModel::DrawPart(int32_t) {}
 void SkeletonModel::OnRootTransformChanged() {}
+void SkeletonModel::SetDescriptorWord(uint32_t) {}
+void SkeletonModel::LoadResource(uint32_t, const void*) {}
+void SkeletonModel::PrepareNodes() {}
+void SkeletonModel::FinishSetup() {}
 
 SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) {
   return DeleteHeapObject(model, flags);

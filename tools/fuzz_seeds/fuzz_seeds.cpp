@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data.h"
+#include "match/scene_data.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
@@ -20,6 +21,7 @@
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
+#include "tools/fixtures/s4at_event_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
@@ -314,6 +316,38 @@ void Match(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_match_data_pack", "short.pak", fixtures::WriteMatchDataPack(shortTables)});
 }
 
+// 'S4AT' event streams: control byte 0 (the title's length table, gate
+// open), 4 (gate half shut), or 1 followed by a length table.
+void Events(std::vector<Seed>& seeds) {
+  using fixtures::S4atEventSpec;
+  using fixtures::S4atOperands;
+  using fixtures::S4atWord;
+  std::vector<S4atEventSpec> every;
+  for (uint32_t op = 0; op < kS4atOpcodeCount; ++op)
+    if (kS4atRecordLengths[op] != 0 && op != kS4atOpRequestAction)
+      every.push_back({uint8_t(op), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}});
+  every.push_back({kS4atOpRequestAction, {1}});
+  const auto everyStream = fixtures::WriteS4atEventStream(every);
+  seeds.push_back({"fuzz_s4at_events", "every_opcode.bin", Concat({0}, everyStream)});
+  seeds.push_back({"fuzz_s4at_events", "every_opcode_gated.bin", Concat({4}, everyStream)});
+  const auto motion = fixtures::WriteS4atEventStream({
+      {kS4atOpPhaseRate, {64, 20}},
+      {kS4atOpContact, S4atOperands({{1, 3}, S4atWord(-20), S4atWord(40), S4atWord(0), {4, 0}})},
+      {kS4atOpCmopParam, S4atOperands({{1}, S4atWord(100), S4atWord(6)})},
+      {kS4atOpLook, {2, 1, 1}},
+      {kS4atOpEndContact, {1, 4}},
+      {kS4atOpSetSwitch, {2}},
+      {kS4atOpRequestActionWord, S4atOperands({S4atWord(0x1234), {1, 8}})},
+  });
+  seeds.push_back({"fuzz_s4at_events", "motion_step.bin", Concat({0}, motion)});
+  seeds.push_back({"fuzz_s4at_events", "cut_short.bin",
+                   Concat({0}, std::vector<uint8_t>(motion.begin(), motion.begin() + 8))});
+  std::vector<uint8_t> ownTable(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
+  ownTable[6] = 3;
+  ownTable[250] = 2;
+  seeds.push_back({"fuzz_s4at_events", "own_table.bin", Concat(Concat({1}, ownTable), {6, 1, 2, 250, 9, 0})});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -324,6 +358,7 @@ std::vector<Seed> AllSeeds() {
   Render(seeds);
   Images(seeds);
   Match(seeds);
+  Events(seeds);
   return seeds;
 }
 
