@@ -9,11 +9,11 @@
 #include "match/events/events_data.h"
 #include "match/fighter/action_request.h"
 #include "match/task_tags.h"
-#include "render/services/view_block.h"
 #include "online/online_session.h"
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
+#include "render/services/view_block.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
 
