@@ -40,6 +40,8 @@
 #include "render/effects/file_layer_effect_source.h"
 #include "render/effects/renderer_effect_port.h"
 #include "render/render_pools.h"
+#include "render/services/render_event_set.h"
+#include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -233,7 +235,7 @@ uint32_t BootVideo() {
   XGetVideoMode(&mode);
   const DisplayParams params = BuildDisplayParams(mode);
   SetDisplayParams(params.words);
-  CreateTextSystem();
+  CreateShaderResourceService();
   CreateRenderPoolA(kRenderPoolACapacity);
   CreateRenderPoolB(kRenderPoolBCapacity);
   CreateRenderPoolC(kRenderPoolCCapacity);
@@ -332,7 +334,7 @@ void ShutdownServices() {
 
 void ShutdownVideo() {
   DestroyMainViewSingleton();
-  DestroyTextSystemSingleton();
+  DestroyShaderResourceServiceSingleton();
   ShutdownRenderSide();
   // The pools (B, A, C) go after the renderer, whose render targets are items
   // of pool A; freeing them first would leave those items behind.
@@ -340,7 +342,7 @@ void ShutdownVideo() {
   DestroyRenderPoolASingleton();
   DestroyRenderPoolCSingleton();
   DestroyFontTexturePoolSingleton();
-  CloseTextWorkerSingleton();
+  DestroyRenderEventSetSingleton();
 }
 
 void ShutdownSubsystems() {
