@@ -61,4 +61,23 @@ inline constexpr uint32_t kMissingCharacterCode = '*';
 // The characters after which the drawer's icon scaling restores the pen.
 inline constexpr char kIconSeparators[] = {' ', '-', '/', '.', '(', '&'};
 
+// The nine-part frame's constants of the game data.
+namespace frame_data {
+// The default: the initial position, rotation and size, and the smallest
+// centre width and height (a frame smaller than its borders keeps none).
+inline constexpr float kDefault = 0.0f;
+// The neutral factor: default scales, the stretch of a part that does not
+// stretch and the w of the parts' rotation.
+inline constexpr float kUnit = 1.0f;
+// The rotation about y of a mirrored frame's parts: half a turn.
+inline constexpr float kMirrorRotation = 3.14159265f;
+// The borders lie on both sides of the centre.
+inline constexpr float kBorderFactor = 2.0f;
+// Cells and anchors move by half of a size.
+inline constexpr float kHalf = 0.5f;
+// A frame opacity of 256 leaves the colour's opacity as it is.
+inline constexpr float kOpacityFactor = 1.0f / 256.0f;
+inline constexpr int32_t kDefaultFrameOpacity = 256;
+}  // namespace frame_data
+
 }  // namespace text_data
