@@ -28,7 +28,8 @@ bool IsEightBytePixelFormat(uint32_t format) {
 
 uint32_t TargetColourTiles(uint32_t surfaceWidth, uint32_t surfaceHeight, uint32_t colourFormat) {
   const uint64_t tilesAcross = (uint64_t(surfaceWidth) + kFrameTileWidth - 1) / kFrameTileWidth;
-  const uint64_t rows = (uint64_t(surfaceHeight) + kFrameTileHeight - 1) / kFrameTileHeight * kFrameTileHeight;
+  const uint64_t rows =
+      (uint64_t(surfaceHeight) + kFrameTileHeight - 1) / kFrameTileHeight * kFrameTileHeight;
   const uint64_t bytesPerPixel = IsEightBytePixelFormat(colourFormat) ? 8 : 4;
   return uint32_t(tilesAcross * kFrameTileWidth * rows * bytesPerPixel / kFrameTileBytes);
 }

@@ -45,7 +45,9 @@ void ShaderResourceServiceDestroy(ShaderResourceService*) {
   }
 }
 
-void CreateShaderResourceService() { CreateHeapSingleton(gShaderResourceService, &ShaderResourceServiceInit); }
+void CreateShaderResourceService() {
+  CreateHeapSingleton(gShaderResourceService, &ShaderResourceServiceInit);
+}
 
 void DestroyShaderResourceServiceSingleton() {
   DestroyHeapSingleton(gShaderResourceService, &ShaderResourceServiceDestroy);

@@ -93,8 +93,10 @@ TEST_F(ImmediateRecordsTest, Type51ReleasesTheSecondTheThirdThenTheFirst) {
     const char* name;
     bool a, b, c;
   };
-  const Case cases[] = {
-      {"all", true, true, true}, {"a only", true, false, false}, {"b and c", false, true, true}, {"none", 0, 0, 0}};
+  const Case cases[] = {{"all", true, true, true},
+                        {"a only", true, false, false},
+                        {"b and c", false, true, true},
+                        {"none", 0, 0, 0}};
   for (const Case& c : cases) {
     ResetCommandBuffers(rt);
     d3d::Surface* ra = c.a ? Device()->CreateSurface(8, 8, d3d::kFormatA8R8G8B8, 0, nullptr) : nullptr;
@@ -125,11 +127,9 @@ TEST_F(ImmediateRecordsTest, Type50CreatesATextureAndTwoSurfacesTheSecondAfterTh
   const uint32_t eightByteFormat = 0x18280000u | 32;
   const Case cases[] = {
       {1280, 720, d3d::kFormatA8R8G8B8, 720},  // 16 tiles across, 720 rows
-      {1280, 720, eightByteFormat, 1440},
-      {1280, 720, 0x18280000u | 21, 1440},
-      {1280, 720, 0x18280000u | 37, 1440},
-      {81, 16, d3d::kFormatA8R8G8B8, 2},  // 2 tiles across
-      {80, 17, d3d::kFormatA8R8G8B8, 2},  // rows rounded up to 32
+      {1280, 720, eightByteFormat, 1440},     {1280, 720, 0x18280000u | 21, 1440},
+      {1280, 720, 0x18280000u | 37, 1440},    {81, 16, d3d::kFormatA8R8G8B8, 2},  // 2 tiles across
+      {80, 17, d3d::kFormatA8R8G8B8, 2},                                          // rows rounded up to 32
       {0, 0, d3d::kFormatA8R8G8B8, 0},
   };
   for (const Case& c : cases) {

@@ -38,7 +38,7 @@ class SpriteObject {
   SpriteObject* firstChild = nullptr;
   SpriteObject* nextSibling = nullptr;
   Matrix4 localMatrix;
-  Matrix4 worldMatrix;     // valid after SpriteMatrixUpdate
+  Matrix4 worldMatrix;       // valid after SpriteMatrixUpdate
   int32_t attachIndex = -1;  // the parent's attachment point; -1: its own matrix
 };
 

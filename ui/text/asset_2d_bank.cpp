@@ -87,7 +87,8 @@ void Asset2DBankLoad(Asset2DBank* bank, const PachHandle* pack) {
   }
   Asset2DBankResizeData(&bank->dataEntries, CountKeys(pack, kAsset2DDataKeyFirst, kAsset2DDataKeyEnd));
   DataEntryRecord* entry = bank->dataEntries.begin;
-  for (uint32_t key = kAsset2DDataKeyFirst; key < kAsset2DDataKeyEnd && entry != bank->dataEntries.end; ++key) {
+  for (uint32_t key = kAsset2DDataKeyFirst; key < kAsset2DDataKeyEnd && entry != bank->dataEntries.end;
+       ++key) {
     if (!HasEntry(pack, key)) continue;
     entry->data = PachExtractNestedPack(pack, PachFindEntry(pack, key));
     entry->key = uint16_t(key);

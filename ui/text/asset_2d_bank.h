@@ -47,7 +47,7 @@ struct TextureSetRecord {
   uint32_t pageCount = 0;      // the largest page key + 1
   Asset2DResource* resource = nullptr;
   uint16_t key = 0;
-  Asset2DInstance* instances = nullptr;  // owned; null as the bank makes the record
+  Asset2DInstance* instances = nullptr;                       // owned; null as the bank makes the record
   void (*deleteInstances)(Asset2DInstance* first) = nullptr;  // how the attacher's array is destroyed
 };
 

@@ -24,8 +24,8 @@ struct GlyphQuad {
 // Owned by the caller: two zero words, filled by TextLabelBuildQuads,
 // emptied by GlyphQuadListRelease.
 struct GlyphQuadList {
-  uint32_t count = 0;           // glyphs the list was built for
-  GlyphQuad* quads = nullptr;   // count + 1 quads (the last never written), or null
+  uint32_t count = 0;          // glyphs the list was built for
+  GlyphQuad* quads = nullptr;  // count + 1 quads (the last never written), or null
 };
 
 // Builds the list from the label's text (a character the font lacks is

@@ -128,7 +128,8 @@ void NinePartFrameLayout(NinePartFrame* frame) {
     AlignedView* part = frame->parts[j];
     if (!part) continue;
     const uint32_t column = cell % 3, row = cell / 3;
-    part->ViewSetFloat(frame->rotation[0], mirrored ? kMirrorRotation : frame->rotation[1], frame->rotation[2]);
+    part->ViewSetFloat(frame->rotation[0], mirrored ? kMirrorRotation : frame->rotation[1],
+                       frame->rotation[2]);
     const float pw = frame->partWidths[j], ph = frame->partHeights[j];
     part->scale.x = column == 1 ? cw / pw : kUnit;
     part->scale.y = row == 1 ? ch / ph : kUnit;

@@ -40,8 +40,8 @@ class NinePartFrame {
   // NinePartFrameInit: colours from resource record 0, defaults, and, when
   // layoutIndex is below layoutCount, the parts of that record; a texture
   // index outside the pageCount page handles makes no part.
-  NinePartFrame(int32_t layoutIndex, const HandleRef* pages, uint32_t pageCount, const FrameLayoutRecord* layouts,
-                uint32_t layoutCount);
+  NinePartFrame(int32_t layoutIndex, const HandleRef* pages, uint32_t pageCount,
+                const FrameLayoutRecord* layouts, uint32_t layoutCount);
   // NinePartFrameDtor: every part deleted.
   virtual ~NinePartFrame();
   NinePartFrame(const NinePartFrame&) = delete;

@@ -52,10 +52,11 @@ fixtures::FontFileSpec DrawFont() {
     return fixtures::FontGlyphSpec{code, x, 4, w, h};
   };
   fixtures::FontFileSpec spec;
-  spec.pages.push_back({128,
-                        64,
-                        {g(' ', 0, 4), g('*', 4, 6), g('0', 10, 7), g('A', 20, 10), g('B', 30, 6), g('V', 40, 12)},
-                        {{'*', 'A', 3}, {'A', 'V', 2}}});
+  spec.pages.push_back(
+      {128,
+       64,
+       {g(' ', 0, 4), g('*', 4, 6), g('0', 10, 7), g('A', 20, 10), g('B', 30, 6), g('V', 40, 12)},
+       {{'*', 'A', 3}, {'A', 'V', 2}}});
   spec.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE008, 14, 20, 24), g(0xE013, 34, 11, 30)}, {}});
   return spec;
 }
@@ -257,7 +258,9 @@ TEST_F(TextWorld, ScreenDrawingRestoresTheBoundsAndLocalDrawingLeavesTheLastGlyp
 TEST_F(TextWorld, IconsAreDrawnAtTheIconScalesAndTheRestAtTheStartingScales) {
   ProbeDrawer drawer;
   drawer.font = &font;
-  drawer.utf8Text = "A\xEE\x80\x87" "B";
+  drawer.utf8Text =
+      "A\xEE\x80\x87"
+      "B";
   drawer.colour[3] = 255;
   drawer.scale.x = 2;
   drawer.scale.y = 3;
@@ -351,14 +354,38 @@ TEST_F(TextWorld, AGlyphIsDrawnAsASnappedQuadInItsPagesTexture) {
   };
   const float q = kViewColourScale;
   const Case cases[] = {
-      {"letter", 'A', 0, {10, 20, 3.7f, 1}, {30, 40, 3.7f, 1}, {10, 20, 30, 20, 30, 40, 10, 40},
-       {10 * q, 20 * q, 30 * q, 128 * q}, 0},
-      {"snapping away from zero", 'A', 0, {10.2f, -1.2f, 0, 1}, {30.6f, 0.0f, 0, 1}, {10, -1, 31, -1, 31, 0, 10, 0},
-       {10 * q, 20 * q, 30 * q, 128 * q}, 0},
-      {"an icon drawn white", 0xE007, 0, {0, 0, 0, 1}, {4, 4, 0, 1}, {0, 0, 4, 0, 4, 4, 0, 4},
-       {255 * q, 255 * q, 255 * q, 128 * q}, 1},
-      {"an icon tinted", 0xE007, 1, {0, 0, 0, 1}, {4, 4, 0, 1}, {0, 0, 4, 0, 4, 4, 0, 4},
-       {10 * q, 20 * q, 30 * q, 128 * q}, 1},
+      {"letter",
+       'A',
+       0,
+       {10, 20, 3.7f, 1},
+       {30, 40, 3.7f, 1},
+       {10, 20, 30, 20, 30, 40, 10, 40},
+       {10 * q, 20 * q, 30 * q, 128 * q},
+       0},
+      {"snapping away from zero",
+       'A',
+       0,
+       {10.2f, -1.2f, 0, 1},
+       {30.6f, 0.0f, 0, 1},
+       {10, -1, 31, -1, 31, 0, 10, 0},
+       {10 * q, 20 * q, 30 * q, 128 * q},
+       0},
+      {"an icon drawn white",
+       0xE007,
+       0,
+       {0, 0, 0, 1},
+       {4, 4, 0, 1},
+       {0, 0, 4, 0, 4, 4, 0, 4},
+       {255 * q, 255 * q, 255 * q, 128 * q},
+       1},
+      {"an icon tinted",
+       0xE007,
+       1,
+       {0, 0, 0, 1},
+       {4, 4, 0, 1},
+       {0, 0, 4, 0, 4, 4, 0, 4},
+       {10 * q, 20 * q, 30 * q, 128 * q},
+       1},
   };
   for (const Case& c : cases) {
     ResetCommandBuffers(rt);
@@ -442,10 +469,10 @@ class TextEndToEnd : public TextWorld {
   void SetUp() override {
     TextWorld::SetUp();
     AcquireGraphicsDevice(renderer);  // the page textures are made as the font loads
-    const fixtures::FontPackFontSpec spec{0,
-                                          {fixtures::FontPageTexture(128, 64, kPage0Fill),
-                                           fixtures::FontPageTexture(64, 64, kPage1Fill)},
-                                          DrawFont()};
+    const fixtures::FontPackFontSpec spec{
+        0,
+        {fixtures::FontPageTexture(128, 64, kPage0Fill), fixtures::FontPageTexture(64, 64, kPage1Fill)},
+        DrawFont()};
     packBytes = fixtures::WriteFontPack({spec});
   }
   void TearDown() override {
@@ -501,10 +528,8 @@ TEST_F(TextEndToEnd, AFontPackIsLoadedMeasuredDrawnAndReplayed) {
     float width, height;
   };
   const Measure measures[] = {
-      {"letters", "AV", 0, 0, false, 22, 16},
-      {"an icon", "A\xEE\x80\x93", 0, 0, false, 30, 24},
-      {"spacing", "AVB", 1, 0, false, 26, 16},
-      {"fixed advance", "AVB", 0, 9, false, 27, 16},
+      {"letters", "AV", 0, 0, false, 22, 16},   {"an icon", "A\xEE\x80\x93", 0, 0, false, 30, 24},
+      {"spacing", "AVB", 1, 0, false, 26, 16},  {"fixed advance", "AVB", 0, 9, false, 27, 16},
       {"text mode 1", "AV", 0, 0, true, 11, 8},
   };
   DisplayMode mode{};
@@ -571,7 +596,7 @@ TEST_F(TextEndToEnd, AFontPackIsLoadedMeasuredDrawnAndReplayed) {
     EXPECT_EQ(quads[i]->Arg(1), 4u);
     // Side by side: the icon stands between A and V, so no pair is kerned.
     EXPECT_EQ(v[0], penLeft) << i;
-    EXPECT_EQ(v[5] - v[0], float(glyph->width)) << i;  // corner 2
+    EXPECT_EQ(v[5] - v[0], float(glyph->width)) << i;    // corner 2
     EXPECT_EQ(v[16] - v[1], float(glyph->height)) << i;  // corner 1 below corner 0
     EXPECT_EQ(v[3], glyph->uLeft) << i;
     EXPECT_EQ(v[4], glyph->vTop) << i;

@@ -34,13 +34,13 @@ fixtures::FontFileSpec LayoutFont() {
     return fixtures::FontGlyphSpec{code, x, 2, w, h};
   };
   fixtures::FontFileSpec spec;
-  spec.pages.push_back({256,
-                        128,
-                        {g(' ', 0, 4), g('*', 4, 6), g(uint16_t(font_data::kDefaultMissingGlyphCode), 10, 7),
-                         g('A', 20, 10), g('G', 30, 10), g('H', 40, 6), g('T', 50, 5, 20), g('V', 60, 12),
-                         g('a', 80, 8), g('b', 90, 8), g('c', 100, 8), g('i', 110, 3), g('n', 120, 9),
-                         g('o', 130, 8), g('s', 140, 5, 10)},
-                        {{'*', 'A', 3}, {'A', 'V', 2}}});
+  spec.pages.push_back(
+      {256,
+       128,
+       {g(' ', 0, 4), g('*', 4, 6), g(uint16_t(font_data::kDefaultMissingGlyphCode), 10, 7), g('A', 20, 10),
+        g('G', 30, 10), g('H', 40, 6), g('T', 50, 5, 20), g('V', 60, 12), g('a', 80, 8), g('b', 90, 8),
+        g('c', 100, 8), g('i', 110, 3), g('n', 120, 9), g('o', 130, 8), g('s', 140, 5, 10)},
+       {{'*', 'A', 3}, {'A', 'V', 2}}});
   spec.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE013, 20, 11, 30)}, {}});
   return spec;
 }
@@ -198,7 +198,10 @@ TEST_F(TextLabelTest, PrintableCharactersOfUtf8Text) {
   const Case cases[] = {
       {"letters, line feed, DEL, e acute", "A\nB\x7F\xC3\xA9", 3},
       {"empty", "", 0},
-      {"a stray continuation byte counts as unprintable", "\x80" "A", 1},
+      {"a stray continuation byte counts as unprintable",
+       "\x80"
+       "A",
+       1},
       {"a sequence cut by the terminator ends the text", "A\xE3", 1},
       {"icons are printable", "\xEE\x80\x87", 1},
       {"tab and space", "\t ", 1},
@@ -425,7 +428,10 @@ TEST_F(TextLabelTest, MeasurementAppliesScalesSpacingAndTheFixedAdvance) {
       {"spacing 2", "Go on", 1, 2, 0, false, 1, 1, 31, 16, 8},
       {"spacing in text mode 1", "Go on", 1, 2, 0, true, 1, 1, (39 - 16) * m, 16 * m, 16},
       {"fixed advance 12", "Go on", 1, 0, 12, false, 1, 1, 60, 16, 0},
-      {"an icon at its own scale", "A\xEE\x80\x87" "a", 1, 0, 0, false, 2, 1.5f, 10 + 8 + 14 * 2, 16 * 1.5f, 0},
+      {"an icon at its own scale",
+       "A\xEE\x80\x87"
+       "a",
+       1, 0, 0, false, 2, 1.5f, 10 + 8 + 14 * 2, 16 * 1.5f, 0},
       {"icon scale in text mode 1", "A\xEE\x80\x87", 2, 0, 0, true, 2, 1, 10 * 2 * m + 14 * 2 * m, 16 * m, 0},
   };
   for (const Case& c : cases) {
