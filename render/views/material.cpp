@@ -126,7 +126,8 @@ void TexturedMaterial::ApplyTexturedMaterial() {
 }
 
 bool TexturedMaterial::BeginDraw() {
-  if (GetGraphicsArrayEntry(&namedBinding) == nullptr || ResolveHandle(&shaderBinding) == nullptr) return false;
+  if (GetGraphicsArrayEntry(&namedBinding) == nullptr || ResolveHandle(&shaderBinding) == nullptr)
+    return false;
   alignas(16) uint8_t scratch[64];
   EmitRenderCmd8(scratch, &namedBinding, kTexturedQuadTechnique, 0, 0);
   const Renderer* renderer = gRenderer.load();

@@ -140,8 +140,8 @@ void ViewCameraUpdateViewProjection(ViewCamera* camera) {
 }
 
 void ViewCameraGetPosition(Vector4* out, ViewCamera* camera) {
-  *out =
-      Vector4{camera->localMatrix.at(3, 0), camera->localMatrix.at(3, 1), camera->localMatrix.at(3, 2), camera->localMatrix.at(3, 3)};
+  *out = Vector4{camera->localMatrix.at(3, 0), camera->localMatrix.at(3, 1), camera->localMatrix.at(3, 2),
+                 camera->localMatrix.at(3, 3)};
 }
 
 void ViewCameraProjectPoints(ViewCamera* camera, Vector4* out, const Vector4* in, int32_t count) {

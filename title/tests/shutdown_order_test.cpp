@@ -37,6 +37,10 @@
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
+#include "render/resources/shader_library.h"
+#include "render/services/render_event_set.h"
+#include "render/services/services_data.h"
+#include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -63,10 +67,6 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/text/font_data.h"
 #include "ui/text/font_texture.h"
-#include "render/resources/shader_library.h"
-#include "render/services/render_event_set.h"
-#include "render/services/services_data.h"
-#include "render/services/shader_resource_service.h"
 #include "ui/vibration_module.h"
 
 namespace {

@@ -88,11 +88,12 @@ void Files(std::vector<Seed>& seeds) {
         {512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
     seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
   }
-  seeds.push_back({"fuzz_asset_bank", "sets_and_data.pak",
-                   fixtures::WriteAsset2DBankPack(
-                       {{3, {{0, fixtures::FontPageTexture(4, 4, 1)}, {2, fixtures::FontPageTexture(2, 2, 2)}}},
-                        {7, {{1, fixtures::FontPageTexture(4, 2, 3)}}, PackEntryKind::Zlib}},
-                       {{10003, Text("element table")}, {10050, Text("data"), PackEntryKind::Bpe}})});
+  seeds.push_back(
+      {"fuzz_asset_bank", "sets_and_data.pak",
+       fixtures::WriteAsset2DBankPack(
+           {{3, {{0, fixtures::FontPageTexture(4, 4, 1)}, {2, fixtures::FontPageTexture(2, 2, 2)}}},
+            {7, {{1, fixtures::FontPageTexture(4, 2, 3)}}, PackEntryKind::Zlib}},
+           {{10003, Text("element table")}, {10050, Text("data"), PackEntryKind::Bpe}})});
   {
     fixtures::FrameLayoutSpec frame{};
     for (int j = 0; j < 9; ++j) {
@@ -102,7 +103,8 @@ void Files(std::vector<Seed>& seeds) {
     }
     fixtures::FrameLayoutSpec beyond = frame;
     beyond.textureIndices[0] = 53;
-    seeds.push_back({"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
+    seeds.push_back(
+        {"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",

@@ -180,7 +180,9 @@ void TextDrawer::DrawGlyphSprites(GlyphSprite* const* sprites, int32_t count, in
   EndDraw();
 }
 
-TextDrawer* TextDrawerInit(void* memory, GlyphAllocator* allocator) { return new (memory) TextDrawer(allocator); }
+TextDrawer* TextDrawerInit(void* memory, GlyphAllocator* allocator) {
+  return new (memory) TextDrawer(allocator);
+}
 void TextDrawerDestroy(TextDrawer* drawer) { drawer->~TextDrawer(); }
 TextDrawer* TextDrawerDelete(TextDrawer* drawer, uint32_t flags) { return DeleteHeapObject(drawer, flags); }
 

@@ -15,7 +15,9 @@
 using namespace text_data;
 
 TextLabel::TextLabel(GlyphAllocator* allocator)
-    : spriteAllocator(allocator), utf8ByteLimit(kDefaultUtf8ByteLimit), utf16UnitLimit(kDefaultUtf16UnitLimit) {}
+    : spriteAllocator(allocator),
+      utf8ByteLimit(kDefaultUtf8ByteLimit),
+      utf16UnitLimit(kDefaultUtf16UnitLimit) {}
 
 TextLabel::~TextLabel() { SpriteVectorDestroy(this); }
 
@@ -66,8 +68,9 @@ void TextLabel::ReserveGlyphSprites(int32_t n) {
   if (!block) return;
   auto** array = static_cast<GlyphSprite**>(block);
   for (int32_t i = 0; i < n; ++i) {
-    GlyphSprite* sprite = spriteAllocator ? spriteAllocator->AllocGlyphQuad()
-                                          : static_cast<GlyphSprite*>(AllocHeapBlock(sizeof(GlyphSprite), kAllocPlain));
+    GlyphSprite* sprite = spriteAllocator
+                              ? spriteAllocator->AllocGlyphQuad()
+                              : static_cast<GlyphSprite*>(AllocHeapBlock(sizeof(GlyphSprite), kAllocPlain));
     // New sprites start cleared: a character without a glyph leaves its
     // sprite as it was.
     if (sprite) new (sprite) GlyphSprite{};
@@ -156,7 +159,9 @@ void TextLabel::DrawGlyph(uint32_t code, const Glyph* glyph, void* context, cons
 uint32_t TextLabel::BuildQuads(GlyphQuadList* list) { return TextLabelBuildQuads(this, list); }
 uint32_t TextLabel::ReleaseQuads(GlyphQuadList* list) { return GlyphQuadListRelease(this, list); }
 
-TextLabel* TextLabelInit(void* memory, GlyphAllocator* allocator) { return new (memory) TextLabel(allocator); }
+TextLabel* TextLabelInit(void* memory, GlyphAllocator* allocator) {
+  return new (memory) TextLabel(allocator);
+}
 void TextLabelDestroy(TextLabel* label) { label->~TextLabel(); }
 TextLabel* TextLabelDelete(TextLabel* label, uint32_t flags) { return DeleteHeapObject(label, flags); }
 

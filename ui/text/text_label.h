@@ -128,9 +128,9 @@ class TextLabel : public TexturedMaterial {
 
   GlyphSprite** spriteArray = nullptr;
   int32_t spriteCount = 0;
-  GlyphAllocator* spriteAllocator;  // null: sprites come from the current heap
-  uint32_t dirtyFlags = 0;          // text_data::kDirty*
-  uint32_t iconTintFlag = 0;        // 0: icons drawn white with the label's opacity
+  GlyphAllocator* spriteAllocator;    // null: sprites come from the current heap
+  uint32_t dirtyFlags = 0;            // text_data::kDirty*
+  uint32_t iconTintFlag = 0;          // 0: icons drawn white with the label's opacity
   HandleRef fontTexture{0, nullptr};  // of the font texture pool: the font's glyph-page resource
   HandleRef pageTexture{0, nullptr};  // the page texture of the glyph drawn last
   const Font* font = nullptr;
@@ -209,7 +209,8 @@ uint32_t NextUtf8Character(const char** position, uint32_t* sequenceLength);
 // Measurement (text_label_measure.cpp): width and height in screen units
 // with the scales, spacing and fixed advance applied, the raw extent and
 // the spacing total in font pixels; each out may be null.
-void TextLabelMeasure(TextLabel* label, float* width, float* height, TextExtent* extent, int32_t* spacingTotal);
+void TextLabelMeasure(TextLabel* label, float* width, float* height, TextExtent* extent,
+                      int32_t* spacingTotal);
 // The full re-layout of the glyph sprites (glyph_sprite_layout.cpp).
 void TextLabelLayoutSprites(TextLabel* label);
 // Draws one placed glyph (glyph_drawing.cpp).
