@@ -42,6 +42,8 @@
 #include "render/render_pools.h"
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
+#include "render/services/render_event_set.h"
+#include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -235,7 +237,7 @@ uint32_t BootVideo() {
   XGetVideoMode(&mode);
   const DisplayParams params = BuildDisplayParams(mode);
   SetDisplayParams(params.words);
-  CreateTextSystem();
+  CreateShaderResourceService();
   CreateRenderPoolA(kRenderPoolACapacity);
   CreateRenderPoolB(kRenderPoolBCapacity);
   CreateRenderPoolC(kRenderPoolCCapacity);
@@ -336,7 +338,7 @@ void ShutdownServices() {
 
 void ShutdownVideo() {
   DestroyMainViewSingleton();
-  DestroyTextSystemSingleton();
+  DestroyShaderResourceServiceSingleton();
   ShutdownRenderSide();
   DestroyRenderViewState();
   // The pools (B, A, C) go after the renderer, whose render targets are items
@@ -345,7 +347,7 @@ void ShutdownVideo() {
   DestroyRenderPoolASingleton();
   DestroyRenderPoolCSingleton();
   DestroyFontTexturePoolSingleton();
-  CloseTextWorkerSingleton();
+  DestroyRenderEventSetSingleton();
 }
 
 void ShutdownSubsystems() {

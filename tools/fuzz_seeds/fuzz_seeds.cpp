@@ -10,6 +10,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -89,6 +90,24 @@ void Files(std::vector<Seed>& seeds) {
     font.pages.push_back(
         {512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
     seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
+  }
+  seeds.push_back(
+      {"fuzz_asset_bank", "sets_and_data.pak",
+       fixtures::WriteAsset2DBankPack(
+           {{3, {{0, fixtures::FontPageTexture(4, 4, 1)}, {2, fixtures::FontPageTexture(2, 2, 2)}}},
+            {7, {{1, fixtures::FontPageTexture(4, 2, 3)}}, PackEntryKind::Zlib}},
+           {{10003, Text("element table")}, {10050, Text("data"), PackEntryKind::Bpe}})});
+  {
+    fixtures::FrameLayoutSpec frame{};
+    for (int j = 0; j < 9; ++j) {
+      frame.widths[j] = 8.0f + float(j);
+      frame.heights[j] = 6.0f + float(j);
+      frame.textureIndices[j] = j == 4 ? -2 : (j == 7 ? -1 : j % 3);
+    }
+    fixtures::FrameLayoutSpec beyond = frame;
+    beyond.textureIndices[0] = 53;
+    seeds.push_back(
+        {"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
