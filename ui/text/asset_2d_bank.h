@@ -113,6 +113,15 @@ template <typename T>
 void Asset2DBankAttachInstances(TextureSetRecord* record, T* first) {
   static_assert(std::is_base_of_v<Asset2DInstance, T>);
   Asset2DBankReleaseInstances(record);
-  record->instances = first;
-  record->deleteInstances = [](Asset2DInstance* elements) { HeapDeleteArray(static_cast<T*>(elements)); };
+  // An array of no elements holds no object to convert: its address is kept
+  // only to free the block.
+  record->instances = HeapArrayCount(first) > 0 ? static_cast<Asset2DInstance*>(first)
+                                                : reinterpret_cast<Asset2DInstance*>(first);
+  record->deleteInstances = [](Asset2DInstance* elements) {
+    if (HeapArrayCount(elements) == 0) {
+      HeapFree(reinterpret_cast<uint8_t*>(elements) - kArrayCountBytes, kAllocArray);
+      return;
+    }
+    HeapDeleteArray(static_cast<T*>(elements));
+  };
 }
