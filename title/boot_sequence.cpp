@@ -1,4 +1,5 @@
 #include "title/boot_sequence.h"
+#include "title/sequence_switch.h"
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
@@ -253,6 +254,7 @@ void BootSubsystems() {
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
+  InstallSequence6HandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
