@@ -36,7 +36,7 @@ bool OnlineSessionWordSet() { return gGameRoot != nullptr && GetGameRootPart()->
 
 }  // namespace
 
-Sequence6::Sequence6() : Sequence(kSequence6Id) {
+Sequence6::Sequence6() : Sequence(kSequence6Id, kSequence6Name) {
   SetThreadHeap(0);
   SequencePartParams params;
   InitSequenceParts(&params);

@@ -31,6 +31,8 @@ extern Sequence6HandOvers gSequence6HandOvers;
 extern int32_t SharedFrameCountdown;
 
 inline constexpr int32_t kSequence6Id = 6;
+// The sequence's name (the title's data names it; this one says what it is).
+inline constexpr const char* kSequence6Name = "FightScene";
 inline constexpr uint32_t kSequence6WorkWords = 30;
 
 class Sequence6 final : public Sequence {

@@ -23,3 +23,13 @@ void SetControllerWordA(uint32_t controller, uint32_t value) {
   if (gVibrationModule == nullptr || controller >= kVibrationControllers) return;
   gVibrationModule->controllerWordA[controller] = value;
 }
+
+void StartVibrationPattern(uint32_t controller, uint32_t pattern) {
+  if (gVibrationModule == nullptr || gVibrationModule->vibrationSwitch == 0 || controller >= kVibrationControllers ||
+      gVibrationModule->controllerEnable[controller] == 0)
+    return;
+  VibrationModule::Slot& slot = gVibrationModule->slots[controller];
+  slot.active = 1;
+  for (uint32_t& s : slot.steps) s = 0;
+  slot.pattern = pattern;
+}
