@@ -39,7 +39,9 @@ uint32_t GetCurrentCueObject(CueService* service, CueObject** out) {
   return 0;
 }
 
-void CueServiceCurrentWord(CueService* service, uint32_t* out) { *out = service != nullptr ? service->currentWord : 0; }
+void CueServiceCurrentWord(CueService* service, uint32_t* out) {
+  *out = service != nullptr ? service->currentWord : 0;
+}
 
 uint32_t CueServiceRun(uint32_t cueWord, uint32_t, uint32_t) {
   CueService* s = GetCueService();
@@ -48,7 +50,9 @@ uint32_t CueServiceRun(uint32_t cueWord, uint32_t, uint32_t) {
   return 1;
 }
 
-uint32_t CueObjectOpA(CueObject* object, uint32_t index) { return object != nullptr ? object->OpA(index) : 0; }
+uint32_t CueObjectOpA(CueObject* object, uint32_t index) {
+  return object != nullptr ? object->OpA(index) : 0;
+}
 uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero) {
   return object != nullptr ? object->OpB(code, zero) : 0;
 }

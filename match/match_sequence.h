@@ -49,9 +49,9 @@ class Sequence6 final : public Sequence {
   // The three phases forward, in order, to the three forwarded operations
   // of the current part's job; the last one also steps the part and hands
   // over when it is idle.
-  void OnFrameStart() override;        // Sequence6ForwardToPart
-  void OnAfterFrameGroups() override;  // Sequence6AfterFrameGroups
-  void OnFrameEnd() override;          // Sequence6FrameStep
+  void OnFrameStart() override;                                              // Sequence6ForwardToPart
+  void OnAfterFrameGroups() override;                                        // Sequence6AfterFrameGroups
+  void OnFrameEnd() override;                                                // Sequence6FrameStep
   uint32_t FrameGroupFilter(int32_t group, uint32_t defaultValue) override;  // Sequence6GateFrameGroup
   uint32_t JobGroupFilter(int32_t group, uint32_t defaultValue) override;    // Sequence6GateJobGroup
 

@@ -1,5 +1,4 @@
 #include "title/boot_sequence.h"
-#include "title/sequence_switch.h"
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
@@ -52,6 +51,7 @@
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/render_side.h"
+#include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"

@@ -25,8 +25,8 @@ void SetControllerWordA(uint32_t controller, uint32_t value) {
 }
 
 void StartVibrationPattern(uint32_t controller, uint32_t pattern) {
-  if (gVibrationModule == nullptr || gVibrationModule->vibrationSwitch == 0 || controller >= kVibrationControllers ||
-      gVibrationModule->controllerEnable[controller] == 0)
+  if (gVibrationModule == nullptr || gVibrationModule->vibrationSwitch == 0 ||
+      controller >= kVibrationControllers || gVibrationModule->controllerEnable[controller] == 0)
     return;
   VibrationModule::Slot& slot = gVibrationModule->slots[controller];
   slot.active = 1;

@@ -15,7 +15,8 @@ bool SpheresOverlap(const Vector4& a, float ra, const Vector4& b, float rb) {
 void TestShapeSetContact(ShapeContact* out, const ShapeSet* shapesA, const ShapeSet* shapesB) {
   if (out == nullptr) return;
   out->inputWord[0] = 0;
-  if (shapesA == nullptr || shapesB == nullptr || shapesA->elements == nullptr || shapesB->elements == nullptr)
+  if (shapesA == nullptr || shapesB == nullptr || shapesA->elements == nullptr ||
+      shapesB->elements == nullptr)
     return;
   if (!SpheresOverlap(shapesA->boundCentre, shapesA->boundRadius, shapesB->boundCentre, shapesB->boundRadius))
     return;

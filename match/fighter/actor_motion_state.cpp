@@ -38,8 +38,8 @@ void InitActorMotionState(Actor* actor) {
   actor->floatA = kFloatZero;
   actor->floatB = kFloatZero;
   actor->poseFloatC = kFloatZero;
-  for (uint32_t* w : {&actor->wordA, &actor->wordB, &actor->wordC, &actor->wordD, &actor->wordE, &actor->wordF,
-                      &actor->wordG})
+  for (uint32_t* w : {&actor->wordA, &actor->wordB, &actor->wordC, &actor->wordD, &actor->wordE,
+                      &actor->wordF, &actor->wordG})
     *w = 0;
   for (int32_t* s : {&actor->slotA, &actor->slotB, &actor->slotC, &actor->slotD, &actor->slotE}) *s = -1;
   if (actor->auxTaskList == nullptr) actor->auxTaskList = NewAnchor();
@@ -73,16 +73,18 @@ void ResetActorMotionState(TaskBase* listHead) {
   character->actionWordA = 0;
   character->motionMode = 0;
   const Vector4 rest{kFloatZero, kFloatZero, kFloatZero, kFloatOne};
-  for (Vector4* v : {&character->orientation, &character->position, &character->positionNow,
-                     &character->positionPrev, &character->positionOlder, &character->lockShift, &character->vectorE})
+  for (Vector4* v :
+       {&character->orientation, &character->position, &character->positionNow, &character->positionPrev,
+        &character->positionOlder, &character->lockShift, &character->vectorE})
     *v = rest;
   character->limitWord = kActorSizeWordReset;
   // The sixteen flag bytes but the fourth (`flagByteA`, set above), the
   // byte after them and the flag word.
-  for (uint8_t* b : {&character->floatCheckB, &character->floatCheckA, &character->heightMode,
-                     &character->syncRequest, &character->flagByteC, &character->flagByteD, &character->flagByteE,
-                     &character->postureFlags, &character->flagByteF, &character->flagByteG, &character->flagByteH,
-                     &character->flagByteI, &character->flagByteJ, &character->flagByteK, &character->copeGate})
+  for (uint8_t* b :
+       {&character->floatCheckB, &character->floatCheckA, &character->heightMode, &character->syncRequest,
+        &character->flagByteC, &character->flagByteD, &character->flagByteE, &character->postureFlags,
+        &character->flagByteF, &character->flagByteG, &character->flagByteH, &character->flagByteI,
+        &character->flagByteJ, &character->flagByteK, &character->copeGate})
     *b = 0;
   character->flagWordD = 0;
   if (auto* actor = dynamic_cast<Actor*>(character)) {
@@ -101,7 +103,8 @@ void ResetActorMotionState(TaskBase* listHead) {
   character->flagByteB = 1;
   CreateMotionListTask(character);
   ResetMembers(character->taskRoot.next);
-  for (TaskBase* anchor : {character->auxTaskList, character->taskListE, character->taskListC, character->taskListD})
+  for (TaskBase* anchor :
+       {character->auxTaskList, character->taskListE, character->taskListC, character->taskListD})
     ResetMembers(anchor);
 }
 

@@ -15,4 +15,6 @@ int32_t PickRandomActionVariant(int32_t id);
 // actor vetoes it (the veto sets bit 3 of the index, outside the ports
 // 0..7); an index of -1 does nothing. `StartActorVibration`.
 void VibrateActorPad(void* caller, Actor* actor, uint32_t pattern);
-inline void StartActorVibration(void* cvib, Actor* actor, uint32_t pattern) { VibrateActorPad(cvib, actor, pattern); }
+inline void StartActorVibration(void* cvib, Actor* actor, uint32_t pattern) {
+  VibrateActorPad(cvib, actor, pattern);
+}

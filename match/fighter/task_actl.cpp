@@ -71,7 +71,8 @@ int32_t RemoveRegistryEntry(TaskACTL* registry, TaskCATA* value) {
   while (i < registry->memberCount && i < kActlMemberSlots && registry->members[i] != value) ++i;
   int32_t count;
   if (i + 1 < n) {
-    for (int32_t k = i; k + 1 < n && k + 1 < kActlMemberSlots; ++k) registry->members[k] = registry->members[k + 1];
+    for (int32_t k = i; k + 1 < n && k + 1 < kActlMemberSlots; ++k)
+      registry->members[k] = registry->members[k + 1];
     count = n - 1;
   } else {
     count = i;
@@ -84,7 +85,8 @@ namespace {
 
 bool Attacking(const TaskCATA* a) {
   // A NaN strength does not count as kFloatZero: such an attack takes part.
-  return a != nullptr && a->activity != 0 && a->attackShapes != nullptr && !(a->attackShapes->strength == kFloatZero);
+  return a != nullptr && a->activity != 0 && a->attackShapes != nullptr &&
+         !(a->attackShapes->strength == kFloatZero);
 }
 
 uint64_t SerialOf(const MotionObject* owner) { return owner != nullptr ? owner->serial : 0; }

@@ -46,13 +46,13 @@ class TaskACTL : public SerialHandler, public ActlFramePart, public TaskBase {
   ~TaskACTL() override;
   void RunAttackTest() override;
 
-  int32_t memberCount = 0;                          // `entryCount`: registered attackers, 0..48
-  TaskCATA* members[kActlMemberSlots] = {};         // `entries`, in registration order
-  int32_t order[kActlMemberSlots] = {};             // `entriesB`: this frame's order of processing
-  int32_t orderToggle = 0;                          // `wordA`: alternates a two-member scene's order
-  int32_t propCount = 0;                            // `wordB`
-  HittableProp* props[kActlPropSlots] = {};         // `tail`
-  uint32_t overflowLogged = 0;                      // a refused registration was reported
+  int32_t memberCount = 0;                   // `entryCount`: registered attackers, 0..48
+  TaskCATA* members[kActlMemberSlots] = {};  // `entries`, in registration order
+  int32_t order[kActlMemberSlots] = {};      // `entriesB`: this frame's order of processing
+  int32_t orderToggle = 0;                   // `wordA`: alternates a two-member scene's order
+  int32_t propCount = 0;                     // `wordB`
+  HittableProp* props[kActlPropSlots] = {};  // `tail`
+  uint32_t overflowLogged = 0;               // a refused registration was reported
 };
 
 // The most recently constructed 'ACTL' task (not cleared by its destructor).

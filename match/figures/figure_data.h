@@ -38,12 +38,12 @@ inline constexpr float kSquareBoundMax = 1000.0f;
 
 // Names of the figure resource (format strings take the index j and, for
 // the per-set variants, the set letter 'a' + s).
-inline constexpr const char* kFigureGroupNameFormat = "fig%02d";         // format A
-inline constexpr const char* kFigurePairNameFormat = "figpair%02d";     // format B
-inline constexpr const char* kFigureArrayName = "figarray";             // name C
-inline constexpr const char* kFigureGroupVariantFormat = "fig%02d%c";   // format D
+inline constexpr const char* kFigureGroupNameFormat = "fig%02d";       // format A
+inline constexpr const char* kFigurePairNameFormat = "figpair%02d";    // format B
+inline constexpr const char* kFigureArrayName = "figarray";            // name C
+inline constexpr const char* kFigureGroupVariantFormat = "fig%02d%c";  // format D
 // The slot map of CopyFigurePair: display group j uses pair j.
-inline constexpr uint8_t kFigurePairSlotMap[20] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
+inline constexpr uint8_t kFigurePairSlotMap[20] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
                                                    10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 // The bone whose world matrix a secondary figure's palette keeps beside its
 // local matrices (the head: where its reactions look from).

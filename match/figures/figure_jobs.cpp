@@ -94,7 +94,8 @@ void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device) {
       // sub-mesh without strips gets an empty buffer.
       uint32_t total = 0;
       for (size_t j = 0; j < s.strips.size(); ++j) total += s.strips[j].indexCount + (j > 0 ? 1 : 0);
-      d3d::IndexBuffer* ib = device->CreateIndexBuffer(total * 2, kFigureBufferUsage, kFigureIndexFormat16, 0);
+      d3d::IndexBuffer* ib =
+          device->CreateIndexBuffer(total * 2, kFigureBufferUsage, kFigureIndexFormat16, 0);
       slot.indexBuffers[k] = ib;
       if (ib == nullptr) continue;
       auto* out = static_cast<uint16_t*>(device->LockIndexBuffer(ib, 0, total * 2, 0));
@@ -102,7 +103,8 @@ void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device) {
       uint32_t at = 0;
       for (size_t j = 0; j < s.strips.size(); ++j) {
         if (j > 0) out[at++] = kStripRestartIndex;
-        for (uint32_t e = 0; e < s.strips[j].indexCount; ++e) out[at++] = LoadBE16(s.strips[j].indices + 2 * e);
+        for (uint32_t e = 0; e < s.strips[j].indexCount; ++e)
+          out[at++] = LoadBE16(s.strips[j].indices + 2 * e);
       }
       device->UnlockIndexBuffer(ib);
       slot.indexCounts[k] = total;
@@ -165,8 +167,9 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder) {
       uint8_t** pointers = setB ? slot.writePointersB : slot.writePointersA;
       if (buffers == nullptr || pointers == nullptr) continue;
       for (uint32_t k = 0; k < slot.subMeshCount; ++k)
-        pointers[k] = buffers[k] != nullptr ? static_cast<uint8_t*>(device->LockVertexBuffer(buffers[k], 0, 0, 0))
-                                            : nullptr;
+        pointers[k] = buffers[k] != nullptr
+                          ? static_cast<uint8_t*>(device->LockVertexBuffer(buffers[k], 0, 0, 0))
+                          : nullptr;
     }
     data->preparedSet = data->writeSetSelector;
     ++data->refreshCount;
@@ -185,7 +188,8 @@ void BuildFirstClassPalettes(FigureSceneData* data) {
     if (count > kFigurePoseMatrices) count = kFigurePoseMatrices;
     // The three groups of a kind take the same skeleton.
     for (int32_t g = 0; g < 3; ++g)
-      for (int32_t b = 0; b < count; ++b) data->poseBlock[g * kFigureKindCount + k].matrices[b] = model->skinMatrices[b];
+      for (int32_t b = 0; b < count; ++b)
+        data->poseBlock[g * kFigureKindCount + k].matrices[b] = model->skinMatrices[b];
   }
 }
 

@@ -11,8 +11,8 @@
 #include "engine/files/pach.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/task_cmad.h"
-#include "render/renderer.h"
 #include "render/render_support.h"
+#include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 
 FigureSceneData* FigureSceneDataPtr = nullptr;
@@ -128,8 +128,8 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
     const uint64_t b = countB > 0 ? uint64_t(countB) * 12 : 0;
     const uint64_t c = countC > 0 ? uint64_t(countC) * 20 : 0;
     if (16 + a + b + c > size) {
-      EngineLog().warn("figure lookup table {} counts {} {} {} exceed its {} bytes", ids[t], countA, countB, countC,
-                       size);
+      EngineLog().warn("figure lookup table {} counts {} {} {} exceed its {} bytes", ids[t], countA, countB,
+                       countC, size);
       continue;
     }
     auto* table = NewHeapObject<FigureLookupTable>();

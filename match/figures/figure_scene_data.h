@@ -81,8 +81,8 @@ struct FigureSceneData {
 
   uint32_t bufferSetIndex = 0;  // toggled by every swap
   uint32_t spareWord = 0;
-  uint32_t holdWordA = 0;   // first figure-visit word: non-zero holds the latch and the visits
-  uint32_t loadedFlag = 0;  // 1 when loading completed
+  uint32_t holdWordA = 0;               // first figure-visit word: non-zero holds the latch and the visits
+  uint32_t loadedFlag = 0;              // 1 when loading completed
   FigureMesh** figureMeshes = nullptr;  // 60; entry 40 + i is the source mesh of display group i
   uint32_t* secondMeshArray = nullptr;  // 60 words
   FigureLoaderRecord loaderRecord;
@@ -102,8 +102,8 @@ struct FigureSceneData {
   std::atomic<uint32_t> busyFlag{0};
   FigurePoseRecord* poseBlock = nullptr;  // 60 records
   MeshSlotRecord meshSlots[kFigureMeshSlots];
-  HandleRef* groupResources = nullptr;  // 60 pairs, three sets of 20
-  HandleRef* figurePairTable = nullptr; // 20 pairs
+  HandleRef* groupResources = nullptr;   // 60 pairs, three sets of 20
+  HandleRef* figurePairTable = nullptr;  // 20 pairs
   HandleRef arrayHandle{0, nullptr};
   int32_t indexTables[2][kFigureKindCount][kFigurePartTableEntries];  // `partTableA`, `partTableB`
   uint32_t farWordA = 0;

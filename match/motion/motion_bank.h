@@ -36,11 +36,11 @@ inline constexpr uint32_t kMotionTableSlots = 68;
 
 // One prepared bank: a view on its bytes and the positions its header gives.
 struct MotionBank {
-  ByteView bytes;             // from the tag (tagged) or the length table (untagged)
-  bool tagged = false;        //
-  uint32_t countOffset = 0;   // of `motionCount`: 272 tagged, 256 untagged
-  uint32_t motionCount = 0;   // entries whose 16 bytes lie inside the bank
-  uint32_t streamsOffset = 0; // first byte after the entry array
+  ByteView bytes;              // from the tag (tagged) or the length table (untagged)
+  bool tagged = false;         //
+  uint32_t countOffset = 0;    // of `motionCount`: 272 tagged, 256 untagged
+  uint32_t motionCount = 0;    // entries whose 16 bytes lie inside the bank
+  uint32_t streamsOffset = 0;  // first byte after the entry array
   // The bank's data base: its script-event length table (256 bytes).
   const uint8_t* LengthTable() const { return bytes.data() + (tagged ? kBankTagBytes : 0); }
 };

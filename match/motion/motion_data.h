@@ -21,13 +21,40 @@ inline constexpr uint32_t kBoneMapSlotCount = 34;
 // and 31/32 the forearms'), 33 the head top. The names are those of the
 // project's character skeletons.
 inline constexpr const char* kBoneNameTable[kBoneMapSlotCount] = {
-    "Hips",          "Spine",          "Spine1",          "Neck",           "Head",
-    "LeftShoulder",  "LeftArm",        "LeftForeArm",     "LeftHand",       "RightShoulder",
-    "RightArm",      "RightForeArm",   "RightHand",       "LeftUpLeg",      "LeftLeg",
-    "LeftFoot",      "LeftToeBase",    "RightUpLeg",      "RightLeg",       "RightFoot",
-    "RightToeBase",  "Spine2",         "Jaw",             "LeftEye",        "RightEye",
-    "LeftArmRoll",   "RightArmRoll",   "LeftForeArmRoll", "RightForeArmRoll", "LeftUpLegRoll",
-    "RightUpLegRoll", "LeftHandRoll",  "RightHandRoll",   "HeadTop",
+    "Hips",
+    "Spine",
+    "Spine1",
+    "Neck",
+    "Head",
+    "LeftShoulder",
+    "LeftArm",
+    "LeftForeArm",
+    "LeftHand",
+    "RightShoulder",
+    "RightArm",
+    "RightForeArm",
+    "RightHand",
+    "LeftUpLeg",
+    "LeftLeg",
+    "LeftFoot",
+    "LeftToeBase",
+    "RightUpLeg",
+    "RightLeg",
+    "RightFoot",
+    "RightToeBase",
+    "Spine2",
+    "Jaw",
+    "LeftEye",
+    "RightEye",
+    "LeftArmRoll",
+    "RightArmRoll",
+    "LeftForeArmRoll",
+    "RightForeArmRoll",
+    "LeftUpLegRoll",
+    "RightUpLegRoll",
+    "LeftHandRoll",
+    "RightHandRoll",
+    "HeadTop",
 };
 
 // The second name table: 16-byte entries, one bone name each.
@@ -105,8 +132,8 @@ inline constexpr DefaultJointRotation kDefaultJointRotations[kMoHoJointCount] = 
 // The ten named bones, in the order of their look-up (stored into
 // `namedBone` 1, 0, 3, 2, 5, 4, 9, 8, 7, 6).
 inline constexpr const char* kNamedBoneNames[kNamedBoneCount] = {
-    "RightHand", "LeftHand", "RightFoot", "LeftFoot", "RightToeBase",
-    "LeftToeBase", "HeadTop", "Head", "Neck", "Hips",
+    "RightHand",   "LeftHand", "RightFoot", "LeftFoot", "RightToeBase",
+    "LeftToeBase", "HeadTop",  "Head",      "Neck",     "Hips",
 };
 inline constexpr int32_t kNamedBoneStoreOrder[kNamedBoneCount] = {1, 0, 3, 2, 5, 4, 9, 8, 7, 6};
 

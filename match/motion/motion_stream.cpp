@@ -118,13 +118,13 @@ struct MirrorRule {
 };
 
 constexpr MirrorRule kMirrorRules[21] = {
-    {0, 3, {true, false, true}},   {1, 3, {true, false, true}},  {2, 3, {true, false, true}},
-    {3, 2, {false, true, false}},  {4, 3, {true, false, true}},  {9, 2, {false, true, false}},
-    {10, 3, {true, false, true}},  {11, 2, {true, false, false}}, {12, 2, {false, true, false}},
-    {5, 2, {false, true, false}},  {6, 3, {true, false, true}},  {7, 2, {true, false, false}},
-    {8, 2, {false, true, false}},  {17, 3, {true, false, true}}, {18, 1, {false, false, false}},
-    {19, 3, {true, false, true}},  {20, 1, {false, false, false}}, {13, 3, {true, false, true}},
-    {14, 1, {false, false, false}}, {15, 3, {true, false, true}}, {16, 1, {false, false, false}},
+    {0, 3, {true, false, true}},    {1, 3, {true, false, true}},    {2, 3, {true, false, true}},
+    {3, 2, {false, true, false}},   {4, 3, {true, false, true}},    {9, 2, {false, true, false}},
+    {10, 3, {true, false, true}},   {11, 2, {true, false, false}},  {12, 2, {false, true, false}},
+    {5, 2, {false, true, false}},   {6, 3, {true, false, true}},    {7, 2, {true, false, false}},
+    {8, 2, {false, true, false}},   {17, 3, {true, false, true}},   {18, 1, {false, false, false}},
+    {19, 3, {true, false, true}},   {20, 1, {false, false, false}}, {13, 3, {true, false, true}},
+    {14, 1, {false, false, false}}, {15, 3, {true, false, true}},   {16, 1, {false, false, false}},
 };
 
 // The key bytes of one joint in a six-byte buffer: the bytes that exist are
@@ -506,7 +506,8 @@ void FieldsToKey(uint8_t kind, const uint32_t* f, int32_t w, int32_t a, int32_t 
 // Widths a frame can be read with: each field at most 16 bits (its shift
 // into a 16-bit angle stays defined) and at least one.
 bool WidthsUsable(const TaskMoDt* task) {
-  const int32_t w = task->rotationBits, a = task->narrowBitsA, b = task->narrowBitsB, t = task->translationBits;
+  const int32_t w = task->rotationBits, a = task->narrowBitsA, b = task->narrowBitsB,
+                t = task->translationBits;
   return w >= 3 && w <= 16 && a >= 1 && a <= 15 && b >= 2 && b <= 16 && t >= 1 && t <= 16;
 }
 
@@ -523,8 +524,9 @@ void PendRootTranslation(MoHoJoint* j, const Vector4& target, int32_t n) {
 
 }  // namespace
 
-uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t length, uint32_t pos, int32_t mirror,
-                              int32_t motionFrame, int32_t fixedCount, int32_t slowFactor, bool pending) {
+uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t length, uint32_t pos,
+                              int32_t mirror, int32_t motionFrame, int32_t fixedCount, int32_t slowFactor,
+                              bool pending) {
   if (task == nullptr || data == nullptr || pos >= length || !HasHolder(task)) return pos;
   TaskMoHo* holder = HolderOf(task);
   const uint8_t op = data[pos];
@@ -633,14 +635,15 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
 // ---------------------------------------------------------------------------
 // The 50 Hz path.
 
-uint32_t PlayCompactEvent(TaskMoDt* task, const uint8_t* events, uint32_t length, uint32_t offset, int32_t mirror,
-                          int32_t frame, int32_t forcedCount, int32_t durationFactor) {
+uint32_t PlayCompactEvent(TaskMoDt* task, const uint8_t* events, uint32_t length, uint32_t offset,
+                          int32_t mirror, int32_t frame, int32_t forcedCount, int32_t durationFactor) {
   return DecodeBitPackedFrame(task, events, length, offset, mirror, frame, forcedCount, durationFactor, true);
 }
 
-int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame, int32_t forcedCount,
-                         int32_t durationFactor) {
-  if (task == nullptr || block == nullptr || length == 0 || task->motionControl == nullptr || !HasHolder(task))
+int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
+                         int32_t forcedCount, int32_t durationFactor) {
+  if (task == nullptr || block == nullptr || length == 0 || task->motionControl == nullptr ||
+      !HasHolder(task))
     return 0;
   const bool compact = task->streamMode == 1;
   const uint8_t h = block[0];
@@ -659,7 +662,8 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
   // Position key on joint 0 as a pending translation: only while the joint
   // has none (a NaN timer counts as taken).
   auto positionKey = [&](const uint8_t* event, uint32_t available, int32_t n) {
-    if (record0.pendingTranslationDuration != 0.0f || record0.pendingTranslationDuration != record0.pendingTranslationDuration)
+    if (record0.pendingTranslationDuration != 0.0f ||
+        record0.pendingTranslationDuration != record0.pendingTranslationDuration)
       return;
     Vector4 target = record0.pendingTranslationTarget;
     DecodeEventPosition(event, available, mirror, &target);
@@ -675,7 +679,8 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
   uint32_t offset = 0;
   while (offset < length - 1) {
     if (compact) {
-      const uint32_t next = PlayCompactEvent(task, block, length, offset, mirror, frame, forcedCount, durationFactor);
+      const uint32_t next =
+          PlayCompactEvent(task, block, length, offset, mirror, frame, forcedCount, durationFactor);
       if (next == offset) break;
       offset = next;
       continue;

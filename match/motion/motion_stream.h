@@ -70,8 +70,9 @@ inline int32_t PlayEventBlock(TaskMoDt* task, const uint8_t* data, uint32_t leng
 // frame that does not fit, or one that names joints the holder does not
 // have. With pending set the keys go to the joints' pending transitions
 // (the 50 Hz path's compact events).
-uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t length, uint32_t pos, int32_t mirror,
-                              int32_t motionFrame, int32_t fixedCount, int32_t slowFactor, bool pending = false);
+uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t length, uint32_t pos,
+                              int32_t mirror, int32_t motionFrame, int32_t fixedCount, int32_t slowFactor,
+                              bool pending = false);
 // The 50 Hz block interpreter: position keys and channel keys become pending
 // follow-ups of joints that have none. Always 0.
 int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,

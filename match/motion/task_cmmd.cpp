@@ -52,8 +52,8 @@ void PlaceModelRoot(const TaskCMMD* task, const Vector4* pose) {
   if (task == nullptr || task->model == nullptr) return;
   SkeletonModel* model = task->model;
   if (pose != nullptr) {
-    const Vector4 translation{model->rootMatrix.at(3, 0), model->rootMatrix.at(3, 1), model->rootMatrix.at(3, 2),
-                              model->rootMatrix.at(3, 3)};
+    const Vector4 translation{model->rootMatrix.at(3, 0), model->rootMatrix.at(3, 1),
+                              model->rootMatrix.at(3, 2), model->rootMatrix.at(3, 3)};
     MatrixFromRotationAndPosition(&model->rootMatrix, translation, pose[0]);
     for (int c = 0; c < 4; ++c) model->rootMatrix.at(3, c) = pose[1][c];
   }

@@ -13,7 +13,10 @@
 #include "match/task_tags.h"
 
 TaskMCTL::TaskMCTL(MotionObject* owner, TaskCMMD* boneMap)
-    : TaskBase(kTagMCTL), blendDuration(kBlendIdle), boneMap(boneMap), actor(owner),
+    : TaskBase(kTagMCTL),
+      blendDuration(kBlendIdle),
+      boneMap(boneMap),
+      actor(owner),
       requestState(kRequestStateDirect) {
   payload = this;
   if (owner != nullptr) {
@@ -62,7 +65,8 @@ TaskMCTL* GetTaskMCTL(TaskBase* list) {
   return found != nullptr ? static_cast<TaskMCTL*>(found->payload) : nullptr;
 }
 
-void MctlRequestAction(TaskMCTL* task, uint32_t requestWord, int32_t subState, int32_t param, int32_t frames) {
+void MctlRequestAction(TaskMCTL* task, uint32_t requestWord, int32_t subState, int32_t param,
+                       int32_t frames) {
   if (task == nullptr) return;
   task->requestState = kRequestStateDirect;
   task->rampFactor = 0.0f;
@@ -116,7 +120,8 @@ float AdjustRootHeight(TaskMCTL* task, float height) {
   const float y = height;
   if (actor->motionMode != 0) return y;
   if (task->blendTime == 0.0f) task->heightScaleFrom = task->heightScale;
-  if (task->blendDuration > task->blendTime) task->blendTime = std::fma(FrameTimeScale(), phaseRate, task->blendTime);
+  if (task->blendDuration > task->blendTime)
+    task->blendTime = std::fma(FrameTimeScale(), phaseRate, task->blendTime);
 
   const ControlRecord& control = actor->controlRecord;
   float target;
@@ -151,7 +156,8 @@ float AdjustRootHeight(TaskMCTL* task, float height) {
   }
   if (task->followByIndex != 0) {
     MotionObject* other = actor->partner;
-    if (task->followIndex >= 0 && task->followIndex < kActorTableSize) other = GetActorTableEntry(task->followIndex);
+    if (task->followIndex >= 0 && task->followIndex < kActorTableSize)
+      other = GetActorTableEntry(task->followIndex);
     target = BodyTarget(other);
   } else if (control[kUnitHeightScale] != 0) {
     target = 1.0f;

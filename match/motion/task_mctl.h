@@ -63,15 +63,15 @@ class TaskMCTL : public TaskBase {
   float* framesRef = nullptr;
   int32_t* fourthRef = nullptr;
   float* framesCopyRef = nullptr;
-  int32_t mirrorWord = 0;        // `mirrored`: non-zero mirrors the motion's keys
-  float auxFloatA = 1.0f;        //
-  int32_t auxWordC = 0;          //
-  float horizontalScale = 0.0f;  // non-zero scales x and z of new translation targets
-  float timeScale = 1.0f;        // `speed`: scales every advance of the motion
+  int32_t mirrorWord = 0;                  // `mirrored`: non-zero mirrors the motion's keys
+  float auxFloatA = 1.0f;                  //
+  int32_t auxWordC = 0;                    //
+  float horizontalScale = 0.0f;            // non-zero scales x and z of new translation targets
+  float timeScale = 1.0f;                  // `speed`: scales every advance of the motion
   MctlOwnedObject* ownedObject = nullptr;  // deleted with the task
-  int32_t auxWordD = 0;             //
-  uint8_t requestState;             // kRequestStateDirect; selects the height ramp's row
-  float rampFactor = 0.0f;          // zero makes the height step apply the body scale
+  int32_t auxWordD = 0;                    //
+  uint8_t requestState;                    // kRequestStateDirect; selects the height ramp's row
+  float rampFactor = 0.0f;                 // zero makes the height step apply the body scale
 };
 
 // The third constructor: the owner and its bone map given directly.

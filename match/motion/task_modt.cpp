@@ -89,7 +89,8 @@ bool KeyMatches(MotionEntryRef entry, int32_t id, int32_t a, int32_t b) {
 
 bool SameKey(MotionEntryRef entry, const ActionRecord* reference) {
   const uint32_t key = MotionEntryKey(entry);
-  return (key >> 16) == reference->id && ((key >> 8) & 0xFF) == reference->keyA && (key & 0xFF) == reference->keyB;
+  return (key >> 16) == reference->id && ((key >> 8) & 0xFF) == reference->keyA &&
+         (key & 0xFF) == reference->keyB;
 }
 
 void* ScriptTaskOf(TaskMoDt* task) {
@@ -202,13 +203,14 @@ int32_t MotionDataStep(TaskMoDt* task) {
   if (fifty && (periodStart || task->restart == 0)) {
     const uint32_t headerLength =
         block.length != 0 ? std::min<uint32_t>(block.data[0] & 0x7F, block.length - 1) : 0;
-    const int32_t frame = block.length != 0 && BlockHeaderHasEvent82(headerLength, block.data + 1, block.base) != 0
-                              ? 1
-                              : TruncateSaturating(frameTime);
+    const int32_t frame =
+        block.length != 0 && BlockHeaderHasEvent82(headerLength, block.data + 1, block.base) != 0
+            ? 1
+            : TruncateSaturating(frameTime);
     PlayEventBlock50(task, block.data, block.length, frame, -1, durationFactor);
   } else {
-    const int32_t result = PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1,
-                                          durationFactor);
+    const int32_t result =
+        PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
     if (fifty && task->restart != 0) {
       const float ahead = frameTime + step * kPeriodTwo + kLookAheadBias;
       const MotionBlock next = RecordRangeCheck(task->stream, TruncateSaturating(ahead * kHalfRate));

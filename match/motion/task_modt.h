@@ -43,9 +43,9 @@ class TaskMoDt : public TaskBase {
   int32_t rotationBits;
   int32_t narrowBitsB;
   int32_t narrowBitsA;
-  int32_t frameDivider = 0;  // `period`: the step runs on one call in (frameDivider)
-  int32_t dividerCount = 0;  // `periodCounter`
-  uint32_t holdFlag = 0;     // `scriptsOff`: headers are not handed to the script task
+  int32_t frameDivider = 0;         // `period`: the step runs on one call in (frameDivider)
+  int32_t dividerCount = 0;         // `periodCounter`
+  uint32_t holdFlag = 0;            // `scriptsOff`: headers are not handed to the script task
   uint32_t restartLimitLogged = 0;  // the script re-run limit was reported for this task
 };
 

@@ -15,7 +15,9 @@
 
 namespace {
 
-SkeletonModel* ModelOf(const TaskMoHo* task) { return task->command != nullptr ? task->command->model : nullptr; }
+SkeletonModel* ModelOf(const TaskMoHo* task) {
+  return task->command != nullptr ? task->command->model : nullptr;
+}
 
 int32_t FindBone(SkeletonModel* model, const char* name) {
   return model != nullptr ? model->FindBoneByName(name) : -1;
@@ -34,11 +36,14 @@ TaskMoHo::TaskMoHo(TaskBase* searchFrom, int32_t count, int32_t mode) : TaskBase
   payload = this;
   skeletonMode = mode;
   for (int32_t& b : namedBone) b = -1;
-  if (TaskBase* found = FindTaskByTag(searchFrom, kTagMCTL)) motionControl = static_cast<TaskMCTL*>(found->payload);
+  if (TaskBase* found = FindTaskByTag(searchFrom, kTagMCTL))
+    motionControl = static_cast<TaskMCTL*>(found->payload);
   if (TaskBase* found = FindTaskByTag(searchFrom, kTagCMMD)) command = static_cast<TaskCMMD*>(found->payload);
   jointCount = count > 0 ? count : 0;
-  joints = static_cast<MoHoJoint*>(AllocHeapBlock(uint32_t(sizeof(MoHoJoint)) * uint32_t(jointCount), kAllocArray));
-  poseBuffer = static_cast<Matrix4*>(AllocHeapBlock(uint32_t(sizeof(Matrix4)) * kPoseBufferMatrices, kAllocArray));
+  joints = static_cast<MoHoJoint*>(
+      AllocHeapBlock(uint32_t(sizeof(MoHoJoint)) * uint32_t(jointCount), kAllocArray));
+  poseBuffer =
+      static_cast<Matrix4*>(AllocHeapBlock(uint32_t(sizeof(Matrix4)) * kPoseBufferMatrices, kAllocArray));
   // A holder whose arrays could not be made has no joints and does no work.
   if (joints == nullptr || poseBuffer == nullptr || jointCount == 0) {
     FreeArrays(this);
@@ -162,7 +167,8 @@ void InitMoHoFromSkeleton(TaskMoHo* task, int32_t skeletonMode) {
   for (Matrix4& m : task->referenceMatrix) MatrixIdentity(&m);
   auto copy = [&](int32_t named, int32_t reference) {
     const int32_t bone = task->namedBone[named];
-    if (bone == -1 || model == nullptr || model->localMatrices == nullptr || bone < 0 || bone >= model->BoneCount())
+    if (bone == -1 || model == nullptr || model->localMatrices == nullptr || bone < 0 ||
+        bone >= model->BoneCount())
       return;
     task->referenceMatrix[reference] = model->localMatrices[bone];
   };

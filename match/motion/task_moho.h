@@ -57,7 +57,7 @@ struct MoHoJoint {
   Vector4 translationPrevious;  // start point of the current translation transition
   Matrix4 correctionA;
   Matrix4 correctionB;
-  Matrix4 restMatrix;  // rest pose of the joint's bone (identity without a bone)
+  Matrix4 restMatrix;   // rest pose of the joint's bone (identity without a bone)
   Matrix4* boneMatrix;  // the bone's live matrix, or the model's root matrix
   uint8_t kind;
   uint8_t keyMode;
@@ -75,10 +75,10 @@ class TaskMoHo : public TaskBase {
   virtual void ResumeMoHoOutput();
 
   uint16_t spareHalf = 0;
-  uint32_t snapToTarget = 0;    // one-shot: show every channel at its target
-  uint32_t finishRotation = 0;  // one-shot: every rotation phase to its end
-  MoHoJoint* joints = nullptr;  // `pointRecords`
-  int32_t jointCount = 0;       // `pointRecordCount`
+  uint32_t snapToTarget = 0;      // one-shot: show every channel at its target
+  uint32_t finishRotation = 0;    // one-shot: every rotation phase to its end
+  MoHoJoint* joints = nullptr;    // `pointRecords`
+  int32_t jointCount = 0;         // `pointRecordCount`
   Matrix4* poseBuffer = nullptr;  // `secondArray`: 34 matrices
   TaskMCTL* motionControl = nullptr;
   TaskCMMD* command = nullptr;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/files/pach.h"
 #include "engine/random.h"
 #include "engine/random_data.h"
 #include "match/actors/actor.h"
@@ -17,7 +18,6 @@
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
-#include "engine/files/pach.h"
 #include "ui/record_host.h"
 #include "ui/vibration_module.h"
 

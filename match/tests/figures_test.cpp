@@ -201,7 +201,8 @@ TEST_F(FigureTest, TheSquareAreaExcludesItsBounds) {
 }
 
 // A one-vertex mesh with a single influence.
-std::vector<uint8_t> SimpleMesh(int32_t influences = 1, std::vector<std::vector<uint16_t>> strips = {{0, 1, 2}}) {
+std::vector<uint8_t> SimpleMesh(int32_t influences = 1,
+                                std::vector<std::vector<uint16_t>> strips = {{0, 1, 2}}) {
   SkinSubMeshSpec s;
   s.influences = influences;
   SkinVertexSpec v;
@@ -226,9 +227,12 @@ TEST_F(FigureTest, LoadingReadsMeshesTablesAndFallsBackPerKind) {
       {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
       {uint16_t(kFigureMeshEntryBase[0] + 0), fixtures::PackEntryKind::Plain, SimpleMesh()},
       {uint16_t(kFigureMeshEntryBase[1] + 5), fixtures::PackEntryKind::Zlib, SimpleMesh(2)},
-      {uint16_t(kFigureMeshEntryBase[0] + 7), fixtures::PackEntryKind::Plain, {0, 0, 0, 9}},  // 9 records, 4 bytes
+      {uint16_t(kFigureMeshEntryBase[0] + 7),
+       fixtures::PackEntryKind::Plain,
+       {0, 0, 0, 9}},  // 9 records, 4 bytes
       {uint16_t(kFigureLookupEntryA), fixtures::PackEntryKind::Plain, fixtures::WriteFigureLookupTable(good)},
-      {uint16_t(kFigureLookupEntryB), fixtures::PackEntryKind::Plain, fixtures::WriteFigureLookupTable(oversize)},
+      {uint16_t(kFigureLookupEntryB), fixtures::PackEntryKind::Plain,
+       fixtures::WriteFigureLookupTable(oversize)},
   });
   PachHandle pack;
   PachAttach(&pack, blob.data(), uint32_t(blob.size()));
@@ -364,7 +368,8 @@ void ReferenceVertex(const SkinVertexSpec& v, int k, const std::vector<Matrix4>&
     }
     const Matrix4& m = palette[v.bones[i]];
     for (int c = 0; c < 3; ++c) {
-      out[c] += w * (v.position[0] * m.at(0, c) + v.position[1] * m.at(1, c) + v.position[2] * m.at(2, c) + m.at(3, c));
+      out[c] += w * (v.position[0] * m.at(0, c) + v.position[1] * m.at(1, c) + v.position[2] * m.at(2, c) +
+                     m.at(3, c));
       out[3 + c] += w * (v.normal[0] * m.at(0, c) + v.normal[1] * m.at(1, c) + v.normal[2] * m.at(2, c));
     }
   }
@@ -463,10 +468,10 @@ TEST(SkinKernelTest, HalfFloatsTruncateAndSaturate) {
     float value;
     uint16_t half;
   };
-  for (const Case c : {Case{1.0f, 0x3C00}, Case{-2.0f, 0xC000}, Case{65504.0f, 0x7BFF}, Case{70000.0f, 0x7FFF},
-                       Case{-70000.0f, 0xFFFF}, Case{INFINITY, 0x7FFF}, Case{NAN, 0x7FFF},
-                       Case{1.0e-9f, 0x0000}, Case{-1.0e-9f, 0x8000}, Case{5.96046448e-8f, 0x0001},
-                       Case{1.0f + 1.0f / 4096.0f, 0x3C00}})
+  for (const Case c :
+       {Case{1.0f, 0x3C00}, Case{-2.0f, 0xC000}, Case{65504.0f, 0x7BFF}, Case{70000.0f, 0x7FFF},
+        Case{-70000.0f, 0xFFFF}, Case{INFINITY, 0x7FFF}, Case{NAN, 0x7FFF}, Case{1.0e-9f, 0x0000},
+        Case{-1.0e-9f, 0x8000}, Case{5.96046448e-8f, 0x0001}, Case{1.0f + 1.0f / 4096.0f, 0x3C00}})
     EXPECT_EQ(PackHalfTruncated(c.value), c.half) << c.value;
   // A sub-mesh without vertices writes nothing.
   SkinSubMeshView empty;

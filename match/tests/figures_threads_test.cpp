@@ -32,7 +32,8 @@ TEST(FigureThreadsTest, TeardownDuringTheFrameJobWaitsAndStopsTheJobs) {
   FigureSceneData data;
   TaskCMAD figure(nullptr);
   data.figures[0] = &figure;
-  auto** meshes = static_cast<FigureMesh**>(AllocHeapBlock(sizeof(FigureMesh*) * kFigureMeshSlots, kAllocArray));
+  auto** meshes =
+      static_cast<FigureMesh**>(AllocHeapBlock(sizeof(FigureMesh*) * kFigureMeshSlots, kAllocArray));
   std::memset(static_cast<void*>(meshes), 0, sizeof(FigureMesh*) * kFigureMeshSlots);
   meshes[0] = new FigureMesh();
   ASSERT_TRUE(ParseFigureMesh(meshes[0], fixtures::WriteFigureMesh({spec})));

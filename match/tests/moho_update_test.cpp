@@ -328,7 +328,8 @@ TEST_F(MotionTest, TurningWithoutAHolderStillTurnsTheHeading) {
 TEST_F(MotionTest, TheS3mwHolderTurnsOnlyWithoutAMotionHolder) {
   MotionRig rig;
   // A second holder under the other tag.
-  TaskMoHo* s3mw = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), &rig.root, kMoHoJointCount, 1);
+  TaskMoHo* s3mw =
+      ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), &rig.root, kMoHoJointCount, 1);
   s3mw->tag = kTagS3MW;
   TaskAppend(&rig.root, s3mw);
   MoHoS3mwUpdate(&rig.owner, &rig.root, 0.5f);

@@ -15,7 +15,9 @@ using fixtures::MotionBankTag;
 using fixtures::MotionSpec;
 
 struct PreparedBank {
-  explicit PreparedBank(std::vector<uint8_t> b) : bytes(std::move(b)) { ok = FillSkmySbmyRecord(&bank, bytes); }
+  explicit PreparedBank(std::vector<uint8_t> b) : bytes(std::move(b)) {
+    ok = FillSkmySbmyRecord(&bank, bytes);
+  }
   std::vector<uint8_t> bytes;
   MotionBank bank;
   bool ok = false;
@@ -23,8 +25,8 @@ struct PreparedBank {
 
 std::vector<uint8_t> Block(std::initializer_list<uint8_t> b) { return std::vector<uint8_t>(b); }
 
-MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames, std::map<int32_t, std::vector<uint8_t>> blocks = {},
-                  bool noStream = false) {
+MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
+                  std::map<int32_t, std::vector<uint8_t>> blocks = {}, bool noStream = false) {
   MotionSpec m;
   m.id = id;
   m.a = a;
@@ -129,8 +131,7 @@ TEST(MotionBankTest, ItemStreamsGiveEachItemsPayload) {
   std::vector<uint8_t> big(256);
   for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i);
   MotionBankSpec spec;
-  spec.motions = {Motion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}),
-                  Motion(11, 0, 0, 4, {}, true)};
+  spec.motions = {Motion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}), Motion(11, 0, 0, 4, {}, true)};
   PreparedBank p(fixtures::WriteMotionBank(spec));
   MotionTable table;
   table.banks[0] = &p.bank;
@@ -165,7 +166,8 @@ TEST(MotionBankTest, MotionBlockLookupByFrame) {
   PreparedBank p(fixtures::WriteMotionBank(spec));
   MotionTable table;
   table.banks[0] = &p.bank;
-  for (int32_t f = 0; f < 3; ++f) EXPECT_EQ(FindMotionBlock(&table, 50, 1, 2, f).status, MotionBlockStatus::kNone);
+  for (int32_t f = 0; f < 3; ++f)
+    EXPECT_EQ(FindMotionBlock(&table, 50, 1, 2, f).status, MotionBlockStatus::kNone);
   EXPECT_EQ(FindMotionBlock(&table, 50, 1, 2, 3).data[1], 0x22);
   EXPECT_EQ(FindMotionBlock(&table, 50, 1, 2, 4).data[0], 0x33);
   EXPECT_EQ(FindMotionBlock(&table, 50, 1, 2, 5).status, MotionBlockStatus::kEnd);
@@ -219,7 +221,8 @@ TEST(MotionBankTest, ScriptEventScansStopAtZeroLengths) {
   };
   for (const Case& c : {Case{{10, 0, kScriptEventRestartFrame, 0, 0}, 1}, Case{{10, 0, 10, 0}, 0},
                         Case{{11, kScriptEventRestartFrame, 0, 0}, 0}, Case{{}, 0}})
-    EXPECT_EQ(BlockHeaderHasEvent82(uint32_t(c.payload.size()), c.payload.data(), lengths.data()), c.expected);
+    EXPECT_EQ(BlockHeaderHasEvent82(uint32_t(c.payload.size()), c.payload.data(), lengths.data()),
+              c.expected);
 }
 
 TEST(MotionBankTest, ItemGroupsFindCode52BeforeZeroLengthsAndTheBudgetEnd) {
@@ -234,7 +237,8 @@ TEST(MotionBankTest, ItemGroupsFindCode52BeforeZeroLengthsAndTheBudgetEnd) {
   };
   for (const Case& c : {Case{5, {0x50, 0, 0x52, 0, 0}, 1}, Case{2, {0x50, 0, 0x52, 0, 0}, 0},
                         Case{0, {0x52, 0, 0}, 1}, Case{9, {0x53, 0x52, 0, 0}, 0}})
-    EXPECT_EQ(ItemGroupHasCode52(c.budget, c.items.data(), uint32_t(c.items.size()), lengths.data()), c.expected);
+    EXPECT_EQ(ItemGroupHasCode52(c.budget, c.items.data(), uint32_t(c.items.size()), lengths.data()),
+              c.expected);
   // A 0x52 item whose length entry is 0 is not found.
   lengths[0x52] = 0;
   const std::vector<uint8_t> items = {0x52, 0};

@@ -23,7 +23,8 @@ using fixtures::MotionStepWriter;
 using motion_test::MotionRig;
 using motion_test::MotionTest;
 
-MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames, std::map<int32_t, std::vector<uint8_t>> blocks) {
+MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
+                  std::map<int32_t, std::vector<uint8_t>> blocks) {
   MotionSpec m;
   m.id = id;
   m.a = a;
@@ -135,7 +136,7 @@ TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
 TEST_F(StepTest, TheEntryFollowsTheActionsWholeKey) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   Load(Bank({Motion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
-                                  Motion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
+             Motion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
   Request(10, 1, 0, 0.0f);
   MotionDataStep(rig().modt);
   EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
@@ -152,7 +153,8 @@ TEST_F(StepTest, TheEntryFollowsTheActionsWholeKey) {
 // Script runs that answer a fixed value and count their calls.
 int gScriptCalls = 0;
 int32_t gScriptAnswer = 1;
-int32_t CountingScriptRun(void*, uint32_t length, const uint8_t* payload, const uint8_t* base, int32_t a, int32_t b) {
+int32_t CountingScriptRun(void*, uint32_t length, const uint8_t* payload, const uint8_t* base, int32_t a,
+                          int32_t b) {
   ++gScriptCalls;
   EXPECT_EQ(length, 2u);
   EXPECT_EQ(payload[0], 0x11);
@@ -298,7 +300,8 @@ TEST_F(PlaybackTest, ByteCodedMotionReachesItsKeysAndEndsTheSameEachTime) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<JointAngles> keys(kMoHoJointCount, JointAngles{0x0800, 0x0400, 0x0200});
   std::map<int32_t, std::vector<uint8_t>> blocks;
-  blocks[0] = MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, std::vector<JointAngles>(kMoHoJointCount)).bytes();
+  blocks[0] =
+      MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, std::vector<JointAngles>(kMoHoJointCount)).bytes();
   blocks[2] = MotionStepWriter(kinds).PoseShort(1, 64, 0, -64, keys).bytes();
   Load(Bank({Motion(2300, 0, 0, 8, blocks)}));
   Request(2300);
@@ -320,7 +323,8 @@ TEST_F(PlaybackTest, MirroredPlaybackSwapsTheSides) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::map<int32_t, std::vector<uint8_t>> blocks;
   // Left knee (14) bends, right knee (18) stays.
-  blocks[0] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x0400, 0}).RootShort(0, 64, 0, 0).bytes();
+  blocks[0] =
+      MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x0400, 0}).RootShort(0, 64, 0, 0).bytes();
   Load(Bank({Motion(2300, 0, 0, 4, blocks)}));
   Request(2300);
   Play();
@@ -361,7 +365,8 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::map<int32_t, std::vector<uint8_t>> blocks;
   for (int f = 0; f < 6; ++f)
-    blocks[f] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, uint16_t(0x0400 * (f + 1)), 0}).bytes();
+    blocks[f] =
+        MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, uint16_t(0x0400 * (f + 1)), 0}).bytes();
   Load(Bank({Motion(2500, 0, 0, 6, blocks)}));
   SetFrameRateConstants(50);
   Request(2500);
@@ -379,10 +384,10 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
 TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::map<int32_t, std::vector<uint8_t>> blocks;
-  blocks[0] = {0x7E, 0, 1};                                    // truncated opcode
-  blocks[1] = {0x30, 0, 1, 2, 3, 4, 5, 6};                    // joint 0x30
+  blocks[0] = {0x7E, 0, 1};                 // truncated opcode
+  blocks[1] = {0x30, 0, 1, 2, 3, 4, 5, 6};  // joint 0x30
   blocks[2] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x100, 0}).Bytes({0x20, 0}).bytes();
-  blocks[3] = {0x7C, 0xFF, 0, 0, 0, 0, 0, 0, 1, 2};           // pose whose keys run out
+  blocks[3] = {0x7C, 0xFF, 0, 0, 0, 0, 0, 0, 1, 2};  // pose whose keys run out
   Load(Bank({Motion(2600, 0, 0, 5, blocks)}));
   Request(2600);
   const auto result = Play();

@@ -53,7 +53,10 @@ TEST(MotionVectorTest, ItemCodesSayWhereTheValuesLieAndWhichMirror) {
                        Case{0x7D, 14, true}, Case{0x7F, 14, true}, Case{0x7B, 9, false}}) {
     std::vector<uint8_t> item(c.extent, 0);
     item[0] = c.code;
-    const uint32_t at = c.extent - (c.code == 0x7B || c.code == 0x75 || c.code == 0x7C || c.code == 0x7E || c.code == 0x60 || c.code == 0x6F ? 6 : 12);
+    const uint32_t at = c.extent - (c.code == 0x7B || c.code == 0x75 || c.code == 0x7C || c.code == 0x7E ||
+                                            c.code == 0x60 || c.code == 0x6F
+                                        ? 6
+                                        : 12);
     if (c.extent - at == 6) {
       StoreLE16(item.data() + at, 64);
     } else {
@@ -87,17 +90,18 @@ TEST(MotionMirrorTest, ChannelsMapToTheOtherSideAndFlipTheirSigns) {
     std::vector<int16_t> written;  // the values written, in order
   };
   for (const Case& c :
-       {Case{0, 1, 0, {-10, 20, -30}}, Case{3, 1, 3, {10, -20}}, Case{5, 1, 9, {10, -20}}, Case{9, 1, 5, {10, -20}},
-        Case{8, 1, 12, {10, -20}}, Case{7, 1, 11, {-10, 20}}, Case{6, 1, 10, {-10, 20, -30}},
-        Case{13, 1, 17, {-10, 20, -30}}, Case{14, 1, 18, {10}}, Case{20, 1, 16, {10}},
-        Case{15, 3, 19, {10, -20}}, Case{19, 1, 15, {-10, 20, -30}}}) {
+       {Case{0, 1, 0, {-10, 20, -30}}, Case{3, 1, 3, {10, -20}}, Case{5, 1, 9, {10, -20}},
+        Case{9, 1, 5, {10, -20}}, Case{8, 1, 12, {10, -20}}, Case{7, 1, 11, {-10, 20}},
+        Case{6, 1, 10, {-10, 20, -30}}, Case{13, 1, 17, {-10, 20, -30}}, Case{14, 1, 18, {10}},
+        Case{20, 1, 16, {10}}, Case{15, 3, 19, {10, -20}}, Case{19, 1, 15, {-10, 20, -30}}}) {
     uint8_t key[6];
     StoreLE16(key, uint16_t(10));
     StoreLE16(key + 2, uint16_t(20));
     StoreLE16(key + 4, uint16_t(30));
     uint8_t out[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
     EXPECT_EQ(MirrorChannelKey(c.channel, key, out, c.figureKind), c.to) << c.channel;
-    for (size_t i = 0; i < c.written.size(); ++i) EXPECT_EQ(int16_t(LoadLE16(out + 2 * i)), c.written[i]) << c.channel;
+    for (size_t i = 0; i < c.written.size(); ++i)
+      EXPECT_EQ(int16_t(LoadLE16(out + 2 * i)), c.written[i]) << c.channel;
     // Values not written keep their contents.
     for (size_t i = c.written.size(); i < 3; ++i) EXPECT_EQ(LoadLE16(out + 2 * i), 0xEEEE) << c.channel;
   }
@@ -226,7 +230,8 @@ TEST_F(ByteCodedTest, PosesKeyEveryJointAndMasksOnlyTheirOwn) {
   EXPECT_EQ(rig.joint(0).translationDuration, 6.0f);
   // A masked pose: joints 0, 2 and 20.
   MotionStepWriter masked(rig.Kinds());
-  masked.MaskedFloat(0, 1.0f, 2.0f, 3.0f, 0x100005, {JointAngles{7, 7, 7}, JointAngles{8, 8, 8}, JointAngles{9, 9, 9}});
+  masked.MaskedFloat(0, 1.0f, 2.0f, 3.0f, 0x100005,
+                     {JointAngles{7, 7, 7}, JointAngles{8, 8, 8}, JointAngles{9, 9, 9}});
   EXPECT_EQ(masked.bytes().size(), 17u + 18u);
   Decode(masked.bytes());
   EXPECT_FLOAT_EQ(rig.joint(2).rotationKey.x, 8.0f * kAngleUnit);
@@ -289,11 +294,11 @@ TEST_F(ByteCodedTest, MalformedStepsStopWithoutReadingPastTheirBytes) {
   };
   std::vector<uint8_t> truncatedPose = MotionStepWriter(rig.Kinds()).PoseShort(0, 0, 0, 0, {}).bytes();
   truncatedPose.resize(truncatedPose.size() - 3);
-  for (const Case& c : {Case{"truncated root key", {0x7E, 0, 1, 2}},
-                        Case{"truncated pose", truncatedPose},
-                        Case{"joint 0x30", {0x30, 0, 1, 2, 3, 4, 5, 6}},
-                        Case{"mask names joint 22", {0x7A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}},
-                        Case{"truncated key", {14, 0, 0x07}}}) {
+  for (const Case& c :
+       {Case{"truncated root key", {0x7E, 0, 1, 2}}, Case{"truncated pose", truncatedPose},
+        Case{"joint 0x30", {0x30, 0, 1, 2, 3, 4, 5, 6}},
+        Case{"mask names joint 22", {0x7A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0}},
+        Case{"truncated key", {14, 0, 0x07}}}) {
     rig.joint(14).rotationDuration = 0.0f;
     std::vector<uint8_t> bytes = c.bytes;
     // The exact bytes live in their own block, so any read past them is a
@@ -341,8 +346,8 @@ class BitPackedTest : public MotionTest {
   uint32_t Frame(const std::vector<uint8_t>& bytes, int32_t motionFrame = 10, int32_t fixedCount = -1,
                  int32_t slowFactor = 1) {
     data = bytes;
-    return DecodeBitPackedFrame(rig.modt, data.data(), Len(data), 0, rig.owner.requestFlag, motionFrame, fixedCount,
-                                slowFactor);
+    return DecodeBitPackedFrame(rig.modt, data.data(), Len(data), 0, rig.owner.requestFlag, motionFrame,
+                                fixedCount, slowFactor);
   }
   std::vector<uint8_t> data;
 };
@@ -455,7 +460,8 @@ TEST_F(BitPackedTest, AStepOfFramesStopsAtAnEndByteBeforeItsEnd) {
 class Block50Test : public MotionTest {
  protected:
   MotionRig rig;
-  int32_t Play(const std::vector<uint8_t>& block, int32_t frame = 5, int32_t factor = 1, int32_t forced = -1) {
+  int32_t Play(const std::vector<uint8_t>& block, int32_t frame = 5, int32_t factor = 1,
+               int32_t forced = -1) {
     data = block;
     return PlayEventBlock50(rig.modt, data.data(), Len(data), frame, forced, factor);
   }
@@ -503,7 +509,8 @@ TEST_F(Block50Test, MaskedEventsKeyTheirChannels) {
   // Event 80 with mask 0x05, 0x00, 0x10: channels 0, 2 and 20, n = 2 x the
   // factor.
   MotionStepWriter w(rig.Kinds());
-  w.MaskedFloat(0, 0, 0, 0, 0x100005, {JointAngles{1, 1, 1}, JointAngles{2, 2, 2}, JointAngles{3, 3, 3}}, true);
+  w.MaskedFloat(0, 0, 0, 0, 0x100005, {JointAngles{1, 1, 1}, JointAngles{2, 2, 2}, JointAngles{3, 3, 3}},
+                true);
   ASSERT_EQ(w.bytes()[0], 80);
   rig.modt->frameDivider = 4;  // not applied to masked events
   Play(w.bytes(), 5, 3);

@@ -140,7 +140,8 @@ TEST_F(MotionTest, ConstructorsFindTheOwnerAndTheBoneMapOnTheList) {
   BoneModel model(AllBoneNames());
   TaskCMMD* map = NewHeapObject<TaskCMMD>(&model);
   TaskAppend(&actor.taskRoot, map);
-  TaskMCTL* fromList = ConstructTaskMCTLFromList(AllocHeapBlock(sizeof(TaskMCTL), kAllocObject), &actor.taskRoot);
+  TaskMCTL* fromList =
+      ConstructTaskMCTLFromList(AllocHeapBlock(sizeof(TaskMCTL), kAllocObject), &actor.taskRoot);
   EXPECT_EQ(fromList->actor, &actor);
   EXPECT_EQ(fromList->boneMap, map);
   EXPECT_EQ(fromList->actionIdRef, &actor.actionId);
@@ -260,9 +261,10 @@ TEST_F(RootHeightTest, TargetsByPath) {
     int32_t followByIndex, followIndex, unit, followPartner;
     float expectedScale;
   };
-  for (const Case c : {Case{"own", 0, -1, 0, 0, 1.25f * 0.8f}, Case{"unit", 0, -1, 1, 0, 1.0f},
-                       Case{"partner", 0, -1, 0, 1, 2.0f * 1.5f}, Case{"index -1 falls to the partner", 1, -1, 0, 0, 3.0f},
-                       Case{"index 9 falls to the partner", 1, 9, 0, 0, 3.0f}}) {
+  for (const Case c :
+       {Case{"own", 0, -1, 0, 0, 1.25f * 0.8f}, Case{"unit", 0, -1, 1, 0, 1.0f},
+        Case{"partner", 0, -1, 0, 1, 2.0f * 1.5f}, Case{"index -1 falls to the partner", 1, -1, 0, 0, 3.0f},
+        Case{"index 9 falls to the partner", 1, 9, 0, 0, 3.0f}}) {
     task.followByIndex = c.followByIndex;
     task.followIndex = c.followIndex;
     owner.controlRecord[kUnitHeightScale] = c.unit;
@@ -379,8 +381,9 @@ TEST_F(MotionTest, SkeletonKindAndKeyModesFollowTheBonesThatExist) {
     int32_t skeletonKind;
     uint8_t armKeyMode, thighKeyMode, forearmKeyMode;
   };
-  for (const Case& c : {Case{{}, 2, 1, 1, 2}, Case{{kBoneNameA}, 1, 1, 1, 1}, Case{{kBoneNameA, kBoneNameB}, 0, 1, 1, 0},
-                        Case{{kBoneNameD}, 2, 0, 1, 2}, Case{{kBoneNameC}, 2, 1, 0, 2}}) {
+  for (const Case& c :
+       {Case{{}, 2, 1, 1, 2}, Case{{kBoneNameA}, 1, 1, 1, 1}, Case{{kBoneNameA, kBoneNameB}, 0, 1, 1, 0},
+        Case{{kBoneNameD}, 2, 0, 1, 2}, Case{{kBoneNameC}, 2, 1, 0, 2}}) {
     std::vector<std::string> names = AllBoneNames();
     for (const std::string& m : c.missing) std::erase(names, m);
     MotionRig rig(names);
@@ -468,7 +471,7 @@ TEST_F(MotionTest, TranslationStartAndTolerance) {
   EXPECT_EQ(VecDiffersBeyondTolerance(j.translationPrevious, j.translationTarget), 1);
   j.translationDuration = 0.0f;
   StartJointTranslation(&j, 0.0f);
-  EXPECT_EQ(j.translationDuration, 1.0f);  // a jump switches at the end
+  EXPECT_EQ(j.translationDuration, 1.0f);        // a jump switches at the end
   EXPECT_EQ(j.translationTarget.x, kBlendIdle);  // horizontal scale 0 leaves the target
   StartJointTranslation(&j, 2.0f);
   EXPECT_EQ(j.translationTarget.x, 2.0f * kBlendIdle);

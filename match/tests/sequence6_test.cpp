@@ -1,7 +1,5 @@
 // The fight sequence (id 6): construction, the frame and job gates, the
 // step and the hand-overs; the sequence part it runs.
-#include "match/match_sequence.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +9,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
+#include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
 #include "match/scene_view_object.h"
@@ -120,8 +119,8 @@ TEST_F(Sequence6Test, NextSequenceCodes) {
     int32_t code;
   };
   Sequence6* s = Make();
-  for (const Case c : {Case{1, 0, 5}, Case{1, 1, 5}, Case{2, 0, 6}, Case{4, 1, 7}, Case{3, 0, 4}, Case{3, 1, 2},
-                       Case{0, 0, 4}}) {
+  for (const Case c : {Case{1, 0, 5}, Case{1, 1, 5}, Case{2, 0, 6}, Case{4, 1, 7}, Case{3, 0, 4},
+                       Case{3, 1, 2}, Case{0, 0, 4}}) {
     SetStatics(c.exitChoice, c.repeat);
     EXPECT_EQ(ChooseNextSequenceCode(s), c.code) << int(c.exitChoice) << " " << int(c.repeat);
   }
@@ -208,7 +207,8 @@ TEST_F(Sequence6Test, HeldMatchesRunOnlyTheAlwaysRunningGroups) {
   Sequence6 s;
   MatchHoldWord = 1;
   GameModeWord = 0;
-  for (int32_t group : {0, 1, 2, 3, 4, 22, 28, 29}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), group == 22 ? 1u : 5u) << group;
+  for (int32_t group : {0, 1, 2, 3, 4, 22, 28, 29})
+    EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), group == 22 ? 1u : 5u) << group;
   for (int32_t group : {5, 10, 11, 23}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 0u) << group;
   // Not held: the dispatcher's answer.
   MatchHoldWord = 0;

@@ -228,15 +228,18 @@ void Motion(std::vector<Seed>& seeds) {
   for (uint8_t& k : live) k = k == 10 ? 2 : k == 14 ? 6 : k;
   live[15] = live[19] = 23;
   std::vector<JointAngles> keys;
-  for (uint16_t i = 0; i < 21; ++i) keys.push_back(JointAngles{uint16_t(0x100 * i), uint16_t(0x80 * i), 0x40});
-  const std::vector<uint8_t> pose = MotionStepWriter(live).ScriptHeader({1, 2}).PoseShort(2, 64, 0, -64, keys).bytes();
-  const std::vector<uint8_t> masked = MotionStepWriter(live)
-                                          .MaskedFloat(1, 1.0f, 2.0f, 3.0f, 0x100005, {keys[0], keys[2], keys[20]})
-                                          .JointShort(5, 0, 64, 0, 0)
-                                          .JointBuffer(6, 0)
-                                          .Skip(1, 1)
-                                          .JointKey(14, 3, keys[14])
-                                          .bytes();
+  for (uint16_t i = 0; i < 21; ++i)
+    keys.push_back(JointAngles{uint16_t(0x100 * i), uint16_t(0x80 * i), 0x40});
+  const std::vector<uint8_t> pose =
+      MotionStepWriter(live).ScriptHeader({1, 2}).PoseShort(2, 64, 0, -64, keys).bytes();
+  const std::vector<uint8_t> masked =
+      MotionStepWriter(live)
+          .MaskedFloat(1, 1.0f, 2.0f, 3.0f, 0x100005, {keys[0], keys[2], keys[20]})
+          .JointShort(5, 0, 64, 0, 0)
+          .JointBuffer(6, 0)
+          .Skip(1, 1)
+          .JointKey(14, 3, keys[14])
+          .bytes();
   fixtures::MotionBankSpec bank;
   bank.lengthTable = std::vector<uint8_t>(256, 0);
   bank.lengthTable[1] = 2;
@@ -264,7 +267,8 @@ void Motion(std::vector<Seed>& seeds) {
   fixtures::BitPackedFrameWriter bits(live, fixtures::BitPackedWidths{});
   const int32_t t[3] = {16, -16, 32};
   std::vector<uint8_t> frames = bits.AllJoints(1, t, std::vector<JointFields>(21, JointFields{{5, 6, 7}}));
-  const std::vector<uint8_t> selected = bits.Selected(0xC1, 0x5, t, {JointFields{{1, 2, 3}}, JointFields{{4, 5, 6}}});
+  const std::vector<uint8_t> selected =
+      bits.Selected(0xC1, 0x5, t, {JointFields{{1, 2, 3}}, JointFields{{4, 5, 6}}});
   const std::vector<uint8_t> one = bits.OneJoint(14, 2, JointFields{{0x100, 0, 0}});
   const std::vector<uint8_t> root = bits.RootOnly(0, 64, 0, 64);
   frames.insert(frames.end(), selected.begin(), selected.end());
@@ -276,14 +280,15 @@ void Motion(std::vector<Seed>& seeds) {
   midEnd.insert(midEnd.end(), one.begin(), one.end());
   seeds.push_back({"fuzz_bit_packed", "end_mid_step.bits", Concat({12, 12, 7, 8, 2}, midEnd)});
 
-  const std::vector<uint8_t> events = MotionStepWriter(live)
-                                          .ScriptHeader({1, 2})
-                                          .RootShort(0, 64, 0, 0)
-                                          .MaskedFloat(0, 0, 0, 0, 0x100005, {keys[0], keys[2], keys[20]}, true)
-                                          .JointShort(5, 3, 64, 0, 0)
-                                          .JointBuffer(6, 0, 6)
-                                          .JointKey(14, 1, keys[14])
-                                          .bytes();
+  const std::vector<uint8_t> events =
+      MotionStepWriter(live)
+          .ScriptHeader({1, 2})
+          .RootShort(0, 64, 0, 0)
+          .MaskedFloat(0, 0, 0, 0, 0x100005, {keys[0], keys[2], keys[20]}, true)
+          .JointShort(5, 3, 64, 0, 0)
+          .JointBuffer(6, 0, 6)
+          .JointKey(14, 1, keys[14])
+          .bytes();
   seeds.push_back({"fuzz_event_block50", "events.block", Concat({0x50}, events)});
   seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
