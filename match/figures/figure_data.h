@@ -66,3 +66,7 @@ inline constexpr uint32_t kFigureIndexFormat16 = 0x1A;
 // minus the others).
 inline constexpr float kSkinOne = 1.0f;
 inline constexpr float kSkinZero = 0.0f;
+
+// The far figures' quad: a square of this half size in the x-y plane, the
+// size of a figure's billboard (two metres).
+inline constexpr float kStageFigureQuadHalfSize = 100.0f;

@@ -132,11 +132,48 @@ void ReleaseFigureMeshBuffers(FigureSceneData* data) {
     FreeArray(slot.indexCounts);
     slot.subMeshCount = 0;
   }
+  if (data->quadIndices != nullptr) EmitRenderCmd43(scratch, data->quadIndices);
+  data->quadIndices = nullptr;
+  if (data->quadVertices != nullptr) EmitRenderCmd44(scratch, data->quadVertices);
+  data->quadVertices = nullptr;
+}
+
+Matrix4 stageFigureQuadMatrix;
+uint32_t stageFigureQuadBuilt = 0;
+
+void BuildStageFigureQuad(FigureSceneData* data, d3d::Device* device) {
+  if ((stageFigureQuadBuilt & 1) == 0) {
+    stageFigureQuadBuilt |= 1;
+    MatrixIdentity(&stageFigureQuadMatrix);
+    for (int i = 0; i < 3; ++i) stageFigureQuadMatrix.at(i, i) = kStageFigureQuadHalfSize;
+  }
+  if (data == nullptr || device == nullptr) return;
+  data->quadVertices = device->CreateVertexBuffer(64, kFigureBufferUsage, 0);
+  if (data->quadVertices != nullptr) {
+    if (auto* out = static_cast<uint8_t*>(device->LockVertexBuffer(data->quadVertices, 0, 64, 0))) {
+      const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
+      for (int v = 0; v < 4; ++v) {
+        Vector4 p{corners[v][0], corners[v][1], 0.0f, 1.0f};
+        TransformVectorByTranspose(&p, stageFigureQuadMatrix);
+        std::memcpy(out + 16 * v, &p, 16);
+      }
+      device->UnlockVertexBuffer(data->quadVertices);
+    }
+  }
+  data->quadIndices = device->CreateIndexBuffer(8, kFigureBufferUsage, kFigureIndexFormat16, 0);
+  if (data->quadIndices != nullptr) {
+    if (auto* out = static_cast<uint16_t*>(device->LockIndexBuffer(data->quadIndices, 0, 8, 0))) {
+      for (uint16_t i = 0; i < 4; ++i) out[i] = i;
+      device->UnlockIndexBuffer(data->quadIndices);
+    }
+  }
 }
 
 void PrepareFigureSceneData(FigureSceneData* data) {
   if (data == nullptr) return;
-  BuildFigureMeshBuffers(data, GetGraphicsDevice(gRenderer.load(std::memory_order_acquire)));
+  d3d::Device* device = GetGraphicsDevice(gRenderer.load(std::memory_order_acquire));
+  BuildFigureMeshBuffers(data, device);
+  BuildStageFigureQuad(data, device);
   data->readyFlag = 1;
 }
 

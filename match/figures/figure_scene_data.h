@@ -118,7 +118,14 @@ struct FigureSceneData {
   // `closing` set once the teardown began (they then do nothing).
   std::atomic<uint32_t> pendingJobs{0};
   std::atomic<uint32_t> closing{0};
+  // The far figures' quad: four vertices and the indices 0, 1, 2, 3.
+  d3d::VertexBuffer* quadVertices = nullptr;
+  d3d::IndexBuffer* quadIndices = nullptr;
 };
+
+// The quad's matrix, built once from the title data (a flag marks it).
+extern Matrix4 stageFigureQuadMatrix;
+extern uint32_t stageFigureQuadBuilt;
 
 // The one scene data object, null while none exists.
 extern FigureSceneData* FigureSceneDataPtr;
@@ -175,9 +182,13 @@ int32_t IsInsideSquareArea(const Vector4* point);
 // Mesh buffers (built once the meshes are loaded) and the per-frame jobs.
 void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device);
 void ReleaseFigureMeshBuffers(FigureSceneData* data);
-// Builds the buffers with the thread's graphics device and marks the data
-// ready.
+// Builds the buffers and the quad with the thread's graphics device and
+// marks the data ready (`InitStageFigureSetGeometry`).
 void PrepareFigureSceneData(FigureSceneData* data);
+// On its first call fills stageFigureQuadMatrix; then makes the quad's
+// 64-byte vertex buffer (four corners through the matrix) and its 8-byte
+// index buffer (0, 1, 2, 3). A buffer that cannot be made stays null.
+void BuildStageFigureQuad(FigureSceneData* data, d3d::Device* device);
 // The selectors the render service gives the swap: its fill side and its
 // run side. Tests install their own.
 using FigureFrameWordsFn = void (*)(int32_t* writeSet, int32_t* frameSet);

@@ -23,6 +23,7 @@
 #include "match/motion/task_mctl.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/figure_test_support.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "sdk/d3d/recording_device.h"
@@ -45,15 +46,7 @@ class FigureTest : public ::testing::Test {
   engine_test::ArenaHeaps heaps_{size_t(32) << 20, 14, 1024};
 };
 
-struct DeviceRig {
-  DeviceRig() : device(std::make_shared<d3d::NullTraceSink>()) {
-    renderer.device = &device;
-    gRenderer.store(&renderer);
-  }
-  ~DeviceRig() { gRenderer.store(nullptr); }
-  d3d::RecordingDevice device;
-  Renderer renderer{};
-};
+using figure_test::DeviceRig;
 
 // ---------------------------------------------------------------------------
 // Figures and requests.
@@ -558,6 +551,30 @@ TEST_F(FigureTest, OneFrameSwapsPreparesAndSkinsIntoTheWriteBuffer) {
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 2u);
   gFigureFrameWords = saved;
+}
+
+TEST_F(FigureTest, ThePreparationBuildsTheQuadAndTheMatrixOnce) {
+  DeviceRig rig;
+  FigureSceneData data;
+  stageFigureQuadBuilt = 0;
+  PrepareFigureSceneData(&data);
+  EXPECT_EQ(data.readyFlag.load(), 1u);
+  ASSERT_NE(data.quadIndices, nullptr);
+  uint16_t indices[4];
+  std::memcpy(indices, data.quadIndices->data.data(), 8);
+  EXPECT_EQ(indices[3], 3);
+  ASSERT_NE(data.quadVertices, nullptr);
+  EXPECT_EQ(data.quadVertices->length, 64u);
+  float corner[4];
+  std::memcpy(corner, data.quadVertices->data.data() + 48, 16);
+  EXPECT_EQ(corner[0], kStageFigureQuadHalfSize);
+  // A second build leaves the matrix alone.
+  stageFigureQuadMatrix.at(0, 0) = 3.0f;
+  BuildStageFigureQuad(nullptr, nullptr);
+  EXPECT_EQ(stageFigureQuadMatrix.at(0, 0), 3.0f);
+  stageFigureQuadBuilt = 0;
+  DestroyFigureMeshes(&data);
+  EXPECT_EQ(data.quadVertices, nullptr);
 }
 
 TEST_F(FigureTest, NotReadyMeansNoWorkAndNoLock) {

@@ -10,6 +10,7 @@
 #include "match/figures/figure_scene_data.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/task_cmad.h"
+#include "match/tests/figure_test_support.h"
 #include "render/renderer.h"
 #include "sdk/d3d/recording_device.h"
 #include "tools/fixtures/figure_mesh_writer.h"
@@ -18,10 +19,8 @@ namespace {
 
 TEST(FigureThreadsTest, TeardownDuringTheFrameJobWaitsAndStopsTheJobs) {
   engine_test::ArenaHeaps heaps(size_t(32) << 20, 14, 1024);
-  d3d::RecordingDevice device(std::make_shared<d3d::NullTraceSink>());
-  Renderer renderer{};
-  renderer.device = &device;
-  gRenderer.store(&renderer);
+  figure_test::DeviceRig rig;
+  d3d::RecordingDevice& device = rig.device;
 
   fixtures::SkinSubMeshSpec spec;
   fixtures::SkinVertexSpec v;
@@ -68,7 +67,6 @@ TEST(FigureThreadsTest, TeardownDuringTheFrameJobWaitsAndStopsTheJobs) {
   EXPECT_EQ(data.poseBlock, nullptr);
   EXPECT_EQ(data.readyFlag.load(), 0u);
   EXPECT_EQ(data.pendingJobs.load(), 0u);
-  gRenderer.store(nullptr);
 }
 
 }  // namespace
