@@ -53,6 +53,7 @@
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/render_side.h"
+#include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
@@ -259,6 +260,7 @@ void BootSubsystems() {
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
+  InstallSequence6HandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();

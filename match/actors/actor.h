@@ -35,6 +35,10 @@ class TasklMoG;
 
 inline constexpr uint32_t kLimbCount = 4;
 inline constexpr uint32_t kSetupWordCount = 4;
+// Scratch blocks of the motion tasks; a reset keeps byte 237 of the second.
+inline constexpr uint32_t kActorScratchBlockBBytes = 64;
+inline constexpr uint32_t kActorScratchBlockCBytes = 256;
+inline constexpr uint32_t kActorKeepByte = 237;
 
 class Actor : public Character {
  public:
@@ -83,6 +87,28 @@ class Actor : public Character {
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte
+
+  // The motion state that InitActorMotionState and ResetActorMotionState
+  // (match/fighter/actor_motion_state.h) put into its starting values,
+  // beside the fields of the bases they also reset.
+  uint32_t holdWordA = 0;
+  uint32_t lockWord = 0;
+  uint8_t activeByte = 0;
+  float floatA = 0.0f;
+  float floatB = 0.0f;
+  uint32_t wordA = 0, wordB = 0, wordC = 0, wordD = 0, wordE = 0, wordF = 0, wordG = 0;
+  int32_t slotA = -1, slotB = -1, slotC = -1, slotD = -1, slotE = -1;
+  uint32_t listWordA = 0, listWordB = 0, listWordC = 0;
+  uint32_t tailBlock[4] = {};
+  uint32_t drawOrderWord = 0;  // 1 while the fight sequence has drawn the fighter this frame
+  float poseFloatA = 0.0f;
+  float poseFloatB = 0.0f;
+  float poseFloatC = 0.0f;
+  Vector4 poseVector8{0.0f, 0.0f, 0.0f, 1.0f};  // poseVector1-7 are the motion object's seven vectors
+  int32_t linkSlotA = -1;
+  int32_t linkSlotB = -1;
+  uint8_t scratchBlockB[kActorScratchBlockBBytes] = {};
+  uint8_t scratchBlockC[kActorScratchBlockCBytes] = {};  // byte kActorKeepByte survives a reset
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up

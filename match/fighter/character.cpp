@@ -3,6 +3,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/param_record.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 
@@ -27,7 +28,9 @@ TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObje
 
 CharacterRoot::CharacterRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
 
-void CharacterRoot::Prepare() {}
+void CharacterRoot::Prepare() { ResetActorMotionState(this); }
+
+void CharacterRoot::Reset() { Prepare(); }
 
 void CharacterRoot::Activate() { ResetCharacterLinks(this); }
 

@@ -52,9 +52,11 @@ TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags);
 class CharacterRoot : public TaskBase {
  public:
   explicit CharacterRoot(Character* owner);
-  // Called once for every placed actor after the slots are assigned. The
-  // actor's motion-state reset that belongs here is not built yet: nothing.
+  // Called once for every placed actor after the slots are assigned:
+  // ResetActorMotionState (match/fighter/actor_motion_state.h).
   virtual void Prepare();
+  // The root's reset operation is Prepare.
+  void Reset() override;
   // Called for every occupied slot before the slot manager clears the actor
   // table: ResetCharacterLinks.
   virtual void Activate();

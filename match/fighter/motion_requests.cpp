@@ -1,6 +1,6 @@
-#include "match/fighter/action_variant.h"
+#include "match/fighter/motion_requests.h"
 
-#include "match/coin_table.h"
+#include "engine/random.h"
 #include "match/data/packed_record_set.h"
 
 int32_t PickRandomActionVariant(int32_t id) {
@@ -11,6 +11,6 @@ int32_t PickRandomActionVariant(int32_t id) {
     if (TestPackedRecord(gPackedRecordSet, uint32_t(id), uint32_t(v), 0) == 0) break;
     candidates[count++] = v;
   }
-  const uint8_t r = DrawCoinByte();
+  const uint8_t r = NextRandomByte();
   return candidates[r % count];
 }

@@ -1,0 +1,33 @@
+// The view manager of the match scene (`SceneViewObject`): an array of view
+// records and the index of the current one; a record begins with its 4x4
+// view matrix (row vectors) and holds the float that drives the detail
+// distances. Building and stepping the views belong to the view manager,
+// which is not built yet; this form holds what the fight sequence reads.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+
+struct SceneViewRecord {
+  Matrix4 view;
+  float detailDistance = 0.0f;
+};
+
+struct SceneViewObject {
+  SceneViewRecord* records = nullptr;
+  int32_t recordCount = 0;  // must be positive for a record to be current
+  int32_t current = 0;
+};
+
+// Null while absent.
+inline SceneViewObject* gSceneViewObject = nullptr;
+
+// The current record's view matrix, or null without a view object or when
+// the index lies outside its records.
+inline const Matrix4* CurrentSceneView(const SceneViewObject* object) {
+  if (object == nullptr || object->records == nullptr || object->current < 0 ||
+      object->current >= object->recordCount)
+    return nullptr;
+  return &object->records[object->current].view;
+}
