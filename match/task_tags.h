@@ -19,3 +19,7 @@ inline constexpr uint32_t kTaglMoG = FourCC("lMoG");
 inline constexpr uint32_t kTagMCTL = FourCC("MCTL");
 inline constexpr uint32_t kTagCMMD = FourCC("CMMD");
 inline constexpr uint32_t kTagSATK = FourCC("SATK");
+// The computer control's scene task and the tasks its tests look up.
+inline constexpr uint32_t kTagCMWO = FourCC("CMWO");
+inline constexpr uint32_t kTagCCBO = FourCC("CCBO");
+inline constexpr uint32_t kTagCATA = FourCC("CATA");

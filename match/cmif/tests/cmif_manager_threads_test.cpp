@@ -6,7 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_update_queue.h"
-#include "match/cmif_manager.h"
+#include "match/cmif/cmif_manager.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 

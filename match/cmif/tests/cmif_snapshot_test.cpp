@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "match/cmif/cmif_snapshot.h"
+
+TEST(CmifSnapshot, Placeholder) { SUCCEED(); }

@@ -1,0 +1,5 @@
+#include "match/view/scene_view.h"
+
+SceneViewOwner* gSceneViewOwner = nullptr;
+
+float GetSceneViewYaw() { return gSceneViewOwner != nullptr ? gSceneViewOwner->viewYaw : 0.0f; }
