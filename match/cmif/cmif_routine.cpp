@@ -264,8 +264,12 @@ uint32_t ResumeSeekAfterBound(CmifRoutine* routine) {
   CmifCursorPair* pair = routine->cursorPair;
   if (routine->boundTrigger == -1 || routine->boundResponse == -1) return 0;
   if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  if (CursorsAfterPosition(pair, routine->boundTrigger, routine->boundResponse) == 1)
-    return SeekBeforeBoundFirstGroup(routine);
+  const uint32_t firstGroup = CursorsAfterPosition(pair, routine->boundTrigger, routine->boundResponse);
+  // The seek goes on from after the bound without it: the bound would
+  // exclude every position that follows it.
+  routine->boundTrigger = -1;
+  routine->boundResponse = -1;
+  if (firstGroup == 1) return SeekBeforeBoundFirstGroup(routine);
   return SeekBeforeBoundSecondGroup(routine);
 }
 

@@ -97,6 +97,8 @@ uint32_t SeekBeforeBoundFirstGroup(CmifRoutine* routine);
 uint32_t SeekBeforeBoundSecondGroup(CmifRoutine* routine);
 uint32_t RestartSeekFirstGroup(CmifRoutine* routine);
 uint32_t RestartSeekSecondGroup(CmifRoutine* routine);
+// The retry: the cursors move to the position after the bound, which is then
+// cleared, and the seek goes on from there (0 without a bound).
 uint32_t ResumeSeekAfterBound(CmifRoutine* routine);
 // The forced evaluation: RestartSeekFirstGroup into the forced position (the
 // found position keeps what the second group's seek found). 1 when forced.
