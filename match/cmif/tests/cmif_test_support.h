@@ -39,6 +39,10 @@ namespace cmif_test {
 // Hands a file to a load as the I/O thread would: a heap copy that the
 // load's data operation frees.
 inline void Deliver(ResourceHandle* load, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) {
+    load->OnData(nullptr, 0);  // a file that could not be read
+    return;
+  }
   auto* copy = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain));
   ASSERT_NE(copy, nullptr);
   std::memcpy(copy, bytes.data(), bytes.size());
