@@ -70,7 +70,8 @@ class Scene {
       table.recordsA.push_back({3, "bnchrout"});
       table.recordsB.push_back({4, "bnchscrp"});
     }
-    const std::vector<uint8_t> routine = fixtures::WriteCmifRoutineFile(worst ? WorstRoutine() : sample.routine);
+    const std::vector<uint8_t> routine =
+        fixtures::WriteCmifRoutineFile(worst ? WorstRoutine() : sample.routine);
     const std::vector<uint8_t> script = fixtures::WriteCmifScriptFile(sample.script);
     CmifService* service = CreateCmifService(0);
     RequestCmifDataFromService(service);
@@ -86,7 +87,8 @@ class Scene {
       for (uint32_t j = 0; j < width; ++j) {
         for (uint32_t k = 0; k < 2; ++k) {
           CmifContentEntry* e = GetSetSideEntry(service->contentSet, int32_t(side), k, j);
-          if (e != nullptr && e->loader != nullptr && e->valid == 0) Deliver(e->loader, k == 0 ? routine : script);
+          if (e != nullptr && e->loader != nullptr && e->valid == 0)
+            Deliver(e->loader, k == 0 ? routine : script);
         }
       }
     }

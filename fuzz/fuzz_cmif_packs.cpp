@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CmifTableView routine, script, gates, breaks;
   CmifDataEntry(store, &routine.data, &routine.size, kCmifKeyRoutine);
   CmifDataEntry(store, &script.data, &script.size, kCmifKeyScript);
-  gates = CmifDataTable(store, kCmifKeyGateElements, kCmifTableHeader + kCmifElementRecordSize * kCmifGateRecordCount);
+  gates = CmifDataTable(store, kCmifKeyGateElements,
+                        kCmifTableHeader + kCmifElementRecordSize * kCmifGateRecordCount);
   breaks = CmifDataTable(store, kCmifKeyBreakElements, 0);
   CmifDelayRecord record;
   record.delayTable = CmifDataTable(store, kCmifKeyDelayTable, 0);
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearRoutinePositions(r);
     RestartSeekSecondGroup(r);
     ForceEvaluateCmifRoutine(r);
-    for (const uint8_t* command = SelectSituationCell(r); command != nullptr; command = NextRoutineCommand(r)) {
+    for (const uint8_t* command = SelectSituationCell(r); command != nullptr;
+         command = NextRoutineCommand(r)) {
       CmifCommandWord(command);
     }
     ResumeSeekAfterBound(r);

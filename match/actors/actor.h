@@ -80,17 +80,17 @@ class Actor : public Character {
   // The computer control ('CMIF', match/cmif/): the words its pass reads
   // through the frame's snapshot. The pass writes only `opponentSlot`,
   // `opponent`, `eventSource` and `eventFlag`, and those only after it ended.
-  uint32_t cmifControl = 0;       // non-zero: the 'CMIF' task steps the actor (the slot manager writes it)
-  uint32_t controlLock = 0;       // non-zero: the computer control leaves the actor alone
-  int32_t cmifSide = -1;          // the fighter content (0 or 1) its decider binds to
-  int32_t assignedIndex = -1;     // the default opponent's table index
-  uint32_t retargetLock = 0;      // non-zero keeps the current opponent when a target is chosen
-  uint32_t recordPresent = 0;     // both present words must be set for the actor to take part
+  uint32_t cmifControl = 0;    // non-zero: the 'CMIF' task steps the actor (the slot manager writes it)
+  uint32_t controlLock = 0;    // non-zero: the computer control leaves the actor alone
+  int32_t cmifSide = -1;       // the fighter content (0 or 1) its decider binds to
+  int32_t assignedIndex = -1;  // the default opponent's table index
+  uint32_t retargetLock = 0;   // non-zero keeps the current opponent when a target is chosen
+  uint32_t recordPresent = 0;  // both present words must be set for the actor to take part
   uint32_t bodyPresent = 0;
-  uint32_t evaluationEnable = 0;  // must be 1
-  uint32_t side = 0;              // actors of the same side are never targets of each other
-  float actionFrame = 0.0f;       // the frame of the current action
-  float facingAngle = 0.0f;       // radians
+  uint32_t evaluationEnable = 0;     // must be 1
+  uint32_t side = 0;                 // actors of the same side are never targets of each other
+  float actionFrame = 0.0f;          // the frame of the current action
+  float facingAngle = 0.0f;          // radians
   Matrix4* bodyTransform = nullptr;  // the body frame; identity without one
   uint8_t stateByte1 = 0;
   uint8_t stateByte2 = 0;

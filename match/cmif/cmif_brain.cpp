@@ -185,5 +185,6 @@ void CmifDecisionStep(CmifBrain* brain) {
   UpdateCmifPeriodicTimer(&s->slowTimer, GetCmifStaggerRank(s));
   CmifEvaluateGeometry(s);
   ++brain->passCount;
-  if (brain->passCount > kCmifDecisionPassThreshold && brain->decider != nullptr) RunCmifScriptTable(brain->decider);
+  if (brain->passCount > kCmifDecisionPassThreshold && brain->decider != nullptr)
+    RunCmifScriptTable(brain->decider);
 }

@@ -214,8 +214,8 @@ uint32_t CmifScriptEntry::Loaded(const uint8_t* bytes, uint32_t size) {
 
 void ResetCmifEntry(CmifContentEntry* entry) { ClearEntry(entry); }
 
-void FillCmifEntry(CmifContentEntry* entry, const CmifContentSource* given, const uint8_t* bytes, uint32_t size,
-                   uint32_t external, uint32_t copy) {
+void FillCmifEntry(CmifContentEntry* entry, const CmifContentSource* given, const uint8_t* bytes,
+                   uint32_t size, uint32_t external, uint32_t copy) {
   if (entry->locked != 0) return;
   const CmifContentSource source = *given;  // the source may be the entry's own
   if (bytes != nullptr && bytes == entry->data) {
@@ -416,7 +416,8 @@ void CmifContentArrived(const uint8_t* bytes, uint32_t size) {
   SetThreadHeap(0);
   CmifService* service = GetCmifService();
   if (service == nullptr) service = CreateCmifService(0);
-  if (service != nullptr && service->contentSet != nullptr) LoadCmifContentSet(service->contentSet, bytes, size);
+  if (service != nullptr && service->contentSet != nullptr)
+    LoadCmifContentSet(service->contentSet, bytes, size);
   SetThreadHeap(previous);
 }
 
@@ -431,7 +432,8 @@ void LoadCmifContentSet(CmifContentSet* set, const uint8_t* bytes, uint32_t size
     set->table = NewHeapObject<CmifContentTable>(set->heapIndex);
     if (set->table != nullptr) {
       LoadCmifContentTable(set->table, bytes, size);
-      for (CmifSideList*& list : set->sides) list = NewHeapObject<CmifSideList>(set, set->table->width, set->heapIndex);
+      for (CmifSideList*& list : set->sides)
+        list = NewHeapObject<CmifSideList>(set, set->table->width, set->heapIndex);
     }
     ++set->generation;
     SetThreadHeap(previous);
@@ -518,8 +520,8 @@ void ReleaseCmifFighterSlot(CmifContentSet* set, int32_t side) {
 // --- requests ------------------------------------------------------------------------
 
 void InitCmifContentRequest(CmifContentRequest* request) {
-  *request = CmifContentRequest{0, 0, kCmifRequestDefaultCategory, kCmifRequestDefaultByte, 0, 0,
-                                kCmifSourceDefaultContent};
+  *request = CmifContentRequest{0, 0, kCmifRequestDefaultCategory, kCmifRequestDefaultByte,
+                                0, 0, kCmifSourceDefaultContent};
 }
 
 void FillCmifBehaviourRequest(CmifContentRequest* request, const CmifCharacterRecord* record) {
@@ -536,7 +538,8 @@ void BuildCmifDataName(char* name, const uint8_t* chars, int32_t number) {
   std::memset(name, 0, kCmifDataNameSize);
   size_t length = 0;
   auto append = [&](const char* text, size_t limit) {
-    for (size_t i = 0; i < limit && text[i] != '\0' && length < kCmifDataNameSize - 1; ++i) name[length++] = text[i];
+    for (size_t i = 0; i < limit && text[i] != '\0' && length < kCmifDataNameSize - 1; ++i)
+      name[length++] = text[i];
   };
   char part[5] = {};
   std::memcpy(part, chars, 4);
@@ -595,7 +598,8 @@ uint32_t RequestCmifBehaviour(CmifContentSet* set, const CmifContentRequest* req
             CmifContentSetAcquire(set, side, column, j, &source);
           } else {
             // Data from the CMIF data pack: key 100 for routines, 200 for scripts.
-            if (record->kind == fromStore) source.storeSource = column == 0 ? kCmifStoreRoutine : kCmifStoreScript;
+            if (record->kind == fromStore)
+              source.storeSource = column == 0 ? kCmifStoreRoutine : kCmifStoreScript;
             CmifContentSetFill(set, side, column, j, &source, nullptr, 0, 0, 0);
           }
         }

@@ -92,10 +92,10 @@ inline constexpr uint32_t kCmifElementRecordSize = 24;
 inline constexpr uint32_t kCmifGateRecordCount = 800;
 inline constexpr uint32_t kCmifBreakRecordCount = 256;
 inline constexpr uint32_t kCmifNodeSize = 32;
-inline constexpr uint32_t kCmifNodeTableHeader = 20;       // header, count, converted flag
-inline constexpr uint32_t kCmifCommandListOffset = 20;     // 1024 {start, count}
-inline constexpr uint32_t kCmifCommandOffset = 4116;       // the commands after the lists
-inline constexpr uint16_t kCmifNone16 = 0xFFFF;            // "no list", "no script", "no response"
+inline constexpr uint32_t kCmifNodeTableHeader = 20;    // header, count, converted flag
+inline constexpr uint32_t kCmifCommandListOffset = 20;  // 1024 {start, count}
+inline constexpr uint32_t kCmifCommandOffset = 4116;    // the commands after the lists
+inline constexpr uint16_t kCmifNone16 = 0xFFFF;         // "no list", "no script", "no response"
 // Bytes of the delay table that its readers may reach (rows 0..10 of 10).
 inline constexpr uint32_t kCmifDelayTableBytes = 110;
 inline constexpr uint32_t kCmifDelayRowBytes = 10;

@@ -53,14 +53,17 @@ bool StartCommand(CmifScriptSlot* slot, const uint8_t* command) {
 CmifDecider::CmifDecider(CmifProfile* p, CmifModule* m, uint32_t count)
     : situation(p != nullptr ? p->situation : nullptr), profile(p), module(m) {
   if (count != 0) {
-    pairs = static_cast<CmifDeciderPair*>(AllocHeapBlock(uint32_t(sizeof(CmifDeciderPair) * count), kAllocArray));
+    pairs =
+        static_cast<CmifDeciderPair*>(AllocHeapBlock(uint32_t(sizeof(CmifDeciderPair) * count), kAllocArray));
   }
   if (pairs == nullptr) return;
   pairCount = count;
   for (uint32_t j = 0; j < count; ++j) {
     pairs[j] = CmifDeciderPair{nullptr, nullptr};
-    if (void* m1 = AllocHeapBlock(sizeof(CmifRoutine), kAllocObject)) pairs[j].routine = ConstructCmifRoutine(m1, situation);
-    if (void* m2 = AllocHeapBlock(sizeof(CmifScriptSlot), kAllocObject)) pairs[j].slot = ConstructCmifScriptSlot(m2, p);
+    if (void* m1 = AllocHeapBlock(sizeof(CmifRoutine), kAllocObject))
+      pairs[j].routine = ConstructCmifRoutine(m1, situation);
+    if (void* m2 = AllocHeapBlock(sizeof(CmifScriptSlot), kAllocObject))
+      pairs[j].slot = ConstructCmifScriptSlot(m2, p);
   }
 }
 
@@ -82,7 +85,9 @@ CmifDecider::~CmifDecider() {
   pairCount = 0;
 }
 
-CmifDecider* DeleteCmifDecider(CmifDecider* decider, uint32_t flags) { return DeleteHeapObject(decider, flags); }
+CmifDecider* DeleteCmifDecider(CmifDecider* decider, uint32_t flags) {
+  return DeleteHeapObject(decider, flags);
+}
 
 void BindCmifDecider(CmifDecider* decider, int32_t side) {
   if (side < 0 || side > 8) return;

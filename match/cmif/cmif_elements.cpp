@@ -86,7 +86,8 @@ CmifGateWait::CmifGateWait(CmifProfile* p, uint32_t c)
 uint32_t CmifGateWait::AnyCheck() { return state == 7 ? 1u : 0u; }
 uint32_t CmifGateWait::Check() { return state == 8 ? 1u : 0u; }
 
-CmifBreakTest::CmifBreakTest(CmifSituation* s, uint32_t c) : situation(s), threshold(kDefaultGateThreshold), code(c) {}
+CmifBreakTest::CmifBreakTest(CmifSituation* s, uint32_t c)
+    : situation(s), threshold(kDefaultGateThreshold), code(c) {}
 void CmifBreakTest::SetParameter(uint16_t value) { threshold = float(value); }
 
 CmifBreakTask::CmifBreakTask(CmifProfile* p, uint32_t c, uint32_t s)
@@ -135,13 +136,15 @@ void GateWaitActionMark(CmifGateWait* w) {
 void GateWaitNeither110Nor111(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
   if (w->state != 1 || subject == nullptr) return;
-  if (CmifActorTest111(w->situation, subject) == 0 && CmifActorTest110(w->situation, subject) == 0) w->state = 8;
+  if (CmifActorTest111(w->situation, subject) == 0 && CmifActorTest110(w->situation, subject) == 0)
+    w->state = 8;
 }
 
 void GateWaitNeither113Nor112(CmifGateWait* w) {
   const CmifActorSnapshot* subject = SubjectOf(w->situation);
   if (w->state != 1 || subject == nullptr) return;
-  if (CmifActorTest113(w->situation, subject) == 0 && CmifActorTest112(w->situation, subject) == 0) w->state = 8;
+  if (CmifActorTest113(w->situation, subject) == 0 && CmifActorTest112(w->situation, subject) == 0)
+    w->state = 8;
 }
 
 void GateWaitWordAToggle(CmifGateWait* w) {
@@ -169,7 +172,9 @@ uint32_t GateCounterIsNotPositive(const CmifGateCounter* c) { return c->counter 
 void GateCounterSetThreshold(CmifGateCounter* c, uint16_t value) { c->threshold = float(value); }
 void GateCounterSetCount(CmifGateCounter* c, uint16_t value) { c->counter = CmifFramesForRate(value); }
 void GateCounterSetRaw(CmifGateCounter* c, uint16_t value) { c->counter = value; }
-uint32_t GateCounterDistanceAbove(const CmifGateCounter* c) { return SituationDistanceAbove(c->situation, c->threshold); }
+uint32_t GateCounterDistanceAbove(const CmifGateCounter* c) {
+  return SituationDistanceAbove(c->situation, c->threshold);
+}
 void GateCounterTick(CmifGateCounter* c) { CountDown(&c->counter); }
 void GateCounterTickWordA(CmifGateCounter* c) {
   if (WordA(ActorOf(c->situation))) CountDown(&c->counter);
@@ -206,7 +211,9 @@ void BreakTaskAwaitCcboB(CmifBreakTask* t) {
   const CmifActorSnapshot* a = ActorOf(t->situation);
   if (a != nullptr && CheckActorCcboStateB(t->situation, a) != 0) t->state = 4;
 }
-uint32_t BreakTestDistanceBelow(const CmifBreakTest* t) { return SituationDistanceBelow(t->situation, t->threshold); }
+uint32_t BreakTestDistanceBelow(const CmifBreakTest* t) {
+  return SituationDistanceBelow(t->situation, t->threshold);
+}
 
 // --- factories -------------------------------------------------------------------------
 
@@ -219,15 +226,18 @@ CmifGateCounter* CreateGateCounter(CmifProfile* profile, uint32_t code) {
   CmifSituation* s = profile != nullptr ? profile->situation : nullptr;
   switch (code) {
     case 1:
-      return Make<GateCounterOf<GateCounterTick, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s, code);
+      return Make<GateCounterOf<GateCounterTick, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s,
+                                                                                                        code);
     case 2:
-      return Make<GateCounterOf<GateCounterTickWordA, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s,
-                                                                                                            code);
-    case 3:
-      return Make<GateCounterOf<GateCounterTickWordAOrB, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
+      return Make<GateCounterOf<GateCounterTickWordA, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
           s, code);
+    case 3:
+      return Make<
+          GateCounterOf<GateCounterTickWordAOrB, GateCounterSetCount, GateCounterIsNotPositive, Never>>(s,
+                                                                                                        code);
     case 4:
-      return Make<GateCounterOf<GateCounterTickHoldFlags, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
+      return Make<
+          GateCounterOf<GateCounterTickHoldFlags, GateCounterSetCount, GateCounterIsNotPositive, Never>>(
           s, code);
     case 5:
       return Make<GateCounterOf<Idle, GateCounterSetThreshold, Always, GateCounterDistanceAbove>>(s, code);

@@ -56,7 +56,15 @@ CmifActorSnapshot* ActorOf(const CmifPadNode* node) {
 
 // The move-code table: command index, button-set code and direction of
 // codes 10..150.
-enum class MoveDirection : uint8_t { kNone, kForward, kBackward, kMinusQuarter, kPlusQuarter, kFixed, kPairTest };
+enum class MoveDirection : uint8_t {
+  kNone,
+  kForward,
+  kBackward,
+  kMinusQuarter,
+  kPlusQuarter,
+  kFixed,
+  kPairTest
+};
 struct MoveRow {
   int16_t commandIndex;  // -1: no row
   int16_t buttonSet;     // -1: command index only

@@ -37,7 +37,9 @@ uint32_t ActionClassIs(const CmifActorSnapshot* x, uint16_t k) {
 uint32_t Above(float ratio, float k) { return double(ratio) > double(k) ? 1u : 0u; }
 uint32_t AtMost(float ratio, float k) { return double(ratio) > double(k) ? 0u : 1u; }
 
-int32_t PartGrade(const CmifActorSnapshot* a, int32_t part) { return a->hasChp != 0 ? a->partGrades[part] : 3; }
+int32_t PartGrade(const CmifActorSnapshot* a, int32_t part) {
+  return a->hasChp != 0 ? a->partGrades[part] : 3;
+}
 
 int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k) {
   if (a == nullptr) return 0;
@@ -130,8 +132,12 @@ uint32_t IsActorStatusCountNext(const CmifSituation*, const CmifActorSnapshot* x
   return x->chpThreshold == int32_t(x->statusCountA + x->statusCountB + 1) ? 1u : 0u;
 }
 
-uint32_t CheckActorCcboStateA(const CmifSituation*, const CmifActorSnapshot* x) { return Bit(x, kCmifTestCcboA); }
-uint32_t CheckActorCcboStateB(const CmifSituation*, const CmifActorSnapshot* x) { return Bit(x, kCmifTestCcboB); }
+uint32_t CheckActorCcboStateA(const CmifSituation*, const CmifActorSnapshot* x) {
+  return Bit(x, kCmifTestCcboA);
+}
+uint32_t CheckActorCcboStateB(const CmifSituation*, const CmifActorSnapshot* x) {
+  return Bit(x, kCmifTestCcboB);
+}
 
 uint32_t GetActorStatusCode(const CmifSituation*, const CmifActorSnapshot* x) {
   return x->hasChp != 0 ? x->chpCode : 0;
@@ -245,7 +251,9 @@ uint32_t CmifActorTest113(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? IsWithinFacingArc(x, o, 128) : 0u;
 }
-uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) { return IsOpponentStrikeImminent(s, x); }
+uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) {
+  return IsOpponentStrikeImminent(s, x);
+}
 uint32_t CmifActorTest118(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   return o != nullptr ? FloatKernelTPoint(o->bodyTransform, x->position) : 0u;

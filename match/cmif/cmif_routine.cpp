@@ -91,7 +91,9 @@ uint32_t SeekBeforeBound(CmifRoutine* routine, Group group) {
 }  // namespace
 
 uint32_t CmifTriggerTableBytes() { return kCmifTableHeader + kCmifTriggerRecordSize * kCmifTriggerCount; }
-uint32_t CmifResponseTableBytes() { return kCmifTableHeader + kCmifResponseRecordSize * kCmifResponseRecords; }
+uint32_t CmifResponseTableBytes() {
+  return kCmifTableHeader + kCmifResponseRecordSize * kCmifResponseRecords;
+}
 uint32_t CmifResponseIndexBytes() { return kCmifTableHeader + 2 * kCmifPositionCount; }
 
 bool CmifCommandListsFit(const CmifTableView& table) {
@@ -211,7 +213,9 @@ int32_t ScanResponses(CmifResponseCursor* cursor, int32_t trigger) {
 
 int32_t NextFirstGroupTrigger(CmifCursorPair* pair) { return ScanTriggersFirstGroup(pair->triggerCursor); }
 int32_t NextSecondGroupTrigger(CmifCursorPair* pair) { return ScanTriggersSecondGroup(pair->triggerCursor); }
-int32_t NextResponse(CmifCursorPair* pair, int32_t trigger) { return ScanResponses(pair->responseCursor, trigger); }
+int32_t NextResponse(CmifCursorPair* pair, int32_t trigger) {
+  return ScanResponses(pair->responseCursor, trigger);
+}
 
 void SetCursorBounds(CmifCursorPair* pair, int32_t trigger, int32_t response) {
   pair->triggerCursor->boundTrigger = trigger;

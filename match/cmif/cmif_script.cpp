@@ -271,7 +271,8 @@ void RunCmifScript(CmifScriptRunner* runner) {
     const bool continuing = kind == 1 || kind == 2 || kind == 3 || kind == 5;
     if (continuing && ++walked > kCmifScriptStepCap) {
       // Continuing nodes that form a cycle would hold the pass for ever.
-      if (!gCycleLogged.exchange(true)) EngineLog().warn("CMIF script stopped after {} nodes in one pass", walked - 1);
+      if (!gCycleLogged.exchange(true))
+        EngineLog().warn("CMIF script stopped after {} nodes in one pass", walked - 1);
       StopCmifScript(runner);
       return;
     }

@@ -43,8 +43,12 @@ CmifSituation::CmifSituation(Actor* owner, uint32_t heapIndex) : outbox(heapInde
   ResetCmifSituation(this);
 }
 
-uint16_t CmifEntryStartMark(const CmifSituation* s) { return LoadBE16(s->actionEntry.bytes + kCmifEntryStartMark); }
-uint16_t CmifEntryEndMark(const CmifSituation* s) { return LoadBE16(s->actionEntry.bytes + kCmifEntryEndMark); }
+uint16_t CmifEntryStartMark(const CmifSituation* s) {
+  return LoadBE16(s->actionEntry.bytes + kCmifEntryStartMark);
+}
+uint16_t CmifEntryEndMark(const CmifSituation* s) {
+  return LoadBE16(s->actionEntry.bytes + kCmifEntryEndMark);
+}
 uint16_t CmifEntryActionClass(const CmifSituation* s) {
   return LoadBE16(s->actionEntry.bytes + kCmifEntryActionClass);
 }
@@ -67,7 +71,8 @@ void ResetCmifSituation(CmifSituation* s) {
   s->actorState1 = s->opponentState1 = s->actorState2 = s->opponentState2 = 0;
   s->actorSide = s->opponentSide = s->actorCorner = s->opponentCorner = 0;
   s->actorSideRef = s->opponentSideRef = s->actorCornerRef = s->opponentCornerRef = 0;
-  s->actorRotation = s->actorPosition = s->opponentRotation = s->opponentPosition = s->forwardProbe = kRestVector;
+  s->actorRotation = s->actorPosition = s->opponentRotation = s->opponentPosition = s->forwardProbe =
+      kRestVector;
   s->eventLatch = 0;
   std::memset(s->actionEntry.bytes, 0, sizeof s->actionEntry.bytes);
   s->actorState4 = s->previousState4 = s->markTime = s->markWord = 0;
@@ -172,15 +177,18 @@ void ExecuteCmifDecision(CmifDecisionRecord* r) {
       if (gCmifPorts.forwardToManageYNavTask != nullptr) gCmifPorts.forwardToManageYNavTask(r->actor, 1);
       break;
     case kCmifDecisionAction:
-      if (r->actor != nullptr) PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
+      if (r->actor != nullptr)
+        PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
       break;
     case kCmifDecisionMotion:
       if (gCmifPorts.decisionMotion != nullptr) gCmifPorts.decisionMotion(r->actor, r->word1, r->actionId);
       break;
     case kCmifDecisionTwoActions: {
-      if (r->actor != nullptr) PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
+      if (r->actor != nullptr)
+        PostMotionRequest(r->actor, r->actionId, int32_t(r->param1), int32_t(r->param2), r->valueA);
       auto* second = reinterpret_cast<Actor*>(r->word1);
-      if (second != nullptr) PostMotionRequest(second, r->word2, int32_t(r->word3), int32_t(r->word4), r->valueB);
+      if (second != nullptr)
+        PostMotionRequest(second, r->word2, int32_t(r->word3), int32_t(r->word4), r->valueB);
       break;
     }
     default:

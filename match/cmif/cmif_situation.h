@@ -43,7 +43,7 @@ enum CmifDecisionKind : uint32_t {
 };
 struct CmifDecisionRecord {
   uint32_t kind;
-  Actor* actor;      // the actor the request is for (the navigation argument for kind 1)
+  Actor* actor;       // the actor the request is for (the navigation argument for kind 1)
   uint32_t actionId;  // the request word: the id in bits 0..14, its flag in bit 15
   uint32_t param1;
   uint32_t param2;

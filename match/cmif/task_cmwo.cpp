@@ -36,7 +36,8 @@ TaskCMWO* CreateTaskCMWO() {
 void CmwoFrameRun(TaskCMWO* task) {
   task->pendingWord = 0;
   const uint32_t mode = GameModeWord;
-  if ((mode == kCmifGameModeA || mode == kCmifGameModeB) && MatchFrameCounter.load(std::memory_order_relaxed) > 0)
+  if ((mode == kCmifGameModeA || mode == kCmifGameModeB) &&
+      MatchFrameCounter.load(std::memory_order_relaxed) > 0)
     task->pendingWord = 1;
 }
 

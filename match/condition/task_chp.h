@@ -17,15 +17,15 @@ inline constexpr int32_t kChpPartCount = 10;
 inline constexpr int32_t kChpRateCount = 8;
 
 // Values of the data image the least form uses.
-inline constexpr float kChpFloor = 0.0f;             // the floor constant: start of sums, empty level
-inline constexpr float kChpUnitRate = 1.0f;          // the unit rate constant
+inline constexpr float kChpFloor = 0.0f;               // the floor constant: start of sums, empty level
+inline constexpr float kChpUnitRate = 1.0f;            // the unit rate constant
 inline constexpr float kChpDefaultPartValue = 100.0f;  // parts 0, 2, 3, 4 before the data is read
 inline constexpr float kChpDefaultGauge = 100.0f;
-inline constexpr float kChpGradeMinMaximum = 0.0f;   // a maximum not above it grades 3
-inline constexpr float kChpGradeLimit2 = 0.3f;       // ratio not above: grade 2
-inline constexpr float kChpGradeLimit1 = 0.6f;       // ratio not above: grade 1
+inline constexpr float kChpGradeMinMaximum = 0.0f;  // a maximum not above it grades 3
+inline constexpr float kChpGradeLimit2 = 0.3f;      // ratio not above: grade 2
+inline constexpr float kChpGradeLimit1 = 0.6f;      // ratio not above: grade 1
 inline constexpr float kChpThresholdRatioScale = 4.0f;
-inline constexpr float kChpThresholdScale = 1.0f;    // `thresholdScale` of the first level-table row
+inline constexpr float kChpThresholdScale = 1.0f;  // `thresholdScale` of the first level-table row
 // The status classification's bounds above the floor (ratio -> 3, 2, 1, 0).
 inline constexpr float kChpStatusBoundB = 0.3f;
 inline constexpr float kChpStatusBoundC = 0.6f;

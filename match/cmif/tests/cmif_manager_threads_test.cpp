@@ -104,7 +104,6 @@ TEST(CmifManagerNoParams, MakesNoThreadAndStillTearsDown) {
   EXPECT_EQ(CmifManager, nullptr);
 }
 
-
 // --- the pass over real fighters --------------------------------------------------
 
 // A world with the sample behaviour, the manager made before the fighters
@@ -171,7 +170,8 @@ std::vector<Recorded> RunMatch(uint32_t onlineWord) {
     for (Actor* a : {m.a_, m.b_}) {
       TaskCMIF* task = FindActorCmifTask(a);
       const CmifDecisionRecord& r = task->brain->situation->outbox.record;
-      out.push_back({frame, a->tableIndex, r.kind, r.actionId, r.param1, task->brain->profile->profileCell->word});
+      out.push_back(
+          {frame, a->tableIndex, r.kind, r.actionId, r.param1, task->brain->profile->profileCell->word});
       ApplyCmifPadWord(task);
     }
   }
@@ -184,8 +184,10 @@ TEST(CmifMatch, WorkerAndInlinePassesGiveTheSameMatch) {
   const std::vector<Recorded> inlinePass = RunMatch(1);
   EXPECT_TRUE(worker == again);
   EXPECT_TRUE(worker == inlinePass);
-  const auto decisions = std::count_if(worker.begin(), worker.end(), [](const Recorded& r) { return r.kind != 0; });
-  const auto pressed = std::count_if(worker.begin(), worker.end(), [](const Recorded& r) { return r.padWord != 0; });
+  const auto decisions =
+      std::count_if(worker.begin(), worker.end(), [](const Recorded& r) { return r.kind != 0; });
+  const auto pressed =
+      std::count_if(worker.begin(), worker.end(), [](const Recorded& r) { return r.padWord != 0; });
   EXPECT_GT(decisions, 0);
   EXPECT_GT(pressed, 0);
 }

@@ -1,12 +1,13 @@
 // The script walk: branch kinds, percentage exits, wait and sequence nodes,
 // and hostile node tables (cycles, successors past the table, short tables).
+#include "match/cmif/cmif_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/random_data.h"
 #include "match/cmif/cmif_action_set.h"
-#include "match/cmif/cmif_script.h"
 #include "match/cmif/tests/cmif_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -126,9 +127,9 @@ TEST_F(CmifScriptTest, WeightedBranch) {
     std::array<uint16_t, 4> weights;
     uint8_t byte;
     int32_t node;  // -1: stopped
-  } cases[] = {{{25, 25, 0, 0}, 0, 1},  {{25, 25, 0, 0}, 63, 1},  {{25, 25, 0, 0}, 64, 2},
+  } cases[] = {{{25, 25, 0, 0}, 0, 1},   {{25, 25, 0, 0}, 63, 1},   {{25, 25, 0, 0}, 64, 2},
                {{25, 25, 0, 0}, 127, 2}, {{25, 25, 0, 0}, 128, -1}, {{0, 0, 0, 0}, 0, -1},
-               {{100, 0, 0, 0}, 255, 1}, {{50, 50, 0, 0}, 127, 1},   {{50, 50, 0, 0}, 128, 2}};
+               {{100, 0, 0, 0}, 255, 1}, {{50, 50, 0, 0}, 127, 1},  {{50, 50, 0, 0}, 128, 2}};
   for (const Case& c : cases) {
     std::array<uint16_t, 12> v{3};
     for (int k = 0; k < 4; ++k) v[size_t(1 + 3 * k)] = c.weights[size_t(k)];

@@ -4,8 +4,8 @@
 
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_predicates.h"
-#include "match/cmif/tests/cmif_test_support.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/cmif/tests/cmif_test_support.h"
 #include "match/condition/task_chp.h"
 #include "match/fighter/action_request.h"
 
@@ -188,7 +188,9 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   gCues.clear();
   gNavigations.clear();
   gCmifPorts.cueCallB = [](int32_t cue) { gCues.push_back(cue); };
-  gCmifPorts.forwardToManageYNavTask = [](Actor* actor, uint32_t mode) { gNavigations.push_back({actor, mode}); };
+  gCmifPorts.forwardToManageYNavTask = [](Actor* actor, uint32_t mode) {
+    gNavigations.push_back({actor, mode});
+  };
   CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
   CmifDecisionRecord& r = s->outbox.record;
 
@@ -252,8 +254,8 @@ TEST_F(CmifSnapshotTest, PacingTimers) {
     int32_t period, rank, frame;
     uint32_t tick, phase;
   } cases[] = {
-      {1, 0, 0, 1, 1}, {1, 0, 1, 1, 0},  {1, 3, 2, 1, 1},  {1, 3, 7, 1, 0},  {4, 1, 1, 1, 1},
-      {4, 1, 2, 0, 1}, {4, 1, 4, 0, 1},  {4, 1, 5, 1, 0},  {4, 1, 8, 0, 0},  {4, 1, 9, 1, 1},
+      {1, 0, 0, 1, 1},  {1, 0, 1, 1, 0},   {1, 3, 2, 1, 1},   {1, 3, 7, 1, 0},  {4, 1, 1, 1, 1},
+      {4, 1, 2, 0, 1},  {4, 1, 4, 0, 1},   {4, 1, 5, 1, 0},   {4, 1, 8, 0, 0},  {4, 1, 9, 1, 1},
       {4, 1, 12, 0, 1}, {10, 3, 13, 1, 0}, {10, 3, 23, 1, 1}, {10, 3, 0, 0, 1},
   };
   for (const Case& c : cases) {

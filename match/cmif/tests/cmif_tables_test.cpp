@@ -103,8 +103,8 @@ TEST_F(CmifTablesTest, SeekFindsTheFirstHoldingPositionBeforeTheBound) {
     int32_t boundTrigger, boundResponse;
     uint32_t found;
   } cases[] = {
-      {Pos(1, 3), 1, 5, 1},  {Pos(1, 5), 1, 5, 0},   {Pos(1, 9), 1, 5, 0},   {Pos(0, 15), 1, 5, 1},
-      {Pos(2, 0), 1, 5, 0},  {Pos(0, 4), 1, -1, 1},  {Pos(1, 12), 1, -1, 1}, {Pos(2, 3), 1, -1, 0},
+      {Pos(1, 3), 1, 5, 1},   {Pos(1, 5), 1, 5, 0},  {Pos(1, 9), 1, 5, 0},   {Pos(0, 15), 1, 5, 1},
+      {Pos(2, 0), 1, 5, 0},   {Pos(0, 4), 1, -1, 1}, {Pos(1, 12), 1, -1, 1}, {Pos(2, 3), 1, -1, 0},
       {Pos(2, 7), -1, -1, 1}, {Pos(0, 0), 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -155,13 +155,13 @@ TEST_F(CmifTablesTest, HighestPriorityFirstAndResumeAfterTheBound) {
 
 TEST_F(CmifTablesTest, ResponsesNeedEveryConditionAndAtLeastOne) {
   CmifRoutineSpec spec = Holding({});
-  spec.responses[2] = {};                 // nothing: never holds
-  spec.responses[3].conditions = {2, 13}; // 13 is unassigned
+  spec.responses[2] = {};                  // nothing: never holds
+  spec.responses[3].conditions = {2, 13};  // 13 is unassigned
   spec.responses[4].conditions = {400, 2};
   spec.responses[5].tests[0] = {2, 100};  // a draw below 100 always passes
   spec.responses[6].tests[0] = {2, 0};
-  spec.responses[7].tests[0] = {3, 50};   // distance below 50
-  spec.responses[8].conditions = {21};    // profile level 1
+  spec.responses[7].tests[0] = {3, 50};  // distance below 50
+  spec.responses[8].conditions = {21};   // profile level 1
   for (uint32_t r = 2; r <= 8; ++r) spec.index[Pos(3, r)] = uint16_t(r);
   spec.index[Pos(3, 9)] = 600;  // past the table: no response
   CmifRoutine* r = Routine(spec);
@@ -344,13 +344,13 @@ TEST_F(CmifTablesTest, MoveCodes) {
     int32_t index;  // -1: unchanged
     uint32_t bits;  // expected pad bits (0xDEAD: unchanged)
   } cases[] = {
-      {10, 1, 0x00000010},   {12, 3, 0x00800010},   {14, 5, 0x00800010},  {17, 8, 0x00000040},
-      {31, 22, 0x00801040},  {32, 23, 0x00801020},  {38, 29, 0x00000810}, {50, 30, 0x00001000},
-      {52, 32, 0x00C01000},  {53, 33, 0x00E01000},  {54, 34, 0x00A01000}, {55, 35, 0x00000001 | 0},
-      {63, 41, 0x00802000},  {66, 43, 0x00A02000},  {67, 44, 0x00802000}, {68, 45, 0x00002000},
-      {100, 46, 0xDEAD},     {105, 47, 0xDEAD},     {106, 48, 0x00E00000}, {107, 48, 0x00A00000},
-      {150, 49, 0xDEAD},     {9, -1, 0xDEAD},       {151, -1, 0xDEAD},    {39, -1, 0xDEAD},
-      {69, -1, 0xDEAD},      {108, -1, 0xDEAD},
+      {10, 1, 0x00000010},  {12, 3, 0x00800010},  {14, 5, 0x00800010},   {17, 8, 0x00000040},
+      {31, 22, 0x00801040}, {32, 23, 0x00801020}, {38, 29, 0x00000810},  {50, 30, 0x00001000},
+      {52, 32, 0x00C01000}, {53, 33, 0x00E01000}, {54, 34, 0x00A01000},  {55, 35, 0x00000001 | 0},
+      {63, 41, 0x00802000}, {66, 43, 0x00A02000}, {67, 44, 0x00802000},  {68, 45, 0x00002000},
+      {100, 46, 0xDEAD},    {105, 47, 0xDEAD},    {106, 48, 0x00E00000}, {107, 48, 0x00A00000},
+      {150, 49, 0xDEAD},    {9, -1, 0xDEAD},      {151, -1, 0xDEAD},     {39, -1, 0xDEAD},
+      {69, -1, 0xDEAD},     {108, -1, 0xDEAD},
   };
   for (const Case& c : cases) {
     CmifInputRecord* record = profile_->profileBlock;
@@ -383,10 +383,9 @@ TEST_F(CmifTablesTest, PadButtonCodes) {
   struct Case {
     int32_t code;
     uint32_t mask, expected;
-  } cases[] = {{0, 0x40, 0x40},     {36, 0x40, 0x40},   {1, 0, 0x10},      {6, 0, 0x80},
-               {35, 0, 0x20},       {34, 0, 0x40},      {13, 0x40, 0x1050}, {18, 0, 0x1080},
-               {23, 0, 0x1020},     {24, 0, 0x1040},    {26, 0, 0x840},    {29, 0, 0x810},
-               {30, 0, 0x1000},     {32, 0, 0x400},     {33, 0, 0x2000}};
+  } cases[] = {{0, 0x40, 0x40}, {36, 0x40, 0x40},   {1, 0, 0x10},    {6, 0, 0x80},    {35, 0, 0x20},
+               {34, 0, 0x40},   {13, 0x40, 0x1050}, {18, 0, 0x1080}, {23, 0, 0x1020}, {24, 0, 0x1040},
+               {26, 0, 0x840},  {29, 0, 0x810},     {30, 0, 0x1000}, {32, 0, 0x400},  {33, 0, 0x2000}};
   for (const Case& c : cases) {
     RandomByteIndex = 3;
     EXPECT_EQ(PadButtonsFromCode(c.code, c.mask), c.expected) << c.code;
@@ -409,8 +408,8 @@ TEST_F(CmifTablesTest, PadDirectionAndLevelCodes) {
   struct Fixed {
     int32_t code;
     uint32_t direction;
-  } fixedDirections[] = {{2, 2}, {3, 1}, {4, 8}, {10, 8}, {5, 3}, {6, 7}, {7, 4}, {11, 4}, {8, 5}, {9, 6},
-                         {0, 0}, {1, 0}, {17, 0}};
+  } fixedDirections[] = {{2, 2},  {3, 1}, {4, 8}, {10, 8}, {5, 3}, {6, 7}, {7, 4},
+                         {11, 4}, {8, 5}, {9, 6}, {0, 0},  {1, 0}, {17, 0}};
   for (const Fixed& f : fixedDirections) {
     RandomByteIndex = 9;
     EXPECT_EQ(PadDirectionFromCode(f.code, 0xFFFFFFFF), (0xFF00FFFFu | dir(f.direction))) << f.code;
@@ -420,7 +419,7 @@ TEST_F(CmifTablesTest, PadDirectionAndLevelCodes) {
     int32_t code;
     uint8_t byte;
     uint32_t direction;
-  } drawn[] = {{12, 0, 3}, {12, 1, 7}, {13, 2, 5}, {13, 7, 7}, {14, 4, 0}, {14, 9, 0},
+  } drawn[] = {{12, 0, 3},  {12, 1, 7},  {13, 2, 5}, {13, 7, 7}, {14, 4, 0}, {14, 9, 0},
                {14, 10, 5}, {14, 11, 1}, {15, 7, 8}, {15, 8, 1}, {16, 9, 0}, {16, 17, 8}};
   for (const Drawn& d : drawn) {
     NextDrawIs(d.byte);
@@ -432,7 +431,7 @@ TEST_F(CmifTablesTest, PadDirectionAndLevelCodes) {
     int32_t code;
     uint8_t byte;
     uint32_t level;  // 9: the word is left as it is
-  } levels[] = {{1, 0, 1}, {2, 0, 2}, {3, 0, 4}, {4, 0, 3}, {5, 6, 3}, {10, 5, 4}, {10, 6, 2},
+  } levels[] = {{1, 0, 1},  {2, 0, 2},  {3, 0, 4}, {4, 0, 3}, {5, 6, 3}, {10, 5, 4}, {10, 6, 2},
                 {11, 4, 2}, {11, 5, 4}, {0, 0, 9}, {6, 0, 9}, {9, 0, 9}, {12, 0, 9}};
   for (const Level& l : levels) {
     NextDrawIs(l.byte);
@@ -696,7 +695,7 @@ TEST_F(CmifTablesTest, RandomSetPicksByWeight) {
   };
   struct Case {
     std::array<uint16_t, 4> weights;
-    uint8_t byte;   // the draw; the percentage is (byte x 100) >> 8
+    uint8_t byte;    // the draw; the percentage is (byte x 100) >> 8
     int32_t picked;  // -1: none
   } cases[] = {{{0, 30, 30, 40}, 0, 1},   {{0, 30, 30, 40}, 74, 1},  {{0, 30, 30, 40}, 77, 2},
                {{0, 30, 30, 40}, 154, 3}, {{0, 30, 30, 40}, 255, 3}, {{10, 10, 0, 0}, 52, -1},

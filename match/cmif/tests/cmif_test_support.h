@@ -51,8 +51,8 @@ inline void Deliver(ResourceHandle* load, const std::vector<uint8_t>& bytes) {
 }
 
 // A TableA entry: id, keys, action class, start and end marks, flag.
-inline TableAEntry MakeTableAEntry(uint16_t id, uint8_t keyA, uint8_t keyB, uint16_t actionClass, uint16_t start,
-                                   uint16_t end, uint8_t flag) {
+inline TableAEntry MakeTableAEntry(uint16_t id, uint8_t keyA, uint8_t keyB, uint16_t actionClass,
+                                   uint16_t start, uint16_t end, uint8_t flag) {
   TableAEntry e{};
   StoreBE16(e.bytes, id);
   e.bytes[2] = keyA;
