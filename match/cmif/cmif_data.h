@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // --- game modes and frame thresholds --------------------------------------
@@ -146,3 +147,8 @@ inline constexpr uint16_t kCmifRecordStoreScript = 6;
 // --- the snapshot -----------------------------------------------------------
 // Spheres per 'CATA' list that the kick copies for the strike test.
 inline constexpr uint32_t kCmifSnapshotSphereCount = 16;
+
+// --- the actor set-up --------------------------------------------------------
+// The root slot's byte that carries the 'CMIF' setting (the profile level):
+// the slot layout's unnamed byte 44 (the set-up names no offset for it).
+inline constexpr size_t kRootSlotCmifSettingByte = 44;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_module.h"
@@ -50,40 +51,54 @@ bool StartCommand(CmifScriptSlot* slot, const uint8_t* command) {
 
 }  // namespace
 
+namespace {
+
+void ReleasePairs(CmifDecider* d) {
+  for (uint32_t j = 0; j < d->pairCount; ++j) {
+    if (d->pairs[j].routine != nullptr) {
+      DestroyCmifRoutineParts(d->pairs[j].routine);
+      HeapFree(d->pairs[j].routine, kAllocObject);
+    }
+    d->pairs[j].routine = nullptr;
+    if (d->pairs[j].slot != nullptr) {
+      DestroyCmifScriptSlotParts(d->pairs[j].slot);
+      HeapFree(d->pairs[j].slot, kAllocObject);
+    }
+    d->pairs[j].slot = nullptr;
+  }
+  if (d->pairs != nullptr) HeapFree(d->pairs, kAllocArray);
+  d->pairs = nullptr;
+  d->pairCount = 0;
+}
+
+}  // namespace
+
 CmifDecider::CmifDecider(CmifProfile* p, CmifModule* m, uint32_t count)
     : situation(p != nullptr ? p->situation : nullptr), profile(p), module(m) {
   if (count != 0) {
     pairs =
         static_cast<CmifDeciderPair*>(AllocHeapBlock(uint32_t(sizeof(CmifDeciderPair) * count), kAllocArray));
   }
-  if (pairs == nullptr) return;
-  pairCount = count;
-  for (uint32_t j = 0; j < count; ++j) {
-    pairs[j] = CmifDeciderPair{nullptr, nullptr};
-    if (void* m1 = AllocHeapBlock(sizeof(CmifRoutine), kAllocObject))
-      pairs[j].routine = ConstructCmifRoutine(m1, situation);
-    if (void* m2 = AllocHeapBlock(sizeof(CmifScriptSlot), kAllocObject))
-      pairs[j].slot = ConstructCmifScriptSlot(m2, p);
+  bool complete = pairs != nullptr || count == 0;
+  if (pairs != nullptr) {
+    pairCount = count;
+    for (uint32_t j = 0; j < count; ++j) {
+      pairs[j] = CmifDeciderPair{nullptr, nullptr};
+      if (void* m1 = AllocHeapBlock(sizeof(CmifRoutine), kAllocObject))
+        pairs[j].routine = ConstructCmifRoutine(m1, situation);
+      if (void* m2 = AllocHeapBlock(sizeof(CmifScriptSlot), kAllocObject))
+        pairs[j].slot = ConstructCmifScriptSlot(m2, p);
+      complete = complete && pairs[j].routine != nullptr && pairs[j].slot != nullptr;
+    }
+  }
+  if (!complete) {
+    // A table with holes would be stepped through missing pairs: it gets none.
+    EngineLog().warn("CMIF decider: no room for its {} pairs; it has none", count);
+    ReleasePairs(this);
   }
 }
 
-CmifDecider::~CmifDecider() {
-  for (uint32_t j = 0; j < pairCount; ++j) {
-    if (pairs[j].routine != nullptr) {
-      DestroyCmifRoutineParts(pairs[j].routine);
-      HeapFree(pairs[j].routine, kAllocObject);
-    }
-    pairs[j].routine = nullptr;
-    if (pairs[j].slot != nullptr) {
-      DestroyCmifScriptSlotParts(pairs[j].slot);
-      HeapFree(pairs[j].slot, kAllocObject);
-    }
-    pairs[j].slot = nullptr;
-  }
-  if (pairs != nullptr) HeapFree(pairs, kAllocArray);
-  pairs = nullptr;
-  pairCount = 0;
-}
+CmifDecider::~CmifDecider() { ReleasePairs(this); }
 
 CmifDecider* DeleteCmifDecider(CmifDecider* decider, uint32_t flags) {
   return DeleteHeapObject(decider, flags);

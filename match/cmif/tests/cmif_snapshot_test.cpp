@@ -2,6 +2,7 @@
 // the actors, what it writes back, and what the game thread executes.
 #include <gtest/gtest.h>
 
+#include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/task_cmwo.h"
@@ -305,6 +306,26 @@ TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
   EXPECT_EQ(FindNearestCmifTarget(s), 1);
   CmifSnapshotAt(1)->position.x = 2000.0f;
   EXPECT_EQ(FindNearestCmifTarget(s), -1);
+}
+
+TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
+  Actor* a = NewHeapObject<Actor>();
+  actors_.push_back(a);
+  a->rootSlot = 40;  // outside 0..32: root slot 0
+  RootSlotEntry* slot = GetRootSlot(0);
+  slot->SetU8(SlotDataLayout::kSlotByte, 1);
+  slot->SetU8(kRootSlotCmifSettingByte, 3);
+  SetupActorTasks(&a->taskRoot);
+  TaskCMIF* task = FindActorCmifTask(a);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->decisionEnabled, 1u);
+  EXPECT_EQ(a->taskLinks[kTaskLinkCMIF], task);
+  EXPECT_EQ(task->brain->profile->level, 3u);
+  slot->SetU8(kRootSlotCmifSettingByte, 1);
+  SetupActorTasks(&a->taskRoot);
+  EXPECT_EQ(FindActorCmifTask(a), task);  // a second set-up makes none
+  EXPECT_EQ(task->brain->profile->level, 1u);
+  SetupActorTasks(nullptr);
 }
 
 }  // namespace
