@@ -94,7 +94,7 @@ class Scene {
     }
     for (uint32_t k = 0; k < actors; ++k) {
       Actor* a = NewHeapObject<Actor>();
-      a->cmifSide = k < 2 ? int32_t(k) : -1;
+      a->cmifSide = int32_t(k % 2);  // every actor decides, on one of the two contents
       a->assignedIndex = k == 0 ? 1 : 0;
       a->recordPresent = a->bodyPresent = a->evaluationEnable = 1;
       a->side = k;
