@@ -157,7 +157,6 @@ void CmifTakeSnapshot() {
   CmifFrameSnapshot& f = gCmifSnapshot;
   f.gameMode = GameModeWord;
   f.interruptCode = StaticsHoldWord();
-  f.syncMode = GetGameRoot() != nullptr ? GetGameRootPart()->onlineSessionWord : 0;
   f.matchFrame = GetSharedFrameCount();
   f.referenceAngle = GetSceneViewYaw();
   // Before the display timing is set its factor reads 0: one frame a frame.

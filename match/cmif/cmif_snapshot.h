@@ -119,7 +119,6 @@ struct CmifActorSnapshot {
 struct CmifFrameSnapshot {
   uint32_t gameMode = 0;       // GameModeWord
   uint32_t interruptCode = 0;  // the game statics' hold word
-  uint32_t syncMode = 0;       // GameRootPart::onlineSessionWord
   int32_t matchFrame = 0;      // GetSharedFrameCount
   float referenceAngle = 0.0f;
   float frameStep = 1.0f;         // the frame-time factor of the display timing
