@@ -1,8 +1,11 @@
 // The view manager of the match scene (`SceneViewObject`): an array of view
 // records and the index of the current one; a record begins with its 4x4
 // view matrix (row vectors) and holds the float that drives the detail
-// distances. Building and stepping the views belong to the view manager,
-// which is not built yet; this form holds what the fight sequence reads.
+// distances. It is also the owner of the scene's object list, whose angle
+// word (the view's yaw) is the scene reference angle the computer control
+// reads. Building and stepping the views belong to the view manager, which
+// is not built yet; this form holds what the fight sequence and the
+// computer control read.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +21,7 @@ struct SceneViewObject {
   SceneViewRecord* records = nullptr;
   int32_t recordCount = 0;  // must be positive for a record to be current
   int32_t current = 0;
+  float viewYaw = 0.0f;  // radians: the reference angle of the scene's object list
 };
 
 // Null while absent.
@@ -30,4 +34,10 @@ inline const Matrix4* CurrentSceneView(const SceneViewObject* object) {
       object->current >= object->recordCount)
     return nullptr;
   return &object->records[object->current].view;
+}
+
+// The view yaw (`GetSceneReferenceAngle`'s source); 0 without the object.
+inline float GetSceneViewYaw() {
+  const SceneViewObject* object = gSceneViewObject;
+  return object != nullptr ? object->viewYaw : 0.0f;
 }

@@ -63,3 +63,5 @@ inline constexpr uint32_t kTagCKyo = FourCC("CKyo");
 inline constexpr uint32_t kTagLkCl = FourCC("LkCl");
 inline constexpr uint32_t kTagCMAD = FourCC("CMAD");
 inline constexpr uint32_t kTagMYRT = FourCC("MYRT");
+// The computer control's scene task.
+inline constexpr uint32_t kTagCMWO = FourCC("CMWO");

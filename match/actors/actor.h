@@ -27,9 +27,11 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
 #include "match/fighter/character.h"
 
 struct FigureResource;
+struct ActorInputState;
 struct GameStateObject;
 class TasklMoG;
 
@@ -109,6 +111,38 @@ class Actor : public Character {
   int32_t linkSlotB = -1;
   uint8_t scratchBlockB[kActorScratchBlockBBytes] = {};
   uint8_t scratchBlockC[kActorScratchBlockCBytes] = {};  // byte kActorKeepByte survives a reset
+
+  // The computer control ('CMIF', match/cmif/): the words its pass reads
+  // through the frame's snapshot (its `cmifControl` is the character's
+  // `active()` word). The pass writes only `opponentSlot`,
+  // `opponent`, `eventSource` and `eventFlag`, and those only after it ended.
+  uint32_t controlLock = 0;    // non-zero: the computer control leaves the actor alone
+  int32_t cmifSide = -1;       // the fighter content (0 or 1) its decider binds to
+  int32_t assignedIndex = -1;  // the default opponent's table index
+  uint32_t retargetLock = 0;   // non-zero keeps the current opponent when a target is chosen
+  uint32_t recordPresent = 0;  // both present words must be set for the actor to take part
+  uint32_t bodyPresent = 0;
+  uint32_t evaluationEnable = 0;     // must be 1
+  uint32_t side = 0;                 // actors of the same side are never targets of each other
+  float actionFrame = 0.0f;          // the frame of the current action
+  float facingAngle = 0.0f;          // radians
+  Matrix4* bodyTransform = nullptr;  // the body frame; identity without one
+  uint8_t stateByte1 = 0;
+  uint8_t stateByte2 = 0;
+  uint8_t stateByte3 = 0;
+  uint8_t stateByte4 = 0;
+  uint32_t busyWord = 0;
+  uint8_t busyByteA = 0;
+  uint8_t busyByteB = 0;
+  int32_t eventSource = -1;  // an event the game signals on the actor: its source index
+  uint32_t eventFlag = 0;    // and its flag (0 none)
+  int32_t counterWord = 0;
+  uint32_t setupWord = 0;      // copied into the computer control's situation at its reset
+  uint32_t setupCopyWord = 0;  // copied into the 'CMIF' task when it is made
+  uint32_t statusCountA = 0;   // the two tallies of the condition thresholds
+  uint32_t statusCountB = 0;
+  uint32_t slotStates[4] = {};
+  ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up

@@ -25,7 +25,7 @@
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
 #include "match/events/task_s4at.h"
-#include "match/fighter/motion_list_task.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/flow_statics.h"

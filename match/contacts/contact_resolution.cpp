@@ -12,6 +12,7 @@
 #include "match/fighter/motion_requests.h"
 #include "match/flow/hit_registration.h"
 #include "match/motion/contact_guard.h"
+#include "match/motion/float_kernels.h"
 #include "match/sound/task_sfxe.h"
 #include "match/task_tags.h"
 

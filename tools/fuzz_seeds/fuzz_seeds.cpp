@@ -11,6 +11,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -426,6 +427,31 @@ void Motion(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
 
+void Cmif(std::vector<Seed>& seeds) {
+  const fixtures::CmifSampleSet sample = fixtures::BuildCmifSampleSet(2);
+  seeds.push_back({"fuzz_cmif_content_table", "sample.tbl", sample.contentTable});
+  fixtures::CmifContentTableSpec table;
+  table.width = 3;
+  table.height = 2;
+  table.grid = {0, 1, 0xFFFF, 1, 0, 5};
+  table.pairs = {{0, 0}, {1, 1}};
+  table.recordsA = {{3, "aaaarout"}, {5, "bbbbrout"}};
+  table.recordsB = {{4, "aaaascrp"}, {6, "bbbbscrp"}};
+  seeds.push_back({"fuzz_cmif_content_table", "three_by_two.tbl", fixtures::WriteCmifContentTable(table)});
+  seeds.push_back({"fuzz_cmif_packs", "cmifdata.pak", sample.dataPack});
+  seeds.push_back({"fuzz_cmif_script", "sample.pak", fixtures::WriteCmifScriptPack(sample.script)});
+  fixtures::CmifScriptSpec cycle;
+  fixtures::CmifNodeSpec a;
+  a.values[0] = 1;
+  a.successors = {1, 0, 0, 0};
+  fixtures::CmifNodeSpec b = a;
+  b.values[0] = 3;
+  b.values[1] = 100;
+  b.successors = {0, 0, 0, 0};
+  cycle.nodes = {a, b};
+  seeds.push_back({"fuzz_cmif_script", "cycle.pak", fixtures::WriteCmifScriptPack(cycle)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -438,6 +464,7 @@ std::vector<Seed> AllSeeds() {
   Match(seeds);
   Events(seeds);
   Motion(seeds);
+  Cmif(seeds);
   return seeds;
 }
 
