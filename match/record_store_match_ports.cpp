@@ -3,7 +3,6 @@
 #include "engine/records/record_store_ports.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/game_state_list.h"
 #include "match/match_records.h"
 #include "match/record_locator.h"
 
@@ -22,20 +21,16 @@ bool ActorTableResult(int32_t slot, uint8_t* resultByte) {
   return true;
 }
 
-constexpr CatalogueListingPort kGameStateListing{&BuildCatalogueListing, &GetWordA, &GetEntryAtA};
-
 }  // namespace
 
 void InstallRecordStoreMatchPorts() {
   SetVariantFileNameHook(&MatchVariantFileName);
   SetRecordLocatorTextHook(&LocatorText);
   SetActorResultHook(&ActorTableResult);
-  SetCatalogueListingPort(&kGameStateListing);
 }
 
 void RemoveRecordStoreMatchPorts() {
   SetVariantFileNameHook(nullptr);
   SetRecordLocatorTextHook(nullptr);
   SetActorResultHook(nullptr);
-  SetCatalogueListingPort(nullptr);
 }

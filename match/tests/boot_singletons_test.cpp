@@ -8,7 +8,6 @@
 #include "engine/core/tests/test_heaps.h"
 #include "match/actor_system.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
@@ -78,13 +77,4 @@ TEST_F(MatchBootSingletons, StaticsResets) {
   GameModeWord = 7;
   ResetFlowStatics();
   EXPECT_EQ(GameModeWord, 0u);
-}
-
-TEST_F(MatchBootSingletons, GameStateObjectIsFreedAndCleared) {
-  void* memory = AllocHeapBlock(sizeof(GameStateObject), kAllocObject);
-  ASSERT_NE(memory, nullptr);
-  gGameStateObject = new (memory) GameStateObject{5};
-  DestroyGameStateObjectSingleton();
-  EXPECT_EQ(gGameStateObject, nullptr);
-  DestroyGameStateObjectSingleton();
 }

@@ -22,7 +22,7 @@
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
+#include "engine/slots/slot_catalogue.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
@@ -181,7 +181,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(GetVariantFileNameHook(), nullptr);
   EXPECT_NE(GetRecordLocatorTextHook(), nullptr);
   EXPECT_NE(GetActorResultHook(), nullptr);
-  EXPECT_NE(GetCatalogueListingPort(), nullptr);
   EXPECT_NE(GetUnlockNoticeWriter(), nullptr);
 
   ShutdownServices();
@@ -226,16 +225,16 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
 
   // Objects the game makes during play; the subsystems' shutdown frees them.
   gMaterialSet = NewHeapObject<MaterialSet>();
-  gGameStateObject = NewHeapObject<GameStateObject>();
+  CreateSlotCatalogue();  // the game-state object
   gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
   ASSERT_NE(gMaterialSet, nullptr);
-  ASSERT_NE(gGameStateObject, nullptr);
+  ASSERT_NE(gSlotCatalogue, nullptr);
   ASSERT_NE(gSystemServiceRunObject, nullptr);
 
   EXPECT_NE(gStorageManager, nullptr);
   ShutdownSubsystems();
   EXPECT_EQ(gMaterialSet, nullptr);
-  EXPECT_EQ(gGameStateObject, nullptr);
+  EXPECT_EQ(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
   EXPECT_EQ(gStorageManager, nullptr);
   EXPECT_EQ(gTableA, nullptr);
@@ -249,7 +248,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(GetVariantFileNameHook(), nullptr);
   EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
   EXPECT_EQ(GetActorResultHook(), nullptr);
-  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
   EXPECT_EQ(GetUnlockNoticeWriter(), nullptr);
   EXPECT_EQ(gEmptyBootObject, nullptr);
   EXPECT_EQ(gLayoutParams, nullptr);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,7 +20,10 @@
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_sources.h"
+#include "engine/core/thread_heap.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/text/integer_text.h"
 #include "engine/text/measure_text.h"
 
@@ -64,12 +68,10 @@ class IdQueriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreatePlayerRecordStore();
-    catalogueA_ = {{kItemA, 0, 0}};
-    catalogueB_ = {{kItemB, 0, 0}};
-    catalogue_ = SlotCatalogue{};
-    catalogue_.lists[1] = {1, 0, 0, catalogueA_.data()};
-    catalogue_.lists[8] = {1, 0, 0, catalogueB_.data()};
-    gSlotCatalogue = &catalogue_;
+    records_test::EnsureHeaps();
+    SetThreadHeap(0);
+    catalogue_ = std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
+        catalogue_test::Cell(0, 1, {{kItemA, 0}}), catalogue_test::Cell(0, 8, {{kItemB, 0}})});
     itemA_ = SlotItemRecord{};
     itemA_.field0 = 123;
     itemA_.field1 = 12;
@@ -106,7 +108,7 @@ class IdQueriesTest : public ::testing::Test {
   void TearDown() override {
     for (SlotCell& c : tables_.itemTable.cells) c.records = nullptr;
     gSlotDataTables = nullptr;
-    gSlotCatalogue = nullptr;
+    catalogue_.reset();
     gSlotRecordStore = nullptr;
     SetRecordLocatorTextHook(nullptr);
     DestroyPlayerRecordStore();
@@ -138,8 +140,7 @@ class IdQueriesTest : public ::testing::Test {
     return stats.entries[kSlotTotalEntry];
   }
 
-  SlotCatalogue catalogue_{};
-  std::vector<SlotCatalogueEntry> catalogueA_, catalogueB_;
+  std::unique_ptr<catalogue_test::InstalledCatalogue> catalogue_;
   SlotItemRecord itemA_{}, itemB_{};
   SlotDataTables tables_;
   PlayerRecord record_;
