@@ -47,6 +47,23 @@ void CopySlotRecords10(uint8_t* destination, const uint8_t* source) {
   for (size_t k = 0; k < TL::kItemCount; ++k) CopySlotRecord(ItemRecordAt(destination, k), ItemRecordAt(source, k));
 }
 
+void CopyParticipantRecord(uint8_t* destination, const uint8_t* source) {
+  if (destination && source && destination != source) std::memmove(destination, source, TL::kSize);
+}
+
+void CopyStateRecord21(uint8_t* destination, const uint8_t* source) {
+  if (destination && source && destination != source) std::memmove(destination, source, RL::kSize);
+}
+
+void CopyProfileIntoTable(const uint8_t* profile, uint8_t* table) {
+  if (!profile || !table) return;
+  std::memmove(table + TL::kProfile, profile, IdRecordLayout::kSize);
+  std::memmove(table + TL::kExtension, profile + TL::kExtension, IdRecordExtensionLayout::kSize);
+  table[TL::kFlag] = profile[TL::kProfileFlag];
+  std::memmove(table + TL::kField, profile + TL::kProfileField, TL::kFieldSize);
+  std::memmove(table + TL::kChecksum, profile + TL::kProfileWord, 4);
+}
+
 void ClearStateItemTable(uint8_t* table) {
   if (!table) return;
   std::memset(table, 0, TL::kSize);

@@ -90,6 +90,12 @@ struct StateItemTableLayout {
   static constexpr size_t kFieldSize = 67;
   static constexpr size_t kChecksum = 1620;  // u32, the second copy of the record checksum
   static constexpr uint16_t kNumberOffset = 1000;
+  // The profile record of a player record (PlayerRecordLayout) that
+  // CopyProfileIntoTable reads.
+  static constexpr size_t kProfileFlag = 568;
+  static constexpr size_t kProfileField = 569;
+  static constexpr size_t kProfileWord = 636;
+  static constexpr size_t kProfileSize = 640;
 };
 using StateItemTable = RecordImage<StateItemTableLayout::kSize>;
 static_assert(StateItemTableLayout::kExtension == IdRecordLayout::kSize);
@@ -129,6 +135,16 @@ uint8_t* ClearStateRecord(uint8_t* record);
 // ten consecutive records.
 void CopySlotRecord(uint8_t* destination, const uint8_t* source);
 void CopySlotRecords10(uint8_t* destination, const uint8_t* source);
+
+// Whole copies of a state item table (a participant record) and of a
+// stored set.
+void CopyParticipantRecord(uint8_t* destination, const uint8_t* source);
+void CopyStateRecord21(uint8_t* destination, const uint8_t* source);
+// A player record's profile (its first 640 bytes) into a table: bytes
+// 0..419 to 0, 420..551 to 420, byte 568 to the flag (1,552), bytes
+// 569..635 to 1,553..1,619 and the word at 636 to the checksum word; the
+// table's item records are not touched.
+void CopyProfileIntoTable(const uint8_t* profile, uint8_t* table);
 
 // ClearStateItemTable: zero the 1,624 bytes, then InitItemRecord on each of
 // the ten records; ConstructStateItemTable does the same and answers the

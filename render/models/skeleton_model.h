@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/math/math_types.h"
 
 // A bone of the model: its rest position, its rotation (Euler angles x, y, z
@@ -15,6 +17,14 @@ struct SkeletonBone {
   Vector4 position;
   Vector4 rotation;
   int32_t parent;
+};
+
+// A material parameter the renderer reads from a buffer instead of the
+// model data (render/models/model_params.h).
+struct ModelParamOverride {
+  int32_t record;     // material record index
+  int32_t parameter;  // parameter index within the record
+  void* value;        // the buffer
 };
 
 class SkeletonModel {
@@ -33,6 +43,9 @@ class SkeletonModel {
   virtual void DrawPart(int32_t index);
   // Called after `rootMatrix` was rewritten.
   virtual void OnRootTransformChanged();
+  // The model's material table (model data; render/models/model_params.h):
+  // the bytes `materialData` names; empty while the model has none.
+  virtual ByteView GetMaterialTable();
 
   SkeletonModel(const SkeletonModel&) = delete;
   SkeletonModel& operator=(const SkeletonModel&) = delete;
@@ -46,6 +59,11 @@ class SkeletonModel {
   Matrix4* worldMatrices = nullptr;
   Matrix4* skinMatrices = nullptr;
   Matrix4* inverseBindMatrices = nullptr;
+  // The material table the model's resource holds, and the parameters
+  // that read from override buffers.
+  const uint8_t* materialData = nullptr;
+  uint32_t materialDataSize = 0;
+  std::vector<ModelParamOverride> paramOverrides;
 };
 
 // Deleting destructor: bit 0 of flags frees the model's block.

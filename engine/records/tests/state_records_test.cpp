@@ -180,3 +180,28 @@ TEST(StateRecords, ElevenRecordArraysTakeTheTableThenTheChosenRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StateRecords, ProfileCopyTakesItsFivePartsAndLeavesTheItems) {
+  std::vector<uint8_t> profile(StateItemTableLayout::kProfileSize);
+  for (size_t i = 0; i < profile.size(); ++i) profile[i] = uint8_t(i * 7 + 1);
+  std::vector<uint8_t> table(StateItemTableLayout::kSize, 0xEE);
+  CopyProfileIntoTable(profile.data(), table.data());
+  for (size_t i = 0; i < 552; ++i) ASSERT_EQ(table[i], profile[i]) << i;
+  for (size_t i = 552; i < 1552; ++i) ASSERT_EQ(table[i], 0xEE) << i;
+  EXPECT_EQ(table[1552], profile[568]);
+  for (size_t i = 0; i < 67; ++i) ASSERT_EQ(table[1553 + i], profile[569 + i]) << i;
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(table[1620 + i], profile[636 + i]);
+
+  std::vector<uint8_t> copy(StateItemTableLayout::kSize, 0);
+  CopyParticipantRecord(copy.data(), table.data());
+  EXPECT_EQ(copy, table);
+  StateRecord21 a, b;
+  InitStateRecord21(a.data());
+  a.bytes[1000] = 9;
+  CopyStateRecord21(b.data(), a.data());
+  EXPECT_EQ(a.bytes, b.bytes);
+}
+
+}  // namespace
