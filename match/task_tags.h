@@ -19,3 +19,15 @@ inline constexpr uint32_t kTaglMoG = FourCC("lMoG");
 inline constexpr uint32_t kTagMCTL = FourCC("MCTL");
 inline constexpr uint32_t kTagCMMD = FourCC("CMMD");
 inline constexpr uint32_t kTagSATK = FourCC("SATK");
+// Tasks of the game state's director build.
+inline constexpr uint32_t kTagDRTR = FourCC("DRTR");
+inline constexpr uint32_t kTagSUBM = FourCC("SUBM");
+inline constexpr uint32_t kTagMoDt = FourCC("MoDt");
+inline constexpr uint32_t kTagMoHo = FourCC("MoHo");
+inline constexpr uint32_t kTagCMOP = FourCC("CMOP");
+inline constexpr uint32_t kTag3MFA = FourCC("3MFA");
+inline constexpr uint32_t kTagMoUp = FourCC("MoUp");
+inline constexpr uint32_t kTagCYLN = FourCC("CYLN");
+inline constexpr uint32_t kTagS4AT = FourCC("S4AT");
+inline constexpr uint32_t kTagExAC = FourCC("ExAC");
+inline constexpr uint32_t kTagKidB = FourCC("KidB");

@@ -32,7 +32,8 @@ void ResetSelectionIfUsed(uint8_t* selection, int32_t id) {
   if (!selection) return;
   RecordRef<L::kSize> s(selection);
   const uint16_t key = uint16_t(id);
-  if (s.U16(L::kSelected + L::kRecordId) == key || s.U16(L::kSelected + L::kSelectedSize + L::kRecordId) == key)
+  if (s.U16(L::kSelected + L::kRecordId) == key ||
+      s.U16(L::kSelected + L::kSelectedSize + L::kRecordId) == key)
     SetDefaultEntries(selection);
 }
 

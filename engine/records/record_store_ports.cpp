@@ -18,6 +18,5 @@ RecordLocatorTextHook GetRecordLocatorTextHook() { return gRecordLocatorText.loa
 void SetActorResultHook(ActorResultHook hook) { gActorResult.store(hook); }
 ActorResultHook GetActorResultHook() { return gActorResult.load(); }
 
-
 void SetUnlockNoticeWriter(UnlockNoticeWriter writer) { gUnlockNoticeWriter.store(writer); }
 UnlockNoticeWriter GetUnlockNoticeWriter() { return gUnlockNoticeWriter.load(); }

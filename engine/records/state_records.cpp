@@ -27,7 +27,8 @@ void InitItemRecord(uint8_t* record) {
   r.Fill(IL::kMarks, IL::kMarkCount, IL::kNoMark);
   for (size_t i = 0; i < IL::kColourCount; ++i) r.SetU8(IL::kColours + IL::kColourSize * i, IL::kColourLead);
   r.SetU8(IL::kColourE, IL::kColourLead);
-  for (size_t i = 0; i < IL::kSubItemCount; ++i) r.SetU8(IL::kSubColours + IL::kColourSize * i, IL::kColourLead);
+  for (size_t i = 0; i < IL::kSubItemCount; ++i)
+    r.SetU8(IL::kSubColours + IL::kColourSize * i, IL::kColourLead);
   r.SetU16(IL::kCatalogueId, IL::kNoItemId);
 }
 
@@ -44,7 +45,8 @@ void CopySlotRecord(uint8_t* destination, const uint8_t* source) {
 }
 
 void CopySlotRecords10(uint8_t* destination, const uint8_t* source) {
-  for (size_t k = 0; k < TL::kItemCount; ++k) CopySlotRecord(ItemRecordAt(destination, k), ItemRecordAt(source, k));
+  for (size_t k = 0; k < TL::kItemCount; ++k)
+    CopySlotRecord(ItemRecordAt(destination, k), ItemRecordAt(source, k));
 }
 
 void CopyParticipantRecord(uint8_t* destination, const uint8_t* source) {

@@ -44,13 +44,13 @@ struct ItemRecordLayout {
   // The slot block: a copy of the catalogue item's leading 40 bytes.
   static constexpr size_t kSlotBlock = 60;
   static constexpr size_t kSlotBlockSize = 40;
-  static constexpr size_t kSlotParts = 60;     // 4 x u8 from the catalogue extra
-  static constexpr size_t kSubKinds = 68;      // 4 x u8; 255 = none
-  static constexpr size_t kCatalogueId = 72;   // u16
-  static constexpr size_t kPhase0Pack = 74;    // u16; kNoItemId = none
-  static constexpr size_t kPhase1Pack = 76;    // 2 x u16
-  static constexpr size_t kSubIds = 80;        // 4 x u16
-  static constexpr size_t kItemVariant = 88;   // 0 or 1, the selector
+  static constexpr size_t kSlotParts = 60;    // 4 x u8 from the catalogue extra
+  static constexpr size_t kSubKinds = 68;     // 4 x u8; 255 = none
+  static constexpr size_t kCatalogueId = 72;  // u16
+  static constexpr size_t kPhase0Pack = 74;   // u16; kNoItemId = none
+  static constexpr size_t kPhase1Pack = 76;   // 2 x u16
+  static constexpr size_t kSubIds = 80;       // 4 x u16
+  static constexpr size_t kItemVariant = 88;  // 0 or 1, the selector
   static constexpr size_t kByte90 = 90;
   static constexpr size_t kExtraByte7 = 94;
   static constexpr size_t kExtraByte8 = 96;
@@ -80,10 +80,10 @@ struct StateItemTableLayout {
   static constexpr size_t kTextC = IdRecordLayout::kSecondText;  // 97 bytes
   static constexpr size_t kTextCSize = IdRecordLayout::kSecondTextSize;
   static constexpr size_t kProfileByte392 = IdRecordLayout::kState;
-  static constexpr size_t kNumberA = 398;                    // u16: table number + 1000
+  static constexpr size_t kNumberA = 398;                     // u16: table number + 1000
   static constexpr size_t kNumberB = IdRecordLayout::kGroup;  // u16: table number + 1000
-  static constexpr size_t kExtension = 420;                  // IdRecordExtensionLayout::kSize bytes
-  static constexpr size_t kItems = 552;                      // ten ItemRecords
+  static constexpr size_t kExtension = 420;                   // IdRecordExtensionLayout::kSize bytes
+  static constexpr size_t kItems = 552;                       // ten ItemRecords
   static constexpr size_t kItemCount = 10;
   static constexpr size_t kFlag = 1552;
   static constexpr size_t kField = 1553;  // 67 bytes
@@ -99,7 +99,8 @@ struct StateItemTableLayout {
 };
 using StateItemTable = RecordImage<StateItemTableLayout::kSize>;
 static_assert(StateItemTableLayout::kExtension == IdRecordLayout::kSize);
-static_assert(StateItemTableLayout::kItems == StateItemTableLayout::kExtension + IdRecordExtensionLayout::kSize);
+static_assert(StateItemTableLayout::kItems ==
+              StateItemTableLayout::kExtension + IdRecordExtensionLayout::kSize);
 static_assert(StateItemTableLayout::kFlag ==
               StateItemTableLayout::kItems + StateItemTableLayout::kItemCount * ItemRecordLayout::kSize);
 static_assert(StateItemTableLayout::kChecksum + 4 == StateItemTableLayout::kSize);

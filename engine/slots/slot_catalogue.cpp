@@ -344,7 +344,8 @@ const SlotItemRecord* FindSlotItemAt(const SlotCatalogue* catalogue, int32_t row
 void BuildCatalogueListing(SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t mode, int32_t tag) {
   if (!catalogue) return;
   CatalogueListing& l = catalogue->Listing;
-  if (l.Row == uint32_t(row) && l.Slot == uint32_t(slot) && l.Mode == uint32_t(mode) && l.Tag == uint32_t(tag))
+  if (l.Row == uint32_t(row) && l.Slot == uint32_t(slot) && l.Mode == uint32_t(mode) &&
+      l.Tag == uint32_t(tag))
     return;
   ResetListing(&l);
   const CatalogueCell* cell = CellOf(catalogue, row, slot);
@@ -362,7 +363,9 @@ void BuildCatalogueListing(SlotCatalogue* catalogue, int32_t row, int32_t slot, 
   }
 }
 
-uint32_t GetCatalogueListCount(const SlotCatalogue* catalogue) { return catalogue ? catalogue->Listing.ListCount : 0; }
+uint32_t GetCatalogueListCount(const SlotCatalogue* catalogue) {
+  return catalogue ? catalogue->Listing.ListCount : 0;
+}
 
 uint32_t GetEntryAtA(const SlotCatalogue* catalogue, uint32_t n) {
   if (!catalogue || catalogue->Listing.ListCount == 0 || n >= catalogue->Listing.ListCount) return 0;

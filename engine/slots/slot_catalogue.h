@@ -25,14 +25,14 @@ struct CatalogueItemLayout {
   static constexpr size_t kItemId = 12;    // u16, the key of all look-ups
   static constexpr size_t kWords14 = 14;   // seven u16
   static constexpr size_t kWords14Count = 7;
-  static constexpr size_t kPartFlag = 41;  // byte: the item shows an extra part
+  static constexpr size_t kPartFlag = 41;   // byte: the item shows an extra part
   static constexpr size_t kGroupFlag = 42;  // byte: 0 makes a replaced entry's code group go
   static constexpr size_t kHidden = 43;     // byte: 1 hides the item from listings other than mode 2
   static constexpr size_t kTailBlock = 44;  // the item's tail values (u8, u8, u16, u16, u16)
   static constexpr size_t kWords46 = 46;    // three u16
   static constexpr size_t kWords46Count = 3;
-  static constexpr size_t kNameTextId = 52;  // u32: the text id of the item's name
-  static constexpr size_t kWord56 = 56;      // u32
+  static constexpr size_t kNameTextId = 52;     // u32: the text id of the item's name
+  static constexpr size_t kWord56 = 56;         // u32
   static constexpr size_t kSlotBlockSize = 40;  // the leading bytes an item record copies
   static constexpr uint8_t kHiddenMark = 1;
 };
@@ -81,8 +81,8 @@ inline constexpr uint32_t kCatalogueBlockWords = 60;
 inline constexpr uint32_t kCatalogueBlockRowWords = 20;
 
 struct SlotCatalogue {
-  uint32_t Loaded;     // 1 once a blob has been loaded
-  uint8_t* AuxBlock;   // freed by the release; never set here
+  uint32_t Loaded;                  // 1 once a blob has been loaded
+  uint8_t* AuxBlock;                // freed by the release; never set here
   CatalogueCell Cells[kSlotCells];  // row-major: row x 11 + slot
   CatalogueExtraCell ExtraCells[kSlotCells];
   CatalogueListing Listing;

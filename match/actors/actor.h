@@ -27,9 +27,11 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+#include "match/actors/display_record.h"
 #include "match/fighter/character.h"
 
-struct GameStateObject;
+class ActorDrawSet;
 class TasklMoG;
 
 inline constexpr uint32_t kLimbCount = 4;
@@ -72,8 +74,24 @@ class Actor : public Character {
   uint64_t setupWords[kSetupWordCount] = {};  // the set-up entry's words 2, 3, 0, 1 (pairs swapped)
   float accumulatedFloat = 0.0f;              // added to by a script command, clamped from below
   uint32_t heapCategory = 0;                  // the heap of the actor's allocations
-  GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
+  ActorDrawSet* stateObject = nullptr;        // the draw set the actor was handed to (`DrawSet`)
   uint8_t resultByte = 0;                     // the actor's match result, read into the result block
+
+  // Written by the game state's director (match/state): the build's index
+  // and flags, the placement, whether the actor is shown, its display flags
+  // and the light rig of the swap.
+  uint32_t assignedIndex = 0;
+  uint32_t cmifControl = 0;
+  uint32_t BuildFlagB = 0;
+  uint32_t ShowState = 0;
+  Vector4 PlacementA{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 PlacementB{0.0f, 0.0f, 0.0f, 1.0f};
+  ::DisplayRecord DisplayRecord;
+  ::DisplayRecord DisplayRecordCopy;
+  Vector4 LightDirection[4] = {};
+  Vector4 LightColour[4] = {};
+  Vector4 ExtraColour[2] = {};
+  Vector4 ReferenceDirection[4] = {};
 };
 
 // Deleting destructor (the actor's `Destroy`): bit 0 of flags frees its block.

@@ -4,8 +4,9 @@
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 
-int32_t BuildRecordsFromSelectionList(const SlotDataTables* area, uint8_t* records, const SlotCatalogue* catalogue,
-                                      int32_t selection, int32_t, int32_t, int32_t offset) {
+int32_t BuildRecordsFromSelectionList(const SlotDataTables* area, uint8_t* records,
+                                      const SlotCatalogue* catalogue, int32_t selection, int32_t, int32_t,
+                                      int32_t offset) {
   using IL = ItemRecordLayout;
   if (!catalogue) return 0;
   const SlotPreset* list = CountSelections(area, uint32_t(selection));

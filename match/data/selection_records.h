@@ -16,5 +16,6 @@ struct SlotDataTables;
 // not written). Each record is initialised, takes the member's category
 // and item id and the catalogue item's leading 40 bytes (row 0, the
 // category's cell). Answers 0 without a catalogue, 1 otherwise.
-int32_t BuildRecordsFromSelectionList(const SlotDataTables* area, uint8_t* records, const SlotCatalogue* catalogue,
-                                      int32_t selection, int32_t group, int32_t subgroup, int32_t offset);
+int32_t BuildRecordsFromSelectionList(const SlotDataTables* area, uint8_t* records,
+                                      const SlotCatalogue* catalogue, int32_t selection, int32_t group,
+                                      int32_t subgroup, int32_t offset);

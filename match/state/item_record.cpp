@@ -70,16 +70,19 @@ void StoreByte20(uint8_t* record, int32_t i, int32_t v) {
 }
 
 void SetItemColour(uint8_t* record, int32_t i, const uint8_t* source) {
-  if (i >= 0 && size_t(i) < IL::kColourCount) SetColourAt(record, IL::kColours + IL::kColourSize * size_t(i), source);
+  if (i >= 0 && size_t(i) < IL::kColourCount)
+    SetColourAt(record, IL::kColours + IL::kColourSize * size_t(i), source);
 }
 
 void SetItemColourB(uint8_t* record, int32_t i, const uint8_t* source) {
-  if (i >= 0 && size_t(i) <= IL::kSubItemCount) SetColourAt(record, IL::kColourE + IL::kColourSize * size_t(i), source);
+  if (i >= 0 && size_t(i) <= IL::kSubItemCount)
+    SetColourAt(record, IL::kColourE + IL::kColourSize * size_t(i), source);
 }
 
 void SetItemSubColour(uint8_t* record, int32_t i, int32_t j, const uint8_t* source) {
   const int32_t n = i + j;
-  if (n >= 0 && size_t(n) < IL::kSubItemCount) SetColourAt(record, IL::kSubColours + IL::kColourSize * size_t(n), source);
+  if (n >= 0 && size_t(n) < IL::kSubItemCount)
+    SetColourAt(record, IL::kSubColours + IL::kColourSize * size_t(n), source);
 }
 
 void SetItemRecordCategory(uint8_t* record, int32_t category) {
@@ -181,9 +184,7 @@ void FillItemRecordFromSelection(uint8_t* record, int32_t selection, int32_t cat
   }
 }
 
-int32_t CountUsedItemRecords(const uint8_t* record) {
-  return record && record[IL::kCategory] != 0 ? 1 : 0;
-}
+int32_t CountUsedItemRecords(const uint8_t* record) { return record && record[IL::kCategory] != 0 ? 1 : 0; }
 
 int32_t IsItemBelowCodeLimit(const uint8_t* record) {
   if (!record) return 0;

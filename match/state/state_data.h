@@ -26,10 +26,10 @@ inline constexpr int32_t kSelectorCount = 2;
 // set's fixed places), those of 8..10 at or above it (the extra kinds that
 // take the eleventh place); both selectors of a category share its family.
 inline constexpr int32_t kCategoryCodeTable[kCategoryCount][4] = {
-    {0, 0, kNoEntryCode, kNoEntryCode},  {1, 1, 1000000, 1500000},   {1, 1, 2000000, 2500000},
-    {1, 1, 3000000, 3500000},            {1, 1, 4000000, 4500000},   {1, 1, 5000000, 5500000},
-    {1, 1, 6000000, 6500000},            {1, 1, 7000000, 7500000},   {1, 1, 38000000, 38500000},
-    {1, 1, 39000000, 39500000},          {1, 1, 40000000, 40500000},
+    {0, 0, kNoEntryCode, kNoEntryCode}, {1, 1, 1000000, 1500000},   {1, 1, 2000000, 2500000},
+    {1, 1, 3000000, 3500000},           {1, 1, 4000000, 4500000},   {1, 1, 5000000, 5500000},
+    {1, 1, 6000000, 6500000},           {1, 1, 7000000, 7500000},   {1, 1, 38000000, 38500000},
+    {1, 1, 39000000, 39500000},         {1, 1, 40000000, 40500000},
 };
 
 // Material ids 0..51. MaterialCategoryTable gives each material's item

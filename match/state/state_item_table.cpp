@@ -54,7 +54,8 @@ void ResetRecord(uint8_t* record, int32_t mode, FillTableFn fillTable) {
 
 void InitDefaultItemRecords(uint8_t* records, int32_t mode) {
   if (!records) return;
-  for (size_t k = 0; k < TL::kItemCount; ++k) InitItemRecordForCategory(ItemRecordAt(records, k), int32_t(k + 1), mode);
+  for (size_t k = 0; k < TL::kItemCount; ++k)
+    InitItemRecordForCategory(ItemRecordAt(records, k), int32_t(k + 1), mode);
 }
 
 void FillItemRecordsFromSelection(uint8_t* records, int32_t selection, int32_t mode) {

@@ -143,7 +143,7 @@ TEST_F(MotionObjectTest, BoneMatrixGoesThroughTheBoneMap) {
 using CharacterTest = FighterTest;
 
 TEST_F(CharacterTest, ConstructionRegistersAndSetsTheRootWords) {
-  ParamRecord params{4, 0};
+  ParamRecord params{.jobGroupOffset = 4};
   Actor a(&params);
   EXPECT_EQ(a.frameHandler()->group, kCharacterFrameGroup);
   EXPECT_EQ(a.jobHandler()->group, kCharacterJobGroupBase + 4);
@@ -174,7 +174,7 @@ TEST_F(CharacterTest, ConstructionRegistersAndSetsTheRootWords) {
 }
 
 TEST_F(CharacterTest, FighterSetUpGivesAnchorsAndClearsTheBlocks) {
-  ParamRecord params{0, 2};
+  ParamRecord params{.heapIndex = 2};
   SetThreadHeap(0);
   Actor a(&params);
   EXPECT_EQ(GetThreadHeap(), 2u);  // the parameters' heap stays selected
@@ -398,7 +398,7 @@ TEST_F(CharacterTest, DispatcherRegistersTheActorAndItsTeardownDeletesItWhole) {
   ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
                            kSerialListCapacity);
   bool modelGone = false;
-  ParamRecord params{2, 0};
+  ParamRecord params{.jobGroupOffset = 2};
   Actor* a = NewHeapObject<Actor>(&params);
   ASSERT_NE(a, nullptr);
   a->skeletonModel = NewHeapObject<ProbeModel>(&modelGone);

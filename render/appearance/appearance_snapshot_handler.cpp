@@ -6,7 +6,8 @@ AppearanceSnapshotHandler::AppearanceSnapshotHandler(uint32_t heapA, uint32_t he
     : FrameHandler(0, 1), heapIndex(heapA), secondHeap(heapB) {}
 AppearanceSnapshotHandler::~AppearanceSnapshotHandler() = default;
 
-AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHandler* handler, uint32_t flags) {
+AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHandler* handler,
+                                                           uint32_t flags) {
   return DeleteHeapObject(handler, flags);
 }
 

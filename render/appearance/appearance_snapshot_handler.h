@@ -15,13 +15,14 @@ class AppearanceSnapshotHandler : public FrameHandler {
 
   uint32_t heapIndex;
   uint32_t secondHeap;
-  uint32_t scanState = 0;         // 0 idle, 1 scanning, 2 one participant missing
-  uint32_t status = 0;            // 1 while busy
+  uint32_t scanState = 0;  // 0 idle, 1 scanning, 2 one participant missing
+  uint32_t status = 0;     // 1 while busy
   uint32_t participantIndex = 0;
-  uint32_t saved[2] = {};         // 1 once slot i holds a snapshot
+  uint32_t saved[2] = {};  // 1 once slot i holds a snapshot
 };
 
-AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHandler* handler, uint32_t flags);
+AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHandler* handler,
+                                                           uint32_t flags);
 // Prepare / release drawing slot i (0 or 1; others nothing).
 void SaveAppearanceSnapshot(AppearanceSnapshotHandler* handler, int32_t i);
 void RestoreAppearanceSnapshot(AppearanceSnapshotHandler* handler, int32_t i);

@@ -7,7 +7,9 @@ CharacterSkin::CharacterSkin(void* o, uint32_t k, uint32_t mode, uint32_t levels
     : owner(o), kind(k), renderMode(mode), levelCount(levels) {}
 CharacterSkin::~CharacterSkin() = default;
 
-CharacterSkin* DeleteCharacterSkin(CharacterSkin* skin, uint32_t flags) { return DeleteHeapObject(skin, flags); }
+CharacterSkin* DeleteCharacterSkin(CharacterSkin* skin, uint32_t flags) {
+  return DeleteHeapObject(skin, flags);
+}
 
 void SetSkinTextureBase(CharacterSkin* skin, uint32_t value) {
   if (skin) skin->textureBase = value;

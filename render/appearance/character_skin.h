@@ -22,15 +22,15 @@ class CharacterSkin {
   uint32_t kind;
   uint32_t renderMode;
   uint32_t levelCount;
-  std::atomic<uint32_t> ready{1};       // non-zero once the skin can take work
-  uint32_t textureBase = 0;             // the settings word (SetSkinTextureBase)
-  uint32_t passNumber = 0;              // the last pass reset
-  std::atomic<uint32_t> composed{0};    // entries composed
-  std::atomic<uint32_t> uploads{0};     // finishing runs
+  std::atomic<uint32_t> ready{1};         // non-zero once the skin can take work
+  uint32_t textureBase = 0;               // the settings word (SetSkinTextureBase)
+  uint32_t passNumber = 0;                // the last pass reset
+  std::atomic<uint32_t> composed{0};      // entries composed
+  std::atomic<uint32_t> uploads{0};       // finishing runs
   std::atomic<uint64_t> uploadThread{0};  // the thread of the last finishing run
-  uint32_t bindings = 0;                // draw-set preparations
-  uint32_t boundTarget = 0;             // the last target word bound
-  uint32_t bufferIndices[2] = {0, 1};   // flipped with the director's slots
+  uint32_t bindings = 0;                  // draw-set preparations
+  uint32_t boundTarget = 0;               // the last target word bound
+  uint32_t bufferIndices[2] = {0, 1};     // flipped with the director's slots
 };
 
 CharacterSkin* DeleteCharacterSkin(CharacterSkin* skin, uint32_t flags);

@@ -22,8 +22,8 @@ NotifyingResourceHandle* DeleteNotifyingResourceHandle(NotifyingResourceHandle* 
   return DeleteHeapObject(handle, flags);
 }
 
-void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, NotifyingResourceListener* l, const char* name,
-                                 void* argument) {
+void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, NotifyingResourceListener* l,
+                                 const char* name, void* argument) {
   if (!handle) return;
   handle->listener.store(l, std::memory_order_release);
   ResourceHandleLoad(handle, name, argument);

@@ -48,23 +48,36 @@ void HsvToRgb(uint8_t* entry, int32_t hue, int32_t saturation, int32_t value) {
   const int32_t f = (hue * 6) & 0x1FFE;
   const int32_t p = ((kSaturationOne - saturation) * v) >> 13;
   const int32_t q = ClampTo(((kSaturationOne - ((saturation * f) >> 13)) * v) >> 13, 0, 255);
-  const int32_t t = ClampTo((v * (kSaturationOne - (((kSaturationOne - f) * saturation) >> 13))) >> 13, 0, 255);
+  const int32_t t =
+      ClampTo((v * (kSaturationOne - (((kSaturationOne - f) * saturation) >> 13))) >> 13, 0, 255);
   int32_t r, g, b;
   switch (sector) {
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    case 5: r = v, g = p, b = q; break;
-    default: r = v, g = t, b = p; break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    case 5:
+      r = v, g = p, b = q;
+      break;
+    default:
+      r = v, g = t, b = p;
+      break;
   }
   entry[1] = uint8_t(r);
   entry[2] = uint8_t(g);
   entry[3] = uint8_t(b);
 }
 
-void TintPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last, const uint8_t colour[4],
-                      int32_t mode, uint32_t alpha) {
+void TintPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last,
+                      const uint8_t colour[4], int32_t mode, uint32_t alpha) {
   if (!dst || !src || !colour) return;
   for (uint64_t i = first; i <= last; ++i) {
     const uint8_t* sp = src + 4 * i;
@@ -97,8 +110,8 @@ void TintPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t
   }
 }
 
-void FlattenPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last, const uint8_t colour[4],
-                         int32_t mode, const uint8_t* background, uint32_t alpha) {
+void FlattenPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last,
+                         const uint8_t colour[4], int32_t mode, const uint8_t* background, uint32_t alpha) {
   if (mode != 0 || !dst || !src || !colour || !background) return;
   int32_t k[4] = {0, 0, 0, 0};
   for (int32_t c = 1; c <= 3; ++c)

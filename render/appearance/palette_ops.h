@@ -18,13 +18,13 @@ void HsvToRgb(uint8_t* entry, int32_t hue, int32_t saturation, int32_t value);
 // Mode 0 modulates by the colour; any other mode shifts hue (colour byte
 // 1, unsigned), saturation and value (bytes 2 and 3, signed). The alpha of
 // every entry is scaled by colour byte 0 and alpha.
-void TintPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last, const uint8_t colour[4],
-                      int32_t mode, uint32_t alpha);
+void TintPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last,
+                      const uint8_t colour[4], int32_t mode, uint32_t alpha);
 // Mode 0 only: modulated, composited over the scaled background (bytes 1-3
 // of background) and written opaque with the given alpha; other modes
 // change nothing.
-void FlattenPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last, const uint8_t colour[4],
-                         int32_t mode, const uint8_t* background, uint32_t alpha);
+void FlattenPaletteRange(uint8_t* dst, const uint8_t* src, uint32_t first, uint32_t last,
+                         const uint8_t colour[4], int32_t mode, const uint8_t* background, uint32_t alpha);
 // width / 2 x height / 2 pixels (an odd last column or row is dropped),
 // written contiguously; source rows are width x 4 bytes apart.
 void Downsample2x(uint8_t* dst, uint32_t width, uint32_t height, const uint8_t* src);

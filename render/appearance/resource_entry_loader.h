@@ -18,8 +18,8 @@ class ResourceEntryLoader {
   ResourceEntryLoader& operator=(const ResourceEntryLoader&) = delete;
 
   uint32_t entryCount = 15;
-  uint32_t heapIndex;          // the last heap at construction
-  void* target = nullptr;      // set by the creator
+  uint32_t heapIndex;      // the last heap at construction
+  void* target = nullptr;  // set by the creator
   std::atomic<uint32_t> loaded{0};
 };
 

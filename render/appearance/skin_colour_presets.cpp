@@ -5,5 +5,6 @@
 void CopySkinColourPreset(void*, int32_t index, uint16_t destination[8]) {
   if (!destination) return;
   const bool known = index >= 0 && index < colour_data::kSkinColourPresetCount;
-  for (size_t w = 0; w < 8; ++w) destination[w] = known ? colour_data::kSkinColourPresets[size_t(index)][w] : 0;
+  for (size_t w = 0; w < 8; ++w)
+    destination[w] = known ? colour_data::kSkinColourPresets[size_t(index)][w] : 0;
 }

@@ -22,10 +22,13 @@ int32_t MaterialRecordCount(ByteView table) {
 
 ByteView MaterialRecord(ByteView table, int32_t r) {
   if (r < 0 || r >= MaterialRecordCount(table)) return {};
-  return table.Sub(table.BE32(TL::kRecords).value_or(0) + size_t(r) * RL::kSize, RL::kSize).value_or(ByteView());
+  return table.Sub(table.BE32(TL::kRecords).value_or(0) + size_t(r) * RL::kSize, RL::kSize)
+      .value_or(ByteView());
 }
 
-uint32_t MaterialRecordId(ByteView table, int32_t r) { return MaterialRecord(table, r).BE32(RL::kMaterialId).value_or(0); }
+uint32_t MaterialRecordId(ByteView table, int32_t r) {
+  return MaterialRecord(table, r).BE32(RL::kMaterialId).value_or(0);
+}
 
 int32_t MaterialParamCount(ByteView table, int32_t r) {
   const ByteView record = MaterialRecord(table, r);

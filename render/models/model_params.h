@@ -23,14 +23,14 @@ struct MaterialTableLayout {
 
 struct MaterialRecordLayout {
   static constexpr size_t kSize = 180;
-  static constexpr size_t kMaterialId = 116;      // u32
-  static constexpr size_t kParamCount = 144;      // u32
-  static constexpr size_t kParamOffsets = 148;    // u32: offset of an array of u32 parameter offsets (0 = none)
+  static constexpr size_t kMaterialId = 116;    // u32
+  static constexpr size_t kParamCount = 144;    // u32
+  static constexpr size_t kParamOffsets = 148;  // u32: offset of an array of u32 parameter offsets (0 = none)
 };
 
 struct MaterialParamLayout {
-  static constexpr size_t kName = 0;       // zero-terminated
-  static constexpr size_t kTotalSize = 18; // u16: the whole parameter, header included
+  static constexpr size_t kName = 0;        // zero-terminated
+  static constexpr size_t kTotalSize = 18;  // u16: the whole parameter, header included
   static constexpr size_t kValue = 20;
   static constexpr size_t kHeaderSize = 20;
 };

@@ -16,7 +16,9 @@ const SkeletonBone* SkeletonModel::GetBone(int32_t) { return nullptr; }
 void SkeletonModel::DrawAll() {}
 void SkeletonModel::DrawPart(int32_t) {}
 void SkeletonModel::OnRootTransformChanged() {}
-ByteView SkeletonModel::GetMaterialTable() { return ByteView(materialData, materialData ? materialDataSize : 0); }
+ByteView SkeletonModel::GetMaterialTable() {
+  return ByteView(materialData, materialData ? materialDataSize : 0);
+}
 
 SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) {
   return DeleteHeapObject(model, flags);

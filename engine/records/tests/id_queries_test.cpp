@@ -5,23 +5,23 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_sources.h"
-#include "engine/core/thread_heap.h"
-#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/text/integer_text.h"
@@ -70,8 +70,9 @@ class IdQueriesTest : public ::testing::Test {
     CreatePlayerRecordStore();
     records_test::EnsureHeaps();
     SetThreadHeap(0);
-    catalogue_ = std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
-        catalogue_test::Cell(0, 1, {{kItemA, 0}}), catalogue_test::Cell(0, 8, {{kItemB, 0}})});
+    catalogue_ =
+        std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
+            catalogue_test::Cell(0, 1, {{kItemA, 0}}), catalogue_test::Cell(0, 8, {{kItemB, 0}})});
     itemA_ = SlotItemRecord{};
     itemA_.field0 = 123;
     itemA_.field1 = 12;

@@ -74,7 +74,8 @@ TEST_F(RecordStoreInitTest, StaticsGetTheRememberedPairAndFreeObtainedPairs) {
   EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagA), 1u);
   EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagB), 1u);
   for (size_t off = 2 * L::kRememberedEntrySize; off < L::kRememberedPairSize; ++off) {
-    if (off >= RecordSelectionLayout::kSelectionFlagA && off < RecordSelectionLayout::kSelectionWordC) continue;
+    if (off >= RecordSelectionLayout::kSelectionFlagA && off < RecordSelectionLayout::kSelectionWordC)
+      continue;
     ASSERT_EQ(pair[off], 0) << off;
   }
   for (int32_t i = 0; i < L::kObtainedItemCount; ++i) {

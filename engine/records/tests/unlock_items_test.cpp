@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
-#include "engine/core/thread_heap.h"
-#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/tests/catalogue_test_support.h"
 
@@ -28,8 +28,9 @@ class UnlockItemsTest : public ::testing::Test {
     CreatePlayerRecordStore();
     records_test::EnsureHeaps();
     SetThreadHeap(0);
-    catalogue_ = std::make_unique<catalogue_test::InstalledCatalogue>(
-        std::vector<fixtures::CatalogueCellSpec>{catalogue_test::Cell(0, kSlot, {{40, 0}, {41, 0}, {42, 0}})});
+    catalogue_ =
+        std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
+            catalogue_test::Cell(0, kSlot, {{40, 0}, {41, 0}, {42, 0}})});
 
     records_.assign(3, SlotItemRecord{});
     SlotCell* cell = SlotCellAddress(&tables_.itemTable, 0, kSlot);

@@ -46,7 +46,9 @@ std::array<uint8_t, 40> Extra(uint8_t fill) {
 
 void Load(const std::vector<uint8_t>& blob) { LoadSlotCatalogue(blob.data(), uint32_t(blob.size())); }
 
-uint16_t IdAt(const CatalogueCell& cell, uint32_t k) { return LoadBE16(cell.Items + k * IL::kSize + IL::kItemId); }
+uint16_t IdAt(const CatalogueCell& cell, uint32_t k) {
+  return LoadBE16(cell.Items + k * IL::kSize + IL::kItemId);
+}
 
 class SlotCatalogueTest : public ::testing::Test {
  protected:
@@ -96,7 +98,8 @@ TEST_F(SlotCatalogueTest, EntriesMergeIntoOneCellEachItemConvertedOnce) {
   second.headerC = 9;
   second.headerD = 10;
   second.extras = {Extra(0xA2)};
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({first}), fixtures::WriteCataloguePack({second})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({first}), fixtures::WriteCataloguePack({second})}));
   const CatalogueCell& cell = gSlotCatalogue->Cells[3];
   ASSERT_EQ(cell.Count, 3);
   for (uint32_t k = 0; k < 3; ++k) {
@@ -137,8 +140,8 @@ TEST_F(SlotCatalogueTest, BlobWithoutTheMagicIsOneEntryOpenedAsAPack) {
 TEST_F(SlotCatalogueTest, EmptyEntryKeepsTheCountAndLeavesAnEmptyCellWithoutItems) {
   CatalogueCellSpec empty = CellOf(0, 2, {});
   empty.headerB = 5;
-  Load(fixtures::WriteCatalogueBlob(
-      {fixtures::WriteCataloguePack({empty, CellOf(0, 4, {Item(1)})}), fixtures::WriteCataloguePack({CellOf(0, 4, {})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({empty, CellOf(0, 4, {Item(1)})}),
+                                     fixtures::WriteCataloguePack({CellOf(0, 4, {})})}));
   EXPECT_EQ(gSlotCatalogue->Cells[2].Count, 0);
   EXPECT_EQ(gSlotCatalogue->Cells[2].Items, nullptr);
   EXPECT_EQ(gSlotCatalogue->Cells[2].HeaderB, 5);
@@ -183,7 +186,8 @@ TEST_F(SlotCatalogueTest, ReloadEmptiesEveryCellAndKeepsTheListingKey) {
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 3, {Item(40), Item(41)})})}));
   BuildCatalogueListing(gSlotCatalogue, 0, 3, 0, 4);
   ASSERT_EQ(GetCatalogueListCount(gSlotCatalogue), 2u);
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 3, {Item(50)}), CellOf(0, 6, {Item(60)})})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({CellOf(0, 3, {Item(50)}), CellOf(0, 6, {Item(60)})})}));
   EXPECT_EQ(gSlotCatalogue->Cells[3].Count, 1);
   EXPECT_EQ(IdAt(gSlotCatalogue->Cells[3], 0), 50);
   // The same listing key again: the listing is kept as it was, even though
@@ -261,17 +265,19 @@ TEST_F(SlotCatalogueTest, LookupsAnswerTheFirstItemForAnIdNoItemCarries) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {c, 0, 3, 1, 41}, {c, 0, 3, 3, 0},  {c, 0, 3, -1, 0}, {c, 0, 4, 0, 0},       {c, 0, 11, 0, 0},
-      {c, 1, 0, 0, 77}, {c, 2, 0, 0, 0},  {c, -1, 3, 0, 0}, {nullptr, 0, 3, 0, 0},
+      {c, 0, 3, 1, 41}, {c, 0, 3, 3, 0}, {c, 0, 3, -1, 0}, {c, 0, 4, 0, 0},       {c, 0, 11, 0, 0},
+      {c, 1, 0, 0, 77}, {c, 2, 0, 0, 0}, {c, -1, 3, 0, 0}, {nullptr, 0, 3, 0, 0},
   };
   for (const Case& k : cases)
-    EXPECT_EQ(GetCatalogueItemId(k.catalogue, k.row, k.slot, k.k), k.expected) << k.row << " " << k.slot << " " << k.k;
+    EXPECT_EQ(GetCatalogueItemId(k.catalogue, k.row, k.slot, k.k), k.expected)
+        << k.row << " " << k.slot << " " << k.k;
   EXPECT_EQ(GetCatalogueCellCount(c, 0, 3), 3u);
   EXPECT_EQ(GetCatalogueCellCount(c, 0, 11), 0u);
 }
 
 TEST_F(SlotCatalogueTest, SlotTableRecordsStandAtTheItemsIndex) {
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 3, {Item(40), Item(41), Item(42)})})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({CellOf(0, 3, {Item(40), Item(41), Item(42)})})}));
   SlotDataTables tables;
   std::vector<SlotItemRecord> records(2);
   records[1].field0 = 9;
@@ -352,8 +358,8 @@ TEST(SlotCatalogueLimits, ACellNeverWrapsPast65535Items) {
   DestroySlotCatalogueSingleton();
   std::vector<CatalogueItemSpec> items(0xFFFF, Item(1));
   items.back().id = 2;
-  Load(fixtures::WriteCatalogueBlob(
-      {fixtures::WriteCataloguePack({CellOf(0, 1, items)}), fixtures::WriteCataloguePack({CellOf(0, 1, {Item(3)})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 1, items)}),
+                                     fixtures::WriteCataloguePack({CellOf(0, 1, {Item(3)})})}));
   ASSERT_NE(gSlotCatalogue, nullptr);
   const CatalogueCell& cell = gSlotCatalogue->Cells[1];
   ASSERT_EQ(cell.Count, 0xFFFF);

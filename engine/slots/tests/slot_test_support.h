@@ -9,8 +9,8 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/slots/slot_data.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "tools/fixtures/slot_writer.h"
 
 namespace slot_test {
@@ -38,7 +38,8 @@ class TestCatalogue {
     for (int32_t row = 0; row < 2; ++row)
       for (int32_t slot = 1; slot <= 10; ++slot) {
         std::vector<std::pair<uint16_t, uint32_t>> items;
-        for (int32_t k = 0; k < perCell; ++k) items.push_back({ItemId(row, slot, k), uint32_t(20000 + slot * 10 + k)});
+        for (int32_t k = 0; k < perCell; ++k)
+          items.push_back({ItemId(row, slot, k), uint32_t(20000 + slot * 10 + k)});
         cells.push_back(catalogue_test::Cell(row, slot, items));
       }
     return cells;

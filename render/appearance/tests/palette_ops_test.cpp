@@ -25,9 +25,12 @@ TEST(PaletteOps, RgbToHsvCases) {
     int32_t h, s, v;
   };
   const Case cases[] = {
-      {255, 0, 0, 0, 8192, 255},    {0, 255, 0, 2730, 8192, 255}, {0, 0, 255, 5461, 8192, 255},
-      {90, 90, 90, 0, 0, 90},       {0, 0, 0, 0, 0, 0},
-      {255, 0, 1, 8187, 8192, 255},  // (0 - 1) x 8192 / 255 = -32, / 6 = -5: wraps to the top
+      {255, 0, 0, 0, 8192, 255},
+      {0, 255, 0, 2730, 8192, 255},
+      {0, 0, 255, 5461, 8192, 255},
+      {90, 90, 90, 0, 0, 90},
+      {0, 0, 0, 0, 0, 0},
+      {255, 0, 1, 8187, 8192, 255},    // (0 - 1) x 8192 / 255 = -32, / 6 = -5: wraps to the top
       {255, 255, 0, 1365, 8192, 255},  // red wins a tie with green
       {0, 255, 255, 4095, 8192, 255},  // green wins a tie with blue
       {200, 100, 50, 455, 6144, 200},
@@ -46,12 +49,12 @@ TEST(PaletteOps, HsvToRgbCasesKeepAlpha) {
     uint8_t r, g, b;
   };
   const Case cases[] = {
-      {0, 0, 300, 255, 255, 255},     // no saturation: grey, value clamped
-      {0, 0, -4, 0, 0, 0},            //
-      {0, 8192, 255, 255, 0, 0},      // sector 0
-      {2730, 8192, 255, 0, 255, 0},   // sector 1 at its start
-      {5461, 8192, 255, 0, 0, 255},   // sector 3
-      {8192, 8192, 255, 255, 0, 0},   // a full turn: sector 6 reads as sector 0
+      {0, 0, 300, 255, 255, 255},    // no saturation: grey, value clamped
+      {0, 0, -4, 0, 0, 0},           //
+      {0, 8192, 255, 255, 0, 0},     // sector 0
+      {2730, 8192, 255, 0, 255, 0},  // sector 1 at its start
+      {5461, 8192, 255, 0, 0, 255},  // sector 3
+      {8192, 8192, 255, 255, 0, 0},  // a full turn: sector 6 reads as sector 0
       {1365, 8192, 255, 255, 254, 0},
   };
   for (const Case& c : cases) {
@@ -138,7 +141,8 @@ TEST(PaletteOps, FlattenCompositesOverTheScaledBackgroundAndEndsWithTheAlpha) {
   const uint8_t colour[4] = {255, 255, 255, 255};
   const uint8_t background[4] = {9, 100, 200, 40};
   FlattenPaletteRange(dst.data(), src.data(), 0, 1, colour, 0, background, 77);
-  const int32_t k1 = int32_t(100 * colour_data::kBackgroundScale), k2 = int32_t(200 * colour_data::kBackgroundScale),
+  const int32_t k1 = int32_t(100 * colour_data::kBackgroundScale),
+                k2 = int32_t(200 * colour_data::kBackgroundScale),
                 k3 = int32_t(40 * colour_data::kBackgroundScale);
   EXPECT_EQ(dst[0], 77);
   EXPECT_EQ(dst[1], uint8_t(k1 + ((200 - k1) * 128) / 255));
@@ -163,7 +167,8 @@ TEST(PaletteOps, Downsample2xAveragesEachByteAndDropsOddEdges) {
   Downsample2x(dst.data(), 5, 3, src.data());
   for (uint32_t x = 0; x < 2; ++x)
     for (uint32_t c = 0; c < 4; ++c) {
-      const uint32_t a = src[8 * x + c], b = src[8 * x + 4 + c], d = src[20 + 8 * x + c], e = src[20 + 8 * x + 4 + c];
+      const uint32_t a = src[8 * x + c], b = src[8 * x + 4 + c], d = src[20 + 8 * x + c],
+                     e = src[20 + 8 * x + 4 + c];
       EXPECT_EQ(dst[4 * x + c], uint8_t((a + b + d + e) >> 2)) << x << " " << c;
     }
   for (size_t i = 8; i < dst.size(); ++i) EXPECT_EQ(dst[i], 0xEE);

@@ -19,8 +19,9 @@ ModelDataSpec TwoMaterials() {
   model.firstValue = 0x11;
   model.secondValue = 0x22;
   model.materials = {
-      MaterialSpec{7, {MaterialParamSpec{"g_Level", fixtures::FloatValue(0.5f)}, std::nullopt,
-                       MaterialParamSpec{"g_TintColour0", std::vector<uint8_t>(16, 1)}}},
+      MaterialSpec{7,
+                   {MaterialParamSpec{"g_Level", fixtures::FloatValue(0.5f)}, std::nullopt,
+                    MaterialParamSpec{"g_TintColour0", std::vector<uint8_t>(16, 1)}}},
       MaterialSpec{9, {}},
   };
   return model;

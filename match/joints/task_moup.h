@@ -1,0 +1,15 @@
+// The 'MoUp' task of an actor's motion joints. Its work belongs to the joint
+// tasks, which are not built yet: this form is the list member the builders
+// add, with the list it was built on.
+#pragma once
+
+#include "engine/core/task_list.h"
+
+class TaskMoUp : public TaskBase {
+ public:
+  explicit TaskMoUp(TaskBase* root);
+
+  TaskBase* root;
+};
+
+TaskMoUp* ConstructTaskMoUp(void* block, TaskBase* root);

@@ -1,0 +1,3 @@
+#include "match/motion/motion_data_object.h"
+
+MotionDataObject* gMotionDataObject = nullptr;
