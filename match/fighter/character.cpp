@@ -25,13 +25,13 @@ TaskExLk::TaskExLk() : TaskBase(kTagExLk) {}
 
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
-CharacterRoot::CharacterRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
+CharacterTaskRoot::CharacterTaskRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
 
-void CharacterRoot::Prepare() {}
+void CharacterTaskRoot::Prepare() {}
 
-void CharacterRoot::Activate() { ResetCharacterLinks(this); }
+void CharacterTaskRoot::Activate() { ResetCharacterLinks(this); }
 
-Character* CharacterRoot::owner() const { return static_cast<Character*>(payload); }
+Character* CharacterTaskRoot::owner() const { return static_cast<Character*>(payload); }
 
 Character* CharacterOf(const TaskBase* root) {
   return root != nullptr && root->tag == kTagCHAR ? static_cast<Character*>(root->payload) : nullptr;

@@ -117,12 +117,14 @@ inline constexpr uint16_t kDefaultTableWord = 16;
 // A selection number that builds nothing.
 inline constexpr int32_t kNoSelection = 202;
 
-// Item pack names: (category, pack number) in at most 15 characters for any
+// Item pack names: (category, pack number) as DIR/FILE names of the
+// directory index (engine/files/directory_index.h): a 4-character directory
+// per phase kind and an 8-character file name, 13 characters for any
 // category byte and pack number.
 inline constexpr size_t kPackNameSize = 16;
-inline constexpr char kPackNameFormatA[] = "ia%02u%05u.pak";  // phase 0: parts
-inline constexpr char kPackNameFormatB[] = "ib%02u%05u.pak";  // phase 1: base assets
-inline constexpr char kPackNameFormatC[] = "ic%02u%05u.pak";  // phases 2-5: variant assets
+inline constexpr char kPackNameFormatA[] = "ITMA/%03u%05u";  // phase 0: parts
+inline constexpr char kPackNameFormatB[] = "ITMB/%03u%05u";  // phase 1: base assets
+inline constexpr char kPackNameFormatC[] = "ITMC/%03u%05u";  // phases 2-5: variant assets
 
 // Keys inside an item pack (by part k 0..7 or variant record k 0..6).
 inline constexpr uint16_t kPartPackedKey = 2000;

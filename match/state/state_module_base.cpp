@@ -98,12 +98,12 @@ StateModuleBase::StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t
 
 StateModuleBase::~StateModuleBase() {
   CancelFinishJob(this);
-  // The pack loader waits for a delivery under way, which takes the lock:
-  // nothing here holds it.
-  if (ModuleBuilder) DeleteCharacterSkin(ModuleBuilder, 1);
-  ModuleBuilder = nullptr;
+  // The pack loader first: it waits for a delivery under way, which takes
+  // the lock (nothing here holds it) and works on the entries.
   if (PackLoader) DeleteNotifyingResourceHandle(PackLoader, 1);
   PackLoader = nullptr;
+  if (ModuleBuilder) DeleteCharacterSkin(ModuleBuilder, 1);
+  ModuleBuilder = nullptr;
   DeleteEntries(this);
   if (ModuleMarker) DeleteResourceEntryLoader(ModuleMarker, 1);
   ModuleMarker = nullptr;

@@ -66,8 +66,8 @@ class StateModuleBase : public FrameHandler {
   StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t secondaryHeap, int32_t drawSetHeap,
                   void* userRecord, StateSourceRecord* sourceRecord);
   // DestroyStateModuleBase: a finishing job not yet started is dropped, a
-  // running one waited for; then the builder, the pack loader (waiting for
-  // a delivery under way), the entries and the marker are deleted.
+  // running one waited for; then the pack loader (waiting for a delivery
+  // under way), the builder, the entries and the marker are deleted.
   ~StateModuleBase() override;
   // The frame handler's run: the module's run operation below.
   void Run() final;
