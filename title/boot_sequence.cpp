@@ -23,12 +23,12 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/record_store_match_ports.h"
@@ -375,7 +375,7 @@ void ShutdownSubsystems() {
   DestroyDrawServiceSingleton();
   DestroyEntryTableHostSingleton();
   DestroyRecordHost();
-  DestroyGameStateObjectSingleton();
+  DestroySlotCatalogueSingleton();
   DestroySystemServiceRunObjectSingleton();
   DestroyServiceScratchSingleton();
   DestroyKeyedRecordRootSingleton();

@@ -28,15 +28,15 @@
 #include <cstdint>
 
 #include "engine/math/math_types.h"
+#include "match/actors/display_record.h"
 #include "match/fighter/character.h"
 
+class ActorDrawSet;
 struct FigureResource;
 struct ActorInputState;
-struct GameStateObject;
 class TasklMoG;
 
 inline constexpr uint32_t kLimbCount = 4;
-inline constexpr uint32_t kSetupWordCount = 4;
 // Scratch blocks of the motion tasks; a reset keeps byte 237 of the second.
 inline constexpr uint32_t kActorScratchBlockBBytes = 64;
 inline constexpr uint32_t kActorScratchBlockCBytes = 256;
@@ -78,14 +78,15 @@ class Actor : public Character {
   uint32_t attachmentSource = 0;  // 0 keeps the attachment step waiting
 
   // Written by the builders and the slot set-up.
-  TasklMoG* tasklMoG = nullptr;               // the actor's 'lMoG' task
-  uint64_t setupWords[kSetupWordCount] = {};  // the set-up entry's words 2, 3, 0, 1 (pairs swapped)
-  float accumulatedFloat = 0.0f;              // added to by a script command, clamped from below
-  uint32_t heapCategory = 0;                  // the heap of the actor's allocations
-  GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
-  uint8_t resultByte = 0;                     // the actor's match result, read into the result block
-  float floatParamA = 1.0f;                   // the set-up entry's two floats, kept by ConstructActor
-  float floatParamB = 1.0f;
+  TasklMoG* tasklMoG = nullptr;  // the actor's 'lMoG' task
+  // The set-up entry's two placement vectors, swapped (the entry's
+  // `placementB`, then its `placementA`).
+  Vector4 PlacementB{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 PlacementA{0.0f, 0.0f, 0.0f, 1.0f};
+  float accumulatedFloat = 0.0f;        // added to by a script command, clamped from below
+  uint32_t heapCategory = 0;            // the heap of the actor's allocations
+  ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
+  uint8_t resultByte = 0;               // the actor's match result, read into the result block
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte
@@ -143,10 +144,22 @@ class Actor : public Character {
   uint32_t statusCountB = 0;
   uint32_t slotStates[4] = {};
   ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
+
+  // Written by the game state's director (match/state): its flags, whether
+  // the actor is shown, its display flags and the light rig of the swap.
+  uint32_t BuildFlagB = 0;
+  uint32_t ShowState = 0;
+  ::DisplayRecord DisplayRecord;
+  ::DisplayRecord DisplayRecordCopy;
+  Vector4 LightDirection[4] = {};
+  Vector4 LightColour[4] = {};
+  Vector4 ExtraColour[2] = {};
+  Vector4 ReferenceDirection[4] = {};
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up
-// entry (null: the defaults), then the entry's role, heap and two floats, a
+// entry (null: the defaults), then the entry's role, heap and two floats
+// (the scale values `scaleA`, `scaleB`), a
 // new skeleton model (with the bone tables made from it) and cleared task
 // links. The model of a descriptor's game-state object is the game state's,
 // which is not built yet: the actor always gets a model of its own. Null for

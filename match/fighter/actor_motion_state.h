@@ -1,7 +1,7 @@
 // The motion state of an actor put into its starting values: after the
 // actor's tasks are linked (InitActorMotionState) and when the actor is set
 // up for a match (ResetActorMotionState, the reset operation of its task
-// root, `CharacterRoot::Prepare`), the anchor of its motion task list, and
+// root, `CharacterTaskRoot::Prepare`), the anchor of its motion task list, and
 // the small list operations around them.
 #pragma once
 

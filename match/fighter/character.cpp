@@ -26,15 +26,15 @@ TaskExLk::TaskExLk() : TaskBase(kTagExLk) {}
 
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
-CharacterRoot::CharacterRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
+CharacterTaskRoot::CharacterTaskRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
 
-void CharacterRoot::Prepare() { ResetActorMotionState(this); }
+void CharacterTaskRoot::Prepare() { ResetActorMotionState(this); }
 
-void CharacterRoot::Reset() { Prepare(); }
+void CharacterTaskRoot::Reset() { Prepare(); }
 
-void CharacterRoot::Activate() { ResetCharacterLinks(this); }
+void CharacterTaskRoot::Activate() { ResetCharacterLinks(this); }
 
-Character* CharacterRoot::owner() const { return static_cast<Character*>(payload); }
+Character* CharacterTaskRoot::owner() const { return static_cast<Character*>(payload); }
 
 Character* CharacterOf(const TaskBase* root) {
   return root != nullptr && root->tag == kTagCHAR ? static_cast<Character*>(root->payload) : nullptr;

@@ -11,12 +11,15 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -452,6 +455,72 @@ void Cmif(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_cmif_script", "cycle.pak", fixtures::WriteCmifScriptPack(cycle)});
 }
 
+// The game state's data: a catalogue of two rows of ten cells (items,
+// extra records, one cell announcing more items than it holds), the item
+// packs of every phase and saved item sets with and without their checksum.
+void GameState(std::vector<Seed>& seeds) {
+  std::vector<fixtures::CatalogueCellSpec> cells;
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t slot = 1; slot <= 10; ++slot) {
+      fixtures::CatalogueCellSpec cell;
+      cell.row = row;
+      cell.slot = slot;
+      for (int32_t k = 0; k < 2; ++k) {
+        fixtures::CatalogueItemSpec item;
+        item.id = uint16_t(100 * slot + k + 5000 * row);
+        item.words = {
+            uint16_t(10 * slot + k), uint16_t(20 * slot + k), 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        item.lead = {uint8_t(slot), uint8_t(k), 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+        item.groupFlag = uint8_t(k);
+        item.nameTextId = uint32_t(30000 + item.id);
+        cell.items.push_back(item);
+        std::array<uint8_t, 40> extra{};
+        for (size_t i = 0; i < extra.size(); ++i) extra[i] = uint8_t(slot * 16 + k + i);
+        cell.extras.push_back(extra);
+      }
+      if (row == 1 && slot == 10) {
+        cell.overrideCount = true;
+        cell.headerCount = 9;
+      }
+      cells.push_back(cell);
+    }
+  seeds.push_back({"fuzz_slot_catalogue", "catalogue.bin",
+                   fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)})});
+
+  fixtures::ModelDataSpec model;
+  model.firstValue = 0x1234;
+  fixtures::MaterialSpec material;
+  material.materialId = 2;
+  material.params.push_back(fixtures::MaterialParamSpec{"g_Level", fixtures::FloatValue(0.5f)});
+  material.params.push_back(std::nullopt);
+  model.materials.push_back(material);
+  fixtures::ItemPartSpec part0, part1;
+  part0.k = 0;
+  part0.model = model;
+  part0.member = Repeated("member ", 48);
+  part1.k = 1;
+  part1.unpacked = Repeated("unpacked part ", 300);
+  seeds.push_back({"fuzz_item_pack", "parts.pak", fixtures::WriteItemPartPack({part0, part1})});
+  fixtures::ItemBaseAssetSpec base;
+  base.k = 0;
+  base.holders[0] = Repeated("base ", 64);
+  base.holders[3] = Repeated("last ", 32);
+  seeds.push_back({"fuzz_item_pack", "base_assets.pak", fixtures::WriteItemBaseAssetPack({base})});
+  seeds.push_back(
+      {"fuzz_item_pack", "variants.pak",
+       fixtures::WriteItemVariantPack({{0, Repeated("variant ", 40)}, {6, Repeated("six ", 16)}})});
+
+  fixtures::SavedStateRecordSpec saved;
+  saved.mode = 3;
+  saved.extra = {9, 901, 1, 0xFFFF};
+  for (uint8_t k = 0; k < 10; ++k)
+    saved.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), uint8_t(k & 1), k};
+  saved.tableNumber = 42;
+  seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
+  saved.checksum = false;
+  seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -465,6 +534,7 @@ std::vector<Seed> AllSeeds() {
   Events(seeds);
   Motion(seeds);
   Cmif(seeds);
+  GameState(seeds);
   return seeds;
 }
 
