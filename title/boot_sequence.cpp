@@ -23,12 +23,12 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/record_store_match_ports.h"
@@ -55,6 +55,7 @@
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/render_side.h"
+#include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
@@ -261,6 +262,7 @@ void BootSubsystems() {
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
+  InstallSequence6HandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
@@ -375,7 +377,7 @@ void ShutdownSubsystems() {
   DestroyDrawServiceSingleton();
   DestroyEntryTableHostSingleton();
   DestroyRecordHost();
-  DestroyGameStateObjectSingleton();
+  DestroySlotCatalogueSingleton();
   DestroySystemServiceRunObjectSingleton();
   DestroyServiceScratchSingleton();
   DestroyKeyedRecordRootSingleton();

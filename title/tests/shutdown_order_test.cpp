@@ -17,12 +17,12 @@
 #include "engine/records/record_store_ports.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/text_table.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
@@ -193,7 +193,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(GetVariantFileNameHook(), nullptr);
   EXPECT_NE(GetRecordLocatorTextHook(), nullptr);
   EXPECT_NE(GetActorResultHook(), nullptr);
-  EXPECT_NE(GetCatalogueListingPort(), nullptr);
   EXPECT_NE(GetUnlockNoticeWriter(), nullptr);
 
   ShutdownServices();
@@ -241,16 +240,16 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
 
   // Objects the game makes during play; the subsystems' shutdown frees them.
   gMaterialSet = NewHeapObject<MaterialSet>();
-  gGameStateObject = NewHeapObject<GameStateObject>();
+  CreateSlotCatalogue();  // the game-state object
   gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
   ASSERT_NE(gMaterialSet, nullptr);
-  ASSERT_NE(gGameStateObject, nullptr);
+  ASSERT_NE(gSlotCatalogue, nullptr);
   ASSERT_NE(gSystemServiceRunObject, nullptr);
 
   EXPECT_NE(gStorageManager, nullptr);
   ShutdownSubsystems();
   EXPECT_EQ(gMaterialSet, nullptr);
-  EXPECT_EQ(gGameStateObject, nullptr);
+  EXPECT_EQ(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
   EXPECT_EQ(gStorageManager, nullptr);
   EXPECT_EQ(gTableA, nullptr);
@@ -264,7 +263,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(GetVariantFileNameHook(), nullptr);
   EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
   EXPECT_EQ(GetActorResultHook(), nullptr);
-  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
   EXPECT_EQ(GetUnlockNoticeWriter(), nullptr);
   EXPECT_EQ(gEmptyBootObject, nullptr);
   EXPECT_EQ(gLayoutParams, nullptr);
