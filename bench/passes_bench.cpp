@@ -45,7 +45,7 @@ constexpr int kBatches = 40;
 constexpr int kBones = 20;
 
 std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
-  fixtures::ModelDataSpec spec;
+  fixtures::ModelNodeDataSpec spec;
   for (int i = 0; i < batches; ++i) {
     fixtures::ModelBatchSpec b = fixtures::SimpleModelBatch(vertices, kSharedMaterialName);
     b.variantNumber = i % 5;

@@ -25,6 +25,9 @@ inline constexpr uint32_t kVariantUpperOffset = 5;
 // Shared parameter entries of a render node (positions 106 to 155).
 inline constexpr uint32_t kParameterEntryCount = 50;
 inline constexpr uint32_t kFirstParameterPosition = 106;
+// The material bytes a render node keeps, one per material index (0..51,
+// 100..151).
+inline constexpr int32_t kRenderNodeMaterialBytes = 152;
 // Strip indices of one batch: the index count is kept in 16 bits.
 inline constexpr uint32_t kMaxBatchIndices = 0xFFFF;
 // The restart index between two strips of a batch's index buffer.

@@ -22,7 +22,7 @@ namespace {
 
 using namespace pass_test;
 using fixtures::ModelBatchSpec;
-using fixtures::ModelDataSpec;
+using fixtures::ModelNodeDataSpec;
 using fixtures::ModelParameter;
 using Texts = std::vector<std::string>;
 
@@ -48,7 +48,7 @@ class BatchPassTest : public PassWorld {
     skin = AddEffect(kSharedMaterialName, 8);
     alt = AddEffect("skinalt", 8);
     for (const char* name : kFixedHandleNames) AddEffect(name, 8);
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     ModelBatchSpec b0 = fixtures::SimpleModelBatch(3, kSharedMaterialName);
     b0.variantNumber = 1;
     b0.passKey = 2;

@@ -25,7 +25,7 @@ namespace {
 
 using namespace pass_test;
 using fixtures::ModelBatchSpec;
-using fixtures::ModelDataSpec;
+using fixtures::ModelNodeDataSpec;
 using fixtures::ModelParameter;
 
 uint16_t HalfAt(const uint8_t* p) {
@@ -44,7 +44,7 @@ float FloatAt(const uint8_t* p) {
   return f;
 }
 
-ModelDataSpec WithBones(ModelDataSpec spec, int bones) {
+ModelNodeDataSpec WithBones(ModelNodeDataSpec spec, int bones) {
   for (int b = 0; b < bones; ++b) {
     fixtures::ModelBoneSpec bone;
     bone.name = "bone" + std::to_string(b);
@@ -75,7 +75,7 @@ TEST_F(ModelNodeTest, EveryTableFormatWritesItsStride) {
     const uint32_t influences = index == 0 ? 0 : index;  // kFormatWordTable: none, 1, 2, 3, 4
     batch.blend.assign(2, std::vector<fixtures::ModelInfluence>(influences, {1, 0.25f}));
     if (influences == 0) batch.blend.clear();
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     spec.batches = {batch};
     ModelRenderNode* node = MakeNode(WithBones(spec, 2));
     ASSERT_TRUE(node->batchViews[0].drawable) << index;
@@ -105,7 +105,7 @@ TEST_F(ModelNodeTest, BlendBytesFollowTheInfluenceCount) {
     const float weights[4] = {0.5f, 0.25f, 0.125f, 0.0625f};
     for (uint32_t k = 0; k < c.index; ++k) influences.push_back({uint8_t(7 + k), weights[k]});
     batch.blend = {influences};
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     spec.batches = {batch};
     ModelRenderNode* node = MakeNode(WithBones(spec, 1));
     uint8_t out[64];
@@ -121,7 +121,7 @@ TEST_F(ModelNodeTest, BlendBytesFollowTheInfluenceCount) {
 TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   // Warm-up: the variant declarations are made by the first set-up and stay.
   {
-    ModelDataSpec warm;
+    ModelNodeDataSpec warm;
     warm.batches = {fixtures::SimpleModelBatch(3, "warm")};
     MakeNode(warm);
     DestroyModelRenderNode(nodes.back(), 1);
@@ -142,7 +142,7 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   HeapInfo before{};
   GetHeapInfo(GetThreadHeap(), &before);
 
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   ModelBatchSpec morph = fixtures::SimpleModelBatch(4, kSharedMaterialName, 3);
   morph.strips = {{0, 1, 2}, {3, 2, 1}};
   for (auto& v : morph.streams[0]) v.position[0] = v.position[1] = v.position[2] = 0.0f;
@@ -252,7 +252,7 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
 }
 
 TEST_F(ModelNodeTest, SetUpEdgeCases) {
-  ModelDataSpec two;
+  ModelNodeDataSpec two;
   two.batches = {fixtures::SimpleModelBatch(3, "a"), fixtures::SimpleModelBatch(3, "b")};
   two = WithBones(two, 2);
   {  // matrices only: the matrices and nothing else; the owner is ready
@@ -271,7 +271,7 @@ TEST_F(ModelNodeTest, SetUpEdgeCases) {
   {  // no batches: the variants, shared entries and fixed handles still bound
     AddEffect(kSharedMaterialName);
     GameEffect* fixed = AddEffect(kFixedHandleNames[1]);
-    ModelDataSpec none = WithBones(ModelDataSpec{}, 1);
+    ModelNodeDataSpec none = WithBones(ModelNodeDataSpec{}, 1);
     ModelRenderNode* node = MakeNode(none);
     EXPECT_EQ(node->batchCount, 0u);
     ASSERT_NE(node->shaderHandles, nullptr);
@@ -300,7 +300,7 @@ TEST_F(ModelNodeTest, SetUpEdgeCases) {
 }
 
 TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   ModelBatchSpec batch = fixtures::SimpleModelBatch(2, "a");
   batch.streams[0][1].normal[0] = 3.0f;
   batch.streams[0][1].normal[1] = 4.0f;
@@ -346,7 +346,7 @@ TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
 }
 
 TEST_F(ModelNodeTest, PhasesGroupsAndParameterValues) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   for (int i = 0; i < 3; ++i) {
     ModelBatchSpec b = fixtures::SimpleModelBatch(3, "skin");
     b.selectionKey = i == 1 ? 7 : 3;
@@ -415,7 +415,7 @@ class NodeTextureTest : public PassWorld {
 };
 
 TEST_F(NodeTextureTest, BindRebindResolveAndDropByName) {
-  fixtures::ModelDataSpec spec;
+  fixtures::ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a")};
   spec.bindingNames = {"diffuse", "shadow", "detail"};
   ModelRenderNode* node = MakeNode(spec);
@@ -453,7 +453,7 @@ TEST_F(NodeTextureTest, BindRebindResolveAndDropByName) {
 }
 
 TEST_F(NodeTextureTest, StreamRecordsTakeTheAlternativeTablesByTheMask) {
-  fixtures::ModelDataSpec spec;
+  fixtures::ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
   ModelRenderNode* node = MakeNode(spec);
   d3d::VertexBuffer* alternative[2] = {reinterpret_cast<d3d::VertexBuffer*>(0x100),

@@ -26,13 +26,13 @@ namespace {
 
 using namespace pass_test;
 using fixtures::ModelBatchSpec;
-using fixtures::ModelDataSpec;
+using fixtures::ModelNodeDataSpec;
 using fixtures::ModelParameter;
 using Texts = std::vector<std::string>;
 
 const Texts kDraw = {"14 s0 st28", "12", "15 n1"};
 
-ModelDataSpec Bones(ModelDataSpec spec, int count) {
+ModelNodeDataSpec Bones(ModelNodeDataSpec spec, int count) {
   for (int b = 0; b < count; ++b) {
     fixtures::ModelBoneSpec bone;
     bone.name = "b" + std::to_string(b);
@@ -61,7 +61,7 @@ TEST_F(PassFaultTest, BuffersThatCannotBeCreatedOrLockedLeaveTheirBatchUndrawn) 
                         {"index create", d3d::BufferFailure::CreateIndexBuffer},
                         {"index lock", d3d::BufferFailure::LockIndexBuffer}};
   for (const Case& c : cases) {
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     spec.batches = {fixtures::SimpleModelBatch(3, "a"), fixtures::SimpleModelBatch(3, "b")};
     d3d::InjectBufferFailure(c.failure, 1);
     ModelRenderNode* node = MakeNode(spec);
@@ -98,7 +98,7 @@ TEST_F(PassFaultTest, ModelDataThatDoesNotFitIsLeftUndrawn) {
        [](ModelBatchSpec* b) { b->strips.assign(2, std::vector<uint16_t>(40000, 0)); }},
   };
   for (const Case& c : cases) {
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     ModelBatchSpec bad = fixtures::SimpleModelBatch(3, "a");
     c.spoil(&bad);
     spec.batches = {bad, fixtures::SimpleModelBatch(3, "b")};
@@ -109,7 +109,7 @@ TEST_F(PassFaultTest, ModelDataThatDoesNotFitIsLeftUndrawn) {
   }
   // A value shorter than its entry reads: the batch draws, the parameter is not bound.
   AddEffect(kSharedMaterialName);
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   ModelBatchSpec b = fixtures::SimpleModelBatch(3, kSharedMaterialName);
   b.parameters = {ModelParameter{"materialColour", 0, {1, 2}}};  // shorter than its register
   spec.batches = {b};
@@ -127,7 +127,7 @@ TEST_F(PassFaultTest, ModelDataThatDoesNotFitIsLeftUndrawn) {
 }
 
 TEST_F(PassFaultTest, TheVertexWritersWriteNothingOutsideTheBatch) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
   ModelRenderNode* node = MakeNode(spec);
   uint8_t out[64];
@@ -139,7 +139,7 @@ TEST_F(PassFaultTest, TheVertexWritersWriteNothingOutsideTheBatch) {
 }
 
 TEST_F(PassFaultTest, ATextureListThatCannotBeAllocatedKeepsNoCount) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a")};
   spec.bindingNames.assign(70000, "tex");  // 70,000 records: more than the 1 MB heap holds
   ModelRenderNode* node = MakeNode(spec);
@@ -157,7 +157,7 @@ TEST_F(PassFaultTest, ATextureListThatCannotBeAllocatedKeepsNoCount) {
 }
 
 TEST_F(PassFaultTest, SlotsAndIndicesOutsideTheTextureList) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a")};
   spec.bindingNames = {"one", "two"};
   ModelRenderNode* node = MakeNode(spec);
@@ -183,7 +183,7 @@ class PassBatchFaultTest : public PassFaultTest {
   ModelRenderNode* Node(int32_t boneCount, std::vector<uint32_t> bones, int32_t variant, int32_t flag) {
     for (const char* name : kFixedHandleNames) AddEffect(name);
     AddEffect("skin");
-    ModelDataSpec spec;
+    ModelNodeDataSpec spec;
     ModelBatchSpec b = fixtures::SimpleModelBatch(3, "skin");
     b.boneCount = boneCount;
     b.boneIndices = bones;
@@ -233,7 +233,7 @@ TEST_F(PassBatchFaultTest, VariantsPastTheTenPayloadsSkipTheBatch) {
   // State preparation: no record for a first item outside the ten, nor for none.
   ClearRecords();
   EXPECT_EQ(PrepareSkinnedMeshPassState(ten), 0u);
-  ModelRenderNode* empty = MakeNode(Bones(ModelDataSpec{}, 1));
+  ModelRenderNode* empty = MakeNode(Bones(ModelNodeDataSpec{}, 1));
   EXPECT_EQ(PrepareSkinnedMeshPassState(empty), 0u);
   EXPECT_TRUE(Recorded().empty());
 }
@@ -250,7 +250,7 @@ TEST_F(PassBatchFaultTest, TheSkinnedBatchDrawCutsItsBoneCount) {
 }
 
 TEST_F(PassFaultTest, StripsTooShortAndStreamsTheBatchDoesNotHave) {
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   ModelBatchSpec two = fixtures::SimpleModelBatch(2, "a");
   spec.batches = {two, fixtures::SimpleModelBatch(3, "b", 2)};
   ModelRenderNode* node = MakeNode(spec);
@@ -311,7 +311,7 @@ TEST_F(PassFaultTest, ZeroDivisorsOfTheRenderSettingsStep) {
 TEST_F(PassFaultTest, NullEntriesOfAPassListAreSkipped) {
   for (const char* name : kFixedHandleNames) AddEffect(name);
   AddEffect("a");
-  ModelDataSpec spec;
+  ModelNodeDataSpec spec;
   spec.batches = {fixtures::SimpleModelBatch(3, "a")};
   ModelRenderNode* node = MakeNode(spec);
   node->altSelect = 1;

@@ -237,7 +237,7 @@ class PassWorld : public RenderWorld {
 
   // The owner loaded from a model-data file, then the node set up on it
   // under the device.
-  ModelRenderNode* MakeNode(const fixtures::ModelDataSpec& spec,
+  ModelRenderNode* MakeNode(const fixtures::ModelNodeDataSpec& spec,
                             const RenderNodePlayRecord* record = nullptr) {
     RenderNodeB* owner = AllocRenderNodeB();
     const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);

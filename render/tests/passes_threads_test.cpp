@@ -33,7 +33,7 @@ class PassThreadsTest : public PassWorld {};
 TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
   AddEffect(kSharedMaterialName, 8);
   for (const char* name : kFixedHandleNames) AddEffect(name, 8);
-  fixtures::ModelDataSpec spec;
+  fixtures::ModelNodeDataSpec spec;
   for (int i = 0; i < 6; ++i) {
     fixtures::ModelBatchSpec b = fixtures::SimpleModelBatch(4, kSharedMaterialName);
     b.variantNumber = i % 3;

@@ -73,6 +73,16 @@ ModelRenderNode::~ModelRenderNode() {
 
 void ModelRenderNode::PrepareNodeSetup(RenderNodeB*, const RenderNodePlayRecord*) {}
 
+void ModelRenderNode::Setup(uint32_t value, const uint32_t* params) {
+  setupValue = value;
+  if (params != nullptr) std::memcpy(setupParams, params, sizeof(setupParams));
+  setUp = 1;
+}
+
+void SetNodeMaterialByte(ModelRenderNode* node, int32_t m, uint8_t value) {
+  if (node != nullptr && m >= 0 && m < kRenderNodeMaterialBytes) node->materialBytes[m] = value;
+}
+
 void ModelRenderNode::SetupModelRenderNode(RenderNodeB* ownerNode, const RenderNodePlayRecord* record) {
   ::SetupModelRenderNode(this, ownerNode, record);
 }

@@ -83,6 +83,10 @@ class ModelRenderNode : public SpriteNode {
   virtual void SetupModelRenderNode(RenderNodeB* owner, const RenderNodePlayRecord* record);
   // Position 38, called first by the set-up: the base node does nothing.
   virtual void PrepareNodeSetup(RenderNodeB* owner, const RenderNodePlayRecord* record);
+  // The set-up the game state's draw sets give a node: a model value and a
+  // six-word parameter block (copied). The node keeps them; nothing draws
+  // from them yet.
+  virtual void Setup(uint32_t value, const uint32_t* params);
   // The base render node's data for the drawing of the node (the texture
   // list) lives in the fields below the sprite node's.
 
@@ -132,9 +136,15 @@ class ModelRenderNode : public SpriteNode {
   // Port addition: what the set-up validated per batch (batchCount views).
   ModelBatchView* batchViews = nullptr;
 
+  // What the draw sets' Setup gave the node, and its material bytes.
+  uint32_t setupValue = 0;
+  uint32_t setupParams[6] = {};
+  uint32_t setUp = 0;
+  uint8_t materialBytes[kRenderNodeMaterialBytes] = {};
+
   // The owner (the sprite node's entry data) and the node's own matrix.
   RenderNodeB* owner() const { return entryData; }
-  Matrix4& nodeMatrix() { return world; }
+  Matrix4& nodeMatrix() { return worldMatrix; }
   Matrix4* skinMatrices() const { return compositeMatrices; }
   // Parameter entry at position p (106..155), null outside.
   const ShaderParameter* EntryAt(uint32_t position) const {
@@ -152,6 +162,12 @@ ModelRenderNode* ConstructModelRenderNode(void* memory);
 inline ModelRenderNode* ConstructRenderNode(void* memory) { return ConstructModelRenderNode(memory); }
 // DestroyModelRenderNode: the destructor, then bit 0 of flags frees the node (object kind).
 ModelRenderNode* DestroyModelRenderNode(ModelRenderNode* node, uint32_t flags);
+// The draw sets' release of a node: DestroyModelRenderNode.
+inline ModelRenderNode* DeleteRenderNodeA(ModelRenderNode* node, uint32_t flags) {
+  return DestroyModelRenderNode(node, flags);
+}
+// The node's byte for material index m (0..151; others nothing).
+void SetNodeMaterialByte(ModelRenderNode* node, int32_t m, uint8_t value);
 
 // The set-up as a free function (position 14).
 void SetupModelRenderNode(ModelRenderNode* node, RenderNodeB* owner, const RenderNodePlayRecord* record);

@@ -83,7 +83,7 @@ void ApplyModelScale(ModelRenderNode* node) {
 void PrepareModelMatrices(ModelRenderNode* node, float scale) {
   if (node == nullptr) return;
   RenderNodeBData* table = GetBatchTable(node->owner());
-  MatrixIdentity(&node->world);
+  MatrixIdentity(&node->worldMatrix);
   if (table == nullptr) return;
   const int32_t bones = int32_t(table->countA);
   if (bones <= 0) return;
@@ -113,7 +113,7 @@ void PrepareModelMatrices(ModelRenderNode* node, float scale) {
         int32_t(LoadBE32(table->arrayA + size_t(k) * kBoneRecordBytes + bone_field::kParent));
     // Mended: a parent that is not an earlier bone counts as a root (the
     // one sweep would read a world matrix not made yet).
-    const Matrix4& base = parent >= 0 && parent < k ? node->worldMatrices[parent] : node->world;
+    const Matrix4& base = parent >= 0 && parent < k ? node->worldMatrices[parent] : node->worldMatrix;
     SdkMatrixMultiply(&node->worldMatrices[k], node->localMatrices[k], base);
     FloatKernelM(&node->offsetMatrices[k], node->worldMatrices[k]);
   }
