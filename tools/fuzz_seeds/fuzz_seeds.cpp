@@ -25,7 +25,6 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
-#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
