@@ -177,7 +177,7 @@ void CreateSkinRenderItems(CharacterSkin* skin, const PachHandle* pack) {
     index = PachFindEntry(pack, kSkinItemEntryKey);
     if (index >= 0) data = PachExtractEntry(pack, index);
   }
-  const uint32_t itemCount = skin->kind == 0 ? 1 : 2;
+  const uint32_t itemCount = skin->kind == 1 || skin->kind == 2 ? 2 : 1;
   for (uint32_t i = 0; i < itemCount; ++i) {
     TextureObject* item = AllocRenderItem();
     if (item) {
