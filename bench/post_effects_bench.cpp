@@ -86,11 +86,20 @@ struct StageWorld {
     World& w = TheWorld();
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 16);
-    const char* names[] = {kScreenOffsetParameterName, kScreenFilterParameterName, kColourMatrixParameterName,
-                           kCopyFilterParameterName,   kViewMaterialParameterName, kSceneBlurDownsampleName,
-                           kSceneBlurBlurName,         kBloomDownsampleName,       kBloomBlurName,
-                           kBloomMeasureName,          kBloomAdaptName,            kAnimatedPhaseParameterName,
-                           kMaterialBindingNameA,      kMaterialBindingNameB};
+    const char* names[] = {kScreenOffsetParameterName,
+                           kScreenFilterParameterName,
+                           kColourMatrixParameterName,
+                           kCopyFilterParameterName,
+                           kViewMaterialParameterName,
+                           kSceneBlurDownsampleName,
+                           kSceneBlurBlurName,
+                           kBloomDownsampleName,
+                           kBloomBlurName,
+                           kBloomMeasureName,
+                           kBloomAdaptName,
+                           kAnimatedPhaseParameterName,
+                           kMaterialBindingNameA,
+                           kMaterialBindingNameB};
     ResetShaderLibraryEffects(library, uint32_t(std::size(names)));
     for (uint32_t i = 0; i < std::size(names); ++i) {
       auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
@@ -124,7 +133,8 @@ struct StageWorld {
     AdaptationB(s) = 1;
     ColourBlockEnable(s) = 1;
     aux.enable = 1;
-    for (d3d::Texture*& t : aux.textures) t = w.renderer->device->CreateTexture(4, 4, 1, 0, 0x18280186, 0, 0, 0);
+    for (d3d::Texture*& t : aux.textures)
+      t = w.renderer->device->CreateTexture(4, 4, 1, 0, 0x18280186, 0, 0, 0);
     gAuxTextureService.store(&aux);
     MultiplyThreadMatrix(w.renderer, &camera);
   }
@@ -162,8 +172,9 @@ struct SkinWorld {
     owner.heapA = 2;
     owner.heapB = 0;
     skin = NewHeapObject<CharacterSkin>(&owner, 1u, 0u, 1u);
-    const std::vector<uint8_t> pack = fixtures::WritePack(
-        {{kSkinItemEntryKey, fixtures::PackEntryKind::Plain, fixtures::WritePng(4, 4, std::vector<uint32_t>(16))}});
+    const std::vector<uint8_t> pack =
+        fixtures::WritePack({{kSkinItemEntryKey, fixtures::PackEntryKind::Plain,
+                              fixtures::WritePng(4, 4, std::vector<uint32_t>(16))}});
     auto* blob = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(pack.size()), kAllocPlain));
     std::memcpy(blob, pack.data(), pack.size());
     skin->ownsLoadedBuffer = 1;
@@ -178,7 +189,8 @@ struct SkinWorld {
       return images.back();
     };
     const auto trueColour = [&](uint32_t w, uint32_t h) {
-      const std::vector<uint8_t> file = fixtures::WriteTrueColourImage(w, h, std::vector<uint32_t>(w * h, 0x80402010u));
+      const std::vector<uint8_t> file =
+          fixtures::WriteTrueColourImage(w, h, std::vector<uint32_t>(w * h, 0x80402010u));
       images.push_back(LoadPaletteImage(file.data(), uint32_t(file.size())));
       return images.back();
     };
@@ -197,8 +209,17 @@ struct SkinWorld {
     record.descriptor = &descriptor;
     for (uint16_t i = 0; i < kSkinComponentCount; ++i) {
       SkinComponentEntry& e = record.components[i];
-      e = SkinComponentEntry{256, 256, uint16_t((i % 2) * 256), uint16_t((i / 2 % 2) * 256), uint16_t(i % 2), {},
-                             indexed(256, 256), trueColour(128, 128), indexed(64, 64), trueColour(128, 128), {}};
+      e = SkinComponentEntry{256,
+                             256,
+                             uint16_t((i % 2) * 256),
+                             uint16_t((i / 2 % 2) * 256),
+                             uint16_t(i % 2),
+                             {},
+                             indexed(256, 256),
+                             trueColour(128, 128),
+                             indexed(64, 64),
+                             trueColour(128, 128),
+                             {}};
       if (i < 2)
         for (int k = 0; k < 3; ++k) e.layerImages[k] = indexed(256, 256);
       texels += 256 * 256;

@@ -72,13 +72,24 @@ extern GameRoot* gGameRoot;
 inline constexpr uint32_t kGameStaticsBytes = 688;
 struct GameStaticsLayout {
   static constexpr size_t kSize = kGameStaticsBytes;
-  static constexpr size_t kRules = 0;       // 64 bytes of match rules
-  static constexpr size_t kStageCode = 64;  // u32; the boot's defaults flag
+  static constexpr size_t kRules = 0;  // 64 bytes of match rules
+  // Two of the rules: the hold word (non-zero pauses the computer control
+  // and the condition regeneration) and the control level byte (0..4, the
+  // computer control's level and the column of the condition pause table).
+  static constexpr size_t kHoldWord = 56;          // u32
+  static constexpr size_t kControlLevelByte = 60;  // u8
+  static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
   static constexpr size_t kDefaultsFlag = kStageCode;
   static constexpr size_t kExtraChangeByte = 69;
   static constexpr size_t kByte70 = 70;
   static constexpr size_t kByte71 = 71;
   static constexpr size_t kByte72 = 72;
+  // The match's judging words, in bytes the set-up's commit leaves alone:
+  // the last round that counts for the points total, then the two decision
+  // bytes.
+  static constexpr size_t kRoundByte = 73;
+  static constexpr size_t kDecisionBySlot1 = 74;
+  static constexpr size_t kDecisionBySlot0 = 75;
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32
   static constexpr size_t kSwitchBytes = 84;  // 4 bytes
@@ -91,6 +102,9 @@ struct GameStaticsLayout {
   static constexpr size_t kByte96 = 96;
   static constexpr size_t kMatchRecord = 100;  // 480 bytes (RecordA)
   static constexpr size_t kMatchRecordSize = 480;
+  // u32, the match record's second word: non-zero suspends contact handling
+  // (cleared with the match record).
+  static constexpr size_t kSuspendContacts = kMatchRecord + 4;
   static constexpr size_t kSettings = 580;  // the 76-byte default record
   static constexpr size_t kDefaultRecord = kSettings;
   static constexpr size_t kSetupText = 656;           // 22 bytes

@@ -1,7 +1,24 @@
 #include "online/online_session.h"
 
-uint32_t IsOnlineSessionObjectPresent() { return 0; }
+OnlineSessionObject* gOnlineSessionObject = nullptr;
 
-uint32_t OnlineSessionActive() { return 0; }
+uint32_t IsOnlineSessionObjectPresent() { return gOnlineSessionObject != nullptr ? 1 : 0; }
+
+uint32_t OnlineSessionActive() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  return session != nullptr ? session->activeWord : 0;
+}
+
+uint32_t OnlineSessionHoldWord() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  return session != nullptr ? session->holdWord : 0;
+}
 
 void OnlineFrontEndFrame() {}
+
+uint32_t OnlineStateStep(int32_t, uint32_t defaultValue, uint32_t* use) {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (session == nullptr || session->gateAnswers == 0) return defaultValue;
+  if (use != nullptr) *use = 1;
+  return session->gateResult;
+}

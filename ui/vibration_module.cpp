@@ -23,3 +23,11 @@ void SetControllerWordA(uint32_t controller, uint32_t value) {
   if (gVibrationModule == nullptr || controller >= kVibrationControllers) return;
   gVibrationModule->controllerWordA[controller] = value;
 }
+
+const void* StartVibrationPattern(int32_t slot, int32_t pattern) {
+  VibrationModule* module = gVibrationModule;
+  if (module == nullptr || slot < 0 || slot >= int32_t(kVibrationControllers)) return nullptr;
+  if (module->controllerWordA[slot] == 0) return nullptr;
+  module->startedPattern[slot] = pattern;
+  return nullptr;
+}

@@ -13,6 +13,7 @@ Actor::~Actor() = default;
 
 int32_t Actor::AttachEnabled() { return 0; }
 int32_t Actor::IsVibrationMuted() { return 0; }
+int32_t Actor::DrawParameter() { return 0; }
 
 Actor* DeleteActor(Actor* actor, uint32_t flags) { return DeleteHeapObject(actor, flags); }
 
@@ -24,8 +25,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
   if (setupEntry != nullptr) {
     actor->roleCode = setupEntry->role;
     actor->heapCategory = setupEntry->heapIndex;
-    actor->floatParamA = setupEntry->floatA;
-    actor->floatParamB = setupEntry->floatB;
+    actor->scaleA = setupEntry->floatA;
+    actor->scaleB = setupEntry->floatB;
   }
   actor->skeletonModel = NewHeapObject<SkeletonModel>();
   if (actor->skeletonModel != nullptr) {

@@ -29,12 +29,12 @@ void ClearBufferEntry(ResourceBufferEntry* entry) {
   entry->bufferFieldB = 0;
 }
 
-void FreeSpotHolder(SpotHolder* holder) {
+void FreeSpotHolder(ContactSpotHolder* holder) {
   if (holder == nullptr) return;
   HeapDeleteArray(holder->spots);
   holder->spots = nullptr;
   holder->count = 0;
-  holder->~SpotHolder();
+  holder->~ContactSpotHolder();
   HeapFree(holder, kAllocObject);
 }
 
@@ -177,7 +177,7 @@ void CopyHeldBlock(ResourceBufferEntry* block, const uint8_t* source, uint32_t s
 void ResetEntryListHolder(FigureResource* record) {
   if (record == nullptr) return;
   FreeSpotHolder(record->spotHolder);
-  record->spotHolder = NewHeapObject<SpotHolder>();
+  record->spotHolder = NewHeapObject<ContactSpotHolder>();
 }
 
 void SwapSpotRecord(uint8_t* record) {
@@ -193,7 +193,7 @@ void ReadLittleEndianFloat(void* dst, const void* src) {
   std::memcpy(dst, &value, sizeof value);
 }
 
-void LoadResourceEntries(SpotHolder* holder, const PachHandle* pack, uint32_t key) {
+void LoadResourceEntries(ContactSpotHolder* holder, const PachHandle* pack, uint32_t key) {
   if (holder == nullptr) return;
   HeapDeleteArray(holder->spots);
   holder->spots = nullptr;

@@ -18,7 +18,7 @@
 
 class GraphicsResource;
 class RenderNodeB;
-struct GameStateObject;
+class ActorDrawSet;
 struct PachHandle;
 
 // A contact spot of a figure (one 16-byte little-endian pack record, read by
@@ -38,7 +38,7 @@ inline constexpr uint32_t kSpotRecordBytes = 16;
 // The holder of a figure's contact spot table. It keeps the number of spots
 // beside the table, so that a reader bounds a spot index by the spots that
 // were loaded.
-struct SpotHolder {
+struct ContactSpotHolder {
   ContactSpot* spots = nullptr;  // counted array (kind 2), or null
   uint32_t count = 0;
 };
@@ -70,14 +70,15 @@ struct FigureResource {
   uint32_t kindCode = 14;                        // kFigureKindCode; read by the figure's users
   uint32_t spareWord = 0;                        // read by the figure's users
   uint32_t handle = 0;                           // non-zero while the record holds loaded resources
-  SpotHolder* spotHolder = nullptr;              // the contact spot table's holder, or null
+  ContactSpotHolder* spotHolder = nullptr;       // the contact spot table's holder, or null
   uint32_t auxWord = 0;                          // cleared when the record is emptied
   HandleRef handlesA[3] = {};                    // bindings of the figure's users, cleared
   HandleRef handlesB[2] = {};                    // bindings of the figure's users, cleared
   uint32_t unsetWord = 0;                        // left as it is by InitSlotAssetRecord
-  // The build descriptor's game-state object, owned by the record: the
-  // per-frame release step deletes it (null: none).
-  GameStateObject* attachment = nullptr;
+  // The build descriptor's game-state object (`SlotDrawSet`): the draw set
+  // of the slot's actor (match/state/actor_draw_set.h), owned by the record:
+  // the per-frame release step deletes it (null: none).
+  ActorDrawSet* attachment = nullptr;
 };
 
 // The build descriptor of a slot build is the slot's figure record.
@@ -137,7 +138,7 @@ void ResetEntryListHolder(FigureResource* record);
 // kSpotScale, w one. The previous table is freed first; an entry that is
 // missing, or a table or an unpacked copy that cannot be allocated, leaves
 // the holder empty (count 0). A null holder is left alone.
-void LoadResourceEntries(SpotHolder* holder, const PachHandle* pack, uint32_t key);
+void LoadResourceEntries(ContactSpotHolder* holder, const PachHandle* pack, uint32_t key);
 // Converts one 16-byte pack spot record in place from little-endian to the
 // host's order: the 16-bit values at bytes 0 and 2, the floats at 4, 8, 12.
 void SwapSpotRecord(uint8_t* record);

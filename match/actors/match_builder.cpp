@@ -24,21 +24,21 @@
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
-#include "match/fighter/motion_list_task.h"
+#include "match/events/task_s4at.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
 #include "match/joints/task_moup.h"
-#include "match/motion/match_s4at.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
 #include "match/motion/task_moho.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/tasks/task_ccbo.h"
 #include "match/tasks/task_chpa.h"
 #include "match/tasks/task_esub.h"
@@ -182,12 +182,12 @@ void BuildRow(Build& b, int32_t row) {
       if (b.alt) {
         b.s4at = CreateS4atTask(a, b.taskVariant);
       } else {
-        b.s4at = ConstructS4atFor(Allocate<MatchS4atTask>(row), &a->taskRoot);
+        b.s4at = ConstructS4atFor(Allocate<TaskS4ATMatch>(row), &a->taskRoot);
         First(a, b.s4at, 22);
       }
       break;
     case 22:
-      First(a, StartState(b, ConstructTaskSARA(Allocate<TaskSARA>(row), a, 0)), 23);
+      First(a, StartState(b, ConstructTaskSARA(Allocate<TaskSARA>(row), a, nullptr)), 23);
       break;
     case 23:
       b.lmog = ConstructTasklMoG(Allocate<TasklMoG>(row), a, b.s4at);
@@ -204,7 +204,11 @@ void BuildRow(Build& b, int32_t row) {
       }
       break;
     case 26:
-      if (full) First(a, ConstructTaskCNSP(Allocate<TaskCNSP>(row), a, b.cnspSource), 21);
+      if (full)
+        First(a,
+              ConstructTaskCNSP(Allocate<TaskCNSP>(row), a,
+                                b.cnspSource != nullptr ? b.cnspSource->spotHolder : nullptr),
+              21);
       break;
     case 27:
       if (full) First(a, ConstructTaskCFLk(Allocate<TaskCFLk>(row), a, b.lmog, b.ikte), 19);
@@ -220,7 +224,9 @@ void BuildRow(Build& b, int32_t row) {
       break;
     case 31:
       // MatchBuilder re-attaches the kept root itself; Alt makes a new one.
-      if (b.alt) Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, b.descriptor, a));
+      // The build descriptor names no sub-model items yet (they come with the
+      // game state's item sets): the new root starts without entries.
+      if (b.alt) Attach(&a->taskRoot, ConstructTaskSUBM(Allocate<TaskSUBM>(row), b.entry, nullptr, a));
       break;
     case 32:
       Attach(&a->taskRoot, ConstructTaskGLMS(Allocate<TaskGLMS>(row), a));
@@ -240,13 +246,12 @@ void BuildRows(Build& b, int32_t first, int32_t last) {
   for (int32_t row = first; row <= last; ++row) BuildRow(b, row);
 }
 
-// The entry's four set-up words with the two pairs swapped.
+// The entry's four set-up words with the two pairs swapped: its two
+// placement vectors, B first.
 void CopySetupWords(Actor* actor, const ParamRecord* entry) {
   if (entry == nullptr) return;
-  actor->setupWords[0] = entry->setupWords[2];
-  actor->setupWords[1] = entry->setupWords[3];
-  actor->setupWords[2] = entry->setupWords[0];
-  actor->setupWords[3] = entry->setupWords[1];
+  actor->PlacementB = entry->placementB;
+  actor->PlacementA = entry->placementA;
 }
 
 void DeleteListIfAny(TaskBase* list) {
@@ -257,11 +262,6 @@ void DeleteListIfAny(TaskBase* list) {
 
 void SetActorBuildAllocator(ActorBuildAllocator allocator) {
   gAllocator.store(allocator != nullptr ? allocator : &DefaultAllocator, std::memory_order_release);
-}
-
-TaskSUBM* GetTaskSUBM(TaskBase* node) {
-  TaskBase* found = FindTaskByTag(node, kTagSUBM);
-  return found != nullptr ? static_cast<TaskSUBM*>(found->payload) : nullptr;
 }
 
 void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry) {
@@ -281,10 +281,10 @@ void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry) {
   // The extra-task factory has no task kind in this game: nothing to attach.
 }
 
-MatchS4atTask* CreateS4atTask(Actor* actor, int32_t kind) {
+TaskS4ATMatch* CreateS4atTask(Actor* actor, int32_t kind) {
   if (kind != 1 && kind != 5) return nullptr;
-  MatchS4atTask* task =
-      ConstructS4atFor(Allocate<MatchS4atTask>(21), actor != nullptr ? &actor->taskRoot : nullptr);
+  TaskS4ATMatch* task =
+      ConstructS4atFor(Allocate<TaskS4ATMatch>(21), actor != nullptr ? &actor->taskRoot : nullptr);
   // A task that could not be made is not added: the root gets no null member.
   if (task != nullptr && actor != nullptr) TaskInsertByOrder(&actor->taskRoot, task, 22);
   return task;
@@ -358,7 +358,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
     return;
   }
   b.actor = actor;
-  GameStateObject* stateObject = descriptor != nullptr ? descriptor->attachment : nullptr;
+  ActorDrawSet* stateObject = descriptor != nullptr ? descriptor->attachment : nullptr;
 
   actor->slotStyle = setupEntry->bits & 7u;
   CreateMotionListTask(actor);
@@ -373,7 +373,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   BuildRow(b, 1);
   YieldGraphicsDeviceIfDue(renderer);
   if (!b.reduced) {
-    if (stateObject != nullptr) AttachStateObject(stateObject, actor);
+    if (stateObject != nullptr) LinkActorDrawSet(stateObject, actor);
     BuildRows(b, 2, 14);
   }
   BuildRows(b, 15, 24);
@@ -382,7 +382,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   YieldGraphicsDeviceIfDue(renderer);
   CopySetupWords(actor, setupEntry);
   BuildRow(b, 31);
-  if (stateObject != nullptr) RegisterActorWithState(stateObject, actor);
+  if (stateObject != nullptr) AttachActorDrawSet(stateObject, actor);
   ReleaseGraphicsDevice(renderer);
   BuildRows(b, 32, kBuilderRows);
   actor->frameBlock.styleBits = uint8_t(actor->slotStyle);

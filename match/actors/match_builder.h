@@ -43,7 +43,7 @@
 #include "match/actors/figure_resource.h"
 
 class Actor;
-class MatchS4atTask;
+class TaskS4ATMatch;
 class TaskBase;
 class TaskSUBM;
 struct ActorSlotManager;
@@ -66,15 +66,15 @@ void BuildTaskCPRO(Actor* actor, const ParamRecord* setupEntry);
 // Row 34: the extra-task hook. Its factory has no task kind in this game, so
 // it attaches nothing.
 void AddExtraRootTask(Actor* actor, const ParamRecord* setupEntry);
-// The payload of the 'SUBM' task found from `node`, or null.
-TaskSUBM* GetTaskSUBM(TaskBase* node);
 // MatchBuilder for each of the nine ActorTable entries in table order
 // (null entries included: they do nothing). The context is not read.
 void BuildAllActorTasks(void* context);
-// For kinds 1 and 5: the actor's 'S4AT' task, allocated, constructed on the
-// actor's `taskRoot` and added to it with order number 22; null for other
-// kinds and when the allocation fails (nothing is added then).
-MatchS4atTask* CreateS4atTask(Actor* actor, int32_t kind);
+// For kinds 1 and 5: the actor's 'S4AT' task (the match class), allocated,
+// constructed on the actor's `taskRoot` and added to it with order number
+// 22; null for other kinds and when the allocation fails (nothing is added
+// then). Without an actor the task is made on no list and handed back
+// unplaced.
+TaskS4ATMatch* CreateS4atTask(Actor* actor, int32_t kind);
 
 // The builders take the block of every row's task (and the actor) from an
 // allocator: HeapNew1 unless another is installed. Tests install one to

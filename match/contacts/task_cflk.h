@@ -1,46 +1,79 @@
-// The limb lock tasks 'CFLk' and 'CeFL'. This form holds their tags and the
-// tasks they link; the four limb locks and their update belong to the limb
-// lock tasks, which are not built yet.
+// The limb locks: the 'CFLk' task keeps four locks for its actor. While a
+// lock is held its limb's bone (and for two limbs the bone after it) stays
+// where it was when the lock was taken, moved only by the actor's lock
+// shift; the 'IKTE' solver takes those held positions as the goal of the
+// limb's chain (mode word 7). A lock is taken when its request word in the
+// actor is set and released when the request goes. The 'CeFL' task clears
+// the four requests and releases every lock.
 #pragma once
 
-#include <new>
+#include <cstdint>
 
 #include "engine/core/task_list.h"
-#include "match/actors/actor.h"
-#include "match/task_tags.h"
+#include "engine/math/math_types.h"
+#include "match/scene_data.h"
 
+class Actor;
 class TaskIKTE;
 class TasklMoG;
 
-class TaskCFLk : public TaskBase {
- public:
-  TaskCFLk(Actor* actor, TasklMoG* lmog, TaskIKTE* ikte)
-      : TaskBase(kTagCFLk), actor(actor), lmog(lmog), ikte(ikte) {
-    payload = this;
-  }
+inline constexpr uint32_t kLimbLockChainMode = 7;   // the chain mode of a held lock
+inline constexpr uint32_t kLimbRoleWithNextA = 27;  // roles whose lock also holds the next role's bone
+inline constexpr uint32_t kLimbRoleWithNextB = 31;
 
-  Actor* actor;    // the owning actor
-  TasklMoG* lmog;  // the actor's 'lMoG' task, or null
-  TaskIKTE* ikte;  // the actor's 'IKTE' task, or null
+struct LimbLock {
+  int32_t lockState;         // 0 free, 1 held
+  alignas(16) Vector4 pinA;  // the held position of the limb's bone
+  alignas(16) Vector4 pinB;  // the held position of the bone after it
 };
 
-inline TaskCFLk* ConstructTaskCFLk(void* task, Actor* actor, TasklMoG* lmog, TaskIKTE* ikte) {
-  return task != nullptr ? new (task) TaskCFLk(actor, lmog, ikte) : nullptr;
-}
+class TaskCFLk : public TaskBase {
+ public:
+  // ConstructTaskCFLk: tag 'CFLk' (payload the task), the actor, its 'IKTE'
+  // and 'lMoG' tasks, then InitLimbLocks.
+  TaskCFLk(Actor* actor, TasklMoG* lmog, TaskIKTE* ikte);
+  ~TaskCFLk() override;
+  // UpdateLimbLocks: the task is an active member of the actor's task root,
+  // visited every frame.
+  void Visit() override;
+
+  Actor* actor;
+  TaskIKTE* ikte;
+  TasklMoG* lmog;
+  LimbLock locks[kLimbLockCount];
+};
 
 class TaskCeFL : public TaskBase {
  public:
-  // The limb locks are those of the actor's 'CFLk' task (null without one).
-  explicit TaskCeFL(Actor* actor) : TaskBase(kTagCeFL), actor(actor) {
-    payload = this;
-    TaskBase* found = actor != nullptr ? FindTaskByTag(&actor->taskRoot, kTagCFLk) : nullptr;
-    locks = found != nullptr ? static_cast<TaskCFLk*>(found->payload) : nullptr;
-  }
+  // ConstructTaskCeFL: tag 'CeFL' (payload the task), the actor, and the
+  // actor's 'CFLk' task found on its task root (none without).
+  explicit TaskCeFL(Actor* actor);
+  ~TaskCeFL() override;
+  // The actor's four request words 0, then SetLimbLockMode(0) on the 'CFLk'
+  // task when there is one.
+  virtual void ClearLimbLockRequests();
 
-  Actor* actor;     // the owning actor
-  TaskCFLk* locks;  // the actor's 'CFLk' task, or null
+  Actor* actor;
+  TaskCFLk* limbLock;
 };
 
-inline TaskCeFL* ConstructTaskCeFL(void* task, Actor* actor) {
-  return task != nullptr ? new (task) TaskCeFL(actor) : nullptr;
-}
+TaskCFLk* ConstructTaskCFLk(void* storage, Actor* actor, TasklMoG* lmog, TaskIKTE* ikte);
+// Deleting destructor: bit 0 of flags frees the task.
+TaskCFLk* DestroyTaskCFLk(TaskCFLk* task, uint32_t flags);
+// Every lock free with both pins (0, 0, 0, 1).
+void InitLimbLocks(TaskCFLk* task);
+// Every lock free; a chain whose mode word is exactly 7 gets mode 0 (even
+// when its lock was already free), other modes stay.
+void ResetLimbLocks(TaskCFLk* task);
+// Mode 0: ResetLimbLocks; any other mode changes nothing.
+void SetLimbLockMode(TaskCFLk* task, int32_t mode);
+// Lock k follows request k (k ^ 1 when the actor's `sideFlag` is set): a
+// held lock moves by the lock shift's x and z, and is released (chain mode
+// 0) when its request is 0; a free lock with a request takes its bone's
+// position (and for roles 27 and 31 the next role's bone into pinB) from
+// the 'lMoG' model and is held (chain mode 7). Without an 'lMoG' model, or a
+// bone for the role, the lock is not taken.
+void UpdateLimbLocks(TaskCFLk* task);
+TaskCeFL* ConstructTaskCeFL(void* storage, Actor* actor);
+TaskCeFL* DestroyTaskCeFL(TaskCeFL* task, uint32_t flags);
+void ClearLimbLockRequests(TaskCeFL* task);

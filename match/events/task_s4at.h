@@ -1,34 +1,297 @@
-// The 'S4AT' task (an actor's motion-event receiver). This form holds the
-// tag and the two tasks it finds from its task root; the event operations,
-// the runner and the gate belong to the event receiver, which is not built
-// yet.
+// The event receiver 'S4AT' of an actor. Motion data carries event records,
+// byte strings of an opcode and its operands that fire at points of a motion
+// (start a contact, request a motion, vibrate the controller, change a flag
+// of the character). Each actor built for a match has one 'S4AT' task that
+// receives them: the motion code hands it a stream, RunS4atEvents
+// (s4at_event_runner.cpp) walks it and hands each record either to a hook of
+// the game-wide hook table or to the task's own event operation for the
+// opcode (s4at_event_operations.h), which acts on the actor and its other
+// tasks. Everything runs on the thread of the actor's update, the game
+// thread.
 #pragma once
 
-#include <new>
+#include <cstdint>
 
 #include "engine/core/task_list.h"
-#include "match/motion/task_mctl.h"
-#include "match/task_tags.h"
 
-class Character;
+class Actor;
+class TaskMCTL;
+class TaskS4AT;
+
+// An event record seen through its length: rec[0] is the opcode, rec[1],
+// rec[2], ... the operand bytes. The length is the length table's entry for
+// the opcode and never more than the stream holds, so a record is read only
+// inside the stream; an operand beyond the record's length reads as 0.
+class EventRecord {
+ public:
+  EventRecord(const uint8_t* bytes, uint32_t length)
+      : bytes_(bytes), length_(bytes != nullptr ? length : 0) {}
+
+  uint8_t operator[](uint32_t k) const { return k < length_ ? bytes_[k] : 0; }
+  // rec[k] + 256 x rec[k + 1], unsigned.
+  uint16_t w(uint32_t k) const { return uint16_t((*this)[k] | ((*this)[k + 1] << 8)); }
+  // The same 16 bits read as a signed value.
+  int16_t s(uint32_t k) const { return int16_t(w(k)); }
+  uint8_t opcode() const { return (*this)[0]; }
+  const uint8_t* bytes() const { return bytes_; }
+  uint32_t length() const { return length_; }
+
+ private:
+  const uint8_t* bytes_;
+  uint32_t length_;
+};
+
+// The record a hook function receives, built by RunS4atEvents on its own
+// stack when the task has an `actor`.
+struct S4atHookContext {
+  char contextText[256] = {};
+  char contextShortText[32] = {};
+  uint32_t contextWordA = 0;
+  uint32_t contextWordB = 0;
+  uint32_t untouchedWordsA[2] = {};  // not set by the initialiser
+  float contextPosition[4] = {};     // the actor's position, filled by RunS4atEvents
+  uint32_t untouchedWordsB[4] = {};  // not set by the initialiser
+  uint32_t contextWords[4] = {};
+};
+
+// contextText = the title's default text (bounded copy, limit 256, after its
+// first character is set to the terminator); contextShortText zeroed, then
+// the same text (limit 32); contextWordA, contextWordB and contextWords 0.
+// The other fields keep what they held.
+void InitS4atHookContext(S4atHookContext* context);
+
+// A hook: called with the task, the record and the hook context (null when
+// the task has no `actor`); an answer of 0 ends the walk.
+using S4atHookFunction = int32_t (*)(TaskS4AT* task, EventRecord record, S4atHookContext* context);
+struct S4atEventHook {
+  S4atHookFunction hookFunction = nullptr;
+  uint32_t hookWordA = 0;  // the entry is in use when both words are non-zero
+  uint32_t hookWordB = 0;
+};
+inline constexpr uint32_t kS4atHookCount = 230;  // one entry per opcode 0..229
+
+// The game-wide hook table, cleared at boot; no code of the game installs a
+// hook, so every record goes to the task's own operations.
+extern S4atEventHook S4atEventHookTable[kS4atHookCount];
+extern uint32_t s4atHookTableReady;
+// The engine's service set-up, once at boot: every entry zero, then
+// `s4atHookTableReady` = 1.
+void ResetS4atEventHooks();
+// Puts a hook into the table (the words must both be non-zero for the
+// entry to be used); an opcode of 230 or more changes nothing.
+void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA,
+                          uint32_t hookWordB);
 
 class TaskS4AT : public TaskBase {
  public:
-  // The motion control is the payload of the 'MCTL' task found from the
-  // task root, the character the payload of its 'CHAR' root (each null when
-  // not found).
-  explicit TaskS4AT(TaskBase* taskList) : TaskBase(kTagS4AT) {
-    payload = this;
-    TaskBase* mctl = FindTaskByTag(taskList, kTagMCTL);
-    motionControl = mctl != nullptr ? static_cast<TaskMCTL*>(mctl->payload) : nullptr;
-    TaskBase* root = FindTaskByTag(taskList, kTagCHAR);
-    character = root != nullptr ? static_cast<Character*>(root->payload) : nullptr;
-  }
+  // ConstructTaskS4AT: listMember is any member of the list the task will
+  // join (the actor's task root). Tag 'S4AT', payload the task itself;
+  // `motionControl` = the payload of the 'MCTL' task found from listMember,
+  // `character` = the actor of the 'CHAR' task found from it, `actor` = the
+  // 'MCTL' task's actor; the event words 0. The caller adds the task to the
+  // list.
+  explicit TaskS4AT(TaskBase* listMember);
+  // The body of DeleteTaskS4AT (`DestroyTaskS4AT`): the member goes.
+  ~TaskS4AT() override;
 
-  TaskMCTL* motionControl;  // the actor's 'MCTL' task, or null
-  Character* character;     // the actor, or null
+  // The operations, in the order of the class's table. The per-opcode
+  // operations are named after their opcode (OnEvent67 also serves 74 and
+  // 229, OnEvent44 also 46); each runs the event operation the title gives
+  // its opcode (s4at_event_operations.h, match/scene_data.h) and answers its
+  // result. The unlisted slots are operations of the class these tasks do
+  // not use; they do nothing.
+  virtual int32_t RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
+                                int32_t filterOpcode, int32_t allRecords);
+  // Told of a record by EventClearControlWord30; this class does nothing and
+  // answers 1 (the match class reacts on the event target).
+  virtual int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record);
+  virtual int32_t OnEvent66(Actor* character, EventRecord record);
+  virtual int32_t OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c);
+  virtual int32_t OnEvent140(Actor* character, uint8_t a);
+  virtual int32_t OnEvent100(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent101(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent102(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent103(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent134(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent173(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent105(Actor* character, EventRecord record);
+  virtual void UnlistedSlotAfterOnEvent105A();
+  virtual void UnlistedSlotAfterOnEvent105B();
+  virtual int32_t OnEvent67(Actor* character, EventRecord record);
+  virtual int32_t OnEvent75(Actor* character, EventRecord record);
+  virtual int32_t OnEvent68(Actor* character, EventRecord record);
+  virtual int32_t OnEvent44(Actor* character, EventRecord record);
+  virtual int32_t OnEvent45(Actor* character, EventRecord record);
+  virtual int32_t OnEvent96(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent97(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent98(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent99(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent138(Actor* actor, EventRecord record);
+  virtual int32_t OnEvent162(EventRecord record);
+  virtual int32_t OnEvent117(EventRecord record);
+  virtual int32_t OnEvent171(EventRecord record);
+  virtual int32_t OnEvent62(Actor* character, EventRecord record);
+  virtual int32_t OnEvent63(Actor* character, EventRecord record);
+  virtual int32_t OnEvent137(Actor* character, EventRecord record);
+  virtual int32_t OnEvent120(Actor* character, EventRecord record);
+  virtual int32_t OnEvent121(Actor* character, EventRecord record);
+  virtual int32_t OnEvent125(Actor* character, EventRecord record);
+  virtual int32_t OnEvent126(Actor* character, EventRecord record);
+  virtual int32_t OnEvent179(Actor* character, EventRecord record);
+  virtual int32_t OnEvent156(Actor* none, EventRecord record);
+  virtual int32_t OnEvent157(Actor* none, EventRecord record);
+  virtual int32_t OnEvent49(Actor* character, int32_t id);
+  virtual int32_t OnEvent54(EventRecord record);
+  virtual int32_t OnEvent108(EventRecord record);
+  virtual int32_t OnEvent141(EventRecord record);
+  virtual void UnlistedSlotAfterOnEvent141();
+  virtual int32_t OnEvent1(EventRecord record);
+  virtual int32_t OnEvent10(EventRecord record);
+  virtual int32_t OnEvent48(EventRecord record);
+  virtual int32_t OnEvent88(EventRecord record);
+  virtual int32_t OnEvent50(EventRecord record);
+  virtual int32_t OnEvent2(EventRecord record);
+  virtual int32_t OnEvent51(EventRecord record);
+  virtual int32_t OnEvent3(EventRecord record);
+  virtual int32_t OnEvent4(EventRecord record);
+  virtual int32_t OnEvent5(EventRecord record);
+  virtual int32_t OnEvent52(EventRecord record);
+  virtual int32_t OnEvent90(EventRecord record);
+  virtual int32_t OnEvent53(EventRecord record);
+  virtual int32_t OnEvent110(EventRecord record);
+  virtual int32_t OnEvent55(EventRecord record);
+  virtual int32_t OnEvent13(EventRecord record);
+  virtual int32_t OnEvent15(EventRecord record);
+  virtual int32_t OnEvent118(EventRecord record);
+  virtual int32_t OnEvent56(EventRecord record);
+  virtual int32_t OnEvent71(EventRecord record);
+  virtual int32_t OnEvent58(EventRecord record);
+  virtual int32_t OnEvent109(EventRecord record);
+  virtual int32_t OnEvent87(EventRecord record);
+  virtual int32_t OnEvent94(EventRecord record);
+  virtual int32_t OnEvent84(EventRecord record);
+  virtual int32_t OnEvent92(EventRecord record);
+  virtual int32_t OnEvent78(EventRecord record);
+  virtual int32_t OnEvent82(EventRecord record);
+  virtual int32_t OnEvent0(EventRecord record);
+  virtual int32_t OnEvent151(EventRecord record);
+  virtual int32_t OnEvent166(EventRecord record);
+  virtual int32_t OnEvent167(EventRecord record);
+  virtual int32_t OnEvent81(EventRecord record);
+  virtual int32_t OnEvent80(EventRecord record);
+  virtual int32_t OnEvent79(EventRecord record);
+  virtual int32_t OnEvent107(EventRecord record);
+  virtual int32_t OnEvent16(EventRecord record);
+  virtual int32_t OnEvent21(EventRecord record);
+  virtual int32_t OnEvent23(EventRecord record);
+  virtual int32_t OnEvent89(EventRecord record);
+  virtual int32_t OnEvent95(EventRecord record);
+  virtual int32_t OnEvent86(EventRecord record);
+  virtual int32_t ApplyEventToActor(EventRecord record, Actor* target, Actor* source);
+  virtual int32_t OnEvent33(EventRecord record);
+  virtual int32_t OnEvent34(EventRecord record);
+  virtual int32_t OnEvent35(EventRecord record);
+  virtual int32_t OnEvent36(EventRecord record);
+  virtual int32_t OnEvent32(EventRecord record);
+  virtual void UnlistedSlotAfterOnEvent32A();
+  virtual void UnlistedSlotAfterOnEvent32B();
+  virtual int32_t OnEvent148(EventRecord record);
+  virtual int32_t OnEvent149(EventRecord record);
+  virtual int32_t OnEvent150(EventRecord record);
+  virtual int32_t OnEvent57(EventRecord record);
+  virtual int32_t OnEvent76(EventRecord record);
+  virtual int32_t OnEvent65(EventRecord record);
+  virtual int32_t OnEvent114(EventRecord record);
+  virtual int32_t OnEvent224(EventRecord record);
+  virtual int32_t OnEvent180(EventRecord record);
+  virtual int32_t OnEvent124(EventRecord record);
+  virtual int32_t OnEvent111(EventRecord record);
+  virtual int32_t OnEvent185(EventRecord record);
+  virtual int32_t OnEvent186(EventRecord record);
+  virtual int32_t OnEvent181(EventRecord record);
+  virtual int32_t OnEvent187(EventRecord record);
+  virtual int32_t OnEvent188(EventRecord record);
+  virtual int32_t OnEvent189(EventRecord record);
+  virtual int32_t OnEvent190(EventRecord record);
+  virtual int32_t OnEvent191(EventRecord record);
+  virtual int32_t OnEvent183(EventRecord record);
+  virtual int32_t OnEvent182(EventRecord record);
+  virtual int32_t OnEvent184(EventRecord record);
+  virtual int32_t OnEvent7(EventRecord record);
+  virtual int32_t OnEvent8(EventRecord record);
+  virtual int32_t OnEvent26(EventRecord record);
+  virtual int32_t OnEvent122(EventRecord record);
+  virtual int32_t OnEvent192(EventRecord record);
+  virtual int32_t OnEvent193(EventRecord record);
+  virtual int32_t OnEvent40(EventRecord record);
+  virtual int32_t OnEvent41(EventRecord record);
+  virtual int32_t OnEvent69(EventRecord record);
+  virtual int32_t OnEvent70(EventRecord record);
+  virtual int32_t OnEvent27(EventRecord record);
+  virtual int32_t OnEvent42(Actor* character, EventRecord record);
+  virtual int32_t OnEvent43(Actor* character, EventRecord record);
+  virtual int32_t OnEvent18(EventRecord record);
+  virtual int32_t OnEvent142(EventRecord record);
+  virtual int32_t OnEvent143(EventRecord record);
+  virtual int32_t OnEvent153(EventRecord record);
+  virtual int32_t OnEvent154(EventRecord record);
+  virtual int32_t OnEvent155(EventRecord record);
+  virtual void UnlistedSlotAfterOnEvent155A();
+  virtual void UnlistedSlotAfterOnEvent155B();
+  virtual void UnlistedSlotAfterOnEvent155C();
+  virtual void UnlistedSlotAfterOnEvent155D();
+  virtual void UnlistedSlotAfterOnEvent155E();
+  virtual void UnlistedSlotAfterOnEvent155F();
+  virtual void UnlistedSlotAfterOnEvent155G();
+  virtual void UnlistedSlotAfterOnEvent155H();
+  virtual void UnlistedSlotAfterOnEvent155I();
+  virtual int32_t OnEvent225(EventRecord record);
+  virtual int32_t OnEvent227(EventRecord record);
+  virtual int32_t OnEvent228(EventRecord record);
+  // Called for every record that passes the opcode filter; nothing here.
+  virtual void OnEventRecord(EventRecord record);
+  // The event gate: may the task's own operations see the opcode? gateState
+  // 0: every opcode; 2: none; any other value: only 1-4, 10, 48, 50-55, 71,
+  // 89, 90, 110, 192 and 193.
+  virtual int32_t IsS4atEventAllowed(int32_t opcode);
+
+  // Fields, in their order.
+  TaskMCTL* motionControl = nullptr;  // the 'MCTL' task of the same list, or null
+  Actor* character = nullptr;         // the actor whose task this is (the 'CHAR' payload), or null
+  Actor* actor = nullptr;             // the actor the 'MCTL' task drives (motion owner), or null
+  Actor* eventTarget = nullptr;       // cleared at the start of every walk
+  uint8_t eventFlag = 0;
+  uint32_t eventWordA = 0;  // cleared by an event operation (ClearS4atWord7)
+  int32_t gateState = 0;    // read by the gate; a 'MotP' task sets it to 1 while it runs
 };
 
-inline TaskS4AT* ConstructTaskS4AT(void* task, TaskBase* taskList) {
-  return task != nullptr ? new (task) TaskS4AT(taskList) : nullptr;
-}
+TaskS4AT* ConstructTaskS4AT(void* memory, TaskBase* listMember);
+// Deleting destructor (`DestroyTaskS4AT`(record, flags)): the member goes,
+// bit 0 of flags frees it.
+TaskS4AT* DeleteTaskS4AT(TaskS4AT* task, uint32_t flags);
+// The motion-data step's script run (gMotionScriptRun, match/motion/
+// task_modt.h): the receiver's RunS4atEvents over a script header's
+// payload. scriptTask is the payload of an 'S4AT' task; null runs nothing
+// (answers 1, no repeat).
+int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* payload,
+                            const uint8_t* lengthTable, int32_t filterOpcode, int32_t allRecords);
+// `eventWordA` = 0 / `gateState` = 0.
+void ClearS4atWord7(TaskS4AT* task);
+void ClearS4atOverride(TaskS4AT* task);
+
+// The match's class of the receiver, which the match builders create: the
+// receiver, then two flags and three words, all 0. Told of a record
+// (S4atActorEvent), it runs ApplyTargetReaction on the event target.
+class TaskS4ATMatch : public TaskS4AT {
+ public:
+  explicit TaskS4ATMatch(TaskBase* taskRoot);
+  int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record) override;
+
+  uint8_t matchFlags[2] = {};
+  uint16_t matchWords[3] = {};
+};
+
+// ConstructS4atFor: the match class on the given memory.
+TaskS4ATMatch* ConstructS4atFor(void* memory, TaskBase* taskRoot);
+// The 'S4AT' task of a build (`CreateS4atTask`) is made by the builders
+// (match/actors/match_builder.h).

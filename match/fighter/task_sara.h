@@ -1,24 +1,26 @@
-// The 'SARA' task (an actor's heading steps). This form holds the tag and
-// the owning actor; the heading work belongs to the 'SARA' task, which is not
-// built yet.
+// The 'SARA' task: ties an actor or a stage figure to the motion point
+// records its motion positions drive (the joints of a figure's 'MoHo' task;
+// none for a match actor). FloatKernelQ and the turn and move script events
+// find it by tag.
 #pragma once
 
 #include <cstdint>
-#include <new>
 
 #include "engine/core/task_list.h"
-#include "match/task_tags.h"
 
-class Actor;
+class MotionObject;
+struct MoHoJoint;
 
 class TaskSARA : public TaskBase {
  public:
-  explicit TaskSARA(Actor* actor) : TaskBase(kTagSARA), actor(actor) { payload = this; }
+  // ConstructTaskSARA: tag 'SARA', payload the task itself.
+  TaskSARA(MotionObject* owner, MoHoJoint* pointRecords);
 
-  Actor* actor;  // the owning actor
+  MoHoJoint* pointRecords;  // the figure's motion point records, null for a match actor
+  MotionObject* owner;      // the actor or figure
 };
 
-// The builders pass 0 for `flag`, which this form does not keep.
-inline TaskSARA* ConstructTaskSARA(void* task, Actor* actor, uint32_t /*flag*/) {
-  return task != nullptr ? new (task) TaskSARA(actor) : nullptr;
-}
+TaskSARA* ConstructTaskSARA(void* storage, MotionObject* owner, MoHoJoint* pointRecords);
+TaskSARA* DeleteTaskSARA(TaskSARA* task, uint32_t flags);
+// The payload of the 'SARA' task found from `list` by tag, or null.
+TaskSARA* GetTaskSARA(TaskBase* list);

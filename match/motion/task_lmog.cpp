@@ -4,7 +4,10 @@
 
 #include "match/task_tags.h"
 
-TasklMoG::TasklMoG(Actor* actor) : TaskBase(kTaglMoG), actor(actor) { payload = this; }
+TasklMoG::TasklMoG(Actor* actor) : TaskBase(kTaglMoG), actor(actor) {
+  payload = this;
+  for (int32_t& bone : boneByRole) bone = -1;
+}
 
 void TasklMoG::SolveStep(uint32_t, uint32_t, uint32_t, float) {}
 

@@ -10,6 +10,10 @@
 
 class Actor;
 class TaskS4AT;
+class SkeletonModel;
+
+// Bone roles the blender knows a bone for (roles 0..39).
+inline constexpr uint32_t kLmogBoneRoleCount = 40;
 
 class TasklMoG : public TaskBase {
  public:
@@ -29,12 +33,20 @@ class TasklMoG : public TaskBase {
   // about by the linked-kind predicates).
   uint8_t kindFirst = 0;
   uint8_t kindSecond = 0;
-  // The two timers that RequestLMoGMotion resets.
+  // The two timers that RequestLMoGMotion resets; the frame-setting event
+  // operations set both to a frame count.
   float requestTimerA = 0.0f;
   float requestTimerB = 0.0f;
+  // The float beside them that the same event operations set to
+  // kLinkedPoseValue.
+  float linkedPoseValue = 0.0f;
   // The actor's 'S4AT' task, which hears the blender's motion events; null
   // when the actor has none.
   TaskS4AT* s4at = nullptr;
+  // The actor's skeleton model and the blender's bone index per bone role
+  // (-1: the model has no bone for the role); the limb locks read them.
+  SkeletonModel* model = nullptr;
+  int32_t boneByRole[kLmogBoneRoleCount];
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at = nullptr);

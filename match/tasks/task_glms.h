@@ -1,23 +1,28 @@
-// The 'GLMS' task (an actor's state objects and timed states). This form holds the tag and the owning actor;
-// the task's work belongs to the per-actor task code, which is not built yet.
+// The 'GLMS' task: an actor's four parameter rows, each switched between
+// the states 0..4. The rows' state objects and their entry operations
+// belong to the per-actor task code, which is not built yet: this form keeps
+// the state all rows were last switched to.
 #pragma once
 
-#include <new>
+#include <cstdint>
 
 #include "engine/core/task_list.h"
-#include "match/task_tags.h"
 
 class Actor;
 
 class TaskGLMS : public TaskBase {
  public:
-  // Payload the task itself.
-  explicit TaskGLMS(Actor* actor) : TaskBase(kTagGLMS), actor(actor) { payload = this; }
+  // Tag 'GLMS', payload the task itself, state 0.
+  explicit TaskGLMS(Actor* actor);
 
-  Actor* actor;  // the owning actor
+  Actor* actor;       // the owning actor
+  int32_t state = 0;  // the state of the four rows
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
-inline TaskGLMS* ConstructTaskGLMS(void* task, Actor* actor) {
-  return task != nullptr ? new (task) TaskGLMS(actor) : nullptr;
-}
+TaskGLMS* ConstructTaskGLMS(void* task, Actor* actor);
+// The payload of the 'GLMS' task found from list, or null.
+TaskGLMS* GetTaskGLMS(TaskBase* list);
+// Switches the rows to state: 1 when state is in 0..4, else 0 and nothing
+// changes (also for a null task).
+int32_t SetGLMSState(TaskGLMS* glms, int32_t state);

@@ -59,6 +59,9 @@ class SlotManagerTest : public ::testing::Test {
     for (int32_t i = 0; i < kActorSetupEntries; ++i) {
       setup_.entries[i].index = uint8_t(i);
       setup_.entries[i].id = 0x00AB0000u + uint32_t(i);
+      // The actors and their tasks go to the large heap: heap 0 is the one
+      // a test fills.
+      setup_.entries[i].heapIndex = engine_test::FillableHeaps::kRestHeap;
     }
     gActorEventLists = &lists_;
     AddCallbackListEntry(&lists_.created, const_cast<char*>("created"), &Heard);
@@ -445,17 +448,26 @@ struct SwitchedTasks {
   TaskDRTR* drtr;
   TaskSUBM* subm;
 };
-SwitchedTasks GiveTasks(Actor* actor, SubModelEntry* entries, size_t count) {
+// A sub-model entry of the hand-built 'SUBM' root: its key and shown word.
+struct EntrySpec {
+  uint16_t key;
+  uint32_t shown;
+};
+SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
-  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor);
+  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor, 0, 0, 0);
   TaskAppend(actor->auxTaskList, t.cmif);
   t.cata = ConstructTaskCATA(HeapNew1(sizeof(TaskCATA)), actor);
   TaskAppend(&actor->taskRoot, t.cata);
   t.drtr = ConstructTaskDRTR(HeapNew1(sizeof(TaskDRTR)), actor);
   TaskAppend(&actor->taskRoot, t.drtr);
   t.subm = ConstructTaskSUBM(HeapNew1(sizeof(TaskSUBM)), nullptr, nullptr, actor);
-  t.subm->subModels = entries;
-  t.subm->subModelsEnd = entries + count;
+  ReserveSubModelEntries(t.subm, uint32_t(count));
+  for (size_t i = 0; i < count; ++i) {
+    t.subm->begin[i] = SubModelEntry{};
+    t.subm->begin[i].key = entries[i].key;
+    t.subm->begin[i].shown = entries[i].shown;
+  }
   TaskAppend(&actor->taskRoot, t.subm);
   return t;
 }
@@ -463,19 +475,18 @@ SwitchedTasks GiveTasks(Actor* actor, SubModelEntry* entries, size_t count) {
 TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   CountedActor* a = PlaceReady(0);
   CountedActor* b = PlaceReady(1);
-  SubModelEntry entries[1];
-  SwitchedTasks ta = GiveTasks(a, entries, 0);
-  SwitchedTasks tb = GiveTasks(b, entries, 0);
+  SwitchedTasks ta = GiveTasks(a, nullptr, 0);
+  SwitchedTasks tb = GiveTasks(b, nullptr, 0);
   a->controlRecord[kControlEnabled] = 1;
   b->controlRecord[kControlEnabled] = 0;
   b->roleCode = 3;
   SetAllSlotActorsActive(&manager_, 5, 0);
   EXPECT_EQ(a->active(), 5u);
   EXPECT_EQ(a->controlRecord[kActiveMirror], 1);
-  EXPECT_EQ(ta.cmif->activity, 5u);
+  EXPECT_EQ(ta.cmif->inlineHandler().enabled, 5u);
   EXPECT_EQ(ta.cata->activity, 5u);
   EXPECT_EQ(b->active(), 5u);
-  EXPECT_EQ(tb.cmif->activity, 5u);
+  EXPECT_EQ(tb.cmif->inlineHandler().enabled, 5u);
   EXPECT_EQ(tb.cata->activity, 0u);  // its contacts are off while its control is
   // Mode 1 leaves actors of role 3 alone, their tasks included.
   SetAllSlotActorsActive(&manager_, 0, 1);
@@ -483,7 +494,7 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   EXPECT_EQ(a->controlRecord[kActiveMirror], 0);
   EXPECT_EQ(ta.cata->activity, 0u);
   EXPECT_EQ(b->active(), 5u);
-  EXPECT_EQ(tb.cmif->activity, 5u);
+  EXPECT_EQ(tb.cmif->inlineHandler().enabled, 5u);
   SetSlotActorActive(&manager_, 1, 2, 0);
   EXPECT_EQ(b->active(), 2u);
   // A slot without a table index is left alone.
@@ -495,12 +506,13 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
 
 TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   CountedActor* a = PlaceReady(3);
-  SubModelEntry entries[6] = {{5, 7, 1}, {28, 7, 1}, {30000, 7, 1}, {30001, 7, 1}, {30002, 7, 1}, {6, 7, 1}};
-  SwitchedTasks t = GiveTasks(a, entries, 6);
+  const EntrySpec specs[6] = {{5, 7}, {28, 7}, {30000, 7}, {30001, 7}, {30002, 7}, {6, 7}};
+  SwitchedTasks t = GiveTasks(a, specs, 6);
+  SubModelEntry* entries = t.subm->begin;
   BroadcastSlotActorValue(&manager_, 3);
   EXPECT_EQ(a->directed(), 3u);
   EXPECT_EQ(t.drtr->enabled, 3u);
-  EXPECT_EQ(t.cmif->enabled, 3u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 3u);
   EXPECT_EQ(entries[0].shown, 3u);
   EXPECT_EQ(entries[1].shown, 0u);  // entry 28 always goes off
   EXPECT_EQ(entries[2].shown, 7u);
@@ -512,7 +524,7 @@ TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   BroadcastSlotActorValue(&manager_, 0);
   EXPECT_EQ(a->directed(), 0u);
   EXPECT_EQ(t.drtr->enabled, 0u);
-  EXPECT_EQ(t.cmif->enabled, 0u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 0u);
   EXPECT_EQ(entries[0].shown, 3u);
   EXPECT_EQ(entries[1].shown, 0u);
   EXPECT_EQ(entries[5].shown, 3u);
@@ -522,7 +534,7 @@ TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   SetSlotActorDirected(&manager_, 3, 4);
   EXPECT_EQ(a->directed(), 4u);
   EXPECT_EQ(t.drtr->enabled, 4u);
-  EXPECT_EQ(t.cmif->enabled, 0u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 0u);
 }
 
 // A build that cannot be queued frees its slot again.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/async_job_queue.h"
@@ -26,15 +27,15 @@
 #include "match/contacts/task_cnsp.h"
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
+#include "match/events/task_s4at.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
-#include "match/motion/match_s4at.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
 #include "match/motion/task_moho.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/task_tags.h"
 
 namespace {
@@ -86,6 +87,20 @@ const TableRow kTable[] = {
     {33, FourCC("CHPA"), List::Root, -1, false, false, false},
 };
 
+// Tasks that a row's constructor makes and attaches itself, ahead of its
+// own task: 'COPE' adds the actor's pad task to the task root, 'ExAC' its
+// 'KidB' and 'SATK' tasks to `taskListC`.
+struct MadeAlong {
+  int row;
+  uint32_t tag;
+  List list;
+};
+const MadeAlong kMadeAlong[] = {
+    {8, FourCC("gPAD"), List::Root},
+    {12, FourCC("KidB"), List::C},
+    {12, FourCC("SATK"), List::C},
+};
+
 enum class Form { Rebuild, Slot };
 
 struct Expected {
@@ -107,10 +122,18 @@ bool RowPresent(const TableRow& r, int32_t role, int32_t variant, Form form, int
 // The members a list must hold, in list order.
 std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32_t variant, Form form,
                                    int failedRow = -1, bool hasKeptRoot = true) {
-  std::vector<const TableRow*> ordered, attached;
+  std::vector<const TableRow*> ordered;
+  std::vector<std::pair<int, Expected>> attached;  // by row, in construction order
   for (const TableRow& r : kTable) {
-    if (r.list != list || !RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
-    (r.order >= 0 ? ordered : attached).push_back(&r);
+    if (!RowPresent(r, role, variant, form, failedRow, hasKeptRoot)) continue;
+    for (const MadeAlong& m : kMadeAlong) {
+      if (m.row == r.row && m.list == list) attached.push_back({r.row, {m.tag, -1, 1}});
+    }
+    if (r.list != list) continue;
+    if (r.order >= 0)
+      ordered.push_back(&r);
+    else
+      attached.push_back({r.row, {r.tag, -1, 0}});
   }
   // Members with order numbers: ascending, equal numbers in construction order.
   std::stable_sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) { return a->order < b->order; });
@@ -119,13 +142,11 @@ std::vector<Expected> ExpectedList(List list, int32_t role, uint32_t mode, int32
     return (r->builtInactive || (r->inactiveAtFive && mode == scene_data::kInactiveStartMode)) ? 0u : 1u;
   };
   for (const TableRow* r : ordered) out.push_back({r->tag, r->order, activeOf(r)});
-  for (const TableRow* r : attached) {
-    // 'ExAC' attaches its 'KidB' and 'SATK' tasks before it is attached.
-    if (r->row == 12) {
-      out.push_back({FourCC("KidB"), -1, 1});
-      out.push_back({FourCC("SATK"), -1, 1});
+  for (auto& [row, member] : attached) {
+    for (const TableRow& r : kTable) {
+      if (r.row == row && r.tag == member.tag) member.active = activeOf(&r);
     }
-    out.push_back({r->tag, -1, activeOf(r)});
+    out.push_back(member);
   }
   return out;
 }
@@ -338,7 +359,7 @@ TEST_F(BuilderTest, RebuildKeepsTheRootAndLinksTheTasks) {
   EXPECT_EQ(mctl->boneMap, cmmd);
   EXPECT_EQ(cmmd->model, actor->skeletonModel);
   EXPECT_EQ(lmog->s4at, s4at);
-  EXPECT_EQ(ikte->lmog, lmog);
+  EXPECT_EQ(ikte->lmogTask, lmog);
   EXPECT_EQ(cflk->lmog, lmog);
   EXPECT_EQ(cflk->ikte, ikte);
   EXPECT_EQ(moho->placeModelRoot, 0u);
@@ -360,7 +381,8 @@ TEST_F(BuilderTest, RebuildWithoutAKeptRootAttachesNone) {
 
 TEST_F(BuilderTest, RebuildCopiesTheSetupWordsAndWorksOnTheEntrysHeap) {
   ParamRecord& entry = setup_.entries[4];
-  for (uint64_t i = 0; i < 4; ++i) entry.setupWords[i] = 0x1111111111111111ull * (i + 1);
+  entry.placementA = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
+  entry.placementB = Vector4{5.0f, 6.0f, 7.0f, 8.0f};
   FigureResourceTable figures;
   InitFigureResourceTable(&figures);
   SizeFigureResourceTable(&figures, scene_data::kFigureResourceCount);
@@ -370,10 +392,12 @@ TEST_F(BuilderTest, RebuildCopiesTheSetupWordsAndWorksOnTheEntrysHeap) {
   SetThreadHeap(0);
   EXPECT_EQ(MatchBuilder(actor), 1);
   EXPECT_EQ(GetThreadHeap(), 0u);
-  EXPECT_EQ(actor->setupWords[0], entry.setupWords[2]);
-  EXPECT_EQ(actor->setupWords[1], entry.setupWords[3]);
-  EXPECT_EQ(actor->setupWords[2], entry.setupWords[0]);
-  EXPECT_EQ(actor->setupWords[3], entry.setupWords[1]);
+  // The entry's set-up words 2 and 3 (placement B) become the actor's first
+  // two, words 0 and 1 (placement A) its last two.
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ((&actor->PlacementB.x)[c], (&entry.placementB.x)[c]) << c;
+    EXPECT_EQ((&actor->PlacementA.x)[c], (&entry.placementA.x)[c]) << c;
+  }
   for (TaskBase* m = actor->taskRoot.next; m != nullptr; m = m->next) {
     if (m->tag == kTagSUBM) continue;  // kept from before
     EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(m)), kEntryHeap) << FourCCText(m->tag);
@@ -401,8 +425,9 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   entry.taskVariant = 5;
   entry.floatA = 0.5f;
   entry.floatB = 2.5f;
-  for (uint64_t i = 0; i < 4; ++i) entry.setupWords[i] = i + 10;
-  GameStateObject state{0};
+  entry.placementA = Vector4{10.0f, 11.0f, 0.0f, 1.0f};
+  entry.placementB = Vector4{12.0f, 13.0f, 0.0f, 1.0f};
+  ActorDrawSet state;
   FigureResource descriptor;
   descriptor.attachment = &state;
   SetThreadHeap(1);
@@ -421,13 +446,14 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(actor->entryValue, 6);  // no alternate: the entry's own index
   EXPECT_EQ(actor->roleCode, 11);
   EXPECT_EQ(actor->heapCategory, kEntryHeap);
-  EXPECT_EQ(actor->floatParamA, 0.5f);
-  EXPECT_EQ(actor->floatParamB, 2.5f);
+  EXPECT_EQ(actor->scaleA, 0.5f);
+  EXPECT_EQ(actor->scaleB, 2.5f);
   EXPECT_NE(actor->motionTaskList, nullptr);
-  EXPECT_EQ(actor->setupWords[0], 12u);
-  EXPECT_EQ(actor->setupWords[3], 11u);
+  EXPECT_EQ(actor->PlacementB.x, 12.0f);
+  EXPECT_EQ(actor->PlacementA.y, 11.0f);
   EXPECT_EQ(actor->stateObject, &state);
-  EXPECT_EQ(state.registeredActor, actor);
+  EXPECT_EQ(state.Actor, actor);
+  ReleaseActorDrawSetParts(&state, 0);
   // Published: the slot's actor and serial, the created note at the table
   // index; the slot's state is the job's to write.
   EXPECT_EQ(manager_.slotActors.begin[6], actor);
@@ -489,7 +515,7 @@ TEST_F(BuilderTest, AFailedAllocationLeavesOnlyItsRowOut) {
       EXPECT_EQ(lmog->s4at == nullptr, r.row == 21);
     }
     if (ikte != nullptr) {
-      EXPECT_EQ(ikte->lmog == nullptr, r.row == 23);
+      EXPECT_EQ(ikte->lmogTask == nullptr, r.row == 23);
     }
     if (cflk != nullptr) {
       EXPECT_EQ(cflk->lmog == nullptr, r.row == 23);
@@ -519,11 +545,11 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
     EXPECT_EQ(CreateS4atTask(actor, kind), nullptr) << kind;
   }
   EXPECT_TRUE(gAllocations.empty());
-  MatchS4atTask* one = CreateS4atTask(actor, 1);
+  TaskS4ATMatch* one = CreateS4atTask(actor, 1);
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(one->order, 22u);
   EXPECT_EQ(one->character, actor);
-  MatchS4atTask* five = CreateS4atTask(actor, 5);
+  TaskS4ATMatch* five = CreateS4atTask(actor, 5);
   ASSERT_NE(five, nullptr);
   // A task that could not be made leaves the list as it was.
   gFailRow = 21;
@@ -533,7 +559,7 @@ TEST_F(BuilderTest, TheOptionalScriptTaskFollowsItsKind) {
   EXPECT_EQ(before, 2u);
   // Without an actor the task is made and handed back unplaced.
   gFailRow = -1;
-  MatchS4atTask* loose = CreateS4atTask(nullptr, 5);
+  TaskS4ATMatch* loose = CreateS4atTask(nullptr, 5);
   ASSERT_NE(loose, nullptr);
   EXPECT_EQ(loose->character, nullptr);
   DeleteTask(loose, 1);

@@ -35,16 +35,16 @@ bool Cached(const AppearanceChunk* block, const AppearanceDescriptor* d) {
 
 }  // namespace
 
-const AppearanceStateRecord* GetCurrentStateWord28() {
+const AppearanceStateRecord* GetAppearanceStateRecord() {
   return gCurrentStateRecord.load(std::memory_order_acquire);
 }
 
-const ParticipantEntry* GetIntArray60Entry(const AppearanceStateRecord* record, uint32_t i) {
+const ParticipantEntry* GetAppearanceParticipant(const AppearanceStateRecord* record, uint32_t i) {
   return record && i < kParticipantCount ? record->participants[i] : nullptr;
 }
 
 const AppearanceDescriptor* StateArrayQueryB(const AppearanceStateRecord* record, uint32_t i) {
-  const ParticipantEntry* p = GetIntArray60Entry(record, i);
+  const ParticipantEntry* p = GetAppearanceParticipant(record, i);
   return p ? p->descriptor : nullptr;
 }
 
@@ -81,7 +81,7 @@ AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHan
 
 void RunAppearanceSnapshotHandler(AppearanceSnapshotHandler* h) {
   if (h == nullptr) return;
-  const AppearanceStateRecord* record = GetCurrentStateWord28();
+  const AppearanceStateRecord* record = GetAppearanceStateRecord();
   if (h->scanState == 2) {
     StateArrayQueryB(record, h->participantIndex);  // queried again, then passed over
     h->scanState = 1;
@@ -90,7 +90,7 @@ void RunAppearanceSnapshotHandler(AppearanceSnapshotHandler* h) {
   }
   if (h->scanState != 1) return;
   while (h->participantIndex <= kAppearanceParticipantLimit) {
-    if (GetIntArray60Entry(record, h->participantIndex) == nullptr) break;  // complete
+    if (GetAppearanceParticipant(record, h->participantIndex) == nullptr) break;  // complete
     const AppearanceDescriptor* d = StateArrayQueryB(record, h->participantIndex);
     if (Cached(h->workingBlock, d)) {
       ++h->participantIndex;
@@ -146,27 +146,36 @@ ResourceEntryLoader* DeleteResourceEntryLoader(ResourceEntryLoader* loader, uint
   return DeleteHeapObject(loader, flags);
 }
 
+NotifyingResourceHandle::~NotifyingResourceHandle() { ResourceHandleDestroy(this); }
+
 uint32_t NotifyingResourceHandle::OnData(uint8_t* buffer, uint32_t size) {
-  return NotifyResourceLoaded(this, buffer, size);
+  NotifyResourceLoaded(this, buffer, size);
+  // The listener works on the data while it is called; the delivered buffer
+  // is the handle's.
+  if (buffer && ownsLoadedBuffer) HeapFree(buffer, kAllocPlain);
+  return 0;
 }
 
-void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, ResourceLoadListener* listener,
+void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, NotifyingResourceListener* listener,
                                  const char* name, void* argument) {
   if (handle == nullptr) return;
-  handle->listener = listener;
+  handle->listener.store(listener, std::memory_order_release);
   ResourceHandleLoad(handle, name, argument);
 }
 
 uint32_t NotifyResourceLoaded(NotifyingResourceHandle* handle, const uint8_t* data, uint32_t size) {
   if (handle == nullptr) return 0;
-  ResourceLoadListener* listener = handle->listener;
-  handle->listener = nullptr;
-  if (listener) listener->OnResourceLoaded(data, size);
+  if (NotifyingResourceListener* listener = handle->listener.load(std::memory_order_acquire))
+    listener->OnResourceLoaded(data, size);
+  handle->listener.store(nullptr, std::memory_order_release);
   return 0;
 }
 
+uint32_t IsNotifyingHandleBusy(const NotifyingResourceHandle* handle) {
+  return handle && handle->listener.load(std::memory_order_acquire) ? 1 : 0;
+}
+
 NotifyingResourceHandle* DeleteNotifyingResourceHandle(NotifyingResourceHandle* handle, uint32_t flags) {
-  if (handle) ResourceHandleDestroy(handle);
   return DeleteHeapObject(handle, flags);
 }
 

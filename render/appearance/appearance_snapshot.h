@@ -26,15 +26,16 @@ struct AppearanceChunk {
 };
 static_assert(sizeof(AppearanceChunk) == kAppearanceChunkBytes);
 
-// The game state's current state record as the handler scans it
-// (GetCurrentStateWord28): participant i, null when absent.
+// The game state's current state record (its GetCurrentStateWord28) as the
+// drawing side sees it: participant i, null when absent. The game state
+// publishes it in gCurrentStateRecord; this layer may not call up into it.
 struct AppearanceStateRecord {
   const ParticipantEntry* participants[kParticipantCount] = {};
 };
 extern std::atomic<AppearanceStateRecord*> gCurrentStateRecord;
-const AppearanceStateRecord* GetCurrentStateWord28();
+const AppearanceStateRecord* GetAppearanceStateRecord();
 // Participant entry i (GetIntArray60Entry), null when absent or outside.
-const ParticipantEntry* GetIntArray60Entry(const AppearanceStateRecord* record, uint32_t i);
+const ParticipantEntry* GetAppearanceParticipant(const AppearanceStateRecord* record, uint32_t i);
 // Its appearance descriptor (StateArrayQueryB), null without one.
 const AppearanceDescriptor* StateArrayQueryB(const AppearanceStateRecord* record, uint32_t i);
 
@@ -95,25 +96,32 @@ bool IsResourceEntryLoaderDone(const ResourceEntryLoader* loader);
 ResourceEntryLoader* DeleteResourceEntryLoader(ResourceEntryLoader* loader, uint32_t flags);
 
 // The listener of a notifying handle: its operation (slot 1) takes the
-// loaded data and size.
-class ResourceLoadListener {
+// loaded data and size (null and 0 when the file could not be read).
+class NotifyingResourceListener {
  public:
-  virtual ~ResourceLoadListener() = default;
+  virtual ~NotifyingResourceListener() = default;
   virtual void OnResourceLoaded(const uint8_t* data, uint32_t size) = 0;
 };
 
+// The game state's item entries load their packs through one (the state
+// module's pack loader): the listener is told once, then forgotten.
 class NotifyingResourceHandle : public ResourceHandle {
  public:
   NotifyingResourceHandle() = default;                       // ConstructNotifyingResourceHandle
+  ~NotifyingResourceHandle() override;                       // waits for a delivery under way
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;  // NotifyResourceLoaded
-  ResourceLoadListener* listener = nullptr;
+  // Released after the listener has run, so that a thread that sees no
+  // listener also sees what the listener did.
+  std::atomic<NotifyingResourceListener*> listener{nullptr};
 };
 // Stores the listener, then starts the load of the name.
-void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, ResourceLoadListener* listener,
+void LoadNotifyingResourceHandle(NotifyingResourceHandle* handle, NotifyingResourceListener* listener,
                                  const char* name, void* argument);
 // The listener hears (data, size) once and is then forgotten; answers 0.
 // Mended: without a listener nothing is called.
 uint32_t NotifyResourceLoaded(NotifyingResourceHandle* handle, const uint8_t* data, uint32_t size);
+// Non-zero while a listener waits for its data.
+uint32_t IsNotifyingHandleBusy(const NotifyingResourceHandle* handle);
 NotifyingResourceHandle* DeleteNotifyingResourceHandle(NotifyingResourceHandle* handle, uint32_t flags);
 
 // The 16-byte colour preset at position index into destination as eight

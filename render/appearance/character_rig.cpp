@@ -1,6 +1,7 @@
 #include "render/appearance/character_rig.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "base/blob.h"
@@ -99,6 +100,29 @@ int32_t CharacterRig::Assemble(CharacterStateObject* state) { return AssembleRig
 void CharacterRig::UpdateBodyModelHolder(CharacterStateObject* state) {
   ::UpdateBodyModelHolder(this, state);
 }
+void CharacterRig::Refresh() { ++refreshCount; }
+void CharacterRig::AttachActor(void* a) { actor = a; }
+void CharacterRig::DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count) {
+  lastNode = node;
+  lastA = a;
+  lastB = b;
+  lastEntries = entries;
+  lastCount = count;
+  ++drawNodeCount;
+}
+void CharacterRig::Command(uint32_t a, uint32_t b, void* entries, uint32_t count) {
+  lastA = a;
+  lastB = b;
+  lastEntries = entries;
+  lastCount = count;
+}
+
+RenderNodeB* GetRigItemModel(const CharacterRig* rig, int32_t i) {
+  if (rig == nullptr || i < 0 || i >= int32_t(std::size(rig->partHolders)) || rig->partHolders[i] == nullptr)
+    return nullptr;
+  return rig->partHolders[i]->model;
+}
+
 void CharacterRig::UploadRigVertices(const RigRenderModel* renderModel) { UploadMeshPositions(renderModel); }
 
 void CharacterRig::ScaleRigBoneLengths(Matrix4* matrices, RigBoneSource* source, const Vector4* proportions,
@@ -222,6 +246,7 @@ void InitRigChainPoints(CharacterRig* rig, CharacterStateObject* state) {
 }
 
 DualCharacterRig::DualCharacterRig(RenderNodeB* bodyModel) : CharacterRig(bodyModel) {
+  kind = 1;
   secondBodyHolder =
       ConstructBodyModelHolder(AllocHeapBlock(uint32_t(sizeof(BodyModelHolder)), kAllocObject), nullptr, 0);
   boneIndexMap = static_cast<BoneIndexMap*>(AllocHeapBlock(uint32_t(sizeof(BoneIndexMap)), kAllocObject));

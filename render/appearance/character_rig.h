@@ -23,6 +23,7 @@
 #include "sdk/d3d/d3d_types.h"
 
 class RenderNodeB;
+class PassObject;
 
 // Five arrays of 210 entries: two of four floats (reset to 1, 1, 1, 1), a
 // rotation (0, 0, 0, 1) and two of 4 x 4 matrices (identity).
@@ -84,6 +85,14 @@ class CharacterRig {
   // ScaleRigBoneLengths: the rig itself is not read.
   virtual void ScaleRigBoneLengths(Matrix4* modelMatrices, RigBoneSource* boneSource,
                                    const Vector4* proportions, const int32_t* links);
+  // Operations 5 to 8 as the game state's draw sets call them: a refresh,
+  // the actor the set belongs to, a node with two values and the draw
+  // entries, a command of two values with the draw entries. What they do
+  // to the rig has no description yet: they keep what they are handed.
+  virtual void Refresh();
+  virtual void AttachActor(void* actor);
+  virtual void DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count);
+  virtual void Command(uint32_t a, uint32_t b, void* entries, uint32_t count);
 
   BoneIndexMap* boneIndexMap = nullptr;
   RigNodeStates* nodeStates = nullptr;
@@ -96,6 +105,15 @@ class CharacterRig {
   float heightScaleA = kRigHeightScaleInitial;
   float heightScaleB = kRigHeightScaleInitial;
   void* extraBlocks[3] = {};  // array-kind blocks other code fills; freed here
+  // 0 for a CharacterRig, 1 for a DualCharacterRig (the draw set's kind).
+  uint32_t kind = 0;
+  // What operations 5 to 8 were last handed, and how often each ran.
+  void* actor = nullptr;
+  PassObject* lastNode = nullptr;
+  uint32_t lastA = 0, lastB = 0, lastCount = 0;
+  void* lastEntries = nullptr;
+  uint32_t refreshCount = 0;
+  uint32_t drawNodeCount = 0;
 };
 
 class DualCharacterRig : public CharacterRig {
@@ -114,6 +132,10 @@ class DualCharacterRig : public CharacterRig {
   uint8_t* secondBoneTable = nullptr;
   uint32_t spareWords[3] = {};
 };
+
+// The item objects the draw sets hand to render nodes are the part holders
+// (their second word the model): the model of item i, null for none.
+RenderNodeB* GetRigItemModel(const CharacterRig* rig, int32_t i);
 
 // The base class's operations by their names.
 void PrepareRigMaps(CharacterRig* rig, CharacterStateObject* state);

@@ -229,6 +229,10 @@ void ConfigureSkinTextures(CharacterSkin* skin) {
 
 void UploadSkinTextures(CharacterSkin* skin) {
   if (skin == nullptr) return;
+  struct Count {
+    CharacterSkin* skin;
+    ~Count() { skin->uploadRuns.fetch_add(1, std::memory_order_release); }
+  } count{skin};
   for (uint32_t i = 0; i < kSkinTextureCount; ++i) {
     TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, i, 0);
     TextureObject* device = GetSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB);
@@ -274,10 +278,15 @@ void BindSkinToTarget(CharacterSkin* skin, GraphicsResource* target) {
 }
 
 void FlipSkinBuffers(CharacterSkin* skin) {
+  if (skin == nullptr) return;
   skin->bufferIndexA = (skin->bufferIndexA - 1) & 1;
   skin->bufferIndexB = (skin->bufferIndexB - 1) & 1;
 }
 
 void SetSkinTextureBase(CharacterSkin* skin, uint32_t value) {
-  StoreWordAt(&skin->textureSet.baseIndex, value);
+  if (skin) StoreWordAt(&skin->textureSet.baseIndex, value);
+}
+
+void ResetSkinPass(CharacterSkin* skin, uint32_t pass) {
+  if (skin) skin->passNumber = pass;
 }

@@ -65,6 +65,9 @@ class CharacterSkin : public ResourceHandle {
   uint32_t compositionMode = 2;
   uint32_t componentFlags[kSkinComponentCount] = {};
   uint32_t tailWords[2] = {};
+  uint32_t passNumber = 0;                   // the last pass reset
+  std::atomic<uint32_t> composeRequests{0};  // ComposeSkin calls on this skin
+  std::atomic<uint32_t> uploadRuns{0};       // finishing runs (UploadSkinTextures), released at their end
   // The skin's copies of the description tables (device: D1 or D2; work:
   // W1 or W2).
   SkinTextureDescription deviceTable[kSkinTableD2Records] = {};
@@ -96,6 +99,9 @@ void UploadCompressedTexture(CharacterSkin* skin, TextureObject* deviceTexture, 
 void BindSkinToTarget(CharacterSkin* skin, GraphicsResource* target);
 void FlipSkinBuffers(CharacterSkin* skin);
 void SetSkinTextureBase(CharacterSkin* skin, uint32_t value);
+// The pass reset with the owner's pass number. What else it resets has no
+// description yet: the skin keeps the number.
+void ResetSkinPass(CharacterSkin* skin, uint32_t pass);
 
 // --- Composition (skin_composition.cpp).
 // Paints the record's components into the work textures: pass 1 the

@@ -75,21 +75,6 @@ uint32_t FindLinkAdjustEntry(LinkAdjustEntry* out, int32_t key) {
   return 0;
 }
 
-void FloatKernelM(Matrix4* out, const Matrix4& in) {
-  Matrix4 r;
-  const float tx = in.at(3, 0), ty = in.at(3, 1), tz = in.at(3, 2);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) r.at(i, j) = in.at(j, i);
-    r.at(i, 3) = kMatrixZero;
-  }
-  for (int j = 0; j < 3; ++j) {
-    const float v = std::fma(ty, in.at(j, 1), std::fma(tx, in.at(j, 0), tz * in.at(j, 2)));
-    r.at(3, j) = -v;
-  }
-  r.at(3, 3) = kMatrixOne;
-  *out = r;
-}
-
 void InitBoneIndexMap(BoneIndexMap* map) {
   for (int32_t& e : map->entries) e = -1;
 }

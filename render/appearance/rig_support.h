@@ -33,10 +33,7 @@ uint32_t IsNodeUnder(int32_t k, int32_t n);
 uint32_t IsReparentBoneName(const char name[kBoneNameBytes]);
 // Copies the first row of the link adjust table with the key; 0 when none.
 uint32_t FindLinkAdjustEntry(LinkAdjustEntry* out, int32_t key);
-// The rigid inverse: the 3 x 3 part transposed, the last row minus the
-// translation turned by that transpose (z first, then x, then y, fused),
-// the last column (0, 0, 0, 1); out may be in.
-void FloatKernelM(Matrix4* out, const Matrix4& in);
+// The rigid inverse is FloatKernelM (engine/math/matrix.h).
 
 // --- The bone index map: for each global bone the index of the body
 // model's bone of that name, -1 when it has none.

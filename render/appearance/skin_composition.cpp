@@ -113,7 +113,9 @@ void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
 uint32_t IsPaintedSkinMode(uint32_t mode) { return mode >= 1 && mode <= 7 ? 1 : 0; }
 
 void ComposeSkin(CharacterSkin* skin, AppearanceRecord* record, uint32_t mode) {
-  if (skin == nullptr || record == nullptr || record->descriptor == nullptr) return;
+  if (skin == nullptr) return;
+  skin->composeRequests.fetch_add(1, std::memory_order_relaxed);
+  if (record == nullptr || record->descriptor == nullptr) return;
   if (record->descriptor->Mode() == 0) return;
   for (uint32_t& flag : skin->componentFlags) flag = 1;
   skin->compositionMode = mode;

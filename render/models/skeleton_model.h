@@ -6,15 +6,27 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/math/math_types.h"
 
 // A bone of the model: its rest position, its rotation (Euler angles x, y, z
-// and an unused fourth value) and its parent's index (-1 for a root bone).
+// and an unused fourth value), its parent's index (-1 for a root bone) and
+// its name (the key under which another model finds the same bone).
 struct SkeletonBone {
   Vector4 position;
   Vector4 rotation;
   int32_t parent;
+  const char* name = nullptr;
+};
+
+// A material parameter the renderer reads from a buffer instead of the
+// model data (render/models/model_params.h).
+struct ModelParamOverride {
+  int32_t record;     // material record index
+  int32_t parameter;  // parameter index within the record
+  void* value;        // the buffer
 };
 
 class SkeletonModel {
@@ -33,6 +45,17 @@ class SkeletonModel {
   virtual void DrawPart(int32_t index);
   // Called after `rootMatrix` was rewritten.
   virtual void OnRootTransformChanged();
+  // The set-up steps a new attached model takes once (the descriptor's word,
+  // then the two preparations); the model side's work, nothing here.
+  virtual void SetDescriptorWord(uint32_t word);
+  // Loads the model from a resource reference with a render-node record;
+  // the model side's work, nothing here.
+  virtual void LoadResource(uint32_t resourceWord, const void* record);
+  virtual void PrepareNodes();
+  virtual void FinishSetup();
+  // The model's material table (model data; render/models/model_params.h):
+  // the bytes `materialData` names; empty while the model has none.
+  virtual ByteView GetMaterialTable();
 
   SkeletonModel(const SkeletonModel&) = delete;
   SkeletonModel& operator=(const SkeletonModel&) = delete;
@@ -46,6 +69,14 @@ class SkeletonModel {
   Matrix4* worldMatrices = nullptr;
   Matrix4* skinMatrices = nullptr;
   Matrix4* inverseBindMatrices = nullptr;
+  // How the model draws; attached models are made with 2 and drawn with 0
+  // for one entry kind.
+  uint32_t drawMode = 0;
+  // The material table the model's resource holds, and the parameters
+  // that read from override buffers.
+  const uint8_t* materialData = nullptr;
+  uint32_t materialDataSize = 0;
+  std::vector<ModelParamOverride> paramOverrides;
 };
 
 // Deleting destructor: bit 0 of flags frees the model's block.

@@ -44,7 +44,7 @@ TEST(TexelLayoutTest, RowsOfBlocksPerFormatAndLevel) {
       // The formats the post effects and the character skin create.
       {0x18280086u, 16, 8, 1, 32, 4},  // linear A8R8G8B8
       {0x28280186u, 16, 8, 0, 64, 8},
-      {0x2DA2ABA4u, 64, 64, 0, 256, 64},  // one 32-bit float
+      {0x2DA2ABA4u, 64, 64, 0, 256, 64},     // one 32-bit float
       {0x1A200052u, 1024, 512, 2, 512, 32},  // level 2: 256 x 128
       {0x1A200054u, 1024, 512, 2, 1024, 32},
   };

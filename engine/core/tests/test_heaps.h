@@ -44,6 +44,10 @@ class ArenaHeaps {
 // fails; the last heap takes the rest of the arena.
 class FillableHeaps {
  public:
+  // The heap that takes the rest of the arena: what a test puts there does
+  // not depend on heap 0's size.
+  static constexpr uint32_t kRestHeap = 1;
+
   explicit FillableHeaps(size_t arenaBytes = size_t(1) << 20) : heaps_(arenaBytes, 1, 64) {}
   ~FillableHeaps() { Refill(); }
   FillableHeaps(const FillableHeaps&) = delete;

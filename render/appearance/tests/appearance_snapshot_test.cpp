@@ -133,7 +133,7 @@ TEST_F(AppearanceSnapshotTest, SavedBlocksAreWholeCopies) {
   EXPECT_EQ(handler->workingBlock[10].key1, 6u);
 }
 
-class Listener : public ResourceLoadListener {
+class Listener : public NotifyingResourceListener {
  public:
   void OnResourceLoaded(const uint8_t* data, uint32_t size) override { heard.emplace_back(data, size); }
   std::vector<std::pair<const uint8_t*, uint32_t>> heard;
@@ -142,13 +142,14 @@ class Listener : public ResourceLoadListener {
 TEST_F(AppearanceSnapshotTest, TheListenerHearsDataAndSizeOnce) {
   auto* handle = NewHeapObject<NotifyingResourceHandle>();
   Listener listener;
-  handle->listener = &listener;
+  handle->listener.store(&listener);
   uint8_t bytes[5] = {};
   EXPECT_EQ(handle->OnData(bytes, 5), 0u);
   ASSERT_EQ(listener.heard.size(), 1u);
   EXPECT_EQ(listener.heard[0].first, bytes);
   EXPECT_EQ(listener.heard[0].second, 5u);
-  EXPECT_EQ(handle->listener, nullptr);
+  EXPECT_EQ(handle->listener.load(), nullptr);
+  EXPECT_EQ(IsNotifyingHandleBusy(handle), 0u);
   EXPECT_EQ(NotifyResourceLoaded(handle, bytes, 5), 0u);  // forgotten: no call, no crash
   EXPECT_EQ(listener.heard.size(), 1u);
   DeleteNotifyingResourceHandle(handle, 1);

@@ -1,0 +1,15 @@
+#include "engine/core/global_task_list.h"
+
+GlobalTaskListHolder* GlobalTaskList = nullptr;
+
+TaskBase* GlobalTaskListFirst() {
+  const GlobalTaskListHolder* holder = GlobalTaskList;
+  return holder != nullptr ? holder->first : nullptr;
+}
+
+TaskBase* FindGlobalTask(uint32_t tag) { return FindTaskByTag(GlobalTaskListFirst(), tag); }
+
+void GlobalTaskListAppend(TaskBase* member) {
+  if (member == nullptr) return;
+  if (TaskBase* first = GlobalTaskListFirst()) TaskAppend(first, member);
+}

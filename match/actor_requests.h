@@ -1,0 +1,17 @@
+// The request manager's and the cue service's entry points that the 'S4AT'
+// event operations call with their task. Least forms: the request manager
+// and the cue requests are not built yet, so a request is dropped.
+#pragma once
+
+#include <cstdint>
+
+class TaskS4AT;
+
+// A request {kind, id, variant, the owner's actor slot, ...} for the request
+// manager: not built yet, dropped.
+void PostActorEvent(TaskS4AT* owner, int32_t kind, int32_t id, int32_t variant);
+// A cue request for the task's character from three operand bytes (254 and
+// 255 in a select two other paths): not built yet, dropped.
+void PostCueRequest(TaskS4AT* task, int32_t a, int32_t b, int32_t c);
+// The same with a position offset of three floats: not built yet, dropped.
+void PostCueRequestAt(TaskS4AT* task, int32_t a, int32_t b, int32_t c, const float offset[3]);

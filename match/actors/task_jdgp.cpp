@@ -1,0 +1,104 @@
+#include "match/actors/task_jdgp.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/fighter/action_predicates.h"
+#include "match/ik/task_ikte.h"
+#include "match/task_tags.h"
+
+int32_t CurrentRoundIndex = 0;
+
+namespace {
+
+TaskJdgP* CardOf(Actor* actor) { return actor != nullptr ? GetTaskJdgP(actor->auxTaskList) : nullptr; }
+
+int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t WrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+
+}  // namespace
+
+TaskJdgP::TaskJdgP(Actor* actor) : TaskBase(kTagJdgP), actor(actor) {
+  payload = this;
+  std::memset(rounds, 0, sizeof(rounds));
+}
+
+TaskJdgP::~TaskJdgP() = default;
+
+void TaskJdgP::ResetJudgeRounds() { std::memset(rounds, 0, sizeof(rounds)); }
+
+TaskJdgP* ConstructTaskJdgP(void* storage, Actor* actor) {
+  return storage != nullptr ? new (storage) TaskJdgP(actor) : nullptr;
+}
+
+TaskJdgP* DestroyTaskJdgP(TaskJdgP* card, uint32_t flags) { return DeleteHeapObject(card, flags); }
+
+TaskJdgP* GetTaskJdgP(TaskBase* list) {
+  TaskBase* found = FindTaskByTag(list, kTagJdgP);
+  return found != nullptr ? static_cast<TaskJdgP*>(found->payload) : nullptr;
+}
+
+void AddJudgeClassCount(TaskJdgP* card, int32_t classIndex, int32_t count) {
+  if (card == nullptr || classIndex < 0 || classIndex >= int32_t(kJudgeClassCount)) return;
+  // A round index beyond the card names no record: the credit is dropped
+  // rather than written past the 32 records.
+  const int32_t r = CurrentRoundIndex;
+  if (r < 0 || r >= int32_t(kJudgeRoundCount)) return;
+  JudgeRoundRecord& record = card->rounds[r];
+  record.classCount[classIndex] = WrapAdd(record.classCount[classIndex], count);
+  record.roundPoints = WrapAdd(record.roundPoints, WrapMul(JudgePointsTable[classIndex], count));
+}
+
+void AwardJudgePoints(Actor* hitActor, Actor* opponent) {
+  if (hitActor == nullptr || opponent == nullptr) return;
+  TaskJdgP* hitCard = CardOf(hitActor);
+  TaskJdgP* opponentCard = CardOf(opponent);
+  if (hitCard == nullptr || opponentCard == nullptr) return;
+  int32_t classIndex;
+  if (IsActionIn2100To2109(hitActor) != 0) {
+    classIndex = 1;
+  } else if (IsActionIn2110To2119(hitActor) != 0) {
+    classIndex = 2;
+  } else if (IsActionIn2120To2129(hitActor) != 0) {
+    classIndex = 3;
+  } else if (IsActionIn2130To2139(hitActor) != 0) {
+    classIndex = 4;
+  } else {
+    return;
+  }
+  AddJudgeClassCount(opponentCard, classIndex, 1);
+}
+
+int32_t JudgeScoreTotal(const TaskJdgP* card) {
+  if (card == nullptr) return 0;
+  // At most the card's 32 records are summed, whatever the round byte says.
+  uint32_t last = GetGameStatics()->U8(GameStaticsLayout::kRoundByte);
+  if (last >= kJudgeRoundCount) last = kJudgeRoundCount - 1;
+  int32_t total = 0;
+  for (uint32_t r = 0; r <= last; ++r) total = WrapAdd(total, card->rounds[r].roundPoints);
+  return total;
+}
+
+void DecideWinnerOnPoints() {
+  Actor* first = GetActorTableEntry(kFirstFighter);
+  Actor* second = GetActorTableEntry(kSecondFighter);
+  if (first == nullptr || second == nullptr) return;
+  TaskJdgP* firstCard = CardOf(first);
+  TaskJdgP* secondCard = CardOf(second);
+  if (firstCard == nullptr || secondCard == nullptr) return;
+  const int32_t total0 = JudgeScoreTotal(firstCard);
+  const int32_t total1 = JudgeScoreTotal(secondCard);
+  GameStatics* statics = GetGameStatics();
+  if (total0 > total1) {
+    statics->SetU8(GameStaticsLayout::kDecisionBySlot1, 0);
+    statics->SetU8(GameStaticsLayout::kDecisionBySlot0, 1);
+    return;
+  }
+  if (total0 == total1) AddJudgeClassCount(secondCard, 0, 1);
+  statics->SetU8(GameStaticsLayout::kDecisionBySlot1, 1);
+  statics->SetU8(GameStaticsLayout::kDecisionBySlot0, 0);
+}

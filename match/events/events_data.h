@@ -1,0 +1,65 @@
+// Values of the scene and event code (screen fade, vibration, the 'S4AT'
+// event operations, the blur timing) that live in the title's read-only
+// data. Each is chosen here once, with the reason for the choice; tests read
+// them from this header. The 'S4AT' opcode and length tables are in
+// match/scene_data.h.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/game_root.h"
+#include "match/fighter/fighter_data.h"
+#include "match/motion/motion_data.h"
+
+// The screen fade's job handler group and the frame scaling of its requests
+// on a 50 Hz display (frame counts written for 60 updates a second).
+inline constexpr int32_t kFadeJobGroup = 88;
+inline constexpr uint32_t kFiftyHertzFrameNumerator = 5;
+inline constexpr uint32_t kFiftyHertzFrameDenominator = 6;
+
+// The title's vibration-enable word, which no code writes: on, so that the
+// match's vibration requests reach the controllers.
+inline constexpr uint32_t kVibrationEnableWord = 1;
+// The game statics' mode word (`staticsModeWord`) and suspend word
+// (`staticsSuspendWord`): taken as the two words the match set-up commits at
+// 76 and 80, the statics' only words without another owner. In mode 2 a
+// non-zero suspend word blocks vibration.
+inline constexpr size_t kStaticsModeWordOffset = GameStaticsLayout::kWordA;
+inline constexpr size_t kStaticsSuspendWordOffset = GameStaticsLayout::kWordB;
+inline constexpr uint32_t kStaticsVibrationBlockMode = 2;
+
+// Event operations. Event data counts 30 Hz frames and 16-bit binary angles;
+// positions are in tenths of a world unit.
+inline constexpr float kEventFramesStep = 2.0f;     // `kEventFramesStep`: a data frame is two 60 Hz ticks
+inline constexpr float kEventRampStep = 1.0f / 64;  // `kEventRampStep`: a ramp byte of 64 is the unit factor
+inline constexpr float kEventOffsetStep = 0.1f;     // `kEventOffsetStep`: cue offsets in tenths
+inline constexpr float kContactOffsetStep = 0.1f;   // `kContactOffsetStep`: contact offsets in tenths
+inline constexpr float kPi = 3.14159265358979f;
+inline constexpr float kTurnStep = 2.0f * kPi / 65536.0f;  // `kTurnStep`: radians per binary-angle step
+// Headings are kept in kHeadingMin..kHeadingMax (match/motion/motion_data.h).
+inline constexpr float kLookRate = 0.25f;  // `kLookRate`: the look task turns a quarter of the way a frame
+inline constexpr float kLinkedPoseValue = 1.0f;  // `kLinkedPoseValue`: the linked record's pose weight, whole
+// The script commands' 'SARA' step height: the value that keeps the
+// record's height (no pose reaches it).
+inline constexpr float kScriptSaraHeight = -10000.0f;
+// The 'COBL' spawn command: scale = b1 x K1 + one, rates = K2 / byte.
+inline constexpr float kCoblScaleStep = 1.0f / 16;  // K1: sixteen steps double the scale
+inline constexpr float kCoblRateNumerator = 1.0f;   // K2: a rate byte counts frames per unit
+inline constexpr int32_t kCoblFlagWord = 128;       // the descriptor's fourth field, as the command gives it
+
+// `fixedStep` (kFixedStep, match/motion/motion_data.h): the title's fixed
+// step. Opcode 14 sets the motion pace `phaseRate` to its byte times this
+// step: a byte of 64 is the unit pace.
+
+// The blur timing event: the blur runs a frames (scaled by the display rate
+// factor), its effect b frames.
+inline constexpr float kBlurFramesScale = 1.0f;  // `kBlurFramesScale`
+inline constexpr float kBlurEffectScale =
+    64.0f;  // `kBlurEffectScale`: with fixedStep 1/64 the effect runs b frames
+
+// The hook context's default text (the title's is not known): empty.
+inline constexpr char kS4atDefaultContextText[] = "";
+
+// `targetSlotTable`: the game-wide table of actor-table indices that
+// opcode 139 picks its look target from; one entry per actor-table slot.
+inline constexpr uint32_t kTargetSlotTableSize = 9;

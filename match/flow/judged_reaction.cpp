@@ -1,0 +1,3 @@
+#include "match/flow/judged_reaction.h"
+
+void RegisterJudgedReaction(Actor*, Actor*) {}

@@ -1,0 +1,38 @@
+#include "match/motion/float_kernels.h"
+
+#include <cmath>
+
+#include "engine/math/matrix.h"
+#include "match/actors/actor.h"
+
+uint32_t FloatKernelE(const Vector4& p) {
+  if (p.x > 0.0f) return p.z > 0.0f ? 2u : 3u;
+  return p.z > 0.0f ? 1u : 0u;
+}
+
+uint32_t FloatKernelF(const Vector4& p) {
+  const float az = p.z < 0.0f ? -p.z : p.z;
+  const float ax = p.x < 0.0f ? -p.x : p.x;
+  if (az > ax) return p.z > 0.0f ? 2u : 0u;
+  return p.x > 0.0f ? 3u : 1u;
+}
+
+uint32_t FloatKernelTPoint(const Matrix4& bodyFrame, const Vector4& point) {
+  Matrix4 inverse;
+  FloatKernelM(&inverse, bodyFrame);
+  Vector4 v = point;
+  TransformVectorByTranspose(&v, inverse);
+  return v.z > 0.0f ? 1u : 0u;
+}
+
+uint32_t FloatKernelT(const Actor* a, const Actor* b) {
+  if (a == nullptr || b == nullptr) return 0;
+  Matrix4 frame;
+  if (a->bodyTransform != nullptr) {
+    frame = *a->bodyTransform;
+  } else {
+    MatrixIdentity(&frame);
+  }
+  const Vector4* p = b->positionSource != nullptr ? b->positionSource : &b->position;
+  return FloatKernelTPoint(frame, *p);
+}

@@ -1,0 +1,28 @@
+// Small float routines of the motion code that other subsystems use: the
+// inverse of a rigid transform, the corner and side codes of a point on the
+// floor, and whether an actor stands in front of another. Every
+// intermediate product is rounded to single precision as it is stored; the
+// fused steps of the rigid inverse are written out.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+#include "engine/math/matrix.h"
+
+class Actor;
+
+// FloatKernelM (the inverse of a rigid transform) is in engine/math/matrix.h.
+// Corner quadrant of the point's x and z: x > 0 gives 2 when z > 0, else
+// 3; otherwise (also x NaN) 1 when z > 0, else 0.
+uint32_t FloatKernelE(const Vector4& point);
+// Side by the dominant horizontal axis: |z| > |x| gives 2 for z > 0, else
+// 0; otherwise (a tie, or a NaN) 3 for x > 0, else 1.
+uint32_t FloatKernelF(const Vector4& point);
+// 1 when the point, carried into the body frame (the frame's rigid inverse
+// applied with TransformVectorByTranspose), has a positive third component.
+uint32_t FloatKernelTPoint(const Matrix4& bodyFrame, const Vector4& point);
+// FloatKernelTPoint with a's body frame (`bodyTransform`, identity without
+// one) and b's position (`positionSource`): 1 when b stands on the positive
+// side of a's third axis. 0 when either actor is null.
+uint32_t FloatKernelT(const Actor* a, const Actor* b);

@@ -1,0 +1,79 @@
+#include "match/motion/sequence_part.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+
+SequencePart* CurrentSequencePart = nullptr;
+
+void InitSequenceParts(SequencePartParams* params) {
+  if (params == nullptr) return;
+  params->words[0] = 0;
+  params->words[1] = -1;
+  params->words[2] = -1;
+  params->words[3] = 1;
+}
+
+SequencePart::SequencePart(const SequencePartParams& p) : factoryArgument(p.words[0]), params(p) {
+  CurrentSequencePart = this;
+}
+
+SequencePart::~SequencePart() {
+  if (CurrentSequencePart == this) CurrentSequencePart = nullptr;
+  if (job != nullptr) DeleteHeapObject(job, 1);
+  job = nullptr;
+  if (factory != nullptr) DeleteHeapObject(factory, 1);
+  factory = nullptr;
+}
+
+void SequencePart::Start() {
+  StartSceneJob(this);
+  if (params.words[3] != 0) {
+    if (flagStarted == 0) {
+      flagStarted = 1;
+    } else if (QuerySceneJobSlot6(this) == params.words[2]) {
+      flagMatched = 1;
+    }
+  }
+}
+
+SequencePart* ConstructSequencePart(void* storage, const SequencePartParams& params) {
+  return storage != nullptr ? new (storage) SequencePart(params) : nullptr;
+}
+
+SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags) { return DeleteHeapObject(part, flags); }
+
+void StartSceneJob(SequencePart* part) {
+  if (part == nullptr || part->factory == nullptr) return;
+  part->job = part->factory->Create(part->factoryArgument);
+  DeleteHeapObject(part->factory, 1);
+  part->factory = nullptr;
+}
+
+void SequencePartsStep(SequencePart* part) {
+  if (part == nullptr) return;
+  if (part->job != nullptr) {
+    if (part->job->Step() != kSceneJobFinished) return;
+    DeleteHeapObject(part->job, 1);
+    part->job = nullptr;
+  }
+  if (part->factory != nullptr) part->Start();
+}
+
+int32_t IsSequencePartIdle(const SequencePart* part) {
+  return part == nullptr || (part->job == nullptr && part->factory == nullptr) ? 1 : 0;
+}
+
+int32_t QuerySceneJobSlot6(const SequencePart* part) {
+  return part != nullptr && part->job != nullptr ? part->job->QuerySlot6() : -1;
+}
+
+void CallHeldObjectSlotB(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedA();
+}
+void CallHeldObjectSlot(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedB();
+}
+void CallHeldObjectSlotC(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedC();
+}

@@ -1,0 +1,26 @@
+// The 'SFXE' task: an actor's sound effects, driven by the cue-state
+// service. Least form: the partner cue that the 'S4AT' event operations
+// call, a virtual operation that does nothing yet; the cue players belong to
+// the cue-state service, which is not built yet.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/task_list.h"
+
+class Actor;
+class MotionObject;
+
+class TaskSFXE : public TaskBase {
+ public:
+  // Tag 'SFXE', payload the task itself.
+  explicit TaskSFXE(Actor* actor);
+  // The contact cue for the partner (SfxePartnerCue).
+  virtual void PartnerCue(MotionObject* partner, int32_t option);
+
+  Actor* actor;
+};
+
+// The task's contact cue for the partner; nothing for a null task, a task
+// without an actor or a null partner.
+void SfxePartnerCue(TaskSFXE* sfxe, MotionObject* partner, int32_t option);

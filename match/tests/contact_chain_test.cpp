@@ -1,0 +1,507 @@
+// The contact chain on two fighters: the attacker's 'CATA' task told of a
+// contact with the other fighter's, through the deciders and the hit
+// resolution, to the touched fighter's motion request and the attacker's
+// scorecard.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/game_root.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
+#include "match/condition/part_masks.h"
+#include "match/condition_data.h"
+#include "match/scene_data.h"
+#include "match/task_tags.h"
+#include "match/tasks/task_chpa.h"
+#include "match/tasks/task_glms.h"
+#include "match/tests/contact_test_support.h"
+
+namespace {
+
+using contact_test::ClearTraces;
+using contact_test::ContactTasks;
+using contact_test::GiveContactTasks;
+using contact_test::InputWord;
+using fighter_test::FighterTest;
+
+// An attack power that grades as block 10 and one that grades as block 20.
+const uint16_t kPowerBlock10 = uint16_t(kGradeThresholdsA[1]);
+const uint16_t kPowerBlock20 = uint16_t(kGradeThresholdsA[2]);
+
+class ContactChainTest : public FighterTest {
+ protected:
+  ContactChainTest() {
+    ClearTraces();
+    CurrentRoundIndex = 0;
+    RandomByteIndex = 0;
+    GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 0);
+    GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 0);
+    ta_ = GiveContactTasks(&a_, 0);
+    tb_ = GiveContactTasks(&b_, 1);
+    // The touched fighter stands at the origin facing its heading 0; the
+    // attacker stands straight ahead of it (heading 0 looks along -Z).
+    PlaceAttackerAhead();
+    a_.pairBlock.attackPower = kPowerBlock10;
+  }
+  ~ContactChainTest() override { ClearTraces(); }
+
+  void PlaceAttackerAhead() {
+    b_.position = {0.0f, 0.0f, 0.0f, 1.0f};
+    a_.position = {0.0f, 0.0f, -100.0f, 1.0f};
+    b_.orientation.y = 0.0f;
+  }
+  // Turns the touched fighter so that the attacker, straight ahead of its
+  // heading 0, lies at angle12 target (the middle of that unit).
+  void TurnTouchedTo(int32_t target) { b_.orientation.y = -(float(target) + 0.5f) / kHitAngleScale; }
+
+  int32_t Contact(uint32_t input) { return ta_.cata->ContactBegin(0, tb_.cata, &input, nullptr); }
+
+  Actor a_, b_;
+  ContactTasks ta_{}, tb_{};
+};
+
+// The whole road: the hit resolution picks the touched fighter's reaction
+// by the side it was hit on, the reaction becomes its action, the hit is
+// registered, and the reaction credits the attacker's scorecard.
+TEST_F(ContactChainTest, ContactBeginReachesThePartnersRequestBySide) {
+  struct Case {
+    int32_t angle12;
+    int32_t expected;
+  };
+  const int32_t block = 10;
+  const Case cases[] = {
+      {0, 2100 + block},     {511, 2100 + block},   {512, 2102 + block},  {1499, 2102 + block},
+      {1500, kReactionBack}, {2596, kReactionBack}, {2597, 2101 + block}, {3584, 2101 + block},
+      {3585, 2100 + block},  {4095, 2100 + block},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle12);
+    b_.actionId = 0;
+    TurnTouchedTo(c.angle12);
+    ASSERT_EQ(HitAngle12(&b_, &a_), c.angle12);
+    ClearTraces();
+    EXPECT_EQ(Contact(InputWord(0, 4)), 0);
+    EXPECT_EQ(ta_.cata->contactPartner, &b_);
+    EXPECT_EQ(tb_.cata->contactPartner, &a_);
+    EXPECT_EQ(ta_.cata->decision, c.expected);
+    EXPECT_EQ(b_.actionId, c.expected);
+    EXPECT_EQ(a_.contactPartnerIndex, 1);
+    EXPECT_EQ(a_.frameBlock.contactOutcome, 9);
+    EXPECT_EQ(gRegisteredHitTrace.count, 1u);
+    EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
+    EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
+    EXPECT_EQ(gRegisteredHitTrace.flags, PartMaskOfCodeA(4));
+  }
+}
+
+TEST_F(ContactChainTest, TheReactionCreditsTheOpponentsCardNotTheHitFighters) {
+  TurnTouchedTo(100);
+  CurrentRoundIndex = 3;
+  Contact(InputWord(0, 4));
+  ASSERT_EQ(b_.actionId, 2110);
+  AwardJudgePoints(&b_, &a_);
+  EXPECT_EQ(ta_.card->rounds[3].classCount[2], 1);
+  EXPECT_EQ(ta_.card->rounds[3].roundPoints, JudgePointsTable[2]);
+  for (uint32_t r = 0; r < kJudgeRoundCount; ++r) {
+    for (uint32_t k = 0; k < kJudgeClassCount; ++k) EXPECT_EQ(tb_.card->rounds[r].classCount[k], 0);
+  }
+  // Round 32 lies past the card: the credit is ignored.
+  CurrentRoundIndex = 32;
+  AwardJudgePoints(&b_, &a_);
+  EXPECT_EQ(ta_.card->rounds[3].classCount[2], 1);
+  GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 31);
+  EXPECT_EQ(JudgeScoreTotal(ta_.card), JudgePointsTable[2]);
+}
+
+TEST_F(ContactChainTest, EqualTotalsGoToSlotOne) {
+  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot1, 7);
+  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot0, 7);
+  CurrentRoundIndex = 0;
+  DecideWinnerOnPoints();
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot1), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot0), 0);
+  EXPECT_EQ(tb_.card->rounds[0].classCount[0], 1);
+  EXPECT_EQ(tb_.card->rounds[0].roundPoints, JudgePointsTable[0]);
+  EXPECT_EQ(ta_.card->rounds[0].classCount[0], 0);
+}
+
+// A self contact that no decider decides posts nothing: no request reaches
+// the actor, and nothing is applied.
+TEST_F(ContactChainTest, AnUndecidedSelfContactPostsNothing) {
+  a_.pairBlock.attackPower = 0;  // a special hit: the hit resolution applies it otherwise (-1)
+  a_.actionId = 77;
+  a_.requestTime = 5.0f;
+  const int32_t before = a_.contactPartnerIndex;
+  uint32_t input = InputWord(0, 4);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, ta_.cata, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->contactPartner, &a_);
+  EXPECT_EQ(ta_.cata->decision, -1);
+  EXPECT_EQ(a_.actionId, 77);
+  EXPECT_EQ(a_.requestTime, 5.0f);
+  EXPECT_EQ(a_.contactPartnerIndex, before);
+  EXPECT_EQ(a_.frameBlock.contactOutcome, 0);
+}
+
+TEST_F(ContactChainTest, ADecidedSelfContactIsApplied) {
+  uint32_t input = InputWord(0, 4);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, ta_.cata, &input, nullptr), 1);
+  EXPECT_NE(ta_.cata->decision, -1);
+  EXPECT_EQ(a_.actionId, ta_.cata->decision);
+  EXPECT_EQ(a_.contactPartnerIndex, 0);
+  EXPECT_EQ(a_.frameBlock.contactOutcome, 9);
+}
+
+TEST_F(ContactChainTest, AnEmptyConditionFinishesTheReaction) {
+  TurnTouchedTo(100);
+  tb_.chp->totalCurrent = 0.0f;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.actionId, kReactionFinishBase);  // 2110: the last digit 0
+  EXPECT_EQ(b_.frameBlock.finishFlag, 1);
+}
+
+TEST_F(ContactChainTest, ThrowsAreDecidedBeforeHitsAndDrawTheirKindFromTheCoin) {
+  b_.frameBlock.wordC = 1;  // the touched fighter takes throws from side 1
+  struct Case {
+    uint16_t stance;
+    int32_t attackerAction;
+    int32_t expected;
+  };
+  const Case cases[] = {{0, 0, 2000}, {1, 0, 2002}, {0, 2750, 2004}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    a_.pairBlock.pairStance = c.stance;
+    a_.actionId = c.attackerAction;
+    b_.actionId = 0;
+    const uint8_t coin = kRandomByteTable[RandomByteIndex.load()];
+    Contact(InputWord(0, 4));
+    EXPECT_EQ(b_.actionId, c.expected);
+    EXPECT_EQ(b_.frameBlock.contactReply, 4);
+    EXPECT_EQ(ContactInputByte(*ta_.cata->inputPtr, kContactKindByte), (coin & 1) != 0 ? 12u : 9u);
+  }
+  // Each contact that falls through to the coin reads the next byte.
+  EXPECT_EQ(int(RandomByteIndex.load()), 3);
+}
+
+TEST_F(ContactChainTest, AThrowOnALockedLimbTakesItsKindFromTheLock) {
+  b_.frameBlock.wordC = 1;
+  b_.frameBlock.pairLockB = 3;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.actionId, 2000);
+  EXPECT_EQ(ContactInputByte(*ta_.cata->inputPtr, kContactKindByte), 8u);
+  EXPECT_EQ(int(RandomByteIndex.load()), 0);
+}
+
+TEST_F(ContactChainTest, APairedMotionEndsTheContactBeforeAnyDecider) {
+  b_.frameBlock.holdTimer = 5;
+  b_.frameBlock.heldValue = 1;
+  a_.pairBlock.pairStance = 1;
+  a_.pairBlock.pairMotionA = 2;
+  a_.pairBlock.pairMotionB = 3;
+  EXPECT_EQ(Contact(InputWord(0, 4)), 1);
+  EXPECT_EQ(b_.actionId, int32_t(PairMotionTableA[1]));
+  EXPECT_EQ(a_.actionId, int32_t(PairMotionTableB[2]));
+  EXPECT_EQ(ta_.cata->decision, 0);
+  EXPECT_EQ(gRegisteredHitTrace.count, 0u);
+  // A stance that needs the other side, or a locked limb, is no pair.
+  for (auto prepare :
+       {+[](Actor* b) { b->frameBlock.heldValue = 2; }, +[](Actor* b) { b->frameBlock.pairLockA = 3; }}) {
+    b_.frameBlock.heldValue = 1;
+    b_.frameBlock.pairLockA = 0;
+    prepare(&b_);
+    a_.actionId = 0;
+    Contact(InputWord(0, 4));
+    EXPECT_NE(a_.actionId, int32_t(PairMotionTableB[2]));
+  }
+}
+
+TEST_F(ContactChainTest, ASpecialHitStartsTheDamageReactionInsteadOfAReaction) {
+  TurnTouchedTo(3000);  // the first side
+  a_.pairBlock.attackPower = 0;
+  b_.actionId = 55;
+  EXPECT_EQ(Contact(InputWord(0, 1)), 1);
+  EXPECT_EQ(ta_.cata->decision, -1);
+  EXPECT_EQ(b_.actionId, 55);
+  EXPECT_EQ(gDamageReactionTrace.count, 1u);
+  EXPECT_EQ(gDamageReactionTrace.actor, &b_);
+  EXPECT_EQ(gDamageReactionTrace.kind, 1);    // the first side's code
+  EXPECT_EQ(gDamageReactionTrace.column, 2);  // kind 1 weighs 2
+  EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
+  EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
+  EXPECT_EQ(gRegisteredHitTrace.flags, PartMaskOfCodeA(1));
+}
+
+TEST_F(ContactChainTest, ContactKindsPickTheBaseReaction) {
+  struct Case {
+    uint32_t kind;
+    bool attackerMarked;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0, false, 2110}, {4, false, 2110}, {0, true, 2113},  {5, false, 2114},
+      {1, false, 2117}, {6, false, 2117}, {8, false, 2114}, {12, false, 2114},
+  };
+  TurnTouchedTo(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    a_.pairBlock.markHalf = c.attackerMarked ? 1 : 0;
+    b_.actionId = 0;
+    Contact(InputWord(0, c.kind));
+    EXPECT_EQ(b_.actionId, c.expected);
+  }
+}
+
+TEST_F(ContactChainTest, AnAttackerIn2700sForcesTheTopBlock) {
+  a_.actionId = 2750;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.actionId, 2120);
+}
+
+TEST_F(ContactChainTest, ABackHitOnAnActorAlreadyInTheBackReactionDecidesNothing) {
+  TurnTouchedTo(2000);
+  b_.actionId = kReactionBack;
+  EXPECT_EQ(Contact(InputWord(0, 4)), 1);
+  EXPECT_EQ(ta_.cata->decision, -1);
+  EXPECT_EQ(gRegisteredHitTrace.count, 0u);
+}
+
+// A fighter hit while attacking absorbs a hit below the finish ratio of its
+// condition's share left; a harder hit is counted and resolved.
+TEST_F(ContactChainTest, AHitTakenWhileAttackingIsAbsorbedBelowTheFinishRatio) {
+  TaskGLMS* glms = NewHeapObject<TaskGLMS>(&a_);
+  TaskAppend(&a_.taskRoot, glms);
+  tb_.chp->totalCurrent = 50.0f;  // half left: absorbed below half the ratio
+  const float threshold = kHitFinishRatio * 0.5f;
+  b_.actionId = 2350;
+  a_.pairBlock.attackPower = uint16_t(threshold) - 1;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.frameBlock.contactReply, 2);
+  EXPECT_EQ(b_.frameBlock.hitFlagA, 1);
+  EXPECT_EQ(b_.frameBlock.hitCount, 0);
+  EXPECT_EQ(b_.actionId, 2350);
+  EXPECT_EQ(glms->state, 3);
+  EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
+  EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
+
+  a_.pairBlock.attackPower = uint16_t(threshold);
+  b_.actionId = 2350;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.frameBlock.hitCount, 1);
+  EXPECT_EQ(b_.frameBlock.finishArmed, 0);
+  EXPECT_EQ(b_.actionId, 2100 + ChpGradeValueA(tb_.chp, uint32_t(threshold)));
+}
+
+TEST_F(ContactChainTest, SuspendedContactsOnlyKeepTheInputWord) {
+  GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 1);
+  EXPECT_EQ(Contact(InputWord(3, 4)), 1);
+  EXPECT_EQ(ta_.cata->inputStore, InputWord(3, 4));
+  EXPECT_EQ(ta_.cata->contactPartner, nullptr);
+  EXPECT_EQ(b_.actionId, 0);
+  GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 0);
+}
+
+TEST_F(ContactChainTest, ContactsThatMayNotBeResolvedNowAnswerWithoutAResolution) {
+  struct Case {
+    const char* name;
+    void (*prepare)(Actor* a, Actor* b);
+    int32_t answer;
+    bool partnerRecorded;
+  };
+  const Case cases[] = {
+      {"attacker out of control", [](Actor* a, Actor*) { a->controlRecord[kControlEnabled] = 0; }, 0, false},
+      {"partner requested", [](Actor*, Actor* b) { b->controlRecord[kRequestWord] = 1; }, 1, true},
+      {"attacker synchronised", [](Actor* a, Actor*) { a->syncRequest = 1; }, 1, true},
+      {"attacker requested", [](Actor* a, Actor*) { a->controlRecord[kRequestWord] = 1; }, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetContactState(ta_.cata);
+    a_.controlRecord[kControlEnabled] = 1;
+    a_.controlRecord[kRequestWord] = 0;
+    b_.controlRecord[kRequestWord] = 0;
+    a_.syncRequest = 0;
+    c.prepare(&a_, &b_);
+    b_.actionId = 0;
+    EXPECT_EQ(Contact(InputWord(0, 4)), c.answer);
+    EXPECT_EQ(ta_.cata->contactPartner, c.partnerRecorded ? &b_ : nullptr);
+    EXPECT_EQ(b_.actionId, 0);
+  }
+  // The partner's override lets a requested partner be resolved.
+  ResetContactState(ta_.cata);
+  a_.syncRequest = 0;
+  b_.controlRecord[kRequestWord] = 1;
+  b_.controlRecord[kRequestOverride] = 1;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.actionId, 2110);
+}
+
+TEST_F(ContactChainTest, TheAttackersChpaTaskHearsItsContactValues) {
+  TaskCHPA* chpa = NewHeapObject<TaskCHPA>(&a_);
+  TaskAppend(&a_.taskRoot, chpa);
+  a_.pairBlock.chpaArgA = 7;
+  a_.pairBlock.chpaArgB = 9;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(chpa->notices, 1u);
+  EXPECT_EQ(chpa->contactA, 7);
+  EXPECT_EQ(chpa->contactB, 9);
+}
+
+// A member outside any character's tree: a weapon task decides by its
+// component; without one the contact is taken as handled.
+TEST_F(ContactChainTest, WeaponContactsResolveNothing) {
+  TaskBase weaponList(0);
+  TaskBase* weapon = NewHeapObject<TaskBase>(kTagWPON);
+  TaskAppend(&weaponList, weapon);
+  uint32_t input = InputWord(0, 4);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, weapon, &input, nullptr), 0);
+  EXPECT_EQ(ta_.cata->contactPartner, nullptr);
+  TaskBase lone(0);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, &lone, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, nullptr, &input, nullptr), 1);
+}
+
+// --- the contact state and the listeners -----------------------------------
+
+std::vector<ContactNotice> gHeard;
+void Listen(ContactNotice* notice) { gHeard.push_back(*notice); }
+
+TEST_F(ContactChainTest, AFreshShapeSetHasAnEmptyContactStateAndKeepsItsInputStore) {
+  ActorShapeSet* s = ta_.cata;
+  EXPECT_EQ(s->tag, kTagCATA);
+  EXPECT_EQ(s->payload, static_cast<TaskCATA*>(s));
+  EXPECT_EQ(s->actor, &a_);
+  EXPECT_EQ(s->owner, &a_);
+  EXPECT_EQ(s->inputPtr, &s->inputStore);
+  EXPECT_EQ(s->contactPartner, nullptr);
+  EXPECT_EQ(s->listenerCount, 0);
+  EXPECT_EQ(GetActorShapeSet(&a_.taskRoot), s);
+  s->hitList[3] = 99;
+  s->decision = 5;
+  ResetContactState(s);
+  EXPECT_EQ(s->hitList[3], 0u);
+  EXPECT_EQ(s->decision, 0);
+  EXPECT_EQ(s->inputPtr, &s->inputStore);
+}
+
+TEST_F(ContactChainTest, FiveListenersAtMostAndTheResetDropsThem) {
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(AddContactListener(ta_.cata, Listen), 1);
+  EXPECT_EQ(AddContactListener(ta_.cata, Listen), 0);
+  EXPECT_EQ(ta_.cata->listenerCount, 5);
+  ResetContactState(ta_.cata);
+  EXPECT_EQ(AddContactListener(ta_.cata, Listen), 1);
+}
+
+TEST_F(ContactChainTest, ListenersHearTheAttackerAndTheTouchedCharacter) {
+  gHeard.clear();
+  AddContactListener(ta_.cata, nullptr);
+  AddContactListener(ta_.cata, Listen);
+  EXPECT_EQ(ta_.cata->NotifyContactListeners(tb_.cata), 1);
+  ASSERT_EQ(gHeard.size(), 1u);
+  EXPECT_EQ(gHeard[0].attacker, &a_);
+  EXPECT_EQ(gHeard[0].touched, &b_);
+  TaskBase lone(0);
+  EXPECT_EQ(ta_.cata->NotifyContactListeners(&lone), 0);
+  EXPECT_EQ(ta_.cata->NotifyContactListeners(nullptr), 0);
+  EXPECT_EQ(gHeard.size(), 1u);
+}
+
+// The guard test of the hit resolution (`ActorShapeSetTest`).
+TEST_F(ContactChainTest, TheGuardTestFollowsTheOverrideTheRangesAndThePartMasks) {
+  // One bit per area code: code 9 is 0x200, code 7 0x080, code 2 0x004.
+  ASSERT_EQ(PartMaskOfCodeA(9), 0x200u);
+  ASSERT_EQ(PartMaskOfCodeA(7), 0x080u);
+  PairBlock kind3{};
+  kind3.pairStance = 3;
+  PairBlock kind2{};
+  kind2.pairStance = 2;
+  const uint32_t guarded = InputWord(9, 7);
+  const uint32_t open = InputWord(9, 2);
+  ActorShapeSet* s = ta_.cata;
+  s->contactPartner = &b_;
+  a_.actionId = 2350;
+  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &guarded), 1);
+  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &guarded), 0);
+  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &open), 0);
+  a_.actionId = 2000;
+  EXPECT_EQ(ActorShapeSetTest(s, &kind3, &guarded), 0);
+  // The override answers 1 whatever the kind, unless the partner is in the
+  // 2700s.
+  a_.frameBlock.finishArmed = 1;
+  b_.actionId = 2650;
+  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 1);
+  b_.actionId = 2750;
+  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 0);
+  s->contactPartner = nullptr;
+  EXPECT_EQ(ActorShapeSetTest(s, &kind2, &open), 1);
+}
+
+TEST_F(ContactChainTest, ClassifyHitGivesSideCodesAndKindWeights) {
+  uint32_t input = InputWord(0, 5);
+  ContactQuery q{};
+  q.inputCopyPtr = &input;
+  struct Case {
+    int32_t angle12;
+    int32_t side;
+  };
+  const Case cases[] = {{0, 0},    {511, 0},  {512, 2},  {1499, 2}, {1500, 0},
+                        {2596, 0}, {2597, 1}, {3584, 1}, {3585, 0}};
+  for (const Case& c : cases) {
+    int32_t side = -1;
+    int32_t weight = -1;
+    ClassifyHit(&a_, &q, c.angle12, &side, &weight);
+    EXPECT_EQ(side, c.side) << c.angle12;
+    EXPECT_EQ(weight, 1);
+  }
+  a_.pairBlock.markHalf = 1;
+  int32_t side = -1;
+  int32_t weight = -1;
+  ClassifyHit(&a_, &q, 100, &side, &weight);
+  EXPECT_EQ(side, 3);
+  const std::pair<uint32_t, int32_t> weights[] = {{5, 1}, {0, 0}, {4, 0}, {1, 2}, {6, 2}, {8, 1}, {12, 1}};
+  for (auto [kind, expected] : weights) {
+    input = InputWord(0, kind);
+    ClassifyHit(&a_, &q, 0, &side, &weight);
+    EXPECT_EQ(weight, expected) << kind;
+  }
+}
+
+TEST_F(ContactChainTest, ResolveHitWithoutAnAttackerOrAConditionDecidesNothing) {
+  uint32_t input = InputWord(0, 4);
+  ContactQuery q{};
+  q.inputCopyPtr = &input;
+  q.ownerPairBlock = &a_.pairBlock;
+  tb_.cata->contactPartner = nullptr;
+  EXPECT_EQ(ResolveHit(tb_.cata, &q), -1);
+  tb_.cata->contactPartner = &a_;
+  b_.taskLinks[kTaskLinkCHP] = nullptr;
+  EXPECT_EQ(ResolveHit(tb_.cata, &q), -1);
+  EXPECT_EQ(gRegisteredHitTrace.count, 0u);
+}
+
+// The condition's finish check and gate: no rule arms a finish, nothing
+// writes the gate.
+TEST_F(ContactChainTest, TheConditionNeverArmsAFinishAndItsGateStaysZero) {
+  EXPECT_EQ(tb_.chp->chpGate, 0u);
+  EXPECT_EQ(tb_.chp->ChpFinishCheck(), 0);
+  // Attacking, and hit at least as hard as the ratio of its full condition:
+  // the hit is counted and the finish check asked.
+  a_.pairBlock.attackPower = uint16_t(kHitFinishRatio) + kPowerBlock20;
+  b_.actionId = 2350;
+  Contact(InputWord(0, 4));
+  EXPECT_EQ(b_.frameBlock.hitCount, 1);
+  EXPECT_EQ(b_.frameBlock.finishArmed, 0);
+  EXPECT_EQ(b_.frameBlock.hitFlagC, 0);
+  EXPECT_EQ(tb_.chp->chpGate, 0u);
+  EXPECT_EQ(ta_.chp->chpGate, 0u);
+}
+
+TEST_F(ContactChainTest, TheShapeSetIsDeletedWithItsList) {
+  // The actors' lists are deleted with them at the end of the test; an
+  // extra set deleted on its own leaves its list intact.
+  ActorShapeSet* extra = ConstructActorShapeSet(AllocHeapBlock(sizeof(ActorShapeSet), kAllocObject), &a_);
+  TaskAppend(&a_.taskRoot, extra);
+  EXPECT_EQ(DestroyActorShapeSet(extra, 1), extra);
+  EXPECT_EQ(GetActorShapeSet(&a_.taskRoot), ta_.cata);
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "match/contacts/task_subm.h"
+#include "match/scene_data.h"
+#include "match/state/sub_model_provider.h"
+#include "match/task_tags.h"
+#include "match/tests/fighter_test_support.h"
+#include "match/tests/pose_model.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/passes/model_list.h"
+#include "render/render_support.h"
+#include "render/views/render_node_record.h"
+#include "render/views/view_camera.h"
+
+namespace {
+
+using fighter_test::FighterTest;
+using pose_test::BoneSpec;
+using pose_test::PoseModel;
+
+// Makes each entry's model from a bone list given per item index.
+class TestProvider : public SubModelProvider {
+ public:
+  SkeletonModel* CreateModel(int32_t index, const SubModelItem*, const RenderNodeRecord* record) override {
+    seenScale = record->scale;
+    seenWordD = record->wordD;
+    if (size_t(index) >= bones.size() || bones[size_t(index)].empty()) return nullptr;
+    PoseModel* m = NewHeapObject<PoseModel>(bones[size_t(index)]);
+    made.push_back(m);
+    return m;
+  }
+  std::vector<std::vector<BoneSpec>> bones;
+  std::vector<PoseModel*> made;
+  float seenScale = 0.0f;
+  uint32_t seenWordD = 0;
+};
+
+class DrawingActor : public Actor {
+ public:
+  int32_t DrawParameter() override { return drawParameter; }
+  int32_t drawParameter = 0;
+};
+
+class SubModelTest : public FighterTest {
+ protected:
+  SubModelTest() { actor_.skeletonModel = &actorModel_; }
+  ~SubModelTest() override { actor_.skeletonModel = nullptr; }
+
+  TaskSUBM* Build(std::vector<SubModelItem> items) {
+    items_ = std::move(items);
+    descriptor_.word = 0xAB;
+    descriptor_.items = items_.data();
+    descriptor_.itemCount = uint32_t(items_.size());
+    descriptor_.provider = &provider_;
+    TaskSUBM* root =
+        ConstructTaskSUBM(AllocHeapBlock(sizeof(TaskSUBM), kAllocObject), nullptr, &descriptor_, &actor_);
+    TaskAppend(&actor_.taskRoot, root);
+    return root;
+  }
+
+  PoseModel actorModel_{{{"Hips", -1}, {"Spine", 0}, {"Head", 1}, {"Hand", 1}}};
+  DrawingActor actor_;
+  TestProvider provider_;
+  std::vector<SubModelItem> items_;
+  SubModelDescriptor descriptor_;
+};
+
+TEST_F(SubModelTest, EntriesAreSetUpFromTheirItems) {
+  provider_.bones = {{{"Head", -1}, {"Visor", 0}, {"Hand", 0}}, {}};
+  TaskSUBM* root = Build({{11, 28}, {12, 33}});
+  EXPECT_EQ(root->tag, kTagSUBM);
+  EXPECT_EQ(root->group, kSubModelFrameGroup);
+  EXPECT_EQ(GetTaskSUBM(&actor_.taskRoot), root);
+  EXPECT_EQ(root->updateBones, 1u);
+  ASSERT_EQ(root->EntryCount(), 2u);
+  const SubModelEntry& e = root->begin[0];
+  EXPECT_EQ(e.skeleton, provider_.made[0]);
+  EXPECT_EQ(e.definitionWord, &items_[0]);
+  EXPECT_EQ(e.key, 28);
+  EXPECT_EQ(e.entryIndex, 0);
+  EXPECT_EQ(e.shown, 1u);
+  EXPECT_EQ(e.follow, 1u);
+  EXPECT_EQ(e.depthBias, 0.0f);
+  EXPECT_EQ(e.mark, 0);
+  EXPECT_EQ(e.boneMode, 2);
+  ASSERT_NE(e.boneLinks, nullptr);
+  EXPECT_EQ(e.boneLinks[0], 2);   // Head
+  EXPECT_EQ(e.boneLinks[1], -1);  // the actor has no visor
+  EXPECT_EQ(e.boneLinks[2], 3);   // Hand
+  EXPECT_EQ(provider_.made[0]->descriptorWord, 0xABu);
+  EXPECT_EQ(provider_.made[0]->setupSteps, (std::vector<int>{20, 11}));
+  EXPECT_EQ(provider_.seenScale, kSubModelRecordScale);
+  EXPECT_EQ(provider_.seenWordD, 1u);
+  // No model for the second item: no map either.
+  EXPECT_EQ(root->begin[1].skeleton, nullptr);
+  EXPECT_EQ(root->begin[1].boneLinks, nullptr);
+  EXPECT_EQ(root->begin[1].entryIndex, 1);
+}
+
+// Without a provider the entry's render node comes from the render context
+// layer, which makes none yet: the entry stays without a model.
+TEST_F(SubModelTest, WithoutAProviderTheEntryHasNoModelYet) {
+  descriptor_.provider = nullptr;
+  items_ = {{1, 1}};
+  descriptor_.items = items_.data();
+  descriptor_.itemCount = 1;
+  TaskSUBM root(nullptr, &descriptor_, &actor_);
+  EXPECT_EQ(root.begin[0].skeleton, nullptr);
+  EXPECT_EQ(root.begin[0].key, 1);
+  VisitSubModels(&root, &actorModel_);
+  DrawSubModels(&root, 0, 0, 0, nullptr);
+}
+
+TEST_F(SubModelTest, ReservingFewerEntriesKeepsTheBlock) {
+  provider_.bones = {};
+  TaskSUBM* root = Build({{1, 1}, {2, 2}, {3, 3}});
+  SubModelEntry* block = root->begin;
+  ReserveSubModelEntries(root, 2);
+  EXPECT_EQ(root->begin, block);
+  EXPECT_EQ(root->EntryCount(), 2u);
+  ReserveSubModelEntries(root, 3);
+  EXPECT_EQ(root->EntryCount(), 3u);
+}
+
+TEST_F(SubModelTest, AnEmptyListDoesNothing) {
+  TaskSUBM* root = Build({});
+  EXPECT_EQ(root->EntryCount(), 0u);
+  ClearSubModelMarks(root);
+  VisitSubModels(root, &actorModel_);
+  SetSubModelEnabledByKey(root, 1, 0);
+  SetSubModelEnabledByIndex(root, 0, 0);
+  CollectActorModels(root);
+  EXPECT_EQ(ThreadSubmittedModels().models.size(), 1u);
+}
+
+TEST_F(SubModelTest, SwitchesFindTheFirstEntryOfAKey) {
+  TaskSUBM* root = Build({{1, 7}, {2, 7}, {3, 9}});
+  SetSubModelEnabledByKey(root, 7, 0);
+  EXPECT_EQ(root->begin[0].shown, 0u);
+  EXPECT_EQ(root->begin[1].shown, 1u);
+  SetSubModelFollowById(root, 7, 0);
+  EXPECT_EQ(root->begin[0].follow, 0u);
+  EXPECT_EQ(root->begin[1].follow, 1u);
+  SetSubModelEnabledByKey(root, 7 + 0x10000, 5);  // a key above 65535 matches none
+  SetSubModelEnabledByKey(root, 4, 5);
+  EXPECT_EQ(root->begin[2].shown, 1u);
+  SetSubModelEnabledByIndex(root, 2, 0);
+  EXPECT_EQ(root->begin[2].shown, 0u);
+  SetSubModelEnabledByIndex(root, 3, 0);  // past the entries: nothing
+  ReserveSubModelEntries(root, 2);        // the block keeps a third entry past the count
+  SetSubModelEnabledByIndex(root, 2, 9);
+  EXPECT_EQ(root->begin[2].shown, 0u);
+  ReserveSubModelEntries(root, 3);
+  root->begin[1].mark = 4;
+  root->ClearSubModelMarks();
+  EXPECT_EQ(root->begin[1].mark, 0);
+}
+
+// The pass copies the mapped bones and the root matrix, leaves unmapped
+// bones to the bone computation, and skips entries without a model.
+TEST_F(SubModelTest, ThePassCopiesMappedBonesAndComputesTheOthers) {
+  provider_.bones = {{{"Head", -1}, {"Visor", 0}, {"Loose", -1}}};
+  TaskSUBM* root = Build({{1, 1}});
+  PoseModel* sub = provider_.made[0];
+  sub->placementMatrix = pose_test::Translated(0.0f, 1000.0f, 0.0f);
+  actorModel_.rootMatrix = pose_test::Translated(7.0f, 7.0f, 7.0f);
+  actorModel_.worldMatrices[2] = pose_test::Translated(1.0f, 2.0f, 3.0f);
+  sub->localMatrices[1] = pose_test::Translated(0.0f, 5.0f, 0.0f);
+  root->Run();
+  EXPECT_EQ(sub->worldMatrices[0].at(3, 2), 3.0f);  // copied from Head
+  EXPECT_EQ(sub->rootMatrix.at(3, 0), 7.0f);
+  EXPECT_EQ(sub->rootChanges, 1);
+  EXPECT_EQ(sub->worldMatrices[1].at(3, 1), 7.0f);     // its local (5) on the copied parent (2)
+  EXPECT_EQ(sub->worldMatrices[2].at(3, 1), 1020.0f);  // a root from the placement: 20 + 1000
+  // Mode 1 computes only children of mapped bones: the loose root stays.
+  root->begin[0].boneMode = 1;
+  sub->worldMatrices[2] = pose_test::Translated(0.0f, 0.0f, 0.0f);
+  root->Run();
+  EXPECT_EQ(sub->worldMatrices[2].at(3, 1), 0.0f);
+  EXPECT_EQ(sub->worldMatrices[1].at(3, 1), 7.0f);
+  // Any other mode computes none; without follow nothing is copied.
+  root->begin[0].boneMode = 0;
+  root->begin[0].follow = 0;
+  actorModel_.worldMatrices[2] = pose_test::Translated(9.0f, 9.0f, 9.0f);
+  root->Run();
+  EXPECT_EQ(sub->worldMatrices[0].at(3, 2), 3.0f);
+}
+
+TEST_F(SubModelTest, ThePassSkipsAnEntryWithoutAModelEvenWhenItFollows) {
+  provider_.bones = {{}, {{"Head", -1}}};
+  TaskSUBM* root = Build({{1, 1}, {2, 2}});
+  actorModel_.worldMatrices[2] = pose_test::Translated(4.0f, 4.0f, 4.0f);
+  VisitSubModels(root, &actorModel_);
+  EXPECT_EQ(provider_.made[0]->worldMatrices[0].at(3, 0), 4.0f);
+}
+
+TEST_F(SubModelTest, TheModelListPutsTheActorInSlotThree) {
+  provider_.bones = {{{"Head", -1}}, {{"Head", -1}}, {{"Head", -1}}};
+  actor_.tableIndex = 0;
+  TaskSUBM* root = Build({{1, 1}, {2, 2}, {3, 3}});
+  CollectActorModels(root);
+  const SubmittedModelList& list = ThreadSubmittedModels();
+  ASSERT_EQ(list.models.size(), 4u);  // the entries and the actor's model
+  EXPECT_EQ(list.models[3], &actorModel_);
+  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(list.models[size_t(kModelSlotsFirst[k])], provider_.made[k]);
+  // Two entries hand over three slots.
+  TaskUnlink(root);
+  DeleteTask(root, 1);
+  root = Build({{1, 1}, {2, 2}});
+  CollectActorModels(root);
+  EXPECT_EQ(ThreadSubmittedModels().models.size(), 3u);
+}
+
+// More entries than the list's 16 slots: the count handed over stays 16.
+TEST_F(SubModelTest, TheModelListIsBoundedBySixteenSlots) {
+  actor_.tableIndex = 4;
+  std::vector<SubModelItem> items(20, SubModelItem{1, 1});
+  TaskSUBM* root = Build(items);
+  CollectActorModels(root);
+  EXPECT_EQ(ThreadSubmittedModels().models.size(), size_t(kModelListSize));
+  EXPECT_EQ(ThreadSubmittedModels().models[3], &actorModel_);
+}
+
+class SubModelDrawingTest : public SubModelTest {
+ protected:
+  SubModelDrawingTest() : savedInterface_(gRenderInterface) {
+    SetThreadRenderContext(nullptr, &context_);
+    gRenderInterface = &interface_;
+    MultiplyThreadMatrix(nullptr, nullptr);
+  }
+  ~SubModelDrawingTest() override {
+    gRenderInterface = savedInterface_;
+    SetThreadRenderContext(nullptr, nullptr);
+    ResetThreadRenderSlots();
+  }
+  // This thread's own context, reached through the interface as drawing
+  // code reaches it (no renderer: nothing is recorded).
+  RenderContext context_;
+  RenderInterface interface_{nullptr};
+  RenderInterface* savedInterface_;
+};
+
+TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
+  provider_.bones = std::vector<std::vector<BoneSpec>>(5, {{"Head", -1}});
+  TaskSUBM* root = Build({{1, kSubModelKeyBody},
+                          {1, kSubModelKeyOverlay},
+                          {1, kSubModelKeyNoDrawMode},
+                          {1, kSubModelKeyFixedA},
+                          {1, 5}});
+  root->drawState = 42;
+  for (PoseModel* m : provider_.made) m->drawMode = 2;
+  RenderContextOp19(&interface_, 8);
+  DrawSubModels(root, 0, 0, 3, nullptr);
+  for (PoseModel* m : provider_.made) {
+    ASSERT_EQ(m->draws.size(), 1u);
+    EXPECT_EQ(m->draws[0].part, -1);
+    EXPECT_EQ(m->drawMode, 2u);
+  }
+  EXPECT_EQ(provider_.made[2]->draws[0].drawMode, 0u);  // 20000 draws with mode 0
+  EXPECT_EQ(provider_.made[0]->draws[0].drawMode, 2u);
+  EXPECT_EQ(RenderContextWord20(&interface_), 8u);
+  EXPECT_EQ(RenderContextWord24(&interface_), 3u);  // the walk's draw state
+  EXPECT_EQ(RenderContextWord76(&interface_), 1u);
+}
+
+TEST_F(SubModelDrawingTest, HiddenEntriesAreNotDrawnAndPartsFollowTheSelection) {
+  provider_.bones = {{{"Head", -1}}, {{"Head", -1}}};
+  TaskSUBM* root = Build({{1, 1}, {1, 2}});
+  root->begin[0].shown = 0;
+  actor_.drawParameter = 1;
+  const int32_t parts[] = {9, 4};
+  DrawSubModels(root, 0, 2, 0, parts);
+  EXPECT_TRUE(provider_.made[0]->draws.empty());
+  ASSERT_EQ(provider_.made[1]->draws.size(), 2u);
+  EXPECT_EQ(provider_.made[1]->draws[0].part, 9);
+  EXPECT_EQ(provider_.made[1]->draws[1].part, 4);
+  provider_.made[1]->draws.clear();
+  DrawSubModels(root, 1, 2, 0, parts);  // any part selection draws parts 5, 6 and 7
+  ASSERT_EQ(provider_.made[1]->draws.size(), 3u);
+  EXPECT_EQ(provider_.made[1]->draws[0].part, 5);
+  EXPECT_EQ(provider_.made[1]->draws[2].part, 7);
+}
+
+// The depth bias scales the projection's two depth terms for the draw and
+// leaves the thread's matrices as they were.
+TEST_F(SubModelDrawingTest, TheDepthBiasScalesTheDepthTermsForOneDraw) {
+  provider_.bones = {{{"Head", -1}}};
+  TaskSUBM* root = Build({{1, 1}});
+  PoseModel* m = provider_.made[0];
+  m->worldMatrices[0] = pose_test::Translated(0.0f, 0.0f, -50.0f);
+  ViewCamera view;
+  MatrixIdentity(&view.view);
+  MatrixIdentity(&view.projection);
+  view.projection.at(2, 2) = 2.0f;
+  view.projection.at(3, 2) = 4.0f;
+  MultiplyThreadMatrix(nullptr, &view);
+  const Matrix4 before = *GetThreadMatrixBlock(nullptr);
+
+  root->begin[0].depthBias = 0.0f;
+  DrawSubModel(&root->begin[0], 0, 0, 0, nullptr);
+  EXPECT_EQ(std::memcmp(&m->draws.back().combined, &before, sizeof(Matrix4)), 0);
+
+  root->begin[0].depthBias = 10.0f;
+  DrawSubModel(&root->begin[0], 0, 0, 0, nullptr);
+  const float k = 1.0f - (10.0f / 50.0f) * kDepthBiasScale;
+  EXPECT_FLOAT_EQ(m->draws.back().combined.at(2, 2), 2.0f * k);
+  EXPECT_FLOAT_EQ(m->draws.back().combined.at(3, 2), 4.0f * k);
+  EXPECT_EQ(m->draws.back().combined.at(0, 0), 1.0f);
+  EXPECT_EQ(std::memcmp(GetThreadMatrixBlock(nullptr), &before, sizeof(Matrix4)), 0);
+  EXPECT_EQ(view.projection.at(2, 2), 2.0f);
+
+  // Bone 0 at the viewer: no bias.
+  m->worldMatrices[0] = pose_test::Translated(0.0f, 0.0f, 0.0f);
+  DrawSubModel(&root->begin[0], 0, 0, 0, nullptr);
+  EXPECT_EQ(std::memcmp(&m->draws.back().combined, &before, sizeof(Matrix4)), 0);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "ui/actor_presets.h"
+
+void ApplyActorPreset(Actor*, int32_t) {}
