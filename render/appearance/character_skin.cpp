@@ -9,6 +9,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/text/string_utils.h"
+#include "render/appearance/palette_ops.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
@@ -50,8 +51,11 @@ void UploadLevels(CharacterSkin* skin, TextureObject* device, TextureObject* wor
   auto* workTexels = static_cast<uint8_t*>(work->LockTextureBits());
   if (workTexels == nullptr) return;
   uint8_t* level = workTexels;
+  uint32_t levelWidth = width, levelHeight = height;  // of `level`
   for (uint32_t l = 0; l < skin->levelCount; ++l) {
     if (l > 0) {
+      // Mended: a level of one row or column has no halving; the levels end.
+      if (levelWidth < 2 || levelHeight < 2) break;
       uint8_t* halved = nullptr;
       {
         ScopedThreadHeap heap(GetWordA(skin->owner));
@@ -61,9 +65,11 @@ void UploadLevels(CharacterSkin* skin, TextureObject* device, TextureObject* wor
             AllocHeapBlock(bytes > 0x3FFFFFFFu ? 0xFFFFFFFFu : uint32_t(bytes), kAllocArray));
       }
       if (halved == nullptr) break;  // mended: no buffer, no further levels
-      HalveImage2x2(halved, width * 2, height * 2, level);
+      Downsample2x(halved, levelWidth, levelHeight, level);
       if (level != workTexels) HeapFree(level, kAllocArray);
       level = halved;
+      levelWidth /= 2;
+      levelHeight /= 2;
     }
     d3d::LockedRect locked;
     if (d3d::Failed(d3dDevice->LockRect(texture, l, &locked, nullptr, 0))) break;  // mended: stop

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "render/appearance/character_skin.h"
+#include "render/appearance/palette_ops.h"
 
 namespace {
 
@@ -56,18 +57,18 @@ void RecolourBasePalette(uint8_t* destination, const uint8_t* source, const Appe
     if (end == 0) break;
     const uint8_t* colour = &d.bytes[24 + 4 * k];
     if (bits >> k & 1)
-      RecolourPaletteRangeMethod1(destination, source, start, end, colour, 0, baseColours, parameter);
+      FlattenPaletteRange(destination, source, start, end, colour, 0, baseColours, parameter);
     else
-      RecolourPaletteRangeMethod2(destination, source, start, end, colour, 0, parameter);
+      TintPaletteRange(destination, source, start, end, colour, 0, parameter);
     start = end + 1;
   }
   if (start >= kEntries) return;
   if (bits >> 4 & 1) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    RecolourPaletteRangeMethod1(destination, source, start, kEntries - 1, white, 0, baseColours, parameter);
+    FlattenPaletteRange(destination, source, start, kEntries - 1, white, 0, baseColours, parameter);
   } else {
     const uint8_t tail[4] = {Byte(d, 5), 255, 255, 255};
-    RecolourPaletteRangeMethod2(destination, source, start, kEntries - 1, tail, 0, parameter);
+    TintPaletteRange(destination, source, start, kEntries - 1, tail, 0, parameter);
   }
 }
 
@@ -79,14 +80,13 @@ void RecolourLayerPalette(uint8_t* destination, const uint8_t* source, const App
   if (d.LayerId(k) != 0xFFFF && end != 0) {
     const uint8_t* colour = &d.bytes[44 + 4 * k];
     if (Byte(d, 94) & 1)
-      RecolourPaletteRangeMethod1(destination, source, 0, end, colour, 0, colour, parameter);
+      FlattenPaletteRange(destination, source, 0, end, colour, 0, colour, parameter);
     else
-      RecolourPaletteRangeMethod2(destination, source, 0, end, colour, 0, parameter);
+      TintPaletteRange(destination, source, 0, end, colour, 0, parameter);
     start = end + 1;
   }
   const uint8_t tail[4] = {Byte(d, 5), 255, 255, 255};
-  if (start < kEntries)
-    RecolourPaletteRangeMethod2(destination, source, start, kEntries - 1, tail, 0, parameter);
+  if (start < kEntries) TintPaletteRange(destination, source, start, kEntries - 1, tail, 0, parameter);
 }
 
 void MultiplyLayerTexel(uint8_t* out, const uint8_t* base, const uint8_t* under, const uint8_t* layer,

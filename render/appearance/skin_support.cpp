@@ -128,46 +128,6 @@ const uint8_t* LookupAppearanceRule(const void*, int32_t, int32_t mode, uint16_t
   return rules.bytes[0];
 }
 
-void RecolourPaletteRangeMethod1(uint8_t* d, const uint8_t* s, uint32_t first, uint32_t last,
-                                 const uint8_t* colour, uint32_t, const uint8_t* colours,
-                                 uint32_t parameter) {
-  if (d == nullptr || s == nullptr || colour == nullptr || colours == nullptr) return;
-  for (uint32_t i = first; i <= last && i < kPaletteEntries; ++i) {
-    const uint8_t* in = s + 4 * i;
-    int l = (77 * in[1] + 150 * in[2] + 29 * in[3]) >> 8;
-    l = std::clamp(l + int(parameter & 0xFF) - 128, 0, 255);
-    uint8_t* out = d + 4 * i;
-    out[0] = in[0];
-    for (int c = 1; c < 4; ++c) out[c] = uint8_t(colours[c] + (colour[c] - colours[c]) * l / 255);
-  }
-}
-
-void RecolourPaletteRangeMethod2(uint8_t* d, const uint8_t* s, uint32_t first, uint32_t last,
-                                 const uint8_t* colour, uint32_t, uint32_t) {
-  if (d == nullptr || s == nullptr || colour == nullptr) return;
-  for (uint32_t i = first; i <= last && i < kPaletteEntries; ++i) {
-    const uint8_t* in = s + 4 * i;
-    uint8_t* out = d + 4 * i;
-    out[0] = in[0];
-    for (int c = 1; c < 4; ++c) out[c] = uint8_t(in[c] * colour[c] / 255);
-  }
-}
-
-void HalveImage2x2(uint8_t* d, uint32_t w, uint32_t h, const uint8_t* s) {
-  if (d == nullptr || s == nullptr) return;
-  const uint32_t hw = std::max(1u, w / 2), hh = std::max(1u, h / 2);
-  for (uint32_t y = 0; y < hh; ++y)
-    for (uint32_t x = 0; x < hw; ++x) {
-      const uint32_t x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      const uint32_t y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-      for (int c = 0; c < 4; ++c) {
-        const uint32_t sum = s[(size_t(y0) * w + x0) * 4 + c] + s[(size_t(y0) * w + x1) * 4 + c] +
-                             s[(size_t(y1) * w + x0) * 4 + c] + s[(size_t(y1) * w + x1) * 4 + c];
-        d[(size_t(y) * hw + x) * 4 + c] = uint8_t((sum + 2) / 4);
-      }
-    }
-}
-
 void StoreWordAt(uint32_t* address, uint32_t value) {
   if (address) *address = value;
 }

@@ -1,7 +1,6 @@
 // What the character skin needs of its neighbours, in least form: the skin
 // texture set (the motion code's), the palette images and their file form,
-// the appearance record, descriptor and rule lookup, the two palette
-// recolouring methods and the 2 x 2 image halving (the game state's), and
+// the appearance record, descriptor and rule lookup (the game state's), and
 // the word store of the record screens.
 //
 // Palette entries and the skin's texels are four bytes: alpha, red, green,
@@ -90,21 +89,10 @@ SkinComponentEntry* GetComponentEntry(AppearanceRecord* record, int32_t i);
 // when mode has no rule table (0, or above 7). Its second byte is the rule.
 const uint8_t* LookupAppearanceRule(const void* appearanceData, int32_t group, int32_t mode, uint16_t id);
 
-// The recolouring methods: write recoloured source entries first..last into
-// destination (four-byte entries; colour and colours address four-byte
-// colours). Method 2 multiplies red, green and blue by the colour's (/255,
-// truncated) and keeps alpha. Method 1 maps each entry's luminance
-// ((77 r + 150 g + 29 b) >> 8, offset by parameter - 128 and clamped) onto
-// the ramp from colours[0] (dark) to colour (bright); alpha is kept.
-void RecolourPaletteRangeMethod1(uint8_t* destination, const uint8_t* source, uint32_t first, uint32_t last,
-                                 const uint8_t* colour, uint32_t zero, const uint8_t* colours,
-                                 uint32_t parameter);
-void RecolourPaletteRangeMethod2(uint8_t* destination, const uint8_t* source, uint32_t first, uint32_t last,
-                                 const uint8_t* colour, uint32_t zero, uint32_t parameter);
-
-// A 32-bit image of half the width and height whose texels average 2 x 2
-// source texels channel by channel (rounded); a side of 1 halves to 1.
-void HalveImage2x2(uint8_t* destination, uint32_t sourceWidth, uint32_t sourceHeight, const uint8_t* source);
+// The recolouring methods and the image halving are the palette operations
+// (render/appearance/palette_ops.h): method 1 is FlattenPaletteRange (the
+// colours are its background), method 2 TintPaletteRange, both in mode 0
+// with the parameter as their alpha; the halving is Downsample2x.
 
 void StoreWordAt(uint32_t* address, uint32_t value);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "render/appearance/palette_ops.h"
 #include "render/appearance/tests/appearance_test_support.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
@@ -90,6 +91,7 @@ class CharacterSkinTest : public AppearanceWorld {
     AppearanceDescriptor d{};
     d.bytes[2] = mode;
     d.bytes[5] = 255;
+    d.bytes[6] = 255;  // the recolouring's alpha: opaque stays opaque
     d.bytes[60] = 255;
     for (int c = 0; c < 4; ++c) d.bytes[24 + c] = 255;
     return d;
@@ -173,6 +175,35 @@ TEST_F(CharacterSkinTest, ASingleLayerComponentTakesTheRecolouredPalette) {
   const uint32_t p = palette[indices[0]];
   const uint32_t expect = (p & 0xFF000000u) | ((p >> 16 & 0xFF) * 128 / 255) << 16 | (p & 0xFF00);
   EXPECT_EQ(WorkTexel(skin, 0, 16, 8), expect);
+}
+
+// The recolouring is the palette operations' tint in mode 0: the alpha of
+// every entry is scaled by the colour's first byte and the descriptor's
+// parameter (byte 6), red, green and blue by the colour's.
+TEST_F(CharacterSkinTest, TheParameterAndTheColourScaleTheAlpha) {
+  CharacterSkin* skin = Skin(0);
+  const std::vector<uint32_t> palette(256, 0xFF8040C0u);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  record.components[0] =
+      SkinComponentEntry{4, 4, 0, 0, 0, {}, Indexed(4, 4, {}, palette), nullptr, nullptr, nullptr, {}};
+  struct Row {
+    uint8_t parameter, colourAlpha, red;
+  } rows[] = {{255, 255, 255}, {128, 255, 255}, {255, 64, 255}, {128, 128, 100}, {0, 255, 255}};
+  for (const Row& r : rows) {
+    d.bytes[6] = r.parameter;
+    d.bytes[24] = r.colourAlpha;
+    d.bytes[25] = r.red;
+    ComposeSkin(skin, &record, 2);
+    uint8_t expect[4];
+    const uint8_t source[4] = {0xFF, 0x80, 0x40, 0xC0};
+    TintPaletteRange(expect, source, 0, 0, &d.bytes[24], 0, r.parameter);
+    const uint32_t word =
+        uint32_t(expect[0]) << 24 | uint32_t(expect[1]) << 16 | uint32_t(expect[2]) << 8 | expect[3];
+    EXPECT_EQ(WorkTexel(skin, 0, 1, 1), word) << int(r.parameter) << " " << int(r.colourAlpha);
+    EXPECT_EQ(expect[0], uint8_t(255u * r.colourAlpha * r.parameter / 65025u));
+  }
 }
 
 TEST_F(CharacterSkinTest, ModesChooseTheComponentsAndAModeByteOfZeroComposesNothing) {
