@@ -129,6 +129,48 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
   FreeActorDrawSet(dual);
 }
 
+// The rig reads the module as its character state object and the figure
+// record as its part list: a used part slot of the module gives the record a
+// part entry with the slot's key and a data entry with a copy of the part's
+// data; a kind-0 set releases the participants' kept data of that slot.
+TEST_F(ActorDrawSetTest, TheModulesPartSlotsBecomeTheRecordsPartAndDataEntries) {
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  PartDescriptor part;
+  part.data = bytes;
+  part.size = sizeof bytes;
+  module_->partBlock.words[3] = &part;
+  module_->participants[0].slotByte = 1;
+  module_->participants[0].slotData[3] = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  module_->participants[0].slotSize[3] = 8;
+  ASSERT_NE(Make(0), nullptr);
+  EXPECT_EQ(set_->DrawingModule->partCount, 1);
+  ASSERT_EQ(record_.nodeCount, 1);
+  EXPECT_EQ(record_.nodeEntries[0].nodeTag, GetPartSlotKey(3));
+  EXPECT_EQ(GetRigItemModel(set_->DrawingModule, 0), record_.nodeEntries[0].renderNode);
+  EXPECT_EQ(GetRigItemModel(set_->DrawingModule, 1), nullptr);
+  ASSERT_EQ(record_.bufferCount, 1);
+  const ResourceBufferEntry& data = record_.bufferEntries[0];
+  ASSERT_NE(data.bufferBlock, nullptr);
+  EXPECT_NE(data.bufferBlock, bytes);  // a copy
+  EXPECT_EQ(data.bufferKey, sizeof bytes);
+  EXPECT_EQ(std::memcmp(data.bufferBlock, bytes, sizeof bytes), 0);
+  EXPECT_EQ(data.bufferFieldA, GetPartSlotKey(3));
+  EXPECT_EQ(data.bufferFieldB, GetPartSlotKey(3) + kPartDataKeyOffset);
+  EXPECT_EQ(module_->participants[0].slotData[3], nullptr);
+  // The dual set keeps the participants' data.
+  module_->participants[0].slotData[3] = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  ActorDrawSet* dual = CreateActorDrawSet(module_, &record_, 1);
+  ASSERT_NE(dual, nullptr);
+  EXPECT_EQ(dual->DrawingModule->kind, 1u);
+  EXPECT_EQ(record_.nodeCount, 1);
+  EXPECT_NE(module_->participants[0].slotData[3], nullptr);
+  HeapFree(module_->participants[0].slotData[3], kAllocPlain);
+  module_->participants[0] = ParticipantEntry{};
+  module_->partBlock.words[3] = nullptr;
+  ReleaseDrawingModule(dual);
+  FreeActorDrawSet(dual);
+}
+
 TEST_F(ActorDrawSetTest, AttachingBindsTheBuffersAndWritesTintAndLevels) {
   Make(0);
   EXPECT_EQ(AttachActorDrawSet(set_, nullptr), 0);
