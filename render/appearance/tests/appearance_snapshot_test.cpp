@@ -155,6 +155,28 @@ TEST_F(AppearanceSnapshotTest, TheListenerHearsDataAndSizeOnce) {
   DeleteNotifyingResourceHandle(handle, 1);
 }
 
+// The handle stays busy while its listener works on the data, so that a
+// thread that sees it idle also sees what the listener did.
+TEST_F(AppearanceSnapshotTest, TheHandleIsBusyUntilItsListenerHasRun) {
+  auto* handle = NewHeapObject<NotifyingResourceHandle>();
+  struct Watcher : NotifyingResourceListener {
+    NotifyingResourceHandle* handle = nullptr;
+    uint32_t busyWhileCalled = 0;
+    void OnResourceLoaded(const uint8_t*, uint32_t) override {
+      busyWhileCalled = IsNotifyingHandleBusy(handle);
+    }
+  } watcher;
+  watcher.handle = handle;
+  EXPECT_EQ(IsNotifyingHandleBusy(handle), 0u);
+  handle->listener.store(&watcher);
+  EXPECT_EQ(IsNotifyingHandleBusy(handle), 1u);
+  EXPECT_EQ(NotifyResourceLoaded(handle, nullptr, 0), 0u);  // a file that could not be read: null and 0
+  EXPECT_EQ(watcher.busyWhileCalled, 1u);
+  EXPECT_EQ(IsNotifyingHandleBusy(handle), 0u);
+  EXPECT_EQ(IsNotifyingHandleBusy(nullptr), 0u);
+  DeleteNotifyingResourceHandle(handle, 1);
+}
+
 class EntryTarget : public ResourceEntryTarget {
  public:
   void ReallocHeldBlock() override { calls.push_back(0); }
