@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     at += 16;
     AppendRigChainPoint(&descriptor.chainPoints, p);
   }
-  state.partBlock.words[slot] = &descriptor;
+  state.partBlock.SlotRecordRef[slot] = &descriptor;
   CharacterRig* rig = new CharacterRig(body);
   rig->partHolders[0] =
       ConstructPartModelHolder(HeapNew1(sizeof(PartModelHolder)), 0, int32_t(slot), body, part);

@@ -18,6 +18,7 @@
 
 #include "match/motion/part_assets.h"
 #include "render/appearance/appearance_snapshot.h"
+#include "render/appearance/rig_support.h"
 #include "render/appearance/skin_support.h"
 
 class StateModuleBase;
@@ -33,9 +34,10 @@ inline constexpr int32_t kVariantWordsReset = 5;
 // The index of the state module's temporary entry.
 inline constexpr uint32_t kTemporaryEntryIndex = 100;
 
-struct PartRecord {
-  uint8_t* PackedData = nullptr;  // pack entry 2000 + k as stored (plain block, kind 0)
-  uint32_t PackedSize = 0;
+// The part record is the drawing side's part descriptor: its first two
+// words, PackedData (pack entry 2000 + k as stored, plain block, kind 0) and
+// PackedSize, are the descriptor's data the rig copies.
+struct PartRecord : PartDescriptor {
   uint8_t* AltPackedData = nullptr;
   uint8_t* UnpackedData = nullptr;  // pack entry 2300 + k unpacked (kind 0)
   uint32_t UnpackedSize = 0;

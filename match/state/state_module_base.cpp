@@ -96,6 +96,9 @@ StateModuleBase::StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t
   SyncDrawingStateHeaps(this);
 }
 
+StatePartBlock* StateModuleBase::PartBlock() { return &SlotBindings; }
+void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
+
 void SyncDrawingStateHeaps(StateModuleBase* m) {
   if (!m) return;
   m->heapA = uint32_t(m->ModuleHeap);

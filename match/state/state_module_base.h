@@ -49,10 +49,10 @@ struct StateSourceRecord {
   uint8_t* itemArray = nullptr;  // eleven item records, or null until prepared
 };
 
-// Eight part-record references and eight copies of the items' slot blocks.
-// An empty block is zero except its 16-bit word at 12 (0xFFFF).
-struct SlotBindingTable {
-  PartRecord* SlotRecordRef[kSlotBindings] = {};
+// Eight part-record references (SlotRecordRef, the drawing side's part
+// block: the rig reads the bound parts there) and eight copies of the items'
+// slot blocks. An empty block is zero except its 16-bit word at 12 (0xFFFF).
+struct SlotBindingTable : StatePartBlock {
   uint8_t SlotBlock[kSlotBindings][kSlotBlockSize] = {};
 };
 
@@ -77,6 +77,11 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   void Run() final;
   // The per-frame run (StateModuleBaseRun; the StateModule's own run).
   virtual void ModuleRun();
+  // The drawing side's view: the part block is the slot bindings, and the
+  // participants' kept data of a slot is the entries' buffers
+  // (ReleaseEntryBuffers).
+  StatePartBlock* PartBlock() override;
+  void ReleaseSlotData(int32_t slot) override;
   // The address of item 10 of the source record's items (0 without a source).
   virtual uint8_t* GetExtraItemBase();
 

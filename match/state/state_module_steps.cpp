@@ -77,7 +77,8 @@ int32_t ModuleBindSlotsStep(StateModule* m) {
   SlotBindingTable local;
   ClearSlotBindingTable(&local);
   for (int32_t k = 0; k < kSlotBindings; ++k)
-    SetSlotBinding(&local, k, m->SlotBindings.SlotRecordRef[k], m->SlotBindings.SlotBlock[k]);
+    SetSlotBinding(&local, k, static_cast<PartRecord*>(m->SlotBindings.SlotRecordRef[k]),
+                   m->SlotBindings.SlotBlock[k]);
   BuildSlotBindings(m);
   if (m->PendingDirectorBuild == 0) {
     for (int32_t k = 0; k < kSlotBindings; ++k)

@@ -23,7 +23,7 @@ T* NewOnCurrentHeap(A&&... args) {
 
 uint32_t UsedPartWords(const StatePartBlock* block) {
   uint32_t n = 0;
-  for (int w = 2; w < 8; ++w) n += block->words[w] != nullptr;
+  for (int w = 2; w < 8; ++w) n += block->SlotRecordRef[w] != nullptr;
   return n;
 }
 
@@ -49,7 +49,7 @@ uint16_t GetPartSlotKey(int32_t slot) { return slot >= 2 && slot <= 7 ? kPartSlo
 int32_t FindNthUsedSlot(const StatePartBlock* block, int32_t n) {
   if (block == nullptr) return int32_t(kPartSlotNone);
   for (int w = 2; w < 8; ++w)
-    if (block->words[w] != nullptr && n-- == 0) return w;
+    if (block->SlotRecordRef[w] != nullptr && n-- == 0) return w;
   return int32_t(kPartSlotNone);
 }
 
@@ -215,8 +215,8 @@ void BuildPartDataEntries(CharacterRig* rig, PartResourceList* list, StatePartBl
   const auto qualifying = [&](int32_t i, int32_t* slot) {
     *slot = FindNthUsedSlot(block, i);
     if (*slot == int32_t(kPartSlotNone)) return false;
-    const PartDescriptor* d = block->words[*slot];
-    return d != nullptr && d->data != nullptr;
+    const PartDescriptor* d = block->SlotRecordRef[*slot];
+    return d != nullptr && d->PackedData != nullptr;
   };
   int32_t count = 0, slot = 0;
   for (int32_t i = 0; i < rig->partCount; ++i) count += qualifying(i, &slot);
@@ -225,9 +225,9 @@ void BuildPartDataEntries(CharacterRig* rig, PartResourceList* list, StatePartBl
   int32_t k = 0;
   for (int32_t i = 0; i < rig->partCount; ++i) {
     if (!qualifying(i, &slot)) continue;
-    const PartDescriptor* d = block->words[slot];
+    const PartDescriptor* d = block->SlotRecordRef[slot];
     const uint16_t key = GetPartSlotKey(slot);
-    list->SetResourceEntryData(k++, d->data, d->size, key, uint16_t(key + kPartDataKeyOffset));
+    list->SetResourceEntryData(k++, d->PackedData, d->PackedSize, key, uint16_t(key + kPartDataKeyOffset));
     if (participantsOwner) ReleaseParticipantSlotData(participantsOwner, slot);
   }
 }
@@ -237,7 +237,7 @@ void InitRigChainPoints(CharacterRig* rig, CharacterStateObject* state) {
   rig->chainPoints.array.count = 0;
   StatePartBlock* block = GetStatePartBlock(state);
   if (block == nullptr) return;
-  for (PartDescriptor* d : block->words) {
+  for (PartDescriptor* d : block->SlotRecordRef) {
     if (d == nullptr) continue;
     for (int32_t i = 0; i < d->chainPoints.count; ++i)
       if (const RigChainPoint* p = GetRigChainPoint(&d->chainPoints, i))

@@ -169,11 +169,18 @@ void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterSt
 uint32_t GetWordA(const CharacterStateObject* state) { return state ? state->heapA : 0; }
 int32_t GetStateWorkHeapIndex(const CharacterStateObject* state) { return state ? state->workHeap : -1; }
 uint32_t GetStateHeapIndex(const CharacterStateObject* state) { return state ? state->heapB : 0; }
-StatePartBlock* GetStatePartBlock(CharacterStateObject* state) { return state ? &state->partBlock : nullptr; }
+StatePartBlock* GetStatePartBlock(CharacterStateObject* state) {
+  return state ? state->PartBlock() : nullptr;
+}
 
 void ReleaseParticipantSlotData(CharacterStateObject* owner, int32_t slot) {
   if (owner == nullptr || slot < 0 || slot >= 8) return;
-  for (ParticipantEntry& p : owner->participants) {
+  owner->ReleaseSlotData(slot);
+}
+
+void CharacterStateObject::ReleaseSlotData(int32_t slot) {
+  if (slot < 0 || slot >= 8) return;
+  for (ParticipantEntry& p : participants) {
     if (p.slotByte == 0) break;
     if (p.slotData[slot]) HeapFree(p.slotData[slot], kAllocPlain);
     p.slotData[slot] = nullptr;

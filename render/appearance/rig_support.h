@@ -120,14 +120,18 @@ ModelHolder* DeleteModelHolder(ModelHolder* holder, uint32_t flags);
 void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterStateObject* state);
 
 // --- The character state object (the game state's).
+// The object of a used part slot: the game state's part record
+// (match/state/item_entry.h) derives from it. The rig reads its data
+// pointer and size (the record's packed data) and its own chain points.
 struct PartDescriptor {
-  const uint8_t* data = nullptr;
-  uint32_t size = 0;
-  RigChainPointArray chainPoints;  // this part's own chain points
+  uint8_t* PackedData = nullptr;  // plain engine-heap block, owned by the record
+  uint32_t PackedSize = 0;
+  RigChainPointArray chainPoints;  // this part's own chain points (set by no game-state loader yet)
 };
-// Eight words; words 2 to 7 are the part slots (null when empty).
+// Eight words; words 2 to 7 are the part slots (null when empty). The game
+// state's slot-binding table derives from it (its part-record references).
 struct StatePartBlock {
-  PartDescriptor* words[8] = {};
+  PartDescriptor* SlotRecordRef[8] = {};
 };
 // A participant: the slot byte (0 ends the list of participants whose slot
 // data is released), the data kept per part slot, and its appearance.
@@ -138,7 +142,17 @@ struct ParticipantEntry {
   uint32_t slotSize[8] = {};
   const AppearanceDescriptor* descriptor = nullptr;
 };
-struct CharacterStateObject {
+// The game state's state module derives from it and answers its own slot
+// bindings and item entries through the two operations; this form keeps a
+// block and participants of its own for callers that are no module.
+class CharacterStateObject {
+ public:
+  virtual ~CharacterStateObject() = default;
+  // The embedded part block (GetStatePartBlock).
+  virtual StatePartBlock* PartBlock() { return &partBlock; }
+  // ReleaseParticipantSlotData's work on this object.
+  virtual void ReleaseSlotData(int32_t slot);
+
   uint32_t heapA = 0;     // GetWordA: heap A of a skin
   int32_t workHeap = -1;  // GetStateWorkHeapIndex: -1 when none
   uint32_t heapB = 0;     // GetStateHeapIndex: rig objects and heap-B buffers

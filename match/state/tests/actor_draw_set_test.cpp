@@ -130,18 +130,21 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
 }
 
 // The rig reads the module as its character state object and the figure
-// record as its part list: a used part slot of the module gives the record a
-// part entry with the slot's key and a data entry with a copy of the part's
-// data; a kind-0 set releases the participants' kept data of that slot.
-TEST_F(ActorDrawSetTest, TheModulesPartSlotsBecomeTheRecordsPartAndDataEntries) {
+// record as its part list: a part record bound to a slot of the module
+// gives the record a part entry with the slot's key and a data entry with a
+// copy of the part's packed data; a kind-0 set releases the used entries'
+// unpacked buffers of that slot, a kind-1 set keeps them.
+TEST_F(ActorDrawSetTest, TheModulesBoundPartsBecomeTheRecordsPartAndDataEntries) {
   const uint8_t bytes[5] = {1, 2, 3, 4, 5};
-  PartDescriptor part;
-  part.data = bytes;
-  part.size = sizeof bytes;
-  module_->partBlock.words[3] = &part;
-  module_->participants[0].slotByte = 1;
-  module_->participants[0].slotData[3] = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
-  module_->participants[0].slotSize[3] = 8;
+  PartRecord* part = GetPartRecord(module_->Entries[0], 3);
+  ASSERT_NE(part, nullptr);
+  part->PackedData = static_cast<uint8_t*>(AllocHeapBlock(sizeof bytes, kAllocPlain));
+  std::memcpy(part->PackedData, bytes, sizeof bytes);
+  part->PackedSize = sizeof bytes;
+  PartRecord* other = GetPartRecord(module_->Entries[1], 3);
+  other->UnpackedData = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  other->UnpackedSize = 8;
+  SetSlotBinding(&module_->SlotBindings, 3, part, nullptr);
   ASSERT_NE(Make(0), nullptr);
   EXPECT_EQ(set_->DrawingModule->partCount, 1);
   ASSERT_EQ(record_.nodeCount, 1);
@@ -151,22 +154,23 @@ TEST_F(ActorDrawSetTest, TheModulesPartSlotsBecomeTheRecordsPartAndDataEntries) 
   ASSERT_EQ(record_.bufferCount, 1);
   const ResourceBufferEntry& data = record_.bufferEntries[0];
   ASSERT_NE(data.bufferBlock, nullptr);
-  EXPECT_NE(data.bufferBlock, bytes);  // a copy
+  EXPECT_NE(data.bufferBlock, part->PackedData);  // a copy
   EXPECT_EQ(data.bufferKey, sizeof bytes);
   EXPECT_EQ(std::memcmp(data.bufferBlock, bytes, sizeof bytes), 0);
   EXPECT_EQ(data.bufferFieldA, GetPartSlotKey(3));
   EXPECT_EQ(data.bufferFieldB, GetPartSlotKey(3) + kPartDataKeyOffset);
-  EXPECT_EQ(module_->participants[0].slotData[3], nullptr);
-  // The dual set keeps the participants' data.
-  module_->participants[0].slotData[3] = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  EXPECT_NE(part->PackedData, nullptr);  // the record keeps its own
+  EXPECT_EQ(other->UnpackedData, nullptr);
+  EXPECT_EQ(other->UnpackedSize, 0u);
+  // The dual set keeps the entries' buffers.
+  other->UnpackedData = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  other->UnpackedSize = 8;
   ActorDrawSet* dual = CreateActorDrawSet(module_, &record_, 1);
   ASSERT_NE(dual, nullptr);
   EXPECT_EQ(dual->DrawingModule->kind, 1u);
   EXPECT_EQ(record_.nodeCount, 1);
-  EXPECT_NE(module_->participants[0].slotData[3], nullptr);
-  HeapFree(module_->participants[0].slotData[3], kAllocPlain);
-  module_->participants[0] = ParticipantEntry{};
-  module_->partBlock.words[3] = nullptr;
+  EXPECT_NE(other->UnpackedData, nullptr);
+  SetSlotBinding(&module_->SlotBindings, 3, nullptr, nullptr);
   ReleaseDrawingModule(dual);
   FreeActorDrawSet(dual);
 }

@@ -322,10 +322,10 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
 // record without parts gets no root. The record's parts are the state's
 // used part slots: the draw set's rig makes a part entry for each.
 TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
-  PartDescriptor parts[3];
-  for (int32_t i = 0; i < 3; ++i) module_->partBlock.words[2 + i] = &parts[i];
+  for (int32_t i = 0; i < 3; ++i)
+    SetSlotBinding(&module_->SlotBindings, 2 + i, GetPartRecord(module_->Entries[0], 2 + i), nullptr);
   Cycle();
-  for (PartDescriptor*& word : module_->partBlock.words) word = nullptr;
+  ClearSlotBindingTable(&module_->SlotBindings);
   EXPECT_EQ(GetRecord96Entry(gFigureResourceTable, 0)->nodeCount, 3);
   TaskSUBM* root = GetTaskSUBM(&Current()->taskRoot);
   ASSERT_NE(root, nullptr);
@@ -338,10 +338,9 @@ TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
   EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", nullptr), 0u);
   // The parameters are reached through the actor's 'SUBM' root, which a
   // record with parts gives it.
-  PartDescriptor part;
-  module_->partBlock.words[2] = &part;
+  SetSlotBinding(&module_->SlotBindings, 2, GetPartRecord(module_->Entries[0], 2), nullptr);
   Cycle();
-  module_->partBlock.words[2] = nullptr;
+  ClearSlotBindingTable(&module_->SlotBindings);
   Actor* a = Current();
   const std::vector<uint8_t> model =
       fixtures::WriteModelData(state_test::ModelWithMaterial(LookupMaterialId(1, 0), 0.625f));

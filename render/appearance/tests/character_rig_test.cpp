@@ -43,7 +43,7 @@ class CharacterRigTest : public AppearanceWorld {
     CopyName16(&n, name);
     return FindGlobalBoneIndex(n.text);
   }
-  void UsePart(int32_t slot, PartDescriptor* descriptor) { state.partBlock.words[slot] = descriptor; }
+  void UsePart(int32_t slot, PartDescriptor* descriptor) { state.partBlock.SlotRecordRef[slot] = descriptor; }
 
   CharacterStateObject state;
 };
@@ -51,8 +51,8 @@ class CharacterRigTest : public AppearanceWorld {
 TEST_F(CharacterRigTest, TheTablesAnswerAsTheirDataSays) {
   StatePartBlock block{};
   PartDescriptor a, b;
-  block.words[3] = &a;
-  block.words[6] = &b;
+  block.SlotRecordRef[3] = &a;
+  block.SlotRecordRef[6] = &b;
   EXPECT_EQ(FindNthUsedSlot(&block, 0), 3);
   EXPECT_EQ(FindNthUsedSlot(&block, 1), 6);
   EXPECT_EQ(FindNthUsedSlot(&block, 2), 8);  // n equal to the used count
@@ -192,7 +192,7 @@ TEST_F(CharacterRigTest, TheHoldersStepsRunInTheirOrderUnlessHalted) {
 TEST_F(CharacterRigTest, DataEntriesSkipPartsWithoutDataAndReleaseParticipants) {
   RenderNodeB* body = Model({});
   TestPartList list(body);
-  const uint8_t bytesA[3] = {1, 2, 3}, bytesC[2] = {7, 8};
+  uint8_t bytesA[3] = {1, 2, 3}, bytesC[2] = {7, 8};
   PartDescriptor a{bytesA, 3, {}}, b{nullptr, 5, {}}, c{bytesC, 2, {}};
   UsePart(2, &a);
   UsePart(4, &b);
