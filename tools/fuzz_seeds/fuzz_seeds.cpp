@@ -23,6 +23,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
@@ -565,6 +566,62 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
 }
 
+// The appearance module: a skin component with its palette images (the
+// painter's input: a 100-byte descriptor, the component's size, the
+// destination's, then length-prefixed image files) and a skeleton of body
+// and part bones with a chain-point pair (the assembly's input).
+void Appearance(std::vector<Seed>& seeds) {
+  ByteWriter painter;
+  for (int i = 0; i < 100; ++i) painter.U8(i == 2 ? 1 : i == 60 || i == 64 ? 255 : i == 95 ? 1 : 0);
+  painter.LE16(12);  // component 12 x 10
+  painter.LE16(10);
+  painter.U8(15);  // destination 16 x 12
+  painter.U8(11);
+  painter.LE16(0);
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u | i * 0x010203u;
+  std::vector<uint8_t> indices(12 * 10);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 5);
+  const auto image = [&](const std::vector<uint8_t>& file) {
+    painter.LE16(uint16_t(file.size()));
+    for (uint8_t b : file) painter.U8(b);
+  };
+  image(fixtures::WriteColourMappedImage(12, 10, indices, palette));
+  image(fixtures::WriteTrueColourImage(6, 5, std::vector<uint32_t>(30, 0x80402010u)));
+  image(fixtures::WriteColourMappedImage(3, 2, {1, 2, 3, 4, 5, 6}, palette));
+  image(fixtures::WriteTrueColourImage(6, 5, std::vector<uint32_t>(30, 0xFF00FF00u)));
+  image(fixtures::WriteColourMappedImage(24, 20, std::vector<uint8_t>(480, 7), palette));
+  seeds.push_back({"fuzz_skin_painter", "layered.bin", painter.Take()});
+
+  ByteWriter rig;
+  const struct {
+    const char* name;
+    float y;
+    int32_t parent;
+  } body[] = {{"root", 0, -1}, {"hips", 10, 0}, {"chest", 5, 1}}, part[] = {{"chest", 6, 1}, {"head", 3, 4}};
+  rig.U8(3);
+  rig.U8(2);
+  rig.U8(0);  // part slot 2
+  rig.U8(2);  // two chain points
+  const auto bone = [&](const char* name, float y, int32_t parent) {
+    char bytes[16] = {};
+    std::strncpy(bytes, name, 15);
+    for (char c : bytes) rig.U8(uint8_t(c));
+    for (float f : {0.0f, y, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f}) rig.BEFloat(f);
+    rig.BE32(uint32_t(parent));
+    for (int i = 0; i < 28; ++i) rig.U8(0);
+  };
+  for (const auto& b : body) bone(b.name, b.y, b.parent);
+  for (const auto& b : part) bone(b.name, b.y, b.parent);
+  for (const auto& [g, x] : {std::pair{4, 0.5f}, std::pair{6, 0.0f}}) {
+    rig.BE32(uint32_t(g));
+    rig.BEFloat(x);
+    rig.BEFloat(30.0f);
+    rig.BEFloat(0.0f);
+  }
+  seeds.push_back({"fuzz_skeleton_assembly", "chain_pair.bin", rig.Take()});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -579,6 +636,7 @@ std::vector<Seed> AllSeeds() {
   Motion(seeds);
   Cmif(seeds);
   GameState(seeds);
+  Appearance(seeds);
   return seeds;
 }
 

@@ -35,7 +35,6 @@ class RenderNodeB;
 struct RelocatableBlock;
 
 inline constexpr uint32_t kModelBatchBytes = kNodeElementBytesE;
-inline constexpr uint32_t kBoneRecordBytes = kNodeElementBytesA;
 inline constexpr uint32_t kBindingNameBytes = kNodeElementBytesC;
 inline constexpr uint32_t kStripRecordBytes = 12;
 

@@ -79,6 +79,11 @@ void ModelRenderNode::Setup(uint32_t value, const uint32_t* params) {
   setUp = 1;
 }
 
+void ModelRenderNode::SetupModel(const RenderNodeB* model, const uint32_t* params) {
+  Setup(0, params);
+  setupModel = model;
+}
+
 void SetNodeMaterialByte(ModelRenderNode* node, int32_t m, uint8_t value) {
   if (node != nullptr && m >= 0 && m < kRenderNodeMaterialBytes) node->materialBytes[m] = value;
 }

@@ -87,6 +87,8 @@ class ModelRenderNode : public SpriteNode {
   // six-word parameter block (copied). The node keeps them; nothing draws
   // from them yet.
   virtual void Setup(uint32_t value, const uint32_t* params);
+  // The same set-up with a model node as its value (a draw set's item).
+  void SetupModel(const RenderNodeB* model, const uint32_t* params);
   // The base render node's data for the drawing of the node (the texture
   // list) lives in the fields below the sprite node's.
 
@@ -138,6 +140,7 @@ class ModelRenderNode : public SpriteNode {
 
   // What the draw sets' Setup gave the node, and its material bytes.
   uint32_t setupValue = 0;
+  const RenderNodeB* setupModel = nullptr;
   uint32_t setupParams[6] = {};
   uint32_t setUp = 0;
   uint8_t materialBytes[kRenderNodeMaterialBytes] = {};
