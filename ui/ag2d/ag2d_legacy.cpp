@@ -47,6 +47,74 @@ Rule RuleOf(uint32_t type) {
 
 float FrameOf(const Ag2dImage& image, uint32_t key) { return float(image.SWord(key + kLegacyKeyFrame)); }
 
+// A descriptor's tracks (type, first key, end), read from the image once per
+// channel and update: every value of the channel searches them several
+// times. Descriptors with more tracks than the inline room are searched
+// in the image itself.
+class Tracks {
+ public:
+  Tracks(const Ag2dImage& image, uint32_t descriptor) : image_(image) {
+    count_ = image.SWord(descriptor + kLegacyTrackCount);
+    array_ = image.Word(descriptor + kLegacyTrackArray);
+    inline_ = count_ >= 0 && count_ <= kInlineTracks;
+    if (!inline_) return;
+    for (int32_t t = 0; t < count_; ++t) {
+      const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+      items_[t] = {image.Word(track + kTrackType), image.Word(track + kTrackFirstKey), image.Word(track + kTrackEnd)};
+    }
+  }
+  // Calls visit(first, end) for each track of the type, in array order,
+  // until it answers a key (non-zero); answers that key or 0.
+  template <class Visit>
+  uint32_t Find(uint32_t type, Visit visit) const {
+    for (int32_t t = 0; t < count_; ++t) {
+      uint32_t key;
+      if (inline_) {
+        if (items_[t].type != type) continue;
+        key = visit(items_[t].first, items_[t].end);
+      } else {
+        const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+        if (image_.Word(track + kTrackType) != type) continue;
+        key = visit(image_.Word(track + kTrackFirstKey), image_.Word(track + kTrackEnd));
+      }
+      if (key != 0) return key;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr int32_t kInlineTracks = 32;
+  struct Track {
+    uint32_t type, first, end;
+  };
+  const Ag2dImage& image_;
+  int32_t count_ = 0;
+  uint32_t array_ = 0;
+  bool inline_ = false;
+  Track items_[kInlineTracks];
+};
+
+// The first key at or after the time, and the last key before it.
+uint32_t NextKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time) {
+  return tracks.Find(type, [&](uint32_t first, uint32_t end) -> uint32_t {
+    for (uint32_t key = first; key < end; key += kLegacyKeyBytes)
+      if (!(FrameOf(image, key) < time)) return key;
+    return 0;
+  });
+}
+
+uint32_t PreviousKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time) {
+  return tracks.Find(type, [&](uint32_t first, uint32_t end) -> uint32_t {
+    if (first >= end) return 0;
+    const uint32_t keys = (end - first + kLegacyKeyBytes - 1) / kLegacyKeyBytes;
+    for (uint32_t k = keys; k > 0; --k) {
+      const uint32_t key = first + (k - 1) * kLegacyKeyBytes;
+      if (FrameOf(image, key) < time) return key;
+    }
+    return 0;
+  });
+}
+
 // A key's value in its native form.
 struct Value {
   uint8_t bytes[8] = {};
@@ -121,14 +189,14 @@ float CurveAxis(float p0, float p1, float p2, float p3, float t, float u) {
   return std::fma(p3, t3, s);
 }
 
-Value EvaluateTrack(const Ag2dImage& image, uint32_t d, uint32_t type, float time) {
+Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, float time) {
   const Rule rule = RuleOf(type);
   if (rule == Rule::None) return Value{};
   if (rule == Rule::Curve) {
-    const uint32_t p0 = Ag2dFindPreviousKey(image, d, 13, time);
-    const uint32_t p3 = Ag2dFindNextKey(image, d, 13, time);
-    const uint32_t h0 = Ag2dFindPreviousKey(image, d, 14, time);
-    const uint32_t h1 = Ag2dFindNextKey(image, d, 15, time);
+    const uint32_t p0 = PreviousKey(image, d, 13, time);
+    const uint32_t p3 = NextKey(image, d, 13, time);
+    const uint32_t h0 = PreviousKey(image, d, 14, time);
+    const uint32_t h1 = NextKey(image, d, 15, time);
     if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, d, 0, time);
     const float t = LegacyFactor(image, p0, p3, time);
     const float u = 1.0f - t;
@@ -144,8 +212,8 @@ Value EvaluateTrack(const Ag2dImage& image, uint32_t d, uint32_t type, float tim
     return v;
   }
 
-  const uint32_t next = Ag2dFindNextKey(image, d, type, time);
-  const uint32_t prev = Ag2dFindPreviousKey(image, d, type, time);
+  const uint32_t next = NextKey(image, d, type, time);
+  const uint32_t prev = PreviousKey(image, d, type, time);
   const bool nextAtTime = next && FrameOf(image, next) == time;
   if (!next && !prev) return DefaultValue(type);
   if (!next) return ReadValue(image, prev, rule);
@@ -200,39 +268,16 @@ Value EvaluateTrack(const Ag2dImage& image, uint32_t d, uint32_t type, float tim
 }  // namespace
 
 uint32_t Ag2dFindNextKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
-  const int32_t tracks = image.SWord(descriptor + kLegacyTrackCount);
-  const uint32_t array = image.Word(descriptor + kLegacyTrackArray);
-  for (int32_t t = 0; t < tracks; ++t) {
-    const uint32_t track = array + uint32_t(t) * kTrackBytes;
-    if (image.Word(track + kTrackType) != type) continue;
-    const uint32_t end = image.Word(track + kTrackEnd);
-    for (uint32_t key = image.Word(track + kTrackFirstKey); key < end; key += kLegacyKeyBytes)
-      if (!(FrameOf(image, key) < time)) return key;
-  }
-  return 0;
+  return NextKey(image, Tracks(image, descriptor), type, time);
 }
 
 uint32_t Ag2dFindPreviousKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
-  const int32_t tracks = image.SWord(descriptor + kLegacyTrackCount);
-  const uint32_t array = image.Word(descriptor + kLegacyTrackArray);
-  for (int32_t t = 0; t < tracks; ++t) {
-    const uint32_t track = array + uint32_t(t) * kTrackBytes;
-    if (image.Word(track + kTrackType) != type) continue;
-    const uint32_t first = image.Word(track + kTrackFirstKey);
-    const uint32_t end = image.Word(track + kTrackEnd);
-    if (first >= end) continue;
-    const uint32_t keys = (end - first + kLegacyKeyBytes - 1) / kLegacyKeyBytes;
-    for (uint32_t k = keys; k > 0; --k) {
-      const uint32_t key = first + (k - 1) * kLegacyKeyBytes;
-      if (FrameOf(image, key) < time) return key;
-    }
-  }
-  return 0;
+  return PreviousKey(image, Tracks(image, descriptor), type, time);
 }
 
 void Ag2dEvaluateLegacyTrack(const Ag2dImage& image, uint32_t descriptor, uint8_t out[8], uint32_t type,
                              float time) {
-  const Value v = EvaluateTrack(image, descriptor, type, time);
+  const Value v = EvaluateTrack(image, Tracks(image, descriptor), type, time);
   std::memcpy(out, v.bytes, 8);
 }
 
@@ -245,21 +290,22 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     const uint32_t d = record->descriptor;
     if (d == 0) continue;
     const int32_t p = image.SWord(d + kLegacyParentIndex);
+    const Tracks tracks(image, d);
 
     uint32_t flags[2];
-    std::memcpy(flags, EvaluateTrack(image, d, 16, time).bytes, 8);
-    const Value position = EvaluateTrack(image, d, (flags[0] & Fl::kCurvedPosition) ? 13 : 0, time);
-    const Value scale = EvaluateTrack(image, d, 1, time);
-    const Value rotation = EvaluateTrack(image, d, 3, time);
-    const Value extra = EvaluateTrack(image, d, 4, time);
+    std::memcpy(flags, EvaluateTrack(image, tracks, 16, time).bytes, 8);
+    const Value position = EvaluateTrack(image, tracks, (flags[0] & Fl::kCurvedPosition) ? 13 : 0, time);
+    const Value scale = EvaluateTrack(image, tracks, 1, time);
+    const Value rotation = EvaluateTrack(image, tracks, 3, time);
+    const Value extra = EvaluateTrack(image, tracks, 4, time);
     Ag2dColourBlock colours[4];
-    std::memcpy(&colours[0], EvaluateTrack(image, d, 2, time).bytes, 8);
+    std::memcpy(&colours[0], EvaluateTrack(image, tracks, 2, time).bytes, 8);
     const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
     if (perCorner)
-      for (uint32_t c = 1; c < 4; ++c) std::memcpy(&colours[c], EvaluateTrack(image, d, 9 + c, time).bytes, 8);
-    const Value pairA = EvaluateTrack(image, d, 5, time);
-    const Value pairB = EvaluateTrack(image, d, 6, time);
-    const Value pairC = EvaluateTrack(image, d, 9, time);
+      for (uint32_t c = 1; c < 4; ++c) std::memcpy(&colours[c], EvaluateTrack(image, tracks, 9 + c, time).bytes, 8);
+    const Value pairA = EvaluateTrack(image, tracks, 5, time);
+    const Value pairB = EvaluateTrack(image, tracks, 6, time);
+    const Value pairC = EvaluateTrack(image, tracks, 9, time);
 
     Matrix4 base;
     BaseMatrix(instance, p, &base);
