@@ -42,6 +42,11 @@ inline constexpr float kDefaultAlphaOverride = -1.0f;
 inline constexpr char kScene2DSignature[] = "2DSCENEDATA";
 inline constexpr uint32_t kScene2DSignatureLength = 11;
 static_assert(sizeof(kScene2DSignature) == kScene2DSignatureLength + 1);
+// Group placements nest at most this deep: a group that places itself
+// would otherwise be copied for ever.
+inline constexpr int32_t kMaxGroupNesting = 32;
+// The text style of elements in short-record scene files.
+inline constexpr uint8_t kShortRecordTextStyle = 4;
 // How a text element shows its number: a plain signed decimal.
 inline constexpr char kNumberFormat[] = "%d";
 

@@ -1,0 +1,89 @@
+// The 2D object: a scene of node definitions and elements read from 2D
+// scene data, with the state its loading uses. Three layers, as the scene
+// tables are shared by code that needs no more: Scene2DTables (the four
+// owned tables and their counts), Object2DCore (the link to a second 2D
+// object whose nodes this one's elements may name) and Object2D (the
+// load request: heap, entry key, loaded flag, expansion mode).
+//
+// Built so far: the tables, the link and the loader's fields; the image
+// list, text slots, animation slots, frame slots, draw state and the scene
+// handle of the pack loader follow with the build and draw steps.
+//
+// A 2D object belongs to its owner's thread; nothing locks.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/draw2d/record_chunk_list.h"
+#include "ui/draw2d/scene2d_records.h"
+
+class Scene2DTables {
+ public:
+  Scene2DTables() = default;
+  virtual ~Scene2DTables();  // frees the word, group, element and node tables
+  Scene2DTables(const Scene2DTables&) = delete;
+  Scene2DTables& operator=(const Scene2DTables&) = delete;
+  // Frees the four tables (word, group, element, node) and clears them.
+  void ReleaseTables();
+
+  Scene2DNode* nodeTable = nullptr;
+  Scene2DElement* elementTable = nullptr;
+  Scene2DGroup* groupTable = nullptr;
+  Scene2DWordTable* wordTable = nullptr;
+  int32_t nodeCount = 0;
+  int32_t elementCount = 0;
+  int32_t groupCount = 0;
+  int32_t wordCount = 0;
+  int32_t sceneVersion = 1;
+};
+
+class Object2D;
+
+class Object2DCore : public Scene2DTables {
+ public:
+  explicit Object2DCore(int32_t heap) : heapIndex(heap) {}
+
+  Object2D* link = nullptr;  // not owned
+  uint32_t builtFlag = 0;
+  int32_t heapIndex = 0;     // the engine heap the build allocates from
+};
+
+class Object2D : public Object2DCore {
+ public:
+  explicit Object2D(int32_t heap) : Object2DCore(heap), loadHeapIndex(heap) {}
+  ~Object2D() override;
+
+  // The scene handle's load request.
+  int32_t loadHeapIndex = 0;  // the heap that receives the final tables
+  uint32_t entryKey = 0;      // low 16 bits: the pack entry
+  uint32_t loadedFlag = 0;
+  uint32_t expansionMode = 0;
+  // Loading state; all null again once a load returns.
+  Scene2DNode* workingNodes = nullptr;
+  Scene2DElement* workingElements = nullptr;
+  Scene2DGroup* workingGroups = nullptr;
+  uint32_t* firstUseCounters = nullptr;
+  uint32_t headerNodeCount = 0;
+  NodeChunkList* nodeChunks = nullptr;
+  GroupChunkList* groupChunks = nullptr;
+  ElementChunkList* elementChunks = nullptr;
+};
+
+// The link when it is set, else the object itself (also called
+// Get2DObjectLink).
+inline Object2D* ResolveLinkedObject2D(Object2D* object) { return object->link ? object->link : object; }
+
+// Reads an unpacked scene buffer of size bytes into the object: counts,
+// version, the four tables, and with mode 1 the instance expansion; then
+// the loaded flag. 1 when the tables were built; 0 for null data, and for
+// a buffer that is not a sound scene (signature, counts, group sums or
+// sections beyond the size) or whose tables cannot be had: the object is
+// left unloaded, its tables as they were. Modes other than 1 read as 0.
+int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, uint32_t mode);
+
+// Gives every later placement of a kind-9 group, and every placement of a
+// kind-10 group, among elements first to first + count - 1 of the element
+// chunk list, its own node, group and elements, down the nesting. Runs
+// while the object's chunk lists exist (inside Parse2DSceneData). False
+// when a chunk could not be had.
+bool Instantiate2DSceneGroup(Object2D* object, int32_t first, int32_t count);
