@@ -24,6 +24,7 @@
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/s4at_event_writer.h"
+#include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
@@ -161,6 +162,22 @@ void Files(std::vector<Seed>& seeds) {
     }
     legacy.channels = {{-1, tracks}, {0, tracks}};
     seeds.push_back({"fuzz_ag2d_asset", "legacy.ag2d", fixtures::WriteAg2dLegacyAsset(legacy)});
+  }
+  {
+    // 2D scenes (a leading mode byte): long records expanded, with a group
+    // placed twice and a nested placement; short records as stored.
+    fixtures::Scene2DSpec scene;
+    scene.nodes = {{0, 11, 0, "layer"}, {1, 9, 1, "outer"}, {2, 10, 2, "inner"}, {3, 1, 0, "plain"}};
+    fixtures::Scene2DElementSpec outer, inner, leaf;
+    outer.nodeIndex = 1;
+    inner.nodeIndex = 2;
+    leaf.nodeIndex = 3;
+    leaf.shortName = "leaf";
+    scene.groups = {{outer, outer, leaf}, {inner}, {leaf, leaf}};
+    scene.words = {4001, 4002};
+    seeds.push_back({"fuzz_scene2d", "expanded.bin", Concat({1}, fixtures::WriteScene2D(scene))});
+    scene.version = "1";
+    seeds.push_back({"fuzz_scene2d", "short_records.bin", Concat({0}, fixtures::WriteScene2D(scene))});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
