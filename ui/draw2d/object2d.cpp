@@ -1,6 +1,12 @@
 #include "ui/draw2d/object2d.h"
 
+#include <cstring>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
+#include "ui/draw2d/draw2d_data.h"
 
 Scene2DTables::~Scene2DTables() { ReleaseTables(); }
 
@@ -16,8 +22,40 @@ void Scene2DTables::ReleaseTables() {
 }
 
 Object2D::~Object2D() {
+  ResourceHandleDestroy(this);
   HeapDeleteArray(workingNodes);
   HeapDeleteArray(workingElements);
   HeapDeleteArray(workingGroups);
   HeapDeleteArray(firstUseCounters);
+}
+
+uint32_t Object2D::OnData(uint8_t* buffer, uint32_t size) { return Load2DSceneFromPack(this, buffer, size); }
+
+uint32_t Load2DSceneFromPack(Object2D* object, const uint8_t* pack, uint32_t size) {
+  ScopedThreadHeap heap(uint32_t(object->loadHeapIndex));
+  SetAllocFromTop();
+  PachHandle handle{};
+  PachOpen(&handle, pack, size, 0);
+  const int32_t index = PachFindEntry(&handle, object->entryKey & 0xFFFF);
+  if (index >= 0 && PachEntryData(&handle, index)) {
+    object->sceneVersion = 1;
+    const uint32_t unpacked = PachEntryUnpackedSize(&handle, index);
+    const uint64_t rounded = (uint64_t(unpacked) + draw2d_data::kSceneBufferBlock - 1) /
+                             draw2d_data::kSceneBufferBlock * draw2d_data::kSceneBufferBlock;
+    uint8_t* buffer = nullptr;
+    if (rounded != 0 && rounded <= 0xFFFFFFFFu) {
+      ScopedThreadHeap last(LastHeapIndex());
+      SetAllocFromTop();
+      buffer = static_cast<uint8_t*>(HeapAllocFromTop(uint32_t(rounded / 16), kAllocPlain));
+    }
+    // An entry that cannot be unpacked whole is no scene.
+    if (buffer && PachUnpackEntry(&handle, buffer, index, uint32_t(rounded)) == 1 &&
+        unpacked >= draw2d_data::kScene2DSignatureLength &&
+        std::memcmp(buffer, draw2d_data::kScene2DSignature, draw2d_data::kScene2DSignatureLength) == 0)
+      Parse2DSceneData(object, buffer, unpacked, object->expansionMode);
+    if (buffer) HeapFree(buffer, kAllocPlain);
+    object->loadedFlag = 1;
+  }
+  PachRelease(&handle);
+  return 0;
 }

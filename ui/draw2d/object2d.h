@@ -7,13 +7,14 @@
 //
 // Built so far: the tables, the link and the loader's fields; the image
 // list, text slots, animation slots, frame slots, draw state and the scene
-// handle of the pack loader follow with the build and draw steps.
+// follow with the build and draw steps.
 //
 // A 2D object belongs to its owner's thread; nothing locks.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/files/resource_handle.h"
 #include "ui/draw2d/record_chunk_list.h"
 #include "ui/draw2d/scene2d_records.h"
 
@@ -48,10 +49,13 @@ class Object2DCore : public Scene2DTables {
   int32_t heapIndex = 0;     // the engine heap the build allocates from
 };
 
-class Object2D : public Object2DCore {
+class Object2D : public Object2DCore, public ResourceHandle {
  public:
   explicit Object2D(int32_t heap) : Object2DCore(heap), loadHeapIndex(heap) {}
+  // The file request is cancelled first, then the tables go.
   ~Object2D() override;
+  // The scene handle's data operation: Load2DSceneFromPack.
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 
   // The scene handle's load request.
   int32_t loadHeapIndex = 0;  // the heap that receives the final tables
@@ -72,6 +76,13 @@ class Object2D : public Object2DCore {
 // The link when it is set, else the object itself (also called
 // Get2DObjectLink).
 inline Object2D* ResolveLinkedObject2D(Object2D* object) { return object->link ? object->link : object; }
+
+// The pack of size bytes delivered to the scene handle: its entry of the
+// entry key (low 16 bits) unpacked into a buffer of whole 2048-byte blocks
+// from the top of the last heap, read when it opens with the scene
+// signature (with the expansion mode), freed. The loaded flag is set once
+// the entry was found, also when its data are no scene. Answers 0.
+uint32_t Load2DSceneFromPack(Object2D* object, const uint8_t* pack, uint32_t size);
 
 // Reads an unpacked scene buffer of size bytes into the object: counts,
 // version, the four tables, and with mode 1 the instance expansion; then

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
@@ -330,6 +331,45 @@ TEST_F(SceneParseTest, ChunkListsAppendLookUpAndRelease) {
   EXPECT_EQ(head->chunk, nullptr);
   EXPECT_EQ(head->next, nullptr);
   EXPECT_EQ(DeleteRecordChunk(head, 1), head);
+}
+
+TEST_F(SceneParseTest, APackDeliveredToTheSceneHandleFillsTheTables) {
+  const auto scene = fixtures::WriteScene2D(Placements(kScene2DNodePlaceGroup, 2));
+  std::vector<uint8_t> notAScene = scene;
+  notAScene[0] = 'X';
+  const auto pack = fixtures::WritePack({{5, fixtures::PackEntryKind::Zlib, scene},
+                                         {6, fixtures::PackEntryKind::Plain, notAScene},
+                                         {7, fixtures::PackEntryKind::Bpe, scene},
+                                         {8, fixtures::PackEntryKind::Plain, {}}});
+  auto deliver = [&](uint32_t key, uint32_t mode) {
+    auto* o = new Object2D(0);
+    o->entryKey = 0x10000 | key;  // only the low 16 bits name the entry
+    o->expansionMode = mode;
+    std::vector<uint8_t> delivered = pack;
+    EXPECT_EQ(o->OnData(delivered.data(), uint32_t(delivered.size())), 0u);
+    return o;
+  };
+  const struct {
+    uint32_t key, mode;
+    uint32_t loaded;
+    int32_t nodes;
+  } cases[] = {{5, 0, 1, 3}, {5, 1, 1, 4}, {7, 1, 1, 4}, {6, 0, 1, 0}, {8, 0, 1, 0}, {9, 0, 0, 0}};
+  for (const auto& c : cases) {
+    Object2D* o = deliver(c.key, c.mode);
+    EXPECT_EQ(o->loadedFlag, c.loaded) << c.key;
+    EXPECT_EQ(o->nodeCount, c.nodes) << c.key;
+    EXPECT_EQ(o->nodeTable != nullptr, c.nodes > 0) << c.key;
+    EXPECT_EQ(o->sceneVersion, c.nodes > 0 ? 2 : 1) << c.key;
+    // Deleting through the scene handle deletes the whole object.
+    ResourceHandle* handle = o;
+    delete handle;
+  }
+  // A pack that is no pack finds no entry.
+  Object2D o(0);
+  o.entryKey = 5;
+  std::vector<uint8_t> junk(64, 0x5A);
+  Load2DSceneFromPack(&o, junk.data(), uint32_t(junk.size()));
+  EXPECT_EQ(o.loadedFlag, 0u);
 }
 
 }  // namespace
