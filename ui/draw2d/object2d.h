@@ -71,6 +71,12 @@ class Object2D : public Object2DCore, public ResourceHandle {
   NodeChunkList* nodeChunks = nullptr;
   GroupChunkList* groupChunks = nullptr;
   ElementChunkList* elementChunks = nullptr;
+  // The lists' tails and the nodes of their newest chunks, so that the
+  // expansion appends and finds its copies without walking the lists.
+  NodeChunkList* nodeChunkTail = nullptr;
+  GroupChunkList* groupChunkTail = nullptr;
+  ElementChunkList* elementChunkTail = nullptr;
+  ElementChunkList* newestElements = nullptr;
 };
 
 // The link when it is set, else the object itself (also called

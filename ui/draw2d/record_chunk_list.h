@@ -47,6 +47,18 @@ bool AppendRecordChunk(RecordChunkList<Record>* head, const Record* source, int3
   return true;
 }
 
+// Appends as AppendRecordChunk does, starting at a known tail (which then
+// moves on to the new tail), so that a long list is not walked each time.
+template <typename Record>
+bool AppendRecordChunkAtTail(RecordChunkList<Record>** tail, const Record* source, int32_t count) {
+  RecordChunkList<Record>* at = *tail;
+  if (!at) return false;
+  while (at->next) at = at->next;
+  const bool appended = AppendRecordChunk(at, source, count);
+  if (at->next) *tail = at->next;
+  return appended;
+}
+
 // Record index of the list starting at node with before records ahead of
 // it, or null when the index is not in the list.
 template <typename Record>
@@ -58,6 +70,17 @@ Record* RecordChunkAt(RecordChunkList<Record>* node, int32_t index, int32_t befo
     node = node->next;
   }
   return nullptr;
+}
+
+// Record index of the list, looked up from the node before the tail when
+// the index lies in the newest chunk (the records an expansion has just
+// appended), else from the head.
+template <typename Record>
+Record* RecordChunkFind(RecordChunkList<Record>* head, RecordChunkList<Record>* newest, int32_t index) {
+  if (newest && newest->chunk && index >= newest->cumulativeCount - newest->chunkCount &&
+      index < newest->cumulativeCount)
+    return &newest->chunk[index - (newest->cumulativeCount - newest->chunkCount)];
+  return RecordChunkAt(head, index);
 }
 
 // Frees the node's chunk and every later node with its chunk; the node

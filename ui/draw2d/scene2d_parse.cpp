@@ -94,6 +94,14 @@ void ReleaseLoadState(Object2D* o) {
   o->nodeChunks = nullptr;
   o->groupChunks = nullptr;
   o->elementChunks = nullptr;
+  o->nodeChunkTail = nullptr;
+  o->groupChunkTail = nullptr;
+  o->elementChunkTail = nullptr;
+  o->newestElements = nullptr;
+}
+
+Scene2DElement* ElementAt(Object2D* o, int32_t index) {
+  return RecordChunkFind(o->elementChunks, o->newestElements, index);
 }
 
 // The node an element names: a node of the chunk list, or through a
@@ -110,9 +118,12 @@ bool Instantiate(Object2D* o, int32_t first, int32_t count, int32_t depth) {
   if (count <= 0) return true;
   // A group that places itself, directly or further down, is cut off here.
   if (depth >= draw2d_data::kMaxGroupNesting) return true;
+  // A group's elements come from one append, so they lie in one chunk and
+  // stay where they are while the lists grow.
+  Scene2DElement* const elements = ElementAt(o, first);
+  if (!elements || ElementAt(o, first + count - 1) != elements + (count - 1)) return true;
   for (int32_t j = first; j < first + count; ++j) {
-    Scene2DElement* e = RecordChunkAt(o->elementChunks, j);
-    if (!e) continue;
+    Scene2DElement* e = elements + (j - first);
     const int32_t x = e->nodeIndex;
     const Scene2DNode* n = PlacedNode(o, x);
     if (!n || (n->kind != kScene2DNodePlaceGroup && n->kind != kScene2DNodePlaceGroupCopy)) continue;
@@ -130,23 +141,23 @@ bool Instantiate(Object2D* o, int32_t first, int32_t count, int32_t depth) {
       }
     }
 
-    const Scene2DElement* source = c > 0 ? RecordChunkAt(o->elementChunks, f) : nullptr;
+    const Scene2DElement* source = c > 0 ? ElementAt(o, f) : nullptr;
     if (c > 0 && !source) continue;
     Scene2DNode node;
     node.id = uint32_t(o->nodeCount);
     node.kind = kScene2DNodePlaceGroup;
     node.groupIndex = uint32_t(o->groupCount);
     for (uint32_t i = 0; i < sizeof node.name && n->name[i]; ++i) node.name[i] = n->name[i];
-    if (!AppendNodeChunk(o->nodeChunks, &node, 1)) return false;
-    if (!AppendElementChunk(o->elementChunks, source, c)) return false;
+    if (!AppendRecordChunkAtTail(&o->nodeChunkTail, &node, 1)) return false;
+    ElementChunkList* copied = o->elementChunkTail;
+    if (!AppendRecordChunkAtTail(&o->elementChunkTail, source, c)) return false;
+    o->newestElements = copied;
     Scene2DGroup group;
     group.elementCount = c;
-    group.firstElement = RecordChunkAt(o->elementChunks, o->elementCount);
+    group.firstElement = copied->chunk;
     group.firstIndex = o->elementCount;
-    if (!AppendGroupChunk(o->groupChunks, &group, 1)) return false;
+    if (!AppendRecordChunkAtTail(&o->groupChunkTail, &group, 1)) return false;
     ++o->groupCount;
-    // The element chunk list may have grown a chunk: find E again.
-    e = RecordChunkAt(o->elementChunks, j);
     e->nodeIndex = o->nodeCount;
     const int32_t copies = o->elementCount;
     o->elementCount += c;
@@ -257,6 +268,10 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
                  AppendNodeChunk(o.nodeChunks, o.workingNodes, nodeCount) &&
                  AppendGroupChunk(o.groupChunks, o.workingGroups, groupCount) &&
                  AppendElementChunk(o.elementChunks, o.workingElements, elementCount);
+    o.nodeChunkTail = o.nodeChunks ? o.nodeChunks->next : nullptr;
+    o.groupChunkTail = o.groupChunks ? o.groupChunks->next : nullptr;
+    o.elementChunkTail = o.elementChunks ? o.elementChunks->next : nullptr;
+    sound = sound && o.nodeChunkTail && o.groupChunkTail && o.elementChunkTail;
     // The expansion raises the counts on the object as it goes.
     const int32_t oldNodes = o.nodeCount, oldElements = o.elementCount, oldGroups = o.groupCount;
     o.nodeCount = nodeCount;
