@@ -42,6 +42,9 @@ inline constexpr float kDefaultAlphaOverride = -1.0f;
 inline constexpr char kScene2DSignature[] = "2DSCENEDATA";
 inline constexpr uint32_t kScene2DSignatureLength = 11;
 static_assert(sizeof(kScene2DSignature) == kScene2DSignatureLength + 1);
+// The node id that kind-8 elements carry to use frame slot 0; the other
+// slots follow one by one.
+inline constexpr int32_t kFirstFrameSlotId = 8000;
 // A scene entry is unpacked into whole blocks of this many bytes.
 inline constexpr uint32_t kSceneBufferBlock = 2048;
 // Group placements nest at most this deep: a group that places itself

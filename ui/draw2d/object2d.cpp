@@ -7,6 +7,7 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "ui/draw2d/draw2d_data.h"
+#include "ui/text/nine_part_frame.h"
 
 Scene2DTables::~Scene2DTables() { ReleaseTables(); }
 
@@ -19,6 +20,49 @@ void Scene2DTables::ReleaseTables() {
   groupTable = nullptr;
   elementTable = nullptr;
   nodeTable = nullptr;
+}
+
+Object2DCore::Object2DCore(int32_t heap) : heapIndex(heap) {
+  using namespace draw2d_data;
+  accumulatedTranslation = Vector4{kOriginConstant, kOriginConstant, kOriginConstant, kUnitConstant};
+  accumulatedScale = Vector4{kUnitConstant, kUnitConstant, kUnitConstant, kUnitConstant};
+  anchorSize = Vector4{kOriginConstant, kOriginConstant, kOriginConstant, kUnitConstant};
+  for (float& f : colourFactors) f = kUnitConstant;
+  textAlphaFactor = kUnitConstant;
+  for (int32_t i = 0; i < kObject2DFrameSlots; ++i) slotIds[i] = kFirstFrameSlotId + i;
+  for (int32_t i = 0; i < kNineSlicePieces; ++i) {
+    ownSlices.pieceWidths[i] = kDefaultPieceSize;
+    ownSlices.pieceHeights[i] = kDefaultPieceSize;
+    ownSlices.elementIndices[i] = i;
+  }
+}
+
+Object2DCore::~Object2DCore() {
+  if (animationInstances) {
+    for (uint32_t i = HeapArrayCount(animationInstances); i > 0; --i) Ag2dInstanceDestroy(&animationInstances[i - 1]);
+    HeapDeleteArray(animationInstances);
+  }
+  animationInstances = nullptr;
+  HeapDeleteArray(animationEntryIndices);
+  animationEntryIndices = nullptr;
+  for (NinePartFrame*& frame : frameSlotObjects) {
+    if (frame) NinePartFrameDelete(frame, 1);
+    frame = nullptr;
+  }
+  if (slotTableOwned == 1) {
+    HeapDeleteArray(slotTable);
+    slotTable = nullptr;
+  }
+}
+
+Object2D* Init2DObject(void* memory, int32_t heapIndex) {
+  return memory ? new (memory) Object2D(heapIndex) : nullptr;
+}
+
+void Object2DDelete(Object2D* object, uint32_t flags) {
+  if (!object) return;
+  object->~Object2D();
+  if (flags & 1) HeapDelete(object);
 }
 
 Object2D::~Object2D() {

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 #include "engine/files/resource_handle.h"
+#include "engine/math/math_types.h"
+#include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/record_chunk_list.h"
 #include "ui/draw2d/scene2d_records.h"
 
@@ -39,14 +41,54 @@ class Scene2DTables {
 };
 
 class Object2D;
+class Scene2DResource;  // the image list: pictures, animations, frame resources
+struct TextSlotPool;
+class NinePartFrame;
+
+inline constexpr int32_t kObject2DTextSlots = 8;
+inline constexpr int32_t kObject2DFrameSlots = 6;
+inline constexpr int32_t kNineSlicePieces = 9;
+inline constexpr uint32_t kObject2DLineBufferBytes = 384;
+
+// Piece widths, piece heights and the nine element indices.
+struct NineSliceDefinition {
+  float pieceWidths[kNineSlicePieces];
+  float pieceHeights[kNineSlicePieces];
+  int32_t elementIndices[kNineSlicePieces];
+};
 
 class Object2DCore : public Scene2DTables {
  public:
-  explicit Object2DCore(int32_t heap) : heapIndex(heap) {}
+  explicit Object2DCore(int32_t heap);
+  // Object2DCoreDestroy: the animation instances last to first with their
+  // array, the entry indices, the frame slot objects, an owned slot table;
+  // then the tables.
+  ~Object2DCore() override;
 
+  Scene2DResource* imageList = nullptr;  // not owned
+  TextSlotPool* textPools[kObject2DTextSlots] = {};
+  int32_t textRecordIndices[kObject2DTextSlots] = {};
+  int32_t textGapValues[kObject2DTextSlots] = {};
   Object2D* link = nullptr;  // not owned
+  Vector4 accumulatedTranslation;
+  Vector4 accumulatedScale;
+  Vector4 anchorSize;
+  float colourFactors[4];
   uint32_t builtFlag = 0;
-  int32_t heapIndex = 0;     // the engine heap the build allocates from
+  float textAlphaFactor;
+  uint32_t textAlphaMode = 0;
+  Scene2DElement* currentGroupElement = nullptr;
+  Ag2dInstance* animationInstances = nullptr;  // HeapNewArray: its count in front
+  int32_t* animationEntryIndices = nullptr;    // HeapNewArray
+  int32_t animationCount = 0;
+  int32_t heapIndex = 0;  // the engine heap the build allocates from
+  char lineBuffer[kObject2DLineBufferBytes] = {};
+  NineSliceDefinition* slotTable = nullptr;  // kObject2DFrameSlots definitions (HeapNewArray)
+  uint32_t slotTableOwned = 0;
+  uint32_t slotDrawingFlag = 0;
+  NinePartFrame* frameSlotObjects[kObject2DFrameSlots] = {};
+  int32_t slotIds[kObject2DFrameSlots];
+  NineSliceDefinition ownSlices;
 };
 
 class Object2D : public Object2DCore, public ResourceHandle {
@@ -78,6 +120,13 @@ class Object2D : public Object2DCore, public ResourceHandle {
   ElementChunkList* elementChunkTail = nullptr;
   ElementChunkList* newestElements = nullptr;
 };
+
+// Constructs a 2D object in memory (Object2DCoreInit, the scene handle,
+// the load fields) and answers it.
+Object2D* Init2DObject(void* memory, int32_t heapIndex);
+// The deleting destructor: bit 0 of flags frees the object's memory
+// (a single object of the engine heaps).
+void Object2DDelete(Object2D* object, uint32_t flags);
 
 // The link when it is set, else the object itself (also called
 // Get2DObjectLink).
