@@ -12,6 +12,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
+#include "tools/sample_data/sample_data.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
 
@@ -370,6 +371,26 @@ TEST_F(SceneParseTest, APackDeliveredToTheSceneHandleFillsTheTables) {
   std::vector<uint8_t> junk(64, 0x5A);
   Load2DSceneFromPack(&o, junk.data(), uint32_t(junk.size()));
   EXPECT_EQ(o.loadedFlag, 0u);
+}
+
+TEST_F(SceneParseTest, TheSampleFrontEndSceneLoadsAndExpands) {
+  const auto pack = fixtures::WritePack(
+      {{sample_data::kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, sample_data::SampleFrontEndScene()}});
+  for (uint32_t mode : {0u, 1u}) {
+    Object2D o(0);
+    o.entryKey = sample_data::kSampleFrontEndSceneKey;
+    o.expansionMode = mode;
+    std::vector<uint8_t> delivered = pack;
+    o.OnData(delivered.data(), uint32_t(delivered.size()));
+    ASSERT_EQ(o.loadedFlag, 1u);
+    EXPECT_EQ(o.sceneVersion, 2);
+    // The button group is placed twice: the second placement is a copy.
+    EXPECT_EQ(o.nodeCount, mode == 1 ? 10 : 9);
+    EXPECT_EQ(o.groupCount, mode == 1 ? 3 : 2);
+    EXPECT_EQ(o.elementCount, mode == 1 ? 13 : 11);
+    EXPECT_EQ(o.elementTable[3].flipByte, 1);
+    EXPECT_EQ(o.wordCount, 1);
+  }
 }
 
 }  // namespace
