@@ -15,18 +15,6 @@ Ag2dImage::Ag2dImage(const uint8_t* data, uint32_t size) : view_(data, size) {
 Ag2dImage::Ag2dImage(const Ag2dAssetHolder* holder)
     : Ag2dImage(holder ? holder->data : nullptr, holder ? holder->size : 0) {}
 
-uint32_t Ag2dImage::Word(uint32_t offset) const {
-  if (!Has(offset, 4)) return 0;
-  const uint8_t* p = view_.data() + offset;
-  return magic_ ? LoadBE32(p) : LoadLE32(p);
-}
-
-float Ag2dImage::Float(uint32_t offset) const {
-  if (!Has(offset, 4)) return 0.0f;
-  const uint8_t* p = view_.data() + offset;
-  return magic_ ? LoadBEFloat(p) : LoadLEFloat(p);
-}
-
 int32_t Ag2dImage::EndFrame() const { return SWord(magic_ ? kEndFrame : kLegacyEndFrame); }
 int32_t Ag2dImage::NameCount() const { return SWord(magic_ ? kNameCount : kLegacyNameCount); }
 uint32_t Ag2dImage::NameTable() const { return Word(magic_ ? kNameTable : kLegacyNameTable); }

@@ -172,9 +172,18 @@ class Ag2dImage {
 
   // Multi-byte fields in the layout's own order (big-endian for the magic
   // layout, little-endian for the legacy one).
-  uint32_t Word(uint32_t offset) const;
+  // Inline: the evaluators read the image word by word.
+  uint32_t Word(uint32_t offset) const {
+    if (!Has(offset, 4)) return 0;
+    const uint8_t* p = view_.data() + offset;
+    return magic_ ? LoadBE32(p) : LoadLE32(p);
+  }
   int32_t SWord(uint32_t offset) const { return int32_t(Word(offset)); }
-  float Float(uint32_t offset) const;
+  float Float(uint32_t offset) const {
+    if (!Has(offset, 4)) return 0.0f;
+    const uint8_t* p = view_.data() + offset;
+    return magic_ ? LoadBEFloat(p) : LoadLEFloat(p);
+  }
   // Big-endian fields whatever the layout (the magic layout's 16-bit
   // fields, the colour block's 16-bit field).
   uint32_t BE32(uint32_t offset) const { return Has(offset, 4) ? LoadBE32(view_.data() + offset) : 0; }
