@@ -248,6 +248,22 @@ void SetTextFixedPitch(TextLabel* label, int32_t value) {
   label->fixedAdvance = TextModeReduced() ? value * 2 : value;
 }
 
+void FitTextToWidth(TextLabel* label, float limit) {
+  float width = 0.0f, height = 0.0f;
+  TextExtent extent{};
+  int32_t gaps = 0;
+  label->Measure(&width, &height, &extent, &gaps);
+  if (!(width > limit)) return;
+  float sx = label->scale.x, sp = label->iconScaleX;
+  if (TextModeReduced()) {
+    sx *= text_data::kAnchorFraction;
+    sp *= text_data::kAnchorFraction;
+  }
+  const float glyphs = std::fma(sx, float(int32_t(extent.leadWidth) - gaps), sx * float(int32_t(extent.bodyWidth)));
+  if (glyphs > text_data::kOriginConstant)
+    label->scale.x = (limit - float(int32_t(extent.iconWidth)) * sp) / glyphs * label->scale.x;
+}
+
 void SetTextFont(TextLabel* label, const HandleRef* texture, const Font* font) {
   if (!label) return;
   label->fontTexture = texture ? *texture : HandleRef{0, nullptr};

@@ -177,6 +177,10 @@ uint32_t GetGlyphAndKerning(const TextLabel* label, uint32_t previous, uint32_t 
                             int32_t* kerning);
 // The fixed advance; twice the value while the display's text mode is 1.
 void SetTextFixedPitch(TextLabel* label, int32_t value);
+// Narrows the x scale of a label whose text measures wider than limit so
+// that the glyphs (not the icons) take the rest of the width; a text
+// without glyph width keeps its scale.
+void FitTextToWidth(TextLabel* label, float limit);
 // Binds the label to a font: the texture handle (both words) and the font.
 // Nothing is marked changed.
 void SetTextFont(TextLabel* label, const HandleRef* texture, const Font* font);

@@ -475,6 +475,46 @@ TEST_F(TextLabelTest, MeasurementAppliesScalesSpacingAndTheFixedAdvance) {
   TextLabelMeasure(&empty, nullptr, nullptr, nullptr, nullptr);
 }
 
+TEST_F(TextLabelTest, FitToWidthNarrowsTheGlyphsScaleToTheLimit) {
+  // "Go on": lead 18, body 21; "A" and an icon: lead 10, icon 14.
+  const float m = kAnchorFraction;
+  const char* icon = "A\xEE\x80\x87";
+  struct Case {
+    const char* name;
+    const char* text;
+    float scaleX, iconScaleX;
+    int32_t spacing;
+    bool reduced;
+    float limit;
+    float scaleAfter;
+  };
+  const Case cases[] = {
+      {"wide enough", "Go on", 1, 1, 0, false, 39, 1},
+      {"narrowed", "Go on", 1, 1, 0, false, 26, 26.0f / 39.0f * 1.0f},
+      {"spacing taken off the lead", "Go on", 1, 1, 2, false, 20, 20.0f / (18.0f - 8.0f + 21.0f) * 1.0f},
+      {"icons keep their width", icon, 1, 2, 0, false, 33, (33.0f - 28.0f) / 10.0f * 1.0f},
+      {"text mode 1", icon, 2, 2, 0, true, 19, (19.0f - 14.0f * (2 * m)) / ((2 * m) * 10.0f) * 2.0f},
+      {"icons alone: no glyphs to narrow", "\xEE\x80\x87", 1, 1, 0, false, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SetTextMode(c.reduced);
+    TextLabel label;
+    label.font = &font;
+    label.utf8Text = c.text;
+    label.scale.x = c.scaleX;
+    label.iconScaleX = c.iconScaleX;
+    label.letterSpacing = c.spacing;
+    FitTextToWidth(&label, c.limit);
+    EXPECT_FLOAT_EQ(label.scale.x, c.scaleAfter) << c.name;
+    if (c.scaleAfter != c.scaleX) {
+      float width = 0;
+      TextLabelMeasure(&label, &width, nullptr, nullptr, nullptr);
+      EXPECT_NEAR(width, c.limit, 1e-4f) << c.name;
+    }
+  }
+  SetTextMode(false);
+}
+
 TEST_F(TextLabelTest, TheCacheSparesRepeatedMeasurementOfShortTexts) {
   // A second font where every glyph is wider: a cache hit keeps the first
   // font's extent.
