@@ -41,7 +41,7 @@ class Scene2DTables {
 };
 
 class Object2D;
-class Scene2DResource;  // the image list: pictures, animations, frame resources
+class Scene2DResource;  // the image list: pictures, animations, frame resources (ui/scene2d/)
 struct TextSlotPool;
 class NinePartFrame;
 
@@ -127,6 +127,20 @@ Object2D* Init2DObject(void* memory, int32_t heapIndex);
 // The deleting destructor: bit 0 of flags frees the object's memory
 // (a single object of the engine heaps).
 void Object2DDelete(Object2D* object, uint32_t flags);
+
+// The build (once, the first time the image list is ready): nodes bound to
+// their groups, elements to their nodes, neutral display state, picture
+// and animation names looked up in the image lists, content fetched by id,
+// the slot table shared from the link or made, one animation instance per
+// animation slot. keep non-zero: build even when built, binding into the
+// instances the object has; reset non-zero: clear the built flag first.
+void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset);
+// Every node and element back to its neutral display state, content
+// fetched again, the animations rewound (WalkListA).
+void Reset2DObjectDisplay(Object2D* object);
+// Rewinds the animations of a built object that has an image list: the
+// list's own instances when it animates them, else the object's slots.
+void WalkListA(Object2D* object);
 
 // The link when it is set, else the object itself (also called
 // Get2DObjectLink).

@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+#include "ui/draw2d/draw2d_data.h"
+
+struct Scene2DElement;
+class SpriteView;
+
 // Node kinds that matter to loading.
 inline constexpr uint32_t kScene2DNodePlaceGroup = 9;       // the first placement uses the group in place
 inline constexpr uint32_t kScene2DNodePlaceGroupCopy = 10;  // every placement gets its own copy
@@ -17,6 +23,15 @@ struct Scene2DNode {
   uint32_t kind = 0;
   uint32_t groupIndex = 0;  // kinds 9, 10, 11: the group the node owns; other kinds: a per-kind value
   char name[64] = {};       // copied as stored, not terminated
+  // Run-time fields of the build and the draw.
+  int32_t childCount = 0;
+  Vector4 translation{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
+  Vector4 scale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  Scene2DElement* children = nullptr;  // the first element of the node's group
+  uint32_t hidden = 0;
+  float colourFactors[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  float textAlphaFactor = draw2d_data::kUnitConstant;
+  uint32_t textAlphaMode = 0;
 };
 
 struct Scene2DElement {
@@ -44,6 +59,23 @@ struct Scene2DElement {
   uint8_t layerNumber = 0;     // read as signed
   uint8_t spareByte = 0;
   uint8_t textStyle = 0;
+  // Run-time fields of the build and the draw.
+  Vector4 animatedOffset{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
+  Vector4 animatedScale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  Scene2DNode* node = nullptr;  // the node definition the element places
+  uint32_t hidden = 0;
+  float tint[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  const char* content = nullptr;  // from the object locator: a UTF-8 text
+  SpriteView* attachedView = nullptr;
+  float alphaOverride = draw2d_data::kDefaultAlphaOverride;
+  int8_t caseMode = 0;
+  uint8_t lineSpacing = 0;
+  uint8_t fixedPitch = 0;
+  int8_t variant = -1;
+  int32_t contentId = -1;
+  uint32_t numberShown = 0;
+  int32_t numberValue = 0;
+  uint32_t elementFlags = 0;
 };
 
 struct Scene2DGroup {
