@@ -1,6 +1,7 @@
 // 2D scene data: whatever the bytes, the reader either rejects them or
 // builds tables whose groups lie inside the element table and whose
-// expansion (mode 1) ends; every record of the tables is read back.
+// expansion (mode 1) ends; every record of the tables is read back, and
+// the object is built, reset and rebuilt over them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (int32_t n = 0; n < object.nodeCount; ++n) sum = sum + object.nodeTable[n].kind;
     for (int32_t w = 0; w < object.wordCount; ++w) sum = sum + object.wordTable[w];
+    Build2DObjectFromResource(&object, 0, 0);
+    for (int32_t n = 0; n < object.nodeCount; ++n)
+      for (int32_t c = 0; c < object.nodeTable[n].childCount; ++c) sum = sum + object.nodeTable[n].children[c].id;
+    for (int32_t e = 0; e < object.elementCount; ++e)
+      if (const Scene2DNode* node = object.elementTable[e].node) sum = sum + node->kind;
+    Reset2DObjectDisplay(&object);
+    Build2DObjectFromResource(&object, 0, 1);
   }
   return 0;
 }
