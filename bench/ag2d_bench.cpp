@@ -35,9 +35,10 @@ std::vector<uint8_t> MagicAsset(int kind, uint8_t keyForm) {
     if (kind >= 3) {
       c.animFlags = 0x1 | 0x2 | 0x4 | 0x8;
       for (int k = 0; k <= 60; k += 6)
-        c.track.push_back({k,
-                           {fixtures::Ag2dWord(float(k)), fixtures::Ag2dWord(float(i)), fixtures::Ag2dWord(float(k)),
-                            fixtures::Ag2dWord(1.0f), fixtures::Ag2dWord(1.5f), 0xFF8040C0u, 0x0A0Au}});
+        c.track.push_back(
+            {k,
+             {fixtures::Ag2dWord(float(k)), fixtures::Ag2dWord(float(i)), fixtures::Ag2dWord(float(k)),
+              fixtures::Ag2dWord(1.0f), fixtures::Ag2dWord(1.5f), 0xFF8040C0u, 0x0A0Au}});
     }
     spec.channels.push_back(c);
     spec.entries.push_back({i, i, -1, i});

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<uint8_t> PlacedScene() {
   fixtures::Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "button"}, {2, 1, 0, "image"}};
+  spec.nodes = {
+      {0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "button"}, {2, 1, 0, "image"}};
   std::vector<fixtures::Scene2DElementSpec> layer(1000);
   for (auto& e : layer) e.nodeIndex = 1;
   std::vector<fixtures::Scene2DElementSpec> button(4);

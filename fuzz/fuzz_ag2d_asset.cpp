@@ -16,8 +16,12 @@ namespace {
 // outside the image would be seen by the sanitizers.
 class TouchingEntry : public Ag2dEntryObject {
  public:
-  void SetPosition(int32_t param, float x, float y, float depth) override { sum += float(param) + x + y + depth; }
-  void SetVertexColour(uint32_t vertex, const int32_t* c) override { sum += float(vertex + uint32_t(c[0] + c[3])); }
+  void SetPosition(int32_t param, float x, float y, float depth) override {
+    sum += float(param) + x + y + depth;
+  }
+  void SetVertexColour(uint32_t vertex, const int32_t* c) override {
+    sum += float(vertex + uint32_t(c[0] + c[3]));
+  }
   volatile float sum = 0.0f;
 };
 

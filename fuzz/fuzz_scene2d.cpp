@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t w = 0; w < object.wordCount; ++w) sum = sum + object.wordTable[w];
     Build2DObjectFromResource(&object, 0, 0);
     for (int32_t n = 0; n < object.nodeCount; ++n)
-      for (int32_t c = 0; c < object.nodeTable[n].childCount; ++c) sum = sum + object.nodeTable[n].children[c].id;
+      for (int32_t c = 0; c < object.nodeTable[n].childCount; ++c)
+        sum = sum + object.nodeTable[n].children[c].id;
     for (int32_t e = 0; e < object.elementCount; ++e)
       if (const Scene2DNode* node = object.elementTable[e].node) sum = sum + node->kind;
     Reset2DObjectDisplay(&object);

@@ -138,10 +138,12 @@ void Files(std::vector<Seed>& seeds) {
     asset.channels[0].start.keyFlags = 0x3;
     asset.channels[0].end.anchor[0] = 20.0f;
     asset.channels[1].animFlags = 0x10000 | 0x1 | 0x4 | 0x8;
-    asset.channels[1].track = {{0, {0x1, 7, fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x0A0Au,
-                                    0x10101010u, 0x20202020u, 0x30303030u, fixtures::Ag2dWord(45.0f)}},
-                               {6, {0x0, 9, fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0xF6u,
-                                    fixtures::Ag2dWord(90.0f)}}};
+    asset.channels[1].track = {{0,
+                                {0x1, 7, fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x0A0Au,
+                                 0x10101010u, 0x20202020u, 0x30303030u, fixtures::Ag2dWord(45.0f)}},
+                               {6,
+                                {0x0, 9, fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0xF6u,
+                                 fixtures::Ag2dWord(90.0f)}}};
     seeds.push_back({"fuzz_ag2d_asset", "version1.ag2d", fixtures::WriteAg2dAsset(asset)});
 
     fixtures::Ag2dLegacyAssetSpec legacy;

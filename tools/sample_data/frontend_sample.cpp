@@ -34,7 +34,7 @@ std::vector<uint8_t> SampleFrontEndScene() {
   fixtures::Scene2DSpec spec;
   spec.version = "2";
   spec.nodes = {
-      {0, 11, 0, "main layer"},   {1001, 1, 0, "title text"}, {3001, 3, 0, "logo"},
+      {0, 11, 0, "main layer"},    {1001, 1, 0, "title text"}, {3001, 3, 0, "logo"},
       {7001, 7, 0, "panel frame"}, {2002, 2, 0, "shade"},      {12000, 12, 0, "clip on"},
       {12001, 12, 0, "clip off"},  {5001, 5, 0, "spinner"},    {9001, 9, 1, "button"},
   };
@@ -68,7 +68,8 @@ std::vector<uint8_t> SampleFrontEndScene() {
 }
 
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error) {
-  const auto pack = fixtures::WritePack({{kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, SampleFrontEndScene()}});
+  const auto pack =
+      fixtures::WritePack({{kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, SampleFrontEndScene()}});
   const auto path = folder / kSampleFrontEndPack;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(pack.data()), std::streamsize(pack.size()));

@@ -21,7 +21,9 @@ uint32_t Ag2dImage::NameTable() const { return Word(magic_ ? kNameTable : kLegac
 int32_t Ag2dImage::EntryCount() const { return SWord(magic_ ? kEntryCount : kLegacyEntryCount); }
 uint32_t Ag2dImage::EntryTable() const { return Word(magic_ ? kEntryTable : kLegacyEntryTable); }
 int32_t Ag2dImage::ChannelCount() const { return SWord(magic_ ? kChannelCount : kLegacyChannelCount); }
-uint32_t Ag2dImage::DescriptorTable() const { return Word(magic_ ? kDescriptorTable : kLegacyDescriptorTable); }
+uint32_t Ag2dImage::DescriptorTable() const {
+  return Word(magic_ ? kDescriptorTable : kLegacyDescriptorTable);
+}
 
 // ----- validation -----
 
@@ -48,11 +50,12 @@ bool NamesAndEntriesFit(const Ag2dImage& image) {
     for (uint32_t k = 0; k < kNameBytes && !terminated; ++k) terminated = image.U8(at + k) == 0;
     if (!terminated) return false;
   }
-  return TableFits(image, image.EntryCount(), image.EntryTable(), kEntryBytes) &&
-         image.ChannelCount() >= 0;
+  return TableFits(image, image.EntryCount(), image.EntryTable(), kEntryBytes) && image.ChannelCount() >= 0;
 }
 
-bool ParentFits(int32_t parent, int32_t channels) { return parent == -1 || (parent >= 0 && parent < channels); }
+bool ParentFits(int32_t parent, int32_t channels) {
+  return parent == -1 || (parent >= 0 && parent < channels);
+}
 
 // The value words a key of a version-0 track holds for the channel's flags.
 uint32_t TrackWordsV0(uint32_t flags) {
@@ -71,8 +74,8 @@ uint32_t TrackWordsV0(uint32_t flags) {
 uint32_t TrackWordsV1(uint32_t flags, uint32_t keyFlags) {
   uint32_t n = 0;
   if (flags & F::kKeyFlagWords) n += 2;
-  const uint32_t curvePairs = ((flags & F::kCurveEnd) ? 2 : 0) + ((flags & F::kOutHandle) ? 2 : 0) +
-                              ((flags & F::kInHandle) ? 2 : 0);
+  const uint32_t curvePairs =
+      ((flags & F::kCurveEnd) ? 2 : 0) + ((flags & F::kOutHandle) ? 2 : 0) + ((flags & F::kInHandle) ? 2 : 0);
   if (keyFlags & F::kCurvedPosition) {
     if (flags & F::kPosition) n += 2;
     n += curvePairs;
@@ -193,7 +196,7 @@ uint32_t Ag2dFixUpLegacyAsset(const Ag2dAssetHolder* holder) {
       if (!image.Has(first, 0) || !image.Has(end, 0)) return 0;
       // Every key that starts before the end is read whole.
       if (first < end && !image.Has(first, (uint64_t(end - first) + kLegacyKeyBytes - 1) / kLegacyKeyBytes *
-                                                 kLegacyKeyBytes))
+                                               kLegacyKeyBytes))
         return 0;
     }
   }

@@ -65,14 +65,15 @@ inline constexpr uint32_t kDescriptorV0Bytes = 128;
 inline constexpr uint32_t kDescriptorV1Bytes = 24;
 inline constexpr uint32_t kDescriptorOtherBytes = 16;  // versions other than 0 and 1
 inline constexpr uint32_t kAnimFlags = 0;
-inline constexpr uint32_t kKind = 6;         // s16
+inline constexpr uint32_t kKind = 6;          // s16
 inline constexpr uint32_t kParentIndex = 10;  // s16
 inline constexpr uint32_t kChannelData = 12;
-inline constexpr uint32_t kKeyForm = 16;    // v1, u8
-inline constexpr uint32_t kKeyPairRef = 20;  // v1
+inline constexpr uint32_t kKeyForm = 16;         // v1, u8
+inline constexpr uint32_t kKeyPairRef = 20;      // v1
 inline constexpr uint32_t kInlineStartKey = 16;  // v0
 inline constexpr uint32_t kInlineEndKey = 72;    // v0
-inline constexpr uint32_t kInlinePosition = 20;  // v0: the inline start key's position, as the track channel reads it
+inline constexpr uint32_t kInlinePosition =
+    20;  // v0: the inline start key's position, as the track channel reads it
 
 // Keys.
 inline constexpr uint32_t kShortKeyBytes = 56;
@@ -138,9 +139,10 @@ inline constexpr uint32_t kCorner1 = 0x400;
 inline constexpr uint32_t kCorner2 = 0x800;
 inline constexpr uint32_t kCorner3 = 0x1000;
 inline constexpr uint32_t kCornerColours = kCorner1 | kCorner2 | kCorner3;
-inline constexpr uint32_t kCurveEnd = 0x2000;    // kind 2: the curve ends at the end key; tracks: anchors in the keys
-inline constexpr uint32_t kOutHandle = 0x4000;   // tracks
-inline constexpr uint32_t kInHandle = 0x8000;    // tracks
+inline constexpr uint32_t kCurveEnd =
+    0x2000;  // kind 2: the curve ends at the end key; tracks: anchors in the keys
+inline constexpr uint32_t kOutHandle = 0x4000;      // tracks
+inline constexpr uint32_t kInHandle = 0x8000;       // tracks
 inline constexpr uint32_t kKeyFlagWords = 0x10000;  // tracks
 // Key flags (word 0 of keyFlags).
 inline constexpr uint32_t kPerCornerColours = 0x1;
@@ -148,11 +150,11 @@ inline constexpr uint32_t kCurvedPosition = 0x2;
 }  // namespace ag2d_flags
 
 struct Ag2dAssetHolder {
-  uint32_t owned = 1;         // the holder allocated data and frees it
-  uint32_t prepared = 0;      // the image passed its validation
-  uint8_t* data = nullptr;    // the image
-  uint32_t capacity = 0;      // bytes of the data block (set by screens that unpack into it)
-  uint32_t size = 0;          // bytes of the image, against which it was validated
+  uint32_t owned = 1;       // the holder allocated data and frees it
+  uint32_t prepared = 0;    // the image passed its validation
+  uint8_t* data = nullptr;  // the image
+  uint32_t capacity = 0;    // bytes of the data block (set by screens that unpack into it)
+  uint32_t size = 0;        // bytes of the image, against which it was validated
 };
 
 // A read-only view of a holder's image. Reads outside the image answer 0;

@@ -82,7 +82,8 @@ void BindPose(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dImage
     record->keyFlags[0] = record->keyFlags[1] = 0;
     record->valuePairC[0] = record->valuePairC[1] = kPairDefault;
   } else {
-    for (uint32_t c = 0; c < 4; ++c) ReadColourBytes(image, key + kKeyColour + 4 * c, record->cornerColours[c].bytes);
+    for (uint32_t c = 0; c < 4; ++c)
+      ReadColourBytes(image, key + kKeyColour + 4 * c, record->cornerColours[c].bytes);
     record->cornerColours[0].signedPair[0] = int8_t(image.U8(key + kLongSignedPair));
     record->cornerColours[0].signedPair[1] = int8_t(image.U8(key + kLongSignedPair + 1));
     ReadColourBytes(image, key + kLongExtraBytes, record->extraBlock.bytes);

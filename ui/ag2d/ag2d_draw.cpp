@@ -77,7 +77,8 @@ void Ag2dDraw(Ag2dInstance* instance) {
     if (extra[1] <= kExtraByteMiddleMax) object->extraBytes[1] = extra[1];
     if (extra[2] <= kExtraByteMiddleMax) object->extraBytes[2] = extra[2];
     if (extra[3] < kExtraByte3Below) object->extraBytes[3] = extra[3];
-    object->extraFloat = record.extraBlock.value > kExtraFloatLimit ? kExtraFloatCeiling : record.extraBlock.value;
+    object->extraFloat =
+        record.extraBlock.value > kExtraFloatLimit ? kExtraFloatCeiling : record.extraBlock.value;
     object->pairC[0] = record.valuePairC[0];
     object->pairC[1] = record.valuePairC[1];
     object->parameters[0] = float(paramA);

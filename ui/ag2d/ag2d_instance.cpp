@@ -111,7 +111,8 @@ Ag2dEntryObject* Ag2dGetEntryObject(const Ag2dInstance* instance, int32_t i) {
 void Ag2dInstanceStep(Ag2dInstance* instance) {
   if (!instance->holder || !instance->entryObjects || !instance->entryActive) return;
   for (int32_t i = 0; i < instance->entryCount; ++i)
-    if (Ag2dEntryObject* object = instance->entryObjects[i]; object && instance->entryActive[i] != 0) object->Step();
+    if (Ag2dEntryObject* object = instance->entryObjects[i]; object && instance->entryActive[i] != 0)
+      object->Step();
 }
 
 void Ag2dResetInstance(Ag2dInstance* instance) {
@@ -127,7 +128,8 @@ void Ag2dRewindChannels(Ag2dInstance* instance) {
   if (!image.Magic()) return;
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord& record = instance->channels[i];
-    if (record.descriptor != 0) record.channelData = image.Word(record.descriptor + ag2d_layout::kChannelData);
+    if (record.descriptor != 0)
+      record.channelData = image.Word(record.descriptor + ag2d_layout::kChannelData);
   }
 }
 

@@ -41,7 +41,7 @@ struct Ag2dChannelRecord {
   Matrix4 localMatrix;  // the channel's own transform (the bind pose)
   Matrix4 worldMatrix;  // the local transform carried by the root or parent transform
   float position[2];
-  float rotation;  // in the asset's angle unit
+  float rotation;         // in the asset's angle unit
   uint32_t rotationWord;  // the word after the rotation: not read by the player
   float scale[2];
   Ag2dColourBlock cornerColours[4];
@@ -87,22 +87,22 @@ class Ag2dAllocator {
 };
 
 struct Ag2dInstance {
-  Ag2dAssetHolder* holder = nullptr;          // the bound asset; null: unbound
-  Ag2dEntryObject** entryObjects = nullptr;   // one object per entry; null: none
-  uint32_t* entryActive = nullptr;            // one word per entry; non-zero: stepped
-  int32_t entryCount = 0;                     // length of both entry tables
-  Ag2dChannelRecord* channels = nullptr;      // one record per channel
+  Ag2dAssetHolder* holder = nullptr;         // the bound asset; null: unbound
+  Ag2dEntryObject** entryObjects = nullptr;  // one object per entry; null: none
+  uint32_t* entryActive = nullptr;           // one word per entry; non-zero: stepped
+  int32_t entryCount = 0;                    // length of both entry tables
+  Ag2dChannelRecord* channels = nullptr;     // one record per channel
   int32_t channelCount = 0;
   Vector4 rootPosition{0.0f, 0.0f, 0.0f, 1.0f};  // added to every root channel; z is the draw depth
   Vector4 rootScale{1.0f, 1.0f, 1.0f, 1.0f};     // scales every root channel
   int32_t colour[4] = {255, 255, 255, 255};      // multipliers 0-255 of colour bytes 0-3
-  float time = 0.0f;   // current time in frames
-  float step = 1.0f;   // frames added by each update
+  float time = 0.0f;                             // current time in frames
+  float step = 1.0f;                             // frames added by each update
   int32_t endFrame = 0;
-  int32_t loop = 0;       // non-zero: restart whenever the time passes endFrame
-  int32_t finished = 0;   // 1 once a non-looping play has come to rest
-  int32_t playLimit = -1;  // plays of a non-looping instance; 1 or less: one
-  int32_t playCount = 0;   // passes of endFrame since the last reset
+  int32_t loop = 0;                    // non-zero: restart whenever the time passes endFrame
+  int32_t finished = 0;                // 1 once a non-looping play has come to rest
+  int32_t playLimit = -1;              // plays of a non-looping instance; 1 or less: one
+  int32_t playCount = 0;               // passes of endFrame since the last reset
   Ag2dAllocator* allocator = nullptr;  // null: the engine heap
 };
 

@@ -13,7 +13,9 @@ using draw2d_data::kColourFactor;
 namespace {
 
 // The byte scaled by the factor, truncated through 64 bits, low 8 bits.
-uint8_t Modulate(uint8_t b, float factor) { return uint8_t(uint64_t(TruncateSaturating64(float(b) * factor))); }
+uint8_t Modulate(uint8_t b, float factor) {
+  return uint8_t(uint64_t(TruncateSaturating64(float(b) * factor)));
+}
 
 }  // namespace
 

@@ -155,10 +155,11 @@ void Ag2dEvaluateKind2Channel(Ag2dInstance* instance, int32_t channel) {
       } else {
         float factor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         if (parent != -1 && parentRecord)
-          for (uint32_t i = 0; i < 4; ++i) factor[i] = float(parentRecord->cornerColours[0].bytes[i]) * kColourFactor;
+          for (uint32_t i = 0; i < 4; ++i)
+            factor[i] = float(parentRecord->cornerColours[0].bytes[i]) * kColourFactor;
         for (uint32_t i = 0; i < 4; ++i)
-          blocks[0].bytes[i] =
-              LowByte(Lerp(float(start.Byte(kKeyColour + i)), float(end.Byte(kKeyColour + i)), t) * factor[i]);
+          blocks[0].bytes[i] = LowByte(
+              Lerp(float(start.Byte(kKeyColour + i)), float(end.Byte(kKeyColour + i)), t) * factor[i]);
         if (!(start.KeyFlags() & Fl::kPerCornerColours)) {
           for (int c = 1; c < 4; ++c) blocks[c] = blocks[0];
         } else {
@@ -170,9 +171,9 @@ void Ag2dEvaluateKind2Channel(Ag2dInstance* instance, int32_t channel) {
             if (!(flags & cornerBits[c])) continue;
             const uint32_t e = endCorners ? c : 0;
             for (uint32_t i = 0; i < 4; ++i)
-              blocks[c].bytes[i] = LowByte(
-                  Lerp(float(start.Byte(kKeyColour + 4 * c + i)), float(end.Byte(kKeyColour + 4 * e + i)), t) *
-                  factor[i]);
+              blocks[c].bytes[i] = LowByte(Lerp(float(start.Byte(kKeyColour + 4 * c + i)),
+                                                float(end.Byte(kKeyColour + 4 * e + i)), t) *
+                                           factor[i]);
           }
         }
       }
@@ -182,7 +183,8 @@ void Ag2dEvaluateKind2Channel(Ag2dInstance* instance, int32_t channel) {
     if (flags & Fl::kExtra) {
       const uint32_t eb = start.ExtraBytesAt();
       record->extraBlock.bytes[0] = start.Byte(eb);
-      for (uint32_t i = 1; i < 4; ++i) record->extraBlock.bytes[i] = ByteLerp(start.Byte(eb + i), end.Byte(eb + i), t);
+      for (uint32_t i = 1; i < 4; ++i)
+        record->extraBlock.bytes[i] = ByteLerp(start.Byte(eb + i), end.Byte(eb + i), t);
       record->extraBlock.value = Lerp(start.F(start.ExtraFloatAt()), end.F(start.ExtraFloatAt()), t);
     }
 

@@ -30,15 +30,27 @@ enum class Rule { Linear, Colour, Extra, Step, Curve, None };
 
 Rule RuleOf(uint32_t type) {
   switch (type) {
-    case 0: case 1: case 3: case 5: case 6: case 7: case 8: case 9:
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
       return Rule::Linear;
-    case 2: case 10: case 11: case 12:
+    case 2:
+    case 10:
+    case 11:
+    case 12:
       return Rule::Colour;
     case 4:
       return Rule::Extra;
     case 13:
       return Rule::Curve;
-    case 14: case 15: case 16:
+    case 14:
+    case 15:
+    case 16:
       return Rule::Step;
     default:
       return Rule::None;
@@ -60,7 +72,8 @@ class Tracks {
     if (!inline_) return;
     for (int32_t t = 0; t < count_; ++t) {
       const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
-      items_[t] = {image.Word(track + kTrackType), image.Word(track + kTrackFirstKey), image.Word(track + kTrackEnd)};
+      items_[t] = {image.Word(track + kTrackType), image.Word(track + kTrackFirstKey),
+                   image.Word(track + kTrackEnd)};
     }
   }
   // Calls visit(first, end) for each track of the type, in array order,
@@ -302,7 +315,8 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     std::memcpy(&colours[0], EvaluateTrack(image, tracks, 2, time).bytes, 8);
     const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
     if (perCorner)
-      for (uint32_t c = 1; c < 4; ++c) std::memcpy(&colours[c], EvaluateTrack(image, tracks, 9 + c, time).bytes, 8);
+      for (uint32_t c = 1; c < 4; ++c)
+        std::memcpy(&colours[c], EvaluateTrack(image, tracks, 9 + c, time).bytes, 8);
     const Value pairA = EvaluateTrack(image, tracks, 5, time);
     const Value pairB = EvaluateTrack(image, tracks, 6, time);
     const Value pairC = EvaluateTrack(image, tracks, 9, time);
@@ -332,7 +346,8 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     record->keyFlags[1] = flags[1];
 
     uint32_t parentAlpha = 255;
-    if (p != -1 && p >= 0 && p < instance->channelCount) parentAlpha = instance->channels[p].cornerColours[0].bytes[3];
+    if (p != -1 && p >= 0 && p < instance->channelCount)
+      parentAlpha = instance->channels[p].cornerColours[0].bytes[3];
     auto alphaOf = [&](const Ag2dColourBlock& c) {
       const float product = (float(parentAlpha) * kColourFactor) * (float(c.bytes[3]) * kColourFactor);
       return LowByte(product * kByteScale);

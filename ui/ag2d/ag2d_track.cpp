@@ -36,8 +36,9 @@ void ExtraBlock(const KeyPair& k, uint32_t i, float t, Ag2dExtraBlock* extra) {
   extra->value = k.Lerp(i + 1, t);
 }
 
-void EvaluateV0(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, uint32_t flags, const KeyPair& k,
-                float t, float* x, float* y, float* rotation, float* scaleX, float* scaleY) {
+void EvaluateV0(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, uint32_t flags,
+                const KeyPair& k, float t, float* x, float* y, float* rotation, float* scaleX,
+                float* scaleY) {
   uint32_t i = 0;
   if (flags & Fl::kPosition) {
     *x = record->position[0] = k.Lerp(i, t);
@@ -80,8 +81,8 @@ void EvaluateV0(Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d, u
 uint8_t ScaledAlpha(float l, float a) { return LowByte(l * a); }
 
 void EvaluateV1(Ag2dInstance* instance, Ag2dChannelRecord* record, const Ag2dImage& image, uint32_t d,
-                uint32_t flags, int32_t parent, const KeyPair& k, float t, float* x, float* y, float* rotation,
-                float* scaleX, float* scaleY) {
+                uint32_t flags, int32_t parent, const KeyPair& k, float t, float* x, float* y,
+                float* rotation, float* scaleX, float* scaleY) {
   uint32_t i = 0;
   uint32_t curFlags, nextFlags;
   if (flags & Fl::kKeyFlagWords) {

@@ -39,7 +39,8 @@ Object2DCore::Object2DCore(int32_t heap) : heapIndex(heap) {
 
 Object2DCore::~Object2DCore() {
   if (animationInstances) {
-    for (uint32_t i = HeapArrayCount(animationInstances); i > 0; --i) Ag2dInstanceDestroy(&animationInstances[i - 1]);
+    for (uint32_t i = HeapArrayCount(animationInstances); i > 0; --i)
+      Ag2dInstanceDestroy(&animationInstances[i - 1]);
     HeapDeleteArray(animationInstances);
   }
   animationInstances = nullptr;

@@ -173,7 +173,8 @@ void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
     if (keep == 0) {
       DestroyAnimationSlots(object);
       o.animationInstances = HeapNewArray<Ag2dInstance>(uint32_t(n));
-      for (int32_t i = 0; o.animationInstances && i < n; ++i) Ag2dInstanceConstruct(&o.animationInstances[i], 0, nullptr);
+      for (int32_t i = 0; o.animationInstances && i < n; ++i)
+        Ag2dInstanceConstruct(&o.animationInstances[i], 0, nullptr);
       o.animationEntryIndices = HeapNewArray<int32_t>(uint32_t(n));
     }
     // With keep, only the instances the object already has are bound.
@@ -194,7 +195,8 @@ void WalkListA(Object2D* object) {
   if (object->builtFlag == 0 || !object->imageList) return;
   Scene2DResource* list = object->imageList;
   if (list->sharedAnimation == 1) {
-    for (int32_t i = 0; list->instances && i < list->animationCount; ++i) Ag2dResetInstance(&list->instances[i]);
+    for (int32_t i = 0; list->instances && i < list->animationCount; ++i)
+      Ag2dResetInstance(&list->instances[i]);
     return;
   }
   for (uint32_t i = 0; i < HeapArrayCount(object->animationInstances); ++i)

@@ -33,7 +33,8 @@ int32_t ReadVersion(const uint8_t* field) {
   bool negative = false;
   if (i < kVersionFieldBytes && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
   int32_t value = 0;
-  while (i < kVersionFieldBytes && field[i] >= '0' && field[i] <= '9') value = value * 10 + (field[i++] - '0');
+  while (i < kVersionFieldBytes && field[i] >= '0' && field[i] <= '9')
+    value = value * 10 + (field[i++] - '0');
   return negative ? -value : value;
 }
 
@@ -203,7 +204,8 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
   // before anything is allocated.
   constexpr uint64_t kLimit = 0x7FFFFFFF;
   if (nodes > kLimit || elements > kLimit || groups > kLimit || words > kLimit) return 0;
-  if (uint64_t(nodes) * sizeof(Scene2DNode) > 0xFFFFFFFFu || uint64_t(elements) * sizeof(Scene2DElement) > 0xFFFFFFFFu ||
+  if (uint64_t(nodes) * sizeof(Scene2DNode) > 0xFFFFFFFFu ||
+      uint64_t(elements) * sizeof(Scene2DElement) > 0xFFFFFFFFu ||
       uint64_t(groups) * sizeof(Scene2DGroup) > 0xFFFFFFFFu || uint64_t(words) * 4 > 0xFFFFFFFFu)
     return 0;
   uint64_t at = kHeaderBytes + uint64_t(nodes) * nodeBytes;
@@ -250,7 +252,8 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
   for (uint32_t k = 0, g = 0; k < elements; ++g) {
     const uint32_t n = LoadLE32(data + at);
     at += 4;
-    for (uint32_t j = k; j < k + n; ++j, at += elementBytes) ReadElement(data + at, longRecords, &o.workingElements[j]);
+    for (uint32_t j = k; j < k + n; ++j, at += elementBytes)
+      ReadElement(data + at, longRecords, &o.workingElements[j]);
     o.workingGroups[g] = {int32_t(n), &o.workingElements[k], int32_t(k)};
     k += n;
   }
@@ -308,7 +311,8 @@ int32_t Parse2DSceneData(Object2D* object, const uint8_t* data, uint32_t size, u
     return 0;
   }
   // Every group's first element in the final element table.
-  for (int32_t i = 0; i < groupCount; ++i) groupTable[i].firstElement = &elementTable[groupTable[i].firstIndex];
+  for (int32_t i = 0; i < groupCount; ++i)
+    groupTable[i].firstElement = &elementTable[groupTable[i].firstIndex];
 
   o.ReleaseTables();
   o.nodeTable = nodeTable;

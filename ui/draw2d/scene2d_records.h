@@ -25,11 +25,14 @@ struct Scene2DNode {
   char name[64] = {};       // copied as stored, not terminated
   // Run-time fields of the build and the draw.
   int32_t childCount = 0;
-  Vector4 translation{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
-  Vector4 scale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  Vector4 translation{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant,
+                      draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
+  Vector4 scale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant,
+                draw2d_data::kUnitConstant};
   Scene2DElement* children = nullptr;  // the first element of the node's group
   uint32_t hidden = 0;
-  float colourFactors[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  float colourFactors[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant,
+                            draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
   float textAlphaFactor = draw2d_data::kUnitConstant;
   uint32_t textAlphaMode = 0;
 };
@@ -45,26 +48,29 @@ struct Scene2DElement {
   int32_t anchorMode = 0;
   float rotation = 0.0f;
   float depth = 0.0f;
-  float colour[4] = {};        // red, green, blue, alpha
-  uint32_t spareValue = 0;     // value 14: carried, not drawn from
-  float flagValue = 0.0f;      // flip bits 8 and 16 in short-record files
-  int32_t nodeIndex = 0;       // 0 or more: a node of this scene; below 0: entry -index of the link's nodes
-  uint32_t contentFlag = 0;    // above 0: content through the word table
-  uint32_t contentWord = 0;    // index into the word table of the content key
-  int32_t slotIndex = 0;       // filled by the build
+  float colour[4] = {};      // red, green, blue, alpha
+  uint32_t spareValue = 0;   // value 14: carried, not drawn from
+  float flagValue = 0.0f;    // flip bits 8 and 16 in short-record files
+  int32_t nodeIndex = 0;     // 0 or more: a node of this scene; below 0: entry -index of the link's nodes
+  uint32_t contentFlag = 0;  // above 0: content through the word table
+  uint32_t contentWord = 0;  // index into the word table of the content key
+  int32_t slotIndex = 0;     // filled by the build
   char shortName[16] = {};
   char longName[32] = {};
-  uint32_t clipRect[4] = {};   // left, top, width, height (image elements)
-  uint8_t flipByte = 0;        // 1 horizontal, 2 vertical, 3 both
-  uint8_t layerNumber = 0;     // read as signed
+  uint32_t clipRect[4] = {};  // left, top, width, height (image elements)
+  uint8_t flipByte = 0;       // 1 horizontal, 2 vertical, 3 both
+  uint8_t layerNumber = 0;    // read as signed
   uint8_t spareByte = 0;
   uint8_t textStyle = 0;
   // Run-time fields of the build and the draw.
-  Vector4 animatedOffset{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
-  Vector4 animatedScale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  Vector4 animatedOffset{draw2d_data::kOriginConstant, draw2d_data::kOriginConstant,
+                         draw2d_data::kOriginConstant, draw2d_data::kUnitConstant};
+  Vector4 animatedScale{draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant,
+                        draw2d_data::kUnitConstant};
   Scene2DNode* node = nullptr;  // the node definition the element places
   uint32_t hidden = 0;
-  float tint[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant};
+  float tint[4] = {draw2d_data::kUnitConstant, draw2d_data::kUnitConstant, draw2d_data::kUnitConstant,
+                   draw2d_data::kUnitConstant};
   const char* content = nullptr;  // from the object locator: a UTF-8 text
   SpriteView* attachedView = nullptr;
   float alphaOverride = draw2d_data::kDefaultAlphaOverride;

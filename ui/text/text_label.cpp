@@ -259,7 +259,8 @@ void FitTextToWidth(TextLabel* label, float limit) {
     sx *= text_data::kAnchorFraction;
     sp *= text_data::kAnchorFraction;
   }
-  const float glyphs = std::fma(sx, float(int32_t(extent.leadWidth) - gaps), sx * float(int32_t(extent.bodyWidth)));
+  const float glyphs =
+      std::fma(sx, float(int32_t(extent.leadWidth) - gaps), sx * float(int32_t(extent.bodyWidth)));
   if (glyphs > text_data::kOriginConstant)
     label->scale.x = (limit - float(int32_t(extent.iconWidth)) * sp) / glyphs * label->scale.x;
 }

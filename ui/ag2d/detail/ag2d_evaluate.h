@@ -21,7 +21,9 @@ inline float Lerp(float a, float b, float t) { return std::fma(b - a, t, a); }
 // NaN or an out-of-range value never reaches an undefined conversion).
 inline uint8_t LowByte(float v) { return uint8_t(uint32_t(TruncateSaturating(v))); }
 inline uint8_t ByteLerp(uint8_t a, uint8_t b, float t) { return LowByte(Lerp(float(a), float(b), t)); }
-inline int8_t SignedByteLerp(int8_t a, int8_t b, float t) { return int8_t(LowByte(Lerp(float(a), float(b), t))); }
+inline int8_t SignedByteLerp(int8_t a, int8_t b, float t) {
+  return int8_t(LowByte(Lerp(float(a), float(b), t)));
+}
 
 // The factor between a key at startFrame and the next at endFrame at the
 // time now. Equal frames at the time would divide zero by zero: the later

@@ -162,7 +162,8 @@ TEST_F(AssetTest, ImagesWhoseTablesKeysOrIndicesLeaveThemAreRejected) {
   };
   const Case cases[] = {
       {"cut inside the header", [](auto& b) { b.resize(40); }},
-      {"name table beyond the end", [&](auto& b) { StoreBE32(b.data() + L::kNameTable, uint32_t(b.size()) - 8); }},
+      {"name table beyond the end",
+       [&](auto& b) { StoreBE32(b.data() + L::kNameTable, uint32_t(b.size()) - 8); }},
       {"name without a terminator", [&](auto& b) { std::memset(b.data() + at.names, 'x', 16); }},
       {"negative entry count", [](auto& b) { StoreBE32(b.data() + L::kEntryCount, 0xFFFFFFFF); }},
       {"entry table inside the header", [](auto& b) { StoreBE32(b.data() + L::kEntryTable, 8); }},
@@ -170,7 +171,8 @@ TEST_F(AssetTest, ImagesWhoseTablesKeysOrIndicesLeaveThemAreRejected) {
       {"parent index beyond the channels", [&](auto& b) { StoreBE16(b.data() + d + L::kParentIndex, 1); }},
       {"key reference beyond the end",
        [&](auto& b) { StoreBE32(b.data() + d + L::kKeyPairRef, uint32_t(b.size()) - 20); }},
-      {"key track outside the image", [&](auto& b) { StoreBE32(b.data() + d + L::kChannelData, 0x7FFFFFF0); }},
+      {"key track outside the image",
+       [&](auto& b) { StoreBE32(b.data() + d + L::kChannelData, 0x7FFFFFF0); }},
       {"next-key index pointing back",
        [&](auto& b) { StoreBE32(b.data() + track + 20 + L::kTrackKeyNext, 1); }},
       {"next-key index beyond the end",

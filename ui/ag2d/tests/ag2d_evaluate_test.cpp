@@ -97,9 +97,7 @@ TEST_F(EvaluateTest, EqualKeyFramesShowTheLaterKeyAtTheirFrame) {
   Ag2dChannelSpec c = ShortSegment();
   c.start.frame = 5;
   c.end.frame = 5;
-  const struct {
-    float time, x;
-  } cases[] = {{4.0f, 0.0f}, {5.0f, 8.0f}, {6.0f, 8.0f}};
+  const struct { float time, x; } cases[] = {{4.0f, 0.0f}, {5.0f, 8.0f}, {6.0f, 8.0f}};
   for (uint16_t version : {0, 1}) {
     Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(OneChannel(version, c))));
     for (const auto& k : cases) {
@@ -371,7 +369,8 @@ TEST_F(EvaluateTest, DrawHandsEachChannelsStateToItsEntrysObject) {
   // ranges keep the object's values; the extra float is at most one.
   EXPECT_EQ(entry.signedPair[0], 0);
   EXPECT_EQ(entry.signedPair[1], 50);
-  EXPECT_EQ((std::vector<int32_t>{entry.extraBytes[0], entry.extraBytes[1], entry.extraBytes[2], entry.extraBytes[3]}),
+  EXPECT_EQ((std::vector<int32_t>{entry.extraBytes[0], entry.extraBytes[1], entry.extraBytes[2],
+                                  entry.extraBytes[3]}),
             (std::vector<int32_t>{0, 100, 0, 179}));
   EXPECT_EQ(entry.extraFloat, 1.0f);
 }

@@ -133,7 +133,7 @@ struct UpdateCase {
   int32_t playLimit;
   std::vector<float> times;  // after each update
   std::vector<int32_t> finished;
-  int32_t playCount;         // after the last
+  int32_t playCount;  // after the last
 };
 
 TEST_F(InstanceTest, UpdatesAdvanceLoopReplayAndComeToRest) {

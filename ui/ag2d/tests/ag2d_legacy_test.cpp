@@ -67,8 +67,8 @@ void EvaluateAt(Ag2dInstance* instance, float time) {
 }
 
 TEST_F(LegacyTest, KeySearchesTreatAKeyAtTheTimeAsTheNextKey) {
-  Ag2dAssetHolder* holder =
-      Load(WriteAg2dLegacyAsset(OneLegacyChannel({{0, {PairKey(2, 0, 0), PairKey(6, 0, 0)}}, {1, {PairKey(0, 1, 1)}}})));
+  Ag2dAssetHolder* holder = Load(WriteAg2dLegacyAsset(
+      OneLegacyChannel({{0, {PairKey(2, 0, 0), PairKey(6, 0, 0)}}, {1, {PairKey(0, 1, 1)}}})));
   ASSERT_EQ(holder->prepared, 1u);
   const Ag2dImage image(holder);
   const uint32_t d = image.DescriptorTable();
@@ -77,7 +77,8 @@ TEST_F(LegacyTest, KeySearchesTreatAKeyAtTheTimeAsTheNextKey) {
   const struct {
     float time;
     uint32_t next, previous;
-  } cases[] = {{1.0f, first, 0}, {2.0f, first, 0}, {3.0f, second, first}, {6.0f, second, first}, {7.0f, 0, second}};
+  } cases[] = {
+      {1.0f, first, 0}, {2.0f, first, 0}, {3.0f, second, first}, {6.0f, second, first}, {7.0f, 0, second}};
   for (const auto& c : cases) {
     EXPECT_EQ(Ag2dFindNextKey(image, d, 0, c.time), c.next) << c.time;
     EXPECT_EQ(Ag2dFindPreviousKey(image, d, 0, c.time), c.previous) << c.time;
@@ -86,13 +87,18 @@ TEST_F(LegacyTest, KeySearchesTreatAKeyAtTheTimeAsTheNextKey) {
 }
 
 TEST_F(LegacyTest, LinearTracksHoldBeforeAndAfterAndInterpolateBetween) {
-  Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel(
-      {{0, {PairKey(2, 2, 2), PairKey(6, 10, 6)}}, {1, {PairKey(0, 1, 1)}}, {5, {PairKey(2, 0, 0), PairKey(6, 4, -4)}}}))));
+  Ag2dInstance* instance =
+      Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{0, {PairKey(2, 2, 2), PairKey(6, 10, 6)}},
+                                                        {1, {PairKey(0, 1, 1)}},
+                                                        {5, {PairKey(2, 0, 0), PairKey(6, 4, -4)}}}))));
   ASSERT_EQ(instance->channelCount, 1);
   const struct {
     float time, x, y, pairA0, pairA1;
-  } cases[] = {
-      {0.0f, 2, 2, 0, 0}, {2.0f, 2, 2, 0, 0}, {4.0f, 6, 4, 2, -2}, {6.0f, 10, 6, 4, -4}, {8.0f, 10, 6, 4, -4}};
+  } cases[] = {{0.0f, 2, 2, 0, 0},
+               {2.0f, 2, 2, 0, 0},
+               {4.0f, 6, 4, 2, -2},
+               {6.0f, 10, 6, 4, -4},
+               {8.0f, 10, 6, 4, -4}};
   const Ag2dChannelRecord& r = instance->channels[0];
   for (const auto& c : cases) {
     EvaluateAt(instance, c.time);
@@ -122,7 +128,12 @@ TEST_F(LegacyTest, ExtraAndStepRules) {
   };
   const Case cases[] = {
       {"same byte 0: interpolated", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 1, 100, 2.0f)}, 1.0f, 1, 25, 0.5f},
-      {"byte 0 changes: the earlier key", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)}, 1.0f, 1, 0, 0.0f},
+      {"byte 0 changes: the earlier key",
+       {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)},
+       1.0f,
+       1,
+       0,
+       0.0f},
       {"at the next key", {ExtraKey(0, 1, 0, 0.0f), ExtraKey(4, 2, 100, 2.0f)}, 4.0f, 2, 100, 2.0f},
       {"next key only, before it: zero", {ExtraKey(4, 2, 100, 2.0f)}, 1.0f, 0, 0, 0.0f},
       {"next key only, at it", {ExtraKey(4, 2, 100, 2.0f)}, 4.0f, 2, 100, 2.0f},
@@ -172,14 +183,15 @@ TEST_F(LegacyTest, ColoursInterpolateAndTakeTheParentsAlpha) {
   EXPECT_EQ(Bytes(instance->channels[3].cornerColours[0]), (std::vector<int32_t>{100, 50, 25, 0}));
 
   // Per-corner colours from types 10 to 12 when the flags say so.
-  Ag2dInstance* corners = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel(
-      {{16, {FlagKey(0, Fl::kPerCornerColours, 0)}},
-       {2, {ColourKey(0, 1, 1, 1, 0)}},
-       {10, {ColourKey(0, 2, 2, 2, 128)}},
-       {11, {ColourKey(0, 3, 3, 3, 0)}},
-       {12, {ColourKey(0, 4, 4, 4, 128)}}}))));
+  Ag2dInstance* corners =
+      Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{16, {FlagKey(0, Fl::kPerCornerColours, 0)}},
+                                                        {2, {ColourKey(0, 1, 1, 1, 0)}},
+                                                        {10, {ColourKey(0, 2, 2, 2, 128)}},
+                                                        {11, {ColourKey(0, 3, 3, 3, 0)}},
+                                                        {12, {ColourKey(0, 4, 4, 4, 128)}}}))));
   EvaluateAt(corners, 1.0f);
-  const std::vector<std::vector<int32_t>> expected = {{1, 1, 1, 0}, {2, 2, 2, 128}, {3, 3, 3, 0}, {4, 4, 4, 128}};
+  const std::vector<std::vector<int32_t>> expected = {
+      {1, 1, 1, 0}, {2, 2, 2, 128}, {3, 3, 3, 0}, {4, 4, 4, 128}};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Bytes(corners->channels[0].cornerColours[k]), expected[k]) << k;
 }
 
@@ -209,8 +221,8 @@ TEST_F(LegacyTest, CurvedPositionsUseTheirHandlesOrFallBackToTheLinearTrack) {
 
 TEST_F(LegacyTest, RotationsWrapTurnByTurnAndChildrenFollowTheirParent) {
   auto rotated = [&](float degrees) {
-    Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(
-        OneLegacyChannel({{0, {PairKey(0, 5, 0)}}, {1, {PairKey(0, 1, 1)}}, {3, {PairKey(0, degrees, 0)}}}))));
+    Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel(
+        {{0, {PairKey(0, 5, 0)}}, {1, {PairKey(0, 1, 1)}}, {3, {PairKey(0, degrees, 0)}}}))));
     EvaluateAt(instance, 0.0f);
     return instance->channels[0];
   };

@@ -90,6 +90,8 @@ class RecordingEntry : public Ag2dEntryObject {
 };
 
 inline std::vector<int32_t> Colour(const int32_t* c) { return {c[0], c[1], c[2], c[3]}; }
-inline std::vector<int32_t> Bytes(const Ag2dColourBlock& b) { return {b.bytes[0], b.bytes[1], b.bytes[2], b.bytes[3]}; }
+inline std::vector<int32_t> Bytes(const Ag2dColourBlock& b) {
+  return {b.bytes[0], b.bytes[1], b.bytes[2], b.bytes[3]};
+}
 
 }  // namespace ag2d_test

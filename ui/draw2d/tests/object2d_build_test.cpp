@@ -40,7 +40,8 @@ class Object2DBuildTest : public ::testing::Test {
       spec.channels = {{}};
       return spec;
     }());
-    for (Ag2dAssetHolder& holder : assets_) Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
+    for (Ag2dAssetHolder& holder : assets_)
+      Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
     list_.readyFlag = 1;
     list_.pictureNames = pictures_;
     list_.pictureCount = 2;
@@ -55,7 +56,8 @@ class Object2DBuildTest : public ::testing::Test {
   // group holds the given elements.
   void Load(Object2D* o, std::vector<Scene2DElementSpec> elements) {
     fixtures::Scene2DSpec spec;
-    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 77, "text"}, {2, 3, 0, "image"}, {3, 5, 0, "anim"}};
+    spec.nodes = {
+        {0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 77, "text"}, {2, 3, 0, "image"}, {3, 5, 0, "anim"}};
     spec.groups = {std::move(elements)};
     spec.words = {20001, 20002};
     const auto bytes = fixtures::WriteScene2D(spec);
@@ -96,7 +98,8 @@ TEST_F(Object2DBuildTest, NodesAndElementsAreBoundAndNeutral) {
   Load(&link, {Element(1000, 1, "x")});
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o, {Element(1004, 1, "t"), Element(3000, -2, "far"), Element(3000, 9, "nowhere"), Element(2000, 0, "q")});
+  Load(&o,
+       {Element(1004, 1, "t"), Element(3000, -2, "far"), Element(3000, 9, "nowhere"), Element(2000, 0, "q")});
   o.elementTable[0].contentFlag = 1;
   o.elementTable[0].contentWord = 1;
   o.elementTable[3].contentFlag = 1;
@@ -219,7 +222,7 @@ TEST_F(Object2DBuildTest, TheResetPutsTheDisplayStateBack) {
   EXPECT_EQ(e.hidden, 0u);
   EXPECT_EQ(e.tint[2], draw2d_data::kUnitConstant);
   EXPECT_EQ(e.numberShown, 0u);
-  EXPECT_EQ(e.numberValue, 12);        // kept
+  EXPECT_EQ(e.numberValue, 12);         // kept
   EXPECT_EQ(e.animatedOffset.x, 3.0f);  // kept
   EXPECT_EQ(e.caseMode, 0);
   EXPECT_EQ(o.nodeTable[0].hidden, 0u);

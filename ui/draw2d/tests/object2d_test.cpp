@@ -1,6 +1,8 @@
 // The 2D object's construction values and its destruction: the animation
 // instances last to first, frame slot objects, an owned or shared slot
 // table, deletion through either table of operations.
+#include "ui/draw2d/object2d.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/heap_new.h"
 #include "ui/draw2d/draw2d_data.h"
-#include "ui/draw2d/object2d.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ TEST_F(Object2DTest, DestructionReleasesInstancesLastToFirstAndOnlyAnOwnedSlotTa
     Object2D borrower(0);
     borrower.animationInstances = HeapNewArray<Ag2dInstance>(3);
     ASSERT_NE(borrower.animationInstances, nullptr);
-    for (int i = 0; i < 3; ++i) Ag2dInstanceConstruct(&borrower.animationInstances[i], 1, &allocators[size_t(i)]);
+    for (int i = 0; i < 3; ++i)
+      Ag2dInstanceConstruct(&borrower.animationInstances[i], 1, &allocators[size_t(i)]);
     borrower.animationEntryIndices = HeapNewArray<int32_t>(3);
     borrower.animationCount = 3;
     borrower.slotTable = shared;  // taken over from another object: not owned

@@ -374,8 +374,8 @@ TEST_F(SceneParseTest, APackDeliveredToTheSceneHandleFillsTheTables) {
 }
 
 TEST_F(SceneParseTest, TheSampleFrontEndSceneLoadsAndExpands) {
-  const auto pack = fixtures::WritePack(
-      {{sample_data::kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib, sample_data::SampleFrontEndScene()}});
+  const auto pack = fixtures::WritePack({{sample_data::kSampleFrontEndSceneKey, fixtures::PackEntryKind::Zlib,
+                                          sample_data::SampleFrontEndScene()}});
   for (uint32_t mode : {0u, 1u}) {
     Object2D o(0);
     o.entryKey = sample_data::kSampleFrontEndSceneKey;
