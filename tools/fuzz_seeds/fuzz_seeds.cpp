@@ -11,6 +11,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -30,6 +31,7 @@
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/s4at_event_writer.h"
+#include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
@@ -115,6 +117,76 @@ void Files(std::vector<Seed>& seeds) {
     beyond.textureIndices[0] = 53;
     seeds.push_back(
         {"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
+  }
+  {
+    // 'AG2D' assets: version 0 with inline keys, version 1 with short and
+    // long keys and key tracks under a parent, and the legacy layout with
+    // every track type.
+    fixtures::Ag2dAssetSpec asset;
+    asset.version = 0;
+    asset.endFrame = 12;
+    asset.names = {"frame", "glow"};
+    asset.entries = {{1, 2, 0, 0}, {3, 4, 1, 1}};
+    fixtures::Ag2dChannelSpec kind2;
+    kind2.animFlags = 0x7F;
+    kind2.end.frame = 8;
+    kind2.end.position[0] = 40.0f;
+    fixtures::Ag2dChannelSpec track;
+    track.kind = 3;
+    track.parent = 0;
+    track.animFlags = 0x1 | 0x4;
+    track.track = {{0, {fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x00000A0Au}},
+                   {6, {fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0x000000F6u}}};
+    asset.channels = {kind2, track};
+    seeds.push_back({"fuzz_ag2d_asset", "version0.ag2d", fixtures::WriteAg2dAsset(asset)});
+    asset.version = 1;
+    asset.channels[0].keyForm = 1;
+    asset.channels[0].animFlags = 0x7F | 0x200 | 0x1C00 | 0x2000;
+    asset.channels[0].start.keyFlags = 0x3;
+    asset.channels[0].end.anchor[0] = 20.0f;
+    asset.channels[1].animFlags = 0x10000 | 0x1 | 0x4 | 0x8;
+    asset.channels[1].track = {{0,
+                                {0x1, 7, fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x0A0Au,
+                                 0x10101010u, 0x20202020u, 0x30303030u, fixtures::Ag2dWord(45.0f)}},
+                               {6,
+                                {0x0, 9, fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0xF6u,
+                                 fixtures::Ag2dWord(90.0f)}}};
+    seeds.push_back({"fuzz_ag2d_asset", "version1.ag2d", fixtures::WriteAg2dAsset(asset)});
+
+    fixtures::Ag2dLegacyAssetSpec legacy;
+    legacy.endFrame = 10;
+    legacy.names = {"legacy"};
+    legacy.entries = {{0, 0, 0, 0}, {0, 0, -1, 1}};
+    std::vector<fixtures::Ag2dLegacyTrackSpec> tracks;
+    for (uint32_t type = 0; type <= 16; ++type) {
+      fixtures::Ag2dLegacyKeySpec a, b;
+      a.frame = 0;
+      b.frame = 6;
+      a.pair[0] = 1.0f;
+      b.pair[0] = 30.0f;
+      b.colour[3] = 200;
+      b.extraFloat = 0.5f;
+      a.words[0] = 0x3;
+      tracks.push_back({type, {a, b}});
+    }
+    legacy.channels = {{-1, tracks}, {0, tracks}};
+    seeds.push_back({"fuzz_ag2d_asset", "legacy.ag2d", fixtures::WriteAg2dLegacyAsset(legacy)});
+  }
+  {
+    // 2D scenes (a leading mode byte): long records expanded, with a group
+    // placed twice and a nested placement; short records as stored.
+    fixtures::Scene2DSpec scene;
+    scene.nodes = {{0, 11, 0, "layer"}, {1, 9, 1, "outer"}, {2, 10, 2, "inner"}, {3, 1, 0, "plain"}};
+    fixtures::Scene2DElementSpec outer, inner, leaf;
+    outer.nodeIndex = 1;
+    inner.nodeIndex = 2;
+    leaf.nodeIndex = 3;
+    leaf.shortName = "leaf";
+    scene.groups = {{outer, outer, leaf}, {inner}, {leaf, leaf}};
+    scene.words = {4001, 4002};
+    seeds.push_back({"fuzz_scene2d", "expanded.bin", Concat({1}, fixtures::WriteScene2D(scene))});
+    scene.version = "1";
+    seeds.push_back({"fuzz_scene2d", "short_records.bin", Concat({0}, fixtures::WriteScene2D(scene))});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
