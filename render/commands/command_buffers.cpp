@@ -140,21 +140,31 @@ void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
   b->position += header->extraUnits + 1;
 }
 
-void* ReserveRecord(uint32_t type, uint32_t extraUnits) {
-  RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  if (!rt) return nullptr;
-  RenderCommandRecord header{type, 0, extraUnits, 0};
-  auto* record = static_cast<RenderCommandRecord*>(ReserveCommand(rt, &header));
-  if (!record) {
-    // The record is lost; the render thread reports the count at the boundary.
-    uint32_t slot = CurrentThreadSlot();
-    if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
-    rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
-    return nullptr;
-  }
-  *record = header;
-  return record;
+namespace {
+
+// The record is lost; the render thread reports the count at the boundary.
+[[gnu::noinline, gnu::cold]] RecordSlot DropRecord(RenderThread* rt) {
+  uint32_t slot = CurrentThreadSlot();
+  if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
+  rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
+  return RecordSlot{nullptr, nullptr};
 }
+
+}  // namespace
+
+RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits) {
+  RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
+  if (!rt) return RecordSlot{nullptr, nullptr};
+  CommandBuffer* b = CallingThreadBuffer(rt);
+  // Fits only when position + extra units + 1 <= end (as ReserveCommand).
+  if (!b || !b->base || uint64_t(b->position) + extraUnits >= b->end) return DropRecord(rt);
+  uint8_t* record = b->base + size_t(b->position) * kRenderUnitBytes;
+  const RenderCommandRecord header{type, 0, extraUnits, 0};
+  std::memcpy(record, &header, sizeof header);
+  return RecordSlot{record, b};
+}
+
+void* ReserveRecord(uint32_t type, uint32_t extraUnits) { return ReserveRecordSlot(type, extraUnits).at; }
 
 void CommitRecord(uint32_t extraUnits) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
@@ -273,7 +283,7 @@ void WorkerGroupEnd(uint32_t group, uint32_t worker) {
 namespace {
 
 void EmitMarker(RenderCommandType type) {
-  if (ReserveRecord(uint32_t(type), 0)) CommitRecord(0);
+  if (const RecordSlot r = ReserveRecordSlot(uint32_t(type), 0)) CommitRecordSlot(r);
 }
 
 }  // namespace
@@ -283,10 +293,10 @@ void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets
 void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
   using L = CmdSetDisplayArgumentsLayout;
   constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
-  void* r = ReserveRecord(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
+  const RecordSlot r = ReserveRecordSlot(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
   if (!r) return;
-  StoreField(r, L::first, a);
-  StoreField(r, L::second, b);
-  CommitRecord(extra);
+  StoreField(r.at, L::first, a);
+  StoreField(r.at, L::second, b);
+  CommitRecordSlot(r);
 }
 void PostFrameMarker(void*) { EmitMarker(RenderCommandType::CmdFrameEnd); }
