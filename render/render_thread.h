@@ -98,17 +98,6 @@ void WriteBufferEndMarker(RenderThread* renderThread);
 // refused record is counted as dropped.
 void* ReserveRecord(uint32_t type, uint32_t extraUnits);
 void CommitRecord(uint32_t extraUnits);
-// The same in one buffer look-up a record: the reserve answers the record
-// (header written) and the buffer its commit advances by the header's
-// units; false when the record was refused. Commit on the thread that
-// reserved, before it reserves anything else.
-struct RecordSlot {
-  uint8_t* at;
-  CommandBuffer* buffer;
-  explicit operator bool() const { return at != nullptr; }
-};
-RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits);
-inline void CommitRecordSlot(RecordSlot slot) { slot.buffer->position += RecordU32(slot.at, 8) + 1; }
 
 // Render thread, at the frame boundary.
 void ResetCommandBuffers(RenderThread* renderThread);

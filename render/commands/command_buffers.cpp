@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 std::atomic<RenderThread*> gRenderThread{nullptr};
@@ -33,14 +34,6 @@ void FreeCommandMemory(RenderThread* rt) {
   rt->slotMap = nullptr;
 }
 
-CommandBuffer* CallingThreadBuffer(RenderThread* rt) {
-  uint32_t slot = CurrentThreadSlot();
-  if (slot >= rt->threadSlotCount || !rt->slotMap) return nullptr;
-  int32_t index = rt->slotMap[slot];
-  if (index < 0 || uint32_t(index) >= rt->bufferCount) return nullptr;
-  return &rt->buffers[index];
-}
-
 }  // namespace
 
 RenderThread::RenderThread(const ThreadParams* params) : EngineThread(params) {}
@@ -48,7 +41,7 @@ RenderThread::RenderThread(const ThreadParams* params) : EngineThread(params) {}
 RenderThread::~RenderThread() = default;
 
 uint32_t CurrentThreadSlot() {
-  JobWorker* worker = ThreadContext();
+  const JobWorker* worker = ThreadContext();
   return worker ? worker->index : 0;
 }
 
@@ -140,28 +133,12 @@ void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
   b->position += header->extraUnits + 1;
 }
 
-namespace {
-
 // The record is lost; the render thread reports the count at the boundary.
-[[gnu::noinline, gnu::cold]] RecordSlot DropRecord(RenderThread* rt) {
+[[gnu::cold]] RecordSlot DropRecord(RenderThread* rt) {
   uint32_t slot = CurrentThreadSlot();
   if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
   rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
   return RecordSlot{nullptr, nullptr};
-}
-
-}  // namespace
-
-RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits) {
-  RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  if (!rt) return RecordSlot{nullptr, nullptr};
-  CommandBuffer* b = CallingThreadBuffer(rt);
-  // Fits only when position + extra units + 1 <= end (as ReserveCommand).
-  if (!b || !b->base || uint64_t(b->position) + extraUnits >= b->end) return DropRecord(rt);
-  uint8_t* record = b->base + size_t(b->position) * kRenderUnitBytes;
-  const RenderCommandRecord header{type, 0, extraUnits, 0};
-  std::memcpy(record, &header, sizeof header);
-  return RecordSlot{record, b};
 }
 
 void* ReserveRecord(uint32_t type, uint32_t extraUnits) { return ReserveRecordSlot(type, extraUnits).at; }

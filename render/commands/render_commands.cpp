@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 namespace {
@@ -24,7 +25,11 @@ void EmitConstants(T type, uint32_t start, const void* source, uint32_t count) {
   if (!r) return;
   StoreField(r.at, L::firstRegister, start);
   StoreField(r.at, L::count, count);
-  if (count && source) std::memcpy(TailBytes(r.at, L::registers), source, size_t(count) * 16);
+  // One register (the scalar and vector uploads) is a fixed 16-byte copy.
+  if (source && count == 1)
+    std::memcpy(TailBytes(r.at, L::registers), source, 16);
+  else if (count && source)
+    std::memcpy(TailBytes(r.at, L::registers), source, size_t(count) * 16);
   CommitRecordSlot(r);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 void EmitClearCarried(const d3d::Rect& rect, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
