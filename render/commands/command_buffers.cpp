@@ -138,7 +138,7 @@ void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
   uint32_t slot = CurrentThreadSlot();
   if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
   rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
-  return RecordSlot{nullptr, nullptr};
+  return RecordSlot{nullptr, nullptr, 0};
 }
 
 void* ReserveRecord(uint32_t type, uint32_t extraUnits) { return ReserveRecordSlot(type, extraUnits).at; }

@@ -12,11 +12,12 @@
 #include "render/commands/render_command.h"
 #include "render/render_thread.h"
 
-// A reserved record (header written) and the buffer its commit advances by
-// the header's units; false when the record was refused.
+// A reserved record (header written), the buffer its commit advances and
+// by how many units; false when the record was refused.
 struct RecordSlot {
   uint8_t* at;
   CommandBuffer* buffer;
+  uint32_t units;
   explicit operator bool() const { return at != nullptr; }
 };
 
@@ -37,7 +38,7 @@ inline CommandBuffer* CallingThreadBuffer(RenderThread* rt) {
 // it reserves anything else.
 inline RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  if (!rt) return RecordSlot{nullptr, nullptr};
+  if (!rt) return RecordSlot{nullptr, nullptr, 0};
   CommandBuffer* b = CallingThreadBuffer(rt);
   // Fits only when position + extra units + 1 <= end (as ReserveCommand).
   if (!b || !b->base || uint64_t(b->position) + extraUnits >= b->end) [[unlikely]]
@@ -45,7 +46,7 @@ inline RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits) {
   uint8_t* record = b->base + size_t(b->position) * kRenderUnitBytes;
   const RenderCommandRecord header{type, 0, extraUnits, 0};
   std::memcpy(record, &header, sizeof header);
-  return RecordSlot{record, b};
+  return RecordSlot{record, b, extraUnits + 1};
 }
 
-inline void CommitRecordSlot(RecordSlot slot) { slot.buffer->position += RecordU32(slot.at, 8) + 1; }
+inline void CommitRecordSlot(const RecordSlot& slot) { slot.buffer->position += slot.units; }
