@@ -168,7 +168,7 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   EXPECT_EQ(module_->State, 13u);
   EXPECT_EQ(module_->JobPending.load(), 1u);
   EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 1u);
-  EXPECT_EQ(module_->Entries[0]->VariantRecords[0].BaseAssets[0], nullptr);  // released after composing
+  EXPECT_EQ(module_->Entries[0]->components[0].baseImage, nullptr);  // released after composing
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 13u);  // waits for the job
   RunAsyncJob(&queue_);

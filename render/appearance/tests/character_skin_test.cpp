@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -40,7 +41,7 @@ class CharacterSkinTest : public AppearanceWorld {
   }
   void TearDown() override {
     for (CharacterSkin* s : skins) DeleteCharacterSkin(s, 1);
-    for (PaletteImage* i : images) DeletePaletteImage(i);
+    for (AssetHolder& h : holders) ReleaseHeldBlocks(&h);
     AppearanceWorld::TearDown();
   }
   // A skin of the kind with its pack loaded (entry 40: a 4 x 4 image).
@@ -61,20 +62,20 @@ class CharacterSkinTest : public AppearanceWorld {
     EXPECT_EQ(skin->OnData(blob, uint32_t(pack.size())), 0u);
     return skin;
   }
-  PaletteImage* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
-                        const std::vector<uint32_t>& palette) {
-    const std::vector<uint8_t> file = fixtures::WriteColourMappedImage(w, h, indices, palette);
+  // A holder of the image read from the file (as an item entry's holders
+  // hold theirs).
+  AssetHolder* Held(const std::vector<uint8_t>& file) {
     PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
     EXPECT_NE(image, nullptr);
-    images.push_back(image);
-    return image;
+    holders.push_back(AssetHolder{image, nullptr, 0});
+    return &holders.back();
   }
-  PaletteImage* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
-    const std::vector<uint8_t> file = fixtures::WriteTrueColourImage(w, h, texels);
-    PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
-    EXPECT_NE(image, nullptr);
-    images.push_back(image);
-    return image;
+  AssetHolder* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
+                       const std::vector<uint32_t>& palette) {
+    return Held(fixtures::WriteColourMappedImage(w, h, indices, palette));
+  }
+  AssetHolder* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
+    return Held(fixtures::WriteTrueColourImage(w, h, texels));
   }
   // The work texture's texel (x, y) as a 0xAARRGGBB word.
   uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
@@ -104,7 +105,7 @@ class CharacterSkinTest : public AppearanceWorld {
 
   CharacterStateObject owner;
   std::vector<CharacterSkin*> skins;
-  std::vector<PaletteImage*> images;
+  std::deque<AssetHolder> holders;
 };
 
 TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
@@ -391,8 +392,8 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   AppearanceRecord record;
   record.descriptor = &d;
   const std::vector<uint32_t> palette(256, 0xFF445566u);
-  PaletteImage* small = Indexed(8, 8, {}, palette);
-  PaletteImage* big = Indexed(64, 64, {}, palette);
+  AssetHolder* small = Indexed(8, 8, {}, palette);
+  AssetHolder* big = Indexed(64, 64, {}, palette);
   const uint16_t edge = uint16_t(kSkinSizes[0] - 4);
   // Larger than its image, reaching past the texture's edge, outside it,
   // empty, layered with a layer larger than the component.
@@ -578,7 +579,7 @@ TEST_F(CharacterSkinTest, RandomComponentsComposeWithinTheirData) {
     d.bytes[2] = uint8_t(1 + random() % 9);
     AppearanceRecord record;
     record.descriptor = &d;
-    const auto image = [&](bool indexed) -> PaletteImage* {
+    const auto image = [&](bool indexed) -> AssetHolder* {
       if (random() % 4 == 0) return nullptr;
       const uint32_t w = 1 + random() % 70, h = 1 + random() % 70;
       return indexed ? Indexed(w, h, std::vector<uint8_t>(w * h, uint8_t(random())), palette)
