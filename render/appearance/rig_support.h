@@ -16,7 +16,7 @@
 #include "render/appearance/appearance_data.h"
 
 class RenderNodeB;
-struct CharacterStateObject;
+class CharacterStateObject;
 struct StatePartBlock;
 
 // --- Global bones (the motion code's tables).

@@ -226,4 +226,26 @@ TEST_F(AppearanceSnapshotTest, ColourPresetsCopyEightValuesAndIgnoreUnknownIndic
   EXPECT_EQ(words(untouched), std::vector<uint16_t>(8, 9));
 }
 
+// The presets place the seven components: each inside one of the two
+// full-size textures, no two of a texture overlapping, none empty.
+TEST_F(AppearanceSnapshotTest, ColourPresetsPlaceEachComponentInsideItsTextureAlone) {
+  std::vector<SkinComponentEntry> c(kSkinComponentCount);
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
+    c[i] = SkinComponentEntry{};
+    CopySkinColourPreset(nullptr, int32_t(i), &c[i]);
+    ASSERT_LT(c[i].textureIndex, 2u) << i;
+    EXPECT_GT(c[i].width, 0u) << i;
+    EXPECT_GT(c[i].height, 0u) << i;
+    EXPECT_LE(uint32_t(c[i].x) + c[i].width, kSkinSizes[c[i].textureIndex]) << i;
+    EXPECT_LE(uint32_t(c[i].y) + c[i].height, kSkinSizes[c[i].textureIndex]) << i;
+  }
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i)
+    for (uint32_t j = i + 1; j < kSkinComponentCount; ++j) {
+      if (c[i].textureIndex != c[j].textureIndex) continue;
+      const bool apart = c[i].x + c[i].width <= c[j].x || c[j].x + c[j].width <= c[i].x ||
+                         c[i].y + c[i].height <= c[j].y || c[j].y + c[j].height <= c[i].y;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "render/appearance/palette_ops.h"
 #include "render/appearance/tests/appearance_test_support.h"
 #include "render/resources/graphics_resource.h"
@@ -418,6 +419,82 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   // wrote past a texture (checked by the sanitizer builds).
   EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 1, kSkinSizes[0] - 1), 0xFF445566u);
   EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 5, kSkinSizes[0] - 1), 0u);
+}
+
+// A holder whose pack entry was no image holds no graphics object: it counts
+// as missing, so no pass reads it, and a component whose layer holders hold
+// no image is painted single-layer.
+TEST_F(CharacterSkinTest, HoldersWithoutAnImageCountAsMissing) {
+  CharacterSkin* skin = Skin(0);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  const std::vector<uint32_t> palette(256, 0xFF123456u);
+  holders.push_back(AssetHolder{});
+  AssetHolder* none = &holders.back();
+  EXPECT_EQ(GetHeldImage(none), nullptr);
+  EXPECT_EQ(GetHeldImageWidth(none), 0u);
+  EXPECT_EQ(GetHeldImageHeight(nullptr), 0u);
+  record.components[0] = SkinComponentEntry{4,
+                                            4,
+                                            0,
+                                            0,
+                                            0,
+                                            {},
+                                            none,
+                                            TrueColour(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu)),
+                                            Indexed(1, 1, {}, palette),
+                                            TrueColour(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu)),
+                                            {}};
+  record.components[1] = SkinComponentEntry{
+      4, 4, 8, 0, 0, {}, Indexed(4, 4, {}, palette), none, none, none, {none, none, none, none}};
+  ComposeSkin(skin, &record, 2);
+  EXPECT_EQ(WorkTexel(skin, 0, 0, 0), 0u);  // no base image: nothing painted
+  EXPECT_EQ(WorkTexel(skin, 2, 0, 0), 0u);  // nor copied in the passes
+  EXPECT_EQ(WorkTexel(skin, 4, 0, 0), 0u);
+  EXPECT_EQ(WorkTexel(skin, 6, 0, 0), 0u);
+  EXPECT_EQ(WorkTexel(skin, 0, 8, 0), 0xFF123456u);  // layers without images: single-layer
+  EXPECT_EQ(WorkTexel(skin, 0, 11, 3), 0xFF123456u);
+  EXPECT_EQ(WorkTexel(skin, 2, 4, 0), 0u);  // a detail holder without an image: no copy
+}
+
+// A holder loaded from a pack keeps the entry unpacked and the image read
+// from it; loading again replaces both; a release empties it.
+TEST_F(CharacterSkinTest, AssetHoldersKeepTheEntryAndTheImageReadFromIt) {
+  const std::vector<uint8_t> image = fixtures::WriteColourMappedImage(3, 2, {1, 2, 3, 4, 5, 6}, Palette());
+  const std::vector<uint8_t> pack = fixtures::WritePack(
+      {{10, fixtures::PackEntryKind::Zlib, image}, {11, fixtures::PackEntryKind::Plain, {1, 2, 3}}});
+  PachHandle view;
+  PachOpen(&view, pack.data(), uint32_t(pack.size()), 0);
+  struct Row {
+    uint32_t key;
+    uint32_t size, width;
+    bool data;
+  } rows[] = {
+      {10, uint32_t(image.size()), 3, true},  // an image (stored packed)
+      {11, 3, 0, true},                       // no image: the data without a graphics object
+      {12, 0, 0, false},                      // no such entry
+  };
+  AssetHolder holder;
+  for (const Row& r : rows) {
+    LoadAssetFromPack(&holder, &view, PachFindEntry(&view, r.key));
+    EXPECT_EQ(holder.size, r.size) << r.key;
+    EXPECT_EQ(holder.data != nullptr, r.data) << r.key;
+    EXPECT_EQ(GetHeldImageWidth(&holder), r.width) << r.key;
+    if (r.width) {
+      EXPECT_EQ(std::memcmp(holder.data, image.data(), image.size()), 0);
+      EXPECT_EQ(GetHeldImageHeight(&holder), 2u);
+      EXPECT_EQ(GetHeldImage(&holder)->texels[5], 6);
+    }
+  }
+  LoadAssetFromPack(&holder, &view, PachFindEntry(&view, 10));
+  ReleaseHeldBlocks(&holder);
+  EXPECT_EQ(holder.graphics, nullptr);
+  EXPECT_EQ(holder.data, nullptr);
+  EXPECT_EQ(holder.size, 0u);
+  LoadAssetFromPack(nullptr, &view, 0);
+  ReleaseHeldBlocks(static_cast<AssetHolder*>(nullptr));
+  PachRelease(&view);
 }
 
 TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
