@@ -92,7 +92,6 @@ static_assert(sizeof(AppearanceDescriptor) == 100 && alignof(AppearanceDescripto
 // and texture index (its eight words, set from a colour preset), the base,
 // detail, third and fourth images (its base assets, phase 1) and the layer
 // images (its variant assets, phases 2 to 5).
-inline constexpr uint32_t kSkinComponentWords = 8;
 inline constexpr uint32_t kSkinLayerCount = 4;
 struct SkinComponentEntry {
   uint16_t width, height, x, y;
