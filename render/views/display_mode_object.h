@@ -32,6 +32,11 @@ void DisplayModeDestroy(DisplayMode* mode);
 void ResetDisplayMode(DisplayMode* mode);
 // The three switches on; scale, offset and the last word stay.
 void EnableDisplayMode(DisplayMode* mode);
+// Sets the display mode's view for 2D drawing: the defaults, every switch
+// off. A null object is ignored.
+inline void ViewFloatRoutineC(DisplayMode* mode) {
+  if (mode != nullptr) ResetDisplayMode(mode);
+}
 
 // Boot step: allocate and construct (the reference stays null on failure).
 void CreateDisplayModeObject();

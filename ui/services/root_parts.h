@@ -6,6 +6,14 @@
 
 void ConstructRootHead(RootHead* head);
 void ConstructRootServicePart(RootServicePart* part);
+// The gated word of the root's head (1: the system services may be used);
+// 0 for a missing root.
+uint32_t GetGatedWord8(const GameRoot* root);
+inline uint32_t GetEnableWord(const GameRoot* root) { return GetGatedWord8(root); }
+void SetGatedWord8(GameRoot* root);
+void ClearGatedWord8(GameRoot* root);
+// The head's active user (word 0) as a signed index; -1 without a root.
+int32_t GetActiveUser(const GameRoot* root);
 // Head word -1, the three slot arrays cleared, tail word 0.
 void ConstructRootSlotTable(RootSlotTableBlock* block);
 void DestroyRootSlotTable(RootSlotTableBlock* block);
