@@ -59,8 +59,13 @@ void Load2dScene7(DisplaySlotHub* hub) { LoadScene(hub, 6); }
 void ResolveSceneName(const char* baseName, char* dst) {
   if (dst == nullptr) return;
   if (baseName == nullptr) baseName = "";
+  // A name that does not fit is refused by the formatter: the name stays empty.
+  dst[0] = 0;
   uint32_t language = CurrentLanguageId();
   if (language >= std::size(md::kLanguageInfixes)) language = 0;
   FormatString(dst, md::kSceneNameBytes, md::kLanguageNameFormat, md::kLanguageInfixes[language], baseName);
-  if (LookupFileByName(dst, nullptr) == 0) FormatString(dst, md::kSceneNameBytes, md::kPlainNameFormat, baseName);
+  if (LookupFileByName(dst, nullptr) == 0) {
+    dst[0] = 0;
+    FormatString(dst, md::kSceneNameBytes, md::kPlainNameFormat, baseName);
+  }
 }

@@ -131,7 +131,8 @@ void LayOutServiceText(RequestHub* hub, const ServiceRequest* request) {
   ExpandMessage(hub, request, message, dst);
   PutByte(hub, dst, 0);
   const size_t written = size_t(reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(scratch));
-  const size_t length = written < kServiceWorkAreaBytes ? written : kServiceWorkAreaBytes;
+  // The text up to its final zero (the scratch's own last zero when cut).
+  const size_t length = written < kServiceWorkAreaBytes + 1 ? written : kServiceWorkAreaBytes + 1;
 
   BreakLines(scratch, length, md::kServiceBoxWidth[variant]);
 
