@@ -60,6 +60,10 @@ struct GameRootPart {
   // Set with the launch mode by the front end's mode selection: makes the
   // notification pump request a relaunch.
   uint32_t relaunchModeWord;
+  // words[kSignInPromptWord]: 1 while the automatic load waits for a user to
+  // sign in; words[kModeSixFlag]: set by the front end's mode switch for mode 6.
+  static constexpr int32_t kSignInPromptWord = 0;
+  static constexpr int32_t kModeSixFlag = 1;
   uint32_t words[11];
 };
 static_assert(sizeof(GameRootPart) == 14 * 4);

@@ -16,3 +16,9 @@ void CreateRecordHost(uint32_t heapIndex) {
 }
 
 void DestroyRecordHost() { DestroyHeapSingleton(gRecordHost, &DeleteHeapObject<RecordHost>); }
+
+uint32_t SetPercentSlot(RecordHost* host, uint32_t slot, uint32_t value) {
+  if (host == nullptr || slot >= 4 || value > 100) return 0;
+  host->percentSlots[slot] = value;
+  return 1;
+}

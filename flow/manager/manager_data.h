@@ -180,4 +180,60 @@ inline constexpr float kSubPanelOpacityScale = 1.0f;
 inline constexpr float kSubPanelDrawThreshold = 0.0f;
 inline constexpr int32_t kSubPanelHeap = 39;
 
+// --- The system flow controller ---------------------------------------------
+inline constexpr int32_t kFlowFrameGroup = 3;
+inline constexpr int32_t kFlowJobGroup = 88;
+inline constexpr int32_t kMaxFlowCode = 42;
+inline constexpr uint32_t kHoldStorage = 1;  // hold bit while a storage command runs
+inline constexpr uint32_t kHoldSignin = 2;   // hold bit while the sign-in screen is up
+inline constexpr int32_t kCountdownShort = 60;
+inline constexpr int32_t kCountdownLong = 180;
+inline constexpr uint32_t kOverlappedPending = 997;
+inline constexpr uint32_t kNoticeKind = 6;
+// Bounded retries of a failing sign-in screen or listener close (frames):
+// after them the flow goes on as if the screen had closed.
+inline constexpr int32_t kSigninRetryLimit = 60;
+// The message box: titles, buttons and flags.
+inline constexpr int32_t kBoxTitleOneButton = 30175;
+inline constexpr int32_t kBoxTitleTwoButtons = 30174;
+inline constexpr int32_t kBoxButtonOk = 20032;
+inline constexpr int32_t kBoxButtonYes = 20030;
+inline constexpr int32_t kBoxButtonNo = 20031;
+inline constexpr uint32_t kBoxFlags = 2;
+inline constexpr uint32_t kMessageTextBytes = 512;
+inline constexpr uint32_t kBoxTitleUnits = 32;
+// The size formats of the item flows and the save flow (KB), and of the
+// device and free-space flows (MB).
+inline constexpr const char* kSizeFormatKB = "%s KB";
+inline constexpr const char* kSizeFormatMB = "%s MB";
+// The name format of a numbered content (StartFlow15or16 without a name).
+inline constexpr const char* kContentNameFormat = "DATA%s";
+// The fixed content name of the content update flow.
+inline constexpr const char* kContentUpdateName = "UPDATE";
+inline constexpr int32_t kItemFallbackText = 24999;
+// The content requests by content kind 0..3 (flow codes 8/14/21/27 group).
+inline constexpr uint32_t kListingRequest[4] = {112, 118, 125, 131};
+inline constexpr uint32_t kContentRequest[4] = {115, 121, 128, 134};
+inline constexpr uint32_t kWriteRequest[4] = {116, 122, 129, 135};
+inline constexpr uint32_t kReadRequest[4] = {117, 123, 130, 136};
+// The item families of the store and remove flow: store and remove requests.
+inline constexpr uint32_t kStoreRequest[4] = {113, 119, 126, 132};
+inline constexpr uint32_t kRemoveRequest[4] = {114, 120, 127, 133};
+// The profile option byte from the third profile setting (0..2; larger: 1).
+inline constexpr uint8_t kProfileOptionByThird[3] = {1, 0, 2};
+
+// --- The saved-data image and the stored options ------------------------------
+inline constexpr uint32_t kSaveImageVersion = 33;
+// The display levels byte 72 of the options record selects (0..4); a byte
+// outside the table is ignored.
+inline constexpr float kDisplayLevels[5] = {0.8f, 0.9f, 1.0f, 1.1f, 1.2f};
+// The options' percentages: value = truncate(float(byte) x A) x B; a byte
+// of 0..10 steps becomes 0..100 percent.
+inline constexpr float kOptionScaleA = 10.0f;
+inline constexpr float kOptionScaleB = 1.0f;
+inline constexpr size_t kOptionByteDisplayLevel = 72;
+inline constexpr size_t kOptionByteSlot0 = 49;
+inline constexpr size_t kOptionByteSlot1 = 47;
+inline constexpr size_t kOptionByteSlots23 = 51;
+
 }  // namespace manager_data

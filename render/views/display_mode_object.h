@@ -46,6 +46,22 @@ void DestroyDisplayModeObjectSingleton();
 inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
 inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }
 
+// The display object the options' display level is applied to: the level's
+// float and the changed mark that makes it take effect.
+struct DisplayLevelObject {
+  float value = 1.0f;
+  uint32_t changed = 0;
+};
+inline DisplayLevelObject gDisplayLevelObject{};
+// Applies the value to the display object (DisplayFloatRoutineA) and marks it
+// changed (SetDisplayFlagA). A null object is ignored.
+inline void DisplayFloatRoutineA(DisplayLevelObject* object, float value) {
+  if (object != nullptr) object->value = value;
+}
+inline void SetDisplayFlagA(DisplayLevelObject* object) {
+  if (object != nullptr) object->changed = 1;
+}
+
 // Copies 32 bytes from source to destination: how a 32-byte display
 // parameter block is loaded into the display mode, and saved from it.
 void Copy32Bytes(void* destination, const void* source);
