@@ -1,13 +1,39 @@
 // Fonts and text: loading a 7,000-glyph font from its file (the check of
 // the file, the pages, the kerning pairs, the function icons and the direct
-// table), and measuring a line of text in it.
+// table), measuring a line of text in it, and a screen of 2,000 glyphs per
+// frame drawn into the command buffer: each label measured (from its cache)
+// and its text laid out and drawn glyph by glyph, or laid out into sprites
+// and drawn from them.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "engine/text/string_utils.h"
+#include "render/display_timing.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "render/resources/shader_library.h"
+#include "render/services/shader_resource_service.h"
+#include "render/views/views_data.h"
+#include "runtime/xapi/xthread.h"
+#include "sdk/d3d/trace.h"
 #include "tools/fixtures/font_writer.h"
 #include "ui/text/font.h"
+#include "ui/text/font_asset.h"
+#include "ui/text/font_data.h"
+#include "ui/text/font_texture.h"
+#include "ui/text/text_data.h"
+#include "ui/text/text_drawer.h"
 #include "ui/text/text_measure.h"
 
 namespace {
@@ -38,6 +64,8 @@ std::vector<uint8_t> LargeFont() {
   return fixtures::WriteFontFile(fontFile);
 }
 
+// The font benchmarks' heaps; the screen makes its own (whichever runs first
+// carves them, as the benchmarks run one after the other).
 engine_test::ArenaHeaps& Heaps() {
   static engine_test::ArenaHeaps heaps(size_t(64) << 20);
   return heaps;
@@ -71,6 +99,182 @@ void BM_MeasureUtf8Line(benchmark::State& state) {
   FontRelease(&font);
 }
 BENCHMARK(BM_MeasureUtf8Line);
+
+// ----- a screen of text per frame -----
+
+constexpr int kLabels = 40;
+constexpr int kGlyphsPerLabel = 50;
+constexpr uint32_t kFrameBlockUnits = (8u << 20) / 16;
+
+// An allocator of sprites from the heap, for the labels drawn as sprites.
+class HeapGlyphAllocator : public GlyphAllocator {
+ public:
+  void* AllocGlyphBlock(uint32_t bytes) override { return AllocHeapBlock(bytes, kAllocPlain); }
+  void FreeGlyphBlock(void* block) override { HeapFree(block, kAllocPlain); }
+  GlyphSprite* AllocGlyphQuad() override {
+    return static_cast<GlyphSprite*>(AllocHeapBlock(sizeof(GlyphSprite), kAllocPlain));
+  }
+  void FreeGlyphQuad(GlyphSprite* sprite) override { HeapFree(sprite, kAllocPlain); }
+};
+
+// A renderer on a recording device with an empty trace, the textured quads'
+// effect, a font loaded from a pack (two page textures) and 40 labels of 50
+// glyphs each (letters, spaces and an icon), placed down the screen.
+struct TextScreen {
+  TextScreen() {
+    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
+    static const uint32_t sizes[] = {65536, 16384, 65536, kHeapSizeListEnd};
+    HeapRegion regions[] = {
+        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+        kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    SetThreadHeap(0);
+    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
+    ApplyDisplayParameters(parameters);
+    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
+    InstallRenderItemTable(&items, 0, 64, 0);
+    InstallEffectHandleTable(&effects, 0, 60, 0);
+    InstallRegistryHandleTable(&registry, 0, 40, 0);
+    InstallFontTexturePool(&fonts, 0, font_data::kFontTexturePoolCapacity, 0);
+    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    renderer = CreateRenderer();
+    CreateRenderSupportObjects(rt);
+    CreateShaderResourceService();
+    ShaderLibrary* library = gShaderLibrary.load();
+    ResetShaderLibraryEffects(library, 1);
+    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
+    std::memset(effect, 0, sizeof *effect);
+    Name16 name;
+    CopyName16(&name, kMaterialBindingNameB);
+    LowerName16(&name);
+    std::memcpy(effect->name, name.text, 16);
+    RegisterGameEffect(&library->effectRefs[0], effect);
+
+    fixtures::FontFileSpec spec;
+    fixtures::FontPageSpec letters{256, 256, {}, {}};
+    for (uint16_t c = 0x20; c < 0x7F; ++c)
+      letters.glyphs.push_back({c, int16_t(c % 16 * 16), int16_t(c / 16 * 16), uint16_t(6 + c % 7), 16});
+    for (uint16_t l = 'A'; l <= 'Z'; ++l) letters.kerning.push_back({l, uint16_t('a' + l % 26), 1});
+    spec.pages.push_back(letters);
+    spec.pages.push_back({64, 64, {{0xE007, 0, 0, 16, 16}}, {}});
+    packBytes = fixtures::WriteFontPack(
+        {{0, {fixtures::FontPageTexture(256, 256, 1), fixtures::FontPageTexture(64, 64, 2)}, spec}});
+    PachOpen(&pack, packBytes.data(), uint32_t(packBytes.size()), 0);
+    AcquireGraphicsDevice(renderer);
+    FontAssetMarkPending(&asset, 0);
+    FontAssetLoad(&asset, &pack, 0);
+    ReleaseGraphicsDevice(renderer);
+
+    const std::string words = "Round 3 judges score the bout 10-9 \xEE\x80\x87 Press to continue now ok";
+    for (int i = 0; i < kLabels; ++i) {
+      std::string text;
+      int glyphs = 0;
+      for (size_t k = i % 7; glyphs < kGlyphsPerLabel; k = (k + 1) % words.size()) {
+        const unsigned char lead = uint8_t(words[k]);
+        if (lead >= 0x80 && lead < 0xC0) continue;  // whole characters only
+        const size_t len = lead >= 0xE0 ? 3 : 1;
+        if (k + len > words.size()) continue;
+        text.append(words, k, len);
+        k += len - 1;
+        ++glyphs;
+      }
+      texts.push_back(text);
+    }
+    for (int i = 0; i < kLabels; ++i) {
+      drawers.push_back(std::make_unique<TextDrawer>());
+      sprites.push_back(std::make_unique<TextDrawer>(&allocator));
+      for (TextDrawer* d : {drawers.back().get(), sprites.back().get()}) {
+        Set2DObjectWordsA(d, &asset.texture, &asset.font);
+        d->utf8Text = texts[size_t(i)].c_str();
+        d->colour[0] = d->colour[1] = d->colour[2] = 200;
+        d->colour[3] = 255;
+        const Vector4 corner{40.0f, 16.0f + 17.0f * float(i), float(i % 8), 1.0f};
+        TextLabelSetCorner(d, &corner);
+      }
+    }
+    ResetCommandBuffers(rt);
+  }
+  void NewFrame() {
+    ResetCommandBuffers(rt);
+    ResetCommandBuffers(rt);
+  }
+  static constexpr size_t kHeapBytes = size_t(512) << 20;
+  HandleTable items{}, effects{}, registry{}, fonts{};
+  RenderThread* rt = nullptr;
+  Renderer* renderer = nullptr;
+  std::vector<uint8_t> packBytes;
+  PachHandle pack{};
+  FontAsset asset;
+  HeapGlyphAllocator allocator;
+  std::vector<std::string> texts;
+  std::vector<std::unique_ptr<TextDrawer>> drawers;
+  std::vector<std::unique_ptr<TextDrawer>> sprites;
+};
+
+TextScreen& Screen() {
+  static TextScreen screen;
+  return screen;
+}
+
+// Glyph quads recorded in one frame (the type-18 records of the buffer).
+uint32_t QuadsRecorded(const RenderThread* rt) {
+  uint32_t n = 0;
+  const CommandBuffer& b = rt->buffers[0];
+  for (uint32_t at = b.start; b.base && at < b.position;) {
+    const uint8_t* r = b.base + size_t(at) * 16;
+    uint32_t type, extra;
+    std::memcpy(&type, r, 4);
+    std::memcpy(&extra, r + 8, 4);
+    if (type == 18) ++n;
+    at += extra + 1;
+  }
+  return n;
+}
+
+// Glyph by glyph: measure (cached), lay out on the pen, draw each glyph.
+void BM_TextScreenPerFrame(benchmark::State& state) {
+  TextScreen& s = Screen();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.NewFrame();
+    state.ResumeTiming();
+    for (auto& drawer : s.drawers) {
+      float width = 0, height = 0;
+      TextLabelMeasure(drawer.get(), &width, &height, nullptr, nullptr);
+      benchmark::DoNotOptimize(width);
+      TextDrawerDraw(drawer.get(), drawer.get(), 0, -1);
+    }
+  }
+  const uint32_t quads = QuadsRecorded(s.rt);
+  if (quads != uint32_t(kLabels * kGlyphsPerLabel)) state.SkipWithError("not every glyph was recorded");
+  if (s.rt->droppedTotal.load() != 0) state.SkipWithError("records were dropped");
+  state.counters["glyphs"] = double(quads);
+  state.SetItemsProcessed(state.iterations() * kLabels * kGlyphsPerLabel);
+}
+BENCHMARK(BM_TextScreenPerFrame)->Unit(benchmark::kMillisecond);
+
+// As sprites: every label's text replaced each frame (a full re-layout into
+// its sprites), measured from the cache, drawn from the sprites.
+void BM_TextSpriteScreenPerFrame(benchmark::State& state) {
+  TextScreen& s = Screen();
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.NewFrame();
+    state.ResumeTiming();
+    for (auto& label : s.sprites) {
+      float width = 0;
+      TextLabelMeasure(label.get(), &width, nullptr, nullptr, nullptr);
+      benchmark::DoNotOptimize(width);
+      label->dirtyFlags |= text_data::kDirtyRebuild;
+      TextDrawerDraw(label.get(), label.get(), 0, -1);
+    }
+  }
+  const uint32_t quads = QuadsRecorded(s.rt);
+  if (quads != uint32_t(kLabels * kGlyphsPerLabel)) state.SkipWithError("not every sprite was recorded");
+  state.counters["glyphs"] = double(quads);
+  state.SetItemsProcessed(state.iterations() * kLabels * kGlyphsPerLabel);
+}
+BENCHMARK(BM_TextSpriteScreenPerFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,8 +86,13 @@ extern GameRoot* gGameRoot;
 inline constexpr uint32_t kGameStaticsBytes = 688;
 struct GameStaticsLayout {
   static constexpr size_t kSize = kGameStaticsBytes;
-  static constexpr size_t kRules = 0;       // 64 bytes of match rules
-  static constexpr size_t kStageCode = 64;  // u32; the boot's defaults flag
+  static constexpr size_t kRules = 0;  // 64 bytes of match rules
+  // Two of the rules: the hold word (non-zero pauses the computer control
+  // and the condition regeneration) and the control level byte (0..4, the
+  // computer control's level and the column of the condition pause table).
+  static constexpr size_t kHoldWord = 56;          // u32
+  static constexpr size_t kControlLevelByte = 60;  // u8
+  static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
   static constexpr size_t kDefaultsFlag = kStageCode;
   static constexpr size_t kExtraChangeByte = 69;
   static constexpr size_t kByte70 = 70;

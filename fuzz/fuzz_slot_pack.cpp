@@ -11,6 +11,7 @@
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_pack.h"
 #include "fuzz/fuzz_heaps.h"
+#include "tools/fixtures/catalogue_writer.h"
 
 namespace {
 
@@ -18,14 +19,22 @@ namespace {
 uint16_t ItemId(int32_t row, int32_t slot, int32_t k) { return uint16_t(1000 * (row + 1) + 10 * slot + k); }
 
 void InstallCatalogueAndTables() {
-  static SlotCatalogueEntry entries[22][2];
-  static SlotCatalogue catalogue{};
+  std::vector<fixtures::CatalogueCellSpec> cells;
   for (int32_t row = 0; row < 2; ++row)
     for (int32_t slot = 1; slot <= 10; ++slot) {
-      for (int32_t k = 0; k < 2; ++k) entries[row * 11 + slot][k] = {ItemId(row, slot, k), 0, uint32_t(k)};
-      catalogue.lists[row * 11 + slot] = {2, 0, 0, entries[row * 11 + slot]};
+      fixtures::CatalogueCellSpec cell;
+      cell.row = row;
+      cell.slot = slot;
+      for (int32_t k = 0; k < 2; ++k) {
+        fixtures::CatalogueItemSpec item;
+        item.id = ItemId(row, slot, k);
+        item.nameTextId = uint32_t(k);
+        cell.items.push_back(item);
+      }
+      cells.push_back(cell);
     }
-  gSlotCatalogue = &catalogue;
+  const std::vector<uint8_t> blob = fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
+  LoadSlotCatalogue(blob.data(), uint32_t(blob.size()));
   static LevelModifierRecord modifier{100, {}};
   static const SlotDataTable<LevelModifierRecord> modifiers{0, 1, &modifier};
   static const RatioBonusRowA bonusA[] = {{0, 50, 10, 1, 1, 1, 1}, {51, 100000, 20, 2, 2, 2, 2}};

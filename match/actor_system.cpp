@@ -18,13 +18,6 @@ ActorSlotManager* ConstructSlotManager(void* memory) {
   return manager;
 }
 
-FigureResourceTable* ConstructFigureTable(void* memory) {
-  auto* table = new (memory) FigureResourceTable();
-  InitFigureResourceTable(table);
-  SizeFigureResourceTable(table, scene_data::kFigureResourceCount);
-  return table;
-}
-
 MatchDataHolder* ConstructHolder(void* memory) {
   return ConstructMatchDataHolder(new (memory) MatchDataHolder());
 }
@@ -34,17 +27,12 @@ void DestroySlotManager(ActorSlotManager* manager) {
   manager->~ActorSlotManager();
 }
 
-void DestroyFigureTable(FigureResourceTable* table) {
-  ReleaseFigureArrays(table);
-  table->~FigureResourceTable();
-}
-
 }  // namespace
 
 ActorSystem* ConstructActorSystem(void* memory) {
   auto* system = new (memory) ActorSystem{0};
   CreateHeapSingleton(gActorEventLists);
-  CreateHeapSingleton(gFigureResourceTable, &ConstructFigureTable);
+  CreateFigureResourceTable();
   CreateHeapSingleton(gActorSlotManager, &ConstructSlotManager);
   CreateHeapSingleton(gMatchDataHolder, &ConstructHolder);
   return system;
@@ -53,7 +41,7 @@ ActorSystem* ConstructActorSystem(void* memory) {
 void DestroyActorSystem(ActorSystem*) {
   DestroyHeapSingleton(gActorSlotManager, &DestroySlotManager);
   DestroySceneSupport();
-  DestroyHeapSingleton(gFigureResourceTable, &DestroyFigureTable);
+  DestroyFigureResourceTableSingleton();
   DestroyHeapSingleton(gActorEventLists);
 }
 

@@ -1,8 +1,22 @@
 #include "match/cue_service.h"
 
+CueService* gCueService = nullptr;
 RegionFlagSet* gRegionFlagSet = nullptr;
 
-CueService* gCueService = nullptr;
+namespace {
+
+constexpr uint32_t kCue100092 = 100092;
+
+uint32_t Record(uint32_t cueId, uint32_t option) {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 0;
+  s->lastRequestId = cueId;
+  s->lastRequestOption = option;
+  ++s->requestCount;
+  return 1;
+}
+
+}  // namespace
 
 CueService* GetCueService() { return gCueService; }
 
@@ -10,9 +24,74 @@ void SetCueState(CueService* service, uint32_t code) {
   if (service != nullptr) service->state = code;
 }
 
-uint32_t CueServiceCallA() { return 0; }
+uint32_t CueRequestA(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
+uint32_t CueRequestB(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
+uint32_t CueServiceRequest(uint32_t cueId, uint32_t option) { return Record(cueId, option); }
 
-void CueServiceCallC() {}
+uint32_t CueServiceOrFlags(CueService* service, uint32_t mask) {
+  if (service == nullptr) return 0;
+  service->flagWord |= mask;
+  return 1;
+}
+
+uint32_t GetCurrentCueObject(CueService* service, CueObject** out) {
+  *out = service != nullptr ? service->currentObject : nullptr;
+  return 0;
+}
+
+void CueServiceCurrentWord(CueService* service, uint32_t* out) {
+  *out = service != nullptr ? service->currentWord : 0;
+}
+
+uint32_t CueServiceRun(uint32_t cueWord, uint32_t, uint32_t) {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 0;
+  s->lastRunWord = cueWord;
+  return 1;
+}
+
+uint32_t CueObjectOpA(CueObject* object, uint32_t index) {
+  return object != nullptr ? object->OpA(index) : 0;
+}
+uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero) {
+  return object != nullptr ? object->OpB(code, zero) : 0;
+}
+
+uint32_t CueCallA(uint32_t cueId) { return CueRequestA(cueId, 0); }
+uint32_t CueCall100092() { return CueRequestB(kCue100092, 0); }
+uint32_t CueCallB(uint32_t cueId) { return CueServiceRequest(cueId, 0); }
+
+uint32_t CueServiceSetFlags(uint32_t mask) {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 0;
+  CueServiceOrFlags(s, mask);
+  return 1;
+}
+
+uint32_t CueServiceCallA() {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 0;
+  CueObject* object = nullptr;
+  GetCurrentCueObject(s, &object);
+  return object != nullptr ? CueObjectOpA(object, 0) : 0;
+}
+
+uint32_t CueServiceCallB() {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 1;
+  CueObject* object = nullptr;
+  GetCurrentCueObject(s, &object);
+  return object != nullptr ? CueObjectOpB(object, 0, 0) : 1;
+}
+
+uint32_t CueServiceCallC() {
+  CueService* s = GetCueService();
+  if (s == nullptr) return 1;
+  uint32_t word = 0;
+  CueServiceCurrentWord(s, &word);
+  if (word == 0) return 1;
+  return CueServiceRun(word, 0, 0);
+}
 
 void ConstructRegionFlagSet(RegionFlagSet* set, const uint32_t* table, uint32_t count) {
   *set = RegionFlagSet{};

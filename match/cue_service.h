@@ -1,24 +1,63 @@
-// The cue-state service of the match and the region flag set the boot makes
-// beside it. Nothing makes the service until the match's cue state machine is
-// built: until then GetCueService answers whatever gCueService holds (null
-// unless a test installs one) and the cue calls do nothing.
+// The cue-state service of the match (the sound and effect cues of the
+// actors), its forwarders, and the region flag set the boot makes beside
+// it. The service's cue state machine belongs to the cue code, which is not
+// built yet: this form keeps its state code, its flag word, its current cue
+// object and word, and counts the requests it is given.
 #pragma once
 
 #include <cstdint>
 
-struct CueService {
-  uint32_t state;
+// The current cue object: two operations the forwarders reach.
+class CueObject {
+ public:
+  virtual ~CueObject() = default;
+  virtual uint32_t OpA(uint32_t index) = 0;
+  virtual uint32_t OpB(uint32_t code, uint32_t zero) = 0;
 };
 
-// Null while the service does not exist.
+struct CueService {
+  uint32_t state = 0;
+  uint32_t flagWord = 0;
+  CueObject* currentObject = nullptr;
+  uint32_t currentWord = 0;  // 0 = no current cue
+  // The last request and run the service was given, and their count.
+  uint32_t lastRequestId = 0;
+  uint32_t lastRequestOption = 0;
+  uint32_t requestCount = 0;
+  uint32_t lastRunWord = 0;
+};
+
+// Null while the service does not exist (the cue code creates it).
 extern CueService* gCueService;
 CueService* GetCueService();
 void SetCueState(CueService* service, uint32_t code);
-// Reads the service's current cue word and passes it on; 0 when nothing
-// was done (always, without the service).
+
+// The service's operations (no service: nothing, 0).
+uint32_t CueRequestA(uint32_t cueId, uint32_t option);
+uint32_t CueRequestB(uint32_t cueId, uint32_t option);
+uint32_t CueServiceRequest(uint32_t cueId, uint32_t option);
+uint32_t CueServiceOrFlags(CueService* service, uint32_t mask);
+// Writes the current cue object into *out; answers 0.
+uint32_t GetCurrentCueObject(CueService* service, CueObject** out);
+// Writes the current cue word (0 = none) into *out.
+void CueServiceCurrentWord(CueService* service, uint32_t* out);
+uint32_t CueServiceRun(uint32_t cueWord, uint32_t optionA, uint32_t optionB);
+uint32_t CueObjectOpA(CueObject* object, uint32_t index);
+uint32_t CueObjectOpB(CueObject* object, uint32_t code, uint32_t zero);
+
+// Forwarders of the fighter code (each one call; a missing service gives
+// the default of its row).
+uint32_t CueCallA(uint32_t cueId);  // CueRequestA(id, 0)
+uint32_t CueCall100092();           // CueRequestB(100092, 0)
+uint32_t CueCallB(uint32_t cueId);  // CueServiceRequest(id, 0)
+// ORs the mask into the flag word: 1, or 0 without the service.
+uint32_t CueServiceSetFlags(uint32_t mask);
+// CueObjectOpA(current object, 0); 0 without the service or an object.
 uint32_t CueServiceCallA();
-// The same with the other target; no result.
-void CueServiceCallC();
+// CueObjectOpB(current object, 0, 0); 1 without the service or an object.
+uint32_t CueServiceCallB();
+// CueServiceRun(current word, 0, 0); 1 without the service or a cue.
+uint32_t CueServiceCallC();
 
 // A word and nine flags; flag k is 1 for each of the table's first count
 // indices k (indices above 8 are skipped).

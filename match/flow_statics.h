@@ -1,5 +1,7 @@
-// The statics of the match tasks' manager side that the boot resets, and
-// the global game mode word.
+// The statics of the match tasks' manager side that the boot resets, the
+// global game mode word, and the match's hold and freeze words that the
+// frame gate of the fight sequence reads. All are plain words of the game
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +13,20 @@ extern uint32_t GameModeWord;
 // whose reference float is not zero.
 extern uint32_t PlayModeAux;
 
-// Resets the statics (both mode words become 0).
+// Non-zero while the match is held (only the always-running groups pass).
+extern uint32_t MatchHoldWord;
+// `GlobalM`: frames the match stays frozen; a stored -n becomes n frozen
+// frames at the next freeze step.
+extern int32_t FreezeFrameCount;
+// `GlobalN`: set when a group of 11 or more was gated; the next gate of a
+// group below 11 steps the freeze count.
+extern uint32_t FreezeStepPending;
+// 1 holds frame group 11 (the characters' own frame work).
+extern uint32_t Group11SkipFlag;
+
+// Resets the statics (every word becomes 0).
 void ResetFlowStatics();
+// The freeze step: when a step is pending, an online session clears the
+// count, else a negative count becomes its absolute value and a positive
+// one counts down; then the pending flag is cleared. Nothing otherwise.
+void ManagerPartUpdate();

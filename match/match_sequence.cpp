@@ -5,10 +5,220 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/math/matrix.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/flow_statics.h"
+#include "match/motion/match_setup_job.h"
+#include "match/motion/sequence_part.h"
+#include "match/scene_view_object.h"
+#include "online/online_session.h"
+#include "render/renderer.h"
+#include "render/views/draw_manager.h"
 
-MatchSequence6::MatchSequence6() : Sequence(6) {}
+Sequence6HandOvers gSequence6HandOvers;
+int32_t SharedFrameCountdown = 0;
 
-void CreateSequence6(void* memory) { new (memory) MatchSequence6(); }
+namespace {
+
+// The depth that an entry keeps when its fighter is not drawn; it never
+// decides anything, as such an entry is skipped.
+constexpr float kUndrawnDepth = 0.0f;
+// The render-state pair the fight scene draws with.
+constexpr uint32_t kFightRenderStateA = 48;
+constexpr uint32_t kFightRenderStateB = 80;
+
+void Call(void (*f)()) {
+  if (f != nullptr) f();
+}
+
+bool OnlineSessionWordSet() { return gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0; }
+
+}  // namespace
+
+Sequence6::Sequence6() : Sequence(kSequence6Id, kSequence6Name) {
+  SetThreadHeap(0);
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  params.words[0] = 1;
+  params.words[1] = 0;
+  params.words[2] = 1;
+  SequencePart* part = ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
+  // Without a part the factory has nowhere to go.
+  if (part != nullptr) StoreWordAt8(part, NewHeapObject<Sequence6JobFactory>());
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
+  GameModeWord = 1;
+  SetThreadHeap(LastHeapIndex());
+}
+
+Sequence6::~Sequence6() {
+  const uint32_t next = GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode);
+  if (next <= 3 || next == 12 || next == 13) Call(gSequence6HandOvers.profileManagerPortsStep);
+  Call(gSequence6HandOvers.sequenceEndRequest);
+  DestroyCurrentSequencePart();
+}
+
+void Sequence6::OnFrameStart() { Sequence6ForwardToPart(this); }
+void Sequence6::OnAfterFrameGroups() { Sequence6AfterFrameGroups(this); }
+void Sequence6::OnFrameEnd() { Sequence6FrameStep(this); }
+uint32_t Sequence6::FrameGroupFilter(int32_t group, uint32_t defaultValue) {
+  return Sequence6GateFrameGroup(this, group, defaultValue);
+}
+uint32_t Sequence6::JobGroupFilter(int32_t group, uint32_t defaultValue) {
+  return Sequence6GateJobGroup(this, group, defaultValue);
+}
+
+void CreateSequence6(void* memory) {
+  if (memory != nullptr) new (memory) Sequence6();
+}
+
+Sequence6* Sequence6DeletingDestructor(Sequence6* sequence, uint32_t flags) {
+  return DeleteHeapObject(sequence, flags);
+}
+
+void Sequence6ForwardToPart(Sequence6*) { CallHeldObjectSlotB(CurrentSequencePart); }
+
+void Sequence6AfterFrameGroups(Sequence6*) {
+  uint32_t a = 0, b = 0;
+  RenderContextStateCall2(gDrawManager, &a, &b);
+  if (a != kFightRenderStateA || b != kFightRenderStateB)
+    RenderContextStateCall1(gDrawManager, kFightRenderStateA, kFightRenderStateB);
+  CallHeldObjectSlot(CurrentSequencePart);
+}
+
+int32_t ChooseNextSequenceCode(const Sequence6*) {
+  const GameStatics* statics = GetGameStatics();
+  switch (statics->U8(kStaticsExitChoice)) {
+    case 1:
+      return 5;
+    case 2:
+      return 6;
+    case 4:
+      return 7;
+    default:
+      return statics->U8(kStaticsRepeatFlag) != 0 ? 2 : 4;
+  }
+}
+
+void Sequence6FrameStep(Sequence6* sequence) {
+  CallHeldObjectSlotC(CurrentSequencePart);
+  {
+    ScopedThreadHeap heap0(0);
+    SequencePartsStep(CurrentSequencePart);
+  }
+  if (IsSequencePartIdle(CurrentSequencePart) == 0) {
+    if (SharedFrameCountdown > 0) --SharedFrameCountdown;
+    return;
+  }
+  const int32_t code = ChooseNextSequenceCode(sequence);
+  Sequence6DeletingDestructor(sequence, 1);
+  SetThreadHeap(0);
+  switch (code) {
+    case 2:
+      RestartSequence6();
+      break;
+    case 3:
+      GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
+      Call(gSequence6HandOvers.createSequence2);
+      break;
+    case 4:
+      Call(gSequence6HandOvers.nextSequenceSwitch);
+      break;
+    case 5:
+      Call(gSequence6HandOvers.enterSequence4A);
+      break;
+    case 6:
+      Call(gSequence6HandOvers.enterSequence4B);
+      break;
+    case 7:
+      Call(gSequence6HandOvers.enterSequence4C);
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t Sequence6GateFrameGroup(Sequence6*, int32_t group, uint32_t defaultValue) {
+  if (OnlineSessionWordSet() && IsOnlineSessionObjectPresent() == 1) {
+    uint32_t use = 0;
+    const uint32_t result = OnlineStateStep(group, defaultValue, &use);
+    if (use != 0) return result;
+  }
+  if (GameModeWord == 1 && group == 22) return 1;
+  if (group == 4 || group == 3) return defaultValue;
+  if (Group11SkipFlag == 1 && group == 11) return 0;
+  if (group >= 11) {
+    FreezeStepPending = 1;
+  } else if (MatchHoldWord == 0) {
+    ManagerPartUpdate();
+  }
+  if (FreezeFrameCount > 0) return 0;
+  if (FreezeFrameCount == -2) return defaultValue;
+  if (MatchHoldWord == 0) return defaultValue;
+  if (group == 22) return 1;
+  if (group == 0 || group == 1 || group == 2 || group == 28 || group == 29) return defaultValue;
+  return 0;
+}
+
+uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue) {
+  Renderer* renderer = gRenderer.load(std::memory_order_acquire);
+  if (renderer != nullptr && GetThreadRenderWordB(renderer) != 0) return defaultValue;
+  if (group == 13 && defaultValue != 0) {
+    struct Entry {
+      int32_t index;
+      float depth;
+    };
+    Entry entries[2] = {{-1, kUndrawnDepth}, {-1, kUndrawnDepth}};
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      Actor* actor = GetActorTableEntry(slot);
+      if (actor == nullptr || actor->controlRecord[0] == 0 || actor->controlRecord[4] == 0 ||
+          actor->directed() == 0)
+        continue;
+      Matrix4 view;
+      if (const Matrix4* current = CurrentSceneView(gSceneViewObject)) {
+        view = *current;
+      } else {
+        // Without a view the world depth stands for the view depth.
+        MatrixIdentity(&view);
+      }
+      Vector4 p = *actor->positionSource;
+      TransformVectorByTranspose(&p, view);
+      entries[slot] = {slot, p.z};
+    }
+    if (entries[1].depth < entries[0].depth) std::swap(entries[0], entries[1]);
+    sequence->fighterDrawMask = 0;
+    for (const Entry& e : entries) {
+      if (e.index == -1) continue;
+      Actor* actor = GetActorTableEntry(e.index);
+      actor->jobHandler()->Run();
+      actor->drawOrderWord = 1;
+      sequence->fighterDrawMask = uint16_t(sequence->fighterDrawMask | (1u << e.index));
+    }
+  } else if (group == 23) {
+    for (int32_t slot = 0; slot < 2; ++slot) {
+      if ((sequence->fighterDrawMask & (1u << slot)) == 0) continue;
+      if (Actor* actor = GetActorTableEntry(slot)) actor->drawOrderWord = 0;
+    }
+    sequence->fighterDrawMask = 0;
+  }
+  return defaultValue;
+}
+
+void DestroyCurrentSequencePart() {
+  if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
+  CurrentSequencePart = nullptr;
+}
+
+void RestartSequence6() {
+  GameStatics* statics = GetGameStatics();
+  statics->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0);
+  statics->SetU8(kStaticsWinnerByteA, 0xFF);
+  statics->SetU8(kStaticsWinnerByteB, 0xFF);
+  statics->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
+  SharedFrameCountdown = 0;
+  SetThreadHeap(0);
+  CreateSequence6(AllocHeapBlock(sizeof(Sequence6), kAllocObject));
+}
 
 void TransitionCallbackC() {
   // The match starts from the slots the intro committed: the first array of
@@ -20,5 +230,5 @@ void TransitionCallbackC() {
   }
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
   SetThreadHeap(0);
-  if (void* memory = AllocHeapBlock(sizeof(MatchSequence6), kAllocObject)) CreateSequence6(memory);
+  CreateSequence6(AllocHeapBlock(sizeof(Sequence6), kAllocObject));
 }

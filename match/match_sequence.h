@@ -1,16 +1,93 @@
-// The match's top-level sequence (id 6) and the intro's hand-over to it.
-// The sequence becomes current when constructed; the match it runs is
-// built by later subsystems.
+// The fight-scene sequence (id 6) that game mode 1 selects, and the intro's
+// hand-over to it. The sequence runs its scene through a sequence part
+// (match/motion/sequence_part.h); its frame gate keeps the match's hold and
+// freeze rules, its job gate draws the two fighters in view-depth order, and
+// when its part has no work left it deletes itself and creates the sequence
+// that follows.
 #pragma once
 
-#include "engine/core/sequence.h"
+#include <cstdint>
 
-class MatchSequence6 final : public Sequence {
+#include "engine/core/sequence.h"
+#include "engine/game_root.h"
+
+// What the sequence hands over to: the creators of the sequences that
+// follow it and two services of other subsystems. The title installs them
+// at boot; a null entry does nothing.
+struct Sequence6HandOvers {
+  void (*createSequence2)() = nullptr;     // code 3
+  void (*nextSequenceSwitch)() = nullptr;  // code 4
+  void (*enterSequence4A)() = nullptr;     // code 5
+  void (*enterSequence4B)() = nullptr;     // code 6
+  void (*enterSequence4C)() = nullptr;     // code 7
+  // The profile manager's ports step, for next-sequence codes 0-3, 12, 13.
+  void (*profileManagerPortsStep)() = nullptr;
+  // The renderer's request to end the sequence's drawing.
+  void (*sequenceEndRequest)() = nullptr;
+};
+extern Sequence6HandOvers gSequence6HandOvers;
+
+// Set to 30 by other code, counted down by the sequence while it runs.
+extern int32_t SharedFrameCountdown;
+
+inline constexpr int32_t kSequence6Id = 6;
+// The sequence's name (the title's data names it; this one says what it is).
+inline constexpr const char* kSequence6Name = "FightScene";
+inline constexpr uint32_t kSequence6WorkWords = 30;
+
+class Sequence6 final : public Sequence {
  public:
-  MatchSequence6();
+  // CreateSequence6: the base (id 6), the sequence part with the parameter
+  // words {1, 0, 1, 1} and the job factory on heap 0, the statics' scene
+  // word 2, GameModeWord 1, then the last heap selected.
+  Sequence6();
+  // Sequence6Dtor: the profile ports step for next-sequence codes 0-3, 12
+  // and 13, the renderer's end request, the sequence part deleted, then the
+  // base destructor.
+  ~Sequence6() override;
+
+  // The three phases forward, in order, to the three forwarded operations
+  // of the current part's job; the last one also steps the part and hands
+  // over when it is idle.
+  void OnFrameStart() override;                                              // Sequence6ForwardToPart
+  void OnAfterFrameGroups() override;                                        // Sequence6AfterFrameGroups
+  void OnFrameEnd() override;                                                // Sequence6FrameStep
+  uint32_t FrameGroupFilter(int32_t group, uint32_t defaultValue) override;  // Sequence6GateFrameGroup
+  uint32_t JobGroupFilter(int32_t group, uint32_t defaultValue) override;    // Sequence6GateJobGroup
+
+  uint32_t modeFlag = 1;
+  uint16_t fighterDrawMask = 0;  // bit i: fighter slot i was drawn by the job gate this frame
+  uint32_t wordAfterMask = 0;
+  uint32_t workBlock[kSequence6WorkWords] = {};
 };
 
 void CreateSequence6(void* memory);
+// Deleting destructor; bit 0 frees the object.
+Sequence6* Sequence6DeletingDestructor(Sequence6* sequence, uint32_t flags);
+void Sequence6ForwardToPart(Sequence6* sequence);
+void Sequence6AfterFrameGroups(Sequence6* sequence);
+void Sequence6FrameStep(Sequence6* sequence);
+uint32_t Sequence6GateFrameGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue);
+uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defaultValue);
+// exitChoice 1 gives 5, 2 gives 6, 4 gives 7; otherwise repeatFlag non-zero
+// gives 2, else 4.
+int32_t ChooseNextSequenceCode(const Sequence6* sequence);
+// Deletes the current sequence part (deleting destructor with 1) and
+// clears CurrentSequencePart.
+void DestroyCurrentSequencePart();
+// The match results cleared (winner bytes 0xFF), the scene word 2, the
+// countdown 0, and a new sequence 6 on heap 0.
+void RestartSequence6();
+
+// Where the statics keep what the hand-over reads: `exitChoice` and
+// `repeatFlag` are the two bytes at 88 and 89 that no other owner names;
+// the winner bytes are the first two of the three bytes after the result
+// area's two words.
+inline constexpr size_t kStaticsExitChoice = GameStaticsLayout::kByte88;
+inline constexpr size_t kStaticsRepeatFlag = GameStaticsLayout::kByte89;
+inline constexpr size_t kStaticsWinnerByteA = GameStaticsLayout::kMatchRecord + 8;
+inline constexpr size_t kStaticsWinnerByteB = GameStaticsLayout::kMatchRecord + 9;
+
 // The statics' memory-layout word while a match runs.
 inline constexpr uint32_t kMatchMemoryLayout = 2;
 

@@ -3,3 +3,5 @@
 RecordLocator* gRecordLocator = nullptr;
 
 RecordLocator::~RecordLocator() = default;
+
+uint32_t RecordLocator::ServesId(uint32_t) { return 1; }

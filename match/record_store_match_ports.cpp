@@ -4,7 +4,6 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/match_records.h"
-#include "match/game_state_list.h"
 #include "match/record_locator.h"
 
 namespace {
@@ -22,20 +21,16 @@ bool ActorTableResult(int32_t slot, uint8_t* resultByte) {
   return true;
 }
 
-constexpr CatalogueListingPort kGameStateListing{&BuildCatalogueListing, &GetWordA, &GetEntryAtA};
-
 }  // namespace
 
 void InstallRecordStoreMatchPorts() {
   SetVariantFileNameHook(&MatchVariantFileName);
   SetRecordLocatorTextHook(&LocatorText);
   SetActorResultHook(&ActorTableResult);
-  SetCatalogueListingPort(&kGameStateListing);
 }
 
 void RemoveRecordStoreMatchPorts() {
   SetVariantFileNameHook(nullptr);
   SetRecordLocatorTextHook(nullptr);
   SetActorResultHook(nullptr);
-  SetCatalogueListingPort(nullptr);
 }

@@ -18,17 +18,6 @@ inline constexpr uint32_t kJudgeClassCount = 5;
 // the least, and a harder hit reaction earns more.
 inline constexpr int32_t JudgePointsTable[kJudgeClassCount] = {1, 1, 2, 3, 5};
 
-// --- the coin table ------------------------------------------------------------
-// `CoinTable`: 256 bytes read through one game-wide cursor. Every byte value
-// appears once (an odd multiplier permutes 0..255), so a full cycle of draws
-// is even, and bit 0 alternates as a fair coin.
-inline constexpr std::array<uint8_t, 256> MakeCoinTable() {
-  std::array<uint8_t, 256> table{};
-  for (uint32_t i = 0; i < 256; ++i) table[i] = uint8_t((i * 167u + 13u) & 0xFF);
-  return table;
-}
-inline constexpr std::array<uint8_t, 256> CoinTable = MakeCoinTable();
-
 // --- the contact resolution ('CATA') ---------------------------------------
 // Motion request codes of a paired motion, 1-based by the owner's pair
 // block: the partner plays an entry of table A, the owner the same entry of

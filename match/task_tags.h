@@ -55,3 +55,13 @@ inline constexpr uint32_t kTagCVIB = FourCC("CVIB");
 inline constexpr uint32_t kTagLFAC = FourCC("LFAC");
 inline constexpr uint32_t kTaggRAT = FourCC("gRAT");
 inline constexpr uint32_t kTagCOBL = FourCC("COBL");
+// The motion tasks, the attack test and the stage figures.
+inline constexpr uint32_t kTagMoDt = FourCC("MoDt");
+inline constexpr uint32_t kTagS3MW = FourCC("S3MW");
+inline constexpr uint32_t kTagACTL = FourCC("ACTL");
+inline constexpr uint32_t kTagCKyo = FourCC("CKyo");
+inline constexpr uint32_t kTagLkCl = FourCC("LkCl");
+inline constexpr uint32_t kTagCMAD = FourCC("CMAD");
+inline constexpr uint32_t kTagMYRT = FourCC("MYRT");
+// The computer control's scene task.
+inline constexpr uint32_t kTagCMWO = FourCC("CMWO");

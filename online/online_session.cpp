@@ -15,3 +15,10 @@ uint32_t OnlineSessionHoldWord() {
 }
 
 void OnlineFrontEndFrame() {}
+
+uint32_t OnlineStateStep(int32_t, uint32_t defaultValue, uint32_t* use) {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (session == nullptr || session->gateAnswers == 0) return defaultValue;
+  if (use != nullptr) *use = 1;
+  return session->gateResult;
+}

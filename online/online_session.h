@@ -1,6 +1,7 @@
 // The online session object of a networked match, as far as the engine's
-// between-frame step and the match's screen fade read it. No session object
-// exists before the online services make one.
+// between-frame step, the match's screen fade and the fight sequence's
+// frame gate read it. No session object exists before the online services
+// make one.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 struct OnlineSessionObject {
   uint32_t activeWord = 0;  // non-zero while the session runs
   uint32_t holdWord = 0;    // non-zero while the session holds the match (the screen fade freezes)
+  // The session's own answer to the frame-group gate, used only while
+  // `gateAnswers` is set (the online layer's state step is not built yet).
+  uint32_t gateAnswers = 0;
+  uint32_t gateResult = 0;
 };
 
 // Null while there is no session object; the online services set it.
@@ -21,3 +26,6 @@ uint32_t OnlineSessionActive();
 uint32_t OnlineSessionHoldWord();
 // The online front end's between-frame step on the session object.
 void OnlineFrontEndFrame();
+// The online layer's own answer to the frame-group gate: sets *use non-zero
+// when its result is to be used (never without a session).
+uint32_t OnlineStateStep(int32_t group, uint32_t defaultValue, uint32_t* use);

@@ -105,17 +105,6 @@ inline constexpr float kCameraAspect0 = 16.0f / 9.0f;  // display selector 0: wi
 inline constexpr float kCameraAspect1 = 4.0f / 3.0f;   // display selector 1: 4:3
 inline constexpr float kCameraQuadD = 1.0f;
 
-// A render-parameter object's defaults: four channel vectors (three
-// directional lights from above, the front and the side, and an ambient
-// term in the fourth) and one further vector (the eye direction).
-inline constexpr Vector4 kMaterialChannelDefaults[4] = {
-    {0.0f, -1.0f, 0.0f, 0.0f},
-    {0.0f, 0.0f, -1.0f, 0.0f},
-    {-1.0f, 0.0f, 0.0f, 0.0f},
-    {0.25f, 0.25f, 0.25f, 1.0f},
-};
-inline constexpr Vector4 kMaterialVectorDefault = {0.0f, 0.0f, 1.0f, 0.0f};
-
 // A render-node record's defaults: unit scale and an opaque colour.
 inline constexpr float kRenderNodeRecordScale = 1.0f;
 inline constexpr float kRenderNodeRecordColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -23,12 +23,12 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/record_store_match_ports.h"
@@ -42,6 +42,8 @@
 #include "render/render_pools.h"
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
+#include "render/services/render_event_set.h"
+#include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -53,6 +55,7 @@
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/render_side.h"
+#include "title/sequence_switch.h"
 #include "title/thread_params.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
@@ -235,7 +238,7 @@ uint32_t BootVideo() {
   XGetVideoMode(&mode);
   const DisplayParams params = BuildDisplayParams(mode);
   SetDisplayParams(params.words);
-  CreateTextSystem();
+  CreateShaderResourceService();
   CreateRenderPoolA(kRenderPoolACapacity);
   CreateRenderPoolB(kRenderPoolBCapacity);
   CreateRenderPoolC(kRenderPoolCCapacity);
@@ -259,6 +262,7 @@ void BootSubsystems() {
   // anything asks the store.
   InstallRecordStoreMatchPorts();
   InstallUnlockNoticeWriter();
+  InstallSequence6HandOvers();
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
@@ -336,7 +340,7 @@ void ShutdownServices() {
 
 void ShutdownVideo() {
   DestroyMainViewSingleton();
-  DestroyTextSystemSingleton();
+  DestroyShaderResourceServiceSingleton();
   ShutdownRenderSide();
   DestroyRenderViewState();
   // The pools (B, A, C) go after the renderer, whose render targets are items
@@ -345,7 +349,7 @@ void ShutdownVideo() {
   DestroyRenderPoolASingleton();
   DestroyRenderPoolCSingleton();
   DestroyFontTexturePoolSingleton();
-  CloseTextWorkerSingleton();
+  DestroyRenderEventSetSingleton();
 }
 
 void ShutdownSubsystems() {
@@ -373,7 +377,7 @@ void ShutdownSubsystems() {
   DestroyDrawServiceSingleton();
   DestroyEntryTableHostSingleton();
   DestroyRecordHost();
-  DestroyGameStateObjectSingleton();
+  DestroySlotCatalogueSingleton();
   DestroySystemServiceRunObjectSingleton();
   DestroyServiceScratchSingleton();
   DestroyKeyedRecordRootSingleton();

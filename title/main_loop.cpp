@@ -15,7 +15,7 @@
 #include "engine/frame_timing.h"
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
-#include "match/cmif_manager.h"
+#include "match/cmif/cmif_manager.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "runtime/logging.h"

@@ -17,6 +17,7 @@
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
 #include "render/resources/resource_loader.h"
+#include "render/services/debug_draw.h"
 #include "title/render_side.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
@@ -50,6 +51,7 @@ void InitRenderThreadResources() {
   InitEffectMaterials();
   InitPassResources();
   InitTextResources();
+  CreateLineShader();
   InitEffectDataResources();
   InitMotionResources();
 }

@@ -69,7 +69,26 @@ void CreateSequence2() { CreateHeapSingleton(gScreenTableSequence, &ConstructSeq
 
 void CreateSequence6OnHeap0() {
   SetThreadHeap(0);
-  if (void* memory = AllocSequence<MatchSequence6>()) CreateSequence6(memory);
+  if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
+}
+
+void EnterSequence4(int32_t a, int32_t b) {
+  SetThreadHeap(0);
+  EnterFrontEndMemoryLayout(0);
+  BuildFrontEnd(a, b);
+  CueStep();
+}
+
+void EnterSequence4A() { EnterSequence4(1, 1); }
+void EnterSequence4B() { EnterSequence4(2, 6); }
+void EnterSequence4C() { EnterSequence4(1, 3); }
+
+void InstallSequence6HandOvers() {
+  gSequence6HandOvers.createSequence2 = &CreateSequence2;
+  gSequence6HandOvers.nextSequenceSwitch = &NextSequenceSwitch;
+  gSequence6HandOvers.enterSequence4A = &EnterSequence4A;
+  gSequence6HandOvers.enterSequence4B = &EnterSequence4B;
+  gSequence6HandOvers.enterSequence4C = &EnterSequence4C;
 }
 
 void MakeSequence22() {

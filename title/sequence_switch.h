@@ -25,6 +25,13 @@ extern int32_t TransitionHandOverValue;
 void ConstructSequence3(void* memory, int32_t handOverValue, void (*factory)());
 void CreateSequence2();
 void CreateSequence6OnHeap0();
+// The front end (id 4) after the fight, with the argument pairs (1, 1),
+// (2, 6) and (1, 3).
+void EnterSequence4A();
+void EnterSequence4B();
+void EnterSequence4C();
+// Tells the fight sequence (id 6) what to create when it ends.
+void InstallSequence6HandOvers();
 void MakeSequence22();
 void MakeSequence11();
 void MakeSequence10();

@@ -2,7 +2,7 @@
 
 #include "engine/core/job_worker.h"
 #include "engine/file_service/file_service.h"
-#include "match/cmif_manager.h"
+#include "match/cmif/cmif_manager.h"
 #include "title/io_service_thread.h"
 #include "title/main_loop.h"
 #include "title/title_data.h"

@@ -22,3 +22,46 @@ uint32_t SetPercentSlot(RecordHost* host, uint32_t slot, uint32_t value) {
   host->percentSlots[slot] = value;
   return 1;
 }
+uint32_t RecordHostQuery(uint32_t code) {
+  if (gRecordHost == nullptr || gRecordHost->queryInterface == nullptr) return 0xFFFF;
+  return gRecordHost->queryInterface->Query(gRecordHost->idWord, code);
+}
+
+uint32_t RecordHostQueryB(uint32_t code) {
+  if (gRecordHost == nullptr || gRecordHost->queryInterface == nullptr) return 0xFFFF;
+  return gRecordHost->queryInterface->QueryB(gRecordHost->idWord, code);
+}
+
+uint32_t RecordHostActivate(uint32_t a, uint32_t b) {
+  if (gRecordHost == nullptr) return 0;
+  gRecordHost->firstValue = a;
+  gRecordHost->idWord = b;
+  gRecordHost->active = 1;
+  gRecordHost->followingWord = 0;
+  return 1;
+}
+
+uint32_t RecordHostDeactivate() {
+  if (gRecordHost == nullptr) return 0;
+  gRecordHost->active = 0;
+  return 1;
+}
+
+namespace {
+
+uint32_t Step(void (RecordHostMember::*step)()) {
+  if (gRecordHost == nullptr) return 0;
+  if (gRecordHost->member != nullptr) (gRecordHost->member->*step)();
+  return 1;
+}
+
+}  // namespace
+
+uint32_t RecordHostStepA() { return Step(&RecordHostMember::StepA); }
+uint32_t RecordHostStepB() { return Step(&RecordHostMember::StepB); }
+uint32_t RecordHostStepC() { return Step(&RecordHostMember::StepC); }
+
+void RecordHostInterfaceSlot5(uint32_t a, uint32_t b) {
+  if (gRecordHost == nullptr || gRecordHost->queryInterface == nullptr) return;
+  gRecordHost->queryInterface->ForwardedQuery(gRecordHost->idWord, a, b);
+}

@@ -1,43 +1,10 @@
-// The text system object of the video boot (two sub-objects on the heap that
-// was current when it was made) and the text worker it leaves behind.
+// The text layer's hooks of the video boot: its debug drawing, its
+// render-thread start step and the fonts' indexed registry. (The shader
+// resource service and the render event set that the video boot makes
+// beside them live in render/services/.)
 #pragma once
 
 #include <cstdint>
-
-#include "runtime/xapi/xapi_types.h"
-#include "ui/services/boot_services_data.h"
-
-struct TextSystemPart {
-  uint32_t heapIndex;
-  uint32_t capacity;
-  uint32_t flags;
-};
-
-struct TextSystem {
-  TextSystemPart* cache;   // (heap index, 40, 0); null when it could not be made
-  TextSystemPart* glyphs;  // (heap index, 128, 0)
-};
-
-struct TextWorker {
-  HANDLE handles[kTextWorkerHandles];
-};
-
-// Null while absent.
-extern TextSystem* gTextSystem;
-extern TextWorker* gTextWorker;
-
-TextSystem* ConstructTextSystem(void* memory);
-// Releases the sub-objects; the caller frees the object.
-void DestroyTextSystem(TextSystem* system);
-// Boot creator: allocate, construct, store (null when the allocation fails).
-void CreateTextSystem();
-// Shutdown step: destroy, free, clear (null pointer: only clears).
-void DestroyTextSystemSingleton();
-// Closes the worker's open handles and clears the worker pointer; the caller
-// frees the worker.
-void CloseTextWorker(TextWorker* worker);
-// Shutdown step: close, free, clear (null pointer: only clears).
-void CloseTextWorkerSingleton();
 
 // The text layer's debug drawing, handed to the engine by the video boot;
 // draws nothing while the text layer has no debug output.

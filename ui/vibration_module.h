@@ -36,3 +36,7 @@ void SetControllerWordA(uint32_t controller, uint32_t value);
 // `pattern`, replacing one that plays. Answers the pattern's header, which
 // is always null here: no pattern data is loaded.
 const void* StartVibrationPattern(int32_t slot, int32_t pattern);
+// The same start under the fighter code's name.
+inline const void* StartPadVibration(int32_t port, int32_t pattern) {
+  return StartVibrationPattern(port, pattern);
+}

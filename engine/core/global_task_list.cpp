@@ -7,6 +7,8 @@ TaskBase* GlobalTaskListFirst() {
   return holder != nullptr ? holder->first : nullptr;
 }
 
+TaskBase* FindGlobalTask(uint32_t tag) { return FindTaskByTag(GlobalTaskListFirst(), tag); }
+
 void GlobalTaskListAppend(TaskBase* member) {
   if (member == nullptr) return;
   if (TaskBase* first = GlobalTaskListFirst()) TaskAppend(first, member);

@@ -6,6 +6,8 @@
 // task of the list.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/task_list.h"
 
 struct GlobalTaskListHolder {
@@ -17,6 +19,8 @@ extern GlobalTaskListHolder* GlobalTaskList;
 
 // The list's first member, or null (no holder, or no list).
 TaskBase* GlobalTaskListFirst();
+// FindTaskByTag(tag) from the list's first member; null without a list.
+TaskBase* FindGlobalTask(uint32_t tag);
 // The list's add-member operation: appends the member at the end. Nothing
 // without a list or a member.
 void GlobalTaskListAppend(TaskBase* member);

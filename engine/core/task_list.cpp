@@ -19,6 +19,8 @@ TaskBase::~TaskBase() {
 void TaskBase::Visit() {}
 void TaskBase::VisitSecond() {}
 
+void TaskBase::Reset() {}
+
 TaskBase* DeleteTask(TaskBase* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 void TaskUnlink(TaskBase* task) {

@@ -13,6 +13,9 @@ class TaskBase {
   // The member's work when its container visits the list.
   virtual void Visit();
   virtual void VisitSecond();
+  // The reset operation: each task resets its own state (called on the
+  // members of an actor's lists when the actor is set up). Nothing here.
+  virtual void Reset();
 
   TaskBase(const TaskBase&) = delete;
   TaskBase& operator=(const TaskBase&) = delete;

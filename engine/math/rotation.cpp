@@ -193,3 +193,27 @@ void MatrixScaling(Matrix4* out, const Vector3& scale) {
   out->at(1, 1) = scale.y;
   out->at(2, 2) = scale.z;
 }
+
+void MatrixFromQuaternion(Matrix4* out, const Vector4& q) {
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float xw = q.x * q.w, yw = q.y * q.w, zw = q.z * q.w;
+  const float two = 2.0f, one = 1.0f, zero = 0.0f;
+  const float m[16] = {one - two * (yy + zz),
+                       two * (xy + zw),
+                       two * (xz - yw),
+                       zero,
+                       two * (xy - zw),
+                       one - two * (xx + zz),
+                       two * (yz + xw),
+                       zero,
+                       two * (xz + yw),
+                       two * (yz - xw),
+                       one - two * (xx + yy),
+                       zero,
+                       zero,
+                       zero,
+                       zero,
+                       one};
+  for (int i = 0; i < 16; ++i) out->m[i] = m[i];
+}

@@ -36,6 +36,15 @@ void MatrixRotationEulerVectorXYX(Matrix4* out, const Vector4& angles);
 // MatrixRotationEulerVector with the whole position vector as row 3.
 void MatrixFromRotationAndPosition(Matrix4* out, const Vector4& position, const Vector4& angles);
 
+// The rotation matrix of the quaternion q = (x, y, z, w), row vectors:
+//   row 0 = 1 - 2(yy + zz), 2(xy + zw), 2(xz - yw), 0
+//   row 1 = 2(xy - zw), 1 - 2(xx + zz), 2(yz + xw), 0
+//   row 2 = 2(xz + yw), 2(yz - xw), 1 - 2(xx + yy), 0
+//   row 3 = 0, 0, 0, 1
+// The quaternion is not normalised; single precision, each product and sum
+// rounded on its own.
+void MatrixFromQuaternion(Matrix4* out, const Vector4& q);
+
 // Rotation by angle about a unit axis (the axis is not normalised).
 void MatrixRotationAxis(Matrix4* out, const Vector3& axis, float angle);
 void MatrixScaling(Matrix4* out, const Vector3& scale);

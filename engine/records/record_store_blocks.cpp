@@ -28,13 +28,3 @@ void ResetColourSets(uint8_t* first) {
 }
 
 void ConstructColourSets(uint8_t* first) { ResetColourSets(first); }
-
-void InitStateRecord21(uint8_t* record) {
-  using L = PlayerStateRecordLayout;
-  if (!record) return;
-  for (size_t w = 0; w < L::kHeaderWordCount; ++w)
-    StoreBE32(record + L::kHeaderWords + 4 * w, L::kHeaderStart[w]);
-  std::memset(record + L::kDetailEntry, 0, L::kDetailEntrySize);
-  std::memset(record + L::kExpandedRecord, 0, L::kExpandedRecordSize);
-  StoreBE32(record + L::kLastWord, 0);
-}

@@ -16,15 +16,20 @@ struct ColourSetLayout {
   static constexpr int32_t kCount = 10;
 };
 
+// The stored item set (StateRecord21, engine/records/state_records.h).
 struct PlayerStateRecordLayout {
   static constexpr size_t kSize = 1748;
   static constexpr size_t kHeaderWords = 0;  // five u32
   static constexpr size_t kHeaderWordCount = 5;
-  static constexpr size_t kDetailEntry = 20;
+  static constexpr size_t kFormat = 0;         // u32, 33
+  static constexpr size_t kChecksumWord = 12;  // u32, the first checksum copy
+  static constexpr size_t kModeWord = 16;      // u32, the listing mode the items were filled with
+  static constexpr size_t kDetailEntry = 20;   // the extra item record
   static constexpr size_t kDetailEntrySize = 100;
   static constexpr size_t kExpandedRecord = 120;
   static constexpr size_t kExpandedRecordSize = 1624;
-  static constexpr size_t kLastWord = 1744;
+  static constexpr size_t kTableChecksum = 1740;  // u32, the table's checksum word (second copy)
+  static constexpr size_t kLastWord = 1744;       // u32, the checksum that StateRecordCheck21 compares
   static constexpr uint32_t kHeaderStart[kHeaderWordCount] = {33, 1, 2, 0, 2};
   static constexpr int32_t kCount = 7;
 };
@@ -46,6 +51,3 @@ uint8_t* GetRecordElementBlock();
 void ResetColourSets(uint8_t* first);
 // The sets' constructor: their reset state.
 void ConstructColourSets(uint8_t* first);
-// A state record's start values: header words 33, 1, 2, 0, 2, the detail
-// entry and the expanded record cleared, the last word 0.
-void InitStateRecord21(uint8_t* record);

@@ -7,8 +7,10 @@
 #include "base/blob.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
+#include "engine/records/state_records.h"
 
 namespace {
 
@@ -25,12 +27,6 @@ static_assert(L::kRememberedPair + L::kRememberedPairSize <= L::kObtainedItems);
 static_assert(L::kObtainedItems + L::kObtainedItemCount * L::kSmallEntrySize <= RecordStaticsLayout::kSize);
 
 std::atomic<bool> gStaticsExitRegistered{false};
-
-void SetRememberedEntry(uint8_t* entry, uint16_t id) {
-  StoreBE16(entry + 0, id);
-  StoreBE32(entry + 4, 0);
-  StoreBE32(entry + 8, 0xFFFFFFFFu);
-}
 
 }  // namespace
 
@@ -84,13 +80,6 @@ void ConstructRecordElementBlock() {
                        RecordElementBlockLayout::kElementCount, RecordElementInit);
 }
 
-void StateRecordInit(uint8_t* record) {
-  if (!record) return;
-  std::memset(record, 0, L::kRememberedPairSize);
-  SetRememberedEntry(record, L::kRememberedIdA);
-  SetRememberedEntry(record + L::kRememberedEntrySize, L::kRememberedIdB);
-}
-
 void ObtainedItemElementInit(void* element) {
   uint8_t* e = static_cast<uint8_t*>(element);
   StoreBE16(e + 0, 0xFFFF);
@@ -107,7 +96,7 @@ void RunRecordStoreInitialisers() {
   ConstructPlayerRecordArray();
   ConstructRecordStoreSideBlocks();
   ConstructRecordElementBlock();
-  StateRecordInit(statics + L::kRememberedPair);
+  ClearRecordSelection(statics + L::kRememberedPair);
   ArrayElementIterator(statics + L::kObtainedItems, uint32_t(L::kSmallEntrySize), L::kObtainedItemCount,
                        ObtainedItemElementInit);
   if (!gStaticsExitRegistered.exchange(true)) std::atexit(RecordStoreStaticsExit);

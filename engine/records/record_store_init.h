@@ -43,9 +43,6 @@ void ConstructRecordStoreSideBlocks();
 void RecordElementInit(void* element);
 // The element block's array initialiser: every element, first to last.
 void ConstructRecordElementBlock();
-// The remembered pair at its start values: {100, 0, -1} and {101, 0, -1},
-// the rest of the record cleared.
-void StateRecordInit(uint8_t* record);
 // One element of the obtained-item registry: the free pair (0xFFFF, 0xFFFF).
 void ObtainedItemElementInit(void* element);
 // The statics' exit-time function: the statics need no tear-down.
@@ -53,7 +50,7 @@ void RecordStoreStaticsExit();
 
 // The store's initialisers in start-up order: the inventory, then the record
 // array with the colour sets and state records; the element block; the
-// statics' state record, then their 1,000 elements first to last,
+// statics' record selection (ClearRecordSelection), then their 1,000 elements first to last,
 // then the exit function (registered once per process). Nothing while the
 // store does not exist.
 void RunRecordStoreInitialisers();

@@ -6,7 +6,6 @@ namespace {
 std::atomic<VariantFileNameHook> gVariantFileName{nullptr};
 std::atomic<RecordLocatorTextHook> gRecordLocatorText{nullptr};
 std::atomic<ActorResultHook> gActorResult{nullptr};
-std::atomic<const CatalogueListingPort*> gCatalogueListing{nullptr};
 std::atomic<UnlockNoticeWriter> gUnlockNoticeWriter{nullptr};
 }  // namespace
 
@@ -18,9 +17,6 @@ RecordLocatorTextHook GetRecordLocatorTextHook() { return gRecordLocatorText.loa
 
 void SetActorResultHook(ActorResultHook hook) { gActorResult.store(hook); }
 ActorResultHook GetActorResultHook() { return gActorResult.load(); }
-
-void SetCatalogueListingPort(const CatalogueListingPort* port) { gCatalogueListing.store(port); }
-const CatalogueListingPort* GetCatalogueListingPort() { return gCatalogueListing.load(); }
 
 void SetUnlockNoticeWriter(UnlockNoticeWriter writer) { gUnlockNoticeWriter.store(writer); }
 UnlockNoticeWriter GetUnlockNoticeWriter() { return gUnlockNoticeWriter.load(); }

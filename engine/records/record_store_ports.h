@@ -1,6 +1,6 @@
 // What the record store asks of the game folders above it: the match
 // module's data-file names of variant codes, the record locator's texts, the
-// actor table's results, the game state's catalogue listing and the front
+// actor table's results and the front
 // end's request record. The match and the flow install their parts at boot
 // (InstallRecordStoreMatchPorts, InstallUnlockNoticeWriter), so the store
 // never depends on them. Each port is null until installed; the store then
@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-struct SlotCatalogue;
 struct ServiceRequest;
 
 // VariantFileName: writes the data-file name of a variant code into out
@@ -29,17 +28,6 @@ RecordLocatorTextHook GetRecordLocatorTextHook();
 using ActorResultHook = bool (*)(int32_t slot, uint8_t* resultByte);
 void SetActorResultHook(ActorResultHook hook);
 ActorResultHook GetActorResultHook();
-
-// The game state's cached listing of one catalogue cell: BuildCatalogueListing,
-// GetWordA (the number of listed items) and GetEntryAtA (the item id of
-// listed entry n). Without the port every listing is empty.
-struct CatalogueListingPort {
-  void (*build)(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t mode, int32_t tag);
-  uint32_t (*count)(const SlotCatalogue* catalogue);
-  uint32_t (*itemIdAt)(const SlotCatalogue* catalogue, uint32_t n);
-};
-void SetCatalogueListingPort(const CatalogueListingPort* port);
-const CatalogueListingPort* GetCatalogueListingPort();
 
 // The user index a notice names when no game root says who plays: the
 // request record's "any user".

@@ -122,7 +122,7 @@ int32_t IsItemAlwaysAvailable(int32_t slot, int32_t itemId) {
 int32_t ResolveItemFlagIndex(int32_t* row, int32_t* index, int32_t slot, int32_t itemId) {
   if (slot < 1 || slot > 10) return 0;
   *row = slot - 1;
-  int32_t position = FindRecord12Count(gSlotCatalogue, 0, slot, itemId);
+  int32_t position = FindRecord12Index(gSlotCatalogue, 0, slot, itemId);
   if (position < 0 || position >= int32_t(RecordStaticsLayout::kItemFlagsPerSlot)) return 0;
   *index = position;
   return 1;

@@ -48,12 +48,6 @@ void FillListNotice(UnlockNoticeWriter writer, ServiceRequest* request, int32_t 
   std::memset(UnlockNoticeText, 0, sizeof UnlockNoticeText);
 }
 
-// The game state's listing, when the match has installed it.
-const CatalogueListingPort* Listing() {
-  const CatalogueListingPort* port = GetCatalogueListingPort();
-  return port && port->build && port->count && port->itemIdAt ? port : nullptr;
-}
-
 SlotTable* ItemTable() { return gSlotDataTables ? &gSlotDataTables->itemTable : nullptr; }
 
 // Items a slot holds: the slot table and the catalogue list run in
@@ -62,7 +56,7 @@ int32_t SlotItemCount(int32_t slot) {
   SlotTable* table = ItemTable();
   if (!table || !gSlotCatalogue) return 0;
   int32_t cells = SlotCellAddress(table, 0, slot)->count;
-  int32_t listed = gSlotCatalogue->lists[slot].entries ? gSlotCatalogue->lists[slot].count : 0;
+  int32_t listed = int32_t(GetCatalogueCellCount(gSlotCatalogue, 0, slot));
   return cells < listed ? cells : listed;
 }
 
@@ -158,14 +152,12 @@ int32_t CollectItemUnlockNotice(ServiceRequest* request) {
   const UnlockNoticeWriter writer = GetUnlockNoticeWriter();
   if (!writer) return 0;
   FillListNotice(writer, request, kItemUnlockNoticeTextId);
-  const CatalogueListingPort* listing = Listing();
-  if (!listing) return 0;
   int32_t n = 0;
   for (int32_t slot = kFirstItemSlot; slot <= kLastItemSlot; ++slot) {
-    listing->build(gSlotCatalogue, 0, slot, 0, 0);
-    const uint32_t count = listing->count(gSlotCatalogue);
+    BuildCatalogueListing(gSlotCatalogue, 0, slot, 0, 0);
+    const uint32_t count = GetCatalogueListCount(gSlotCatalogue);
     for (uint32_t j = 0; j < count; ++j) {
-      const int32_t id = int32_t(listing->itemIdAt(gSlotCatalogue, j));
+      const int32_t id = int32_t(GetEntryAtA(gSlotCatalogue, j));
       if (IsItemAlwaysAvailable(slot, id) || !TestItemFlag(slot, id, kUnlocked) ||
           TestItemFlag(slot, id, kAnnounced))
         continue;

@@ -15,3 +15,7 @@ int32_t IsValidCategory(int32_t id);
 // callers.
 int32_t CategoryOfId(uint32_t code);
 int32_t CategoryOfId2(uint32_t code);
+// The entry offset of (category, index) for the categories 0..6: (category
+// x 10 + index) x 10. Other categories are looked up in the file tables,
+// which are not kept yet: they answer 0.
+int32_t CategoryEntryOffset(int32_t category, int32_t index, int32_t flag);

@@ -42,3 +42,12 @@ inline constexpr uint32_t kSlotPackEntryCount = 20;
 
 // Item names: the kind text, then the item's own name text.
 inline constexpr char kSlotItemNameFormat[] = "%s %s";
+
+// Keys of the slot catalogue's packs (the low 16 bits of each sum): cell
+// (row, slot) is row x stride + cell base + slot, its extra cell row x
+// stride + extra base + slot, the block one key of its own. Chosen so that
+// the 22 cell keys, the 22 extra keys and the block key never meet.
+inline constexpr int32_t kCatalogueRowStride = 100;
+inline constexpr int32_t kCatalogueCellKeyBase = 1000;
+inline constexpr int32_t kCatalogueExtraKeyBase = 2000;
+inline constexpr uint32_t kCatalogueBlockKey = 3000;

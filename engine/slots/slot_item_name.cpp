@@ -28,13 +28,13 @@ uint32_t SlotItemKindTextId(int32_t slot, uint32_t rankIndex, uint32_t field21) 
 
 void FormatSlotItemName(SlotTable* table, char* buffer, uint32_t bufferSize, int32_t slot, int32_t id) {
   if (!buffer || !gSlotCatalogue || slot < 0 || slot > 10) return;
-  const SlotCatalogueEntry* entry = FindRecord12At(gSlotCatalogue, 0, slot, id);
+  const uint8_t* entry = FindRecord12At(gSlotCatalogue, 0, slot, id);
   if (!entry) return;
   SlotItemRecord* item = FindSlotItemRecord(table, 0, slot, id);
   if (!item || !gTextTable) return;
   uint32_t kindId = SlotItemKindTextId(slot, item->rankIndex, item->field21);
   if (kindId == 0) return;
-  const char* nameText = gTextTable->GetText(entry->nameTextId);
+  const char* nameText = gTextTable->GetText(CatalogueItemNameTextId(entry));
   const char* kindText = gTextTable->GetText(kindId);
   FormatString(buffer, bufferSize, kSlotItemNameFormat, kindText, nameText);
 }

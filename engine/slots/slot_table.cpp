@@ -108,7 +108,7 @@ SlotItemRecord* FindSlotItemRecord(SlotTable* table, int32_t row, int32_t slot, 
   if (!table || slot < 0 || slot >= kSlotsPerRow) return nullptr;
   if (!gSlotCatalogue) return nullptr;
   SlotCell* cell = SlotCellAddress(table, row, slot);
-  int32_t position = FindRecord12Count(gSlotCatalogue, row, slot, id);
+  int32_t position = FindRecord12Index(gSlotCatalogue, row, slot, id);
   if (position < 0 || position >= cell->count || !cell->records) return nullptr;
   return &cell->records[position];
 }

@@ -112,6 +112,28 @@ class SystemFlowController : public DualHandlerBase {
   ServiceRequest ownerRequest{};
   SlotCheckMarks storageBlock{};
   uint32_t saveArgument = 0;
+
+  // The game state's names of the operation record's words (the same words).
+  uint32_t& ServiceBusy = settled;
+  uint32_t& ResultWordA = result;
+  uint32_t& ResultWordB = declined;
+  uint32_t& RequestWord = deviceLost;
+  uint32_t& ServiceAux = quiet;
+  uint32_t& gateWord = gate;
+
+  // The four operations the game state's item loader starts through its
+  // BeginFlow wrappers (the fourth slot between them is not used there).
+  // Which flows they start for the loader is not settled: they keep the last
+  // operation (1 prepare, 2 locate, 3 finish, 4 read) and its arguments.
+  virtual void FlowOpPrepare(uint32_t a, uint32_t b);
+  virtual void FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g,
+                            uint32_t h);
+  virtual void FlowOpFinish(uint32_t a);
+  virtual void FlowOpUnused();
+  virtual void FlowOpRead(uint32_t a, void* buffer, uint32_t size);
+  uint32_t lastOperation = 0;
+  uint32_t lastArguments[8] = {};
+  void* lastBuffer = nullptr;
 };
 
 // Runs one step of the flow of the current code; nothing for 0 or above 42.
@@ -205,6 +227,3 @@ void FreeSpaceFlowMachine(SystemFlowController* c);       // 37
 void StorageCommandFlowMachine(SystemFlowController* c);
 inline void StorageWordCommandFlow(SystemFlowController* c) { StorageCommandFlowMachine(c); }
 void VerifiedSaveFlow(SystemFlowController* c);  // 40
-// Requests 138 and 139 one step per call (they leave the flow code alone).
-void RunStorageRequest138(SystemFlowController* c);
-void RunStorageRequest139(SystemFlowController* c);

@@ -25,8 +25,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
   if (setupEntry != nullptr) {
     actor->roleCode = setupEntry->role;
     actor->heapCategory = setupEntry->heapIndex;
-    actor->floatParamA = setupEntry->floatA;
-    actor->floatParamB = setupEntry->floatB;
+    actor->scaleA = setupEntry->floatA;
+    actor->scaleB = setupEntry->floatB;
   }
   actor->skeletonModel = NewHeapObject<SkeletonModel>();
   if (actor->skeletonModel != nullptr) {

@@ -27,14 +27,20 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+#include "match/actors/display_record.h"
 #include "match/fighter/character.h"
 
+class ActorDrawSet;
 struct FigureResource;
-struct GameStateObject;
+struct ActorInputState;
 class TasklMoG;
 
 inline constexpr uint32_t kLimbCount = 4;
-inline constexpr uint32_t kSetupWordCount = 4;
+// Scratch blocks of the motion tasks; a reset keeps byte 237 of the second.
+inline constexpr uint32_t kActorScratchBlockBBytes = 64;
+inline constexpr uint32_t kActorScratchBlockCBytes = 256;
+inline constexpr uint32_t kActorKeepByte = 237;
 
 class Actor : public Character {
  public:
@@ -72,21 +78,88 @@ class Actor : public Character {
   uint32_t attachmentSource = 0;  // 0 keeps the attachment step waiting
 
   // Written by the builders and the slot set-up.
-  TasklMoG* tasklMoG = nullptr;               // the actor's 'lMoG' task
-  uint64_t setupWords[kSetupWordCount] = {};  // the set-up entry's words 2, 3, 0, 1 (pairs swapped)
-  float accumulatedFloat = 0.0f;              // added to by a script command, clamped from below
-  uint32_t heapCategory = 0;                  // the heap of the actor's allocations
-  GameStateObject* stateObject = nullptr;     // the game-state object the actor was handed to
-  uint8_t resultByte = 0;                     // the actor's match result, read into the result block
-  float floatParamA = 1.0f;                   // the set-up entry's two floats, kept by ConstructActor
-  float floatParamB = 1.0f;
+  TasklMoG* tasklMoG = nullptr;  // the actor's 'lMoG' task
+  // The set-up entry's two placement vectors, swapped (the entry's
+  // `placementB`, then its `placementA`).
+  Vector4 PlacementB{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 PlacementA{0.0f, 0.0f, 0.0f, 1.0f};
+  float accumulatedFloat = 0.0f;        // added to by a script command, clamped from below
+  uint32_t heapCategory = 0;            // the heap of the actor's allocations
+  ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
+  uint8_t resultByte = 0;               // the actor's match result, read into the result block
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte
+
+  // The motion state that InitActorMotionState and ResetActorMotionState
+  // (match/fighter/actor_motion_state.h) put into its starting values,
+  // beside the fields of the bases they also reset.
+  uint32_t holdWordA = 0;
+  uint32_t lockWord = 0;
+  uint8_t activeByte = 0;
+  float floatA = 0.0f;
+  float floatB = 0.0f;
+  uint32_t wordA = 0, wordB = 0, wordC = 0, wordD = 0, wordE = 0, wordF = 0, wordG = 0;
+  int32_t slotA = -1, slotB = -1, slotC = -1, slotD = -1, slotE = -1;
+  uint32_t listWordA = 0, listWordB = 0, listWordC = 0;
+  uint32_t tailBlock[4] = {};
+  uint32_t drawOrderWord = 0;  // 1 while the fight sequence has drawn the fighter this frame
+  float poseFloatA = 0.0f;
+  float poseFloatB = 0.0f;
+  float poseFloatC = 0.0f;
+  Vector4 poseVector8{0.0f, 0.0f, 0.0f, 1.0f};  // poseVector1-7 are the motion object's seven vectors
+  int32_t linkSlotA = -1;
+  int32_t linkSlotB = -1;
+  uint8_t scratchBlockB[kActorScratchBlockBBytes] = {};
+  uint8_t scratchBlockC[kActorScratchBlockCBytes] = {};  // byte kActorKeepByte survives a reset
+
+  // The computer control ('CMIF', match/cmif/): the words its pass reads
+  // through the frame's snapshot (its `cmifControl` is the character's
+  // `active()` word). The pass writes only `opponentSlot`,
+  // `opponent`, `eventSource` and `eventFlag`, and those only after it ended.
+  uint32_t controlLock = 0;    // non-zero: the computer control leaves the actor alone
+  int32_t cmifSide = -1;       // the fighter content (0 or 1) its decider binds to
+  int32_t assignedIndex = -1;  // the default opponent's table index
+  uint32_t retargetLock = 0;   // non-zero keeps the current opponent when a target is chosen
+  uint32_t recordPresent = 0;  // both present words must be set for the actor to take part
+  uint32_t bodyPresent = 0;
+  uint32_t evaluationEnable = 0;     // must be 1
+  uint32_t side = 0;                 // actors of the same side are never targets of each other
+  float actionFrame = 0.0f;          // the frame of the current action
+  float facingAngle = 0.0f;          // radians
+  Matrix4* bodyTransform = nullptr;  // the body frame; identity without one
+  uint8_t stateByte1 = 0;
+  uint8_t stateByte2 = 0;
+  uint8_t stateByte3 = 0;
+  uint8_t stateByte4 = 0;
+  uint32_t busyWord = 0;
+  uint8_t busyByteA = 0;
+  uint8_t busyByteB = 0;
+  int32_t eventSource = -1;  // an event the game signals on the actor: its source index
+  uint32_t eventFlag = 0;    // and its flag (0 none)
+  int32_t counterWord = 0;
+  uint32_t setupWord = 0;      // copied into the computer control's situation at its reset
+  uint32_t setupCopyWord = 0;  // copied into the 'CMIF' task when it is made
+  uint32_t statusCountA = 0;   // the two tallies of the condition thresholds
+  uint32_t statusCountB = 0;
+  uint32_t slotStates[4] = {};
+  ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
+
+  // Written by the game state's director (match/state): its flags, whether
+  // the actor is shown, its display flags and the light rig of the swap.
+  uint32_t BuildFlagB = 0;
+  uint32_t ShowState = 0;
+  ::DisplayRecord DisplayRecord;
+  ::DisplayRecord DisplayRecordCopy;
+  Vector4 LightDirection[4] = {};
+  Vector4 LightColour[4] = {};
+  Vector4 ExtraColour[2] = {};
+  Vector4 ReferenceDirection[4] = {};
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up
-// entry (null: the defaults), then the entry's role, heap and two floats, a
+// entry (null: the defaults), then the entry's role, heap and two floats
+// (the scale values `scaleA`, `scaleB`), a
 // new skeleton model (with the bone tables made from it) and cleared task
 // links. The model of a descriptor's game-state object is the game state's,
 // which is not built yet: the actor always gets a model of its own. Null for

@@ -18,6 +18,7 @@
 #include "match/fighter/task_cata.h"
 #include "match/flow_statics.h"
 #include "match/scene_data.h"
+#include "match/task_tags.h"
 #include "render/renderer.h"
 #include "render/services/slot_remap_table.h"
 #include "runtime/xapi/xthread.h"
@@ -108,7 +109,7 @@ void SetActorActive(Actor* actor, uint32_t value, uint32_t mode) {
   if (mode == 1 && actor->roleCode == 3) return;
   actor->active().store(value);
   actor->controlRecord[kActiveMirror] = value != 0 ? 1 : 0;
-  if (TaskCMIF* cmif = GetTaskCMIF(actor->auxTaskList)) cmif->activity.store(value);
+  if (TaskCMIF* cmif = FindActorCmifTask(actor)) cmif->inlineHandler().enabled = value;
   if (TaskCATA* cata = GetTaskCATA(&actor->taskRoot))
     cata->activity = actor->controlRecord[kControlEnabled] != 0 ? value : 0;
 }
@@ -129,7 +130,7 @@ void SetActorDirected(Actor* actor, uint32_t value) {
       if (!pinned) SetSubModelEnabledByKey(root, e->key, value);
     }
   }
-  if (TaskCMIF* cmif = GetTaskCMIF(actor->auxTaskList)) cmif->enabled.store(value);
+  if (TaskCMIF* cmif = FindActorCmifTask(actor)) cmif->jobHandler().enabled = value;
   SetSubModelEnabledByKey(root, scene_data::kSubmBroadcastOffKey, 0);
 }
 

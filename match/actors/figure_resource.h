@@ -18,7 +18,7 @@
 
 class GraphicsResource;
 class RenderNodeB;
-struct GameStateObject;
+class ActorDrawSet;
 struct PachHandle;
 
 // A contact spot of a figure (one 16-byte little-endian pack record, read by
@@ -75,9 +75,10 @@ struct FigureResource {
   HandleRef handlesA[3] = {};                    // bindings of the figure's users, cleared
   HandleRef handlesB[2] = {};                    // bindings of the figure's users, cleared
   uint32_t unsetWord = 0;                        // left as it is by InitSlotAssetRecord
-  // The build descriptor's game-state object, owned by the record: the
-  // per-frame release step deletes it (null: none).
-  GameStateObject* attachment = nullptr;
+  // The build descriptor's game-state object (`SlotDrawSet`): the draw set
+  // of the slot's actor (match/state/actor_draw_set.h), owned by the record:
+  // the per-frame release step deletes it (null: none).
+  ActorDrawSet* attachment = nullptr;
 };
 
 // The build descriptor of a slot build is the slot's figure record.

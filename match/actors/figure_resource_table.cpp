@@ -1,14 +1,33 @@
 #include "match/actors/figure_resource_table.h"
 
+#include <new>
+
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/records/id_records.h"
 #include "match/cue_service.h"
-#include "match/game_state_object.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/tasks/figure_loaders.h"
 
 FigureResourceTable* gFigureResourceTable = nullptr;
+
+void CreateFigureResourceTable() {
+  CreateHeapSingleton(gFigureResourceTable, [](void* memory) {
+    auto* table = new (memory) FigureResourceTable();
+    InitFigureResourceTable(table);
+    SizeFigureResourceTable(table, scene_data::kFigureResourceCount);
+    return table;
+  });
+}
+
+void DestroyFigureResourceTableSingleton() {
+  DestroyHeapSingleton(gFigureResourceTable, [](FigureResourceTable* table) {
+    ReleaseFigureArrays(table);
+    table->~FigureResourceTable();
+  });
+}
 
 namespace {
 
@@ -118,10 +137,10 @@ void ReleaseMatchRecordAttachments(FigureResourceTable* table) {
     // The computer-control manager hears which entry goes once its tables
     // exist; they are not built yet.
     FigureResource* record = &table->resources[entry];
-    if (GameStateObject* attachment = record->attachment) {
+    if (ActorDrawSet* attachment = record->attachment) {
       record->attachment = nullptr;
-      DeleteAttachedObject(attachment);
-      HeapFree(attachment, kAllocObject);
+      ReleaseDrawingModule(attachment);
+      FreeActorDrawSet(attachment);
     }
     ClearFigureResource(record);
   }

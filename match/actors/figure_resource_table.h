@@ -37,6 +37,11 @@ struct FigureResourceTable {
 // Null while absent; the actor system makes it (sized kFigureResourceCount).
 extern FigureResourceTable* gFigureResourceTable;
 
+// The table on the current heap, sized kFigureResourceCount, in
+// gFigureResourceTable (null when the allocation fails); and its teardown
+// (ReleaseFigureArrays, then the block; null: only clears).
+void CreateFigureResourceTable();
+void DestroyFigureResourceTableSingleton();
 // Every field to its initial value (no arrays, count 0, no requests, empty notes).
 void InitFigureResourceTable(FigureResourceTable* table);
 // Releases the arrays the table holds (ReleaseFigureArrays), then makes

@@ -25,11 +25,10 @@
 #include "match/contacts/task_ligx.h"
 #include "match/contacts/task_subm.h"
 #include "match/events/task_s4at.h"
-#include "match/fighter/motion_list_task.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
@@ -39,6 +38,7 @@
 #include "match/motion/task_mctl.h"
 #include "match/motion/task_moho.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/tasks/task_ccbo.h"
 #include "match/tasks/task_chpa.h"
 #include "match/tasks/task_esub.h"
@@ -246,13 +246,12 @@ void BuildRows(Build& b, int32_t first, int32_t last) {
   for (int32_t row = first; row <= last; ++row) BuildRow(b, row);
 }
 
-// The entry's four set-up words with the two pairs swapped.
+// The entry's four set-up words with the two pairs swapped: its two
+// placement vectors, B first.
 void CopySetupWords(Actor* actor, const ParamRecord* entry) {
   if (entry == nullptr) return;
-  actor->setupWords[0] = entry->setupWords[2];
-  actor->setupWords[1] = entry->setupWords[3];
-  actor->setupWords[2] = entry->setupWords[0];
-  actor->setupWords[3] = entry->setupWords[1];
+  actor->PlacementB = entry->placementB;
+  actor->PlacementA = entry->placementA;
 }
 
 void DeleteListIfAny(TaskBase* list) {
@@ -359,7 +358,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
     return;
   }
   b.actor = actor;
-  GameStateObject* stateObject = descriptor != nullptr ? descriptor->attachment : nullptr;
+  ActorDrawSet* stateObject = descriptor != nullptr ? descriptor->attachment : nullptr;
 
   actor->slotStyle = setupEntry->bits & 7u;
   CreateMotionListTask(actor);
@@ -374,7 +373,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   BuildRow(b, 1);
   YieldGraphicsDeviceIfDue(renderer);
   if (!b.reduced) {
-    if (stateObject != nullptr) AttachStateObject(stateObject, actor);
+    if (stateObject != nullptr) LinkActorDrawSet(stateObject, actor);
     BuildRows(b, 2, 14);
   }
   BuildRows(b, 15, 24);
@@ -383,7 +382,7 @@ void MatchBuilderAlt(ActorSlotManager* manager, uint32_t slot, ParamRecord* setu
   YieldGraphicsDeviceIfDue(renderer);
   CopySetupWords(actor, setupEntry);
   BuildRow(b, 31);
-  if (stateObject != nullptr) RegisterActorWithState(stateObject, actor);
+  if (stateObject != nullptr) AttachActorDrawSet(stateObject, actor);
   ReleaseGraphicsDevice(renderer);
   BuildRows(b, 32, kBuilderRows);
   actor->frameBlock.styleBits = uint8_t(actor->slotStyle);

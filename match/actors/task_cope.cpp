@@ -100,9 +100,10 @@ void CopeSyncStep(TaskCOPE* cope) {
   }
 
   if (GameModeWord != 4) {
-    a->floatCheckA = uint8_t(FloatKernelE(a->positionSource));
+    const Vector4* ground = a->positionSource != nullptr ? a->positionSource : &a->position;
+    a->floatCheckA = uint8_t(FloatKernelE(*ground));
     if (a->controlRecord[kGateB] == 0 && a->controlRecord[kGateA] == 0 && HasWord40Or36(sync) == 0)
-      a->floatCheckB = uint8_t(FloatKernelF(a->positionSource));
+      a->floatCheckB = uint8_t(FloatKernelF(*ground));
   }
 
   TaskgPAD* interp = cope->interpreter;

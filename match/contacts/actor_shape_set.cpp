@@ -23,7 +23,7 @@ ActorShapeSet::ActorShapeSet(Actor* actor) : ActorShapeSetBase(actor), inputPtr(
 
 ActorShapeSet::~ActorShapeSet() = default;
 
-int32_t ActorShapeSet::ContactBegin(void* ignored, TaskBase* member, const uint32_t* input,
+int32_t ActorShapeSet::ContactBegin(int32_t ignored, TaskBase* member, const uint32_t* input,
                                     const ShapeSet* shapes) {
   return ::ContactBegin(this, ignored, member, input, shapes);
 }
@@ -89,7 +89,7 @@ int32_t NotifyContactListeners(ActorShapeSet* task, TaskBase* member) {
   return 1;
 }
 
-int32_t ContactBegin(ActorShapeSet* task, void*, TaskBase* member, const uint32_t* input, const ShapeSet*) {
+int32_t ContactBegin(ActorShapeSet* task, int32_t, TaskBase* member, const uint32_t* input, const ShapeSet*) {
   task->decision = 0;
   task->requestArgA = 0;
   task->requestArgB = 0;

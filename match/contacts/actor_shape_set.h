@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "match/collision/shape_set.h"
 #include "match/scene_data.h"
 #include "match/shapes/actor_shape_set_base.h"
 
@@ -24,9 +25,6 @@ class TaskCHP;
 struct PairBlock;
 struct ShapeSet;
 
-inline constexpr uint32_t ContactInputByte(uint32_t word, uint32_t n) {
-  return (word >> (24 - 8 * n)) & 0xFF;
-}
 inline constexpr uint32_t kContactKindByte = 2;
 inline constexpr uint32_t kAttackKindByte = 1;
 
@@ -55,9 +53,9 @@ class ActorShapeSet : public ActorShapeSetBase {
   // DestroyActorShapeSet's body: the shape-set layer and its bases.
   ~ActorShapeSet() override;
 
-  virtual int32_t ContactBegin(void* ignored, TaskBase* member, const uint32_t* input,
-                               const ShapeSet* shapes);
-  virtual int32_t NotifyContactListeners(TaskBase* member);
+  int32_t ContactBegin(int32_t ignored, TaskBase* member, const uint32_t* input,
+                       const ShapeSet* shapes) override;
+  int32_t NotifyContactListeners(TaskBase* member) override;
 
   Actor* contactPartner = nullptr;  // the actor on the other side of the last contact
   uint32_t inputStore = 0;          // the contact input word's storage
@@ -110,7 +108,7 @@ int32_t AddContactListener(ActorShapeSet* task, ContactListener listener);
 // See the class. Nothing without a member whose tree has a 'CHAR' task (0);
 // otherwise each non-null listener, first to last, with (actor, touched); 1.
 int32_t NotifyContactListeners(ActorShapeSet* task, TaskBase* member);
-int32_t ContactBegin(ActorShapeSet* task, void* ignored, TaskBase* member, const uint32_t* input,
+int32_t ContactBegin(ActorShapeSet* task, int32_t ignored, TaskBase* member, const uint32_t* input,
                      const ShapeSet* shapes);
 // A decider that never decides: -1.
 int32_t ContactNoDecision(ActorShapeSet* task, ContactQuery* query);

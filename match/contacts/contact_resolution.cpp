@@ -1,17 +1,18 @@
 #include <cmath>
 
+#include "engine/random.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/event_statistics.h"
-#include "match/coin_table.h"
 #include "match/condition/part_masks.h"
 #include "match/condition/task_chp.h"
 #include "match/contacts/actor_shape_set.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
-#include "match/fighter/action_variant.h"
 #include "match/fighter/fighter_data.h"
+#include "match/fighter/motion_requests.h"
 #include "match/flow/hit_registration.h"
 #include "match/motion/contact_guard.h"
+#include "match/motion/float_kernels.h"
 #include "match/sound/task_sfxe.h"
 #include "match/task_tags.h"
 
@@ -190,7 +191,7 @@ int32_t ApplyContactDecision(ActorShapeSet* task) {
     } else if (IsActionIn2400Or2600Block(owner) != 0) {
       kind = 9;
     } else {
-      kind = (DrawCoinByte() & 1) != 0 ? 12 : 9;
+      kind = (NextRandomByte() & 1) != 0 ? 12 : 9;
     }
   }
   SetContactKind(input, kind);

@@ -13,8 +13,8 @@
 TaskLIGX::TaskLIGX() : TaskBase(kTagLIGX), FrameHandler(kLightSetFrameGroup, 1) {
   payload = static_cast<void*>(this);
   changeFlags = 0;
-  for (uint32_t k = 0; k < kMaterialChannelCount; ++k) savedBlock[k] = params.channels[k];
-  savedVector = params.parameterVector;
+  for (uint32_t k = 0; k < kMaterialChannelCount; ++k) savedBlock[k] = params.vectorsA[k];
+  savedVector = params.keyDirection;
   for (uint32_t& word : channelWords) word = 1;
 }
 
@@ -42,11 +42,11 @@ void UpdateTaskLIGX(TaskLIGX* task) {
     if (task->channelWords[k] == 0) continue;
     Vector4 v = task->savedBlock[k];
     TransformVectorByTranspose(&v, m);
-    task->params.channels[k] = v;
+    task->params.vectorsA[k] = v;
   }
   Vector4 v = task->savedVector;
   TransformVectorByTranspose(&v, m);
-  task->params.parameterVector = v;
+  task->params.keyDirection = v;
 }
 
 void ApplyTaskLIGX(TaskLIGX* task) {

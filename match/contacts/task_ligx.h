@@ -1,6 +1,7 @@
-// The 'LIGX' task: one set of render parameters (a `MaterialBase`) with a
-// saved copy of its four channel vectors and of its parameter vector, four
-// channel switches and a follow flag. While bit 0 of `changeFlags` is set,
+// The 'LIGX' task: one set of render parameters (a `MaterialBase`, the
+// render context's LightParamBlock) with a saved copy of its four channel
+// vectors (`vectorsA`) and of its key direction, four channel switches and a
+// follow flag. While bit 0 of `changeFlags` is set,
 // its frame handler (group 22) rewrites the live vectors each frame from the
 // saved ones turned with the current view's rotation; drawing code makes
 // its parameters current before it draws.
@@ -11,7 +12,7 @@
 #include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
-#include "render/views/material_base.h"
+#include "render/scene/light_param_block.h"
 
 inline constexpr HandlerGroup kLightSetFrameGroup = 22;
 // Bit 0 of `changeFlags`: follow the view.
@@ -27,7 +28,7 @@ class TaskLIGX : public TaskBase, public FrameHandler {
   ~TaskLIGX() override;
   void Run() override;
 
-  MaterialBase params;
+  LightParamBlock params;
   uint32_t changeFlags = 0;
   Vector4 savedBlock[kMaterialChannelCount];
   Vector4 savedVector;

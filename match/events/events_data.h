@@ -9,6 +9,7 @@
 
 #include "engine/game_root.h"
 #include "match/fighter/fighter_data.h"
+#include "match/motion/motion_data.h"
 
 // The screen fade's job handler group and the frame scaling of its requests
 // on a 50 Hz display (frame counts written for 60 updates a second).
@@ -35,9 +36,7 @@ inline constexpr float kEventOffsetStep = 0.1f;     // `kEventOffsetStep`: cue o
 inline constexpr float kContactOffsetStep = 0.1f;   // `kContactOffsetStep`: contact offsets in tenths
 inline constexpr float kPi = 3.14159265358979f;
 inline constexpr float kTurnStep = 2.0f * kPi / 65536.0f;  // `kTurnStep`: radians per binary-angle step
-inline constexpr float kHeadingMax = kPi;                  // `kHeadingMax`: headings are kept in -pi..pi
-inline constexpr float kHeadingMin = -kPi;                 // `kHeadingMin`
-inline constexpr float kHeadingPeriod = 2.0f * kPi;        // `kHeadingPeriod`: one turn
+// Headings are kept in kHeadingMin..kHeadingMax (match/motion/motion_data.h).
 inline constexpr float kLookRate = 0.25f;  // `kLookRate`: the look task turns a quarter of the way a frame
 inline constexpr float kLinkedPoseValue = 1.0f;  // `kLinkedPoseValue`: the linked record's pose weight, whole
 // The script commands' 'SARA' step height: the value that keeps the
@@ -48,9 +47,9 @@ inline constexpr float kCoblScaleStep = 1.0f / 16;  // K1: sixteen steps double 
 inline constexpr float kCoblRateNumerator = 1.0f;   // K2: a rate byte counts frames per unit
 inline constexpr int32_t kCoblFlagWord = 128;       // the descriptor's fourth field, as the command gives it
 
-// `fixedStep`: the title's fixed step. Opcode 14 sets the motion pace
-// `phaseRate` to its byte times this step: a byte of 64 is the unit pace.
-inline constexpr float kFixedStep = 1.0f / 64;
+// `fixedStep` (kFixedStep, match/motion/motion_data.h): the title's fixed
+// step. Opcode 14 sets the motion pace `phaseRate` to its byte times this
+// step: a byte of 64 is the unit pace.
 
 // The blur timing event: the blur runs a frames (scaled by the display rate
 // factor), its effect b frames.

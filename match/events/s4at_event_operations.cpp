@@ -20,6 +20,7 @@
 #include "match/flow/judged_reaction.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_cmop.h"
+#include "match/motion/motion_clock.h"
 #include "match/motion/scene_setup.h"
 #include "match/motion/task_grat.h"
 #include "match/motion/task_lmog.h"
@@ -557,7 +558,7 @@ void ApplyPendingTurn(Actor* actor) {
   if (actor == nullptr) return;
   const float turn = actor->frameBlock.pendingTurn;
   if (turn == kFloatZero) return;
-  MoHoS3mwUpdate(GetTaskSARA(&actor->taskRoot), actor, &actor->taskRoot, turn);
+  MoHoS3mwUpdate(actor, &actor->taskRoot, turn);
   actor->frameBlock.pendingTurn = kFloatZero;
 }
 

@@ -4,8 +4,9 @@
 #include "match/events/events_data.h"
 #include "match/events/s4at_event_operations.h"
 #include "match/events/task_s4at.h"
+#include "match/motion/motion_data.h"
 
-float phaseRate = kFloatOne;
+float phaseRate = kPhaseRateUnit;
 int32_t phaseRateFrames = 0;
 
 namespace {

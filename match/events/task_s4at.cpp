@@ -77,7 +77,9 @@ TaskS4AT::TaskS4AT(TaskBase* listMember) : TaskBase(kTagS4AT) {
   payload = static_cast<TaskBase*>(this);
   motionControl = GetTaskMCTL(listMember);
   character = ActorOf(FindTaskByTag(listMember, kTagCHAR));
-  actor = motionControl != nullptr ? motionControl->actor : nullptr;
+  // A stage figure's 'MCTL' task drives a motion object that is no actor:
+  // the event operations then have no actor.
+  actor = motionControl != nullptr ? dynamic_cast<Actor*>(motionControl->actor) : nullptr;
 }
 
 TaskS4AT::~TaskS4AT() = default;
@@ -250,6 +252,15 @@ TaskS4AT* ConstructTaskS4AT(void* memory, TaskBase* listMember) {
 }
 
 TaskS4AT* DeleteTaskS4AT(TaskS4AT* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+
+int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* payload,
+                            const uint8_t* lengthTable, int32_t filterOpcode, int32_t allRecords) {
+  if (scriptTask == nullptr) return 1;
+  // The payload of an 'S4AT' task is its task-list member.
+  auto* task = static_cast<TaskS4AT*>(static_cast<TaskBase*>(scriptTask));
+  const int32_t bytes = length > uint32_t(INT32_MAX) ? INT32_MAX : int32_t(length);
+  return task->RunS4atEvents(bytes, payload, lengthTable, filterOpcode, allRecords);
+}
 
 void ClearS4atWord7(TaskS4AT* task) {
   if (task != nullptr) task->eventWordA = 0;

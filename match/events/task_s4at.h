@@ -269,6 +269,12 @@ TaskS4AT* ConstructTaskS4AT(void* memory, TaskBase* listMember);
 // Deleting destructor (`DestroyTaskS4AT`(record, flags)): the member goes,
 // bit 0 of flags frees it.
 TaskS4AT* DeleteTaskS4AT(TaskS4AT* task, uint32_t flags);
+// The motion-data step's script run (gMotionScriptRun, match/motion/
+// task_modt.h): the receiver's RunS4atEvents over a script header's
+// payload. scriptTask is the payload of an 'S4AT' task; null runs nothing
+// (answers 1, no repeat).
+int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* payload,
+                            const uint8_t* lengthTable, int32_t filterOpcode, int32_t allRecords);
 // `eventWordA` = 0 / `gateState` = 0.
 void ClearS4atWord7(TaskS4AT* task);
 void ClearS4atOverride(TaskS4AT* task);

@@ -26,13 +26,6 @@ float RoundTimeForRefreshRate(float time) {
   return float(n) * step;
 }
 
-TasklMoG* LmogOf(Character* object) {
-  if (object->taskLinks[kTaskLinklMoG] != nullptr)
-    return static_cast<TasklMoG*>(object->taskLinks[kTaskLinklMoG]);
-  TaskBase* found = FindTaskByTag(&object->taskRoot, kTaglMoG);
-  return found != nullptr ? static_cast<TasklMoG*>(found->payload) : nullptr;
-}
-
 }  // namespace
 
 bool IsFiftyHertzDisplay() {
@@ -88,10 +81,14 @@ void RequestLMoGMotion(Character* object, uint32_t requestWord, int32_t subState
                        ActionNotify notify, float time) {
   if (object == nullptr) return;
   SetActorAction(object, requestWord, subState, param, time, notify);
-  if (TasklMoG* lmog = LmogOf(object)) {
-    lmog->requestTimerA = kFloatZero;
-    lmog->requestTimerB = kFloatZero;
-  }
+  // Only an actor without a cached 'lMoG' link looks its task up and
+  // resets it; with a link the timers stay as they are.
+  if (object->taskLinks[kTaskLinklMoG] != nullptr) return;
+  TaskBase* found = FindTaskByTag(&object->taskRoot, kTaglMoG);
+  if (found == nullptr || found->payload == nullptr) return;
+  auto* lmog = static_cast<TasklMoG*>(found->payload);
+  lmog->requestTimerA = kFloatZero;
+  lmog->requestTimerB = kFloatZero;
 }
 
 void SetRequestTime(MotionObject* object, float time) {

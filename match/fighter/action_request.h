@@ -40,9 +40,10 @@ void PostMotionRequest(MotionObject* object, uint32_t requestWord, int32_t subSt
                        float time);
 // SetActorAction(object, requestWord, 0, 0, kFloatZero) with notification.
 void PostMotionRequestReset(MotionObject* object, uint32_t requestWord);
-// SetActorAction with the same arguments, then the two request timers of the
-// object's 'lMoG' task (`taskLinks` entry 7, else the one found on
-// `taskRoot`) become kFloatZero, whatever `motionMode` is.
+// SetActorAction with the same arguments; then, only while the object has
+// no cached 'lMoG' link (`taskLinks` entry 7 null), the two request timers
+// of the 'lMoG' task found on `taskRoot` become kFloatZero, whatever
+// `motionMode` is. With a cached link nothing more happens.
 void RequestLMoGMotion(Character* object, uint32_t requestWord, int32_t subState, int32_t param,
                        ActionNotify notify, float time);
 // `requestTime` = `requestTimeCopy` = time, not rounded.

@@ -3,6 +3,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/param_record.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 
@@ -25,13 +26,15 @@ TaskExLk::TaskExLk() : TaskBase(kTagExLk) {}
 
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
-CharacterRoot::CharacterRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
+CharacterTaskRoot::CharacterTaskRoot(Character* owner) : TaskBase(kTagCHAR, owner) {}
 
-void CharacterRoot::Prepare() {}
+void CharacterTaskRoot::Prepare() { ResetActorMotionState(this); }
 
-void CharacterRoot::Activate() { ResetCharacterLinks(this); }
+void CharacterTaskRoot::Reset() { Prepare(); }
 
-Character* CharacterRoot::owner() const { return static_cast<Character*>(payload); }
+void CharacterTaskRoot::Activate() { ResetCharacterLinks(this); }
+
+Character* CharacterTaskRoot::owner() const { return static_cast<Character*>(payload); }
 
 Character* CharacterOf(const TaskBase* root) {
   return root != nullptr && root->tag == kTagCHAR ? static_cast<Character*>(root->payload) : nullptr;

@@ -45,16 +45,19 @@ class TaskExLk : public TaskBase {
 TaskExLk* DeleteExLkTask(TaskExLk* task, uint32_t flags);
 
 // The root of a character's task tree: tag 'CHAR', payload the character
-// (as a Character*). Besides the list operations of every task list
+// (as a Character*). (Not the pieces' `CharacterRoot`, the per-character
+// drawing root, which is the game state's ActorDrawSet.) Besides the list operations of every task list
 // (TaskInsertByOrder is `AddMember`, TaskAppend is `AddMemberPlain`) it has
 // two operations of its own. It is a part of its character and is never
 // deleted on its own.
-class CharacterRoot : public TaskBase {
+class CharacterTaskRoot : public TaskBase {
  public:
-  explicit CharacterRoot(Character* owner);
-  // Called once for every placed actor after the slots are assigned. The
-  // actor's motion-state reset that belongs here is not built yet: nothing.
+  explicit CharacterTaskRoot(Character* owner);
+  // Called once for every placed actor after the slots are assigned:
+  // ResetActorMotionState (match/fighter/actor_motion_state.h).
   virtual void Prepare();
+  // The root's reset operation is Prepare.
+  void Reset() override;
   // Called for every occupied slot before the slot manager clears the actor
   // table: ResetCharacterLinks.
   virtual void Activate();
@@ -108,7 +111,7 @@ class Character : public MotionObject, public CharacterFramePart, public Charact
   void RunCharacterJob() override;
 
   // Fields, in their order (they follow the motion object's).
-  CharacterRoot taskRoot;
+  CharacterTaskRoot taskRoot;
   int32_t slotIndex = -1;         // the actor slot that holds the character; -1 until promoted
   TaskBase* taskListC = nullptr;  // 'ExLk' anchors made by the fighter set-up
   TaskBase* taskListD = nullptr;

@@ -2,22 +2,52 @@
 
 #include <new>
 
+#include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
+#include "match/collision/shape_set.h"
+#include "match/fighter/fighter_data.h"
+#include "match/fighter/task_actl.h"
 #include "match/task_tags.h"
 
-TaskCATA::TaskCATA(Actor* owner) : TaskBase(kTagCATA), owner(owner) { payload = this; }
+TaskCATA::TaskCATA(MotionObject* owner) : TaskBase(kTagCATA), owner(owner) { payload = this; }
 
-TaskCATA::~TaskCATA() = default;
+TaskCATA::~TaskCATA() {
+  TaskBase* found = FindGlobalTask(kTagACTL);
+  RemoveRegistryEntry(found != nullptr ? static_cast<TaskACTL*>(found->payload) : nullptr, this);
+}
 
-TaskCATA* ConstructTaskCATA(void* storage, Actor* owner) {
+int32_t TaskCATA::ContactBegin(int32_t, TaskBase*, const uint32_t*, const ShapeSet*) { return 0; }
+int32_t TaskCATA::ContactBetween() { return 0; }
+int32_t TaskCATA::NotifyContactListeners(TaskBase*) { return 0; }
+
+TaskCATA* ConstructTaskCATA(void* storage, MotionObject* owner) {
   return storage != nullptr ? new (storage) TaskCATA(owner) : nullptr;
 }
 
-void ResetTaskCATA(TaskCATA* task) {
-  if (task == nullptr) return;
-  for (uint64_t& entry : task->hitList) entry = 0;
-}
+TaskCATA* DeleteTaskCATA(TaskCATA* cata, uint32_t flags) { return DeleteHeapObject(cata, flags); }
 
 TaskCATA* GetTaskCATA(TaskBase* list) {
   TaskBase* found = FindTaskByTag(list, kTagCATA);
   return found != nullptr ? static_cast<TaskCATA*>(found->payload) : nullptr;
+}
+
+void ResetTaskCATA(TaskCATA* cata) {
+  if (cata == nullptr) return;
+  for (uint32_t i = 0; i < kHitListUsable; ++i) cata->hitList[i] = 0;
+  if (cata->attackShapes != nullptr) cata->attackShapes->strength = kFloatZero;
+}
+
+bool HitListHas(const TaskCATA* cata, uint64_t id) {
+  for (uint64_t entry : cata->hitList)
+    if (entry == id) return true;
+  return false;
+}
+
+void HitListInsert(TaskCATA* cata, uint64_t id) {
+  for (uint32_t i = 0; i < kHitListUsable; ++i) {
+    if (cata->hitList[i] == 0) {
+      cata->hitList[i] = id;
+      return;
+    }
+  }
 }

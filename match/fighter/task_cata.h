@@ -1,38 +1,60 @@
-// The 'CATA' task base: the tagged part of an actor's shape set that the
-// 'ACTL' attack test reads (its two shape sets, its list of actors already
-// hit, its owner and its activity word). The shape-set layer of the ring code
-// and the match's most-derived shape set (match/contacts/actor_shape_set.h)
-// derive from it. This form holds the fields and the constructor, the reset
-// and the lookup; the 'ACTL' registry that a destroyed task leaves is not
-// built yet.
+// The 'CATA' task base: the part of a character that takes part in the
+// attack test of the 'ACTL' task. It carries the shape set of the current
+// attack, the shape set that can be hit, the identities an attack has
+// already hit and the activity word. The per-actor shape-set classes derive
+// from it (the ring code's shape-set layer and the match's ActorShapeSet
+// with its contact state) and fill in the contact operations.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/task_list.h"
 
-class Actor;
+class MotionObject;
 struct ShapeSet;
 
-inline constexpr uint32_t kHitListSize = 8;
+inline constexpr uint32_t kHitListEntries = 8;
+// An attack records at most this many identities; the eighth entry stays 0.
+inline constexpr uint32_t kHitListUsable = 7;
 
 class TaskCATA : public TaskBase {
  public:
-  // ConstructTaskCATA: tag 'CATA', payload the object; `owner`; no attack
-  // shapes, `hitList` all 0, `activity` 0.
-  explicit TaskCATA(Actor* owner);
+  // ConstructTaskCATA: tag 'CATA', payload the task itself, the owner; no
+  // attack shapes, an empty hit list, activity 0.
+  explicit TaskCATA(MotionObject* owner);
+  // DestroyTaskCATA: leaves the 'ACTL' registry (RemoveRegistryEntry), then
+  // the task-list member's destructor.
   ~TaskCATA() override;
 
-  ShapeSet* attackShapes = nullptr;     // the shape set of the current attack
-  ShapeSet* hurtShapes = nullptr;       // the shape set that can be hit
-  uint64_t hitList[kHitListSize] = {};  // identities of the actors this attack already reached
-  Actor* owner;
-  uint32_t activity = 0;  // written by the slot activity setters
+  // The contact operations the attack test calls on the attacker, in this
+  // table order: the contact entry (member: the touched object's task-list
+  // member; input: the contact input word, the first word of the contact
+  // record (ContactInputByte, match/collision/shape_set.h); shapes: the attack
+  // shape set), the operation between, and the listeners' notice. Nothing in
+  // the base (0).
+  virtual int32_t ContactBegin(int32_t ignored, TaskBase* member, const uint32_t* input,
+                               const ShapeSet* shapes);
+  virtual int32_t ContactBetween();
+  virtual int32_t NotifyContactListeners(TaskBase* member);
+
+  // Fields, in their order.
+  ShapeSet* attackShapes = nullptr;  // `wordA`: the current attack's shape set, none when not attacking
+  ShapeSet* hurtShapes = nullptr;    // the shape set attacks can hit; none = cannot be hit (shape-set layer)
+  uint64_t hitList[kHitListEntries] = {};  // `scratch`: identities already hit by the current attack
+  MotionObject* owner;                     // the character; its serial is its identity
+  int32_t activity = 0;                    // `wordB`: non-zero while the task takes part
 };
 
-TaskCATA* ConstructTaskCATA(void* storage, Actor* owner);
-// Clears `hitList`. (Its shape set's strength belongs to the shape sets,
-// which are not built yet.)
-void ResetTaskCATA(TaskCATA* task);
-// The payload of the 'CATA' task found from list, or null.
+TaskCATA* ConstructTaskCATA(void* storage, MotionObject* owner);
+// Deleting destructor: bit 0 of flags frees the block.
+TaskCATA* DeleteTaskCATA(TaskCATA* cata, uint32_t flags);
+// The payload of the 'CATA' task found from `list` by tag, or null.
 TaskCATA* GetTaskCATA(TaskBase* list);
+// `RegisterFloatHandler`: the seven usable hit-list entries 0 and, with an
+// attack shape set, its strength kFloatZero; nothing for null.
+void ResetTaskCATA(TaskCATA* cata);
+
+// Hit-list rules: a look-up compares all eight entries; an insertion takes
+// the first free entry of the first seven (none when they are all used).
+bool HitListHas(const TaskCATA* cata, uint64_t id);
+void HitListInsert(TaskCATA* cata, uint64_t id);

@@ -2,20 +2,21 @@
 
 #include <new>
 
+#include "engine/core/heap_object.h"
 #include "match/task_tags.h"
 
-TaskSARA::TaskSARA(MotionObject* owner, void* pointRecords)
+TaskSARA::TaskSARA(MotionObject* owner, MoHoJoint* pointRecords)
     : TaskBase(kTagSARA), pointRecords(pointRecords), owner(owner) {
   payload = this;
 }
 
-TaskSARA* ConstructTaskSARA(void* memory, MotionObject* owner, void* pointRecords) {
-  return memory != nullptr ? new (memory) TaskSARA(owner, pointRecords) : nullptr;
+TaskSARA* ConstructTaskSARA(void* storage, MotionObject* owner, MoHoJoint* pointRecords) {
+  return storage != nullptr ? new (storage) TaskSARA(owner, pointRecords) : nullptr;
 }
+
+TaskSARA* DeleteTaskSARA(TaskSARA* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 TaskSARA* GetTaskSARA(TaskBase* list) {
   TaskBase* found = FindTaskByTag(list, kTagSARA);
   return found != nullptr ? static_cast<TaskSARA*>(found->payload) : nullptr;
 }
-
-void FloatKernelQ(TaskSARA*, float) {}

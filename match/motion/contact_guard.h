@@ -8,9 +8,8 @@
 
 class Actor;
 
-// The aim value of partner towards owner; kFloatZero while not built.
-float FloatKernelT(const Actor* partner, const Actor* owner);
 // 0 when either actor is null; otherwise non-zero when the guard stops the
 // contact: 0 while the guard is not built.
-int32_t ContactGuardTest(const Actor* owner, const Actor* partner, float aim, int32_t actionId, int32_t a,
-                         int32_t b);
+// inFront is FloatKernelT(partner, owner) (match/motion/float_kernels.h).
+int32_t ContactGuardTest(const Actor* owner, const Actor* partner, uint32_t inFront, int32_t actionId,
+                         int32_t a, int32_t b);

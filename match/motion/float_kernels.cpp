@@ -2,24 +2,55 @@
 
 #include <cmath>
 
+#include "engine/math/matrix.h"
+#include "match/actors/actor.h"
+
 void FloatKernelM(Matrix4* out, const Matrix4& in) {
-  Matrix4 m = in;
-  Matrix4 r{};
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) r.at(row, col) = m.at(col, row);
-  // t' = -(t x R^T): column c of R^T is row c of R.
-  for (int col = 0; col < 3; ++col) {
-    float acc = m.at(3, 0) * r.at(0, col);
-    acc = std::fma(m.at(3, 1), r.at(1, col), acc);
-    acc = std::fma(m.at(3, 2), r.at(2, col), acc);
-    r.at(3, col) = -acc;
+  const Matrix4 m = in;
+  Matrix4 r;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) r.at(i, j) = m.at(j, i);
+    r.at(i, 3) = 0.0f;
   }
-  r.at(0, 3) = 0.0f;
-  r.at(1, 3) = 0.0f;
-  r.at(2, 3) = 0.0f;
+  const float tx = m.at(3, 0), ty = m.at(3, 1), tz = m.at(3, 2);
+  for (int j = 0; j < 3; ++j) {
+    float acc = tz * m.at(j, 2);
+    acc = std::fma(tx, m.at(j, 0), acc);
+    acc = std::fma(ty, m.at(j, 1), acc);
+    r.at(3, j) = -acc;
+  }
   r.at(3, 3) = 1.0f;
   *out = r;
 }
 
-uint32_t FloatKernelE(const Vector4*) { return 0; }
-uint32_t FloatKernelF(const Vector4*) { return 0; }
+uint32_t FloatKernelE(const Vector4& p) {
+  if (p.x > 0.0f) return p.z > 0.0f ? 2u : 3u;
+  return p.z > 0.0f ? 1u : 0u;
+}
+
+uint32_t FloatKernelF(const Vector4& p) {
+  const float az = p.z < 0.0f ? -p.z : p.z;
+  const float ax = p.x < 0.0f ? -p.x : p.x;
+  if (az > ax) return p.z > 0.0f ? 2u : 0u;
+  return p.x > 0.0f ? 3u : 1u;
+}
+
+uint32_t FloatKernelTPoint(const Matrix4& bodyFrame, const Vector4& point) {
+  Matrix4 inverse;
+  FloatKernelM(&inverse, bodyFrame);
+  Vector4 v = point;
+  TransformVectorByTranspose(&v, inverse);
+  return v.z > 0.0f ? 1u : 0u;
+}
+
+uint32_t FloatKernelT(const Actor* a, const Actor* b) {
+  if (a == nullptr || b == nullptr) return 0;
+  Matrix4 frame;
+  if (a->bodyTransform != nullptr) {
+    frame = *a->bodyTransform;
+  } else {
+    MatrixIdentity(&frame);
+  }
+  const Vector4* p = b->positionSource != nullptr ? b->positionSource : &b->position;
+  return FloatKernelTPoint(frame, *p);
+}

@@ -1,18 +1,30 @@
-// Float routines of the motion tasks that other match code calls: the rigid
-// inverse of a placement matrix and the two position checks of the
-// synchronisation step. The position checks belong to the motion-data
-// driver, which is not built yet; until then they find nothing (0).
+// Small float routines of the motion code that other subsystems use: the
+// inverse of a rigid transform, the corner and side codes of a point on the
+// floor, and whether an actor stands in front of another. Every
+// intermediate product is rounded to single precision as it is stored; the
+// fused steps of the rigid inverse are written out.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/math/math_types.h"
 
-// out = the inverse of a rigid matrix in: its rotation transposed and its
-// translation = -(translation x transposed rotation), last column (0, 0, 0,
-// 1). out may be in.
+class Actor;
+
+// out = the inverse of a rigid transform: the transposed rotation, last
+// column (0, 0, 0, 1), translation row j = -(tz m[j][2], fused with
+// tx m[j][0], fused with ty m[j][1]). out may be in.
 void FloatKernelM(Matrix4* out, const Matrix4& in);
-// The two checks of a position (the actor's `positionSource`); the caller
-// keeps the low byte. 0 while the checks are not built.
-uint32_t FloatKernelE(const Vector4* position);
-uint32_t FloatKernelF(const Vector4* position);
+// Corner quadrant of the point's x and z: x > 0 gives 2 when z > 0, else
+// 3; otherwise (also x NaN) 1 when z > 0, else 0.
+uint32_t FloatKernelE(const Vector4& point);
+// Side by the dominant horizontal axis: |z| > |x| gives 2 for z > 0, else
+// 0; otherwise (a tie, or a NaN) 3 for x > 0, else 1.
+uint32_t FloatKernelF(const Vector4& point);
+// 1 when the point, carried into the body frame (the frame's rigid inverse
+// applied with TransformVectorByTranspose), has a positive third component.
+uint32_t FloatKernelTPoint(const Matrix4& bodyFrame, const Vector4& point);
+// FloatKernelTPoint with a's body frame (`bodyTransform`, identity without
+// one) and b's position (`positionSource`): 1 when b stands on the positive
+// side of a's third axis. 0 when either actor is null.
+uint32_t FloatKernelT(const Actor* a, const Actor* b);

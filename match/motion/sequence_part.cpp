@@ -1,59 +1,79 @@
 #include "match/motion/sequence_part.h"
 
-#include <cstring>
+#include <new>
 
 #include "engine/core/heap_object.h"
 
-SequencePart* gSequencePart = nullptr;
+SequencePart* CurrentSequencePart = nullptr;
 
-uint32_t SequencePartObject::Step() { return 1; }
-uint32_t SequencePartObject::Query() { return 0; }
-void SequencePartObject::FrameStart() {}
+void InitSequenceParts(SequencePartParams* params) {
+  if (params == nullptr) return;
+  params->words[0] = 0;
+  params->words[1] = -1;
+  params->words[2] = -1;
+  params->words[3] = 1;
+}
 
-SequencePart::SequencePart(const int32_t* parameters) {
-  if (parameters != nullptr) std::memcpy(record, parameters, sizeof record);
-  gSequencePart = this;
+SequencePart::SequencePart(const SequencePartParams& p) : factoryArgument(p.words[0]), params(p) {
+  CurrentSequencePart = this;
 }
 
 SequencePart::~SequencePart() {
-  if (held != nullptr) DeleteHeapObject(held, 1);
-  if (companion != nullptr) DeleteHeapObject(companion, 1);
-  if (gSequencePart == this) gSequencePart = nullptr;
+  if (CurrentSequencePart == this) CurrentSequencePart = nullptr;
+  if (job != nullptr) DeleteHeapObject(job, 1);
+  job = nullptr;
+  if (factory != nullptr) DeleteHeapObject(factory, 1);
+  factory = nullptr;
 }
 
-void InitSequenceParts(int32_t* record) {
-  if (record == nullptr) return;
-  record[0] = 0;
-  record[1] = -1;
-  record[2] = -1;
-  record[3] = 1;
+void SequencePart::Start() {
+  StartSceneJob(this);
+  if (params.words[3] != 0) {
+    if (flagStarted == 0) {
+      flagStarted = 1;
+    } else if (QuerySceneJobSlot6(this) == params.words[2]) {
+      flagMatched = 1;
+    }
+  }
 }
 
-uint32_t IsSequencePartIdle(const SequencePart* part) {
-  return part != nullptr && part->held == nullptr && part->companion == nullptr ? 1 : 0;
+SequencePart* ConstructSequencePart(void* storage, const SequencePartParams& params) {
+  return storage != nullptr ? new (storage) SequencePart(params) : nullptr;
+}
+
+SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags) { return DeleteHeapObject(part, flags); }
+
+void StartSceneJob(SequencePart* part) {
+  if (part == nullptr || part->factory == nullptr) return;
+  part->job = part->factory->Create(part->factoryArgument);
+  DeleteHeapObject(part->factory, 1);
+  part->factory = nullptr;
 }
 
 void SequencePartsStep(SequencePart* part) {
   if (part == nullptr) return;
-  if (part->held == nullptr) {
-    part->held = part->companion;
-    part->companion = nullptr;
-    return;
+  if (part->job != nullptr) {
+    if (part->job->Step() != kSceneJobFinished) return;
+    DeleteHeapObject(part->job, 1);
+    part->job = nullptr;
   }
-  if (part->held->Step() != 0) {
-    DeleteHeapObject(part->held, 1);
-    part->held = nullptr;
-  }
+  if (part->factory != nullptr) part->Start();
 }
 
-void CallObjectSlot10(SequencePart* part) {
-  if (part != nullptr && part->held != nullptr) part->held->FrameStart();
+int32_t IsSequencePartIdle(const SequencePart* part) {
+  return part == nullptr || (part->job == nullptr && part->factory == nullptr) ? 1 : 0;
 }
 
-uint32_t CallHeldObjectSlot(SequencePart* part) {
-  return part != nullptr && part->held != nullptr ? part->held->Query() : 0;
+int32_t QuerySceneJobSlot6(const SequencePart* part) {
+  return part != nullptr && part->job != nullptr ? part->job->QuerySlot6() : -1;
 }
 
-void SetThirdWord(SequencePart* part, SequencePartObject* companion) {
-  if (part != nullptr) part->companion = companion;
+void CallHeldObjectSlotB(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedA();
+}
+void CallHeldObjectSlot(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedB();
+}
+void CallHeldObjectSlotC(SequencePart* part) {
+  if (part != nullptr && part->job != nullptr) part->job->ForwardedC();
 }

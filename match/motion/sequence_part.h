@@ -1,50 +1,86 @@
-// Least form of the sequence part: the object a top-level sequence hands
-// between sequences that runs one step of its held object each frame. Its
-// second word holds the running object, its third the companion waiting to
-// run; the part is idle when both are empty. The objects that the match
-// code runs in it are not built here: a held object runs until its step
-// answers done, and a companion moves into the held word on the next step.
+// The sequence part (`SequencePartsHolder`): the small object through which
+// a top-level sequence runs its scene jobs one after the other. The sequence
+// gives it a job factory; the part asks the factory for the job, steps the
+// job every frame, deletes it when it reports it is done (state 4), and then
+// starts a factory that was installed meanwhile. The current part is
+// published in CurrentSequencePart, through which sequences forward calls
+// to the running job.
 #pragma once
 
 #include <cstdint>
 
-// An object a sequence part runs.
-class SequencePartObject {
+// A scene job: its step answers a state (4 = finished); a query; three
+// operations the sequences forward to it in phase order.
+class SceneJob {
  public:
-  virtual ~SequencePartObject() = default;
-  // One step; non-zero when the object has finished (the part then deletes it).
-  virtual uint32_t Step();
-  // Operation 9: the object's answer to its owner's query.
-  virtual uint32_t Query();
-  // Operation 10: called once per frame before the part steps.
-  virtual void FrameStart();
+  virtual ~SceneJob() = default;
+  virtual int32_t QuerySlot6() { return -1; }
+  virtual int32_t Step() = 0;
+  virtual void ForwardedA() {}
+  virtual void ForwardedB() {}
+  virtual void ForwardedC() {}
 };
+
+// A job factory: its create operation makes the job (null when it cannot).
+class SceneJobFactory {
+ public:
+  virtual ~SceneJobFactory() = default;
+  virtual SceneJob* Create(int32_t argument) = 0;
+};
+
+inline constexpr int32_t kSceneJobFinished = 4;
+
+// Four parameter words: word 0 the factory's argument, words 2 and 3 drive
+// the completion flags, word 1 is kept.
+struct SequencePartParams {
+  int32_t words[4];
+};
+// {0, -1, -1, 1}.
+void InitSequenceParts(SequencePartParams* params);
 
 class SequencePart {
  public:
-  // ConstructSequencePart (object, record): registers the part in its global
-  // (a previous part stays, no longer registered).
-  explicit SequencePart(const int32_t* record);
+  // ConstructSequencePart: no job, no factory, the factory argument and the
+  // parameters, both flags 0; publishes itself in CurrentSequencePart.
+  explicit SequencePart(const SequencePartParams& params);
+  // DestroySequencePartCore: clears CurrentSequencePart (when it is this
+  // part), deletes a running job and a pending factory.
   virtual ~SequencePart();
+  // The start operation (`UpdateSceneJobFlags` over `StartSceneJob`).
+  virtual void Start();
 
-  SequencePartObject* held = nullptr;
-  SequencePartObject* companion = nullptr;
-  int32_t record[4] = {};
+  SequencePart(const SequencePart&) = delete;
+  SequencePart& operator=(const SequencePart&) = delete;
+
+  SceneJob* job = nullptr;
+  SceneJobFactory* factory = nullptr;
+  int32_t factoryArgument;
+  SequencePartParams params;
+  uint32_t flagStarted = 0;
+  uint32_t flagMatched = 0;
 };
 
-// The registered part; null while none.
-extern SequencePart* gSequencePart;
+// Null when no part exists.
+extern SequencePart* CurrentSequencePart;
 
-// {0, -1, -1, 1}.
-void InitSequenceParts(int32_t* record);
-// 1 when both the held object and the companion are empty, else 0.
-uint32_t IsSequencePartIdle(const SequencePart* part);
-// One step: a waiting companion moves into the held word; a held object
-// steps and is deleted once it has finished.
+SequencePart* ConstructSequencePart(void* storage, const SequencePartParams& params);
+// Deleting destructor; bit 0 frees the block.
+SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags);
+// `StoreWordAt8` on a part: its pending factory.
+inline void StoreWordAt8(SequencePart* part, SceneJobFactory* factory) {
+  if (part != nullptr) part->factory = factory;
+}
+// Once per frame: steps the job, deletes it at state 4, then starts a
+// pending factory.
 void SequencePartsStep(SequencePart* part);
-// Operation 10 of the held object; nothing without one.
-void CallObjectSlot10(SequencePart* part);
-// Operation 9 of the held object; 0 without one.
-uint32_t CallHeldObjectSlot(SequencePart* part);
-// The part's third word: its companion.
-void SetThirdWord(SequencePart* part, SequencePartObject* companion);
+// 1 when the part has neither a job nor a pending factory (also for null).
+int32_t IsSequencePartIdle(const SequencePart* part);
+// The job from the factory (freed afterwards); the caller knows one is
+// pending.
+void StartSceneJob(SequencePart* part);
+// The job's slot-6 answer, -1 without a job.
+int32_t QuerySceneJobSlot6(const SequencePart* part);
+// The three forwarders into the running job (nothing without one).
+void CallHeldObjectSlotB(SequencePart* part);
+void CallHeldObjectSlot(SequencePart* part);
+void CallHeldObjectSlotC(SequencePart* part);

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "match/actors/actor.h"
+
 ActorShapeSetBase::ActorShapeSetBase(Actor* actor) : TaskCATA(actor), actor(actor) {}
 
 ActorShapeSetBase::~ActorShapeSetBase() = default;

@@ -9,6 +9,8 @@
 
 #include "match/fighter/task_cata.h"
 
+class Actor;
+
 class ActorShapeSetBase : public TaskCATA {
  public:
   // InitActorShapeSet: the 'CATA' base for the actor, then `actor`.

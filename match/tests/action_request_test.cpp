@@ -171,13 +171,15 @@ TEST_F(ActionRequestTest, RequestLMoGMotionResetsTheBlenderTimersInEveryMode) {
     EXPECT_EQ(lmog_->requestTimerB, kFloatZero) << mode;
   }
   EXPECT_EQ(actor_.notified, 2);
-  // The cached link wins over the task root.
+  // With a cached link neither the linked task's timers nor the root's
+  // task's change.
   RecordingLmog linked(&actor_);
   linked.requestTimerA = 8.0f;
   lmog_->requestTimerA = 8.0f;
   actor_.taskLinks[kTaskLinklMoG] = &linked;
   RequestLMoGMotion(&actor_, 2300, 1, 2, ActionNotify::kSilent, 3.0f);
-  EXPECT_EQ(linked.requestTimerA, kFloatZero);
+  EXPECT_EQ(actor_.actionId, 2300);
+  EXPECT_EQ(linked.requestTimerA, 8.0f);
   EXPECT_EQ(lmog_->requestTimerA, 8.0f);
   actor_.taskLinks[kTaskLinklMoG] = nullptr;
 }

@@ -455,7 +455,7 @@ struct EntrySpec {
 };
 SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
-  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor);
+  t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor, 0, 0, 0);
   TaskAppend(actor->auxTaskList, t.cmif);
   t.cata = ConstructTaskCATA(HeapNew1(sizeof(TaskCATA)), actor);
   TaskAppend(&actor->taskRoot, t.cata);
@@ -483,10 +483,10 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   SetAllSlotActorsActive(&manager_, 5, 0);
   EXPECT_EQ(a->active(), 5u);
   EXPECT_EQ(a->controlRecord[kActiveMirror], 1);
-  EXPECT_EQ(ta.cmif->activity, 5u);
+  EXPECT_EQ(ta.cmif->inlineHandler().enabled, 5u);
   EXPECT_EQ(ta.cata->activity, 5u);
   EXPECT_EQ(b->active(), 5u);
-  EXPECT_EQ(tb.cmif->activity, 5u);
+  EXPECT_EQ(tb.cmif->inlineHandler().enabled, 5u);
   EXPECT_EQ(tb.cata->activity, 0u);  // its contacts are off while its control is
   // Mode 1 leaves actors of role 3 alone, their tasks included.
   SetAllSlotActorsActive(&manager_, 0, 1);
@@ -494,7 +494,7 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
   EXPECT_EQ(a->controlRecord[kActiveMirror], 0);
   EXPECT_EQ(ta.cata->activity, 0u);
   EXPECT_EQ(b->active(), 5u);
-  EXPECT_EQ(tb.cmif->activity, 5u);
+  EXPECT_EQ(tb.cmif->inlineHandler().enabled, 5u);
   SetSlotActorActive(&manager_, 1, 2, 0);
   EXPECT_EQ(b->active(), 2u);
   // A slot without a table index is left alone.
@@ -512,7 +512,7 @@ TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   BroadcastSlotActorValue(&manager_, 3);
   EXPECT_EQ(a->directed(), 3u);
   EXPECT_EQ(t.drtr->enabled, 3u);
-  EXPECT_EQ(t.cmif->enabled, 3u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 3u);
   EXPECT_EQ(entries[0].shown, 3u);
   EXPECT_EQ(entries[1].shown, 0u);  // entry 28 always goes off
   EXPECT_EQ(entries[2].shown, 7u);
@@ -524,7 +524,7 @@ TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   BroadcastSlotActorValue(&manager_, 0);
   EXPECT_EQ(a->directed(), 0u);
   EXPECT_EQ(t.drtr->enabled, 0u);
-  EXPECT_EQ(t.cmif->enabled, 0u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 0u);
   EXPECT_EQ(entries[0].shown, 3u);
   EXPECT_EQ(entries[1].shown, 0u);
   EXPECT_EQ(entries[5].shown, 3u);
@@ -534,7 +534,7 @@ TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   SetSlotActorDirected(&manager_, 3, 4);
   EXPECT_EQ(a->directed(), 4u);
   EXPECT_EQ(t.drtr->enabled, 4u);
-  EXPECT_EQ(t.cmif->enabled, 0u);
+  EXPECT_EQ(t.cmif->jobHandler().enabled, 0u);
 }
 
 // A build that cannot be queued frees its slot again.

@@ -10,7 +10,6 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/scene_data.h"
@@ -96,13 +95,4 @@ TEST_F(MatchBootSingletons, StaticsResets) {
   GameModeWord = 7;
   ResetFlowStatics();
   EXPECT_EQ(GameModeWord, 0u);
-}
-
-TEST_F(MatchBootSingletons, GameStateObjectIsFreedAndCleared) {
-  void* memory = AllocHeapBlock(sizeof(GameStateObject), kAllocObject);
-  ASSERT_NE(memory, nullptr);
-  gGameStateObject = new (memory) GameStateObject{5};
-  DestroyGameStateObjectSingleton();
-  EXPECT_EQ(gGameStateObject, nullptr);
-  DestroyGameStateObjectSingleton();
 }

@@ -125,6 +125,7 @@ TEST_F(MotionObjectTest, BoneMatrixGoesThroughTheBoneMap) {
   NamedBoneModel model({"Hips", "Head", "Hand"});
   TaskCMMD map(&model);
   control.boneMap = &map;
+  map.boneIndex[0] = -1;  // the model's "Hips" made unknown
   map.boneIndex[3] = 2;
   map.boneIndex[4] = 7;  // past the model's bones
   EXPECT_EQ(GetMotionBoneMatrix(&o, 3), &model.worldMatrices[2]);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "engine/game_root.h"
-#include "match/coin_table.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
 #include "match/scene_data.h"
@@ -33,7 +34,7 @@ class ContactChainTest : public FighterTest {
   ContactChainTest() {
     ClearTraces();
     CurrentRoundIndex = 0;
-    coinCursor = 0;
+    RandomByteIndex = 0;
     GetGameStatics()->SetU32(GameStaticsLayout::kSuspendContacts, 0);
     GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 0);
     ta_ = GiveContactTasks(&a_, 0);
@@ -54,7 +55,7 @@ class ContactChainTest : public FighterTest {
   // heading 0, lies at angle12 target (the middle of that unit).
   void TurnTouchedTo(int32_t target) { b_.orientation.y = -(float(target) + 0.5f) / kHitAngleScale; }
 
-  int32_t Contact(uint32_t input) { return ta_.cata->ContactBegin(nullptr, tb_.cata, &input, nullptr); }
+  int32_t Contact(uint32_t input) { return ta_.cata->ContactBegin(0, tb_.cata, &input, nullptr); }
 
   Actor a_, b_;
   ContactTasks ta_{}, tb_{};
@@ -133,7 +134,7 @@ TEST_F(ContactChainTest, AnUndecidedSelfContactPostsNothing) {
   a_.requestTime = 5.0f;
   const int32_t before = a_.contactPartnerIndex;
   uint32_t input = InputWord(0, 4);
-  EXPECT_EQ(ta_.cata->ContactBegin(nullptr, ta_.cata, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, ta_.cata, &input, nullptr), 1);
   EXPECT_EQ(ta_.cata->contactPartner, &a_);
   EXPECT_EQ(ta_.cata->decision, -1);
   EXPECT_EQ(a_.actionId, 77);
@@ -144,7 +145,7 @@ TEST_F(ContactChainTest, AnUndecidedSelfContactPostsNothing) {
 
 TEST_F(ContactChainTest, ADecidedSelfContactIsApplied) {
   uint32_t input = InputWord(0, 4);
-  EXPECT_EQ(ta_.cata->ContactBegin(nullptr, ta_.cata, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, ta_.cata, &input, nullptr), 1);
   EXPECT_NE(ta_.cata->decision, -1);
   EXPECT_EQ(a_.actionId, ta_.cata->decision);
   EXPECT_EQ(a_.contactPartnerIndex, 0);
@@ -172,14 +173,14 @@ TEST_F(ContactChainTest, ThrowsAreDecidedBeforeHitsAndDrawTheirKindFromTheCoin) 
     a_.pairBlock.pairStance = c.stance;
     a_.actionId = c.attackerAction;
     b_.actionId = 0;
-    const uint8_t coin = CoinTable[coinCursor];
+    const uint8_t coin = kRandomByteTable[RandomByteIndex.load()];
     Contact(InputWord(0, 4));
     EXPECT_EQ(b_.actionId, c.expected);
     EXPECT_EQ(b_.frameBlock.contactReply, 4);
     EXPECT_EQ(ContactInputByte(*ta_.cata->inputPtr, kContactKindByte), (coin & 1) != 0 ? 12u : 9u);
   }
   // Each contact that falls through to the coin reads the next byte.
-  EXPECT_EQ(coinCursor, 3);
+  EXPECT_EQ(int(RandomByteIndex.load()), 3);
 }
 
 TEST_F(ContactChainTest, AThrowOnALockedLimbTakesItsKindFromTheLock) {
@@ -188,7 +189,7 @@ TEST_F(ContactChainTest, AThrowOnALockedLimbTakesItsKindFromTheLock) {
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.actionId, 2000);
   EXPECT_EQ(ContactInputByte(*ta_.cata->inputPtr, kContactKindByte), 8u);
-  EXPECT_EQ(coinCursor, 0);
+  EXPECT_EQ(int(RandomByteIndex.load()), 0);
 }
 
 TEST_F(ContactChainTest, APairedMotionEndsTheContactBeforeAnyDecider) {
@@ -352,11 +353,11 @@ TEST_F(ContactChainTest, WeaponContactsResolveNothing) {
   TaskBase* weapon = NewHeapObject<TaskBase>(kTagWPON);
   TaskAppend(&weaponList, weapon);
   uint32_t input = InputWord(0, 4);
-  EXPECT_EQ(ta_.cata->ContactBegin(nullptr, weapon, &input, nullptr), 0);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, weapon, &input, nullptr), 0);
   EXPECT_EQ(ta_.cata->contactPartner, nullptr);
   TaskBase lone(0);
-  EXPECT_EQ(ta_.cata->ContactBegin(nullptr, &lone, &input, nullptr), 1);
-  EXPECT_EQ(ta_.cata->ContactBegin(nullptr, nullptr, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, &lone, &input, nullptr), 1);
+  EXPECT_EQ(ta_.cata->ContactBegin(0, nullptr, &input, nullptr), 1);
 }
 
 // --- the contact state and the listeners -----------------------------------

@@ -31,7 +31,7 @@ inline ContactTasks GiveContactTasks(Actor* actor, int32_t tableIndex) {
   ContactTasks t{};
   t.cata = NewHeapObject<ActorShapeSet>(actor);
   TaskInsertByOrder(&actor->taskRoot, t.cata, 5);
-  t.chp = NewHeapObject<TaskCHP>(actor);
+  t.chp = NewHeapObject<TaskCHP>(actor, 0u);
   t.card = NewHeapObject<TaskJdgP>(actor);
   TaskAppend(actor->auxTaskList, t.chp);
   TaskAppend(actor->auxTaskList, t.card);

@@ -92,12 +92,14 @@ TEST_F(LightTest, ANewTaskSavesItsFreshParameters) {
   EXPECT_EQ(task_->payload, static_cast<void*>(task_));
   EXPECT_EQ(task_->group, kLightSetFrameGroup);
   EXPECT_EQ(task_->changeFlags, 0u);
+  const LightParamBlock fresh;  // the parameter defaults
   for (uint32_t k = 0; k < kMaterialChannelCount; ++k) {
     EXPECT_EQ(task_->channelWords[k], 1u);
-    EXPECT_TRUE(SameVector(task_->savedBlock[k], kMaterialChannelDefaults[k]));
-    EXPECT_TRUE(SameVector(task_->params.channels[k], kMaterialChannelDefaults[k]));
+    EXPECT_TRUE(SameVector(task_->savedBlock[k], fresh.vectorsA[k]));
+    EXPECT_TRUE(SameVector(task_->params.vectorsA[k], fresh.vectorsA[k]));
   }
-  EXPECT_TRUE(SameVector(task_->savedVector, kMaterialVectorDefault));
+  EXPECT_TRUE(SameVector(task_->savedVector, fresh.keyDirection));
+  EXPECT_TRUE(SameVector(task_->params.keyDirection, fresh.keyDirection));
 }
 
 // With the follow bit the live vectors are the saved ones through the
@@ -110,9 +112,9 @@ TEST_F(LightTest, FollowingTheViewTurnsTheSavedVectors) {
   view_->view.at(3, 0) = 1000.0f;
   view_->view.at(3, 2) = -2000.0f;
   task_->channelWords[2] = 0;
-  const Vector4 untouched = task_->params.channels[2];
+  const Vector4 untouched = task_->params.vectorsA[2];
   task_->Run();  // no follow bit: nothing changes
-  EXPECT_TRUE(SameVector(task_->params.channels[0], task_->savedBlock[0]));
+  EXPECT_TRUE(SameVector(task_->params.vectorsA[0], task_->savedBlock[0]));
   task_->changeFlags = kLightFollowView;
   task_->Run();
   Matrix4 rotation;
@@ -123,12 +125,12 @@ TEST_F(LightTest, FollowingTheViewTurnsTheSavedVectors) {
     if (k == 2) continue;
     Vector4 expected = task_->savedBlock[k];
     TransformVectorByTranspose(&expected, turned);
-    EXPECT_TRUE(SameVector(task_->params.channels[k], expected)) << k;
+    EXPECT_TRUE(SameVector(task_->params.vectorsA[k], expected)) << k;
   }
-  EXPECT_TRUE(SameVector(task_->params.channels[2], untouched));
+  EXPECT_TRUE(SameVector(task_->params.vectorsA[2], untouched));
   Vector4 expected = task_->savedVector;
   TransformVectorByTranspose(&expected, turned);
-  EXPECT_TRUE(SameVector(task_->params.parameterVector, expected));
+  EXPECT_TRUE(SameVector(task_->params.keyDirection, expected));
   EXPECT_EQ(task_->changeFlags, kLightFollowView);
 }
 
@@ -136,43 +138,44 @@ TEST_F(LightTest, NoRendererOrNoViewChangesNothing) {
   task_->changeFlags = kLightFollowView;
   task_->savedBlock[0] = {5, 5, 5, 5};
   UpdateTaskLIGX(task_);
-  EXPECT_FALSE(SameVector(task_->params.channels[0], task_->savedBlock[0]));
+  EXPECT_FALSE(SameVector(task_->params.vectorsA[0], task_->savedBlock[0]));
   gRenderer.store(renderer_);
   renderer_->mainView = nullptr;
   UpdateTaskLIGX(task_);
-  EXPECT_FALSE(SameVector(task_->params.channels[0], task_->savedBlock[0]));
+  EXPECT_FALSE(SameVector(task_->params.vectorsA[0], task_->savedBlock[0]));
 }
 
 TEST_F(LightTest, CopyingTakesEveryParameterButNotTheBases) {
   TaskLIGX source;
   source.changeFlags = 3;
-  source.params.channels[1] = {1, 2, 3, 4};
-  source.params.parameterVector = {4, 3, 2, 1};
+  source.params.vectorsA[1] = {1, 2, 3, 4};
+  source.params.keyDirection = {4, 3, 2, 1};
   source.savedBlock[3] = {7, 7, 7, 7};
   source.savedVector = {8, 8, 8, 8};
   source.channelWords[0] = 0;
-  source.params.headerWords[0] = 99;
+  source.params.leadingWords[0] = 99;
+  task_->params.leadingWords[0] = 5;
   CopyTaskLIGX(task_, &source);
   EXPECT_EQ(task_->changeFlags, 3u);
-  EXPECT_TRUE(SameVector(task_->params.channels[1], source.params.channels[1]));
-  EXPECT_TRUE(SameVector(task_->params.parameterVector, source.params.parameterVector));
+  EXPECT_TRUE(SameVector(task_->params.vectorsA[1], source.params.vectorsA[1]));
+  EXPECT_TRUE(SameVector(task_->params.keyDirection, source.params.keyDirection));
   EXPECT_TRUE(SameVector(task_->savedBlock[3], source.savedBlock[3]));
   EXPECT_TRUE(SameVector(task_->savedVector, source.savedVector));
   EXPECT_EQ(task_->channelWords[0], 0u);
-  EXPECT_EQ(task_->params.headerWords[0], 0u);
+  EXPECT_EQ(task_->params.leadingWords[0], 5u);  // the header stays
   EXPECT_EQ(task_->tag, kTagLIGX);
   CopyTaskLIGX(task_, nullptr);
   EXPECT_EQ(task_->changeFlags, 3u);
 }
 
 TEST_F(LightTest, ApplyingFillsTheThreadsSlotOnlyWithAManager) {
-  task_->params.channels[0] = {3, 1, 4, 1};
+  task_->params.vectorsA[0] = {3, 1, 4, 1};
   ApplyTaskLIGX(task_);  // no manager: nothing to fill, no failure
   RenderStateManager manager;
   gRenderStateManager = &manager;
   ApplyTaskLIGX(task_);
-  EXPECT_TRUE(SameVector(ThreadParameterSlot(&manager)->channels[0], task_->params.channels[0]));
-  EXPECT_TRUE(SameVector(manager.slots[1].channels[0], kMaterialChannelDefaults[0]));
+  EXPECT_TRUE(SameVector(ThreadParameterSlot(&manager)->vectorsA[0], task_->params.vectorsA[0]));
+  EXPECT_TRUE(SameVector(manager.slots[1].vectorsA[0], LightParamBlock().vectorsA[0]));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "engine/records/id_records.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/cue_service.h"
-#include "match/game_state_object.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/tasks/figure_loaders.h"
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_node_b.h"
@@ -419,7 +419,7 @@ TEST_F(FigureTableTest, ReleasesAreServedOnceByTheFrameStep) {
 
   table_.resources[0].handle = 1;
   table_.resources[0].sourceId = 10;
-  table_.resources[0].attachment = NewHeapObject<GameStateObject>(GameStateObject{3});
+  table_.resources[0].attachment = NewHeapObject<ActorDrawSet>();
   table_.resources[4].handle = 2;
   ResetEntryListHolder(&table_.resources[4]);
   cue_.state = 0;

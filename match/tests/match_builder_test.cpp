@@ -29,13 +29,13 @@
 #include "match/contacts/task_subm.h"
 #include "match/events/task_s4at.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
 #include "match/motion/task_moho.h"
 #include "match/scene_data.h"
+#include "match/state/actor_draw_set.h"
 #include "match/task_tags.h"
 
 namespace {
@@ -381,7 +381,8 @@ TEST_F(BuilderTest, RebuildWithoutAKeptRootAttachesNone) {
 
 TEST_F(BuilderTest, RebuildCopiesTheSetupWordsAndWorksOnTheEntrysHeap) {
   ParamRecord& entry = setup_.entries[4];
-  for (uint64_t i = 0; i < 4; ++i) entry.setupWords[i] = 0x1111111111111111ull * (i + 1);
+  entry.placementA = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
+  entry.placementB = Vector4{5.0f, 6.0f, 7.0f, 8.0f};
   FigureResourceTable figures;
   InitFigureResourceTable(&figures);
   SizeFigureResourceTable(&figures, scene_data::kFigureResourceCount);
@@ -391,10 +392,12 @@ TEST_F(BuilderTest, RebuildCopiesTheSetupWordsAndWorksOnTheEntrysHeap) {
   SetThreadHeap(0);
   EXPECT_EQ(MatchBuilder(actor), 1);
   EXPECT_EQ(GetThreadHeap(), 0u);
-  EXPECT_EQ(actor->setupWords[0], entry.setupWords[2]);
-  EXPECT_EQ(actor->setupWords[1], entry.setupWords[3]);
-  EXPECT_EQ(actor->setupWords[2], entry.setupWords[0]);
-  EXPECT_EQ(actor->setupWords[3], entry.setupWords[1]);
+  // The entry's set-up words 2 and 3 (placement B) become the actor's first
+  // two, words 0 and 1 (placement A) its last two.
+  for (int c = 0; c < 4; ++c) {
+    EXPECT_EQ((&actor->PlacementB.x)[c], (&entry.placementB.x)[c]) << c;
+    EXPECT_EQ((&actor->PlacementA.x)[c], (&entry.placementA.x)[c]) << c;
+  }
   for (TaskBase* m = actor->taskRoot.next; m != nullptr; m = m->next) {
     if (m->tag == kTagSUBM) continue;  // kept from before
     EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(m)), kEntryHeap) << FourCCText(m->tag);
@@ -422,8 +425,9 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   entry.taskVariant = 5;
   entry.floatA = 0.5f;
   entry.floatB = 2.5f;
-  for (uint64_t i = 0; i < 4; ++i) entry.setupWords[i] = i + 10;
-  GameStateObject state{0};
+  entry.placementA = Vector4{10.0f, 11.0f, 0.0f, 1.0f};
+  entry.placementB = Vector4{12.0f, 13.0f, 0.0f, 1.0f};
+  ActorDrawSet state;
   FigureResource descriptor;
   descriptor.attachment = &state;
   SetThreadHeap(1);
@@ -442,13 +446,14 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(actor->entryValue, 6);  // no alternate: the entry's own index
   EXPECT_EQ(actor->roleCode, 11);
   EXPECT_EQ(actor->heapCategory, kEntryHeap);
-  EXPECT_EQ(actor->floatParamA, 0.5f);
-  EXPECT_EQ(actor->floatParamB, 2.5f);
+  EXPECT_EQ(actor->scaleA, 0.5f);
+  EXPECT_EQ(actor->scaleB, 2.5f);
   EXPECT_NE(actor->motionTaskList, nullptr);
-  EXPECT_EQ(actor->setupWords[0], 12u);
-  EXPECT_EQ(actor->setupWords[3], 11u);
+  EXPECT_EQ(actor->PlacementB.x, 12.0f);
+  EXPECT_EQ(actor->PlacementA.y, 11.0f);
   EXPECT_EQ(actor->stateObject, &state);
-  EXPECT_EQ(state.registeredActor, actor);
+  EXPECT_EQ(state.Actor, actor);
+  ReleaseActorDrawSetParts(&state, 0);
   // Published: the slot's actor and serial, the created note at the table
   // index; the slot's state is the job's to write.
   EXPECT_EQ(manager_.slotActors.begin[6], actor);

@@ -20,7 +20,6 @@
 #include "engine/records/record_store_ports.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/game_state_list.h"
 #include "match/record_locator.h"
 #include "tools/fixtures/records_writer.h"
 
@@ -43,7 +42,6 @@ class RecordStoreMatchPortsTest : public ::testing::Test {
     RemoveRecordStoreMatchPorts();
     gRecordLocator = nullptr;
     for (int32_t k = 0; k < kActorTableSize; ++k) SetActorTableEntry(k, nullptr);
-    ResetCatalogueListing();
   }
 };
 
@@ -65,27 +63,11 @@ TEST_F(RecordStoreMatchPortsTest, PriceTextsComeFromTheRecordLocator) {
   EXPECT_EQ(locator.asked, kQueryKindOneTextId);
 }
 
-TEST_F(RecordStoreMatchPortsTest, CatalogueListingIsTheGameStatesListing) {
-  std::vector<SlotCatalogueEntry> slot3 = {{40, 0, 0}, {41, 0, 0}};
-  SlotCatalogue catalogue{};
-  catalogue.lists[3] = {uint16_t(slot3.size()), 0, 0, slot3.data()};
-  const CatalogueListingPort* port = GetCatalogueListingPort();
-  ASSERT_NE(port, nullptr);
-  port->build(&catalogue, 0, 3, 0, 5);
-  EXPECT_EQ(CurrentCatalogueListing().catalogue, &catalogue);
-  EXPECT_EQ(CurrentCatalogueListing().tag, 5u);
-  EXPECT_EQ(port->count(&catalogue), GetWordA(&catalogue));
-  EXPECT_EQ(port->count(&catalogue), 2u);
-  EXPECT_EQ(port->itemIdAt(&catalogue, 1), 41u);
-  EXPECT_EQ(port->itemIdAt(&catalogue, 2), 0u);
-}
-
 TEST_F(RecordStoreMatchPortsTest, RemovedPortsLeaveTheStoreWithoutTheMatch) {
   RemoveRecordStoreMatchPorts();
   EXPECT_EQ(GetVariantFileNameHook(), nullptr);
   EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
   EXPECT_EQ(GetActorResultHook(), nullptr);
-  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
 }
 
 // A committed match of mode 5 (slots 0..3 on sides 0, 1, 0, 1): the result

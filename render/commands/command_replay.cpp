@@ -3,9 +3,9 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/core/thread_heap.h"
 #include "render/commands/command_layouts.h"
 #include "render/commands/creation_replay.h"
+#include "render/commands/immediate_records.h"
 #include "render/commands/render_commands.h"
 #include "render/commands/shader_constants.h"
 #include "render/commands/state_records.h"
@@ -171,20 +171,9 @@ void ExecuteCommand(const RenderCommandRecord* r) {
                                      count);
       return;
     }
-    case T::CmdDrawInlineVertices: {
-      using L = CmdDrawInlineVerticesLayout;
-      const uint32_t vertexCount = LoadField(r, L::vertexCount), stride = LoadField(r, L::stride);
-      int64_t size = int64_t(int32_t(vertexCount)) * int64_t(int32_t(stride));
-      if (size < 0 || r->extraUnits == 0 || uint64_t(size) > uint64_t(r->extraUnits - 1) * 16) {
-        Refuse();
-        return;
-      }
-      if (!device) return;
-      void* space = device->BeginVertices(LoadField(r, L::primitiveType), vertexCount, stride);
-      if (space && size) std::memcpy(space, TailBytes(r, L::vertices), size_t(size));
-      device->EndVertices();
+    case T::CmdDrawInlineVertices:
+      ReplayRenderCmd18(r);
       return;
-    }
     case T::CmdVertexFloatConstants:
       ReplaySetFloatConstants(r);
       return;
@@ -327,29 +316,12 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       if (auto* res = ReadVariable<d3d::Resource>(r, CmdReleaseResourceAtLayout::variable); res && device)
         device->Release(res);
       return;
-    case T::CmdCreateTargetTextures: {
-      using L = CmdCreateTargetTexturesLayout;
-      if (!device) return;
-      ScopedThreadHeap heap(LoadField(r, L::heapCategory));
-      WriteResult(r, L::textureResult,
-                  device->CreateTexture(LoadField(r, L::textureWidth), LoadField(r, L::textureHeight), 1, 0,
-                                        d3d::kFormatA8R8G8B8, 0, 0, 0));
-      uint32_t w = LoadField(r, L::surfaceWidth), h = LoadField(r, L::surfaceHeight);
-      uint32_t format0 = LoadField(r, L::firstFormat);
-      d3d::SurfaceParameters first{0, 0, 0};
-      WriteResult(r, L::firstResult, device->CreateSurface(w, h, format0, 0, &first));
-      uint32_t k = ((format0 & 0x3F) == 21 || (format0 & 0x3F) == 32 || (format0 & 0x3F) == 37) ? 8 : 4;
-      d3d::SurfaceParameters second{((w + 79) / 80) * ((h + 15) / 16) * k / 4, 0, 0};
-      WriteResult(r, L::secondResult, device->CreateSurface(w, h, LoadField(r, L::secondFormat), 0, &second));
+    case T::CmdCreateTargetTextures:
+      ReplayRenderCmd50(r);
       return;
-    }
-    case T::CmdReleaseResources: {
-      using L = CmdReleaseResourcesLayout;
-      if (!device) return;
-      for (RecordField<d3d::Resource*> field : {L::second, L::third, L::first})
-        if (auto* res = LoadField(r, field)) device->Release(res);
+    case T::CmdReleaseResources:
+      ReplayRenderCmd51(r);
       return;
-    }
     case T::CmdClear: {
       using L = CmdClearLayout;
       if (device)

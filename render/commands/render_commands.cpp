@@ -134,7 +134,7 @@ void EmitRenderCmd15(void*, uint32_t primitiveType, uint32_t baseVertex, uint32_
   CommitRecord(extra);
 }
 
-void* ReserveInlineVertices(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
+void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
   using L = CmdDrawInlineVerticesLayout;
   uint64_t bytes = uint64_t(vertexCount) * stride;
   if (bytes > kMaxVariableBytes) return nullptr;
@@ -150,7 +150,7 @@ void* ReserveInlineVertices(void*, uint32_t primitiveType, uint32_t vertexCount,
 
 void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
                      const void* source) {
-  void* at = ReserveInlineVertices(scratch, primitiveType, vertexCount, stride);
+  void* at = ReserveRenderCmd18(scratch, primitiveType, vertexCount, stride);
   if (at && source) std::memcpy(at, source, size_t(vertexCount) * stride);
 }
 

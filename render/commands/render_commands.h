@@ -48,8 +48,10 @@ void EmitRenderCmd15(void* scratch, uint32_t primitiveType, uint32_t baseVertex,
 void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
                      const void* source);
 // Commits a type-18 record without its vertices and answers where the
-// caller writes them (before the frame ends); null when dropped.
-void* ReserveInlineVertices(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride);
+// caller writes exactly vertexCount x stride bytes (before the thread's
+// buffer is handed over at the end of the frame's work); null when the
+// record does not fit, and the caller then writes nothing.
+void* ReserveRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride);
 void EmitRenderCmd19(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
 void EmitRenderCmd25(void* scratch, uint32_t startRegister, const void* source, uint32_t count);
 void EmitRenderCmd26(void* scratch, uint32_t startRegister, const void* source, uint32_t count);

@@ -20,6 +20,9 @@ void SkeletonModel::SetDescriptorWord(uint32_t) {}
 void SkeletonModel::LoadResource(uint32_t, const void*) {}
 void SkeletonModel::PrepareNodes() {}
 void SkeletonModel::FinishSetup() {}
+ByteView SkeletonModel::GetMaterialTable() {
+  return ByteView(materialData, materialData ? materialDataSize : 0);
+}
 
 SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags) {
   return DeleteHeapObject(model, flags);

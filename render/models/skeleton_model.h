@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/math/math_types.h"
 
 // A bone of the model: its rest position, its rotation (Euler angles x, y, z
@@ -17,6 +19,14 @@ struct SkeletonBone {
   Vector4 rotation;
   int32_t parent;
   const char* name = nullptr;
+};
+
+// A material parameter the renderer reads from a buffer instead of the
+// model data (render/models/model_params.h).
+struct ModelParamOverride {
+  int32_t record;     // material record index
+  int32_t parameter;  // parameter index within the record
+  void* value;        // the buffer
 };
 
 class SkeletonModel {
@@ -43,6 +53,9 @@ class SkeletonModel {
   virtual void LoadResource(uint32_t resourceWord, const void* record);
   virtual void PrepareNodes();
   virtual void FinishSetup();
+  // The model's material table (model data; render/models/model_params.h):
+  // the bytes `materialData` names; empty while the model has none.
+  virtual ByteView GetMaterialTable();
 
   SkeletonModel(const SkeletonModel&) = delete;
   SkeletonModel& operator=(const SkeletonModel&) = delete;
@@ -59,6 +72,11 @@ class SkeletonModel {
   // How the model draws; attached models are made with 2 and drawn with 0
   // for one entry kind.
   uint32_t drawMode = 0;
+  // The material table the model's resource holds, and the parameters
+  // that read from override buffers.
+  const uint8_t* materialData = nullptr;
+  uint32_t materialDataSize = 0;
+  std::vector<ModelParamOverride> paramOverrides;
 };
 
 // Deleting destructor: bit 0 of flags frees the model's block.

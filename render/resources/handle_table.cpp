@@ -68,6 +68,7 @@ RendererArray* InitRendererArray(RendererArray* array, uint32_t heapCategory, ui
 
 void DestroyHandleTable(RendererArray* array) {
   if (!array) return;
+  auto lock = array->Lock();
   HeapFree(array->begin, kAllocArray);
   array->begin = array->end = array->capacityEnd = nullptr;
   array->firstFree = 0;
@@ -76,6 +77,7 @@ void DestroyHandleTable(RendererArray* array) {
 void AllocateHandle(uint32_t* handle, RendererArray* array, void* object) {
   *handle = 0;
   if (!array) return;
+  auto lock = array->Lock();
   if (array->firstFree >= array->EntryCount()) {
     uint32_t by = array->capacity ? kRendererArrayGrowthWithCapacity : array->growth;
     if (!GrowEntries(array, by) || array->firstFree >= array->EntryCount()) return;
@@ -93,6 +95,7 @@ void* FreeHandle(RendererArray* array, const uint32_t* handle) {
   if (!array || !handle) return nullptr;
   const uint32_t h = *handle;
   const uint32_t index = h & 0xFFFF;
+  auto lock = array->Lock();
   if (index >= array->EntryCount() || array->begin[index].handle != h) return nullptr;
   void* object = array->begin[index].object;
   array->begin[index] = RendererArrayEntry{array->firstFree & 0xFFFF, nullptr};
@@ -103,6 +106,7 @@ void* FreeHandle(RendererArray* array, const uint32_t* handle) {
 void* LookupHandle(const RendererArray* array, uint32_t handle) {
   if (!array) return nullptr;
   const uint32_t index = handle & 0xFFFF;
+  auto lock = array->Lock();
   if (index >= array->EntryCount() || array->begin[index].handle != handle) return nullptr;
   return array->begin[index].object;
 }

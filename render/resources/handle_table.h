@@ -3,10 +3,15 @@
 // handle resolves to null. The program has one such class; its instances
 // hold the render items (A), the game effects (B) and the vertex
 // declarations of the graphics registry (the third array).
+//
+// An array carries its own lock: allocation (with growth), release and
+// lookup take it, so a thread that resolves handles while another loads
+// (and grows the array) never reads a vector being replaced.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 struct HandleRef {
   uint32_t handle;
@@ -33,8 +38,12 @@ struct RendererArray {
   RendererArrayEntry* capacityEnd;
   uint32_t heapCategory;
   uint32_t capacity;
-  uint32_t growth;  // third construction argument, stored unchanged
+  uint32_t growth;           // third construction argument, stored unchanged
+  mutable std::mutex mutex;  // held by the operations below; never by their callers
 
+  // The array's lock, held for the life of the answer.
+  std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(mutex); }
+  // Entries between begin and end; the caller holds the lock.
   uint32_t EntryCount() const { return uint32_t(end - begin); }
 };
 using HandleTable = RendererArray;
@@ -51,13 +60,14 @@ inline void ConstructHandleTable(RendererArray* array, uint32_t heapCategory, ui
   InitRendererArray(array, heapCategory, capacity, growth);
 }
 // Frees the entry vector (array kind) and empties it; the array object stays.
+// Under the lock, like the three operations below.
 void DestroyHandleTable(RendererArray* array);
 
 // Writes the new handle to *handle: the first free entry (the vector grows
 // when none is free: by the growth step with capacity (resources_data.h)
 // when the array was made with a capacity, else by its growth word), with
 // the serial's low half above the entry index; the serial then advances by
-// 2. 0 (no handle) when the array cannot grow.
+// 2. 0 (no handle) when the array cannot grow; the array is then unchanged.
 void AllocateHandle(uint32_t* handle, RendererArray* array, void* object);
 // Frees the entry of a valid handle and answers its object; null for a
 // handle that is not valid (the array is then unchanged). The freed entry

@@ -36,7 +36,10 @@ void LightParamBlockDefaults(LightParamBlock* block) {
     for (uint32_t a = 0; a < kLightParamArrayCount; ++a) block->arrays[a][e] = Vector4{k0, k0, k0, k1};
 }
 
-void ByteTableBuilder(LightParamBlock* destination, const LightParamBlock* source) {
+void CopyMaterialParams(LightParamBlock* destination, const LightParamBlock* source) {
   if (destination == nullptr || source == nullptr || destination == source) return;
+  uint32_t header[3];
+  for (uint32_t i = 0; i < 3; ++i) header[i] = destination->leadingWords[i];
   *destination = *source;
+  for (uint32_t i = 0; i < 3; ++i) destination->leadingWords[i] = header[i];
 }

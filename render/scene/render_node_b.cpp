@@ -9,6 +9,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/files/relocatable_block.h"
+#include "render/models/model_params.h"
 #include "render/scene/scene_data.h"
 
 namespace {
@@ -263,3 +264,48 @@ RenderNodeB* RenderNodeBInit(void* memory) { return memory ? new (memory) Render
 RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 
 RenderNodeB* AllocRenderNodeB() { return NewHeapObject<RenderNodeB>(); }
+
+void RenderNodeB::Build(const uint8_t* bytes, uint32_t size, uint32_t) {
+  modelData.assign(bytes, bytes != nullptr ? bytes + size : bytes);
+  const ByteView table(modelData.data(), modelData.size());
+  modelRecordCount = MaterialRecordCount(table);
+  modelRecordsOffset = modelRecordCount > 0 ? table.BE32(MaterialTableLayout::kRecords).value_or(0) : 0;
+}
+
+int32_t RenderNodeB::IsReady() { return modelData.size() >= MaterialTableLayout::kHeaderSize ? 1 : 0; }
+
+int32_t RenderNodeB::RecordCount() {
+  return ownRecords.empty() ? modelRecordCount : int32_t(ownRecords.size() / MaterialRecordLayout::kSize);
+}
+
+uint8_t* RenderNodeB::RecordArray(int32_t) {
+  if (!ownRecords.empty()) return ownRecords.data();
+  return modelRecordCount > 0 ? modelData.data() + modelRecordsOffset : nullptr;
+}
+
+uint32_t RenderNodeB::FirstModelValue() {
+  return ByteView(modelData).BE32(MaterialTableLayout::kFirstModelValue).value_or(0);
+}
+
+uint32_t RenderNodeB::SecondModelValue(int32_t) {
+  return ByteView(modelData).BE32(MaterialTableLayout::kSecondModelValue).value_or(0);
+}
+
+void RenderNodeB::Attach(uint32_t second, uint32_t first) {
+  attachedSecond = second;
+  attachedFirst = first;
+}
+
+void RenderNodeB::SetParamTable(const uint32_t* table, int32_t count) {
+  paramTable = table;
+  paramCount = count;
+}
+
+void RenderNodeB::Prepare(int32_t count) {
+  ownRecords.assign(count > 0 ? size_t(count) * MaterialRecordLayout::kSize : 0, 0);
+}
+
+void RenderNodeB::Configure(uint32_t sizeA, uint32_t sizeB) {
+  configuredA = sizeA;
+  configuredB = sizeB;
+}

@@ -14,7 +14,9 @@
 // them, and the code that walks them reads them so.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "render/effects/post/effect_base.h"
 
@@ -100,6 +102,27 @@ class RenderNodeB : public RenderNodeBBase {
   // D and F stay their owners'.
   virtual void ReleaseData();
 
+  // The operations the game state's node loaders use (match/state/
+  // node_loader.h). The model side's build from model data is not built
+  // yet: these keep what they are handed and answer from the model data
+  // (its 16-byte header's words 0 and 1 are the first and second model
+  // value, then the material table of render/models/model_params.h).
+  // build (expanded model data, flag): keeps a copy of the model data.
+  virtual void Build(const uint8_t* bytes, uint32_t size, uint32_t flag);
+  // Non-zero when the node holds usable model data.
+  virtual int32_t IsReady();
+  // The node's 180-byte material records: those of its model data, or the
+  // room a Prepare made.
+  virtual int32_t RecordCount();
+  virtual uint8_t* RecordArray(int32_t which);
+  virtual uint32_t FirstModelValue();
+  virtual uint32_t SecondModelValue(int32_t which);
+  virtual void Attach(uint32_t second, uint32_t first);
+  virtual void SetParamTable(const uint32_t* table, int32_t count);
+  // Room for `count` material records of its own.
+  virtual void Prepare(int32_t count);
+  virtual void Configure(uint32_t sizeA, uint32_t sizeB);
+
   // ReleaseData, then a new zero-filled block (kind 1); no block when the
   // heap has no room.
   void CreateData();
@@ -141,6 +164,16 @@ class RenderNodeB : public RenderNodeBBase {
   // The loaded block external data lies in (null for owned data).
   RelocatableBlock* loadedBlock = nullptr;
 
+  // What the node loaders' operations keep.
+  std::vector<uint8_t> modelData;
+  int32_t modelRecordCount = 0;
+  size_t modelRecordsOffset = 0;
+  std::vector<uint8_t> ownRecords;
+  uint32_t attachedFirst = 0, attachedSecond = 0;
+  const uint32_t* paramTable = nullptr;
+  int32_t paramCount = 0;
+  uint32_t configuredA = 0, configuredB = 0;
+
  private:
   void ReturnExternalData();
 };
@@ -152,3 +185,7 @@ RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags);
 // A new node on the calling thread's current heap (kind 1, by bytes or by
 // units as the thread's heap mode says), or null.
 RenderNodeB* AllocRenderNodeB();
+// The release operation of the node loaders: RenderNodeBDelete.
+inline RenderNodeB* DeleteRenderNodeB(RenderNodeB* node, uint32_t flags) {
+  return RenderNodeBDelete(node, flags);
+}

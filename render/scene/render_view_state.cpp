@@ -154,7 +154,7 @@ ThreadViewRecord* ThreadRenderStateA(RenderViewState* state) { return CallingRec
 
 void ThreadRenderStateB(RenderViewState* state, const LightParamBlock* source) {
   if (source == nullptr) return;
-  if (ThreadViewRecord* r = CallingRecord(state)) ByteTableBuilder(&r->blockA, source);
+  if (ThreadViewRecord* r = CallingRecord(state)) CopyMaterialParams(&r->blockA, source);
 }
 
 uint32_t GetThreadViewCounter(RenderViewState* state) {

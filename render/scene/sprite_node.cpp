@@ -82,7 +82,7 @@ int32_t SpriteNode::SpriteNodeFindEntryByName(const char* name) {
 void SpriteNode::SpriteNodeGetLocalMatrix(Matrix4* out, int32_t index) {
   if (out == nullptr) return;
   if (index == -1)
-    *out = local;
+    *out = localMatrix;
   else if (HasMatrix(this, index))
     *out = localMatrices[index];
 }
@@ -90,7 +90,7 @@ void SpriteNode::SpriteNodeGetLocalMatrix(Matrix4* out, int32_t index) {
 void SpriteNode::SpriteNodeSetLocalMatrix(const Matrix4* in, int32_t index) {
   if (in == nullptr) return;
   if (index == -1)
-    local = *in;
+    localMatrix = *in;
   else if (HasMatrix(this, index))
     localMatrices[index] = *in;
 }
@@ -190,7 +190,7 @@ void SpriteNodeUpdateHierarchy(SpriteNode* node) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t parent = EntryParent(entries + size_t(i) * kSpriteEntryBytes);
     // Only a parent already swept this frame has a final world matrix.
-    const Matrix4& base = (parent >= 0 && parent < i) ? node->worldMatrices[parent] : node->world;
+    const Matrix4& base = (parent >= 0 && parent < i) ? node->worldMatrices[parent] : node->worldMatrix;
     SdkMatrixMultiply(&node->worldMatrices[i], node->localMatrices[i], base);
   }
   for (int32_t i = 0; i < n; ++i)

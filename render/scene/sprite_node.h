@@ -15,11 +15,8 @@
 
 #include "engine/math/math_types.h"
 #include "render/scene/render_node_b.h"
+#include "render/views/sprite_object.h"
 #include "render/views/view_camera.h"
-
-// The sprite class of the 2D layer is the scene node: its first matrix is
-// the node's own transform, its second the node's world matrix.
-using SpriteObject = SceneNode;
 
 inline constexpr uint32_t kSpriteEntryBytes = kNodeElementBytesA;
 inline constexpr uint32_t kSpriteEntryNameBytes = 16;

@@ -31,7 +31,7 @@ ThreadViewRecord* InitThreadViewRecord(void* memory) {
 
 void CopyThreadViewRecord(ThreadViewRecord* destination, const ThreadViewRecord* source) {
   if (destination == nullptr || source == nullptr || destination == source) return;
-  ByteTableBuilder(&destination->blockA, &source->blockA);
+  CopyMaterialParams(&destination->blockA, &source->blockA);
   destination->counter = source->counter;
   destination->floatA = source->floatA;
   destination->floatB = source->floatB;
@@ -48,5 +48,5 @@ void CopyThreadViewRecord(ThreadViewRecord* destination, const ThreadViewRecord*
   destination->vectorD = source->vectorD;
   destination->secondPair = source->secondPair;
   destination->wordG = source->wordG;
-  ByteTableBuilder(&destination->blockB, &source->blockB);
+  CopyMaterialParams(&destination->blockB, &source->blockB);
 }

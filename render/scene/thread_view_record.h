@@ -50,5 +50,5 @@ class ThreadViewRecord {
 
 // Constructs a record in memory of sizeof(ThreadViewRecord) bytes.
 ThreadViewRecord* InitThreadViewRecord(void* memory);
-// Block A (ByteTableBuilder), every field from counter to wordG, then block B.
+// Block A (CopyMaterialParams), every field from counter to wordG, then block B.
 void CopyThreadViewRecord(ThreadViewRecord* destination, const ThreadViewRecord* source);

@@ -1,7 +1,9 @@
-// The slot remap table of the boot-created rendering services: a count and
-// the actor table index of each actor slot. A count of 0 remaps nothing.
-// The services that fill it are not built yet: until then the table is
-// whatever SlotRemapTable points at (null: no table, nothing remapped).
+// The slot remap table of the boot-created rendering services (the
+// twelve-entry slot table): a count and the actor table index of each actor
+// slot (-1 empty). A count of 0 remaps nothing. The services that fill it
+// are not built yet: until then the table is whatever SlotRemapTable points
+// at (null: no table, nothing remapped); the game state's director empties
+// it when it is made.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,13 @@ struct SlotTable12 {
 };
 
 inline SlotTable12* SlotRemapTable = nullptr;
+
+// count := 0, the twelve words := -1. Nothing for null.
+inline void SlotTable12Init(SlotTable12* table) {
+  if (table == nullptr) return;
+  table->count = 0;
+  for (int32_t& word : table->words) word = -1;
+}
 
 // Word `index` of the words after the count; -1 (no index) for an index at
 // or beyond the count or a null table.

@@ -183,7 +183,7 @@ TEST_F(ViewCameraTest, TheCameraWorldIsTheRigidInverseOfARotatedView) {
   for (const Matrix4& product : products)
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) EXPECT_NEAR(product.at(r, c), r == c ? 1.0f : 0.0f, 1e-5f) << r << "," << c;
-  EXPECT_EQ(std::memcmp(&camera.world, &camera.cameraWorld, sizeof camera.world), 0);
+  EXPECT_EQ(std::memcmp(&camera.worldMatrix, &camera.cameraWorld, sizeof camera.worldMatrix), 0);
 }
 
 TEST_F(ViewCameraTest, DestroyingTheCurrentCameraClearsTheViews) {

@@ -96,16 +96,31 @@ TEST_F(SceneBlocksTest, LightBlockDefaultsLeaveTheLeadingWordsAndRestoreTheRest)
   EXPECT_EQ(block.words[3], 0u);
 }
 
-TEST_F(SceneBlocksTest, ByteTableBuilderCopiesTheWholeBlock) {
+// The parameter copy takes every field after the header; the destination's
+// three leading words stay.
+TEST_F(SceneBlocksTest, CopyMaterialParamsCopiesEveryParameterButTheHeader) {
   LightParamBlock source;
   source.leadingWords[1] = 77;
+  source.vectorsA[0] = Vector4{5, 6, 7, 8};
+  source.words[3] = 12;
   source.ambient = Vector4{1, 2, 3, 4};
+  source.keyDirection = Vector4{0, 1, 0, 1};
   source.arrays[1][4] = Vector4{9, 9, 9, 9};
   LightParamBlock copy;
-  ByteTableBuilder(&copy, &source);
-  EXPECT_EQ(copy.leadingWords[1], 77u);
+  copy.leadingWords[0] = 5;
+  copy.leadingWords[1] = 6;
+  copy.leadingWords[2] = 7;
+  CopyMaterialParams(&copy, &source);
+  EXPECT_EQ(copy.leadingWords[0], 5u);
+  EXPECT_EQ(copy.leadingWords[1], 6u);
+  EXPECT_EQ(copy.leadingWords[2], 7u);
+  EXPECT_TRUE(Same(copy.vectorsA[0], source.vectorsA[0]));
+  EXPECT_EQ(copy.words[3], 12u);
   EXPECT_TRUE(Same(copy.ambient, source.ambient));
+  EXPECT_TRUE(Same(copy.keyDirection, source.keyDirection));
   EXPECT_TRUE(Same(copy.arrays[1][4], source.arrays[1][4]));
+  CopyMaterialParams(&copy, nullptr);  // nothing
+  CopyMaterialParams(nullptr, &source);
 }
 
 // --- Render view state and view records.

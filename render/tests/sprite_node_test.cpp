@@ -301,10 +301,10 @@ TEST_F(SpriteNodeTest, WithoutEntryDataNothingIsFound) {
   EXPECT_EQ(node.SpriteNodeFindEntryByName("root"), -1);
   const uint8_t key[16] = {'r', 'o', 'o', 't'};
   EXPECT_EQ(SpriteNodeFindEntryByKey(&node, key), -1);
-  Matrix4 before = node.world;
-  node.local = Translation(1, 2, 3);
+  Matrix4 before = node.worldMatrix;
+  node.localMatrix = Translation(1, 2, 3);
   SpriteNodeUpdateHierarchy(&node);  // does nothing, not even the sprite's own matrices
-  EXPECT_TRUE(Equal(node.world, before));
+  EXPECT_TRUE(Equal(node.worldMatrix, before));
 }
 
 TEST_F(SpriteNodeTest, NamesAreComparedOverSixteenBytes) {
@@ -319,7 +319,7 @@ TEST_F(SpriteNodeTest, NamesAreComparedOverSixteenBytes) {
 
 TEST_F(SpriteNodeTest, LocalMatrixMinusOneIsTheSpritesOwnTransform) {
   SpriteNode* node = NodeWithEntries({{"a", -1}});
-  node->local = Translation(5, 6, 7);
+  node->localMatrix = Translation(5, 6, 7);
   node->localMatrices[0] = Translation(1, 1, 1);
   Matrix4 out;
   node->SpriteNodeGetLocalMatrix(&out, -1);
@@ -327,7 +327,7 @@ TEST_F(SpriteNodeTest, LocalMatrixMinusOneIsTheSpritesOwnTransform) {
   node->SpriteNodeGetLocalMatrix(&out, 0);
   EXPECT_TRUE(Equal(out, Translation(1, 1, 1)));
   node->SpriteNodeSetLocalMatrix(&out, -1);
-  EXPECT_TRUE(Equal(node->local, Translation(1, 1, 1)));
+  EXPECT_TRUE(Equal(node->localMatrix, Translation(1, 1, 1)));
   Matrix4 untouched = Scale(3);
   node->SpriteNodeGetLocalMatrix(&untouched, 4);  // no such entry: left alone
   EXPECT_TRUE(Equal(untouched, Scale(3)));
@@ -352,13 +352,13 @@ TEST_F(SpriteNodeTest, SettingAWorldMatrixRecomputesOnlyItsComposite) {
 
 TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
   SpriteNode* node = NodeWithEntries({{"root", -1}, {"child", 0}, {"grandchild", 1}, {"second root", -1}});
-  node->local = Translation(10, 0, 0);  // the sprite's own transform gives its world matrix
+  node->localMatrix = Translation(10, 0, 0);  // the sprite's own transform gives its world matrix
   for (uint32_t i = 0; i < 4; ++i) {
     node->localMatrices[i] = Translation(0, float(i + 1), 0);
     node->offsetMatrices[i] = Scale(2);
   }
   SpriteNodeUpdateHierarchy(node);
-  const Matrix4 nodeWorld = node->world;
+  const Matrix4 nodeWorld = node->worldMatrix;
   const Matrix4 w0 = Product(node->localMatrices[0], nodeWorld);
   const Matrix4 w1 = Product(node->localMatrices[1], w0);
   const Matrix4 w2 = Product(node->localMatrices[2], w1);
@@ -377,7 +377,7 @@ TEST_F(SpriteNodeTest, AParentNotBeforeItsEntryCountsAsARoot) {
   SpriteNode* node = NodeWithEntries({{"a", 1}, {"b", 1}, {"c", 7}, {"d", -5}, {"e", 0}});
   for (uint32_t i = 0; i < 5; ++i) node->localMatrices[i] = Translation(float(i + 1), 0, 0);
   SpriteNodeUpdateHierarchy(node);
-  const Matrix4 nodeWorld = node->world;
+  const Matrix4 nodeWorld = node->worldMatrix;
   for (uint32_t i = 0; i < 4; ++i)
     EXPECT_TRUE(Equal(node->worldMatrices[i], Product(node->localMatrices[i], nodeWorld))) << i;
   EXPECT_TRUE(Equal(node->worldMatrices[4], Product(node->localMatrices[4], node->worldMatrices[0])));

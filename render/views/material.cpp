@@ -125,6 +125,24 @@ void TexturedMaterial::ApplyTexturedMaterial() {
   RenderContextOp20(gRenderInterface, cullMode);
 }
 
+bool TexturedMaterial::BeginDraw() {
+  if (GetGraphicsArrayEntry(&namedBinding) == nullptr || ResolveHandle(&shaderBinding) == nullptr)
+    return false;
+  alignas(16) uint8_t scratch[64];
+  EmitRenderCmd8(scratch, &namedBinding, kTexturedQuadTechnique, 0, 0);
+  const Renderer* renderer = gRenderer.load();
+  // The display size is read unsigned, as the view quads read it.
+  const uint32_t width = renderer != nullptr ? renderer->targetWidth : 0;
+  const uint32_t height = renderer != nullptr ? renderer->targetHeight : 0;
+  const float pixel[4] = {kViewSpan / float(width), kViewSpan / float(height), kViewC1, kViewC1};
+  EmitRenderCmd19(scratch, 0, pixel, 1);
+  const HandleRef declaration = shaderBinding;
+  EmitRenderCmd5(scratch, &declaration);
+  return true;
+}
+
+void TexturedMaterial::EndDraw() { ApplyTexturedMaterial(); }
+
 CornerColourView::~CornerColourView() = default;
 
 void CornerColourView::SetCornerColour(uint32_t i, const int32_t c[4]) { SetCorner(cornerColours, i, c); }

@@ -90,6 +90,14 @@ class TexturedMaterial : public TexturedView {
   // A type-9 record for the named binding, then the context's cull switch
   // (RenderContextOp20) to the cull-mode word.
   virtual void ApplyTexturedMaterial();
+  // Prepares a run of bound-texture quads (DrawBoundTextureQuad, the
+  // drawable's DrawQuad): false, with nothing recorded, when the named or
+  // the shader binding does not resolve; else the named binding's textured
+  // pass begun (8), the pixel size (19, register 0) and the shader binding
+  // as the vertex declaration (5).
+  virtual bool BeginDraw();
+  // Ends what BeginDraw began: ApplyTexturedMaterial.
+  virtual void EndDraw();
 
   uint32_t gapWords[3] = {};  // not read by the view code
   HandleRef namedBinding{0, nullptr};

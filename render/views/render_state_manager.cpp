@@ -4,7 +4,7 @@
 
 RenderStateManager* gRenderStateManager = nullptr;
 
-MaterialBase* ThreadParameterSlot(RenderStateManager* manager) {
+LightParamBlock* ThreadParameterSlot(RenderStateManager* manager) {
   if (manager == nullptr) return nullptr;
   JobWorker* worker = ThreadContext();
   uint32_t index = worker != nullptr ? worker->index : 0;
@@ -12,7 +12,7 @@ MaterialBase* ThreadParameterSlot(RenderStateManager* manager) {
   return &manager->slots[index];
 }
 
-void SetThreadRenderParams(RenderStateManager* manager, const MaterialBase* params) {
+void SetThreadRenderParams(RenderStateManager* manager, const LightParamBlock* params) {
   if (manager == nullptr || params == nullptr) return;
   CopyMaterialParams(ThreadParameterSlot(manager), params);
 }

@@ -5,18 +5,18 @@
 
 #include <cstdint>
 
-#include "render/views/material_base.h"
+#include "render/scene/light_param_block.h"
 
 inline constexpr uint32_t kRenderStateSlotCount = 2;
 
 struct RenderStateManager {
-  MaterialBase slots[kRenderStateSlotCount];
+  LightParamBlock slots[kRenderStateSlotCount];
 };
 
 extern RenderStateManager* gRenderStateManager;
 
 // The calling thread's slot (a worker index outside the slots uses slot 0).
-MaterialBase* ThreadParameterSlot(RenderStateManager* manager);
+LightParamBlock* ThreadParameterSlot(RenderStateManager* manager);
 // Copies params into the calling thread's slot; nothing for a null manager
 // or null params.
-void SetThreadRenderParams(RenderStateManager* manager, const MaterialBase* params);
+void SetThreadRenderParams(RenderStateManager* manager, const LightParamBlock* params);

@@ -38,53 +38,6 @@ void FocalLength(ViewCamera* c) {
 
 }  // namespace
 
-SceneNode::SceneNode() {
-  MatrixIdentity(&local);
-  MatrixIdentity(&world);
-}
-
-SceneNode::~SceneNode() {
-  for (SceneNode* c = firstChild; c;) {
-    SceneNode* next = c->nextSibling;
-    c->parent = nullptr;
-    c->nextSibling = nullptr;
-    c = next;
-  }
-  firstChild = nullptr;
-  if (parent) {
-    for (SceneNode** link = &parent->firstChild; *link; link = &(*link)->nextSibling) {
-      if (*link == this) {
-        *link = nextSibling;
-        break;
-      }
-    }
-    parent = nullptr;
-  }
-}
-
-void SceneNode::AttachmentMatrix(Matrix4* out, int32_t) { *out = world; }
-void SceneNode::Update() { SpriteMatrixUpdate(this); }
-
-void SceneNode::AddChild(SceneNode* child) {
-  child->parent = this;
-  child->nextSibling = firstChild;
-  firstChild = child;
-}
-
-void SpriteMatrixUpdate(SceneNode* node) {
-  if (node->parent) {
-    Matrix4 attach;
-    node->parent->AttachmentMatrix(&attach, node->attachment);
-    SdkMatrixMultiply(&node->world, node->local, attach);
-  } else {
-    node->world = node->local;
-  }
-}
-
-void SpriteChildWalk(SceneNode* node) {
-  for (SceneNode* c = node->firstChild; c; c = c->nextSibling) c->Update();
-}
-
 ViewCamera::ViewCamera() {
   MatrixIdentity(&view);
   MatrixIdentity(&viewProjection);
@@ -157,7 +110,7 @@ void ViewCameraUpdate(ViewCamera* camera) {
                          camera->farPlane);
   for (int c = 0; c < 4; ++c) camera->projection.at(1, c) *= kCameraMinusOne;
   SpriteMatrixUpdate(camera);
-  RigidInverse(&camera->world, camera->view);
+  RigidInverse(&camera->worldMatrix, camera->view);
   SpriteChildWalk(camera);
   SdkMatrixMultiply(&camera->viewProjection, camera->view, camera->projection);
   ViewCameraUpdateOrientation(camera);
@@ -169,7 +122,7 @@ void ViewCameraUpdateOrientation(ViewCamera* camera) {
                                  Vector4{kCameraZero, kCameraZero, kCameraOne, kCameraZero});
   TransformVectorByTransposeInto(&camera->up, camera->cameraWorld,
                                  Vector4{kCameraZero, kCameraOne, kCameraZero, kCameraZero});
-  const Matrix4& w = camera->world;
+  const Matrix4& w = camera->worldMatrix;
   float fx = w.at(2, 0), fy = w.at(2, 1), fz = w.at(2, 2);
   float uy = w.at(1, 1);
   camera->yaw = float(std::atan2(fx, fz));
@@ -187,8 +140,8 @@ void ViewCameraUpdateViewProjection(ViewCamera* camera) {
 }
 
 void ViewCameraGetPosition(Vector4* out, ViewCamera* camera) {
-  *out =
-      Vector4{camera->local.at(3, 0), camera->local.at(3, 1), camera->local.at(3, 2), camera->local.at(3, 3)};
+  *out = Vector4{camera->localMatrix.at(3, 0), camera->localMatrix.at(3, 1), camera->localMatrix.at(3, 2),
+                 camera->localMatrix.at(3, 3)};
 }
 
 void ViewCameraProjectPoints(ViewCamera* camera, Vector4* out, const Vector4* in, int32_t count) {

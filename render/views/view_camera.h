@@ -1,4 +1,4 @@
-// The view camera: a scene node with a view matrix, a perspective
+// The view camera: a sprite object (sprite_object.h) with a view matrix, a perspective
 // projection, their product, a viewport and the derived axes and angles.
 // Matrices are for row vectors (p x M), translation in the fourth row.
 #pragma once
@@ -6,35 +6,9 @@
 #include <cstdint>
 
 #include "engine/math/math_types.h"
+#include "render/views/sprite_object.h"
 
-// The scene-node base the camera builds on: links, local and world matrices
-// and the attachment word.
-class SceneNode {
- public:
-  SceneNode();           // SpriteObjectInit
-  virtual ~SceneNode();  // SpriteObjectDestroy: detaches children, unlinks from the parent
-  SceneNode(const SceneNode&) = delete;
-  SceneNode& operator=(const SceneNode&) = delete;
-
-  // Writes the matrix this node gives a child for an attachment point.
-  virtual void AttachmentMatrix(Matrix4* out, int32_t attachment);
-  // Per-frame update of a child node.
-  virtual void Update();
-
-  void AddChild(SceneNode* child);
-
-  SceneNode* parent = nullptr;
-  SceneNode* firstChild = nullptr;
-  SceneNode* nextSibling = nullptr;
-  Matrix4 local;
-  Matrix4 world;
-  int32_t attachment = -1;
-};
-
-void SpriteMatrixUpdate(SceneNode* node);
-void SpriteChildWalk(SceneNode* node);
-
-class ViewCamera : public SceneNode {
+class ViewCamera : public SpriteObject {
  public:
   ViewCamera();            // ViewCameraInit
   ~ViewCamera() override;  // ViewCameraDestroy

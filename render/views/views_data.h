@@ -33,6 +33,9 @@ inline constexpr float kViewDepthScale = 1.0f / 1024.0f;
 // binding (record 1): the plain and the corner-coloured quad.
 inline constexpr char kViewQuadTechnique[] = "viewquad";
 inline constexpr char kViewQuadCornerColourTechnique[] = "cornercolourquad";
+// The technique a textured material begins for a run of bound-texture quads
+// (TexturedMaterial::BeginDraw).
+inline constexpr char kTexturedQuadTechnique[] = "texturedquad";
 
 // The two binding names of the materials' named binding: the coloured
 // quads (ShaderMaterial, CornerColourMaterial) and the textured ones (the

@@ -405,14 +405,24 @@ void RecordingDevice::SetPixelShaderConstantB(uint32_t first, const uint32_t* da
 }
 
 VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t pool) {
-  VertexBuffer* vb = length <= kMaxVertexSpace ? new VertexBuffer(length, usage) : nullptr;
+  VertexBuffer* vb = nullptr;
+  if (failCreates_ > 0) {
+    --failCreates_;
+  } else if (length <= kMaxVertexSpace) {
+    vb = new VertexBuffer(length, usage);
+  }
   Trace(Op::CreateVertexBuffer, length, usage, pool, PtrArg(vb));
   return vb;
 }
 
 IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format,
                                                 uint32_t pool) {
-  IndexBuffer* ib = length <= kMaxVertexSpace ? new IndexBuffer(length, usage, format) : nullptr;
+  IndexBuffer* ib = nullptr;
+  if (failCreates_ > 0) {
+    --failCreates_;
+  } else if (length <= kMaxVertexSpace) {
+    ib = new IndexBuffer(length, usage, format);
+  }
   Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
   return ib;
 }
@@ -427,7 +437,9 @@ Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_
 void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, uint32_t size,
                                         uint32_t flags) {
   void* p = nullptr;
-  if (buffer && offset <= buffer->length) {
+  if (failLocks_ > 0) {
+    --failLocks_;
+  } else if (buffer && offset <= buffer->length) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
@@ -437,7 +449,9 @@ void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, u
 
 void* RecordingDevice::LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uint32_t size, uint32_t flags) {
   void* p = nullptr;
-  if (buffer && offset <= buffer->length) {
+  if (failLocks_ > 0) {
+    --failLocks_;
+  } else if (buffer && offset <= buffer->length) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }

@@ -119,6 +119,12 @@ class RecordingDevice final : public Device {
   void UnlockBox(VolumeTexture* texture, uint32_t level) override;
   void BlockUntilNotBusy(Resource* resource) override;
 
+  // Fault injection (tests): the next `count` vertex- or index-buffer
+  // creations answer null, the next `count` buffer locks answer null. Each
+  // refused call is still traced.
+  void FailNextBufferCreates(uint32_t count) { failCreates_ = count; }
+  void FailNextBufferLocks(uint32_t count) { failLocks_ = count; }
+
   // State readers for tests and the presenter.
   uint32_t RenderState(uint32_t state) const;
   uint32_t SamplerState(uint32_t sampler, uint32_t state) const;
@@ -249,6 +255,8 @@ class RecordingDevice final : public Device {
   std::vector<uint8_t> vertexSpace_;
   uint32_t vertexPrimitive_ = 0, vertexCount_ = 0, vertexStride_ = 0;
   bool inVertices_ = false;
+  uint32_t failCreates_ = 0;
+  uint32_t failLocks_ = 0;
 };
 
 }  // namespace d3d

@@ -17,12 +17,12 @@
 #include "engine/records/record_store_ports.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/text_table.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
-#include "match/game_state_object.h"
 #include "match/match_statics.h"
 #include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
@@ -37,6 +37,10 @@
 #include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
+#include "render/resources/shader_library.h"
+#include "render/services/render_event_set.h"
+#include "render/services/services_data.h"
+#include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
@@ -63,7 +67,6 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/text/font_data.h"
 #include "ui/text/font_texture.h"
-#include "ui/text_system.h"
 #include "ui/vibration_module.h"
 
 namespace {
@@ -126,8 +129,13 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   for (uint32_t word : gVibrationModule->controllerWordA) EXPECT_EQ(word, 1u);
   EXPECT_NE(gDisplayModeObject, nullptr);
   EXPECT_EQ(gMatchStatics.ready, 1u);
-  // Objects of the video boot.
-  EXPECT_NE(gTextSystem, nullptr);
+  // Objects of the video boot: the shader resource service with its pool
+  // and name table.
+  EXPECT_NE(gShaderResourceService, nullptr);
+  ASSERT_NE(gShaderResourcePool.load(), nullptr);
+  EXPECT_EQ(gShaderResourcePool.load()->capacity, kShaderResourcePoolCapacity);
+  ASSERT_NE(gShaderLibrary.load(), nullptr);
+  EXPECT_EQ(gShaderLibrary.load()->declarationCount, kShaderResourceTableEntries);
   // The render pools are the renderer's handle tables.
   ASSERT_NE(gRenderItemTable.load(), nullptr);
   EXPECT_EQ(gRenderItemTable.load()->capacity, 1400u);
@@ -185,7 +193,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(GetVariantFileNameHook(), nullptr);
   EXPECT_NE(GetRecordLocatorTextHook(), nullptr);
   EXPECT_NE(GetActorResultHook(), nullptr);
-  EXPECT_NE(GetCatalogueListingPort(), nullptr);
   EXPECT_NE(GetUnlockNoticeWriter(), nullptr);
 
   ShutdownServices();
@@ -198,7 +205,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gNotificationService, nullptr);
   EXPECT_EQ(gResourcePhaseHost, nullptr);
   EXPECT_EQ(gServicePhaseHandler, nullptr);
-  EXPECT_NE(gTextSystem, nullptr);  // the video side is next
+  EXPECT_NE(gShaderResourceService, nullptr);  // the video side is next
   EXPECT_EQ(gEventDispatcher, nullptr);
   EXPECT_EQ(gJobWorkerPool, nullptr);
   EXPECT_EQ(gAsyncJobQueue, nullptr);
@@ -219,8 +226,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load(), nullptr);
   EXPECT_EQ(gMainView, nullptr);
-  EXPECT_EQ(gTextSystem, nullptr);
-  EXPECT_EQ(gTextWorker, nullptr);
+  EXPECT_EQ(gShaderResourceService, nullptr);
+  EXPECT_EQ(gShaderResourcePool.load(), nullptr);
+  EXPECT_EQ(gShaderLibrary.load(), nullptr);
+  EXPECT_EQ(gRenderEventSet, nullptr);
   EXPECT_NE(gSlotRecordHolder, nullptr);  // the subsystems are next
   EXPECT_EQ(gRenderThread.load(), nullptr);
   EXPECT_EQ(gRenderer.load(), nullptr);
@@ -231,16 +240,16 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
 
   // Objects the game makes during play; the subsystems' shutdown frees them.
   gMaterialSet = NewHeapObject<MaterialSet>();
-  gGameStateObject = NewHeapObject<GameStateObject>();
+  CreateSlotCatalogue();  // the game-state object
   gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
   ASSERT_NE(gMaterialSet, nullptr);
-  ASSERT_NE(gGameStateObject, nullptr);
+  ASSERT_NE(gSlotCatalogue, nullptr);
   ASSERT_NE(gSystemServiceRunObject, nullptr);
 
   EXPECT_NE(gStorageManager, nullptr);
   ShutdownSubsystems();
   EXPECT_EQ(gMaterialSet, nullptr);
-  EXPECT_EQ(gGameStateObject, nullptr);
+  EXPECT_EQ(gSlotCatalogue, nullptr);
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
   EXPECT_EQ(gStorageManager, nullptr);
   EXPECT_EQ(gTableA, nullptr);
@@ -254,7 +263,6 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(GetVariantFileNameHook(), nullptr);
   EXPECT_EQ(GetRecordLocatorTextHook(), nullptr);
   EXPECT_EQ(GetActorResultHook(), nullptr);
-  EXPECT_EQ(GetCatalogueListingPort(), nullptr);
   EXPECT_EQ(GetUnlockNoticeWriter(), nullptr);
   EXPECT_EQ(gEmptyBootObject, nullptr);
   EXPECT_EQ(gLayoutParams, nullptr);

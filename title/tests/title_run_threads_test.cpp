@@ -21,7 +21,7 @@
 #include "engine/file_service/file_service.h"
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
-#include "match/cmif_manager.h"
+#include "match/cmif/cmif_manager.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xthread.h"

@@ -6,15 +6,22 @@
 #include "base/blob.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data.h"
+#include "match/motion/motion_data.h"
 #include "match/scene_data.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/asset_bank_writer.h"
+#include "tools/fixtures/catalogue_writer.h"
+#include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
@@ -89,6 +96,24 @@ void Files(std::vector<Seed>& seeds) {
     font.pages.push_back(
         {512, 512, {{0x3042, 0, 0, 16, 16}, {0xE008, 16, 0, 20, 20}, {0xE013, 36, 0, 20, 20}}, {}});
     seeds.push_back({"fuzz_font_file", "two_pages.fnt", fixtures::WriteFontFile(font)});
+  }
+  seeds.push_back(
+      {"fuzz_asset_bank", "sets_and_data.pak",
+       fixtures::WriteAsset2DBankPack(
+           {{3, {{0, fixtures::FontPageTexture(4, 4, 1)}, {2, fixtures::FontPageTexture(2, 2, 2)}}},
+            {7, {{1, fixtures::FontPageTexture(4, 2, 3)}}, PackEntryKind::Zlib}},
+           {{10003, Text("element table")}, {10050, Text("data"), PackEntryKind::Bpe}})});
+  {
+    fixtures::FrameLayoutSpec frame{};
+    for (int j = 0; j < 9; ++j) {
+      frame.widths[j] = 8.0f + float(j);
+      frame.heights[j] = 6.0f + float(j);
+      frame.textureIndices[j] = j == 4 ? -2 : (j == 7 ? -1 : j % 3);
+    }
+    fixtures::FrameLayoutSpec beyond = frame;
+    beyond.textureIndices[0] = 53;
+    seeds.push_back(
+        {"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
@@ -348,6 +373,173 @@ void Events(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_s4at_events", "own_table.bin", Concat(Concat({1}, ownTable), {6, 1, 2, 250, 9, 0})});
 }
 
+void Motion(std::vector<Seed>& seeds) {
+  using fixtures::JointAngles;
+  using fixtures::JointFields;
+  using fixtures::MotionStepWriter;
+  const std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
+  // The motion holder's kinds after its set-up in mode 1: compact kinds
+  // widened, the ankles free.
+  std::vector<uint8_t> live = kinds;
+  for (uint8_t& k : live) k = k == 10 ? 2 : k == 14 ? 6 : k;
+  live[15] = live[19] = 23;
+  std::vector<JointAngles> keys;
+  for (uint16_t i = 0; i < 21; ++i)
+    keys.push_back(JointAngles{uint16_t(0x100 * i), uint16_t(0x80 * i), 0x40});
+  const std::vector<uint8_t> pose =
+      MotionStepWriter(live).ScriptHeader({1, 2}).PoseShort(2, 64, 0, -64, keys).bytes();
+  const std::vector<uint8_t> masked =
+      MotionStepWriter(live)
+          .MaskedFloat(1, 1.0f, 2.0f, 3.0f, 0x100005, {keys[0], keys[2], keys[20]})
+          .JointShort(5, 0, 64, 0, 0)
+          .JointBuffer(6, 0)
+          .Skip(1, 1)
+          .JointKey(14, 3, keys[14])
+          .bytes();
+  fixtures::MotionBankSpec bank;
+  bank.lengthTable = std::vector<uint8_t>(256, 0);
+  bank.lengthTable[1] = 2;
+  bank.lengthTable[82] = 3;
+  fixtures::MotionSpec m;
+  m.id = 2300;
+  m.frameCount = 4;
+  m.blocks = {{0, pose}, {2, masked}};
+  fixtures::MotionSpec none;
+  none.id = 2301;
+  none.frameCount = 2;
+  none.noStream = true;
+  bank.motions = {m, none};
+  seeds.push_back({"fuzz_motion_bank", "tagged.bank", fixtures::WriteMotionBank(bank)});
+  bank.tag = fixtures::MotionBankTag::kUntagged;
+  seeds.push_back({"fuzz_motion_bank", "untagged.bank", fixtures::WriteMotionBank(bank)});
+
+  // First byte: flags (no mirror, no fixed count, frame 4).
+  seeds.push_back({"fuzz_motion_step", "pose.step", Concat({0x4E}, pose)});
+  seeds.push_back({"fuzz_motion_step", "masked_mirrored.step", Concat({0x4F}, masked)});
+  // Malformed: a truncated opcode, joint 0x30, an end byte mid-step.
+  seeds.push_back({"fuzz_motion_step", "truncated.step", {0x4E, 0x7E, 0, 1, 2}});
+  seeds.push_back({"fuzz_motion_step", "joint30.step", {0x4E, 0x30, 0, 1, 2, 3, 4, 5, 6}});
+
+  fixtures::BitPackedFrameWriter bits(live, fixtures::BitPackedWidths{});
+  const int32_t t[3] = {16, -16, 32};
+  std::vector<uint8_t> frames = bits.AllJoints(1, t, std::vector<JointFields>(21, JointFields{{5, 6, 7}}));
+  const std::vector<uint8_t> selected =
+      bits.Selected(0xC1, 0x5, t, {JointFields{{1, 2, 3}}, JointFields{{4, 5, 6}}});
+  const std::vector<uint8_t> one = bits.OneJoint(14, 2, JointFields{{0x100, 0, 0}});
+  const std::vector<uint8_t> root = bits.RootOnly(0, 64, 0, 64);
+  frames.insert(frames.end(), selected.begin(), selected.end());
+  frames.insert(frames.end(), one.begin(), one.end());
+  frames.insert(frames.end(), root.begin(), root.end());
+  seeds.push_back({"fuzz_bit_packed", "frames.bits", Concat({12, 12, 7, 8, 0}, frames)});
+  std::vector<uint8_t> midEnd = one;
+  midEnd.push_back(0x3E);
+  midEnd.insert(midEnd.end(), one.begin(), one.end());
+  seeds.push_back({"fuzz_bit_packed", "end_mid_step.bits", Concat({12, 12, 7, 8, 2}, midEnd)});
+
+  const std::vector<uint8_t> events =
+      MotionStepWriter(live)
+          .ScriptHeader({1, 2})
+          .RootShort(0, 64, 0, 0)
+          .MaskedFloat(0, 0, 0, 0, 0x100005, {keys[0], keys[2], keys[20]}, true)
+          .JointShort(5, 3, 64, 0, 0)
+          .JointBuffer(6, 0, 6)
+          .JointKey(14, 1, keys[14])
+          .bytes();
+  seeds.push_back({"fuzz_event_block50", "events.block", Concat({0x50}, events)});
+  seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
+}
+
+void Cmif(std::vector<Seed>& seeds) {
+  const fixtures::CmifSampleSet sample = fixtures::BuildCmifSampleSet(2);
+  seeds.push_back({"fuzz_cmif_content_table", "sample.tbl", sample.contentTable});
+  fixtures::CmifContentTableSpec table;
+  table.width = 3;
+  table.height = 2;
+  table.grid = {0, 1, 0xFFFF, 1, 0, 5};
+  table.pairs = {{0, 0}, {1, 1}};
+  table.recordsA = {{3, "aaaarout"}, {5, "bbbbrout"}};
+  table.recordsB = {{4, "aaaascrp"}, {6, "bbbbscrp"}};
+  seeds.push_back({"fuzz_cmif_content_table", "three_by_two.tbl", fixtures::WriteCmifContentTable(table)});
+  seeds.push_back({"fuzz_cmif_packs", "cmifdata.pak", sample.dataPack});
+  seeds.push_back({"fuzz_cmif_script", "sample.pak", fixtures::WriteCmifScriptPack(sample.script)});
+  fixtures::CmifScriptSpec cycle;
+  fixtures::CmifNodeSpec a;
+  a.values[0] = 1;
+  a.successors = {1, 0, 0, 0};
+  fixtures::CmifNodeSpec b = a;
+  b.values[0] = 3;
+  b.values[1] = 100;
+  b.successors = {0, 0, 0, 0};
+  cycle.nodes = {a, b};
+  seeds.push_back({"fuzz_cmif_script", "cycle.pak", fixtures::WriteCmifScriptPack(cycle)});
+}
+
+// The game state's data: a catalogue of two rows of ten cells (items,
+// extra records, one cell announcing more items than it holds), the item
+// packs of every phase and saved item sets with and without their checksum.
+void GameState(std::vector<Seed>& seeds) {
+  std::vector<fixtures::CatalogueCellSpec> cells;
+  for (int32_t row = 0; row < 2; ++row)
+    for (int32_t slot = 1; slot <= 10; ++slot) {
+      fixtures::CatalogueCellSpec cell;
+      cell.row = row;
+      cell.slot = slot;
+      for (int32_t k = 0; k < 2; ++k) {
+        fixtures::CatalogueItemSpec item;
+        item.id = uint16_t(100 * slot + k + 5000 * row);
+        item.words = {
+            uint16_t(10 * slot + k), uint16_t(20 * slot + k), 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+        item.lead = {uint8_t(slot), uint8_t(k), 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+        item.groupFlag = uint8_t(k);
+        item.nameTextId = uint32_t(30000 + item.id);
+        cell.items.push_back(item);
+        std::array<uint8_t, 40> extra{};
+        for (size_t i = 0; i < extra.size(); ++i) extra[i] = uint8_t(slot * 16 + k + i);
+        cell.extras.push_back(extra);
+      }
+      if (row == 1 && slot == 10) {
+        cell.overrideCount = true;
+        cell.headerCount = 9;
+      }
+      cells.push_back(cell);
+    }
+  seeds.push_back({"fuzz_slot_catalogue", "catalogue.bin",
+                   fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)})});
+
+  fixtures::ModelDataSpec model;
+  model.firstValue = 0x1234;
+  fixtures::MaterialSpec material;
+  material.materialId = 2;
+  material.params.push_back(fixtures::MaterialParamSpec{"g_Level", fixtures::FloatValue(0.5f)});
+  material.params.push_back(std::nullopt);
+  model.materials.push_back(material);
+  fixtures::ItemPartSpec part0, part1;
+  part0.k = 0;
+  part0.model = model;
+  part0.member = Repeated("member ", 48);
+  part1.k = 1;
+  part1.unpacked = Repeated("unpacked part ", 300);
+  seeds.push_back({"fuzz_item_pack", "parts.pak", fixtures::WriteItemPartPack({part0, part1})});
+  fixtures::ItemBaseAssetSpec base;
+  base.k = 0;
+  base.holders[0] = Repeated("base ", 64);
+  base.holders[3] = Repeated("last ", 32);
+  seeds.push_back({"fuzz_item_pack", "base_assets.pak", fixtures::WriteItemBaseAssetPack({base})});
+  seeds.push_back(
+      {"fuzz_item_pack", "variants.pak",
+       fixtures::WriteItemVariantPack({{0, Repeated("variant ", 40)}, {6, Repeated("six ", 16)}})});
+
+  fixtures::SavedStateRecordSpec saved;
+  saved.mode = 3;
+  saved.extra = {9, 901, 1, 0xFFFF};
+  for (uint8_t k = 0; k < 10; ++k)
+    saved.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), uint8_t(k & 1), k};
+  saved.tableNumber = 42;
+  seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
+  saved.checksum = false;
+  seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -359,6 +551,9 @@ std::vector<Seed> AllSeeds() {
   Images(seeds);
   Match(seeds);
   Events(seeds);
+  Motion(seeds);
+  Cmif(seeds);
+  GameState(seeds);
   return seeds;
 }
 

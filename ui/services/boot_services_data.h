@@ -17,8 +17,6 @@ inline constexpr HandlerGroup kDeviceServiceJobGroup = 0;
 inline constexpr uint64_t kNotificationServiceAreas = XNOTIFY_SYSTEM;
 // Number of sub-objects the device service keeps, one per storage unit.
 inline constexpr uint32_t kDeviceServiceParts = 8;
-// Number of handles of the text worker.
-inline constexpr uint32_t kTextWorkerHandles = 8;
 // Which of the two directory-index file-name variants the boot loader
 // reads: the game's discs carry the first.
 inline constexpr bool kAlternativeIndexNames = false;

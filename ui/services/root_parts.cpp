@@ -8,10 +8,6 @@ GameStatics gSnapshot{};
 
 void ConstructRootHead(RootHead* head) { *head = RootHead{}; }
 
-uint32_t GetGatedWord8(const GameRoot* root) {
-  return root != nullptr ? root->head.words[RootHeadWord::kGated] : 0;
-}
-
 void SetGatedWord8(GameRoot* root) {
   if (root != nullptr) root->head.words[RootHeadWord::kGated] = 1;
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "engine/game_root.h"
+#include "ui/services/gated_word.h"
 
 void ConstructRootHead(RootHead* head);
 void ConstructRootServicePart(RootServicePart* part);
-// The gated word of the root's head (1: the system services may be used);
-// 0 for a missing root.
-uint32_t GetGatedWord8(const GameRoot* root);
+// The gated word of the root's head (1: the system services may be used;
+// GetGatedWord8, 0 for a missing root) set and cleared.
 inline uint32_t GetEnableWord(const GameRoot* root) { return GetGatedWord8(root); }
 void SetGatedWord8(GameRoot* root);
 void ClearGatedWord8(GameRoot* root);

@@ -94,7 +94,6 @@ const Creator kCreators[] = {
      [] { return Ptr(gResourcePhaseHost); }, true},
     {"service phase handler", &CreateServicePhaseHandler, &DestroyServicePhaseHandlerSingleton,
      [] { return Ptr(gServicePhaseHandler); }, true},
-    {"text system", &CreateTextSystem, &DestroyTextSystemSingleton, [] { return Ptr(gTextSystem); }, false},
     {"record host", [] { CreateRecordHost(0); }, &DestroyRecordHost, [] { return Ptr(gRecordHost); }, false},
     {"vibration module", &CreateVibrationModule,
      [] {
@@ -149,15 +148,6 @@ TEST_F(UiBootSingletons, ObjectsStartCleared) {
   ASSERT_NE(gServiceScratch, nullptr);
   for (uint32_t w : gServiceScratch->words) EXPECT_EQ(w, 0u);
   DestroyServiceScratchSingleton();
-
-  CreateTextSystem();
-  ASSERT_NE(gTextSystem, nullptr);
-  ASSERT_NE(gTextSystem->cache, nullptr);
-  ASSERT_NE(gTextSystem->glyphs, nullptr);
-  EXPECT_EQ(gTextSystem->cache->heapIndex, 0u);
-  EXPECT_EQ(gTextSystem->cache->capacity, 40u);
-  EXPECT_EQ(gTextSystem->glyphs->capacity, 128u);
-  DestroyTextSystemSingleton();
 
   CreateDeviceService();
   ASSERT_NE(gDeviceService, nullptr);
@@ -215,14 +205,7 @@ TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
   for (uint32_t w : gVibrationModule->controllerWordA) EXPECT_EQ(w, 1u);
 }
 
-TEST_F(UiBootSingletons, TextWorkerAndRunObjectTeardown) {
-  void* memory = AllocHeapBlock(sizeof(TextWorker), kAllocObject);
-  ASSERT_NE(memory, nullptr);
-  gTextWorker = new (memory) TextWorker{};
-  CloseTextWorkerSingleton();
-  EXPECT_EQ(gTextWorker, nullptr);
-  CloseTextWorkerSingleton();
-
+TEST_F(UiBootSingletons, RunObjectTeardown) {
   gSystemServiceRunObject = NewHeapObject<SystemServiceRunObject>();
   ASSERT_NE(gSystemServiceRunObject, nullptr);
   DestroySystemServiceRunObjectSingleton();

@@ -266,3 +266,36 @@ TEST_F(MatrixTest, VectorSinCosMatchesTheRuntime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rotation of a unit quaternion agrees with the axis-angle rotation, and
+// the identity quaternion gives the identity.
+TEST(MatrixFromQuaternionTest, UnitQuaternionsRotateAndIdentityStays) {
+  Matrix4 m;
+  MatrixFromQuaternion(&m, Vector4{0.0f, 0.0f, 0.0f, 1.0f});
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m.at(r, c), r == c ? 1.0f : 0.0f) << r << c;
+  // Half a turn about y: (0, 1, 0, 0) maps x to -x and z to -z.
+  MatrixFromQuaternion(&m, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+  EXPECT_EQ(m.at(0, 0), -1.0f);
+  EXPECT_EQ(m.at(1, 1), 1.0f);
+  EXPECT_EQ(m.at(2, 2), -1.0f);
+  // A quarter turn about z (row vectors): x goes to y.
+  const float h = 0.70710678f;
+  MatrixFromQuaternion(&m, Vector4{0.0f, 0.0f, h, h});
+  Vector4 v{1.0f, 0.0f, 0.0f, 1.0f}, out{};
+  TransformVectorByTransposeInto(&out, m, v);
+  EXPECT_NEAR(out.x, 0.0f, 1e-6f);
+  EXPECT_NEAR(out.y, 1.0f, 1e-6f);
+  EXPECT_EQ(out.w, 1.0f);
+  // Not normalised: (1, 1, 1, 1) gives entries from the formula as written.
+  MatrixFromQuaternion(&m, Vector4{1.0f, 1.0f, 1.0f, 1.0f});
+  EXPECT_EQ(m.at(0, 0), -3.0f);
+  EXPECT_EQ(m.at(0, 1), 4.0f);
+  EXPECT_EQ(m.at(0, 2), 0.0f);
+  EXPECT_EQ(m.at(1, 0), 0.0f);
+  EXPECT_EQ(m.at(3, 3), 1.0f);
+}
+
+}  // namespace

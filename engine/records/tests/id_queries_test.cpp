@@ -6,20 +6,24 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
 #include "engine/records/records_data.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_sources.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/text/integer_text.h"
 #include "engine/text/measure_text.h"
 
@@ -64,12 +68,11 @@ class IdQueriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreatePlayerRecordStore();
-    catalogueA_ = {{kItemA, 0, 0}};
-    catalogueB_ = {{kItemB, 0, 0}};
-    catalogue_ = SlotCatalogue{};
-    catalogue_.lists[1] = {1, 0, 0, catalogueA_.data()};
-    catalogue_.lists[8] = {1, 0, 0, catalogueB_.data()};
-    gSlotCatalogue = &catalogue_;
+    records_test::EnsureHeaps();
+    SetThreadHeap(0);
+    catalogue_ =
+        std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
+            catalogue_test::Cell(0, 1, {{kItemA, 0}}), catalogue_test::Cell(0, 8, {{kItemB, 0}})});
     itemA_ = SlotItemRecord{};
     itemA_.field0 = 123;
     itemA_.field1 = 12;
@@ -106,7 +109,7 @@ class IdQueriesTest : public ::testing::Test {
   void TearDown() override {
     for (SlotCell& c : tables_.itemTable.cells) c.records = nullptr;
     gSlotDataTables = nullptr;
-    gSlotCatalogue = nullptr;
+    catalogue_.reset();
     gSlotRecordStore = nullptr;
     SetRecordLocatorTextHook(nullptr);
     DestroyPlayerRecordStore();
@@ -138,8 +141,7 @@ class IdQueriesTest : public ::testing::Test {
     return stats.entries[kSlotTotalEntry];
   }
 
-  SlotCatalogue catalogue_{};
-  std::vector<SlotCatalogueEntry> catalogueA_, catalogueB_;
+  std::unique_ptr<catalogue_test::InstalledCatalogue> catalogue_;
   SlotItemRecord itemA_{}, itemB_{};
   SlotDataTables tables_;
   PlayerRecord record_;

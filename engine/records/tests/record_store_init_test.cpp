@@ -6,8 +6,10 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/records_data.h"
+#include "engine/records/state_records.h"
 
 namespace {
 
@@ -68,7 +70,14 @@ TEST_F(RecordStoreInitTest, StaticsGetTheRememberedPairAndFreeObtainedPairs) {
   EXPECT_EQ(LoadBE32(pair + 8), 0xFFFFFFFFu);
   EXPECT_EQ(LoadBE16(pair + L::kRememberedEntrySize), L::kRememberedIdB);
   EXPECT_EQ(LoadBE32(pair + L::kRememberedEntrySize + 8), 0xFFFFFFFFu);
-  for (size_t off = 2 * L::kRememberedEntrySize; off < L::kRememberedPairSize; ++off) ASSERT_EQ(pair[off], 0);
+  // The selection's two flag words start at 1; its other words and flag bytes at 0.
+  EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagA), 1u);
+  EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagB), 1u);
+  for (size_t off = 2 * L::kRememberedEntrySize; off < L::kRememberedPairSize; ++off) {
+    if (off >= RecordSelectionLayout::kSelectionFlagA && off < RecordSelectionLayout::kSelectionWordC)
+      continue;
+    ASSERT_EQ(pair[off], 0) << off;
+  }
   for (int32_t i = 0; i < L::kObtainedItemCount; ++i) {
     ASSERT_EQ(LoadBE32(statics + L::kObtainedItems + size_t(i) * L::kSmallEntrySize), 0xFFFFFFFFu) << i;
   }
@@ -105,10 +114,14 @@ TEST_F(RecordStoreInitTest, StateRecordsGetTheirStartValues) {
   uint8_t* records = GetPlayerStateRecords();
   std::memset(records, 0x5C, S::kCount * S::kSize);
   RunRecordStoreInitialisers();
+  // Each is a stored item set at its start values (state_records_test.cpp
+  // pins those bytes).
+  StateRecord21 fresh;
+  InitStateRecord21(fresh.data());
   for (int32_t n = 0; n < S::kCount; ++n) {
     const uint8_t* r = records + size_t(n) * S::kSize;
     for (size_t w = 0; w < S::kHeaderWordCount; ++w) EXPECT_EQ(LoadBE32(r + 4 * w), S::kHeaderStart[w]) << n;
-    for (size_t off = S::kDetailEntry; off < S::kSize; ++off) ASSERT_EQ(r[off], 0) << n << " " << off;
+    EXPECT_EQ(std::memcmp(r, fresh.data(), S::kSize), 0) << n;
   }
 }
 
@@ -129,7 +142,7 @@ TEST(RecordStoreInitWithoutStore, DoesNothing) {
   RunRecordStoreInitialisers();
   ConstructPlayerRecordArray();
   ConstructItemInventory(nullptr);
-  StateRecordInit(nullptr);
+  ClearRecordSelection(nullptr);
   ResetColourSets(nullptr);
   InitStateRecord21(nullptr);
   EXPECT_EQ(GetRecordStoreBase(), nullptr);

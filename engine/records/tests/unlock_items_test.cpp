@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "engine/core/thread_heap.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/tests/records_test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 
 namespace {
 
@@ -22,12 +26,11 @@ class UnlockItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreatePlayerRecordStore();
-    catalogueEntries_ = {{40, 0, 0}, {41, 0, 0}, {42, 0, 0}};
-    catalogue_ = SlotCatalogue{};
-    SlotCatalogueList& list = catalogue_.lists[0 * 11 + kSlot];
-    list.count = uint16_t(catalogueEntries_.size());
-    list.entries = catalogueEntries_.data();
-    gSlotCatalogue = &catalogue_;
+    records_test::EnsureHeaps();
+    SetThreadHeap(0);
+    catalogue_ =
+        std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
+            catalogue_test::Cell(0, kSlot, {{40, 0}, {41, 0}, {42, 0}})});
 
     records_.assign(3, SlotItemRecord{});
     SlotCell* cell = SlotCellAddress(&tables_.itemTable, 0, kSlot);
@@ -46,7 +49,7 @@ class UnlockItemsTest : public ::testing::Test {
     gTableA = &tableA_;
   }
   void TearDown() override {
-    gSlotCatalogue = nullptr;
+    catalogue_.reset();
     gSlotDataTables = nullptr;
     gTableA = nullptr;
     DestroyPlayerRecordStore();
@@ -63,8 +66,7 @@ class UnlockItemsTest : public ::testing::Test {
     StoreBE32(GetRecordStoreBase() + RecordStoreBaseLayout::kIdEntries + entry * 8, uint32_t(value));
   }
 
-  std::vector<SlotCatalogueEntry> catalogueEntries_;
-  SlotCatalogue catalogue_{};
+  std::unique_ptr<catalogue_test::InstalledCatalogue> catalogue_;
   std::vector<SlotItemRecord> records_;
   SlotDataTables tables_;
   std::vector<TableAEntry> entries_;

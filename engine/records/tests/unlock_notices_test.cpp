@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/text/text_table.h"
 #include "tools/fixtures/records_writer.h"
 
@@ -56,55 +58,20 @@ void RecordNotice(ServiceRequest* request, const UnlockNoticeFields& fields) {
   gWritten.push_back({request, fields});
 }
 
-// The game state's listing, in the test: the items of row 0's cell in
-// catalogue order, with the key of every build.
-struct ListingKey {
-  int32_t row;
-  int32_t slot;
-  int32_t mode;
-  int32_t tag;
-};
-struct TestListing {
-  const SlotCatalogue* catalogue = nullptr;
-  std::vector<uint32_t> ids;
-  std::vector<ListingKey> builds;
-};
-TestListing gListing;
-void BuildListing(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t mode, int32_t tag) {
-  gListing.builds.push_back({row, slot, mode, tag});
-  gListing.catalogue = catalogue;
-  gListing.ids.clear();
-  if (!catalogue || row != 0 || slot < 0 || slot >= kSlotsPerRow) return;
-  const SlotCatalogueList& cell = catalogue->lists[slot];
-  for (uint32_t k = 0; cell.entries && k < cell.count; ++k) gListing.ids.push_back(cell.entries[k].itemId);
-}
-uint32_t ListedCount(const SlotCatalogue* catalogue) {
-  return catalogue && catalogue == gListing.catalogue ? uint32_t(gListing.ids.size()) : 0;
-}
-uint32_t ListedItemId(const SlotCatalogue* catalogue, uint32_t n) {
-  return n < ListedCount(catalogue) ? gListing.ids[n] : 0;
-}
-constexpr CatalogueListingPort kTestListing{&BuildListing, &ListedCount, &ListedItemId};
-
 class UnlockNoticesTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { records_test::EnsureHeaps(); }
   void SetUp() override {
     SetThreadHeap(0);
     CreatePlayerRecordStore();
-    gListing = TestListing{};
     gWritten.clear();
-    SetCatalogueListingPort(&kTestListing);
     SetUnlockNoticeWriter(&RecordNotice);
     std::memset(UnlockNoticeText, 0, sizeof UnlockNoticeText);
 
-    catalogueEntries_.clear();
-    for (int k = 0; k < kItemCount; ++k)
-      catalogueEntries_.push_back({uint16_t(100 + k), 0, uint32_t(20000 + k)});
-    catalogue_ = SlotCatalogue{};
-    catalogue_.lists[kSlot].count = uint16_t(catalogueEntries_.size());
-    catalogue_.lists[kSlot].entries = catalogueEntries_.data();
-    gSlotCatalogue = &catalogue_;
+    std::vector<std::pair<uint16_t, uint32_t>> items;
+    for (int k = 0; k < kItemCount; ++k) items.push_back({uint16_t(100 + k), uint32_t(20000 + k)});
+    catalogue_ = std::make_unique<catalogue_test::InstalledCatalogue>(
+        std::vector<fixtures::CatalogueCellSpec>{catalogue_test::Cell(0, kSlot, items)});
     // Every item needs progress 5 of kind 1 unless a test says otherwise.
     items_.assign(kItemCount, SlotItemRecord{});
     for (SlotItemRecord& r : items_) r.extraBytes[1] = 5;
@@ -129,10 +96,9 @@ class UnlockNoticesTest : public ::testing::Test {
   }
   void TearDown() override {
     for (SlotCell& c : tables_.itemTable.cells) c.records = nullptr;
-    gSlotCatalogue = nullptr;
+    catalogue_.reset();
     gSlotDataTables = nullptr;
     gTableA = nullptr;
-    SetCatalogueListingPort(nullptr);
     SetUnlockNoticeWriter(nullptr);
     DestroyUnlockStore();
     DestroyPlayerRecordStore();
@@ -167,8 +133,7 @@ class UnlockNoticesTest : public ::testing::Test {
     return gWritten.empty() ? kNone : gWritten.back().fields;
   }
 
-  SlotCatalogue catalogue_{};
-  std::vector<SlotCatalogueEntry> catalogueEntries_;
+  std::unique_ptr<catalogue_test::InstalledCatalogue> catalogue_;
   std::vector<SlotItemRecord> items_;
   SlotDataTables tables_;
   std::vector<TableAEntry> entries_;
@@ -318,15 +283,14 @@ TEST_F(UnlockNoticesTest, ItemNoticeListsEachSlotsCellOfRowZero) {
   SetProgress(5);
   RefreshRecordStore();
   ASSERT_EQ(CollectItemUnlockNotice(Request(0)), 1);
-  // Seven of slot 2's items fill the notice; slot 1 came before it.
-  ASSERT_EQ(gListing.builds.size(), 2u);
-  for (size_t i = 0; i < gListing.builds.size(); ++i) {
-    const ListingKey& key = gListing.builds[i];
-    EXPECT_EQ(key.row, 0);
-    EXPECT_EQ(key.slot, int32_t(i) + 1);
-    EXPECT_EQ(key.mode, 0);
-    EXPECT_EQ(key.tag, 0);
-  }
+  // Seven of slot 2's items fill the notice (slot 1 lists nothing before
+  // it): the catalogue's listing is then row 0's cell of slot 2, mode 0, tag 0.
+  const CatalogueListing& listing = gSlotCatalogue->Listing;
+  EXPECT_EQ(listing.Row, 0u);
+  EXPECT_EQ(listing.Slot, uint32_t(kSlot));
+  EXPECT_EQ(listing.Mode, 0u);
+  EXPECT_EQ(listing.Tag, 0u);
+  EXPECT_EQ(listing.ListCount, uint32_t(kItemCount));
 }
 
 // Without the front end's writer there is no request to fill: nothing is
@@ -344,20 +308,20 @@ TEST_F(UnlockNoticesTest, WithoutTheWriterNothingIsAnnounced) {
   EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
   EXPECT_EQ(CollectTableAUnlockNotice(Request(0)), 0);
   EXPECT_TRUE(gWritten.empty());
-  EXPECT_TRUE(gListing.builds.empty());
+  EXPECT_EQ(gSlotCatalogue->Listing.Row, kCatalogueNoListingRow);  // nothing was listed
   EXPECT_EQ(TestIdFlag(1, 2), 0);
   EXPECT_EQ(ItemFlags(0), 1);
   EXPECT_EQ(TableAFlags(1, 0), 1);
   EXPECT_STREQ(UnlockNoticeText[0], "old");
 }
 
-// Without the game state's listing no item is listed: the item notice still
-// fills the request, announces nothing and answers 0.
-TEST_F(UnlockNoticesTest, WithoutTheListingNoItemIsAnnounced) {
+// Without a catalogue no item is listed: the item notice still fills the
+// request, announces nothing and answers 0.
+TEST_F(UnlockNoticesTest, WithoutTheCatalogueNoItemIsAnnounced) {
   SetProgress(5);
   RefreshRecordStore();
   ASSERT_EQ(ItemFlags(0), 1);
-  SetCatalogueListingPort(nullptr);
+  DestroySlotCatalogueSingleton();
   EXPECT_EQ(CollectItemUnlockNotice(Request(0)), 0);
   ASSERT_EQ(gWritten.size(), 1u);
   EXPECT_EQ(Written().textId, kItemUnlockNoticeTextId);

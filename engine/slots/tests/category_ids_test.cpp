@@ -26,3 +26,15 @@ TEST(CategoryIds, CategoryIsTheCodeDividedByAHundredUnsigned) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CategoryIds, EntryOffsetOfTheFirstCategories) {
+  EXPECT_EQ(CategoryEntryOffset(0, 0, 1), 0);
+  EXPECT_EQ(CategoryEntryOffset(1, 0, 1), 100);
+  EXPECT_EQ(CategoryEntryOffset(6, 3, 0), 630);
+  EXPECT_EQ(CategoryEntryOffset(7, 0, 1), 0);  // not in the first seven
+  EXPECT_EQ(CategoryEntryOffset(-1, 0, 1), 0);
+}
+
+}  // namespace

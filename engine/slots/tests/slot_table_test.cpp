@@ -159,7 +159,7 @@ TEST_F(SlotLookupTest, CellsAndItemsById) {
   EXPECT_EQ(FindSlotItemRecord(&table, 0, 4, ItemId(0, 4, 2)), nullptr);
   EXPECT_EQ(FindSlotItemRecord(&table, 0, 5, ItemId(0, 5, 0)), nullptr);  // empty cell
   EXPECT_EQ(FindSlotItemRecord(&table, 0, 11, 0), nullptr);
-  gSlotCatalogue = nullptr;
+  DestroySlotCatalogueSingleton();
   EXPECT_EQ(FindSlotItemRecord(&table, 0, 4, ItemId(0, 4, 1)), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "tools/fixtures/slot_writer.h"
 
 namespace slot_test {
@@ -25,24 +26,25 @@ inline uint16_t ItemId(int32_t row, int32_t slot, int32_t k) {
   return uint16_t(1000 * (row + 1) + 10 * slot + k);
 }
 
-// A catalogue listing `perCell` ids per (row, slot) for slots 1..10.
+// A catalogue listing `perCell` ids per (row, slot) for slots 1..10, the
+// item of position k named by text 20000 + 10 x slot + k.
 class TestCatalogue {
  public:
-  explicit TestCatalogue(int32_t perCell) {
-    for (int32_t row = 0; row < 2; ++row)
-      for (int32_t slot = 1; slot <= 10; ++slot) {
-        auto& list = entries_[row * 11 + slot];
-        for (int32_t k = 0; k < perCell; ++k)
-          list.push_back({ItemId(row, slot, k), 0, uint32_t(20000 + slot * 10 + k)});
-        catalogue_.lists[row * 11 + slot] = {uint16_t(list.size()), 0, 0, list.data()};
-      }
-    gSlotCatalogue = &catalogue_;
-  }
-  ~TestCatalogue() { gSlotCatalogue = nullptr; }
+  explicit TestCatalogue(int32_t perCell) : installed_(Cells(perCell)) {}
 
  private:
-  std::vector<SlotCatalogueEntry> entries_[22];
-  SlotCatalogue catalogue_{};
+  static std::vector<fixtures::CatalogueCellSpec> Cells(int32_t perCell) {
+    std::vector<fixtures::CatalogueCellSpec> cells;
+    for (int32_t row = 0; row < 2; ++row)
+      for (int32_t slot = 1; slot <= 10; ++slot) {
+        std::vector<std::pair<uint16_t, uint32_t>> items;
+        for (int32_t k = 0; k < perCell; ++k)
+          items.push_back({ItemId(row, slot, k), uint32_t(20000 + slot * 10 + k)});
+        cells.push_back(catalogue_test::Cell(row, slot, items));
+      }
+    return cells;
+  }
+  catalogue_test::InstalledCatalogue installed_;
 };
 
 }  // namespace slot_test

@@ -1,0 +1,152 @@
+// Motion figures: one frame of motion data and motion holder for two
+// fighters and 52 stage figures playing a written motion bank (target:
+// under 0.5 ms per frame), and skinned vertices per second of the
+// four-influence kernel (target: 20 million per core).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "match/fighter/keyed_tables.h"
+#include "match/fighter/motion_object.h"
+#include "match/figures/figure_data.h"
+#include "match/figures/skin_sub_mesh.h"
+#include "match/figures/skinning_kernels.h"
+#include "match/motion/motion_data.h"
+#include "match/motion/task_cmmd.h"
+#include "match/motion/task_mctl.h"
+#include "match/motion/task_modt.h"
+#include "match/motion/task_moho.h"
+#include "render/display_timing.h"
+#include "render/models/skeleton_model.h"
+#include "tools/fixtures/figure_mesh_writer.h"
+#include "tools/fixtures/motion_bank_writer.h"
+
+namespace {
+
+void EnsureHeaps() {
+  static std::vector<uint8_t> arena(size_t(64) << 20);
+  static const bool done = [] {
+    std::vector<uint32_t> sizes = {kHeapSizeListEnd};
+    const auto start = reinterpret_cast<uintptr_t>(arena.data());
+    HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
+    CreateHeaps(regions, 1);
+    SetThreadHeap(0);
+    BuildSineTable();
+    SetFrameRateConstants(60);
+    return true;
+  }();
+  (void)done;
+}
+
+class BenchModel : public SkeletonModel {
+ public:
+  BenchModel() : local_(kBoneMapSlotCount) {
+    for (Matrix4& m : local_) MatrixIdentity(&m);
+    localMatrices = local_.data();
+    worldMatrices = local_.data();
+  }
+  int32_t FindBoneByName(const char* name) override {
+    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
+      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
+    return -1;
+  }
+  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
+
+ private:
+  std::vector<Matrix4> local_;
+};
+
+struct Character {
+  explicit Character(const MotionTable* table) : root(0) {
+    owner.motionMode = 0;
+    owner.actionId = 2300;
+    cmmd = NewHeapObject<TaskCMMD>(&model);
+    TaskAppend(&root, cmmd);
+    mctl = NewHeapObject<TaskMCTL>(&owner, cmmd);
+    TaskAppend(&root, mctl);
+    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), &root, kMoHoJointCount, 1);
+    TaskAppend(&root, moho);
+    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), &root, table);
+    TaskAppend(&root, modt);
+  }
+  ~Character() { DeleteTaskList(&root); }
+  BenchModel model;
+  MotionObject owner;
+  TaskBase root;
+  TaskCMMD* cmmd;
+  TaskMCTL* mctl;
+  TaskMoHo* moho;
+  TaskMoDt* modt;
+};
+
+void BM_MotionFrame54Characters(benchmark::State& state) {
+  EnsureHeaps();
+  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
+  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
+  kinds[15] = kinds[19] = 23;
+  fixtures::MotionBankSpec spec;
+  fixtures::MotionSpec motion;
+  motion.id = 2300;
+  motion.frameCount = 1000;
+  for (int f = 0; f < 1000; f += 2) {
+    std::vector<fixtures::JointAngles> keys;
+    for (int j = 0; j < 21; ++j) keys.push_back({uint16_t(f * 64 + j), uint16_t(f * 32), uint16_t(j * 128)});
+    motion.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
+  }
+  spec.motions = {motion};
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  MotionBank bank;
+  FillSkmySbmyRecord(&bank, bytes);
+  MotionTable table;
+  table.banks[0] = &bank;
+  std::vector<std::unique_ptr<Character>> characters;
+  for (int i = 0; i < 2 + kFigureCount; ++i) characters.push_back(std::make_unique<Character>(&table));
+  for (auto _ : state) {
+    for (auto& c : characters) {
+      if (c->owner.requestTime > 1900.0f) c->owner.requestTime = 0.0f;
+      StepTaskMoDt(c->modt);
+      UpdateTaskMoHo(c->moho);
+    }
+  }
+}
+BENCHMARK(BM_MotionFrame54Characters)->Unit(benchmark::kMicrosecond);
+
+void BM_SkinFourInfluences(benchmark::State& state) {
+  EnsureHeaps();
+  fixtures::SkinSubMeshSpec spec;
+  spec.influences = 4;
+  spec.boneList = {0, 1, 2, 3, 4, 5, 6, 7};
+  for (int i = 0; i < 4096; ++i) {
+    fixtures::SkinVertexSpec v;
+    v.position[0] = float(i);
+    v.position[1] = 1.0f;
+    v.normal[1] = 1.0f;
+    for (int j = 0; j < 4; ++j) {
+      v.bones[j] = uint8_t((i + j) % 8);
+      v.weights[j] = 0.25f;
+    }
+    spec.vertices.push_back(v);
+  }
+  FigureMesh mesh;
+  ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec}));
+  std::vector<Matrix4> palette(8);
+  for (Matrix4& m : palette) MatrixIdentity(&m);
+  std::vector<uint8_t> out(spec.vertices.size() * kSkinVertexBytes);
+  for (auto _ : state) {
+    SkinFigureVertices4(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(spec.vertices.size()));
+}
+BENCHMARK(BM_SkinFourInfluences);
+
+}  // namespace
+
+BENCHMARK_MAIN();

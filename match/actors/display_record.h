@@ -1,0 +1,19 @@
+// An actor's display record: four flag words the drawing reads (whether
+// and how the actor is drawn). Each has a setter of its own, as the
+// subsystems that set them name them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+struct DisplayRecord {
+  uint32_t DrawFlagA = 0;
+  uint32_t DrawFlagB = 0;
+  uint32_t DrawFlagC = 0;
+  uint32_t DrawFlagD = 0;
+};
+
+inline void StoreWordAt(DisplayRecord* record, uint32_t value) { record->DrawFlagA = value; }
+inline void SetWord16(DisplayRecord* record, uint32_t value) { record->DrawFlagB = value; }
+inline void StoreWordAtF(DisplayRecord* record, uint32_t value) { record->DrawFlagC = value; }
+inline void StoreWordAtG(DisplayRecord* record, uint32_t value) { record->DrawFlagD = value; }

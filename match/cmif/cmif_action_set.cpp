@@ -1,0 +1,456 @@
+#include "match/cmif/cmif_action_set.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/math/saturating_truncate.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_elements.h"
+#include "match/cmif/cmif_pad.h"
+#include "match/cmif/cmif_predicates.h"
+#include "match/cmif/cmif_random.h"
+#include "match/cmif/cmif_service.h"
+#include "match/cmif/cmif_situation.h"
+#include "match/cmif/cmif_snapshot.h"
+
+namespace {
+
+CmifSituation* SituationOf(const CmifActionSet* set) {
+  return set->profile != nullptr ? set->profile->situation : nullptr;
+}
+
+void CopyEntries(CmifActionSet* set, const uint8_t* node) {
+  for (int k = 0; k < 4; ++k) {
+    set->entries[k].gateKind = LoadLE16(node + 4 + 6 * k);
+    set->entries[k].breakCode = LoadLE16(node + 6 + 6 * k);
+    set->entries[k].argument = LoadLE16(node + 8 + 6 * k);
+  }
+}
+
+uint16_t StepCode(const CmifActionSet* set, int32_t i) {
+  return (i >= 0 && i < 4) ? set->entries[i].gateKind : 0;
+}
+
+void SetMarkWord(CmifActionSet* set, uint32_t value) {
+  if (CmifSituation* s = SituationOf(set)) s->markWord = value;
+}
+
+void SetCommandIndex(CmifActionSet* set, int32_t value) {
+  if (set->profile != nullptr && set->profile->profileBlock != nullptr)
+    set->profile->profileBlock->commandIndex = value;
+}
+
+// frames(v): v / the frame-time factor, truncated; no minimum of 1.
+int32_t StepFrames(uint16_t v) { return TruncateSaturating(float(v) / gCmifSnapshot.frameStep); }
+
+const CmifDataCells* CellsOf(const CmifProfile* profile) {
+  return profile != nullptr ? profile->dataCells : nullptr;
+}
+
+// The element record of a group, or false when its table does not hold it.
+bool ElementRecord(uint8_t* buffer, const CmifTableView* table, uint32_t index) {
+  return CmifCopyElementRecord(buffer, table, index) != 0;
+}
+
+}  // namespace
+
+void ConstructCmifActionSet(CmifActionSet* set, CmifProfile* profile) {
+  std::memset(set, 0, sizeof *set);
+  set->profile = profile;
+  SetMarkWord(set, 0);
+}
+
+void ResetCmifActionSet(CmifActionSet* set) {
+  SetCommandIndex(set, 0);
+  set->armed = 0;
+  set->stepWord = 0;
+  SetMarkWord(set, 0);
+  if (CmifSituation* s = SituationOf(set)) ClearCmifTarget(s);
+}
+
+void ClearActionSetGroups(CmifActionSet* set) {
+  for (int k = 0; k < 4; ++k) {
+    if (set->gateGroups[k] != nullptr) {
+      ClearGateGroup(set->gateGroups[k]);
+      HeapFree(set->gateGroups[k], kAllocObject);
+      set->gateGroups[k] = nullptr;
+    }
+    if (set->breakGroups[k] != nullptr) {
+      ClearBreakGroup(set->breakGroups[k]);
+      HeapFree(set->breakGroups[k], kAllocObject);
+      set->breakGroups[k] = nullptr;
+    }
+  }
+}
+
+void FillActionSet(CmifActionSet* set, const uint8_t* node) {
+  CopyEntries(set, node);
+  set->armed = 1;
+  if (set->entries[0].gateKind != 7) return;
+  const int32_t p = DrawRandomPercent();
+  int32_t sum = 0;
+  int32_t picked = -1;
+  for (int32_t k = 0; k < 4; ++k) {
+    sum += set->entries[k].breakCode;
+    if (p < sum) {
+      picked = k;
+      break;
+    }
+  }
+  if (picked >= 0) {
+    set->entries[0] = set->entries[picked];
+    set->entries[0].breakCode = 0;
+  }
+  for (int k = 1; k < 4; ++k) set->entries[k] = CmifActionEntry{};
+}
+
+void CmifActionSetStart(CmifActionSet* set, const uint8_t* node) {
+  CopyEntries(set, node);
+  set->stepWord = 1;
+}
+
+int32_t PickActionDelay(CmifActionSet* set) {
+  if (set->stage <= 2) return 0;
+  const CmifSituation* s = SituationOf(set);
+  const int32_t d = s != nullptr ? PickCmifReactionDelay(s) : 0;
+  return StepCode(set, set->entryIndex) == 6 ? 0 : d;
+}
+
+void ClearActionMarkWord(CmifActionSet* set) {
+  set->armed = 0;
+  SetMarkWord(set, 0);
+}
+
+// --- groups -------------------------------------------------------------------------
+
+void ConstructCmifGateGroup(CmifGateGroup* group, CmifProfile* profile, uint32_t kind) {
+  std::memset(group, 0, sizeof *group);
+  group->profile = profile;
+  group->situation = profile != nullptr ? profile->situation : nullptr;
+  group->profileWord = CellsOf(profile);
+  group->kind = kind;
+  group->issued = 0;
+}
+
+void ConstructCmifBreakGroup(CmifBreakGroup* group, CmifProfile* profile, uint32_t code, uint32_t kind) {
+  std::memset(group, 0, sizeof *group);
+  group->situation = profile != nullptr ? profile->situation : nullptr;
+  group->profile = profile;
+  group->profileWord = CellsOf(profile);
+  group->code = code;
+  group->kind = kind;
+}
+
+void BuildGateCounters(CmifGateGroup* group, const uint8_t* record) {
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t code = LoadLE16(record + 4 * i);
+    if (code == 0) break;
+    CmifGateCounter* counter = CreateGateCounter(group->profile, code);
+    group->counters[i] = counter;
+    if (counter != nullptr) counter->SetParameter(LoadLE16(record + 4 * i + 2));
+  }
+  for (int j = 0; j < 8; ++j) {
+    const uint8_t code = record[16 + j];
+    if (code == 0) break;
+    group->waits[j] = CreateGateWait(group->profile, code);
+  }
+}
+
+void BuildBreakTests(CmifBreakGroup* group, const uint8_t* record) {
+  for (int i = 0; i < 4; ++i) {
+    const uint16_t code = LoadLE16(record + 4 * i);
+    if (code == 0) break;
+    CmifBreakTest* test = CreateBreakTest(group->profile, code);
+    group->tests[i] = test;
+    if (test != nullptr) test->SetParameter(LoadLE16(record + 4 * i + 2));
+  }
+  for (int j = 0; j < 8; ++j) {
+    const uint8_t code = record[16 + j];
+    if (code == 0) break;
+    group->tasks[j] = CreateBreakTask(group->profile, code);
+  }
+}
+
+CmifGateGroup* CreateGateGroup(uint32_t gateKind, CmifProfile* profile) {
+  if (gateKind < 4 || gateKind == 5) return nullptr;
+  const CmifDataCells* cells = CellsOf(profile);
+  uint8_t record[kCmifElementRecordSize];
+  // A kind past the gate element table (or no table bound) builds no group.
+  if (cells == nullptr || !ElementRecord(record, cells->cellA, gateKind)) return nullptr;
+  void* memory = AllocHeapBlock(sizeof(CmifGateGroup), kAllocObject);
+  if (memory == nullptr) return nullptr;
+  auto* group = static_cast<CmifGateGroup*>(memory);
+  ConstructCmifGateGroup(group, profile, gateKind);
+  BuildGateCounters(group, record);
+  return group;
+}
+
+CmifBreakGroup* CreateBreakGroup(uint32_t breakCode, CmifProfile* profile, uint32_t gateKind) {
+  if (breakCode == 0) return nullptr;
+  const CmifDataCells* cells = CellsOf(profile);
+  uint8_t record[kCmifElementRecordSize];
+  if (cells == nullptr || !ElementRecord(record, cells->cellB, breakCode)) return nullptr;
+  void* memory = AllocHeapBlock(sizeof(CmifBreakGroup), kAllocObject);
+  if (memory == nullptr) return nullptr;
+  auto* group = static_cast<CmifBreakGroup*>(memory);
+  ConstructCmifBreakGroup(group, profile, breakCode, gateKind);
+  BuildBreakTests(group, record);
+  return group;
+}
+
+void ClearGateGroup(CmifGateGroup* group) {
+  for (CmifGateCounter*& c : group->counters) {
+    if (c != nullptr) DeleteHeapObject(c, 1);
+    c = nullptr;
+  }
+  for (CmifGateWait*& w : group->waits) {
+    if (w != nullptr) DeleteHeapObject(w, 1);
+    w = nullptr;
+  }
+}
+
+void ClearBreakGroup(CmifBreakGroup* group) {
+  for (CmifBreakTest*& t : group->tests) {
+    if (t != nullptr) DeleteHeapObject(t, 1);
+    t = nullptr;
+  }
+  for (CmifBreakTask*& t : group->tasks) {
+    if (t != nullptr) DeleteHeapObject(t, 1);
+    t = nullptr;
+  }
+}
+
+void UpdateConditionGroup(CmifGateGroup* group) {
+  for (CmifGateCounter* c : group->counters) {
+    if (c == nullptr) break;
+    c->Update();
+  }
+  for (CmifGateWait* w : group->waits) {
+    if (w == nullptr) break;
+    w->Update();
+  }
+}
+
+uint32_t GateGroupPassed(const CmifGateGroup* group) {
+  for (CmifGateCounter* c : group->counters) {
+    if (c == nullptr) break;
+    if (c->Check() == 0) return 0;
+  }
+  for (CmifGateWait* w : group->waits) {
+    if (w == nullptr) break;
+    if (w->Check() == 0) return 0;
+  }
+  return 1;
+}
+
+uint32_t AnyConditionTrue(const CmifGateGroup* group) {
+  for (CmifGateCounter* c : group->counters) {
+    if (c == nullptr) break;
+    if (c->AnyCheck() != 0) return 1;
+  }
+  for (CmifGateWait* w : group->waits) {
+    if (w == nullptr) break;
+    if (w->AnyCheck() != 0) return 1;
+  }
+  return 0;
+}
+
+void UpdateBreakGroup(CmifBreakGroup* group) {
+  for (CmifBreakTest* t : group->tests) {
+    if (t == nullptr) break;
+    t->Update();
+  }
+  for (CmifBreakTask* t : group->tasks) {
+    if (t == nullptr) break;
+    t->Update();
+  }
+}
+
+void UpdateBreakGroups(CmifActionSet* set) {
+  for (CmifBreakGroup* group : set->breakGroups) {
+    if (group != nullptr) UpdateBreakGroup(group);
+  }
+}
+
+uint32_t AllConditionsMet(const CmifBreakGroup* group) {
+  for (CmifBreakTest* t : group->tests) {
+    if (t == nullptr) break;
+    if (t->FireCheck() == 0) return 0;
+  }
+  for (CmifBreakTask* t : group->tasks) {
+    if (t == nullptr) break;
+    if (t->FireCheck() == 0) return 0;
+  }
+  return 1;
+}
+
+uint32_t BreakGroupEnded(const CmifBreakGroup* group) {
+  for (CmifBreakTest* t : group->tests) {
+    if (t == nullptr) break;
+    if (t->EndCheck() != 0) return 1;
+  }
+  for (CmifBreakTask* t : group->tasks) {
+    if (t == nullptr) break;
+    if (t->EndCheck() != 0) return 1;
+  }
+  return 0;
+}
+
+int32_t FirstSatisfiedBranch(const CmifActionSet* set) {
+  for (int32_t k = 0; k < 4; ++k) {
+    if (set->breakGroups[k] != nullptr && AllConditionsMet(set->breakGroups[k]) != 0) return k;
+  }
+  return -1;
+}
+
+uint32_t TestConditions112Or113(const CmifSituation* situation, const void* actorSnap) {
+  const auto* x = static_cast<const CmifActorSnapshot*>(actorSnap);
+  if (CmifActorTest112(situation, x) != 0) return 1;
+  return CmifActorTest113(situation, x);
+}
+
+// --- the steps --------------------------------------------------------------------------
+
+void BuildStepGroups(CmifActionSet* set) {
+  for (int i = 0; i < 4; ++i) {
+    set->gateGroups[i] = CreateGateGroup(set->entries[i].gateKind, set->profile);
+    set->breakGroups[i] = CreateBreakGroup(set->entries[i].breakCode, set->profile, set->entries[i].gateKind);
+  }
+}
+
+uint32_t IsStepReady(const CmifActionSet* set, int32_t i) {
+  if (i < 0 || i > 3) return 1;
+  if (set->breakGroups[i] == nullptr || StepCode(set, i) == 8) return 1;
+  if (StepCode(set, set->entryIndex) == 6) return 0;
+  return AllConditionsMet(set->breakGroups[i]);
+}
+
+void IssueStepAction(CmifActionSet* set) {
+  CmifSituation* s = SituationOf(set);
+  const int32_t j = set->entryIndex;
+  const uint16_t code = StepCode(set, j);
+  if (s == nullptr || (code != 7 && code != 8)) return;
+  const CmifActorSnapshot* a = CmifSituationSnap(s);
+  if (a == nullptr || (a->wordA == 0 && a->wordB == 0)) return;
+  const uint16_t v = set->entries[j].argument;
+  if (code == 7) {
+    QueueCmifActionRequest(s, 10000u + (v >> 4), v & 0xFu, 0, 0);
+    return;
+  }
+  const uint16_t action = set->entries[j].breakCode;
+  if (a->actionId == int32_t(action)) return;
+  QueueCmifActionRequest(s, action, v >> 8, v & 0xFFu, 0);
+}
+
+uint32_t StepSequenceNode(CmifActionSet* set) {
+  for (;;) {
+    const int32_t i = set->entryIndex;
+    CmifGateGroup* step = (i >= 0 && i < 4) ? set->gateGroups[i] : nullptr;
+    CmifBreakGroup* branch = (i >= 0 && i < 4) ? set->breakGroups[i] : nullptr;
+    switch (set->armed) {
+      case 0:
+        return 0;
+      case 1:
+        set->entryIndex = 0;
+        set->wordA = 0;
+        set->wordB = 0;
+        ClearActionSetGroups(set);
+        set->armed = 2;
+        continue;
+      case 2:
+        BuildStepGroups(set);
+        set->armed = 3;
+        continue;
+      case 3:
+        set->armed = 4;
+        if (StepCode(set, i) == 6) set->wordB = StepFrames(set->entries[i].argument);
+        SetMarkWord(set, 1);
+        return 3;
+      case 4:
+        SetMarkWord(set, 0);
+        if (StepCode(set, i) == 6) {
+          if (set->wordB > 0) {
+            --set->wordB;
+          } else {
+            set->armed = 8;
+            return 3;
+          }
+        }
+        if (branch != nullptr) UpdateBreakGroup(branch);
+        if (branch != nullptr && StepCode(set, i) != 8 && BreakGroupEnded(branch) != 0) return 1;
+        if (IsStepReady(set, i) == 0) return 3;
+        set->armed = 5;
+        set->wordA = PickActionDelay(set);
+        continue;
+      case 5:
+        if (set->wordA > 0) {
+          --set->wordA;
+          return 3;
+        }
+        set->armed = 6;
+        continue;
+      case 6:
+        if (step != nullptr) IssueMoveCode(step);
+        IssueStepAction(set);
+        set->armed = 7;
+        if (branch != nullptr) UpdateBreakGroup(branch);
+        continue;
+      case 7:
+        if (step != nullptr) UpdateConditionGroup(step);
+        if (step != nullptr && AnyConditionTrue(step) != 0) {
+          SetCommandIndex(set, 0);
+          return 1;
+        }
+        if (step != nullptr && GateGroupPassed(step) == 0) return 3;
+        SetCommandIndex(set, 0);
+        set->armed = 8;
+        return 3;
+      case 8:
+        ++set->entryIndex;
+        if (set->entryIndex >= 4) return 2;
+        if (StepCode(set, set->entryIndex) == 0) return 2;
+        set->armed = 3;
+        return 3;
+      default:
+        return 3;
+    }
+  }
+}
+
+uint32_t StepWaitNode(CmifActionSet* set) {
+  switch (set->stepWord) {
+    case 0:
+      return 0;
+    case 1:
+      ClearActionSetGroups(set);
+      set->stepWord = 2;
+      return 3;
+    case 2:
+      BuildStepGroups(set);
+      set->stepWord = 3;
+      return 3;
+    case 3: {
+      UpdateBreakGroups(set);
+      if (FirstSatisfiedBranch(set) != -1) {
+        set->stepWord = 4;
+        return 2;
+      }
+      uint32_t all = 1;
+      for (CmifBreakGroup* group : set->breakGroups) {
+        if (group != nullptr) all = all & BreakGroupEnded(group);
+      }
+      if (all != 0) {
+        set->stepWord = 4;
+        return 1;
+      }
+      return 3;
+    }
+    case 4:
+      set->stepWord = 0;
+      return 3;
+    default:
+      return 3;
+  }
+}

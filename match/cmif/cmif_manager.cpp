@@ -1,0 +1,178 @@
+#include "match/cmif/cmif_manager.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/core/thread_update_queue.h"
+#include "engine/game_root.h"
+#include "match/cmif/cmif_brain.h"
+#include "match/cmif/cmif_content.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_situation.h"
+#include "match/cmif/cmif_snapshot.h"
+#include "match/cmif/task_cmif.h"
+#include "match/cmif/task_cmwo.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
+
+CmifManagerThread* CmifManager = nullptr;
+
+namespace {
+
+// The online-session word of the game root part, read where it lies.
+uint32_t SyncMode() { return GetGameRoot() != nullptr ? GetGameRootPart()->onlineSessionWord : 0; }
+
+// The pass reads the content the deciders are bound to while holding the
+// content set's lock, so a rebuild or a refill never changes it under the
+// pass.
+class PassDataLock {
+ public:
+  PassDataLock() {
+    CmifService* service = gCmifSnapshot.service;
+    set_ = service != nullptr ? service->contentSet : nullptr;
+    if (set_ != nullptr) EnterCmifLock(&set_->lock);
+  }
+  ~PassDataLock() {
+    if (set_ != nullptr) LeaveCmifLock(&set_->lock);
+  }
+  PassDataLock(const PassDataLock&) = delete;
+  PassDataLock& operator=(const PassDataLock&) = delete;
+
+ private:
+  CmifContentSet* set_;
+};
+
+}  // namespace
+
+void CmifKickHandler::Run() { CmifManagerKick(owner_); }
+void CmifJoinHandler::Run() { CmifManagerJoin(owner_); }
+
+CmifManagerThread::CmifManagerThread(const ThreadParams* params) : kickHandler(this), joinHandler(this) {
+  if (params == nullptr) {
+    EngineLog().error("CMIF manager thread has no thread parameters; no thread is made");
+  } else {
+    // The worker always runs the manager's own loop: its argument is the manager.
+    ThreadParams p = *params;
+    p.entry = &CmifWorkerLoop;
+    CreateThreadObject(this, &p);
+  }
+  startEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+  doneEvent = CreateEvent(nullptr, TRUE, TRUE, nullptr);
+  CmifManager = this;
+}
+
+CmifManagerThread::~CmifManagerThread() {
+  stopRequested.store(1, std::memory_order_release);
+  if (threadHandle != nullptr) {
+    // A worker never resumed is let run so that it can see the stop.
+    ResumeThread(threadHandle);
+    SetEvent(startEvent);
+    WaitForSingleObject(threadHandle, INFINITE);
+  }
+  // Writes of a pass never joined are dropped: the actors may be gone by now.
+  writesPending.store(0);
+  CloseHandle(doneEvent);
+  CloseHandle(startEvent);
+  doneEvent = nullptr;
+  startEvent = nullptr;
+  if (CmifManager == this) CmifManager = nullptr;
+  // The handlers leave the dispatcher, then the thread base closes its handles.
+}
+
+void CmifManagerKick(CmifManagerThread* manager) {
+  if (manager->threadHandle != nullptr) {
+    // A pass that was never joined ends before its snapshot is replaced.
+    WaitForSingleObject(manager->doneEvent, INFINITE);
+  }
+  if (manager->writesPending.exchange(0) != 0) CmifApplySnapshotWrites();
+  CmifTakeSnapshot();
+  if (manager->threadHandle == nullptr) return;
+  manager->writesPending.store(1);
+  ResetEvent(manager->doneEvent);
+  SetEvent(manager->startEvent);
+}
+
+void CmifManagerJoin(CmifManagerThread* manager) {
+  WaitForSingleObject(manager->doneEvent, INFINITE);
+  if (manager->writesPending.exchange(0) != 0) CmifApplySnapshotWrites();
+}
+
+DWORD CmifWorkerLoop(void* manager) {
+  RegisterHeapThread(GetCurrentThreadId());
+  CmifWorkerRun(static_cast<CmifManagerThread*>(static_cast<EngineThread*>(manager)));
+  return 0;
+}
+
+void CmifRunPass() {
+  PassDataLock lock;
+  for (CmifActorSnapshot& snap : gCmifSnapshot.actors) {
+    if (snap.actor == nullptr || snap.cmifTask == nullptr) continue;
+    CmifProcessActor(snap.cmifTask);
+  }
+}
+
+void CmifWorkerRun(CmifManagerThread* manager) {
+  SetThreadHeap(0);
+  // Handlers built by a pass wait here for the game thread's next merge.
+  ThreadUpdateQueue* queue = NewHeapObject<ThreadUpdateQueue>(kCmifUpdateQueueSlot);
+  for (;;) {
+    WaitForSingleObject(manager->startEvent, INFINITE);
+    if (manager->stopRequested.load(std::memory_order_acquire) != 0) break;
+    if (SyncMode() == 0) CmifRunPass();
+    SetEvent(manager->doneEvent);
+  }
+  // A join still waiting must not hang on a worker that has gone.
+  SetEvent(manager->doneEvent);
+  DeleteThreadUpdateQueue(queue, 1);
+}
+
+CmifManagerThread* DeleteCmifManagerThread(CmifManagerThread* manager, uint32_t flags) {
+  return DeleteHeapObject(manager, flags);
+}
+
+void CmifWaitForPass() {
+  CmifManagerThread* manager = CmifManager;
+  if (manager == nullptr || manager->threadHandle == nullptr || manager->doneEvent == nullptr) return;
+  if (GetCurrentThreadId() == manager->threadId) return;
+  WaitForSingleObject(manager->doneEvent, INFINITE);
+}
+
+void MarkBrainStarted(CmifBrain* brain) {
+  if (brain->situation != nullptr) MarkCmifSituationStarted(brain->situation);
+}
+
+void CmifAnalyseStep(CmifBrain* brain) {
+  if (brain->situation == nullptr) return;
+  LatchActorEventFlag(brain->situation);
+  RefreshCmifSituation(brain->situation);
+}
+
+void CmifProcessActor(TaskCMIF* task) {
+  if (task == nullptr) return;
+  CmifActorSnapshot* snap = CmifSnapshotOf(task->actor);
+  if (snap == nullptr || snap->cmifControl == 0) return;
+  const uint32_t previous = GetThreadHeap();
+  SetThreadHeap(task->heapIndex);
+  const CmifFrameSnapshot& frame = gCmifSnapshot;
+  const bool mode = frame.gameMode == kCmifGameModeA || frame.gameMode == kCmifGameModeB;
+  if (mode && frame.interruptCode == 0 && snap->controlLock == 0) {
+    if (frame.matchFrame == 1 && task->brain != nullptr) MarkBrainStarted(task->brain);
+    if (frame.cmwo != nullptr) frame.cmwo->pendingWord = 0;
+    if (task->holdWord == 0 && task->brain != nullptr) {
+      CmifAnalyseStep(task->brain);
+      if (task->decisionEnabled != 0) CmifDecisionStep(task->brain);
+    }
+  }
+  SetThreadHeap(previous);
+}
+
+void CmifInlineRun(TaskCMIF* task) {
+  if (SyncMode() == 0) return;
+  {
+    PassDataLock lock;
+    CmifProcessActor(task);
+  }
+  // On the game thread the pass's writes reach the actor at once.
+  if (CmifActorSnapshot* snap = CmifSnapshotOf(task->actor)) CmifApplyActorWrites(snap);
+}

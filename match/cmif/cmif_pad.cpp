@@ -1,0 +1,593 @@
+#include "match/cmif/cmif_pad.h"
+
+#include <cmath>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/foundation/input_value.h"
+#include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
+#include "engine/random.h"
+#include "match/actors/actor.h"
+#include "match/cmif/cmif_action_set.h"
+#include "match/cmif/cmif_brain.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_geometry.h"
+#include "match/cmif/cmif_predicates.h"
+#include "match/cmif/cmif_random.h"
+#include "match/cmif/cmif_service.h"
+#include "match/cmif/cmif_situation.h"
+#include "match/cmif/cmif_snapshot.h"
+#include "match/cmif/task_cmif.h"
+#include "render/display_timing.h"
+
+namespace {
+
+constexpr uint32_t kDirectionShift = 16;
+constexpr uint32_t kLevelShift = 24;
+
+// The directions of the direction codes 2..9.
+int32_t FixedDirection(int32_t code) {
+  switch (code) {
+    case 2:
+      return 2;
+    case 3:
+      return 1;
+    case 4:
+      return 8;
+    case 5:
+      return 3;
+    case 6:
+      return 7;
+    case 7:
+      return 4;
+    case 8:
+      return 5;
+    case 9:
+      return 6;
+    default:
+      return 0;
+  }
+}
+
+CmifActorSnapshot* ActorOf(const CmifPadNode* node) {
+  return node->situation != nullptr ? CmifSituationSnap(node->situation) : nullptr;
+}
+
+// The move-code table: command index, button-set code and direction of
+// codes 10..150.
+enum class MoveDirection : uint8_t {
+  kNone,
+  kForward,
+  kBackward,
+  kMinusQuarter,
+  kPlusQuarter,
+  kFixed,
+  kPairTest
+};
+struct MoveRow {
+  int16_t commandIndex;  // -1: no row
+  int16_t buttonSet;     // -1: command index only
+  MoveDirection direction;
+};
+
+MoveRow MoveRowOf(int32_t code) {
+  using D = MoveDirection;
+  if (code >= 10 && code <= 33) {
+    // Pairs of codes: none, forward, fixed, repeated; 30/31 fixed and 32/33 forward.
+    static constexpr D kPairs[12] = {D::kNone, D::kForward, D::kFixed, D::kNone, D::kForward, D::kFixed,
+                                     D::kNone, D::kForward, D::kFixed, D::kNone, D::kFixed,   D::kForward};
+    return {int16_t(code - 9), int16_t(code - 9), kPairs[(code - 10) / 2]};
+  }
+  if (code >= 34 && code <= 38) return {int16_t(code - 9), int16_t(code - 9), D::kNone};
+  switch (code) {
+    case 50:
+      return {30, 30, D::kNone};
+    case 51:
+      return {31, 30, D::kForward};
+    case 52:
+      return {32, 30, D::kBackward};
+    case 53:
+      return {33, 30, D::kMinusQuarter};
+    case 54:
+      return {34, 30, D::kPlusQuarter};
+    case 55:
+      return {35, 31, D::kNone};
+    case 56:
+      return {36, 32, D::kForward};
+    case 57:
+      return {37, 32, D::kBackward};
+    case 58:
+      return {38, 32, D::kMinusQuarter};
+    case 59:
+      return {39, 32, D::kPlusQuarter};
+    case 60:
+      return {40, 33, D::kNone};
+    case 61:
+    case 63:
+      return {41, 33, D::kForward};
+    case 62:
+    case 64:
+      return {42, 33, D::kBackward};
+    case 65:
+      return {43, 33, D::kMinusQuarter};
+    case 66:
+      return {43, 33, D::kPlusQuarter};
+    case 67:
+      return {44, 33, D::kFixed};
+    case 68:
+      return {45, 33, D::kPairTest};
+    case 100:
+    case 101:
+      return {46, -1, D::kNone};
+    case 102:
+    case 103:
+    case 104:
+    case 105:
+      return {47, -1, D::kNone};
+    case 106:
+      return {48, 0, D::kMinusQuarter};
+    case 107:
+      return {48, 0, D::kPlusQuarter};
+    case 150:
+      return {49, -1, D::kNone};
+    default:
+      return {-1, -1, D::kNone};
+  }
+}
+
+}  // namespace
+
+// --- the input record and the profile ---------------------------------------------
+
+void InitCmifInputRecord(CmifInputRecord* record) {
+  record->enableWord = 1;
+  ResetCmifInputRecord(record);
+}
+
+void ResetCmifInputRecord(CmifInputRecord* record) {
+  record->commandIndex = 0;
+  record->padBits = 0;
+  record->moveCode = 0;
+  record->idleCount = 0;
+  // The rate of the display (frames a second); 60 before it is set.
+  const float rate = gDisplayTiming.frameRate != 0 ? float(gDisplayTiming.frameRate) : 60.0f;
+  record->step = kCmifInputStepUnit / rate;
+}
+
+void ResetCmifProfileBlock(CmifInputRecord* block) {
+  if (block != nullptr) ResetCmifInputRecord(block);
+}
+
+uint32_t CmifStaticsLevel() {
+  GameStatics* statics = GetGameStatics();
+  return statics != nullptr ? statics->U8(GameStaticsLayout::kControlLevelByte) : 0;
+}
+
+CmifProfile::CmifProfile() {
+  level = defaultLevel = CmifStaticsLevel();
+  if (void* m = AllocHeapBlock(sizeof(CmifInputRecord), kAllocObject)) {
+    profileBlock = static_cast<CmifInputRecord*>(m);
+    InitCmifInputRecord(profileBlock);
+  }
+  profileCell = NewHeapObject<CmifPadWord>();
+  command = CreateCmifPadCommand(this, profileBlock != nullptr ? profileBlock->commandIndex : 0);
+}
+
+CmifProfile::~CmifProfile() {
+  if (profileBlock != nullptr) HeapFree(profileBlock, kAllocObject);
+  profileBlock = nullptr;
+  if (profileCell != nullptr) DeleteHeapObject(profileCell, 1);
+  profileCell = nullptr;
+  if (command != nullptr) DeleteHeapObject(command, 1);
+  command = nullptr;
+}
+
+CmifPadNode* CmifProfile::CreateCmifPadNode(int32_t kind) {
+  if (kind < 0 || kind >= kCmifPadNodeKinds) return nullptr;
+  if (kind == 0) return NewHeapObject<PadNodeClear>(this);
+  if ((kind >= 13 && kind <= 24)) return NewHeapObject<CmifPadCommandAlternate>(this, kind);
+  if ((kind >= 30 && kind <= 34) || (kind >= 40 && kind <= 44) || kind == 48)
+    return NewHeapObject<PadNodeValueHold>(this, kind);
+  switch (kind) {
+    case 45:
+      return NewHeapObject<CmifPadCommandWaitThenHold>(this, kind);
+    case 46:
+      return NewHeapObject<PadNodeFacing>(this, kind);
+    case 47:
+      return NewHeapObject<PadNodeFacingAway>(this, kind);
+    case 49:
+      return NewHeapObject<CmifPadCommandTimedHold>(this, kind);
+    default:
+      // 1..12, 25..29 and 35..39.
+      return NewHeapObject<PadNodeValueOnce>(this, kind);
+  }
+}
+
+void ResetCmifProfile(CmifProfile* profile) {
+  profile->level = profile->defaultLevel = CmifStaticsLevel();
+  ResetCmifProfileBlock(profile->profileBlock);
+  if (profile->profileCell != nullptr) profile->profileCell->word = 0;
+}
+
+CmifPadNode* CreateCmifPadCommand(CmifProfile* profile, int32_t id) {
+  // The first of the four factories is the profile's; the others create nothing.
+  if (profile == nullptr) return nullptr;
+  return profile->CreateCmifPadNode(id);
+}
+
+void UpdateCmifPadDriver(CmifProfile* profile) {
+  CmifInputRecord* record = profile->profileBlock;
+  if (record == nullptr) return;
+  record->idleCount = record->commandIndex == 0 ? record->idleCount + 1 : 0;
+  if (profile->command == nullptr || profile->command->code != record->commandIndex) {
+    if (profile->command != nullptr) DeleteHeapObject(profile->command, 1);
+    profile->command = CreateCmifPadCommand(profile, record->commandIndex);
+  }
+  if (profile->command == nullptr) return;
+  profile->command->Step();
+  if (profile->command->code != record->commandIndex) {
+    record->commandIndex = profile->command->code;
+    DeleteHeapObject(profile->command, 1);
+    profile->command = CreateCmifPadCommand(profile, record->commandIndex);
+  }
+}
+
+// --- pad nodes ------------------------------------------------------------------------
+
+CmifPadNode::CmifPadNode(CmifProfile* o, int32_t c)
+    : nodeWord(kCmifPadNodeWord),
+      owner(o),
+      situation(o != nullptr ? o->situation : nullptr),
+      padRecord(o != nullptr ? o->profileCell : nullptr),
+      valueSource(o != nullptr ? o->profileBlock : nullptr),
+      code(c) {}
+
+CmifPadNode::~CmifPadNode() {
+  if (childA != nullptr) DeleteHeapObject(childA, 1);
+  childA = nullptr;
+  if (childB != nullptr) DeleteHeapObject(childB, 1);
+  childB = nullptr;
+}
+
+void CmifPadNode::Step() { BeginStep(); }
+
+void CmifPadNode::BeginStep() {
+  if (padRecord != nullptr) padRecord->word = 0;
+  ++passCount;
+}
+
+uint32_t CmifPadNode::Value() const { return valueSource != nullptr ? valueSource->padBits : 0; }
+
+PadNodeClear::PadNodeClear(CmifProfile* o) : CmifPadNode(o, 0) {
+  if (valueSource != nullptr) {
+    valueSource->commandIndex = 0;
+    valueSource->padBits = 0;
+  }
+}
+
+void PadNodeClear::Step() { BeginStep(); }
+
+void PadNodeValueOnce::Step() {
+  BeginStep();
+  const int32_t d = delay;
+  const uint32_t v = Value();
+  if (d == 0 && padRecord != nullptr) padRecord->word = v;
+  if (d < 0) code = 0;
+  delay = d - 1;
+}
+
+void CmifPadCommandAlternate::Step() {
+  BeginStep();
+  const CmifActorSnapshot* actor = ActorOf(this);
+  if (actor != nullptr && actor->testWordB == 2) {
+    const int32_t d = delay;
+    if (d == 0 && padRecord != nullptr) padRecord->word = Value();
+    if (d < 0) code = 0;
+    delay = d - 1;
+  } else if (padRecord != nullptr) {
+    AddPadCommandBits(padRecord, valueSource, 30);
+  }
+}
+
+void PadNodeValueHold::Step() {
+  BeginStep();
+  const int32_t d = delay;
+  if (d <= 0 && padRecord != nullptr) padRecord->word = Value();
+  delay = d - 1;
+}
+
+void CmifPadCommandWaitThenHold::Step() {
+  BeginStep();
+  if (delay == 0) {
+    const CmifActorSnapshot* actor = ActorOf(this);
+    if (actor != nullptr && CmifPositionTest(situation, actor) != 0) delay = 1;
+  }
+  if (delay != 0 && padRecord != nullptr) padRecord->word = Value();
+}
+
+void PadNodeFacing::Step() {
+  BeginStep();
+  const uint32_t steps = situation != nullptr ? situation->facingSteps : 0;
+  SteerPadNode(this, int32_t(((steps + 256) >> 9) & 7));
+}
+
+void PadNodeFacingAway::Step() {
+  BeginStep();
+  const uint32_t steps = situation != nullptr ? situation->facingSteps : 0;
+  const uint32_t away = (steps - 2048) & 0xFFFFu;
+  SteerPadNode(this, int32_t(((away + 256) >> 9) & 7));
+}
+
+CmifPadCommandTimedHold::CmifPadCommandTimedHold(CmifProfile* o, int32_t c)
+    : CmifPadNode(o, c), elapsed(kCmifDefaultFloat) {
+  const CmifDelayHolder* holder = o != nullptr ? o->delayHolder : nullptr;
+  const auto column = int32_t(o != nullptr ? o->level : 0);
+  const uint32_t base = CompanionTableByte(holder, column);
+  const uint32_t range = CompanionTableByteAt5(holder, column);
+  randomPart = range >= 1 ? NextRandom() % range : 0;
+  holdTime = float(base) + float(randomPart);
+}
+
+void CmifPadCommandTimedHold::Step() {
+  BeginStep();
+  if (elapsed < holdTime) {
+    elapsed = elapsed + gCmifSnapshot.frameStep;
+    return;
+  }
+  elapsed = kCmifDefaultFloat;
+  if (padRecord != nullptr) AddPadCommandBits(padRecord, valueSource, randomPart == 0 ? 35 : 34);
+  randomPart = randomPart == 0 ? 1u : 0u;
+}
+
+void SteerPadNode(CmifPadNode* node, int32_t octant) {
+  int32_t out = octant;
+  const bool neighbour = node->heldOctant == ((octant - 1) & 7) || node->heldOctant == ((octant + 1) & 7);
+  bool hold = false;
+  if (neighbour) {
+    if (node->holdCount != 0) {
+      --node->holdCount;
+      out = node->heldOctant;
+      hold = true;
+    } else {
+      const int32_t frames = TruncateSaturating(kOctantHoldFrames / gCmifSnapshot.frameStep);
+      node->holdCount = frames == 0 ? 1 : frames;
+    }
+  }
+  if (!hold) {
+    node->heldOctant = octant;
+    out = octant;
+  }
+  SetPadDirectionFromCode(node->padRecord, OctantToPadCode(out & 7));
+}
+
+int32_t OctantToPadCode(int32_t octant) {
+  if (octant == -1) return 0;
+  const float angle = (kOctantAngleBias + GetSceneReferenceAngle()) * kOctantStepScale;
+  int64_t steps;
+  if (std::isnan(angle) || angle < -9.2233720368547758e18f) {
+    steps = INT64_MIN;
+  } else if (angle >= 9.2233720368547758e18f) {
+    steps = INT64_MAX;
+  } else {
+    steps = int64_t(angle);
+  }
+  const auto r = int32_t(uint32_t(steps) & 0xFFFFu);
+  const int32_t relative = ((octant * 512 - r + 256) >> 9) & 7;
+  return kOctantPadCodeTable[size_t(relative)];
+}
+
+int32_t PadDirectionForHeading(uint32_t angle) { return OctantToPadCode(int32_t(((angle + 256) >> 9) & 7)); }
+
+// --- codes --------------------------------------------------------------------------------
+
+uint32_t EncodeDirectionByte(uint32_t word, int32_t direction) {
+  const uint32_t byte = direction == 0 ? 0u : 0x80u + uint32_t((direction - 1) & 7) * 16u;
+  return (word & ~(0xFFu << kDirectionShift)) | (byte << kDirectionShift);
+}
+
+uint32_t EncodeLevelByte(uint32_t word, int32_t level) {
+  const uint32_t byte = level == 0 ? 0u : 0x80u + uint32_t((level - 1) & 3) * 32u;
+  return (word & ~(0xFFu << kLevelShift)) | (byte << kLevelShift);
+}
+
+uint32_t PadButtonsFromCode(int32_t code, uint32_t mask) {
+  switch (code) {
+    case 1:
+    case 3:
+    case 5:
+      return mask | 0x10;
+    case 2:
+    case 4:
+    case 6:
+      return mask | 0x80;
+    case 7:
+    case 9:
+    case 11:
+    case 35:
+      return mask | 0x20;
+    case 8:
+    case 10:
+    case 12:
+    case 34:
+      return mask | 0x40;
+    case 13:
+    case 15:
+    case 17:
+      return mask | 0x1010;
+    case 14:
+    case 16:
+    case 18:
+      return mask | 0x1080;
+    case 19:
+    case 21:
+    case 23:
+      return mask | 0x1020;
+    case 20:
+    case 22:
+    case 24:
+      return mask | 0x1040;
+    case 25: {
+      static constexpr uint32_t kBits[4] = {0x10, 0x40, 0x80, 0x20};
+      return mask | 0x800 | kBits[CmifDrawByte() & 3];
+    }
+    case 26:
+      return mask | 0x840;
+    case 27:
+      return mask | 0x820;
+    case 28:
+      return mask | 0x880;
+    case 29:
+      return mask | 0x810;
+    case 30:
+      return mask | 0x1000;
+    case 31: {
+      static constexpr uint32_t kBits[4] = {0x1, 0x4, 0x8, 0x2};
+      return mask | kBits[CmifDrawByte() & 3];
+    }
+    case 32:
+      return mask | 0x400;
+    case 33:
+      return mask | 0x2000;
+    default:
+      return mask;
+  }
+}
+
+uint32_t PadDirectionFromCode(int32_t code, uint32_t word) {
+  int32_t direction = 0;
+  switch (code) {
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 8:
+    case 9:
+      direction = FixedDirection(code);
+      break;
+    case 4:
+    case 10:
+      direction = 8;
+      break;
+    case 7:
+    case 11:
+      direction = 4;
+      break;
+    case 12:
+      direction = (CmifDrawByte() & 1) == 0 ? 3 : 7;
+      break;
+    case 13:
+      direction = int32_t(CmifDrawByte() & 3) * 2 + 1;
+      break;
+    case 14: {
+      static constexpr int32_t kDirections[5] = {5, 1, 3, 7, 0};
+      direction = kDirections[CmifDrawByte() % 5];
+      break;
+    }
+    case 15:
+      direction = int32_t(CmifDrawByte() & 7) + 1;
+      break;
+    case 16:
+      direction = int32_t(CmifDrawByte() % 9);
+      break;
+    default:
+      direction = 0;
+      break;
+  }
+  return EncodeDirectionByte(word, direction);
+}
+
+uint32_t PadLevelFromCode(int32_t code, uint32_t word) {
+  switch (code) {
+    case 1:
+      return EncodeLevelByte(word, 1);
+    case 2:
+      return EncodeLevelByte(word, 2);
+    case 3:
+      return EncodeLevelByte(word, 4);
+    case 4:
+      return EncodeLevelByte(word, 3);
+    case 5:
+      return EncodeLevelByte(word, int32_t(CmifDrawByte() & 3) + 1);
+    case 10:
+      return EncodeLevelByte(word, int32_t(CmifDrawByte() % 3) + 2);
+    case 11: {
+      static constexpr int32_t kLevels[3] = {1, 2, 4};
+      return EncodeLevelByte(word, kLevels[CmifDrawByte() % 3]);
+    }
+    default:
+      return word;
+  }
+}
+
+void SetPadDirectionFromCode(CmifPadWord* record, int32_t code) {
+  if (record == nullptr) return;
+  record->word = EncodeDirectionByte(record->word, FixedDirection(code));
+}
+
+void AddPadCommandBits(CmifPadWord* padWord, const CmifInputRecord*, int32_t buttonSetCode) {
+  padWord->word = PadButtonsFromCode(buttonSetCode, padWord->word);
+}
+
+void ComposePadCommand(CmifInputRecord* record, uint32_t command) {
+  record->padBits = 0;
+  record->padBits = PadButtonsFromCode(int32_t(command & 0xFF), 0);
+  record->padBits = PadDirectionFromCode(int32_t((command >> 8) & 0xFF), record->padBits);
+  record->padBits = PadLevelFromCode(int32_t((command >> 16) & 0xFF), record->padBits);
+}
+
+void IssueMoveCode(CmifGateGroup* g) {
+  const CmifSituation* s = g->situation;
+  const uint32_t h = s != nullptr ? s->facingSteps : 0;
+  const int32_t forward = PadDirectionForHeading(h & 0xFFF);
+  const int32_t backward = PadDirectionForHeading((h - 2048) & 0xFFF);
+  const int32_t minusQuarter = PadDirectionForHeading((h - 1024) & 0xFFF);
+  const int32_t plusQuarter = PadDirectionForHeading((h + 1024) & 0xFFF);
+  g->issued = 1;
+  CmifInputRecord* record = g->profile != nullptr ? g->profile->profileBlock : nullptr;
+  if (record == nullptr) return;
+  const auto code = int32_t(g->kind);
+  const MoveRow row = MoveRowOf(code);
+  if (row.commandIndex >= 0) {
+    record->commandIndex = row.commandIndex;
+    if (row.buttonSet >= 0) {
+      int32_t direction = 0;
+      switch (row.direction) {
+        case MoveDirection::kNone:
+          direction = 0;
+          break;
+        case MoveDirection::kForward:
+          direction = forward;
+          break;
+        case MoveDirection::kBackward:
+          direction = backward;
+          break;
+        case MoveDirection::kMinusQuarter:
+          direction = minusQuarter;
+          break;
+        case MoveDirection::kPlusQuarter:
+          direction = plusQuarter;
+          break;
+        case MoveDirection::kFixed:
+          direction = kCmifFixedDirectionCode;
+          break;
+        case MoveDirection::kPairTest: {
+          const CmifActorSnapshot* opponent = s != nullptr ? CmifSnapshotOf(s->snapshotOpponent) : nullptr;
+          direction = CmifPairTest(s, opponent) != 0 ? kCmifFixedDirectionCode : 0;
+          break;
+        }
+      }
+      ComposePadCommand(record, (uint32_t(direction) << 8) | uint32_t(row.buttonSet));
+    }
+  }
+  record->moveCode = code;
+}
+
+void ApplyCmifPadWord(TaskCMIF* task) {
+  if (task == nullptr || task->brain == nullptr || task->brain->profile == nullptr) return;
+  CmifPadWord* pad = task->brain->profile->profileCell;
+  if (pad == nullptr) return;
+  if (task->actor != nullptr && task->actor->inputState != nullptr)
+    ApplyInterpreterValue(task->actor->inputState, pad->word);
+  pad->word = 0;
+}

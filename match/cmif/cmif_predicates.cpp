@@ -1,0 +1,317 @@
+#include "match/cmif/cmif_predicates.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/foundation/table_a.h"
+#include "engine/math/angles.h"
+#include "engine/math/saturating_truncate.h"
+#include "engine/random.h"
+#include "match/cmif/cmif_brain.h"
+#include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_geometry.h"
+#include "match/cmif/cmif_pad.h"
+#include "match/cmif/cmif_service.h"
+#include "match/cmif/cmif_situation.h"
+#include "match/cmif/cmif_snapshot.h"
+#include "match/cmif/task_cmif.h"
+#include "match/condition/task_chp.h"
+#include "match/motion/float_kernels.h"
+
+namespace {
+
+Vector3 Xyz(const Vector4& v) { return {v.x, v.y, v.z}; }
+uint32_t Bit(const CmifActorSnapshot* x, uint32_t test) { return (x->tests & test) != 0 ? 1u : 0u; }
+uint32_t InRanges(const CmifActorSnapshot* x) { return Bit(x, kCmifTestInRanges); }
+
+uint32_t ActionClassIs(const CmifActorSnapshot* x, uint16_t k) {
+  if (x == nullptr || InRanges(x) == 0) return 0;
+  const CmifSituation* s = CmifSituationOfSnap(x);
+  if (s == nullptr) return 0;
+  return CmifEntryActionClass(s) == k ? 1u : 0u;
+}
+
+// Ratio tests in double on the single-precision ratio; NaN fails every
+// greater-than test and passes every at-most test.
+uint32_t Above(float ratio, float k) { return double(ratio) > double(k) ? 1u : 0u; }
+uint32_t AtMost(float ratio, float k) { return double(ratio) > double(k) ? 0u : 1u; }
+
+int32_t PartGrade(const CmifActorSnapshot* a, int32_t part) {
+  return a->hasChp != 0 ? a->partGrades[part] : 3;
+}
+
+int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k) {
+  if (a == nullptr) return 0;
+  switch (k) {
+    case 0:
+      return a->hasChp != 0 ? int32_t(a->chpExhausted) : 0;
+    case 1:
+      if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
+      return int32_t(AtMost(CmifStatRatioC(a), kCmifRatioK1));
+    case 2:
+      return int32_t(Bit(a, kCmifTest2081));
+    case 3:
+      return int32_t(Bit(a, kCmifTest2080));
+    case 4:
+      // Without a 'CHP ' task there is no threshold to be one short of.
+      if (a->hasChp == 0) return 0;
+      return a->chpThreshold == int32_t(a->statusCountA + a->statusCountB + 1) ? 1 : 0;
+    case 5:
+    case 6:
+    case 7:
+      return PartGrade(a, 4) == k - 4 ? 1 : 0;
+    case 8:
+      return int32_t(IsActorSlotState3(a, 2));
+    case 9:
+    case 10:
+    case 11:
+      return PartGrade(a, 3) == k - 8 ? 1 : 0;
+    case 12:
+      return int32_t(IsActorSlotState3(a, 1));
+    case 13:
+    case 14:
+    case 15:
+      return PartGrade(a, 2) == k - 12 ? 1 : 0;
+    case 16:
+      return int32_t(Above(CmifStatRatioA(a), kCmifRatioK1));
+    case 17:
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK1));
+    case 18:
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK2));
+    case 19:
+      return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK3));
+    case 20:
+      return int32_t(Above(CmifStatRatioB(a), kCmifRatioK1));
+    case 21:
+      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK1));
+    case 22:
+      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK2));
+    case 23:
+      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK3));
+    case 24:
+      return int32_t(CmifPositionTest(s, a));
+    case 25:
+      return int32_t(Bit(a, kCmifTest2070To2077));
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+CmifActorSnapshot* CmifOpponentOf(const CmifActorSnapshot* x) {
+  return x != nullptr ? CmifSnapshotOf(x->opponent) : nullptr;
+}
+
+CmifSituation* CmifSituationOfSnap(const CmifActorSnapshot* x) {
+  if (x == nullptr || x->cmifTask == nullptr || x->cmifTask->brain == nullptr) return nullptr;
+  return x->cmifTask->brain->situation;
+}
+
+uint32_t ActorActionIn2500To2699(const CmifSituation*, const CmifActorSnapshot* x) {
+  return (x->actionId >= 2500 && x->actionId <= 2699) ? 1u : 0u;
+}
+
+uint32_t ActorHoldFlagsSet(const CmifSituation*, const CmifActorSnapshot* x) {
+  return (x->busyWord != 0 || x->busyByteA != 0 || x->busyByteB != 0) ? 1u : 0u;
+}
+
+uint32_t SituationDistanceAbove(const CmifSituation* s, float value) { return s->distance > value ? 1u : 0u; }
+uint32_t SituationDistanceBelow(const CmifSituation* s, float value) { return s->distance < value ? 1u : 0u; }
+uint32_t SituationDistanceInBand(const CmifSituation* s) {
+  return (kNearBandLow <= s->distance && s->distance < kStrikeRange) ? 1u : 0u;
+}
+
+uint32_t GetCmifProfileLevel(const CmifSituation* s) { return s->profile != nullptr ? s->profile->level : 0; }
+
+int32_t GetMatchControlCount() { return gCmifSnapshot.matchControlCount; }
+
+uint32_t IsActorStatusCountNext(const CmifSituation*, const CmifActorSnapshot* x) {
+  if (x->hasChp == 0) return 0;
+  return x->chpThreshold == int32_t(x->statusCountA + x->statusCountB + 1) ? 1u : 0u;
+}
+
+uint32_t CheckActorCcboStateA(const CmifSituation*, const CmifActorSnapshot* x) {
+  return Bit(x, kCmifTestCcboA);
+}
+uint32_t CheckActorCcboStateB(const CmifSituation*, const CmifActorSnapshot* x) {
+  return Bit(x, kCmifTestCcboB);
+}
+
+uint32_t GetActorStatusCode(const CmifSituation*, const CmifActorSnapshot* x) {
+  return x->hasChp != 0 ? x->chpCode : 0;
+}
+float GetActorStatusRatioA(const CmifSituation*, const CmifActorSnapshot* x) { return CmifStatRatioB(x); }
+float GetActorStatusRatioB(const CmifSituation*, const CmifActorSnapshot* x) { return CmifStatRatioC(x); }
+
+uint32_t OpponentEventFromActor(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  if (o == nullptr) return 0;
+  return (o->eventFlag != 0 && o->eventSource == x->assignedIndex) ? 1u : 0u;
+}
+
+uint32_t IsActorCounterWordPositive(const CmifSituation*, const CmifActorSnapshot* x) {
+  return x->counterWord > 0 ? 1u : 0u;
+}
+
+uint32_t IsActorPastActionMark(const CmifSituation*, const CmifActorSnapshot* x) {
+  if (InRanges(x) == 0) return 0;
+  const CmifSituation* own = CmifSituationOfSnap(x);
+  if (own == nullptr) return 0;
+  const int32_t f = TruncateSaturating(x->actionFrame);
+  return f >= int32_t(CmifEntryEndMark(own)) ? 1u : 0u;
+}
+
+uint32_t IsActorActionMarkWithin(const CmifSituation* r, const CmifActorSnapshot* x, int32_t frames) {
+  if (InRanges(x) == 0) return 0;
+  if (IsActorPastActionMark(r, x) == 1) return 0;
+  TableAEntry e;
+  std::memset(e.bytes, 0, sizeof e.bytes);
+  CopyTableAEntryIdAB(uint16_t(x->actionId), uint8_t(x->actionState2), uint8_t(x->actionState3), &e);
+  const int32_t f = TruncateSaturating(x->actionFrame);
+  const int32_t start = LoadBE16(e.bytes + kCmifEntryStartMark);
+  return int64_t(f) + frames >= start ? 1u : 0u;
+}
+
+uint32_t ActorActionEntryFlagSet(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifSituation* own = CmifSituationOfSnap(x);
+  if (own == nullptr) return 0;
+  return own->actionEntry.bytes[kCmifEntryFlag] != 0 ? 1u : 0u;
+}
+
+void ClearCmifSituationFlagB(const CmifSituation*, const CmifActorSnapshot* x) {
+  CmifSituation* own = CmifSituationOfSnap(x);
+  if (own != nullptr) own->flagB = 0;
+}
+
+uint32_t IsOpponentStrikeImminent(const CmifSituation* r, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  if (o == nullptr) return 0;
+  if (Vec3Distance(Xyz(x->positionRef), Xyz(o->positionRef)) > kStrikeRange) return 0;
+  if (InRanges(o) == 0) return 0;
+  if (ActorActionEntryFlagSet(r, o) == 1) return 0;
+  if (IsActorActionMarkWithin(r, o, kStrikeLeadFrames) == 0) return 0;
+  float gap = kTargetSearchRadius;
+  if (o->hasCata != 0 && x->hasCata != 0) {
+    for (uint32_t i = 0; i < o->probeCount; ++i) {
+      for (uint32_t j = 0; j < x->targetCount; ++j) {
+        const CmifSphere& e = o->probes[i];
+        const CmifSphere& f = x->targets[j];
+        const float g = Vec3Distance(Xyz(e.centre), Xyz(f.centre)) - (e.radius + f.radius);
+        if (g < gap) gap = g;
+      }
+    }
+  }
+  return gap < kStrikeGap ? 1u : 0u;
+}
+
+float GetBearingFromOpponentFacing(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  if (x == nullptr || o == nullptr) return kOriginValue;
+  const Vector4& p = x->positionRef;
+  const Vector4& q = o->positionRef;
+  const float b = std::atan2(q.x - p.x, q.z - p.z);
+  const float d = b - o->yaw;
+  if (d > kAngleWrapHigh) return d - kAngleWrap;
+  if (d < kAngleWrapLow) return d + kAngleWrap;
+  return d;
+}
+
+int32_t PickCmifReactionDelay(const CmifSituation* s) {
+  uint32_t value = 0;
+  const CmifProfile* p = s->profile;
+  const CmifActorSnapshot* x = CmifSituationSnap(s);
+  if (p != nullptr && p->delayHolder != nullptr && x != nullptr) {
+    int32_t cls = x->hasChp != 0 ? x->chpStatusClass : ClassifyStatusRatio(nullptr, kOriginValue);
+    if (cls >= 4) cls = 0;
+    const auto band = int32_t(SituationDistanceInBand(s));
+    const auto column = int32_t(p->level);
+    const uint32_t base = DelayTableBase(p->delayHolder, cls, band, column);
+    const uint32_t count = DelayTableCount(p->delayHolder, cls, band, column);
+    value = base;
+    if (count >= 1) value = base + NextRandom() % count;
+  }
+  return TruncateSaturating(float(value) / gCmifSnapshot.frameStep);
+}
+
+uint32_t CmifActorTest110(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  return o != nullptr ? IsWithinFacingArc(x, o, 768) : 0u;
+}
+uint32_t CmifActorTest111(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  return o != nullptr ? IsWithinFacingArc(o, x, 1024) : 0u;
+}
+uint32_t CmifActorTest112(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  return o != nullptr ? IsWithinFacingArc(x, o, 256) : 0u;
+}
+uint32_t CmifActorTest113(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  return o != nullptr ? IsWithinFacingArc(x, o, 128) : 0u;
+}
+uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x) {
+  return IsOpponentStrikeImminent(s, x);
+}
+uint32_t CmifActorTest118(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  return o != nullptr ? FloatKernelTPoint(o->bodyTransform, x->positionRef) : 0u;
+}
+
+uint32_t CmifElapsedAtLeast30(const CmifSituation*) { return CmifMatchTimeReached(); }
+
+uint32_t CmifPositionTest(const CmifSituation*, const CmifActorSnapshot* x) {
+  const CmifActorSnapshot* o = CmifOpponentOf(x);
+  if (x == nullptr || o == nullptr) return 0;
+  return DistanceXZ(Xyz(x->positionRef), Xyz(o->positionRef)) < kStrikeRange ? 1u : 0u;
+}
+
+uint32_t IsCmifActionClass0(const CmifActorSnapshot* x) { return ActionClassIs(x, 0); }
+uint32_t IsCmifActionClass1(const CmifActorSnapshot* x) { return ActionClassIs(x, 1); }
+uint32_t IsCmifActionClass2(const CmifActorSnapshot* x) { return ActionClassIs(x, 2); }
+uint32_t IsCmifActionClass3(const CmifActorSnapshot* x) { return ActionClassIs(x, 3); }
+uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord20); }
+uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x) { return Bit(x, kCmifTestRecord22); }
+
+uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index) {
+  return (index < 4 && x->slotStates[index] == 3) ? 1u : 0u;
+}
+
+float CmifStatRatioA(const CmifActorSnapshot* x) {
+  return x->hasChp != 0 ? x->totalCeiling / x->totalMaximum : kCmifDefaultFloat;
+}
+float CmifStatRatioB(const CmifActorSnapshot* x) {
+  return x->hasChp != 0 ? x->totalCurrent / x->totalMaximum : kCmifDefaultFloat;
+}
+float CmifStatRatioC(const CmifActorSnapshot* x) {
+  return x->hasChp != 0 ? x->gauge / x->gaugeMax : kCmifDefaultFloat;
+}
+
+uint32_t IsCmifDistanceBelow(const CmifSituation* s, float limit) { return s->distance < limit ? 1u : 0u; }
+uint32_t IsCmifDistanceAbove(const CmifSituation* s, float limit) { return s->distance > limit ? 1u : 0u; }
+
+int32_t CmifFramesForRate(int32_t count) {
+  const int32_t frames = TruncateSaturating(float(count) / gCmifSnapshot.frameStep);
+  return (count != 0 && frames == 0) ? 1 : frames;
+}
+
+uint32_t CmifMatchTimeReached() {
+  return gCmifSnapshot.matchFrame >= CmifFramesForRate(kCmifElapsedGateFrames) ? 1u : 0u;
+}
+
+uint32_t CmifPairTest(const CmifSituation*, const CmifActorSnapshot* opponent) {
+  if (opponent == nullptr) return 0;
+  if (IsCmifActionClass2(opponent) != 0) return 1;
+  return IsCmifActionClass3(opponent);
+}
+
+int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code) {
+  if (code < 200 || code > 225) return 0;
+  return StateCode(s, CmifSnapshotOf(s->snapshotOpponent), int32_t(code) - 200);
+}
+
+int32_t TestOwnStateCode(const CmifSituation* s, uint32_t code) {
+  if (code < 300 || code > 325) return 0;
+  return StateCode(s, CmifSituationSnap(s), int32_t(code) - 300);
+}

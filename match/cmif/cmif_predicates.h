@@ -1,0 +1,82 @@
+// The small questions the behaviour programs ask about an actor and its
+// situation. Each takes the asking situation (read only where stated) and the
+// actor as the frame's snapshot has it; the fighter predicates of subsystem 9
+// reach them as the bits the kick answered (CmifSnapshotTest). Missing
+// objects give the neutral answers: no 'CHP ' task 0, the origin value or 3;
+// no 'CMIF' task 0; no opponent 0.
+#pragma once
+
+#include <cstdint>
+
+struct CmifSituation;
+struct CmifActorSnapshot;
+
+// --- 13.105 ------------------------------------------------------------------
+uint32_t ActorActionIn2500To2699(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t ActorHoldFlagsSet(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t SituationDistanceAbove(const CmifSituation* situation, float value);
+uint32_t SituationDistanceBelow(const CmifSituation* situation, float value);
+uint32_t SituationDistanceInBand(const CmifSituation* situation);
+uint32_t GetCmifProfileLevel(const CmifSituation* situation);
+int32_t GetMatchControlCount();
+uint32_t IsActorStatusCountNext(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t CheckActorCcboStateA(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t CheckActorCcboStateB(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t GetActorStatusCode(const CmifSituation* r, const CmifActorSnapshot* x);
+float GetActorStatusRatioA(const CmifSituation* r, const CmifActorSnapshot* x);
+float GetActorStatusRatioB(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t OpponentEventFromActor(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t IsActorCounterWordPositive(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t IsActorPastActionMark(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t IsActorActionMarkWithin(const CmifSituation* r, const CmifActorSnapshot* x, int32_t frames);
+uint32_t ActorActionEntryFlagSet(const CmifSituation* r, const CmifActorSnapshot* x);
+void ClearCmifSituationFlagB(const CmifSituation* r, const CmifActorSnapshot* x);
+uint32_t IsOpponentStrikeImminent(const CmifSituation* r, const CmifActorSnapshot* x);
+float GetBearingFromOpponentFacing(const CmifSituation* r, const CmifActorSnapshot* x);
+int32_t PickCmifReactionDelay(const CmifSituation* situation);
+// The opponent of x as the snapshot has it (null when none).
+CmifActorSnapshot* CmifOpponentOf(const CmifActorSnapshot* x);
+// The situation of x's 'CMIF' task (null without a task or a brain).
+CmifSituation* CmifSituationOfSnap(const CmifActorSnapshot* x);
+
+// The tests behind condition codes 110..113, 117 and 118, on x and its own
+// opponent (0 without one): the facing arcs of the geometry snapshot (110 x
+// faces its opponent within 768 steps, 111 the opponent faces x within 1024,
+// 112 within 256, 113 within 128), 117 the opponent's strike on x is
+// imminent, 118 x stands in front of its opponent.
+uint32_t CmifActorTest110(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t CmifActorTest111(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t CmifActorTest112(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t CmifActorTest113(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t CmifActorTest117(const CmifSituation* s, const CmifActorSnapshot* x);
+uint32_t CmifActorTest118(const CmifSituation* s, const CmifActorSnapshot* x);
+// Condition code 10: the match frame has reached 30 frames at this rate.
+uint32_t CmifElapsedAtLeast30(const CmifSituation* situation);
+// The position test of the pad commands and of test code 24: x stands within
+// the strike range of its opponent (X-Z distance).
+uint32_t CmifPositionTest(const CmifSituation* s, const CmifActorSnapshot* x);
+
+// --- 13.204 ------------------------------------------------------------------
+uint32_t IsCmifActionClass0(const CmifActorSnapshot* x);
+uint32_t IsCmifActionClass1(const CmifActorSnapshot* x);
+uint32_t IsCmifActionClass2(const CmifActorSnapshot* x);
+uint32_t IsCmifActionClass3(const CmifActorSnapshot* x);
+uint32_t IsCmifAction27xxRecord20(const CmifActorSnapshot* x);
+uint32_t IsCmifAction27xxRecord22(const CmifActorSnapshot* x);
+uint32_t IsActorSlotState3(const CmifActorSnapshot* x, uint32_t index);
+float CmifStatRatioA(const CmifActorSnapshot* x);
+float CmifStatRatioB(const CmifActorSnapshot* x);
+float CmifStatRatioC(const CmifActorSnapshot* x);
+uint32_t IsCmifDistanceBelow(const CmifSituation* s, float limit);
+uint32_t IsCmifDistanceAbove(const CmifSituation* s, float limit);
+// count / the frame-time factor, truncated; NaN 0x80000000, large 0x7FFFFFFF;
+// a non-zero count never gives 0.
+int32_t CmifFramesForRate(int32_t count);
+uint32_t CmifMatchTimeReached();
+// The opponent's action class is 2, else 3.
+uint32_t CmifPairTest(const CmifSituation* s, const CmifActorSnapshot* opponent);
+
+// --- 13.212 ------------------------------------------------------------------
+// Codes 200..225 test the opponent, 300..325 the controlled fighter.
+int32_t TestOpponentStateCode(const CmifSituation* s, uint32_t code);
+int32_t TestOwnStateCode(const CmifSituation* s, uint32_t code);

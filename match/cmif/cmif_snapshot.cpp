@@ -1,0 +1,205 @@
+#include "match/cmif/cmif_snapshot.h"
+
+#include <algorithm>
+
+#include "engine/core/task_list.h"
+#include "engine/game_root.h"
+#include "engine/math/matrix.h"
+#include "match/actors/actor.h"
+#include "match/cmif/cmif_ports.h"
+#include "match/cmif/cmif_service.h"
+#include "match/cmif/task_cmif.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/condition/task_chp.h"
+#include "match/data/packed_record_set.h"
+#include "match/data/scene_control.h"
+#include "match/fighter/action_predicates.h"
+#include "match/flow_statics.h"
+#include "match/motion/shared_frame.h"
+#include "match/scene_view_object.h"
+#include "match/task_tags.h"
+#include "render/display_timing.h"
+
+CmifFrameSnapshot gCmifSnapshot;
+CmifNeighbourPorts gCmifPorts;
+
+namespace {
+
+uint32_t StaticsHoldWord() {
+  GameStatics* statics = GetGameStatics();
+  if (statics == nullptr) return 0;
+  return statics->U32(GameStaticsLayout::kHoldWord);
+}
+
+// CheckActorCcboStateA/B: the 'CCBO' task's step result while its step word
+// is 1, else whether word A (or word B) is set.
+uint32_t CcboState(Actor* a, uint32_t k) {
+  const uint32_t fallback = (GetActorWordA(a) != 0 || GetActorWordB(a) != 0) ? 1u : 0u;
+  TaskBase* task = FindTaskByTag(a->auxTaskList, kTagCCBO);
+  if (task == nullptr || task->payload == nullptr) return fallback;
+  if (gCmifPorts.ccboStepWord == nullptr || gCmifPorts.ccboStep == nullptr) return fallback;
+  if (gCmifPorts.ccboStepWord(task->payload) != 1) return fallback;
+  return gCmifPorts.ccboStep(task->payload, k) != 0 ? 1u : 0u;
+}
+
+uint32_t Tests(Actor* a) {
+  uint32_t t = 0;
+  auto set = [&t](int32_t answer, uint32_t bit) {
+    if (answer != 0) t |= bit;
+  };
+  set(IsActionInRanges(a), kCmifTestInRanges);
+  set(IsActionId27xx(a), kCmifTest27xx);
+  set(IsActionId2080(a), kCmifTest2080);
+  set(IsActionId2081(a), kCmifTest2081);
+  set(IsActionIn2800To2850(a), kCmifTest2800To2850);
+  set(IsActionIn2070To2077(a), kCmifTest2070To2077);
+  set(IsActionIn2010To2014(a), kCmifTest2010To2014);
+  set(HasLinkedKind11(a), kCmifTestStatusByte11);
+  set(HasLinkedKind13(a), kCmifTestStatusByte13);
+  set(HasLinkedKind15(a), kCmifTestStatusByte15);
+  set(HasLinkedKind17(a), kCmifTestStatusByte17);
+  set(IsActionId2020Or2500To2699WithState0(a), kCmifTestGuardState0);
+  set(IsActionId2020Or2500To2699WithState1(a), kCmifTestGuardState1);
+  set(IsActionId2020Or2500To2699WithState2(a), kCmifTestGuardState2);
+  set(IsActionId2020Or2500To2699WithState3(a), kCmifTestGuardState3);
+  if (IsActionId27xx(a) != 0 && a->actionSubState == 0) {
+    const uint32_t id = uint32_t(a->actionId.load());
+    set(TestPackedRecord(gPackedRecordSet, id, 20, 0), kCmifTestRecord20);
+    set(TestPackedRecord(gPackedRecordSet, id, 22, 0), kCmifTestRecord22);
+  }
+  set(int32_t(CcboState(a, 0)), kCmifTestCcboA);
+  set(int32_t(CcboState(a, 1)), kCmifTestCcboB);
+  return t;
+}
+
+void TakeChp(CmifActorSnapshot* s, Actor* a) {
+  const auto* chp = static_cast<const TaskCHP*>(a->taskLinks[kTaskLinkCHP]);
+  if (chp == nullptr) return;
+  s->hasChp = 1;
+  s->chpExhausted = chp->exhausted;
+  s->chpCode = chp->lastHitPart;
+  s->chpThreshold = GetStatusCountNext(chp);
+  for (int32_t i = 0; i < kCmifChpParts; ++i) s->partGrades[i] = ChpPartGrade(chp, i);
+  s->totalCurrent = chp->totalCurrent;
+  s->totalMaximum = chp->totalMaximum;
+  s->totalCeiling = chp->totalCeiling;
+  s->gauge = chp->gauge;
+  s->gaugeMax = chp->gaugeMax;
+  s->chpStatusClass = ClassifyStatusRatio(chp, chp->totalCurrent / chp->totalMaximum);
+}
+
+void TakeCata(CmifActorSnapshot* s, Actor* a) {
+  if (gCmifPorts.cataSpheres == nullptr) return;
+  const int32_t probes = gCmifPorts.cataSpheres(a, 0, s->probes, kCmifSnapshotSphereCount);
+  if (probes < 0) return;
+  const int32_t targets = gCmifPorts.cataSpheres(a, 1, s->targets, kCmifSnapshotSphereCount);
+  s->hasCata = 1;
+  s->probeCount = std::min<uint32_t>(uint32_t(probes), kCmifSnapshotSphereCount);
+  s->targetCount = targets < 0 ? 0u : std::min<uint32_t>(uint32_t(targets), kCmifSnapshotSphereCount);
+}
+
+void TakeActor(CmifActorSnapshot* s, Actor* a) {
+  *s = CmifActorSnapshot{};
+  s->actor = a;
+  if (a == nullptr) return;
+  s->cmifTask = FindActorCmifTask(a);
+  s->taskDecisionEnabled = s->cmifTask != nullptr ? s->cmifTask->decisionEnabled : 0;
+  s->cmifControl = a->active().load();
+  s->controlLock = a->controlLock;
+  s->cmifSide = a->cmifSide;
+  s->recordPresent = a->recordPresent;
+  s->bodyPresent = a->bodyPresent;
+  s->evaluationEnable = a->evaluationEnable;
+  s->opponent = a->opponent;
+  s->opponentIndex = a->opponentSlot;
+  s->assignedIndex = a->assignedIndex;
+  s->retargetLock = a->retargetLock;
+  s->side = a->side;
+  s->roleCode = a->roleCode;
+  s->actionId = a->actionId;
+  s->actionState2 = a->actionSubState;
+  s->actionState3 = a->actionParam;
+  s->actionFrame = a->actionFrame;
+  s->yaw = a->orientation.y;
+  s->facingAngle = a->facingAngle;
+  s->position = a->position;
+  s->positionRef = a->positionSource != nullptr ? *a->positionSource : a->position;
+  if (a->bodyTransform != nullptr) {
+    s->bodyTransform = *a->bodyTransform;
+  } else {
+    MatrixIdentity(&s->bodyTransform);
+  }
+  s->stateBytes[0] = a->stateByte1;
+  s->stateBytes[1] = a->stateByte2;
+  s->stateBytes[2] = a->stateByte3;
+  s->stateBytes[3] = a->stateByte4;
+  s->busyWord = a->busyWord;
+  s->busyByteA = a->busyByteA;
+  s->busyByteB = a->busyByteB;
+  s->eventSource = a->eventSource;
+  s->eventFlag = a->eventFlag;
+  s->counterWord = a->counterWord;
+  s->statusCountA = a->statusCountA;
+  s->statusCountB = a->statusCountB;
+  s->wordA = GetActorWordA(a);
+  s->wordB = GetActorWordB(a);
+  s->testWordA = TestActorWordA(a);
+  s->testWordB = TestActorWordB(a);
+  for (int i = 0; i < 4; ++i) s->slotStates[i] = a->slotStates[i];
+  s->tests = Tests(a);
+  TakeChp(s, a);
+  TakeCata(s, a);
+}
+
+}  // namespace
+
+void CmifTakeSnapshot() {
+  CmifFrameSnapshot& f = gCmifSnapshot;
+  f.gameMode = GameModeWord;
+  f.interruptCode = StaticsHoldWord();
+  f.matchFrame = GetSharedFrameCount();
+  f.referenceAngle = GetSceneViewYaw();
+  // Before the display timing is set its factor reads 0: one frame a frame.
+  f.frameStep = gDisplayTiming.frameStep > 0.0f ? gDisplayTiming.frameStep : 1.0f;
+  f.matchControlCount = GetSceneControlCount();
+  f.cmwo = GetCmwoPayload();
+  f.service = GetCmifService();
+  for (int32_t k = 0; k < kActorTableSize; ++k) TakeActor(&f.actors[k], GetActorTableEntry(k));
+}
+
+void CmifApplyActorWrites(CmifActorSnapshot* snap) {
+  if (snap->wroteOpponent == 0 && snap->wroteEvent == 0) return;
+  const auto k = int32_t(snap - gCmifSnapshot.actors);
+  Actor* live = GetActorTableEntry(k);
+  // An actor that left its slot during the pass takes nothing.
+  if (live != nullptr && live == snap->actor) {
+    if (snap->wroteOpponent != 0) {
+      live->opponentSlot = snap->opponentIndex;
+      live->opponent = GetActorTableEntry(snap->opponentIndex);
+    }
+    if (snap->wroteEvent != 0) {
+      live->eventSource = snap->eventSource;
+      live->eventFlag = snap->eventFlag;
+    }
+  }
+  snap->wroteOpponent = 0;
+  snap->wroteEvent = 0;
+}
+
+void CmifApplySnapshotWrites() {
+  for (CmifActorSnapshot& s : gCmifSnapshot.actors) CmifApplyActorWrites(&s);
+}
+
+CmifActorSnapshot* CmifSnapshotOf(const Actor* actor) {
+  if (actor == nullptr) return nullptr;
+  for (CmifActorSnapshot& s : gCmifSnapshot.actors) {
+    if (s.actor == actor) return &s;
+  }
+  return nullptr;
+}
+
+CmifActorSnapshot* CmifSnapshotAt(int32_t k) {
+  if (k < 0 || k >= kActorTableSize) return nullptr;
+  CmifActorSnapshot* s = &gCmifSnapshot.actors[k];
+  return s->actor != nullptr ? s : nullptr;
+}

@@ -1,0 +1,145 @@
+// The CMIF snapshot: what a computer-control pass reads of the actors and of
+// the game's global words, copied once per frame on the game thread by the
+// kick (group 27), before the worker wakes. The worker and the inline path
+// read only this copy, never the live actors, so a pass sees one consistent
+// picture and its result does not depend on what the game thread does to the
+// actors meanwhile.
+//
+// The pass's own writes to actor words (the opponent set by SetCmifOpponent,
+// the cleared event of the event latch) go into the snapshot, so that later
+// slots of the same pass see them, and reach the actors once the pass is
+// over: after `doneEvent` in CmifManagerJoin, or at once on the inline path.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+#include "match/actor_table.h"
+#include "match/cmif/cmif_data.h"
+
+class TaskCMIF;
+class TaskCMWO;
+struct CmifService;
+
+// Fighter predicates (subsystem 9) and other live tests, answered at the kick.
+enum CmifSnapshotTest : uint32_t {
+  kCmifTestInRanges = 1u << 0,      // IsActionInRanges
+  kCmifTest27xx = 1u << 1,          // IsActionId27xx
+  kCmifTest2080 = 1u << 2,          // IsActionId2080
+  kCmifTest2081 = 1u << 3,          // IsActionId2081
+  kCmifTest2800To2850 = 1u << 4,    // IsActionIn2800To2850
+  kCmifTest2070To2077 = 1u << 5,    // IsActionIn2070To2077
+  kCmifTest2010To2014 = 1u << 6,    // IsActionIn2010To2014
+  kCmifTestStatusByte11 = 1u << 7,  // ActorStatusByteIs11 (HasLinkedKind11)
+  kCmifTestStatusByte13 = 1u << 8,
+  kCmifTestStatusByte15 = 1u << 9,
+  kCmifTestStatusByte17 = 1u << 10,
+  kCmifTestGuardState0 = 1u << 11,  // ActorGuardStateIs0
+  kCmifTestGuardState1 = 1u << 12,
+  kCmifTestGuardState2 = 1u << 13,
+  kCmifTestGuardState3 = 1u << 14,
+  kCmifTestRecord20 = 1u << 15,  // 27xx, second word 0, packed record kind 20
+  kCmifTestRecord22 = 1u << 16,  // the same with kind 22
+  kCmifTestCcboA = 1u << 17,     // CheckActorCcboStateA
+  kCmifTestCcboB = 1u << 18,     // CheckActorCcboStateB
+};
+
+// One 'CATA' sphere: its centre and radius.
+struct CmifSphere {
+  Vector4 centre;
+  float radius;
+};
+
+// The number of condition parts of a 'CHP ' task that the tests read.
+inline constexpr int32_t kCmifChpParts = 10;
+
+struct CmifActorSnapshot {
+  Actor* actor = nullptr;        // identity only; the pass never reads through it
+  TaskCMIF* cmifTask = nullptr;  // payload of the actor's 'CMIF' task, or null
+  uint32_t taskDecisionEnabled = 0;
+  uint32_t cmifControl = 0;
+  uint32_t controlLock = 0;
+  int32_t cmifSide = -1;
+  uint32_t recordPresent = 0;
+  uint32_t bodyPresent = 0;
+  uint32_t evaluationEnable = 0;
+  Actor* opponent = nullptr;   // the actor's `opponent`
+  int32_t opponentIndex = -1;  // its `opponentSlot`
+  int32_t assignedIndex = -1;
+  uint32_t retargetLock = 0;
+  uint32_t side = 0;
+  int32_t roleCode = 0;
+  int32_t actionId = 0;
+  int32_t actionState2 = 0;
+  int32_t actionState3 = 0;
+  float actionFrame = 0.0f;
+  float yaw = 0.0f;
+  float facingAngle = 0.0f;
+  Vector4 position{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 positionRef{0.0f, 0.0f, 0.0f, 1.0f};  // the point at `positionSource`
+  Matrix4 bodyTransform{};                      // identity without one
+  uint8_t stateBytes[4] = {};                   // state bytes 1..4
+  uint32_t busyWord = 0;
+  uint8_t busyByteA = 0;
+  uint8_t busyByteB = 0;
+  int32_t eventSource = -1;
+  uint32_t eventFlag = 0;
+  int32_t counterWord = 0;
+  uint32_t statusCountA = 0;
+  uint32_t statusCountB = 0;
+  int32_t wordA = 0;      // GetActorWordA
+  int32_t wordB = 0;      // GetActorWordB
+  int32_t testWordA = 0;  // TestActorWordA
+  int32_t testWordB = 0;  // TestActorWordB
+  uint32_t slotStates[4] = {};
+  uint32_t tests = 0;  // CmifSnapshotTest bits
+  // The 'CHP ' task's read-outs.
+  uint32_t hasChp = 0;
+  uint32_t chpExhausted = 0;
+  uint32_t chpCode = 0;
+  int32_t chpThreshold = 0;
+  int32_t chpStatusClass = 0;  // ClassifyStatusRatio of the first ratio
+  int32_t partGrades[kCmifChpParts] = {};
+  float totalCurrent = 0.0f;
+  float totalMaximum = 0.0f;
+  float totalCeiling = 0.0f;
+  float gauge = 0.0f;
+  float gaugeMax = 0.0f;
+  // The 'CATA' task's probe (first) and target (second) spheres.
+  uint32_t hasCata = 0;
+  uint32_t probeCount = 0;
+  uint32_t targetCount = 0;
+  CmifSphere probes[kCmifSnapshotSphereCount] = {};
+  CmifSphere targets[kCmifSnapshotSphereCount] = {};
+  // What the pass wrote, for the copy back to the actor.
+  uint32_t wroteOpponent = 0;
+  uint32_t wroteEvent = 0;
+};
+
+struct CmifFrameSnapshot {
+  uint32_t gameMode = 0;       // GameModeWord
+  uint32_t interruptCode = 0;  // the game statics' hold word
+  int32_t matchFrame = 0;      // GetSharedFrameCount
+  float referenceAngle = 0.0f;
+  float frameStep = 1.0f;         // the frame-time factor of the display timing
+  int32_t matchControlCount = 0;  // GetMatchControlCount
+  TaskCMWO* cmwo = nullptr;       // GetCmwoPayload
+  CmifService* service = nullptr;
+  CmifActorSnapshot actors[kActorTableSize];
+};
+
+// The one snapshot; written by the kick, read by the pass.
+extern CmifFrameSnapshot gCmifSnapshot;
+
+// Game thread: copies the actors of ActorTable and the global words.
+void CmifTakeSnapshot();
+// Copies the pass's writes of every actor to the live actor still at its
+// table index; then clears the write marks.
+void CmifApplySnapshotWrites();
+// The same for one actor (the inline path).
+void CmifApplyActorWrites(CmifActorSnapshot* snap);
+// The snapshot of an actor, or null for null and for an actor not in the
+// snapshot.
+CmifActorSnapshot* CmifSnapshotOf(const Actor* actor);
+// The snapshot of table index k (null outside 0..8 or for an empty slot).
+CmifActorSnapshot* CmifSnapshotAt(int32_t k);

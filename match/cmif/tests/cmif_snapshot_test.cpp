@@ -1,0 +1,331 @@
+// The frame snapshot, the situation and its outbox: what the pass reads of
+// the actors, what it writes back, and what the game thread executes.
+#include <gtest/gtest.h>
+
+#include "match/actors/setup_actor_tasks.h"
+#include "match/cmif/cmif_geometry.h"
+#include "match/cmif/cmif_predicates.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/cmif/tests/cmif_test_support.h"
+#include "match/condition/task_chp.h"
+#include "match/fighter/action_request.h"
+
+namespace {
+
+using cmif_test::World;
+
+class CmifSnapshotTest : public World {};
+
+TEST_F(CmifSnapshotTest, CopiesTheWordsAndAnswersTheFighterPredicates) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0);
+  PostMotionRequest(a, 2310, 0, 0, 0.0f);
+  a->controlRecord[kWordA] = 7;
+  a->stateByte4 = 9;
+  a->facingAngle = 0.5f;
+  a->eventFlag = 1;
+  a->eventSource = 1;
+  a->opponent = b;
+  a->opponentSlot = 1;
+  auto* chp = NewHeapObject<TaskCHP>(a, 0u);
+  ASSERT_NE(chp, nullptr);
+  chp->gauge = 25.0f;
+  a->taskLinks[kTaskLinkCHP] = chp;
+  CmifTakeSnapshot();
+  const CmifActorSnapshot* s = CmifSnapshotAt(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->actor, a);
+  EXPECT_EQ(s->cmifTask, FindActorCmifTask(a));
+  EXPECT_EQ(s->cmifControl, 1u);
+  EXPECT_EQ(s->actionId, 2310);
+  EXPECT_EQ(s->wordA, 7);
+  EXPECT_EQ(s->stateBytes[3], 9);
+  EXPECT_EQ(s->opponent, b);
+  EXPECT_EQ(s->opponentIndex, 1);
+  EXPECT_NE(s->tests & kCmifTestInRanges, 0u);
+  EXPECT_EQ(s->tests & kCmifTest27xx, 0u);
+  EXPECT_EQ(s->hasChp, 1u);
+  EXPECT_FLOAT_EQ(s->gauge, 25.0f);
+  EXPECT_EQ(CmifSnapshotOf(b), CmifSnapshotAt(1));
+  EXPECT_EQ(CmifSnapshotAt(2), nullptr);
+  a->taskLinks[kTaskLinkCHP] = nullptr;
+  DeleteHeapObject(chp, 1);
+}
+
+// The pass reads only the snapshot: the live actor may change meanwhile.
+TEST_F(CmifSnapshotTest, ActorsChangedAfterTheKickLeaveThePassUnchanged) {
+  Actor* a = AddFighter(0, 1);
+  AddFighter(1, 0);
+  MatchFrameCounter = 20;
+  CmifTakeSnapshot();
+  a->position = {555.0f, 0.0f, 555.0f, 1.0f};
+  a->stateByte3 = 77;
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  SetCmifOpponent(s, 1);
+  UpdateCmifGeometry(s);
+  EXPECT_FLOAT_EQ(s->actorPosition.x, 0.0f);
+  EXPECT_EQ(s->actorState3, 0u);
+  EXPECT_FLOAT_EQ(s->distance, 100.0f);
+}
+
+TEST_F(CmifSnapshotTest, PassWritesReachTheActorOnlyWhenApplied) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0);
+  a->eventFlag = 1;
+  a->eventSource = 1;
+  CmifTakeSnapshot();
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  SetCmifOpponent(s, 1);
+  LatchActorEventFlag(s);  // sets the latch
+  LatchActorEventFlag(s);  // consumes the event
+  EXPECT_EQ(s->opponent, b);
+  EXPECT_EQ(CmifSnapshotAt(0)->opponentIndex, 1);
+  EXPECT_EQ(a->opponent, nullptr);
+  EXPECT_EQ(a->opponentSlot, -1);
+  EXPECT_EQ(a->eventFlag, 1u);
+  CmifApplySnapshotWrites();
+  EXPECT_EQ(a->opponent, b);
+  EXPECT_EQ(a->opponentSlot, 1);
+  EXPECT_EQ(a->eventFlag, 0u);
+  EXPECT_EQ(a->eventSource, -1);
+  // Applied once: a second apply writes nothing.
+  a->opponentSlot = 5;
+  CmifApplySnapshotWrites();
+  EXPECT_EQ(a->opponentSlot, 5);
+}
+
+TEST_F(CmifSnapshotTest, WritesForAnActorThatLeftItsSlotAreDropped) {
+  Actor* a = AddFighter(0, 1);
+  AddFighter(1, 0);
+  CmifTakeSnapshot();
+  SetCmifOpponent(GetCmifSituationOfTask(FindActorCmifTask(a)), 1);
+  SetActorTableEntry(0, nullptr);
+  CmifApplySnapshotWrites();
+  EXPECT_EQ(a->opponentSlot, -1);
+}
+
+TEST_F(CmifSnapshotTest, EventLatchSeesAnEventForExactlyOnePass) {
+  Actor* a = AddFighter(0, 1);
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  a->eventFlag = 3;
+  a->eventSource = 0;
+  CmifTakeSnapshot();
+  LatchActorEventFlag(s);
+  EXPECT_EQ(s->eventLatch, 1u);
+  CmifApplySnapshotWrites();
+  // An event raised while the latch is set is cleared unseen.
+  a->eventFlag = 5;
+  CmifTakeSnapshot();
+  LatchActorEventFlag(s);
+  EXPECT_EQ(s->eventLatch, 0u);
+  CmifApplySnapshotWrites();
+  EXPECT_EQ(a->eventFlag, 0u);
+  EXPECT_EQ(a->eventSource, -1);
+}
+
+TEST_F(CmifSnapshotTest, SituationConstructionAndReset) {
+  Actor* a = AddFighter(0, 1);
+  a->setupWord = 0x1234;
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  // The reset overrides the slow timer's period 1 of the construction.
+  EXPECT_EQ(s->slowTimer.period, 10);
+  EXPECT_EQ(s->fastTimer.period, 1);
+  EXPECT_EQ(s->targetIndex, -1);
+  EXPECT_EQ(s->actionTriple[0], -1);
+  EXPECT_EQ(s->alwaysOn, 1u);
+  EXPECT_EQ(s->cmwoPayload, nullptr);  // no 'CMWO' task: nothing called
+  EXPECT_FLOAT_EQ(s->actorPosition.w, kPointW);
+  s->started = 1;
+  s->distance = 5.0f;
+  ResetCmifSituation(s);
+  EXPECT_EQ(s->setupWord, 0x1234u);
+  EXPECT_EQ(s->started, 0u);
+  EXPECT_FLOAT_EQ(s->distance, kOriginValue);
+  // No opponent: counts as retargeted.
+  EXPECT_EQ(OpponentRetargeted(s), 1u);
+}
+
+TEST_F(CmifSnapshotTest, ResetFindsTheSceneCmwoTask) {
+  TaskBase root(0);
+  SceneTaskRoot = &root;
+  TaskCMWO* cmwo = CreateTaskCMWO();
+  ASSERT_NE(cmwo, nullptr);
+  EXPECT_EQ(GetCmwoPayload(), cmwo);
+  Actor* a = AddFighter(0, 1);
+  EXPECT_EQ(GetCmifSituationOfTask(FindActorCmifTask(a))->cmwoPayload, cmwo);
+  DeleteTaskCMWO(cmwo, 1);
+  SceneTaskRoot = nullptr;
+  EXPECT_EQ(GetCmwoPayload(), nullptr);
+}
+
+TEST_F(CmifSnapshotTest, CmwoMarksTheFramesInWhichCmifRuns) {
+  TaskCMWO* cmwo = NewHeapObject<TaskCMWO>();
+  struct Case {
+    uint32_t mode;
+    int32_t frame;
+    uint32_t pending;
+  } cases[] = {{1, 0, 0}, {1, 1, 1}, {6, 5, 1}, {5, 5, 0}, {6, -3, 0}};
+  for (const Case& c : cases) {
+    GameModeWord = c.mode;
+    MatchFrameCounter = c.frame;
+    CmwoFrameRun(cmwo);
+    EXPECT_EQ(cmwo->pendingWord, c.pending) << c.mode << " " << c.frame;
+  }
+  cmwo->cmwoWord = 4;
+  cmwo->cmwoBlock[8] = 9;
+  ResetTaskCMWO(cmwo);
+  EXPECT_EQ(cmwo->pendingWord, 0u);
+  EXPECT_EQ(cmwo->cmwoWord, 0u);
+  EXPECT_EQ(cmwo->cmwoBlock[8], 0u);
+  DeleteTaskCMWO(cmwo, 1);
+}
+
+std::vector<int32_t> gCues;
+std::vector<std::pair<Actor*, uint32_t>> gNavigations;
+
+TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0);
+  gCues.clear();
+  gNavigations.clear();
+  gCmifPorts.cueCallB = [](int32_t cue) { gCues.push_back(cue); };
+  gCmifPorts.forwardToManageYNavTask = [](Actor* actor, uint32_t mode) {
+    gNavigations.push_back({actor, mode});
+  };
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  CmifDecisionRecord& r = s->outbox.record;
+
+  QueueCmifActionRequest(s, 2305, 1, 2, 99);
+  QueueCmifActionRequest(s, 2306, 3, 4, 98);  // the last post wins
+  QueueCmifCue(s, 11);
+  QueueCmifCue(s, 12);
+  EngineUpdate();  // group 9 runs the outbox
+  EXPECT_EQ(a->actionId, 2306);
+  EXPECT_EQ(a->actionSubState, 3);
+  EXPECT_EQ(gCues, (std::vector<int32_t>{11, 12}));
+  EXPECT_EQ(r.kind, 0u);
+  EXPECT_FLOAT_EQ(r.valueA, kCmifDefaultFloat);
+  EXPECT_EQ(s->outbox.cueQueue.count, 0);
+  EXPECT_EQ(s->outbox.cueQueue.cues[4], -1);
+
+  r.kind = kCmifDecisionTwoActions;
+  r.actor = a;
+  r.actionId = 2400;
+  r.word1 = reinterpret_cast<uintptr_t>(b);
+  r.word2 = 2500;
+  ExecuteCmifDecision(&r);
+  EXPECT_EQ(a->actionId, 2400);
+  EXPECT_EQ(b->actionId, 2500);
+
+  r.kind = kCmifDecisionNavigate;
+  r.actor = b;
+  ExecuteCmifDecision(&r);
+  ASSERT_EQ(gNavigations.size(), 1u);
+  EXPECT_EQ(gNavigations[0].first, b);
+  EXPECT_EQ(gNavigations[0].second, 1u);
+
+  // A kind outside 1..4 is only cleared.
+  r.kind = 0xFFFFFFFF;
+  r.param1 = 8;
+  ExecuteCmifDecision(&r);
+  EXPECT_EQ(r.kind, 0u);
+  EXPECT_EQ(r.param1, 0u);
+
+  // An actor no longer under computer control executes nothing.
+  QueueCmifActionRequest(s, 2307, 0, 0, 0);
+  SetActorCmifControl(a, 0);
+  EngineUpdate();
+  EXPECT_EQ(a->actionId, 2400);
+  EXPECT_EQ(r.kind, uint32_t(kCmifDecisionAction));
+}
+
+TEST_F(CmifSnapshotTest, FlushOnAnEmptyQueueCallsNothingAndRewritesTheSlots) {
+  CmifCueQueue q{0, {7, 7, 7, 7, 7}};
+  gCues.clear();
+  gCmifPorts.cueCallB = [](int32_t cue) { gCues.push_back(cue); };
+  EXPECT_EQ(FlushCmifCueQueue(&q), 1u);
+  EXPECT_TRUE(gCues.empty());
+  for (int32_t cue : q.cues) EXPECT_EQ(cue, -1);
+}
+
+// 13.204's cases: period 1 ticks every frame and its phase is 1 on even
+// frames; period 4 with rank 1 ticks on 1, 5, 9 and its phase is 1 on 1-4.
+TEST_F(CmifSnapshotTest, PacingTimers) {
+  struct Case {
+    int32_t period, rank, frame;
+    uint32_t tick, phase;
+  } cases[] = {
+      {1, 0, 0, 1, 1},  {1, 0, 1, 1, 0},   {1, 3, 2, 1, 1},   {1, 3, 7, 1, 0},  {4, 1, 1, 1, 1},
+      {4, 1, 2, 0, 1},  {4, 1, 4, 0, 1},   {4, 1, 5, 1, 0},   {4, 1, 8, 0, 0},  {4, 1, 9, 1, 1},
+      {4, 1, 12, 0, 1}, {10, 3, 13, 1, 0}, {10, 3, 23, 1, 1}, {10, 3, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    CmifPeriodicTimer t{c.period, 9, 9};
+    gCmifSnapshot.matchFrame = c.frame;
+    UpdateCmifPeriodicTimer(&t, c.rank);
+    EXPECT_EQ(t.tick, c.tick) << c.period << "/" << c.rank << "@" << c.frame;
+    EXPECT_EQ(t.phase, c.phase) << c.period << "/" << c.rank << "@" << c.frame;
+  }
+  CmifPeriodicTimer kept{1, 7, 8};
+  UpdateCmifPeriodicTimer(&kept, -1);
+  EXPECT_EQ(kept.tick, 7u);
+  EXPECT_EQ(kept.phase, 8u);
+}
+
+TEST_F(CmifSnapshotTest, StaggerRankSkipsActorsWithDecisionsOff) {
+  Actor* a = AddFighter(0, 1, 0);
+  Actor* b = AddFighter(1, 0);
+  Actor* c = AddFighter(2, 0);
+  Actor* plain = NewHeapObject<Actor>();
+  actors_.push_back(plain);
+  SetActorTableEntry(3, plain);
+  Actor* d = AddFighter(4, 0);
+  CmifTakeSnapshot();
+  EXPECT_EQ(GetCmifStaggerRank(GetCmifSituationOfTask(FindActorCmifTask(a))), -1);
+  EXPECT_EQ(GetCmifStaggerRank(GetCmifSituationOfTask(FindActorCmifTask(b))), 0);
+  EXPECT_EQ(GetCmifStaggerRank(GetCmifSituationOfTask(FindActorCmifTask(c))), 1);
+  // An actor without a 'CMIF' task is counted.
+  EXPECT_EQ(GetCmifStaggerRank(GetCmifSituationOfTask(FindActorCmifTask(d))), 3);
+}
+
+TEST_F(CmifSnapshotTest, NearestTargetSearchesSlotsZeroToSix) {
+  Actor* a = AddFighter(0, 1);
+  Actor* far = AddFighter(1, 0);
+  far->position = {900.0f, 0.0f, 0.0f, 1.0f};
+  Actor* near = AddFighter(5, 0);
+  near->position = {50.0f, 0.0f, 0.0f, 1.0f};
+  Actor* same = AddFighter(2, 0);
+  same->side = a->side;
+  same->position = {1.0f, 0.0f, 0.0f, 1.0f};
+  Actor* beyond = AddFighter(7, 0);
+  beyond->position = {2.0f, 0.0f, 0.0f, 1.0f};
+  CmifTakeSnapshot();
+  CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
+  EXPECT_EQ(FindNearestCmifTarget(s), 5);
+  CmifSnapshotAt(5)->roleCode = 1;
+  EXPECT_EQ(FindNearestCmifTarget(s), 1);
+  CmifSnapshotAt(1)->position.x = 2000.0f;
+  EXPECT_EQ(FindNearestCmifTarget(s), -1);
+}
+
+TEST_F(CmifSnapshotTest, ActorSetUpMakesTheCmifTaskOnceAndHandsItTheSetting) {
+  Actor* a = NewHeapObject<Actor>();
+  actors_.push_back(a);
+  a->rootSlot = 40;  // outside 0..32: root slot 0
+  RootSlotEntry* slot = GetRootSlot(0);
+  slot->SetU8(SlotDataLayout::kSlotByte, 1);
+  slot->SetU8(kRootSlotCmifSettingByte, 3);
+  SetupActorTasks(&a->taskRoot);
+  TaskCMIF* task = FindActorCmifTask(a);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->decisionEnabled, 1u);
+  EXPECT_EQ(a->taskLinks[kTaskLinkCMIF], task);
+  EXPECT_EQ(task->brain->profile->level, 3u);
+  slot->SetU8(kRootSlotCmifSettingByte, 1);
+  SetupActorTasks(&a->taskRoot);
+  EXPECT_EQ(FindActorCmifTask(a), task);  // a second set-up makes none
+  EXPECT_EQ(task->brain->profile->level, 1u);
+  SetupActorTasks(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Shape sets of the contact tests: a strength (kFloatZero = not active), a
+// bounding sphere and an array of sphere elements. Building the sets from a
+// character's bones and the full shape catalogue belong to the shape code,
+// which is not built yet; this form holds what the attack test reads and a
+// sphere test of two sets.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+
+struct ShapeElement {
+  Vector4 centre;  // x, y, z; w unused
+  float size;      // radius; kFloatZero = the element is skipped
+};
+
+struct ShapeSet {
+  float strength = 0.0f;  // kFloatZero: the set does not take part
+  int32_t elementCount = 0;
+  ShapeElement* elements = nullptr;
+  Vector4 boundCentre{0.0f, 0.0f, 0.0f, 1.0f};
+  float boundRadius = 0.0f;
+};
+
+// Byte n of a contact input word, the bytes in record order: byte n is bits
+// 31-8n..24-8n.
+inline constexpr uint32_t ContactInputByte(uint32_t word, uint32_t n) {
+  return (word >> (24 - 8 * n)) & 0xFF;
+}
+inline constexpr uint32_t kContactTouchedByte = 0;
+
+// The contact record: its first word is the contact input word (byte 0 is
+// 1 on contact; bytes 1 and 2 the attack and contact kinds the contact code
+// fills in), then the two touching elements and the touching point.
+struct ShapeContact {
+  uint32_t inputWord = 0;
+  int32_t elementA = -1;
+  int32_t elementB = -1;
+  Vector4 point{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// Clears the first byte of out; when the two bounding spheres overlap, tests
+// the elements pairwise in order (elements of size kFloatZero skipped) and
+// on the first overlap sets byte 0 to 1 and records the elements and the
+// midpoint between their centres. Null sets touch nothing.
+void TestShapeSetContact(ShapeContact* out, const ShapeSet* shapesA, const ShapeSet* shapesB);

@@ -1,0 +1,312 @@
+// The figure meshes' graphics buffers and the per-frame jobs of the figure
+// set: the buffer-set swap, the write-buffer preparation and the skinning.
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/math/matrix.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/figures/skin_sub_mesh.h"
+#include "match/figures/skinning_kernels.h"
+#include "match/figures/task_cmad.h"
+#include "render/commands/render_commands.h"
+#include "render/models/skeleton_model.h"
+#include "render/render_service.h"
+#include "render/renderer.h"
+#include "sdk/d3d/d3d_device.h"
+
+namespace {
+
+constexpr uint32_t kFigureHeap = 12;
+
+template <typename T>
+T* AllocArray(uint32_t count) {
+  void* block = AllocHeapBlock(uint32_t(sizeof(T)) * count, kAllocArray);
+  if (block != nullptr) std::memset(block, 0, sizeof(T) * count);
+  return static_cast<T*>(block);
+}
+
+template <typename T>
+void FreeArray(T*& block) {
+  if (block != nullptr) HeapFree(block, kAllocArray);
+  block = nullptr;
+}
+
+void ServiceFrameWords(int32_t* writeSet, int32_t* frameSet) {
+  RenderService* service = gRenderService.load(std::memory_order_acquire);
+  if (service == nullptr) return;
+  *writeSet = int32_t(service->fillSide.load());
+  *frameSet = int32_t(service->runSide.load());
+}
+
+// A job counts itself in while it runs, and does nothing once the teardown
+// began.
+class JobGuard {
+ public:
+  explicit JobGuard(FigureSceneData* data) : data_(data) {
+    if (data_ != nullptr) data_->pendingJobs.fetch_add(1);
+  }
+  ~JobGuard() {
+    if (data_ != nullptr) data_->pendingJobs.fetch_sub(1);
+  }
+  bool Open() const { return data_ != nullptr && data_->closing.load() == 0; }
+
+ private:
+  FigureSceneData* data_;
+};
+
+FigureSceneData* DataOf(FigureSceneData** holder) { return holder != nullptr ? *holder : nullptr; }
+
+}  // namespace
+
+FigureFrameWordsFn gFigureFrameWords = &ServiceFrameWords;
+
+void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device) {
+  if (data == nullptr || data->figureMeshes == nullptr || device == nullptr) return;
+  ScopedThreadHeap heap(kFigureHeap);
+  for (int32_t i = 0; i < kFigureMeshSlots; ++i) {
+    const FigureMesh* mesh = data->figureMeshes[i];
+    if (mesh == nullptr) continue;
+    MeshSlotRecord& slot = data->meshSlots[i];
+    const uint32_t n = uint32_t(mesh->subMeshes.size());
+    slot.subMeshCount = n;
+    slot.buffersA = AllocArray<d3d::VertexBuffer*>(n);
+    slot.buffersB = AllocArray<d3d::VertexBuffer*>(n);
+    slot.indexBuffers = AllocArray<d3d::IndexBuffer*>(n);
+    slot.indexCounts = AllocArray<uint32_t>(n);
+    slot.writePointersA = AllocArray<uint8_t*>(n);
+    slot.writePointersB = AllocArray<uint8_t*>(n);
+    // A slot without its arrays takes part in nothing.
+    if (n == 0 || slot.buffersA == nullptr || slot.buffersB == nullptr || slot.indexBuffers == nullptr ||
+        slot.indexCounts == nullptr || slot.writePointersA == nullptr || slot.writePointersB == nullptr) {
+      slot.subMeshCount = 0;
+      continue;
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+      const SkinSubMeshView& s = mesh->subMeshes[k];
+      const uint32_t bytes = uint32_t(s.vertexCount) * kSkinVertexBytes;
+      for (d3d::VertexBuffer** buffers : {slot.buffersA, slot.buffersB}) {
+        buffers[k] = device->CreateVertexBuffer(bytes, kFigureBufferUsage, 0);
+        if (buffers[k] != nullptr && device->LockVertexBuffer(buffers[k], 0, bytes, 0) != nullptr)
+          device->UnlockVertexBuffer(buffers[k]);
+      }
+      // Strips follow one another with one restart index between them; a
+      // sub-mesh without strips gets an empty buffer.
+      uint32_t total = 0;
+      for (size_t j = 0; j < s.strips.size(); ++j) total += s.strips[j].indexCount + (j > 0 ? 1 : 0);
+      d3d::IndexBuffer* ib =
+          device->CreateIndexBuffer(total * 2, kFigureBufferUsage, kFigureIndexFormat16, 0);
+      slot.indexBuffers[k] = ib;
+      if (ib == nullptr) continue;
+      auto* out = static_cast<uint16_t*>(device->LockIndexBuffer(ib, 0, total * 2, 0));
+      if (out == nullptr) continue;
+      uint32_t at = 0;
+      for (size_t j = 0; j < s.strips.size(); ++j) {
+        if (j > 0) out[at++] = kStripRestartIndex;
+        for (uint32_t e = 0; e < s.strips[j].indexCount; ++e)
+          out[at++] = LoadBE16(s.strips[j].indices + 2 * e);
+      }
+      device->UnlockIndexBuffer(ib);
+      slot.indexCounts[k] = total;
+    }
+  }
+}
+
+void ReleaseFigureMeshBuffers(FigureSceneData* data) {
+  if (data == nullptr) return;
+  uint8_t scratch[64];
+  for (MeshSlotRecord& slot : data->meshSlots) {
+    if (slot.indexBuffers != nullptr) {
+      for (uint32_t k = 0; k < slot.subMeshCount; ++k)
+        if (slot.indexBuffers[k] != nullptr) EmitRenderCmd43(scratch, slot.indexBuffers[k]);
+      FreeArray(slot.indexBuffers);
+    }
+    for (d3d::VertexBuffer**& buffers : {std::ref(slot.buffersA), std::ref(slot.buffersB)}) {
+      if (buffers == nullptr) continue;
+      for (uint32_t k = 0; k < slot.subMeshCount; ++k)
+        if (buffers[k] != nullptr) EmitRenderCmd44(scratch, buffers[k]);
+      FreeArray(buffers);
+    }
+    FreeArray(slot.writePointersA);
+    FreeArray(slot.writePointersB);
+    FreeArray(slot.indexCounts);
+    slot.subMeshCount = 0;
+  }
+  if (data->quadIndices != nullptr) EmitRenderCmd43(scratch, data->quadIndices);
+  data->quadIndices = nullptr;
+  if (data->quadVertices != nullptr) EmitRenderCmd44(scratch, data->quadVertices);
+  data->quadVertices = nullptr;
+}
+
+Matrix4 stageFigureQuadMatrix;
+uint32_t stageFigureQuadBuilt = 0;
+
+void BuildStageFigureQuad(FigureSceneData* data, d3d::Device* device) {
+  if ((stageFigureQuadBuilt & 1) == 0) {
+    stageFigureQuadBuilt |= 1;
+    MatrixIdentity(&stageFigureQuadMatrix);
+    for (int i = 0; i < 3; ++i) stageFigureQuadMatrix.at(i, i) = kStageFigureQuadHalfSize;
+  }
+  if (data == nullptr || device == nullptr) return;
+  data->quadVertices = device->CreateVertexBuffer(64, kFigureBufferUsage, 0);
+  if (data->quadVertices != nullptr) {
+    if (auto* out = static_cast<uint8_t*>(device->LockVertexBuffer(data->quadVertices, 0, 64, 0))) {
+      const float corners[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};
+      for (int v = 0; v < 4; ++v) {
+        Vector4 p{corners[v][0], corners[v][1], 0.0f, 1.0f};
+        TransformVectorByTranspose(&p, stageFigureQuadMatrix);
+        std::memcpy(out + 16 * v, &p, 16);
+      }
+      device->UnlockVertexBuffer(data->quadVertices);
+    }
+  }
+  data->quadIndices = device->CreateIndexBuffer(8, kFigureBufferUsage, kFigureIndexFormat16, 0);
+  if (data->quadIndices != nullptr) {
+    if (auto* out = static_cast<uint16_t*>(device->LockIndexBuffer(data->quadIndices, 0, 8, 0))) {
+      for (uint16_t i = 0; i < 4; ++i) out[i] = i;
+      device->UnlockIndexBuffer(data->quadIndices);
+    }
+  }
+}
+
+void PrepareFigureSceneData(FigureSceneData* data) {
+  if (data == nullptr) return;
+  d3d::Device* device = GetGraphicsDevice(gRenderer.load(std::memory_order_acquire));
+  BuildFigureMeshBuffers(data, device);
+  BuildStageFigureQuad(data, device);
+  data->readyFlag = 1;
+}
+
+void SwapFigureBufferSets(FigureSceneData** holder) {
+  FigureSceneData* data = DataOf(holder);
+  JobGuard guard(data);
+  if (!guard.Open()) return;
+  MutexRecordLock lock(&data->figureLock);
+  data->busyFlag = 1;
+  if (gFigureFrameWords != nullptr) gFigureFrameWords(&data->writeSetSelector, &data->frameSelector);
+  data->bufferSetIndex ^= 1;
+  LatchFigureStates(data);
+  data->busyFlag = 0;
+}
+
+void PrepareFigureWriteBuffers(FigureSceneData** holder) {
+  FigureSceneData* data = DataOf(holder);
+  JobGuard guard(data);
+  if (!guard.Open()) return;
+  MutexRecordLock lock(&data->figureLock);
+  data->busyFlag = 1;
+  d3d::Device* device = GetGraphicsDevice(gRenderer.load(std::memory_order_acquire));
+  if (data->readyFlag != 0 && device != nullptr && data->writeSetSelector != data->preparedSet) {
+    // The set that is not drawn: B while set 0 is drawn, A while set 1 is.
+    const bool setB = data->frameSelector == 0;
+    for (MeshSlotRecord& slot : data->meshSlots) {
+      d3d::VertexBuffer** buffers = setB ? slot.buffersB : slot.buffersA;
+      uint8_t** pointers = setB ? slot.writePointersB : slot.writePointersA;
+      if (buffers == nullptr || pointers == nullptr) continue;
+      for (uint32_t k = 0; k < slot.subMeshCount; ++k)
+        pointers[k] = buffers[k] != nullptr
+                          ? static_cast<uint8_t*>(device->LockVertexBuffer(buffers[k], 0, 0, 0))
+                          : nullptr;
+    }
+    data->preparedSet = data->writeSetSelector;
+    ++data->refreshCount;
+    data->refreshDone = 1;
+  }
+  data->busyFlag = 0;
+}
+
+void BuildFirstClassPalettes(FigureSceneData* data) {
+  if (data->poseBlock == nullptr || data->holdWordB != 0) return;
+  for (int32_t k = 0; k < kPrimaryFigureCount; ++k) {
+    TaskCMAD* figure = data->figures[k];
+    SkeletonModel* model = figure != nullptr ? figure->skeletonModel : nullptr;
+    if (model == nullptr || model->skinMatrices == nullptr) continue;
+    int32_t count = model->BoneCount();
+    if (count > kFigurePoseMatrices) count = kFigurePoseMatrices;
+    // The three groups of a kind take the same skeleton.
+    for (int32_t g = 0; g < 3; ++g)
+      for (int32_t b = 0; b < count; ++b)
+        data->poseBlock[g * kFigureKindCount + k].matrices[b] = model->skinMatrices[b];
+  }
+}
+
+void BuildSecondClassPalettes(FigureSceneData* data) {
+  if (data->secondaryPalettes == nullptr || data->holdWordB != 0) return;
+  for (int32_t i = 0; i < kSecondaryFigureCount; ++i) {
+    TaskCMAD* figure = data->figures[kPrimaryFigureCount + i];
+    SkeletonModel* model = figure != nullptr ? figure->skeletonModel : nullptr;
+    if (model == nullptr || model->localMatrices == nullptr) continue;
+    SecondaryFigurePalette& block = data->secondaryPalettes[2 * i + int32_t(data->bufferSetIndex & 1)];
+    int32_t count = model->BoneCount();
+    if (count > kFigurePoseMatrices) count = kFigurePoseMatrices;
+    for (int32_t b = 0; b < count; ++b) block.local[b] = model->localMatrices[b];
+    block.root = model->rootMatrix;
+    const int32_t bone = model->FindBoneByName(kSecondaryFigureBone);
+    if (bone >= 0 && bone < model->BoneCount() && model->worldMatrices != nullptr)
+      block.namedBone = model->worldMatrices[bone];
+  }
+}
+
+void SkinFigureMeshes(FigureSceneData** holder) {
+  FigureSceneData* data = DataOf(holder);
+  JobGuard guard(data);
+  if (!guard.Open() || data->readyFlag == 0) return;
+  MutexRecordLock lock(&data->figureLock);
+  if (data->readyFlag == 0) return;
+  data->busyFlag = 1;
+  if (data->holdWordA == 0 && data->holdWordB == 0) {
+    for (TaskCMAD* figure : data->figures)
+      if (figure != nullptr) VisitActiveTasks(figure);
+  }
+  if (data->skinState == 1) {
+    data->skinState = 2;
+  } else if (data->skinState == 2) {
+    data->skinState = 3;
+  }
+  if (data->writeSetSelector != -1 && data->figureMeshes != nullptr && data->poseBlock != nullptr) {
+    BuildFirstClassPalettes(data);
+    BuildSecondClassPalettes(data);
+    Matrix4 palette[kFigurePaletteMatrices];
+    for (int32_t i = 0; i < kFigureMeshSlots; ++i) {
+      const FigureMesh* mesh = data->figureMeshes[i];
+      MeshSlotRecord& slot = data->meshSlots[i];
+      uint8_t** pointers = data->writeSetSelector == 0 ? slot.writePointersA : slot.writePointersB;
+      if (mesh == nullptr || pointers == nullptr) continue;
+      for (uint32_t k = 0; k < slot.subMeshCount && k < mesh->subMeshes.size(); ++k) {
+        const SkinSubMeshView& s = mesh->subMeshes[k];
+        const SkinKernel kernel = SkinKernelFor(s.influences);
+        if (kernel == nullptr || pointers[k] == nullptr) continue;
+        for (uint32_t b = 0; b < s.boneCount; ++b) {
+          const uint8_t index = s.boneList[b];
+          // A bone past the pose record has no matrix: the identity.
+          if (index < kFigurePoseMatrices) {
+            palette[b] = data->poseBlock[i].matrices[index];
+          } else {
+            MatrixIdentity(&palette[b]);
+          }
+        }
+        kernel(data, &s, palette, pointers[k]);
+      }
+    }
+    if (data->skinState == 3) data->skinState = 4;
+  }
+  data->busyFlag = 0;
+}
+
+namespace {
+
+void SwapThenPrepare(uintptr_t argument) {
+  auto** holder = reinterpret_cast<FigureSceneData**>(argument);
+  SwapFigureBufferSets(holder);
+  PrepareFigureWriteBuffers(holder);
+}
+
+void SkinJob(uintptr_t argument) { SkinFigureMeshes(reinterpret_cast<FigureSceneData**>(argument)); }
+
+}  // namespace
+
+void ScheduleFigureSceneJobs(FigureSceneData* data) {
+  RenderService* service = gRenderService.load(std::memory_order_acquire);
+  if (data == nullptr || service == nullptr || data->closing.load() != 0) return;
+  PostServiceCall(service, &SwapThenPrepare, &SkinJob, reinterpret_cast<uintptr_t>(&data->selfPointer), 0);
+}

@@ -1,0 +1,37 @@
+// The skinning kernels of the stage figures: for each vertex of a sub-mesh,
+// the position and the normal blended over the palette matrices its
+// influences name, written with the texture coordinate as half floats into
+// the vertex buffer that is being filled. Kernel k takes k influences per
+// vertex; the last weight is implied (one minus the others).
+//
+// Output vertex (28 bytes, host byte order): position x, y, z, normal x, y,
+// z (floats), u, v (half floats, u first).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+
+struct FigureSceneData;
+struct SkinSubMeshView;
+
+// `VectorKernelA`: two half floats (u first): the mantissa truncated to 10
+// bits; magnitudes above 65504, infinities and NaNs become 0x7FFF, values
+// too small for the smallest denormal 0, the sign in bit 15.
+void VectorKernelA(uint16_t* destination, float u, float v);
+uint16_t PackHalfTruncated(float value);
+
+// The palette has `boneCount` matrices of the sub-mesh. An influence whose
+// index is 0xFF, or that lies past the palette, adds nothing (kernel 1
+// included, whose single influence otherwise applies in full).
+void SkinFigureVertices1(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices2(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices3(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+void SkinFigureVertices4(FigureSceneData* data, const SkinSubMeshView* subMesh, const Matrix4* palette,
+                         uint8_t* out);
+// The kernel of an influence count, or null for counts other than 1..4.
+using SkinKernel = void (*)(FigureSceneData*, const SkinSubMeshView*, const Matrix4*, uint8_t*);
+SkinKernel SkinKernelFor(int32_t influences);

@@ -1,0 +1,67 @@
+// The motion clock: the game-wide motion pace, advancing a motion clock or
+// phase with the display-rate snapping of the motion code, and the small
+// pose and link utilities of the motion-control module.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+#include "match/events/s4at_event_runner.h"
+
+class MotionObject;
+class TaskMCTL;
+class TaskSARA;
+
+// `phaseRate` (`MotionTimeFactor`), the game-wide float motion pace that
+// every per-frame motion advance multiplies in, is the event runner's
+// (match/events/s4at_event_runner.h): it holds kPhaseRateUnit except while
+// a motion event sets it for a number of frames.
+// The time one frame advances (`FrameTimeScale`): the display timing
+// block's frame step.
+float FrameTimeScale();
+
+// phase = fma(frameStep x phaseRate, timeScale, phase); on a 50 Hz display
+// phase = trunc(phase x kRoundScale + kRoundStep) x kRoundStep (truncation
+// saturating). Answers the new phase.
+float AdvanceMotionPhase(float phase, float timeScale);
+// clock = fma(FrameTimeScale x phaseRate, rate, clock); on a 50 Hz display
+// clock = float(trunc(clock x kSnapScale + kClockSnapStep)) x kClockSnapStep.
+void AdvanceMotionClock(float* clock, float rate);
+// The owner's motion time (through the task's reference) = float(frames);
+// nothing without the task or the reference.
+void SetMotionTimeFromInt(TaskMCTL* motionControl, int32_t frames);
+// The script events' name of the same store.
+inline void SetMctlTime(TaskMCTL* motionControl, int32_t value) {
+  SetMotionTimeFromInt(motionControl, value);
+}
+// Re-bases a figure's first motion point record on its owner's ground
+// position: the owner's placed x and z (`position`) become its ground
+// point's (`positionSource`); the record's origin x and z (the rest
+// translation of joint 0) move to 0, its far point and anchor with them;
+// unless height is kNoHeight the placed height becomes height and the
+// record's origin y becomes (ground y - height) / `scaleA`, the far point
+// and anchor following. Nothing for a null task.
+void FloatKernelQ(TaskSARA* sara, float height);
+
+// Three joint records {rotationA, rotationB, pair}, two rotations and two
+// matrices, as InitPoseBlock fills them.
+struct PoseJointRecord {
+  Vector4 rotationA;
+  Vector4 rotationB;
+  float pair[2];
+};
+struct PoseBlock {
+  PoseJointRecord joints[3];
+  Vector4 rotationC;
+  Vector4 rotationD;
+  Matrix4 matrixA;
+  Matrix4 matrixB;
+};
+// Every rotation (0, 0, 0, 1), every pair (0, 0), both matrices identity.
+void InitPoseBlock(PoseBlock* block);
+
+// SpliceLinkChains and HasAnyLink are JoinSyncGroups and HasWord40Or36 of
+// the 'SYNC' groups (match/fighter/task_sync.h).
+
+// The object's word `hundredths` divided by 100 (signed, toward zero).
+inline int32_t HundredthsToWhole(int32_t hundredths) { return hundredths / 100; }

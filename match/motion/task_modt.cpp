@@ -1,0 +1,226 @@
+#include "match/motion/task_modt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/foundation/action_banks.h"
+#include "engine/math/saturating_truncate.h"
+#include "match/events/task_s4at.h"
+#include "match/fighter/action_request.h"
+#include "match/fighter/motion_object.h"
+#include "match/motion/motion_clock.h"
+#include "match/motion/motion_data.h"
+#include "match/motion/motion_stream.h"
+#include "match/motion/task_mctl.h"
+#include "match/motion/task_moho.h"
+#include "match/task_tags.h"
+#include "render/display_timing.h"
+
+MotionScriptRunFn gMotionScriptRun = &RunS4atMotionScript;
+
+namespace {
+
+void* PayloadOf(TaskBase* list, uint32_t tag) {
+  TaskBase* found = FindTaskByTag(list, tag);
+  return found != nullptr ? found->payload : nullptr;
+}
+
+}  // namespace
+
+TaskMoDt::TaskMoDt(TaskBase* taskList, const MotionTable* table)
+    : TaskBase(kTagMoDt),
+      motionBank(table != nullptr ? table : DefaultMotionTable),
+      translationBits(kTranslationBitsDefault),
+      rotationBits(kRotationBitsDefault),
+      narrowBitsB(kNarrowBitsBDefault),
+      narrowBitsA(kNarrowBitsADefault) {
+  payload = this;
+  motionControl = static_cast<TaskMCTL*>(PayloadOf(taskList, kTagMCTL));
+  motionHolder = static_cast<TaskMoHo*>(PayloadOf(taskList, kTagMoHo));
+  motionSource = PayloadOf(taskList, kTagS4AT);
+}
+
+void TaskMoDt::Visit() { StepTaskMoDt(this); }
+
+void TaskMoDt::ResetTaskMoDt() {
+  extraSteps = 0;
+  skipCount = 0;
+  streamWordA = 0;
+  lastActionId = 0;
+  lastSubState = 0;
+  stream = MotionEntryRef{};
+  streamMode = 0;
+  frameDivider = 0;
+  dividerCount = 0;
+  holdFlag = 0;
+  restart = 1;
+  if (motionBank == nullptr) motionBank = DefaultMotionTable;
+}
+
+TaskMoDt* ConstructTaskMoDt(void* storage, TaskBase* taskList, const MotionTable* table) {
+  return storage != nullptr ? new (storage) TaskMoDt(taskList, table) : nullptr;
+}
+
+TaskMoDt* DestroyTaskMoDt(TaskMoDt* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+
+const MotionTable* GetMotionBank(const TaskMoDt* task) {
+  if (task == nullptr) return DefaultMotionTable;
+  return task->motionBank != nullptr ? task->motionBank : DefaultMotionTable;
+}
+
+TaskMoDt* GetTaskMoDt(TaskBase* list) { return static_cast<TaskMoDt*>(PayloadOf(list, kTagMoDt)); }
+
+void StepTaskMoDt(TaskMoDt* task) {
+  if (task == nullptr || IsMotionPaused(task->motionControl)) return;
+  if (task->motionHolder == nullptr) task->motionHolder = static_cast<TaskMoHo*>(PayloadOf(task, kTagMoHo));
+  if (task->motionHolder == nullptr) return;
+  if (MotionDataStep(task) == -1) return;
+  for (int32_t i = 0; i < task->extraSteps; ++i) MotionDataStep(task);
+}
+
+namespace {
+
+bool KeyMatches(MotionEntryRef entry, int32_t id, int32_t a, int32_t b) {
+  const uint32_t key = MotionEntryKey(entry);
+  return int32_t(key >> 16) == id && int32_t((key >> 8) & 0xFF) == a && int32_t(key & 0xFF) == b;
+}
+
+bool SameKey(MotionEntryRef entry, const ActionRecord* reference) {
+  const uint32_t key = MotionEntryKey(entry);
+  return (key >> 16) == reference->id && ((key >> 8) & 0xFF) == reference->keyA &&
+         (key & 0xFF) == reference->keyB;
+}
+
+void* ScriptTaskOf(TaskMoDt* task) {
+  if (task->motionSource == nullptr) task->motionSource = PayloadOf(task, kTagS4AT);
+  return task->motionSource;
+}
+
+// Reduces t into [0, kPeriodTwo) as repeated subtraction does (exact for
+// these magnitudes); a NaN stays as it is instead of looping for ever.
+float ReduceToPeriod(float t) {
+  if (t >= kPeriodTwo) t = std::fmod(t, kPeriodTwo);
+  return t;
+}
+
+}  // namespace
+
+int32_t MotionDataStep(TaskMoDt* task) {
+  if (task == nullptr) return 0;
+  task->stepWord = 0;
+  TaskMCTL* mc = task->motionControl;
+  // The references are written through: a task without an 'MCTL' task (or
+  // one without an owner) has nothing to step.
+  if (mc == nullptr || mc->actionIdRef == nullptr || mc->framesRef == nullptr) return 0;
+  const int32_t actionId = *mc->actionIdRef;
+  const int32_t subState = *mc->subStateRef;
+  const int32_t param = *mc->paramRef;
+  float& time = *mc->framesRef;
+  if (actionId == -1) return 0;
+
+  if (task->frameDivider != 0 && task->dividerCount != 0) {
+    const int32_t old = task->dividerCount;
+    task->dividerCount = old + 1;
+    if (old == task->frameDivider - 1) task->dividerCount = 0;
+    return 0;
+  }
+  if (task->dividerCount == 0) task->dividerCount = 1;
+
+  *mc->framesCopyRef = time;
+  if (actionId != task->lastActionId || subState != task->lastSubState) task->restart = 1;
+  if (time < 1.0f) task->restart = 1;
+
+  if (task->extraSteps < 0 && task->skipCount < -task->extraSteps) {
+    ++task->skipCount;
+    return 0;
+  }
+  task->skipCount = 0;
+  const int32_t durationFactor = task->extraSteps < 0 ? 1 - task->extraSteps : 1;
+
+  const float step = FrameTimeScale() * phaseRate;
+  bool periodStart = false;
+  bool fifty = false;
+  MotionBlock block;
+  float frameTime = time;
+  int32_t restarts = 0;
+  for (;;) {
+    periodStart = false;
+    fifty = IsFiftyHertzDisplay();
+    const float t = time;
+    if (!fifty) {
+      if (TruncateSaturating(t) & 1) {
+        time = t + 1.0f;
+        return 0;
+      }
+    } else if (ReduceToPeriod(t) <= step - kLookAheadBias) {
+      periodStart = true;
+    }
+    block = MotionBlock{};
+    MotionBlock scriptBlock;
+    frameTime = time;
+    const MotionTable* table = GetMotionBank(task);
+    if (table != nullptr) {
+      if (!task->stream) task->stream = FindMotionEntry(table, actionId, subState, param);
+      if (task->stream && !KeyMatches(task->stream, actionId, subState, param))
+        task->stream = FindMotionEntry(table, actionId, subState, param);
+      if (fifty && task->restart == 0) frameTime = time + step * kPeriodTwo + kLookAheadBias;
+      block = RecordRangeCheck(task->stream, TruncateSaturating(frameTime) >> 1);
+      scriptBlock = fifty ? RecordRangeCheck(task->stream, TruncateSaturating(time * kHalfRate)) : block;
+    }
+    if (task->stream && mc->auxWordA != nullptr && SameKey(task->stream, mc->auxWordA))
+      DispatchActionEvents(mc->auxWordA, TruncateSaturating(time * kHalfRate), ScriptTaskOf(task));
+
+    time = std::fma(mc->timeScale, step, time);
+    if (IsFiftyHertzDisplay()) time = float(TruncateSaturating(time * kSnapScale + kSnapStep)) * kSnapStep;
+    if (mc->fourthRef != nullptr) ++*mc->fourthRef;
+
+    if (scriptBlock.status != MotionBlockStatus::kFound || task->holdFlag != 0) break;
+    const ScriptHeader header = ReadScriptHeader(scriptBlock.data, scriptBlock.length, task->streamMode == 1);
+    if (periodStart || !header.present) break;
+    void* script = ScriptTaskOf(task);
+    if (script == nullptr || gMotionScriptRun == nullptr) break;
+    if (gMotionScriptRun(script, header.length, header.payload, scriptBlock.base, -1, 1) != 0) break;
+    task->restart = 1;
+    task->stepWord = 1;
+    // A script that keeps asking for a new pass would hold the frame for
+    // ever (at speed 0 the clock does not move): the pass repeats at most
+    // kMaxScriptRestarts times.
+    if (++restarts > kMaxScriptRestarts) {
+      if (task->restartLimitLogged == 0) {
+        task->restartLimitLogged = 1;
+        EngineLog().warn("motion script of action {} asked for more than {} passes in one step", actionId,
+                         kMaxScriptRestarts);
+      }
+      break;
+    }
+  }
+
+  if (block.status == MotionBlockStatus::kNone) return 0;
+  if (block.status == MotionBlockStatus::kEnd) return -1;
+
+  if (fifty && (periodStart || task->restart == 0)) {
+    const uint32_t headerLength =
+        block.length != 0 ? std::min<uint32_t>(block.data[0] & 0x7F, block.length - 1) : 0;
+    const int32_t frame =
+        block.length != 0 && BlockHeaderHasEvent82(headerLength, block.data + 1, block.base) != 0
+            ? 1
+            : TruncateSaturating(frameTime);
+    PlayEventBlock50(task, block.data, block.length, frame, -1, durationFactor);
+  } else {
+    const int32_t result =
+        PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
+    if (fifty && task->restart != 0) {
+      const float ahead = frameTime + step * kPeriodTwo + kLookAheadBias;
+      const MotionBlock next = RecordRangeCheck(task->stream, TruncateSaturating(ahead * kHalfRate));
+      if (next.status == MotionBlockStatus::kFound)
+        PlayEventBlock50(task, next.data, next.length, TruncateSaturating(ahead), -1, durationFactor);
+    }
+    if (result != -1) task->restart = 0;
+  }
+  task->lastActionId = actionId;
+  task->lastSubState = subState;
+  return 1;
+}

@@ -1,0 +1,87 @@
+// The director's swap: the old actor hidden, the slots exchanged, the motion
+// handed over, the new actor lit and shown.
+#include "engine/core/task_list.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "match/actors/actor.h"
+#include "match/contacts/task_drtr.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/state/state_data.h"
+#include "match/state/state_director.h"
+#include "match/task_tags.h"
+
+namespace sd = state_data;
+
+const LightRigEntry kLightRig[kLightRigEntries] = {
+    {LightRigEntry::kRotation, sd::kLight0ParamA, sd::kLight0ParamB, 0.0f, 0},
+    {LightRigEntry::kColour, sd::kLight0Level, sd::kLight0Level, sd::kLight0Level, 4},
+    {LightRigEntry::kRotation, 0.0f, 0.0f, sd::kLight1ParamC, 1},
+    {LightRigEntry::kColour, sd::kLight1Level, sd::kLight1Level, sd::kLight1Level, 5},
+    {LightRigEntry::kRotation, 0.0f, 0.0f, sd::kLight2ParamC, 2},
+    {LightRigEntry::kColour, 0.0f, 0.0f, 0.0f, 6},
+    {LightRigEntry::kRotation, 0.0f, sd::kLight3ParamB, sd::kLight3ParamC, 3},
+    {LightRigEntry::kColour, sd::kLight3Level, sd::kLight3Level, sd::kLight3Level, 7},
+    {LightRigEntry::kColour, sd::kExtraLevel0, sd::kExtraLevel0, sd::kExtraLevel0, 8},
+    {LightRigEntry::kColour, sd::kExtraLevel1, sd::kExtraLevel1, sd::kExtraLevel1, 9},
+};
+
+namespace {
+
+Vector4& Destination(Actor* actor, int32_t d) {
+  if (d < 4) return actor->LightDirection[d];
+  if (d < 8) return actor->LightColour[d - 4];
+  return actor->ExtraColour[d - 8];
+}
+
+void SetShown(Actor* actor, int32_t value) {
+  actor->ShowState = uint32_t(value);
+  const uint32_t b = value != 0 ? 1 : 0;
+  StoreWordAt(&actor->DisplayRecord, b);
+  SetWord16(&actor->DisplayRecord, b);
+  StoreWordAtF(&actor->DisplayRecord, b);
+  if (TaskDRTR* drtr = GetTaskDRTR(&actor->taskRoot)) drtr->enabled = uint32_t(value);
+}
+
+}  // namespace
+
+Vector4 LightRigDirection(float p1, float p2, float p3) {
+  const Vector4 q{p1 * sd::kRigRotationScale, p2 * sd::kRigRotationScale, p3 * sd::kRigRotationScale, 1.0f};
+  Matrix4 m;
+  MatrixFromQuaternion(&m, q);
+  const Vector4 axis{sd::kRigAxisLength, 0.0f, 0.0f, 1.0f};
+  Vector4 out{};
+  TransformVectorByTransposeInto(&out, m, axis);
+  return out;
+}
+
+void ApplyLightRig(Actor* actor) {
+  if (!actor) return;
+  for (const LightRigEntry& e : kLightRig) {
+    Vector4& out = Destination(actor, e.destination);
+    if (e.kind == LightRigEntry::kColour) {
+      out = Vector4{e.p1 * sd::kRigScale, e.p2 * sd::kRigScale, e.p3 * sd::kRigScale, 1.0f};
+      continue;
+    }
+    out = LightRigDirection(e.p1, e.p2, e.p3);
+  }
+}
+
+void SwapDirectorSlots(StateDirector* d) {
+  if (!d) return;
+  Actor* old = GetStateEntryBySlot(d);
+  if (old) SetShown(old, 0);
+  d->BuildSlot = (d->BuildSlot - 1) & 1;
+  d->CurrentSlot = (d->CurrentSlot - 1) & 1;
+  PresentedMotionState* block = GetBlockAPlus();
+  if (d->ForceInitialMotion == 0 && old) {
+    CarryMotionToNewActor(block);
+  } else {
+    StartInitialMotion(block);
+    d->ForceInitialMotion = 0;
+  }
+  Actor* shown = GetStateEntryBySlot(d);
+  if (!shown) return;
+  ApplyLightRig(shown);
+  for (int32_t k = 0; k < 4; ++k) shown->ReferenceDirection[k] = shown->LightDirection[k];
+  SetShown(shown, 1);
+}

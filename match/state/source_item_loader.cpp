@@ -1,0 +1,156 @@
+#include "match/state/source_item_loader.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/game_root.h"
+#include "engine/records/id_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_blocks.h"
+#include "engine/slots/category_ids.h"
+#include "engine/slots/slot_catalogue.h"
+#include "flow/manager/service_operations.h"
+#include "match/state/item_record.h"
+#include "match/state/state_item_table.h"
+#include "ui/services/gated_word.h"
+
+namespace {
+
+using RL = PlayerStateRecordLayout;
+
+// The build of the item array: on the source's heap, from the top end.
+template <typename Fill>
+void BuildArray(SourceItemLoader* l, Fill fill) {
+  ScopedThreadHeap heap(l->Source->heapIndex);
+  HeapStateSave scope;
+  EnterTopAllocScope(&scope);
+  auto* array = static_cast<uint8_t*>(HeapNew1(uint32_t(kItemRecords11Size)));
+  if (array) {
+    // Every record starts initialised: a fill need not write all eleven.
+    for (size_t k = 0; k < kItemRecords11; ++k) ClearStateRecord(ItemRecordAt(array, k));
+    fill(array);
+  }
+  l->Source->itemArray = array;
+  l->LoaderState = 12;
+  LeaveAllocScope(&scope);
+}
+
+// The player-record store's stored set of a category; null for a category
+// the store keeps none for.
+const uint8_t* StoredSetOfCategory(int32_t category) {
+  uint8_t* sets = GetPlayerStateRecords();
+  if (!sets || category < 0 || category >= RL::kCount) return nullptr;
+  return sets + size_t(category) * RL::kSize;
+}
+
+}  // namespace
+
+SourceItemLoader::SourceItemLoader(StateSourceRecord* source)
+    : FrameHandler(kSourceItemLoaderGroup, 1), Source(source) {
+  InitStateRecord21(Record.data());
+  if (source && source->skipFlag == 0 && source->itemArray == nullptr) {
+    LoaderState = IsIdBelow5000(source->sourceId) != 0 ? 9 : 7;
+  } else {
+    Done = 1;
+  }
+}
+
+SourceItemLoader::~SourceItemLoader() = default;
+
+void SourceItemLoader::Run() { SourceItemLoaderRun(this); }
+
+SourceItemLoader* ConstructSourceItemLoader(void* memory, StateSourceRecord* source) {
+  return memory ? new (memory) SourceItemLoader(source) : nullptr;
+}
+
+SourceItemLoader* DeleteSourceItemLoader(SourceItemLoader* loader, uint32_t flags) {
+  return DeleteHeapObject(loader, flags);
+}
+
+uint32_t IsSourceItemLoaderDone(const SourceItemLoader* loader) { return loader ? loader->Done : 0; }
+
+void SourceItemLoaderRun(SourceItemLoader* l) {
+  if (!l || !l->Source) return;
+  const uint32_t id = l->Source->sourceId;
+  switch (l->LoaderState) {
+    case 7:
+      if (!gSlotCatalogue || gSlotCatalogue->Loaded == 0) return;
+      l->LoaderState = 8;
+      [[fallthrough]];
+    case 8:
+      BuildArray(l, [&](uint8_t* array) {
+        BuildItemRecordsFromSelection(array, gSlotCatalogue, CategoryOfId(id), int32_t(TensDigit(id)));
+      });
+      return;
+    case 9: {
+      const uint8_t* stored = StoredSetOfCategory(CategoryOfId2(id));
+      if (stored) {
+        CopyStateRecord21(l->Record.data(), stored);
+      } else {
+        InitStateRecord21(l->Record.data());  // no stored set: fails its check
+      }
+      if (StateRecordCheck21(l->Record.data()) != 0) {
+        BuildArray(l,
+                   [&](uint8_t* array) { CopyStateRecord21Items(array, l->Record.data(), TensDigit(id)); });
+      } else {
+        l->LoaderState = 10;
+      }
+      return;
+    }
+    case 10: {
+      const uint8_t* descriptor = l->Source->descriptor;
+      const int32_t mode = descriptor ? descriptor[IdRecordLayout::kSmallValue] : 0;
+      BuildArray(l, [&](uint8_t* array) {
+        ResetStateRecord21Defaults(l->Record.data(), mode);
+        CopyStateRecord21Items(array, l->Record.data(), 0);
+      });
+      return;
+    }
+    case 12:
+      l->LoaderState = 0;
+      l->Done = 1;
+      return;
+    default:
+      return;
+  }
+}
+
+namespace {
+
+// Answers whether the controller's own operation may start.
+bool BeginFlow(SystemFlowController* flow, bool clearRequest, bool clearAux) {
+  if (clearRequest) flow->RequestWord = 0;
+  if (GetGatedWord8(GetGameRoot()) != 0) {
+    flow->ServiceBusy = 0;
+    flow->ResultWordA = 0;
+    flow->ResultWordB = 0;
+    if (clearAux) flow->ServiceAux = 0;
+    return true;
+  }
+  BeginServiceOperation(flow);
+  flow->ResultWordA = 0;
+  flow->ResultWordB = 0;
+  return false;
+}
+
+}  // namespace
+
+void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b) {
+  if (flow && BeginFlow(flow, true, true)) flow->FlowOpPrepare(a, b);
+}
+
+void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                     uint32_t f, uint32_t g, uint32_t h) {
+  if (flow && BeginFlow(flow, true, false)) flow->FlowOpLocate(a, b, c, d, e, f, g, h);
+}
+
+void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size) {
+  if (flow && BeginFlow(flow, true, false)) flow->FlowOpRead(a, buffer, size);
+}
+
+void BeginFlowFinish(SystemFlowController* flow, uint32_t a) {
+  if (flow && BeginFlow(flow, false, false)) flow->FlowOpFinish(a);
+}

@@ -1,0 +1,51 @@
+// The source item loader: prepares the eleven item records that a state
+// module's source record points to, as a frame handler (group 29) that runs
+// until the array exists. The items come from the slot catalogue (source
+// ids of 5000 or more), or from the player-record store's stored set of the
+// id's category when it passes its check, else from default contents. A
+// per-scene task creates the loader, polls IsSourceItemLoaderDone and
+// deletes it; the array stays with the source record.
+//
+// The loader embeds a system flow controller; BeginFlowPrepare, -Locate,
+// -Read and -Finish start its operations for the screens.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/records/state_records.h"
+#include "flow/manager/system_flow_controller.h"
+#include "match/state/state_module_base.h"
+
+inline constexpr HandlerGroup kSourceItemLoaderGroup = 29;
+
+class SourceItemLoader : public FrameHandler {
+ public:
+  // ConstructSourceItemLoader: state 9 (or 7 for a source id of 5000 or
+  // more) when the source wants an array and has none; otherwise done at once.
+  explicit SourceItemLoader(StateSourceRecord* source);
+  ~SourceItemLoader() override;  // DeleteSourceItemLoader's destruction
+  void Run() override;           // SourceItemLoaderRun
+
+  StateSourceRecord* Source;
+  uint32_t LoaderState = 0;  // 0 idle, 7, 8, 9, 10 or 12
+  SystemFlowController Flow;
+  StateRecord21 Record;
+  uint32_t Done = 0;
+};
+
+SourceItemLoader* ConstructSourceItemLoader(void* memory, StateSourceRecord* source);
+SourceItemLoader* DeleteSourceItemLoader(SourceItemLoader* loader, uint32_t flags);
+uint32_t IsSourceItemLoaderDone(const SourceItemLoader* loader);
+void SourceItemLoaderRun(SourceItemLoader* loader);
+
+// The controller's operations: its request word cleared (not for finish);
+// when the game root's gated word is set, its busy and result words cleared
+// (and its aux word for prepare) and its operation started with the
+// arguments; otherwise the service operation begun and the result words
+// cleared, without the operation.
+void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b);
+void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                     uint32_t f, uint32_t g, uint32_t h);
+void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size);
+void BeginFlowFinish(SystemFlowController* flow, uint32_t a);

@@ -1,0 +1,369 @@
+#include "match/state/state_director.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "match/actors/actor.h"
+#include "match/actors/figure_resource.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/actors/param_record.h"
+#include "match/contacts/task_drtr.h"
+#include "match/contacts/task_subm.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/motion/task_cmmd.h"
+#include "match/motion/task_mctl.h"
+#include "match/motion/task_modt.h"
+#include "match/motion/task_moho.h"
+#include "match/state/actor_draw_set.h"
+#include "match/state/actor_model_params.h"
+#include "match/state/state_data.h"
+#include "match/state/tests/state_test_support.h"
+#include "match/task_tags.h"
+#include "render/appearance/character_skin.h"
+#include "render/models/model_params.h"
+#include "render/models/skeleton_model.h"
+#include "render/services/slot_remap_table.h"
+#include "tools/fixtures/model_data_writer.h"
+
+namespace {
+
+namespace sd = state_data;
+
+uint32_t FreeBytes(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}
+
+class StateDirectorTest : public state_test::SingletonWorld {
+ protected:
+  // One build cycle: the request, the update that posts the job, the job,
+  // and the two updates to the swap.
+  void Cycle() {
+    RequestDirectorBuild(director_);
+    StateDirectorUpdate(director_);
+    ASSERT_NE(queue_.cursor, nullptr);
+    RunAsyncJob(&queue_);
+    StateDirectorUpdate(director_);
+    StateDirectorUpdate(director_);
+  }
+  Actor* Current() { return GetStateEntryBySlot(director_); }
+};
+
+TEST_F(StateDirectorTest, TheFirstRequestBindsTheSlotsAndBuildsIntoSlotZero) {
+  EXPECT_EQ(director_->CurrentSlot, 1u);
+  EXPECT_EQ(director_->BuildSlot, 0u);
+  RequestDirectorBuild(director_);
+  RequestDirectorBuild(director_);  // twice in one frame: one request
+  StateDirectorUpdate(director_);
+  EXPECT_EQ(director_->BuildRequested, 0u);
+  EXPECT_EQ(director_->SlotsInitialised, 1u);
+  for (int32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(director_->Slots[i].ResourceRecord, GetRecord96Entry(gFigureResourceTable, i));
+    EXPECT_EQ(director_->Slots[i].ResourceRecord->sourceId, 0);
+    ParamRecord* d = director_->SlotDescriptor[i];
+    ASSERT_EQ(d, GetEntry80(ActorSetupTable, i));
+    EXPECT_EQ(d->rootSlotId, i);
+    EXPECT_EQ(d->jobGroupOffset, i);
+    EXPECT_EQ(d->id, uint32_t(100 * i));
+    EXPECT_EQ(d->heapIndex, sd::kDirectorHeapBase + uint32_t(i));
+  }
+  EXPECT_EQ(GetBuildSlotActor(director_), nullptr);
+  RunAsyncJob(&queue_);
+  Actor* built = GetBuildSlotActor(director_);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(director_->Slots[0].Actor, built);
+  EXPECT_EQ(director_->SwapCountdown.load(), sd::kSwapCountdownStart);
+  EXPECT_EQ(HasCurrentDirectorActor(director_), 0);
+  // The swap comes on the second update after the job, not the first.
+  StateDirectorUpdate(director_);
+  EXPECT_EQ(director_->CurrentSlot, 1u);
+  EXPECT_EQ(director_->BuildComplete.load(), 0u);
+  StateDirectorUpdate(director_);
+  EXPECT_EQ(director_->CurrentSlot, 0u);
+  EXPECT_EQ(director_->BuildSlot, 1u);
+  EXPECT_EQ(Current(), built);
+  EXPECT_EQ(director_->BuildComplete.load(), 1u);
+  EXPECT_EQ(director_->SwapCountdown.load(), 0);
+}
+
+TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
+  ParamRecord* placement = GetEntry80(ActorSetupTable, 0);
+  RequestDirectorBuild(director_);
+  StateDirectorUpdate(director_);
+  placement->placementB = Vector4{0.0f, 2.0f, 0.0f, 1.0f};
+  RunAsyncJob(&queue_);
+  Actor* a = GetBuildSlotActor(director_);
+  ASSERT_NE(a, nullptr);
+  for (uint32_t tag : {kTagCMMD, kTagMCTL, kTagMoDt, kTagCMOP, kTag3MFA, kTagMoHo, kTagMoUp, kTagSARA,
+                       kTagCYLN, kTagS4AT, kTaglMoG, kTagDRTR})
+    EXPECT_NE(FindTaskByTag(&a->taskRoot, tag), nullptr) << std::hex << tag;
+  EXPECT_EQ(FindTaskByTag(&a->taskRoot, kTagSUBM), nullptr);  // no parts
+  ASSERT_NE(a->taskListE, nullptr);
+  EXPECT_NE(FindTaskByTag(a->taskListE, kTagExAC), nullptr);
+  EXPECT_EQ(a->motionControl, FindTaskByTag(&a->taskRoot, kTagMCTL)->payload);
+  EXPECT_EQ(a->tasklMoG, FindTaskByTag(&a->taskRoot, kTaglMoG)->payload);
+  EXPECT_EQ(a->assignedIndex, 0u);
+  EXPECT_EQ(a->heapCategory, sd::kDirectorHeapBase);
+  EXPECT_EQ(a->PlacementB.y, 2.0f);
+  EXPECT_EQ(a->active().load(), 1u);
+  EXPECT_EQ(a->BuildFlagB, 1u);
+  for (const DisplayRecord* r : {&a->DisplayRecord, &a->DisplayRecordCopy}) {
+    EXPECT_EQ(r->DrawFlagA, 1u);
+    EXPECT_EQ(r->DrawFlagB, 1u);
+    EXPECT_EQ(r->DrawFlagC, 1u);
+    EXPECT_EQ(r->DrawFlagD, 1u);
+  }
+  EXPECT_EQ(a->ShowState, 0u);  // hidden until the swap
+  TaskDRTR* drtr = GetTaskDRTR(&a->taskRoot);
+  ASSERT_NE(drtr, nullptr);
+  EXPECT_EQ(drtr->enabled.load(), 0u);
+  EXPECT_EQ(director_->SharedMoHo->placeModelRoot, 0u);
+  EXPECT_EQ(director_->SharedMoDt->motionHolder, nullptr);
+  EXPECT_EQ(director_->SharedMoDt->motionSource, nullptr);
+  // The draw set made for the slot is the actor's, attached to it.
+  FigureResource* record = director_->Slots[0].ResourceRecord;
+  ASSERT_NE(record->attachment, nullptr);
+  EXPECT_EQ(a->stateObject, record->attachment);
+  EXPECT_EQ(record->attachment->Actor, a);
+  EXPECT_EQ(record->attachment->DrawSetKind, 1u);
+  EXPECT_EQ(module_->PendingDrawSet, nullptr);
+  EXPECT_EQ(module_->ModuleBuilder->uploads.load(), 1u);  // the module's finishing work ran in the build
+  EXPECT_EQ(a->taskLinks[kTaskLinkSARA], FindTaskByTag(&a->taskRoot, kTagSARA)->payload);
+}
+
+TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
+  PresentedActorBlock block;
+  block.active = 1;
+  Actor presented;
+  block.state.actor = &presented;
+  CurrentPresentedActorBlock = &block;
+  Cycle();
+  Actor* a = Current();
+  ASSERT_NE(a, nullptr);
+  // No old actor on the first swap: the initial motion is started.
+  EXPECT_EQ(block.state.requestedMotion, kInitialMotion);
+  EXPECT_EQ(block.state.carriedOver, 0u);
+  EXPECT_EQ(a->ShowState, 1u);
+  EXPECT_EQ(a->DisplayRecord.DrawFlagA, 1u);
+  EXPECT_EQ(GetTaskDRTR(&a->taskRoot)->enabled.load(), 1u);
+  const Vector4 black = a->LightColour[2];
+  EXPECT_EQ(black.x, 0.0f);
+  EXPECT_EQ(black.y, 0.0f);
+  EXPECT_EQ(black.z, 0.0f);
+  EXPECT_EQ(black.w, 1.0f);
+  for (const Vector4& c :
+       {a->LightColour[0], a->LightColour[1], a->LightColour[3], a->ExtraColour[0], a->ExtraColour[1]}) {
+    EXPECT_EQ(c.x, c.y);
+    EXPECT_EQ(c.y, c.z);
+    EXPECT_EQ(c.w, 1.0f);
+  }
+  EXPECT_EQ(a->LightColour[0].x, sd::kLight0Level * sd::kRigScale);
+  const Vector4 light1 = LightRigDirection(0.0f, 0.0f, sd::kLight1ParamC);
+  EXPECT_EQ(std::memcmp(&a->LightDirection[1], &light1, 16), 0);
+  for (int32_t k = 0; k < 4; ++k)
+    EXPECT_EQ(std::memcmp(&a->ReferenceDirection[k], &a->LightDirection[k], 16), 0);
+  // The second build carries the motion over to the new actor.
+  block.state.requestedMotion = 0;
+  Cycle();
+  EXPECT_EQ(block.state.carriedOver, 1u);
+  EXPECT_EQ(block.state.actor, Current());
+  EXPECT_EQ(block.state.requestedMotion, 0u);
+  EXPECT_EQ(director_->ForceInitialMotion, 0u);
+  // With ForceInitialMotion the next swap starts the initial motion again.
+  director_->ForceInitialMotion = 1;
+  Cycle();
+  EXPECT_EQ(block.state.requestedMotion, kInitialMotion);
+  EXPECT_EQ(block.state.carriedOver, 1u);
+  EXPECT_EQ(director_->ForceInitialMotion, 0u);
+  CurrentPresentedActorBlock = nullptr;
+}
+
+TEST(LightRig, ARotationOfZeroGivesTheAxisAndColoursEndInOne) {
+  const Vector4 axis = LightRigDirection(0.0f, 0.0f, 0.0f);
+  EXPECT_EQ(axis.x, sd::kRigAxisLength);
+  EXPECT_EQ(axis.y, 0.0f);
+  EXPECT_EQ(axis.z, 0.0f);
+  EXPECT_EQ(axis.w, 1.0f);
+  // A half turn about z (before the scale) points the axis the other way.
+  const Vector4 back = LightRigDirection(0.0f, 0.0f, 1.0f / sd::kRigRotationScale);
+  EXPECT_EQ(back.x, -sd::kRigAxisLength);
+}
+
+TEST_F(StateDirectorTest, TheNextBuildKeepsThePlacementAndReusesTheSharedTasks) {
+  Cycle();
+  Actor* first = Current();
+  ASSERT_NE(first, nullptr);
+  TaskMoDt* modt = director_->SharedMoDt;
+  TaskMoHo* moho = director_->SharedMoHo;
+  const Vector4 a{1.0f, 2.0f, 3.0f, 1.0f}, b{4.0f, 5.0f, 6.0f, 1.0f};
+  SetCurrentActorPlacementA(director_, &a);
+  SetCurrentActorPlacementB(director_, &b);
+  EXPECT_EQ(director_->SlotDescriptor[1]->placementB.x, 0.0f);
+  EXPECT_EQ(director_->SlotDescriptor[1]->placementB.y, 5.0f);
+  RequestDirectorBuild(director_);
+  StateDirectorUpdate(director_);
+  RunAsyncJob(&queue_);
+  Actor* second = GetBuildSlotActor(director_);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(Current(), first);  // still shown until the swap
+  EXPECT_EQ(second->PlacementA.x, 1.0f);
+  EXPECT_EQ(second->PlacementA.z, 3.0f);
+  EXPECT_EQ(second->PlacementB.x, 0.0f);
+  EXPECT_EQ(second->PlacementB.y, 5.0f);
+  EXPECT_EQ(second->PlacementB.z, 0.0f);
+  EXPECT_EQ(director_->SharedMoDt, modt);
+  EXPECT_EQ(director_->SharedMoHo, moho);
+  EXPECT_EQ(FindTaskByTag(&second->taskRoot, kTagMoHo), moho);
+  EXPECT_EQ(FindTaskByTag(&first->taskRoot, kTagMoHo), nullptr);  // they left the shown actor's list
+  EXPECT_EQ(moho->motionControl, GetTaskMCTL(&second->taskRoot));
+  EXPECT_EQ(moho->command, GetTaskCMMD(&second->taskRoot));
+  EXPECT_EQ(modt->motionControl, GetTaskMCTL(&second->taskRoot));
+  StateDirectorUpdate(director_);
+  StateDirectorUpdate(director_);
+  EXPECT_EQ(Current(), second);
+  EXPECT_EQ(first->ShowState, 0u);
+  EXPECT_EQ(first->DisplayRecord.DrawFlagA, 0u);
+  EXPECT_EQ(GetTaskDRTR(&first->taskRoot)->enabled.load(), 0u);
+  EXPECT_EQ(GetBuildSlotActor(director_), first);  // kept, hidden, until the next request
+}
+
+TEST_F(StateDirectorTest, EveryBuildGivesBackWhatItTookOnTheActorsHeap) {
+  const uint32_t heap0 = sd::kDirectorHeapBase, heap1 = sd::kDirectorHeapBase + 1;
+  const uint32_t free0 = FreeBytes(heap0), free1 = FreeBytes(heap1);
+  for (int32_t i = 0; i < 4; ++i) Cycle();
+  ReleaseDirectorActors(director_);
+  // The actors, their tasks and every override buffer of their draw sets
+  // went back (the buffers are freed while their actor lives).
+  EXPECT_EQ(FreeBytes(heap0), free0);
+  EXPECT_EQ(FreeBytes(heap1), free1);
+  EXPECT_EQ(director_->SharedMoDt, nullptr);
+  EXPECT_EQ(director_->Slots[0].Actor, nullptr);
+  EXPECT_EQ(director_->Slots[0].ResourceRecord->attachment, nullptr);
+  EXPECT_EQ(director_->Slots[0].ResourceRecord->sourceId, -1);
+  EXPECT_EQ(director_->Slots[0].ResourceRecord, GetRecord96Entry(gFigureResourceTable, 0));  // kept
+  // Deleting the director afterwards deletes nothing twice and gives the
+  // descriptors their defaults back.
+  DeleteStateDirector(director_, 1);
+  singleton_->StateDirector = nullptr;
+  director_ = nullptr;
+  EXPECT_EQ(GetEntry80(ActorSetupTable, 0)->id, 51200u);
+  EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->heapIndex, 0u);
+}
+
+TEST_F(StateDirectorTest, ARequestWhileABuildIsOutstandingWaitsForItsSwap) {
+  RequestDirectorBuild(director_);
+  StateDirectorUpdate(director_);
+  RequestDirectorBuild(director_);
+  StateDirectorUpdate(director_);
+  EXPECT_EQ(director_->BuildRequested, 1u);  // held
+  RunAsyncJob(&queue_);
+  EXPECT_EQ(queue_.cursor, nullptr);  // one job only
+  Actor* built = GetBuildSlotActor(director_);
+  ASSERT_NE(built, nullptr);
+  StateDirectorUpdate(director_);  // still held: the swap has not come
+  EXPECT_EQ(director_->BuildRequested, 1u);
+  EXPECT_EQ(GetBuildSlotActor(director_), built);
+  StateDirectorUpdate(director_);  // the swap
+  EXPECT_EQ(Current(), built);
+  StateDirectorUpdate(director_);  // now the held request posts its job
+  EXPECT_EQ(director_->BuildRequested, 0u);
+  EXPECT_NE(queue_.cursor, nullptr);
+  RunAsyncJob(&queue_);
+  EXPECT_NE(GetBuildSlotActor(director_), nullptr);
+  EXPECT_NE(GetBuildSlotActor(director_), built);
+}
+
+TEST_F(StateDirectorTest, AWhileLoadingBuildBuildsNothingAndStillSwaps) {
+  module_->Loading = 1;
+  Cycle();
+  EXPECT_EQ(Current(), nullptr);
+  EXPECT_EQ(director_->CurrentSlot, 0u);
+  EXPECT_EQ(director_->BuildComplete.load(), 1u);
+  module_->Loading = 0;
+}
+
+TEST_F(StateDirectorTest, ALeaveWithAQueuedBuildDropsIt) {
+  RequestDirectorBuild(director_);
+  StateDirectorUpdate(director_);
+  ReleaseDirectorActors(director_);
+  RunAsyncJob(&queue_);  // the dropped job builds nothing
+  EXPECT_EQ(GetBuildSlotActor(director_), nullptr);
+  EXPECT_EQ(director_->SwapCountdown.load(), 0);
+}
+
+TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
+  const Vector4 v{1.0f, 1.0f, 1.0f, 1.0f};
+  SetDescriptorsPlacementA(director_, &v);  // no descriptors bound yet
+  SetCurrentActorPlacementA(director_, &v);
+  SetActorWordAAndNotifyDirector(director_, 1);
+  EXPECT_EQ(GetEntry80(ActorSetupTable, 0)->placementA.x, 0.0f);
+  Cycle();
+  Actor* a = Current();
+  SetActorWordAAndNotifyDirector(director_, 5);
+  EXPECT_EQ(a->ShowState, 5u);
+  EXPECT_EQ(a->DisplayRecord.DrawFlagA, 1u);
+  EXPECT_EQ(a->DisplayRecord.DrawFlagC, 1u);
+  EXPECT_EQ(GetTaskDRTR(&a->taskRoot)->enabled.load(), 5u);
+  a->DisplayRecord.DrawFlagD = 7;
+  SetActorWordAAndNotifyDirector(director_, 0);
+  EXPECT_EQ(a->ShowState, 0u);
+  EXPECT_EQ(a->DisplayRecord.DrawFlagB, 0u);
+  EXPECT_EQ(a->DisplayRecord.DrawFlagD, 7u);  // not touched
+  SetDescriptorsPlacementB(director_, &v);
+  EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->placementB.z, 1.0f);
+}
+
+// A record with parts gets a 'SUBM' root; its entries come from the
+// sub-model items, which the figure record does not name yet: none. A
+// record without parts gets no root.
+TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
+  GetRecord96Entry(gFigureResourceTable, 0)->nodeCount = 3;
+  Cycle();
+  TaskSUBM* root = GetTaskSUBM(&Current()->taskRoot);
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->EntryCount(), 0u);
+  for (uint32_t i = 0; i < root->EntryCount(); ++i) EXPECT_EQ(root->begin[i].shown, 1u);
+}
+
+TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
+  EXPECT_EQ(GetCurrentActorParam(director_, 1, 0), sd::kQueryDefaultValue);
+  EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", nullptr), 0u);
+  // The parameters are reached through the actor's 'SUBM' root, which a
+  // record with parts gives it.
+  GetRecord96Entry(gFigureResourceTable, 0)->nodeCount = 1;
+  Cycle();
+  Actor* a = Current();
+  const std::vector<uint8_t> model =
+      fixtures::WriteModelData(state_test::ModelWithMaterial(LookupMaterialId(1, 0), 0.625f));
+  a->skeletonModel->materialData = model.data();
+  a->skeletonModel->materialDataSize = uint32_t(model.size());
+  EXPECT_EQ(GetCurrentActorParam(director_, 1, 0), 0.625f);
+  EXPECT_EQ(GetCurrentActorParam(director_, 99, 99), sd::kQueryDefaultValue);  // no material
+  EXPECT_EQ(GetCurrentActorParam(director_, 2, 0), sd::kQueryDefaultValue);    // no such parameter
+  uint8_t buffer[64] = {};
+  ParamBuffer holder{buffer, sizeof buffer};
+  EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", &holder), 0u);
+  EXPECT_EQ(GetModelParamOverride(a->skeletonModel, 0, 0), buffer);
+  EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", nullptr), 0u);
+  EXPECT_EQ(GetModelParamOverride(a->skeletonModel, 0, 0), nullptr);
+  a->skeletonModel->paramOverrides.clear();
+  a->skeletonModel->materialData = nullptr;
+}
+
+TEST_F(StateDirectorTest, ConstructionEmptiesTheTwelveEntrySlotTable) {
+  SlotTable12 table;
+  table.count = 4;
+  table.words[3] = 9;
+  SlotRemapTable = &table;
+  StateDirector* d = ConstructStateDirector(AllocHeapBlock(uint32_t(sizeof(StateDirector)), kAllocObject));
+  EXPECT_EQ(table.count, 0u);
+  EXPECT_EQ(table.words[3], -1);
+  DeleteStateDirector(d, 1);
+  SlotRemapTable = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "match/state/state_module_base.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/async_job_queue.h"
+#include "match/state/tests/state_test_support.h"
+#include "render/appearance/character_skin.h"
+#include "render/appearance/notifying_resource_handle.h"
+#include "render/appearance/resource_entry_loader.h"
+#include "tools/fixtures/item_pack_writer.h"
+
+namespace {
+
+using state_test::DeliverPack;
+using state_test::MakeItem;
+using IL = ItemRecordLayout;
+
+class StateModuleBaseTest : public state_test::StateWorld {
+ protected:
+  void SetUp() override {
+    StateWorld::SetUp();
+    ConstructAsyncJobQueue(&queue_, 0, 0);
+    items_.assign(kItemRecords11Size, 0);
+    for (size_t k = 0; k < kItemRecords11; ++k) InitItemRecord(ItemRecordAt(items_.data(), k));
+    source_.sourceId = 5300;
+    source_.builderByte = 4;
+    source_.itemArray = items_.data();
+  }
+  void TearDown() override {
+    if (module_) DeleteStateModuleBase(module_, 1);
+    module_ = nullptr;
+    while (queue_.cursor) RunAsyncJob(&queue_);
+    DestroyAsyncJobQueue(&queue_);
+    StateWorld::TearDown();
+  }
+  void SetItem(size_t k, const ItemRecord& r) { std::memcpy(ItemRecordAt(items_.data(), k), r.data(), 100); }
+  StateModuleBase* Make() {
+    module_ = NewHeapObject<StateModuleBase>(kSceneModuleGroup, int32_t(LastHeapIndex()), -1,
+                                             int32_t(LastHeapIndex()), nullptr, &source_);
+    return module_;
+  }
+  // Runs until the module is ready (states 1, 2, then 3).
+  void MakeReady() {
+    Make();
+    StateModuleBaseRun(module_);
+    ASSERT_EQ(module_->State, 3u);
+    ASSERT_EQ(module_->Loaded, 1u);
+  }
+
+  AsyncJobQueue queue_{};
+  std::vector<uint8_t> items_;
+  StateSourceRecord source_;
+  StateModuleBase* module_ = nullptr;
+};
+
+TEST_F(StateModuleBaseTest, ABuilderThatIsNotReadyKeepsTheModuleUnloaded) {
+  Make();
+  EXPECT_EQ(module_->State, 1u);
+  StateModuleBaseRun(module_);
+  ASSERT_NE(module_->ModuleBuilder, nullptr);
+  EXPECT_EQ(module_->ModuleBuilder->renderMode, 4u);  // the source's builder byte
+  EXPECT_NE(module_->ModuleMarker, nullptr);
+  // Back to the wait with the builder not ready.
+  module_->ModuleBuilder->ready = 0;
+  module_->Loaded = 0;
+  module_->State = 2;
+  StateModuleBaseRun(module_);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 2u);
+  EXPECT_EQ(GetLoaded(module_), 0u);
+  module_->ModuleBuilder->ready = 1;
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(GetLoaded(module_), 1u);
+  // A stop request in the idle state ends in state 18.
+  RequestStateStop(module_);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 18u);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->SavedEntryIndex, kNoEntryIndex);
+}
+
+TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenItemTen) {
+  SetItem(10, MakeItem(9, 910));
+  source_.sourceId = 4273;
+  MakeReady();
+  BeginStateLoad(module_);
+  EXPECT_EQ(module_->ExtraItemIndex, 3);
+  EXPECT_EQ(module_->State, 5u);
+  EXPECT_EQ(IsLoadFinished(module_), 0u);
+  EXPECT_EQ(GetWord48(module_), 1u);
+  // Entry 10 takes item 10: the array holds no item past it.
+  ASSERT_NE(module_->Entries[10], nullptr);
+  EXPECT_EQ(module_->Entries[10]->Item, ItemRecordAt(items_.data(), 10));
+  EXPECT_EQ(module_->GetExtraItemBase(), ItemRecordAt(items_.data(), 10));
+  EXPECT_EQ(module_->ModuleBuilder->textureBase, 0u);
+  // An id of 5000 or more leaves the index as it was.
+  source_.sourceId = 5004;
+  BeginStateLoad(module_);
+  EXPECT_EQ(module_->ExtraItemIndex, 3);
+  // Without an item array there are no entries.
+  source_.itemArray = nullptr;
+  BeginStateLoad(module_);
+  for (ItemEntry* e : module_->Entries) EXPECT_EQ(e, nullptr);
+  EXPECT_EQ(module_->GetExtraItemBase(), nullptr);
+}
+
+TEST_F(StateModuleBaseTest, TheWalksStopAtTheFirstUnusedItemAndSkipNonLoadingOnes) {
+  SetItem(0, MakeItem(1, 101));
+  ItemRecord skipped = MakeItem(2, 201);
+  skipped.SetU8(IL::kLoadFlag, 0);
+  SetItem(1, skipped);
+  ItemRecord third = MakeItem(3, 301);
+  third.SetU16(IL::kCatalogueId, 301);  // word 12 of its slot block
+  SetItem(2, third);
+  MakeReady();
+  BeginStateLoad(module_);
+  module_->EntryIndex = 0;
+  EXPECT_EQ(AdvanceToNextUsedEntry(module_), 1);
+  EXPECT_EQ(module_->EntryIndex, 2);
+  EXPECT_EQ(AdvanceToNextUsedEntry(module_), 0);  // item 3 is unused
+  // Bindings: the highest used, loading entry that holds a part wins its slot.
+  uint8_t packed[4] = {1, 2, 3, 4};
+  auto give = [&](int32_t entry, int32_t part) {
+    PartRecord* p = GetPartRecord(module_->Entries[entry], part);
+    p->PackedData = static_cast<uint8_t*>(AllocHeapBlock(4, kAllocPlain));
+    std::memcpy(p->PackedData, packed, 4);
+    p->PackedSize = 4;
+  };
+  give(0, 1);
+  give(2, 1);
+  give(1, 2);  // entry 1 does not take part
+  give(0, 5);
+  BuildSlotBindings(module_);
+  EXPECT_EQ(module_->SlotBindings.SlotRecordRef[1], GetPartRecord(module_->Entries[2], 1));
+  EXPECT_EQ(module_->SlotBindings.SlotRecordRef[5], GetPartRecord(module_->Entries[0], 5));
+  EXPECT_EQ(module_->SlotBindings.SlotRecordRef[2], nullptr);
+  EXPECT_EQ(LoadBE16(module_->SlotBindings.SlotBlock[2] + 12), 0xFFFF);
+  EXPECT_EQ(LoadBE16(module_->SlotBindings.SlotBlock[1] + 12), 301);
+  // The entry walks visit the non-loading entry 1 and stop at item 3.
+  ReleaseEntrySlotsFree(module_, 1);
+  EXPECT_EQ(GetPartRecord(module_->Entries[0], 1)->PackedData, nullptr);
+  EXPECT_EQ(GetPartRecord(module_->Entries[2], 1)->PackedData, nullptr);
+  ReleaseEntrySlots(module_, 2, 1);
+  EXPECT_EQ(GetPartRecord(module_->Entries[1], 2)->PackedData, nullptr);
+}
+
+TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJob) {
+  SetItem(0, MakeItem(1, 101, /*phase0*/ 11, /*phase1*/ 21));
+  MakeReady();
+  BeginStateLoad(module_);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 6u);
+  EXPECT_TRUE(IsNotifyingHandleBusy(module_->PackLoader));
+  // While the loader is busy no phase step advances.
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 6u);
+  fixtures::ItemBaseAssetSpec rec;
+  rec.k = 0;
+  rec.holders[0] = std::vector<uint8_t>(8, 1);
+  ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemBaseAssetPack({rec})));
+  // Phases 2..5 have nothing to load: the run reaches the finishing job in
+  // the same call; entry 0 is the only used entry.
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 13u);
+  EXPECT_EQ(module_->JobPending.load(), 1u);
+  EXPECT_EQ(module_->ModuleBuilder->composed.load(), 1u);
+  EXPECT_EQ(module_->Entries[0]->VariantRecords[0].BaseAssets[0], nullptr);  // released after composing
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 13u);  // waits for the job
+  RunAsyncJob(&queue_);
+  EXPECT_EQ(module_->JobPending.load(), 0u);
+  EXPECT_EQ(module_->ModuleBuilder->uploads.load(), 1u);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 14u);
+  EXPECT_EQ(module_->Pass, 1u);
+  fixtures::ItemPartSpec part;
+  part.k = 0;
+  part.model = state_test::ModelWithMaterial(2);
+  ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part})));
+  // No used entry follows: 15 builds the bindings, 17 ends the call in 18.
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 18u);
+  EXPECT_EQ(module_->SlotBindings.SlotRecordRef[0], GetPartRecord(module_->Entries[0], 0));
+  // State 18 clears Loading when the next call finds it.
+  EXPECT_EQ(IsLoadFinished(module_), 0u);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(IsLoadFinished(module_), 1u);
+}
+
+TEST_F(StateModuleBaseTest, AFinishingJobThatCannotBeAllocatedIsTriedAgain) {
+  SetItem(0, MakeItem(1, 101));
+  MakeReady();
+  BeginStateLoad(module_);
+  // Take every block of the current heap, then run: the job cannot be had.
+  std::vector<void*> held;
+  for (uint32_t size : {65536u, 4096u, 256u, 16u})
+    while (void* b = AllocHeapBlock(size, kAllocPlain)) held.push_back(b);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 12u);
+  EXPECT_EQ(module_->JobPending.load(), 0u);  // cleared: the run is not stuck
+  for (void* b : held) HeapFree(b, kAllocPlain);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 13u);
+  // A stop request is seen while waiting once the job has run.
+  RunAsyncJob(&queue_);
+  RequestStateStop(module_);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 18u);
+}
+
+TEST_F(StateModuleBaseTest, AModuleDeletedBeforeItsJobRunsDropsTheJob) {
+  SetItem(0, MakeItem(1, 101));
+  MakeReady();
+  BeginStateLoad(module_);
+  StateModuleBaseRun(module_);
+  ASSERT_EQ(module_->State, 13u);
+  DeleteStateModuleBase(module_, 1);
+  module_ = nullptr;
+  RunAsyncJob(&queue_);  // the dropped job touches nothing of the module
+  EXPECT_EQ(queue_.cursor, nullptr);
+}
+
+TEST_F(StateModuleBaseTest, TheMarkerWaitCountsAMarkerWithoutATargetAsDone) {
+  MakeReady();
+  // The step moves on to 17, which ends the call in 18.
+  module_->State = 16;
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 18u);
+  int target = 0;
+  module_->ModuleMarker->target = &target;
+  module_->State = 16;
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 16u);
+  module_->ModuleMarker->LoadResourceEntryPack(nullptr, 0);
+  StateModuleBaseRun(module_);
+  EXPECT_EQ(module_->State, 18u);
+}
+
+TEST(DeferredCallJobTest, CallsTheFirstFunctionElseTheSecondAndDisposesOfItself) {
+  state_test::StateHeaps heaps;
+  AsyncJobQueue queue{};
+  ConstructAsyncJobQueue(&queue, 0, 0);
+  static int first = 0, second = 0;
+  first = second = 0;
+  auto one = [](void* a) { first += *static_cast<int*>(a); };
+  auto two = [](void* a) { second += *static_cast<int*>(a); };
+  int arg = 5;
+  PostAsyncJobObject(NewHeapObject<DeferredCallJob>(DeferredCallJob::Descriptor{one, two, &arg}));
+  PostAsyncJobObject(NewHeapObject<DeferredCallJob>(DeferredCallJob::Descriptor{nullptr, two, &arg}));
+  PostAsyncJobObject(NewHeapObject<DeferredCallJob>(DeferredCallJob::Descriptor{nullptr, nullptr, &arg}));
+  RunAsyncJob(&queue);
+  RunAsyncJob(&queue);
+  RunAsyncJob(&queue);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(second, 5);
+  EXPECT_EQ(queue.head, nullptr);  // each record went with its run
+  DestroyAsyncJobQueue(&queue);
+}
+
+}  // namespace

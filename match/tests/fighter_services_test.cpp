@@ -1,0 +1,325 @@
+// The forwarders, the action variants and pad vibration, the actors'
+// motion-state set-up and reset, and the small record operations.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/files/pach.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
+#include "match/actors/actor.h"
+#include "match/cue_service.h"
+#include "match/data/packed_record_set.h"
+#include "match/events/task_cvib.h"
+#include "match/fighter/actor_motion_state.h"
+#include "match/fighter/forwarders.h"
+#include "match/fighter/motion_requests.h"
+#include "match/fighter/record_ops.h"
+#include "match/motion/motion_data.h"
+#include "match/task_tags.h"
+#include "match/tests/fighter_test_support.h"
+#include "tools/fixtures/pack_writer.h"
+#include "ui/record_host.h"
+#include "ui/vibration_module.h"
+
+namespace {
+
+using fighter_test::FighterTest;
+
+// ---------------------------------------------------------------------------
+// Facade forwarders.
+
+class ScriptedInterface : public RecordHostInterface {
+ public:
+  uint32_t Query(uint32_t id, uint32_t code) override { return id * 1000 + code; }
+  uint32_t QueryB(uint32_t id, uint32_t code) override { return id * 100 + code; }
+  void ForwardedQuery(uint32_t id, uint32_t a, uint32_t b) override { forwarded = {id, a, b}; }
+  std::vector<uint32_t> forwarded;
+};
+
+class CountingMember : public RecordHostMember {
+ public:
+  void StepA() override { steps.push_back('A'); }
+  void StepB() override { steps.push_back('B'); }
+  void StepC() override { steps.push_back('C'); }
+  std::vector<char> steps;
+};
+
+TEST_F(FighterTest, FacadeForwardersAnswerTheirDefaultsWithoutAHost) {
+  gRecordHost = nullptr;
+  EXPECT_EQ(FacadeQuerySlot2(5), 0xFFFFu);
+  EXPECT_EQ(FacadeQuerySlot3(5), 0xFFFFu);
+  EXPECT_EQ(FacadeSelect(1, 2, 3), 0u);
+  EXPECT_EQ(FacadeCallA(), 0u);
+  EXPECT_EQ(FacadeCallC(), 0u);
+  FacadeQuerySlot5(1, 2);
+  RecordHost host(0);
+  gRecordHost = &host;
+  // A host without an interface: still 0xFFFF; the steps answer 1.
+  EXPECT_EQ(FacadeQuerySlot2(5), 0xFFFFu);
+  EXPECT_EQ(FacadeCallB(), 1u);
+  ScriptedInterface face;
+  CountingMember member;
+  host.queryInterface = &face;
+  host.member = &member;
+  EXPECT_EQ(FacadeSelect(1, 7, 3), 1u);
+  EXPECT_EQ(host.active, 1u);
+  EXPECT_EQ(host.firstValue, 7u);
+  EXPECT_EQ(FacadeQuerySlot2(5), 3005u);
+  EXPECT_EQ(FacadeQuerySlot3(5), 305u);
+  FacadeQuerySlot5(8, 9);
+  EXPECT_EQ(face.forwarded, std::vector<uint32_t>({3, 8, 9}));
+  EXPECT_EQ(FacadeCallA() + FacadeCallB() + FacadeCallC(), 3u);
+  EXPECT_EQ(member.steps, std::vector<char>({'A', 'B', 'C'}));
+  EXPECT_EQ(FacadeSelect(0, 0, 0), 1u);
+  EXPECT_EQ(host.active, 0u);
+  gRecordHost = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Cue forwarders.
+
+class CountingCue : public CueObject {
+ public:
+  uint32_t OpA(uint32_t index) override { return 40 + index; }
+  uint32_t OpB(uint32_t code, uint32_t zero) override { return 50 + code + zero; }
+};
+
+TEST(CueForwarderTest, DefaultsWithoutTheServiceOrACurrentCue) {
+  gCueService = nullptr;
+  EXPECT_EQ(CueServiceCallA(), 0u);
+  EXPECT_EQ(CueServiceCallB(), 1u);
+  EXPECT_EQ(CueServiceCallC(), 1u);
+  EXPECT_EQ(CueServiceSetFlags(4), 0u);
+  EXPECT_EQ(CueCallA(10), 0u);
+  CueService service;
+  gCueService = &service;
+  EXPECT_EQ(CueServiceCallA(), 0u);
+  EXPECT_EQ(CueServiceCallB(), 1u);
+  EXPECT_EQ(CueServiceCallC(), 1u);
+  // The flag mask is ORed in.
+  service.flagWord = 0x11;
+  EXPECT_EQ(CueServiceSetFlags(0x6), 1u);
+  EXPECT_EQ(service.flagWord, 0x17u);
+  CountingCue cue;
+  service.currentObject = &cue;
+  EXPECT_EQ(CueServiceCallA(), 40u);
+  EXPECT_EQ(CueServiceCallB(), 50u);
+  service.currentWord = 77;
+  EXPECT_EQ(CueServiceCallC(), 1u);
+  EXPECT_EQ(service.lastRunWord, 77u);
+  CueCall100092();
+  EXPECT_EQ(service.lastRequestId, 100092u);
+  CueCallB(9001);
+  EXPECT_EQ(service.lastRequestId, 9001u);
+  EXPECT_EQ(service.lastRequestOption, 0u);
+  EXPECT_EQ(service.requestCount, 2u);
+  gCueService = nullptr;
+}
+
+TEST(PackNameTest, EntriesByKeyAndNoneForAbsentKeys) {
+  std::vector<uint8_t> blob = fixtures::WritePack({{3, fixtures::PackEntryKind::Plain, {9, 8, 7}}});
+  PachHandle pack;
+  PachAttach(&pack, blob.data(), uint32_t(blob.size()));
+  const uint8_t* data = FindPackName(&pack, 3);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data[0], 9);
+  EXPECT_EQ(FindPackName(&pack, 4), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Action variants and pad vibration.
+
+TEST_F(FighterTest, VariantsComeFromTheRecordsThatFollowWithoutAGap) {
+  struct Case {
+    std::vector<uint32_t> kinds;  // kinds of (id 500, kind, 0) that exist
+    std::vector<int32_t> candidates;
+  };
+  for (const Case& c : {Case{{}, {0}}, Case{{2}, {0}}, Case{{1}, {0, 1}}, Case{{1, 2, 4}, {0, 1, 2}},
+                        Case{{1, 2, 3, 4}, {0, 1, 2, 3, 4}}}) {
+    std::vector<uint32_t> keys;
+    for (uint32_t k : c.kinds) keys.push_back(PackedRecordKey(500, k, 0));
+    PackedRecordSet set{keys.data(), uint32_t(keys.size())};
+    gPackedRecordSet = &set;
+    RandomByteIndex = 250;
+    const int32_t variant = PickRandomActionVariant(500);
+    if (c.candidates.size() == 1) {
+      EXPECT_EQ(variant, 0);
+      // Without variant 1 the cursor does not move.
+      EXPECT_EQ(int(RandomByteIndex.load()), 250);
+    } else {
+      EXPECT_EQ(variant, c.candidates[kRandomByteTable[250] % c.candidates.size()]);
+      EXPECT_EQ(int(RandomByteIndex.load()), 251);
+    }
+  }
+  // The cursor wraps after 255.
+  const uint32_t key = PackedRecordKey(500, 1, 0);
+  PackedRecordSet one{&key, 1};
+  gPackedRecordSet = &one;
+  RandomByteIndex = 255;
+  PickRandomActionVariant(500);
+  EXPECT_EQ(int(RandomByteIndex.load()), 0);
+  gPackedRecordSet = nullptr;
+}
+
+class VetoActor : public Actor {
+ public:
+  int32_t IsVibrationMuted() override { return veto; }
+  int32_t veto = 0;
+};
+
+TEST_F(FighterTest, PadsVibrateUnlessTheActorVetoes) {
+  VibrationModule* module = NewHeapObject<VibrationModule>();
+  for (uint32_t c = 0; c < kVibrationControllers; ++c) SetControllerWordA(c, 1);
+  VetoActor actor;
+  actor.slotStyle = 2;
+  VibrateActorPad(nullptr, &actor, 6);
+  EXPECT_EQ(module->startedPattern[2], 6);
+  module->startedPattern[2] = -1;
+  actor.veto = 1;
+  VibrateActorPad(nullptr, &actor, 6);
+  for (int32_t started : module->startedPattern) EXPECT_EQ(started, -1);
+  // A controller whose enable word is 0 does nothing.
+  actor.veto = 0;
+  SetControllerWordA(2, 0);
+  VibrateActorPad(nullptr, &actor, 6);
+  EXPECT_EQ(module->startedPattern[2], -1);
+  DeleteHeapObject(module, 1);
+  StartVibrationPattern(0, 1);  // no module: nothing
+}
+
+// ---------------------------------------------------------------------------
+// Motion-state set-up and reset.
+
+// A task that counts its resets.
+class ResetCounter : public TaskBase {
+ public:
+  explicit ResetCounter(std::vector<uint32_t>* log, uint32_t tag) : TaskBase(tag), log_(log) {}
+  void Reset() override { log_->push_back(tag); }
+
+ private:
+  std::vector<uint32_t>* log_;
+};
+
+TEST_F(FighterTest, InitKeepsTheAnchorsItFindsAndSetsTheStartingValues) {
+  Actor actor;
+  TaskBase* aux = actor.auxTaskList;
+  actor.active() = 1;
+  actor.slotA = 4;
+  actor.flagByteB = 0;
+  actor.drawOrderWord = 1;
+  actor.actionId = 2100;
+  InitActorMotionState(&actor);
+  EXPECT_EQ(actor.active().load(), 0u);
+  EXPECT_EQ(actor.directed().load(), 0u);
+  EXPECT_EQ(actor.slotA, -1);
+  EXPECT_EQ(actor.activeByte, 1);
+  EXPECT_EQ(actor.flagByteB, 1);
+  EXPECT_EQ(actor.drawOrderWord, 0u);
+  EXPECT_EQ(int32_t(actor.actionId), 2100);  // the action stays
+  EXPECT_EQ(actor.auxTaskList, aux);
+  InitActorMotionState(&actor);
+  EXPECT_EQ(actor.auxTaskList, aux);
+}
+
+TEST_F(FighterTest, ResetRecreatesTheMotionListAndResetsEveryTask) {
+  std::vector<uint32_t> log;
+  Actor actor;
+  CreateMotionListTask(&actor);
+  TaskBase* oldAnchor = actor.motionTaskList;
+  TaskAppend(oldAnchor, NewHeapObject<ResetCounter>(&log, kTagMYRT));
+  EXPECT_NE(GetTaskMYRT(&actor), nullptr);
+  TaskAppend(&actor.taskRoot, NewHeapObject<ResetCounter>(&log, FourCC("ma1 ")));
+  TaskAppend(actor.auxTaskList, NewHeapObject<ResetCounter>(&log, FourCC("aux ")));
+  TaskAppend(actor.taskListC, NewHeapObject<ResetCounter>(&log, FourCC("lsC ")));
+  actor.scratchBlockC[kActorKeepByte] = 0x5A;
+  actor.scratchBlockC[0] = 1;
+  actor.actionId = 2100;
+  actor.requestTime = 4.0f;
+  actor.controlRecord[5] = 9;
+  actor.orientation.y = 1.0f;
+  actor.limitWord = 3;
+  actor.taskRoot.Prepare();
+  EXPECT_EQ(actor.scratchBlockC[kActorKeepByte], 0x5A);
+  EXPECT_EQ(actor.scratchBlockC[0], 0);
+  EXPECT_EQ(int32_t(actor.actionId), 0);
+  EXPECT_EQ(actor.requestTime, 0.0f);
+  EXPECT_EQ(int32_t(actor.controlRecord[5]), 0);
+  EXPECT_EQ(actor.orientation.y, 0.0f);
+  EXPECT_EQ(actor.limitWord, kActorSizeWordReset);
+  EXPECT_EQ(actor.poseFloatB, kRestPoseFloat);
+  // A fresh, empty motion list; the old one went with its tasks.
+  EXPECT_NE(actor.motionTaskList, nullptr);
+  EXPECT_EQ(actor.motionTaskList->next, nullptr);
+  EXPECT_EQ(GetTaskMYRT(&actor), nullptr);
+  // Every member of the main list and of the other lists was reset, the
+  // main list's head not.
+  EXPECT_EQ(log, std::vector<uint32_t>({FourCC("ma1 "), FourCC("aux "), FourCC("lsC ")}));
+  EXPECT_EQ(GetTaskMYRT(nullptr), nullptr);
+}
+
+TEST_F(FighterTest, ListHeadsVisitOnlyWhileActive) {
+  struct Visited : TaskBase {
+    Visited() : TaskBase(FourCC("vist")) {}
+    void Visit() override { ++visits; }
+    int visits = 0;
+  };
+  TaskBase head(0);
+  Visited* v = NewHeapObject<Visited>();
+  TaskAppend(&head, v);
+  head.active = 0;
+  VisitIfActive(&head);
+  EXPECT_EQ(v->visits, 0);
+  head.active = 1;
+  VisitIfActive(&head);
+  EXPECT_EQ(v->visits, 1);
+  DeleteTaskList(&head);
+}
+
+TEST_F(FighterTest, ActorsDeleteThroughTheirOtherParts) {
+  for (int part = 0; part < 2; ++part) {
+    Actor* actor = NewHeapObject<Actor>();
+    ASSERT_NE(actor, nullptr);
+    if (part == 0) DeleteActorFromJobHandler(actor->jobHandler(), 1);
+    if (part == 1) DeleteActorFromListHead(&actor->taskRoot, 1);
+    Actor* again = NewHeapObject<Actor>();
+    EXPECT_EQ(again, actor) << part;
+    DeleteActor(again, 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Record operations.
+
+TEST(RecordOpsTest, HeaderBlocksAndCursors) {
+  uint32_t block[kHeaderBlockWords + 1];
+  for (uint32_t& w : block) w = 7;
+  ClearHeaderBlock(block, 0x42);
+  EXPECT_EQ(block[0], 0x42u);
+  EXPECT_EQ(block[kHeaderBlockWords - 1], 0u);
+  EXPECT_EQ(block[kHeaderBlockWords], 7u);
+  TaskBase head(0);
+  int payload = 5;
+  TaskBase member(FourCC("one "), &payload);
+  TaskAppend(&head, &member);
+  TaskCursor cursor{&head, nullptr};
+  InitTaskCursor(&cursor);
+  EXPECT_EQ(NextTaskCursor(&cursor), &payload);
+  EXPECT_EQ(NextTaskCursor(&cursor), nullptr);
+  TaskUnlink(&member);
+}
+
+TEST_F(FighterTest, LkClOwnsItsChildListButNotTheChildren) {
+  TaskLkCl* task = ConstructTaskLkCl(AllocHeapBlock(sizeof(TaskLkCl), kAllocObject));
+  EXPECT_EQ(task->tag, kTagLkCl);
+  EXPECT_EQ(task->payload, task);
+  ASSERT_NE(task->childList, nullptr);
+  TaskBase child(FourCC("chld"));
+  TaskAppend(task->childList, &child);
+  DeleteTaskLkCl(task, 1);
+  // The child left the list and lives on.
+  EXPECT_EQ(child.previous, nullptr);
+  EXPECT_EQ(child.next, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,590 @@
+// The stage figures: requests and the latch, the scene data's loading and
+// lookups, mesh buffers, the skinning kernels against a reference, the
+// frame jobs, and the teardown while a job runs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/files/pach.h"
+#include "match/arena/arena_object.h"
+#include "match/fighter/action_request.h"
+#include "match/figures/figure_events.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/figures/skin_sub_mesh.h"
+#include "match/figures/skinning_kernels.h"
+#include "match/figures/task_cmad.h"
+#include "match/motion/stage/task_auem.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "match/motion/task_mctl.h"
+#include "match/task_tags.h"
+#include "match/tests/fighter_test_support.h"
+#include "match/tests/figure_test_support.h"
+#include "render/display_timing.h"
+#include "render/renderer.h"
+#include "sdk/d3d/recording_device.h"
+#include "tools/fixtures/figure_mesh_writer.h"
+#include "tools/fixtures/pack_writer.h"
+
+namespace {
+
+using fixtures::SkinSubMeshSpec;
+using fixtures::SkinVertexSpec;
+
+// Heaps enough for the figure heap (12).
+class FigureTest : public ::testing::Test {
+ protected:
+  FigureTest() { SetFrameRateConstants(60); }
+  ~FigureTest() override {
+    FigureSceneDataPtr = nullptr;
+    gRenderer.store(nullptr);
+  }
+  engine_test::ArenaHeaps heaps_{size_t(32) << 20, 14, 1024};
+};
+
+using figure_test::DeviceRig;
+
+// ---------------------------------------------------------------------------
+// Figures and requests.
+
+TEST_F(FigureTest, FiguresStartWithTheirDefaults) {
+  TaskCMAD figure(nullptr);
+  EXPECT_EQ(figure.TaskBase::tag, kTagCMAD);
+  EXPECT_EQ(figure.TaskBase::payload, static_cast<void*>(static_cast<MotionObject*>(&figure)));
+  EXPECT_EQ(figure.pendingRate, -1);
+  EXPECT_EQ(figure.stageFigureMark, kStageFigureMarkNone);
+  EXPECT_EQ(figure.pendingVector.w, 1.0f);
+  EXPECT_EQ(int32_t(figure.controlRecord[0]), 1);
+  EXPECT_EQ(int32_t(figure.controlRecordB[0]), 1);
+}
+
+TEST_F(FigureTest, RequestsWaitForTheLatchAndApplyOnce) {
+  FigureSceneData data;
+  TaskCMAD figure(nullptr);
+  TaskMCTL control(&figure, nullptr);
+  figure.motionControl = &control;
+  data.figures[3] = &figure;
+  ApplyFigureActionRequest(&data, 3, 14001, 2, 3, 30, 0x180);
+  EXPECT_EQ(int32_t(figure.actionId), 0);  // pending until the latch
+  LatchFigureStates(&data);
+  EXPECT_EQ(int32_t(figure.actionId), 14001);
+  EXPECT_EQ(int32_t(figure.actionSubState), 2);
+  EXPECT_EQ(figure.lastActionId, 14001);
+  EXPECT_EQ(figure.requestTime, 30.0f);
+  EXPECT_EQ(control.timeScale, 128.0f);  // the low byte of the rate
+  EXPECT_EQ(figure.pendingActionId, 0);
+  EXPECT_EQ(figure.pendingRate, -1);
+  // Rate -1 plays at the default rate; at 50 Hz the frames become ticks.
+  SetFrameRateConstants(50);
+  ApplyFigureActionRequest(&data, 3, 14002, 0, 0, 10, -1);
+  LatchFigureStates(&data);
+  EXPECT_EQ(control.timeScale, kStageFigureDefaultRate);
+  EXPECT_FLOAT_EQ(figure.requestTime, 10.0f * kRefreshTimeScale);
+}
+
+TEST_F(FigureTest, ActionIdZeroIsNeverAppliedButTheFlagsAre) {
+  FigureSceneData data;
+  TaskCMAD figure(nullptr);
+  data.figures[0] = &figure;
+  figure.actionId = 7;
+  figure.pendingFlags = kFigurePendingVector | kFigurePendingScalar;
+  figure.pendingVector = Vector4{1, 2, 3, 1};
+  figure.pendingScalar = 0.5f;
+  LatchFigureStates(&data);
+  EXPECT_EQ(int32_t(figure.actionId), 7);
+  EXPECT_EQ(figure.position.y, 2.0f);
+  EXPECT_EQ(figure.orientation.y, 0.5f);
+  EXPECT_EQ(figure.pendingFlags, 0);
+}
+
+TEST_F(FigureTest, TheLatchStepsTheEventCountersUnlessHeld) {
+  FigureSceneData data;
+  TaskCMAD figure(nullptr);
+  data.figures[25] = &figure;
+  figure.actionWordB = 5;
+  figure.actionWordD = 0;
+  LatchFigureStates(&data);
+  EXPECT_EQ(figure.actionWordC, 5);
+  EXPECT_EQ(figure.actionWordD, 1);
+  data.holdWordB = 1;
+  ApplyFigureActionRequest(&data, 25, 14001, 0, 0, 0, -1);
+  LatchFigureStates(&data);
+  EXPECT_EQ(figure.actionWordD, 1);  // no toggle
+  EXPECT_EQ(figure.pendingActionId, 14001);
+}
+
+TEST_F(FigureTest, IndicesFromScriptsAreChecked) {
+  FigureSceneData data;
+  TaskCMAD figure(nullptr);
+  data.figures[51] = &figure;
+  for (int32_t index : {-1, 52, 1000}) ApplyFigureActionRequest(&data, index, 14001, 0, 0, 0, -1);
+  EXPECT_EQ(figure.pendingActionId, 0);
+  ApplyFigureActionRequest(&data, 51, 14001, 0, 0, 0, -1);
+  EXPECT_EQ(figure.pendingActionId, 14001);
+  // Through the global: missing data, an empty slot, then the figure.
+  EXPECT_EQ(GetFigureCurrentAction(nullptr, 51), -1);
+  RequestFigureAction(nullptr, 51, 1, 0, 0, 0);
+  FigureSceneDataPtr = &data;
+  EXPECT_EQ(GetFigureCurrentAction(nullptr, 50), -1);
+  RequestFigureAction(nullptr, 51, 14003, 0, 0, 0);
+  EXPECT_EQ(figure.pendingActionId, 14003);
+  LatchFigureStates(&data);
+  EXPECT_EQ(GetFigureCurrentAction(nullptr, 51), 14003);
+}
+
+TEST_F(FigureTest, FigureEventsNeedTheArenaTheDisplayAndTheReactionTask) {
+  TaskAUEM auem;
+  AuemSingleton = &auem;
+  ReactionTriggerCounted(3, -2);
+  EXPECT_EQ(auem.triggerCount, 0u);
+  ArenaObjectRecord arena;
+  ArenaObject = &arena;
+  TaskC3DD display;
+  ReactionTriggerCounted(0x103, 0x1FFFE);
+  EXPECT_EQ(auem.triggerCount, 1u);
+  EXPECT_EQ(auem.lastMode, 3);
+  EXPECT_EQ(auem.lastValue, -2);
+  ReactionTriggerPercent(1, 0x102, 50);
+  EXPECT_EQ(auem.lastValue, 2);
+  EXPECT_EQ(auem.lastPercent, 50);
+  ArenaObject = nullptr;
+  AuemSingleton = nullptr;
+}
+
+TEST_F(FigureTest, TheStageDisplayDeletesItsRecordsAndForgetsItself) {
+  struct Record : ElementSetRecord {
+    explicit Record(int* d) : deaths(d) {}
+    ~Record() override { ++*deaths; }
+    int* deaths;
+  };
+  int deaths = 0;
+  TaskC3DD* display = NewHeapObject<TaskC3DD>();
+  EXPECT_EQ(CurrentTaskC3DD, display);
+  display->records[0] = NewHeapObject<Record>(&deaths);
+  display->records[51] = NewHeapObject<Record>(&deaths);
+  DeleteTaskC3DDFromJobHandler(static_cast<C3ddJobPart*>(display), 1);
+  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(CurrentTaskC3DD, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Scene data lookups.
+
+TEST_F(FigureTest, PairsComeThroughTheSlotMapAndNegativeIndicesGiveNone) {
+  FigureSceneData data;
+  HandleRef pairs[kFigureKindCount];
+  for (int32_t j = 0; j < kFigureKindCount; ++j) pairs[j] = HandleRef{uint32_t(100 + j), nullptr};
+  data.figurePairTable = pairs;
+  HandleRef out;
+  EXPECT_EQ(CopyFigurePair(&out, &data, 25)->handle, 100u + kFigurePairSlotMap[5]);
+  EXPECT_EQ(CopyFigurePair(&out, &data, 19)->handle, 100u + kFigurePairSlotMap[19]);
+  EXPECT_EQ(CopyFigurePair(&out, &data, -1)->handle, 0u);
+  data.figurePairTable = nullptr;
+}
+
+TEST_F(FigureTest, TheSquareAreaExcludesItsBounds) {
+  const Vector4 inside{0, 0, 0, 1}, edge{kSquareBoundMax, 0, 0, 1}, outside{0, 0, kSquareBoundMin - 1, 1};
+  EXPECT_EQ(IsInsideSquareArea(&inside), 1);
+  EXPECT_EQ(IsInsideSquareArea(&edge), 0);
+  EXPECT_EQ(IsInsideSquareArea(&outside), 0);
+}
+
+// A one-vertex mesh with a single influence.
+std::vector<uint8_t> SimpleMesh(int32_t influences = 1,
+                                std::vector<std::vector<uint16_t>> strips = {{0, 1, 2}}) {
+  SkinSubMeshSpec s;
+  s.influences = influences;
+  SkinVertexSpec v;
+  v.position[0] = 1.0f;
+  v.normal[1] = 1.0f;
+  v.bones[0] = 0;
+  v.weights[0] = 1.0f;
+  s.vertices = {v, v, v};
+  s.boneList = {0};
+  s.strips = std::move(strips);
+  return fixtures::WriteFigureMesh({s});
+}
+
+TEST_F(FigureTest, LoadingReadsMeshesTablesAndFallsBackPerKind) {
+  fixtures::LookupTableSpec good;
+  good.recordsA = {{1}, {2}};
+  good.recordsB = {{3}};
+  fixtures::LookupTableSpec empty;
+  fixtures::LookupTableSpec oversize;
+  oversize.countA = 100000;
+  const std::vector<uint8_t> blob = fixtures::WritePack({
+      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
+      {uint16_t(kFigureMeshEntryBase[0] + 0), fixtures::PackEntryKind::Plain, SimpleMesh()},
+      {uint16_t(kFigureMeshEntryBase[1] + 5), fixtures::PackEntryKind::Zlib, SimpleMesh(2)},
+      {uint16_t(kFigureMeshEntryBase[0] + 7),
+       fixtures::PackEntryKind::Plain,
+       {0, 0, 0, 9}},  // 9 records, 4 bytes
+      {uint16_t(kFigureLookupEntryA), fixtures::PackEntryKind::Plain, fixtures::WriteFigureLookupTable(good)},
+      {uint16_t(kFigureLookupEntryB), fixtures::PackEntryKind::Plain,
+       fixtures::WriteFigureLookupTable(oversize)},
+  });
+  PachHandle pack;
+  PachAttach(&pack, blob.data(), uint32_t(blob.size()));
+  FigureSceneData data;
+  LoadFigureSceneData(&data, &pack);
+  EXPECT_EQ(data.loadedFlag, 1u);
+  ASSERT_NE(data.figureMeshes, nullptr);
+  EXPECT_NE(data.figureMeshes[0], nullptr);
+  EXPECT_EQ(data.figureMeshes[7], nullptr);  // malformed: left empty
+  // Group 2 of kind 5 takes entry 20045 when 20085 is absent.
+  ASSERT_NE(data.figureMeshes[45], nullptr);
+  EXPECT_EQ(data.figureMeshes[45]->subMeshes[0].influences, 2);
+  EXPECT_EQ(GetFigureGroupSource(&data, 5), data.figureMeshes[45]);
+  for (const auto& table : data.indexTables)
+    for (const auto& row : table)
+      for (int32_t e : row) EXPECT_EQ(e, -1);
+  ASSERT_NE(data.lookupTableA, nullptr);
+  EXPECT_EQ(data.lookupTableA->countA, 2);
+  EXPECT_EQ(data.lookupTableA->recordsA[24], 2);
+  EXPECT_EQ(data.lookupTableA->recordsC, nullptr);
+  // Counts that do not fit the entry: no table.
+  EXPECT_EQ(data.lookupTableB, nullptr);
+  DestroyFigureMeshes(&data);
+  // A pack without the resource entry leaves the data unloaded.
+  const std::vector<uint8_t> none = fixtures::WritePack({{1, fixtures::PackEntryKind::Plain, {1}}});
+  PachAttach(&pack, none.data(), uint32_t(none.size()));
+  FigureSceneData unloaded;
+  LoadFigureSceneData(&unloaded, &pack);
+  EXPECT_EQ(unloaded.loadedFlag, 0u);
+  EXPECT_EQ(unloaded.figureMeshes, nullptr);
+}
+
+TEST_F(FigureTest, EmptyLookupTablesHaveNoRecordArrays) {
+  const std::vector<uint8_t> blob = fixtures::WritePack({
+      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
+      {uint16_t(kFigureLookupEntryA), fixtures::PackEntryKind::Plain, fixtures::WriteFigureLookupTable({})},
+  });
+  PachHandle pack;
+  PachAttach(&pack, blob.data(), uint32_t(blob.size()));
+  FigureSceneData data;
+  LoadFigureSceneData(&data, &pack);
+  ASSERT_NE(data.lookupTableA, nullptr);
+  EXPECT_EQ(data.lookupTableA->recordsA, nullptr);
+  EXPECT_EQ(data.lookupTableA->recordsB, nullptr);
+  EXPECT_EQ(data.lookupTableA->recordsC, nullptr);
+  DestroyFigureMeshes(&data);
+}
+
+// ---------------------------------------------------------------------------
+// Meshes and buffers.
+
+TEST_F(FigureTest, MeshesWithStreamsOutsideTheirEntryAreNotSkinned) {
+  SkinSubMeshSpec s;
+  s.influences = 2;
+  s.vertices = {SkinVertexSpec{}};
+  s.vertexCountAdjust = 1000;
+  FigureMesh mesh;
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({s})));
+  EXPECT_EQ(mesh.subMeshes[0].vertexCount, 0);
+  SkinSubMeshSpec strips;
+  strips.strips = {{0, 1}};
+  strips.stripOffsetAdjust = 5000;
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({strips})));
+  EXPECT_TRUE(mesh.subMeshes[0].strips.empty());
+  EXPECT_FALSE(ParseFigureMesh(&mesh, {0, 0}));
+}
+
+TEST_F(FigureTest, IndexBuffersJoinStripsWithOneRestartIndex) {
+  DeviceRig rig;
+  FigureSceneData data;
+  FigureMesh* meshes[kFigureMeshSlots] = {};
+  data.figureMeshes = meshes;
+  FigureMesh one, two, none;
+  ASSERT_TRUE(ParseFigureMesh(&one, SimpleMesh(1, {{0, 1, 2, 0, 1}})));
+  ASSERT_TRUE(ParseFigureMesh(&two, SimpleMesh(1, {{0, 1, 2, 1}, {2, 1, 0}})));
+  ASSERT_TRUE(ParseFigureMesh(&none, SimpleMesh(1, {})));
+  meshes[0] = &one;
+  meshes[1] = &two;
+  meshes[2] = &none;
+  BuildFigureMeshBuffers(&data, &rig.device);
+  EXPECT_EQ(data.meshSlots[0].indexCounts[0], 5u);
+  EXPECT_EQ(data.meshSlots[1].indexCounts[0], 8u);
+  const auto* ib = data.meshSlots[1].indexBuffers[0];
+  ASSERT_NE(ib, nullptr);
+  uint16_t at4;
+  std::memcpy(&at4, ib->data.data() + 8, 2);
+  EXPECT_EQ(at4, kStripRestartIndex);
+  // No strips: an empty buffer.
+  EXPECT_EQ(data.meshSlots[2].indexCounts[0], 0u);
+  EXPECT_EQ(data.meshSlots[3].subMeshCount, 0u);
+  ReleaseFigureMeshBuffers(&data);
+  EXPECT_EQ(data.meshSlots[0].buffersA, nullptr);
+  data.figureMeshes = nullptr;
+}
+
+TEST_F(FigureTest, BuffersThatCannotBeMadeStayEmpty) {
+  DeviceRig rig;
+  FigureSceneData data;
+  FigureMesh* meshes[kFigureMeshSlots] = {};
+  data.figureMeshes = meshes;
+  FigureMesh mesh;
+  ASSERT_TRUE(ParseFigureMesh(&mesh, SimpleMesh()));
+  meshes[0] = &mesh;
+  rig.device.FailNextBufferCreates(1);  // vertex buffer A
+  BuildFigureMeshBuffers(&data, &rig.device);
+  EXPECT_EQ(data.meshSlots[0].buffersA[0], nullptr);
+  EXPECT_NE(data.meshSlots[0].buffersB[0], nullptr);
+  ReleaseFigureMeshBuffers(&data);
+  rig.device.FailNextBufferLocks(10);  // every lock refused: no index data
+  BuildFigureMeshBuffers(&data, &rig.device);
+  EXPECT_EQ(data.meshSlots[0].indexCounts[0], 0u);
+  ReleaseFigureMeshBuffers(&data);
+  data.figureMeshes = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Kernels.
+
+// The reference: every influence's transform by the rules, in double.
+void ReferenceVertex(const SkinVertexSpec& v, int k, const std::vector<Matrix4>& palette, double out[6]) {
+  for (int i = 0; i < 6; ++i) out[i] = 0.0;
+  double implied = 1.0;
+  for (int i = 0; i < k; ++i) {
+    if (v.bones[i] == 0xFF || v.bones[i] >= palette.size()) continue;
+    double w;
+    if (k == 1) {
+      w = 1.0;
+    } else if (i + 1 < k) {
+      w = v.weights[i];
+      implied -= w;
+    } else {
+      w = implied;
+    }
+    const Matrix4& m = palette[v.bones[i]];
+    for (int c = 0; c < 3; ++c) {
+      out[c] += w * (v.position[0] * m.at(0, c) + v.position[1] * m.at(1, c) + v.position[2] * m.at(2, c) +
+                     m.at(3, c));
+      out[3 + c] += w * (v.normal[0] * m.at(0, c) + v.normal[1] * m.at(1, c) + v.normal[2] * m.at(2, c));
+    }
+  }
+}
+
+TEST(SkinKernelTest, KernelsMatchTheReference) {
+  std::vector<Matrix4> palette(3);
+  for (int b = 0; b < 3; ++b) {
+    MatrixIdentity(&palette[b]);
+    palette[b].at(0, 1) = 0.25f * float(b);
+    palette[b].at(3, 0) = float(b + 1);
+    palette[b].at(3, 2) = -2.0f * float(b);
+  }
+  for (int k = 1; k <= 4; ++k) {
+    SkinSubMeshSpec spec;
+    spec.influences = k;
+    spec.boneList = {0, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+      SkinVertexSpec v;
+      v.position[0] = float(i);
+      v.position[1] = 1.5f;
+      v.position[2] = -0.5f * float(i);
+      v.normal[2] = 1.0f;
+      for (int j = 0; j < 4; ++j) {
+        v.bones[j] = uint8_t((i + j) % 4 == 3 ? 0xFF : (i + j) % 3);
+        v.weights[j] = 0.125f * float(j + 1);
+      }
+      v.uv[0] = 0.5f * float(i);
+      v.uv[1] = -1.0f;
+      spec.vertices.push_back(v);
+    }
+    FigureMesh mesh;
+    ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
+    std::vector<uint8_t> out(spec.vertices.size() * kSkinVertexBytes, 0xEE);
+    SkinKernelFor(k)(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+    for (size_t i = 0; i < spec.vertices.size(); ++i) {
+      double expected[6];
+      ReferenceVertex(spec.vertices[i], k, palette, expected);
+      float got[6];
+      std::memcpy(got, out.data() + i * kSkinVertexBytes, sizeof got);
+      for (int c = 0; c < 6; ++c) EXPECT_NEAR(got[c], expected[c], 1e-5) << "kernel " << k << " vertex " << i;
+      uint16_t halves[2];
+      std::memcpy(halves, out.data() + i * kSkinVertexBytes + 24, 4);
+      EXPECT_EQ(halves[0], PackHalfTruncated(0.5f * float(i)));
+      EXPECT_EQ(halves[1], 0xBC00);  // -1.0
+    }
+  }
+  EXPECT_EQ(SkinKernelFor(0), nullptr);
+  EXPECT_EQ(SkinKernelFor(5), nullptr);
+}
+
+TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
+  std::vector<Matrix4> palette(3);
+  for (int b = 0; b < 3; ++b) {
+    MatrixIdentity(&palette[b]);
+    palette[b].at(3, 0) = float(10 * (b + 1));
+  }
+  SkinSubMeshSpec spec;
+  spec.influences = 3;
+  spec.boneList = {0, 1, 2};
+  SkinVertexSpec v;
+  v.bones[0] = 0;
+  v.bones[1] = 1;
+  v.bones[2] = 2;
+  v.weights[0] = 0.5f;
+  v.weights[1] = 0.25f;
+  v.weights[2] = 99.0f;  // not read
+  SkinVertexSpec none;   // every index 0xFF
+  SkinVertexSpec past;
+  past.bones[0] = 7;  // past the palette of three
+  past.weights[0] = 1.0f;
+  spec.vertices = {v, none, past};
+  FigureMesh mesh;
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
+  std::vector<uint8_t> out(3 * kSkinVertexBytes);
+  SkinFigureVertices3(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+  float x;
+  std::memcpy(&x, out.data(), 4);
+  EXPECT_FLOAT_EQ(x, 0.5f * 10.0f + 0.25f * 20.0f + 0.25f * 30.0f);
+  float zeros[6];
+  std::memcpy(zeros, out.data() + kSkinVertexBytes, sizeof zeros);
+  for (float z : zeros) EXPECT_EQ(z, 0.0f);
+  std::memcpy(zeros, out.data() + 2 * kSkinVertexBytes, sizeof zeros);
+  for (float z : zeros) EXPECT_EQ(z, 0.0f);
+  // The single-influence kernel skips a missing bone too.
+  spec.influences = 1;
+  spec.vertices = {none};
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
+  SkinFigureVertices1(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
+  std::memcpy(zeros, out.data(), sizeof zeros);
+  for (float z : zeros) EXPECT_EQ(z, 0.0f);
+}
+
+TEST(SkinKernelTest, HalfFloatsTruncateAndSaturate) {
+  struct Case {
+    float value;
+    uint16_t half;
+  };
+  for (const Case c :
+       {Case{1.0f, 0x3C00}, Case{-2.0f, 0xC000}, Case{65504.0f, 0x7BFF}, Case{70000.0f, 0x7FFF},
+        Case{-70000.0f, 0xFFFF}, Case{INFINITY, 0x7FFF}, Case{NAN, 0x7FFF}, Case{1.0e-9f, 0x0000},
+        Case{-1.0e-9f, 0x8000}, Case{5.96046448e-8f, 0x0001}, Case{1.0f + 1.0f / 4096.0f, 0x3C00}})
+    EXPECT_EQ(PackHalfTruncated(c.value), c.half) << c.value;
+  // A sub-mesh without vertices writes nothing.
+  SkinSubMeshView empty;
+  empty.influences = 1;
+  uint8_t out[4] = {1, 2, 3, 4};
+  SkinFigureVertices1(nullptr, &empty, nullptr, out);
+  EXPECT_EQ(out[0], 1);
+}
+
+// ---------------------------------------------------------------------------
+// Frame jobs.
+
+// A figure whose skeleton gives one skin matrix: a translation.
+class OneBoneModel : public SkeletonModel {
+ public:
+  OneBoneModel() {
+    MatrixIdentity(&skin_);
+    skin_.at(3, 1) = 5.0f;
+    skinMatrices = &skin_;
+    localMatrices = &skin_;
+  }
+  int32_t BoneCount() override { return 1; }
+
+ private:
+  Matrix4 skin_;
+};
+
+struct FrameRig {
+  FrameRig() {
+    data.figures[0] = &figure;
+    data.figureMeshes = meshes;
+    data.poseBlock = poses;
+    for (FigurePoseRecord& p : poses)
+      for (Matrix4& m : p.matrices) MatrixIdentity(&m);
+    EXPECT_TRUE(ParseFigureMesh(&mesh, SimpleMesh()));
+    meshes[0] = &mesh;
+    BuildFigureMeshBuffers(&data, &device.device);
+    data.readyFlag = 1;
+    figure.skeletonModel = &model;
+  }
+  ~FrameRig() {
+    // The meshes and the pose records are the rig's, not the data's.
+    if (data.figureMeshes == meshes) data.figureMeshes = nullptr;
+    if (data.poseBlock == poses) data.poseBlock = nullptr;
+    DestroyFigureMeshes(&data);
+    figure.skeletonModel = nullptr;
+  }
+  DeviceRig device;
+  OneBoneModel model;
+  TaskCMAD figure{nullptr};
+  FigureMesh mesh;
+  FigureMesh* meshes[kFigureMeshSlots] = {};
+  FigurePoseRecord poses[kFigureMeshSlots];
+  FigureSceneData data;
+};
+
+int32_t gWriteSet = 0, gFrameSet = 1;
+void TestFrameWords(int32_t* writeSet, int32_t* frameSet) {
+  *writeSet = gWriteSet;
+  *frameSet = gFrameSet;
+}
+
+TEST_F(FigureTest, OneFrameSwapsPreparesAndSkinsIntoTheWriteBuffer) {
+  FrameRig rig;
+  const FigureFrameWordsFn saved = gFigureFrameWords;
+  gFigureFrameWords = &TestFrameWords;
+  gWriteSet = 0;
+  gFrameSet = 1;  // set 1 drawn: set A is written
+  FigureSceneData* holder = &rig.data;
+  SwapFigureBufferSets(&holder);
+  EXPECT_EQ(rig.data.bufferSetIndex, 1u);
+  EXPECT_EQ(rig.data.writeSetSelector, 0);
+  PrepareFigureWriteBuffers(&holder);
+  ASSERT_NE(rig.data.meshSlots[0].writePointersA[0], nullptr);
+  rig.data.skinState = 2;
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(rig.data.skinState, 4u);
+  float y;
+  std::memcpy(&y, rig.data.meshSlots[0].writePointersA[0] + 4, 4);
+  EXPECT_EQ(y, 5.0f);  // the figure's skin matrix moved the vertex
+  // Without a write set nothing is skinned and the state stays.
+  rig.data.writeSetSelector = -1;
+  rig.data.skinState = 1;
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(rig.data.skinState, 2u);
+  gFigureFrameWords = saved;
+}
+
+TEST_F(FigureTest, ThePreparationBuildsTheQuadAndTheMatrixOnce) {
+  DeviceRig rig;
+  FigureSceneData data;
+  stageFigureQuadBuilt = 0;
+  PrepareFigureSceneData(&data);
+  EXPECT_EQ(data.readyFlag.load(), 1u);
+  ASSERT_NE(data.quadIndices, nullptr);
+  uint16_t indices[4];
+  std::memcpy(indices, data.quadIndices->data.data(), 8);
+  EXPECT_EQ(indices[3], 3);
+  ASSERT_NE(data.quadVertices, nullptr);
+  EXPECT_EQ(data.quadVertices->length, 64u);
+  float corner[4];
+  std::memcpy(corner, data.quadVertices->data.data() + 48, 16);
+  EXPECT_EQ(corner[0], kStageFigureQuadHalfSize);
+  // A second build leaves the matrix alone.
+  stageFigureQuadMatrix.at(0, 0) = 3.0f;
+  BuildStageFigureQuad(nullptr, nullptr);
+  EXPECT_EQ(stageFigureQuadMatrix.at(0, 0), 3.0f);
+  stageFigureQuadBuilt = 0;
+  DestroyFigureMeshes(&data);
+  EXPECT_EQ(data.quadVertices, nullptr);
+}
+
+TEST_F(FigureTest, NotReadyMeansNoWorkAndNoLock) {
+  FigureSceneData data;
+  FigureSceneData* holder = &data;
+  data.skinState = 1;
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(data.skinState, 1u);
+  EXPECT_EQ(data.busyFlag.load(), 0u);
+  SkinFigureMeshes(nullptr);
+}
+
+}  // namespace

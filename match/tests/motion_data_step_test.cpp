@@ -1,0 +1,428 @@
+// The motion-data step and whole playbacks from banks written by the
+// project's motion bank writer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/math/rotation.h"
+#include "match/motion/motion_stream.h"
+#include "match/scene_data.h"
+#include "match/tests/motion_test_support.h"
+#include "tools/fixtures/motion_bank_writer.h"
+
+namespace {
+
+using fixtures::BitPackedFrameWriter;
+using fixtures::BitPackedWidths;
+using fixtures::JointAngles;
+using fixtures::JointFields;
+using fixtures::MotionBankSpec;
+using fixtures::MotionSpec;
+using fixtures::MotionStepWriter;
+using motion_test::MotionRig;
+using motion_test::MotionTest;
+
+MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
+                  std::map<int32_t, std::vector<uint8_t>> blocks) {
+  MotionSpec m;
+  m.id = id;
+  m.a = a;
+  m.b = b;
+  m.frameCount = frames;
+  m.blocks = std::move(blocks);
+  return m;
+}
+
+MotionBankSpec Bank(std::vector<MotionSpec> motions) {
+  MotionBankSpec spec;
+  spec.motions = std::move(motions);
+  return spec;
+}
+
+// A bank in a table, and a rig that plays from it.
+class StepTest : public MotionTest {
+ protected:
+  void Load(MotionBankSpec spec) {
+    bytes_ = fixtures::WriteMotionBank(spec);
+    original_ = bytes_;
+    ASSERT_TRUE(FillSkmySbmyRecord(&bank_, bytes_));
+    table_.banks[0] = &bank_;
+    rig_ = std::make_unique<MotionRig>(motion_test::AllBoneNames(), &table_);
+  }
+  MotionRig& rig() { return *rig_; }
+  void Request(int32_t id, int32_t a = 0, int32_t b = 0, float time = 0.0f) {
+    rig().owner.actionId = id;
+    rig().owner.actionSubState = a;
+    rig().owner.actionParam = b;
+    rig().owner.requestTime = time;
+  }
+  // The bank's bytes are never written.
+  void TearDown() override {
+    if (rig_) {
+      EXPECT_EQ(bytes_, original_);
+    }
+  }
+
+  std::vector<uint8_t> bytes_, original_;
+  MotionBank bank_;
+  MotionTable table_;
+  std::unique_ptr<MotionRig> rig_;
+};
+
+std::vector<uint8_t> KeyBlock(const std::vector<uint8_t>& kinds, int joint, uint16_t angle) {
+  return MotionStepWriter(kinds).JointKey(uint8_t(joint), 0, JointAngles{angle, angle, angle}).bytes();
+}
+
+TEST_F(StepTest, NoActionAndPeriodGates) {
+  Load(MotionBankSpec{});
+  Request(-1);
+  rig().modt->stepWord = 1;
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+  EXPECT_EQ(rig().modt->stepWord, 0u);
+  EXPECT_EQ(rig().owner.actionWordE, 0);
+  // Period 3: of every three calls the first runs (its step counter moves;
+  // at speed 2 the time stays even).
+  Request(7);
+  rig().mctl->timeScale = 2.0f;
+  rig().modt->frameDivider = 3;
+  std::vector<int32_t> counters;
+  for (int call = 0; call < 6; ++call) {
+    MotionDataStep(rig().modt);
+    counters.push_back(rig().owner.actionWordE);
+  }
+  EXPECT_EQ(counters, std::vector<int32_t>({1, 1, 1, 2, 2, 2}));
+  // Period 1: the first call runs, every later call returns without.
+  rig().modt->frameDivider = 1;
+  rig().modt->dividerCount = 0;
+  rig().owner.actionWordE = 0;
+  for (int call = 0; call < 4; ++call) MotionDataStep(rig().modt);
+  EXPECT_EQ(rig().owner.actionWordE, 1);
+}
+
+TEST_F(StepTest, SlowMotionRunsEveryThirdCallWithTripleDurations) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  Load(Bank({Motion(10, 0, 0, 100, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  Request(10, 0, 0, 6.0f);
+  rig().modt->extraSteps = -2;
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_EQ(rig().joint(14).rotationDuration, 2.0f * 3.0f);
+}
+
+TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  Load(Bank({Motion(10, 0, 0, 10, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  // An odd time moves on to the next even one.
+  Request(10, 0, 0, 5.0f);
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+  EXPECT_EQ(rig().owner.requestTime, 6.0f);
+  EXPECT_EQ(rig().owner.requestTimeCopy, 5.0f);
+  // Time 6.0 plays the block of frame 3 and moves the clock on.
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
+  EXPECT_EQ(rig().owner.requestTime, 7.0f);
+  EXPECT_EQ(rig().modt->restart, 0u);
+  EXPECT_EQ(rig().modt->lastActionId, 10);
+  // Frame 10 of a ten-frame motion: the end.
+  rig().owner.requestTime = 20.0f;
+  EXPECT_EQ(MotionDataStep(rig().modt), -1);
+  // A frame without a block plays nothing.
+  rig().owner.requestTime = 8.0f;
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+}
+
+TEST_F(StepTest, TheEntryFollowsTheActionsWholeKey) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  Load(Bank({Motion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
+             Motion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
+  Request(10, 1, 0, 0.0f);
+  MotionDataStep(rig().modt);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
+  Request(10, 2, 0, 0.0f);
+  MotionDataStep(rig().modt);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x200) * kAngleUnit);
+  EXPECT_EQ(MotionEntryKey(rig().modt->stream), MakeMotionKey(10, 2, 0));
+  // A state word whose low byte matches is not the same key.
+  Request(10, 0x101, 0, 0.0f);
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(MotionEntryKey(rig().modt->stream), MakeMotionKey(10, 1, 0));
+}
+
+// Script runs that answer a fixed value and count their calls.
+int gScriptCalls = 0;
+int32_t gScriptAnswer = 1;
+int32_t CountingScriptRun(void*, uint32_t length, const uint8_t* payload, const uint8_t* base, int32_t a,
+                          int32_t b) {
+  ++gScriptCalls;
+  EXPECT_EQ(length, 2u);
+  EXPECT_EQ(payload[0], 0x11);
+  EXPECT_NE(base, nullptr);
+  EXPECT_EQ(a, -1);
+  EXPECT_EQ(b, 1);
+  return gScriptAnswer;
+}
+
+TEST_F(StepTest, ScriptHeadersGoToTheScriptTaskAndAZeroRepeatsThePass) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
+  Load(Bank({Motion(10, 0, 0, 100, {{0, block}, {1, block}, {2, block}})}));
+  int scriptTask = 0;
+  rig().modt->motionSource = &scriptTask;
+  gMotionScriptRun = &CountingScriptRun;
+  gScriptCalls = 0;
+  gScriptAnswer = 1;
+  Request(10, 0, 0, 0.0f);
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_EQ(gScriptCalls, 1);
+  EXPECT_EQ(rig().modt->stepWord, 0u);
+  // A zero repeats the pass; the clock advances once per pass.
+  gScriptAnswer = 0;
+  gScriptCalls = 0;
+  rig().owner.requestTime = 2.0f;
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(gScriptCalls, 1);  // the repeat found an odd time at 60 Hz
+  EXPECT_EQ(rig().owner.requestTime, 4.0f);
+  EXPECT_EQ(rig().modt->stepWord, 1u);
+  // Headers stay with the data while scripts are off.
+  rig().modt->holdFlag = 1;
+  gScriptCalls = 0;
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(gScriptCalls, 0);
+}
+
+// Without a test's own script run the header goes to the list's 'S4AT'
+// task: its event runner takes the records, and a motion-pace record (the
+// runner's own opcode) sets the pace.
+TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const uint8_t paceBytes = 128;  // twice the unit pace
+  const uint8_t paceFrames = 5;
+  std::vector<uint8_t> block = MotionStepWriter(kinds)
+                                   .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
+                                   .JointKey(14, 0, {})
+                                   .bytes();
+  MotionBankSpec spec = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  spec.lengthTable.assign(256, 0);
+  spec.lengthTable[kS4atOpPhaseRate] = 3;
+  Load(spec);
+  TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
+  TaskAppend(&rig().root, receiver);
+  phaseRateFrames = 0;
+  Request(10);
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_EQ(rig().modt->motionSource, static_cast<void*>(static_cast<TaskBase*>(receiver)));
+  EXPECT_EQ(phaseRate, float(paceBytes) * kFixedStep);
+  EXPECT_EQ(phaseRateFrames, paceFrames);
+  phaseRateFrames = 0;
+}
+
+TEST_F(StepTest, AScriptThatAlwaysAsksForAnotherPassAtSpeedZeroEnds) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
+  Load(Bank({Motion(10, 0, 0, 100, {{0, block}})}));
+  int scriptTask = 0;
+  rig().modt->motionSource = &scriptTask;
+  rig().mctl->timeScale = 0.0f;
+  gMotionScriptRun = &CountingScriptRun;
+  gScriptAnswer = 0;
+  gScriptCalls = 0;
+  Request(10);
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_EQ(gScriptCalls, kMaxScriptRestarts + 1);
+  EXPECT_EQ(rig().modt->restartLimitLogged, 1u);
+  // The next step is bounded the same way.
+  gScriptCalls = 0;
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(gScriptCalls, kMaxScriptRestarts + 1);
+}
+
+TEST_F(StepTest, ExtraStepsRunMoreStepsUnlessTheFirstEnds) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  Load(Bank({Motion(10, 0, 0, 3, {{0, KeyBlock(kinds, 14, 1)}})}));
+  Request(10);
+  rig().mctl->timeScale = 2.0f;  // every step lands on an even time
+  rig().modt->extraSteps = 2;
+  StepTaskMoDt(rig().modt);
+  EXPECT_EQ(rig().owner.actionWordE, 3);
+  // At the end the first step answers -1 and no further step runs.
+  rig().owner.requestTime = 40.0f;
+  rig().owner.actionWordE = 0;
+  StepTaskMoDt(rig().modt);
+  EXPECT_EQ(rig().owner.actionWordE, 1);
+  // The pause rule holds the whole step.
+  rig().owner.actionId = 20600;
+  rig().owner.actionWordE = 0;
+  StepTaskMoDt(rig().modt);
+  EXPECT_EQ(rig().owner.actionWordE, 0);
+}
+
+TEST_F(StepTest, WithoutATableTheClockStillRuns) {
+  Load(MotionBankSpec{});
+  rig().modt->motionBank = nullptr;
+  Request(10, 0, 0, 2.0f);
+  EXPECT_EQ(MotionDataStep(rig().modt), 0);
+  EXPECT_EQ(rig().owner.requestTime, 3.0f);
+  EXPECT_EQ(rig().owner.actionWordE, 1);
+  // The default table is taken when the task has none.
+  DefaultMotionTable = &table_;
+  EXPECT_EQ(GetMotionBank(rig().modt), &table_);
+  rig().modt->ResetTaskMoDt();
+  EXPECT_EQ(rig().modt->motionBank, &table_);
+  EXPECT_EQ(rig().modt->restart, 1u);
+  EXPECT_EQ(rig().modt->rotationBits, kRotationBitsDefault);
+}
+
+// ---------------------------------------------------------------------------
+// Playback.
+
+struct Pose {
+  std::vector<Matrix4> local;
+  bool operator==(const Pose& o) const {
+    for (size_t i = 0; i < local.size(); ++i)
+      for (int e = 0; e < 16; ++e)
+        if (local[i].m[e] != o.local[i].m[e]) return false;
+    return local.size() == o.local.size();
+  }
+};
+
+class PlaybackTest : public StepTest {
+ protected:
+  // One frame of the character: the motion data, then the holder.
+  void Frame() {
+    StepTaskMoDt(rig().modt);
+    UpdateTaskMoHo(rig().moho);
+  }
+  Pose Capture() {
+    Pose p;
+    for (int i = 0; i < kMoHoJointCount; ++i) p.local.push_back(rig().model.localMatrices[i]);
+    return p;
+  }
+  // Runs the motion from the start until it ends; answers the frames run
+  // and the pose at the end.
+  std::pair<int, Pose> Play(int limit = 200) {
+    for (int i = 0; i < kMoHoJointCount; ++i) {
+      InitMoHoJoint(&rig().joint(i));
+      MatrixIdentity(&rig().model.localMatrices[i]);
+    }
+    // The encoding is the motion's: it stays across the reset.
+    const uint32_t streamMode = rig().modt->streamMode;
+    rig().modt->ResetTaskMoDt();
+    rig().modt->streamMode = streamMode;
+    rig().owner.requestTime = 0.0f;
+    int frames = 0;
+    while (frames < limit) {
+      ++frames;
+      const int32_t r = MotionDataStep(rig().modt);
+      UpdateTaskMoHo(rig().moho);
+      if (r == -1) break;
+    }
+    return {frames, Capture()};
+  }
+};
+
+TEST_F(PlaybackTest, ByteCodedMotionReachesItsKeysAndEndsTheSameEachTime) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::vector<JointAngles> keys(kMoHoJointCount, JointAngles{0x0800, 0x0400, 0x0200});
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  blocks[0] =
+      MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, std::vector<JointAngles>(kMoHoJointCount)).bytes();
+  blocks[2] = MotionStepWriter(kinds).PoseShort(1, 64, 0, -64, keys).bytes();
+  Load(Bank({Motion(2300, 0, 0, 8, blocks)}));
+  Request(2300);
+  const auto first = Play();
+  const auto second = Play();
+  // Frame 8 of motion time 16 ends the motion.
+  EXPECT_EQ(first.first, 17);
+  EXPECT_EQ(second.first, first.first);
+  EXPECT_TRUE(first.second == second.second);
+  // The knee (kind 2) reached its key's y; the root its translation.
+  Matrix4 ry;
+  MatrixRotationY(&ry, float(0x0400) * kAngleUnit);
+  for (int e = 0; e < 12; ++e) EXPECT_NEAR(rig().model.localMatrices[14].m[e], ry.m[e], 1e-5f);
+  EXPECT_FLOAT_EQ(rig().model.localMatrices[0].at(3, 0), 1.0f);
+  EXPECT_FLOAT_EQ(rig().model.localMatrices[0].at(3, 2), -1.0f);
+}
+
+TEST_F(PlaybackTest, MirroredPlaybackSwapsTheSides) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  // Left knee (14) bends, right knee (18) stays.
+  blocks[0] =
+      MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x0400, 0}).RootShort(0, 64, 0, 0).bytes();
+  Load(Bank({Motion(2300, 0, 0, 4, blocks)}));
+  Request(2300);
+  Play();
+  const Pose plain = Capture();
+  rig().owner.requestFlag = 1;
+  Play();
+  Matrix4 identity;
+  MatrixIdentity(&identity);
+  for (int e = 0; e < 12; ++e) {
+    EXPECT_NEAR(rig().model.localMatrices[18].m[e], plain.local[14].m[e], 1e-6f);
+    EXPECT_NEAR(rig().model.localMatrices[14].m[e], identity.m[e], 1e-6f);
+  }
+  EXPECT_FLOAT_EQ(rig().model.localMatrices[0].at(3, 0), -plain.local[0].at(3, 0));
+}
+
+TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
+  MotionRig probe;
+  const std::vector<uint8_t> kinds = probe.Kinds();
+  BitPackedWidths widths;
+  BitPackedFrameWriter w(kinds, widths);
+  // The knee's field: one of w - 1 bits, value 0x8000 + (f << 4).
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  blocks[1] = w.OneJoint(14, 0, JointFields{{0x100, 0, 0}});
+  MotionBankSpec spec;
+  spec.motions = {Motion(2400, 0, 0, 4, blocks)};
+  Load(spec);
+  rig().modt->streamMode = 1;
+  Request(2400);
+  const auto first = Play();
+  const auto second = Play();
+  EXPECT_TRUE(first.second == second.second);
+  Matrix4 ry;
+  MatrixRotationY(&ry, float(int16_t(0x8000 + (0x100 << 4))) * kAngleUnit);
+  for (int e = 0; e < 12; ++e) EXPECT_NEAR(rig().model.localMatrices[14].m[e], ry.m[e], 1e-5f);
+}
+
+TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  for (int f = 0; f < 6; ++f)
+    blocks[f] =
+        MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, uint16_t(0x0400 * (f + 1)), 0}).bytes();
+  Load(Bank({Motion(2500, 0, 0, 6, blocks)}));
+  SetFrameRateConstants(50);
+  Request(2500);
+  const auto first = Play();
+  const auto second = Play();
+  EXPECT_TRUE(first.second == second.second);
+  // Every frame's key reached the knee through the pending hand-over: once
+  // the running transitions end, the last one shows.
+  for (int i = 0; i < 4; ++i) UpdateTaskMoHo(rig().moho);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x0400 * 6) * kAngleUnit);
+  EXPECT_GT(first.first, 5);
+  EXPECT_LT(first.first, 20);
+}
+
+TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  blocks[0] = {0x7E, 0, 1};                 // truncated opcode
+  blocks[1] = {0x30, 0, 1, 2, 3, 4, 5, 6};  // joint 0x30
+  blocks[2] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x100, 0}).Bytes({0x20, 0}).bytes();
+  blocks[3] = {0x7C, 0xFF, 0, 0, 0, 0, 0, 0, 1, 2};  // pose whose keys run out
+  Load(Bank({Motion(2600, 0, 0, 5, blocks)}));
+  Request(2600);
+  const auto result = Play();
+  EXPECT_EQ(result.first, 11);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
+  // Bit-packed: an end byte in the middle, oversize counts.
+  rig().modt->streamMode = 1;
+  Play();
+}
+
+}  // namespace

@@ -1,0 +1,395 @@
+// The fight sequence (id 6): construction, the frame and job gates, the
+// step and the hand-overs; the sequence part it runs.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/flow_statics.h"
+#include "match/match_sequence.h"
+#include "match/motion/match_setup_job.h"
+#include "match/motion/sequence_part.h"
+#include "match/scene_view_object.h"
+#include "match/tests/fighter_test_support.h"
+#include "online/online_session.h"
+#include "render/views/draw_manager.h"
+
+namespace {
+
+using fighter_test::FighterTest;
+
+// A job that finishes after a number of steps and counts the forwarded
+// calls.
+class CountingJob : public SceneJob {
+ public:
+  explicit CountingJob(int steps, std::vector<char>* calls) : steps_(steps), calls_(calls) {}
+  int32_t QuerySlot6() override { return 7; }
+  int32_t Step() override { return --steps_ <= 0 ? kSceneJobFinished : 0; }
+  void ForwardedA() override { calls_->push_back('A'); }
+  void ForwardedB() override { calls_->push_back('B'); }
+  void ForwardedC() override { calls_->push_back('C'); }
+
+ private:
+  int steps_;
+  std::vector<char>* calls_;
+};
+
+class CountingFactory : public SceneJobFactory {
+ public:
+  CountingFactory(int steps, std::vector<char>* calls) : steps_(steps), calls_(calls) {}
+  SceneJob* Create(int32_t argument) override {
+    lastArgument = argument;
+    return NewHeapObject<CountingJob>(steps_, calls_);
+  }
+  int32_t lastArgument = -99;
+
+ private:
+  int steps_;
+  std::vector<char>* calls_;
+};
+
+// Records which hand-over ran.
+std::vector<int> gHandOvers;
+void H3() { gHandOvers.push_back(3); }
+void H4() { gHandOvers.push_back(4); }
+void H5() { gHandOvers.push_back(5); }
+void H6() { gHandOvers.push_back(6); }
+void H7() { gHandOvers.push_back(7); }
+int gPortsSteps = 0;
+void Ports() { ++gPortsSteps; }
+
+class Sequence6Test : public FighterTest {
+ protected:
+  Sequence6Test() {
+    gHandOvers.clear();
+    gPortsSteps = 0;
+    gSequence6HandOvers = Sequence6HandOvers{&H3, &H4, &H5, &H6, &H7, &Ports, nullptr};
+    GetGameStatics()->Zero();
+    ResetFlowStatics();
+    SharedFrameCountdown = 0;
+  }
+  ~Sequence6Test() override {
+    DestroyCurrentSequencePart();
+    gSequence6HandOvers = Sequence6HandOvers{};
+    ResetFlowStatics();
+    gSceneViewObject = nullptr;
+    gDrawManager = nullptr;
+    gOnlineSessionObject = nullptr;
+  }
+  Sequence6* Make() {
+    SetThreadHeap(0);
+    void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject);
+    CreateSequence6(memory);
+    return static_cast<Sequence6*>(memory);
+  }
+  void SetStatics(uint8_t exitChoice, uint8_t repeat) {
+    GetGameStatics()->SetU8(kStaticsExitChoice, exitChoice);
+    GetGameStatics()->SetU8(kStaticsRepeatFlag, repeat);
+  }
+};
+
+TEST_F(Sequence6Test, ConstructionBuildsThePartWithItsFactory) {
+  Sequence6* s = Make();
+  EXPECT_EQ(s->id, kSequence6Id);
+  EXPECT_EQ(s->modeFlag, 1u);
+  EXPECT_EQ(s->fighterDrawMask, 0);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  EXPECT_EQ(CurrentSequencePart->params.words[0], 1);
+  EXPECT_EQ(CurrentSequencePart->params.words[1], 0);
+  EXPECT_EQ(CurrentSequencePart->params.words[2], 1);
+  EXPECT_EQ(CurrentSequencePart->params.words[3], 1);
+  EXPECT_NE(dynamic_cast<Sequence6JobFactory*>(CurrentSequencePart->factory), nullptr);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
+  EXPECT_EQ(GameModeWord, 1u);
+  EXPECT_EQ(GetThreadHeap(), LastHeapIndex());
+  // The set-up job keeps the sequence running.
+  Sequence6FrameStep(s);
+  EXPECT_NE(dynamic_cast<MatchSetupJob*>(CurrentSequencePart->job), nullptr);
+  EXPECT_TRUE(gHandOvers.empty());
+  Sequence6DeletingDestructor(s, 1);
+  EXPECT_EQ(CurrentSequencePart, nullptr);
+}
+
+TEST_F(Sequence6Test, NextSequenceCodes) {
+  struct Case {
+    uint8_t exitChoice, repeat;
+    int32_t code;
+  };
+  Sequence6* s = Make();
+  for (const Case c : {Case{1, 0, 5}, Case{1, 1, 5}, Case{2, 0, 6}, Case{4, 1, 7}, Case{3, 0, 4},
+                       Case{3, 1, 2}, Case{0, 0, 4}}) {
+    SetStatics(c.exitChoice, c.repeat);
+    EXPECT_EQ(ChooseNextSequenceCode(s), c.code) << int(c.exitChoice) << " " << int(c.repeat);
+  }
+  Sequence6DeletingDestructor(s, 1);
+}
+
+TEST_F(Sequence6Test, AnIdlePartHandsOverAndTheSequenceEnds) {
+  struct Case {
+    uint8_t exitChoice, repeat;
+    int expected;
+  };
+  for (const Case c : {Case{1, 0, 5}, Case{2, 0, 6}, Case{4, 0, 7}, Case{0, 0, 4}}) {
+    gHandOvers.clear();
+    Sequence6* s = Make();
+    std::vector<char> calls;
+    DeleteHeapObject(CurrentSequencePart->factory, 1);
+    CurrentSequencePart->factory = NewHeapObject<CountingFactory>(1, &calls);
+    SetStatics(c.exitChoice, c.repeat);
+    Sequence6FrameStep(s);  // the job starts and finishes in its first step
+    Sequence6FrameStep(s);  // idle: the sequence hands over and is gone
+    EXPECT_EQ(gHandOvers, std::vector<int>({c.expected}));
+    EXPECT_EQ(CurrentSequencePart, nullptr);
+    EXPECT_EQ(GetThreadHeap(), 0u);
+  }
+}
+
+TEST_F(Sequence6Test, RepeatingRestartsTheFightWithClearedResults) {
+  Sequence6* s = Make();
+  DestroyCurrentSequencePart();  // idle at once
+  SetStatics(3, 1);
+  GetGameStatics()->SetU8(GameStaticsLayout::kMatchRecord + 20, 9);
+  Sequence6FrameStep(s);
+  EXPECT_TRUE(gHandOvers.empty());
+  // A new sequence 6 with its own part.
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kMatchRecord + 20), 0);
+  EXPECT_EQ(GetGameStatics()->U8(kStaticsWinnerByteA), 0xFF);
+  EXPECT_EQ(GetGameStatics()->U8(kStaticsWinnerByteB), 0xFF);
+}
+
+TEST_F(Sequence6Test, CountdownRunsOnlyWhileThePartIsBusy) {
+  Sequence6* s = Make();
+  SharedFrameCountdown = 2;
+  Sequence6FrameStep(s);
+  EXPECT_EQ(SharedFrameCountdown, 1);
+  Sequence6FrameStep(s);
+  Sequence6FrameStep(s);
+  EXPECT_EQ(SharedFrameCountdown, 0);
+  Sequence6DeletingDestructor(s, 1);
+}
+
+TEST_F(Sequence6Test, ThePhasesForwardToTheJobInOrder) {
+  Sequence6* s = Make();
+  std::vector<char> calls;
+  DeleteHeapObject(CurrentSequencePart->factory, 1);
+  CurrentSequencePart->factory = NewHeapObject<CountingFactory>(100, &calls);
+  Sequence6FrameStep(s);  // C with no job yet, then the job starts
+  calls.clear();
+  DrawManager manager;
+  gDrawManager = &manager;
+  s->OnFrameStart();
+  s->OnAfterFrameGroups();
+  s->OnFrameEnd();
+  EXPECT_EQ(calls, std::vector<char>({'A', 'B', 'C'}));
+  EXPECT_EQ(manager.statePair[0], 48u);
+  EXPECT_EQ(manager.statePair[1], 80u);
+  Sequence6DeletingDestructor(s, 1);
+}
+
+TEST_F(Sequence6Test, TheDestructorStepsTheProfilePortsForSomeCodes) {
+  for (uint32_t code : {0u, 3u, 4u, 12u, 13u, 7u}) {
+    gPortsSteps = 0;
+    Sequence6* s = Make();
+    GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, code);
+    Sequence6DeletingDestructor(s, 1);
+    EXPECT_EQ(gPortsSteps, (code <= 3 || code == 12 || code == 13) ? 1 : 0) << code;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Frame gate.
+
+TEST_F(Sequence6Test, HeldMatchesRunOnlyTheAlwaysRunningGroups) {
+  Sequence6 s;
+  MatchHoldWord = 1;
+  GameModeWord = 0;
+  for (int32_t group : {0, 1, 2, 3, 4, 22, 28, 29})
+    EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), group == 22 ? 1u : 5u) << group;
+  for (int32_t group : {5, 10, 11, 23}) EXPECT_EQ(Sequence6GateFrameGroup(&s, group, 5), 0u) << group;
+  // Not held: the dispatcher's answer.
+  MatchHoldWord = 0;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 7), 7u);
+  Group11SkipFlag = 1;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 11, 7), 0u);
+  GameModeWord = 1;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 22, 0), 1u);
+}
+
+TEST_F(Sequence6Test, AFreezeHoldsTheGroupsForItsFrames) {
+  Sequence6 s;
+  GameModeWord = 0;
+  FreezeFrameCount = 3;
+  int frozen = 0;
+  for (int frame = 0; frame < 5; ++frame) {
+    bool held = false;
+    for (int32_t group : {0, 5, 11, 22}) held |= Sequence6GateFrameGroup(&s, group, 1) == 0;
+    EXPECT_EQ(Sequence6GateFrameGroup(&s, 3, 1), 1u);
+    EXPECT_EQ(Sequence6GateFrameGroup(&s, 4, 1), 1u);
+    if (held) ++frozen;
+  }
+  EXPECT_EQ(frozen, 3);
+  EXPECT_EQ(FreezeFrameCount, 0);
+}
+
+TEST_F(Sequence6Test, AStoredMinusTwoRunsThisFrameAndFreezesTwoAfter) {
+  Sequence6 s;
+  GameModeWord = 0;
+  FreezeFrameCount = -2;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 11, 1), 1u);  // pending step set, -2 passes
+  EXPECT_EQ(FreezeStepPending, 1u);
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 0, 1), 0u);  // the step made it 2
+  EXPECT_EQ(FreezeFrameCount, 2);
+  // An online session clears the count at the step.
+  gGameRoot = nullptr;
+}
+
+TEST_F(Sequence6Test, AnOnlineGateAnswersFirstWhenItSaysSo) {
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;
+  Sequence6 s;
+  OnlineSessionObject session;
+  session.gateAnswers = 1;
+  session.gateResult = 9;
+  gOnlineSessionObject = &session;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 9u);
+  // A session that does not answer leaves the match rules.
+  session.gateAnswers = 0;
+  MatchHoldWord = 0;
+  EXPECT_EQ(Sequence6GateFrameGroup(&s, 5, 1), 1u);
+  // The freeze step clears the count while the session word is set.
+  FreezeFrameCount = 4;
+  FreezeStepPending = 1;
+  ManagerPartUpdate();
+  EXPECT_EQ(FreezeFrameCount, 0);
+  gGameRoot = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Job gate.
+
+class DrawingActor : public Actor {
+ public:
+  explicit DrawingActor(std::vector<int>* order, int tag) : order_(order), tag_(tag) {}
+  void RunCharacterJob() override { order_->push_back(tag_); }
+
+ private:
+  std::vector<int>* order_;
+  int tag_;
+};
+
+TEST_F(Sequence6Test, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
+  std::vector<int> order;
+  DrawingActor a(&order, 0), b(&order, 1);
+  for (Actor* x : {static_cast<Actor*>(&a), static_cast<Actor*>(&b)}) {
+    x->controlRecord[0] = 1;
+    x->controlRecord[4] = 1;
+    x->directed() = 1;
+  }
+  a.position.z = 10.0f;
+  b.position.z = 5.0f;
+  SetActorTableEntry(0, &a);
+  SetActorTableEntry(1, &b);
+  Sequence6 s;
+  EXPECT_EQ(Sequence6GateJobGroup(&s, 13, 1), 1u);
+  EXPECT_EQ(order, std::vector<int>({1, 0}));
+  EXPECT_EQ(s.fighterDrawMask, 3);
+  EXPECT_EQ(a.drawOrderWord, 1u);
+  EXPECT_EQ(Sequence6GateJobGroup(&s, 23, 0), 0u);
+  EXPECT_EQ(a.drawOrderWord, 0u);
+  EXPECT_EQ(b.drawOrderWord, 0u);
+  EXPECT_EQ(s.fighterDrawMask, 0);
+  // Equal depths keep slot order.
+  order.clear();
+  b.position.z = 10.0f;
+  Sequence6GateJobGroup(&s, 13, 1);
+  EXPECT_EQ(order, std::vector<int>({0, 1}));
+  // The default 0 draws nothing and keeps the mask.
+  order.clear();
+  Sequence6GateJobGroup(&s, 13, 0);
+  EXPECT_TRUE(order.empty());
+  EXPECT_EQ(s.fighterDrawMask, 3);
+}
+
+TEST_F(Sequence6Test, OnlyReadyFightersDraw) {
+  std::vector<int> order;
+  DrawingActor a(&order, 0), b(&order, 1);
+  b.controlRecord[0] = 1;
+  b.controlRecord[4] = 1;
+  b.directed() = 1;
+  a.directed() = 1;  // its control words are 0
+  SetActorTableEntry(0, &a);
+  SetActorTableEntry(1, &b);
+  Sequence6 s;
+  Sequence6GateJobGroup(&s, 13, 1);
+  EXPECT_EQ(order, std::vector<int>({1}));
+  EXPECT_EQ(s.fighterDrawMask, 2);
+  a.drawOrderWord = 1;
+  Sequence6GateJobGroup(&s, 23, 1);
+  EXPECT_EQ(a.drawOrderWord, 1u);  // slot 0 was not drawn: its word stays
+  EXPECT_EQ(b.drawOrderWord, 0u);
+}
+
+TEST_F(Sequence6Test, TheViewDecidesTheDepth) {
+  std::vector<int> order;
+  DrawingActor a(&order, 0), b(&order, 1);
+  for (Actor* x : {static_cast<Actor*>(&a), static_cast<Actor*>(&b)}) {
+    x->controlRecord[0] = 1;
+    x->controlRecord[4] = 1;
+    x->directed() = 1;
+  }
+  a.position.z = 10.0f;
+  b.position.z = 5.0f;
+  SetActorTableEntry(0, &a);
+  SetActorTableEntry(1, &b);
+  // A view that looks the other way (z negated) reverses the order.
+  SceneViewRecord record;
+  MatrixIdentity(&record.view);
+  record.view.at(2, 2) = -1.0f;
+  SceneViewObject views{&record, 1, 0};
+  gSceneViewObject = &views;
+  Sequence6 s;
+  Sequence6GateJobGroup(&s, 13, 1);
+  EXPECT_EQ(order, std::vector<int>({0, 1}));
+}
+
+// ---------------------------------------------------------------------------
+// Sequence part.
+
+TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  EXPECT_EQ(params.words[0], 0);
+  EXPECT_EQ(params.words[1], -1);
+  EXPECT_EQ(params.words[2], -1);
+  EXPECT_EQ(params.words[3], 1);
+  params.words[0] = 5;
+  params.words[2] = 7;
+  std::vector<char> calls;
+  SequencePart* part = ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
+  EXPECT_EQ(CurrentSequencePart, part);
+  EXPECT_EQ(IsSequencePartIdle(part), 1);
+  auto* factory = NewHeapObject<CountingFactory>(2, &calls);
+  StoreWordAt8(part, factory);
+  EXPECT_EQ(IsSequencePartIdle(part), 0);
+  SequencePartsStep(part);  // starts the job
+  EXPECT_EQ(part->flagStarted, 1u);
+  EXPECT_EQ(part->flagMatched, 0u);
+  EXPECT_EQ(QuerySceneJobSlot6(part), 7);
+  SequencePartsStep(part);  // state 0: stays
+  EXPECT_NE(part->job, nullptr);
+  // A factory installed meanwhile starts in the step that ends the job.
+  StoreWordAt8(part, NewHeapObject<CountingFactory>(5, &calls));
+  SequencePartsStep(part);
+  EXPECT_NE(part->job, nullptr);
+  EXPECT_EQ(part->flagMatched, 1u);  // the new job answers 7 = word 2
+  DeleteSequencePart(part, 1);
+  EXPECT_EQ(CurrentSequencePart, nullptr);
+  EXPECT_EQ(QuerySceneJobSlot6(nullptr), -1);
+}
+
+}  // namespace
