@@ -1,0 +1,384 @@
+// The system flows on the storage manager (performed on the test thread as
+// its thread would) and the console's scripted screens: per flow a table of
+// scripts giving the result, the declined and device-lost words, the
+// messages in order, the storage requests in order, and the hold bits clear
+// at the end; failing screens and listener closes end; a start during a
+// flow is refused.
+#include "flow/manager/system_flow_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/records/player_record_store.h"
+#include "engine/storage/storage_data.h"
+#include "engine/storage/storage_manager.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/save_image.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "flow/manager/hmcl_task.h"
+#include "engine/core/heap_indices.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xfile.h"
+#include "runtime/xapi/xui.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace xa = zorn::xapi;
+
+struct Outcome {
+  uint32_t result = 0;
+  uint32_t declined = 0;
+  uint32_t deviceLost = 0;
+  std::vector<uint32_t> messages;  // text ids of the message boxes in order
+  std::vector<uint32_t> requests;  // storage requests in order
+  int frames = 0;
+};
+
+class SystemFlowTest : public manager_test::ManagerFixture {
+ protected:
+  static constexpr int kFrameLimit = 5000;
+
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    root_ = std::filesystem::temp_directory_path() /
+            ("gorvane_flows_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root_);
+    zorn::HostRoots roots;
+    roots.gameData = root_ / "game";
+    roots.userData = root_ / "user";
+    xa::SetRoots(roots);
+    xa::ResetStorageDevices();
+    xa::SetDeviceSelectorScript({});
+    xa::ResetSystemUiForTests();
+    xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
+    config_ = storage_data::MakeDefaultStorageConfig();
+    manager_.reset(CreateStorageManager(nullptr, config_.data()));
+    ASSERT_EQ(gStorageManager, manager_.get());
+    CreatePlayerRecordStore();
+    gRecordStoreSideBlock = side_;
+    gTitleControlWord = &hold_;
+  }
+
+  void TearDown() override {
+    gTitleControlWord = nullptr;
+    gRecordStoreSideBlock = nullptr;
+    DestroyPlayerRecordStore();
+    manager_.reset();
+    xa::ClearInjectedErrors();
+    xa::ResetSystemUiForTests();
+    xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
+    std::filesystem::remove_all(root_);
+    ManagerFixture::TearDown();
+  }
+
+  // Frames until the flow ends: the storage request posted is performed, the
+  // console's screens polled, one step of the flow run.
+  Outcome Run(SystemFlowController* c) {
+    Outcome o;
+    const size_t boxesBefore = xa::RecordedMessageBoxes().size();
+    for (; o.frames < kFrameLimit && c->flowCode != 0; ++o.frames) {
+      if (manager_->pending.load() != 0) {
+        o.requests.push_back(manager_->requestCode);
+        manager_->RunPendingRequest();
+      }
+      xa::PollSystemUi();
+      if (hub_ != nullptr) HubFrame(&o);
+      DispatchSystemFlow(c);
+    }
+    const auto boxes = xa::RecordedMessageBoxes();
+    for (size_t i = boxesBefore; i < boxes.size(); ++i) {
+      o.messages.push_back(uint32_t(std::strtoul(boxes[i].text.c_str() + 1, nullptr, 10)));
+    }
+    o.result = c->result;
+    o.declined = c->declined;
+    o.deviceLost = c->deviceLost;
+    return o;
+  }
+
+  // The request hub of the game manager, for the flows that show their
+  // messages through it; the user answers its questions in order.
+  void CreateHub() {
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    task_ = GetHmclTask();
+    task_->modePanel->availableWord = 0;
+    RequestHmclState(12);
+    task_->stateMachine.FrameRun();
+    RequestHmclMode(3, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    hub_ = gRequestHub;
+  }
+  void HubFrame(Outcome* o) {
+    hub_->ObjectFrameRun();
+    task_->stateMachine.FrameRun();
+    if (hub_->state == 2 && !hubAnswered_) {
+      hubAnswered_ = true;
+      o->messages.push_back(uint32_t(hub_->textId));
+      int answer = 0;
+      if (!hubAnswers_.empty()) {
+        answer = hubAnswers_.front();
+        hubAnswers_.erase(hubAnswers_.begin());
+      }
+      // Button 0 is the hub's choice 1 (the first).
+      SetRequestHubChoice(hub_, answer == 0 ? 1 : 0);
+      PumpServiceWait(hub_, 1);
+    }
+    if (hub_->state != 2) hubAnswered_ = false;
+  }
+
+  static void Answer(const std::vector<int>& buttons) {
+    for (int b : buttons) xa::QueueMessageBoxAnswer({b, 2});
+  }
+
+  // The saved data on the manager's device, or empty when it cannot be read.
+  std::vector<uint8_t> ReadMainSave() {
+    std::vector<uint8_t> bytes(SaveImageLength());
+    StorageSetReadBuffer(manager_.get(), bytes.data(), uint32_t(bytes.size()));
+    if (StorageRequest(manager_.get(), 103, 0) == 0) return {};
+    manager_->RunPendingRequest();
+    StorageSetReadBuffer(manager_.get(), nullptr, 0);
+    if (manager_->status.load() != StorageReadDone) return {};
+    return bytes;
+  }
+
+  std::vector<uint8_t> CurrentImage() {
+    std::vector<uint8_t> image(SaveImageLength());
+    BuildSaveImageInto(image.data());
+    return image;
+  }
+
+  void ExpectEnded(const SystemFlowController& c, const Outcome& o) {
+    EXPECT_LT(o.frames, kFrameLimit) << "the flow did not end";
+    EXPECT_EQ(c.flowCode, 0);
+    EXPECT_EQ(c.settled, 1u);
+    EXPECT_EQ(c.buffer, nullptr);
+    EXPECT_EQ(hold_, 0u) << "hold bits left set";
+    EXPECT_EQ(c.listener, nullptr);
+  }
+
+  std::filesystem::path root_;
+  std::array<uint8_t, storage_data::kConfigSize> config_{};
+  std::unique_ptr<StorageManager> manager_;
+  uint8_t side_[28] = {};
+  uint32_t hold_ = 0;
+  TaskHMCl* task_ = nullptr;
+  RequestHub* hub_ = nullptr;
+  bool hubAnswered_ = false;
+  std::vector<int> hubAnswers_;
+};
+
+TEST_F(SystemFlowTest, TheSaveFlowAsksSelectsFindsAndWritesTheImage) {
+  struct Case {
+    const char* name;
+    std::vector<int> buttons;
+    bool cancelSelector;
+    uint32_t result;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const Case cases[] = {
+      {"new saved data", {0, 0, 0}, false, 1, {30108, 30111, 30106}, {106, 100, 101}},
+      {"no, then leave without saving", {1, 0}, false, 0, {30108, 30107}, {}},
+      {"no, then back to saving", {1, 1, 0, 0}, false, 1, {30108, 30107, 30111, 30106}, {106, 100, 101}},
+      {"the selector cancelled, then leave", {0, 0}, true, 0, {30108, 30107}, {106}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    std::filesystem::remove_all(root_ / "user");
+    xa::ResetStorageDevices();
+    manager_->deviceId = 0;
+    xa::DeviceSelectorScript selector;
+    if (k.cancelSelector) selector.answer = xa::DeviceSelectorScript::Answer::Cancel;
+    xa::SetDeviceSelectorScript(selector);
+    gPlayerRecordStore->headWords[0] = 0x5A;
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, 0u);
+    EXPECT_EQ(o.deviceLost, 0u);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    if (k.result == 1) {
+      // Exactly the image's bytes were written.
+      EXPECT_EQ(ReadMainSave(), CurrentImage());
+    }
+  }
+}
+
+TEST_F(SystemFlowTest, SavingOverExistingDataAsksFirstAndCodeTwoAsksNothing) {
+  Answer({0, 0, 0});
+  {
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+    ASSERT_EQ(Run(&c).result, 1u);
+  }
+  const uint32_t device = manager_->deviceId;
+  ASSERT_NE(device, 0u);
+  gPlayerRecordStore->headWords[3] = 0x33;
+  {
+    SystemFlowController c;
+    Answer({0, 0, 0});
+    ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 1u);
+    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30108, 30109, 30106}));
+    EXPECT_EQ(o.requests, (std::vector<uint32_t>{106, 100, 101}));
+    EXPECT_EQ(ReadMainSave(), CurrentImage());
+  }
+  {
+    // Declining the overwrite and then leaving writes nothing.
+    gPlayerRecordStore->headWords[3] = 0x44;
+    SystemFlowController c;
+    Answer({0, 1, 0});
+    ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 0u);
+    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30108, 30109, 30107}));
+    EXPECT_EQ(o.requests, (std::vector<uint32_t>{106, 100}));
+    EXPECT_NE(ReadMainSave(), CurrentImage());
+  }
+  {
+    // Code 2 saves on the chosen device without a question.
+    gPlayerRecordStore->headWords[3] = 0x55;
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 2), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 1u);
+    EXPECT_EQ(o.messages, (std::vector<uint32_t>{30106}));
+    EXPECT_EQ(o.requests, (std::vector<uint32_t>{100, 101}));
+    EXPECT_EQ(ReadMainSave(), CurrentImage());
+    EXPECT_EQ(manager_->deviceId, device);
+  }
+}
+
+TEST_F(SystemFlowTest, TheSignInCheckEndsForEveryScript) {
+  struct Case {
+    const char* name;
+    bool signedIn;
+    xa::SigninScript screen;
+    const char* failingApi;  // fails on every call when set
+    std::vector<int> buttons;
+    uint32_t result;
+    std::vector<uint32_t> messages;
+    int screens;
+  };
+  const Case cases[] = {
+      {"signed in already", true, {}, nullptr, {}, 1, {}, 0},
+      {"signs in on the screen", false, {3, 0}, nullptr, {}, 1, {}, 1},
+      {"backs out, then gives up", false, {2, -1}, nullptr, {0, 0}, 0, {30116, 30115}, 1},
+      {"backs out, then tries again and signs in", false, {2, -1}, nullptr, {1}, 0, {30116}, 2},
+      {"the screen never opens", false, {}, "XShowSigninUI", {0, 0}, 0, {30116, 30115}, 0},
+      {"the listener never closes", false, {2, -1}, "CloseHandle", {0, 0}, 0, {30116, 30115}, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    xa::ClearInjectedErrors();
+    xa::SetSigninState(0, k.signedIn ? eXUserSigninState_SignedInLocally : eXUserSigninState_NotSignedIn);
+    xa::SetSigninScript(k.screen);
+    if (k.failingApi != nullptr) xa::InjectError(k.failingApi, ERROR_FUNCTION_FAILED, 1 << 20);
+    if (hub_ == nullptr) CreateHub();
+    ResetRequestHub(hub_);
+    hubAnswered_ = false;
+    hubAnswers_ = k.buttons;
+    SystemFlowController c;
+    ASSERT_EQ(StartSignInCheckFlow(&c), 1u);
+    if (std::string(k.name) == "backs out, then tries again and signs in") {
+      // The second screen signs the user in.
+      Outcome o;
+      for (int f = 0; f < kFrameLimit && c.flowCode != 0 && xa::SigninScreenCount() < 1; ++f) {
+        xa::PollSystemUi();
+        DispatchSystemFlow(&c);
+      }
+      xa::SetSigninScript({2, 0});
+      o = Run(&c);
+      ExpectEnded(c, o);
+      EXPECT_EQ(o.result, 1u);
+      EXPECT_EQ(xa::SigninScreenCount(), k.screens);
+      continue;
+    }
+    const Outcome o = Run(&c);
+    xa::ClearInjectedErrors();
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, std::vector<uint32_t>{});
+    EXPECT_EQ(xa::SigninScreenCount(), k.screens);
+  }
+}
+
+TEST_F(SystemFlowTest, AStartDuringAFlowIsRefusedAndTheRunningFlowGoesOn) {
+  SystemFlowController c;
+  Answer({0, 0, 0});
+  ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+  // Let it reach the storage manager with its buffer and hold bit.
+  for (int f = 0; f < 200 && hold_ == 0; ++f) {
+    if (manager_->pending.load() != 0) manager_->RunPendingRequest();
+    xa::PollSystemUi();
+    DispatchSystemFlow(&c);
+  }
+  ASSERT_NE(hold_, 0u);
+  const uint32_t step = c.flowStep;
+  uint8_t* buffer = c.buffer;
+  EXPECT_EQ(StartSystemFlow(&c, 3), 0u);
+  EXPECT_EQ(StartSignInCheckFlow(&c), 0u);
+  EXPECT_EQ(StartFlowCode8(&c, 0, 100), 0u);
+  EXPECT_EQ(StartFlow38(&c, 0, 1), 0u);
+  EXPECT_EQ(c.flowCode, 1);
+  EXPECT_EQ(c.flowStep, step);
+  EXPECT_EQ(c.buffer, buffer);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 1u);
+  // Codes outside 1..42 start nothing.
+  EXPECT_EQ(StartSystemFlow(&c, 0), 0u);
+  EXPECT_EQ(StartSystemFlow(&c, md::kMaxFlowCode + 1), 0u);
+  EXPECT_EQ(c.flowCode, 0);
+}
+
+TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
+  // An owner whose data do not fit the flow heap.
+  class HugeOwner final : public SystemFlowController {
+   public:
+    uint32_t LoadSize() override { return 0x7FFFFFF0u; }
+  } c;
+  ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 0u);
+  EXPECT_EQ(o.requests, std::vector<uint32_t>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
+  for (int32_t code : {3, 5, 8, 9, 11, 12, 13, 20, 33, 35, 37, 38, 39}) {
+    SCOPED_TRACE(code);
+    SystemFlowController c;
+    c.result = 1;
+    ASSERT_EQ(StartSystemFlow(&c, code), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, 0u);
+    EXPECT_LE(o.frames, 1);
+  }
+}
+
+}  // namespace
