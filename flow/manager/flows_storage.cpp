@@ -2,10 +2,16 @@
 // saved data (3), the sign-in load (5), the device, item and content
 // machines (8-32), the image save (33, 34), the item delete and re-save
 // (35, 36), the free-space check (37) and the storage commands (38, 39).
-// The machines not built yet end their flow at once with result 0, so an
+// The content update (20), the free-space check (37), the storage
+// commands (38, 39) and requests 138 and 139 are built; the machines not
+// built yet end their flow at once with result 0, so an
 // owner polling IsFlowSettled never waits on them.
 #include "engine/core/log.h"
 #include "flow/manager/detail/flow_steps.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/service_operations.h"
+
+namespace md = manager_data;
 
 using namespace flow_steps;
 
@@ -26,8 +32,183 @@ void ItemStoreRemoveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentRequestFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentWriteFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentReadFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void ContentUpdateFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void SaveFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ItemDeleteResaveFlow(SystemFlowController* c) { EndUnbuilt(c); }
-void FreeSpaceFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void StorageCommandFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
+
+void ContentUpdateFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      SwitchToFlowDevice(c);
+      SetTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 1;
+      break;
+    case 1:
+      Schedule(c, md::kNoticeKind, 30167, nullptr, 0, 2);
+      c->flowStep = 6;
+      break;
+    case 2: {
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, md::kContentUpdateName);
+      StorageSetPrefixMode(gStorageManager, 0);
+      StorageSetPrefixVariant(gStorageManager, 0);
+      if (Post(120)) c->flowStep = 3;
+      break;
+    }
+    case 3: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone || r == StorageCorrupt) {
+        c->flowStep = 4;
+        break;
+      }
+      PumpSystemFlowOp(c);
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, r == StorageReadDeviceGone ? 30102 : 30103, nullptr, 0, 10);
+      c->flowStep = 8;
+      break;
+    }
+    case 4:
+      if (Post(124)) c->flowStep = 5;
+      break;
+    case 5: {
+      if (!StorageIdle()) break;
+      PumpSystemFlowOp(c);
+      const uint32_t r = StorageResult();
+      if (r == StorageDeleted) {
+        c->result = 1;
+        Schedule(c, 1, 30168, nullptr, 0, 9);
+        c->flowStep = 7;
+        break;
+      }
+      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30102 : 30103, nullptr, 0, 10);
+      c->flowStep = 8;
+      break;
+    }
+    case 6:
+      ShowScheduled(c);
+      break;
+    case 7:
+    case 8:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      c->flowStep = 6;
+      break;
+    case 9:
+    case 10:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 11;
+      break;
+    case 11:
+      if (StorageIdle()) c->flowStep = 12;
+      break;
+    case 12:
+      EndFlow(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      break;
+    default:
+      break;
+  }
+}
+
+void FreeSpaceFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      StorageSetRequiredBytes(gStorageManager, 0);
+      if (Post(c->useSelector != 0 ? 107 : 109)) c->flowStep = 1;
+      break;
+    case 1:
+      if (!StorageIdle()) break;
+      if (StorageResult() != StorageDeviceChosen) {
+        c->result = 0;
+        c->flowStep = 4;
+      } else if (StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
+        c->result = 0;
+        c->flowStep = 2;
+      } else {
+        c->result = 1;
+        c->flowStep = 4;
+      }
+      break;
+    case 2:
+      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
+      c->pending.argList[0] = c->pending.numberText;
+      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 3;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 4;
+      break;
+    case 4:
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void StorageCommandFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(c->flowCode == 38 ? 110 : 111)) c->flowStep = 1;
+      break;
+    case 1:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 2:
+      // Every result other than done and device-removed is a failure: the
+      // command's other endings (6, 7, 8) would otherwise hold the flow.
+      if (StorageResult() == StorageReadDone) {
+        c->flowStep = 3;
+        break;
+      }
+      if (StorageResult() == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 4;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 6;
+      break;
+    case 4:
+      ShowScheduled(c);
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 6;
+      break;
+    case 6:
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Requests 138 and 139 one step per call; the flow code is left alone.
+void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
+  if (c == nullptr) return;
+  switch (c->flowStep) {
+    case 0:
+      if (waitIdle && !StorageIdle()) break;
+      if (Post(code)) c->flowStep = 1;
+      break;
+    case 1:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 2:
+      BeginServiceOperation(c);
+      c->flowStep = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RunStorageRequest138(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
+void RunStorageRequest139(SystemFlowController* c) { RunSingleRequest(c, 139, true); }

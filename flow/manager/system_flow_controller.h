@@ -227,3 +227,7 @@ void FreeSpaceFlowMachine(SystemFlowController* c);       // 37
 void StorageCommandFlowMachine(SystemFlowController* c);
 inline void StorageWordCommandFlow(SystemFlowController* c) { StorageCommandFlowMachine(c); }
 void VerifiedSaveFlow(SystemFlowController* c);  // 40
+// Requests 138 and 139 one step per call from step 0 (139 waits for an idle
+// manager); they leave the flow code alone and end settled at step 3.
+void RunStorageRequest138(SystemFlowController* c);
+void RunStorageRequest139(SystemFlowController* c);

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,16 @@ class SystemFlowTest : public manager_test::ManagerFixture {
     const size_t boxesBefore = xa::RecordedMessageBoxes().size();
     for (; o.frames < kFrameLimit && c->flowCode != 0; ++o.frames) {
       if (manager_->pending.load() != 0) {
-        o.requests.push_back(manager_->requestCode);
-        manager_->RunPendingRequest();
+        const uint32_t code = manager_->requestCode;
+        o.requests.push_back(code);
+        auto scripted = scriptedResults_.find(code);
+        if (scripted != scriptedResults_.end()) {
+          // A scripted ending in place of the request's work.
+          manager_->status.store(scripted->second);
+          manager_->pending.store(0);
+        } else {
+          manager_->RunPendingRequest();
+        }
       }
       xa::PollSystemUi();
       if (hub_ != nullptr) HubFrame(&o);
@@ -171,6 +180,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   uint32_t hold_ = 0;
   TaskHMCl* task_ = nullptr;
   RequestHub* hub_ = nullptr;
+  std::map<uint32_t, uint32_t> scriptedResults_;  // request -> its result
   bool hubAnswered_ = false;
   std::vector<int> hubAnswers_;
 };
@@ -369,7 +379,7 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
 namespace {
 
 TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
-  for (int32_t code : {3, 5, 8, 9, 11, 12, 13, 20, 33, 35, 37, 38, 39}) {
+  for (int32_t code : {3, 5, 8, 9, 11, 12, 13, 33, 35}) {
     SCOPED_TRACE(code);
     SystemFlowController c;
     c.result = 1;
@@ -379,6 +389,164 @@ TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
     EXPECT_EQ(o.result, 0u);
     EXPECT_LE(o.frames, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
+  struct Case {
+    uint32_t storageResult;
+    uint32_t result;
+    uint32_t deviceLost;
+    std::vector<uint32_t> messages;
+  };
+  const Case cases[] = {
+      {9, 1, 0, {}},
+      {10, 0, 0, {md::kItemFallbackText}},
+      {13, 0, 1, {md::kItemFallbackText}},
+      // The command's other endings go as a failure instead of holding the flow.
+      {6, 0, 0, {md::kItemFallbackText}},
+      {7, 0, 0, {md::kItemFallbackText}},
+      {8, 0, 0, {md::kItemFallbackText}},
+  };
+  for (int32_t code : {38, 39}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " result " << k.storageResult);
+      const uint32_t request = code == 38 ? 110 : 111;
+      scriptedResults_ = {{request, k.storageResult}};
+      SystemFlowController c;
+      if (code == 38) {
+        ASSERT_EQ(StartFlow38(&c, 0, 4321), 1u);
+      } else {
+        ASSERT_EQ(StartSystemFlow(&c, 39), 1u);
+        c.storageCommand = 4321;
+      }
+      const Outcome o = Run(&c);
+      ExpectEnded(c, o);
+      EXPECT_EQ(manager_->seekOffset, 4321);
+      EXPECT_EQ(o.result, k.result);
+      EXPECT_EQ(o.deviceLost, k.deviceLost);
+      EXPECT_EQ(o.declined, 0u);
+      EXPECT_EQ(o.messages, k.messages);
+      EXPECT_EQ(o.requests, std::vector<uint32_t>{request});
+    }
+  }
+  // Unscripted: the seek on no open content fails, and the flow still ends.
+  scriptedResults_.clear();
+  SystemFlowController c;
+  ASSERT_EQ(StartFlow38(&c, 0, 8), 1u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 0u);
+}
+
+TEST_F(SystemFlowTest, TheContentUpdateReportsAndAlwaysEndsThroughRequest140) {
+  struct Case {
+    const char* name;
+    std::map<uint32_t, uint32_t> results;
+    uint32_t result;
+    uint32_t deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const Case cases[] = {
+      {"updated", {{120, 9}, {124, 15}, {140, 9}}, 1, 0, {30168}, {120, 124, 140}},
+      {"updated after a repair", {{120, 11}, {124, 15}, {140, 9}}, 1, 0, {30168}, {120, 124, 140}},
+      {"gone at the open", {{120, 13}, {140, 9}}, 0, 1, {30102}, {120, 140}},
+      {"failed at the open", {{120, 10}, {140, 9}}, 0, 0, {30103}, {120, 140}},
+      {"gone at the removal", {{120, 9}, {124, 17}, {140, 9}}, 0, 1, {30102}, {120, 124, 140}},
+      {"failed at the removal", {{120, 9}, {124, 16}, {140, 9}}, 0, 0, {30103}, {120, 124, 140}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    scriptedResults_ = k.results;
+    manager_->deviceId = 5;
+    SystemFlowController c;
+    c.device = 9;
+    ASSERT_EQ(StartFlow20(&c, 0, 3), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(manager_->deviceId, 5u) << "the device is switched back";
+    EXPECT_EQ(manager_->slotNumber, 3);
+    EXPECT_STREQ(manager_->slotName, md::kContentUpdateName);
+  }
+}
+
+TEST_F(SystemFlowTest, TheFreeSpaceCheckAsksTheDeviceAndReportsTheMissingSize) {
+  CreateHub();
+  // The device's free bytes as the (scripted) device check leaves them.
+  manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+  const uint64_t free = StorageGetDeviceFreeBytes(manager_.get());
+  ASSERT_GE(free, CalcContentSize(manager_.get(), 1000));
+  ASSERT_LT(free, CalcContentSize(manager_.get(), 0xFFFFFFF0u));
+  struct Case {
+    const char* name;
+    bool selector;
+    uint32_t deviceResult;
+    uint32_t bytes;
+  };
+  const Case cases[] = {
+      {"fits, checked silently", false, StorageDeviceChosen, 1000},
+      {"fits, through the selector", true, StorageDeviceChosen, 1000},
+      {"too large", false, StorageDeviceChosen, 0xFFFFFFF0u},
+      {"selection refused", true, StorageSelectionCancelled, 1000},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetRequestHub(hub_);
+    hub_->textId = kServiceNoText;
+    hubAnswered_ = false;
+    scriptedResults_ = {{107, k.deviceResult}, {109, k.deviceResult}};
+    SystemFlowController c;
+    ASSERT_EQ(StartFlow37(&c, k.bytes), 1u);
+    if (k.selector) c.useSelector = 1;
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.requests, std::vector<uint32_t>{k.selector ? 107u : 109u});
+    const bool fits = free >= CalcContentSize(manager_.get(), k.bytes);
+    const bool chosen = k.deviceResult == StorageDeviceChosen;
+    EXPECT_EQ(o.result, chosen && fits ? 1u : 0u);
+    // The message goes to the hub (the flow does not wait for its showing).
+    EXPECT_EQ(hub_->textId, chosen && !fits ? int32_t(md::kItemFallbackText) : kServiceNoText);
+  }
+}
+
+TEST_F(SystemFlowTest, Requests138And139RunOneStepPerCall) {
+  SystemFlowController c;
+  c.settled = 0;
+  // 139 waits while the manager is busy with another request.
+  ASSERT_EQ(StorageRequest(manager_.get(), 105, 0), 1u);
+  RunStorageRequest139(&c);
+  EXPECT_EQ(c.flowStep, 0u);
+  manager_->RunPendingRequest();
+  RunStorageRequest139(&c);
+  EXPECT_EQ(c.flowStep, 1u);
+  EXPECT_EQ(manager_->requestCode, 139u);
+  RunStorageRequest139(&c);
+  EXPECT_EQ(c.flowStep, 1u);  // still busy
+  manager_->status.store(9);
+  manager_->pending.store(0);
+  RunStorageRequest139(&c);
+  RunStorageRequest139(&c);
+  EXPECT_EQ(c.flowStep, 3u);
+  EXPECT_EQ(c.flowCode, 0);
+  EXPECT_EQ(IsFlowSettled(&c), 1u);
+  // 138 posts at once.
+  c.flowStep = 0;
+  c.settled = 0;
+  RunStorageRequest138(&c);
+  EXPECT_EQ(c.flowStep, 1u);
+  EXPECT_EQ(manager_->requestCode, 138u);
+  manager_->pending.store(0);
+  for (int i = 0; i < 3; ++i) RunStorageRequest138(&c);
+  EXPECT_EQ(c.flowStep, 3u);
+  EXPECT_EQ(c.settled, 1u);
 }
 
 }  // namespace
