@@ -12,6 +12,7 @@
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/asset_bank_writer.h"
+#include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
@@ -538,6 +539,16 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
   saved.checksum = false;
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+
+  fixtures::SaveImageSpec image;
+  image.section1 = Repeated("store ", 2000);
+  image.section2 = Repeated("statics ", 500);
+  image.section3 = Repeated("side", 7);
+  seeds.push_back({"fuzz_save_image", "valid.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kChecksum;
+  seeds.push_back({"fuzz_save_image", "bad_sum.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kShort;
+  seeds.push_back({"fuzz_save_image", "short.bin", fixtures::WriteSaveImage(image)});
 }
 
 }  // namespace

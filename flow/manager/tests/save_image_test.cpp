@@ -19,6 +19,7 @@
 #include "flow/manager/system_flow_controller.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "render/views/display_mode_object.h"
+#include "tools/fixtures/save_image_writer.h"
 #include "ui/record_host.h"
 #include "ui/services/system_service_hub.h"
 
@@ -224,6 +225,35 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
   }
   ApplyOptionsRecord(nullptr);  // harmless
   gDisplayLevelObject = DisplayLevelObject{};
+}
+
+TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
+  FillStore(21);
+  const std::vector<uint8_t> built = Build();
+  fixtures::SaveImageSpec spec;
+  spec.section1.assign(built.begin() + L::kSection1, built.begin() + L::kSection2);
+  spec.section2.assign(built.begin() + L::kSection2, built.begin() + L::kSection3);
+  spec.section3.assign(built.begin() + L::kSection3, built.end());
+  EXPECT_EQ(fixtures::WriteSaveImage(spec), built);
+  struct Case {
+    fixtures::SaveImageDamage damage;
+    uint32_t answer;
+  };
+  const Case cases[] = {
+      {fixtures::SaveImageDamage::kNone, kSaveImageApplied},     {fixtures::SaveImageDamage::kChecksum, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kVersion, kSaveImageDamaged},  {fixtures::SaveImageDamage::kLength, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kDataByte, kSaveImageDamaged}, {fixtures::SaveImageDamage::kShort, kSaveImageDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.damage));
+    fixtures::SaveImageSpec damaged = spec;
+    damaged.damage = c.damage;
+    const std::vector<uint8_t> image = fixtures::WriteSaveImage(damaged);
+    FillStore(22);
+    const std::vector<uint8_t> before = Build();
+    EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), c.answer);
+    EXPECT_EQ(Build(), c.answer == kSaveImageApplied ? built : before);
+  }
 }
 
 }  // namespace
