@@ -1,4 +1,5 @@
-// The sign-in check (code 7) and the load flow (codes 4 and 6).
+// The sign-in check (code 7), the load flows (codes 4 and 6), the load with
+// questions (code 3) and the silent sign-in load (code 5).
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -10,6 +11,7 @@
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/save_image.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -480,6 +482,264 @@ void LoadFlow(SystemFlowController* c) {
       }
       break;
     case 32:
+      ReleaseFlowBuffer(c);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+bool HeldByHub(const SystemFlowController* c) { return HubBusy(c); }
+
+// Step 8 of the load: the image read is checked and applied, or the
+// failure reported; answers the next step.
+uint32_t TakeLoadResult(SystemFlowController* c) {
+  switch (StorageResult()) {
+    case StorageReadDone:
+      switch (ApplySaveImage(c, 1)) {
+        case kSaveImageApplied:
+          ApplyStoredOptions(c);
+          Box(c, 1, 30112);
+          return 9;
+        case kSaveImageInconsistent:
+          Box(c, 0, 30176);
+          c->loadOutcome = 3;
+          return 11;
+        default:
+          Box(c, 1, 30121);
+          return 10;
+      }
+    case StorageCorrupt:
+      Box(c, 1, 30121);
+      return 10;
+    case StorageNotFound:
+      Box(c, 1, 30119);
+      return 10;
+    case StorageReadDeviceGone:
+      Box(c, 1, 30120);
+      c->deviceLost = 1;
+      return 10;
+    default:  // 10 and any other ending
+      Box(c, 1, 30118);
+      return 10;
+  }
+}
+
+void SetRootWord(int32_t word, uint32_t value) {
+  if (GameRoot* root = GetGameRoot()) root->head.words[word] = value;
+}
+
+}  // namespace
+
+void LoadFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // Without a buffer nothing can be read: the flow ends with result 0.
+      if (c->buffer == nullptr) {
+        c->result = 0;
+        c->flowStep = 12;
+        break;
+      }
+      c->flowStep = 1;
+      break;
+    case 1:
+      StorageSetRequiredBytes(gStorageManager, 0);
+      if (Post(106)) c->flowStep = 2;
+      break;
+    case 2:
+      if (!StorageIdle()) break;
+      if (StorageResult() == StorageDeviceChosen) {
+        c->flowStep = 3;
+      } else {
+        c->result = 0;
+        c->flowStep = 12;
+      }
+      break;
+    case 3:
+      Box(c, 2, 30178);
+      c->flowStep = 4;
+      break;
+    case 4:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = IsFirstChoice(c) ? 5 : 12;
+      break;
+    case 5:
+      ShowSystemMessageBox(c, md::kNoticeKind, 30110, nullptr, 0);
+      c->flowStep = 6;
+      break;
+    case 6:
+      if (HeldByHub(c)) break;
+      StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
+      if (Post(103)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->countdown = md::kCountdownShort;
+        c->flowStep = 7;
+      }
+      break;
+    case 7:
+      if (!CountedDown(c) || !StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      PumpSystemFlowOp(c);
+      c->flowStep = 8;
+      break;
+    case 8:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = TakeLoadResult(c);
+      break;
+    case 9:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      SetRootWord(RootHeadWord::kLoadedData, 1);
+      c->flowStep = 12;
+      break;
+    case 10:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = 1;
+      break;
+    case 11:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->ApplyAfterFailedCheck();
+      c->result = 1;
+      c->flowStep = 12;
+      break;
+    case 12:
+      ReleaseFlowBuffer(c);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void SigninLoadFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // No buffer: the silent load fails as any of its steps does.
+      c->flowStep = c->buffer != nullptr ? 1 : 13;
+      break;
+    case 1: {
+      int32_t count = 0;
+      int32_t last = -1;
+      for (uint32_t u = 0; u < 4; ++u) {
+        if (ProfileSignInQuery(gProfileManager, u) != 0) {
+          ++count;
+          last = int32_t(u);
+        }
+      }
+      if (count != 1) {
+        c->flowStep = 13;
+        break;
+      }
+      SetRootWord(RootHeadWord::kActiveUser, uint32_t(last));
+      c->flowStep = 2;
+      break;
+    }
+    case 2: {
+      const int32_t user = ActiveUser();
+      c->userIndex = uint32_t(user);
+      if (XamUserGetSigninState(DWORD(user)) == 0) {
+        c->flowStep = 13;
+        break;
+      }
+      {
+        ScopedThreadHeap onHeap{uint32_t(c->bufferHeap)};
+        c->profileSettings = NewHeapObject<ProfileSettingsReader>(c->bufferHeap);
+      }
+      for (uint8_t& f : c->userFlags) f = 1;
+      c->userFlag = 0;
+      // No reader counts as a read that failed.
+      if (c->profileSettings != nullptr) StartProfileRead(c, user);
+      c->flowStep = 3;
+      break;
+    }
+    case 3:
+      if (c->profileSettings != nullptr && c->profileSettings->Poll() == 0) break;
+      TakeProfileResults(c);
+      DeleteReader(c);
+      c->flowStep = 4;
+      break;
+    case 4:
+      StorageSetRequiredBytes(gStorageManager, 0);
+      if (Post(108)) c->flowStep = 5;
+      break;
+    case 5:
+      if (!StorageIdle()) break;
+      c->flowStep = StorageResult() == StorageDeviceChosen ? 6 : 13;
+      break;
+    case 6:
+      StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
+      if (Post(103)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 7;
+      }
+      break;
+    case 7: {
+      if (!StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      if (StorageResult() != StorageReadDone || ApplySaveImage(c, 1) != kSaveImageApplied) {
+        c->flowStep = 13;
+        break;
+      }
+      if (uint8_t* statics = GetRecordStoreStatics()) {
+        for (int32_t i = 0; i < 4; ++i) statics[RecordStaticsLayout::kUserFlagBytes + i] = c->userFlags[i];
+        ApplyStoredOptions(c);
+        statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
+      }
+      c->flowStep = 8;
+      break;
+    }
+    case 8:
+      ReleaseFlowBuffer(c);
+      c->flowStep = 9;
+      break;
+    case 9:
+      StorageSetSlotTable(gStorageManager, &c->contentList);
+      if (Post(131)) c->flowStep = 10;
+      break;
+    case 10:
+      if (!StorageIdle()) break;
+      if (CheckStorageResult(c) == 0) {
+        c->flowStep = 13;
+        break;
+      }
+      AllocateRecordBuffer(c, c->bufferHeap);
+      if (c->buffer == nullptr) {
+        c->flowStep = 13;
+        break;
+      }
+      StorageSetReadBuffer(gStorageManager, c->buffer, RecordImageLength());
+      c->storageBlock = SlotCheckMarks{};
+      StorageSetSlotMarks(gStorageManager, &c->storageBlock);
+      if (Post(138)) c->flowStep = 11;
+      break;
+    case 11:
+      if (!StorageIdle()) break;
+      ReleaseFlowBuffer(c);
+      c->flowStep = 12;
+      break;
+    case 12:
+      if (!StorageIdle()) break;
+      if (CheckStorageResult(c) == 0 || SyncPlayerRecordsWithCheckBlock(c) != 0) {
+        c->flowStep = 13;
+        break;
+      }
+      c->result = 1;
+      SetRootWord(RootHeadWord::kLoadedUser, uint32_t(ActiveUser()));
+      SetRootWord(RootHeadWord::kAutoLoad, 1);
+      SetRootWord(RootHeadWord::kLoadedData, 1);
+      c->flowStep = 14;
+      break;
+    case 13:
+      SetRootWord(RootHeadWord::kActiveUser, 0xFFFFFFFFu);
+      c->result = 0;
+      c->flowStep = 14;
+      break;
+    case 14:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;

@@ -1,11 +1,9 @@
-// The flows on saved contents and the storage commands: the load of the
-// saved data (3), the sign-in load (5), the device, item and content
-// machines (8-32), the image save (33, 34), the item delete and re-save
-// (35, 36), the free-space check (37) and the storage commands (38, 39).
-// The content update (20), the free-space check (37), the storage
-// commands (38, 39) and requests 138 and 139 are built; the machines not
-// built yet end their flow at once with result 0, so an
-// owner polling IsFlowSettled never waits on them.
+// The flows on saved contents and the storage commands: the device, item
+// and content machines (8-32), the image save (33, 34), the item delete and
+// re-save (35, 36), the content update (20), the free-space check (37), the
+// storage commands (38, 39) and requests 138 and 139. The machines not built
+// yet end their flow at once with result 0, so an owner polling
+// IsFlowSettled never waits on them.
 #include "engine/core/log.h"
 #include "flow/manager/detail/flow_steps.h"
 #include "flow/manager/manager_data.h"
@@ -25,8 +23,6 @@ void EndUnbuilt(SystemFlowController* c) {
 
 }  // namespace
 
-void LoadFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void SigninLoadFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void DeviceSelectFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ItemStoreRemoveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentRequestFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }

@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/manager_data.h"
@@ -26,6 +29,8 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xui.h"
+#include "tools/fixtures/save_image_writer.h"
+#include "ui/services/system_service_hub.h"
 
 namespace {
 
@@ -47,13 +52,13 @@ class SystemFlowTest : public manager_test::ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    root_ = std::filesystem::temp_directory_path() /
+    dir_ = std::filesystem::temp_directory_path() /
             ("gorvane_flows_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(dir_);
     zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
+    roots.gameData = dir_ / "game";
+    roots.userData = dir_ / "user";
     xa::SetRoots(roots);
     xa::ResetStorageDevices();
     xa::SetDeviceSelectorScript({});
@@ -75,7 +80,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
     xa::ClearInjectedErrors();
     xa::ResetSystemUiForTests();
     xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
-    std::filesystem::remove_all(root_);
+    std::filesystem::remove_all(dir_);
     ManagerFixture::TearDown();
   }
 
@@ -91,6 +96,10 @@ class SystemFlowTest : public manager_test::ManagerFixture {
         auto scripted = scriptedResults_.find(code);
         if (scripted != scriptedResults_.end()) {
           // A scripted ending in place of the request's work.
+          if (code == 103 && manager_->readBuffer != nullptr && !readBytes_.empty()) {
+            std::memcpy(manager_->readBuffer, readBytes_.data(),
+                        std::min<size_t>(readBytes_.size(), manager_->readSize));
+          }
           manager_->status.store(scripted->second);
           manager_->pending.store(0);
         } else {
@@ -173,7 +182,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
     EXPECT_EQ(c.listener, nullptr);
   }
 
-  std::filesystem::path root_;
+  std::filesystem::path dir_;
   std::array<uint8_t, storage_data::kConfigSize> config_{};
   std::unique_ptr<StorageManager> manager_;
   uint8_t side_[28] = {};
@@ -181,6 +190,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   TaskHMCl* task_ = nullptr;
   RequestHub* hub_ = nullptr;
   std::map<uint32_t, uint32_t> scriptedResults_;  // request -> its result
+  std::vector<uint8_t> readBytes_;                 // what a scripted read delivers
   bool hubAnswered_ = false;
   std::vector<int> hubAnswers_;
 };
@@ -203,7 +213,7 @@ TEST_F(SystemFlowTest, TheSaveFlowAsksSelectsFindsAndWritesTheImage) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     xa::ResetSystemUiForTests();
-    std::filesystem::remove_all(root_ / "user");
+    std::filesystem::remove_all(dir_ / "user");
     xa::ResetStorageDevices();
     manager_->deviceId = 0;
     xa::DeviceSelectorScript selector;
@@ -379,7 +389,7 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
 namespace {
 
 TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
-  for (int32_t code : {3, 5, 8, 9, 11, 12, 13, 33, 35}) {
+  for (int32_t code : {8, 9, 11, 12, 13, 33, 35}) {
     SCOPED_TRACE(code);
     SystemFlowController c;
     c.result = 1;
@@ -547,6 +557,170 @@ TEST_F(SystemFlowTest, Requests138And139RunOneStepPerCall) {
   for (int i = 0; i < 3; ++i) RunStorageRequest138(&c);
   EXPECT_EQ(c.flowStep, 3u);
   EXPECT_EQ(c.settled, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved-data image of the store filled with a pattern, and the store
+// changed afterwards, so that a load shows in the store.
+std::vector<uint8_t> PatternImage(uint8_t seed) {
+  PlayerRecordStoreData* store = gPlayerRecordStore;
+  for (size_t i = 0; i < store->headWords.size(); ++i) store->headWords[i] = uint8_t(seed + i);
+  for (auto& p : store->players) p.data()[SaveImageLayout::kPlayerInUseByte] = 0;
+  uint8_t* statics = GetRecordStoreStatics();
+  for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ (i * 3));
+  std::vector<uint8_t> image(SaveImageLength());
+  BuildSaveImageInto(image.data());
+  store->headWords[0] = uint8_t(seed + 99);
+  statics[5] = uint8_t(seed + 98);
+  return image;
+}
+
+std::vector<uint8_t> StoreImage() {
+  std::vector<uint8_t> image(SaveImageLength());
+  BuildSaveImageInto(image.data());
+  return image;
+}
+
+TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
+  struct Case {
+    const char* name;
+    uint32_t readResult;
+    int damage;  // -1: the image as built; else a changed byte at this offset
+    std::vector<int> buttons;
+    uint32_t result;
+    uint32_t deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+    bool applied;
+  };
+  const Case cases[] = {
+      {"loaded", 9, -1, {0, 0}, 1, 0, {30178, 30112}, {106, 103}, true},
+      {"no to the question", 9, -1, {1}, 0, 0, {30178}, {106}, false},
+      {"one changed byte, then no", 9, 4000, {0, 0, 1}, 0, 0, {30178, 30121, 30178}, {106, 103, 106}, false},
+      {"read failed, then no", 10, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
+      {"damaged on the device, then no", 11, -1, {0, 0, 1}, 0, 0, {30178, 30121, 30178}, {106, 103, 106}, false},
+      {"not found, then no", 12, -1, {0, 0, 1}, 0, 0, {30178, 30119, 30178}, {106, 103, 106}, false},
+      {"device gone, then no", 13, -1, {0, 0, 1}, 0, 1, {30178, 30120, 30178}, {106, 103, 106}, false},
+      {"another ending, then no", 6, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    const std::vector<uint8_t> image = PatternImage(uint8_t(k.readResult * 7));
+    readBytes_ = image;
+    if (k.damage >= 0) readBytes_[size_t(k.damage)] ^= 0x10;
+    const std::vector<uint8_t> before = StoreImage();
+    scriptedResults_ = {{106, StorageDeviceChosen}, {103, k.readResult}};
+    root_->head.words[RootHeadWord::kLoadedData] = 0;
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 3), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(StoreImage(), k.applied ? image : before);
+    EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], k.applied ? 1u : 0u);
+  }
+  // The selector refused: the flow ends without a question.
+  scriptedResults_ = {{106, StorageSelectionCancelled}};
+  SystemFlowController c;
+  ASSERT_EQ(StartSystemFlow(&c, 3), 1u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 0u);
+  EXPECT_EQ(o.messages, std::vector<uint32_t>{});
+}
+
+TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckIsAppliedAfterItsMessage) {
+  CreateSystemServiceHub();
+  gSystemServiceHub->consistentWord = 0;
+  const std::vector<uint8_t> image = PatternImage(40);
+  readBytes_ = image;
+  scriptedResults_ = {{106, StorageDeviceChosen}, {103, StorageReadDone}};
+  Answer({0, 0});
+  SystemFlowController c;
+  ASSERT_EQ(StartSystemFlow(&c, 3), 1u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 1u);
+  EXPECT_EQ(c.loadOutcome, 3u);
+  EXPECT_EQ(o.messages, (std::vector<uint32_t>{30178, 30176}));
+  EXPECT_EQ(StoreImage(), image);  // the owner's operation applied it
+  DestroySystemServiceHubSingleton();
+}
+
+TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
+  struct Case {
+    const char* name;
+    std::vector<int> signedIn;
+    std::map<uint32_t, uint32_t> results;
+    int damage;
+    uint32_t result;
+    std::vector<uint32_t> requests;
+  };
+  const std::map<uint32_t, uint32_t> good = {{108, StorageDeviceChosen}, {103, StorageReadDone}, {131, 21}, {138, 9}};
+  auto with = [&](uint32_t request, uint32_t result) {
+    auto r = good;
+    r[request] = result;
+    return r;
+  };
+  const Case cases[] = {
+      {"one user", {2}, good, -1, 1, {108, 103, 131, 138}},
+      {"two users", {0, 2}, good, -1, 0, {}},
+      {"nobody", {}, good, -1, 0, {}},
+      {"no usable device", {1}, with(108, StorageSelectionCancelled), -1, 0, {108}},
+      {"read failed", {1}, with(103, StorageReadFailed), -1, 0, {108, 103}},
+      {"one changed byte", {1}, good, 9000, 0, {108, 103}},
+      {"listing failed", {1}, with(131, 22), -1, 0, {108, 103, 131}},
+      {"record block failed", {1}, with(138, 10), -1, 0, {108, 103, 131, 138}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (DWORD u = 0; u < 4; ++u) xa::SetSigninState(u, eXUserSigninState_NotSignedIn);
+    for (int u : k.signedIn) xa::SetSigninState(DWORD(u), eXUserSigninState_SignedInLocally);
+    const std::vector<uint8_t> image = PatternImage(uint8_t(k.requests.size() * 11 + 1));
+    readBytes_ = image;
+    if (k.damage >= 0) readBytes_[size_t(k.damage)] ^= 0x22;
+    scriptedResults_ = k.results;
+    for (uint32_t w : {RootHeadWord::kActiveUser, RootHeadWord::kLoadedUser, RootHeadWord::kAutoLoad,
+                       RootHeadWord::kLoadedData}) {
+      root_->head.words[w] = 0;
+    }
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 5), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(o.messages, std::vector<uint32_t>{});  // a silent flow
+    if (k.result == 1) {
+      const uint32_t user = uint32_t(k.signedIn[0]);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], user);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedUser], user);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kAutoLoad], 1u);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], 1u);
+      // The store holds the image apart from the bytes the profile writes.
+      std::vector<uint8_t> loaded = StoreImage();
+      const size_t statics = SaveImageLayout::kSection2;
+      EXPECT_EQ(0, std::memcmp(loaded.data() + SaveImageLayout::kSection1, image.data() + SaveImageLayout::kSection1,
+                               SaveImageLayout::kSection1Size));
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(loaded[statics + RecordStaticsLayout::kUserFlagBytes + i], c.userFlags[i]);
+      }
+      EXPECT_EQ(loaded[statics + RecordStaticsLayout::kUserOptionByte], c.userFlag);
+    } else {
+      EXPECT_EQ(root_->head.words[RootHeadWord::kActiveUser], 0xFFFFFFFFu);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kAutoLoad], 0u);
+      EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], 0u);
+    }
+  }
+  root_->head.words[RootHeadWord::kActiveUser] = 0;
 }
 
 }  // namespace
