@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "flow/manager/detail/flow_steps.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/save_image.h"
 #include "flow/manager/service_operations.h"
 
 namespace md = manager_data;
@@ -28,7 +29,6 @@ void ItemStoreRemoveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentRequestFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentWriteFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ContentReadFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void SaveFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ItemDeleteResaveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 
 void ContentUpdateFlowMachine(SystemFlowController* c) {
@@ -208,3 +208,198 @@ void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
 
 void RunStorageRequest138(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
 void RunStorageRequest139(SystemFlowController* c) { RunSingleRequest(c, 139, true); }
+
+namespace {
+
+uint32_t Alt(const SystemFlowController* c, uint32_t alternate, uint32_t normal) {
+  return c->altTexts != 0 ? alternate : normal;
+}
+
+// A failure of the first write: reported, then the retry-or-leave question.
+void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inWrite) {
+  PumpSystemFlowOp(c);
+  uint32_t text = Alt(c, 30149, 30103);
+  if (storageResult == StorageWriteDeviceGone) {
+    text = Alt(c, 30148, 30102);
+    c->deviceLost = 1;
+  } else if (inWrite && storageResult == StorageDeviceFull) {
+    text = Alt(c, 30152, 30104);
+  }
+  Schedule(c, 1, text, nullptr, 0, 15);
+  c->flowStep = 13;
+}
+
+bool SlotInUse(const SystemFlowController* c) {
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) && c->contentList.present[c->slot] != 0;
+}
+
+}  // namespace
+
+void SaveFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0: {
+      SwitchToFlowDevice(c);
+      const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
+      if (StorageGetDeviceFreeBytes(gStorageManager) < need) {
+        SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
+        Schedule(c, 1, Alt(c, 30152, 30104), c->pending.numberText, 1, 15);
+        c->flowStep = 12;
+      } else if (c->flowCode == 34) {
+        c->flowStep = 4;
+      } else {
+        Schedule(c, 2, SlotInUse(c) ? 30162 : 30163, nullptr, 0, 1);
+        c->flowStep = 12;
+      }
+      break;
+    }
+    case 1:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = IsFirstChoice(c) ? 4 : 2;
+      break;
+    case 2:
+      Schedule(c, 2, Alt(c, 30151, 30107), nullptr, 0, 3);
+      c->flowStep = 12;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      if (IsFirstChoice(c)) {
+        c->declined = 1;
+        c->flowStep = 23;
+      } else {
+        c->flowStep = 0;
+      }
+      break;
+    case 4:
+      Schedule(c, md::kNoticeKind, Alt(c, 30153, 30159), nullptr, 0, 5);
+      c->countdown = md::kCountdownLong;
+      c->flowStep = 12;
+      break;
+    case 5:
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(132)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 6;
+      }
+      break;
+    case 6: {
+      if (!CountedDown(c) || !StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 7;
+      } else {
+        FirstWriteFailure(c, r, false);
+      }
+      break;
+    }
+    case 7:
+      StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (Post(135)) c->flowStep = 8;
+      break;
+    case 8:
+      if (StorageIdle()) c->flowStep = 9;
+      break;
+    case 9: {
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 10;
+      } else {
+        FirstWriteFailure(c, r, true);
+      }
+      break;
+    }
+    case 10:
+      if (Post(134)) c->flowStep = 11;
+      break;
+    case 11:
+      if (!StorageIdle()) break;
+      PumpSystemFlowOp(c);
+      if (StorageResult() == StorageWritten) {
+        Schedule(c, 1, Alt(c, 30155, 30160), nullptr, 0, 17);
+      } else {
+        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 15);
+      }
+      c->flowStep = 13;
+      break;
+    case 12:
+      ShowScheduled(c);
+      break;
+    case 13:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 12;
+      break;
+    case 15:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 16;
+      break;
+    case 16:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 17:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // Without a buffer there is no image to write: the flow ends, result 0.
+      if (c->buffer == nullptr) {
+        c->result = 0;
+        c->flowStep = 23;
+        break;
+      }
+      BuildSaveImage(c);
+      Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, 18);
+      c->flowStep = 12;
+      break;
+    case 18:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->buffer, c->WriteLength());
+      if (Post(101)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->countdown = md::kCountdownLong;
+        c->flowStep = 19;
+      }
+      break;
+    case 19:
+      if (!CountedDown(c) || !StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      PumpSystemFlowOp(c);
+      c->flowStep = 20;
+      break;
+    case 20: {
+      if (IsSystemFlowOpDone(c) == 0) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        Schedule(c, 1, Alt(c, 30155, 30106), nullptr, 0, 21);
+      } else if (r == StorageWriteDeviceGone) {
+        c->deviceLost = 1;
+        Schedule(c, 1, Alt(c, 30148, 30102), nullptr, 0, 22);
+      } else {
+        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 22);
+      }
+      c->flowStep = 12;
+      break;
+    }
+    case 21:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 23;
+      break;
+    case 22:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      ReleaseFlowBuffer(c);
+      c->flowStep = 2;
+      break;
+    case 23:
+      RestoreDevice(c);
+      ReleaseFlowBuffer(c);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}

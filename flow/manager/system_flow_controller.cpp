@@ -478,6 +478,9 @@ uint32_t CheckStorageResult(SystemFlowController* c) {
 namespace {
 
 void AllocateSized(SystemFlowController* c, int32_t heap, uint32_t size) {
+  // A buffer still held is given back first, not lost.
+  if (c->buffer != nullptr) HeapFree(c->buffer, kAllocArray);
+  c->buffer = nullptr;
   ScopedThreadHeap onHeap{uint32_t(heap)};
   c->buffer = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocArray));
 }

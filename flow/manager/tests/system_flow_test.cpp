@@ -389,7 +389,7 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
 namespace {
 
 TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
-  for (int32_t code : {8, 9, 11, 12, 13, 33, 35}) {
+  for (int32_t code : {8, 9, 11, 12, 13, 35}) {
     SCOPED_TRACE(code);
     SystemFlowController c;
     c.result = 1;
@@ -721,6 +721,98 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
     }
   }
   root_->head.words[RootHeadWord::kActiveUser] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    uint32_t altTexts;
+    bool slotInUse;
+    bool roomy;
+    std::map<uint32_t, uint32_t> changed;  // endings other than written
+    std::vector<int> buttons;
+    uint32_t result, declined, deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const Case cases[] = {
+      {"saved", 33, 0, false, true, {}, {0, 0, 0}, 1, 0, 0, {30163, 30160, 30106}, {132, 135, 134, 101}},
+      {"saved over a slot in use", 33, 0, true, true, {}, {0, 0, 0}, 1, 0, 0, {30162, 30160, 30106},
+       {132, 135, 134, 101}},
+      {"the other texts", 33, 1, false, true, {}, {0, 0, 0}, 1, 0, 0, {30163, 30155, 30155}, {132, 135, 134, 101}},
+      {"no question for 34", 34, 0, false, true, {}, {0, 0}, 1, 0, 0, {30160, 30106}, {132, 135, 134, 101}},
+      {"no, then leave", 33, 0, false, true, {}, {1, 0}, 0, 1, 0, {30163, 30107}, {}},
+      {"device gone at the create", 33, 0, false, true, {{132, 7}}, {0, 0, 0}, 0, 1, 1, {30163, 30102, 30107},
+       {132, 140}},
+      {"create failed", 33, 0, false, true, {{132, 6}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107}, {132, 140}},
+      {"device full at the write", 33, 0, false, true, {{135, 8}}, {0, 0, 0}, 0, 1, 0, {30163, 30104, 30107},
+       {132, 135, 140}},
+      {"device full at the create", 33, 0, false, true, {{132, 8}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107},
+       {132, 140}},
+      {"close failed", 33, 0, false, true, {{134, 6}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107},
+       {132, 135, 134, 140}},
+      {"device gone at the image", 33, 0, false, true, {{101, 7}}, {0, 0, 0, 0}, 0, 1, 1,
+       {30163, 30160, 30102, 30107}, {132, 135, 134, 101}},
+      {"no room", 33, 0, false, false, {}, {0, 0}, 0, 1, 0, {30104, 30107}, {140}},
+      {"no room, then no: the check again", 33, 0, false, false, {}, {0, 1, 0, 0}, 0, 1, 0,
+       {30104, 30107, 30104, 30107}, {140, 140}},
+  };
+  std::vector<uint8_t> data(3000, 0x6B);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = {{132, StorageWritten}, {135, StorageWritten}, {134, StorageWritten},
+                        {101, StorageWritten}, {140, StorageReadDone}};
+    for (const auto& [request, ending] : k.changed) scriptedResults_[request] = ending;
+    manager_->deviceId = 3;
+    manager_->deviceData.ulDeviceFreeBytes = k.roomy ? uint64_t(64) << 20 : 0;
+    Answer(k.buttons);
+    SystemFlowController c;
+    c.device = 7;
+    c.contentList.present[4] = k.slotInUse ? 1 : 0;
+    ASSERT_EQ(StartFlow33or34(&c, 0, 4, data.data(), uint32_t(data.size()), "SAVE A", 11, 12, k.altTexts,
+                              k.code == 34 ? 1 : 0, 13, 0, 0),
+              1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, k.declined);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(manager_->deviceId, 3u) << "the device is switched back";
+    if (!k.requests.empty() && k.requests[0] == 132) {
+      EXPECT_EQ(manager_->slotNumber, 4);
+      EXPECT_STREQ(manager_->slotName, "SAVE A");
+      EXPECT_EQ(manager_->prefixMode, 11u);
+      EXPECT_EQ(manager_->prefixVariant, 12u);
+      EXPECT_EQ(manager_->directRequested, 13u);
+    }
+  }
+}
+
+TEST_F(SystemFlowTest, TheTwoWriteSaveWritesExactlyTheImage) {
+  // A device chosen with its data read, as a device-select flow leaves it.
+  ASSERT_EQ(StorageRequest(manager_.get(), 107, 0), 1u);
+  manager_->RunPendingRequest();
+  ASSERT_EQ(manager_->status.load(), uint32_t(StorageDeviceChosen));
+  const uint32_t device = manager_->deviceId;
+  gPlayerRecordStore->headWords[5] = 0x77;
+  std::vector<uint8_t> data(5000, 0x2C);
+  Answer({0, 0, 0});
+  SystemFlowController c;
+  c.device = device;
+  ASSERT_EQ(StartFlow33or34(&c, 0, 1, data.data(), uint32_t(data.size()), "SAVE B", 0, 0, 0, 0, 0, 0, 0), 1u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 1u);
+  EXPECT_EQ(o.requests, (std::vector<uint32_t>{132, 135, 134, 101}));
+  EXPECT_EQ(ReadMainSave(), CurrentImage());
 }
 
 }  // namespace
