@@ -5,6 +5,7 @@
 // yet end their flow at once with result 0, so an owner polling
 // IsFlowSettled never waits on them.
 #include "engine/core/log.h"
+#include "engine/game_root.h"
 #include "flow/manager/detail/flow_steps.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/save_image.h"
@@ -24,11 +25,7 @@ void EndUnbuilt(SystemFlowController* c) {
 
 }  // namespace
 
-void DeviceSelectFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ItemStoreRemoveFlow(SystemFlowController* c) { EndUnbuilt(c); }
-void ContentRequestFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void ContentWriteFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
-void ContentReadFlowMachine(SystemFlowController* c) { EndUnbuilt(c); }
 void ItemDeleteResaveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 
 void ContentUpdateFlowMachine(SystemFlowController* c) {
@@ -398,6 +395,292 @@ void SaveFlowMachine(SystemFlowController* c) {
       RestoreDevice(c);
       ReleaseFlowBuffer(c);
       EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The content kind (0..3) of a flow code of one of the four families.
+int32_t KindOf(int32_t code, const int32_t (&codes)[4]) {
+  for (int32_t k = 0; k < 4; ++k) {
+    if (codes[k] == code) return k;
+  }
+  return 0;
+}
+
+// The silent device check and the listing are made for the loaded user when
+// no user is active.
+int32_t ListingUser() {
+  const int32_t user = ActiveUser();
+  if (user != -1) return user;
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[RootHeadWord::kLoadedUser]) : -1;
+}
+
+// Back to the device from before the flow; a controller that never kept one
+// leaves the manager's device as it is.
+void BackToSavedDevice(SystemFlowController* c) {
+  if (c->savedDevice != 0) SetManagerDevice(c->savedDevice);
+  c->deviceSwitched = 0;
+}
+
+// The pending-message wait: at once in owner-message mode or once the last
+// message is done; else the hub's message is let go after a countdown.
+void PendingWait(SystemFlowController* c, uint32_t showStep, uint32_t countdownStep) {
+  if (c->ownerMessageMode != 0 || IsSystemFlowOpDone(c) != 0) {
+    c->flowStep = showStep;
+  } else {
+    c->countdown = md::kCountdownShort;
+    c->flowStep = countdownStep;
+  }
+}
+
+void PumpAfterCountdown(SystemFlowController* c) {
+  if (!CountedDown(c)) return;
+  PumpSystemFlowOp(c);
+  ++c->flowStep;
+}
+
+void EndWithClose(SystemFlowController* c) {
+  BackToSavedDevice(c);
+  EndFlow(c);
+  ClearTitleControlFlag(md::kHoldStorage);
+}
+
+}  // namespace
+
+void DeviceSelectFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {8, 14, 21, 27};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const bool spaceCheck = c->flowCode == 21 && c->auxWord != 0;
+  switch (c->flowStep) {
+    case 0:
+      c->savedDevice = ManagerDevice();
+      if (c->useSelector != 0) {
+        c->device = 0;
+      } else {
+        SetManagerDevice(c->device);
+      }
+      c->flowStep = 1;
+      break;
+    case 1: {
+      StorageSetRequiredBytes(gStorageManager, c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
+      const bool posted = c->useSelector != 0 ? Post(spaceCheck ? 107 : 106) : PostFor(109, ListingUser());
+      if (posted) c->flowStep = 2;
+      break;
+    }
+    case 2: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageDeviceChosen) {
+        if (spaceCheck && StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
+          c->result = 0;
+          c->flowStep = 6;
+        } else {
+          c->flowStep = 3;
+        }
+        break;
+      }
+      c->result = 0;
+      if (r == StorageSelectionCancelled) c->declined = 1;
+      c->flowStep = 8;
+      break;
+    }
+    case 3:
+      StorageSetSlotTable(gStorageManager, &c->contentList);
+      if (PostFor(md::kListingRequest[kind], ListingUser())) c->flowStep = 4;
+      break;
+    case 4:
+      if (!StorageIdle()) break;
+      c->result = StorageResult() == StorageScanDone ? 1 : 0;
+      c->flowStep = 8;
+      break;
+    case 6:
+      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
+      c->pending.argList[0] = c->pending.numberText;
+      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 7;
+      break;
+    case 7:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 8;
+      break;
+    case 8:
+      c->device = ManagerDevice();
+      SetManagerDevice(c->savedDevice);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentRequestFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {11, 17, 24, 30};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      if (Post(md::kContentRequest[kind])) c->flowStep = 2;
+      break;
+    case 2: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten || r == StorageReadDone) {
+        c->result = 1;
+        c->flowStep = 8;
+      } else {
+        Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 3);
+        c->flowStep = 4;
+      }
+      break;
+    }
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 0;
+      c->flowStep = 8;
+      break;
+    case 4:
+      PendingWait(c, 7, 5);
+      break;
+    case 5:
+      PumpAfterCountdown(c);
+      break;
+    case 6:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 7;
+      break;
+    case 7:
+      ShowScheduled(c);
+      break;
+    case 8:
+      EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentWriteFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {12, 18, 25, 31};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(md::kWriteRequest[kind])) c->flowStep = 2;
+      break;
+    case 2:
+      if (StorageIdle()) c->flowStep = 3;
+      break;
+    case 3: {
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 4;
+        break;
+      }
+      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 6;
+      break;
+    }
+    case 4:
+      c->result = 1;
+      c->flowStep = 10;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
+      break;
+    case 6:
+      PendingWait(c, 9, 7);
+      break;
+    case 7:
+      PumpAfterCountdown(c);
+      break;
+    case 8:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 9;
+      break;
+    case 9:
+      ShowScheduled(c);
+      break;
+    case 10:
+      EndFlow(c);
+      break;
+    case 11:
+      if (Post(140)) c->flowStep = 12;
+      break;
+    case 12:
+      if (StorageIdle()) EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentReadFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {13, 19, 26, 32};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      StorageSetReadBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(md::kReadRequest[kind])) {
+        if (c->flowCode == 19) SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 2;
+      }
+      break;
+    case 2:
+      if (!StorageIdle()) break;
+      if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 3;
+      break;
+    case 3: {
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone) {
+        c->flowStep = 4;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = c->quiet != 0 ? 12 : 7;
+      break;
+    }
+    case 4:
+      c->result = 1;
+      c->flowStep = 11;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 12;
+      break;
+    case 7:
+      PendingWait(c, 10, 8);
+      break;
+    case 8:
+      PumpAfterCountdown(c);
+      break;
+    case 9:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 10;
+      break;
+    case 10:
+      ShowScheduled(c);
+      break;
+    case 11:
+      EndFlow(c);
+      break;
+    case 12:
+      if (Post(140)) c->flowStep = 13;
+      break;
+    case 13:
+      if (StorageIdle()) EndWithClose(c);
       break;
     default:
       break;

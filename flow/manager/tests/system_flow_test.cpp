@@ -389,7 +389,7 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
 namespace {
 
 TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
-  for (int32_t code : {8, 9, 11, 12, 13, 35}) {
+  for (int32_t code : {9, 10, 15, 16, 22, 23, 28, 29, 35, 36}) {
     SCOPED_TRACE(code);
     SystemFlowController c;
     c.result = 1;
@@ -813,6 +813,141 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveWritesExactlyTheImage) {
   EXPECT_EQ(o.result, 1u);
   EXPECT_EQ(o.requests, (std::vector<uint32_t>{132, 135, 134, 101}));
   EXPECT_EQ(ReadMainSave(), CurrentImage());
+}
+
+}  // namespace
+
+namespace {
+
+struct StorageFlowCase {
+  const char* name;
+  int32_t code;
+  std::map<uint32_t, uint32_t> results;
+  uint32_t result, declined, deviceLost;
+  std::vector<uint32_t> messages;
+  std::vector<uint32_t> requests;
+  uint32_t useSelector = 0;
+  uint32_t aux = 0;
+  uint32_t quiet = 0;
+};
+
+TEST_F(SystemFlowTest, DeviceSelectionAndListingForTheFourContentKinds) {
+  const uint32_t kBig = 0xFFFFFFF0u;
+  const StorageFlowCase cases[] = {
+      {"8 checked silently", 8, {{109, 18}, {112, 21}}, 1, 0, 0, {}, {109, 112}},
+      {"14 through the selector", 14, {{106, 18}, {118, 21}}, 1, 0, 0, {}, {106, 118}, 1},
+      {"27 selection refused", 27, {{106, 19}}, 0, 1, 0, {}, {106}, 1},
+      {"27 selection failed", 27, {{106, 20}}, 0, 0, 0, {}, {106}, 1},
+      {"21 without a size", 21, {{109, 18}, {125, 21}}, 1, 0, 0, {}, {109, 125}},
+      {"21 with room", 21, {{107, 18}, {125, 21}}, 1, 0, 0, {}, {107, 125}, 1, 1000},
+      {"21 without room", 21, {{107, 18}}, 0, 0, 0, {md::kItemFallbackText}, {107}, 1, kBig},
+      {"8 listing failed", 8, {{109, 18}, {112, 22}}, 0, 0, 0, {}, {109, 112}},
+  };
+  for (const StorageFlowCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    manager_->deviceId = 6;
+    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    SystemFlowController c;
+    switch (k.code) {
+      case 8:
+        ASSERT_EQ(StartFlowCode8(&c, 0, 0), 1u);
+        break;
+      case 14:
+        ASSERT_EQ(StartFlowCode14(&c, 0, 0), 1u);
+        break;
+      case 21:
+        ASSERT_EQ(StartFlow21(&c, 0, 0, k.aux), 1u);
+        break;
+      default:
+        ASSERT_EQ(StartFlow27(&c, 0, 0), 1u);
+        break;
+    }
+    c.useSelector = k.useSelector;
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, k.declined);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(manager_->deviceId, 6u);
+    EXPECT_EQ(c.device, 6u);
+  }
+}
+
+TEST_F(SystemFlowTest, ADeviceChosenInTheSelectorStaysTheFlowsDevice) {
+  ASSERT_EQ(StorageRequest(manager_.get(), 106, 0), 1u);
+  manager_->RunPendingRequest();
+  const uint32_t chosen = manager_->deviceId;
+  ASSERT_NE(chosen, 0u);
+  manager_->deviceId = chosen + 100;  // the device before the flow
+  SystemFlowController c;
+  ASSERT_EQ(StartFlowCode14(&c, 0, 0), 1u);
+  c.useSelector = 1;
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.requests, (std::vector<uint32_t>{106, 118}));
+  EXPECT_EQ(c.device, chosen);
+  EXPECT_EQ(manager_->deviceId, chosen + 100);
+}
+
+TEST_F(SystemFlowTest, ContentRequestsWritesAndReadsReportFailuresAndClose) {
+  const StorageFlowCase cases[] = {
+      {"11 done", 11, {{115, 5}}, 1, 0, 0, {}, {115}},
+      {"17 done", 17, {{121, 9}}, 1, 0, 0, {}, {121}},
+      {"24 failed", 24, {{128, 6}}, 0, 0, 0, {md::kItemFallbackText}, {128}},
+      {"30 failed", 30, {{134, 13}}, 0, 0, 0, {md::kItemFallbackText}, {134}},
+      {"12 written", 12, {{116, 5}}, 1, 0, 0, {}, {116}},
+      {"18 device gone", 18, {{122, 7}, {140, 9}}, 0, 0, 1, {md::kItemFallbackText}, {122, 140}},
+      {"25 failed", 25, {{129, 6}, {140, 9}}, 0, 0, 0, {md::kItemFallbackText}, {129, 140}},
+      {"31 written", 31, {{135, 5}}, 1, 0, 0, {}, {135}},
+      {"13 read", 13, {{117, 9}}, 1, 0, 0, {}, {117}},
+      {"19 device gone", 19, {{123, 13}, {140, 9}}, 0, 0, 1, {md::kItemFallbackText}, {123, 140}},
+      {"26 failed quietly", 26, {{130, 10}, {140, 9}}, 0, 0, 0, {}, {130, 140}, 0, 0, 1},
+      {"32 failed", 32, {{136, 10}, {140, 9}}, 0, 0, 0, {md::kItemFallbackText}, {136, 140}},
+      {"32 read is not a write", 32, {{136, 5}, {140, 9}}, 0, 0, 0, {md::kItemFallbackText}, {136, 140}},
+  };
+  std::vector<uint8_t> data(64, 0x3D);
+  for (const StorageFlowCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, k.code), 1u);
+    c.transferBuffer = data.data();
+    c.transferLength = uint32_t(data.size());
+    c.storageCommand = 77;
+    c.quiet = k.quiet;
+    manager_->seekOffset = 0;
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    // The second kind hands the command word to the manager.
+    EXPECT_EQ(manager_->seekOffset, (k.code == 18 || k.code == 19) ? 77 : 0);
+  }
+}
+
+TEST_F(SystemFlowTest, Flow19HoldsTheStorageBitOnlyWhileItsRequestRuns) {
+  std::vector<uint8_t> data(16);
+  SystemFlowController c;
+  ASSERT_EQ(StartSystemFlow(&c, 19), 1u);
+  c.transferBuffer = data.data();
+  c.transferLength = uint32_t(data.size());
+  DispatchSystemFlow(&c);
+  DispatchSystemFlow(&c);
+  ASSERT_EQ(manager_->pending.load(), 1u);
+  EXPECT_NE(hold_ & (1u << md::kHoldStorage), 0u);
+  manager_->status.store(StorageReadDone);
+  manager_->pending.store(0);
+  DispatchSystemFlow(&c);
+  EXPECT_EQ(hold_, 0u);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 1u);
 }
 
 }  // namespace
