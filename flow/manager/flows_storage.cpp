@@ -1,11 +1,11 @@
 // The flows on saved contents and the storage commands: the device, item
 // and content machines (8-32), the image save (33, 34), the item delete and
 // re-save (35, 36), the content update (20), the free-space check (37), the
-// storage commands (38, 39) and requests 138 and 139. The machines not built
-// yet end their flow at once with result 0, so an owner polling
-// IsFlowSettled never waits on them.
-#include "engine/core/log.h"
+// storage commands (38, 39), requests 138 and 139, and the item flows: store
+// or remove one item (9, 10, 15, 16, 22, 23, 28, 29), delete a player's item
+// and save again (35, 36).
 #include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
 #include "flow/manager/detail/flow_steps.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/save_image.h"
@@ -15,18 +15,7 @@ namespace md = manager_data;
 
 using namespace flow_steps;
 
-namespace {
 
-void EndUnbuilt(SystemFlowController* c) {
-  EngineLog().warn("system flow {}: its machine is not built; the flow ends with result 0", c->flowCode);
-  c->result = 0;
-  EndFlow(c);
-}
-
-}  // namespace
-
-void ItemStoreRemoveFlow(SystemFlowController* c) { EndUnbuilt(c); }
-void ItemDeleteResaveFlow(SystemFlowController* c) { EndUnbuilt(c); }
 
 void ContentUpdateFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
@@ -681,6 +670,301 @@ void ContentReadFlowMachine(SystemFlowController* c) {
       break;
     case 13:
       if (StorageIdle()) EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The store and remove commands of the four item families.
+struct ItemFamily {
+  int32_t store, remove;
+  uint32_t storeRequest, removeRequest;
+};
+constexpr ItemFamily kItemFamilies[4] = {
+    {9, 10, 113, 114}, {15, 16, 119, 120}, {22, 23, 126, 127}, {28, 29, 132, 133}};
+
+const ItemFamily& FamilyOf(int32_t code) {
+  for (const ItemFamily& f : kItemFamilies) {
+    if (f.store == code || f.remove == code) return f;
+  }
+  return kItemFamilies[0];
+}
+
+bool ItemPresent(const SystemFlowController* c) {
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) && c->contentList.present[c->slot] != 0;
+}
+
+const char* ItemName(SystemFlowController* c) {
+  if (c->slot < 0 || c->slot >= int32_t(std::size(c->contentList.names))) return "";
+  c->contentList.names[c->slot][sizeof c->contentList.names[0] - 1] = 0;
+  return c->contentList.names[c->slot];
+}
+
+// The end of an item flow: the device back, the hold bit cleared (a store
+// or remove that succeeded would otherwise leave it set for a later flow).
+void EndItemFlow(SystemFlowController* c) {
+  RestoreDevice(c);
+  ClearTitleControlFlag(md::kHoldStorage);
+  ReleaseFlowBuffer(c);
+  EndFlow(c);
+}
+
+}  // namespace
+
+void ItemStoreRemoveFlow(SystemFlowController* c) {
+  const ItemFamily& family = FamilyOf(c->flowCode);
+  const bool store = c->flowCode == family.store;
+  switch (c->flowStep) {
+    case 0: {
+      SwitchToFlowDevice(c);
+      if (!store) {
+        c->flowStep = 6;
+        break;
+      }
+      const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
+      if (need <= StorageGetDeviceFreeBytes(gStorageManager)) {
+        c->flowStep = (c->gate != 0 && ItemPresent(c)) ? 1 : 3;
+      } else {
+        SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
+        Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, 5);
+        c->flowStep = 8;
+      }
+      break;
+    }
+    case 1:
+      Schedule(c, 2, md::kItemFallbackText, ItemName(c), 1, 2);
+      c->flowStep = 8;
+      break;
+    case 2:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (IsFirstChoice(c)) {
+        c->flowStep = 3;
+      } else {
+        c->result = 0;
+        c->declined = 1;
+        c->flowStep = 12;
+      }
+      break;
+    case 3:
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(family.storeRequest)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 4;
+      }
+      break;
+    case 4: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->result = 1;
+        c->flowStep = 12;
+        break;
+      }
+      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 8;
+      break;
+    }
+    case 5:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 0;
+      c->flowStep = 13;
+      break;
+    case 6:
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      if (Post(family.removeRequest)) {
+        if (c->flowCode != 16) SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 7;
+      }
+      break;
+    case 7: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone) {
+        c->result = 1;
+        c->flowStep = 12;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = c->quiet != 0 ? 13 : 8;
+      break;
+    }
+    case 8:
+      if (c->ownerMessageMode == 0 && IsSystemFlowOpDone(c) == 0) {
+        c->countdown = md::kCountdownShort;
+        c->flowStep = 9;
+      } else {
+        c->flowStep = 11;
+      }
+      break;
+    case 9:
+      PumpAfterCountdown(c);
+      break;
+    case 10:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
+      break;
+    case 11:
+      ShowScheduled(c);
+      break;
+    case 12:
+      EndItemFlow(c);
+      break;
+    case 13:
+      if (Post(140)) c->flowStep = 14;
+      break;
+    case 14:
+      if (StorageIdle()) EndItemFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ItemDeleteResaveFlow(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      SwitchToFlowDevice(c);
+      c->flowStep = 3;
+      break;
+    case 3:
+      Schedule(c, 2, c->flowCode == 36 ? 30172 : 30171, nullptr, 0, 4);
+      c->flowStep = 11;
+      break;
+    case 4:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (IsFirstChoice(c)) {
+        if (c->slot >= 0 && c->slot < 7) {
+          if (uint8_t* record = GetPlayerRecord(c->slot)) ResetPlayerRecord(record);
+        }
+        c->flowStep = 6;
+      } else {
+        c->declined = 1;
+        c->flowStep = 22;
+      }
+      break;
+    case 6:
+      Schedule(c, md::kNoticeKind, 30177, nullptr, 0, 7);
+      c->countdown = md::kCountdownLong;
+      c->flowStep = 11;
+      break;
+    case 7:
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(133)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 8;
+      }
+      break;
+    case 8: {
+      if (!CountedDown(c) || !StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone || r == StorageCorrupt) {
+        c->flowStep = 9;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      PumpSystemFlowOp(c);
+      Schedule(c, 1, r == StorageReadDeviceGone ? 30170 : 30173, nullptr, 0, 14);
+      c->flowStep = 12;
+      break;
+    }
+    case 9:
+      if (Post(137)) c->flowStep = 10;
+      break;
+    case 10: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageDeleted) {
+        RestoreDevice(c);
+        ClearTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 16;
+        break;
+      }
+      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
+      PumpSystemFlowOp(c);
+      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30170 : 30173, nullptr, 0, 14);
+      c->flowStep = 12;
+      break;
+    }
+    case 11:
+      ShowScheduled(c);
+      break;
+    case 12:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 11;
+      break;
+    case 14:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 15;
+      break;
+    case 15:
+      if (StorageIdle()) c->flowStep = 22;
+      break;
+    case 16:
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // No buffer: nothing to save; the flow ends with result 0.
+      if (c->buffer == nullptr) {
+        c->result = 0;
+        c->flowStep = 22;
+        break;
+      }
+      c->PrepareData();
+      c->flowStep = 17;
+      break;
+    case 17:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
+      if (Post(101)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->countdown = md::kCountdownLong;
+        c->flowStep = 18;
+      }
+      break;
+    case 18:
+      if (!CountedDown(c) || !StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      PumpSystemFlowOp(c);
+      c->flowStep = 19;
+      break;
+    case 19: {
+      if (IsSystemFlowOpDone(c) == 0) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        Schedule(c, 1, 30155, nullptr, 0, 20);
+      } else if (r == StorageWriteDeviceGone) {
+        c->deviceLost = 1;
+        Schedule(c, 1, 30102, nullptr, 0, 21);
+      } else {
+        Schedule(c, 1, 30103, nullptr, 0, 21);
+      }
+      c->flowStep = 11;
+      break;
+    }
+    case 20:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 22;
+      break;
+    case 21:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 22;
+      break;
+    case 22:
+      EndItemFlow(c);
       break;
     default:
       break;

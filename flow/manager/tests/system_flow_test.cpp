@@ -388,23 +388,6 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
 
 namespace {
 
-TEST_F(SystemFlowTest, FlowsWhoseMachineIsMissingEndAtOnce) {
-  for (int32_t code : {9, 10, 15, 16, 22, 23, 28, 29, 35, 36}) {
-    SCOPED_TRACE(code);
-    SystemFlowController c;
-    c.result = 1;
-    ASSERT_EQ(StartSystemFlow(&c, code), 1u);
-    const Outcome o = Run(&c);
-    ExpectEnded(c, o);
-    EXPECT_EQ(o.result, 0u);
-    EXPECT_LE(o.frames, 1);
-  }
-}
-
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
   struct Case {
     uint32_t storageResult;
@@ -948,6 +931,144 @@ TEST_F(SystemFlowTest, Flow19HoldsTheStorageBitOnlyWhileItsRequestRuns) {
   const Outcome o = Run(&c);
   ExpectEnded(c, o);
   EXPECT_EQ(o.result, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, ItemsAreStoredAndRemovedInFourFamilies) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    std::map<uint32_t, uint32_t> results;
+    bool present, confirm, roomy;
+    uint32_t quiet;
+    std::vector<int> buttons;
+    uint32_t result, declined, deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const uint32_t kMsg = md::kItemFallbackText;
+  const Case cases[] = {
+      {"9 stored", 9, {{113, 5}}, false, true, true, 0, {}, 1, 0, 0, {}, {113}},
+      {"15 stored over an item after the question", 15, {{119, 5}}, true, true, true, 0, {0}, 1, 0, 0, {kMsg}, {119}},
+      {"22 over an item, declined", 22, {}, true, true, true, 0, {1}, 0, 1, 0, {kMsg}, {}},
+      {"28 over an item without the confirm word", 28, {{132, 5}}, true, false, true, 0, {}, 1, 0, 0, {}, {132}},
+      {"9 device gone", 9, {{113, 7}, {140, 9}}, false, true, true, 0, {0}, 0, 0, 1, {kMsg}, {113, 140}},
+      {"22 store failed", 22, {{126, 6}, {140, 9}}, false, true, true, 0, {0}, 0, 0, 0, {kMsg}, {126, 140}},
+      {"28 no room", 28, {{140, 9}}, false, true, false, 0, {0}, 0, 0, 0, {kMsg}, {140}},
+      {"10 removed", 10, {{114, 9}}, false, true, true, 0, {}, 1, 0, 0, {}, {114}},
+      {"16 removed", 16, {{120, 9}}, false, true, true, 0, {}, 1, 0, 0, {}, {120}},
+      {"23 device gone", 23, {{127, 13}, {140, 9}}, false, true, true, 0, {0}, 0, 0, 1, {kMsg}, {127, 140}},
+      {"29 failed quietly", 29, {{133, 10}, {140, 9}}, false, true, true, 1, {}, 0, 0, 0, {}, {133, 140}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    manager_->deviceId = 4;
+    manager_->deviceData.ulDeviceFreeBytes = k.roomy ? uint64_t(64) << 20 : 0;
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, k.code), 1u);
+    c.device = 8;
+    c.slot = 5;
+    c.byteCount = 2000;
+    c.gate = k.confirm ? 1 : 0;
+    c.quiet = k.quiet;
+    c.storageParams[0] = 21;
+    c.storageParams[1] = 22;
+    c.storageParams[2] = 23;
+    std::snprintf(c.displayName, sizeof c.displayName, "ITEM");
+    c.contentList.present[5] = k.present ? 1 : 0;
+    std::snprintf(c.contentList.names[5], sizeof c.contentList.names[5], "OLD ITEM");
+    // The remove commands hold the bit while they run, except code 16's.
+    bool held = false;
+    for (int f = 0; f < 50 && c.flowCode != 0 && manager_->pending.load() == 0; ++f) {
+      xa::PollSystemUi();
+      DispatchSystemFlow(&c);
+    }
+    if (manager_->pending.load() != 0) held = (hold_ & (1u << md::kHoldStorage)) != 0;
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, k.declined);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    // The messages since the case began (some open before the run above).
+    std::vector<uint32_t> messages;
+    for (const auto& box : xa::RecordedMessageBoxes()) {
+      messages.push_back(uint32_t(std::strtoul(box.text.c_str() + 1, nullptr, 10)));
+    }
+    EXPECT_EQ(messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(manager_->deviceId, 4u) << "the device is switched back";
+    if (!k.requests.empty() && k.requests[0] != 140) {
+      EXPECT_EQ(held, k.code != 16);
+      EXPECT_EQ(manager_->slotNumber, 5);
+      EXPECT_EQ(manager_->prefixVariant, 22u);
+    }
+    if (k.code % 2 == 1 && !k.requests.empty() && k.requests[0] != 140) {
+      EXPECT_STREQ(manager_->slotName, "ITEM");
+      EXPECT_EQ(manager_->prefixMode, 21u);
+      EXPECT_EQ(manager_->directRequested, 23u);
+    }
+    if (k.present && k.confirm) {
+      EXPECT_EQ(xa::RecordedMessageBoxes().front().text.find("T24999"), 0u);
+    }
+  }
+}
+
+TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    std::map<uint32_t, uint32_t> results;
+    std::vector<int> buttons;
+    uint32_t result, declined, deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+    bool cleared;
+  };
+  const std::map<uint32_t, uint32_t> good = {{133, 9}, {137, 15}, {101, 5}, {140, 9}};
+  auto with = [&](uint32_t request, uint32_t result) {
+    auto r = good;
+    r[request] = result;
+    return r;
+  };
+  const Case cases[] = {
+      {"35 done", 35, good, {0, 0}, 1, 0, 0, {30171, 30155}, {133, 137, 101}, true},
+      {"36 done", 36, good, {0, 0}, 1, 0, 0, {30172, 30155}, {133, 137, 101}, true},
+      {"declined", 35, good, {1}, 0, 1, 0, {30171}, {}, false},
+      {"device gone at the open", 35, with(133, 13), {0, 0}, 0, 0, 1, {30171, 30170}, {133, 140}, true},
+      {"open failed", 35, with(133, 12), {0, 0}, 0, 0, 0, {30171, 30173}, {133, 140}, true},
+      {"device gone at the delete", 36, with(137, 17), {0, 0}, 0, 0, 1, {30172, 30170}, {133, 137, 140}, true},
+      {"save failed", 35, with(101, 6), {0, 0}, 0, 0, 0, {30171, 30103}, {133, 137, 101}, true},
+      {"device gone at the save", 35, with(101, 7), {0, 0}, 0, 0, 1, {30171, 30102}, {133, 137, 101}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    manager_->deviceId = 4;
+    uint8_t* record = GetPlayerRecord(2);
+    ASSERT_NE(record, nullptr);
+    std::memset(record, 0xEE, PlayerRecordLayout::kSize);
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, k.code), 1u);
+    c.device = 8;
+    c.slot = 2;
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, k.declined);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    EXPECT_EQ(manager_->deviceId, 4u);
+    EXPECT_EQ(record[0] != 0xEE, k.cleared);
+  }
 }
 
 }  // namespace
