@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   const uint8_t* image = bytes.empty() ? nullptr : bytes.data();
   const uint32_t check = CheckSaveImage(image, size);
-  if (check != kSaveImageApplied && check != kSaveImageDamaged && check != kSaveImageInconsistent) __builtin_trap();
+  if (check != kSaveImageApplied && check != kSaveImageDamaged && check != kSaveImageInconsistent)
+    __builtin_trap();
   const uint32_t applied = ApplySaveImageBytes(image, size, 1);
   if (applied != check) __builtin_trap();
   if (applied == kSaveImageApplied) {

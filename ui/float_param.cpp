@@ -66,13 +66,26 @@ void StateObject::Feedback(int32_t) {}
 void DispatchObjectState(StateObject* object) {
   if (object == nullptr) return;
   switch (object->state) {
-    case 0: object->State0(); break;
-    case 1: object->State1(); break;
-    case 2: object->State2(); break;
-    case 3: object->State3(); break;
-    case 4: object->State4(); break;
-    case 5: object->State5(); break;
-    default: break;
+    case 0:
+      object->State0();
+      break;
+    case 1:
+      object->State1();
+      break;
+    case 2:
+      object->State2();
+      break;
+    case 3:
+      object->State3();
+      break;
+    case 4:
+      object->State4();
+      break;
+    case 5:
+      object->State5();
+      break;
+    default:
+      break;
   }
 }
 
@@ -139,7 +152,8 @@ float GetFloatParamKeyFloat(const ParamTable* table, int32_t key) {
 
 int32_t GetFloatParamKeyInt(const ParamTable* table, int32_t key) {
   const float v = GetFloatParamKeyFloat(table, key);
-  if (std::isnan(v) || v <= float(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (std::isnan(v) || v <= float(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
   if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
   return int32_t(v);
 }

@@ -1,6 +1,8 @@
 #include "ui/named_param_block.h"
 
-NamedParamBlock::NamedParamBlock(int32_t group, int32_t selector) : group(group) { SetButtonBit(this, selector); }
+NamedParamBlock::NamedParamBlock(int32_t group, int32_t selector) : group(group) {
+  SetButtonBit(this, selector);
+}
 
 NamedParamBlock::~NamedParamBlock() = default;
 

@@ -1,8 +1,7 @@
 #include "ui/profile_manager.h"
 
-#include "runtime/xapi/xconfig.h"
-
 #include "engine/core/heap_object.h"
+#include "runtime/xapi/xconfig.h"
 
 ProfileManager* gProfileManager = nullptr;
 

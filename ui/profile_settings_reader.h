@@ -28,7 +28,8 @@ class ProfileSettingsReader {
   uint32_t started = 0;
   DWORD startResult = ERROR_FUNCTION_FAILED;
   OVERLAPPED overlapped{};
-  alignas(8) uint8_t results[sizeof(XUSER_READ_PROFILE_SETTING_RESULT) + 3 * sizeof(XUSER_PROFILE_SETTING)] = {};
+  alignas(
+      8) uint8_t results[sizeof(XUSER_READ_PROFILE_SETTING_RESULT) + 3 * sizeof(XUSER_PROFILE_SETTING)] = {};
 };
 
 // Starts reading the three settings of `user` (the title id is the reader's

@@ -8,7 +8,9 @@
 PlayerRecordStoreData* gPlayerRecordStore = nullptr;
 uint8_t* gRecordStoreSideBlock = nullptr;
 
-uint8_t* GetRecordStoreHeadWords() { return gPlayerRecordStore ? gPlayerRecordStore->headWords.data() : nullptr; }
+uint8_t* GetRecordStoreHeadWords() {
+  return gPlayerRecordStore ? gPlayerRecordStore->headWords.data() : nullptr;
+}
 
 void CreatePlayerRecordStore() {
   if (!gPlayerRecordStore) gPlayerRecordStore = new PlayerRecordStoreData();

@@ -15,15 +15,17 @@
 struct RecordStoreSectionLayout {
   static constexpr size_t kHeadWords = 0;  // seven words
   static constexpr size_t kHeadWordBytes = 28;
-  static constexpr size_t kBase = 28;  // the inventory block, 8,560 bytes
+  static constexpr size_t kBase = 28;        // the inventory block, 8,560 bytes
   static constexpr size_t kUncopied = 8588;  // four bytes neither copy touches
   static constexpr size_t kPlayerRecords = 8592;
   static constexpr size_t kColourSets = kPlayerRecords + 7 * PlayerRecordLayout::kSize;
   static constexpr size_t kStateRecords = kColourSets + ColourSetLayout::kCount * ColourSetLayout::kSize;
-  static constexpr size_t kTail = kStateRecords + PlayerStateRecordLayout::kCount * PlayerStateRecordLayout::kSize;
+  static constexpr size_t kTail =
+      kStateRecords + PlayerStateRecordLayout::kCount * PlayerStateRecordLayout::kSize;
   static constexpr size_t kSize = 26416;
 };
-static_assert(RecordStoreSectionLayout::kBase + RecordStoreBaseLayout::kSize == RecordStoreSectionLayout::kUncopied);
+static_assert(RecordStoreSectionLayout::kBase + RecordStoreBaseLayout::kSize ==
+              RecordStoreSectionLayout::kUncopied);
 static_assert(RecordStoreSectionLayout::kStateRecords == 14176);
 static_assert(RecordStoreSectionLayout::kTail + 4 == RecordStoreSectionLayout::kSize);
 

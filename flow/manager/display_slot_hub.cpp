@@ -84,7 +84,8 @@ uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
       HeapFree(scene, kAllocPlain);
     } else {
       // Without its scene entry slot 0's 2D object stays without data.
-      EngineLog().warn("display slot hub: the pack holds no scene entry {}; slot 0 stays empty", md::kHubEntryScene);
+      EngineLog().warn("display slot hub: the pack holds no scene entry {}; slot 0 stays empty",
+                       md::kHubEntryScene);
     }
     LoadObjectTableFromPack(hub->slotTable[0], &pack, md::kHubEntryTableA, md::kHubEntryTableB);
   }
@@ -106,7 +107,9 @@ void DisplaySlotHubDestroy(DisplaySlotHub* hub) {
   ResourceHandleDestroy(hub);
 }
 
-DisplaySlotHub* DisplaySlotHubDtor(DisplaySlotHub* hub, uint32_t flags) { return DeleteHeapObject(hub, flags); }
+DisplaySlotHub* DisplaySlotHubDtor(DisplaySlotHub* hub, uint32_t flags) {
+  return DeleteHeapObject(hub, flags);
+}
 
 void DestroyDisplaySlotHub() {
   if (DisplaySlotHub* hub = gDisplaySlotHub) DisplaySlotHubDtor(hub, 1);
@@ -114,7 +117,10 @@ void DestroyDisplaySlotHub() {
 }
 
 int32_t DisplaySlotIsOpen(const DisplaySlotHub* hub, int32_t slot) {
-  return hub != nullptr && InRange(slot) && hub->slotObject[slot] != nullptr && hub->slotTable[slot] != nullptr ? 1 : 0;
+  return hub != nullptr && InRange(slot) && hub->slotObject[slot] != nullptr &&
+                 hub->slotTable[slot] != nullptr
+             ? 1
+             : 0;
 }
 
 void DisplaySlotClose(DisplaySlotHub* hub, int32_t slot) {

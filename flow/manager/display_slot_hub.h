@@ -53,7 +53,9 @@ uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size);
 
 // 1 when slot i (0..12) holds both its 2D object and its table.
 int32_t DisplaySlotIsOpen(const DisplaySlotHub* hub, int32_t slot);
-inline int32_t StorageSlotIsOpen(const DisplaySlotHub* hub, int32_t slot) { return DisplaySlotIsOpen(hub, slot); }
+inline int32_t StorageSlotIsOpen(const DisplaySlotHub* hub, int32_t slot) {
+  return DisplaySlotIsOpen(hub, slot);
+}
 // Deletes slot i's table and 2D object and clears both; nothing outside 0..12.
 void DisplaySlotClose(DisplaySlotHub* hub, int32_t slot);
 inline void StorageSlotClose(DisplaySlotHub* hub, int32_t slot) { DisplaySlotClose(hub, slot); }

@@ -28,7 +28,9 @@ void SetManagerDevice(uint32_t device) {
 
 bool Post(uint32_t code) { return PostFor(code, ActiveUser()); }
 
-bool PostFor(uint32_t code, int32_t user) { return StorageRequest(gStorageManager, code, uint32_t(user)) != 0; }
+bool PostFor(uint32_t code, int32_t user) {
+  return StorageRequest(gStorageManager, code, uint32_t(user)) != 0;
+}
 
 void Notice(SystemFlowController* c, uint32_t textId) {
   if (c->ownerMessageMode != 0) {
@@ -57,10 +59,12 @@ bool HubBusy(const SystemFlowController* c) {
   return c->hubMode != 0 && gRequestHub != nullptr && IsStateObjectInTransition(gRequestHub) != 0;
 }
 
-void Box(SystemFlowController* c, uint32_t kind, uint32_t textId) { ShowSystemMessageBox(c, kind, textId, nullptr, 0); }
+void Box(SystemFlowController* c, uint32_t kind, uint32_t textId) {
+  ShowSystemMessageBox(c, kind, textId, nullptr, 0);
+}
 
-void Schedule(SystemFlowController* c, uint32_t kind, uint32_t textId, const char* argument, uint32_t argumentCount,
-              uint32_t next) {
+void Schedule(SystemFlowController* c, uint32_t kind, uint32_t textId, const char* argument,
+              uint32_t argumentCount, uint32_t next) {
   c->pending.kind = kind;
   c->pending.textId = textId;
   c->pending.argList[0] = argumentCount > 0 ? argument : nullptr;
@@ -71,7 +75,8 @@ void Schedule(SystemFlowController* c, uint32_t kind, uint32_t textId, const cha
 }
 
 void ShowScheduled(SystemFlowController* c) {
-  if (ShowSystemMessageBox(c, c->pending.kind, c->pending.textId, c->pending.argList, c->pending.argCount) != 0) {
+  if (ShowSystemMessageBox(c, c->pending.kind, c->pending.textId, c->pending.argList, c->pending.argCount) !=
+      0) {
     c->flowStep = c->pending.nextStep;
   }
 }

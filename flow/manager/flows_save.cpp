@@ -13,7 +13,9 @@ uint32_t Text(const SystemFlowController* c, uint32_t normal, uint32_t variant) 
   return c->altTexts != 0 ? variant : normal;
 }
 
-bool DeviceDiffers(const SystemFlowController* c) { return c->deviceMustMatch != 0 && ManagerDevice() != c->device; }
+bool DeviceDiffers(const SystemFlowController* c) {
+  return c->deviceMustMatch != 0 && ManagerDevice() != c->device;
+}
 
 // The space test of step 13: not enough space asks for another device.
 void SpaceTest(SystemFlowController* c) {

@@ -338,10 +338,12 @@ void LoadFlow(SystemFlowController* c) {
         const uint32_t valid = c->ValidateLoadedData(1);
         if (valid == 0) {
           if (uint8_t* statics = GetRecordStoreStatics()) {
-            for (int32_t u = 0; u < 4; ++u) statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
+            for (int32_t u = 0; u < 4; ++u)
+              statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
           }
           c->ApplyLoadedData();
-          if (uint8_t* statics = GetRecordStoreStatics()) statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
+          if (uint8_t* statics = GetRecordStoreStatics())
+            statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
           Box(c, 1, 30112);
           c->flowStep = 17;
         } else if (valid == 1 || valid == 2) {

@@ -15,8 +15,6 @@ namespace md = manager_data;
 
 using namespace flow_steps;
 
-
-
 void ContentUpdateFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
     case 0:
@@ -216,7 +214,8 @@ void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inW
 }
 
 bool SlotInUse(const SystemFlowController* c) {
-  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) && c->contentList.present[c->slot] != 0;
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
+         c->contentList.present[c->slot] != 0;
 }
 
 }  // namespace
@@ -456,7 +455,8 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
       c->flowStep = 1;
       break;
     case 1: {
-      StorageSetRequiredBytes(gStorageManager, c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
+      StorageSetRequiredBytes(gStorageManager,
+                              c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
       const bool posted = c->useSelector != 0 ? Post(spaceCheck ? 107 : 106) : PostFor(109, ListingUser());
       if (posted) c->flowStep = 2;
       break;
@@ -465,7 +465,8 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
       if (!StorageIdle()) break;
       const uint32_t r = StorageResult();
       if (r == StorageDeviceChosen) {
-        if (spaceCheck && StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
+        if (spaceCheck &&
+            StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
           c->result = 0;
           c->flowStep = 6;
         } else {
@@ -694,7 +695,8 @@ const ItemFamily& FamilyOf(int32_t code) {
 }
 
 bool ItemPresent(const SystemFlowController* c) {
-  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) && c->contentList.present[c->slot] != 0;
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
+         c->contentList.present[c->slot] != 0;
 }
 
 const char* ItemName(SystemFlowController* c) {

@@ -9,7 +9,8 @@
 
 class ManagerFramePart : public FrameHandler {
  public:
-  explicit ManagerFramePart(HandlerGroup group, uint32_t registerFlag = 1) : FrameHandler(group, registerFlag) {}
+  explicit ManagerFramePart(HandlerGroup group, uint32_t registerFlag = 1)
+      : FrameHandler(group, registerFlag) {}
   void Run() final { FrameRun(); }
   // Once per frame on the game thread.
   virtual void FrameRun() {}

@@ -34,7 +34,10 @@ void DeleteOwned(T*& object) {
 }  // namespace
 
 HmclRootBase::HmclRootBase(int32_t mode, const HmclRootParams* record)
-    : ManagerFramePart(md::kRootFrameGroup), ManagerJobPart(md::kRootJobGroup), mode(mode), taskList(0, nullptr) {
+    : ManagerFramePart(md::kRootFrameGroup),
+      ManagerJobPart(md::kRootJobGroup),
+      mode(mode),
+      taskList(0, nullptr) {
   taskList.payload = static_cast<HmclRootBase*>(this);
   if (record != nullptr) params = *record;
   ownerThreadId = GetCurrentThreadId();

@@ -28,12 +28,14 @@ void SetRepairItemRule(RepairItemRule rule) { gItemRule = rule != nullptr ? rule
 void SetRepairPlayerRecordHook(RepairPlayerRecordHook hook) { gPlayerHook = hook; }
 
 void RepairLoadedData(SystemFlowController* controller) {
-  const SlotPreset* selection = gSlotDataTables != nullptr ? CountSelections(gSlotDataTables, kSelectionTable) : nullptr;
+  const SlotPreset* selection =
+      gSlotDataTables != nullptr ? CountSelections(gSlotDataTables, kSelectionTable) : nullptr;
   const int32_t count = selection != nullptr ? selection->count : 0;
   if (controller != nullptr) controller->ValidateLoadedData(0);
   if (uint8_t* base = GetRecordStoreBase()) {
     for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
-      uint8_t* entry = base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+      uint8_t* entry =
+          base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
       const uint16_t slot = LoadBE16(entry);
       const uint16_t id = LoadBE16(entry + 2);
       if (slot == kFree || id == kFree || gItemRule(slot, id)) continue;

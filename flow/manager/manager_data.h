@@ -56,7 +56,8 @@ struct SlotPairBinding {
   int32_t channel;
   int32_t variant;
 };
-inline constexpr SlotPairBinding kBaseSlotPairs[6] = {{0, 0, 0}, {1, 1, 2}, {2, 2, 0}, {4, 4, 0}, {3, 3, 0}, {5, 0, 0}};
+inline constexpr SlotPairBinding kBaseSlotPairs[6] = {{0, 0, 0}, {1, 1, 2}, {2, 2, 0},
+                                                      {4, 4, 0}, {3, 3, 0}, {5, 0, 0}};
 inline constexpr SlotPairBinding kSceneSlotPairs[3] = {{0, 0, 0}, {1, 1, 2}, {2, 2, 0}};
 // Scene name records: the 2D object's resource name (at most 11 characters)
 // and the object table's base name (at most 7), one per loader, then the
@@ -66,7 +67,7 @@ struct SceneNameRecord {
   const char* tableBaseName;
 };
 inline constexpr SceneNameRecord kSceneNameRecords[7] = {
-    {"FE_RECORD", "FERC"}, {"FE_OVERLAY", "FEOV"}, {"FE_SETA", "FESA"}, {"FE_SETB", "FESB"},
+    {"FE_RECORD", "FERC"}, {"FE_OVERLAY", "FEOV"}, {"FE_SETA", "FESA"},  {"FE_SETB", "FESB"},
     {"FE_STAGE", "FEST"},  {"FE_STAGE2", "FES2"},  {"FE_MATCH", "FEMT"},
 };
 inline constexpr const char* kHubBaseName = "FEBASE";

@@ -144,9 +144,13 @@ void FinishOverlay(OverlayAnim* overlay) {
   overlay->state = 6;
 }
 
-uint32_t IsOverlayActive(const OverlayAnim* overlay) { return overlay != nullptr && overlay->state != 0 ? 1 : 0; }
+uint32_t IsOverlayActive(const OverlayAnim* overlay) {
+  return overlay != nullptr && overlay->state != 0 ? 1 : 0;
+}
 
-uint32_t IsOverlayEnded(const OverlayAnim* overlay) { return overlay != nullptr && overlay->state == 4 ? 1 : 0; }
+uint32_t IsOverlayEnded(const OverlayAnim* overlay) {
+  return overlay != nullptr && overlay->state == 4 ? 1 : 0;
+}
 
 uint32_t IsOverlayPhaseDone(const OverlayAnim* overlay) {
   Object2D* scene = OverlayScene();

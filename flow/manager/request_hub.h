@@ -100,7 +100,9 @@ void DestroyRequestHub();
 
 void AcceptServiceRequest(RequestHub* hub, ServiceRequest* request);
 void ReplaceServiceRequest(RequestHub* hub, ServiceRequest* request);
-inline void SubmitServiceRequest(RequestHub* hub, ServiceRequest* request) { AcceptServiceRequest(hub, request); }
+inline void SubmitServiceRequest(RequestHub* hub, ServiceRequest* request) {
+  AcceptServiceRequest(hub, request);
+}
 void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
 
 // The panel variant of the current kind: 1 for kinds 2..5, 2 for kind 8, else 0.

@@ -52,7 +52,8 @@ void OpenServicePanel(RequestHub* hub) {
   SetObjectState1(hub);
   FloatParamInitA(&hub->fade);
   // A waiting request that replaces another waiting one keeps its animation.
-  if (hub->waitMode == 0 || (hub->waitMode == 1 && hub->prevWaitMode == 0)) RestartRecord(md::kServiceOpenKey[v]);
+  if (hub->waitMode == 0 || (hub->waitMode == 1 && hub->prevWaitMode == 0))
+    RestartRecord(md::kServiceOpenKey[v]);
   if (hub->opKind == 2 || hub->opKind == 3) {
     hub->selection = 1;
     EvalFloatParamKey(&hub->panelParams, 0);
@@ -133,11 +134,13 @@ void LayoutServicePanel(RequestHub* hub) {
   }
   const int32_t kind = hub->opKind;
   if (kind == 2 || kind == 3) {
-    for (int32_t k = 0; k < 2; ++k) SetText(scene, md::kServiceLegendElements[k], LookupText(md::kServiceLegendTexts[k]));
+    for (int32_t k = 0; k < 2; ++k)
+      SetText(scene, md::kServiceLegendElements[k], LookupText(md::kServiceLegendTexts[k]));
   } else if (kind == 4 || kind == 5) {
     for (int32_t k = 0; k < 2; ++k) {
       const int32_t line = hub->optionLine[k];
-      SetText(scene, md::kServiceLegendElements[k], line >= 0 && line < kServiceMaxLines ? hub->lineStart[line] : "");
+      SetText(scene, md::kServiceLegendElements[k],
+              line >= 0 && line < kServiceMaxLines ? hub->lineStart[line] : "");
     }
   }
   if (kind >= 2 && kind <= 5) {
@@ -147,7 +150,8 @@ void LayoutServicePanel(RequestHub* hub) {
 
 void HighlightServiceOptions(RequestHub* hub) {
   Object2D* scene = PanelScene();
-  if (hub == nullptr || scene == nullptr || hub->opKind < 2 || hub->opKind > 5 || hub->optionCount <= 0) return;
+  if (hub == nullptr || scene == nullptr || hub->opKind < 2 || hub->opKind > 5 || hub->optionCount <= 0)
+    return;
   const float key = GetFloatParamKeyFloat(&hub->panelParams, 0);
   for (int32_t i = 0; i < hub->optionCount; ++i) {
     if (Scene2DElement* e = Object2DElement(scene, md::kServiceOptionElement + i)) {

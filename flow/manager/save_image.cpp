@@ -31,7 +31,8 @@ void BuildSaveImageInto(uint8_t* image) {
   // tail bytes) are written 0, so that one state gives one image.
   std::memset(image, 0, L::kSize);
   CopyRecordStoreToSection(image + L::kSection1);
-  if (const uint8_t* statics = GetRecordStoreStatics()) std::memcpy(image + L::kSection2, statics, L::kSection2Size);
+  if (const uint8_t* statics = GetRecordStoreStatics())
+    std::memcpy(image + L::kSection2, statics, L::kSection2Size);
   if (const uint8_t* side = gRecordStoreSideBlock) std::memcpy(image + L::kSection3, side, L::kSection3Size);
   StoreBE32(image + L::kSection1Length, uint32_t(L::kSection1Size));
   StoreBE32(image + L::kSection2Length, uint32_t(L::kSection2Size));
@@ -50,8 +51,12 @@ void BuildSaveImage(SystemFlowController* controller) {
 uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
   ByteView view(image, size);
   if (image == nullptr || size < L::kSize) return kSaveImageDamaged;
-  const uint32_t header[6] = {uint32_t(L::kSection1Size), uint32_t(L::kSection2Size), uint32_t(L::kSection3Size),
-                              md::kSaveImageVersion, 1, 1};
+  const uint32_t header[6] = {uint32_t(L::kSection1Size),
+                              uint32_t(L::kSection2Size),
+                              uint32_t(L::kSection3Size),
+                              md::kSaveImageVersion,
+                              1,
+                              1};
   for (size_t i = 0; i < 6; ++i) {
     if (view.BE32(4 * i) != header[i]) return kSaveImageDamaged;
   }
@@ -76,7 +81,8 @@ uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validat
     if (answer != kSaveImageApplied) return answer;
   }
   CopySectionToRecordStore(image + L::kSection1);
-  if (uint8_t* statics = GetRecordStoreStatics()) std::memcpy(statics, image + L::kSection2, L::kSection2Size);
+  if (uint8_t* statics = GetRecordStoreStatics())
+    std::memcpy(statics, image + L::kSection2, L::kSection2Size);
   if (uint8_t* side = gRecordStoreSideBlock) std::memcpy(side, image + L::kSection3, L::kSection3Size);
   if (gSystemServiceHub != nullptr) SystemServiceHubRefreshAfterLoad(gSystemServiceHub);
   return kSaveImageApplied;

@@ -106,7 +106,9 @@ void BreakLines(char* text, size_t length, float boxWidth) {
 
 }  // namespace
 
-void SetServiceTextMeasure(ServiceTextMeasure measure) { gMeasure = measure != nullptr ? measure : &GlyphCountMeasure; }
+void SetServiceTextMeasure(ServiceTextMeasure measure) {
+  gMeasure = measure != nullptr ? measure : &GlyphCountMeasure;
+}
 
 float MeasureServiceLine(const char* line) { return gMeasure(line != nullptr ? line : ""); }
 
@@ -144,7 +146,8 @@ void LayOutServiceText(RequestHub* hub, const ServiceRequest* request) {
     PutByte(hub, out, scratch[i]);
     if (scratch[i] != 0) continue;
     ++hub->lineCount;
-    if (i + 1 < length && hub->lineCount < kServiceMaxLines) hub->lineStart[hub->lineCount] = LineStartAt(hub, out);
+    if (i + 1 < length && hub->lineCount < kServiceMaxLines)
+      hub->lineStart[hub->lineCount] = LineStartAt(hub, out);
   }
   hub->messageLineCount = hub->lineCount;
 

@@ -36,7 +36,8 @@ int32_t NextShownItem(const HmclSubPanelMenu* menu, int32_t from, int32_t step) 
 }
 
 void SetPartColour(Object2D* scene, int32_t part, int32_t state, const float* colour) {
-  if (Scene2DPartState* s = Object2DPartState(scene, part, state)) std::memcpy(s->colour, colour, sizeof s->colour);
+  if (Scene2DPartState* s = Object2DPartState(scene, part, state))
+    std::memcpy(s->colour, colour, sizeof s->colour);
 }
 
 void SetPartValue(Object2D* scene, int32_t part, int32_t state, float value) {
@@ -49,7 +50,8 @@ void SetPartHidden(Object2D* scene, int32_t part, int32_t state, uint32_t hidden
 
 }  // namespace
 
-HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controller, int32_t, int32_t startItem)
+HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controller, int32_t,
+                                   int32_t startItem)
     : StateObject(group), NamedParamBlock(group, controller), fade(group), controller(controller) {
   sceneObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
   ColourSubPanelMenuItems(this);
@@ -158,7 +160,8 @@ void FitSubPanelMenuLabels(HmclSubPanelMenu* menu) {
   const float* sizes = md::kSubPanelLabelSizes;
   for (int32_t k = 0; k < md::kSubPanelItems; ++k) {
     const Scene2DPartState* label = Object2DPartState(menu->sceneObject, md::kSubPanelSecondPart + k, 3);
-    const bool marked = label != nullptr && label->text != nullptr && std::strstr(label->text, md::kSubPanelLabelMarker);
+    const bool marked =
+        label != nullptr && label->text != nullptr && std::strstr(label->text, md::kSubPanelLabelMarker);
     const float second = marked ? sizes[2] : sizes[0];
     const float first = marked ? sizes[3] : sizes[1];
     for (int32_t state : {3, 2}) SetPartValue(menu->sceneObject, md::kSubPanelSecondPart + k, state, second);
@@ -258,7 +261,8 @@ void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
   // The start wraps before it is tested, and the search makes one lap.
   int32_t item = (start < 0 || start > 2) ? 0 : start;
   const int32_t first = item;
-  for (int32_t n = 0; n < md::kSubPanelItems && Hidden(menu, item); ++n) item = (item + 1) % md::kSubPanelItems;
+  for (int32_t n = 0; n < md::kSubPanelItems && Hidden(menu, item); ++n)
+    item = (item + 1) % md::kSubPanelItems;
   if (Hidden(menu, item)) item = first;
   menu->cursor = item;
   menu->itemCount = count;

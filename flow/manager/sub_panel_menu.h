@@ -76,8 +76,12 @@ uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu);
 uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu);
 void SubPanelMenuLeave(HmclSubPanelMenu* menu);
 // The names of the three-choice panel for the same operations.
-inline void ChoicePanelSelect(HmclSubPanelMenu* m, int32_t count, int32_t start) { SubPanelMenuSelect(m, count, start); }
-inline void ChoicePanelTargetCurrent(HmclSubPanelMenu* m, int32_t argument) { SubPanelMenuTargetCurrent(m, argument); }
+inline void ChoicePanelSelect(HmclSubPanelMenu* m, int32_t count, int32_t start) {
+  SubPanelMenuSelect(m, count, start);
+}
+inline void ChoicePanelTargetCurrent(HmclSubPanelMenu* m, int32_t argument) {
+  SubPanelMenuTargetCurrent(m, argument);
+}
 inline uint32_t ChoicePanelSubmit(HmclSubPanelMenu* m) { return SubPanelMenuSubmit(m); }
 inline uint32_t ChoicePanelConfirm(HmclSubPanelMenu* m) { return SubPanelMenuConfirm(m); }
 inline void ChoicePanelLeave(HmclSubPanelMenu* m) { SubPanelMenuLeave(m); }

@@ -88,8 +88,8 @@ void SystemFlowController::FlowOpPrepare(uint32_t a, uint32_t b) {
   lastArguments[1] = b;
 }
 
-void SystemFlowController::FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f,
-                                        uint32_t g, uint32_t h) {
+void SystemFlowController::FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                                        uint32_t f, uint32_t g, uint32_t h) {
   lastOperation = 2;
   const uint32_t args[8] = {a, b, c, d, e, f, g, h};
   for (int32_t i = 0; i < 8; ++i) lastArguments[i] = args[i];
@@ -280,9 +280,9 @@ uint32_t StartFlowCode14(SystemFlowController* c, uint32_t viaHub, uint32_t item
   return StartDeviceFlow(c, 14, viaHub, itemSize);
 }
 
-uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, int32_t itemIndex, uint32_t store,
-                                    const char* text, uint32_t itemSize, uint32_t paramA, uint32_t paramB,
-                                    uint32_t paramC) {
+uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, int32_t itemIndex,
+                                    uint32_t store, const char* text, uint32_t itemSize, uint32_t paramA,
+                                    uint32_t paramB, uint32_t paramC) {
   const int32_t code = store != 0 ? 28 : 29;
   if (!MayStart(c, code)) return 0;
   if (text != nullptr) {
@@ -321,8 +321,8 @@ uint32_t StartAutoLoadFlow(SystemFlowController* c) {
   return 1;
 }
 
-uint32_t StartFlow15or16(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number, const char* name,
-                         uint32_t byteCount) {
+uint32_t StartFlow15or16(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number,
+                         const char* name, uint32_t byteCount) {
   const int32_t code = number != 0 ? 15 : 16;
   if (!MayStart(c, code)) return 0;
   Begin(c, code);
@@ -381,7 +381,8 @@ uint32_t StartFlow27(SystemFlowController* c, uint32_t hub, uint32_t byteCount) 
 
 uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
                          uint32_t transferLength, const char* name, uint32_t parameter1, uint32_t parameter2,
-                         uint32_t altTexts, uint32_t overwrite, uint32_t parameter3, uint32_t, uint32_t saveArgument) {
+                         uint32_t altTexts, uint32_t overwrite, uint32_t parameter3, uint32_t,
+                         uint32_t saveArgument) {
   const int32_t code = overwrite == 0 ? 33 : 34;
   if (!MayStart(c, code)) return 0;
   c->hubMode = hub;

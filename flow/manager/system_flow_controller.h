@@ -20,7 +20,6 @@
 #include "runtime/xapi/xui.h"
 #include "ui/profile_settings_reader.h"
 
-
 // A frame handler and a job handler with the seven-word operation record
 // the service layer shares with every owner of a flow.
 class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
@@ -126,8 +125,8 @@ class SystemFlowController : public DualHandlerBase {
   // Which flows they start for the loader is not settled: they keep the last
   // operation (1 prepare, 2 locate, 3 finish, 4 read) and its arguments.
   virtual void FlowOpPrepare(uint32_t a, uint32_t b);
-  virtual void FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f, uint32_t g,
-                            uint32_t h);
+  virtual void FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f,
+                            uint32_t g, uint32_t h);
   virtual void FlowOpFinish(uint32_t a);
   virtual void FlowOpUnused();
   virtual void FlowOpRead(uint32_t a, void* buffer, uint32_t size);
@@ -160,10 +159,10 @@ uint32_t StartFlow15or16(SystemFlowController* controller, uint32_t hub, int32_t
 uint32_t StartFlow20(SystemFlowController* controller, uint32_t hub, int32_t slot);
 uint32_t StartFlow21(SystemFlowController* controller, uint32_t hub, uint32_t byteCount, uint32_t aux);
 uint32_t StartFlow27(SystemFlowController* controller, uint32_t hub, uint32_t byteCount);
-uint32_t StartFlow33or34(SystemFlowController* controller, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
-                         uint32_t transferLength, const char* name, uint32_t parameter1, uint32_t parameter2,
-                         uint32_t altTexts, uint32_t overwrite, uint32_t parameter3, uint32_t unread,
-                         uint32_t saveArgument);
+uint32_t StartFlow33or34(SystemFlowController* controller, uint32_t hub, int32_t slot,
+                         uint8_t* transferBuffer, uint32_t transferLength, const char* name,
+                         uint32_t parameter1, uint32_t parameter2, uint32_t altTexts, uint32_t overwrite,
+                         uint32_t parameter3, uint32_t unread, uint32_t saveArgument);
 uint32_t StartFlow37(SystemFlowController* controller, uint32_t byteCount);
 uint32_t StartFlow38(SystemFlowController* controller, uint32_t viaHub, uint32_t word);
 uint32_t StartFlow40(SystemFlowController* controller);
@@ -182,7 +181,9 @@ uint32_t HasFreeSpaceFor(const SystemFlowController* controller, uint32_t byteCo
 // 1 for the storage results 9, 11, 15 and 21; else the failure's message is
 // scheduled (30102 and device-lost for 7 and 13, else 30103) and 0.
 uint32_t CheckStorageResult(SystemFlowController* controller);
-inline uint32_t InterpretStorageResult(SystemFlowController* controller) { return CheckStorageResult(controller); }
+inline uint32_t InterpretStorageResult(SystemFlowController* controller) {
+  return CheckStorageResult(controller);
+}
 // The flow buffer on the heap: the load size, the alternate size or the
 // one-record image; 0 when the heap has no room.
 void AllocateFlowBuffer(SystemFlowController* controller, int32_t heap);
@@ -209,13 +210,13 @@ inline void SetSystemUiHoldBit(uint32_t bit) { SetTitleControlFlag(bit); }
 inline void ClearSystemUiHoldBit(uint32_t bit) { ClearTitleControlFlag(bit); }
 
 // The machines (one step per call).
-void SaveFlow(SystemFlowController* c);                // 1, 2
-void LoadFlowMachine(SystemFlowController* c);         // 3
-void LoadFlow(SystemFlowController* c);                // 4, 6
-void SigninLoadFlowMachine(SystemFlowController* c);   // 5
-void SignInCheckFlow(SystemFlowController* c);         // 7
-void DeviceSelectFlowMachine(SystemFlowController* c); // 8, 14, 21, 27
-void ItemStoreRemoveFlow(SystemFlowController* c);     // 9, 10, 15, 16, 22, 23, 28, 29
+void SaveFlow(SystemFlowController* c);                   // 1, 2
+void LoadFlowMachine(SystemFlowController* c);            // 3
+void LoadFlow(SystemFlowController* c);                   // 4, 6
+void SigninLoadFlowMachine(SystemFlowController* c);      // 5
+void SignInCheckFlow(SystemFlowController* c);            // 7
+void DeviceSelectFlowMachine(SystemFlowController* c);    // 8, 14, 21, 27
+void ItemStoreRemoveFlow(SystemFlowController* c);        // 9, 10, 15, 16, 22, 23, 28, 29
 void ContentRequestFlowMachine(SystemFlowController* c);  // 11, 17, 24, 30
 void ContentWriteFlowMachine(SystemFlowController* c);    // 12, 18, 25, 31
 void ContentReadFlowMachine(SystemFlowController* c);     // 13, 19, 26, 32

@@ -64,8 +64,8 @@ ServiceRequest MessageRequest(uint32_t kind, uint32_t textId, const char* const*
 
 }  // namespace
 
-uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t textId, const char* const* arguments,
-                              uint32_t argumentCount) {
+uint32_t ShowSystemMessageBox(SystemFlowController* c, uint32_t kind, uint32_t textId,
+                              const char* const* arguments, uint32_t argumentCount) {
   if (c == nullptr) return 0;
   if (c->ownerMessageMode != 0) {
     if (c->messagePosted == 0) {

@@ -13,7 +13,9 @@ std::atomic<uint32_t> gStageLookups{0};
 
 uint32_t IsManagerListNonEmpty() { return gTextTable != nullptr && gTextTable->registry != nullptr ? 1 : 0; }
 
-uint32_t IsLinkStateReady(const FrontEndLink* link) { return link != nullptr && link->linkState >= 3 ? 1 : 0; }
+uint32_t IsLinkStateReady(const FrontEndLink* link) {
+  return link != nullptr && link->linkState >= 3 ? 1 : 0;
+}
 
 void StageLookupsAndFlow() { ++gStageLookups; }
 

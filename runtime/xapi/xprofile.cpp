@@ -38,7 +38,8 @@ DWORD XamUserReadProfileSettings(DWORD, DWORD userIndex, DWORD settingCount, con
     ++gReadCount;
     if (userIndex < XUSER_MAX_COUNT) profile = gProfiles[userIndex];
   }
-  if (error == 0 && (userIndex >= XUSER_MAX_COUNT || XUserGetSigninState(userIndex) == 0)) error = ERROR_NOT_FOUND;
+  if (error == 0 && (userIndex >= XUSER_MAX_COUNT || XUserGetSigninState(userIndex) == 0))
+    error = ERROR_NOT_FOUND;
   if (error == 0 && profile.fails) error = ERROR_FUNCTION_FAILED;
   if (error == 0) {
     // The settings follow the result record in the caller's block.

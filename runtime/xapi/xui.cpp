@@ -104,7 +104,8 @@ DWORD ShowSignin() {
   {
     std::lock_guard lock(gUiMutex);
     ++gUi.signinCount;
-    gUi.signins.push_back(OpenSignin{std::max(gUi.signinScript.closeAfterPolls, 1), gUi.signinScript.signInUser});
+    gUi.signins.push_back(
+        OpenSignin{std::max(gUi.signinScript.closeAfterPolls, 1), gUi.signinScript.signInUser});
   }
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
@@ -117,8 +118,8 @@ DWORD XShowSigninUI(DWORD, DWORD) { return ShowSignin(); }
 DWORD XamShowSigninUI(DWORD, DWORD) { return ShowSignin(); }
 
 DWORD XShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
-                        const WCHAR* const* buttons, DWORD focusButton, DWORD flags, MESSAGEBOX_RESULT* result,
-                        OVERLAPPED* overlapped) {
+                        const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
+                        MESSAGEBOX_RESULT* result, OVERLAPPED* overlapped) {
   return ShowMessageBox(userIndex, title, text, buttonCount, buttons, focusButton, flags, result, overlapped);
 }
 

@@ -48,8 +48,8 @@ DWORD XamShowSigninUI(DWORD panes, DWORD flags);
 // with InjectError("XShowMessageBoxUI", ...) (ERROR_SYSTEM_UI_BUSY, say) is
 // answered instead and nothing opens.
 DWORD XShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
-                        const WCHAR* const* buttons, DWORD focusButton, DWORD flags, MESSAGEBOX_RESULT* result,
-                        OVERLAPPED* overlapped);
+                        const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
+                        MESSAGEBOX_RESULT* result, OVERLAPPED* overlapped);
 DWORD XamShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
                           const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
                           MESSAGEBOX_RESULT* result, OVERLAPPED* overlapped);

@@ -75,7 +75,8 @@ void Draw2DObject(Object2D* object, int32_t element, int32_t a, int32_t b) {
   object->draws.push_back(Draw2DCall{element, a, b, e != nullptr ? e->value : 0.0f});
 }
 
-void Set2DSlotPair(Object2D* object, int32_t pair, FontPackFile* textResource, int32_t channel, int32_t variant) {
+void Set2DSlotPair(Object2D* object, int32_t pair, FontPackFile* textResource, int32_t channel,
+                   int32_t variant) {
   if (object == nullptr || pair < 0 || pair >= kObject2DSlotPairs) return;
   object->slotPairs[pair] = Object2DSlotPair{textResource, channel, variant};
 }

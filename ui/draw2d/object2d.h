@@ -80,7 +80,7 @@ class Object2D {
 
   int32_t heapIndex;
   Resource resource{this};
-  std::vector<uint8_t> sceneData;          // the scene data the object was given
+  std::vector<uint8_t> sceneData;           // the scene data the object was given
   std::atomic<uint32_t> loadedResource{0};  // non-zero once it has them
   ObjectTable* tableLink = nullptr;
   Object2D* baseObject = nullptr;
@@ -116,7 +116,8 @@ void Build2DLayer(Object2D* object);
 // builds the object first when it can; nothing is drawn until it is built.
 void Draw2DObject(Object2D* object, int32_t element, int32_t a, int32_t b);
 // Binds a text resource, channel and variant to slot pair `pair` (0..5).
-void Set2DSlotPair(Object2D* object, int32_t pair, FontPackFile* textResource, int32_t channel, int32_t variant);
+void Set2DSlotPair(Object2D* object, int32_t pair, FontPackFile* textResource, int32_t channel,
+                   int32_t variant);
 // Null for an index outside the built object.
 Scene2DElement* Object2DElement(Object2D* object, int32_t index);
 Scene2DPartState* Object2DPartState(Object2D* object, int32_t part, int32_t state);

@@ -7,7 +7,8 @@ const char* LookupText(int32_t textId) {
 }
 
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t key) {
-  if (object == nullptr || object->built == 0 || key < 0 || size_t(key) >= object->animations.size()) return nullptr;
+  if (object == nullptr || object->built == 0 || key < 0 || size_t(key) >= object->animations.size())
+    return nullptr;
   return &object->animations[size_t(key)];
 }
 

@@ -18,7 +18,8 @@ uint32_t ObjectTable::FileHandle::OnData(uint8_t* buffer, uint32_t size) {
   return 0;
 }
 
-void LoadObjectTableFromPack(ObjectTable* table, const PachHandle* pack, uint32_t firstId, uint32_t secondId) {
+void LoadObjectTableFromPack(ObjectTable* table, const PachHandle* pack, uint32_t firstId,
+                             uint32_t secondId) {
   if (table == nullptr) return;
   table->firstId = firstId;
   table->secondId = secondId;
@@ -26,8 +27,8 @@ void LoadObjectTableFromPack(ObjectTable* table, const PachHandle* pack, uint32_
   if (PachFindEntry(pack, firstId) >= 0 && PachFindEntry(pack, secondId) >= 0) table->loaded = 1;
 }
 
-void LoadObjectTableByName(ObjectTable* table, const char* fileName, uint32_t firstId, uint32_t secondId, uint32_t,
-                           uint32_t) {
+void LoadObjectTableByName(ObjectTable* table, const char* fileName, uint32_t firstId, uint32_t secondId,
+                           uint32_t, uint32_t) {
   if (table == nullptr) return;
   table->firstId = firstId;
   table->secondId = secondId;

@@ -67,7 +67,9 @@ void ResetGameState(uint32_t) {
   if (gGameRoot != nullptr) ClearRootPart(GetGameRootPart());
 }
 
-uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) { return hub != nullptr ? hub->consistentWord : 1; }
+uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
+  return hub != nullptr ? hub->consistentWord : 1;
+}
 
 void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub) {
   if (hub != nullptr) ++hub->loadRefreshes;

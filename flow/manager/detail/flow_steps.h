@@ -28,8 +28,8 @@ void Notice(SystemFlowController* c, uint32_t textId);
 bool HubBusy(const SystemFlowController* c);
 // A message box without arguments (its answer is not looked at).
 void Box(SystemFlowController* c, uint32_t kind, uint32_t textId);
-void Schedule(SystemFlowController* c, uint32_t kind, uint32_t textId, const char* argument, uint32_t argumentCount,
-              uint32_t next);
+void Schedule(SystemFlowController* c, uint32_t kind, uint32_t textId, const char* argument,
+              uint32_t argumentCount, uint32_t next);
 // The show step: the scheduled message; the step moves on once it was shown.
 void ShowScheduled(SystemFlowController* c);
 // Counts the countdown down; true once it is 0 or less.

@@ -97,7 +97,8 @@ int32_t GetHmclTransitionKind(const HmclStateMachine* machine) {
   return 0;
 }
 
-HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup) : HmclStateBase(frameGroup, jobGroup) {
+HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
+    : HmclStateBase(frameGroup, jobGroup) {
   CreateMachineResource(gHmclModeTable, hmcl_data::kModeTableName);
 }
 
@@ -117,7 +118,8 @@ void HmclModePanel::Activity(int32_t show) {
 
 uint32_t HmclModePanel::Available() { return availableWord; }
 
-HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup) : HmclStateBase(frameGroup, jobGroup) {}
+HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup)
+    : HmclStateBase(frameGroup, jobGroup) {}
 
 HmclTargetSet::~HmclTargetSet() = default;
 

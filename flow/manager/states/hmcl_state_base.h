@@ -35,18 +35,20 @@ class HmclStateBase : public ManagerFramePart, public ManagerJobPart {
   int32_t phase = 0;  // 0 none, 1 opening, 2 closing
   int32_t requestArgument = 0;
   int32_t requestPending = 0;
-  int32_t shown = 0;      // the last show flag
-  uint32_t visits = 0;    // operation 7 calls
-  uint32_t notices = 0;   // operation 4 calls
+  int32_t shown = 0;     // the last show flag
+  uint32_t visits = 0;   // operation 7 calls
+  uint32_t notices = 0;  // operation 4 calls
   int32_t lastNotice = -1;
-  uint32_t entries = 0;   // operation 2 calls
+  uint32_t entries = 0;  // operation 2 calls
 };
 
 // The state-change protocol: equal ids only (settled, current, first change).
 void ChangeTaskState(HmclStateBase* object, int32_t newState);
 // ChangeTaskState, then settled := current.
 void ChangeTaskStateAndSettle(HmclStateBase* object, int32_t newState);
-inline void SettleTaskState(HmclStateBase* object, int32_t newState) { ChangeTaskStateAndSettle(object, newState); }
+inline void SettleTaskState(HmclStateBase* object, int32_t newState) {
+  ChangeTaskStateAndSettle(object, newState);
+}
 
 class HmclStateMachine final : public HmclStateBase {
  public:

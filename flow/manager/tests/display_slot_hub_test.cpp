@@ -17,7 +17,8 @@ namespace md = manager_data;
 using manager_test::Deliver;
 
 struct TrackedObject final : Object2D {
-  TrackedObject(int* deaths, std::vector<int>* order, int id) : Object2D(0), deaths_(deaths), order_(order), id_(id) {}
+  TrackedObject(int* deaths, std::vector<int>* order, int id)
+      : Object2D(0), deaths_(deaths), order_(order), id_(id) {}
   ~TrackedObject() override {
     ++*deaths_;
     order_->push_back(id_);
@@ -28,7 +29,8 @@ struct TrackedObject final : Object2D {
 };
 
 struct TrackedTable final : ObjectTable {
-  TrackedTable(int* deaths, std::vector<int>* order, int id) : ObjectTable(0, 0), deaths_(deaths), order_(order), id_(id) {}
+  TrackedTable(int* deaths, std::vector<int>* order, int id)
+      : ObjectTable(0, 0), deaths_(deaths), order_(order), id_(id) {}
   ~TrackedTable() override {
     ++*deaths_;
     order_->push_back(id_);
@@ -134,7 +136,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
   CreateDisplaySlotHub(HeapIndex44());
   DisplaySlotHub* hub = gDisplaySlotHub;
   void (*loaders[])(DisplaySlotHub*) = {&Load2dScene1, &Load2dScene2, &Load2dScene3, &Load2dScene4,
-                                       &Load2dScene5, &Load2dScene6, &Load2dScene7};
+                                        &Load2dScene5, &Load2dScene6, &Load2dScene7};
   for (int32_t m = 0; m < 7; ++m) {
     const int32_t slot = md::kSceneSlots[m];
     loaders[m](hub);
@@ -157,7 +159,7 @@ TEST_F(DisplaySlotHubTest, LoadersFillTheirSlotsAndReloadReplaces) {
 TEST_F(DisplaySlotHubTest, SceneNamesTakeTheLanguageInfixOrThePlainName) {
   char name[md::kSceneNameBytes] = {};
   ResolveSceneName("FERC", name);
-  EXPECT_STREQ(name, "FERC");  // no file of the language's name: the plain name
+  EXPECT_STREQ(name, "FERC");                  // no file of the language's name: the plain name
   ResolveSceneName("ABCDEFGHIJKLMNOP", name);  // longer than 11 characters: refused, no stale name
   EXPECT_STREQ(name, "");
 }

@@ -97,7 +97,7 @@ TEST_F(HmclFacadeTest, StateRequestForTheCurrentIdChangesNothing) {
   task->stateMachine.requestArgument = 5;
   RequestHmclState(6);
   EXPECT_EQ(task->stateMachine.notices, notices);
-  EXPECT_EQ(task->modePanel->CurrentStateId(), 2);  // the mode was not cleared
+  EXPECT_EQ(task->modePanel->CurrentStateId(), 2);   // the mode was not cleared
   EXPECT_EQ(task->stateMachine.requestArgument, 5);  // the machine was not armed
   RequestHmclState(7);
   EXPECT_EQ(GetHmclStateId(), 7);

@@ -48,10 +48,11 @@ TEST_F(HmclRootTest, SetUpCreatesEverySingletonOnTheRootsHeap) {
   ASSERT_NE(root->pairHolderA, nullptr);
   ASSERT_NE(root->pairHolderB, nullptr);
   ASSERT_NE(root->textResource, nullptr);
-  for (const void* object : {static_cast<const void*>(gRequestHub), static_cast<const void*>(GetHmclTask()),
-                             static_cast<const void*>(gDisplaySlotHub), static_cast<const void*>(gOverlayAnim),
-                             static_cast<const void*>(gResourceSlotLoader), static_cast<const void*>(root->pairHolderA),
-                             static_cast<const void*>(root->pairHolderB)}) {
+  for (const void* object :
+       {static_cast<const void*>(gRequestHub), static_cast<const void*>(GetHmclTask()),
+        static_cast<const void*>(gDisplaySlotHub), static_cast<const void*>(gOverlayAnim),
+        static_cast<const void*>(gResourceSlotLoader), static_cast<const void*>(root->pairHolderA),
+        static_cast<const void*>(root->pairHolderB)}) {
     EXPECT_EQ(HeapIndexOfBlock(const_cast<void*>(object)), heap);
   }
   EXPECT_NE(GetHmclTask()->modePanel, nullptr);
@@ -108,8 +109,8 @@ TEST_F(HmclRootTest, ShutDownTakesSixFramesAndRemovesItsObjectsInOrder) {
     bool task, hub, display, overlay, loader;
     int32_t phase;
   } frames[] = {
-      {true, true, true, true, true, 5},     {false, false, true, true, true, 5},
-      {false, false, true, true, true, 5},   {false, false, false, false, false, 5},
+      {true, true, true, true, true, 5},      {false, false, true, true, true, 5},
+      {false, false, true, true, true, 5},    {false, false, false, false, false, 5},
       {false, false, false, false, false, 5}, {false, false, false, false, false, 6},
   };
   int n = 0;

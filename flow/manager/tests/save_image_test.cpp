@@ -88,8 +88,8 @@ TEST_F(SaveImageTest, TheHeaderCarriesTheSectionLengthsTheVersionAndTheChecksum)
   EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1, gPlayerRecordStore->headWords.data(), 28));
   EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + RecordStoreSectionLayout::kBase,
                            gPlayerRecordStore->base.data(), RecordStoreBaseLayout::kSize));
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + L::kPlayerRecords, gPlayerRecordStore->players[0].data(),
-                           7 * PlayerRecordLayout::kSize));
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + L::kPlayerRecords,
+                           gPlayerRecordStore->players[0].data(), 7 * PlayerRecordLayout::kSize));
   EXPECT_EQ(0, std::memcmp(image.data() + L::kSection2, GetRecordStoreStatics(), L::kSection2Size));
   EXPECT_EQ(0, std::memcmp(image.data() + L::kSection3, side_, sizeof side_));
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
@@ -119,8 +119,12 @@ TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
     size_t offset;  // the byte changed (SIZE_MAX: the image cut short)
   };
   const Case cases[] = {
-      {"section length", L::kSection1Length + 3}, {"version", L::kVersion + 3},     {"word one", L::kWordOne},
-      {"checksum", L::kChecksum + 2},           {"first data byte", L::kSection1}, {"last byte", L::kSize - 1},
+      {"section length", L::kSection1Length + 3},
+      {"version", L::kVersion + 3},
+      {"word one", L::kWordOne},
+      {"checksum", L::kChecksum + 2},
+      {"first data byte", L::kSection1},
+      {"last byte", L::kSize - 1},
       {"short image", SIZE_MAX},
   };
   for (const Case& c : cases) {
@@ -173,7 +177,7 @@ TEST_F(SaveImageTest, TheControllersBufferIsBuiltAndApplied) {
   FillStore(11);
   SystemFlowController controller;
   EXPECT_EQ(ApplySaveImage(&controller, 0), kSaveImageDamaged);  // no buffer
-  BuildSaveImage(&controller);                                     // nothing without a buffer
+  BuildSaveImage(&controller);                                   // nothing without a buffer
   std::vector<uint8_t> buffer(L::kSize);
   controller.buffer = buffer.data();
   controller.PrepareData();
@@ -194,7 +198,9 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
     bool levelApplied;
     uint32_t expect[4];
   };
-  const auto pct = [](uint8_t byte) { return uint32_t(int32_t(float(byte) * md::kOptionScaleA * md::kOptionScaleB)); };
+  const auto pct = [](uint8_t byte) {
+    return uint32_t(int32_t(float(byte) * md::kOptionScaleA * md::kOptionScaleB));
+  };
   const Case cases[] = {
       {0, 10, 5, 0, true, {pct(10), pct(5), pct(0), pct(0)}},
       {4, 3, 7, 9, true, {pct(3), pct(7), pct(9), pct(9)}},
@@ -240,9 +246,12 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
     uint32_t answer;
   };
   const Case cases[] = {
-      {fixtures::SaveImageDamage::kNone, kSaveImageApplied},     {fixtures::SaveImageDamage::kChecksum, kSaveImageDamaged},
-      {fixtures::SaveImageDamage::kVersion, kSaveImageDamaged},  {fixtures::SaveImageDamage::kLength, kSaveImageDamaged},
-      {fixtures::SaveImageDamage::kDataByte, kSaveImageDamaged}, {fixtures::SaveImageDamage::kShort, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kNone, kSaveImageApplied},
+      {fixtures::SaveImageDamage::kChecksum, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kVersion, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kLength, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kDataByte, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kShort, kSaveImageDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.damage));

@@ -57,9 +57,9 @@ TEST_F(ServiceTextLayoutTest, MarkupAndLineFeedsMakeTheLines) {
       {"A <$ARG1> B", {"A first B"}},
       {"A <$ARG2> B", {"A second B"}},
       {"A <$ARG0> B", {"A first B"}},
-      {"A <$ARGx B", {"A firstx B"}},       // any other character selects the first and is read again
-      {"A <$XYZ> B", {"A <$XYZ> B"}},       // another code is shown as written
-      {"<$ARG3>!", {"!"}},                  // past the end of the list: nothing
+      {"A <$ARGx B", {"A firstx B"}},  // any other character selects the first and is read again
+      {"A <$XYZ> B", {"A <$XYZ> B"}},  // another code is shown as written
+      {"<$ARG3>!", {"!"}},             // past the end of the list: nothing
       {"<$", {"<$"}},
       {"x<$ARG", {"xfirst"}},
   };

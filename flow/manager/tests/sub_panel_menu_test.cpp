@@ -16,7 +16,8 @@ namespace md = manager_data;
 // A sub-panel that reports its operation 13 and its deletion outside itself.
 class CountingPanel final : public HmclSubPanel {
  public:
-  CountingPanel(int* notAccepted, int* deaths) : HmclSubPanel(0, 4, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
+  CountingPanel(int* notAccepted, int* deaths)
+      : HmclSubPanel(0, 4, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
   ~CountingPanel() override { ++*deaths_; }
   void NotAccepted() override { ++*notAccepted_; }
   int* notAccepted_;
@@ -60,11 +61,10 @@ TEST_F(SubPanelMenuTest, SelectionWrapsFirstAndMakesOneLap) {
     int32_t start;
     int32_t selected;
   } cases[] = {
-      {{0, 3, 3}, 1, 0},   // choices 1 and 2 hidden: from 1 lands on 0
-      {{0, 0, 0}, 5, 0},   // a start above 2 wraps to 0 before the test
-      {{3, 0, 0}, -4, 1},  // a negative start too
-      {{0, 0, 0}, 2, 2},
-      {{3, 3, 3}, 2, 2},   // all hidden: one lap, the start stays
+      {{0, 3, 3}, 1, 0},                      // choices 1 and 2 hidden: from 1 lands on 0
+      {{0, 0, 0}, 5, 0},                      // a start above 2 wraps to 0 before the test
+      {{3, 0, 0}, -4, 1},                     // a negative start too
+      {{0, 0, 0}, 2, 2},  {{3, 3, 3}, 2, 2},  // all hidden: one lap, the start stays
   };
   for (const Case& c : cases) {
     std::copy(std::begin(c.states), std::end(c.states), menu_->itemStates);

@@ -4,8 +4,6 @@
 // messages in order, the storage requests in order, and the hold bits clear
 // at the end; failing screens and listener closes end; a start during a
 // flow is refused.
-#include "flow/manager/system_flow_controller.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/heap_indices.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
+#include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/save_image.h"
+#include "flow/manager/system_flow_controller.h"
 #include "flow/manager/tests/manager_test_support.h"
-#include "flow/manager/hmcl_task.h"
-#include "engine/core/heap_indices.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
@@ -53,8 +52,8 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   void SetUp() override {
     ManagerFixture::SetUp();
     dir_ = std::filesystem::temp_directory_path() /
-            ("gorvane_flows_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("gorvane_flows_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     zorn::HostRoots roots;
     roots.gameData = dir_ / "game";
@@ -190,7 +189,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   TaskHMCl* task_ = nullptr;
   RequestHub* hub_ = nullptr;
   std::map<uint32_t, uint32_t> scriptedResults_;  // request -> its result
-  std::vector<uint8_t> readBytes_;                 // what a scripted read delivers
+  std::vector<uint8_t> readBytes_;                // what a scripted read delivers
   bool hubAnswered_ = false;
   std::vector<int> hubAnswers_;
 };
@@ -584,7 +583,15 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
       {"no to the question", 9, -1, {1}, 0, 0, {30178}, {106}, false},
       {"one changed byte, then no", 9, 4000, {0, 0, 1}, 0, 0, {30178, 30121, 30178}, {106, 103, 106}, false},
       {"read failed, then no", 10, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
-      {"damaged on the device, then no", 11, -1, {0, 0, 1}, 0, 0, {30178, 30121, 30178}, {106, 103, 106}, false},
+      {"damaged on the device, then no",
+       11,
+       -1,
+       {0, 0, 1},
+       0,
+       0,
+       {30178, 30121, 30178},
+       {106, 103, 106},
+       false},
       {"not found, then no", 12, -1, {0, 0, 1}, 0, 0, {30178, 30119, 30178}, {106, 103, 106}, false},
       {"device gone, then no", 13, -1, {0, 0, 1}, 0, 1, {30178, 30120, 30178}, {106, 103, 106}, false},
       {"another ending, then no", 6, -1, {0, 0, 1}, 0, 0, {30178, 30118, 30178}, {106, 103, 106}, false},
@@ -647,7 +654,8 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
     uint32_t result;
     std::vector<uint32_t> requests;
   };
-  const std::map<uint32_t, uint32_t> good = {{108, StorageDeviceChosen}, {103, StorageReadDone}, {131, 21}, {138, 9}};
+  const std::map<uint32_t, uint32_t> good = {
+      {108, StorageDeviceChosen}, {103, StorageReadDone}, {131, 21}, {138, 9}};
   auto with = [&](uint32_t request, uint32_t result) {
     auto r = good;
     r[request] = result;
@@ -691,8 +699,8 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
       // The store holds the image apart from the bytes the profile writes.
       std::vector<uint8_t> loaded = StoreImage();
       const size_t statics = SaveImageLayout::kSection2;
-      EXPECT_EQ(0, std::memcmp(loaded.data() + SaveImageLayout::kSection1, image.data() + SaveImageLayout::kSection1,
-                               SaveImageLayout::kSection1Size));
+      EXPECT_EQ(0, std::memcmp(loaded.data() + SaveImageLayout::kSection1,
+                               image.data() + SaveImageLayout::kSection1, SaveImageLayout::kSection1Size));
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(loaded[statics + RecordStaticsLayout::kUserFlagBytes + i], c.userFlags[i]);
       }
@@ -725,32 +733,127 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
   };
   const Case cases[] = {
       {"saved", 33, 0, false, true, {}, {0, 0, 0}, 1, 0, 0, {30163, 30160, 30106}, {132, 135, 134, 101}},
-      {"saved over a slot in use", 33, 0, true, true, {}, {0, 0, 0}, 1, 0, 0, {30162, 30160, 30106},
+      {"saved over a slot in use",
+       33,
+       0,
+       true,
+       true,
+       {},
+       {0, 0, 0},
+       1,
+       0,
+       0,
+       {30162, 30160, 30106},
        {132, 135, 134, 101}},
-      {"the other texts", 33, 1, false, true, {}, {0, 0, 0}, 1, 0, 0, {30163, 30155, 30155}, {132, 135, 134, 101}},
+      {"the other texts",
+       33,
+       1,
+       false,
+       true,
+       {},
+       {0, 0, 0},
+       1,
+       0,
+       0,
+       {30163, 30155, 30155},
+       {132, 135, 134, 101}},
       {"no question for 34", 34, 0, false, true, {}, {0, 0}, 1, 0, 0, {30160, 30106}, {132, 135, 134, 101}},
       {"no, then leave", 33, 0, false, true, {}, {1, 0}, 0, 1, 0, {30163, 30107}, {}},
-      {"device gone at the create", 33, 0, false, true, {{132, 7}}, {0, 0, 0}, 0, 1, 1, {30163, 30102, 30107},
+      {"device gone at the create",
+       33,
+       0,
+       false,
+       true,
+       {{132, 7}},
+       {0, 0, 0},
+       0,
+       1,
+       1,
+       {30163, 30102, 30107},
        {132, 140}},
-      {"create failed", 33, 0, false, true, {{132, 6}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107}, {132, 140}},
-      {"device full at the write", 33, 0, false, true, {{135, 8}}, {0, 0, 0}, 0, 1, 0, {30163, 30104, 30107},
+      {"create failed",
+       33,
+       0,
+       false,
+       true,
+       {{132, 6}},
+       {0, 0, 0},
+       0,
+       1,
+       0,
+       {30163, 30103, 30107},
+       {132, 140}},
+      {"device full at the write",
+       33,
+       0,
+       false,
+       true,
+       {{135, 8}},
+       {0, 0, 0},
+       0,
+       1,
+       0,
+       {30163, 30104, 30107},
        {132, 135, 140}},
-      {"device full at the create", 33, 0, false, true, {{132, 8}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107},
+      {"device full at the create",
+       33,
+       0,
+       false,
+       true,
+       {{132, 8}},
+       {0, 0, 0},
+       0,
+       1,
+       0,
+       {30163, 30103, 30107},
        {132, 140}},
-      {"close failed", 33, 0, false, true, {{134, 6}}, {0, 0, 0}, 0, 1, 0, {30163, 30103, 30107},
+      {"close failed",
+       33,
+       0,
+       false,
+       true,
+       {{134, 6}},
+       {0, 0, 0},
+       0,
+       1,
+       0,
+       {30163, 30103, 30107},
        {132, 135, 134, 140}},
-      {"device gone at the image", 33, 0, false, true, {{101, 7}}, {0, 0, 0, 0}, 0, 1, 1,
-       {30163, 30160, 30102, 30107}, {132, 135, 134, 101}},
+      {"device gone at the image",
+       33,
+       0,
+       false,
+       true,
+       {{101, 7}},
+       {0, 0, 0, 0},
+       0,
+       1,
+       1,
+       {30163, 30160, 30102, 30107},
+       {132, 135, 134, 101}},
       {"no room", 33, 0, false, false, {}, {0, 0}, 0, 1, 0, {30104, 30107}, {140}},
-      {"no room, then no: the check again", 33, 0, false, false, {}, {0, 1, 0, 0}, 0, 1, 0,
-       {30104, 30107, 30104, 30107}, {140, 140}},
+      {"no room, then no: the check again",
+       33,
+       0,
+       false,
+       false,
+       {},
+       {0, 1, 0, 0},
+       0,
+       1,
+       0,
+       {30104, 30107, 30104, 30107},
+       {140, 140}},
   };
   std::vector<uint8_t> data(3000, 0x6B);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     xa::ResetSystemUiForTests();
-    scriptedResults_ = {{132, StorageWritten}, {135, StorageWritten}, {134, StorageWritten},
-                        {101, StorageWritten}, {140, StorageReadDone}};
+    scriptedResults_ = {{132, StorageWritten},
+                        {135, StorageWritten},
+                        {134, StorageWritten},
+                        {101, StorageWritten},
+                        {140, StorageReadDone}};
     for (const auto& [request, ending] : k.changed) scriptedResults_[request] = ending;
     manager_->deviceId = 3;
     manager_->deviceData.ulDeviceFreeBytes = k.roomy ? uint64_t(64) << 20 : 0;
@@ -952,9 +1055,33 @@ TEST_F(SystemFlowTest, ItemsAreStoredAndRemovedInFourFamilies) {
   const uint32_t kMsg = md::kItemFallbackText;
   const Case cases[] = {
       {"9 stored", 9, {{113, 5}}, false, true, true, 0, {}, 1, 0, 0, {}, {113}},
-      {"15 stored over an item after the question", 15, {{119, 5}}, true, true, true, 0, {0}, 1, 0, 0, {kMsg}, {119}},
+      {"15 stored over an item after the question",
+       15,
+       {{119, 5}},
+       true,
+       true,
+       true,
+       0,
+       {0},
+       1,
+       0,
+       0,
+       {kMsg},
+       {119}},
       {"22 over an item, declined", 22, {}, true, true, true, 0, {1}, 0, 1, 0, {kMsg}, {}},
-      {"28 over an item without the confirm word", 28, {{132, 5}}, true, false, true, 0, {}, 1, 0, 0, {}, {132}},
+      {"28 over an item without the confirm word",
+       28,
+       {{132, 5}},
+       true,
+       false,
+       true,
+       0,
+       {},
+       1,
+       0,
+       0,
+       {},
+       {132}},
       {"9 device gone", 9, {{113, 7}, {140, 9}}, false, true, true, 0, {0}, 0, 0, 1, {kMsg}, {113, 140}},
       {"22 store failed", 22, {{126, 6}, {140, 9}}, false, true, true, 0, {0}, 0, 0, 0, {kMsg}, {126, 140}},
       {"28 no room", 28, {{140, 9}}, false, true, false, 0, {0}, 0, 0, 0, {kMsg}, {140}},
@@ -1042,7 +1169,16 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
       {"declined", 35, good, {1}, 0, 1, 0, {30171}, {}, false},
       {"device gone at the open", 35, with(133, 13), {0, 0}, 0, 0, 1, {30171, 30170}, {133, 140}, true},
       {"open failed", 35, with(133, 12), {0, 0}, 0, 0, 0, {30171, 30173}, {133, 140}, true},
-      {"device gone at the delete", 36, with(137, 17), {0, 0}, 0, 0, 1, {30172, 30170}, {133, 137, 140}, true},
+      {"device gone at the delete",
+       36,
+       with(137, 17),
+       {0, 0},
+       0,
+       0,
+       1,
+       {30172, 30170},
+       {133, 137, 140},
+       true},
       {"save failed", 35, with(101, 6), {0, 0}, 0, 0, 0, {30171, 30103}, {133, 137, 101}, true},
       {"device gone at the save", 35, with(101, 7), {0, 0}, 0, 0, 1, {30171, 30102}, {133, 137, 101}, true},
   };
