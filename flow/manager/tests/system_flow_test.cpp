@@ -1208,3 +1208,103 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
+  struct Case {
+    const char* name;
+    bool signedIn;
+    std::map<uint32_t, uint32_t> results;
+    int damage;
+    bool inconsistent;
+    std::vector<int> buttons;
+    uint32_t result;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+    bool loaded;  // the image's store sections were applied
+  };
+  const std::map<uint32_t, uint32_t> good = {{106, 18}, {103, 9}, {101, 5}};
+  auto with = [&](uint32_t request, uint32_t result) {
+    auto r = good;
+    r[request] = result;
+    return r;
+  };
+  const Case cases[] = {
+      {"loaded", true, good, -1, false, {0}, 1, {30112}, {106, 103}, true},
+      {"nothing saved: new data", true, with(103, 12), -1, false, {0, 0}, 1, {30111, 30114}, {106, 103, 101}, false},
+      {"damaged: new data", true, good, 7000, false, {0, 0}, 1, {30122, 30114}, {106, 103, 101}, false},
+      {"damaged on the device: new data", true, with(103, 11), -1, false, {0, 0}, 1, {30122, 30114},
+       {106, 103, 101}, false},
+      {"no device, then leave", true, with(106, 19), -1, false, {0}, 0, {30115}, {106}, false},
+      {"not signed in, then leave", false, good, -1, false, {0, 0}, 0, {30116, 30115}, {}, false},
+      {"inconsistent: repaired", true, good, -1, true, {0}, 1, {30529}, {106, 103}, true},
+      {"inconsistent: declined", true, good, -1, true, {1, 0}, 0, {30529, 30347}, {106, 103}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    xa::SetSigninState(0, k.signedIn ? eXUserSigninState_SignedInLocally : eXUserSigninState_NotSignedIn);
+    for (DWORD u = 1; u < 4; ++u) xa::SetSigninState(u, eXUserSigninState_NotSignedIn);
+    if (k.inconsistent) {
+      CreateSystemServiceHub();
+      gSystemServiceHub->consistentWord = 0;
+    }
+    const std::vector<uint8_t> image = PatternImage(uint8_t(k.requests.size() * 13 + k.messages.size()));
+    readBytes_ = image;
+    if (k.damage >= 0) readBytes_[size_t(k.damage)] ^= 0x08;
+    const std::vector<uint8_t> before = StoreImage();
+    scriptedResults_ = k.results;
+    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    root_->head.words[RootHeadWord::kLoadedData] = 0;
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 4), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+    const std::vector<uint8_t> after = StoreImage();
+    const bool sectionOneLoaded = std::equal(after.begin() + SaveImageLayout::kSection1,
+                                             after.begin() + SaveImageLayout::kSection2,
+                                             image.begin() + SaveImageLayout::kSection1);
+    EXPECT_EQ(sectionOneLoaded, k.loaded);
+    if (!k.loaded) {
+      EXPECT_TRUE(std::equal(after.begin() + SaveImageLayout::kSection1, after.begin() + SaveImageLayout::kSection2,
+                             before.begin() + SaveImageLayout::kSection1));
+    }
+    EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], (k.result == 1 && !k.inconsistent) ? 1u : 0u);
+    if (k.inconsistent) DestroySystemServiceHubSingleton();
+  }
+  xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
+}
+
+TEST_F(SystemFlowTest, TheAutomaticLoadWaitsForASignInAndUsesTheChosenDevice) {
+  xa::SetSigninState(0, eXUserSigninState_NotSignedIn);
+  for (DWORD u = 1; u < 4; ++u) xa::SetSigninState(u, eXUserSigninState_NotSignedIn);
+  const std::vector<uint8_t> image = PatternImage(77);
+  readBytes_ = image;
+  scriptedResults_ = {{103, StorageReadDone}};
+  manager_->deviceId = 2;
+  Answer({0});
+  SystemFlowController c;
+  ASSERT_EQ(StartAutoLoadFlow(&c), 1u);
+  for (int f = 0; f < 30; ++f) DispatchSystemFlow(&c);
+  EXPECT_EQ(c.flowCode, 6);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSignInPromptWord], 1u);
+  xa::SetSigninState(0, eXUserSigninState_SignedInLocally);
+  const Outcome o = Run(&c);
+  ExpectEnded(c, o);
+  EXPECT_EQ(o.result, 1u);
+  EXPECT_EQ(o.requests, std::vector<uint32_t>{103});  // no selector: the device is chosen
+  EXPECT_EQ(o.messages, std::vector<uint32_t>{30112});
+  // Without the gated word the automatic load starts nothing.
+  root_->head.words[RootHeadWord::kGated] = 0;
+  SystemFlowController d;
+  EXPECT_EQ(StartAutoLoadFlow(&d), 0u);
+  EXPECT_EQ(d.flowCode, 0);
+  root_->head.words[RootHeadWord::kGated] = 1;
+}
+
+}  // namespace
