@@ -1308,3 +1308,36 @@ TEST_F(SystemFlowTest, TheAutomaticLoadWaitsForASignInAndUsesTheChosenDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
+  struct Case {
+    const char* name;
+    std::map<uint32_t, uint32_t> results;
+    uint32_t result, deviceLost;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const Case cases[] = {
+      {"nothing differs", {{131, 21}, {138, 9}}, 1, 0, {}, {131, 138}},
+      {"listing failed", {{131, 22}}, 0, 0, {30103}, {131}},
+      {"device gone at the check", {{131, 21}, {138, 13}}, 0, 1, {30102}, {131, 138}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    Answer({0});
+    SystemFlowController c;
+    ASSERT_EQ(StartFlow40(&c), 1u);
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+  }
+}
+
+}  // namespace
