@@ -21,4 +21,3 @@ void StageLookupsAndFlow() { ++gStageLookups; }
 
 uint32_t StageLookupsAndFlowCount() { return gStageLookups.load(); }
 
-void NoOpCallback() {}

@@ -15,5 +15,3 @@ uint32_t IsLinkStateReady(const FrontEndLink* link);
 // counted here.
 void StageLookupsAndFlow();
 uint32_t StageLookupsAndFlowCount();
-// Does nothing (the front-end sequence's idle step).
-void NoOpCallback();
