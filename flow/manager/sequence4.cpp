@@ -150,9 +150,32 @@ void Waiting(Sequence4*) {}
 
 using StepHandler = void (*)(Sequence4*);
 constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
-    &Step0,   &Step1,   &Waiting, &Step3,   &Waiting,          &Step5,   &Step6,   &Step7,  &Waiting,
-    &Waiting, &Waiting, &Waiting, &Waiting, &Waiting,          &Waiting, &Waiting, &Waiting, &Waiting,
-    &Waiting, &Step19,  &Waiting, &Step21,  &ApplyTopMenuChoice, &Waiting, &Waiting, &SelectModeSequence,
+    &Step0,
+    &Step1,
+    &Waiting,
+    &Step3,
+    &Waiting,
+    &Step5,
+    &Step6,
+    &Step7,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Step19,
+    &Waiting,
+    &Step21,
+    &ApplyTopMenuChoice,
+    &Waiting,
+    &Waiting,
+    &SelectModeSequence,
     &Waiting,
 };
 
@@ -160,7 +183,8 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
 
 void SetSequence4Creators(const Sequence4Creators& creators) { gCreators = creators; }
 
-Sequence4::Sequence4(int32_t entryKind, int32_t entryArg) : Sequence(4), entryKind(entryKind), entryArg(entryArg) {
+Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
+    : Sequence(4), entryKind(entryKind), entryArg(entryArg) {
   recordStoreWord = RecordStoreFirstWord();
   GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
   InitSequence4Category(this);
@@ -277,7 +301,8 @@ void SelectModeSequence(Sequence4* s) {
   if (IsSequencePartIdle(CurrentSequencePart) == 0) return;
   const int32_t mode = s->nextMode;
   const int32_t saved = s->savedCategory;
-  if (mode != 1 && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0)) SetRootSlotCategory(saved);
+  if (mode != 1 && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0))
+    SetRootSlotCategory(saved);
   if (mode == 6) {
     if (gTitleModeSixFlag != nullptr) *gTitleModeSixFlag = 1;
     if (GameRootPart* part = GetGameRootPart()) part->words[GameRootPart::kModeSixFlag] = 1;
@@ -321,7 +346,8 @@ void SelectModeSequence(Sequence4* s) {
       if (creators.sequence8 != nullptr) creators.sequence8();
       break;
     case 8:
-      if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject)) new (memory) Sequence4(8, 0);
+      if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
+        new (memory) Sequence4(8, 0);
       break;
     default:
       break;

@@ -20,4 +20,3 @@ uint32_t IsLinkStateReady(const FrontEndLink* link) {
 void StageLookupsAndFlow() { ++gStageLookups; }
 
 uint32_t StageLookupsAndFlowCount() { return gStageLookups.load(); }
-

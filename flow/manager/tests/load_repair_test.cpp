@@ -44,15 +44,17 @@ TEST(LoadRepair, ItemsTheirSlotRefusesTakeTheSelectionsDefault) {
     uint16_t idAfter, valueAfter;
   };
   const Case cases[] = {
-      {1, 50, 9, 50, 9},      // allowed: kept
-      {1, 150, 9, 501, 0},    // refused: the selection's first member
-      {3, 300, 4, 503, 0},    // refused: the third
-      {0, 150, 9, 150, 9},    // slot 0 names no entry: left
-      {4, 150, 9, 150, 9},    // past the selection's three: left
+      {1, 50, 9, 50, 9},         // allowed: kept
+      {1, 150, 9, 501, 0},       // refused: the selection's first member
+      {3, 300, 4, 503, 0},       // refused: the third
+      {0, 150, 9, 150, 9},       // slot 0 names no entry: left
+      {4, 150, 9, 150, 9},       // past the selection's three: left
       {0xFFFF, 150, 9, 150, 9},  // a free entry
   };
-  for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) SetEntry(i, cases[i].slot, cases[i].id, cases[i].value);
-  for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = (r == 2 || r == 5) ? 1 : 0;
+  for (int32_t i = 0; i < int32_t(std::size(cases)); ++i)
+    SetEntry(i, cases[i].slot, cases[i].id, cases[i].value);
+  for (int32_t r = 0; r < 7; ++r)
+    GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = (r == 2 || r == 5) ? 1 : 0;
   gRepaired.clear();
   SetRepairPlayerRecordHook([](int32_t record) { gRepaired.push_back(record); });
   RepairLoadedData(nullptr);

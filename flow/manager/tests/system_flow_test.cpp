@@ -1232,10 +1232,27 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
   };
   const Case cases[] = {
       {"loaded", true, good, -1, false, {0}, 1, {30112}, {106, 103}, true},
-      {"nothing saved: new data", true, with(103, 12), -1, false, {0, 0}, 1, {30111, 30114}, {106, 103, 101}, false},
+      {"nothing saved: new data",
+       true,
+       with(103, 12),
+       -1,
+       false,
+       {0, 0},
+       1,
+       {30111, 30114},
+       {106, 103, 101},
+       false},
       {"damaged: new data", true, good, 7000, false, {0, 0}, 1, {30122, 30114}, {106, 103, 101}, false},
-      {"damaged on the device: new data", true, with(103, 11), -1, false, {0, 0}, 1, {30122, 30114},
-       {106, 103, 101}, false},
+      {"damaged on the device: new data",
+       true,
+       with(103, 11),
+       -1,
+       false,
+       {0, 0},
+       1,
+       {30122, 30114},
+       {106, 103, 101},
+       false},
       {"no device, then leave", true, with(106, 19), -1, false, {0}, 0, {30115}, {106}, false},
       {"not signed in, then leave", false, good, -1, false, {0, 0}, 0, {30116, 30115}, {}, false},
       {"inconsistent: repaired", true, good, -1, true, {0}, 1, {30529}, {106, 103}, true},
@@ -1266,12 +1283,13 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     EXPECT_EQ(o.messages, k.messages);
     EXPECT_EQ(o.requests, k.requests);
     const std::vector<uint8_t> after = StoreImage();
-    const bool sectionOneLoaded = std::equal(after.begin() + SaveImageLayout::kSection1,
-                                             after.begin() + SaveImageLayout::kSection2,
-                                             image.begin() + SaveImageLayout::kSection1);
+    const bool sectionOneLoaded =
+        std::equal(after.begin() + SaveImageLayout::kSection1, after.begin() + SaveImageLayout::kSection2,
+                   image.begin() + SaveImageLayout::kSection1);
     EXPECT_EQ(sectionOneLoaded, k.loaded);
     if (!k.loaded) {
-      EXPECT_TRUE(std::equal(after.begin() + SaveImageLayout::kSection1, after.begin() + SaveImageLayout::kSection2,
+      EXPECT_TRUE(std::equal(after.begin() + SaveImageLayout::kSection1,
+                             after.begin() + SaveImageLayout::kSection2,
                              before.begin() + SaveImageLayout::kSection1));
     }
     EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], (k.result == 1 && !k.inconsistent) ? 1u : 0u);

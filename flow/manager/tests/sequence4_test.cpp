@@ -1,0 +1,289 @@
+// The front end's top-menu sequence: the top-menu choices, the player pick
+// and the mode switch that hands over to the next top-level sequence.
+#include "flow/manager/sequence4.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/sequence.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
+#include "flow/manager/states/hmcl_draw_state.h"
+#include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
+
+namespace {
+
+struct Created {
+  int kind = -1;  // 2, 6, 8 (sequences), 'A', 'B' (screen sets)
+  int32_t a = 0, b = 0, c = 0;
+};
+std::vector<Created> gCreated;
+
+class Sequence4Test : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreatePlayerRecordStore();
+    holder_.link = &link_;
+    gFrontEndLinkHolder = &holder_;
+    gCreated.clear();
+    Sequence4Creators creators;
+    creators.sequence2 = [] { gCreated.push_back({2}); };
+    creators.sequence6 = [] { gCreated.push_back({6}); };
+    creators.sequence8 = [] { gCreated.push_back({8}); };
+    creators.screenSetA = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'A', a, b, c}); };
+    creators.screenSetB = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'B', a, b, c}); };
+    SetSequence4Creators(creators);
+    for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
+  }
+  void TearDown() override {
+    if (Sequence* current = SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr) {
+      DeleteHeapObject(current, 1);
+    }
+    if (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
+    SetSequence4Creators({});
+    gFrontEndLinkHolder = nullptr;
+    DestroyPlayerRecordStore();
+    ManagerFixture::TearDown();
+  }
+
+  Sequence4* Make(int32_t entryKind, int32_t entryArg) {
+    void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject);
+    return memory != nullptr ? new (memory) Sequence4(entryKind, entryArg) : nullptr;
+  }
+  static Sequence* Current() { return SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr; }
+  // Frames of the current sequence while it is `s`.
+  void Frames(Sequence4* s, int n) {
+    for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
+  }
+
+  FrontEndLink link_;
+  FrontEndLinkHolder holder_;
+};
+
+TEST_F(Sequence4Test, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {
+  Sequence4* s = Make(1, 5);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Current(), s);
+  EXPECT_EQ(GameModeWord, 7u);
+  EXPECT_EQ(s->step, 0);
+  EXPECT_EQ(s->nextMode, 9);
+  EXPECT_EQ(s->pick.mode, 0);
+  EXPECT_EQ(s->pick.playerIndex, -1);
+  for (int32_t c : s->choices) EXPECT_EQ(c, -1);
+  EXPECT_NE(CurrentSequencePart, nullptr);
+  // Entry kind 3 keeps the part that exists.
+  SequencePart* part = CurrentSequencePart;
+  Sequence4* t = Make(3, 0);
+  EXPECT_EQ(CurrentSequencePart, part);
+  t->nextMode = 3;  // hands the part on
+  DeleteHeapObject(t, 1);
+  EXPECT_EQ(CurrentSequencePart, part);
+}
+
+TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
+  GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
+  struct Case {
+    int32_t choice;
+    int32_t nextMode;
+    int32_t pickMode;
+    Created made;
+  };
+  const Case cases[] = {
+      {1, 5, 4, {'B', 4, 2, 1}},  // set B, the variant pick with the menu's player
+      {2, 2, 2, {'A', 1, 4, 0}},  // set A with the menu's player
+      {3, 5, 3, {'B', 2, 0, 0}},  // set B, the player resolved from the records in use
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.choice);
+    gCreated.clear();
+    link_.linkFlag = 0;
+    Sequence4* s = Make(1, 5);
+    s->step = 21;
+    Frames(s, 1);
+    ASSERT_EQ(s->step, kSequence4TopMenuStep);
+    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode, 1);
+    Frames(s, 3);
+    EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
+    menu->menuChoice = k.choice;
+    menu->playerIndex = 4;
+    menu->doneWord = 1;
+    Frames(s, 1);
+    ASSERT_EQ(Current(), s);
+    EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+    EXPECT_EQ(s->nextMode, k.nextMode);
+    EXPECT_EQ(s->pick.mode, k.pickMode);
+    EXPECT_EQ(s->owned[5], nullptr);
+    EXPECT_EQ(link_.linkFlag, 1);
+    Frames(s, 5);
+    EXPECT_EQ(Current(), nullptr);  // deleted, the next one made by its creator
+    ASSERT_EQ(gCreated.size(), 1u);
+    EXPECT_EQ(gCreated[0].kind, k.made.kind);
+    EXPECT_EQ(gCreated[0].a, k.made.a);
+    EXPECT_EQ(gCreated[0].b, k.made.b);
+    EXPECT_EQ(gCreated[0].c, k.made.c);
+  }
+}
+
+TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) {
+  for (int32_t choice : {4, 5, 0, -1}) {
+    SCOPED_TRACE(choice);
+    Sequence4* s = Make(2, 6);
+    s->step = 21;
+    Frames(s, 1);
+    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode, 2);  // entry argument 6
+    menu->menuChoice = choice;
+    menu->doneWord = 1;
+    Frames(s, 1);
+    EXPECT_EQ(s->owned[5], nullptr);
+    if (choice == 4) {
+      EXPECT_EQ(s->step, 8);
+    } else {
+      EXPECT_EQ(s->step, 21);
+      Frames(s, 2);
+      EXPECT_EQ(s->step, kSequence4TopMenuStep);
+      EXPECT_NE(s->owned[5], nullptr);
+    }
+    EXPECT_EQ(s->nextMode, 9);
+    DeleteHeapObject(s, 1);
+  }
+  // Without the front-end link a done menu waits.
+  gFrontEndLinkHolder = nullptr;
+  Sequence4* s = Make(1, 5);
+  s->step = 21;
+  Frames(s, 1);
+  static_cast<HmclDrawState*>(s->owned[5])->menuChoice = 1;
+  static_cast<HmclDrawState*>(s->owned[5])->doneWord = 1;
+  Frames(s, 3);
+  EXPECT_EQ(s->step, kSequence4TopMenuStep);
+  EXPECT_NE(s->owned[5], nullptr);
+}
+
+TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
+  struct Case {
+    int32_t mode;
+    int created;  // -1: none, 0: a new Sequence4
+    bool deleted;
+  };
+  const Case cases[] = {{0, 2, true},   {1, 6, true},   {7, 8, true},   {8, 0, true},
+                        {3, -1, false}, {4, -1, false}, {9, -1, false}, {6, -1, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    gCreated.clear();
+    GetGameRootPart()->words[GameRootPart::kModeSixFlag] = 0;
+    Sequence4* s = Make(1, 0);
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = k.mode;
+    Frames(s, 1);  // the part goes idle in its first step, then the switch runs
+    if (k.deleted) {
+      if (k.created == 0) {
+        // A new sequence (perhaps in the same block) in its first step.
+        auto* next = dynamic_cast<Sequence4*>(Current());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->entryKind, 8);
+        EXPECT_EQ(next->entryArg, 0);
+        DeleteHeapObject(next, 1);
+      } else {
+        EXPECT_EQ(Current(), nullptr);
+        ASSERT_EQ(gCreated.size(), 1u);
+        EXPECT_EQ(gCreated[0].kind, k.created);
+      }
+      continue;
+    }
+    ASSERT_EQ(Current(), s);
+    EXPECT_TRUE(gCreated.empty());
+    if (k.mode == 6) {
+      EXPECT_EQ(s->step, kSequence4IdleStep);  // parked
+      EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kModeSixFlag], 1u);
+    } else {
+      EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+    }
+    DeleteHeapObject(s, 1);
+  }
+}
+
+TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
+  struct Case {
+    uint32_t chosen, confirmed;
+    int32_t pickMode;
+    int32_t a, b;
+  };
+  const Case cases[] = {{1, 1, 4, 3, 3}, {1, 0, 4, 3, 2}, {0, 1, 4, 2, 1}, {0, 0, 3, 0, 0}};
+  for (const Case& k : cases) {
+    gCreated.clear();
+    Sequence4* s = Make(1, 0);
+    auto* items = NewHeapObject<HmclItemMenu>();
+    ASSERT_NE(items, nullptr);
+    items->chosenFlag = k.chosen;
+    items->confirmedFlag = k.confirmed;
+    s->owned[0] = items;
+    s->pick = {k.pickMode, 6};
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = 5;
+    Frames(s, 3);
+    ASSERT_EQ(gCreated.size(), 1u);
+    EXPECT_EQ(gCreated[0].kind, 'B');
+    EXPECT_EQ(gCreated[0].a, 6);
+    EXPECT_EQ(gCreated[0].b, k.a);
+    EXPECT_EQ(gCreated[0].c, k.b);
+  }
+}
+
+TEST_F(Sequence4Test, ABusySequencePartDelaysTheSwitch) {
+  class LongJob final : public SceneJob {
+   public:
+    int32_t Step() override { return 0; }
+  };
+  class LongFactory final : public SceneJobFactory {
+   public:
+    SceneJob* Create(int32_t) override { return NewHeapObject<LongJob>(); }
+  };
+  Sequence4* s = Make(1, 0);
+  StoreWordAt8(CurrentSequencePart, NewHeapObject<LongFactory>());
+  s->step = kSequence4ModeSwitchStep;
+  s->nextMode = 6;
+  Frames(s, 5);
+  EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+}
+
+TEST_F(Sequence4Test, ThePlayerPickIsResolvedOnlyWhenUnset) {
+  struct Case {
+    std::vector<int32_t> inUse;
+    PlayerPick pick;
+    int32_t hint;
+    int32_t current;
+    int32_t expect;
+  };
+  const Case cases[] = {
+      {{0, 1}, {1, -1}, 0, 0, 2}, {{0, 1, 2, 3, 4, 5, 6}, {1, -1}, 0, 0, 0},  // all in use
+      {{3, 5}, {2, -1}, 0, 0, 3}, {{}, {2, -1}, 0, 0, 0},
+      {{4}, {3, -1}, 4, 1, 4},  // the hint
+      {{1}, {3, -1}, 4, 1, 1},  // the current player
+      {{5}, {3, -1}, 9, 2, 5},  // the first in use
+      {{}, {3, -1}, 9, 2, 2},   // the current player word
+      {{}, {0, -1}, 0, 0, 0},     {{}, {7, -1}, 0, 0, 0},
+      {{}, {1, 6}, 0, 0, 6},  // set: unchanged
+  };
+  for (const Case& k : cases) {
+    for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
+    for (int32_t r : k.inUse) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 1;
+    root_->head.words[RootHeadWord::kCurrentPlayer] = uint32_t(k.current);
+    PlayerPick pick = k.pick;
+    ResolvePlayerIndex(&pick, k.hint);
+    EXPECT_EQ(pick.playerIndex, k.expect) << k.pick.mode << " hint " << k.hint;
+  }
+}
+
+}  // namespace
