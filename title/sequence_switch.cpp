@@ -95,6 +95,7 @@ void InstallSequence6HandOvers() {
   Sequence4Creators creators;
   creators.sequence2 = &CreateSequence2;
   creators.sequence6 = &CreateSequence6OnHeap0;
+  creators.sequence3 = &CreateSequence3OnHeap0;
   SetSequence4Creators(creators);
 }
 

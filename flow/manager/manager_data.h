@@ -237,4 +237,17 @@ inline constexpr size_t kOptionByteSlot0 = 49;
 inline constexpr size_t kOptionByteSlot1 = 47;
 inline constexpr size_t kOptionByteSlots23 = 51;
 
+// --- The front end's top-menu sequence ----------------------------------------
+// The list menu's nine entries: the ids whose flag test marks an entry
+// unavailable (state 3), and the menu's header and per-entry id bases.
+inline constexpr int32_t kListMenuIds[9] = {20, 21, 22, 23, 24, 25, 26, 27, 28};
+inline constexpr int32_t kListMenuHeader[2] = {372, 379};
+inline constexpr int32_t kListMenuBlockBase[5] = {411, 402, 65, 56, 158};
+inline constexpr int32_t kListMenuEntries = 9;
+inline constexpr int32_t kListMenuUnavailable = 3;
+// The second menu's eight rows: rows 1 to 4 test these ids.
+inline constexpr int32_t kSecondMenuRowIds[4] = {20, 21, 22, 23};
+inline constexpr int32_t kSecondMenuRows = 8;
+inline constexpr uint16_t kServiceNoticeCue = 10013;
+
 }  // namespace manager_data

@@ -9,11 +9,17 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/unlock_store.h"
 #include "engine/records/unlock_notices.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
+#include "flow/manager/record_notice_checks.h"
+#include "flow/manager/service_operations.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "match/fighter/facade_cues.h"
@@ -148,35 +154,79 @@ void Step21(Sequence4* s) {
 
 void Waiting(Sequence4*) {}
 
+// Step 10: the eight-row second menu.
+void Step10(Sequence4* s) {
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 1);
+  MenuParamRecord record;
+  InitMenuParamRecord(&record);
+  record.initialSelection = s->choices[1] != -1 ? s->choices[1] : 0;
+  record.entryCount = manager_data::kSecondMenuRows;
+  int32_t* rowStates = record.blocks[5];
+  for (int32_t row = 0; row < manager_data::kSecondMenuRows; ++row) rowStates[row] = 0;
+  for (int32_t i = 0; i < 4; ++i) rowStates[1 + i] = TestIdFlag(manager_data::kSecondMenuRowIds[i], 1) == 0 ? 1 : 0;
+  if (GetEnableWord(GetGameRoot()) == 0) {
+    for (int32_t row : {0, 1, 2, 3, 4, 5, 7}) rowStates[row] = 2;
+  }
+  bool allLocked = true;
+  for (int32_t id : manager_data::kListMenuIds) allLocked = allLocked && TestIdFlag(id, 1) == 0;
+  if (allLocked) rowStates[5] = 3;
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[1] = NewHeapObject<HmclCategoryMenu>(record);
+  }
+  s->step = 11;
+}
+
+// Step 13: the list menu's answer.
+void Step13(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
+  if (menu == nullptr) {
+    s->step = 12;
+    return;
+  }
+  if (menu->Finished() == 0) return;
+  if (menu->Accepted() == 0) {
+    s->choices[2] = -1;
+    s->step = 10;
+    return;
+  }
+  s->choices[2] = menu->Choice();
+  if (s->choices[2] < 9) {
+    s->chosenEntryValue = MenuResultValue(menu);
+    s->step = 15;
+  }
+}
+
 using StepHandler = void (*)(Sequence4*);
 constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
     &Step0,
     &Step1,
-    &Waiting,
+    &FrontEndStateServiceCheck,
     &Step3,
-    &Waiting,
+    &FrontEndStateStartRecords,
     &Step5,
     &Step6,
     &Step7,
-    &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
+    &FrontEndStateBuildModeMenu,
+    &FrontEndStateMainMenu,
+    &Step10,
+    &FrontEndStateMenuResult,
+    &FrontEndStateBuildListMenu,
+    &Step13,
+    &Waiting,  // 14-18: the record screens
     &Waiting,
     &Waiting,
     &Waiting,
     &Waiting,
     &Step19,
-    &Waiting,
+    &Waiting,  // 20: no step leads here
     &Step21,
     &ApplyTopMenuChoice,
-    &Waiting,
+    &Waiting,  // 23, 24: the last menu
     &Waiting,
     &SelectModeSequence,
-    &Waiting,
+    &Waiting,  // 26: idle
 };
 
 }  // namespace
@@ -352,4 +402,141 @@ void SelectModeSequence(Sequence4* s) {
     default:
       break;
   }
+}
+
+void FrontEndStateServiceCheck(Sequence4* s) {
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  const bool notice =
+      RecordNoticeCheckA(&request) != 0 || RecordNoticeCheckB(&request) != 0 || RecordNoticeCheckC(&request) != 0;
+  if (notice) {
+    if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
+    FacadeQuerySlot2(manager_data::kServiceNoticeCue);
+    s->step = 3;
+    return;
+  }
+  PumpServiceWait(gRequestHub, 0);
+  if (gRequestHub != nullptr && IsStateObjectInTransition(gRequestHub) != 0) return;
+  const uint8_t* statics = GetRecordStoreStatics();
+  const bool changed = statics != nullptr && LoadBE32(statics + RecordStaticsLayout::kChangedWord) != 0;
+  s->step = (s->entryKind == 1 && changed) ? 4 : 6;
+}
+
+void FrontEndStateStartRecords(Sequence4* s) {
+  s->step = 5;
+  const uint8_t* statics = GetRecordStoreStatics();
+  if (statics == nullptr || statics[RecordStaticsLayout::kNewDataByte] == 0) {
+    ServiceRequestBegin(&s->flow, 0);
+  } else {
+    CheckRecordsSignIn(&s->flow);
+  }
+}
+
+void FrontEndStateBuildModeMenu(Sequence4* s) {
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 0);
+  int32_t kind = 0;
+  if (s->entryKind == 2) {
+    kind = 1;
+  } else if (s->entryKind == 3) {
+    kind = 2;
+  } else if (s->entryKind == 5) {
+    kind = (s->entryArg == 5 || s->entryArg == 6) ? 1 : 7;
+  }
+  if (s->choices[0] != -1) kind = s->choices[0];
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[0] = NewHeapObject<HmclItemMenu>(kind);
+  }
+  s->step = 9;
+}
+
+void FrontEndStateMainMenu(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+  if (menu == nullptr) {
+    s->step = 8;
+    return;
+  }
+  if (menu->Finished() == 0 || gFrontEndLinkHolder == nullptr) return;
+  if (menu->Accepted() == 0) {
+    SetLinkFlag();
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = s->entryKind == 7 ? 7 : 0;
+    return;
+  }
+  const int32_t choice = menu->Choice();
+  s->choices[0] = choice;
+  switch (choice) {
+    case 0:
+      s->step = 10;
+      break;
+    case 1:
+      s->step = 21;
+      break;
+    case 2: {
+      s->nextMode = 3;
+      const auto create = gCreators.sequence3;
+      DeleteHeapObject(s, 1);
+      // The sequence is gone: only the creator read above is used.
+      if (create != nullptr) create();
+      break;
+    }
+    case 5:
+      s->step = 23;
+      break;
+    case 7:
+      Leave(s, 5, PlayerPick{3, -1});
+      ResolvePlayerIndex(&s->pick, s->savedCategory);
+      break;
+    case 8:
+      s->step = 19;
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEndStateMenuResult(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+  if (menu == nullptr) {
+    s->step = 10;
+    return;
+  }
+  if (menu->Finished() == 0) return;
+  if (menu->Accepted() == 0) {
+    s->choices[1] = -1;
+    s->step = 8;
+    return;
+  }
+  const int32_t choice = menu->Choice();
+  s->choices[1] = choice;
+  if (choice >= 0 && choice <= 4) {
+    s->chosenEntryValue = MenuResultValue(menu);
+    s->step = 15;
+  } else if (choice == 5) {
+    s->step = 12;
+  } else if (choice == 6) {
+    s->step = 14;
+  }
+}
+
+void FrontEndStateBuildListMenu(Sequence4* s) {
+  namespace md = manager_data;
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 2);
+  MenuParamRecord record;
+  InitMenuParamRecord(&record);
+  record.header[0] = md::kListMenuHeader[0];
+  record.header[1] = md::kListMenuHeader[1];
+  record.entryCount = md::kListMenuEntries;
+  record.initialSelection = s->choices[2] != -1 ? s->choices[2] : 0;
+  for (int32_t k = 0; k < md::kListMenuEntries; ++k) {
+    for (int32_t b = 0; b < 5; ++b) record.blocks[b][k] = md::kListMenuBlockBase[b] + k;
+    record.blocks[5][k] = TestIdFlag(md::kListMenuIds[k], 1) == 0 ? md::kListMenuUnavailable : 0;
+  }
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[2] = NewHeapObject<HmclCategoryMenu>(record);
+  }
+  s->step = 13;
 }

@@ -2,10 +2,11 @@
 // step table, the top-menu result, the player pick and the mode switch that
 // creates the next top-level sequence.
 //
-// Built steps: 0 and 1 (the front-end link), 3 (the hub's close), 5 and 6
-// (after the system flow), 7 (no player records), 19, 21 and 22 (the top
-// menu), 25 (the mode switch) and 26 (idle). The other steps wait where
-// they are until the screens they build exist.
+// Built steps: 0 and 1 (the front-end link), 2 and 3 (the service check
+// and the hub's close), 4 to 7 (the records and the system flow), 8 to 13
+// (the mode, second and list menus), 19, 21 and 22 (the top menu), 25 (the
+// mode switch) and 26 (idle). Steps 14 to 18, 23 and 24 (record screens and
+// the last menu) wait where they are until those screens exist.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct Sequence4Creators {
   // Screen set B: (player index, a, b).
   void (*screenSetB)(int32_t playerIndex, int32_t a, int32_t b) = nullptr;
   void (*sequence8)() = nullptr;
+  // Sequence 3 on heap 0 (the main menu's hand-over).
+  void (*sequence3)() = nullptr;
 };
 void SetSequence4Creators(const Sequence4Creators& creators);
 
@@ -39,6 +42,14 @@ void RunSequence4Step(Sequence4* sequence);
 void ApplyTopMenuChoice(Sequence4* sequence);
 // Step 25: may delete the sequence (nothing of it is touched after).
 void SelectModeSequence(Sequence4* sequence);
+// The system-flow and menu steps (2, 4, 8, 9, 11, 12). A step polling an
+// empty menu slot goes back to the step that builds it.
+void FrontEndStateServiceCheck(Sequence4* sequence);
+void FrontEndStateStartRecords(Sequence4* sequence);
+void FrontEndStateBuildModeMenu(Sequence4* sequence);
+void FrontEndStateMainMenu(Sequence4* sequence);
+void FrontEndStateMenuResult(Sequence4* sequence);
+void FrontEndStateBuildListMenu(Sequence4* sequence);
 // Fills an unset player index by the pick mode.
 void ResolvePlayerIndex(PlayerPick* pick, int32_t hint);
 // The category set-up of the constructor.

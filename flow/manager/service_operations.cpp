@@ -26,6 +26,7 @@ uint32_t ServiceRequestBegin(DualHandlerBase* object, uint32_t argument) {
   object->settled = 0;
   object->result = 0;
   object->declined = 0;
+  object->ServiceOperation6(argument);
   return 1;
 }
 

@@ -13,8 +13,8 @@ class DualHandlerBase;
 // 0; quiet := 0; the hub's shown request answered with 0.
 void BeginServiceOperation(DualHandlerBase* object);
 // The argument stored, device-lost cleared; with the gated word: settled,
-// result and declined cleared (the owner's flow starts); without: the
-// operation ends at once with result 0.
+// result and declined cleared and the owner's operation 6 called (its flow
+// starts); without: the operation ends at once with result 0.
 uint32_t ServiceRequestBegin(DualHandlerBase* object, uint32_t argument);
 // The records check of the service layer: device-lost cleared, then begun as
 // ServiceRequestBegin does.

@@ -32,6 +32,11 @@ DualHandlerBase::DualHandlerBase(HandlerGroup frameGroup, HandlerGroup jobGroup)
 
 DualHandlerBase::~DualHandlerBase() = default;
 
+void DualHandlerBase::ServiceOperation6(uint32_t) {
+  BeginServiceOperation(this);
+  result = 0;
+}
+
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags) {
   return DeleteHeapObject(object, flags);
 }

@@ -34,6 +34,11 @@ class DualHandlerBase : public ManagerFramePart, public ManagerJobPart {
   uint32_t gate = 1;   // the confirm-overwrite word
   uint32_t quiet = 0;  // 1: notices and some outcome messages are skipped
   uint32_t argument = 0;
+
+  // Operation 6: the operation a service request begins for the owner.
+  // Which flow it starts is not settled; the default ends the operation at
+  // once with result 0, so that nobody waits on it.
+  virtual void ServiceOperation6(uint32_t argument);
 };
 DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags);
 

@@ -5,16 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/record_notice_checks.h"
+#include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "match/fighter/facade_cues.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
@@ -284,6 +292,184 @@ TEST_F(Sequence4Test, ThePlayerPickIsResolvedOnlyWhenUnset) {
     ResolvePlayerIndex(&pick, k.hint);
     EXPECT_EQ(pick.playerIndex, k.expect) << k.pick.mode << " hint " << k.hint;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
+  struct Case {
+    int32_t choice;
+    uint32_t accepted;
+    int32_t step;
+    int32_t nextMode;
+  };
+  const Case cases[] = {{0, 1, 10, 9},
+                        {1, 1, 21, 9},
+                        {5, 1, 23, 9},
+                        {8, 1, 19, 9},
+                        {3, 1, 9, 9},
+                        {9, 1, 9, 9},
+                        {7, 1, kSequence4ModeSwitchStep, 5},
+                        {0, 0, kSequence4ModeSwitchStep, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.choice << " accepted " << k.accepted);
+    link_.linkFlag = 0;
+    Sequence4* s = Make(1, 0);
+    s->step = 8;
+    Frames(s, 1);
+    auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(s->step, 9);
+    Frames(s, 2);
+    EXPECT_EQ(s->step, 9);  // not finished
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    s->OnFrameStart();
+    EXPECT_EQ(s->step, k.step);
+    EXPECT_EQ(s->nextMode, k.nextMode);
+    EXPECT_EQ(link_.linkFlag, k.step == kSequence4ModeSwitchStep ? 1 : 0);
+    if (k.choice == 7) EXPECT_EQ(s->pick.mode, 3);
+    DeleteHeapObject(s, 1);
+  }
+  // Choice 2 hands over to sequence 3.
+  gCreated.clear();
+  Sequence4Creators creators;
+  creators.sequence3 = [] { gCreated.push_back({3}); };
+  SetSequence4Creators(creators);
+  Sequence4* s = Make(1, 0);
+  s->step = 8;
+  Frames(s, 1);
+  auto* menu = static_cast<HmclItemMenu*>(s->owned[0]);
+  menu->finishedWord = menu->acceptedWord = 1;
+  menu->choice = 2;
+  SequencePart* part = CurrentSequencePart;
+  s->OnFrameStart();
+  EXPECT_EQ(Current(), nullptr);
+  ASSERT_EQ(gCreated.size(), 1u);
+  EXPECT_EQ(gCreated[0].kind, 3);
+  EXPECT_EQ(CurrentSequencePart, part);  // handed on to sequence 3
+}
+
+TEST_F(Sequence4Test, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
+  struct Case {
+    int32_t entryKind, entryArg, choice0, kind;
+  };
+  const Case cases[] = {{2, 0, -1, 1}, {3, 0, -1, 2}, {5, 5, -1, 1}, {5, 6, -1, 1},
+                        {5, 0, -1, 7}, {1, 0, -1, 0}, {8, 0, -1, 0}, {1, 0, 4, 4}};
+  for (const Case& k : cases) {
+    Sequence4* s = Make(k.entryKind, k.entryArg);
+    s->choices[0] = k.choice0;
+    s->step = 8;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->kind, k.kind) << k.entryKind << " " << k.entryArg << " " << k.choice0;
+    s->nextMode = 3;
+    DeleteHeapObject(s, 1);
+  }
+}
+
+TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
+  Sequence4* s = Make(1, 0);
+  for (auto [poll, build] : {std::pair{9, 8}, std::pair{11, 10}, std::pair{13, 12}}) {
+    s->step = poll;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, build);
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, poll) << "built again";
+  }
+  ApplyTopMenuChoice(s);  // step 22 without its menu
+  EXPECT_EQ(s->step, 21);
+}
+
+TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
+  Sequence4* s = Make(1, 0);
+  struct Case {
+    uint32_t accepted;
+    int32_t choice;
+    int32_t step;
+  };
+  const Case second[] = {{1, 0, 15}, {1, 4, 15}, {1, 5, 12}, {1, 6, 14}, {1, 7, 11}, {0, 2, 8}};
+  for (const Case& k : second) {
+    s->step = 10;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.entryCount, manager_data::kSecondMenuRows);
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    menu->resultValue = 1234;
+    s->chosenEntryValue = 512;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, k.step) << k.choice;
+    EXPECT_EQ(s->choices[1], k.accepted ? k.choice : -1);
+    EXPECT_EQ(s->chosenEntryValue, k.step == 15 ? 1234 : 512);
+  }
+  const Case list[] = {{1, 3, 15}, {1, 9, 13}, {0, 1, 10}};
+  for (const Case& k : list) {
+    s->step = 12;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.entryCount, manager_data::kListMenuEntries);
+    EXPECT_EQ(menu->record.header[0], manager_data::kListMenuHeader[0]);
+    for (int32_t e = 0; e < manager_data::kListMenuEntries; ++e) {
+      EXPECT_EQ(menu->record.blocks[0][e], manager_data::kListMenuBlockBase[0] + e);
+      EXPECT_EQ(menu->record.blocks[4][e], manager_data::kListMenuBlockBase[4] + e);
+      const int32_t state =
+          TestIdFlag(manager_data::kListMenuIds[e], 1) == 0 ? manager_data::kListMenuUnavailable : 0;
+      EXPECT_EQ(menu->record.blocks[5][e], state);
+      EXPECT_EQ(menu->record.blocks[6][e], 0);
+    }
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, k.step) << k.choice;
+    EXPECT_EQ(s->choices[2], k.accepted ? k.choice : -1);
+  }
+  // The list menu starts at the last choice.
+  s->choices[2] = 4;
+  s->step = 12;
+  RunSequence4Step(s);
+  EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->record.initialSelection, 4);
+}
+
+TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
+  ClearFacadeRecords();
+  SetRecordNoticeCheckHook([](int32_t check, ServiceRequest* request) {
+    if (check != 1) return 0;
+    request->textId = 30500;
+    return 1;
+  });
+  Sequence4* s = Make(1, 0);
+  s->step = 2;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 3);
+  ASSERT_FALSE(RecordedFacadeCues().empty());
+  EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kServiceNoticeCue);
+  SetRecordNoticeCheckHook(nullptr);
+  // No notice: the records start for entry kind 1 after a change, else the
+  // sequence goes on after the flow.
+  uint8_t* statics = GetRecordStoreStatics();
+  for (auto [kind, changed, step] : {std::tuple{1, 1u, 4}, std::tuple{1, 0u, 6}, std::tuple{2, 1u, 6}}) {
+    s->entryKind = kind;
+    StoreBE32(statics + RecordStaticsLayout::kChangedWord, changed);
+    s->step = 2;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, step);
+  }
+  // The records' operation starts; without its flow it settles at once.
+  statics[RecordStaticsLayout::kNewDataByte] = 0;
+  s->step = 4;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 6);
 }
 
 }  // namespace
