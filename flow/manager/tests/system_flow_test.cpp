@@ -1359,3 +1359,45 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) {
+  struct Case {
+    const char* name;
+    std::map<uint32_t, uint32_t> results;
+    std::vector<int> buttons;
+    uint32_t result;
+    std::vector<uint32_t> messages;
+    std::vector<uint32_t> requests;
+  };
+  const std::map<uint32_t, uint32_t> good = {{106, 18}, {100, 1}, {131, 21}, {138, 9}, {101, 5}};
+  auto with = [&](uint32_t request, uint32_t result) {
+    auto r = good;
+    r[request] = result;
+    return r;
+  };
+  const Case cases[] = {
+      {"checked, then overwritten", good, {0, 0, 0, 0}, 1, {30108, 30169, 30109, 30106}, {106, 100, 131, 138, 101}},
+      {"the listing failed", with(131, 22), {0, 0, 0, 0}, 0, {30108, 30169, 30103, 30107}, {106, 100, 131}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = k.results;
+    manager_->deviceId = 4;
+    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    Answer(k.buttons);
+    SystemFlowController c;
+    ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
+    c.deviceMustMatch = 1;
+    c.device = 9;  // the device the saved data were loaded from
+    const Outcome o = Run(&c);
+    ExpectEnded(c, o);
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.messages, k.messages);
+    EXPECT_EQ(o.requests, k.requests);
+  }
+}
+
+}  // namespace
