@@ -31,6 +31,7 @@
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/s4at_event_writer.h"
+#include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
@@ -636,6 +637,16 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
   saved.checksum = false;
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+
+  fixtures::SaveImageSpec image;
+  image.section1 = Repeated("store ", 2000);
+  image.section2 = Repeated("statics ", 500);
+  image.section3 = Repeated("side", 7);
+  seeds.push_back({"fuzz_save_image", "valid.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kChecksum;
+  seeds.push_back({"fuzz_save_image", "bad_sum.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kShort;
+  seeds.push_back({"fuzz_save_image", "short.bin", fixtures::WriteSaveImage(image)});
 }
 
 // The appearance module: a skin component with its palette images (the
