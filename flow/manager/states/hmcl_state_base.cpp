@@ -4,20 +4,19 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "ui/object2d/object2d_services.h"
 
-HmclMachineResource* gHmclStateTable = nullptr;
-HmclMachineResource* gHmclModeTable = nullptr;
-
 namespace {
 
-void CreateMachineResource(HmclMachineResource*& slot, const char* fileName) {
+// The constructor makes the table the global; without room the machine
+// runs without its table.
+template <typename Table>
+void CreateMachineResource(Table*& slot, const char* fileName) {
   if (slot != nullptr) return;
-  slot = NewHeapObject<HmclMachineResource>();
-  // No allocation: the machine runs without its table.
-  if (slot != nullptr) ResourceHandleLoad(slot, fileName, nullptr);
+  if (Table* table = NewHeapObject<Table>()) LoadHmclMachineResource(table, fileName);
 }
 
-void DestroyMachineResource(HmclMachineResource*& slot) {
-  DeleteHeapObject(slot, 1);
+template <typename Table>
+void DestroyMachineResource(Table*& slot) {
+  if (slot != nullptr) DeleteHeapObject(slot, 1);
   slot = nullptr;
 }
 
@@ -151,15 +150,4 @@ void ResetTargetSet(HmclTargetSet* set) {
   set->targetText = nullptr;
   set->hidden = 0;
   ++set->resets;
-}
-
-HmclMachineResource::~HmclMachineResource() { ResourceHandleDestroy(this); }
-
-uint32_t HmclMachineResource::OnData(uint8_t* buffer, uint32_t) {
-  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
-  return 0;
-}
-
-uint32_t HmclMachineResourceLoaded(const HmclMachineResource* resource) {
-  return resource != nullptr ? resource->ready.load() : 0;
 }

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "engine/files/resource_handle.h"
 #include "flow/manager/handler_parts.h"
+#include "flow/manager/states/hmcl_state_table.h"
 
 class HmclStateBase : public ManagerFramePart, public ManagerJobPart {
  public:
@@ -102,15 +102,5 @@ void SetTargetText(HmclTargetSet* set, const char* text, int32_t immediate);
 void HideTargetText(HmclTargetSet* set, int32_t immediate);
 void ResetTargetSet(HmclTargetSet* set);
 
-// The state and mode tables, one resource each, created with the first state
-// machine and the mode panel; their loaded words are the resource's ready
-// word (the table files are not read yet).
-class HmclMachineResource final : public ResourceHandle {
- public:
-  HmclMachineResource() = default;
-  ~HmclMachineResource() override;
-  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
-};
-extern HmclMachineResource* gHmclStateTable;
-extern HmclMachineResource* gHmclModeTable;
-uint32_t HmclMachineResourceLoaded(const HmclMachineResource* resource);
+// The state and mode tables (flow/manager/states/hmcl_state_table.h) are
+// created with the first state machine and the mode panel.
