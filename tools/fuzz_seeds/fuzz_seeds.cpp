@@ -18,6 +18,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
@@ -647,6 +648,18 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_save_image", "bad_sum.bin", fixtures::WriteSaveImage(image)});
   image.damage = fixtures::SaveImageDamage::kShort;
   seeds.push_back({"fuzz_save_image", "short.bin", fixtures::WriteSaveImage(image)});
+
+  // The 'HMCl' machines' tables: both entries in one pack, a part record.
+  std::vector<fixtures::HmclTableRecordSpec> rows(3);
+  for (uint16_t i = 0; i < 3; ++i) {
+    rows[i].stateId = uint16_t(10 + i);
+    rows[i].fields = {uint16_t(100 + i), uint16_t(0x0102)};
+    rows[i].singles = {uint8_t(i), 0xFF};
+  }
+  seeds.push_back({"fuzz_hmcl_state_table", "state.bin",
+                   fixtures::WriteHmclTablePack(fixtures::kHmclStateTableShape, rows, 5)});
+  seeds.push_back({"fuzz_hmcl_state_table", "mode.bin",
+                   fixtures::WriteHmclTablePack(fixtures::kHmclModeTableShape, rows)});
 }
 
 // The appearance module: a skin component with its palette images (the

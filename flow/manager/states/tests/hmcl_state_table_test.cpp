@@ -84,7 +84,8 @@ TEST_F(HmclStateTableTest, LookupTakesTheFirstMatchAndLeavesOutAloneOnAMiss) {
     int32_t found;
     uint16_t first;
   };
-  for (const Case k : {Case{9, 1, 2}, Case{7, 1, 1}, Case{8, 0, 0xCDCD}, Case{0x10009, 0, 0xCDCD}, Case{-1, 0, 0xCDCD}}) {
+  for (const Case k :
+       {Case{9, 1, 2}, Case{7, 1, 1}, Case{8, 0, 0xCDCD}, Case{0x10009, 0, 0xCDCD}, Case{-1, 0, 0xCDCD}}) {
     HmclStateRecord out;
     std::memset(out.bytes, 0xCD, sizeof out.bytes);
     EXPECT_EQ(FindHmclStateRecord(table, k.id, &out), k.found) << k.id;
