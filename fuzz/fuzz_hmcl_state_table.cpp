@@ -13,7 +13,8 @@ namespace {
 void Check(HmclMachineResource* table, const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   table->OnData(bytes.empty() ? nullptr : bytes.data(), uint32_t(size));
-  if (table->recordCount < 0 || uint64_t(table->recordCount) * table->layout.recordBytes > uint64_t(table->dataSize))
+  if (table->recordCount < 0 ||
+      uint64_t(table->recordCount) * table->layout.recordBytes > uint64_t(table->dataSize))
     __builtin_trap();
   if (table->recordCount > 0 && table->records == nullptr) __builtin_trap();
   std::vector<uint8_t> out(table->layout.recordBytes);
@@ -21,7 +22,8 @@ void Check(HmclMachineResource* table, const uint8_t* data, size_t size) {
     const uint8_t* key = table->records + uint32_t(r) * table->layout.recordBytes + table->layout.keyOffset;
     const int32_t id = key[0] << 8 | key[1];
     if (FindHmclMachineRecord(table, id, out.data()) != 1) __builtin_trap();
-    if (out[table->layout.keyOffset] != key[0] || out[table->layout.keyOffset + 1] != key[1]) __builtin_trap();
+    if (out[table->layout.keyOffset] != key[0] || out[table->layout.keyOffset + 1] != key[1])
+      __builtin_trap();
   }
 }
 
