@@ -26,6 +26,7 @@
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
@@ -660,6 +661,10 @@ void GameState(std::vector<Seed>& seeds) {
                    fixtures::WriteHmclTablePack(fixtures::kHmclStateTableShape, rows, 5)});
   seeds.push_back({"fuzz_hmcl_state_table", "mode.bin",
                    fixtures::WriteHmclTablePack(fixtures::kHmclModeTableShape, rows)});
+  // A preview scene's owner pack: both tagged entries.
+  seeds.push_back(
+      {"fuzz_owner_pack", "both.bin",
+       fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
 }
 
 // The appearance module: a skin component with its palette images (the
