@@ -43,8 +43,8 @@ void UnpackTaggedEntry(void* owner, const uint8_t* data, uint32_t size, uint16_t
     }
     if (block != nullptr) {
       std::memset(block, 0, bytes);
-      if (PachUnpackEntry(&pack, block, index, bytes) != 0 && std::memcmp(block, tag, 4) == 0 && owner != nullptr &&
-          routine != nullptr) {
+      if (PachUnpackEntry(&pack, block, index, bytes) != 0 && std::memcmp(block, tag, 4) == 0 &&
+          owner != nullptr && routine != nullptr) {
         routine(owner, LoadLE32(block + 4), block + kTaggedEntryHeaderBytes, bytes - kTaggedEntryHeaderBytes);
       }
       HeapFree(block, kAllocArray);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/heap_object.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/tests/manager_test_support.h"
@@ -96,8 +96,10 @@ TEST_F(OwnerPackLoaderTest, NothingIsHandedOnForWrongMissingOrShortEntries) {
     std::vector<uint8_t> file;
     size_t takes;
   };
-  const std::vector<uint8_t> shortEntry = fixtures::WritePack({{kOwnerPackMmpsKey, fixtures::PackEntryKind::Plain, {'M', 'M', 'P', 'S', 1}}});
-  const std::vector<uint8_t> headerOnly = fixtures::WritePack({{kOwnerPackMmpsKey, fixtures::PackEntryKind::Plain, fixtures::WriteTaggedEntry({0, "MMPS", 5, {}})}});
+  const std::vector<uint8_t> shortEntry =
+      fixtures::WritePack({{kOwnerPackMmpsKey, fixtures::PackEntryKind::Plain, {'M', 'M', 'P', 'S', 1}}});
+  const std::vector<uint8_t> headerOnly = fixtures::WritePack(
+      {{kOwnerPackMmpsKey, fixtures::PackEntryKind::Plain, fixtures::WriteTaggedEntry({0, "MMPS", 5, {}})}});
   const Case cases[] = {
       {"key 10 with the other tag", fixtures::WritePreviewPack({{kOwnerPackMmmnKey, "MMPS", 1, {1}}}), 0},
       {"key 0 with the other tag", fixtures::WritePreviewPack({{kOwnerPackMmpsKey, "MMMN", 1, {1}}}), 0},
@@ -124,14 +126,17 @@ TEST_F(OwnerPackLoaderTest, WithoutAnOwnerOrRoomNothingIsHandedOn) {
   NewLoader(nullptr);
   Deliver(loader_, fixtures::WritePreviewPack({{kOwnerPackMmpsKey, "MMPS", 1, {1}}}));  // no crash, no call
   Owner owner;
-  const std::vector<uint8_t> pack = fixtures::WritePreviewPack({{kOwnerPackMmpsKey, "MMPS", 1, std::vector<uint8_t>(4096, 7)}});
+  const std::vector<uint8_t> pack =
+      fixtures::WritePreviewPack({{kOwnerPackMmpsKey, "MMPS", 1, std::vector<uint8_t>(4096, 7)}});
   {
     // The last heap has no room left for the block.
     LastHeapFiller fill;
-    UnpackTaggedEntry(&owner, pack.data(), uint32_t(pack.size()), kOwnerPackMmpsKey, kOwnerPackMmpsTag, &Owner::Mmps);
+    UnpackTaggedEntry(&owner, pack.data(), uint32_t(pack.size()), kOwnerPackMmpsKey, kOwnerPackMmpsTag,
+                      &Owner::Mmps);
   }
   EXPECT_TRUE(owner.takes.empty());
-  UnpackTaggedEntry(&owner, pack.data(), uint32_t(pack.size()), kOwnerPackMmpsKey, kOwnerPackMmpsTag, &Owner::Mmps);
+  UnpackTaggedEntry(&owner, pack.data(), uint32_t(pack.size()), kOwnerPackMmpsKey, kOwnerPackMmpsTag,
+                    &Owner::Mmps);
   ASSERT_EQ(owner.takes.size(), 1u);
   EXPECT_EQ(owner.takes[0].payload.size(), 4096u);
 }
