@@ -1,0 +1,3 @@
+#include "engine/frame_timer.h"
+
+FrameTimerBlock FrameTimer;

@@ -1,0 +1,100 @@
+// Values of the in-game flow: its handler groups, state codes, layers and
+// order keys, draw masks, the places of the words it reads in the game
+// statics and the game root, and its title-data constants.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/records/record_layouts.h"
+
+inline constexpr int32_t kFlowFrameGroup = 4;
+inline constexpr int32_t kFlowJobGroup = 48;
+
+// State codes of InGameFlowTask.
+enum FlowState : int32_t {
+  kFlowFight = 0,
+  kFlowReserved = 1,
+  kFlowWinner = 2,
+  kFlowJudging = 3,
+  kFlowInterim = 4,
+  kFlowResults = 5,
+  kFlowPause = 6,
+  kFlowOverlay = 7,
+  kFlowFinished = 8,
+  kFlowQuit = 9,
+};
+
+// Pause menu outcomes.
+inline constexpr uint32_t kPauseResume = 4;
+inline constexpr uint32_t kPauseQuitA = 5;
+inline constexpr uint32_t kPauseQuitB = 6;
+// The pause menu's state while one of its lists is active.
+inline constexpr uint32_t kPauseListActive = 2;
+
+inline constexpr int32_t kOverlayNone = 6;
+inline constexpr int32_t kOverlayControllerModeDefault = 2;
+inline constexpr uint32_t kOverlayKindCount = 6;
+// The overlay style words by overlay kind (game data).
+inline constexpr uint32_t kOverlayStyleTable[kOverlayKindCount] = {0, 1, 2, 3, 4, 5};
+
+// Layers and order keys of the flow's own nodes.
+inline constexpr uint32_t kHudLayer = 2;
+inline constexpr int32_t kPanelOrderKey = 100;
+inline constexpr int32_t kTimerOrderKey = 102;
+inline constexpr int32_t kNodeScreenOrderKey = 102;
+
+// Layer masks.
+inline constexpr uint32_t kUpdateMaskStart = 30;   // layers 1 to 4
+inline constexpr uint32_t kDrawMaskBlur = 16;      // layer 4 only
+inline constexpr uint32_t kDrawMaskNoHud = 18;     // layers 1 and 4
+inline constexpr uint32_t kDrawMaskHud = 22;       // layers 1, 2 and 4
+inline constexpr uint32_t kDrawMaskHudExtra = 30;  // layers 1 to 4
+
+// Game-mode words that let the flow run; the pause-lock word stops mode 6.
+inline constexpr uint32_t kFlowModeFight = 1;
+inline constexpr uint32_t kFlowModeReplay = 5;
+inline constexpr uint32_t kFlowModeOnline = 6;
+
+// Next-sequence codes the flow tests.
+inline constexpr uint32_t kSequenceSuspend = 8;
+inline constexpr uint32_t kSequenceNoReward = 13;
+inline constexpr uint32_t kSequenceWordNoHud = 9;
+
+inline constexpr uint32_t kDefaultFightLength = 10;
+inline constexpr uint32_t kRootSlotKindLeftOut = 51200;
+inline constexpr int32_t kComputerDisplayIndex = 6;
+inline constexpr uint32_t kControllerCount = 8;
+inline constexpr uint32_t kParticipantCount = 6;
+inline constexpr int32_t kScannedRootSlots = 33;
+
+// The title-data constant B of the 2D scales.
+inline constexpr float kTwoDScaleBConstant = 1.0f;
+
+// Where the flow reads the game statics (byte offsets of the 688-byte
+// block).
+struct FlowStaticsLayout {
+  static constexpr size_t kFightLengthByte = 0;   // u8, 0 = 10
+  static constexpr size_t kRoundCountByte = 1;    // u8
+  static constexpr size_t kDetailSwitch = 2;      // u8
+  static constexpr size_t kSecondDisplay = 3;     // u8
+  static constexpr size_t kParticipantOptions = 4;  // 6 x u8
+  static constexpr size_t kPauseBlockWord = 12;   // u32
+  static constexpr size_t kWinnerSide = 16;       // u8
+  static constexpr size_t kWinReward = 20;        // s32
+  static constexpr size_t kLossReward = 24;       // s32
+  static constexpr size_t kSequenceWord = 680;    // u32
+  static constexpr size_t kNextSequenceCode = 684;  // u32
+};
+
+// Where the flow reads the game root: the head's first word (the local
+// participant index), the service part's controller-presence and
+// controller-group words, and the slot entries' bytes.
+inline constexpr uint32_t kRootPresenceWord = 0;  // 8 words
+inline constexpr uint32_t kRootGroupWord = 8;     // 2 words
+struct FlowRootSlotLayout {
+  static constexpr size_t kParticipantByte = SlotDataLayout::kPosition;
+  static constexpr size_t kExclusionByte = SlotDataLayout::kNoPosition;
+  static constexpr size_t kKindWord = SlotDataLayout::kVariantCode;
+  static constexpr size_t kControllerByte = SlotDataLayout::kSlotByte;
+};
