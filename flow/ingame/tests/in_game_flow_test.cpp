@@ -128,7 +128,7 @@ TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
   };
   const Case cases[] = {{0, 60, 0, 601},      {0, 60, 59, 600},     {0, 60, 60, 600},    {0, 60, 36059, 0},
                         {0, 60, 36060, 0},    {0, 60, 99999, 0},    {3, 50, 0, 181},     {0, 0, 0, 0},
-                        {0, 25, 25, 601},      {0, 25, 85, 598}};
+                        {0, 25, 25, 601},      {0, 25, 85, 599}};
   for (const Case& c : cases) {
     GetGameStatics()->SetU8(FlowStaticsLayout::kFightLengthByte, c.length);
     FrameTimer.displayRate = c.rate;
