@@ -31,7 +31,7 @@ class FlowTest : public ::testing::Test {
   void SetUp() override {
     arena_.resize(8u << 20);
     const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    sizes_.assign(kHeaps, 128);
+    sizes_.assign(kHeaps - 1, 128);  // the last heap takes the rest
     sizes_.push_back(kHeapSizeListEnd);
     HeapRegion regions[] = {{start, start + arena_.size(), sizes_.data()}, kHeapRegionEnd};
     CreateHeaps(regions, kHeaps);
