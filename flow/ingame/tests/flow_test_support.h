@@ -51,12 +51,14 @@ class FlowTest : public ::testing::Test {
     SceneTaskList = nullptr;
     FrameTimer.displayRate = 60;
 
+    // Actors allocate their task roots: made once the heaps exist.
     for (int32_t k = 0; k < 2; ++k) {
+      actors_[k] = std::make_unique<Actor>();
       fighters_[k].controllerWord = k;
       fighters_[k].playerWord = k;
       fighters_[k].hudSideIndex = k;
       fighters_[k].roleCode = 0;
-      SetActorTableEntry(k, &fighters_[k]);
+      SetActorTableEntry(k, actors_[k].get());
     }
 
     registry_ = std::make_unique<IndexedRegistry>(nullptr);
@@ -80,6 +82,7 @@ class FlowTest : public ::testing::Test {
     InGameFlowHolder = nullptr;
     CloseFlowListener();
     ClearActorTable();
+    for (auto& actor : actors_) actor.reset();
     registry_->entries = nullptr;
     registry_->config.count = 0;
     registry_.reset();
@@ -117,7 +120,11 @@ class FlowTest : public ::testing::Test {
   std::vector<uint8_t> arena_;
   std::vector<uint32_t> sizes_;
   std::unique_ptr<GameRoot> root_;
-  Actor fighters_[2];
+  std::unique_ptr<Actor> actors_[2];
+  struct Fighters {
+    std::unique_ptr<Actor>* actors;
+    Actor& operator[](int32_t k) { return *actors[k]; }
+  } fighters_{actors_};
   std::unique_ptr<IndexedRegistry> registry_;
   ButtonState pads_[kControllerCount];
   ButtonState* entries_[kControllerCount] = {};
