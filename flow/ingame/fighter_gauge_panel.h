@@ -5,33 +5,93 @@
 
 #include <cstdint>
 
+#include "engine/containers/ring_queue.h"
 #include "engine/game_root.h"
 #include "flow/screens/display_node.h"
 
 class Actor;
 
+inline constexpr uint32_t kGaugeNoticeCapacity = 128;
+
+// One queued fighter event.
+struct GaugeNotice {
+  uint32_t key;
+  int32_t amount;
+};
+
+// The panel's notice queue: a ring queue over its own storage.
+struct GaugeNoticeQueue {
+  GaugeNoticeQueue() { RingQueueInit(&queue, storage, kGaugeNoticeCapacity, sizeof(GaugeNotice)); }
+  GaugeNoticeQueue(const GaugeNoticeQueue&) = delete;
+  GaugeNoticeQueue& operator=(const GaugeNoticeQueue&) = delete;
+  void Empty() {
+    queue.count = 0;
+    queue.writeIndex = 0;
+    queue.readIndex = 0;
+  }
+
+  RingQueue queue;
+  GaugeNotice storage[kGaugeNoticeCapacity] = {};
+};
+
+// Notice display states.
+enum GaugeNoticeState : uint32_t {
+  kNoticeIdle = 0,
+  kNoticeFadingIn = 1,
+  kNoticeFadingOut = 2,
+  kNoticeShown = 3,
+};
+
+// The gauge panel of one fighter. Its pictures, texts and gauges are drawn
+// from the flow's resource holder; this form keeps the binding to its
+// fighter, its side and the notice queue with its display state.
 class FighterGaugePanel : public DisplayNode {
  public:
   // InitFighterGaugePanel: built for the game statics block.
-  explicit FighterGaugePanel(GameStatics* statics) : statics(statics) {}
-  void Update() override { ++updates; }
+  explicit FighterGaugePanel(GameStatics* statics);
+  // Steps the notice display while the fighter's 'CHP ' payload is there.
+  void Update() override;
   void Draw() override { ++draws; }
+  // The step's first call; resets the pop-up.
+  void Prepare() override { ResetGaugePopup(); }
+  virtual void ResetGaugePopup() { ++popupResets; }
 
+  Actor* fighter = nullptr;
+  void* chp = nullptr;   // payload of the fighter's 'CHP ' task
+  void* cpro = nullptr;  // payload of its 'CPRO' task
+  void* pad = nullptr;   // payload of its 'gPAD' task
   GameStatics* statics;
-  Actor* boundFighter = nullptr;
   uint32_t sideBit = 0;
-  int32_t displayIndex = -1;
-  int32_t steppedSide = -1;
+  int32_t displayIndex = 0;
+  int32_t side = 0;
+  float bannerLevel;
+  uint32_t bannerTimer = 0;
+  uint32_t bannerCode = 0;
+  uint32_t bannerState = 0;
+  float noticeFade;
+  int32_t noticeTimer = 0;
+  uint32_t noticeState = kNoticeIdle;
+  GaugeNoticeQueue notices;
+  uint32_t noticeKey = 0;
+  int32_t noticeAmount = 0;
+
   int32_t bannerText = -1;
-  uint32_t notices = 0;
+  uint32_t popupResets = 0;
   uint32_t updates = 0;
   uint32_t draws = 0;
 };
 
-// Binds the panel to a fighter (or none) and takes its display index.
+// Binds the panel to a fighter (or none). A fighter without its 'CHP ' or
+// 'CPRO' task counts as none; binding a present fighter empties the notice
+// queue and idles the banner and the notice display.
 void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter);
+// Takes the side (0 or 1) and runs the prepare operation.
 void StepGaugePanel(FighterGaugePanel* panel, int32_t side);
 void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId);
-void PostGaugeNotice(FighterGaugePanel* panel, int32_t key, int32_t amount);
+// Queues a fighter event; an event with the key of the next notice to show
+// adds its amount to it, even when the queue is full.
+void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount);
+// One step of the notice display.
+void StepGaugeNotice(FighterGaugePanel* panel);
 // 6 for a computer-controlled actor, else its player word.
 int32_t GetFighterDisplayIndex(Actor* actor);

@@ -103,7 +103,7 @@ void InGameFlowTask::CreateFighterPanels() {
 }
 
 uint32_t PanelMatchesActor(InGameFlowTask*, FighterGaugePanel* panel, Actor* actor) {
-  if (panel->boundFighter != actor) return 0;
+  if (panel->fighter != actor) return 0;
   if (FlowRootPartFirstWord() != 0 || actor == nullptr) return 1;
   const int32_t p = panel->displayIndex;
   if (actor->IsComputerActor() != 0) return p == kComputerDisplayIndex ? 1 : 0;
@@ -126,7 +126,7 @@ void InGameFlowTask::CheckPanelsMatchActors() {
 FighterGaugePanel* FindFighterPanel(InGameFlowTask* flow, Actor* actor) {
   if (actor == nullptr) return nullptr;
   for (FighterGaugePanel* panel : flow->fighterPanels) {
-    if (panel != nullptr && panel->boundFighter == actor) return panel;
+    if (panel != nullptr && panel->fighter == actor) return panel;
   }
   return nullptr;
 }

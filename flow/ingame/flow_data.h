@@ -98,3 +98,9 @@ struct FlowRootSlotLayout {
   static constexpr size_t kKindWord = SlotDataLayout::kVariantCode;
   static constexpr size_t kControllerByte = SlotDataLayout::kSlotByte;
 };
+
+// The gauge panel's title-data levels and the notice timing.
+inline constexpr float kGaugeHiddenLevel = 0.0f;
+inline constexpr float kGaugeFullLevel = 1.0f;
+inline constexpr float kGaugeNoticeFadeRate = 4.0f;  // per second
+inline constexpr int32_t kGaugeNoticeShownSteps = 90;

@@ -36,7 +36,7 @@ TEST_F(FlowActors, ListTakesEmptyAndRejectedEntriesAsZeroAndSkipsLeftOutSlots) {
   }
   BuildFlowActorList(flow_, nullptr, 2);
   EXPECT_EQ(flow_->actorCount, 0u);
-  EXPECT_EQ(flow_->fighterPanels[0]->boundFighter, nullptr);
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, nullptr);
   EXPECT_EQ(flow_->fighterPanels[0]->drawFlag, 0u);
 }
 
@@ -50,14 +50,14 @@ TEST_F(FlowActors, SideFlagsFollowRoleTwoSideWords) {
   EXPECT_EQ(flow_->sideFlags[0], 1u);
   EXPECT_EQ(flow_->sideFlags[1], 0u);
   EXPECT_EQ(flow_->fighterPanels[0]->sideBit, 1u);
-  EXPECT_EQ(flow_->fighterPanels[0]->steppedSide, 1);
+  EXPECT_EQ(flow_->fighterPanels[0]->side, 1);
   EXPECT_EQ(flow_->fighterPanels[1]->sideBit, 0u);
 }
 
 TEST_F(FlowActors, PanelsMatchTheirActorsByControllerOrComputerIndex) {
   Frame();
   FighterGaugePanel* panel = flow_->fighterPanels[0];
-  ASSERT_EQ(panel->boundFighter, actors_[0].get());
+  ASSERT_EQ(panel->fighter, actors_[0].get());
   EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 1u);
   EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[1].get()), 0u);
   // The controller changed hands: the next update rebuilds and rebinds.
@@ -86,10 +86,10 @@ TEST_F(FlowActors, FindFighterPanelAndTheFighterEntryPoints) {
   Frame();
   EXPECT_EQ(FindFighterPanel(flow_, actors_[1].get()), flow_->fighterPanels[1]);
   QueueFighterNotice(actors_[1].get(), 3, 20);
-  EXPECT_EQ(flow_->fighterPanels[1]->notices, 1u);
+  EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
   actors_[1]->hudSideIndex = 2;
   QueueFighterNotice(actors_[1].get(), 3, 20);
-  EXPECT_EQ(flow_->fighterPanels[1]->notices, 1u);
+  EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
 
   FighterRecordHolder holder;
   actors_[0]->recordHolder = &holder;

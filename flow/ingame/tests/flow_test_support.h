@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
@@ -22,6 +24,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
+#include "match/task_tags.h"
 #include "ui/feedback_table.h"
 
 class FlowTest : public ::testing::Test {
@@ -54,6 +57,7 @@ class FlowTest : public ::testing::Test {
     // Actors allocate their task roots: made once the heaps exist.
     for (int32_t k = 0; k < 2; ++k) {
       actors_[k] = std::make_unique<Actor>();
+      GiveGaugeTasks(actors_[k].get());
       fighters_[k].controllerWord = k;
       fighters_[k].playerWord = k;
       fighters_[k].hudSideIndex = k;
@@ -95,6 +99,13 @@ class FlowTest : public ::testing::Test {
     SceneTaskList = nullptr;
   }
 
+  // The 'CHP ' and 'CPRO' tasks a gauge panel needs, on the actor's second
+  // list (the actor deletes them).
+  static void GiveGaugeTasks(Actor* actor) {
+    TaskBase* chp = NewHeapObject<TaskBase>(kTagCHP);
+    TaskAppend(chp, NewHeapObject<TaskBase>(kTagCPRO));
+    actor->auxTaskList = chp;
+  }
   uint32_t& Presence(int32_t c) { return root_->servicePart.words[kRootPresenceWord + c]; }
   uint32_t& GroupWord(int32_t g) { return root_->servicePart.words[kRootGroupWord + g]; }
   void Frame() {

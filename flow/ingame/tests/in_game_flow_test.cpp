@@ -34,11 +34,11 @@ TEST_F(InGameFlow, ConstructionAndResetLeaveTheFightStateWithTheHudBuilt) {
   EXPECT_EQ(flow_->fighterPanels[0]->nextSibling, flow_->fighterPanels[1]);
   EXPECT_EQ(flow_->fighterPanels[1]->nextSibling, flow_->timerDisplay);
   // The panels start unbound and hidden; the first panel check binds them.
-  EXPECT_EQ(flow_->fighterPanels[0]->boundFighter, nullptr);
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, nullptr);
   Frame();
   EXPECT_EQ(flow_->actorCount, 2u);
-  EXPECT_EQ(flow_->fighterPanels[0]->boundFighter, &fighters_[0]);
-  EXPECT_EQ(flow_->fighterPanels[1]->boundFighter, &fighters_[1]);
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, &fighters_[0]);
+  EXPECT_EQ(flow_->fighterPanels[1]->fighter, &fighters_[1]);
   EXPECT_EQ(flow_->fighterPanels[1]->drawFlag, 1u);
   EXPECT_EQ(flow_->sideFlags[1], 1u);
   EXPECT_EQ(flow_->controllerSlotFlags[0], 1u);
