@@ -21,6 +21,7 @@
 #include "flow/screens/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 #include "match/flow_statics.h"
+#include "render/context/render_interface.h"
 #include "runtime/xapi/xnotify.h"
 
 uint32_t PauseAllowedWord = 0;
@@ -211,6 +212,16 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
 
 void DrawInGameFlow(InGameFlowTask* flow) {
   if (flow->startedFlag == 0) return;
+  // The screens draw in 2D: blending on, depth off; the caller's states come
+  // back afterwards.
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedBlendEnable = RenderContextWord8(ri);
+  const uint32_t savedBlendMode = RenderContextWord16(ri);
+  const uint32_t savedDepthEnable = RenderContextWord72(ri);
+  RenderContextTableWordA(ri, 0);
+  RenderContextOp16(ri, 0);
+  RenderContextOp2(ri, 1);
+  RenderContextOp4(ri, 0);
   switch (static_cast<uint32_t>(flow->stateCode)) {
     case kFlowFight: flow->DrawInGameFlowHud(); break;
     case kFlowReserved: flow->DrawState1(); break;
@@ -224,4 +235,8 @@ void DrawInGameFlow(InGameFlowTask* flow) {
     case kFlowOverlay: DrawInterruptOverlay(flow); break;
     default: break;
   }
+  RenderContextOp2(ri, savedBlendEnable);
+  RenderContextOp4(ri, savedBlendMode);
+  RenderContextOp16(ri, savedDepthEnable);
+  RenderContextOp27(ri, 0, 0);
 }
