@@ -104,3 +104,32 @@ inline constexpr float kGaugeHiddenLevel = 0.0f;
 inline constexpr float kGaugeFullLevel = 1.0f;
 inline constexpr float kGaugeNoticeFadeRate = 4.0f;  // per second
 inline constexpr int32_t kGaugeNoticeShownSteps = 90;
+
+// Announcements.
+inline constexpr int32_t kAnnounceLingerSeconds = 3;
+inline constexpr float kAnnounceCueFraction = 0.5f;
+inline constexpr int32_t kAnnounceNumberKeyBase = 5;
+inline constexpr int32_t kAnnounceNumberMax = 10;
+inline constexpr uint32_t kAnnounceNumberFacadeBase = 60133;
+inline constexpr int32_t kAnnounceCountKey = 4;
+inline constexpr uint32_t kAnnounceCountFacadeBase = 60148;
+// The style records: the first two values, then two title-data floats
+// (their bit patterns).
+inline constexpr uint32_t kNumberStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
+inline constexpr uint32_t kMessageStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
+
+// The status banner.
+inline constexpr uint32_t kBannerFacadeKind1 = 60146;
+inline constexpr uint32_t kBannerFacadeKind2 = 60147;
+inline constexpr uint32_t kBannerCue = 100094;
+inline constexpr uint32_t kBannerStyleRecord[4] = {0, 0, 0x3F800000u, 0x3F800000u};
+inline constexpr float kBannerTintPair[2] = {1.0f, 1.0f};
+inline constexpr float kBannerTintLevel = 1.0f;
+
+// Where the status-banner requests read the game statics.
+struct FlowBannerStaticsLayout {
+  static constexpr size_t kModeWord = 76;           // u32, the statics' mode word
+  static constexpr size_t kSuppressFlag = 28;       // u8
+  static constexpr size_t kSuppressedArgument = 29; // s8
+  static constexpr size_t kBannerArgument = 30;     // s8
+};

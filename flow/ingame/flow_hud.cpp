@@ -16,7 +16,7 @@ void InGameFlowTask::StartInGameFlow() {
   if (startedFlag != 0) return;
   const ScopedThreadHeap selected(static_cast<uint32_t>(ScreenHeapIndex()));
   displayRoot = NewHeapObject<DisplayNode>();
-  announcer = NewHeapObject<FlowAnnouncer>(1u);
+  announcer = NewHeapObject<FlowAnnouncer>(static_cast<int16_t>(1));
   statusBanner = NewHeapObject<FlowStatusBanner>();
   pauseMenu = NewHeapObject<PauseMenuController>();
   CreateFighterPanels();

@@ -174,6 +174,8 @@ TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
   OpenInterruptOverlay(flow_, 2, 0);
   flow_->savedStateCode = kFlowFight;
   ShowNodeScreen(flow_);
+  AnnounceNumber(1, 0);
+  ShowStatusBanner(flow_->statusBanner, 2);
   CloseFlowScreens(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->state3Screen, nullptr);
@@ -184,8 +186,9 @@ TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
   EXPECT_EQ(flow_->hudFlag, 0u);
   EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), 0u);
   EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), 0u);
-  EXPECT_EQ(flow_->announcer->clears, 1u);
-  EXPECT_EQ(flow_->statusBanner->releases, 1u);
+  EXPECT_EQ(flow_->announcer->used, 0);
+  EXPECT_EQ(flow_->announcer->entries[0].element, nullptr);
+  EXPECT_EQ(flow_->statusBanner->objects[3], nullptr);
   EXPECT_NE(flow_->pauseMenu, nullptr);
   EXPECT_NE(flow_->nodeScreen, nullptr);
   EXPECT_NE(flow_->displayRoot, nullptr);

@@ -20,6 +20,8 @@
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/screens/flow_scene_object.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -79,9 +81,14 @@ class FlowTest : public ::testing::Test {
     ASSERT_NE(flow_, nullptr);
     ResetFlowOverlay(flow_);
     SetInGameFlowActive(flow_, 1);
+    scene_.animationFrames = 10;
+    holder_.scenes[0] = &scene_;
+    holder_.inGameFlow = flow_;
+    FlowResourceHolderGlobal = &holder_;
   }
 
   void TearDown() override {
+    FlowResourceHolderGlobal = nullptr;
     if (flow_ != nullptr) DeleteInGameFlowTask(flow_, 1);
     InGameFlowHolder = nullptr;
     CloseFlowListener();
@@ -141,4 +148,6 @@ class FlowTest : public ::testing::Test {
   ButtonState* entries_[kControllerCount] = {};
   FeedbackController buttons_[kControllerCount];
   InGameFlowTask* flow_ = nullptr;
+  FlowScene scene_;
+  FlowResourceHolder holder_;
 };
