@@ -133,3 +133,9 @@ struct FlowBannerStaticsLayout {
   static constexpr size_t kSuppressedArgument = 29; // s8
   static constexpr size_t kBannerArgument = 30;     // s8
 };
+
+// 2D element colours: components 0..255 become factors 0..1.
+inline constexpr float kFlowColourScale = 1.0f / 255.0f;
+// The colour sets of a released overlay item.
+inline constexpr float kOverlayResetFirst = 1.0f;
+inline constexpr float kOverlayResetSecond = 0.0f;
