@@ -7,7 +7,10 @@
 
 #include "engine/containers/ring_queue.h"
 #include "engine/game_root.h"
+#include "flow/screens/anchored_quad.h"
 #include "flow/screens/display_node.h"
+#include "flow/screens/screen_text_item.h"
+#include "ui/float_param.h"
 
 class Actor;
 
@@ -49,6 +52,7 @@ class FighterGaugePanel : public DisplayNode {
  public:
   // InitFighterGaugePanel: built for the game statics block.
   explicit FighterGaugePanel(GameStatics* statics);
+  ~FighterGaugePanel() override;
   // Steps the notice display while the fighter's 'CHP ' payload is there.
   void Update() override;
   void Draw() override { ++draws; }
@@ -64,6 +68,18 @@ class FighterGaugePanel : public DisplayNode {
   uint32_t sideBit = 0;
   int32_t displayIndex = 0;
   int32_t side = 0;
+  AnchoredQuad blockA[6];
+  ScreenTextItem* textObjects[12] = {};
+  ScreenTextItem* extraText = nullptr;
+  ParamTable keys;
+  FloatParam params[2];
+  // The damage trail.
+  uint32_t trailState = 0;
+  float trailLastA;
+  float trailLastB;
+  uint8_t trailFlags = 0;
+  char numberText[32] = {};
+  FloatParam fade;
   float bannerLevel;
   uint32_t bannerTimer = 0;
   uint32_t bannerCode = 0;
@@ -93,5 +109,9 @@ void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId);
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount);
 // One step of the notice display.
 void StepGaugeNotice(FighterGaugePanel* panel);
+// The primary gauge (two bars and the number, with the damage trail) and
+// the secondary gauge, placed at the origin.
+void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
+void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
 // 6 for a computer-controlled actor, else its player word.
 int32_t GetFighterDisplayIndex(Actor* actor);

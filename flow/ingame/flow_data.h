@@ -139,3 +139,17 @@ inline constexpr float kFlowColourScale = 1.0f / 255.0f;
 // The colour sets of a released overlay item.
 inline constexpr float kOverlayResetFirst = 1.0f;
 inline constexpr float kOverlayResetSecond = 0.0f;
+
+// The gauge bars and the damage trail.
+inline constexpr float kGaugeFlashStartLevel = 64.0f;
+inline constexpr float kGaugeAlphaMaximum = 255.0f;
+inline constexpr int32_t kGaugeFlashSteps = 4;
+inline constexpr float kGaugeTrailDuration = 30.0f;  // frame steps
+inline constexpr float kGaugePartThreshold = 0.0f;
+inline constexpr float kGaugePrimaryBarLength = 200.0f;
+inline constexpr float kGaugeSecondaryBarLength = 120.0f;
+inline constexpr float kGaugeLowThreshold = 0.25f;
+inline constexpr float kGaugeAlphaScale = 1.0f;
+inline constexpr float kGaugeDefaultScale[2] = {1.0f, 1.0f};
+inline constexpr int32_t kGaugeLowTint[4] = {255, 0, 0, 0};
+inline constexpr int32_t kGaugeTextCount = 12;
