@@ -1,7 +1,9 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/heap_indices.h"
@@ -10,10 +12,13 @@
 #include "engine/core/thread_heap.h"
 #include "engine/frame_timer.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/gauge_layout.h"
+#include "flow/screens/flow_scene_object.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
+#include "engine/text/text_table.h"
 #include "match/task_tags.h"
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
@@ -23,15 +28,27 @@ FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
       trailLastA(kGaugeHiddenLevel),
       trailLastB(kGaugeHiddenLevel),
       fade(kFlowFrameGroup),
+      slide(kFlowFrameGroup),
       bannerLevel(kGaugeHiddenLevel),
-      noticeFade(kGaugeHiddenLevel) {
-  // The text objects live on the screen heap; a failed one stays null.
+      noticeFade(kGaugeHiddenLevel),
+      popupScale(kGaugeFullLevel),
+      popupVisibility(kGaugeHiddenLevel) {
+  // The text objects and scene objects live on the screen heap; a failed
+  // one stays null.
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   for (ScreenTextItem*& text : textObjects) text = NewHeapObject<ScreenTextItem>();
   extraText = NewHeapObject<ScreenTextItem>();
+  badge = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, kGaugeBadgeId);
+  if (badge != nullptr) badge->SetSceneState(0);
+  banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, kGaugeBannerId);
+  if (banner != nullptr) banner->SetSceneState(0);
 }
 
 FighterGaugePanel::~FighterGaugePanel() {
+  if (badge != nullptr) DeleteDisplayNode(badge, 1);
+  if (banner != nullptr) DeleteDisplayNode(banner, 1);
+  badge = nullptr;
+  banner = nullptr;
   DeleteHeapObject(extraText, 1);
   extraText = nullptr;
   for (ScreenTextItem*& text : textObjects) {
@@ -99,9 +116,8 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
 void StepGaugePanel(FighterGaugePanel* panel, int32_t side) {
   panel->side = side;
   panel->Prepare();
+  StartGaugePanelIntro(panel);
 }
-
-void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) { panel->bannerText = textId; }
 
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount) {
   RingQueue* queue = &panel->notices.queue;
@@ -266,4 +282,176 @@ void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) 
   if (ScreenTextItem* text = panel->textObjects[3]) {
     text->alphaWord = IntegerOf(kGaugeAlphaScale * static_cast<float>(k) * static_cast<float>(filled.colour[3]));
   }
+}
+
+char GaugeLineBuffer[kGaugeLineBufferBytes] = {};
+
+namespace {
+
+ScreenOrigin BannerOrigin(int32_t side) {
+  return ScreenOrigin{kGaugeBannerOrigin[side][0], kGaugeBannerOrigin[side][1], {}};
+}
+
+void SetBannerScene(FighterGaugePanel* panel, uint16_t state, uint32_t visible) {
+  if (panel->banner == nullptr) return;
+  const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+  panel->banner->SetSceneState(state);
+  panel->banner->visible = visible;
+}
+
+// The text of an id; null when there is no table or no such text.
+const char* GetGameText(int32_t id) {
+  return gTextTable != nullptr && id >= 0 ? gTextTable->FindTextEntry(static_cast<uint32_t>(id)) : nullptr;
+}
+
+// Copies at most the buffer's room less one byte of [begin, end).
+void CopyLine(char* buffer, size_t room, const char* begin, size_t length) {
+  const size_t n = length < room - 1 ? length : room - 1;
+  std::memcpy(buffer, begin, n);
+  buffer[n] = '\0';
+}
+
+void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const ScreenOrigin& origin, const ScreenTextRecord& record,
+              const char* text, int32_t alpha) {
+  if (item == nullptr) return;
+  PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+  item->alphaWord = alpha;
+  item->Draw();
+  (void)panel;
+}
+
+}  // namespace
+
+void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) {
+  panel->bannerCode = static_cast<uint32_t>(textId);
+  panel->bannerTimer = kGaugeBannerShownFrames;
+  panel->bannerState = 1;
+  panel->bannerLevel = kGaugeHiddenLevel;
+  if (panel->banner == nullptr) return;
+  const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+  const ScreenOrigin origin = BannerOrigin(SideOf(panel));
+  const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y), 0, 0};
+  panel->banner->ApplyStyleRecord(style);
+  panel->banner->SetSceneState(0);
+  panel->banner->visible = 0;
+}
+
+void StepGaugeBanner(FighterGaugePanel* panel) {
+  const float step = kGaugeBannerSpeed / FrameTimer.frameRate;
+  switch (panel->bannerState) {
+    case 1:
+      panel->bannerLevel += step;
+      if (panel->bannerLevel >= kGaugeFullLevel) {
+        SetBannerScene(panel, 2, 1);
+        panel->bannerState = 3;
+      }
+      break;
+    case 3:
+      panel->bannerTimer = static_cast<uint32_t>(static_cast<int32_t>(panel->bannerTimer) - 1);
+      panel->bannerLevel = kGaugeFullLevel;
+      if (static_cast<int32_t>(panel->bannerTimer) <= 0) {
+        SetBannerScene(panel, 1, 0);
+        panel->bannerState = 2;
+      }
+      break;
+    case 2:
+      panel->bannerLevel -= step;
+      if (panel->bannerLevel <= kGaugeHiddenLevel) panel->bannerState = 0;
+      break;
+    default: return;
+  }
+  if (panel->banner != nullptr) panel->banner->Update();
+}
+
+void DrawGaugeBanner(FighterGaugePanel* panel) {
+  const int32_t side = SideOf(panel);
+  ScreenOrigin origin = BannerOrigin(side);
+  const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->bannerLevel);
+  if (panel->bannerState != 1 && panel->bannerState != 2 && panel->bannerState != 3) return;
+  if (panel->banner != nullptr) panel->banner->Draw();
+  // A missing text draws no lines.
+  const char* text = GetGameText(static_cast<int32_t>(panel->bannerCode));
+  if (text == nullptr) return;
+  const ScreenTextRecord& first = kGaugeLayoutTable.text[side][4];
+  const ScreenTextRecord& second = kGaugeLayoutTable.text[side][5];
+  const char* separator = std::strstr(text, kGaugeLineSeparator);
+  if (separator == nullptr) {
+    DrawLine(panel, panel->textObjects[4], origin, first, text, alpha);
+    return;
+  }
+  // Two lines: the parts before and after the first separator, each copied
+  // into the line buffer within its room; an empty second part is skipped.
+  CopyLine(GaugeLineBuffer, sizeof(GaugeLineBuffer), text, static_cast<size_t>(separator - text));
+  origin.y -= kGaugeFirstLineOffset;
+  DrawLine(panel, panel->textObjects[4], origin, first, GaugeLineBuffer, alpha);
+  const char* rest = separator + std::strlen(kGaugeLineSeparator);
+  const char* restEnd = std::strstr(rest, kGaugeLineSeparator);
+  const size_t restLength = restEnd != nullptr ? static_cast<size_t>(restEnd - rest) : std::strlen(rest);
+  if (restLength == 0) return;
+  CopyLine(GaugeLineBuffer, sizeof(GaugeLineBuffer), rest, restLength);
+  origin.y += kGaugeLineSpacing;
+  DrawLine(panel, panel->textObjects[5], origin, second, GaugeLineBuffer, alpha);
+}
+
+void FighterGaugePanel::ResetGaugePopup() {
+  popupOrigin = kGaugeLayoutTable.popupOrigin[SideOf(this)];
+  popupState = 0;
+  popupCode = 0;
+  popupScale = kGaugeFullLevel;
+  popupVisibility = kGaugeHiddenLevel;
+  popupTimer = 0;
+}
+
+void StartGaugePopup(FighterGaugePanel* panel, int32_t code) {
+  // Only the two pictures exist.
+  if (code != 0 && code != 1) return;
+  panel->popupCode = static_cast<uint32_t>(code);
+  panel->popupState = 1;
+  panel->popupScale = kGaugePopupStartScale;
+  panel->popupVisibility = kGaugeHiddenLevel;
+  panel->popupTimer = kGaugePopupHoldFrames;
+}
+
+void StepGaugePopup(FighterGaugePanel* panel) {
+  if (panel->popupState == 0) return;
+  switch (panel->popupState) {
+    case 1:
+      panel->popupScale -= kGaugePopupZoomIn;
+      if (panel->popupScale < kGaugeFullLevel) {
+        panel->popupScale = kGaugeFullLevel;
+        panel->popupState = 2;
+      }
+      panel->popupVisibility = std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
+      break;
+    case 2:
+      --panel->popupTimer;
+      panel->popupScale = kGaugeFullLevel;
+      panel->popupVisibility = kGaugeFullLevel;
+      if (panel->popupTimer <= 0) panel->popupState = 3;
+      break;
+    case 3:
+      panel->popupScale += kGaugePopupZoomOut;
+      if (panel->popupScale > kGaugePopupStartScale) {
+        panel->popupScale = kGaugePopupStartScale;
+        panel->popupState = 0;
+      }
+      panel->popupVisibility = std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
+      break;
+    default: break;
+  }
+  if (panel->popupVisibility < kGaugeHiddenLevel) panel->popupVisibility = kGaugeHiddenLevel;
+  const uint32_t code = panel->popupCode & 1;
+  const float scale[2] = {panel->popupScale, panel->popupScale};
+  PlaceScreenElement(&panel->blockC[code], panel->popupOrigin, scale,
+                     kGaugeLayoutTable.popup[SideOf(panel)][code]);
+  panel->blockC[code].SetAlpha(IntegerOf(kGaugeAlphaMaximum * panel->popupVisibility));
+}
+
+void StartGaugePanelIntro(FighterGaugePanel* panel) {
+  if (panel->startGuard == 1) return;
+  FloatParamInitFrom(&panel->slide, FloatParamBlock{kGaugeSlideStart, kGaugeSlideStart, kGaugeHiddenLevel,
+                                                    kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+  FloatParamInitFrom(&panel->fade, FloatParamBlock{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
+                                                   kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+  panel->startGuard = 1;
 }

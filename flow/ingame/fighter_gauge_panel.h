@@ -13,6 +13,7 @@
 #include "ui/float_param.h"
 
 class Actor;
+class FlowSceneObject;
 
 inline constexpr uint32_t kGaugeNoticeCapacity = 128;
 
@@ -58,7 +59,7 @@ class FighterGaugePanel : public DisplayNode {
   void Draw() override { ++draws; }
   // The step's first call; resets the pop-up.
   void Prepare() override { ResetGaugePopup(); }
-  virtual void ResetGaugePopup() { ++popupResets; }
+  virtual void ResetGaugePopup();
 
   Actor* fighter = nullptr;
   void* chp = nullptr;   // payload of the fighter's 'CHP ' task
@@ -80,6 +81,10 @@ class FighterGaugePanel : public DisplayNode {
   uint8_t trailFlags = 0;
   char numberText[32] = {};
   FloatParam fade;
+  FloatParam slide;
+  uint32_t startGuard = 0;
+  FlowSceneObject* badge = nullptr;
+  FlowSceneObject* banner = nullptr;
   float bannerLevel;
   uint32_t bannerTimer = 0;
   uint32_t bannerCode = 0;
@@ -90,9 +95,14 @@ class FighterGaugePanel : public DisplayNode {
   GaugeNoticeQueue notices;
   uint32_t noticeKey = 0;
   int32_t noticeAmount = 0;
+  AnchoredQuad blockC[2];
+  ScreenOrigin popupOrigin = {};
+  uint32_t popupState = 0;
+  uint32_t popupCode = 0;
+  float popupScale;
+  float popupVisibility;
+  int32_t popupTimer = 0;
 
-  int32_t bannerText = -1;
-  uint32_t popupResets = 0;
   uint32_t updates = 0;
   uint32_t draws = 0;
 };
@@ -103,7 +113,15 @@ class FighterGaugePanel : public DisplayNode {
 void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter);
 // Takes the side (0 or 1) and runs the prepare operation.
 void StepGaugePanel(FighterGaugePanel* panel, int32_t side);
+// The banner: started with a text id, appears, stays 90 frames, leaves.
 void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId);
+void StepGaugeBanner(FighterGaugePanel* panel);
+void DrawGaugeBanner(FighterGaugePanel* panel);
+// The pop-up pictures (codes 0 and 1; others are ignored).
+void StartGaugePopup(FighterGaugePanel* panel, int32_t code);
+void StepGaugePopup(FighterGaugePanel* panel);
+// Starts the slide and fade of the panel once.
+void StartGaugePanelIntro(FighterGaugePanel* panel);
 // Queues a fighter event; an event with the key of the next notice to show
 // adds its amount to it, even when the queue is full.
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount);

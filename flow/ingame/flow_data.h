@@ -149,7 +149,26 @@ inline constexpr float kGaugePartThreshold = 0.0f;
 inline constexpr float kGaugePrimaryBarLength = 200.0f;
 inline constexpr float kGaugeSecondaryBarLength = 120.0f;
 inline constexpr float kGaugeLowThreshold = 0.25f;
-inline constexpr float kGaugeAlphaScale = 1.0f;
+inline constexpr float kGaugeAlphaScale = 1.0f / 255.0f;  // the fade runs up to the alpha maximum
 inline constexpr float kGaugeDefaultScale[2] = {1.0f, 1.0f};
 inline constexpr int32_t kGaugeLowTint[4] = {255, 0, 0, 0};
 inline constexpr int32_t kGaugeTextCount = 12;
+
+// The gauge banner, pop-up and intro.
+inline constexpr int32_t kGaugeBannerShownFrames = 90;
+inline constexpr float kGaugeBannerSpeed = 6.0f;  // levels per second
+inline constexpr float kGaugeFirstLineOffset = 8.0f;
+inline constexpr float kGaugeLineSpacing = 16.0f;
+inline constexpr char kGaugeLineSeparator[] = "\n";
+inline constexpr size_t kGaugeLineBufferBytes = 512;
+inline constexpr int32_t kGaugeBannerId = 18;
+inline constexpr int32_t kGaugeBadgeId = 19;
+inline constexpr float kGaugePopupStartScale = 3.0f;
+inline constexpr float kGaugePopupZoomIn = 0.5f;
+inline constexpr float kGaugePopupZoomOut = 0.25f;
+inline constexpr float kGaugePopupSlope = 0.5f;
+inline constexpr int32_t kGaugePopupHoldFrames = 10;
+inline constexpr float kGaugeSlideStart = -40.0f;
+inline constexpr float kGaugeIntroDuration = 20.0f;
+// The banner origins by side.
+inline constexpr float kGaugeBannerOrigin[2][2] = {{64.0f, 96.0f}, {576.0f, 96.0f}};

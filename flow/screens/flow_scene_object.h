@@ -43,6 +43,7 @@ class FlowSceneObject : public DisplayNode {
   float currentTime = 0.0f;
   int32_t lengthFrames;
   uint32_t finished = 0;
+  uint32_t visible = 0;
   float tint[4] = {};
   uint32_t styleRecord[4] = {};
   uint64_t images[4] = {};  // the 8-byte image entries

@@ -24,12 +24,14 @@ static_assert(offsetof(ScreenTextRecord, textId) == 48);
 class ScreenTextItem {
  public:
   virtual ~ScreenTextItem() = default;
+  virtual void Draw() { ++draws; }
   int32_t alphaWord = 0;
   uint32_t styleWord = 0;
   std::string text;
   int32_t textId = -1;
   float x = 0.0f;
   float y = 0.0f;
+  uint32_t draws = 0;
 };
 
 // Lays the text out at the origin plus the record's offsets times the scale

@@ -94,14 +94,15 @@ TEST_F(FlowActors, FindFighterPanelAndTheFighterEntryPoints) {
   FighterRecordHolder holder;
   actors_[0]->recordHolder = &holder;
   FeedFighterPanel(actors_[0].get());
-  EXPECT_EQ(flow_->fighterPanels[0]->bannerText, -1);  // record 0: none
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 0u);  // record 0: none
   holder.currentRecord = 7;
   FlowObjectListStep();
-  EXPECT_EQ(flow_->fighterPanels[0]->bannerText, 7);
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerCode, 7u);
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 1u);
   InGameFlowHolder = nullptr;
   holder.currentRecord = 8;
   FeedFighterPanel(actors_[0].get());
-  EXPECT_EQ(flow_->fighterPanels[0]->bannerText, 7);
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerCode, 7u);
   InGameFlowHolder = flow_;
 }
 

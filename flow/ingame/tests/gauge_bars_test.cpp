@@ -25,7 +25,7 @@ class GaugeBars : public FlowTest {
     for (auto& part : chp_->parts) part.current = 0.0f;
     panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     panel_->chp = chp_.get();
-    panel_->fade.block.current = 1.0f;
+    panel_->fade.block.current = kGaugeAlphaMaximum;
     FrameTimer.frameStep = 1.0f;
   }
   void TearDown() override {
@@ -142,19 +142,21 @@ TEST_F(GaugeBars, SecondaryGaugeShowsTheFilledBarOnlyWhenAlternate) {
   EXPECT_FLOAT_EQ(panel_->blockA[5].width, kGaugeHiddenLevel);
   EXPECT_EQ(panel_->blockA[5].texel[2], static_cast<int32_t>(kGaugeLayoutTable.blockA[0][5].texel[2] * 0.5f));
   chp_->exhausted = 1;
-  SetFloatParamKey(&panel_->keys, 0, 1.0f, 1.0f, 1);
+  SetFloatParamKey(&panel_->keys, 0, kGaugeAlphaMaximum, kGaugeAlphaMaximum, 1);
   UpdateSecondaryGauge(panel_.get(), origin_);
   EXPECT_FLOAT_EQ(panel_->blockA[5].width, kGaugeSecondaryBarLength * 0.5f);
-  EXPECT_EQ(panel_->textObjects[3]->alphaWord, kGaugeLayoutTable.blockA[0][5].colour[3]);
+  EXPECT_EQ(panel_->textObjects[3]->alphaWord,
+            static_cast<int32_t>(kGaugeAlphaScale * kGaugeAlphaMaximum * kGaugeLayoutTable.blockA[0][5].colour[3]));
 }
 
 TEST_F(GaugeBars, TheFadeScalesTheAlphas) {
-  panel_->fade.block.current = 0.5f;
+  const float half = kGaugeAlphaMaximum / 2.0f;
+  panel_->fade.block.current = half;
   panel_->trailLastA = chp_->totalCurrent;
   UpdatePrimaryGauge(panel_.get(), origin_);
-  EXPECT_EQ(panel_->blockA[2].colour[3], static_cast<int32_t>(0.5f * Record(2).colour[3]));
+  EXPECT_EQ(panel_->blockA[2].colour[3], static_cast<int32_t>(kGaugeAlphaScale * half * Record(2).colour[3]));
   EXPECT_EQ(panel_->extraText->alphaWord,
-            static_cast<int32_t>(kGaugeLayoutTable.number[0][0].baseAlpha * 0.5f));
+            static_cast<int32_t>(kGaugeLayoutTable.number[0][0].baseAlpha * (half * kGaugeAlphaScale)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/tests/flow_test_support.h"
 
 namespace {
@@ -140,9 +141,12 @@ TEST_F(GaugePanel, ALargeStepEndsAFadeInOneStepWithoutClamping) {
 
 TEST_F(GaugePanel, TheStepTakesTheSideAndRunsThePrepareFirst) {
   FighterGaugePanel panel(GetGameStatics());
+  StartGaugePopup(&panel, 1);
   StepGaugePanel(&panel, 1);
   EXPECT_EQ(panel.side, 1);
-  EXPECT_EQ(panel.popupResets, 1u);
+  EXPECT_EQ(panel.popupState, 0u);  // the prepare reset the pop-up
+  EXPECT_FLOAT_EQ(panel.popupOrigin.x, kGaugeLayoutTable.popupOrigin[1].x);
+  EXPECT_EQ(panel.startGuard, 1u);
 }
 
 }  // namespace
