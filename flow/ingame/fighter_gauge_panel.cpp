@@ -57,10 +57,6 @@ FighterGaugePanel::~FighterGaugePanel() {
   }
 }
 
-void FighterGaugePanel::Update() {
-  ++updates;
-  if (chp != nullptr) StepGaugeNotice(this);
-}
 
 int32_t GetFighterDisplayIndex(Actor* actor) {
   return actor->IsComputerActor() != 0 ? kComputerDisplayIndex : actor->playerWord;
@@ -454,4 +450,205 @@ void StartGaugePanelIntro(FighterGaugePanel* panel) {
   FloatParamInitFrom(&panel->fade, FloatParamBlock{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
                                                    kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
   panel->startGuard = 1;
+}
+
+uint32_t PanelDisplaySuspendWord = 0;
+
+ScreenOrigin GetGaugeOriginA(int32_t side) {
+  const int32_t s = side == 1 ? 1 : 0;
+  return ScreenOrigin{kGaugeOriginA[s][0], kGaugeOriginA[s][1], {std::bit_cast<uint32_t>(kGaugeOriginA[s][2]), 0}};
+}
+
+ScreenOrigin GetGaugeOriginB(int32_t side) {
+  const int32_t s = side == 1 ? 1 : 0;
+  return ScreenOrigin{kGaugeOriginB[s][0], kGaugeOriginB[s][1], {std::bit_cast<uint32_t>(kGaugeOriginB[s][2]), 0}};
+}
+
+namespace {
+
+int32_t TextAlpha(const FighterGaugePanel* panel, int32_t baseAlpha) {
+  return IntegerOf(static_cast<float>(baseAlpha) * (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
+}
+
+void PlaceBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side) {
+  for (int i = 0; i < 6; ++i) {
+    const ScreenLayoutRecord& record = kGaugeLayoutTable.blockA[side][i];
+    PlaceScreenElement(&panel->blockA[i], origin, kGaugeDefaultScale, record);
+    panel->blockA[i].SetAlpha(TextAlpha(panel, record.colour[3]));
+  }
+}
+
+void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side) {
+  for (int i = 0; i < kGaugeTextCount; ++i) {
+    ScreenTextItem* text = panel->textObjects[i];
+    if (text == nullptr) continue;
+    const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
+    PlaceTextObject(text, origin, kGaugeDefaultScale, record, nullptr);
+    text->alphaWord = TextAlpha(panel, record.baseAlpha);
+  }
+  if (ScreenTextItem* extra = panel->extraText) {
+    const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
+    PlaceTextObject(extra, origin, kGaugeDefaultScale, record, nullptr);
+    extra->alphaWord = TextAlpha(panel, record.baseAlpha);
+  }
+}
+
+void PlaceBlockB(FighterGaugePanel* panel, int32_t side) {
+  ScreenOrigin origin = GetGaugeOriginB(side);
+  origin.y += FloatParamCurrent(&panel->slide);
+  for (int i = 0; i < 5; ++i) {
+    const ScreenLayoutRecord& record = kGaugeLayoutTable.blockB[side][i];
+    PlaceScreenElement(&panel->blockB[i], origin, kGaugeDefaultScale, record);
+    panel->blockB[i].SetAlpha(TextAlpha(panel, record.colour[3]));
+  }
+}
+
+// Formats the amount with a game-data text as the format: a text with one
+// integer conversion takes the amount, any other text is used as it is.
+void FormatNotice(char* buffer, size_t room, const char* format, int32_t amount) {
+  int conversions = 0;
+  bool plain = true;
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    if (p[1] == '%') {
+      ++p;
+      continue;
+    }
+    ++conversions;
+    const char* q = p + 1;
+    while (*q != '\0' && std::strchr("-+ #0123456789", *q) != nullptr) ++q;
+    if (*q != 'd' && *q != 'i') plain = false;
+  }
+  if (conversions == 1 && plain) {
+    std::snprintf(buffer, room, format, amount);
+  } else if (conversions == 0) {
+    std::snprintf(buffer, room, "%s", format);
+  } else {
+    // Not one integer conversion: shown as it is, without the amount.
+    std::snprintf(buffer, room, "%s", format);
+  }
+}
+
+}  // namespace
+
+void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, int32_t side) {
+  if (panel->fighter == nullptr) return;
+  const int32_t s = side == 1 ? 1 : 0;
+  ScreenOrigin origin = originA;
+  panel->positionX = origin.x;
+  panel->positionY = origin.y;
+  panel->positionWord = origin.words[0];
+  origin.y += FloatParamCurrent(&panel->slide);
+  PlaceBlockA(panel, origin, s);
+  PlaceTexts(panel, origin, s);
+  EvalFloatParamKey(&panel->keys, 0);
+  SetFloatParamKey(&panel->keys, 0, kGaugeHiddenLevel, kGaugeKey0Target, kGaugeKey0Frames);
+}
+
+void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin&, int32_t side) {
+  if (panel->fighter == nullptr) return;
+  PlaceBlockB(panel, side == 1 ? 1 : 0);
+}
+
+void ColourBodyParts(FighterGaugePanel* panel) {
+  const int32_t side = SideOf(panel);
+  PlaceBlockB(panel, side);
+  for (int k = 0; k < 4; ++k) {
+    const uint8_t mask = static_cast<uint8_t>(1u << k);
+    AnchoredQuad& element = panel->blockB[kGaugeBodyParts[k][1]];
+    if (panel->trailState != 0 && (panel->trailFlags & mask) != 0) {
+      const int32_t flash[4] = {255, 0, 0, GetFloatParamKeyInt(&panel->keys, 1)};
+      element.SetColour(flash);
+      continue;
+    }
+    const int32_t level = panel->chp != nullptr ? ChpPartGrade(static_cast<const TaskCHP*>(panel->chp), kGaugeBodyParts[k][0]) : 0;
+    switch (level) {
+      case 3: element.SetColour(kGaugeDarkRed); break;
+      case 2: element.SetColour(kGaugeOrange); break;
+      case 1: element.SetColour(kGaugeYellow); break;
+      default: element.SetAlpha(0); break;
+    }
+  }
+}
+
+void FighterGaugePanel::Update() {
+  ++updates;
+  if (updateFlag == 0 || PanelDisplaySuspendWord != 0) return;
+  if (chp == nullptr) return;
+  const int32_t s = SideOf(this);
+  ScreenOrigin origin = GetGaugeOriginA(s);
+  origin.y += FloatParamCurrent(&slide);
+  PlaceBlockA(this, origin, s);
+  PlaceTexts(this, origin, s);
+  UpdatePrimaryGauge(this, origin);
+  UpdateSecondaryGauge(this, origin);
+  ColourBodyParts(this);
+  StepGaugeBanner(this);
+  StepGaugeNotice(this);
+  StepGaugePopup(this);
+}
+
+void FighterGaugePanel::Draw() {
+  if (drawFlag == 0 || PanelDisplaySuspendWord != 0) return;
+  DrawGaugeElements(this);
+}
+
+void DrawGaugeElements(FighterGaugePanel* panel) {
+  if (panel->fighter == nullptr) return;
+  ++panel->draws;
+  const bool alt = panel->chp != nullptr && static_cast<const TaskCHP*>(panel->chp)->exhausted != 0;
+  const GameStatics* statics = GetGameStatics();
+  if (statics->U8(FlowDisplayStaticsLayout::kFirstDisplaySwitch) != 0) {
+    for (int i = 0; i < 6; ++i) {
+      if ((i == 4 && alt) || (i == 5 && !alt)) continue;
+      panel->blockA[i].Draw();
+    }
+    for (AnchoredQuad& element : panel->blockB) element.Draw();
+    for (int i = 0; i < 4; ++i) {
+      if (panel->textObjects[i] == nullptr || (i == 2 && alt) || (i == 3 && !alt)) continue;
+      panel->textObjects[i]->Draw();
+    }
+    if (panel->extraText != nullptr) panel->extraText->Draw();
+  }
+  const bool second = statics->U8(FlowDisplayStaticsLayout::kSecondDisplaySwitch) != 0;
+  if (second) {
+    DrawGaugeBanner(panel);
+    DrawGaugeNotices(panel);
+  }
+  if (panel->badgeShown != 0 && panel->badge != nullptr) panel->badge->Draw();
+  if (second && panel->popupState != 0) panel->blockC[panel->popupCode & 1].DrawVariant();
+}
+
+void DrawGaugeNotices(FighterGaugePanel* panel) {
+  if (panel->fighter == nullptr || panel->fighter->IsComputerActor() != 0) return;
+  const int32_t side = SideOf(panel);
+  ScreenOrigin origin{kGaugeNoticeOrigin[side][0], kGaugeNoticeOrigin[side][1], {}};
+  const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->noticeFade);
+  const float distance = kGaugeNoticeSlide[side];
+  const float left = kGaugeFullLevel - panel->noticeFade;
+  switch (panel->noticeState) {
+    case kNoticeFadingIn: origin.x = std::fma(-left, distance, origin.x); break;
+    case kNoticeFadingOut: origin.x = std::fma(left, distance, origin.x); break;
+    case kNoticeShown: break;
+    default: return;
+  }
+  for (int k = 0; k < 6; ++k) {
+    ScreenTextItem* item = panel->textObjects[6 + k];
+    if (item == nullptr) continue;
+    const ScreenTextRecord& record = kGaugeLayoutTable.text[side][6 + k];
+    const char* text = nullptr;
+    if (k == 2 || k == 3) {
+      FormatNotice(GaugeLineBuffer, sizeof(GaugeLineBuffer), kGaugeNoticeNumberFormat, panel->noticeAmount);
+      text = GaugeLineBuffer;
+    } else if (k == 4 || k == 5) {
+      const char* format = GetGameText(static_cast<int32_t>(panel->noticeKey));
+      // A key without a text shows no line.
+      if (format == nullptr) continue;
+      FormatNotice(GaugeLineBuffer, sizeof(GaugeLineBuffer), format, panel->noticeAmount);
+      text = GaugeLineBuffer;
+    }
+    PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
+    item->alphaWord = alpha;
+    item->Draw();
+  }
 }

@@ -54,9 +54,9 @@ class FighterGaugePanel : public DisplayNode {
   // InitFighterGaugePanel: built for the game statics block.
   explicit FighterGaugePanel(GameStatics* statics);
   ~FighterGaugePanel() override;
-  // Steps the notice display while the fighter's 'CHP ' payload is there.
+  // UpdateGaugePanel and DrawGaugePanel.
   void Update() override;
-  void Draw() override { ++draws; }
+  void Draw() override;
   // The step's first call; resets the pop-up.
   void Prepare() override { ResetGaugePopup(); }
   virtual void ResetGaugePopup();
@@ -69,7 +69,9 @@ class FighterGaugePanel : public DisplayNode {
   uint32_t sideBit = 0;
   int32_t displayIndex = 0;
   int32_t side = 0;
+  uint32_t badgeShown = 0;
   AnchoredQuad blockA[6];
+  AnchoredQuad blockB[5];
   ScreenTextItem* textObjects[12] = {};
   ScreenTextItem* extraText = nullptr;
   ParamTable keys;
@@ -127,6 +129,22 @@ void StartGaugePanelIntro(FighterGaugePanel* panel);
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount);
 // One step of the notice display.
 void StepGaugeNotice(FighterGaugePanel* panel);
+// While non-zero the panels neither update nor draw (set by the match).
+extern uint32_t PanelDisplaySuspendWord;
+
+// Places block A, the text objects and the extra text (block B) at the
+// side's origin with the slide added; only for a bound fighter.
+void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
+void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
+void ColourBodyParts(FighterGaugePanel* panel);
+void DrawGaugeElements(FighterGaugePanel* panel);
+// The current notice as six lines sliding in and out; nothing for a
+// computer-controlled fighter.
+void DrawGaugeNotices(FighterGaugePanel* panel);
+// The origins of a side.
+ScreenOrigin GetGaugeOriginA(int32_t side);
+ScreenOrigin GetGaugeOriginB(int32_t side);
+
 // The primary gauge (two bars and the number, with the damage trail) and
 // the secondary gauge, placed at the origin.
 void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);

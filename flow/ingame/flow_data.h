@@ -172,3 +172,24 @@ inline constexpr float kGaugeSlideStart = -40.0f;
 inline constexpr float kGaugeIntroDuration = 20.0f;
 // The banner origins by side.
 inline constexpr float kGaugeBannerOrigin[2][2] = {{64.0f, 96.0f}, {576.0f, 96.0f}};
+
+// The notice lines.
+inline constexpr float kGaugeNoticeOrigin[2][2] = {{64.0f, 160.0f}, {576.0f, 160.0f}};
+inline constexpr float kGaugeNoticeSlide[2] = {-120.0f, 120.0f};
+inline constexpr char kGaugeNoticeNumberFormat[] = "%d";
+
+// The panel layout: origins A and B by side, the key-0 ramp, the body-part
+// table {'CHP ' part, block B element} and the part colours.
+inline constexpr float kGaugeOriginA[2][3] = {{32.0f, 24.0f, 0.0f}, {608.0f, 24.0f, 0.0f}};
+inline constexpr float kGaugeOriginB[2][3] = {{32.0f, 56.0f, 0.0f}, {608.0f, 56.0f, 0.0f}};
+inline constexpr float kGaugeKey0Target = 255.0f;
+inline constexpr int32_t kGaugeKey0Frames = 30;
+inline constexpr int32_t kGaugeBodyParts[4][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
+inline constexpr int32_t kGaugeYellow[4] = {255, 255, 0, 255};
+inline constexpr int32_t kGaugeOrange[4] = {255, 128, 0, 255};
+inline constexpr int32_t kGaugeDarkRed[4] = {128, 0, 0, 255};
+// Statics bytes of the panel's drawing switches.
+struct FlowDisplayStaticsLayout {
+  static constexpr size_t kFirstDisplaySwitch = 10;  // u8
+  static constexpr size_t kSecondDisplaySwitch = FlowStaticsLayout::kSecondDisplay;
+};

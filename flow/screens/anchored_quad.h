@@ -44,6 +44,11 @@ class AnchoredQuad {
   float y = 0.0f;
   int32_t texel[4] = {};
   uint32_t placements = 0;
+  uint32_t draws = 0;
+  uint32_t variantDraws = 0;
+
+  void Draw() { ++draws; }
+  void DrawVariant() { ++variantDraws; }
 
   void SetAlpha(int32_t alpha) { colour[3] = alpha; }
   void SetColour(const int32_t* rgba) {
