@@ -193,3 +193,6 @@ struct FlowDisplayStaticsLayout {
   static constexpr size_t kFirstDisplaySwitch = 10;  // u8
   static constexpr size_t kSecondDisplaySwitch = FlowStaticsLayout::kSecondDisplay;
 };
+
+// The scene chunk that holds the image table.
+inline constexpr uint32_t kSceneImageChunk = 90;

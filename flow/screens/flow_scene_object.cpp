@@ -16,3 +16,8 @@ void SetSceneObjectImage(uint64_t* out, FlowSceneObject* object, int32_t index, 
   GetSceneObjectImage(out, object, index);
   if (ImageIndexValid(index)) object->images[index] = value;
 }
+
+FlowScene* ConstructFlowScene(FlowScene* scene, const uint16_t*, const PachHandle* pack, uint32_t) {
+  scene->sceneData = pack;
+  return scene;
+}

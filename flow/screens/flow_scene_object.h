@@ -8,13 +8,22 @@
 
 #include "flow/screens/display_node.h"
 
-// A scene of the resource holder: a class word and the scene's data.
-struct FlowScene {
+struct PachHandle;
+
+// A scene of the resource holder: a class word and the scene's data, a
+// pack whose entries are the scene's chunks keyed by id.
+class FlowScene {
+ public:
+  virtual ~FlowScene() = default;
   uint32_t classWord = 0;
-  const void* sceneData = nullptr;
+  const PachHandle* sceneData = nullptr;
   // Frames of the animations this scene's objects play.
   int32_t animationFrames = 1;
 };
+
+// Builds the scene from the pair of 16-bit values and the pack (heap all
+// ones: the last heap).
+FlowScene* ConstructFlowScene(FlowScene* scene, const uint16_t* pair, const PachHandle* pack, uint32_t heap);
 
 class FlowSceneObject : public DisplayNode {
  public:

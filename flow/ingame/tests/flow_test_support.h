@@ -89,6 +89,7 @@ class FlowTest : public ::testing::Test {
 
   void TearDown() override {
     FlowResourceHolderGlobal = nullptr;
+    FlowListReset(&holder_);  // its slots name the test's own objects
     if (flow_ != nullptr) DeleteInGameFlowTask(flow_, 1);
     InGameFlowHolder = nullptr;
     CloseFlowListener();
