@@ -4,7 +4,9 @@ namespace {
 FeedbackController* gFeedbackTable[kFeedbackTableWords] = {};
 }
 
-FeedbackController* GetFeedbackTableWord(uint32_t n) { return n < kFeedbackTableWords ? gFeedbackTable[n] : nullptr; }
+FeedbackController* GetFeedbackTableWord(uint32_t n) {
+  return n < kFeedbackTableWords ? gFeedbackTable[n] : nullptr;
+}
 
 void SetFeedbackTableWord(uint32_t n, FeedbackController* controller) {
   if (n < kFeedbackTableWords) gFeedbackTable[n] = controller;

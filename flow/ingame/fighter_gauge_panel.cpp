@@ -11,14 +11,14 @@
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/frame_timer.h"
+#include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/gauge_layout.h"
-#include "flow/screens/flow_scene_object.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/screens/flow_scene_object.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
-#include "engine/text/text_table.h"
 #include "match/task_tags.h"
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
@@ -57,7 +57,6 @@ FighterGaugePanel::~FighterGaugePanel() {
   }
 }
 
-
 int32_t GetFighterDisplayIndex(Actor* actor) {
   return actor->IsComputerActor() != 0 ? kComputerDisplayIndex : actor->playerWord;
 }
@@ -70,7 +69,9 @@ void* PayloadOf(TaskBase* list, uint32_t tag) {
 }
 
 // A root-slot number outside the table reads its nearest entry.
-int32_t ClampIndex32(int32_t index) { return index < 0 ? 0 : (index >= kScannedRootSlots ? kScannedRootSlots - 1 : index); }
+int32_t ClampIndex32(int32_t index) {
+  return index < 0 ? 0 : (index >= kScannedRootSlots ? kScannedRootSlots - 1 : index);
+}
 
 }  // namespace
 
@@ -158,7 +159,8 @@ void StepGaugeNotice(FighterGaugePanel* panel) {
       panel->noticeFade -= step;
       if (!(kGaugeHiddenLevel < panel->noticeFade)) panel->noticeState = kNoticeIdle;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -188,8 +190,14 @@ struct ChpView {
 
 ChpView ViewOf(const void* payload) {
   const auto* chp = static_cast<const TaskCHP*>(payload);
-  return ChpView{chp->totalCurrent, chp->totalCeiling, chp->totalMaximum, chp->gauge, chp->gaugeMax, chp->exhausted,
-                 {chp->parts[0].current, chp->parts[1].current, chp->parts[2].current, chp->parts[3].current}};
+  return ChpView{
+      chp->totalCurrent,
+      chp->totalCeiling,
+      chp->totalMaximum,
+      chp->gauge,
+      chp->gaugeMax,
+      chp->exhausted,
+      {chp->parts[0].current, chp->parts[1].current, chp->parts[2].current, chp->parts[3].current}};
 }
 
 int32_t SideOf(const FighterGaugePanel* panel) { return panel->side == 1 ? 1 : 0; }
@@ -218,10 +226,12 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
   if (panel->trailState == 0 && panel->trailLastA > a) {
     panel->trailState = 1;
     SetFloatParamKey(&panel->keys, 1, kGaugeFlashStartLevel, kGaugeAlphaMaximum, kGaugeFlashSteps);
-    FloatParamInitFrom(&panel->params[1], FloatParamBlock{panel->trailLastB, panel->trailLastB, b, kGaugeTrailDuration,
-                                                          kGaugeHiddenLevel, kGaugeHiddenLevel});
-    FloatParamInitFrom(&panel->params[0], FloatParamBlock{panel->trailLastA, panel->trailLastA, a, kGaugeTrailDuration,
-                                                          kGaugeHiddenLevel, kGaugeHiddenLevel});
+    FloatParamInitFrom(&panel->params[1],
+                       FloatParamBlock{panel->trailLastB, panel->trailLastB, b, kGaugeTrailDuration,
+                                       kGaugeHiddenLevel, kGaugeHiddenLevel});
+    FloatParamInitFrom(&panel->params[0],
+                       FloatParamBlock{panel->trailLastA, panel->trailLastA, a, kGaugeTrailDuration,
+                                       kGaugeHiddenLevel, kGaugeHiddenLevel});
     uint8_t flags = 0;
     if (chp.parts[1] > kGaugePartThreshold) flags |= 1;
     if (chp.parts[0] > kGaugePartThreshold) flags |= 2;
@@ -254,8 +264,8 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
   if (ScreenTextItem* number = panel->extraText) {
     const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
     PlaceTextObject(number, origin, kGaugeDefaultScale, record, panel->numberText);
-    number->alphaWord =
-        IntegerOf(static_cast<float>(record.baseAlpha) * (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
+    number->alphaWord = IntegerOf(static_cast<float>(record.baseAlpha) *
+                                  (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
   }
 }
 
@@ -276,7 +286,8 @@ void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) 
   PlaceScreenElement(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
   const int32_t k = GetFloatParamKeyInt(&panel->keys, 0);
   if (ScreenTextItem* text = panel->textObjects[3]) {
-    text->alphaWord = IntegerOf(kGaugeAlphaScale * static_cast<float>(k) * static_cast<float>(filled.colour[3]));
+    text->alphaWord =
+        IntegerOf(kGaugeAlphaScale * static_cast<float>(k) * static_cast<float>(filled.colour[3]));
   }
 }
 
@@ -307,8 +318,8 @@ void CopyLine(char* buffer, size_t room, const char* begin, size_t length) {
   buffer[n] = '\0';
 }
 
-void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const ScreenOrigin& origin, const ScreenTextRecord& record,
-              const char* text, int32_t alpha) {
+void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const ScreenOrigin& origin,
+              const ScreenTextRecord& record, const char* text, int32_t alpha) {
   if (item == nullptr) return;
   PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
   item->alphaWord = alpha;
@@ -354,7 +365,8 @@ void StepGaugeBanner(FighterGaugePanel* panel) {
       panel->bannerLevel -= step;
       if (panel->bannerLevel <= kGaugeHiddenLevel) panel->bannerState = 0;
       break;
-    default: return;
+    default:
+      return;
   }
   if (panel->banner != nullptr) panel->banner->Update();
 }
@@ -417,7 +429,8 @@ void StepGaugePopup(FighterGaugePanel* panel) {
         panel->popupScale = kGaugeFullLevel;
         panel->popupState = 2;
       }
-      panel->popupVisibility = std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
+      panel->popupVisibility =
+          std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
       break;
     case 2:
       --panel->popupTimer;
@@ -431,9 +444,11 @@ void StepGaugePopup(FighterGaugePanel* panel) {
         panel->popupScale = kGaugePopupStartScale;
         panel->popupState = 0;
       }
-      panel->popupVisibility = std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
+      panel->popupVisibility =
+          std::fma(-(panel->popupScale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel);
       break;
-    default: break;
+    default:
+      break;
   }
   if (panel->popupVisibility < kGaugeHiddenLevel) panel->popupVisibility = kGaugeHiddenLevel;
   const uint32_t code = panel->popupCode & 1;
@@ -445,10 +460,12 @@ void StepGaugePopup(FighterGaugePanel* panel) {
 
 void StartGaugePanelIntro(FighterGaugePanel* panel) {
   if (panel->startGuard == 1) return;
-  FloatParamInitFrom(&panel->slide, FloatParamBlock{kGaugeSlideStart, kGaugeSlideStart, kGaugeHiddenLevel,
-                                                    kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
-  FloatParamInitFrom(&panel->fade, FloatParamBlock{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
-                                                   kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+  FloatParamInitFrom(&panel->slide,
+                     FloatParamBlock{kGaugeSlideStart, kGaugeSlideStart, kGaugeHiddenLevel,
+                                     kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
+  FloatParamInitFrom(&panel->fade,
+                     FloatParamBlock{kGaugeHiddenLevel, kGaugeHiddenLevel, kGaugeAlphaMaximum,
+                                     kGaugeIntroDuration, kGaugeHiddenLevel, kGaugeHiddenLevel});
   panel->startGuard = 1;
 }
 
@@ -456,12 +473,14 @@ uint32_t PanelDisplaySuspendWord = 0;
 
 ScreenOrigin GetGaugeOriginA(int32_t side) {
   const int32_t s = side == 1 ? 1 : 0;
-  return ScreenOrigin{kGaugeOriginA[s][0], kGaugeOriginA[s][1], {std::bit_cast<uint32_t>(kGaugeOriginA[s][2]), 0}};
+  return ScreenOrigin{
+      kGaugeOriginA[s][0], kGaugeOriginA[s][1], {std::bit_cast<uint32_t>(kGaugeOriginA[s][2]), 0}};
 }
 
 ScreenOrigin GetGaugeOriginB(int32_t side) {
   const int32_t s = side == 1 ? 1 : 0;
-  return ScreenOrigin{kGaugeOriginB[s][0], kGaugeOriginB[s][1], {std::bit_cast<uint32_t>(kGaugeOriginB[s][2]), 0}};
+  return ScreenOrigin{
+      kGaugeOriginB[s][0], kGaugeOriginB[s][1], {std::bit_cast<uint32_t>(kGaugeOriginB[s][2]), 0}};
 }
 
 namespace {
@@ -561,12 +580,22 @@ void ColourBodyParts(FighterGaugePanel* panel) {
       element.SetColour(flash);
       continue;
     }
-    const int32_t level = panel->chp != nullptr ? ChpPartGrade(static_cast<const TaskCHP*>(panel->chp), kGaugeBodyParts[k][0]) : 0;
+    const int32_t level = panel->chp != nullptr
+                              ? ChpPartGrade(static_cast<const TaskCHP*>(panel->chp), kGaugeBodyParts[k][0])
+                              : 0;
     switch (level) {
-      case 3: element.SetColour(kGaugeDarkRed); break;
-      case 2: element.SetColour(kGaugeOrange); break;
-      case 1: element.SetColour(kGaugeYellow); break;
-      default: element.SetAlpha(0); break;
+      case 3:
+        element.SetColour(kGaugeDarkRed);
+        break;
+      case 2:
+        element.SetColour(kGaugeOrange);
+        break;
+      case 1:
+        element.SetColour(kGaugeYellow);
+        break;
+      default:
+        element.SetAlpha(0);
+        break;
     }
   }
 }
@@ -627,10 +656,16 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
   const float distance = kGaugeNoticeSlide[side];
   const float left = kGaugeFullLevel - panel->noticeFade;
   switch (panel->noticeState) {
-    case kNoticeFadingIn: origin.x = std::fma(-left, distance, origin.x); break;
-    case kNoticeFadingOut: origin.x = std::fma(left, distance, origin.x); break;
-    case kNoticeShown: break;
-    default: return;
+    case kNoticeFadingIn:
+      origin.x = std::fma(-left, distance, origin.x);
+      break;
+    case kNoticeFadingOut:
+      origin.x = std::fma(left, distance, origin.x);
+      break;
+    case kNoticeShown:
+      break;
+    default:
+      return;
   }
   for (int k = 0; k < 6; ++k) {
     ScreenTextItem* item = panel->textObjects[6 + k];

@@ -56,8 +56,8 @@ FlowAnnouncer::~FlowAnnouncer() {
   }
 }
 
-void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* style, int32_t state, int32_t followUp,
-                     int32_t sceneIndex, int32_t swapA, int32_t swapB) {
+void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* style, int32_t state,
+                     int32_t followUp, int32_t sceneIndex, int32_t swapA, int32_t swapB) {
   // Without its entries the announcer has nowhere to keep one.
   if (announcer->entries == nullptr) return;
   if (announcer->capacity == 1) {
@@ -284,9 +284,12 @@ uint32_t RequestStatusBanner(int32_t mode) {
     case 3:
       if (argument < 0) return 1;
       break;
-    case 4: break;
-    case 6: return InGameFlowHolder == nullptr ? 1 : 0;
-    default: return 1;
+    case 4:
+      break;
+    case 6:
+      return InGameFlowHolder == nullptr ? 1 : 0;
+    default:
+      return 1;
   }
   if (IsStatusBannerBusy(banner) != 0) return 0;
   if (banner->currentKind == mode) return 1;
@@ -297,9 +300,13 @@ uint32_t RequestStatusBanner(int32_t mode) {
 uint32_t RequestStatusBannerForGameMode() {
   switch (GetGameStatics()->U32(FlowBannerStaticsLayout::kModeWord)) {
     case 1:
-    case 2: return RequestStatusBanner(1);
-    case 3: return RequestStatusBanner(3);
-    case 6: return RequestStatusBanner(6);
-    default: return 1;
+    case 2:
+      return RequestStatusBanner(1);
+    case 3:
+      return RequestStatusBanner(3);
+    case 6:
+      return RequestStatusBanner(6);
+    default:
+      return 1;
   }
 }

@@ -34,8 +34,8 @@ class FlowAnnouncer {
   uint32_t hidden = 0;
 };
 
-void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* style, int32_t state, int32_t followUp,
-                     int32_t sceneIndex, int32_t swapA, int32_t swapB);
+void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* style, int32_t state,
+                     int32_t followUp, int32_t sceneIndex, int32_t swapA, int32_t swapB);
 void UpdateAnnouncer(FlowAnnouncer* announcer);
 void DrawAnnouncer(FlowAnnouncer* announcer);
 void ClearAnnouncer(FlowAnnouncer* announcer);

@@ -74,16 +74,16 @@ inline constexpr float kTwoDScaleBConstant = 1.0f;
 // Where the flow reads the game statics (byte offsets of the 688-byte
 // block).
 struct FlowStaticsLayout {
-  static constexpr size_t kFightLengthByte = 0;   // u8, 0 = 10
-  static constexpr size_t kRoundCountByte = 1;    // u8
-  static constexpr size_t kDetailSwitch = 2;      // u8
-  static constexpr size_t kSecondDisplay = 3;     // u8
+  static constexpr size_t kFightLengthByte = 0;     // u8, 0 = 10
+  static constexpr size_t kRoundCountByte = 1;      // u8
+  static constexpr size_t kDetailSwitch = 2;        // u8
+  static constexpr size_t kSecondDisplay = 3;       // u8
   static constexpr size_t kParticipantOptions = 4;  // 6 x u8
-  static constexpr size_t kPauseBlockWord = 12;   // u32
-  static constexpr size_t kWinnerSide = 16;       // u8
-  static constexpr size_t kWinReward = 20;        // s32
-  static constexpr size_t kLossReward = 24;       // s32
-  static constexpr size_t kSequenceWord = 680;    // u32
+  static constexpr size_t kPauseBlockWord = 12;     // u32
+  static constexpr size_t kWinnerSide = 16;         // u8
+  static constexpr size_t kWinReward = 20;          // s32
+  static constexpr size_t kLossReward = 24;         // s32
+  static constexpr size_t kSequenceWord = 680;      // u32
   static constexpr size_t kNextSequenceCode = 684;  // u32
 };
 
@@ -128,10 +128,10 @@ inline constexpr float kBannerTintLevel = 1.0f;
 
 // Where the status-banner requests read the game statics.
 struct FlowBannerStaticsLayout {
-  static constexpr size_t kModeWord = 76;           // u32, the statics' mode word
-  static constexpr size_t kSuppressFlag = 28;       // u8
-  static constexpr size_t kSuppressedArgument = 29; // s8
-  static constexpr size_t kBannerArgument = 30;     // s8
+  static constexpr size_t kModeWord = 76;            // u32, the statics' mode word
+  static constexpr size_t kSuppressFlag = 28;        // u8
+  static constexpr size_t kSuppressedArgument = 29;  // s8
+  static constexpr size_t kBannerArgument = 30;      // s8
 };
 
 // 2D element colours: components 0..255 become factors 0..1.

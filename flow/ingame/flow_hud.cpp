@@ -45,7 +45,8 @@ void InGameFlowTask::InGameFlowStep() {
 
 void InGameFlowTask::DrawInGameFlowHud() {
   const GameStatics* statics = GetGameStatics();
-  if (statics->U32(FlowStaticsLayout::kSequenceWord) == kSequenceWordNoHud && GameModeWord == kFlowModeReplay) return;
+  if (statics->U32(FlowStaticsLayout::kSequenceWord) == kSequenceWordNoHud && GameModeWord == kFlowModeReplay)
+    return;
   if (statics->U8(FlowStaticsLayout::kDetailSwitch) != 0) {
     if (announcer != nullptr) DrawAnnouncer(announcer);
     if (statusBanner != nullptr) DrawStatusBanner(statusBanner);
@@ -58,8 +59,7 @@ void UpdateTimerDisplay(InGameFlowTask* flow) {
   uint32_t length = GetGameStatics()->U8(FlowStaticsLayout::kFightLengthByte);
   if (length == 0) length = kDefaultFightLength;
   const uint32_t rate = FrameTimer.displayRate;
-  const int32_t remaining =
-      static_cast<int32_t>((length * rate + 1) * 60u - MatchClockFrames);
+  const int32_t remaining = static_cast<int32_t>((length * rate + 1) * 60u - MatchClockFrames);
   const uint32_t left = remaining > 0 ? static_cast<uint32_t>(remaining) : 0;
   SetTimerDisplayValue(flow->timerDisplay, rate != 0 ? left / rate : 0);
 }

@@ -1,7 +1,7 @@
 // The controller watch and the pause menu of the in-game flow.
 #include "engine/core/task_list.h"
-#include "engine/indexed_registry.h"
 #include "engine/foundation/button_state.h"
+#include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/pause_menu_controller.h"
@@ -131,8 +131,8 @@ uint32_t InGameFlowTask::QueryPadPause(FeedbackController* controller, int32_t) 
 }
 
 void CheckPauseButton(InGameFlowTask* flow) {
-  if (FlowNextSequenceCode() == kSequenceSuspend || GameModeWord == kFlowModeReplay || PauseAllowedWord == 0 ||
-      MatchHoldWord != 0 || PauseBlocked() != 0) {
+  if (FlowNextSequenceCode() == kSequenceSuspend || GameModeWord == kFlowModeReplay ||
+      PauseAllowedWord == 0 || MatchHoldWord != 0 || PauseBlocked() != 0) {
     return;
   }
   for (uint32_t i = 0; i < flow->actorCount && i < 2; ++i) {
@@ -187,7 +187,8 @@ uint32_t OpenFlowOverlay(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int
   return 1;
 }
 
-void OpenPauseMenu(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex, int32_t reference) {
+void OpenPauseMenu(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex,
+                   int32_t reference) {
   const int32_t all = static_cast<int32_t>(AllFlowActorsAutomatic(flow));
   OpenMenuFor(flow, c, groupFlag, localIndex, all, reference);
   flow->stateCode = kFlowPause;
@@ -222,7 +223,8 @@ void StepPauseMenu(InGameFlowTask* flow) {
       flow->stateCode = kFlowQuit;
       PauseExitWord = 0;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
@@ -108,7 +107,8 @@ void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle*
   FlowScene* scene = NewHeapObject<FlowScene>();
   const uint16_t pair[2] = {0, 0};
   holder->scenes[index] =
-      scene != nullptr ? ConstructFlowScene(scene, pair, pack, static_cast<uint32_t>(ScreenHeapIndex())) : nullptr;
+      scene != nullptr ? ConstructFlowScene(scene, pair, pack, static_cast<uint32_t>(ScreenHeapIndex()))
+                       : nullptr;
 }
 
 void LinkInGameFlowTask(FlowResourceHolder* holder) {
@@ -137,7 +137,8 @@ uint64_t CopySceneImageEntry(FlowResourceHolder* holder, int32_t i, int32_t n) {
   // Only entries inside the chunk are read.
   if (table == nullptr || n < 0 || (static_cast<uint64_t>(n) + 1) * 8 > size) return 0;
   uint64_t value = 0;
-  for (int b = 7; b >= 0; --b) value = (value << 8) | table[static_cast<size_t>(n) * 8 + static_cast<size_t>(b)];
+  for (int b = 7; b >= 0; --b)
+    value = (value << 8) | table[static_cast<size_t>(n) * 8 + static_cast<size_t>(b)];
   return value;
 }
 

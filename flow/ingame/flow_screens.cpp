@@ -1,9 +1,9 @@
 // Screen switching: the end-of-match screens of states 2 to 5, the side
 // screen and the node screen.
 #include "engine/core/heap_indices.h"
+#include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
-#include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
@@ -130,7 +130,8 @@ void InGameFlowTask::StepState5() {
       stateCode = kFlowFinished;
       resultWords[2] = 3;
       break;
-    default: break;  // asked again next frame
+    default:
+      break;  // asked again next frame
   }
 }
 

@@ -127,7 +127,9 @@ void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value) {
   if (flow->childScreen != nullptr) flow->childScreen->enabled = value;
 }
 
-void InGameFlowNotifyA(InGameFlowTask* flow) { EngineLog().debug("In-game flow {}: hold notice", static_cast<void*>(flow)); }
+void InGameFlowNotifyA(InGameFlowTask* flow) {
+  EngineLog().debug("In-game flow {}: hold notice", static_cast<void*>(flow));
+}
 
 void InGameFlowNotifyB(InGameFlowTask* flow) {
   EngineLog().debug("In-game flow {}: set-up restart notice", static_cast<void*>(flow));
@@ -178,11 +180,21 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
       CheckControllerLoss(flow);
       PumpFlowNotifications(flow);
       break;
-    case kFlowReserved: flow->StepState1(); break;
-    case kFlowWinner: flow->StepState2(); break;
-    case kFlowJudging: flow->StepState3(); break;
-    case kFlowInterim: flow->StepState4(); break;
-    case kFlowResults: flow->StepState5(); break;
+    case kFlowReserved:
+      flow->StepState1();
+      break;
+    case kFlowWinner:
+      flow->StepState2();
+      break;
+    case kFlowJudging:
+      flow->StepState3();
+      break;
+    case kFlowInterim:
+      flow->StepState4();
+      break;
+    case kFlowResults:
+      flow->StepState5();
+      break;
     case kFlowPause:
       if (localOnly != 0) flow->CheckPanelsMatchActors();
       StepPauseMenu(flow);
@@ -194,7 +206,8 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
       StepInterruptOverlay(flow);
       CheckControllerLoss(flow);
       break;
-    default: break;
+    default:
+      break;
   }
   if (FlowNextSequenceCode() != kSequenceSuspend && GameModeWord != kFlowModeReplay &&
       GameModeWord != kFlowModeOnline && flow->stateCode == kFlowFight) {
@@ -223,17 +236,32 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   RenderContextOp2(ri, 1);
   RenderContextOp4(ri, 0);
   switch (static_cast<uint32_t>(flow->stateCode)) {
-    case kFlowFight: flow->DrawInGameFlowHud(); break;
-    case kFlowReserved: flow->DrawState1(); break;
-    case kFlowWinner: flow->DrawState2(); break;
-    case kFlowJudging: flow->DrawState3(); break;
-    case kFlowInterim: flow->DrawState4(); break;
-    case kFlowResults: flow->DrawState5(); break;
+    case kFlowFight:
+      flow->DrawInGameFlowHud();
+      break;
+    case kFlowReserved:
+      flow->DrawState1();
+      break;
+    case kFlowWinner:
+      flow->DrawState2();
+      break;
+    case kFlowJudging:
+      flow->DrawState3();
+      break;
+    case kFlowInterim:
+      flow->DrawState4();
+      break;
+    case kFlowResults:
+      flow->DrawState5();
+      break;
     case kFlowPause:
       if (GameModeWord != kFlowModeOnline && flow->pauseMenu != nullptr) flow->pauseMenu->Draw();
       break;
-    case kFlowOverlay: DrawInterruptOverlay(flow); break;
-    default: break;
+    case kFlowOverlay:
+      DrawInterruptOverlay(flow);
+      break;
+    default:
+      break;
   }
   RenderContextOp2(ri, savedBlendEnable);
   RenderContextOp4(ri, savedBlendMode);

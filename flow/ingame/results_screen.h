@@ -7,7 +7,8 @@
 
 class ResultsScreen {
  public:
-  ResultsScreen(uint32_t heapCategory, uint32_t actorIndex) : heapCategory(heapCategory), actorIndex(actorIndex) {}
+  ResultsScreen(uint32_t heapCategory, uint32_t actorIndex)
+      : heapCategory(heapCategory), actorIndex(actorIndex) {}
   virtual ~ResultsScreen() = default;
   virtual void Update() { ++updates; }
   virtual void Draw() { ++draws; }

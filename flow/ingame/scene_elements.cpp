@@ -9,7 +9,8 @@ namespace {
 
 Scene2DElement* ElementAt(Scene2DTables* object, int32_t element) {
   // Only elements the scene has are written.
-  if (object == nullptr || object->elementTable == nullptr || element < 0 || element >= object->elementCount) {
+  if (object == nullptr || object->elementTable == nullptr || element < 0 ||
+      element >= object->elementCount) {
     return nullptr;
   }
   return &object->elementTable[element];

@@ -7,7 +7,8 @@
 
 class FighterChoiceScreen {
  public:
-  explicit FighterChoiceScreen(uint32_t heapCategory, uint32_t argument = 0) : heapCategory(heapCategory), argument(argument) {}
+  explicit FighterChoiceScreen(uint32_t heapCategory, uint32_t argument = 0)
+      : heapCategory(heapCategory), argument(argument) {}
   virtual ~FighterChoiceScreen() = default;
   virtual void Update() { ++updates; }
   virtual void Draw() { ++draws; }

@@ -2,7 +2,9 @@
 
 #include "engine/core/heap_object.h"
 
-FlowSceneObject* CreateFlowSceneObject(FlowScene* scene, int32_t id) { return NewHeapObject<FlowSceneObject>(scene, id); }
+FlowSceneObject* CreateFlowSceneObject(FlowScene* scene, int32_t id) {
+  return NewHeapObject<FlowSceneObject>(scene, id);
+}
 
 namespace {
 bool ImageIndexValid(int32_t index) { return index >= 0 && index < 4; }

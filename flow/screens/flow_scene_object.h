@@ -27,7 +27,8 @@ FlowScene* ConstructFlowScene(FlowScene* scene, const uint16_t* pair, const Pach
 
 class FlowSceneObject : public DisplayNode {
  public:
-  FlowSceneObject(FlowScene* scene, int32_t id) : scene(scene), id(id), lengthFrames(scene->animationFrames) {}
+  FlowSceneObject(FlowScene* scene, int32_t id)
+      : scene(scene), id(id), lengthFrames(scene->animationFrames) {}
   // Starts the animation of the state.
   virtual void SetSceneState(uint16_t state) {
     sceneState = state;

@@ -7,7 +7,8 @@
 
 class JudgingScreen {
  public:
-  explicit JudgingScreen(uint32_t heapCategory, uint32_t argument = 0) : heapCategory(heapCategory), argument(argument) {}
+  explicit JudgingScreen(uint32_t heapCategory, uint32_t argument = 0)
+      : heapCategory(heapCategory), argument(argument) {}
   virtual ~JudgingScreen() = default;
   virtual void Update() { ++updates; }
   virtual void Draw() { ++draws; }

@@ -7,7 +7,8 @@
 
 class MatchStatsScreen {
  public:
-  explicit MatchStatsScreen(uint32_t heapCategory, uint32_t argument = 0) : heapCategory(heapCategory), argument(argument) {}
+  explicit MatchStatsScreen(uint32_t heapCategory, uint32_t argument = 0)
+      : heapCategory(heapCategory), argument(argument) {}
   virtual ~MatchStatsScreen() = default;
   virtual void Update() { ++updates; }
   virtual void Draw() { ++draws; }

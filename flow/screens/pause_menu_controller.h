@@ -19,7 +19,8 @@ class PauseMenuController {
 
   // Opens the menu for a controller: owner code, the flow words A and B,
   // the all-rows flag, the flow word C.
-  void OpenPauseMenu(int32_t ownerCode, int32_t flowWordA, int32_t flowWordB, int32_t allRows, int32_t flowWordC) {
+  void OpenPauseMenu(int32_t ownerCode, int32_t flowWordA, int32_t flowWordB, int32_t allRows,
+                     int32_t flowWordC) {
     ++opens;
     lastOwnerCode = ownerCode;
     lastWordA = flowWordA;

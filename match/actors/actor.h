@@ -98,13 +98,13 @@ class Actor : public Character {
   uint8_t resultByte = 0;               // the actor's match result, read into the result block
 
   // Read by the in-game flow (its actor list, pause and fighter panels).
-  int32_t controllerWord = 0;              // the controller index a player plays the actor with
-  uint32_t sideWord = 0;                   // lowest bit: the panel side when the role code is 2
-  int32_t hudSideIndex = -1;               // 0 or 1: the fighter panel of the actor
+  int32_t controllerWord = 0;                   // the controller index a player plays the actor with
+  uint32_t sideWord = 0;                        // lowest bit: the panel side when the role code is 2
+  int32_t hudSideIndex = -1;                    // 0 or 1: the fighter panel of the actor
   FighterRecordHolder* recordHolder = nullptr;  // its current record (0 = none)
-  int32_t rootSlotIndex = -1;              // entry of the game root's slot table
-  int32_t playerWord = 0;                  // the player the actor belongs to
-  uint32_t computerControlled = 0;         // what IsComputerActor answers
+  int32_t rootSlotIndex = -1;                   // entry of the game root's slot table
+  int32_t playerWord = 0;                       // the player the actor belongs to
+  uint32_t computerControlled = 0;              // what IsComputerActor answers
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte

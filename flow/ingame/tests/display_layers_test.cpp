@@ -54,7 +54,7 @@ TEST(DisplayLayers, MasksSelectLayersAndFlags) {
     LayerMask mask;
     bool visited;
   };
-  const Case cases[] = {{2, 22, true}, {2, 30, true}, {2, 16, false}, {2, 18, false}, {0, 16, false},
+  const Case cases[] = {{2, 22, true},  {2, 30, true},  {2, 16, false}, {2, 18, false}, {0, 16, false},
                         {0, 18, false}, {0, 22, false}, {0, 30, false}, {4, 16, true},  {1, 18, true}};
   for (const Case& c : cases) {
     DisplayNode root;

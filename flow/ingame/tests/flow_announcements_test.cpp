@@ -140,14 +140,19 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
   struct Case {
     void (*call)(int32_t);
     int32_t n;
-    int32_t state;  // -1: nothing announced
+    int32_t state;    // -1: nothing announced
     uint32_t facade;  // 0: none
   };
-  const Case cases[] = {{AnnounceCount, 0, -1, 0},          {AnnounceCount, 21, -1, 0},
-                        {AnnounceCount, 1, 0, 60149},       {AnnounceCount, 20, 19, 60168},
-                        {AnnounceCountAfter, 1, 20, 0},     {AnnounceCountAfter, 19, 38, 0},
-                        {AnnounceCountAfter, 20, -1, 0},    {AnnounceCountMilestone, 15, -1, 0},
-                        {AnnounceCountMilestone, 5, 64, 60153}, {AnnounceCountMilestone, 20, 79, 60168}};
+  const Case cases[] = {{AnnounceCount, 0, -1, 0},
+                        {AnnounceCount, 21, -1, 0},
+                        {AnnounceCount, 1, 0, 60149},
+                        {AnnounceCount, 20, 19, 60168},
+                        {AnnounceCountAfter, 1, 20, 0},
+                        {AnnounceCountAfter, 19, 38, 0},
+                        {AnnounceCountAfter, 20, -1, 0},
+                        {AnnounceCountMilestone, 15, -1, 0},
+                        {AnnounceCountMilestone, 5, 64, 60153},
+                        {AnnounceCountMilestone, 20, 79, 60168}};
   for (const Case& c : cases) {
     ClearAnnouncer(Announcer());
     facade_.codes.clear();
@@ -159,7 +164,8 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
       EXPECT_EQ(Shown()->id, kAnnounceCountKey);
       EXPECT_EQ(Shown()->sceneState, c.state) << c.n;
     }
-    EXPECT_EQ(facade_.codes, c.facade != 0 ? std::vector<uint32_t>{c.facade} : std::vector<uint32_t>{}) << c.n;
+    EXPECT_EQ(facade_.codes, c.facade != 0 ? std::vector<uint32_t>{c.facade} : std::vector<uint32_t>{})
+        << c.n;
   }
   // Without the flow the facade ids still go out.
   holder_.inGameFlow = nullptr;
@@ -293,7 +299,8 @@ TEST_F(FlowAnnouncements, StatusBannerRequests) {
 }
 
 TEST_F(FlowAnnouncements, HolderResetAndLookups) {
-  DisplaySet set{{reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}};
+  DisplaySet set{
+      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}};
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), nullptr);
   holder_.displaySets[1] = &set;
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), reinterpret_cast<void*>(0x20));

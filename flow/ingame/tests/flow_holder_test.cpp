@@ -48,15 +48,15 @@ TEST_F(FlowHolder, LoadsTheSceneAndDisplaySetsOfThePackSet) {
   ASSERT_NE(holder->mainPacks[0], nullptr);
   ASSERT_NE(holder->scenes[0], nullptr);
   EXPECT_EQ(CopySceneImageEntry(holder, 0, 1), 0x2222u);
-  EXPECT_EQ(CopySceneImageEntry(holder, 0, 3), 0u);   // past the table
+  EXPECT_EQ(CopySceneImageEntry(holder, 0, 3), 0u);  // past the table
   EXPECT_EQ(CopySceneImageEntry(holder, 0, -1), 0u);
-  EXPECT_EQ(CopySceneImageEntry(holder, 1, 0), 0u);   // empty scene
+  EXPECT_EQ(CopySceneImageEntry(holder, 1, 0), 0u);  // empty scene
   for (int i = 0; i < 3; ++i) {
     ASSERT_NE(holder->displaySets[i], nullptr) << i;
     const auto* entry = static_cast<const uint8_t*>(GetDisplaySetEntry(holder, i));
     ASSERT_NE(entry, nullptr) << i;
-    const std::vector<uint8_t> expected = fixtures::FlowStyleEntry(static_cast<uint16_t>(i + 1),
-                                                                  static_cast<uint16_t>(10 * i));
+    const std::vector<uint8_t> expected =
+        fixtures::FlowStyleEntry(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(10 * i));
     EXPECT_EQ(std::vector<uint8_t>(entry, entry + expected.size()), expected) << i;
     EXPECT_EQ(HeapIndexOfBlock(holder->displaySets[i]), static_cast<uint32_t>(ScreenHeapIndex()));
   }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
-#include "engine/core/heap_indices.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/frame_timer.h"
@@ -21,8 +21,8 @@
 #include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
-#include "flow/screens/flow_scene_object.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/screens/flow_scene_object.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"

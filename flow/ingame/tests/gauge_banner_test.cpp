@@ -151,8 +151,9 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
   EXPECT_EQ(panel_->popupScale, kGaugePopupStartScale);
   StepGaugePopup(panel_.get());
   const float scale = kGaugePopupStartScale - kGaugePopupZoomIn;
-  EXPECT_FLOAT_EQ(panel_->popupVisibility, std::max(kGaugeHiddenLevel, std::fma(-(scale - kGaugeFullLevel),
-                                                                                  kGaugePopupSlope, kGaugeFullLevel)));
+  EXPECT_FLOAT_EQ(
+      panel_->popupVisibility,
+      std::max(kGaugeHiddenLevel, std::fma(-(scale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel)));
   EXPECT_FLOAT_EQ(panel_->blockC[1].width, kGaugeLayoutTable.popup[0][1].width);
   EXPECT_EQ(panel_->blockC[0].placements, 0u);
   while (panel_->popupState == 1) StepGaugePopup(panel_.get());

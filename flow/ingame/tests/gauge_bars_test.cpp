@@ -111,7 +111,8 @@ TEST_F(GaugeBars, TheFrontBarTurnsRedAtTheLowThresholdOnly) {
     float value;
     bool red;
   };
-  const Case cases[] = {{100.0f * kGaugeLowThreshold, true}, {100.0f * kGaugeLowThreshold + 1.0f, false}, {0.0f, true}};
+  const Case cases[] = {
+      {100.0f * kGaugeLowThreshold, true}, {100.0f * kGaugeLowThreshold + 1.0f, false}, {0.0f, true}};
   for (const Case& c : cases) {
     chp_->totalCurrent = c.value;
     panel_->trailLastA = c.value;  // no trail
@@ -145,8 +146,9 @@ TEST_F(GaugeBars, SecondaryGaugeShowsTheFilledBarOnlyWhenAlternate) {
   SetFloatParamKey(&panel_->keys, 0, kGaugeAlphaMaximum, kGaugeAlphaMaximum, 1);
   UpdateSecondaryGauge(panel_.get(), origin_);
   EXPECT_FLOAT_EQ(panel_->blockA[5].width, kGaugeSecondaryBarLength * 0.5f);
-  EXPECT_EQ(panel_->textObjects[3]->alphaWord,
-            static_cast<int32_t>(kGaugeAlphaScale * kGaugeAlphaMaximum * kGaugeLayoutTable.blockA[0][5].colour[3]));
+  EXPECT_EQ(
+      panel_->textObjects[3]->alphaWord,
+      static_cast<int32_t>(kGaugeAlphaScale * kGaugeAlphaMaximum * kGaugeLayoutTable.blockA[0][5].colour[3]));
 }
 
 TEST_F(GaugeBars, TheFadeScalesTheAlphas) {

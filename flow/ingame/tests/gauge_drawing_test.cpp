@@ -91,8 +91,8 @@ TEST_F(GaugeDrawing, NoticeTextsAreNeverUsedAsFreeFormats) {
     const char* format;
     const char* shown;
   };
-  const Case cases[] = {{"Plain", "Plain"},          {"%d%%", "3%"},      {"%s crash", "%s crash"},
-                        {"%d and %d", "%d and %d"},  {"%5d", "    3"},    {"%n", "%n"}};
+  const Case cases[] = {{"Plain", "Plain"},         {"%d%%", "3%"},   {"%s crash", "%s crash"},
+                        {"%d and %d", "%d and %d"}, {"%5d", "    3"}, {"%n", "%n"}};
   for (const Case& c : cases) {
     texts_.texts[50] = c.format;
     panel_->noticeKey = 50;
@@ -123,7 +123,10 @@ TEST_F(GaugeDrawing, BodyPartsTakeTheirLevelColourOrFlashRed) {
   for (int k = 0; k < 4; ++k) {
     const int32_t level = ChpPartGrade(chp_.get(), kGaugeBodyParts[k][0]);
     const AnchoredQuad& element = panel_->blockB[kGaugeBodyParts[k][1]];
-    const int32_t* expected = level == 3 ? kGaugeDarkRed : level == 2 ? kGaugeOrange : level == 1 ? kGaugeYellow : nullptr;
+    const int32_t* expected = level == 3   ? kGaugeDarkRed
+                              : level == 2 ? kGaugeOrange
+                              : level == 1 ? kGaugeYellow
+                                           : nullptr;
     if (expected != nullptr) {
       EXPECT_EQ(element.colour[0], expected[0]) << k;
       EXPECT_EQ(element.colour[1], expected[1]) << k;

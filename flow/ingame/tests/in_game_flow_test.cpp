@@ -3,9 +3,9 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
-#include "flow/screens/flow_scene_object.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "flow/screens/flow_scene_object.h"
 #include "flow/screens/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 
@@ -52,7 +52,7 @@ TEST_F(InGameFlow, TheGameModeAndPauseLockGateTheWholeUpdate) {
     uint32_t hold;
     bool runs;
   };
-  const Case cases[] = {{1, 0, true}, {5, 0, true},  {6, 0, true},  {6, 1, false}, {1, 1, true},
+  const Case cases[] = {{1, 0, true},  {5, 0, true},  {6, 0, true},  {6, 1, false}, {1, 1, true},
                         {0, 0, false}, {2, 0, false}, {7, 0, false}, {5, 1, true}};
   for (const Case& c : cases) {
     GameModeWord = c.mode;
@@ -129,9 +129,9 @@ TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
     uint32_t clock;
     uint32_t value;
   };
-  const Case cases[] = {{0, 60, 0, 601},      {0, 60, 59, 600},     {0, 60, 60, 600},    {0, 60, 36059, 0},
-                        {0, 60, 36060, 0},    {0, 60, 99999, 0},    {3, 50, 0, 181},     {0, 0, 0, 0},
-                        {0, 25, 25, 601},      {0, 25, 85, 599}};
+  const Case cases[] = {{0, 60, 0, 601},   {0, 60, 59, 600},  {0, 60, 60, 600}, {0, 60, 36059, 0},
+                        {0, 60, 36060, 0}, {0, 60, 99999, 0}, {3, 50, 0, 181},  {0, 0, 0, 0},
+                        {0, 25, 25, 601},  {0, 25, 85, 599}};
   for (const Case& c : cases) {
     GetGameStatics()->SetU8(FlowStaticsLayout::kFightLengthByte, c.length);
     FrameTimer.displayRate = c.rate;
