@@ -173,6 +173,11 @@ int32_t IntegerOf(float value) {
   return static_cast<int32_t>(value);
 }
 
+// The 'CHP ' payload is the condition task itself.
+const TaskCHP* ChpOf(const FighterGaugePanel* panel) {
+  return static_cast<const TaskCHP*>(static_cast<const TaskBase*>(panel->chp));
+}
+
 // A maximum that is not above 0 gives an empty bar.
 float Fill(float value, float maximum) { return maximum > 0.0f ? value / maximum : 0.0f; }
 
@@ -189,7 +194,7 @@ struct ChpView {
 };
 
 ChpView ViewOf(const void* payload) {
-  const auto* chp = static_cast<const TaskCHP*>(payload);
+  const auto* chp = static_cast<const TaskCHP*>(static_cast<const TaskBase*>(payload));
   return ChpView{
       chp->totalCurrent,
       chp->totalCeiling,
@@ -580,9 +585,7 @@ void ColourBodyParts(FighterGaugePanel* panel) {
       element.SetColour(flash);
       continue;
     }
-    const int32_t level = panel->chp != nullptr
-                              ? ChpPartGrade(static_cast<const TaskCHP*>(panel->chp), kGaugeBodyParts[k][0])
-                              : 0;
+    const int32_t level = panel->chp != nullptr ? ChpPartGrade(ChpOf(panel), kGaugeBodyParts[k][0]) : 0;
     switch (level) {
       case 3:
         element.SetColour(kGaugeDarkRed);
@@ -625,7 +628,7 @@ void FighterGaugePanel::Draw() {
 void DrawGaugeElements(FighterGaugePanel* panel) {
   if (panel->fighter == nullptr) return;
   ++panel->draws;
-  const bool alt = panel->chp != nullptr && static_cast<const TaskCHP*>(panel->chp)->exhausted != 0;
+  const bool alt = panel->chp != nullptr && ChpOf(panel)->exhausted != 0;
   const GameStatics* statics = GetGameStatics();
   if (statics->U8(FlowDisplayStaticsLayout::kFirstDisplaySwitch) != 0) {
     for (int i = 0; i < 6; ++i) {

@@ -106,6 +106,7 @@ TEST_F(FlowHolder, LinkCreatesTheTaskOnceAndReleaseClearsTheLink) {
   DeleteInGameFlowTask(flow_, 1);
   flow_ = nullptr;
   InGameFlowHolder = nullptr;
+  holder_.inGameFlow = nullptr;
   LinkInGameFlowTask(holder);
   ASSERT_NE(InGameFlowHolder, nullptr);
   EXPECT_EQ(holder->inGameFlow, InGameFlowHolder);
@@ -120,9 +121,11 @@ TEST_F(FlowHolder, LinkCreatesTheTaskOnceAndReleaseClearsTheLink) {
   EXPECT_EQ(holder->scenes[0], nullptr);
   EXPECT_EQ(holder->displaySets[2], nullptr);
   EXPECT_EQ(holder->loadMask, 15u);  // left for the reset
-  // A second release frees nothing.
+  // A second release frees nothing; the holder's flow is gone.
   ReleaseFlowResources(holder);
+  FlowResourceHolderGlobal = holder;
   EXPECT_EQ(HolderAnnouncer(), nullptr);
+  FlowResourceHolderGlobal = &holder_;
 }
 
 TEST_F(FlowHolder, TheDeletingDestructorClosesTheListener) {

@@ -25,6 +25,7 @@
 #include "flow/screens/flow_scene_object.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/condition/task_chp.h"
 #include "match/flow_statics.h"
 #include "match/task_tags.h"
 #include "ui/feedback_table.h"
@@ -110,7 +111,7 @@ class FlowTest : public ::testing::Test {
   // The 'CHP ' and 'CPRO' tasks a gauge panel needs, on the actor's second
   // list (the actor deletes them).
   static void GiveGaugeTasks(Actor* actor) {
-    TaskBase* chp = NewHeapObject<TaskBase>(kTagCHP);
+    TaskBase* chp = NewHeapObject<TaskCHP>(actor, 0u);
     TaskAppend(chp, NewHeapObject<TaskBase>(kTagCPRO));
     actor->auxTaskList = chp;
   }
