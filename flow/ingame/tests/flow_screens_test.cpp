@@ -37,7 +37,10 @@ TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
   EXPECT_EQ(flow_->state2Screen->draws, 1u);
   ForwardToResultScreen(flow_);
   EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
-  flow_->state2Screen->done = 1;
+  flow_->state2Screen->step = 3;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowWinner);
+  flow_->state2Screen->step = 4;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
 }
@@ -110,12 +113,33 @@ TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
   for (const Case& c : cases) {
     GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, c.sequence);
     SwitchScreenState5(flow_);
-    flow_->state5Screen->done = 1;
-    flow_->state5Screen->choice = c.choice;
+    flow_->state5Screen->stage = 4;
+    flow_->state5Screen->choice = static_cast<int32_t>(c.choice);
     InGameFlowUpdate(flow_);
     EXPECT_EQ(flow_->stateCode, c.state) << c.choice << " " << c.sequence;
     EXPECT_EQ(flow_->resultWords[2], c.result) << c.choice << " " << c.sequence;
   }
+}
+
+TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
+  SwitchScreenState5(flow_);
+  ResultsScreen* screen = flow_->state5Screen;
+  for (int32_t stage : {-5, 0, 3}) {
+    screen->stage = stage;
+    EXPECT_EQ(IsResultsDone(screen), 0u) << stage;
+  }
+  screen->stage = 4;
+  EXPECT_EQ(IsResultsDone(screen), 1u);
+  screen->choice = 1;
+  EXPECT_EQ(GetResultsChoice(screen), 1u);
+  EXPECT_EQ(screen->lastChoice, 2);
+  root_->lastPart.onlineSessionWord = 1;
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen->lastChoice, 1);
+  EXPECT_EQ(GetResultsChoice(flow_->state5Screen), 3u);
+  flow_->state5Screen->stage = 4;
+  InGameFlowUpdate(flow_);
+  EXPECT_EQ(flow_->resultWords[2], 3u);
 }
 
 TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
