@@ -36,6 +36,22 @@ class FloatParam : public FrameHandler {
 
 // Copies the six-word block, current := start, done 0, running 1.
 void FloatParamInitFrom(FloatParam* param, const float* block);
+// The same block by its fields.
+struct FloatParamBlock {
+  float start;
+  float current;
+  float target;
+  float duration;
+  float delay;
+  float elapsed;
+};
+inline void FloatParamInitFrom(FloatParam* param, const FloatParamBlock& b) {
+  const float block[6] = {b.start, b.current, b.target, b.duration, b.delay, b.elapsed};
+  FloatParamInitFrom(param, block);
+}
+inline float FloatParamCurrent(const FloatParam* param) { return param->Current(); }
+// One frame of the parameter, for owners that step it themselves.
+inline void FloatParamStep(FloatParam* param) { param->Run(); }
 // The built-in fade-in (A) and fade-out (B) templates.
 void FloatParamInitA(FloatParam* param);
 void FloatParamInitB(FloatParam* param);

@@ -35,7 +35,8 @@ TEST(CopyHmclTextTest, CopiesAsATable) {
   for (const Case& c : cases) {
     char dest[32];
     std::memset(dest, 'Q', sizeof dest);
-    EXPECT_EQ(CopyHmclText(nullptr, dest, c.capacity, c.source.c_str(), c.skip, c.maxChars), c.result) << c.what;
+    EXPECT_EQ(CopyHmclText(nullptr, dest, c.capacity, c.source.c_str(), c.skip, c.maxChars), c.result)
+        << c.what;
     EXPECT_EQ(std::string(dest), c.dest) << c.what;
   }
 }
@@ -46,7 +47,11 @@ TEST(CopyHmclTextTest, RefusedInputsLeaveDestAlone) {
   EXPECT_EQ(CopyHmclText(nullptr, nullptr, 8, "a", 0, 1), -1);
   EXPECT_EQ(CopyHmclText(nullptr, dest, 8, nullptr, 0, 1), -1);
   // An invalid lead byte met while skipping.
-  EXPECT_EQ(CopyHmclText(nullptr, dest, 8, "\x80" "abc", 1, 1), 0);
+  EXPECT_EQ(CopyHmclText(nullptr, dest, 8,
+                         "\x80"
+                         "abc",
+                         1, 1),
+            0);
   // A destination of no bytes is not written.
   EXPECT_EQ(CopyHmclText(nullptr, dest, 0, "abc", 0, 1), 0);
   EXPECT_EQ(dest[0], 'Q');
