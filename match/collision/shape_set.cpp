@@ -1,5 +1,7 @@
 #include "match/collision/shape_set.h"
 
+#include <cmath>
+
 #include "match/fighter/fighter_data.h"
 
 namespace {
@@ -22,10 +24,10 @@ void TestShapeSetContact(ShapeContact* out, const ShapeSet* shapesA, const Shape
     return;
   for (int32_t i = 0; i < shapesA->elementCount; ++i) {
     const ShapeElement& a = shapesA->elements[i];
-    if (a.size == kFloatZero) continue;
+    if (a.size == kFloatZero || a.centre.w == kFloatZero) continue;  // off, or not in use this frame
     for (int32_t j = 0; j < shapesB->elementCount; ++j) {
       const ShapeElement& b = shapesB->elements[j];
-      if (b.size == kFloatZero) continue;
+      if (b.size == kFloatZero || b.centre.w == kFloatZero) continue;
       if (!SpheresOverlap(a.centre, a.size, b.centre, b.size)) continue;
       out->inputWord = (out->inputWord & 0x00FFFFFFu) | (1u << 24);
       out->elementA = i;
@@ -33,6 +35,52 @@ void TestShapeSetContact(ShapeContact* out, const ShapeSet* shapesA, const Shape
       out->point = Vector4{(a.centre.x + b.centre.x) * 0.5f, (a.centre.y + b.centre.y) * 0.5f,
                            (a.centre.z + b.centre.z) * 0.5f, 1.0f};
       return;
+    }
+  }
+}
+
+void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, float radiusB) {
+  const float dx = centreB.x - centreA->x;
+  const float dy = centreB.y - centreA->y;
+  const float dz = centreB.z - centreA->z;
+  const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (*radiusA > radiusB + d) return;
+  if (radiusB > *radiusA + d) {
+    *centreA = centreB;
+    *radiusA = radiusB;
+    return;
+  }
+  Vector4 first = *centreA;
+  float firstRadius = *radiusA;
+  Vector4 second = centreB;
+  if (radiusB > firstRadius) {
+    first = centreB;
+    firstRadius = radiusB;
+    second = *centreA;
+  }
+  const float radius = (*radiusA + radiusB + d) * 0.5f;
+  if (d != 0.0f) {
+    const float t = (radius - firstRadius) / d;
+    first.x = first.x + (second.x - first.x) * t;
+    first.y = first.y + (second.y - first.y) * t;
+    first.z = first.z + (second.z - first.z) * t;
+  }
+  *centreA = first;
+  *radiusA = radius;
+}
+
+void FloatKernelU(ShapeSet* set) {
+  if (set == nullptr || set->elements == nullptr) return;
+  bool any = false;
+  for (int32_t i = 0; i < set->elementCount; ++i) {
+    const ShapeElement& e = set->elements[i];
+    if (e.centre.w == 0.0f) continue;
+    if (!any) {
+      set->boundCentre = e.centre;
+      set->boundRadius = e.size;
+      any = true;
+    } else {
+      MergeBoundSphere(&set->boundCentre, &set->boundRadius, e.centre, e.size);
     }
   }
 }
