@@ -3,6 +3,7 @@
 // this header.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <numbers>
 
@@ -55,3 +56,55 @@ inline constexpr float kPlayAreaFollowRate = 0.1f;
 // The centre follows while the far fighter stays within this distance.
 inline constexpr float kPlayAreaFollowLimit = 4.0f;
 inline constexpr float kPlayAreaHalfWidth = 2.6f;
+
+// --- the match camera ------------------------------------------------------------
+inline constexpr float kCamReferenceHeight = 1.0f;
+inline constexpr float kCamInitialPitch = 0.25f;           // radians down onto the ring
+inline constexpr float kCamCloseFov = 0.9f;               // close-up field of view
+inline constexpr float kCamOrbitResetFloat = 0.0f;
+inline constexpr float kCamModeYaw[4] = {0.0f, 0.0f, 1.5707964f, 3.1415927f};
+inline constexpr float kCamDistanceThreshold = 2.0f;      // fighters farther apart pull back
+inline constexpr float kCamBandHalfWidth = 0.25f;         // hysteresis around the threshold
+inline constexpr float kCamHalf = 0.5f;
+inline constexpr float kCamMoveThreshold = 0.2f;          // stored fighter points move in larger steps
+inline constexpr float kCamBaseHeightLimit = 0.5f;
+inline constexpr float kCamTopHeightLimit = 2.5f;
+inline constexpr float kCamCentreDrop = 0.2f;
+inline constexpr float kCamFighterRadius = 1.0f;
+inline constexpr float kCamDistancePerRadius = 3.0f;
+inline constexpr float kCamDeadZone = 0.1f;               // yaw changes below it are not followed
+inline constexpr float kCamYawTurnRate = 0.1f;            // fraction of the remaining angle per frame
+// The tuning blocks: pitch slope, pitch rate, rope pitch, lowest pitch, fov
+// rate, fov target, unused, largest orbit distance.
+inline constexpr float kCamNormalBlock[8] = {0.05f, 0.01f, 0.0f, 0.1f, 0.01f, 1.1f, 0.0f, 12.0f};
+inline constexpr float kCamRopeBlock[8] = {0.0f, 0.02f, 0.35f, 0.2f, 0.02f, 0.8f, 0.0f, 2.5f};
+inline constexpr float kCamOrbitDirection[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+inline constexpr float kCamUp[4] = {0.0f, 1.0f, 0.0f, 0.0f};
+inline constexpr float kCamQuickBlend = 2.0f;
+inline constexpr float kCamReactionBlend = 0.5f;
+inline constexpr float kCamOutwardRate = 0.2f;
+inline constexpr float kCamInwardRate = 0.1f;
+inline constexpr float kCamInitialNear = 1.0e6f;
+inline constexpr float kCamInitialFar = 0.0f;
+inline constexpr float kCamNearMargin = 0.5f;
+inline constexpr float kCamFarMargin = 0.5f;
+inline constexpr float kCamEyeShakeGain = 0.05f;
+inline constexpr float kCamRotationGain = 0.01f;
+inline constexpr float kCamRotationGainY = 1.0f;
+inline constexpr float kCamRotationGainZ = 0.5f;
+inline constexpr float kCamOffsetThreshold = 0.0001f;
+inline constexpr float kCamScreenOffsetGain = 0.01f;
+inline constexpr float kCamReactionWeightStep = 0.05f;
+inline constexpr float kCamDefaultDolly = 1.0f;
+inline constexpr float kCamDefaultAttack = 0.1f;
+inline constexpr float kCamAngleUnit = 3.1415927f / 32768.0f;  // 16-bit angle list units
+inline constexpr float kCamHalfTurn = 3.1415927f;
+inline constexpr float kCamFullTurn = 6.2831855f;
+inline constexpr int32_t kShakeCurveSteps = 99;
+// The shake pattern bytes (low two bits used): a fixed walk.
+inline constexpr std::array<uint8_t, 256> MakeShakePattern() {
+  std::array<uint8_t, 256> t{};
+  for (uint32_t i = 0; i < 256; ++i) t[i] = uint8_t((i * 37u + 11u) & 0xFF);
+  return t;
+}
+inline constexpr std::array<uint8_t, 256> kShakePattern = MakeShakePattern();

@@ -106,6 +106,13 @@ struct SlotPreset {
   const SlotPresetMember* members;
 };
 
+// A shake curve of the match camera: a first word, then 99 steps.
+struct ShakeCurveRecord {
+  uint32_t word;
+  float values[99];
+};
+static_assert(sizeof(ShakeCurveRecord) == 400);
+
 struct SlotDataTables {
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;
@@ -123,6 +130,7 @@ struct SlotDataTables {
   const SlotDataTable<StyleTableRow>* styleTable = nullptr;
   const SlotDataTable<float>* recoveryCoefficients = nullptr;  // entries 0, 3, 4, 5 used
   const SlotDataTable<ConditionRecord>* conditionRecords = nullptr;
+  const SlotDataTable<ShakeCurveRecord>* shakeCurves = nullptr;  // numbered from 1
 };
 
 extern SlotDataTables* gSlotDataTables;

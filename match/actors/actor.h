@@ -190,6 +190,12 @@ class Actor : public Character {
   // part-mask words), four size values in hundredths, the target shrink
   // state, the two side states (3 switches a side off), the target switches
   // and the tag bits.
+  // The match camera's view of the fighter: its two ground joints (their
+  // mid-point is where it stands), its top joint and the tracked point.
+  const Matrix4* groundJointA = nullptr;
+  const Matrix4* groundJointB = nullptr;
+  const Matrix4* topJoint = nullptr;
+  Vector4 trackedPoint{0.0f, 0.0f, 0.0f, 1.0f};
   uint8_t hiddenByte = 0;  // non-zero: the camera and the play area's x range leave the actor out
   uint32_t elementFlagWord = 0;
   int16_t sizeValues[4] = {};
