@@ -108,3 +108,14 @@ inline constexpr std::array<uint8_t, 256> MakeShakePattern() {
   return t;
 }
 inline constexpr std::array<uint8_t, 256> kShakePattern = MakeShakePattern();
+
+// --- ring and rope models ----------------------------------------------------------
+inline constexpr const char* kRingJointName = "ring_top";
+// Rope joints are named by this prefix and a two-character 1-based index.
+inline constexpr const char* kRopeJointPrefix = "rope";
+inline constexpr int32_t kDefaultNodesPerSide = 17;
+inline constexpr int32_t kRopeJointNameLimit = 128;
+// The rope span between two corners and the posts' share of it.
+inline constexpr float kRopeSpan = 2.0f * kRingHalfSize;
+inline constexpr float kRopePostAllowance = 0.3f;
+inline constexpr float kRopeModelAuxParam = 1.0f;  // the models' `auxParam` after the joint search

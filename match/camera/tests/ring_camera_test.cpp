@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
@@ -274,11 +275,9 @@ TEST_F(RingCameraTest, RopeReactionStartsRisesAndEndsWithTheRopes) {
 }
 
 TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
-  TaskBase list{0u};
-  TaskROPE rope;
-  TaskAppend(&list, &rope);
+  TaskROPE& rope = *NewHeapObject<TaskROPE>();
   ArenaObjectRecord arena;
-  arena.taskList = &list;
+  arena.taskList = static_cast<TaskBase*>(&rope);
   ArenaObject = &arena;
   camera_.Update();
   EXPECT_EQ(rope.fadeByVisibility, 1u);
@@ -293,7 +292,8 @@ TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
   camera_.Update();
   EXPECT_EQ(camera_.viewBlock.fieldOfView, camera_.fov);
   EXPECT_EQ(rope.fadeByVisibility, 7u);
-  TaskUnlink(&rope);
+  ArenaObject = nullptr;
+  DeleteTaskROPE(&rope, 1);
 }
 
 TEST_F(RingCameraTest, StagePartsShowOnlyWithinTheirHeading) {

@@ -144,3 +144,28 @@ TEST_F(Brc0Test, HolderLaysTheRopesOutAtTheRopeHeightAndClearsItself) {
 }
 
 }  // namespace
+
+#include "engine/math/angles.h"
+#include "match/ring/ring_services.h"
+#include "render/display_timing.h"
+
+namespace {
+
+TEST(RingServicesTest, NormaliseAndRefreshRate) {
+  Vector4 zero{0.0f, 0.0f, 0.0f, 5.0f};
+  EXPECT_EQ(FloatKernelR(&zero), 0.0f);
+  EXPECT_EQ(zero.w, 0.0f);
+  EXPECT_EQ(zero.x, 0.0f);
+  Vector4 v{3.0f, 0.0f, 4.0f, 1.0f};
+  EXPECT_EQ(FloatKernelR(&v), 5.0f);
+  EXPECT_FLOAT_EQ(v.x, 0.6f);
+  EXPECT_FLOAT_EQ(v.z, 0.8f);
+  EXPECT_EQ(v.w, 0.0f);
+  for (uint32_t rate : {25u, 50u, 30u, 60u}) {
+    SetFrameRateConstants(rate);
+    EXPECT_EQ(IsRefreshRate50(), rate == 25 || rate == 50 ? 1 : 0) << rate;
+  }
+  SetFrameRateConstants(60);
+}
+
+}  // namespace
