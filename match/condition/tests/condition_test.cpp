@@ -654,3 +654,92 @@ TEST_F(ConditionTest, CuesFireOncePerTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// One fighter through a stretch of a bout: attacks that empty its gauge,
+// hits that wear its parts down, frames that bring the gauge back.
+TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
+  TaskCHP* chp = b_.chp.get();
+  b_.SetStyle(15);  // the exhaustion cue's style
+  const float gaugeMax = chp->gaugeMax;
+  // Punches from the 2300 block cost the level-scaled amount until the gauge
+  // is empty: exhaustion, 'GLMS' 2, one cue.
+  b_.actor.actionId = 2350;
+  int punches = 0;
+  while (chp->exhausted == 0 && punches < 100) {
+    ChpActionCost(chp, 7);
+    TaskCHPUpdate(chp);  // no recovery inside the block
+    ++punches;
+  }
+  EXPECT_EQ(chp->gauge, kChpFloor);
+  EXPECT_EQ(b_.glms->state, 2);
+  EXPECT_EQ(gStyleCaption.count, 1u);
+  EXPECT_EQ(punches, int(std::ceil(gaugeMax / (data_.levels[0].costScale * 7.0f))));
+  // Exhausted punches move at the base speed.
+  EXPECT_EQ(b_.lmog->blendBlocks[0].blendStep, gDisplayTiming.frameStep);
+
+  // Three hits on parts 2 and 3 from the attacker's 2500 block.
+  a_.actor.actionId = 2550;
+  const HitRecord hit = MakeHit(30, 15, 0, 10, 12, 0);
+  const uint32_t mask = kChpEntryMaskBytes[0] | kChpEntryMaskBytes[2];
+  float total = chp->totalCurrent;
+  float ceiling = chp->totalCeiling;
+  for (int i = 0; i < 3; ++i) {
+    const int32_t taken = ChpApplyDamage(chp, &hit, mask, 0);
+    EXPECT_GT(taken, 0);
+    EXPECT_LT(chp->totalCurrent, total);
+    EXPECT_LT(chp->totalCeiling, ceiling);
+    EXPECT_LE(chp->totalCurrent, chp->totalCeiling);
+    total = chp->totalCurrent;
+    ceiling = chp->totalCeiling;
+  }
+  EXPECT_LT(chp->parts[2].current, chp->parts[2].maximum);
+  EXPECT_LT(chp->parts[3].current, chp->parts[3].maximum);
+  EXPECT_EQ(chp->parts[0].current, chp->parts[0].maximum);
+  EXPECT_GT(ChpPartGrade(chp, 3), 0);
+  EXPECT_EQ(b_.actor.gradeWorsened, 1);
+  EXPECT_EQ(b_.pdst->refreshCount, 3u);
+  // The exhausted fighter's layers were set to the frame's scale by the hits.
+  EXPECT_EQ(b_.lmog->blendBlocks[4].blendStep2, gDisplayTiming.frameStep);
+
+  // Resting in the 2800s: the total regenerates toward its ceiling and the
+  // gauge refills; once full, 'GLMS' 3 and the fighter is fresh again.
+  b_.actor.actionId = 2820;
+  int frames = 0;
+  while (chp->exhausted != 0 && frames < 10000) {
+    TaskCHPUpdate(chp);
+    ++frames;
+  }
+  EXPECT_EQ(chp->gauge, gaugeMax);
+  EXPECT_EQ(b_.glms->state, 3);
+  EXPECT_EQ(b_.actor.exhaustedWord, 0u);
+  EXPECT_EQ(chp->totalCurrent, chp->totalCeiling);
+  EXPECT_EQ(chp->countdownA, 0);
+  // A step of 2020 and a navigation frame of 20510 at the fresh fighter's rates.
+  b_.actor.actionId = 2020;
+  ChpActionCost(chp, 10);
+  EXPECT_EQ(chp->lastCost, 10.0f);  // style 15 is outside 10..12
+  EXPECT_EQ(b_.lmog->blendBlocks[0].blendStep, gDisplayTiming.frameStep * chp->rate[3]);
+  b_.actor.actionId = 20510;
+  const float gauge = chp->gauge;
+  TaskCHPUpdate(chp);
+  EXPECT_GT(chp->gauge, gauge);
+  // A seeded part reaction on the worn part 3.
+  const HitRecord strike = MakeHit(40, 0, 0, 0, 0, 0);
+  a_.actor.hitRecord = &strike;
+  chp->parts[3].current = kChpUnitRate;
+  int32_t code = 0;
+  SeedRandom(42);
+  const uint32_t draw = NextRandom() % 100u;
+  SeedRandom(42);
+  const int32_t reacted = FloatKernelK(chp, &a_.actor, 0x4, &code);
+  EXPECT_EQ(code, 20);
+  const float share = chp->totalCurrent / chp->totalMaximum;
+  const float chance = std::fma(-share, kFatigueScale, kFatigueScale) * (kChpGradeLimit1 * 1.0f) *
+                       float(ChpPreviewDamage(chp, &a_.actor, 0x4, 40));
+  EXPECT_EQ(reacted, chance > kChpUnitRate && int32_t(chance) >= int32_t(draw) ? 1 : 0);
+  a_.actor.hitRecord = nullptr;
+}
+
+}  // namespace
