@@ -119,3 +119,6 @@ inline constexpr int32_t kRopeJointNameLimit = 128;
 inline constexpr float kRopeSpan = 2.0f * kRingHalfSize;
 inline constexpr float kRopePostAllowance = 0.3f;
 inline constexpr float kRopeModelAuxParam = 1.0f;  // the models' `auxParam` after the joint search
+// The ring's settle value once it has settled; the heap its motions restart on.
+inline constexpr float kRingSettleDefault = 1.0f;
+inline constexpr uint32_t kRingMotionHeap = 10;
