@@ -122,3 +122,19 @@ inline constexpr float kRopeModelAuxParam = 1.0f;  // the models' `auxParam` aft
 // The ring's settle value once it has settled; the heap its motions restart on.
 inline constexpr float kRingSettleDefault = 1.0f;
 inline constexpr uint32_t kRingMotionHeap = 10;
+
+// --- rope visibility and fading ----------------------------------------------------
+// The outline triangles hang from the post height down to the apron, so that
+// they face into the ring: a side faces a camera inside it and turns its back
+// on a camera outside it, whose view it would block.
+inline constexpr float kOutlineBaseHeight = 1.6f;  // c_B: the triangles' base
+inline constexpr float kOutlineApexHeight = 0.0f;  // c_C: their apex
+inline constexpr float kFacingLimit = -1.0f;        // lower clamp of the cosines
+inline constexpr float kNearSideAngle = 1.0f;       // radians
+inline constexpr float kNearSideDistance = 2.0f;
+inline constexpr float kNearCornerAngle = 1.0f;
+inline constexpr float kNearCornerDistance = 2.0f;
+inline constexpr float kSideProbeHeight = 1.2f;
+inline constexpr float kSideProbeFactor = 0.5f;
+inline constexpr float kFadeStepUp = 0.1f;
+inline constexpr float kFadeStepDown = 0.05f;

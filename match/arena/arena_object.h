@@ -27,6 +27,7 @@ struct ArenaObjectRecord {
   const StagePartAngle* partAngles = nullptr;
   int32_t partAngleCount = 0;
   StagePartRecord* partRecords = nullptr;  // kStagePartRecordCount records, or null
+  uint32_t alternativeStyle = 0;           // 1: the alternative rope set is faded and drawn
 };
 
 // The record of a part id (0..398, 800..808), or null.

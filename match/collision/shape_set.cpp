@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/matrix.h"
 #include "match/fighter/fighter_data.h"
 
 namespace {
@@ -83,4 +84,18 @@ void FloatKernelU(ShapeSet* set) {
       MergeBoundSphere(&set->boundCentre, &set->boundRadius, e.centre, e.size);
     }
   }
+}
+
+int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m) {
+  float x[3];
+  float y[3];
+  const Vector4* points[3] = {&p0, &p1, &p2};
+  for (int i = 0; i < 3; ++i) {
+    Vector4 t = *points[i];
+    TransformVectorByTranspose(&t, m);
+    if (!(t.w > 0.0f)) return 0;
+    x[i] = t.x / t.w;
+    y[i] = -(t.y / t.w);
+  }
+  return (x[1] - x[0]) * (y[2] - y[1]) - (y[1] - y[0]) * (x[2] - x[1]) > 0.0f ? 1 : 0;
 }

@@ -49,6 +49,12 @@ void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, 
 // not 0.0; unchanged when there is none.
 void FloatKernelU(ShapeSet* set);
 
+// Whether the triangle p0, p1, p2 faces the viewer of the view-projection
+// matrix: each point is transformed (row vector times the matrix); 0 as soon
+// as a w is not above 0; otherwise the screen-space winding (y negated) is
+// positive.
+int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m);
+
 // Clears the first byte of out; when the two bounding spheres overlap, tests
 // the elements pairwise in order (elements of size kFloatZero or with centre
 // w kFloatZero skipped) and

@@ -1,0 +1,140 @@
+#include "match/ring/rope_passes.h"
+
+#include <cmath>
+
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/stage_model.h"
+#include "match/camera/ring_camera.h"
+#include "match/collision/shape_set.h"
+#include "match/motion/float_kernels.h"
+#include "match/ring/rope_layout.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_rope.h"
+#include "match/ring_data.h"
+
+namespace {
+
+Vector4 Applied(const Matrix4& r, Vector4 v) {
+  TransformVectorByTranspose(&v, r);
+  return v;
+}
+
+float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+float Clamped(float d) { return d < kFacingLimit ? kFacingLimit : (d > 1.0f ? 1.0f : d); }
+
+void WriteFade(RopePartFade* entry, float value) {
+  if (entry->model == nullptr || entry->fade == value) return;
+  entry->model->opacity = value;
+  entry->fade = value;
+}
+
+bool AlternativeSet() { return ArenaObject != nullptr && ArenaObject->alternativeStyle == 1; }
+
+}  // namespace
+
+void UpdateRopeVisibility(TaskROPE* rope, const Matrix4& view, const Matrix4* renderView) {
+  for (int32_t k = 0; k < 4; ++k) rope->sideVisible[k] = rope->cornerVisible[k] = 1;
+  if (stageViewOverride != 0) return;
+  Matrix4 camera;
+  MatrixIdentity(&camera);
+  if (renderView != nullptr) FloatKernelM(&camera, *renderView);
+  const Vector4 eye{camera.at(3, 0), camera.at(3, 1), camera.at(3, 2), 1.0f};
+  const float heading = std::atan2(camera.at(2, 0), camera.at(2, 2));
+  Matrix4 turn;
+  MatrixRotationY(&turn, heading);
+  const Vector4 forward = Applied(turn, Vector4{0.0f, 0.0f, 1.0f, 1.0f});
+  const float h = ringHalfSize;
+  const float a = kSideSpan;
+  const Vector4 outline[6] = {
+      {-h, kOutlineApexHeight, -h, 1.0f},
+      {-h + a, kOutlineBaseHeight, -h, 1.0f},
+      {-h - a, kOutlineBaseHeight, -h, 1.0f},
+      {h, kOutlineApexHeight, -h, 1.0f},
+      {(-h + a) + a * h, kOutlineBaseHeight, -h, 1.0f},
+      {(-h - a) + a * h, kOutlineBaseHeight, -h, 1.0f},
+  };
+  for (int32_t s = 0; s < 4; ++s) {
+    Matrix4 r;
+    MatrixRotationYFromBinaryAngle(&r, BinaryAngle(uint32_t(s) * 0x4000u));
+    Vector4 p[6];
+    for (int i = 0; i < 6; ++i) p[i] = Applied(r, outline[i]);
+    rope->sideVisible[s] = 0;
+    if (RopeFacingTest(p[0], p[1], p[2], view) != 0) rope->sideVisible[s] = 1;
+    if (RopeFacingTest(p[3], p[4], p[5], view) != 0) rope->sideVisible[s] = 1;
+  }
+  const float probe = kRopeSpan * kSideProbeFactor;
+  for (int32_t s = 0; s < 4; ++s) {
+    if (rope->sideVisible[s] == 0) continue;
+    Matrix4 r;
+    MatrixRotationY(&r, float(s) * kQuarterTurn);
+    const float d = Clamped(Dot3(Applied(r, Vector4{0.0f, 0.0f, kFacingLimit, 1.0f}), forward));
+    if (std::acos(d) >= kNearSideAngle) {
+      const Vector4 q = Applied(r, Vector4{0.0f, kSideProbeHeight, probe, 1.0f});
+      if (Vec3Distance(Vector3{q.x, q.y, q.z}, Vector3{eye.x, eye.y, eye.z}) < kNearSideDistance)
+        rope->sideVisible[s] = 0;
+    }
+  }
+  for (int32_t k = 0; k < 4; ++k)
+    rope->cornerVisible[k] = rope->sideVisible[k] != 0 || rope->sideVisible[(k + 1) % 4] != 0 ? 1 : 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    if (rope->cornerVisible[k] == 0) continue;
+    Matrix4 r;
+    MatrixRotationY(&r, float(k) * kQuarterTurn);
+    Vector4 u{kFacingLimit, 0.0f, kFacingLimit, 0.0f};
+    const float length = Vec3Length(Vector3{u.x, u.y, u.z});
+    if (length > 0.0f) {
+      u.x = u.x / length;
+      u.z = u.z / length;
+    } else {
+      u = {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const float d = Clamped(Dot3(Applied(r, u), forward));
+    if (std::acos(d) >= kNearCornerAngle) {
+      const Vector4 q = Applied(r, Vector4{probe, kSideProbeHeight, probe, 1.0f});
+      if (Vec3Distance(Vector3{q.x, q.y, q.z}, Vector3{eye.x, eye.y, eye.z}) < kNearCornerDistance)
+        rope->cornerVisible[k] = 0;
+    }
+  }
+}
+
+void UpdateRopeFades(TaskROPE* rope) {
+  if (rope->fadeEnabled != 1) return;
+  if (rope->fadeByVisibility == 0) {
+    for (int32_t k = 0; k < 4; ++k) {
+      for (int32_t set = 0; set < 3; ++set) WriteFade(&rope->partFade[k + 4 * set], 1.0f);
+      rope->sideFade[k] = 1.0f;
+    }
+    if (AlternativeSet())
+      for (int32_t k = 12; k < 16; ++k) WriteFade(&rope->partFade[k], 1.0f);
+    return;
+  }
+  const int32_t now = int32_t(stageViewOverride);
+  bool snap = rope->lastViewOverride != now || rope->prevViewOverride != now;
+  rope->prevViewOverride = rope->lastViewOverride;
+  rope->lastViewOverride = now;
+  if (stageSetupWord != 0) snap = true;
+  const bool alternative = AlternativeSet();
+  const int32_t first = alternative ? 12 : 0;
+  const float up = kFadeStepUp;
+  const float down = alternative ? kFadeStepUp : kFadeStepDown;
+  for (int32_t k = 0; k < 4; ++k) {
+    RopePartFade* entry = &rope->partFade[first + k];
+    float fade;
+    float side;
+    if (snap) {
+      fade = rope->sideVisible[k] != 0 ? 1.0f : 0.0f;
+      side = rope->cornerVisible[k] != 0 ? 1.0f : 0.0f;
+    } else {
+      fade = rope->sideVisible[k] != 0 ? entry->fade + up : entry->fade - down;
+      side = rope->cornerVisible[k] != 0 ? rope->sideFade[k] + up : rope->sideFade[k] - down;
+    }
+    fade = fade < 0.0f ? 0.0f : (fade > 1.0f ? 1.0f : fade);
+    side = side < 0.0f ? 0.0f : (side > 1.0f ? 1.0f : side);
+    WriteFade(entry, fade);
+    rope->sideFade[k] = side;
+  }
+}

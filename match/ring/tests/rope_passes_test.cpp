@@ -1,0 +1,111 @@
+// The rope pass's visibility and fades: a camera outside a side hides the
+// side between it and the ring, the fades step within [0, 1] and snap on a
+// change of the view override.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "match/arena/stage/stage_model.h"
+#include "match/camera/ring_camera.h"
+#include "match/ring/rope_passes.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_rope.h"
+#include "match/ring_data.h"
+#include "match/tests/fighter_test_support.h"
+
+namespace {
+
+class RopePassTest : public fighter_test::FighterTest {
+ protected:
+  RopePassTest() {
+    BuildSineTable();  // the boot fills it once
+    stagePartTable = ConstructStagePartTable(AllocHeapBlock(sizeof(StagePartTable), kAllocObject), nullptr);
+    for (int k = 0; k < 4; ++k) stagePartTable->ropeModels[k] = &models_[k];
+    rope_ = ConstructTaskROPE(AllocHeapBlock(sizeof(TaskROPE), kAllocObject));
+    stageViewOverride = 0;
+    stageSetupWord = 0;
+  }
+  ~RopePassTest() override {
+    DeleteTaskROPE(rope_, 1);
+    DeleteStagePartTable(stagePartTable, 1);
+    stageViewOverride = 0;
+  }
+  // A camera at eye looking along +z or -z; the projection puts the view
+  // depth into w.
+  void Look(float eyeZ, float dirZ) {
+    BuildLookToViewMatrix(&view_, Vector4{0.0f, 1.0f, eyeZ, 1.0f}, Vector4{0.0f, 0.0f, dirZ, 0.0f},
+                          Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+    Matrix4 projection{};
+    projection.at(0, 0) = 1.0f;
+    projection.at(1, 1) = 1.0f;
+    projection.at(2, 3) = 1.0f;
+    SdkMatrixMultiply(&viewProjection_, view_, projection);
+  }
+  StageModel models_[4];
+  TaskROPE* rope_ = nullptr;
+  Matrix4 view_{};
+  Matrix4 viewProjection_{};
+};
+
+TEST_F(RopePassTest, ACameraOutsideASideHidesOnlyThatSide) {
+  Look(-10.0f, 1.0f);  // outside side 0 (z = -h), looking in
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  int hidden = 0;
+  for (int s = 0; s < 4; ++s) hidden += rope_->sideVisible[s] == 0 ? 1 : 0;
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(rope_->sideVisible[2], 1);  // the far side stays
+  // The corners next to a hidden side stay while their other side shows.
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(rope_->cornerVisible[k], rope_->sideVisible[k] | rope_->sideVisible[(k + 1) % 4]);
+  // Turned round to the far side, that one is hidden instead.
+  Look(10.0f, -1.0f);
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  EXPECT_EQ(rope_->sideVisible[0], 1);
+  // The view override shows everything.
+  stageViewOverride = 1;
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  for (int s = 0; s < 4; ++s) EXPECT_EQ(rope_->sideVisible[s], 1);
+}
+
+TEST_F(RopePassTest, FadesStepWithinZeroAndOneAndSnapOnAnOverrideChange) {
+  ASSERT_EQ(rope_->fadeEnabled, 1);
+  Look(-10.0f, 1.0f);
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  int hiddenSide = -1;
+  for (int s = 0; s < 4; ++s)
+    if (rope_->sideVisible[s] == 0) hiddenSide = s;
+  ASSERT_GE(hiddenSide, 0);
+  for (int frame = 0; frame < 40; ++frame) {
+    UpdateRopeFades(rope_);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_GE(rope_->partFade[k].fade, 0.0f);
+      EXPECT_LE(rope_->partFade[k].fade, 1.0f);
+      EXPECT_GE(rope_->sideFade[k], 0.0f);
+      EXPECT_LE(rope_->sideFade[k], 1.0f);
+    }
+  }
+  EXPECT_EQ(rope_->partFade[hiddenSide].fade, 0.0f);
+  EXPECT_EQ(models_[hiddenSide].opacity, 0.0f);
+  EXPECT_EQ(rope_->partFade[(hiddenSide + 2) % 4].fade, 1.0f);
+  // A change of the override snaps the fades at once.
+  stageViewOverride = 1;
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  UpdateRopeFades(rope_);
+  EXPECT_EQ(rope_->partFade[hiddenSide].fade, 1.0f);
+  // Without fading by visibility every model is held at 1.0.
+  stageViewOverride = 0;
+  UpdateRopeVisibility(rope_, viewProjection_, &view_);
+  rope_->fadeByVisibility = 0;
+  models_[1].opacity = 0.5f;  // its entry already holds 1.0: not written again
+  UpdateRopeFades(rope_);
+  EXPECT_EQ(models_[1].opacity, 0.5f);
+  EXPECT_EQ(rope_->partFade[hiddenSide].fade, 1.0f);
+}
+
+}  // namespace
