@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/game_root.h"
@@ -122,6 +123,20 @@ TEST_F(TaskCcalTest, SnapshotWaitsForBothReadinessWordsAndTheSubState) {
     EXPECT_EQ(gActorStateFlagRefreshes, c.copies ? 1u : 0u);
   }
   CcalFrameUpdate(nullptr);
+}
+
+TEST_F(TaskCcalTest, TheForcingWordTakesTheSnapshotWhateverTheState) {
+  auto root = std::make_unique<GameRoot>();
+  GameRoot* saved = gGameRoot;
+  gGameRoot = root.get();
+  GetGameRootPart()->onlineSessionWord = 1;
+  TaskCCAL task(&actor_);
+  PlayModeAux = 1;
+  actor_.readyWordA = actor_.readyWordB = 0;
+  task.Run();
+  EXPECT_EQ(actor_.snapshotVector.z, 3.0f);
+  EXPECT_EQ(gActorStateFlagRefreshes, 1u);
+  gGameRoot = saved;
 }
 
 }  // namespace

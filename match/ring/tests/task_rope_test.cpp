@@ -144,6 +144,22 @@ TEST_F(TaskRopeTest, ContactPointsStayInTheirSide) {
   DeleteTaskROPE(rope, 1);
 }
 
+TEST_F(TaskRopeTest, SidesOf17And31NodesStayInTheLayout) {
+  for (int32_t names : {68, 124}) {
+    models_.clear();
+    TaskROPE* rope = Build(names);
+    EXPECT_EQ(rope->nodesPerSide, names / 4);
+    RopeLayout* layout = currentBRC0->nodes;
+    const RopeLayout before = *layout;
+    for (int32_t side = -3; side <= 3; ++side)
+      for (float along = -10.0f; along <= 10.0f; along += 0.25f) PlaceRopeContactPoint(rope, side, 0, along, 1.0f, 0.1f);
+    for (int32_t n = kRopeSideNodes; n < kRopeNodeCount; ++n)
+      EXPECT_EQ(std::memcmp(&layout->node[n], &before.node[n], sizeof(RopeNode)), 0);
+    EXPECT_EQ(std::memcmp(layout->restLength, before.restLength, sizeof before.restLength), 0);
+    DeleteTaskROPE(rope, 1);
+  }
+}
+
 TEST_F(TaskRopeTest, SmallSidesAndNoHolderAreSafe) {
   for (int32_t names : {0, 4, 8}) {  // 0, 1 and 2 nodes a side
     models_.clear();
