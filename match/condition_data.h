@@ -99,7 +99,8 @@ inline constexpr int32_t kTargetSphereCount = 19;
 // on the body chain; slot items replace records 4..18.
 inline constexpr std::array<ShapeParamData, 20> MakeShapeTemplate(float radius) {
   std::array<ShapeParamData, 20> t{};
-  for (int32_t i = 0; i < 20; ++i) t[std::size_t(i)] = {i % 25, radius + float(i), {0, 0}, {0.0f, 1.0f, 0.0f, 1.0f}};
+  for (int32_t i = 0; i < 20; ++i)
+    t[std::size_t(i)] = {i % 25, radius + float(i), {0, 0}, {0.0f, 1.0f, 0.0f, 1.0f}};
   return t;
 }
 inline constexpr std::array<ShapeParamData, 20> kProbeShapeTemplate = MakeShapeTemplate(4.0f);

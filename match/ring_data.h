@@ -59,21 +59,21 @@ inline constexpr float kPlayAreaHalfWidth = 2.6f;
 
 // --- the match camera ------------------------------------------------------------
 inline constexpr float kCamReferenceHeight = 1.0f;
-inline constexpr float kCamInitialPitch = 0.25f;           // radians down onto the ring
-inline constexpr float kCamCloseFov = 0.9f;               // close-up field of view
+inline constexpr float kCamInitialPitch = 0.25f;  // radians down onto the ring
+inline constexpr float kCamCloseFov = 0.9f;       // close-up field of view
 inline constexpr float kCamOrbitResetFloat = 0.0f;
 inline constexpr float kCamModeYaw[4] = {0.0f, 0.0f, 1.5707964f, 3.1415927f};
-inline constexpr float kCamDistanceThreshold = 2.0f;      // fighters farther apart pull back
-inline constexpr float kCamBandHalfWidth = 0.25f;         // hysteresis around the threshold
+inline constexpr float kCamDistanceThreshold = 2.0f;  // fighters farther apart pull back
+inline constexpr float kCamBandHalfWidth = 0.25f;     // hysteresis around the threshold
 inline constexpr float kCamHalf = 0.5f;
-inline constexpr float kCamMoveThreshold = 0.2f;          // stored fighter points move in larger steps
+inline constexpr float kCamMoveThreshold = 0.2f;  // stored fighter points move in larger steps
 inline constexpr float kCamBaseHeightLimit = 0.5f;
 inline constexpr float kCamTopHeightLimit = 2.5f;
 inline constexpr float kCamCentreDrop = 0.2f;
 inline constexpr float kCamFighterRadius = 1.0f;
 inline constexpr float kCamDistancePerRadius = 3.0f;
-inline constexpr float kCamDeadZone = 0.1f;               // yaw changes below it are not followed
-inline constexpr float kCamYawTurnRate = 0.1f;            // fraction of the remaining angle per frame
+inline constexpr float kCamDeadZone = 0.1f;     // yaw changes below it are not followed
+inline constexpr float kCamYawTurnRate = 0.1f;  // fraction of the remaining angle per frame
 // The tuning blocks: pitch slope, pitch rate, rope pitch, lowest pitch, fov
 // rate, fov target, unused, largest orbit distance.
 inline constexpr float kCamNormalBlock[8] = {0.05f, 0.01f, 0.0f, 0.1f, 0.01f, 1.1f, 0.0f, 12.0f};
@@ -129,8 +129,8 @@ inline constexpr uint32_t kRingMotionHeap = 10;
 // on a camera outside it, whose view it would block.
 inline constexpr float kOutlineBaseHeight = 1.6f;  // c_B: the triangles' base
 inline constexpr float kOutlineApexHeight = 0.0f;  // c_C: their apex
-inline constexpr float kFacingLimit = -1.0f;        // lower clamp of the cosines
-inline constexpr float kNearSideAngle = 1.0f;       // radians
+inline constexpr float kFacingLimit = -1.0f;       // lower clamp of the cosines
+inline constexpr float kNearSideAngle = 1.0f;      // radians
 inline constexpr float kNearSideDistance = 2.0f;
 inline constexpr float kNearCornerAngle = 1.0f;
 inline constexpr float kNearCornerDistance = 2.0f;

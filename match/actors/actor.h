@@ -165,20 +165,20 @@ class Actor : public Character {
   int32_t conditionWordC = 0;
   int32_t gradeWordA = 0;  // part-grade words (3: the part is broken)
   int32_t gradeWordB = 0;
-  int32_t gradeWordC = 0;        // 3 and 2 scale the level factor; 4 spares the total
-  uint32_t exhaustedWord = 0;    // 1 while the condition's gauge is empty
-  uint8_t gradeWorsened = 0;     // set when a hit worsened a part's grade
-  uint8_t holdByte = 0;          // non-zero stops the regeneration
-  uint8_t chanceGate = 0;        // non-zero lets the whole-condition reaction be drawn
-  uint32_t guardWord = 0;        // non-zero grades an amount as 2
-  int32_t tableRowWord = 0;      // the fighter's row of the fatigue and pause tables
+  int32_t gradeWordC = 0;                         // 3 and 2 scale the level factor; 4 spares the total
+  uint32_t exhaustedWord = 0;                     // 1 while the condition's gauge is empty
+  uint8_t gradeWorsened = 0;                      // set when a hit worsened a part's grade
+  uint8_t holdByte = 0;                           // non-zero stops the regeneration
+  uint8_t chanceGate = 0;                         // non-zero lets the whole-condition reaction be drawn
+  uint32_t guardWord = 0;                         // non-zero grades an amount as 2
+  int32_t tableRowWord = 0;                       // the fighter's row of the fatigue and pause tables
   const ActorLevelRecord* levelRecord = nullptr;  // the fighter's level (none: level factor 1)
-  float reachValue = 0.0f;       // the measured value that the reach bands classify
+  float reachValue = 0.0f;                        // the measured value that the reach bands classify
   // The reach bands, in memory C, B, A; bounds inclusive.
   uint16_t bandCMin = 0, bandCMax = 0, bandBMin = 0, bandBMax = 0, bandAMin = 0, bandAMax = 0;
-  uint32_t inBandA = 0;               // set when the reach value fell in band A
+  uint32_t inBandA = 0;                  // set when the reach value fell in band A
   const HitRecord* hitRecord = nullptr;  // the fighter's current hit data (none: no damage)
-  uint32_t tallyResult = 0;           // written when the condition threshold is reached
+  uint32_t tallyResult = 0;              // written when the condition threshold is reached
   // The motion-state snapshot of the 'CCAL' task, taken while both
   // readiness words are set.
   ActorMotionState* motionState = nullptr;

@@ -13,7 +13,7 @@
 struct CameraViewRecord {
   Matrix4 viewMatrix;
   float fieldOfView;
-  Vector4 eye;        // `position`
+  Vector4 eye;  // `position`
   Vector4 direction;
   uint32_t words[2];
   Matrix4 secondMatrix;

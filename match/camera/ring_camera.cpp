@@ -41,8 +41,8 @@ Vector3 V3(const Vector4& v) { return {v.x, v.y, v.z}; }
 Vector4 Translation(const Matrix4& m) { return {m.at(3, 0), m.at(3, 1), m.at(3, 2), m.at(3, 3)}; }
 
 bool Eligible(const Actor* a) {
-  return a != nullptr && a->recordPresent != 0 && a->bodyPresent != 0 && a->hiddenByte == 0 && a->roleCode != 4 &&
-         a->roleCode != 6;
+  return a != nullptr && a->recordPresent != 0 && a->bodyPresent != 0 && a->hiddenByte == 0 &&
+         a->roleCode != 4 && a->roleCode != 6;
 }
 
 Vector4 Cross(const Vector4& a, const Vector4& b) {
@@ -99,14 +99,16 @@ void RingCamera::StartShake(float amplitude, int32_t curve, int32_t frames) {
 }
 void RingCamera::CullParts() { CullStagePartsByYaw(this); }
 
-RingCamera* ConstructRingCamera(void* memory) { return memory != nullptr ? new (memory) RingCamera() : nullptr; }
+RingCamera* ConstructRingCamera(void* memory) {
+  return memory != nullptr ? new (memory) RingCamera() : nullptr;
+}
 RingCamera* DeleteRingCamera(RingCamera* camera, uint32_t flags) { return DeleteHeapObject(camera, flags); }
 
 CameraObject* RingListScan(const CameraManagerObject* manager, int32_t key) {
   if (manager == nullptr || manager->entries == nullptr || manager->entryCount <= 0) return nullptr;
   const CameraManagerEntry probe{key, nullptr};
-  const void* found = std::bsearch(&probe, manager->entries, size_t(manager->entryCount), sizeof(CameraManagerEntry),
-                                   [](const void* a, const void* b) {
+  const void* found = std::bsearch(&probe, manager->entries, size_t(manager->entryCount),
+                                   sizeof(CameraManagerEntry), [](const void* a, const void* b) {
                                      const int32_t ka = static_cast<const CameraManagerEntry*>(a)->key;
                                      const int32_t kb = static_cast<const CameraManagerEntry*>(b)->key;
                                      return ka < kb ? -1 : (ka > kb ? 1 : 0);
@@ -176,8 +178,10 @@ const BoundSphere* ComputeFighterSphere(RingCamera* camera) {
         Vec3Distance(V3(q), V3(camera->fighterTopPoint[i])) > kCamMoveThreshold) {
       camera->fighterBasePoint[i] = p;
       camera->fighterTopPoint[i] = q;
-      if (camera->fighterBasePoint[i].y > kCamBaseHeightLimit) camera->fighterBasePoint[i].y = kCamBaseHeightLimit;
-      if (camera->fighterTopPoint[i].y > kCamTopHeightLimit) camera->fighterTopPoint[i].y = kCamTopHeightLimit;
+      if (camera->fighterBasePoint[i].y > kCamBaseHeightLimit)
+        camera->fighterBasePoint[i].y = kCamBaseHeightLimit;
+      if (camera->fighterTopPoint[i].y > kCamTopHeightLimit)
+        camera->fighterTopPoint[i].y = kCamTopHeightLimit;
     }
     if (!Eligible(actor)) continue;
     camera->topHeight = std::fmax(camera->topHeight, camera->fighterBasePoint[i].z);
@@ -330,7 +334,8 @@ void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
   c->orbitMatrix.at(3, 0) = c->orbitMatrix.at(3, 0) + sphere.centre.x;
   c->orbitMatrix.at(3, 1) = c->orbitMatrix.at(3, 1) + sphere.centre.y;
   c->orbitMatrix.at(3, 2) = c->orbitMatrix.at(3, 2) + sphere.centre.z;
-  TransformVectorByTransposeInto(&c->eyePosition, c->orbitMatrix, Vector4{0.0f, 0.0f, -c->orbitDistance, 1.0f});
+  TransformVectorByTransposeInto(&c->eyePosition, c->orbitMatrix,
+                                 Vector4{0.0f, 0.0f, -c->orbitDistance, 1.0f});
   if (cameraSnap != 0) {
     if (cameraSnapFrames != 0) {
       cameraSnapFrames -= 1;
@@ -358,7 +363,8 @@ void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
 void UpdateActorDepthRange() {
   DepthRangeObject* range = gDepthRangeObject;
   // Without a manager there is no view to measure in.
-  if (range == nullptr || CameraManager == nullptr || CameraManager->overrideWord != 0 || range->enabled == 0) return;
+  if (range == nullptr || CameraManager == nullptr || CameraManager->overrideWord != 0 || range->enabled == 0)
+    return;
   range->vector = kOrigin;
   float nearDepth = kCamInitialNear;
   float farDepth = kCamInitialFar;
@@ -509,7 +515,8 @@ void UpdateRopeReactions(RingCamera* c) {
     r.targetSphere.centre = joint;
     Vector4 u{joint.x - c->eyePosition.x, joint.y - c->eyePosition.y, joint.z - c->eyePosition.z, 0.0f};
     Vec3Normalize(&u);
-    for (int i = 0; i < 3; ++i) c->lookDirection[i] = c->lookDirection[i] + (u[i] - c->lookDirection[i]) * r.weight;
+    for (int i = 0; i < 3; ++i)
+      c->lookDirection[i] = c->lookDirection[i] + (u[i] - c->lookDirection[i]) * r.weight;
   }
   ZoomEnvelope& z = c->zoomEnvelope;
   if (z.active != 0) {
@@ -557,9 +564,11 @@ void RingCameraUpdate(RingCamera* c) {
     if (shaking) {
       if (c->shakeEnvelopeIndex == 0) {
         for (int i = 0; i < 3; ++i)
-          c->eyePosition[i] = c->eyePosition[i] + (RandomFloatScaled() - kCamHalf) * kCamEyeShakeGain * c->shakeAmplitude;
+          c->eyePosition[i] =
+              c->eyePosition[i] + (RandomFloatScaled() - kCamHalf) * kCamEyeShakeGain * c->shakeAmplitude;
       } else {
-        const float v = c->shakeEnvelope != nullptr ? c->shakeEnvelope[c->shakeFrame] * c->shakeAmplitude : 0.0f;
+        const float v =
+            c->shakeEnvelope != nullptr ? c->shakeEnvelope[c->shakeFrame] * c->shakeAmplitude : 0.0f;
         c->shakeOffset[0] = c->shakeOffset[1] = v;
         c->shakeFrame += 1;
         if (c->shakeFrame > kShakeCurveSteps - 1) c->shakeFrame = 0;
@@ -583,7 +592,8 @@ void RingCameraUpdate(RingCamera* c) {
     c->viewBlock.viewMatrix = scratchViewMatrix;
     c->viewBlock.eye = c->eyePosition;
     c->viewBlock.direction = c->lookDirection;
-    if (std::fabs(c->shakeOffset[0]) > kCamOffsetThreshold || std::fabs(c->shakeOffset[1]) > kCamOffsetThreshold) {
+    if (std::fabs(c->shakeOffset[0]) > kCamOffsetThreshold ||
+        std::fabs(c->shakeOffset[1]) > kCamOffsetThreshold) {
       Matrix4 copy = c->viewBlock.viewMatrix;
       Vector4 right = Cross(up, c->lookDirection);
       Vec3Normalize(&right);

@@ -50,11 +50,11 @@ class RingCamera : public CameraObject {
   // DeleteRingCamera's body.
   ~RingCamera() override;
 
-  virtual void Update();         // RingCameraUpdate
-  virtual void PlaceNow();       // RingCameraPlaceNow
-  virtual const BoundSphere* FighterSphere();  // ComputeFighterSphere
+  virtual void Update();                                                    // RingCameraUpdate
+  virtual void PlaceNow();                                                  // RingCameraPlaceNow
+  virtual const BoundSphere* FighterSphere();                               // ComputeFighterSphere
   virtual void StartShake(float amplitude, int32_t curve, int32_t frames);  // StartCameraShake
-  virtual void CullParts();      // RingCameraCullParts
+  virtual void CullParts();                                                 // RingCameraCullParts
 
   uint32_t activeFighters = 0;
   float topHeight = 0.0f;

@@ -334,8 +334,9 @@ int32_t FloatKernelK(TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t
   } else if (chp->parts[part].current > kChpUnitRate && ratio > kChpGradeLimit2) {
     return 0;
   }
-  const int32_t totalDamage =
-      attacker != nullptr && attacker->hitRecord != nullptr ? HitRecordWord(attacker->hitRecord, kHitTotalDamage) : 0;
+  const int32_t totalDamage = attacker != nullptr && attacker->hitRecord != nullptr
+                                  ? HitRecordWord(attacker->hitRecord, kHitTotalDamage)
+                                  : 0;
   const uint32_t dmg = ChpPreviewDamage(chp, attacker, mask, totalDamage);
   chp->chanceCounter += 1;
   const float share = chp->totalCurrent / chp->totalMaximum;

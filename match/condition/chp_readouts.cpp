@@ -167,12 +167,25 @@ void ChpRecover(TaskCHP* chp, uint32_t kind) {
     chp->parts[i].current = RecoverPart(chp->parts[i].current, chp->parts[i].maximum, partRate);
   };
   switch (kind) {
-    case 0: recover(2); break;
-    case 1: recover(0); break;
-    case 2: recover(4); recover(6); break;
-    case 3: recover(3); recover(5); break;
-    case 4: chp->scaleA = kChpUnitRate + scaleRate; break;
-    default: break;
+    case 0:
+      recover(2);
+      break;
+    case 1:
+      recover(0);
+      break;
+    case 2:
+      recover(4);
+      recover(6);
+      break;
+    case 3:
+      recover(3);
+      recover(5);
+      break;
+    case 4:
+      chp->scaleA = kChpUnitRate + scaleRate;
+      break;
+    default:
+      break;
   }
   chp->totalCurrent = chp->totalCeiling;
   chp->gauge = chp->gaugeMax;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
-#include "engine/core/heap_object.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/actor_frame_position.h"
 #include "match/condition/detail/condition_support.h"
@@ -48,9 +48,7 @@ TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, uint32_t spare) {
   return storage != nullptr ? new (storage) TaskCHP(actor, spare) : nullptr;
 }
 
-TaskCHP* DeleteTaskCHP(TaskCHP* chp, uint32_t flags) {
-  return DeleteHeapObject(chp, flags);
-}
+TaskCHP* DeleteTaskCHP(TaskCHP* chp, uint32_t flags) { return DeleteHeapObject(chp, flags); }
 
 void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts, float* rate0,
                            float* rate1, float* rate2, float* rate3, float* rate5, float* rate6, float* rate7,
@@ -119,7 +117,8 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   // The entry number becomes the level-table entry's word; without a level
   // table the number stays.
   if (const SlotDataTable<LevelRateRow>* levels = LevelTable()) {
-    if (const LevelRateRow* row = GetActorWordAEntry(data, int32_t(chp->dataWordB))) chp->dataWordB = row->entryWord;
+    if (const LevelRateRow* row = GetActorWordAEntry(data, int32_t(chp->dataWordB)))
+      chp->dataWordB = row->entryWord;
     (void)levels;
   }
   float gauge = kChpFloor;
@@ -162,16 +161,36 @@ void ChpCueOnce(TaskCHP* chp, int32_t kind) {
   const uint32_t v = cpro->styleCode;
   bool fires = false;
   switch (kind) {
-    case 1: fires = v >= 10 && v <= 12; break;
-    case 2: fires = v >= 14 && v <= 16; break;
-    case 3: fires = v == 17 || v == 18; break;
-    case 4: fires = v == 18; break;
-    case 5: fires = v == 19; break;
-    case 6: fires = v == 20; break;
-    case 7: fires = v == 21; break;
-    case 8: fires = v == 22; break;
-    case 9: fires = v == 23; break;
-    default: fires = v >= 24 && CurrentRoundIndex == 0 && CurrentRoundClock >= 240; break;
+    case 1:
+      fires = v >= 10 && v <= 12;
+      break;
+    case 2:
+      fires = v >= 14 && v <= 16;
+      break;
+    case 3:
+      fires = v == 17 || v == 18;
+      break;
+    case 4:
+      fires = v == 18;
+      break;
+    case 5:
+      fires = v == 19;
+      break;
+    case 6:
+      fires = v == 20;
+      break;
+    case 7:
+      fires = v == 21;
+      break;
+    case 8:
+      fires = v == 22;
+      break;
+    case 9:
+      fires = v == 23;
+      break;
+    default:
+      fires = v >= 24 && CurrentRoundIndex == 0 && CurrentRoundClock >= 240;
+      break;
   }
   if (!fires) return;
   StartStyleCaption(chp->actor);
@@ -242,8 +261,8 @@ void TaskCHPUpdate(TaskCHP* chp) {
 void ChpRecoveryStep(TaskCHP* chp) {
   const Actor* actor = chp->actor;
   if (actor == nullptr) return;
-  if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 || IsActionIn2010To2014(actor) != 0 ||
-      IsActionIn2070To2077(actor) != 0)
+  if (IsActionInRanges(actor) != 0 || IsActionId2020Or2500To2699(actor) != 0 ||
+      IsActionIn2010To2014(actor) != 0 || IsActionIn2070To2077(actor) != 0)
     return;
   const float bonus = ActorStyleFactor(actor, 16);
   const float bracket = std::fma(chp->rate[7], bonus, chp->rate[7]);

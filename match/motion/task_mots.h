@@ -35,8 +35,8 @@ TaskMotS* ConstructTaskMotS(void* memory, StageModel* model, int32_t flag);
 TaskMotS* DeleteTaskMotS(TaskMotS* task, uint32_t flags);
 // Channel 0's motion, bank and start value, level 1 (the motion id is given
 // twice: as 16 bits and as a word).
-void MotsStartMotion(TaskMotS* task, uint16_t motionId, uint8_t bank, uint32_t spare, int32_t motion, int32_t flag,
-                     float start);
+void MotsStartMotion(TaskMotS* task, uint16_t motionId, uint8_t bank, uint32_t spare, int32_t motion,
+                     int32_t flag, float start);
 // One channel's motion, bank and start value; its levels 1.0 and 0.0.
 void MotsSetChannelMotion(TaskMotS* task, int32_t channel, int32_t motionId, uint8_t bank, uint32_t spare,
                           float start);

@@ -69,7 +69,8 @@ void BuildRopeLayout(RopeLayout* layout, float h) {
   }
   const float a = kRopeCornerA;
   const float b = kRopeCornerB;
-  const Vector4 posts[4] = {{a, h, b, kRopeFillP}, {b, h, b, kRopeFillP}, {b, h, a, kRopeFillP}, {a, h, a, kRopeFillP}};
+  const Vector4 posts[4] = {
+      {a, h, b, kRopeFillP}, {b, h, b, kRopeFillP}, {b, h, a, kRopeFillP}, {a, h, a, kRopeFillP}};
   for (int32_t k = 0; k < 4; ++k) {
     layout->node[kRopeSideNodes + k].position = posts[k];
     layout->node[kRopeSideNodes + k].fixed = 1;
@@ -82,7 +83,8 @@ void BuildRopeLayout(RopeLayout* layout, float h) {
     layout->links[kRopeSideNodes + 4 + k] = post;
   }
   for (int32_t k = 0; k < kRopeLinkCount; ++k) {
-    const float d = Distance3(layout->node[layout->links[k].a].position, layout->node[layout->links[k].b].position);
+    const float d =
+        Distance3(layout->node[layout->links[k].a].position, layout->node[layout->links[k].b].position);
     layout->restLength[k] = k < kRopeSideNodes + 4 ? d * kRopeRestFactor1 : kRopeRestFactor2 * d;
   }
   const Vector4 fill{kRopeFillQ, kRopeFillQ, kRopeFillQ, kRopeFillP};
@@ -104,10 +106,18 @@ void SetRopeLayoutNode(RopeLayout* layout, int32_t s, int32_t k, const Vector4& 
   n.position = {point.x, layout->height + point.y, point.z, kRopeFillQ};
   Vector4 v{point.x, point.y, point.z, point.w};
   switch (s) {
-    case 0: v = {kRopeFillQ, point.y, point.z + g, point.w}; break;
-    case 1: v = {point.x + g, point.y, kRopeFillQ, point.w}; break;
-    case 2: v = {kRopeFillQ, point.y, point.z - g, point.w}; break;
-    default: v = {point.x - g, point.y, kRopeFillQ, point.w}; break;
+    case 0:
+      v = {kRopeFillQ, point.y, point.z + g, point.w};
+      break;
+    case 1:
+      v = {point.x + g, point.y, kRopeFillQ, point.w};
+      break;
+    case 2:
+      v = {kRopeFillQ, point.y, point.z - g, point.w};
+      break;
+    default:
+      v = {point.x - g, point.y, kRopeFillQ, point.w};
+      break;
   }
   n.vectorA = {v.x * kRopeNodeScale, v.y * kRopeNodeScale, v.z * kRopeNodeScale, v.w};
   layout->stepCount = kRopeStepCount;

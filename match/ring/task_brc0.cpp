@@ -14,7 +14,8 @@ TaskBRC0::TaskBRC0() : FrameHandler(kBrc0FrameGroup, 1), JobHandler(kBrc0JobGrou
   payload = this;
   currentBRC0 = this;
   void* memory = AllocHeapBlock(uint32_t(sizeof(RopeLayout)), kAllocObject);
-  nodes = memory != nullptr ? ConstructRopeLayout(static_cast<RopeLayout*>(memory), 0, RopeHeight()) : nullptr;
+  nodes =
+      memory != nullptr ? ConstructRopeLayout(static_cast<RopeLayout*>(memory), 0, RopeHeight()) : nullptr;
   ropeContactWord = 0;
   BuildRopeLayout(nodes, RopeHeight());
 }

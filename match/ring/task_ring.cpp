@@ -58,7 +58,8 @@ void RingFrameUpdate(TaskRING* ring) {
 void ResetTaskRING(TaskRING* ring) {
   ringSettleValue = kRingSettleDefault;
   ringResetWord = 0;
-  if (stagePartTable != nullptr) stagePartTable->ringCountdown = stagePartTable->ringWordC = stagePartTable->ringWordB = 0;
+  if (stagePartTable != nullptr)
+    stagePartTable->ringCountdown = stagePartTable->ringWordC = stagePartTable->ringWordB = 0;
   for (uint32_t& w : ring->scratch) w = 0;
   RingMotionSet* set = ring->motionSet;
   if (set == nullptr) return;

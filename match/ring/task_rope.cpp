@@ -58,7 +58,8 @@ void JointSearch(TaskROPE* rope, StageModel* const* models) {
       }
     }
     ResetModelTransform(models[k]);
-    if (k < 4 && stagePartTable->projectedModels[k] != nullptr) ResetModelTransform(stagePartTable->projectedModels[k]);
+    if (k < 4 && stagePartTable->projectedModels[k] != nullptr)
+      ResetModelTransform(stagePartTable->projectedModels[k]);
     rope->partFade[k].model = models[k];
   }
 }

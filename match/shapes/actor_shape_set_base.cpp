@@ -47,7 +47,8 @@ const Matrix4* JointMatrix(const Actor* actor, int32_t joint) {
 void FromTemplate(ShapeParam* out, const std::array<ShapeParamData, 20>& from) {
   for (size_t i = 0; i < 20; ++i) {
     const ShapeParamData& d = from[i];
-    out[i] = {d.joint, d.radius, {d.words[0], d.words[1]}, {d.offset[0], d.offset[1], d.offset[2], d.offset[3]}};
+    out[i] = {
+        d.joint, d.radius, {d.words[0], d.words[1]}, {d.offset[0], d.offset[1], d.offset[2], d.offset[3]}};
   }
 }
 
@@ -104,7 +105,8 @@ ActorShapeSetBase::ActorShapeSetBase(Actor* actor) : TaskCATA(actor), actor(acto
   probeMask = 0;
   reserved = 0;
   attackShapes = BindSet(kProbeSphereCount, probeParams, probeJoints, probeOffsets, &probeOffsetBlock, actor);
-  hurtShapes = BindSet(kTargetSphereCount, targetParams, targetJoints, targetOffsets, &targetOffsetBlock, actor);
+  hurtShapes =
+      BindSet(kTargetSphereCount, targetParams, targetJoints, targetOffsets, &targetOffsetBlock, actor);
   std::memset(hitList, 0, sizeof hitList);
 }
 
@@ -134,7 +136,8 @@ void ActorShapeSetCore(ActorShapeSetBase* set) {
   SlotDataTables* data = gSlotDataTables;
   if (data != nullptr && set->actor != nullptr) {
     const SlotEntryTableEntry* entry = GetEntryC(set->actor->slotIndex);
-    for (int32_t slot : {3, 1, 4, 5, 6, 7, 2}) records[slot] = FindSlotItemForEntry(&data->itemTable, entry, slot);
+    for (int32_t slot : {3, 1, 4, 5, 6, 7, 2})
+      records[slot] = FindSlotItemForEntry(&data->itemTable, entry, slot);
   }
   FromTemplate(set->probeParams, kProbeShapeTemplate);
   FromTemplate(set->targetParams, kTargetShapeTemplate);
@@ -142,8 +145,9 @@ void ActorShapeSetCore(ActorShapeSetBase* set) {
     int32_t probeSlot, probeEntry, targetSlot, targetEntry;
   };
   static constexpr Row kRows[15] = {
-      {3, 0, 3, 4}, {1, 0, 1, 4}, {1, 1, 1, 5}, {4, 0, 4, 4}, {4, 1, 4, 5}, {6, 0, 4, 6}, {5, 0, 5, 4}, {5, 1, 5, 5},
-      {7, 0, 5, 6}, {1, 2, 1, 6}, {2, 0, 2, 4}, {2, 1, 2, 5}, {1, 3, 1, 7}, {2, 2, 2, 6}, {2, 3, 2, 7},
+      {3, 0, 3, 4}, {1, 0, 1, 4}, {1, 1, 1, 5}, {4, 0, 4, 4}, {4, 1, 4, 5},
+      {6, 0, 4, 6}, {5, 0, 5, 4}, {5, 1, 5, 5}, {7, 0, 5, 6}, {1, 2, 1, 6},
+      {2, 0, 2, 4}, {2, 1, 2, 5}, {1, 3, 1, 7}, {2, 2, 2, 6}, {2, 3, 2, 7},
   };
   for (int32_t i = 0; i < 15; ++i) {
     const Row& r = kRows[i];

@@ -17,8 +17,8 @@ Vector4 gOrigin{0.0f, 0.0f, 0.0f, 1.0f};
 
 // Moves one axis of the centre; `withHidden` counts actors whose hidden
 // byte is set.
-void FollowAxis(float* centre, float Vector4::*axis, bool withHidden, float followLimit, uint32_t blockIncrease,
-                uint32_t blockDecrease, bool decreaseOnlyWhenOne) {
+void FollowAxis(float* centre, float Vector4::*axis, bool withHidden, float followLimit,
+                uint32_t blockIncrease, uint32_t blockDecrease, bool decreaseOnlyWhenOne) {
   float lo = kPlayAreaRangeLow;
   float hi = kPlayAreaRangeHigh;
   for (int32_t k = 0; k < kActorTableSize; ++k) {

@@ -23,7 +23,9 @@ void RunStepSequence(StepSequence* sequence) {
   }
 }
 
-StepSequence* DeleteStepSequence(StepSequence* sequence, uint32_t flags) { return DeleteHeapObject(sequence, flags); }
+StepSequence* DeleteStepSequence(StepSequence* sequence, uint32_t flags) {
+  return DeleteHeapObject(sequence, flags);
+}
 
 LoadStepSequence::LoadStepSequence(HandlerGroup group) : StepSequence(group) {}
 
@@ -64,9 +66,11 @@ int32_t RunJobStep(LoadStepSequence* sequence, StageJob** job, StageJob* (LoadSt
 }  // namespace
 
 int32_t RunJobAStep(LoadStepSequence* sequence) {
-  return RunJobStep(sequence, &sequence->jobA, &LoadStepSequence::CreateJobA, kSevenStateDone, &StepSevenStateJob);
+  return RunJobStep(sequence, &sequence->jobA, &LoadStepSequence::CreateJobA, kSevenStateDone,
+                    &StepSevenStateJob);
 }
 
 int32_t RunJobBStep(LoadStepSequence* sequence) {
-  return RunJobStep(sequence, &sequence->jobB, &LoadStepSequence::CreateJobB, kFiveStateDone, &StepFiveStateJob);
+  return RunJobStep(sequence, &sequence->jobB, &LoadStepSequence::CreateJobB, kFiveStateDone,
+                    &StepFiveStateJob);
 }

@@ -1,7 +1,7 @@
 #include "match/tasks/group15_task.h"
 
-#include "engine/core/thread_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 
 Group15Task* gGroup15Task = nullptr;
 TaskBase* gSecondSharedObject = nullptr;

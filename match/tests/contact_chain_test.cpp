@@ -25,7 +25,6 @@ using contact_test::GiveContactTasks;
 using contact_test::InputWord;
 using fighter_test::FighterTest;
 
-
 class ContactChainTest : public FighterTest {
  protected:
   ContactChainTest() {
@@ -39,7 +38,8 @@ class ContactChainTest : public FighterTest {
     // The touched fighter stands at the origin facing its heading 0; the
     // attacker stands straight ahead of it (heading 0 looks along -Z).
     PlaceAttackerAhead();
-    a_.pairBlock.attackPower = PowerFor([this](uint32_t amount) { return ChpGradeValueA(tb_.chp, amount) == 10; });
+    a_.pairBlock.attackPower =
+        PowerFor([this](uint32_t amount) { return ChpGradeValueA(tb_.chp, amount) == 10; });
   }
   // The damage the touched fighter's condition previews for an attack power
   // of the attacker (the mask plays no part while the attacker is in none of
@@ -496,8 +496,9 @@ TEST_F(ContactChainTest, TheConditionNeverArmsAFinishAndItsGateStaysZero) {
   EXPECT_EQ(tb_.chp->ChpFinishCheck(), 0);
   // Attacking, and hit at least as hard as the ratio of its full condition:
   // the hit is counted and the finish check asked.
-  a_.pairBlock.attackPower = PowerFor(
-      [this](uint32_t amount) { return float(amount) >= kHitFinishRatio && ChpGradeValueA(tb_.chp, amount) == 20; });
+  a_.pairBlock.attackPower = PowerFor([this](uint32_t amount) {
+    return float(amount) >= kHitFinishRatio && ChpGradeValueA(tb_.chp, amount) == 20;
+  });
   b_.actionId = 2350;
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.frameBlock.hitCount, 1);

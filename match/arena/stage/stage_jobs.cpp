@@ -22,4 +22,6 @@ int32_t StepFiveStateJob(StageJob* job) { return StepJob(job, kFiveStateDone); }
 StageJob* CreateSmallJob() { return NewHeapObject<StageJob>(); }
 StageJob* CreateLargeJob() { return NewHeapObject<StageJob>(); }
 
-StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags) { return DeleteHeapObject(holder, flags); }
+StageHolder* DeleteStageHolder(StageHolder* holder, uint32_t flags) {
+  return DeleteHeapObject(holder, flags);
+}

@@ -2,6 +2,8 @@
 // stored points' hysteresis, the yaw's dead zone, rate-limited pitch and
 // field of view, snapped placements, both shakes, the rope reaction, the
 // registry look-up and the stage-part culling.
+#include "match/camera/ring_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,6 @@
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
 #include "match/camera/camera_manager.h"
-#include "match/camera/ring_camera.h"
 #include "match/motion/shared_frame.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
@@ -99,8 +100,8 @@ TEST_F(RingCameraTest, RopeContactFromActionIds) {
     int32_t action, previous;
     bool contact;
   };
-  const Case cases[] = {{2135, 2155, true}, {2089, 0, true},      {2089, 2155, false},
-                        {2050, 2157, false}, {2140, 0, false},    {2052, 0, false}};
+  const Case cases[] = {{2135, 2155, true},  {2089, 0, true},  {2089, 2155, false},
+                        {2050, 2157, false}, {2140, 0, false}, {2052, 0, false}};
   for (const Case& c : cases) {
     a_.actionId = c.action;
     a_.previousActionId = c.previous;
@@ -150,7 +151,8 @@ TEST_F(RingCameraTest, PlaceNowSnapsFivePlacementsThenBlends) {
       ++snapped;
       EXPECT_EQ(camera_.pitch, camera_.targetPitch);
     } else {
-      EXPECT_LE(std::fabs(camera_.pitch - pitchBefore), kCamNormalBlock[1] * gDisplayTiming.frameStep + 1e-6f);
+      EXPECT_LE(std::fabs(camera_.pitch - pitchBefore),
+                kCamNormalBlock[1] * gDisplayTiming.frameStep + 1e-6f);
     }
   }
   EXPECT_EQ(snapped, 5);
@@ -238,7 +240,8 @@ TEST_F(RingCameraTest, RandomShakeMovesTheEyeOnlyWhileItLasts) {
   for (int frame = 0; frame < 4; ++frame) {
     const Vector4 before = camera_.viewBlock.eye;
     camera_.Update();
-    moved.push_back(std::fabs(camera_.viewBlock.eye.x - before.x) + std::fabs(camera_.viewBlock.eye.y - before.y));
+    moved.push_back(std::fabs(camera_.viewBlock.eye.x - before.x) +
+                    std::fabs(camera_.viewBlock.eye.y - before.y));
   }
   EXPECT_GT(moved[0], 0.0f);
   EXPECT_GT(moved[1], 0.0f);

@@ -16,9 +16,7 @@ namespace chp_detail {
 // second (`timingRate`; 60 before the display rate is set), the playback
 // scale of the frame (`timingScale`), and the frame count the countdowns
 // are multiples of (`timingFrames`, also the pause's display-rate word).
-inline float TimingRate() {
-  return gDisplayTiming.frameRate != 0 ? float(gDisplayTiming.frameRate) : 60.0f;
-}
+inline float TimingRate() { return gDisplayTiming.frameRate != 0 ? float(gDisplayTiming.frameRate) : 60.0f; }
 inline float TimingScale() { return gDisplayTiming.frameStep; }
 inline int32_t TimingFrames() { return int32_t(gDisplayTiming.frameRate); }
 

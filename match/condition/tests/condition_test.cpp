@@ -135,17 +135,17 @@ TEST_F(ConditionTest, ExhaustionWithoutGlmsStillChangesState) {
 
 TEST_F(ConditionTest, FramesRecoverAndRegenerateOnlyOutsideTheGatedActions) {
   TaskCHP* chp = b_.chp.get();
-  const float perFrameGauge = chp->rate[7] / 60.0f;   // no style bonus
-  const float perFrameTotal = chp->rate[6] / 60.0f;   // 30 / 60
+  const float perFrameGauge = chp->rate[7] / 60.0f;  // no style bonus
+  const float perFrameTotal = chp->rate[6] / 60.0f;  // 30 / 60
   struct Case {
     int32_t action;
     bool gaugeRecovers;
     float regenFactor;  // 0: no regeneration
   };
   const Case cases[] = {
-      {0, true, 1.0f},     {2020, false, 0.0f},  {2350, false, 0.0f}, {2550, false, 0.0f},
-      {2650, false, 0.0f}, {2750, false, 0.0f},  {2820, true, kSideSpan}, {20510, true, 1.0f},
-      {2105, true, 0.0f},  {2160, true, 0.0f},   {2012, false, 0.0f}, {2071, false, 0.0f},
+      {0, true, 1.0f},     {2020, false, 0.0f}, {2350, false, 0.0f},     {2550, false, 0.0f},
+      {2650, false, 0.0f}, {2750, false, 0.0f}, {2820, true, kSideSpan}, {20510, true, 1.0f},
+      {2105, true, 0.0f},  {2160, true, 0.0f},  {2012, false, 0.0f},     {2071, false, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -355,7 +355,8 @@ TEST_F(ConditionHitTest, DamageTermsFollowTheAttackersActionAndBrokenParts) {
     float attack;
   };
   const Case cases[] = {
-      {2350, 40.0f}, {2550, 40.0f}, {2450, 40.0f}, {2650, 40.0f}, {2750, 80.0f * kDamagedFactor}, {2020, 0.0f},
+      {2350, 40.0f}, {2550, 40.0f}, {2450, 40.0f}, {2650, 40.0f}, {2750, 80.0f * kDamagedFactor},
+      {2020, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -390,8 +391,9 @@ TEST_F(ConditionHitTest, ReachBandsAreInclusiveAndTestedInOrder) {
     float factor;
     uint32_t inA;
   };
-  const Case cases[] = {{10.0f, 1.0f, 1}, {20.9f, 1.0f, 1}, {21.0f, kBandBFactor, 0}, {30.0f, kBandBFactor, 0},
-                        {40.0f, kDamagedFactor, 0}, {41.0f, 0.0f, 0}, {std::nanf(""), 0.0f, 0}};
+  const Case cases[] = {{10.0f, 1.0f, 1},         {20.9f, 1.0f, 1},           {21.0f, kBandBFactor, 0},
+                        {30.0f, kBandBFactor, 0}, {40.0f, kDamagedFactor, 0}, {41.0f, 0.0f, 0},
+                        {std::nanf(""), 0.0f, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reach);
     x.inBandA = 0;
@@ -510,8 +512,8 @@ TEST_F(ConditionTest, GradeValuesFollowTheTablesAndTheOverrides) {
     uint32_t k;
     int32_t grade;
   };
-  for (const CaseA& c : {CaseA{39, -1}, CaseA{40, 0}, CaseA{80, 10}, CaseA{159, 10}, CaseA{160, 20},
-                         CaseA{0x10000 + 40, 0}}) {
+  for (const CaseA& c :
+       {CaseA{39, -1}, CaseA{40, 0}, CaseA{80, 10}, CaseA{159, 10}, CaseA{160, 20}, CaseA{0x10000 + 40, 0}}) {
     EXPECT_EQ(ChpGradeValueA(chp, c.k), c.grade) << c.k;
   }
   b_.SetStyle(23);

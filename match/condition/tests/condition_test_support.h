@@ -30,7 +30,7 @@ struct ConditionData {
   ConditionData() {
     for (int32_t i = 0; i < 3; ++i) {
       levels[i] = {};
-      levels[i].costScale = 2.0f + float(i);   // rows 0, 1, 2: 2, 3, 4
+      levels[i].costScale = 2.0f + float(i);  // rows 0, 1, 2: 2, 3, 4
       levels[i].levelFactor = 0.5f * float(i + 1);
       levels[i].thresholdScale = 2.0f;
       levels[i].entryWord = 70u + uint32_t(i);

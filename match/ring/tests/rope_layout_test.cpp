@@ -1,4 +1,6 @@
 // The rope node layout, the ring-side placement and the node holder.
+#include "match/ring/rope_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "engine/core/heap_object.h"
-#include "match/ring/rope_layout.h"
 #include "match/ring/task_brc0.h"
 #include "match/ring_data.h"
 #include "match/task_tags.h"
@@ -59,7 +60,8 @@ TEST(RopeLayoutTest, SidesPostsLinksAndRestLengths) {
     EXPECT_EQ(layout->links[96 + k].b, 24 * k);
     EXPECT_EQ(layout->links[100 + k].a, layout->links[96 + k].a);
     EXPECT_EQ(layout->links[100 + k].b, layout->links[96 + k].b);
-    EXPECT_FLOAT_EQ(layout->restLength[100 + k], layout->restLength[96 + k] / kRopeRestFactor1 * kRopeRestFactor2);
+    EXPECT_FLOAT_EQ(layout->restLength[100 + k],
+                    layout->restLength[96 + k] / kRopeRestFactor1 * kRopeRestFactor2);
   }
   EXPECT_NEAR(layout->restLength[0], spacing * kRopeRestFactor1, 1e-5f);
   // Building again with the same height gives the same layout.
@@ -101,7 +103,7 @@ TEST(RingSideTest, QuarterTurnsAndHeadingWraps) {
     int32_t code;
     float x, z;
   };
-  const Case cases[] = {{0, 1.0f, 2.0f},  {1, 2.0f, -1.0f}, {-3, 2.0f, -1.0f}, {2, -1.0f, -2.0f},
+  const Case cases[] = {{0, 1.0f, 2.0f},    {1, 2.0f, -1.0f}, {-3, 2.0f, -1.0f}, {2, -1.0f, -2.0f},
                         {-2, -1.0f, -2.0f}, {3, -2.0f, 1.0f}, {-1, -2.0f, 1.0f}, {5, 1.0f, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

@@ -1,6 +1,8 @@
 // The rope pass's visibility and fades: a camera outside a side hides the
 // side between it and the ring, the fades step within [0, 1] and snap on a
 // change of the view override.
+#include "match/ring/rope_passes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "engine/math/matrix.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/camera/ring_camera.h"
-#include "match/ring/rope_passes.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"

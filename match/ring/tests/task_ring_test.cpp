@@ -1,4 +1,6 @@
 // The ring object and its motion set.
+#include "match/ring/task_ring.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
@@ -6,7 +8,6 @@
 #include "match/arena/stage/stage_model.h"
 #include "match/motion/task_mots.h"
 #include "match/ring/stage_part_table.h"
-#include "match/ring/task_ring.h"
 #include "match/ring_data.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"

@@ -1,6 +1,8 @@
 // The rope object from in-memory rope models: the joint search by name,
 // the sides and slots, the handlers' switches, the reset and the contact
 // points that press the node layout.
+#include "match/ring/task_rope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_brc0.h"
-#include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -59,8 +60,8 @@ TEST_F(TaskRopeTest, JointNamesDecideNodesPerSideAndSlots) {
     int32_t names;
     int32_t nodesPerSide;
   };
-  for (const Case& c : {Case{96, 24}, Case{128, kDefaultNodesPerSide}, Case{0, 0}, Case{1, 0}, Case{3, 0},
-                        Case{4, 1}}) {
+  for (const Case& c :
+       {Case{96, 24}, Case{128, kDefaultNodesPerSide}, Case{0, 0}, Case{1, 0}, Case{3, 0}, Case{4, 1}}) {
     SCOPED_TRACE(c.names);
     models_.clear();
     TaskROPE* rope = Build(c.names);
@@ -152,7 +153,8 @@ TEST_F(TaskRopeTest, SidesOf17And31NodesStayInTheLayout) {
     RopeLayout* layout = currentBRC0->nodes;
     const RopeLayout before = *layout;
     for (int32_t side = -3; side <= 3; ++side)
-      for (float along = -10.0f; along <= 10.0f; along += 0.25f) PlaceRopeContactPoint(rope, side, 0, along, 1.0f, 0.1f);
+      for (float along = -10.0f; along <= 10.0f; along += 0.25f)
+        PlaceRopeContactPoint(rope, side, 0, along, 1.0f, 0.1f);
     for (int32_t n = kRopeSideNodes; n < kRopeNodeCount; ++n)
       EXPECT_EQ(std::memcmp(&layout->node[n], &before.node[n], sizeof(RopeNode)), 0);
     EXPECT_EQ(std::memcmp(layout->restLength, before.restLength, sizeof before.restLength), 0);

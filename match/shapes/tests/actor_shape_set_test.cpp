@@ -21,7 +21,8 @@ namespace {
 
 // The sphere entry k of the item in slot s: joint, radius, x, y, z, spare.
 std::array<int16_t, 6> SphereOf(int32_t s, int32_t k) {
-  return {int16_t((s + k) % 25), int16_t(100 * s + k), int16_t(-10 * s), int16_t(k), int16_t(7), int16_t(999)};
+  return {int16_t((s + k) % 25), int16_t(100 * s + k), int16_t(-10 * s), int16_t(k), int16_t(7),
+          int16_t(999)};
 }
 
 class ShapeSetTest : public ::testing::Test {
@@ -37,7 +38,8 @@ class ShapeSetTest : public ::testing::Test {
     pack_ = fixtures::WriteSlotPack(cells, kSlotPackKeyStride);
     AppendSlotTablePack(&tables_.itemTable, pack_.data(), uint32_t(pack_.size()));
     for (SlotEntry& e : entry_.slots.entries) e = {0xFFFF, 0, 0, 0, 0};
-    for (int32_t s = 1; s <= 7; ++s) entry_.slots.entries[s - 1] = {0, uint16_t(s), slot_test::ItemId(0, s, 0), 0, 0};
+    for (int32_t s = 1; s <= 7; ++s)
+      entry_.slots.entries[s - 1] = {0, uint16_t(s), slot_test::ItemId(0, s, 0), 0, 0};
     entryTable_ = {&entry_, 1};
     gSlotEntryTable = &entryTable_;
     gSlotDataTables = &tables_;

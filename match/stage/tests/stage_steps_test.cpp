@@ -134,7 +134,8 @@ TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
   SequencePartParams params;
   InitSequenceParts(&params);
   ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
-  StageLoadSequence* s = ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  StageLoadSequence* s =
+      ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
   ASSERT_NE(s, nullptr);
   EXPECT_NE(stageHolder, nullptr);
   EXPECT_EQ(s->holder, stageHolder);
