@@ -32,10 +32,33 @@ void SignalGlms(TaskCHP* chp, int32_t state) {
 
 // --- life cycle ----------------------------------------------------------------
 
+namespace {
+
+// The fields the data step of the initialisation sets, at their start values
+// (a task built without game data starts from them too).
+void SetAfterDataFields(TaskCHP* chp) {
+  chp->exhausted = 0;
+  chp->lastHitPart = kChpNoPart;
+  chp->lastOpponentFactor = kChpFloor;
+  chp->lastOpponentValue = 0;
+  chp->countdownA = chp->countdownB = 0;
+  chp->lastTotalHit = chp->lastTotalHitRatio = chp->lastCeilingHit = chp->lastCeilingHitRatio = kChpFloor;
+  chp->lastCost = chp->lastCostRatio = kChpFloor;
+  chp->chanceCounter = 0;
+  chp->scaleA = chp->scaleB = kChpUnitRate;
+  chp->totalCeiling = chp->totalMaximum;
+  std::memset(chp->lastPartHit, 0, sizeof chp->lastPartHit);
+  std::memset(chp->lastPartHitRatio, 0, sizeof chp->lastPartHitRatio);
+}
+
+}  // namespace
+
 TaskCHP::TaskCHP(Actor* owner, uint32_t spare) : TaskBase(kTagCHP) {
   payload = this;
   std::memset(parts, 0, sizeof parts);
   followers.payload = &followers;
+  totalMaximum = kChpFloor;
+  SetAfterDataFields(this);
   InitTaskCHP(this, owner, spare);
 }
 
@@ -101,8 +124,9 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
 
   const SlotDataTables* data = gSlotDataTables;
   if (data == nullptr) {
-    // Without the game data the fields after the data keep what they hold;
-    // a fresh task still starts from a consistent state.
+    // Without the game data the fields after the data keep what they hold
+    // (a new task has them at their start values); the totals are those of
+    // the default parts rather than 0, so that the ratios stay defined.
     chp->totalCurrent = chp->totalMaximum = chp->totalCeiling = kChpFloor;
     for (int32_t i = 0; i < kChpPartCount; ++i) {
       chp->totalCurrent = chp->totalCurrent + chp->parts[i].current;
@@ -116,10 +140,9 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
                         &chp->rate[5], &chp->rate[6], &chp->rate[7], &chp->dataWordA, &chp->dataWordB);
   // The entry number becomes the level-table entry's word; without a level
   // table the number stays.
-  if (const SlotDataTable<LevelRateRow>* levels = LevelTable()) {
+  if (LevelTable() != nullptr) {
     if (const LevelRateRow* row = GetActorWordAEntry(data, int32_t(chp->dataWordB)))
       chp->dataWordB = row->entryWord;
-    (void)levels;
   }
   float gauge = kChpFloor;
   for (const ChpPart& part : chp->parts) gauge = gauge + part.gaugeShare;
@@ -133,18 +156,7 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   chp->totalCurrent = current;
   chp->totalMaximum = maximum;
 
-  chp->exhausted = 0;
-  chp->lastHitPart = kChpNoPart;
-  chp->lastOpponentFactor = kChpFloor;
-  chp->lastOpponentValue = 0;
-  chp->countdownA = chp->countdownB = 0;
-  chp->lastTotalHit = chp->lastTotalHitRatio = chp->lastCeilingHit = chp->lastCeilingHitRatio = kChpFloor;
-  chp->lastCost = chp->lastCostRatio = kChpFloor;
-  chp->chanceCounter = 0;
-  chp->scaleA = chp->scaleB = kChpUnitRate;
-  chp->totalCeiling = chp->totalMaximum;
-  std::memset(chp->lastPartHit, 0, sizeof chp->lastPartHit);
-  std::memset(chp->lastPartHitRatio, 0, sizeof chp->lastPartHitRatio);
+  SetAfterDataFields(chp);
 }
 
 void ResetTaskCHP(TaskCHP* chp) {
