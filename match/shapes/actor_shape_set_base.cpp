@@ -107,7 +107,7 @@ ActorShapeSetBase::ActorShapeSetBase(Actor* actor) : TaskCATA(actor), actor(acto
   attackShapes = BindSet(kProbeSphereCount, probeParams, probeJoints, probeOffsets, &probeOffsetBlock, actor);
   hurtShapes =
       BindSet(kTargetSphereCount, targetParams, targetJoints, targetOffsets, &targetOffsetBlock, actor);
-  std::memset(hitList, 0, sizeof hitList);
+  ClearCataContacts(this);
 }
 
 ActorShapeSetBase::~ActorShapeSetBase() {
@@ -155,6 +155,8 @@ void ActorShapeSetCore(ActorShapeSetBase* set) {
     ApplyEntry(&set->targetParams[4 + i], records[r.targetSlot], r.targetEntry);
   }
 }
+
+int32_t ActorShapeSetClearContacts(ActorShapeSetBase* set) { return ClearCataContacts(set); }
 
 void ShapeSetCopyFloats(ActorShapeSetBase* set) {
   ShapeSet* target = set->hurtShapes;
@@ -243,7 +245,7 @@ void UpdateActorShapeSet(ActorShapeSetBase* set) {
     // Probing is off: no bounding sphere, and the attack test is told so.
     probe->boundRadius = 0.0f;
     probe->strength = 0.0f;
-    std::memset(set->hitList, 0, sizeof set->hitList);
+    ClearCataContacts(set);
   } else {
     for (int32_t i = 0; i < kProbeSphereCount; ++i) {
       if ((mask & (1u << i)) != 0) {

@@ -65,5 +65,7 @@ void ActorShapeSetCore(ActorShapeSetBase* set);
 void UpdateActorShapeSet(ActorShapeSetBase* set);
 void AdjustTargetRadii(ActorShapeSetBase* set);
 uint32_t ApplySideStateMask(ActorShapeSetBase* set, uint32_t mask);
+// ClearCataContacts on the set.
+int32_t ActorShapeSetClearContacts(ActorShapeSetBase* set);
 // Element i of the target set takes the radius of targetParams[i], i 0..18.
 void ShapeSetCopyFloats(ActorShapeSetBase* set);

@@ -171,6 +171,13 @@ TEST_F(ShapeUpdateTest, ProbesFollowTheElementFlagsAndTheirJoints) {
   EXPECT_EQ(probe->elements[9].size, set_->probeParams[9].radius);
 }
 
+TEST_F(ShapeUpdateTest, ClearContactsEmptiesTheWholeList) {
+  for (uint64_t& key : set_->hitList) key = 5;
+  EXPECT_EQ(ActorShapeSetClearContacts(set_), 1);
+  for (uint64_t key : set_->hitList) EXPECT_EQ(key, 0u);
+  EXPECT_EQ(ClearCataContacts(nullptr), 0);
+}
+
 TEST_F(ShapeUpdateTest, SideStatesSwitchSidesOff) {
   actor_.elementFlagWord = kPartMaskTableA[2] | kPartMaskTableA[3] | kPartMaskTableA[7] | kPartMaskTableA[10];
   actor_.sideStateWordA = 3;
