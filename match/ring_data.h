@@ -138,3 +138,9 @@ inline constexpr float kSideProbeHeight = 1.2f;
 inline constexpr float kSideProbeFactor = 0.5f;
 inline constexpr float kFadeStepUp = 0.1f;
 inline constexpr float kFadeStepDown = 0.05f;
+// A side model below this fade is not drawn; fade x this is its opacity.
+inline constexpr float kSideMinimumFade = 0.02f;
+inline constexpr float kSideOpacityFactor = 1.0f;
+// Registry ids of the rope and ring draw materials.
+inline constexpr uint32_t kRopeMaterialIdA = 32;
+inline constexpr uint32_t kRopeMaterialIdB = 31;

@@ -10,12 +10,74 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/shape_set.h"
 #include "match/motion/float_kernels.h"
+#include "match/ring/draw_material.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/scene/render_view_state.h"
+#include "render/views/view_camera.h"
+
+Vector4 ropePartRotation[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 ropePartPosition[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 altRopePartRotation[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 altRopePartPosition[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
 
 namespace {
+
+// The render-state object's word that the drawing clears around its models
+// (`ThreadRenderWordAB` / `ThreadRenderWordAA`).
+uint32_t SaveRenderWord() {
+  RenderViewState* state = gRenderViewState.load();
+  if (state == nullptr) return 0;
+  const uint32_t saved = GetThreadViewWordC(state);
+  SetThreadViewWordC(state, 0);
+  return saved;
+}
+void RestoreRenderWord(uint32_t saved) {
+  if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordC(state, saved);
+}
+
+bool LayerDraws(uint32_t layer, float fade) { return layer == 0 ? fade == 1.0f : fade != 1.0f; }
+
+void DrawSet(TaskROPE* rope, uint32_t layer, StageModel* const* models, const RopePartFade* fades,
+             const Vector4* rotation, const Vector4* position) {
+  if (rope->partsVisible == 0) return;
+  RingDrawHelper(rope->materialIndexA, 1, 1);
+  const uint32_t saved = SaveRenderWord();
+  if (models[0] != nullptr && models[1] != nullptr && models[2] != nullptr && models[3] != nullptr) {
+    for (int32_t k = 0; k < 4; ++k) {
+      if (!LayerDraws(layer, fades[k].fade)) continue;
+      MatrixFromRotationAndPosition(&models[k]->worldMatrix, position[k], rotation[k]);
+      models[k]->UpdateTransform();
+      models[k]->Draw();
+    }
+  }
+  RestoreRenderWord(saved);
+}
+
+// The eight render-context words the passes save and restore.
+struct SavedWords {
+  uint32_t w76, w72, w8, w12, w16, w20, w24, wA;
+};
+SavedWords SaveWords() {
+  RenderInterface* ri = gRenderInterface;
+  return {RenderContextWord76(ri), RenderContextWord72(ri), RenderContextWord8(ri),  RenderContextWord12(ri),
+          RenderContextWord16(ri), RenderContextWord20(ri), RenderContextWord24(ri), RenderContextWordA(ri)};
+}
+void RestoreWords(const SavedWords& w) {
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp15(ri, w.w76);
+  RenderContextOp16(ri, w.w72);
+  RenderContextOp4(ri, w.w16);
+  RenderContextOp2(ri, w.w8);
+  RenderContextOp3(ri, w.w12);
+  RenderContextOp19(ri, w.w20);
+  RenderContextOp18(ri, w.w24);
+  RenderContextOp20(ri, w.wA);
+}
 
 Vector4 Applied(const Matrix4& r, Vector4 v) {
   TransformVectorByTranspose(&v, r);
@@ -137,4 +199,97 @@ void UpdateRopeFades(TaskROPE* rope) {
     WriteFade(entry, fade);
     rope->sideFade[k] = side;
   }
+}
+
+void DrawRopeParts(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  DrawSet(rope, layer, stagePartTable->ropeModels, &rope->partFade[0], ropePartRotation, ropePartPosition);
+}
+
+void DrawRopePartsAlt(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  DrawSet(rope, layer, stagePartTable->altRopeModels, &rope->partFade[12], altRopePartRotation,
+          altRopePartPosition);
+}
+
+void DrawRopeSideParts(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  for (int32_t k = 0; k < 4; ++k) {
+    StageModel* model = stagePartTable->sideModels[k];
+    if (model == nullptr) continue;
+    const float fade = rope->sideFade[k];
+    if (layer == 0 ? fade != 1.0f : (fade == 1.0f || fade < kSideMinimumFade)) continue;
+    model->opacity = fade * kSideOpacityFactor;
+    model->Draw();
+  }
+}
+
+void DrawRopeSidePartsPass(TaskROPE* rope, uint32_t layer) {
+  if (GetThreadRenderWordB(nullptr) != 0) return;
+  RingDrawHelper(rope->materialIndexB, 1, 1);
+  const uint32_t saved = SaveRenderWord();
+  DrawRopeSideParts(rope, layer);
+  RestoreRenderWord(saved);
+}
+
+void RopeDrawPass(TaskROPE* rope) {
+  if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0) return;
+  const Matrix4* block = GetThreadMatrixBlock(nullptr);
+  Matrix4 view;
+  if (block != nullptr) {
+    view = *block;
+  } else {
+    MatrixIdentity(&view);
+  }
+  ViewCamera* camera = GetThreadRenderWordA(nullptr);
+  UpdateRopeVisibility(rope, view, camera != nullptr ? &camera->view : nullptr);
+  UpdateRopeFades(rope);
+  RenderInterface* ri = gRenderInterface;
+  const SavedWords saved = SaveWords();
+  const uint32_t savedC = GetThreadRenderWordC(nullptr);
+  RenderContextOp15(ri, 1);
+  RenderContextOp16(ri, 1);
+  RenderContextOp2(ri, 0);
+  RenderContextOp19(ri, 5);
+  RenderContextOp18(ri, 1);
+  RenderContextOp4(ri, 0);
+  RenderContextOp20(ri, 0);
+  SetThreadRenderWordC(nullptr, 0);
+  if (GetThreadRenderWordB(nullptr) == 0) {
+    RingDrawHelper(rope->materialIndexB, 1, 1);
+    const uint32_t word = SaveRenderWord();
+    DrawRopeSideParts(rope, 0);
+    RestoreRenderWord(word);
+  }
+  if (AlternativeSet()) {
+    RenderContextOp3(ri, 1);
+    DrawRopePartsAlt(rope, 0);
+  } else {
+    RenderContextOp3(ri, 0);
+    DrawRopeParts(rope, 0);
+  }
+  SetThreadRenderWordC(nullptr, savedC);
+  RestoreWords(saved);
+}
+
+void RopeSecondDrawPass(RopeDrawJob* job) {
+  TaskROPE* rope = job != nullptr ? job->owner : nullptr;
+  if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0 || rope->RopeJobPart::enabled == 0) return;
+  RenderInterface* ri = gRenderInterface;
+  const SavedWords saved = SaveWords();
+  RenderContextOp15(ri, 1);
+  RenderContextOp16(ri, 1);
+  RenderContextOp2(ri, 1);
+  RenderContextOp3(ri, 1);
+  RenderContextOp19(ri, 5);
+  RenderContextOp18(ri, 1);
+  RenderContextOp20(ri, 0);
+  RenderContextOp4(ri, 0);
+  DrawRopeSidePartsPass(rope, 1);
+  if (AlternativeSet()) {
+    DrawRopePartsAlt(rope, 1);
+  } else {
+    DrawRopeParts(rope, 1);
+  }
+  RestoreWords(saved);
 }

@@ -11,9 +11,11 @@
 #include "match/camera/ring_camera.h"
 #include "match/flow_statics.h"
 #include "match/ring/rope_layout.h"
+#include "match/ring/rope_passes.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_brc0.h"
 #include "match/ring_data.h"
+#include "render/services/boot_registry.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void JointSearch(TaskROPE* rope, StageModel* const* models) {
 
 }  // namespace
 
+void RopeJobPart::Run() { RopeDrawPass(static_cast<TaskROPE*>(this)); }
+void RopeDrawJob::Run() { RopeSecondDrawPass(this); }
+
 TaskROPE::TaskROPE() : SerialHandler(1), TaskBase(kTagROPE) {
   for (RopePartFade& f : partFade) f = {nullptr, 1.0f};
   payload = this;
@@ -92,8 +97,8 @@ TaskROPE::TaskROPE() : SerialHandler(1), TaskBase(kTagROPE) {
   std::memset(scratch, 0, sizeof scratch);
   partsVisible = 1;
   clearedWordA = clearedWordB = 0;
-  // The boot registry's draw materials are not reachable yet: no index.
-  materialIndexA = materialIndexB = -1;
+  materialIndexA = LockedListIndexOf(gBootRegistry, kRopeMaterialIdA);
+  materialIndexB = LockedListIndexOf(gBootRegistry, kRopeMaterialIdB);
   drawJob = NewHeapObject<RopeDrawJob>(this);
   for (float& f : sideFade) f = 1.0f;
   fadeByVisibility = 1;

@@ -2,8 +2,7 @@
 // and assigns them to the ring's sides and node slots, keeps a fade per rope
 // model, owns the rope node holder ('BRC0') as a child task and a second
 // drawing registrant. The ropes are not simulated; the match camera switches
-// their fading by visibility. The drawing passes are not built yet: both job
-// callbacks draw nothing.
+// their fading by visibility. Its drawing passes are match/ring/rope_passes.h.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +36,7 @@ struct RopePartFade {
 class RopeJobPart : public JobHandler {
  public:
   RopeJobPart() : JobHandler(kRopeJobGroup, 1) {}
-  void Run() override {}  // the rope drawing pass
+  void Run() override;  // RopeDrawPass
 };
 class RopeFramePart : public FrameHandler {
  public:
@@ -49,7 +48,7 @@ class RopeFramePart : public FrameHandler {
 class RopeDrawJob : public JobHandler {
  public:
   explicit RopeDrawJob(TaskROPE* owner) : JobHandler(kRopeDrawJobGroup, 1), owner(owner) {}
-  void Run() override {}  // the second drawing pass
+  void Run() override;  // RopeSecondDrawPass
   TaskROPE* owner;
 };
 

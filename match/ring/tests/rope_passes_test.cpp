@@ -110,3 +110,112 @@ TEST_F(RopePassTest, FadesStepWithinZeroAndOneAndSnapOnAnOverrideChange) {
 }
 
 }  // namespace
+
+#include "match/ring/draw_material.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/services/boot_registry.h"
+
+namespace {
+
+// The passes on a thread with its own render context.
+class RopeDrawTest : public RopePassTest {
+ protected:
+  RopeDrawTest() {
+    renderer_ = std::make_unique<Renderer>();
+    gRenderer.store(renderer_.get());
+    SetThreadRenderContext(nullptr, &context_);
+    for (int k = 0; k < 4; ++k) stagePartTable->sideModels[k] = &sides_[k];
+    SetThreadRenderWordB(nullptr, 0);
+  }
+  ~RopeDrawTest() override {
+    SetThreadRenderWordB(nullptr, 0);
+    SetThreadRenderContext(nullptr, nullptr);
+    gRenderer.store(nullptr);
+  }
+  uint32_t Draws() const {
+    uint32_t n = 0;
+    for (const StageModel& m : models_) n += m.drawCount;
+    for (const StageModel& m : sides_) n += m.drawCount;
+    return n;
+  }
+  std::unique_ptr<Renderer> renderer_;
+  RenderContext context_;
+  StageModel sides_[4];
+};
+
+TEST_F(RopeDrawTest, LayersSplitOpaqueFromFadingAndTheStatesComeBack) {
+  stageViewOverride = 1;  // every side shown: the fades stay as set
+  rope_->fadeEnabled = 0;
+  rope_->partFade[0].fade = 1.0f;
+  rope_->partFade[1].fade = 0.999f;
+  rope_->partFade[2].fade = 1.0f;
+  rope_->partFade[3].fade = 0.5f;
+  rope_->sideFade[0] = 1.0f;
+  rope_->sideFade[1] = 0.999f;
+  rope_->sideFade[2] = kSideMinimumFade * 0.5f;  // drawn in no layer
+  rope_->sideFade[3] = 1.0f;
+  context_.depthWrite = 7;
+  context_.depthEnable = 9;
+  context_.alphaBlendEnable = 1;
+  context_.cullEnable = 1;
+  RopeDrawPass(rope_);
+  EXPECT_EQ(models_[0].drawCount, 1u);
+  EXPECT_EQ(models_[1].drawCount, 0u);
+  EXPECT_EQ(sides_[0].drawCount, 1u);
+  EXPECT_EQ(sides_[1].drawCount, 0u);
+  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
+  EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
+  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
+  EXPECT_EQ(RenderContextWordA(gRenderInterface), 1u);
+  // The second pass draws the fading layer, only while the rope draws.
+  RopeSecondDrawPass(rope_->drawJob);
+  EXPECT_EQ(models_[1].drawCount, 0u);
+  SetRopeDrawEnabled(rope_, 1);
+  RopeSecondDrawPass(rope_->drawJob);
+  EXPECT_EQ(models_[1].drawCount, 1u);
+  EXPECT_EQ(models_[3].drawCount, 1u);
+  EXPECT_EQ(models_[0].drawCount, 1u);
+  EXPECT_EQ(sides_[1].drawCount, 1u);
+  EXPECT_EQ(sides_[2].drawCount, 0u);
+  EXPECT_FLOAT_EQ(sides_[1].opacity, 0.999f * kSideOpacityFactor);
+  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
+  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
+  // Render word B set: nothing at all.
+  const uint32_t before = Draws();
+  SetThreadRenderWordB(nullptr, 1);
+  RopeDrawPass(rope_);
+  RopeSecondDrawPass(rope_->drawJob);
+  EXPECT_EQ(Draws(), before);
+  // Parts switched off: no rope models, the sides still.
+  SetThreadRenderWordB(nullptr, 0);
+  rope_->partsVisible = 0;
+  RopeDrawPass(rope_);
+  EXPECT_EQ(models_[0].drawCount, 1u);
+  EXPECT_EQ(sides_[0].drawCount, 2u);
+}
+
+TEST_F(RopeDrawTest, MaterialOverridesAndTheRegistry) {
+  BootRegistry registry;
+  registry.entries = {{31, 0, nullptr}, {32, 0, nullptr}, {5, 0, nullptr}};
+  gBootRegistry = &registry;
+  EXPECT_EQ(LockedListIndexOf(&registry, 32), 1);
+  EXPECT_EQ(LockedListIndexOf(&registry, 99), -1);
+  ResetDrawMaterialOverrides();
+  RingDrawHelper(-1, 1, 1);
+  EXPECT_EQ(registry.entries[2].markWord, 0u);
+  drawMaterialOverride[1] = 2;
+  RingDrawHelper(-1, 1, 1);
+  EXPECT_EQ(registry.entries[2].markWord, 1u);
+  RingDrawHelper(7, 1, 1);  // the override wins over the index
+  RingDrawHelper(7, 2, 1);  // kind 2 keeps its index: past the entries, nothing marked
+  ApplyDrawMaterialEntry(&registry.entries[0], 1);
+  EXPECT_EQ(registry.entries[0].markWord, 0u);
+  ApplyDrawMaterialEntry(nullptr, 1);
+  ResetDrawMaterialOverrides();
+  EXPECT_EQ(drawMaterialOverride[1].load(), -1);
+  gBootRegistry = nullptr;
+}
+
+}  // namespace
