@@ -144,3 +144,13 @@ inline constexpr float kSideOpacityFactor = 1.0f;
 // Registry ids of the rope and ring draw materials.
 inline constexpr uint32_t kRopeMaterialIdA = 32;
 inline constexpr uint32_t kRopeMaterialIdB = 31;
+// The ring model's joint sits this far below the settle value; neighbouring
+// corner models turn by a quarter turn.
+inline constexpr float kRingJointDrop = 0.0f;
+inline constexpr float kCornerAngleStep = kQuarterTurn;
+// The render-state pair the ring draws with.
+inline constexpr uint32_t kRingStatePairA = 16;
+inline constexpr uint32_t kRingStatePairB = 112;
+inline constexpr uint32_t kRingStatePairPreset = 64;
+inline constexpr uint32_t kRingMaterialIdA = 30;
+inline constexpr uint32_t kRingMaterialIdB = 31;

@@ -6,9 +6,11 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/motion/task_mots.h"
+#include "match/ring/ring_drawing.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring_data.h"
 #include "match/task_tags.h"
+#include "render/services/boot_registry.h"
 
 float ringSettleValue = 0.0f;
 uint32_t ringResetWord = 0;
@@ -20,14 +22,15 @@ TaskRING* RingOf(RingFramePart* part) { return static_cast<TaskRING*>(part); }
 }  // namespace
 
 void RingFramePart::Run() { RingFrameUpdate(RingOf(this)); }
+void RingJobPart::Run() { RingJobDraw(static_cast<TaskRING*>(this)); }
 
 TaskRING::TaskRING() : SerialHandler(1), TaskBase(kTagRING) {
   payload = this;
   // The ring is built only with a stage part table; without one there is no
   // countdown to reset.
   if (stagePartTable != nullptr) stagePartTable->ringCountdown = stagePartTable->ringWordB = 0;
-  // The boot registry's draw materials are not reachable yet: no index.
-  registryIndex30 = registryIndex31 = -1;
+  registryIndex30 = LockedListIndexOf(gBootRegistry, kRingMaterialIdA);
+  registryIndex31 = LockedListIndexOf(gBootRegistry, kRingMaterialIdB);
   RingJobPart::enabled = 0;
   void* memory = AllocHeapBlock(uint32_t(sizeof(RingMotionSet)), kAllocObject);
   motionSet = memory != nullptr ? CreateRingMotionSet(static_cast<RingMotionSet*>(memory)) : nullptr;

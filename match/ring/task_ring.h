@@ -1,8 +1,7 @@
 // The ring object ('RING') and its motion set: the ring's settle countdown on
 // the stage part table, the per-frame step of the four motion tasks that
 // play the ring's motions on the first rope set (or the alternative set),
-// and, once drawing is enabled, the ring's drawing routines (not built yet:
-// the job callback draws nothing).
+// and, once drawing is enabled, the ring's drawing routines.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +29,7 @@ class RingFramePart : public FrameHandler {
 class RingJobPart : public JobHandler {
  public:
   RingJobPart() : JobHandler(kRingJobGroup, 1) {}
-  void Run() override {}  // RingJobDraw: the drawing routines are not built
+  void Run() override;  // RingJobDraw (match/ring/ring_drawing.h)
 };
 
 class TaskRING : public SerialHandler, public RingFramePart, public RingJobPart, public TaskBase {

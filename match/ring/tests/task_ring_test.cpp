@@ -80,3 +80,63 @@ TEST_F(TaskRingTest, AlternativeSetAndPlayRingMotion) {
 }
 
 }  // namespace
+
+#include "engine/foundation/static_tables.h"
+#include "match/ring/ring_drawing.h"
+#include "render/renderer.h"
+#include "render/views/draw_manager.h"
+
+namespace {
+
+TEST_F(TaskRingTest, DrawingTheRingAndItsCorners) {
+  TaskRING* ring = ConstructTaskRING(AllocHeapBlock(sizeof(TaskRING), kAllocObject));
+  const char* names[] = {"a", kRingJointName};
+  Matrix4 joints[2];
+  MatrixIdentity(&joints[0]);
+  MatrixIdentity(&joints[1]);
+  StageModel ringModel;
+  ringModel.jointNames = names;
+  ringModel.jointNameCount = 2;
+  ringModel.jointMatrices = joints;
+  SetStageRingModel(stagePartTable, &ringModel);
+  StageModel corners[4];
+  for (int k = 0; k < 4; ++k) stagePartTable->cornerModels[k] = &corners[k];
+  DrawManager manager;
+  gDrawManager = &manager;
+  ringSettleValue = 2.5f;
+  ring->RingJobPart::Run();
+  EXPECT_EQ(ringModel.drawCount, 1u);
+  EXPECT_EQ(joints[1].at(3, 1), 2.5f - kRingJointDrop);
+  EXPECT_EQ(manager.statePair[0], kRingStatePairA);
+  EXPECT_EQ(manager.statePair[1], kRingStatePairB);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(corners[k].drawCount, 1u);
+    EXPECT_EQ(corners[k].worldMatrix.at(3, 0), RingPostCornerOffsets[4 * k]);
+    EXPECT_EQ(corners[k].worldMatrix.at(3, 2), RingPostCornerOffsets[4 * k + 2]);
+  }
+  // A hide word of 1 suppresses its corner; a missing corner all of them.
+  ring->scratch[2] = 1;
+  RingDrawSecond(ring);
+  EXPECT_EQ(corners[2].drawCount, 1u);
+  EXPECT_EQ(corners[1].drawCount, 2u);
+  stagePartTable->cornerModels[3] = nullptr;
+  RingDrawSecond(ring);
+  EXPECT_EQ(corners[1].drawCount, 2u);
+  // The second ring model wins, with its own joint (none: nothing drawn).
+  StageModel second;
+  stagePartTable->ringModelB = &second;
+  stagePartTable->ringJointB = -1;
+  RingDrawFirst(ring);
+  EXPECT_EQ(second.drawCount, 0u);
+  EXPECT_EQ(ringModel.drawCount, 1u);
+  // The thread's render word B set: nothing.
+  stagePartTable->ringModelB = nullptr;
+  SetThreadRenderWordB(nullptr, 1);
+  RingJobDraw(ring);
+  EXPECT_EQ(ringModel.drawCount, 1u);
+  SetThreadRenderWordB(nullptr, 0);
+  gDrawManager = nullptr;
+  DeleteTaskRING(ring, 1);
+}
+
+}  // namespace
