@@ -154,3 +154,9 @@ inline constexpr uint32_t kRingStatePairB = 112;
 inline constexpr uint32_t kRingStatePairPreset = 64;
 inline constexpr uint32_t kRingMaterialIdA = 30;
 inline constexpr uint32_t kRingMaterialIdB = 31;
+// The projected ropes: their joints lie flat on the apron (height, the
+// second diagonal element), shifted per model by an offset times the scale.
+inline constexpr float kProjectionHeight = 0.01f;
+inline constexpr float kProjectionDiagonal = 0.0f;
+inline constexpr float kProjectionOffsets[4][2] = {{0.0f, -0.1f}, {-0.1f, 0.0f}, {0.0f, 0.1f}, {0.1f, 0.0f}};
+inline constexpr float kProjectionScale = 1.0f;

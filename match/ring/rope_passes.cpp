@@ -13,6 +13,7 @@
 #include "match/ring/draw_material.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
+#include "match/ring/task_brc0.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "render/context/render_interface.h"
@@ -270,6 +271,78 @@ void RopeDrawPass(TaskROPE* rope) {
   }
   SetThreadRenderWordC(nullptr, savedC);
   RestoreWords(saved);
+  DrawRopeProjection(rope);
+}
+
+void DrawRopeProjection(TaskROPE* rope) {
+  StagePartTable* table = stagePartTable;
+  if (rope == nullptr || table == nullptr || rope->partsVisible == 0 || GetThreadRenderWordB(nullptr) != 0)
+    return;
+  for (StageModel* m : table->projectedModels)
+    if (m == nullptr) return;
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedC = GetThreadRenderWordC(nullptr);
+  SetThreadRenderWordC(nullptr, 0);
+  const uint32_t savedA = RenderContextWordA(ri);
+  RenderContextOp2(ri, 1);
+  if (savedA != 0) RenderContextOp20(ri, 0);
+  RenderContextOp10(ri, 0);
+  RenderContextOp15(ri, 0);
+  RenderContextOp5(ri, 1);
+  RenderContextOp6(ri, 1);
+  RenderContextOp9(ri, 1);
+  RenderContextOp7(ri, 1, 1);
+  RenderContextOp8(ri, 1, 4, 0, 0);
+  RenderContextOp7(ri, 2, 1);
+  RenderContextOp8(ri, 2, 5, 0, 0);
+  // Without a node layout the joints keep their places; the models still draw.
+  const RopeLayout* nodes = currentBRC0 != nullptr ? currentBRC0->nodes : nullptr;
+  for (int32_t k = 0; k < 4; ++k) {
+    StageModel* model = table->projectedModels[k];
+    for (int32_t i = 0; nodes != nullptr && model->jointMatrices != nullptr && i < rope->jointCount[k]; ++i) {
+      const RopeJointRecord& r = rope->jointTable[k][i];
+      int32_t index = kRopeNodesPerSide * r.side + r.slot;
+      if (index >= kRopeSideNodes || index < 0) index = 0;
+      const Vector4& node = nodes->node[index].position;
+      // A joint the model does not have is not written.
+      if (r.jointIndex < 0 || r.jointIndex >= model->jointNameCount) continue;
+      Matrix4& joint = model->jointMatrices[r.jointIndex];
+      joint.at(3, 0) = node.x + kProjectionOffsets[k][0] * kProjectionScale;
+      joint.at(3, 1) = kProjectionHeight;
+      joint.at(3, 2) = node.z + kProjectionOffsets[k][1] * kProjectionScale;
+      joint.at(3, 3) = 1.0f;
+      joint.at(1, 1) = kProjectionDiagonal;
+    }
+    model->UpdateTransform();
+    model->DrawSecond();
+  }
+  RenderContextOp5(ri, 0);
+  RenderContextOp20(ri, savedA);
+  RenderContextOp10(ri, 1);
+  RenderContextOp15(ri, 1);
+  const uint32_t saved72 = RenderContextWord72(ri);
+  // Saved after the marking set it: the pass leaves alpha blending on.
+  const uint32_t saved8 = RenderContextWord8(ri);
+  const uint32_t savedA2 = RenderContextWordA(ri);
+  RenderContextOp16(ri, 0);
+  RenderContextOp2(ri, 1);
+  RenderContextOp5(ri, 1);
+  RenderContextOp6(ri, 0);
+  RenderContextOp9(ri, 1);
+  RenderContextOp7(ri, 1, 3);
+  RenderContextOp8(ri, 1, 0, 0, 0);
+  RenderContextOp7(ri, 2, 3);
+  RenderContextOp8(ri, 2, 0, 0, 0);
+  if (savedA2 != 0) RenderContextOp20(ri, 0);
+  if (table->coverModel != nullptr) {
+    RenderContextOp4(ri, 2);
+    table->coverModel->Draw();
+  }
+  RenderContextOp16(ri, saved72);
+  RenderContextOp2(ri, saved8);
+  RenderContextOp5(ri, 0);
+  RenderContextOp20(ri, savedA2);
+  SetThreadRenderWordC(nullptr, savedC);
 }
 
 void RopeSecondDrawPass(RopeDrawJob* job) {

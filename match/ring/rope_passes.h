@@ -2,7 +2,7 @@
 // camera and which lie close in front of it, the fades of the rope models
 // that follow, and the two drawing passes (the opaque layer 0 in the rope's
 // own job, the fading layer 1 in its draw job) inside their render-state
-// brackets. The projected ropes' pass is not built yet.
+// brackets, and the projected ropes.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,10 @@ void DrawRopeParts(TaskROPE* rope, uint32_t layer);
 void DrawRopePartsAlt(TaskROPE* rope, uint32_t layer);
 void DrawRopeSideParts(TaskROPE* rope, uint32_t layer);
 void DrawRopeSidePartsPass(TaskROPE* rope, uint32_t layer);
+// The projected ropes follow the rope nodes and are drawn over their stencil
+// marks, then the cover model; nothing while the parts are hidden, the
+// thread's render word B is set or a projected model is missing.
+void DrawRopeProjection(TaskROPE* rope);
 // The two passes; nothing while the thread's render word B is set.
 void RopeDrawPass(TaskROPE* rope);
 void RopeSecondDrawPass(RopeDrawJob* job);

@@ -15,7 +15,9 @@
 #include "engine/math/matrix.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/camera/ring_camera.h"
+#include "match/ring/rope_layout.h"
 #include "match/ring/stage_part_table.h"
+#include "match/ring/task_brc0.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
@@ -216,6 +218,58 @@ TEST_F(RopeDrawTest, MaterialOverridesAndTheRegistry) {
   ResetDrawMaterialOverrides();
   EXPECT_EQ(drawMaterialOverride[1].load(), -1);
   gBootRegistry = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RopeDrawTest, ProjectedRopesFollowTheNodesAndTheStatesComeBack) {
+  // The rope models of set 0 hold 96 joints; the projected models their matrices.
+  std::vector<std::unique_ptr<std::vector<Matrix4>>> joints;
+  std::vector<std::string> names;
+  for (int n = 1; n <= 96; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "%s%c%c", kRopeJointPrefix, char('0' + n / 10), char('0' + n % 10));
+    names.push_back(name);
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& n : names) pointers.push_back(n.c_str());
+  for (StageModel& m : models_) {
+    m.jointNames = pointers.data();
+    m.jointNameCount = 96;
+  }
+  StageModel projected[4];
+  for (int k = 0; k < 4; ++k) {
+    joints.push_back(std::make_unique<std::vector<Matrix4>>(96));
+    for (Matrix4& j : *joints.back()) MatrixIdentity(&j);
+    projected[k].jointMatrices = joints.back()->data();
+    projected[k].jointNameCount = 96;
+    stagePartTable->projectedModels[k] = &projected[k];
+  }
+  DeleteTaskROPE(rope_, 1);
+  rope_ = ConstructTaskROPE(AllocHeapBlock(sizeof(TaskROPE), kAllocObject));
+  ASSERT_EQ(rope_->nodesPerSide, 24);
+  context_.depthWrite = 3;
+  context_.alphaBlendEnable = 0;
+  context_.cullEnable = 1;
+  DrawRopeProjection(rope_);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(projected[k].drawCount, 1u);
+  // Joint 30 of model 1 (side 1, slot 6) takes node 30's x and z.
+  const RopeNode& node = currentBRC0->nodes->node[30];
+  const Matrix4& j = (*joints[1])[30];
+  EXPECT_EQ(j.at(3, 0), node.position.x + kProjectionOffsets[1][0] * kProjectionScale);
+  EXPECT_EQ(j.at(3, 2), node.position.z + kProjectionOffsets[1][1] * kProjectionScale);
+  EXPECT_EQ(j.at(3, 1), kProjectionHeight);
+  EXPECT_EQ(j.at(1, 1), kProjectionDiagonal);
+  EXPECT_EQ(RenderContextWordA(gRenderInterface), 1u);
+  EXPECT_EQ(RenderContextWord76(gRenderInterface), 1u);  // depth writes back on
+  // Alpha blending stays on: the pass saves that word only after it set it.
+  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
+  // A missing projected model: nothing drawn.
+  stagePartTable->projectedModels[2] = nullptr;
+  DrawRopeProjection(rope_);
+  EXPECT_EQ(projected[0].drawCount, 1u);
 }
 
 }  // namespace
