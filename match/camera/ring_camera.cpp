@@ -22,7 +22,9 @@
 #include "match/motion/shared_frame.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
+#include "render/renderer.h"
 #include "render/views/depth_range_object.h"
+#include "render/views/view_camera.h"
 
 CameraManagerObject* CameraManager = nullptr;
 uint32_t cameraSnap = 0;
@@ -30,7 +32,6 @@ uint32_t cameraSnapFrames = 0;
 Matrix4 scratchViewMatrix{};
 uint32_t stageViewOverride = 0;
 uint8_t shakePatternCounter = 0;
-Vector4 gRenderViewpoint{0.0f, 0.0f, 0.0f, 1.0f};
 
 namespace {
 
@@ -406,8 +407,12 @@ void ComputeFighterFraming(RingCamera* c, const BoundSphere& sphere) {
       if (decide) {
         const Vector4 pa = pointOf(first);
         const Vector4 pb = pointOf(second);
-        const float ax = pa.x - gRenderViewpoint.x, az = pa.z - gRenderViewpoint.z;
-        const float bx = pb.x - gRenderViewpoint.x, bz = pb.z - gRenderViewpoint.z;
+        // The viewpoint of the calling thread's render object (the origin
+        // without one).
+        Vector4 v{0.0f, 0.0f, 0.0f, 1.0f};
+        if (ViewCamera* view = GetThreadRenderWordA(nullptr)) view->GetPosition(&v);
+        const float ax = pa.x - v.x, az = pa.z - v.z;
+        const float bx = pb.x - v.x, bz = pb.z - v.z;
         c->sidesSwapped = az * bx - ax * bz > 0.0f ? 1 : 0;
       }
       if (c->sidesSwapped == 1) std::swap(first, second);

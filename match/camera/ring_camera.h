@@ -94,9 +94,6 @@ extern uint32_t cameraSnapFrames;
 extern Matrix4 scratchViewMatrix;
 extern uint32_t stageViewOverride;
 extern uint8_t shakePatternCounter;
-// The viewpoint of the calling thread's render context, which the side
-// decision measures from; the origin until the rendering side sets it.
-extern Vector4 gRenderViewpoint;
 
 RingCamera* ConstructRingCamera(void* memory);
 RingCamera* DeleteRingCamera(RingCamera* camera, uint32_t flags);

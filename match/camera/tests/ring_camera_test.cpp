@@ -185,6 +185,34 @@ TEST_F(RingCameraTest, YawDeadZoneAndNoOvershoot) {
   EXPECT_GT(settled + large - camera_.yaw, 0.0f);
 }
 
+TEST_F(RingCameraTest, SideDecisionSwapsTheFightersSeenFromTheViewpoint) {
+  manager_.sideCheckWord = 1;
+  manager_.currentCamera = nullptr;  // not the match camera: the side is decided
+  a_.position = {-1.0f, 0.0f, 5.0f, 1.0f};
+  b_.position = {1.0f, 0.0f, 5.0f, 1.0f};
+  cameraSnap = 1;
+  camera_.justReset = 0;
+  ComputeFighterFraming(&camera_, BoundSphere{});
+  EXPECT_EQ(camera_.sidesSwapped, 1u);
+  EXPECT_NEAR(std::fabs(camera_.yaw), kCamHalfTurn, 1e-5f);  // from the second fighter to the first
+  a_.position.z = b_.position.z = -5.0f;
+  ComputeFighterFraming(&camera_, BoundSphere{});
+  EXPECT_EQ(camera_.sidesSwapped, 0u);
+  EXPECT_NEAR(camera_.yaw, 0.0f, 1e-6f);
+  // The match camera current: the side stays as it was.
+  manager_.currentCamera = &camera_;
+  a_.position.z = b_.position.z = 5.0f;
+  ComputeFighterFraming(&camera_, BoundSphere{});
+  EXPECT_EQ(camera_.sidesSwapped, 0u);
+  // No frames of the match yet: neither side nor yaw change.
+  MatchFrameCounter = 0;
+  manager_.currentCamera = nullptr;
+  camera_.yaw = 0.3f;
+  ComputeFighterFraming(&camera_, BoundSphere{});
+  EXPECT_EQ(camera_.yaw, 0.3f);
+  EXPECT_EQ(camera_.sidesSwapped, 0u);
+}
+
 TEST_F(RingCameraTest, DistanceBandKeepsTargetsAndRatesDoNotOvershoot) {
   Settle();
   // Far apart: pull back (the far targets).
