@@ -76,6 +76,9 @@ struct GameStaticsLayout {
   // Two of the rules: the hold word (non-zero pauses the computer control
   // and the condition regeneration) and the control level byte (0..4, the
   // computer control's level and the column of the condition pause table).
+  // A third: the model set selector (1 selects the alternative rope models
+  // and motion bank 0 of the ring).
+  static constexpr size_t kModelSetSelector = 52;  // u32
   static constexpr size_t kHoldWord = 56;          // u32
   static constexpr size_t kControlLevelByte = 60;  // u8
   static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag

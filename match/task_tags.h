@@ -46,6 +46,9 @@ inline constexpr uint32_t kTagCCAL = FourCC("CCAL");
 inline constexpr uint32_t kTagSUBM = FourCC("SUBM");
 inline constexpr uint32_t kTagGLMS = FourCC("GLMS");
 inline constexpr uint32_t kTagCHPA = FourCC("CHPA");
+inline constexpr uint32_t kTagBRC0 = FourCC("BRC0");
+inline constexpr uint32_t kTagROPE = FourCC("ROPE");
+inline constexpr uint32_t kTagRING = FourCC("RING");
 inline constexpr uint32_t kTagWPON = FourCC("WPON");  // a weapon's task
 inline constexpr uint32_t kTagSFXE = FourCC("SFXE");
 // The scene's fade and vibration gate, the event receiver and the tasks its

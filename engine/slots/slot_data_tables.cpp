@@ -13,8 +13,12 @@ const LevelModifierRecord* ClampedSearch(const SlotDataTables* tables, int32_t v
 }
 
 const LevelRateRow* GetActorWordAEntry(const SlotDataTables* tables, int32_t index) {
-  if (!tables || !tables->levelRates || !tables->levelRates->rows) return nullptr;
-  return &tables->levelRates->rows[index - 1 > 0 ? index - 1 : 0];
+  if (!tables || !tables->levelRates || !tables->levelRates->rows || tables->levelRates->count <= 0)
+    return nullptr;
+  // The row is kept inside the table: a number past it reads the last row.
+  int32_t row = index - 1 > 0 ? index - 1 : 0;
+  if (row >= tables->levelRates->count) row = tables->levelRates->count - 1;
+  return &tables->levelRates->rows[row];
 }
 
 const SlotPreset* CountSelections(const SlotDataTables* tables, uint32_t key) {

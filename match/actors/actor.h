@@ -35,6 +35,18 @@ class ActorDrawSet;
 struct FigureResource;
 struct ActorInputState;
 class TasklMoG;
+struct HitRecord;
+
+// The motion state whose vector the 'CCAL' task copies into the actor every
+// frame.
+struct ActorMotionState {
+  Vector4 stateVector{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The fighter's level record: the level word that picks its level-table row.
+struct ActorLevelRecord {
+  int32_t levelWord;
+};
 
 inline constexpr uint32_t kLimbCount = 4;
 // Scratch blocks of the motion tasks; a reset keeps byte 237 of the second.
@@ -144,6 +156,59 @@ class Actor : public Character {
   uint32_t statusCountB = 0;
   uint32_t slotStates[4] = {};
   ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
+
+  // The fighter's condition ('CHP ', match/condition/): the words the
+  // condition sets up and writes, and those it reads from the fighter's
+  // state and its hit data.
+  int32_t conditionWordA = -1;  // -1 / -1 / 0 after InitTaskCHP
+  int32_t conditionWordB = -1;
+  int32_t conditionWordC = 0;
+  int32_t gradeWordA = 0;  // part-grade words (3: the part is broken)
+  int32_t gradeWordB = 0;
+  int32_t gradeWordC = 0;                         // 3 and 2 scale the level factor; 4 spares the total
+  uint32_t exhaustedWord = 0;                     // 1 while the condition's gauge is empty
+  uint8_t gradeWorsened = 0;                      // set when a hit worsened a part's grade
+  uint8_t holdByte = 0;                           // non-zero stops the regeneration
+  uint8_t chanceGate = 0;                         // non-zero lets the whole-condition reaction be drawn
+  uint32_t guardWord = 0;                         // non-zero grades an amount as 2
+  int32_t tableRowWord = 0;                       // the fighter's row of the fatigue and pause tables
+  const ActorLevelRecord* levelRecord = nullptr;  // the fighter's level (none: level factor 1)
+  float reachValue = 0.0f;                        // the measured value that the reach bands classify
+  // The reach bands, in memory C, B, A; bounds inclusive.
+  uint16_t bandCMin = 0, bandCMax = 0, bandBMin = 0, bandBMax = 0, bandAMin = 0, bandAMax = 0;
+  uint32_t inBandA = 0;                  // set when the reach value fell in band A
+  const HitRecord* hitRecord = nullptr;  // the fighter's current hit data (none: no damage)
+  uint32_t tallyResult = 0;              // written when the condition threshold is reached
+  // The motion-state snapshot of the 'CCAL' task, taken while both
+  // readiness words are set.
+  ActorMotionState* motionState = nullptr;
+  Vector4 snapshotVector{0.0f, 0.0f, 0.0f, 1.0f};
+  uint32_t readyWordA = 0;
+  uint32_t readyWordB = 0;
+  uint32_t stateFlagWord = 0;  // rebuilt from the predicates after each snapshot
+  // What the shape set's update reads: the probe spheres in use (by the
+  // part-mask words), four size values in hundredths, the target shrink
+  // state, the two side states (3 switches a side off), the target switches
+  // and the tag bits.
+  // The match camera's view of the fighter: its two ground joints (their
+  // mid-point is where it stands), its top joint and the tracked point.
+  const Matrix4* groundJointA = nullptr;
+  const Matrix4* groundJointB = nullptr;
+  const Matrix4* topJoint = nullptr;
+  Vector4 trackedPoint{0.0f, 0.0f, 0.0f, 1.0f};
+  uint8_t hiddenByte = 0;  // non-zero: the camera and the play area's x range leave the actor out
+  uint32_t elementFlagWord = 0;
+  int16_t sizeValues[4] = {};
+  uint32_t shrinkStateWord = 0;
+  uint32_t shrinkCountdown = 0;
+  float shrinkFactor = 0.0f;
+  uint32_t shrinkPatternIndex = 0;
+  uint32_t sideStateWordA = 0;
+  uint32_t sideStateWordB = 0;
+  uint32_t targetOffWord = 0;
+  uint32_t targetKeepWord = 0;
+  uint8_t tagRefreshByte = 0;
+  uint8_t tagBitByte = 0;
 
   // Written by the game state's director (match/state): its flags, whether
   // the actor is shown, its display flags and the light rig of the swap.

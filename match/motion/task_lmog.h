@@ -14,6 +14,14 @@ class SkeletonModel;
 
 // Bone roles the blender knows a bone for (roles 0..39).
 inline constexpr uint32_t kLmogBoneRoleCount = 40;
+inline constexpr uint32_t kLmogLayerCount = 5;
+
+// A motion layer of the blender: of its fields, the pair of playback steps
+// that the fighter's condition sets.
+struct MotionLayer {
+  float blendStep = 0.0f;
+  float blendStep2 = 0.0f;
+};
 
 class TasklMoG : public TaskBase {
  public:
@@ -47,6 +55,7 @@ class TasklMoG : public TaskBase {
   // (-1: the model has no bone for the role); the limb locks read them.
   SkeletonModel* model = nullptr;
   int32_t boneByRole[kLmogBoneRoleCount];
+  MotionLayer blendBlocks[kLmogLayerCount];  // the five blend blocks
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at = nullptr);
