@@ -145,6 +145,26 @@ class Actor : public Character {
   uint32_t slotStates[4] = {};
   ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 
+  // Read by the arena's bout code (fight events, settlement).
+  int32_t thirdStateWord = 0;  // the state word after the second
+  int32_t actionPhaseWord = 0;  // non-zero while the current action's active phase runs
+  int32_t creditWord = 0;       // on a hitting actor: non-zero when its hit is credited
+  uint16_t creditKind = 0;      // on a hitting actor: the kind of the credited hit
+  int32_t navWord = 0;
+  int32_t characterCode = 0;  // its hundreds give the player record index
+  float compareFloat = 0.0f;  // compared with the opponent's at settlement
+  struct ParameterEntry {
+    float numerator;
+    float denominator;
+    int32_t growthRecordId;
+  };
+  struct CountersBlock {
+    float ratioNumerator;
+    float ratioDenominator;
+    ParameterEntry parameters[6];
+  };
+  CountersBlock* countersBlock = nullptr;
+
   // Written by the game state's director (match/state): its flags, whether
   // the actor is shown, its display flags and the light rig of the swap.
   uint32_t BuildFlagB = 0;

@@ -1,12 +1,10 @@
-// The arena's global object: the stage object whose task list holds the
-// stage part tasks. Building the arena belongs to the arena code, which is
-// not built yet; this form holds the global whose presence gates the figure
-// events.
+// The arena's global object: the stage root (match/arena/stage/task_gstg.h)
+// while a stage exists, else null. Set by the thread that builds the stage,
+// read by the game thread and the job workers.
 #pragma once
 
-struct ArenaObjectRecord {
-  void* taskList = nullptr;
-};
+#include <atomic>
 
-// Null while no arena exists.
-inline ArenaObjectRecord* ArenaObject = nullptr;
+class TaskgSTG;
+
+extern std::atomic<TaskgSTG*> ArenaObject;

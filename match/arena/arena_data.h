@@ -1,0 +1,79 @@
+// Values of the arena and stage code that the game image holds and that are
+// chosen here: float constants, table sizes and the stage part tags. Tests
+// read them from here or set their own.
+#pragma once
+
+#include <cstdint>
+
+#include "match/task_tags.h"
+
+// --- match event statistics ---------------------------------------------------
+inline constexpr int32_t kMatchEventCodeCount = 37;  // event codes 0..36
+inline constexpr int32_t kMatchStatColumns = 6;      // table slots 0..5
+inline constexpr int32_t kMatchStatCategories = 6;   // categories 0..5
+inline constexpr uint16_t kMatchEventCountCap = 32766;
+
+// --- the 'Mspt' watcher -------------------------------------------------------
+// XZ distance within which a watcher starts: about two arm's lengths of a
+// fighter in stage units.
+inline constexpr float kMsptCreationRange = 250.0f;
+// While the opponent's action is held, the window is kept open this long.
+inline constexpr int32_t kMsptHoldCountdown = 2;
+
+// --- result settlement ----------------------------------------------------------
+inline constexpr int32_t kResultCategoryCount = 5;
+// Scales the counters block's ratio into the counter of event 30 (a percentage).
+inline constexpr float kSettlementRatioFactor = 100.0f;
+// Scales the product of event 30's scoring entry (a percentage back to points).
+inline constexpr float kSettlementCode30Scale = 0.01f;
+// Parameter growth: a denominator at or below the guard uses the default
+// ratio; the ratio picks a grade bonus by the thresholds, tested in order.
+inline constexpr float kGrowthRatioGuard = 0.0f;
+inline constexpr float kGrowthDefaultValue = 0.0f;
+inline constexpr float kGrowthThresholds[4] = {0.8f, 0.6f, 0.4f, 0.2f};
+inline constexpr int32_t kGrowthParameterCount = 6;
+inline constexpr int32_t kPlayerRecordCount = 7;
+inline constexpr int32_t kCounterSaturation = 2147483647;
+// Awards granted by the numbers of wins and losses: {threshold, id}.
+struct OutcomeAward {
+  int32_t threshold;
+  int32_t id;
+};
+inline constexpr OutcomeAward kWinAwards[3] = {{1, 38}, {3, 47}, {10, 43}};
+inline constexpr OutcomeAward kLossAwards[3] = {{1, 40}, {3, 50}, {7, 52}};
+
+// --- the 'CMVB' timed value -----------------------------------------------------
+// The value pushed when a count-down ends (and the starting value); the
+// share of the value removed over the first half of a count-down.
+inline constexpr float kCmvbResetValue = 0.0f;
+inline constexpr float kCmvbStepScale = 1.0f;
+
+// --- the stage root ---------------------------------------------------------------
+inline constexpr int32_t kStageObjectCount = 399;     // stage object ids 0..398
+inline constexpr int32_t kPartRecordCount = 406;      // ids 0..398 and the seven special records
+inline constexpr int32_t kStageObjectTableSize = 192;  // animated objects
+inline constexpr int32_t kStageTripSlots = 8;
+inline constexpr uint32_t kStageFrameGroup = 10;
+inline constexpr uint32_t kStageJobGroup = 23;
+inline constexpr uint32_t kStageHeapIndex = 10;
+inline constexpr uint32_t kStageCreationWord0 = 0x01000000;
+inline constexpr uint32_t kStageCreationWord1 = 0x20030000;
+inline constexpr uint32_t kPartRegistrySize = 128;
+// Tags of the tasks the stage root's list accepts: every task the stage
+// appends (its own parts, the ring and rope parts, the object tasks).
+inline constexpr uint32_t kStageAllowedTags[17] = {
+    FourCC("CMVB"), FourCC("LkCl"), FourCC("TRIP"), FourCC("ROPE"), FourCC("RING"), FourCC("BRC0"),
+    FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC"), FourCC("SPDS"),
+    FourCC("CSAC"), FourCC("OBJM"), FourCC("OBJB"), FourCC("C3DD"), FourCC("gGsf")};
+
+// --- the stage layout text ---------------------------------------------------------
+inline constexpr int32_t kLayoutLineCount = 400;
+inline constexpr int32_t kLayoutLineBytes = 64;  // 63 characters and a terminator
+inline constexpr int32_t kLayoutWordLimit = 10;
+inline constexpr int32_t kLayoutWordBytes = 32;  // 31 characters and a terminator
+// f(x,y,z): the placement is (x * S1, z * S2, y * S1, W): layout units are
+// centimetres, the stage works in the same units with y up.
+inline constexpr float kLayoutPlacementScaleXZ = 1.0f;
+inline constexpr float kLayoutPlacementScaleY = 1.0f;
+inline constexpr float kLayoutPlacementW = 1.0f;
+inline constexpr uint32_t kStageRegistryDefaultKey = 100;

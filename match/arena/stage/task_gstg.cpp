@@ -1,0 +1,240 @@
+#include "match/arena/stage/task_gstg.h"
+
+#include <cstring>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_part.h"
+#include "match/arena/stage/stage_ports.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "match/task_tags.h"
+#include "match/tasks/stage_anim_object.h"
+#include "render/passes/node/model_render_node.h"
+
+std::atomic<TaskgSTG*> ArenaObject{nullptr};
+std::atomic<int32_t> MatchModeWord{0};
+StageSwitches gStageSwitches;
+StagePorts gStagePorts;
+
+namespace {
+
+constexpr uint32_t kTagStageDisplay = FourCC("C3DD");
+
+TaskgSTG* StageOf(StageFramePart* part) { return static_cast<TaskgSTG*>(part); }
+
+// The payload of the stage part with the tag, or null.
+void* FindStagePart(TaskgSTG* stage, uint32_t tag) {
+  TaskBase* member = FindTaskByTag(stage, tag);
+  return member != nullptr ? member->payload : nullptr;
+}
+
+TaskBase* FindStageMember(TaskgSTG* stage, uint32_t tag) {
+  TaskBase* member = FindTaskByTag(stage, tag);
+  return member != nullptr && member->payload != nullptr ? member : nullptr;
+}
+
+bool IsAllowedStageTag(uint32_t tag) {
+  for (uint32_t allowed : kStageAllowedTags)
+    if (allowed == tag) return true;
+  return false;
+}
+
+}  // namespace
+
+void StageFramePart::Run() {
+  TaskgSTG* stage = StageOf(this);
+  // The 'LkCl' list is emptied once per frame.
+  if (stage->lkclTask != nullptr && stage->lkclTask->payload != nullptr) UnlinkWholeTaskList(stage->lkclTask);
+  StageRootFrameStep(stage);
+}
+
+TaskgSTG::TaskgSTG(uint32_t stageNumber, const uint32_t params[3])
+    : SerialHandler(1), TaskBase(kTaggSTG), stageNumber(stageNumber) {
+  for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
+  payload = this;
+}
+
+TaskgSTG::~TaskgSTG() {
+  ScopedThreadHeap heap(kStageHeapIndex);
+  for (StageAnimObject*& object : objectTable) {
+    if (object != nullptr) DeleteHeapObject(object, 1);
+    object = nullptr;
+  }
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    if (nodeA[h] != nullptr) DeleteHeapObject(nodeA[h], 1);
+    nodeA[h] = nullptr;
+    if (nodeB[h] != nullptr) DeleteHeapObject(nodeB[h], 1);
+    nodeB[h] = nullptr;
+  }
+  for (int32_t k = 0; k < kStageTripSlots; ++k) {
+    if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
+    tripIndexData[k] = nullptr;
+    tripIndexDataB[k] = nullptr;  // pointed into the data just freed
+  }
+  if (partSwitchTable != nullptr) HeapFree(partSwitchTable, kAllocArray);
+  partSwitchTable = nullptr;
+  partSwitchCount = 0;
+  // The task member (every appended part with it), the job and frame
+  // handlers and the serial handler go with the bases.
+}
+
+void TaskgSTG::Append(TaskBase* task) {
+  if (task == nullptr) return;
+  if (!IsAllowedStageTag(task->tag)) {
+    // A refused part would outlive the stage while still running: it is
+    // logged and deleted instead.
+    EngineLog().warn("Stage root refused a task tagged {:08x}; deleted", task->tag);
+    DeleteTask(task, 1);
+    return;
+  }
+  TaskAppend(this, task);
+}
+
+void TaskgSTG::Restart() {
+  ScopedThreadHeap heap(kStageHeapIndex);
+  if (gStagePorts.ringHolderRestart != nullptr) gStagePorts.ringHolderRestart();
+  for (uint32_t tag : {FourCC("ROPE"), FourCC("RING"), kTagStageDisplay})
+    if (TaskBase* member = FindStageMember(this, tag)) member->Restart();
+  for (StageAnimObject* object : objectTable) ResetAnimObject(object);
+  if (gStagePorts.createRingFrameTask != nullptr) gStagePorts.createRingFrameTask();
+}
+
+void TaskgSTG::Release() {
+  if (gStagePorts.deleteRingFrameTask != nullptr) gStagePorts.deleteRingFrameTask();
+  for (StageAnimObject* object : objectTable) ResetAnimObject(object);
+}
+
+TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags) { return DeleteHeapObject(stage, flags); }
+
+void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
+  if (stage == nullptr) return;
+  static_cast<StageJobPart*>(stage)->enabled = value;
+  if (gStagePorts.ropeSetDrawEnabled != nullptr)
+    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetDrawEnabled(rope, value);
+  if (gStagePorts.ringSetDrawEnabled != nullptr)
+    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetDrawEnabled(ring, value);
+  if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
+    static_cast<C3ddJobPart*>(c3dd)->enabled = value;
+  for (uint32_t tag : {FourCC("SDL0"), FourCC("SDTA"), FourCC("SDTR"), FourCC("CSDP"), FourCC("SDPC")})
+    if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
+  if (gStagePorts.partRegistryEnabled != nullptr) gStagePorts.partRegistryEnabled(value);
+  for (uint32_t tag : {FourCC("SPDS"), FourCC("CSAC")})
+    if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
+  for (StageAnimObject* object : stage->objectTable)
+    if (object != nullptr) static_cast<StageAnimJobPart*>(object)->enabled = value;
+  stage->drawEnabledWord = value;
+}
+
+void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
+  if (stage == nullptr) return;
+  static_cast<StageFramePart*>(stage)->enabled = value;
+  if (gStagePorts.ropeSetUpdateEnabled != nullptr)
+    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetUpdateEnabled(rope, value);
+  if (gStagePorts.ringSetUpdateEnabled != nullptr)
+    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetUpdateEnabled(ring, value);
+  if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
+    static_cast<C3ddFramePart*>(c3dd)->enabled = value;
+  for (StageAnimObject* object : stage->objectTable)
+    if (object != nullptr) static_cast<StageAnimFramePart*>(object)->enabled = value;
+  if (gStagePorts.keyRegistrySwitch != nullptr) gStagePorts.keyRegistrySwitch(value);
+}
+
+void SetArenaDrawEnabled(uint32_t, uint32_t value) {
+  if (TaskgSTG* stage = ArenaObject.load()) SetStageDrawEnabled(stage, value);
+}
+
+void SetArenaUpdateEnabled(uint32_t, uint32_t value) {
+  if (TaskgSTG* stage = ArenaObject.load()) SetStageUpdateEnabled(stage, value);
+}
+
+void ArenaCallVirtualB() {
+  if (TaskgSTG* stage = ArenaObject.load()) static_cast<TaskBase*>(stage)->Restart();
+}
+
+void StageTaskReleaseCall() {
+  if (TaskgSTG* stage = ArenaObject.load()) static_cast<TaskBase*>(stage)->Release();
+}
+
+void StageRootFrameStep(TaskgSTG* stage) {
+  ++stage->frameCounter;
+  VisitActiveTasks(stage);
+  for (ModelRenderNode* node : stage->nodeA)
+    if (node != nullptr) node->FrameStep();
+}
+
+PartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id) {
+  if (stage == nullptr) return nullptr;
+  if (id >= 0 && id < kStageObjectCount) return &stage->partRecords[id];
+  static constexpr int32_t kSpecial[9] = {399, 400, 401, 402, 399, 401, 403, 404, 405};
+  uint32_t special = uint32_t(id) - 800u;
+  if (special < 9u) return &stage->partRecords[kSpecial[special]];
+  return nullptr;
+}
+
+ModelRenderNode* GetPartNodeA(const TaskgSTG* stage, int32_t index) {
+  if (stage == nullptr || index < 0 || index >= kStageObjectCount) return nullptr;
+  return stage->nodeA[index];
+}
+
+TaskBase* GetTripShapeTask(const TaskgSTG* stage) { return stage != nullptr ? stage->tripShapeTask[0] : nullptr; }
+uint8_t* GetTripIndexData(const TaskgSTG* stage) { return stage != nullptr ? stage->tripIndexData[0] : nullptr; }
+uint8_t* GetTripIndexDataB(const TaskgSTG* stage) { return stage != nullptr ? stage->tripIndexDataB[0] : nullptr; }
+
+int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass) {
+  if (stage == nullptr || index < 0 || index >= kStageObjectCount) return 0;
+  const PartRecord& r = stage->partRecords[index];
+  if (stage->nodeA[index] == nullptr || (r.flagsA & 0x80) || !(r.flagsB & 0x80) || (r.flagsB & 0x08)) return 0;
+  switch (pass) {
+    case 0:
+      if ((r.flagsA & 0x60) || (r.flagsC & 0x0E)) return 0;
+      break;
+    case 1:
+      if (!(r.flagsA & 0x20)) return 0;
+      break;
+    case 2:
+      if (!(r.flagsA & 0x40)) return 0;
+      break;
+    case 3:
+      if (!(r.flagsC & 0x08)) return 0;
+      break;
+    case 4:
+      if (!(r.flagsC & 0x06)) return 0;
+      break;
+    default:
+      break;
+  }
+  int32_t mode = MatchModeWord.load(std::memory_order_relaxed);
+  bool inMatch = mode == 1 || mode == 4 || mode == 6;
+  if ((r.flags0 & 0x04) && gStageSwitches.hSwitch.load(std::memory_order_relaxed) == 0) return 0;
+  if ((r.flags0 & 0x01) && inMatch) return 0;
+  if ((r.flags0 & 0x02) && inMatch && gStageSwitches.wSwitchA.load(std::memory_order_relaxed) == 0 &&
+      gStageSwitches.wSwitchB.load(std::memory_order_relaxed) == 0)
+    return 0;
+  if ((r.flags0 & 0x08) && !inMatch) return 0;
+  return 1;
+}
+
+void ResetStageTables(TaskgSTG* stage) {
+  std::memset(stage->partRecords, 0, sizeof stage->partRecords);
+  // The seven special records count as present.
+  for (int32_t k = kStageObjectCount; k < kPartRecordCount; ++k) stage->partRecords[k].flagsB = 0x80;
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    stage->nodeA[h] = nullptr;
+    stage->nodeB[h] = nullptr;
+    stage->registryIndex[h] = 0;
+    stage->placement[h] = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
+  }
+  for (StageAnimObject*& object : stage->objectTable) object = nullptr;
+  stage->frameCounter = 0;
+  stage->lkclTask = nullptr;
+  for (int32_t k = 0; k < kStageTripSlots; ++k) {
+    stage->tripShapeTask[k] = nullptr;
+    stage->tripIndexData[k] = nullptr;
+    stage->tripIndexDataB[k] = nullptr;
+  }
+  stage->ringBuilt = 0;
+  stage->drawEnabledWord = 1;
+}

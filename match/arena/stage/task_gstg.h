@@ -1,0 +1,105 @@
+// The stage root 'gSTG': the arena around the ring as one task object. It
+// owns every stage part (they follow its task member in its list), the
+// per-object tables of the up to 399 stage objects, and the animated
+// objects. `ArenaObject` points at it while it exists; it is built switched
+// off and the game switches it on and off as a whole.
+//
+// Its bases, in order: the scene-object base (a serial handler), a frame
+// handler of group 10 (StageFrameUpdate, game thread), a job handler of
+// group 23 (its enabled word is the stage's draw switch) and the task
+// member tagged 'gSTG'. C++ destroys the bases in reverse order after the
+// destructor body (DestroyStageParts): the task member first, which deletes
+// every appended part, then the handlers, then the serial handler.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/core/task_list.h"
+#include "engine/math/math_types.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/part_record.h"
+
+class ModelRenderNode;
+class StageAnimObject;
+struct PachHandle;
+
+class StageFramePart : public FrameHandler {
+ public:
+  StageFramePart() : FrameHandler(kStageFrameGroup) {}
+  void Run() override;  // StageFrameUpdate
+};
+class StageJobPart : public JobHandler {
+ public:
+  StageJobPart() : JobHandler(kStageJobGroup) {}
+};
+
+class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPart, public TaskBase {
+ public:
+  // ConstructTaskgSTG: the bases (handlers enabled), the stage number, the
+  // three creation words; the part registry and the scene store.
+  TaskgSTG(uint32_t stageNumber, const uint32_t params[3]);
+  // DestroyStageParts.
+  ~TaskgSTG() override;
+
+  // The task member's operations: AppendStageTask (only allowed tags join),
+  // StageTaskRestart (slot 4) and StageTaskRelease (slot 5).
+  void Append(TaskBase* task) override;
+  void Restart() override;
+  void Release() override;
+
+  uint32_t stageNumber;
+  PartRecord partRecords[kPartRecordCount] = {};
+  ModelRenderNode* nodeA[kStageObjectCount] = {};
+  ModelRenderNode* nodeB[kStageObjectCount] = {};
+  int32_t registryIndex[kStageObjectCount] = {};
+  Vector4 placement[kStageObjectCount] = {};
+  uint32_t frameCounter = 0;
+  TaskBase* lkclTask = nullptr;
+  TaskBase* tripShapeTask[kStageTripSlots] = {};
+  uint8_t* tripIndexData[kStageTripSlots] = {};
+  uint8_t* tripIndexDataB[kStageTripSlots] = {};
+  uint8_t* partSwitchTable = nullptr;
+  uint32_t partSwitchCount = 0;
+  uint32_t ringBuilt = 0;
+  uint32_t drawEnabledWord = 1;
+  uint32_t creationParams[3];
+  StageAnimObject* objectTable[kStageObjectTableSize] = {};
+};
+
+
+// Deleting destructor: DestroyStageParts, then bit 0 frees the block.
+TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags);
+
+// The switches: one value into every update (frame) or draw (job) handler
+// enabled word of the stage and its parts.
+void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value);
+void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value);
+// The arena wrappers: the switches on `ArenaObject`; nothing while it is null.
+void SetArenaDrawEnabled(uint32_t ignored, uint32_t value);
+void SetArenaUpdateEnabled(uint32_t ignored, uint32_t value);
+// Slots 4 and 5 of the stage's task member, when the stage exists.
+void ArenaCallVirtualB();
+void StageTaskReleaseCall();
+
+// Counts the frame, visits the active parts, steps every object's node.
+void StageRootFrameStep(TaskgSTG* stage);
+// The record of a stage object id (0..398, and the special ids 800..808),
+// or null.
+PartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id);
+// The id's node A (ids 0..398; null outside).
+ModelRenderNode* GetPartNodeA(const TaskgSTG* stage, int32_t index);
+// The first 'TRIP' shape task, index data and its second table.
+TaskBase* GetTripShapeTask(const TaskgSTG* stage);
+uint8_t* GetTripIndexData(const TaskgSTG* stage);
+uint8_t* GetTripIndexDataB(const TaskgSTG* stage);
+
+// Whether the object is drawn in the pass: its node, its flag bytes, the
+// pass's letters, the match mode and the stage switches.
+int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass);
+
+// Zeroes the per-object tables, presets the seven special records as
+// present, clears the single objects, `frameCounter` 0, `drawEnabledWord` 1.
+void ResetStageTables(TaskgSTG* stage);
