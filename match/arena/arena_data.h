@@ -77,3 +77,18 @@ inline constexpr float kLayoutPlacementScaleXZ = 1.0f;
 inline constexpr float kLayoutPlacementScaleY = 1.0f;
 inline constexpr float kLayoutPlacementW = 1.0f;
 inline constexpr uint32_t kStageRegistryDefaultKey = 100;
+
+// --- the bout placement -----------------------------------------------------------
+// The slot entry code that parks an actor.
+inline constexpr uint32_t kParkCode = 0xC800;
+// The switches of an actor's parameter records, by field index.
+inline constexpr int32_t kSwitchA = 0;   // 1st field
+inline constexpr int32_t kSwitchB = 2;   // 3rd
+inline constexpr int32_t kSwitchC = 4;   // 5th
+inline constexpr int32_t kSwitchD = 22;  // 23rd
+inline constexpr int32_t kSwitchE = 36;  // 37th
+inline constexpr int32_t kSwitchF = 48;  // 49th
+// The reset value of `resetFloat` (also the motion decision's default
+// weight) and the default of `presetFloat`.
+inline constexpr float kPlacementResetFloat = 0.0f;
+inline constexpr float kPresetFloatDefault = 1.0f;

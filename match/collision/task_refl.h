@@ -20,6 +20,7 @@ class TaskREFL : public TaskBase {
   TaskBase* taskList;   // the actor's task root
   Actor* actor;         // the owning actor
   uint32_t shapeCount;  // 21 for a fighter
+  uint32_t activeWord = 0;  // set once the bout's start walk restarted the task
 };
 
 // The tag is passed in ('REFL' for the actor's bodies).
