@@ -62,3 +62,10 @@ const GrowthRecord* GetGrowthRecord(const GameDataObject* object, int32_t id) {
   if (index >= object->growth.size()) return nullptr;
   return &object->growth[index];
 }
+
+BlendTableHolder* gBlendTableHolder = nullptr;
+
+const BlendEntry* GetBlendEntry(const BlendTableHolder* holder, int32_t i) {
+  if (holder == nullptr || holder->entries == nullptr || i < 0 || i >= holder->count) return nullptr;
+  return holder->entries[i];
+}

@@ -59,3 +59,18 @@ bool LoadGrowthTable(GameDataObject* object, ByteView image);
 // The growth record of the 1-based id (0 or below: the first); null when the
 // table is empty or the id is past its end.
 const GrowthRecord* GetGrowthRecord(const GameDataObject* object, int32_t id);
+
+// The blend table holder: pointers to blend entries (a word and three
+// floats), read by the 'gGsf' job.
+struct BlendEntry {
+  uint32_t word;
+  float values[3];
+};
+struct BlendTableHolder {
+  const BlendEntry* const* entries = nullptr;
+  int32_t count = 0;
+};
+// Null while absent.
+extern BlendTableHolder* gBlendTableHolder;
+// Entry i, or null outside the table.
+const BlendEntry* GetBlendEntry(const BlendTableHolder* holder, int32_t i);

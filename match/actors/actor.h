@@ -154,6 +154,7 @@ class Actor : public Character {
   int32_t navWord = 0;
   int32_t characterCode = 0;  // its hundreds give the player record index
   float compareFloat = 0.0f;  // compared with the opponent's at settlement
+  uint32_t markerActive = 0;  // 1 while a 'DmyP' task marks the actor
   struct ParameterEntry {
     float numerator;
     float denominator;

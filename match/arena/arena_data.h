@@ -60,11 +60,12 @@ inline constexpr uint32_t kStageCreationWord0 = 0x01000000;
 inline constexpr uint32_t kStageCreationWord1 = 0x20030000;
 inline constexpr uint32_t kPartRegistrySize = 128;
 // Tags of the tasks the stage root's list accepts: every task the stage
-// appends (its own parts, the ring and rope parts, the object tasks).
-inline constexpr uint32_t kStageAllowedTags[17] = {
+// appends (its own parts, the ring and rope parts, the stage display, the
+// object tasks).
+inline constexpr uint32_t kStageAllowedTags[] = {
     FourCC("CMVB"), FourCC("LkCl"), FourCC("TRIP"), FourCC("ROPE"), FourCC("RING"), FourCC("BRC0"),
     FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC"), FourCC("SPDS"),
-    FourCC("CSAC"), FourCC("OBJM"), FourCC("OBJB"), FourCC("C3DD"), FourCC("gGsf")};
+    FourCC("CSAC"), FourCC("OBJM"), FourCC("OBJB"), FourCC("C3DD")};
 
 // --- the stage layout text ---------------------------------------------------------
 inline constexpr int32_t kLayoutLineCount = 400;
@@ -92,3 +93,36 @@ inline constexpr int32_t kSwitchF = 48;  // 49th
 // weight) and the default of `presetFloat`.
 inline constexpr float kPlacementResetFloat = 0.0f;
 inline constexpr float kPresetFloatDefault = 1.0f;
+
+// --- 'gGsf' --------------------------------------------------------------------------
+inline constexpr float kGsfRest = 0.0f;   // R: level and step at rest
+inline constexpr float kGsfHigh = 1.0f;   // H: the full level
+inline constexpr float kGsfScale = 1.0f;  // S: applied to the written values
+inline constexpr int32_t kGsfEntryLimit = 16;
+
+// --- 'COBL' --------------------------------------------------------------------------
+// One fade phase is half a turn of the cosine: the level runs 0..pi in, pi..2pi out.
+inline constexpr float kCoblRest = 0.0f;                   // R
+inline constexpr float kCoblMaxStep = 3.14159265f;         // M
+inline constexpr float kCoblFadeInEnd = 3.14159265f;       // L1
+inline constexpr float kCoblFadeOutEnd = 6.28318531f;      // L2
+inline constexpr float kCoblStepFactor = 1.0f;             // F
+inline constexpr float kCoblDefaultScale = 1.0f;           // S0
+inline constexpr float kCoblHalf = 0.5f;                   // C1
+inline constexpr float kCoblCosineFactor = -0.5f;          // C2
+inline constexpr float kCoblAlphaFactor = 2.0f / 255.0f;   // C3
+inline constexpr float kCoblStrengthHigh = 2.0f;           // HIGH
+inline constexpr int32_t kCoblDefaultAlpha = 128;
+inline constexpr uint32_t kCoblFrameGroup = 7;
+
+// --- 'CMSL' --------------------------------------------------------------------------
+inline constexpr float kCmslBase = 0.0f;             // c
+inline constexpr float kCmslEndThreshold = 0.5f;     // k: seconds left when the effect is last written
+inline constexpr float kCmslDefaultStrength = 1.0f;  // with no task holder
+inline constexpr uint32_t kCmslFrameGroup = 5;
+
+// --- 'DmyP' ---------------------------------------------------------------------------
+inline constexpr int32_t kDmyPFrameShortfall = 12;  // lives the display rate minus this
+inline constexpr uint32_t kDmyPFrameGroup = 8;
+inline constexpr int32_t kDmyPColourSlot0 = 0xE00000;
+inline constexpr int32_t kDmyPColourOther = 0xA00000;

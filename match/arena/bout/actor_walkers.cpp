@@ -7,6 +7,7 @@
 #include "match/actors/task_cope.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/task_ynav.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/action_request.h"
 #include "match/task_tags.h"
@@ -82,7 +83,7 @@ void ActorPlacementRun() {
   });
   ForEachActor([](Actor* a) { SearchOpponent(a); });
   ForEachActor([](Actor* a) {
-    if (gBoutPorts.rebuildYNav != nullptr) gBoutPorts.rebuildYNav(a);
+    RebuildYNav(a);
     SearchOpponent(a);
     if (a->mode != 6) return;
     a->passiveFlag = 1;

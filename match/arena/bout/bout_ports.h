@@ -29,8 +29,8 @@ struct BoutPorts {
   // A new state object of the arena managers' class for the id; null: the
   // plain state of that id.
   FlowState* (*createManagerState)(int32_t id) = nullptr;
-  // Replaces the actor's 'YNav' task; null: nothing.
-  void (*rebuildYNav)(Actor* actor) = nullptr;
+  // The arena manager word the 'CMSL' update tests; null: 0.
+  int32_t (*getGlobalA)() = nullptr;
 };
 
 extern BoutPorts gBoutPorts;

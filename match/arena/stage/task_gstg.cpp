@@ -6,6 +6,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "match/arena/bout/task_ggsf.h"
+#include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
@@ -95,6 +97,7 @@ void TaskgSTG::Append(TaskBase* task) {
 
 void TaskgSTG::Restart() {
   ScopedThreadHeap heap(kStageHeapIndex);
+  GetOrCreateTaskgGsf(GetTaskSTFL());
   if (gStagePorts.ringHolderRestart != nullptr) gStagePorts.ringHolderRestart();
   for (uint32_t tag : {FourCC("ROPE"), FourCC("RING"), kTagStageDisplay})
     if (TaskBase* member = FindStageMember(this, tag)) member->Restart();

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
@@ -353,12 +355,18 @@ TEST_F(PlacementTest, NoOtherSideKeepsTheOpponent) {
 TEST_F(PlacementTest, ModeSixEndsPassiveWithItsBaseRecord) {
   Place(0, 0);
   Actor* six = Place(3, 1, 6);
-  static int rebuilt = 0;
-  rebuilt = 0;
-  gBoutPorts.rebuildYNav = [](Actor*) { ++rebuilt; };
+  auto* cope = NewHeapObject<TaskCOPE>(six);
+  TaskAppend(six->auxTaskList, cope);
   six->baseParams.fields[10] = 77;
   ActorPlacementRun();
-  EXPECT_EQ(rebuilt, 2);
+  // Each run replaces the 'YNav' task: one is left, on the last heap.
+  ActorPlacementRun();
+  int32_t ynav = 0;
+  for (TaskBase* m = cope->mainList.next; m != nullptr; m = m->next) {
+    ynav += m->tag == kTagYNav;
+    EXPECT_EQ(HeapIndexOfBlock(m), LastHeapIndex());
+  }
+  EXPECT_EQ(ynav, 1);
   EXPECT_EQ(six->passiveFlag, 1);
   EXPECT_EQ(six->currentParams.fields[10], 77u);
   for (const Actor::ActorParamRecord* r : {&six->currentParams, &six->baseParams}) {
