@@ -155,6 +155,7 @@ class Actor : public Character {
   int32_t characterCode = 0;  // its hundreds give the player record index
   float compareFloat = 0.0f;  // compared with the opponent's at settlement
   uint32_t markerActive = 0;  // 1 while a 'DmyP' task marks the actor
+  uint32_t overrideWord = 0;  // non-zero: the next motion decision posts the override request
   struct ParameterEntry {
     float numerator;
     float denominator;
