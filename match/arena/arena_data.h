@@ -126,3 +126,16 @@ inline constexpr int32_t kDmyPFrameShortfall = 12;  // lives the display rate mi
 inline constexpr uint32_t kDmyPFrameGroup = 8;
 inline constexpr int32_t kDmyPColourSlot0 = 0xE00000;
 inline constexpr int32_t kDmyPColourOther = 0xA00000;
+
+// --- node trees ---------------------------------------------------------------------
+inline constexpr uint32_t kNodeTreeEntryA = 50020;
+inline constexpr uint32_t kNodeTreeEntryB = 50030;
+inline constexpr uint32_t kNodeTreeColumnLimit = 100;
+inline constexpr char kNodeTreeKeyword[] = "NODETREE";  // column 0 of a tree's first row
+inline constexpr float kNodeTreeScaleK = 1.0f;         // K: the transform's middle columns
+inline constexpr float kNodeTreeW = 1.0f;              // W
+inline constexpr float kNodeTreeRefreshA = 1.0f;       // holder A's refresh value
+inline constexpr float kNodeTreeRefreshB = 1.0f;       // holder B's initial refresh value
+inline constexpr uint32_t kNodeTreeRowsPerNode = 5;
+// Deeper trees are cut: the loader recurses once per level.
+inline constexpr uint32_t kNodeTreeDepthLimit = 64;

@@ -14,52 +14,20 @@
 #include "match/arena/bout/event_statistics.h"
 #include "match/flow/fighter_event_log.h"
 #include "match/game_data_object.h"
+#include "tools/fixtures/stage_pack_writer.h"
 
 namespace arena_test {
 
-// Big-endian images of the scoring tables, as the game data holds them.
-struct EventScoringSpec {
-  int16_t code;
-  uint16_t category;
-  int32_t points;
-  int32_t logKey;
-};
-// The count word is the number of entries unless one is given.
+// The scoring table images from the project's writer.
+using EventScoringSpec = fixtures::EventScoringRow;
 inline constexpr int32_t kCountOfEntries = INT32_MIN;
 inline std::vector<uint8_t> EventScoringImage(const std::vector<EventScoringSpec>& entries,
                                               int32_t count = kCountOfEntries) {
-  std::vector<uint8_t> image(4 + entries.size() * kEventScoringEntryBytes);
-  StoreBE32(image.data(), uint32_t(count == kCountOfEntries ? int32_t(entries.size()) : count));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    uint8_t* e = image.data() + 4 + i * kEventScoringEntryBytes;
-    StoreBE16(e, uint16_t(entries[i].code));
-    StoreBE16(e + 2, entries[i].category);
-    StoreBE32(e + 4, uint32_t(entries[i].points));
-    StoreBE32(e + 8, uint32_t(entries[i].logKey));
-  }
-  return image;
+  return fixtures::WriteEventScoringTable(entries, count == kCountOfEntries ? nullptr : &count);
 }
-
-struct ResultScoringSpec {
-  int16_t code;
-  int16_t category;
-  int32_t pointsPerCount;
-  uint32_t countCap;
-  int32_t winnerOnly;
-};
+using ResultScoringSpec = fixtures::ResultScoringRow;
 inline std::vector<uint8_t> ResultScoringImage(const std::vector<ResultScoringSpec>& entries) {
-  std::vector<uint8_t> image(4 + entries.size() * kResultScoringEntryBytes);
-  StoreBE32(image.data(), uint32_t(entries.size()));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    uint8_t* e = image.data() + 4 + i * kResultScoringEntryBytes;
-    StoreBE16(e, uint16_t(entries[i].code));
-    StoreBE16(e + 2, uint16_t(entries[i].category));
-    StoreBE32(e + 4, uint32_t(entries[i].pointsPerCount));
-    StoreBE32(e + 8, entries[i].countCap);
-    StoreBE32(e + 12, uint32_t(entries[i].winnerOnly));
-    StoreBE32(e + 16, 0xDEADBEEF);  // reserved, never read
-  }
-  return image;
+  return fixtures::WriteResultScoringTable(entries);
 }
 
 // Twelve heaps (the stage's heap 10 among them) and a last heap; an empty

@@ -13,6 +13,8 @@ class ModelRenderNode {
   virtual void FrameStep() {}
   // Writes the node's draw records into the calling thread's buffer.
   virtual void Draw() {}
+  // The name of the node's model (its owner's name operation), or null.
+  virtual const char* OwnerName() { return nullptr; }
 
   // The two link values the stage hands to the draw (1 after construction).
   uint32_t linkValueA = 1;
