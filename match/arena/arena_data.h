@@ -139,3 +139,30 @@ inline constexpr float kNodeTreeRefreshB = 1.0f;       // holder B's initial ref
 inline constexpr uint32_t kNodeTreeRowsPerNode = 5;
 // Deeper trees are cut: the loader recurses once per level.
 inline constexpr uint32_t kNodeTreeDepthLimit = 64;
+
+// --- the draw lists -------------------------------------------------------------------
+inline constexpr uint32_t kDrawListGroupSDL0 = 22;
+inline constexpr uint32_t kDrawListGroupSDTR = 29;
+inline constexpr uint32_t kDrawListGroupSDTA = 33;
+inline constexpr uint32_t kDrawListGroupCSDP = 33;
+inline constexpr uint32_t kDrawListGroupSDPC = 35;
+// The render-context state pair of 'SDL0' with and without the thread's
+// word B.
+inline constexpr uint32_t kSdl0PairWithWordB[2] = {48, 80};
+inline constexpr uint32_t kSdl0PairPlain[2] = {32, 96};
+
+// --- the object draw ------------------------------------------------------------------
+// The fade near the camera: opaque beyond the far limit, clear inside the
+// near limit, linear between; not drawn at or below the threshold.
+inline constexpr float kStageFadeFar = 300.0f;                         // A
+inline constexpr float kStageFadeNear = 100.0f;                        // B
+inline constexpr float kStageFadeSlope = 1.0f / (300.0f - 100.0f);    // K
+inline constexpr float kStageFadeThreshold = 0.01f;                    // T
+inline constexpr float kStageFadeFarValue = 1.0f;                      // Vfar
+inline constexpr float kStageFadeNearValue = 0.0f;                     // Vnear
+inline constexpr float kPartObjectInitialValue = -1.0f;  // no value written yet
+
+// --- the stage resource ---------------------------------------------------------------
+// The stage file of a stage number (one integer conversion).
+inline constexpr char kStageFileFormat[] = "stage/stage%04d.pac";
+inline constexpr int32_t kStageNumberLimit = 10000;

@@ -141,7 +141,7 @@ TEST_F(FigureTest, FigureEventsNeedTheArenaTheDisplayAndTheReactionTask) {
   AuemSingleton = &auem;
   ReactionTriggerCounted(3, -2);
   EXPECT_EQ(auem.triggerCount, 0u);
-  const uint32_t params[3] = {0, 0, 0};
+  const uintptr_t params[3] = {0, 0, 0};
   auto* arena = NewHeapObject<TaskgSTG>(1u, params);
   ArenaObject = arena;
   TaskC3DD display;

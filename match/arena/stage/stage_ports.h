@@ -19,6 +19,9 @@ struct StagePorts {
   // The key registry's look-up (index of the key, or -1) and its rebuild
   // from the unpacked pack-30000 records (the registry keeps the block).
   int32_t (*findRegistryKey)(uint32_t key) = nullptr;
+  // Word 3 of the rendering-service block (handed to render word C by
+  // objects with the mode's p letter); null: no block.
+  uint32_t (*renderingServiceWord3)() = nullptr;
   void (*rebuildKeyRegistry)(uint8_t* records, uint32_t size) = nullptr;
 };
 

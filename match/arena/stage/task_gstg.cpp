@@ -8,13 +8,20 @@
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/task_ggsf.h"
 #include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
+#include "engine/math/angles.h"
+#include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/renderer.h"
+#include "render/views/render_settings_words.h"
+#include "render/views/view_camera.h"
 
 std::atomic<TaskgSTG*> ArenaObject{nullptr};
 std::atomic<int32_t> MatchModeWord{0};
@@ -51,9 +58,11 @@ void StageFramePart::Run() {
   // The 'LkCl' list is emptied once per frame.
   if (stage->lkclTask != nullptr && stage->lkclTask->payload != nullptr) UnlinkWholeTaskList(stage->lkclTask);
   StageRootFrameStep(stage);
+  RefreshNodeTreeHolderA(gNodeTreeHolderA);
+  RefreshNodeTreeHolderB(gNodeTreeHolderB);
 }
 
-TaskgSTG::TaskgSTG(uint32_t stageNumber, const uint32_t params[3])
+TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
     : SerialHandler(1), TaskBase(kTaggSTG), stageNumber(stageNumber) {
   for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
   payload = this;
@@ -70,11 +79,28 @@ TaskgSTG::~TaskgSTG() {
     nodeA[h] = nullptr;
     if (nodeB[h] != nullptr) DeleteHeapObject(nodeB[h], 1);
     nodeB[h] = nullptr;
+    for (NodeLink** link : {&linkA[h], &linkB[h]}) {
+      ReleaseNodeLink(*link);
+      if (*link != nullptr) DeleteHeapObject(*link, 1);
+      *link = nullptr;
+    }
   }
   for (int32_t k = 0; k < kStageTripSlots; ++k) {
     if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
     tripIndexData[k] = nullptr;
     tripIndexDataB[k] = nullptr;  // pointed into the data just freed
+  }
+  if (partObjects != nullptr) {
+    for (int32_t k = kStageObjectCount - 1; k >= 0; --k) ReleasePartObject(&partObjects[k]);
+    HeapFree(partObjects, kAllocArray);
+    partObjects = nullptr;
+  }
+  for (NodeTreeHolder** global : {&gNodeTreeHolderA, &gNodeTreeHolderB}) {
+    NodeTreeHolder* holder = *global;
+    if (holder == nullptr) continue;
+    if (global == &gNodeTreeHolderA) DestroyNodeTreeHolderA(holder);
+    else DestroyNodeTreeHolderB(holder);
+    DeleteHeapObject(holder, 1);
   }
   if (partSwitchTable != nullptr) HeapFree(partSwitchTable, kAllocArray);
   partSwitchTable = nullptr;
@@ -230,6 +256,16 @@ void ResetStageTables(TaskgSTG* stage) {
     stage->registryIndex[h] = 0;
     stage->placement[h] = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
   }
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    stage->linkA[h] = nullptr;
+    stage->linkB[h] = nullptr;
+    stage->listedName[h] = 0;
+  }
+  // A build replaces the records; the earlier ones are the tear-down's.
+  stage->partObjects =
+      static_cast<PartObject*>(AllocHeapBlock(uint32_t(sizeof(PartObject)) * kStageObjectCount, kAllocArray));
+  if (stage->partObjects != nullptr)
+    for (int32_t k = 0; k < kStageObjectCount; ++k) InitPartObject(&stage->partObjects[k]);
   for (StageAnimObject*& object : stage->objectTable) object = nullptr;
   stage->frameCounter = 0;
   stage->lkclTask = nullptr;
@@ -240,4 +276,68 @@ void ResetStageTables(TaskgSTG* stage) {
   }
   stage->ringBuilt = 0;
   stage->drawEnabledWord = 1;
+}
+
+void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
+  if (ShouldDrawStageObject(this, index, pass) == 0) return;
+  const PartRecord& r = partRecords[index];
+  Renderer* renderer = gRenderer.load();
+  RenderInterface* ri = gRenderInterface;
+  const int32_t mode = MatchModeWord.load(std::memory_order_relaxed);
+  const bool pFlag = mode == 1 ? (r.flagsB & 0x04) != 0 : (r.flagsB & 0x02) != 0;
+  const uint32_t wordB = GetThreadRenderWordB(renderer);
+  if (wordB == 0) {
+    SetThreadRenderWordC(renderer, pFlag && gStagePorts.renderingServiceWord3 != nullptr
+                                       ? gStagePorts.renderingServiceWord3()
+                                       : 0);
+  } else if (!pFlag) {
+    return;  // while word B is set only the objects with the mode's p letter are drawn
+  }
+  uint32_t valueA = 1, valueB = 1;
+  if (wordB == 0 && linkA[index] != nullptr && gEvaluateNodeLink != nullptr) {
+    valueA = uint32_t(gEvaluateNodeLink(linkA[index], 0, 0));
+    valueB = (r.flagsA & 0x02) ? uint32_t(gEvaluateNodeLink(linkA[index], 0, 1)) : 0;
+    if (valueA == 0 && valueB == 0) return;
+    if (linkB[index] != nullptr && mode == 2) {
+      valueA = uint32_t(gEvaluateNodeLink(linkB[index], 1, 0));
+      valueB = (r.flagsA & 0x02) ? uint32_t(gEvaluateNodeLink(linkB[index], 1, 1)) : 0;
+      if (valueA == 0 && valueB == 0) return;
+    }
+  }
+  if (drawWord != 0) {
+    bool flag = mode == 1 ? (r.flagsC & 0x80) == 0 : (r.flagsC & 0x40) == 0;
+    ThreadRenderWordAA(flag ? 1 : 0);
+  }
+  StoreThreadRenderWordA((r.flagsC & 0x20) ? 1 : 0);
+  const uint32_t saved20 = RenderContextWord20(ri), saved24 = RenderContextWord24(ri);
+  const uint32_t saved16 = RenderContextWord16(ri), saved76 = RenderContextWord76(ri);
+  if ((r.flagsA & 0x40) || (r.flagsC & 0x02)) {
+    RenderContextOp4(ri, 1);
+    RenderContextOp18(ri, 1);
+    RenderContextOp19(ri, 5);
+  }
+  if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 0);
+  ModelRenderNode* node = nodeA[index];
+  node->linkValueA = valueA;
+  node->linkValueB = valueB;
+  bool drawn = true;
+  ViewCamera* view = GetThreadRenderWordA(renderer);
+  if (mode != 5 && (r.flagsC & 0x10) && view != nullptr) {
+    Vector4 eye{};
+    view->GetPosition(&eye);
+    const Vector4& p = placement[index];
+    float d = Vec3Distance({eye.x, eye.y, eye.z}, {p.x, p.y, p.z});
+    float alpha = d > kStageFadeFar    ? kStageFadeFarValue
+                  : d < kStageFadeNear ? kStageFadeNearValue
+                                       : kStageFadeSlope * (d - kStageFadeNear);
+    if (partObjects != nullptr) SetPartObjectValue(&partObjects[index], alpha);
+    drawn = kStageFadeThreshold < alpha;
+  }
+  if (drawn) node->Draw();
+  if (r.flagsA & 0x40) {
+    RenderContextOp4(ri, saved16);
+    RenderContextOp18(ri, saved24);
+    RenderContextOp19(ri, saved20);
+  }
+  if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 1);
 }

@@ -24,23 +24,27 @@
 
 class ModelRenderNode;
 class StageAnimObject;
+struct NodeLink;
+struct PartObject;
 struct PachHandle;
 
 class StageFramePart : public FrameHandler {
  public:
-  StageFramePart() : FrameHandler(kStageFrameGroup) {}
+  // Both handlers start switched off: the stage is built on a loader
+  // thread while frames run, and the switches turn it on when it is whole.
+  StageFramePart() : FrameHandler(kStageFrameGroup, 1, 0) {}
   void Run() override;  // StageFrameUpdate
 };
 class StageJobPart : public JobHandler {
  public:
-  StageJobPart() : JobHandler(kStageJobGroup) {}
+  StageJobPart() : JobHandler(kStageJobGroup, 1, 0) {}
 };
 
 class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPart, public TaskBase {
  public:
   // ConstructTaskgSTG: the bases (handlers enabled), the stage number, the
   // three creation words; the part registry and the scene store.
-  TaskgSTG(uint32_t stageNumber, const uint32_t params[3]);
+  TaskgSTG(uint32_t stageNumber, const uintptr_t params[3]);
   // DestroyStageParts.
   ~TaskgSTG() override;
 
@@ -49,12 +53,20 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   void Append(TaskBase* task) override;
   void Restart() override;
   void Release() override;
+  // Draws one stage object in a pass with the draw list's saved draw word,
+  // on the calling job worker: the visibility test, the render words, the
+  // node links, the fade.
+  virtual void DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord);
 
   uint32_t stageNumber;
   PartRecord partRecords[kPartRecordCount] = {};
   ModelRenderNode* nodeA[kStageObjectCount] = {};
   ModelRenderNode* nodeB[kStageObjectCount] = {};
   int32_t registryIndex[kStageObjectCount] = {};
+  NodeLink* linkA[kStageObjectCount] = {};
+  NodeLink* linkB[kStageObjectCount] = {};
+  uint32_t listedName[kStageObjectCount] = {};
+  PartObject* partObjects = nullptr;  // kStageObjectCount records (Part objects of the fade)
   Vector4 placement[kStageObjectCount] = {};
   uint32_t frameCounter = 0;
   TaskBase* lkclTask = nullptr;
@@ -65,7 +77,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uint32_t partSwitchCount = 0;
   uint32_t ringBuilt = 0;
   uint32_t drawEnabledWord = 1;
-  uint32_t creationParams[3];
+  uintptr_t creationParams[3];  // two words and the resource's parameter block
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
 };
 
@@ -101,5 +113,11 @@ uint8_t* GetTripIndexDataB(const TaskgSTG* stage);
 int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass);
 
 // Zeroes the per-object tables, presets the seven special records as
-// present, clears the single objects, `frameCounter` 0, `drawEnabledWord` 1.
+// present, makes the parameter records, clears the single objects,
+// `frameCounter` 0, `drawEnabledWord` 1.
 void ResetStageTables(TaskgSTG* stage);
+
+// The arena managers' evaluation of an object's link against node-tree
+// holder A (0) or B (1) for selector 0 or 1: 0 means nothing to draw.
+// Installed by them; null until then (every link draws).
+inline int32_t (*gEvaluateNodeLink)(NodeLink* link, int32_t holder, int32_t selector) = nullptr;

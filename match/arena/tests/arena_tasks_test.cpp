@@ -109,8 +109,9 @@ class CountingTask : public TaskBase {
 class StflTest : public ArenaTest {
  protected:
   StflTest() {
-    const uint32_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
     stage_ = NewHeapObject<TaskgSTG>(1u, params);
+    SetStageUpdateEnabled(stage_, 1);
     ArenaObject = stage_;
     CreateTaskSTFL();
   }
@@ -311,7 +312,7 @@ TEST_F(CmvbTest, TheStageStartsItsTask) {
   manager_.currentObject = &first_;
   StartStageCMVB(0, 10, 1.0f);  // no stage: nothing
   EXPECT_TRUE(pushes_.empty());
-  const uint32_t params[3] = {0, 0, 0};
+  const uintptr_t params[3] = {0, 0, 0};
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
   ArenaObject = stage;
   StartStageCMVB(0, 10, 1.0f);  // no task: nothing

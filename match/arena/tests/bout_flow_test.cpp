@@ -240,7 +240,7 @@ TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
   gBoutPorts.sceneStoreLoading = [] { return loadingFrames-- > 0 ? 1 : 0; };
   gBoutPorts.slotManagerCallAA = [](int32_t v, int32_t w) { aa += v == 1 && w == 0; };
   gBoutPorts.slotManagerCallAC = [](int32_t v) { ac += v == 1; };
-  const uint32_t params[3] = {0, 0, 0};
+  const uintptr_t params[3] = {0, 0, 0};
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
   auto* display = NewHeapObject<TaskC3DD>();
   stage->Append(display);

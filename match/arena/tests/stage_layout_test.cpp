@@ -22,7 +22,7 @@ bool SameRecord(const PartRecord& a, const PartRecord& b) { return std::memcmp(&
 class StageLayoutTest : public ArenaTest {
  protected:
   StageLayoutTest() {
-    const uint32_t params[3] = {0, 0, 0};
+    const uintptr_t params[3] = {0, 0, 0};
     stage_ = NewHeapObject<TaskgSTG>(1u, params);
     ResetStageTables(stage_);
     std::memcpy(cleared_, stage_->partRecords, sizeof cleared_);

@@ -45,7 +45,7 @@ class StageRootTest : public ArenaTest {
   StageRootTest() {
     SetThreadHeap(kStageHeapIndex);
     GetHeapInfo(kStageHeapIndex, &before_);
-    const uint32_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
+    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1, 0};
     stage_ = NewHeapObject<TaskgSTG>(3u, params);
     ResetStageTables(stage_);
   }
@@ -72,8 +72,9 @@ TEST_F(StageRootTest, ConstructionKeepsNumberParametersAndTag) {
   EXPECT_EQ(stage_->creationParams[2], 0u);
   EXPECT_EQ(static_cast<TaskBase*>(stage_)->tag, kTaggSTG);
   EXPECT_EQ(static_cast<TaskBase*>(stage_)->payload, stage_);
-  EXPECT_EQ(FrameEnabled(stage_), 1u);
-  EXPECT_EQ(JobEnabled(stage_), 1u);
+  // Built off: nothing of a half-built stage runs.
+  EXPECT_EQ(FrameEnabled(stage_), 0u);
+  EXPECT_EQ(JobEnabled(stage_), 0u);
   EXPECT_EQ(static_cast<StageFramePart*>(stage_)->group, int32_t(kStageFrameGroup));
   EXPECT_EQ(static_cast<StageJobPart*>(stage_)->group, int32_t(kStageJobGroup));
   EXPECT_EQ(stage_->drawEnabledWord, 1u);
@@ -144,6 +145,8 @@ TEST_F(StageRootTest, SwitchesWriteEveryPartAndOnlyTheirKind) {
 }
 
 TEST_F(StageRootTest, TheArenaWrappersNeedTheStage) {
+  SetStageUpdateEnabled(stage_, 1);
+  SetStageDrawEnabled(stage_, 1);
   SetArenaUpdateEnabled(0, 0);  // no stage: nothing
   EXPECT_EQ(FrameEnabled(stage_), 1u);
   ArenaObject = stage_;
