@@ -166,3 +166,11 @@ inline constexpr float kPartObjectInitialValue = -1.0f;  // no value written yet
 // The stage file of a stage number (one integer conversion).
 inline constexpr char kStageFileFormat[] = "stage/stage%04d.pac";
 inline constexpr int32_t kStageNumberLimit = 10000;
+
+// --- shared data ------------------------------------------------------------------------
+inline constexpr int32_t kSharedDataSlots = 6;
+inline constexpr uint32_t kSharedDataHeapIndex = 11;
+// The files of the three shared data kinds (0, 1 and 4).
+inline constexpr char kSharedDataFileA[] = "stage/shared_a.pac";
+inline constexpr char kSharedDataFileB[] = "stage/shared_b.pac";
+inline constexpr char kSharedDataFileC[] = "stage/shared_c.pac";
