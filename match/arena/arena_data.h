@@ -164,13 +164,13 @@ inline constexpr float kPartObjectInitialValue = -1.0f;  // no value written yet
 
 // --- the stage resource ---------------------------------------------------------------
 // The stage file of a stage number (one integer conversion).
-inline constexpr char kStageFileFormat[] = "stage/stage%04d.pac";
+inline constexpr char kStageFileFormat[] = "stage%04d.pac";  // within the 16-character names
 inline constexpr int32_t kStageNumberLimit = 10000;
 
 // --- shared data ------------------------------------------------------------------------
 inline constexpr int32_t kSharedDataSlots = 6;
 inline constexpr uint32_t kSharedDataHeapIndex = 11;
 // The files of the three shared data kinds (0, 1 and 4).
-inline constexpr char kSharedDataFileA[] = "stage/shared_a.pac";
-inline constexpr char kSharedDataFileB[] = "stage/shared_b.pac";
-inline constexpr char kSharedDataFileC[] = "stage/shared_c.pac";
+inline constexpr char kSharedDataFileA[] = "shrdata0.pac";
+inline constexpr char kSharedDataFileB[] = "shrdata1.pac";
+inline constexpr char kSharedDataFileC[] = "shrdata4.pac";

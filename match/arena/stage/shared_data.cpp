@@ -83,5 +83,6 @@ uint32_t SharedDataResource::OnData(uint8_t* buffer, uint32_t size) {
     HeapFree(table, kAllocPlain);
   }
   PachRelease(&pack);
+  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   return 0;
 }

@@ -49,6 +49,8 @@ StageResource::~StageResource() {
 
 uint32_t StageResource::OnData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr && size != 0) CreateStage(this, buffer, size);
+  // The stage keeps nothing of the pack's bytes.
+  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   // The stage loader waits for this mark, also after a failed read or build.
   if (gStageBuildPorts.clearStagePending != nullptr) gStageBuildPorts.clearStagePending();
   return 0;
