@@ -47,6 +47,18 @@ CounterRecord* InitCounterRecord(CounterRecord* record) {
   return record;
 }
 
+StageWordBlock* gStageWordBlock = nullptr;
+
+void CreateStageWordBlock() {
+  auto* block = static_cast<StageWordBlock*>(AllocHeapBlock(sizeof(StageWordBlock), kAllocObject));
+  gStageWordBlock = block != nullptr ? ClearStageWordBlock(block) : nullptr;
+}
+
+void DestroyStageWordBlock() {
+  if (gStageWordBlock != nullptr) HeapFree(gStageWordBlock, kAllocObject);
+  gStageWordBlock = nullptr;
+}
+
 StageWordBlock* ClearStageWordBlock(StageWordBlock* block) {
   std::memset(block->words, 0, sizeof block->words);
   return block;

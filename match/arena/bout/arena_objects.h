@@ -48,6 +48,11 @@ struct StageWordBlock {
   uint32_t words[5];
 };
 StageWordBlock* ClearStageWordBlock(StageWordBlock* block);
+// The block of the current stage; each stage build makes a new one, the
+// stage tear-down frees it.
+extern StageWordBlock* gStageWordBlock;
+void CreateStageWordBlock();
+void DestroyStageWordBlock();
 
 // The scene object table: 72 objects deleted by the release step.
 inline constexpr int32_t kSceneObjectTableSize = 72;

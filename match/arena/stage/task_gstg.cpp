@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/task_ggsf.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/node_tree_holder.h"
@@ -102,6 +103,7 @@ TaskgSTG::~TaskgSTG() {
     else DestroyNodeTreeHolderB(holder);
     DeleteHeapObject(holder, 1);
   }
+  DestroyStageWordBlock();
   if (partSwitchTable != nullptr) HeapFree(partSwitchTable, kAllocArray);
   partSwitchTable = nullptr;
   partSwitchCount = 0;
@@ -247,6 +249,9 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
 }
 
 void ResetStageTables(TaskgSTG* stage) {
+  // A block of an earlier build is replaced (and freed here).
+  DestroyStageWordBlock();
+  CreateStageWordBlock();
   std::memset(stage->partRecords, 0, sizeof stage->partRecords);
   // The seven special records count as present.
   for (int32_t k = kStageObjectCount; k < kPartRecordCount; ++k) stage->partRecords[k].flagsB = 0x80;
@@ -261,7 +266,11 @@ void ResetStageTables(TaskgSTG* stage) {
     stage->linkB[h] = nullptr;
     stage->listedName[h] = 0;
   }
-  // A build replaces the records; the earlier ones are the tear-down's.
+  // A build replaces the records (earlier ones are freed here).
+  if (stage->partObjects != nullptr) {
+    for (int32_t k = kStageObjectCount - 1; k >= 0; --k) ReleasePartObject(&stage->partObjects[k]);
+    HeapFree(stage->partObjects, kAllocArray);
+  }
   stage->partObjects =
       static_cast<PartObject*>(AllocHeapBlock(uint32_t(sizeof(PartObject)) * kStageObjectCount, kAllocArray));
   if (stage->partObjects != nullptr)

@@ -5,6 +5,8 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/arena/bout/arena_objects.h"
+#include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/task_cmvb.h"
@@ -205,6 +207,18 @@ TEST_F(StageRootTest, ResetPresetsTheSpecialRecords) {
     EXPECT_EQ(stage_->partRecords[k].flagsB, k >= kStageObjectCount ? 0x80 : 0) << k;
   EXPECT_EQ(stage_->frameCounter, 0u);
   EXPECT_EQ(stage_->drawEnabledWord, 1u);
+  ASSERT_NE(stage_->partObjects, nullptr);
+  EXPECT_EQ(stage_->partObjects[398].paramValue, kPartObjectInitialValue);
+  ASSERT_NE(gStageWordBlock, nullptr);
+  // A second reset replaces what the first made; deleting the stage then
+  // brings the heap back.
+  ResetStageTables(stage_);
+  DeleteTaskgSTG(stage_, 1);
+  stage_ = nullptr;
+  EXPECT_EQ(gStageWordBlock, nullptr);
+  HeapInfo after{};
+  GetHeapInfo(kStageHeapIndex, &after);
+  EXPECT_EQ(after.freeBytes, before_.freeBytes);
 }
 
 class StageDrawTest : public StageRootTest {
