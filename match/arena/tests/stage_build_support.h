@@ -1,0 +1,104 @@
+// A stage built from the stage-pack writer's pack, with stub nodes that
+// record their draws, for the stage build tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/stage_builder.h"
+#include "match/arena/stage/stage_draw_list.h"
+#include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "render/passes/node/model_render_node.h"
+#include "tools/fixtures/stage_pack_writer.h"
+
+namespace stage_test {
+
+using arena_test::ArenaTest;
+
+// A node that records its draws (index and pass come from the stage).
+struct DrawTrace {
+  std::vector<std::pair<int32_t, int32_t>> draws;  // (object, link value A)
+  std::vector<int32_t> registry;
+};
+inline DrawTrace gTrace;
+
+class TracingNode : public ModelRenderNode {
+ public:
+  explicit TracingNode(int32_t id, const char* name = nullptr) : id_(id), name_(name) {}
+  void Draw() override { gTrace.draws.push_back({id_, int32_t(linkValueA)}); }
+  void FrameStep() override { ++steps; }
+  const char* OwnerName() override { return name_; }
+  int steps = 0;
+
+ private:
+  int32_t id_;
+  const char* name_;
+};
+
+// The objects the test's arena-part builder makes: one node per listed id,
+// marked present.
+inline std::vector<int32_t> gBuiltIds;
+
+inline void BuildTestParts(TaskgSTG* stage, const PachHandle*) {
+  for (int32_t id : gBuiltIds) {
+    stage->nodeA[id] = NewHeapObject<TracingNode>(id, id == 7 ? "leaf" : nullptr);
+    stage->partRecords[id].flagsB |= 0x80;
+  }
+  if (gNodeTreeHolderA != nullptr) stage->linkA[7] = MakeNodeLink(gNodeTreeHolderA, stage->nodeA[7]);
+}
+
+class StageBuildTest : public ArenaTest {
+ protected:
+  StageBuildTest() {
+    gTrace = DrawTrace{};
+    gBuiltIds = {2, 5, 7, 9, 30, 398};
+    gStageBuildPorts = StageBuildPorts{};
+    gStageBuildPorts.buildArenaParts = BuildTestParts;
+    gStageBuildPorts.clearStagePending = [] { ++pendingCleared; };
+    gRingDrawHelper = [](int32_t slot, int32_t, int32_t) { gTrace.registry.push_back(slot); };
+    pendingCleared = 0;
+    GetHeapInfo(kStageHeapIndex, &before_);
+  }
+  ~StageBuildTest() override {
+    DeleteStage();
+    gStageBuildPorts = StageBuildPorts{};
+    gRingDrawHelper = nullptr;
+    gEvaluateNodeLink = nullptr;
+    MatchModeWord = 0;
+  }
+  std::vector<uint8_t> Pack() {
+    fixtures::StagePackSpec spec;
+    spec.layoutText = fixtures::WriteLayoutText({{5, {"s"}}, {9, {"s", "a"}}, {30, {"i"}}, {398, {"j"}},
+                                                 {2, {"l(5)"}}, {7, {"l(5)", "r"}}});
+    fixtures::TreeNodeSpec root;
+    root.name = "root";
+    fixtures::TreeNodeSpec leaf;
+    leaf.name = "leaf";
+    root.children.push_back(leaf);
+    spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+    return fixtures::WriteStagePack(spec);
+  }
+  void DeleteStage() {
+    if (TaskgSTG* stage = ArenaObject.exchange(nullptr)) DeleteTaskgSTG(stage, 1);
+  }
+  std::vector<uint32_t> Tags(TaskgSTG* stage) {
+    std::vector<uint32_t> tags;
+    for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) tags.push_back(m->tag);
+    return tags;
+  }
+  StageDrawList* List(TaskgSTG* stage, const char* tag) {
+    TaskBase* m = FindTaskByTag(stage, LoadBE32(reinterpret_cast<const uint8_t*>(tag)));
+    return m != nullptr ? static_cast<StageDrawList*>(static_cast<StagePartMember*>(m)) : nullptr;
+  }
+  static inline int pendingCleared = 0;
+  HeapInfo before_{};
+  StageResource resource_{nullptr, 3, 0, 0};
+};
+
+}  // namespace stage_test
