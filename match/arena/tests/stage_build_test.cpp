@@ -19,7 +19,9 @@
 #include "match/arena/tests/arena_test_support.h"
 #include "match/arena/tests/stage_build_support.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/renderer.h"
 #include "render/views/render_settings_words.h"
+#include "render/views/view_camera.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace {
@@ -164,6 +166,77 @@ TEST(PartObjectTest, ValuesAreWrittenOnlyWhenTheyChange) {
   record.paramCount = 0;
   SetPartObjectValue(&record, 0.25f);  // no targets: only remembered
   EXPECT_EQ(record.paramValue, 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+class FixedCamera : public ViewCamera {
+ public:
+  void GetPosition(Vector4* out) override { *out = eye; }
+  Vector4 eye{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The fade of an object with a placement, by its distance from the view.
+TEST_F(StageBuildTest, ObjectsWithAPlacementFadeNearTheView) {
+  std::vector<uint8_t> pack = Pack();
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  stage->partRecords[5].flagsC |= 0x10;  // placed at the origin
+  stage->placement[5] = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  FixedCamera camera;
+  MultiplyThreadMatrix(nullptr, &camera);
+  struct Case {
+    float distance;
+    int32_t mode;
+    bool drawn;
+    float alpha;  // the record's value afterwards
+  };
+  const float mid = (kStageFadeNear + kStageFadeFar) * 0.5f;
+  const Case cases[] = {
+      {kStageFadeFar * 2.0f, 0, true, kStageFadeFarValue},
+      {mid, 0, true, kStageFadeSlope * (mid - kStageFadeNear)},
+      {kStageFadeNear * 0.5f, 0, false, kStageFadeNearValue},
+      {kStageFadeNear * 0.5f, 5, true, kStageFadeNearValue},  // mode 5: no fade, the value is kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    camera.eye = Vector4{c.distance, 0.0f, 0.0f, 1.0f};
+    MatchModeWord = c.mode;
+    gTrace.draws.clear();
+    stage->DrawStageObject(5, 1, 0);
+    EXPECT_EQ(!gTrace.draws.empty(), c.drawn);
+    EXPECT_EQ(stage->partObjects[5].paramValue, c.alpha);
+  }
+  MultiplyThreadMatrix(nullptr, nullptr);
+}
+
+TEST_F(StageBuildTest, TheDrawWordSetsTheDrawFlagByTheModeLetters) {
+  std::vector<uint8_t> pack = Pack();
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  struct Case {
+    uint8_t flagsC;
+    int32_t mode;
+    uint32_t drawFlag;
+    uint32_t stateWord;
+  };
+  const Case cases[] = {{0x00, 1, 1, 0}, {0x80, 1, 0, 0}, {0x40, 1, 1, 0}, {0x40, 0, 0, 0}, {0x20, 0, 1, 1}};
+  for (const Case& c : cases) {
+    stage->partRecords[5].flagsC = c.flagsC;
+    MatchModeWord = c.mode;
+    ThreadRenderWordAA(7);
+    stage->DrawStageObject(5, 1, 1);
+    EXPECT_EQ(ThreadRenderWordAB(), c.drawFlag) << int(c.flagsC) << " mode " << c.mode;
+    EXPECT_EQ(ThreadRenderWordA(), c.stateWord);
+  }
+  // Draw word 0 leaves the flag alone.
+  ThreadRenderWordAA(7);
+  stage->DrawStageObject(5, 1, 0);
+  EXPECT_EQ(ThreadRenderWordAB(), 7u);
 }
 
 }  // namespace
