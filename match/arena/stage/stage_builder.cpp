@@ -88,7 +88,7 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadNodeTreeHolder(gNodeTreeHolderB, pack);
   LoadPartRecords(stage, pack);
   AttachCmvbTask(stage);
-  if (ports.loadPartSwitchTable != nullptr) ports.loadPartSwitchTable(stage, pack);
+  LoadPartSwitchTable(stage, pack);
   if (ports.buildArenaParts != nullptr) ports.buildArenaParts(stage, pack);
   if (ports.buildObjectTasks != nullptr) ports.buildObjectTasks(stage, pack);
   if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);

@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/task_ggsf.h"
 #include "match/arena/bout/task_stfl.h"
@@ -349,4 +350,28 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     RenderContextOp19(ri, saved20);
   }
   if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 1);
+}
+
+void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
+  if (stage->partSwitchTable != nullptr) HeapFree(stage->partSwitchTable, kAllocArray);
+  stage->partSwitchTable = nullptr;
+  stage->partSwitchCount = 0;
+  if (pack == nullptr) return;
+  int32_t index = PachFindEntry(pack, 50040);
+  if (index < 0 || PachEntryData(pack, index) == nullptr) return;
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  uint32_t count = size / 8;
+  if (count == 0) return;
+  uint8_t* bytes = PachExtractEntry(pack, index);
+  if (bytes == nullptr) return;
+  auto* records = static_cast<PartSwitchRecord*>(AllocHeapBlock(count * uint32_t(sizeof(PartSwitchRecord)), kAllocArray));
+  if (records != nullptr) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint8_t* r = bytes + 8 * i;
+      records[i] = {LoadLE16(r), LoadLE16(r + 2), LoadLE16(r + 4), {r[6], r[7]}};
+    }
+    stage->partSwitchTable = records;
+    stage->partSwitchCount = count;
+  }
+  HeapFree(bytes, kAllocPlain);
 }

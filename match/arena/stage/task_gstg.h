@@ -26,6 +26,16 @@ class ModelRenderNode;
 class StageAnimObject;
 struct NodeLink;
 struct PartObject;
+
+// A part-switch record (pack key 50040), its three little-endian 16-bit
+// fields read into the machine's order: a stage object id and two values;
+// the last two bytes kept.
+struct PartSwitchRecord {
+  uint16_t objectId;
+  uint16_t secondValue;
+  uint16_t thirdValue;
+  uint8_t kept[2];
+};
 struct PachHandle;
 
 class StageFramePart : public FrameHandler {
@@ -73,7 +83,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   TaskBase* tripShapeTask[kStageTripSlots] = {};
   uint8_t* tripIndexData[kStageTripSlots] = {};
   uint8_t* tripIndexDataB[kStageTripSlots] = {};
-  uint8_t* partSwitchTable = nullptr;
+  PartSwitchRecord* partSwitchTable = nullptr;
   uint32_t partSwitchCount = 0;
   uint32_t ringBuilt = 0;
   uint32_t drawEnabledWord = 1;
@@ -111,6 +121,10 @@ uint8_t* GetTripIndexDataB(const TaskgSTG* stage);
 // Whether the object is drawn in the pass: its node, its flag bytes, the
 // pass's letters, the match mode and the stage switches.
 int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass);
+
+// Replaces the part-switch table with the records of pack key 50040 (none
+// when the key is missing).
+void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack);
 
 // Zeroes the per-object tables, presets the seven special records as
 // present, makes the parameter records, clears the single objects,

@@ -240,3 +240,30 @@ TEST_F(StageBuildTest, TheDrawWordSetsTheDrawFlagByTheModeLetters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
+  std::vector<uint8_t> records = {0x05, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAA, 0xBB,
+                                  0x8E, 0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x01, 0x77};  // a stray byte
+  fixtures::StagePackSpec spec;
+  spec.otherEntries.push_back({50040, records});
+  std::vector<uint8_t> pack = fixtures::WriteStagePack(spec);
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_EQ(stage->partSwitchCount, 2u);
+  const PartSwitchRecord& a = stage->partSwitchTable[0];
+  EXPECT_EQ(a.objectId, 5);
+  EXPECT_EQ(a.secondValue, 0x1234);
+  EXPECT_EQ(a.thirdValue, 0xFFFF);
+  EXPECT_EQ(a.kept[0], 0xAA);
+  EXPECT_EQ(a.kept[1], 0xBB);
+  EXPECT_EQ(stage->partSwitchTable[1].objectId, 398);
+  // Without the key the table is empty.
+  LoadPartSwitchTable(stage, nullptr);
+  EXPECT_EQ(stage->partSwitchTable, nullptr);
+  EXPECT_EQ(stage->partSwitchCount, 0u);
+}
+
+}  // namespace

@@ -302,7 +302,7 @@ TEST_F(StageRootTest, DeletingTheStageFreesItsPartsAndObjects) {
   stage_->nodeB[4] = NewHeapObject<CountingNode>();
   stage_->tripIndexData[0] = static_cast<uint8_t*>(AllocHeapBlock(1600, kAllocArray));
   stage_->tripIndexDataB[0] = stage_->tripIndexData[0] + 800;
-  stage_->partSwitchTable = static_cast<uint8_t*>(AllocHeapBlock(64, kAllocArray));
+  stage_->partSwitchTable = static_cast<PartSwitchRecord*>(AllocHeapBlock(64, kAllocArray));
   SetThreadHeap(0);
   DeleteTaskgSTG(stage_, 1);
   stage_ = nullptr;
