@@ -23,6 +23,7 @@
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/stage_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -264,6 +265,22 @@ TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
   LoadPartSwitchTable(stage, nullptr);
   EXPECT_EQ(stage->partSwitchTable, nullptr);
   EXPECT_EQ(stage->partSwitchCount, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageBuildTest, TheSampleStageBuilds) {
+  std::vector<uint8_t> pack = sample_data::SampleStagePack();
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->partRecords[1].flagsA, 0x22);
+  EXPECT_EQ(stage->partSwitchCount, 1u);
+  ASSERT_NE(gNodeTreeHolderB, nullptr);
+  ASSERT_NE(gNodeTreeHolderB->rootNode, nullptr);
+  EXPECT_STREQ(gNodeTreeHolderB->rootNode->children[0]->name, "wall");
 }
 
 }  // namespace
