@@ -12,6 +12,7 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
@@ -71,6 +72,10 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
 }
 
 TaskgSTG::~TaskgSTG() {
+  // The handlers leave the dispatcher only with the bases, after the parts
+  // they use are gone: the stage and its parts are switched off first.
+  SetStageUpdateEnabled(this, 0);
+  SetStageDrawEnabled(this, 0);
   ScopedThreadHeap heap(kStageHeapIndex);
   for (StageAnimObject*& object : objectTable) {
     if (object != nullptr) DeleteHeapObject(object, 1);
@@ -91,6 +96,11 @@ TaskgSTG::~TaskgSTG() {
     if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
     tripIndexData[k] = nullptr;
     tripIndexDataB[k] = nullptr;  // pointed into the data just freed
+  }
+  // The object records the stage published in the shared data's slot 2.
+  if (gSharedDataHolder != nullptr && gSharedDataHolder->slots[2] != nullptr) {
+    HeapFree(gSharedDataHolder->slots[2], kAllocArray);
+    gSharedDataHolder->slots[2] = nullptr;
   }
   if (partObjects != nullptr) {
     for (int32_t k = kStageObjectCount - 1; k >= 0; --k) ReleasePartObject(&partObjects[k]);

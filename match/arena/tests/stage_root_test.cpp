@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/task_cmvb.h"
@@ -83,7 +84,14 @@ TEST_F(StageRootTest, ConstructionKeepsNumberParametersAndTag) {
 }
 
 TEST_F(StageRootTest, OnlyAllowedTagsJoinAndRefusedTasksAreDeleted) {
-  for (uint32_t tag : kStageAllowedTags) stage_->Append(NewHeapObject<VisitCounter>(tag));
+  // Each tag names one kind of part; the stage display is its own class.
+  for (uint32_t tag : kStageAllowedTags) {
+    if (tag == FourCC("C3DD")) {
+      stage_->Append(NewHeapObject<TaskC3DD>());
+    } else {
+      stage_->Append(NewHeapObject<VisitCounter>(tag));
+    }
+  }
   stage_->Append(NewHeapObject<VisitCounter>(FourCC("XXXX")));
   stage_->Append(nullptr);
   EXPECT_EQ(Tags(), std::vector<uint32_t>(std::begin(kStageAllowedTags), std::end(kStageAllowedTags)));
@@ -307,6 +315,25 @@ TEST_F(StageRootTest, DeletingTheStageFreesItsPartsAndObjects) {
   DeleteTaskgSTG(stage_, 1);
   stage_ = nullptr;
   EXPECT_EQ(GetThreadHeap(), 0u);  // the caller's heap is put back
+  HeapInfo after{};
+  GetHeapInfo(kStageHeapIndex, &after);
+  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageRootTest, TearDownSwitchesOffFirstAndFreesTheSharedObjectRecords) {
+  uint32_t flags[kSharedDataSlots];
+  CreateSharedDataHolder(flags);
+  gSharedDataHolder->slots[2] = static_cast<uint8_t*>(AllocHeapBlock(32, kAllocArray));
+  SetStageUpdateEnabled(stage_, 1);
+  SetStageDrawEnabled(stage_, 1);
+  DeleteTaskgSTG(stage_, 1);
+  stage_ = nullptr;
+  EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);
+  DestroySharedDataHolder(flags);
   HeapInfo after{};
   GetHeapInfo(kStageHeapIndex, &after);
   EXPECT_EQ(after.freeBytes, before_.freeBytes);
