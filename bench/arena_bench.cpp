@@ -14,6 +14,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "render/passes/node/model_render_node.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -22,8 +23,6 @@ namespace {
 
 class StubNode : public ModelRenderNode {
  public:
-  void Draw() override { benchmark::DoNotOptimize(++draws); }
-  void FrameStep() override { benchmark::DoNotOptimize(++steps); }
   uint32_t draws = 0;
   uint32_t steps = 0;
 };
@@ -56,6 +55,10 @@ struct World {
     spec.layoutText = fixtures::WriteLayoutText(lines);
     pack = fixtures::WriteStagePack(spec);
     gStageBuildPorts.buildArenaParts = BuildStubParts;
+    gStageNodePorts.draw = [](ModelRenderNode* n) { benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws); };
+    gStageNodePorts.frameStep = [](ModelRenderNode* n) {
+      benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->steps);
+    };
   }
   std::vector<uint8_t> pack;
 };

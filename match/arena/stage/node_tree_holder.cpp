@@ -7,6 +7,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/tasks/text_table.h"
 #include "render/passes/node/model_render_node.h"
 
@@ -140,7 +141,8 @@ void DestroyNodeTreeHolderB(NodeTreeHolder* holder) {
 NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
   if (holder == nullptr || node == nullptr || holder->rootNode == nullptr) return nullptr;
   ScopedThreadHeap heap(kStageHeapIndex);
-  SceneNode* leaf = FindLeafNodeByName(holder->rootNode, node->OwnerName());
+  const char* name = gStageNodePorts.modelName != nullptr ? gStageNodePorts.modelName(node) : nullptr;
+  SceneNode* leaf = FindLeafNodeByName(holder->rootNode, name);
   if (leaf == nullptr) return nullptr;
   uint32_t depth = CountNodeAncestors(leaf);
   if (depth == 0) return nullptr;

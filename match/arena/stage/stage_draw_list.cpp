@@ -60,7 +60,7 @@ void CollectStageObjects(StageDrawList* list, DrawListKind kind) {
   uint16_t count = 0;
   for (int32_t i = 0; i < kStageObjectCount; ++i) {
     if (stage->nodeA[i] == nullptr) continue;
-    const PartRecord* r = ClassifyIndex(stage, i);
+    const StagePartRecord* r = ClassifyIndex(stage, i);
     if ((r->flagsA & 0x80) || !(r->flagsB & 0x80) || (r->flagsB & 0x08)) continue;
     bool taken = false;
     switch (kind) {

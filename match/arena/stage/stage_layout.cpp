@@ -52,7 +52,7 @@ int32_t FindKey(uint32_t key) {
   return gStagePorts.findRegistryKey != nullptr ? gStagePorts.findRegistryKey(key) : -1;
 }
 
-void ApplyWord(TaskgSTG* stage, int32_t id, PartRecord* r, const std::string& word) {
+void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::string& word) {
   const size_t length = word.size();
   const char second = length >= 2 ? word[1] : '\0';
   const char third = length >= 3 ? word[2] : '\0';
@@ -163,7 +163,7 @@ void ApplyStageLayoutLine(TaskgSTG* stage, const std::string& line) {
   const char* p = line.c_str();
   std::optional<int32_t> id = ReadInt(p);
   if (!id) return;
-  PartRecord* record = ClassifyIndex(stage, *id);
+  StagePartRecord* record = ClassifyIndex(stage, *id);
   if (record == nullptr) return;
   for (int32_t w = 0; w < kLayoutWordLimit; ++w) {
     while (*p == ' ') ++p;

@@ -1,6 +1,6 @@
 // The stage layout text (pack entry 50001): one line per stage object, an id
 // and up to ten one-letter options that set the flag bits, keys, placement
-// and object parameter of the object's PartRecord; and the stage's key
+// and object parameter of the object's StagePartRecord; and the stage's key
 // registry set-up (pack entry 30000). Read once per build, on the thread
 // that builds the stage.
 #pragma once

@@ -15,6 +15,7 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_part.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/task_tags.h"
@@ -30,6 +31,7 @@ std::atomic<TaskgSTG*> ArenaObject{nullptr};
 std::atomic<int32_t> MatchModeWord{0};
 StageSwitches gStageSwitches;
 StagePorts gStagePorts;
+StageNodePorts gStageNodePorts;
 
 namespace {
 
@@ -203,11 +205,12 @@ void StageTaskReleaseCall() {
 void StageRootFrameStep(TaskgSTG* stage) {
   ++stage->frameCounter;
   VisitActiveTasks(stage);
+  if (gStageNodePorts.frameStep == nullptr) return;
   for (ModelRenderNode* node : stage->nodeA)
-    if (node != nullptr) node->FrameStep();
+    if (node != nullptr) gStageNodePorts.frameStep(node);
 }
 
-PartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id) {
+StagePartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id) {
   if (stage == nullptr) return nullptr;
   if (id >= 0 && id < kStageObjectCount) return &stage->partRecords[id];
   static constexpr int32_t kSpecial[9] = {399, 400, 401, 402, 399, 401, 403, 404, 405};
@@ -227,7 +230,7 @@ uint8_t* GetTripIndexDataB(const TaskgSTG* stage) { return stage != nullptr ? st
 
 int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass) {
   if (stage == nullptr || index < 0 || index >= kStageObjectCount) return 0;
-  const PartRecord& r = stage->partRecords[index];
+  const StagePartRecord& r = stage->partRecords[index];
   if (stage->nodeA[index] == nullptr || (r.flagsA & 0x80) || !(r.flagsB & 0x80) || (r.flagsB & 0x08)) return 0;
   switch (pass) {
     case 0:
@@ -300,7 +303,7 @@ void ResetStageTables(TaskgSTG* stage) {
 
 void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   if (ShouldDrawStageObject(this, index, pass) == 0) return;
-  const PartRecord& r = partRecords[index];
+  const StagePartRecord& r = partRecords[index];
   Renderer* renderer = gRenderer.load();
   RenderInterface* ri = gRenderInterface;
   const int32_t mode = MatchModeWord.load(std::memory_order_relaxed);
@@ -338,8 +341,8 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   }
   if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 0);
   ModelRenderNode* node = nodeA[index];
-  node->linkValueA = valueA;
-  node->linkValueB = valueB;
+  node->drawSwitch = valueA;
+  node->secondDrawSwitch = valueB;
   bool drawn = true;
   ViewCamera* view = GetThreadRenderWordA(renderer);
   if (mode != 5 && (r.flagsC & 0x10) && view != nullptr) {
@@ -353,7 +356,7 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     if (partObjects != nullptr) SetPartObjectValue(&partObjects[index], alpha);
     drawn = kStageFadeThreshold < alpha;
   }
-  if (drawn) node->Draw();
+  if (drawn && gStageNodePorts.draw != nullptr) gStageNodePorts.draw(node);
   if (r.flagsA & 0x40) {
     RenderContextOp4(ri, saved16);
     RenderContextOp18(ri, saved24);

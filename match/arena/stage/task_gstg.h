@@ -20,7 +20,7 @@
 #include "engine/math/math_types.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/arena_object.h"
-#include "match/arena/stage/part_record.h"
+#include "match/arena/stage/stage_part_record.h"
 
 class ModelRenderNode;
 class StageAnimObject;
@@ -69,7 +69,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   virtual void DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord);
 
   uint32_t stageNumber;
-  PartRecord partRecords[kPartRecordCount] = {};
+  StagePartRecord partRecords[kPartRecordCount] = {};
   ModelRenderNode* nodeA[kStageObjectCount] = {};
   ModelRenderNode* nodeB[kStageObjectCount] = {};
   int32_t registryIndex[kStageObjectCount] = {};
@@ -110,7 +110,7 @@ void StageTaskReleaseCall();
 void StageRootFrameStep(TaskgSTG* stage);
 // The record of a stage object id (0..398, and the special ids 800..808),
 // or null.
-PartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id);
+StagePartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id);
 // The id's node A (ids 0..398; null outside).
 ModelRenderNode* GetPartNodeA(const TaskgSTG* stage, int32_t index);
 // The first 'TRIP' shape task, index data and its second table.

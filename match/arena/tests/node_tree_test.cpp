@@ -9,6 +9,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "render/passes/node/model_render_node.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -20,17 +21,18 @@ using fixtures::TreeNodeSpec;
 
 class NamedNode : public ModelRenderNode {
  public:
-  explicit NamedNode(const char* name) : name_(name) {}
-  const char* OwnerName() override { return name_; }
-
- private:
-  const char* name_;
+  explicit NamedNode(const char* name) : name(name) {}
+  const char* name;
 };
 
 class NodeTreeTest : public ArenaTest {
  protected:
-  NodeTreeTest() { GetHeapInfo(kStageHeapIndex, &before_); }
+  NodeTreeTest() {
+    GetHeapInfo(kStageHeapIndex, &before_);
+    gStageNodePorts.modelName = [](ModelRenderNode* n) { return static_cast<NamedNode*>(n)->name; };
+  }
   ~NodeTreeTest() override {
+    gStageNodePorts = StageNodePorts{};
     if (root_ != nullptr) DeleteHeapObject(root_, 1);
     HeapInfo after{};
     GetHeapInfo(kStageHeapIndex, &after);

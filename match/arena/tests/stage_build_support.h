@@ -12,6 +12,7 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "render/passes/node/model_render_node.h"
@@ -30,16 +31,20 @@ inline DrawTrace gTrace;
 
 class TracingNode : public ModelRenderNode {
  public:
-  explicit TracingNode(int32_t id, const char* name = nullptr) : id_(id), name_(name) {}
-  void Draw() override { gTrace.draws.push_back({id_, int32_t(linkValueA)}); }
-  void FrameStep() override { ++steps; }
-  const char* OwnerName() override { return name_; }
+  explicit TracingNode(int32_t id, const char* name = nullptr) : id(id), name(name) {}
   int steps = 0;
-
- private:
-  int32_t id_;
-  const char* name_;
+  int32_t id;
+  const char* name;
 };
+
+// The render passes' side of the stage's nodes, as the tests see it.
+inline void InstallTracingNodePorts() {
+  gStageNodePorts.frameStep = [](ModelRenderNode* n) { ++static_cast<TracingNode*>(n)->steps; };
+  gStageNodePorts.draw = [](ModelRenderNode* n) {
+    gTrace.draws.push_back({static_cast<TracingNode*>(n)->id, int32_t(n->drawSwitch)});
+  };
+  gStageNodePorts.modelName = [](ModelRenderNode* n) { return static_cast<TracingNode*>(n)->name; };
+}
 
 // The objects the test's arena-part builder makes: one node per listed id,
 // marked present.
@@ -57,6 +62,7 @@ class StageBuildTest : public ArenaTest {
  protected:
   StageBuildTest() {
     gTrace = DrawTrace{};
+    InstallTracingNodePorts();
     gBuiltIds = {2, 5, 7, 9, 30, 398};
     gStageBuildPorts = StageBuildPorts{};
     gStageBuildPorts.buildArenaParts = BuildTestParts;
@@ -70,6 +76,7 @@ class StageBuildTest : public ArenaTest {
     gStageBuildPorts = StageBuildPorts{};
     gRingDrawHelper = nullptr;
     gEvaluateNodeLink = nullptr;
+    gStageNodePorts = StageNodePorts{};
     MatchModeWord = 0;
   }
   std::vector<uint8_t> Pack() {

@@ -17,7 +17,7 @@ using arena_test::ArenaTest;
 
 ByteView Text(const std::string& s) { return ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 
-bool SameRecord(const PartRecord& a, const PartRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameRecord(const StagePartRecord& a, const StagePartRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class StageLayoutTest : public ArenaTest {
  protected:
@@ -40,7 +40,7 @@ class StageLayoutTest : public ArenaTest {
     return changed;
   }
   TaskgSTG* stage_;
-  PartRecord cleared_[kPartRecordCount];
+  StagePartRecord cleared_[kPartRecordCount];
 };
 
 TEST_F(StageLayoutTest, TheReadingRulesKeepOnlyEndedLines) {
@@ -77,7 +77,7 @@ TEST_F(StageLayoutTest, LongLinesAndManyLinesAreCut) {
 TEST_F(StageLayoutTest, LettersSetTheirBits) {
   struct Case {
     const char* word;
-    PartRecord expected;  // on a cleared ordinary record
+    StagePartRecord expected;  // on a cleared ordinary record
   };
   const Case cases[] = {
       {"a", {0, 0, 0, 0, 0x40, 0, 0, 0}},    {"b", {0, 0, 0, 0, 0, 0x01, 0, 0}},
@@ -103,7 +103,7 @@ TEST_F(StageLayoutTest, LettersSetTheirBits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
-    stage_->partRecords[7] = PartRecord{};
+    stage_->partRecords[7] = StagePartRecord{};
     ApplyStageLayoutText(stage_, Text("7 " + std::string(c.word) + "\n"));
     EXPECT_TRUE(SameRecord(stage_->partRecords[7], c.expected));
   }

@@ -9,6 +9,7 @@
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
@@ -24,9 +25,12 @@ using arena_test::ArenaTest;
 
 class CountingNode : public ModelRenderNode {
  public:
-  void FrameStep() override { ++steps; }
   int steps = 0;
 };
+
+void CountStep(ModelRenderNode* node) {
+  if (auto* counting = dynamic_cast<CountingNode*>(node)) ++counting->steps;
+}
 
 // A part with a job handler, as the draw lists and 'SPDS' are.
 class JobPart : public JobHandler, public StagePartMember {
@@ -104,6 +108,7 @@ TEST_F(StageRootTest, OnlyAllowedTagsJoinAndRefusedTasksAreDeleted) {
 }
 
 TEST_F(StageRootTest, TheFrameStepCountsVisitsAndStepsNodes) {
+  gStageNodePorts.frameStep = CountStep;
   auto* counter = NewHeapObject<VisitCounter>(kTagCMVB);
   stage_->Append(counter);
   auto* node = NewHeapObject<CountingNode>();
@@ -116,6 +121,7 @@ TEST_F(StageRootTest, TheFrameStepCountsVisitsAndStepsNodes) {
   counter->active = 0;
   StageRootFrameStep(stage_);
   EXPECT_EQ(counter->visits, 2);
+  gStageNodePorts = StageNodePorts{};
 }
 
 TEST_F(StageRootTest, SwitchesWriteEveryPartAndOnlyTheirKind) {
@@ -196,7 +202,7 @@ TEST_F(StageRootTest, ClassifyIndexMapsIdsToRecords) {
                         {809, -1},  {900, -1},  {-1, -1},   {-800, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    PartRecord* r = ClassifyIndex(stage_, c.id);
+    StagePartRecord* r = ClassifyIndex(stage_, c.id);
     if (c.record < 0) {
       EXPECT_EQ(r, nullptr);
     } else {
@@ -261,7 +267,7 @@ TEST_F(StageDrawTest, PassesTestTheirLetters) {
       {0x00, 0x80, 0x10, {1, 0, 0, 0, 0, 1}},  // f does not change the pass
   };
   for (const Case& c : cases) {
-    PartRecord& r = stage_->partRecords[kId];
+    StagePartRecord& r = stage_->partRecords[kId];
     r.flagsA = c.flagsA;
     r.flagsB = c.flagsB;
     r.flagsC = c.flagsC;
@@ -270,7 +276,7 @@ TEST_F(StageDrawTest, PassesTestTheirLetters) {
           << int(c.flagsA) << " " << int(c.flagsB) << " " << int(c.flagsC) << " pass " << pass;
   }
   stage_->nodeA[kId] = nullptr;
-  stage_->partRecords[kId] = PartRecord{0, 0, 0, 0, 0, 0x80, 0, 0};
+  stage_->partRecords[kId] = StagePartRecord{0, 0, 0, 0, 0, 0x80, 0, 0};
   EXPECT_EQ(ShouldDrawStageObject(stage_, kId, 0), 0);
   EXPECT_EQ(ShouldDrawStageObject(stage_, -1, 0), 0);
   EXPECT_EQ(ShouldDrawStageObject(stage_, kStageObjectCount, 0), 0);
@@ -292,7 +298,7 @@ TEST_F(StageDrawTest, TheModeAndTheSwitchesGateTheLetters) {
       {0x02, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
-    stage_->partRecords[kId] = PartRecord{0, 0, 0, c.flags0, 0, 0x80, 0, 0};
+    stage_->partRecords[kId] = StagePartRecord{0, 0, 0, c.flags0, 0, 0x80, 0, 0};
     MatchModeWord = c.mode;
     gStageSwitches.hSwitch = c.h;
     gStageSwitches.wSwitchA = c.wA;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct PartRecord {
+struct StagePartRecord {
   uint16_t keyA;         // l(...) and lg(...): registry key, first variant
   uint16_t keyB;         // le(...): registry key, second variant
   uint16_t objectParam;  // m(...): non-zero gives the object an 'OBJM' task

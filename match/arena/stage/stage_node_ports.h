@@ -1,0 +1,15 @@
+// What the stage asks of its objects' render nodes: the per-frame step, the
+// draw (the node's draw records into the calling worker's buffer) and the
+// name of the node's model (for the node-tree links). Installed by the
+// render passes; null until then (nothing is stepped or drawn, no name).
+#pragma once
+
+class ModelRenderNode;
+
+struct StageNodePorts {
+  void (*frameStep)(ModelRenderNode* node) = nullptr;
+  void (*draw)(ModelRenderNode* node) = nullptr;
+  const char* (*modelName)(ModelRenderNode* node) = nullptr;
+};
+
+extern StageNodePorts gStageNodePorts;
