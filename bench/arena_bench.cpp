@@ -55,7 +55,9 @@ struct World {
     spec.layoutText = fixtures::WriteLayoutText(lines);
     pack = fixtures::WriteStagePack(spec);
     gStageBuildPorts.buildArenaParts = BuildStubParts;
-    gStageNodePorts.draw = [](ModelRenderNode* n) { benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws); };
+    gStageNodePorts.draw = [](ModelRenderNode* n) {
+      benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws);
+    };
     gStageNodePorts.frameStep = [](ModelRenderNode* n) {
       benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->steps);
     };

@@ -130,7 +130,8 @@ struct GameStaticsLayout {
   static constexpr size_t kFighterResultTotal = 11;
   static constexpr size_t kFighterGrandTotal = 12;
 };
-static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <= kGameStaticsBytes);
+static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
+              kGameStaticsBytes);
 using GameStatics = RecordImage<kGameStaticsBytes>;
 
 GameRoot* GetGameRoot();

@@ -24,8 +24,8 @@ bool LoadEventScoringTable(GameDataObject* object, ByteView image) {
   if (count < 0) return false;
   for (int64_t i = 0; i < count; ++i) {
     size_t at = 4 + size_t(i) * kEventScoringEntryBytes;
-    object->eventScoring.push_back({int16_t(*image.BE16(at)), *image.BE16(at + 2), int32_t(*image.BE32(at + 4)),
-                                    int32_t(*image.BE32(at + 8))});
+    object->eventScoring.push_back({int16_t(*image.BE16(at)), *image.BE16(at + 2),
+                                    int32_t(*image.BE32(at + 4)), int32_t(*image.BE32(at + 8))});
   }
   return true;
 }

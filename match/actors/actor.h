@@ -147,7 +147,7 @@ class Actor : public Character {
   ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 
   // Read by the arena's bout code (fight events, settlement).
-  int32_t thirdStateWord = 0;  // the state word after the second
+  int32_t thirdStateWord = 0;   // the state word after the second
   int32_t actionPhaseWord = 0;  // non-zero while the current action's active phase runs
   int32_t creditWord = 0;       // on a hitting actor: non-zero when its hit is credited
   uint16_t creditKind = 0;      // on a hitting actor: the kind of the credited hit

@@ -49,8 +49,8 @@ inline constexpr float kCmvbResetValue = 0.0f;
 inline constexpr float kCmvbStepScale = 1.0f;
 
 // --- the stage root ---------------------------------------------------------------
-inline constexpr int32_t kStageObjectCount = 399;     // stage object ids 0..398
-inline constexpr int32_t kPartRecordCount = 406;      // ids 0..398 and the seven special records
+inline constexpr int32_t kStageObjectCount = 399;      // stage object ids 0..398
+inline constexpr int32_t kPartRecordCount = 406;       // ids 0..398 and the seven special records
 inline constexpr int32_t kStageObjectTableSize = 192;  // animated objects
 inline constexpr int32_t kStageTripSlots = 8;
 inline constexpr uint32_t kStageFrameGroup = 10;
@@ -102,16 +102,16 @@ inline constexpr int32_t kGsfEntryLimit = 16;
 
 // --- 'COBL' --------------------------------------------------------------------------
 // One fade phase is half a turn of the cosine: the level runs 0..pi in, pi..2pi out.
-inline constexpr float kCoblRest = 0.0f;                   // R
-inline constexpr float kCoblMaxStep = 3.14159265f;         // M
-inline constexpr float kCoblFadeInEnd = 3.14159265f;       // L1
-inline constexpr float kCoblFadeOutEnd = 6.28318531f;      // L2
-inline constexpr float kCoblStepFactor = 1.0f;             // F
-inline constexpr float kCoblDefaultScale = 1.0f;           // S0
-inline constexpr float kCoblHalf = 0.5f;                   // C1
-inline constexpr float kCoblCosineFactor = -0.5f;          // C2
-inline constexpr float kCoblAlphaFactor = 2.0f / 255.0f;   // C3
-inline constexpr float kCoblStrengthHigh = 2.0f;           // HIGH
+inline constexpr float kCoblRest = 0.0f;                  // R
+inline constexpr float kCoblMaxStep = 3.14159265f;        // M
+inline constexpr float kCoblFadeInEnd = 3.14159265f;      // L1
+inline constexpr float kCoblFadeOutEnd = 6.28318531f;     // L2
+inline constexpr float kCoblStepFactor = 1.0f;            // F
+inline constexpr float kCoblDefaultScale = 1.0f;          // S0
+inline constexpr float kCoblHalf = 0.5f;                  // C1
+inline constexpr float kCoblCosineFactor = -0.5f;         // C2
+inline constexpr float kCoblAlphaFactor = 2.0f / 255.0f;  // C3
+inline constexpr float kCoblStrengthHigh = 2.0f;          // HIGH
 inline constexpr int32_t kCoblDefaultAlpha = 128;
 inline constexpr uint32_t kCoblFrameGroup = 7;
 
@@ -132,10 +132,10 @@ inline constexpr uint32_t kNodeTreeEntryA = 50020;
 inline constexpr uint32_t kNodeTreeEntryB = 50030;
 inline constexpr uint32_t kNodeTreeColumnLimit = 100;
 inline constexpr char kNodeTreeKeyword[] = "NODETREE";  // column 0 of a tree's first row
-inline constexpr float kNodeTreeScaleK = 1.0f;         // K: the transform's middle columns
-inline constexpr float kNodeTreeW = 1.0f;              // W
-inline constexpr float kNodeTreeRefreshA = 1.0f;       // holder A's refresh value
-inline constexpr float kNodeTreeRefreshB = 1.0f;       // holder B's initial refresh value
+inline constexpr float kNodeTreeScaleK = 1.0f;          // K: the transform's middle columns
+inline constexpr float kNodeTreeW = 1.0f;               // W
+inline constexpr float kNodeTreeRefreshA = 1.0f;        // holder A's refresh value
+inline constexpr float kNodeTreeRefreshB = 1.0f;        // holder B's initial refresh value
 inline constexpr uint32_t kNodeTreeRowsPerNode = 5;
 // Deeper trees are cut: the loader recurses once per level.
 inline constexpr uint32_t kNodeTreeDepthLimit = 64;
@@ -154,13 +154,13 @@ inline constexpr uint32_t kSdl0PairPlain[2] = {32, 96};
 // --- the object draw ------------------------------------------------------------------
 // The fade near the camera: opaque beyond the far limit, clear inside the
 // near limit, linear between; not drawn at or below the threshold.
-inline constexpr float kStageFadeFar = 300.0f;                         // A
-inline constexpr float kStageFadeNear = 100.0f;                        // B
-inline constexpr float kStageFadeSlope = 1.0f / (300.0f - 100.0f);    // K
-inline constexpr float kStageFadeThreshold = 0.01f;                    // T
-inline constexpr float kStageFadeFarValue = 1.0f;                      // Vfar
-inline constexpr float kStageFadeNearValue = 0.0f;                     // Vnear
-inline constexpr float kPartObjectInitialValue = -1.0f;  // no value written yet
+inline constexpr float kStageFadeFar = 300.0f;                      // A
+inline constexpr float kStageFadeNear = 100.0f;                     // B
+inline constexpr float kStageFadeSlope = 1.0f / (300.0f - 100.0f);  // K
+inline constexpr float kStageFadeThreshold = 0.01f;                 // T
+inline constexpr float kStageFadeFarValue = 1.0f;                   // Vfar
+inline constexpr float kStageFadeNearValue = 0.0f;                  // Vnear
+inline constexpr float kPartObjectInitialValue = -1.0f;             // no value written yet
 
 // --- the stage resource ---------------------------------------------------------------
 // The stage file of a stage number (one integer conversion).

@@ -29,7 +29,8 @@ void ClearNodeTreeState(SceneNode* node) {
 
 SceneNode* FindLeafNodeByName(SceneNode* node, const char* name) {
   if (node == nullptr || name == nullptr) return nullptr;
-  if (node->children == nullptr) return std::strncmp(node->name, name, sizeof node->name) == 0 ? node : nullptr;
+  if (node->children == nullptr)
+    return std::strncmp(node->name, name, sizeof node->name) == 0 ? node : nullptr;
   for (uint32_t i = 0; i < node->childCount; ++i)
     if (SceneNode* found = FindLeafNodeByName(node->children[i], name)) return found;
   return nullptr;

@@ -16,7 +16,7 @@ class SceneNode {
   SceneNode(const SceneNode&) = delete;
   SceneNode& operator=(const SceneNode&) = delete;
 
-  char name[16] = {};        // not terminated when 16 characters long
+  char name[16] = {};  // not terminated when 16 characters long
   char secondName[16] = {};
   Vector4 transform[2] = {};  // set by SetNodeTransform
   SceneNode* parent = nullptr;

@@ -12,7 +12,7 @@
 struct TextTableReader {
   const char* text = nullptr;
   uint32_t size = 0;
-  uint32_t position = 0;    // start of the next row
+  uint32_t position = 0;     // start of the next row
   uint32_t columnLimit = 0;  // columns past it are not kept
   bool hasRow = false;
   uint32_t rowCount = 0;  // rows in the text

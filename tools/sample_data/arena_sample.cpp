@@ -12,11 +12,8 @@ std::vector<uint8_t> SampleStagePack() {
   fixtures::StagePackSpec spec;
   // A floor, a lit back wall drawn in the second pass, a glass in the third
   // and a placed spot object.
-  spec.layoutText = fixtures::WriteLayoutText({{0, {"b"}},
-                                               {1, {"s", "r"}},
-                                               {2, {"a", "pe"}},
-                                               {3, {"f(100,200,0)", "i", "lg(100)"}},
-                                               {804, {"x"}}});
+  spec.layoutText = fixtures::WriteLayoutText(
+      {{0, {"b"}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "arena";
   fixtures::TreeNodeSpec wall;

@@ -10,6 +10,7 @@ constexpr SampleWriter kWriters[] = {
     {"boot pack and disc index", &WriteFilesSample},
     {"record store tables", &WriteRecordsSample},
     {"arena stage", &WriteArenaSample},
+    {"front-end 2D scene", &WriteFrontEndSample},
 };
 
 }  // namespace

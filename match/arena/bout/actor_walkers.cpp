@@ -29,7 +29,9 @@ const RootSlotEntry* SlotEntryOf(const Actor* actor) {
 
 int32_t SideOf(const RootSlotEntry* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }
 
-void SetSwitch(Actor::ActorParamRecord& record, int32_t field, uint32_t value) { record.fields[field] = value; }
+void SetSwitch(Actor::ActorParamRecord& record, int32_t field, uint32_t value) {
+  record.fields[field] = value;
+}
 
 }  // namespace
 
@@ -111,7 +113,8 @@ void RefreshActorSides() {
 void SetCopeValueForAllActors(uint32_t value) {
   ForEachActor([value](Actor* a) {
     TaskBase* member = FindTaskByTag(a->auxTaskList, kTagCOPE);
-    if (member != nullptr && member->payload != nullptr) static_cast<TaskCOPE*>(member->payload)->copeValue = value;
+    if (member != nullptr && member->payload != nullptr)
+      static_cast<TaskCOPE*>(member->payload)->copeValue = value;
   });
 }
 

@@ -67,7 +67,8 @@ void ClassifyFightEvents(Actor* actor) {
     RecordActorEvent(11, opponent);
     RecordActorEvent(18, opponent);
   }
-  if (actor->thirdStateWord == 1 && IsActionId27xx(actor) && IsActionId27xx(opponent)) RecordActorEvent(9, opponent);
+  if (actor->thirdStateWord == 1 && IsActionId27xx(actor) && IsActionId27xx(opponent))
+    RecordActorEvent(9, opponent);
   if (IsHitReaction(actor)) {
     if (IsActionId27xx(opponent)) RecordActorEvent(9, opponent);
     if (IsActionInRanges(opponent) && opponent->creditWord != 0 &&
@@ -85,7 +86,10 @@ void MarkFightersWithoutEvent1() {
 }
 
 TaskMspt::TaskMspt(Actor* actor, int32_t mode)
-    : TaskBase(kTagMspt), watchedActor(actor), countdown(int32_t(gDisplayTiming.frameRate >> 1)), watchMode(mode) {}
+    : TaskBase(kTagMspt),
+      watchedActor(actor),
+      countdown(int32_t(gDisplayTiming.frameRate >> 1)),
+      watchMode(mode) {}
 
 void TaskMspt::Visit() { TaskMsptStep(this); }
 

@@ -32,20 +32,29 @@ FlowState* NewManagerState(int32_t id) {
 int32_t MatchFlowMachine::NextFlowStateId() {
   if (currentState == nullptr) return 0;
   switch (currentState->Id()) {
-    case 1: return 2;
-    case 3: return modeWord == 7 ? 12 : 5;
+    case 1:
+      return 2;
+    case 3:
+      return modeWord == 7 ? 12 : 5;
     case 4:
-    case 5: return 6;
-    case 6: return 7;
-    case 7: return 8;
-    case 8: return flowBranchWord != 0 ? 11 : 9;
-    case 11: return 15;
-    case 13: return 8;
+    case 5:
+      return 6;
+    case 6:
+      return 7;
+    case 7:
+      return 8;
+    case 8:
+      return flowBranchWord != 0 ? 11 : 9;
+    case 11:
+      return 15;
+    case 13:
+      return 8;
     case 15: {
       int32_t answer = gBoutPorts.testGlobalA != nullptr ? gBoutPorts.testGlobalA() : 0;
       return answer == 1 || answer == 2 ? 17 : 16;
     }
-    default: return currentState->ChosenNextId();
+    default:
+      return currentState->ChosenNextId();
   }
 }
 
@@ -136,7 +145,8 @@ void StartGate::Update() {
   ++phase;
   if (gBoutPorts.sceneStoreLoading != nullptr && gBoutPorts.sceneStoreLoading() != 0) {
     if (TaskgSTG* stage = ArenaObject.load()) {
-      if (TaskBase* member = FindTaskByTag(stage, FourCC("C3DD")); member != nullptr && member->payload != nullptr) {
+      if (TaskBase* member = FindTaskByTag(stage, FourCC("C3DD"));
+          member != nullptr && member->payload != nullptr) {
         auto* display = static_cast<TaskC3DD*>(member->payload);
         display->holdFlagA = 1;
         display->holdFlagB = 1;

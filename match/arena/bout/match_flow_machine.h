@@ -10,11 +10,11 @@
 #include "match/flow/flow_state_machine.h"
 
 // Globals the flow reads and writes.
-extern int32_t modeWord;         // the game mode word
-extern int32_t flowBranchWord;   // non-zero: state 8 leads to 11
-extern uint32_t flowHoldFlag;    // cleared by the set-up state
+extern int32_t modeWord;        // the game mode word
+extern int32_t flowBranchWord;  // non-zero: state 8 leads to 11
+extern uint32_t flowHoldFlag;   // cleared by the set-up state
 extern uint32_t setupPendingFlag;
-extern int32_t modeOptionWord;   // raised to 65535 by the bout placement
+extern int32_t modeOptionWord;  // raised to 65535 by the bout placement
 
 class MatchFlowMachine : public FlowStateMachine {
  public:
@@ -38,7 +38,7 @@ class SetupFlowState : public FlowState {
  public:
   SetupFlowState();
   ~SetupFlowState() override;
-  void Update() override;         // SetupFlowStateUpdate
+  void Update() override;           // SetupFlowStateUpdate
   int32_t ChosenNextId() override;  // SetupFlowStateNext: 3 offline, 4 online
 };
 
@@ -52,7 +52,7 @@ void PlaceActorsForBout();
 // three frames went by) it switches the actors and the stage on.
 class StartGate : public FlowState {
  public:
-  StartGate();  // InitStartGate
+  StartGate();             // InitStartGate
   void Update() override;  // StartGateStep
   // What the gate does once open; the flow's start-gate state does nothing more.
   virtual void OnGateOpen() {}

@@ -51,7 +51,8 @@ void ActorMotionDecision(Actor* actor, int32_t actionId, int32_t variantA, int32
   PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);
 }
 
-void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB, float weight) {
+void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB,
+                             float weight) {
   if (actor == nullptr) return;
   variantB = Variant10(actor, actionId, variantA, variantB);
   PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);

@@ -26,6 +26,7 @@ int32_t ActorActionStat(const Actor* actor, int32_t value);
 // Override (2081 / 0 / 0 / the default weight), variant 100, variant 10, post.
 void ActorMotionDecision(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB, float weight);
 // Variant 10, post.
-void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB, float weight);
+void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB,
+                             float weight);
 // Variant 10 only: the variant B to use.
 int32_t ActorPackedRecordCheck(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB);

@@ -13,10 +13,13 @@
 namespace {
 
 size_t WordOffset(int32_t fighter, size_t word) {
-  return GameStaticsLayout::kFighterResults + size_t(fighter) * GameStaticsLayout::kFighterResultBytes + word * 4;
+  return GameStaticsLayout::kFighterResults + size_t(fighter) * GameStaticsLayout::kFighterResultBytes +
+         word * 4;
 }
 
-void SetWord(int32_t fighter, size_t word, int32_t value) { GetGameStatics()->SetS32(WordOffset(fighter, word), value); }
+void SetWord(int32_t fighter, size_t word, int32_t value) {
+  GetGameStatics()->SetS32(WordOffset(fighter, word), value);
+}
 int32_t Word(int32_t fighter, size_t word) { return GetGameStatics()->S32(WordOffset(fighter, word)); }
 void AddWord(int32_t fighter, size_t word, int32_t value) {
   SetWord(fighter, word, int32_t(uint32_t(Word(fighter, word)) + uint32_t(value)));
@@ -40,7 +43,8 @@ int32_t TruncateTo32(float value) {
 }  // namespace
 
 int32_t FighterResultWord(int32_t fighter, int32_t word) {
-  if (fighter < 0 || fighter > 1 || word < 0 || word >= int32_t(GameStaticsLayout::kFighterResultWords)) return 0;
+  if (fighter < 0 || fighter > 1 || word < 0 || word >= int32_t(GameStaticsLayout::kFighterResultWords))
+    return 0;
   return Word(fighter, size_t(word));
 }
 
@@ -76,7 +80,8 @@ void SettleFighterResults() {
       float ratio = counters->ratioNumerator / counters->ratioDenominator;
       StoreActorEventCount(30, actor, uint16_t(TruncateTo64(ratio * kSettlementRatioFactor)));
     }
-    if (actor->opponent != nullptr && actor->compareFloat < actor->opponent->compareFloat) RecordActorEvent(29, actor);
+    if (actor->opponent != nullptr && actor->compareFloat < actor->opponent->compareFloat)
+      RecordActorEvent(29, actor);
     if (gGameDataObject != nullptr) {
       for (const ResultScoringEntry& entry : gGameDataObject->resultScoring) {
         if (entry.eventCode < 0 || entry.eventCode >= kMatchEventCodeCount) continue;
@@ -92,7 +97,8 @@ void SettleFighterResults() {
       }
     }
     int32_t grand = Word(i, GameStaticsLayout::kFighterResultTotal);
-    if (online && gOnlineUserFirstInteger != nullptr) grand = int32_t(uint32_t(grand) + uint32_t(gOnlineUserFirstInteger(i)));
+    if (online && gOnlineUserFirstInteger != nullptr)
+      grand = int32_t(uint32_t(grand) + uint32_t(gOnlineUserFirstInteger(i)));
     SetWord(i, GameStaticsLayout::kFighterGrandTotal, grand);
     int32_t column = actor->tableIndex;
     for (int32_t c = 0; c < kMatchStatCategories; ++c)

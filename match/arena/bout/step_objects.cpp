@@ -10,10 +10,9 @@ int32_t RunSevenSteps(SevenStepObject* object) {
   uint32_t index = uint32_t(object->stepIndex);
   if (index == 7) return 1;
   if (index > 7) return 0;
-  int32_t (SevenStepObject::*const steps[7])() = {&SevenStepObject::Step1, &SevenStepObject::Step2,
-                                                   &SevenStepObject::Step3, &SevenStepObject::Step4,
-                                                   &SevenStepObject::Step5, &SevenStepObject::Step6,
-                                                   &SevenStepObject::Step7};
+  int32_t (SevenStepObject::*const steps[7])() = {
+      &SevenStepObject::Step1, &SevenStepObject::Step2, &SevenStepObject::Step3, &SevenStepObject::Step4,
+      &SevenStepObject::Step5, &SevenStepObject::Step6, &SevenStepObject::Step7};
   int32_t result = (object->*steps[index])();
   if (result == 1) ++object->stepIndex;
   return result;
@@ -24,8 +23,8 @@ int32_t RunFiveSteps(FiveStepObject* object) {
   if (index == 5) return 1;
   if (index > 5) return 0;
   int32_t (FiveStepObject::*const steps[5])() = {&FiveStepObject::Step1, &FiveStepObject::Step2,
-                                                  &FiveStepObject::Step3, &FiveStepObject::Step4,
-                                                  &FiveStepObject::Step5};
+                                                 &FiveStepObject::Step3, &FiveStepObject::Step4,
+                                                 &FiveStepObject::Step5};
   int32_t result = (object->*steps[index])();
   if (result == 1) ++object->stepIndex;
   return result;

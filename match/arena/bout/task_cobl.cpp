@@ -42,7 +42,8 @@ void SetCoblFrames(CoblParams* params, int32_t framesIn, int32_t framesOut) {
 void RemoveTaskCOBL() {
   ViewFloatRoutineB(Effect());
   TaskBase* found = FindGlobalTask(kTagCOBL);
-  if (found != nullptr && found->payload != nullptr) DeleteTaskCOBL(static_cast<TaskCOBL*>(found->payload), 1);
+  if (found != nullptr && found->payload != nullptr)
+    DeleteTaskCOBL(static_cast<TaskCOBL*>(found->payload), 1);
 }
 
 void InitTaskCOBL(TaskCOBL* task, const CoblParams* params) {

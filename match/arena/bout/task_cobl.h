@@ -19,8 +19,8 @@ struct CoblParams {
   int32_t colourB;
   int32_t alpha;  // 0..255; 0 becomes 128
   float scale;
-  float rateIn;   // level step per frame fading in
-  float rateOut;  // fading out; both at rest: no effect
+  float rateIn;                // level step per frame fading in
+  float rateOut;               // fading out; both at rest: no effect
   int32_t actorIndex;          // the followed actor's table slot, -1 none
   int32_t nodeSlot;            // the actor's node giving the centre, -1 the fixed centre
   int32_t keepOnActionChange;  // 0: the task ends when the actor's action changes

@@ -41,7 +41,8 @@ void RunTaskgGsf(TaskgGsf* task) {
   if (base == nullptr) return;
   if (selected == -1) {
     effect->blendWord.store(base->word, std::memory_order_relaxed);
-    for (int j = 0; j < 3; ++j) effect->blendValues[j].store(kGsfScale * base->values[j], std::memory_order_relaxed);
+    for (int j = 0; j < 3; ++j)
+      effect->blendValues[j].store(kGsfScale * base->values[j], std::memory_order_relaxed);
     return;
   }
   if (chosen == nullptr) return;
@@ -49,7 +50,8 @@ void RunTaskgGsf(TaskgGsf* task) {
   effect->blendWord.store(chosen->word, std::memory_order_relaxed);
   for (int j = 0; j < 3; ++j) {
     float difference = chosen->values[j] - base->values[j];
-    effect->blendValues[j].store(kGsfScale * std::fma(difference, level, base->values[j]), std::memory_order_relaxed);
+    effect->blendValues[j].store(kGsfScale * std::fma(difference, level, base->values[j]),
+                                 std::memory_order_relaxed);
   }
 }
 

@@ -12,8 +12,8 @@ DisplayRecordPorts gDisplayRecordPorts;
 
 TaskYNav::TaskYNav(Actor* actor) : TaskBase(kTagYNav), actor(actor) {
   payload = this;
-  navObject =
-      gMakeNavigationObject != nullptr ? gMakeNavigationObject(actor) : NewHeapObject<NavigationObject>(actor);
+  navObject = gMakeNavigationObject != nullptr ? gMakeNavigationObject(actor)
+                                               : NewHeapObject<NavigationObject>(actor);
 }
 
 TaskYNav::~TaskYNav() {
@@ -29,7 +29,9 @@ void TaskYNav::Visit() {
   if (navObject != nullptr) navObject->NavStepWithTask(this);
 }
 
-TaskYNav* ConstructTaskYNav(void* task, Actor* actor) { return task != nullptr ? new (task) TaskYNav(actor) : nullptr; }
+TaskYNav* ConstructTaskYNav(void* task, Actor* actor) {
+  return task != nullptr ? new (task) TaskYNav(actor) : nullptr;
+}
 
 void RebuildYNav(Actor* actor) {
   if (actor == nullptr) return;
@@ -66,7 +68,8 @@ void UpdateTaskDmyP(TaskDmyP* task) {
         ports.streamByteClass != nullptr && ports.streamByteClass(owner) > 3)
       task->markFlag = 0;
   }
-  if (task->markFlag != 0) value = owner != nullptr && owner->tableIndex != 0 ? kDmyPColourOther : kDmyPColourSlot0;
+  if (task->markFlag != 0)
+    value = owner != nullptr && owner->tableIndex != 0 ? kDmyPColourOther : kDmyPColourSlot0;
   if (ports.applyInterpreterValue != nullptr) ports.applyInterpreterValue(owner, value);
   if (--task->framesLeft < 1) DeleteHeapObject(task, 1);
 }

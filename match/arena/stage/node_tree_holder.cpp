@@ -52,8 +52,10 @@ SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t dep
   if (const char* second = TextTableGetString(reader, 6)) CopyNodeName(node->secondName, second);
   TextTableNextRow(reader);
   TextTableNextRow(reader);
-  float c1 = TextTableGetFloat(reader, 1), c5 = TextTableGetFloat(reader, 5), c0 = TextTableGetFloat(reader, 0);
-  float c4 = TextTableGetFloat(reader, 4), c2 = TextTableGetFloat(reader, 2), c3 = TextTableGetFloat(reader, 3);
+  float c1 = TextTableGetFloat(reader, 1), c5 = TextTableGetFloat(reader, 5),
+        c0 = TextTableGetFloat(reader, 0);
+  float c4 = TextTableGetFloat(reader, 4), c2 = TextTableGetFloat(reader, 2),
+        c3 = TextTableGetFloat(reader, 3);
   SetNodeTransform(node, Vector4{c0, kNodeTreeScaleK * c5, c1, kNodeTreeW},
                    Vector4{c3, kNodeTreeScaleK * c2, c4, kNodeTreeW});
   TextTableNextRow(reader);
@@ -67,7 +69,8 @@ SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t dep
   if (count > room) count = room;
   if (depth + 1 >= kNodeTreeDepthLimit) count = 0;
   if (count == 0) return node;
-  node->children = static_cast<SceneNode**>(AllocHeapBlock(count * uint32_t(sizeof(SceneNode*)), kAllocArray));
+  node->children =
+      static_cast<SceneNode**>(AllocHeapBlock(count * uint32_t(sizeof(SceneNode*)), kAllocArray));
   if (node->children == nullptr) return node;
   node->childCount = count;
   for (uint32_t i = 0; i < count; ++i) node->children[i] = nullptr;

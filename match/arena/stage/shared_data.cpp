@@ -33,8 +33,8 @@ void CreateSharedDataHolder(uint32_t* flags) {
 
 ResourceHandle* RequestSharedData(uint32_t* flags, int32_t kind) {
   ResourceHandle* started = nullptr;
-  bool slotEmpty = gSharedDataHolder == nullptr || (kind >= 0 && kind < kSharedDataSlots &&
-                                                    gSharedDataHolder->slots[kind] == nullptr);
+  bool slotEmpty = gSharedDataHolder == nullptr ||
+                   (kind >= 0 && kind < kSharedDataSlots && gSharedDataHolder->slots[kind] == nullptr);
   if (((kind == 0 || kind == 1) && slotEmpty) || kind == 4) started = NewHeapObject<SharedDataResource>(kind);
   if (flags != nullptr && kind >= 0 && kind < kSharedDataSlots) flags[kind] = 1;
   return started;

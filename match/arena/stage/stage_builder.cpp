@@ -36,7 +36,8 @@ void CreateNodeTreeHolder(bool second) {
 
 }  // namespace
 
-StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB, uint32_t wordC)
+StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
+                             uint32_t wordC)
     : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
   for (int i = 0; i < 4; ++i) configWords[i] = paramRecord != nullptr ? paramRecord[i] : 0;
 }
@@ -107,9 +108,9 @@ void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
   PachOpen(&pack, data, size, 0);
   {
     ScopedThreadHeap heap(kStageHeapIndex);
-    const uintptr_t params[3] = {kStageCreationWord0, kStageCreationWord1,
-                                uint32_t(reinterpret_cast<uintptr_t>(resource != nullptr ? resource->paramBlock
-                                                                                         : nullptr))};
+    const uintptr_t params[3] = {
+        kStageCreationWord0, kStageCreationWord1,
+        uint32_t(reinterpret_cast<uintptr_t>(resource != nullptr ? resource->paramBlock : nullptr))};
     TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
     // Without a root nothing is built and no stage is published.
     if (stage != nullptr) {

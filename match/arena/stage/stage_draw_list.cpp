@@ -64,11 +64,21 @@ void CollectStageObjects(StageDrawList* list, DrawListKind kind) {
     if ((r->flagsA & 0x80) || !(r->flagsB & 0x80) || (r->flagsB & 0x08)) continue;
     bool taken = false;
     switch (kind) {
-      case DrawListKind::SDTR: taken = (r->flagsA & 0x20) != 0; break;
-      case DrawListKind::SDTA: taken = (r->flagsA & 0x40) != 0; break;
-      case DrawListKind::CSDP: taken = (r->flagsC & 0x08) != 0; break;
-      case DrawListKind::SDPC: taken = (r->flagsC & 0x06) != 0; break;
-      case DrawListKind::SDL0: taken = (r->flagsA & 0x60) == 0 && (r->flagsC & 0x0E) == 0; break;
+      case DrawListKind::SDTR:
+        taken = (r->flagsA & 0x20) != 0;
+        break;
+      case DrawListKind::SDTA:
+        taken = (r->flagsA & 0x40) != 0;
+        break;
+      case DrawListKind::CSDP:
+        taken = (r->flagsC & 0x08) != 0;
+        break;
+      case DrawListKind::SDPC:
+        taken = (r->flagsC & 0x06) != 0;
+        break;
+      case DrawListKind::SDL0:
+        taken = (r->flagsA & 0x60) == 0 && (r->flagsC & 0x0E) == 0;
+        break;
     }
     if (taken) found[count++] = uint16_t(i);
   }
@@ -97,6 +107,7 @@ void TaskSDL0::DrawObjects() {
   uint32_t current[2] = {0, 0};
   RenderContextStateCall2(gDrawManager, &current[0], &current[1]);
   const uint32_t* wanted = GetThreadRenderWordB(gRenderer.load()) != 0 ? kSdl0PairWithWordB : kSdl0PairPlain;
-  if (current[0] != wanted[0] || current[1] != wanted[1]) RenderContextStateCall1(gDrawManager, wanted[0], wanted[1]);
+  if (current[0] != wanted[0] || current[1] != wanted[1])
+    RenderContextStateCall1(gDrawManager, wanted[0], wanted[1]);
   DrawListedObjects(0);
 }

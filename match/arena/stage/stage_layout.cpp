@@ -60,11 +60,21 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
   // record's line the placement and index parts are left out.
   const bool ordinary = id >= 0 && id < kStageObjectCount;
   switch (word[0]) {
-    case 'a': r->flagsA |= 0x40; break;
-    case 'b': r->flagsB |= 0x01; break;
-    case 'c': r->flagsB |= 0x40; break;
-    case 'd': r->flagsC |= 0x20; break;
-    case 'e': r->flags0 |= 0x01; break;
+    case 'a':
+      r->flagsA |= 0x40;
+      break;
+    case 'b':
+      r->flagsB |= 0x01;
+      break;
+    case 'c':
+      r->flagsB |= 0x40;
+      break;
+    case 'd':
+      r->flagsC |= 0x20;
+      break;
+    case 'e':
+      r->flags0 |= 0x01;
+      break;
     case 'f': {
       if (length < 2 || second != '(') break;
       const char* p = word.c_str() + 2;
@@ -75,16 +85,27 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
       std::optional<int32_t> c = ReadInt(p);
       if (!c) break;
       if (ordinary)
-        stage->placement[id] = Vector4{float(*a) * kLayoutPlacementScaleXZ, float(*c) * kLayoutPlacementScaleY,
-                                       float(*b) * kLayoutPlacementScaleXZ, kLayoutPlacementW};
+        stage->placement[id] =
+            Vector4{float(*a) * kLayoutPlacementScaleXZ, float(*c) * kLayoutPlacementScaleY,
+                    float(*b) * kLayoutPlacementScaleXZ, kLayoutPlacementW};
       r->flagsC |= 0x10;
       break;
     }
-    case 'g': r->flags0 |= 0x08; break;
-    case 'h': r->flags0 |= 0x04; break;
-    case 'i': r->flagsC |= 0x08; break;
-    case 'j': r->flagsC |= 0x04; break;
-    case 'k': r->flagsA |= 0x10; break;
+    case 'g':
+      r->flags0 |= 0x08;
+      break;
+    case 'h':
+      r->flags0 |= 0x04;
+      break;
+    case 'i':
+      r->flagsC |= 0x08;
+      break;
+    case 'j':
+      r->flagsC |= 0x04;
+      break;
+    case 'k':
+      r->flagsA |= 0x10;
+      break;
     case 'l': {
       std::optional<int32_t> n;
       if (length >= 2 && second == '(') {
@@ -109,27 +130,48 @@ void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::strin
       if (std::optional<int32_t> n = ReadOneArgument(word.c_str() + 1)) r->objectParam = uint16_t(*n);
       break;
     }
-    case 'n': r->flagsA |= 0x04; break;
-    case 'o': r->flagsC |= 0x02; break;
-    case 'p':
-      if (length < 2) r->flagsB |= 0x06;
-      else if (second == 'g') r->flagsB |= 0x04;
-      else if (second == 'e') r->flagsB |= 0x02;
+    case 'n':
+      r->flagsA |= 0x04;
       break;
-    case 'r': r->flagsA |= 0x02; break;
-    case 's': r->flagsA |= 0x20; break;
-    case 't': r->flagsD |= 0x80; break;
+    case 'o':
+      r->flagsC |= 0x02;
+      break;
+    case 'p':
+      if (length < 2)
+        r->flagsB |= 0x06;
+      else if (second == 'g')
+        r->flagsB |= 0x04;
+      else if (second == 'e')
+        r->flagsB |= 0x02;
+      break;
+    case 'r':
+      r->flagsA |= 0x02;
+      break;
+    case 's':
+      r->flagsA |= 0x20;
+      break;
+    case 't':
+      r->flagsD |= 0x80;
+      break;
     case 'w':
       if (length < 2) r->flags0 |= 0x02;
       break;
     case 'x':
-      if (length < 2) r->flagsC |= 0xC0;
-      else if (second == 'g') r->flagsC |= 0x80;
-      else if (second == 'e') r->flagsC |= 0x40;
+      if (length < 2)
+        r->flagsC |= 0xC0;
+      else if (second == 'g')
+        r->flagsC |= 0x80;
+      else if (second == 'e')
+        r->flagsC |= 0x40;
       break;
-    case 'y': r->flagsA |= 0x01; break;
-    case 'z': r->flagsA |= 0x08; break;
-    default: break;  // q, u, v and anything not a lowercase letter
+    case 'y':
+      r->flagsA |= 0x01;
+      break;
+    case 'z':
+      r->flagsA |= 0x08;
+      break;
+    default:
+      break;  // q, u, v and anything not a lowercase letter
   }
 }
 

@@ -12,8 +12,8 @@ struct StagePorts {
   void (*ringSetDrawEnabled)(void* ring, uint32_t value) = nullptr;
   void (*ringSetUpdateEnabled)(void* ring, uint32_t value) = nullptr;
   void (*ringHolderRestart)() = nullptr;
-  void (*createRingFrameTask)() = nullptr;   // when its global is empty
-  void (*deleteRingFrameTask)() = nullptr;   // and clear its global
+  void (*createRingFrameTask)() = nullptr;  // when its global is empty
+  void (*deleteRingFrameTask)() = nullptr;  // and clear its global
   void (*partRegistryEnabled)(uint32_t value) = nullptr;
   void (*keyRegistrySwitch)(uint32_t value) = nullptr;  // LockedListSet, then LockedListCount
   // The key registry's look-up (index of the key, or -1) and its rebuild

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/math/angles.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/task_ggsf.h"
 #include "match/arena/bout/task_stfl.h"
@@ -14,13 +15,12 @@
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
-#include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
-#include "engine/math/angles.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
@@ -112,8 +112,10 @@ TaskgSTG::~TaskgSTG() {
   for (NodeTreeHolder** global : {&gNodeTreeHolderA, &gNodeTreeHolderB}) {
     NodeTreeHolder* holder = *global;
     if (holder == nullptr) continue;
-    if (global == &gNodeTreeHolderA) DestroyNodeTreeHolderA(holder);
-    else DestroyNodeTreeHolderB(holder);
+    if (global == &gNodeTreeHolderA)
+      DestroyNodeTreeHolderA(holder);
+    else
+      DestroyNodeTreeHolderB(holder);
     DeleteHeapObject(holder, 1);
   }
   DestroyStageWordBlock();
@@ -224,14 +226,21 @@ ModelRenderNode* GetPartNodeA(const TaskgSTG* stage, int32_t index) {
   return stage->nodeA[index];
 }
 
-TaskBase* GetTripShapeTask(const TaskgSTG* stage) { return stage != nullptr ? stage->tripShapeTask[0] : nullptr; }
-uint8_t* GetTripIndexData(const TaskgSTG* stage) { return stage != nullptr ? stage->tripIndexData[0] : nullptr; }
-uint8_t* GetTripIndexDataB(const TaskgSTG* stage) { return stage != nullptr ? stage->tripIndexDataB[0] : nullptr; }
+TaskBase* GetTripShapeTask(const TaskgSTG* stage) {
+  return stage != nullptr ? stage->tripShapeTask[0] : nullptr;
+}
+uint8_t* GetTripIndexData(const TaskgSTG* stage) {
+  return stage != nullptr ? stage->tripIndexData[0] : nullptr;
+}
+uint8_t* GetTripIndexDataB(const TaskgSTG* stage) {
+  return stage != nullptr ? stage->tripIndexDataB[0] : nullptr;
+}
 
 int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass) {
   if (stage == nullptr || index < 0 || index >= kStageObjectCount) return 0;
   const StagePartRecord& r = stage->partRecords[index];
-  if (stage->nodeA[index] == nullptr || (r.flagsA & 0x80) || !(r.flagsB & 0x80) || (r.flagsB & 0x08)) return 0;
+  if (stage->nodeA[index] == nullptr || (r.flagsA & 0x80) || !(r.flagsB & 0x80) || (r.flagsB & 0x08))
+    return 0;
   switch (pass) {
     case 0:
       if ((r.flagsA & 0x60) || (r.flagsC & 0x0E)) return 0;
@@ -377,7 +386,8 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
   if (count == 0) return;
   uint8_t* bytes = PachExtractEntry(pack, index);
   if (bytes == nullptr) return;
-  auto* records = static_cast<PartSwitchRecord*>(AllocHeapBlock(count * uint32_t(sizeof(PartSwitchRecord)), kAllocArray));
+  auto* records =
+      static_cast<PartSwitchRecord*>(AllocHeapBlock(count * uint32_t(sizeof(PartSwitchRecord)), kAllocArray));
   if (records != nullptr) {
     for (uint32_t i = 0; i < count; ++i) {
       const uint8_t* r = bytes + 8 * i;

@@ -91,7 +91,6 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
 };
 
-
 // Deleting destructor: DestroyStageParts, then bit 0 frees the block.
 TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags);
 

@@ -1,3 +1,5 @@
+#include "match/arena/bout/arena_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
 
@@ -64,8 +65,12 @@ TEST_F(ArenaTest, CounterRecordAndStageWordBlock) {
 TEST_F(ArenaTest, TheReleaseStepPostsFreesAndCanRunTwice) {
   static std::vector<std::vector<uint32_t>> posted;
   posted.clear();
-  gSceneReleasePorts.postRecordKind7 = [](const uint32_t r[5]) { posted.push_back({7, r[0], r[1], r[2], r[3], r[4]}); };
-  gSceneReleasePorts.postRecordKind2 = [](const uint32_t r[5]) { posted.push_back({2, r[0], r[1], r[2], r[3], r[4]}); };
+  gSceneReleasePorts.postRecordKind7 = [](const uint32_t r[5]) {
+    posted.push_back({7, r[0], r[1], r[2], r[3], r[4]});
+  };
+  gSceneReleasePorts.postRecordKind2 = [](const uint32_t r[5]) {
+    posted.push_back({2, r[0], r[1], r[2], r[3], r[4]});
+  };
   CountedObject::deaths = 0;
   SceneObjectTable[0] = NewHeapObject<CountedObject>();
   SceneObjectTable[40] = NewHeapObject<CountedObject>();

@@ -189,7 +189,8 @@ TEST_F(StflTest, DestroyAndReleaseClearTheGlobal) {
 
 class RecordingObject : public SceneObject {
  public:
-  explicit RecordingObject(int32_t objectId, std::vector<std::pair<float, uint32_t>>* pushes) : pushes_(pushes) {
+  explicit RecordingObject(int32_t objectId, std::vector<std::pair<float, uint32_t>>* pushes)
+      : pushes_(pushes) {
     id = objectId;
   }
   void SetValue(float value, uint32_t word) override { pushes_->push_back({value, word}); }
@@ -236,7 +237,7 @@ TEST_F(CmvbTest, TenFramesLowerThenHoldThenReset) {
   }
   for (int n = 5; n >= 1; --n) task_.Visit();
   EXPECT_EQ(pushes_.size(), 5u);  // second half: the same object, no push
-  task_.Visit();                   // n = 0, same object: still nothing
+  task_.Visit();                  // n = 0, same object: still nothing
   EXPECT_EQ(pushes_.size(), 5u);
   EXPECT_EQ(task_.cmvbRemaining, 0);
   task_.Visit();

@@ -50,7 +50,9 @@ class ArenaTest : public ::testing::Test {
     gFighterEventLogs[0] = gFighterEventLogs[1] = nullptr;
     GetGameStatics()->Zero();
   }
-  static void SetSequenceCode(int32_t code) { GetGameStatics()->SetS32(GameStaticsLayout::kNextSequenceCode, code); }
+  static void SetSequenceCode(int32_t code) {
+    GetGameStatics()->SetS32(GameStaticsLayout::kNextSequenceCode, code);
+  }
   // Places the two fighters as each other's opponents in table slots 0 and 1.
   void PlaceFighters() {
     a_.tableIndex = 0;

@@ -95,8 +95,8 @@ class RecordingBlock : public PackEntryBlock {
 TEST(StepObjectsTest, PacksFeedTheirEntriesInOrder) {
   RecordingBlock block;
   block.entries = {"old"};
-  std::vector<uint8_t> pack = fixtures::WritePack({{3, fixtures::PackEntryKind::Plain, {'c'}},
-                                                   {1, fixtures::PackEntryKind::Plain, {'a', 'b'}}});
+  std::vector<uint8_t> pack = fixtures::WritePack(
+      {{3, fixtures::PackEntryKind::Plain, {'c'}}, {1, fixtures::PackEntryKind::Plain, {'a', 'b'}}});
   LoadPackIntoBlock(&block, pack.data(), uint32_t(pack.size()));
   EXPECT_EQ(block.resets, 1);
   EXPECT_EQ(block.entries, (std::vector<std::string>{"ab", "c"}));
@@ -158,9 +158,9 @@ TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
     int32_t mode, branch, globalA;
     int32_t to;
   };
-  const Case cases[] = {{1, 0, 0, 0, 2}, {3, 0, 0, 0, 5},  {3, 7, 0, 0, 12}, {4, 0, 0, 0, 6},
-                        {5, 0, 0, 0, 6}, {6, 0, 0, 0, 7},  {7, 0, 0, 0, 8},  {8, 0, 0, 0, 9},
-                        {8, 0, 1, 0, 11}, {11, 0, 0, 0, 15}, {13, 0, 0, 0, 8}, {15, 0, 0, 0, 16},
+  const Case cases[] = {{1, 0, 0, 0, 2},   {3, 0, 0, 0, 5},   {3, 7, 0, 0, 12}, {4, 0, 0, 0, 6},
+                        {5, 0, 0, 0, 6},   {6, 0, 0, 0, 7},   {7, 0, 0, 0, 8},  {8, 0, 0, 0, 9},
+                        {8, 0, 1, 0, 11},  {11, 0, 0, 0, 15}, {13, 0, 0, 0, 8}, {15, 0, 0, 0, 16},
                         {15, 0, 0, 1, 17}, {15, 0, 0, 2, 17}, {15, 0, 0, 3, 16}};
   static int32_t globalA = 0;
   gBoutPorts.testGlobalA = [] { return globalA; };

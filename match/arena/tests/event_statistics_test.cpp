@@ -1,8 +1,9 @@
+#include "match/arena/bout/event_statistics.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "match/arena/bout/event_statistics.h"
 #include "match/arena/tests/arena_test_support.h"
 
 namespace {
@@ -61,7 +62,8 @@ TEST_F(EventStatisticsTest, CodesAndSlotsOutsideTheTableAreNotCounted) {
 }
 
 TEST_F(EventStatisticsTest, OnlyTheFirstMatchingEntryScoresAndLogs) {
-  ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{4, 2, 10, 77}, {4, 3, 99, 88}, {6, 1, 5, 66}})));
+  ASSERT_TRUE(
+      LoadEventScoringTable(&gameData_, EventScoringImage({{4, 2, 10, 77}, {4, 3, 99, 88}, {6, 1, 5, 66}})));
   RecordActorEvent(4, &a_);
   RecordActorEvent(4, &a_);
   RecordActorEvent(6, &b_);
@@ -82,7 +84,8 @@ TEST_F(EventStatisticsTest, ScoringRunsOnlyInItsSequences) {
     int32_t sequence;
     bool scores;
   };
-  for (Case c : {Case{12, true}, Case{0, true}, Case{10, true}, Case{5, false}, Case{11, false}, Case{-1, false}}) {
+  for (Case c :
+       {Case{12, true}, Case{0, true}, Case{10, true}, Case{5, false}, Case{11, false}, Case{-1, false}}) {
     SCOPED_TRACE(c.sequence);
     RestartMatchEventStats();
     logs_[0] = FighterEventLog{};

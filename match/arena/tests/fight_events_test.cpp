@@ -1,8 +1,9 @@
+#include "match/arena/bout/fight_events.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "match/arena/bout/fight_events.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
@@ -53,7 +54,7 @@ TEST_F(FightEventsTest, TheDecisionListRaisesItsCodes) {
       {2810, 0, 0, 0, 0, 0, 0, {}},
       {2080, 0, 0, 0, 0, 0, 0, {{{8, 1}, 1}}},
       {2151, 0, 0, 0, 0, 0, 0, {{{11, 1}, 1}, {{18, 1}, 1}}},  // guard block
-      {0, 21, 0, 0, 0, 0, 0, {{{11, 1}, 1}, {{18, 1}, 1}}},     // guard state word
+      {0, 21, 0, 0, 0, 0, 0, {{{11, 1}, 1}, {{18, 1}, 1}}},    // guard state word
       {2710, 0, 1, 0, 2750, 0, 0, {{{10, 0}, 1}, {{9, 1}, 1}}},
       {2710, 0, 0, 0, 2750, 0, 0, {{{10, 0}, 1}}},
       // In a hit reaction while the opponent is in 27xx: 9; with a credited

@@ -1,6 +1,7 @@
+#include "match/arena/bout/flow_gate.h"
+
 #include <gtest/gtest.h>
 
-#include "match/arena/bout/flow_gate.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "render/display_timing.h"
 

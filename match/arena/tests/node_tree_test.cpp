@@ -86,8 +86,8 @@ TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
 }
 
 TEST_F(NodeTreeTest, NamesOfSixteenCharactersLoseTheTerminator) {
-  SceneNode* tree = Parse(fixtures::WriteNodeTreeText(Node("abcdefghijklmnopqrst", {Node("abcdefghijklmno")}),
-                                                      kNodeTreeKeyword));
+  SceneNode* tree = Parse(
+      fixtures::WriteNodeTreeText(Node("abcdefghijklmnopqrst", {Node("abcdefghijklmno")}), kNodeTreeKeyword));
   ASSERT_NE(tree, nullptr);
   EXPECT_EQ(std::memcmp(tree->name, "abcdefghijklmnop", 16), 0);
   EXPECT_STREQ(tree->children[0]->name, "abcdefghijklmno");
@@ -111,7 +111,8 @@ TEST_F(NodeTreeTest, DamagedTextsAreBounded) {
     std::string text;
   };
   std::string deep;
-  for (int i = 0; i < 200; ++i) deep += std::string(i == 0 ? kNodeTreeKeyword : "") + ";;;n\n;\n0;0;0;0;0;0\n;\n1\n";
+  for (int i = 0; i < 200; ++i)
+    deep += std::string(i == 0 ? kNodeTreeKeyword : "") + ";;;n\n;\n0;0;0;0;0;0\n;\n1\n";
   const Case cases[] = {
       {"huge count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1;2;3;4;5;6\n;\n4000000000\n"},
       {"negative count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1\n;\n-1\n;;;a\n;\n;\n;\n0\n"},

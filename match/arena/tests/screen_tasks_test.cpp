@@ -239,8 +239,9 @@ TEST_F(CoblTest, TheFadesRunInAndOutAroundTheScreenCentre) {
   for (int i = 1; i < 4; ++i) EXPECT_GT(values[i], values[i - 1]) << i;
   EXPECT_GT(values[3], values[4]);
   EXPECT_GE(values[4], values[5]);
-  float top = std::min(float(kCoblAlphaFactor * 255.0f) * std::fma(kCoblCosineFactor, std::cos(kCoblFadeInEnd), kCoblHalf),
-                       kCoblStrengthHigh);
+  float top = std::min(
+      float(kCoblAlphaFactor * 255.0f) * std::fma(kCoblCosineFactor, std::cos(kCoblFadeInEnd), kCoblHalf),
+      kCoblStrengthHigh);
   EXPECT_EQ(values[3], top * kCoblHalf);
   Frame(task);  // past the end: deleted, the effect reset
   EXPECT_EQ(Current(), nullptr);

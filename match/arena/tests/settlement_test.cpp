@@ -1,3 +1,5 @@
+#include "match/arena/bout/settlement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
-#include "match/arena/bout/settlement.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/data/packed_record_set.h"
 
@@ -37,10 +38,11 @@ class SettlementTest : public ArenaTest {
 };
 
 TEST_F(SettlementTest, CapsAndWinnerOnlyEntries) {
-  ASSERT_TRUE(LoadResultScoringTable(&gameData_, ResultScoringImage({{3, 1, 3, 100, 0},
-                                                                     {4, 2, 5, 1000, 1},
-                                                                     {40, 0, 9, 9, 0},    // code outside 0..36
-                                                                     {3, 7, 1, 100, 0}})));  // category outside
+  ASSERT_TRUE(
+      LoadResultScoringTable(&gameData_, ResultScoringImage({{3, 1, 3, 100, 0},
+                                                             {4, 2, 5, 1000, 1},
+                                                             {40, 0, 9, 9, 0},       // code outside 0..36
+                                                             {3, 7, 1, 100, 0}})));  // category outside
   Raise(3, &a_, 500);
   Raise(3, &b_, 20);
   Raise(4, &a_, 2);
@@ -49,7 +51,7 @@ TEST_F(SettlementTest, CapsAndWinnerOnlyEntries) {
   SettleFighterResults();
   EXPECT_EQ(Sum(0, 1), 300);  // capped at 100
   EXPECT_EQ(Sum(1, 1), 60);
-  EXPECT_EQ(Sum(0, 2), 10);   // winner only
+  EXPECT_EQ(Sum(0, 2), 10);  // winner only
   EXPECT_EQ(Sum(1, 2), 0);
   EXPECT_EQ(Total(0), 310);
   EXPECT_EQ(FighterResultWord(0, int32_t(GameStaticsLayout::kFighterGrandTotal)), 310);
@@ -131,7 +133,8 @@ TEST(GrowthBaseValueTest, ParametersPickTheirGroups) {
   for (int k = 0; k < 15; ++k) g.baseValues[k] = float(k);
   const int32_t base[7] = {3, 12, 0, 6, 6, 9, 9};
   for (int32_t p = 0; p < 7; ++p)
-    for (int32_t outcome = 0; outcome < 3; ++outcome) EXPECT_EQ(GrowthBaseValue(&g, p, outcome), float(base[p] + outcome));
+    for (int32_t outcome = 0; outcome < 3; ++outcome)
+      EXPECT_EQ(GrowthBaseValue(&g, p, outcome), float(base[p] + outcome));
   EXPECT_EQ(GrowthBaseValue(&g, 7, 2), 2.0f);
   EXPECT_EQ(GrowthBaseValue(&g, 1, 3), 0.0f);  // past the record
   EXPECT_EQ(GrowthBaseValue(nullptr, 1, 0), 0.0f);
@@ -176,8 +179,8 @@ TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecor
   };
   Keys({PackedRecordKey(2299, 100, 5), PackedRecordKey(2300, 100, 5), PackedRecordKey(2799, 100, 5),
         PackedRecordKey(2800, 100, 5)});
-  const Case cases[] = {{2299, 0, 1, 7}, {2300, 0, 1, 100}, {2799, 0, 1, 100}, {2800, 0, 1, 7},
-                        {2300, 14, 1, 7}, {2300, 13, 1, 100}, {2300, 0, 0, 7}, {2400, 0, 1, 7}};
+  const Case cases[] = {{2299, 0, 1, 7},  {2300, 0, 1, 100},  {2799, 0, 1, 100}, {2800, 0, 1, 7},
+                        {2300, 14, 1, 7}, {2300, 13, 1, 100}, {2300, 0, 0, 7},   {2400, 0, 1, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     gDecision.kind = 1;

@@ -1,3 +1,5 @@
+#include "match/arena/stage/shared_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "match/arena/arena_data.h"
-#include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -54,8 +55,8 @@ TEST_F(SharedDataTest, RequestsByKind) {
 }
 
 TEST_F(SharedDataTest, ALoadedFilePublishesItsEntryZeroOnHeapEleven) {
-  std::vector<uint8_t> file =
-      fixtures::WritePack({{0, fixtures::PackEntryKind::Zlib, {1, 2, 3, 4}}, {9, fixtures::PackEntryKind::Plain, {7}}});
+  std::vector<uint8_t> file = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Zlib, {1, 2, 3, 4}}, {9, fixtures::PackEntryKind::Plain, {7}}});
   SharedDataResource resource(1);
   EXPECT_EQ(resource.OnData(file.data(), uint32_t(file.size())), 0u);
   uint8_t* table = gSharedDataHolder->slots[1];

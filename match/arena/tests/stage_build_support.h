@@ -81,8 +81,8 @@ class StageBuildTest : public ArenaTest {
   }
   std::vector<uint8_t> Pack() {
     fixtures::StagePackSpec spec;
-    spec.layoutText = fixtures::WriteLayoutText({{5, {"s"}}, {9, {"s", "a"}}, {30, {"i"}}, {398, {"j"}},
-                                                 {2, {"l(5)"}}, {7, {"l(5)", "r"}}});
+    spec.layoutText = fixtures::WriteLayoutText(
+        {{5, {"s"}}, {9, {"s", "a"}}, {30, {"i"}}, {398, {"j"}}, {2, {"l(5)"}}, {7, {"l(5)", "r"}}});
     fixtures::TreeNodeSpec root;
     root.name = "root";
     fixtures::TreeNodeSpec leaf;

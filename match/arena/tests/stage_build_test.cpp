@@ -45,8 +45,8 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(stage->creationParams[1], kStageCreationWord1);
   EXPECT_EQ(stage->creationParams[2], 0u);
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
-  EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"),
-                                                FourCC("CSDP"), FourCC("SDPC")}));
+  EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"),
+                                                FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC")}));
   EXPECT_EQ(stage->partRecords[9].flagsA, 0x60);
   EXPECT_EQ(stage->partRecords[2].keyA, 5);
   ASSERT_NE(gNodeTreeHolderA, nullptr);
@@ -245,8 +245,8 @@ TEST_F(StageBuildTest, TheDrawWordSetsTheDrawFlagByTheModeLetters) {
 namespace {
 
 TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
-  std::vector<uint8_t> records = {0x05, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAA, 0xBB,
-                                  0x8E, 0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x01, 0x77};  // a stray byte
+  std::vector<uint8_t> records = {0x05, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAA, 0xBB, 0x8E,
+                                  0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x01, 0x77};  // a stray byte
   fixtures::StagePackSpec spec;
   spec.otherEntries.push_back({50040, records});
   std::vector<uint8_t> pack = fixtures::WriteStagePack(spec);

@@ -1,3 +1,5 @@
+#include "match/arena/stage/stage_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
-#include "match/arena/stage/stage_layout.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -17,7 +18,9 @@ using arena_test::ArenaTest;
 
 ByteView Text(const std::string& s) { return ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
 
-bool SameRecord(const StagePartRecord& a, const StagePartRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameRecord(const StagePartRecord& a, const StagePartRecord& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 class StageLayoutTest : public ArenaTest {
  protected:
@@ -49,14 +52,10 @@ TEST_F(StageLayoutTest, TheReadingRulesKeepOnlyEndedLines) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"5 a b\n", {"5 a b"}},
-      {"5 a b", {}},  // no final break: the line is lost
-      {"\r\n\n  5 a\r", {"5 a"}},
-      {"12 a ;13 a\n", {"12 a "}},
-      {"; 13 a\n14 b\n", {"14 b"}},
-      {"12 a / more\n", {}},  // the slash ends the text before the break
-      {"1 a\n2 b/\n3 c\n", {"1 a"}},
-      {std::string("7\tx\x01\x7f{|y\n"), {"7xy"}},
+      {"5 a b\n", {"5 a b"}},        {"5 a b", {}},  // no final break: the line is lost
+      {"\r\n\n  5 a\r", {"5 a"}},    {"12 a ;13 a\n", {"12 a "}},
+      {"; 13 a\n14 b\n", {"14 b"}},  {"12 a / more\n", {}},  // the slash ends the text before the break
+      {"1 a\n2 b/\n3 c\n", {"1 a"}}, {std::string("7\tx\x01\x7f{|y\n"), {"7xy"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -80,26 +79,26 @@ TEST_F(StageLayoutTest, LettersSetTheirBits) {
     StagePartRecord expected;  // on a cleared ordinary record
   };
   const Case cases[] = {
-      {"a", {0, 0, 0, 0, 0x40, 0, 0, 0}},    {"b", {0, 0, 0, 0, 0, 0x01, 0, 0}},
-      {"c", {0, 0, 0, 0, 0, 0x40, 0, 0}},    {"d", {0, 0, 0, 0, 0, 0, 0x20, 0}},
-      {"e", {0, 0, 0, 0x01, 0, 0, 0, 0}},    {"g", {0, 0, 0, 0x08, 0, 0, 0, 0}},
-      {"h", {0, 0, 0, 0x04, 0, 0, 0, 0}},    {"i", {0, 0, 0, 0, 0, 0, 0x08, 0}},
-      {"j", {0, 0, 0, 0, 0, 0, 0x04, 0}},    {"k", {0, 0, 0, 0, 0x10, 0, 0, 0}},
-      {"n", {0, 0, 0, 0, 0x04, 0, 0, 0}},    {"o", {0, 0, 0, 0, 0, 0, 0x02, 0}},
-      {"p", {0, 0, 0, 0, 0, 0x06, 0, 0}},    {"pg", {0, 0, 0, 0, 0, 0x04, 0, 0}},
-      {"pe", {0, 0, 0, 0, 0, 0x02, 0, 0}},   {"pz", {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"r", {0, 0, 0, 0, 0x02, 0, 0, 0}},    {"s", {0, 0, 0, 0, 0x20, 0, 0, 0}},
-      {"t", {0, 0, 0, 0, 0, 0, 0, 0x80}},    {"w", {0, 0, 0, 0x02, 0, 0, 0, 0}},
-      {"wide", {0, 0, 0, 0, 0, 0, 0, 0}},    {"x", {0, 0, 0, 0, 0, 0, 0xC0, 0}},
-      {"xg", {0, 0, 0, 0, 0, 0, 0x80, 0}},   {"xe", {0, 0, 0, 0, 0, 0, 0x40, 0}},
-      {"xz", {0, 0, 0, 0, 0, 0, 0, 0}},      {"y", {0, 0, 0, 0, 0x01, 0, 0, 0}},
-      {"z", {0, 0, 0, 0, 0x08, 0, 0, 0}},    {"q", {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"u", {0, 0, 0, 0, 0, 0, 0, 0}},       {"v", {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"A", {0, 0, 0, 0, 0, 0, 0, 0}},       {"9", {0, 0, 0, 0, 0, 0, 0, 0}},
-      {"f", {0, 0, 0, 0, 0, 0, 0, 0}},       {"m(300)", {0, 0, 300, 0, 0, 0, 0, 0}},
+      {"a", {0, 0, 0, 0, 0x40, 0, 0, 0}},        {"b", {0, 0, 0, 0, 0, 0x01, 0, 0}},
+      {"c", {0, 0, 0, 0, 0, 0x40, 0, 0}},        {"d", {0, 0, 0, 0, 0, 0, 0x20, 0}},
+      {"e", {0, 0, 0, 0x01, 0, 0, 0, 0}},        {"g", {0, 0, 0, 0x08, 0, 0, 0, 0}},
+      {"h", {0, 0, 0, 0x04, 0, 0, 0, 0}},        {"i", {0, 0, 0, 0, 0, 0, 0x08, 0}},
+      {"j", {0, 0, 0, 0, 0, 0, 0x04, 0}},        {"k", {0, 0, 0, 0, 0x10, 0, 0, 0}},
+      {"n", {0, 0, 0, 0, 0x04, 0, 0, 0}},        {"o", {0, 0, 0, 0, 0, 0, 0x02, 0}},
+      {"p", {0, 0, 0, 0, 0, 0x06, 0, 0}},        {"pg", {0, 0, 0, 0, 0, 0x04, 0, 0}},
+      {"pe", {0, 0, 0, 0, 0, 0x02, 0, 0}},       {"pz", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"r", {0, 0, 0, 0, 0x02, 0, 0, 0}},        {"s", {0, 0, 0, 0, 0x20, 0, 0, 0}},
+      {"t", {0, 0, 0, 0, 0, 0, 0, 0x80}},        {"w", {0, 0, 0, 0x02, 0, 0, 0, 0}},
+      {"wide", {0, 0, 0, 0, 0, 0, 0, 0}},        {"x", {0, 0, 0, 0, 0, 0, 0xC0, 0}},
+      {"xg", {0, 0, 0, 0, 0, 0, 0x80, 0}},       {"xe", {0, 0, 0, 0, 0, 0, 0x40, 0}},
+      {"xz", {0, 0, 0, 0, 0, 0, 0, 0}},          {"y", {0, 0, 0, 0, 0x01, 0, 0, 0}},
+      {"z", {0, 0, 0, 0, 0x08, 0, 0, 0}},        {"q", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"u", {0, 0, 0, 0, 0, 0, 0, 0}},           {"v", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"A", {0, 0, 0, 0, 0, 0, 0, 0}},           {"9", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"f", {0, 0, 0, 0, 0, 0, 0, 0}},           {"m(300)", {0, 0, 300, 0, 0, 0, 0, 0}},
       {"m(70000)", {0, 0, 4464, 0, 0, 0, 0, 0}},  // low 16 bits
-      {"le(12)", {0, 12, 0, 0, 0, 0x20, 0, 0}}, {"lg(13)", {13, 0, 0, 0, 0, 0x10, 0, 0}},
-      {"lx(12)", {0, 0, 0, 0, 0, 0, 0, 0}},  {"l", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"le(12)", {0, 12, 0, 0, 0, 0x20, 0, 0}},  {"lg(13)", {13, 0, 0, 0, 0, 0x10, 0, 0}},
+      {"lx(12)", {0, 0, 0, 0, 0, 0, 0, 0}},      {"l", {0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);

@@ -35,7 +35,9 @@ void CountStep(ModelRenderNode* node) {
 // A part with a job handler, as the draw lists and 'SPDS' are.
 class JobPart : public JobHandler, public StagePartMember {
  public:
-  explicit JobPart(uint32_t tag) : JobHandler(22), StagePartMember(tag, &this->JobHandler::enabled) { payload = this; }
+  explicit JobPart(uint32_t tag) : JobHandler(22), StagePartMember(tag, &this->JobHandler::enabled) {
+    payload = this;
+  }
 };
 
 class VisitCounter : public TaskBase {
@@ -63,7 +65,8 @@ class StageRootTest : public ArenaTest {
   }
   std::vector<uint32_t> Tags() {
     std::vector<uint32_t> tags;
-    for (TaskBase* m = static_cast<TaskBase*>(stage_)->next; m != nullptr; m = m->next) tags.push_back(m->tag);
+    for (TaskBase* m = static_cast<TaskBase*>(stage_)->next; m != nullptr; m = m->next)
+      tags.push_back(m->tag);
     return tags;
   }
   static uint32_t FrameEnabled(TaskgSTG* s) { return static_cast<StageFramePart*>(s)->enabled; }
@@ -197,9 +200,9 @@ TEST_F(StageRootTest, ClassifyIndexMapsIdsToRecords) {
     int32_t id;
     int32_t record;  // -1: none
   };
-  const Case cases[] = {{0, 0},     {398, 398}, {399, -1},  {500, -1},  {799, -1},  {800, 399}, {801, 400},
-                        {802, 401}, {803, 402}, {804, 399}, {805, 401}, {806, 403}, {807, 404}, {808, 405},
-                        {809, -1},  {900, -1},  {-1, -1},   {-800, -1}};
+  const Case cases[] = {{0, 0},     {398, 398}, {399, -1},  {500, -1},  {799, -1},  {800, 399},
+                        {801, 400}, {802, 401}, {803, 402}, {804, 399}, {805, 401}, {806, 403},
+                        {807, 404}, {808, 405}, {809, -1},  {900, -1},  {-1, -1},   {-800, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     StagePartRecord* r = ClassifyIndex(stage_, c.id);
@@ -255,15 +258,13 @@ TEST_F(StageDrawTest, PassesTestTheirLetters) {
     int32_t drawnInPass[6];
   };
   const Case cases[] = {
-      {0x00, 0x80, 0x00, {1, 0, 0, 0, 0, 1}},
-      {0x00, 0x00, 0x00, {0, 0, 0, 0, 0, 0}},  // not present
+      {0x00, 0x80, 0x00, {1, 0, 0, 0, 0, 1}}, {0x00, 0x00, 0x00, {0, 0, 0, 0, 0, 0}},  // not present
       {0x80, 0x80, 0x00, {0, 0, 0, 0, 0, 0}},  // part of an animated object
-      {0x00, 0x88, 0x00, {0, 0, 0, 0, 0, 0}},
-      {0x20, 0x80, 0x00, {0, 1, 0, 0, 0, 1}},  // s
-      {0x40, 0x80, 0x00, {0, 0, 1, 0, 0, 1}},  // a
-      {0x00, 0x80, 0x08, {0, 0, 0, 1, 0, 1}},  // i
-      {0x00, 0x80, 0x04, {0, 0, 0, 0, 1, 1}},  // j
-      {0x00, 0x80, 0x02, {0, 0, 0, 0, 1, 1}},  // o
+      {0x00, 0x88, 0x00, {0, 0, 0, 0, 0, 0}}, {0x20, 0x80, 0x00, {0, 1, 0, 0, 0, 1}},  // s
+      {0x40, 0x80, 0x00, {0, 0, 1, 0, 0, 1}},                                          // a
+      {0x00, 0x80, 0x08, {0, 0, 0, 1, 0, 1}},                                          // i
+      {0x00, 0x80, 0x04, {0, 0, 0, 0, 1, 1}},                                          // j
+      {0x00, 0x80, 0x02, {0, 0, 0, 0, 1, 1}},                                          // o
       {0x00, 0x80, 0x10, {1, 0, 0, 0, 0, 1}},  // f does not change the pass
   };
   for (const Case& c : cases) {
@@ -290,8 +291,8 @@ TEST_F(StageDrawTest, TheModeAndTheSwitchesGateTheLetters) {
     int32_t drawn;
   };
   const Case cases[] = {
-      {0x01, 0, 0, 0, 0, 1}, {0x01, 1, 0, 0, 0, 0}, {0x01, 4, 0, 0, 0, 0}, {0x01, 6, 0, 0, 0, 0},
-      {0x01, 2, 0, 0, 0, 1},  // e: drawn outside the match modes
+      {0x01, 0, 0, 0, 0, 1}, {0x01, 1, 0, 0, 0, 0}, {0x01, 4, 0, 0, 0, 0},
+      {0x01, 6, 0, 0, 0, 0}, {0x01, 2, 0, 0, 0, 1},  // e: drawn outside the match modes
       {0x08, 0, 0, 0, 0, 0}, {0x08, 1, 0, 0, 0, 1}, {0x08, 5, 0, 0, 0, 0},  // g: the other way round
       {0x04, 0, 0, 0, 0, 0}, {0x04, 1, 1, 0, 0, 1},                         // h: the h-switch
       {0x02, 1, 0, 0, 0, 0}, {0x02, 1, 0, 1, 0, 1}, {0x02, 1, 0, 0, 1, 1},  // w: either w-switch

@@ -5,8 +5,6 @@
 // and the builders' creation.
 #include <gtest/gtest.h>
 
-#include "render/views/screen_effect_object.h"
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,6 +24,7 @@
 #include "match/sound/task_sfxe.h"
 #include "match/task_lfac.h"
 #include "render/display_timing.h"
+#include "render/views/screen_effect_object.h"
 #include "ui/vibration_module.h"
 
 namespace {
@@ -613,7 +612,7 @@ TEST_F(OperationsTest, SpawnCobl) {
   EXPECT_EQ(d.scale, std::fma(8.0f, kCoblScaleStep, kFloatOne));
   EXPECT_EQ(d.rateIn, kCoblRateNumerator / 4.0f);
   EXPECT_EQ(d.rateOut, kFloatZero);  // b3 = 0 keeps zero
-  EXPECT_EQ(d.nodeSlot, -1);       // b4 = 255
+  EXPECT_EQ(d.nodeSlot, -1);         // b4 = 255
   EXPECT_EQ(d.colourR, 1);
   EXPECT_EQ(d.colourB, 3);
   EXPECT_EQ(d.alpha, kCoblFlagWord);
