@@ -12,6 +12,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/stage/arena_parts.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_node_ports.h"
@@ -27,11 +28,9 @@ class StubNode : public ModelRenderNode {
   uint32_t steps = 0;
 };
 
-void BuildStubParts(TaskgSTG* stage, const PachHandle*) {
-  for (int32_t id = 0; id < kStageObjectCount; ++id) {
-    stage->nodeA[id] = NewHeapObject<StubNode>();
-    stage->partRecords[id].flagsB |= 0x80;
-  }
+bool LoadStubModel(TaskgSTG* stage, int32_t h, const uint8_t*, uint32_t) {
+  stage->nodeA[h] = NewHeapObject<StubNode>();
+  return stage->nodeA[h] != nullptr;
 }
 
 struct World {
@@ -53,8 +52,9 @@ struct World {
     }
     fixtures::StagePackSpec spec;
     spec.layoutText = fixtures::WriteLayoutText(lines);
+    for (int32_t id = 0; id < kStageObjectCount; ++id) spec.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
     pack = fixtures::WriteStagePack(spec);
-    gStageBuildPorts.buildArenaParts = BuildStubParts;
+    gArenaPartPorts.loadObjectModel = LoadStubModel;
     gStageNodePorts.draw = [](ModelRenderNode* n) {
       benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws);
     };

@@ -174,3 +174,19 @@ inline constexpr uint32_t kSharedDataHeapIndex = 11;
 inline constexpr char kSharedDataFileA[] = "shrdata0.pac";
 inline constexpr char kSharedDataFileB[] = "shrdata1.pac";
 inline constexpr char kSharedDataFileC[] = "shrdata4.pac";
+
+// --- the arena parts builder ----------------------------------------------------------
+inline constexpr uint32_t kAnimObjectFirstKey = 60010;
+inline constexpr int32_t kAnimObjectKeyCount = 16;
+inline constexpr uint32_t kAnimTextBytes = 512;  // 511 characters and a terminator
+inline constexpr uint32_t kAnimJobGroupLetterA = 13;
+inline constexpr uint32_t kAnimJobGroup = 3;
+inline constexpr uint32_t kShapeIndexKey = 995;
+inline constexpr uint32_t kShapeDataKey = 996;
+inline constexpr uint32_t kShapeSecondTableOffset = 800;
+// The model names whose unlinked objects are marked listed: the stage's
+// audience and light rigs.
+inline constexpr const char* kListedPartNames[] = {
+    "crowd_a",  "crowd_b",  "crowd_c",  "crowd_d",  "crowd_e",  "light_a",  "light_b",  "light_c",  "light_d",
+    "light_e",  "light_f",  "flash_a",  "flash_b",  "flash_c",  "flash_d",  "screen_a", "screen_b", "banner_a",
+    "banner_b", "banner_c", "banner_d", "smoke_a",  "smoke_b",  "spot_a",   "spot_b"};

@@ -8,6 +8,7 @@
 #include "engine/files/file_system.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/stage/arena_parts.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
@@ -90,7 +91,8 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadPartRecords(stage, pack);
   AttachCmvbTask(stage);
   LoadPartSwitchTable(stage, pack);
-  if (ports.buildArenaParts != nullptr) ports.buildArenaParts(stage, pack);
+  if (ports.buildRingParts != nullptr) ports.buildRingParts(stage, pack);
+  BuildArenaParts(stage, pack);
   if (ports.buildObjectTasks != nullptr) ports.buildObjectTasks(stage, pack);
   if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);
   if (ports.setUpStageMotion != nullptr) ports.setUpStageMotion(stage, pack);

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "match/arena/stage/arena_parts.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
@@ -46,16 +47,14 @@ inline void InstallTracingNodePorts() {
   gStageNodePorts.modelName = [](ModelRenderNode* n) { return static_cast<TracingNode*>(n)->name; };
 }
 
-// The objects the test's arena-part builder makes: one node per listed id,
-// marked present.
+// The objects the test pack holds models for; the test's model loader
+// makes a stub node for each (the one of object 7 is named like the tree's
+// leaf).
 inline std::vector<int32_t> gBuiltIds;
 
-inline void BuildTestParts(TaskgSTG* stage, const PachHandle*) {
-  for (int32_t id : gBuiltIds) {
-    stage->nodeA[id] = NewHeapObject<TracingNode>(id, id == 7 ? "leaf" : nullptr);
-    stage->partRecords[id].flagsB |= 0x80;
-  }
-  if (gNodeTreeHolderA != nullptr) stage->linkA[7] = MakeNodeLink(gNodeTreeHolderA, stage->nodeA[7]);
+inline bool LoadTestModel(TaskgSTG* stage, int32_t h, const uint8_t*, uint32_t) {
+  stage->nodeA[h] = NewHeapObject<TracingNode>(h, h == 7 ? "leaf" : nullptr);
+  return stage->nodeA[h] != nullptr;
 }
 
 class StageBuildTest : public ArenaTest {
@@ -65,7 +64,7 @@ class StageBuildTest : public ArenaTest {
     InstallTracingNodePorts();
     gBuiltIds = {2, 5, 7, 9, 30, 398};
     gStageBuildPorts = StageBuildPorts{};
-    gStageBuildPorts.buildArenaParts = BuildTestParts;
+    gArenaPartPorts.loadObjectModel = LoadTestModel;
     gStageBuildPorts.clearStagePending = [] { ++pendingCleared; };
     gRingDrawHelper = [](int32_t slot, int32_t, int32_t) { gTrace.registry.push_back(slot); };
     pendingCleared = 0;
@@ -74,6 +73,7 @@ class StageBuildTest : public ArenaTest {
   ~StageBuildTest() override {
     DeleteStage();
     gStageBuildPorts = StageBuildPorts{};
+    gArenaPartPorts = ArenaPartPorts{};
     gRingDrawHelper = nullptr;
     gEvaluateNodeLink = nullptr;
     gStageNodePorts = StageNodePorts{};
@@ -89,6 +89,7 @@ class StageBuildTest : public ArenaTest {
     leaf.name = "leaf";
     root.children.push_back(leaf);
     spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+    for (int32_t id : gBuiltIds) spec.otherEntries.push_back({uint16_t(id), {uint8_t(id)}});
     return fixtures::WriteStagePack(spec);
   }
   void DeleteStage() {
