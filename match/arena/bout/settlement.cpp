@@ -8,6 +8,9 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/slot_table.h"
 #include "match/game_data_object.h"
 
 namespace {
@@ -106,4 +109,115 @@ void SettleFighterResults() {
               column >= 0 && column < kMatchStatColumns ? stats->categoryTotals[c][column] : 0);
   }
   stats->recording = 0;
+}
+
+OutcomeRecordPorts gOutcomeRecordPorts;
+
+namespace {
+
+int32_t SequenceCode() { return GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode); }
+
+// Entry 0 of the actor table, or the local user's entry online.
+Actor* LocalFighter() {
+  if (gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0) {
+    int32_t slot = gOutcomeRecordPorts.localUserSlot != nullptr ? gOutcomeRecordPorts.localUserSlot() : -1;
+    // The slot comes from the online table: outside the actor table there is no fighter.
+    return GetActorTableEntry(slot);
+  }
+  return GetActorTableEntry(0);
+}
+
+void Saturate(int32_t* counter) {
+  if (counter != nullptr && *counter < kCounterSaturation) ++*counter;
+}
+
+int32_t* PlayerCounter(int32_t record, int32_t which) {
+  return gOutcomeRecordPorts.playerCounter != nullptr ? gOutcomeRecordPorts.playerCounter(record, which) : nullptr;
+}
+int32_t* StoreCounter(int32_t which) {
+  return gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
+}
+
+int32_t TruncateSaturated32(float value) {
+  if (std::isnan(value)) return INT32_MIN;
+  if (value >= 2147483647.0f) return INT32_MAX;
+  if (value < -2147483648.0f) return INT32_MIN;
+  return int32_t(value);
+}
+
+}  // namespace
+
+void RecordMatchOutcome() {
+  const int32_t sequence = SequenceCode();
+  if (sequence != 12 && sequence != 0) return;
+  Actor* fighter = LocalFighter();
+  if (fighter == nullptr) return;
+  const int32_t record = fighter->characterCode / 100;
+  if (record < 0 || record >= kPlayerRecordCount) return;
+  GameStatics* statics = GetGameStatics();
+  int32_t w = statics->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
+  if (sequence == 12) {
+    if (resultKind == 7) w = 1;
+    if (gOutcomeRecordPorts.setStoreChanged != nullptr) gOutcomeRecordPorts.setStoreChanged();
+  }
+  if (w == -1) return;
+  if (fighter->tableIndex == w) {
+    Saturate(PlayerCounter(record, 0));
+    if (sequence == 12) Saturate(StoreCounter(0));
+    if (resultKind == 2) {
+      Saturate(PlayerCounter(record, 2));
+      if (sequence == 12) Saturate(StoreCounter(2));
+    }
+  } else {
+    Saturate(PlayerCounter(record, 1));
+    if (sequence == 12) Saturate(StoreCounter(1));
+  }
+  int32_t wins = 0, losses = 0;
+  for (int32_t i = 0; i < kPlayerRecordCount; ++i) {
+    if (IsPlayerRecordActive(i) == 0) continue;
+    const int32_t* a = PlayerCounter(i, 0);
+    const int32_t* b = PlayerCounter(i, 1);
+    wins = a != nullptr ? *a : 0;
+    losses = b != nullptr ? *b : 0;
+  }
+  for (const OutcomeAward& award : kWinAwards)
+    if (wins >= award.threshold) SetIdFlagBits(award.id, 1);
+  for (const OutcomeAward& award : kLossAwards)
+    if (losses >= award.threshold) SetIdFlagBits(award.id, 1);
+}
+
+void ApplyParameterGrowth() {
+  const int32_t sequence = SequenceCode();
+  if (sequence != 12 && sequence != 0) return;
+  Actor* fighter = LocalFighter();
+  if (fighter == nullptr || fighter->countersBlock == nullptr) return;
+  const int32_t record = fighter->characterCode / 100;
+  if (record < 0 || record >= kPlayerRecordCount) return;
+  const int32_t winner = GetGameStatics()->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t outcome = winner == -1 ? 2 : fighter->tableIndex == winner ? 0 : 1;
+  for (int32_t p = 1; p <= kGrowthParameterCount; ++p) {
+    const Actor::ParameterEntry& e = fighter->countersBlock->parameters[p - 1];
+    float ratio = e.denominator > kGrowthRatioGuard ? e.numerator / e.denominator : kGrowthDefaultValue;
+    const GrowthRecord* g = GetGrowthRecord(gGameDataObject, e.growthRecordId);
+    float bonus = kGrowthDefaultValue;
+    if (g != nullptr && IsValidSlotFieldValue(p, 0) != 0) {
+      int32_t grade = 5;
+      if (ratio > kGrowthThresholds[0]) grade = 0;
+      else if (ratio > kGrowthThresholds[1]) grade = 1;
+      else if (ratio > kGrowthThresholds[2]) grade = 2;
+      else if (ratio > kGrowthThresholds[3]) grade = 3;
+      else if (ratio > kGrowthDefaultValue) grade = 4;
+      bonus = g->gradeBonus[grade];
+    }
+    float delta = GrowthBaseValue(g, p - 1, outcome) + bonus;
+    uint32_t value = gOutcomeRecordPorts.getSlotValue != nullptr
+                         ? gOutcomeRecordPorts.getSlotValue(0, fighter->tableIndex, p)
+                         : 0;
+    int32_t updated = TruncateSaturated32(float(value) + delta);
+    if (gOutcomeRecordPorts.setSlotValue != nullptr) {
+      gOutcomeRecordPorts.setSlotValue(0, fighter->tableIndex, p, uint32_t(updated));
+      gOutcomeRecordPorts.setSlotValue(1, record, p, uint32_t(updated));
+    }
+  }
 }

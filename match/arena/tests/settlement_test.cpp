@@ -216,3 +216,116 @@ TEST_F(MotionDecisionTest, VariantTenLooksUpTheVariantStepTwoLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player records' counters and slot values as plain arrays.
+struct OutcomeRecords {
+  int32_t player[7][3] = {};
+  int32_t store[3] = {};
+  int changed = 0;
+  uint32_t matchSlots[9][7] = {};
+  uint32_t playerSlots[7][7] = {};
+};
+OutcomeRecords gRecords;
+
+class OutcomeTest : public SettlementTest {
+ protected:
+  OutcomeTest() {
+    gRecords = OutcomeRecords{};
+    gOutcomeRecordPorts.playerCounter = [](int32_t r, int32_t w) { return &gRecords.player[r][w]; };
+    gOutcomeRecordPorts.storeCounter = [](int32_t w) { return &gRecords.store[w]; };
+    gOutcomeRecordPorts.setStoreChanged = [] { ++gRecords.changed; };
+    gOutcomeRecordPorts.getSlotValue = [](int32_t table, int32_t index, int32_t p) {
+      return table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p];
+    };
+    gOutcomeRecordPorts.setSlotValue = [](int32_t table, int32_t index, int32_t p, uint32_t v) {
+      (table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p]) = v;
+    };
+    a_.characterCode = 305;  // player record 3
+  }
+  ~OutcomeTest() override { gOutcomeRecordPorts = OutcomeRecordPorts{}; }
+};
+
+TEST_F(OutcomeTest, AWinOrALossIsCountedForTheLocalFighter) {
+  struct Case {
+    int32_t sequence;
+    int8_t winner;
+    int32_t kind;
+    int32_t wins, losses, special, storeWins, storeLosses;
+  };
+  const Case cases[] = {
+      {12, 0, 1, 1, 0, 0, 1, 0}, {12, 1, 1, 0, 1, 0, 0, 1}, {0, 0, 2, 1, 0, 1, 0, 0},
+      {12, 0, 2, 1, 0, 1, 1, 0}, {12, -1, 7, 0, 1, 0, 0, 1},  // kind 7 counts a win for slot 1
+      {12, -1, 1, 0, 0, 0, 0, 0}, {5, 0, 1, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sequence << " " << int(c.winner) << " " << c.kind);
+    gRecords = OutcomeRecords{};
+    SetSequenceCode(c.sequence);
+    SetWinner(c.winner);
+    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
+    RecordMatchOutcome();
+    EXPECT_EQ(gRecords.player[3][0], c.wins);
+    EXPECT_EQ(gRecords.player[3][1], c.losses);
+    EXPECT_EQ(gRecords.player[3][2], c.special);
+    EXPECT_EQ(gRecords.store[0], c.storeWins);
+    EXPECT_EQ(gRecords.store[1], c.storeLosses);
+    EXPECT_EQ(gRecords.changed, c.sequence == 12 ? 1 : 0);
+  }
+}
+
+TEST_F(OutcomeTest, CountersSaturateAndBadRecordsStop) {
+  gRecords.player[3][0] = kCounterSaturation;
+  SetWinner(0);
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[3][0], kCounterSaturation);
+  for (int32_t code : {700, -100, 99999}) {
+    a_.characterCode = code;
+    gRecords = OutcomeRecords{};
+    RecordMatchOutcome();
+    EXPECT_EQ(gRecords.store[0], 0) << code;
+  }
+  SetActorTableEntry(0, nullptr);
+  a_.characterCode = 305;
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.store[0], 0);
+}
+
+TEST_F(OutcomeTest, OnlineTheLocalUsersSlotIsTheFighter) {
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;
+  b_.characterCode = 105;
+  gOutcomeRecordPorts.localUserSlot = [] { return 1; };
+  SetWinner(1);
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[1][0], 1);
+  EXPECT_EQ(gRecords.player[3][0], 0);
+  gOutcomeRecordPorts.localUserSlot = [] { return 40; };  // outside the table: no fighter
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[1][0], 1);
+  gGameRoot = nullptr;
+}
+
+TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
+  GrowthRecord g{};
+  for (int k = 0; k < 15; ++k) g.baseValues[k] = float(10 * k);
+  gameData_.growth = {g};
+  Actor::CountersBlock counters{};
+  for (int p = 0; p < 6; ++p) counters.parameters[p] = {0.0f, 0.0f, 1};
+  a_.countersBlock = &counters;
+  gRecords.matchSlots[0][2] = 5;
+  SetWinner(-1);
+  ApplyParameterGrowth();
+  // Parameter 2 (index 1) uses base group 12, outcome 2 (no winner): 140.
+  EXPECT_EQ(gRecords.matchSlots[0][2], uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
+  EXPECT_EQ(gRecords.playerSlots[3][2], gRecords.matchSlots[0][2]);
+  SetSequenceCode(4);
+  gRecords.matchSlots[0][2] = 0;
+  ApplyParameterGrowth();
+  EXPECT_EQ(gRecords.matchSlots[0][2], 0u);
+  a_.countersBlock = nullptr;
+}
+
+}  // namespace
