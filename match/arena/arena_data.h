@@ -190,3 +190,19 @@ inline constexpr const char* kListedPartNames[] = {
     "crowd_a",  "crowd_b",  "crowd_c",  "crowd_d",  "crowd_e",  "light_a",  "light_b",  "light_c",  "light_d",
     "light_e",  "light_f",  "flash_a",  "flash_b",  "flash_c",  "flash_d",  "screen_a", "screen_b", "banner_a",
     "banner_b", "banner_c", "banner_d", "smoke_a",  "smoke_b",  "spot_a",   "spot_b"};
+
+// --- 'CSAC' ----------------------------------------------------------------------------
+inline constexpr int32_t kCsacFrameCount = 32;
+inline constexpr uint32_t kCsacFrameGroup = 7;
+// The frame names: the two digits of the frame go into characters 6 and 7.
+inline constexpr char kCsacFrameName[] = "stganiXX";
+inline constexpr int32_t kCsacDigitPosition = 6;
+// The shader vectors: A starts (a, b, a, z) and leans towards the view's
+// direction by the lean factor; B and C are fixed.
+inline constexpr float kCsacA = 0.0f;
+inline constexpr float kCsacB = 1.0f;
+inline constexpr float kCsacZ = 0.0f;
+inline constexpr float kCsacLean = 0.5f;
+inline constexpr float kCsacVectorB[4] = {1.0f, 1.0f, 1.0f, 0.0f};
+inline constexpr float kCsacC1 = 1.0f;
+inline constexpr float kCsacC2 = 0.5f;

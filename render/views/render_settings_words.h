@@ -17,3 +17,20 @@ inline void ThreadRenderWordAA(uint32_t value) { render_settings_detail::tDrawWo
 // The calling thread's state word.
 inline uint32_t ThreadRenderWordA() { return render_settings_detail::tStateWord; }
 inline void StoreThreadRenderWordA(uint32_t value) { render_settings_detail::tStateWord = value; }
+
+#include "engine/math/math_types.h"
+#include "render/resources/handle_table.h"
+
+namespace render_settings_detail {
+inline thread_local HandleRef tRenderRef{0, nullptr};
+inline thread_local Vector4 tVectors[3] = {};
+}  // namespace render_settings_detail
+
+// The calling thread's resource reference and three shader vectors (the
+// animated stage texture hands them to the renderer each frame).
+inline void SetThreadRenderRef(const HandleRef& ref) { render_settings_detail::tRenderRef = ref; }
+inline HandleRef ThreadRenderRef() { return render_settings_detail::tRenderRef; }
+inline void SetThreadRenderVector1(const Vector4& v) { render_settings_detail::tVectors[0] = v; }
+inline void SetThreadRenderVector2(const Vector4& v) { render_settings_detail::tVectors[1] = v; }
+inline void SetThreadRenderVector3(const Vector4& v) { render_settings_detail::tVectors[2] = v; }
+inline Vector4 ThreadRenderVector(int i) { return render_settings_detail::tVectors[i]; }

@@ -13,6 +13,7 @@
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
 #include "match/arena/stage/task_cmvb.h"
+#include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 
 StageBuildPorts gStageBuildPorts;
@@ -101,6 +102,7 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
   AppendPart(stage, NewHeapObject<TaskCSDP>(stage));
   AppendPart(stage, NewHeapObject<TaskSDPC>(stage));
+  AppendPart(stage, NewHeapObject<TaskCSAC>(stage));
   SetStageUpdateEnabled(stage, 0);
   SetStageDrawEnabled(stage, 0);
 }

@@ -11,6 +11,7 @@
 #include "engine/core/thread_heap.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_globals.h"
@@ -46,7 +47,7 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(stage->creationParams[2], 0u);
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
   EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"),
-                                                FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC")}));
+                                                FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC"), FourCC("CSAC")}));
   EXPECT_EQ(stage->partRecords[9].flagsA, 0x60);
   EXPECT_EQ(stage->partRecords[2].keyA, 5);
   ASSERT_NE(gNodeTreeHolderA, nullptr);
@@ -281,6 +282,36 @@ TEST_F(StageBuildTest, TheSampleStageBuilds) {
   ASSERT_NE(gNodeTreeHolderB, nullptr);
   ASSERT_NE(gNodeTreeHolderB->rootNode, nullptr);
   EXPECT_STREQ(gNodeTreeHolderB->rootNode->children[0]->name, "wall");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageBuildTest, TheAnimatedTextureHandsOutEachFrameTwice) {
+  std::vector<uint8_t> pack = Pack();
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  auto* csac = static_cast<TaskCSAC*>(static_cast<StagePartMember*>(FindTaskByTag(stage, FourCC("CSAC"))));
+  ASSERT_NE(csac, nullptr);
+  EXPECT_EQ(static_cast<CsacFramePart*>(csac)->enabled, 0u);
+  SetStageDrawEnabled(stage, 1);  // the draw switch turns it on
+  EXPECT_EQ(static_cast<CsacFramePart*>(csac)->enabled, 1u);
+  for (int32_t k = 0; k < kCsacFrameCount; ++k) csac->frameRefs[k] = HandleRef{uint32_t(100 + k), nullptr};
+  std::vector<uint32_t> handed;
+  for (int i = 0; i < 2 * kCsacFrameCount + 2; ++i) {
+    csac->CsacFramePart::Run();
+    handed.push_back(ThreadRenderRef().handle);
+  }
+  EXPECT_EQ(handed[0], 100u);
+  EXPECT_EQ(handed[1], 100u);
+  EXPECT_EQ(handed[2], 101u);
+  EXPECT_EQ(handed[2 * kCsacFrameCount - 1], uint32_t(100 + kCsacFrameCount - 1));
+  EXPECT_EQ(handed[2 * kCsacFrameCount], 100u);  // wrapped
+  Vector4 c = ThreadRenderVector(2);
+  EXPECT_EQ(c.y, kCsacC1);
+  EXPECT_EQ(c.w, kCsacC2);
 }
 
 }  // namespace
