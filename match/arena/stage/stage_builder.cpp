@@ -10,6 +10,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/arena_parts.h"
 #include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/object_tasks.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
 #include "match/arena/stage/task_cmvb.h"
@@ -94,7 +95,8 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadPartSwitchTable(stage, pack);
   if (ports.buildRingParts != nullptr) ports.buildRingParts(stage, pack);
   BuildArenaParts(stage, pack);
-  if (ports.buildObjectTasks != nullptr) ports.buildObjectTasks(stage, pack);
+  BuildObjectModelTasks(stage, pack);
+  BuildObjectBodyTasks(stage);
   if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);
   if (ports.setUpStageMotion != nullptr) ports.setUpStageMotion(stage, pack);
   AppendPart(stage, NewHeapObject<TaskSDL0>(stage));

@@ -49,16 +49,15 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack);
 void AttachCmvbTask(TaskgSTG* stage);
 
 // The steps whose loaders are built by their owners (the configuration
-// text, the texture sets, the ring parts, the object
-// tasks, the single models, the stage motion) and the stage loader's
-// pending mark; each null until installed (the step is skipped).
+// text, the texture sets, the ring parts, the single models, the stage
+// motion) and the stage loader's pending mark; each null until installed
+// (the step is skipped).
 struct StageBuildPorts {
   void (*loadStageConfigText)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*loadStageTextures)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   // The ring, the ropes and the 'LkCl' task: their owners' part of the arena
   // parts builder, run before the stage objects.
   void (*buildRingParts)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*buildObjectTasks)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*loadSpecialModels)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*setUpStageMotion)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*clearStagePending)() = nullptr;

@@ -10,6 +10,9 @@ struct StageNodePorts {
   void (*frameStep)(ModelRenderNode* node) = nullptr;
   void (*draw)(ModelRenderNode* node) = nullptr;
   const char* (*modelName)(ModelRenderNode* node) = nullptr;
+  // The node's enabled word (the object tasks switch a node off while they
+  // are made).
+  void (*setEnabled)(ModelRenderNode* node, uint32_t value) = nullptr;
 };
 
 extern StageNodePorts gStageNodePorts;

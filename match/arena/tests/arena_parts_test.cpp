@@ -6,7 +6,11 @@
 
 #include "match/arena/stage/arena_parts.h"
 #include "match/arena/tests/stage_build_support.h"
+#include "match/arena/stage/object_tasks.h"
+#include "match/arena/stage/shared_data.h"
+#include "match/arena/stage/stage_node_ports.h"
 #include "match/tasks/stage_anim_object.h"
+#include "match/tasks/task_objm.h"
 
 namespace {
 
@@ -125,6 +129,46 @@ TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {
   ASSERT_NE(stage, nullptr);
   EXPECT_NE(GetTripIndexData(stage), nullptr);
   EXPECT_EQ(GetTripIndexDataB(stage), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct NodeSwitches {
+  std::vector<std::pair<int32_t, uint32_t>> writes;  // (object id, value)
+};
+NodeSwitches gSwitches;
+
+TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
+  gSwitches = NodeSwitches{};
+  gStageNodePorts.setEnabled = [](ModelRenderNode* n, uint32_t v) {
+    gSwitches.writes.push_back({static_cast<stage_test::TracingNode*>(n)->id, v});
+  };
+  // Records know the parameters 7 and 9, not 8.
+  gTestRecordThroughA = [](const uint8_t*, uint32_t key, uint32_t, uint32_t) { return key == 7 || key == 9 ? 1 : 0; };
+  uint32_t flags[kSharedDataSlots];
+  CreateSharedDataHolder(flags);
+  fixtures::StagePackSpec spec;
+  spec.layoutText = fixtures::WriteLayoutText({{2, {"m(7)", "b"}}, {5, {"m(8)"}}, {9, {"b"}}, {30, {"m(9)"}}});
+  spec.otherEntries = {{2, {1}}, {5, {1}}, {9, {1}}, {30, {1}}, {30001, {1, 2, 3, 4}}};
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(gSharedDataHolder->slots[2], nullptr);
+  EXPECT_EQ(gSharedDataHolder->slots[2][3], 4);
+  std::vector<std::pair<uint32_t, uint32_t>> tasks;  // (tag, key or hasParam)
+  for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
+    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, static_cast<TaskOBJM*>(m)->key});
+    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->hasParam});
+  }
+  EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
+                       {FourCC("OBJM"), 7}, {FourCC("OBJM"), 9}, {FourCC("OBJB"), 1}, {FourCC("OBJB"), 0}}));
+  // Object 5's parameter has no record: its node stays off.
+  EXPECT_EQ(gSwitches.writes, (std::vector<std::pair<int32_t, uint32_t>>{{2, 0}, {2, 1}, {5, 0}, {30, 0}, {30, 1}}));
+  DeleteStage();
+  EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);  // freed with the stage
+  DestroySharedDataHolder(flags);
+  gTestRecordThroughA = nullptr;
 }
 
 }  // namespace
