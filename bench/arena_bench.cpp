@@ -52,7 +52,8 @@ struct World {
     }
     fixtures::StagePackSpec spec;
     spec.layoutText = fixtures::WriteLayoutText(lines);
-    for (int32_t id = 0; id < kStageObjectCount; ++id) spec.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
+    for (int32_t id = 0; id < kStageObjectCount; ++id)
+      spec.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
     pack = fixtures::WriteStagePack(spec);
     gArenaPartPorts.loadObjectModel = LoadStubModel;
     gStageNodePorts.draw = [](ModelRenderNode* n) {

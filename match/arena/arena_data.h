@@ -187,9 +187,9 @@ inline constexpr uint32_t kShapeSecondTableOffset = 800;
 // The model names whose unlinked objects are marked listed: the stage's
 // audience and light rigs.
 inline constexpr const char* kListedPartNames[] = {
-    "crowd_a",  "crowd_b",  "crowd_c",  "crowd_d",  "crowd_e",  "light_a",  "light_b",  "light_c",  "light_d",
-    "light_e",  "light_f",  "flash_a",  "flash_b",  "flash_c",  "flash_d",  "screen_a", "screen_b", "banner_a",
-    "banner_b", "banner_c", "banner_d", "smoke_a",  "smoke_b",  "spot_a",   "spot_b"};
+    "crowd_a",  "crowd_b",  "crowd_c",  "crowd_d", "crowd_e", "light_a", "light_b",  "light_c",  "light_d",
+    "light_e",  "light_f",  "flash_a",  "flash_b", "flash_c", "flash_d", "screen_a", "screen_b", "banner_a",
+    "banner_b", "banner_c", "banner_d", "smoke_a", "smoke_b", "spot_a",  "spot_b"};
 
 // --- 'CSAC' ----------------------------------------------------------------------------
 inline constexpr int32_t kCsacFrameCount = 32;

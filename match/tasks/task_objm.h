@@ -27,7 +27,8 @@ class TaskOBJM : public TaskBase {
 class TaskOBJB : public TaskBase {
  public:
   // ConstructTaskOBJB (task, node, hasParam).
-  TaskOBJB(ModelRenderNode* node, uint32_t hasParam) : TaskBase(FourCC("OBJB")), node(node), hasParam(hasParam) {
+  TaskOBJB(ModelRenderNode* node, uint32_t hasParam)
+      : TaskBase(FourCC("OBJB")), node(node), hasParam(hasParam) {
     payload = this;
   }
   ModelRenderNode* node;

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/slot_table.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
-#include "engine/records/player_record_store.h"
-#include "engine/records/unlock_store.h"
-#include "engine/slots/slot_table.h"
 #include "match/game_data_object.h"
 
 namespace {
@@ -132,7 +132,8 @@ void Saturate(int32_t* counter) {
 }
 
 int32_t* PlayerCounter(int32_t record, int32_t which) {
-  return gOutcomeRecordPorts.playerCounter != nullptr ? gOutcomeRecordPorts.playerCounter(record, which) : nullptr;
+  return gOutcomeRecordPorts.playerCounter != nullptr ? gOutcomeRecordPorts.playerCounter(record, which)
+                                                      : nullptr;
 }
 int32_t* StoreCounter(int32_t which) {
   return gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
@@ -203,11 +204,16 @@ void ApplyParameterGrowth() {
     float bonus = kGrowthDefaultValue;
     if (g != nullptr && IsValidSlotFieldValue(p, 0) != 0) {
       int32_t grade = 5;
-      if (ratio > kGrowthThresholds[0]) grade = 0;
-      else if (ratio > kGrowthThresholds[1]) grade = 1;
-      else if (ratio > kGrowthThresholds[2]) grade = 2;
-      else if (ratio > kGrowthThresholds[3]) grade = 3;
-      else if (ratio > kGrowthDefaultValue) grade = 4;
+      if (ratio > kGrowthThresholds[0])
+        grade = 0;
+      else if (ratio > kGrowthThresholds[1])
+        grade = 1;
+      else if (ratio > kGrowthThresholds[2])
+        grade = 2;
+      else if (ratio > kGrowthThresholds[3])
+        grade = 3;
+      else if (ratio > kGrowthDefaultValue)
+        grade = 4;
       bonus = g->gradeBonus[grade];
     }
     float delta = GrowthBaseValue(g, p - 1, outcome) + bonus;

@@ -67,7 +67,8 @@ int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values) {
   size_t length = std::min<size_t>(text.size(), kAnimTextBytes - 1);
   const char* p = reinterpret_cast<const char*>(text.data());
   const char* end = p != nullptr ? p + length : p;
-  if (const void* zero = p != nullptr ? std::memchr(p, 0, length) : nullptr) end = static_cast<const char*>(zero);
+  if (const void* zero = p != nullptr ? std::memchr(p, 0, length) : nullptr)
+    end = static_cast<const char*>(zero);
   int32_t fields = 0;
   int32_t numbers[2 * kStageAnimPairLimit];
   while (fields < 2 * kStageAnimPairLimit && p != nullptr && ReadInt(p, end, &numbers[fields])) ++fields;

@@ -1,14 +1,15 @@
+#include "match/arena/stage/arena_parts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "match/arena/stage/arena_parts.h"
-#include "match/arena/tests/stage_build_support.h"
 #include "match/arena/stage/object_tasks.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/tests/stage_build_support.h"
 #include "match/tasks/stage_anim_object.h"
 #include "match/tasks/task_objm.h"
 
@@ -70,8 +71,8 @@ TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {
 TEST_F(ArenaPartsTest, AnimatedObjectsTakeTheirPairsInKeyOrder) {
   fixtures::StagePackSpec spec;
   spec.layoutText = fixtures::WriteLayoutText({{10, {"a"}}});
-  spec.otherEntries = {{60010, Text("10 1 11 2 12")},    // five integers: two pairs
-                       {60011, Text("no numbers")},     // no pair: no position used
+  spec.otherEntries = {{60010, Text("10 1 11 2 12")},      // five integers: two pairs
+                       {60011, Text("no numbers")},        // no pair: no position used
                        {60013, Text("20 5 999 6 21 7")}};  // an id outside the table dropped
   TaskgSTG* stage = Build(spec);
   ASSERT_NE(stage, nullptr);
@@ -97,11 +98,14 @@ TEST_F(ArenaPartsTest, TheAnimatedTextIsReadUpToItsBuffer) {
   int32_t ids[kStageAnimPairLimit], values[kStageAnimPairLimit];
   std::string text(kAnimTextBytes - 2, ' ');
   text += "1 2";  // only the 1 is within the 511 characters
-  EXPECT_EQ(ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()), ids, values), 0);
+  EXPECT_EQ(
+      ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()), ids, values),
+      0);
   std::string many;
   for (int i = 0; i < 60; ++i) many += std::to_string(i) + " ";
-  EXPECT_EQ(ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(many.data()), many.size()), ids, values),
-            kStageAnimPairLimit);
+  EXPECT_EQ(
+      ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(many.data()), many.size()), ids, values),
+      kStageAnimPairLimit);
   EXPECT_EQ(values[kStageAnimPairLimit - 1], 2 * kStageAnimPairLimit - 1);
 }
 
@@ -146,11 +150,14 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
     gSwitches.writes.push_back({static_cast<stage_test::TracingNode*>(n)->id, v});
   };
   // Records know the parameters 7 and 9, not 8.
-  gTestRecordThroughA = [](const uint8_t*, uint32_t key, uint32_t, uint32_t) { return key == 7 || key == 9 ? 1 : 0; };
+  gTestRecordThroughA = [](const uint8_t*, uint32_t key, uint32_t, uint32_t) {
+    return key == 7 || key == 9 ? 1 : 0;
+  };
   uint32_t flags[kSharedDataSlots];
   CreateSharedDataHolder(flags);
   fixtures::StagePackSpec spec;
-  spec.layoutText = fixtures::WriteLayoutText({{2, {"m(7)", "b"}}, {5, {"m(8)"}}, {9, {"b"}}, {30, {"m(9)"}}});
+  spec.layoutText =
+      fixtures::WriteLayoutText({{2, {"m(7)", "b"}}, {5, {"m(8)"}}, {9, {"b"}}, {30, {"m(9)"}}});
   spec.otherEntries = {{2, {1}}, {5, {1}}, {9, {1}}, {30, {1}}, {30001, {1, 2, 3, 4}}};
   TaskgSTG* stage = Build(spec);
   ASSERT_NE(stage, nullptr);
@@ -164,7 +171,8 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
                        {FourCC("OBJM"), 7}, {FourCC("OBJM"), 9}, {FourCC("OBJB"), 1}, {FourCC("OBJB"), 0}}));
   // Object 5's parameter has no record: its node stays off.
-  EXPECT_EQ(gSwitches.writes, (std::vector<std::pair<int32_t, uint32_t>>{{2, 0}, {2, 1}, {5, 0}, {30, 0}, {30, 1}}));
+  EXPECT_EQ(gSwitches.writes,
+            (std::vector<std::pair<int32_t, uint32_t>>{{2, 0}, {2, 1}, {5, 0}, {30, 0}, {30, 1}}));
   DeleteStage();
   EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);  // freed with the stage
   DestroySharedDataHolder(flags);

@@ -1,9 +1,10 @@
+#include "match/arena/bout/entry_readers.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
 
-#include "match/arena/bout/entry_readers.h"
 #include "match/arena/tests/arena_test_support.h"
 
 namespace {

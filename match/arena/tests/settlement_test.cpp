@@ -255,8 +255,8 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedForTheLocalFighter) {
     int32_t wins, losses, special, storeWins, storeLosses;
   };
   const Case cases[] = {
-      {12, 0, 1, 1, 0, 0, 1, 0}, {12, 1, 1, 0, 1, 0, 0, 1}, {0, 0, 2, 1, 0, 1, 0, 0},
-      {12, 0, 2, 1, 0, 1, 1, 0}, {12, -1, 7, 0, 1, 0, 0, 1},  // kind 7 counts a win for slot 1
+      {12, 0, 1, 1, 0, 0, 1, 0},  {12, 1, 1, 0, 1, 0, 0, 1},  {0, 0, 2, 1, 0, 1, 0, 0},
+      {12, 0, 2, 1, 0, 1, 1, 0},  {12, -1, 7, 0, 1, 0, 0, 1},  // kind 7 counts a win for slot 1
       {12, -1, 1, 0, 0, 0, 0, 0}, {5, 0, 1, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -319,7 +319,8 @@ TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
   SetWinner(-1);
   ApplyParameterGrowth();
   // Parameter 2 (index 1) uses base group 12, outcome 2 (no winner): 140.
-  EXPECT_EQ(gRecords.matchSlots[0][2], uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
+  EXPECT_EQ(gRecords.matchSlots[0][2],
+            uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
   EXPECT_EQ(gRecords.playerSlots[3][2], gRecords.matchSlots[0][2]);
   SetSequenceCode(4);
   gRecords.matchSlots[0][2] = 0;

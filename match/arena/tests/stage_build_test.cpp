@@ -11,11 +11,11 @@
 #include "engine/core/thread_heap.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
-#include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/task_cmvb.h"
+#include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/arena/tests/stage_build_support.h"
@@ -46,8 +46,9 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(stage->creationParams[1], kStageCreationWord1);
   EXPECT_EQ(stage->creationParams[2], 0u);
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
-  EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"),
-                                                FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC"), FourCC("CSAC")}));
+  EXPECT_EQ(Tags(stage),
+            (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"),
+                                   FourCC("CSDP"), FourCC("SDPC"), FourCC("CSAC")}));
   EXPECT_EQ(stage->partRecords[9].flagsA, 0x60);
   EXPECT_EQ(stage->partRecords[2].keyA, 5);
   ASSERT_NE(gNodeTreeHolderA, nullptr);
