@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/blob.h"
 #include "engine/core/task_list.h"
 
 class ModelRenderNode;

@@ -4,6 +4,8 @@
 // render passes; null until then (nothing is stepped or drawn, no name).
 #pragma once
 
+#include <cstdint>
+
 class ModelRenderNode;
 
 struct StageNodePorts {

@@ -76,7 +76,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   NodeLink* linkA[kStageObjectCount] = {};
   NodeLink* linkB[kStageObjectCount] = {};
   uint32_t listedName[kStageObjectCount] = {};
-  PartObject* partObjects = nullptr;  // kStageObjectCount records (Part objects of the fade)
+  PartObject* partObjects = nullptr;  // kStageObjectCount parameter records (the fade value)
   Vector4 placement[kStageObjectCount] = {};
   uint32_t frameCounter = 0;
   TaskBase* lkclTask = nullptr;
