@@ -68,3 +68,13 @@ inline constexpr uint32_t kTagCMAD = FourCC("CMAD");
 inline constexpr uint32_t kTagMYRT = FourCC("MYRT");
 // The computer control's scene task.
 inline constexpr uint32_t kTagCMWO = FourCC("CMWO");
+// The arena's tasks.
+inline constexpr uint32_t kTaggSTG = FourCC("gSTG");  // the stage root
+inline constexpr uint32_t kTagMspt = FourCC("Mspt");
+inline constexpr uint32_t kTagSTFL = FourCC("STFL");
+inline constexpr uint32_t kTagHIDC = FourCC("HIDC");
+inline constexpr uint32_t kTagCMVB = FourCC("CMVB");
+inline constexpr uint32_t kTagYNav = FourCC("YNav");
+inline constexpr uint32_t kTagDmyP = FourCC("DmyP");
+inline constexpr uint32_t kTaggGsf = FourCC("gGsf");
+inline constexpr uint32_t kTagCMSL = FourCC("CMSL");

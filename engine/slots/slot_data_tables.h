@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/slots/slot_types.h"
 
 // A table descriptor {word, row count, rows}.
@@ -113,6 +115,36 @@ struct ShakeCurveRecord {
 };
 static_assert(sizeof(ShakeCurveRecord) == 400);
 
+// 12 bytes: an event code, the category (0..5) whose total receives the
+// points, the points and the key of the fighter's event log.
+struct EventScoringEntry {
+  int16_t eventCode;
+  uint16_t category;
+  int32_t points;
+  int32_t logKey;
+};
+inline constexpr size_t kEventScoringEntryBytes = 12;
+
+// 20 bytes: the event code whose count is scored, the result category
+// (0..4), the points per count, the cap on the count, winner-only (1), four
+// reserved bytes.
+struct ResultScoringEntry {
+  int16_t eventCode;
+  int16_t category;
+  int32_t pointsPerCount;
+  uint32_t countCap;
+  int32_t winnerOnly;
+};
+inline constexpr size_t kResultScoringEntryBytes = 20;
+
+// 84 bytes: five groups of three base values (outcome won, lost, no
+// winner), then the bonus by grade 0..5.
+struct GrowthRecord {
+  float baseValues[15];
+  float gradeBonus[6];
+};
+inline constexpr size_t kGrowthRecordBytes = 84;
+
 struct SlotDataTables {
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;
@@ -131,6 +163,11 @@ struct SlotDataTables {
   const SlotDataTable<float>* recoveryCoefficients = nullptr;  // entries 0, 3, 4, 5 used
   const SlotDataTable<ConditionRecord>* conditionRecords = nullptr;
   const SlotDataTable<ShakeCurveRecord>* shakeCurves = nullptr;  // numbered from 1
+  // The bout's scoring and growth tables, read from their big-endian images
+  // (a signed 32-bit entry count, then the entries).
+  std::vector<EventScoringEntry> eventScoring;
+  std::vector<ResultScoringEntry> resultScoring;
+  std::vector<GrowthRecord> growth;
 };
 
 extern SlotDataTables* gSlotDataTables;
@@ -143,3 +180,15 @@ const LevelModifierRecord* ClampedSearch(const SlotDataTables* tables, int32_t v
 const LevelRateRow* GetActorWordAEntry(const SlotDataTables* tables, int32_t index);
 // The preset of the key (group 0, subgroup 0), or null.
 const SlotPreset* CountSelections(const SlotDataTables* tables, uint32_t key);
+
+// Read the tables from their images: the count is bounded by the entries the
+// bytes hold (a negative count is no entry). False when the image is
+// shorter than its count word.
+bool LoadEventScoringTable(SlotDataTables* object, ByteView image);
+bool LoadResultScoringTable(SlotDataTables* object, ByteView image);
+// Growth records follow one another without a count.
+bool LoadGrowthTable(SlotDataTables* object, ByteView image);
+
+// The growth record of the 1-based id (0 or below: the first); null when the
+// table is empty or the id is past its end.
+const GrowthRecord* GetGrowthRecord(const SlotDataTables* object, int32_t id);

@@ -53,6 +53,7 @@ inline constexpr uint32_t kLimbCount = 4;
 inline constexpr uint32_t kActorScratchBlockBBytes = 64;
 inline constexpr uint32_t kActorScratchBlockCBytes = 256;
 inline constexpr uint32_t kActorKeepByte = 237;
+inline constexpr uint32_t kActorParamRecordWords = 64;
 
 class Actor : public Character {
  public:
@@ -209,6 +210,47 @@ class Actor : public Character {
   uint32_t targetKeepWord = 0;
   uint8_t tagRefreshByte = 0;
   uint8_t tagBitByte = 0;
+  // Read by the arena's bout code (fight events, settlement).
+  int32_t thirdStateWord = 0;   // the state word after the second
+  int32_t actionPhaseWord = 0;  // non-zero while the current action's active phase runs
+  int32_t creditWord = 0;       // on a hitting actor: non-zero when its hit is credited
+  uint16_t creditKind = 0;      // on a hitting actor: the kind of the credited hit
+  int32_t navWord = 0;
+  int32_t characterCode = 0;  // its hundreds give the player record index
+  float compareFloat = 0.0f;  // compared with the opponent's at settlement
+  uint32_t markerActive = 0;  // 1 while a 'DmyP' task marks the actor
+  uint32_t overrideWord = 0;  // non-zero: the next motion decision posts the override request
+  struct ParameterEntry {
+    float numerator;
+    float denominator;
+    int32_t growthRecordId;
+  };
+  struct CountersBlock {
+    float ratioNumerator;
+    float ratioDenominator;
+    ParameterEntry parameters[6];
+  };
+  CountersBlock* countersBlock = nullptr;
+
+  // The bout placement (match/arena/bout/actor_walkers.h): the set-up
+  // entry it reads, its switches and the parameter records they live in.
+  struct ActorParamRecord {
+    // 32-bit fields; switchA..F are fields 1, 3, 5, 23, 37 and 49.
+    uint32_t fields[kActorParamRecordWords];
+  };
+  int32_t participantIndex = 0;  // the actor's entry in the game root's slot table
+  uint32_t sideKindFlag = 0;     // 1 when the slot entry's kind byte is 0
+  int32_t mode = 0;              // participation mode (3, 4, 6, 7 are tested)
+  uint8_t passiveFlag = 0;       // 1: not preferred as an opponent
+  uint8_t passiveFlagB = 0;
+  uint8_t presetFlag = 0;  // 0: `presetFloat` takes its default at placement
+  float presetFloat = 0.0f;
+  float resetFloat = 0.0f;
+  uint32_t activeFlag = 0;  // 1: taking part in the coming bout
+  uint32_t placementWord = 0;
+  uint32_t directorWord = 0;  // handed to the 'DRTR' task
+  ActorParamRecord currentParams = {};
+  ActorParamRecord baseParams = {};
 
   // Written by the game state's director (match/state): its flags, whether
   // the actor is shown, its display flags and the light rig of the swap.

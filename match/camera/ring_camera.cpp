@@ -14,6 +14,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_manager.h"
 #include "match/collision/shape_set.h"
 #include "match/fighter/action_predicates.h"
@@ -271,7 +272,7 @@ void RequestCameraSnapOnce() {
 }
 
 void CullStagePartsByYaw(RingCamera* camera) {
-  ArenaObjectRecord* arena = ArenaObject;
+  TaskgSTG* arena = ArenaObject.load();
   if (arena == nullptr) return;
   const Matrix4& v = camera->viewBlock.viewMatrix;
   const float heading = std::atan2(v.at(0, 2), v.at(2, 2));
@@ -279,14 +280,14 @@ void CullStagePartsByYaw(RingCamera* camera) {
   const bool override = CameraManager != nullptr && CameraManager->overrideWord != 0;
   const int32_t count = arena->partAngles != nullptr ? arena->partAngleCount : 0;
   for (int32_t i = 0; i < count; ++i)
-    if (StagePartRecord* r = ClassifyIndex(arena, arena->partAngles[i].partId)) r->flags |= 0x80;
+    if (StagePartRecord* r = ClassifyIndex(arena, arena->partAngles[i].partId)) r->flagsA |= 0x80;
   if (stageViewOverride != 0 || camera->activeState == 0 || override || count <= 0) return;
   for (int32_t i = 0; i < count; ++i) {
     const StagePartAngle& e = arena->partAngles[i];
     const float from = float(e.startAngle) * kCamAngleUnit;
     const float to = float(e.endAngle) * kCamAngleUnit;
     if (from <= heading && heading <= to)
-      if (StagePartRecord* r = ClassifyIndex(arena, e.partId)) r->flags &= uint8_t(~0x80u);
+      if (StagePartRecord* r = ClassifyIndex(arena, e.partId)) r->flagsA &= uint8_t(~0x80u);
   }
 }
 
@@ -611,7 +612,8 @@ void RingCameraUpdate(RingCamera* c) {
       c->viewBlock.viewMatrix = copy;
     }
     UpdateActorDepthRange();
-    TaskBase* list = ArenaObject != nullptr ? static_cast<TaskBase*>(ArenaObject->taskList) : nullptr;
+    TaskgSTG* arena = ArenaObject.load();
+    TaskBase* list = arena != nullptr ? static_cast<TaskBase*>(arena) : nullptr;
     TaskBase* member = list != nullptr ? FindTaskByTag(list, kTagROPE) : nullptr;
     auto* rope = member != nullptr ? static_cast<TaskROPE*>(member->payload) : nullptr;
     if (rope != nullptr && CameraManager != nullptr) {

@@ -17,9 +17,10 @@ class TaskREFL : public TaskBase {
     payload = this;
   }
 
-  TaskBase* taskList;   // the actor's task root
-  Actor* actor;         // the owning actor
-  uint32_t shapeCount;  // 21 for a fighter
+  TaskBase* taskList;       // the actor's task root
+  Actor* actor;             // the owning actor
+  uint32_t shapeCount;      // 21 for a fighter
+  uint32_t activeWord = 0;  // set once the bout's start walk restarted the task
 };
 
 // The tag is passed in ('REFL' for the actor's bodies).

@@ -537,19 +537,19 @@ int32_t ScriptIkteStep(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t ScriptSpawnCobl(TaskS4AT* task, EventRecord record) {
-  CoblDescriptor descriptor;
-  InitCoblDescriptor(&descriptor);
-  descriptor.rateA = kFloatZero;
-  descriptor.rateB = kFloatZero;
+  CoblParams descriptor;
+  ZeroRecord48(&descriptor);
+  descriptor.rateIn = kFloatZero;
+  descriptor.rateOut = kFloatZero;
   descriptor.scale = std::fma(float(record[1]), kCoblScaleStep, kFloatOne);
-  if (record[2] != 0) descriptor.rateA = kCoblRateNumerator / float(record[2]);
-  if (record[3] != 0) descriptor.rateB = kCoblRateNumerator / float(record[3]);
-  descriptor.linkWord = record[4] == 255 ? -1 : int32_t(record[4]);
-  descriptor.valueA = record[5];
-  descriptor.valueB = record[6];
-  descriptor.valueC = record[7];
-  descriptor.flagWord = kCoblFlagWord;
-  descriptor.actorSlot = task->character != nullptr ? task->character->tableIndex : -1;
+  if (record[2] != 0) descriptor.rateIn = kCoblRateNumerator / float(record[2]);
+  if (record[3] != 0) descriptor.rateOut = kCoblRateNumerator / float(record[3]);
+  descriptor.nodeSlot = record[4] == 255 ? -1 : int32_t(record[4]);
+  descriptor.colourR = record[5];
+  descriptor.colourG = record[6];
+  descriptor.colourB = record[7];
+  descriptor.alpha = kCoblFlagWord;
+  descriptor.actorIndex = task->character != nullptr ? task->character->tableIndex : -1;
   BuildCobl(&descriptor);
   return 1;
 }

@@ -7,6 +7,7 @@
 #include "engine/math/rotation.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_model.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/camera/ring_camera.h"
 #include "match/collision/shape_set.h"
 #include "match/motion/float_kernels.h"
@@ -95,7 +96,10 @@ void WriteFade(RopePartFade* entry, float value) {
   entry->fade = value;
 }
 
-bool AlternativeSet() { return ArenaObject != nullptr && ArenaObject->alternativeStyle == 1; }
+bool AlternativeSet() {
+  const TaskgSTG* arena = ArenaObject.load();
+  return arena != nullptr && arena->alternativeStyle == 1;
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/files/pach.h"
-#include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/fighter/action_request.h"
 #include "match/figures/figure_events.h"
 #include "match/figures/figure_scene_data.h"
@@ -141,8 +141,9 @@ TEST_F(FigureTest, FigureEventsNeedTheArenaTheDisplayAndTheReactionTask) {
   AuemSingleton = &auem;
   ReactionTriggerCounted(3, -2);
   EXPECT_EQ(auem.triggerCount, 0u);
-  ArenaObjectRecord arena;
-  ArenaObject = &arena;
+  const uintptr_t params[3] = {0, 0, 0};
+  auto* arena = NewHeapObject<TaskgSTG>(1u, params);
+  ArenaObject = arena;
   TaskC3DD display;
   ReactionTriggerCounted(0x103, 0x1FFFE);
   EXPECT_EQ(auem.triggerCount, 1u);
@@ -152,6 +153,7 @@ TEST_F(FigureTest, FigureEventsNeedTheArenaTheDisplayAndTheReactionTask) {
   EXPECT_EQ(auem.lastValue, 2);
   EXPECT_EQ(auem.lastPercent, 50);
   ArenaObject = nullptr;
+  DeleteTaskgSTG(arena, 1);
   AuemSingleton = nullptr;
 }
 

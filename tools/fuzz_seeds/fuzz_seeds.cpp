@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data.h"
+#include "match/arena/arena_data.h"
 #include "match/motion/motion_data.h"
 #include "match/scene_data.h"
 #include "sdk/d3d/d3d_types.h"
@@ -33,6 +34,7 @@
 #include "tools/fixtures/s4at_event_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
+#include "tools/fixtures/stage_pack_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
@@ -696,6 +698,23 @@ void Appearance(std::vector<Seed>& seeds) {
 
 }  // namespace
 
+void Arena(std::vector<Seed>& seeds) {
+  fixtures::StagePackSpec spec;
+  spec.layoutText =
+      fixtures::WriteLayoutText({{5, {"s", "a"}}, {9, {"f(1,2,3)", "lg(55)", "m(7)"}}, {804, {"x"}}});
+  fixtures::TreeNodeSpec root;
+  root.name = "root";
+  fixtures::TreeNodeSpec leaf;
+  leaf.name = "leaf";
+  leaf.secondName = "other";
+  root.children.push_back(leaf);
+  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  spec.treeTextB = spec.treeTextA;
+  seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(spec)});
+  const std::string tree = spec.treeTextA;
+  seeds.push_back({"fuzz_stage_pack", "tree.txt", std::vector<uint8_t>(tree.begin(), tree.end())});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -708,6 +727,7 @@ std::vector<Seed> AllSeeds() {
   Motion(seeds);
   Cmif(seeds);
   GameState(seeds);
+  Arena(seeds);
   Appearance(seeds);
   return seeds;
 }

@@ -16,6 +16,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_manager.h"
 #include "match/motion/shared_frame.h"
 #include "match/ring/task_rope.h"
@@ -307,9 +308,10 @@ TEST_F(RingCameraTest, RopeReactionStartsRisesAndEndsWithTheRopes) {
 
 TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
   TaskROPE& rope = *NewHeapObject<TaskROPE>();
-  ArenaObjectRecord arena;
-  arena.taskList = static_cast<TaskBase*>(&rope);
-  ArenaObject = &arena;
+  const uintptr_t params[3] = {0, 0, 0};
+  auto* arena = NewHeapObject<TaskgSTG>(1u, params);
+  arena->Append(static_cast<TaskBase*>(&rope));  // the stage deletes its parts
+  ArenaObject = arena;
   camera_.Update();
   EXPECT_EQ(rope.fadeByVisibility, 1u);
   manager_.overrideWord = 1;
@@ -324,24 +326,25 @@ TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
   EXPECT_EQ(camera_.viewBlock.fieldOfView, camera_.fov);
   EXPECT_EQ(rope.fadeByVisibility, 7u);
   ArenaObject = nullptr;
-  DeleteTaskROPE(&rope, 1);
+  DeleteTaskgSTG(arena, 1);
 }
 
 TEST_F(RingCameraTest, StagePartsShowOnlyWithinTheirHeading) {
-  StagePartRecord records[kStagePartRecordCount] = {};
   const StagePartAngle angles[2] = {{3, -100, 100, 0}, {801, 200, 300, 0}};
-  ArenaObjectRecord arena;
-  arena.partAngles = angles;
-  arena.partAngleCount = 2;
-  arena.partRecords = records;
-  ArenaObject = &arena;
+  const uintptr_t params[3] = {0, 0, 0};
+  auto* arena = NewHeapObject<TaskgSTG>(1u, params);
+  arena->partAngles = angles;
+  arena->partAngleCount = 2;
+  ArenaObject = arena;
   MatrixIdentity(&camera_.viewBlock.viewMatrix);  // heading 0
   CullStagePartsByYaw(&camera_);
-  EXPECT_EQ(records[3].flags & 0x80, 0);
-  EXPECT_EQ(records[399 + 1].flags & 0x80, 0x80);
+  EXPECT_EQ(ClassifyIndex(arena, 3)->flagsA & 0x80, 0);
+  EXPECT_EQ(ClassifyIndex(arena, 801)->flagsA & 0x80, 0x80);
   camera_.activeState = 0;
   CullStagePartsByYaw(&camera_);
-  EXPECT_EQ(records[3].flags & 0x80, 0x80);
+  EXPECT_EQ(ClassifyIndex(arena, 3)->flagsA & 0x80, 0x80);
+  ArenaObject = nullptr;
+  DeleteTaskgSTG(arena, 1);
 }
 
 TEST(RingCameraServices, SnapsAndAngleDistance) {

@@ -24,6 +24,7 @@
 #include "match/sound/task_sfxe.h"
 #include "match/task_lfac.h"
 #include "render/display_timing.h"
+#include "render/views/screen_effect_object.h"
 #include "ui/vibration_module.h"
 
 namespace {
@@ -599,30 +600,33 @@ TEST_F(OperationsTest, GratEntries) {
 
 TEST_F(OperationsTest, SpawnCobl) {
   TaskBase sceneRoot(0);
+  ScreenEffectObject effect;
+  gScreenEffectObject = &effect;
   GlobalTaskListHolder holder{&sceneRoot};
   GlobalTaskList = &holder;
   SetActorTableEntry(0, &actor_);
   RunRecord({kS4atOpSpawnCobl, {8, 4, 0, 255, 1, 2, 3}});
-  auto* cobl = static_cast<TaskCOBL*>(FindTaskByTag(&actor_.taskRoot, kTagCOBL));
+  auto* cobl = static_cast<TaskCOBL*>(FindTaskByTag(actor_.auxTaskList, kTagCOBL));
   ASSERT_NE(cobl, nullptr);
-  const CoblDescriptor& d = cobl->descriptor;
+  const CoblParams& d = cobl->params;
   EXPECT_EQ(d.scale, std::fma(8.0f, kCoblScaleStep, kFloatOne));
-  EXPECT_EQ(d.rateA, kCoblRateNumerator / 4.0f);
-  EXPECT_EQ(d.rateB, kFloatZero);  // b3 = 0 keeps zero
-  EXPECT_EQ(d.linkWord, -1);       // b4 = 255
-  EXPECT_EQ(d.valueA, 1);
-  EXPECT_EQ(d.valueC, 3);
-  EXPECT_EQ(d.flagWord, kCoblFlagWord);
-  EXPECT_EQ(d.actorSlot, 0);
+  EXPECT_EQ(d.rateIn, kCoblRateNumerator / 4.0f);
+  EXPECT_EQ(d.rateOut, kFloatZero);  // b3 = 0 keeps zero
+  EXPECT_EQ(d.nodeSlot, -1);         // b4 = 255
+  EXPECT_EQ(d.colourR, 1);
+  EXPECT_EQ(d.colourB, 3);
+  EXPECT_EQ(d.alpha, kCoblFlagWord);
+  EXPECT_EQ(d.actorIndex, 0);
   // Without a character the object goes under the scene's list.
   task_->character = nullptr;
   RunRecord({kS4atOpSpawnCobl, {0, 0, 0, 7}});
   auto* sceneCobl = static_cast<TaskCOBL*>(FindTaskByTag(&sceneRoot, kTagCOBL));
   ASSERT_NE(sceneCobl, nullptr);
-  EXPECT_EQ(sceneCobl->descriptor.actorSlot, -1);
-  EXPECT_EQ(sceneCobl->descriptor.linkWord, 7);
+  EXPECT_EQ(sceneCobl->params.actorIndex, -1);
+  EXPECT_EQ(sceneCobl->params.nodeSlot, 7);
   DeleteTaskList(&sceneRoot);
   GlobalTaskList = nullptr;
+  gScreenEffectObject = nullptr;
 }
 
 // The vibration command reaches the controller only while the scene list

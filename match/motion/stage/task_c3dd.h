@@ -39,6 +39,9 @@ class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
   ~TaskC3DD() override;
 
   ElementSetRecord* records[kStageDisplaySlots] = {};
+  // Set by the bout's start gate while the scene store still loads.
+  uint32_t holdFlagA = 0;
+  uint32_t holdFlagB = 0;
 };
 
 // The current stage display task, null while none exists.
