@@ -65,3 +65,4 @@ inline constexpr uint32_t kTagCMAD = FourCC("CMAD");
 inline constexpr uint32_t kTagMYRT = FourCC("MYRT");
 // The computer control's scene task.
 inline constexpr uint32_t kTagCMWO = FourCC("CMWO");
+inline constexpr uint32_t kTagAUEM = FourCC("AUEM");

@@ -87,6 +87,9 @@ class Actor : public Character {
   uint32_t heapCategory = 0;            // the heap of the actor's allocations
   ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
   uint8_t resultByte = 0;               // the actor's match result, read into the result block
+  uint8_t conditionTwoByte = 0;         // non-zero lets a reaction record of condition 2 stay
+  uint32_t statusFlags = 0;             // summary bits that other code tests with one mask (RefreshActorStatusBits)
+  uint32_t statusFlags2 = 0;
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte

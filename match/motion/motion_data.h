@@ -224,3 +224,32 @@ inline constexpr uint8_t kItemCode52 = 0x52;
 // `poseFloatB` after a reset: the unit pose scale.
 inline constexpr float kRestPoseFloat = 1.0f;
 inline constexpr int32_t kActorSizeWordReset = 128;
+
+// ---------------------------------------------------------------------------
+// Figure reactions ('AUEM').
+
+// The dispatcher's share scales: a record's percentage of a candidate count
+// times kReactionShareScaleA is the first share, its second percentage times
+// kReactionShareScaleB the second (which the second limit subtracts).
+inline constexpr float kReactionShareScaleA = 0.01f;
+inline constexpr float kReactionShareScaleB = 0.01f;
+// The dispatcher's reload: its body runs on every fifth tick.
+inline constexpr int32_t kReactionDispatchReload = 4;
+// The update's countdown reload.
+inline constexpr int32_t kReactionUpdateReload = 120;
+// Frames of the random delay of a pending change: a byte modulo this.
+inline constexpr int32_t kReactionDelayModulus = 60;
+
+// ---------------------------------------------------------------------------
+// Motion float routines.
+
+// The one-period angle wrap (radians): above kAngleWrapHigh one period is
+// subtracted, below kAngleWrapLow one is added.
+inline constexpr float kAngleWrapHigh = std::numbers::pi_v<float>;
+inline constexpr float kAngleWrapLow = -std::numbers::pi_v<float>;
+inline constexpr float kAngleWrapPeriod = 2.0f * std::numbers::pi_v<float>;
+// SelectActorFloatByPosition: half the width of the square about the ring's
+// centre inside which an actor counts as central (centimetres), and the
+// height answered there.
+inline constexpr float kCentreHalfWidth = 250.0f;
+inline constexpr float kCentreIdleHeight = 0.0f;

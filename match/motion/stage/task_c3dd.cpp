@@ -12,7 +12,7 @@ TaskC3DD::TaskC3DD() : TaskBase(FourCC("C3DD")) {
 
 TaskC3DD::~TaskC3DD() {
   if (CurrentTaskC3DD == this) CurrentTaskC3DD = nullptr;
-  for (ElementSetRecord*& record : records) {
+  for (ElementSetRecord*& record : slots) {
     if (record != nullptr) DeleteHeapObject(record, 1);
     record = nullptr;
   }

@@ -9,16 +9,13 @@
 
 #include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
+#include "match/motion/element_set_record.h"
 
 inline constexpr int32_t kStageDisplaySlots = 52;
 inline constexpr HandlerGroup kStageDisplayFrameGroup = 15;
 inline constexpr HandlerGroup kStageDisplayJobGroup = 26;
 
-// One figure slot's element set; deleted with its owner.
-class ElementSetRecord {
- public:
-  virtual ~ElementSetRecord() = default;
-};
+inline constexpr int32_t kStagePrimarySlots = 20;
 
 class C3ddJobPart : public JobHandler {
  public:
@@ -38,7 +35,7 @@ class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
   // handler and the member.
   ~TaskC3DD() override;
 
-  ElementSetRecord* records[kStageDisplaySlots] = {};
+  ElementSetRecord* slots[kStageDisplaySlots] = {};  // one instance group per figure slot
 };
 
 // The current stage display task, null while none exists.

@@ -1,0 +1,42 @@
+// The element-set record: a group of instances of one model (the stage
+// display's instance groups, one per figure slot). The stage display places
+// and culls its entries; the figure-reaction task keeps a small reaction
+// state machine in each primary group (match/motion/stage/task_auem.h).
+// The derived kinds (the stage items) own the entries' drawing; this base
+// holds the fields every user reads and writes.
+#pragma once
+
+#include <cstdint>
+
+class ElementSetRecord {
+ public:
+  // ConstructElementSetRecord: the fields below at their initial values.
+  explicit ElementSetRecord(uint32_t owner = 0) : owner(owner) {}
+  // DestroyElementSetRecord / DeleteElementSetRecord (deleting destructor).
+  virtual ~ElementSetRecord() = default;
+
+  ElementSetRecord(const ElementSetRecord&) = delete;
+  ElementSetRecord& operator=(const ElementSetRecord&) = delete;
+
+  uint32_t owner;
+  uint32_t reactionBusy = 0;  // 1 while a dispatched reaction change is pending
+  uint32_t words[2] = {};
+  uint32_t entryCount = 0;
+  int32_t slotIndex = 0;  // the stage display's slot, stored twice by its placement
+  int32_t slotIndexCopy = 0;
+  uint16_t indexA = 0xFFFF, indexB = 0xFFFF, indexC = 0xFFFF;
+  int16_t auxHalf = 0;
+  int16_t reactionDelay = 0;  // frames before a pending change's wait ends early
+  int16_t halfword = 0;
+  int16_t reactionState = 0;  // 0..12
+  int16_t nextState = 0;
+  int16_t previousState = 0;
+  uint8_t auxByte = 0;
+  int8_t waitCount = 0;     // figure events still to come; negative applies now
+  uint8_t waitReload = 0;   // waitCount after an applied change
+  int8_t holdTimer = 0;     // state 2: applications before returning to 0
+  uint32_t word = 0;
+  uint32_t auxWordA = 0;
+  uint32_t auxWordB = 0;
+  uint32_t enableWord = 1;
+};
