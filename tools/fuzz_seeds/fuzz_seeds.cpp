@@ -23,6 +23,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
@@ -540,6 +541,20 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
 }
 
+// The stage's figure-reaction data: a control byte (the range table k in
+// its low three bits), then the entry.
+void StageFigures(std::vector<Seed>& seeds) {
+  fixtures::ReactionRangeSpec a{10, 19, 50, 20, 0x0103, {}, 0};
+  fixtures::ReactionRangeSpec b{30, 39, 100, 0, 2, {}, 2};
+  a.chance.fill(60);
+  b.chance.fill(99);
+  seeds.push_back({"fuzz_reaction_tables", "settings.bin",
+                   Concat({5}, fixtures::WriteReactionSettings({{{3, 5, 4, 2, 6}, {25, 0, 0, 0, 0}}}))});
+  seeds.push_back({"fuzz_reaction_tables", "two_ranges.bin", Concat({0}, fixtures::WriteReactionRangeTable({a, b}))});
+  seeds.push_back({"fuzz_reaction_tables", "count_past_end.bin", Concat({1}, fixtures::WriteReactionRangeTable({a}, 9))});
+  seeds.push_back({"fuzz_reaction_tables", "unsorted.bin", Concat({2}, fixtures::WriteReactionRangeTable({b, a}))});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -554,6 +569,7 @@ std::vector<Seed> AllSeeds() {
   Motion(seeds);
   Cmif(seeds);
   GameState(seeds);
+  StageFigures(seeds);
   return seeds;
 }
 
