@@ -42,6 +42,14 @@ inline constexpr uint32_t kActorScratchBlockBBytes = 64;
 inline constexpr uint32_t kActorScratchBlockCBytes = 256;
 inline constexpr uint32_t kActorKeepByte = 237;
 
+// The record of the motion an actor plays: its first field is the action id
+// it belongs to.
+struct ActorMotionRecord {
+  uint16_t actionId = 0;
+  uint16_t count = 0;
+  uint32_t words[3] = {};
+};
+
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -88,6 +96,10 @@ class Actor : public Character {
   ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
   uint8_t resultByte = 0;               // the actor's match result, read into the result block
   uint8_t conditionTwoByte = 0;         // non-zero lets a reaction record of condition 2 stay
+  int32_t actionMatchWord = 0;          // compared with the fighter's action by a reaction condition
+  ActorMotionRecord motionRecord;       // the motion record of the current action
+  ActorMotionRecord partnerMotionRecord;  // a copy of the partner's, taken when a paired action starts
+  uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
   uint32_t statusFlags = 0;             // summary bits that other code tests with one mask (RefreshActorStatusBits)
   uint32_t statusFlags2 = 0;
 

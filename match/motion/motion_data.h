@@ -253,3 +253,28 @@ inline constexpr float kAngleWrapPeriod = 2.0f * std::numbers::pi_v<float>;
 // height answered there.
 inline constexpr float kCentreHalfWidth = 250.0f;
 inline constexpr float kCentreIdleHeight = 0.0f;
+
+// ---------------------------------------------------------------------------
+// Paired actions.
+
+// Pairing category codes by the category byte of the initiator's contact
+// input (its third byte); bytes past the table give code 0.
+inline constexpr uint32_t kPairCategoryCount = 8;
+inline constexpr int32_t kPairCategoryTable[kPairCategoryCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+// The key table and the pairing id chosen for each key.
+inline constexpr int32_t kPairTableSize = 6;
+inline constexpr int32_t kPairKeyTable[kPairTableSize] = {1, 2, 3, 4, 5, 6};
+inline constexpr int32_t kPairIdTable[kPairTableSize] = {30, 31, 32, 33, 34, 35};
+// The two pairing kinds asked of the action records, and the id used when
+// no choice was made.
+inline constexpr int32_t kPairKindA = 20;
+inline constexpr int32_t kPairKindB = 22;
+inline constexpr int32_t kPairDefaultId = 10;
+// Largest difference of the two actors' heights (centimetres).
+inline constexpr float kPairHeightGapLimit = 30.0f;
+// Angle units a turn: the front test keeps the low 12 bits of the relative
+// yaw in these units; the front sector is below kPairFrontLow or above
+// kPairFrontHigh (a quarter turn less a sixteenth each side).
+inline constexpr float kPairAngleScale = 4096.0f / (2.0f * std::numbers::pi_v<float>);
+inline constexpr uint32_t kPairFrontLow = 768;
+inline constexpr uint32_t kPairFrontHigh = 3328;

@@ -40,6 +40,10 @@ class TasklMoG : public TaskBase {
   // The float beside them that the same event operations set to
   // kLinkedPoseValue.
   float linkedPoseValue = 0.0f;
+  // The blend toward the current pose and its rate; a paired action start
+  // clears both.
+  float blendWeight = 0.0f;
+  float blendRate = 0.0f;
   // The actor's 'S4AT' task, which hears the blender's motion events; null
   // when the actor has none.
   TaskS4AT* s4at = nullptr;
