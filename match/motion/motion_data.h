@@ -278,3 +278,20 @@ inline constexpr float kPairHeightGapLimit = 30.0f;
 inline constexpr float kPairAngleScale = 4096.0f / (2.0f * std::numbers::pi_v<float>);
 inline constexpr uint32_t kPairFrontLow = 768;
 inline constexpr uint32_t kPairFrontHigh = 3328;
+
+// ---------------------------------------------------------------------------
+// Rope holds ('gRAT').
+
+inline constexpr int32_t kRopeHoldSlots = 6;
+// The body point of each slot (slots 0/1 and 2/3 are left/right pairs): the
+// skeleton's bone names.
+inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {"LeftHand",  "RightHand", "LeftForeArm",
+                                                                    "RightForeArm", "Spine1", "Hips"};
+// Each slot's contact point in its body point's frame (w = 1).
+inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {
+    {4.0f, 2.0f, 0.0f}, {4.0f, -2.0f, 0.0f}, {6.0f, 0.0f, 6.0f},
+    {6.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 12.0f}, {10.0f, 0.0f, 0.0f}};
+// Vertical distance between two ropes, and the bias added before the level
+// of a point is truncated.
+inline constexpr float kRopeLevelSpacing = 30.0f;
+inline constexpr float kRopeLevelBias = 0.5f;
