@@ -25,6 +25,7 @@
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
+#include "tools/fixtures/tga_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
@@ -553,6 +554,15 @@ void StageFigures(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_reaction_tables", "two_ranges.bin", Concat({0}, fixtures::WriteReactionRangeTable({a, b}))});
   seeds.push_back({"fuzz_reaction_tables", "count_past_end.bin", Concat({1}, fixtures::WriteReactionRangeTable({a}, 9))});
   seeds.push_back({"fuzz_reaction_tables", "unsorted.bin", Concat({2}, fixtures::WriteReactionRangeTable({b, a}))});
+  // TGA images: a control byte (bit 0 flip, bit 1 swap palette), the file.
+  std::vector<uint8_t> pixels32;
+  for (uint8_t i = 0; i < 12; ++i) pixels32.insert(pixels32.end(), {i, uint8_t(2 * i), uint8_t(3 * i), 0xFF});
+  seeds.push_back({"fuzz_tga_image", "true_colour_bottom_up.bin",
+                   Concat({1}, fixtures::WriteTga({4, 3, 2, 32, 0, {}, {}, pixels32}))});
+  seeds.push_back({"fuzz_tga_image", "mapped_right_to_left.bin",
+                   Concat({3}, fixtures::WriteTga({2, 2, 1, 8, 0x10, {'i', 'd'}, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 1, 0}}))});
+  seeds.push_back({"fuzz_tga_image", "top_down.bin",
+                   Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
 }
 
 }  // namespace
