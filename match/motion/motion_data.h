@@ -295,3 +295,14 @@ inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {
 // of a point is truncated.
 inline constexpr float kRopeLevelSpacing = 30.0f;
 inline constexpr float kRopeLevelBias = 0.5f;
+
+// ---------------------------------------------------------------------------
+// One-shot motions ('MotP').
+
+// The action an actor returns to after a one-shot motion.
+inline constexpr int32_t kStandbyActionId = 1777;
+// Frames held once the transition test passed (the eleventh frame ends it).
+inline constexpr int32_t kOneShotHoldFrames = 10;
+// Motion time (60 Hz ticks) a data frame of the motion lasts: the
+// transition test compares the time with this times the record's count.
+inline constexpr float kOneShotLengthFactor = 2.0f;
