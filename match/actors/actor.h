@@ -100,6 +100,7 @@ class Actor : public Character {
   ActorMotionRecord motionRecord;       // the motion record of the current action
   ActorMotionRecord partnerMotionRecord;  // a copy of the partner's, taken when a paired action starts
   uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
+  float resyncFloat = 0.0f;              // zeroed when the match scene re-synchronises
   uint32_t statusFlags = 0;             // summary bits that other code tests with one mask (RefreshActorStatusBits)
   uint32_t statusFlags2 = 0;
 
