@@ -306,3 +306,40 @@ inline constexpr int32_t kOneShotHoldFrames = 10;
 // Motion time (60 Hz ticks) a data frame of the motion lasts: the
 // transition test compares the time with this times the record's count.
 inline constexpr float kOneShotLengthFactor = 2.0f;
+
+// ---------------------------------------------------------------------------
+// Stage display: point groups and the mirrored point set.
+
+inline constexpr int32_t kPointGroups = 20;
+inline constexpr int32_t kPointsPerGroup = 512;
+// The projected-sphere test: the radius factor, the height taken off a
+// point before its projection (centimetres), the nearest w a point is
+// tested at, and the screen bounds (clip space, -1..1).
+inline constexpr float kPointRadiusFactor = 1.0f;
+inline constexpr float kPointYOffset = 0.0f;
+inline constexpr float kPointNear = 10.0f;
+inline constexpr float kScreenLow = -1.0f;
+inline constexpr float kScreenHigh = 1.0f;
+// Detail distances: from the current view record's detail float,
+// t = clamp((v - kDetailViewBase) x kDetailViewScale, 0, 1) adds
+// t x kDetailOffsetScale to both distances. The near class is w below
+// base + step x kPointClassFactor.
+inline constexpr float kDetailViewBase = 0.0f;
+inline constexpr float kDetailViewScale = 0.0f;
+inline constexpr float kDetailOffsetScale = 0.0f;
+inline constexpr float kDetailBaseDistance = 1500.0f;
+inline constexpr float kDetailStepDistance = 2500.0f;
+inline constexpr float kPointClassFactor = 1.0f;
+// The placement yaw to a direction code: ((yaw x scale - bias) + offset) x
+// angle scale, low 16 bits, then the top 7 bits of those.
+inline constexpr float kPlacementYawScale = 1.0f;
+inline constexpr float kPlacementYawBias = 0.0f;
+inline constexpr float kPlacementYawOffset = 0.0f;
+inline constexpr float kPlacementAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
+// The mirrored point set: up to 128 spheres, each tested at its place and
+// at its mirror image across x = 0; the near limit less the radius and the
+// horizontal screen bounds.
+inline constexpr int32_t kAcpsSpheres = 128;
+inline constexpr float kAcpsNear = 10.0f;
+inline constexpr float kAcpsLeft = -1.0f;
+inline constexpr float kAcpsRight = 1.0f;
