@@ -343,3 +343,67 @@ inline constexpr int32_t kAcpsSpheres = 128;
 inline constexpr float kAcpsNear = 10.0f;
 inline constexpr float kAcpsLeft = -1.0f;
 inline constexpr float kAcpsRight = 1.0f;
+
+// ---------------------------------------------------------------------------
+// The presented actor's camera rig (front end).
+
+inline constexpr float kRigFieldOfView = 0.8f;  // radians
+// Pitch: at or above the upper threshold it becomes the upper value, at or
+// below the lower threshold the lower value. Yaw is wrapped once a call.
+inline constexpr float kRigPitchUpperThreshold = 1.2f;
+inline constexpr float kRigPitchUpperValue = 1.19f;
+inline constexpr float kRigPitchLowerThreshold = -1.2f;
+inline constexpr float kRigPitchLowerValue = -1.19f;
+inline constexpr float kRigYawLow = -std::numbers::pi_v<float>;
+inline constexpr float kRigYawHigh = std::numbers::pi_v<float>;
+inline constexpr float kRigFullTurn = 2.0f * std::numbers::pi_v<float>;
+// Per-frame speeds: box mode moves the box parameter (0..1), free mode the
+// eye (centimetres); the yaw steps (radians) of the two turn buttons.
+inline constexpr float kRigBoxSpeedA = 0.01f;
+inline constexpr float kRigBoxSpeedB = 0.01f;
+inline constexpr float kRigFreeSpeedA = 2.0f;
+inline constexpr float kRigFreeSpeedB = 2.0f;
+inline constexpr float kRigYawStepA = 0.03f;
+inline constexpr float kRigYawStepB = -0.03f;
+// The free z offset's dolly limits, the default depth band and its margins.
+inline constexpr float kRigDollyLow = -150.0f;
+inline constexpr float kRigDollyHigh = 150.0f;
+inline constexpr float kRigDepthLower = 100.0f;
+inline constexpr float kRigDepthUpper = 400.0f;
+inline constexpr float kRigBandUpperMargin = 50.0f;
+inline constexpr float kRigBandLowerMargin = 50.0f;
+// The bone whose height lifts a preset with its height flag set.
+inline constexpr const char* kRigReferenceBone = "Head";
+
+// Camera presets, native values. A free preset: height flag, position,
+// orbit angles (pitch, yaw, third), offset minimum and maximum. A box
+// preset: height flag, box minimum and maximum, orbit angles, starting box
+// parameter.
+struct FreeCameraPreset {
+  uint32_t heightFlag;
+  float position[3];
+  float angles[3];
+  float offsetMin[3];
+  float offsetMax[3];
+};
+struct BoxCameraPreset {
+  uint32_t heightFlag;
+  float boxMin[3];
+  float boxMax[3];
+  float angles[3];
+  float start[3];
+};
+inline constexpr int32_t kFreeCameraPresets = 4;
+// Index 0: the display selector 1 (4:3) tables; index 1: the others.
+inline constexpr FreeCameraPreset kFreeCameraPresetTables[2][kFreeCameraPresets] = {
+    {{0, {0.0f, 120.0f, -300.0f}, {0.1f, 0.0f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}},
+     {1, {0.0f, 0.0f, -200.0f}, {0.0f, 0.0f, 0.0f}, {-40.0f, -20.0f, -100.0f}, {40.0f, 20.0f, 100.0f}},
+     {0, {80.0f, 100.0f, -250.0f}, {0.05f, -0.3f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}},
+     {1, {-80.0f, 0.0f, -250.0f}, {0.05f, 0.3f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}}},
+    {{0, {0.0f, 130.0f, -320.0f}, {0.1f, 0.0f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}},
+     {1, {0.0f, 0.0f, -220.0f}, {0.0f, 0.0f, 0.0f}, {-50.0f, -20.0f, -100.0f}, {50.0f, 20.0f, 100.0f}},
+     {0, {90.0f, 100.0f, -260.0f}, {0.05f, -0.3f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}},
+     {1, {-90.0f, 0.0f, -260.0f}, {0.05f, 0.3f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}}}};
+inline constexpr BoxCameraPreset kBoxCameraPresetTables[2][1] = {
+    {{0, {-100.0f, 80.0f, -350.0f}, {100.0f, 180.0f, -250.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}},
+    {{0, {-120.0f, 80.0f, -360.0f}, {120.0f, 180.0f, -260.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}}};

@@ -10,6 +10,11 @@ PresentedMotionState* GetBlockAPlus() {
                                                                           : nullptr;
 }
 
+Actor* GetPresentedActor() {
+  PresentedMotionState* state = GetBlockAPlus();
+  return state != nullptr ? state->actor : nullptr;
+}
+
 void CarryMotionToNewActor(PresentedMotionState* part) {
   if (!part) return;
   part->actor = GetStateEntryBySlot(GetCurrentStateWord24());

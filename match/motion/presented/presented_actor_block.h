@@ -29,6 +29,8 @@ extern PresentedActorBlock* CurrentPresentedActorBlock;
 
 // The state part when the block exists and is active, else null.
 PresentedMotionState* GetBlockAPlus();
+// `StateBlockQueryA`: the actor the active block presents, else null.
+Actor* GetPresentedActor();
 // Continues the previous actor's motion on the director's new current
 // actor (the game state's director): the block takes that actor. Nothing
 // for null.
