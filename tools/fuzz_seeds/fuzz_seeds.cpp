@@ -24,6 +24,7 @@
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
+#include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/tga_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
@@ -561,6 +562,11 @@ void StageFigures(std::vector<Seed>& seeds) {
                    Concat({1}, fixtures::WriteTga({4, 3, 2, 32, 0, {}, {}, pixels32}))});
   seeds.push_back({"fuzz_tga_image", "mapped_right_to_left.bin",
                    Concat({3}, fixtures::WriteTga({2, 2, 1, 8, 0x10, {'i', 'd'}, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 1, 0}}))});
+  // Node value arrays: a pack with entry 0.
+  const auto values = fixtures::WriteNodeValues({{3, 10, 1.0f, 2.0f, 3.0f}, {0, 192, 4.0f, 5.0f, 6.0f}});
+  seeds.push_back({"fuzz_node_values", "two_records.pak", fixtures::WritePack({{0, PackEntryKind::Plain, values}})});
+  seeds.push_back({"fuzz_node_values", "zlib.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, values}})});
+  seeds.push_back({"fuzz_node_values", "bad_group.bin", fixtures::WriteNodeValues({{12, 1, 0.0f, 0.0f, 0.0f}})});
   seeds.push_back({"fuzz_tga_image", "top_down.bin",
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
 }
