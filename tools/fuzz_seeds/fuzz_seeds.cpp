@@ -567,6 +567,17 @@ void StageFigures(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_node_values", "two_records.pak", fixtures::WritePack({{0, PackEntryKind::Plain, values}})});
   seeds.push_back({"fuzz_node_values", "zlib.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, values}})});
   seeds.push_back({"fuzz_node_values", "bad_group.bin", fixtures::WriteNodeValues({{12, 1, 0.0f, 0.0f, 0.0f}})});
+  // The 'CMOL' resource: a pack whose entry 0 is a motion bank.
+  fixtures::MotionBankSpec cmolBank;
+  fixtures::MotionSpec standby;
+  standby.id = 1777;
+  standby.frameCount = 2;
+  standby.blocks[0] = {0x61, 0};
+  cmolBank.motions = {standby};
+  seeds.push_back({"fuzz_cmol_resource", "bank.pak",
+                   fixtures::WritePack({{0, PackEntryKind::Zlib, fixtures::WriteMotionBank(cmolBank)}})});
+  seeds.push_back({"fuzz_cmol_resource", "no_entry_zero.pak",
+                   fixtures::WritePack({{1, PackEntryKind::Plain, fixtures::WriteMotionBank(cmolBank)}})});
   seeds.push_back({"fuzz_tga_image", "top_down.bin",
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
 }
