@@ -8,12 +8,32 @@
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+
+// One instance of a group: pointers into its record's parallel arrays (its
+// matrix, its position vector, its 16-bit flag), its slot, and its yaw and
+// offset toward the reference point.
+struct ElementSetEntry {
+  Matrix4* matrixRef = nullptr;
+  Vector4* vectorRef = nullptr;
+  uint16_t* flagRef = nullptr;
+  uint8_t slot = 0;
+  uint8_t flagBytes[2] = {};
+  float yaw = 0.0f;
+  Vector4 offset{0.0f, 0.0f, 0.0f, 1.0f};
+};
+inline constexpr uint16_t kEntryRemoved = 0x800;  // the entry goes at the next compaction
+
 class ElementSetRecord {
  public:
   // ConstructElementSetRecord: the fields below at their initial values.
   explicit ElementSetRecord(uint32_t owner = 0) : owner(owner) {}
   // DestroyElementSetRecord / DeleteElementSetRecord (deleting destructor).
-  virtual ~ElementSetRecord() = default;
+  virtual ~ElementSetRecord();
+  // The storage operation: n entries with their matrices, vectors and flags
+  // (none for n of 0 or less); the old storage is freed. Answers 1, or 0
+  // when the storage cannot be had (the record is then empty).
+  virtual int32_t AllocateEntries(int32_t n);
 
   ElementSetRecord(const ElementSetRecord&) = delete;
   ElementSetRecord& operator=(const ElementSetRecord&) = delete;
@@ -39,4 +59,16 @@ class ElementSetRecord {
   uint32_t auxWordA = 0;
   uint32_t auxWordB = 0;
   uint32_t enableWord = 1;
+  ElementSetEntry* entries = nullptr;
+  Matrix4* entryMatrices = nullptr;
+  Vector4* entryVectors = nullptr;
+  uint16_t* entryFlags = nullptr;
 };
+
+// Removes the entries whose flag has kEntryRemoved, keeping the parallel
+// arrays in step (the kept vectors and flags move down; matrices are not
+// copied). When the new arrays cannot be had the record keeps its old ones.
+void CompactElementSet(ElementSetRecord* record);
+// `CreateElementSetRecord`: kind 0 makes a record on heap 12; any other
+// kind makes nothing. Null when the allocation fails.
+ElementSetRecord* CreateElementSetRecord(int32_t kind);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <numbers>
+#include "engine/math/math_types.h"
 
 // ---------------------------------------------------------------------------
 // Bone map ('CMMD').
@@ -425,3 +426,24 @@ inline constexpr int32_t kPartNodeTable[kPartCount] = {0, 1, 2, 4, 6, 10, 13, 17
 inline constexpr int32_t kPartParentTable[kPartCount] = {8, 0, 1, 2, 2, 2, 0, 0};
 // Node value records: groups 0..11 in loaded data.
 inline constexpr int32_t kNodeValueGroups = 12;
+
+// ---------------------------------------------------------------------------
+// Stage display base ('C3DD'): instance placement, aim and visibility.
+
+// The turn of an instance toward a point: ((yaw + offset) x scale) to 16
+// bits, whose top 7 bits are the direction code.
+inline constexpr float kInstanceYawOffset = 0.0f;
+inline constexpr float kInstanceAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
+// Secondary instances are mirrored by this factor on row 0's y and z terms.
+inline constexpr float kInstanceMirror = 1.0f;
+// The visibility test of an instance: its radius factor, the height taken
+// off its position, the near distance's scale while the near switch is on,
+// and the screen bounds.
+inline constexpr float kInstanceRadius = 60.0f;
+inline constexpr float kInstanceYOffset = 0.0f;
+inline constexpr float kInstanceNearScale = 0.5f;
+inline constexpr float kInstanceNodeLeft = -1.0f;
+inline constexpr float kInstanceNodeRight = 1.0f;
+inline constexpr float kStageDefaultNearDistance = 10.0f;
+// The point each instance keeps its yaw and offset toward at placement.
+inline constexpr Vector4 kStageReferencePoint{0.0f, 0.0f, 0.0f, 1.0f};
