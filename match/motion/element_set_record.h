@@ -34,6 +34,9 @@ class ElementSetRecord {
   // (none for n of 0 or less); the old storage is freed. Answers 1, or 0
   // when the storage cannot be had (the record is then empty).
   virtual int32_t AllocateEntries(int32_t n);
+  // The per-frame update the stage display runs on each group (with the
+  // display); the derived stage items supply it.
+  virtual void Update(void* display) { (void)display; }
 
   ElementSetRecord(const ElementSetRecord&) = delete;
   ElementSetRecord& operator=(const ElementSetRecord&) = delete;

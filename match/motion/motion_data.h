@@ -447,3 +447,7 @@ inline constexpr float kInstanceNodeRight = 1.0f;
 inline constexpr float kStageDefaultNearDistance = 10.0f;
 // The point each instance keeps its yaw and offset toward at placement.
 inline constexpr Vector4 kStageReferencePoint{0.0f, 0.0f, 0.0f, 1.0f};
+
+// The scale range of every primary slot's instances.
+inline constexpr float kStageSlotScaleMin = 0.9f;
+inline constexpr float kStageSlotScaleMax = 1.1f;

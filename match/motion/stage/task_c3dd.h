@@ -25,13 +25,19 @@ inline constexpr HandlerGroup kStageDisplayJobGroup = 26;
 // The hidden bit of an instance's packed position word.
 inline constexpr uint32_t kInstanceHidden = 1u << 31;
 
+// The two handler parts: each run forwards to an operation of its own, so
+// that the derived display can supply the drawing and the update apart.
 class C3ddJobPart : public JobHandler {
  public:
   C3ddJobPart() : JobHandler(kStageDisplayJobGroup) {}
+  void Run() override { DrawRun(); }
+  virtual void DrawRun() {}
 };
 class C3ddFramePart : public FrameHandler {
  public:
   C3ddFramePart() : FrameHandler(kStageDisplayFrameGroup) {}
+  void Run() override { UpdateRun(); }
+  virtual void UpdateRun() {}
 };
 
 class TaskC3DD : public TaskBase, public C3ddJobPart, public C3ddFramePart {
