@@ -3,6 +3,8 @@
 #include "engine/foundation/deferred_list.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
+#include "match/match_request_queue.h"
+#include "match/motion/stage/point_groups.h"
 #include "match/scene_request.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
@@ -22,6 +24,7 @@ void FrameCallback(uintptr_t) {
   if (SystemNotificationPump* pump = gSystemNotificationPump) RelaunchTitle(pump);
   if (SceneRequestObject* requests = gSceneRequestObject) SceneRequestStep(requests);
   if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
+  if (MatchRequestQueue* queue = gMatchRequestQueue) ProcessMatchRequests(queue);
   RenderServiceSwapStep();
   RenderLoaderFrameStep();
   if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);
@@ -44,5 +47,8 @@ void FrameCallback(uintptr_t) {
     if (sharedFrame && IsOnlineSessionObjectPresent() != 0 && OnlineSessionActive() != 0) busy = false;
     *MotionWords.driverEnable = busy ? 0 : 1;
   }
+  // The frame parity word and the point groups' parity flip together: the
+  // drawing reads one half of the point groups, the cull writes the other.
   FrameParityWord ^= 1u;
+  FlipPointGroupParity();
 }
