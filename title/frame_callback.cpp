@@ -3,7 +3,6 @@
 #include "engine/foundation/deferred_list.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
-#include "match/match_request_queue.h"
 #include "match/motion/stage/point_groups.h"
 #include "match/scene_request.h"
 #include "online/front_end_state.h"
@@ -24,7 +23,6 @@ void FrameCallback(uintptr_t) {
   if (SystemNotificationPump* pump = gSystemNotificationPump) RelaunchTitle(pump);
   if (SceneRequestObject* requests = gSceneRequestObject) SceneRequestStep(requests);
   if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
-  if (MatchRequestQueue* queue = gMatchRequestQueue) ProcessMatchRequests(queue);
   RenderServiceSwapStep();
   RenderLoaderFrameStep();
   if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);
