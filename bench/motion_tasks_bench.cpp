@@ -142,7 +142,8 @@ void BM_NineActorsMotionStep(benchmark::State& state) {
   for (int f = 0; f < 1000; f += 2) {
     std::vector<fixtures::JointAngles> keys;
     for (int j = 0; j < 21; ++j) keys.push_back({uint16_t(f * 64 + j), uint16_t(f * 32), uint16_t(j * 128)});
-    motion.blocks[f] = fixtures::MotionStepWriter(kinds).ScriptHeader(script).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
+    motion.blocks[f] =
+        fixtures::MotionStepWriter(kinds).ScriptHeader(script).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
   }
   spec.motions = {motion};
   spec.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
@@ -192,7 +193,8 @@ void BM_CullPointGroups(benchmark::State& state) {
   for (int32_t k = 0; k < kPointGroups; ++k) {
     h.counts[k] = kPointsPerGroup;
     for (int32_t i = 0; i < kPointsPerGroup; ++i) {
-      h.positions[k * kPointsPerGroup + i] = Vector4{float(i - 256) * 8.0f, float(k), 50.0f + float(i) * 10.0f, 0.0f};
+      h.positions[k * kPointsPerGroup + i] =
+          Vector4{float(i - 256) * 8.0f, float(k), 50.0f + float(i) * 10.0f, 0.0f};
       h.scales[k * kPointsPerGroup + i] = 1.0f;
     }
   }

@@ -29,7 +29,7 @@ class CmolObject {
 
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  uint32_t listWord = 0;   // 1 while the data is usable
+  uint32_t listWord = 0;  // 1 while the data is usable
   uint32_t countWord = 0;
 };
 

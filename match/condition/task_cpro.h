@@ -23,12 +23,12 @@ class TaskCPRO : public TaskBase {
     payload = this;
   }
 
-  Actor* actor;         // the owning actor
-  uint8_t* record;      // the actor's record entry (null without one)
-  uint8_t* fieldBlock;  // the record entry's field block (null without one)
+  Actor* actor;                                 // the owning actor
+  uint8_t* record;                              // the actor's record entry (null without one)
+  uint8_t* fieldBlock;                          // the record entry's field block (null without one)
   uint16_t halfwords[kCproHalfwordCount] = {};  // per-actor values by index (CproHalfwordTable)
-  uint8_t pairBytes[16] = {};  // two 8-byte halves a paired action hands to the partner
-  uint8_t variantByte = 0;  // 0 from construction; nothing reads or writes it otherwise
+  uint8_t pairBytes[16] = {};                   // two 8-byte halves a paired action hands to the partner
+  uint8_t variantByte = 0;                      // 0 from construction; nothing reads or writes it otherwise
 };
 
 // The task's table of 16-bit entries.

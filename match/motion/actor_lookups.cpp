@@ -25,7 +25,8 @@ TaskCPRO* GetTaskCPRO(const Actor* actor) {
 
 TaskCPRO* ActorCproTask(const Actor* actor) {
   if (actor == nullptr) return nullptr;
-  if (void* cached = actor->taskLinks[kTaskLinkCPRO]; cached != nullptr) return static_cast<TaskCPRO*>(cached);
+  if (void* cached = actor->taskLinks[kTaskLinkCPRO]; cached != nullptr)
+    return static_cast<TaskCPRO*>(cached);
   return GetTaskCPRO(actor);
 }
 

@@ -55,9 +55,9 @@ class ElementSetRecord {
   int16_t nextState = 0;
   int16_t previousState = 0;
   uint8_t auxByte = 0;
-  int8_t waitCount = 0;     // figure events still to come; negative applies now
-  uint8_t waitReload = 0;   // waitCount after an applied change
-  int8_t holdTimer = 0;     // state 2: applications before returning to 0
+  int8_t waitCount = 0;    // figure events still to come; negative applies now
+  uint8_t waitReload = 0;  // waitCount after an applied change
+  int8_t holdTimer = 0;    // state 2: applications before returning to 0
   uint32_t word = 0;
   uint32_t auxWordA = 0;
   uint32_t auxWordB = 0;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <numbers>
+
 #include "engine/math/math_types.h"
 
 // ---------------------------------------------------------------------------
@@ -286,12 +287,12 @@ inline constexpr uint32_t kPairFrontHigh = 3328;
 inline constexpr int32_t kRopeHoldSlots = 6;
 // The body point of each slot (slots 0/1 and 2/3 are left/right pairs): the
 // skeleton's bone names.
-inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {"LeftHand",  "RightHand", "LeftForeArm",
-                                                                    "RightForeArm", "Spine1", "Hips"};
+inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {
+    "LeftHand", "RightHand", "LeftForeArm", "RightForeArm", "Spine1", "Hips"};
 // Each slot's contact point in its body point's frame (w = 1).
-inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {
-    {4.0f, 2.0f, 0.0f}, {4.0f, -2.0f, 0.0f}, {6.0f, 0.0f, 6.0f},
-    {6.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 12.0f}, {10.0f, 0.0f, 0.0f}};
+inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {{4.0f, 2.0f, 0.0f},  {4.0f, -2.0f, 0.0f},
+                                                              {6.0f, 0.0f, 6.0f},  {6.0f, 0.0f, 6.0f},
+                                                              {0.0f, 0.0f, 12.0f}, {10.0f, 0.0f, 0.0f}};
 // Vertical distance between two ropes, and the bias added before the level
 // of a point is truncated.
 inline constexpr float kRopeLevelSpacing = 30.0f;
@@ -416,9 +417,9 @@ inline constexpr int32_t kNodeNameCount = 193;
 inline constexpr int32_t kNoNode = 193;
 // Six part records of six words, the first the record's id.
 inline constexpr int32_t kPartRecordCount = 6;
-inline constexpr int32_t kPartRecordTable[kPartRecordCount][6] = {
-    {10, 0, 1, 2, 3, 4}, {11, 5, 6, 7, 8, 9}, {12, 1, 1, 1, 1, 1},
-    {20, 2, 2, 2, 2, 2}, {21, 3, 3, 3, 3, 3}, {30, 4, 4, 4, 4, 4}};
+inline constexpr int32_t kPartRecordTable[kPartRecordCount][6] = {{10, 0, 1, 2, 3, 4}, {11, 5, 6, 7, 8, 9},
+                                                                  {12, 1, 1, 1, 1, 1}, {20, 2, 2, 2, 2, 2},
+                                                                  {21, 3, 3, 3, 3, 3}, {30, 4, 4, 4, 4, 4}};
 // The node of each of the eight parts, and each part's parent (8: none).
 inline constexpr int32_t kPartCount = 8;
 inline constexpr int32_t kNoPart = 8;

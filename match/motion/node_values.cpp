@@ -36,7 +36,8 @@ struct NodeNameFill {
 
 NodeValueEntry* NewEntries(int32_t n) {
   if (n <= 0 || n > 214748364) return nullptr;
-  auto* entries = static_cast<NodeValueEntry*>(AllocHeapBlock(uint32_t(n) * kNodeValueRecordBytes, kAllocArray));
+  auto* entries =
+      static_cast<NodeValueEntry*>(AllocHeapBlock(uint32_t(n) * kNodeValueRecordBytes, kAllocArray));
   if (entries != nullptr) std::fill(entries, entries + n, NodeValueEntry{});
   return entries;
 }
@@ -48,7 +49,9 @@ static_assert(sizeof(NodeValueEntry) == kNodeValueRecordBytes);
 NodeName NodeNameTable[kNodeNameCount];
 static NodeNameFill gNodeNameFill(NodeNameTable);
 
-const NodeName* GetNodeNameEntry(int32_t k) { return k >= 0 && k < kNodeNameCount ? &NodeNameTable[k] : nullptr; }
+const NodeName* GetNodeNameEntry(int32_t k) {
+  return k >= 0 && k < kNodeNameCount ? &NodeNameTable[k] : nullptr;
+}
 
 int32_t* InitNodeIndexMap(int32_t map[kNodeNameCount]) {
   std::fill(map, map + kNodeNameCount, -1);
@@ -86,7 +89,9 @@ int32_t FindPartRecord(int32_t out[6], int32_t id) {
   return 0;
 }
 
-int32_t PartNodeIndex(int32_t part) { return part >= 0 && part < kPartCount ? kPartNodeTable[part] : kNoNode; }
+int32_t PartNodeIndex(int32_t part) {
+  return part >= 0 && part < kPartCount ? kPartNodeTable[part] : kNoNode;
+}
 
 int32_t IsPartAncestor(int32_t part, int32_t target) {
   int32_t a = part;
@@ -142,8 +147,9 @@ int32_t CompareNodeValueEntries(const NodeValueEntry& a, const NodeValueEntry& b
 void SortNodeValueArray(NodeValueArray* array) {
   if (array == nullptr || array->valueEntries == nullptr) return;
   // The C runtime's sort (`CrtSort`): equal groups keep no defined order.
-  std::sort(array->valueEntries, array->valueEntries + array->count,
-            [](const NodeValueEntry& a, const NodeValueEntry& b) { return CompareNodeValueEntries(a, b) < 0; });
+  std::sort(
+      array->valueEntries, array->valueEntries + array->count,
+      [](const NodeValueEntry& a, const NodeValueEntry& b) { return CompareNodeValueEntries(a, b) < 0; });
 }
 
 int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32_t key) {
@@ -180,7 +186,9 @@ int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32
   return 1;
 }
 
-NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags) { return DeleteHeapObject(array, flags); }
+NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags) {
+  return DeleteHeapObject(array, flags);
+}
 
 void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8]) {
   if (merged == nullptr) return;
@@ -195,7 +203,8 @@ void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8])
   for (int k = 0; k < 8; ++k) {
     if (sources[k] == nullptr) continue;
     for (int32_t j = 0; j < sources[k]->count; ++j) {
-      if (const NodeValueEntry* e = GetNodeValueEntry(sources[k], j)) SetNodeValueEntry(&merged->values, out, e);
+      if (const NodeValueEntry* e = GetNodeValueEntry(sources[k], j))
+        SetNodeValueEntry(&merged->values, out, e);
       ++out;
     }
   }

@@ -55,7 +55,9 @@ void TakePartnerPairBytes(Actor* to, const TaskCPRO* from) {
   std::memcpy(to->partnerCproBytes, from->pairBytes + 8, 8);
 }
 
-TaskCHP* CounterBlockFirst(const Actor* actor) { return static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]); }
+TaskCHP* CounterBlockFirst(const Actor* actor) {
+  return static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]);
+}
 
 // Float to 64-bit integer toward zero: NaN the most negative value, beyond
 // the range the nearer bound.
@@ -132,7 +134,8 @@ int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {
   int32_t chosen = 0;
   bool matched = false;
   for (int32_t i = 0; i < kPairTableSize; ++i) {
-    if (kPairKeyTable[i] != category || TestPackedRecord(records, actionId, uint32_t(kPairIdTable[i]), 0) == 0)
+    if (kPairKeyTable[i] != category ||
+        TestPackedRecord(records, actionId, uint32_t(kPairIdTable[i]), 0) == 0)
       continue;
     if (IsActionIn2750To2799(a) != 0 && gPairingChoosers.allow(chooser, a, category) == 0) return 0;
     matched = true;

@@ -88,7 +88,8 @@ void TaskgRATUpdate(TaskgRAT* task) {
     if (h == kRopeHoldFree) continue;
     const int32_t point = task->bodyPoint[i];
     // A body point the skeleton does not have holds nothing.
-    if (model == nullptr || model->worldMatrices == nullptr || point < 0 || point >= model->BoneCount()) continue;
+    if (model == nullptr || model->worldMatrices == nullptr || point < 0 || point >= model->BoneCount())
+      continue;
     Vector4 p{kRopeHoldOffsets[i][0], kRopeHoldOffsets[i][1], kRopeHoldOffsets[i][2], 1.0f};
     TransformVectorByTranspose(&p, model->worldMatrices[point]);
     const int32_t side = int32_t(FloatKernelF(p));

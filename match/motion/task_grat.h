@@ -16,7 +16,7 @@ class Actor;
 class TaskROPE;
 
 inline constexpr uint8_t kRopeHoldFree = 0xFF;
-inline constexpr uint8_t kRopeHoldByHeight = 3;  // the level is chosen from the point's height
+inline constexpr uint8_t kRopeHoldByHeight = 3;   // the level is chosen from the point's height
 inline constexpr int32_t kRopeHoldFreeBase = 10;  // slots 10..15 free slots 0..5
 
 class TaskgRAT : public TaskBase {

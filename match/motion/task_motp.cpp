@@ -26,7 +26,8 @@ TaskS4AT* FindS4at(Actor* actor) {
 void DeleteListedMotP(Actor* actor) {
   if (actor->motionTaskList == nullptr) return;
   TaskBase* found = FindTaskByTag(actor->motionTaskList, kTagMotP);
-  if (found != nullptr && found->payload != nullptr) DeleteTaskMotP(static_cast<TaskMotP*>(found->payload), 1);
+  if (found != nullptr && found->payload != nullptr)
+    DeleteTaskMotP(static_cast<TaskMotP*>(found->payload), 1);
 }
 
 // Toward zero as a 32-bit value: NaN the most negative, beyond the range
@@ -58,7 +59,8 @@ void TaskMotP::Run() {
   } else {
     const float t = TruncatedTime(actor->requestTime);
     const auto* lmog = static_cast<const TasklMoG*>(actor->taskLinks[kTaskLinklMoG]);
-    const float n = lmog != nullptr && lmog->currentRecord != nullptr ? float(lmog->currentRecord->count) : 0.0f;
+    const float n =
+        lmog != nullptr && lmog->currentRecord != nullptr ? float(lmog->currentRecord->count) : 0.0f;
     if (t < kOneShotLengthFactor * n) {
       actor->controlRecord[kControlWordB] = 0;
       phase = 1;
@@ -91,8 +93,8 @@ void StartOneShotMotion(Actor* actor, uint32_t request, uint32_t wordA, uint32_t
   }
   actor->controlRecord[kWordA] = 0;
   if (pose != nullptr) actor->position = Vector4{pose[0], pose[1], pose[2], pose[3]};
-  RequestLMoGMotion(actor, request & 0xFFFF, int32_t(wordA & 0xFF), int32_t(wordB & 0xFF), ActionNotify::kSilent,
-                    0.0f);
+  RequestLMoGMotion(actor, request & 0xFFFF, int32_t(wordA & 0xFF), int32_t(wordB & 0xFF),
+                    ActionNotify::kSilent, 0.0f);
   if (task != nullptr && actor->motionTaskList != nullptr) TaskAppend(actor->motionTaskList, task);
 }
 

@@ -24,7 +24,8 @@ class TaskROPE : public TaskBase {
 };
 
 // `RopeApplyContact`: the rope gives way at the point (recorded here).
-inline void RopeApplyContact(TaskROPE* rope, int32_t side, int32_t level, float along, float height, float depth) {
+inline void RopeApplyContact(TaskROPE* rope, int32_t side, int32_t level, float along, float height,
+                             float depth) {
   if (rope != nullptr) rope->contacts.push_back({side, level, along, height, depth});
 }
 

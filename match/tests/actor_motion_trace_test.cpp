@@ -128,7 +128,8 @@ std::vector<uint8_t> TraceBank() {
   fixtures::MotionSpec b = a;
   b.id = 2301;
   b.blocks.clear();
-  for (int f = 0; f < 200; ++f) b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
+  for (int f = 0; f < 200; ++f)
+    b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
   spec.motions = {a, b};
   return fixtures::WriteMotionBank(spec);
 }
@@ -218,7 +219,8 @@ TEST_P(ActorMotionTraceTest, ScriptsHoldTheRopesUntilTheActionChanges) {
 TEST_P(ActorMotionTraceTest, MalformedBanksAreSteppedWithoutHarm) {
   const std::vector<uint8_t> good = TraceBank();
   std::vector<std::vector<uint8_t>> bad;
-  for (size_t cut : {size_t(300), good.size() / 2, good.size() - 3}) bad.emplace_back(good.begin(), good.begin() + cut);
+  for (size_t cut : {size_t(300), good.size() / 2, good.size() - 3})
+    bad.emplace_back(good.begin(), good.begin() + cut);
   std::vector<uint8_t> wild = good;
   for (size_t i = 400; i < wild.size(); i += 7) wild[i] ^= 0xA5;
   bad.push_back(wild);

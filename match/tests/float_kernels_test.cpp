@@ -111,8 +111,11 @@ TEST(FloatKernels, TheAngleWrapMovesByOnePeriodAtMost) {
   };
   const float P = kAngleWrapPeriod;
   const Case cases[] = {
-      {kAngleWrapHigh, kAngleWrapHigh}, {kAngleWrapLow, kAngleWrapLow}, {0.5f, 0.5f},
-      {kAngleWrapHigh + 1.0f, kAngleWrapHigh + 1.0f - P}, {kAngleWrapLow - 1.0f, kAngleWrapLow - 1.0f + P},
+      {kAngleWrapHigh, kAngleWrapHigh},
+      {kAngleWrapLow, kAngleWrapLow},
+      {0.5f, 0.5f},
+      {kAngleWrapHigh + 1.0f, kAngleWrapHigh + 1.0f - P},
+      {kAngleWrapLow - 1.0f, kAngleWrapLow - 1.0f + P},
       {3.0f * P, 3.0f * P - P},  // more than a period out: one period only
   };
   for (const Case& c : cases) {

@@ -1,12 +1,11 @@
 // The one-shot motion task: start, the hold of the 'S4AT' events, the run
 // to its end and back to standby, the abort word and the stop.
-#include "match/motion/task_motp.h"
-
 #include <gtest/gtest.h>
 
 #include "match/events/task_s4at.h"
 #include "match/fighter/control_record.h"
 #include "match/motion/motion_data.h"
+#include "match/motion/task_motp.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <numbers>
 #include <vector>
@@ -50,7 +50,8 @@ int32_t KeyIndexOf(int32_t category) {
 
 class PairedActionTest : public fighter_test::FighterTest {
  public:
-  PairedActionTest() : shapes_(&a_), lmogA_(&a_), lmogB_(&b_), cproA_(&a_, nullptr, nullptr), cproB_(&b_, nullptr, nullptr) {
+  PairedActionTest()
+      : shapes_(&a_), lmogA_(&a_), lmogB_(&b_), cproA_(&a_, nullptr, nullptr), cproB_(&b_, nullptr, nullptr) {
     TaskAppend(&a_.taskRoot, &shapes_);
     TaskAppend(&a_.taskRoot, &lmogA_);
     TaskAppend(&b_.taskRoot, &lmogB_);
@@ -178,24 +179,80 @@ TEST_F(PairedActionTest, TheDecisionTable) {
   const std::vector<Case> cases = {
       {"table entry", [&](PairedActionTest* t) { t->Allow({keyId}); }, 0, 1, int32_t(keyId)},
       {"nothing allowed", [](PairedActionTest* t) { t->Allow({}); }, 0, 0, 0},
-      {"kind 20 chooser writes 22", [](PairedActionTest* t) { t->Allow({20}); gChooseWrites = 22; }, 0, 0, 0},
-      {"kind 20 chooser fails", [](PairedActionTest* t) { t->Allow({20}); gChooseAnswer = 0; }, 0, 0, 0},
-      {"kind 20 without a choice", [](PairedActionTest* t) { t->Allow({20}); }, 0, 1, kPairDefaultId},
-      {"only kind 22, chooser writes 22", [](PairedActionTest* t) { t->Allow({22}); gChooseWrites = 22; }, 0, 1, 22},
-      {"only kind 22, chooser writes 21", [](PairedActionTest* t) { t->Allow({22}); gChooseWrites = 21; }, 0, 0, 0},
-      {"kind 20 overrides the table", [&](PairedActionTest* t) { t->Allow({keyId, 20}); gChooseWrites = 40; }, 0, 1,
-       40},
-      {"zones differ", [&](PairedActionTest* t) { t->Allow({keyId}); t->b_.heightMode = 1; }, 0, 0, 0},
-      {"record of another action", [&](PairedActionTest* t) { t->Allow({keyId}); t->a_.motionRecord.actionId = 1; }, 0,
-       0, 0},
-      {"height gap above", [&](PairedActionTest* t) { t->Allow({keyId}); t->b_.position.y = kPairHeightGapLimit + 1; },
+      {"kind 20 chooser writes 22",
+       [](PairedActionTest* t) {
+         t->Allow({20});
+         gChooseWrites = 22;
+       },
        0, 0, 0},
-      {"height gap at the limit", [&](PairedActionTest* t) { t->Allow({keyId}); t->b_.position.y = kPairHeightGapLimit; },
+      {"kind 20 chooser fails",
+       [](PairedActionTest* t) {
+         t->Allow({20});
+         gChooseAnswer = 0;
+       },
+       0, 0, 0},
+      {"kind 20 without a choice", [](PairedActionTest* t) { t->Allow({20}); }, 0, 1, kPairDefaultId},
+      {"only kind 22, chooser writes 22",
+       [](PairedActionTest* t) {
+         t->Allow({22});
+         gChooseWrites = 22;
+       },
+       0, 1, 22},
+      {"only kind 22, chooser writes 21",
+       [](PairedActionTest* t) {
+         t->Allow({22});
+         gChooseWrites = 21;
+       },
+       0, 0, 0},
+      {"kind 20 overrides the table",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId, 20});
+         gChooseWrites = 40;
+       },
+       0, 1, 40},
+      {"zones differ",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.heightMode = 1;
+       },
+       0, 0, 0},
+      {"record of another action",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->a_.motionRecord.actionId = 1;
+       },
+       0, 0, 0},
+      {"height gap above",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.position.y = kPairHeightGapLimit + 1;
+       },
+       0, 0, 0},
+      {"height gap at the limit",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.position.y = kPairHeightGapLimit;
+       },
        0, 1, int32_t(keyId)},
       {"blocking word", [&](PairedActionTest* t) { t->Allow({keyId}); }, 1, 0, 0},
-      {"behind", [&](PairedActionTest* t) { t->Allow({keyId}); t->a_.orientation.y += behind; }, 0, 0, 0},
-      {"partner in 2050", [&](PairedActionTest* t) { t->Allow({keyId}); t->b_.actionId = 2050; }, 0, 0, 0},
-      {"no 'CATA'", [&](PairedActionTest* t) { t->Allow({keyId}); TaskUnlink(&t->shapes_); }, 0, 0, 0},
+      {"behind",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->a_.orientation.y += behind;
+       },
+       0, 0, 0},
+      {"partner in 2050",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.actionId = 2050;
+       },
+       0, 0, 0},
+      {"no 'CATA'",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         TaskUnlink(&t->shapes_);
+       },
+       0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,8 +1,6 @@
 // The rope-hold task: slots set and freed by the script bytes, freed when
 // the action changes, levels chosen from the height, and the contacts the
 // held points make with the ropes.
-#include "match/motion/task_grat.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/shared_frame.h"
+#include "match/motion/task_grat.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
 #include "match/task_tags.h"
@@ -126,10 +125,8 @@ TEST_F(RopeHoldTest, ContactsOnEachSide) {
   };
   const float D = RingRopeDistance;
   const Case cases[] = {
-      {5.0f, -D + 3.0f, 0, 5.0f, 3.0f},
-      {5.0f, D - 3.0f, 2, -5.0f, 3.0f},
-      {D - 2.0f, 7.0f, 3, 7.0f, 2.0f},
-      {-D + 2.0f, 7.0f, 1, -7.0f, 2.0f},
+      {5.0f, -D + 3.0f, 0, 5.0f, 3.0f},        {5.0f, D - 3.0f, 2, -5.0f, 3.0f},
+      {D - 2.0f, 7.0f, 3, 7.0f, 2.0f},         {-D + 2.0f, 7.0f, 1, -7.0f, 2.0f},
       {100.0f, 100.0f, 3, 100.0f, D - 100.0f},  // a diagonal uses the x axis
   };
   for (const Case& c : cases) {

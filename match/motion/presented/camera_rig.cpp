@@ -27,7 +27,8 @@ float PresentedBoneHeight(Actor* actor) {
   if (model == nullptr || model->worldMatrices == nullptr) return 0.0f;
   const int32_t bone = model->FindBoneByName(kRigReferenceBone);
   if (bone < 0 || bone >= model->BoneCount()) return 0.0f;
-  if (TaskBase* moup = FindTaskByTag(&actor->taskRoot, FourCC("MoUp")); moup != nullptr && moup->payload != nullptr) {
+  if (TaskBase* moup = FindTaskByTag(&actor->taskRoot, FourCC("MoUp"));
+      moup != nullptr && moup->payload != nullptr) {
     static_cast<TaskBase*>(moup->payload)->Visit();  // the bone matrices brought up to date
   }
   Vector4 p{0.0f, 0.0f, 0.0f, 1.0f};

@@ -77,9 +77,13 @@ uint8_t* TgaImage::Palette() const {
   return palette_;
 }
 
-uint32_t TgaImage::PixelBytes() const { return uint32_t(header.width) * header.height * (header.pixelDepth / 8u); }
+uint32_t TgaImage::PixelBytes() const {
+  return uint32_t(header.width) * header.height * (header.pixelDepth / 8u);
+}
 
-uint32_t TgaImage::PaletteBytes() const { return uint32_t(header.colourMapEntryBits / 8u) * header.colourMapLength; }
+uint32_t TgaImage::PaletteBytes() const {
+  return uint32_t(header.colourMapEntryBits / 8u) * header.colourMapLength;
+}
 
 void TgaImage::Release() {
   file_ = {};
@@ -127,8 +131,8 @@ int32_t TgaImage::AttachTgaFile(int32_t id, std::span<uint8_t> file, uint32_t us
   return 1;
 }
 
-void TgaImage::InitIndexedTgaImage(int32_t id, uint8_t* pixels, uint8_t* palette, uint16_t width, uint16_t height,
-                                   uint32_t userWord) {
+void TgaImage::InitIndexedTgaImage(int32_t id, uint8_t* pixels, uint8_t* palette, uint16_t width,
+                                   uint16_t height, uint32_t userWord) {
   Release();
   header = TgaHeader{};
   header.colourMapType = 1;

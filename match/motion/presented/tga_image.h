@@ -63,7 +63,7 @@ class TgaImage : public GraphicsObject {
   // entries of 32 bits) over the caller's buffers, which the image does not
   // own.
   void InitIndexedTgaImage(int32_t id, uint8_t* pixels, uint8_t* palette, uint16_t width, uint16_t height,
-                   uint32_t userWord);
+                           uint32_t userWord);
 
   uint8_t* Pixels() const;
   uint8_t* Palette() const;

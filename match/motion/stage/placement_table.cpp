@@ -11,7 +11,8 @@ std::optional<PlacementTableView> ParsePlacementTable(ByteView table) {
   PlacementTableView view;
   view.declaredGroups = count;
   if (count <= 0) return view;
-  if (!table.Has(groupsAt, uint64_t(count) * kPlacementGroupBytes) || recordsAt > table.size()) return std::nullopt;
+  if (!table.Has(groupsAt, uint64_t(count) * kPlacementGroupBytes) || recordsAt > table.size())
+    return std::nullopt;
   const uint64_t recordCount = (table.size() - recordsAt) / kPlacementRecordBytes;
   bool taken[kStageDisplaySlots] = {};
   for (int32_t g = 0; g < count; ++g) {
@@ -27,8 +28,8 @@ std::optional<PlacementTableView> ParsePlacementTable(ByteView table) {
     group.records.reserve(size_t(instances));
     for (int32_t j = 0; j < instances; ++j) {
       const size_t r = recordsAt + (size_t(first) + size_t(j)) * kPlacementRecordBytes;
-      group.records.push_back({*table.LEFloat(r + 4), *table.LEFloat(r + 8), *table.LEFloat(r + 12),
-                               *table.LEFloat(r + 16)});
+      group.records.push_back(
+          {*table.LEFloat(r + 4), *table.LEFloat(r + 8), *table.LEFloat(r + 12), *table.LEFloat(r + 16)});
     }
     view.groups.push_back(std::move(group));
   }

@@ -17,7 +17,8 @@ int32_t gPointCounts[kPointGroups];
 float gPointScales[kPointGroups * kPointsPerGroup];
 
 uint32_t DirectionCode(float yaw) {
-  const float a = ((yaw * kPlacementYawScale - kPlacementYawBias) + kPlacementYawOffset) * kPlacementAngleScale;
+  const float a =
+      ((yaw * kPlacementYawScale - kPlacementYawBias) + kPlacementYawOffset) * kPlacementAngleScale;
   int64_t v;
   if (std::isnan(a)) {
     v = INT64_MIN;
@@ -138,7 +139,8 @@ void CullAcpsPoints(const ViewCamera* view) {
     const float pr = sphere.radius * s;
     const float nearLimit = kAcpsNear - sphere.radius;
     for (int32_t side = 0; side < 2; ++side) {
-      Vector4 v{side == 0 ? sphere.position.x : -sphere.position.x, sphere.position.y, sphere.position.z, 1.0f};
+      Vector4 v{side == 0 ? sphere.position.x : -sphere.position.x, sphere.position.y, sphere.position.z,
+                1.0f};
       task->visibility[2 * i + side] = 0;
       TransformVectorByTranspose(&v, vp);
       if (!(v.w >= nearLimit)) continue;

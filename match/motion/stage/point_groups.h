@@ -39,7 +39,9 @@ extern std::atomic<uint32_t> PointGroupParity;
 
 // `ToggleFrameParity`.
 void FlipPointGroupParity();
-inline PointGroupHalf& DrawnPointGroupHalf() { return PointGroupBuffers[PointGroupParity.load(std::memory_order_relaxed) & 1]; }
+inline PointGroupHalf& DrawnPointGroupHalf() {
+  return PointGroupBuffers[PointGroupParity.load(std::memory_order_relaxed) & 1];
+}
 inline PointGroupHalf& CulledPointGroupHalf() {
   return PointGroupBuffers[(PointGroupParity.load(std::memory_order_relaxed) ^ 1) & 1];
 }

@@ -25,7 +25,8 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
   CreateTaskAUEM(this);
   PointGroupHalf& h = DrawnPointGroupHalf();
   for (int32_t k = 0; k < kPointGroups; ++k) h.counts[k] = 0;
-  if (TaskACPS* acps = NewHeapObject<TaskACPS>(); acps != nullptr && owner != nullptr) TaskAppend(owner, acps);
+  if (TaskACPS* acps = NewHeapObject<TaskACPS>(); acps != nullptr && owner != nullptr)
+    TaskAppend(owner, acps);
   if (f != nullptr && f->pointTable != nullptr) {
     FillPointGroups(*f->pointTable);
     std::memset(h.states, 0, sizeof(h.states));

@@ -35,7 +35,9 @@ TaskCMAD* Figure(int32_t j) { return FigureAt(FigureSceneDataPtr, j); }
 
 // The figure's event counters are its action words B and C; word D is the
 // parity that selects the one it is counting into.
-int32_t& EventCounter(TaskCMAD* figure, int32_t n) { return n == 0 ? figure->actionWordB : figure->actionWordC; }
+int32_t& EventCounter(TaskCMAD* figure, int32_t n) {
+  return n == 0 ? figure->actionWordB : figure->actionWordC;
+}
 int32_t EventParity(const TaskCMAD* figure) { return figure->actionWordD & 1; }
 
 void FreeRangeTable(AuemRangeTable* table) {
@@ -73,7 +75,9 @@ void SetGroupIdle(ElementSetRecord* g, int16_t v) {
   g->reactionBusy = 0;
 }
 
-void ReplayReaction(int32_t j, int32_t param) { RequestFigureAction(nullptr, j, kFigurePlainActionId, param, 0, 0); }
+void ReplayReaction(int32_t j, int32_t param) {
+  RequestFigureAction(nullptr, j, kFigurePlainActionId, param, 0, 0);
+}
 
 int32_t DominantOf(const int32_t counts[kAuemKinds]) {
   int32_t best = 0;
@@ -175,8 +179,8 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
     if (last < first || first <= previousLast) return 0;
     previousLast = last;
   }
-  auto* records =
-      static_cast<AuemRangeRecord*>(AllocHeapBlock(uint32_t(count) * uint32_t(sizeof(AuemRangeRecord)), kAllocArray));
+  auto* records = static_cast<AuemRangeRecord*>(
+      AllocHeapBlock(uint32_t(count) * uint32_t(sizeof(AuemRangeRecord)), kAllocArray));
   if (records == nullptr) return 0;
   for (int32_t i = 0; i < count; ++i) {
     const uint8_t* r = base + size_t(i) * kAuemRangeRecordBytes;

@@ -27,7 +27,7 @@ inline constexpr int32_t kAuemRangeHeaderBytes = 16;
 inline constexpr int32_t kAuemRangeRecordBytes = 32;
 inline constexpr int32_t kAuemGroups = 20;
 inline constexpr int32_t kAuemReservedWords = 80;
-inline constexpr int32_t kReactionStates = 13;     // 0..12
+inline constexpr int32_t kReactionStates = 13;  // 0..12
 inline constexpr int16_t kReactionInterrupted = 12;
 inline constexpr int16_t kReactionBridgeDown = 10;  // from {2, 3, 4, 9} toward {0, 1, 8}
 inline constexpr int16_t kReactionBridgeUp = 11;    // from {0, 1, 8} toward {2, 3, 4, 9}
@@ -45,7 +45,7 @@ struct AuemRangeRecord {
 
 struct AuemRangeTable {
   uint8_t header[kAuemRangeHeaderBytes] = {};
-  int16_t count = 0;  // records held (0: none)
+  int16_t count = 0;                   // records held (0: none)
   AuemRangeRecord* records = nullptr;  // array block (kind 2), owned
 };
 

@@ -89,7 +89,8 @@ void ForEachInstance(TaskC3DD* task, F f) {
 
 }  // namespace
 
-TaskC3DD::TaskC3DD(TaskBase* owner) : TaskBase(FourCC("C3DD")), owner(owner), radiusFactorCopy(kInstanceRadius) {
+TaskC3DD::TaskC3DD(TaskBase* owner)
+    : TaskBase(FourCC("C3DD")), owner(owner), radiusFactorCopy(kInstanceRadius) {
   for (uint32_t& e : enables) e = 1;
   for (int32_t i = 0; i < kStagePrimarySlots; ++i) scaleMin[i] = scaleMax[i] = 1.0f;
   CurrentTaskC3DD = this;
@@ -125,8 +126,11 @@ void ResetTaskC3DD(TaskC3DD* task) {
   StageNearDistance = kStageDefaultNearDistance;
   const Vector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
   for (ElementSetRecord* g : task->slots) CompactElementSet(g);
-  ForEachInstance(task, [&](int32_t s, ElementSetEntry& e) { OrientInstance(task, s, e, origin, kStageReferencePoint, true); });
-  if (ArenaObject != nullptr && CurrentTaskC3DD != nullptr && AuemSingleton != nullptr) ResetTaskAUEM(AuemSingleton);
+  ForEachInstance(task, [&](int32_t s, ElementSetEntry& e) {
+    OrientInstance(task, s, e, origin, kStageReferencePoint, true);
+  });
+  if (ArenaObject != nullptr && CurrentTaskC3DD != nullptr && AuemSingleton != nullptr)
+    ResetTaskAUEM(AuemSingleton);
 }
 
 float PickSlotScale(TaskC3DD* task, int32_t slot) {
@@ -157,7 +161,8 @@ void PlaceInstanceGroups(TaskC3DD* task, const PlacementTableView& table) {
       e.matrixRef->at(3, 1) = p.y;
       e.matrixRef->at(3, 2) = p.z;
       e.yaw = YawBetweenPoints(Xyz(p), Xyz(kStageReferencePoint));
-      e.offset = Vector4{-p.x, kStageReferencePoint.y - p.y, kStageReferencePoint.z - p.z, kStageReferencePoint.w};
+      e.offset =
+          Vector4{-p.x, kStageReferencePoint.y - p.y, kStageReferencePoint.z - p.z, kStageReferencePoint.w};
     }
   }
 }

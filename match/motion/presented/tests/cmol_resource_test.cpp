@@ -1,14 +1,13 @@
 // The 'CMOL' data resource: entry 0 of the delivered pack handed to the
 // 'CMOL' object when it is a motion bank; nothing handed over otherwise;
 // the object reset by construction and destruction.
-#include "match/motion/presented/cmol_data_resource.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "match/motion/presented/cmol_data_resource.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/cmol_object.h"
@@ -55,7 +54,7 @@ TEST_F(CmolResourceTest, EntryZeroIsHandedOverAndFreedOnReset) {
 
 TEST_F(CmolResourceTest, NothingIsHandedOverWithoutAMotionBank) {
   const std::vector<std::vector<uint8_t>> bad = {
-      fixtures::WritePack({{1, fixtures::PackEntryKind::Plain, Bank()}}),             // no entry 0
+      fixtures::WritePack({{1, fixtures::PackEntryKind::Plain, Bank()}}),           // no entry 0
       fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2, 3, 4, 5}}}),  // not a bank
       fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {}}}),               // empty
   };

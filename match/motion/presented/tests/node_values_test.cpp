@@ -25,7 +25,8 @@ class NodeValueTest : public ::testing::Test {
 class ListOf : public ModelNodeList {
  public:
   explicit ListOf(std::vector<const char*> names) : bytes_(names.size() * kModelNodeEntryBytes, 0) {
-    for (size_t i = 0; i < names.size(); ++i) std::strncpy(reinterpret_cast<char*>(&bytes_[i * 80]), names[i], 16);
+    for (size_t i = 0; i < names.size(); ++i)
+      std::strncpy(reinterpret_cast<char*>(&bytes_[i * 80]), names[i], 16);
     count_ = int32_t(names.size());
   }
   int32_t Count() override { return count_; }
@@ -92,8 +93,8 @@ TEST_F(NodeValueTest, ArraysSizeAndRefuseOutOfRange) {
 }
 
 TEST_F(NodeValueTest, LoadingFromAPack) {
-  const std::vector<uint8_t> good =
-      fixtures::WriteNodeValues({{3, 10, 1.0f, 2.0f, 3.0f}, {0, 192, 4.0f, 5.0f, 6.0f}, {11, 0, 7.0f, 8.0f, 9.0f}});
+  const std::vector<uint8_t> good = fixtures::WriteNodeValues(
+      {{3, 10, 1.0f, 2.0f, 3.0f}, {0, 192, 4.0f, 5.0f, 6.0f}, {11, 0, 7.0f, 8.0f, 9.0f}});
   std::vector<uint8_t> thirty(30, 0);
   const std::vector<uint8_t> pack = fixtures::WritePack({
       {1, fixtures::PackEntryKind::Plain, good},

@@ -40,10 +40,10 @@ TEST_F(TgaImageTest, FlipsToTopLeft) {
     bool reversed;  // rows reversed
   };
   const Case cases[] = {
-      {0, 4, false, true},                  // bottom-up
-      {0, 1, false, false},                 // height 1: never reordered
-      {kTgaTopDown, 4, false, false},       // already top-left
-      {kTgaRightToLeft, 4, true, true},     // bottom-up, right-to-left
+      {0, 4, false, true},                               // bottom-up
+      {0, 1, false, false},                              // height 1: never reordered
+      {kTgaTopDown, 4, false, false},                    // already top-left
+      {kTgaRightToLeft, 4, true, true},                  // bottom-up, right-to-left
       {kTgaTopDown | kTgaRightToLeft, 4, false, false},  // swapped twice: unchanged
   };
   for (const Case& c : cases) {
@@ -71,7 +71,7 @@ TEST_F(TgaImageTest, FlipsToTopLeft) {
 
 TEST_F(TgaImageTest, ColourMappedFilesSkipTheIdAndReverseThePalette) {
   const std::vector<uint8_t> palette = {1, 2, 3, 4, 5, 6, 7, 8};  // B, G, R, A per entry
-  const std::vector<uint8_t> pixels = {0, 1, 1, 0};              // 2 x 2, bottom-up
+  const std::vector<uint8_t> pixels = {0, 1, 1, 0};               // 2 x 2, bottom-up
   const std::vector<uint8_t> file = WriteTga({2, 2, 1, 8, 0, {'i', 'd'}, palette, pixels});
   struct Case {
     uint32_t flip, swap;

@@ -83,9 +83,9 @@ TEST_F(PointGroupTest, TheCullWritesOnlyTheOtherHalf) {
   PointGroupHalf& culled = CulledPointGroupHalf();
   ASSERT_NE(&drawn, &culled);
   drawn.counts[0] = 3;
-  drawn.positions[0] = Vector4{0.0f, 0.0f, 100.0f, 0.0f};                          // near: level 0
-  drawn.positions[1] = Vector4{0.0f, 0.0f, kDetailBaseDistance + 10.0f, 0.0f};     // level 1
-  drawn.positions[2] = Vector4{5000.0f, 0.0f, 100.0f, 0.0f};                       // off the screen
+  drawn.positions[0] = Vector4{0.0f, 0.0f, 100.0f, 0.0f};                       // near: level 0
+  drawn.positions[1] = Vector4{0.0f, 0.0f, kDetailBaseDistance + 10.0f, 0.0f};  // level 1
+  drawn.positions[2] = Vector4{5000.0f, 0.0f, 100.0f, 0.0f};                    // off the screen
   for (int i = 0; i < 3; ++i) drawn.scales[i] = 1.0f;
   // The set-up's equal halves.
   for (PointGroupHalf* h : {&drawn, &culled}) {
@@ -117,8 +117,7 @@ TEST_F(PointGroupTest, TheProjectedDiscAndTheNearLimit) {
       {0.0f, kPointNear, 1.0f, true},          // w exactly at the near limit
       {0.0f, kPointNear - 0.5f, 1.0f, false},  // in front of it
       {110.0f, 100.0f, 10.0f, true},           // x - r touches the right bound
-      {110.5f, 100.0f, 10.0f, false},
-      {-110.0f, 100.0f, 10.0f, true},
+      {110.5f, 100.0f, 10.0f, false},         {-110.0f, 100.0f, 10.0f, true},
       {0.0f, -100.0f, 1.0f, false},  // behind the camera
   };
   for (const Case& c : cases) {
@@ -165,7 +164,7 @@ TEST_F(PointGroupTest, TheMirroredPointSet) {
   for (AcpsSphere& s : acps.spheres) s.position = Vector4{0.0f, 0.0f, 100.0f, 1.0f};
   acps.spheres[1].position.x = 150.0f;  // its mirror image at -150 is off the screen too
   acps.spheres[2].position.x = 90.0f;
-  acps.spheres[2].radius = 10.0f;  // its disc on the screen, and its mirror image's
+  acps.spheres[2].radius = 10.0f;          // its disc on the screen, and its mirror image's
   acps.spheres[3].position.z = kAcpsNear;  // w exactly at the near limit
   CullAcpsPoints(&rig.camera);
   EXPECT_EQ(acps.visibility[0], 1);

@@ -29,7 +29,8 @@ TEST(PointGroupThreads, DrawingAndCullNeverShareAHalf) {
     const ViewCamera* camera = &rig.camera;
     std::thread drawer([&] {
       const PointGroupHalf& h = DrawnPointGroupHalf();
-      for (int32_t i = 0; i < kPointGroups * kPointsPerGroup; ++i) drawnVisible += (h.states[i] & kPointHidden) == 0;
+      for (int32_t i = 0; i < kPointGroups * kPointsPerGroup; ++i)
+        drawnVisible += (h.states[i] & kPointHidden) == 0;
     });
     std::thread culler([&] {
       PointGroupHalf& h = CulledPointGroupHalf();

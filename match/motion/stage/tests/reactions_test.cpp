@@ -36,16 +36,21 @@ using CountSets = std::array<std::array<int8_t, 5>, 5>;
 // The groups' reaction state / next state / wait (b: busy) after updates
 // 10, 20, 30 and 40 of the golden run.
 constexpr const char* kGoldenTrace =
-    "4/2/0 0/0/0 4/2/0 0/0/1 0/0/1 2/2/0 0/0/0 0/0/0 0/0/1 0/0/1 0/0/1 2/0/0 0/0/0 2/2/0 0/0/0 2/2/0 2/2/0 2/0/0 "
+    "4/2/0 0/0/0 4/2/0 0/0/1 0/0/1 2/2/0 0/0/0 0/0/0 0/0/1 0/0/1 0/0/1 2/0/0 0/0/0 2/2/0 0/0/0 2/2/0 2/2/0 "
+    "2/0/0 "
     "2/0/0 2/2/0 \n"
-    "2/2/0 0/0/0 2/0/0 0/0/0 0/0/0 2/2/0 0/0/0 0/0/0 0/0/0 0/0/0 0/0/0 0/0/2 0/0/0 2/2/0 0/0/0 0/0/2 2/2/0 4/2/1 "
+    "2/2/0 0/0/0 2/0/0 0/0/0 0/0/0 2/2/0 0/0/0 0/0/0 0/0/0 0/0/0 0/0/0 0/0/2 0/0/0 2/2/0 0/0/0 0/0/2 2/2/0 "
+    "4/2/1 "
     "0/0/0 4/2/1 \n"
-    "2/0/0 4/2/0 0/0/0 0/0/1 4/2/0 2/0/0 4/2/2 0/0/0 0/0/0 0/0/0 4/2/2 4/2/0 0/0/0 0/0/1 0/0/1 4/2/0 0/0/1 2/2/1 "
+    "2/0/0 4/2/0 0/0/0 0/0/1 4/2/0 2/0/0 4/2/2 0/0/0 0/0/0 0/0/0 4/2/2 4/2/0 0/0/0 0/0/1 0/0/1 4/2/0 0/0/1 "
+    "2/2/1 "
     "0/0/1 2/2/1 \n"
-    "0/0/0 2/2/0 0/0/0 0/0/0 2/2/0 0/0/0 2/2/2 0/0/0 0/0/0 0/0/0 2/2/2 2/2/0 0/0/0 0/0/0 0/0/0 2/2/0 0/0/0 0/0/2 "
+    "0/0/0 2/2/0 0/0/0 0/0/0 2/2/0 0/0/0 2/2/2 0/0/0 0/0/0 0/0/0 2/2/2 2/2/0 0/0/0 0/0/0 0/0/0 2/2/0 0/0/0 "
+    "0/0/2 "
     "0/0/0 4/2/1 \n";
 
-constexpr CountSets kCountSets = {{{3, 5, 4, 2, 6}, {20, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}};
+constexpr CountSets kCountSets = {
+    {{3, 5, 4, 2, 6}, {20, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}};
 
 // A stage: the root part with its first word set (seed 0), 20 primary
 // figures and groups, a display and the reaction task with its settings.
@@ -167,12 +172,9 @@ TEST_F(ReactionTest, KindAssignmentsFollowTheCountSets) {
     int32_t code;
   };
   const Case cases[] = {
-      {{3, 5, 4, 2, 6}, {3, 5, 4, 2, 6}, 5},
-      {{25, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},
-      {{10, 10, 0, 0, 0}, {10, 10, 0, 0, 0}, 1},
-      {{4, 4, 0, 0, 0}, {16, 4, 0, 0, 0}, 1},
-      {{-3, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},
-      {{0, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},
+      {{3, 5, 4, 2, 6}, {3, 5, 4, 2, 6}, 5},     {{25, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},
+      {{10, 10, 0, 0, 0}, {10, 10, 0, 0, 0}, 1}, {{4, 4, 0, 0, 0}, {16, 4, 0, 0, 0}, 1},
+      {{-3, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},   {{0, 0, 0, 0, 0}, {20, 0, 0, 0, 0}, 1},
   };
   for (const Case& c : cases) {
     CountSets sets{};
@@ -239,7 +241,8 @@ TEST_F(ReactionTest, RangeTablesLoadLittleEndianAndRefuseBadEntries) {
     int32_t found;
   };
   ASSERT_EQ(LoadAuemRangeTable(auem_.get(), 0, WriteReactionRangeTable({a, b})), 1);
-  for (Lookup l : {Lookup{20, -1}, Lookup{15, 0}, Lookup{39, 1}, Lookup{40, -1}, Lookup{9, -1}, Lookup{10, 0}}) {
+  for (Lookup l :
+       {Lookup{20, -1}, Lookup{15, 0}, Lookup{39, 1}, Lookup{40, -1}, Lookup{9, -1}, Lookup{10, 0}}) {
     EXPECT_EQ(FindAuemRange(auem_.get(), l.id, 0), l.found) << l.id;
   }
   ASSERT_EQ(LoadAuemRangeTable(auem_.get(), 4, WriteReactionRangeTable({c})), 1);
@@ -248,9 +251,12 @@ TEST_F(ReactionTest, RangeTablesLoadLittleEndianAndRefuseBadEntries) {
   // range whose last id is below its first. The table is then empty.
   std::vector<uint8_t> shortEntry = WriteReactionRangeTable({a, b});
   shortEntry.pop_back();
-  const std::vector<std::vector<uint8_t>> bad = {
-      shortEntry, WriteReactionRangeTable({b, a}), WriteReactionRangeTable({a, {15, 20}}),
-      WriteReactionRangeTable({{19, 10}}), WriteReactionRangeTable({a}, 2), std::vector<uint8_t>(15, 0)};
+  const std::vector<std::vector<uint8_t>> bad = {shortEntry,
+                                                 WriteReactionRangeTable({b, a}),
+                                                 WriteReactionRangeTable({a, {15, 20}}),
+                                                 WriteReactionRangeTable({{19, 10}}),
+                                                 WriteReactionRangeTable({a}, 2),
+                                                 std::vector<uint8_t>(15, 0)};
   for (size_t i = 0; i < bad.size(); ++i) {
     EXPECT_EQ(LoadAuemRangeTable(auem_.get(), 0, bad[i]), 0) << i;
     EXPECT_EQ(auem_->rangeTables[0].count, 0) << i;
@@ -463,7 +469,7 @@ TEST_F(ReactionTest, TheTriggerInterruptsAShareOfTheBusyFigures) {
   TriggerAuemReaction(auem_.get(), 2, 1, 0);
   ASSERT_EQ(g->reactionState, kReactionInterrupted);
   EXPECT_EQ(g->waitCount, 0);
-  EXPECT_EQ(Fig(0)->pendingSubState, 5);  // from state 0 the figure is asked with 5
+  EXPECT_EQ(Fig(0)->pendingSubState, 5);      // from state 0 the figure is asked with 5
   TriggerAuemReaction(auem_.get(), 2, 1, 0);  // not interrupted again
   EXPECT_EQ(g->previousState, 0);
   CountEvent(0);

@@ -32,8 +32,8 @@ class StageDisplayTaskTest : public ::testing::Test {
     FigureSceneDataPtr = data_.get();
     placement_ = *ParsePlacementTable(
         WritePlacementTable({{0, 1, 1}, {1, 1, 25}}, {{10, 0, 500, 0}, {-10, 0, 500, 0}}));
-    points_ = *ParsePlacementTable(
-        WritePlacementTable({{0, 3, 1}, {3, 1, 2}}, {{0, 0, 800, 0}, {5, 0, 900, 0}, {9, 0, 950, 0}, {0, 0, 700, 0}}));
+    points_ = *ParsePlacementTable(WritePlacementTable(
+        {{0, 3, 1}, {3, 1, 2}}, {{0, 0, 800, 0}, {5, 0, 900, 0}, {9, 0, 950, 0}, {0, 0, 700, 0}}));
     data_->placementTable = &placement_;
     data_->pointTable = &points_;
   }

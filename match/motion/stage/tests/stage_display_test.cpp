@@ -2,8 +2,6 @@
 // instance toward the origin at reset and toward a target on request, the
 // random slot scales, the compaction of removed instances and the
 // visibility test.
-#include "match/motion/stage/task_c3dd.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,6 +11,7 @@
 #include "engine/math/angles.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/placement_table.h"
+#include "match/motion/stage/task_c3dd.h"
 #include "match/motion/stage/tests/stage_test_support.h"
 
 namespace {
@@ -67,8 +66,11 @@ TEST_F(StageDisplayTest, ResetTurnsEveryInstanceAndPacksItsCode) {
   const uint32_t word = std::bit_cast<uint32_t>(e.vectorRef->w);
   EXPECT_EQ(word & 0x80FFFFFFu, 0x808080u);  // hidden bit clear
   const uint32_t expectedCode =
-      (uint32_t(int64_t((YawBetweenPoints({100, 0, 0}, {0, 0, 0}) + kInstanceYawOffset) * kInstanceAngleScale)) &
-           0xFFFF) >> 5 & 0x7F;
+      (uint32_t(
+           int64_t((YawBetweenPoints({100, 0, 0}, {0, 0, 0}) + kInstanceYawOffset) * kInstanceAngleScale)) &
+       0xFFFF) >>
+          5 &
+      0x7F;
   EXPECT_EQ(word >> 24, expectedCode);
   EXPECT_FLOAT_EQ(e.matrixRef->at(1, 1), 2.0f);  // the primary slot's scale
   EXPECT_EQ(e.matrixRef->at(3, 0), 100.0f);
@@ -143,9 +145,9 @@ TEST_F(StageDisplayTest, VisibilityAgainstTheView) {
   EXPECT_FALSE(hidden(3));
   CullInstanceGroupNodes(&display, &rig.camera);
   EXPECT_FALSE(hidden(0));
-  EXPECT_TRUE(hidden(2));   // nearer than the near distance
-  EXPECT_TRUE(hidden(3));   // off the screen
-  NearScaleSwitch = 1;      // the near distance halves
+  EXPECT_TRUE(hidden(2));  // nearer than the near distance
+  EXPECT_TRUE(hidden(3));  // off the screen
+  NearScaleSwitch = 1;     // the near distance halves
   CullInstanceGroupNodes(&display, &rig.camera);
   EXPECT_TRUE(hidden(3));
   NearScaleSwitch = 0;

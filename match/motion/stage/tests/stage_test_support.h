@@ -22,7 +22,8 @@ struct RecordSpec {
 
 // The table: header, the group entries, then the records.
 inline std::vector<uint8_t> WritePlacementTable(const std::vector<GroupSpec>& groups,
-                                                const std::vector<RecordSpec>& records, int32_t countOverride = -1) {
+                                                const std::vector<RecordSpec>& records,
+                                                int32_t countOverride = -1) {
   ByteWriter w;
   const uint32_t groupsAt = 12;
   const uint32_t recordsAt = groupsAt + 12 * uint32_t(groups.size());
