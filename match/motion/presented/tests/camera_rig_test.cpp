@@ -9,7 +9,9 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
+#include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/condition/task_cpro.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "render/display_timing.h"
@@ -22,13 +24,16 @@ class CameraRigTest : public ::testing::Test {
  protected:
   CameraRigTest() { gDisplayTiming.displaySelector = 0; }
   ~CameraRigTest() override {
+    SetActorTableEntry(kFirstFighter, nullptr);
     CurrentPresentedActorBlock = nullptr;
     gDepthBandPass = nullptr;
     gDisplayTiming.displaySelector = 0;
   }
+  // The actor in ActorTable slot 0, presented in mode 2.
   void Present(Actor* actor) {
     block_.active = 1;
-    block_.state.actor = actor;
+    block_.mode = kPresentFirstFighter;
+    SetActorTableEntry(kFirstFighter, actor);
     CurrentPresentedActorBlock = &block_;
   }
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
@@ -198,6 +203,44 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   EXPECT_EQ(pass.lower, kRigDepthLower - 30.0f - kRigBandLowerMargin);
   EXPECT_EQ(pass.upper, kRigDepthUpper + kRigBandUpperMargin);
   actor.positionSource = &actor.position;
+}
+
+TEST_F(CameraRigTest, PresentedMotionsByModeAndVariant) {
+  Actor actor;
+  TaskBase anchor(0);
+  TaskCPRO cpro(&actor, nullptr, nullptr);
+  actor.auxTaskList = &anchor;
+  TaskAppend(&anchor, &cpro);
+  PresentedMotionState& state = block_.state;
+  MotionStateRun(&state, 3, 0.0f);  // no block: nothing
+  EXPECT_EQ(state.presentedMotion, 0);
+  Present(&actor);
+  cpro.variantByte = 4;
+  struct Case {
+    int32_t n;
+    int32_t wordA;
+  };
+  for (Case c : {Case{3, 10}, Case{1, 0}, Case{2, 0}, Case{0, 4}}) {
+    MotionStateRun(&state, c.n, 5.0f);
+    EXPECT_EQ(state.presentedMotion, c.n);
+    EXPECT_EQ(int32_t(actor.actionId), kStandbyActionId);
+    EXPECT_EQ(int32_t(actor.actionSubState), c.wordA) << c.n;
+    EXPECT_EQ(actor.requestTime, 5.0f);
+  }
+  MotionStateReset(&state);
+  EXPECT_EQ(state.presentedMotion, 0);
+  EXPECT_EQ(actor.requestTime, 0.0f);
+  // Modes 1 and 3 present the game state's participant: none here.
+  block_.mode = 1;
+  EXPECT_EQ(GetPresentedActor(), nullptr);
+  EXPECT_EQ(GetPresentedMotionVariant(), 0);
+  block_.mode = 0;
+  EXPECT_EQ(GetPresentedActor(), nullptr);
+  block_.mode = kPresentFirstFighter;
+  block_.active = 0;
+  EXPECT_EQ(GetPresentedActor(), nullptr);
+  TaskUnlink(&cpro);
+  actor.auxTaskList = nullptr;
 }
 
 TEST_F(CameraRigTest, ARigWithoutInputRunsAndForwardsNothing) {
