@@ -55,6 +55,14 @@ inline constexpr uint32_t kActorScratchBlockCBytes = 256;
 inline constexpr uint32_t kActorKeepByte = 237;
 inline constexpr uint32_t kActorParamRecordWords = 64;
 
+// The record of the motion an actor plays: its first field is the action id
+// it belongs to.
+struct ActorMotionRecord {
+  uint16_t actionId = 0;
+  uint16_t count = 0;
+  uint32_t words[3] = {};
+};
+
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -96,10 +104,18 @@ class Actor : public Character {
   // `placementB`, then its `placementA`).
   Vector4 PlacementB{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 PlacementA{0.0f, 0.0f, 0.0f, 1.0f};
-  float accumulatedFloat = 0.0f;        // added to by a script command, clamped from below
-  uint32_t heapCategory = 0;            // the heap of the actor's allocations
-  ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
-  uint8_t resultByte = 0;               // the actor's match result, read into the result block
+  float accumulatedFloat = 0.0f;          // added to by a script command, clamped from below
+  uint32_t heapCategory = 0;              // the heap of the actor's allocations
+  ActorDrawSet* stateObject = nullptr;    // the draw set the actor was handed to (`DrawSet`)
+  uint8_t resultByte = 0;                 // the actor's match result, read into the result block
+  uint8_t conditionTwoByte = 0;           // non-zero lets a reaction record of condition 2 stay
+  int32_t actionMatchWord = 0;            // compared with the fighter's action by a reaction condition
+  ActorMotionRecord motionRecord;         // the motion record of the current action
+  ActorMotionRecord partnerMotionRecord;  // a copy of the partner's, taken when a paired action starts
+  uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
+  float resyncFloat = 0.0f;               // zeroed when the match scene re-synchronises
+  uint32_t statusFlags = 0;  // summary bits that other code tests with one mask (RefreshActorStatusBits)
+  uint32_t statusFlags2 = 0;
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte

@@ -17,6 +17,9 @@ inline constexpr uint32_t kCproParamBytes = 420;
 inline constexpr uint32_t kCproWordTableBytes = 132;
 inline constexpr uint32_t kCproStyleCodeByte = 402;
 inline constexpr uint32_t kCproSpecialFlagByte = 410;
+// Entries of the halfword table that fighter-command, stage and effect code
+// read and write by index.
+inline constexpr int32_t kCproHalfwordCount = int32_t(kCproWordTableBytes / 2);
 
 class TaskCPRO : public TaskBase {
  public:
@@ -32,7 +35,9 @@ class TaskCPRO : public TaskBase {
   uint8_t params[kCproParamBytes] = {};
   uint8_t paramsBase[kCproParamBytes] = {};
   uint16_t wordTable[kCproWordTableBytes / 2] = {};
-  uint32_t styleCode = 0;  // byte 402 of paramsBase
+  uint32_t styleCode = 0;      // byte 402 of paramsBase
+  uint8_t pairBytes[16] = {};  // two 8-byte halves a paired action hands to the partner
+  uint8_t variantByte = 0;     // 0 from construction; the presented motion's variant
 };
 
 // The builders pass 0 for `flag`, which the task does not keep.
@@ -41,8 +46,8 @@ inline TaskCPRO* ConstructTaskCPRO(void* task, Actor* actor, const uint8_t* para
   return task != nullptr ? new (task) TaskCPRO(actor, params, wordTable) : nullptr;
 }
 void ReloadTaskCPRO(TaskCPRO* task);
-// The 66 halfwords (`CproHalfwordTable`).
-inline uint16_t* GetCproWordTable(TaskCPRO* task) { return task->wordTable; }
+// The 66 halfwords (`CproHalfwordTable`); null without a task.
+inline uint16_t* GetCproWordTable(TaskCPRO* task) { return task != nullptr ? task->wordTable : nullptr; }
 // Byte 410 of paramsBase: non-zero marks a character with the special
 // reactions of the chance checks.
 inline uint8_t CproSpecialFlag(const TaskCPRO* task) { return task->paramsBase[kCproSpecialFlagByte]; }

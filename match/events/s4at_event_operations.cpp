@@ -214,13 +214,33 @@ int32_t EventActorPreset(TaskS4AT* task, EventRecord record) {
   return 1;
 }
 
+namespace {
+
+// A rope-hold body point from a script byte (1..6), the left and right
+// points of the first two pairs exchanged while the actor plays mirrored;
+// -1 for a byte outside 1..6.
+int32_t RopeHoldPoint(const Actor* character, uint8_t byte) {
+  static constexpr int32_t kMirroredPoint[6] = {1, 0, 3, 2, 4, 5};
+  if (byte < 1 || byte > 6) return -1;
+  const int32_t point = int32_t(byte) - 1;
+  return character->requestFlag != 0 ? kMirroredPoint[point] : point;
+}
+
+}  // namespace
+
 int32_t EventSetGratEntry(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) SetGratEntry(character, record[1], int32_t(record[2]) - 1);
+  Actor* character = task->character;
+  if (character == nullptr) return 1;
+  const int32_t point = RopeHoldPoint(character, record[2]);
+  if (point >= 0) SetGratEntry(character, record[1], point);
   return 1;
 }
 
 int32_t EventClearGratEntry(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) SetGratEntry(character, -1, int32_t(record[1]) + 9);
+  Actor* character = task->character;
+  if (character == nullptr) return 1;
+  const int32_t point = RopeHoldPoint(character, record[1]);
+  if (point >= 0) SetGratEntry(character, -1, point + kRopeHoldFreeBase);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+struct ActorMotionRecord;
 class TaskS4AT;
 class SkeletonModel;
 
@@ -48,6 +49,13 @@ class TasklMoG : public TaskBase {
   // The float beside them that the same event operations set to
   // kLinkedPoseValue.
   float linkedPoseValue = 0.0f;
+  // The blend toward the current pose and its rate; a paired action start
+  // clears both.
+  float blendWeight = 0.0f;
+  float blendRate = 0.0f;
+  // The record of the motion the blender plays (its count word is the
+  // motion's length in data frames); null when none.
+  const ActorMotionRecord* currentRecord = nullptr;
   // The actor's 'S4AT' task, which hears the blender's motion events; null
   // when the actor has none.
   TaskS4AT* s4at = nullptr;
@@ -59,5 +67,8 @@ class TasklMoG : public TaskBase {
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4at = nullptr);
+// The blender's settle before a motion reset (`FloatKernelG`); its blend
+// is not built: nothing. Nothing for null.
+inline void FloatKernelG(TasklMoG*) {}
 // The 'lMoG' reaction to a request: lmog->SolveStep(...); nothing for null.
 void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time);

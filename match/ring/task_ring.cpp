@@ -12,6 +12,8 @@
 #include "match/task_tags.h"
 #include "render/services/boot_registry.h"
 
+TaskRING* CurrentTaskRING = nullptr;
+float RingTopRopeHeight = kRopeHeightBase;
 float ringSettleValue = 0.0f;
 uint32_t ringResetWord = 0;
 
@@ -26,6 +28,7 @@ void RingJobPart::Run() { RingJobDraw(static_cast<TaskRING*>(this)); }
 
 TaskRING::TaskRING() : SerialHandler(1), TaskBase(kTagRING) {
   payload = this;
+  CurrentTaskRING = this;
   // The ring is built only with a stage part table; without one there is no
   // countdown to reset.
   if (stagePartTable != nullptr) stagePartTable->ringCountdown = stagePartTable->ringWordB = 0;
@@ -38,6 +41,7 @@ TaskRING::TaskRING() : SerialHandler(1), TaskBase(kTagRING) {
 }
 
 TaskRING::~TaskRING() {
+  if (CurrentTaskRING == this) CurrentTaskRING = nullptr;
   if (motionSet != nullptr) {
     DestroyRingMotionSet(motionSet);
     HeapFree(motionSet, kAllocObject);

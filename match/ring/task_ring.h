@@ -41,11 +41,22 @@ class TaskRING : public SerialHandler, public RingFramePart, public RingJobPart,
   // ResetTaskRING.
   void Reset() override;
 
+  // Told once when a paired action starts; nothing follows from it.
+  void RingManagerNotify() {}
+
   uint32_t scratch[4] = {};  // the corner hide flags of the second drawing routine
   int32_t registryIndex30 = -1;
   int32_t registryIndex31 = -1;
   RingMotionSet* motionSet = nullptr;
 };
+
+// The ring object while one exists (null otherwise): set by its
+// construction, cleared by its destruction. The rope holds find the 'ROPE'
+// task from it.
+extern TaskRING* CurrentTaskRING;
+// The height of the top rope (centimetres); the ropes lie one rope-level
+// spacing apart below it.
+extern float RingTopRopeHeight;
 
 extern float ringSettleValue;
 extern uint32_t ringResetWord;

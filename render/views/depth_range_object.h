@@ -1,6 +1,8 @@
-// The scene's depth-range object: the near and far view depth of the actors
-// that the match camera measures each frame for the rendering side. Null
-// while the rendering side has none.
+// The scene's depth-range object (the boot-created depth band pass): the
+// near and far view depth of what is shown, for the rendering side. The
+// match camera measures the actors into it each frame, the presented
+// actor's camera rig its one actor (the field of view as the extra float).
+// Null while the rendering side has none.
 #pragma once
 
 #include <cstdint>

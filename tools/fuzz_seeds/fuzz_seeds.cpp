@@ -24,8 +24,10 @@
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
@@ -38,6 +40,7 @@
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
+#include "tools/fixtures/tga_writer.h"
 
 namespace fuzz_seeds {
 
@@ -640,6 +643,51 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
 }
 
+// The stage's figure-reaction data: a control byte (the range table k in
+// its low three bits), then the entry.
+void StageFigures(std::vector<Seed>& seeds) {
+  fixtures::ReactionRangeSpec a{10, 19, 50, 20, 0x0103, {}, 0};
+  fixtures::ReactionRangeSpec b{30, 39, 100, 0, 2, {}, 2};
+  a.chance.fill(60);
+  b.chance.fill(99);
+  seeds.push_back({"fuzz_reaction_tables", "settings.bin",
+                   Concat({5}, fixtures::WriteReactionSettings({{{3, 5, 4, 2, 6}, {25, 0, 0, 0, 0}}}))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "two_ranges.bin", Concat({0}, fixtures::WriteReactionRangeTable({a, b}))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "count_past_end.bin", Concat({1}, fixtures::WriteReactionRangeTable({a}, 9))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "unsorted.bin", Concat({2}, fixtures::WriteReactionRangeTable({b, a}))});
+  // TGA images: a control byte (bit 0 flip, bit 1 swap palette), the file.
+  std::vector<uint8_t> pixels32;
+  for (uint8_t i = 0; i < 12; ++i) pixels32.insert(pixels32.end(), {i, uint8_t(2 * i), uint8_t(3 * i), 0xFF});
+  seeds.push_back({"fuzz_tga_image", "true_colour_bottom_up.bin",
+                   Concat({1}, fixtures::WriteTga({4, 3, 2, 32, 0, {}, {}, pixels32}))});
+  seeds.push_back({"fuzz_tga_image", "mapped_right_to_left.bin",
+                   Concat({3}, fixtures::WriteTga(
+                                   {2, 2, 1, 8, 0x10, {'i', 'd'}, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 1, 0}}))});
+  // Node value arrays: a pack with entry 0.
+  const auto values = fixtures::WriteNodeValues({{3, 10, 1.0f, 2.0f, 3.0f}, {0, 192, 4.0f, 5.0f, 6.0f}});
+  seeds.push_back(
+      {"fuzz_node_values", "two_records.pak", fixtures::WritePack({{0, PackEntryKind::Plain, values}})});
+  seeds.push_back({"fuzz_node_values", "zlib.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, values}})});
+  seeds.push_back(
+      {"fuzz_node_values", "bad_group.bin", fixtures::WriteNodeValues({{12, 1, 0.0f, 0.0f, 0.0f}})});
+  // The 'CMOL' resource: a pack whose entry 0 is a motion bank.
+  fixtures::MotionBankSpec cmolBank;
+  fixtures::MotionSpec standby;
+  standby.id = 1777;
+  standby.frameCount = 2;
+  standby.blocks[0] = {0x61, 0};
+  cmolBank.motions = {standby};
+  seeds.push_back({"fuzz_cmol_resource", "bank.pak",
+                   fixtures::WritePack({{0, PackEntryKind::Zlib, fixtures::WriteMotionBank(cmolBank)}})});
+  seeds.push_back({"fuzz_cmol_resource", "no_entry_zero.pak",
+                   fixtures::WritePack({{1, PackEntryKind::Plain, fixtures::WriteMotionBank(cmolBank)}})});
+  seeds.push_back({"fuzz_tga_image", "top_down.bin",
+                   Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
+}
+
 // The appearance module: a skin component with its palette images (the
 // painter's input: a 100-byte descriptor, the component's size, the
 // destination's, then length-prefixed image files) and a skeleton of body
@@ -728,6 +776,7 @@ std::vector<Seed> AllSeeds() {
   Cmif(seeds);
   GameState(seeds);
   Arena(seeds);
+  StageFigures(seeds);
   Appearance(seeds);
   return seeds;
 }

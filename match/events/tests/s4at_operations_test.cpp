@@ -589,13 +589,27 @@ TEST_F(OperationsTest, GratEntries) {
   RunRecord({kS4atOpSetGratEntry, {9, 3}});
   auto* grat = static_cast<TaskgRAT*>(FindTaskByTag(actor_.motionTaskList, kTaggRAT));
   ASSERT_NE(grat, nullptr);
-  EXPECT_EQ(grat->entries[2], 9);
-  EXPECT_EQ(grat->actionWord, 2300);
+  EXPECT_EQ(grat->hold[2], 9);
+  EXPECT_EQ(grat->savedAction, 2300);
   RunRecord({kS4atOpClearGratEntry, {3}});
-  EXPECT_EQ(grat->entries[2], kGratEntryCleared);
-  // Entry byte 0 names entry -1: nothing.
+  EXPECT_EQ(grat->hold[2], kRopeHoldFree);
+  // Point byte 0 names slot -1, 7 slot 6: nothing.
   RunRecord({kS4atOpSetGratEntry, {9, 0}});
-  for (uint8_t e : grat->entries) EXPECT_EQ(e, kGratEntryCleared);
+  RunRecord({kS4atOpSetGratEntry, {9, 7}});
+  for (uint8_t e : grat->hold) EXPECT_EQ(e, kRopeHoldFree);
+  // Mirrored: point 3 holds slot 3 (2 and 3 exchange), and clearing point 1
+  // frees slot 1.
+  actor_.requestFlag = 1;
+  RunRecord({kS4atOpSetGratEntry, {2, 3}});
+  EXPECT_EQ(grat->hold[3], 2);
+  EXPECT_EQ(grat->hold[2], kRopeHoldFree);
+  RunRecord({kS4atOpSetGratEntry, {1, 2}});
+  EXPECT_EQ(grat->hold[0], 1);
+  RunRecord({kS4atOpClearGratEntry, {2}});
+  EXPECT_EQ(grat->hold[0], kRopeHoldFree);
+  RunRecord({kS4atOpSetGratEntry, {1, 5}});
+  EXPECT_EQ(grat->hold[4], 1);  // points 5 and 6 do not exchange
+  actor_.requestFlag = 0;
 }
 
 TEST_F(OperationsTest, SpawnCobl) {
