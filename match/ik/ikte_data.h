@@ -62,13 +62,15 @@ inline constexpr const char* kIkChainJointNames[kIkChains][2] = {
 
 // Named slots per chain: the default target, the pose joint of the live
 // point, the 'CFLk' record (k: record k + 1), root / middle / end joints,
-// the joints recomposed (ended by -1) and the limb root of the second bend.
+// the joints recomposed (ended by -1: the root and the middle joint; the
+// chain's end joints follow by the measured shift) and the limb root of the
+// second bend.
 inline constexpr int32_t kIkChainEndSlot[kIkChains] = {9, 13, 16, 20, 5};
 inline constexpr int32_t kIkChainPosePoint[kIkChains] = {9, 13, 16, 19, 5};
 inline constexpr int32_t kIkChainCflkRecord[kIkLimbChains] = {2, 3, 0, 1};
 inline constexpr int32_t kIkChainJointSlots[kIkLimbChains][3] = {{7, 8, 9}, {11, 12, 13}, {14, 15, 16}, {18, 19, 20}};
 inline constexpr int32_t kIkChainRecomposeSlots[kIkLimbChains][5] = {
-    {7, 8, 9, -1, -1}, {11, 12, 13, -1, -1}, {14, 15, 16, 17, -1}, {18, 19, 20, 21, -1}};
+    {7, 8, -1, -1, -1}, {11, 12, -1, -1, -1}, {14, 15, -1, -1, -1}, {18, 19, -1, -1, -1}};
 inline constexpr int32_t kIkLimbRootSlots[kIkLimbChains] = {7, 11, 14, 18};
 // Request codes to chains, and the kinds of the height request to chains.
 inline constexpr int32_t kIkChainCodeTable[kIkChains] = {0, 1, 2, 3, 4};

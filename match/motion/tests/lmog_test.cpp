@@ -150,8 +150,8 @@ class LmogTest : public ::testing::Test {
 };
 
 TEST_F(LmogTest, SetupBindsTheLibraryNamesTheSkeletonHolds) {
-  Actor actor;
   NamedSkeleton skeleton({"Head", "RArm", "Hips", "Spine", "LArm"});
+  Actor actor;
   actor.skeletonModel = &skeleton;
   TasklMoG lmog(&actor);
   ASSERT_EQ(lmog.jointCount, 4);
@@ -179,11 +179,12 @@ TEST_F(LmogTest, SetupBindsTheLibraryNamesTheSkeletonHolds) {
   EXPECT_EQ(lmog.jointCount, 4);
   EXPECT_EQ(lmog.layerCount, 6);
   (void)first;
+  actor.skeletonModel = nullptr;
 }
 
 TEST_F(LmogTest, WithoutNamesNothingIsBound) {
-  Actor actor;
   NamedSkeleton skeleton({"Hips"});
+  Actor actor;
   actor.skeletonModel = &skeleton;
   PackedRecordTables* saved = gPackedRecordTables;
   PackedRecordTables empty;
@@ -197,6 +198,7 @@ TEST_F(LmogTest, WithoutNamesNothingIsBound) {
   EXPECT_EQ(lmog.jointCount, 0);
   gPackedRecordTables = saved;
   UpdateTasklMoG(&lmog);  // runs without joints
+  actor.skeletonModel = nullptr;
 }
 
 TEST(LmogJointGroups, NamesCompareWithoutCase) {
@@ -215,6 +217,7 @@ struct Fighter {
     actor.scaleB = 2.0f;
     lmog = std::make_unique<TasklMoG>(&actor, &s4at);
   }
+  ~Fighter() { actor.skeletonModel = nullptr; }  // the actor deletes a model it owns
   Actor actor;
   NamedSkeleton skeleton;
   RecordingS4at s4at;
