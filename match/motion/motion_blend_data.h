@@ -40,3 +40,5 @@ inline constexpr float kKeySamplingInterval[16] = {1.0f,  2.0f,  3.0f,  4.0f,  5
 inline constexpr uint32_t kLmogJointHeapOffset = 29;
 // Above this cosine two quaternions are blended linearly.
 inline constexpr float kSlerpLinearCosine = 0.9995f;
+// The weight rate of the 'MotS' cross-fade channel after a start: ten steps.
+inline constexpr float kCrossFadeRate = -0.1f;

@@ -206,3 +206,33 @@ float MotionKeyFraction(uint32_t mode, float t) {
   const float u = KeyPosition(mode, t);
   return u - std::trunc(u);
 }
+
+bool FindMotionEventTrack(const ChannelBlock* c, MotionEventTrack* track) {
+  PackedRecordView view;
+  if (BareRecordWalk(gPackedRecordTables, c->motionId | 0x8000u, c->motionBank, c->motionVariant, &view) == 0)
+    return false;
+  if (view.payload == nullptr) return false;
+  const size_t room = size_t(view.tableEnd - view.payload);
+  // The walk trusts no length: the track ends at the table's bytes.
+  uint32_t end = LoadBE16(view.entry + 8);
+  if (end > room) end = uint32_t(room);
+  uint32_t start = LoadBE16(view.entry + 10);
+  if (start > end) start = end;
+  track->data = view.payload;
+  track->end = end;
+  track->startLength = start;
+  return true;
+}
+
+bool ReadMotionEventNumber(const uint8_t*& p, const uint8_t* end, uint32_t* out) {
+  uint32_t v = 0;
+  while (p < end) {
+    const uint8_t b = *p++;
+    v += b;
+    if (b != 0xFF) {
+      *out = v;
+      return true;
+    }
+  }
+  return false;
+}

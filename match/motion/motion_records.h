@@ -106,3 +106,17 @@ int32_t AdvanceChannel(ChannelBlock* channel, const MotionLibrary* library);
 int32_t MotionKeyCount(uint32_t mode, int32_t baseKeys);
 int32_t MotionKeyIndex(uint32_t mode, float t);
 float MotionKeyFraction(uint32_t mode, float t);
+
+// A motion's event track (the bare-table entry keyed (motionId | 0x8000,
+// bank, variant)): the event bytes, their end and the start-events length,
+// both bounded by the bytes of the table.
+struct MotionEventTrack {
+  const uint8_t* data = nullptr;
+  uint32_t end = 0;
+  uint32_t startLength = 0;
+};
+inline constexpr uint8_t kFirstUndeliveredEvent = 230;  // types 230..255 are never delivered
+bool FindMotionEventTrack(const ChannelBlock* channel, MotionEventTrack* track);
+// A number of the event track: every 0xFF adds 255 and continues, the first
+// byte below 0xFF adds its value and ends it. False when the bytes end first.
+bool ReadMotionEventNumber(const uint8_t*& p, const uint8_t* end, uint32_t* out);

@@ -32,11 +32,6 @@ constexpr uint32_t kClearFrameAt = 44;
 constexpr uint32_t kFlagBytesAt = 54;
 constexpr uint32_t kGuardOnAt = 76;
 constexpr uint32_t kGuardOffAt = 78;
-// Event track entry: the end of the event bytes and the start-events length.
-constexpr uint32_t kEventEndAt = 8;
-constexpr uint32_t kEventStartLengthAt = 10;
-// Sub-events of these types are never delivered.
-constexpr uint8_t kFirstUndeliveredEvent = 230;
 // Motion header byte: non-zero for a root-motion motion.
 constexpr uint32_t kRootMotionFlagAt = 11;
 
@@ -299,21 +294,6 @@ void AdvanceMotionChannels(TasklMoG* task) {
 
 namespace {
 
-// A number of the event track: every 0xFF adds 255 and continues, the first
-// byte below 0xFF adds its value and ends it. False when the bytes end first.
-bool ReadEventNumber(const uint8_t*& p, const uint8_t* end, uint32_t* out) {
-  uint32_t v = 0;
-  while (p < end) {
-    const uint8_t b = *p++;
-    v += b;
-    if (b != 0xFF) {
-      *out = v;
-      return true;
-    }
-  }
-  return false;
-}
-
 // Delivers a run of sub-events to the 'S4AT' task; false when the receiver
 // asked to stop.
 bool DeliverRun(TasklMoG* task, const uint8_t* p, int32_t left, const uint8_t* eventLength, int32_t startFlag) {
@@ -328,29 +308,6 @@ bool DeliverRun(TasklMoG* task, const uint8_t* p, int32_t left, const uint8_t* e
     left -= size;
     p += size;
   }
-  return true;
-}
-
-struct EventTrack {
-  const uint8_t* data = nullptr;
-  uint32_t end = 0;          // bytes of the track within the table
-  uint32_t startLength = 0;  // bytes of the start events (at most end)
-};
-
-bool FindEventTrack(const ChannelBlock* c, EventTrack* track) {
-  PackedRecordView view;
-  if (BareRecordWalk(gPackedRecordTables, c->motionId | 0x8000u, c->motionBank, c->motionVariant, &view) == 0)
-    return false;
-  if (view.payload == nullptr) return false;
-  const size_t room = size_t(view.tableEnd - view.payload);
-  // The walk trusts no length: the track ends at the table's bytes.
-  uint32_t end = LoadBE16(view.entry + kEventEndAt);
-  if (end > room) end = uint32_t(room);
-  uint32_t start = LoadBE16(view.entry + kEventStartLengthAt);
-  if (start > end) start = end;
-  track->data = view.payload;
-  track->end = end;
-  track->startLength = start;
   return true;
 }
 
@@ -375,8 +332,8 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
   const int32_t k1 = TruncateSaturating(std::fma(c->frame, kKeyRateFactor, kFrameBias));
   const int32_t k0 = c->prevFrame < kBlendZero ? -1 : TruncateSaturating(std::fma(c->prevFrame, kKeyRateFactor, kFrameBias));
   if (k1 == k0) return 1;
-  EventTrack track;
-  if (!FindEventTrack(c, &track)) return 1;
+  MotionEventTrack track;
+  if (!FindMotionEventTrack(c, &track)) return 1;
   const uint8_t* eventLength = LibraryEventLength(gPackedRecordTables);
   const uint8_t* p = track.data + track.startLength;
   const uint8_t* end = track.data + track.end;
@@ -384,7 +341,7 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
   while (p < end) {
     uint32_t dt = 0;
     uint32_t n = 0;
-    if (!ReadEventNumber(p, end, &dt) || !ReadEventNumber(p, end, &n)) return 1;
+    if (!ReadMotionEventNumber(p, end, &dt) || !ReadMotionEventNumber(p, end, &n)) return 1;
     time += dt;
     if (time > int64_t(k1) + 1) return 1;
     // A record's payload never reaches past the track.
@@ -398,8 +355,8 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
 }
 
 int32_t DispatchStartEvents(TasklMoG* task, ChannelBlock* c) {
-  EventTrack track;
-  if (!FindEventTrack(c, &track)) return 1;
+  MotionEventTrack track;
+  if (!FindMotionEventTrack(c, &track)) return 1;
   if (track.startLength != 0) {
     if (!DeliverRun(task, track.data, int32_t(track.startLength), LibraryEventLength(gPackedRecordTables), 1))
       return 1;
@@ -742,4 +699,52 @@ int32_t StartChannelMotion(TasklMoG* task, uint32_t id, uint32_t bank, uint32_t 
 
 void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time) {
   if (lmog != nullptr) lmog->SolveStep(requestWord, subState, param, time);
+}
+
+// ---------------------------------------------------------------------------
+// Pose and channel requests
+
+void FloatKernelG(TasklMoG* task) {
+  if (task == nullptr || task->jointCount < 2 || task->skeleton == nullptr) return;
+  SkeletonModel* skeleton = task->skeleton;
+  const int32_t bones = skeleton->BoneCount();
+  for (int32_t i = 1; i < task->jointCount && i < kPoseEntries; ++i) {
+    const int32_t j = task->jointSkeletonIndex[i];
+    Matrix4* m = &skeleton->rootMatrix;
+    if (j != -1) {
+      if (skeleton->localMatrices == nullptr || j < 0 || j >= bones) continue;
+      m = &skeleton->localMatrices[j];
+    }
+    const Vector4& rest = task->poseA.position[i];
+    m->at(3, 0) = rest.x;
+    m->at(3, 1) = rest.y;
+    m->at(3, 2) = rest.z;
+    m->at(3, 3) = rest.w;
+    task->poseB.position[i].w = kResetW;
+  }
+}
+
+void StartChannelMotionAt(TasklMoG* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant, float t) {
+  if (task == nullptr || channel < 0 || channel >= kLmogChannels) return;
+  ChannelBlock& c = task->channels[channel];
+  c.motionVariant = uint8_t(variant);
+  c.motionId = uint16_t(id);
+  c.motionBank = uint8_t(bank);
+  c.weight.value = kBlendOne;
+  c.weight.rate = kBlendZero;
+  c.loopFrame = 1;
+  c.position = t;
+  c.ended = 0;
+  c.frame = t;
+  c.prevFrame = t;
+  c.auxA = 0;
+  c.fade = 0;
+  c.endMark = 0;
+}
+
+void FreezeLmogPose(TasklMoG* task, float value, float rate) {
+  if (task == nullptr) return;
+  CopyMotionPose(&task->poseC, &task->poseB, task->jointCount);
+  task->channels[kFrozenChannel].weight.value = value;
+  task->channels[kFrozenChannel].weight.rate = rate;
 }

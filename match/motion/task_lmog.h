@@ -125,3 +125,16 @@ void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32
 inline ChannelBlock* LmogChannel(TasklMoG* task, int32_t k) {
   return task != nullptr && k >= 0 && k < kLmogChannels ? &task->channels[k] : nullptr;
 }
+
+// `FloatKernelG`: the rest positions of local joints 1.. back into the
+// skeleton's joint matrices (the root matrix for a joint without a skeleton
+// index), their blended positions marked unset; nothing below two joints.
+void FloatKernelG(TasklMoG* task);
+// `StartChannelMotionAt` (= `StartLMoGLayerMotion`): a motion on a channel
+// (0..7; others refused) from startFrame, looping from frame 1; the
+// channel's state, speeds, placement and binding stay.
+void StartChannelMotionAt(TasklMoG* task, int32_t channel, uint32_t motionId, uint32_t bank, uint32_t variant,
+                          float startFrame);
+// `FreezeLmogPose` (= `SetLMoGBlendPair`): poseB into poseC, channel 7's
+// weight value and rate set.
+void FreezeLmogPose(TasklMoG* task, float value, float rate);
