@@ -114,6 +114,8 @@ class Actor : public Character {
   // The motion root the motion code leaves for the 'MoUp' task: three
   // rotation angles (and a fourth float), then the position.
   Vector4 motionRoot[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+  // The actor the camera's selection rules take as this actor's target.
+  Actor* targetActor = nullptr;
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte

@@ -13,7 +13,9 @@ ManagedObjectHost::~ManagedObjectHost() {
 }
 
 void ManagedObjectHost::RunFrame() {
-  if (currentCamera != nullptr) currentCamera->RunFrame();
+  if (currentCamera == nullptr) return;
+  currentCamera->RunFrame();
+  viewMatrix = currentCamera->viewBlock.viewMatrix;
 }
 
 void ManagedObjectHost::StateChanged() { stateChanges += 1; }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/math_types.h"
+
 class CameraObject;
 class CameraSetupScript;
 
@@ -25,7 +27,7 @@ class ManagedObjectHost {
  public:
   ManagedObjectHost() = default;
   virtual ~ManagedObjectHost();
-  // One frame: runs the current camera.
+  // One frame: runs the current camera and takes its view matrix.
   virtual void RunFrame();
   // The state-change notification ManagerObjectStep sends.
   virtual void StateChanged();
@@ -41,6 +43,9 @@ class ManagedObjectHost {
   uint32_t serial = 0;
   uint32_t configWords[2] = {1, 1};
   uint32_t stateChanges = 0;  // notifications received
+  // The view object's matrix and depth value (the current camera's view).
+  Matrix4 viewMatrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+  float viewDepthValue = 0.0f;
 };
 using CameraManager = ManagedObjectHost;
 
