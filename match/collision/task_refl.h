@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/task_list.h"
+#include "match/joints/refl_shape_defs.h"
 
 class Actor;
 
@@ -20,7 +21,13 @@ class TaskREFL : public TaskBase {
   TaskBase* taskList;   // the actor's task root
   Actor* actor;         // the owning actor
   uint32_t shapeCount;  // 21 for a fighter
+  ReflShapeDef shapeDefs[kReflShapeDefs] = {};  // filled by FillReflShapeDefs
 };
+
+// The task's shape definitions from its owner's items.
+inline void FillReflShapeDefs(TaskREFL* task) {
+  if (task != nullptr) FillReflShapeDefs(task->shapeDefs, task->actor);
+}
 
 // The tag is passed in ('REFL' for the actor's bodies).
 inline TaskREFL* ConstructTaskREFL(void* task, TaskBase* taskList, Actor* actor, uint32_t shapeCount,

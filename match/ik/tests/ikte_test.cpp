@@ -13,6 +13,7 @@
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
 #include "match/contacts/task_cflk.h"
+#include "match/contacts/task_cnsp.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/motion_blend_data.h"
 #include "match/motion/task_lmog.h"
@@ -239,6 +240,35 @@ TEST_F(ArmTest, ResetFollowsTheModeWord) {
   ikte_->chainMode[2] = 7;
   ikte_->Reset();
   EXPECT_EQ(ikte_->chainMode[2], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CnspProgress, RatiosStopAtOne) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
+  const float saved = gDisplayTiming.frameStep;
+  gDisplayTiming.frameStep = 1.0f;
+  TaskCNSP cnsp(nullptr, nullptr);
+  cnsp.durationA[0] = 4.0f;
+  cnsp.durationA[1] = kCnspDurationThreshold;  // at the threshold: full at once
+  cnsp.durationA[2] = 2.0f;
+  cnsp.timerA[2] = 1.0f;  // reaches its duration exactly: 1, not the quotient
+  cnsp.durationB[3] = 8.0f;
+  cnsp.timerB[3] = 2.0f;
+  cnsp.channelWord[1] = 9;
+  cnsp.AdvanceChannelRatios();
+  EXPECT_EQ(cnsp.ratioA[0], 0.25f);
+  EXPECT_EQ(cnsp.ratioA[1], 1.0f);
+  EXPECT_EQ(cnsp.ratioA[2], 1.0f);
+  EXPECT_EQ(cnsp.ratioB[3], 0.25f);
+  cnsp.AdvanceChannelRatios();
+  EXPECT_EQ(cnsp.ratioB[3], 0.25f);  // timerB is not advanced
+  EXPECT_EQ(cnsp.timerB[3], 2.0f);
+  EXPECT_EQ(cnsp.ratioA[0], 0.5f);
+  for (uint32_t w : cnsp.channelWord) EXPECT_EQ(w, 0u);
+  gDisplayTiming.frameStep = saved;
 }
 
 }  // namespace

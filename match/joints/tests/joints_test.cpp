@@ -16,6 +16,9 @@
 #include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
 #include "match/joints/task_moup.h"
+#include "match/joints/refl_shape_defs.h"
+#include "base/blob.h"
+#include <cstring>
 #include "match/motion/tests/blend_test_support.h"
 #include "render/display_timing.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -286,6 +289,50 @@ TEST_F(JointsTest, MoUpMarksItsHandlerPending) {
   EXPECT_EQ(world.at(3, 0), 1.0f);
   EXPECT_EQ(actor.position.x, 4.0f);
   actor.bodyTransform = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+const uint8_t* gItems[8] = {};
+const uint8_t* ItemOf(Actor*, int32_t slot) { return slot >= 0 && slot < 8 ? gItems[slot] : nullptr; }
+
+TEST(ReflShapes, DefinitionsComeFromTheItemShapes) {
+  std::vector<uint8_t> one(kSlotItemRecordBytes, 0);
+  std::vector<uint8_t> three(kSlotItemRecordBytes, 0);
+  auto put = [](std::vector<uint8_t>& r, int shape, int16_t joint, int16_t size, int16_t x, int16_t y, int16_t z) {
+    uint8_t* p = r.data() + kItemShapesAt + size_t(shape) * kItemShapeBytes;
+    const int16_t v[5] = {joint, size, x, y, z};
+    for (int k = 0; k < 5; ++k) StoreBE16(p + 2 * k, uint16_t(v[k]));
+  };
+  put(three, 0, -1, -2, 64, 0, -64);
+  put(one, 3, 12, 128, 1, 2, 3);
+  gItems[3] = three.data();
+  gItems[1] = one.data();
+  gReflItemRecordHook = ItemOf;
+  ReflShapeDef defs[kReflShapeDefs];
+  FillReflShapeDefs(defs, nullptr);
+  EXPECT_EQ(defs[0].jointSlot, -1);
+  EXPECT_EQ(defs[0].shapeSize, -2.0f * kReflShapeScale);
+  EXPECT_EQ(defs[0].localOffset[2], -64.0f * kReflShapeScale);
+  EXPECT_EQ(defs[4].jointSlot, 12);
+  EXPECT_EQ(defs[4].localOffset[1], 2.0f * kReflShapeScale);
+  // Slots without an item and definition 13 keep the template.
+  EXPECT_EQ(std::memcmp(&defs[5], &kReflShapeDefTemplate[5], sizeof(ReflShapeDef)), 0);
+  EXPECT_EQ(std::memcmp(&defs[13], &kReflShapeDefTemplate[13], sizeof(ReflShapeDef)), 0);
+  gReflItemRecordHook = nullptr;
+  gItems[1] = gItems[3] = nullptr;
+
+  ShapeElement elements[3] = {};
+  ShapeSet set;
+  set.elements = elements;
+  set.elementCount = 2;
+  const float d[3] = {1.0f, 2.0f, 3.0f};
+  ShiftShapeSet(&set, d);
+  EXPECT_EQ(set.boundCentre.z, 3.0f);
+  EXPECT_EQ(elements[1].centre.y, 2.0f);
+  EXPECT_EQ(elements[2].centre.y, 0.0f);  // past the count: not moved
 }
 
 }  // namespace
