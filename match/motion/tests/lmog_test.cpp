@@ -267,6 +267,16 @@ TEST_F(LmogTest, TwoActorsPlayAndReplaceTheirMotions) {
         // remembered root position is not.
         EXPECT_NEAR(root.at(3, 1), one.lmog->rootPosition.y * 2.0f, 1e-5);
         EXPECT_EQ(one.lmog->rootPosition.x, 0.0f);
+        // Spine (track 1): format-2 keys about the vertical axis, 128
+        // binary units per key, blended between keys: a rotation about Y by
+        // 128 x frame / 2 units.
+        const double theta = 128.0 * frame * 0.5 * 6.283185307179586 / 65536.0;
+        const Matrix4& spine = one.skeleton.localMatrices[1];
+        EXPECT_NEAR(spine.at(0, 0), std::cos(theta), 1e-4) << update;
+        EXPECT_NEAR(spine.at(0, 2), -std::sin(theta), 1e-4) << update;
+        EXPECT_NEAR(spine.at(1, 1), 1.0, 1e-4) << update;
+        // Its translation is its rest offset (the track has no positions).
+        EXPECT_EQ(spine.at(3, 1), one.skeleton.bones_[1].position.y);
       }
       rootX = one.actor.position.x;
     }
