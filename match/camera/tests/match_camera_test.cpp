@@ -14,6 +14,8 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/match_camera.h"
 #include "match/camera/match_camera_data.h"
@@ -263,6 +265,90 @@ TEST_F(MatchCameraTest, TracksCountersAndApproach) {
   EXPECT_EQ(block.position.x, 0.0f);
   AdvanceCameraTrack(&block, b, &a);
   EXPECT_EQ(block.position.x, 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+class FramingTest : public MatchCameraTest {
+ protected:
+  FramingTest() {
+    ClearActorTable();
+    for (int k = 0; k < 2; ++k) {
+      actors_[k].scaleA = 1.5f;
+      actors_[k].scaleB = 1.0f;
+      actors_[k].position = {k == 0 ? -1.0f : 1.0f, 0.0f, 4.0f, 1.0f};
+      actors_[k].slotIndex = k;
+      SetActorTableEntry(k, &actors_[k]);
+    }
+  }
+  ~FramingTest() override { ClearActorTable(); }
+  Actor actors_[2];
+};
+
+TEST_F(FramingTest, FramingHeightsAndTargets) {
+  MatchCamera* cam = MatchCameraInstance;
+  EXPECT_FLOAT_EQ(FighterFramingHeight(cam, 0), kDefaultFramingHeight * 1.5f);
+  EXPECT_FLOAT_EQ(FighterFramingHeight(cam, 5), kDefaultFramingHeight);  // empty slot
+  // State 0 outside match modes with both actors: computed once, then -1.
+  cam->framedActors[0] = 0;
+  cam->framedActors[1] = 1;
+  cam->framingState = 0;
+  cam->framingBase = 0.25f;
+  UpdateFramingTargets(cam);
+  EXPECT_EQ(cam->framingState, -1);
+  const float mean = kFramingMeanFactor * (2.0f * kDefaultFramingHeight * 1.5f);
+  EXPECT_FLOAT_EQ(cam->heightTrack.end, kDefaultFramingHeight + (0.25f - mean));
+  EXPECT_EQ(cam->pitchTrack.end, 0.0f);
+  // State 1 in a match mode: the pitch aims at the fighters' midpoint.
+  GameModeWord = 1;
+  cam->modeActors[0] = 0;
+  cam->modeActors[1] = -1;  // becomes the first actor
+  cam->framingState = 1;
+  cam->currentPosition = {-1.0f, 5.0f, 0.0f, 1.0f};
+  UpdateFramingTargets(cam);
+  EXPECT_EQ(cam->heightTrack.end, cam->framingBase);
+  const float h = kDefaultFramingHeight * 1.5f;
+  const float m = kFramingMeanFactor * (h + h);
+  const float d = 4.0f;  // from (-1, 0) to the midpoint (-1, 4) of actor 0 with itself
+  const float want = std::atan2(5.0f - m - (m - kDefaultFramingHeight), d) - std::atan2(5.0f - m, d);
+  EXPECT_NEAR(cam->pitchTrack.end, want, 1e-5);
+}
+
+TEST_F(FramingTest, TheDepthRangeCoversTheActorsInFront) {
+  DepthRangeRecord record{};
+  record.rangeEnabled = 1;
+  gDepthRangeRecord = &record;
+  actors_[1].position.z = -3.0f;  // behind the view: not counted
+  MatchCameraInstance->CameraDepthRange();
+  EXPECT_EQ(record.nearDepth, 4.0f - kDepthMargin);
+  EXPECT_EQ(record.farDepth, 4.0f + kDepthMargin);
+  EXPECT_EQ(record.rangeVector.w, 1.0f);
+  record.rangeEnabled = 0;
+  record.nearDepth = 0.0f;
+  MatchCameraInstance->CameraDepthRange();
+  EXPECT_EQ(record.nearDepth, 0.0f);
+  gDepthRangeRecord = nullptr;
+}
+
+TEST_F(FramingTest, SelectionRulesInMatchModes) {
+  GameModeWord = 6;
+  MatchCamera* cam = MatchCameraInstance;
+  cam->framedActors[0] = 0;
+  actors_[0].opponent = &actors_[1];
+  RetargetCamera(cam, 1, 3, 0);  // no target: the opponent
+  EXPECT_EQ(cam->modeActors[0], 1);
+  EXPECT_EQ(cam->modeActors[1], 1);
+  EXPECT_EQ(cam->eventWord, 6);
+  cam->modeActors[0] = cam->modeActors[1] = 0;
+  RetargetCameraPair(cam, 1, 10, 0);  // the pair takes the target only; 10 chooses nothing
+  EXPECT_EQ(cam->modeActors[0], 0);
+  RetargetCamera(cam, 11, 0, 0);
+  EXPECT_EQ(cam->modeActors[0], 1);
+  RetargetCamera(cam, 5, 2, 1);  // no actor, the tracks still restart
+  EXPECT_EQ(cam->heightTrack.count, 0);
+  EXPECT_EQ(cam->heightTrack.end, cam->framingBase);
 }
 
 }  // namespace
