@@ -184,7 +184,7 @@ struct TextScreen {
       drawers.push_back(std::make_unique<TextDrawer>());
       sprites.push_back(std::make_unique<TextDrawer>(&allocator));
       for (TextDrawer* d : {drawers.back().get(), sprites.back().get()}) {
-        Set2DObjectWordsA(d, &asset.texture, &asset.font);
+        SetTextFont(d, &asset.texture, &asset.font);
         d->utf8Text = texts[size_t(i)].c_str();
         d->colour[0] = d->colour[1] = d->colour[2] = 200;
         d->colour[3] = 255;

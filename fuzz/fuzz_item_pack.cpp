@@ -15,7 +15,7 @@
 #include "match/state/item_entry.h"
 #include "match/state/node_loader.h"
 #include "match/state/state_module_base.h"
-#include "render/appearance/notifying_resource_handle.h"
+#include "render/appearance/appearance_snapshot.h"
 
 namespace {
 

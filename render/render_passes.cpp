@@ -1,6 +1,7 @@
 #include "render/render_passes.h"
 
 #include "render/context/render_interface.h"
+#include "render/passes/screen_passes.h"
 #include "render/views/material.h"
 #include "render/views/view_corners.h"
 #include "render/views/view_quad.h"
@@ -25,10 +26,13 @@ void Record(RenderPassDraw* pass, const ViewObject& view, const Vector4 corners[
   pass->depthEnable = RenderContextWord72(gRenderInterface);
 }
 
+// The enable word of the jobs that test one: the view's alpha.
+bool Enabled(const ViewObject& view) { return view.colour[3] != 0; }
+
 }  // namespace
 
 void RunRenderPassJobA(ShaderMaterial* view) {
-  if (view->colour[3] == 0) return;
+  if (view == nullptr || !Enabled(*view)) return;
   Vector4 corners[4];
   ComputeViewCorners(view, corners);
   EmitViewQuad(view, corners, view->colour);
@@ -36,12 +40,38 @@ void RunRenderPassJobA(ShaderMaterial* view) {
 }
 
 void RunRenderPassJobB(TexturedMaterial* view) {
-  if (view->colour[3] == 0) return;
-  if (GetRendererArrayEntry(&view->texture) == nullptr) return;
+  if (view == nullptr || !Enabled(*view)) return;
   Vector4 corners[4];
   ComputeViewCorners(view, corners);
-  DrawBoundTextureQuad(view, corners, view->colour);
-  Record(&tPassB, *view, corners, view->texture);
+  if (RenderPassBig1(view, corners, view->colour)) Record(&tPassB, *view, corners, view->texture);
+}
+
+void RunRenderPassJobC(CornerColourMaterial* view) {
+  if (view == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  EmitViewQuadCornerColours(view, corners, view->colour);
+}
+
+void RunRenderPassJobD(FiveSlotMaterial* view) {
+  if (view == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  DrawScreenRectPass(view, corners, view->colour);
+}
+
+void RunRenderPassJobE(SixSlotMaterial* view) {
+  if (view == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  RenderPassCombine(view, corners, view->colour);
+}
+
+void RunRenderPassBlurJob(BlurView* view) {
+  if (view == nullptr) return;
+  Vector4 corners[4];
+  ComputeViewCorners(view, corners);
+  RenderPassBlur(view, corners, view->colour);
 }
 
 const RenderPassDraw& RenderPassJobADraws() { return tPassA; }

@@ -4,5 +4,5 @@
 
 // The vertex declarations of the material shader list (CreateMaterialShaders).
 void InitEffectMaterials();
-// No pass resources yet.
+// The passes' own shader programs (CreatePassShaders).
 void InitPassResources();

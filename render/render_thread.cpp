@@ -14,6 +14,7 @@
 #include "render/context/deferred_release_queue.h"
 #include "render/context/render_call_queue.h"
 #include "render/display_timing.h"
+#include "render/passes/screen_passes.h"
 #include "render/render_service.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
@@ -160,6 +161,8 @@ void CreateRenderSupportObjects(RenderThread* rt) {
 }
 
 void DestroyRenderSupportObjects() {
+  // The passes' own programs go while the device and the effect array are there.
+  ReleasePassShaders();
   DestroyRenderServiceHub();
   DestroyHeapSingleton(gDisplayEffect, &DeleteHeapObject<DisplayEffect>);
   // Whatever is still queued for release goes before the queue does.

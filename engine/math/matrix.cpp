@@ -52,6 +52,24 @@ void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector
 
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m) { TransformVectorByTransposeInto(v, m, *v); }
 
+void FloatKernelM(Matrix4* out, const Matrix4& in) {
+  const Matrix4 m = in;
+  Matrix4 r;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) r.at(i, j) = m.at(j, i);
+    r.at(i, 3) = 0.0f;
+  }
+  const float tx = m.at(3, 0), ty = m.at(3, 1), tz = m.at(3, 2);
+  for (int j = 0; j < 3; ++j) {
+    float acc = tz * m.at(j, 2);
+    acc = std::fma(tx, m.at(j, 0), acc);
+    acc = std::fma(ty, m.at(j, 1), acc);
+    r.at(3, j) = -acc;
+  }
+  r.at(3, 3) = 1.0f;
+  *out = r;
+}
+
 void TransformPoint(Vector4* out, const Matrix4& m, const Vector4& p) {
   TransformVectorByTransposeInto(out, m, Vector4{p.x, p.y, p.z, 1.0f});
 }

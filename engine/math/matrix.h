@@ -20,5 +20,11 @@ void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b);
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m);
 // out = v * m; out may be the same vector as v.
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v);
+
+// out = the inverse of a rigid transform: the transposed rotation, last
+// column (0, 0, 0, 1), translation row j = -(tz m[j][2], fused with
+// tx m[j][0], fused with ty m[j][1]). out may be in. The motion code, the
+// rig and the render node's bone matrices share it.
+void FloatKernelM(Matrix4* out, const Matrix4& in);
 // out = (p.x, p.y, p.z, 1) * m: p as a point.
 void TransformPoint(Vector4* out, const Matrix4& m, const Vector4& p);

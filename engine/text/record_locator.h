@@ -1,8 +1,8 @@
 // The game's locator of records by 32-bit record id (texts for messages and
 // screens among them; `ObjectLocator`, `IdLocator`). The pack-backed locator
 // is created at boot; this is the part the record store's formatters, the
-// game state and the 2D element services use: its text lookup, its query
-// whether it serves an id and its object lookup.
+// game state use: its text lookup and its query
+// whether it serves an id.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,6 @@ class RecordLocator {
   // Non-zero when the locator can serve the id. A locator that answers
   // texts serves every id it is asked about unless it says otherwise.
   virtual uint32_t ServesId(uint32_t id);
-  // The object known under the id (as a 32-bit word), 0 when none; also
-  // asked with -1.
-  virtual uint32_t LookupObject(int32_t id);
 };
 
 // The only locator; null while none exists.

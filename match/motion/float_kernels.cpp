@@ -5,24 +5,6 @@
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
 
-void FloatKernelM(Matrix4* out, const Matrix4& in) {
-  const Matrix4 m = in;
-  Matrix4 r;
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) r.at(i, j) = m.at(j, i);
-    r.at(i, 3) = 0.0f;
-  }
-  const float tx = m.at(3, 0), ty = m.at(3, 1), tz = m.at(3, 2);
-  for (int j = 0; j < 3; ++j) {
-    float acc = tz * m.at(j, 2);
-    acc = std::fma(tx, m.at(j, 0), acc);
-    acc = std::fma(ty, m.at(j, 1), acc);
-    r.at(3, j) = -acc;
-  }
-  r.at(3, 3) = 1.0f;
-  *out = r;
-}
-
 uint32_t FloatKernelE(const Vector4& p) {
   if (p.x > 0.0f) return p.z > 0.0f ? 2u : 3u;
   return p.z > 0.0f ? 1u : 0u;

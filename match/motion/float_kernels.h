@@ -8,13 +8,11 @@
 #include <cstdint>
 
 #include "engine/math/math_types.h"
+#include "engine/math/matrix.h"
 
 class Actor;
 
-// out = the inverse of a rigid transform: the transposed rotation, last
-// column (0, 0, 0, 1), translation row j = -(tz m[j][2], fused with
-// tx m[j][0], fused with ty m[j][1]). out may be in.
-void FloatKernelM(Matrix4* out, const Matrix4& in);
+// FloatKernelM, the rigid inverse, lives with the matrices (engine/math/matrix.h).
 // Corner quadrant of the point's x and z: x > 0 gives 2 when z > 0, else
 // 3; otherwise (also x NaN) 1 when z > 0, else 0.
 uint32_t FloatKernelE(const Vector4& point);

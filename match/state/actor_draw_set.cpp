@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "base/blob.h"
@@ -45,6 +46,33 @@ void WriteValueFloats(const ParamBuffer& buffer, const float* values, size_t cou
   }
 }
 
+// The figure record as the rig's part list: its render-node entries are the
+// part entries, its buffer entries the part data entries.
+class FigurePartList final : public PartResourceList {
+ public:
+  explicit FigurePartList(FigureResource* record) : record_(record) {}
+  RenderNodeB* BodyModel() override { return record_->figureNode; }
+  int32_t PartEntryCount() override { return record_->nodeEntries ? record_->nodeCount : 0; }
+  RenderNodeB* PartEntryModel(int32_t i) override {
+    return i >= 0 && i < PartEntryCount() ? record_->nodeEntries[i].renderNode : nullptr;
+  }
+  void SetPartEntryKey(int32_t i, uint16_t key) override {
+    if (i >= 0 && i < PartEntryCount()) record_->nodeEntries[i].nodeTag = key;
+  }
+  void BuildResourceEntries(uint32_t count) override { ::BuildResourceEntries(record_, count); }
+  void ClearPartEntries() override { ClearRenderNodeEntries(record_); }
+  void BuildResourceEntries2(uint32_t count) override { ::BuildResourceEntries2(record_, count); }
+  void ClearResourceEntries2() override { ClearHeldBlocks(record_); }
+  int32_t DataEntryCount() override { return record_->bufferEntries ? record_->bufferCount : 0; }
+  void SetResourceEntryData(int32_t k, const uint8_t* data, uint32_t size, uint16_t keyA,
+                            uint16_t keyB) override {
+    if (k >= 0 && k < DataEntryCount()) CopyHeldBlock(&record_->bufferEntries[k], data, size, keyA, keyB);
+  }
+
+ private:
+  FigureResource* record_;
+};
+
 void CopyParams(uint32_t copy[6], const uint32_t params[6]) {
   for (int32_t i = 0; i < 6; ++i) copy[i] = params ? params[i] : 0;
   float one = state_data::kDrawEntryDefault;
@@ -80,17 +108,21 @@ void ConstructActorDrawSet(ActorDrawSet* set, StateModuleBase* module, FigureRes
   set->DrawEntryCount = 0;
   for (DrawEntry& e : set->DrawEntries) e = DrawEntry{};
   set->Actor = nullptr;
-  const RenderNodeB* model = record ? record->figureNode : nullptr;
+  RenderNodeB* model = record ? record->figureNode : nullptr;
   void* memory = HeapNew1(kind == 1 ? uint32_t(sizeof(DualCharacterRig)) : uint32_t(sizeof(CharacterRig)));
   if (memory) {
     set->DrawingModule = kind == 1 ? new (memory) DualCharacterRig(model) : new (memory) CharacterRig(model);
   }
   if (CharacterRig* rig = set->DrawingModule) {
+    // The rig's own steps read the module as the character state object.
+    FigurePartList partList(record);
+    PartResourceList* parts = record ? &partList : nullptr;
     rig->Prepare(module);
-    rig->CreateParts(record, module);
+    rig->CreateParts(parts, module);
     InitDrawingModuleSlots(rig, module);
     rig->Assemble(module);
-    BuildPartDataEntries(rig, record, module ? &module->SlotBindings : nullptr, kind == 0 ? module : nullptr);
+    BuildPartDataEntries(rig, parts, module ? GetStatePartBlock(module) : nullptr,
+                         kind == 0 ? module : nullptr);
   }
   if (module) MutexLock(&module->lock);
   for (int32_t c = 1; c <= 10; ++c) {
@@ -208,7 +240,7 @@ int32_t GetActorCategoryItemId(Actor* actor, int32_t category) {
 }
 
 void InitDrawingModuleSlots(CharacterRig* instance, StateModuleBase* owner) {
-  InitRigChainPoints(instance, owner ? &owner->SlotBindings : nullptr, owner);
+  InitRigChainPoints(instance, owner);
 }
 
 PassObject* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t params[6]) {
@@ -262,9 +294,10 @@ void IssueDrawSetItemNode(ActorDrawSet* set, int32_t index, const uint32_t param
   ScopedThreadHeap heap(LastHeapIndex());
   copy[1] = 1;
   // Only the instance's items exist to be asked for.
-  if (!set->DrawingModule || index < 0 || index >= kRigItemCount) return;
+  if (!set->DrawingModule || index < 0 || index >= int32_t(std::size(set->DrawingModule->partHolders)))
+    return;
   if (auto* node = static_cast<PassObject*>(AllocRenderNodeA())) {
-    node->Setup(set->DrawingModule->items[index].modelValue, copy);
+    node->SetupModel(GetRigItemModel(set->DrawingModule, index), copy);
     DeleteRenderNodeA(node, 1);
   }
 }
@@ -274,10 +307,10 @@ void SendDrawSetCommand(ActorDrawSet* set, uint32_t a, uint32_t b) {
 }
 
 float GetDrawingModuleValueA(const ActorDrawSet* set) {
-  return set && set->DrawingModule ? set->DrawingModule->valueA : 0.0f;
+  return set && set->DrawingModule ? set->DrawingModule->heightScaleA : 0.0f;
 }
 float GetDrawingModuleValueB(const ActorDrawSet* set) {
-  return set && set->DrawingModule ? set->DrawingModule->valueB : 0.0f;
+  return set && set->DrawingModule ? set->DrawingModule->heightScaleB : 0.0f;
 }
 
 int32_t IsWordOne(const ActorDrawSet* set) { return set && set->DrawSetKind == 1 ? 1 : 0; }

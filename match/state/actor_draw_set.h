@@ -16,7 +16,8 @@
 
 class Actor;
 class CharacterRig;
-class PassObject;
+class ModelRenderNode;
+using PassObject = ModelRenderNode;  // render/passes/pass_object.h
 class StateModuleBase;
 struct FigureResource;
 

@@ -7,7 +7,7 @@
 #include "match/state/participant_state_block.h"
 #include "match/state/state_director.h"
 #include "match/state/state_module.h"
-#include "render/appearance/appearance_snapshot_handler.h"
+#include "render/appearance/appearance_snapshot.h"
 
 GameStateSingleton* gGameStateSingleton = nullptr;
 

@@ -13,8 +13,7 @@
 #include "engine/text/string_utils.h"
 #include "match/state/state_data.h"
 #include "match/state/state_module_base.h"
-#include "render/appearance/notifying_resource_handle.h"
-#include "render/appearance/skin_colour_presets.h"
+#include "render/appearance/appearance_snapshot.h"
 
 namespace {
 

@@ -17,7 +17,9 @@
 #include <cstdint>
 
 #include "match/motion/part_assets.h"
-#include "render/appearance/notifying_resource_handle.h"
+#include "render/appearance/appearance_snapshot.h"
+#include "render/appearance/rig_support.h"
+#include "render/appearance/skin_support.h"
 
 class StateModuleBase;
 struct PachHandle;
@@ -32,9 +34,10 @@ inline constexpr int32_t kVariantWordsReset = 5;
 // The index of the state module's temporary entry.
 inline constexpr uint32_t kTemporaryEntryIndex = 100;
 
-struct PartRecord {
-  uint8_t* PackedData = nullptr;  // pack entry 2000 + k as stored (plain block, kind 0)
-  uint32_t PackedSize = 0;
+// The part record is the drawing side's part descriptor: its first two
+// words, PackedData (pack entry 2000 + k as stored, plain block, kind 0) and
+// PackedSize, are the descriptor's data the rig copies.
+struct PartRecord : PartDescriptor {
   uint8_t* AltPackedData = nullptr;
   uint8_t* UnpackedData = nullptr;  // pack entry 2300 + k unpacked (kind 0)
   uint32_t UnpackedSize = 0;
@@ -48,7 +51,9 @@ struct VariantRecord {
   AssetHolder* VariantAssets[kVariantHolders] = {};
 };
 
-class ItemEntry : public NotifyingResourceListener {
+// The entry is the drawing side's appearance record: the skin composes its
+// descriptor and components (ComposeSkin).
+class ItemEntry : public NotifyingResourceListener, public AppearanceRecord {
  public:
   // ConstructItemEntry: index, owner and item; phase none; the part
   // records' blocks cleared and members empty; no catalogue copies, link

@@ -100,7 +100,7 @@ void ReleaseNodeSlots(NodeSlotLoader* loader) {
 RenderNodeB* BuildNodeFromTable(NodeLoader* loader, SlotBindingTable* table, int32_t index, uint8_t* work,
                                 StateModuleBase* owner) {
   if (!loader || !table || !work || index < 0 || index >= kSlotBindings) return nullptr;
-  PartRecord* record = table->SlotRecordRef[index];
+  auto* record = static_cast<PartRecord*>(table->SlotRecordRef[index]);
   if (!record) return nullptr;
   const uint8_t* packed = loader->UseAlternate != 0 ? record->AltPackedData : record->PackedData;
   if (!packed) return nullptr;

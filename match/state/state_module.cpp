@@ -15,8 +15,8 @@
 #include "match/state/participant_state_block.h"
 #include "match/state/state_data.h"
 #include "match/state/state_director.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
-#include "render/appearance/notifying_resource_handle.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/state_records.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
-#include "render/appearance/notifying_resource_handle.h"
-#include "render/appearance/resource_entry_loader.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 
@@ -94,6 +93,17 @@ StateModuleBase::StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t
       DrawSetHeap(drawSetHeap) {
   MutexInit(&lock);
   ClearSlotBindingTable(&SlotBindings);
+  SyncDrawingStateHeaps(this);
+}
+
+StatePartBlock* StateModuleBase::PartBlock() { return &SlotBindings; }
+void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
+
+void SyncDrawingStateHeaps(StateModuleBase* m) {
+  if (!m) return;
+  m->heapA = uint32_t(m->ModuleHeap);
+  m->workHeap = m->SecondaryHeap;
+  m->heapB = uint32_t(m->DrawSetHeap);
 }
 
 StateModuleBase::~StateModuleBase() {
@@ -177,6 +187,7 @@ void CopyStateModuleBaseFields(StateModuleBase* dest, const StateModuleBase* src
   dest->ModuleHeap = src->ModuleHeap;
   dest->SecondaryHeap = src->SecondaryHeap;
   dest->DrawSetHeap = src->DrawSetHeap;
+  SyncDrawingStateHeaps(dest);
   dest->ExtraItemIndex = src->ExtraItemIndex;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/core/handlers.h"
 #include "engine/core/mutex_record.h"
 #include "match/state/item_entry.h"
+#include "render/appearance/rig_support.h"
 
 class CharacterSkin;
 class NotifyingResourceHandle;
@@ -48,10 +49,10 @@ struct StateSourceRecord {
   uint8_t* itemArray = nullptr;  // eleven item records, or null until prepared
 };
 
-// Eight part-record references and eight copies of the items' slot blocks.
-// An empty block is zero except its 16-bit word at 12 (0xFFFF).
-struct SlotBindingTable {
-  PartRecord* SlotRecordRef[kSlotBindings] = {};
+// Eight part-record references (SlotRecordRef, the drawing side's part
+// block: the rig reads the bound parts there) and eight copies of the items'
+// slot blocks. An empty block is zero except its 16-bit word at 12 (0xFFFF).
+struct SlotBindingTable : StatePartBlock {
   uint8_t SlotBlock[kSlotBindings][kSlotBlockSize] = {};
 };
 
@@ -59,7 +60,10 @@ struct SlotBindingTable {
 // drop a job that has not started and wait for one that runs.
 struct StateJobTicket;
 
-class StateModuleBase : public FrameHandler {
+// The module is the drawing side's character state object: its heaps (A the
+// module heap, the work heap the secondary one, B the draw-set heap) are
+// mirrored into that view whenever they are set (SyncDrawingStateHeaps).
+class StateModuleBase : public FrameHandler, public CharacterStateObject {
  public:
   // ConstructStateModuleBase: frame handler with the group (enabled); state
   // 1; nothing loaded; no entries; the slot bindings cleared.
@@ -73,6 +77,11 @@ class StateModuleBase : public FrameHandler {
   void Run() final;
   // The per-frame run (StateModuleBaseRun; the StateModule's own run).
   virtual void ModuleRun();
+  // The drawing side's view: the part block is the slot bindings, and the
+  // participants' kept data of a slot is the entries' buffers
+  // (ReleaseEntryBuffers).
+  StatePartBlock* PartBlock() override;
+  void ReleaseSlotData(int32_t slot) override;
   // The address of item 10 of the source record's items (0 without a source).
   virtual uint8_t* GetExtraItemBase();
 
@@ -118,6 +127,9 @@ SlotBindingTable* GetSlotBindingTable(StateModuleBase* module);
 // Entry i (0..10); null outside.
 ItemEntry* GetIntArray60Entry(const StateModuleBase* module, int32_t i);
 void RequestStateStop(StateModuleBase* module);
+
+// The module's heaps into its drawing-side view.
+void SyncDrawingStateHeaps(StateModuleBase* module);
 
 void ClearSlotBindingTable(SlotBindingTable* table);
 void SetSlotBinding(SlotBindingTable* table, int32_t i, PartRecord* recordRef, const uint8_t* block);

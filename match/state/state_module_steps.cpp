@@ -15,8 +15,8 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_data.h"
 #include "match/state/state_module.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
-#include "render/appearance/notifying_resource_handle.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ int32_t ModuleBindSlotsStep(StateModule* m) {
   SlotBindingTable local;
   ClearSlotBindingTable(&local);
   for (int32_t k = 0; k < kSlotBindings; ++k)
-    SetSlotBinding(&local, k, m->SlotBindings.SlotRecordRef[k], m->SlotBindings.SlotBlock[k]);
+    SetSlotBinding(&local, k, static_cast<PartRecord*>(m->SlotBindings.SlotRecordRef[k]),
+                   m->SlotBindings.SlotBlock[k]);
   BuildSlotBindings(m);
   if (m->PendingDirectorBuild == 0) {
     for (int32_t k = 0; k < kSlotBindings; ++k)

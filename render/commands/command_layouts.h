@@ -505,3 +505,20 @@ struct CmdSetScissorRectLayout {
   static constexpr RecordField<d3d::Rect> rect{16};
   static_assert(FieldsFit(RenderCommandType::CmdSetScissorRect, rect));
 };
+
+// Types 52 and 53 as the screen passes write them: the rectangle (and the
+// resolve's point) carried in units after the fixed payload, the pointer
+// fields aimed at the copies, so that the record does not name the
+// writer's stack. The replay reads the fixed fields as above.
+struct CmdClearCarriedLayout {
+  static constexpr uint32_t kExtraUnits = 3;
+  static constexpr RecordField<d3d::Rect> rect{48};
+  static_assert(CmdClearLayout::stencil.End() <= 48 && 48 + 16 <= (kExtraUnits + 1) * kRenderUnitBytes);
+};
+struct CmdResolveCarriedLayout {
+  static constexpr uint32_t kExtraUnits = 6;
+  static constexpr RecordField<d3d::Rect> rect{80};
+  static constexpr RecordField<uint32_t> pointX{96};
+  static constexpr RecordField<uint32_t> pointY{100};
+  static_assert(CmdResolveLayout::parameters.End() <= 80 && 104 <= (kExtraUnits + 1) * kRenderUnitBytes);
+};

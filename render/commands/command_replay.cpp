@@ -37,10 +37,13 @@ P* ReadVariable(const RenderCommandRecord* r, RecordField<V> field) {
   return value;
 }
 
+// A result variable is a pointer field of the object that wrote the
+// record; recording threads may read it while the render thread stores
+// into it (the effects' saved targets), so the store is atomic.
 template <typename V, typename P>
 void WriteResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
   void* result = LoadField(r, field);
-  if (result) std::memcpy(result, &value, sizeof value);
+  if (result) std::atomic_ref<P*>(*static_cast<P**>(result)).store(value, std::memory_order_release);
 }
 
 // The object a reference in the record caches; the handle is not resolved again.

@@ -115,6 +115,13 @@ void RenderNodeB::ResetNode() {
   ResetRenderNodeBBase(this);
 }
 
+MeshVertexSet* RenderNodeB::GetModelDescriptor() { return modelDescriptor; }
+
+void RenderNodeB::SetBoneTable(const uint8_t* table, int32_t count) {
+  boneTable = table;
+  boneTableCount = count;
+}
+
 int32_t RenderNodeB::CountA() { return data ? int32_t(data->countA) : 0; }
 int32_t RenderNodeB::CountB() { return data ? int32_t(data->countB) : 0; }
 int32_t RenderNodeB::CountC() { return data ? int32_t(data->countC) : 0; }

@@ -21,8 +21,11 @@
 #include "render/effects/post/effect_base.h"
 
 struct RelocatableBlock;
+struct MeshVertexSet;
 
 inline constexpr uint32_t kNodeElementBytesA = 80;
+// A bones are the node's A elements.
+inline constexpr uint32_t kBoneRecordBytes = kNodeElementBytesA;
 inline constexpr uint32_t kNodeElementBytesB = 32;
 inline constexpr uint32_t kNodeElementBytesC = 16;
 inline constexpr uint32_t kNodeElementBytesD = 8;
@@ -96,6 +99,14 @@ class RenderNodeB : public RenderNodeBBase {
   virtual uint8_t* ElementC(int32_t i);
   virtual int32_t CountE();  // 12: the low 16 bits of countE
   virtual uint8_t* ElementE(int32_t i);
+  // Position 14: the node's model descriptor, the vertex set of its meshes
+  // (mesh_vertex_set.h), as the code that made the model attached it; null
+  // without one.
+  virtual MeshVertexSet* GetModelDescriptor();
+  // Position 19: takes a character rig's finished bone table (count 80-byte
+  // bone records, indexed by global bone); the node keeps the table's
+  // address and count, the rig keeps the table.
+  virtual void SetBoneTable(const uint8_t* table, int32_t count);
   // Position 26: releases what the node holds: external data as the
   // destructor does; owned data: arrays C and E, which the node allocates
   // itself (FreeArrayC, FreeArrayE), then the block (FreeData). Arrays A, B,
@@ -163,6 +174,10 @@ class RenderNodeB : public RenderNodeBBase {
   uint32_t setupB = 0;
   // The loaded block external data lies in (null for owned data).
   RelocatableBlock* loadedBlock = nullptr;
+  // Operations 14 and 19: the attached vertex set, the rig's bone table.
+  MeshVertexSet* modelDescriptor = nullptr;
+  const uint8_t* boneTable = nullptr;
+  int32_t boneTableCount = 0;
 
   // What the node loaders' operations keep.
   std::vector<uint8_t> modelData;

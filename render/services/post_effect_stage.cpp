@@ -166,6 +166,10 @@ AnimatedPhaseEffect::AnimatedPhaseEffect(PostEffectStage* stage)
 
 AnimatedPhaseEffect::~AnimatedPhaseEffect() { gAnimatedPhaseEffect.store(nullptr); }
 
+void AnimatedPhaseEffect::Update() { StepAnimatedPhases(); }
+
+uint32_t AnimatedPhaseEffect::Run() { return DrawScreenCompositeEffect(this); }
+
 void AnimatedPhaseEffect::StepAnimatedPhases() {
   const float r = gDisplayTiming.rateConstantC;
   if (r == 0.0f) return;  // no display timing yet: no frame to step by

@@ -84,9 +84,10 @@ void UpdatePostEffectStage(PostEffectStage* stage);
 // The deleting destructor: bit 0 of flags frees the stage.
 PostEffectStage* DeletePostEffectStage(PostEffectStage* stage, uint32_t flags);
 
-// The animated-phase effect, index 8 of the list: four phases that advance
-// with the frame (StepAnimatedPhases). While one exists the engine-wide
-// gAnimatedPhaseEffect names it.
+// The animated-phase effect, index 8 of the list: the screen composite
+// (ScreenCompositeEffect), whose four phases advance with the frame
+// (StepAnimatedPhases, its update) and tint its draw. While one exists the
+// engine-wide gAnimatedPhaseEffect names it.
 class AnimatedPhaseEffect : public EffectBase {
  public:
   // AnimatedPhaseEffectInit: the effect base, the handle cleared and looked
@@ -96,6 +97,11 @@ class AnimatedPhaseEffect : public EffectBase {
   explicit AnimatedPhaseEffect(PostEffectStage* stage);
   // DeleteAnimatedPhaseEffect: clears the engine-wide pointer.
   ~AnimatedPhaseEffect() override;
+  // Slot 1, the per-frame update: StepAnimatedPhases.
+  void Update() override;
+  // Slot 2: the screen composite's draw (DrawScreenCompositeEffect,
+  // render/effects/post/screen_rect_effects.h).
+  uint32_t Run() override;
 
   // One step: with r the display timing's rate constant C (frames per
   // second relative to 60), A, B, P and the threshold Q:

@@ -11,7 +11,6 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
-#include "engine/core/tests/test_heaps.h"
 #include "render/context/render_call_queue.h"
 #include "render/scene/render_view_state.h"
 #include "render/services/render_service_hub.h"
@@ -89,7 +88,10 @@ TEST_F(ServicesThreadsTest, EveryRequestIsServedByALaterRun) {
 }
 
 TEST(ServicesThreads, TwoWorkersWriteTheirOwnViewRecordsAtOnce) {
-  engine_test::ArenaHeaps heaps(size_t(4) << 20);
+  // The suite's shared heaps: heaps of this test's own would be withdrawn
+  // at its end, under the render worlds of the tests after it.
+  EnsureRenderTestHeaps();
+  SetThreadHeap(0);
   RenderViewState* state = CreateRenderViewState(2);
   ASSERT_NE(state, nullptr);
   std::atomic<int> wrong{0};

@@ -419,8 +419,8 @@ TEST_F(SpriteNodeTest, TheAllocatorsMakeTheirNodes) {
   ASSERT_NE(a, nullptr);
   auto* pass = dynamic_cast<PassObject*>(a);
   ASSERT_NE(pass, nullptr);
-  EXPECT_EQ(pass->renderNodeRecord.wordB, 1u);
-  EXPECT_EQ(pass->renderNodeRecord.scale, kRenderNodeRecordScale);
+  EXPECT_EQ(pass->nodeRecord.wordB, 1u);
+  EXPECT_EQ(pass->nodeRecord.scale, kRenderNodeRecordScale);
   SpriteNodeDelete(a, 1);
   RenderNodeB* b = AllocRenderNodeB();
   ASSERT_NE(b, nullptr);

@@ -99,7 +99,16 @@ class TexturedMaterial : public TexturedView {
   // Ends what BeginDraw began: ApplyTexturedMaterial.
   virtual void EndDraw();
 
-  uint32_t gapWords[3] = {};  // not read by the view code
+  // The blur filter pass's settings (RenderPassBig1, render/passes/
+  // screen_passes.h); all zero draws the texture unfiltered.
+  int8_t offsetX = 0;  // sample offset in radius units (either non-zero turns it on)
+  int8_t offsetY = 0;
+  uint8_t blurMode = 0;   // 1 two-pass axis blur, 2 one-pass rotated blur
+  uint8_t radiusA = 0;    // radius of blur mode 1 (0: none)
+  uint8_t radiusB = 0;    // radius of blur mode 2 (0: none)
+  uint8_t blurAngle = 0;  // direction of blur mode 2
+  uint16_t blurSpare = 0;
+  float tapSpacing = 0.0f;  // distance between two taps of blur mode 2
   HandleRef namedBinding{0, nullptr};
   HandleRef shaderBinding{0, nullptr};
 };

@@ -1,5 +1,6 @@
 // The console C runtime's calls that game logic makes and whose results must
-// not depend on the host: the pseudo-random generator and the sort.
+// not depend on the host: the pseudo-random generator, the sort and the
+// double-precision maths functions.
 //
 // The calls keep the C names inside namespace crt, so game code reads like
 // the original call (crt::rand(), crt::qsort(...)) while the names can never
@@ -29,5 +30,26 @@ using CompareFunction = int (*)(const void* a, const void* b);
 // Nothing happens for a null base or compare, fewer than two elements or an
 // element size of 0.
 void qsort(void* base, size_t count, size_t size, CompareFunction compare);
+
+// Double-precision maths (crt_math.cpp). Our own routines, built only from
+// the basic IEEE operations (add, subtract, multiply, divide, exact scaling
+// and fmod), so the same argument gives the same bits on every host and
+// compiler. exp, log, sin, cos and atan are within one unit in the last
+// place of the exact result; sin and cos reduce arguments beyond 2^19 pi/2
+// by an fmod with the double nearest 2 pi first, which keeps them
+// deterministic but not exact that far out. pow takes whole powers up to
+// 64 by repeated squaring (exact when the result is representable) and the
+// rest as exp(y log x), within 1e-13 relative while |y log x| stays below
+// a few hundred: far finer than the single-precision callers keep.
+// Special values follow the C standard:
+// NaN in, NaN out; exp overflows to +inf and underflows to 0; pow follows
+// C's table for zeros, infinities and negative bases.
+double exp(double x);
+double pow(double x, double y);
+double sin(double x);
+double cos(double x);
+double atan(double x);
+// The natural logarithm pow is built on: -inf for 0, NaN below 0.
+double log(double x);
 
 }  // namespace crt

@@ -211,5 +211,17 @@ void SetDefaultTraceSink(std::shared_ptr<TraceSink> sink);
 std::shared_ptr<TraceSink> DefaultTraceSink();
 // Test scripting: the next `count` CreateDevice calls answer `result`.
 void InjectCreateDeviceFailure(HRESULT result, int count = 1);
+// Test scripting of the buffer calls of every recording device: after
+// `skip` further calls of the kind succeed, the next `count` fail (a create
+// answers null and makes nothing, a lock answers null and locks nothing).
+enum class BufferFailure : uint32_t {
+  CreateVertexBuffer,
+  LockVertexBuffer,
+  CreateIndexBuffer,
+  LockIndexBuffer
+};
+void InjectBufferFailure(BufferFailure which, int count = 1, int skip = 0);
+// Every scripted buffer failure dropped.
+void ClearBufferFailures();
 
 }  // namespace d3d

@@ -20,6 +20,26 @@ std::shared_ptr<TraceSink> gDefaultSink;
 HRESULT gInjectedCreateResult = kOk;
 int gInjectedCreateCount = 0;
 
+// Scripted buffer failures, by kind: calls to let through, then calls to fail.
+struct BufferScript {
+  int skip = 0;
+  int fail = 0;
+};
+BufferScript gBufferScripts[4];
+
+// True when this call of the kind is scripted to fail.
+bool BufferCallFails(BufferFailure which) {
+  std::lock_guard lock(gFactoryMutex);
+  BufferScript& s = gBufferScripts[uint32_t(which)];
+  if (s.fail <= 0) return false;
+  if (s.skip > 0) {
+    --s.skip;
+    return false;
+  }
+  --s.fail;
+  return true;
+}
+
 }  // namespace
 
 HRESULT CreateDevice(uint32_t, uint32_t, void*, uint32_t, const PresentParameters* parameters,
@@ -56,6 +76,16 @@ void InjectCreateDeviceFailure(HRESULT result, int count) {
   std::lock_guard lock(gFactoryMutex);
   gInjectedCreateResult = result;
   gInjectedCreateCount = count;
+}
+
+void InjectBufferFailure(BufferFailure which, int count, int skip) {
+  std::lock_guard lock(gFactoryMutex);
+  gBufferScripts[uint32_t(which)] = BufferScript{skip, count};
+}
+
+void ClearBufferFailures() {
+  std::lock_guard lock(gFactoryMutex);
+  for (BufferScript& s : gBufferScripts) s = BufferScript{};
 }
 
 RecordingDevice::RecordingDevice(std::shared_ptr<TraceSink> sink, const PresentParameters* parameters)
@@ -408,7 +438,7 @@ VertexBuffer* RecordingDevice::CreateVertexBuffer(uint32_t length, uint32_t usag
   VertexBuffer* vb = nullptr;
   if (failCreates_ > 0) {
     --failCreates_;
-  } else if (length <= kMaxVertexSpace) {
+  } else if (length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateVertexBuffer)) {
     vb = new VertexBuffer(length, usage);
   }
   Trace(Op::CreateVertexBuffer, length, usage, pool, PtrArg(vb));
@@ -420,7 +450,7 @@ IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage,
   IndexBuffer* ib = nullptr;
   if (failCreates_ > 0) {
     --failCreates_;
-  } else if (length <= kMaxVertexSpace) {
+  } else if (length <= kMaxVertexSpace && !BufferCallFails(BufferFailure::CreateIndexBuffer)) {
     ib = new IndexBuffer(length, usage, format);
   }
   Trace(Op::CreateIndexBuffer, length, usage, format, pool, PtrArg(ib));
@@ -439,7 +469,7 @@ void* RecordingDevice::LockVertexBuffer(VertexBuffer* buffer, uint32_t offset, u
   void* p = nullptr;
   if (failLocks_ > 0) {
     --failLocks_;
-  } else if (buffer && offset <= buffer->length) {
+  } else if (buffer && offset <= buffer->length && !BufferCallFails(BufferFailure::LockVertexBuffer)) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }
@@ -451,7 +481,7 @@ void* RecordingDevice::LockIndexBuffer(IndexBuffer* buffer, uint32_t offset, uin
   void* p = nullptr;
   if (failLocks_ > 0) {
     --failLocks_;
-  } else if (buffer && offset <= buffer->length) {
+  } else if (buffer && offset <= buffer->length && !BufferCallFails(BufferFailure::LockIndexBuffer)) {
     buffer->locked = true;
     p = buffer->data.data() + offset;
   }

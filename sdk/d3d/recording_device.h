@@ -121,7 +121,8 @@ class RecordingDevice final : public Device {
 
   // Fault injection (tests): the next `count` vertex- or index-buffer
   // creations answer null, the next `count` buffer locks answer null. Each
-  // refused call is still traced.
+  // refused call is still traced. These come before the scripts of
+  // InjectBufferFailure (by kind, for devices a test does not hold).
   void FailNextBufferCreates(uint32_t count) { failCreates_ = count; }
   void FailNextBufferLocks(uint32_t count) { failLocks_ = count; }
 

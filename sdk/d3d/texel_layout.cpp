@@ -11,6 +11,7 @@ TexelLayout FormatTexelLayout(uint32_t format) {
       return {1, 1, 2, true};
     case 6:   // 8:8:8:8
     case 22:  // 24:8 depth
+    case 36:  // 32-bit float
       return {1, 1, 4, true};
     case 18:  // DXT1: 4x4 texels in 8 bytes
       return {4, 4, 8, true};

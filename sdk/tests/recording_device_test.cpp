@@ -202,6 +202,37 @@ TEST_F(RecordingDeviceTest, UnsetAllTilingAndSwap) {
   device.Release(s);
 }
 
+// Each scripted kind fails only its own calls, after the calls it lets
+// through, and only as often as scripted.
+TEST(BufferFailureTest, ScriptedFailuresFailOnlyTheirKindAndCount) {
+  RecordingDevice dev{nullptr};
+  ClearBufferFailures();
+  InjectBufferFailure(BufferFailure::CreateVertexBuffer, 1, 1);
+  VertexBuffer* first = dev.CreateVertexBuffer(16, 8, 0);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(dev.CreateVertexBuffer(16, 8, 0), nullptr);
+  VertexBuffer* third = dev.CreateVertexBuffer(16, 8, 0);
+  ASSERT_NE(third, nullptr);
+  InjectBufferFailure(BufferFailure::LockVertexBuffer, 2);
+  EXPECT_EQ(dev.LockVertexBuffer(first, 0, 16, 0), nullptr);
+  EXPECT_FALSE(first->locked);
+  EXPECT_EQ(dev.LockVertexBuffer(first, 0, 16, 0), nullptr);
+  EXPECT_NE(dev.LockVertexBuffer(first, 0, 16, 0), nullptr);
+  InjectBufferFailure(BufferFailure::CreateIndexBuffer, 1);
+  EXPECT_EQ(dev.CreateIndexBuffer(8, 8, 1, 0), nullptr);
+  IndexBuffer* ib = dev.CreateIndexBuffer(8, 8, 1, 0);
+  ASSERT_NE(ib, nullptr);
+  InjectBufferFailure(BufferFailure::LockIndexBuffer, 1);
+  EXPECT_NE(dev.LockVertexBuffer(third, 0, 16, 0), nullptr);  // another kind is not affected
+  EXPECT_EQ(dev.LockIndexBuffer(ib, 0, 8, 0), nullptr);
+  EXPECT_NE(dev.LockIndexBuffer(ib, 0, 8, 0), nullptr);
+  InjectBufferFailure(BufferFailure::CreateVertexBuffer, 5);
+  ClearBufferFailures();
+  VertexBuffer* after = dev.CreateVertexBuffer(16, 8, 0);
+  EXPECT_NE(after, nullptr);
+  for (Resource* r : std::initializer_list<Resource*>{first, third, ib, after}) dev.Release(r);
+}
+
 TEST(CreateDeviceTest, InjectedFailureLeavesNoDevice) {
   PresentParameters pp{};
   Device* dev = reinterpret_cast<Device*>(1);

@@ -41,6 +41,12 @@ TEST(TexelLayoutTest, RowsOfBlocksPerFormatAndLevel) {
       {kFormat128, 3, 1, 0, 48, 1},
       {0x1A200100u | kFormatDxt1, 16, 8, 0, 32, 2},  // the high bits do not matter
       {kFormatUnlisted, 5, 2, 0, 20, 2},             // unknown: four bytes per texel
+      // The formats the post effects and the character skin create.
+      {0x18280086u, 16, 8, 1, 32, 4},  // linear A8R8G8B8
+      {0x28280186u, 16, 8, 0, 64, 8},
+      {0x2DA2ABA4u, 64, 64, 0, 256, 64},     // one 32-bit float
+      {0x1A200052u, 1024, 512, 2, 512, 32},  // level 2: 256 x 128
+      {0x1A200054u, 1024, 512, 2, 1024, 32},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(LevelRowPitch(c.format, c.width, c.level), c.pitch) << c.format << " " << c.width;
@@ -49,6 +55,7 @@ TEST(TexelLayoutTest, RowsOfBlocksPerFormatAndLevel) {
   }
   EXPECT_TRUE(FormatTexelLayout(kFormatA8R8G8B8).known);
   EXPECT_FALSE(FormatTexelLayout(kFormatUnlisted).known);
+  EXPECT_TRUE(FormatTexelLayout(0x2DA2ABA4u).known);
   EXPECT_EQ(LevelSliceBytes(kFormat128, 0xFFFFFFFFu, 0xFFFFFFFFu, 0), UINT64_MAX);  // beyond 64 bits
 }
 

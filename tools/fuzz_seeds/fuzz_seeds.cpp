@@ -12,6 +12,7 @@
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -25,12 +26,14 @@
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/s4at_event_writer.h"
+#include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
@@ -116,6 +119,76 @@ void Files(std::vector<Seed>& seeds) {
     beyond.textureIndices[0] = 53;
     seeds.push_back(
         {"fuzz_frame_layout", "two_frames.bin", fixtures::WriteFrameLayoutTable({frame, beyond})});
+  }
+  {
+    // 'AG2D' assets: version 0 with inline keys, version 1 with short and
+    // long keys and key tracks under a parent, and the legacy layout with
+    // every track type.
+    fixtures::Ag2dAssetSpec asset;
+    asset.version = 0;
+    asset.endFrame = 12;
+    asset.names = {"frame", "glow"};
+    asset.entries = {{1, 2, 0, 0}, {3, 4, 1, 1}};
+    fixtures::Ag2dChannelSpec kind2;
+    kind2.animFlags = 0x7F;
+    kind2.end.frame = 8;
+    kind2.end.position[0] = 40.0f;
+    fixtures::Ag2dChannelSpec track;
+    track.kind = 3;
+    track.parent = 0;
+    track.animFlags = 0x1 | 0x4;
+    track.track = {{0, {fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x00000A0Au}},
+                   {6, {fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0x000000F6u}}};
+    asset.channels = {kind2, track};
+    seeds.push_back({"fuzz_ag2d_asset", "version0.ag2d", fixtures::WriteAg2dAsset(asset)});
+    asset.version = 1;
+    asset.channels[0].keyForm = 1;
+    asset.channels[0].animFlags = 0x7F | 0x200 | 0x1C00 | 0x2000;
+    asset.channels[0].start.keyFlags = 0x3;
+    asset.channels[0].end.anchor[0] = 20.0f;
+    asset.channels[1].animFlags = 0x10000 | 0x1 | 0x4 | 0x8;
+    asset.channels[1].track = {{0,
+                                {0x1, 7, fixtures::Ag2dWord(0), fixtures::Ag2dWord(0), 0xFF8040C0u, 0x0A0Au,
+                                 0x10101010u, 0x20202020u, 0x30303030u, fixtures::Ag2dWord(45.0f)}},
+                               {6,
+                                {0x0, 9, fixtures::Ag2dWord(9), fixtures::Ag2dWord(3), 0x10203040u, 0xF6u,
+                                 fixtures::Ag2dWord(90.0f)}}};
+    seeds.push_back({"fuzz_ag2d_asset", "version1.ag2d", fixtures::WriteAg2dAsset(asset)});
+
+    fixtures::Ag2dLegacyAssetSpec legacy;
+    legacy.endFrame = 10;
+    legacy.names = {"legacy"};
+    legacy.entries = {{0, 0, 0, 0}, {0, 0, -1, 1}};
+    std::vector<fixtures::Ag2dLegacyTrackSpec> tracks;
+    for (uint32_t type = 0; type <= 16; ++type) {
+      fixtures::Ag2dLegacyKeySpec a, b;
+      a.frame = 0;
+      b.frame = 6;
+      a.pair[0] = 1.0f;
+      b.pair[0] = 30.0f;
+      b.colour[3] = 200;
+      b.extraFloat = 0.5f;
+      a.words[0] = 0x3;
+      tracks.push_back({type, {a, b}});
+    }
+    legacy.channels = {{-1, tracks}, {0, tracks}};
+    seeds.push_back({"fuzz_ag2d_asset", "legacy.ag2d", fixtures::WriteAg2dLegacyAsset(legacy)});
+  }
+  {
+    // 2D scenes (a leading mode byte): long records expanded, with a group
+    // placed twice and a nested placement; short records as stored.
+    fixtures::Scene2DSpec scene;
+    scene.nodes = {{0, 11, 0, "layer"}, {1, 9, 1, "outer"}, {2, 10, 2, "inner"}, {3, 1, 0, "plain"}};
+    fixtures::Scene2DElementSpec outer, inner, leaf;
+    outer.nodeIndex = 1;
+    inner.nodeIndex = 2;
+    leaf.nodeIndex = 3;
+    leaf.shortName = "leaf";
+    scene.groups = {{outer, outer, leaf}, {inner}, {leaf, leaf}};
+    scene.words = {4001, 4002};
+    seeds.push_back({"fuzz_scene2d", "expanded.bin", Concat({1}, fixtures::WriteScene2D(scene))});
+    scene.version = "1";
+    seeds.push_back({"fuzz_scene2d", "short_records.bin", Concat({0}, fixtures::WriteScene2D(scene))});
   }
   seeds.push_back({"fuzz_text_reader", "package.xml", fixtures::WriteTextPackage(items)});
   seeds.push_back({"fuzz_text_reader", "attributes.xml",
@@ -295,6 +368,31 @@ void Render(std::vector<Seed>& seeds) {
     fixtures::RenderNodeSpec skeleton;
     skeleton.arrayA.bytes = entries({{"pelvis", -1}, {"thigh", 0}, {"shin", 1}, {"second", -1}, {"late", 5}});
     seeds.push_back({"fuzz_render_node", "entries.node", fixtures::WriteRenderNodeFile(skeleton)});
+  }
+
+  // Model data: an unskinned model of two batches, and a skinned one with
+  // morph streams, blend records, two strips and named parameters.
+  {
+    fixtures::ModelNodeDataSpec plain;
+    plain.batches = {fixtures::SimpleModelBatch(4, "stage"), fixtures::SimpleModelBatch(3, "floor")};
+    seeds.push_back({"fuzz_model_node", "unskinned.node", fixtures::WriteModelDataFile(plain)});
+    fixtures::ModelNodeDataSpec skinned;
+    fixtures::ModelBatchSpec batch = fixtures::SimpleModelBatch(4, "face", 3);
+    batch.formatIndex = 3;
+    batch.blend.assign(4, {{1, 0.5f}, {2, 0.25f}, {1, 0.25f}});
+    batch.strips = {{0, 1, 2}, {2, 1, 3}};
+    batch.boneCount = 2;
+    batch.boneIndices = {1, 2};
+    batch.parameters = {{"materialColour", 0, {1, 2, 3, 4}}, {"baseMap", 15, {0}}};
+    skinned.batches = {batch};
+    for (int b = 0; b < 2; ++b) {
+      fixtures::ModelBoneSpec bone;
+      bone.name = b == 0 ? "root" : "head";
+      bone.parent = b - 1;
+      skinned.bones.push_back(bone);
+    }
+    skinned.bindingNames = {"facemap"};
+    seeds.push_back({"fuzz_model_node", "skinned.node", fixtures::WriteModelDataFile(skinned)});
   }
 }
 
@@ -591,6 +689,62 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
 }
 
+// The appearance module: a skin component with its palette images (the
+// painter's input: a 100-byte descriptor, the component's size, the
+// destination's, then length-prefixed image files) and a skeleton of body
+// and part bones with a chain-point pair (the assembly's input).
+void Appearance(std::vector<Seed>& seeds) {
+  ByteWriter painter;
+  for (int i = 0; i < 100; ++i) painter.U8(i == 2 ? 1 : i == 60 || i == 64 ? 255 : i == 95 ? 1 : 0);
+  painter.LE16(12);  // component 12 x 10
+  painter.LE16(10);
+  painter.U8(15);  // destination 16 x 12
+  painter.U8(11);
+  painter.LE16(0);
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u | i * 0x010203u;
+  std::vector<uint8_t> indices(12 * 10);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 5);
+  const auto image = [&](const std::vector<uint8_t>& file) {
+    painter.LE16(uint16_t(file.size()));
+    for (uint8_t b : file) painter.U8(b);
+  };
+  image(fixtures::WriteColourMappedImage(12, 10, indices, palette));
+  image(fixtures::WriteTrueColourImage(6, 5, std::vector<uint32_t>(30, 0x80402010u)));
+  image(fixtures::WriteColourMappedImage(3, 2, {1, 2, 3, 4, 5, 6}, palette));
+  image(fixtures::WriteTrueColourImage(6, 5, std::vector<uint32_t>(30, 0xFF00FF00u)));
+  image(fixtures::WriteColourMappedImage(24, 20, std::vector<uint8_t>(480, 7), palette));
+  seeds.push_back({"fuzz_skin_painter", "layered.bin", painter.Take()});
+
+  ByteWriter rig;
+  const struct {
+    const char* name;
+    float y;
+    int32_t parent;
+  } body[] = {{"root", 0, -1}, {"hips", 10, 0}, {"chest", 5, 1}}, part[] = {{"chest", 6, 1}, {"head", 3, 4}};
+  rig.U8(3);
+  rig.U8(2);
+  rig.U8(0);  // part slot 2
+  rig.U8(2);  // two chain points
+  const auto bone = [&](const char* name, float y, int32_t parent) {
+    char bytes[16] = {};
+    std::strncpy(bytes, name, 15);
+    for (char c : bytes) rig.U8(uint8_t(c));
+    for (float f : {0.0f, y, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f}) rig.BEFloat(f);
+    rig.BE32(uint32_t(parent));
+    for (int i = 0; i < 28; ++i) rig.U8(0);
+  };
+  for (const auto& b : body) bone(b.name, b.y, b.parent);
+  for (const auto& b : part) bone(b.name, b.y, b.parent);
+  for (const auto& [g, x] : {std::pair{4, 0.5f}, std::pair{6, 0.0f}}) {
+    rig.BE32(uint32_t(g));
+    rig.BEFloat(x);
+    rig.BEFloat(30.0f);
+    rig.BEFloat(0.0f);
+  }
+  seeds.push_back({"fuzz_skeleton_assembly", "chain_pair.bin", rig.Take()});
+}
+
 }  // namespace
 
 std::vector<Seed> AllSeeds() {
@@ -606,6 +760,7 @@ std::vector<Seed> AllSeeds() {
   MotionRecords(seeds);
   Cmif(seeds);
   GameState(seeds);
+  Appearance(seeds);
   return seeds;
 }
 

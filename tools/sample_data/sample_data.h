@@ -2,6 +2,7 @@
 // file) and one line in the list of sample_writers.cpp.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -23,6 +24,12 @@ std::span<const SampleWriter> SampleWriters();
 // Runs every writer; answers 0, or 1 after the first failure (message in
 // `error`).
 int GenerateSampleData(const std::filesystem::path& folder, std::string& error);
+
+// The 2D layer's front-end pack and the key of its scene entry.
+inline constexpr const char* kSampleFrontEndPack = "frontend.pak";
+inline constexpr uint16_t kSampleFrontEndSceneKey = 1;
+std::vector<uint8_t> SampleFrontEndScene();
+bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error);
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);

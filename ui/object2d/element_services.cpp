@@ -1,25 +1,20 @@
 #include "ui/object2d/element_services.h"
 
-#include "engine/text/record_locator.h"
-
-void Ag2dResetInstance(Ag2dInstance* instance) {
-  if (instance == nullptr) return;
-  instance->time = 0.0f;
-  instance->words[0] = instance->words[1] = 0;
-}
+#include "engine/text/text_table.h"
+#include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
-constexpr uint32_t kTableKindOwn = 5;
-constexpr uint32_t kTableKindLinked = 6;
+constexpr int32_t kKindDivisor = 1000;
+constexpr int32_t kOwnAnimationKind = 5;
+constexpr int32_t kLinkAnimationKind = 6;
 
-uint32_t KindOf(const ElementRecord* record) { return record->descriptor != nullptr ? record->descriptor[1] : 0; }
+int32_t KindOf(const Scene2DElement* e) { return int32_t(e->id) / kKindDivisor; }
 
-// An object without an object table serves its elements from its own
-// instances instead of reading through a null table.
-int32_t ModeOf(const Object2D* object) {
-  return object->objectTable != nullptr ? object->objectTable->instanceSourceMode : 0;
-}
+// The object table (image list) mode: 1 when the list animates its own
+// instances. An object without a list serves its elements from its own
+// slots instead of reading through a null list.
+int32_t ModeOf(const Object2D* object) { return object->imageList != nullptr ? object->imageList->sharedAnimation : 0; }
 
 Ag2dInstance* InstanceAt(Ag2dInstance* array, int32_t count, int32_t index) {
   // An index outside the array gives no instance.
@@ -27,89 +22,69 @@ Ag2dInstance* InstanceAt(Ag2dInstance* array, int32_t count, int32_t index) {
   return &array[index];
 }
 
+Scene2DElement* GroupElement(Object2D* object, int32_t g, int32_t n) {
+  if (object == nullptr || object->groupTable == nullptr) return nullptr;
+  Scene2DElement* first = object->groupTable[g].firstElement;
+  return first != nullptr ? &first[n] : nullptr;
+}
+
+void Bind(Scene2DElement* e, int32_t id) {
+  e->content = gTextTable != nullptr ? gTextTable->FindTextEntry(uint32_t(id)) : nullptr;
+  e->contentId = id;
+  e->numberShown = 0;
+}
+
 }  // namespace
 
-Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const ElementRecord* record) {
+Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const Scene2DElement* record) {
   if (object == nullptr || record == nullptr) return nullptr;
   if (ModeOf(object) == 1) {
-    const uint32_t kind = KindOf(record);
-    if (kind == kTableKindOwn) {
-      const ObjectTable* t = object->objectTable;
-      return InstanceAt(t->instances, t->instanceCount, record->instanceIndex);
+    const int32_t kind = KindOf(record);
+    const Object2D* source = object;
+    if (kind == kLinkAnimationKind) {
+      if (object->link != nullptr) source = object->link;
+    } else if (kind != kOwnAnimationKind) {
+      return nullptr;
     }
-    if (kind == kTableKindLinked) {
-      const Object2D* source = object->linkedObject != nullptr ? object->linkedObject : object;
-      const ObjectTable* t = source->objectTable;
-      if (t == nullptr) return nullptr;
-      return InstanceAt(t->instances, t->instanceCount, record->instanceIndex);
-    }
-    return nullptr;
+    const Scene2DResource* list = source->imageList;
+    if (list == nullptr) return nullptr;
+    return InstanceAt(list->instances, list->animationCount, record->slotIndex);
   }
-  return InstanceAt(object->ownInstances, object->ownInstanceCount, record->instanceIndex);
+  return InstanceAt(object->animationInstances, object->animationCount, record->slotIndex);
 }
 
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t n) {
-  if (object == nullptr || object->elementRecords == nullptr) return nullptr;
-  return KeyedRecordLookupCore(object, &object->elementRecords[n]);
+  if (object == nullptr || object->elementTable == nullptr) return nullptr;
+  return KeyedRecordLookupCore(object, &object->elementTable[n]);
 }
 
 Ag2dInstance* LookupKeyedRecordAt4(Object2D* object, int32_t g, int32_t n) {
-  if (object == nullptr || object->elementGroups == nullptr) return nullptr;
-  ElementRecord* records = object->elementGroups[g].elementRecords;
-  if (records == nullptr) return nullptr;
-  return KeyedRecordLookupCore(object, &records[n]);
+  return KeyedRecordLookupCore(object, GroupElement(object, g, n));
 }
 
 uint32_t GetElementInstanceWord(Object2D* object, int32_t n) {
-  if (object == nullptr || object->elementRecords == nullptr) return 0;
-  const ElementRecord& record = object->elementRecords[n];
+  if (object == nullptr || object->elementTable == nullptr) return 0;
+  const Scene2DElement& e = object->elementTable[n];
   if (ModeOf(object) == 1) {
-    const uint32_t kind = KindOf(&record);
-    return kind == kTableKindOwn || kind == kTableKindLinked ? uint32_t(record.instanceIndex) : 0;
+    const int32_t kind = KindOf(&e);
+    return kind == kOwnAnimationKind || kind == kLinkAnimationKind ? uint32_t(e.slotIndex) : 0;
   }
-  if (object->ownInstanceWords == nullptr) return 0;
-  if (record.instanceIndex < 0 || record.instanceIndex >= object->ownInstanceCount) return 0;
-  return object->ownInstanceWords[record.instanceIndex];
+  if (object->animationEntryIndices == nullptr || e.slotIndex < 0 || e.slotIndex >= object->animationCount) return 0;
+  return uint32_t(object->animationEntryIndices[e.slotIndex]);
 }
-
-namespace {
-void Bind(ElementRecord* record, int32_t id) {
-  const uint32_t found = gRecordLocator != nullptr ? gRecordLocator->LookupObject(id) : 0;
-  record->boundTarget = found;
-  record->targetId = id;
-  record->boundWord = 0;
-}
-}  // namespace
 
 void FillRecordSlot(Object2D* object, int32_t n, int32_t id) {
-  if (object == nullptr || object->elementRecords == nullptr) return;
-  Bind(&object->elementRecords[n], id);
+  if (object == nullptr || object->elementTable == nullptr) return;
+  Bind(&object->elementTable[n], id);
 }
 
 void FillFromManagerSlot(Object2D* object, int32_t g, int32_t n, int32_t id) {
-  if (object == nullptr || object->elementGroups == nullptr || object->elementGroups[g].elementRecords == nullptr)
-    return;
-  Bind(&object->elementGroups[g].elementRecords[n], id);
-}
-
-Object2D* ResolveLinkedObject2D(Object2D* object) {
-  if (object == nullptr) return nullptr;
-  return object->linkedObject != nullptr ? object->linkedObject : object;
+  if (Scene2DElement* e = GroupElement(object, g, n)) Bind(e, id);
 }
 
 void SetObjectWordsAAnd(Object2D* object, const char* name, uint32_t loadMode, uint32_t loadFlag) {
   if (object == nullptr) return;
-  object->loadModeWord = loadMode;
-  object->loadFlagWord = loadFlag;
-  ResourceHandleLoad(&object->resource, name, nullptr);
-}
-
-void WalkListA(Object2D* object) {
-  if (object == nullptr || object->builtWord == 0 || object->objectTable == nullptr) return;
-  if (object->objectTable->instanceSourceMode == 1) {
-    for (int32_t i = 0; i < object->objectTable->instanceCount; ++i)
-      Ag2dResetInstance(&object->objectTable->instances[i]);
-    return;
-  }
-  for (int32_t i = 0; i < object->ownInstanceCount; ++i) Ag2dResetInstance(&object->ownInstances[i]);
+  object->entryKey = loadMode;
+  object->expansionMode = loadFlag;
+  ResourceHandleLoad(object, name, nullptr);
 }

@@ -106,7 +106,7 @@ void FontAssetLoad(FontAsset* asset, const PachHandle* pack, uint32_t assetNumbe
     asset->textDrawer = NewHeapObject<TextDrawer>();
     asset->ownsDrawer = asset->textDrawer ? 1 : 0;
   }
-  if (asset->textDrawer) Set2DObjectWordsA(asset->textDrawer, &asset->texture, &asset->font);
+  if (asset->textDrawer) SetTextFont(asset->textDrawer, &asset->texture, &asset->font);
   ReleasePagePack(asset);
   asset->pending = 0;
 }

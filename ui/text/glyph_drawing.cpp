@@ -1,4 +1,4 @@
-// TextLabelDrawGlyph: draws the one glyph that PlaceQuadGlyph has just put
+// TextLabelDrawGlyph: draws the one glyph that PlaceGlyph has just put
 // into the label's bounds. The page texture of the glyph is bound to the
 // drawable and the texture rectangle pointed at the glyph; then, with a
 // context, the bounds become a quad (screen mode: as they are; local mode:

@@ -25,7 +25,7 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
   const float halfY = label->GetViewExtents().y;
   const Vector4 savedMin = label->boxMin, savedMax = label->boxMax;
   GlyphLayout pen{};
-  label->BeginQuadPlacement(&pen, x0, y0, halfY, 0);
+  label->BeginGlyphLayout(&pen, x0, y0, halfY, 0);
 
   uint16_t buffer[kQuadListUtf8Units + 1] = {};
   const uint16_t* text = nullptr;
@@ -51,7 +51,7 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
     }
     const Glyph* star = nullptr;
     int32_t kerning = 0;
-    if (TextLabelFindGlyph(label, previous, kMissingCharacterCode, &star, &kerning)) {
+    if (GetGlyphAndKerning(label, previous, kMissingCharacterCode, &star, &kerning)) {
       previous = kMissingCharacterCode;
       ++glyphs;
     }
@@ -76,10 +76,10 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
     if (glyph) {
       kerning = int32_t(FontGetKerning(font, previous, c));
     } else {
-      if (!TextLabelFindGlyph(label, previous, kMissingCharacterCode, &glyph, &kerning)) continue;
+      if (!GetGlyphAndKerning(label, previous, kMissingCharacterCode, &glyph, &kerning)) continue;
       c = kMissingCharacterCode;
     }
-    label->PlaceQuadGlyph(&pen, kerning, glyph);
+    label->PlaceGlyph(&pen, kerning, glyph);
     if (GlyphQuad* quad = list->quads ? &list->quads[j] : nullptr) {
       const float left = label->boxMin.x, top = label->boxMin.y;
       const float right = label->boxMax.x, bottom = label->boxMax.y;

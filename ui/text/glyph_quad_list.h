@@ -1,6 +1,6 @@
 // The glyph quad list: a label's laid-out text handed to a caller as a
 // plain array of quads, one per glyph, which the caller owns and draws. The
-// label's own glyph placement (BeginQuadPlacement, PlaceQuadGlyph, which a
+// label's own glyph placement (BeginGlyphLayout, PlaceGlyph, which a
 // derived class may replace) decides where each glyph goes; the builder
 // turns every placed glyph into a quad with its texture coordinates and the
 // texture of its font page. The label is left as it was (its bounds are

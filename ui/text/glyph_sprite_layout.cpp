@@ -60,7 +60,7 @@ void TextLabelLayoutSprites(TextLabel* label) {
   const int32_t x0 = TruncateSaturating(label->boxMin.x);
   const int32_t y0 = TruncateSaturating(label->boxMin.y);
   const float halfY = label->GetViewExtents().y;
-  label->ReserveGlyphSprites(n);
+  label->SetGlyphQuadCount(n);
 
   const bool reduced = TextModeReduced();
   const DisplayMode* mode = gDisplayModeObject;
@@ -82,9 +82,9 @@ void TextLabelLayoutSprites(TextLabel* label) {
     GlyphSprite* sprite = label->spriteArray[i++];
     const Glyph* glyph = nullptr;
     int32_t kerning = 0;
-    if (!TextLabelFindGlyph(label, previous, c, &glyph, &kerning)) {
+    if (!GetGlyphAndKerning(label, previous, c, &glyph, &kerning)) {
       c = label->font->missingGlyphCode;
-      if (!TextLabelFindGlyph(label, previous, c, &glyph, &kerning)) continue;
+      if (!GetGlyphAndKerning(label, previous, c, &glyph, &kerning)) continue;
     }
     previous = c;
     const int32_t w = glyph->width, h = glyph->height;

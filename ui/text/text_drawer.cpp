@@ -101,7 +101,7 @@ void DrawTextLoop(TextDrawer* drawer, Walk walk, void* context, bool local, bool
   const Vector4 savedMin = drawer->boxMin, savedMax = drawer->boxMax;
   if (drawer->BeginDraw()) {
     GlyphLayout pen{};
-    drawer->BeginQuadPlacement(&pen, x0, y0, ext.y, 0);
+    drawer->BeginGlyphLayout(&pen, x0, y0, ext.y, 0);
     if (local) pen.transformOn = 0;  // the drawable's projection places a local line
     IconScaling icons(*drawer, pen);
     uint32_t previous = 0;
@@ -110,12 +110,12 @@ void DrawTextLoop(TextDrawer* drawer, Walk walk, void* context, bool local, bool
       if (!Printable(code)) continue;
       const Glyph* glyph = nullptr;
       int32_t kerning = 0;
-      if (!TextLabelFindGlyph(drawer, previous, code, &glyph, &kerning)) {
+      if (!GetGlyphAndKerning(drawer, previous, code, &glyph, &kerning)) {
         code = kMissingCharacterCode;
-        if (!TextLabelFindGlyph(drawer, previous, code, &glyph, &kerning)) continue;
+        if (!GetGlyphAndKerning(drawer, previous, code, &glyph, &kerning)) continue;
       }
       if (iconScaling) icons.BeforePlacing(&pen, code);
-      drawer->PlaceQuadGlyph(&pen, kerning, glyph);
+      drawer->PlaceGlyph(&pen, kerning, glyph);
       previous = code;
       if (local)
         drawer->DrawGlyph(code, glyph, context, &ext, 1);
@@ -190,14 +190,14 @@ void TextDrawerDraw(TextDrawer* drawer, void* context, uint32_t pass, int32_t sp
   if (drawer->colour[3] == 0) return;
   if (drawer->utf8Text) {
     if (drawer->spriteAllocator) {
-      TextLabelUpdate(drawer);
+      UpdateTextObject(drawer);
       drawer->DrawGlyphSprites(drawer->spriteArray, drawer->spriteCount, spriteIndex);
     } else {
       drawer->DrawUtf8Text(drawer->utf8Text, uint32_t(drawer->utf8ByteLimit), context, pass, spriteIndex);
     }
   } else if (drawer->utf16Text) {
     if (drawer->spriteAllocator) {
-      TextLabelUpdate(drawer);
+      UpdateTextObject(drawer);
       drawer->DrawGlyphSprites(drawer->spriteArray, drawer->spriteCount, spriteIndex);
     } else {
       drawer->DrawUtf16Text(drawer->utf16Text, uint32_t(drawer->utf16UnitLimit), context, pass, spriteIndex);

@@ -1,9 +1,9 @@
 // The text drawer: the drawing class of the text labels (font assets own
 // one each; the screens derive their own label class from it). A label
 // without a glyph allocator is drawn straight from its text: each character
-// is looked up with its kerning, placed on the pen (PlaceQuadGlyph writes
+// is looked up with its kerning, placed on the pen (PlaceGlyph writes
 // its rectangle into the bounds) and drawn (DrawGlyph). A label with an
-// allocator is brought up to date (TextLabelUpdate) and drawn through its
+// allocator is brought up to date (UpdateTextObject) and drawn through its
 // glyph sprites.
 //
 // Screen drawing places the line at the bounds' minimum corner and leaves

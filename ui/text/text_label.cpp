@@ -19,7 +19,7 @@ TextLabel::TextLabel(GlyphAllocator* allocator)
       utf8ByteLimit(kDefaultUtf8ByteLimit),
       utf16UnitLimit(kDefaultUtf16UnitLimit) {}
 
-TextLabel::~TextLabel() { SpriteVectorDestroy(this); }
+TextLabel::~TextLabel() { ReleaseGlyphQuads(this); }
 
 Vector4 TextLabel::GetViewExtents() const {
   Vector4 half;
@@ -56,7 +56,7 @@ void TextLabel::ApplyTextAlpha() {
 
 void TextLabel::RebuildAll() { TextLabelLayoutSprites(this); }
 
-void TextLabel::ReserveGlyphSprites(int32_t n) {
+void TextLabel::SetGlyphQuadCount(int32_t n) {
   if (spriteCount == n) return;
   ClearGlyphSprites();
   if (n <= 0) return;
@@ -80,13 +80,13 @@ void TextLabel::ReserveGlyphSprites(int32_t n) {
   spriteCount = n;
 }
 
-void TextLabel::ClearGlyphSprites() { SpriteVectorDestroy(this); }
+void TextLabel::ClearGlyphSprites() { ReleaseGlyphQuads(this); }
 
 void TextLabel::Measure(float* width, float* height, TextExtent* extent, int32_t* spacingTotal) {
   TextLabelMeasure(this, width, height, extent, spacingTotal);
 }
 
-void TextLabel::BeginQuadPlacement(GlyphLayout* pen, int32_t x0, int32_t y0, float halfY, int32_t plain) {
+void TextLabel::BeginGlyphLayout(GlyphLayout* pen, int32_t x0, int32_t y0, float halfY, int32_t plain) {
   pen->baseline = float(y0) + halfY;
   if (TextModeReduced()) {
     pen->scaleX = scale.x * kAnchorFraction;
@@ -117,7 +117,7 @@ void TextLabel::BeginQuadPlacement(GlyphLayout* pen, int32_t x0, int32_t y0, flo
   pen->penX = float(x0);
 }
 
-void TextLabel::PlaceQuadGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph) {
+void TextLabel::PlaceGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph) {
   if (!glyph) return;
   const float sx = pen->scaleX, sy = pen->scaleY;
   const int32_t w = glyph->width, h = glyph->height;
@@ -219,7 +219,7 @@ int32_t CountPrintableUtf8(const TextLabel*, const char* text) {
   return count;
 }
 
-void TextLabelUpdate(TextLabel* label) {
+void UpdateTextObject(TextLabel* label) {
   if (label->dirtyFlags == 0) return;
   if (label->dirtyFlags & kDirtyRebuild) {
     label->RebuildAll();
@@ -233,7 +233,7 @@ void TextLabelUpdate(TextLabel* label) {
   if (label->dirtyFlags & kDirtyAlpha) label->ApplyTextAlpha();
 }
 
-uint32_t TextLabelFindGlyph(const TextLabel* label, uint32_t previous, uint32_t code, const Glyph** glyph,
+uint32_t GetGlyphAndKerning(const TextLabel* label, uint32_t previous, uint32_t code, const Glyph** glyph,
                             int32_t* kerning) {
   if (!label->utf8Text && !label->utf16Text) return 0;
   if (!label->font) return 0;
@@ -244,17 +244,34 @@ uint32_t TextLabelFindGlyph(const TextLabel* label, uint32_t previous, uint32_t 
   return 1;
 }
 
-void TextLabelSetFixedAdvance(TextLabel* label, int32_t value) {
+void SetTextFixedPitch(TextLabel* label, int32_t value) {
   label->fixedAdvance = TextModeReduced() ? value * 2 : value;
 }
 
-void Set2DObjectWordsA(TextLabel* label, const HandleRef* texture, const Font* font) {
+void FitTextToWidth(TextLabel* label, float limit) {
+  float width = 0.0f, height = 0.0f;
+  TextExtent extent{};
+  int32_t gaps = 0;
+  label->Measure(&width, &height, &extent, &gaps);
+  if (!(width > limit)) return;
+  float sx = label->scale.x, sp = label->iconScaleX;
+  if (TextModeReduced()) {
+    sx *= text_data::kAnchorFraction;
+    sp *= text_data::kAnchorFraction;
+  }
+  const float glyphs =
+      std::fma(sx, float(int32_t(extent.leadWidth) - gaps), sx * float(int32_t(extent.bodyWidth)));
+  if (glyphs > text_data::kOriginConstant)
+    label->scale.x = (limit - float(int32_t(extent.iconWidth)) * sp) / glyphs * label->scale.x;
+}
+
+void SetTextFont(TextLabel* label, const HandleRef* texture, const Font* font) {
   if (!label) return;
   label->fontTexture = texture ? *texture : HandleRef{0, nullptr};
   label->font = font;
 }
 
-void SpriteVectorDestroy(TextLabel* label) {
+void ReleaseGlyphQuads(TextLabel* label) {
   if (label->spriteArray) {
     GlyphAllocator* allocator = label->spriteAllocator;
     for (int32_t i = 0; i < label->spriteCount; ++i) {
@@ -282,9 +299,9 @@ void MeasureTextHalfSize(Vector4* out, TextLabel* label) {
 
 uint32_t IsPrivateUseCode(const void*, int32_t code) { return code >= int32_t(kFirstIconCode) ? 1 : 0; }
 
-void ClearIndexA(TextExtentCache* cache) { cache->keyLength = -1; }
+void ClearIndexA(TextMeasureCache* cache) { cache->keyLength = -1; }
 
-uint32_t ExtentCacheFindUtf8(const TextExtentCache* cache, const char* text, TextExtent* out) {
+uint32_t CacheLookupText8(const TextMeasureCache* cache, const char* text, TextExtent* out) {
   if (!text || cache->keyLength < 0 || cache->utf8Key[0] == 0) return 0;
   const size_t n = std::strlen(text);
   if (n != size_t(cache->keyLength) || std::memcmp(cache->utf8Key, text, n) != 0) return 0;
@@ -292,7 +309,7 @@ uint32_t ExtentCacheFindUtf8(const TextExtentCache* cache, const char* text, Tex
   return 1;
 }
 
-uint32_t ExtentCacheStoreUtf8(TextExtentCache* cache, const char* text, const TextExtent* extent) {
+uint32_t CacheStoreText8(TextMeasureCache* cache, const char* text, const TextExtent* extent) {
   if (!text) return 0;
   const size_t n = std::strlen(text);
   if (n > kExtentCacheKeyLength) return 0;
@@ -303,7 +320,7 @@ uint32_t ExtentCacheStoreUtf8(TextExtentCache* cache, const char* text, const Te
   return 1;
 }
 
-uint32_t ExtentCacheFindUtf16(const TextExtentCache* cache, const uint16_t* text, TextExtent* out) {
+uint32_t CacheLookupText16(const TextMeasureCache* cache, const uint16_t* text, TextExtent* out) {
   if (!text || cache->keyLength < 0 || cache->utf16Key[0] == 0) return 0;
   const uint32_t n = Utf16Length(text);
   if (n != uint32_t(cache->keyLength) || std::memcmp(cache->utf16Key, text, size_t(n) * 2) != 0) return 0;
@@ -311,7 +328,7 @@ uint32_t ExtentCacheFindUtf16(const TextExtentCache* cache, const uint16_t* text
   return 1;
 }
 
-uint32_t ExtentCacheStoreUtf16(TextExtentCache* cache, const uint16_t* text, const TextExtent* extent) {
+uint32_t CacheStoreText16(TextMeasureCache* cache, const uint16_t* text, const TextExtent* extent) {
   if (!text) return 0;
   const uint32_t n = Utf16Length(text);
   if (n > kExtentCacheKeyLength) return 0;

@@ -56,14 +56,14 @@ class GlyphAllocator {
 };
 
 // The last measured text and its extent; the key is the text alone.
-struct TextExtentCache {
+struct TextMeasureCache {
   TextExtent extent{};
   char utf8Key[64] = {};       // without terminator
   uint16_t utf16Key[64] = {};  // without terminator
   int32_t keyLength = -1;      // bytes or units of the key; -1: empty
 };
 
-// The pen block of glyph placement (BeginQuadPlacement, PlaceQuadGlyph):
+// The pen block of glyph placement (BeginGlyphLayout, PlaceGlyph):
 // the scales, the screen transform, the spacing and the pen of one line.
 struct GlyphLayout {
   float scaleX, scaleY;              // glyph scales (the label's, times the anchor fraction in text mode 1)
@@ -78,7 +78,7 @@ struct GlyphLayout {
 
 // The virtual operations the label adds to the textured material's, in
 // table order. The partial updates and the full rebuild are what
-// TextLabelUpdate dispatches the update flags to.
+// UpdateTextObject dispatches the update flags to.
 class TextLabel : public TexturedMaterial {
  public:
   // TextLabelInit: no text, no font, no sprites, an empty cache, limits of
@@ -86,7 +86,7 @@ class TextLabel : public TexturedMaterial {
   // scales 1.
   explicit TextLabel(GlyphAllocator* allocator = nullptr);
   // TextLabelDestroy: the sprites and their array are freed
-  // (SpriteVectorDestroy); the texts and the font are others'.
+  // (ReleaseGlyphQuads); the texts and the font are others'.
   ~TextLabel() override;
 
   // GetHalfExtent: MeasureTextHalfSize.
@@ -107,18 +107,18 @@ class TextLabel : public TexturedMaterial {
   virtual void ApplyTextAlpha();
   // The full re-layout (flag 0x20): TextLabelLayoutSprites.
   virtual void RebuildAll();
-  // Makes the sprite array hold n sprites (ReserveGlyphSprites).
-  virtual void ReserveGlyphSprites(int32_t n);
-  // Empties the sprite array (SpriteVectorDestroy).
+  // Makes the sprite array hold n sprites (SetGlyphQuadCount).
+  virtual void SetGlyphQuadCount(int32_t n);
+  // Empties the sprite array (ReleaseGlyphQuads).
   virtual void ClearGlyphSprites();
   // TextLabelMeasure.
   virtual void Measure(float* width, float* height, TextExtent* extent, int32_t* spacingTotal);
   // Glyph placement on a pen block: a line starting at (x0, y0), its glyph
   // centres halfY below y0; plain non-zero ignores the screen transform.
-  virtual void BeginQuadPlacement(GlyphLayout* pen, int32_t x0, int32_t y0, float halfY, int32_t plain);
+  virtual void BeginGlyphLayout(GlyphLayout* pen, int32_t x0, int32_t y0, float halfY, int32_t plain);
   // Writes the glyph's rectangle into the bounds (left and top to the
   // minimum, right and bottom to the maximum; z kept) and advances the pen.
-  virtual void PlaceQuadGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph);
+  virtual void PlaceGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph);
   // TextLabelDrawGlyph.
   virtual void DrawGlyph(uint32_t code, const Glyph* glyph, void* context, const Vector4* halfExtent,
                          uint32_t local);
@@ -145,7 +145,7 @@ class TextLabel : public TexturedMaterial {
   int32_t layoutWordC = -1;  // not read by the label
   float iconScaleX = 1.0f;
   float iconScaleY = 1.0f;
-  mutable TextExtentCache extentCache;  // measurement keeps it up to date, also from const readers
+  mutable TextMeasureCache extentCache;  // measurement keeps it up to date, also from const readers
 };
 
 // Construction and destruction on storage the caller allocated.
@@ -170,19 +170,23 @@ int32_t CountPrintableUtf8(const TextLabel* label, const char* text);
 // The update: flag 0x20 runs RebuildAll alone; otherwise 0x02, 0x04, 0x01,
 // 0x08 and 0x10 run their updates in that order, each flag read again just
 // before its test. The flags are not cleared here.
-void TextLabelUpdate(TextLabel* label);
+void UpdateTextObject(TextLabel* label);
 // With a text and a font, and a glyph for code: the glyph, and the kerning
 // of (previous, code) (0 without a pair); answers 1. Else 0, nothing written.
-uint32_t TextLabelFindGlyph(const TextLabel* label, uint32_t previous, uint32_t code, const Glyph** glyph,
+uint32_t GetGlyphAndKerning(const TextLabel* label, uint32_t previous, uint32_t code, const Glyph** glyph,
                             int32_t* kerning);
 // The fixed advance; twice the value while the display's text mode is 1.
-void TextLabelSetFixedAdvance(TextLabel* label, int32_t value);
+void SetTextFixedPitch(TextLabel* label, int32_t value);
+// Narrows the x scale of a label whose text measures wider than limit so
+// that the glyphs (not the icons) take the rest of the width; a text
+// without glyph width keeps its scale.
+void FitTextToWidth(TextLabel* label, float limit);
 // Binds the label to a font: the texture handle (both words) and the font.
 // Nothing is marked changed.
-void Set2DObjectWordsA(TextLabel* label, const HandleRef* texture, const Font* font);
+void SetTextFont(TextLabel* label, const HandleRef* texture, const Font* font);
 // Frees the sprites and their array (through the allocator when there is
 // one); the array and count become 0.
-void SpriteVectorDestroy(TextLabel* label);
+void ReleaseGlyphQuads(TextLabel* label);
 // The size of the label's text (Measure) times the anchor fraction, z the
 // origin constant, w the unit constant.
 void MeasureTextHalfSize(Vector4* out, TextLabel* label);
@@ -190,11 +194,11 @@ void MeasureTextHalfSize(Vector4* out, TextLabel* label);
 uint32_t IsPrivateUseCode(const void* ignored, int32_t code);
 
 // The measurement cache.
-void ClearIndexA(TextExtentCache* cache);
-uint32_t ExtentCacheFindUtf8(const TextExtentCache* cache, const char* text, TextExtent* out);
-uint32_t ExtentCacheStoreUtf8(TextExtentCache* cache, const char* text, const TextExtent* extent);
-uint32_t ExtentCacheFindUtf16(const TextExtentCache* cache, const uint16_t* text, TextExtent* out);
-uint32_t ExtentCacheStoreUtf16(TextExtentCache* cache, const uint16_t* text, const TextExtent* extent);
+void ClearIndexA(TextMeasureCache* cache);
+uint32_t CacheLookupText8(const TextMeasureCache* cache, const char* text, TextExtent* out);
+uint32_t CacheStoreText8(TextMeasureCache* cache, const char* text, const TextExtent* extent);
+uint32_t CacheLookupText16(const TextMeasureCache* cache, const uint16_t* text, TextExtent* out);
+uint32_t CacheStoreText16(TextMeasureCache* cache, const uint16_t* text, const TextExtent* extent);
 
 // The display's text mode is 1 (the reduced display mode).
 bool TextModeReduced();

@@ -27,16 +27,16 @@ void TextLabelMeasure(TextLabel* label, float* width, float* height, TextExtent*
     }
     uint32_t characters = 0;
     if (const char* utf8 = label->utf8Text) {
-      if (!ExtentCacheFindUtf8(&label->extentCache, utf8, &extent) && label->font) {
+      if (!CacheLookupText8(&label->extentCache, utf8, &extent) && label->font) {
         MeasureUtf8Text(label->font, utf8, uint32_t(label->utf8ByteLimit), &extent);
-        ExtentCacheStoreUtf8(&label->extentCache, utf8, &extent);
+        CacheStoreText8(&label->extentCache, utf8, &extent);
       }
       if (label->fixedAdvance > 0 || label->letterSpacing != 0) characters = Utf8CountChars(utf8);
     } else {
       const uint16_t* utf16 = label->utf16Text;
-      if (!ExtentCacheFindUtf16(&label->extentCache, utf16, &extent) && label->font) {
+      if (!CacheLookupText16(&label->extentCache, utf16, &extent) && label->font) {
         MeasureText(label->font, utf16, uint32_t(label->utf16UnitLimit), &extent);
-        ExtentCacheStoreUtf16(&label->extentCache, utf16, &extent);
+        CacheStoreText16(&label->extentCache, utf16, &extent);
       }
       if (label->fixedAdvance > 0 || label->letterSpacing != 0) characters = Utf16Length(utf16);
     }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/math/angle_wrap.h"
 #include "engine/math/math_data.h"
 
 namespace {
@@ -143,3 +144,26 @@ TEST_F(AnglesTest, VectorRotations) {
 }
 
 }  // namespace
+
+// The turn-by-turn wrap: as many periods as it takes, each step rounded to
+// single precision; bounds themselves stay; a NaN passes through.
+TEST(AngleWrapTest, WrapsByWholePeriodsUntilInsideTheRange) {
+  const float p = kAnglePeriod;
+  const struct {
+    float in, out;
+  } cases[] = {
+      {0.0f, 0.0f},
+      {kAngleUpperBound, kAngleUpperBound},
+      {kAngleLowerBound, kAngleLowerBound},
+      {1.0f + p, (1.0f + p) - p},
+      {(1.0f + p) + p, ((1.0f + p) + p - p) - p},
+      {-1.0f - p, (-1.0f - p) + p},
+      {((-1.0f - p) - p) - p, (((-1.0f - p) - p - p) + p + p) + p},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WrapAngle(c.in), c.out) << c.in;
+    EXPECT_LE(WrapAngle(c.in), kAngleUpperBound);
+    EXPECT_GE(WrapAngle(c.in), kAngleLowerBound);
+  }
+  EXPECT_TRUE(std::isnan(WrapAngle(std::nanf(""))));
+}

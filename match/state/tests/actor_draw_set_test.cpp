@@ -22,6 +22,7 @@
 #include "render/models/model_params.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/pass_object.h"
+#include "render/resources/graphics_resource.h"
 #include "tools/fixtures/model_data_writer.h"
 
 namespace {
@@ -94,15 +95,19 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
   CharacterRig* rig = set_->DrawingModule;
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig->kind, 0u);
-  EXPECT_EQ(rig->modelValue, record_.figureNode);
-  const RigOperation order[] = {kRigPrepare, kRigCreateParts, kRigChainPoints, kRigAssemble, kRigPartData};
-  for (size_t i = 1; i < std::size(order); ++i)
-    EXPECT_LT(rig->calledAt[order[i - 1]], rig->calledAt[order[i]]) << i;
-  EXPECT_EQ(rig->partList, &record_);
-  EXPECT_EQ(rig->slotTable, &module_->SlotBindings);
-  EXPECT_EQ(rig->participantsOwner, static_cast<void*>(static_cast<StateModuleBase*>(module_)));
-  EXPECT_EQ(module_->ModuleBuilder->bindings, 1u);
-  EXPECT_EQ(module_->ModuleBuilder->boundTarget, record_.resource);
+  ASSERT_NE(rig->bodyHolder, nullptr);
+  EXPECT_EQ(rig->bodyHolder->model, record_.figureNode);
+  // Prepared (its maps), assembled (its bone table), no part slot in use:
+  // no part or data entries in the figure record.
+  EXPECT_NE(rig->boneIndexMap, nullptr);
+  EXPECT_NE(rig->nodeStates, nullptr);
+  EXPECT_NE(rig->boneTable, nullptr);
+  EXPECT_EQ(rig->partCount, 0);
+  EXPECT_EQ(record_.nodeCount, 0);
+  EXPECT_EQ(record_.bufferCount, 0);
+  // The skin's textures were bound into the record's graphics resource.
+  ASSERT_NE(record_.resource, nullptr);
+  EXPECT_NE(record_.resource->refs, nullptr);
   EXPECT_EQ(set_->DrawEntryCount, 0u);
   EXPECT_EQ(set_->DrawEntries[255].index, sd::kNoDrawEntry);
   EXPECT_EQ(set_->DrawEntries[0].value, sd::kDrawEntryDefault);
@@ -118,9 +123,54 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
   ActorDrawSet* dual = CreateActorDrawSet(module_, &record_, 1);
   ASSERT_NE(dual, nullptr);
   EXPECT_EQ(dual->DrawingModule->kind, 1u);
-  EXPECT_EQ(dual->DrawingModule->participantsOwner, nullptr);
   EXPECT_EQ(IsWordOne(dual), 1);
   EXPECT_EQ(IsWordOne(set_), 0);
+  ReleaseDrawingModule(dual);
+  FreeActorDrawSet(dual);
+}
+
+// The rig reads the module as its character state object and the figure
+// record as its part list: a part record bound to a slot of the module
+// gives the record a part entry with the slot's key and a data entry with a
+// copy of the part's packed data; a kind-0 set releases the used entries'
+// unpacked buffers of that slot, a kind-1 set keeps them.
+TEST_F(ActorDrawSetTest, TheModulesBoundPartsBecomeTheRecordsPartAndDataEntries) {
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  PartRecord* part = GetPartRecord(module_->Entries[0], 3);
+  ASSERT_NE(part, nullptr);
+  part->PackedData = static_cast<uint8_t*>(AllocHeapBlock(sizeof bytes, kAllocPlain));
+  std::memcpy(part->PackedData, bytes, sizeof bytes);
+  part->PackedSize = sizeof bytes;
+  PartRecord* other = GetPartRecord(module_->Entries[1], 3);
+  other->UnpackedData = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  other->UnpackedSize = 8;
+  SetSlotBinding(&module_->SlotBindings, 3, part, nullptr);
+  ASSERT_NE(Make(0), nullptr);
+  EXPECT_EQ(set_->DrawingModule->partCount, 1);
+  ASSERT_EQ(record_.nodeCount, 1);
+  EXPECT_EQ(record_.nodeEntries[0].nodeTag, GetPartSlotKey(3));
+  EXPECT_EQ(GetRigItemModel(set_->DrawingModule, 0), record_.nodeEntries[0].renderNode);
+  EXPECT_EQ(GetRigItemModel(set_->DrawingModule, 1), nullptr);
+  ASSERT_EQ(record_.bufferCount, 1);
+  const ResourceBufferEntry& data = record_.bufferEntries[0];
+  ASSERT_NE(data.bufferBlock, nullptr);
+  EXPECT_NE(data.bufferBlock, part->PackedData);  // a copy
+  EXPECT_EQ(data.bufferKey, sizeof bytes);
+  EXPECT_EQ(std::memcmp(data.bufferBlock, bytes, sizeof bytes), 0);
+  EXPECT_EQ(data.bufferFieldA, GetPartSlotKey(3));
+  EXPECT_EQ(data.bufferFieldB, GetPartSlotKey(3) + kPartDataKeyOffset);
+  EXPECT_NE(part->PackedData, nullptr);  // the record keeps its own
+  EXPECT_EQ(other->UnpackedData, nullptr);
+  EXPECT_EQ(other->UnpackedSize, 0u);
+  // The dual set keeps the entries' buffers.
+  other->UnpackedData = static_cast<uint8_t*>(AllocHeapBlock(8, kAllocPlain));
+  other->UnpackedSize = 8;
+  ActorDrawSet* dual = CreateActorDrawSet(module_, &record_, 1);
+  ASSERT_NE(dual, nullptr);
+  EXPECT_EQ(dual->DrawingModule->kind, 1u);
+  EXPECT_EQ(record_.nodeCount, 1);
+  EXPECT_NE(other->UnpackedData, nullptr);
+  SetSlotBinding(&module_->SlotBindings, 3, nullptr, nullptr);
   ReleaseDrawingModule(dual);
   FreeActorDrawSet(dual);
 }
@@ -232,31 +282,30 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   EXPECT_EQ(set_->DrawingModule->lastB, 1u);
   DeleteRenderNodeA(second, 1);
   const uint32_t heap = GetThreadHeap();
-  const uint32_t refreshes = set_->DrawingModule->callCount[kRigRefresh];
+  const uint32_t refreshes = set_->DrawingModule->refreshCount;
   IssueDrawSetModelNode(set_, 0x10, params);
-  EXPECT_EQ(set_->DrawingModule->callCount[kRigRefresh], refreshes + 1);
-  set_->DrawingModule->items[2].modelValue = 0x99;
+  EXPECT_EQ(set_->DrawingModule->refreshCount, refreshes + 1);
   IssueDrawSetItemNode(set_, 2, params);
   IssueDrawSetItemNode(set_, 99, params);  // no such item
   EXPECT_EQ(GetThreadHeap(), heap);
   SendDrawSetCommand(set_, 1, 2);
   EXPECT_EQ(set_->DrawingModule->lastA, 2u);
   EXPECT_EQ(set_->DrawingModule->lastB, 1u);
-  EXPECT_EQ(GetDrawingModuleValueA(set_), set_->DrawingModule->valueA);
+  EXPECT_EQ(GetDrawingModuleValueA(set_), set_->DrawingModule->heightScaleA);
 
   // Kind 1: the model and item nodes build nothing, node B builds without
   // the instance, node A asks for the instance's fifth operation instead.
   ActorDrawSet* dual = CreateActorDrawSet(module_, &record_, 1);
-  const uint32_t dualRefreshes = dual->DrawingModule->callCount[kRigRefresh];
+  const uint32_t dualRefreshes = dual->DrawingModule->refreshCount;
   IssueDrawSetModelNode(dual, 0x10, params);
   IssueDrawSetItemNode(dual, 0, params);
-  EXPECT_EQ(dual->DrawingModule->callCount[kRigRefresh], dualRefreshes);
+  EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes);
   PassObject* b = BuildDrawSetNodeB(dual, 1, 2, params);
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(dual->DrawingModule->callCount[kRigDrawNode], 0u);
+  EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
   PassObject* a = BuildDrawSetNodeA(dual, 1, params);
-  EXPECT_EQ(dual->DrawingModule->callCount[kRigRefresh], dualRefreshes + 1);
-  EXPECT_EQ(dual->DrawingModule->callCount[kRigDrawNode], 0u);
+  EXPECT_EQ(dual->DrawingModule->refreshCount, dualRefreshes + 1);
+  EXPECT_EQ(dual->DrawingModule->drawNodeCount, 0u);
   DeleteRenderNodeA(a, 1);
   DeleteRenderNodeA(b, 1);
   // Without an instance the command does nothing.

@@ -10,7 +10,7 @@
 #include "match/state/state_director.h"
 #include "match/state/state_module.h"
 #include "match/state/tests/state_test_support.h"
-#include "render/appearance/appearance_snapshot_handler.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "tools/fixtures/item_pack_writer.h"
 
 namespace {
@@ -72,7 +72,9 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   ASSERT_NE(singleton_->StateModule, nullptr);
   ASSERT_NE(singleton_->StateDrawModule, nullptr);
   EXPECT_EQ(singleton_->StateDrawModule->heapIndex, LastHeapIndex());
-  EXPECT_EQ(singleton_->StateDrawModule->secondHeap, LastHeapIndex());
+  EXPECT_NE(singleton_->StateDrawModule->workingBlock, nullptr);
+  EXPECT_NE(singleton_->StateDrawModule->savedBlocks[0], nullptr);
+  EXPECT_NE(singleton_->StateDrawModule->savedBlocks[1], nullptr);
   EXPECT_EQ(singleton_->ParticipantIds[0], -1);
   EXPECT_EQ(singleton_->ParticipantIds[1], -1);
   // The module's entries stand over the block's records from construction.
@@ -84,6 +86,9 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   // The module has not loaded: not ready.
   GameStateSingletonRun(singleton_);
   EXPECT_EQ(singleton_->Ready, 0u);
+  StateModuleFrameRun(singleton_->StateModule);
+  EXPECT_EQ(singleton_->StateModule->Loaded, 0u);  // the builder's pack has not arrived
+  ASSERT_TRUE(state_test::DeliverSkinPack(singleton_->StateModule->ModuleBuilder));
   StateModuleFrameRun(singleton_->StateModule);
   ASSERT_EQ(singleton_->StateModule->Loaded, 1u);
   // Without a loaded catalogue: not ready either.
@@ -146,13 +151,15 @@ class ReadySingletonTest : public state_test::SingletonWorld {
 TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {
   SetBlockItem(0, MakeItem(1, 101));
   module_->CurrentItemEntry = 4;
+  AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
+  draw->workingBlock[3].key1 = 0x77;  // the drawing slot takes a copy of the working block
   AddParticipant(7);
   EXPECT_EQ(Ids()[0], 7);
   EXPECT_EQ(Ids()[1], -1);
   EXPECT_EQ(std::memcmp(block_->savedParticipants[0].data(), block_->currentParticipant.data(), TL::kSize),
             0);
   EXPECT_EQ(std::memcmp(block_->savedSlots[0].data(), block_->currentSlot.data(), IL::kSize), 0);
-  EXPECT_EQ(singleton_->StateDrawModule->saved[0], 1u);
+  EXPECT_EQ(draw->savedBlocks[0][3].key1, 0x77u);
   EXPECT_EQ(module_->SavedEntry[0], 4u);
   EXPECT_EQ(IsParticipantId(7), 1);
 
@@ -206,7 +213,10 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
   SetBlockItem(0, MakeItem(1, 111));
   SetBlockItem(1, MakeItem(2, 222));
   module_->CurrentItemEntry = 1;
+  AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
+  draw->workingBlock[3].key1 = 0x66;
   AddParticipant(6);
+  draw->workingBlock[3].key1 = 0;
   SetBlockItem(0, MakeItem(3, 333));
   module_->CurrentItemEntry = 0;
   RemoveParticipant(6, 1);
@@ -214,8 +224,8 @@ TEST_F(ReadySingletonTest, RemovingRestoresTheSnapshotIntoTheModule) {
   EXPECT_EQ(LoadBE16(EntryItem(module_, 0)), 111);
   EXPECT_EQ(LoadBE16(EntryItem(module_, 1)), 222);
   EXPECT_EQ(module_->CurrentItemEntry, 1u);
-  EXPECT_EQ(singleton_->StateDrawModule->saved[0], 0u);
-  EXPECT_EQ(module_->StepState, 3u);  // restored with restart
+  EXPECT_EQ(draw->workingBlock[3].key1, 0x66u);  // the drawing slot's copy restored
+  EXPECT_EQ(module_->StepState, 3u);             // restored with restart
 }
 
 TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) {

@@ -10,8 +10,8 @@
 #include "match/state/state_data.h"
 #include "match/state/state_module_base.h"
 #include "match/state/tests/state_test_support.h"
-#include "render/appearance/colour_data.h"
-#include "render/appearance/notifying_resource_handle.h"
+#include "render/appearance/appearance_data.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -160,7 +160,7 @@ TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
   EXPECT_EQ(v2.BaseAssets[2]->size, 24u);
   EXPECT_EQ(std::memcmp(v2.BaseAssets[2]->data, rec2.holders[2]->data(), 24), 0);
   EXPECT_EQ(v2.BaseAssets[2]->graphics->data, v2.BaseAssets[2]->data);
-  for (int w = 0; w < 8; ++w) EXPECT_EQ(v2.Words[w], colour_data::kSkinColourPresets[2][size_t(w)]);
+  for (int w = 0; w < 8; ++w) EXPECT_EQ(v2.Words[w], kSkinColourPresets[2][size_t(w)]);
   const VariantRecord& v4 = entry_->VariantRecords[4];
   EXPECT_EQ(v4.BaseAssets[1], nullptr);
   EXPECT_EQ(v4.Words[0], 0);

@@ -131,7 +131,7 @@ TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
   EXPECT_EQ(record->attachment->Actor, a);
   EXPECT_EQ(record->attachment->DrawSetKind, 1u);
   EXPECT_EQ(module_->PendingDrawSet, nullptr);
-  EXPECT_EQ(module_->ModuleBuilder->uploads.load(), 1u);  // the module's finishing work ran in the build
+  EXPECT_EQ(module_->ModuleBuilder->uploadRuns.load(), 1u);  // the module's finishing work ran in the build
   EXPECT_EQ(a->taskLinks[kTaskLinkSARA], FindTaskByTag(&a->taskRoot, kTagSARA)->payload);
 }
 
@@ -319,10 +319,14 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
 
 // A record with parts gets a 'SUBM' root; its entries come from the
 // sub-model items, which the figure record does not name yet: none. A
-// record without parts gets no root.
+// record without parts gets no root. The record's parts are the state's
+// used part slots: the draw set's rig makes a part entry for each.
 TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
-  GetRecord96Entry(gFigureResourceTable, 0)->nodeCount = 3;
+  for (int32_t i = 0; i < 3; ++i)
+    SetSlotBinding(&module_->SlotBindings, 2 + i, GetPartRecord(module_->Entries[0], 2 + i), nullptr);
   Cycle();
+  ClearSlotBindingTable(&module_->SlotBindings);
+  EXPECT_EQ(GetRecord96Entry(gFigureResourceTable, 0)->nodeCount, 3);
   TaskSUBM* root = GetTaskSUBM(&Current()->taskRoot);
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->EntryCount(), 0u);
@@ -334,8 +338,9 @@ TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
   EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", nullptr), 0u);
   // The parameters are reached through the actor's 'SUBM' root, which a
   // record with parts gives it.
-  GetRecord96Entry(gFigureResourceTable, 0)->nodeCount = 1;
+  SetSlotBinding(&module_->SlotBindings, 2, GetPartRecord(module_->Entries[0], 2), nullptr);
   Cycle();
+  ClearSlotBindingTable(&module_->SlotBindings);
   Actor* a = Current();
   const std::vector<uint8_t> model =
       fixtures::WriteModelData(state_test::ModelWithMaterial(LookupMaterialId(1, 0), 0.625f));

@@ -7,9 +7,8 @@
 
 #include "engine/core/async_job_queue.h"
 #include "match/state/tests/state_test_support.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
-#include "render/appearance/notifying_resource_handle.h"
-#include "render/appearance/resource_entry_loader.h"
 #include "tools/fixtures/item_pack_writer.h"
 
 namespace {
@@ -45,6 +44,8 @@ class StateModuleBaseTest : public state_test::StateWorld {
   // Runs until the module is ready (states 1, 2, then 3).
   void MakeReady() {
     Make();
+    StateModuleBaseRun(module_);  // the drawing objects made; the builder's load under way
+    ASSERT_TRUE(state_test::DeliverSkinPack(module_->ModuleBuilder));
     StateModuleBaseRun(module_);
     ASSERT_EQ(module_->State, 3u);
     ASSERT_EQ(module_->Loaded, 1u);
@@ -95,7 +96,7 @@ TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenI
   ASSERT_NE(module_->Entries[10], nullptr);
   EXPECT_EQ(module_->Entries[10]->Item, ItemRecordAt(items_.data(), 10));
   EXPECT_EQ(module_->GetExtraItemBase(), ItemRecordAt(items_.data(), 10));
-  EXPECT_EQ(module_->ModuleBuilder->textureBase, 0u);
+  EXPECT_EQ(module_->ModuleBuilder->textureSet.baseIndex, 0u);
   // An id of 5000 or more leaves the index as it was.
   source_.sourceId = 5004;
   BeginStateLoad(module_);
@@ -166,13 +167,13 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 13u);
   EXPECT_EQ(module_->JobPending.load(), 1u);
-  EXPECT_EQ(module_->ModuleBuilder->composed.load(), 1u);
+  EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 1u);
   EXPECT_EQ(module_->Entries[0]->VariantRecords[0].BaseAssets[0], nullptr);  // released after composing
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 13u);  // waits for the job
   RunAsyncJob(&queue_);
   EXPECT_EQ(module_->JobPending.load(), 0u);
-  EXPECT_EQ(module_->ModuleBuilder->uploads.load(), 1u);
+  EXPECT_EQ(module_->ModuleBuilder->uploadRuns.load(), 1u);
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 14u);
   EXPECT_EQ(module_->Pass, 1u);
@@ -229,12 +230,15 @@ TEST_F(StateModuleBaseTest, TheMarkerWaitCountsAMarkerWithoutATargetAsDone) {
   module_->State = 16;
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 18u);
-  int target = 0;
+  struct Target : ResourceEntryTarget {
+    void ReallocHeldBlock() override {}
+    void LoadResourceEntries(const PachHandle*, uint32_t) override {}
+  } target;
   module_->ModuleMarker->target = &target;
   module_->State = 16;
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 16u);
-  module_->ModuleMarker->LoadResourceEntryPack(nullptr, 0);
+  LoadResourceEntryPack(module_->ModuleMarker, nullptr, 0);
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 18u);
 }

@@ -10,8 +10,8 @@
 #include "match/state/state_data.h"
 #include "match/state/state_director.h"
 #include "match/state/tests/state_test_support.h"
+#include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
-#include "render/appearance/notifying_resource_handle.h"
 #include "tools/fixtures/item_pack_writer.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(StateModuleTest, AnEmptyPassRunsFromThreeToFourteenInOneFrame) {
   EXPECT_EQ(RunModule(), 14u);
   EXPECT_EQ(module_->Loading.load(), 0u);
   EXPECT_EQ(module_->FrameHandler::enabled.load(), 0u);
-  EXPECT_EQ(module_->ModuleBuilder->composed.load(), 3u);
+  EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 3u);
   EXPECT_EQ(director_->BuildRequested, 0u);  // nothing bound, nothing to build
   EXPECT_EQ(RunModule(), 14u);
 }

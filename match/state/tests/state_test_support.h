@@ -29,9 +29,11 @@
 #include "match/state/state_director.h"
 #include "match/state/state_module.h"
 #include "match/state/state_module_base.h"
-#include "render/appearance/notifying_resource_handle.h"
+#include "render/appearance/appearance_snapshot.h"
+#include "render/appearance/character_skin.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace state_test {
 
@@ -135,6 +137,20 @@ inline bool DeliverPack(NotifyingResourceHandle* loader, const std::vector<uint8
   return true;
 }
 
+// Completes the load the skin (the module's builder) started at its
+// construction with a pack of no skin entries, as the I/O thread would: the
+// skin becomes ready. False without a skin.
+inline bool DeliverSkinPack(CharacterSkin* skin) {
+  if (!skin) return false;
+  const std::vector<uint8_t> pack = fixtures::WritePack({{7, fixtures::PackEntryKind::Plain, {1, 2, 3}}});
+  auto* blob = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(pack.size()), kAllocPlain));
+  if (!blob) return false;
+  std::memcpy(blob, pack.data(), pack.size());
+  skin->ownsLoadedBuffer = 1;  // the load step's pack frees it
+  ResourceHandleOnLoaded(blob, uint32_t(pack.size()), skin);
+  return true;
+}
+
 // Heaps for the state: 40 heaps of 512 KB (29 and 30 the director's) and a
 // last heap of the rest; heap 0 current.
 class StateHeaps : public engine_test::ArenaHeaps {
@@ -179,6 +195,7 @@ class SingletonWorld : public StateWorld {
     ASSERT_NE(module_, nullptr);
     ASSERT_NE(director_, nullptr);
     ASSERT_NE(block_, nullptr);
+    ASSERT_TRUE(DeliverSkinPack(module_->ModuleBuilder));
     StateModuleFrameRun(module_);
     GameStateSingletonRun(singleton_);
     ASSERT_EQ(singleton_->Ready, 1u);

@@ -214,7 +214,7 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
   // Both parts were loaded from the disc and bound.
   EXPECT_EQ(module_->SlotBindings.SlotRecordRef[0], GetPartRecord(module_->Entries[0], 0));
   EXPECT_EQ(module_->SlotBindings.SlotRecordRef[1], GetPartRecord(module_->Entries[0], 1));
-  EXPECT_EQ(module_->ModuleBuilder->uploads.load(), 1u);  // the finishing step, run by the build
+  EXPECT_EQ(module_->ModuleBuilder->uploadRuns.load(), 1u);  // the finishing step, run by the build
 
   Actor* actor = GetStateEntryBySlot(director_);
   ASSERT_NE(actor, nullptr);

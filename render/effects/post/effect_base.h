@@ -51,3 +51,17 @@ class RenderNodeBBase {
 inline void ResetRenderNodeBBase(RenderNodeBBase* node) {
   if (node) node->baseWord = 0;
 }
+// DeleteRenderNodeBBase: first word 0, the destructor chain, then bit 0 of
+// flags frees the node (kind 1). Answers the node.
+RenderNodeBBase* DeleteRenderNodeBBase(RenderNodeBBase* node, uint32_t flags);
+
+// The base part of the render contexts (RenderContextBase, in
+// render/context/render_context.h) shares this module's code: the copy of
+// a context's state block. It copies, word for word, the base word, the
+// state words up to the stencil reference, the two stencil operation
+// records, the depth, colour-write, cull, viewport and scissor words and
+// the four sampler tables (69 words in all); the class identity, the
+// force-emit word, the viewport and everything after it stay the
+// destination's.
+class RenderContext;
+void CopyRenderContextState(RenderContext* destination, const RenderContext* source);

@@ -2,16 +2,6 @@
 
 #include <new>
 
-#include "engine/core/engine_heap.h"
-
-EffectBase* DeleteEffectBase(EffectBase* effect, uint32_t flags) {
-  if (effect == nullptr) return nullptr;
-  void* whole = dynamic_cast<void*>(effect);
-  effect->~EffectBase();
-  if (flags & 1) HeapFree(whole, kAllocObject);
-  return effect;
-}
-
 EffectBase* StageEffectInit0(void* e, PostEffectStage* s) {
   return e ? new (e) ScreenFilterEffect(s) : nullptr;
 }

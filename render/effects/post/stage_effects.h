@@ -1,46 +1,20 @@
 // The eight effect classes of the post-effect stage's list that belong to
-// the post effects, in list order (indices 0 to 7). Each is built here in
-// its least form: constructed with (object, stage), destroyed through its
-// deleting destructor, and a draw that handles nothing (answers 0); what
-// each effect draws is the post effects' own work.
+// the post effects, in list order (indices 0 to 7), and their
+// constructors. Index 8, the composite, is the render-context layer's
+// AnimatedPhaseEffect (render/services/post_effect_stage.h), whose draw is
+// DrawScreenCompositeEffect (screen_rect_effects.h).
 #pragma once
 
 #include <cstdint>
 
+#include "render/effects/post/colour_matrix_effect.h"  // 6
+#include "render/effects/post/copy_filter_effect.h"    // 3
 #include "render/effects/post/effect_base.h"
-
-class ScreenFilterEffect : public EffectBase {  // index 0
- public:
-  using EffectBase::EffectBase;
-};
-class SceneBlurEffect : public EffectBase {  // index 1
- public:
-  using EffectBase::EffectBase;
-};
-class ScenePostProcessEffect : public EffectBase {  // index 2
- public:
-  using EffectBase::EffectBase;
-};
-class CopyFilterEffect : public EffectBase {  // index 3
- public:
-  using EffectBase::EffectBase;
-};
-class ViewMaterialEffect : public EffectBase {  // index 4
- public:
-  using EffectBase::EffectBase;
-};
-class MaterialFillEffect : public EffectBase {  // index 5
- public:
-  using EffectBase::EffectBase;
-};
-class ColourMatrixEffect : public EffectBase {  // index 6
- public:
-  using EffectBase::EffectBase;
-};
-class ScreenOffsetEffect : public EffectBase {  // index 7
- public:
-  using EffectBase::EffectBase;
-};
+#include "render/effects/post/material_fill_effect.h"       // 5
+#include "render/effects/post/scene_blur_effect.h"          // 1
+#include "render/effects/post/scene_post_process_effect.h"  // 2
+#include "render/effects/post/screen_rect_effects.h"        // 0 and 7
+#include "render/effects/post/view_material_effect.h"       // 4
 
 // StageEffectInit0 ... StageEffectInit7: construct effect i of the list in
 // memory of its class's size (kStageEffectClasses[i].size) for the stage.

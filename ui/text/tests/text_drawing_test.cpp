@@ -124,7 +124,7 @@ class TextWorld : public RenderWorld {
     }
     CreateFontTextureHandle(&fontTexture, resource);
   }
-  void Bind(TextLabel* label) { Set2DObjectWordsA(label, &fontTexture, &font); }
+  void Bind(TextLabel* label) { SetTextFont(label, &fontTexture, &font); }
   std::vector<RecordedRecord> Recorded() { return WithoutStates(RecordedRecords(rt, 0)); }
 
   HandleTable fontPool{};
@@ -156,9 +156,9 @@ class ProbeDrawer : public TextDrawer {
     return beginResult;
   }
   void EndDraw() override { calls.push_back("end"); }
-  void PlaceQuadGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph) override {
+  void PlaceGlyph(GlyphLayout* pen, int32_t kerning, const Glyph* glyph) override {
     placed.push_back({glyph->code, kerning, pen->scaleX, pen->scaleY, pen->baseline});
-    TextDrawer::PlaceQuadGlyph(pen, kerning, glyph);
+    TextDrawer::PlaceGlyph(pen, kerning, glyph);
   }
   void DrawGlyph(uint32_t code, const Glyph*, void*, const Vector4* half, uint32_t local) override {
     drawn.push_back({code, boxMin, boxMax, local != 0, half != nullptr});
@@ -622,7 +622,7 @@ TEST_F(TextEndToEnd, AFontPackIsLoadedMeasuredDrawnAndReplayed) {
   // nothing new.
   HandleRef old = asset.texture;
   TextDrawer keeper;
-  Set2DObjectWordsA(&keeper, &old, &asset.font);
+  SetTextFont(&keeper, &old, &asset.font);
   FontAssetMarkPending(&asset, kFontHeap);
   PachHandle pack{};
   PachOpen(&pack, packBytes.data(), uint32_t(packBytes.size()), 0);

@@ -214,14 +214,14 @@ TEST_F(TextLabelTest, DeleteWithoutTheFreeFlagKeepsTheMemory) {
   ASSERT_NE(label, nullptr);
   label->font = &font;
   label->utf8Text = "abc";
-  label->ReserveGlyphSprites(3);
+  label->SetGlyphQuadCount(3);
   EXPECT_EQ(TextLabelDelete(label, 0), label);
   HeapFree(label, kAllocObject);  // still ours
   // The deleting form frees the label and its sprites.
   HeapInfo before{}, after{};
   GetHeapInfo(0, &before);
   label = NewHeapObject<TextLabel>(nullptr);
-  label->ReserveGlyphSprites(4);
+  label->SetGlyphQuadCount(4);
   TextLabelDelete(label, 1);
   GetHeapInfo(0, &after);
   EXPECT_EQ(after.freeBytes, before.freeBytes);
@@ -266,7 +266,7 @@ TEST_F(TextLabelTest, TheUpdateDispatchesTheFlagsInItsOrder) {
     gCalls.clear();
     RecordingLabel label;
     label.dirtyFlags = c.flags;
-    TextLabelUpdate(&label);
+    UpdateTextObject(&label);
     EXPECT_EQ(gCalls, c.calls) << std::hex << c.flags;
   }
   gCalls.clear();
@@ -279,17 +279,17 @@ TEST_F(TextLabelTest, SpritesComeFromTheAllocatorOrTheHeap) {
   CountingAllocator allocator;
   {
     TextLabel label(&allocator);
-    label.ReserveGlyphSprites(3);
+    label.SetGlyphQuadCount(3);
     EXPECT_EQ(allocator.blocks, 1);
     EXPECT_EQ(allocator.lastBlockBytes, 3 * sizeof(GlyphSprite*));
     EXPECT_EQ(allocator.quads, 3);
     ASSERT_EQ(label.spriteCount, 3);
     // The same count again: nothing released, nothing made.
-    label.ReserveGlyphSprites(3);
+    label.SetGlyphQuadCount(3);
     EXPECT_EQ(allocator.quads, 3);
     EXPECT_EQ(allocator.freedQuads, 0);
     // A new count releases every sprite first.
-    label.ReserveGlyphSprites(2);
+    label.SetGlyphQuadCount(2);
     EXPECT_EQ(allocator.freedQuads, 3);
     EXPECT_EQ(allocator.freedBlocks, 1);
     EXPECT_EQ(allocator.quads, 5);
@@ -299,14 +299,14 @@ TEST_F(TextLabelTest, SpritesComeFromTheAllocatorOrTheHeap) {
   // A block the allocator cannot give leaves the label without sprites.
   allocator.failBlock = true;
   TextLabel label(&allocator);
-  label.ReserveGlyphSprites(4);
+  label.SetGlyphQuadCount(4);
   EXPECT_EQ(label.spriteArray, nullptr);
   EXPECT_EQ(label.spriteCount, 0);
   // From the heap without an allocator; emptied on request.
   HeapInfo before{}, after{};
   GetHeapInfo(0, &before);
   TextLabel plain;
-  plain.ReserveGlyphSprites(5);
+  plain.SetGlyphQuadCount(5);
   EXPECT_EQ(plain.spriteCount, 5);
   for (int i = 0; i < 5; ++i) EXPECT_NE(plain.spriteArray[i], nullptr);
   plain.ClearGlyphSprites();
@@ -318,7 +318,7 @@ TEST_F(TextLabelTest, SpritesComeFromTheAllocatorOrTheHeap) {
 
 TEST_F(TextLabelTest, ColourUpdatesKeepTheIconsOwnColours) {
   TextLabel label;
-  label.ReserveGlyphSprites(2);
+  label.SetGlyphQuadCount(2);
   label.spriteArray[0]->code = 'A';
   label.spriteArray[1]->code = 0xE001;
   for (GlyphSprite* s : {label.spriteArray[0], label.spriteArray[1]})
@@ -346,18 +346,18 @@ TEST_F(TextLabelTest, GlyphAndKerningNeedATextAndAFont) {
   const Glyph* glyph = reinterpret_cast<const Glyph*>(0x1);
   int32_t kerning = -5;
   label.font = &font;
-  EXPECT_EQ(TextLabelFindGlyph(&label, 'A', 'V', &glyph, &kerning), 0u);  // no text
+  EXPECT_EQ(GetGlyphAndKerning(&label, 'A', 'V', &glyph, &kerning), 0u);  // no text
   label.utf16Text = W(u"x");
   label.font = nullptr;
-  EXPECT_EQ(TextLabelFindGlyph(&label, 'A', 'V', &glyph, &kerning), 0u);  // no font
+  EXPECT_EQ(GetGlyphAndKerning(&label, 'A', 'V', &glyph, &kerning), 0u);  // no font
   EXPECT_EQ(glyph, reinterpret_cast<const Glyph*>(0x1));
   EXPECT_EQ(kerning, -5);
   label.font = &font;
-  EXPECT_EQ(TextLabelFindGlyph(&label, 'A', 'q', &glyph, &kerning), 0u);  // no glyph
-  ASSERT_EQ(TextLabelFindGlyph(&label, 'A', 'V', &glyph, &kerning), 1u);
+  EXPECT_EQ(GetGlyphAndKerning(&label, 'A', 'q', &glyph, &kerning), 0u);  // no glyph
+  ASSERT_EQ(GetGlyphAndKerning(&label, 'A', 'V', &glyph, &kerning), 1u);
   EXPECT_EQ(glyph, G('V'));
   EXPECT_EQ(kerning, 2);
-  ASSERT_EQ(TextLabelFindGlyph(&label, 'V', 'A', &glyph, &kerning), 1u);
+  ASSERT_EQ(GetGlyphAndKerning(&label, 'V', 'A', &glyph, &kerning), 1u);
   EXPECT_EQ(kerning, 0);
 }
 
@@ -369,42 +369,42 @@ TEST_F(TextLabelTest, PrivateUseCodesAndTheFixedAdvance) {
   for (const Case& c : {Case{0xDFFF, 0}, Case{0xE000, 1}, Case{0x7FFFFFFF, 1}, Case{-1, 0}, Case{'A', 0}})
     EXPECT_EQ(IsPrivateUseCode(nullptr, c.code), c.icon) << c.code;
   TextLabel label;
-  TextLabelSetFixedAdvance(&label, 12);
+  SetTextFixedPitch(&label, 12);
   EXPECT_EQ(label.fixedAdvance, 12);
   SetTextMode(true);
-  TextLabelSetFixedAdvance(&label, 12);
+  SetTextFixedPitch(&label, 12);
   EXPECT_EQ(label.fixedAdvance, 24);
 }
 
 TEST_F(TextLabelTest, TheExtentCacheHoldsOneShortText) {
-  TextExtentCache cache;
+  TextMeasureCache cache;
   const TextExtent e{1, 2, 3, 4};
   TextExtent out{};
-  EXPECT_EQ(ExtentCacheFindUtf8(&cache, "Go", &out), 0u);  // empty
-  ASSERT_EQ(ExtentCacheStoreUtf8(&cache, "Go", &e), 1u);
+  EXPECT_EQ(CacheLookupText8(&cache, "Go", &out), 0u);  // empty
+  ASSERT_EQ(CacheStoreText8(&cache, "Go", &e), 1u);
   EXPECT_EQ(cache.keyLength, 2);
-  ASSERT_EQ(ExtentCacheFindUtf8(&cache, "Go", &out), 1u);
+  ASSERT_EQ(CacheLookupText8(&cache, "Go", &out), 1u);
   EXPECT_EQ(out.iconWidth, 3u);
-  EXPECT_EQ(ExtentCacheFindUtf8(&cache, "Go!", &out), 0u);
-  EXPECT_EQ(ExtentCacheFindUtf8(&cache, "Gx", &out), 0u);
+  EXPECT_EQ(CacheLookupText8(&cache, "Go!", &out), 0u);
+  EXPECT_EQ(CacheLookupText8(&cache, "Gx", &out), 0u);
   // The same characters as UTF-16 miss: the UTF-8 store cleared that key.
-  EXPECT_EQ(ExtentCacheFindUtf16(&cache, W(u"Go"), &out), 0u);
-  ASSERT_EQ(ExtentCacheStoreUtf16(&cache, W(u"Go"), &e), 1u);
-  EXPECT_EQ(ExtentCacheFindUtf8(&cache, "Go", &out), 0u);
-  EXPECT_EQ(ExtentCacheFindUtf16(&cache, W(u"Go"), &out), 1u);
+  EXPECT_EQ(CacheLookupText16(&cache, W(u"Go"), &out), 0u);
+  ASSERT_EQ(CacheStoreText16(&cache, W(u"Go"), &e), 1u);
+  EXPECT_EQ(CacheLookupText8(&cache, "Go", &out), 0u);
+  EXPECT_EQ(CacheLookupText16(&cache, W(u"Go"), &out), 1u);
   ClearIndexA(&cache);
-  EXPECT_EQ(ExtentCacheFindUtf16(&cache, W(u"Go"), &out), 0u);
+  EXPECT_EQ(CacheLookupText16(&cache, W(u"Go"), &out), 0u);
   // 64 fit, 65 do not (the cache is left as it was).
   const std::string fits(kExtentCacheKeyLength, 'x'), long1(kExtentCacheKeyLength + 1, 'x');
-  EXPECT_EQ(ExtentCacheStoreUtf8(&cache, fits.c_str(), &e), 1u);
-  EXPECT_EQ(ExtentCacheStoreUtf8(&cache, long1.c_str(), &e), 0u);
+  EXPECT_EQ(CacheStoreText8(&cache, fits.c_str(), &e), 1u);
+  EXPECT_EQ(CacheStoreText8(&cache, long1.c_str(), &e), 0u);
   EXPECT_EQ(cache.keyLength, int32_t(kExtentCacheKeyLength));
   const std::u16string fits16(kExtentCacheKeyLength, u'x'), long16(kExtentCacheKeyLength + 1, u'x');
-  EXPECT_EQ(ExtentCacheStoreUtf16(&cache, W(long16.c_str()), &e), 0u);
-  EXPECT_EQ(ExtentCacheStoreUtf16(&cache, W(fits16.c_str()), &e), 1u);
+  EXPECT_EQ(CacheStoreText16(&cache, W(long16.c_str()), &e), 0u);
+  EXPECT_EQ(CacheStoreText16(&cache, W(fits16.c_str()), &e), 1u);
   // An empty text is never found (the first key unit is 0).
-  ASSERT_EQ(ExtentCacheStoreUtf8(&cache, "", &e), 1u);
-  EXPECT_EQ(ExtentCacheFindUtf8(&cache, "", &out), 0u);
+  ASSERT_EQ(CacheStoreText8(&cache, "", &e), 1u);
+  EXPECT_EQ(CacheLookupText8(&cache, "", &out), 0u);
 }
 
 // ----- measurement -----
@@ -473,6 +473,46 @@ TEST_F(TextLabelTest, MeasurementAppliesScalesSpacingAndTheFixedAdvance) {
   // Null outs are skipped.
   empty.utf8Text = "Go";
   TextLabelMeasure(&empty, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(TextLabelTest, FitToWidthNarrowsTheGlyphsScaleToTheLimit) {
+  // "Go on": lead 18, body 21; "A" and an icon: lead 10, icon 14.
+  const float m = kAnchorFraction;
+  const char* icon = "A\xEE\x80\x87";
+  struct Case {
+    const char* name;
+    const char* text;
+    float scaleX, iconScaleX;
+    int32_t spacing;
+    bool reduced;
+    float limit;
+    float scaleAfter;
+  };
+  const Case cases[] = {
+      {"wide enough", "Go on", 1, 1, 0, false, 39, 1},
+      {"narrowed", "Go on", 1, 1, 0, false, 26, 26.0f / 39.0f * 1.0f},
+      {"spacing taken off the lead", "Go on", 1, 1, 2, false, 20, 20.0f / (18.0f - 8.0f + 21.0f) * 1.0f},
+      {"icons keep their width", icon, 1, 2, 0, false, 33, (33.0f - 28.0f) / 10.0f * 1.0f},
+      {"text mode 1", icon, 2, 2, 0, true, 19, (19.0f - 14.0f * (2 * m)) / ((2 * m) * 10.0f) * 2.0f},
+      {"icons alone: no glyphs to narrow", "\xEE\x80\x87", 1, 1, 0, false, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SetTextMode(c.reduced);
+    TextLabel label;
+    label.font = &font;
+    label.utf8Text = c.text;
+    label.scale.x = c.scaleX;
+    label.iconScaleX = c.iconScaleX;
+    label.letterSpacing = c.spacing;
+    FitTextToWidth(&label, c.limit);
+    EXPECT_FLOAT_EQ(label.scale.x, c.scaleAfter) << c.name;
+    if (c.scaleAfter != c.scaleX) {
+      float width = 0;
+      TextLabelMeasure(&label, &width, nullptr, nullptr, nullptr);
+      EXPECT_NEAR(width, c.limit, 1e-4f) << c.name;
+    }
+  }
+  SetTextMode(false);
 }
 
 TEST_F(TextLabelTest, TheCacheSparesRepeatedMeasurementOfShortTexts) {
@@ -642,7 +682,7 @@ TEST_F(SpriteLayoutTest, ColoursPagesAndWhatIsLeftAlone) {
   for (const char* text : {"\n\t", ""}) {
     FramedLabel empty;
     Frame(empty, text);
-    empty.ReserveGlyphSprites(2);
+    empty.SetGlyphQuadCount(2);
     empty.dirtyFlags = kDirtyRebuild;
     TextLabelLayoutSprites(&empty);
     EXPECT_EQ(empty.spriteCount, 0);

@@ -1,0 +1,197 @@
+// Render pass figures: one frame of 100 model render nodes of 40 batches
+// each, every batch with a 20-bone palette, drawn through the list driver
+// (DrawSkinnedMeshPassListForThread, the full list pass) into the calling
+// thread's command buffer; one scalar parameter upload (and the record
+// writer it ends in, alone); and the set-up of a
+// model render node from a model-data file, in vertices per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/text/string_utils.h"
+#include "render/commands/render_commands.h"
+#include "render/context/deferred_release_queue.h"
+#include "render/display_timing.h"
+#include "render/passes/node/model_render_node.h"
+#include "render/passes/node/parameter_upload.h"
+#include "render/passes/skinned_mesh_pass.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "render/resources/handle_table.h"
+#include "render/resources/shader_library.h"
+#include "render/scene/render_node_b.h"
+#include "render/scene/render_view_state.h"
+#include "render/scene/scene_data.h"
+#include "render/views/view_camera.h"
+#include "runtime/xapi/xthread.h"
+#include "sdk/d3d/recording_device.h"
+#include "sdk/d3d/trace.h"
+#include "tools/fixtures/model_data_writer.h"
+
+namespace {
+
+constexpr size_t kHeapBytes = size_t(768) << 20;
+// One frame block: 128 MiB of records (a tenth of it per thread buffer).
+constexpr uint32_t kFrameBlockUnits = (128u << 20) / 16;
+constexpr int kNodes = 100;
+constexpr int kBatches = 40;
+constexpr int kBones = 20;
+
+std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
+  fixtures::ModelNodeDataSpec spec;
+  for (int i = 0; i < batches; ++i) {
+    fixtures::ModelBatchSpec b = fixtures::SimpleModelBatch(vertices, kSharedMaterialName);
+    b.variantNumber = i % 5;
+    b.variantFlag = (i / 5) % 2 * 2;
+    b.passKey = uint32_t(i / 10);
+    b.boneCount = kBones;
+    for (int k = 0; k < kBones; ++k) b.boneIndices.push_back(uint32_t(1 + (i + k) % kBones));
+    b.parameters = {{"materialColour", 0, {1, 2, 3, 4}}, {"materialMode", 0, {0, 0, 0, 0}}};
+    spec.batches.push_back(b);
+  }
+  for (int k = 0; k < kBones; ++k) {
+    fixtures::ModelBoneSpec bone;
+    bone.name = "bone" + std::to_string(k);
+    bone.parent = k - 1;
+    bone.translation[1] = 1.0f;
+    spec.bones.push_back(bone);
+  }
+  return fixtures::WriteModelDataFile(spec);
+}
+
+struct World {
+  World() {
+    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
+    static const uint32_t sizes[] = {262144, 1024, 307200, kHeapSizeListEnd};
+    HeapRegion regions[] = {
+        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
+        kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    SetThreadHeap(0);
+    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
+    ApplyDisplayParameters(parameters);
+    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
+    InstallRenderItemTable(&items, 0, 40, 0);
+    InstallEffectHandleTable(&effects, 0, 60, 0);
+    InstallRegistryHandleTable(&registry, 0, 40, 0);
+    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    renderer = CreateRenderer();
+    CreateRenderSupportObjects(rt);
+    ResetCommandBuffers(rt);
+    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
+    InitShaderLibrary(library, 64);
+    ResetShaderLibraryEffects(library, 1);
+    // The material: a game effect the passes compare by its effect word only.
+    auto* game = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
+    std::memset(game, 0, sizeof *game);
+    std::memcpy(game->name, kSharedMaterialName, sizeof kSharedMaterialName);
+    game->effect = reinterpret_cast<fx::EffectRecord*>(game);
+    RegisterGameEffect(&library->effectRefs[0], game);
+    CreateRenderViewState(kRenderViewRecordCount);
+    MultiplyThreadMatrix(renderer, &camera);
+    if (!OwnsGraphicsDevice(renderer)) AcquireGraphicsDevice(renderer);
+    const std::vector<uint8_t> file = ModelFile(kBatches, 4);
+    for (int n = 0; n < kNodes; ++n) {
+      RenderNodeB* owner = AllocRenderNodeB();
+      owner->LoadData(file.data(), uint32_t(file.size()));
+      auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+      RenderNodePlayRecord record;
+      InitRenderNodeRecord(&record);
+      node->SetupModelRenderNode(owner, &record);
+      SpriteNodeUpdateHierarchy(node);
+      nodes.push_back(node);
+    }
+  }
+
+  HandleTable items{}, effects{}, registry{};
+  RenderThread* rt = nullptr;
+  Renderer* renderer = nullptr;
+  ShaderLibrary* library = nullptr;
+  ViewCamera camera;
+  std::vector<ModelRenderNode*> nodes;
+};
+
+World& TheWorld() {
+  static World* world = new World();
+  return *world;
+}
+
+void BM_PassListFrame(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    ResetCommandBuffers(w.rt);
+    DrawSkinnedMeshPassListForThread(w.nodes.data(), uint32_t(w.nodes.size()));
+  }
+  state.counters["batches"] = double(kNodes * kBatches);
+  state.counters["units"] = double(w.rt->buffers[0].position - w.rt->buffers[0].start);
+}
+BENCHMARK(BM_PassListFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ScalarUpload(benchmark::State& state) {
+  World& w = TheWorld();
+  ShaderParameter entry{};
+  entry.reg = 8;
+  entry.count = 1;
+  entry.valueForm = 1;
+  entry.kind = kShaderParamVertexFloat;
+  const float value = 0.5f;
+  uint32_t n = 0;
+  ResetCommandBuffers(w.rt);
+  for (auto _ : state) {
+    UploadShaderParameter(nullptr, &entry, ScalarValue(&value), 1);
+    if (++n == 100000) {
+      n = 0;
+      ResetCommandBuffers(w.rt);
+    }
+  }
+}
+BENCHMARK(BM_ScalarUpload);
+
+// The record writer alone, for comparison: what the upload adds is the rest.
+void BM_ScalarRecordWriter(benchmark::State& state) {
+  World& w = TheWorld();
+  alignas(16) const float value[4] = {0.5f, 0, 0, 0};
+  alignas(16) uint8_t scratch[32];
+  uint32_t n = 0;
+  ResetCommandBuffers(w.rt);
+  for (auto _ : state) {
+    EmitRenderCmd19(scratch, 8, value, 1);
+    if (++n == 100000) {
+      n = 0;
+      ResetCommandBuffers(w.rt);
+    }
+  }
+}
+BENCHMARK(BM_ScalarRecordWriter);
+
+void BM_NodeSetup(benchmark::State& state) {
+  World& w = TheWorld();
+  const uint32_t vertices = uint32_t(state.range(0));
+  const std::vector<uint8_t> file = ModelFile(8, vertices);
+  for (auto _ : state) {
+    RenderNodeB* owner = AllocRenderNodeB();
+    owner->LoadData(file.data(), uint32_t(file.size()));
+    auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+    RenderNodePlayRecord record;
+    InitRenderNodeRecord(&record);
+    node->SetupModelRenderNode(owner, &record);
+    DestroyModelRenderNode(node, 1);
+    RenderNodeBDelete(owner, 1);
+    DrainReleaseLists(gDeferredReleaseQueue);
+    DrainCompositeReleaseLists(gDeferredReleaseQueue);
+  }
+  (void)w;
+  state.SetItemsProcessed(int64_t(state.iterations()) * 8 * vertices);
+}
+BENCHMARK(BM_NodeSetup)->Arg(256)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

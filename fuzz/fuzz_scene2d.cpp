@@ -1,0 +1,42 @@
+// 2D scene data: whatever the bytes, the reader either rejects them or
+// builds tables whose groups lie inside the element table and whose
+// expansion (mode 1) ends; every record of the tables is read back, and
+// the object is built, reset and rebuilt over them.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "fuzz/fuzz_heaps.h"
+#include "ui/draw2d/object2d.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0xFFFFFFFFu || size < 1) return 0;
+  FuzzEnsureHeaps();
+  SetThreadHeap(1);
+  // The first byte chooses the mode; an exact-size copy of the rest.
+  const uint32_t mode = data[0] & 1;
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  Object2D object(1);
+  if (Parse2DSceneData(&object, bytes.data(), uint32_t(bytes.size()), mode) == 1) {
+    volatile uint32_t sum = 0;
+    for (int32_t g = 0; g < object.groupCount; ++g) {
+      const Scene2DGroup& group = object.groupTable[g];
+      if (group.firstIndex < 0 || group.elementCount < 0 ||
+          int64_t(group.firstIndex) + group.elementCount > object.elementCount)
+        __builtin_trap();
+      for (int32_t e = 0; e < group.elementCount; ++e) sum = sum + group.firstElement[e].id;
+    }
+    for (int32_t n = 0; n < object.nodeCount; ++n) sum = sum + object.nodeTable[n].kind;
+    for (int32_t w = 0; w < object.wordCount; ++w) sum = sum + object.wordTable[w];
+    Build2DObjectFromResource(&object, 0, 0);
+    for (int32_t n = 0; n < object.nodeCount; ++n)
+      for (int32_t c = 0; c < object.nodeTable[n].childCount; ++c)
+        sum = sum + object.nodeTable[n].children[c].id;
+    for (int32_t e = 0; e < object.elementCount; ++e)
+      if (const Scene2DNode* node = object.elementTable[e].node) sum = sum + node->kind;
+    Reset2DObjectDisplay(&object);
+    Build2DObjectFromResource(&object, 0, 1);
+  }
+  return 0;
+}

@@ -1,0 +1,193 @@
+// What the character rig needs of its neighbours, in least form: the global
+// bone names and the rig's node and link tables (the motion code's), the
+// bone index map, chain points, the model holders, the character state
+// object with its part block and participants (the game state's), and the
+// character's part list (the match's figure record, reached through an
+// interface so that this layer never includes the match).
+//
+// Models are render nodes (RenderNodeB): operation 2 their bone count,
+// 3 their 80-byte bone records (big-endian, as model files store them), 14
+// their vertex set, 19 the hand-over of the rig's bone table.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+#include "render/appearance/appearance_data.h"
+
+class RenderNodeB;
+struct CharacterStateObject;
+struct StatePartBlock;
+
+// --- Global bones (the motion code's tables).
+// The 16-byte name of global bone g (zero-padded), null outside 0..192.
+const char* GetGlobalBoneName(int32_t g);
+// The first global index whose name equals the 16-byte name, or -1.
+int32_t FindGlobalBoneIndex(const char name[kBoneNameBytes]);
+// The global bone of node 0..7, 193 for any other node.
+int32_t GetNodeBone(int32_t node);
+// 1 when the walk from k through the node parents reaches n before it ends
+// (a node outside 0..7 ends it); k itself is not compared.
+uint32_t IsNodeUnder(int32_t k, int32_t n);
+// 1 when characters 0, 1, 2, 5 and 6 are 'c', 'y', 'B', '_' and 'n'.
+uint32_t IsReparentBoneName(const char name[kBoneNameBytes]);
+// Copies the first row of the link adjust table with the key; 0 when none.
+uint32_t FindLinkAdjustEntry(LinkAdjustEntry* out, int32_t key);
+// The rigid inverse is FloatKernelM (engine/math/matrix.h).
+
+// --- The bone index map: for each global bone the index of the body
+// model's bone of that name, -1 when it has none.
+struct BoneIndexMap {
+  int32_t entries[kGlobalBoneCount];
+};
+void InitBoneIndexMap(BoneIndexMap* map);
+void BuildBoneIndexMap(BoneIndexMap* map, RenderNodeB* model);
+
+// --- Chain points: pairs of target points of the part descriptors.
+struct RigChainPoint {
+  uint32_t word;  // not read by the rig
+  int32_t bone;   // global bone
+  Vector3 target;
+};
+static_assert(sizeof(RigChainPoint) == 20);
+// A growable array of chain points (storage of the array kind).
+struct RigChainPointArray {
+  int32_t count = 0;
+  RigChainPoint* elements = nullptr;
+  int32_t capacity = 0;
+};
+struct RigChainPointList {
+  uint32_t word = 0;
+  RigChainPointArray array;
+};
+void ConstructRigChainPointList(RigChainPointList* list);
+void DestroyRigChainPointList(RigChainPointList* list);
+// The element, when the array has storage and 0 <= index < count; else null.
+const RigChainPoint* GetRigChainPoint(const RigChainPointArray* array, int32_t index);
+// Appends a copy of the point (the storage doubles when full); false when
+// the storage cannot grow.
+bool AppendRigChainPoint(RigChainPointArray* array, const RigChainPoint& point);
+void FreeRigChainPointArray(RigChainPointArray* array);
+
+// --- Model holders.
+class ModelHolder {
+ public:
+  // A null model makes the holder create a render node of its own (kept and
+  // deleted with the holder).
+  ModelHolder(RenderNodeB* model, uint32_t haltFlag);
+  virtual ~ModelHolder();
+  ModelHolder(const ModelHolder&) = delete;
+  ModelHolder& operator=(const ModelHolder&) = delete;
+
+  // Slot 1: child i (the model for 0), null for none; slot 2: the child count.
+  virtual RenderNodeB* Child(int32_t i);
+  virtual int32_t ChildCount();
+  // Slots 3 to 7: the update steps (nothing in the least form).
+  virtual void UpdateStep3(StatePartBlock* block, CharacterStateObject* state);
+  virtual void UpdateStep4();
+  virtual void UpdateStep5();
+  virtual void UpdateStep6();
+  virtual void UpdateStep7();
+
+  RenderNodeB* model = nullptr;
+  uint32_t ownsModel = 0;
+  uint32_t haltFlag = 0;
+};
+
+class BodyModelHolder : public ModelHolder {
+ public:
+  BodyModelHolder(RenderNodeB* model, uint32_t haltFlag) : ModelHolder(model, haltFlag) {}
+  uint32_t extraWords[8] = {};
+};
+
+class PartModelHolder : public ModelHolder {
+ public:
+  PartModelHolder(uint32_t haltFlag, int32_t slot, RenderNodeB* bodyModel, RenderNodeB* partModel)
+      : ModelHolder(partModel, haltFlag), slot(slot), bodyModel(bodyModel) {}
+  int32_t slot;  // 2..7
+  RenderNodeB* bodyModel;
+  uint32_t lastWord = 0;
+};
+
+// Constructors on caller-allocated memory (object kind) and the deleting
+// destructor (bit 0 frees).
+BodyModelHolder* ConstructBodyModelHolder(void* memory, RenderNodeB* model, uint32_t haltFlag);
+PartModelHolder* ConstructPartModelHolder(void* memory, uint32_t haltFlag, int32_t slot,
+                                          RenderNodeB* bodyModel, RenderNodeB* partModel);
+ModelHolder* DeleteModelHolder(ModelHolder* holder, uint32_t flags);
+// Step 3 with (block, state); then, when the halt flag is 0, steps 4, 5, 7
+// and 6 in this order.
+void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterStateObject* state);
+
+// --- The character state object (the game state's).
+// The object of a used part slot: the game state's part record
+// (match/state/item_entry.h) derives from it. The rig reads its data
+// pointer and size (the record's packed data) and its own chain points.
+struct PartDescriptor {
+  uint8_t* PackedData = nullptr;  // plain engine-heap block, owned by the record
+  uint32_t PackedSize = 0;
+  RigChainPointArray chainPoints;  // this part's own chain points (set by no game-state loader yet)
+};
+// Eight words; words 2 to 7 are the part slots (null when empty). The game
+// state's slot-binding table derives from it (its part-record references).
+struct StatePartBlock {
+  PartDescriptor* SlotRecordRef[8] = {};
+};
+// A participant: the slot byte (0 ends the list of participants whose slot
+// data is released), the data kept per part slot, and its appearance.
+struct AppearanceDescriptor;
+struct ParticipantEntry {
+  uint8_t slotByte = 0;
+  uint8_t* slotData[8] = {};  // engine-heap blocks (plain kind), or null
+  uint32_t slotSize[8] = {};
+  const AppearanceDescriptor* descriptor = nullptr;
+};
+// The game state's state module derives from it and answers its own slot
+// bindings and item entries through the two operations; this form keeps a
+// block and participants of its own for callers that are no module.
+class CharacterStateObject {
+ public:
+  virtual ~CharacterStateObject() = default;
+  // The embedded part block (GetStatePartBlock).
+  virtual StatePartBlock* PartBlock() { return &partBlock; }
+  // ReleaseParticipantSlotData's work on this object.
+  virtual void ReleaseSlotData(int32_t slot);
+
+  uint32_t heapA = 0;     // GetWordA: heap A of a skin
+  int32_t workHeap = -1;  // GetStateWorkHeapIndex: -1 when none
+  uint32_t heapB = 0;     // GetStateHeapIndex: rig objects and heap-B buffers
+  StatePartBlock partBlock;
+  ParticipantEntry participants[kParticipantCount];
+};
+uint32_t GetWordA(const CharacterStateObject* state);
+int32_t GetStateWorkHeapIndex(const CharacterStateObject* state);
+uint32_t GetStateHeapIndex(const CharacterStateObject* state);
+StatePartBlock* GetStatePartBlock(CharacterStateObject* state);
+// For participants 0..10 in order, up to the first whose slot byte is 0:
+// the data block kept for the slot is freed and its pointer and size cleared.
+void ReleaseParticipantSlotData(CharacterStateObject* owner, int32_t slot);
+
+// --- The character's part list (the match's figure record): its body
+// model and its part entries {model, key} and data entries {data, size,
+// key A, key B}, with the operations the rig calls.
+class PartResourceList {
+ public:
+  virtual ~PartResourceList() = default;
+  virtual RenderNodeB* BodyModel() = 0;
+  virtual int32_t PartEntryCount() = 0;
+  // The entry's model word (null outside the entries).
+  virtual RenderNodeB* PartEntryModel(int32_t i) = 0;
+  virtual void SetPartEntryKey(int32_t i, uint16_t key) = 0;
+  // BuildResourceEntries: the old part entries freed, count new ones, each
+  // with a new render node and key 0.
+  virtual void BuildResourceEntries(uint32_t count) = 0;
+  virtual void ClearPartEntries() = 0;
+  // BuildResourceEntries2: count zeroed data entries.
+  virtual void BuildResourceEntries2(uint32_t count) = 0;
+  virtual void ClearResourceEntries2() = 0;
+  virtual int32_t DataEntryCount() = 0;
+  // SetResourceEntryData: the entry's old data freed, a copy of size bytes
+  // when both are non-zero, the two keys.
+  virtual void SetResourceEntryData(int32_t k, const uint8_t* data, uint32_t size, uint16_t keyA,
+                                    uint16_t keyB) = 0;
+};

@@ -1,0 +1,277 @@
+// The skin composition: the components of an appearance record painted
+// into the skin's eight work textures. Pass 1 paints each component's
+// palette image into a full-size texture (skin_painter.cpp); passes 2 to 4
+// copy the detail, third and fourth images into the half- and quarter-size
+// textures at the scaled position.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/text/string_utils.h"
+#include "render/appearance/character_skin.h"
+#include "render/resources/texture_object.h"
+#include "runtime/xapi/xtime.h"
+
+std::atomic<uint64_t> gSkinComposeTicks{0};
+
+namespace {
+
+// A locked work texture and the part of it a component at (x, y) may
+// cover: its pitch and what fits to the right and below.
+struct Target {
+  TextureObject* texture = nullptr;
+  uint8_t* destination = nullptr;
+  uint32_t pitch = 0;
+  uint32_t roomX = 0, roomY = 0;
+};
+
+Target LockTarget(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
+  Target t;
+  t.texture = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+  if (t.texture == nullptr) return t;
+  auto* texels = static_cast<uint8_t*>(t.texture->LockTextureBits());
+  if (texels == nullptr) {
+    t.texture = nullptr;
+    return t;
+  }
+  t.pitch = t.texture->textureWidth;
+  // Mended: a component placed outside the texture paints nothing.
+  if (x >= t.pitch || y >= t.texture->textureHeight) {
+    t.texture->UnlockTexture();
+    t.texture = nullptr;
+    return t;
+  }
+  t.destination = texels + 4 * (size_t(t.pitch) * y + x);
+  t.roomX = t.pitch - x;
+  t.roomY = t.texture->textureHeight - y;
+  return t;
+}
+
+void Unlock(const Target& t) {
+  if (t.texture) t.texture->UnlockTexture();
+}
+
+void Fail(char* message, const char* text) {
+  if (message) CopyStringSafe(message, int32_t(kSkinMessageBytes), text);
+}
+
+// Writes a 32-bit source texel into the destination with its bytes reversed.
+void Reversed(uint8_t* d, const uint8_t* s) {
+  d[0] = s[3];
+  d[1] = s[2];
+  d[2] = s[1];
+  d[3] = s[0];
+}
+
+uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint32_t height,
+                     const SkinComponentEntry& entry, char* message, bool keyed) {
+  PaletteImage* third = entry.thirdImage;
+  if (third == nullptr) {
+    Fail(message, kSkinMessageNoThird);
+    return 0;
+  }
+  uint8_t* texels = third->LockTexels();
+  uint8_t* palette = third->LockPalette();
+  uint32_t result = 0;
+  if (texels == nullptr || palette == nullptr || third->bytesPerTexel != 1) {
+    Fail(message, kSkinMessageThirdMissing);
+  } else {
+    const uint32_t w = std::min(width, third->width), h = std::min(height, third->height);
+    for (uint32_t r = 0; r < h; ++r)
+      for (uint32_t c = 0; c < w; ++c) {
+        const uint8_t* p = palette + 4 * texels[size_t(r) * third->width + c];
+        if (!keyed || p[0] > kKeyedPaletteAlpha) std::memcpy(destination + 4 * (size_t(r) * pitch + c), p, 4);
+      }
+    result = 1;
+  }
+  if (palette) third->UnlockPalette();
+  if (texels) third->UnlockTexels();
+  return result;
+}
+
+// Pass 2, 3 or 4 for every component whose flag is set.
+template <typename Copy>
+void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
+              PaletteImage* SkinComponentEntry::*second, Copy copy) {
+  AppearanceRecord* record = skin->appearanceRecord;
+  if (record == nullptr) return;
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
+    if (skin->componentFlags[i] == 0) continue;
+    const SkinComponentEntry entry = record->components[i];
+    char message[kSkinMessageBytes];
+    message[0] = 0;
+    if (entry.baseImage == nullptr || entry.*second == nullptr) continue;
+    const Target t = LockTarget(skin, entry.textureIndex + indexOffset, uint32_t(entry.x) >> shift,
+                                uint32_t(entry.y) >> shift);
+    if (t.texture == nullptr) continue;
+    copy(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+    Unlock(t);
+  }
+}
+
+}  // namespace
+
+uint32_t IsPaintedSkinMode(uint32_t mode) { return mode >= 1 && mode <= 7 ? 1 : 0; }
+
+void ComposeSkin(CharacterSkin* skin, AppearanceRecord* record, uint32_t mode) {
+  if (skin == nullptr) return;
+  skin->composeRequests.fetch_add(1, std::memory_order_relaxed);
+  if (record == nullptr || record->descriptor == nullptr) return;
+  if (record->descriptor->Mode() == 0) return;
+  for (uint32_t& flag : skin->componentFlags) flag = 1;
+  skin->compositionMode = mode;
+  if (mode == 0) {
+    for (int i : {1, 3, 4}) skin->componentFlags[i] = 0;
+  } else if (mode == 1) {
+    for (int i : {0, 2, 5, 6}) skin->componentFlags[i] = 0;
+  } else if (mode >= kSkinCompositionModes) {
+    return;
+  }
+  const uint32_t start = GetTickCount();
+  skin->appearanceRecord = record;
+  for (int32_t i = 0; i < int32_t(kSkinComponentCount); ++i)
+    if (skin->componentFlags[i]) PaintSkinComponent(skin, i);
+  CopySkinHalfDetailPass(skin);
+  CopySkinQuarterPass(skin);
+  CopySkinHalfFourthPass(skin);
+  gSkinComposeTicks.fetch_add(uint32_t(GetTickCount() - start), std::memory_order_relaxed);
+}
+
+void PaintSkinComponent(CharacterSkin* skin, int32_t i) {
+  AppearanceRecord* record = skin->appearanceRecord;
+  if (record == nullptr || i < 0 || uint32_t(i) >= kSkinComponentCount) return;
+  SkinComponentEntry entry = record->components[i];
+  char message[kSkinMessageBytes];
+  message[0] = 0;
+  if (entry.baseImage == nullptr) return;
+  const Target t = LockTarget(skin, entry.textureIndex, entry.x, entry.y);
+  if (t.texture == nullptr) return;
+  // Mended: the component is clipped to the texture and to its base image.
+  entry.width = uint16_t(std::min<uint32_t>({entry.width, t.roomX, entry.baseImage->width}));
+  entry.height = uint16_t(std::min<uint32_t>({entry.height, t.roomY, entry.baseImage->height}));
+  if (IsPaintedSkinMode(record->descriptor->Mode()))
+    PaintPaletteComponent(skin, entry, t.destination, message, t.pitch);
+  Unlock(t);
+}
+
+uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
+                               uint32_t height, const SkinComponentEntry& entry, char* message) {
+  PaletteImage* base = entry.baseImage;
+  PaletteImage* detail = entry.detailImage;
+  if (base == nullptr) {
+    Fail(message, kSkinMessageNoBase);
+    return 0;
+  }
+  if (detail == nullptr) {
+    Fail(message, kSkinMessageNoDetail);
+    return 0;
+  }
+  uint8_t* palette = base->LockPalette();
+  uint8_t* baseTexels = base->LockTexels();
+  uint8_t* detailTexels = detail->LockTexels();
+  uint32_t result = 0;
+  // Mended: a detail image of no height would divide the row step by zero.
+  if (palette && baseTexels && detailTexels && detail->height > 0 && base->bytesPerTexel == 1 &&
+      detail->bytesPerTexel == 4) {
+    const uint64_t baseTexelCount = uint64_t(base->width) * base->height;
+    const uint64_t rowStep = uint64_t(base->height / detail->height) * base->width;
+    const uint32_t w = std::min(width, detail->width), h = std::min(height, detail->height);
+    for (uint32_t r = 0; r < h; ++r)
+      for (uint32_t c = 0; c < w; ++c) {
+        const uint64_t at = r * rowStep + 2 * uint64_t(c);
+        if (at >= baseTexelCount) break;  // mended: the base is not read past its end
+        const uint8_t* p = palette + 4 * baseTexels[at];
+        if (p[0] > kMaskedDetailAlpha)
+          Reversed(destination + 4 * (size_t(r) * pitch + c),
+                   detailTexels + 4 * (size_t(r) * detail->width + c));
+      }
+    result = 1;
+  }
+  if (detailTexels) detail->UnlockTexels();
+  if (baseTexels) base->UnlockTexels();
+  if (palette) base->UnlockPalette();
+  return result;
+}
+
+uint32_t CopyDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
+                         uint32_t height, const SkinComponentEntry& entry, char* message) {
+  if (entry.baseImage == nullptr) {
+    Fail(message, kSkinMessageNoBase);
+    return 0;
+  }
+  PaletteImage* detail = entry.detailImage;
+  if (detail == nullptr) {
+    Fail(message, kSkinMessageNoDetail);
+    return 0;
+  }
+  uint8_t* texels = detail->LockTexels();
+  if (texels == nullptr || detail->bytesPerTexel != 4) {
+    if (texels) detail->UnlockTexels();
+    return 0;
+  }
+  const uint32_t w = std::min(width, detail->width), h = std::min(height, detail->height);
+  for (uint32_t r = 0; r < h; ++r)
+    for (uint32_t c = 0; c < w; ++c)
+      Reversed(destination + 4 * (size_t(r) * pitch + c), texels + 4 * (size_t(r) * detail->width + c));
+  detail->UnlockTexels();
+  return 1;
+}
+
+uint32_t CopyKeyedPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
+                               uint32_t height, const SkinComponentEntry& entry, char* message) {
+  return CopyPalette(destination, pitch, width, height, entry, message, true);
+}
+
+uint32_t CopyPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
+                          uint32_t height, const SkinComponentEntry& entry, char* message) {
+  return CopyPalette(destination, pitch, width, height, entry, message, false);
+}
+
+uint32_t CopyFourthImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
+                         uint32_t height, const SkinComponentEntry& entry, char* message) {
+  PaletteImage* fourth = entry.fourthImage;
+  if (fourth == nullptr) {
+    Fail(message, kSkinMessageNoFourth);
+    return 0;
+  }
+  uint8_t* texels = fourth->LockTexels();
+  if (texels == nullptr || fourth->bytesPerTexel != 4) {
+    if (texels) fourth->UnlockTexels();
+    return 0;
+  }
+  const uint32_t w = std::min(width, fourth->width), h = std::min(height, fourth->height);
+  for (uint32_t r = 0; r < h; ++r)
+    for (uint32_t c = 0; c < w; ++c)
+      Reversed(destination + 4 * (size_t(r) * pitch + c), texels + 4 * (size_t(r) * fourth->width + c));
+  fourth->UnlockTexels();
+  return 1;
+}
+
+void CopySkinHalfDetailPass(CharacterSkin* skin) {
+  const bool painted = skin->appearanceRecord && skin->appearanceRecord->descriptor &&
+                       IsPaintedSkinMode(skin->appearanceRecord->descriptor->Mode());
+  CopyPass(skin, 2, 1, &SkinComponentEntry::detailImage, painted ? &CopyDetailImage : &CopyMaskedDetailImage);
+}
+
+void CopySkinQuarterPass(CharacterSkin* skin) {
+  AppearanceRecord* record = skin->appearanceRecord;
+  if (record == nullptr) return;
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
+    if (skin->componentFlags[i] == 0) continue;
+    const SkinComponentEntry entry = record->components[i];
+    char message[kSkinMessageBytes];
+    message[0] = 0;
+    if (entry.baseImage == nullptr || entry.thirdImage == nullptr) continue;
+    const Target t =
+        LockTarget(skin, entry.textureIndex + 4u, uint32_t(entry.x) >> 2, uint32_t(entry.y) >> 2);
+    if (t.texture == nullptr) continue;
+    if (i == 2)
+      CopyKeyedPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+    else
+      CopyPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+    Unlock(t);
+  }
+}
+
+void CopySkinHalfFourthPass(CharacterSkin* skin) {
+  CopyPass(skin, 6, 1, &SkinComponentEntry::detailImage, &CopyFourthImage);
+}

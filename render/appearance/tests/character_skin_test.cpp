@@ -1,0 +1,604 @@
+// The character skin on the recording device: its load step (render items
+// and textures per kind), the composition (single-layer and layered
+// components, alpha ranges, passes 2 to 4, components larger than their
+// textures or without images), the uploads (32-bit levels and DXT blocks)
+// and the binding and buffer flips; the palette images' file form.
+#include "render/appearance/character_skin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/core/thread_heap.h"
+#include "render/appearance/palette_ops.h"
+#include "render/appearance/tests/appearance_test_support.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/texture_object.h"
+#include "sdk/d3d/recording_device.h"
+#include "sdk/d3dx/surface_compression.h"
+#include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/texture_writer.h"
+
+namespace {
+
+// Four bytes alpha, red, green, blue of a 0xAARRGGBB word.
+std::array<uint8_t, 4> Bytes(uint32_t argb) {
+  return {uint8_t(argb >> 24), uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb)};
+}
+
+class CharacterSkinTest : public AppearanceWorld {
+ protected:
+  void SetUp() override {
+    AppearanceWorld::SetUp();
+    owner.heapA = 0;
+    owner.heapB = 0;
+    owner.workHeap = -1;
+  }
+  void TearDown() override {
+    for (CharacterSkin* s : skins) DeleteCharacterSkin(s, 1);
+    for (PaletteImage* i : images) DeletePaletteImage(i);
+    AppearanceWorld::TearDown();
+  }
+  // A skin of the kind with its pack loaded (entry 40: a 4 x 4 image).
+  CharacterSkin* Skin(uint32_t kind, uint32_t levels = 1, bool withItem = true) {
+    CharacterSkin* skin =
+        ConstructCharacterSkin(AllocHeapBlock(sizeof(CharacterSkin), kAllocObject), &owner, kind, 0, levels);
+    skins.push_back(skin);
+    if (kind >= kSkinKindCount) return skin;  // its load is never started
+    std::vector<fixtures::PackEntrySpec> entries;
+    if (withItem)
+      entries.push_back({kSkinItemEntryKey, fixtures::PackEntryKind::Plain,
+                         fixtures::WritePng(4, 4, std::vector<uint32_t>(16, 0xFF336699u))});
+    entries.push_back({7, fixtures::PackEntryKind::Plain, {1, 2, 3}});
+    const std::vector<uint8_t> pack = fixtures::WritePack(entries);
+    auto* blob = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(pack.size()), kAllocPlain));
+    std::memcpy(blob, pack.data(), pack.size());
+    skin->ownsLoadedBuffer = 1;  // the load step's pack frees it
+    EXPECT_EQ(skin->OnData(blob, uint32_t(pack.size())), 0u);
+    return skin;
+  }
+  PaletteImage* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
+                        const std::vector<uint32_t>& palette) {
+    const std::vector<uint8_t> file = fixtures::WriteColourMappedImage(w, h, indices, palette);
+    PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
+    EXPECT_NE(image, nullptr);
+    images.push_back(image);
+    return image;
+  }
+  PaletteImage* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
+    const std::vector<uint8_t> file = fixtures::WriteTrueColourImage(w, h, texels);
+    PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
+    EXPECT_NE(image, nullptr);
+    images.push_back(image);
+    return image;
+  }
+  // The work texture's texel (x, y) as a 0xAARRGGBB word.
+  uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
+    TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    auto* texels = static_cast<uint8_t*>(t->LockTextureBits());
+    const uint8_t* p = texels + 4 * (size_t(y) * t->textureWidth + x);
+    const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    t->UnlockTexture();
+    return word;
+  }
+  // A descriptor whose base palette is recoloured to itself: one range over
+  // every index, colour white, method 2.
+  AppearanceDescriptor PlainDescriptor(uint8_t mode) {
+    AppearanceDescriptor d{};
+    d.bytes[2] = mode;
+    d.bytes[5] = 255;
+    d.bytes[6] = 255;  // the recolouring's alpha: opaque stays opaque
+    d.bytes[60] = 255;
+    for (int c = 0; c < 4; ++c) d.bytes[24 + c] = 255;
+    return d;
+  }
+  std::vector<uint32_t> Palette() {
+    std::vector<uint32_t> p(256);
+    for (uint32_t i = 0; i < 256; ++i) p[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | i / 2;
+    return p;
+  }
+
+  CharacterStateObject owner;
+  std::vector<CharacterSkin*> skins;
+  std::vector<PaletteImage*> images;
+};
+
+TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
+  struct Row {
+    uint32_t kind, items, deviceRecords, buffers, workRecords;
+  } rows[] = {
+      {0, 1, kSkinTableD1Records, 1, kSkinTableW1Records},
+      {1, 2, kSkinTableD2Records, 2, kSkinTableW2Records},
+      {2, 2, kSkinTableD2Kind2Records, 2, kSkinTableW2Kind2Records},
+      {3, 0, 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    CharacterSkin* skin = Skin(r.kind, 2);
+    const uint32_t items = (skin->renderItems[0] != nullptr) + (skin->renderItems[1] != nullptr);
+    EXPECT_EQ(items, r.items) << r.kind;
+    if (skin->renderItems[0]) {
+      EXPECT_STREQ(skin->renderItems[0]->name, kSkinItemName);
+      EXPECT_EQ(skin->renderItems[0]->textureWidth, 4u);  // made from pack entry 40
+    }
+    EXPECT_EQ(skin->textureSet.kinds[0].recordCount, r.deviceRecords) << r.kind;
+    EXPECT_EQ(skin->textureSet.kinds[0].bufferCount, r.buffers) << r.kind;
+    EXPECT_EQ(skin->textureSet.kinds[1].recordCount, r.workRecords) << r.kind;
+    EXPECT_EQ(skin->bufferIndexB, r.kind == 0 ? 0u : 1u);
+    if (r.kind == 3) {
+      EXPECT_EQ(skin->name.text[0], 0);  // no load was requested
+      continue;
+    }
+    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, 0, 0);
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->textureWidth, kSkinSizes[0]);
+    EXPECT_EQ(static_cast<d3d::Texture*>(work->GetTexture())->format, kSkinFormatArgbLinear);
+    const uint32_t deviceFormat = GetSkinSetTextureFormat(&skin->textureSet, 0, 0);
+    EXPECT_EQ(deviceFormat, r.kind == 0 ? kSkinFormatArgbTiled : kSkinFormatDxt5);
+    // Kind 1 writes its level count into its table; kind 2 keeps the table's.
+    auto* device = static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, 2, 0)->GetTexture());
+    EXPECT_EQ(device->levels, r.kind == 2 ? kSkinDefaultLevels : 2u) << r.kind;
+  }
+}
+
+TEST_F(CharacterSkinTest, AMissingPackEntryGivesItemsWithoutData) {
+  CharacterSkin* skin = Skin(0, 1, false);
+  ASSERT_NE(skin->renderItems[0], nullptr);
+  EXPECT_EQ(skin->renderItems[0]->GetTexture(), nullptr);
+  EXPECT_EQ(skin->renderItems[0]->textureWidth, 0u);
+}
+
+TEST_F(CharacterSkinTest, ASingleLayerComponentTakesTheRecolouredPalette) {
+  CharacterSkin* skin = Skin(0);
+  std::vector<uint8_t> indices(32 * 16);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7);
+  const std::vector<uint32_t> palette = Palette();
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  record.components[0] = SkinComponentEntry{
+      32, 16, 16, 8, 0, {}, Indexed(32, 16, indices, palette), nullptr, nullptr, nullptr, {}};
+  ComposeSkin(skin, &record, 2);
+  EXPECT_EQ(skin->appearanceRecord, &record);
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 32; ++x)
+      ASSERT_EQ(WorkTexel(skin, 0, 16 + x, 8 + y), palette[indices[y * 32 + x]]);
+  EXPECT_EQ(WorkTexel(skin, 0, 15, 8), 0u);  // outside the component: untouched
+  EXPECT_EQ(WorkTexel(skin, 0, 48, 8), 0u);
+  // A colour of (r 128, g 255, b 0) halves red and clears blue (method 2).
+  d.bytes[25] = 128;
+  d.bytes[27] = 0;
+  ComposeSkin(skin, &record, 2);
+  const uint32_t p = palette[indices[0]];
+  const uint32_t expect = (p & 0xFF000000u) | ((p >> 16 & 0xFF) * 128 / 255) << 16 | (p & 0xFF00);
+  EXPECT_EQ(WorkTexel(skin, 0, 16, 8), expect);
+}
+
+// The recolouring is the palette operations' tint in mode 0: the alpha of
+// every entry is scaled by the colour's first byte and the descriptor's
+// parameter (byte 6), red, green and blue by the colour's.
+TEST_F(CharacterSkinTest, TheParameterAndTheColourScaleTheAlpha) {
+  CharacterSkin* skin = Skin(0);
+  const std::vector<uint32_t> palette(256, 0xFF8040C0u);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  record.components[0] =
+      SkinComponentEntry{4, 4, 0, 0, 0, {}, Indexed(4, 4, {}, palette), nullptr, nullptr, nullptr, {}};
+  struct Row {
+    uint8_t parameter, colourAlpha, red;
+  } rows[] = {{255, 255, 255}, {128, 255, 255}, {255, 64, 255}, {128, 128, 100}, {0, 255, 255}};
+  for (const Row& r : rows) {
+    d.bytes[6] = r.parameter;
+    d.bytes[24] = r.colourAlpha;
+    d.bytes[25] = r.red;
+    ComposeSkin(skin, &record, 2);
+    uint8_t expect[4];
+    const uint8_t source[4] = {0xFF, 0x80, 0x40, 0xC0};
+    TintPaletteRange(expect, source, 0, 0, &d.bytes[24], 0, r.parameter);
+    const uint32_t word =
+        uint32_t(expect[0]) << 24 | uint32_t(expect[1]) << 16 | uint32_t(expect[2]) << 8 | expect[3];
+    EXPECT_EQ(WorkTexel(skin, 0, 1, 1), word) << int(r.parameter) << " " << int(r.colourAlpha);
+    EXPECT_EQ(expect[0], uint8_t(255u * r.colourAlpha * r.parameter / 65025u));
+  }
+}
+
+TEST_F(CharacterSkinTest, ModesChooseTheComponentsAndAModeByteOfZeroComposesNothing) {
+  CharacterSkin* skin = Skin(0);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  const std::vector<uint32_t> palette(256, 0xFF112233u);
+  for (uint16_t i = 0; i < kSkinComponentCount; ++i)
+    record.components[i] = SkinComponentEntry{
+        4, 4, uint16_t(8 * i), 0, 0, {}, Indexed(4, 4, {}, palette), nullptr, nullptr, nullptr, {}};
+  struct Row {
+    uint32_t mode;
+    std::vector<int> painted;
+  } rows[] = {{0, {0, 2, 5, 6}}, {1, {1, 3, 4}}, {2, {0, 1, 2, 3, 4, 5, 6}}, {3, {}}};
+  for (const Row& r : rows) {
+    for (uint32_t i = 0; i < kSkinComponentCount; ++i) {  // clear the texture's first row
+      TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, 0, 0);
+      std::memset(t->LockTextureBits(), 0, 4 * t->textureWidth);
+      t->UnlockTexture();
+    }
+    ComposeSkin(skin, &record, r.mode);
+    EXPECT_EQ(skin->compositionMode, r.mode);
+    for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
+      const bool painted = std::count(r.painted.begin(), r.painted.end(), int(i)) > 0;
+      EXPECT_EQ(WorkTexel(skin, 0, 8 * i, 0), painted ? 0xFF112233u : 0u) << r.mode << " " << i;
+    }
+  }
+  EXPECT_EQ(skin->componentFlags[0], 1u);  // mode 3 sets every flag and paints nothing
+  d.bytes[2] = 0;
+  skin->compositionMode = 9;
+  ComposeSkin(skin, &record, 2);
+  EXPECT_EQ(skin->compositionMode, 9u);
+}
+
+TEST_F(CharacterSkinTest, LayersMultiplyOrReplaceInsideTheirRanges) {
+  CharacterSkin* skin = Skin(0);
+  // Base indices: the left half below 128 (range 0), the right half from 128.
+  std::vector<uint8_t> indices(8 * 4);
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x) indices[y * 8 + x] = uint8_t(x < 4 ? 10 + x : 200 + x);
+  std::vector<uint32_t> basePalette = Palette();
+  basePalette[11] = 0x40C8FA64u;  // alpha 0x40: made opaque in P1 by the alpha range
+  AppearanceDescriptor d = PlainDescriptor(1);
+  d.bytes[60] = 127;                                  // base range 0: 0..127
+  d.bytes[61] = 255;                                  // base range 1: 128..255
+  for (int c = 0; c < 4; ++c) d.bytes[28 + c] = 255;  // colour of range 1: white
+  d.bytes[64] = 255;                                  // alpha range 0 over every index, made opaque
+  d.bytes[95] = 1;
+  d.bytes[80] = 0, d.bytes[81] = 1;  // layer 0: rule 1 (multiply)
+  d.bytes[82] = 0, d.bytes[83] = 2;  // layer 1: rule 2 (replace)
+  d.bytes[84] = 0, d.bytes[85] = 5;  // layer 2: rule 0: skipped
+  const std::vector<uint32_t> grey(256, 0xFF808080u), paint(256, 0xFF0A141Eu), faint(256, 0x02FFFFFFu);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  record.components[0] = SkinComponentEntry{8,
+                                            4,
+                                            0,
+                                            0,
+                                            0,
+                                            {},
+                                            Indexed(8, 4, indices, basePalette),
+                                            nullptr,
+                                            nullptr,
+                                            nullptr,
+                                            {Indexed(8, 4, {}, grey), Indexed(8, 4, {}, paint),
+                                             Indexed(8, 4, {}, paint), Indexed(8, 4, {}, faint)}};
+  ComposeSkin(skin, &record, 2);
+  // Left: multiplied by grey from the opaque base colour, keeping the
+  // recoloured colour's alpha; layer 1 leaves it, layer 3's faint alpha too.
+  const auto b = Bytes(basePalette[11]);
+  const uint32_t multiplied = uint32_t(b[0]) << 24 | uint32_t(b[1] * 0x80 / 255) << 16 |
+                              uint32_t(b[2] * 0x80 / 255) << 8 | uint32_t(b[3] * 0x80 / 255);
+  EXPECT_EQ(WorkTexel(skin, 0, 1, 0), multiplied);
+  // Right: replaced by layer 1's colour under the base's alpha.
+  EXPECT_EQ(WorkTexel(skin, 0, 6, 2), (basePalette[206] & 0xFF000000u) | 0x0A141Eu);
+}
+
+TEST_F(CharacterSkinTest, TheTexelRulesKeepTheUnderColourBelowAlphaThree) {
+  const uint8_t base[4] = {255, 200, 100, 50}, under[4] = {7, 1, 2, 3};
+  struct Row {
+    uint8_t layerAlpha;
+    uint32_t apply;
+    bool applied;
+  } rows[] = {{3, 1, true}, {2, 1, false}, {255, 0, false}, {0, 1, false}};
+  for (const Row& r : rows) {
+    const uint8_t layer[4] = {r.layerAlpha, 255, 51, 0};
+    uint8_t out[4];
+    MultiplyLayerTexel(out, base, under, layer, r.apply);
+    if (r.applied) {
+      EXPECT_EQ(out[0], 7);
+      EXPECT_EQ(out[1], 200);
+      EXPECT_EQ(out[2], 100 * 51 / 255);
+      EXPECT_EQ(out[3], 0);
+    } else {
+      EXPECT_EQ(std::memcmp(out, under, 4), 0);
+    }
+    ReplaceLayerTexel(out, base, under, layer, r.apply);
+    EXPECT_EQ(out[1], r.applied ? 255 : 1);
+  }
+}
+
+TEST_F(CharacterSkinTest, AlphaRangesMakeTheirEntriesOpaque) {
+  struct Row {
+    uint8_t ends[4];
+    uint8_t bits;
+    std::vector<std::pair<int, int>> opaque;  // inclusive index ranges
+  } rows[] = {
+      {{10, 20, 0, 0}, 0x01, {{0, 10}}},
+      {{10, 20, 0, 0}, 0x02, {{11, 20}}},
+      {{10, 20, 0, 0}, 0x10, {{21, 255}}},
+      {{10, 5, 30, 0}, 0x06, {{6, 30}}},  // range 1 ends below its start: nothing, the start still moves (to
+                                          // 6)
+      {{0, 20, 0, 0}, 0x1F, {{0, 255}}},  // the first 0 ends the list
+      {{255, 0, 0, 0}, 0x11, {{0, 255}}},
+  };
+  for (const Row& r : rows) {
+    AppearanceDescriptor d{};
+    for (int k = 0; k < 4; ++k) d.bytes[64 + k] = r.ends[k];
+    d.bytes[95] = r.bits;
+    uint8_t palette[1024] = {};
+    SetPaletteRangeAlpha(palette, d);
+    for (int i = 0; i < 256; ++i) {
+      bool opaque = false;
+      for (auto [a, b] : r.opaque) opaque = opaque || (i >= a && i <= b);
+      ASSERT_EQ(palette[4 * i], opaque ? 255 : 0) << int(r.bits) << " " << i;
+    }
+  }
+}
+
+TEST_F(CharacterSkinTest, TheCopyPassesPlaceTheirImagesInTheSmallerTextures) {
+  CharacterSkin* skin = Skin(0);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  std::vector<uint32_t> palette(256, 0xFF000000u);
+  palette[1] = 0x02ABCDEFu;  // alpha 2: the keyed copy keeps the texture's texel
+  palette[2] = 0x04123456u;
+  const uint32_t detail = 0x11223344u, fourth = 0x55667788u;
+  const std::vector<uint8_t> third = {1, 2, 2, 1};
+  for (uint16_t i : {0, 2}) {
+    record.components[i] = SkinComponentEntry{8,
+                                              8,
+                                              uint16_t(16 + 32 * i),
+                                              24,
+                                              1,
+                                              {},
+                                              Indexed(8, 8, {}, palette),
+                                              TrueColour(4, 4, std::vector<uint32_t>(16, detail)),
+                                              Indexed(2, 2, third, palette),
+                                              TrueColour(4, 4, std::vector<uint32_t>(16, fourth)),
+                                              {}};
+  }
+  ComposeSkin(skin, &record, 2);
+  // Pass 2 (index 1 + 2) at (x / 2, y / 2); pass 4 (index 1 + 6) likewise.
+  EXPECT_EQ(WorkTexel(skin, 3, 8, 12), detail);
+  EXPECT_EQ(WorkTexel(skin, 3, 11, 15), detail);
+  EXPECT_EQ(WorkTexel(skin, 3, 12, 12), 0u);
+  EXPECT_EQ(WorkTexel(skin, 7, 8, 12), fourth);
+  // Pass 3 (index 1 + 4) at (x / 4, y / 4): component 0 copies every texel,
+  // component 2 only the entries whose alpha is above 3.
+  EXPECT_EQ(WorkTexel(skin, 5, 4, 6), palette[1]);
+  EXPECT_EQ(WorkTexel(skin, 5, 5, 6), palette[2]);
+  EXPECT_EQ(WorkTexel(skin, 5, 20, 6), 0u);  // component 2 (x 80): alpha 2 kept out
+  EXPECT_EQ(WorkTexel(skin, 5, 21, 6), palette[2]);
+  // A mode byte above 7: pass 1 paints nothing and pass 2 masks the detail
+  // with the base palette's alpha (above 5 writes).
+  CharacterSkin* masked = Skin(0);
+  d.bytes[2] = 9;
+  std::vector<uint32_t> mask(256, 0x05000000u);
+  mask[3] = 0x06000000u;
+  std::vector<uint8_t> maskIndices(8 * 8, 0);
+  for (int i = 0; i < 8; ++i) maskIndices[i * 8 + 0] = 3;  // column 0 of every row opaque enough
+  record.components[0].baseImage = Indexed(8, 8, maskIndices, mask);
+  record.components[2] = SkinComponentEntry{};
+  ComposeSkin(masked, &record, 2);
+  EXPECT_EQ(WorkTexel(masked, 1, 16, 24), 0u);     // pass 1 painted nothing
+  EXPECT_EQ(WorkTexel(masked, 3, 8, 12), detail);  // base (0, 0): alpha 6
+  EXPECT_EQ(WorkTexel(masked, 3, 9, 12), 0u);      // base (2, 0): alpha 5
+}
+
+TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
+  CharacterSkin* skin = Skin(0);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  const std::vector<uint32_t> palette(256, 0xFF445566u);
+  PaletteImage* small = Indexed(8, 8, {}, palette);
+  PaletteImage* big = Indexed(64, 64, {}, palette);
+  const uint16_t edge = uint16_t(kSkinSizes[0] - 4);
+  // Larger than its image, reaching past the texture's edge, outside it,
+  // empty, layered with a layer larger than the component.
+  record.components[0] = SkinComponentEntry{600,
+                                            600,
+                                            edge,
+                                            edge,
+                                            0,
+                                            {},
+                                            small,
+                                            TrueColour(2, 2, {}),
+                                            Indexed(1, 1, {}, palette),
+                                            TrueColour(2, 2, {}),
+                                            {}};
+  record.components[1] = SkinComponentEntry{8, 8, 60000, 3, 0, {}, small, nullptr, nullptr, nullptr, {}};
+  record.components[2] = SkinComponentEntry{0, 0, 4, 4, 1, {}, small, nullptr, nullptr, nullptr, {big}};
+  record.components[3] = SkinComponentEntry{40, 40, edge, 0, 1, {}, big, big, big, big, {big, small}};
+  // Texture index 7: its passes 2 to 4 would need textures 9, 11 and 13.
+  record.components[4] = SkinComponentEntry{8, 8, 0, 0, 7, {}, small, small, small, small, {}};
+  ComposeSkin(skin, &record, 2);
+  // The clipped corner of component 0 is painted; nothing else crashed or
+  // wrote past a texture (checked by the sanitizer builds).
+  EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 1, kSkinSizes[0] - 1), 0xFF445566u);
+  EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 5, kSkinSizes[0] - 1), 0u);
+}
+
+TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
+  CharacterSkin* skin = Skin(0, 3);
+  TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, 4, 0);  // 128 x 128
+  auto* texels = static_cast<uint8_t*>(work->LockTextureBits());
+  const uint32_t w = work->textureWidth;
+  for (uint32_t y = 0; y < w; ++y)
+    for (uint32_t x = 0; x < w; ++x)
+      for (int c = 0; c < 4; ++c) texels[4 * (y * w + x) + c] = uint8_t((x * 3 + y * 5 + c * 40) & 0xFF);
+  std::vector<uint8_t> copy(texels, texels + 4 * w * w);
+  work->UnlockTexture();
+  UploadSkinTextures(skin);
+  auto* device = static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, 4, 0)->GetTexture());
+  d3d::LockedRect level0, level1, level2;
+  ASSERT_EQ(renderer->device->LockRect(device, 0, &level0, nullptr, 0), d3d::kOk);
+  EXPECT_EQ(std::memcmp(level0.bits, copy.data(), copy.size()), 0);
+  renderer->device->UnlockRect(device, 0);
+  ASSERT_EQ(renderer->device->LockRect(device, 1, &level1, nullptr, 0), d3d::kOk);
+  const auto* l1 = static_cast<const uint8_t*>(level1.bits);
+  for (uint32_t y : {0u, 17u, 63u})
+    for (uint32_t x : {0u, 5u, 63u})
+      for (int c = 0; c < 4; ++c) {
+        const uint32_t sum = copy[4 * ((2 * y) * w + 2 * x) + c] + copy[4 * ((2 * y) * w + 2 * x + 1) + c] +
+                             copy[4 * ((2 * y + 1) * w + 2 * x) + c] +
+                             copy[4 * ((2 * y + 1) * w + 2 * x + 1) + c];
+        EXPECT_EQ(l1[level1.pitch * y + 4 * x + c], (sum + 2) / 4) << x << "," << y;
+      }
+  renderer->device->UnlockRect(device, 1);
+  EXPECT_EQ(renderer->device->LockRect(device, 2, &level2, nullptr, 0), d3d::kOk);
+  renderer->device->UnlockRect(device, 2);
+}
+
+TEST_F(CharacterSkinTest, CompressedUploadsDecodeCloseToTheWorkTexture) {
+  CharacterSkin* skin = Skin(1, 1);
+  for (uint32_t index : {0u, 2u}) {  // DXT5, then DXT1
+    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    auto* texels = static_cast<uint8_t*>(work->LockTextureBits());
+    const uint32_t w = work->textureWidth;
+    for (uint32_t y = 0; y < w; ++y)
+      for (uint32_t x = 0; x < w; ++x) {
+        uint8_t* t = texels + 4 * (y * w + x);
+        t[0] = 255;
+        t[1] = uint8_t(x * 255 / w);
+        t[2] = uint8_t(y * 255 / w);
+        t[3] = uint8_t(128);
+      }
+    work->UnlockTexture();
+  }
+  UploadSkinTextures(skin);
+  for (uint32_t index : {0u, 2u}) {
+    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    auto* device =
+        static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, index, 1)->GetTexture());
+    ASSERT_EQ(device->format, index == 0 ? kSkinFormatDxt5 : kSkinFormatDxt1);
+    d3d::LockedRect blocks;
+    ASSERT_EQ(renderer->device->LockRect(device, 0, &blocks, nullptr, 0), d3d::kOk);
+    const auto* texels = static_cast<const uint8_t*>(work->LockTextureBits());
+    const uint32_t w = work->textureWidth;
+    int worst = 0;
+    for (uint32_t by = 0; by < w / 4; by += 7)
+      for (uint32_t bx = 0; bx < w / 4; bx += 5) {
+        uint32_t decoded[16];
+        const uint8_t* block = static_cast<const uint8_t*>(blocks.bits) + size_t(by) * blocks.pitch +
+                               size_t(bx) * (index == 0 ? 16 : 8);
+        if (index == 0)
+          d3dx::DecodeDxt5Block(block, decoded);
+        else
+          d3dx::DecodeDxt1Block(block, decoded);
+        for (uint32_t i = 0; i < 16; ++i) {
+          const uint8_t* t = texels + 4 * ((by * 4 + i / 4) * w + bx * 4 + i % 4);
+          for (int c = 0; c < 4; ++c)
+            worst = std::max(worst, std::abs(int(t[c]) - int(Bytes(decoded[i])[c])));
+        }
+      }
+    EXPECT_LE(worst, 12) << index;  // within the blocks' quantisation of a smooth gradient
+    work->UnlockTexture();
+    renderer->device->UnlockRect(device, 0);
+  }
+}
+
+TEST_F(CharacterSkinTest, BindingHandsTheTargetItsTexturesAndTheRenderItem) {
+  CharacterSkin* skin = Skin(1);
+  TextureObject* item = skin->renderItems[0];
+  auto* target = NewHeapObject<GraphicsResource>();
+  BindSkinToTarget(skin, target);
+  ASSERT_EQ(target->refCount, int32_t(kSkinTargetEntries));
+  for (uint32_t i = 0; i < kSkinTextureCount; ++i) {
+    auto* bound = static_cast<TextureObject*>(GraphicsResourceResolveEntry(target, int32_t(i)));
+    ASSERT_NE(bound, nullptr) << i;
+    EXPECT_STREQ(bound->name, kSkinBindingNames[i]);
+    EXPECT_EQ(bound->GetTexture(),
+              GetSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB)->GetTexture());
+  }
+  EXPECT_EQ(GraphicsResourceResolveEntry(target, 8), item);
+  EXPECT_EQ(skin->renderItems[0], nullptr);  // the target owns it now
+  EXPECT_EQ(skin->targets[1], target);
+  // A target whose table exists is left alone.
+  TextureObject* second = skin->renderItems[1];
+  BindSkinToTarget(skin, target);
+  EXPECT_EQ(skin->renderItems[1], second);
+  // Flipping twice restores both indices.
+  FlipSkinBuffers(skin);
+  EXPECT_EQ(skin->bufferIndexA, 1u);
+  EXPECT_EQ(skin->bufferIndexB, 0u);
+  FlipSkinBuffers(skin);
+  EXPECT_EQ(skin->bufferIndexA, 0u);
+  EXPECT_EQ(skin->bufferIndexB, 1u);
+  SetSkinTextureBase(skin, 3);
+  EXPECT_EQ(skin->textureSet.baseIndex, 3u);
+  GraphicsResourceRelease(target);  // the target gives up its own references
+  GraphicsResourceDelete(target, 1);
+}
+
+TEST_F(CharacterSkinTest, PaletteImageFilesAreCheckedBeforeTheyAreRead) {
+  const std::vector<uint8_t> good =
+      fixtures::WriteColourMappedImage(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}, Palette());
+  PaletteImage* image = LoadPaletteImage(good.data(), uint32_t(good.size()));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 4u);
+  EXPECT_EQ(image->texels[5], 6);
+  EXPECT_EQ(image->palette[4 * 3 + 1], 3);  // entry 3's red
+  DeletePaletteImage(image);
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } rows[] = {
+      {"empty", {}},
+      {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 10)},
+      {"texels cut", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+      {"16-bit texels",
+       [&] {
+         auto b = good;
+         b[16] = 16;
+         return b;
+       }()},
+      {"a palette of 200",
+       [&] {
+         auto b = good;
+         b[5] = 200;
+         return b;
+       }()},
+      {"no size", fixtures::WriteTrueColourImage(0, 3, {})},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(LoadPaletteImage(r.bytes.data(), uint32_t(r.bytes.size())), nullptr) << r.name;
+  EXPECT_EQ(LoadPaletteImage(nullptr, 100), nullptr);
+}
+
+// Random components and images: the composition stays inside its textures
+// and images (the sanitizer builds check every access).
+TEST_F(CharacterSkinTest, RandomComponentsComposeWithinTheirData) {
+  CharacterSkin* skin = Skin(2);
+  std::mt19937 random(5);
+  const std::vector<uint32_t> palette = Palette();
+  for (int round = 0; round < 30; ++round) {
+    AppearanceDescriptor d{};
+    for (uint8_t& b : d.bytes) b = uint8_t(random());
+    d.bytes[2] = uint8_t(1 + random() % 9);
+    AppearanceRecord record;
+    record.descriptor = &d;
+    const auto image = [&](bool indexed) -> PaletteImage* {
+      if (random() % 4 == 0) return nullptr;
+      const uint32_t w = 1 + random() % 70, h = 1 + random() % 70;
+      return indexed ? Indexed(w, h, std::vector<uint8_t>(w * h, uint8_t(random())), palette)
+                     : TrueColour(w, h, std::vector<uint32_t>(w * h, uint32_t(random())));
+    };
+    for (SkinComponentEntry& e : record.components) {
+      e = SkinComponentEntry{uint16_t(random() % 300),
+                             uint16_t(random() % 300),
+                             uint16_t(random() % 700),
+                             uint16_t(random() % 700),
+                             uint16_t(random() % 3),
+                             {},
+                             image(true),
+                             image(false),
+                             image(true),
+                             image(false),
+                             {image(true), image(true), image(true), image(true)}};
+    }
+    ComposeSkin(skin, &record, random() % 3);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include "render/effects/post/copy_filter_effect.h"
+
+#include "engine/core/heap_object.h"
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/effects/post/effect_support.h"
+#include "render/effects/post/post_effect_data.h"
+#include "render/effects/post/post_effect_settings.h"
+#include "render/renderer.h"
+
+CopyFilterEffect::CopyFilterEffect(PostEffectStage* owner) : EffectBase(owner) {
+  copyTexture = CreateEffectTexture(BackBufferWidth(), BackBufferHeight(), kCopyFilterTextureFormat);
+  BindEffectParameter(&param, kCopyFilterParameterName);
+}
+
+CopyFilterEffect::~CopyFilterEffect() { DeferTextureRelease(copyTexture); }
+
+uint32_t CopyFilterEffect::Run() { return DrawCopyFilterEffect(this); }
+
+void RestoreSavedTargetsD(CopyFilterEffect* effect) {
+  RestoreSavedTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
+}
+
+uint32_t DrawCopyFilterPass(CopyFilterEffect* effect) {
+  if (!RefreshEffectHandle(&effect->param)) return 0;
+  const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
+  RenderInterface* ri = gRenderInterface;
+  EffectScratch scratch;
+  EmitRenderCmd35(scratch.bytes, effect->copyTexture, 0);
+  RenderContextOp25(ri, 0, kEffectAddressClamp);
+  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  EmitRenderCmd8(scratch.bytes, &effect->param, kCopyFilterTechnique, 0, 1);
+  // The three scalars in a scratch vector whose other words are zero; each
+  // upload starts one float further.
+  float v[6] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0, kEffectC0, kEffectC0};
+  for (int i = 0; i < 3; ++i) v[i] = s ? post_settings::CopyFilterScalars(*s)[i] : kEffectC0;
+  for (uint32_t r = 0; r < 3; ++r) EmitRenderCmd26(scratch.bytes, r, v + r, 1);
+  DrawFullScreenRect(effect->owner);
+  EmitRenderCmd9(scratch.bytes, &effect->param);
+  return 1;
+}
+
+uint32_t DrawCopyFilterEffect(CopyFilterEffect* effect) {
+  const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
+  if (effect == nullptr || s == nullptr || post_settings::CopyFilterEnable(*s) == 0) return 0;
+  if (effect->copyTexture == nullptr) return 0;  // mended: no texture, no copy
+  SaveCurrentTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
+  if (Renderer* renderer = gRenderer.load()) EmitViewCmds36And39(renderer);
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 0);
+  EmitResolveInto(effect->copyTexture, kEffectC0);
+  const uint32_t drew = DrawCopyFilterPass(effect);
+  RestoreSavedTargetsD(effect);
+  if (drew == 0) return 0;  // the two states stay off
+  RenderContextOp2(ri, 1);
+  RenderContextOp3(ri, 1);
+  return 1;
+}
+
+CopyFilterEffect* DeleteCopyFilterEffect(CopyFilterEffect* effect, uint32_t flags) {
+  return DeleteHeapObject(effect, flags);
+}

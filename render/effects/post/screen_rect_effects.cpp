@@ -1,0 +1,161 @@
+#include "render/effects/post/screen_rect_effects.h"
+
+#include "engine/core/heap_object.h"
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/effects/post/effect_support.h"
+#include "render/effects/post/post_effect_data.h"
+#include "render/effects/post/post_effect_settings.h"
+#include "render/resources/render_target_set.h"
+#include "render/scene/scene_effect_settings.h"
+#include "render/services/post_effect_stage.h"
+#include "render/services/screen_quads.h"
+
+std::atomic<ScreenOffsetEffect*> gScreenOffsetEffect{nullptr};
+std::atomic<ScreenFilterEffect*> gScreenFilterEffect{nullptr};
+
+namespace {
+
+HandleRef CaptureReference(HandleRef RenderTargetSet::*member) {
+  RenderTargetSet* set = gRenderTargetSet.load();
+  return set ? set->*member : HandleRef{0, nullptr};
+}
+
+void ResolveCapture() {
+  if (RenderTargetSet* set = gRenderTargetSet.load()) ResolveColourTarget(set);
+}
+
+void DrawRectAndEnd(PostEffectStage* owner, HandleRef* param, const EffectRect& r) {
+  RecordScreenQuad(owner, r.x0, r.y0, r.x1, r.y1);
+  EffectScratch scratch;
+  EmitRenderCmd9(scratch.bytes, param);
+}
+
+}  // namespace
+
+EffectRect ScreenEffectRect(uint32_t useRect, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (useRect == 0) return {kEffectC0, kEffectC0, kEffectC1, kEffectC1};
+  const float rw = kEffectC1 / float(BackBufferWidth());
+  const float rh = kEffectC1 / float(BackBufferHeight());
+  // The far corner's sums wrap as the 32-bit words they are.
+  const int32_t right = int32_t(uint32_t(x) + uint32_t(width));
+  const int32_t bottom = int32_t(uint32_t(y) + uint32_t(height));
+  return {float(x) * rw, float(y) * rh, float(right) * rw, float(bottom) * rh};
+}
+
+ScreenOffsetEffect::ScreenOffsetEffect(PostEffectStage* owner) : EffectBase(owner) {
+  BindEffectParameter(&param, kScreenOffsetParameterName);
+  gScreenOffsetEffect.store(this);
+}
+
+ScreenOffsetEffect::~ScreenOffsetEffect() { gScreenOffsetEffect.store(nullptr); }
+
+uint32_t ScreenOffsetEffect::Run() { return DrawScreenOffsetEffect(this); }
+
+ScreenFilterEffect::ScreenFilterEffect(PostEffectStage* owner) : EffectBase(owner) {
+  BindEffectParameter(&param, kScreenFilterParameterName);
+  gScreenFilterEffect.store(this);
+}
+
+ScreenFilterEffect::~ScreenFilterEffect() { gScreenFilterEffect.store(nullptr); }
+
+uint32_t ScreenFilterEffect::Run() { return DrawScreenFilterEffect(this); }
+
+uint32_t DrawScreenCompositeEffect(AnimatedPhaseEffect* effect) {
+  const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
+  if (effect == nullptr || s == nullptr || s->compositeEnable == 0) return 0;
+  ResolveCapture();
+  // Mended: without its effect the pass would replay with no effect behind it.
+  if (!RefreshEffectHandle(&effect->parameterHandle)) return 0;
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 0);
+  RenderContextOp4(ri, 0);
+  EffectScratch scratch;
+  const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
+  EmitRenderCmd34(scratch.bytes, &capture, 0);
+  for (uint32_t stage = 1; stage <= 3; ++stage)
+    EmitRenderCmd34(scratch.bytes, &s->compositeTextures[stage - 1], stage);
+  for (uint32_t stage = 0; stage < 3; ++stage) {
+    RenderContextOp25(ri, stage, kEffectAddressClamp);
+    RenderContextOp27(ri, stage, kEffectFilterLinear);
+  }
+  RenderContextOp25(ri, 3, kEffectAddressWrap);
+  RenderContextOp27(ri, 3, kEffectFilterPoint);
+  EmitRenderCmd8(scratch.bytes, &effect->parameterHandle, kScreenCompositeTechnique, 0, 0);
+  const float height = float(BackBufferHeight());
+  const float r0[4] = {effect->phases[0], effect->phases[1], effect->phases[2],
+                       kCompositeHeightNumerator / height};
+  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
+  EmitRenderCmd26(scratch.bytes, 4, s->compositeConstant, 1);
+  const EffectRect rect =
+      ScreenEffectRect(effect->reserved, int32_t(effect->unsetWords[0]), int32_t(effect->unsetWords[1]),
+                       int32_t(effect->unsetWords[2]), int32_t(effect->unsetWords[3]));
+  DrawRectAndEnd(effect->owner, &effect->parameterHandle, rect);
+  return 1;
+}
+
+uint32_t DrawScreenOffsetEffect(ScreenOffsetEffect* effect) {
+  const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
+  if (effect == nullptr || s == nullptr || s->offsetEnable == 0) return 0;
+  ResolveCapture();
+  if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 0);
+  RenderContextOp4(ri, 0);
+  EffectScratch scratch;
+  const HandleRef colour = CaptureReference(&RenderTargetSet::fullColour);
+  EmitRenderCmd34(scratch.bytes, &colour, 0);
+  RenderContextOp25(ri, 0, kEffectAddressClamp);
+  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  const HandleRef depth = CaptureReference(&RenderTargetSet::fullDepth);
+  EmitRenderCmd34(scratch.bytes, &depth, 1);
+  RenderContextOp25(ri, 1, kEffectAddressClamp);
+  RenderContextOp27(ri, 1, kEffectFilterLinear);
+  EmitRenderCmd8(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
+  const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
+  const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kEffectC0, kEffectC0};
+  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
+  DrawRectAndEnd(
+      effect->owner, &effect->param,
+      ScreenEffectRect(effect->useRect, effect->rectX, effect->rectY, effect->rectWidth, effect->rectHeight));
+  return 1;
+}
+
+uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
+  const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
+  using namespace post_settings;
+  if (effect == nullptr || s == nullptr || FilterEnable(*s) == 0) return 0;
+  // One combination of five words suppresses the filter.
+  if (BlurSwitch1(*s) == 1 && BlurSwitch2(*s) == 1 && BlurSwitch3(*s) == 0 && FilterWord4(*s) == 0 &&
+      FilterWord5(*s) == 1)
+    return 0;
+  ResolveCapture();
+  if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp2(ri, 0);
+  RenderContextOp3(ri, 0);
+  RenderContextOp4(ri, 0);
+  EffectScratch scratch;
+  const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
+  EmitRenderCmd34(scratch.bytes, &capture, 0);
+  RenderContextOp25(ri, 0, kEffectAddressClamp);
+  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  EmitRenderCmd8(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
+  const float r0[4] = {kEffectC1 / float(BackBufferWidth()), kEffectC1 / float(BackBufferHeight()), kEffectC0,
+                       kEffectC0};
+  EmitRenderCmd26(scratch.bytes, 0, r0, 1);
+  DrawRectAndEnd(
+      effect->owner, &effect->param,
+      ScreenEffectRect(effect->useRect, effect->rectX, effect->rectY, effect->rectWidth, effect->rectHeight));
+  return 1;
+}
+
+ScreenOffsetEffect* DeleteScreenOffsetEffect(ScreenOffsetEffect* effect, uint32_t flags) {
+  return DeleteHeapObject(effect, flags);
+}
+
+ScreenFilterEffect* DeleteScreenFilterEffect(ScreenFilterEffect* effect, uint32_t flags) {
+  return DeleteHeapObject(effect, flags);
+}

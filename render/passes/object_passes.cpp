@@ -1,0 +1,116 @@
+#include "render/passes/object_passes.h"
+
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/passes/batch_draw.h"
+#include "render/passes/detail/batch_loop.h"
+#include "render/passes/node/parameter_upload.h"
+#include "render/passes/pass_parameters.h"
+#include "render/renderer.h"
+
+using namespace pass_detail;
+
+uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
+  if (node == nullptr || GetThreadRenderWordA(gRenderer.load()) == nullptr) return 0;
+  BatchLoop loop;
+  loop.binding = node->fixedHandle2;
+  void* effect = nullptr;
+  if (!ResolveBinding(&loop.binding, &effect)) return 0;
+  RenderContextStateRecord saved;
+  SaveRenderContextState(&saved);
+  UploadNodeTransforms(node);
+  SetThreadStateParameters(node, loop.binding);
+  RenderContextOp2(gRenderInterface, 1);
+  RenderContextOp3(gRenderInterface, 0);
+  RenderContextOp20(gRenderInterface, 0);
+  bool begun = false;
+  alignas(16) uint8_t scratch[48];
+  const Matrix4* matrices = node->skinMatrices();
+  for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
+    const uint8_t* batch = node->batchViews[i].record;
+    const int32_t payload = PayloadIndex(batch, true);
+    if (!BatchAcceptable(node, i, matrices, payload, loop)) continue;
+    if (!begun) {
+      EmitRenderCmd8(scratch, &loop.binding, kContextScopedTechnique, 0, 0);
+      UploadNodeTransforms(node);
+      SetThreadStateParameters(node, loop.binding);
+      begun = true;
+    }
+    UploadVariantFlags(node, BatchInt(batch, batch_field::kVariantNumber), &loop);
+    EmitVariantPayload(node, payload, &loop);
+    UploadBatchPalette(node, i, matrices);
+    EmitPassBatchDraw(node, i);
+  }
+  if (GetGraphicsArrayEntry(&loop.binding) != nullptr && effect != nullptr) EmitEnd(&loop.binding);
+  RestoreRenderContextState(&saved);
+  return 1;
+}
+
+uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
+  if (node == nullptr) return 1;
+  const uint32_t flags = BeginFlags(node, true);
+  UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
+  BatchLoop loop;
+  alignas(16) uint8_t scratch[48];
+  const Matrix4* matrices = node->skinMatrices();
+  for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
+    const uint8_t* batch = node->batchViews[i].record;
+    loop.binding = node->fixedHandle5;
+    void* effect = nullptr;
+    if (!ResolveBinding(&loop.binding, &effect)) continue;
+    const int32_t variant = BatchInt(batch, batch_field::kVariantNumber);
+    if (!BatchAcceptable(node, i, matrices, variant, loop)) continue;
+    TrackEffect(&loop, effect);
+    const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
+    TrackPassKey(&loop, passKey != loop.lastPassKey);
+    if (BeginDue(loop)) {
+      EmitRenderCmd6(scratch, &loop.binding, flag != 0 ? 1 : 0, flags, 0);
+      UploadNodeTransforms(node);
+      SetThreadStateParameters(node, loop.binding);
+      loop.lastPassKey = passKey;
+      ClearPending(&loop);
+    }
+    UploadVariantFlags(node, variant, &loop);
+    EmitVariantPayload(node, variant, &loop);
+    UploadBatchPalette(node, i, matrices);
+    EmitPassBatchDraw(node, i);
+  }
+  CloseBracket(&loop);
+  return 1;
+}
+
+uint32_t DrawPassObjectOwnKey(ModelRenderNode* node) {
+  if (node == nullptr) return 1;
+  const FixedRegisterEntries entries = GetFixedRegisterEntries();
+  UploadParameter(node, entries.a, VectorValue(kOneVector));
+  UploadParameter(node, entries.b, VectorValue(kOneVector));
+  UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
+  const uint32_t flags = BeginFlags(node, true);
+  BatchLoop loop;
+  alignas(16) uint8_t scratch[48];
+  const Matrix4* matrices = node->skinMatrices();
+  for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
+    const uint8_t* batch = node->batchViews[i].record;
+    loop.binding = node->fixedHandle3;
+    void* effect = nullptr;
+    if (!ResolveBinding(&loop.binding, &effect)) continue;
+    const int32_t variant = BatchInt(batch, batch_field::kVariantNumber);
+    if (!BatchAcceptable(node, i, matrices, variant, loop)) continue;
+    TrackEffect(&loop, effect);
+    const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
+    TrackPassKey(&loop, passKey != loop.lastPassKey);
+    if (BeginDue(loop)) {
+      EmitRenderCmd6(scratch, &loop.binding, node->passKey, flags, 0);
+      UploadNodeTransforms(node);
+      SetThreadStateParameters(node, loop.binding);
+      loop.lastPassKey = passKey;
+      ClearPending(&loop);
+    }
+    UploadVariantFlags(node, variant, &loop);
+    EmitVariantPayload(node, variant, &loop);
+    UploadBatchPalette(node, i, matrices);
+    EmitPassBatchDraw(node, i);
+  }
+  CloseBracket(&loop);
+  return 1;
+}

@@ -1,0 +1,379 @@
+// The legacy layout's update: each channel's descriptor owns typed key
+// tracks; every update asks each type that drives the channel for its value
+// at the current time (found by a forward and a backward search of the
+// keys), composes the world matrix from scale, rotation and translation on
+// the root or parent transform, and combines the channel's alpha with its
+// parent's. Every field is written anew from the tracks on every update.
+//
+// A track value is handed over in the form the channel record keeps it:
+// two floats, a colour block, an extra block or two words.
+#include <cmath>
+#include <cstring>
+
+#include "engine/math/angle_wrap.h"
+#include "ui/ag2d/ag2d_player.h"
+#include "ui/ag2d/detail/ag2d_evaluate.h"
+
+using namespace ag2d_layout;
+using namespace ag2d_detail;
+namespace Fl = ag2d_flags;
+using draw2d_data::kAngleFactor;
+using draw2d_data::kByteScale;
+using draw2d_data::kColourFactor;
+using draw2d_data::kCurveWeight;
+using draw2d_data::kLegacyAngleWrapLimit;
+using draw2d_data::kPairDefault;
+
+namespace {
+
+enum class Rule { Linear, Colour, Extra, Step, Curve, None };
+
+Rule RuleOf(uint32_t type) {
+  switch (type) {
+    case 0:
+    case 1:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return Rule::Linear;
+    case 2:
+    case 10:
+    case 11:
+    case 12:
+      return Rule::Colour;
+    case 4:
+      return Rule::Extra;
+    case 13:
+      return Rule::Curve;
+    case 14:
+    case 15:
+    case 16:
+      return Rule::Step;
+    default:
+      return Rule::None;
+  }
+}
+
+float FrameOf(const Ag2dImage& image, uint32_t key) { return float(image.SWord(key + kLegacyKeyFrame)); }
+
+// A descriptor's tracks (type, first key, end), read from the image once per
+// channel and update: every value of the channel searches them several
+// times. Descriptors with more tracks than the inline room are searched
+// in the image itself.
+class Tracks {
+ public:
+  Tracks(const Ag2dImage& image, uint32_t descriptor) : image_(image) {
+    count_ = image.SWord(descriptor + kLegacyTrackCount);
+    array_ = image.Word(descriptor + kLegacyTrackArray);
+    inline_ = count_ >= 0 && count_ <= kInlineTracks;
+    if (!inline_) return;
+    for (int32_t t = 0; t < count_; ++t) {
+      const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+      items_[t] = {image.Word(track + kTrackType), image.Word(track + kTrackFirstKey),
+                   image.Word(track + kTrackEnd)};
+    }
+  }
+  // Calls visit(first, end) for each track of the type, in array order,
+  // until it answers a key (non-zero); answers that key or 0.
+  template <class Visit>
+  uint32_t Find(uint32_t type, Visit visit) const {
+    for (int32_t t = 0; t < count_; ++t) {
+      uint32_t key;
+      if (inline_) {
+        if (items_[t].type != type) continue;
+        key = visit(items_[t].first, items_[t].end);
+      } else {
+        const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+        if (image_.Word(track + kTrackType) != type) continue;
+        key = visit(image_.Word(track + kTrackFirstKey), image_.Word(track + kTrackEnd));
+      }
+      if (key != 0) return key;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr int32_t kInlineTracks = 32;
+  struct Track {
+    uint32_t type, first, end;
+  };
+  const Ag2dImage& image_;
+  int32_t count_ = 0;
+  uint32_t array_ = 0;
+  bool inline_ = false;
+  Track items_[kInlineTracks];
+};
+
+// The first key at or after the time, and the last key before it.
+uint32_t NextKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time) {
+  return tracks.Find(type, [&](uint32_t first, uint32_t end) -> uint32_t {
+    for (uint32_t key = first; key < end; key += kLegacyKeyBytes)
+      if (!(FrameOf(image, key) < time)) return key;
+    return 0;
+  });
+}
+
+uint32_t PreviousKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time) {
+  return tracks.Find(type, [&](uint32_t first, uint32_t end) -> uint32_t {
+    if (first >= end) return 0;
+    const uint32_t keys = (end - first + kLegacyKeyBytes - 1) / kLegacyKeyBytes;
+    for (uint32_t k = keys; k > 0; --k) {
+      const uint32_t key = first + (k - 1) * kLegacyKeyBytes;
+      if (FrameOf(image, key) < time) return key;
+    }
+    return 0;
+  });
+}
+
+// A key's value in its native form.
+struct Value {
+  uint8_t bytes[8] = {};
+  void Floats(float a, float b) {
+    std::memcpy(bytes, &a, 4);
+    std::memcpy(bytes + 4, &b, 4);
+  }
+  float F(int i) const {
+    float v;
+    std::memcpy(&v, bytes + 4 * i, 4);
+    return v;
+  }
+};
+
+Value ReadValue(const Ag2dImage& image, uint32_t key, Rule rule) {
+  Value v;
+  switch (rule) {
+    case Rule::Colour: {
+      // Eight bytes of colour, stored as they are; the 16-bit field reads
+      // big-endian as in the magic layout.
+      Ag2dColourBlock block{};
+      for (uint32_t b = 0; b < 4; ++b) block.bytes[b] = image.U8(key + b);
+      block.field = image.BE16(key + 4);
+      block.signedPair[0] = int8_t(image.U8(key + 6));
+      block.signedPair[1] = int8_t(image.U8(key + 7));
+      std::memcpy(v.bytes, &block, 8);
+      break;
+    }
+    case Rule::Extra: {
+      Ag2dExtraBlock extra{};
+      for (uint32_t b = 0; b < 4; ++b) extra.bytes[b] = image.U8(key + b);
+      extra.value = image.Float(key + 4);
+      std::memcpy(v.bytes, &extra, 8);
+      break;
+    }
+    case Rule::Step: {
+      // Flag pairs are words, the handles floats: the same eight bytes.
+      const uint32_t w[2] = {image.Word(key), image.Word(key + 4)};
+      std::memcpy(v.bytes, w, 8);
+      break;
+    }
+    default:
+      v.Floats(image.Float(key), image.Float(key + 4));
+      break;
+  }
+  return v;
+}
+
+// t between the previous and the next key; the divisor is the frames'
+// integer difference (wrapping as 32-bit arithmetic does).
+float LegacyFactor(const Ag2dImage& image, uint32_t prev, uint32_t next, float time) {
+  const int32_t prevFrame = image.SWord(prev + kLegacyKeyFrame);
+  const int32_t nextFrame = image.SWord(next + kLegacyKeyFrame);
+  if (float(nextFrame) < time) return 1.0f;
+  if (float(prevFrame) > time) return 0.0f;
+  const float numerator = time - float(prevFrame);
+  return numerator / float(int32_t(uint32_t(nextFrame) - uint32_t(prevFrame)));
+}
+
+Value DefaultValue(uint32_t type) {
+  Value v;
+  if (type == 9) v.Floats(kPairDefault, kPairDefault);
+  return v;
+}
+
+float CurveAxis(float p0, float p1, float p2, float p3, float t, float u) {
+  const float u2 = u * u, t2 = t * t, t3 = t2 * t, u3 = u * u2;
+  const float a = kCurveWeight * ((p2 * u) * t2);
+  const float b = (p1 * u2) * t;
+  float s = std::fma(b, kCurveWeight, a);
+  s = std::fma(p0, u3, s);
+  return std::fma(p3, t3, s);
+}
+
+Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, float time) {
+  const Rule rule = RuleOf(type);
+  if (rule == Rule::None) return Value{};
+  if (rule == Rule::Curve) {
+    const uint32_t p0 = PreviousKey(image, d, 13, time);
+    const uint32_t p3 = NextKey(image, d, 13, time);
+    const uint32_t h0 = PreviousKey(image, d, 14, time);
+    const uint32_t h1 = NextKey(image, d, 15, time);
+    if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, d, 0, time);
+    const float t = LegacyFactor(image, p0, p3, time);
+    const float u = 1.0f - t;
+    float out[2];
+    for (uint32_t a = 0; a < 2; ++a) {
+      const float s0 = image.Float(p0 + 4 * a), s3 = image.Float(p3 + 4 * a);
+      const float s1 = s0 + image.Float(h0 + 4 * a);
+      const float s2 = s3 + image.Float(h1 + 4 * a);
+      out[a] = CurveAxis(s0, s1, s2, s3, t, u);
+    }
+    Value v;
+    v.Floats(out[0], out[1]);
+    return v;
+  }
+
+  const uint32_t next = NextKey(image, d, type, time);
+  const uint32_t prev = PreviousKey(image, d, type, time);
+  const bool nextAtTime = next && FrameOf(image, next) == time;
+  if (!next && !prev) return DefaultValue(type);
+  if (!next) return ReadValue(image, prev, rule);
+  if (!prev) {
+    if (rule == Rule::Linear || rule == Rule::Colour || nextAtTime) return ReadValue(image, next, rule);
+    return rule == Rule::Step ? DefaultValue(type) : Value{};
+  }
+
+  const Value a = ReadValue(image, prev, rule), b = ReadValue(image, next, rule);
+  switch (rule) {
+    case Rule::Linear: {
+      const float t = LegacyFactor(image, prev, next, time);
+      Value v;
+      v.Floats(Lerp(a.F(0), b.F(0), t), Lerp(a.F(1), b.F(1), t));
+      return v;
+    }
+    case Rule::Colour: {
+      const float t = LegacyFactor(image, prev, next, time);
+      Ag2dColourBlock ca, cb, out{};
+      std::memcpy(&ca, a.bytes, 8);
+      std::memcpy(&cb, b.bytes, 8);
+      for (int i = 0; i < 4; ++i) out.bytes[i] = ByteLerp(ca.bytes[i], cb.bytes[i], t);
+      out.field = uint16_t(uint32_t(TruncateSaturating(Lerp(float(ca.field), float(cb.field), t))));
+      out.signedPair[0] = SignedByteLerp(ca.signedPair[0], cb.signedPair[0], t);
+      out.signedPair[1] = SignedByteLerp(ca.signedPair[1], cb.signedPair[1], t);
+      Value v;
+      std::memcpy(v.bytes, &out, 8);
+      return v;
+    }
+    case Rule::Extra: {
+      if (nextAtTime) return b;
+      Ag2dExtraBlock ea, eb;
+      std::memcpy(&ea, a.bytes, 8);
+      std::memcpy(&eb, b.bytes, 8);
+      // Byte 0 is never interpolated: a change of it holds the earlier key.
+      if (ea.bytes[0] != eb.bytes[0]) return a;
+      const float t = LegacyFactor(image, prev, next, time);
+      Ag2dExtraBlock out = ea;
+      for (int i = 1; i < 4; ++i) out.bytes[i] = ByteLerp(ea.bytes[i], eb.bytes[i], t);
+      out.value = Lerp(ea.value, eb.value, t);
+      Value v;
+      std::memcpy(v.bytes, &out, 8);
+      return v;
+    }
+    case Rule::Step:
+      return nextAtTime ? b : a;
+    default:
+      return Value{};
+  }
+}
+
+}  // namespace
+
+uint32_t Ag2dFindNextKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
+  return NextKey(image, Tracks(image, descriptor), type, time);
+}
+
+uint32_t Ag2dFindPreviousKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
+  return PreviousKey(image, Tracks(image, descriptor), type, time);
+}
+
+void Ag2dEvaluateLegacyTrack(const Ag2dImage& image, uint32_t descriptor, uint8_t out[8], uint32_t type,
+                             float time) {
+  const Value v = EvaluateTrack(image, Tracks(image, descriptor), type, time);
+  std::memcpy(out, v.bytes, 8);
+}
+
+void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
+  if (instance->channelCount <= 0 || !instance->channels) return;
+  const Ag2dImage image(instance->holder);
+  const float time = instance->time;
+  for (int32_t i = 0; i < instance->channelCount; ++i) {
+    Ag2dChannelRecord* record = &instance->channels[i];
+    const uint32_t d = record->descriptor;
+    if (d == 0) continue;
+    const int32_t p = image.SWord(d + kLegacyParentIndex);
+    const Tracks tracks(image, d);
+
+    uint32_t flags[2];
+    std::memcpy(flags, EvaluateTrack(image, tracks, 16, time).bytes, 8);
+    const Value position = EvaluateTrack(image, tracks, (flags[0] & Fl::kCurvedPosition) ? 13 : 0, time);
+    const Value scale = EvaluateTrack(image, tracks, 1, time);
+    const Value rotation = EvaluateTrack(image, tracks, 3, time);
+    const Value extra = EvaluateTrack(image, tracks, 4, time);
+    Ag2dColourBlock colours[4];
+    std::memcpy(&colours[0], EvaluateTrack(image, tracks, 2, time).bytes, 8);
+    const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
+    if (perCorner)
+      for (uint32_t c = 1; c < 4; ++c)
+        std::memcpy(&colours[c], EvaluateTrack(image, tracks, 9 + c, time).bytes, 8);
+    const Value pairA = EvaluateTrack(image, tracks, 5, time);
+    const Value pairB = EvaluateTrack(image, tracks, 6, time);
+    const Value pairC = EvaluateTrack(image, tracks, 9, time);
+
+    Matrix4 base;
+    BaseMatrix(instance, p, &base);
+    // Scale (z always collapsed), rotation and translation: no shortcuts.
+    Matrix4 s, r, t, local;
+    MatrixScaling(&s, Vector3{scale.F(0), scale.F(1), 0.0f});
+    float angle = -(rotation.F(0) * kAngleFactor);
+    // Only a finite angle can be wrapped turn by turn; one far outside the
+    // range is first brought near it, so that the wrap always ends.
+    if (std::isfinite(angle)) {
+      if (std::fabs(angle) > kLegacyAngleWrapLimit)
+        angle = float(std::remainder(double(angle), double(kAnglePeriod)));
+      angle = WrapAngle(angle);
+    }
+    MatrixRotationZ(&r, angle);
+    MatrixIdentity(&t);
+    t.m[12] = position.F(0);
+    t.m[13] = position.F(1);
+    SdkMatrixMultiply(&local, r, t);
+    SdkMatrixMultiply(&local, s, local);
+    SdkMatrixMultiply(&record->worldMatrix, local, base);
+
+    record->keyFlags[0] = flags[0];
+    record->keyFlags[1] = flags[1];
+
+    uint32_t parentAlpha = 255;
+    if (p != -1 && p >= 0 && p < instance->channelCount)
+      parentAlpha = instance->channels[p].cornerColours[0].bytes[3];
+    auto alphaOf = [&](const Ag2dColourBlock& c) {
+      const float product = (float(parentAlpha) * kColourFactor) * (float(c.bytes[3]) * kColourFactor);
+      return LowByte(product * kByteScale);
+    };
+    for (uint32_t c = 0; c < 4; ++c) {
+      const Ag2dColourBlock& source = perCorner ? colours[c] : colours[0];
+      Ag2dColourBlock& block = record->cornerColours[c];
+      for (int b = 0; b < 3; ++b) block.bytes[b] = source.bytes[b];
+      block.bytes[3] = alphaOf(source);
+      block.field = 0;  // not carried into the stored blocks
+      block.signedPair[0] = source.signedPair[0];
+      block.signedPair[1] = source.signedPair[1];
+    }
+
+    record->position[0] = position.F(0);
+    record->position[1] = position.F(1);
+    record->rotation = rotation.F(0);
+    std::memcpy(&record->rotationWord, rotation.bytes + 4, 4);
+    record->scale[0] = scale.F(0);
+    record->scale[1] = scale.F(1);
+    record->valuePairA[0] = pairA.F(0);
+    record->valuePairA[1] = pairA.F(1);
+    record->valuePairB[0] = pairB.F(0);
+    record->valuePairB[1] = pairB.F(1);
+    record->valuePairC[0] = pairC.F(0);
+    record->valuePairC[1] = pairC.F(1);
+    std::memcpy(&record->extraBlock, extra.bytes, 8);
+  }
+}
