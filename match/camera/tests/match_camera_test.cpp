@@ -5,6 +5,7 @@
 // end of the script, a jump loop that is capped, and the selection rules.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera.h"
 #include "match/camera/match_camera_data.h"
 #include "match/flow_statics.h"
@@ -349,6 +351,32 @@ TEST_F(FramingTest, SelectionRulesInMatchModes) {
   RetargetCamera(cam, 5, 2, 1);  // no actor, the tracks still restart
   EXPECT_EQ(cam->heightTrack.count, 0);
   EXPECT_EQ(cam->heightTrack.end, cam->framingBase);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FixedShot, StartsOnTheInstanceOnly) {
+  const int32_t record[3] = {15485, 0, 50};
+  const float values[5] = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+  StartFixedCameraShot(nullptr, record, values, 2, 1);  // no instance: nothing
+  FixedShotCamera camera;
+  camera.doneWord = 1;
+  FixedShotCameraInstance = &camera;
+  int object = 0;
+  StartFixedCameraShot(&object, record, values, -3, 1);
+  EXPECT_EQ(camera.shotKey, 15485);
+  EXPECT_EQ(camera.shotKeyC, 50);
+  EXPECT_EQ(camera.shotPositive, 0u);
+  EXPECT_EQ(camera.shotPosition.y, 2.0f);
+  EXPECT_EQ(camera.shotOrientation.x, 5.0f);
+  EXPECT_EQ(camera.shotOrientation.y, 4.0f);
+  EXPECT_EQ(camera.shotTargetA, std::bit_cast<uint32_t>(2.0f));
+  EXPECT_EQ(camera.doneWord, 0u);
+  StartFixedCameraShot(&object, record, values, 2, 1);
+  EXPECT_EQ(camera.shotPositive, 1u);
+  FixedShotCameraInstance = nullptr;
 }
 
 }  // namespace
