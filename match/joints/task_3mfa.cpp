@@ -9,6 +9,7 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/joints/task_cmop.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
@@ -99,11 +100,9 @@ void DecodeInt16Triple(const uint8_t* source, Vector4* out) {
 uint32_t ExtractBitField(uint32_t w, int32_t a, int32_t b, int32_t n) {
   const uint32_t mask = n <= 0 ? 0u : (n >= 32 ? 0xFFFFFFFFu : (1u << n) - 1u);
   const int32_t s = b - n + 1;
-  // Shifts of 32 or more (or negative) give 0 rather than an undefined shift.
-  const uint32_t field = s >= 0 && s < 32 ? w & (mask << s) : 0u;
-  const int32_t shift = a > b ? a - b : b - a;
-  if (shift >= 32) return 0;
-  return a > b ? field << shift : field >> shift;
+  // Shifts of 32 or more give 0, as on the console, never an undefined shift.
+  const uint32_t field = w & ShiftLeftOrZero(mask, s);
+  return a > b ? ShiftLeftOrZero(field, a - b) : ShiftRightOrZero(field, b - a);
 }
 
 Task3MFA::Task3MFA(SkeletonModel* model, int32_t index) : TaskBase(kTag3MFA), tableIndex(index), skeleton(model) {
