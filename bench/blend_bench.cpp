@@ -59,9 +59,18 @@ std::vector<std::string> JointNames() {
 
 class BenchSkeleton : public SkeletonModel {
  public:
-  BenchSkeleton() : names_(JointNames()), bones_(kJoints), local_(kJoints), world_(kJoints), skin_(kJoints), bind_(kJoints) {
+  BenchSkeleton()
+      : names_(JointNames()),
+        bones_(kJoints),
+        local_(kJoints),
+        world_(kJoints),
+        skin_(kJoints),
+        bind_(kJoints) {
     for (int i = 0; i < kJoints; ++i) {
-      bones_[size_t(i)] = {{i == 0 ? 0.0f : 0.3f, 0.1f, 0.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, i - 1, names_[size_t(i)].c_str()};
+      bones_[size_t(i)] = {{i == 0 ? 0.0f : 0.3f, 0.1f, 0.0f, 1.0f},
+                           {0.0f, 0.0f, 0.0f, 0.0f},
+                           i - 1,
+                           names_[size_t(i)].c_str()};
       MatrixIdentity(&local_[size_t(i)]);
       MatrixIdentity(&world_[size_t(i)]);
       MatrixIdentity(&bind_[size_t(i)]);
@@ -77,7 +86,9 @@ class BenchSkeleton : public SkeletonModel {
     return -1;
   }
   int32_t BoneCount() override { return kJoints; }
-  const SkeletonBone* GetBone(int32_t i) override { return i >= 0 && i < kJoints ? &bones_[size_t(i)] : nullptr; }
+  const SkeletonBone* GetBone(int32_t i) override {
+    return i >= 0 && i < kJoints ? &bones_[size_t(i)] : nullptr;
+  }
 
  private:
   std::vector<std::string> names_;

@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gDisplayTiming.frameStep = rate == 60 ? 1.0f : 1.2f;
         for (int32_t mode : {0, 1, 3}) {
           SetCmopMode(cmop, mode);
-          for (int32_t track : {0, 1, 2}) CmopParamRun(cmop, track, int32_t(key >> 16), -1, int32_t((key >> 8) & 0xFF), int32_t(key & 0xFF));
+          for (int32_t track : {0, 1, 2})
+            CmopParamRun(cmop, track, int32_t(key >> 16), -1, int32_t((key >> 8) & 0xFF),
+                         int32_t(key & 0xFF));
           cmop->streamId[3] = cmop->streamId[0];
           cmop->streamSubA[3] = cmop->streamSubA[0];
           cmop->streamSubB[3] = cmop->streamSubB[0];

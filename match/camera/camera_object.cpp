@@ -31,4 +31,6 @@ void ManagerObjectStep(CameraObject* camera, uint32_t value) {
   if (gCameraManager != nullptr) gCameraManager->StateChanged();
 }
 
-CameraObject* DeleteCameraObject(CameraObject* camera, uint32_t flags) { return DeleteHeapObject(camera, flags); }
+CameraObject* DeleteCameraObject(CameraObject* camera, uint32_t flags) {
+  return DeleteHeapObject(camera, flags);
+}

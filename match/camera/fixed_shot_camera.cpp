@@ -6,8 +6,8 @@ FixedShotCamera* FixedShotCameraInstance = nullptr;
 
 void FixedShotCamera::StartEvent(void*, const int32_t*, const float*, int32_t, int32_t) {}
 
-void FixedShotStart(FixedShotCamera* c, void* object, const int32_t* record, const float* values, int32_t count,
-                    int32_t parameter) {
+void FixedShotStart(FixedShotCamera* c, void* object, const int32_t* record, const float* values,
+                    int32_t count, int32_t parameter) {
   if (c == nullptr || record == nullptr || values == nullptr) return;
   c->StartEvent(object, record, values, count, parameter);
   c->shotKey = record[0];
@@ -28,7 +28,8 @@ void FixedShotStart(FixedShotCamera* c, void* object, const int32_t* record, con
   c->doneWord = 0;
 }
 
-void StartFixedCameraShot(void* object, const int32_t* record, const float* values, int32_t count, int32_t parameter) {
+void StartFixedCameraShot(void* object, const int32_t* record, const float* values, int32_t count,
+                          int32_t parameter) {
   if (FixedShotCameraInstance != nullptr)
     FixedShotStart(FixedShotCameraInstance, object, record, values, count, parameter);
 }

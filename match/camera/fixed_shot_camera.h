@@ -39,7 +39,8 @@ extern FixedShotCamera* FixedShotCameraInstance;
 
 // The camera's event start, then its shot from the record (three words), the
 // five values, the count and the parameter; doneWord = 0.
-void FixedShotStart(FixedShotCamera* camera, void* object, const int32_t* record, const float* values, int32_t count,
-                    int32_t parameter);
+void FixedShotStart(FixedShotCamera* camera, void* object, const int32_t* record, const float* values,
+                    int32_t count, int32_t parameter);
 // FixedShotStart on FixedShotCameraInstance; nothing without one.
-void StartFixedCameraShot(void* object, const int32_t* record, const float* values, int32_t count, int32_t parameter);
+void StartFixedCameraShot(void* object, const int32_t* record, const float* values, int32_t count,
+                          int32_t parameter);

@@ -128,8 +128,8 @@ void AdvanceCameraTrack(CameraSubBlock* block, const Matrix4& b, Matrix4* a) {
   if (!(block->duration > block->elapsed)) m = block->endMatrix;
   const Vector4& s0 = block->startPosition;
   const Vector4& s1 = block->endPosition;
-  block->position = {std::fma(s1.x - s0.x, t, s0.x), std::fma(s1.y - s0.y, t, s0.y), std::fma(s1.z - s0.z, t, s0.z),
-                     s0.w};
+  block->position = {std::fma(s1.x - s0.x, t, s0.x), std::fma(s1.y - s0.y, t, s0.y),
+                     std::fma(s1.z - s0.z, t, s0.z), s0.w};
   block->matrix = m;
   SetTranslation(&block->matrix, block->position);
   SdkMatrixMultiply(a, block->matrix, b);
@@ -179,7 +179,8 @@ MatchCamera::MatchCamera() {
   shotParameter = kZero;
   // The previous instance goes: the manager removes and deletes it when it
   // holds it.
-  if (MatchCameraInstance != nullptr && gCameraManager != nullptr) UnregisterCamera(gCameraManager, MatchCameraInstance);
+  if (MatchCameraInstance != nullptr && gCameraManager != nullptr)
+    UnregisterCamera(gCameraManager, MatchCameraInstance);
   MatchCameraInstance = this;
   ResetMatchCamera(this);
 }
@@ -188,9 +189,13 @@ MatchCamera::~MatchCamera() {
   if (MatchCameraInstance == this) MatchCameraInstance = nullptr;
 }
 
-MatchCamera* ConstructMatchCamera(void* block) { return block != nullptr ? new (block) MatchCamera() : nullptr; }
+MatchCamera* ConstructMatchCamera(void* block) {
+  return block != nullptr ? new (block) MatchCamera() : nullptr;
+}
 
-MatchCamera* DeleteMatchCamera(MatchCamera* camera, uint32_t flags) { return DeleteHeapObject(camera, flags); }
+MatchCamera* DeleteMatchCamera(MatchCamera* camera, uint32_t flags) {
+  return DeleteHeapObject(camera, flags);
+}
 
 void ResetMatchCamera(MatchCamera* c) {
   c->resetTimeStep = FrameStep();
@@ -258,8 +263,8 @@ void MatchCamera::PostUpdate() {}
 // ---------------------------------------------------------------------------
 // Events
 
-void MatchCamera::StartCameraEvent(const CameraEventRecord& record, const PackedRecordTables* source, int32_t actor,
-                                   int32_t parameter) {
+void MatchCamera::StartCameraEvent(const CameraEventRecord& record, const PackedRecordTables* source,
+                                   int32_t actor, int32_t parameter) {
   ResetMatchCamera(this);
   eventRecord = record;
   scriptSource = source != nullptr ? source : gPackedRecordTables;
@@ -283,8 +288,8 @@ struct CameraEventTrack {
 
 bool FindCameraEvents(const MatchCamera* c, CameraEventTrack* out) {
   PackedRecordView view;
-  if (BareRecordWalk(c->scriptSource, 0x8000u | uint32_t(c->eventRecord.actionId), uint32_t(c->eventRecord.secondKey),
-                     uint32_t(c->eventRecord.thirdKey), &view) == 0 ||
+  if (BareRecordWalk(c->scriptSource, 0x8000u | uint32_t(c->eventRecord.actionId),
+                     uint32_t(c->eventRecord.secondKey), uint32_t(c->eventRecord.thirdKey), &view) == 0 ||
       view.payload == nullptr)
     return false;
   const uint32_t room = uint32_t(view.tableEnd - view.payload);
@@ -405,7 +410,8 @@ int32_t MatchCamera::TickCameraEvent() {
     if (skip || RunDueCameraEvents(this) != 1) break;
     // A time jump restarts the window; one that keeps jumping is a loop.
     if (++restarts > kMaxTickRestarts) {
-      EngineLog().warn("match camera: event {} jumped {} times in one tick; stopped", eventRecord.actionId, restarts);
+      EngineLog().warn("match camera: event {} jumped {} times in one tick; stopped", eventRecord.actionId,
+                       restarts);
       break;
     }
     scriptTimePrevious = kCameraCosineFloor;
@@ -517,7 +523,8 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         if (ports.fade != nullptr) ports.fade(b(1), b(2), b(3), alpha(b(4)), b(5));
         break;
       case 20:
-        if (ports.fadeFromRecord != nullptr) ports.fadeFromRecord(b(1), b(2), b(3), alpha(b(4)), b(5), b(6), b(7));
+        if (ports.fadeFromRecord != nullptr)
+          ports.fadeFromRecord(b(1), b(2), b(3), alpha(b(4)), b(5), b(6), b(7));
         break;
       case 22:
         if (ports.blur != nullptr) ports.blur(b(1), b(2));
@@ -628,7 +635,9 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
   }
 }
 
-int32_t OrderOf(const MatchCamera* c, uint32_t selector) { return selector < 9 ? c->actorOrder[selector] : -1; }
+int32_t OrderOf(const MatchCamera* c, uint32_t selector) {
+  return selector < 9 ? c->actorOrder[selector] : -1;
+}
 
 }  // namespace
 
@@ -823,7 +832,8 @@ void MatchCamera::MatchCameraUpdate() {
     const float r2 = RandomFloatScaled();
     const float r3 = RandomFloatScaled();
     const float s = kShakeRotationScale * shakeAmplitude;
-    const Vector4 v{kCameraCosineDenominator * (r3 - kRandomCentre) * s, kShakeWeightSecond * (r2 - kRandomCentre) * s,
+    const Vector4 v{kCameraCosineDenominator * (r3 - kRandomCentre) * s,
+                    kShakeWeightSecond * (r2 - kRandomCentre) * s,
                     kShakeWeightThird * (r1 - kRandomCentre) * s, kOne};
     Matrix4 rs;
     MatrixRotationEulerVector(&rs, v);
@@ -849,7 +859,8 @@ void MatchCamera::SetCameraShot(const CameraKey& key) {
   block.startPosition = block.position;
   const float angles[3] = {Wrap(key.angles[0]), Wrap(key.angles[1]), Wrap(key.angles[2])};
   fovApproach.start = fovApproach.current;
-  fovApproach.target = kCameraCosineDenominator * std::atan(kFovAspect * std::tan(kFovHalf * key.fieldOfView));
+  fovApproach.target =
+      kCameraCosineDenominator * std::atan(kFovAspect * std::tan(kFovHalf * key.fieldOfView));
   const bool blend = eventRecord.scriptTime > FrameStep() + kCutThreshold;
   fovApproach.framesLeft = blend ? kFovBlendTime / FrameStep() : kOne;
   if (fovApproach.framesLeft != kZero)
@@ -908,7 +919,8 @@ DepthRangeRecord* gDepthRangeRecord = nullptr;
 
 void MatchCamera::CameraDepthRange() {
   DepthRangeRecord* r = gDepthRangeRecord;
-  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 || r->rangeEnabled == 0) return;
+  if (r == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 || r->rangeEnabled == 0)
+    return;
   r->rangeVector = kUnit;
   float nearZ = kInitialNearLimit;
   float farZ = kInitialFarLimit;

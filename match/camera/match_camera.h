@@ -87,8 +87,8 @@ class MatchCamera : public CameraObject {
 
   // MatchCameraFrame: the per-frame driver the manager runs.
   void RunFrame() override;
-  virtual void StartCameraEvent(const CameraEventRecord& record, const PackedRecordTables* source, int32_t actor,
-                                int32_t parameter);
+  virtual void StartCameraEvent(const CameraEventRecord& record, const PackedRecordTables* source,
+                                int32_t actor, int32_t parameter);
   // The opcode handler: runs the one opcode at p; 1 for a time jump.
   virtual int32_t OpcodeHandler(int32_t remaining, const uint8_t* p, const uint8_t* table);
   virtual void SetCameraShot(const CameraKey& key);

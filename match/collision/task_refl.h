@@ -18,9 +18,9 @@ class TaskREFL : public TaskBase {
     payload = this;
   }
 
-  TaskBase* taskList;   // the actor's task root
-  Actor* actor;         // the owning actor
-  uint32_t shapeCount;  // 21 for a fighter
+  TaskBase* taskList;                           // the actor's task root
+  Actor* actor;                                 // the owning actor
+  uint32_t shapeCount;                          // 21 for a fighter
   ReflShapeDef shapeDefs[kReflShapeDefs] = {};  // filled by FillReflShapeDefs
 };
 

@@ -38,7 +38,7 @@ struct PackedRecordView {
   const uint8_t* entries = nullptr;
   const uint8_t* entry = nullptr;
   const uint8_t* entriesEnd = nullptr;
-  const uint8_t* payload = nullptr;  // null when the offset runs past the bytes
+  const uint8_t* payload = nullptr;   // null when the offset runs past the bytes
   const uint8_t* tableEnd = nullptr;  // the end of the attached table's bytes
 };
 
@@ -76,8 +76,8 @@ uintptr_t PackedRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32
 // The same over the bare tables (`PackedRecordWalkAt56`).
 uintptr_t BareRecordWalk(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
                          PackedRecordView* view);
-inline uintptr_t PackedRecordWalkAt56(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second,
-                                      PackedRecordView* view) {
+inline uintptr_t PackedRecordWalkAt56(const PackedRecordTables* tables, uint32_t id, uint32_t first,
+                                      uint32_t second, PackedRecordView* view) {
   return BareRecordWalk(tables, id, first, second, view);
 }
 int32_t TestPackedRecord(const PackedRecordTables* tables, uint32_t id, uint32_t first, uint32_t second);

@@ -7,8 +7,10 @@
 void TaskCNSP::AdvanceChannelRatios() {
   for (uint32_t k = 0; k < kContactSlotCount; ++k) {
     timerA[k] = timerA[k] + gDisplayTiming.frameStep;
-    ratioA[k] = durationA[k] > kCnspDurationThreshold && timerA[k] < durationA[k] ? timerA[k] / durationA[k] : 1.0f;
-    ratioB[k] = durationB[k] > kCnspDurationThreshold && timerB[k] < durationB[k] ? timerB[k] / durationB[k] : 1.0f;
+    ratioA[k] =
+        durationA[k] > kCnspDurationThreshold && timerA[k] < durationA[k] ? timerA[k] / durationA[k] : 1.0f;
+    ratioB[k] =
+        durationB[k] > kCnspDurationThreshold && timerB[k] < durationB[k] ? timerB[k] / durationB[k] : 1.0f;
     channelWord[k] = 0;
   }
 }

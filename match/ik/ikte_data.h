@@ -34,9 +34,9 @@ inline constexpr float kCnspDurationThreshold = 0.0f;
 // Pose joints 1..19 of the solver's pose blocks (entry 0 is the root) and
 // the parent of each (entry 0 not read).
 inline constexpr const char* kIkPoseJointKeys[kIkPoseJoints] = {
-    nullptr, "Hips",   "Spine", "Spine1",   "Neck",  "Head",   "LShoulder", "LArm", "LForeArm", "LHand",
-    "RShoulder", "RArm", "RForeArm", "RHand", "LUpLeg", "LLeg", "LFoot",   "RUpLeg", "RLeg",   "RFoot"};
-inline constexpr int32_t kIkPoseParentTable[kIkPoseJoints] = {0, 0, 1, 2, 3, 4, 3, 6, 7, 8,
+    nullptr,     "Hips", "Spine",    "Spine1", "Neck",   "Head", "LShoulder", "LArm",   "LForeArm", "LHand",
+    "RShoulder", "RArm", "RForeArm", "RHand",  "LUpLeg", "LLeg", "LFoot",     "RUpLeg", "RLeg",     "RFoot"};
+inline constexpr int32_t kIkPoseParentTable[kIkPoseJoints] = {0, 0,  1,  2,  3, 4,  3,  6, 7,  8,
                                                               3, 10, 11, 12, 1, 14, 15, 1, 17, 18};
 
 // Per limb chain: names A and B (segment lengths from their offsets' x),
@@ -54,8 +54,9 @@ inline constexpr IkLimbKeys kIkLimbKeyTable[kIkLimbChains] = {
     {"RLeg", "RFoot", "RUpLeg", "RLeg"},
 };
 // Limb joints J0, J1, J2, three per chain (chains 2 and 3 used).
-inline constexpr const char* kIkLimbJointKeys[12] = {"LArm",   "LForeArm", "LHand", "RArm", "RForeArm", "RHand",
-                                                     "LUpLeg", "LLeg",     "LFoot", "RUpLeg", "RLeg",   "RFoot"};
+inline constexpr const char* kIkLimbJointKeys[12] = {"LArm",     "LForeArm", "LHand",  "RArm",
+                                                     "RForeArm", "RHand",    "LUpLeg", "LLeg",
+                                                     "LFoot",    "RUpLeg",   "RLeg",   "RFoot"};
 // The end joints each chain shifts (entry 0 measured).
 inline constexpr const char* kIkChainJointNames[kIkChains][2] = {
     {"LHand", nullptr}, {"RHand", nullptr}, {"LFoot", "LToe"}, {"RFoot", "RToe"}, {"Head", nullptr}};
@@ -68,7 +69,8 @@ inline constexpr const char* kIkChainJointNames[kIkChains][2] = {
 inline constexpr int32_t kIkChainEndSlot[kIkChains] = {9, 13, 16, 20, 5};
 inline constexpr int32_t kIkChainPosePoint[kIkChains] = {9, 13, 16, 19, 5};
 inline constexpr int32_t kIkChainCflkRecord[kIkLimbChains] = {2, 3, 0, 1};
-inline constexpr int32_t kIkChainJointSlots[kIkLimbChains][3] = {{7, 8, 9}, {11, 12, 13}, {14, 15, 16}, {18, 19, 20}};
+inline constexpr int32_t kIkChainJointSlots[kIkLimbChains][3] = {
+    {7, 8, 9}, {11, 12, 13}, {14, 15, 16}, {18, 19, 20}};
 inline constexpr int32_t kIkChainRecomposeSlots[kIkLimbChains][5] = {
     {7, 8, -1, -1, -1}, {11, 12, -1, -1, -1}, {14, 15, -1, -1, -1}, {18, 19, -1, -1, -1}};
 inline constexpr int32_t kIkLimbRootSlots[kIkLimbChains] = {7, 11, 14, 18};

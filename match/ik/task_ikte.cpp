@@ -133,7 +133,8 @@ void InitIkPose(IkPose* pose, Actor* actor) {
     pose->jointIndex[j] = -1;
   }
   SkeletonModel* skeleton = SkeletonOf(actor);
-  for (int32_t j = 1; j < kIkPoseJoints; ++j) pose->jointIndex[j] = FindJointByName(skeleton, kIkPoseJointKeys[j]);
+  for (int32_t j = 1; j < kIkPoseJoints; ++j)
+    pose->jointIndex[j] = FindJointByName(skeleton, kIkPoseJointKeys[j]);
 }
 
 void SetupIkChainJoints(TaskIKTE* task) {
@@ -300,7 +301,8 @@ void ComposePoseWorld(IkPose* pose) {
     if (j == 1) {
       m.at(3, 0) = kBlendZero;
       m.at(3, 2) = kBlendZero;
-    } else if (pose->jointIndex[j] >= 0 && skeleton != nullptr && skeleton->GetBone(pose->jointIndex[j]) != nullptr) {
+    } else if (pose->jointIndex[j] >= 0 && skeleton != nullptr &&
+               skeleton->GetBone(pose->jointIndex[j]) != nullptr) {
       // A joint without a record keeps its copied translation.
       const Vector4 p = JointOffset(skeleton, pose->jointIndex[j]);
       m.at(3, 0) = p.x * s;
@@ -319,7 +321,8 @@ Vector4* ChainTargetOffset(Vector4* out, TaskIKTE* task, int32_t c) {
   IkChain& chain = task->chains[c];
   const float a = chain.targetScalarA;
   Vector4 v = chain.targetRow;
-  if ((chain.targetWord == 3 || chain.targetWord == 4) && task->skeletonPose != nullptr && task->lmogTask != nullptr) {
+  if ((chain.targetWord == 3 || chain.targetWord == 4) && task->skeletonPose != nullptr &&
+      task->lmogTask != nullptr) {
     const int32_t poseJoint = chain.targetWord == 3 ? 9 : 13;
     const int32_t j = SlotJoint(task, chain.targetWord == 3 ? 13 : 21);
     SkeletonModel* skeleton = task->lmogTask->skeleton;
@@ -399,7 +402,8 @@ void ChooseChainTarget(TaskIKTE* task, int32_t c, SkeletonModel* skeleton, int32
     chosen = true;
   } else if (task->chainMode[c] == 7 && c < kIkLimbChains) {
     if (task->cflkTask == nullptr && list != nullptr) {
-      if (TaskBase* found = FindTaskByTag(list, kTagCFLk)) task->cflkTask = static_cast<TaskCFLk*>(found->payload);
+      if (TaskBase* found = FindTaskByTag(list, kTagCFLk))
+        task->cflkTask = static_cast<TaskCFLk*>(found->payload);
     }
     const Vector4* pin = CflkRecordRow(task->cflkTask, kIkChainCflkRecord[c] + 1, 0);
     const Vector4* second = CflkRecordRow(task->cflkTask, kIkChainCflkRecord[c] + 1, 1);
@@ -467,7 +471,8 @@ void SolveLimb(TaskIKTE* task, int32_t c, SkeletonModel* skeleton) {
   const int32_t e = SlotJoint(task, kIkChainJointSlots[c][2]);
   // Without the limb's root joint, or the matrices the bend writes, the
   // chain is not solved this frame.
-  if (!HasMatrix(skeleton, skeleton->worldMatrices, r) || L.endMatrixA == nullptr || L.endMatrixB == nullptr) return;
+  if (!HasMatrix(skeleton, skeleton->worldMatrices, r) || L.endMatrixA == nullptr || L.endMatrixB == nullptr)
+    return;
   Matrix4 inverse = skeleton->worldMatrices[r];
   FloatKernelM(&inverse, inverse);
   Vector4 v{L.basePoint[0], L.basePoint[1], L.basePoint[2], L.baseScalar};
@@ -483,8 +488,8 @@ void SolveLimb(TaskIKTE* task, int32_t c, SkeletonModel* skeleton) {
   Vector4 d = v;
   NormaliseOrZero(&d);
   NormaliseOrZero(&p);
-  Vector4 axis{std::fma(p.y, d.z, -(p.z * d.y)), std::fma(p.z, d.x, -(p.x * d.z)), std::fma(p.x, d.y, -(p.y * d.x)),
-               kBlendOne};
+  Vector4 axis{std::fma(p.y, d.z, -(p.z * d.y)), std::fma(p.z, d.x, -(p.x * d.z)),
+               std::fma(p.x, d.y, -(p.y * d.x)), kBlendOne};
   NormaliseOrZero(&axis);
   float s = p.y * d.y;
   s = std::fma(p.z, d.z, s);
@@ -527,10 +532,12 @@ void SolveIkteChains(TaskIKTE* task, int32_t) {
       if (j < 0 || j >= bones) continue;
       const SkeletonBone* g = skeleton->GetBone(j);
       const int32_t parent = g != nullptr ? g->parent : -1;
-      const Matrix4& base = parent >= 0 && parent < bones ? skeleton->worldMatrices[parent] : skeleton->rootMatrix;
+      const Matrix4& base =
+          parent >= 0 && parent < bones ? skeleton->worldMatrices[parent] : skeleton->rootMatrix;
       SdkMatrixMultiply(&skeleton->worldMatrices[j], skeleton->localMatrices[j], base);
       if (skeleton->skinMatrices != nullptr && skeleton->inverseBindMatrices != nullptr)
-        SdkMatrixMultiply(&skeleton->skinMatrices[j], skeleton->inverseBindMatrices[j], skeleton->worldMatrices[j]);
+        SdkMatrixMultiply(&skeleton->skinMatrices[j], skeleton->inverseBindMatrices[j],
+                          skeleton->worldMatrices[j]);
       const int32_t t = task->chains[c].jointIndex[0];
       if ((w + 1 >= 5 || slots[w + 1] == -1) && t >= 0 && t < bones) {
         const Vector4 old = Translation(skeleton->worldMatrices[t]);
@@ -575,7 +582,8 @@ bool StartBlendOffset(TaskIKTE* task, uint32_t chain) {
   L.chainLink = -1;
   SkeletonModel* skeleton = task->lmogTask != nullptr ? task->lmogTask->skeleton : nullptr;
   const int32_t j = SlotJoint(task, kIkChainEndSlot[chain]);
-  if (task->skeletonPose == nullptr || !HasMatrix(skeleton, skeleton != nullptr ? skeleton->worldMatrices : nullptr, j))
+  if (task->skeletonPose == nullptr ||
+      !HasMatrix(skeleton, skeleton != nullptr ? skeleton->worldMatrices : nullptr, j))
     return true;  // no end joint to measure: the offset stays
   const Vector4 q = Translation(skeleton->worldMatrices[j]);
   const Vector4 p = Translation(task->skeletonPose->world[kIkChainPosePoint[chain]]);

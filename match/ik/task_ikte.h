@@ -34,7 +34,7 @@ struct IkChain {
   float basePoint[3];
   float baseScalar;
   Vector4 rowA;
-  Vector4 rowB;  // pull point
+  Vector4 rowB;   // pull point
   float scalarB;  // pull weight
   Vector4 rowC;   // blend offset from the live point
   float blendTime;
@@ -83,10 +83,10 @@ class TaskIKTE : public TaskBase {
 
   // The request forwarders of the event operations (each the request of the
   // same name below); virtual so that tests can watch them.
-  virtual void SetupStep(int32_t mode, int32_t frames);                  // FloatKernelH
-  virtual void ApplyBlock(const FloatBlockB& block);                     // BuildIkMotionPose
+  virtual void SetupStep(int32_t mode, int32_t frames);                      // FloatKernelH
+  virtual void ApplyBlock(const FloatBlockB& block);                         // BuildIkMotionPose
   virtual void OpponentChain(int32_t kind, int32_t source, int32_t frames);  // SetIkChainHeightTarget
-  virtual void TableChain(int32_t code, int32_t frames);                 // FadeOutChainOffset
+  virtual void TableChain(int32_t code, int32_t frames);                     // FadeOutChainOffset
   // Selects a chain and sets a value on it: operations of the event
   // receiver that no solve reads; the selection is kept, nothing else.
   virtual void SelectChain(int32_t mode, int32_t chain);

@@ -105,7 +105,8 @@ uint32_t ExtractBitField(uint32_t w, int32_t a, int32_t b, int32_t n) {
   return a > b ? ShiftLeftOrZero(field, a - b) : ShiftRightOrZero(field, b - a);
 }
 
-Task3MFA::Task3MFA(SkeletonModel* model, int32_t index) : TaskBase(kTag3MFA), tableIndex(index), skeleton(model) {
+Task3MFA::Task3MFA(SkeletonModel* model, int32_t index)
+    : TaskBase(kTag3MFA), tableIndex(index), skeleton(model) {
   payload = this;
   jointCount = model != nullptr ? model->BoneCount() : 0;
   if (const JointElementTableEntry* e = EntryOf(index)) {
@@ -124,8 +125,8 @@ Task3MFA::Task3MFA(SkeletonModel* model, int32_t index) : TaskBase(kTag3MFA), ta
 }
 
 Task3MFA::~Task3MFA() {
-  for (void* p : {static_cast<void*>(listAJoint), static_cast<void*>(listAElements), static_cast<void*>(listBJoint),
-                  static_cast<void*>(listBElements)})
+  for (void* p : {static_cast<void*>(listAJoint), static_cast<void*>(listAElements),
+                  static_cast<void*>(listBJoint), static_cast<void*>(listBElements)})
     if (p != nullptr) HeapFree(p, kAllocArray);
   listAJoint = nullptr;
   listAElements = nullptr;
@@ -179,7 +180,8 @@ JointElement* FindElementB(Task3MFA* task, int32_t key) {
 }
 
 void RestoreRestPositions(Task3MFA* task) {
-  if (task == nullptr || task->skeleton == nullptr || task->listACount <= 0 || task->listAJoint == nullptr) return;
+  if (task == nullptr || task->skeleton == nullptr || task->listACount <= 0 || task->listAJoint == nullptr)
+    return;
   for (int32_t i = 0; i < task->listACount; ++i) {
     const int32_t j = task->listAJoint[i];
     if (j == -1 || !HasJointMatrix(task->skeleton, j)) continue;
@@ -198,7 +200,8 @@ void CaptureRestPositions(Task3MFA* task) {
     if (joints == nullptr || elements == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
       if (joints[i] == -1 || !HasJointMatrix(task->skeleton, joints[i])) continue;
-      for (int c = 0; c < 4; ++c) elements[i].restMatrix.at(3, c) = task->skeleton->localMatrices[joints[i]].at(3, c);
+      for (int c = 0; c < 4; ++c)
+        elements[i].restMatrix.at(3, c) = task->skeleton->localMatrices[joints[i]].at(3, c);
     }
   };
   capture(task->listACount, task->listAJoint, task->listAElements);
@@ -216,7 +219,8 @@ int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, 
     e->angleTarget = kNeutral;
   }
   const uint32_t w = LoadLE32(data);
-  const uint32_t v = ExtractBitField(w, 31, 9, 10) | ExtractBitField(w, 21, 20, 11) | ExtractBitField(w, 10, 31, 11);
+  const uint32_t v =
+      ExtractBitField(w, 31, 9, 10) | ExtractBitField(w, 21, 20, 11) | ExtractBitField(w, 10, 31, 11);
   if (e != nullptr) {
     const BinaryAngle angles[3] = {(v >> 16) & 0xFFC0, (v >> 6) & 0xFFE0, (v << 5) & 0xFFFF};
     Matrix4 m;
@@ -295,7 +299,8 @@ void Task3MFAUpdate(Task3MFA* task) {
       if (j == -1) continue;
       JointElement& e = task->listAElements[k];
       const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget, &e.angleCurrent);
+      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget,
+                     &e.angleCurrent);
       if (e.kind == 2)
         AdvanceChannel(&e.positionElapsed, e.positionDuration, frameStep, &e.positionStart, e.positionTarget,
                        &e.positionCurrent);
@@ -319,7 +324,8 @@ void Task3MFAUpdate(Task3MFA* task) {
       if (j == -1) continue;
       JointElement& e = task->listBElements[k];
       const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget, &e.angleCurrent);
+      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget,
+                     &e.angleCurrent);
       if (!HasJointMatrix(s, j)) continue;
       Matrix4 r;
       MatrixRotationEulerVector(&r, e.angleCurrent);

@@ -10,8 +10,8 @@
 #include "match/motion/quaternion_ops.h"
 
 float DecodeMotionHalf(uint16_t h) {
-  const uint32_t bits = (uint32_t(h & 0x8000) << 16) | ((uint32_t(h & 0x7C00) + 0x1C000) << 13) |
-                        (uint32_t(h & 0x03FF) << 13);
+  const uint32_t bits =
+      (uint32_t(h & 0x8000) << 16) | ((uint32_t(h & 0x7C00) + 0x1C000) << 13) | (uint32_t(h & 0x03FF) << 13);
   return std::bit_cast<float>(bits);
 }
 

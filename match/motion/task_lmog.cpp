@@ -225,7 +225,8 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
   };
   setLayer(&task->layers[0], 1, 0, kBlendedPoseSlot, 0);
   task->layerCount = 1;
-  const uint8_t appended[5][4] = {{2, 255, 255, 0}, {4, 3, 3, 0}, {3, 255, 255, 1}, {5, 255, 255, 1}, {7, 255, 255, 0}};
+  const uint8_t appended[5][4] = {
+      {2, 255, 255, 0}, {4, 3, 3, 0}, {3, 255, 255, 1}, {5, 255, 255, 1}, {7, 255, 255, 0}};
   for (const auto& a : appended) {
     if (task->layerCount >= kLmogLayers) break;
     setLayer(&task->layers[task->layerCount], a[0], a[1], a[2], a[3]);
@@ -296,7 +297,8 @@ namespace {
 
 // Delivers a run of sub-events to the 'S4AT' task; false when the receiver
 // asked to stop.
-bool DeliverRun(TasklMoG* task, const uint8_t* p, int32_t left, const uint8_t* eventLength, int32_t startFlag) {
+bool DeliverRun(TasklMoG* task, const uint8_t* p, int32_t left, const uint8_t* eventLength,
+                int32_t startFlag) {
   while (left > 0) {
     const uint8_t size = eventLength[*p];
     if (size == 0) return true;
@@ -330,7 +332,8 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
     ApplyGuardFrames(task, c, from, to);
   }
   const int32_t k1 = TruncateSaturating(std::fma(c->frame, kKeyRateFactor, kFrameBias));
-  const int32_t k0 = c->prevFrame < kBlendZero ? -1 : TruncateSaturating(std::fma(c->prevFrame, kKeyRateFactor, kFrameBias));
+  const int32_t k0 =
+      c->prevFrame < kBlendZero ? -1 : TruncateSaturating(std::fma(c->prevFrame, kKeyRateFactor, kFrameBias));
   if (k1 == k0) return 1;
   MotionEventTrack track;
   if (!FindMotionEventTrack(c, &track)) return 1;
@@ -405,7 +408,8 @@ void SampleMotionPose(const TasklMoG* owner, const ChannelBlock& channel, PoseBl
 void RootStartKey(const TasklMoG* task, const ChannelBlock* channel, Vector4* out) {
   *out = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
   const PackedRecordView& m = channel->motionRef;
-  if (m.entriesEnd == nullptr || m.entryData == nullptr || m.payload == nullptr || m.headerFirstHalf == 0) return;
+  if (m.entriesEnd == nullptr || m.entryData == nullptr || m.payload == nullptr || m.headerFirstHalf == 0)
+    return;
   if (size_t(m.tableEnd - m.entryData) < kTrackRecordBytes) return;
   const uint32_t id = LoadBE16(m.entryData);
   const uint32_t p = m.entryData[3] & 15;
@@ -458,7 +462,8 @@ void BuildPose(TasklMoG* task) {
       if (channel.rootMotion != 0) {
         if (channel.rootStart.w == kBlendZero) RootStartKey(task, &channel, &channel.rootStart);
         const Vector4 r = s.position[0];
-        s.position[0] = {r.x - channel.rootStart.x, r.y - channel.rootStart.y, r.z - channel.rootStart.z, kBlendOne};
+        s.position[0] = {r.x - channel.rootStart.x, r.y - channel.rootStart.y, r.z - channel.rootStart.z,
+                         kBlendOne};
         channel.rootStart = r;
         channel.rootDelta = s.position[0];
         RootStartKey(task, &channel, &s.position[0]);
@@ -512,10 +517,12 @@ void BuildPose(TasklMoG* task) {
   }
 }
 
-void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const BlendLayer* layers, int32_t layerCount,
-                 int32_t jointCount) {
+void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const BlendLayer* layers,
+                 int32_t layerCount, int32_t jointCount) {
   if (jointCount > kPoseEntries) jointCount = kPoseEntries;
-  auto pick = [&](uint8_t slot) -> PoseBlock* { return slot == kBlendedPoseSlot ? blended : &scratch[slot & 7]; };
+  auto pick = [&](uint8_t slot) -> PoseBlock* {
+    return slot == kBlendedPoseSlot ? blended : &scratch[slot & 7];
+  };
   for (int32_t i = 0; i < layerCount && i < kLmogLayers; ++i) {
     const BlendLayer& layer = layers[i];
     PoseBlock* a = pick(layer.slotA);
@@ -577,7 +584,8 @@ void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const B
 float HeightScale(TaskIKTE* ik) {
   if (ik == nullptr || ik->actor == nullptr) return kBlendOne;
   Actor* actor = ik->actor;
-  if (IsActionIn2050To2051(actor) != 0 && actor->profileBlock != nullptr && actor->profileBlock->profileByte > 10)
+  if (IsActionIn2050To2051(actor) != 0 && actor->profileBlock != nullptr &&
+      actor->profileBlock->profileByte > 10)
     return float(actor->profileBlock->profileByte) * kByteScale;
   if (ik->heightCurrent == ik->heightTarget) {
     ik->heightRate[0] = ik->heightRate[1] = ik->heightRate[2] = kBlendZero;
@@ -724,7 +732,8 @@ void FloatKernelG(TasklMoG* task) {
   }
 }
 
-void StartChannelMotionAt(TasklMoG* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant, float t) {
+void StartChannelMotionAt(TasklMoG* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant,
+                          float t) {
   if (task == nullptr || channel < 0 || channel >= kLmogChannels) return;
   ChannelBlock& c = task->channels[channel];
   c.motionVariant = uint8_t(variant);

@@ -100,8 +100,8 @@ void ApplyGuardFrames(TasklMoG* task, const ChannelBlock* channel, int32_t from,
 
 // Pose building and application.
 void BuildPose(TasklMoG* task);
-void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const BlendLayer* layers, int32_t layerCount,
-                 int32_t jointCount);
+void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const BlendLayer* layers,
+                 int32_t layerCount, int32_t jointCount);
 void RootStartKey(const TasklMoG* task, const ChannelBlock* channel, Vector4* out);
 void ApplyPoseToSkeleton(TasklMoG* task);
 float HeightScale(TaskIKTE* ikTask);

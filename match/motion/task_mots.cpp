@@ -65,7 +65,8 @@ void SeedRestPoseMotS(TaskMotS* task) {
   if (s == nullptr) return;
   if (s->localMatrices != nullptr) {
     for (int32_t j = 0; j < s->BoneCount(); ++j)
-      if (const SkeletonBone* r = s->GetBone(j)) MatrixFromRotationAndPosition(&s->localMatrices[j], r->position, r->rotation);
+      if (const SkeletonBone* r = s->GetBone(j))
+        MatrixFromRotationAndPosition(&s->localMatrices[j], r->position, r->rotation);
   }
   for (int32_t i = 0; i < task->jointCount; ++i) {
     const SkeletonBone* r = s->GetBone(task->jointSkeletonIndex[i]);
@@ -93,7 +94,8 @@ void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton) {
     char name[17] = {};
     std::memcpy(name, LibraryJointName(library, k), 16);
     // A pose holds 128 joints: names past that stay unbound.
-    const int16_t j = skeleton != nullptr && n < kPoseEntries ? int16_t(skeleton->FindBoneByName(name)) : int16_t(-1);
+    const int16_t j =
+        skeleton != nullptr && n < kPoseEntries ? int16_t(skeleton->FindBoneByName(name)) : int16_t(-1);
     if (j == -1) {
       task->libraryToLocal[k] = -1;
       continue;
@@ -309,13 +311,15 @@ void ResetMotSMotion(TaskMotS* task, uint32_t id, uint32_t bank, uint32_t varian
   RunMotSStartEvents(task, &task->channels[0]);
 }
 
-void PlayMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant, float t) {
+void PlayMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant,
+                           float t) {
   if (task == nullptr || channel < 0 || channel >= kMotsChannels) return;
   CrossFade(task);
   ChannelStart(&task->channels[channel], id, bank, variant, t);
 }
 
-void SetMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant, float t) {
+void SetMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t id, uint32_t bank, uint32_t variant,
+                          float t) {
   if (task == nullptr || channel < 0 || channel >= kMotsChannels) return;
   ChannelStart(&task->channels[channel], id, bank, variant, t);
 }

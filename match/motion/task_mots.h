@@ -68,8 +68,8 @@ void ResetMotSMotion(TaskMotS* task, uint32_t motionId, uint32_t bank, uint32_t 
                      float startFrame);
 // `PlayMotSChannelMotion` = `MotSStartLayerMotion`: cross-fade, then the
 // motion on the channel.
-void PlayMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t motionId, uint32_t bank, uint32_t variant,
-                           float startFrame);
+void PlayMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t motionId, uint32_t bank,
+                           uint32_t variant, float startFrame);
 // `SetMotSChannelMotion` = `MotsSetChannelMotion`: the motion on the channel,
 // no cross-fade.
 void SetMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t motionId, uint32_t bank, uint32_t variant,

@@ -69,7 +69,8 @@ CameraObject* FindCameraById(const ManagedObjectHost* manager, int32_t id) {
 void ManagerObjectsRun(ManagedObjectHost* manager, int32_t id) {
   CameraObject* camera = FindCameraById(manager, id);
   if (camera == nullptr) return;
-  if (manager->currentCamera != nullptr && manager->currentCamera != camera) manager->currentCamera->Release();
+  if (manager->currentCamera != nullptr && manager->currentCamera != camera)
+    manager->currentCamera->Release();
   manager->currentCamera = camera;
   ManagerObjectStep(camera, 1);
 }

@@ -14,7 +14,9 @@ int32_t KindOf(const Scene2DElement* e) { return int32_t(e->id) / kKindDivisor; 
 // The object table (image list) mode: 1 when the list animates its own
 // instances. An object without a list serves its elements from its own
 // slots instead of reading through a null list.
-int32_t ModeOf(const Object2D* object) { return object->imageList != nullptr ? object->imageList->sharedAnimation : 0; }
+int32_t ModeOf(const Object2D* object) {
+  return object->imageList != nullptr ? object->imageList->sharedAnimation : 0;
+}
 
 Ag2dInstance* InstanceAt(Ag2dInstance* array, int32_t count, int32_t index) {
   // An index outside the array gives no instance.
@@ -69,7 +71,8 @@ uint32_t GetElementInstanceWord(Object2D* object, int32_t n) {
     const int32_t kind = KindOf(&e);
     return kind == kOwnAnimationKind || kind == kLinkAnimationKind ? uint32_t(e.slotIndex) : 0;
   }
-  if (object->animationEntryIndices == nullptr || e.slotIndex < 0 || e.slotIndex >= object->animationCount) return 0;
+  if (object->animationEntryIndices == nullptr || e.slotIndex < 0 || e.slotIndex >= object->animationCount)
+    return 0;
   return uint32_t(object->animationEntryIndices[e.slotIndex]);
 }
 

@@ -3,6 +3,8 @@
 // and opcodes frame by frame (the view each frame, the recorded fade, blur,
 // stage and flow calls, each opcode once, a time jump ending its run), the
 // end of the script, a jump loop that is capped, and the selection rules.
+#include "match/camera/match_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -19,7 +21,6 @@
 #include "match/actors/actor.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/fixed_shot_camera.h"
-#include "match/camera/match_camera.h"
 #include "match/camera/match_camera_data.h"
 #include "match/flow_statics.h"
 #include "match/view/managed_object_host.h"
@@ -35,11 +36,15 @@ void RecordFade(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha, uint8_t frame
                    std::to_string(alpha) + " " + std::to_string(frames));
 }
 void RecordFadeRecord(uint8_t, uint8_t, uint8_t, uint8_t alpha, uint8_t first, uint8_t hold, uint8_t last) {
-  gCalls.push_back("fadeRecord " + std::to_string(alpha) + " " + std::to_string(first) + " " + std::to_string(hold) +
-                   " " + std::to_string(last));
+  gCalls.push_back("fadeRecord " + std::to_string(alpha) + " " + std::to_string(first) + " " +
+                   std::to_string(hold) + " " + std::to_string(last));
 }
-void RecordBlur(uint8_t a, uint8_t b) { gCalls.push_back("blur " + std::to_string(a) + " " + std::to_string(b)); }
-void RecordStage(uint8_t a, uint8_t b) { gCalls.push_back("stage " + std::to_string(a) + " " + std::to_string(b)); }
+void RecordBlur(uint8_t a, uint8_t b) {
+  gCalls.push_back("blur " + std::to_string(a) + " " + std::to_string(b));
+}
+void RecordStage(uint8_t a, uint8_t b) {
+  gCalls.push_back("stage " + std::to_string(a) + " " + std::to_string(b));
+}
 void RecordFlow(uint8_t code) { gCalls.push_back("flow " + std::to_string(code)); }
 void RecordFlowScreen() { gCalls.push_back("flowScreen"); }
 void RecordView() { gCalls.push_back("view"); }
@@ -68,12 +73,14 @@ struct EventData {
 EventData Data(std::vector<uint8_t> opening, std::vector<fixtures::EventRecordSpec> records) {
   fixtures::MotionRecordSpec keys;
   keys.id = kAction;
-  for (int k = 0; k < 6; ++k) keys.cameraKeys.push_back({0.0f, 0.0f, 0.0f, 1.0f, float(k), 1.0f, 10.0f + float(k)});
+  for (int k = 0; k < 6; ++k)
+    keys.cameraKeys.push_back({0.0f, 0.0f, 0.0f, 1.0f, float(k), 1.0f, 10.0f + float(k)});
   fixtures::EventTrackSpec events;
   events.id = kAction;
   events.startEvents = std::move(opening);
   events.records = std::move(records);
-  return {fixtures::WriteMotionBlockTable({"Hips"}, {keys}), fixtures::WriteEventBareTable(Lengths(), {events})};
+  return {fixtures::WriteMotionBlockTable({"Hips"}, {keys}),
+          fixtures::WriteEventBareTable(Lengths(), {events})};
 }
 
 class RingStandIn : public CameraObject {};
@@ -103,8 +110,8 @@ class MatchCameraTest : public ::testing::Test {
     savedMode_ = GameModeWord;
     GameModeWord = 0;
     gCameraManager = &manager_;
-    gCameraScriptPorts = CameraScriptPorts{RecordFade, RecordFadeRecord, RecordBlur, RecordStage, RecordFlow,
-                                           RecordFlowScreen, nullptr, RecordView};
+    gCameraScriptPorts = CameraScriptPorts{RecordFade, RecordFadeRecord, RecordBlur, RecordStage,
+                                           RecordFlow, RecordFlowScreen, nullptr,    RecordView};
     gCalls.clear();
     StageScript script;
     ManagerListHelper(&manager_, &script);

@@ -96,7 +96,9 @@ TEST_F(ArmTest, ConstructionMeasuresTheLimbs) {
 }
 
 TEST_F(ArmTest, ReachableTargetsAreReached) {
-  const Vector4 targets[] = {{1.2f, 1.0f, 0.9f, 1.0f}, {0.5f, 2.2f, 0.3f, 1.0f}, {-0.6f, 0.2f, -1.1f, 1.0f},
+  const Vector4 targets[] = {{1.2f, 1.0f, 0.9f, 1.0f},
+                             {0.5f, 2.2f, 0.3f, 1.0f},
+                             {-0.6f, 0.2f, -1.1f, 1.0f},
                              {1.9f, 1.1f, 0.0f, 1.0f}};
   for (const Vector4& t : targets) {
     RestPose();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/angles.h"
@@ -13,12 +15,10 @@
 #include "engine/random.h"
 #include "match/actors/actor.h"
 #include "match/joints/joint_element_data.h"
+#include "match/joints/refl_shape_defs.h"
 #include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
 #include "match/joints/task_moup.h"
-#include "match/joints/refl_shape_defs.h"
-#include "base/blob.h"
-#include <cstring>
 #include "match/motion/tests/blend_test_support.h"
 #include "render/display_timing.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -132,7 +132,8 @@ TEST_F(JointsTest, PackedAnglesAndBitFields) {
     uint32_t word;
     uint32_t a0, a1, a2;
   };
-  const Case cases[] = {{1u, 64, 0, 0}, {1u << 10, 0, 32, 0}, {1u << 21, 0, 0, 32}, {0xFFFFFFFFu, 0xFFC0, 0xFFE0, 0xFFE0}};
+  const Case cases[] = {
+      {1u, 64, 0, 0}, {1u << 10, 0, 32, 0}, {1u << 21, 0, 0, 32}, {0xFFFFFFFFu, 0xFFC0, 0xFFE0, 0xFFE0}};
   for (const Case& c : cases) {
     const uint32_t v = ExtractBitField(c.word, 31, 9, 10) | ExtractBitField(c.word, 21, 20, 11) |
                        ExtractBitField(c.word, 10, 31, 11);
@@ -146,7 +147,7 @@ TEST_F(JointsTest, PackedAnglesAndBitFields) {
 
 TEST_F(JointsTest, ElementsMoveToTheirTargets) {
   JointElement* jaw = FindElementA(mfa_, 2);
-  const uint8_t position[6] = {0x00, 0x01, 0x00, 0xFF, 0x00, 0x00};  // (256, -256, 0) units
+  const uint8_t position[6] = {0x00, 0x01, 0x00, 0xFF, 0x00, 0x00};     // (256, -256, 0) units
   EXPECT_EQ(SetElementAPositionKey(mfa_, 2, position, 0x00010004), 6);  // low 16 bits: 4 frames
   EXPECT_EQ(jaw->positionDuration, 4.0f);
   for (int f = 1; f <= 4; ++f) {
@@ -301,7 +302,8 @@ const uint8_t* ItemOf(Actor*, int32_t slot) { return slot >= 0 && slot < 8 ? gIt
 TEST(ReflShapes, DefinitionsComeFromTheItemShapes) {
   std::vector<uint8_t> one(kSlotItemRecordBytes, 0);
   std::vector<uint8_t> three(kSlotItemRecordBytes, 0);
-  auto put = [](std::vector<uint8_t>& r, int shape, int16_t joint, int16_t size, int16_t x, int16_t y, int16_t z) {
+  auto put = [](std::vector<uint8_t>& r, int shape, int16_t joint, int16_t size, int16_t x, int16_t y,
+                int16_t z) {
     uint8_t* p = r.data() + kItemShapesAt + size_t(shape) * kItemShapeBytes;
     const int16_t v[5] = {joint, size, x, y, z};
     for (int k = 0; k < 5; ++k) StoreBE16(p + 2 * k, uint16_t(v[k]));

@@ -60,7 +60,8 @@ class NamedSkeleton : public SkeletonModel {
 // match's tables while it lives.
 class Library {
  public:
-  Library(std::vector<uint8_t> block, std::vector<uint8_t> bare) : block_(std::move(block)), bare_(std::move(bare)) {
+  Library(std::vector<uint8_t> block, std::vector<uint8_t> bare)
+      : block_(std::move(block)), bare_(std::move(bare)) {
     BuildSineTable();
     ConstructPackedRecordTables(&tables);
     if (!block_.empty()) AttachBlockTable(&tables, ByteView(block_), 0);

@@ -53,8 +53,8 @@ class RecordingS4at : public TaskS4AT {
   int stopAtType = -1;
 };
 
-constexpr uint8_t kStartType = 5;   // 2 bytes
-constexpr uint8_t kTimedType = 6;   // 3 bytes
+constexpr uint8_t kStartType = 5;     // 2 bytes
+constexpr uint8_t kTimedType = 6;     // 3 bytes
 constexpr uint8_t kHiddenType = 240;  // 2 bytes, never delivered
 
 const std::vector<std::string> kLibraryNames = {"Hips", "Spine", "", "LArm", "Tail9", "RArm"};
@@ -79,7 +79,8 @@ std::vector<uint8_t> Motions() {
   a.bank = 1;
   a.baseKeys = 31;
   a.rootMotion = 1;
-  a.tracks = {Track(0, 2, 31, 1.0f, 64), Track(1, 0, 31, 0, 128), Track(3, 0, 31, 0, -32), Track(5, 0, 31, 0, 16)};
+  a.tracks = {Track(0, 2, 31, 1.0f, 64), Track(1, 0, 31, 0, 128), Track(3, 0, 31, 0, -32),
+              Track(5, 0, 31, 0, 16)};
   MotionRecordSpec b;
   b.id = 101;
   b.bank = 1;
@@ -102,13 +103,14 @@ std::vector<uint8_t> Events() {
   a.bank = 1;
   a.startEvents = {kStartType, 1, kHiddenType, 0, kStartType, 2};
   a.records = {EventRecordSpec{1, {kTimedType, 1, 0}}, EventRecordSpec{2, {kTimedType, 2, 0, kHiddenType, 9}},
-               EventRecordSpec{3, {kTimedType, 3, 0}}, EventRecordSpec{14, {kTimedType, 14, 0, kTimedType, 15, 0}},
+               EventRecordSpec{3, {kTimedType, 3, 0}},
+               EventRecordSpec{14, {kTimedType, 14, 0, kTimedType, 15, 0}},
                EventRecordSpec{513, {kTimedType, 99, 0}}};
   return fixtures::WriteEventBareTable(EventLengths(), {a});
 }
 
-TableAEntry ParameterEntry(uint16_t id, uint8_t bank, uint16_t flagFrame, uint16_t clearFrame, uint16_t guardOn,
-                           uint16_t guardOff) {
+TableAEntry ParameterEntry(uint16_t id, uint8_t bank, uint16_t flagFrame, uint16_t clearFrame,
+                           uint16_t guardOn, uint16_t guardOff) {
   TableAEntry e{};
   StoreBE16(e.bytes, id);
   e.bytes[2] = bank;

@@ -56,7 +56,8 @@ std::vector<uint8_t> Events() {
 class RecordingAtts : public TaskATTS {
  public:
   RecordingAtts() : TaskATTS(nullptr) {}
-  int32_t HandleMotionEvent(int32_t remaining, const uint8_t* command, const uint8_t*, int32_t constant) override {
+  int32_t HandleMotionEvent(int32_t remaining, const uint8_t* command, const uint8_t*,
+                            int32_t constant) override {
     EXPECT_EQ(constant, -1);
     heard.push_back({command[1], remaining});
     return 1;

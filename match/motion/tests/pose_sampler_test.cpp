@@ -29,7 +29,8 @@ TEST(PoseSamplerHalf, DecodesByTheBitRule) {
   EXPECT_EQ(DecodeMotionHalf(0x3C00), 1.0f);
   EXPECT_EQ(DecodeMotionHalf(0xBC00), -1.0f);
   EXPECT_EQ(DecodeMotionHalf(0x0000), std::ldexp(1.0f, -15));
-  for (uint32_t h = 0; h < 0x10000; h += 37) EXPECT_EQ(double(DecodeMotionHalf(uint16_t(h))), ReferenceHalf(uint16_t(h))) << h;
+  for (uint32_t h = 0; h < 0x10000; h += 37)
+    EXPECT_EQ(double(DecodeMotionHalf(uint16_t(h))), ReferenceHalf(uint16_t(h))) << h;
   EXPECT_TRUE(std::isfinite(DecodeMotionHalf(0x7FFF)));
 }
 
@@ -106,8 +107,8 @@ Vector4 Slerp(const Vector4& q0, const Vector4& q1in, double t) {
     d = -d;
   }
   if (d > 0.9995) {
-    return {float(q0.x * (1 - t) + q1.x * t), float(q0.y * (1 - t) + q1.y * t), float(q0.z * (1 - t) + q1.z * t),
-            float(q0.w * (1 - t) + q1.w * t)};
+    return {float(q0.x * (1 - t) + q1.x * t), float(q0.y * (1 - t) + q1.y * t),
+            float(q0.z * (1 - t) + q1.z * t), float(q0.w * (1 - t) + q1.w * t)};
   }
   const double th = std::acos(d), s = std::sin(th);
   const double w0 = std::sin((1 - t) * th) / s, w1 = std::sin(t * th) / s;
@@ -124,7 +125,8 @@ void ExpectNear(const Vector4& got, const Vector4& want, const char* what) {
 
 // Key index and fraction as the format describes them: keys every second
 // frame; a sampling mode S divides by its interval.
-void ReferenceKey(uint32_t mode, int32_t baseKeys, float t, int32_t* i, int32_t* n, double* f, int32_t* keys) {
+void ReferenceKey(uint32_t mode, int32_t baseKeys, float t, int32_t* i, int32_t* n, double* f,
+                  int32_t* keys) {
   if (mode == 0) {
     *keys = baseKeys;
     *i = int32_t(std::trunc(t)) >> 1;
@@ -174,7 +176,8 @@ MotionTrackSpec MakeTrack(const TrackCase& c, int32_t keys, const std::vector<An
   t.samplingMode = uint8_t(c.mode);
   t.positionType = uint8_t(c.positionType);
   for (int32_t k = 0; k < keys; ++k) {
-    if (c.positionType == 1) t.halfKeys.push_back({uint16_t(0x3C00 + k * 0x40), uint16_t(0xC000 - k), uint16_t(k)});
+    if (c.positionType == 1)
+      t.halfKeys.push_back({uint16_t(0x3C00 + k * 0x40), uint16_t(0xC000 - k), uint16_t(k)});
     if (c.positionType >= 2) t.floatKeys.push_back({float(k), -0.25f * float(k), 3.0f + float(k)});
     const Angles& x = angles[size_t(k) % angles.size()];
     t.rotationKeys.push_back(EncodeRotation(c.rotationFormat, x.a, x.b, x.c));
@@ -186,7 +189,8 @@ Vector4 ReferencePosition(const TrackCase& c, const MotionTrackSpec& t, int32_t 
   if (c.positionType == 1)
     return {float(ReferenceHalf(t.halfKeys[size_t(i)][0])), float(ReferenceHalf(t.halfKeys[size_t(i)][1])),
             float(ReferenceHalf(t.halfKeys[size_t(i)][2])), 1.0f};
-  if (c.positionType == 2) return {t.floatKeys[size_t(i)][0], t.floatKeys[size_t(i)][1], t.floatKeys[size_t(i)][2], 1.0f};
+  if (c.positionType == 2)
+    return {t.floatKeys[size_t(i)][0], t.floatKeys[size_t(i)][1], t.floatKeys[size_t(i)][2], 1.0f};
   return {0.0f, 0.0f, 0.0f, 1.0f};
 }
 
@@ -229,9 +233,10 @@ TEST_F(PoseSamplerTest, MatchesTheReferenceForEveryFormatModeAndType) {
       } else {
         const Vector4 pi = ReferencePosition(c, tracks[k], i);
         const Vector4 pn = ReferencePosition(c, tracks[k], n);
-        const Vector4 want = single ? pi
-                                    : Vector4{float(pi.x + (pn.x - pi.x) * f), float(pi.y + (pn.y - pi.y) * f),
-                                              float(pi.z + (pn.z - pi.z) * f), 1.0f};
+        const Vector4 want = single
+                                 ? pi
+                                 : Vector4{float(pi.x + (pn.x - pi.x) * f), float(pi.y + (pn.y - pi.y) * f),
+                                           float(pi.z + (pn.z - pi.z) * f), 1.0f};
         ExpectNear(pose.position[slot], want, "position");
       }
       Vector4 qi{0, 0, 0, 1}, qn{0, 0, 0, 1};
@@ -300,7 +305,8 @@ TEST_F(PoseSamplerTest, ModeZeroIndexIsKeptInsideTheKeys) {
 
 TEST_F(PoseSamplerTest, TruncatedStreamsStopAtTheirBytes) {
   const TrackCase c{2, 0, 2, 0};
-  std::vector<MotionTrackSpec> tracks = {MakeTrack(c, 3, {kAnglesByFormat[2][0]}), MakeTrack({2, 0, 2, 1}, 3, {kAnglesByFormat[2][1]})};
+  std::vector<MotionTrackSpec> tracks = {MakeTrack(c, 3, {kAnglesByFormat[2][0]}),
+                                         MakeTrack({2, 0, 2, 1}, 3, {kAnglesByFormat[2][1]})};
   MotionRecordSpec m;
   m.id = 7;
   m.baseKeys = 3;

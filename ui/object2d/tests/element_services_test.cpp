@@ -1,11 +1,12 @@
 // The 2D element services: instance lookups by the image list's mode and
 // the element's kind as a table, instance words, bindings and the load
 // words.
+#include "ui/object2d/element_services.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "ui/object2d/element_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
@@ -30,7 +31,8 @@ struct Scene {
     linkList.instances = linkInstances;
     linkList.animationCount = 3;
     linkList.sharedAnimation = 1;
-    const uint32_t ids[4] = {5001, 6002, 4000, 5007};  // kind 5 slot 1, kind 6 slot 2, kind 4, slot 7 past the list
+    const uint32_t ids[4] = {5001, 6002, 4000,
+                             5007};  // kind 5 slot 1, kind 6 slot 2, kind 4, slot 7 past the list
     for (int k = 0; k < 4; ++k) {
       elements[k].id = ids[k];
       elements[k].slotIndex = int32_t(ids[k] % 1000);
