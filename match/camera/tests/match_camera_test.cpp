@@ -174,7 +174,19 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
     manager_.RunFrame();
     callsByFrame.push_back(gCalls);
     positions.push_back(cam->currentPosition);
+    // Every frame without shake, the view puts the camera at its origin,
+    // and the manager takes the camera's view.
+    if (cam->shakeFrames <= 0 && cam->holdTrack == 0) {
+      Vector4 at{cam->currentPosition.x, cam->currentPosition.y, cam->currentPosition.z, 1.0f};
+      TransformVectorByTranspose(&at, cam->viewMatrix);
+      EXPECT_NEAR(at.x, 0.0f, 1e-3) << frame;
+      EXPECT_NEAR(at.y, 0.0f, 1e-3) << frame;
+      EXPECT_NEAR(at.z, 0.0f, 1e-3) << frame;
+      EXPECT_EQ(manager_.viewMatrix.m[13], cam->viewMatrix.m[13]) << frame;
+    }
   }
+  // The camera moved toward the keys frame by frame (key k at x = k).
+  for (size_t f = 1; f < positions.size(); ++f) EXPECT_GE(positions[f].x, positions[f - 1].x - 1e-5f) << f;
   // The start: the fade (alpha 2 x 127), then the first frame ran the blocks
   // of event times 1 and 2 (window -1..2 after the jump) and the view.
   const std::vector<std::string> start = {"fade 1 2 3 254 9", "flow 5", "stage 1 2", "view"};
