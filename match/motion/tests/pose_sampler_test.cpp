@@ -6,8 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
 #include "match/motion/motion_blend_data.h"
 #include "match/motion/motion_pose_sampler.h"
+#include "match/motion/quaternion_ops.h"
 #include "match/motion/tests/blend_test_support.h"
 
 namespace {
@@ -336,6 +339,49 @@ TEST_F(PoseSamplerTest, TruncatedStreamsStopAtTheirBytes) {
       EXPECT_LT(pose.rotation[1].w, kResetW);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The rest pose's quaternion of three angles and the rest matrix of the
+// same angles are one rotation (the blender writes one, the skeleton holds
+// the other).
+TEST(QuaternionKernels, EulerQuaternionMatchesTheEulerMatrix) {
+  BuildSineTable();
+  const Vector4 angles[] = {{0.3f, 0.0f, 0.0f, 0.0f},
+                            {0.0f, -1.2f, 0.0f, 0.0f},
+                            {0.0f, 0.0f, 2.5f, 0.0f},
+                            {0.4f, -0.7f, 1.1f, 0.0f},
+                            {-2.9f, 1.4f, -0.2f, 0.0f}};
+  for (const Vector4& a : angles) {
+    Vector4 q;
+    FloatKernelD(&q, a.x, a.y, a.z);
+    Matrix4 fromQ;
+    MatrixIdentity(&fromQ);
+    FloatKernelI(q, &fromQ);
+    Matrix4 euler;
+    MatrixRotationEulerVector(&euler, a);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(fromQ.at(r, c), euler.at(r, c), 1e-5) << a.x << " " << a.y << " " << a.z;
+  }
+  // The product applies its right operand first.
+  Vector4 qx, qy, both, direct;
+  FloatKernelD(&qx, 0.5f, 0.0f, 0.0f);
+  FloatKernelD(&qy, 0.0f, 0.8f, 0.0f);
+  QuaternionProduct(&both, qy, qx);
+  FloatKernelD(&direct, 0.5f, 0.8f, 0.0f);
+  EXPECT_NEAR(both.x, direct.x, 1e-6);
+  EXPECT_NEAR(both.w, direct.w, 1e-6);
+  // The interpolation takes the shorter arc and meets its ends.
+  Vector4 out;
+  const Vector4 neg{-direct.x, -direct.y, -direct.z, -direct.w};
+  FloatKernelJ(&out, qx, neg, 1.0f);
+  EXPECT_NEAR(out.x, direct.x, 1e-5);
+  FloatKernelJ(&out, qx, direct, 0.0f);
+  EXPECT_NEAR(out.w, qx.w, 1e-6);
 }
 
 }  // namespace
