@@ -121,9 +121,24 @@ void ReplaceChannelMotion(TasklMoG* task, uint32_t motionId, uint32_t motionBank
 // SolveStep; nothing for a null task.
 void IkSolveStep(TasklMoG* lmog, uint32_t requestWord, uint32_t subState, uint32_t param, float time);
 
-// Accessors for the code of other subsystems that reads the blender.
+// Accessors for the code of other subsystems that reads the blender (its
+// motion layers, the snapshot layer, the parameter slots and the poses);
+// null outside the ranges or for a null task.
 inline ChannelBlock* LmogChannel(TasklMoG* task, int32_t k) {
   return task != nullptr && k >= 0 && k < kLmogChannels ? &task->channels[k] : nullptr;
+}
+// The snapshot layer: channel 7, which shows the frozen pose.
+inline ChannelBlock* LmogSnapshotLayer(TasklMoG* task) { return LmogChannel(task, kFrozenChannel); }
+// Parameter slot i: the weight record of blend layer i.
+inline FloatParamRecord* LmogParameterSlot(TasklMoG* task, int32_t i) {
+  return task != nullptr && i >= 0 && i < kLmogLayers ? &task->layers[i].weight : nullptr;
+}
+// Pose block 0 (rest), 1 (blended) or 2 (frozen).
+inline PoseBlock* LmogPoseBlock(TasklMoG* task, int32_t which) {
+  if (task == nullptr) return nullptr;
+  if (which == 0) return &task->poseA;
+  if (which == 1) return &task->poseB;
+  return which == 2 ? &task->poseC : nullptr;
 }
 
 // `FloatKernelG`: the rest positions of local joints 1.. back into the

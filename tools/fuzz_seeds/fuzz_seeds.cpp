@@ -567,7 +567,7 @@ void MotionRecords(std::vector<Seed>& seeds) {
     wide.rotationKeys.push_back(
         fixtures::RotationKeyFormat2(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
   }
-  fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}};
+  fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}, {}};
   const std::vector<uint8_t> block = fixtures::WriteMotionBlockTable({"Hips", "Spine"}, {motion});
   std::array<uint8_t, 256> lengths{};
   lengths[5] = 2;

@@ -37,8 +37,8 @@ MotionTrackSpec PositionTrack(uint16_t id, float x) {
 }
 
 std::vector<uint8_t> Motions() {
-  MotionRecordSpec a{10000, 0, 0, 10, 0, {PositionTrack(0, 4.0f), PositionTrack(1, 4.0f)}};
-  MotionRecordSpec b{20, 0, 0, 10, 0, {PositionTrack(0, 8.0f)}};  // leaves track 1 unset
+  MotionRecordSpec a{10000, 0, 0, 10, 0, {PositionTrack(0, 4.0f), PositionTrack(1, 4.0f)}, {}};
+  MotionRecordSpec b{20, 0, 0, 10, 0, {PositionTrack(0, 8.0f)}, {}};  // leaves track 1 unset
   return fixtures::WriteMotionBlockTable({"Root", "Arm"}, {a, b});
 }
 
@@ -204,6 +204,22 @@ TEST_F(MotsTest, LmogRequestsActOnChannelsAndPoses) {
   EXPECT_EQ(skeleton_.localMatrices[0].at(3, 1), 2.0f);
   EXPECT_EQ(lmog.poseB.position[1].w, kResetW);
   actor.skeletonModel = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LmogAccessors, RangesAreChecked) {
+  TasklMoG lmog(nullptr);
+  EXPECT_EQ(LmogChannel(&lmog, 3), &lmog.channels[3]);
+  EXPECT_EQ(LmogChannel(&lmog, 8), nullptr);
+  EXPECT_EQ(LmogSnapshotLayer(&lmog), &lmog.channels[7]);
+  EXPECT_EQ(LmogParameterSlot(&lmog, 4), &lmog.layers[4].weight);
+  EXPECT_EQ(LmogParameterSlot(&lmog, 7), nullptr);
+  EXPECT_EQ(LmogPoseBlock(&lmog, 2), &lmog.poseC);
+  EXPECT_EQ(LmogPoseBlock(&lmog, 3), nullptr);
+  EXPECT_EQ(LmogChannel(nullptr, 0), nullptr);
 }
 
 }  // namespace
