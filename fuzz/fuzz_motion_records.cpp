@@ -1,12 +1,15 @@
 // Motion-record packs: the input is a 4-byte big-endian length, a block
 // table pack entry of that length, then a bare table pack entry. Every motion
 // found is sampled at several frames (with every track mapped), and its
-// event track is walked by the blender's and the ring models' dispatchers.
+// event track is walked by the blender's and the ring models' dispatchers;
+// every event track is also played as a camera event (its opcodes and the
+// camera keys of the same key) for a few frames.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "base/blob.h"
+#include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
 #include "match/motion/motion_pose_sampler.h"
 #include "match/motion/task_lmog.h"
@@ -56,6 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DispatchStartEvents(&lmog, &channel);
       RunMotSStartEvents(&mots, &channel);
     }
+  }
+  static MatchCamera camera;
+  const ByteView bare2 = tables.bareTables[0];
+  const auto events = bare2.BE32(0);
+  const uint32_t m = events ? (*events < 16 ? *events : 16) : 0;
+  for (uint32_t e = 0; e < m; ++e) {
+    const auto key = bare2.BE32(4 + size_t(e) * kPackedEntryBytes);
+    if (!key) break;
+    const CameraEventRecord record{int32_t((*key >> 16) & 0x7FFF), int32_t((*key >> 8) & 0xFF),
+                                   int32_t(*key & 0xFF), 0.0f};
+    camera.StartCameraEvent(record, &tables, -1, 1);
+    for (int frame = 0; frame < 8 && camera.holdTrack == 0; ++frame) camera.RunFrame();
   }
   gPackedRecordTables = nullptr;
   return 0;

@@ -584,6 +584,29 @@ void MotionRecords(std::vector<Seed>& seeds) {
   input.insert(input.end(), bare.begin(), bare.end());
   seeds.push_back({"fuzz_motion_records", "two_tracks.records", input});
 
+  // A camera event: three keys and an opening with a fade and a time jump,
+  // a timed block with a shake and a retarget.
+  fixtures::MotionRecordSpec cameraKeys;
+  cameraKeys.id = 500;
+  for (int k = 0; k < 3; ++k)
+    cameraKeys.cameraKeys.push_back({0.1f * float(k), 0.0f, 0.0f, 1.0f, float(k), 1.0f, 5.0f});
+  const std::vector<uint8_t> cameraBlock = fixtures::WriteMotionBlockTable({"Hips"}, {cameraKeys});
+  std::array<uint8_t, 256> opcodeLengths{};
+  opcodeLengths[1] = 2;
+  opcodeLengths[15] = 3;
+  opcodeLengths[18] = 6;
+  opcodeLengths[113] = 2;
+  fixtures::EventTrackSpec cameraEvents;
+  cameraEvents.id = 500;
+  cameraEvents.startEvents = {18, 1, 2, 3, 127, 9, 1, 2};
+  cameraEvents.records = {{1, {15, 3, 10, 113, 0}}, {2, {1, 0}}};
+  const std::vector<uint8_t> cameraBare = fixtures::WriteEventBareTable(opcodeLengths, {cameraEvents});
+  std::vector<uint8_t> cameraInput(4);
+  StoreBE32(cameraInput.data(), uint32_t(cameraBlock.size()));
+  cameraInput.insert(cameraInput.end(), cameraBlock.begin(), cameraBlock.end());
+  cameraInput.insert(cameraInput.end(), cameraBare.begin(), cameraBare.end());
+  seeds.push_back({"fuzz_motion_records", "camera_event.records", cameraInput});
+
   // A 'CMOP' stream: a plain key, a mask item, a jump loop and a position item.
   fixtures::MotionBankSpec bank;
   bank.lengthTable = std::vector<uint8_t>(256, 0);
