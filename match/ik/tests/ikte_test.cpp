@@ -177,6 +177,22 @@ TEST_F(ArmTest, ALimbLockIsFollowedAndAMissingOneFallsBack) {
   EXPECT_NEAR(Hand().z, pin.z, 2e-3);
 }
 
+TEST_F(ArmTest, ContactModeFollowsTheCnspTask) {
+  ikte_->chainMode[0] = 0x41;
+  // Without a 'CNSP' task: 0x41 is neither 7 nor 1, the skeleton's hand.
+  SolveIkteChains(ikte_.get(), 0);
+  EXPECT_NEAR(Hand().x, 2.0f, 1e-4);
+  // With one: an idle contact slot's point is (0, 0, 0, 1), one unit below
+  // the shoulder, which the hand reaches.
+  auto* cnsp = NewHeapObject<TaskCNSP>(&actor_, nullptr);
+  TaskAppend(&actor_.taskRoot, cnsp);
+  RestPose();
+  SolveIkteChains(ikte_.get(), 0);
+  EXPECT_NEAR(Hand().x, 0.0f, 2e-3);
+  EXPECT_NEAR(Hand().y, 0.0f, 2e-3);
+  EXPECT_NEAR(Hand().z, 0.0f, 2e-3);
+}
+
 TEST_F(ArmTest, MissingJointsSkipTheChain) {
   lmog_->slotSkeletonJoint[7] = -1;  // no shoulder: nothing to solve from
   const Matrix4 before = skeleton_.localMatrices[1];
