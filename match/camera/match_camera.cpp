@@ -460,6 +460,8 @@ void MatchCamera::RunFrame() {
     } else {
       offsetAngles = focus->motionRoot[0];
       offsetVector = focus->motionRoot[1];
+      if (gCameraScriptPorts.myrtOffset != nullptr)
+        gCameraScriptPorts.myrtOffset(focus, &offsetAngles, &offsetVector);
     }
   } else {
     offsetAngles = storedOffsetAngles;

@@ -13,6 +13,8 @@
 #include "match/camera/camera_object.h"
 #include "match/data/packed_record_tables.h"
 
+class Actor;
+
 // One camera track: from a start to an end position over a duration while an
 // orientation vector is interpolated.
 class CameraSubBlock {
@@ -190,6 +192,10 @@ struct CameraScriptPorts {
   void (*switchScreenState2)() = nullptr;
   // RefreshViewDependentObject on the scene object.
   void (*refreshViewDependent)() = nullptr;
+  // The focus actor's 'MYRT' task (GetTaskMYRT), when it has one: its
+  // vector update on the offset vector, and its value query, which replaces
+  // the offset angles' second float. Null: no such task.
+  void (*myrtOffset)(Actor* actor, Vector4* offsetAngles, Vector4* offsetVector) = nullptr;
 };
 extern CameraScriptPorts gCameraScriptPorts;
 

@@ -110,8 +110,9 @@ class MatchCameraTest : public ::testing::Test {
     savedMode_ = GameModeWord;
     GameModeWord = 0;
     gCameraManager = &manager_;
-    gCameraScriptPorts = CameraScriptPorts{RecordFade, RecordFadeRecord, RecordBlur, RecordStage,
-                                           RecordFlow, RecordFlowScreen, nullptr,    RecordView};
+    gCameraScriptPorts =
+        CameraScriptPorts{RecordFade,       RecordFadeRecord, RecordBlur, RecordStage, RecordFlow,
+                          RecordFlowScreen, nullptr,          RecordView, nullptr};
     gCalls.clear();
     StageScript script;
     ManagerListHelper(&manager_, &script);
@@ -335,6 +336,33 @@ TEST_F(FramingTest, FramingHeightsAndTargets) {
   const float d = 4.0f;  // from (-1, 0) to the midpoint (-1, 4) of actor 0 with itself
   const float want = std::atan2(5.0f - m - (m - kDefaultFramingHeight), d) - std::atan2(5.0f - m, d);
   EXPECT_NEAR(cam->pitchTrack.end, want, 1e-5);
+}
+
+void TurnOffset(Actor*, Vector4* angles, Vector4*) { angles->y = 0.7f; }
+
+TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
+  Attach(Data({}, {}));
+  gCameraScriptPorts.myrtOffset = TurnOffset;
+  actors_[0].actionId = kAction;
+  actors_[0].motionRoot[1] = {3.0f, 0.0f, 0.0f, 1.0f};
+  RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 0);
+  MatchCamera* cam = MatchCameraInstance;
+  manager_.RunFrame();
+  EXPECT_EQ(cam->offsetAngles.y, 0.7f);
+  EXPECT_EQ(cam->offsetVector.x, 3.0f);
+  EXPECT_EQ(CameraScriptWord, 1u);
+  // The focus actor leaves the event's action: the event ends.
+  actors_[0].actionId = kAction + 1;
+  manager_.RunFrame();
+  EXPECT_EQ(cam->holdTrack, 1u);
+  EXPECT_EQ(cam->doneWord, 1u);
+  EXPECT_EQ(CameraScriptWord, 0u);
+  // Unless the event keeps it.
+  actors_[0].actionId = kAction;
+  RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 1);
+  actors_[0].actionId = kAction + 1;
+  manager_.RunFrame();
+  EXPECT_EQ(cam->holdTrack, 0u);
 }
 
 TEST_F(FramingTest, TheDepthRangeCoversTheActorsInFront) {
