@@ -14,13 +14,13 @@
 #include "engine/math/matrix.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/camera/camera_manager.h"
 #include "match/camera/ring_camera.h"
 #include "match/condition/task_chp.h"
 #include "match/motion/shared_frame.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_rope.h"
 #include "match/shapes/actor_shape_set_base.h"
+#include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
 
 namespace {
@@ -49,8 +49,7 @@ struct Scene {
   Matrix4 joints[kActors][25];
   RingCamera* camera;
   TaskROPE* rope;
-  CameraManagerEntry entry;
-  CameraManagerObject manager;
+  ManagedObjectHost manager;
 };
 
 Scene* BuildScene() {
@@ -85,12 +84,10 @@ Scene* BuildScene() {
   stagePartTable = NewHeapObject<StagePartTable>(nullptr);
   scene->rope = NewHeapObject<TaskROPE>();
   scene->camera = NewHeapObject<RingCamera>();
-  scene->entry = {0, scene->camera};
-  scene->manager.entries = &scene->entry;
-  scene->manager.entryCount = 1;
+  scene->manager.cameras = {{0, scene->camera}};
   scene->manager.currentCamera = scene->camera;
   scene->camera->cameraId = 0;
-  CameraManager = &scene->manager;
+  gCameraManager = &scene->manager;
   return scene;
 }
 

@@ -63,6 +63,18 @@ struct ActorMotionRecord {
   uint32_t words[3] = {};
 };
 
+// The action windows the motion blender opens and closes at the frames the
+// motion parameter table names (StoreWordAt8 / StoreWordAtC).
+struct ActorStateRecord {
+  uint32_t guardWindow = 0;
+  uint32_t windowFlags = 0;
+};
+// The actor's profile block: its byte scales the root height during actions
+// 2050 and 2051 when above 10.
+struct ActorProfileBlock {
+  uint8_t profileByte = 0;
+};
+
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -116,6 +128,23 @@ class Actor : public Character {
   float resyncFloat = 0.0f;               // zeroed when the match scene re-synchronises
   uint32_t statusFlags = 0;  // summary bits that other code tests with one mask (RefreshActorStatusBits)
   uint32_t statusFlags2 = 0;
+
+  // The motion blender's words: the action windows, the dominant channel's
+  // play position and its copy (FloatFromFieldA) and the profile block
+  // (none by default).
+  ActorStateRecord stateRecord;
+  float motionFrame = 0.0f;
+  float motionFrameCopy = 0.0f;
+  const ActorProfileBlock* profileBlock = nullptr;
+  // Two state words of the actor that the limb solver and its height
+  // requests test (a posture state and a contact state).
+  int32_t stateWordB = 0;
+  int32_t stateWordC = 0;
+  // The motion root the motion code leaves for the 'MoUp' task: three
+  // rotation angles (and a fourth float), then the position.
+  Vector4 motionRoot[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+  // The actor the camera's selection rules take as this actor's target.
+  Actor* targetActor = nullptr;
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte
@@ -293,6 +322,14 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
 Actor* DeleteActor(Actor* actor, uint32_t flags);
 // The actor whose 'CHAR' root is `root`; null for null.
 Actor* ActorOf(const TaskBase* root);
+inline void StoreWordAt8(ActorStateRecord* record, uint32_t value) { record->guardWindow = value; }
+inline void StoreWordAtC(ActorStateRecord* record, uint32_t value) { record->windowFlags = value; }
+// The actor's motion frame and its copy = value; nothing for null.
+inline void FloatFromFieldA(Actor* actor, float value) {
+  if (actor == nullptr) return;
+  actor->motionFrame = value;
+  actor->motionFrameCopy = value;
+}
 // The actor's `linkedRecord`: its 'lMoG' component in `taskLinks` entry 7.
 inline TasklMoG* LinkedRecord(const Actor* actor) {
   return static_cast<TasklMoG*>(actor->taskLinks[kTaskLinklMoG]);

@@ -15,7 +15,6 @@
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/task_gstg.h"
-#include "match/camera/camera_manager.h"
 #include "match/collision/shape_set.h"
 #include "match/fighter/action_predicates.h"
 #include "match/motion/float_kernels.h"
@@ -23,11 +22,11 @@
 #include "match/motion/shared_frame.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
+#include "match/view/managed_object_host.h"
 #include "render/renderer.h"
 #include "render/views/depth_range_object.h"
 #include "render/views/view_camera.h"
 
-CameraManagerObject* CameraManager = nullptr;
 uint32_t cameraSnap = 0;
 uint32_t cameraSnapFrames = 0;
 Matrix4 scratchViewMatrix{};
@@ -106,22 +105,22 @@ RingCamera* ConstructRingCamera(void* memory) {
 }
 RingCamera* DeleteRingCamera(RingCamera* camera, uint32_t flags) { return DeleteHeapObject(camera, flags); }
 
-CameraObject* RingListScan(const CameraManagerObject* manager, int32_t key) {
-  if (manager == nullptr || manager->entries == nullptr || manager->entryCount <= 0) return nullptr;
-  const CameraManagerEntry probe{key, nullptr};
-  const void* found = std::bsearch(&probe, manager->entries, size_t(manager->entryCount),
-                                   sizeof(CameraManagerEntry), [](const void* a, const void* b) {
-                                     const int32_t ka = static_cast<const CameraManagerEntry*>(a)->key;
-                                     const int32_t kb = static_cast<const CameraManagerEntry*>(b)->key;
+CameraObject* RingListScan(const ManagedObjectHost* manager, int32_t key) {
+  if (manager == nullptr || manager->cameras.empty()) return nullptr;
+  const CameraTableEntry probe{key, nullptr};
+  const void* found = std::bsearch(&probe, manager->cameras.data(), manager->cameras.size(),
+                                   sizeof(CameraTableEntry), [](const void* a, const void* b) {
+                                     const int32_t ka = static_cast<const CameraTableEntry*>(a)->id;
+                                     const int32_t kb = static_cast<const CameraTableEntry*>(b)->id;
                                      return ka < kb ? -1 : (ka > kb ? 1 : 0);
                                    });
-  return found != nullptr ? static_cast<const CameraManagerEntry*>(found)->camera : nullptr;
+  return found != nullptr ? static_cast<const CameraTableEntry*>(found)->camera : nullptr;
 }
 
 RingCamera* RingListQuery() {
-  if (CameraManager == nullptr) return nullptr;
-  if (RingListScan(CameraManager, 0) == nullptr) return nullptr;
-  return static_cast<RingCamera*>(RingListScan(CameraManager, 0));
+  if (gCameraManager == nullptr) return nullptr;
+  if (RingListScan(gCameraManager, 0) == nullptr) return nullptr;
+  return static_cast<RingCamera*>(RingListScan(gCameraManager, 0));
 }
 
 // --- rope contact and the fighter sphere ------------------------------------------
@@ -277,7 +276,7 @@ void CullStagePartsByYaw(RingCamera* camera) {
   const Matrix4& v = camera->viewBlock.viewMatrix;
   const float heading = std::atan2(v.at(0, 2), v.at(2, 2));
   // Without a manager there is no override.
-  const bool override = CameraManager != nullptr && CameraManager->overrideWord != 0;
+  const bool override = gCameraManager != nullptr && gCameraManager->overrideWord != 0;
   const int32_t count = arena->partAngles != nullptr ? arena->partAngleCount : 0;
   for (int32_t i = 0; i < count; ++i)
     if (StagePartRecord* r = ClassifyIndex(arena, arena->partAngles[i].partId)) r->flagsA |= 0x80;
@@ -301,12 +300,12 @@ float AngleDistance(const float* a, float b) {
 void CopyCameraViewBlock(CameraViewRecord* destination, const CameraViewRecord* source) {
   destination->viewMatrix = source->viewMatrix;
   destination->fieldOfView = source->fieldOfView;
-  destination->eye = source->eye;
-  destination->direction = source->direction;
+  destination->position = source->position;
+  destination->secondVector = source->secondVector;
   destination->words[0] = source->words[0];
   destination->words[1] = source->words[1];
   destination->secondMatrix = source->secondMatrix;
-  for (int i = 0; i < 4; ++i) destination->tail[i] = source->tail[i];
+  for (int i = 0; i < 4; ++i) destination->floats[i] = source->floats[i];
 }
 
 // --- view, orbit, depth ------------------------------------------------------------------
@@ -365,7 +364,8 @@ void PlaceRingCameraOnOrbit(RingCamera* c, const BoundSphere& sphere) {
 void UpdateActorDepthRange() {
   DepthRangeObject* range = gDepthRangeObject;
   // Without a manager there is no view to measure in.
-  if (range == nullptr || CameraManager == nullptr || CameraManager->overrideWord != 0 || range->enabled == 0)
+  if (range == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 ||
+      range->enabled == 0)
     return;
   range->vector = kOrigin;
   float nearDepth = kCamInitialNear;
@@ -374,14 +374,14 @@ void UpdateActorDepthRange() {
     const Actor* actor = GetActorTableEntry(k);
     if (actor == nullptr) continue;
     Vector4 p{actor->trackedPoint.x, actor->trackedPoint.y, actor->trackedPoint.z, 1.0f};
-    TransformVectorByTranspose(&p, CameraManager->viewMatrix);
+    TransformVectorByTranspose(&p, gCameraManager->viewMatrix);
     if (p.z < 0.0f) continue;
     if (p.z < nearDepth) nearDepth = p.z;
     if (p.z > farDepth) farDepth = p.z;
   }
   range->nearDepth = nearDepth - kCamNearMargin;
   range->farDepth = farDepth + kCamFarMargin;
-  range->extra = CameraManager->depthExtra;
+  range->extra = gCameraManager->viewDepthValue;
 }
 
 // --- framing -----------------------------------------------------------------------------
@@ -402,7 +402,7 @@ void ComputeFighterFraming(RingCamera* c, const BoundSphere& sphere) {
     const Actor* second = a1 != nullptr && a1->hiddenByte == 0 ? a1 : nullptr;
     if (first != nullptr && second != nullptr && MatchFrameCounter.load(std::memory_order_relaxed) > 0) {
       auto pointOf = [&](const Actor* x) { return c->justReset != 0 ? x->trackedPoint : x->position; };
-      const CameraManagerObject* m = CameraManager;
+      const ManagedObjectHost* m = gCameraManager;
       const bool decide = m != nullptr && m->sideCheckWord != 0 &&
                           !(m->currentCamera != nullptr && m->currentCamera->cameraId == 0);
       if (decide) {
@@ -594,10 +594,10 @@ void RingCameraUpdate(RingCamera* c) {
       SdkMatrixMultiply(&scratchViewMatrix, scratchViewMatrix, m);
     }
     // Without a manager there is no override.
-    if (CameraManager == nullptr || CameraManager->overrideWord == 0) c->viewBlock.fieldOfView = c->fov;
+    if (gCameraManager == nullptr || gCameraManager->overrideWord == 0) c->viewBlock.fieldOfView = c->fov;
     c->viewBlock.viewMatrix = scratchViewMatrix;
-    c->viewBlock.eye = c->eyePosition;
-    c->viewBlock.direction = c->lookDirection;
+    c->viewBlock.position = c->eyePosition;
+    c->viewBlock.secondVector = c->lookDirection;
     if (std::fabs(c->shakeOffset[0]) > kCamOffsetThreshold ||
         std::fabs(c->shakeOffset[1]) > kCamOffsetThreshold) {
       Matrix4 copy = c->viewBlock.viewMatrix;
@@ -616,10 +616,10 @@ void RingCameraUpdate(RingCamera* c) {
     TaskBase* list = arena != nullptr ? static_cast<TaskBase*>(arena) : nullptr;
     TaskBase* member = list != nullptr ? FindTaskByTag(list, kTagROPE) : nullptr;
     auto* rope = member != nullptr ? static_cast<TaskROPE*>(member->payload) : nullptr;
-    if (rope != nullptr && CameraManager != nullptr) {
-      if (CameraManager->overrideWord != 0) {
+    if (rope != nullptr && gCameraManager != nullptr) {
+      if (gCameraManager->overrideWord != 0) {
         rope->fadeByVisibility = 0;
-      } else if (CameraManager->currentCamera != nullptr && CameraManager->currentCamera->cameraId == 0) {
+      } else if (gCameraManager->currentCamera != nullptr && gCameraManager->currentCamera->cameraId == 0) {
         rope->fadeByVisibility = 1;
       }
     }
@@ -637,8 +637,8 @@ void RingCameraPlaceNow(RingCamera* c) {
   c->pitch = c->targetPitch;
   PlaceRingCameraOnOrbit(c, sphere);
   BuildLookToViewMatrix(&scratchViewMatrix, c->eyePosition, c->lookDirection, Vec(kCamUp));
-  c->viewBlock.eye = c->eyePosition;
-  c->viewBlock.direction = c->lookDirection;
+  c->viewBlock.position = c->eyePosition;
+  c->viewBlock.secondVector = c->lookDirection;
   c->viewBlock.viewMatrix = scratchViewMatrix;
   UpdateActorDepthRange();
   cameraSnap = 1;

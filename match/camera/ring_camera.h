@@ -10,6 +10,7 @@
 #include "engine/math/math_types.h"
 #include "match/camera/camera_object.h"
 
+class ManagedObjectHost;
 class Actor;
 
 // A sphere: centre, radius, tag.
@@ -98,7 +99,7 @@ extern uint8_t shakePatternCounter;
 RingCamera* ConstructRingCamera(void* memory);
 RingCamera* DeleteRingCamera(RingCamera* camera, uint32_t flags);
 // The camera manager's entry under key, or null.
-CameraObject* RingListScan(const struct CameraManagerObject* manager, int32_t key);
+CameraObject* RingListScan(const ManagedObjectHost* manager, int32_t key);
 // The match camera (key 0), or null.
 RingCamera* RingListQuery();
 

@@ -399,7 +399,7 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   ParseByteRecord(&blockA, nullptr);
   SetIkKeyFromAction(&blockA, int32_t(character->actionId) & 0xFFFF,
                      int32_t(character->actionSubState) & 0xFF, int32_t(character->actionParam) & 0xFF);
-  blockA.frameValue = float(2 * (record[1] & 127));
+  blockA.frame = float(2 * (record[1] & 127));
   IkSolveFromRecord(linked, &blockA, &blockB);
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot)) IkteApplyBlock(ikte, &blockB);
   return 1;

@@ -45,8 +45,9 @@ TasklMoG* MainListlMoG(Actor* actor) {
 
 void ClearBlend(TasklMoG* lmog) {
   if (lmog == nullptr) return;
-  lmog->blendWeight = 0.0f;
-  lmog->blendRate = 0.0f;
+  // The frozen pose's blend weight and rate.
+  lmog->channels[kFrozenChannel].weight.value = 0.0f;
+  lmog->channels[kFrozenChannel].weight.rate = 0.0f;
 }
 
 void TakePartnerPairBytes(Actor* to, const TaskCPRO* from) {

@@ -1,42 +1,79 @@
-// The 'MotS' motion task: plays motions on a stage model through three
-// channels. This is the part the ring's motion set drives; the motion
-// playback itself belongs to the motion tasks, which are not built yet: the
-// per-frame step counts its calls.
+// The 'MotS' task (`TaskMotS`): plays library motions on a jointed model of
+// the ring scene. It binds the library's joint names to its skeleton as the
+// 'lMoG' task does, owns three channels (0 and 1 play motions, 2 is the
+// cross-fade channel showing the frozen pose poseC), blends its active
+// channels in channel order into poseB, writes poseB into the skeleton's
+// joint matrices and sends the motion events of its event channel to its
+// own 'ATTS' task.
 #pragma once
 
 #include <cstdint>
 
-class StageModel;
+#include "engine/core/task_list.h"
+#include "match/data/packed_record_tables.h"
+#include "match/motion/motion_records.h"
 
-struct MotsChannel {
-  uint16_t channelMotion = 0;  // 0: none
-  uint8_t bank = 0;
-  float startValue = 0.0f;
-  float channelLevel = 0.0f;
-  float channelLevelB = 0.0f;
-};
+class SkeletonModel;
+class TaskATTS;
 
-class TaskMotS {
+inline constexpr int32_t kMotsChannels = 3;
+inline constexpr int32_t kMotsCrossFadeChannel = 2;
+
+class TaskMotS : public TaskBase {
  public:
-  TaskMotS(StageModel* model, int32_t flag) : model(model), flag(flag) {}
-  virtual ~TaskMotS() = default;
-  virtual void Restart() { restarts += 1; }
-  virtual void Step() { steps += 1; }
+  // ConstructTaskMotS's steps: channels and poses reset, every library name
+  // unbound, the 'ATTS' task made when ownsEventTask is non-zero, then
+  // SetupTaskMotS(task, skeleton).
+  TaskMotS(SkeletonModel* skeleton, uint32_t ownsEventTask);
+  // DestroyTaskMotS: deletes an owned 'ATTS' task and frees the tables.
+  ~TaskMotS() override;
+  // The per-frame operation: UpdateTaskMotS.
+  void Visit() override;
+  // RebindTaskMotS.
+  virtual void Rebind();
 
-  StageModel* model;
-  int32_t flag;
-  uint32_t startFlag = 0;
-  MotsChannel channel[3];
-  uint32_t restarts = 0;
-  uint32_t steps = 0;
+  SkeletonModel* skeleton = nullptr;
+  const MotionLibrary* library = nullptr;
+  TaskATTS* eventTask = nullptr;
+  int32_t jointCount = 0;
+  int32_t eventChannel = 0;  // `startFlag`
+  int16_t* jointSkeletonIndex = nullptr;
+  char (*jointName)[16] = nullptr;
+  int16_t libraryToLocal[kLibraryJointNames];
+  ChannelBlock channels[kMotsChannels];
+  PoseBlock poseA;
+  PoseBlock poseB;
+  PoseBlock poseC;
+  uint32_t ownsEventTask = 0;
 };
 
-TaskMotS* ConstructTaskMotS(void* memory, StageModel* model, int32_t flag);
-TaskMotS* DeleteTaskMotS(TaskMotS* task, uint32_t flags);
-// Channel 0's motion, bank and start value, level 1 (the motion id is given
-// twice: as 16 bits and as a word).
-void MotsStartMotion(TaskMotS* task, uint16_t motionId, uint8_t bank, uint32_t spare, int32_t motion,
-                     int32_t flag, float start);
-// One channel's motion, bank and start value; its levels 1.0 and 0.0.
-void MotsSetChannelMotion(TaskMotS* task, int32_t channel, int32_t motionId, uint8_t bank, uint32_t spare,
-                          float start);
+TaskMotS* ConstructTaskMotS(void* memory, SkeletonModel* skeleton, uint32_t ownsEventTask);
+void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton);
+void RebindTaskMotS(TaskMotS* task);
+void SeedRestPoseMotS(TaskMotS* task);
+
+void UpdateTaskMotS(TaskMotS* task);
+void AdvanceMotSChannels(TaskMotS* task);
+void BlendMotSPose(TaskMotS* task);
+void ApplyMotSPose(TaskMotS* task);
+// The sampler with this task's slot table.
+void SampleMotionPose(const TaskMotS* owner, const ChannelBlock& channel, PoseBlock* pose);
+
+// Requests. Channels outside 0..2 are refused.
+// `ResetMotSMotion` = `MotsStartMotion`: StartMotSMotion, then the start
+// events of channel 0.
+void StartMotSMotion(TaskMotS* task, uint32_t motionId, uint32_t bank, uint32_t variant, uint32_t loop,
+                     float startFrame);
+void ResetMotSMotion(TaskMotS* task, uint32_t motionId, uint32_t bank, uint32_t variant, uint32_t loop,
+                     float startFrame);
+// `PlayMotSChannelMotion` = `MotSStartLayerMotion`: cross-fade, then the
+// motion on the channel.
+void PlayMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t motionId, uint32_t bank,
+                           uint32_t variant, float startFrame);
+// `SetMotSChannelMotion` = `MotsSetChannelMotion`: the motion on the channel,
+// no cross-fade.
+void SetMotSChannelMotion(TaskMotS* task, int32_t channel, uint32_t motionId, uint32_t bank, uint32_t variant,
+                          float startFrame);
+// `DispatchMotSEvents` = `ScanMotSRecords`.
+int32_t DispatchMotSEvents(TaskMotS* task, ChannelBlock* channel);
+int32_t RunMotSStartEvents(TaskMotS* task, ChannelBlock* channel);

@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "match/arena/stage/stage_model.h"
 #include "match/motion/task_mots.h"
 #include "match/ring/ring_drawing.h"
 #include "match/ring/stage_part_table.h"
@@ -74,10 +75,10 @@ void ResetTaskRING(TaskRING* ring) {
   SetThreadHeap(kRingMotionHeap);
   for (TaskMotS* m : set->motion) {
     if (m == nullptr) continue;
-    m->Restart();
-    m->startFlag = 1;
-    MotsStartMotion(m, uint16_t(set->motionId), uint8_t(set->motionBank), 0, set->motionId, 1, 0.0f);
-    m->channel[2].channelLevel = m->channel[2].channelLevelB = 0.0f;
+    m->Rebind();
+    m->eventChannel = 1;
+    ResetMotSMotion(m, uint16_t(set->motionId), uint8_t(set->motionBank), 0, 1, 0.0f);
+    m->channels[2].weight.value = m->channels[2].weight.rate = 0.0f;
   }
   SetThreadHeap(previous);
 }
@@ -116,17 +117,17 @@ RingMotionSet* CreateRingMotionSet(RingMotionSet* set) {
 
 void DestroyRingMotionSet(RingMotionSet* set) {
   for (TaskMotS*& m : set->motion) {
-    if (m != nullptr) DeleteTaskMotS(m, 1);
+    if (m != nullptr) DeleteTask(m, 1);
     m = nullptr;
   }
 }
 
 void UpdateRingMotionSet(RingMotionSet* set) {
   for (TaskMotS* m : set->motion) {
-    if (m == nullptr || m->channel[0].channelMotion == 0) continue;
-    m->channel[0].channelLevel = 1.0f;
-    m->channel[0].channelLevelB = 0.0f;
-    m->Step();
+    if (m == nullptr || m->channels[0].motionId == 0) continue;
+    m->channels[0].weight.value = 1.0f;
+    m->channels[0].weight.rate = 0.0f;
+    m->Visit();
   }
 }
 
@@ -146,8 +147,8 @@ void PlayRingMotion(RingMotionSet* set, uint8_t sourceRingMotionIndex, uint16_t 
     const int32_t i = indices[n];
     // Only the four motion tasks exist.
     if (i < 0 || i > 3 || set->motion[i] == nullptr) continue;
-    MotsSetChannelMotion(set->motion[i], 1, motionId, uint8_t(set->motionBank), 0, 0.0f);
-    set->motion[i]->channel[1].channelLevel = level;
-    set->motion[i]->channel[1].channelLevelB = 0.0f;
+    SetMotSChannelMotion(set->motion[i], 1, uint32_t(motionId), uint8_t(set->motionBank), 0, 0.0f);
+    set->motion[i]->channels[1].weight.value = level;
+    set->motion[i]->channels[1].weight.rate = 0.0f;
   }
 }

@@ -122,7 +122,7 @@ class PairedActionTest : public fighter_test::FighterTest {
 };
 
 TEST_F(PairedActionTest, StartBindsBothActorsAndCopiesTheirRecords) {
-  lmogA_.blendWeight = lmogB_.blendRate = 3.0f;
+  lmogA_.channels[kFrozenChannel].weight.value = lmogB_.channels[kFrozenChannel].weight.rate = 3.0f;
   StartPairedAction(&a_, &b_, 0x8123, 22);
   EXPECT_EQ(a_.partner, &b_);
   EXPECT_EQ(b_.partner, &a_);
@@ -133,8 +133,8 @@ TEST_F(PairedActionTest, StartBindsBothActorsAndCopiesTheirRecords) {
   EXPECT_EQ(int32_t(b_.actionParam), 1);  // the partner's
   EXPECT_EQ(lmogA_.requestTimerA, FrameTimeScale());
   EXPECT_EQ(lmogB_.requestTimerB, FrameTimeScale());
-  EXPECT_EQ(lmogA_.blendWeight, 0.0f);
-  EXPECT_EQ(lmogB_.blendRate, 0.0f);
+  EXPECT_EQ(lmogA_.channels[kFrozenChannel].weight.value, 0.0f);
+  EXPECT_EQ(lmogB_.channels[kFrozenChannel].weight.rate, 0.0f);
   EXPECT_EQ(b_.partnerMotionRecord.words[0], 77u);
   EXPECT_EQ(a_.partnerMotionRecord.words[0], 88u);
   EXPECT_EQ(a_.wordB, 6u);

@@ -1,5 +1,6 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/motion_record_writer.h"
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
@@ -552,6 +554,79 @@ void Motion(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
 
+void MotionRecords(std::vector<Seed>& seeds) {
+  fixtures::MotionTrackSpec half;
+  half.id = 0;
+  half.rotationFormat = 1;
+  half.samplingMode = 0;
+  half.positionType = 1;
+  fixtures::MotionTrackSpec wide;
+  wide.id = 3;
+  wide.rotationFormat = 2;
+  wide.samplingMode = 2;
+  wide.positionType = 2;
+  for (int k = 0; k < 4; ++k) {
+    half.halfKeys.push_back({uint16_t(0x3C00 + k), 0x0000, 0xBC00});
+    half.rotationKeys.push_back({uint8_t(k), 0x12, 0x34, 0x05, 0x80});
+    wide.floatKeys.push_back({float(k), 0.5f, -1.0f});
+    wide.rotationKeys.push_back(
+        fixtures::RotationKeyFormat2(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
+  }
+  fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}, {}};
+  const std::vector<uint8_t> block = fixtures::WriteMotionBlockTable({"Hips", "Spine"}, {motion});
+  std::array<uint8_t, 256> lengths{};
+  lengths[5] = 2;
+  lengths[240] = 2;
+  fixtures::EventTrackSpec events;
+  events.id = 40;
+  events.bank = 1;
+  events.startEvents = {5, 1, 240, 0};
+  events.records = {{1, {5, 2}}, {300, {5, 3, 240, 1}}};
+  const std::vector<uint8_t> bare = fixtures::WriteEventBareTable(lengths, {events});
+  std::vector<uint8_t> input(4);
+  StoreBE32(input.data(), uint32_t(block.size()));
+  input.insert(input.end(), block.begin(), block.end());
+  input.insert(input.end(), bare.begin(), bare.end());
+  seeds.push_back({"fuzz_motion_records", "two_tracks.records", input});
+
+  // A camera event: three keys and an opening with a fade and a time jump,
+  // a timed block with a shake and a retarget.
+  fixtures::MotionRecordSpec cameraKeys;
+  cameraKeys.id = 500;
+  for (int k = 0; k < 3; ++k)
+    cameraKeys.cameraKeys.push_back({0.1f * float(k), 0.0f, 0.0f, 1.0f, float(k), 1.0f, 5.0f});
+  const std::vector<uint8_t> cameraBlock = fixtures::WriteMotionBlockTable({"Hips"}, {cameraKeys});
+  std::array<uint8_t, 256> opcodeLengths{};
+  opcodeLengths[1] = 2;
+  opcodeLengths[15] = 3;
+  opcodeLengths[18] = 6;
+  opcodeLengths[113] = 2;
+  fixtures::EventTrackSpec cameraEvents;
+  cameraEvents.id = 500;
+  cameraEvents.startEvents = {18, 1, 2, 3, 127, 9, 1, 2};
+  cameraEvents.records = {{1, {15, 3, 10, 113, 0}}, {2, {1, 0}}};
+  const std::vector<uint8_t> cameraBare = fixtures::WriteEventBareTable(opcodeLengths, {cameraEvents});
+  std::vector<uint8_t> cameraInput(4);
+  StoreBE32(cameraInput.data(), uint32_t(cameraBlock.size()));
+  cameraInput.insert(cameraInput.end(), cameraBlock.begin(), cameraBlock.end());
+  cameraInput.insert(cameraInput.end(), cameraBare.begin(), cameraBare.end());
+  seeds.push_back({"fuzz_motion_records", "camera_event.records", cameraInput});
+
+  // A 'CMOP' stream: a plain key, a mask item, a jump loop and a position item.
+  fixtures::MotionBankSpec bank;
+  bank.lengthTable = std::vector<uint8_t>(256, 0);
+  bank.lengthTable[0x01] = 2;
+  bank.lengthTable[0x02] = 1;
+  fixtures::MotionSpec m;
+  m.id = 7;
+  m.frameCount = 4;
+  m.blocks = {{0, {0x00, 0x01, 1, 2, 3, 4, 0x79, 0x00, 0x03, 0x00, 1, 1, 1, 1, 2, 2, 2, 2}},
+              {1, {0x82, 0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0}},
+              {2, {0x7b, 0x02, 0x01, 1, 0, 2, 0, 3, 0, 0}}};
+  bank.motions = {m};
+  seeds.push_back({"fuzz_cmop_stream", "keys_and_jumps.bank", fixtures::WriteMotionBank(bank)});
+}
+
 void Cmif(std::vector<Seed>& seeds) {
   const fixtures::CmifSampleSet sample = fixtures::BuildCmifSampleSet(2);
   seeds.push_back({"fuzz_cmif_content_table", "sample.tbl", sample.contentTable});
@@ -773,6 +848,7 @@ std::vector<Seed> AllSeeds() {
   Match(seeds);
   Events(seeds);
   Motion(seeds);
+  MotionRecords(seeds);
   Cmif(seeds);
   GameState(seeds);
   Arena(seeds);

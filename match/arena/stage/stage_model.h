@@ -2,17 +2,19 @@
 // (ring, ropes, posts, covers) with its joints, world matrix and two floats
 // its renderer reads. Loading and drawing belong to the arena's stage code,
 // which is not built yet: this form keeps the fields and answers joint
-// look-ups from a list of names.
+// look-ups from a list of names. A stage model is a skeleton model, so that
+// the ring's motion tasks play motions on it.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "engine/math/math_types.h"
+#include "render/models/skeleton_model.h"
 
-class StageModel {
+class StageModel : public SkeletonModel {
  public:
-  virtual ~StageModel() = default;
+  ~StageModel() override = default;
   // The joint of that name, or -1.
   virtual int32_t FindJoint(const char* name) {
     for (int32_t i = 0; i < jointNameCount; ++i)

@@ -17,11 +17,11 @@
 #include "match/actors/actor.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/task_gstg.h"
-#include "match/camera/camera_manager.h"
 #include "match/motion/shared_frame.h"
 #include "match/ring/task_rope.h"
 #include "match/ring_data.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
 
 namespace {
@@ -39,15 +39,14 @@ class RingCameraTest : public fighter_test::FighterTest {
     Place(-1.0f, 1.0f);
     SetActorTableEntry(0, &a_);
     SetActorTableEntry(1, &b_);
-    entries_[0] = {0, &camera_};
-    manager_.entries = entries_;
-    manager_.entryCount = 1;
+    manager_.cameras = {{0, &camera_}};
     manager_.currentCamera = &camera_;
     camera_.cameraId = 0;
-    CameraManager = &manager_;
+    gCameraManager = &manager_;
   }
   ~RingCameraTest() override {
-    CameraManager = nullptr;
+    manager_.cameras.clear();  // the cameras are the test's, not the manager's to delete
+    gCameraManager = nullptr;
     ArenaObject = nullptr;
     gSlotDataTables = nullptr;
     MatchFrameCounter = 0;
@@ -66,8 +65,7 @@ class RingCameraTest : public fighter_test::FighterTest {
 
   Actor a_, b_;
   RingCamera camera_;
-  CameraManagerEntry entries_[2]{};
-  CameraManagerObject manager_;
+  ManagedObjectHost manager_;
 };
 
 TEST_F(RingCameraTest, ConstructionAndRegistry) {
@@ -83,16 +81,14 @@ TEST_F(RingCameraTest, ConstructionAndRegistry) {
   EXPECT_EQ(cameraSnap, 1u);
 
   EXPECT_EQ(RingListQuery(), &camera_);
-  entries_[0].camera = nullptr;
+  manager_.cameras[0].camera = nullptr;
   EXPECT_EQ(RingListQuery(), nullptr);
-  entries_[0] = {-1, &camera_};
-  entries_[1] = {2, &fresh};
-  manager_.entryCount = 2;
+  manager_.cameras = {{-1, &camera_}, {2, &fresh}};
   EXPECT_EQ(RingListQuery(), nullptr);  // no key 0
   EXPECT_EQ(RingListScan(&manager_, 2), &fresh);
-  manager_.entryCount = 0;
+  manager_.cameras.clear();
   EXPECT_EQ(RingListScan(&manager_, 2), nullptr);
-  CameraManager = nullptr;
+  gCameraManager = nullptr;
   EXPECT_EQ(RingListQuery(), nullptr);
 }
 
@@ -267,10 +263,10 @@ TEST_F(RingCameraTest, RandomShakeMovesTheEyeOnlyWhileItLasts) {
   camera_.StartShake(1.0f, 0, 3);
   std::vector<float> moved;
   for (int frame = 0; frame < 4; ++frame) {
-    const Vector4 before = camera_.viewBlock.eye;
+    const Vector4 before = camera_.viewBlock.position;
     camera_.Update();
-    moved.push_back(std::fabs(camera_.viewBlock.eye.x - before.x) +
-                    std::fabs(camera_.viewBlock.eye.y - before.y));
+    moved.push_back(std::fabs(camera_.viewBlock.position.x - before.x) +
+                    std::fabs(camera_.viewBlock.position.y - before.y));
   }
   EXPECT_GT(moved[0], 0.0f);
   EXPECT_GT(moved[1], 0.0f);
@@ -320,7 +316,7 @@ TEST_F(RingCameraTest, RopeFadingOverrideAndNoManager) {
   EXPECT_EQ(rope.fadeByVisibility, 0u);
   EXPECT_EQ(camera_.viewBlock.fieldOfView, 123.0f);
   // Without a manager: the field of view is published, the ropes untouched.
-  CameraManager = nullptr;
+  gCameraManager = nullptr;
   rope.fadeByVisibility = 7;
   camera_.Update();
   EXPECT_EQ(camera_.viewBlock.fieldOfView, camera_.fov);

@@ -40,9 +40,9 @@ inline float TableFloat(const SlotDataTable<float>* table, int32_t index, float 
 inline void SetLayerSteps(const Actor* actor, float value) {
   TasklMoG* lmog = actor != nullptr ? LinkedRecord(actor) : nullptr;
   if (lmog == nullptr) return;
-  for (MotionLayer& layer : lmog->blendBlocks) {
-    layer.blendStep = value;
-    layer.blendStep2 = value;
+  for (int32_t k = 0; k < kLmogMotionLayers; ++k) {
+    lmog->channels[k].speed = value;
+    lmog->channels[k].speed2 = value;
   }
 }
 

@@ -204,9 +204,9 @@ TEST_F(ConditionTest, MotionSpeedFollowsTheActionClass) {
     SCOPED_TRACE(c.action);
     b_.actor.actionId = c.action;
     ChpApplyMotionSpeed(chp);
-    for (const MotionLayer& layer : b_.lmog->blendBlocks) {
-      EXPECT_EQ(layer.blendStep, c.speed);
-      EXPECT_EQ(layer.blendStep2, c.speed);
+    for (int32_t k = 0; k < kLmogMotionLayers; ++k) {
+      EXPECT_EQ(b_.lmog->channels[k].speed, c.speed);
+      EXPECT_EQ(b_.lmog->channels[k].speed2, c.speed);
     }
   }
   // An exhausted fighter whose style is not 14 moves at the base speed in
@@ -215,7 +215,7 @@ TEST_F(ConditionTest, MotionSpeedFollowsTheActionClass) {
   b_.actor.gradeWordA = 3;
   b_.actor.actionId = 2350;
   ChpApplyMotionSpeed(chp);
-  EXPECT_EQ(b_.lmog->blendBlocks[4].blendStep, base);
+  EXPECT_EQ(b_.lmog->channels[4].speed, base);
 }
 
 // --- costs ------------------------------------------------------------------------------
@@ -679,7 +679,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_EQ(gStyleCaption.count, 1u);
   EXPECT_EQ(punches, int(std::ceil(gaugeMax / (data_.levels[0].costScale * 7.0f))));
   // Exhausted punches move at the base speed.
-  EXPECT_EQ(b_.lmog->blendBlocks[0].blendStep, gDisplayTiming.frameStep);
+  EXPECT_EQ(b_.lmog->channels[0].speed, gDisplayTiming.frameStep);
 
   // Three hits on parts 2 and 3 from the attacker's 2500 block.
   a_.actor.actionId = 2550;
@@ -703,7 +703,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_EQ(b_.actor.gradeWorsened, 1);
   EXPECT_EQ(b_.pdst->refreshCount, 3u);
   // The exhausted fighter's layers were set to the frame's scale by the hits.
-  EXPECT_EQ(b_.lmog->blendBlocks[4].blendStep2, gDisplayTiming.frameStep);
+  EXPECT_EQ(b_.lmog->channels[4].speed2, gDisplayTiming.frameStep);
 
   // Resting in the 2800s: the total regenerates toward its ceiling and the
   // gauge refills; once full, 'GLMS' 3 and the fighter is fresh again.
@@ -722,7 +722,7 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   b_.actor.actionId = 2020;
   ChpActionCost(chp, 10);
   EXPECT_EQ(chp->lastCost, 10.0f);  // style 15 is outside 10..12
-  EXPECT_EQ(b_.lmog->blendBlocks[0].blendStep, gDisplayTiming.frameStep * chp->rate[3]);
+  EXPECT_EQ(b_.lmog->channels[0].speed, gDisplayTiming.frameStep * chp->rate[3]);
   b_.actor.actionId = 20510;
   const float gauge = chp->gauge;
   TaskCHPUpdate(chp);

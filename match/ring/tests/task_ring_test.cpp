@@ -40,16 +40,18 @@ TEST_F(TaskRingTest, ConstructionStartsTheFourMotionsAndDrawsNothing) {
   EXPECT_EQ(ring->motionSet->motionBank, 1);
   for (TaskMotS* m : ring->motionSet->motion) {
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->restarts, 1u);
-    EXPECT_EQ(m->startFlag, 1u);
-    EXPECT_EQ(m->channel[0].channelMotion, uint16_t(kRingMotionId));
+    EXPECT_EQ(m->eventChannel, 1);  // the start flag, set after the task's rebind
+    EXPECT_EQ(m->channels[0].motionId, uint16_t(kRingMotionId));
+    EXPECT_EQ(m->channels[2].weight.value, 0.0f);
   }
-  EXPECT_EQ(ring->motionSet->motion[2]->model, &models_[2]);
+  EXPECT_EQ(ring->motionSet->motion[2]->skeleton, &models_[2]);
   // The settle value is written once after construction.
   ringSettleValue = 0.0f;
+  ring->motionSet->motion[0]->channels[0].weight.value = 0.25f;
   ring->RingFramePart::Run();
   EXPECT_EQ(ringSettleValue, kRingSettleDefault);
-  EXPECT_EQ(ring->motionSet->motion[0]->steps, 1u);
+  // The frame's step put channel 0 at full weight.
+  EXPECT_EQ(ring->motionSet->motion[0]->channels[0].weight.value, 1.0f);
   ringSettleValue = 0.0f;
   ring->RingFramePart::Run();
   EXPECT_EQ(ringSettleValue, 0.0f);
@@ -67,15 +69,15 @@ TEST_F(TaskRingTest, AlternativeSetAndPlayRingMotion) {
   EXPECT_EQ(set->motionBank, 0);
   EXPECT_EQ(set->motion[0], nullptr);
   ASSERT_NE(set->motion[1], nullptr);
-  EXPECT_EQ(set->motion[1]->model, &models_[4]);
+  EXPECT_EQ(set->motion[1]->skeleton, &models_[4]);
   PlayRingMotion(set, 1, 1, 77, 0.5f);  // selector 1: the source's index
-  EXPECT_EQ(set->motion[1]->channel[1].channelMotion, 77);
-  EXPECT_EQ(set->motion[1]->channel[1].channelLevel, 0.5f);
+  EXPECT_EQ(set->motion[1]->channels[1].motionId, 77);
+  EXPECT_EQ(set->motion[1]->channels[1].weight.value, 0.5f);
   PlayRingMotion(set, 9, 1, 78, 0.5f);  // an index past the four starts nothing
   PlayRingMotion(set, 0, 6, 79, 0.5f);  // a selector above 5 starts nothing
-  EXPECT_EQ(set->motion[1]->channel[1].channelMotion, 77);
+  EXPECT_EQ(set->motion[1]->channels[1].motionId, 77);
   PlayRingMotion(set, 0, 3, 80, 0.25f);  // selector 3: index 1
-  EXPECT_EQ(set->motion[1]->channel[1].channelMotion, 80);
+  EXPECT_EQ(set->motion[1]->channels[1].motionId, 80);
   DeleteTaskRING(ring, 1);
 }
 
