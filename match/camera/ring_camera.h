@@ -51,6 +51,8 @@ class RingCamera : public CameraObject {
   // DeleteRingCamera's body.
   ~RingCamera() override;
 
+  // The camera manager's frame for its current camera: the update.
+  void RunFrame() override { Update(); }
   virtual void Update();                                                    // RingCameraUpdate
   virtual void PlaceNow();                                                  // RingCameraPlaceNow
   virtual const BoundSphere* FighterSphere();                               // ComputeFighterSphere

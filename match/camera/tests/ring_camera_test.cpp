@@ -92,6 +92,18 @@ TEST_F(RingCameraTest, ConstructionAndRegistry) {
   EXPECT_EQ(RingListQuery(), nullptr);
 }
 
+TEST_F(RingCameraTest, TheManagersFrameRunsTheCurrentRingCamera) {
+  // A frozen camera's frame does nothing: the snap the construction asked
+  // for stays.
+  camera_.doneWord = 1;
+  manager_.RunFrame();
+  EXPECT_EQ(cameraSnap, 1u);
+  camera_.doneWord = 0;
+  manager_.RunFrame();
+  EXPECT_EQ(cameraSnap, 0u);  // the update placed the camera and used the snap up
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(manager_.viewMatrix.m[i], camera_.viewBlock.viewMatrix.m[i]) << i;
+}
+
 TEST_F(RingCameraTest, RopeContactFromActionIds) {
   struct Case {
     int32_t action, previous;
