@@ -80,16 +80,20 @@ struct GameRoot {
 // or when the allocation failed.
 extern GameRoot* gGameRoot;
 
-// Game statics: a 688-byte block of game-wide values, read and written by
-// offset across the game (the match set-up publishes into it, the screens
-// copy it whole), so it is kept as a byte image with named offsets.
-inline constexpr uint32_t kGameStaticsBytes = 688;
+// Game statics: a block of game-wide values, read and written by offset
+// across the game (the match set-up publishes into it, the screens copy it
+// whole), so it is kept as a byte image with named offsets. The first 688
+// bytes are the set-up's; the bout results follow them.
+inline constexpr uint32_t kGameStaticsBytes = 816;
 struct GameStaticsLayout {
   static constexpr size_t kSize = kGameStaticsBytes;
   static constexpr size_t kRules = 0;  // 64 bytes of match rules
   // Two of the rules: the hold word (non-zero pauses the computer control
   // and the condition regeneration) and the control level byte (0..4, the
   // computer control's level and the column of the condition pause table).
+  // A third: the model set selector (1 selects the alternative rope models
+  // and motion bank 0 of the ring).
+  static constexpr size_t kModelSetSelector = 52;  // u32
   static constexpr size_t kHoldWord = 56;          // u32
   static constexpr size_t kControlLevelByte = 60;  // u8
   static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
@@ -126,7 +130,25 @@ struct GameStaticsLayout {
   static constexpr size_t kMemoryLayoutWord = 680;    // u32
   static constexpr size_t kNextSequenceCode = 684;    // u32; the set-up's mode number
   static constexpr size_t kModeNumber = kNextSequenceCode;
+  // The bout's results, written by the arena's settlement.
+  static constexpr size_t kResultKind = 688;      // s32; how the bout ended (1, 2, 4, 7 tested)
+  static constexpr size_t kMatchWordCopy = 692;   // s32; the match word kept at the bout's end
+  static constexpr size_t kWinnerIndex = 696;     // s8; the winning fighter's table slot, -1 none
+  static constexpr size_t kDataReadyByte = 697;   // u8; non-zero: set-up goes on without the item list
+  static constexpr size_t kBaseEntryIndex = 700;  // s32; the base blend entry
+  static constexpr size_t kCurrentEntryId = 704;  // s32; the current entry id of the entry readers
+  // Two FighterResult blocks of thirteen s32 words (table slot 0, then 1):
+  // six category copies, five result sums, the result total, the grand total.
+  static constexpr size_t kFighterResults = 708;
+  static constexpr size_t kFighterResultWords = 13;
+  static constexpr size_t kFighterResultBytes = kFighterResultWords * 4;
+  static constexpr size_t kFighterCategoryCopy = 0;  // word offsets inside a block
+  static constexpr size_t kFighterResultSums = 6;
+  static constexpr size_t kFighterResultTotal = 11;
+  static constexpr size_t kFighterGrandTotal = 12;
 };
+static_assert(GameStaticsLayout::kFighterResults + 2 * GameStaticsLayout::kFighterResultBytes <=
+              kGameStaticsBytes);
 using GameStatics = RecordImage<kGameStaticsBytes>;
 
 GameRoot* GetGameRoot();

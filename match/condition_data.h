@@ -4,10 +4,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
-// The two part-mask tables, one 32-bit mask per area code: codes 0..11 name
-// one body part each (one bit per part), every other code none.
+#include "match/ring_data.h"
+
+// The two part-mask tables, one 32-bit mask per area code (every byte code
+// has an entry): codes 0..11 name one body part each (one bit per part),
+// every other code none.
 inline constexpr std::array<uint32_t, 256> MakePartMaskTable() {
   std::array<uint32_t, 256> table{};
   for (uint32_t code = 0; code < 12; ++code) table[code] = 1u << code;
@@ -16,6 +20,110 @@ inline constexpr std::array<uint32_t, 256> MakePartMaskTable() {
 inline constexpr std::array<uint32_t, 256> kPartMaskTableA = MakePartMaskTable();
 inline constexpr std::array<uint32_t, 256> kPartMaskTableB = MakePartMaskTable();
 
-// The grade thresholds t0, t1, t2 of a hit amount: below t0 a hit is
-// special, from t1 it takes the 10 block, from t2 the 20 block.
-inline constexpr float kGradeThresholdsA[3] = {10.0f, 40.0f, 80.0f};
+// The zero and unit constants of the condition: the start of sums, the empty
+// level, the neutral factor.
+inline constexpr float kChpFloor = 0.0f;
+inline constexpr float kChpUnitRate = 1.0f;
+// Defaults before the character data is read: four parts of 100 make a
+// condition of 400; a full gauge of 100.
+inline constexpr float kChpDefaultPartValue = 100.0f;
+inline constexpr float kChpDefaultGauge = 100.0f;
+inline constexpr float kChpDefaultValueA = 10.0f;
+// The fatigue scale: percent of a whole; also the default `valueB`.
+inline constexpr float kFatigueScale = 100.0f;
+inline constexpr float kChpDefaultValueB = kFatigueScale;
+
+// Part grading: a maximum not above the minimum grades 3; ratios not above
+// the two limits grade 2 and 1. `gradeLimit1` is also the damage floor
+// ratio, the exhausted cost factor and the chance counter's factor.
+inline constexpr float kChpGradeMinMaximum = 0.0f;
+inline constexpr float kChpGradeLimit2 = 0.3f;
+inline constexpr float kChpGradeLimit1 = 0.6f;
+inline constexpr float kDamageFloorRatio = kChpGradeLimit1;
+// A single hit never takes more than this from a part, the total or the ceiling.
+inline constexpr float kDamageCap = 500.0f;
+// The ceiling never falls below this share of the whole condition.
+inline constexpr float kCeilingFloorRatio = 0.2f;
+
+// The condition threshold: (total / maximum) x ratio scale + rate[5] x the
+// first level row's `thresholdScale` (kChpThresholdScale without a table).
+inline constexpr float kChpThresholdRatioScale = 4.0f;
+inline constexpr float kChpThresholdScale = 1.0f;
+
+// Damage terms: a broken part counts at a quarter (also the factor of reach
+// band C); an attack term below the threshold does no damage.
+inline constexpr float kDamagedFactor = 0.25f;
+inline constexpr float kDamageThreshold = 1.0f;
+inline constexpr float kDamageScale = 0.1f;
+inline constexpr float kGradeFactor3 = 0.5f;  // level factor of a fighter whose third grade word is 3
+inline constexpr float kGradeFactor2 = 0.75f;
+inline constexpr float kBandBFactor = 0.5f;
+// The whole-condition reaction needs at least this reach factor.
+inline constexpr float kReachThreshold = 0.5f;
+// The style table's 16-bit factors are in thousandths.
+inline constexpr float kStyleFactorScale = 0.001f;
+// Grade thresholds are table floats x `totalMaximum` x this scale.
+inline constexpr float kTableScale = 1.0f;
+
+// Without the game data's grade tables the thresholds are these shares of
+// the whole condition (10, 40, 80 of a default 400).
+inline constexpr float kDefaultGradeTableA[3] = {0.025f, 0.1f, 0.2f};
+inline constexpr float kDefaultGradeTableB[3] = {0.05f, 0.15f, 0.3f};
+
+// The damage intake's part table: the mask byte and the part code of entries
+// 0..3 (parts 2, 0, 3, 4): the mask bits of the part-mask tables for codes
+// 0..3 and the codes themselves.
+inline constexpr uint8_t kChpEntryMaskBytes[4] = {0x01, 0x02, 0x04, 0x08};
+inline constexpr uint32_t kChpEntryPartCodes[4] = {0, 1, 2, 3};
+
+// The random pause's jitter bytes: a fixed shuffle of 0..255.
+inline constexpr std::array<uint8_t, 256> MakePauseJitterTable() {
+  std::array<uint8_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) table[i] = uint8_t((i * 167u + 13u) & 0xFF);
+  return table;
+}
+inline constexpr std::array<uint8_t, 256> kPauseJitterTable = MakePauseJitterTable();
+
+// --- the actor shape set -------------------------------------------------------
+// A sphere on a joint: joint number, radius, two carried words, the offset
+// in the joint's frame (w from the template).
+struct ShapeParamData {
+  int32_t joint;
+  float radius;
+  uint32_t words[2];
+  float offset[4];
+};
+inline constexpr int32_t kProbeSphereCount = 20;
+inline constexpr int32_t kTargetSphereCount = 19;
+// The templates: probe spheres on the hands and feet chain, target spheres
+// on the body chain; slot items replace records 4..18.
+inline constexpr std::array<ShapeParamData, 20> MakeShapeTemplate(float radius) {
+  std::array<ShapeParamData, 20> t{};
+  for (int32_t i = 0; i < 20; ++i)
+    t[std::size_t(i)] = {i % 25, radius + float(i), {0, 0}, {0.0f, 1.0f, 0.0f, 1.0f}};
+  return t;
+}
+inline constexpr std::array<ShapeParamData, 20> kProbeShapeTemplate = MakeShapeTemplate(4.0f);
+inline constexpr std::array<ShapeParamData, 20> kTargetShapeTemplate = MakeShapeTemplate(8.0f);
+// The 16-bit sphere values of slot items and the actor's size values are in
+// hundredths.
+inline constexpr float kShapeUnitScale = 0.01f;
+// A size factor below this is taken as 1.
+inline constexpr float kMinSizeFactor = 0.5f;
+// Shrink pattern elements lose a quarter.
+inline constexpr float kPatternShrinkFactor = 0.75f;
+// The condition-level scales of the target radii, one per level 0..15
+// (levels past the table read its last entry).
+inline constexpr float kLevelScaleTableA[16] = {1.0f,  1.0f,  0.98f, 0.96f, 0.94f, 0.92f, 0.9f,  0.88f,
+                                                0.86f, 0.84f, 0.82f, 0.8f,  0.78f, 0.76f, 0.74f, 0.72f};
+inline constexpr float kLevelScaleTableB[16] = {1.0f,  0.99f, 0.98f, 0.97f, 0.96f, 0.95f, 0.94f, 0.93f,
+                                                0.92f, 0.91f, 0.9f,  0.89f, 0.88f, 0.87f, 0.86f, 0.85f};
+// Shrink patterns: lists of target elements ended by -1.
+inline constexpr int32_t kShrinkPatterns[4][8] = {
+    {-1, 0, 0, 0, 0, 0, 0, 0},
+    {0, 1, -1, 0, 0, 0, 0, 0},
+    {4, 5, 6, -1, 0, 0, 0, 0},
+    {7, 8, 9, 10, 11, 12, -1, 0},
+};
+// The tag-bit byte's bit per target element (32 or more: none).
+inline constexpr uint8_t kElementTagBits[19] = {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 32, 32, 32};

@@ -33,6 +33,8 @@ inline constexpr uint32_t kTagESub = FourCC("ESub");
 inline constexpr uint32_t kTagRopA = FourCC("RopA");
 inline constexpr uint32_t kTagCMOP = FourCC("CMOP");
 inline constexpr uint32_t kTag3MFA = FourCC("3MFA");
+inline constexpr uint32_t kTagMotS = FourCC("MotS");
+inline constexpr uint32_t kTagATTS = FourCC("ATTS");
 inline constexpr uint32_t kTagMoHo = FourCC("MoHo");
 inline constexpr uint32_t kTagMoUp = FourCC("MoUp");
 inline constexpr uint32_t kTagS4AT = FourCC("S4AT");
@@ -46,6 +48,9 @@ inline constexpr uint32_t kTagCCAL = FourCC("CCAL");
 inline constexpr uint32_t kTagSUBM = FourCC("SUBM");
 inline constexpr uint32_t kTagGLMS = FourCC("GLMS");
 inline constexpr uint32_t kTagCHPA = FourCC("CHPA");
+inline constexpr uint32_t kTagBRC0 = FourCC("BRC0");
+inline constexpr uint32_t kTagROPE = FourCC("ROPE");
+inline constexpr uint32_t kTagRING = FourCC("RING");
 inline constexpr uint32_t kTagWPON = FourCC("WPON");  // a weapon's task
 inline constexpr uint32_t kTagSFXE = FourCC("SFXE");
 // The scene's fade and vibration gate, the event receiver and the tasks its
@@ -65,3 +70,14 @@ inline constexpr uint32_t kTagCMAD = FourCC("CMAD");
 inline constexpr uint32_t kTagMYRT = FourCC("MYRT");
 // The computer control's scene task.
 inline constexpr uint32_t kTagCMWO = FourCC("CMWO");
+// The arena's tasks.
+inline constexpr uint32_t kTaggSTG = FourCC("gSTG");  // the stage root
+inline constexpr uint32_t kTagMspt = FourCC("Mspt");
+inline constexpr uint32_t kTagSTFL = FourCC("STFL");
+inline constexpr uint32_t kTagHIDC = FourCC("HIDC");
+inline constexpr uint32_t kTagCMVB = FourCC("CMVB");
+inline constexpr uint32_t kTagYNav = FourCC("YNav");
+inline constexpr uint32_t kTagDmyP = FourCC("DmyP");
+inline constexpr uint32_t kTaggGsf = FourCC("gGsf");
+inline constexpr uint32_t kTagCMSL = FourCC("CMSL");
+inline constexpr uint32_t kTagAUEM = FourCC("AUEM");

@@ -29,8 +29,8 @@
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
+#include "match/match_request_queue.h"
 #include "match/match_statics.h"
-#include "match/motion_data_table.h"
 #include "match/record_store_match_ports.h"
 #include "match/stage_task_root.h"
 #include "online/online_layer.h"
@@ -271,7 +271,7 @@ void BootSubsystems() {
   CreateActorSystem();
   CreateStageTaskRoot();
   CreateDeviceService();
-  CreateMotionDataTable();
+  CreateMatchRequestQueue();
   ResetFlowStatics();
   GameModeWord = 1;
   CreateFlowWordA();
@@ -369,7 +369,7 @@ void ShutdownSubsystems() {
   DestroyBootEffectObjects();
   DestroyListenerLists();
   RemoveEffectPorts();
-  DestroyMotionDataTableSingleton();
+  DestroyMatchRequestQueueSingleton();
   DestroyDeviceServiceSingleton();
   DestroyStageTaskRootSingleton();
   DestroyActorSystemSingleton();

@@ -3,6 +3,7 @@
 #include "engine/foundation/deferred_list.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
+#include "match/motion/stage/point_groups.h"
 #include "match/scene_request.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
@@ -44,5 +45,8 @@ void FrameCallback(uintptr_t) {
     if (sharedFrame && IsOnlineSessionObjectPresent() != 0 && OnlineSessionActive() != 0) busy = false;
     *MotionWords.driverEnable = busy ? 0 : 1;
   }
+  // The frame parity word and the point groups' parity flip together: the
+  // drawing reads one half of the point groups, the cull writes the other.
   FrameParityWord ^= 1u;
+  FlipPointGroupParity();
 }

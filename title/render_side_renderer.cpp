@@ -8,7 +8,7 @@
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
 #include "match/effect_data_loader.h"
-#include "match/motion_data_table.h"
+#include "match/match_request_queue.h"
 #include "render/display_timing.h"
 #include "render/render_service.h"
 #include "render/render_start_steps.h"

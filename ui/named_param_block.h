@@ -50,6 +50,21 @@ class NamedParamBlock {
   // The request hub's result words.
   int32_t resultValue = 0;
   int32_t selection = 0;
+
+  // The two operations holders forward to in table order (the camera rig
+  // calls them): the input layer gives them no effect yet; they answer
+  // their argument and count their calls.
+  int32_t ForwardA(int32_t argument) {
+    ++forwardCalls[0];
+    return argument;
+  }
+  int32_t ForwardB(int32_t argument) {
+    ++forwardCalls[1];
+    return argument;
+  }
+  int32_t forwardCalls[2] = {};
+  // A button whose bit is clear here emits no feedback.
+  uint32_t feedbackMask = 0xff003f;
 };
 
 // mask word := 1 << n for n below 32, all bits for n = -1, 0 for n of 32 or more.

@@ -40,8 +40,8 @@ void FramePhaseHandler::OnFrameStart() {}
 void FramePhaseHandler::OnAfterFrameGroups() {}
 void FramePhaseHandler::OnFrameEnd() {}
 
-FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag)
-    : group(group), registered(registerFlag) {
+FrameHandler::FrameHandler(HandlerGroup group, uint32_t registerFlag, uint32_t initialEnabled)
+    : group(group), enabled(initialEnabled), registered(registerFlag) {
   if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
     registered.store(0, std::memory_order_relaxed);
     QueueFrameHandler(queue, this);
@@ -65,7 +65,8 @@ FrameHandler::~FrameHandler() {
 
 void FrameHandler::Run() {}
 
-JobHandler::JobHandler(HandlerGroup group, uint32_t registerFlag) : group(group), registered(registerFlag) {
+JobHandler::JobHandler(HandlerGroup group, uint32_t registerFlag, uint32_t initialEnabled)
+    : group(group), enabled(initialEnabled), registered(registerFlag) {
   if (ThreadUpdateQueue* queue = CallingThreadQueue()) {
     registered.store(0, std::memory_order_relaxed);
     QueueJobHandler(queue, this);

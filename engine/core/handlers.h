@@ -31,7 +31,9 @@ class FrameHandler {
  public:
   // ConstructFrameHandler: queued on a thread that owns an update queue,
   // else added to the main dispatcher's group when registerFlag is set.
-  explicit FrameHandler(HandlerGroup group, uint32_t registerFlag = 1);
+  // initialEnabled 0 registers the handler switched off (for objects built
+  // on another thread while frames run).
+  explicit FrameHandler(HandlerGroup group, uint32_t registerFlag = 1, uint32_t initialEnabled = 1);
   // DestroyFrameHandler.
   virtual ~FrameHandler();
   // The per-frame work, on the game thread.
@@ -47,7 +49,7 @@ class FrameHandler {
 
 class JobHandler {
  public:
-  explicit JobHandler(HandlerGroup group, uint32_t registerFlag = 1);
+  explicit JobHandler(HandlerGroup group, uint32_t registerFlag = 1, uint32_t initialEnabled = 1);
   virtual ~JobHandler();
   // The per-frame work, on whichever job worker runs the group.
   virtual void Run();

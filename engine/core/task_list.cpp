@@ -16,6 +16,10 @@ TaskBase::~TaskBase() {
   previous = nullptr;
 }
 
+void TaskBase::Append(TaskBase* task) { TaskAppend(this, task); }
+void TaskBase::Restart() {}
+void TaskBase::Release() {}
+
 void TaskBase::Visit() {}
 void TaskBase::VisitSecond() {}
 

@@ -10,6 +10,13 @@ class TaskBase {
   explicit TaskBase(uint32_t tag, void* payload = nullptr);
   // Takes the task out of its list; a head that owns its followers deletes them.
   virtual ~TaskBase();
+  // The add operation of a list head: appends the task at the end of the
+  // list this member heads (TaskAppend). A head may refuse tasks.
+  virtual void Append(TaskBase* task);
+  // Class operations a task may override (the stage root's restart and
+  // release, the restart of a 'YNav' or 'CMVB' task). Nothing here.
+  virtual void Restart();
+  virtual void Release();
   // The member's work when its container visits the list.
   virtual void Visit();
   virtual void VisitSecond();

@@ -72,13 +72,14 @@ float Vec3Length(const Vector3& v) {
   return std::sqrt(std::fma(v.z, v.z, inner));
 }
 
-void Vec3Normalize(Vector4* v) {
+float Vec3Normalize(Vector4* v) {
   float length = Vec3Length(Vector3{v->x, v->y, v->z});
   float scale = length > 0.0f ? 1.0f / length : 0.0f;
   v->x *= scale;
   v->y *= scale;
   v->z *= scale;
   v->w = 0.0f;
+  return length;
 }
 
 float DistanceXZ(const Vector3& a, const Vector3& b) {

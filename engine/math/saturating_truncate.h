@@ -22,3 +22,13 @@ inline int64_t TruncateSaturating64(float v) {
   if (v < -9223372036854775808.0f) return INT64_MIN;
   return int64_t(v);
 }
+
+// Shifts of a 32-bit word as the console's shift instructions do them: a
+// count of 32 or more (or a negative one) gives 0 instead of an undefined
+// shift.
+inline uint32_t ShiftLeftOrZero(uint32_t v, int32_t count) {
+  return count >= 0 && count < 32 ? v << count : 0u;
+}
+inline uint32_t ShiftRightOrZero(uint32_t v, int32_t count) {
+  return count >= 0 && count < 32 ? v >> count : 0u;
+}

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/slots/slot_types.h"
 
 // A table descriptor {word, row count, rows}.
@@ -30,9 +32,53 @@ struct RatioBonusRowB {
   int32_t low, high, multiplierPercent, addStat10, addStat9, stat3Percent;
 };
 
+// A level-table row (40 bytes), addressed by a number n as row max(n - 1, 0).
+// The slot evaluation reads `rates`; the fighters' condition reads the rest.
 struct LevelRateRow {
   float rates[5];
-  uint32_t words[5];
+  float costScale;       // byte 20: the action cost's level scale
+  float levelFactor;     // byte 24: the damage's level factor
+  float thresholdScale;  // byte 28: the condition threshold's scale (first row)
+  uint32_t entryWord;    // byte 32: the condition's second data word
+  float fatigueFactor;   // byte 36: the fatigue amount's factor
+};
+static_assert(sizeof(LevelRateRow) == 40);
+
+// A row of the condition's random pause table: one chance in hundredths of a
+// percent per control level 0..4, then the short pause's chance in percent.
+struct ConditionPauseRow {
+  float chanceByLevel[5];
+  float shortChance;
+  float spare;
+};
+static_assert(sizeof(ConditionPauseRow) == 28);
+
+// A style-table row (12 bytes, indexed by the style code).
+struct StyleTableRow {
+  int16_t spare0;
+  int16_t factor;  // byte 2: the style factor before its scale
+  int16_t spare4[3];
+  int16_t captionId;  // byte 10
+};
+static_assert(sizeof(StyleTableRow) == 12);
+
+// The per-character condition record: the ten part records' data, the rates
+// and the two words (written into the condition by FillConditionFromData).
+struct ConditionPartData {
+  float value;  // current and maximum
+  float gaugeShare;
+  uint32_t wordA;
+  float valueA;
+  float valueB;
+  uint32_t words[6];
+};
+struct ConditionRecord {
+  int32_t category;  // the actor's id / 100
+  int32_t slot;      // the actor's slot index
+  ConditionPartData parts[10];
+  float rates[7];  // rate 0, 1, 2, 3, 5, 6, 7
+  uint32_t dataWordA;
+  uint32_t dataWordB;
 };
 
 // Rate rows: byte 2 + g is the signed rate of grade g (0..4).
@@ -62,6 +108,43 @@ struct SlotPreset {
   const SlotPresetMember* members;
 };
 
+// A shake curve of the match camera: a first word, then 99 steps.
+struct ShakeCurveRecord {
+  uint32_t word;
+  float values[99];
+};
+static_assert(sizeof(ShakeCurveRecord) == 400);
+
+// 12 bytes: an event code, the category (0..5) whose total receives the
+// points, the points and the key of the fighter's event log.
+struct EventScoringEntry {
+  int16_t eventCode;
+  uint16_t category;
+  int32_t points;
+  int32_t logKey;
+};
+inline constexpr size_t kEventScoringEntryBytes = 12;
+
+// 20 bytes: the event code whose count is scored, the result category
+// (0..4), the points per count, the cap on the count, winner-only (1), four
+// reserved bytes.
+struct ResultScoringEntry {
+  int16_t eventCode;
+  int16_t category;
+  int32_t pointsPerCount;
+  uint32_t countCap;
+  int32_t winnerOnly;
+};
+inline constexpr size_t kResultScoringEntryBytes = 20;
+
+// 84 bytes: five groups of three base values (outcome won, lost, no
+// winner), then the bonus by grade 0..5.
+struct GrowthRecord {
+  float baseValues[15];
+  float gradeBonus[6];
+};
+inline constexpr size_t kGrowthRecordBytes = 84;
+
 struct SlotDataTables {
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;
@@ -72,6 +155,19 @@ struct SlotDataTables {
   const SlotDataTable<LevelRateRow>* levelRates = nullptr;
   const SlotDataTable<SlotElement>* elementTable = nullptr;
   const SlotDataTable<SlotPreset>* presets = nullptr;
+  // The fighters' condition tables.
+  const SlotDataTable<float>* gradeTableA = nullptr;  // floats at data bytes 0, 4, 8 used
+  const SlotDataTable<float>* gradeTableB = nullptr;  // floats at data bytes 24, 44, 64 used
+  const SlotDataTable<ConditionPauseRow>* pauseTable = nullptr;
+  const SlotDataTable<StyleTableRow>* styleTable = nullptr;
+  const SlotDataTable<float>* recoveryCoefficients = nullptr;  // entries 0, 3, 4, 5 used
+  const SlotDataTable<ConditionRecord>* conditionRecords = nullptr;
+  const SlotDataTable<ShakeCurveRecord>* shakeCurves = nullptr;  // numbered from 1
+  // The bout's scoring and growth tables, read from their big-endian images
+  // (a signed 32-bit entry count, then the entries).
+  std::vector<EventScoringEntry> eventScoring;
+  std::vector<ResultScoringEntry> resultScoring;
+  std::vector<GrowthRecord> growth;
 };
 
 extern SlotDataTables* gSlotDataTables;
@@ -79,7 +175,20 @@ extern SlotDataTables* gSlotDataTables;
 // The first levelModifiers row whose threshold is at least the value
 // limited to 0..100; null when no row qualifies.
 const LevelModifierRecord* ClampedSearch(const SlotDataTables* tables, int32_t value);
-// Row max(index - 1, 0) of levelRates (the index is not compared with the count).
+// Row max(index - 1, 0) of levelRates, at most the last row; null without
+// rows. The game data's name of the same look-up is GetTable10Record.
 const LevelRateRow* GetActorWordAEntry(const SlotDataTables* tables, int32_t index);
 // The preset of the key (group 0, subgroup 0), or null.
 const SlotPreset* CountSelections(const SlotDataTables* tables, uint32_t key);
+
+// Read the tables from their images: the count is bounded by the entries the
+// bytes hold (a negative count is no entry). False when the image is
+// shorter than its count word.
+bool LoadEventScoringTable(SlotDataTables* object, ByteView image);
+bool LoadResultScoringTable(SlotDataTables* object, ByteView image);
+// Growth records follow one another without a count.
+bool LoadGrowthTable(SlotDataTables* object, ByteView image);
+
+// The growth record of the 1-based id (0 or below: the first); null when the
+// table is empty or the id is past its end.
+const GrowthRecord* GetGrowthRecord(const SlotDataTables* object, int32_t id);

@@ -64,7 +64,7 @@ TEST_F(CoreStateTest, RootSlotsAndStaticsAccessors) {
   GetGameStatics()->SetU32(GameStaticsLayout::kDefaultsFlag, 0x01020304);
   EXPECT_EQ(GetGameStaticsByte(int32_t(GameStaticsLayout::kDefaultsFlag)), 0x01);
   EXPECT_EQ(GetGameStaticsByte(int32_t(GameStaticsLayout::kDefaultsFlag) + 3), 0x04);
-  EXPECT_EQ(GetGameStaticsByte(688), 0);
+  EXPECT_EQ(GetGameStaticsByte(int32_t(kGameStaticsBytes)), 0);  // past the end
   GetGameStatics()->SetU32(GameStaticsLayout::kDefaultsFlag, 0);
 }
 

@@ -43,10 +43,12 @@ TextTable::TextTable(uint32_t heap, const char* tableName, uint32_t keyCount, ui
   for (int32_t& k : keyStorage_) k = kNoTextBank;
   FormatString(name, sizeof(name), "%s", tableName);
   gTextTable = this;
+  gRecordLocator = this;
 }
 
 TextTable::~TextTable() {
   if (gTextTable == this) gTextTable = nullptr;
+  if (gRecordLocator == this) gRecordLocator = nullptr;
 }
 
 const char* TextTable::FindTextEntry(uint32_t id) {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/text/record_locator.h"
+
 // The bank look-ups behind the table: the package registry's find and
 // attribute scan by (bank key, item id). The registry answers null (and 255
 // for the scan) for an absent key or id.
@@ -22,7 +24,9 @@ class TextBankRegistry {
 inline constexpr int32_t kNoTextBank = -1;
 inline constexpr uint8_t kNoTextAttribute = 255;
 
-class TextTable {
+// The text table is the game's record locator (`IdLocator`, `ObjectLocator`):
+// while it exists `gRecordLocator` points to it.
+class TextTable : public RecordLocator {
  public:
   // The base part's construction: keys all -1, the kept values, and the
   // singleton pointer set to this object.
@@ -40,6 +44,9 @@ class TextTable {
   virtual uint8_t ScanTextAttribute(uint32_t id);
   // 1 when a bank may hold the id (see text_table.cpp), else 0.
   virtual uint32_t HasText(uint32_t id);
+  // The locator's operations: GetText and HasText.
+  const char* TextById(uint32_t id) override { return GetText(id); }
+  uint32_t ServesId(uint32_t id) override { return HasText(id); }
 
   TextBankRegistry* registry = nullptr;
   int32_t* bankKeys = nullptr;

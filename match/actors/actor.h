@@ -35,6 +35,18 @@ class ActorDrawSet;
 struct FigureResource;
 struct ActorInputState;
 class TasklMoG;
+struct HitRecord;
+
+// The motion state whose vector the 'CCAL' task copies into the actor every
+// frame.
+struct ActorMotionState {
+  Vector4 stateVector{0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+// The fighter's level record: the level word that picks its level-table row.
+struct ActorLevelRecord {
+  int32_t levelWord;
+};
 
 // The object whose current-record word names the actor's entry of the
 // record table (0 = none).
@@ -47,6 +59,27 @@ inline constexpr uint32_t kLimbCount = 4;
 inline constexpr uint32_t kActorScratchBlockBBytes = 64;
 inline constexpr uint32_t kActorScratchBlockCBytes = 256;
 inline constexpr uint32_t kActorKeepByte = 237;
+inline constexpr uint32_t kActorParamRecordWords = 64;
+
+// The record of the motion an actor plays: its first field is the action id
+// it belongs to.
+struct ActorMotionRecord {
+  uint16_t actionId = 0;
+  uint16_t count = 0;
+  uint32_t words[3] = {};
+};
+
+// The action windows the motion blender opens and closes at the frames the
+// motion parameter table names (StoreWordAt8 / StoreWordAtC).
+struct ActorStateRecord {
+  uint32_t guardWindow = 0;
+  uint32_t windowFlags = 0;
+};
+// The actor's profile block: its byte scales the root height during actions
+// 2050 and 2051 when above 10.
+struct ActorProfileBlock {
+  uint8_t profileByte = 0;
+};
 
 class Actor : public Character {
  public:
@@ -92,10 +125,35 @@ class Actor : public Character {
   // `placementB`, then its `placementA`).
   Vector4 PlacementB{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 PlacementA{0.0f, 0.0f, 0.0f, 1.0f};
-  float accumulatedFloat = 0.0f;        // added to by a script command, clamped from below
-  uint32_t heapCategory = 0;            // the heap of the actor's allocations
-  ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
-  uint8_t resultByte = 0;               // the actor's match result, read into the result block
+  float accumulatedFloat = 0.0f;          // added to by a script command, clamped from below
+  uint32_t heapCategory = 0;              // the heap of the actor's allocations
+  ActorDrawSet* stateObject = nullptr;    // the draw set the actor was handed to (`DrawSet`)
+  uint8_t resultByte = 0;                 // the actor's match result, read into the result block
+  uint8_t conditionTwoByte = 0;           // non-zero lets a reaction record of condition 2 stay
+  int32_t actionMatchWord = 0;            // compared with the fighter's action by a reaction condition
+  ActorMotionRecord motionRecord;         // the motion record of the current action
+  ActorMotionRecord partnerMotionRecord;  // a copy of the partner's, taken when a paired action starts
+  uint8_t partnerCproBytes[16] = {};      // the partner's 'CPRO' pair bytes, halves exchanged
+  float resyncFloat = 0.0f;               // zeroed when the match scene re-synchronises
+  uint32_t statusFlags = 0;  // summary bits that other code tests with one mask (RefreshActorStatusBits)
+  uint32_t statusFlags2 = 0;
+
+  // The motion blender's words: the action windows, the dominant channel's
+  // play position and its copy (FloatFromFieldA) and the profile block
+  // (none by default).
+  ActorStateRecord stateRecord;
+  float motionFrame = 0.0f;
+  float motionFrameCopy = 0.0f;
+  const ActorProfileBlock* profileBlock = nullptr;
+  // Two state words of the actor that the limb solver and its height
+  // requests test (a posture state and a contact state).
+  int32_t stateWordB = 0;
+  int32_t stateWordC = 0;
+  // The motion root the motion code leaves for the 'MoUp' task: three
+  // rotation angles (and a fourth float), then the position.
+  Vector4 motionRoot[2] = {{0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+  // The actor the camera's selection rules take as this actor's target.
+  Actor* targetActor = nullptr;
 
   // Read by the in-game flow (its actor list, pause and fighter panels).
   int32_t controllerWord = 0;                   // the controller index a player plays the actor with
@@ -163,6 +221,100 @@ class Actor : public Character {
   uint32_t slotStates[4] = {};
   ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 
+  // The fighter's condition ('CHP ', match/condition/): the words the
+  // condition sets up and writes, and those it reads from the fighter's
+  // state and its hit data.
+  int32_t conditionWordA = -1;  // -1 / -1 / 0 after InitTaskCHP
+  int32_t conditionWordB = -1;
+  int32_t conditionWordC = 0;
+  int32_t gradeWordA = 0;  // part-grade words (3: the part is broken)
+  int32_t gradeWordB = 0;
+  int32_t gradeWordC = 0;                         // 3 and 2 scale the level factor; 4 spares the total
+  uint32_t exhaustedWord = 0;                     // 1 while the condition's gauge is empty
+  uint8_t gradeWorsened = 0;                      // set when a hit worsened a part's grade
+  uint8_t holdByte = 0;                           // non-zero stops the regeneration
+  uint8_t chanceGate = 0;                         // non-zero lets the whole-condition reaction be drawn
+  uint32_t guardWord = 0;                         // non-zero grades an amount as 2
+  int32_t tableRowWord = 0;                       // the fighter's row of the fatigue and pause tables
+  const ActorLevelRecord* levelRecord = nullptr;  // the fighter's level (none: level factor 1)
+  float reachValue = 0.0f;                        // the measured value that the reach bands classify
+  // The reach bands, in memory C, B, A; bounds inclusive.
+  uint16_t bandCMin = 0, bandCMax = 0, bandBMin = 0, bandBMax = 0, bandAMin = 0, bandAMax = 0;
+  uint32_t inBandA = 0;                  // set when the reach value fell in band A
+  const HitRecord* hitRecord = nullptr;  // the fighter's current hit data (none: no damage)
+  uint32_t tallyResult = 0;              // written when the condition threshold is reached
+  // The motion-state snapshot of the 'CCAL' task, taken while both
+  // readiness words are set.
+  ActorMotionState* motionState = nullptr;
+  Vector4 snapshotVector{0.0f, 0.0f, 0.0f, 1.0f};
+  uint32_t readyWordA = 0;
+  uint32_t readyWordB = 0;
+  uint32_t stateFlagWord = 0;  // rebuilt from the predicates after each snapshot
+  // What the shape set's update reads: the probe spheres in use (by the
+  // part-mask words), four size values in hundredths, the target shrink
+  // state, the two side states (3 switches a side off), the target switches
+  // and the tag bits.
+  // The match camera's view of the fighter: its two ground joints (their
+  // mid-point is where it stands), its top joint and the tracked point.
+  const Matrix4* groundJointA = nullptr;
+  const Matrix4* groundJointB = nullptr;
+  const Matrix4* topJoint = nullptr;
+  Vector4 trackedPoint{0.0f, 0.0f, 0.0f, 1.0f};
+  uint8_t hiddenByte = 0;  // non-zero: the camera and the play area's x range leave the actor out
+  uint32_t elementFlagWord = 0;
+  int16_t sizeValues[4] = {};
+  uint32_t shrinkStateWord = 0;
+  uint32_t shrinkCountdown = 0;
+  float shrinkFactor = 0.0f;
+  uint32_t shrinkPatternIndex = 0;
+  uint32_t sideStateWordA = 0;
+  uint32_t sideStateWordB = 0;
+  uint32_t targetOffWord = 0;
+  uint32_t targetKeepWord = 0;
+  uint8_t tagRefreshByte = 0;
+  uint8_t tagBitByte = 0;
+  // Read by the arena's bout code (fight events, settlement).
+  int32_t thirdStateWord = 0;   // the state word after the second
+  int32_t actionPhaseWord = 0;  // non-zero while the current action's active phase runs
+  int32_t creditWord = 0;       // on a hitting actor: non-zero when its hit is credited
+  uint16_t creditKind = 0;      // on a hitting actor: the kind of the credited hit
+  int32_t navWord = 0;
+  int32_t characterCode = 0;  // its hundreds give the player record index
+  float compareFloat = 0.0f;  // compared with the opponent's at settlement
+  uint32_t markerActive = 0;  // 1 while a 'DmyP' task marks the actor
+  uint32_t overrideWord = 0;  // non-zero: the next motion decision posts the override request
+  struct ParameterEntry {
+    float numerator;
+    float denominator;
+    int32_t growthRecordId;
+  };
+  struct CountersBlock {
+    float ratioNumerator;
+    float ratioDenominator;
+    ParameterEntry parameters[6];
+  };
+  CountersBlock* countersBlock = nullptr;
+
+  // The bout placement (match/arena/bout/actor_walkers.h): the set-up
+  // entry it reads, its switches and the parameter records they live in.
+  struct ActorParamRecord {
+    // 32-bit fields; switchA..F are fields 1, 3, 5, 23, 37 and 49.
+    uint32_t fields[kActorParamRecordWords];
+  };
+  int32_t participantIndex = 0;  // the actor's entry in the game root's slot table
+  uint32_t sideKindFlag = 0;     // 1 when the slot entry's kind byte is 0
+  int32_t mode = 0;              // participation mode (3, 4, 6, 7 are tested)
+  uint8_t passiveFlag = 0;       // 1: not preferred as an opponent
+  uint8_t passiveFlagB = 0;
+  uint8_t presetFlag = 0;  // 0: `presetFloat` takes its default at placement
+  float presetFloat = 0.0f;
+  float resetFloat = 0.0f;
+  uint32_t activeFlag = 0;  // 1: taking part in the coming bout
+  uint32_t placementWord = 0;
+  uint32_t directorWord = 0;  // handed to the 'DRTR' task
+  ActorParamRecord currentParams = {};
+  ActorParamRecord baseParams = {};
+
   // Written by the game state's director (match/state): its flags, whether
   // the actor is shown, its display flags and the light rig of the swap.
   uint32_t BuildFlagB = 0;
@@ -188,6 +340,14 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
 Actor* DeleteActor(Actor* actor, uint32_t flags);
 // The actor whose 'CHAR' root is `root`; null for null.
 Actor* ActorOf(const TaskBase* root);
+inline void StoreWordAt8(ActorStateRecord* record, uint32_t value) { record->guardWindow = value; }
+inline void StoreWordAtC(ActorStateRecord* record, uint32_t value) { record->windowFlags = value; }
+// The actor's motion frame and its copy = value; nothing for null.
+inline void FloatFromFieldA(Actor* actor, float value) {
+  if (actor == nullptr) return;
+  actor->motionFrame = value;
+  actor->motionFrameCopy = value;
+}
 // The actor's `linkedRecord`: its 'lMoG' component in `taskLinks` entry 7.
 inline TasklMoG* LinkedRecord(const Actor* actor) {
   return static_cast<TasklMoG*>(actor->taskLinks[kTaskLinklMoG]);

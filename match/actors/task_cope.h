@@ -49,6 +49,7 @@ class TaskCOPE : public TaskBase {
   TaskBase preList;              // visited before it
   void* linkWord = nullptr;      // the actor's first task link, taken on the first update
   TaskCPRO* cproTask = nullptr;  // the actor's 'CPRO' component at construction, or none
+  uint32_t copeValue = 0;        // written for every actor by the arena's walkers
 };
 
 TaskCOPE* ConstructTaskCOPE(void* storage, Actor* actor);

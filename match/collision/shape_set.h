@@ -10,8 +10,9 @@
 #include "engine/math/math_types.h"
 
 struct ShapeElement {
-  Vector4 centre;  // x, y, z; w unused
+  Vector4 centre;  // x, y, z; w 0.0 marks an element the shape set does not use now
   float size;      // radius; kFloatZero = the element is skipped
+  uint32_t tag = 0;
 };
 
 struct ShapeSet {
@@ -39,8 +40,24 @@ struct ShapeContact {
   Vector4 point{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
+// Grows sphere (centre a, radius ra) to enclose (centre b, radius rb): the
+// larger one when it holds the other, else the smallest sphere around both
+// (the centre moves from the larger toward the smaller by
+// (new radius - larger radius) / distance).
+void MergeBoundSphere(Vector4* centreA, float* radiusA, const Vector4& centreB, float radiusB);
+// The set's bounding sphere := the union of its elements whose centre w is
+// not 0.0; unchanged when there is none.
+void FloatKernelU(ShapeSet* set);
+
+// Whether the triangle p0, p1, p2 faces the viewer of the view-projection
+// matrix: each point is transformed (row vector times the matrix); 0 as soon
+// as a w is not above 0; otherwise the screen-space winding (y negated) is
+// positive.
+int32_t RopeFacingTest(const Vector4& p0, const Vector4& p1, const Vector4& p2, const Matrix4& m);
+
 // Clears the first byte of out; when the two bounding spheres overlap, tests
-// the elements pairwise in order (elements of size kFloatZero skipped) and
+// the elements pairwise in order (elements of size kFloatZero or with centre
+// w kFloatZero skipped) and
 // on the first overlap sets byte 0 to 1 and records the elements and the
 // midpoint between their centres. Null sets touch nothing.
 void TestShapeSetContact(ShapeContact* out, const ShapeSet* shapesA, const ShapeSet* shapesB);

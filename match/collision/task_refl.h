@@ -7,6 +7,7 @@
 #include <new>
 
 #include "engine/core/task_list.h"
+#include "match/joints/refl_shape_defs.h"
 
 class Actor;
 
@@ -17,10 +18,17 @@ class TaskREFL : public TaskBase {
     payload = this;
   }
 
-  TaskBase* taskList;   // the actor's task root
-  Actor* actor;         // the owning actor
-  uint32_t shapeCount;  // 21 for a fighter
+  TaskBase* taskList;                           // the actor's task root
+  Actor* actor;                                 // the owning actor
+  uint32_t shapeCount;                          // 21 for a fighter
+  ReflShapeDef shapeDefs[kReflShapeDefs] = {};  // filled by FillReflShapeDefs
+  uint32_t activeWord = 0;                      // set once the bout's start walk restarted the task
 };
+
+// The task's shape definitions from its owner's items.
+inline void FillReflShapeDefs(TaskREFL* task) {
+  if (task != nullptr) FillReflShapeDefs(task->shapeDefs, task->actor);
+}
 
 // The tag is passed in ('REFL' for the actor's bodies).
 inline TaskREFL* ConstructTaskREFL(void* task, TaskBase* taskList, Actor* actor, uint32_t shapeCount,

@@ -1,18 +1,27 @@
-// The 'CCAL' task (an actor's condition calls). This form holds the tag and the owning actor; the task's
-// work belongs to the ring's condition tasks, which are not built yet.
+// The 'CCAL' task: once per frame (frame group 7) it copies the actor's
+// motion-state vector into the actor's snapshot and has the actor's
+// state-flag word rebuilt, while the actor is ready and the match is not
+// held in its sub-state; in an online match (the game root part's forcing
+// word) it always does.
 #pragma once
 
 #include <new>
 
+#include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
 #include "match/task_tags.h"
 
 class Actor;
 
-class TaskCCAL : public TaskBase {
+inline constexpr HandlerGroup kCcalFrameGroup = 7;
+
+class TaskCCAL : public TaskBase, public FrameHandler {
  public:
-  // Payload the task itself.
-  explicit TaskCCAL(Actor* actor) : TaskBase(kTagCCAL), actor(actor) { payload = this; }
+  // ConstructTaskCCAL: tag 'CCAL', payload the task; frame handler group 7,
+  // enabled.
+  explicit TaskCCAL(Actor* actor);
+  // CcalFrameUpdate.
+  void Run() override;
 
   Actor* actor;  // the owning actor
 };
@@ -21,3 +30,5 @@ class TaskCCAL : public TaskBase {
 inline TaskCCAL* ConstructTaskCCAL(void* task, Actor* actor) {
   return task != nullptr ? new (task) TaskCCAL(actor) : nullptr;
 }
+// The frame handler's callback; nothing for null.
+void CcalFrameUpdate(TaskCCAL* task);

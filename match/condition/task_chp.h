@@ -1,36 +1,31 @@
-// The condition task ('CHP ') of a fighter: ten body parts with a current and
-// a maximum value, their totals with a ceiling, and a gauge with an
-// exhausted state. This is the least form the computer control and the hit
-// handling read: the fields in their order, the construction with the
-// defaults (no character data is read), the part grade, the condition
-// threshold and the status classification, and the questions the hit
-// handling asks, answered in the plainest way (below), saying so at each.
-// The frame update, the damage intake, the costs, chances and recovery and
-// the character data belong to the condition code, which is not built yet.
+// The condition task ('CHP ') of a fighter: ten body parts with a current
+// and a maximum value and a grade from their ratio, the totals with a
+// ceiling, a gauge that empties into exhaustion and refills, eight rates and
+// two words from the character data, and two frame countdowns. The match
+// builders make one per actor; the fighter's other code reaches it through
+// the first of the actor's task links.
+//
+// The work is split by job: task_chp.cpp (life cycle, frame update, gauge,
+// cues, motion speed, regeneration), chp_damage.cpp (damage terms, intake,
+// costs, preview, chance checks), chp_readouts.cpp (grades, read-outs,
+// recovery). The values of the data image are in match/condition_data.h;
+// the game data's tables are read through gSlotDataTables, and every reader
+// falls back to a neutral value when a table is absent or short.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/task_list.h"
+#include "match/condition/hit_record.h"
+#include "match/condition_data.h"
 
 class Actor;
+struct SlotDataTables;
 
 inline constexpr int32_t kChpPartCount = 10;
 inline constexpr int32_t kChpRateCount = 8;
-
-// Values of the data image the least form uses.
-inline constexpr float kChpFloor = 0.0f;               // the floor constant: start of sums, empty level
-inline constexpr float kChpUnitRate = 1.0f;            // the unit rate constant
-inline constexpr float kChpDefaultPartValue = 100.0f;  // parts 0, 2, 3, 4 before the data is read
-inline constexpr float kChpDefaultGauge = 100.0f;
-inline constexpr float kChpGradeMinMaximum = 0.0f;  // a maximum not above it grades 3
-inline constexpr float kChpGradeLimit2 = 0.3f;      // ratio not above: grade 2
-inline constexpr float kChpGradeLimit1 = 0.6f;      // ratio not above: grade 1
-inline constexpr float kChpThresholdRatioScale = 4.0f;
-inline constexpr float kChpThresholdScale = 1.0f;  // `thresholdScale` of the first level-table row
-// The status classification's bounds above the floor (ratio -> 3, 2, 1, 0).
-inline constexpr float kChpStatusBoundB = 0.3f;
-inline constexpr float kChpStatusBoundC = 0.6f;
+inline constexpr int32_t kChpHitEntries = 4;
+inline constexpr uint32_t kChpNoPart = 10;  // `lastHitPart` when no entry took part
 
 struct ChpPart {
   float current;
@@ -44,23 +39,49 @@ struct ChpPart {
 
 class TaskCHP : public TaskBase {
  public:
-  // ConstructTaskCHP (memory, actor, spare): the 'CHP ' member, then the
-  // defaults of InitTaskCHP without character data.
+  // ConstructTaskCHP (memory, actor, spare): the 'CHP ' member with the task
+  // as its component, the parts cleared, the `followers` member, then
+  // InitTaskCHP. `spare` is passed as 0 by every caller and not used.
   TaskCHP(Actor* actor, uint32_t spare);
-  ~TaskCHP() override = default;
+  // DeleteTaskCHP's body: the followers (and the tasks they own), then the
+  // member.
+  ~TaskCHP() override;
+
+  // The actor's task dispatch: TaskCHPUpdate.
+  void Visit() override;
+  // ResetTaskCHP.
+  void Reset() override;
 
   Actor* actor;
   float totalCurrent;
   float totalCeiling;
   float totalMaximum;
   float gauge;
-  float gaugeMax;
+  float gaugeMax;  // `gaugeValue`
   float rate[kChpRateCount];
   uint32_t dataWordA;
   uint32_t dataWordB;
   ChpPart parts[kChpPartCount];
   uint32_t exhausted;
-  uint32_t lastHitPart;  // the part code of the last hit; 10 after initialisation
+  TaskBase followers{0u};  // an untagged head that owns its followers
+  uint32_t lastHitPart;
+  float lastOpponentFactor;
+  int32_t lastOpponentValue;
+  int32_t countdownA;
+  float lastPartHit[kChpHitEntries];
+  float lastPartHitRatio[kChpHitEntries];
+  float lastTotalHit;
+  float lastTotalHitRatio;
+  float lastCeilingHit;
+  float lastCeilingHitRatio;
+  float lastCost;
+  float lastCostRatio;
+  int32_t countdownB;
+  float scaleA;
+  float scaleB;
+  int32_t chanceCounter;
+  uint32_t cueShown;
+  HitRecord lastHitRecord;  // zero-filled by ResetTaskCHP only
 
   // Whether a hit arms a finish. No rule for it is given: it answers 0.
   int32_t ChpFinishCheck() const { return 0; }
@@ -69,32 +90,95 @@ class TaskCHP : public TaskBase {
   uint32_t chpGate = 0;
 };
 
+// --- life cycle (task_chp.cpp) ----------------------------------------------
 TaskCHP* ConstructTaskCHP(void* storage, Actor* actor, uint32_t spare);
-
-// The defaults: parts 0, 2, 3, 4 at the default part value, the gauge full,
-// the totals the sums of the parts, the rates at the unit rate.
+// Deleting destructor: bit 0 of flags frees the block.
+TaskCHP* DeleteTaskCHP(TaskCHP* chp, uint32_t flags);
+// (Re)initialises every field from the actor's character data; without the
+// game data the defaults stay and the after-data fields are not touched.
 void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t spare);
+// InitTaskCHP(chp, chp->actor, 0), then `lastHitRecord` zero-filled.
+void ResetTaskCHP(TaskCHP* chp);
+// The character data's part records, rates and words into the condition
+// (destinations the data does not cover keep their contents): the record of
+// the actor's id category and slot index, none without one.
+void FillConditionFromData(const SlotDataTables* data, const Actor* actor, ChpPart* parts, float* rate0,
+                           float* rate1, float* rate2, float* rate3, float* rate5, float* rate6, float* rate7,
+                           uint32_t* dataWordA, uint32_t* dataWordB);
+
+// --- frame update and gauge (task_chp.cpp) ----------------------------------
+// Regeneration, recovery, the late-round cue, the two countdowns. Nothing
+// for null.
+void TaskCHPUpdate(TaskCHP* chp);
+void ChpRecoveryStep(TaskCHP* chp);
+// Adds amount (negative spends), clamps to 0..gaugeMax, and enters or leaves
+// the exhausted state, telling the 'GLMS' task and the actor.
+void ChpAddGauge(TaskCHP* chp, float amount);
+
+// --- cues, motion speed, regeneration (task_chp.cpp) ------------------------
+// Shows the style caption once per task when the style code matches kind
+// (1..10).
+void ChpCueOnce(TaskCHP* chp, int32_t kind);
+// The playback rate of the five 'lMoG' layers from the timing, the action
+// class and the rates.
+void ChpApplyMotionSpeed(TaskCHP* chp);
+void ChpRegenerate(TaskCHP* chp);
+
+// --- damage (chp_damage.cpp) ------------------------------------------------
+float ChpComputeDamage(TaskCHP* chp, const Actor* attacker, uint32_t partMask);
+float ChpLevelFactor(const TaskCHP* chp);
+// The first argument is not read.
+float ActorReachFactor(const TaskCHP* context, Actor* actor);
+void ChpApplyHitRecord(TaskCHP* chp, const HitRecord* record);
 // Grade 0..3 of a part (3 the worst); 3 for a part outside 0..9.
 int32_t ChpPartGrade(const TaskCHP* chp, int32_t part);
-// (totalCurrent / totalMaximum) x ratio scale + rate[5] x threshold scale,
-// one fused multiply-add, its low 32 bits as a 64-bit integer.
-int32_t ChpThreshold(const TaskCHP* chp);
-// The threshold the computer control compares with an actor's tallies.
-int32_t GetStatusCountNext(const TaskCHP* chp);
-// 3 at or below the floor, 2 and 1 at or below the two bounds, else 0.
-int32_t ClassifyStatusRatio(const TaskCHP* chp, float ratio);
-// The status element update: the condition code does not have it yet (3).
-int32_t ElementFloatUpdate48(TaskCHP* chp, uint32_t element);
-
-// The damage a hit of raw damage would do (low 16 bits). The intake's
-// factors are not built: the raw damage.
-uint32_t ChpPreviewDamage(const TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t damage);
-// The reaction block of an amount k (its low 16 bits): 20 from the third
-// grade threshold, 10 from the second, 0 from the first, else -1 (special).
-// (The grade cue of the first band is not built.)
-int32_t ChpGradeValueA(const TaskCHP* chp, uint32_t k);
-// Whether a hit on a part triggers a part reaction, writing the reaction
-// code; the chances are not built: 0, outCode untouched.
+// The hit of the attacker in table slot attackerIndex; the damage taken from
+// the total, truncated (0 for a null task or record).
+int32_t ChpApplyDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, int32_t attackerIndex);
+int32_t ChpDistributeDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, float attackerFactor);
+void ChpActionCost(TaskCHP* chp, int32_t cost);
+// The damage a hit of raw damage would do (low 16 bits of the truncation).
+uint32_t ChpPreviewDamage(TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t damage);
+// Whether a hit on part 2, 3 or 4 (by mask) triggers a part reaction; writes
+// the reaction code whenever the mask selects a part.
 int32_t FloatKernelK(TaskCHP* chp, const Actor* attacker, uint32_t mask, int32_t* outCode);
-// Whether a hit triggers a reaction of the whole condition; not built: 0.
-int32_t ChpRandomReactionCheck(TaskCHP* chp, const Actor* opponent, uint32_t mask);
+// Whether a hit triggers a reaction of the whole condition.
+int32_t ChpRandomReactionCheck(TaskCHP* chp, Actor* opponent, uint32_t mask);
+// The chance draw: chance (percent, truncated, saturating) >= NextRandom() % 100.
+int32_t ChpChanceDraw(float chance);
+
+// --- grades and read-outs (chp_readouts.cpp) --------------------------------
+// The reaction block of an amount k (low 16 bits): 20, 10, 0 or -1.
+int32_t ChpGradeValueA(TaskCHP* chp, uint32_t k);
+int32_t ChpGradeValueB(TaskCHP* chp, const Actor* other, uint32_t k);
+int32_t ChpFatigueAmount(const TaskCHP* chp);
+int32_t ChpRandomPause(const TaskCHP* chp);
+// 3 at or below 0 (or NaN), 2 and 1 at or below the two grade limits, else 0.
+int32_t ConditionGrade(float ratio);
+// The total back to its ceiling, the gauge full.
+void FloatKernelN(TaskCHP* chp);
+// Recovery by kind 0..4 (above 4: only the common part).
+void ChpRecover(TaskCHP* chp, uint32_t kind);
+int32_t ChpRecoveredCeiling(const TaskCHP* chp);
+int32_t ChpSumValueA(const TaskCHP* chp);
+int32_t ChpScaledValueA(const TaskCHP* chp);
+int32_t ChpSumValueB(const TaskCHP* chp);
+int32_t ChpScaledValueB(const TaskCHP* chp);
+// (total / maximum) x ratio scale + rate[5] x thresholdScale, one fused
+// multiply-add, its low 32 bits as a 64-bit integer.
+int32_t ChpThreshold(const TaskCHP* chp);
+// 1 (and the actor's `tallyResult` := dataWordB) when the actor's two
+// tallies reach the threshold, compared unsigned.
+int32_t ChpThresholdReached(TaskCHP* chp);
+// The random pause's jitter cursor (a global byte).
+extern uint8_t pauseJitterCursor;
+
+// --- names other code uses for the same operations --------------------------
+inline int32_t GetStatusCountNext(const TaskCHP* chp) { return ChpThreshold(chp); }
+inline int32_t ClassifyStatusRatio(const TaskCHP* /*chp*/, float ratio) { return ConditionGrade(ratio); }
+inline int32_t ElementFloatUpdate48(TaskCHP* chp, uint32_t element) {
+  return ChpPartGrade(chp, int32_t(element));
+}
+inline int32_t ApplyHitDamage(TaskCHP* chp, const HitRecord* hit, uint32_t mask, int32_t attackerIndex) {
+  return ChpApplyDamage(chp, hit, mask, attackerIndex);
+}

@@ -17,11 +17,11 @@ constexpr Vector4 kPinRest{kFloatZero, kFloatZero, kFloatZero, kFloatOne};
 // The translation row of the bone the 'lMoG' task names for role; false
 // when the task, its model or the bone is missing.
 bool RoleTranslation(const TasklMoG* lmog, uint32_t role, Vector4* out) {
-  if (lmog == nullptr || lmog->model == nullptr || lmog->model->worldMatrices == nullptr) return false;
-  if (role >= kLmogBoneRoleCount) return false;
-  const int32_t bone = lmog->boneByRole[role];
-  if (bone < 0 || bone >= lmog->model->BoneCount()) return false;
-  const Matrix4& w = lmog->model->worldMatrices[bone];
+  if (lmog == nullptr || lmog->skeleton == nullptr || lmog->skeleton->worldMatrices == nullptr) return false;
+  if (role >= uint32_t(kJointGroupSlots)) return false;
+  const int32_t bone = lmog->slotSkeletonJoint[role];
+  if (bone < 0 || bone >= lmog->skeleton->BoneCount()) return false;
+  const Matrix4& w = lmog->skeleton->worldMatrices[bone];
   *out = {w.at(3, 0), w.at(3, 1), w.at(3, 2), w.at(3, 3)};
   return true;
 }

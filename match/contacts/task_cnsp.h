@@ -50,6 +50,21 @@ class TaskCNSP : public TaskBase {
   int16_t reachBaseBone[kContactSlotCount];        // the limb's base bone
   int16_t targetSlot[kContactSlotCount];           // actor table index of the target; -1: the partner
   uint32_t channelActive[kContactSlotCount] = {};  // 1 once a start used the slot
+  // The four timed channels whose progress the limb solver reads: two
+  // durations and timers each, their ratios (1 once run out) and a word
+  // each progress update clears.
+  float durationA[kContactSlotCount] = {};
+  float durationB[kContactSlotCount] = {};
+  float timerA[kContactSlotCount] = {};
+  float timerB[kContactSlotCount] = {};
+  float ratioA[kContactSlotCount] = {};
+  float ratioB[kContactSlotCount] = {};
+  uint32_t channelWord[kContactSlotCount] = {};
+
+  // timerA += the frame step; each ratio = timer / duration while the
+  // duration is above the threshold and the timer below it, else 1;
+  // channelWord = 0 (match/ik/cnsp_progress.cpp).
+  virtual void AdvanceChannelRatios();
 };
 
 TaskCNSP* ConstructTaskCNSP(void* storage, Actor* actor, const ContactSpotHolder* spots);

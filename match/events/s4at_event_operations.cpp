@@ -214,13 +214,33 @@ int32_t EventActorPreset(TaskS4AT* task, EventRecord record) {
   return 1;
 }
 
+namespace {
+
+// A rope-hold body point from a script byte (1..6), the left and right
+// points of the first two pairs exchanged while the actor plays mirrored;
+// -1 for a byte outside 1..6.
+int32_t RopeHoldPoint(const Actor* character, uint8_t byte) {
+  static constexpr int32_t kMirroredPoint[6] = {1, 0, 3, 2, 4, 5};
+  if (byte < 1 || byte > 6) return -1;
+  const int32_t point = int32_t(byte) - 1;
+  return character->requestFlag != 0 ? kMirroredPoint[point] : point;
+}
+
+}  // namespace
+
 int32_t EventSetGratEntry(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) SetGratEntry(character, record[1], int32_t(record[2]) - 1);
+  Actor* character = task->character;
+  if (character == nullptr) return 1;
+  const int32_t point = RopeHoldPoint(character, record[2]);
+  if (point >= 0) SetGratEntry(character, record[1], point);
   return 1;
 }
 
 int32_t EventClearGratEntry(TaskS4AT* task, EventRecord record) {
-  if (Actor* character = task->character) SetGratEntry(character, -1, int32_t(record[1]) + 9);
+  Actor* character = task->character;
+  if (character == nullptr) return 1;
+  const int32_t point = RopeHoldPoint(character, record[1]);
+  if (point >= 0) SetGratEntry(character, -1, point + kRopeHoldFreeBase);
   return 1;
 }
 
@@ -379,7 +399,7 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   ParseByteRecord(&blockA, nullptr);
   SetIkKeyFromAction(&blockA, int32_t(character->actionId) & 0xFFFF,
                      int32_t(character->actionSubState) & 0xFF, int32_t(character->actionParam) & 0xFF);
-  blockA.frameValue = float(2 * (record[1] & 127));
+  blockA.frame = float(2 * (record[1] & 127));
   IkSolveFromRecord(linked, &blockA, &blockB);
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot)) IkteApplyBlock(ikte, &blockB);
   return 1;
@@ -537,19 +557,19 @@ int32_t ScriptIkteStep(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t ScriptSpawnCobl(TaskS4AT* task, EventRecord record) {
-  CoblDescriptor descriptor;
-  InitCoblDescriptor(&descriptor);
-  descriptor.rateA = kFloatZero;
-  descriptor.rateB = kFloatZero;
+  CoblParams descriptor;
+  ZeroRecord48(&descriptor);
+  descriptor.rateIn = kFloatZero;
+  descriptor.rateOut = kFloatZero;
   descriptor.scale = std::fma(float(record[1]), kCoblScaleStep, kFloatOne);
-  if (record[2] != 0) descriptor.rateA = kCoblRateNumerator / float(record[2]);
-  if (record[3] != 0) descriptor.rateB = kCoblRateNumerator / float(record[3]);
-  descriptor.linkWord = record[4] == 255 ? -1 : int32_t(record[4]);
-  descriptor.valueA = record[5];
-  descriptor.valueB = record[6];
-  descriptor.valueC = record[7];
-  descriptor.flagWord = kCoblFlagWord;
-  descriptor.actorSlot = task->character != nullptr ? task->character->tableIndex : -1;
+  if (record[2] != 0) descriptor.rateIn = kCoblRateNumerator / float(record[2]);
+  if (record[3] != 0) descriptor.rateOut = kCoblRateNumerator / float(record[3]);
+  descriptor.nodeSlot = record[4] == 255 ? -1 : int32_t(record[4]);
+  descriptor.colourR = record[5];
+  descriptor.colourG = record[6];
+  descriptor.colourB = record[7];
+  descriptor.alpha = kCoblFlagWord;
+  descriptor.actorIndex = task->character != nullptr ? task->character->tableIndex : -1;
   BuildCobl(&descriptor);
   return 1;
 }

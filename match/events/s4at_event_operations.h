@@ -70,10 +70,12 @@ int32_t EventSetControlBits(TaskS4AT* task, EventRecord record);
 // The actor and its other tasks.
 // ApplyActorPreset(actor, rec[1]).
 int32_t EventActorPreset(TaskS4AT* task, EventRecord record);
-// When character: SetGratEntry(character, rec[1], rec[2] - 1).
+// `EventSetRopeHold`: when character, SetGratEntry(character, rec[1], the
+// body point rec[2] - 1), the points 0/1 and 2/3 exchanged while the
+// character plays mirrored; a point byte outside 1..6 does nothing.
 int32_t EventSetGratEntry(TaskS4AT* task, EventRecord record);
-// When character: SetGratEntry(character, -1, rec[1] + 9), clearing entry
-// rec[1] - 1.
+// `EventClearRopeHold`: when character, SetGratEntry(character, -1, the
+// body point rec[1] - 1 (mapped the same way) + 10), freeing that hold.
 int32_t EventClearGratEntry(TaskS4AT* task, EventRecord record);
 // When character: ForwardToManageYNavTask(character, 0).
 int32_t EventManageYNav(TaskS4AT* task, EventRecord record);

@@ -12,11 +12,12 @@ inline constexpr uint32_t kControlRecordWords = 76;
 
 // Positions of the words that have names. The computer-control thread reads
 // the record beside the game thread, so every word is a relaxed atomic.
-inline constexpr uint32_t kControlEnabled = 0;    // `controlEnabled`: gates the synchronisation step and more
-inline constexpr uint32_t kRequestWord = 2;       // `requestWord`
-inline constexpr uint32_t kGateA = 7;             // `gateA`
-inline constexpr uint32_t kGateB = 8;             // `gateB`
-inline constexpr uint32_t kWordA = 17;            // `wordA` (GetActorWordA)
+inline constexpr uint32_t kControlEnabled = 0;  // `controlEnabled`: gates the synchronisation step and more
+inline constexpr uint32_t kRequestWord = 2;     // `requestWord`
+inline constexpr uint32_t kControlWordB = 4;  // `controlWordB`: 0 while a one-shot motion runs past its start
+inline constexpr uint32_t kGateA = 7;         // `gateA`
+inline constexpr uint32_t kGateB = 8;         // `gateB`
+inline constexpr uint32_t kWordA = 17;        // `wordA` (GetActorWordA)
 inline constexpr uint32_t kFollowPartner = 23;    // `followPartner`
 inline constexpr uint32_t kUnitHeightScale = 24;  // `unitHeightScale`
 inline constexpr uint32_t kWordB = 40;            // `wordB` (GetActorWordB)

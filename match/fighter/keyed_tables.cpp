@@ -5,6 +5,7 @@
 
 MotionTable* DefaultMotionTable = nullptr;
 MotionTable* reactionTable = nullptr;
+MotionTable* gKeyStreamBanks[kKeyStreamBankCount] = {};
 
 namespace {
 

@@ -58,6 +58,11 @@ extern MotionTable* DefaultMotionTable;
 // The game-wide keyed table set of the judged reactions (filled by other
 // subsystems); null while no table set is loaded.
 extern MotionTable* reactionTable;
+// The three key-stream banks (`KeyStreamBank`) the match set-up creates;
+// the 'CMOP' tracks play streams of the second. Null while absent.
+inline constexpr uint32_t kKeyStreamBankCount = 3;
+inline constexpr uint32_t kCmopKeyStreamBank = 1;
+extern MotionTable* gKeyStreamBanks[kKeyStreamBankCount];
 
 // A found motion entry: its bank and its index there; none when bank is null.
 struct MotionEntryRef {

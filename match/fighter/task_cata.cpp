@@ -37,6 +37,12 @@ void ResetTaskCATA(TaskCATA* cata) {
   if (cata->attackShapes != nullptr) cata->attackShapes->strength = kFloatZero;
 }
 
+int32_t ClearCataContacts(TaskCATA* cata) {
+  if (cata == nullptr) return 0;
+  for (uint64_t& entry : cata->hitList) entry = 0;
+  return 1;
+}
+
 bool HitListHas(const TaskCATA* cata, uint64_t id) {
   for (uint64_t entry : cata->hitList)
     if (entry == id) return true;

@@ -53,6 +53,8 @@ TaskCATA* GetTaskCATA(TaskBase* list);
 // `RegisterFloatHandler`: the seven usable hit-list entries 0 and, with an
 // attack shape set, its strength kFloatZero; nothing for null.
 void ResetTaskCATA(TaskCATA* cata);
+// Empties the contact list (all eight entries); 1, or 0 for null.
+int32_t ClearCataContacts(TaskCATA* cata);
 
 // Hit-list rules: a look-up compares all eight entries; an insertion takes
 // the first free entry of the first seven (none when they are all used).

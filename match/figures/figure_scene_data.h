@@ -20,6 +20,7 @@
 #include "match/figures/figure_data.h"
 #include "render/resources/handle_table.h"
 
+struct PlacementTableView;
 struct PachHandle;
 struct FigureSceneData;
 struct FigureMesh;
@@ -91,6 +92,9 @@ struct FigureSceneData {
   TaskCMAD* figures[kFigureCount] = {};  // 20 primary, then 32 secondary
   uint32_t holdWordB = 0;                // second figure-visit word; also stops the palette copies
   void* displayTask = nullptr;           // the stage display task using this object
+  // The stage data's placement and point tables, parsed once (null: none).
+  const PlacementTableView* placementTable = nullptr;
+  const PlacementTableView* pointTable = nullptr;
   void* primaryEntries[kPrimaryFigureCount] = {};
   void* secondaryEntries[kSecondaryFigureCount] = {};
   int32_t frameSelector = -1;     // which set is drawn (copied from the render service)

@@ -39,6 +39,11 @@ class TaskCMAD : public MotionObject, public TaskBase {
   float pendingScalar;  // heading to apply
   uint32_t moreWords[3] = {};
   Vector4 pendingVector;  // position to apply
+  // Set by the stage's figure builder: the primary slot, the figure's
+  // number (0..51) and its built flag.
+  int32_t figureIndex = -1;
+  int32_t figureNumber = -1;
+  uint8_t figureFlag = 0;
 };
 
 TaskCMAD* ConstructTaskCMAD(void* storage, SkeletonModel* model);

@@ -1,93 +1,171 @@
-// The 'IKTE' task: an actor's inverse-kinematics state, one chain per key
-// (0..15), each with a mode word that says where its goal comes from (0
-// free, 7 a limb lock of the 'CFLk' task, bit 0x40 a contact of the 'CNSP'
-// task) and a blend length. Least form: the words the contact and lock tasks
-// hand it, and the look-up and the requests that the 'S4AT' event operations
-// make, each a virtual operation of the task that does nothing yet, with the
-// two float blocks of the pose solve from a linked record. The solver, the
-// chains' joints and the pose blocks belong to the inverse-kinematics tasks,
-// which are not built yet.
+// The 'IKTE' task: an actor's inverse-kinematics state. At construction it
+// measures four limbs on the actor's skeleton (segment lengths, the matrices
+// of their root and middle joints, for the legs the three limb joints and
+// their rest bend), keeps five chains (0 left arm, 1 right arm, 2 left leg,
+// 3 right leg, 4 head) with their end joints and blend state, and two
+// 20-joint pose blocks: the motion pose and the skeleton pose. The actor's
+// 'lMoG' task runs SolveIkteChains on it every frame after the motion pose
+// is applied; the requests below steer the chains between frames.
+//
+// Each chain's mode word says where its target comes from: bit 0x40 the
+// 'CNSP' task, 7 a limb lock of the 'CFLk' task, 1 the skeleton pose,
+// anything else the skeleton.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
+#include "match/ik/ikte_data.h"
+#include "match/motion/motion_records.h"
 
 class Actor;
 class TasklMoG;
+class TaskCFLk;
 
-inline constexpr uint32_t kIkteChainCount = 16;
-inline constexpr uint32_t kIkteTargetCount = 4;
+inline constexpr uint32_t kIkteChainCount = kIkChains;
 
-// Block A of a pose solve: the key of the action it is solved for and the
-// frame it is solved at (initialised by InitFloatBlockC).
-struct FloatBlockC {
-  int32_t keyId = 0;
-  int32_t keySubState = 0;
-  int32_t keyParam = 0;
-  float frameValue = 0.0f;
+// The pose solve from a record samples a motion channel (block A) into a
+// pose (block B): the motion records of the blender.
+using FloatBlockC = ChannelBlock;
+using FloatBlockB = PoseBlock;
+
+struct IkChain {
+  float basePoint[3];
+  float baseScalar;
+  Vector4 rowA;
+  Vector4 rowB;   // pull point
+  float scalarB;  // pull weight
+  Vector4 rowC;   // blend offset from the live point
+  float blendTime;
+  float blendDuration;
+  Vector4 rotationA;
+  Vector4 rotationB;
+  float pointC[3];
+  uint32_t wordD;
+  uint16_t jointCount;
+  int16_t jointIndex[kIkChainEndJoints];
+  float upperLength;
+  float lowerLength;
+  float reach;
+  Matrix4* endMatrixA;  // receives the root swing
+  Matrix4* endMatrixB;  // receives the middle bend
+  Vector4 targetRow;    // offset vector
+  float targetScalarA;  // offset fade value
+  float targetScalarB;  // offset fade rate
+  uint32_t targetWord;  // 0 not fading; 3, 4 follow modes
+  int32_t limbJointIndex[3];
+  float limbLength[3];
+  Vector4 rowD;  // secondary target of the second bend
+  Matrix4* limbJointMatrix[3];
+  float restBend;
+  int32_t chainLink;
 };
-// Block B of a pose solve: its result (initialised by InitFloatBlockB).
-struct FloatBlockB {
-  int32_t solved = 0;
+
+struct IkPose {
+  Actor* actor;
+  int32_t jointIndex[kIkPoseJoints];
+  Matrix4 local[kIkPoseJoints];
+  Matrix4 world[kIkPoseJoints];
 };
 
 class TaskIKTE : public TaskBase {
  public:
-  // Tag 'IKTE', payload the task itself; every mode 0, targets (0, 0, 0, 1).
+  // ConstructTaskIKTE's steps (the limb measurement, the chains, the pose
+  // blocks) without storing itself into the 'lMoG' task.
   TaskIKTE(Actor* actor, TasklMoG* lmog);
+  // TaskIKTEDestroy: frees the pose blocks.
+  ~TaskIKTE() override;
+  // TaskIKTEReset.
+  void Reset() override;
+  // TaskIKTEEvaluatePose: the skeleton pose from the skeleton.
+  virtual void EvaluatePose();
 
-  // FloatKernelH: the set-up step for two byte operands.
-  virtual void SetupStep(int32_t a, int32_t b);
-  // IkteApplyBlock: takes a solved block.
-  virtual void ApplyBlock(const FloatBlockB& block);
-  // IkteOpponentChain: a chain toward the opponent with a blend of frames.
-  virtual void OpponentChain(int32_t a, int32_t b, int32_t frames);
-  // IkteTableChain: the chain of entry index of the chain table.
-  virtual void TableChain(int32_t index, int32_t frames);
-  // IkteSelectChain / IkteSetChainValue: selects a chain; sets four floats
-  // of the selected chain to a value.
+  // The request forwarders of the event operations (each the request of the
+  // same name below); virtual so that tests can watch them.
+  virtual void SetupStep(int32_t mode, int32_t frames);                      // FloatKernelH
+  virtual void ApplyBlock(const FloatBlockB& block);                         // BuildIkMotionPose
+  virtual void OpponentChain(int32_t kind, int32_t source, int32_t frames);  // SetIkChainHeightTarget
+  virtual void TableChain(int32_t code, int32_t frames);                     // FadeOutChainOffset
+  // Selects a chain and sets a value on it: operations of the event
+  // receiver that no solve reads; the selection is kept, nothing else.
   virtual void SelectChain(int32_t mode, int32_t chain);
   virtual void SetChainValue(int32_t value);
 
   Actor* actor;
-  TasklMoG* lmogTask;                              // the task that drives this one
-  uint32_t chainMode[kIkteChainCount] = {};        // where each chain's goal comes from
-  int32_t chainBlendFrames[kIkteChainCount] = {};  // the blend length of the last hand-over
-  float chainBlendLength[kIkteChainCount] = {};    // the same as a float
-  Vector4 targetVectors[kIkteTargetCount];
+  TasklMoG* lmogTask;
+  IkPose* motionPose = nullptr;
+  IkPose* skeletonPose = nullptr;
+  IkChain chains[kIkChains];
+  uint32_t chainMode[kIkChains] = {};
+  float solveOffset[3] = {};
+  uint32_t wordA = 0;
+  TaskCFLk* cflkTask = nullptr;
+  uint32_t wordC = 0;
+  float heightTarget = 1.0f;
+  float heightCurrent = 1.0f;
+  float heightRate[3] = {};
+  int32_t selectedChain = -1;  // SelectChain's choice
 };
 
+// Also stores itself into the 'lMoG' task (`ikTask`) so that each holds the
+// other. Null for null memory.
 TaskIKTE* ConstructTaskIKTE(void* memory, Actor* actor, TasklMoG* lmog);
 // The payload of the 'IKTE' task found from `list`, or null.
 TaskIKTE* GetTaskIKTE(TaskBase* list);
 
-// Hands chain key to a new goal source: blend length frames, mode word mode
-// (re-seeding the goal from the pose belongs to the solve). A key outside
-// 0..15 changes nothing.
-void SetIkChainBlend(TaskIKTE* ikte, uint32_t key, int32_t frames, uint32_t mode);
-// Stores mode as chain key's mode word (flag: 0 from every caller).
-void FloatKernelC(TaskIKTE* ikte, uint32_t mode, uint32_t key, int32_t flag);
-// Chain key's mode word; 0 outside 0..15.
-uint32_t IkteChainMode(const TaskIKTE* ikte, uint32_t key);
-// Every target vector back to (0, 0, 0, 1).
-void ResetIkteTargets(TaskIKTE* ikte);
+void InitIkChain(IkChain* chain);
+void ResetIkChains(TaskIKTE* task);
+void SetupIkChainJoints(TaskIKTE* task);
+void InitIkPose(IkPose* pose, Actor* actor);
+// The skeleton's current matrices into the pose's local matrices; the pose's
+// world matrices from them with the joint records' unscaled offsets.
+void CopySkeletonPose(IkPose* pose, class SkeletonModel* skeleton);
+void ComposePoseWorld(IkPose* pose);
 
-// Each forwards to the task's operation; nothing for a null task.
-void FloatKernelH(TaskIKTE* ikte, int32_t a, int32_t b);
-void IkteApplyBlock(TaskIKTE* ikte, const FloatBlockB* block);
-void IkteOpponentChain(TaskIKTE* ikte, int32_t a, int32_t b, int32_t frames);
-void IkteTableChain(TaskIKTE* ikte, int32_t index, int32_t frames);
-void IkteSelectChain(TaskIKTE* ikte, int32_t mode, int32_t chain);
-void IkteSetChainValue(TaskIKTE* ikte, int32_t value);
+// The per-frame limb solve (mode: 0 from the blender, not read).
+void SolveIkteChains(TaskIKTE* task, int32_t mode);
+void BlendChainTarget(TaskIKTE* task, int32_t chain);
+Vector4* ChainTargetOffset(Vector4* out, TaskIKTE* task, int32_t chain);
+void ShiftChainJoints(TaskIKTE* task, int32_t chain, const Vector4& delta, class SkeletonModel* skeleton);
+// The binary angle (low 16 bits) of an angle in radians: (a + one turn) x
+// 65536 / turn, truncated saturating; NaN gives 0.
+uint32_t IkBinaryAngle(float radians);
 
-// The pose solve from a linked record: block initialisers, the key of the
-// action, the reading of the record's byte-coded pose data and the solve.
-// The pose data and the solve are not built yet: the reading and the solve
-// leave the blocks as they are.
-void InitFloatBlockC(FloatBlockC* block);
-void InitFloatBlockB(FloatBlockB* block);
+// Requests. A chain or code outside the chains, a missing pose block or a
+// missing end joint leaves everything as it was.
+// `StartChainBlend` (= `SetIkChainBlend`): a new target source for one
+// chain, blended in from the end joint's present position over duration.
+void StartChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode);
+inline void SetIkChainBlend(TaskIKTE* task, uint32_t chain, int32_t duration, uint32_t mode) {
+  StartChainBlend(task, chain, duration, mode);
+}
+// The same over the default duration, or at once (immediate non-zero).
+void FloatKernelC(TaskIKTE* task, uint32_t mode, uint32_t chain, int32_t immediate);
+void FadeOutChainOffset(TaskIKTE* task, int32_t code, int32_t frames);
+void BuildIkMotionPose(TaskIKTE* task, const PoseBlock* pose);
+void FloatKernelH(TaskIKTE* task, uint32_t mode, int32_t frames);
+void ResetIkChainOrientations(TaskIKTE* task);
+void ResetIkChainTarget(TaskIKTE* task, int32_t chain);
+void SetIkChainHeightTarget(TaskIKTE* task, uint32_t kind, uint32_t source, int32_t frames);
+// Chain's mode word; 0 outside the chains.
+uint32_t IkteChainMode(const TaskIKTE* task, uint32_t chain);
+// Every chain's offset back to neutral (ResetIkChainTarget on each).
+void ResetIkteTargets(TaskIKTE* task);
+
+// The event operations' forwarders: each calls the task's operation;
+// nothing for a null task.
+void IkteApplyBlock(TaskIKTE* task, const FloatBlockB* block);
+void IkteOpponentChain(TaskIKTE* task, int32_t kind, int32_t source, int32_t frames);
+void IkteTableChain(TaskIKTE* task, int32_t code, int32_t frames);
+void IkteSelectChain(TaskIKTE* task, int32_t mode, int32_t chain);
+void IkteSetChainValue(TaskIKTE* task, int32_t value);
+
+// The pose solve from a linked record: the key of the action on block A,
+// the record's byte-coded pose data (not kept by the linked record: nothing)
+// and the sampling of block A's motion at its frame into block B with the
+// linked task's slot table (`IkSolveFromRecord` = SampleMotionPose; block A's
+// motion is bound from the library first when it is not).
 void SetIkKeyFromAction(FloatBlockC* block, int32_t actionId, int32_t subState, int32_t param);
 void ParseByteRecord(FloatBlockC* block, const uint8_t* data);
 void IkSolveFromRecord(TasklMoG* linkedRecord, FloatBlockC* blockA, FloatBlockB* blockB);

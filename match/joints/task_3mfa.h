@@ -1,24 +1,92 @@
-// The '3MFA' task (the joint elements of an actor's model). This form holds
-// the tag and the model; the joint elements belong to the joint tasks, which
-// are not built yet.
+// The '3MFA' task: joint elements of an actor. For the joints named by an
+// entry of the joint element table it keeps an angle channel (three angles)
+// and, for list-A elements of kind 2, a position channel, each moving from a
+// start to a target over a duration, with the joint's rest transform. The
+// 'CMOP' task's key streams set the targets (the key setters below); the
+// task's visit (`Task3MFAUpdate`, also `Step3MFA`) moves the channels and
+// writes the skeleton's current joint matrices.
 #pragma once
 
 #include <cstdint>
-#include <new>
 
 #include "engine/core/task_list.h"
-#include "match/task_tags.h"
+#include "engine/math/math_types.h"
+#include "match/joints/joint_element_data.h"
 
 class SkeletonModel;
 
-class Task3MFA : public TaskBase {
- public:
-  explicit Task3MFA(SkeletonModel* model) : TaskBase(kTag3MFA), model(model) { payload = this; }
-
-  SkeletonModel* model;  // the actor's model
+struct JointElement {
+  Vector4 angleCurrent;
+  Vector4 positionCurrent;
+  float angleElapsed;
+  float positionElapsed;
+  Vector4 angleTarget;
+  Vector4 positionTarget;
+  float angleDuration;
+  float positionDuration;
+  Vector4 spareVectors[2];
+  float spareFloats[2];
+  Vector4 angleStart;
+  Vector4 positionStart;
+  Matrix4 matrixA;
+  Matrix4 matrixB;
+  Matrix4 restMatrix;  // rest rotation and translation (its last row: the rest position)
+  uint32_t elementWord;
+  uint8_t kind;  // 2: takes position keys
 };
 
-// The builders pass 0 for `flag`, which this form does not keep.
-inline Task3MFA* ConstructTask3MFA(void* task, SkeletonModel* model, uint32_t /*flag*/) {
-  return task != nullptr ? new (task) Task3MFA(model) : nullptr;
-}
+class Task3MFA : public TaskBase {
+ public:
+  // ConstructTask3MFA's steps: the lists of the table entry allocated and
+  // bound (SetupTask3MFA). An entry outside the table gives empty lists.
+  Task3MFA(SkeletonModel* skeleton, int32_t tableIndex);
+  // Task3MFADestroy: frees the four arrays.
+  ~Task3MFA() override;
+  // Task3MFAReset: RestoreRestPositions.
+  void Reset() override;
+  // Task3MFAUpdate.
+  void Visit() override;
+
+  int32_t tableIndex;
+  int32_t listACount = 0;
+  int16_t* listAJoint = nullptr;
+  JointElement* listAElements = nullptr;
+  int32_t listBCount = 0;
+  int16_t* listBJoint = nullptr;
+  JointElement* listBElements = nullptr;
+  int32_t jointCount = 0;
+  SkeletonModel* skeleton;
+  uint32_t clearWord = 0;
+};
+
+// The builders pass table entry 0.
+Task3MFA* ConstructTask3MFA(void* memory, SkeletonModel* skeleton, int32_t tableIndex);
+void SetupTask3MFA(Task3MFA* task);
+JointElement* FindElementA(Task3MFA* task, int32_t key);
+JointElement* FindElementB(Task3MFA* task, int32_t key);
+void RestoreRestPositions(Task3MFA* task);
+void CaptureRestPositions(Task3MFA* task);
+// `Task3MFAUpdate` = `Step3MFA`.
+void Task3MFAUpdate(Task3MFA* task);
+inline void Step3MFA(Task3MFA* task) { Task3MFAUpdate(task); }
+// The payload of the '3MFA' task found from `anchor`, or null.
+Task3MFA* GetTask3MFA(TaskBase* anchor);
+
+// Every vector of the element (0, 0, 0, 1), every single float 0, matrixA
+// and matrixB identity (`MatrixFromParams`).
+void MatrixFromParams(JointElement* element);
+// The three angles (radians) of a rotation matrix in the convention of
+// MatrixRotationEulerVector (X applied first); component 3 unchanged.
+void MatrixToEulerAngles(const Matrix4& m, Vector4* out);
+// Three little-endian signed 16-bit values times the position scale into
+// components 0..2 of out.
+void DecodeInt16Triple(const uint8_t* source, Vector4* out);
+// Bits B - N + 1 .. B of W moved so that bit B lands on bit A; shifts of 32
+// or more give 0.
+uint32_t ExtractBitField(uint32_t word, int32_t a, int32_t b, int32_t n);
+
+// Key setters: (task, key id, argument bytes, duration). Each answers the
+// bytes it consumes (4, 6, 3) whether or not an element took the key.
+int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration);
+int32_t SetElementAPositionKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration);
+int32_t SetElementBRotationKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration);

@@ -4,6 +4,7 @@
 
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
+#include "match/motion/motion_data.h"
 
 uint32_t FloatKernelE(const Vector4& p) {
   if (p.x > 0.0f) return p.z > 0.0f ? 2u : 3u;
@@ -35,4 +36,39 @@ uint32_t FloatKernelT(const Actor* a, const Actor* b) {
   }
   const Vector4* p = b->positionSource != nullptr ? b->positionSource : &b->position;
   return FloatKernelTPoint(frame, *p);
+}
+
+void FloatKernelP(float* angle) {
+  if (angle == nullptr) return;
+  if (*angle > kAngleWrapHigh) {
+    *angle = *angle - kAngleWrapPeriod;
+  } else if (*angle < kAngleWrapLow) {
+    *angle = *angle + kAngleWrapPeriod;
+  }
+}
+
+float SelectActorFloatByPosition(Actor* actor) {
+  if (actor == nullptr) return 0.0f;
+  const Vector4& p = actor->positionSource != nullptr ? *actor->positionSource : actor->position;
+  const float ax = p.x < 0.0f ? -p.x : p.x;
+  const float az = p.z < 0.0f ? -p.z : p.z;
+  if (ax > kCentreHalfWidth || az > kCentreHalfWidth) {
+    actor->heightMode = 1;
+    return actor->position.y;
+  }
+  actor->heightMode = 0;
+  return kCentreIdleHeight;
+}
+
+void StoreFloatAtLeastZero(float* target, float value) {
+  if (target == nullptr) return;
+  *target = value;
+  if (0.0f > value) *target = 0.0f;
+}
+
+void AddFloatAtLeastZero(float* target, float delta) {
+  if (target == nullptr) return;
+  const float sum = *target + delta;
+  *target = sum;
+  if (0.0f > sum) *target = 0.0f;
 }

@@ -26,3 +26,18 @@ uint32_t FloatKernelTPoint(const Matrix4& bodyFrame, const Vector4& point);
 // one) and b's position (`positionSource`): 1 when b stands on the positive
 // side of a's third axis. 0 when either actor is null.
 uint32_t FloatKernelT(const Actor* a, const Actor* b);
+
+// Wraps the angle in place by at most one period: above kAngleWrapHigh one
+// period down, below kAngleWrapLow one up; a value on a bound (or NaN) is
+// not rewritten.
+void FloatKernelP(float* angle);
+// `ActorFloorHeight`: the actor's `heightMode` (the zone byte) = 1 and the
+// height of its placed position when its position (`positionSource`) lies
+// outside the centre square (|x| or |z| above kCentreHalfWidth); else zone 0
+// and kCentreIdleHeight. 0 for a null actor.
+float SelectActorFloatByPosition(Actor* actor);
+
+// *target = value, then zero when the value is below zero (NaN and -0 stay).
+void StoreFloatAtLeastZero(float* target, float value);
+// *target = *target + delta, then zero when the sum is below zero.
+void AddFloatAtLeastZero(float* target, float delta);

@@ -62,7 +62,7 @@ void FloatKernelQ(TaskSARA* sara, float height) {
   record->translationTarget.y = record->translationTarget.y + d;
 }
 
-void InitPoseBlock(PoseBlock* block) {
+void InitPoseBlock(JointPoseBlock* block) {
   if (block == nullptr) return;
   const Vector4 unit{0.0f, 0.0f, 0.0f, 1.0f};
   for (PoseJointRecord& j : block->joints) {

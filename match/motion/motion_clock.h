@@ -50,7 +50,7 @@ struct PoseJointRecord {
   Vector4 rotationB;
   float pair[2];
 };
-struct PoseBlock {
+struct JointPoseBlock {
   PoseJointRecord joints[3];
   Vector4 rotationC;
   Vector4 rotationD;
@@ -58,7 +58,7 @@ struct PoseBlock {
   Matrix4 matrixB;
 };
 // Every rotation (0, 0, 0, 1), every pair (0, 0), both matrices identity.
-void InitPoseBlock(PoseBlock* block);
+void InitPoseBlock(JointPoseBlock* block);
 
 // SpliceLinkChains and HasAnyLink are JoinSyncGroups and HasWord40Or36 of
 // the 'SYNC' groups (match/fighter/task_sync.h).

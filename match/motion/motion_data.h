@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "engine/math/math_types.h"
+
 // ---------------------------------------------------------------------------
 // Bone map ('CMMD').
 
@@ -231,3 +233,230 @@ inline constexpr uint8_t kItemCode52 = 0x52;
 // `poseFloatB` after a reset: the unit pose scale.
 inline constexpr float kRestPoseFloat = 1.0f;
 inline constexpr int32_t kActorSizeWordReset = 128;
+
+// ---------------------------------------------------------------------------
+// Figure reactions ('AUEM').
+
+// The dispatcher's share scales: a record's percentage of a candidate count
+// times kReactionShareScaleA is the first share, its second percentage times
+// kReactionShareScaleB the second (which the second limit subtracts).
+inline constexpr float kReactionShareScaleA = 0.01f;
+inline constexpr float kReactionShareScaleB = 0.01f;
+// The dispatcher's reload: its body runs on every fifth tick.
+inline constexpr int32_t kReactionDispatchReload = 4;
+// The update's countdown reload.
+inline constexpr int32_t kReactionUpdateReload = 120;
+// Frames of the random delay of a pending change: a byte modulo this.
+inline constexpr int32_t kReactionDelayModulus = 60;
+
+// ---------------------------------------------------------------------------
+// Motion float routines.
+
+// The one-period angle wrap (radians): above kAngleWrapHigh one period is
+// subtracted, below kAngleWrapLow one is added.
+inline constexpr float kAngleWrapHigh = std::numbers::pi_v<float>;
+inline constexpr float kAngleWrapLow = -std::numbers::pi_v<float>;
+inline constexpr float kAngleWrapPeriod = 2.0f * std::numbers::pi_v<float>;
+// SelectActorFloatByPosition: half the width of the square about the ring's
+// centre inside which an actor counts as central (centimetres), and the
+// height answered there.
+inline constexpr float kCentreHalfWidth = 250.0f;
+inline constexpr float kCentreIdleHeight = 0.0f;
+
+// ---------------------------------------------------------------------------
+// Paired actions.
+
+// Pairing category codes by the category byte of the initiator's contact
+// input (its third byte); bytes past the table give code 0.
+inline constexpr uint32_t kPairCategoryCount = 8;
+inline constexpr int32_t kPairCategoryTable[kPairCategoryCount] = {0, 1, 2, 3, 4, 5, 6, 7};
+// The key table and the pairing id chosen for each key.
+inline constexpr int32_t kPairTableSize = 6;
+inline constexpr int32_t kPairKeyTable[kPairTableSize] = {1, 2, 3, 4, 5, 6};
+inline constexpr int32_t kPairIdTable[kPairTableSize] = {30, 31, 32, 33, 34, 35};
+// The two pairing kinds asked of the action records, and the id used when
+// no choice was made.
+inline constexpr int32_t kPairKindA = 20;
+inline constexpr int32_t kPairKindB = 22;
+inline constexpr int32_t kPairDefaultId = 10;
+// Largest difference of the two actors' heights (centimetres).
+inline constexpr float kPairHeightGapLimit = 30.0f;
+// Angle units a turn: the front test keeps the low 12 bits of the relative
+// yaw in these units; the front sector is below kPairFrontLow or above
+// kPairFrontHigh (a quarter turn less a sixteenth each side).
+inline constexpr float kPairAngleScale = 4096.0f / (2.0f * std::numbers::pi_v<float>);
+inline constexpr uint32_t kPairFrontLow = 768;
+inline constexpr uint32_t kPairFrontHigh = 3328;
+
+// ---------------------------------------------------------------------------
+// Rope holds ('gRAT').
+
+inline constexpr int32_t kRopeHoldSlots = 6;
+// The body point of each slot (slots 0/1 and 2/3 are left/right pairs): the
+// skeleton's bone names.
+inline constexpr const char* kRopeHoldBodyPoints[kRopeHoldSlots] = {
+    "LeftHand", "RightHand", "LeftForeArm", "RightForeArm", "Spine1", "Hips"};
+// Each slot's contact point in its body point's frame (w = 1).
+// In the ring's units (metres, match/ring_data.h).
+inline constexpr float kRopeHoldOffsets[kRopeHoldSlots][3] = {{0.04f, 0.02f, 0.0f}, {0.04f, -0.02f, 0.0f},
+                                                              {0.06f, 0.0f, 0.06f}, {0.06f, 0.0f, 0.06f},
+                                                              {0.0f, 0.0f, 0.12f},  {0.10f, 0.0f, 0.0f}};
+// Vertical distance between two ropes, and the bias added before the level
+// of a point is truncated.
+inline constexpr float kRopeLevelSpacing = 0.3f;
+inline constexpr float kRopeLevelBias = 0.5f;
+
+// ---------------------------------------------------------------------------
+// One-shot motions ('MotP').
+
+// The action an actor returns to after a one-shot motion.
+inline constexpr int32_t kStandbyActionId = 1777;
+// Frames held once the transition test passed (the eleventh frame ends it).
+inline constexpr int32_t kOneShotHoldFrames = 10;
+// Motion time (60 Hz ticks) a data frame of the motion lasts: the
+// transition test compares the time with this times the record's count.
+inline constexpr float kOneShotLengthFactor = 2.0f;
+
+// ---------------------------------------------------------------------------
+// Stage display: point groups and the mirrored point set.
+
+inline constexpr int32_t kPointGroups = 20;
+inline constexpr int32_t kPointsPerGroup = 512;
+// The projected-sphere test: the radius factor, the height taken off a
+// point before its projection (centimetres), the nearest w a point is
+// tested at, and the screen bounds (clip space, -1..1).
+inline constexpr float kPointRadiusFactor = 1.0f;
+inline constexpr float kPointYOffset = 0.0f;
+inline constexpr float kPointNear = 10.0f;
+inline constexpr float kScreenLow = -1.0f;
+inline constexpr float kScreenHigh = 1.0f;
+// Detail distances: from the current view record's detail float,
+// t = clamp((v - kDetailViewBase) x kDetailViewScale, 0, 1) adds
+// t x kDetailOffsetScale to both distances. The near class is w below
+// base + step x kPointClassFactor.
+inline constexpr float kDetailViewBase = 0.0f;
+inline constexpr float kDetailViewScale = 0.0f;
+inline constexpr float kDetailOffsetScale = 0.0f;
+inline constexpr float kDetailBaseDistance = 1500.0f;
+inline constexpr float kDetailStepDistance = 2500.0f;
+inline constexpr float kPointClassFactor = 1.0f;
+// The placement yaw to a direction code: ((yaw x scale - bias) + offset) x
+// angle scale, low 16 bits, then the top 7 bits of those.
+inline constexpr float kPlacementYawScale = 1.0f;
+inline constexpr float kPlacementYawBias = 0.0f;
+inline constexpr float kPlacementYawOffset = 0.0f;
+inline constexpr float kPlacementAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
+// The mirrored point set: up to 128 spheres, each tested at its place and
+// at its mirror image across x = 0; the near limit less the radius and the
+// horizontal screen bounds.
+inline constexpr int32_t kAcpsSpheres = 128;
+inline constexpr float kAcpsNear = 10.0f;
+inline constexpr float kAcpsLeft = -1.0f;
+inline constexpr float kAcpsRight = 1.0f;
+
+// ---------------------------------------------------------------------------
+// The presented actor's camera rig (front end).
+
+inline constexpr float kRigFieldOfView = 0.8f;  // radians
+// Pitch: at or above the upper threshold it becomes the upper value, at or
+// below the lower threshold the lower value. Yaw is wrapped once a call.
+inline constexpr float kRigPitchUpperThreshold = 1.2f;
+inline constexpr float kRigPitchUpperValue = 1.19f;
+inline constexpr float kRigPitchLowerThreshold = -1.2f;
+inline constexpr float kRigPitchLowerValue = -1.19f;
+inline constexpr float kRigYawLow = -std::numbers::pi_v<float>;
+inline constexpr float kRigYawHigh = std::numbers::pi_v<float>;
+inline constexpr float kRigFullTurn = 2.0f * std::numbers::pi_v<float>;
+// Per-frame speeds: box mode moves the box parameter (0..1), free mode the
+// eye (centimetres); the yaw steps (radians) of the two turn buttons.
+inline constexpr float kRigBoxSpeedA = 0.01f;
+inline constexpr float kRigBoxSpeedB = 0.01f;
+inline constexpr float kRigFreeSpeedA = 2.0f;
+inline constexpr float kRigFreeSpeedB = 2.0f;
+inline constexpr float kRigYawStepA = 0.03f;
+inline constexpr float kRigYawStepB = -0.03f;
+// The free z offset's dolly limits, the default depth band and its margins.
+inline constexpr float kRigDollyLow = -150.0f;
+inline constexpr float kRigDollyHigh = 150.0f;
+inline constexpr float kRigDepthLower = 100.0f;
+inline constexpr float kRigDepthUpper = 400.0f;
+inline constexpr float kRigBandUpperMargin = 50.0f;
+inline constexpr float kRigBandLowerMargin = 50.0f;
+// The bone whose height lifts a preset with its height flag set.
+inline constexpr const char* kRigReferenceBone = "Head";
+
+// Camera presets, native values. A free preset: height flag, position,
+// orbit angles (pitch, yaw, third), offset minimum and maximum. A box
+// preset: height flag, box minimum and maximum, orbit angles, starting box
+// parameter.
+struct FreeCameraPreset {
+  uint32_t heightFlag;
+  float position[3];
+  float angles[3];
+  float offsetMin[3];
+  float offsetMax[3];
+};
+struct BoxCameraPreset {
+  uint32_t heightFlag;
+  float boxMin[3];
+  float boxMax[3];
+  float angles[3];
+  float start[3];
+};
+inline constexpr int32_t kFreeCameraPresets = 4;
+// Index 0: the display selector 1 (4:3) tables; index 1: the others.
+inline constexpr FreeCameraPreset kFreeCameraPresetTables[2][kFreeCameraPresets] = {
+    {{0, {0.0f, 120.0f, -300.0f}, {0.1f, 0.0f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}},
+     {1, {0.0f, 0.0f, -200.0f}, {0.0f, 0.0f, 0.0f}, {-40.0f, -20.0f, -100.0f}, {40.0f, 20.0f, 100.0f}},
+     {0, {80.0f, 100.0f, -250.0f}, {0.05f, -0.3f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}},
+     {1, {-80.0f, 0.0f, -250.0f}, {0.05f, 0.3f, 0.0f}, {-50.0f, -30.0f, -150.0f}, {50.0f, 30.0f, 150.0f}}},
+    {{0, {0.0f, 130.0f, -320.0f}, {0.1f, 0.0f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}},
+     {1, {0.0f, 0.0f, -220.0f}, {0.0f, 0.0f, 0.0f}, {-50.0f, -20.0f, -100.0f}, {50.0f, 20.0f, 100.0f}},
+     {0, {90.0f, 100.0f, -260.0f}, {0.05f, -0.3f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}},
+     {1, {-90.0f, 0.0f, -260.0f}, {0.05f, 0.3f, 0.0f}, {-60.0f, -30.0f, -150.0f}, {60.0f, 30.0f, 150.0f}}}};
+inline constexpr BoxCameraPreset kBoxCameraPresetTables[2][1] = {
+    {{0, {-100.0f, 80.0f, -350.0f}, {100.0f, 180.0f, -250.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}},
+    {{0, {-120.0f, 80.0f, -360.0f}, {120.0f, 180.0f, -260.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}}};
+
+// ---------------------------------------------------------------------------
+// Node names and part tables of the drawing module.
+
+inline constexpr int32_t kNodeNameCount = 193;
+inline constexpr int32_t kNoNode = 193;
+// Six part records of six words, the first the record's id.
+inline constexpr int32_t kNodePartRecordCount = 6;
+inline constexpr int32_t kPartRecordTable[kNodePartRecordCount][6] = {
+    {10, 0, 1, 2, 3, 4}, {11, 5, 6, 7, 8, 9}, {12, 1, 1, 1, 1, 1},
+    {20, 2, 2, 2, 2, 2}, {21, 3, 3, 3, 3, 3}, {30, 4, 4, 4, 4, 4}};
+// The node of each of the eight parts, and each part's parent (8: none).
+inline constexpr int32_t kPartCount = 8;
+inline constexpr int32_t kNoPart = 8;
+inline constexpr int32_t kPartNodeTable[kPartCount] = {0, 1, 2, 4, 6, 10, 13, 17};
+inline constexpr int32_t kPartParentTable[kPartCount] = {8, 0, 1, 2, 2, 2, 0, 0};
+// Node value records: groups 0..11 in loaded data.
+inline constexpr int32_t kNodeValueGroups = 12;
+
+// ---------------------------------------------------------------------------
+// Stage display base ('C3DD'): instance placement, aim and visibility.
+
+// The turn of an instance toward a point: ((yaw + offset) x scale) to 16
+// bits, whose top 7 bits are the direction code.
+inline constexpr float kInstanceYawOffset = 0.0f;
+inline constexpr float kInstanceAngleScale = 65536.0f / (2.0f * std::numbers::pi_v<float>);
+// Secondary instances are mirrored by this factor on row 0's y and z terms.
+inline constexpr float kInstanceMirror = 1.0f;
+// The visibility test of an instance: its radius factor, the height taken
+// off its position, the near distance's scale while the near switch is on,
+// and the screen bounds.
+inline constexpr float kInstanceRadius = 60.0f;
+inline constexpr float kInstanceYOffset = 0.0f;
+inline constexpr float kInstanceNearScale = 0.5f;
+inline constexpr float kInstanceNodeLeft = -1.0f;
+inline constexpr float kInstanceNodeRight = 1.0f;
+inline constexpr float kStageDefaultNearDistance = 10.0f;
+// The point each instance keeps its yaw and offset toward at placement.
+inline constexpr Vector4 kStageReferencePoint{0.0f, 0.0f, 0.0f, 1.0f};
+
+// The scale range of every primary slot's instances.
+inline constexpr float kStageSlotScaleMin = 0.9f;
+inline constexpr float kStageSlotScaleMax = 1.1f;

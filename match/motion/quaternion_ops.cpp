@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/angles.h"
+#include "match/motion/motion_blend_data.h"
 
 namespace {
 
@@ -61,4 +62,71 @@ void FloatKernelB(const Vector4& q, Matrix4* out) {
   m.at(3, 1) = 0.0f;
   m.at(3, 2) = 0.0f;
   m.at(3, 3) = 1.0f;
+}
+
+void FloatKernelA(Vector4* out, const Vector4& axis, float angle) {
+  const float length = std::sqrt(std::fma(axis.z, axis.z, std::fma(axis.y, axis.y, axis.x * axis.x)));
+  const float scale = length > 0.0f ? 1.0f / length : 0.0f;
+  const float h = angle * kKeyRateFactor;
+  const float s = std::sin(h);
+  *out = {axis.x * scale * s, axis.y * scale * s, axis.z * scale * s, std::cos(h)};
+}
+
+void QuaternionProduct(Vector4* out, const Vector4& a, const Vector4& b) {
+  const Vector4 r{
+      a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+      a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+      a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
+      a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
+  };
+  *out = r;
+}
+
+void FloatKernelD(Vector4* out, float x, float y, float z) {
+  const Vector4 qx{std::sin(x * 0.5f), 0.0f, 0.0f, std::cos(x * 0.5f)};
+  const Vector4 qy{0.0f, std::sin(y * 0.5f), 0.0f, std::cos(y * 0.5f)};
+  const Vector4 qz{0.0f, 0.0f, std::sin(z * 0.5f), std::cos(z * 0.5f)};
+  Vector4 r;
+  QuaternionProduct(&r, qy, qx);
+  QuaternionProduct(out, qz, r);
+}
+
+void FloatKernelI(const Vector4& q, Matrix4* m) {
+  const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+  const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+  const float xw = q.x * q.w, yw = q.y * q.w, zw = q.z * q.w;
+  m->at(0, 0) = 1.0f - 2.0f * (yy + zz);
+  m->at(0, 1) = 2.0f * (xy + zw);
+  m->at(0, 2) = 2.0f * (xz - yw);
+  m->at(0, 3) = 0.0f;
+  m->at(1, 0) = 2.0f * (xy - zw);
+  m->at(1, 1) = 1.0f - 2.0f * (xx + zz);
+  m->at(1, 2) = 2.0f * (yz + xw);
+  m->at(1, 3) = 0.0f;
+  m->at(2, 0) = 2.0f * (xz + yw);
+  m->at(2, 1) = 2.0f * (yz - xw);
+  m->at(2, 2) = 1.0f - 2.0f * (xx + yy);
+  m->at(2, 3) = 0.0f;
+}
+
+void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t) {
+  Vector4 b = q1;
+  float c = q0.x * b.x + q0.y * b.y + q0.z * b.z + q0.w * b.w;
+  if (c < 0.0f) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    c = -c;
+  }
+  float s0;
+  float s1;
+  if (c > kSlerpLinearCosine) {
+    s0 = 1.0f - t;
+    s1 = t;
+  } else {
+    const float theta = float(std::acos(double(c)));
+    const float sinTheta = std::sin(theta);
+    s0 = std::sin((1.0f - t) * theta) / sinTheta;
+    s1 = std::sin(t * theta) / sinTheta;
+  }
+  *out = {std::fma(b.x, s1, q0.x * s0), std::fma(b.y, s1, q0.y * s0), std::fma(b.z, s1, q0.z * s0),
+          std::fma(b.w, s1, q0.w * s0)};
 }

@@ -14,3 +14,21 @@ void RotationBetweenVectors(Vector4* out, const Vector4& from, const Vector4& to
 // out = the 4x4 rotation matrix of the unit quaternion q (row vectors:
 // v x out rotates v by q), last row and column (0, 0, 0, 1).
 void FloatKernelB(const Vector4& q, Matrix4* out);
+
+// out = (axis x sin(h), cos(h)) with the axis (x, y, z of `axis`) normalised
+// and h = angle x the key-rate factor, the half angle. A zero axis gives
+// (0, 0, 0, cos(h)).
+void FloatKernelA(Vector4* out, const Vector4& axis, float angle);
+// out = the quaternion of Rx(x) x Ry(y) x Rz(z) (the rotation
+// MatrixRotationEulerVector builds, X applied first) from three angles.
+void FloatKernelD(Vector4* out, float x, float y, float z);
+// Rows 0..2 of m = the rotation of the quaternion (MatrixFromQuaternion's
+// rows); the translation row is kept.
+void FloatKernelI(const Vector4& q, Matrix4* m);
+// Spherical interpolation from q0 (t = 0) to q1 (t = 1) along the shorter
+// arc; nearly equal quaternions are blended linearly, opposite ones through
+// a perpendicular quaternion. out may alias q0 or q1.
+void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t);
+// out = a x b (Hamilton product, a on the left): rotating by b, then by a.
+// out may alias a or b.
+void QuaternionProduct(Vector4* out, const Vector4& a, const Vector4& b);

@@ -34,6 +34,9 @@ inline std::atomic<uint32_t>& PadEnabled(TaskgPAD* pad) { return pad->FrameHandl
 // Allocates and constructs the actor's pad task; null when the allocation
 // fails.
 TaskgPAD* CreatePadTask(Actor* actor);
+// Non-zero while the pad task's command stream is busy. The command streams
+// are not built: 0 (never busy).
+inline int32_t InterpretStream51B(const TaskgPAD* /*pad*/) { return 0; }
 // One step of the pad task's input handling (not built: nothing).
 void RunPadTaskStep(TaskgPAD* pad);
 // The interpreter value for the actor: its role as of now, then the input

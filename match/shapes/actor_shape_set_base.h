@@ -1,23 +1,71 @@
 // The shape-set layer of an actor's 'CATA' task: the actor's probe spheres
-// and target spheres on its joints. The sphere set-up from the character's
-// slot items and the per-frame placement belong to the ring code's shape
-// set, which is not built yet: this form stores the actor and leaves both
-// shape sets absent, which the attack test skips.
+// (20) and target spheres (19) on its joints. The set-up fills the two
+// parameter tables from the templates and the character's slot items, builds
+// both shape sets and binds each sphere to its joint's matrix and to its own
+// copy of the offset; the per-frame update places the spheres in use at
+// their joints and sizes them by the fighter's state and condition. The
+// probe set is the 'CATA' task's attack set (`attackShapes`), the target set
+// its hurt set (`hurtShapes`), which the attack test ('ACTL') reads.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+#include "match/condition_data.h"
 #include "match/fighter/task_cata.h"
 
 class Actor;
 
+// One sphere's description (as stored in the two tables).
+struct ShapeParam {
+  int32_t joint;  // index into the actor's joint-matrix table
+  float radius;
+  uint32_t words[2];  // carried from the template
+  Vector4 offset;     // centre in the joint's frame
+};
+
 class ActorShapeSetBase : public TaskCATA {
  public:
-  // InitActorShapeSet: the 'CATA' base for the actor, then `actor`.
+  // InitActorShapeSet: the 'CATA' base for the actor, `actor`, the tables
+  // (ActorShapeSetCore), the two shape sets and their bindings, an empty
+  // contact list. A failed allocation leaves that set absent (the attack
+  // test skips it).
   explicit ActorShapeSetBase(Actor* actor);
+  // DestroyActorShapeSetBase: the offset blocks and the two sets released.
   ~ActorShapeSetBase() override;
 
+  // UpdateActorShapeSet (the actor's task dispatch).
+  void Visit() override;
+
+  ShapeSet* probeShapes() const { return attackShapes; }
+  ShapeSet* targetShapes() const { return hurtShapes; }
+
+  const Matrix4* probeJoints[kProbeSphereCount] = {};
+  Vector4* probeOffsets[kProbeSphereCount] = {};
+  const Matrix4* targetJoints[kProbeSphereCount] = {};
+  Vector4* targetOffsets[kProbeSphereCount] = {};
   Actor* actor;  // the actor again, the owner of the joint table
+  uint32_t probeMask = 0;
+  Vector4* probeOffsetBlock = nullptr;
+  Vector4* targetOffsetBlock = nullptr;
+  uint32_t reserved = 0;
+  ShapeParam probeParams[kProbeSphereCount];
+  ShapeParam targetParams[kProbeSphereCount];  // entries 0..18 used
 };
 
 ActorShapeSetBase* InitActorShapeSet(void* storage, Actor* actor);
+// Deleting destructor: bit 0 of flags frees the block.
+ActorShapeSetBase* DeleteActorShapeSetBase(ActorShapeSetBase* set, uint32_t flags);
+
+// Fills probeParams and targetParams: the templates, then records 4..18
+// from the sphere entries of the items the actor's character holds in slots
+// 1..7. A slot without an item record keeps the template's spheres.
+void ActorShapeSetCore(ActorShapeSetBase* set);
+// The per-frame placement and sizing; nothing for null.
+void UpdateActorShapeSet(ActorShapeSetBase* set);
+void AdjustTargetRadii(ActorShapeSetBase* set);
+uint32_t ApplySideStateMask(ActorShapeSetBase* set, uint32_t mask);
+// ClearCataContacts on the set.
+int32_t ActorShapeSetClearContacts(ActorShapeSetBase* set);
+// Element i of the target set takes the radius of targetParams[i], i 0..18.
+void ShapeSetCopyFloats(ActorShapeSetBase* set);

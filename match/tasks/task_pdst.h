@@ -15,7 +15,14 @@ class TaskPDST : public TaskBase {
   explicit TaskPDST(Actor* actor) : TaskBase(kTagPDST), actor(actor) { payload = this; }
 
   Actor* actor;  // the owning actor
+  // The refresh after a hit re-reads the condition's part ratios; the
+  // display is not built, so this form counts the refreshes.
+  uint32_t refreshCount = 0;
 };
+
+inline void PdstRefresh(TaskPDST* pdst) {
+  if (pdst != nullptr) pdst->refreshCount += 1;
+}
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).
 inline TaskPDST* ConstructTaskPDST(void* task, Actor* actor) {

@@ -6,12 +6,15 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/random.h"
 #include "match/actor_system.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
 #include "match/flow_statics.h"
+#include "match/match_request_queue.h"
 #include "match/match_statics.h"
-#include "match/motion_data_table.h"
 #include "match/scene_data.h"
 #include "match/stage_task_root.h"
 
@@ -41,8 +44,8 @@ const Creator kCreators[] = {
      [] { return static_cast<void*>(gActorSystem); }},
     {"stage task root", &CreateStageTaskRoot, &DestroyStageTaskRootSingleton,
      [] { return static_cast<void*>(gStageTaskRoot); }},
-    {"motion data table", &CreateMotionDataTable, &DestroyMotionDataTableSingleton,
-     [] { return static_cast<void*>(gMotionDataTable); }},
+    {"match request queue", &CreateMatchRequestQueue, &DestroyMatchRequestQueueSingleton,
+     [] { return static_cast<void*>(gMatchRequestQueue); }},
 };
 
 }  // namespace
@@ -80,12 +83,12 @@ TEST_F(MatchBootSingletons, ActorSystemOwnsTheSlotManager) {
   EXPECT_EQ(gLoadedTableSet, nullptr);
 }
 
-TEST_F(MatchBootSingletons, MotionDataTableStartsCleared) {
-  CreateMotionDataTable();
-  ASSERT_NE(gMotionDataTable, nullptr);
-  for (void* e : gMotionDataTable->entries) EXPECT_EQ(e, nullptr);
-  EXPECT_EQ(gMotionDataTable->count, 0u);
-  DestroyMotionDataTableSingleton();
+TEST_F(MatchBootSingletons, MatchRequestQueueStartsCleared) {
+  CreateMatchRequestQueue();
+  ASSERT_NE(gMatchRequestQueue, nullptr);
+  for (int32_t code : gMatchRequestQueue->codes) EXPECT_EQ(code, 0);
+  EXPECT_EQ(gMatchRequestQueue->codeCount, 0);
+  DestroyMatchRequestQueueSingleton();
 }
 
 TEST_F(MatchBootSingletons, StaticsResets) {
@@ -96,3 +99,33 @@ TEST_F(MatchBootSingletons, StaticsResets) {
   ResetFlowStatics();
   EXPECT_EQ(GameModeWord, 0u);
 }
+
+namespace {
+
+TEST(MatchRequests, OnlyCodeOneResynchronisesAndEveryCodeIsCleared) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20, 1, 256};
+  MatchRequestQueue queue;
+  ProcessMatchRequests(&queue);  // nothing queued
+  Actor actor;
+  actor.resyncFloat = 3.0f;
+  SetActorTableEntry(2, &actor);
+  RandomByteIndex = 9;
+  PostMatchRequest(&queue, 5);
+  ProcessMatchRequests(&queue);
+  EXPECT_EQ(actor.resyncFloat, 3.0f);  // another code is dropped
+  EXPECT_EQ(queue.codeCount, 0);
+  EXPECT_EQ(queue.codes[0], 0);
+  PostMatchRequest(&queue, 7);
+  PostMatchRequest(&queue, kMatchRequestResync);
+  ProcessMatchRequests(&queue);
+  EXPECT_EQ(actor.resyncFloat, 0.0f);
+  EXPECT_EQ(RandomByteIndex.load(), 0);  // seeded with 0 without a session
+  for (int32_t i = 0; i < kMatchRequestCodes + 2; ++i) PostMatchRequest(&queue, 2);
+  EXPECT_EQ(queue.codeCount, kMatchRequestCodes);
+  ProcessMatchRequests(&queue);
+  for (int32_t code : queue.codes) EXPECT_EQ(code, 0);
+  ProcessMatchRequests(nullptr);
+  SetActorTableEntry(2, nullptr);
+}
+
+}  // namespace

@@ -25,10 +25,6 @@ using contact_test::GiveContactTasks;
 using contact_test::InputWord;
 using fighter_test::FighterTest;
 
-// An attack power that grades as block 10 and one that grades as block 20.
-const uint16_t kPowerBlock10 = uint16_t(kGradeThresholdsA[1]);
-const uint16_t kPowerBlock20 = uint16_t(kGradeThresholdsA[2]);
-
 class ContactChainTest : public FighterTest {
  protected:
   ContactChainTest() {
@@ -42,7 +38,20 @@ class ContactChainTest : public FighterTest {
     // The touched fighter stands at the origin facing its heading 0; the
     // attacker stands straight ahead of it (heading 0 looks along -Z).
     PlaceAttackerAhead();
-    a_.pairBlock.attackPower = kPowerBlock10;
+    a_.pairBlock.attackPower =
+        PowerFor([this](uint32_t amount) { return ChpGradeValueA(tb_.chp, amount) == 10; });
+  }
+  // The damage the touched fighter's condition previews for an attack power
+  // of the attacker (the mask plays no part while the attacker is in none of
+  // the attack blocks).
+  uint32_t Preview(uint32_t power) { return ChpPreviewDamage(tb_.chp, &a_, 0, int32_t(power)); }
+  // The smallest attack power whose previewed damage satisfies the test.
+  template <typename Test>
+  uint16_t PowerFor(Test test) {
+    for (uint32_t p = 0; p <= 0xFFFF; ++p)
+      if (test(Preview(p))) return uint16_t(p);
+    ADD_FAILURE() << "no attack power qualifies";
+    return 0;
   }
   ~ContactChainTest() override { ClearTraces(); }
 
@@ -273,7 +282,8 @@ TEST_F(ContactChainTest, AHitTakenWhileAttackingIsAbsorbedBelowTheFinishRatio) {
   tb_.chp->totalCurrent = 50.0f;  // half left: absorbed below half the ratio
   const float threshold = kHitFinishRatio * 0.5f;
   b_.actionId = 2350;
-  a_.pairBlock.attackPower = uint16_t(threshold) - 1;
+  const uint16_t reaching = PowerFor([&](uint32_t amount) { return float(amount) >= threshold; });
+  a_.pairBlock.attackPower = uint16_t(reaching - 1);
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.frameBlock.contactReply, 2);
   EXPECT_EQ(b_.frameBlock.hitFlagA, 1);
@@ -283,12 +293,13 @@ TEST_F(ContactChainTest, AHitTakenWhileAttackingIsAbsorbedBelowTheFinishRatio) {
   EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
   EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
 
-  a_.pairBlock.attackPower = uint16_t(threshold);
+  a_.pairBlock.attackPower = reaching;
   b_.actionId = 2350;
+  const int32_t block = ChpGradeValueA(tb_.chp, Preview(reaching));
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.frameBlock.hitCount, 1);
   EXPECT_EQ(b_.frameBlock.finishArmed, 0);
-  EXPECT_EQ(b_.actionId, 2100 + ChpGradeValueA(tb_.chp, uint32_t(threshold)));
+  EXPECT_EQ(b_.actionId, 2100 + block);
 }
 
 TEST_F(ContactChainTest, SuspendedContactsOnlyKeepTheInputWord) {
@@ -485,7 +496,9 @@ TEST_F(ContactChainTest, TheConditionNeverArmsAFinishAndItsGateStaysZero) {
   EXPECT_EQ(tb_.chp->ChpFinishCheck(), 0);
   // Attacking, and hit at least as hard as the ratio of its full condition:
   // the hit is counted and the finish check asked.
-  a_.pairBlock.attackPower = uint16_t(kHitFinishRatio) + kPowerBlock20;
+  a_.pairBlock.attackPower = PowerFor([this](uint32_t amount) {
+    return float(amount) >= kHitFinishRatio && ChpGradeValueA(tb_.chp, amount) == 20;
+  });
   b_.actionId = 2350;
   Contact(InputWord(0, 4));
   EXPECT_EQ(b_.frameBlock.hitCount, 1);

@@ -129,7 +129,7 @@ TEST_F(ContactTargetTest, StartingAContactHandsTheChainOver) {
   ExpectVector(cnsp_->contactOffset[2], offset_.x, offset_.y, offset_.z, offset_.w);
   EXPECT_EQ(cnsp_->targetSlot[2], 6);
   EXPECT_EQ(ikte_->chainMode[2], 0x43u);
-  EXPECT_EQ(ikte_->chainBlendFrames[2], 12);
+  EXPECT_EQ(ikte_->chains[2].blendDuration, 12.0f);
 }
 
 TEST_F(ContactTargetTest, AContactThatCannotBeMadeChangesOnlyTheTargetChoice) {
@@ -171,7 +171,7 @@ TEST_F(ContactTargetTest, EndingAnIdleSlotStillReblendsTheChain) {
   ikte_->chainMode[3] = 0x47;
   EndContact(cnsp_, 3, 8.9f);
   EXPECT_EQ(ikte_->chainMode[3], 0x7u);
-  EXPECT_EQ(ikte_->chainBlendFrames[3], 8);
+  EXPECT_EQ(ikte_->chains[3].blendDuration, 8.0f);
   EXPECT_EQ(cnsp_->spotIndex[3], 0);
 }
 
@@ -246,7 +246,7 @@ TEST_F(ContactTargetTest, APartnerContactKeepsThePreviousValues) {
   owner_.partner = &target_;
   const Vector4 second{9.0f, 8.0f, 7.0f, 1.0f};
   StartCnspChannel(cnsp_, 1, 1, &offset_, 12.7f);
-  EXPECT_EQ(ikte_->chainBlendFrames[1], 12);
+  EXPECT_EQ(ikte_->chains[1].blendDuration, 12.0f);
   EXPECT_EQ(ikte_->chainMode[1], 0x40u);
   EXPECT_EQ(cnsp_->channelActive[1], 1u);
   EXPECT_FLOAT_EQ(cnsp_->duration[1], 12.7f);
@@ -266,12 +266,12 @@ TEST_F(ContactTargetTest, APartnerContactKeepsThePreviousValues) {
 TEST_F(ContactTargetTest, ResettingTheActorEndsEverySlot) {
   EXPECT_EQ(ResetIkAndContacts(nullptr), 0);
   StartContact(cnsp_, 0, 1, &offset_, 5.0f, kTargetId);
-  ikte_->targetVectors[2] = {5, 5, 5, 5};
+  ikte_->chains[2].targetRow = {5, 5, 5, 5};
   EXPECT_EQ(ResetIkAndContacts(&owner_), 1);
   EXPECT_EQ(cnsp_->spotIndex[0], 0);
   EXPECT_EQ(ikte_->chainMode[0], 0u);
-  EXPECT_EQ(ikte_->chainBlendFrames[0], 0);
-  ExpectVector(ikte_->targetVectors[2], 0, 0, 0, 1);
+  EXPECT_EQ(ikte_->chains[0].blendDuration, 0.0f);
+  ExpectVector(ikte_->chains[2].targetRow, 0, 0, 0, 1);
 }
 
 // --- limb locks ----------------------------------------------------------------
@@ -280,18 +280,18 @@ class LimbLockTest : public FighterTest {
  protected:
   LimbLockTest() {
     lmog_ = NewHeapObject<TasklMoG>(&actor_);
-    lmog_->model = &model_;
-    for (uint32_t role : {27u, 28u, 31u, 32u, 20u, 24u}) lmog_->boneByRole[role] = int32_t(role % 10);
+    lmog_->skeleton = &model_;
+    for (uint32_t role : {27u, 28u, 31u, 32u, 20u, 24u}) lmog_->slotSkeletonJoint[role] = int32_t(role % 10);
     TaskAppend(&actor_.taskRoot, lmog_);
     ikte_ = NewHeapObject<TaskIKTE>(&actor_, lmog_);
     TaskAppend(&actor_.taskRoot, ikte_);
     cflk_ = NewHeapObject<TaskCFLk>(&actor_, lmog_, ikte_);
     TaskInsertByOrder(&actor_.taskRoot, cflk_, 19);
   }
-  ~LimbLockTest() override { lmog_->model = nullptr; }
+  ~LimbLockTest() override { lmog_->skeleton = nullptr; }
 
   Vector4 BoneOfRole(uint32_t role) {
-    const Matrix4& w = model_.worldMatrices[lmog_->boneByRole[role]];
+    const Matrix4& w = model_.worldMatrices[lmog_->slotSkeletonJoint[role]];
     return {w.at(3, 0), w.at(3, 1), w.at(3, 2), w.at(3, 3)};
   }
 
@@ -383,7 +383,7 @@ TEST_F(LimbLockTest, ResetReleasesChainsInModeSevenOnly) {
 
 // Without the blender's model there is no position to hold.
 TEST_F(LimbLockTest, WithoutABlenderModelNoLockIsTaken) {
-  lmog_->model = nullptr;
+  lmog_->skeleton = nullptr;
   actor_.limbLockRequest[1] = 1;
   UpdateLimbLocks(cflk_);
   EXPECT_EQ(cflk_->locks[1].lockState, 0);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/files/pach.h"
-#include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/fighter/action_request.h"
 #include "match/figures/figure_events.h"
 #include "match/figures/figure_scene_data.h"
@@ -137,22 +137,29 @@ TEST_F(FigureTest, IndicesFromScriptsAreChecked) {
 }
 
 TEST_F(FigureTest, FigureEventsNeedTheArenaTheDisplayAndTheReactionTask) {
-  TaskAUEM auem;
-  AuemSingleton = &auem;
-  ReactionTriggerCounted(3, -2);
-  EXPECT_EQ(auem.triggerCount, 0u);
-  ArenaObjectRecord arena;
-  ArenaObject = &arena;
+  // A busy primary figure in a group: a counted trigger interrupts it (state
+  // 12, its wait the count less one) once the arena, the stage display and
+  // the reaction task all exist.
+  FigureSceneData data;
+  TaskCMAD figure(nullptr);
+  figure.lastActionId = 5;
+  data.figures[0] = &figure;
+  FigureSceneDataPtr = &data;
   TaskC3DD display;
-  ReactionTriggerCounted(0x103, 0x1FFFE);
-  EXPECT_EQ(auem.triggerCount, 1u);
-  EXPECT_EQ(auem.lastMode, 3);
-  EXPECT_EQ(auem.lastValue, -2);
-  ReactionTriggerPercent(1, 0x102, 50);
-  EXPECT_EQ(auem.lastValue, 2);
-  EXPECT_EQ(auem.lastPercent, 50);
+  display.slots[0] = NewHeapObject<ElementSetRecord>();
+  TaskAUEM auem(&display);
+  ReactionTriggerCounted(3, -2);
+  EXPECT_EQ(display.slots[0]->reactionState, 0);
+  const uintptr_t params[3] = {0, 0, 0};
+  auto* arena = NewHeapObject<TaskgSTG>(1u, params);
+  ArenaObject = arena;
+  ReactionTriggerCounted(0x103, 0x10003);
+  EXPECT_EQ(display.slots[0]->reactionState, kReactionInterrupted);
+  EXPECT_EQ(display.slots[0]->waitCount, 2);
+  EXPECT_EQ(figure.pendingActionId, kFigurePlainActionId);
   ArenaObject = nullptr;
-  AuemSingleton = nullptr;
+  DeleteTaskgSTG(arena, 1);
+  FigureSceneDataPtr = nullptr;
 }
 
 TEST_F(FigureTest, TheStageDisplayDeletesItsRecordsAndForgetsItself) {
@@ -164,8 +171,8 @@ TEST_F(FigureTest, TheStageDisplayDeletesItsRecordsAndForgetsItself) {
   int deaths = 0;
   TaskC3DD* display = NewHeapObject<TaskC3DD>();
   EXPECT_EQ(CurrentTaskC3DD, display);
-  display->records[0] = NewHeapObject<Record>(&deaths);
-  display->records[51] = NewHeapObject<Record>(&deaths);
+  display->slots[0] = NewHeapObject<Record>(&deaths);
+  display->slots[51] = NewHeapObject<Record>(&deaths);
   DeleteTaskC3DDFromJobHandler(static_cast<C3ddJobPart*>(display), 1);
   EXPECT_EQ(deaths, 2);
   EXPECT_EQ(CurrentTaskC3DD, nullptr);

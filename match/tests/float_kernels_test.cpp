@@ -10,6 +10,14 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
+#include "match/condition/task_cpro.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/control_record.h"
+#include "match/fighter/task_sync.h"
+#include "match/motion/actor_lookups.h"
+#include "match/motion/actor_status.h"
+#include "match/motion/motion_data.h"
+#include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 
 namespace {
@@ -95,6 +103,170 @@ TEST_F(FloatKernelActors, InFrontFollowsTheFirstActorsFrame) {
   EXPECT_EQ(FloatKernelT(&a, &b), 0u);
   EXPECT_EQ(FloatKernelT(nullptr, &b), 0u);
   b.positionSource = &b.position;
+}
+
+TEST(FloatKernels, TheAngleWrapMovesByOnePeriodAtMost) {
+  struct Case {
+    float in, out;
+  };
+  const float P = kAngleWrapPeriod;
+  const Case cases[] = {
+      {kAngleWrapHigh, kAngleWrapHigh},
+      {kAngleWrapLow, kAngleWrapLow},
+      {0.5f, 0.5f},
+      {kAngleWrapHigh + 1.0f, kAngleWrapHigh + 1.0f - P},
+      {kAngleWrapLow - 1.0f, kAngleWrapLow - 1.0f + P},
+      {3.0f * P, 3.0f * P - P},  // more than a period out: one period only
+  };
+  for (const Case& c : cases) {
+    float a = c.in;
+    FloatKernelP(&a);
+    EXPECT_EQ(a, c.out) << c.in;
+  }
+  float n = kNaN;
+  FloatKernelP(&n);
+  EXPECT_TRUE(std::isnan(n));
+  FloatKernelP(nullptr);
+}
+
+TEST(FloatKernels, LowerBoundedStores) {
+  struct Case {
+    float start, value;
+    float stored, added;
+  };
+  const Case cases[] = {
+      {0.0f, -1.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 3.0f, 5.0f}, {2.0f, -3.0f, 0.0f, 0.0f},
+      {2.0f, -2.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    float t = c.start;
+    StoreFloatAtLeastZero(&t, c.value);
+    EXPECT_EQ(t, c.stored) << c.start << " " << c.value;
+    t = c.start;
+    AddFloatAtLeastZero(&t, c.value);
+    EXPECT_EQ(t, c.added) << c.start << " " << c.value;
+  }
+  float t = 1.0f;
+  StoreFloatAtLeastZero(&t, kNaN);
+  EXPECT_TRUE(std::isnan(t));
+  StoreFloatAtLeastZero(&t, -0.0f);
+  EXPECT_TRUE(std::signbit(t));  // -0 compares equal to zero and stays
+  t = 1.0f;
+  AddFloatAtLeastZero(&t, kNaN);
+  EXPECT_TRUE(std::isnan(t));
+}
+
+TEST_F(FloatKernelActors, TheFloorHeightDependsOnTheCentreSquare) {
+  Actor a;
+  a.position = Vector4{0.0f, 42.0f, 0.0f, 1.0f};
+  struct Case {
+    float x, z;
+    uint8_t zone;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 0},
+      {kCentreHalfWidth, 0.0f, 0},  // on the edge counts as inside
+      {-kCentreHalfWidth, kCentreHalfWidth, 0},
+      {kCentreHalfWidth + 1.0f, 0.0f, 1},
+      {0.0f, -kCentreHalfWidth - 1.0f, 1},
+      {kNaN, 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    Vector4 ground{c.x, 0.0f, c.z, 1.0f};
+    a.positionSource = &ground;
+    a.heightMode = 7;
+    const float h = SelectActorFloatByPosition(&a);
+    EXPECT_EQ(a.heightMode, c.zone) << c.x << " " << c.z;
+    EXPECT_EQ(h, c.zone == 1 ? 42.0f : kCentreIdleHeight);
+  }
+  a.positionSource = &a.position;
+  EXPECT_EQ(SelectActorFloatByPosition(nullptr), 0.0f);
+}
+
+TEST_F(FloatKernelActors, TagGettersAndTheCproTable) {
+  Actor a;
+  TaskBase anchor(0);
+  a.auxTaskList = &anchor;
+  EXPECT_EQ(GetTaskCPRO(&a), nullptr);
+  EXPECT_EQ(GetCproHalfword(&a, 3), 0);
+  EXPECT_EQ(SetCproHalfword(&a, 3, 7), 0);
+  EXPECT_EQ(GetTaskSYNC(nullptr), nullptr);
+  EXPECT_EQ(GetTaskSYNC(&anchor), nullptr);
+  TaskCPRO listed(&a, nullptr, nullptr);
+  TaskAppend(&anchor, &listed);
+  EXPECT_EQ(listed.variantByte, 0);
+  EXPECT_EQ(GetTaskCPRO(&a), &listed);
+  EXPECT_EQ(SetCproHalfword(&a, 3, 0x1FFFF), 1);
+  EXPECT_EQ(GetCproHalfword(&a, 3), 0xFFFF);  // low 16 bits, zero-extended
+  // Out of the table: nothing written, 0.
+  EXPECT_EQ(SetCproHalfword(&a, kCproHalfwordCount, 1), 0);
+  EXPECT_EQ(SetCproHalfword(&a, -1, 1), 0);
+  EXPECT_EQ(GetCproHalfword(&a, kCproHalfwordCount), 0);
+  // A cached task is used without a search, even with another in the list.
+  TaskCPRO cached(&a, nullptr, nullptr);
+  a.taskLinks[kTaskLinkCPRO] = &cached;
+  EXPECT_EQ(SetCproHalfword(&a, 3, 5), 1);
+  EXPECT_EQ(cached.wordTable[3], 5);
+  EXPECT_EQ(listed.wordTable[3], 0xFFFF);
+  a.taskLinks[kTaskLinkCPRO] = nullptr;
+  TaskUnlink(&listed);
+  a.auxTaskList = nullptr;
+  EXPECT_EQ(GetCproHalfword(nullptr, 0), 0);
+}
+
+TEST_F(FloatKernelActors, StatusBitsFollowTheActor) {
+  Actor a;
+  struct Case {
+    int32_t action;
+    bool full;
+    uint32_t set, clear;
+  };
+  const Case cases[] = {
+      {2080, false, kStatusAction2080, kStatusWordA | kStatusWordB | (1u << 29)},
+      {2135, true, kStatusHitReaction, kStatusRanges | kStatusAction2080},
+      {2160, true, kStatusHitReaction, kStatusRanges},
+      {2350, true, kStatusRanges, kStatusHitReaction},
+      {2850, true, kStatus2800, kStatusRanges},
+      {2851, true, 0, kStatus2800},
+  };
+  for (const Case& c : cases) {
+    a.actionId = c.action;
+    a.statusFlags = 0xFFFFFFFFu & ~c.set;
+    a.statusFlags2 = 0xFFFFFFFFu;
+    if (c.full) {
+      RefreshActorStatusBitsFull(&a);
+    } else {
+      RefreshActorStatusBits(&a);
+    }
+    EXPECT_EQ(a.statusFlags & c.set, c.set) << c.action;
+    EXPECT_EQ(a.statusFlags & c.clear, 0u) << c.action;
+  }
+  // The base refresh keeps bits 24..21, 3, 6, 11 and 18; the full refresh
+  // clears 24..21 and 3.
+  const uint32_t kept = (0xFu << 21) | (1u << 3) | kStatus2800 | kStatusHitReaction | kStatusRanges;
+  a.actionId = 1;
+  a.statusFlags = kept;
+  RefreshActorStatusBits(&a);
+  EXPECT_EQ(a.statusFlags & kept, kept);
+  RefreshActorStatusBitsFull(&a);
+  EXPECT_EQ(a.statusFlags & kept, 0u);
+  // Companion word: 31, 30 by the base refresh; 29..27 by the full one.
+  a.statusFlags2 = 0xFFFFFFFFu;
+  RefreshActorStatusBits(&a);
+  EXPECT_EQ(a.statusFlags2, 0x3FFFFFFFu);
+  RefreshActorStatusBitsFull(&a);
+  EXPECT_EQ(a.statusFlags2, 0x07FFFFFFu);
+  // The words of the control record.
+  a.controlRecord[kWordA] = 1;
+  a.controlRecord[kWordB] = 2;
+  a.controlRecord[kRequestWord] = 3;
+  RefreshActorStatusBits(&a);
+  EXPECT_EQ(a.statusFlags & (kStatusWordA | kStatusWordB | kStatusRequestWord),
+            kStatusWordA | kStatusWordB | kStatusRequestWord);
+  a.controlRecord[kRequestWord] = 2;
+  RefreshActorStatusBits(&a);
+  EXPECT_EQ(a.statusFlags & kStatusRequestWord, 0u);
+  RefreshActorStatusBits(nullptr);
 }
 
 }  // namespace

@@ -358,7 +358,7 @@ TEST_F(BuilderTest, RebuildKeepsTheRootAndLinksTheTasks) {
   EXPECT_EQ(actor->tasklMoG, lmog);
   EXPECT_EQ(mctl->boneMap, cmmd);
   EXPECT_EQ(cmmd->model, actor->skeletonModel);
-  EXPECT_EQ(lmog->s4at, s4at);
+  EXPECT_EQ(lmog->s4atTask, s4at);
   EXPECT_EQ(ikte->lmogTask, lmog);
   EXPECT_EQ(cflk->lmog, lmog);
   EXPECT_EQ(cflk->ikte, ikte);
@@ -464,7 +464,7 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(manager_.slots[6].state, kActorSlotFree);
   auto* lmog = Payload<TasklMoG>(&actor->taskRoot, kTaglMoG);
   ASSERT_NE(lmog, nullptr);
-  EXPECT_NE(lmog->s4at, nullptr);
+  EXPECT_NE(lmog->s4atTask, nullptr);
   EXPECT_EQ(actor->taskLinks[kTaskLinklMoG], lmog);
   // An alternate index names the entry value; variant 2 gives no 'S4AT'.
   setup_.entries[7].sourceIndex = 3;
@@ -474,7 +474,7 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   EXPECT_EQ(second->entryValue, 3);
   auto* lmog2 = Payload<TasklMoG>(&second->taskRoot, kTaglMoG);
   ASSERT_NE(lmog2, nullptr);
-  EXPECT_EQ(lmog2->s4at, nullptr);
+  EXPECT_EQ(lmog2->s4atTask, nullptr);
   EXPECT_EQ(FindTaskByTag(&second->taskRoot, kTagS4AT), nullptr);
 }
 
@@ -512,7 +512,7 @@ TEST_F(BuilderTest, AFailedAllocationLeavesOnlyItsRowOut) {
       EXPECT_EQ(mctl->boneMap == nullptr, r.row == 15);
     }
     if (lmog != nullptr) {
-      EXPECT_EQ(lmog->s4at == nullptr, r.row == 21);
+      EXPECT_EQ(lmog->s4atTask == nullptr, r.row == 21);
     }
     if (ikte != nullptr) {
       EXPECT_EQ(ikte->lmogTask == nullptr, r.row == 23);
@@ -534,7 +534,7 @@ TEST_F(SlotBuilderTest, AFailedAllocationLeavesOnlyItsRowOutOfASlotBuild) {
     ExpectLists(actor, 0, GameModeWord, 5, Form::Slot, r.row);
     auto* lmog = Payload<TasklMoG>(&actor->taskRoot, kTaglMoG);
     if (lmog != nullptr) {
-      EXPECT_EQ(lmog->s4at == nullptr, r.row == 21);
+      EXPECT_EQ(lmog->s4atTask == nullptr, r.row == 21);
     }
   }
 }

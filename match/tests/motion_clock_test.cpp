@@ -103,7 +103,7 @@ TEST_F(MotionTest, FiguresReBaseTheirFirstRecordOnTheGround) {
 }
 
 TEST_F(MotionTest, PoseBlocksStartAtRest) {
-  PoseBlock block;
+  JointPoseBlock block;
   std::memset(&block, 0x7F, sizeof block);
   InitPoseBlock(&block);
   for (const PoseJointRecord& j : block.joints) {

@@ -12,7 +12,10 @@
 #include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
+#include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
+#include "match/stage/stage_load_sequence.h"
+#include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "online/online_session.h"
 #include "render/views/draw_manager.h"
@@ -111,6 +114,54 @@ TEST_F(Sequence6Test, ConstructionBuildsThePartWithItsFactory) {
   EXPECT_TRUE(gHandOvers.empty());
   Sequence6DeletingDestructor(s, 1);
   EXPECT_EQ(CurrentSequencePart, nullptr);
+}
+
+TEST_F(Sequence6Test, TheSetUpJobInstallsTheMatchJobInTheFightingModes) {
+  struct Case {
+    uint32_t mode;
+    bool matchJob;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}, Case{6, true}, Case{7, true}, Case{0, false}}) {
+    SCOPED_TRACE(c.mode);
+    TaskBase* anchor = nullptr;
+    TaskBase* second = nullptr;
+    MatchListSlotA = &anchor;
+    MatchListSlotB = &second;
+    Sequence6* s = Make();
+    GameModeWord = c.mode;
+    Sequence6FrameStep(s);  // the set-up job starts
+    ASSERT_NE(dynamic_cast<MatchSetupJob*>(CurrentSequencePart->job), nullptr);
+    Sequence6FrameStep(s);  // it runs once and is deleted
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_NE(FindTaskByTag(anchor, FourCC("FADE")), nullptr);
+    EXPECT_NE(FindTaskByTag(anchor, FourCC("CVIB")), nullptr);
+    EXPECT_NE(dynamic_cast<ListAnchorTask*>(second), nullptr);
+    EXPECT_NE(gSceneViewObject, nullptr);
+    if (c.matchJob) {
+      auto* job = dynamic_cast<StageLoadSequence*>(CurrentSequencePart->job);
+      ASSERT_NE(job, nullptr);
+      EXPECT_EQ(int32_t(static_cast<FrameHandler*>(job)->group), CurrentSequencePart->factoryArgument);
+      Sequence6DeletingDestructor(s, 1);
+    } else {
+      // The part is idle after the set-up job: the sequence ends and hands over.
+      EXPECT_EQ(CurrentSequencePart, nullptr);
+      EXPECT_FALSE(gHandOvers.empty());
+      gHandOvers.clear();
+    }
+    ReleaseHeldObject(&anchor);
+    ReleaseHeldObject(&second);
+    EXPECT_EQ(anchor, nullptr);
+    DeleteHeapObject(gSceneViewObject, 1);
+    gSceneViewObject = nullptr;
+  }
+  MatchListSlotA = MatchListSlotB = nullptr;
+  // Without the first slot no task is made.
+  MatchSetupJob job;
+  EXPECT_EQ(RunMatchSetup(&job), 1);
+  EXPECT_EQ(job.state, kSceneJobFinished);
+  DeleteHeapObject(gSceneViewObject, 1);
+  gSceneViewObject = nullptr;
+  ReleaseHeldObject(nullptr);
 }
 
 TEST_F(Sequence6Test, NextSequenceCodes) {

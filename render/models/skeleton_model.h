@@ -45,6 +45,11 @@ class SkeletonModel {
   virtual void DrawPart(int32_t index);
   // Called after `rootMatrix` was rewritten.
   virtual void OnRootTransformChanged();
+  // Called once per frame after the motion code wrote the pose into
+  // `localMatrices`: world[b] = local[b] x world[parent] (x `rootMatrix` for
+  // a root bone, parents before children as the bone order gives them) and
+  // skin[b] = inverseBind[b] x world[b], for the arrays that exist.
+  virtual void PostPoseUpdate();
   // The set-up steps a new attached model takes once (the descriptor's word,
   // then the two preparations); the model side's work, nothing here.
   virtual void SetDescriptorWord(uint32_t word);

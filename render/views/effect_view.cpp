@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "render/renderer.h"
 #include "render/views/view_camera.h"
@@ -10,20 +11,6 @@ namespace {
 
 constexpr float kZero = 0.0f;
 constexpr float kOne = 1.0f;
-
-// Normalises x, y and z in place (zero length gives zero); w becomes zero.
-void Vec3Normalize(Vector4* v) {
-  float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
-  if (length > kZero) {
-    float inv = kOne / length;
-    v->x *= inv;
-    v->y *= inv;
-    v->z *= inv;
-  } else {
-    v->x = v->y = v->z = kZero;
-  }
-  v->w = kZero;
-}
 
 // a*b - c*d with a*b exact (one fused multiply-add).
 float CrossTerm(float a, float b, float c, float d) { return std::fma(a, b, -(c * d)); }

@@ -23,8 +23,8 @@
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
+#include "match/match_request_queue.h"
 #include "match/match_statics.h"
-#include "match/motion_data_table.h"
 #include "match/stage_task_root.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
@@ -158,7 +158,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gActorSlotManager, nullptr);
   EXPECT_NE(gStageTaskRoot, nullptr);
   EXPECT_NE(gDeviceService, nullptr);
-  EXPECT_NE(gMotionDataTable, nullptr);
+  EXPECT_NE(gMatchRequestQueue, nullptr);
   EXPECT_EQ(GameModeWord, 1u);
   ASSERT_NE(gFlowWordA, nullptr);
   EXPECT_EQ(gFlowWordA->word, 0u);
@@ -267,7 +267,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gEmptyBootObject, nullptr);
   EXPECT_EQ(gLayoutParams, nullptr);
   EXPECT_EQ(gRegistryObjectTable, nullptr);
-  EXPECT_EQ(gMotionDataTable, nullptr);
+  EXPECT_EQ(gMatchRequestQueue, nullptr);
   EXPECT_EQ(gStageTaskRoot, nullptr);
   EXPECT_EQ(gActorSystem, nullptr);
   EXPECT_EQ(gActorSlotManager, nullptr);

@@ -1,11 +1,13 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "base/blob.h"
 #include "engine/records/records_data.h"
 #include "engine/slots/slot_data.h"
+#include "match/arena/arena_data.h"
 #include "match/motion/motion_data.h"
 #include "match/scene_data.h"
 #include "sdk/d3d/d3d_types.h"
@@ -24,9 +26,12 @@
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/motion_record_writer.h"
+#include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
+#include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
@@ -36,9 +41,11 @@
 #include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
+#include "tools/fixtures/stage_pack_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
+#include "tools/fixtures/tga_writer.h"
 
 namespace fuzz_seeds {
 
@@ -550,6 +557,79 @@ void Motion(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_event_block50", "compact.block", Concat({0x11}, Concat({1, 9, 9}, frames))});
 }
 
+void MotionRecords(std::vector<Seed>& seeds) {
+  fixtures::MotionTrackSpec half;
+  half.id = 0;
+  half.rotationFormat = 1;
+  half.samplingMode = 0;
+  half.positionType = 1;
+  fixtures::MotionTrackSpec wide;
+  wide.id = 3;
+  wide.rotationFormat = 2;
+  wide.samplingMode = 2;
+  wide.positionType = 2;
+  for (int k = 0; k < 4; ++k) {
+    half.halfKeys.push_back({uint16_t(0x3C00 + k), 0x0000, 0xBC00});
+    half.rotationKeys.push_back({uint8_t(k), 0x12, 0x34, 0x05, 0x80});
+    wide.floatKeys.push_back({float(k), 0.5f, -1.0f});
+    wide.rotationKeys.push_back(
+        fixtures::RotationKeyFormat2(0x4000, uint16_t(0x1000 * k), int16_t(-300 * k)));
+  }
+  fixtures::MotionRecordSpec motion{40, 1, 0, 4, 1, {half, wide}, {}};
+  const std::vector<uint8_t> block = fixtures::WriteMotionBlockTable({"Hips", "Spine"}, {motion});
+  std::array<uint8_t, 256> lengths{};
+  lengths[5] = 2;
+  lengths[240] = 2;
+  fixtures::EventTrackSpec events;
+  events.id = 40;
+  events.bank = 1;
+  events.startEvents = {5, 1, 240, 0};
+  events.records = {{1, {5, 2}}, {300, {5, 3, 240, 1}}};
+  const std::vector<uint8_t> bare = fixtures::WriteEventBareTable(lengths, {events});
+  std::vector<uint8_t> input(4);
+  StoreBE32(input.data(), uint32_t(block.size()));
+  input.insert(input.end(), block.begin(), block.end());
+  input.insert(input.end(), bare.begin(), bare.end());
+  seeds.push_back({"fuzz_motion_records", "two_tracks.records", input});
+
+  // A camera event: three keys and an opening with a fade and a time jump,
+  // a timed block with a shake and a retarget.
+  fixtures::MotionRecordSpec cameraKeys;
+  cameraKeys.id = 500;
+  for (int k = 0; k < 3; ++k)
+    cameraKeys.cameraKeys.push_back({0.1f * float(k), 0.0f, 0.0f, 1.0f, float(k), 1.0f, 5.0f});
+  const std::vector<uint8_t> cameraBlock = fixtures::WriteMotionBlockTable({"Hips"}, {cameraKeys});
+  std::array<uint8_t, 256> opcodeLengths{};
+  opcodeLengths[1] = 2;
+  opcodeLengths[15] = 3;
+  opcodeLengths[18] = 6;
+  opcodeLengths[113] = 2;
+  fixtures::EventTrackSpec cameraEvents;
+  cameraEvents.id = 500;
+  cameraEvents.startEvents = {18, 1, 2, 3, 127, 9, 1, 2};
+  cameraEvents.records = {{1, {15, 3, 10, 113, 0}}, {2, {1, 0}}};
+  const std::vector<uint8_t> cameraBare = fixtures::WriteEventBareTable(opcodeLengths, {cameraEvents});
+  std::vector<uint8_t> cameraInput(4);
+  StoreBE32(cameraInput.data(), uint32_t(cameraBlock.size()));
+  cameraInput.insert(cameraInput.end(), cameraBlock.begin(), cameraBlock.end());
+  cameraInput.insert(cameraInput.end(), cameraBare.begin(), cameraBare.end());
+  seeds.push_back({"fuzz_motion_records", "camera_event.records", cameraInput});
+
+  // A 'CMOP' stream: a plain key, a mask item, a jump loop and a position item.
+  fixtures::MotionBankSpec bank;
+  bank.lengthTable = std::vector<uint8_t>(256, 0);
+  bank.lengthTable[0x01] = 2;
+  bank.lengthTable[0x02] = 1;
+  fixtures::MotionSpec m;
+  m.id = 7;
+  m.frameCount = 4;
+  m.blocks = {{0, {0x00, 0x01, 1, 2, 3, 4, 0x79, 0x00, 0x03, 0x00, 1, 1, 1, 1, 2, 2, 2, 2}},
+              {1, {0x82, 0x01, 0x00, 0x00, 0x01, 0, 0, 0, 0}},
+              {2, {0x7b, 0x02, 0x01, 1, 0, 2, 0, 3, 0, 0}}};
+  bank.motions = {m};
+  seeds.push_back({"fuzz_cmop_stream", "keys_and_jumps.bank", fixtures::WriteMotionBank(bank)});
+}
+
 void Cmif(std::vector<Seed>& seeds) {
   const fixtures::CmifSampleSet sample = fixtures::BuildCmifSampleSet(2);
   seeds.push_back({"fuzz_cmif_content_table", "sample.tbl", sample.contentTable});
@@ -667,6 +747,51 @@ void GameState(std::vector<Seed>& seeds) {
        fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
 }
 
+// The stage's figure-reaction data: a control byte (the range table k in
+// its low three bits), then the entry.
+void StageFigures(std::vector<Seed>& seeds) {
+  fixtures::ReactionRangeSpec a{10, 19, 50, 20, 0x0103, {}, 0};
+  fixtures::ReactionRangeSpec b{30, 39, 100, 0, 2, {}, 2};
+  a.chance.fill(60);
+  b.chance.fill(99);
+  seeds.push_back({"fuzz_reaction_tables", "settings.bin",
+                   Concat({5}, fixtures::WriteReactionSettings({{{3, 5, 4, 2, 6}, {25, 0, 0, 0, 0}}}))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "two_ranges.bin", Concat({0}, fixtures::WriteReactionRangeTable({a, b}))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "count_past_end.bin", Concat({1}, fixtures::WriteReactionRangeTable({a}, 9))});
+  seeds.push_back(
+      {"fuzz_reaction_tables", "unsorted.bin", Concat({2}, fixtures::WriteReactionRangeTable({b, a}))});
+  // TGA images: a control byte (bit 0 flip, bit 1 swap palette), the file.
+  std::vector<uint8_t> pixels32;
+  for (uint8_t i = 0; i < 12; ++i) pixels32.insert(pixels32.end(), {i, uint8_t(2 * i), uint8_t(3 * i), 0xFF});
+  seeds.push_back({"fuzz_tga_image", "true_colour_bottom_up.bin",
+                   Concat({1}, fixtures::WriteTga({4, 3, 2, 32, 0, {}, {}, pixels32}))});
+  seeds.push_back({"fuzz_tga_image", "mapped_right_to_left.bin",
+                   Concat({3}, fixtures::WriteTga(
+                                   {2, 2, 1, 8, 0x10, {'i', 'd'}, {1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 1, 0}}))});
+  // Node value arrays: a pack with entry 0.
+  const auto values = fixtures::WriteNodeValues({{3, 10, 1.0f, 2.0f, 3.0f}, {0, 192, 4.0f, 5.0f, 6.0f}});
+  seeds.push_back(
+      {"fuzz_node_values", "two_records.pak", fixtures::WritePack({{0, PackEntryKind::Plain, values}})});
+  seeds.push_back({"fuzz_node_values", "zlib.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, values}})});
+  seeds.push_back(
+      {"fuzz_node_values", "bad_group.bin", fixtures::WriteNodeValues({{12, 1, 0.0f, 0.0f, 0.0f}})});
+  // The 'CMOL' resource: a pack whose entry 0 is a motion bank.
+  fixtures::MotionBankSpec cmolBank;
+  fixtures::MotionSpec standby;
+  standby.id = 1777;
+  standby.frameCount = 2;
+  standby.blocks[0] = {0x61, 0};
+  cmolBank.motions = {standby};
+  seeds.push_back({"fuzz_cmol_resource", "bank.pak",
+                   fixtures::WritePack({{0, PackEntryKind::Zlib, fixtures::WriteMotionBank(cmolBank)}})});
+  seeds.push_back({"fuzz_cmol_resource", "no_entry_zero.pak",
+                   fixtures::WritePack({{1, PackEntryKind::Plain, fixtures::WriteMotionBank(cmolBank)}})});
+  seeds.push_back({"fuzz_tga_image", "top_down.bin",
+                   Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
+}
+
 // The appearance module: a skin component with its palette images (the
 // painter's input: a 100-byte descriptor, the component's size, the
 // destination's, then length-prefixed image files) and a skeleton of body
@@ -725,6 +850,23 @@ void Appearance(std::vector<Seed>& seeds) {
 
 }  // namespace
 
+void Arena(std::vector<Seed>& seeds) {
+  fixtures::StagePackSpec spec;
+  spec.layoutText =
+      fixtures::WriteLayoutText({{5, {"s", "a"}}, {9, {"f(1,2,3)", "lg(55)", "m(7)"}}, {804, {"x"}}});
+  fixtures::TreeNodeSpec root;
+  root.name = "root";
+  fixtures::TreeNodeSpec leaf;
+  leaf.name = "leaf";
+  leaf.secondName = "other";
+  root.children.push_back(leaf);
+  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  spec.treeTextB = spec.treeTextA;
+  seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(spec)});
+  const std::string tree = spec.treeTextA;
+  seeds.push_back({"fuzz_stage_pack", "tree.txt", std::vector<uint8_t>(tree.begin(), tree.end())});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -735,8 +877,11 @@ std::vector<Seed> AllSeeds() {
   Match(seeds);
   Events(seeds);
   Motion(seeds);
+  MotionRecords(seeds);
   Cmif(seeds);
   GameState(seeds);
+  Arena(seeds);
+  StageFigures(seeds);
   Appearance(seeds);
   return seeds;
 }

@@ -35,6 +35,9 @@ bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
+bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
+// The sample stage's pack (stage 1).
+std::vector<uint8_t> SampleStagePack();
 
 // The records of the boot pack's resource table entry.
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();

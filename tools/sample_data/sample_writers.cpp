@@ -9,6 +9,7 @@ constexpr SampleWriter kWriters[] = {
     {"default.xex", &WriteDefaultXex},
     {"boot pack and disc index", &WriteFilesSample},
     {"record store tables", &WriteRecordsSample},
+    {"arena stage", &WriteArenaSample},
     {"front-end 2D scene", &WriteFrontEndSample},
 };
 

@@ -60,7 +60,8 @@ class SlotEvalTest : public ::testing::Test {
     modifiers = {0, 1, &modifier};
     bonusA[0] = {0, 100000, 10, 1, 2, 0, 0};
     bonusTableA = {0, 1, bonusA};
-    for (int i = 0; i < 5; ++i) rates[i] = {{i + 0.5f, i + 0.25f, 0, 0, 0}, {}};
+    for (int i = 0; i < 5; ++i)
+      rates[i] = LevelRateRow{{i + 0.5f, i + 0.25f, 0, 0, 0}, 0.0f, 0.0f, 0.0f, 0, 0.0f};
     rateTable = {0, 5, rates};
     data.levelModifiers = &modifiers;
     data.ratioBonusA = &bonusTableA;
@@ -242,7 +243,9 @@ TEST(SlotEvalStepCTest, StepCByHand) {
     r->sumB = 4;
   };
   LevelRateRow rates[8];
-  for (int k = 0; k < 8; ++k) rates[k] = {{k + 0.5f, k + 0.25f, k + 0.125f, k + 0.0625f, k + 0.75f}, {}};
+  for (int k = 0; k < 8; ++k)
+    rates[k] =
+        LevelRateRow{{k + 0.5f, k + 0.25f, k + 0.125f, k + 0.0625f, k + 0.75f}, 0.0f, 0.0f, 0.0f, 0, 0.0f};
   const SlotDataTable<LevelRateRow> rateTable{0, 8, rates};
 
   struct Expected {

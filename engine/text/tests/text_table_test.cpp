@@ -147,4 +147,15 @@ TEST(TextTableAbsent, LookupsWithoutRegistry) {
   DestroyTextTable();
 }
 
+// The text table is the record locator while it exists.
+TEST(TextTableAbsent, TheTableIsTheRecordLocator) {
+  TextTestHeaps heaps;
+  CreateTextTable();
+  ASSERT_EQ(gRecordLocator, static_cast<RecordLocator*>(gTextTable));
+  EXPECT_STREQ(gRecordLocator->TextById(1), kTextFallbackText);
+  EXPECT_EQ(gRecordLocator->ServesId(1), gTextTable->HasText(1));
+  DestroyTextTable();
+  EXPECT_EQ(gRecordLocator, nullptr);
+}
+
 }  // namespace

@@ -1,42 +1,67 @@
-// The 'COBL' task: a small arena object spawned from a descriptor (by the
-// 'S4AT' spawn command), under an actor's task list or the scene's. Least
-// form: the descriptor, its initialiser and the builder that makes the task
-// and places it; the object's update and drawing belong to the arena, which
-// is not built yet.
+// The 'COBL' screen colour task: switches the screen-effect object on with a
+// colour, a scale and a centre, and drives its strength through a fade-in
+// and a fade-out, optionally centred on a node of an actor and ended early
+// when that actor's action changes. At most one exists: building a new one
+// removes the old one. A frame handler of group 7 on the game thread.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
 #include "engine/core/task_list.h"
 
-// Twelve 32-bit fields.
-struct CoblDescriptor {
-  int32_t valueA;     // field 1: three byte values
-  int32_t valueB;     // field 2
-  int32_t valueC;     // field 3
-  int32_t flagWord;   // field 4: 128 from the script
-  float scale;        // field 5
-  float rateA;        // field 6
-  float rateB;        // field 7
-  int32_t actorSlot;  // field 8: the owning actor's table index, or -1 for the scene
-  int32_t linkWord;   // field 9: -1 for none
-  int32_t reserved[3];
-};
-static_assert(sizeof(CoblDescriptor) == 12 * 4);
+class Actor;
 
-class TaskCOBL : public TaskBase {
+// Twelve 32-bit words.
+struct CoblParams {
+  int32_t colourR;  // 0..255; all three 0: white, no colour given
+  int32_t colourG;
+  int32_t colourB;
+  int32_t alpha;  // 0..255; 0 becomes 128
+  float scale;
+  float rateIn;                // level step per frame fading in
+  float rateOut;               // fading out; both at rest: no effect
+  int32_t actorIndex;          // the followed actor's table slot, -1 none
+  int32_t nodeSlot;            // the actor's node giving the centre, -1 the fixed centre
+  int32_t keepOnActionChange;  // 0: the task ends when the actor's action changes
+  int32_t unused[2];
+};
+static_assert(sizeof(CoblParams) == 12 * 4);
+
+class CoblFramePart : public FrameHandler {
  public:
-  // Tag 'COBL', payload the task itself, a copy of the descriptor.
-  explicit TaskCOBL(const CoblDescriptor& descriptor);
-
-  CoblDescriptor descriptor;
+  CoblFramePart();
+  void Run() override;  // UpdateTaskCOBL
 };
 
-// Fills the descriptor with zero bytes and answers it.
-CoblDescriptor* InitCoblDescriptor(CoblDescriptor* descriptor);
-// Makes a 'COBL' task from the descriptor on the current heap and appends it
-// to the task list of the actor at table index `actorSlot`, or to the
-// scene-wide task list when `actorSlot` is negative. Nothing is made for a
-// null descriptor, an index with no actor (0..8 empty, or 9 and above), a
-// missing scene list or a failed allocation; answers the task or null.
-TaskCOBL* BuildCobl(const CoblDescriptor* descriptor);
+class TaskCOBL : public CoblFramePart, public TaskBase {
+ public:
+  TaskCOBL();  // ConstructTaskCOBL
+  // DeleteTaskCOBL's body: the screen effect is reset.
+  ~TaskCOBL() override;
+
+  CoblParams params = {};
+  int32_t state = 0;  // 0 off (deleted on the next run), 1 running
+  float level;
+  int32_t watchedAction = -1;
+};
+
+// Clears the twelve words.
+CoblParams* ZeroRecord48(CoblParams* params);
+// rateIn = M / framesIn and rateOut = M / framesOut for positive counts,
+// else the rest value.
+void SetCoblFrames(CoblParams* params, int32_t framesIn, int32_t framesOut);
+// Removes the current task, makes a new one, sets it up and appends it to
+// the actor's second task list (or, with no actor index, the scene's list).
+// Nothing is made for null params or a failed allocation; an empty actor
+// slot leaves the task running unattached.
+TaskCOBL* BuildCobl(const CoblParams* params);
+// Resets the screen effect and deletes the scene list's 'COBL' task.
+void RemoveTaskCOBL();
+void InitTaskCOBL(TaskCOBL* task, const CoblParams* params);
+void UpdateTaskCOBL(TaskCOBL* task);
+TaskCOBL* DeleteTaskCOBL(TaskCOBL* task, uint32_t flags);
+
+// The screen position of the actor's node of the slot (px, py); installed
+// by the renderer's view code, null until then (the centre then stays).
+inline bool (*gCoblNodeToScreen)(const Actor* actor, int32_t nodeSlot, float* px, float* py) = nullptr;

@@ -24,6 +24,7 @@
 #include "match/sound/task_sfxe.h"
 #include "match/task_lfac.h"
 #include "render/display_timing.h"
+#include "render/views/screen_effect_object.h"
 #include "ui/vibration_module.h"
 
 namespace {
@@ -588,41 +589,58 @@ TEST_F(OperationsTest, GratEntries) {
   RunRecord({kS4atOpSetGratEntry, {9, 3}});
   auto* grat = static_cast<TaskgRAT*>(FindTaskByTag(actor_.motionTaskList, kTaggRAT));
   ASSERT_NE(grat, nullptr);
-  EXPECT_EQ(grat->entries[2], 9);
-  EXPECT_EQ(grat->actionWord, 2300);
+  EXPECT_EQ(grat->hold[2], 9);
+  EXPECT_EQ(grat->savedAction, 2300);
   RunRecord({kS4atOpClearGratEntry, {3}});
-  EXPECT_EQ(grat->entries[2], kGratEntryCleared);
-  // Entry byte 0 names entry -1: nothing.
+  EXPECT_EQ(grat->hold[2], kRopeHoldFree);
+  // Point byte 0 names slot -1, 7 slot 6: nothing.
   RunRecord({kS4atOpSetGratEntry, {9, 0}});
-  for (uint8_t e : grat->entries) EXPECT_EQ(e, kGratEntryCleared);
+  RunRecord({kS4atOpSetGratEntry, {9, 7}});
+  for (uint8_t e : grat->hold) EXPECT_EQ(e, kRopeHoldFree);
+  // Mirrored: point 3 holds slot 3 (2 and 3 exchange), and clearing point 1
+  // frees slot 1.
+  actor_.requestFlag = 1;
+  RunRecord({kS4atOpSetGratEntry, {2, 3}});
+  EXPECT_EQ(grat->hold[3], 2);
+  EXPECT_EQ(grat->hold[2], kRopeHoldFree);
+  RunRecord({kS4atOpSetGratEntry, {1, 2}});
+  EXPECT_EQ(grat->hold[0], 1);
+  RunRecord({kS4atOpClearGratEntry, {2}});
+  EXPECT_EQ(grat->hold[0], kRopeHoldFree);
+  RunRecord({kS4atOpSetGratEntry, {1, 5}});
+  EXPECT_EQ(grat->hold[4], 1);  // points 5 and 6 do not exchange
+  actor_.requestFlag = 0;
 }
 
 TEST_F(OperationsTest, SpawnCobl) {
   TaskBase sceneRoot(0);
+  ScreenEffectObject effect;
+  gScreenEffectObject = &effect;
   GlobalTaskListHolder holder{&sceneRoot};
   GlobalTaskList = &holder;
   SetActorTableEntry(0, &actor_);
   RunRecord({kS4atOpSpawnCobl, {8, 4, 0, 255, 1, 2, 3}});
-  auto* cobl = static_cast<TaskCOBL*>(FindTaskByTag(&actor_.taskRoot, kTagCOBL));
+  auto* cobl = static_cast<TaskCOBL*>(FindTaskByTag(actor_.auxTaskList, kTagCOBL));
   ASSERT_NE(cobl, nullptr);
-  const CoblDescriptor& d = cobl->descriptor;
+  const CoblParams& d = cobl->params;
   EXPECT_EQ(d.scale, std::fma(8.0f, kCoblScaleStep, kFloatOne));
-  EXPECT_EQ(d.rateA, kCoblRateNumerator / 4.0f);
-  EXPECT_EQ(d.rateB, kFloatZero);  // b3 = 0 keeps zero
-  EXPECT_EQ(d.linkWord, -1);       // b4 = 255
-  EXPECT_EQ(d.valueA, 1);
-  EXPECT_EQ(d.valueC, 3);
-  EXPECT_EQ(d.flagWord, kCoblFlagWord);
-  EXPECT_EQ(d.actorSlot, 0);
+  EXPECT_EQ(d.rateIn, kCoblRateNumerator / 4.0f);
+  EXPECT_EQ(d.rateOut, kFloatZero);  // b3 = 0 keeps zero
+  EXPECT_EQ(d.nodeSlot, -1);         // b4 = 255
+  EXPECT_EQ(d.colourR, 1);
+  EXPECT_EQ(d.colourB, 3);
+  EXPECT_EQ(d.alpha, kCoblFlagWord);
+  EXPECT_EQ(d.actorIndex, 0);
   // Without a character the object goes under the scene's list.
   task_->character = nullptr;
   RunRecord({kS4atOpSpawnCobl, {0, 0, 0, 7}});
   auto* sceneCobl = static_cast<TaskCOBL*>(FindTaskByTag(&sceneRoot, kTagCOBL));
   ASSERT_NE(sceneCobl, nullptr);
-  EXPECT_EQ(sceneCobl->descriptor.actorSlot, -1);
-  EXPECT_EQ(sceneCobl->descriptor.linkWord, 7);
+  EXPECT_EQ(sceneCobl->params.actorIndex, -1);
+  EXPECT_EQ(sceneCobl->params.nodeSlot, 7);
   DeleteTaskList(&sceneRoot);
   GlobalTaskList = nullptr;
+  gScreenEffectObject = nullptr;
 }
 
 // The vibration command reaches the controller only while the scene list

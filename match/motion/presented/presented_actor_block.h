@@ -13,14 +13,20 @@
 class Actor;
 
 struct PresentedMotionState {
-  Actor* actor = nullptr;  // the actor the block answers
+  Actor* actor = nullptr;       // the actor the block answers
+  int32_t presentedMotion = 0;  // the motion number last requested (MotionStateRun)
   float time = 0.0f;
   uint32_t requestedMotion = 0;  // the last motion requested from its start
   uint32_t carriedOver = 0;      // motions continued on a new actor
 };
 
+// How the block picks its actor (`mode`).
+inline constexpr uint32_t kPresentSelectedParticipant = 1;  // also 3
+inline constexpr uint32_t kPresentFirstFighter = 2;         // ActorTable slot 0
+
 struct PresentedActorBlock {
   uint32_t active = 0;
+  uint32_t mode = 0;  // 1 or 3: the game state's selected participant; 2: ActorTable slot 0; else none
   PresentedMotionState state;
 };
 
@@ -29,6 +35,18 @@ extern PresentedActorBlock* CurrentPresentedActorBlock;
 
 // The state part when the block exists and is active, else null.
 PresentedMotionState* GetBlockAPlus();
+// `StateBlockQueryA`: the actor the active block presents by its mode
+// (null for another mode, an inactive block or none).
+Actor* GetPresentedActor();
+// The variant added to a presented motion's request word: the presented
+// actor's 'CPRO' variant byte in mode 2, else 0.
+int32_t GetPresentedMotionVariant();
+// Requests motion n on the presented actor: the standby action (1777) with
+// request word A = 0 for n 1 or 2, else the variant + 2 n; the state's
+// presentedMotion = n. Nothing without a presented actor.
+void MotionStateRun(PresentedMotionState* state, int32_t n, float time);
+// MotionStateRun with n 0 at time zero.
+void MotionStateReset(PresentedMotionState* state);
 // Continues the previous actor's motion on the director's new current
 // actor (the game state's director): the block takes that actor. Nothing
 // for null.

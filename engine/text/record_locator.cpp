@@ -1,4 +1,4 @@
-#include "match/record_locator.h"
+#include "engine/text/record_locator.h"
 
 RecordLocator* gRecordLocator = nullptr;
 

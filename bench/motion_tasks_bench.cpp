@@ -1,0 +1,261 @@
+// Motion tasks: nine actors each playing one motion step a frame whose
+// script header holds eight events (six rope holds and two others), with
+// the rope-hold update (target: under 30 microseconds a frame); the point
+// group cull of 20 x 512 points and 128 mirrored spheres (target: under 300
+// microseconds); the figure-reaction update of 20 groups. The engine heap's
+// free bytes are compared after the first frame: no allocation after it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/events/task_s4at.h"
+#include "match/fighter/keyed_tables.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/figures/task_cmad.h"
+#include "match/motion/element_set_record.h"
+#include "match/motion/motion_data.h"
+#include "match/motion/stage/point_groups.h"
+#include "match/motion/stage/task_auem.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "match/motion/task_cmmd.h"
+#include "match/motion/task_grat.h"
+#include "match/motion/task_mctl.h"
+#include "match/motion/task_modt.h"
+#include "match/motion/task_moho.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
+#include "match/scene_data.h"
+#include "render/display_timing.h"
+#include "render/models/skeleton_model.h"
+#include "render/renderer.h"
+#include "render/views/view_camera.h"
+#include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/reaction_pack_writer.h"
+
+namespace {
+
+void EnsureHeaps() {
+  static std::vector<uint8_t> arena(size_t(64) << 20);
+  static const bool done = [] {
+    std::vector<uint32_t> sizes = {kHeapSizeListEnd};
+    const auto start = reinterpret_cast<uintptr_t>(arena.data());
+    HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
+    CreateHeaps(regions, 1);
+    SetThreadHeap(0);
+    BuildSineTable();
+    SetFrameRateConstants(60);
+    return true;
+  }();
+  (void)done;
+}
+
+uint32_t HeapFreeBytes() {
+  HeapInfo info{};
+  GetHeapInfo(0, &info);
+  return info.freeBytes;
+}
+
+class BenchModel : public SkeletonModel {
+ public:
+  BenchModel() : local_(kBoneMapSlotCount) {
+    for (size_t i = 0; i < local_.size(); ++i) {
+      MatrixIdentity(&local_[i]);
+      local_[i].at(3, 0) = 240.0f;  // near the +x ropes
+      local_[i].at(3, 1) = 100.0f;
+    }
+    localMatrices = local_.data();
+    worldMatrices = local_.data();
+  }
+  int32_t FindBoneByName(const char* name) override {
+    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
+      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
+    return -1;
+  }
+  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
+
+ private:
+  std::vector<Matrix4> local_;
+};
+
+// One actor with the tasks a motion step reaches.
+struct BenchActor {
+  explicit BenchActor(const MotionTable* table) {
+    actor.skeletonModel = model;
+    actor.motionMode = 0;
+    actor.actionId = 2300;
+    actor.motionTaskList = NewHeapObject<TaskBase>(0u);
+    TaskBase* root = &actor.taskRoot;
+    cmmd = NewHeapObject<TaskCMMD>(model);
+    TaskAppend(root, cmmd);
+    mctl = NewHeapObject<TaskMCTL>(&actor, cmmd);
+    TaskAppend(root, mctl);
+    actor.motionControl = mctl;
+    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
+    TaskAppend(root, moho);
+    s4at = NewHeapObject<TaskS4AT>(root);
+    TaskAppend(root, s4at);
+    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), root, table);
+    TaskAppend(root, modt);
+  }
+  BenchModel* model = NewHeapObject<BenchModel>();
+  Actor actor;
+  TaskCMMD* cmmd;
+  TaskMCTL* mctl;
+  TaskMoHo* moho;
+  TaskS4AT* s4at;
+  TaskMoDt* modt;
+};
+
+std::vector<uint8_t> ScriptPayload() {
+  std::vector<uint8_t> out;
+  auto record = [&](uint8_t op, std::vector<uint8_t> operands) {
+    const uint8_t length = kS4atRecordLengths[op];
+    operands.resize(length > 0 ? length - 1 : 0, 0);
+    out.push_back(op);
+    out.insert(out.end(), operands.begin(), operands.end());
+  };
+  for (uint8_t point = 1; point <= 6; ++point) record(kS4atOpSetGratEntry, {uint8_t(point % 3), point});
+  record(kS4atOpNoOperation, {});
+  record(kS4atOpNoOperation, {});
+  return out;
+}
+
+void BM_NineActorsMotionStep(benchmark::State& state) {
+  EnsureHeaps();
+  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
+  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
+  kinds[15] = kinds[19] = 23;
+  fixtures::MotionBankSpec spec;
+  fixtures::MotionSpec motion;
+  motion.id = 2300;
+  motion.frameCount = 1000;
+  const std::vector<uint8_t> script = ScriptPayload();
+  for (int f = 0; f < 1000; f += 2) {
+    std::vector<fixtures::JointAngles> keys;
+    for (int j = 0; j < 21; ++j) keys.push_back({uint16_t(f * 64 + j), uint16_t(f * 32), uint16_t(j * 128)});
+    motion.blocks[f] =
+        fixtures::MotionStepWriter(kinds).ScriptHeader(script).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
+  }
+  spec.motions = {motion};
+  spec.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  MotionBank bank;
+  FillSkmySbmyRecord(&bank, bytes);
+  MotionTable table;
+  table.banks[0] = &bank;
+  // The ring's list holds the rope; the holds' contacts are counted and
+  // then pressed into the rope.
+  TaskRING* ring = NewHeapObject<TaskRING>();
+  TaskAppend(ring, NewHeapObject<TaskROPE>());
+  static size_t contactCount = 0;
+  RopeContactSink saved = gRopeContactSink;
+  gRopeContactSink = [](TaskROPE* rope, int32_t side, int32_t level, float along, float height, float depth) {
+    contactCount += 1;
+    PlaceRopeContactPoint(rope, side, level, along, height, depth);
+  };
+  std::vector<std::unique_ptr<BenchActor>> actors;
+  for (int i = 0; i < 9; ++i) actors.push_back(std::make_unique<BenchActor>(&table));
+  size_t contacts = 0;
+  auto frame = [&] {
+    for (auto& a : actors) {
+      if (a->actor.requestTime > 1900.0f) a->actor.requestTime = 0.0f;
+      StepTaskMoDt(a->modt);
+      UpdateTaskMoHo(a->moho);
+      VisitActiveTasks(a->actor.motionTaskList);
+    }
+    contacts = contactCount;
+    contactCount = 0;
+  };
+  frame();
+  const uint32_t freeAfterFirst = HeapFreeBytes();
+  for (auto _ : state) frame();
+  state.counters["heap_bytes_after_first_frame"] = double(freeAfterFirst) - double(HeapFreeBytes());
+  state.counters["rope_contacts_a_frame"] = double(contacts);
+  gRopeContactSink = saved;
+  DeleteTaskRING(ring, 1);
+}
+BENCHMARK(BM_NineActorsMotionStep)->Unit(benchmark::kMicrosecond);
+
+void BM_CullPointGroups(benchmark::State& state) {
+  EnsureHeaps();
+  ViewCamera camera;
+  MatrixIdentity(&camera.view);
+  MatrixIdentity(&camera.projection);
+  camera.projection.at(2, 3) = 1.0f;
+  camera.projection.at(3, 3) = 0.0f;
+  Renderer renderer{};
+  gRenderer.store(&renderer);
+  MultiplyThreadMatrix(&renderer, &camera);
+  PointGroupHalf& h = CulledPointGroupHalf();
+  for (int32_t k = 0; k < kPointGroups; ++k) {
+    h.counts[k] = kPointsPerGroup;
+    for (int32_t i = 0; i < kPointsPerGroup; ++i) {
+      h.positions[k * kPointsPerGroup + i] =
+          Vector4{float(i - 256) * 8.0f, float(k), 50.0f + float(i) * 10.0f, 0.0f};
+      h.scales[k * kPointsPerGroup + i] = 1.0f;
+    }
+  }
+  TaskACPS acps;
+  acps.sphereCount = kAcpsSpheres;
+  for (int32_t i = 0; i < kAcpsSpheres; ++i) {
+    acps.spheres[i].position = Vector4{float(i) * 4.0f, 0.0f, 300.0f, 1.0f};
+    acps.spheres[i].radius = 5.0f;
+  }
+  for (auto _ : state) {
+    CullPointGroups();
+    benchmark::DoNotOptimize(h.states);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * kPointGroups * kPointsPerGroup);
+  MultiplyThreadMatrix(&renderer, nullptr);
+  gRenderer.store(nullptr);
+}
+BENCHMARK(BM_CullPointGroups)->Unit(benchmark::kMicrosecond);
+
+void BM_ReactionUpdate(benchmark::State& state) {
+  EnsureHeaps();
+  auto data = std::make_unique<FigureSceneData>();
+  std::vector<std::unique_ptr<TaskCMAD>> figures;
+  TaskC3DD display;
+  for (int32_t j = 0; j < kAuemGroups; ++j) {
+    figures.push_back(std::make_unique<TaskCMAD>(nullptr));
+    data->figures[j] = figures.back().get();
+    display.slots[j] = NewHeapObject<ElementSetRecord>();
+  }
+  FigureSceneDataPtr = data.get();
+  TaskAUEM auem(&display);
+  LoadAuemSettings(&auem, fixtures::WriteReactionSettings({{{3, 5, 4, 2, 6}}}));
+  for (int32_t k = 0; k < 4; ++k) {
+    fixtures::ReactionRangeSpec r{int16_t(100 * k), int16_t(100 * k + 49), 60, 20, uint16_t(1 + k), {}, 0};
+    r.chance.fill(70);
+    LoadAuemRangeTable(&auem, k, fixtures::WriteReactionRangeTable({r}));
+  }
+  Actor fighter;
+  SetActorTableEntry(0, &fighter);
+  int32_t frame = 0;
+  auem.Visit();
+  const uint32_t freeAfterFirst = HeapFreeBytes();
+  for (auto _ : state) {
+    fighter.actionId = (frame / 5) % 4 * 100 + 10;
+    if (++frame % 3 == 0) {
+      for (auto& f : figures) f->actionWordC += 1;
+    }
+    auem.Visit();
+  }
+  state.counters["heap_bytes_after_first_frame"] = double(freeAfterFirst) - double(HeapFreeBytes());
+  SetActorTableEntry(0, nullptr);
+  FigureSceneDataPtr = nullptr;
+}
+BENCHMARK(BM_ReactionUpdate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,139 @@
+#include "match/arena/bout/actor_walkers.h"
+
+#include "engine/game_root.h"
+#include "engine/records/slot_data.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_cope.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/task_ynav.h"
+#include "match/collision/task_refl.h"
+#include "match/fighter/action_request.h"
+#include "match/task_tags.h"
+
+namespace {
+
+template <typename Visit>
+void ForEachActor(Visit visit) {
+  for (int32_t k = 0; k < kActorTableSize; ++k)
+    if (Actor* actor = GetActorTableEntry(k)) visit(actor);
+}
+
+// The actor's entry of the game root's slot table (an index outside 0..32
+// reads entry 0); null without a game root.
+const RootSlotEntry* SlotEntryOf(const Actor* actor) {
+  if (gGameRoot == nullptr) return nullptr;
+  return GetRootSlot(ClampIndex32(actor->participantIndex));
+}
+
+int32_t SideOf(const RootSlotEntry* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }
+
+void SetSwitch(Actor::ActorParamRecord& record, int32_t field, uint32_t value) {
+  record.fields[field] = value;
+}
+
+}  // namespace
+
+void SetupActorPlacement() {
+  ForEachActor([](Actor* a) {
+    if (a->mode == 3 || a->mode == 6 || a->mode == 7) return;
+    SetSwitch(a->currentParams, kSwitchC, 1);
+    SetSwitch(a->baseParams, kSwitchC, 1);
+    a->activeFlag = 1;
+    ScaleTimeForRefreshRate(a, 0);
+  });
+  ForEachActor([](Actor* a) {
+    const RootSlotEntry* entry = SlotEntryOf(a);
+    if (entry == nullptr || entry->U32(SlotDataLayout::kVariantCode) != kParkCode) return;
+    a->placementWord = 0;
+    a->directorWord = 0;
+    for (int32_t field : {kSwitchF, kSwitchA, kSwitchC}) {
+      SetSwitch(a->currentParams, field, 0);
+      SetSwitch(a->baseParams, field, 0);
+    }
+    a->activeFlag = 0;
+    a->passiveFlagB = 1;
+    a->passiveFlag = 1;
+  });
+}
+
+void SearchOpponent(Actor* actor) {
+  for (int32_t k = kActorTableSize - 1; k >= 0; --k) {
+    Actor* candidate = GetActorTableEntry(k);
+    if (candidate == nullptr || int32_t(candidate->side) == int32_t(actor->side)) continue;
+    actor->opponent = candidate;
+    actor->opponentSlot = candidate->tableIndex;
+    if (candidate->passiveFlag == 0) return;
+  }
+}
+
+void ActorPlacementRun() {
+  ForEachActor([](Actor* a) {
+    a->resetFloat = kPlacementResetFloat;
+    a->side = uint32_t(SideOf(SlotEntryOf(a)));
+  });
+  ForEachActor([](Actor* a) {
+    for (int32_t field : {kSwitchA, kSwitchC, kSwitchF}) {
+      SetSwitch(a->baseParams, field, 1);
+      SetSwitch(a->currentParams, field, 1);
+    }
+    const RootSlotEntry* entry = SlotEntryOf(a);
+    a->sideKindFlag = entry != nullptr && entry->U8(SlotDataLayout::kNoPosition) == 0 ? 1 : 0;
+    a->passiveFlag = a->mode > 0 ? 1 : 0;
+    if (a->presetFlag == 0) a->presetFloat = kPresetFloatDefault;
+  });
+  ForEachActor([](Actor* a) { SearchOpponent(a); });
+  ForEachActor([](Actor* a) {
+    RebuildYNav(a);
+    SearchOpponent(a);
+    if (a->mode != 6) return;
+    a->passiveFlag = 1;
+    SetSwitch(a->baseParams, kSwitchB, 1);
+    SetSwitch(a->baseParams, kSwitchD, 1);
+    SetSwitch(a->baseParams, kSwitchE, 1);
+    SetSwitch(a->baseParams, kSwitchC, 0);
+    a->currentParams = a->baseParams;
+  });
+}
+
+void ClearActorPlacementFlags() {
+  ForEachActor([](Actor* a) {
+    if (a->mode == 4) return;
+    SetSwitch(a->currentParams, kSwitchC, 0);
+    SetSwitch(a->baseParams, kSwitchC, 0);
+    a->activeFlag = 0;
+  });
+}
+
+void RefreshActorSides() {
+  ForEachActor([](Actor* a) { a->side = uint32_t(SideOf(SlotEntryOf(a))); });
+}
+
+void SetCopeValueForAllActors(uint32_t value) {
+  ForEachActor([value](Actor* a) {
+    TaskBase* member = FindTaskByTag(a->auxTaskList, kTagCOPE);
+    if (member != nullptr && member->payload != nullptr)
+      static_cast<TaskCOPE*>(member->payload)->copeValue = value;
+  });
+}
+
+void FindActorsRefl() {
+  ForEachActor([](Actor* a) {
+    TaskBase* member = FindTaskByTag(&a->taskRoot, kTagREFL);
+    if (member == nullptr || member->payload == nullptr) return;
+    auto* refl = static_cast<TaskREFL*>(member->payload);
+    refl->Restart();
+    refl->activeWord = 1;
+  });
+}
+
+void CallWithGlobalA() {
+  if (gBoutPorts.arenaManagerStep != nullptr) gBoutPorts.arenaManagerStep(0, 1);
+}
+
+void NotifyRingListElement() {
+  if (gBoutPorts.ringListQuery == nullptr || gBoutPorts.ringListQuery() == nullptr) return;
+  void* element = gBoutPorts.ringListQuery();
+  if (element != nullptr && gBoutPorts.notifyRingElement != nullptr) gBoutPorts.notifyRingElement(element);
+}

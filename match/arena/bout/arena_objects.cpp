@@ -1,0 +1,82 @@
+#include "match/arena/bout/arena_objects.h"
+
+#include <cstring>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/task_gstg.h"
+
+ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize] = {};
+SceneReleasePorts gSceneReleasePorts;
+
+ObjectSlotGroup* InitObjectSlotGroup(ObjectSlotGroup* group) {
+  std::memset(group->words, 0, sizeof group->words);
+  group->word5 = 0;
+  for (ArenaOwnedObject*& object : group->objects) object = nullptr;
+  const uint32_t entryBytes = uint32_t(sizeof(ObjectSlotEntry)) * kObjectSlotEntries;
+  group->arrayA = static_cast<ObjectSlotEntry*>(AllocHeapBlock(entryBytes, kAllocArray));
+  if (group->arrayA != nullptr) std::memset(group->arrayA, 0, entryBytes);
+  group->arrayB = static_cast<ObjectSlotEntry*>(AllocHeapBlock(entryBytes, kAllocArray));
+  if (group->arrayB != nullptr) std::memset(group->arrayB, 0, entryBytes);
+  group->arrayC = static_cast<uint32_t*>(AllocHeapBlock(4 * kObjectSlotEntries, kAllocArray));
+  return group;
+}
+
+void DeleteGroupObjects(ObjectSlotGroup* group) {
+  for (ArenaOwnedObject*& object : group->objects) {
+    if (object != nullptr) DeleteHeapObject(object, 1);
+    object = nullptr;
+  }
+}
+
+void ReleaseObjectSlotGroup(ObjectSlotGroup* group) {
+  if (group->arrayA != nullptr) HeapFree(group->arrayA, kAllocArray);
+  if (group->arrayB != nullptr) HeapFree(group->arrayB, kAllocArray);
+  if (group->arrayC != nullptr) HeapFree(group->arrayC, kAllocArray);
+  group->arrayA = nullptr;
+  group->arrayB = nullptr;
+  group->arrayC = nullptr;
+  DeleteGroupObjects(group);
+}
+
+CounterRecord* InitCounterRecord(CounterRecord* record) {
+  record->first = 0;
+  record->second = 1;
+  std::memset(record->words, 0, sizeof record->words);
+  return record;
+}
+
+StageWordBlock* gStageWordBlock = nullptr;
+
+void CreateStageWordBlock() {
+  auto* block = static_cast<StageWordBlock*>(AllocHeapBlock(sizeof(StageWordBlock), kAllocObject));
+  gStageWordBlock = block != nullptr ? ClearStageWordBlock(block) : nullptr;
+}
+
+void DestroyStageWordBlock() {
+  if (gStageWordBlock != nullptr) HeapFree(gStageWordBlock, kAllocObject);
+  gStageWordBlock = nullptr;
+}
+
+StageWordBlock* ClearStageWordBlock(StageWordBlock* block) {
+  std::memset(block->words, 0, sizeof block->words);
+  return block;
+}
+
+int32_t ReleaseSceneObjects() {
+  // All targets (16), all sub-targets (255); the third word 1.
+  const uint32_t record[5] = {0x10FF0000u, 0, 1, 0, 0};
+  if (gSceneReleasePorts.postRecordKind7 != nullptr) gSceneReleasePorts.postRecordKind7(record);
+  if (gSceneReleasePorts.postRecordKind2 != nullptr) gSceneReleasePorts.postRecordKind2(record);
+  if (gSceneReleasePorts.releasePointerTable64 != nullptr) gSceneReleasePorts.releasePointerTable64();
+  StageTaskReleaseCall();
+  ReleaseStflTask();
+  if (gSceneReleasePorts.slotManagerCallAB != nullptr) gSceneReleasePorts.slotManagerCallAB();
+  if (gSceneReleasePorts.destroyViewAuxObject != nullptr) gSceneReleasePorts.destroyViewAuxObject();
+  for (ArenaOwnedObject*& object : SceneObjectTable) {
+    if (object != nullptr) DeleteHeapObject(object, 1);
+    object = nullptr;
+  }
+  return 1;
+}

@@ -1,0 +1,75 @@
+// Small objects of the arena: the object slot group, the counter record,
+// the stage word block and the scene release step. Game thread.
+#pragma once
+
+#include <cstdint>
+
+// An entry of the slot group's arrays A and B.
+struct ObjectSlotEntry {
+  uint16_t first;
+  uint16_t second;
+  uint32_t word;
+};
+
+class ArenaOwnedObject {
+ public:
+  virtual ~ArenaOwnedObject() = default;
+};
+
+inline constexpr int32_t kObjectSlotEntries = 16;
+
+struct ObjectSlotGroup {
+  uint32_t words[2];
+  ObjectSlotEntry* arrayA;
+  ObjectSlotEntry* arrayB;
+  uint32_t* arrayC;  // not initialised
+  uint32_t word5;
+  ArenaOwnedObject* objects[kObjectSlotEntries];
+};
+
+// Words 0; the objects none; arrays A and B of {0, 0, 0}, array C (null
+// where an allocation failed).
+ObjectSlotGroup* InitObjectSlotGroup(ObjectSlotGroup* group);
+// Frees the three arrays (array kind), then DeleteGroupObjects.
+void ReleaseObjectSlotGroup(ObjectSlotGroup* group);
+// Deletes each object present and clears its pointer.
+void DeleteGroupObjects(ObjectSlotGroup* group);
+
+// A word 0, a word 1 and twelve words 0.
+struct CounterRecord {
+  uint32_t first;
+  uint32_t second;
+  uint32_t words[12];
+};
+CounterRecord* InitCounterRecord(CounterRecord* record);
+
+// The stage word block: five words, all 0 after construction.
+struct StageWordBlock {
+  uint32_t words[5];
+};
+StageWordBlock* ClearStageWordBlock(StageWordBlock* block);
+// The block of the current stage; each stage build makes a new one, the
+// stage tear-down frees it.
+extern StageWordBlock* gStageWordBlock;
+void CreateStageWordBlock();
+void DestroyStageWordBlock();
+
+// The scene object table: 72 objects deleted by the release step.
+inline constexpr int32_t kSceneObjectTableSize = 72;
+extern ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize];
+
+// What the release step calls of its neighbours (the record dispatcher,
+// the pointer table, the slot manager's walk, the view's auxiliary object);
+// each installed by its owner, null until then (skipped).
+struct SceneReleasePorts {
+  void (*postRecordKind7)(const uint32_t record[5]) = nullptr;
+  void (*postRecordKind2)(const uint32_t record[5]) = nullptr;
+  void (*releasePointerTable64)() = nullptr;
+  void (*slotManagerCallAB)() = nullptr;
+  void (*destroyViewAuxObject)() = nullptr;
+};
+extern SceneReleasePorts gSceneReleasePorts;
+
+// The release records, the stage's task release, the 'STFL' task, the
+// table's objects; answers 1.
+int32_t ReleaseSceneObjects();

@@ -1,0 +1,18 @@
+// Three readers of one byte each of the keyed table entry that belongs to
+// the current entry id of the game statics.
+#pragma once
+
+#include <cstdint>
+
+#include "base/blob.h"
+
+// The keyed entry table's look-up by id byte (first match in table order):
+// the entry's bytes, or an empty view; installed by the record store, null
+// until then (no entry).
+inline ByteView (*gFindKeyedEntry)(uint8_t id) = nullptr;
+
+// Byte 24, 27 or 28 of the current entry; 0 without an entry (or when the
+// entry is shorter).
+int32_t CurrentEntryByte24();
+int32_t CurrentEntryByte27();
+int32_t CurrentEntryByte28();

@@ -1,0 +1,131 @@
+#include "match/arena/bout/fight_events.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/math/angles.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/bout/event_statistics.h"
+#include "match/fighter/action_predicates.h"
+#include "match/task_tags.h"
+#include "render/display_timing.h"
+
+namespace {
+
+bool IsHitReaction(const Actor* actor) { return IsActionIn2100To2139Or2160(actor) != 0; }
+
+void CreateTaskMspt(Actor* actor, int32_t mode) {
+  if (actor == nullptr || actor->opponent == nullptr) return;
+  const Vector4* a = actor->positionSource;
+  const Vector4* o = actor->opponent->positionSource;
+  if (a == nullptr || o == nullptr) return;
+  if (DistanceXZ({a->x, a->y, a->z}, {o->x, o->y, o->z}) > kMsptCreationRange) return;
+  uint32_t previous = GetThreadHeap();
+  SetThreadHeap(LastHeapIndex());
+  TaskBase* list = actor->auxTaskList;
+  if (TaskBase* old = FindTaskByTag(list, kTagMspt)) DeleteTask(old, 1);
+  TaskMspt* task = NewHeapObject<TaskMspt>(actor, mode);
+  if (task != nullptr && list != nullptr) {
+    TaskAppend(list, task);
+  } else if (task != nullptr) {
+    DeleteTask(task, 1);  // no list to hold it
+  }
+  SetThreadHeap(previous);
+}
+
+}  // namespace
+
+void ClassifyFightEvents(Actor* actor) {
+  if (gMatchEventStats == nullptr || actor == nullptr || actor->opponent == nullptr) return;
+  Actor* opponent = actor->opponent;
+  if (IsActionId27xx(actor)) {
+    RecordActorEvent(10, actor);
+  } else if (IsActionId2020Or2500To2699(actor)) {
+    RecordActorEvent(14, actor);
+  } else if (IsActionIn2100To2109(actor)) {
+    if (opponent->creditWord != 0) RecordActorEvent(2, opponent);
+  } else if (IsActionIn2110To2119(actor)) {
+    if (opponent->creditWord != 0) RecordActorEvent(3, opponent);
+  } else if (IsActionIn2120To2129(actor)) {
+    if (opponent->creditWord != 0) RecordActorEvent(4, opponent);
+  } else if (IsActionIn2130To2139(actor)) {
+    RecordActorEvent(20, actor);
+    RecordActorEvent(5, opponent);
+  } else if (IsActionIn2010To2014(actor)) {
+    RecordActorEvent(31, actor);
+  } else if (IsActionIdEven2000To2004(actor)) {
+    RecordActorEvent(12, actor);
+  } else if (IsActionIdOdd2001To2005(actor)) {
+    RecordActorEvent(13, actor);
+  } else if (IsActionIn2800To2850(actor)) {
+    if (actor->navWord != 0) RecordActorEvent(17, actor);
+  } else if (IsActionId2080(actor)) {
+    RecordActorEvent(8, opponent);
+  }
+  if (IsActionIn2150To2157OrState20To22(actor)) {
+    RecordActorEvent(11, opponent);
+    RecordActorEvent(18, opponent);
+  }
+  if (actor->thirdStateWord == 1 && IsActionId27xx(actor) && IsActionId27xx(opponent))
+    RecordActorEvent(9, opponent);
+  if (IsHitReaction(actor)) {
+    if (IsActionId27xx(opponent)) RecordActorEvent(9, opponent);
+    if (IsActionInRanges(opponent) && opponent->creditWord != 0 &&
+        (opponent->creditKind == 2 || opponent->creditKind == 3))
+      RecordActorEvent(7, opponent);
+  }
+}
+
+void MarkFightersWithoutEvent1() {
+  for (int32_t slot : {kFirstFighter, kSecondFighter}) {
+    Actor* actor = GetActorTableEntry(slot);
+    if (actor == nullptr) continue;
+    if (GetActorEventCount(1, actor) == 0) RecordActorEvent(21, actor);
+  }
+}
+
+TaskMspt::TaskMspt(Actor* actor, int32_t mode)
+    : TaskBase(kTagMspt),
+      watchedActor(actor),
+      countdown(int32_t(gDisplayTiming.frameRate >> 1)),
+      watchMode(mode) {}
+
+void TaskMspt::Visit() { TaskMsptStep(this); }
+
+TaskMspt* ConstructTaskMspt(void* storage, Actor* actor, int32_t mode) {
+  if (storage == nullptr) return nullptr;
+  return new (storage) TaskMspt(actor, mode);
+}
+
+void TaskMsptStep(TaskMspt* task) {
+  bool done = false;
+  Actor* actor = task->watchedActor;
+  Actor* opponent = actor != nullptr ? actor->opponent : nullptr;
+  if (opponent == nullptr) {
+    done = true;
+  } else if (task->heldAction != 0) {
+    if (opponent->actionId == task->heldAction && opponent->actionPhaseWord != 0) {
+      task->countdown = kMsptHoldCountdown;
+    } else {
+      if (task->watchMode == 0) RecordActorEvent(22, actor);
+      if (task->watchMode == 1) RecordActorEvent(23, actor);
+      done = true;
+    }
+  } else if (IsActionInRanges(opponent) && opponent->actionPhaseWord != 0) {
+    task->heldAction = opponent->actionId;
+    task->countdown = kMsptHoldCountdown;
+  }
+  if (--task->countdown < 0) done = true;
+  if (actor != nullptr && (task->watchMode == 0 || task->watchMode == 1)) {
+    bool watched = task->watchMode == 0 ? TestActorWordB(actor) != 0 : IsActionId2020(actor) != 0;
+    if (!watched || IsHitReaction(actor)) {
+      DeleteTask(task, 1);
+      return;
+    }
+  }
+  if (done) DeleteTask(task, 1);
+}
+
+void CreateTaskMsptA(Actor* actor) { CreateTaskMspt(actor, 1); }
+void CreateTaskMsptB(Actor* actor) { CreateTaskMspt(actor, 0); }

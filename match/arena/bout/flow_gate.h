@@ -1,0 +1,81 @@
+// The flow gate: the one object through which the arena scene opens and
+// closes the in-game flow's overlay, and which watches the online session
+// while an overlay is up. A frame handler of group 0 and a job handler of
+// group 48 (49 unless the arena managers' mode word is 5). Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+
+// The in-game flow task's words as the gate sees them: its overlay link and
+// hold and busy words. The flow task (flow/ingame/, a library above the
+// match) publishes them through gInGameFlowTask; a type of its own here, so
+// the two libraries never define one class twice.
+struct InGameFlowGateWords {
+  void* overlay = nullptr;
+  uint32_t holdWordA = 0;
+  uint32_t holdWordB = 0;
+  uint32_t busyWord = 0;
+};
+// Null while absent.
+inline InGameFlowGateWords* gInGameFlowTask = nullptr;
+
+// What the gate calls of its neighbours; each installed by its owner, null
+// until then (an operation is skipped, a question answers 0).
+struct FlowGatePorts {
+  void (*openFlowOverlayScreen)(InGameFlowGateWords* flow, int32_t mode, int32_t argument) = nullptr;
+  void (*stepFlowOverlay)(InGameFlowGateWords* flow) = nullptr;
+  void (*closeFlowOverlay)(InGameFlowGateWords* flow) = nullptr;
+  uint32_t (*readFrontEndStateWordA)() = nullptr;
+  // The online session's state when the session object exists and is
+  // linked; -1 otherwise.
+  int32_t (*onlineSessionState)() = nullptr;
+  int32_t (*arenaManagerModeWord)() = nullptr;
+};
+extern FlowGatePorts gFlowGatePorts;
+
+class SceneHandlerFramePart : public FrameHandler {
+ public:
+  SceneHandlerFramePart() : FrameHandler(0) {}
+};
+class SceneHandlerJobPart : public JobHandler {
+ public:
+  explicit SceneHandlerJobPart(HandlerGroup group) : JobHandler(group) {}
+};
+
+// ConstructSceneHandlerPair: the two handlers, a counter, a -1 word and a
+// mode word 6.
+class SceneHandlerPair : public SceneHandlerFramePart, public SceneHandlerJobPart {
+ public:
+  SceneHandlerPair();
+  int32_t counter = 0;
+  int32_t minusOneWord = -1;
+  int32_t pairMode = 6;
+};
+
+class FlowGate : public SceneHandlerPair {
+ public:
+  FlowGate() = default;  // ConstructFlowGate
+  // The ninth operation: told once after three seconds of the session in
+  // state 6 (the value 4 and a constant record). Nothing here.
+  virtual void FlowGateNotify(int32_t value, const void* record) {
+    (void)value;
+    (void)record;
+  }
+
+  int32_t mode = 6;
+  uint32_t savedFlag = 0;
+  uint32_t savedHoldA = 0;
+  uint32_t savedHoldB = 0;
+};
+
+// 1 when the overlay was opened (the flow's hold words saved and set when
+// no overlay was up), else 0.
+int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgument);
+// Counts the frames of the session in state 6 (notifying once at three
+// seconds, stepping the overlay from then on); otherwise closes a mode-4
+// overlay and puts the hold words back. Answers 1.
+int32_t FlowGateStep(FlowGate* gate);
+int32_t FlowGateRootWord(const FlowGate* gate);
+int32_t FlowTaskExists(const FlowGate* gate);

@@ -1,0 +1,162 @@
+#include "match/arena/bout/match_flow_machine.h"
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "match/actors/match_data_holder.h"
+#include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/bout_ports.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/cue_service.h"
+#include "match/motion/stage/task_c3dd.h"
+
+int32_t modeWord = 0;
+int32_t flowBranchWord = 0;
+uint32_t flowHoldFlag = 0;
+uint32_t setupPendingFlag = 0;
+int32_t modeOptionWord = 0;
+MatchFlowMachine* gMatchFlowMachine = nullptr;
+BoutPorts gBoutPorts;
+
+namespace {
+
+int32_t OnlineWord() { return gGameRoot != nullptr ? int32_t(GetGameRootPart()->onlineSessionWord) : 0; }
+
+FlowState* NewManagerState(int32_t id) {
+  if (gBoutPorts.createManagerState != nullptr) return gBoutPorts.createManagerState(id);
+  return NewHeapObject<FlowState>(id);
+}
+
+}  // namespace
+
+int32_t MatchFlowMachine::NextFlowStateId() {
+  if (currentState == nullptr) return 0;
+  switch (currentState->Id()) {
+    case 1:
+      return 2;
+    case 3:
+      return modeWord == 7 ? 12 : 5;
+    case 4:
+    case 5:
+      return 6;
+    case 6:
+      return 7;
+    case 7:
+      return 8;
+    case 8:
+      return flowBranchWord != 0 ? 11 : 9;
+    case 11:
+      return 15;
+    case 13:
+      return 8;
+    case 15: {
+      int32_t answer = gBoutPorts.testGlobalA != nullptr ? gBoutPorts.testGlobalA() : 0;
+      return answer == 1 || answer == 2 ? 17 : 16;
+    }
+    default:
+      return currentState->ChosenNextId();
+  }
+}
+
+FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
+  if (id < 1 || id > 20 || id == 14) return nullptr;
+  if (id == 2) return NewHeapObject<SetupFlowState>();
+  if (id == 6) return NewHeapObject<StartGate>();
+  // The online and offline variants of state 9 are the arena managers'
+  // classes, picked by the online word (exactly 1 selects the online one).
+  return NewManagerState(id);
+}
+
+void MatchFlowMachine::EnterFlowState13() { SetFlowState(13); }
+
+void MatchFlowMachine::ReturnToFlowState2() {
+  flowHoldFlag = 0;
+  setupPendingFlag = 1;
+  SetFlowState(2);
+}
+
+MatchFlowMachine* ConstructMatchFlowMachine(void* storage) {
+  return storage != nullptr ? new (storage) MatchFlowMachine() : nullptr;
+}
+
+void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags) { DeleteHeapObject(machine, flags); }
+
+int32_t CurrentFlowStateId(const MatchFlowMachine* machine) {
+  // An idle machine has no state to ask: 0.
+  if (machine == nullptr || machine->currentState == nullptr) return 0;
+  return machine->currentState->Id();
+}
+
+SetupFlowState::SetupFlowState() : FlowState(2) {
+  if (flowHoldFlag != 0) setupPendingFlag = 0;
+}
+
+SetupFlowState::~SetupFlowState() { setupPendingFlag = 0; }
+
+int32_t SetupFlowState::ChosenNextId() {
+  if (flowHoldFlag != 0) flowHoldFlag = 0;
+  return OnlineWord() == 0 ? 3 : 4;
+}
+
+int32_t IsSetupDataReady() {
+  if (GetGameStatics()->U8(GameStaticsLayout::kDataReadyByte) != 0) return 1;
+  return gBoutPorts.itemListReady != nullptr && gBoutPorts.itemListReady() == 1 ? 1 : 0;
+}
+
+void PlaceActorsForBout() {
+  ActorPlacementRun();
+  CallWithGlobalA();
+  ClearActorPlacementFlags();
+  if (modeOptionWord < 65535) modeOptionWord = 65535;
+  if (gBoutPorts.slotManagerCallAA != nullptr) gBoutPorts.slotManagerCallAA(1, 0);
+}
+
+void SetupFlowState::Update() {
+  switch (phase) {
+    case 1:
+      EnsureAuxObject36();
+      phase = 2;
+      break;
+    case 2:
+      if (IsSetupDataReady() == 0) break;
+      if (modeWord != 6) CueServiceCallB();
+      phase = 3;
+      break;
+    case 3:
+      PlaceActorsForBout();
+      phase = 4;
+      break;
+    default:
+      break;
+  }
+}
+
+StartGate::StartGate()
+    : FlowState(6), flagB(GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) != 9 ? 1u : 0u) {}
+
+void EnableActorsAndStage() {
+  if (gBoutPorts.slotManagerCallAA != nullptr) gBoutPorts.slotManagerCallAA(1, 0);
+  if (gBoutPorts.slotManagerCallAC != nullptr) gBoutPorts.slotManagerCallAC(1);
+  SetArenaUpdateEnabled(0, 1);
+  SetArenaDrawEnabled(0, 1);
+}
+
+void StartGate::Update() {
+  ++phase;
+  if (gBoutPorts.sceneStoreLoading != nullptr && gBoutPorts.sceneStoreLoading() != 0) {
+    if (TaskgSTG* stage = ArenaObject.load()) {
+      if (TaskBase* member = FindTaskByTag(stage, FourCC("C3DD"));
+          member != nullptr && member->payload != nullptr) {
+        auto* display = static_cast<TaskC3DD*>(member->payload);
+        display->holdFlagA = 1;
+        display->holdFlagB = 1;
+      }
+    }
+    return;
+  }
+  if (phase >= 3) {
+    EnableActorsAndStage();
+    OnGateOpen();
+    openedFlag = 1;
+  }
+}

@@ -1,0 +1,68 @@
+// The match flow: the states 1 to 20 of a match (set-up, the start gate, the
+// bout, its end, the results), one current state at a time, in the single
+// MatchFlowMachine held in gMatchFlowMachine. The set-up state (2) and the
+// start gate (6) are built here; the others are the arena managers'. Game
+// thread, inside the update of the scene sequencer that owns the machine.
+#pragma once
+
+#include <cstdint>
+
+#include "match/flow/flow_state_machine.h"
+
+// Globals the flow reads and writes.
+extern int32_t modeWord;        // the game mode word
+extern int32_t flowBranchWord;  // non-zero: state 8 leads to 11
+extern uint32_t flowHoldFlag;   // cleared by the set-up state
+extern uint32_t setupPendingFlag;
+extern int32_t modeOptionWord;  // raised to 65535 by the bout placement
+
+class MatchFlowMachine : public FlowStateMachine {
+ public:
+  int32_t NextFlowStateId() override;
+  FlowState* CreateFlowState(int32_t id) override;
+  virtual void EnterFlowState13();
+  // Clears the hold, marks the set-up pending and enters a fresh state 2.
+  virtual void ReturnToFlowState2();
+};
+
+// Null while no match sequencer exists.
+extern MatchFlowMachine* gMatchFlowMachine;
+
+MatchFlowMachine* ConstructMatchFlowMachine(void* storage);
+void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags);
+// The current state's id; 0 for an idle machine (or none).
+int32_t CurrentFlowStateId(const MatchFlowMachine* machine);
+
+// State 2: waits for the set-up data and places the actors for the bout.
+class SetupFlowState : public FlowState {
+ public:
+  SetupFlowState();
+  ~SetupFlowState() override;
+  void Update() override;           // SetupFlowStateUpdate
+  int32_t ChosenNextId() override;  // SetupFlowStateNext: 3 offline, 4 online
+};
+
+// 1 when the statics' data-ready byte is set or the item list is ready.
+int32_t IsSetupDataReady();
+// The bout placement: placement run, arena manager step, placement flags
+// cleared, the mode option raised, the slot manager's first walk.
+void PlaceActorsForBout();
+
+// State 6: counts frames; once the scene store has loaded (and at least
+// three frames went by) it switches the actors and the stage on.
+class StartGate : public FlowState {
+ public:
+  StartGate();             // InitStartGate
+  void Update() override;  // StartGateStep
+  // What the gate does once open; the flow's start-gate state does nothing more.
+  virtual void OnGateOpen() {}
+  // The flow moves on once the gate has opened.
+  int32_t Finished() override { return openedFlag != 0 ? 1 : 0; }
+
+  uint32_t openedFlag = 0;
+  uint32_t flagA = 1;
+  uint32_t flagB;  // 1 unless the next sequence code is 9
+};
+
+// The slot manager's two walks with 1, then the stage's update and draw on.
+void EnableActorsAndStage();

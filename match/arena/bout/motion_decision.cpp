@@ -1,0 +1,63 @@
+#include "match/arena/bout/motion_decision.h"
+
+#include "match/actors/actor.h"
+#include "match/arena/arena_data.h"
+#include "match/data/packed_record_set.h"
+#include "match/fighter/action_predicates.h"
+#include "match/fighter/action_request.h"
+
+MotionDecisionPorts gMotionDecisionPorts;
+
+namespace {
+
+constexpr int32_t kOverrideAction = 2081;
+constexpr int32_t kVariant100 = 100;
+constexpr int32_t kVariant10 = 10;
+constexpr int32_t kControlKindForVariant10 = 4;
+constexpr int32_t kControlStateNoVariant100 = 14;
+
+bool HasRecord(int32_t actionId, int32_t variantA, int32_t variantB) {
+  return TestPackedRecord(gPackedRecordSet, uint32_t(actionId), uint32_t(variantA), uint32_t(variantB)) != 0;
+}
+
+int32_t Variant10(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {
+  int32_t kind = gMotionDecisionPorts.controlKind != nullptr ? gMotionDecisionPorts.controlKind(actor) : -1;
+  if (kind == kControlKindForVariant10 && HasRecord(actionId, variantA, kVariant10)) return kVariant10;
+  return variantB;
+}
+
+}  // namespace
+
+int32_t ActorActionStat(const Actor* actor, int32_t value) {
+  if (gMotionDecisionPorts.controlKind == nullptr || gMotionDecisionPorts.controlKind(actor) < 0) return 0;
+  int32_t state = gMotionDecisionPorts.controlState != nullptr ? gMotionDecisionPorts.controlState(actor) : 0;
+  return state != 0 && state == value ? 1 : 0;
+}
+
+void ActorMotionDecision(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB, float weight) {
+  if (actor == nullptr) return;
+  if (actor->overrideWord != 0) {
+    actor->overrideWord = 0;
+    actionId = kOverrideAction;
+    variantA = 0;
+    variantB = 0;
+    weight = kPlacementResetFloat;
+  }
+  if (IsActionIdValueIn2300To2799(actionId) && ActorActionStat(actor, kControlStateNoVariant100) == 0 &&
+      gMotionDecisionPorts.auxWordSet != nullptr && gMotionDecisionPorts.auxWordSet(actor) != 0 &&
+      HasRecord(actionId, kVariant100, variantB))
+    variantA = kVariant100;
+  variantB = Variant10(actor, actionId, variantA, variantB);
+  PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);
+}
+
+void PostMotionWithKindCheck(Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB,
+                             float weight) {
+  if (actor == nullptr) return;
+  variantB = Variant10(actor, actionId, variantA, variantB);
+  PostMotionRequest(actor, uint32_t(actionId), variantA, variantB, weight);
+}
+
+int32_t ActorPackedRecordCheck(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {
+  return Variant10(actor, actionId, variantA, variantB);
+}

@@ -1,0 +1,229 @@
+#include "match/arena/bout/settlement.h"
+
+#include <cmath>
+
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_table.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/bout/event_statistics.h"
+
+namespace {
+
+size_t WordOffset(int32_t fighter, size_t word) {
+  return GameStaticsLayout::kFighterResults + size_t(fighter) * GameStaticsLayout::kFighterResultBytes +
+         word * 4;
+}
+
+void SetWord(int32_t fighter, size_t word, int32_t value) {
+  GetGameStatics()->SetS32(WordOffset(fighter, word), value);
+}
+int32_t Word(int32_t fighter, size_t word) { return GetGameStatics()->S32(WordOffset(fighter, word)); }
+void AddWord(int32_t fighter, size_t word, int32_t value) {
+  SetWord(fighter, word, int32_t(uint32_t(Word(fighter, word)) + uint32_t(value)));
+}
+
+// Truncation toward zero to 64 bits with the console's saturation.
+int64_t TruncateTo64(float value) {
+  if (std::isnan(value)) return INT64_MIN;
+  if (value >= 9223372036854775808.0f) return INT64_MAX;
+  if (value < -9223372036854775808.0f) return INT64_MIN;
+  return int64_t(value);
+}
+
+int32_t TruncateTo32(float value) {
+  if (std::isnan(value)) return INT32_MIN;
+  if (value >= 2147483648.0f) return INT32_MAX;
+  if (value < -2147483648.0f) return INT32_MIN;
+  return int32_t(value);
+}
+
+}  // namespace
+
+int32_t FighterResultWord(int32_t fighter, int32_t word) {
+  if (fighter < 0 || fighter > 1 || word < 0 || word >= int32_t(GameStaticsLayout::kFighterResultWords))
+    return 0;
+  return Word(fighter, size_t(word));
+}
+
+float GrowthBaseValue(const GrowthRecord* record, int32_t parameter, int32_t outcome) {
+  static constexpr int32_t kBase[7] = {3, 12, 0, 6, 6, 9, 9};
+  int32_t b = parameter >= 0 && parameter < 7 ? kBase[parameter] : 0;
+  int32_t index = b + outcome;
+  // An outcome outside 0..2 would read past the record: 0.
+  if (record == nullptr || outcome < 0 || index >= 15) return 0.0f;
+  return record->baseValues[index];
+}
+
+void SettleFighterResults() {
+  MatchEventStats* stats = gMatchEventStats;
+  if (stats == nullptr) return;
+  GameStatics* statics = GetGameStatics();
+  statics->SetS32(GameStaticsLayout::kMatchWordCopy, matchWord);
+  const int32_t winner = statics->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
+  const bool online = gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0;
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* actor = GetActorTableEntry(i);
+    if (actor == nullptr) continue;
+    for (size_t w = GameStaticsLayout::kFighterResultSums; w <= GameStaticsLayout::kFighterGrandTotal; ++w)
+      SetWord(i, w, 0);
+    if (i == winner) {
+      if (resultKind == 1) RecordActorEvent(25, actor);
+      if (resultKind == 2) RecordActorEvent(26, actor);
+      if (resultKind == 4) RecordActorEvent(27, actor);
+    }
+    StoreActorEventCount(28, actor, uint16_t(CurrentRoundIndex + 1));
+    if (const Actor::CountersBlock* counters = actor->countersBlock) {
+      float ratio = counters->ratioNumerator / counters->ratioDenominator;
+      StoreActorEventCount(30, actor, uint16_t(TruncateTo64(ratio * kSettlementRatioFactor)));
+    }
+    if (actor->opponent != nullptr && actor->compareFloat < actor->opponent->compareFloat)
+      RecordActorEvent(29, actor);
+    if (gSlotDataTables != nullptr) {
+      for (const ResultScoringEntry& entry : gSlotDataTables->resultScoring) {
+        if (entry.eventCode < 0 || entry.eventCode >= kMatchEventCodeCount) continue;
+        if (entry.winnerOnly == 1 && i != winner) continue;
+        // A category outside the five sums has nowhere to go: skipped.
+        if (entry.category < 0 || entry.category >= kResultCategoryCount) continue;
+        uint32_t count = uint32_t(GetActorEventCount(entry.eventCode, actor));
+        if (count > entry.countCap) count = entry.countCap;
+        int32_t product = int32_t(count * uint32_t(entry.pointsPerCount));
+        if (entry.eventCode == 30) product = TruncateTo32(float(uint32_t(product)) * kSettlementCode30Scale);
+        AddWord(i, GameStaticsLayout::kFighterResultSums + size_t(entry.category), product);
+        AddWord(i, GameStaticsLayout::kFighterResultTotal, product);
+      }
+    }
+    int32_t grand = Word(i, GameStaticsLayout::kFighterResultTotal);
+    if (online && gOnlineUserFirstInteger != nullptr)
+      grand = int32_t(uint32_t(grand) + uint32_t(gOnlineUserFirstInteger(i)));
+    SetWord(i, GameStaticsLayout::kFighterGrandTotal, grand);
+    int32_t column = actor->tableIndex;
+    for (int32_t c = 0; c < kMatchStatCategories; ++c)
+      SetWord(i, GameStaticsLayout::kFighterCategoryCopy + size_t(c),
+              column >= 0 && column < kMatchStatColumns ? stats->categoryTotals[c][column] : 0);
+  }
+  stats->recording = 0;
+}
+
+OutcomeRecordPorts gOutcomeRecordPorts;
+
+namespace {
+
+int32_t SequenceCode() { return GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode); }
+
+// Entry 0 of the actor table, or the local user's entry online.
+Actor* LocalFighter() {
+  if (gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0) {
+    int32_t slot = gOutcomeRecordPorts.localUserSlot != nullptr ? gOutcomeRecordPorts.localUserSlot() : -1;
+    // The slot comes from the online table: outside the actor table there is no fighter.
+    return GetActorTableEntry(slot);
+  }
+  return GetActorTableEntry(0);
+}
+
+void Saturate(int32_t* counter) {
+  if (counter != nullptr && *counter < kCounterSaturation) ++*counter;
+}
+
+int32_t* PlayerCounter(int32_t record, int32_t which) {
+  return gOutcomeRecordPorts.playerCounter != nullptr ? gOutcomeRecordPorts.playerCounter(record, which)
+                                                      : nullptr;
+}
+int32_t* StoreCounter(int32_t which) {
+  return gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
+}
+
+int32_t TruncateSaturated32(float value) {
+  if (std::isnan(value)) return INT32_MIN;
+  if (value >= 2147483647.0f) return INT32_MAX;
+  if (value < -2147483648.0f) return INT32_MIN;
+  return int32_t(value);
+}
+
+}  // namespace
+
+void RecordMatchOutcome() {
+  const int32_t sequence = SequenceCode();
+  if (sequence != 12 && sequence != 0) return;
+  Actor* fighter = LocalFighter();
+  if (fighter == nullptr) return;
+  const int32_t record = fighter->characterCode / 100;
+  if (record < 0 || record >= kPlayerRecordCount) return;
+  GameStatics* statics = GetGameStatics();
+  int32_t w = statics->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
+  if (sequence == 12) {
+    if (resultKind == 7) w = 1;
+    if (gOutcomeRecordPorts.setStoreChanged != nullptr) gOutcomeRecordPorts.setStoreChanged();
+  }
+  if (w == -1) return;
+  if (fighter->tableIndex == w) {
+    Saturate(PlayerCounter(record, 0));
+    if (sequence == 12) Saturate(StoreCounter(0));
+    if (resultKind == 2) {
+      Saturate(PlayerCounter(record, 2));
+      if (sequence == 12) Saturate(StoreCounter(2));
+    }
+  } else {
+    Saturate(PlayerCounter(record, 1));
+    if (sequence == 12) Saturate(StoreCounter(1));
+  }
+  int32_t wins = 0, losses = 0;
+  for (int32_t i = 0; i < kPlayerRecordCount; ++i) {
+    if (IsPlayerRecordActive(i) == 0) continue;
+    const int32_t* a = PlayerCounter(i, 0);
+    const int32_t* b = PlayerCounter(i, 1);
+    wins = a != nullptr ? *a : 0;
+    losses = b != nullptr ? *b : 0;
+  }
+  for (const OutcomeAward& award : kWinAwards)
+    if (wins >= award.threshold) SetIdFlagBits(award.id, 1);
+  for (const OutcomeAward& award : kLossAwards)
+    if (losses >= award.threshold) SetIdFlagBits(award.id, 1);
+}
+
+void ApplyParameterGrowth() {
+  const int32_t sequence = SequenceCode();
+  if (sequence != 12 && sequence != 0) return;
+  Actor* fighter = LocalFighter();
+  if (fighter == nullptr || fighter->countersBlock == nullptr) return;
+  const int32_t record = fighter->characterCode / 100;
+  if (record < 0 || record >= kPlayerRecordCount) return;
+  const int32_t winner = GetGameStatics()->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t outcome = winner == -1 ? 2 : fighter->tableIndex == winner ? 0 : 1;
+  for (int32_t p = 1; p <= kGrowthParameterCount; ++p) {
+    const Actor::ParameterEntry& e = fighter->countersBlock->parameters[p - 1];
+    float ratio = e.denominator > kGrowthRatioGuard ? e.numerator / e.denominator : kGrowthDefaultValue;
+    const GrowthRecord* g = GetGrowthRecord(gSlotDataTables, e.growthRecordId);
+    float bonus = kGrowthDefaultValue;
+    if (g != nullptr && IsValidSlotFieldValue(p, 0) != 0) {
+      int32_t grade = 5;
+      if (ratio > kGrowthThresholds[0])
+        grade = 0;
+      else if (ratio > kGrowthThresholds[1])
+        grade = 1;
+      else if (ratio > kGrowthThresholds[2])
+        grade = 2;
+      else if (ratio > kGrowthThresholds[3])
+        grade = 3;
+      else if (ratio > kGrowthDefaultValue)
+        grade = 4;
+      bonus = g->gradeBonus[grade];
+    }
+    float delta = GrowthBaseValue(g, p - 1, outcome) + bonus;
+    uint32_t value = gOutcomeRecordPorts.getSlotValue != nullptr
+                         ? gOutcomeRecordPorts.getSlotValue(0, fighter->tableIndex, p)
+                         : 0;
+    int32_t updated = TruncateSaturated32(float(value) + delta);
+    if (gOutcomeRecordPorts.setSlotValue != nullptr) {
+      gOutcomeRecordPorts.setSlotValue(0, fighter->tableIndex, p, uint32_t(updated));
+      gOutcomeRecordPorts.setSlotValue(1, record, p, uint32_t(updated));
+    }
+  }
+}

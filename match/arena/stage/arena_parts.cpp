@@ -1,0 +1,156 @@
+#include "match/arena/stage/arena_parts.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/tasks/stage_anim_object.h"
+
+ArenaPartPorts gArenaPartPorts;
+
+namespace {
+
+// The entry's index when it is present (found and with data), else -1.
+int32_t PresentEntry(const PachHandle* pack, uint32_t key) {
+  int32_t index = PachFindEntry(pack, key);
+  return index >= 0 && PachEntryData(pack, index) != nullptr ? index : -1;
+}
+
+// The unpacked entry in a buffer of the last heap, or empty.
+std::vector<uint8_t> Unpack(const PachHandle* pack, int32_t index) {
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  std::vector<uint8_t> bytes(size);
+  if (size == 0 || PachUnpackEntry(pack, bytes.data(), index, size) == 0) bytes.clear();
+  return bytes;
+}
+
+bool ReadInt(const char*& p, const char* end, int32_t* out) {
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == ',')) ++p;
+  const char* start = p;
+  bool negative = false;
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (p >= end || *p < '0' || *p > '9') {
+    p = start;
+    return false;
+  }
+  int64_t value = 0;
+  while (p < end && *p >= '0' && *p <= '9') {
+    value = value * 10 + (*p++ - '0');
+    if (value > 0x80000000LL) value = 0x80000000LL;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  *out = int32_t(value);
+  return true;
+}
+
+}  // namespace
+
+int32_t IsListedPartName(const char* name) {
+  if (name == nullptr) return 0;
+  for (const char* listed : kListedPartNames)
+    if (std::strcmp(listed, name) == 0) return 1;
+  return 0;
+}
+
+int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values) {
+  // The text buffer holds 511 characters and a terminator.
+  size_t length = std::min<size_t>(text.size(), kAnimTextBytes - 1);
+  const char* p = reinterpret_cast<const char*>(text.data());
+  const char* end = p != nullptr ? p + length : p;
+  if (const void* zero = p != nullptr ? std::memchr(p, 0, length) : nullptr)
+    end = static_cast<const char*>(zero);
+  int32_t fields = 0;
+  int32_t numbers[2 * kStageAnimPairLimit];
+  while (fields < 2 * kStageAnimPairLimit && p != nullptr && ReadInt(p, end, &numbers[fields])) ++fields;
+  int32_t pairs = fields / 2;
+  for (int32_t i = 0; i < pairs; ++i) {
+    ids[i] = numbers[2 * i];
+    values[i] = numbers[2 * i + 1];
+  }
+  return pairs;
+}
+
+void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
+  int32_t shapes = PresentEntry(pack, kShapeDataKey);
+  if (shapes >= 0 && gArenaPartPorts.makeTripShapeTask != nullptr) {
+    std::vector<uint8_t> bytes = Unpack(pack, shapes);
+    if (!bytes.empty()) {
+      if (void* task = gArenaPartPorts.makeTripShapeTask(bytes.data(), uint32_t(bytes.size()))) {
+        stage->tripShapeTask[0] = static_cast<TaskBase*>(task);
+        stage->Append(stage->tripShapeTask[0]);
+      }
+    }
+  }
+  stage->tripIndexDataB[0] = nullptr;
+  stage->tripIndexData[0] = nullptr;
+  int32_t index = PresentEntry(pack, kShapeIndexKey);
+  if (index < 0) return;
+  uint32_t size = PachEntryUnpackedSize(pack, index);
+  uint8_t* data = PachExtractEntry(pack, index);
+  if (data == nullptr) return;
+  for (uint32_t k = 0; k + 1 < size; k += 2) {
+    uint16_t value = LoadLE16(data + k);
+    std::memcpy(data + k, &value, 2);
+  }
+  stage->tripIndexData[0] = data;
+  // Data too short for the second table has none (it would start past the end).
+  stage->tripIndexDataB[0] = size > kShapeSecondTableOffset ? data + kShapeSecondTableOffset : nullptr;
+}
+
+void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
+  if (stage == nullptr || pack == nullptr) return;
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    int32_t index = PresentEntry(pack, uint32_t(h));
+    if (index < 0 || gArenaPartPorts.loadObjectModel == nullptr) continue;
+    std::vector<uint8_t> bytes = Unpack(pack, index);
+    if (!gArenaPartPorts.loadObjectModel(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
+    stage->partRecords[h].flagsB |= 0x80;
+    stage->linkA[h] = MakeNodeLink(gNodeTreeHolderA, stage->nodeA[h]);
+    stage->linkB[h] = MakeNodeLink(gNodeTreeHolderB, stage->nodeA[h]);
+    if (stage->linkA[h] == nullptr && stage->linkB[h] == nullptr && stage->nodeA[h] != nullptr) {
+      const char* name =
+          gStageNodePorts.modelName != nullptr ? gStageNodePorts.modelName(stage->nodeA[h]) : nullptr;
+      stage->listedName[h] = uint32_t(IsListedPartName(name));
+    }
+  }
+  BuildTripShapes(stage, pack);
+  int32_t next = 0;
+  for (int32_t k = 0; k < kAnimObjectKeyCount && next < kStageObjectTableSize; ++k) {
+    int32_t index = PresentEntry(pack, kAnimObjectFirstKey + uint32_t(k));
+    if (index < 0) continue;
+    std::vector<uint8_t> text = Unpack(pack, index);
+    int32_t ids[kStageAnimPairLimit], values[kStageAnimPairLimit];
+    int32_t found = ScanAnimObjectPairs(ByteView(text.data(), text.size()), ids, values);
+    // Ids index the object records directly: pairs outside 0..398 are dropped.
+    int32_t n = 0;
+    for (int32_t i = 0; i < found; ++i) {
+      if (ids[i] < 0 || ids[i] >= kStageObjectCount) continue;
+      ids[n] = ids[i];
+      values[n] = values[i];
+      ++n;
+    }
+    if (n == 0) continue;
+    for (int32_t i = 0; i < n; ++i) stage->partRecords[ids[i]].flagsA |= 0x80;
+    HandlerGroup group = (stage->partRecords[ids[0]].flagsA & 0x40) ? kAnimJobGroupLetterA : kAnimJobGroup;
+    // Made switched off: the stage is switched on as a whole when it is built.
+    StageAnimObject* object = NewHeapObject<StageAnimObject>(group, 0u);
+    if (object != nullptr) {
+      object->pairCount = n;
+      for (int32_t i = 0; i < n; ++i) {
+        object->ids[i] = ids[i];
+        object->values[i] = values[i];
+      }
+    }
+    stage->objectTable[next++] = object;
+  }
+}

@@ -1,0 +1,47 @@
+// The stage's two node trees (pack entries 50020 and 50030): named scene
+// nodes with a transform each, read from a table text, held by holders A
+// and B. Stage render nodes are linked to the leaf that bears their model's
+// name. Loaded on the thread that builds the stage; refreshed by the stage's
+// frame on the game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "match/tasks/scene_node.h"
+
+class ModelRenderNode;
+struct PachHandle;
+struct TextTableReader;
+
+struct NodeTreeHolder {
+  SceneNode* rootNode = nullptr;
+  uint32_t refreshBlock[4] = {};
+  uint32_t entryId = 0;
+  float refreshValue = 0.0f;  // holder B's
+};
+
+extern NodeTreeHolder* gNodeTreeHolderA;
+extern NodeTreeHolder* gNodeTreeHolderB;
+
+void InitNodeTreeHolderA(NodeTreeHolder* holder);
+void InitNodeTreeHolderB(NodeTreeHolder* holder);
+// Replaces the holder's tree with its entry's (on heap 10).
+void LoadNodeTreeHolder(NodeTreeHolder* holder, const PachHandle* pack);
+// The first tree of the entry's text, or null.
+SceneNode* LoadNodeTree(const PachHandle* pack, uint32_t entryId);
+// The first tree of a text (the loader's work on the unpacked bytes).
+SceneNode* ParseNodeTreeText(const uint8_t* text, uint32_t size);
+// One node and its subtree from the reader's current row. A child count is
+// bounded by the rows left for five rows each, and the depth by
+// kNodeTreeDepthLimit.
+SceneNode* ReadNodeTree(TextTableReader* reader, SceneNode* parent, uint32_t depth = 0);
+void RefreshNodeTreeHolderA(NodeTreeHolder* holder);
+void RefreshNodeTreeHolderB(NodeTreeHolder* holder);
+void DestroyNodeTreeHolderA(NodeTreeHolder* holder);
+void DestroyNodeTreeHolderB(NodeTreeHolder* holder);
+// The link from the render node to the leaf named like its model; null
+// without a tree, a name, a leaf, or for the root.
+NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node);
+
+// The arena managers' refresh of a holder's block; null until installed.
+inline void (*gRefreshNodeTreeBlock)(uint32_t* block, float value) = nullptr;

@@ -1,0 +1,128 @@
+#include "match/arena/stage/stage_builder.h"
+
+#include <cstdio>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/file_system.h"
+#include "engine/files/pach.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/stage/arena_parts.h"
+#include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/object_tasks.h"
+#include "match/arena/stage/stage_draw_list.h"
+#include "match/arena/stage/stage_layout.h"
+#include "match/arena/stage/task_cmvb.h"
+#include "match/arena/stage/task_csac.h"
+#include "match/arena/stage/task_gstg.h"
+
+StageBuildPorts gStageBuildPorts;
+
+namespace {
+
+template <typename T>
+void AppendPart(TaskgSTG* stage, T* part) {
+  if (part != nullptr) stage->Append(part);
+}
+
+void CreateNodeTreeHolder(bool second) {
+  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
+  if (second) {
+    gNodeTreeHolderB = nullptr;
+    if (holder != nullptr) InitNodeTreeHolderB(holder);
+  } else {
+    gNodeTreeHolderA = nullptr;
+    if (holder != nullptr) InitNodeTreeHolderA(holder);
+  }
+}
+
+}  // namespace
+
+StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
+                             uint32_t wordC)
+    : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
+  for (int i = 0; i < 4; ++i) configWords[i] = paramRecord != nullptr ? paramRecord[i] : 0;
+}
+
+StageResource::~StageResource() {
+  ResourceHandleDestroy(this);
+  if (paramBlock != nullptr) HeapFree(paramBlock, kAllocArray);
+  paramBlock = nullptr;
+}
+
+uint32_t StageResource::OnData(uint8_t* buffer, uint32_t size) {
+  if (buffer != nullptr && size != 0) CreateStage(this, buffer, size);
+  // The stage keeps nothing of the pack's bytes.
+  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
+  // The stage loader waits for this mark, also after a failed read or build.
+  if (gStageBuildPorts.clearStagePending != nullptr) gStageBuildPorts.clearStagePending();
+  return 0;
+}
+
+void FormatStageFileName(char* destination, uint32_t capacity, int32_t number) {
+  std::snprintf(destination, capacity, kStageFileFormat, number);
+}
+
+int32_t StageFileExists(int32_t number) {
+  if (number < 0 || number >= kStageNumberLimit) return 0;
+  char name[64];
+  FormatStageFileName(name, sizeof name, number);
+  return LookupFileByName(name, nullptr) != 0 ? 1 : 0;
+}
+
+void LoadStageResource(StageResource* resource) {
+  if (resource == nullptr) return;
+  char name[64];
+  FormatStageFileName(name, sizeof name, int32_t(resource->stageNumber));
+  ResourceHandleLoad(resource, name, nullptr);
+}
+
+void AttachCmvbTask(TaskgSTG* stage) { AppendPart(stage, NewHeapObject<TaskCMVB>()); }
+
+void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
+  const StageBuildPorts& ports = gStageBuildPorts;
+  ResetStageTables(stage);
+  if (ports.loadStageConfigText != nullptr) ports.loadStageConfigText(stage, pack);
+  LoadStageRegistry(stage, pack);
+  if (ports.loadStageTextures != nullptr) ports.loadStageTextures(stage, pack);
+  CreateNodeTreeHolder(false);
+  LoadNodeTreeHolder(gNodeTreeHolderA, pack);
+  CreateNodeTreeHolder(true);
+  LoadNodeTreeHolder(gNodeTreeHolderB, pack);
+  LoadPartRecords(stage, pack);
+  AttachCmvbTask(stage);
+  LoadPartSwitchTable(stage, pack);
+  if (ports.buildRingParts != nullptr) ports.buildRingParts(stage, pack);
+  BuildArenaParts(stage, pack);
+  BuildObjectModelTasks(stage, pack);
+  BuildObjectBodyTasks(stage);
+  if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);
+  if (ports.setUpStageMotion != nullptr) ports.setUpStageMotion(stage, pack);
+  AppendPart(stage, NewHeapObject<TaskSDL0>(stage));
+  AppendPart(stage, NewHeapObject<TaskSDTR>(stage));
+  AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
+  AppendPart(stage, NewHeapObject<TaskCSDP>(stage));
+  AppendPart(stage, NewHeapObject<TaskSDPC>(stage));
+  AppendPart(stage, NewHeapObject<TaskCSAC>(stage));
+  SetStageUpdateEnabled(stage, 0);
+  SetStageDrawEnabled(stage, 0);
+}
+
+void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
+  PachHandle pack;
+  PachOpen(&pack, data, size, 0);
+  {
+    ScopedThreadHeap heap(kStageHeapIndex);
+    const uintptr_t params[3] = {
+        kStageCreationWord0, kStageCreationWord1,
+        uint32_t(reinterpret_cast<uintptr_t>(resource != nullptr ? resource->paramBlock : nullptr))};
+    TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
+    // Without a root nothing is built and no stage is published.
+    if (stage != nullptr) {
+      BuildArena(stage, &pack);
+      ArenaObject.store(stage);
+    }
+  }
+  PachRelease(&pack);
+}

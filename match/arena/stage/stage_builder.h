@@ -1,0 +1,65 @@
+// Stage creation: the stage resource whose file is the stage's pack, its
+// loaded operation CreateStage, and BuildArena, the fixed-order builder of
+// the stage root. The stage is built on the thread that completes the
+// resource (a loader thread while frames run), on heap 10, and left
+// switched off; `ArenaObject` is set only once it is whole.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/files/resource_handle.h"
+
+class TaskgSTG;
+struct PachHandle;
+
+// The loadable registry entry's words the stage resource keeps: the four
+// parameter words (the third is `loadOption`, never freed here).
+class StageResource : public ResourceHandle {
+ public:
+  // ConstructStageResource: the parameter record's four words, the number
+  // and the two words; `paramBlock` null.
+  StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB, uint32_t wordC);
+  ~StageResource() override;
+  // HandleData (CreateStage on the delivered pack), then AfterData. A file
+  // that could not be read arrives as a null buffer of size 0: nothing is
+  // built, the pending mark is cleared all the same. Answers 0.
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+
+  uint32_t configWords[4];
+  uint32_t stageNumber;
+  uint32_t wordB;
+  uint32_t wordC;
+  uint8_t* paramBlock = nullptr;  // freed by the destructor (array kind)
+};
+
+// LoadStageResource: loads the stage file of the resource's number.
+void LoadStageResource(StageResource* resource);
+// The stage file name of a number into the destination (at least 32 bytes).
+void FormatStageFileName(char* destination, uint32_t capacity, int32_t number);
+// 0..9999 whose file exists: 1; else 0 (without asking the file layer).
+int32_t StageFileExists(int32_t number);
+
+// Builds the stage from the pack bytes: a non-owning pack over exactly
+// `size` bytes, heap 10, the root (none when its allocation fails: then
+// `ArenaObject` stays null), BuildArena, `ArenaObject`; the heap put back.
+void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size);
+// The build steps in their fixed order; the last switches the stage off.
+void BuildArena(TaskgSTG* stage, const PachHandle* pack);
+// The 'CMVB' task, appended to the stage.
+void AttachCmvbTask(TaskgSTG* stage);
+
+// The steps whose loaders are built by their owners (the configuration
+// text, the texture sets, the ring parts, the single models, the stage
+// motion) and the stage loader's pending mark; each null until installed
+// (the step is skipped).
+struct StageBuildPorts {
+  void (*loadStageConfigText)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
+  void (*loadStageTextures)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
+  // The ring, the ropes and the 'LkCl' task: their owners' part of the arena
+  // parts builder, run before the stage objects.
+  void (*buildRingParts)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
+  void (*loadSpecialModels)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
+  void (*setUpStageMotion)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
+  void (*clearStagePending)() = nullptr;
+};
+extern StageBuildPorts gStageBuildPorts;

@@ -1,0 +1,18 @@
+// Globals of the match control and the arena managers that the stage
+// drawing tests. Least forms: the words only; their writers belong to the
+// match control and the arena managers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// The match mode word: the drawing tests 1, 2, 4, 5 and 6.
+extern std::atomic<int32_t> MatchModeWord;
+
+// The arena managers' stage switches: the h-switch and the two w-switches.
+struct StageSwitches {
+  std::atomic<uint32_t> hSwitch{0};
+  std::atomic<uint32_t> wSwitchA{0};
+  std::atomic<uint32_t> wSwitchB{0};
+};
+extern StageSwitches gStageSwitches;

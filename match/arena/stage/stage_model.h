@@ -1,0 +1,35 @@
+// A stage model as the ring and rope code uses it: a model of the stage
+// (ring, ropes, posts, covers) with its joints, world matrix and two floats
+// its renderer reads. Loading and drawing belong to the arena's stage code,
+// which is not built yet: this form keeps the fields and answers joint
+// look-ups from a list of names. A stage model is a skeleton model, so that
+// the ring's motion tasks play motions on it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/math/math_types.h"
+#include "render/models/skeleton_model.h"
+
+class StageModel : public SkeletonModel {
+ public:
+  ~StageModel() override = default;
+  // The joint of that name, or -1.
+  virtual int32_t FindJoint(const char* name) {
+    for (int32_t i = 0; i < jointNameCount; ++i)
+      if (name != nullptr && jointNames[i] != nullptr && std::strcmp(jointNames[i], name) == 0) return i;
+    return -1;
+  }
+  virtual void Draw() { drawCount += 1; }
+  virtual void UpdateTransform() {}
+  virtual void DrawSecond() { drawCount += 1; }
+
+  Matrix4 worldMatrix{};             // its last row is the position row
+  Matrix4* jointMatrices = nullptr;  // one per joint
+  float auxParam = 0.0f;
+  float opacity = 1.0f;
+  const char* const* jointNames = nullptr;
+  int32_t jointNameCount = 0;
+  uint32_t drawCount = 0;
+};

@@ -1,0 +1,20 @@
+// What the stage asks of its objects' render nodes: the per-frame step, the
+// draw (the node's draw records into the calling worker's buffer) and the
+// name of the node's model (for the node-tree links). Installed by the
+// render passes; null until then (nothing is stepped or drawn, no name).
+#pragma once
+
+#include <cstdint>
+
+class ModelRenderNode;
+
+struct StageNodePorts {
+  void (*frameStep)(ModelRenderNode* node) = nullptr;
+  void (*draw)(ModelRenderNode* node) = nullptr;
+  const char* (*modelName)(ModelRenderNode* node) = nullptr;
+  // The node's enabled word (the object tasks switch a node off while they
+  // are made).
+  void (*setEnabled)(ModelRenderNode* node, uint32_t value) = nullptr;
+};
+
+extern StageNodePorts gStageNodePorts;

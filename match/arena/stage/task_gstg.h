@@ -1,0 +1,142 @@
+// The stage root 'gSTG': the arena around the ring as one task object. It
+// owns every stage part (they follow its task member in its list), the
+// per-object tables of the up to 399 stage objects, and the animated
+// objects. `ArenaObject` points at it while it exists; it is built switched
+// off and the game switches it on and off as a whole.
+//
+// Its bases, in order: the scene-object base (a serial handler), a frame
+// handler of group 10 (StageFrameUpdate, game thread), a job handler of
+// group 23 (its enabled word is the stage's draw switch) and the task
+// member tagged 'gSTG'. C++ destroys the bases in reverse order after the
+// destructor body (DestroyStageParts): the task member first, which deletes
+// every appended part, then the handlers, then the serial handler.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/core/task_list.h"
+#include "engine/math/math_types.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/stage_part_record.h"
+
+class ModelRenderNode;
+class StageAnimObject;
+struct NodeLink;
+struct PartObject;
+
+// A part-switch record (pack key 50040), its three little-endian 16-bit
+// fields read into the machine's order: a stage object id and two values;
+// the last two bytes kept.
+struct PartSwitchRecord {
+  uint16_t objectId;
+  uint16_t secondValue;
+  uint16_t thirdValue;
+  uint8_t kept[2];
+};
+struct PachHandle;
+
+class StageFramePart : public FrameHandler {
+ public:
+  // Both handlers start switched off: the stage is built on a loader
+  // thread while frames run, and the switches turn it on when it is whole.
+  StageFramePart() : FrameHandler(kStageFrameGroup, 1, 0) {}
+  void Run() override;  // StageFrameUpdate
+};
+class StageJobPart : public JobHandler {
+ public:
+  StageJobPart() : JobHandler(kStageJobGroup, 1, 0) {}
+};
+
+class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPart, public TaskBase {
+ public:
+  // ConstructTaskgSTG: the bases (handlers enabled), the stage number, the
+  // three creation words; the part registry and the scene store.
+  TaskgSTG(uint32_t stageNumber, const uintptr_t params[3]);
+  // DestroyStageParts.
+  ~TaskgSTG() override;
+
+  // The task member's operations: AppendStageTask (only allowed tags join),
+  // StageTaskRestart (slot 4) and StageTaskRelease (slot 5).
+  void Append(TaskBase* task) override;
+  void Restart() override;
+  void Release() override;
+  // Draws one stage object in a pass with the draw list's saved draw word,
+  // on the calling job worker: the visibility test, the render words, the
+  // node links, the fade.
+  virtual void DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord);
+
+  uint32_t stageNumber;
+  StagePartRecord partRecords[kPartRecordCount] = {};
+  ModelRenderNode* nodeA[kStageObjectCount] = {};
+  ModelRenderNode* nodeB[kStageObjectCount] = {};
+  int32_t registryIndex[kStageObjectCount] = {};
+  NodeLink* linkA[kStageObjectCount] = {};
+  NodeLink* linkB[kStageObjectCount] = {};
+  uint32_t listedName[kStageObjectCount] = {};
+  PartObject* partObjects = nullptr;  // kStageObjectCount parameter records (the fade value)
+  Vector4 placement[kStageObjectCount] = {};
+  uint32_t frameCounter = 0;
+  TaskBase* lkclTask = nullptr;
+  TaskBase* tripShapeTask[kStageTripSlots] = {};
+  uint8_t* tripIndexData[kStageTripSlots] = {};
+  uint8_t* tripIndexDataB[kStageTripSlots] = {};
+  PartSwitchRecord* partSwitchTable = nullptr;
+  uint32_t partSwitchCount = 0;
+  uint32_t ringBuilt = 0;
+  uint32_t drawEnabledWord = 1;
+  uintptr_t creationParams[3];  // two words and the resource's parameter block
+  StageAnimObject* objectTable[kStageObjectTableSize] = {};
+  // The part angle list the match camera culls by (none: nothing culled)
+  // and the alternative-style word (1: the ropes fade and draw the
+  // alternative rope set).
+  const StagePartAngle* partAngles = nullptr;
+  int32_t partAngleCount = 0;
+  uint32_t alternativeStyle = 0;
+};
+
+// Deleting destructor: DestroyStageParts, then bit 0 frees the block.
+TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags);
+
+// The switches: one value into every update (frame) or draw (job) handler
+// enabled word of the stage and its parts.
+void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value);
+void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value);
+// The arena wrappers: the switches on `ArenaObject`; nothing while it is null.
+void SetArenaDrawEnabled(uint32_t ignored, uint32_t value);
+void SetArenaUpdateEnabled(uint32_t ignored, uint32_t value);
+// Slots 4 and 5 of the stage's task member, when the stage exists.
+void ArenaCallVirtualB();
+void StageTaskReleaseCall();
+
+// Counts the frame, visits the active parts, steps every object's node.
+void StageRootFrameStep(TaskgSTG* stage);
+// The record of a stage object id (0..398, and the special ids 800..808),
+// or null.
+StagePartRecord* ClassifyIndex(TaskgSTG* stage, int32_t id);
+// The id's node A (ids 0..398; null outside).
+ModelRenderNode* GetPartNodeA(const TaskgSTG* stage, int32_t index);
+// The first 'TRIP' shape task, index data and its second table.
+TaskBase* GetTripShapeTask(const TaskgSTG* stage);
+uint8_t* GetTripIndexData(const TaskgSTG* stage);
+uint8_t* GetTripIndexDataB(const TaskgSTG* stage);
+
+// Whether the object is drawn in the pass: its node, its flag bytes, the
+// pass's letters, the match mode and the stage switches.
+int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass);
+
+// Replaces the part-switch table with the records of pack key 50040 (none
+// when the key is missing).
+void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack);
+
+// Zeroes the per-object tables, presets the seven special records as
+// present, makes the parameter records, clears the single objects,
+// `frameCounter` 0, `drawEnabledWord` 1.
+void ResetStageTables(TaskgSTG* stage);
+
+// The arena managers' evaluation of an object's link against node-tree
+// holder A (0) or B (1) for selector 0 or 1: 0 means nothing to draw.
+// Installed by them; null until then (every link draws).
+inline int32_t (*gEvaluateNodeLink)(NodeLink* link, int32_t holder, int32_t selector) = nullptr;

@@ -1,0 +1,91 @@
+#include "match/arena/bout/arena_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "match/arena/bout/task_stfl.h"
+#include "match/arena/tests/arena_test_support.h"
+
+namespace {
+
+using arena_test::ArenaTest;
+
+class CountedObject : public ArenaOwnedObject {
+ public:
+  ~CountedObject() override { ++deaths; }
+  static inline int deaths = 0;
+};
+
+TEST_F(ArenaTest, TheSlotGroupStartsClearAndReleasesWhatItHolds) {
+  HeapInfo before{};
+  GetHeapInfo(0, &before);
+  ObjectSlotGroup group;
+  std::memset(&group, 0xAB, sizeof group);
+  InitObjectSlotGroup(&group);
+  EXPECT_EQ(group.words[0], 0u);
+  EXPECT_EQ(group.word5, 0u);
+  ASSERT_NE(group.arrayA, nullptr);
+  ASSERT_NE(group.arrayB, nullptr);
+  ASSERT_NE(group.arrayC, nullptr);
+  for (int i = 0; i < kObjectSlotEntries; ++i) {
+    EXPECT_EQ(group.arrayA[i].word, 0u);
+    EXPECT_EQ(group.arrayB[i].first, 0u);
+    EXPECT_EQ(group.objects[i], nullptr);
+  }
+  CountedObject::deaths = 0;
+  DeleteGroupObjects(&group);  // all null: nothing
+  EXPECT_EQ(CountedObject::deaths, 0);
+  group.objects[3] = NewHeapObject<CountedObject>();
+  group.objects[15] = NewHeapObject<CountedObject>();
+  ReleaseObjectSlotGroup(&group);
+  EXPECT_EQ(CountedObject::deaths, 2);
+  EXPECT_EQ(group.arrayA, nullptr);
+  EXPECT_EQ(group.objects[15], nullptr);
+  HeapInfo after{};
+  GetHeapInfo(0, &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+}
+
+TEST_F(ArenaTest, CounterRecordAndStageWordBlock) {
+  CounterRecord record;
+  std::memset(&record, 0xFF, sizeof record);
+  InitCounterRecord(&record);
+  EXPECT_EQ(record.first, 0u);
+  EXPECT_EQ(record.second, 1u);
+  for (uint32_t w : record.words) EXPECT_EQ(w, 0u);
+  StageWordBlock block{{1, 2, 3, 4, 5}};
+  ClearStageWordBlock(&block);
+  for (uint32_t w : block.words) EXPECT_EQ(w, 0u);
+}
+
+TEST_F(ArenaTest, TheReleaseStepPostsFreesAndCanRunTwice) {
+  static std::vector<std::vector<uint32_t>> posted;
+  posted.clear();
+  gSceneReleasePorts.postRecordKind7 = [](const uint32_t r[5]) {
+    posted.push_back({7, r[0], r[1], r[2], r[3], r[4]});
+  };
+  gSceneReleasePorts.postRecordKind2 = [](const uint32_t r[5]) {
+    posted.push_back({2, r[0], r[1], r[2], r[3], r[4]});
+  };
+  CountedObject::deaths = 0;
+  SceneObjectTable[0] = NewHeapObject<CountedObject>();
+  SceneObjectTable[40] = NewHeapObject<CountedObject>();
+  CreateTaskSTFL();
+  EXPECT_EQ(ReleaseSceneObjects(), 1);
+  EXPECT_EQ(CountedObject::deaths, 2);
+  EXPECT_EQ(GetTaskSTFL(), nullptr);
+  for (ArenaOwnedObject* o : SceneObjectTable) EXPECT_EQ(o, nullptr);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0], (std::vector<uint32_t>{7, 0x10FF0000u, 0, 1, 0, 0}));
+  EXPECT_EQ(posted[1][0], 2u);
+  EXPECT_EQ(ReleaseSceneObjects(), 1);  // everything already empty
+  EXPECT_EQ(posted.size(), 4u);
+  EXPECT_EQ(CountedObject::deaths, 2);
+  gSceneReleasePorts = SceneReleasePorts{};
+}
+
+}  // namespace

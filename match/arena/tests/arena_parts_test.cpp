@@ -1,0 +1,182 @@
+#include "match/arena/stage/arena_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "match/arena/stage/object_tasks.h"
+#include "match/arena/stage/shared_data.h"
+#include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/tests/stage_build_support.h"
+#include "match/tasks/stage_anim_object.h"
+#include "match/tasks/task_objm.h"
+
+namespace {
+
+using stage_test::StageBuildTest;
+
+std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+class ArenaPartsTest : public StageBuildTest {
+ protected:
+  TaskgSTG* Build(const fixtures::StagePackSpec& spec) {
+    std::vector<uint8_t> pack = fixtures::WriteStagePack(spec);
+    resource_.OnData(pack.data(), uint32_t(pack.size()));
+    return ArenaObject.load();
+  }
+};
+
+TEST_F(ArenaPartsTest, OnlyTheObjectsOfPresentKeysAreBuiltAndMarked) {
+  fixtures::StagePackSpec spec;
+  spec.otherEntries = {{3, {1}}, {7, {2}}};
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    bool built = h == 3 || h == 7;
+    EXPECT_EQ(stage->nodeA[h] != nullptr, built) << h;
+    EXPECT_EQ((stage->partRecords[h].flagsB & 0x80) != 0, built) << h;
+  }
+}
+
+TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {
+  static const char* names[399] = {};
+  names[3] = kListedPartNames[0];
+  names[4] = "crowd";  // only the beginning of a listed name
+  names[7] = "leaf";   // linked by holder A
+  gArenaPartPorts.loadObjectModel = [](TaskgSTG* stage, int32_t h, const uint8_t*, uint32_t) {
+    stage->nodeA[h] = NewHeapObject<stage_test::TracingNode>(h, names[h]);
+    return true;
+  };
+  fixtures::StagePackSpec spec;
+  fixtures::TreeNodeSpec root;
+  root.name = "root";
+  fixtures::TreeNodeSpec leaf;
+  leaf.name = "leaf";
+  root.children.push_back(leaf);
+  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  spec.otherEntries = {{3, {1}}, {4, {1}}, {7, {1}}};
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->listedName[3], 1u);
+  EXPECT_EQ(stage->listedName[4], 0u);
+  EXPECT_NE(stage->linkA[7], nullptr);
+  EXPECT_EQ(stage->linkB[7], nullptr);
+  EXPECT_EQ(stage->listedName[7], 0u);
+  EXPECT_EQ(IsListedPartName("CROWD_A"), 0);
+  EXPECT_EQ(IsListedPartName(nullptr), 0);
+}
+
+TEST_F(ArenaPartsTest, AnimatedObjectsTakeTheirPairsInKeyOrder) {
+  fixtures::StagePackSpec spec;
+  spec.layoutText = fixtures::WriteLayoutText({{10, {"a"}}});
+  spec.otherEntries = {{60010, Text("10 1 11 2 12")},      // five integers: two pairs
+                       {60011, Text("no numbers")},        // no pair: no position used
+                       {60013, Text("20 5 999 6 21 7")}};  // an id outside the table dropped
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  StageAnimObject* first = stage->objectTable[0];
+  StageAnimObject* second = stage->objectTable[1];
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(stage->objectTable[2], nullptr);
+  EXPECT_EQ(first->pairCount, 2);
+  EXPECT_EQ(first->ids[1], 11);
+  EXPECT_EQ(first->values[1], 2);
+  EXPECT_EQ(static_cast<StageAnimJobPart*>(first)->group, int32_t(kAnimJobGroupLetterA));  // id 10 has 'a'
+  EXPECT_EQ(second->pairCount, 2);
+  EXPECT_EQ(second->ids[1], 21);
+  EXPECT_EQ(static_cast<StageAnimJobPart*>(second)->group, int32_t(kAnimJobGroup));
+  for (int32_t id : {10, 11, 20, 21}) EXPECT_NE(stage->partRecords[id].flagsA & 0x80, 0) << id;
+  EXPECT_EQ(stage->partRecords[12].flagsA & 0x80, 0);
+  // Off with the rest of the stage.
+  EXPECT_EQ(static_cast<StageAnimFramePart*>(first)->enabled, 0u);
+}
+
+TEST_F(ArenaPartsTest, TheAnimatedTextIsReadUpToItsBuffer) {
+  int32_t ids[kStageAnimPairLimit], values[kStageAnimPairLimit];
+  std::string text(kAnimTextBytes - 2, ' ');
+  text += "1 2";  // only the 1 is within the 511 characters
+  EXPECT_EQ(
+      ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(text.data()), text.size()), ids, values),
+      0);
+  std::string many;
+  for (int i = 0; i < 60; ++i) many += std::to_string(i) + " ";
+  EXPECT_EQ(
+      ScanAnimObjectPairs(ByteView(reinterpret_cast<const uint8_t*>(many.data()), many.size()), ids, values),
+      kStageAnimPairLimit);
+  EXPECT_EQ(values[kStageAnimPairLimit - 1], 2 * kStageAnimPairLimit - 1);
+}
+
+TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {
+  fixtures::StagePackSpec spec;
+  std::vector<uint8_t> index(kShapeSecondTableOffset + 4, 0);
+  index[0] = 0x01;
+  index[1] = 0x02;
+  index[kShapeSecondTableOffset] = 0x34;
+  index[kShapeSecondTableOffset + 1] = 0x12;
+  spec.otherEntries = {{uint16_t(kShapeIndexKey), index}};
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  uint16_t first = 0, second = 0;
+  ASSERT_NE(GetTripIndexData(stage), nullptr);
+  std::memcpy(&first, GetTripIndexData(stage), 2);
+  ASSERT_NE(GetTripIndexDataB(stage), nullptr);
+  std::memcpy(&second, GetTripIndexDataB(stage), 2);
+  EXPECT_EQ(first, 0x0201);
+  EXPECT_EQ(second, 0x1234);
+  DeleteStage();
+  // Data that does not reach the second table has none.
+  spec.otherEntries = {{uint16_t(kShapeIndexKey), {1, 2, 3, 4}}};
+  stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_NE(GetTripIndexData(stage), nullptr);
+  EXPECT_EQ(GetTripIndexDataB(stage), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct NodeSwitches {
+  std::vector<std::pair<int32_t, uint32_t>> writes;  // (object id, value)
+};
+NodeSwitches gSwitches;
+
+TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
+  gSwitches = NodeSwitches{};
+  gStageNodePorts.setEnabled = [](ModelRenderNode* n, uint32_t v) {
+    gSwitches.writes.push_back({static_cast<stage_test::TracingNode*>(n)->id, v});
+  };
+  // Records know the parameters 7 and 9, not 8.
+  gTestRecordThroughA = [](const uint8_t*, uint32_t key, uint32_t, uint32_t) {
+    return key == 7 || key == 9 ? 1 : 0;
+  };
+  uint32_t flags[kSharedDataSlots];
+  CreateSharedDataHolder(flags);
+  fixtures::StagePackSpec spec;
+  spec.layoutText =
+      fixtures::WriteLayoutText({{2, {"m(7)", "b"}}, {5, {"m(8)"}}, {9, {"b"}}, {30, {"m(9)"}}});
+  spec.otherEntries = {{2, {1}}, {5, {1}}, {9, {1}}, {30, {1}}, {30001, {1, 2, 3, 4}}};
+  TaskgSTG* stage = Build(spec);
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(gSharedDataHolder->slots[2], nullptr);
+  EXPECT_EQ(gSharedDataHolder->slots[2][3], 4);
+  std::vector<std::pair<uint32_t, uint32_t>> tasks;  // (tag, key or hasParam)
+  for (TaskBase* m = static_cast<TaskBase*>(stage)->next; m != nullptr; m = m->next) {
+    if (m->tag == FourCC("OBJM")) tasks.push_back({m->tag, static_cast<TaskOBJM*>(m)->key});
+    if (m->tag == FourCC("OBJB")) tasks.push_back({m->tag, static_cast<TaskOBJB*>(m)->hasParam});
+  }
+  EXPECT_EQ(tasks, (std::vector<std::pair<uint32_t, uint32_t>>{
+                       {FourCC("OBJM"), 7}, {FourCC("OBJM"), 9}, {FourCC("OBJB"), 1}, {FourCC("OBJB"), 0}}));
+  // Object 5's parameter has no record: its node stays off.
+  EXPECT_EQ(gSwitches.writes,
+            (std::vector<std::pair<int32_t, uint32_t>>{{2, 0}, {2, 1}, {5, 0}, {30, 0}, {30, 1}}));
+  DeleteStage();
+  EXPECT_EQ(gSharedDataHolder->slots[2], nullptr);  // freed with the stage
+  DestroySharedDataHolder(flags);
+  gTestRecordThroughA = nullptr;
+}
+
+}  // namespace

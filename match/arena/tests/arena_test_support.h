@@ -1,0 +1,71 @@
+// Heaps, actors and game data for the tests of the arena code.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
+#include "engine/slots/slot_data_tables.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/bout/event_statistics.h"
+#include "match/flow/fighter_event_log.h"
+#include "tools/fixtures/stage_pack_writer.h"
+
+namespace arena_test {
+
+// The scoring table images from the project's writer.
+using EventScoringSpec = fixtures::EventScoringRow;
+inline constexpr int32_t kCountOfEntries = INT32_MIN;
+inline std::vector<uint8_t> EventScoringImage(const std::vector<EventScoringSpec>& entries,
+                                              int32_t count = kCountOfEntries) {
+  return fixtures::WriteEventScoringTable(entries, count == kCountOfEntries ? nullptr : &count);
+}
+using ResultScoringSpec = fixtures::ResultScoringRow;
+inline std::vector<uint8_t> ResultScoringImage(const std::vector<ResultScoringSpec>& entries) {
+  return fixtures::WriteResultScoringTable(entries);
+}
+
+// Twelve heaps (the stage's heap 10 among them) and a last heap; an empty
+// actor table, no statistics, no game data, sequence code 12.
+class ArenaTest : public ::testing::Test {
+ protected:
+  ArenaTest() {
+    ClearActorTable();
+    gMatchEventStats = nullptr;
+    gSlotDataTables = &gameData_;
+    gFighterEventLogs[0] = &logs_[0];
+    gFighterEventLogs[1] = &logs_[1];
+    GetGameStatics()->Zero();
+    SetSequenceCode(12);
+  }
+  ~ArenaTest() override {
+    DestroyMatchEventStats();
+    ClearActorTable();
+    gSlotDataTables = nullptr;
+    gFighterEventLogs[0] = gFighterEventLogs[1] = nullptr;
+    GetGameStatics()->Zero();
+  }
+  static void SetSequenceCode(int32_t code) {
+    GetGameStatics()->SetS32(GameStaticsLayout::kNextSequenceCode, code);
+  }
+  // Places the two fighters as each other's opponents in table slots 0 and 1.
+  void PlaceFighters() {
+    a_.tableIndex = 0;
+    b_.tableIndex = 1;
+    a_.opponent = &b_;
+    b_.opponent = &a_;
+    SetActorTableEntry(0, &a_);
+    SetActorTableEntry(1, &b_);
+  }
+  engine_test::ArenaHeaps heaps_{size_t(8) << 20, 12, 256};
+  SlotDataTables gameData_;
+  FighterEventLog logs_[2];
+  Actor a_, b_;
+};
+
+}  // namespace arena_test

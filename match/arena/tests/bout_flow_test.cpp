@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "match/actors/task_cope.h"
+#include "match/arena/bout/actor_walkers.h"
+#include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/match_flow_machine.h"
+#include "match/arena/bout/step_objects.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "match/collision/task_refl.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "match/task_tags.h"
+#include "tools/fixtures/pack_writer.h"
+
+namespace {
+
+using arena_test::ArenaTest;
+
+// --- step objects -------------------------------------------------------------------
+
+class ScriptedSteps : public SevenStepObject {
+ public:
+  int32_t Step1() override { return Next(1); }
+  int32_t Step2() override { return Next(2); }
+  int32_t Step3() override { return Next(3); }
+  int32_t Step4() override { return Next(4); }
+  int32_t Step5() override { return Next(5); }
+  int32_t Step6() override { return Next(6); }
+  int32_t Step7() override { return Next(7); }
+  int32_t Next(int32_t step) {
+    calls.push_back(step);
+    int32_t answer = answers.empty() ? 1 : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<int32_t> answers;
+  std::vector<int32_t> calls;
+};
+
+class ScriptedFive : public FiveStepObject {
+ public:
+  int32_t Step1() override { return ++calls, 1; }
+  int32_t Step5() override { return ++calls, 1; }
+  int calls = 0;
+};
+
+TEST(StepObjectsTest, AStepRepeatsUntilItAnswersOne) {
+  ScriptedSteps s;
+  s.answers = {0, 0, 0, 0, 0, 1, 2, 1};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(RunSevenSteps(&s), 0);
+  EXPECT_EQ(s.stepIndex, 0);
+  EXPECT_EQ(RunSevenSteps(&s), 1);
+  EXPECT_EQ(s.stepIndex, 1);
+  EXPECT_EQ(RunSevenSteps(&s), 2);  // not finished
+  EXPECT_EQ(s.stepIndex, 1);
+  for (int i = 0; i < 6; ++i) RunSevenSteps(&s);
+  EXPECT_EQ(s.stepIndex, 7);
+  EXPECT_EQ(s.calls, (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 2, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(RunSevenSteps(&s), 1);  // done: no call
+  EXPECT_EQ(s.calls.size(), 13u);
+  s.stepIndex = 9;
+  EXPECT_EQ(RunSevenSteps(&s), 0);
+  s.stepIndex = -1;  // above 7 unsigned
+  EXPECT_EQ(RunSevenSteps(&s), 0);
+  EXPECT_EQ(s.calls.size(), 13u);
+}
+
+TEST(StepObjectsTest, TheFiveStepRunner) {
+  ScriptedFive f;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(RunFiveSteps(&f), 1);
+  EXPECT_EQ(f.stepIndex, 5);
+  EXPECT_EQ(f.calls, 2);  // steps 2-4 are the base's
+  EXPECT_EQ(RunFiveSteps(&f), 1);
+  f.stepIndex = 6;
+  EXPECT_EQ(RunFiveSteps(&f), 0);
+  EXPECT_EQ(f.calls, 2);
+}
+
+class RecordingBlock : public PackEntryBlock {
+ public:
+  void Reset() override { entries.clear(), ++resets; }
+  void AddEntry(const uint8_t* data, uint32_t size) override {
+    entries.push_back(data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : "<null>");
+  }
+  std::vector<std::string> entries;
+  int resets = 0;
+};
+
+TEST(StepObjectsTest, PacksFeedTheirEntriesInOrder) {
+  RecordingBlock block;
+  block.entries = {"old"};
+  std::vector<uint8_t> pack = fixtures::WritePack(
+      {{3, fixtures::PackEntryKind::Plain, {'c'}}, {1, fixtures::PackEntryKind::Plain, {'a', 'b'}}});
+  LoadPackIntoBlock(&block, pack.data(), uint32_t(pack.size()));
+  EXPECT_EQ(block.resets, 1);
+  EXPECT_EQ(block.entries, (std::vector<std::string>{"ab", "c"}));
+  const uint8_t plain[] = {'x', 'y', 'z'};
+  LoadPackIntoBlock(&block, plain, 3);
+  EXPECT_EQ(block.entries, (std::vector<std::string>{"xyz"}));
+  std::vector<uint8_t> empty = fixtures::WritePack({});
+  LoadPackIntoBlock(&block, empty.data(), uint32_t(empty.size()));
+  EXPECT_TRUE(block.entries.empty());
+  EXPECT_EQ(block.resets, 3);
+}
+
+// --- the match flow -------------------------------------------------------------------
+
+class MatchFlowTest : public ArenaTest {
+ protected:
+  MatchFlowTest() {
+    root_ = GameRoot{};
+    gGameRoot = &root_;
+    gBoutPorts = BoutPorts{};
+    modeWord = flowBranchWord = modeOptionWord = 0;
+    flowHoldFlag = setupPendingFlag = 0;
+    machine_ = NewHeapObject<MatchFlowMachine>();
+  }
+  ~MatchFlowTest() override {
+    DestroyMatchFlowMachine(machine_, 1);
+    gBoutPorts = BoutPorts{};
+    gGameRoot = nullptr;
+    ArenaObject = nullptr;
+  }
+  // Finishes the current state the way its phase says and moves on.
+  int32_t Advance() {
+    machine_->currentState->phase = FlowState::kFlowStateDonePhase;
+    machine_->UpdateFlowMachine();
+    return CurrentFlowStateId(machine_);
+  }
+  GameRoot root_{};
+  MatchFlowMachine* machine_;
+};
+
+TEST_F(MatchFlowTest, TheFactoryMakesEveryStateButFourteen) {
+  for (int32_t id = -1; id <= 22; ++id) {
+    SCOPED_TRACE(id);
+    FlowState* state = machine_->CreateFlowState(id);
+    if (id < 1 || id > 20 || id == 14) {
+      EXPECT_EQ(state, nullptr);
+      continue;
+    }
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->Id(), id);
+    EXPECT_EQ(state->phase, 0);
+    DeleteFlowState(state, 1);
+  }
+}
+
+TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
+  struct Case {
+    int32_t from;
+    int32_t mode, branch, globalA;
+    int32_t to;
+  };
+  const Case cases[] = {{1, 0, 0, 0, 2},   {3, 0, 0, 0, 5},   {3, 7, 0, 0, 12}, {4, 0, 0, 0, 6},
+                        {5, 0, 0, 0, 6},   {6, 0, 0, 0, 7},   {7, 0, 0, 0, 8},  {8, 0, 0, 0, 9},
+                        {8, 0, 1, 0, 11},  {11, 0, 0, 0, 15}, {13, 0, 0, 0, 8}, {15, 0, 0, 0, 16},
+                        {15, 0, 0, 1, 17}, {15, 0, 0, 2, 17}, {15, 0, 0, 3, 16}};
+  static int32_t globalA = 0;
+  gBoutPorts.testGlobalA = [] { return globalA; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    machine_->SetFlowState(c.from);
+    modeWord = c.mode;
+    flowBranchWord = c.branch;
+    globalA = c.globalA;
+    EXPECT_EQ(machine_->NextFlowStateId(), c.to);
+  }
+}
+
+TEST_F(MatchFlowTest, SetupChoosesOfflineOrOnline) {
+  machine_->SetFlowState(1);
+  EXPECT_EQ(Advance(), 2);
+  EXPECT_EQ(Advance(), 3);
+  root_.lastPart.onlineSessionWord = 1;
+  machine_->SetFlowState(2);
+  flowHoldFlag = 1;
+  EXPECT_EQ(Advance(), 4);
+  EXPECT_EQ(flowHoldFlag, 0u);
+  EXPECT_EQ(Advance(), 6);
+}
+
+TEST_F(MatchFlowTest, StateFourteenLeavesTheMachineIdle) {
+  machine_->SetFlowState(14);
+  EXPECT_EQ(machine_->IsFlowMachineIdle(), 1);
+  EXPECT_EQ(CurrentFlowStateId(machine_), 0);  // asked while idle: 0
+  machine_->UpdateFlowMachine();
+  EXPECT_EQ(CurrentFlowStateId(nullptr), 0);
+}
+
+TEST_F(MatchFlowTest, ReturningToSetupReplacesTheCurrentState) {
+  machine_->SetFlowState(8);
+  machine_->ReturnToFlowState2();
+  EXPECT_NE(dynamic_cast<SetupFlowState*>(machine_->currentState), nullptr);
+  EXPECT_EQ(CurrentFlowStateId(machine_), 2);
+  EXPECT_EQ(machine_->currentState->phase, 1);
+  EXPECT_EQ(setupPendingFlag, 1u);
+  machine_->EnterFlowState13();
+  EXPECT_EQ(CurrentFlowStateId(machine_), 13);
+  EXPECT_EQ(setupPendingFlag, 0u);  // the set-up state's destructor
+}
+
+TEST_F(MatchFlowTest, SetupWaitsForItsDataThenPlacesTheActors) {
+  static int aa = 0;
+  static int ready = 0;
+  aa = ready = 0;
+  gBoutPorts.slotManagerCallAA = [](int32_t, int32_t) { ++aa; };
+  gBoutPorts.itemListReady = [] { return ready; };
+  machine_->SetFlowState(2);
+  for (int i = 0; i < 5; ++i) machine_->UpdateFlowMachine();
+  EXPECT_EQ(machine_->currentState->phase, 2);  // stays while the data is missing
+  EXPECT_EQ(aa, 0);
+  ready = 1;
+  machine_->UpdateFlowMachine();
+  EXPECT_EQ(machine_->currentState->phase, 3);
+  modeOptionWord = 7;
+  machine_->UpdateFlowMachine();  // places, finishes, moves on
+  EXPECT_EQ(aa, 1);
+  EXPECT_EQ(modeOptionWord, 65535);
+  EXPECT_EQ(CurrentFlowStateId(machine_), 3);
+  // The statics' ready byte is enough on its own.
+  ready = 0;
+  GetGameStatics()->SetU8(GameStaticsLayout::kDataReadyByte, 1);
+  EXPECT_EQ(IsSetupDataReady(), 1);
+  GetGameStatics()->SetU8(GameStaticsLayout::kDataReadyByte, 0);
+  EXPECT_EQ(IsSetupDataReady(), 0);
+}
+
+TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
+  static int loadingFrames = 0;
+  static int aa = 0, ac = 0;
+  loadingFrames = 10;
+  aa = ac = 0;
+  gBoutPorts.sceneStoreLoading = [] { return loadingFrames-- > 0 ? 1 : 0; };
+  gBoutPorts.slotManagerCallAA = [](int32_t v, int32_t w) { aa += v == 1 && w == 0; };
+  gBoutPorts.slotManagerCallAC = [](int32_t v) { ac += v == 1; };
+  const uintptr_t params[3] = {0, 0, 0};
+  TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
+  auto* display = NewHeapObject<TaskC3DD>();
+  stage->Append(display);
+  SetStageUpdateEnabled(stage, 0);
+  SetStageDrawEnabled(stage, 0);
+  ArenaObject = stage;
+  machine_->SetFlowState(6);
+  auto* gate = static_cast<StartGate*>(machine_->currentState);
+  EXPECT_EQ(gate->flagB, 1u);
+  for (int i = 0; i < 10; ++i) machine_->UpdateFlowMachine();
+  EXPECT_EQ(gate->openedFlag, 0u);
+  EXPECT_EQ(display->holdFlagA, 1u);
+  EXPECT_EQ(display->holdFlagB, 1u);
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
+  machine_->UpdateFlowMachine();  // count 11: opens, and the flow moves on
+  EXPECT_EQ(aa, 1);
+  EXPECT_EQ(ac, 1);
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
+  EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 1u);
+  EXPECT_EQ(static_cast<C3ddJobPart*>(display)->enabled, 1u);
+  EXPECT_EQ(CurrentFlowStateId(machine_), 7);
+  ArenaObject = nullptr;
+  DeleteTaskgSTG(stage, 1);
+}
+
+TEST_F(MatchFlowTest, WithoutAStoreTheGateOpensOnItsThirdCall) {
+  GetGameStatics()->SetS32(GameStaticsLayout::kNextSequenceCode, 9);
+  StartGate gate;
+  EXPECT_EQ(gate.flagB, 0u);
+  EXPECT_EQ(gate.flagA, 1u);
+  gate.Update();
+  gate.Update();
+  EXPECT_EQ(gate.openedFlag, 0u);
+  gate.Update();
+  EXPECT_EQ(gate.openedFlag, 1u);
+  EXPECT_EQ(gate.phase, 3);
+}
+
+// --- placement and the walkers ----------------------------------------------------------
+
+class PlacementTest : public ArenaTest {
+ protected:
+  PlacementTest() {
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    gBoutPorts = BoutPorts{};
+  }
+  ~PlacementTest() override {
+    gGameRoot = nullptr;
+    gBoutPorts = BoutPorts{};
+  }
+  // An actor in slot k on a side, its slot entry k.
+  Actor* Place(int32_t k, int8_t side, int32_t mode = 0) {
+    Actor* a = k == 0 ? &a_ : k == 1 ? &b_ : &extra_[k];
+    a->tableIndex = k;
+    a->participantIndex = k;
+    a->mode = mode;
+    GetRootSlot(k)->SetS8(SlotDataLayout::kSide, side);
+    SetActorTableEntry(k, a);
+    return a;
+  }
+  std::unique_ptr<GameRoot> root_;
+  Actor extra_[kActorTableSize];
+};
+
+TEST_F(PlacementTest, TwoFightersFaceEachOther) {
+  Place(0, 0);
+  Place(1, 1);
+  ActorPlacementRun();
+  EXPECT_EQ(a_.opponent, &b_);
+  EXPECT_EQ(a_.opponentSlot, 1);
+  EXPECT_EQ(b_.opponent, &a_);
+  EXPECT_EQ(b_.opponentSlot, 0);
+  EXPECT_EQ(a_.side, 0u);
+  EXPECT_EQ(int32_t(b_.side), 1);
+  for (int32_t f : {kSwitchA, kSwitchC, kSwitchF}) {
+    EXPECT_EQ(a_.currentParams.fields[f], 1u);
+    EXPECT_EQ(a_.baseParams.fields[f], 1u);
+  }
+  EXPECT_EQ(a_.resetFloat, kPlacementResetFloat);
+  EXPECT_EQ(a_.presetFloat, kPresetFloatDefault);
+  EXPECT_EQ(a_.sideKindFlag, 1u);
+}
+
+TEST_F(PlacementTest, PassiveActorsAreOnlyTheLastChoice) {
+  Actor* lone = Place(0, 0);
+  Place(2, 1);
+  Actor* five = Place(5, 1);
+  Place(7, 1, 3);  // mode above 0: passive
+  ActorPlacementRun();
+  EXPECT_EQ(lone->opponent, five);
+  EXPECT_EQ(lone->opponentSlot, 5);
+  // Every actor of the other side passive: the lowest slot.
+  ClearActorTable();
+  Place(0, 0);
+  Actor* two = Place(2, 1, 1);
+  Place(5, 1, 1);
+  ActorPlacementRun();
+  EXPECT_EQ(a_.opponent, two);
+}
+
+TEST_F(PlacementTest, NoOtherSideKeepsTheOpponent) {
+  Place(0, 2);
+  Place(1, 2);
+  a_.opponent = &extra_[4];
+  a_.opponentSlot = 4;
+  ActorPlacementRun();
+  EXPECT_EQ(a_.opponent, &extra_[4]);
+  EXPECT_EQ(a_.opponentSlot, 4);
+}
+
+TEST_F(PlacementTest, ModeSixEndsPassiveWithItsBaseRecord) {
+  Place(0, 0);
+  Actor* six = Place(3, 1, 6);
+  auto* cope = NewHeapObject<TaskCOPE>(six);
+  TaskAppend(six->auxTaskList, cope);
+  six->baseParams.fields[10] = 77;
+  ActorPlacementRun();
+  // Each run replaces the 'YNav' task: one is left, on the last heap.
+  ActorPlacementRun();
+  int32_t ynav = 0;
+  for (TaskBase* m = cope->mainList.next; m != nullptr; m = m->next) {
+    ynav += m->tag == kTagYNav;
+    EXPECT_EQ(HeapIndexOfBlock(m), LastHeapIndex());
+  }
+  EXPECT_EQ(ynav, 1);
+  EXPECT_EQ(six->passiveFlag, 1);
+  EXPECT_EQ(six->currentParams.fields[10], 77u);
+  for (const Actor::ActorParamRecord* r : {&six->currentParams, &six->baseParams}) {
+    EXPECT_EQ(r->fields[kSwitchC], 0u);
+    EXPECT_EQ(r->fields[kSwitchB], 1u);
+    EXPECT_EQ(r->fields[kSwitchD], 1u);
+    EXPECT_EQ(r->fields[kSwitchE], 1u);
+  }
+}
+
+TEST_F(PlacementTest, SetupMarksAndParks) {
+  Actor* marked = Place(0, 0, 0);
+  Actor* skipped = Place(1, 1, 6);
+  Actor* parked = Place(2, 1, 7);
+  GetRootSlot(2)->SetU32(SlotDataLayout::kVariantCode, kParkCode);
+  parked->placementWord = 5;
+  parked->directorWord = 6;
+  SetupActorPlacement();
+  EXPECT_EQ(marked->activeFlag, 1u);
+  EXPECT_EQ(marked->currentParams.fields[kSwitchC], 1u);
+  EXPECT_EQ(skipped->activeFlag, 0u);
+  EXPECT_EQ(skipped->currentParams.fields[kSwitchC], 0u);
+  EXPECT_EQ(parked->placementWord, 0u);
+  EXPECT_EQ(parked->directorWord, 0u);
+  EXPECT_EQ(parked->passiveFlag, 1);
+  EXPECT_EQ(parked->passiveFlagB, 1);
+  EXPECT_EQ(parked->activeFlag, 0u);
+  ClearActorPlacementFlags();
+  EXPECT_EQ(marked->activeFlag, 0u);
+  marked->mode = 4;
+  marked->activeFlag = 1;
+  ClearActorPlacementFlags();
+  EXPECT_EQ(marked->activeFlag, 1u);
+}
+
+TEST_F(PlacementTest, AnIndexOutsideTheTableReadsEntryZero) {
+  Actor* a = Place(0, 0);
+  GetRootSlot(0)->SetS8(SlotDataLayout::kSide, -3);
+  for (int32_t index : {40, -1, 0}) {
+    a->participantIndex = index;
+    a->side = 99;
+    RefreshActorSides();
+    EXPECT_EQ(int32_t(a->side), -3) << index;
+  }
+}
+
+TEST_F(PlacementTest, CopeAndReflWalkersSkipMissingTasks) {
+  Place(0, 0);
+  Place(1, 1);
+  auto* cope = NewHeapObject<TaskCOPE>(&a_);
+  TaskAppend(a_.auxTaskList, cope);
+  auto* refl = NewHeapObject<TaskREFL>(&b_.taskRoot, &b_, 21u, kTagREFL);
+  TaskAppend(&b_.taskRoot, refl);
+  SetCopeValueForAllActors(5);
+  FindActorsRefl();
+  EXPECT_EQ(cope->copeValue, 5u);
+  EXPECT_EQ(refl->activeWord, 1u);
+  cope->payload = nullptr;  // no component: skipped
+  SetCopeValueForAllActors(9);
+  EXPECT_EQ(cope->copeValue, 5u);
+}
+
+TEST_F(PlacementTest, EmptyTableChangesNothing) {
+  SetupActorPlacement();
+  ActorPlacementRun();
+  ClearActorPlacementFlags();
+  RefreshActorSides();
+  EXPECT_EQ(a_.opponent, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "match/arena/bout/event_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
+#include "match/arena/tests/arena_test_support.h"
+
+namespace {
+
+using arena_test::ArenaTest;
+using arena_test::EventScoringImage;
+
+class EventStatisticsTest : public ArenaTest {
+ protected:
+  EventStatisticsTest() {
+    PlaceFighters();
+    RestartMatchEventStats();
+  }
+};
+
+TEST_F(EventStatisticsTest, NothingIsCountedWithoutStatisticsOrActor) {
+  DestroyMatchEventStats();
+  EXPECT_EQ(gMatchEventStats, nullptr);
+  EXPECT_EQ(RecordActorEvent(3, &a_), 0);
+  EXPECT_EQ(GetActorEventCount(3, &a_), 0);
+  RestartMatchEventStats();
+  EXPECT_EQ(RecordActorEvent(3, nullptr), 0);
+  EXPECT_EQ(RecordActorEvent(3, &a_), 1);
+  EXPECT_EQ(CountActorEvent(3, &a_), 1);  // the contact code's name
+  EXPECT_EQ(GetActorEventCount(3, &a_), 2);
+  EXPECT_EQ(GetActorEventCount(3, &b_), 0);
+}
+
+TEST_F(EventStatisticsTest, RestartLeavesOneFreshRecordingObjectOnTheLastHeap) {
+  uint32_t heapBefore = GetThreadHeap();
+  RecordActorEvent(5, &a_);
+  RestartMatchEventStats();
+  RestartMatchEventStats();
+  ASSERT_NE(gMatchEventStats, nullptr);
+  EXPECT_EQ(gMatchEventStats->recording, 1u);
+  EXPECT_EQ(GetActorEventCount(5, &a_), 0);
+  EXPECT_EQ(GetThreadHeap(), heapBefore);
+  EXPECT_EQ(HeapIndexOfBlock(gMatchEventStats), LastHeapIndex());
+}
+
+TEST_F(EventStatisticsTest, CountersSaturate) {
+  for (int i = 0; i < 40000; ++i) RecordActorEvent(7, &b_);
+  EXPECT_EQ(GetActorEventCount(7, &b_), int32_t(kMatchEventCountCap));
+}
+
+TEST_F(EventStatisticsTest, CodesAndSlotsOutsideTheTableAreNotCounted) {
+  Actor far;
+  far.tableIndex = kMatchStatColumns;  // outside the columns
+  EXPECT_EQ(RecordActorEvent(1, &far), 1);
+  EXPECT_EQ(RecordActorEvent(kMatchEventCodeCount, &a_), 1);
+  EXPECT_EQ(RecordActorEvent(-1, &a_), 1);
+  EXPECT_EQ(GetActorEventCount(kMatchEventCodeCount, &a_), 0);
+  for (int32_t code = 0; code < kMatchEventCodeCount; ++code)
+    for (int32_t column = 0; column < kMatchStatColumns; ++column)
+      EXPECT_EQ(gMatchEventStats->eventCounts[code][column], 0) << code << " " << column;
+}
+
+TEST_F(EventStatisticsTest, OnlyTheFirstMatchingEntryScoresAndLogs) {
+  ASSERT_TRUE(
+      LoadEventScoringTable(&gameData_, EventScoringImage({{4, 2, 10, 77}, {4, 3, 99, 88}, {6, 1, 5, 66}})));
+  RecordActorEvent(4, &a_);
+  RecordActorEvent(4, &a_);
+  RecordActorEvent(6, &b_);
+  EXPECT_EQ(gMatchEventStats->categoryTotals[2][0], 20);
+  EXPECT_EQ(gMatchEventStats->categoryTotals[3][0], 0);
+  EXPECT_EQ(gMatchEventStats->categoryTotals[1][1], 5);
+  // The log adds to its first entry when the key repeats.
+  ASSERT_EQ(logs_[0].count, 1);
+  EXPECT_EQ(logs_[0].entries[0].key, 77);
+  EXPECT_EQ(logs_[0].entries[0].amount, 20);
+  ASSERT_EQ(logs_[1].count, 1);
+  EXPECT_EQ(logs_[1].entries[0].key, 66);
+}
+
+TEST_F(EventStatisticsTest, ScoringRunsOnlyInItsSequences) {
+  ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{9, 0, 3, 1}})));
+  struct Case {
+    int32_t sequence;
+    bool scores;
+  };
+  for (Case c :
+       {Case{12, true}, Case{0, true}, Case{10, true}, Case{5, false}, Case{11, false}, Case{-1, false}}) {
+    SCOPED_TRACE(c.sequence);
+    RestartMatchEventStats();
+    logs_[0] = FighterEventLog{};
+    SetSequenceCode(c.sequence);
+    RecordActorEvent(9, &a_);
+    EXPECT_EQ(GetActorEventCount(9, &a_), 1);
+    EXPECT_EQ(gMatchEventStats->categoryTotals[0][0], c.scores ? 3 : 0);
+    EXPECT_EQ(logs_[0].count, c.scores ? 1 : 0);
+  }
+}
+
+TEST_F(EventStatisticsTest, TotalsWrapAndBadCategoriesAreNotAdded) {
+  ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{2, 5, 0x7FFFFFFF, 1}, {3, 9, 4, 2}})));
+  RecordActorEvent(2, &a_);
+  RecordActorEvent(2, &a_);
+  EXPECT_EQ(gMatchEventStats->categoryTotals[5][0], -2);
+  RecordActorEvent(3, &a_);  // category 9 has no total
+  EXPECT_EQ(GetActorEventCount(3, &a_), 1);
+}
+
+TEST_F(EventStatisticsTest, ScoringTableImagesAreBoundedByTheirBytes) {
+  std::vector<uint8_t> image = EventScoringImage({{1, 0, 1, 1}, {2, 0, 1, 1}}, 1000);
+  EXPECT_TRUE(LoadEventScoringTable(&gameData_, image));
+  EXPECT_EQ(gameData_.eventScoring.size(), 2u);
+  image.resize(4 + kEventScoringEntryBytes + 5);
+  EXPECT_TRUE(LoadEventScoringTable(&gameData_, image));
+  EXPECT_EQ(gameData_.eventScoring.size(), 1u);
+  EXPECT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{1, 0, 1, 1}}, -3)));
+  EXPECT_TRUE(gameData_.eventScoring.empty());
+  EXPECT_FALSE(LoadEventScoringTable(&gameData_, ByteView(image.data(), 3)));
+}
+
+TEST_F(EventStatisticsTest, CloseKeepsTheMatchWordOnceWhileRecording) {
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.sharedFrameMode = 1;
+  matchWord = 1234;
+  CloseMatchEventStats();
+  EXPECT_EQ(GetGameStatics()->S32(GameStaticsLayout::kMatchWordCopy), 1234);
+  EXPECT_EQ(gMatchEventStats->recording, 0u);
+  matchWord = 99;
+  CloseMatchEventStats();  // no longer recording: nothing changes
+  EXPECT_EQ(GetGameStatics()->S32(GameStaticsLayout::kMatchWordCopy), 1234);
+  // Without the root part's first word nothing is kept either.
+  RestartMatchEventStats();
+  root.lastPart.sharedFrameMode = 0;
+  CloseMatchEventStats();
+  EXPECT_EQ(gMatchEventStats->recording, 1u);
+  gGameRoot = nullptr;
+  CloseMatchEventStats();
+  EXPECT_EQ(gMatchEventStats->recording, 1u);
+  matchWord = 0;
+}
+
+TEST_F(EventStatisticsTest, AFullLogDropsNewKeys) {
+  ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{2, 0, 1, 500}})));
+  logs_[0].count = kFighterEventLogCapacity;
+  RecordActorEvent(2, &a_);
+  EXPECT_EQ(logs_[0].count, kFighterEventLogCapacity);
+  EXPECT_EQ(gMatchEventStats->categoryTotals[0][0], 1);
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "render/passes/node/model_render_node.h"
+#include "tools/fixtures/stage_pack_writer.h"
+
+namespace {
+
+using arena_test::ArenaTest;
+using fixtures::TreeNodeSpec;
+
+class NamedNode : public ModelRenderNode {
+ public:
+  explicit NamedNode(const char* name) : name(name) {}
+  const char* name;
+};
+
+class NodeTreeTest : public ArenaTest {
+ protected:
+  NodeTreeTest() {
+    GetHeapInfo(kStageHeapIndex, &before_);
+    gStageNodePorts.modelName = [](ModelRenderNode* n) { return static_cast<NamedNode*>(n)->name; };
+  }
+  ~NodeTreeTest() override {
+    gStageNodePorts = StageNodePorts{};
+    if (root_ != nullptr) DeleteHeapObject(root_, 1);
+    HeapInfo after{};
+    GetHeapInfo(kStageHeapIndex, &after);
+    EXPECT_EQ(after.freeBytes, before_.freeBytes);  // every node went back
+  }
+  SceneNode* Parse(const std::string& text) {
+    if (root_ != nullptr) DeleteHeapObject(root_, 1);
+    root_ = ParseNodeTreeText(reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+    return root_;
+  }
+  static TreeNodeSpec Node(std::string name, std::vector<TreeNodeSpec> children = {}) {
+    TreeNodeSpec n;
+    n.name = std::move(name);
+    n.children = std::move(children);
+    return n;
+  }
+  HeapInfo before_{};
+  SceneNode* root_ = nullptr;
+};
+
+TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
+  TreeNodeSpec root = Node("root", {Node("arm", {Node("hand")}), Node("leg")});
+  root.secondName = "second";
+  root.children[0].transform[0] = 1.0f;
+  for (int i = 0; i < 6; ++i) root.children[0].transform[i] = float(i + 1);
+  SceneNode* tree = Parse("junk;row\n" + fixtures::WriteNodeTreeText(root, kNodeTreeKeyword));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->name, "root");
+  EXPECT_STREQ(tree->secondName, "second");
+  EXPECT_EQ(tree->parent, nullptr);
+  ASSERT_EQ(tree->childCount, 2u);
+  SceneNode* arm = tree->children[0];
+  EXPECT_STREQ(arm->name, "arm");
+  EXPECT_EQ(arm->secondName[0], '\0');
+  EXPECT_EQ(arm->parent, tree);
+  ASSERT_EQ(arm->childCount, 1u);
+  EXPECT_STREQ(arm->children[0]->name, "hand");
+  EXPECT_EQ(arm->children[0]->children, nullptr);
+  EXPECT_STREQ(tree->children[1]->name, "leg");
+  // (c0, K c5, c1, W) and (c3, K c2, c4, W).
+  const Vector4& a = arm->transform[0];
+  const Vector4& b = arm->transform[1];
+  EXPECT_EQ(a.x, 1.0f);
+  EXPECT_EQ(a.y, kNodeTreeScaleK * 6.0f);
+  EXPECT_EQ(a.z, 2.0f);
+  EXPECT_EQ(a.w, kNodeTreeW);
+  EXPECT_EQ(b.x, 4.0f);
+  EXPECT_EQ(b.y, kNodeTreeScaleK * 3.0f);
+  EXPECT_EQ(b.z, 5.0f);
+  EXPECT_EQ(HeapIndexOfBlock(tree), kStageHeapIndex);
+}
+
+TEST_F(NodeTreeTest, NamesOfSixteenCharactersLoseTheTerminator) {
+  SceneNode* tree = Parse(
+      fixtures::WriteNodeTreeText(Node("abcdefghijklmnopqrst", {Node("abcdefghijklmno")}), kNodeTreeKeyword));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(std::memcmp(tree->name, "abcdefghijklmnop", 16), 0);
+  EXPECT_STREQ(tree->children[0]->name, "abcdefghijklmno");
+  // Looked up with sixteen characters compared, never past the field.
+  EXPECT_EQ(FindLeafNodeByName(tree, "abcdefghijklmno"), tree->children[0]);
+}
+
+TEST_F(NodeTreeTest, TheFirstOfTwoTreesIsKeptAndNoKeywordIsNoTree) {
+  std::string text = fixtures::WriteNodeTreeText(Node("first", {Node("x")}), kNodeTreeKeyword) + "\n" +
+                     fixtures::WriteNodeTreeText(Node("second"), kNodeTreeKeyword);
+  SceneNode* tree = Parse(text);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_STREQ(tree->name, "first");
+  EXPECT_EQ(Parse(fixtures::WriteNodeTreeText(Node("first"), "OTHER")), nullptr);
+  EXPECT_EQ(Parse(""), nullptr);
+}
+
+TEST_F(NodeTreeTest, DamagedTextsAreBounded) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  std::string deep;
+  for (int i = 0; i < 200; ++i)
+    deep += std::string(i == 0 ? kNodeTreeKeyword : "") + ";;;n\n;\n0;0;0;0;0;0\n;\n1\n";
+  const Case cases[] = {
+      {"huge count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1;2;3;4;5;6\n;\n4000000000\n"},
+      {"negative count", std::string(kNodeTreeKeyword) + ";;;r\n;\n1\n;\n-1\n;;;a\n;\n;\n;\n0\n"},
+      {"cut short", std::string(kNodeTreeKeyword) + ";;;r\n;\n1;2"},
+      {"no name", std::string(kNodeTreeKeyword) + "\n;\n\n;\n0\n"},
+      {"deep", deep},
+      {"zero byte", std::string(kNodeTreeKeyword) + ";;;r\n;\n1\n;\n2\n" + std::string(1, '\0') + ";;;a\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneNode* tree = Parse(c.text);
+    ASSERT_NE(tree, nullptr);
+    uint32_t depth = 0;
+    for (SceneNode* n = tree; n != nullptr; n = n->childCount != 0 ? n->children[0] : nullptr) ++depth;
+    EXPECT_LE(depth, kNodeTreeDepthLimit);
+  }
+}
+
+TEST_F(NodeTreeTest, LinksChainFromBelowTheRootToTheLeaf) {
+  SceneNode* tree = Parse(fixtures::WriteNodeTreeText(
+      Node("root", {Node("direct"), Node("inner", {Node("deep", {Node("leaf")})})}), kNodeTreeKeyword));
+  NodeTreeHolder holder;
+  InitNodeTreeHolderA(&holder);
+  holder.rootNode = tree;
+  struct Case {
+    const char* name;
+    uint32_t chain;  // 0: no link
+  };
+  for (Case c : {Case{"direct", 1}, Case{"leaf", 3}, Case{"inner", 0}, Case{"root", 0}, Case{"none", 0}}) {
+    SCOPED_TRACE(c.name);
+    NamedNode node(c.name);
+    NodeLink* link = MakeNodeLink(&holder, &node);
+    if (c.chain == 0) {
+      EXPECT_EQ(link, nullptr);
+      continue;
+    }
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->linkedNode, &node);
+    ASSERT_EQ(link->chainCount, c.chain);
+    EXPECT_STREQ(link->chain[c.chain - 1]->name, c.name);
+    EXPECT_EQ(link->chain[0]->parent, tree);
+    ReleaseNodeLink(link);
+    DeleteHeapObject(link, 1);
+  }
+  NamedNode unnamed(nullptr);
+  EXPECT_EQ(MakeNodeLink(&holder, &unnamed), nullptr);
+  EXPECT_EQ(MakeNodeLink(&holder, nullptr), nullptr);
+  // A lone root is no leaf with ancestors.
+  holder.rootNode = Parse(fixtures::WriteNodeTreeText(Node("root"), kNodeTreeKeyword));
+  NamedNode rootNamed("root");
+  EXPECT_EQ(MakeNodeLink(&holder, &rootNamed), nullptr);
+  gNodeTreeHolderA = nullptr;
+}
+
+TEST_F(NodeTreeTest, HoldersLoadRefreshAndDestroy) {
+  fixtures::StagePackSpec spec;
+  spec.treeTextA = fixtures::WriteNodeTreeText(Node("a", {Node("a1")}), kNodeTreeKeyword);
+  spec.treeTextB = fixtures::WriteNodeTreeText(Node("b", {Node("b1"), Node("b2")}), kNodeTreeKeyword);
+  std::vector<uint8_t> blob = fixtures::WriteStagePack(spec);
+  PachHandle pack;
+  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  NodeTreeHolder a, b;
+  InitNodeTreeHolderA(&a);
+  InitNodeTreeHolderB(&b);
+  EXPECT_EQ(gNodeTreeHolderA, &a);
+  EXPECT_EQ(gNodeTreeHolderB, &b);
+  EXPECT_EQ(b.refreshValue, kNodeTreeRefreshB);
+  uint32_t heapBefore = GetThreadHeap();
+  LoadNodeTreeHolder(&a, &pack);
+  LoadNodeTreeHolder(&b, &pack);
+  LoadNodeTreeHolder(&b, &pack);  // replaces the tree as a whole
+  EXPECT_EQ(GetThreadHeap(), heapBefore);
+  PachRelease(&pack);
+  ASSERT_NE(a.rootNode, nullptr);
+  ASSERT_NE(b.rootNode, nullptr);
+  EXPECT_EQ(b.rootNode->childCount, 2u);
+  static std::vector<float> refreshed;
+  refreshed.clear();
+  gRefreshNodeTreeBlock = [](uint32_t*, float v) { refreshed.push_back(v); };
+  a.rootNode->children[0]->state[2] = 7;
+  RefreshNodeTreeHolderA(&a);
+  RefreshNodeTreeHolderB(&b);
+  EXPECT_EQ(a.rootNode->children[0]->state[2], 0u);
+  EXPECT_EQ(refreshed, (std::vector<float>{kNodeTreeRefreshA, kNodeTreeRefreshB}));
+  gRefreshNodeTreeBlock = nullptr;
+  DestroyNodeTreeHolderA(&a);
+  DestroyNodeTreeHolderB(&b);
+  EXPECT_EQ(gNodeTreeHolderA, nullptr);
+  EXPECT_EQ(gNodeTreeHolderB, nullptr);
+  EXPECT_EQ(a.rootNode, nullptr);
+  // A pack without the entry leaves the holder empty.
+  std::vector<uint8_t> empty = fixtures::WriteStagePack({});
+  PachOpen(&pack, empty.data(), uint32_t(empty.size()), 0);
+  LoadNodeTreeHolder(&a, &pack);
+  EXPECT_EQ(a.rootNode, nullptr);
+  RefreshNodeTreeHolderA(&a);
+  PachRelease(&pack);
+}
+
+}  // namespace

@@ -1,0 +1,332 @@
+#include "match/arena/bout/settlement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "match/actors/task_jdgp.h"
+#include "match/arena/bout/motion_decision.h"
+#include "match/arena/tests/arena_test_support.h"
+#include "match/data/packed_record_set.h"
+
+namespace {
+
+using arena_test::ArenaTest;
+using arena_test::ResultScoringImage;
+
+class SettlementTest : public ArenaTest {
+ protected:
+  SettlementTest() {
+    PlaceFighters();
+    RestartMatchEventStats();
+    SetWinner(-1);
+    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
+    CurrentRoundIndex = 0;
+  }
+  ~SettlementTest() override { CurrentRoundIndex = 0; }
+  static void SetWinner(int8_t w) { GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, w); }
+  static int32_t Sum(int32_t fighter, int32_t category) {
+    return FighterResultWord(fighter, int32_t(GameStaticsLayout::kFighterResultSums) + category);
+  }
+  static int32_t Total(int32_t fighter) {
+    return FighterResultWord(fighter, int32_t(GameStaticsLayout::kFighterResultTotal));
+  }
+  void Raise(int32_t code, Actor* actor, int times) {
+    for (int i = 0; i < times; ++i) RecordActorEvent(code, actor);
+  }
+};
+
+TEST_F(SettlementTest, CapsAndWinnerOnlyEntries) {
+  ASSERT_TRUE(
+      LoadResultScoringTable(&gameData_, ResultScoringImage({{3, 1, 3, 100, 0},
+                                                             {4, 2, 5, 1000, 1},
+                                                             {40, 0, 9, 9, 0},       // code outside 0..36
+                                                             {3, 7, 1, 100, 0}})));  // category outside
+  Raise(3, &a_, 500);
+  Raise(3, &b_, 20);
+  Raise(4, &a_, 2);
+  Raise(4, &b_, 2);
+  SetWinner(0);
+  SettleFighterResults();
+  EXPECT_EQ(Sum(0, 1), 300);  // capped at 100
+  EXPECT_EQ(Sum(1, 1), 60);
+  EXPECT_EQ(Sum(0, 2), 10);  // winner only
+  EXPECT_EQ(Sum(1, 2), 0);
+  EXPECT_EQ(Total(0), 310);
+  EXPECT_EQ(FighterResultWord(0, int32_t(GameStaticsLayout::kFighterGrandTotal)), 310);
+  EXPECT_EQ(gMatchEventStats->recording, 0u);
+}
+
+TEST_F(SettlementTest, TheWinnerGetsItsResultEventAndTheRoundIsStored) {
+  struct Case {
+    int32_t kind;
+    int32_t code;  // -1: none
+  };
+  for (Case c : {Case{1, 25}, Case{2, 26}, Case{4, 27}, Case{7, -1}, Case{3, -1}}) {
+    SCOPED_TRACE(c.kind);
+    RestartMatchEventStats();
+    SetWinner(1);
+    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
+    CurrentRoundIndex = 2;
+    SettleFighterResults();
+    for (int32_t code : {25, 26, 27}) {
+      EXPECT_EQ(GetActorEventCount(code, &b_), code == c.code ? 1 : 0) << code;
+      EXPECT_EQ(GetActorEventCount(code, &a_), 0) << code;
+    }
+    EXPECT_EQ(GetActorEventCount(28, &a_), 3);
+    EXPECT_EQ(GetActorEventCount(28, &b_), 3);
+  }
+}
+
+TEST_F(SettlementTest, RatioAndCompareEvents) {
+  Actor::CountersBlock counters{};
+  counters.ratioNumerator = 3.0f;
+  counters.ratioDenominator = 4.0f;
+  a_.countersBlock = &counters;
+  a_.compareFloat = 1.0f;
+  b_.compareFloat = 2.0f;
+  SettleFighterResults();
+  EXPECT_EQ(GetActorEventCount(30, &a_), int32_t(uint16_t(int64_t(0.75f * kSettlementRatioFactor))));
+  EXPECT_EQ(GetActorEventCount(30, &b_), 0);  // no counters block
+  EXPECT_EQ(GetActorEventCount(29, &a_), 1);
+  EXPECT_EQ(GetActorEventCount(29, &b_), 0);
+  // A zero denominator gives an infinite ratio: the saturated value's low bits.
+  RestartMatchEventStats();
+  counters.ratioDenominator = 0.0f;
+  SettleFighterResults();
+  EXPECT_EQ(GetActorEventCount(30, &a_), int32_t(uint16_t(INT64_MAX)));
+  a_.countersBlock = nullptr;
+}
+
+TEST_F(SettlementTest, CategoryTotalsAreCopiedAndEmptyEntriesSkipped) {
+  gMatchEventStats->categoryTotals[4][0] = 17;
+  gMatchEventStats->categoryTotals[5][1] = -3;
+  SetActorTableEntry(1, nullptr);
+  GetGameStatics()->SetS32(GameStaticsLayout::kFighterResults + GameStaticsLayout::kFighterResultBytes, 55);
+  SettleFighterResults();
+  EXPECT_EQ(FighterResultWord(0, 4), 17);
+  EXPECT_EQ(FighterResultWord(1, 0), 55);  // empty entry: its block untouched
+}
+
+TEST_F(SettlementTest, NothingWithoutStatistics) {
+  DestroyMatchEventStats();
+  matchWord = 5;
+  SettleFighterResults();
+  EXPECT_EQ(GetGameStatics()->S32(GameStaticsLayout::kMatchWordCopy), 0);
+  matchWord = 0;
+}
+
+TEST_F(SettlementTest, TheOnlineEntryJoinsTheGrandTotal) {
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;
+  gOnlineUserFirstInteger = [](int32_t fighter) { return 100 + fighter; };
+  SettleFighterResults();
+  EXPECT_EQ(FighterResultWord(1, int32_t(GameStaticsLayout::kFighterGrandTotal)), 101);
+  gOnlineUserFirstInteger = nullptr;
+  gGameRoot = nullptr;
+}
+
+TEST(GrowthBaseValueTest, ParametersPickTheirGroups) {
+  GrowthRecord g{};
+  for (int k = 0; k < 15; ++k) g.baseValues[k] = float(k);
+  const int32_t base[7] = {3, 12, 0, 6, 6, 9, 9};
+  for (int32_t p = 0; p < 7; ++p)
+    for (int32_t outcome = 0; outcome < 3; ++outcome)
+      EXPECT_EQ(GrowthBaseValue(&g, p, outcome), float(base[p] + outcome));
+  EXPECT_EQ(GrowthBaseValue(&g, 7, 2), 2.0f);
+  EXPECT_EQ(GrowthBaseValue(&g, 1, 3), 0.0f);  // past the record
+  EXPECT_EQ(GrowthBaseValue(nullptr, 1, 0), 0.0f);
+}
+
+// --- the motion-request filters ------------------------------------------------------
+
+struct DecisionState {
+  int32_t kind = -1;
+  int32_t state = 0;
+  int32_t aux = 0;
+};
+DecisionState gDecision;
+
+class MotionDecisionTest : public ArenaTest {
+ protected:
+  MotionDecisionTest() {
+    gDecision = DecisionState{};
+    gMotionDecisionPorts.controlKind = [](const Actor*) { return gDecision.kind; };
+    gMotionDecisionPorts.controlState = [](const Actor*) { return gDecision.state; };
+    gMotionDecisionPorts.auxWordSet = [](const Actor*) { return gDecision.aux; };
+    gPackedRecordSet = &set_;
+  }
+  ~MotionDecisionTest() override {
+    gMotionDecisionPorts = MotionDecisionPorts{};
+    gPackedRecordSet = nullptr;
+  }
+  void Keys(std::vector<uint32_t> keys) {
+    std::sort(keys.begin(), keys.end());
+    keys_ = keys;
+    set_.keys = keys_.data();
+    set_.count = uint32_t(keys_.size());
+  }
+  std::vector<uint32_t> keys_;
+  PackedRecordSet set_;
+};
+
+TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecord) {
+  struct Case {
+    int32_t action, state, aux;
+    int32_t variantA;
+  };
+  Keys({PackedRecordKey(2299, 100, 5), PackedRecordKey(2300, 100, 5), PackedRecordKey(2799, 100, 5),
+        PackedRecordKey(2800, 100, 5)});
+  const Case cases[] = {{2299, 0, 1, 7},  {2300, 0, 1, 100},  {2799, 0, 1, 100}, {2800, 0, 1, 7},
+                        {2300, 14, 1, 7}, {2300, 13, 1, 100}, {2300, 0, 0, 7},   {2400, 0, 1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    gDecision.kind = 1;
+    gDecision.state = c.state;
+    gDecision.aux = c.aux;
+    ActorMotionDecision(&a_, c.action, 7, 5, 1.0f);
+    EXPECT_EQ(int32_t(a_.actionId), c.action);
+    EXPECT_EQ(int32_t(a_.actionSubState), c.variantA);
+    EXPECT_EQ(int32_t(a_.actionParam), 5);
+  }
+}
+
+TEST_F(MotionDecisionTest, VariantTenLooksUpTheVariantStepTwoLeft) {
+  Keys({PackedRecordKey(2300, 100, 5), PackedRecordKey(2300, 100, 10), PackedRecordKey(2081, 0, 10)});
+  gDecision.kind = 4;
+  gDecision.aux = 1;
+  ActorMotionDecision(&a_, 2300, 7, 5, 1.0f);
+  EXPECT_EQ(int32_t(a_.actionSubState), 100);
+  EXPECT_EQ(int32_t(a_.actionParam), 10);
+  // The override replaces the request; step 3 still applies.
+  a_.overrideWord = 1;
+  ActorMotionDecision(&a_, 2300, 7, 5, 1.0f);
+  EXPECT_EQ(a_.overrideWord, 0u);
+  EXPECT_EQ(int32_t(a_.actionId), 2081);
+  EXPECT_EQ(int32_t(a_.actionSubState), 0);
+  EXPECT_EQ(int32_t(a_.actionParam), 10);
+  EXPECT_EQ(ActorPackedRecordCheck(&a_, 2081, 0, 3), 10);
+  gDecision.kind = -1;  // no control record
+  EXPECT_EQ(ActorPackedRecordCheck(&a_, 2081, 0, 3), 3);
+  PostMotionWithKindCheck(&a_, 2081, 0, 3, 1.0f);
+  EXPECT_EQ(int32_t(a_.actionParam), 3);
+  EXPECT_EQ(ActorActionStat(&a_, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The player records' counters and slot values as plain arrays.
+struct OutcomeRecords {
+  int32_t player[7][3] = {};
+  int32_t store[3] = {};
+  int changed = 0;
+  uint32_t matchSlots[9][7] = {};
+  uint32_t playerSlots[7][7] = {};
+};
+OutcomeRecords gRecords;
+
+class OutcomeTest : public SettlementTest {
+ protected:
+  OutcomeTest() {
+    gRecords = OutcomeRecords{};
+    gOutcomeRecordPorts.playerCounter = [](int32_t r, int32_t w) { return &gRecords.player[r][w]; };
+    gOutcomeRecordPorts.storeCounter = [](int32_t w) { return &gRecords.store[w]; };
+    gOutcomeRecordPorts.setStoreChanged = [] { ++gRecords.changed; };
+    gOutcomeRecordPorts.getSlotValue = [](int32_t table, int32_t index, int32_t p) {
+      return table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p];
+    };
+    gOutcomeRecordPorts.setSlotValue = [](int32_t table, int32_t index, int32_t p, uint32_t v) {
+      (table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p]) = v;
+    };
+    a_.characterCode = 305;  // player record 3
+  }
+  ~OutcomeTest() override { gOutcomeRecordPorts = OutcomeRecordPorts{}; }
+};
+
+TEST_F(OutcomeTest, AWinOrALossIsCountedForTheLocalFighter) {
+  struct Case {
+    int32_t sequence;
+    int8_t winner;
+    int32_t kind;
+    int32_t wins, losses, special, storeWins, storeLosses;
+  };
+  const Case cases[] = {
+      {12, 0, 1, 1, 0, 0, 1, 0},  {12, 1, 1, 0, 1, 0, 0, 1},  {0, 0, 2, 1, 0, 1, 0, 0},
+      {12, 0, 2, 1, 0, 1, 1, 0},  {12, -1, 7, 0, 1, 0, 0, 1},  // kind 7 counts a win for slot 1
+      {12, -1, 1, 0, 0, 0, 0, 0}, {5, 0, 1, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.sequence << " " << int(c.winner) << " " << c.kind);
+    gRecords = OutcomeRecords{};
+    SetSequenceCode(c.sequence);
+    SetWinner(c.winner);
+    GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
+    RecordMatchOutcome();
+    EXPECT_EQ(gRecords.player[3][0], c.wins);
+    EXPECT_EQ(gRecords.player[3][1], c.losses);
+    EXPECT_EQ(gRecords.player[3][2], c.special);
+    EXPECT_EQ(gRecords.store[0], c.storeWins);
+    EXPECT_EQ(gRecords.store[1], c.storeLosses);
+    EXPECT_EQ(gRecords.changed, c.sequence == 12 ? 1 : 0);
+  }
+}
+
+TEST_F(OutcomeTest, CountersSaturateAndBadRecordsStop) {
+  gRecords.player[3][0] = kCounterSaturation;
+  SetWinner(0);
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[3][0], kCounterSaturation);
+  for (int32_t code : {700, -100, 99999}) {
+    a_.characterCode = code;
+    gRecords = OutcomeRecords{};
+    RecordMatchOutcome();
+    EXPECT_EQ(gRecords.store[0], 0) << code;
+  }
+  SetActorTableEntry(0, nullptr);
+  a_.characterCode = 305;
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.store[0], 0);
+}
+
+TEST_F(OutcomeTest, OnlineTheLocalUsersSlotIsTheFighter) {
+  GameRoot root{};
+  gGameRoot = &root;
+  root.lastPart.onlineSessionWord = 1;
+  b_.characterCode = 105;
+  gOutcomeRecordPorts.localUserSlot = [] { return 1; };
+  SetWinner(1);
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[1][0], 1);
+  EXPECT_EQ(gRecords.player[3][0], 0);
+  gOutcomeRecordPorts.localUserSlot = [] { return 40; };  // outside the table: no fighter
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.player[1][0], 1);
+  gGameRoot = nullptr;
+}
+
+TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
+  GrowthRecord g{};
+  for (int k = 0; k < 15; ++k) g.baseValues[k] = float(10 * k);
+  gameData_.growth = {g};
+  Actor::CountersBlock counters{};
+  for (int p = 0; p < 6; ++p) counters.parameters[p] = {0.0f, 0.0f, 1};
+  a_.countersBlock = &counters;
+  gRecords.matchSlots[0][2] = 5;
+  SetWinner(-1);
+  ApplyParameterGrowth();
+  // Parameter 2 (index 1) uses base group 12, outcome 2 (no winner): 140.
+  EXPECT_EQ(gRecords.matchSlots[0][2],
+            uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
+  EXPECT_EQ(gRecords.playerSlots[3][2], gRecords.matchSlots[0][2]);
+  SetSequenceCode(4);
+  gRecords.matchSlots[0][2] = 0;
+  ApplyParameterGrowth();
+  EXPECT_EQ(gRecords.matchSlots[0][2], 0u);
+  a_.countersBlock = nullptr;
+}
+
+}  // namespace

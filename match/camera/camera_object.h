@@ -1,0 +1,62 @@
+// The camera base class (`CameraObject`, also `CameraBase`): every camera the
+// camera manager holds derives from it (the ring camera, the match camera).
+// It carries the camera's view record, which the manager reads for its
+// current camera, and the words by which the manager knows and switches it:
+// `doneWord` (= `frozen`: 1 once the camera's event ended or was stopped),
+// `activeState` (= `partCulling`, `enabled`: 0 switched off), the handle
+// (kind << 16 | the manager's serial) and `cameraId` (= `kind` of the
+// camera's registration; -1 while unregistered).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/math_types.h"
+
+// The camera view record (`CallFloatInitPair` fills it).
+struct CameraViewRecord {
+  Matrix4 viewMatrix;
+  float fieldOfView;
+  Vector4 position;
+  Vector4 secondVector;
+  uint32_t words[2];
+  Matrix4 secondMatrix;
+  float floats[4];
+};
+// Field of view of a fresh view record, in radians.
+inline constexpr float kDefaultFieldOfView = 0.785398163f;
+
+// View matrix and second matrix identity, field of view the default,
+// position and second vector (0, 0, 0, 1), the words and floats 0.
+void CallFloatInitPair(CameraViewRecord* view);
+
+class CameraObject {
+ public:
+  // ConstructCameraObject.
+  CameraObject();
+  // DestroyCameraObject (the view record's destructor does nothing).
+  virtual ~CameraObject();
+  // The per-frame run of the current camera (the manager calls it).
+  virtual void RunFrame();
+  // Called by ManagerObjectStep when the camera is switched off.
+  virtual void SwitchOff();
+  // Called by the manager when the camera stops being its current camera.
+  virtual void Release();
+
+  CameraObject(const CameraObject&) = delete;
+  CameraObject& operator=(const CameraObject&) = delete;
+
+  CameraViewRecord viewBlock;
+  uint32_t doneWord = 0;
+  uint32_t activeState = 1;
+  uint32_t cameraHandle = 0;
+  int32_t cameraId = -1;
+};
+// The ring code's name of the same class.
+using CameraBase = CameraObject;
+
+// activeState = value; when it changed: a change from non-zero to 0 calls
+// the camera's SwitchOff first, then the camera manager (when there is one)
+// is told of the change. Nothing for a null camera.
+void ManagerObjectStep(CameraObject* camera, uint32_t value);
+// Deleting destructor: bit 0 of flags frees the camera's block.
+CameraObject* DeleteCameraObject(CameraObject* camera, uint32_t flags);

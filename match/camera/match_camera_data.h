@@ -1,0 +1,57 @@
+// Constants of the match camera. Values chosen for this port; each says why.
+#pragma once
+
+#include <cstdint>
+
+// Script time units per camera key: one key per two units.
+inline constexpr float kScriptTimeUnit = 1.0f;
+// Converts script time into event-stream time (keys of the event track).
+inline constexpr float kEventTimeScale = 0.5f;
+// A 50 Hz key is read this far ahead; the margin below which a 50 Hz tick
+// skips its key.
+inline constexpr float kFiftyHertzKeyOffset = 0.2f;
+inline constexpr float kFiftyHertzMargin = 0.1f;
+// The view record's field of view per unit of the approach value.
+inline constexpr float kFieldOfViewScale = 1.0f;
+// Shake: amplitude per unit of the opcode byte, rotation scale and weights.
+inline constexpr float kShakeAmplitudeUnit = 0.01f;
+inline constexpr float kShakeRotationScale = 0.05f;
+inline constexpr float kShakeWeightSecond = 1.0f;
+inline constexpr float kShakeWeightThird = 0.5f;
+// Centres the random draws (RandomFloatScaled gives 0..1).
+inline constexpr float kRandomCentre = 0.5f;
+// A duration of one unit is replaced by this in the hand-over test; also
+// the scale of the position shake and of the field-of-view conversion.
+inline constexpr float kCameraCosineDenominator = 2.0f;
+// The yaw the final view is turned by, and the half turn of the last view
+// rotation.
+inline constexpr float kFixedYawTurn = 0.0f;
+inline constexpr float kCameraHalfTurn = 3.14159265358979323846f;
+inline constexpr float kCameraWrapLow = -3.14159265358979323846f;
+inline constexpr float kCameraAngleBias = 6.28318530717958647692f;
+// Framing: the height of a missing actor (and the size factor's scale), the
+// IK height factor and the mean factor.
+inline constexpr float kDefaultFramingHeight = 1.2f;
+inline constexpr float kIkHeightFactorConst = 1.0f;
+inline constexpr float kFramingMeanFactor = 0.5f;
+// Field of view from a key: fov = 2 atan(aspect tan(fov / 2)).
+inline constexpr float kFovHalf = 0.5f;
+inline constexpr float kFovAspect = 1.0f;
+// A key blends when the script time is above frameStep + this.
+inline constexpr float kCutThreshold = 0.01f;
+// Frames of a field-of-view blend (divided by the frame step).
+inline constexpr float kFovBlendTime = 8.0f;
+// |u.y| and |u.z| within these bounds make the first shot axis degenerate.
+inline constexpr float kDegenerateLow = -0.0001f;
+inline constexpr float kDegenerateHigh = 0.0001f;
+// Depth range: the initial near and far limits and the margin.
+inline constexpr float kInitialNearLimit = 100000.0f;
+inline constexpr float kInitialFarLimit = 0.0f;
+inline constexpr float kDepthMargin = 1.0f;
+// Bounds of the event tick: time jumps restarting one tick more often than
+// this are taken as a loop and end the tick.
+inline constexpr int32_t kMaxTickRestarts = 16;
+// The camera-key entry: a 16-bit key count, then (from byte 4) the keys of
+// seven big-endian floats.
+inline constexpr uint32_t kCameraKeysAt = 4;
+inline constexpr uint32_t kCameraKeyBytes = 28;

@@ -1,0 +1,145 @@
+// The camera base class and the set-up script: a stage-style script
+// registers ids 0 and 1, switches id 1 off and makes id 0 current; the
+// state setter tells the manager and switches cameras off as it should.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "match/camera/camera_object.h"
+#include "match/camera/camera_setup_script.h"
+#include "match/view/managed_object_host.h"
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class LoggingCamera : public CameraObject {
+ public:
+  explicit LoggingCamera(const char* name) : name(name) {}
+  void SwitchOff() override { gCalls.push_back(std::string(name) + " off"); }
+  void Release() override { gCalls.push_back(std::string(name) + " release"); }
+  const char* name;
+};
+
+class CountingManager : public ManagedObjectHost {
+ public:
+  void StateChanged() override {
+    ManagedObjectHost::StateChanged();
+    gCalls.push_back("manager");
+  }
+};
+
+// The stage's script: ring camera id 0 kind 1, selection 0, match camera id
+// 1 kind 2, a hook, id 1 off, id 0 current.
+class StageScript : public CameraSetupScript {
+ public:
+  void Fill() override {
+    uint32_t record[2];
+    InitManagerRecord(record);
+    record[0] = 2;
+    record[1] = 7;
+    SetupConfigureManager(this, record);
+    SetupRegisterCamera(this, 0, NewHeapObject<LoggingCamera>("ring"), 1);
+    SetupSetManagerWord(this, 0);
+    SetupRegisterCamera(this, 1, NewHeapObject<LoggingCamera>("match"), 2);
+    SetupAddCameraHook(this, 0, &hook);
+    SetCameraStateById(this, 1, 0);
+    SetupRunCameras(this, 0);
+  }
+  int hook = 0;
+};
+
+class CameraSetupTest : public ::testing::Test {
+ protected:
+  CameraSetupTest() {
+    gCalls.clear();
+    gCameraManager = &manager_;
+  }
+  ~CameraSetupTest() override {
+    ManagerListHelper(&manager_, nullptr);
+    gCameraManager = nullptr;
+  }
+  engine_test::ArenaHeaps heaps_{size_t(1) << 20};
+  CountingManager manager_;
+};
+
+TEST_F(CameraSetupTest, TheStageScriptRegistersItsTwoCameras) {
+  StageScript script;
+  ManagerListHelper(&manager_, &script);
+  EXPECT_EQ(script.manager, nullptr);
+  ASSERT_EQ(manager_.cameras.size(), 2u);
+  CameraObject* ring = FindCameraById(&manager_, 0);
+  CameraObject* match = FindCameraById(&manager_, 1);
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(match, nullptr);
+  EXPECT_EQ(ring->cameraId, 0);
+  EXPECT_EQ(match->cameraId, 1);
+  EXPECT_EQ(ring->cameraHandle >> 16, 1u);
+  EXPECT_EQ(match->cameraHandle >> 16, 2u);
+  EXPECT_NE(ring->cameraHandle & 0xFFFF, match->cameraHandle & 0xFFFF);
+  EXPECT_EQ(manager_.configWords[0], 2u);
+  EXPECT_EQ(manager_.configWords[1], 7u);
+  EXPECT_EQ(manager_.selectionWord, 0);
+  EXPECT_EQ(manager_.hooks.size(), 1u);
+  EXPECT_EQ(match->activeState, 0u);
+  EXPECT_EQ(manager_.currentCamera, ring);
+  // Switching id 1 off called its switch-off, then told the manager; id 0
+  // was already active, so making it current told nobody.
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"match off", "manager"}));
+}
+
+TEST_F(CameraSetupTest, StateStepsTellTheManagerOnChange) {
+  struct Case {
+    uint32_t from, to;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {1, 1, {}}, {1, 2, {"manager"}}, {0, 0, {}}, {2, 0, {"cam off", "manager"}}, {0, 1, {"manager"}},
+  };
+  for (const Case& c : cases) {
+    LoggingCamera camera("cam");
+    camera.activeState = c.from;
+    gCalls.clear();
+    ManagerObjectStep(&camera, c.to);
+    EXPECT_EQ(camera.activeState, c.to);
+    EXPECT_EQ(gCalls, c.calls) << c.from << " -> " << c.to;
+  }
+  ManagerObjectStep(nullptr, 1);
+}
+
+TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
+  StageScript script;
+  uint32_t record[2] = {3, 4};
+  EXPECT_EQ(SetupConfigureManager(&script, record), 0u);
+  EXPECT_EQ(SetupRunCameras(&script, 0), 0u);
+  SetCameraStateById(&script, 0, 0);
+  EXPECT_TRUE(gCalls.empty());
+  // Ids in ascending signed order: -1 before 0.
+  RegisterCamera(&manager_, 5, NewHeapObject<LoggingCamera>("five"), 1);
+  RegisterCamera(&manager_, -1, NewHeapObject<LoggingCamera>("minus"), 1);
+  RegisterCamera(&manager_, 0, NewHeapObject<LoggingCamera>("zero"), 1);
+  EXPECT_EQ(manager_.cameras.front().id, -1);
+  EXPECT_EQ(manager_.cameras.back().id, 5);
+  script.manager = &manager_;
+  SetCameraStateById(&script, 3, 0);
+  EXPECT_TRUE(gCalls.empty());
+  SetCameraStateById(&script, -1, 0);
+  EXPECT_EQ(gCalls.front(), "minus off");
+  script.manager = nullptr;
+  // Removing the current camera releases it first.
+  ManagerObjectsRun(&manager_, 5);
+  gCalls.clear();
+  EXPECT_EQ(UnregisterCamera(&manager_, FindCameraById(&manager_, 5)), 1u);
+  EXPECT_EQ(gCalls, (std::vector<std::string>{"five release"}));
+  EXPECT_EQ(manager_.currentCamera, nullptr);
+  LoggingCamera stranger("x");
+  EXPECT_EQ(UnregisterCamera(&manager_, &stranger), 0u);
+  uint32_t kind = 6;
+  EXPECT_EQ(HasKind5Or9(&kind), 0u);
+  kind = 9;
+  EXPECT_EQ(HasKind5Or9(&kind), 1u);
+}
+
+}  // namespace

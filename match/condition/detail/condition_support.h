@@ -1,0 +1,49 @@
+// Helpers the condition's units share: the frame timing words it reads, the
+// game data's tables with their neutral values, and the actor's tasks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/math/saturating_truncate.h"
+#include "engine/slots/slot_data_tables.h"
+#include "match/actors/actor.h"
+#include "match/motion/task_lmog.h"
+#include "render/display_timing.h"
+
+namespace chp_detail {
+
+// The frame timing block's words as the condition reads them: the frames per
+// second (`timingRate`; 60 before the display rate is set), the playback
+// scale of the frame (`timingScale`), and the frame count the countdowns
+// are multiples of (`timingFrames`, also the pause's display-rate word).
+inline float TimingRate() { return gDisplayTiming.frameRate != 0 ? float(gDisplayTiming.frameRate) : 60.0f; }
+inline float TimingScale() { return gDisplayTiming.frameStep; }
+inline int32_t TimingFrames() { return int32_t(gDisplayTiming.frameRate); }
+
+// The level table, or null when absent or empty.
+inline const SlotDataTable<LevelRateRow>* LevelTable() {
+  const SlotDataTables* data = gSlotDataTables;
+  if (data == nullptr || data->levelRates == nullptr || data->levelRates->rows == nullptr ||
+      data->levelRates->count <= 0)
+    return nullptr;
+  return data->levelRates;
+}
+
+// Entry `index` of a float table, or `fallback` when the table is absent or
+// too short.
+inline float TableFloat(const SlotDataTable<float>* table, int32_t index, float fallback) {
+  if (table == nullptr || table->rows == nullptr || index < 0 || index >= table->count) return fallback;
+  return table->rows[index];
+}
+
+// The 'lMoG' task's ten playback steps := value.
+inline void SetLayerSteps(const Actor* actor, float value) {
+  TasklMoG* lmog = actor != nullptr ? LinkedRecord(actor) : nullptr;
+  if (lmog == nullptr) return;
+  for (int32_t k = 0; k < kLmogMotionLayers; ++k) {
+    lmog->channels[k].speed = value;
+    lmog->channels[k].speed2 = value;
+  }
+}
+
+}  // namespace chp_detail

@@ -1,0 +1,56 @@
+#include "match/joints/refl_shape_defs.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "match/joints/joint_element_data.h"
+
+ReflItemRecordHook gReflItemRecordHook = nullptr;
+
+const ReflShapeDef kReflShapeDefTemplate[kReflShapeDefs] = {
+    {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}},
+    {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}},
+    {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}},
+    {-1, 0.0f, {}, {}, {}}, {-1, 0.0f, {}, {}, {}},
+};
+
+namespace {
+
+struct Source {
+  int32_t slot;
+  int32_t shape;
+};
+// Definition d takes item shape `shape` of the item in `slot`.
+constexpr Source kDefinitionSources[kReflShapeDefs - 1] = {
+    {3, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {5, 0}, {5, 1}, {5, 2}, {7, 0}, {4, 0}, {4, 1}, {4, 2}, {6, 0}};
+
+}  // namespace
+
+void FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner) {
+  std::memcpy(defs, kReflShapeDefTemplate, sizeof(kReflShapeDefTemplate));
+  if (gReflItemRecordHook == nullptr) return;
+  const uint8_t* items[8] = {};
+  for (int32_t slot : {3, 1, 4, 5, 6, 7}) items[slot] = gReflItemRecordHook(owner, slot);
+  for (int32_t d = 0; d < kReflShapeDefs - 1; ++d) {
+    const uint8_t* record = items[kDefinitionSources[d].slot];
+    if (record == nullptr) continue;
+    const uint8_t* shape = record + kItemShapesAt + size_t(kDefinitionSources[d].shape) * kItemShapeBytes;
+    auto value = [shape](int k) { return float(int16_t(LoadBE16(shape + 2 * k))); };
+    defs[d].jointSlot = int16_t(LoadBE16(shape));
+    defs[d].shapeSize = value(1) * kReflShapeScale;
+    for (int k = 0; k < 3; ++k) defs[d].localOffset[k] = value(2 + k) * kReflShapeScale;
+  }
+}
+
+void ShiftShapeSet(ShapeSet* set, const float d[3]) {
+  if (set == nullptr || d == nullptr) return;
+  set->boundCentre.x += d[0];
+  set->boundCentre.y += d[1];
+  set->boundCentre.z += d[2];
+  if (set->elements == nullptr) return;
+  for (int32_t k = 0; k < set->elementCount; ++k) {
+    set->elements[k].centre.x += d[0];
+    set->elements[k].centre.y += d[1];
+    set->elements[k].centre.z += d[2];
+  }
+}

@@ -1,0 +1,41 @@
+// The shape definitions of an actor's 'REFL' collision body: which joint
+// each of its fourteen shapes follows, its size and its offset from the
+// joint, filled once from the item records the actor holds in six slots;
+// and the shift of a whole shape set by a vector.
+#pragma once
+
+#include <cstdint>
+
+#include "match/collision/shape_set.h"
+
+class Actor;
+class TaskREFL;
+
+struct ReflShapeDef {
+  int32_t jointSlot;
+  float shapeSize;
+  uint32_t templateWordsA[2];
+  float localOffset[3];
+  uint32_t templateWordsB[5];
+};
+static_assert(sizeof(ReflShapeDef) == 48);
+inline constexpr int32_t kReflShapeDefs = 14;
+inline constexpr uint32_t kSlotItemRecordBytes = 196;
+inline constexpr uint32_t kItemShapesAt = 148;
+inline constexpr uint32_t kItemShapeBytes = 12;
+
+// The definitions before they are filled (joint slot -1, size 0, offsets 0).
+extern const ReflShapeDef kReflShapeDefTemplate[kReflShapeDefs];
+
+// The item record (196 bytes, big-endian) the actor holds in a slot, or
+// null; installed by the item code (`FindSlotItemForEntry` on the game's
+// slot table), null until then.
+using ReflItemRecordHook = const uint8_t* (*)(Actor* actor, int32_t slot);
+extern ReflItemRecordHook gReflItemRecordHook;
+
+// The template over the fourteen definitions, then definitions 0..12 from
+// the item shapes of slots 3, 1, 4, 5, 6 and 7 (a missing item keeps the
+// template's values for its definitions).
+void FillReflShapeDefs(ReflShapeDef defs[kReflShapeDefs], Actor* owner);
+// The set's centre and each of its elements moved by d.
+void ShiftShapeSet(ShapeSet* set, const float d[3]);

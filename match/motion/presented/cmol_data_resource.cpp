@@ -1,0 +1,60 @@
+#include "match/motion/presented/cmol_data_resource.h"
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "match/fighter/keyed_tables.h"
+#include "ui/cmol_object.h"
+
+namespace {
+
+void ResetObject() {
+  if (CmolObject* object = gCmolObject) {
+    object->LockedPoolReset();
+    object->LockedListSet(0);
+    object->LockedListCount(0);
+  }
+}
+
+}  // namespace
+
+CmolDataResource::CmolDataResource() { ResetObject(); }
+
+CmolDataResource::~CmolDataResource() {
+  ResourceHandleDestroy(this);
+  ResetObject();
+}
+
+uint32_t CmolDataResource::OnData(uint8_t* buffer, uint32_t size) {
+  handedOver = 0;
+  CmolObject* object = gCmolObject;
+  if (object == nullptr || buffer == nullptr) return 0;
+  ScopedThreadHeap last(LastHeapIndex());
+  PachHandle pack;
+  PachAttach(&pack, buffer, size);
+  // Without entry 0, or with an entry that is no motion bank, nothing is
+  // handed over.
+  const int32_t index = PachFindEntry(&pack, 0);
+  const uint32_t bytes = index >= 0 ? PachEntryUnpackedSize(&pack, index) : 0;
+  if (bytes == 0) return 0;
+  auto* data = static_cast<uint8_t*>(AllocHeapBlock(bytes, kAllocArray));
+  if (data == nullptr) return 0;
+  std::memset(data, 0, bytes);
+  MotionBank bank;
+  if (PachUnpackEntry(&pack, data, index, bytes) != 1 || !FillSkmySbmyRecord(&bank, ByteView(data, bytes))) {
+    HeapFree(data, kAllocArray);
+    return 0;
+  }
+  object->CmolBuild(data, bytes);
+  object->LockedListSet(1);
+  object->LockedListCount(1);
+  handedOver = 1;
+  return 0;
+}
+
+CmolDataResource* DeleteCmolDataResource(CmolDataResource* handle, uint32_t flags) {
+  return DeleteHeapObject(handle, flags);
+}

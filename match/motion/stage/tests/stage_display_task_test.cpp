@@ -1,0 +1,108 @@
+// The stage display task from fixtures: construction over a placement and a
+// point table (groups placed, reaction task and mirrored point set made,
+// point groups filled with equal halves, figures built, drawing disabled)
+// and its update.
+#include "match/motion/stage/stage_display_task.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/game_root.h"
+#include "engine/math/angles.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/motion/stage/placement_table.h"
+#include "match/motion/stage/point_groups.h"
+#include "match/motion/stage/task_auem.h"
+#include "match/motion/stage/tests/stage_test_support.h"
+
+namespace {
+
+using stage_test::WritePlacementTable;
+
+class StageDisplayTaskTest : public ::testing::Test {
+ protected:
+  StageDisplayTaskTest() {
+    BuildSineTable();
+    PointGroupParity = 0;
+    data_ = std::make_unique<FigureSceneData>();
+    FigureSceneDataPtr = data_.get();
+    placement_ = *ParsePlacementTable(
+        WritePlacementTable({{0, 1, 1}, {1, 1, 25}}, {{10, 0, 500, 0}, {-10, 0, 500, 0}}));
+    points_ = *ParsePlacementTable(WritePlacementTable(
+        {{0, 3, 1}, {3, 1, 2}}, {{0, 0, 800, 0}, {5, 0, 900, 0}, {9, 0, 950, 0}, {0, 0, 700, 0}}));
+    data_->placementTable = &placement_;
+    data_->pointTable = &points_;
+  }
+  ~StageDisplayTaskTest() override {
+    FigureSceneDataPtr = nullptr;
+    PointGroupParity = 0;
+  }
+  engine_test::ArenaHeaps heaps_{size_t(32) << 20, 14, 2048};
+  std::unique_ptr<FigureSceneData> data_;
+  PlacementTableView placement_;
+  PlacementTableView points_;
+  TaskBase owner_{0};
+};
+
+TEST_F(StageDisplayTaskTest, ConstructionFromFixtures) {
+  StageDisplayTask* display = CreateStageDisplayTask(&owner_);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(data_->displayTask, display);
+  EXPECT_EQ(CurrentTaskC3DD, display);
+  ASSERT_NE(display->slots[0], nullptr);
+  ASSERT_NE(display->slots[24], nullptr);
+  EXPECT_EQ(display->C3ddJobPart::enabled.load(), 0u);
+  EXPECT_EQ(display->useRotatedState, 1u);
+  EXPECT_EQ(FarPointPassEnabled, 1u);
+  // The reaction task joined the display's list, the mirrored point set the
+  // owner's.
+  ASSERT_NE(AuemSingleton, nullptr);
+  EXPECT_EQ(AuemSingleton->owner, display);
+  EXPECT_NE(CurrentTaskACPS, nullptr);
+  EXPECT_NE(FindTaskByTag(&owner_, FourCC("ACPS")), nullptr);
+  // Point groups: counts, near class, scales in range, equal halves.
+  const PointGroupHalf& h = DrawnPointGroupHalf();
+  const PointGroupHalf& other = CulledPointGroupHalf();
+  EXPECT_EQ(h.counts[0], 3);
+  EXPECT_EQ(h.counts[1], 1);
+  EXPECT_EQ(h.states[1] >> kPointClassShift & 3u, kPointNearClass);
+  EXPECT_GE(h.scales[0], kStageSlotScaleMin);
+  EXPECT_LE(h.scales[0], kStageSlotScaleMax);
+  EXPECT_EQ(std::memcmp(h.states, other.states, sizeof(h.states)), 0);
+  EXPECT_EQ(std::memcmp(h.levels, other.levels, sizeof(h.levels)), 0);
+  // Figures need entries: none here.
+  EXPECT_EQ(data_->figures[0], nullptr);
+  // The update turns the instances on request.
+  display->target = Vector4{0, 0, 0, 1};
+  display->aimRequest = 1;
+  display->C3ddFramePart::Run();
+  EXPECT_EQ(display->aimRequest, 0u);
+  DeleteTaskC3DD(display, 1);
+  EXPECT_EQ(CurrentTaskC3DD, nullptr);
+  EXPECT_EQ(AuemSingleton, nullptr);  // the reaction task went with the display's list
+  TaskBase* acps = FindTaskByTag(&owner_, FourCC("ACPS"));
+  TaskUnlink(acps);
+  DeleteHeapObject(acps, 1);
+}
+
+TEST_F(StageDisplayTaskTest, TheRootWordTurnsTheFarPassOff) {
+  GameRoot root{};
+  root.lastPart.sharedFrameMode = 1;
+  gGameRoot = &root;
+  data_->placementTable = nullptr;
+  data_->pointTable = nullptr;
+  StageDisplayTask* display = CreateStageDisplayTask(nullptr);
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(FarPointPassEnabled, 0u);
+  EXPECT_EQ(display->slots[0], nullptr);
+  EXPECT_EQ(DrawnPointGroupHalf().counts[0], 0);
+  DeleteTaskC3DD(display, 1);
+  gGameRoot = nullptr;
+  DeleteHeapObject(CurrentTaskACPS, 1);  // no owner took it
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+// The 'MotS' task: binding, the two-channel blend by the second channel's
+// weight, the cross-fade of a new start, the events its 'ATTS' task hears,
+// and the 'lMoG' pose and channel requests.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/tests/test_heaps.h"
+#include "match/actors/actor.h"
+#include "match/events/s4at_event_runner.h"
+#include "match/motion/motion_blend_data.h"
+#include "match/motion/task_atts.h"
+#include "match/motion/task_lmog.h"
+#include "match/motion/task_mots.h"
+#include "match/motion/tests/blend_test_support.h"
+#include "render/display_timing.h"
+
+namespace {
+
+using blend_test::Library;
+using blend_test::NamedSkeleton;
+using fixtures::EventRecordSpec;
+using fixtures::EventTrackSpec;
+using fixtures::MotionRecordSpec;
+using fixtures::MotionTrackSpec;
+
+MotionTrackSpec PositionTrack(uint16_t id, float x) {
+  MotionTrackSpec t;
+  t.id = id;
+  t.positionType = 2;
+  t.rotationFormat = 2;
+  for (int k = 0; k < 10; ++k) {
+    t.floatKeys.push_back({x, 2.0f * x, 0.0f});
+    t.rotationKeys.push_back(fixtures::RotationKeyFormat2(0x4000, 0x4000, int16_t(x * 1000)));
+  }
+  return t;
+}
+
+std::vector<uint8_t> Motions() {
+  MotionRecordSpec a{10000, 0, 0, 10, 0, {PositionTrack(0, 4.0f), PositionTrack(1, 4.0f)}, {}};
+  MotionRecordSpec b{20, 0, 0, 10, 0, {PositionTrack(0, 8.0f)}, {}};  // leaves track 1 unset
+  return fixtures::WriteMotionBlockTable({"Root", "Arm"}, {a, b});
+}
+
+std::vector<uint8_t> Events() {
+  std::array<uint8_t, 256> lengths{};
+  lengths[3] = 2;
+  lengths[231] = 2;
+  EventTrackSpec a;
+  a.id = 10000;
+  a.startEvents = {3, 1, 231, 0};
+  a.records = {EventRecordSpec{5, {3, 5}}, EventRecordSpec{258, {3, 9}}};
+  return fixtures::WriteEventBareTable(lengths, {a});
+}
+
+class RecordingAtts : public TaskATTS {
+ public:
+  RecordingAtts() : TaskATTS(nullptr) {}
+  int32_t HandleMotionEvent(int32_t remaining, const uint8_t* command, const uint8_t*,
+                            int32_t constant) override {
+    EXPECT_EQ(constant, -1);
+    heard.push_back({command[1], remaining});
+    return 1;
+  }
+  std::vector<std::pair<int, int>> heard;
+};
+
+class MotsTest : public ::testing::Test {
+ protected:
+  MotsTest() : library_(Motions(), Events()) {
+    saved_ = gDisplayTiming.frameStep;
+    savedRate_ = phaseRate;
+    gDisplayTiming.frameStep = 1.0f;
+    phaseRate = 1.0f;
+  }
+  ~MotsTest() override {
+    gDisplayTiming.frameStep = saved_;
+    phaseRate = savedRate_;
+  }
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
+  Library library_;
+  NamedSkeleton skeleton_{{"Arm", "Root", "Other"}};
+  float saved_ = 0.0f;
+  float savedRate_ = 0.0f;
+};
+
+TEST_F(MotsTest, BindsTheNamesTheSkeletonHolds) {
+  TaskMotS mots(&skeleton_, 1);
+  EXPECT_EQ(mots.jointCount, 2);
+  EXPECT_EQ(mots.libraryToLocal[0], 0);
+  EXPECT_EQ(mots.libraryToLocal[1], 1);
+  EXPECT_EQ(mots.jointSkeletonIndex[0], 1);
+  EXPECT_NE(mots.eventTask, nullptr);
+  EXPECT_EQ(mots.poseB.position[0].w, kBlendOne);
+  EXPECT_EQ(mots.poseB.position[1].w, kResetW);
+  mots.eventChannel = 2;
+  RebindTaskMotS(&mots);
+  EXPECT_EQ(mots.eventChannel, 0);
+  TaskMotS quiet(&skeleton_, 0);
+  EXPECT_EQ(quiet.eventTask, nullptr);
+}
+
+TEST_F(MotsTest, TwoChannelsBlendByTheSecondWeight) {
+  TaskMotS mots(&skeleton_, 0);
+  // Channels 1 and 2 keep the reset weight 1 after the set-up; the ring
+  // starts its motions through the requests. Silence the cross-fade channel.
+  mots.channels[2].weight.value = 0.0f;
+  SetMotSChannelMotion(&mots, 0, 20, 0, 0, 0.0f);     // root 8, arm not set
+  SetMotSChannelMotion(&mots, 1, 10000, 0, 0, 0.0f);  // root 4, arm 4
+  mots.channels[1].weight.value = 0.25f;
+  UpdateTaskMotS(&mots);
+  // Root: 0.75 x 8 + 0.25 x 4; local joint 0 takes the position itself.
+  EXPECT_FLOAT_EQ(mots.poseB.position[0].x, 7.0f);
+  EXPECT_FLOAT_EQ(skeleton_.localMatrices[1].at(3, 0), 7.0f);
+  // Arm: channel 0 leaves it unset, so channel 1's value stands unblended,
+  // plus the rest offset in the matrix.
+  EXPECT_FLOAT_EQ(mots.poseB.position[1].x, 4.0f);
+  EXPECT_FLOAT_EQ(skeleton_.localMatrices[0].at(3, 0), 4.0f + skeleton_.bones_[0].position.x);
+  EXPECT_EQ(skeleton_.postPoseCalls, 1);
+  // The other way round a set first operand blends with the second's entry
+  // as it stands, set or not.
+  SetMotSChannelMotion(&mots, 0, 10000, 0, 0, 0.0f);
+  SetMotSChannelMotion(&mots, 1, 20, 0, 0, 0.0f);
+  mots.channels[1].weight.value = 0.25f;
+  mots.poseB.position[1] = {0.0f, 0.0f, 0.0f, kResetW};
+  UpdateTaskMotS(&mots);
+  EXPECT_FLOAT_EQ(mots.poseB.position[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(mots.poseB.position[1].x, 3.0f);
+}
+
+TEST_F(MotsTest, AStartCrossFadesFromTheFrozenPose) {
+  TaskMotS mots(&skeleton_, 0);
+  // Channels 1 and 2 keep the reset weight 1 after the set-up; the ring
+  // starts its motions through the requests. Silence the cross-fade channel.
+  mots.channels[2].weight.value = 0.0f;
+  SetMotSChannelMotion(&mots, 0, 10000, 0, 0, 0.0f);
+  mots.channels[1].weight.value = 0.0f;
+  UpdateTaskMotS(&mots);
+  EXPECT_FLOAT_EQ(mots.poseB.position[0].x, 4.0f);
+  mots.channels[0].motionId = 10000;
+  PlayMotSChannelMotion(&mots, 1, 20, 0, 0, 0.0f);
+  EXPECT_EQ(mots.channels[2].state, 1);
+  EXPECT_EQ(mots.channels[2].motionId, 10000);  // copied from channel 0 whatever the target
+  EXPECT_EQ(mots.channels[2].weight.rate, kCrossFadeRate);
+  EXPECT_FLOAT_EQ(mots.poseC.position[0].x, 4.0f);
+  mots.channels[0].weight.value = 0.0f;
+  std::vector<float> xs;
+  for (int i = 0; i < 12; ++i) {
+    UpdateTaskMotS(&mots);
+    xs.push_back(mots.poseB.position[0].x);
+  }
+  // Channel 1 (8) blended toward the frozen 4 by channel 2's falling weight.
+  EXPECT_GT(xs[0], 4.0f);
+  for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i], xs[i - 1]);
+  EXPECT_FLOAT_EQ(xs.back(), 8.0f);
+  StartMotSMotion(&mots, 20, 0, 0, 0, 0.0f);
+  EXPECT_EQ(mots.channels[0].loopFrame, -1);
+  StartMotSMotion(&mots, 20, 0, 0, 1, 0.0f);
+  EXPECT_EQ(mots.channels[0].loopFrame, 1);
+  PlayMotSChannelMotion(&mots, 3, 20, 0, 0, 0.0f);  // refused
+}
+
+TEST_F(MotsTest, EventsReachTheAttsTask) {
+  TaskMotS mots(&skeleton_, 0);
+  RecordingAtts atts;
+  mots.eventTask = &atts;
+  ResetMotSMotion(&mots, 10000, 0, 0, 1, 0.0f);
+  // The start block: type 231 is stepped over.
+  ASSERT_EQ(atts.heard.size(), 1u);
+  EXPECT_EQ(atts.heard[0], std::make_pair(1, 4));
+  atts.heard.clear();
+  std::vector<int> updates;
+  for (int u = 1; u <= 20; ++u) {
+    const size_t before = atts.heard.size();
+    UpdateTaskMotS(&mots);
+    if (atts.heard.size() != before) updates.push_back(u);
+  }
+  // Time 5 fires when the key (frame / 2) reaches 4: frame 8, update 9.
+  ASSERT_EQ(updates, std::vector<int>{9});
+  EXPECT_EQ(atts.heard[0].first, 5);
+  mots.eventTask = nullptr;
+}
+
+TEST_F(MotsTest, LmogRequestsActOnChannelsAndPoses) {
+  Actor actor;
+  actor.skeletonModel = &skeleton_;
+  TasklMoG lmog(&actor);
+  ASSERT_EQ(lmog.jointCount, 2);
+  lmog.channels[3].weight.groupWeight[2] = 0.3f;
+  StartChannelMotionAt(&lmog, 3, 20, 0, 0, 6.0f);
+  EXPECT_EQ(lmog.channels[3].motionId, 20);
+  EXPECT_EQ(lmog.channels[3].loopFrame, 1);
+  EXPECT_EQ(lmog.channels[3].prevFrame, 6.0f);
+  EXPECT_EQ(lmog.channels[3].weight.groupWeight[2], 0.3f);
+  StartChannelMotionAt(&lmog, 8, 20, 0, 0, 6.0f);  // refused
+  lmog.poseB.rotation[1] = {0.0f, 1.0f, 0.0f, 0.0f};
+  FreezeLmogPose(&lmog, 0.5f, -0.25f);
+  EXPECT_EQ(lmog.poseC.rotation[1].y, 1.0f);
+  EXPECT_EQ(lmog.channels[7].weight.value, 0.5f);
+  EXPECT_EQ(lmog.channels[7].weight.rate, -0.25f);
+  lmog.poseA.position[1] = {1.0f, 2.0f, 3.0f, 1.0f};
+  lmog.poseB.position[1].w = 1.0f;
+  FloatKernelG(&lmog);
+  EXPECT_EQ(skeleton_.localMatrices[0].at(3, 1), 2.0f);
+  EXPECT_EQ(lmog.poseB.position[1].w, kResetW);
+  actor.skeletonModel = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LmogAccessors, RangesAreChecked) {
+  TasklMoG lmog(nullptr);
+  EXPECT_EQ(LmogChannel(&lmog, 3), &lmog.channels[3]);
+  EXPECT_EQ(LmogChannel(&lmog, 8), nullptr);
+  EXPECT_EQ(LmogSnapshotLayer(&lmog), &lmog.channels[7]);
+  EXPECT_EQ(LmogParameterSlot(&lmog, 4), &lmog.layers[4].weight);
+  EXPECT_EQ(LmogParameterSlot(&lmog, 7), nullptr);
+  EXPECT_EQ(LmogPoseBlock(&lmog, 2), &lmog.poseC);
+  EXPECT_EQ(LmogPoseBlock(&lmog, 3), nullptr);
+  EXPECT_EQ(LmogChannel(nullptr, 0), nullptr);
+}
+
+}  // namespace

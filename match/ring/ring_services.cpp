@@ -1,0 +1,19 @@
+#include "match/ring/ring_services.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "render/display_timing.h"
+
+int32_t IsRefreshRate50() {
+  const uint32_t rate = gDisplayTiming.frameRate;
+  return rate == 50 || rate == 25 ? 1 : 0;
+}
+
+StageFrameAdapter* ConstructStageFrameAdapter(void* memory) {
+  return memory != nullptr ? new (memory) StageFrameAdapter() : nullptr;
+}
+
+StageFrameAdapter* DeleteStageFrameAdapter(StageFrameAdapter* adapter, uint32_t flags) {
+  return DeleteHeapObject(adapter, flags);
+}

@@ -1,0 +1,372 @@
+#include "match/ring/rope_passes.h"
+
+#include <cmath>
+
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/stage_model.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/camera/ring_camera.h"
+#include "match/collision/shape_set.h"
+#include "match/motion/float_kernels.h"
+#include "match/ring/draw_material.h"
+#include "match/ring/rope_layout.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_brc0.h"
+#include "match/ring/task_rope.h"
+#include "match/ring_data.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
+#include "render/scene/render_view_state.h"
+#include "render/views/view_camera.h"
+
+Vector4 ropePartRotation[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 ropePartPosition[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 altRopePartRotation[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+Vector4 altRopePartPosition[4] = {{0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}};
+
+namespace {
+
+// The render-state object's word that the drawing clears around its models
+// (`ThreadRenderWordAB` / `ThreadRenderWordAA`).
+uint32_t SaveRenderWord() {
+  RenderViewState* state = gRenderViewState.load();
+  if (state == nullptr) return 0;
+  const uint32_t saved = GetThreadViewWordC(state);
+  SetThreadViewWordC(state, 0);
+  return saved;
+}
+void RestoreRenderWord(uint32_t saved) {
+  if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordC(state, saved);
+}
+
+bool LayerDraws(uint32_t layer, float fade) { return layer == 0 ? fade == 1.0f : fade != 1.0f; }
+
+void DrawSet(TaskROPE* rope, uint32_t layer, StageModel* const* models, const RopePartFade* fades,
+             const Vector4* rotation, const Vector4* position) {
+  if (rope->partsVisible == 0) return;
+  RingDrawHelper(rope->materialIndexA, 1, 1);
+  const uint32_t saved = SaveRenderWord();
+  if (models[0] != nullptr && models[1] != nullptr && models[2] != nullptr && models[3] != nullptr) {
+    for (int32_t k = 0; k < 4; ++k) {
+      if (!LayerDraws(layer, fades[k].fade)) continue;
+      MatrixFromRotationAndPosition(&models[k]->worldMatrix, position[k], rotation[k]);
+      models[k]->UpdateTransform();
+      models[k]->Draw();
+    }
+  }
+  RestoreRenderWord(saved);
+}
+
+// The eight render-context words the passes save and restore.
+struct SavedWords {
+  uint32_t w76, w72, w8, w12, w16, w20, w24, wA;
+};
+SavedWords SaveWords() {
+  RenderInterface* ri = gRenderInterface;
+  return {RenderContextWord76(ri), RenderContextWord72(ri), RenderContextWord8(ri),  RenderContextWord12(ri),
+          RenderContextWord16(ri), RenderContextWord20(ri), RenderContextWord24(ri), RenderContextWordA(ri)};
+}
+void RestoreWords(const SavedWords& w) {
+  RenderInterface* ri = gRenderInterface;
+  RenderContextOp15(ri, w.w76);
+  RenderContextOp16(ri, w.w72);
+  RenderContextOp4(ri, w.w16);
+  RenderContextOp2(ri, w.w8);
+  RenderContextOp3(ri, w.w12);
+  RenderContextOp19(ri, w.w20);
+  RenderContextOp18(ri, w.w24);
+  RenderContextOp20(ri, w.wA);
+}
+
+Vector4 Applied(const Matrix4& r, Vector4 v) {
+  TransformVectorByTranspose(&v, r);
+  return v;
+}
+
+float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+float Clamped(float d) { return d < kFacingLimit ? kFacingLimit : (d > 1.0f ? 1.0f : d); }
+
+void WriteFade(RopePartFade* entry, float value) {
+  if (entry->model == nullptr || entry->fade == value) return;
+  entry->model->opacity = value;
+  entry->fade = value;
+}
+
+bool AlternativeSet() {
+  const TaskgSTG* arena = ArenaObject.load();
+  return arena != nullptr && arena->alternativeStyle == 1;
+}
+
+}  // namespace
+
+void UpdateRopeVisibility(TaskROPE* rope, const Matrix4& view, const Matrix4* renderView) {
+  for (int32_t k = 0; k < 4; ++k) rope->sideVisible[k] = rope->cornerVisible[k] = 1;
+  if (stageViewOverride != 0) return;
+  Matrix4 camera;
+  MatrixIdentity(&camera);
+  if (renderView != nullptr) FloatKernelM(&camera, *renderView);
+  const Vector4 eye{camera.at(3, 0), camera.at(3, 1), camera.at(3, 2), 1.0f};
+  const float heading = std::atan2(camera.at(2, 0), camera.at(2, 2));
+  Matrix4 turn;
+  MatrixRotationY(&turn, heading);
+  const Vector4 forward = Applied(turn, Vector4{0.0f, 0.0f, 1.0f, 1.0f});
+  const float h = ringHalfSize;
+  const float a = kSideSpan;
+  const Vector4 outline[6] = {
+      {-h, kOutlineApexHeight, -h, 1.0f},
+      {-h + a, kOutlineBaseHeight, -h, 1.0f},
+      {-h - a, kOutlineBaseHeight, -h, 1.0f},
+      {h, kOutlineApexHeight, -h, 1.0f},
+      {(-h + a) + a * h, kOutlineBaseHeight, -h, 1.0f},
+      {(-h - a) + a * h, kOutlineBaseHeight, -h, 1.0f},
+  };
+  for (int32_t s = 0; s < 4; ++s) {
+    Matrix4 r;
+    MatrixRotationYFromBinaryAngle(&r, BinaryAngle(uint32_t(s) * 0x4000u));
+    Vector4 p[6];
+    for (int i = 0; i < 6; ++i) p[i] = Applied(r, outline[i]);
+    rope->sideVisible[s] = 0;
+    if (RopeFacingTest(p[0], p[1], p[2], view) != 0) rope->sideVisible[s] = 1;
+    if (RopeFacingTest(p[3], p[4], p[5], view) != 0) rope->sideVisible[s] = 1;
+  }
+  const float probe = kRopeSpan * kSideProbeFactor;
+  for (int32_t s = 0; s < 4; ++s) {
+    if (rope->sideVisible[s] == 0) continue;
+    Matrix4 r;
+    MatrixRotationY(&r, float(s) * kQuarterTurn);
+    const float d = Clamped(Dot3(Applied(r, Vector4{0.0f, 0.0f, kFacingLimit, 1.0f}), forward));
+    if (std::acos(d) >= kNearSideAngle) {
+      const Vector4 q = Applied(r, Vector4{0.0f, kSideProbeHeight, probe, 1.0f});
+      if (Vec3Distance(Vector3{q.x, q.y, q.z}, Vector3{eye.x, eye.y, eye.z}) < kNearSideDistance)
+        rope->sideVisible[s] = 0;
+    }
+  }
+  for (int32_t k = 0; k < 4; ++k)
+    rope->cornerVisible[k] = rope->sideVisible[k] != 0 || rope->sideVisible[(k + 1) % 4] != 0 ? 1 : 0;
+  for (int32_t k = 0; k < 4; ++k) {
+    if (rope->cornerVisible[k] == 0) continue;
+    Matrix4 r;
+    MatrixRotationY(&r, float(k) * kQuarterTurn);
+    Vector4 u{kFacingLimit, 0.0f, kFacingLimit, 0.0f};
+    const float length = Vec3Length(Vector3{u.x, u.y, u.z});
+    if (length > 0.0f) {
+      u.x = u.x / length;
+      u.z = u.z / length;
+    } else {
+      u = {0.0f, 0.0f, 0.0f, 0.0f};
+    }
+    const float d = Clamped(Dot3(Applied(r, u), forward));
+    if (std::acos(d) >= kNearCornerAngle) {
+      const Vector4 q = Applied(r, Vector4{probe, kSideProbeHeight, probe, 1.0f});
+      if (Vec3Distance(Vector3{q.x, q.y, q.z}, Vector3{eye.x, eye.y, eye.z}) < kNearCornerDistance)
+        rope->cornerVisible[k] = 0;
+    }
+  }
+}
+
+void UpdateRopeFades(TaskROPE* rope) {
+  if (rope->fadeEnabled != 1) return;
+  if (rope->fadeByVisibility == 0) {
+    for (int32_t k = 0; k < 4; ++k) {
+      for (int32_t set = 0; set < 3; ++set) WriteFade(&rope->partFade[k + 4 * set], 1.0f);
+      rope->sideFade[k] = 1.0f;
+    }
+    if (AlternativeSet())
+      for (int32_t k = 12; k < 16; ++k) WriteFade(&rope->partFade[k], 1.0f);
+    return;
+  }
+  const int32_t now = int32_t(stageViewOverride);
+  bool snap = rope->lastViewOverride != now || rope->prevViewOverride != now;
+  rope->prevViewOverride = rope->lastViewOverride;
+  rope->lastViewOverride = now;
+  if (stageSetupWord != 0) snap = true;
+  const bool alternative = AlternativeSet();
+  const int32_t first = alternative ? 12 : 0;
+  const float up = kFadeStepUp;
+  const float down = alternative ? kFadeStepUp : kFadeStepDown;
+  for (int32_t k = 0; k < 4; ++k) {
+    RopePartFade* entry = &rope->partFade[first + k];
+    float fade;
+    float side;
+    if (snap) {
+      fade = rope->sideVisible[k] != 0 ? 1.0f : 0.0f;
+      side = rope->cornerVisible[k] != 0 ? 1.0f : 0.0f;
+    } else {
+      fade = rope->sideVisible[k] != 0 ? entry->fade + up : entry->fade - down;
+      side = rope->cornerVisible[k] != 0 ? rope->sideFade[k] + up : rope->sideFade[k] - down;
+    }
+    fade = fade < 0.0f ? 0.0f : (fade > 1.0f ? 1.0f : fade);
+    side = side < 0.0f ? 0.0f : (side > 1.0f ? 1.0f : side);
+    WriteFade(entry, fade);
+    rope->sideFade[k] = side;
+  }
+}
+
+void DrawRopeParts(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  DrawSet(rope, layer, stagePartTable->ropeModels, &rope->partFade[0], ropePartRotation, ropePartPosition);
+}
+
+void DrawRopePartsAlt(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  DrawSet(rope, layer, stagePartTable->altRopeModels, &rope->partFade[12], altRopePartRotation,
+          altRopePartPosition);
+}
+
+void DrawRopeSideParts(TaskROPE* rope, uint32_t layer) {
+  if (stagePartTable == nullptr) return;
+  for (int32_t k = 0; k < 4; ++k) {
+    StageModel* model = stagePartTable->sideModels[k];
+    if (model == nullptr) continue;
+    const float fade = rope->sideFade[k];
+    if (layer == 0 ? fade != 1.0f : (fade == 1.0f || fade < kSideMinimumFade)) continue;
+    model->opacity = fade * kSideOpacityFactor;
+    model->Draw();
+  }
+}
+
+void DrawRopeSidePartsPass(TaskROPE* rope, uint32_t layer) {
+  if (GetThreadRenderWordB(nullptr) != 0) return;
+  RingDrawHelper(rope->materialIndexB, 1, 1);
+  const uint32_t saved = SaveRenderWord();
+  DrawRopeSideParts(rope, layer);
+  RestoreRenderWord(saved);
+}
+
+void RopeDrawPass(TaskROPE* rope) {
+  if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0) return;
+  const Matrix4* block = GetThreadMatrixBlock(nullptr);
+  Matrix4 view;
+  if (block != nullptr) {
+    view = *block;
+  } else {
+    MatrixIdentity(&view);
+  }
+  ViewCamera* camera = GetThreadRenderWordA(nullptr);
+  UpdateRopeVisibility(rope, view, camera != nullptr ? &camera->view : nullptr);
+  UpdateRopeFades(rope);
+  RenderInterface* ri = gRenderInterface;
+  const SavedWords saved = SaveWords();
+  const uint32_t savedC = GetThreadRenderWordC(nullptr);
+  RenderContextOp15(ri, 1);
+  RenderContextOp16(ri, 1);
+  RenderContextOp2(ri, 0);
+  RenderContextOp19(ri, 5);
+  RenderContextOp18(ri, 1);
+  RenderContextOp4(ri, 0);
+  RenderContextOp20(ri, 0);
+  SetThreadRenderWordC(nullptr, 0);
+  if (GetThreadRenderWordB(nullptr) == 0) {
+    RingDrawHelper(rope->materialIndexB, 1, 1);
+    const uint32_t word = SaveRenderWord();
+    DrawRopeSideParts(rope, 0);
+    RestoreRenderWord(word);
+  }
+  if (AlternativeSet()) {
+    RenderContextOp3(ri, 1);
+    DrawRopePartsAlt(rope, 0);
+  } else {
+    RenderContextOp3(ri, 0);
+    DrawRopeParts(rope, 0);
+  }
+  SetThreadRenderWordC(nullptr, savedC);
+  RestoreWords(saved);
+  DrawRopeProjection(rope);
+}
+
+void DrawRopeProjection(TaskROPE* rope) {
+  StagePartTable* table = stagePartTable;
+  if (rope == nullptr || table == nullptr || rope->partsVisible == 0 || GetThreadRenderWordB(nullptr) != 0)
+    return;
+  for (StageModel* m : table->projectedModels)
+    if (m == nullptr) return;
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedC = GetThreadRenderWordC(nullptr);
+  SetThreadRenderWordC(nullptr, 0);
+  const uint32_t savedA = RenderContextWordA(ri);
+  RenderContextOp2(ri, 1);
+  if (savedA != 0) RenderContextOp20(ri, 0);
+  RenderContextOp10(ri, 0);
+  RenderContextOp15(ri, 0);
+  RenderContextOp5(ri, 1);
+  RenderContextOp6(ri, 1);
+  RenderContextOp9(ri, 1);
+  RenderContextOp7(ri, 1, 1);
+  RenderContextOp8(ri, 1, 4, 0, 0);
+  RenderContextOp7(ri, 2, 1);
+  RenderContextOp8(ri, 2, 5, 0, 0);
+  // Without a node layout the joints keep their places; the models still draw.
+  const RopeLayout* nodes = currentBRC0 != nullptr ? currentBRC0->nodes : nullptr;
+  for (int32_t k = 0; k < 4; ++k) {
+    StageModel* model = table->projectedModels[k];
+    for (int32_t i = 0; nodes != nullptr && model->jointMatrices != nullptr && i < rope->jointCount[k]; ++i) {
+      const RopeJointRecord& r = rope->jointTable[k][i];
+      int32_t index = kRopeNodesPerSide * r.side + r.slot;
+      if (index >= kRopeSideNodes || index < 0) index = 0;
+      const Vector4& node = nodes->node[index].position;
+      // A joint the model does not have is not written.
+      if (r.jointIndex < 0 || r.jointIndex >= model->jointNameCount) continue;
+      Matrix4& joint = model->jointMatrices[r.jointIndex];
+      joint.at(3, 0) = node.x + kProjectionOffsets[k][0] * kProjectionScale;
+      joint.at(3, 1) = kProjectionHeight;
+      joint.at(3, 2) = node.z + kProjectionOffsets[k][1] * kProjectionScale;
+      joint.at(3, 3) = 1.0f;
+      joint.at(1, 1) = kProjectionDiagonal;
+    }
+    model->UpdateTransform();
+    model->DrawSecond();
+  }
+  RenderContextOp5(ri, 0);
+  RenderContextOp20(ri, savedA);
+  RenderContextOp10(ri, 1);
+  RenderContextOp15(ri, 1);
+  const uint32_t saved72 = RenderContextWord72(ri);
+  // Saved after the marking set it: the pass leaves alpha blending on.
+  const uint32_t saved8 = RenderContextWord8(ri);
+  const uint32_t savedA2 = RenderContextWordA(ri);
+  RenderContextOp16(ri, 0);
+  RenderContextOp2(ri, 1);
+  RenderContextOp5(ri, 1);
+  RenderContextOp6(ri, 0);
+  RenderContextOp9(ri, 1);
+  RenderContextOp7(ri, 1, 3);
+  RenderContextOp8(ri, 1, 0, 0, 0);
+  RenderContextOp7(ri, 2, 3);
+  RenderContextOp8(ri, 2, 0, 0, 0);
+  if (savedA2 != 0) RenderContextOp20(ri, 0);
+  if (table->coverModel != nullptr) {
+    RenderContextOp4(ri, 2);
+    table->coverModel->Draw();
+  }
+  RenderContextOp16(ri, saved72);
+  RenderContextOp2(ri, saved8);
+  RenderContextOp5(ri, 0);
+  RenderContextOp20(ri, savedA2);
+  SetThreadRenderWordC(nullptr, savedC);
+}
+
+void RopeSecondDrawPass(RopeDrawJob* job) {
+  TaskROPE* rope = job != nullptr ? job->owner : nullptr;
+  if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0 || rope->RopeJobPart::enabled == 0) return;
+  RenderInterface* ri = gRenderInterface;
+  const SavedWords saved = SaveWords();
+  RenderContextOp15(ri, 1);
+  RenderContextOp16(ri, 1);
+  RenderContextOp2(ri, 1);
+  RenderContextOp3(ri, 1);
+  RenderContextOp19(ri, 5);
+  RenderContextOp18(ri, 1);
+  RenderContextOp20(ri, 0);
+  RenderContextOp4(ri, 0);
+  DrawRopeSidePartsPass(rope, 1);
+  if (AlternativeSet()) {
+    DrawRopePartsAlt(rope, 1);
+  } else {
+    DrawRopeParts(rope, 1);
+  }
+  RestoreWords(saved);
+}

@@ -1,0 +1,115 @@
+#include "match/stage/stage_load_sequence.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "match/arena/stage/stage_jobs.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/flow_statics.h"
+#include "match/tasks/group15_task.h"
+
+uint32_t sequenceMarkA = 0;
+uint32_t sequenceMarkB = 0;
+uint32_t stageSequenceActive = 0;
+uint32_t stageTimerA = 0;
+uint32_t stageTimerB = 0;
+
+namespace {
+
+// The stage module's follow-up sequence: its steps belong to the stage code;
+// in this form they are done at once.
+class NextStageSequence final : public LoadStepSequence {
+ public:
+  using LoadStepSequence::LoadStepSequence;
+  int32_t RunStep0() override {
+    FinishSteps(this);
+    return 1;
+  }
+};
+
+}  // namespace
+
+StageJob* JobAFactory::Create() { return CreateSmallJob(); }
+StageJob* JobBFactory::Create() { return CreateLargeJob(); }
+SceneJob* NextSequenceFactory::Create(int32_t group) { return NewHeapObject<NextStageSequence>(group); }
+
+JobFactory* DeleteJobFactory(JobFactory* factory, uint32_t flags) { return DeleteHeapObject(factory, flags); }
+
+void CreateStageHolder() { stageHolder = NewHeapObject<StageHolder>(); }
+
+StageLoadSequence::StageLoadSequence(HandlerGroup group) : LoadStepSequence(group) {
+  if (stageHolder == nullptr) CreateStageHolder();
+  holder = stageHolder;
+  if (holder != nullptr) holder->Start(1);
+  jobAFactory = NewHeapObject<JobAFactory>();
+  jobBFactory = NewHeapObject<JobBFactory>();
+  if (GameModeWord != kStageModeWithoutGroup15) EnsureGroup15Task();
+  sequenceMarkA = 0;
+  sequenceMarkB = 0;
+  stageSequenceActive = 1;
+  stageTimerA = kStageTimerLoading;
+  stageTimerB = kStageTimerLoading;
+  CreateTaskCMWO();
+}
+
+StageLoadSequence::~StageLoadSequence() {
+  stageTimerA = kStageTimerLoading;
+  stageTimerB = kStageTimerAfter;
+  // The holder is shared through the global: it is deleted only while the
+  // global still holds it, so a second sequence never frees it again.
+  if (stageHolder != nullptr) {
+    DeleteStageHolder(stageHolder, 1);
+    stageHolder = nullptr;
+  }
+  holder = nullptr;
+  if (GameModeWord != kStageModeWithoutGroup15) DeleteGroup15Task();
+  DeleteSecondSharedObject();
+  if (jobAFactory != nullptr) DeleteJobFactory(jobAFactory, 1);
+  jobAFactory = nullptr;
+  if (jobBFactory != nullptr) DeleteJobFactory(jobBFactory, 1);
+  jobBFactory = nullptr;
+}
+
+StageJob* StageLoadSequence::CreateJobA() { return jobAFactory != nullptr ? jobAFactory->Create() : nullptr; }
+StageJob* StageLoadSequence::CreateJobB() { return jobBFactory != nullptr ? jobBFactory->Create() : nullptr; }
+int32_t StageLoadSequence::RunStep0() { return RunJobAStep(this); }
+int32_t StageLoadSequence::RunStep1() { return RunJobBStep(this); }
+int32_t StageLoadSequence::RunStep2() { return WaitForHolder(this); }
+int32_t StageLoadSequence::RunStep3() { return QueueNextSequence(this); }
+
+StageLoadSequence* ConstructStageLoadSequence(void* memory, HandlerGroup group) {
+  return memory != nullptr ? new (memory) StageLoadSequence(group) : nullptr;
+}
+
+StageLoadSequence* DeleteStageLoadSequence(StageLoadSequence* sequence, uint32_t flags) {
+  return DeleteHeapObject(sequence, flags);
+}
+
+int32_t WaitForHolder(StageLoadSequence* sequence) {
+  if (sequence->holder == nullptr) return 1;
+  sequence->holder->Update();
+  if (sequence->holder->IsDone() != 0) AdvanceStep(sequence);
+  return 1;
+}
+
+int32_t QueueNextSequence(StageLoadSequence* sequence) {
+  const uint32_t previous = GetThreadHeap();
+  SetThreadHeap(0);
+  NextSequenceFactory* factory = NewHeapObject<NextSequenceFactory>();
+  // Without a sequence part nobody would take the factory.
+  if (CurrentSequencePart != nullptr) {
+    StoreWordAt8(CurrentSequencePart, factory);
+  } else if (factory != nullptr) {
+    DeleteHeapObject(factory, 1);
+  }
+  AdvanceStep(sequence);
+  SetThreadHeap(previous);
+  return 1;
+}
+
+int32_t TestGlobalA() {
+  if (sequenceMarkA == 1) return 2;
+  if (sequenceMarkA == 2) return 1;
+  return 0;
+}

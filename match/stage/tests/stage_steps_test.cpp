@@ -1,0 +1,258 @@
+// Step sequences, the stage load sequence and the play-area tracker.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/stage/stage_jobs.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/flow_statics.h"
+#include "match/ring_data.h"
+#include "match/stage/play_area_tracker.h"
+#include "match/stage/stage_load_sequence.h"
+#include "match/stage/step_sequence.h"
+#include "match/tasks/group15_task.h"
+#include "match/tests/fighter_test_support.h"
+
+namespace {
+
+using fighter_test::FighterTest;
+
+// A step sequence that records what the frame handler asks and runs.
+class RecordingSequence : public StepSequence {
+ public:
+  RecordingSequence() : StepSequence(5) {}
+  int32_t IsReady() override {
+    ++readyAsks;
+    return ready;
+  }
+  int32_t GetStep() override {
+    ++stepAsks;
+    return step;
+  }
+  int32_t RunStep0() override { return Ran(0); }
+  int32_t RunStep1() override { return Ran(1); }
+  int32_t RunStep2() override { return Ran(2); }
+  int32_t RunStep3() override { return Ran(3); }
+  int32_t Ran(int32_t s) {
+    ran.push_back(s);
+    return 0;
+  }
+  int32_t ready = 1;
+  int readyAsks = 0;
+  int stepAsks = 0;
+  std::vector<int32_t> ran;
+};
+
+TEST(StepSequenceTest, RunsTheCurrentStepWhileReadyAndNotStopped) {
+  RecordingSequence s;
+  s.stopped = 1;
+  s.Run();
+  EXPECT_EQ(s.readyAsks, 0);
+  EXPECT_EQ(s.stepAsks, 0);
+  s.stopped = 0;
+  s.ready = 0;
+  s.Run();
+  EXPECT_EQ(s.readyAsks, 1);
+  EXPECT_TRUE(s.ran.empty());
+  s.ready = 1;
+  for (int32_t step = 0; step < 6; ++step) {
+    s.step = step;
+    s.Run();
+  }
+  EXPECT_EQ(s.ran, (std::vector<int32_t>{0, 1, 2, 3}));
+  FinishSteps(&s);
+  s.ran.clear();
+  s.Run();
+  EXPECT_TRUE(s.ran.empty());
+}
+
+// A load sequence whose job A comes from a counter of creations.
+class JobSequence : public LoadStepSequence {
+ public:
+  JobSequence() : LoadStepSequence(5) {}
+  StageJob* CreateJobA() override {
+    ++created;
+    return giveJob ? CreateSmallJob() : nullptr;
+  }
+  StageJob* CreateJobB() override { return CreateLargeJob(); }
+  int32_t RunStep0() override { return RunJobAStep(this); }
+  int32_t RunStep1() override { return RunJobBStep(this); }
+  bool giveJob = true;
+  int created = 0;
+};
+
+class LoadStepTest : public FighterTest {};
+
+TEST_F(LoadStepTest, SevenStateJobOverEightCallsThenTheNextStep) {
+  JobSequence s;
+  for (int call = 1; call <= 7; ++call) {
+    EXPECT_EQ(RunJobAStep(&s), 0) << call;
+    ASSERT_NE(s.jobA, nullptr);
+    EXPECT_EQ(s.jobA->state, call);
+  }
+  EXPECT_EQ(s.step, 0);
+  EXPECT_EQ(RunJobAStep(&s), 1);  // the eighth call deletes it and advances
+  EXPECT_EQ(s.jobA, nullptr);
+  EXPECT_EQ(s.step, 1);
+  EXPECT_EQ(s.created, 1);
+  // A job that cannot be made skips its step in the same call.
+  JobSequence none;
+  none.giveJob = false;
+  EXPECT_EQ(RunJobAStep(&none), 1);
+  EXPECT_EQ(none.step, 1);
+}
+
+TEST_F(LoadStepTest, DeletingASequenceDeletesItsLiveJobs) {
+  auto* s = NewHeapObject<JobSequence>();
+  s->step = 1;
+  s->Run();
+  ASSERT_NE(s->jobB, nullptr);
+  EXPECT_EQ(s->jobB->state, 1);
+  DeleteLoadStepSequence(s, 1);  // frees the job too (the heaps check leaks)
+}
+
+class StageLoadTest : public FighterTest {
+ protected:
+  StageLoadTest() {
+    SceneTaskRoot = &root_;
+    GameModeWord = 1;
+  }
+  ~StageLoadTest() override {
+    DeleteTaskList(&root_);
+    SceneTaskRoot = nullptr;
+    GameModeWord = 0;
+    if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
+    DeleteGroup15Task();
+  }
+  TaskBase root_{0u};
+};
+
+TEST_F(StageLoadTest, RunsBothJobsWaitsForTheHolderAndHandsOver) {
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
+  StageLoadSequence* s =
+      ConstructStageLoadSequence(AllocHeapBlock(sizeof(StageLoadSequence), kAllocObject), 9);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE(stageHolder, nullptr);
+  EXPECT_EQ(s->holder, stageHolder);
+  EXPECT_EQ(stageHolder->started, 1);
+  EXPECT_NE(gGroup15Task, nullptr);
+  EXPECT_NE(GetCmwoPayload(), nullptr);
+  EXPECT_EQ(stageSequenceActive, 1u);
+  EXPECT_EQ(stageTimerA, kStageTimerLoading);
+  EXPECT_EQ(stageTimerB, kStageTimerLoading);
+  // Job A: 8 frames; job B: 6; the holder: 1; the hand-over: 1.
+  int frames = 0;
+  while (s->step < kStepsDone && frames < 100) {
+    s->Run();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 8 + 6 + 1 + 1);
+  EXPECT_NE(CurrentSequencePart->factory, nullptr);
+  EXPECT_EQ(s->Step(), kSceneJobFinished);
+  DeleteStageLoadSequence(s, 1);
+  EXPECT_EQ(stageHolder, nullptr);
+  EXPECT_EQ(gGroup15Task, nullptr);
+  EXPECT_EQ(stageTimerA, kStageTimerLoading);
+  EXPECT_EQ(stageTimerB, kStageTimerAfter);
+}
+
+TEST_F(StageLoadTest, TheSharedHolderIsFreedOnceAndModeSixKeepsTheGroupTask) {
+  GameModeWord = kStageModeWithoutGroup15;
+  auto* first = NewHeapObject<StageLoadSequence>(9);
+  auto* second = NewHeapObject<StageLoadSequence>(9);
+  EXPECT_EQ(first->holder, second->holder);
+  EXPECT_EQ(gGroup15Task, nullptr);
+  DeleteStageLoadSequence(first, 1);
+  EXPECT_EQ(stageHolder, nullptr);
+  DeleteStageLoadSequence(second, 1);  // the holder is not freed again
+  auto* third = NewHeapObject<StageLoadSequence>(9);
+  EXPECT_NE(stageHolder, nullptr);
+  DeleteStageLoadSequence(third, 1);
+}
+
+TEST(StageMarksTest, TestGlobalA) {
+  const uint32_t marks[4][2] = {{1, 2}, {2, 1}, {3, 0}, {0, 0}};
+  for (const auto& m : marks) {
+    sequenceMarkA = m[0];
+    EXPECT_EQ(TestGlobalA(), int32_t(m[1]));
+  }
+  sequenceMarkA = 0;
+}
+
+class PlayAreaTest : public FighterTest {
+ protected:
+  PlayAreaTest() {
+    playAreaTracker = ConstructPlayAreaTracker(AllocHeapBlock(sizeof(PlayAreaTracker), kAllocObject));
+    SetActorTableEntry(0, &a_);
+    SetActorTableEntry(1, &b_);
+    PlayModeAux = 0;
+  }
+  ~PlayAreaTest() override {
+    DeletePlayAreaTracker(playAreaTracker, 1);
+    PlayModeAux = 0;
+  }
+  void Place(float ax, float bx) {
+    a_.position = {ax, 0.0f, ax, 1.0f};
+    b_.position = {bx, 0.0f, bx, 1.0f};
+  }
+  Actor a_, b_;
+};
+
+TEST_F(PlayAreaTest, CentreFollowsWithinTheLimitAndBlocksForOneFrame) {
+  PlayAreaTracker* t = playAreaTracker;
+  Place(-1.0f, 1.0f);
+  t->Run();
+  EXPECT_EQ(t->centre.x, 0.0f);  // symmetric: the midpoint is the centre
+  Place(1.0f, 3.0f);
+  t->Run();
+  EXPECT_FLOAT_EQ(t->centre.x, 2.0f * kPlayAreaFollowRate);
+  EXPECT_FLOAT_EQ(t->centre.z, 2.0f * kPlayAreaFollowRate);
+  // The far fighter beyond the follow limit holds the centre.
+  const float before = t->centre.x;
+  Place(before - kPlayAreaFollowLimit - 1.0f, before + 20.0f);
+  t->Run();
+  EXPECT_EQ(t->centre.x, before);
+  // A block lasts one update; a push of 0 blocks nothing.
+  Place(1.0f, 3.0f);
+  BlockFollowX(0.0f);
+  EXPECT_EQ(t->blockIncreaseX, 0u);
+  BlockFollowX(1.0f);
+  t->Run();
+  EXPECT_EQ(t->centre.x, before);
+  EXPECT_EQ(t->blockIncreaseX, 0u);
+  t->Run();
+  EXPECT_GT(t->centre.x, before);
+  // The sub-state holds everything, the block words too.
+  PlayModeAux = 1;
+  BlockFollowZ(-1.0f);
+  const float x = t->centre.x;
+  t->Run();
+  EXPECT_EQ(t->centre.x, x);
+  EXPECT_EQ(t->blockDecreaseZ, 1u);
+}
+
+TEST_F(PlayAreaTest, HiddenActorsCountOnlyForZ) {
+  PlayAreaTracker* t = playAreaTracker;
+  Place(0.0f, 0.0f);
+  b_.position = {3.0f, 0.0f, 3.0f, 1.0f};
+  b_.hiddenByte = 1;
+  t->Run();
+  EXPECT_EQ(t->centre.x, 0.0f);
+  EXPECT_GT(t->centre.z, 0.0f);
+}
+
+TEST(PlayAreaAbsentTest, OriginWithoutATracker) {
+  ASSERT_EQ(playAreaTracker, nullptr);
+  const Vector4* c = GetPlayAreaCentre();
+  EXPECT_EQ(c->x, 0.0f);
+  EXPECT_EQ(c->w, 1.0f);
+  BlockFollowX(1.0f);
+  BlockFollowZ(-1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// Paired actions: the start binds two actors and copies their records; the
+// decision asks the tables, the choosers, the zones, the heights and the
+// front sector, and changes nothing when it answers 0.
+#include "match/motion/paired_action.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+#include "match/collision/shape_set.h"
+#include "match/condition/task_cpro.h"
+#include "match/contacts/actor_shape_set.h"
+#include "match/data/packed_record_set.h"
+#include "match/fighter/control_record.h"
+#include "match/motion/motion_clock.h"
+#include "match/motion/motion_data.h"
+#include "match/tests/fighter_test_support.h"
+
+namespace {
+
+using fighter_test::RecordingLmog;
+
+constexpr int32_t kAction = 1000;
+constexpr uint8_t kCategoryByte = 1;  // category code kPairCategoryTable[1]
+
+int32_t gAllowAnswer = 1;
+int32_t gChooseAnswer = 1;
+int32_t gChooseWrites = 0;  // 0: writes nothing
+int gChooserCalls = 0;
+
+int32_t TestAllow(TaskCHP*, const Actor*, int32_t) {
+  ++gChooserCalls;
+  return gAllowAnswer;
+}
+int32_t TestChoose(TaskCHP*, const Actor*, int32_t, int32_t* chosen) {
+  ++gChooserCalls;
+  if (gChooseWrites != 0) *chosen = gChooseWrites;
+  return gChooseAnswer;
+}
+
+int32_t KeyIndexOf(int32_t category) {
+  for (int32_t i = 0; i < kPairTableSize; ++i)
+    if (kPairKeyTable[i] == category) return i;
+  return -1;
+}
+
+class PairedActionTest : public fighter_test::FighterTest {
+ public:
+  PairedActionTest()
+      : shapes_(&a_), lmogA_(&a_), lmogB_(&b_), cproA_(&a_, nullptr, nullptr), cproB_(&b_, nullptr, nullptr) {
+    TaskAppend(&a_.taskRoot, &shapes_);
+    TaskAppend(&a_.taskRoot, &lmogA_);
+    TaskAppend(&b_.taskRoot, &lmogB_);
+    a_.taskLinks[kTaskLinklMoG] = &lmogA_;
+    b_.taskLinks[kTaskLinklMoG] = &lmogB_;
+    a_.auxTaskList = &anchorA_;
+    b_.auxTaskList = &anchorB_;
+    TaskAppend(&anchorA_, &cproA_);
+    TaskAppend(&anchorB_, &cproB_);
+    *shapes_.inputPtr = uint32_t(kCategoryByte) << 8;
+    for (int i = 0; i < 16; ++i) {
+      cproA_.pairBytes[i] = uint8_t(i);
+      cproB_.pairBytes[i] = uint8_t(0x10 + i);
+    }
+    a_.actionId = kAction;
+    a_.motionRecord.actionId = kAction;
+    a_.motionRecord.words[0] = 77;
+    b_.motionRecord.words[0] = 88;
+    a_.wordA = 5;
+    b_.wordA = 6;
+    b_.actionId = 1;
+    b_.position = Vector4{0.0f, 0.0f, 100.0f, 1.0f};
+    // A faces B: its turn is the yaw toward B.
+    a_.orientation.y = 0.0f;
+    a_.orientation.y = TurnFacing();
+    gPackedRecordSet = &records_;
+    gPairingChoosers = {TestAllow, TestChoose};
+    gAllowAnswer = gChooseAnswer = 1;
+    gChooseWrites = 0;
+    gChooserCalls = 0;
+  }
+  ~PairedActionTest() override {
+    gPackedRecordSet = nullptr;
+    TaskUnlink(&cproA_);
+    TaskUnlink(&cproB_);
+    TaskUnlink(&shapes_);
+    TaskUnlink(&lmogA_);
+    TaskUnlink(&lmogB_);
+  }
+  // The turn that puts B in A's sector 0.
+  float TurnFacing() {
+    const float saved = a_.orientation.y;
+    a_.orientation.y = 0.0f;
+    const float u = float(PairFrontSector(&a_, &b_));
+    a_.orientation.y = saved;
+    return u / kPairAngleScale;
+  }
+  void Allow(std::vector<uint32_t> kinds) {
+    keys_.clear();
+    for (uint32_t kind : kinds) keys_.push_back(PackedRecordKey(uint32_t(kAction), kind, 0));
+    std::sort(keys_.begin(), keys_.end());
+    records_.keys = keys_.data();
+    records_.count = uint32_t(keys_.size());
+  }
+  uint32_t KeyId() { return uint32_t(kPairIdTable[KeyIndexOf(kPairCategoryTable[kCategoryByte])]); }
+
+  Actor a_;
+  Actor b_;
+  ActorShapeSet shapes_;
+  RecordingLmog lmogA_;
+  RecordingLmog lmogB_;
+  TaskBase anchorA_{0};
+  TaskBase anchorB_{0};
+  TaskCPRO cproA_;
+  TaskCPRO cproB_;
+  PackedRecordSet records_;
+  std::vector<uint32_t> keys_;
+};
+
+TEST_F(PairedActionTest, StartBindsBothActorsAndCopiesTheirRecords) {
+  lmogA_.channels[kFrozenChannel].weight.value = lmogB_.channels[kFrozenChannel].weight.rate = 3.0f;
+  StartPairedAction(&a_, &b_, 0x8123, 22);
+  EXPECT_EQ(a_.partner, &b_);
+  EXPECT_EQ(b_.partner, &a_);
+  EXPECT_EQ(int32_t(a_.actionId), 0x123);
+  EXPECT_EQ(int32_t(b_.actionId), 0x123);
+  EXPECT_EQ(int32_t(a_.actionSubState), 22);
+  EXPECT_EQ(int32_t(a_.actionParam), 0);  // the initiator's role
+  EXPECT_EQ(int32_t(b_.actionParam), 1);  // the partner's
+  EXPECT_EQ(lmogA_.requestTimerA, FrameTimeScale());
+  EXPECT_EQ(lmogB_.requestTimerB, FrameTimeScale());
+  EXPECT_EQ(lmogA_.channels[kFrozenChannel].weight.value, 0.0f);
+  EXPECT_EQ(lmogB_.channels[kFrozenChannel].weight.rate, 0.0f);
+  EXPECT_EQ(b_.partnerMotionRecord.words[0], 77u);
+  EXPECT_EQ(a_.partnerMotionRecord.words[0], 88u);
+  EXPECT_EQ(a_.wordB, 6u);
+  EXPECT_EQ(a_.wordE, 6u);
+  EXPECT_EQ(b_.wordB, 5u);
+  EXPECT_EQ(b_.wordE, 5u);
+  // The partner's pair bytes with their halves exchanged.
+  EXPECT_EQ(a_.partnerCproBytes[0], 0x18);
+  EXPECT_EQ(a_.partnerCproBytes[8], 0x10);
+  EXPECT_EQ(b_.partnerCproBytes[0], 0x08);
+  EXPECT_EQ(b_.partnerCproBytes[15], 0x07);
+  EXPECT_EQ(int32_t(a_.controlRecord[kRequestWord]), 1);
+  EXPECT_EQ(int32_t(b_.controlRecord[9]), 1);
+  // The plain start passes 0 as the second word.
+  StartPairedActionPlain(&b_, &a_, 0x44);
+  EXPECT_EQ(int32_t(a_.actionSubState), 0);
+  EXPECT_EQ(int32_t(a_.actionParam), 1);
+  StartPairedAction(nullptr, &a_, 1, 1);
+}
+
+TEST(PairFront, TheFrontSectorBounds) {
+  struct Case {
+    uint32_t u;
+    bool front;
+  };
+  for (Case c : {Case{0, true}, Case{767, true}, Case{768, false}, Case{2048, false}, Case{3328, false},
+                 Case{3329, true}, Case{4095, true}}) {
+    EXPECT_EQ(IsPairFrontSector(c.u), c.front) << c.u;
+  }
+}
+
+TEST_F(PairedActionTest, TheDecisionTable) {
+  const uint32_t keyId = KeyId();
+  struct Case {
+    const char* name;
+    std::function<void(PairedActionTest*)> setUp;
+    int32_t blocking;
+    int32_t result;
+    int32_t second;  // the second request word when started
+  };
+  const float behind = std::numbers::pi_v<float>;
+  const std::vector<Case> cases = {
+      {"table entry", [&](PairedActionTest* t) { t->Allow({keyId}); }, 0, 1, int32_t(keyId)},
+      {"nothing allowed", [](PairedActionTest* t) { t->Allow({}); }, 0, 0, 0},
+      {"kind 20 chooser writes 22",
+       [](PairedActionTest* t) {
+         t->Allow({20});
+         gChooseWrites = 22;
+       },
+       0, 0, 0},
+      {"kind 20 chooser fails",
+       [](PairedActionTest* t) {
+         t->Allow({20});
+         gChooseAnswer = 0;
+       },
+       0, 0, 0},
+      {"kind 20 without a choice", [](PairedActionTest* t) { t->Allow({20}); }, 0, 1, kPairDefaultId},
+      {"only kind 22, chooser writes 22",
+       [](PairedActionTest* t) {
+         t->Allow({22});
+         gChooseWrites = 22;
+       },
+       0, 1, 22},
+      {"only kind 22, chooser writes 21",
+       [](PairedActionTest* t) {
+         t->Allow({22});
+         gChooseWrites = 21;
+       },
+       0, 0, 0},
+      {"kind 20 overrides the table",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId, 20});
+         gChooseWrites = 40;
+       },
+       0, 1, 40},
+      {"zones differ",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.heightMode = 1;
+       },
+       0, 0, 0},
+      {"record of another action",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->a_.motionRecord.actionId = 1;
+       },
+       0, 0, 0},
+      {"height gap above",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.position.y = kPairHeightGapLimit + 1;
+       },
+       0, 0, 0},
+      {"height gap at the limit",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.position.y = kPairHeightGapLimit;
+       },
+       0, 1, int32_t(keyId)},
+      {"blocking word", [&](PairedActionTest* t) { t->Allow({keyId}); }, 1, 0, 0},
+      {"behind",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->a_.orientation.y += behind;
+       },
+       0, 0, 0},
+      {"partner in 2050",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         t->b_.actionId = 2050;
+       },
+       0, 0, 0},
+      {"no 'CATA'",
+       [&](PairedActionTest* t) {
+         t->Allow({keyId});
+         TaskUnlink(&t->shapes_);
+       },
+       0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    a_.partner = nullptr;
+    b_.actionId = 1;
+    b_.actionSubState = -1;
+    b_.heightMode = 0;
+    b_.position.y = 0.0f;
+    a_.motionRecord.actionId = kAction;
+    a_.orientation.y = TurnFacing();
+    gAllowAnswer = gChooseAnswer = 1;
+    gChooseWrites = 0;
+    if (shapes_.previous == nullptr && shapes_.next == nullptr) TaskAppend(&a_.taskRoot, &shapes_);
+    c.setUp(this);
+    EXPECT_EQ(TryStartPairedAction(&a_, &b_, c.blocking), c.result);
+    if (c.result == 1) {
+      EXPECT_EQ(b_.partner, &a_);
+      EXPECT_EQ(int32_t(b_.actionId), kAction);
+      EXPECT_EQ(int32_t(b_.actionSubState), c.second);
+      EXPECT_EQ(int32_t(b_.actionParam), 1);
+    } else {
+      EXPECT_EQ(a_.partner, nullptr);
+      EXPECT_EQ(int32_t(b_.actionSubState), -1);
+    }
+    a_.actionId = kAction;
+  }
+  if (shapes_.previous == nullptr && shapes_.next == nullptr) TaskAppend(&a_.taskRoot, &shapes_);
+}
+
+TEST_F(PairedActionTest, AnInitiatorInThe2750sNeedsItsDraw) {
+  const int32_t action = 2760;
+  keys_ = {PackedRecordKey(uint32_t(action), KeyId(), 0), PackedRecordKey(uint32_t(action), 20, 0)};
+  std::sort(keys_.begin(), keys_.end());
+  records_ = {keys_.data(), uint32_t(keys_.size())};
+  a_.actionId = action;
+  a_.motionRecord.actionId = action;
+  gAllowAnswer = 0;
+  EXPECT_EQ(TryStartPairedAction(&a_, &b_, 0), 0);
+  EXPECT_EQ(gChooserCalls, 1);  // the kind-20 chooser is never asked
+  gAllowAnswer = 1;
+  gChooseWrites = 40;
+  EXPECT_EQ(TryStartPairedAction(&a_, &b_, 0), 1);
+  EXPECT_EQ(int32_t(b_.actionSubState), 40);
+}
+
+TEST_F(PairedActionTest, AMirroredInitiatorAsksForTheMirroredVariant) {
+  Allow({KeyId()});
+  a_.requestFlag = 1;
+  ASSERT_EQ(TryStartPairedAction(&a_, &b_, 0), 1);
+  EXPECT_EQ(int32_t(b_.actionId), kAction);  // bits 0..14 of the request
+  EXPECT_EQ(int32_t(b_.requestFlag), 1);
+  EXPECT_EQ(TryStartPairedAction(nullptr, &b_, 0), 0);
+}
+
+}  // namespace

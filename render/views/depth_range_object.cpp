@@ -1,0 +1,3 @@
+#include "render/views/depth_range_object.h"
+
+DepthRangeObject* gDepthRangeObject = nullptr;

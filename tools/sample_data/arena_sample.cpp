@@ -1,0 +1,45 @@
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "match/arena/arena_data.h"
+#include "tools/fixtures/stage_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+std::vector<uint8_t> SampleStagePack() {
+  fixtures::StagePackSpec spec;
+  // A floor, a lit back wall drawn in the second pass, a glass in the third
+  // and a placed spot object.
+  spec.layoutText = fixtures::WriteLayoutText(
+      {{0, {"b"}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
+  fixtures::TreeNodeSpec root;
+  root.name = "arena";
+  fixtures::TreeNodeSpec wall;
+  wall.name = "wall";
+  wall.transform[1] = 150.0f;
+  root.children.push_back(wall);
+  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  spec.treeTextB = spec.treeTextA;
+  spec.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
+  return fixtures::WriteStagePack(std::move(spec));
+}
+
+bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {
+  char name[64];
+  std::snprintf(name, sizeof name, kStageFileFormat, 1);
+  const std::filesystem::path path = folder / name;
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const std::vector<uint8_t> bytes = SampleStagePack();
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sample_data
