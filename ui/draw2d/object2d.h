@@ -5,9 +5,9 @@
 // object whose nodes this one's elements may name) and Object2D (the
 // load request: heap, entry key, loaded flag, expansion mode).
 //
-// Built so far: the tables, the link and the loader's fields; the image
-// list, text slots, animation slots, frame slots, draw state and the scene
-// follow with the build and draw steps.
+// Object2DCore also holds what the build and the drawing use: the image
+// list, the text slots, the draw state, the animation slots and the frame
+// slots (draw2d.h draws the object).
 //
 // A 2D object belongs to its owner's thread; nothing locks.
 #pragma once
@@ -42,7 +42,7 @@ class Scene2DTables {
 
 class Object2D;
 class Scene2DResource;  // the image list: pictures, animations, frame resources (ui/scene2d/)
-struct TextSlotPool;
+class FontSet;  // the text slot pool
 class NinePartFrame;
 
 inline constexpr int32_t kObject2DTextSlots = 8;
@@ -66,7 +66,7 @@ class Object2DCore : public Scene2DTables {
   ~Object2DCore() override;
 
   Scene2DResource* imageList = nullptr;  // not owned
-  TextSlotPool* textPools[kObject2DTextSlots] = {};
+  FontSet* textPools[kObject2DTextSlots] = {};
   int32_t textRecordIndices[kObject2DTextSlots] = {};
   int32_t textGapValues[kObject2DTextSlots] = {};
   Object2D* link = nullptr;  // not owned
