@@ -59,6 +59,9 @@ void DrawSlotFrames(Object2D* o, Scene2DElement* e) {
 }
 
 void DrawGroupInstance(Object2D* o, Scene2DElement* e, int32_t layer, bool current) {
+  // Scene data may place a group inside itself: deeper placements draw
+  // nothing.
+  if (o->groupDepth >= kMaxGroupNesting) return;
   const Vector4 translation = o->accumulatedTranslation;
   const Vector4 scale = o->accumulatedScale;
   const Vector4 anchor = o->anchorSize;
@@ -80,7 +83,9 @@ void DrawGroupInstance(Object2D* o, Scene2DElement* e, int32_t layer, bool curre
   s.y = s.y * e->animatedScale.y * e->scaleY;
   s.z = s.z * e->animatedScale.z;
   for (int k = 0; k < 4; ++k) o->colourFactors[k] *= e->tint[k];
+  ++o->groupDepth;
   Draw2DNode(o, e->node, layer);
+  --o->groupDepth;
   for (int k = 0; k < 4; ++k) o->colourFactors[k] = colours[k];
   o->accumulatedTranslation = translation;
   o->accumulatedScale = scale;
@@ -111,6 +116,7 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   object->textAlphaMode = 0;
   for (float& f : object->colourFactors) f = kUnitConstant;
   object->textAlphaFactor = kUnitConstant;
+  object->groupDepth = 0;
   for (int32_t i = 0; i < object->nodeCount; ++i) {
     Scene2DNode* node = &object->nodeTable[i];
     if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i)) Draw2DNode(object, node, layer);

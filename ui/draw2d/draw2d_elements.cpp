@@ -69,6 +69,10 @@ void ElementSize(const Object2D* o, const Scene2DElement* e, float* w, float* h)
   if (*h < kOriginConstant) *h = kOriginConstant;
 }
 
+bool HasPicture(const Scene2DResource* list, int32_t index) {
+  return list->textureTable && index >= 0 && index < list->textureCount;
+}
+
 Scene2DResource* KindList(Object2D* o, uint32_t ownKind, const Scene2DElement* e) {
   return e->node->kind == ownKind ? o->imageList : ResolveLinkedObject2D(o)->imageList;
 }
@@ -99,9 +103,12 @@ void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32
   for (int32_t p = 0; p < kNineSlicePieces; ++p) {
     if ((p == 1 || p == 7) && middleW == kOriginConstant) continue;
     if ((p == 3 || p == 5) && middleH == kOriginConstant) continue;
-    if (order[p] < 0 || order[p] >= source->elementCount) continue;  // a piece naming no element
-    SpriteView* view = SelectScene2DPage(list, source->elementTable[order[p]].slotIndex);
-    if (!view) return;
+    // A piece naming no element, or an element naming no picture, is not
+    // drawn.
+    if (order[p] < 0 || order[p] >= source->elementCount) continue;
+    const int32_t picture = source->elementTable[order[p]].slotIndex;
+    if (!HasPicture(list, picture)) continue;
+    SpriteView* view = SelectScene2DPage(list, picture);
     const int32_t column = p % 3, row = p / 3;
     view->size.x = column == 1 ? middleW : widths[p];
     view->size.y = row == 1 ? middleH : heights[p];
@@ -155,7 +162,7 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   SpriteView* view = static_cast<SpriteView*>(e->attachedView);
   if (!view) {
     Scene2DResource* list = KindList(o, 3, e);
-    if (!list || !list->spriteView) return;
+    if (!list || !list->spriteView || !HasPicture(list, e->slotIndex)) return;
     view = SelectScene2DPage(list, e->slotIndex);
   }
   const int32_t left = int32_t(e->clipRect[0]), top = int32_t(e->clipRect[1]);

@@ -204,6 +204,31 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   EXPECT_EQ(view_.draws[2].texture, kTextureBase + 6);
 }
 
+TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
+  Object2D o(0);
+  Scene2DElementSpec place = Element(9000, 4);
+  place.position[0] = 1.0f;
+  Load(&o, {place}, {Image("p1", 0, 0), place});
+  Draw2DObject(&o, -1, 0, 0);
+  ASSERT_EQ(view_.draws.size(), size_t(kMaxGroupNesting));
+  // Each level moves its child one unit further.
+  EXPECT_EQ(view_.draws.back().position.x, float(kMaxGroupNesting));
+  EXPECT_EQ(o.groupDepth, 0);
+}
+
+TEST_F(Draw2DTest, PicturesBeyondTheTextureTableAreNotDrawn) {
+  Object2D o(0);
+  Load(&o, {Image("p1", 0, 0), Image("p2", 0, 0)});
+  Draw2DObject(&o, -1, 0, 0);
+  ASSERT_EQ(view_.draws.size(), 2u);
+  list_.textureCount = 2;  // p2 has no texture
+  view_.draws.clear();
+  Draw2DObject(&o, -1, 0, 0);
+  ASSERT_EQ(view_.draws.size(), 1u);
+  EXPECT_EQ(view_.draws[0].texture, kTextureBase + 1);
+  list_.textureCount = 12;
+}
+
 TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
   Object2D o(0);
   o.imageList = &list_;
