@@ -118,6 +118,10 @@ class Draw2DTest : public ::testing::Test {
                   {uint32_t(kFirstFrameSlotId), 8, 0, "slot"},
                   {10, 12, 0, "clip"},
                   {kClipEndNodeId, 12, 0, "clipend"}};
+    // A scene's groups end with its last element, so the later groups get
+    // a filler: an element placing a layer, which draws nothing.
+    if (group.empty()) group.push_back(Element(11000, 0));
+    if (layer2.empty()) layer2.push_back(Element(11000, 0));
     spec.groups = {std::move(layer), std::move(group), std::move(layer2)};
     const auto bytes = fixtures::WriteScene2D(spec);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), 0), 1);
@@ -428,6 +432,7 @@ TEST_F(Draw2DTest, SlotFramesDrawPerMatchingSlotOrThroughTheFrameObjects) {
   Object2D f(0);
   f.slotDrawingFlag = 1;
   Load(&f, layer);
+  Build2DObjectFromResource(&f, 0, 0);
   f.elementTable[9].flipByte = 1;
   f.elementTable[9].tint[0] = 0.5f;
   Draw2DObject(&f, -1, 0, 0);

@@ -117,8 +117,10 @@ TEST_F(Object2DTextTest, LayoutFitsTheTextIntoTheElement) {
   };
   const Case cases[] = {
       {"no box: the scale stays", "abc", 0.0f, 0.0f, 30.0f, 1.0f, 1.0f},
-      {"too wide: narrowed to the box", "0123456789012345678901234567890", 200.0f, 0.0f, 200.0f,
-       200.0f / 310.0f, 1.0f},
+      {"too wide: narrowed to the box", "0123456789012345678901234567890123456789", 200.0f, 0.0f, 200.0f,
+       0.5f, 1.0f},
+      {"the width is truncated", "0123456789012345678901234567890", 200.0f, 0.0f, 199.0f, 200.0f / 310.0f,
+       1.0f},
       {"narrow enough: kept", "012345678901234", 200.0f, 0.0f, 150.0f, 1.0f, 1.0f},
       {"a box height sets the y scale", "ab", 0.0f, 30.0f, 20.0f, 1.0f, 30.0f / 24.0f},
   };
@@ -239,6 +241,7 @@ TEST_F(Object2DTextTest, LinesAreCentredAndAdvanced) {
 TEST_F(Object2DTextTest, NumbersLongLinesAndAlpha) {
   std::string content = "AB\nCD";
   Text().content = content.data();
+  Text().textStyle = 4;  // no case change
   Text().numberShown = 1;
   Text().numberValue = -42;
   Draw2DObject(&object_, -1, 0, 0);
