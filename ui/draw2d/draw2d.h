@@ -14,6 +14,8 @@
 
 class FontSet;
 class TextDrawer;
+class TexturedMaterial;
+struct GlyphQuadList;
 
 // Builds the object when it can (first time its image list is ready); a
 // built object's kind-11 nodes (all for nodeIndex -1, else the one at
@@ -64,6 +66,14 @@ float Layout2DObjectWithText(Object2D* object, Scene2DElement* element, const ch
 // and MeasureTextHeight).
 int32_t TextObjectWidth(TextDrawer* text);
 int32_t TextObjectHeight(TextDrawer* text);
+
+// Draws every entry of the list through the view (also called
+// DrawQuadRecords): the entry's texture bound to the view, its texture
+// rectangle over the view's, the blur filter pass with the entry's corners
+// and the view's colour. 0 for an empty list (the view untouched), else 1;
+// a count that reads negative draws nothing. The view keeps the last
+// entry's texture, size and rectangle.
+int32_t DrawViewEntryList(TexturedMaterial* view, GlyphQuadList* list);
 
 // Requests the object's scene: the entry key and expansion mode stored,
 // the pack of the given name loaded through the scene handle.

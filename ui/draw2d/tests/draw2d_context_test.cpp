@@ -17,6 +17,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
+#include "ui/text/glyph_quad_list.h"
 
 namespace {
 
@@ -143,6 +144,34 @@ TEST_F(Draw2DContextTest, ClipElementsActOnlyWithTheBootMarker) {
   EXPECT_EQ(scissors[0], (Rec{64, {uint32_t(expected[0]), uint32_t(expected[1]), uint32_t(expected[2]),
                                    uint32_t(expected[3])}}));
   EXPECT_EQ(view_.seen.size(), 2u);
+}
+
+TEST_F(Draw2DContextTest, EntryListsBindEachEntryToTheView) {
+  TexturedMaterial view;
+  view.firstUv[0] = 0.25f;
+  GlyphQuadList empty;
+  EXPECT_EQ(DrawViewEntryList(&view, &empty), 0);
+  EXPECT_EQ(view.firstUv[0], 0.25f);
+
+  GlyphQuad quads[2] = {};
+  quads[0].pageTexture = HandleRef{11, nullptr};
+  quads[1].pageTexture = HandleRef{12, nullptr};
+  for (int k = 0; k < 4; ++k) {
+    quads[0].uv[k] = 0.1f * float(k);
+    quads[1].uv[k] = 0.2f * float(k + 1);
+  }
+  GlyphQuadList negative{0x80000000u, quads};
+  EXPECT_EQ(DrawViewEntryList(&view, &negative), 1);
+  EXPECT_EQ(view.texture.handle, 0u);  // nothing drawn, nothing bound
+
+  GlyphQuadList list{2, quads};
+  EXPECT_EQ(DrawViewEntryList(&view, &list), 1);
+  // The last entry's texture and rectangle stay.
+  EXPECT_EQ(view.texture.handle, 12u);
+  EXPECT_EQ(view.firstUv[0], quads[1].uv[0]);
+  EXPECT_EQ(view.firstUv[1], quads[1].uv[1]);
+  EXPECT_EQ(view.secondUv[0], quads[1].uv[2]);
+  EXPECT_EQ(view.secondUv[1], quads[1].uv[3]);
 }
 
 }  // namespace
