@@ -66,9 +66,9 @@ inline void SetScene2DStep(Scene2DResource* list, float step) {
 }
 
 // Plays animation entry i once (also called ImageListDrawAnimation): binds
-// it when it changes (or every call for a given instance), updates the
-// instance (with the list's fixed step when fixedStep is non-zero), draws
-// it, tints the tint entry's object and steps it. The variant is not used
+// it when it changes (a given instance when it plays another asset),
+// updates the instance (with the list's fixed step when fixedStep is
+// non-zero), draws it, tints the tint entry's object and steps it. The variant is not used
 // by this form: every entry holds one animation.
 inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32_t fixedStep, Ag2dInstance* given) {
   (void)variant;
@@ -83,7 +83,10 @@ inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32
   if (!instance && list->instances && i >= 0 && i < list->animationCount) instance = &list->instances[i];
   if (!instance) return;
   if (given) {
-    if (i >= 0) Ag2dBindAsset(given, Scene2DAssetAt(list, i));
+    // A bind rewinds the instance: a given instance is bound only when it
+    // does not play the entry's asset yet, so that it advances.
+    Ag2dAssetHolder* asset = i >= 0 ? Scene2DAssetAt(list, i) : nullptr;
+    if (asset && given->holder != asset) Ag2dBindAsset(given, asset);
   } else if (list->rebindWord == 1) {
     list->rebindWord = 0;
     Ag2dBindAsset(instance, Scene2DAssetAt(list, i));
