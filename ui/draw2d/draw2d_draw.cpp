@@ -51,9 +51,8 @@ void DrawSlotFrames(Object2D* o, Scene2DElement* e) {
     if (o->slotDrawingFlag == 0) {
       const NineSliceDefinition& d = o->slotTable[s];
       Draw2DSlotFrameElement(o, e, d.elementIndices, d.pieceWidths, d.pieceHeights);
-    } else if (NinePartFrame* frame = o->frameSlotObjects[s]) {
+    } else {
       Draw2DFrameObjectElement(o, e, s);
-      (void)frame;
     }
   }
 }
