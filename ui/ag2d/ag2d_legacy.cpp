@@ -157,12 +157,15 @@ void KeyPair(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float 
   }
   *next = 0;
   *prev = 0;
+  // Keys in order were found whole inside the (little-endian) image by the
+  // validation: their frames are read straight.
+  const uint8_t* base = image.View().data();
   tracks.Each(type, [&](uint32_t first, uint32_t end) -> bool {
     if (first >= end) return false;
     uint32_t n = 0, last = first;
     for (uint32_t key = first; key < end; key += kLegacyKeyBytes) {
       last = key;
-      if (!(FrameOf(image, key) < time)) {
+      if (!(float(int32_t(LoadLE32(base + key + kLegacyKeyFrame))) < time)) {
         n = key;
         break;
       }
@@ -344,12 +347,15 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   if (instance->channelCount <= 0 || !instance->channels) return;
   const Ag2dImage image(instance->holder);
   const float time = instance->time;
+  // The order was noted by the validation of this very image.
+  const bool ordered = !Ag2dHolderEmpty(instance->holder) && instance->holder->keysInOrder != 0 &&
+                       !image.Magic() && !image.Empty();
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord* record = &instance->channels[i];
     const uint32_t d = record->descriptor;
     if (d == 0) continue;
     const int32_t p = image.SWord(d + kLegacyParentIndex);
-    const Tracks tracks(image, d, instance->holder && instance->holder->keysInOrder != 0);
+    const Tracks tracks(image, d, ordered);
 
     uint32_t flags[2];
     std::memcpy(flags, EvaluateTrack(image, tracks, 16, time).bytes, 8);
