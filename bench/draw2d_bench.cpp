@@ -63,7 +63,8 @@ class CountingView : public SpriteView {
 
 std::vector<uint8_t> DrawnScene() {
   fixtures::Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "row"}, {2, 3, 0, "image"}};
+  spec.nodes = {
+      {0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "row"}, {2, 3, 0, "image"}};
   std::vector<fixtures::Scene2DElementSpec> layer(100);
   for (size_t i = 0; i < layer.size(); ++i) {
     layer[i].id = 9000;

@@ -65,7 +65,8 @@ float FrameOf(const Ag2dImage& image, uint32_t key) { return float(image.SWord(k
 // in the image itself.
 class Tracks {
  public:
-  Tracks(const Ag2dImage& image, uint32_t descriptor, bool ordered = false) : image_(image), ordered_(ordered) {
+  Tracks(const Ag2dImage& image, uint32_t descriptor, bool ordered = false)
+      : image_(image), ordered_(ordered) {
     count_ = image.SWord(descriptor + kLegacyTrackCount);
     array_ = image.Word(descriptor + kLegacyTrackArray);
     inline_ = count_ >= 0 && count_ <= kInlineTracks;

@@ -33,8 +33,8 @@ void Draw2DElement(Object2D* object, Scene2DElement* element, int32_t layer);
 
 // The element routines.
 void Draw2DImageElement(Object2D* object, Scene2DElement* element);
-void Draw2DFrameElement(Object2D* object, Scene2DElement* element, const int32_t* indices, const float* widths,
-                        const float* heights);
+void Draw2DFrameElement(Object2D* object, Scene2DElement* element, const int32_t* indices,
+                        const float* widths, const float* heights);
 void Draw2DSlotFrameElement(Object2D* object, Scene2DElement* element, const int32_t* indices,
                             const float* widths, const float* heights);
 // Kind 8 with the slot drawing flag set: the slot's frame object.

@@ -118,7 +118,8 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   object->groupDepth = 0;
   for (int32_t i = 0; i < object->nodeCount; ++i) {
     Scene2DNode* node = &object->nodeTable[i];
-    if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i)) Draw2DNode(object, node, layer);
+    if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i))
+      Draw2DNode(object, node, layer);
   }
   RestoreContext(ri, saved);
 }
@@ -139,7 +140,8 @@ void Draw2DNode(Object2D* object, Scene2DNode* node, int32_t layer) {
   for (int k = 0; k < 4; ++k) object->colourFactors[k] *= node->colourFactors[k];
   object->textAlphaFactor *= node->textAlphaFactor;
   if (object->textAlphaMode == 0) object->textAlphaMode = node->textAlphaMode;
-  for (int32_t i = 0; node->children && i < node->childCount; ++i) Draw2DElement(object, &node->children[i], layer);
+  for (int32_t i = 0; node->children && i < node->childCount; ++i)
+    Draw2DElement(object, &node->children[i], layer);
   for (int k = 0; k < 4; ++k) object->colourFactors[k] = colours[k];
   object->textAlphaFactor = textAlpha;
   object->accumulatedTranslation = translation;

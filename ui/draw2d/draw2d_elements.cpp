@@ -79,8 +79,8 @@ Scene2DResource* KindList(Object2D* o, uint32_t ownKind, const Scene2DElement* e
 
 // The nine pieces of a frame element from the element array and image list
 // of `source`.
-void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32_t* indices, const float* widths,
-                   const float* heights) {
+void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32_t* indices,
+                   const float* widths, const float* heights) {
   const Scene2DElement* g = o->currentGroupElement;
   float alpha = ElementAlpha(o, e, true);
   if (!(alpha > kOriginConstant)) return;
@@ -90,7 +90,8 @@ void DrawNineSlice(Object2D* o, Object2D* source, Scene2DElement* e, const int32
   if (!list || !list->spriteView) return;  // no image list: nothing to draw from
   const bool flipped = FlippedHorizontally(o, e);
   int32_t order[kNineSlicePieces];
-  for (int32_t p = 0; p < kNineSlicePieces; ++p) order[p] = flipped ? indices[(p / 3) * 3 + 2 - p % 3] : indices[p];
+  for (int32_t p = 0; p < kNineSlicePieces; ++p)
+    order[p] = flipped ? indices[(p / 3) * 3 + 2 - p % 3] : indices[p];
   const float flipAngle = flipped ? kFlipAngle : kOriginConstant;
   float middleW = e->width - (widths[0] + widths[2]);
   float middleH = e->height - (heights[6] + heights[0]);
@@ -167,7 +168,8 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   }
   const int32_t left = int32_t(e->clipRect[0]), top = int32_t(e->clipRect[1]);
   const int32_t width = int32_t(e->clipRect[2]), height = int32_t(e->clipRect[3]);
-  const bool clipped = o->sceneVersion >= 2 && uint32_t(left) + uint32_t(top) + uint32_t(width) + uint32_t(height) != 0;
+  const bool clipped =
+      o->sceneVersion >= 2 && uint32_t(left) + uint32_t(top) + uint32_t(width) + uint32_t(height) != 0;
   float savedUv[4] = {view->firstUv[0], view->firstUv[1], view->secondUv[0], view->secondUv[1]};
   if (clipped) {
     if ((e->elementFlags & kElementFlagDefaultDisplayClip) == 0) {
@@ -192,8 +194,8 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   view->scale.y = (e->animatedScale.y * e->scaleY) * s.y;
   view->scale.z = kUnitConstant;
   Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + t.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y), e->depth + (e->animatedOffset.z + t.z),
-                kUnitConstant};
+                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y),
+                e->depth + (e->animatedOffset.z + t.z), kUnitConstant};
   if (e->anchorMode == 4) {
     view->SetPositionA(&point);
   } else {
@@ -224,8 +226,8 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   view->size.y = savedH;
 }
 
-void Draw2DFrameElement(Object2D* object, Scene2DElement* element, const int32_t* indices, const float* widths,
-                        const float* heights) {
+void Draw2DFrameElement(Object2D* object, Scene2DElement* element, const int32_t* indices,
+                        const float* widths, const float* heights) {
   DrawNineSlice(object, object, element, indices, widths, heights);
 }
 
@@ -245,8 +247,9 @@ void Draw2DFrameObjectElement(Object2D* object, Scene2DElement* e, int32_t slot)
   ElementColour(o, e, true, rgb);
   const Vector4& t = o->accumulatedTranslation;
   const Vector4& s = o->accumulatedScale;
-  const float point[4] = {(t.x + e->animatedOffset.x) + e->positionX, e->positionY + (t.y + e->animatedOffset.y),
-                          e->depth + (t.z + e->animatedOffset.z), t.w};
+  const float point[4] = {(t.x + e->animatedOffset.x) + e->positionX,
+                          e->positionY + (t.y + e->animatedOffset.y), e->depth + (t.z + e->animatedOffset.z),
+                          t.w};
   f->anchorMode = e->anchorMode == 1 ? 2 : e->anchorMode == 4 ? 0 : 1;
   f->mirrorFlag = FlippedHorizontally(o, e) ? 1 : 0;
   f->width = e->width;
@@ -280,8 +283,8 @@ void Draw2DColourQuadElement(Object2D* object, Scene2DElement* e) {
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
   Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + t.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y), e->depth + (e->animatedOffset.z + t.z),
-                kUnitConstant};
+                std::fma(e->positionY, s.y, e->animatedOffset.y + t.y),
+                e->depth + (e->animatedOffset.z + t.z), kUnitConstant};
   view.scale = Vector4{(e->animatedScale.x * e->scaleX) * s.x, s.y * (e->scaleY * e->animatedScale.y),
                        kUnitConstant, view.scale.w};
   if (e->anchorMode == 1) {
@@ -329,9 +332,8 @@ void Draw2DAnimationElement(Object2D* object, Scene2DElement* e) {
   const Vector4& s = o->accumulatedScale;
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
-  instance->rootScale =
-      Vector4{s.x * (e->scaleX * e->animatedScale.x), s.y * (e->scaleY * e->animatedScale.y), kUnitConstant,
-              kUnitConstant};
+  instance->rootScale = Vector4{s.x * (e->scaleX * e->animatedScale.x),
+                                s.y * (e->scaleY * e->animatedScale.y), kUnitConstant, kUnitConstant};
   const float x0 = e->animatedOffset.x + t.x, y0 = e->animatedOffset.y + t.y;
   const float z = e->depth + (e->animatedOffset.z + t.z);
   float x, y;

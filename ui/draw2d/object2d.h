@@ -42,7 +42,7 @@ class Scene2DTables {
 
 class Object2D;
 class Scene2DResource;  // the image list: pictures, animations, frame resources (ui/scene2d/)
-class FontSet;  // the text slot pool
+class FontSet;          // the text slot pool
 class NinePartFrame;
 
 inline constexpr int32_t kObject2DTextSlots = 8;

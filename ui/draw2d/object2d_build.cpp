@@ -96,7 +96,8 @@ void MakeFrameSlotObjects(Object2D* object) {
   const uint32_t pageCount = source && source->textureCount > 0 ? uint32_t(source->textureCount) : 0;
   for (int32_t k = 0; k < kObject2DFrameSlots; ++k) {
     if (o.frameSlotObjects[k]) NinePartFrameDelete(o.frameSlotObjects[k], 1);
-    o.frameSlotObjects[k] = NewHeapObject<NinePartFrame>(k, pages, pageCount, layouts, uint32_t(kObject2DFrameSlots));
+    o.frameSlotObjects[k] =
+        NewHeapObject<NinePartFrame>(k, pages, pageCount, layouts, uint32_t(kObject2DFrameSlots));
   }
 }
 

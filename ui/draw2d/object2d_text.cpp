@@ -2,8 +2,8 @@
 // text element routine and the scene request.
 #include <cstring>
 
-#include "engine/foundation/heap_new.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/heap_new.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/text/letter_case.h"
 #include "engine/text/string_utils.h"
@@ -179,8 +179,8 @@ void Draw2DTextElement(Object2D* object, Scene2DElement* e) {
   const Vector4& n = o->anchorSize;
   const float A = kAnchorFraction;
   Vector4 point{std::fma(e->positionX, s.x, e->animatedOffset.x + tr.x),
-                std::fma(e->positionY, s.y, e->animatedOffset.y + tr.y), (e->animatedOffset.z + tr.z) + e->depth,
-                kUnitConstant};
+                std::fma(e->positionY, s.y, e->animatedOffset.y + tr.y),
+                (e->animatedOffset.z + tr.z) + e->depth, kUnitConstant};
   if (e->anchorMode == 1) point.x += n.x * A;
   if (e->anchorMode != 1 && e->anchorMode != 4) point.x -= n.x * A;
   if (e->anchorMode != 4) point.y -= n.y * A;
@@ -221,7 +221,8 @@ void Draw2DTextElement(Object2D* object, Scene2DElement* e) {
   t->colour[3] = TruncateSaturating(kColourScale * alpha);
   SetUpTextObject(t, text);
   if (e->anchorMode == 4) {
-    SetScale(t, s.x * (e->scaleX * e->animatedScale.x), e->scaleY * (e->animatedScale.y * s.y), kUnitConstant);
+    SetScale(t, s.x * (e->scaleX * e->animatedScale.x), e->scaleY * (e->animatedScale.y * s.y),
+             kUnitConstant);
     const float spacing =
         e->lineSpacing != 0 ? float(e->lineSpacing) : float(TextObjectHeight(t)) * e->scaleY;
     point.y -= float(lineCount - 1) * spacing * A;

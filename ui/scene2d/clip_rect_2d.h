@@ -27,8 +27,12 @@ inline void ClipRect2DPixels(int32_t x, int32_t y, int32_t width, int32_t height
     ox = mode->offset[0];
     oy = mode->offset[1];
   }
-  auto px = [&](int32_t v) { return std::clamp(TruncateSaturating((float(v) + ox) * sx), 0, kClipRect2DScreenWidth); };
-  auto py = [&](int32_t v) { return std::clamp(TruncateSaturating((float(v) + oy) * sy), 0, kClipRect2DScreenHeight); };
+  auto px = [&](int32_t v) {
+    return std::clamp(TruncateSaturating((float(v) + ox) * sx), 0, kClipRect2DScreenWidth);
+  };
+  auto py = [&](int32_t v) {
+    return std::clamp(TruncateSaturating((float(v) + oy) * sy), 0, kClipRect2DScreenHeight);
+  };
   out[0] = px(x);
   out[1] = py(y2);
   out[2] = px(x2);

@@ -70,7 +70,8 @@ inline void SetScene2DStep(Scene2DResource* list, float step) {
 // updates the instance (with the list's fixed step when fixedStep is
 // non-zero), draws it, tints the tint entry's object and steps it. The variant is not used
 // by this form: every entry holds one animation.
-inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32_t fixedStep, Ag2dInstance* given) {
+inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32_t fixedStep,
+                        Ag2dInstance* given) {
   (void)variant;
   if (!list) return;
   if (i >= 0 && i < list->animationCount && i != list->currentEntry) {
@@ -101,4 +102,3 @@ inline void DrawScene2D(Scene2DResource* list, int32_t i, int32_t variant, int32
   }
   Ag2dInstanceStep(instance);
 }
-

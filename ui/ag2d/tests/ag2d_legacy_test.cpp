@@ -282,7 +282,8 @@ TEST_F(LegacyTest, KeysInOrderAreSearchedOnceWithTheSameResults) {
   std::vector<Ag2dLegacyTrackSpec> unordered = ordered;
   unordered[3].keys = {PairKey(8, 2, 3), PairKey(1, 1, 1), PairKey(5, 4, 4)};
 
-  for (const std::vector<Ag2dLegacyTrackSpec>* tracks : {&ordered, const_cast<const std::vector<Ag2dLegacyTrackSpec>*>(&unordered)}) {
+  for (const std::vector<Ag2dLegacyTrackSpec>* tracks :
+       {&ordered, const_cast<const std::vector<Ag2dLegacyTrackSpec>*>(&unordered)}) {
     Ag2dAssetHolder* holder = Load(WriteAg2dLegacyAsset(OneLegacyChannel(*tracks)));
     ASSERT_EQ(holder->prepared, 1u);
     EXPECT_EQ(holder->keysInOrder, tracks == &ordered ? 1u : 0u);

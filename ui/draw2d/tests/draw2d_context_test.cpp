@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/frame_timer.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
+#include "render/render_passes.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/sprite_view.h"
-#include "engine/frame_timer.h"
-#include "render/render_passes.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "ui/ag2d/ag2d_player.h"
-#include "ui/text/font_set.h"
-#include "ui/text/text_drawer.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/empty_boot_object.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
+#include "ui/text/font_set.h"
 #include "ui/text/glyph_quad_list.h"
+#include "ui/text/text_drawer.h"
 
 namespace {
 
@@ -92,7 +92,9 @@ class Draw2DContextTest : public RenderWorld {
   // Nodes: 0 layer, 1 image, 2 clip, 3 clip end.
   void Load(Object2D* o) {
     fixtures::Scene2DSpec spec;
-    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, 3, 0, "image"}, {2, 12, 0, "clip"},
+    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                  {1, 3, 0, "image"},
+                  {2, 12, 0, "clip"},
                   {kClipEndNodeId, 12, 0, "end"}};
     fixtures::Scene2DElementSpec image;
     image.id = 3000;
@@ -173,8 +175,10 @@ TEST_F(Draw2DContextTest, ClipElementsActOnlyWithTheBootMarker) {
   ASSERT_EQ(scissors.size(), 1u);
   int32_t expected[4];
   ClipRect2DPixels(-50, 100, 2000, 100, expected);
-  EXPECT_EQ(scissors[0], (Rec{64, {uint32_t(expected[0]), uint32_t(expected[1]), uint32_t(expected[2]),
-                                   uint32_t(expected[3])}}));
+  EXPECT_EQ(
+      scissors[0],
+      (Rec{64,
+           {uint32_t(expected[0]), uint32_t(expected[1]), uint32_t(expected[2]), uint32_t(expected[3])}}));
   EXPECT_EQ(view_.seen.size(), 2u);
 }
 
@@ -210,9 +214,14 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   // One layer: a two-line text, a flipped and clipped image, a nine-slice
   // frame, a colour quad, a clip pair around an animation.
   fixtures::Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 0, "text"},  {2, 3, 0, "image"},
-                {3, 7, 0, "frame"},                 {4, 2, 0, "quad"},  {5, 12, 0, "clip"},
-                {6, 5, 0, "anim"},                  {kClipEndNodeId, 12, 0, "end"}};
+  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                {1, 1, 0, "text"},
+                {2, 3, 0, "image"},
+                {3, 7, 0, "frame"},
+                {4, 2, 0, "quad"},
+                {5, 12, 0, "clip"},
+                {6, 5, 0, "anim"},
+                {kClipEndNodeId, 12, 0, "end"}};
   std::vector<fixtures::Scene2DElementSpec> layer(8);
   const uint32_t ids[8] = {1000, 3000, 7000, 2000, 12000, 5000, 12000, 3000};
   const int32_t nodes[8] = {1, 2, 3, 4, 5, 6, 7, 2};
@@ -306,7 +315,8 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   int32_t clip[4];
   ClipRect2DPixels(-50, 100, 2000, 100, clip);
   EXPECT_EQ(Scissors().size(), size_t(kFrames));
-  EXPECT_EQ(Scissors()[0], (Rec{64, {uint32_t(clip[0]), uint32_t(clip[1]), uint32_t(clip[2]), uint32_t(clip[3])}}));
+  EXPECT_EQ(Scissors()[0],
+            (Rec{64, {uint32_t(clip[0]), uint32_t(clip[1]), uint32_t(clip[2]), uint32_t(clip[3])}}));
   // The animation advanced one frame per draw and loops.
   ASSERT_EQ(HeapArrayCount(o.animationInstances), 1u);
   EXPECT_EQ(o.animationInstances[0].time, float(kFrames));

@@ -48,8 +48,14 @@ struct ViewDraw {
 class RecordingSpriteView : public SpriteView {
  public:
   void Draw() override {
-    draws.push_back({texture.handle, size.x, size.y, scale, position, rotation,
-                     {colour[0], colour[1], colour[2], colour[3]}, alignment,
+    draws.push_back({texture.handle,
+                     size.x,
+                     size.y,
+                     scale,
+                     position,
+                     rotation,
+                     {colour[0], colour[1], colour[2], colour[3]},
+                     alignment,
                      {firstUv[0], firstUv[1], secondUv[0], secondUv[1]}});
   }
   std::vector<ViewDraw> draws;

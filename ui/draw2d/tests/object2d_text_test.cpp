@@ -51,8 +51,14 @@ class ProbeText : public TextDrawer {
     return 0;
   }
   void Record(bool rotatedDraw) {
-    drawn.push_back({utf8Text ? utf8Text : "", position, scale, {colour[0], colour[1], colour[2], colour[3]},
-                     alignment, rotatedDraw, letterSpacing, fixedAdvance});
+    drawn.push_back({utf8Text ? utf8Text : "",
+                     position,
+                     scale,
+                     {colour[0], colour[1], colour[2], colour[3]},
+                     alignment,
+                     rotatedDraw,
+                     letterSpacing,
+                     fixedAdvance});
   }
   float lineHeight = 24.0f;
   std::vector<Drawn> drawn;
