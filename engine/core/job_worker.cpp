@@ -150,5 +150,3 @@ void CallWorkerSyncHooks(JobWorkerPool* pool) {
     if (worker != nullptr && worker->syncHook != nullptr) worker->syncHook(worker);
   }
 }
-
-JobWorker* ThreadContext() { return static_cast<JobWorker*>(GetThreadLocalWord()); }

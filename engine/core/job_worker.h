@@ -73,5 +73,6 @@ void WaitJobWorkers(JobWorkerPool* pool);
 DWORD JobWorkerLoop(void* worker);
 // Render thread: every worker's sync hook.
 void CallWorkerSyncHooks(JobWorkerPool* pool);
-// The calling thread's current worker, or null.
-JobWorker* ThreadContext();
+// The calling thread's current worker, or null (inline: the command
+// record writers read it once a record).
+inline JobWorker* ThreadContext() { return static_cast<JobWorker*>(GetThreadLocalWord()); }

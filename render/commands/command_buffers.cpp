@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 std::atomic<RenderThread*> gRenderThread{nullptr};
@@ -33,14 +34,6 @@ void FreeCommandMemory(RenderThread* rt) {
   rt->slotMap = nullptr;
 }
 
-CommandBuffer* CallingThreadBuffer(RenderThread* rt) {
-  uint32_t slot = CurrentThreadSlot();
-  if (slot >= rt->threadSlotCount || !rt->slotMap) return nullptr;
-  int32_t index = rt->slotMap[slot];
-  if (index < 0 || uint32_t(index) >= rt->bufferCount) return nullptr;
-  return &rt->buffers[index];
-}
-
 }  // namespace
 
 RenderThread::RenderThread(const ThreadParams* params) : EngineThread(params) {}
@@ -48,7 +41,7 @@ RenderThread::RenderThread(const ThreadParams* params) : EngineThread(params) {}
 RenderThread::~RenderThread() = default;
 
 uint32_t CurrentThreadSlot() {
-  JobWorker* worker = ThreadContext();
+  const JobWorker* worker = ThreadContext();
   return worker ? worker->index : 0;
 }
 
@@ -140,21 +133,15 @@ void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
   b->position += header->extraUnits + 1;
 }
 
-void* ReserveRecord(uint32_t type, uint32_t extraUnits) {
-  RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
-  if (!rt) return nullptr;
-  RenderCommandRecord header{type, 0, extraUnits, 0};
-  auto* record = static_cast<RenderCommandRecord*>(ReserveCommand(rt, &header));
-  if (!record) {
-    // The record is lost; the render thread reports the count at the boundary.
-    uint32_t slot = CurrentThreadSlot();
-    if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
-    rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
-    return nullptr;
-  }
-  *record = header;
-  return record;
+// The record is lost; the render thread reports the count at the boundary.
+[[gnu::cold]] RecordSlot DropRecord(RenderThread* rt) {
+  uint32_t slot = CurrentThreadSlot();
+  if (slot < kMaxThreadSlots) rt->droppedThisFrame[slot].fetch_add(1, std::memory_order_relaxed);
+  rt->droppedTotal.fetch_add(1, std::memory_order_relaxed);
+  return RecordSlot{nullptr, nullptr, 0};
 }
+
+void* ReserveRecord(uint32_t type, uint32_t extraUnits) { return ReserveRecordSlot(type, extraUnits).at; }
 
 void CommitRecord(uint32_t extraUnits) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
@@ -273,7 +260,7 @@ void WorkerGroupEnd(uint32_t group, uint32_t worker) {
 namespace {
 
 void EmitMarker(RenderCommandType type) {
-  if (ReserveRecord(uint32_t(type), 0)) CommitRecord(0);
+  if (const RecordSlot r = ReserveRecordSlot(uint32_t(type), 0)) CommitRecordSlot(r);
 }
 
 }  // namespace
@@ -283,10 +270,10 @@ void EmitRenderCmd62(void*) { EmitMarker(RenderCommandType::CmdEndDisplayTargets
 void EmitRenderCmd63(void*, uint32_t a, uint32_t b) {
   using L = CmdSetDisplayArgumentsLayout;
   constexpr uint32_t extra = FixedExtraUnits(RenderCommandType::CmdSetDisplayArguments);
-  void* r = ReserveRecord(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
+  const RecordSlot r = ReserveRecordSlot(uint32_t(RenderCommandType::CmdSetDisplayArguments), extra);
   if (!r) return;
-  StoreField(r, L::first, a);
-  StoreField(r, L::second, b);
-  CommitRecord(extra);
+  StoreField(r.at, L::first, a);
+  StoreField(r.at, L::second, b);
+  CommitRecordSlot(r);
 }
 void PostFrameMarker(void*) { EmitMarker(RenderCommandType::CmdFrameEnd); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 namespace {
@@ -12,9 +13,7 @@ using T = RenderCommandType;
 // Larger variable payloads than this can never fit a frame block window.
 constexpr uint64_t kMaxVariableBytes = 64u << 20;
 
-inline uint8_t* Begin(T type, uint32_t extra) {
-  return static_cast<uint8_t*>(ReserveRecord(uint32_t(type), extra));
-}
+inline RecordSlot Begin(T type, uint32_t extra) { return ReserveRecordSlot(uint32_t(type), extra); }
 
 // A null reference is carried as handle 0 and no object.
 inline HandleRef RefOrNone(const HandleRef* ref) { return ref ? *ref : HandleRef{0, nullptr}; }
@@ -22,33 +21,37 @@ inline HandleRef RefOrNone(const HandleRef* ref) { return ref ? *ref : HandleRef
 void EmitConstants(T type, uint32_t start, const void* source, uint32_t count) {
   using L = CmdConstantBlockLayout;
   if (uint64_t(count) * 16 > kMaxVariableBytes) return;
-  uint8_t* r = Begin(type, count + 1);
+  const RecordSlot r = Begin(type, count + 1);
   if (!r) return;
-  StoreField(r, L::firstRegister, start);
-  StoreField(r, L::count, count);
-  if (count && source) std::memcpy(TailBytes(r, L::registers), source, size_t(count) * 16);
-  CommitRecord(count + 1);
+  StoreField(r.at, L::firstRegister, start);
+  StoreField(r.at, L::count, count);
+  // One register (the scalar and vector uploads) is a fixed 16-byte copy.
+  if (source && count == 1)
+    std::memcpy(TailBytes(r.at, L::registers), source, 16);
+  else if (count && source)
+    std::memcpy(TailBytes(r.at, L::registers), source, size_t(count) * 16);
+  CommitRecordSlot(r);
 }
 
 void EmitRefOnly(T type, const HandleRef* ref) {
   const uint32_t extra = FixedExtraUnits(type);
-  uint8_t* r = Begin(type, extra);
+  const RecordSlot r = Begin(type, extra);
   if (!r) return;
-  StoreField(r, CmdHandleRefLayout::object, RefOrNone(ref));
-  CommitRecord(extra);
+  StoreField(r.at, CmdHandleRefLayout::object, RefOrNone(ref));
+  CommitRecordSlot(r);
 }
 
 template <typename V>
 void EmitOneField(T type, RecordField<V> field, const std::type_identity_t<V>& value) {
   const uint32_t extra = FixedExtraUnits(type);
-  uint8_t* r = Begin(type, extra);
+  const RecordSlot r = Begin(type, extra);
   if (!r) return;
-  StoreField(r, field, value);
-  CommitRecord(extra);
+  StoreField(r.at, field, value);
+  CommitRecordSlot(r);
 }
 
 void EmitHeaderOnly(T type) {
-  if (Begin(type, 0)) CommitRecord(0);
+  if (const RecordSlot r = Begin(type, 0)) CommitRecordSlot(r);
 }
 
 }  // namespace
@@ -56,22 +59,22 @@ void EmitHeaderOnly(T type) {
 void EmitRenderCmd3(void*, uint32_t state, uint32_t value) {
   using L = CmdSetRenderStateLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetRenderState);
-  uint8_t* r = Begin(T::CmdSetRenderState, extra);
+  const RecordSlot r = Begin(T::CmdSetRenderState, extra);
   if (!r) return;
-  StoreField(r, L::state, state);
-  StoreField(r, L::value, value);
-  CommitRecord(extra);
+  StoreField(r.at, L::state, state);
+  StoreField(r.at, L::value, value);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd4(void*, uint32_t sampler, uint32_t state, uint32_t value) {
   using L = CmdSetSamplerStateLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetSamplerState);
-  uint8_t* r = Begin(T::CmdSetSamplerState, extra);
+  const RecordSlot r = Begin(T::CmdSetSamplerState, extra);
   if (!r) return;
-  StoreField(r, L::sampler, sampler);
-  StoreField(r, L::state, state);
-  StoreField(r, L::value, value);
-  CommitRecord(extra);
+  StoreField(r.at, L::sampler, sampler);
+  StoreField(r.at, L::state, state);
+  StoreField(r.at, L::value, value);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd5(void*, const HandleRef* declaration) {
@@ -81,25 +84,25 @@ void EmitRenderCmd5(void*, const HandleRef* declaration) {
 void EmitRenderCmd6(void*, const HandleRef* effect, uint32_t technique, uint32_t pass, uint32_t commit) {
   using L = CmdBeginPassByIndexLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdBeginPassByIndex);
-  uint8_t* r = Begin(T::CmdBeginPassByIndex, extra);
+  const RecordSlot r = Begin(T::CmdBeginPassByIndex, extra);
   if (!r) return;
-  StoreField(r, L::effect, RefOrNone(effect));
-  StoreField(r, L::technique, technique);
-  StoreField(r, L::commit, commit);
-  StoreField(r, L::pass, pass);
-  CommitRecord(extra);
+  StoreField(r.at, L::effect, RefOrNone(effect));
+  StoreField(r.at, L::technique, technique);
+  StoreField(r.at, L::commit, commit);
+  StoreField(r.at, L::pass, pass);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd8(void*, const HandleRef* effect, const char* technique, uint32_t pass, uint32_t commit) {
   using L = CmdBeginPassByNameLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdBeginPassByName);
-  uint8_t* r = Begin(T::CmdBeginPassByName, extra);
+  const RecordSlot r = Begin(T::CmdBeginPassByName, extra);
   if (!r) return;
-  StoreField(r, L::effect, RefOrNone(effect));
-  StoreField(r, L::commit, commit);
-  StoreField(r, L::pass, pass);
-  StoreField(r, L::technique, technique);
-  CommitRecord(extra);
+  StoreField(r.at, L::effect, RefOrNone(effect));
+  StoreField(r.at, L::commit, commit);
+  StoreField(r.at, L::pass, pass);
+  StoreField(r.at, L::technique, technique);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd9(void*, const HandleRef* effect) { EmitRefOnly(T::CmdEndPass, effect); }
@@ -112,26 +115,26 @@ void EmitRenderCmd12(void*, d3d::IndexBuffer* buffer) {
 void EmitRenderCmd14(void*, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
   using L = CmdSetStreamSourceLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetStreamSource);
-  uint8_t* r = Begin(T::CmdSetStreamSource, extra);
+  const RecordSlot r = Begin(T::CmdSetStreamSource, extra);
   if (!r) return;
-  StoreField(r, L::stream, stream);
-  StoreField(r, L::buffer, buffer);
-  StoreField(r, L::offset, offset);
-  StoreField(r, L::stride, stride);
-  CommitRecord(extra);
+  StoreField(r.at, L::stream, stream);
+  StoreField(r.at, L::buffer, buffer);
+  StoreField(r.at, L::offset, offset);
+  StoreField(r.at, L::stride, stride);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd15(void*, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
                      uint32_t primitiveCount) {
   using L = CmdDrawIndexedLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdDrawIndexed);
-  uint8_t* r = Begin(T::CmdDrawIndexed, extra);
+  const RecordSlot r = Begin(T::CmdDrawIndexed, extra);
   if (!r) return;
-  StoreField(r, L::primitiveType, primitiveType);
-  StoreField(r, L::baseVertex, baseVertex);
-  StoreField(r, L::startIndex, startIndex);
-  StoreField(r, L::primitiveCount, primitiveCount);
-  CommitRecord(extra);
+  StoreField(r.at, L::primitiveType, primitiveType);
+  StoreField(r.at, L::baseVertex, baseVertex);
+  StoreField(r.at, L::startIndex, startIndex);
+  StoreField(r.at, L::primitiveCount, primitiveCount);
+  CommitRecordSlot(r);
 }
 
 void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
@@ -139,13 +142,13 @@ void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, ui
   uint64_t bytes = uint64_t(vertexCount) * stride;
   if (bytes > kMaxVariableBytes) return nullptr;
   uint32_t extra = InlineVertexExtraUnits(vertexCount, stride);
-  uint8_t* r = Begin(T::CmdDrawInlineVertices, extra);
+  const RecordSlot r = Begin(T::CmdDrawInlineVertices, extra);
   if (!r) return nullptr;
-  StoreField(r, L::primitiveType, primitiveType);
-  StoreField(r, L::vertexCount, vertexCount);
-  StoreField(r, L::stride, stride);
-  CommitRecord(extra);
-  return TailBytes(r, L::vertices);
+  StoreField(r.at, L::primitiveType, primitiveType);
+  StoreField(r.at, L::vertexCount, vertexCount);
+  StoreField(r.at, L::stride, stride);
+  CommitRecordSlot(r);
+  return TailBytes(r.at, L::vertices);
 }
 
 void EmitRenderCmd18(void* scratch, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride,
@@ -171,55 +174,55 @@ void EmitRenderCmd33(void*, const RecordViewport* viewport) {
   using L = CmdSetViewportLayout;
   if (!viewport) return;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetViewport);
-  uint8_t* r = Begin(T::CmdSetViewport, extra);
+  const RecordSlot r = Begin(T::CmdSetViewport, extra);
   if (!r) return;
-  StoreField(r, L::x, viewport->x);
-  StoreField(r, L::y, viewport->y);
-  StoreField(r, L::width, viewport->width);
-  StoreField(r, L::height, viewport->height);
-  StoreField(r, L::minZ, viewport->minZ);
-  StoreField(r, L::maxZ, viewport->maxZ);
-  CommitRecord(extra);
+  StoreField(r.at, L::x, viewport->x);
+  StoreField(r.at, L::y, viewport->y);
+  StoreField(r.at, L::width, viewport->width);
+  StoreField(r.at, L::height, viewport->height);
+  StoreField(r.at, L::minZ, viewport->minZ);
+  StoreField(r.at, L::maxZ, viewport->maxZ);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd34(void*, const HandleRef* object, uint32_t argument) {
   using L = CmdCallObjectLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdCallObject);
-  uint8_t* r = Begin(T::CmdCallObject, extra);
+  const RecordSlot r = Begin(T::CmdCallObject, extra);
   if (!r) return;
-  StoreField(r, L::object, RefOrNone(object));
-  StoreField(r, L::argument, argument);
-  CommitRecord(extra);
+  StoreField(r.at, L::object, RefOrNone(object));
+  StoreField(r.at, L::argument, argument);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd35(void*, d3d::Texture* texture, uint32_t sampler) {
   using L = CmdSetTextureLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetTexture);
-  uint8_t* r = Begin(T::CmdSetTexture, extra);
+  const RecordSlot r = Begin(T::CmdSetTexture, extra);
   if (!r) return;
-  StoreField(r, L::texture, texture);
-  StoreField(r, L::sampler, sampler);
-  CommitRecord(extra);
+  StoreField(r.at, L::texture, texture);
+  StoreField(r.at, L::sampler, sampler);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd36(void*, uint32_t index, d3d::Surface* const* variable) {
   using L = CmdSetRenderTargetLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetRenderTarget);
-  uint8_t* r = Begin(T::CmdSetRenderTarget, extra);
+  const RecordSlot r = Begin(T::CmdSetRenderTarget, extra);
   if (!r) return;
-  StoreField(r, L::index, index);
-  StoreField(r, L::variable, variable);
-  CommitRecord(extra);
+  StoreField(r.at, L::index, index);
+  StoreField(r.at, L::variable, variable);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd37(void*, uint32_t index, d3d::Surface** result) {
   using L = CmdGetRenderTargetLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdGetRenderTarget);
-  uint8_t* r = Begin(T::CmdGetRenderTarget, extra);
+  const RecordSlot r = Begin(T::CmdGetRenderTarget, extra);
   if (!r) return;
-  StoreField(r, L::index, index);
-  StoreField(r, L::result, result);
-  CommitRecord(extra);
+  StoreField(r.at, L::index, index);
+  StoreField(r.at, L::result, result);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd38(void*) { EmitHeaderOnly(T::CmdRestoreDefaultTargets); }
@@ -243,27 +246,27 @@ void EmitRenderCmd49(void*, const void* variable) {
 void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c) {
   using L = CmdReleaseResourcesLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdReleaseResources);
-  uint8_t* r = Begin(T::CmdReleaseResources, extra);
+  const RecordSlot r = Begin(T::CmdReleaseResources, extra);
   if (!r) return;
-  StoreField(r, L::first, a);
-  StoreField(r, L::second, b);
-  StoreField(r, L::third, c);
-  CommitRecord(extra);
+  StoreField(r.at, L::first, a);
+  StoreField(r.at, L::second, b);
+  StoreField(r.at, L::third, c);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd52(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
                      float depth, uint32_t stencil) {
   using L = CmdClearLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdClear);
-  uint8_t* r = Begin(T::CmdClear, extra);
+  const RecordSlot r = Begin(T::CmdClear, extra);
   if (!r) return;
-  StoreField(r, L::rectCount, rectCount);
-  StoreField(r, L::rects, rects);
-  StoreField(r, L::flags, flags);
-  StoreField(r, L::colour, colour);
-  StoreField(r, L::depth, depth);
-  StoreField(r, L::stencil, stencil);
-  CommitRecord(extra);
+  StoreField(r.at, L::rectCount, rectCount);
+  StoreField(r.at, L::rects, rects);
+  StoreField(r.at, L::flags, flags);
+  StoreField(r.at, L::colour, colour);
+  StoreField(r.at, L::depth, depth);
+  StoreField(r.at, L::stencil, stencil);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
@@ -272,42 +275,42 @@ void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Te
                      const void* parameters) {
   using L = CmdResolveLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdResolve);
-  uint8_t* r = Begin(T::CmdResolve, extra);
+  const RecordSlot r = Begin(T::CmdResolve, extra);
   if (!r) return;
-  StoreField(r, L::flags, flags);
-  StoreField(r, L::sourceRect, sourceRect);
-  StoreField(r, L::destTexture, destTexture);
-  StoreField(r, L::destPoint, destPoint);
-  StoreField(r, L::destLevel, destLevel);
-  StoreField(r, L::destSlice, destSlice);
-  StoreField(r, L::clearColour, clearColour);
-  StoreField(r, L::clearDepth, clearDepth);
-  StoreField(r, L::clearStencil, clearStencil);
-  StoreField(r, L::parameters, parameters);
-  CommitRecord(extra);
+  StoreField(r.at, L::flags, flags);
+  StoreField(r.at, L::sourceRect, sourceRect);
+  StoreField(r.at, L::destTexture, destTexture);
+  StoreField(r.at, L::destPoint, destPoint);
+  StoreField(r.at, L::destLevel, destLevel);
+  StoreField(r.at, L::destSlice, destSlice);
+  StoreField(r.at, L::clearColour, clearColour);
+  StoreField(r.at, L::clearDepth, clearDepth);
+  StoreField(r.at, L::clearStencil, clearStencil);
+  StoreField(r.at, L::parameters, parameters);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd56(void*, RenderCommandFunction function, const void* source, uint32_t size) {
   using L = CmdCallFunctionLayout;
   if (size > kMaxVariableBytes) return;
   uint32_t extra = FunctionExtraUnits(size);
-  uint8_t* r = Begin(T::CmdCallFunction, extra);
+  const RecordSlot r = Begin(T::CmdCallFunction, extra);
   if (!r) return;
-  StoreField(r, L::function, function);
-  StoreField(r, L::size, size);
-  if (size && source) std::memcpy(TailBytes(r, L::argumentBlock), source, size);
-  CommitRecord(extra);
+  StoreField(r.at, L::function, function);
+  StoreField(r.at, L::size, size);
+  if (size && source) std::memcpy(TailBytes(r.at, L::argumentBlock), source, size);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd60(void*, uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) {
   using L = CmdSetShaderRegisterSplitLayout;
   constexpr uint32_t extra = FixedExtraUnits(T::CmdSetShaderRegisterSplit);
-  uint8_t* r = Begin(T::CmdSetShaderRegisterSplit, extra);
+  const RecordSlot r = Begin(T::CmdSetShaderRegisterSplit, extra);
   if (!r) return;
-  StoreField(r, L::flags, flags);
-  StoreField(r, L::vertexCount, vertexCount);
-  StoreField(r, L::pixelCount, pixelCount);
-  CommitRecord(extra);
+  StoreField(r.at, L::flags, flags);
+  StoreField(r.at, L::vertexCount, vertexCount);
+  StoreField(r.at, L::pixelCount, pixelCount);
+  CommitRecordSlot(r);
 }
 
 void EmitRenderCmd64(void*, const d3d::Rect* rect) {

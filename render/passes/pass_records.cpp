@@ -3,13 +3,15 @@
 #include <cstring>
 
 #include "render/commands/command_layouts.h"
+#include "render/commands/record_slot.h"
 #include "render/render_thread.h"
 
 void EmitClearCarried(const d3d::Rect& rect, uint32_t flags, uint32_t colour, float depth, uint32_t stencil) {
   using L = CmdClearLayout;
   using C = CmdClearCarriedLayout;
-  auto* r = static_cast<uint8_t*>(ReserveRecord(uint32_t(RenderCommandType::CmdClear), C::kExtraUnits));
-  if (r == nullptr) return;
+  const RecordSlot slot = ReserveRecordSlot(uint32_t(RenderCommandType::CmdClear), C::kExtraUnits);
+  if (!slot) return;
+  uint8_t* r = slot.at;
   StoreField(r, C::rect, rect);
   StoreField(r, L::rectCount, 1u);
   StoreField(r, L::rects, reinterpret_cast<const d3d::Rect*>(r + C::rect.offset));
@@ -17,15 +19,16 @@ void EmitClearCarried(const d3d::Rect& rect, uint32_t flags, uint32_t colour, fl
   StoreField(r, L::colour, colour);
   StoreField(r, L::depth, depth);
   StoreField(r, L::stencil, stencil);
-  CommitRecord(C::kExtraUnits);
+  CommitRecordSlot(slot);
 }
 
 void EmitResolveCarried(uint32_t flags, const d3d::Rect& rect, d3d::Texture* texture, d3d::Point point,
                         float clearDepth) {
   using L = CmdResolveLayout;
   using C = CmdResolveCarriedLayout;
-  auto* r = static_cast<uint8_t*>(ReserveRecord(uint32_t(RenderCommandType::CmdResolve), C::kExtraUnits));
-  if (r == nullptr) return;
+  const RecordSlot slot = ReserveRecordSlot(uint32_t(RenderCommandType::CmdResolve), C::kExtraUnits);
+  if (!slot) return;
+  uint8_t* r = slot.at;
   StoreField(r, C::rect, rect);
   StoreField(r, C::pointX, uint32_t(point.x));
   StoreField(r, C::pointY, uint32_t(point.y));
@@ -39,5 +42,5 @@ void EmitResolveCarried(uint32_t flags, const d3d::Rect& rect, d3d::Texture* tex
   StoreField(r, L::clearDepth, clearDepth);
   StoreField(r, L::clearStencil, 0u);
   StoreField(r, L::parameters, static_cast<const void*>(nullptr));
-  CommitRecord(C::kExtraUnits);
+  CommitRecordSlot(slot);
 }

@@ -190,6 +190,12 @@ void GraphicsResourceSetEntry(GraphicsResource* r, GraphicsObject* object, int32
     DestroyRenderItemRef(ref);
   }
   RegisterRenderItem(ref, object);
+  // The resource owns what it is given: an object it cannot register (no
+  // table, or the table is full) is released here rather than lost.
+  if (ref->handle == 0) {
+    object->ReleaseTextures();
+    DeleteGraphicsObject(object, 1);
+  }
 }
 
 void GraphicsResourceLoadFromPack(GraphicsResource* r, const PachHandle* pack, uint32_t, uint32_t extra) {

@@ -12,8 +12,10 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/resources/effect_technique.h"
 #include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
 #include "render/resources/texture_object.h"
 #include "render/tests/render_test_support.h"
@@ -292,6 +294,30 @@ TEST_F(GraphicsResourceTest, AddFromSetFillsFreeReferencesInOrder) {
   TextureObject* replacement = AllocRenderItem();
   GraphicsResourceSetEntry(&resource, replacement, 3);
   EXPECT_EQ(GraphicsResourceResolveEntry(&resource, 3), replacement);
+}
+
+// An object the resource cannot register (no render item table) is not
+// kept: its texture is released at once instead of leaking with it.
+TEST_F(GraphicsResourceTest, AnObjectThatCannotBeRegisteredIsReleased) {
+  GraphicsResource resource;
+  GraphicsResourceAllocArray(&resource, 1);
+  TextureObject* item = AllocRenderItem();
+  ASSERT_NE(item, nullptr);
+  d3d::Texture* texture = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  item->WrapTexture(0, texture, nullptr);
+  DeferredReleaseQueue* savedQueue = gDeferredReleaseQueue;
+  gDeferredReleaseQueue = nullptr;
+  RendererArray* table = gRenderItemTable.exchange(nullptr);
+  sink->Clear();
+  GraphicsResourceSetEntry(&resource, item, 0);
+  gRenderItemTable.store(table);
+  gDeferredReleaseQueue = savedQueue;
+  EXPECT_EQ(resource.refs[0].handle, 0u);
+  std::vector<uint64_t> released;
+  for (const auto& call : Calls())
+    if (call.op == d3d::Op::Release) released.push_back(call.Arg(0));
+  EXPECT_EQ(released, std::vector<uint64_t>{d3d::PtrArg(texture)});
+  GraphicsResourceRelease(&resource);
 }
 
 TEST_F(GraphicsResourceTest, APackWithoutTheMagicIsOneUnnamedObject) {

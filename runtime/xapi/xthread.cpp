@@ -55,7 +55,10 @@ class XThread : public zorn::xapi::KernelObject {
   DWORD processor = 0;
 };
 
-thread_local void* tLocalWord = nullptr;
+// Read by every command record a drawing thread writes: kept where a read
+// is one load, not a call into the dynamic loader (the library is loaded
+// with the program, never opened later).
+thread_local void* tLocalWord __attribute__((tls_model("initial-exec"))) = nullptr;
 
 // Runs entry(parameter) on a new detached host thread once the thread's
 // suspend count is 0. Throws what std::thread throws when the host refuses.

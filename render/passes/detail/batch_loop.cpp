@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include "engine/math/matrix.h"
 #include "render/commands/render_commands.h"
 #include "render/passes/node/parameter_upload.h"
@@ -82,17 +86,35 @@ void UploadNamedParameters(ModelRenderNode* node, uint32_t batch, NamedFilter fi
   }
 }
 
+namespace {
+
+// A bone's three palette registers: the first three rows of its transposed
+// matrix, i.e. the matrix's first three columns, each with its translation
+// term as w. Pure data movement, so both forms give the same bytes.
+inline void StoreBoneRows(float (*rows)[4], const Matrix4& m) {
+#if defined(__SSE2__)
+  __m128 r0 = _mm_loadu_ps(&m.m[0]);
+  __m128 r1 = _mm_loadu_ps(&m.m[4]);
+  __m128 r2 = _mm_loadu_ps(&m.m[8]);
+  __m128 r3 = _mm_loadu_ps(&m.m[12]);
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  _mm_store_ps(rows[0], r0);
+  _mm_store_ps(rows[1], r1);
+  _mm_store_ps(rows[2], r2);
+#else
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 4; ++r) rows[c][r] = m.at(r, c);
+#endif
+}
+
+}  // namespace
+
 void UploadBatchPalette(ModelRenderNode* node, uint32_t batch, const Matrix4* matrices) {
   const ModelBatchView& view = node->batchViews[batch];
   const int32_t bones = view.paletteBones;
-  // Each bone takes the first three rows of its transposed matrix: the
-  // matrix's first three columns, each with its translation term as w.
   alignas(16) float palette[kMaxPaletteBones * 3][4];
-  for (int32_t b = 0; b < bones; ++b) {
-    const Matrix4& m = matrices[BatchBoneIndex(view.record, b) - 1];
-    for (int c = 0; c < 3; ++c)
-      for (int r = 0; r < 4; ++r) palette[3 * b + c][r] = m.at(r, c);
-  }
+  for (int32_t b = 0; b < bones; ++b)
+    StoreBoneRows(&palette[3 * b], matrices[BatchBoneIndex(view.record, b) - 1]);
   const uint32_t registers = 3 * uint32_t(bones);
   UploadShaderParameter(node, node->EntryAt(126), VectorValue(palette, registers), registers & 0xFFFF);
 }
