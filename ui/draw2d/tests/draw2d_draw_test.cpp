@@ -109,7 +109,7 @@ class Draw2DTest : public ::testing::Test {
   // placeholder quad (id 2001), 8 animation, 9 frame slot 0, 10 clip, 11
   // clip end.
   void Load(Object2D* o, std::vector<Scene2DElementSpec> layer, std::vector<Scene2DElementSpec> group = {},
-            std::vector<Scene2DElementSpec> layer2 = {}, const char* version = "2") {
+            std::vector<Scene2DElementSpec> layer2 = {}, const char* version = "2", uint32_t mode = 0) {
     fixtures::Scene2DSpec spec;
     spec.version = version;
     spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
@@ -130,7 +130,7 @@ class Draw2DTest : public ::testing::Test {
     if (layer2.empty()) layer2.push_back(Element(11000, 0));
     spec.groups = {std::move(layer), std::move(group), std::move(layer2)};
     const auto bytes = fixtures::WriteScene2D(spec);
-    ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), 0), 1);
+    ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), mode), 1);
     o->imageList = &list_;
   }
 
@@ -224,6 +224,28 @@ TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
   // Each level moves its child one unit further.
   EXPECT_EQ(view_.draws.back().position.x, float(kMaxGroupNesting));
   EXPECT_EQ(o.groupDepth, 0);
+}
+
+TEST_F(Draw2DTest, ExpandedPlacementsDrawTheirOwnCopies) {
+  // Two placements of one group: stored, both draw the group's one image;
+  // expanded, the second draws its own copy.
+  for (uint32_t mode : {0u, 1u}) {
+    SCOPED_TRACE(mode);
+    Object2D o(0);
+    Scene2DElementSpec first = Element(9000, 4), second = Element(9000, 4);
+    second.position[0] = 50.0f;
+    Load(&o, {first, second}, {Image("p1", 1, 0)}, {}, "2", mode);
+    Build2DObjectFromResource(&o, 0, 0);
+    // The group's own image (the first placement's) is tinted.
+    o.nodeTable[4].children[0].tint[0] = 0.5f;
+    view_.draws.clear();
+    Draw2DObject(&o, -1, 0, 0);
+    ASSERT_EQ(view_.draws.size(), 2u);
+    EXPECT_EQ(view_.draws[0].position.x, 1.0f);
+    EXPECT_EQ(view_.draws[1].position.x, 51.0f);
+    EXPECT_EQ(view_.draws[0].colour[0], int32_t(kColourScale * 0.5f));
+    EXPECT_EQ(view_.draws[1].colour[0], mode == 0 ? int32_t(kColourScale * 0.5f) : int32_t(kColourScale));
+  }
 }
 
 TEST_F(Draw2DTest, PicturesBeyondTheTextureTableAreNotDrawn) {
