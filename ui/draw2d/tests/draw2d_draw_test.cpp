@@ -560,3 +560,18 @@ TEST(ClipRect2DTest, RectanglesAreMappedAndClampedToTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Draw2DTest, TheSceneRequestNamesThePackAndKeepsTheEntryAndMode) {
+  Object2D o(0);
+  SetObjectWordsAAnd(&o, "FRNT/MENU", 0x10004, 1);
+  EXPECT_EQ(o.entryKey, 0x10004u);
+  EXPECT_EQ(o.expansionMode, 1u);
+  EXPECT_STREQ(o.name.text, "FRNT/MENU");
+  EXPECT_EQ(o.ready, 0u);
+  EXPECT_EQ(o.ownsLoadedBuffer, 1u);  // the delivered pack is the handle's to free
+  EXPECT_EQ(o.loadedFlag, 0u);
+}
+
+}  // namespace
