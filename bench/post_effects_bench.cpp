@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -183,16 +184,15 @@ struct SkinWorld {
     for (uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | (i * 7 & 0xFF);
     std::vector<uint8_t> indices(256 * 256);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 13 / 7);
+    const auto held = [&](const std::vector<uint8_t>& file) {
+      holders.push_back(AssetHolder{LoadPaletteImage(file.data(), uint32_t(file.size())), nullptr, 0});
+      return &holders.back();
+    };
     const auto indexed = [&](uint32_t w, uint32_t h) {
-      const std::vector<uint8_t> file = fixtures::WriteColourMappedImage(w, h, indices, palette);
-      images.push_back(LoadPaletteImage(file.data(), uint32_t(file.size())));
-      return images.back();
+      return held(fixtures::WriteColourMappedImage(w, h, indices, palette));
     };
     const auto trueColour = [&](uint32_t w, uint32_t h) {
-      const std::vector<uint8_t> file =
-          fixtures::WriteTrueColourImage(w, h, std::vector<uint32_t>(w * h, 0x80402010u));
-      images.push_back(LoadPaletteImage(file.data(), uint32_t(file.size())));
-      return images.back();
+      return held(fixtures::WriteTrueColourImage(w, h, std::vector<uint32_t>(w * h, 0x80402010u)));
     };
     std::memset(&descriptor, 0, sizeof descriptor);
     descriptor.bytes[2] = 1;
@@ -229,7 +229,7 @@ struct SkinWorld {
   CharacterSkin* skin = nullptr;
   AppearanceDescriptor descriptor;
   AppearanceRecord record;
-  std::vector<PaletteImage*> images;
+  std::deque<AssetHolder> holders;
   int64_t texels = 0;
 };
 

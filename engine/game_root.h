@@ -17,6 +17,16 @@ inline constexpr uint32_t kSlot1DefaultId = 10102;
 struct RootHead {
   uint32_t words[16];
 };
+// The head words the front end's flows read and write.
+struct RootHeadWord {
+  static constexpr int32_t kActiveUser = 0;     // the active user's pad index; -1 (all ones) = none
+  static constexpr int32_t kLoadedUser = 1;     // the user whose saved data was loaded
+  static constexpr int32_t kGated = 2;          // 1: the system services may be used
+  static constexpr int32_t kCurrentPlayer = 3;  // the front end's current player record
+  static constexpr int32_t kAutoLoad = 4;       // 1 once the automatic load has run
+  static constexpr int32_t kLoadedData = 6;     // 1 once saved data was loaded or created
+  static constexpr int32_t kLoadedConfirmed = 7;
+};
 
 // One slot entry is a slot data image (engine/records/record_layouts.h): the
 // match set-up commits its slots into the first array, the match code and the
@@ -50,6 +60,10 @@ struct GameRootPart {
   // Set with the launch mode by the front end's mode selection: makes the
   // notification pump request a relaunch.
   uint32_t relaunchModeWord;
+  // words[kSignInPromptWord]: 1 while the automatic load waits for a user to
+  // sign in; words[kModeSixFlag]: set by the front end's mode switch for mode 6.
+  static constexpr int32_t kSignInPromptWord = 0;
+  static constexpr int32_t kModeSixFlag = 1;
   uint32_t words[11];
 };
 static_assert(sizeof(GameRootPart) == 14 * 4);

@@ -8,13 +8,42 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
+#include "flow/manager/system_flow_controller.h"
+#include "ui/float_param.h"
 
-class FrontEndSequence final : public Sequence {  // id 4
- public:
-  FrontEndSequence(int32_t a, int32_t b);
-  int32_t startA;
-  int32_t startB;
+// A pick of the player record the next screens work on: mode 0 none, 1 the
+// first free record, 2 the first record in use, 3 the hint if usable, 4 the
+// set-B variant; index -1 while not resolved.
+struct PlayerPick {
+  int32_t mode = 0;
+  int32_t playerIndex = -1;
 };
+
+// The front end's system and top-menu sequence (id 4): the system flows of
+// its embedded controller, up to eight owned menu objects and a 27-step
+// machine, one step per frame (flow/manager/sequence4.h).
+class Sequence4 final : public Sequence {
+ public:
+  // CreateSequence4 (entryKind, entryArg).
+  Sequence4(int32_t entryKind, int32_t entryArg);
+  // DestroySequence4.
+  ~Sequence4() override;
+  // Sequence4Frame.
+  void OnFrameStart() override;
+
+  SystemFlowController flow;
+  StateObject* owned[8] = {};
+  int32_t step = 0;
+  int32_t entryKind;
+  int32_t nextMode = 9;  // 9: none chosen yet
+  int32_t entryArg;
+  int32_t choices[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int32_t recordStoreWord = 512;
+  int32_t chosenEntryValue = 512;
+  int32_t savedCategory = 512;
+  PlayerPick pick;
+};
+using FrontEndSequence = Sequence4;
 
 class MatchControlSequence final : public Sequence {  // ids 10, 11, 22
  public:

@@ -16,6 +16,13 @@
 
 namespace {
 
+// The state module's part block as the rig reads it.
+class PartBlockState : public CharacterStateObject {
+ public:
+  StatePartBlock* PartBlock() override { return &partBlock; }
+  StatePartBlock partBlock;
+};
+
 // A model with count bone records copied from the input.
 RenderNodeB* Model(ByteView in, size_t* at, uint32_t count, std::vector<std::vector<uint8_t>>* keep,
                    MeshVertexSet* set) {
@@ -47,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MeshVertexSet set{1, &mesh};
   RenderNodeB* body = Model(in, &at, bodyCount, &keep, &set);
   RenderNodeB* part = Model(in, &at, partCount, &keep, &set);
-  CharacterStateObject state;
+  PartBlockState state;
   PartDescriptor descriptor;
   for (uint32_t i = 0; i < points; ++i) {
     RigChainPoint p{

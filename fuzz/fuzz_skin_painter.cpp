@@ -13,15 +13,18 @@
 
 namespace {
 
-// The next image of the input: a 16-bit little-endian length, then a file.
-PaletteImage* NextImage(ByteView in, size_t* at) {
+// The next holder of the input: a 16-bit little-endian length, then a file
+// (no holder for length 0; a holder without an image for a file that is
+// none, as a pack entry that is no image gives).
+AssetHolder* NextImage(ByteView in, size_t* at, AssetHolder* holder) {
   const uint16_t length = in.LE16(*at).value_or(0);
   *at += 2;
   auto file = in.Sub(*at, length);
   *at += length;
   if (!file || length == 0) return nullptr;
   std::vector<uint8_t> copy(file->data(), file->data() + file->size());
-  return LoadPaletteImage(copy.data(), uint32_t(copy.size()));
+  holder->graphics = LoadPaletteImage(copy.data(), uint32_t(copy.size()));
+  return holder;
 }
 
 }  // namespace
@@ -43,11 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The destination: pitch x rows texels, at most 256 square.
   const uint32_t pitch = 1 + in.U8(104).value_or(0), rows = 1 + in.U8(105).value_or(0);
   size_t at = 108;
-  entry.baseImage = NextImage(in, &at);
-  entry.detailImage = NextImage(in, &at);
-  entry.thirdImage = NextImage(in, &at);
-  entry.fourthImage = NextImage(in, &at);
-  for (PaletteImage*& layer : entry.layerImages) layer = NextImage(in, &at);
+  AssetHolder holders[8] = {};
+  entry.baseImage = NextImage(in, &at, &holders[0]);
+  entry.detailImage = NextImage(in, &at, &holders[1]);
+  entry.thirdImage = NextImage(in, &at, &holders[2]);
+  entry.fourthImage = NextImage(in, &at, &holders[3]);
+  for (uint32_t k = 0; k < kSkinLayerCount; ++k) entry.layerImages[k] = NextImage(in, &at, &holders[4 + k]);
   std::vector<uint8_t> destination(size_t(pitch) * rows * 4);
   char message[kSkinMessageBytes] = {};
   // Clipped as the composition clips: to the destination and the base image.
@@ -60,13 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyKeyedPaletteImage(skin, destination.data(), pitch, pitch, rows, entry, message);
   CopyPaletteImage(skin, destination.data(), pitch, pitch, rows, entry, message);
   CopyFourthImage(skin, destination.data(), pitch, pitch, rows, entry, message);
-  for (PaletteImage* image :
-       {entry.baseImage, entry.detailImage, entry.thirdImage, entry.fourthImage, entry.layerImages[0],
-        entry.layerImages[1], entry.layerImages[2], entry.layerImages[3]})
-    if (image) {
-      if (image->locks != 0) __builtin_trap();  // every lock was given back
-      DeletePaletteImage(image);
-    }
+  for (AssetHolder& holder : holders) {
+    if (holder.graphics && holder.graphics->locks != 0) __builtin_trap();  // every lock was given back
+    ReleaseHeldBlocks(&holder);
+  }
   skin->appearanceRecord = nullptr;
   return 0;
 }

@@ -4,6 +4,8 @@
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/text/string_utils.h"
+#include "flow/manager/sequence4.h"
+#include "flow/manager/system_flow_controller.h"
 #include "online/front_end_state.h"
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
@@ -31,10 +33,16 @@ SystemNotificationPump::SystemNotificationPump() {
   const uint32_t kind = GetLaunchRecord()->kind;
   if (kind == kLaunchKindUser || kind == kLaunchKindAlert || kind == kLaunchKindNotice) LaunchFlag = 1;
   listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  // The system flows hold their bits in the suppress word; the front end's
+  // mode switch raises the mode-six flag.
+  gTitleControlWord = &suppress;
+  gTitleModeSixFlag = &modeSixFlag;
 }
 
 SystemNotificationPump::~SystemNotificationPump() {
   CloseHandle(listener);
+  if (gTitleControlWord == &suppress) gTitleControlWord = nullptr;
+  if (gTitleModeSixFlag == &modeSixFlag) gTitleModeSixFlag = nullptr;
   if (gSystemNotificationPump == this) gSystemNotificationPump = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
+#include "flow/manager/sequence4.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/match_sequence.h"
@@ -89,6 +90,13 @@ void InstallSequence6HandOvers() {
   gSequence6HandOvers.enterSequence4A = &EnterSequence4A;
   gSequence6HandOvers.enterSequence4B = &EnterSequence4B;
   gSequence6HandOvers.enterSequence4C = &EnterSequence4C;
+  // The front end's mode switch creates the title's sequences through these
+  // (the screen sets and sequence 8 install theirs when they exist).
+  Sequence4Creators creators;
+  creators.sequence2 = &CreateSequence2;
+  creators.sequence6 = &CreateSequence6OnHeap0;
+  creators.sequence3 = &CreateSequence3OnHeap0;
+  SetSequence4Creators(creators);
 }
 
 void MakeSequence22() {

@@ -1,6 +1,7 @@
 #include "ui/profile_manager.h"
 
 #include "engine/core/heap_object.h"
+#include "runtime/xapi/xconfig.h"
 
 ProfileManager* gProfileManager = nullptr;
 
@@ -20,4 +21,11 @@ void ProfileManagerFrameStep(ProfileManager* manager) {
 uint32_t ProfileActiveUser(ProfileManager* manager) {
   if (manager == nullptr || manager->handler == nullptr) return 0;
   return manager->handler->ActiveUser();
+}
+
+uint32_t ProfileHandler::SignInQuery(uint32_t user) { return XUserGetSigninState(user) != 0 ? 1 : 0; }
+
+uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
+  if (manager != nullptr && manager->handler != nullptr) return manager->handler->SignInQuery(user);
+  return XUserGetSigninState(user) != 0 ? 1 : 0;
 }

@@ -10,6 +10,8 @@ class ProfileHandler {
   virtual ~ProfileHandler() = default;
   virtual void FrameStep() = 0;
   virtual uint32_t ActiveUser() = 0;
+  // Non-zero when the user is signed in; the default asks the console.
+  virtual uint32_t SignInQuery(uint32_t user);
 };
 
 struct ProfileManager {
@@ -31,3 +33,6 @@ void DestroyProfileManager();
 void ProfileManagerFrameStep(ProfileManager* manager);
 // The handler's active user; 0 without a manager or without a handler.
 uint32_t ProfileActiveUser(ProfileManager* manager);
+// Whether the user is signed in: the handler's answer, or the console's
+// sign-in state without a manager or handler.
+uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);

@@ -17,6 +17,11 @@ void CreateRecordHost(uint32_t heapIndex) {
 
 void DestroyRecordHost() { DestroyHeapSingleton(gRecordHost, &DeleteHeapObject<RecordHost>); }
 
+uint32_t SetPercentSlot(RecordHost* host, uint32_t slot, uint32_t value) {
+  if (host == nullptr || slot >= 4 || value > 100) return 0;
+  host->percentSlots[slot] = value;
+  return 1;
+}
 uint32_t RecordHostQuery(uint32_t code) {
   if (gRecordHost == nullptr || gRecordHost->queryInterface == nullptr) return 0xFFFF;
   return gRecordHost->queryInterface->Query(gRecordHost->idWord, code);

@@ -31,6 +31,8 @@ class RecordHost {
   RecordHost& operator=(const RecordHost&) = delete;
 
   uint32_t heapIndex;  // the heap it lives on
+  // The four percentage slots of the cue service's volumes (100 at start).
+  uint32_t percentSlots[4] = {100, 100, 100, 100};
   uint32_t firstValue = 0;
   uint32_t idWord = 0;  // the second value: the id the queries pass
   uint32_t active = 0;
@@ -38,6 +40,10 @@ class RecordHost {
   RecordHostInterface* queryInterface = nullptr;
   RecordHostMember* member = nullptr;
 };
+
+// Stores value in slot (below 4) when it is at most 100 and answers 1; else
+// changes nothing and answers 0.
+uint32_t SetPercentSlot(RecordHost* host, uint32_t slot, uint32_t value);
 
 // Null while absent.
 extern RecordHost* gRecordHost;

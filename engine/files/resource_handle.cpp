@@ -51,15 +51,17 @@ void ResourceHandleLoad(ResourceHandle* handle, const char* name, void* target) 
   }
   std::memset(handle->name.text, 0, sizeof handle->name.text);
   CopyStringSafe(handle->name.text, sizeof handle->name.text, name);
+  // Set before the request: the completion may run on the I/O service thread
+  // (or at once) and reads them. Delivered buffers are always the
+  // requester's own (the data cache keeps its own copy), so the data
+  // operation frees an unowned-target buffer.
+  handle->ready = 0;
+  handle->ownsLoadedBuffer = target ? 0 : 1;
   FileCompletionRecord completion{ResourceHandleOnLoaded, handle, 0, 0};
   if (!target)
     RequestFileByName(&handle->request, name, kDataCacheHeapId, &completion);
   else
     RequestFileIntoBuffer(&handle->request, name, target, &completion);
-  handle->ready = 0;
-  // Delivered buffers are always the requester's own (the data cache keeps
-  // its own copy), so the data operation frees an unowned-target buffer.
-  handle->ownsLoadedBuffer = target ? 0 : 1;
 }
 
 void ResourceHandleOnLoaded(void* buffer, uint32_t size, void* argument) {

@@ -37,6 +37,9 @@ class ButtonState {
   virtual uint32_t HeldMask() const;
   // Buttons that count as newly pressed (the base class: pressed).
   virtual uint32_t PressedMask() const;
+  // The status query of the controller behind the entry: 0 while it does
+  // not answer. The base class answers `status`.
+  virtual uint32_t ControllerStatus() const { return status; }
 
   uint32_t word = 0;
   uint32_t buttons = 0;
@@ -50,6 +53,7 @@ class ButtonState {
   uint32_t heldPastDelayBefore = 0;
   uint16_t counters[32][3] = {};  // countdown, elapsed, step
   const ButtonRepeatParams* parameters = nullptr;
+  uint32_t status = 1;
 };
 
 // Allocates (kind 1, current heap) and constructs a ButtonState; null when

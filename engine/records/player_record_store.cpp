@@ -6,6 +6,11 @@
 #include "engine/records/records_data.h"
 
 PlayerRecordStoreData* gPlayerRecordStore = nullptr;
+uint8_t* gRecordStoreSideBlock = nullptr;
+
+uint8_t* GetRecordStoreHeadWords() {
+  return gPlayerRecordStore ? gPlayerRecordStore->headWords.data() : nullptr;
+}
 
 void CreatePlayerRecordStore() {
   if (!gPlayerRecordStore) gPlayerRecordStore = new PlayerRecordStoreData();

@@ -29,6 +29,8 @@ struct IdRecordBlockLayout {
 };
 
 struct PlayerRecordStoreData {
+  // The store's seven head words, saved in front of the inventory.
+  std::array<uint8_t, 28> headWords{};
   std::array<PlayerRecord, 7> players;
   std::array<uint8_t, IdRecordBlockLayout::kSize> idRecordBlock{};
   RecordStatics statics;
@@ -49,6 +51,10 @@ uint8_t* GetIdRecordBlockRecord(int32_t index);
 uint8_t* GetIdRecordBlockExtension(int32_t index);
 uint8_t* GetRecordStoreStatics();
 uint8_t* GetRecordStoreBase();
+uint8_t* GetRecordStoreHeadWords();
+// The 28-byte side block the saved data carries as its third section; null
+// until its owner registers it.
+extern uint8_t* gRecordStoreSideBlock;
 int32_t IsPlayerRecordActive(int32_t n);
 // Zeroes a 752-byte record and resets its eleven slot entries.
 void ResetPlayerRecord(uint8_t* record);

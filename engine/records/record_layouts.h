@@ -90,6 +90,14 @@ struct RecordStaticsLayout {
   static constexpr size_t kSetupText = 2372;        // 22 bytes
   static constexpr size_t kCompactSettings = 2394;  // 135 x 7 bytes, one per mode
   static constexpr size_t kCompactDefaults = 3339;  // 7 bytes
+  // Bytes the sign-in and load flows write: inside the default settings, the
+  // profile option byte, one flag byte per user and the user option byte;
+  // after the compact defaults, the new-data byte (1 while new saved data are
+  // being made).
+  static constexpr size_t kProfileOptionByte = 2326;
+  static constexpr size_t kUserFlagBytes = 2350;  // 4 bytes
+  static constexpr size_t kUserOptionByte = 2366;
+  static constexpr size_t kNewDataByte = 3346;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

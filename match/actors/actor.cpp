@@ -14,6 +14,7 @@ Actor::~Actor() = default;
 int32_t Actor::AttachEnabled() { return 0; }
 int32_t Actor::IsVibrationMuted() { return 0; }
 int32_t Actor::DrawParameter() { return 0; }
+int32_t Actor::IsComputerActor() { return static_cast<int32_t>(computerControlled); }
 
 Actor* DeleteActor(Actor* actor, uint32_t flags) { return DeleteHeapObject(actor, flags); }
 

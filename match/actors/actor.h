@@ -36,6 +36,12 @@ struct FigureResource;
 struct ActorInputState;
 class TasklMoG;
 
+// The object whose current-record word names the actor's entry of the
+// record table (0 = none).
+struct FighterRecordHolder {
+  int32_t currentRecord = 0;
+};
+
 inline constexpr uint32_t kLimbCount = 4;
 // Scratch blocks of the motion tasks; a reset keeps byte 237 of the second.
 inline constexpr uint32_t kActorScratchBlockBBytes = 64;
@@ -58,6 +64,9 @@ class Actor : public Character {
   // The drawing query: the draw mode the sub-model drawing hands on (0 draws
   // whole models). What the fighter class answers is not described: 0 here.
   virtual int32_t DrawParameter();
+  // `IsComputerActor`: the automatic-control query; non-zero while the
+  // computer controls the actor. Answers `computerControlled`.
+  virtual int32_t IsComputerActor();
 
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.
@@ -87,6 +96,15 @@ class Actor : public Character {
   uint32_t heapCategory = 0;            // the heap of the actor's allocations
   ActorDrawSet* stateObject = nullptr;  // the draw set the actor was handed to (`DrawSet`)
   uint8_t resultByte = 0;               // the actor's match result, read into the result block
+
+  // Read by the in-game flow (its actor list, pause and fighter panels).
+  int32_t controllerWord = 0;                   // the controller index a player plays the actor with
+  uint32_t sideWord = 0;                        // lowest bit: the panel side when the role code is 2
+  int32_t hudSideIndex = -1;                    // 0 or 1: the fighter panel of the actor
+  FighterRecordHolder* recordHolder = nullptr;  // its current record (0 = none)
+  int32_t rootSlotIndex = -1;                   // entry of the game root's slot table
+  int32_t playerWord = 0;                       // the player the actor belongs to
+  uint32_t computerControlled = 0;              // what IsComputerActor answers
 
   // Written by the 'S4AT' script commands.
   uint32_t ownerWord = 0;  // the owner word, set from a script byte

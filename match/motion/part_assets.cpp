@@ -43,31 +43,3 @@ void ReleasePartBlock(PartBlock* block) {
   if (block->block) HeapFree(block->block, kAllocArray);
   *block = PartBlock{};
 }
-
-void ReleaseHeldBlocks(AssetHolder* holder) {
-  if (!holder) return;
-  if (holder->graphics) {
-    holder->graphics->~AssetGraphicsObject();
-    HeapFree(holder->graphics, kAllocObject);
-  }
-  holder->graphics = nullptr;
-  if (holder->data) HeapFree(holder->data, kAllocPlain);
-  holder->data = nullptr;
-  holder->size = 0;
-}
-
-void LoadAssetFromPack(AssetHolder* holder, const PachHandle* view, int32_t index) {
-  if (!holder) return;
-  ReleaseHeldBlocks(holder);
-  holder->size = PachEntryUnpackedSize(view, index);
-  holder->data = PachExtractEntry(view, index);
-  if (!holder->data) {
-    holder->size = 0;
-    return;
-  }
-  holder->graphics = NewHeapObject<AssetGraphicsObject>();
-  if (holder->graphics) {
-    holder->graphics->data = holder->data;
-    holder->graphics->size = holder->size;
-  }
-}

@@ -18,18 +18,30 @@ GameStateSingleton* ReadySingleton() {
   return s && s->Ready ? s : nullptr;
 }
 
+// The drawing side reads the current state record through
+// gCurrentStateRecord (render may not call up into the game state): it is
+// kept equal to GetCurrentStateWord28 whenever the global or the readiness
+// changes.
+void PublishCurrentStateRecord() {
+  gCurrentStateRecord.store(GetCurrentStateWord28(), std::memory_order_release);
+}
+
 }  // namespace
 
 GameStateSingleton::GameStateSingleton(uint32_t partArgument, uint32_t withoutParts)
     : FrameHandler(kGameStateFrameGroup, 1), WithoutParts(withoutParts) {
   CreateGameStateParts(this, partArgument);
   gGameStateSingleton = this;
+  PublishCurrentStateRecord();
   if (WithoutParts == 0 && StateModule) CreateStateModuleEntries(StateModule);
   ParticipantIds[0] = ParticipantIds[1] = -1;
 }
 
 GameStateSingleton::~GameStateSingleton() {
-  if (gGameStateSingleton == this) gGameStateSingleton = nullptr;
+  if (gGameStateSingleton == this) {
+    gGameStateSingleton = nullptr;
+    PublishCurrentStateRecord();
+  }
   if (StateRecordBlock) {
     StateRecordBlock->~ParticipantStateBlock();
     HeapFree(StateRecordBlock, kAllocObject);
@@ -70,8 +82,10 @@ GameStateSingleton* DeleteGameStateSingleton(GameStateSingleton* s, uint32_t fla
 
 void GameStateSingletonRun(GameStateSingleton* s) {
   if (!s || s->WithoutParts != 0 || s->Ready == 1) return;
-  if (gSlotCatalogue && gSlotCatalogue->Loaded != 0 && s->StateModule && s->StateModule->Loaded != 0)
+  if (gSlotCatalogue && gSlotCatalogue->Loaded != 0 && s->StateModule && s->StateModule->Loaded != 0) {
     s->Ready = 1;
+    if (gGameStateSingleton == s) PublishCurrentStateRecord();
+  }
 }
 
 GameStateSingleton* CreateGameStateSingleton() {

@@ -5,7 +5,10 @@
 // that becomes Ready once the slot catalogue and the module are loaded. A
 // global points at it while it lives; every reader answers 0 without it,
 // and the "current" readers also until it is Ready, so any code may call
-// them at any time. Created, run and deleted on the game thread.
+// them at any time. The drawing side reads the current module through
+// gCurrentStateRecord (render/appearance/appearance_snapshot.h), which the
+// singleton keeps equal to GetCurrentStateWord28. Created, run and deleted
+// on the game thread.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,8 @@ void FreeHolder(AssetHolder*& holder) {
 bool PartIndexValid(int32_t k) { return k >= 0 && k < kItemEntryParts; }
 
 // The holder procedure: the slot's old holder goes; a new one holds entry
-// `index` of the view (the slot stays empty when it cannot be allocated).
+// `index` of the view and its image (the slot stays empty when it cannot be
+// allocated).
 void LoadHolder(AssetHolder*& slot, const PachHandle* view, int32_t index) {
   FreeHolder(slot);
   void* memory = AllocHeapBlock(uint32_t(sizeof(AssetHolder)), kAllocObject);
@@ -87,10 +88,24 @@ void MovePartRecord(PartRecord& dest, PartRecord& src) {
   src.Member.block = nullptr;
 }
 
+// The base holders of a variant record in phase-1 order: base, detail,
+// third and fourth image.
+constexpr AssetHolder* SkinComponentEntry::*kBaseAssets[kVariantHolders] = {
+    &SkinComponentEntry::baseImage, &SkinComponentEntry::detailImage, &SkinComponentEntry::thirdImage,
+    &SkinComponentEntry::fourthImage};
+
+void ForEachHolder(SkinComponentEntry& v, void (*f)(AssetHolder*&)) {
+  for (AssetHolder* SkinComponentEntry::*h : kBaseAssets) f(v.*h);
+  for (AssetHolder*& h : v.layerImages) f(h);
+}
+
 }  // namespace
 
 ItemEntry::ItemEntry(uint32_t index, StateModuleBase* owner, uint8_t* item, uint32_t withCopies)
     : Index(index), Owner(owner), Item(item) {
+  // The item record is the appearance descriptor: the same 100 bytes.
+  static_assert(sizeof(AppearanceDescriptor) == ItemRecordLayout::kSize);
+  descriptor = reinterpret_cast<const AppearanceDescriptor*>(item);
   ResetItemEntry(this, 0);
   if (withCopies != 0) {
     CatalogueItemCopy = static_cast<uint8_t*>(HeapNew1(CatalogueItemLayout::kSize));
@@ -138,8 +153,8 @@ void ResetItemEntry(ItemEntry* entry, uint32_t reinitItem) {
   ReleasePartRecords(entry);
   for (uint32_t& w : entry->PhaseRequested) w = 0;
   for (auto& w : entry->PhaseLoaded) w.store(0, std::memory_order_relaxed);
-  for (VariantRecord& v : entry->VariantRecords)
-    for (int32_t w = 0; w < kVariantWordsReset; ++w) v.Words[w] = 0;
+  // The first five words of each variant record: size, position, texture index.
+  for (SkinComponentEntry& v : entry->components) v.width = v.height = v.x = v.y = v.textureIndex = 0;
   for (PartRecord& p : entry->PartRecords) {
     p.AltPackedData = nullptr;
     p.Block = PartBlock{};
@@ -185,9 +200,8 @@ void AssignItemEntry(ItemEntry* dest, ItemEntry* src) {
   CopySlotRecord(dest->Item, src->Item);
   for (int32_t k = 0; k < kItemEntryParts; ++k) MovePartRecord(dest->PartRecords[k], src->PartRecords[k]);
   for (int32_t k = 0; k < kItemEntryVariantRecords; ++k) {
-    dest->VariantRecords[k] = src->VariantRecords[k];
-    for (AssetHolder*& h : src->VariantRecords[k].BaseAssets) h = nullptr;
-    for (AssetHolder*& h : src->VariantRecords[k].VariantAssets) h = nullptr;
+    dest->components[k] = src->components[k];
+    ForEachHolder(src->components[k], [](AssetHolder*& h) { h = nullptr; });
   }
   if (src->CatalogueItemCopy) SetCatalogueItemCopy(dest, src->CatalogueItemCopy);
   if (src->CatalogueExtraCopy) SetCatalogueExtraCopy(dest, src->CatalogueExtraCopy);
@@ -199,10 +213,7 @@ void AssignItemEntry(ItemEntry* dest, ItemEntry* src) {
 
 void ReleaseVariantAssets(ItemEntry* entry) {
   if (!entry) return;
-  for (VariantRecord& v : entry->VariantRecords) {
-    for (AssetHolder*& h : v.BaseAssets) FreeHolder(h);
-    for (AssetHolder*& h : v.VariantAssets) FreeHolder(h);
-  }
+  for (SkinComponentEntry& v : entry->components) ForEachHolder(v, FreeHolder);
 }
 
 void ReleasePartRecord(PartRecord* record) {
@@ -268,9 +279,7 @@ PartRecord* GetPartRecord(ItemEntry* entry, int32_t k) {
   return entry && PartIndexValid(k) ? &entry->PartRecords[k] : nullptr;
 }
 
-VariantRecord* GetVariantRecord(ItemEntry* entry, int32_t k) {
-  return entry && k >= 0 && k < kItemEntryVariantRecords ? &entry->VariantRecords[k] : nullptr;
-}
+SkinComponentEntry* GetVariantRecord(ItemEntry* entry, int32_t k) { return GetComponentEntry(entry, k); }
 
 uint32_t IsPhaseRequested(const ItemEntry* entry, int32_t phase) {
   return entry && phase >= 0 && phase < kItemEntryPhases ? entry->PhaseRequested[phase] : 0;
@@ -313,12 +322,8 @@ void SetLinkFlag(ItemEntry* entry, uint32_t value) {
   if (entry) entry->LinkFlag = value;
 }
 
-uint32_t HeldObjectCountA(const AssetHolder* holder) {
-  return holder && holder->graphics ? holder->graphics->countA : 0;
-}
-uint32_t HeldObjectCountB(const AssetHolder* holder) {
-  return holder && holder->graphics ? holder->graphics->countB : 0;
-}
+uint32_t HeldObjectCountA(const AssetHolder* holder) { return GetHeldImageWidth(holder); }
+uint32_t HeldObjectCountB(const AssetHolder* holder) { return GetHeldImageHeight(holder); }
 
 void FormatItemPackName(char* out, uint32_t size, const char* format, uint32_t category, uint32_t pack) {
   FormatString(out, size, format, category, pack);
@@ -423,15 +428,15 @@ void LoadPartUnpacked(ItemEntry*, const PachHandle* view, int32_t k, PartRecord*
 
 void LoadVariantBaseAssets(ItemEntry* entry, const PachHandle* view) {
   for (int32_t k = 0; k < kItemEntryVariantRecords; ++k) {
-    VariantRecord& record = entry->VariantRecords[k];
+    SkinComponentEntry& record = entry->components[k];
     const int32_t first = PachFindEntry(view, state_data::kBaseAssetKeys[0] + uint32_t(k));
     if (first < 0) continue;
-    LoadHolder(record.BaseAssets[0], view, first);
+    LoadHolder(record.*kBaseAssets[0], view, first);
     for (int32_t h = 1; h < kVariantHolders; ++h) {
       const int32_t index = PachFindEntry(view, state_data::kBaseAssetKeys[size_t(h)] + uint32_t(k));
-      if (index >= 0) LoadHolder(record.BaseAssets[h], view, index);
+      if (index >= 0) LoadHolder(record.*kBaseAssets[h], view, index);
     }
-    CopySkinColourPreset(nullptr, k, record.Words);
+    CopySkinColourPreset(nullptr, k, &record);
   }
 }
 
@@ -439,6 +444,6 @@ void LoadVariantAssets(ItemEntry* entry, const PachHandle* view) {
   const uint32_t v = entry->Variant < uint32_t(kVariantHolders) ? entry->Variant : 0;
   for (int32_t k = 0; k < kItemEntryVariantRecords; ++k) {
     const int32_t index = PachFindEntry(view, state_data::kVariantAssetKey + uint32_t(k));
-    if (index >= 0) LoadHolder(entry->VariantRecords[k].VariantAssets[v], view, index);
+    if (index >= 0) LoadHolder(entry->components[k].layerImages[v], view, index);
   }
 }

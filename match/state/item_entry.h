@@ -27,10 +27,10 @@ struct PachHandle;
 inline constexpr int32_t kItemEntryPhases = 6;
 inline constexpr uint32_t kNoPhase = 6;
 inline constexpr int32_t kItemEntryParts = 8;
-inline constexpr int32_t kItemEntryVariantRecords = 7;
-inline constexpr int32_t kVariantHolders = 4;
-inline constexpr int32_t kVariantWords = 8;
-inline constexpr int32_t kVariantWordsReset = 5;
+// The variant records are the appearance record's skin components: seven,
+// each with four base holders and four variant (layer) holders.
+inline constexpr int32_t kItemEntryVariantRecords = int32_t(kSkinComponentCount);
+inline constexpr int32_t kVariantHolders = int32_t(kSkinLayerCount);
 // The index of the state module's temporary entry.
 inline constexpr uint32_t kTemporaryEntryIndex = 100;
 
@@ -45,17 +45,16 @@ struct PartRecord : PartDescriptor {
   PartMember Member;  // pack entry 2400 + k
 };
 
-struct VariantRecord {
-  uint16_t Words[kVariantWords] = {};
-  AssetHolder* BaseAssets[kVariantHolders] = {};
-  AssetHolder* VariantAssets[kVariantHolders] = {};
-};
-
-// The entry is the drawing side's appearance record: the skin composes its
-// descriptor and components (ComposeSkin).
+// The entry is the drawing side's appearance record and participant entry:
+// its descriptor is its item record (set with the item, which the entry
+// keeps for its life), and its seven variant records are the record's
+// components (SkinComponentEntry: the words are the component's size,
+// position and texture index, the base assets its base, detail, third and
+// fourth images, the variant assets its layer images). The skin composes
+// them (ComposeSkin); the snapshot handler reads the descriptor.
 class ItemEntry : public NotifyingResourceListener, public AppearanceRecord {
  public:
-  // ConstructItemEntry: index, owner and item; phase none; the part
+  // ConstructItemEntry: index, owner and item (also the descriptor); phase none; the part
   // records' blocks cleared and members empty; no catalogue copies, link
   // -1 and flag 0; ResetItemEntry (0); with withCopies, a 60-byte catalogue
   // item copy and a 40-byte extra copy (single objects of the current heap).
@@ -74,7 +73,6 @@ class ItemEntry : public NotifyingResourceListener, public AppearanceRecord {
   std::atomic<uint32_t> PhaseLoaded[kItemEntryPhases] = {};
   uint8_t* Item;
   PartRecord PartRecords[kItemEntryParts];
-  VariantRecord VariantRecords[kItemEntryVariantRecords];
   uint8_t* CatalogueItemCopy = nullptr;
   uint8_t* CatalogueExtraCopy = nullptr;
   int32_t LinkIndex = -1;
@@ -122,7 +120,8 @@ void ReleaseAllPartBlocks(ItemEntry* entry);
 // queries answer 0 and the setters do nothing).
 int32_t HasPackedData(const ItemEntry* entry);
 PartRecord* GetPartRecord(ItemEntry* entry, int32_t k);
-VariantRecord* GetVariantRecord(ItemEntry* entry, int32_t k);
+// Variant record k: the appearance record's component k (GetComponentEntry).
+SkinComponentEntry* GetVariantRecord(ItemEntry* entry, int32_t k);
 uint32_t IsPhaseRequested(const ItemEntry* entry, int32_t phase);
 uint32_t IsPhaseLoaded(const ItemEntry* entry, int32_t phase);
 void ClearPhaseFlags(ItemEntry* entry, int32_t phase);
@@ -134,6 +133,8 @@ int32_t GetLinkIndex(const ItemEntry* entry);
 void SetLinkIndex(ItemEntry* entry, int32_t value);
 uint32_t GetLinkFlag(const ItemEntry* entry);
 void SetLinkFlag(ItemEntry* entry, uint32_t value);
+// The held graphics object's two count words: its image's width and height
+// (0 without one).
 uint32_t HeldObjectCountA(const AssetHolder* holder);
 uint32_t HeldObjectCountB(const AssetHolder* holder);
 

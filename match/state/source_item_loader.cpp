@@ -12,6 +12,7 @@
 #include "engine/records/record_store_blocks.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_catalogue.h"
+#include "flow/manager/service_operations.h"
 #include "match/state/item_record.h"
 #include "match/state/state_item_table.h"
 #include "ui/services/gated_word.h"

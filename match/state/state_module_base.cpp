@@ -98,6 +98,9 @@ StateModuleBase::StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t
 
 StatePartBlock* StateModuleBase::PartBlock() { return &SlotBindings; }
 void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
+const AppearanceRecord* StateModuleBase::Participant(uint32_t i) const {
+  return GetIntArray60Entry(this, int32_t(i));
+}
 
 void SyncDrawingStateHeaps(StateModuleBase* m) {
   if (!m) return;

@@ -77,11 +77,13 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   void Run() final;
   // The per-frame run (StateModuleBaseRun; the StateModule's own run).
   virtual void ModuleRun();
-  // The drawing side's view: the part block is the slot bindings, and the
+  // The drawing side's view: the part block is the slot bindings, the
+  // participants are the entries (GetIntArray60Entry), and the
   // participants' kept data of a slot is the entries' buffers
   // (ReleaseEntryBuffers).
   StatePartBlock* PartBlock() override;
   void ReleaseSlotData(int32_t slot) override;
+  const AppearanceRecord* Participant(uint32_t i) const override;
   // The address of item 10 of the source record's items (0 without a source).
   virtual uint8_t* GetExtraItemBase();
 

@@ -162,9 +162,14 @@ inline constexpr uint32_t kAppearanceChunkBytes = 4 + 4 + kAppearanceChunkDataBy
 inline constexpr uint32_t kAppearanceBlockBytes = kAppearanceChunkCount * kAppearanceChunkBytes;  // 191,620
 inline constexpr uint32_t kAppearanceParticipantLimit = 10;
 inline constexpr uint32_t kResourceEntryLoaderCount = 15;
-// Colour presets: ids from 1,100 on, eight 16-bit values each.
+// Colour presets: ids from 1,100 on, eight 16-bit values each: the words of
+// the skin component of the same position (width, height, x, y, texture
+// index, three spare). Components 0, 2, 5 and 6 (composition mode 0) share
+// the first full-size texture, 1, 3 and 4 (mode 1) the second; each is a
+// quarter or a half of its 512-texel square, so no two overlap.
 inline constexpr uint32_t kSkinColourPresetBase = 1100;
-inline constexpr uint16_t kSkinColourPresets[][8] = {
-    {255, 255, 255, 255, 0, 0, 0, 0}, {255, 224, 189, 160, 0, 0, 0, 0}, {255, 198, 134, 66, 0, 0, 0, 0},
-    {255, 141, 85, 36, 0, 0, 0, 0},   {255, 92, 51, 23, 0, 0, 0, 0},    {255, 255, 220, 177, 0, 0, 0, 0},
+inline constexpr uint16_t kSkinColourPresets[kSkinComponentCount][8] = {
+    {256, 256, 0, 0, 0, 0, 0, 0},     {256, 256, 0, 0, 1, 0, 0, 0},   {256, 256, 256, 0, 0, 0, 0, 0},
+    {256, 256, 256, 0, 1, 0, 0, 0},   {512, 256, 0, 256, 1, 0, 0, 0}, {256, 256, 0, 256, 0, 0, 0, 0},
+    {256, 256, 256, 256, 0, 0, 0, 0},
 };

@@ -10,7 +10,7 @@
 #include "engine/files/pach.h"
 #include "render/appearance/skin_support.h"
 
-std::atomic<AppearanceStateRecord*> gCurrentStateRecord{nullptr};
+std::atomic<CharacterStateObject*> gCurrentStateRecord{nullptr};
 
 namespace {
 
@@ -35,16 +35,16 @@ bool Cached(const AppearanceChunk* block, const AppearanceDescriptor* d) {
 
 }  // namespace
 
-const AppearanceStateRecord* GetAppearanceStateRecord() {
+const CharacterStateObject* GetAppearanceStateRecord() {
   return gCurrentStateRecord.load(std::memory_order_acquire);
 }
 
-const ParticipantEntry* GetAppearanceParticipant(const AppearanceStateRecord* record, uint32_t i) {
-  return record && i < kParticipantCount ? record->participants[i] : nullptr;
+const AppearanceRecord* GetAppearanceParticipant(const CharacterStateObject* record, uint32_t i) {
+  return record && i < kParticipantCount ? record->Participant(i) : nullptr;
 }
 
-const AppearanceDescriptor* StateArrayQueryB(const AppearanceStateRecord* record, uint32_t i) {
-  const ParticipantEntry* p = GetAppearanceParticipant(record, i);
+const AppearanceDescriptor* StateArrayQueryB(const CharacterStateObject* record, uint32_t i) {
+  const AppearanceRecord* p = GetAppearanceParticipant(record, i);
   return p ? p->descriptor : nullptr;
 }
 
@@ -81,7 +81,7 @@ AppearanceSnapshotHandler* DeleteAppearanceSnapshotHandler(AppearanceSnapshotHan
 
 void RunAppearanceSnapshotHandler(AppearanceSnapshotHandler* h) {
   if (h == nullptr) return;
-  const AppearanceStateRecord* record = GetAppearanceStateRecord();
+  const CharacterStateObject* record = GetAppearanceStateRecord();
   if (h->scanState == 2) {
     StateArrayQueryB(record, h->participantIndex);  // queried again, then passed over
     h->scanState = 1;
@@ -179,7 +179,13 @@ NotifyingResourceHandle* DeleteNotifyingResourceHandle(NotifyingResourceHandle* 
   return DeleteHeapObject(handle, flags);
 }
 
-void CopySkinColourPreset(const void*, int32_t index, uint16_t destination[8]) {
+void CopySkinColourPreset(const void*, int32_t index, SkinComponentEntry* destination) {
   if (destination == nullptr || index < 0 || size_t(index) >= std::size(kSkinColourPresets)) return;
-  std::memcpy(destination, kSkinColourPresets[index], 16);
+  const uint16_t* words = kSkinColourPresets[index];
+  destination->width = words[0];
+  destination->height = words[1];
+  destination->x = words[2];
+  destination->y = words[3];
+  destination->textureIndex = words[4];
+  for (uint32_t i = 0; i < 3; ++i) destination->halfwords[i] = words[5 + i];
 }

@@ -16,7 +16,10 @@
 #include "render/appearance/appearance_data.h"
 #include "render/appearance/rig_support.h"
 
+struct AppearanceDescriptor;
+struct AppearanceRecord;
 struct PachHandle;
+struct SkinComponentEntry;
 
 struct AppearanceChunk {
   uint32_t key1;  // compared with a descriptor's mode byte
@@ -26,18 +29,16 @@ struct AppearanceChunk {
 };
 static_assert(sizeof(AppearanceChunk) == kAppearanceChunkBytes);
 
-// The game state's current state record (its GetCurrentStateWord28) as the
-// drawing side sees it: participant i, null when absent. The game state
-// publishes it in gCurrentStateRecord; this layer may not call up into it.
-struct AppearanceStateRecord {
-  const ParticipantEntry* participants[kParticipantCount] = {};
-};
-extern std::atomic<AppearanceStateRecord*> gCurrentStateRecord;
-const AppearanceStateRecord* GetAppearanceStateRecord();
+// The game state's current state record (its GetCurrentStateWord28: the
+// state module while the game state is ready) as the drawing side sees it.
+// The game state publishes it in gCurrentStateRecord (null while there is
+// none); this layer may not call up into it.
+extern std::atomic<CharacterStateObject*> gCurrentStateRecord;
+const CharacterStateObject* GetAppearanceStateRecord();
 // Participant entry i (GetIntArray60Entry), null when absent or outside.
-const ParticipantEntry* GetAppearanceParticipant(const AppearanceStateRecord* record, uint32_t i);
+const AppearanceRecord* GetAppearanceParticipant(const CharacterStateObject* record, uint32_t i);
 // Its appearance descriptor (StateArrayQueryB), null without one.
-const AppearanceDescriptor* StateArrayQueryB(const AppearanceStateRecord* record, uint32_t i);
+const AppearanceDescriptor* StateArrayQueryB(const CharacterStateObject* record, uint32_t i);
 
 class AppearanceSnapshotHandler : public FrameHandler {
  public:
@@ -124,6 +125,7 @@ uint32_t NotifyResourceLoaded(NotifyingResourceHandle* handle, const uint8_t* da
 uint32_t IsNotifyingHandleBusy(const NotifyingResourceHandle* handle);
 NotifyingResourceHandle* DeleteNotifyingResourceHandle(NotifyingResourceHandle* handle, uint32_t flags);
 
-// The 16-byte colour preset at position index into destination as eight
-// 16-bit values. Mended: an index outside the table leaves it untouched.
-void CopySkinColourPreset(const void* ignored, int32_t index, uint16_t destination[8]);
+// The 16-byte colour preset at position index into the component's eight
+// 16-bit words (width, height, x, y, texture index, three spare). Mended: an
+// index outside the table leaves it untouched.
+void CopySkinColourPreset(const void* ignored, int32_t index, SkinComponentEntry* destination);

@@ -22,6 +22,7 @@ T* NewOnCurrentHeap(A&&... args) {
 }
 
 uint32_t UsedPartWords(const StatePartBlock* block) {
+  if (block == nullptr) return 0;
   uint32_t n = 0;
   for (int w = 2; w < 8; ++w) n += block->SlotRecordRef[w] != nullptr;
   return n;

@@ -239,6 +239,11 @@ void UploadSkinTextures(CharacterSkin* skin) {
     CharacterSkin* skin;
     ~Count() { skin->uploadRuns.fetch_add(1, std::memory_order_release); }
   } count{skin};
+  // The levels are locked and written under the device lock (the finishing
+  // job runs on the I/O service thread while the render thread draws).
+  Renderer* renderer = gRenderer.load();
+  const bool held = OwnsGraphicsDevice(renderer);
+  if (!held) AcquireGraphicsDevice(renderer);
   for (uint32_t i = 0; i < kSkinTextureCount; ++i) {
     TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, i, 0);
     TextureObject* device = GetSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB);
@@ -248,6 +253,7 @@ void UploadSkinTextures(CharacterSkin* skin) {
     else if (format == kSkinFormatDxt5 || format == kSkinFormatDxt1)
       UploadCompressedTexture(skin, device, format, work);
   }
+  if (!held) ReleaseGraphicsDevice(renderer);
 }
 
 void UploadArgbTexture(CharacterSkin* skin, TextureObject* device, TextureObject* work) {

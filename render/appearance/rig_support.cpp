@@ -178,12 +178,6 @@ void ReleaseParticipantSlotData(CharacterStateObject* owner, int32_t slot) {
   owner->ReleaseSlotData(slot);
 }
 
-void CharacterStateObject::ReleaseSlotData(int32_t slot) {
-  if (slot < 0 || slot >= 8) return;
-  for (ParticipantEntry& p : participants) {
-    if (p.slotByte == 0) break;
-    if (p.slotData[slot]) HeapFree(p.slotData[slot], kAllocPlain);
-    p.slotData[slot] = nullptr;
-    p.slotSize[slot] = 0;
-  }
-}
+StatePartBlock* CharacterStateObject::PartBlock() { return nullptr; }
+void CharacterStateObject::ReleaseSlotData(int32_t) {}
+const AppearanceRecord* CharacterStateObject::Participant(uint32_t) const { return nullptr; }

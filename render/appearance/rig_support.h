@@ -1,7 +1,7 @@
 // What the character rig needs of its neighbours, in least form: the global
 // bone names and the rig's node and link tables (the motion code's), the
 // bone index map, chain points, the model holders, the character state
-// object with its part block and participants (the game state's), and the
+// object, its part block and participants (the game state's), and the
 // character's part list (the match's figure record, reached through an
 // interface so that this layer never includes the match).
 //
@@ -16,7 +16,7 @@
 #include "render/appearance/appearance_data.h"
 
 class RenderNodeB;
-struct CharacterStateObject;
+class CharacterStateObject;
 struct StatePartBlock;
 
 // --- Global bones (the motion code's tables).
@@ -133,38 +133,33 @@ struct PartDescriptor {
 struct StatePartBlock {
   PartDescriptor* SlotRecordRef[8] = {};
 };
-// A participant: the slot byte (0 ends the list of participants whose slot
-// data is released), the data kept per part slot, and its appearance.
-struct AppearanceDescriptor;
-struct ParticipantEntry {
-  uint8_t slotByte = 0;
-  uint8_t* slotData[8] = {};  // engine-heap blocks (plain kind), or null
-  uint32_t slotSize[8] = {};
-  const AppearanceDescriptor* descriptor = nullptr;
-};
-// The game state's state module derives from it and answers its own slot
-// bindings and item entries through the two operations; this form keeps a
-// block and participants of its own for callers that are no module.
+struct AppearanceRecord;
+// The game state's state module as the drawing side sees it (the module
+// derives from it): its three heap words, its part block (the slot
+// bindings), its participants (its item entries, each an appearance record)
+// and the release of the data its participants keep per part slot. This
+// form has no part block and no participants.
 class CharacterStateObject {
  public:
   virtual ~CharacterStateObject() = default;
-  // The embedded part block (GetStatePartBlock).
-  virtual StatePartBlock* PartBlock() { return &partBlock; }
+  // The part block (GetStatePartBlock), null when there is none.
+  virtual StatePartBlock* PartBlock();
   // ReleaseParticipantSlotData's work on this object.
   virtual void ReleaseSlotData(int32_t slot);
+  // Participant entry i (GetIntArray60Entry), null when absent.
+  virtual const AppearanceRecord* Participant(uint32_t i) const;
 
   uint32_t heapA = 0;     // GetWordA: heap A of a skin
   int32_t workHeap = -1;  // GetStateWorkHeapIndex: -1 when none
   uint32_t heapB = 0;     // GetStateHeapIndex: rig objects and heap-B buffers
-  StatePartBlock partBlock;
-  ParticipantEntry participants[kParticipantCount];
 };
 uint32_t GetWordA(const CharacterStateObject* state);
 int32_t GetStateWorkHeapIndex(const CharacterStateObject* state);
 uint32_t GetStateHeapIndex(const CharacterStateObject* state);
 StatePartBlock* GetStatePartBlock(CharacterStateObject* state);
-// For participants 0..10 in order, up to the first whose slot byte is 0:
-// the data block kept for the slot is freed and its pointer and size cleared.
+// For participants 0..10 in order, up to the first that is not in use: the
+// data block kept for the slot is freed and its pointer and size cleared
+// (the owner's ReleaseSlotData).
 void ReleaseParticipantSlotData(CharacterStateObject* owner, int32_t slot);
 
 // --- The character's part list (the match's figure record): its body

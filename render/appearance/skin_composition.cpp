@@ -64,7 +64,7 @@ void Reversed(uint8_t* d, const uint8_t* s) {
 
 uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint32_t height,
                      const SkinComponentEntry& entry, char* message, bool keyed) {
-  PaletteImage* third = entry.thirdImage;
+  PaletteImage* third = GetHeldImage(entry.thirdImage);
   if (third == nullptr) {
     Fail(message, kSkinMessageNoThird);
     return 0;
@@ -91,7 +91,7 @@ uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint3
 // Pass 2, 3 or 4 for every component whose flag is set.
 template <typename Copy>
 void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
-              PaletteImage* SkinComponentEntry::*second, Copy copy) {
+              AssetHolder* SkinComponentEntry::*second, Copy copy) {
   AppearanceRecord* record = skin->appearanceRecord;
   if (record == nullptr) return;
   for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
@@ -99,7 +99,8 @@ void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
     const SkinComponentEntry entry = record->components[i];
     char message[kSkinMessageBytes];
     message[0] = 0;
-    if (entry.baseImage == nullptr || entry.*second == nullptr) continue;
+    // Mended: a holder without an image counts as no holder.
+    if (GetHeldImage(entry.baseImage) == nullptr || GetHeldImage(entry.*second) == nullptr) continue;
     const Target t = LockTarget(skin, entry.textureIndex + indexOffset, uint32_t(entry.x) >> shift,
                                 uint32_t(entry.y) >> shift);
     if (t.texture == nullptr) continue;
@@ -142,12 +143,12 @@ void PaintSkinComponent(CharacterSkin* skin, int32_t i) {
   SkinComponentEntry entry = record->components[i];
   char message[kSkinMessageBytes];
   message[0] = 0;
-  if (entry.baseImage == nullptr) return;
+  if (GetHeldImage(entry.baseImage) == nullptr) return;
   const Target t = LockTarget(skin, entry.textureIndex, entry.x, entry.y);
   if (t.texture == nullptr) return;
   // Mended: the component is clipped to the texture and to its base image.
-  entry.width = uint16_t(std::min<uint32_t>({entry.width, t.roomX, entry.baseImage->width}));
-  entry.height = uint16_t(std::min<uint32_t>({entry.height, t.roomY, entry.baseImage->height}));
+  entry.width = uint16_t(std::min<uint32_t>({entry.width, t.roomX, GetHeldImageWidth(entry.baseImage)}));
+  entry.height = uint16_t(std::min<uint32_t>({entry.height, t.roomY, GetHeldImageHeight(entry.baseImage)}));
   if (IsPaintedSkinMode(record->descriptor->Mode()))
     PaintPaletteComponent(skin, entry, t.destination, message, t.pitch);
   Unlock(t);
@@ -155,8 +156,8 @@ void PaintSkinComponent(CharacterSkin* skin, int32_t i) {
 
 uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                                uint32_t height, const SkinComponentEntry& entry, char* message) {
-  PaletteImage* base = entry.baseImage;
-  PaletteImage* detail = entry.detailImage;
+  PaletteImage* base = GetHeldImage(entry.baseImage);
+  PaletteImage* detail = GetHeldImage(entry.detailImage);
   if (base == nullptr) {
     Fail(message, kSkinMessageNoBase);
     return 0;
@@ -194,11 +195,11 @@ uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pi
 
 uint32_t CopyDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                          uint32_t height, const SkinComponentEntry& entry, char* message) {
-  if (entry.baseImage == nullptr) {
+  if (GetHeldImage(entry.baseImage) == nullptr) {
     Fail(message, kSkinMessageNoBase);
     return 0;
   }
-  PaletteImage* detail = entry.detailImage;
+  PaletteImage* detail = GetHeldImage(entry.detailImage);
   if (detail == nullptr) {
     Fail(message, kSkinMessageNoDetail);
     return 0;
@@ -228,7 +229,7 @@ uint32_t CopyPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, 
 
 uint32_t CopyFourthImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                          uint32_t height, const SkinComponentEntry& entry, char* message) {
-  PaletteImage* fourth = entry.fourthImage;
+  PaletteImage* fourth = GetHeldImage(entry.fourthImage);
   if (fourth == nullptr) {
     Fail(message, kSkinMessageNoFourth);
     return 0;
@@ -260,7 +261,7 @@ void CopySkinQuarterPass(CharacterSkin* skin) {
     const SkinComponentEntry entry = record->components[i];
     char message[kSkinMessageBytes];
     message[0] = 0;
-    if (entry.baseImage == nullptr || entry.thirdImage == nullptr) continue;
+    if (GetHeldImage(entry.baseImage) == nullptr || GetHeldImage(entry.thirdImage) == nullptr) continue;
     const Target t =
         LockTarget(skin, entry.textureIndex + 4u, uint32_t(entry.x) >> 2, uint32_t(entry.y) >> 2);
     if (t.texture == nullptr) continue;

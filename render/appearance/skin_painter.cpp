@@ -115,13 +115,14 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
                                char*, uint32_t pitch) {
   const AppearanceDescriptor* descriptor =
       skin->appearanceRecord ? skin->appearanceRecord->descriptor : nullptr;
-  PaletteImage* base = entry.baseImage;
+  PaletteImage* base = GetHeldImage(entry.baseImage);
   if (descriptor == nullptr || base == nullptr || destination == nullptr) return 1;
   const AppearanceDescriptor& d = *descriptor;
   const uint32_t width = entry.width, height = entry.height;
   const size_t rowBytes = size_t(pitch) * 4;  // mended: the texture's own pitch
+  // Mended: a layer holder without an image counts as no holder.
   bool layered = false;
-  for (PaletteImage* layer : entry.layerImages) layered = layered || layer != nullptr;
+  for (const AssetHolder* layer : entry.layerImages) layered = layered || GetHeldImage(layer) != nullptr;
 
   uint8_t* palette = base->LockPalette();
   if (palette == nullptr) return 1;  // mended: an image without a palette paints nothing
@@ -150,7 +151,7 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
 
   bool first = true;
   for (int32_t k = 0; k < 4; ++k) {
-    PaletteImage* layer = entry.layerImages[k];
+    PaletteImage* layer = GetHeldImage(entry.layerImages[k]);
     if (layer == nullptr || width == 0 || height == 0) continue;  // mended: no division by an empty size
     uint8_t* layerPalette = layer->LockPalette();
     if (layerPalette == nullptr) continue;

@@ -8,6 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
@@ -105,8 +106,38 @@ PaletteImage* LoadPaletteImage(const uint8_t* data, uint32_t size) {
   return image;
 }
 
-uint32_t GetHeldImageWidth(const PaletteImage* holder) { return holder ? holder->width : 0; }
-uint32_t GetHeldImageHeight(const PaletteImage* holder) { return holder ? holder->height : 0; }
+// --- Asset holders.
+
+void ReleaseHeldBlocks(AssetHolder* holder) {
+  if (holder == nullptr) return;
+  if (holder->graphics) DeletePaletteImage(holder->graphics);
+  holder->graphics = nullptr;
+  if (holder->data) HeapFree(holder->data, kAllocPlain);
+  holder->data = nullptr;
+  holder->size = 0;
+}
+
+void LoadAssetFromPack(AssetHolder* holder, const PachHandle* view, int32_t index) {
+  if (holder == nullptr) return;
+  ReleaseHeldBlocks(holder);
+  holder->size = PachEntryUnpackedSize(view, index);
+  holder->data = PachExtractEntry(view, index);
+  if (holder->data == nullptr) {
+    holder->size = 0;
+    return;
+  }
+  holder->graphics = LoadPaletteImage(holder->data, holder->size);
+}
+
+PaletteImage* GetHeldImage(const AssetHolder* holder) { return holder ? holder->graphics : nullptr; }
+uint32_t GetHeldImageWidth(const AssetHolder* holder) {
+  const PaletteImage* image = GetHeldImage(holder);
+  return image ? image->width : 0;
+}
+uint32_t GetHeldImageHeight(const AssetHolder* holder) {
+  const PaletteImage* image = GetHeldImage(holder);
+  return image ? image->height : 0;
+}
 
 // --- Appearance record and rules.
 

@@ -1,7 +1,7 @@
 // What the character skin needs of its neighbours, in least form: the skin
 // texture set (the motion code's), the palette images and their file form,
-// the appearance record, descriptor and rule lookup (the game state's), and
-// the word store of the record screens.
+// the asset holders that keep them, the appearance record, descriptor and
+// rule lookup (the game state's), and the word store of the record screens.
 //
 // Palette entries and the skin's texels are four bytes: alpha, red, green,
 // blue. The texels of 32-bit images keep their file's order (blue, green,
@@ -14,6 +14,7 @@
 
 class TextureObject;
 class GraphicsResource;
+struct PachHandle;
 
 // --- Palette images: 8-bit indices with a 256-entry palette, or 32-bit
 // texels. Rows follow each other without gaps (row length = width).
@@ -55,29 +56,56 @@ PaletteImage* LoadPaletteImage(const uint8_t* data, uint32_t size);
 // the heap has no room or the shape is empty.
 PaletteImage* NewPaletteImage(uint32_t width, uint32_t height, bool indexed);
 void DeletePaletteImage(PaletteImage* image);
-uint32_t GetHeldImageWidth(const PaletteImage* holder);
-uint32_t GetHeldImageHeight(const PaletteImage* holder);
+
+// --- Asset holders: one pack entry unpacked (a plain block of the current
+// heap) and its graphics object, the palette image read from it. A holder
+// whose entry is no image keeps the data without a graphics object. The
+// game state's item entries fill them by phase; the skin reads their images.
+struct AssetHolder {
+  PaletteImage* graphics = nullptr;
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+};
+// Releases what the holder held, then holds pack entry `index` unpacked and
+// the image read from it (each null when it cannot be had).
+void LoadAssetFromPack(AssetHolder* holder, const PachHandle* view, int32_t index);
+// Deletes the image and frees the data block; the holder stays.
+void ReleaseHeldBlocks(AssetHolder* holder);
+// The holder's image: null for no holder or a holder without one.
+PaletteImage* GetHeldImage(const AssetHolder* holder);
+// The image's width / height word, 0 for a holder without an image.
+uint32_t GetHeldImageWidth(const AssetHolder* holder);
+uint32_t GetHeldImageHeight(const AssetHolder* holder);
 
 // --- The appearance descriptor: a 100-byte block read by byte offsets
-// (16-bit fields big-endian).
+// (16-bit fields big-endian). The game state's item record is one: its item
+// id is the first field, its category the mode byte.
 struct AppearanceDescriptor {
   uint8_t bytes[100];
   uint8_t Mode() const { return bytes[2]; }
   uint16_t FirstField() const { return uint16_t(bytes[0] << 8 | bytes[1]); }
   uint16_t LayerId(int k) const { return uint16_t(bytes[80 + 2 * k] << 8 | bytes[81 + 2 * k]); }
 };
+static_assert(sizeof(AppearanceDescriptor) == 100 && alignof(AppearanceDescriptor) == 1);
 
+// One skin component, the game state's variant record: the size, position
+// and texture index (its eight words, set from a colour preset), the base,
+// detail, third and fourth images (its base assets, phase 1) and the layer
+// images (its variant assets, phases 2 to 5).
+inline constexpr uint32_t kSkinLayerCount = 4;
 struct SkinComponentEntry {
   uint16_t width, height, x, y;
   uint16_t textureIndex;  // 0 or 1
   uint16_t halfwords[3];
-  PaletteImage* baseImage;
-  PaletteImage* detailImage;
-  PaletteImage* thirdImage;
-  PaletteImage* fourthImage;
-  PaletteImage* layerImages[4];
+  AssetHolder* baseImage;
+  AssetHolder* detailImage;
+  AssetHolder* thirdImage;
+  AssetHolder* fourthImage;
+  AssetHolder* layerImages[kSkinLayerCount];
 };
 
+// The record a skin composes: the game state's item entry is one, with its
+// item record as the descriptor.
 struct AppearanceRecord {
   const AppearanceDescriptor* descriptor = nullptr;
   SkinComponentEntry components[kSkinComponentCount] = {};

@@ -34,7 +34,13 @@ void HandOver(uint32_t list, d3d::BaseTexture* texture) {
     else
       LockedAppendA(queue, texture);
   } else if (d3d::Device* device = CurrentDevice()) {
+    // No render thread queue: released at once, under the device lock like
+    // any other device call.
+    Renderer* renderer = gRenderer.load();
+    const bool held = OwnsGraphicsDevice(renderer);
+    if (!held) AcquireGraphicsDevice(renderer);
     device->Release(texture);
+    if (!held) ReleaseGraphicsDevice(renderer);
   } else {
     texture->Release();
   }

@@ -32,6 +32,11 @@ void DisplayModeDestroy(DisplayMode* mode);
 void ResetDisplayMode(DisplayMode* mode);
 // The three switches on; scale, offset and the last word stay.
 void EnableDisplayMode(DisplayMode* mode);
+// Sets the display mode's view for 2D drawing: the defaults, every switch
+// off. A null object is ignored.
+inline void ViewFloatRoutineC(DisplayMode* mode) {
+  if (mode != nullptr) ResetDisplayMode(mode);
+}
 
 // Boot step: allocate and construct (the reference stays null on failure).
 void CreateDisplayModeObject();
@@ -40,6 +45,22 @@ void DestroyDisplayModeObjectSingleton();
 // Names of older code for the constructor and the destructor body.
 inline DisplayMode* ConstructDisplayModeObject(void* memory) { return DisplayModeInit(memory); }
 inline void DestroyDisplayModeObject(DisplayMode* mode) { DisplayModeDestroy(mode); }
+
+// The display object the options' display level is applied to: the level's
+// float and the changed mark that makes it take effect.
+struct DisplayLevelObject {
+  float value = 1.0f;
+  uint32_t changed = 0;
+};
+inline DisplayLevelObject gDisplayLevelObject{};
+// Applies the value to the display object (DisplayFloatRoutineA) and marks it
+// changed (SetDisplayFlagA). A null object is ignored.
+inline void DisplayFloatRoutineA(DisplayLevelObject* object, float value) {
+  if (object != nullptr) object->value = value;
+}
+inline void SetDisplayFlagA(DisplayLevelObject* object) {
+  if (object != nullptr) object->changed = 1;
+}
 
 // Copies 32 bytes from source to destination: how a 32-byte display
 // parameter block is loaded into the display mode, and saved from it.

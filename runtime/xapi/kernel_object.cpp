@@ -60,6 +60,10 @@ size_t OpenHandleCount() {
 }  // namespace zorn::xapi
 
 BOOL CloseHandle(HANDLE handle) {
+  if (DWORD error = zorn::xapi::TakeInjectedError("CloseHandle")) {
+    SetLastError(error);
+    return FALSE;
+  }
   if (!zorn::xapi::RemoveHandle(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;

@@ -34,4 +34,6 @@ size_t OpenHandleCount();
 }  // namespace zorn::xapi
 
 // Closes any handle of the table; FALSE with ERROR_INVALID_HANDLE when unknown.
+// An error armed with InjectError("CloseHandle", ...) fails the call with that
+// error and leaves the handle open.
 BOOL CloseHandle(HANDLE handle);

@@ -31,6 +31,8 @@ DWORD XGetGameRegion();
 void XGetVideoMode(XVIDEO_MODE* mode);
 // The user's sign-in state; NotSignedIn for an index of XUSER_MAX_COUNT or more.
 DWORD XUserGetSigninState(DWORD userIndex);
+// The system-side name of the same query: one table of four users.
+inline DWORD XamUserGetSigninState(DWORD userIndex) { return XUserGetSigninState(userIndex); }
 
 namespace zorn::xapi {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xui.h"
 
 namespace {
 
@@ -48,6 +49,9 @@ HANDLE XNotifyCreateListener(uint64_t areas) { return CreateListener(areas); }
 HANDLE XamNotifyCreateListener(uint64_t areas, DWORD) { return CreateListener(areas); }
 
 BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) {
+  // Reading notifications is the system interface's clock: open screens
+  // count their polls here.
+  zorn::xapi::PollSystemUi();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

@@ -29,7 +29,8 @@ inline constexpr DWORD XN_SYS_INPUTDEVICESCHANGED = 0x00000012;
 HANDLE XNotifyCreateListener(uint64_t areas);
 // The system-side form; `reserved` is ignored.
 HANDLE XamNotifyCreateListener(uint64_t areas, DWORD reserved = 0);
-// Takes the oldest queued notification (with `filter` non-zero: the oldest
+// Polls the system screens first (runtime/xapi/xui.h). Takes the oldest
+// queued notification (with `filter` non-zero: the oldest
 // with that id, leaving the others queued). TRUE when one was taken; id and
 // parameter are written only then (either pointer may be null).
 BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param);

@@ -7,6 +7,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
+#include "flow/manager/sequence4.h"
+#include "flow/manager/system_flow_controller.h"
 #include "online/front_end_state.h"
 #include "render/context/render_context.h"
 #include "render/render_passes.h"
@@ -222,6 +224,27 @@ TEST_F(NotificationOverlay, NoDisplayModeObjectIsLeftAbsent) {
   EXPECT_EQ(gDisplayModeObject, nullptr);
   EXPECT_EQ(context_.depthWrite, 0u);
   EXPECT_EQ(context_.depthEnable, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotificationOverlay, TheSystemFlowsHoldBitsAndTheModeSixFlagReachThePump) {
+  ASSERT_EQ(gTitleControlWord, &pump_->suppress);
+  ASSERT_EQ(gTitleModeSixFlag, &pump_->modeSixFlag);
+  SetTitleControlFlag(1);
+  SetTitleControlFlag(2);
+  EXPECT_NE(pump_->suppress, 0u);
+  ClearTitleControlFlag(1);
+  ClearTitleControlFlag(2);
+  EXPECT_EQ(pump_->suppress, 0u);
+  // A later pump takes the words over; deleting it clears them.
+  auto* other = NewHeapObject<SystemNotificationPump>();
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(gTitleControlWord, &other->suppress);
+  DeleteHeapObject(other, 1);
+  EXPECT_EQ(gTitleControlWord, nullptr);
 }
 
 }  // namespace

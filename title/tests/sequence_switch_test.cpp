@@ -153,8 +153,8 @@ TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
     c.build();
     auto* front = static_cast<FrontEndSequence*>(SequenceTrackerRef->current);
     ASSERT_EQ(front->id, 4);
-    EXPECT_EQ(front->startA, c.a);
-    EXPECT_EQ(front->startB, c.b);
+    EXPECT_EQ(front->entryKind, c.a);
+    EXPECT_EQ(front->entryArg, c.b);
     RetireCurrent();
   }
 }

@@ -18,6 +18,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
+#include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
@@ -25,12 +26,14 @@
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/fixtures/relocatable_writer.h"
 #include "tools/fixtures/render_node_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/s4at_event_writer.h"
+#include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/stfs_writer.h"
@@ -636,6 +639,32 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_state_record", "saved.bin", fixtures::WriteSavedStateRecord21(saved)});
   saved.checksum = false;
   seeds.push_back({"fuzz_state_record", "unchecked.bin", fixtures::WriteSavedStateRecord21(saved)});
+
+  fixtures::SaveImageSpec image;
+  image.section1 = Repeated("store ", 2000);
+  image.section2 = Repeated("statics ", 500);
+  image.section3 = Repeated("side", 7);
+  seeds.push_back({"fuzz_save_image", "valid.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kChecksum;
+  seeds.push_back({"fuzz_save_image", "bad_sum.bin", fixtures::WriteSaveImage(image)});
+  image.damage = fixtures::SaveImageDamage::kShort;
+  seeds.push_back({"fuzz_save_image", "short.bin", fixtures::WriteSaveImage(image)});
+
+  // The 'HMCl' machines' tables: both entries in one pack, a part record.
+  std::vector<fixtures::HmclTableRecordSpec> rows(3);
+  for (uint16_t i = 0; i < 3; ++i) {
+    rows[i].stateId = uint16_t(10 + i);
+    rows[i].fields = {uint16_t(100 + i), uint16_t(0x0102)};
+    rows[i].singles = {uint8_t(i), 0xFF};
+  }
+  seeds.push_back({"fuzz_hmcl_state_table", "state.bin",
+                   fixtures::WriteHmclTablePack(fixtures::kHmclStateTableShape, rows, 5)});
+  seeds.push_back({"fuzz_hmcl_state_table", "mode.bin",
+                   fixtures::WriteHmclTablePack(fixtures::kHmclModeTableShape, rows)});
+  // A preview scene's owner pack: both tagged entries.
+  seeds.push_back(
+      {"fuzz_owner_pack", "both.bin",
+       fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
 }
 
 // The appearance module: a skin component with its palette images (the

@@ -74,7 +74,3 @@ int32_t TextObjectHeight(TextDrawer* text);
 // a count that reads negative draws nothing. The view keeps the last
 // entry's texture, size and rectangle.
 int32_t DrawViewEntryList(TexturedMaterial* view, GlyphQuadList* list);
-
-// Requests the object's scene: the entry key and expansion mode stored,
-// the pack of the given name loaded through the scene handle.
-void SetObjectWordsAAnd(Object2D* object, const char* packName, uint32_t entryKey, uint32_t expansionMode);

@@ -1,5 +1,5 @@
-// Text in the 2D layer: text slots, the text layout of text elements, the
-// text element routine and the scene request.
+// Text in the 2D layer: text slots, the text layout of text elements and
+// the text element routine.
 #include <cstring>
 
 #include "engine/core/thread_heap.h"
@@ -295,10 +295,4 @@ void Draw2DTextElement(Object2D* object, Scene2DElement* e) {
     if (style.lines == Lines::kFirst) break;
   }
   if (e->fixedPitch != 0) SetTextFixedPitch(t, 0);
-}
-
-void SetObjectWordsAAnd(Object2D* object, const char* packName, uint32_t entryKey, uint32_t expansionMode) {
-  object->entryKey = entryKey;
-  object->expansionMode = expansionMode;
-  ResourceHandleLoad(object, packName, nullptr);
 }

@@ -8,6 +8,18 @@ GameStatics gSnapshot{};
 
 void ConstructRootHead(RootHead* head) { *head = RootHead{}; }
 
+void SetGatedWord8(GameRoot* root) {
+  if (root != nullptr) root->head.words[RootHeadWord::kGated] = 1;
+}
+
+void ClearGatedWord8(GameRoot* root) {
+  if (root != nullptr) root->head.words[RootHeadWord::kGated] = 0;
+}
+
+int32_t GetActiveUser(const GameRoot* root) {
+  return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+}
+
 void ConstructRootServicePart(RootServicePart* part) { *part = RootServicePart{}; }
 
 void ConstructRootSlotTable(RootSlotTableBlock* block) {

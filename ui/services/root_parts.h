@@ -3,9 +3,17 @@
 #pragma once
 
 #include "engine/game_root.h"
+#include "ui/services/gated_word.h"
 
 void ConstructRootHead(RootHead* head);
 void ConstructRootServicePart(RootServicePart* part);
+// The gated word of the root's head (1: the system services may be used;
+// GetGatedWord8, 0 for a missing root) set and cleared.
+inline uint32_t GetEnableWord(const GameRoot* root) { return GetGatedWord8(root); }
+void SetGatedWord8(GameRoot* root);
+void ClearGatedWord8(GameRoot* root);
+// The head's active user (word 0) as a signed index; -1 without a root.
+int32_t GetActiveUser(const GameRoot* root);
 // Head word -1, the three slot arrays cleared, tail word 0.
 void ConstructRootSlotTable(RootSlotTableBlock* block);
 void DestroyRootSlotTable(RootSlotTableBlock* block);

@@ -66,3 +66,11 @@ void ResetGameState(uint32_t) {
   *GetGameStatics() = GameStatics{};
   if (gGameRoot != nullptr) ClearRootPart(GetGameRootPart());
 }
+
+uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub) {
+  return hub != nullptr ? hub->consistentWord : 1;
+}
+
+void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub) {
+  if (hub != nullptr) ++hub->loadRefreshes;
+}

@@ -30,7 +30,17 @@ class SystemServiceHub final : public FrameHandler {
 
   BootFileHandoverTask handover;
   uint32_t bootFileReleased = 0;
+  // The consistency check of a loaded saved-data image answers this word
+  // (the checks behind it are not built); the refreshes after a load are
+  // counted.
+  uint32_t consistentWord = 1;
+  uint32_t loadRefreshes = 0;
 };
+
+// 0 when the saved data just read fails the services' consistency check.
+uint32_t SystemServiceHubConsistencyCheck(SystemServiceHub* hub);
+// The services' refresh after saved data were applied.
+void SystemServiceHubRefreshAfterLoad(SystemServiceHub* hub);
 
 extern SystemServiceHub* gSystemServiceHub;
 

@@ -27,6 +27,7 @@ void ExpectNoCurrentReader() {
   EXPECT_EQ(GetCurrentStateWord28(), nullptr);
   EXPECT_EQ(IsParticipantId(-1), 0);
   EXPECT_EQ(IsGameStateSettled(), 0);
+  EXPECT_EQ(GetAppearanceStateRecord(), nullptr);  // the drawing side's view follows
 }
 
 // The world with the async-job queue and a singleton that is not run yet.
@@ -108,6 +109,7 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   EXPECT_EQ(GetStateGlobalA(), gSlotCatalogue);
   EXPECT_EQ(GetCurrentStateWord24(), singleton_->StateDirector);
   EXPECT_EQ(GetCurrentStateWord28(), singleton_->StateModule);
+  EXPECT_EQ(GetAppearanceStateRecord(), static_cast<const CharacterStateObject*>(singleton_->StateModule));
   EXPECT_EQ(IsParticipantId(-1), 1);  // a free slot
   EXPECT_EQ(IsParticipantId(4), 0);
   // Ready is never taken back.
@@ -267,6 +269,47 @@ TEST_F(ReadySingletonTest, LoadingAStoredRecordTakesItsItemsAndTheProfileAndForc
   EXPECT_EQ(director_->ForceInitialMotion, 1u);
   EXPECT_EQ(module_->StepState, 3u);
   EXPECT_EQ(module_->Loading.load(), 1u);
+}
+
+// The drawing side reads the ready module through gCurrentStateRecord: its
+// participants are the module's entries, each with its item record as the
+// appearance descriptor (mode: the category; first field: the item id), so
+// the snapshot handler's scan walks the used items.
+TEST_F(ReadySingletonTest, TheSnapshotScanSeesTheModulesEntriesAsParticipants) {
+  const CharacterStateObject* record = GetAppearanceStateRecord();
+  ASSERT_EQ(record, static_cast<const CharacterStateObject*>(module_));
+  for (uint32_t i = 0; i < kParticipantCount; ++i)
+    EXPECT_EQ(GetAppearanceParticipant(record, i), module_->Entries[i]) << i;
+  EXPECT_EQ(GetAppearanceParticipant(record, kParticipantCount), nullptr);
+  SetBlockItem(0, MakeItem(1, 111));
+  SetBlockItem(1, MakeItem(2, 222));
+  SetBlockItem(2, MakeItem(3, 333));
+  SetBlockItem(3, MakeItem(0, 0xFFFF));  // not in use
+  ASSERT_NE(StateArrayQueryB(record, 1), nullptr);
+  EXPECT_EQ(StateArrayQueryB(record, 1)->Mode(), 2);
+  EXPECT_EQ(StateArrayQueryB(record, 1)->FirstField(), 222);
+
+  AppearanceSnapshotHandler* draw = singleton_->StateDrawModule;
+  draw->workingBlock[4].key1 = 1;
+  draw->workingBlock[4].key2 = 111;
+  draw->workingBlock[0].key1 = 2;
+  draw->workingBlock[0].key2 = 222;
+  draw->scanState = 1;
+  draw->participantIndex = 0;
+  draw->status = 1;
+  // Entries 0 and 1 are cached; entry 2 is not: the scan stops there.
+  RunAppearanceSnapshotHandler(draw);
+  EXPECT_EQ(draw->scanState, 2u);
+  EXPECT_EQ(draw->participantIndex, 2u);
+  EXPECT_EQ(IsAppearanceSnapshotStatusOne(draw), 1u);
+  // The next frame passes it over; entry 3 is not in use: the scan is complete.
+  RunAppearanceSnapshotHandler(draw);
+  EXPECT_EQ(draw->scanState, 1u);
+  EXPECT_EQ(draw->participantIndex, 3u);
+  RunAppearanceSnapshotHandler(draw);
+  EXPECT_EQ(draw->scanState, 0u);
+  EXPECT_EQ(draw->status, 2u);
+  EXPECT_EQ(draw->participantIndex, 3u);
 }
 
 TEST_F(ReadySingletonTest, SettledWhenNothingLoadsBuildsOrIsBusy) {

@@ -14,6 +14,7 @@
 #include "render/appearance/appearance_snapshot.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
 
 namespace {
 
@@ -68,6 +69,14 @@ TEST_F(ItemEntryTest, ANewEntryHoldsNothing) {
   EXPECT_EQ(IsPhaseLoaded(entry_, 6), 0u);
   EXPECT_EQ(GetPartRecord(entry_, 8), nullptr);
   EXPECT_EQ(GetVariantRecord(entry_, 7), nullptr);
+  EXPECT_EQ(GetVariantRecord(entry_, -1), nullptr);
+  // The entry is an appearance record: its item record is the descriptor,
+  // its variant records the components.
+  EXPECT_EQ(static_cast<const void*>(entry_->descriptor), item_.data());
+  EXPECT_EQ(entry_->descriptor->Mode(), 3);
+  EXPECT_EQ(entry_->descriptor->FirstField(), 301);
+  EXPECT_EQ(GetVariantRecord(entry_, 6), GetComponentEntry(entry_, 6));
+  EXPECT_EQ(GetComponentEntry(entry_, 6), &entry_->components[6]);
 }
 
 TEST_F(ItemEntryTest, RequestsNameTheirPackAndAnswerWhetherOneWasStarted) {
@@ -146,26 +155,38 @@ TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
   item_.SetU16(IL::kPhase1Pack, 40);
   fixtures::ItemBaseAssetSpec rec2;
   rec2.k = 2;
-  rec2.holders[0] = Bytes(16, 1);
-  rec2.holders[2] = Bytes(24, 2);
+  rec2.holders[0] = Bytes(16, 1);  // no image: held without a graphics object
+  const std::vector<uint32_t> palette(256, 0xFF102030u);
+  rec2.holders[2] = fixtures::WriteColourMappedImage(6, 4, std::vector<uint8_t>(24, 7), palette);
   fixtures::ItemBaseAssetSpec rec4;  // 1104 without 1004: nothing
   rec4.k = 4;
   rec4.holders[1] = Bytes(8, 3);
   ASSERT_EQ(SetItemEntryPhase(entry_, 1, 0), 1u);
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemBaseAssetPack({rec2, rec4})));
-  const VariantRecord& v2 = entry_->VariantRecords[2];
-  ASSERT_NE(v2.BaseAssets[0], nullptr);
-  EXPECT_EQ(v2.BaseAssets[1], nullptr);
-  ASSERT_NE(v2.BaseAssets[2], nullptr);
-  EXPECT_EQ(v2.BaseAssets[2]->size, 24u);
-  EXPECT_EQ(std::memcmp(v2.BaseAssets[2]->data, rec2.holders[2]->data(), 24), 0);
-  EXPECT_EQ(v2.BaseAssets[2]->graphics->data, v2.BaseAssets[2]->data);
-  for (int w = 0; w < 8; ++w) EXPECT_EQ(v2.Words[w], kSkinColourPresets[2][size_t(w)]);
-  const VariantRecord& v4 = entry_->VariantRecords[4];
-  EXPECT_EQ(v4.BaseAssets[1], nullptr);
-  EXPECT_EQ(v4.Words[0], 0);
-  EXPECT_EQ(HeldObjectCountA(v2.BaseAssets[0]), 0u);
+  const SkinComponentEntry& v2 = entry_->components[2];
+  ASSERT_NE(v2.baseImage, nullptr);
+  EXPECT_EQ(v2.baseImage->size, 16u);
+  EXPECT_EQ(v2.baseImage->graphics, nullptr);
+  EXPECT_EQ(v2.detailImage, nullptr);
+  ASSERT_NE(v2.thirdImage, nullptr);
+  const uint32_t fileSize = uint32_t(rec2.holders[2]->size());
+  EXPECT_EQ(v2.thirdImage->size, fileSize);
+  EXPECT_EQ(std::memcmp(v2.thirdImage->data, rec2.holders[2]->data(), fileSize), 0);
+  // The graphics object is the image read from the entry.
+  ASSERT_NE(v2.thirdImage->graphics, nullptr);
+  EXPECT_EQ(v2.thirdImage->graphics->width, 6u);
+  EXPECT_EQ(v2.thirdImage->graphics->texels[23], 7);
+  EXPECT_EQ(HeldObjectCountA(v2.thirdImage), 6u);
+  EXPECT_EQ(HeldObjectCountB(v2.thirdImage), 4u);
+  EXPECT_EQ(HeldObjectCountA(v2.baseImage), 0u);
   EXPECT_EQ(HeldObjectCountB(nullptr), 0u);
+  // The words are colour preset 2: size, position, texture index, spare.
+  const uint16_t words[8] = {v2.width,        v2.height,       v2.x,           v2.y, v2.textureIndex,
+                             v2.halfwords[0], v2.halfwords[1], v2.halfwords[2]};
+  for (int w = 0; w < 8; ++w) EXPECT_EQ(words[w], kSkinColourPresets[2][size_t(w)]);
+  const SkinComponentEntry& v4 = entry_->components[4];
+  EXPECT_EQ(v4.detailImage, nullptr);
+  EXPECT_EQ(v4.width, 0);
 }
 
 TEST_F(ItemEntryTest, VariantPhaseFillsItsHolderAndTheVariantReturnsToZero) {
@@ -173,13 +194,13 @@ TEST_F(ItemEntryTest, VariantPhaseFillsItsHolderAndTheVariantReturnsToZero) {
   ASSERT_EQ(SetItemEntryPhase(entry_, 4, 2), 1u);
   ASSERT_TRUE(DeliverPack(module_->PackLoader,
                           fixtures::WriteItemVariantPack({{0, Bytes(12, 1)}, {6, Bytes(12, 6)}})));
-  EXPECT_NE(entry_->VariantRecords[0].VariantAssets[2], nullptr);
-  EXPECT_NE(entry_->VariantRecords[6].VariantAssets[2], nullptr);
-  EXPECT_EQ(entry_->VariantRecords[0].VariantAssets[0], nullptr);
+  EXPECT_NE(entry_->components[0].layerImages[2], nullptr);
+  EXPECT_NE(entry_->components[6].layerImages[2], nullptr);
+  EXPECT_EQ(entry_->components[0].layerImages[0], nullptr);
   EXPECT_EQ(entry_->Variant, 0u);
   EXPECT_EQ(IsPhaseLoaded(entry_, 4), 1u);
   ReleaseVariantAssets(entry_);
-  EXPECT_EQ(entry_->VariantRecords[0].VariantAssets[2], nullptr);
+  EXPECT_EQ(entry_->components[0].layerImages[2], nullptr);
 }
 
 TEST_F(ItemEntryTest, AnUnreadablePackLoadsNothingAndStillCounts) {

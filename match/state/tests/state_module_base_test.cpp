@@ -9,7 +9,12 @@
 #include "match/state/tests/state_test_support.h"
 #include "render/appearance/appearance_snapshot.h"
 #include "render/appearance/character_skin.h"
+#include "render/display_timing.h"
+#include "render/renderer.h"
+#include "render/resources/texture_object.h"
+#include "runtime/xapi/xconfig.h"
 #include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
 
 namespace {
 
@@ -168,7 +173,7 @@ TEST_F(StateModuleBaseTest, APassLoadsPhasesOneToFiveThenZeroAfterTheFinishingJo
   EXPECT_EQ(module_->State, 13u);
   EXPECT_EQ(module_->JobPending.load(), 1u);
   EXPECT_EQ(module_->ModuleBuilder->composeRequests.load(), 1u);
-  EXPECT_EQ(module_->Entries[0]->VariantRecords[0].BaseAssets[0], nullptr);  // released after composing
+  EXPECT_EQ(module_->Entries[0]->components[0].baseImage, nullptr);  // released after composing
   StateModuleBaseRun(module_);
   EXPECT_EQ(module_->State, 13u);  // waits for the job
   RunAsyncJob(&queue_);
@@ -262,6 +267,103 @@ TEST(DeferredCallJobTest, CallsTheFirstFunctionElseTheSecondAndDisposesOfItself)
   EXPECT_EQ(second, 5);
   EXPECT_EQ(queue.head, nullptr);  // each record went with its run
   DestroyAsyncJobQueue(&queue);
+}
+
+// The module with a renderer (the recording device): its builder, the
+// character skin, has its work textures once its pack has arrived.
+class StateModuleSkinTest : public StateModuleBaseTest {
+ protected:
+  void SetUp() override {
+    StateModuleBaseTest::SetUp();
+    zorn::xapi::ResetConfigForTests();
+    const uint32_t display[8] = {0x40, 0, 60, 0, 70, 0, 1, 0};
+    ApplyDisplayParameters(display);
+    ScopedThreadHeap heap(LastHeapIndex());
+    renderer_ = CreateRenderer();
+    ASSERT_NE(renderer_, nullptr);
+  }
+  void TearDown() override {
+    StateModuleBaseTest::TearDown();
+    if (renderer_) {
+      if (OwnsGraphicsDevice(renderer_)) ReleaseGraphicsDevice(renderer_);
+      DeleteRenderer(renderer_, 1);
+    }
+  }
+  // Work texture `index`'s texel (x, y) as a 0xAARRGGBB word.
+  uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
+    TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    EXPECT_NE(t, nullptr) << index;
+    if (t == nullptr) return 0xDEADBEEFu;
+    auto* texels = static_cast<const uint8_t*>(t->LockTextureBits());
+    const uint8_t* p = texels + 4 * (size_t(y) * t->textureWidth + x);
+    const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    t->UnlockTexture();
+    return word;
+  }
+
+  Renderer* renderer_ = nullptr;
+};
+
+// An entry whose phase-1 pack (the fixture writer's) holds the four images
+// of variant record 0 is composed by the module's finishing step: the skin
+// paints component 0 where colour preset 0 puts it, from the images the
+// entry's holders read, recoloured by the entry's item record (its
+// start values recolour every entry to itself).
+TEST_F(StateModuleSkinTest, ALoadedEntryComposesItsComponentsIntoTheSkin) {
+  SetItem(0, MakeItem(1, 101, 0xFFFF, 21));  // category 1: a painted mode
+  MakeReady();
+  CharacterSkin* skin = module_->ModuleBuilder;
+  ASSERT_NE(GetSkinSetTexture(&skin->textureSet, 1, 0, 0), nullptr);
+  BeginStateLoad(module_);
+  StateModuleBaseRun(module_);
+  ASSERT_TRUE(IsNotifyingHandleBusy(module_->PackLoader));  // phase 1 requested
+
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = 0xFF000000u | i << 16 | (255 - i) << 8 | (i * 3 & 0xFF);
+  std::vector<uint8_t> baseIndices(16 * 8), thirdIndices(4 * 2);
+  for (size_t i = 0; i < baseIndices.size(); ++i) baseIndices[i] = uint8_t(i * 5 + 1);
+  for (size_t i = 0; i < thirdIndices.size(); ++i) thirdIndices[i] = uint8_t(200 + i);
+  std::vector<uint32_t> detail(8 * 4), fourth(8 * 4);
+  for (uint32_t i = 0; i < detail.size(); ++i) {
+    detail[i] = 0x80102030u + i;
+    fourth[i] = 0x40A0B0C0u + (i << 8);
+  }
+  fixtures::ItemBaseAssetSpec rec;
+  rec.k = 0;
+  rec.holders[0] = fixtures::WriteColourMappedImage(16, 8, baseIndices, palette);
+  rec.holders[1] = fixtures::WriteTrueColourImage(8, 4, detail);
+  rec.holders[2] = fixtures::WriteColourMappedImage(4, 2, thirdIndices, palette);
+  rec.holders[3] = fixtures::WriteTrueColourImage(8, 4, fourth);
+  ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemBaseAssetPack({rec})));
+  const SkinComponentEntry& component = module_->Entries[0]->components[0];
+  ASSERT_NE(GetHeldImage(component.baseImage), nullptr);
+  EXPECT_EQ(component.textureIndex, kSkinColourPresets[0][4]);
+  const uint32_t x0 = kSkinColourPresets[0][2], y0 = kSkinColourPresets[0][3];
+
+  StateModuleBaseRun(module_);  // phases 2 to 5 have nothing to load: the finishing step composes
+  EXPECT_EQ(module_->State, 13u);
+  EXPECT_EQ(skin->composeRequests.load(), 1u);
+  EXPECT_EQ(skin->appearanceRecord, module_->Entries[0]);
+  EXPECT_EQ(skin->compositionMode, 2u);
+  const uint32_t t = component.textureIndex;
+  // Pass 1: the base image through its palette, clipped to the image.
+  for (uint32_t y = 0; y < 8; ++y)
+    for (uint32_t x = 0; x < 16; ++x)
+      ASSERT_EQ(WorkTexel(skin, t, x0 + x, y0 + y), palette[baseIndices[y * 16 + x]]) << x << "," << y;
+  EXPECT_EQ(WorkTexel(skin, t, x0 + 16, y0), 0u);
+  EXPECT_EQ(WorkTexel(skin, t, x0, y0 + 8), 0u);
+  // Passes 2 to 4: the detail, third and fourth images at the halved and
+  // quartered position of the textures two, four and six further on.
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x) {
+      EXPECT_EQ(WorkTexel(skin, t + 2, x0 / 2 + x, y0 / 2 + y), detail[y * 8 + x]);
+      EXPECT_EQ(WorkTexel(skin, t + 6, x0 / 2 + x, y0 / 2 + y), fourth[y * 8 + x]);
+    }
+  for (uint32_t y = 0; y < 2; ++y)
+    for (uint32_t x = 0; x < 4; ++x)
+      EXPECT_EQ(WorkTexel(skin, t + 4, x0 / 4 + x, y0 / 4 + y), palette[thirdIndices[y * 4 + x]]);
+  // The composed entry's images are released after composing.
+  EXPECT_EQ(module_->Entries[0]->components[0].baseImage, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 #include "render/appearance/skin_support.h"
+#include "render/appearance/tests/appearance_test_support.h"
 #include "render/tests/render_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -49,8 +50,8 @@ class AppearanceSnapshotTest : public RenderWorld {
   }
 
   AppearanceSnapshotHandler* handler = nullptr;
-  AppearanceStateRecord record;
-  ParticipantEntry entries[kParticipantCount];
+  TestStateObject record;
+  AppearanceRecord entries[kParticipantCount];
   AppearanceDescriptor descriptors[kParticipantCount];
 };
 
@@ -205,14 +206,46 @@ TEST_F(AppearanceSnapshotTest, TheEntryLoaderFillsItsTargetAndIsDoneWithoutOne) 
   DeleteResourceEntryLoader(loader, 1);
 }
 
+// A preset's eight values are a skin component's words: width, height, x,
+// y, texture index and three spare; its images stay.
 TEST_F(AppearanceSnapshotTest, ColourPresetsCopyEightValuesAndIgnoreUnknownIndices) {
-  uint16_t out[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-  CopySkinColourPreset(nullptr, 2, out);
-  EXPECT_EQ(std::memcmp(out, kSkinColourPresets[2], 16), 0);
-  uint16_t untouched[8] = {9, 9, 9, 9, 9, 9, 9, 9};
-  CopySkinColourPreset(nullptr, -1, untouched);
-  CopySkinColourPreset(nullptr, int32_t(std::size(kSkinColourPresets)), untouched);
-  EXPECT_EQ(untouched[0], 9);
+  const auto words = [](const SkinComponentEntry& e) {
+    return std::vector<uint16_t>{e.width,        e.height,       e.x,           e.y, e.textureIndex,
+                                 e.halfwords[0], e.halfwords[1], e.halfwords[2]};
+  };
+  AssetHolder image;
+  SkinComponentEntry out{9, 9, 9, 9, 9, {9, 9, 9}, &image, nullptr, nullptr, nullptr, {}};
+  CopySkinColourPreset(nullptr, 2, &out);
+  EXPECT_EQ(words(out),
+            std::vector<uint16_t>(std::begin(kSkinColourPresets[2]), std::end(kSkinColourPresets[2])));
+  EXPECT_EQ(out.baseImage, &image);
+  SkinComponentEntry untouched{9, 9, 9, 9, 9, {9, 9, 9}, nullptr, nullptr, nullptr, nullptr, {}};
+  CopySkinColourPreset(nullptr, -1, &untouched);
+  CopySkinColourPreset(nullptr, int32_t(std::size(kSkinColourPresets)), &untouched);
+  CopySkinColourPreset(nullptr, 0, nullptr);
+  EXPECT_EQ(words(untouched), std::vector<uint16_t>(8, 9));
+}
+
+// The presets place the seven components: each inside one of the two
+// full-size textures, no two of a texture overlapping, none empty.
+TEST_F(AppearanceSnapshotTest, ColourPresetsPlaceEachComponentInsideItsTextureAlone) {
+  std::vector<SkinComponentEntry> c(kSkinComponentCount);
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
+    c[i] = SkinComponentEntry{};
+    CopySkinColourPreset(nullptr, int32_t(i), &c[i]);
+    ASSERT_LT(c[i].textureIndex, 2u) << i;
+    EXPECT_GT(c[i].width, 0u) << i;
+    EXPECT_GT(c[i].height, 0u) << i;
+    EXPECT_LE(uint32_t(c[i].x) + c[i].width, kSkinSizes[c[i].textureIndex]) << i;
+    EXPECT_LE(uint32_t(c[i].y) + c[i].height, kSkinSizes[c[i].textureIndex]) << i;
+  }
+  for (uint32_t i = 0; i < kSkinComponentCount; ++i)
+    for (uint32_t j = i + 1; j < kSkinComponentCount; ++j) {
+      if (c[i].textureIndex != c[j].textureIndex) continue;
+      const bool apart = c[i].x + c[i].width <= c[j].x || c[j].x + c[j].width <= c[i].x ||
+                         c[i].y + c[i].height <= c[j].y || c[j].y + c[j].height <= c[i].y;
+      EXPECT_TRUE(apart) << i << " and " << j;
+    }
 }
 
 }  // namespace

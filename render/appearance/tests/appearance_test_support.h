@@ -1,6 +1,7 @@
 // Fixtures of the appearance module's tests: models (render nodes with
 // big-endian bone records and an attached vertex set), a part list on the
-// test's own vectors, and a character state object.
+// test's own vectors, and a character state object with a part block and
+// participants of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/core/heap_object.h"
 #include "render/appearance/character_rig.h"
 #include "render/appearance/rig_support.h"
+#include "render/appearance/skin_support.h"
 #include "render/scene/mesh_vertex_set.h"
 #include "render/scene/render_node_b.h"
 #include "render/tests/render_test_support.h"
@@ -163,4 +165,20 @@ class TestPartList : public PartResourceList {
   std::vector<Part> parts;
   std::vector<Data> data;
   int builds = 0;
+};
+
+// The state module's drawing-side view on the test's own storage: a part
+// block, participants that are appearance records, and a log of the slots
+// whose participant data it was asked to release.
+class TestStateObject : public CharacterStateObject {
+ public:
+  StatePartBlock* PartBlock() override { return &partBlock; }
+  void ReleaseSlotData(int32_t slot) override { releasedSlots.push_back(slot); }
+  const AppearanceRecord* Participant(uint32_t i) const override {
+    return i < kParticipantCount ? participants[i] : nullptr;
+  }
+
+  StatePartBlock partBlock;
+  const AppearanceRecord* participants[kParticipantCount] = {};
+  std::vector<int32_t> releasedSlots;
 };

@@ -45,7 +45,7 @@ class CharacterRigTest : public AppearanceWorld {
   }
   void UsePart(int32_t slot, PartDescriptor* descriptor) { state.partBlock.SlotRecordRef[slot] = descriptor; }
 
-  CharacterStateObject state;
+  TestStateObject state;
 };
 
 TEST_F(CharacterRigTest, TheTablesAnswerAsTheirDataSays) {
@@ -197,10 +197,6 @@ TEST_F(CharacterRigTest, DataEntriesSkipPartsWithoutDataAndReleaseParticipants) 
   UsePart(2, &a);
   UsePart(4, &b);
   UsePart(7, &c);
-  state.participants[0].slotByte = 1;
-  state.participants[0].slotData[2] = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
-  state.participants[0].slotSize[2] = 16;
-  state.participants[1].slotByte = 0;  // ends the participants
   CharacterRig* rig = NewRig(body);
   CreateRigParts(rig, &list, &state);
   BuildPartDataEntries(rig, &list, GetStatePartBlock(&state), &state);
@@ -210,8 +206,31 @@ TEST_F(CharacterRigTest, DataEntriesSkipPartsWithoutDataAndReleaseParticipants) 
   EXPECT_EQ(list.data[0].keyB, uint16_t(GetPartSlotKey(2) + kPartDataKeyOffset));
   EXPECT_EQ(list.data[1].bytes, (std::vector<uint8_t>{7, 8}));
   EXPECT_EQ(list.data[1].keyA, GetPartSlotKey(7));
-  EXPECT_EQ(state.participants[0].slotData[2], nullptr);
-  EXPECT_EQ(state.participants[0].slotSize[2], 0u);
+  // The participants' data of each copied slot is released, once per slot.
+  EXPECT_EQ(state.releasedSlots, (std::vector<int32_t>{2, 7}));
+  // Without a participants' owner nothing is released.
+  BuildPartDataEntries(rig, &list, GetStatePartBlock(&state), nullptr);
+  EXPECT_EQ(state.releasedSlots.size(), 2u);
+  EXPECT_EQ(list.data.size(), 2u);
+  DeleteCharacterRig(rig, 1);
+}
+
+// A state object that is no module has no part block and no participants:
+// the rig makes no parts from it and a release asks nothing of it.
+TEST_F(CharacterRigTest, AStateObjectWithoutAPartBlockGivesNoParts) {
+  RenderNodeB* body = Model({});
+  TestPartList list(body);
+  CharacterStateObject plain;
+  EXPECT_EQ(GetStatePartBlock(&plain), nullptr);
+  EXPECT_EQ(plain.Participant(0), nullptr);
+  ReleaseParticipantSlotData(&plain, 2);
+  CharacterRig* rig = NewRig(body);
+  CreateRigParts(rig, &list, &plain);
+  InitRigChainPoints(rig, &plain);
+  BuildPartDataEntries(rig, &list, GetStatePartBlock(&plain), &plain);
+  EXPECT_EQ(rig->partCount, 0);
+  EXPECT_TRUE(list.parts.empty());
+  EXPECT_TRUE(list.data.empty());
   DeleteCharacterRig(rig, 1);
 }
 

@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <random>
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "render/appearance/palette_ops.h"
 #include "render/appearance/tests/appearance_test_support.h"
 #include "render/resources/graphics_resource.h"
@@ -40,7 +42,7 @@ class CharacterSkinTest : public AppearanceWorld {
   }
   void TearDown() override {
     for (CharacterSkin* s : skins) DeleteCharacterSkin(s, 1);
-    for (PaletteImage* i : images) DeletePaletteImage(i);
+    for (AssetHolder& h : holders) ReleaseHeldBlocks(&h);
     AppearanceWorld::TearDown();
   }
   // A skin of the kind with its pack loaded (entry 40: a 4 x 4 image).
@@ -61,20 +63,20 @@ class CharacterSkinTest : public AppearanceWorld {
     EXPECT_EQ(skin->OnData(blob, uint32_t(pack.size())), 0u);
     return skin;
   }
-  PaletteImage* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
-                        const std::vector<uint32_t>& palette) {
-    const std::vector<uint8_t> file = fixtures::WriteColourMappedImage(w, h, indices, palette);
+  // A holder of the image read from the file (as an item entry's holders
+  // hold theirs).
+  AssetHolder* Held(const std::vector<uint8_t>& file) {
     PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
     EXPECT_NE(image, nullptr);
-    images.push_back(image);
-    return image;
+    holders.push_back(AssetHolder{image, nullptr, 0});
+    return &holders.back();
   }
-  PaletteImage* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
-    const std::vector<uint8_t> file = fixtures::WriteTrueColourImage(w, h, texels);
-    PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
-    EXPECT_NE(image, nullptr);
-    images.push_back(image);
-    return image;
+  AssetHolder* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
+                       const std::vector<uint32_t>& palette) {
+    return Held(fixtures::WriteColourMappedImage(w, h, indices, palette));
+  }
+  AssetHolder* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
+    return Held(fixtures::WriteTrueColourImage(w, h, texels));
   }
   // The work texture's texel (x, y) as a 0xAARRGGBB word.
   uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
@@ -104,7 +106,7 @@ class CharacterSkinTest : public AppearanceWorld {
 
   CharacterStateObject owner;
   std::vector<CharacterSkin*> skins;
-  std::vector<PaletteImage*> images;
+  std::deque<AssetHolder> holders;
 };
 
 TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
@@ -391,8 +393,8 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   AppearanceRecord record;
   record.descriptor = &d;
   const std::vector<uint32_t> palette(256, 0xFF445566u);
-  PaletteImage* small = Indexed(8, 8, {}, palette);
-  PaletteImage* big = Indexed(64, 64, {}, palette);
+  AssetHolder* small = Indexed(8, 8, {}, palette);
+  AssetHolder* big = Indexed(64, 64, {}, palette);
   const uint16_t edge = uint16_t(kSkinSizes[0] - 4);
   // Larger than its image, reaching past the texture's edge, outside it,
   // empty, layered with a layer larger than the component.
@@ -417,6 +419,82 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   // wrote past a texture (checked by the sanitizer builds).
   EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 1, kSkinSizes[0] - 1), 0xFF445566u);
   EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 5, kSkinSizes[0] - 1), 0u);
+}
+
+// A holder whose pack entry was no image holds no graphics object: it counts
+// as missing, so no pass reads it, and a component whose layer holders hold
+// no image is painted single-layer.
+TEST_F(CharacterSkinTest, HoldersWithoutAnImageCountAsMissing) {
+  CharacterSkin* skin = Skin(0);
+  AppearanceDescriptor d = PlainDescriptor(1);
+  AppearanceRecord record;
+  record.descriptor = &d;
+  const std::vector<uint32_t> palette(256, 0xFF123456u);
+  holders.push_back(AssetHolder{});
+  AssetHolder* none = &holders.back();
+  EXPECT_EQ(GetHeldImage(none), nullptr);
+  EXPECT_EQ(GetHeldImageWidth(none), 0u);
+  EXPECT_EQ(GetHeldImageHeight(nullptr), 0u);
+  record.components[0] = SkinComponentEntry{4,
+                                            4,
+                                            0,
+                                            0,
+                                            0,
+                                            {},
+                                            none,
+                                            TrueColour(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu)),
+                                            Indexed(1, 1, {}, palette),
+                                            TrueColour(2, 2, std::vector<uint32_t>(4, 0xFF0000FFu)),
+                                            {}};
+  record.components[1] = SkinComponentEntry{
+      4, 4, 8, 0, 0, {}, Indexed(4, 4, {}, palette), none, none, none, {none, none, none, none}};
+  ComposeSkin(skin, &record, 2);
+  EXPECT_EQ(WorkTexel(skin, 0, 0, 0), 0u);  // no base image: nothing painted
+  EXPECT_EQ(WorkTexel(skin, 2, 0, 0), 0u);  // nor copied in the passes
+  EXPECT_EQ(WorkTexel(skin, 4, 0, 0), 0u);
+  EXPECT_EQ(WorkTexel(skin, 6, 0, 0), 0u);
+  EXPECT_EQ(WorkTexel(skin, 0, 8, 0), 0xFF123456u);  // layers without images: single-layer
+  EXPECT_EQ(WorkTexel(skin, 0, 11, 3), 0xFF123456u);
+  EXPECT_EQ(WorkTexel(skin, 2, 4, 0), 0u);  // a detail holder without an image: no copy
+}
+
+// A holder loaded from a pack keeps the entry unpacked and the image read
+// from it; loading again replaces both; a release empties it.
+TEST_F(CharacterSkinTest, AssetHoldersKeepTheEntryAndTheImageReadFromIt) {
+  const std::vector<uint8_t> image = fixtures::WriteColourMappedImage(3, 2, {1, 2, 3, 4, 5, 6}, Palette());
+  const std::vector<uint8_t> pack = fixtures::WritePack(
+      {{10, fixtures::PackEntryKind::Zlib, image}, {11, fixtures::PackEntryKind::Plain, {1, 2, 3}}});
+  PachHandle view;
+  PachOpen(&view, pack.data(), uint32_t(pack.size()), 0);
+  struct Row {
+    uint32_t key;
+    uint32_t size, width;
+    bool data;
+  } rows[] = {
+      {10, uint32_t(image.size()), 3, true},  // an image (stored packed)
+      {11, 3, 0, true},                       // no image: the data without a graphics object
+      {12, 0, 0, false},                      // no such entry
+  };
+  AssetHolder holder;
+  for (const Row& r : rows) {
+    LoadAssetFromPack(&holder, &view, PachFindEntry(&view, r.key));
+    EXPECT_EQ(holder.size, r.size) << r.key;
+    EXPECT_EQ(holder.data != nullptr, r.data) << r.key;
+    EXPECT_EQ(GetHeldImageWidth(&holder), r.width) << r.key;
+    if (r.width) {
+      EXPECT_EQ(std::memcmp(holder.data, image.data(), image.size()), 0);
+      EXPECT_EQ(GetHeldImageHeight(&holder), 2u);
+      EXPECT_EQ(GetHeldImage(&holder)->texels[5], 6);
+    }
+  }
+  LoadAssetFromPack(&holder, &view, PachFindEntry(&view, 10));
+  ReleaseHeldBlocks(&holder);
+  EXPECT_EQ(holder.graphics, nullptr);
+  EXPECT_EQ(holder.data, nullptr);
+  EXPECT_EQ(holder.size, 0u);
+  LoadAssetFromPack(nullptr, &view, 0);
+  ReleaseHeldBlocks(static_cast<AssetHolder*>(nullptr));
+  PachRelease(&view);
 }
 
 TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
@@ -578,7 +656,7 @@ TEST_F(CharacterSkinTest, RandomComponentsComposeWithinTheirData) {
     d.bytes[2] = uint8_t(1 + random() % 9);
     AppearanceRecord record;
     record.descriptor = &d;
-    const auto image = [&](bool indexed) -> PaletteImage* {
+    const auto image = [&](bool indexed) -> AssetHolder* {
       if (random() % 4 == 0) return nullptr;
       const uint32_t w = 1 + random() % 70, h = 1 + random() % 70;
       return indexed ? Indexed(w, h, std::vector<uint8_t>(w * h, uint8_t(random())), palette)

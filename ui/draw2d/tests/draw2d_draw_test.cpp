@@ -24,6 +24,7 @@
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/empty_boot_object.h"
+#include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/nine_part_frame.h"

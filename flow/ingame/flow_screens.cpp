@@ -1,0 +1,174 @@
+// Screen switching: the end-of-match screens of states 2 to 5, the side
+// screen and the node screen.
+#include "engine/core/heap_indices.h"
+#include "flow/ingame/flow_announcer.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_detail.h"
+#include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/results_screen.h"
+#include "flow/ingame/winner_screen.h"
+#include "flow/screens/fighter_choice_screen.h"
+#include "flow/screens/fighter_gauge_screen.h"
+#include "flow/screens/flow_message_menu.h"
+#include "flow/screens/judging_screen.h"
+#include "flow/screens/match_stats_screen.h"
+#include "online/per_user_online_table.h"
+
+using flow_detail::DeleteOwned;
+using flow_detail::ReplaceOnHeap;
+
+namespace {
+uint32_t ScreenHeapCategory() { return static_cast<uint32_t>(ScreenHeapIndex()); }
+}  // namespace
+
+void SwitchScreenState2(InGameFlowTask* flow) {
+  // The result gate holds the switch back until the match decided.
+  if (ResultGateWord == 0) return;
+  const uint32_t winner = GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide);
+  ReplaceOnHeap(flow->state2Screen, LastHeapIndex(), ScreenHeapCategory(), winner);
+  flow->stateCode = kFlowWinner;
+}
+
+void SwitchScreenState3(InGameFlowTask* flow) {
+  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  flow->resultWords[0] = 0;
+  flow->stateCode = kFlowJudging;
+}
+
+void SwitchScreenState4(InGameFlowTask* flow) {
+  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  flow->resultWords[1] = 0;
+  flow->stateCode = kFlowInterim;
+}
+
+void SwitchScreenState5(InGameFlowTask* flow) {
+  uint32_t argument = 0;
+  if (FlowLocalOnlyWord() != 0) {
+    if (const PerUserOnlineTable* table = GetGlobalContextEntry()) argument = table->localUserSlot;
+  }
+  ReplaceOnHeap(flow->state5Screen, LastHeapIndex(), ScreenHeapCategory(), argument);
+  flow->resultWords[2] = 0;
+  flow->stateCode = kFlowResults;
+}
+
+void ShowSideScreen(InGameFlowTask* flow) {
+  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+}
+
+void ShowNodeScreen(InGameFlowTask* flow) {
+  const ScopedThreadHeap selected(ScreenHeapCategory());
+  DeleteNodeScreen(flow);
+  flow->nodeScreen = NewHeapObject<FighterGaugeScreen>();
+  if (FighterGaugeScreen* screen = flow->nodeScreen) {
+    screen->layer = kHudLayer;
+    screen->orderKey = kNodeScreenOrderKey;
+    if (flow->displayRoot != nullptr) InsertDisplayNode(flow->displayRoot, screen);
+  }
+}
+
+void DeleteNodeScreen(InGameFlowTask* flow) {
+  if (flow->nodeScreen == nullptr) return;
+  RemoveDisplayNode(flow->nodeScreen);
+  DeleteDisplayNode(flow->nodeScreen, 1);
+  flow->nodeScreen = nullptr;
+}
+
+void DeleteSideScreen(InGameFlowTask* flow) { DeleteOwned(flow->sideScreen); }
+
+uint32_t SideScreenDone(InGameFlowTask* flow) {
+  const FighterChoiceScreen* screen = flow->sideScreen;
+  if (screen == nullptr) return 1;
+  if (screen->doneWord == 0) return 0;
+  return screen->countdown <= 0 ? 1 : 0;
+}
+
+void ForwardToResultScreen(InGameFlowTask* flow) {
+  if (flow->state2Screen != nullptr) RestartWinnerIntro(flow->state2Screen);
+}
+
+void InGameFlowTask::StepState2() {
+  if (state2Screen == nullptr) return;
+  state2Screen->Update();
+  if (IsWinnerScreenDone(state2Screen) != 0) stateCode = kFlowFinished;
+}
+
+void InGameFlowTask::StepState3() {
+  if (state3Screen == nullptr) return;
+  state3Screen->Update();
+  if (state3Screen->doneWord != 0 && state3Screen->countdown <= 0) {
+    stateCode = kFlowFinished;
+    resultWords[0] = 1;
+  }
+}
+
+void InGameFlowTask::StepState4() {
+  if (state4Screen == nullptr) return;
+  state4Screen->Update();
+  if (state4Screen->doneWord != 0 && state4Screen->countdown < 1) {
+    stateCode = kFlowFinished;
+    resultWords[1] = 1;
+  }
+}
+
+void InGameFlowTask::StepState5() {
+  if (state5Screen == nullptr) return;
+  state5Screen->Update();
+  if (IsResultsDone(state5Screen) == 0) return;
+  const bool noReward = FlowNextSequenceCode() == kSequenceNoReward;
+  switch (GetResultsChoice(state5Screen)) {
+    case 0:
+      stateCode = kFlowFinished;
+      resultWords[2] = noReward ? 4 : 1;
+      break;
+    case 1:
+      stateCode = kFlowFinished;
+      resultWords[2] = noReward ? 5 : 2;
+      break;
+    case 2:
+    case 3:
+      stateCode = kFlowFinished;
+      resultWords[2] = 3;
+      break;
+    default:
+      break;  // asked again next frame
+  }
+}
+
+void InGameFlowTask::DrawState2() {
+  if (state2Screen != nullptr) state2Screen->Draw();
+}
+void InGameFlowTask::DrawState3() {
+  if (state3Screen != nullptr) state3Screen->Draw();
+}
+void InGameFlowTask::DrawState4() {
+  if (state4Screen != nullptr) state4Screen->Draw();
+}
+void InGameFlowTask::DrawState5() {
+  if (state5Screen != nullptr) state5Screen->Draw();
+}
+
+void CloseFlowScreens(InGameFlowTask* flow) {
+  if (flow->announcer != nullptr) ClearAnnouncer(flow->announcer);
+  if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
+  DeleteOwned(flow->sideScreen);
+  DeleteOwned(flow->state2Screen);
+  DeleteOwned(flow->state3Screen);
+  DeleteOwned(flow->state4Screen);
+  DeleteOwned(flow->state5Screen);
+  if (flow->interruptOverlay != nullptr) {
+    // A finished overlay goes through the flow's own delete; a busy one is
+    // deleted directly. Both end the same way here.
+    if (flow->interruptOverlay->IsFinished() != 0) {
+      DeleteInterruptOverlay(flow);
+    } else {
+      DeleteOwned(flow->interruptOverlay);
+    }
+  }
+  flow->overlayKind = kOverlayNone;
+  static_cast<FrameHandler*>(flow)->enabled = 0;
+  static_cast<JobHandler*>(flow)->enabled = 0;
+  flow->stateCode = flow->savedStateCode;
+  flow->hudFlag = 0;
+  flow->clearedWord = 0;
+}

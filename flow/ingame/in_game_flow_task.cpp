@@ -1,0 +1,270 @@
+#include "flow/ingame/in_game_flow_task.h"
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/task_list.h"
+#include "engine/core/thread_heap.h"
+#include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/flow_announcer.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_detail.h"
+#include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/results_screen.h"
+#include "flow/ingame/task_blur.h"
+#include "flow/ingame/winner_screen.h"
+#include "flow/screens/fighter_choice_screen.h"
+#include "flow/screens/fighter_gauge_screen.h"
+#include "flow/screens/flow_message_menu.h"
+#include "flow/screens/judging_screen.h"
+#include "flow/screens/match_stats_screen.h"
+#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/round_clock.h"
+#include "match/flow_statics.h"
+#include "render/context/render_interface.h"
+#include "runtime/xapi/xnotify.h"
+
+uint32_t PauseAllowedWord = 0;
+uint32_t ResultGateWord = 0;
+uint32_t PauseExitWord = 0;
+uint32_t MatchClockFrames = 0;
+TaskBase* SceneTaskList = nullptr;
+
+HANDLE FlowListenerHandle = nullptr;
+float TwoDAlphaScale = 1.0f;
+float TwoDScaleB = 1.0f;
+float TwoDScaleC = 1.0f;
+
+InGameFlowTask* InGameFlowHolder = nullptr;
+
+InGameFlowFramePart::InGameFlowFramePart() : FrameHandler(kFlowFrameGroup) {}
+void InGameFlowFramePart::Run() { InGameFlowUpdate(static_cast<InGameFlowTask*>(this)); }
+InGameFlowJobPart::InGameFlowJobPart() : JobHandler(kFlowJobGroup) {}
+void InGameFlowJobPart::Run() { DrawInGameFlow(static_cast<InGameFlowTask*>(this)); }
+
+// Without a game root every word reads 0 and there is no slot.
+uint32_t FlowLocalOnlyWord() { return GetGameRoot() != nullptr ? GetGameRootPart()->onlineSessionWord : 0; }
+
+uint32_t FlowRootPartFirstWord() { return GetGameRoot() != nullptr ? GetGameRootPart()->sharedFrameMode : 0; }
+
+int32_t FlowLocalParticipant() {
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? static_cast<int32_t>(root->head.words[0]) : 0;
+}
+
+uint32_t FlowPresenceWord(int32_t index) {
+  if (GetGameRoot() == nullptr || index < 0 || index >= static_cast<int32_t>(kControllerCount)) return 0;
+  return GetRootServicePart()->words[kRootPresenceWord + index];
+}
+
+uint32_t FlowGroupWord(int32_t index) {
+  if (GetGameRoot() == nullptr || index < 0 || index > 1) return 0;
+  return GetRootServicePart()->words[kRootGroupWord + index];
+}
+
+RootSlotEntry* FlowRootSlot(int32_t index) { return GetGameRoot() != nullptr ? GetRootSlot(index) : nullptr; }
+
+uint32_t FlowNextSequenceCode() { return GetGameStatics()->U32(FlowStaticsLayout::kNextSequenceCode); }
+
+InGameFlowTask::InGameFlowTask() {
+  groupWords[0] = FlowGroupWord(0);
+  groupWords[1] = FlowGroupWord(1);
+  gameStatics = GetGameStatics();
+  OverlayPauseState(this, &watchRecord);
+  const float unit = 1.0f;
+  TwoDScaleB = unit;
+  TwoDScaleC = kTwoDScaleBConstant * unit;
+  if (FlowListenerHandle == nullptr) FlowListenerHandle = XNotifyCreateListener(XNOTIFY_SYSTEM);
+}
+
+InGameFlowTask::~InGameFlowTask() {
+  InGameFlowTeardown(this);
+  TwoDScaleB = 1.0f;
+  TwoDAlphaScale = 1.0f;
+  TwoDScaleC = kTwoDScaleBConstant;
+}
+
+InGameFlowTask* CreateInGameFlowTask() {
+  InGameFlowHolder = NewHeapObject<InGameFlowTask>();
+  return InGameFlowHolder;
+}
+
+void DeleteInGameFlowTask(InGameFlowTask* flow, uint32_t flags) { DeleteHeapObject(flow, flags); }
+
+using flow_detail::DeleteOwned;
+
+void InGameFlowTeardown(InGameFlowTask* flow) {
+  if (flow->startedFlag == 0) return;
+  flow->firstUpdateFlag = 0;
+  flow->startedFlag = 0;
+  if (flow->displayRoot != nullptr) DeleteDisplayNode(flow->displayRoot, 1);
+  flow->displayRoot = nullptr;
+  flow->fighterPanels[0] = nullptr;
+  flow->fighterPanels[1] = nullptr;
+  flow->timerDisplay = nullptr;
+  flow->nodeScreen = nullptr;
+  DeleteOwned(flow->pauseMenu);
+  DeleteOwned(flow->interruptOverlay);
+  DeleteOwned(flow->childScreen);
+  DeleteOwned(flow->sideScreen);
+  DeleteOwned(flow->state2Screen);
+  DeleteOwned(flow->state3Screen);
+  DeleteOwned(flow->state5Screen);
+  DeleteOwned(flow->announcer);
+  DeleteOwned(flow->statusBanner);
+  DeleteOwned(flow->state4Screen);
+  flow->clearedWord = 0;
+}
+
+void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value) {
+  static_cast<FrameHandler*>(flow)->enabled = value;
+  static_cast<JobHandler*>(flow)->enabled = value;
+  flow->hudFlag = value;
+}
+
+void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value) {
+  static_cast<JobHandler*>(flow)->enabled = value;
+  if (flow->childScreen != nullptr) flow->childScreen->enabled = value;
+}
+
+void InGameFlowNotifyA(InGameFlowTask* flow) {
+  EngineLog().debug("In-game flow {}: hold notice", static_cast<void*>(flow));
+}
+
+void InGameFlowNotifyB(InGameFlowTask* flow) {
+  EngineLog().debug("In-game flow {}: set-up restart notice", static_cast<void*>(flow));
+}
+
+void DecideExtraLayer(InGameFlowTask* flow) {
+  flow->extraLayerFlag = 0;
+  const GameStatics* statics = GetGameStatics();
+  auto option = [statics](int32_t i) { return statics->U8(FlowStaticsLayout::kParticipantOptions + i); };
+  if (FlowLocalOnlyWord() != 0) {
+    const int32_t p = FlowLocalParticipant();
+    if (p >= 0 && p < static_cast<int32_t>(kParticipantCount)) {
+      if (option(p) != 0) flow->extraLayerFlag = 1;
+    } else {
+      flow->extraLayerFlag = 1;
+    }
+    return;
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(kParticipantCount); ++i) {
+    if (FlowPresenceWord(i) == 0) continue;
+    for (int32_t k = 0; k < kScannedRootSlots; ++k) {
+      const RootSlotEntry* slot = FlowRootSlot(k);
+      if (slot == nullptr || slot->U8(FlowRootSlotLayout::kParticipantByte) != i) continue;
+      if (option(i) != 0) flow->extraLayerFlag = 1;
+      break;
+    }
+  }
+}
+
+void InGameFlowUpdate(InGameFlowTask* flow) {
+  if (flow->startedFlag == 0) return;
+  if (flow->firstUpdateFlag == 0) {
+    DecideExtraLayer(flow);
+    flow->firstUpdateFlag = 1;
+  }
+  if (GameModeWord == kFlowModeOnline) {
+    if (MatchHoldWord == 1) return;
+  } else if (GameModeWord != kFlowModeFight && GameModeWord != kFlowModeReplay) {
+    return;
+  }
+  const uint32_t localOnly = FlowLocalOnlyWord();
+  const ScopedThreadHeap heap(static_cast<uint32_t>(ScreenHeapIndex()));
+  flow->InGameFlowStep();
+  OverlayPauseState(flow, &flow->watchRecord);
+  switch (static_cast<uint32_t>(flow->stateCode)) {
+    case kFlowFight:
+      flow->CheckPanelsMatchActors();
+      CheckControllerLoss(flow);
+      PumpFlowNotifications(flow);
+      break;
+    case kFlowReserved:
+      flow->StepState1();
+      break;
+    case kFlowWinner:
+      flow->StepState2();
+      break;
+    case kFlowJudging:
+      flow->StepState3();
+      break;
+    case kFlowInterim:
+      flow->StepState4();
+      break;
+    case kFlowResults:
+      flow->StepState5();
+      break;
+    case kFlowPause:
+      if (localOnly != 0) flow->CheckPanelsMatchActors();
+      StepPauseMenu(flow);
+      CheckControllerLoss(flow);
+      PumpFlowNotifications(flow);
+      break;
+    case kFlowOverlay:
+      if (localOnly != 0) flow->CheckPanelsMatchActors();
+      StepInterruptOverlay(flow);
+      CheckControllerLoss(flow);
+      break;
+    default:
+      break;
+  }
+  if (FlowNextSequenceCode() != kSequenceSuspend && GameModeWord != kFlowModeReplay &&
+      GameModeWord != kFlowModeOnline && flow->stateCode == kFlowFight) {
+    CheckPauseButton(flow);
+  }
+  TaskBase* blur = SceneTaskList != nullptr ? FindTaskByTag(TaskListHead(SceneTaskList), kTagBLUR) : nullptr;
+  if (blur != nullptr && blur->payload != nullptr) {
+    flow->drawMask = kDrawMaskBlur;
+  } else if (flow->hudFlag == 0) {
+    flow->drawMask = kDrawMaskNoHud;
+  } else {
+    flow->drawMask = flow->extraLayerFlag == 0 ? kDrawMaskHud : kDrawMaskHudExtra;
+  }
+}
+
+void DrawInGameFlow(InGameFlowTask* flow) {
+  if (flow->startedFlag == 0) return;
+  // The screens draw in 2D: blending on, depth off; the caller's states come
+  // back afterwards.
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedBlendEnable = RenderContextWord8(ri);
+  const uint32_t savedBlendMode = RenderContextWord16(ri);
+  const uint32_t savedDepthEnable = RenderContextWord72(ri);
+  RenderContextTableWordA(ri, 0);
+  RenderContextOp16(ri, 0);
+  RenderContextOp2(ri, 1);
+  RenderContextOp4(ri, 0);
+  switch (static_cast<uint32_t>(flow->stateCode)) {
+    case kFlowFight:
+      flow->DrawInGameFlowHud();
+      break;
+    case kFlowReserved:
+      flow->DrawState1();
+      break;
+    case kFlowWinner:
+      flow->DrawState2();
+      break;
+    case kFlowJudging:
+      flow->DrawState3();
+      break;
+    case kFlowInterim:
+      flow->DrawState4();
+      break;
+    case kFlowResults:
+      flow->DrawState5();
+      break;
+    case kFlowPause:
+      if (GameModeWord != kFlowModeOnline && flow->pauseMenu != nullptr) flow->pauseMenu->Draw();
+      break;
+    case kFlowOverlay:
+      DrawInterruptOverlay(flow);
+      break;
+    default:
+      break;
+  }
+  RenderContextOp2(ri, savedBlendEnable);
+  RenderContextOp4(ri, savedBlendMode);
+  RenderContextOp16(ri, savedDepthEnable);
+  RenderContextOp27(ri, 0, 0);
+}

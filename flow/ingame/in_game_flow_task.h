@@ -1,0 +1,216 @@
+// The in-game flow: the one object that runs the player-facing side of a
+// match on top of the fighting (fight HUD, pause menu, interrupt overlay,
+// end-of-match screens, the reaction to the system interface). A frame
+// handler of group 4 steps it on the game thread; a job handler of group 48
+// draws it on a job worker while the game thread waits.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/game_root.h"
+#include "flow/ingame/display_layers.h"
+#include "runtime/xapi/xapi_types.h"
+
+class Actor;
+class TaskBase;
+class FighterGaugePanel;
+class RoundClock;
+class FighterGaugeScreen;
+class PauseMenuController;
+class FighterChoiceScreen;
+class WinnerScreen;
+class JudgingScreen;
+class MatchStatsScreen;
+class ResultsScreen;
+class FlowMessageMenu;
+class FlowAnnouncer;
+class FlowStatusBanner;
+class FeedbackController;
+class InGameFlowTask;
+
+// Globals the match code sets and the flow reads (the game-mode word is
+// `GameModeWord`, the pause-lock word `MatchHoldWord`, match/flow_statics.h).
+extern uint32_t PauseAllowedWord;
+extern uint32_t ResultGateWord;
+extern uint32_t PauseExitWord;
+extern uint32_t MatchClockFrames;
+// The list whose root the 'BLUR' and 'FADE' lookups start from.
+extern TaskBase* SceneTaskList;
+
+// Owned here: the listener handle and the 2D scales.
+extern HANDLE FlowListenerHandle;
+extern float TwoDAlphaScale;
+extern float TwoDScaleB;
+extern float TwoDScaleC;
+
+// The in-game flow singleton (0 while there is none).
+extern InGameFlowTask* InGameFlowHolder;
+
+// Ten words: the two group words, then a status word per controller.
+struct ControllerWatchRecord {
+  uint32_t groupWords[2];
+  uint32_t status[8];
+};
+
+// The two handler parts: each forwards its run to the flow.
+class InGameFlowFramePart : public FrameHandler {
+ public:
+  InGameFlowFramePart();
+  void Run() override;
+};
+class InGameFlowJobPart : public JobHandler {
+ public:
+  InGameFlowJobPart();
+  void Run() override;
+};
+
+class InGameFlowTask : public InGameFlowFramePart, public InGameFlowJobPart {
+ public:
+  // ConstructInGameFlowTask.
+  InGameFlowTask();
+  ~InGameFlowTask() override;
+
+  // Virtual operations after the frame-handler run.
+  virtual void DriveFighterPanels();
+  virtual void FlowRefreshHook() {}
+  virtual void StartInGameFlow();
+  virtual void FlowStepHook() {}
+  virtual void InGameFlowStep();
+  virtual int32_t AcceptsFlowActor(Actor* actor);
+  virtual void CheckPanelsMatchActors();
+  virtual void StepState1() {}
+  virtual void StepState2();
+  virtual void StepState3();
+  virtual void StepState4();
+  virtual void StepState5();
+  virtual void DrawInGameFlowHud();
+  virtual void DrawState1() {}
+  virtual void DrawState2();
+  virtual void DrawState3();
+  virtual void DrawState4();
+  virtual void DrawState5();
+  virtual uint32_t QueryPadPause(FeedbackController* controller, int32_t c);
+  virtual void CreateFighterPanels();
+
+  uint32_t reservedWordA = 0;
+  int32_t stateCode = 0;
+  int32_t savedStateCode = 0;
+  uint32_t actorCount = 0;
+  uint32_t hudFlag = 0;
+  uint32_t startedFlag = 0;
+  uint32_t controllerSlotFlags[2] = {};
+  uint32_t sideFlags[2] = {};
+  GameStatics* gameStatics = nullptr;
+  Actor* actorList[2] = {};
+  DisplayNode* displayRoot = nullptr;
+  FighterGaugePanel* fighterPanels[2] = {};
+  uint32_t clearedWord = 0;
+  RoundClock* timerDisplay = nullptr;
+  FighterGaugeScreen* nodeScreen = nullptr;
+  PauseMenuController* pauseMenu = nullptr;
+  FighterChoiceScreen* sideScreen = nullptr;
+  WinnerScreen* state2Screen = nullptr;
+  JudgingScreen* state3Screen = nullptr;
+  MatchStatsScreen* state4Screen = nullptr;
+  ResultsScreen* state5Screen = nullptr;
+  FlowMessageMenu* interruptOverlay = nullptr;
+  FlowAnnouncer* announcer = nullptr;
+  FlowStatusBanner* statusBanner = nullptr;
+  JobHandler* childScreen = nullptr;
+  uint32_t reservedWordB = 0;
+  uint32_t resultWords[3] = {};  // results 3, 4 and 5
+  int32_t overlayControllerMode = 2;
+  ControllerWatchRecord watchRecord = {};
+  int32_t lostController = -1;
+  uint32_t lossCheckEnable = 1;
+  uint32_t groupWords[2] = {};
+  int32_t overlayKind = 6;
+  uint32_t overlayArgument = 0;
+  uint32_t watchCounter = 0;
+  // Further words, not read here.
+  uint32_t holdWordA = 0;
+  uint32_t holdWordB = 0;
+  uint32_t busyWord = 0;
+  uint32_t extraLayerFlag = 0;
+  uint32_t firstUpdateFlag = 0;
+  LayerMask updateMask = 0;
+  LayerMask drawMask = 0;
+  uint32_t systemUiPauseFlag = 0;
+};
+
+// Creation and life.
+InGameFlowTask* CreateInGameFlowTask();
+// The deleting destructor: bit 0 of flags frees the object.
+void DeleteInGameFlowTask(InGameFlowTask* flow, uint32_t flags);
+void InGameFlowTeardown(InGameFlowTask* flow);
+void SetInGameFlowActive(InGameFlowTask* flow, uint32_t value);
+void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value);
+void InGameFlowUpdate(InGameFlowTask* flow);
+void DrawInGameFlow(InGameFlowTask* flow);
+void DecideExtraLayer(InGameFlowTask* flow);
+// Operations the manager runs on a hold and on a set-up restart.
+void InGameFlowNotifyA(InGameFlowTask* flow);
+void InGameFlowNotifyB(InGameFlowTask* flow);
+
+// Screens.
+void SwitchScreenState2(InGameFlowTask* flow);
+void SwitchScreenState3(InGameFlowTask* flow);
+void SwitchScreenState4(InGameFlowTask* flow);
+void SwitchScreenState5(InGameFlowTask* flow);
+void ShowSideScreen(InGameFlowTask* flow);
+void ShowNodeScreen(InGameFlowTask* flow);
+void DeleteNodeScreen(InGameFlowTask* flow);
+void DeleteSideScreen(InGameFlowTask* flow);
+uint32_t SideScreenDone(InGameFlowTask* flow);
+void ForwardToResultScreen(InGameFlowTask* flow);
+void CloseFlowScreens(InGameFlowTask* flow);
+
+// Controller watch and pause menu.
+void OverlayPauseState(InGameFlowTask* flow, ControllerWatchRecord* record);
+uint32_t AllFlowActorsAutomatic(InGameFlowTask* flow);
+int32_t FirstActiveRootSlot();
+uint32_t ControllerWatchOk(const ControllerWatchRecord* record);
+int32_t PauseControllerFor(InGameFlowTask* flow, uint32_t i);
+void MapPadIndex(InGameFlowTask* flow, int32_t c, int32_t* groupFlag, int32_t* localIndex);
+void CheckPauseButton(InGameFlowTask* flow);
+uint32_t CheckControllerLoss(InGameFlowTask* flow);
+uint32_t OpenFlowOverlay(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex);
+void OpenPauseMenu(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex, int32_t reference);
+void StepPauseMenu(InGameFlowTask* flow);
+void ClearHumanPadTasks(InGameFlowTask* flow);
+void ForwardToPauseMenu(InGameFlowTask* flow);
+
+// System notifications and the interrupt overlay.
+void CloseFlowListener();
+uint32_t PumpFlowNotifications(InGameFlowTask* flow);
+uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argument);
+void StepInterruptOverlay(InGameFlowTask* flow);
+void CloseFlowOverlay(InGameFlowTask* flow);
+void DeleteInterruptOverlay(InGameFlowTask* flow);
+void RunInterruptOverlayKind4(InGameFlowTask* flow);
+void DrawInterruptOverlay(InGameFlowTask* flow);
+
+// HUD.
+void UpdateTimerDisplay(InGameFlowTask* flow);
+void HideFlowPanels(InGameFlowTask* flow, uint32_t hide);
+
+// Actor list and panels.
+void BuildFlowActorList(InGameFlowTask* flow, Actor* const* actors, int32_t count);
+void ReadSideFlags(InGameFlowTask* flow);
+uint32_t PanelMatchesActor(InGameFlowTask* flow, FighterGaugePanel* panel, Actor* actor);
+FighterGaugePanel* FindFighterPanel(InGameFlowTask* flow, Actor* actor);
+void QueueFighterNotice(Actor* actor, int32_t key, int32_t amount);
+void FeedFighterPanel(Actor* actor);
+void FlowObjectListStep();
+void ResetFlowOverlay(InGameFlowTask* flow);
+
+// Reads of the game root and statics the flow shares between its parts.
+// The root part's second word (the local-only word) and first word.
+uint32_t FlowLocalOnlyWord();
+uint32_t FlowRootPartFirstWord();
+RootSlotEntry* FlowRootSlot(int32_t index);
+int32_t FlowLocalParticipant();
+uint32_t FlowPresenceWord(int32_t index);
+uint32_t FlowGroupWord(int32_t index);
+uint32_t FlowNextSequenceCode();

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "flow/screens/pause_menu_controller.h"
+#include "runtime/xapi/xnotify.h"
+
+namespace {
+
+using FlowActors = FlowTest;
+
+TEST_F(FlowActors, ListTakesEmptyAndRejectedEntriesAsZeroAndSkipsLeftOutSlots) {
+  struct Case {
+    bool first;        // entry 0 present
+    int32_t role0;     // its role code
+    bool leftOut0;     // its root slot is left out of the flow
+    Actor* expected0;  // list entry 0 (1 = fighter 1)
+    int expected1;     // list entry 1: 0 none, 1 fighter 1
+    uint32_t count;
+  };
+  Actor* const a0 = actors_[0].get();
+  Actor* const a1 = actors_[1].get();
+  const Case cases[] = {
+      {false, 0, false, nullptr, 1, 2}, {true, 1, false, nullptr, 1, 2}, {true, 2, false, a0, 1, 2},
+      {true, 3, false, a0, 1, 2},       {true, 0, true, a1, 0, 1},
+  };
+  for (const Case& c : cases) {
+    a0->roleCode = c.role0;
+    a0->rootSlotIndex = c.leftOut0 ? 4 : -1;
+    root_->slotTable.slots[0][4].SetU32(FlowRootSlotLayout::kKindWord, kRootSlotKindLeftOut);
+    Actor* const actors[2] = {c.first ? a0 : nullptr, a1};
+    BuildFlowActorList(flow_, actors, 2);
+    EXPECT_EQ(flow_->actorList[0], c.expected0) << c.role0;
+    EXPECT_EQ(flow_->actorList[1], c.expected1 == 1 ? a1 : nullptr) << c.role0;
+    EXPECT_EQ(flow_->actorCount, c.count) << c.role0;
+  }
+  BuildFlowActorList(flow_, nullptr, 2);
+  EXPECT_EQ(flow_->actorCount, 0u);
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, nullptr);
+  EXPECT_EQ(flow_->fighterPanels[0]->drawFlag, 0u);
+}
+
+TEST_F(FlowActors, SideFlagsFollowRoleTwoSideWords) {
+  actors_[0]->roleCode = 2;
+  actors_[0]->sideWord = 3;
+  actors_[1]->roleCode = 2;
+  actors_[1]->sideWord = 2;
+  Actor* const actors[2] = {actors_[0].get(), actors_[1].get()};
+  BuildFlowActorList(flow_, actors, 2);
+  EXPECT_EQ(flow_->sideFlags[0], 1u);
+  EXPECT_EQ(flow_->sideFlags[1], 0u);
+  EXPECT_EQ(flow_->fighterPanels[0]->sideBit, 1u);
+  EXPECT_EQ(flow_->fighterPanels[0]->side, 1);
+  EXPECT_EQ(flow_->fighterPanels[1]->sideBit, 0u);
+}
+
+TEST_F(FlowActors, PanelsMatchTheirActorsByControllerOrComputerIndex) {
+  Frame();
+  FighterGaugePanel* panel = flow_->fighterPanels[0];
+  ASSERT_EQ(panel->fighter, actors_[0].get());
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 1u);
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[1].get()), 0u);
+  // The controller changed hands: the next update rebuilds and rebinds.
+  actors_[0]->controllerWord = 1;
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 0u);
+  actors_[0]->playerWord = 1;
+  Frame();
+  EXPECT_EQ(panel->displayIndex, 1);
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 1u);
+  // Both computer controlled: only display index 6 matches.
+  actors_[0]->computerControlled = 1;
+  actors_[1]->computerControlled = 1;
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 0u);
+  Frame();
+  EXPECT_EQ(panel->displayIndex, kComputerDisplayIndex);
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 1u);
+  EXPECT_EQ(flow_->controllerSlotFlags[0], 0u);
+  // The root part's first word makes any bound actor match.
+  actors_[0]->computerControlled = 0;
+  root_->lastPart.sharedFrameMode = 1;
+  EXPECT_EQ(PanelMatchesActor(flow_, panel, actors_[0].get()), 1u);
+}
+
+TEST_F(FlowActors, FindFighterPanelAndTheFighterEntryPoints) {
+  EXPECT_EQ(FindFighterPanel(flow_, nullptr), nullptr);  // even with unbound panels
+  Frame();
+  EXPECT_EQ(FindFighterPanel(flow_, actors_[1].get()), flow_->fighterPanels[1]);
+  QueueFighterNotice(actors_[1].get(), 3, 20);
+  EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
+  actors_[1]->hudSideIndex = 2;
+  QueueFighterNotice(actors_[1].get(), 3, 20);
+  EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
+
+  FighterRecordHolder holder;
+  actors_[0]->recordHolder = &holder;
+  FeedFighterPanel(actors_[0].get());
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 0u);  // record 0: none
+  holder.currentRecord = 7;
+  FlowObjectListStep();
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerCode, 7u);
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerState, 1u);
+  InGameFlowHolder = nullptr;
+  holder.currentRecord = 8;
+  FeedFighterPanel(actors_[0].get());
+  EXPECT_EQ(flow_->fighterPanels[0]->bannerCode, 7u);
+  InGameFlowHolder = flow_;
+}
+
+TEST_F(FlowActors, ResetReturnsToTheFightEvenWithAnOverlayObject) {
+  OpenInterruptOverlay(flow_, 2, 0);
+  flow_->stateCode = kFlowFinished;
+  ResetFlowOverlay(flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->savedStateCode, kFlowFight);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  EXPECT_NE(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->sideFlags[0], 0u);
+  EXPECT_EQ(flow_->controllerSlotFlags[0], 0u);
+}
+
+TEST_F(FlowActors, GuideOpensThePauseMenuAndClosingClearsTheFlag) {
+  Frame();
+  zorn::xapi::PostNotification(XN_SYS_UI, 1);
+  Frame();
+  ASSERT_EQ(flow_->stateCode, kFlowPause);
+  EXPECT_EQ(flow_->systemUiPauseFlag, 1u);
+  EXPECT_EQ(flow_->pauseMenu->systemUiWord, 1u);
+  EXPECT_EQ(flow_->pauseMenu->opens, 1u);
+  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 0);
+  zorn::xapi::PostNotification(XN_SYS_UI, 0);
+  Frame();
+  EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
+  EXPECT_EQ(flow_->stateCode, kFlowPause);
+}
+
+TEST_F(FlowActors, GuideInThePauseMenuOpensOnlyOverTheMainList) {
+  Frame();
+  buttons_[0].pausePressed = 1;
+  Frame();
+  buttons_[0].pausePressed = 0;
+  ASSERT_EQ(flow_->stateCode, kFlowPause);
+  PauseMenuController* menu = flow_->pauseMenu;
+  PauseMenu page{3, kPauseListActive};
+  struct Case {
+    uint32_t menuState;
+    PauseMenu* active;
+    uint32_t mainState;
+    uint32_t opened;
+  };
+  const Case cases[] = {{kPauseListActive, &menu->mainList, kPauseListActive, 1},
+                        {kPauseListActive, &page, kPauseListActive, 0},
+                        {kPauseListActive, &menu->mainList, 0, 0},
+                        {kPauseListActive, nullptr, 0, 0},
+                        {3, &menu->mainList, kPauseListActive, 0}};
+  for (const Case& c : cases) {
+    menu->state = c.menuState;
+    menu->activePage = c.active;
+    menu->mainList.state = c.mainState;
+    const uint32_t opens = menu->opens;
+    zorn::xapi::PostNotification(XN_SYS_UI, 1);
+    EXPECT_EQ(PumpFlowNotifications(flow_), c.opened);
+    EXPECT_EQ(menu->opens - opens, c.opened);
+    EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 0u);
+  }
+}
+
+TEST_F(FlowActors, GuideIsConsumedAndIgnoredWhenPausingIsOff) {
+  Frame();
+  struct Case {
+    uint32_t mode;
+    uint32_t localOnly;
+  };
+  for (const Case& c : {Case{kFlowModeReplay, 0}, Case{kFlowModeOnline, 0}, Case{kFlowModeFight, 1}}) {
+    GameModeWord = c.mode;
+    root_->lastPart.onlineSessionWord = c.localOnly;
+    zorn::xapi::PostNotification(XN_SYS_UI, 1);
+    Frame();
+    EXPECT_EQ(flow_->stateCode, kFlowFight) << c.mode;
+    EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
+    // The refused pump leaves the notification queued; the next pump that
+    // listens takes it.
+    EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 1u);
+    zorn::xapi::PostNotification(XN_SYS_UI, 0);
+    GameModeWord = kFlowModeFight;
+    root_->lastPart.onlineSessionWord = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 0u);
+    flow_->stateCode = kFlowFight;
+  }
+}
+
+TEST_F(FlowActors, GuideChoosesTheFirstIncludedPresentParticipant) {
+  Frame();
+  for (int32_t e = 0; e < 6; ++e) {
+    root_->slotTable.slots[0][e].SetU8(FlowRootSlotLayout::kExclusionByte, e < 2 ? 1 : 0);
+    root_->slotTable.slots[0][e].SetU8(FlowRootSlotLayout::kParticipantByte, static_cast<uint8_t>(e));
+  }
+  Presence(3) = 1;
+  zorn::xapi::PostNotification(XN_SYS_UI, 1);
+  Frame();
+  ASSERT_EQ(flow_->stateCode, kFlowPause);
+  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 3);
+  EXPECT_EQ(flow_->pauseMenu->lastWordC, 3);
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "flow/ingame/flow_announcer.h"
+#include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "match/cue_service.h"
+#include "ui/record_host.h"
+
+namespace {
+
+// Records the facade ids the flow sends.
+class FacadeRecorder : public RecordHostInterface {
+ public:
+  uint32_t Query(uint32_t, uint32_t code) override {
+    codes.push_back(code);
+    return 0;
+  }
+  uint32_t QueryB(uint32_t, uint32_t) override { return 0; }
+  void ForwardedQuery(uint32_t, uint32_t, uint32_t) override {}
+  std::vector<uint32_t> codes;
+};
+
+class FlowAnnouncements : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    host_ = std::make_unique<RecordHost>(0);
+    host_->queryInterface = &facade_;
+    gRecordHost = host_.get();
+    gCueService = &cues_;
+  }
+  void TearDown() override {
+    gRecordHost = nullptr;
+    gCueService = nullptr;
+    FlowTest::TearDown();
+  }
+  FlowAnnouncer* Announcer() { return flow_->announcer; }
+  FlowSceneObject* Shown() { return Announcer()->entries[0].element; }
+
+  FacadeRecorder facade_;
+  std::unique_ptr<RecordHost> host_;
+  CueService cues_;
+};
+
+TEST_F(FlowAnnouncements, AddingReplacesTheShownAnnouncement) {
+  const uint32_t style[4] = {1, 2, 3, 4};
+  AddAnnouncement(Announcer(), 7, style, 3, -1, 0, -1, -1);
+  FlowSceneObject* first = Shown();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->id, 7);
+  EXPECT_EQ(first->sceneState, 3);
+  EXPECT_EQ(first->styleRecord[3], 4u);
+  EXPECT_EQ(first->updates, 1u);  // one frame at once
+  EXPECT_EQ(HeapIndexOfBlock(first), LastHeapIndex());
+  EXPECT_EQ(Announcer()->used, 1);
+  AddAnnouncement(Announcer(), 8, style, 0, -1, 0, -1, -1);
+  // The old element went first: the new one takes its block.
+  EXPECT_EQ(Shown(), first);
+  EXPECT_EQ(Shown()->id, 8);
+  EXPECT_EQ(Announcer()->used, 1);
+}
+
+TEST_F(FlowAnnouncements, AnEndedAnnouncementLingersForThreeSecondsOfFrames) {
+  gDisplayTiming.frameRate = 50;
+  scene_.animationFrames = 10;
+  AddAnnouncement(Announcer(), 9, kMessageStyleRecord, 0, -1, 0, -1, -1);
+  int frames = 0;
+  while (Announcer()->used != 0 && frames < 1000) {
+    UpdateAnnouncer(Announcer());
+    ++frames;
+  }
+  EXPECT_EQ(frames, 150);
+  EXPECT_EQ(Announcer()->lastFinishedKey, 9);
+  EXPECT_EQ(Shown(), nullptr);
+  EXPECT_EQ(Announcer()->entries[0].key, 9);  // kept
+  gDisplayTiming.frameRate = 60;
+}
+
+TEST_F(FlowAnnouncements, AFollowUpPlaysTheElementASecondTime) {
+  gDisplayTiming.frameRate = 1;  // a linger of 3 frames
+  scene_.animationFrames = 10;
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 1, 6, 0, -1, -1);
+  FlowSceneObject* element = Shown();
+  for (int i = 0; i < 9; ++i) UpdateAnnouncer(Announcer());
+  ASSERT_EQ(element->finished, 1u);
+  EXPECT_EQ(element->stateStarts, 1u);
+  UpdateAnnouncer(Announcer());
+  EXPECT_EQ(element->stateStarts, 2u);
+  EXPECT_EQ(element->sceneState, 6);
+  EXPECT_EQ(Announcer()->entries[0].followUp, -1);
+  for (int i = 0; i < 10; ++i) UpdateAnnouncer(Announcer());
+  EXPECT_EQ(Announcer()->used, 1);
+  UpdateAnnouncer(Announcer());
+  EXPECT_EQ(Announcer()->used, 0);
+  EXPECT_EQ(Announcer()->lastFinishedKey, 4);
+  gDisplayTiming.frameRate = 60;
+}
+
+TEST_F(FlowAnnouncements, ImageSwapAndHiddenDrawing) {
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, -1, -1);
+  Shown()->images[0] = 11;
+  Shown()->images[2] = 22;
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, -1, -1);
+  // A new object: its images start as the scene gives them; swap on adding.
+  EXPECT_EQ(Shown()->images[0], 0u);
+  FlowSceneObject* element = Shown();
+  element->images[1] = 5;
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, 1, 3);
+  EXPECT_EQ(Shown()->images[1], 0u);
+  AnnounceNumber(1, 1);
+  DrawAnnouncer(Announcer());
+  EXPECT_EQ(Shown()->draws, 0u);
+  AnnounceNumber(1, 0);
+  DrawAnnouncer(Announcer());
+  EXPECT_EQ(Shown()->draws, 1u);
+}
+
+TEST_F(FlowAnnouncements, AnnounceNumberKeysAndFacadeIds) {
+  struct Case {
+    uint8_t rounds;
+    int32_t n;
+    int32_t key;
+    uint32_t facade;
+  };
+  const Case cases[] = {{4, 3, 15, 60143}, {0, 12, 15, 60143}, {0, -2, 5, 60133},
+                        {0, 3, 8, 60136},  {4, 2, 7, 60135},   {0, 10, 15, 60143}};
+  for (const Case& c : cases) {
+    GetGameStatics()->SetU8(FlowStaticsLayout::kRoundCountByte, c.rounds);
+    facade_.codes.clear();
+    AnnounceNumber(c.n, 0);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->id, c.key) << int(c.rounds) << " " << c.n;
+    EXPECT_EQ(facade_.codes, std::vector<uint32_t>{c.facade}) << int(c.rounds) << " " << c.n;
+  }
+}
+
+TEST_F(FlowAnnouncements, CountEntryPoints) {
+  struct Case {
+    void (*call)(int32_t);
+    int32_t n;
+    int32_t state;    // -1: nothing announced
+    uint32_t facade;  // 0: none
+  };
+  const Case cases[] = {{AnnounceCount, 0, -1, 0},
+                        {AnnounceCount, 21, -1, 0},
+                        {AnnounceCount, 1, 0, 60149},
+                        {AnnounceCount, 20, 19, 60168},
+                        {AnnounceCountAfter, 1, 20, 0},
+                        {AnnounceCountAfter, 19, 38, 0},
+                        {AnnounceCountAfter, 20, -1, 0},
+                        {AnnounceCountMilestone, 15, -1, 0},
+                        {AnnounceCountMilestone, 5, 64, 60153},
+                        {AnnounceCountMilestone, 20, 79, 60168}};
+  for (const Case& c : cases) {
+    ClearAnnouncer(Announcer());
+    facade_.codes.clear();
+    c.call(c.n);
+    if (c.state < 0) {
+      EXPECT_EQ(Announcer()->used, 0) << c.n;
+    } else {
+      ASSERT_NE(Shown(), nullptr) << c.n;
+      EXPECT_EQ(Shown()->id, kAnnounceCountKey);
+      EXPECT_EQ(Shown()->sceneState, c.state) << c.n;
+    }
+    EXPECT_EQ(facade_.codes, c.facade != 0 ? std::vector<uint32_t>{c.facade} : std::vector<uint32_t>{})
+        << c.n;
+  }
+  // Without the flow the facade ids still go out.
+  holder_.inGameFlow = nullptr;
+  facade_.codes.clear();
+  AnnounceCount(1);
+  EXPECT_EQ(facade_.codes, std::vector<uint32_t>{60149});
+}
+
+TEST_F(FlowAnnouncements, CuePointQuery) {
+  EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);  // nothing shown
+  scene_.animationFrames = 10;
+  AnnounceNumber(0, 0);
+  // Half of 10 frames: past once the time reached 5.
+  Shown()->currentTime = 4.0f;
+  EXPECT_EQ(IsAnnouncementPastCuePoint(), 0u);
+  Shown()->currentTime = 5.0f;
+  EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);
+  Shown()->currentTime = 0.0f;
+  holder_.inGameFlow = nullptr;
+  EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);
+  FlowResourceHolderGlobal = nullptr;
+  EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);
+}
+
+TEST_F(FlowAnnouncements, AnEmptySceneShowsNothing) {
+  holder_.scenes[0] = nullptr;
+  AnnounceNumber(1, 0);
+  EXPECT_EQ(Announcer()->used, 0);
+  UpdateAnnouncer(Announcer());
+  DrawAnnouncer(Announcer());
+  ShowStatusBanner(flow_->statusBanner, 1);
+  EXPECT_EQ(flow_->statusBanner->objects[3], nullptr);
+  EXPECT_EQ(IsStatusBannerBusy(flow_->statusBanner), 0u);
+}
+
+TEST_F(FlowAnnouncements, AnAnnouncerWithoutEntriesTakesNothing) {
+  const std::vector<void*> blocks = [] {
+    std::vector<void*> b;
+    const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = HeapAlloc(size, kAllocPlain)) b.push_back(block);
+    }
+    return b;
+  }();
+  {
+    const ScopedThreadHeap last(LastHeapIndex());
+    FlowAnnouncer announcer(1);
+    EXPECT_EQ(announcer.entries, nullptr);
+    EXPECT_EQ(announcer.capacity, 1);
+    AddAnnouncement(&announcer, 4, kMessageStyleRecord, 0, -1, 0, -1, -1);
+    UpdateAnnouncer(&announcer);
+    ClearAnnouncer(&announcer);
+    EXPECT_EQ(announcer.used, 0);
+  }
+  Release(blocks);
+}
+
+TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
+  FlowStatusBanner* banner = flow_->statusBanner;
+  scene_.animationFrames = 3;
+  ShowStatusBanner(banner, 1);
+  ASSERT_NE(banner->objects[3], nullptr);
+  EXPECT_EQ(banner->objects[3]->id, 1);
+  EXPECT_EQ(banner->currentKind, 1);
+  EXPECT_EQ(banner->cuePlayed, 0u);
+  EXPECT_EQ(facade_.codes, std::vector<uint32_t>{kBannerFacadeKind1});
+  UpdateStatusBanner(banner);
+  UpdateStatusBanner(banner);
+  EXPECT_EQ(cues_.requestCount, 1u);
+  EXPECT_EQ(cues_.lastRequestId, kBannerCue);
+  // Kind 2 replaces it at once and cues again.
+  ShowStatusBanner(banner, 2);
+  EXPECT_EQ(facade_.codes.back(), kBannerFacadeKind2);
+  UpdateStatusBanner(banner);
+  EXPECT_EQ(cues_.requestCount, 2u);
+  EXPECT_EQ(IsStatusBannerBusy(banner), 1u);
+  UpdateStatusBanner(banner);
+  ASSERT_EQ(banner->objects[3]->finished, 1u);
+  EXPECT_EQ(IsStatusBannerBusy(banner), 0u);
+  EXPECT_EQ(banner->objects[3], nullptr);
+  EXPECT_EQ(IsStatusBannerBusy(banner), 0u);
+  EXPECT_EQ(banner->currentKind, 2);
+  // Kinds 3 and 4 take the kind as their key and send no facade id.
+  facade_.codes.clear();
+  ShowStatusBanner(banner, 3);
+  EXPECT_EQ(banner->objects[3]->id, 3);
+  EXPECT_TRUE(facade_.codes.empty());
+  // Hidden: still updates and cues, draws nothing.
+  banner->hidden = 1;
+  UpdateStatusBanner(banner);
+  DrawStatusBanner(banner);
+  EXPECT_EQ(banner->objects[3]->draws, 0u);
+  EXPECT_EQ(cues_.requestCount, 3u);
+}
+
+TEST_F(FlowAnnouncements, StatusBannerRequests) {
+  FlowStatusBanner* banner = flow_->statusBanner;
+  scene_.animationFrames = 2;
+  GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, -1);
+  EXPECT_EQ(RequestStatusBanner(1), 1u);  // negative argument: nothing asked
+  EXPECT_EQ(banner->objects[3], nullptr);
+  EXPECT_EQ(RequestStatusBanner(4), 0u);  // mode 4 ignores the sign
+  EXPECT_EQ(banner->currentKind, 4);
+  EXPECT_EQ(RequestStatusBanner(4), 0u);  // busy
+  UpdateStatusBanner(banner);
+  EXPECT_EQ(RequestStatusBanner(4), 1u);  // done and the same mode
+  EXPECT_EQ(RequestStatusBanner(6), 0u);  // never asks while the flow exists
+  EXPECT_EQ(RequestStatusBanner(5), 1u);
+  EXPECT_EQ(RequestStatusBanner(9), 1u);
+  // Suppressed for this argument.
+  GetGameStatics()->SetU8(FlowBannerStaticsLayout::kSuppressFlag, 1);
+  GetGameStatics()->SetS8(FlowBannerStaticsLayout::kSuppressedArgument, -1);
+  EXPECT_EQ(RequestStatusBanner(4), 1u);
+  GetGameStatics()->SetU8(FlowBannerStaticsLayout::kSuppressFlag, 0);
+  GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, 2);
+  struct Case {
+    uint32_t modeWord;
+    int32_t kind;  // the banner's kind afterwards
+    uint32_t answer;
+  };
+  const Case cases[] = {{2, 1, 0}, {3, 3, 0}, {5, 3, 1}, {4, 3, 1}};
+  for (const Case& c : cases) {
+    ReleaseStatusBanner(banner);
+    GetGameStatics()->SetU32(FlowBannerStaticsLayout::kModeWord, c.modeWord);
+    EXPECT_EQ(RequestStatusBannerForGameMode(), c.answer) << c.modeWord;
+    EXPECT_EQ(banner->currentKind, c.kind) << c.modeWord;
+  }
+  // Without the flow link the caller goes on.
+  holder_.inGameFlow = nullptr;
+  EXPECT_EQ(RequestStatusBanner(1), 1u);
+}
+
+TEST_F(FlowAnnouncements, HolderResetAndLookups) {
+  DisplaySet set{
+      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}};
+  EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), nullptr);
+  holder_.displaySets[1] = &set;
+  EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), reinterpret_cast<void*>(0x20));
+  EXPECT_EQ(GetDisplaySetEntry(&holder_, 3), nullptr);
+  EXPECT_EQ(CreateSceneObjectFromHolder(&holder_, 5, 1), nullptr);
+  EXPECT_EQ(CreateSceneObjectFromHolder(&holder_, 2, 1), nullptr);
+  holder_.loadMask = 15;
+  holder_.furtherWord = 3;
+  FlowListReset(&holder_);
+  EXPECT_EQ(holder_.inGameFlow, nullptr);
+  EXPECT_EQ(holder_.loadMask, 0u);
+  EXPECT_EQ(holder_.furtherWord, 0u);
+  EXPECT_EQ(holder_.scenes[0], nullptr);
+  EXPECT_EQ(holder_.displaySets[1], nullptr);
+  EXPECT_EQ(HolderAnnouncer(), nullptr);
+}
+
+}  // namespace

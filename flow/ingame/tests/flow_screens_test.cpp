@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "flow/ingame/flow_announcer.h"
+#include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/results_screen.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "flow/ingame/winner_screen.h"
+#include "flow/screens/fighter_choice_screen.h"
+#include "flow/screens/fighter_gauge_screen.h"
+#include "flow/screens/flow_message_menu.h"
+#include "flow/screens/judging_screen.h"
+#include "flow/screens/match_stats_screen.h"
+#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/round_clock.h"
+#include "online/per_user_online_table.h"
+
+namespace {
+
+using FlowScreens = FlowTest;
+
+TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
+  ResultGateWord = 0;
+  SwitchScreenState2(flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->state2Screen, nullptr);
+  ResultGateWord = 1;
+  GetGameStatics()->SetU8(FlowStaticsLayout::kWinnerSide, 1);
+  SwitchScreenState2(flow_);
+  ASSERT_NE(flow_->state2Screen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowWinner);
+  EXPECT_EQ(flow_->state2Screen->winner, 1u);
+  EXPECT_EQ(flow_->state2Screen->heapCategory, static_cast<uint32_t>(ScreenHeapIndex()));
+  // The screen itself lives on the last heap.
+  EXPECT_EQ(HeapIndexOfBlock(flow_->state2Screen), LastHeapIndex());
+  Frame();
+  EXPECT_EQ(flow_->state2Screen->updates, 1u);
+  EXPECT_EQ(flow_->state2Screen->draws, 1u);
+  ForwardToResultScreen(flow_);
+  EXPECT_EQ(flow_->state2Screen->introRestarts, 1u);
+  flow_->state2Screen->step = 3;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowWinner);
+  flow_->state2Screen->step = 4;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+}
+
+TEST_F(FlowScreens, ASwitchFreesTheOldScreenBeforeMakingTheNewOne) {
+  // First fit from the bottom: the successor takes the freed block's place
+  // only when the old screen went first.
+  SwitchScreenState3(flow_);
+  JudgingScreen* first = flow_->state3Screen;
+  ASSERT_NE(first, nullptr);
+  SwitchScreenState3(flow_);
+  EXPECT_EQ(flow_->state3Screen, first);
+  SwitchScreenState5(flow_);
+  ResultsScreen* results = flow_->state5Screen;
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen, results);
+  // With a full heap the old screen's room is exactly what the new one needs.
+  const std::vector<void*> blocks = FillLastHeap();
+  SwitchScreenState3(flow_);
+  EXPECT_EQ(flow_->state3Screen, first);
+  Release(blocks);
+}
+
+TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
+  const std::vector<void*> blocks = FillLastHeap();
+  SwitchScreenState4(flow_);
+  EXPECT_EQ(flow_->state4Screen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowInterim);
+  Frames(3);
+  EXPECT_EQ(flow_->stateCode, kFlowInterim);
+  ShowSideScreen(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  // A caller waiting for the side screen never blocks.
+  EXPECT_EQ(SideScreenDone(flow_), 1u);
+  Release(blocks);
+}
+
+TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
+  SwitchScreenState3(flow_);
+  EXPECT_EQ(flow_->resultWords[0], 0u);
+  flow_->state3Screen->doneWord = 1;
+  flow_->state3Screen->countdown = 1;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowJudging);
+  flow_->state3Screen->countdown = 0;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+  EXPECT_EQ(flow_->resultWords[0], 1u);
+
+  SwitchScreenState4(flow_);
+  EXPECT_EQ(flow_->resultWords[1], 0u);
+  flow_->state4Screen->doneWord = 1;
+  flow_->state4Screen->countdown = -3;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+  EXPECT_EQ(flow_->resultWords[1], 1u);
+  EXPECT_EQ(flow_->state4Screen->draws, 0u);  // finished: nothing drawn
+}
+
+TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
+  struct Case {
+    uint32_t choice;
+    uint32_t sequence;
+    int32_t state;
+    uint32_t result;
+  };
+  const Case cases[] = {{0, 0, kFlowFinished, 1},  {0, 13, kFlowFinished, 4}, {1, 0, kFlowFinished, 2},
+                        {1, 13, kFlowFinished, 5}, {2, 0, kFlowFinished, 3},  {3, 13, kFlowFinished, 3},
+                        {4, 0, kFlowResults, 0},   {99, 13, kFlowResults, 0}};
+  for (const Case& c : cases) {
+    GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, c.sequence);
+    SwitchScreenState5(flow_);
+    flow_->state5Screen->stage = 4;
+    flow_->state5Screen->choice = static_cast<int32_t>(c.choice);
+    InGameFlowUpdate(flow_);
+    EXPECT_EQ(flow_->stateCode, c.state) << c.choice << " " << c.sequence;
+    EXPECT_EQ(flow_->resultWords[2], c.result) << c.choice << " " << c.sequence;
+  }
+}
+
+TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
+  SwitchScreenState5(flow_);
+  ResultsScreen* screen = flow_->state5Screen;
+  for (int32_t stage : {-5, 0, 3}) {
+    screen->stage = stage;
+    EXPECT_EQ(IsResultsDone(screen), 0u) << stage;
+  }
+  screen->stage = 4;
+  EXPECT_EQ(IsResultsDone(screen), 1u);
+  screen->choice = 1;
+  EXPECT_EQ(GetResultsChoice(screen), 1u);
+  EXPECT_EQ(screen->lastChoice, 2);
+  root_->lastPart.onlineSessionWord = 1;
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen->lastChoice, 1);
+  EXPECT_EQ(GetResultsChoice(flow_->state5Screen), 3u);
+  flow_->state5Screen->stage = 4;
+  InGameFlowUpdate(flow_);
+  EXPECT_EQ(flow_->resultWords[2], 3u);
+}
+
+TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
+  PerUserOnlineTable table{};
+  table.localUserSlot = 5;
+  SetGlobalContextEntry(&table);
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
+  root_->lastPart.onlineSessionWord = 1;
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen->actorIndex, 5u);
+  SetGlobalContextEntry(nullptr);
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
+}
+
+TEST_F(FlowScreens, SideScreenDoneNeedsTheDoneWordAndAnElapsedCountdown) {
+  ShowSideScreen(flow_);
+  ASSERT_NE(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(SideScreenDone(flow_), 0u);
+  flow_->sideScreen->doneWord = 1;
+  flow_->sideScreen->countdown = 2;
+  EXPECT_EQ(SideScreenDone(flow_), 0u);
+  flow_->sideScreen->countdown = 0;
+  EXPECT_EQ(SideScreenDone(flow_), 1u);
+  flow_->stateCode = kFlowPause;
+  DeleteSideScreen(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowPause);  // the state stays
+}
+
+TEST_F(FlowScreens, NodeScreenHangsUnderTheRootAndIsReplaced) {
+  ShowNodeScreen(flow_);
+  FighterGaugeScreen* node = flow_->nodeScreen;
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->owner, flow_->displayRoot);
+  EXPECT_EQ(node->layer, kHudLayer);
+  EXPECT_EQ(node->orderKey, kNodeScreenOrderKey);
+  // After the timer, which has the same key and came first.
+  EXPECT_EQ(flow_->timerDisplay->nextSibling, node);
+  ShowNodeScreen(flow_);
+  ASSERT_NE(flow_->nodeScreen, nullptr);
+  EXPECT_EQ(flow_->timerDisplay->nextSibling, flow_->nodeScreen);
+  EXPECT_EQ(flow_->nodeScreen->nextSibling, nullptr);
+  DeleteNodeScreen(flow_);
+  EXPECT_EQ(flow_->nodeScreen, nullptr);
+  EXPECT_EQ(flow_->timerDisplay->nextSibling, nullptr);
+  DeleteNodeScreen(flow_);
+}
+
+TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
+  ShowSideScreen(flow_);
+  SwitchScreenState3(flow_);
+  SwitchScreenState5(flow_);
+  OpenInterruptOverlay(flow_, 2, 0);
+  flow_->savedStateCode = kFlowFight;
+  ShowNodeScreen(flow_);
+  AnnounceNumber(1, 0);
+  ShowStatusBanner(flow_->statusBanner, 2);
+  CloseFlowScreens(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->state3Screen, nullptr);
+  EXPECT_EQ(flow_->state5Screen, nullptr);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->hudFlag, 0u);
+  EXPECT_EQ(static_cast<FrameHandler*>(flow_)->enabled.load(), 0u);
+  EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), 0u);
+  EXPECT_EQ(flow_->announcer->used, 0);
+  EXPECT_EQ(flow_->announcer->entries[0].element, nullptr);
+  EXPECT_EQ(flow_->statusBanner->objects[3], nullptr);
+  EXPECT_NE(flow_->pauseMenu, nullptr);
+  EXPECT_NE(flow_->nodeScreen, nullptr);
+  EXPECT_NE(flow_->displayRoot, nullptr);
+}
+
+TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
+  Frame();
+  EXPECT_EQ(OpenInterruptOverlay(flow_, 2, 77), 1u);
+  FlowMessageMenu* overlay = flow_->interruptOverlay;
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  EXPECT_EQ(flow_->savedStateCode, kFlowFight);
+  EXPECT_EQ(flow_->overlayKind, 2);
+  EXPECT_EQ(flow_->overlayArgument, 77u);
+  EXPECT_EQ(overlay->argument, 77u);
+  EXPECT_EQ(overlay->styleWord, kOverlayStyleTable[2]);
+  EXPECT_EQ(overlay->opens, 1u);
+  EXPECT_EQ(overlay->inputLock, 1u);
+  EXPECT_EQ(HeapIndexOfBlock(overlay), LastHeapIndex());
+  // The same kind again: nothing new.
+  OpenInterruptOverlay(flow_, 2, 5);
+  EXPECT_EQ(flow_->interruptOverlay, overlay);
+  EXPECT_EQ(flow_->overlayArgument, 77u);
+  // Only kind 4 is stepped from outside.
+  RunInterruptOverlayKind4(flow_);
+  EXPECT_EQ(overlay->updates, 0u);
+  Frame();
+  EXPECT_EQ(overlay->updates, 1u);
+  EXPECT_EQ(overlay->draws, 1u);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);  // still busy
+  CloseFlowOverlay(flow_);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+
+  OpenInterruptOverlay(flow_, 4, 0);
+  RunInterruptOverlayKind4(flow_);
+  EXPECT_EQ(flow_->interruptOverlay->updates, 1u);
+  // A different kind replaces the overlay.
+  OpenInterruptOverlay(flow_, 1, 0);
+  EXPECT_EQ(flow_->overlayKind, 1);
+  EXPECT_EQ(flow_->savedStateCode, kFlowOverlay);
+}
+
+TEST_F(FlowScreens, AFinishedOverlayHandsOverToThePauseMenu) {
+  Frame();
+  OpenInterruptOverlay(flow_, 3, 0);
+  flow_->interruptOverlay->finished = 1;
+  flow_->interruptOverlay->controllerWord = 1;
+  // Not while a controller is missing.
+  pads_[0].status = 0;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  pads_[0].status = 1;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowPause);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, 3);  // kept until closed or reset
+  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
+  EXPECT_EQ(flow_->pauseMenu->lastWordA, 1);
+  EXPECT_EQ(flow_->pauseMenu->lastWordC, 1);
+  ResetFlowOverlay(flow_);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+}
+
+TEST_F(FlowScreens, AFailedOverlayAllocationLeavesState7WithoutAnOverlay) {
+  Frame();
+  const std::vector<void*> blocks = FillLastHeap();
+  OpenInterruptOverlay(flow_, 2, 0);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  Frames(2);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  CloseFlowOverlay(flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  Release(blocks);
+}
+
+TEST_F(FlowScreens, TeardownWithoutFreeingAndTheDeletingDestructor) {
+  SwitchScreenState2(flow_);
+  ShowSideScreen(flow_);
+  OpenInterruptOverlay(flow_, 2, 0);
+  const uint32_t screenHeap = static_cast<uint32_t>(ScreenHeapIndex());
+  HeapInfo before{};
+  GetHeapInfo(screenHeap, &before);
+  InGameFlowTask* flow = flow_;
+  flow_ = nullptr;
+  DeleteInGameFlowTask(flow, 0);
+  HeapInfo after{};
+  GetHeapInfo(screenHeap, &after);
+  // The HUD is gone, the task's own block is not.
+  EXPECT_GT(after.freeBytes, before.freeBytes);
+  EXPECT_NE(HeapBlockSize(flow), 0u);
+  HeapFree(flow, kAllocObject);
+  EXPECT_EQ(TwoDAlphaScale, 1.0f);
+}
+
+}  // namespace

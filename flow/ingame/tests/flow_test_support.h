@@ -1,0 +1,155 @@
+// A match for the in-game flow's tests: the engine heaps (heap 39 the
+// screen heap, the last heap above it), a game root with two present
+// controllers, the game statics, two human fighters in the actor table,
+// eight answering controllers and their feedback objects, and a flow made
+// and reset as the holder does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/screens/flow_scene_object.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/condition/task_chp.h"
+#include "match/flow_statics.h"
+#include "match/task_tags.h"
+#include "render/display_timing.h"
+#include "ui/feedback_table.h"
+
+class FlowTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kHeaps = 41;  // 0..40: 39 the screen heap, 40 the last
+
+  void SetUp() override {
+    arena_.resize(8u << 20);
+    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
+    sizes_.assign(kHeaps - 1, 128);  // the last heap takes the rest
+    sizes_.push_back(kHeapSizeListEnd);
+    HeapRegion regions[] = {{start, start + arena_.size(), sizes_.data()}, kHeapRegionEnd};
+    CreateHeaps(regions, kHeaps);
+    SetThreadHeap(0);
+
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    Presence(0) = 1;
+    Presence(1) = 1;
+    *GetGameStatics() = GameStatics{};
+    GameModeWord = kFlowModeFight;
+    MatchHoldWord = 0;
+    PauseAllowedWord = 1;
+    ResultGateWord = 1;
+    PauseExitWord = 1;
+    MatchClockFrames = 0;
+    SceneTaskList = nullptr;
+    gDisplayTiming.frameRate = 60;
+
+    // Actors allocate their task roots: made once the heaps exist.
+    for (int32_t k = 0; k < 2; ++k) {
+      actors_[k] = std::make_unique<Actor>();
+      GiveGaugeTasks(actors_[k].get());
+      fighters_[k].controllerWord = k;
+      fighters_[k].playerWord = k;
+      fighters_[k].hudSideIndex = k;
+      fighters_[k].roleCode = 0;
+      SetActorTableEntry(k, actors_[k].get());
+    }
+
+    registry_ = std::make_unique<IndexedRegistry>(nullptr);
+    for (uint32_t c = 0; c < kControllerCount; ++c) entries_[c] = &pads_[c];
+    registry_->entries = entries_;
+    registry_->config.count = kControllerCount;
+    gIndexedRegistry = registry_.get();
+    for (uint32_t c = 0; c < kControllerCount; ++c) SetFeedbackTableWord(c, &buttons_[c]);
+
+    {
+      const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+      flow_ = CreateInGameFlowTask();
+    }
+    ASSERT_NE(flow_, nullptr);
+    ResetFlowOverlay(flow_);
+    SetInGameFlowActive(flow_, 1);
+    scene_.animationFrames = 10;
+    holder_.scenes[0] = &scene_;
+    holder_.inGameFlow = flow_;
+    FlowResourceHolderGlobal = &holder_;
+  }
+
+  void TearDown() override {
+    FlowResourceHolderGlobal = nullptr;
+    FlowListReset(&holder_);  // its slots name the test's own objects
+    if (flow_ != nullptr) DeleteInGameFlowTask(flow_, 1);
+    InGameFlowHolder = nullptr;
+    CloseFlowListener();
+    ClearActorTable();
+    for (auto& actor : actors_) actor.reset();
+    registry_->entries = nullptr;
+    registry_->config.count = 0;
+    registry_.reset();
+    for (uint32_t c = 0; c < kControllerCount; ++c) SetFeedbackTableWord(c, nullptr);
+    gGameRoot = nullptr;
+    GameModeWord = 0;
+    MatchHoldWord = 0;
+    PauseAllowedWord = 0;
+    ResultGateWord = 0;
+    SceneTaskList = nullptr;
+  }
+
+  // The 'CHP ' and 'CPRO' tasks a gauge panel needs, on the actor's second
+  // list (the actor deletes them).
+  static void GiveGaugeTasks(Actor* actor) {
+    TaskBase* chp = NewHeapObject<TaskCHP>(actor, 0u);
+    TaskAppend(chp, NewHeapObject<TaskBase>(kTagCPRO));
+    actor->auxTaskList = chp;
+  }
+  uint32_t& Presence(int32_t c) { return root_->servicePart.words[kRootPresenceWord + c]; }
+  uint32_t& GroupWord(int32_t g) { return root_->servicePart.words[kRootGroupWord + g]; }
+  void Frame() {
+    InGameFlowUpdate(flow_);
+    DrawInGameFlow(flow_);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Fills the last heap so that nothing more fits.
+  std::vector<void*> FillLastHeap() {
+    std::vector<void*> blocks;
+    const ScopedThreadHeap last(LastHeapIndex());
+    for (uint32_t size : {4096u, 256u, 16u}) {
+      while (void* block = HeapAlloc(size, kAllocPlain)) blocks.push_back(block);
+    }
+    return blocks;
+  }
+  static void Release(const std::vector<void*>& blocks) {
+    for (void* block : blocks) HeapFree(block, kAllocPlain);
+  }
+
+  std::vector<uint8_t> arena_;
+  std::vector<uint32_t> sizes_;
+  std::unique_ptr<GameRoot> root_;
+  std::unique_ptr<Actor> actors_[2];
+  struct Fighters {
+    std::unique_ptr<Actor>* actors;
+    Actor& operator[](int32_t k) { return *actors[k]; }
+  } fighters_{actors_};
+  std::unique_ptr<IndexedRegistry> registry_;
+  ButtonState pads_[kControllerCount];
+  ButtonState* entries_[kControllerCount] = {};
+  FeedbackController buttons_[kControllerCount];
+  InGameFlowTask* flow_ = nullptr;
+  FlowScene scene_;
+  FlowResourceHolder holder_;
+};

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/text/text_table.h"
+#include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/gauge_layout.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "match/condition/task_chp.h"
+
+namespace {
+
+class NoticeTexts : public TextBankRegistry {
+ public:
+  const char* FindByKey(int32_t, uint32_t id) override {
+    auto it = texts.find(id);
+    return it != texts.end() ? it->second.c_str() : nullptr;
+  }
+  const uint16_t* FindByKey16(int32_t, uint32_t) override { return nullptr; }
+  uint8_t ScanByKey(int32_t, uint32_t) override { return kNoTextAttribute; }
+  std::map<uint32_t, std::string> texts;
+};
+
+// A panel bound to fighter 0 whose 'CHP ' payload is a real condition task.
+class GaugeDrawing : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    table_ = std::make_unique<TextTable>(0, "test", 6, 0);
+    table_->registry = &texts_;
+    table_->bankKeys[3] = 0;
+    chp_ = std::make_unique<TaskCHP>(nullptr, 0);
+    panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
+    BindGaugePanel(panel_.get(), actors_[0].get());
+    panel_->chp = chp_.get();
+    panel_->fade.block[1] = kGaugeAlphaMaximum;
+  }
+  void TearDown() override {
+    panel_.reset();
+    chp_.reset();
+    table_.reset();
+    PanelDisplaySuspendWord = 0;
+    FlowTest::TearDown();
+  }
+  ScreenTextItem* Line(int k) { return panel_->textObjects[6 + k]; }
+
+  NoticeTexts texts_;
+  std::unique_ptr<TextTable> table_;
+  std::unique_ptr<TaskCHP> chp_;
+  std::unique_ptr<FighterGaugePanel> panel_;
+};
+
+TEST_F(GaugeDrawing, NoticeLinesSlideWithTheFade) {
+  texts_.texts[42] = "Hits: %d";
+  panel_->noticeKey = 42;
+  panel_->noticeAmount = 7;
+  struct Case {
+    uint32_t state;
+    float fade;
+    float shift;  // times the side's slide distance
+    bool drawn;
+  };
+  const Case cases[] = {{kNoticeShown, kGaugeFullLevel, 0.0f, true},
+                        {kNoticeFadingIn, 0.5f, -0.5f, true},
+                        {kNoticeFadingOut, 0.5f, 0.5f, true},
+                        {kNoticeIdle, 1.0f, 0.0f, false}};
+  for (const Case& c : cases) {
+    panel_->noticeState = c.state;
+    panel_->noticeFade = c.fade;
+    const uint32_t before = Line(0)->draws;
+    DrawGaugeNotices(panel_.get());
+    EXPECT_EQ(Line(0)->draws - before, c.drawn ? 1u : 0u) << c.state;
+    if (!c.drawn) continue;
+    const ScreenTextRecord& record = kGaugeLayoutTable.text[0][6];
+    EXPECT_FLOAT_EQ(Line(0)->x, kGaugeNoticeOrigin[0][0] + c.shift * kGaugeNoticeSlide[0] + record.offsetX);
+    EXPECT_EQ(Line(0)->alphaWord, static_cast<int32_t>(kGaugeAlphaMaximum * c.fade));
+    EXPECT_EQ(Line(0)->textId, record.textId);  // lines 0 and 1: the record's text
+    EXPECT_EQ(Line(2)->text, "7");
+    EXPECT_EQ(Line(4)->text, "Hits: 7");
+    EXPECT_EQ(Line(5)->text, "Hits: 7");
+  }
+}
+
+TEST_F(GaugeDrawing, NoticeTextsAreNeverUsedAsFreeFormats) {
+  panel_->noticeState = kNoticeShown;
+  panel_->noticeFade = kGaugeFullLevel;
+  panel_->noticeAmount = 3;
+  struct Case {
+    const char* format;
+    const char* shown;
+  };
+  const Case cases[] = {{"Plain", "Plain"},         {"%d%%", "3%"},   {"%s crash", "%s crash"},
+                        {"%d and %d", "%d and %d"}, {"%5d", "    3"}, {"%n", "%n"}};
+  for (const Case& c : cases) {
+    texts_.texts[50] = c.format;
+    panel_->noticeKey = 50;
+    DrawGaugeNotices(panel_.get());
+    EXPECT_EQ(Line(4)->text, c.shown) << c.format;
+  }
+  // A key without a text leaves lines 4 and 5 out.
+  panel_->noticeKey = 51;
+  const uint32_t drawn = Line(4)->draws;
+  DrawGaugeNotices(panel_.get());
+  EXPECT_EQ(Line(4)->draws, drawn);
+  // A computer-controlled fighter shows no notice lines.
+  actors_[0]->computerControlled = 1;
+  const uint32_t first = Line(0)->draws;
+  DrawGaugeNotices(panel_.get());
+  EXPECT_EQ(Line(0)->draws, first);
+}
+
+TEST_F(GaugeDrawing, BodyPartsTakeTheirLevelColourOrFlashRed) {
+  for (int p = 0; p < 4; ++p) {
+    chp_->parts[p].maximum = 100.0f;
+  }
+  chp_->parts[0].current = 10.0f;
+  chp_->parts[1].current = 50.0f;
+  chp_->parts[2].current = 100.0f;
+  chp_->parts[3].current = 100.0f;
+  ColourBodyParts(panel_.get());
+  for (int k = 0; k < 4; ++k) {
+    const int32_t level = ChpPartGrade(chp_.get(), kGaugeBodyParts[k][0]);
+    const AnchoredQuad& element = panel_->blockB[kGaugeBodyParts[k][1]];
+    const int32_t* expected = level == 3   ? kGaugeDarkRed
+                              : level == 2 ? kGaugeOrange
+                              : level == 1 ? kGaugeYellow
+                                           : nullptr;
+    if (expected != nullptr) {
+      EXPECT_EQ(element.colour[0], expected[0]) << k;
+      EXPECT_EQ(element.colour[1], expected[1]) << k;
+    } else {
+      EXPECT_EQ(element.colour[3], 0) << k;
+    }
+  }
+  panel_->trailState = 1;
+  panel_->trailFlags = 1 << 2;
+  SetFloatParamKey(&panel_->keys, 1, 77.0f, 77.0f, 1);
+  ColourBodyParts(panel_.get());
+  const AnchoredQuad& flashing = panel_->blockB[kGaugeBodyParts[2][1]];
+  EXPECT_EQ(flashing.colour[0], 255);
+  EXPECT_EQ(flashing.colour[1], 0);
+  EXPECT_EQ(flashing.colour[3], 77);
+}
+
+TEST_F(GaugeDrawing, UpdateAndDrawFollowTheSuspendWordAndSwitches) {
+  PanelDisplaySuspendWord = 1;
+  panel_->Update();
+  EXPECT_EQ(panel_->blockA[0].placements, 0u);
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockA[0].draws, 0u);
+  PanelDisplaySuspendWord = 0;
+  panel_->Update();
+  EXPECT_EQ(panel_->blockA[0].placements, 1u);
+  EXPECT_EQ(panel_->blockB[0].placements, 1u);
+  // Without the first display switch no element is drawn.
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockA[0].draws, 0u);
+  GetGameStatics()->SetU8(FlowDisplayStaticsLayout::kFirstDisplaySwitch, 1);
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockA[0].draws, 1u);
+  EXPECT_EQ(panel_->blockA[4].draws, 1u);  // not alternate: element 4, not 5
+  EXPECT_EQ(panel_->blockA[5].draws, 0u);
+  EXPECT_EQ(panel_->textObjects[2]->draws, 1u);
+  EXPECT_EQ(panel_->textObjects[3]->draws, 0u);
+  chp_->exhausted = 1;
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockA[5].draws, 1u);
+  EXPECT_EQ(panel_->textObjects[3]->draws, 1u);
+  // The pop-up draws with the second switch.
+  StartGaugePopup(panel_.get(), 0);
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockC[0].variantDraws, 0u);
+  GetGameStatics()->SetU8(FlowDisplayStaticsLayout::kSecondDisplaySwitch, 1);
+  panel_->Draw();
+  EXPECT_EQ(panel_->blockC[0].variantDraws, 1u);
+  // Without a 'CHP ' payload the update places nothing.
+  panel_->chp = nullptr;
+  panel_->Update();
+  EXPECT_EQ(panel_->blockA[0].placements, 1u);
+}
+
+TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
+  panel_->slide.block[1] = -10.0f;
+  const ScreenOrigin origin = GetGaugeOriginA(1);
+  LayoutGaugeBlockA(panel_.get(), origin, 1);
+  EXPECT_FLOAT_EQ(panel_->positionX, origin.x);
+  EXPECT_FLOAT_EQ(panel_->blockA[0].y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
+  EXPECT_EQ(panel_->keys.keys[0].stepCount, kGaugeKey0Frames);
+  BindGaugePanel(panel_.get(), nullptr);
+  LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
+  EXPECT_EQ(panel_->blockA[0].placements, 1u);  // nothing without a fighter
+}
+
+}  // namespace

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/flow_announcer.h"
+#include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/task_blur.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "flow/screens/flow_scene_object.h"
+#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/round_clock.h"
+
+namespace {
+
+using InGameFlow = FlowTest;
+
+TEST_F(InGameFlow, ConstructionAndResetLeaveTheFightStateWithTheHudBuilt) {
+  EXPECT_EQ(InGameFlowHolder, flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  EXPECT_EQ(flow_->overlayControllerMode, kOverlayControllerModeDefault);
+  EXPECT_EQ(flow_->lostController, -1);
+  EXPECT_EQ(flow_->lossCheckEnable, 1u);
+  EXPECT_EQ(flow_->startedFlag, 1u);
+  EXPECT_EQ(flow_->updateMask, kUpdateMaskStart);
+  EXPECT_NE(FlowListenerHandle, nullptr);
+  ASSERT_NE(flow_->displayRoot, nullptr);
+  ASSERT_NE(flow_->timerDisplay, nullptr);
+  ASSERT_NE(flow_->fighterPanels[0], nullptr);
+  ASSERT_NE(flow_->fighterPanels[1], nullptr);
+  ASSERT_NE(flow_->pauseMenu, nullptr);
+  EXPECT_EQ(flow_->announcer->capacity, 1u);
+  // The HUD objects live on the screen heap, under the root in key order.
+  EXPECT_EQ(HeapIndexOfBlock(flow_->timerDisplay), static_cast<uint32_t>(ScreenHeapIndex()));
+  EXPECT_EQ(flow_->displayRoot->firstChild, flow_->fighterPanels[0]);
+  EXPECT_EQ(flow_->fighterPanels[0]->nextSibling, flow_->fighterPanels[1]);
+  EXPECT_EQ(flow_->fighterPanels[1]->nextSibling, flow_->timerDisplay);
+  // The panels start unbound and hidden; the first panel check binds them.
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, nullptr);
+  Frame();
+  EXPECT_EQ(flow_->actorCount, 2u);
+  EXPECT_EQ(flow_->fighterPanels[0]->fighter, &fighters_[0]);
+  EXPECT_EQ(flow_->fighterPanels[1]->fighter, &fighters_[1]);
+  EXPECT_EQ(flow_->fighterPanels[1]->drawFlag, 1u);
+  EXPECT_EQ(flow_->sideFlags[1], 1u);
+  EXPECT_EQ(flow_->controllerSlotFlags[0], 1u);
+  EXPECT_EQ(flow_->controllerSlotFlags[1], 1u);
+}
+
+TEST_F(InGameFlow, TheGameModeAndPauseLockGateTheWholeUpdate) {
+  struct Case {
+    uint32_t mode;
+    uint32_t hold;
+    bool runs;
+  };
+  const Case cases[] = {{1, 0, true},  {5, 0, true},  {6, 0, true},  {6, 1, false}, {1, 1, true},
+                        {0, 0, false}, {2, 0, false}, {7, 0, false}, {5, 1, true}};
+  for (const Case& c : cases) {
+    GameModeWord = c.mode;
+    MatchHoldWord = c.hold;
+    const uint32_t watched = flow_->watchCounter;
+    MatchClockFrames = 600;
+    Frame();
+    if (!c.runs) {
+      EXPECT_EQ(flow_->watchCounter, watched) << "mode " << c.mode;
+    }
+    EXPECT_EQ(flow_->timerDisplay->value, c.runs ? 591u : 601u) << "mode " << c.mode;
+    flow_->timerDisplay->value = 601;
+  }
+}
+
+TEST_F(InGameFlow, NothingRunsBeforeTheStart) {
+  InGameFlowTeardown(flow_);
+  EXPECT_EQ(flow_->startedFlag, 0u);
+  EXPECT_EQ(flow_->displayRoot, nullptr);
+  EXPECT_EQ(flow_->pauseMenu, nullptr);
+  const uint32_t watched = flow_->watchCounter;
+  Frame();
+  EXPECT_EQ(flow_->watchCounter, watched);
+}
+
+TEST_F(InGameFlow, DrawMaskFollowsBlurHudAndExtraLayer) {
+  TaskBLUR blur;
+  struct Case {
+    bool blurTask;
+    bool blurComponent;
+    uint32_t hud;
+    uint32_t option;
+    uint32_t mask;
+  };
+  const Case cases[] = {{false, false, 0, 0, 18}, {false, false, 1, 0, 22}, {false, false, 1, 1, 30},
+                        {true, true, 1, 1, 16},   {true, true, 0, 0, 16},   {true, false, 1, 0, 22},
+                        {true, false, 0, 1, 18}};
+  for (const Case& c : cases) {
+    SceneTaskList = c.blurTask ? &blur : nullptr;
+    blur.payload = c.blurComponent ? &blur : nullptr;
+    flow_->hudFlag = c.hud;
+    // The extra layer is decided at the first update after a start.
+    flow_->firstUpdateFlag = 0;
+    root_->slotTable.slots[0][3].SetU8(FlowRootSlotLayout::kParticipantByte, 0);
+    GetGameStatics()->SetU8(FlowStaticsLayout::kParticipantOptions + 0, static_cast<uint8_t>(c.option));
+    Frame();
+    EXPECT_EQ(flow_->drawMask, c.mask) << c.blurTask << c.blurComponent << c.hud << c.option;
+  }
+}
+
+TEST_F(InGameFlow, ExtraLayerInLocalOnlyModeFollowsTheLocalParticipant) {
+  root_->lastPart.onlineSessionWord = 1;
+  struct Case {
+    int32_t participant;
+    uint8_t option;
+    uint32_t flag;
+  };
+  const Case cases[] = {{2, 0, 0}, {2, 1, 1}, {-1, 0, 1}, {6, 0, 1}, {5, 1, 1}};
+  for (const Case& c : cases) {
+    root_->head.words[0] = static_cast<uint32_t>(c.participant);
+    *GetGameStatics() = GameStatics{};
+    if (c.participant >= 0 && c.participant < 6) {
+      GetGameStatics()->SetU8(FlowStaticsLayout::kParticipantOptions + c.participant, c.option);
+    }
+    DecideExtraLayer(flow_);
+    EXPECT_EQ(flow_->extraLayerFlag, c.flag) << c.participant;
+  }
+}
+
+TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
+  struct Case {
+    uint8_t length;
+    uint32_t rate;
+    uint32_t clock;
+    uint32_t value;
+  };
+  const Case cases[] = {{0, 60, 0, 601},   {0, 60, 59, 600},  {0, 60, 60, 600}, {0, 60, 36059, 0},
+                        {0, 60, 36060, 0}, {0, 60, 99999, 0}, {3, 50, 0, 181},  {0, 0, 0, 0},
+                        {0, 25, 25, 601},  {0, 25, 85, 599}};
+  for (const Case& c : cases) {
+    GetGameStatics()->SetU8(FlowStaticsLayout::kFightLengthByte, c.length);
+    gDisplayTiming.frameRate = c.rate;
+    MatchClockFrames = c.clock;
+    UpdateTimerDisplay(flow_);
+    EXPECT_EQ(flow_->timerDisplay->value, c.value) << int(c.length) << " " << c.rate << " " << c.clock;
+  }
+  gDisplayTiming.frameRate = 60;
+}
+
+TEST_F(InGameFlow, HideFlowPanelsSwitchesTheTimerAndBothPanels) {
+  HideFlowPanels(flow_, 1);
+  EXPECT_EQ(flow_->timerDisplay->drawFlag, 0u);
+  EXPECT_EQ(flow_->fighterPanels[0]->drawFlag, 0u);
+  EXPECT_EQ(flow_->fighterPanels[1]->drawFlag, 0u);
+  HideFlowPanels(flow_, 0);
+  EXPECT_EQ(flow_->timerDisplay->drawFlag, 1u);
+  EXPECT_EQ(flow_->fighterPanels[0]->drawFlag, 1u);
+  EXPECT_EQ(flow_->fighterPanels[1]->drawFlag, 1u);
+}
+
+TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwitch) {
+  Frame();
+  FighterGaugePanel* panel = flow_->fighterPanels[0];
+  AnnounceNumber(2, 0);
+  ShowStatusBanner(flow_->statusBanner, 1);
+  FlowSceneObject* announcement = flow_->announcer->entries[0].element;
+  FlowSceneObject* banner = flow_->statusBanner->objects[3];
+  ASSERT_NE(announcement, nullptr);
+  ASSERT_NE(banner, nullptr);
+  const uint32_t drawn = panel->draws;
+  Frame();
+  EXPECT_EQ(panel->draws, drawn + 1);
+  EXPECT_EQ(announcement->draws, 0u);
+  GetGameStatics()->SetU8(FlowStaticsLayout::kDetailSwitch, 1);
+  Frame();
+  EXPECT_EQ(announcement->draws, 1u);
+  EXPECT_EQ(banner->draws, 1u);
+  // Without the HUD flag layer 2 is not drawn.
+  SetInGameFlowActive(flow_, 0);
+  flow_->hudFlag = 0;
+  InGameFlowUpdate(flow_);
+  EXPECT_EQ(flow_->drawMask, kDrawMaskNoHud);
+  const uint32_t before = panel->draws;
+  DrawInGameFlow(flow_);
+  EXPECT_EQ(panel->draws, before);
+}
+
+TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
+  Frame();
+  buttons_[1].pausePressed = 1;
+  Frame();
+  buttons_[1].pausePressed = 0;
+  ASSERT_EQ(flow_->stateCode, kFlowPause);
+  PauseMenuController* menu = flow_->pauseMenu;
+  EXPECT_EQ(menu->opens, 1u);
+  EXPECT_EQ(menu->lastOwnerCode, 1);
+  EXPECT_EQ(menu->lastWordA, 1);  // controller 1 maps to group 1, index 0
+  EXPECT_EQ(menu->lastWordB, 0);
+  EXPECT_EQ(menu->lastAllRows, 0);
+  EXPECT_EQ(menu->lastWordC, 1);
+  struct Case {
+    uint32_t outcome;
+    int32_t state;
+    uint32_t exitWord;
+  };
+  const Case cases[] = {{3, kFlowPause, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
+  for (const Case& c : cases) {
+    flow_->stateCode = kFlowPause;
+    PauseExitWord = 1;
+    menu->state = c.outcome;
+    Frame();
+    EXPECT_EQ(flow_->stateCode, c.state) << c.outcome;
+    EXPECT_EQ(PauseExitWord, c.exitWord) << c.outcome;
+    menu->state = 0;
+  }
+  // The finished codes freeze the flow: no step, no drawing.
+  flow_->stateCode = kFlowFinished;
+  const uint32_t updates = menu->updates;
+  const uint32_t draws = menu->draws;
+  Frames(3);
+  EXPECT_EQ(menu->updates, updates);
+  EXPECT_EQ(menu->draws, draws);
+  EXPECT_EQ(flow_->stateCode, kFlowFinished);
+}
+
+TEST_F(InGameFlow, PauseIsRefusedWhileBlocked) {
+  Frame();
+  struct Case {
+    const char* what;
+    void (*set)(FlowTest*);
+  };
+  const Case cases[] = {
+      {"pause not allowed", [](FlowTest*) { PauseAllowedWord = 0; }},
+      {"pause lock", [](FlowTest*) { MatchHoldWord = 1; }},
+      {"pause block", [](FlowTest*) { GetGameStatics()->SetU32(FlowStaticsLayout::kPauseBlockWord, 1); }},
+      {"suspended", [](FlowTest*) { GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, 8); }},
+      {"replay", [](FlowTest*) { GameModeWord = kFlowModeReplay; }},
+      {"online", [](FlowTest*) { GameModeWord = kFlowModeOnline; }},
+  };
+  for (const Case& c : cases) {
+    c.set(this);
+    buttons_[0].pausePressed = 1;
+    Frame();
+    EXPECT_EQ(flow_->stateCode, kFlowFight) << c.what;
+    buttons_[0].pausePressed = 0;
+    PauseAllowedWord = 1;
+    MatchHoldWord = 0;
+    *GetGameStatics() = GameStatics{};
+    GameModeWord = kFlowModeFight;
+  }
+}
+
+TEST_F(InGameFlow, ComputerFightersPauseOnlyThroughTheFirstPresentController) {
+  fighters_[0].computerControlled = 1;
+  fighters_[1].computerControlled = 1;
+  Frame();
+  EXPECT_EQ(AllFlowActorsAutomatic(flow_), 1u);
+  EXPECT_EQ(PauseControllerFor(flow_, 0), 0);
+  EXPECT_EQ(PauseControllerFor(flow_, 1), -1);
+  Presence(0) = 0;
+  EXPECT_EQ(FirstActiveRootSlot(), 1);
+  EXPECT_EQ(PauseControllerFor(flow_, 0), -1);
+  EXPECT_EQ(PauseControllerFor(flow_, 1), 1);
+  // The local participant's controller wins when it is present.
+  Presence(0) = 1;
+  Presence(3) = 1;
+  root_->head.words[0] = 3;
+  EXPECT_EQ(PauseControllerFor(flow_, 0), 3);
+  // Local-only: only the local participant's controller pauses.
+  root_->lastPart.onlineSessionWord = 1;
+  fighters_[0].computerControlled = 0;
+  fighters_[1].computerControlled = 0;
+  EXPECT_EQ(PauseControllerFor(flow_, 0), -1);
+  root_->head.words[0] = 0;
+  EXPECT_EQ(PauseControllerFor(flow_, 0), 0);
+  EXPECT_EQ(PauseControllerFor(flow_, 1), -1);
+  // And opening through the loss path does nothing at all.
+  EXPECT_EQ(OpenFlowOverlay(flow_, 0, 0, 0), 1u);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+}
+
+TEST_F(InGameFlow, ALostControllerOpensThePauseMenuForItsFighter) {
+  Frame();
+  pads_[1].status = 0;
+  Frame();
+  EXPECT_EQ(flow_->watchRecord.status[1], 0u);
+  EXPECT_EQ(ControllerWatchOk(&flow_->watchRecord), 0u);
+  ASSERT_EQ(flow_->stateCode, kFlowPause);
+  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
+  EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
+  // It answers again: the record follows at once.
+  pads_[1].status = 1;
+  Frame();
+  EXPECT_EQ(flow_->watchRecord.status[1], 1u);
+}
+
+TEST_F(InGameFlow, ALostControllerIsIgnoredInReplayOnlineOrUnderThePauseLock) {
+  Frame();
+  pads_[1].status = 0;
+  for (uint32_t mode : {kFlowModeReplay, kFlowModeOnline}) {
+    GameModeWord = mode;
+    Frame();
+    EXPECT_EQ(flow_->stateCode, kFlowFight) << mode;
+  }
+  GameModeWord = kFlowModeFight;
+  MatchHoldWord = 1;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->lostController, -1);
+}
+
+TEST_F(InGameFlow, ControllerIndexesOutsideTheEightWordsAreNoLoss) {
+  Frame();
+  fighters_[1].controllerWord = 9;
+  fighters_[1].playerWord = 9;
+  pads_[0].status = 0;
+  flow_->watchRecord.status[0] = 0;
+  // Fighter 0 now pauses for controller 0; fighter 1's index reads nothing.
+  fighters_[0].controllerWord = 12;
+  EXPECT_EQ(CheckControllerLoss(flow_), 0u);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+}
+
+TEST_F(InGameFlow, MapPadIndexFollowsTheGroupWord) {
+  struct Case {
+    uint32_t group0;
+    int32_t c;
+    int32_t flag;
+    int32_t index;
+  };
+  const Case cases[] = {{0, 0, 0, 0}, {0, 1, 1, 0}, {0, 3, 1, 2}, {0, -1, 0, -1},
+                        {1, 0, 0, 0}, {1, 3, 0, 3}, {1, 4, 1, 0}, {1, 7, 1, 3}};
+  for (const Case& c : cases) {
+    GroupWord(0) = c.group0;
+    int32_t flag = -9;
+    int32_t index = -9;
+    MapPadIndex(flow_, c.c, &flag, &index);
+    EXPECT_EQ(flag, c.flag) << c.group0 << " " << c.c;
+    EXPECT_EQ(index, c.index) << c.group0 << " " << c.c;
+  }
+}
+
+TEST_F(InGameFlow, WatchRecordRequiresTheActiveGroups) {
+  ControllerWatchRecord record{};
+  for (uint32_t& s : record.status) s = 1;
+  EXPECT_EQ(ControllerWatchOk(&record), 1u);
+  GroupWord(1) = 1;
+  EXPECT_EQ(ControllerWatchOk(&record), 0u);
+  record.groupWords[1] = 1;
+  EXPECT_EQ(ControllerWatchOk(&record), 1u);
+  record.status[7] = 0;
+  EXPECT_EQ(ControllerWatchOk(&record), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "flow/manager/display_slot_hub.h"
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/manager_data.h"
+#include "match/flow/front_end_services.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/set2d_text_slot.h"
+#include "ui/scene2d/object_table.h"
+#include "ui/text/font_set.h"
+
+namespace md = manager_data;
+
+DisplaySlotHub* gDisplaySlotHub = nullptr;
+
+namespace {
+
+bool InRange(int32_t slot) { return slot >= 0 && slot < kDisplaySlotCount; }
+
+template <typename T>
+void DeleteSlotPart(T*& part) {
+  if (part != nullptr) DeleteHeapObject(part, 1);
+  part = nullptr;
+}
+
+}  // namespace
+
+DisplaySlotHub::DisplaySlotHub(int32_t heapIndex) : heapIndex(heapIndex) {
+  {
+    ScopedThreadHeap onHeap{uint32_t(heapIndex)};
+    slotObject[0] = NewHeapObject<Object2D>(heapIndex);
+    slotTable[0] = NewHeapObject<ObjectTable>(heapIndex, 1u);
+  }
+  char name[md::kSceneNameBytes] = {};
+  ResolveSceneName(md::kHubBaseName, name);
+  ResourceHandleLoad(this, name, nullptr);
+  if (Object2D* base = slotObject[0]) {
+    for (const md::SlotPairBinding& b : md::kBaseSlotPairs) {
+      Set2DTextSlot(base, GetHmclRootText(), b.pair, b.channel, b.variant);
+    }
+  }
+}
+
+DisplaySlotHub::~DisplaySlotHub() { DisplaySlotHubDestroy(this); }
+
+uint32_t DisplaySlotHub::OnData(uint8_t* buffer, uint32_t size) {
+  const uint32_t result = LoadBaseSlot(this, buffer, size);
+  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
+  return result;
+}
+
+uint32_t LoadBaseSlot(DisplaySlotHub* hub, uint8_t* data, uint32_t size) {
+  if (hub == nullptr || data == nullptr) return 0;
+  PachHandle pack{};
+  PachOpen(&pack, data, size, 0);
+  uint8_t* scene = nullptr;
+  uint32_t sceneSize = 0;
+  {
+    ScopedThreadHeap lastHeap(LastHeapIndex());
+    SetHeapAllocMode(1);
+    const int32_t index = PachFindEntry(&pack, md::kHubEntryScene);
+    if (index >= 0) {
+      scene = PachExtractEntry(&pack, index);
+      sceneSize = scene != nullptr ? PachEntryUnpackedSize(&pack, index) : 0;
+    }
+  }
+  {
+    ScopedThreadHeap onHeap{uint32_t(hub->heapIndex)};
+    if (scene != nullptr) {
+      Parse2DSceneData(hub->slotObject[0], scene, sceneSize, 0);
+      HeapFree(scene, kAllocPlain);
+    } else {
+      // Without its scene entry slot 0's 2D object stays without data.
+      EngineLog().warn("display slot hub: the pack holds no scene entry {}; slot 0 stays empty",
+                       md::kHubEntryScene);
+    }
+    LoadObjectTableFromPack(hub->slotTable[0], &pack, md::kHubEntryTableA, md::kHubEntryTableB);
+  }
+  PachRelease(&pack);
+  return 0;
+}
+
+void CreateDisplaySlotHub(int32_t heap) {
+  if (gDisplaySlotHub != nullptr) return;
+  ScopedThreadHeap onHeap{uint32_t(heap)};
+  gDisplaySlotHub = NewHeapObject<DisplaySlotHub>(heap);
+}
+
+void DisplaySlotHubDestroy(DisplaySlotHub* hub) {
+  if (hub == nullptr) return;
+  ReleaseDisplaySlots(hub);
+  DeleteSlotPart(hub->slotTable[0]);
+  DeleteSlotPart(hub->slotObject[0]);
+  ResourceHandleDestroy(hub);
+}
+
+DisplaySlotHub* DisplaySlotHubDtor(DisplaySlotHub* hub, uint32_t flags) {
+  return DeleteHeapObject(hub, flags);
+}
+
+void DestroyDisplaySlotHub() {
+  if (DisplaySlotHub* hub = gDisplaySlotHub) DisplaySlotHubDtor(hub, 1);
+  gDisplaySlotHub = nullptr;
+}
+
+int32_t DisplaySlotIsOpen(const DisplaySlotHub* hub, int32_t slot) {
+  return hub != nullptr && InRange(slot) && hub->slotObject[slot] != nullptr &&
+                 hub->slotTable[slot] != nullptr
+             ? 1
+             : 0;
+}
+
+void DisplaySlotClose(DisplaySlotHub* hub, int32_t slot) {
+  if (hub == nullptr || !InRange(slot)) return;
+  DeleteSlotPart(hub->slotTable[slot]);
+  DeleteSlotPart(hub->slotObject[slot]);
+}
+
+void ReleaseDisplaySlots(DisplaySlotHub* hub) {
+  if (hub == nullptr) return;
+  for (int32_t slot = 1; slot < kDisplaySlotCount; ++slot) {
+    DeleteSlotPart(hub->slotObject[slot]);
+    DeleteSlotPart(hub->slotTable[slot]);
+  }
+}
+
+Object2D* GetDisplaySlotObject(const DisplaySlotHub* hub, int32_t slot) {
+  return hub != nullptr && InRange(slot) ? hub->slotObject[slot] : nullptr;
+}
+
+Object2D* GetHubSlot3Entry() { return GetIndexedEntry13(gDisplaySlotHub, 3); }
+
+int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot) {
+  if (hub == nullptr || slot < 0 || slot >= kDisplaySlotCount) return 0;
+  const ObjectTable* table = hub->slotTable[slot];
+  const Object2D* object = hub->slotObject[slot];
+  if (table == nullptr || object == nullptr) return 0;
+  if (table->loaded.load() == 0) return 0;
+  return object->loadedFlag != 0 ? 1 : 0;
+}
+
+int32_t IsOverlaySlotReady() { return IsDisplaySlotReady(gDisplaySlotHub, 3); }
+
+void BuildBaseSlotWhenReady(DisplaySlotHub* hub) {
+  if (IsDisplaySlotReady(hub, 0) == 0) return;
+  if (gHmclRoot != nullptr && IsManagerListNonEmpty() == 0) return;
+  Object2D* base = hub->slotObject[0];
+  if (base->builtFlag != 0) return;
+  Build2DObjectFromResource(base, 0, 0);
+}
+
+uint32_t GetBaseSlotBuilt(const DisplaySlotHub* hub) {
+  const Object2D* base = GetDisplaySlotObject(hub, 0);
+  return base != nullptr ? base->builtFlag : 0;
+}

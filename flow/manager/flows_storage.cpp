@@ -1,0 +1,974 @@
+// The flows on saved contents and the storage commands: the device, item
+// and content machines (8-32), the image save (33, 34), the item delete and
+// re-save (35, 36), the content update (20), the free-space check (37), the
+// storage commands (38, 39), requests 138 and 139, and the item flows: store
+// or remove one item (9, 10, 15, 16, 22, 23, 28, 29), delete a player's item
+// and save again (35, 36).
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "flow/manager/detail/flow_steps.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/save_image.h"
+#include "flow/manager/service_operations.h"
+
+namespace md = manager_data;
+
+using namespace flow_steps;
+
+void ContentUpdateFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      SwitchToFlowDevice(c);
+      SetTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 1;
+      break;
+    case 1:
+      Schedule(c, md::kNoticeKind, 30167, nullptr, 0, 2);
+      c->flowStep = 6;
+      break;
+    case 2: {
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, md::kContentUpdateName);
+      StorageSetPrefixMode(gStorageManager, 0);
+      StorageSetPrefixVariant(gStorageManager, 0);
+      if (Post(120)) c->flowStep = 3;
+      break;
+    }
+    case 3: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone || r == StorageCorrupt) {
+        c->flowStep = 4;
+        break;
+      }
+      PumpSystemFlowOp(c);
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, r == StorageReadDeviceGone ? 30102 : 30103, nullptr, 0, 10);
+      c->flowStep = 8;
+      break;
+    }
+    case 4:
+      if (Post(124)) c->flowStep = 5;
+      break;
+    case 5: {
+      if (!StorageIdle()) break;
+      PumpSystemFlowOp(c);
+      const uint32_t r = StorageResult();
+      if (r == StorageDeleted) {
+        c->result = 1;
+        Schedule(c, 1, 30168, nullptr, 0, 9);
+        c->flowStep = 7;
+        break;
+      }
+      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30102 : 30103, nullptr, 0, 10);
+      c->flowStep = 8;
+      break;
+    }
+    case 6:
+      ShowScheduled(c);
+      break;
+    case 7:
+    case 8:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      c->flowStep = 6;
+      break;
+    case 9:
+    case 10:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 11;
+      break;
+    case 11:
+      if (StorageIdle()) c->flowStep = 12;
+      break;
+    case 12:
+      EndFlow(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      break;
+    default:
+      break;
+  }
+}
+
+void FreeSpaceFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      StorageSetRequiredBytes(gStorageManager, 0);
+      if (Post(c->useSelector != 0 ? 107 : 109)) c->flowStep = 1;
+      break;
+    case 1:
+      if (!StorageIdle()) break;
+      if (StorageResult() != StorageDeviceChosen) {
+        c->result = 0;
+        c->flowStep = 4;
+      } else if (StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
+        c->result = 0;
+        c->flowStep = 2;
+      } else {
+        c->result = 1;
+        c->flowStep = 4;
+      }
+      break;
+    case 2:
+      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
+      c->pending.argList[0] = c->pending.numberText;
+      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 3;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 4;
+      break;
+    case 4:
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void StorageCommandFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(c->flowCode == 38 ? 110 : 111)) c->flowStep = 1;
+      break;
+    case 1:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 2:
+      // Every result other than done and device-removed is a failure: the
+      // command's other endings (6, 7, 8) would otherwise hold the flow.
+      if (StorageResult() == StorageReadDone) {
+        c->flowStep = 3;
+        break;
+      }
+      if (StorageResult() == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 4;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 6;
+      break;
+    case 4:
+      ShowScheduled(c);
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 6;
+      break;
+    case 6:
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// Requests 138 and 139 one step per call; the flow code is left alone.
+void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
+  if (c == nullptr) return;
+  switch (c->flowStep) {
+    case 0:
+      if (waitIdle && !StorageIdle()) break;
+      if (Post(code)) c->flowStep = 1;
+      break;
+    case 1:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 2:
+      BeginServiceOperation(c);
+      c->flowStep = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RunStorageRequest138(SystemFlowController* c) { RunSingleRequest(c, 138, false); }
+void RunStorageRequest139(SystemFlowController* c) { RunSingleRequest(c, 139, true); }
+
+namespace {
+
+uint32_t Alt(const SystemFlowController* c, uint32_t alternate, uint32_t normal) {
+  return c->altTexts != 0 ? alternate : normal;
+}
+
+// A failure of the first write: reported, then the retry-or-leave question.
+void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inWrite) {
+  PumpSystemFlowOp(c);
+  uint32_t text = Alt(c, 30149, 30103);
+  if (storageResult == StorageWriteDeviceGone) {
+    text = Alt(c, 30148, 30102);
+    c->deviceLost = 1;
+  } else if (inWrite && storageResult == StorageDeviceFull) {
+    text = Alt(c, 30152, 30104);
+  }
+  Schedule(c, 1, text, nullptr, 0, 15);
+  c->flowStep = 13;
+}
+
+bool SlotInUse(const SystemFlowController* c) {
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
+         c->contentList.present[c->slot] != 0;
+}
+
+}  // namespace
+
+void SaveFlowMachine(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0: {
+      SwitchToFlowDevice(c);
+      const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
+      if (StorageGetDeviceFreeBytes(gStorageManager) < need) {
+        SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
+        Schedule(c, 1, Alt(c, 30152, 30104), c->pending.numberText, 1, 15);
+        c->flowStep = 12;
+      } else if (c->flowCode == 34) {
+        c->flowStep = 4;
+      } else {
+        Schedule(c, 2, SlotInUse(c) ? 30162 : 30163, nullptr, 0, 1);
+        c->flowStep = 12;
+      }
+      break;
+    }
+    case 1:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->flowStep = IsFirstChoice(c) ? 4 : 2;
+      break;
+    case 2:
+      Schedule(c, 2, Alt(c, 30151, 30107), nullptr, 0, 3);
+      c->flowStep = 12;
+      break;
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      if (IsFirstChoice(c)) {
+        c->declined = 1;
+        c->flowStep = 23;
+      } else {
+        c->flowStep = 0;
+      }
+      break;
+    case 4:
+      Schedule(c, md::kNoticeKind, Alt(c, 30153, 30159), nullptr, 0, 5);
+      c->countdown = md::kCountdownLong;
+      c->flowStep = 12;
+      break;
+    case 5:
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(132)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 6;
+      }
+      break;
+    case 6: {
+      if (!CountedDown(c) || !StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 7;
+      } else {
+        FirstWriteFailure(c, r, false);
+      }
+      break;
+    }
+    case 7:
+      StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (Post(135)) c->flowStep = 8;
+      break;
+    case 8:
+      if (StorageIdle()) c->flowStep = 9;
+      break;
+    case 9: {
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 10;
+      } else {
+        FirstWriteFailure(c, r, true);
+      }
+      break;
+    }
+    case 10:
+      if (Post(134)) c->flowStep = 11;
+      break;
+    case 11:
+      if (!StorageIdle()) break;
+      PumpSystemFlowOp(c);
+      if (StorageResult() == StorageWritten) {
+        Schedule(c, 1, Alt(c, 30155, 30160), nullptr, 0, 17);
+      } else {
+        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 15);
+      }
+      c->flowStep = 13;
+      break;
+    case 12:
+      ShowScheduled(c);
+      break;
+    case 13:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 12;
+      break;
+    case 15:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 16;
+      break;
+    case 16:
+      if (StorageIdle()) c->flowStep = 2;
+      break;
+    case 17:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // Without a buffer there is no image to write: the flow ends, result 0.
+      if (c->buffer == nullptr) {
+        c->result = 0;
+        c->flowStep = 23;
+        break;
+      }
+      BuildSaveImage(c);
+      Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, 18);
+      c->flowStep = 12;
+      break;
+    case 18:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->buffer, c->WriteLength());
+      if (Post(101)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->countdown = md::kCountdownLong;
+        c->flowStep = 19;
+      }
+      break;
+    case 19:
+      if (!CountedDown(c) || !StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      PumpSystemFlowOp(c);
+      c->flowStep = 20;
+      break;
+    case 20: {
+      if (IsSystemFlowOpDone(c) == 0) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        Schedule(c, 1, Alt(c, 30155, 30106), nullptr, 0, 21);
+      } else if (r == StorageWriteDeviceGone) {
+        c->deviceLost = 1;
+        Schedule(c, 1, Alt(c, 30148, 30102), nullptr, 0, 22);
+      } else {
+        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 22);
+      }
+      c->flowStep = 12;
+      break;
+    }
+    case 21:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 23;
+      break;
+    case 22:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      ReleaseFlowBuffer(c);
+      c->flowStep = 2;
+      break;
+    case 23:
+      RestoreDevice(c);
+      ReleaseFlowBuffer(c);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The content kind (0..3) of a flow code of one of the four families.
+int32_t KindOf(int32_t code, const int32_t (&codes)[4]) {
+  for (int32_t k = 0; k < 4; ++k) {
+    if (codes[k] == code) return k;
+  }
+  return 0;
+}
+
+// The silent device check and the listing are made for the loaded user when
+// no user is active.
+int32_t ListingUser() {
+  const int32_t user = ActiveUser();
+  if (user != -1) return user;
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[RootHeadWord::kLoadedUser]) : -1;
+}
+
+// Back to the device from before the flow; a controller that never kept one
+// leaves the manager's device as it is.
+void BackToSavedDevice(SystemFlowController* c) {
+  if (c->savedDevice != 0) SetManagerDevice(c->savedDevice);
+  c->deviceSwitched = 0;
+}
+
+// The pending-message wait: at once in owner-message mode or once the last
+// message is done; else the hub's message is let go after a countdown.
+void PendingWait(SystemFlowController* c, uint32_t showStep, uint32_t countdownStep) {
+  if (c->ownerMessageMode != 0 || IsSystemFlowOpDone(c) != 0) {
+    c->flowStep = showStep;
+  } else {
+    c->countdown = md::kCountdownShort;
+    c->flowStep = countdownStep;
+  }
+}
+
+void PumpAfterCountdown(SystemFlowController* c) {
+  if (!CountedDown(c)) return;
+  PumpSystemFlowOp(c);
+  ++c->flowStep;
+}
+
+void EndWithClose(SystemFlowController* c) {
+  BackToSavedDevice(c);
+  EndFlow(c);
+  ClearTitleControlFlag(md::kHoldStorage);
+}
+
+}  // namespace
+
+void DeviceSelectFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {8, 14, 21, 27};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const bool spaceCheck = c->flowCode == 21 && c->auxWord != 0;
+  switch (c->flowStep) {
+    case 0:
+      c->savedDevice = ManagerDevice();
+      if (c->useSelector != 0) {
+        c->device = 0;
+      } else {
+        SetManagerDevice(c->device);
+      }
+      c->flowStep = 1;
+      break;
+    case 1: {
+      StorageSetRequiredBytes(gStorageManager,
+                              c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
+      const bool posted = c->useSelector != 0 ? Post(spaceCheck ? 107 : 106) : PostFor(109, ListingUser());
+      if (posted) c->flowStep = 2;
+      break;
+    }
+    case 2: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageDeviceChosen) {
+        if (spaceCheck &&
+            StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
+          c->result = 0;
+          c->flowStep = 6;
+        } else {
+          c->flowStep = 3;
+        }
+        break;
+      }
+      c->result = 0;
+      if (r == StorageSelectionCancelled) c->declined = 1;
+      c->flowStep = 8;
+      break;
+    }
+    case 3:
+      StorageSetSlotTable(gStorageManager, &c->contentList);
+      if (PostFor(md::kListingRequest[kind], ListingUser())) c->flowStep = 4;
+      break;
+    case 4:
+      if (!StorageIdle()) break;
+      c->result = StorageResult() == StorageScanDone ? 1 : 0;
+      c->flowStep = 8;
+      break;
+    case 6:
+      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
+      c->pending.argList[0] = c->pending.numberText;
+      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 7;
+      break;
+    case 7:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 8;
+      break;
+    case 8:
+      c->device = ManagerDevice();
+      SetManagerDevice(c->savedDevice);
+      EndFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentRequestFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {11, 17, 24, 30};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      if (Post(md::kContentRequest[kind])) c->flowStep = 2;
+      break;
+    case 2: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten || r == StorageReadDone) {
+        c->result = 1;
+        c->flowStep = 8;
+      } else {
+        Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 3);
+        c->flowStep = 4;
+      }
+      break;
+    }
+    case 3:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 0;
+      c->flowStep = 8;
+      break;
+    case 4:
+      PendingWait(c, 7, 5);
+      break;
+    case 5:
+      PumpAfterCountdown(c);
+      break;
+    case 6:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 7;
+      break;
+    case 7:
+      ShowScheduled(c);
+      break;
+    case 8:
+      EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentWriteFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {12, 18, 25, 31};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(md::kWriteRequest[kind])) c->flowStep = 2;
+      break;
+    case 2:
+      if (StorageIdle()) c->flowStep = 3;
+      break;
+    case 3: {
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->flowStep = 4;
+        break;
+      }
+      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 6;
+      break;
+    }
+    case 4:
+      c->result = 1;
+      c->flowStep = 10;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
+      break;
+    case 6:
+      PendingWait(c, 9, 7);
+      break;
+    case 7:
+      PumpAfterCountdown(c);
+      break;
+    case 8:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 9;
+      break;
+    case 9:
+      ShowScheduled(c);
+      break;
+    case 10:
+      EndFlow(c);
+      break;
+    case 11:
+      if (Post(140)) c->flowStep = 12;
+      break;
+    case 12:
+      if (StorageIdle()) EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContentReadFlowMachine(SystemFlowController* c) {
+  static constexpr int32_t kCodes[4] = {13, 19, 26, 32};
+  const int32_t kind = KindOf(c->flowCode, kCodes);
+  switch (c->flowStep) {
+    case 0:
+      c->flowStep = 1;
+      break;
+    case 1:
+      StorageSetReadBuffer(gStorageManager, c->transferBuffer, c->transferLength);
+      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+      if (Post(md::kReadRequest[kind])) {
+        if (c->flowCode == 19) SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 2;
+      }
+      break;
+    case 2:
+      if (!StorageIdle()) break;
+      if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 3;
+      break;
+    case 3: {
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone) {
+        c->flowStep = 4;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = c->quiet != 0 ? 12 : 7;
+      break;
+    }
+    case 4:
+      c->result = 1;
+      c->flowStep = 11;
+      break;
+    case 5:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 12;
+      break;
+    case 7:
+      PendingWait(c, 10, 8);
+      break;
+    case 8:
+      PumpAfterCountdown(c);
+      break;
+    case 9:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 10;
+      break;
+    case 10:
+      ShowScheduled(c);
+      break;
+    case 11:
+      EndFlow(c);
+      break;
+    case 12:
+      if (Post(140)) c->flowStep = 13;
+      break;
+    case 13:
+      if (StorageIdle()) EndWithClose(c);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+// The store and remove commands of the four item families.
+struct ItemFamily {
+  int32_t store, remove;
+  uint32_t storeRequest, removeRequest;
+};
+constexpr ItemFamily kItemFamilies[4] = {
+    {9, 10, 113, 114}, {15, 16, 119, 120}, {22, 23, 126, 127}, {28, 29, 132, 133}};
+
+const ItemFamily& FamilyOf(int32_t code) {
+  for (const ItemFamily& f : kItemFamilies) {
+    if (f.store == code || f.remove == code) return f;
+  }
+  return kItemFamilies[0];
+}
+
+bool ItemPresent(const SystemFlowController* c) {
+  return c->slot >= 0 && c->slot < int32_t(std::size(c->contentList.present)) &&
+         c->contentList.present[c->slot] != 0;
+}
+
+const char* ItemName(SystemFlowController* c) {
+  if (c->slot < 0 || c->slot >= int32_t(std::size(c->contentList.names))) return "";
+  c->contentList.names[c->slot][sizeof c->contentList.names[0] - 1] = 0;
+  return c->contentList.names[c->slot];
+}
+
+// The end of an item flow: the device back, the hold bit cleared (a store
+// or remove that succeeded would otherwise leave it set for a later flow).
+void EndItemFlow(SystemFlowController* c) {
+  RestoreDevice(c);
+  ClearTitleControlFlag(md::kHoldStorage);
+  ReleaseFlowBuffer(c);
+  EndFlow(c);
+}
+
+}  // namespace
+
+void ItemStoreRemoveFlow(SystemFlowController* c) {
+  const ItemFamily& family = FamilyOf(c->flowCode);
+  const bool store = c->flowCode == family.store;
+  switch (c->flowStep) {
+    case 0: {
+      SwitchToFlowDevice(c);
+      if (!store) {
+        c->flowStep = 6;
+        break;
+      }
+      const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
+      if (need <= StorageGetDeviceFreeBytes(gStorageManager)) {
+        c->flowStep = (c->gate != 0 && ItemPresent(c)) ? 1 : 3;
+      } else {
+        SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
+        Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, 5);
+        c->flowStep = 8;
+      }
+      break;
+    }
+    case 1:
+      Schedule(c, 2, md::kItemFallbackText, ItemName(c), 1, 2);
+      c->flowStep = 8;
+      break;
+    case 2:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (IsFirstChoice(c)) {
+        c->flowStep = 3;
+      } else {
+        c->result = 0;
+        c->declined = 1;
+        c->flowStep = 12;
+      }
+      break;
+    case 3:
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(family.storeRequest)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 4;
+      }
+      break;
+    case 4: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        c->result = 1;
+        c->flowStep = 12;
+        break;
+      }
+      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = 8;
+      break;
+    }
+    case 5:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 0;
+      c->flowStep = 13;
+      break;
+    case 6:
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      if (Post(family.removeRequest)) {
+        if (c->flowCode != 16) SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 7;
+      }
+      break;
+    case 7: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone) {
+        c->result = 1;
+        c->flowStep = 12;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+      c->flowStep = c->quiet != 0 ? 13 : 8;
+      break;
+    }
+    case 8:
+      if (c->ownerMessageMode == 0 && IsSystemFlowOpDone(c) == 0) {
+        c->countdown = md::kCountdownShort;
+        c->flowStep = 9;
+      } else {
+        c->flowStep = 11;
+      }
+      break;
+    case 9:
+      PumpAfterCountdown(c);
+      break;
+    case 10:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 11;
+      break;
+    case 11:
+      ShowScheduled(c);
+      break;
+    case 12:
+      EndItemFlow(c);
+      break;
+    case 13:
+      if (Post(140)) c->flowStep = 14;
+      break;
+    case 14:
+      if (StorageIdle()) EndItemFlow(c);
+      break;
+    default:
+      break;
+  }
+}
+
+void ItemDeleteResaveFlow(SystemFlowController* c) {
+  switch (c->flowStep) {
+    case 0:
+      SwitchToFlowDevice(c);
+      c->flowStep = 3;
+      break;
+    case 3:
+      Schedule(c, 2, c->flowCode == 36 ? 30172 : 30171, nullptr, 0, 4);
+      c->flowStep = 11;
+      break;
+    case 4:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (IsFirstChoice(c)) {
+        if (c->slot >= 0 && c->slot < 7) {
+          if (uint8_t* record = GetPlayerRecord(c->slot)) ResetPlayerRecord(record);
+        }
+        c->flowStep = 6;
+      } else {
+        c->declined = 1;
+        c->flowStep = 22;
+      }
+      break;
+    case 6:
+      Schedule(c, md::kNoticeKind, 30177, nullptr, 0, 7);
+      c->countdown = md::kCountdownLong;
+      c->flowStep = 11;
+      break;
+    case 7:
+      if (HubBusy(c)) break;
+      StorageSetSlotNumber(gStorageManager, c->slot);
+      StorageSetSlotName(gStorageManager, c->displayName);
+      StorageSetPrefixMode(gStorageManager, c->storageParams[0]);
+      StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
+      StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
+      if (Post(133)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 8;
+      }
+      break;
+    case 8: {
+      if (!CountedDown(c) || !StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageReadDone || r == StorageCorrupt) {
+        c->flowStep = 9;
+        break;
+      }
+      if (r == StorageReadDeviceGone) c->deviceLost = 1;
+      PumpSystemFlowOp(c);
+      Schedule(c, 1, r == StorageReadDeviceGone ? 30170 : 30173, nullptr, 0, 14);
+      c->flowStep = 12;
+      break;
+    }
+    case 9:
+      if (Post(137)) c->flowStep = 10;
+      break;
+    case 10: {
+      if (!StorageIdle()) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageDeleted) {
+        RestoreDevice(c);
+        ClearTitleControlFlag(md::kHoldStorage);
+        c->flowStep = 16;
+        break;
+      }
+      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
+      PumpSystemFlowOp(c);
+      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30170 : 30173, nullptr, 0, 14);
+      c->flowStep = 12;
+      break;
+    }
+    case 11:
+      ShowScheduled(c);
+      break;
+    case 12:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      RestoreDevice(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 11;
+      break;
+    case 14:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      if (Post(140)) c->flowStep = 15;
+      break;
+    case 15:
+      if (StorageIdle()) c->flowStep = 22;
+      break;
+    case 16:
+      AllocateFlowBuffer(c, c->bufferHeap);
+      // No buffer: nothing to save; the flow ends with result 0.
+      if (c->buffer == nullptr) {
+        c->result = 0;
+        c->flowStep = 22;
+        break;
+      }
+      c->PrepareData();
+      c->flowStep = 17;
+      break;
+    case 17:
+      if (HubBusy(c)) break;
+      StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
+      if (Post(101)) {
+        SetTitleControlFlag(md::kHoldStorage);
+        c->countdown = md::kCountdownLong;
+        c->flowStep = 18;
+      }
+      break;
+    case 18:
+      if (!CountedDown(c) || !StorageIdle()) break;
+      ClearTitleControlFlag(md::kHoldStorage);
+      PumpSystemFlowOp(c);
+      c->flowStep = 19;
+      break;
+    case 19: {
+      if (IsSystemFlowOpDone(c) == 0) break;
+      const uint32_t r = StorageResult();
+      if (r == StorageWritten) {
+        Schedule(c, 1, 30155, nullptr, 0, 20);
+      } else if (r == StorageWriteDeviceGone) {
+        c->deviceLost = 1;
+        Schedule(c, 1, 30102, nullptr, 0, 21);
+      } else {
+        Schedule(c, 1, 30103, nullptr, 0, 21);
+      }
+      c->flowStep = 11;
+      break;
+    }
+    case 20:
+      if (IsSystemFlowOpDone(c) == 0) break;
+      c->result = 1;
+      c->flowStep = 22;
+      break;
+    case 21:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 22;
+      break;
+    case 22:
+      EndItemFlow(c);
+      break;
+    default:
+      break;
+  }
+}

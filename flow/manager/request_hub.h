@@ -1,0 +1,173 @@
+// The request hub: the game's in-game system message panel. One singleton
+// takes one ServiceRequest at a time, lays its text out into up to 14 lines
+// over display slot 0 of the display slot hub, counts a display time down
+// for the timed kinds, takes the player's answer and holds a result that the
+// issuer polls. Opening a request moves the game manager into the dialog's
+// state; closing it returns the manager to the state and mode that were
+// current when the request was applied.
+//
+// States (the state object's word): 0 idle, 1 opening, 2 shown, 3 and 4
+// closing (accepted, other answer), 5 closed. remainingTime is non-zero
+// while a request is shown or closing.
+#pragma once
+
+#include <cstdint>
+
+#include "flow/manager/handler_parts.h"
+#include "flow/service_request.h"
+#include "ui/float_param.h"
+#include "ui/named_param_block.h"
+
+inline constexpr uint32_t kServiceWorkAreaBytes = 1358;
+inline constexpr int32_t kServiceMaxLines = 14;
+
+class RequestHub final : public StateObject, public NamedParamBlock, public ManagerJobPart {
+ public:
+  // ConstructRequestHub (hub, frameGroup, jobGroup): the bases, the fade and
+  // the parameter table, key 0 of the table, the reset, state 0.
+  RequestHub(HandlerGroup frameGroup, HandlerGroup jobGroup);
+  // RequestHubDtor.
+  ~RequestHub() override;
+
+  // The per-frame run: the panel parameters' update, the state's handler,
+  // the fade's run and the parameter table's run.
+  void ObjectFrameRun() override;
+  // DrawRequestHub.
+  void JobRun() override;
+
+  // State handlers: opening step, display-time tick, closing steps.
+  void State1() override;
+  void State2() override;
+  void State3() override;
+  void State4() override;
+
+  // Operations of the hub's table, by position.
+  virtual void Prepare();                                  // 2
+  virtual void AbandonShownRequest();                      // 3
+  virtual void OpenPanel();                                // 4: OpenServicePanel
+  virtual void FinishOpening();                            // 5: FinishServiceOpening
+  virtual void AnswerAccept(int32_t code);                 // 6: EnterServiceState3
+  virtual void AnswerOther(int32_t code);                  // 7: EnterServiceState4
+  virtual void CloseCompletion();                          // 8: CloseRequestHubDialog
+  virtual uint32_t Done();                                 // 9: the done test
+  virtual void OptionSetUp(int32_t argument);              // 22: OpenRequestHubDialog
+  virtual void LayOutText(const ServiceRequest* request);  // 23: LayOutServiceText
+  virtual void Apply(ServiceRequest* request);             // 24: ApplyServiceRequest
+  virtual void ClosePanel();                               // 25: CloseServicePanel
+  virtual void LayoutPanel();                              // 26: LayoutServicePanel
+  virtual void Accept(ServiceRequest* request);            // 28: AcceptServiceRequest
+  virtual void Replace(ServiceRequest* request);           // 30: ReplaceServiceRequest
+
+  float popScale;
+  char workArea[kServiceWorkAreaBytes];
+  const char* lineStart[kServiceMaxLines];
+  int32_t optionValue[kServiceMaxLines];
+  int32_t lineCount = 0;
+  int32_t messageLineCount = 0;
+  const char* textEnd = nullptr;
+  int32_t panelMode = 3;
+  int32_t textId = kServiceNoText;
+  int32_t opKind = 0;
+  int32_t waitMode = 0;
+  int32_t prevWaitMode = 0;
+  int32_t optionCount = 0;
+  int32_t optionLine[kServiceMaxOptions];
+  int32_t remainingTime = 0;
+  int32_t hmclStateAtApply = 0;
+  int32_t hmclModeAtApply = 0;
+  int32_t userIndex = -1;
+  int32_t choice = 0;
+  int32_t confirmAllowed = 1;
+  // The dialog's button words (a button shows while its word is not 0), the
+  // prompt word of its second panel record, the secondary flag of the
+  // drawing and the relayout's scale and follow-up word.
+  int32_t firstButton = 0;
+  int32_t secondButton = 0;
+  int32_t promptWord = 0;
+  int32_t secondaryFlag = 0;
+  float layoutScale = 1.0f;
+  int32_t followUp = 0;
+  FloatParam fade;
+  ParamTable panelParams;
+  int32_t jobGroup;
+};
+
+// The singleton; null while absent.
+extern RequestHub* gRequestHub;
+
+void ResetRequestHub(RequestHub* hub);
+void DestroyRequestHub();
+
+void AcceptServiceRequest(RequestHub* hub, ServiceRequest* request);
+void ReplaceServiceRequest(RequestHub* hub, ServiceRequest* request);
+inline void SubmitServiceRequest(RequestHub* hub, ServiceRequest* request) {
+  AcceptServiceRequest(hub, request);
+}
+void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request);
+
+// The panel variant of the current kind: 1 for kinds 2..5, 2 for kind 8, else 0.
+int32_t GetServiceOpClass(const RequestHub* hub);
+// -2 without the root, the hub, or while the hub is not done; else the result.
+int32_t QueryServiceResult();
+// Kinds 2 and 3: `selection` xor 1 (the flows read 1 as the first choice);
+// other kinds: `resultValue`.
+int32_t GetServiceResultWord(const RequestHub* hub);
+// Kinds 2 and 3: value xor 1 into `selection`; other kinds: value into
+// `resultValue`; then key 0 of the panel parameters is evaluated.
+void SetServiceResultWord(RequestHub* hub, int32_t value);
+inline int32_t TestHmclPhaseWord(const RequestHub* hub) { return GetServiceResultWord(hub); }
+inline int32_t HubResultWord(const RequestHub* hub) { return GetServiceResultWord(hub); }
+inline void SetRequestHubChoice(RequestHub* hub, int32_t value) { SetServiceResultWord(hub, value); }
+inline void SetHubChoice(RequestHub* hub, int32_t value) { SetServiceResultWord(hub, value); }
+// 1 while the state object is opening or closing (state 1, 3 or 4).
+uint32_t IsStateObjectInTransition(const StateObject* object);
+inline uint32_t IsStateWord16In134(const StateObject* object) { return IsStateObjectInTransition(object); }
+// Answer forwarding: in state 1 or 2 (or 5 with a waiting request, which it
+// clears) code 1 accepts, any other code gives the other answer.
+void PumpServiceWait(RequestHub* hub, int32_t code);
+// The same gate, then the close completion.
+void PumpServiceStep(RequestHub* hub);
+// The display-time tick of the timed kinds 1, 3 and 7; at 0 the time-out
+// answer (as code 1).
+void TickServiceTimer(RequestHub* hub);
+
+// The option set-up (the dialog's manager state from its kind) and the close
+// completion.
+void OpenRequestHubDialog(RequestHub* hub, int32_t argument);
+void CloseRequestHubDialog(RequestHub* hub);
+// The operations that panel, operation entries and the system services call.
+uint32_t GetServiceConfirmAllowed(const RequestHub* hub);
+int32_t GetServiceChoice(const RequestHub* hub);
+void EvalServicePanelKey(RequestHub* hub);
+
+// The text layout (service_text_layout.cpp).
+// Copies the zero-terminated text to dst; a line feed becomes a zero byte; a
+// byte is written only while dst is below the hub's textEnd, but dst
+// advances for every byte. Answers the advanced dst.
+char* CopyServiceText(RequestHub* hub, char* dst, const char* src);
+void LayOutServiceText(RequestHub* hub, const ServiceRequest* request);
+// The width the panel's text box gives a line (the text layer's measure;
+// replaceable so that a test can measure with its own rule).
+using ServiceTextMeasure = float (*)(const char* line);
+void SetServiceTextMeasure(ServiceTextMeasure measure);
+float MeasureServiceLine(const char* line);
+
+// The panel (request_hub_panel.cpp).
+void OpenServicePanel(RequestHub* hub);
+void ServiceOpeningStep(RequestHub* hub);
+void FinishServiceOpening(RequestHub* hub);
+void EnterServiceState3(RequestHub* hub);
+void EnterServiceState4(RequestHub* hub);
+void CloseServicePanel(RequestHub* hub);
+void ServiceClosingStep(RequestHub* hub);
+void LayoutServicePanel(RequestHub* hub);
+void HighlightServiceOptions(RequestHub* hub);
+void UpdateServicePanelElements(RequestHub* hub, float fadeValue);
+void DecayServicePopScale(RequestHub* hub);
+void SnapServicePanel(RequestHub* hub);
+void SetRequestHubElements(RequestHub* hub, uint32_t hiddenValue, float scale);
+inline void LayoutRequestHubPanel(RequestHub* hub, uint32_t hiddenValue, float scale) {
+  SetRequestHubElements(hub, hiddenValue, scale);
+}
+void RequestHubRelayout(RequestHub* hub);
+void DrawRequestHub(RequestHub* hub);

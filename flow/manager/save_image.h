@@ -1,0 +1,63 @@
+// The game's saved data: one image of 34,016 bytes, a 32-byte header (the
+// three section lengths, the format version 33, two words 1 and a byte
+// checksum), then the record store's block, its statics and its side block.
+// The flows build it in the controller's buffer before writing and check and
+// apply it after reading.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class SystemFlowController;
+
+struct SaveImageLayout {
+  static constexpr size_t kSection1Length = 0;
+  static constexpr size_t kSection2Length = 4;
+  static constexpr size_t kSection3Length = 8;
+  static constexpr size_t kVersion = 12;
+  static constexpr size_t kWordOne = 16;
+  static constexpr size_t kWordTwo = 20;
+  static constexpr size_t kChecksum = 24;
+  static constexpr size_t kHeaderSize = 32;
+  static constexpr size_t kSection1 = 32;
+  static constexpr size_t kSection1Size = 26416;
+  static constexpr size_t kSection2 = kSection1 + kSection1Size;
+  static constexpr size_t kSection2Size = 7540;
+  static constexpr size_t kSection3 = kSection2 + kSection2Size;
+  static constexpr size_t kSection3Size = 28;
+  static constexpr size_t kSize = kSection3 + kSection3Size;
+  // Within section 1: the player records' in-use byte and state records.
+  static constexpr size_t kPlayerRecords = 8592;
+  static constexpr size_t kPlayerInUseByte = 30;
+  static constexpr size_t kStateRecords = 14176;
+  static constexpr size_t kStateRecordSize = 1748;
+  static constexpr size_t kPlayerRecordSize = 752;
+};
+static_assert(SaveImageLayout::kSize == 34016);
+
+// The answers of ApplySaveImage and CheckSaveImage.
+inline constexpr uint32_t kSaveImageApplied = 0;
+inline constexpr uint32_t kSaveImageDamaged = 1;
+inline constexpr uint32_t kSaveImageInconsistent = 3;
+
+uint32_t SaveImageLength();
+uint32_t RecordImageLength();
+// The checksum: the sum of the bytes from offset 32 to the end, each unsigned.
+uint32_t SaveImageChecksum(const uint8_t* image, size_t size);
+// Builds the image into the controller's buffer (nothing without one).
+void BuildSaveImage(SystemFlowController* controller);
+void BuildSaveImageInto(uint8_t* image);
+// Checks an image of `size` bytes: 1 for a short image, a wrong header or
+// checksum, or an in-use player record whose state record fails its check;
+// 3 when the system services' consistency check fails; else 0.
+uint32_t CheckSaveImage(const uint8_t* image, size_t size);
+// validate 1: CheckSaveImage, then the apply when it answered 0; validate 0:
+// the apply alone. The apply: the three sections into the store, then the
+// system services' refresh. Answers the check (0 applied). No buffer: 1.
+uint32_t ApplySaveImage(SystemFlowController* controller, uint32_t validate);
+uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validate);
+// The stored options of the statics applied to the running game.
+void ApplyStoredOptions(SystemFlowController* controller);
+// The one options routine of the game: the display level from byte 72 and
+// the three percentages (bytes read unsigned).
+void ApplyOptionsRecord(const uint8_t* record);

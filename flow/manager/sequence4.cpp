@@ -1,0 +1,543 @@
+#include "flow/manager/sequence4.h"
+
+#include <new>
+
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/unlock_notices.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/category_ids.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/overlay_anim.h"
+#include "flow/manager/record_notice_checks.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
+#include "flow/manager/states/hmcl_category_menu.h"
+#include "flow/manager/states/hmcl_draw_state.h"
+#include "flow/manager/states/hmcl_item_menu.h"
+#include "match/fighter/facade_cues.h"
+#include "match/flow/front_end_services.h"
+#include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
+#include "ui/services/root_parts.h"
+
+uint32_t* gTitleModeSixFlag = nullptr;
+
+namespace {
+
+constexpr uint32_t kFrontEndGameMode = 7;
+constexpr int32_t kLeaveJobGroup = 89;
+constexpr int32_t kLeaveKind = 1;
+constexpr int32_t kFacadeCueA = 70175;
+constexpr int32_t kFacadeCueB = 70176;
+constexpr int32_t kNoCategory = 100;
+
+Sequence4Creators gCreators{};
+
+// The scene job factory the sequence part starts with: it makes no job, so
+// the part is idle after its first step.
+class Sequence4Companion final : public SceneJobFactory {
+ public:
+  SceneJob* Create(int32_t) override { return nullptr; }
+};
+
+int32_t RecordStoreFirstWord() {
+  const uint8_t* base = GetRecordStoreBase();
+  return base != nullptr ? int32_t(LoadBE32(base)) : 512;
+}
+
+int32_t CountActivePlayerRecords() {
+  int32_t count = 0;
+  for (int32_t i = 0; i < 7; ++i) count += IsPlayerRecordActive(i) != 0 ? 1 : 0;
+  return count;
+}
+
+FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
+
+void SetLinkFlag() {
+  if (FrontEndLink* link = Link()) link->linkFlag = 1;
+}
+
+void DeleteOwned(Sequence4* s, int32_t i) { ReleaseOwnedObject(&s->owned[i]); }
+
+void Leave(Sequence4* s, int32_t nextMode, PlayerPick pick) {
+  StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
+  SetLinkFlag();
+  s->step = kSequence4ModeSwitchStep;
+  s->nextMode = nextMode;
+  s->pick = pick;
+}
+
+void SetRootSlotCategory(int32_t category) {
+  if (RootSlotEntry* slot = GetRootSlot(0)) {
+    slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(category, 0, 1)));
+  }
+}
+
+void Step0(Sequence4* s) {
+  if (gFrontEndLinkHolder != nullptr) s->step = 1;
+}
+
+void Step1(Sequence4* s) {
+  if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != kFrontEndLinkReady) return;
+  FrontEndLink* link = Link();
+  if (IsLinkStateReady(link) != 0) {
+    if (GetEnableWord(GetGameRoot()) != 0) {
+      RefreshRecordStore();
+      s->step = 2;
+    } else {
+      s->step = 8;
+    }
+    return;
+  }
+  if (s->entryKind == 0) return;
+  if (s->entryArg == 3) {
+    link->linkState = 0;
+    s->choices[1] = 6;
+    s->step = 14;
+  } else {
+    FinishOverlay(gOverlayAnim);
+    link->linkState = 3;
+  }
+}
+
+void Step3(Sequence4* s) {
+  if (gRequestHub == nullptr || gRequestHub->remainingTime == 0) s->step = 2;
+}
+
+void Step5(Sequence4* s) {
+  if (IsFlowSettled(&s->flow) != 0) s->step = 6;
+}
+
+void Step6(Sequence4* s) {
+  if (CountActivePlayerRecords() == 0) {
+    s->step = 7;
+  } else if (s->entryArg == 1) {
+    s->step = 10;
+  } else if (s->entryArg == 5 || s->entryArg == 6) {
+    s->step = 21;
+  } else {
+    s->step = 8;
+  }
+}
+
+void Step7(Sequence4* s) {
+  if ((gRequestHub != nullptr && gRequestHub->remainingTime != 0) || gFrontEndLinkHolder == nullptr) return;
+  Leave(s, 5, PlayerPick{4, 0});
+}
+
+void Step19(Sequence4* s) {
+  if (gFrontEndLinkHolder == nullptr) return;
+  SetLinkFlag();
+  s->nextMode = 6;
+  RequestHmclState(0);
+  ResetHmclTargets();
+  s->step = kSequence4ModeSwitchStep;
+}
+
+void Step21(Sequence4* s) {
+  DeleteOwned(s, 5);
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[5] = NewHeapObject<HmclDrawState>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
+  }
+  s->step = kSequence4TopMenuStep;
+}
+
+void Waiting(Sequence4*) {}
+
+// Step 10: the eight-row second menu.
+void Step10(Sequence4* s) {
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 1);
+  MenuParamRecord record;
+  InitMenuParamRecord(&record);
+  record.initialSelection = s->choices[1] != -1 ? s->choices[1] : 0;
+  record.entryCount = manager_data::kSecondMenuRows;
+  int32_t* rowStates = record.blocks[5];
+  for (int32_t row = 0; row < manager_data::kSecondMenuRows; ++row) rowStates[row] = 0;
+  for (int32_t i = 0; i < 4; ++i)
+    rowStates[1 + i] = TestIdFlag(manager_data::kSecondMenuRowIds[i], 1) == 0 ? 1 : 0;
+  if (GetEnableWord(GetGameRoot()) == 0) {
+    for (int32_t row : {0, 1, 2, 3, 4, 5, 7}) rowStates[row] = 2;
+  }
+  bool allLocked = true;
+  for (int32_t id : manager_data::kListMenuIds) allLocked = allLocked && TestIdFlag(id, 1) == 0;
+  if (allLocked) rowStates[5] = 3;
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[1] = NewHeapObject<HmclCategoryMenu>(record);
+  }
+  s->step = 11;
+}
+
+// Step 13: the list menu's answer.
+void Step13(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
+  if (menu == nullptr) {
+    s->step = 12;
+    return;
+  }
+  if (menu->Finished() == 0) return;
+  if (menu->Accepted() == 0) {
+    s->choices[2] = -1;
+    s->step = 10;
+    return;
+  }
+  s->choices[2] = menu->Choice();
+  if (s->choices[2] < 9) {
+    s->chosenEntryValue = MenuResultValue(menu);
+    s->step = 15;
+  }
+}
+
+using StepHandler = void (*)(Sequence4*);
+constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
+    &Step0,
+    &Step1,
+    &FrontEndStateServiceCheck,
+    &Step3,
+    &FrontEndStateStartRecords,
+    &Step5,
+    &Step6,
+    &Step7,
+    &FrontEndStateBuildModeMenu,
+    &FrontEndStateMainMenu,
+    &Step10,
+    &FrontEndStateMenuResult,
+    &FrontEndStateBuildListMenu,
+    &Step13,
+    &Waiting,  // 14-18: the record screens
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Waiting,
+    &Step19,
+    &Waiting,  // 20: no step leads here
+    &Step21,
+    &ApplyTopMenuChoice,
+    &Waiting,  // 23, 24: the last menu
+    &Waiting,
+    &SelectModeSequence,
+    &Waiting,  // 26: idle
+};
+
+}  // namespace
+
+void SetSequence4Creators(const Sequence4Creators& creators) { gCreators = creators; }
+
+Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
+    : Sequence(4), entryKind(entryKind), entryArg(entryArg) {
+  recordStoreWord = RecordStoreFirstWord();
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  InitSequence4Category(this);
+  if (entryKind != 3) {
+    ScopedThreadHeap onHeap{0};
+    SequencePartParams params{{1, 0, 1, 1}};
+    if (SequencePart* part = NewHeapObject<SequencePart>(params)) {
+      StoreWordAt8(part, NewHeapObject<Sequence4Companion>());
+    }
+  }
+  GameModeWord = kFrontEndGameMode;
+  FacadeSelect(1, kFacadeCueA, 1);
+}
+
+Sequence4::~Sequence4() {
+  for (int32_t i = 0; i < 8; ++i) ReleaseOwnedObject(&owned[i]);
+  // Mode 3 hands the sequence part on to the sequence that follows.
+  if (nextMode != 3 && CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
+  if (nextMode == 2 || nextMode == 4 || nextMode == 5) {
+    FacadeSelect(0, kFacadeCueA, 1);
+    FacadeSelect(1, kFacadeCueB, 1);
+  }
+}
+
+void Sequence4::OnFrameStart() {
+  ScopedThreadHeap onHeap{0};
+  SequencePartsStep(CurrentSequencePart);
+  RunSequence4Step(this);
+}
+
+void RunSequence4Step(Sequence4* s) {
+  if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
+  kSequenceStepTable[s->step](s);
+}
+
+void InitSequence4Category(Sequence4* s) {
+  RootSlotEntry* slot = GetRootSlot(0);
+  if (slot != nullptr) s->savedCategory = CategoryOfId(slot->U32(SlotDataLayout::kVariantCode));
+  if (s->entryKind != 0 && s->entryKind != 8) return;
+  const GameRoot* root = GetGameRoot();
+  int32_t category;
+  if (GetEnableWord(root) != 0) {
+    if (CountActivePlayerRecords() == 0) return;
+    category = RecordStoreFirstWord();
+  } else {
+    category = kNoCategory;
+  }
+  s->savedCategory = category;
+  SetRootSlotCategory(category);
+}
+
+void ApplyTopMenuChoice(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+  // No menu to ask (a choice outside the four left none): build it again.
+  if (menu == nullptr) {
+    s->step = 21;
+    return;
+  }
+  if (menu->Done() == 0 || gFrontEndLinkHolder == nullptr) return;
+  switch (menu->menuChoice) {
+    case 1:
+      Leave(s, 5, PlayerPick{4, menu->playerIndex});
+      break;
+    case 2:
+      Leave(s, 2, PlayerPick{2, menu->playerIndex});
+      break;
+    case 3:
+      Leave(s, 5, PlayerPick{3, -1});
+      ResolvePlayerIndex(&s->pick, s->savedCategory);
+      break;
+    case 4:
+      s->step = 8;
+      break;
+    default:
+      s->step = 21;
+      break;
+  }
+  DeleteOwned(s, 5);
+}
+
+void ResolvePlayerIndex(PlayerPick* pick, int32_t hint) {
+  if (pick == nullptr || pick->playerIndex != -1) return;
+  auto first = [](bool inUse, int32_t fallback) {
+    for (int32_t i = 0; i < 7; ++i) {
+      if ((IsPlayerRecordActive(i) != 0) == inUse) return i;
+    }
+    return fallback;
+  };
+  const GameRoot* root = GetGameRoot();
+  const int32_t current = root != nullptr ? int32_t(root->head.words[RootHeadWord::kCurrentPlayer]) : 0;
+  switch (pick->mode) {
+    case 1:
+      pick->playerIndex = first(false, 0);
+      break;
+    case 2:
+      pick->playerIndex = first(true, 0);
+      break;
+    case 3:
+      if (hint >= 0 && hint < 7 && IsPlayerRecordActive(hint) != 0) {
+        pick->playerIndex = hint;
+      } else if (IsPlayerRecordActive(current) != 0) {
+        pick->playerIndex = current;
+      } else {
+        pick->playerIndex = first(true, current);
+      }
+      break;
+    default:
+      pick->playerIndex = 0;
+      break;
+  }
+}
+
+void SelectModeSequence(Sequence4* s) {
+  if (IsSequencePartIdle(CurrentSequencePart) == 0) return;
+  const int32_t mode = s->nextMode;
+  const int32_t saved = s->savedCategory;
+  if (mode != 1 && (IsValidCategory(saved) == 0 || IsPlayerRecordActive(saved) != 0))
+    SetRootSlotCategory(saved);
+  if (mode == 6) {
+    if (gTitleModeSixFlag != nullptr) *gTitleModeSixFlag = 1;
+    if (GameRootPart* part = GetGameRootPart()) part->words[GameRootPart::kModeSixFlag] = 1;
+    s->step = kSequence4IdleStep;
+    return;
+  }
+  if (mode == 3 || mode == 4 || mode >= 9 || mode < 0) return;
+  // Everything the next sequence needs is read before Sequence4 goes.
+  const PlayerPick pick = s->pick;
+  const auto* items = dynamic_cast<const HmclItemMenu*>(s->owned[0]);
+  const bool chosen = GetItemMenuChosenFlag(items) != 0;
+  const bool confirmed = chosen && GetItemMenuConfirmedFlag(items) != 0;
+  const Sequence4Creators creators = gCreators;
+  ScopedThreadHeap onHeap{0};
+  DeleteHeapObject(s, 1);
+  // Sequence4 is gone: only the values read above are used from here.
+  switch (mode) {
+    case 0:
+      if (creators.sequence2 != nullptr) creators.sequence2();
+      break;
+    case 1:
+      if (creators.sequence6 != nullptr) creators.sequence6();
+      break;
+    case 2:
+      if (creators.screenSetA != nullptr) creators.screenSetA(pick.mode == 1 ? 0 : 1, pick.playerIndex, 0);
+      break;
+    case 5: {
+      int32_t a = 0;
+      int32_t b = 0;
+      if (chosen) {
+        a = 3;
+        b = confirmed ? 3 : 2;
+      } else if (pick.mode == 4) {
+        a = 2;
+        b = 1;
+      }
+      if (creators.screenSetB != nullptr) creators.screenSetB(pick.playerIndex, a, b);
+      break;
+    }
+    case 7:
+      if (creators.sequence8 != nullptr) creators.sequence8();
+      break;
+    case 8:
+      if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
+        new (memory) Sequence4(8, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEndStateServiceCheck(Sequence4* s) {
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  const bool notice = RecordNoticeCheckA(&request) != 0 || RecordNoticeCheckB(&request) != 0 ||
+                      RecordNoticeCheckC(&request) != 0;
+  if (notice) {
+    if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
+    FacadeQuerySlot2(manager_data::kServiceNoticeCue);
+    s->step = 3;
+    return;
+  }
+  PumpServiceWait(gRequestHub, 0);
+  if (gRequestHub != nullptr && IsStateObjectInTransition(gRequestHub) != 0) return;
+  const uint8_t* statics = GetRecordStoreStatics();
+  const bool changed = statics != nullptr && LoadBE32(statics + RecordStaticsLayout::kChangedWord) != 0;
+  s->step = (s->entryKind == 1 && changed) ? 4 : 6;
+}
+
+void FrontEndStateStartRecords(Sequence4* s) {
+  s->step = 5;
+  const uint8_t* statics = GetRecordStoreStatics();
+  if (statics == nullptr || statics[RecordStaticsLayout::kNewDataByte] == 0) {
+    ServiceRequestBegin(&s->flow, 0);
+  } else {
+    CheckRecordsSignIn(&s->flow);
+  }
+}
+
+void FrontEndStateBuildModeMenu(Sequence4* s) {
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 0);
+  int32_t kind = 0;
+  if (s->entryKind == 2) {
+    kind = 1;
+  } else if (s->entryKind == 3) {
+    kind = 2;
+  } else if (s->entryKind == 5) {
+    kind = (s->entryArg == 5 || s->entryArg == 6) ? 1 : 7;
+  }
+  if (s->choices[0] != -1) kind = s->choices[0];
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[0] = NewHeapObject<HmclItemMenu>(kind);
+  }
+  s->step = 9;
+}
+
+void FrontEndStateMainMenu(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+  if (menu == nullptr) {
+    s->step = 8;
+    return;
+  }
+  if (menu->Finished() == 0 || gFrontEndLinkHolder == nullptr) return;
+  if (menu->Accepted() == 0) {
+    SetLinkFlag();
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = s->entryKind == 7 ? 7 : 0;
+    return;
+  }
+  const int32_t choice = menu->Choice();
+  s->choices[0] = choice;
+  switch (choice) {
+    case 0:
+      s->step = 10;
+      break;
+    case 1:
+      s->step = 21;
+      break;
+    case 2: {
+      s->nextMode = 3;
+      const auto create = gCreators.sequence3;
+      DeleteHeapObject(s, 1);
+      // The sequence is gone: only the creator read above is used.
+      if (create != nullptr) create();
+      break;
+    }
+    case 5:
+      s->step = 23;
+      break;
+    case 7:
+      Leave(s, 5, PlayerPick{3, -1});
+      ResolvePlayerIndex(&s->pick, s->savedCategory);
+      break;
+    case 8:
+      s->step = 19;
+      break;
+    default:
+      break;
+  }
+}
+
+void FrontEndStateMenuResult(Sequence4* s) {
+  auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+  if (menu == nullptr) {
+    s->step = 10;
+    return;
+  }
+  if (menu->Finished() == 0) return;
+  if (menu->Accepted() == 0) {
+    s->choices[1] = -1;
+    s->step = 8;
+    return;
+  }
+  const int32_t choice = menu->Choice();
+  s->choices[1] = choice;
+  if (choice >= 0 && choice <= 4) {
+    s->chosenEntryValue = MenuResultValue(menu);
+    s->step = 15;
+  } else if (choice == 5) {
+    s->step = 12;
+  } else if (choice == 6) {
+    s->step = 14;
+  }
+}
+
+void FrontEndStateBuildListMenu(Sequence4* s) {
+  namespace md = manager_data;
+  if (IsOverlayActive(gOverlayAnim) != 0) return;
+  DeleteOwned(s, 2);
+  MenuParamRecord record;
+  InitMenuParamRecord(&record);
+  record.header[0] = md::kListMenuHeader[0];
+  record.header[1] = md::kListMenuHeader[1];
+  record.entryCount = md::kListMenuEntries;
+  record.initialSelection = s->choices[2] != -1 ? s->choices[2] : 0;
+  for (int32_t k = 0; k < md::kListMenuEntries; ++k) {
+    for (int32_t b = 0; b < 5; ++b) record.blocks[b][k] = md::kListMenuBlockBase[b] + k;
+    record.blocks[5][k] = TestIdFlag(md::kListMenuIds[k], 1) == 0 ? md::kListMenuUnavailable : 0;
+  }
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[2] = NewHeapObject<HmclCategoryMenu>(record);
+  }
+  s->step = 13;
+}

@@ -1,0 +1,89 @@
+// The sub-panel menu: a three-item menu an in-game screen keeps over the 2D
+// scene of display slot 0. Each item opens a sub-panel (two paged text
+// panels and the settings panel); the menu labels and colours its items,
+// shows the current item's help, points the game manager's caption at the
+// current item and runs the open sub-panel until it ends.
+//
+// Item states: 0 available, 1 shown but confirming does nothing, 2 shown
+// but unavailable (confirming explains it through the request hub), 3
+// hidden (the cursor skips it).
+#pragma once
+
+#include <cstdint>
+
+#include "ui/float_param.h"
+#include "ui/named_param_block.h"
+
+class Object2D;
+class HmclSubPanel;
+
+class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
+ public:
+  // ConstructHmclSubPanelMenu (this, heap, group, controller, spare,
+  // startItem); heap and spare are not read.
+  HmclSubPanelMenu(int32_t heap, HandlerGroup group, int32_t controller, int32_t spare, int32_t startItem);
+  // DestroyHmclSubPanelMenu: the stored settings copied to the game statics,
+  // the scene's layer rebuilt, the sub-panel deleted.
+  ~HmclSubPanelMenu() override;
+
+  // State 1: the fade-in; state 2: RunSubPanelMenu and the cursor; state 4:
+  // the fade-out, then state 5.
+  void State1() override;
+  void State2() override;
+  void State4() override;
+  // The list part's operations: the cursor moved (6) and its event (20).
+  void CursorMoved(int32_t direction) override;
+  void EventNotify() override;
+
+  // Operation 11: the current item (the list cursor).
+  virtual int32_t CurrentItem();
+  // Operation 5: active again after a sub-panel or a message ended.
+  virtual void Activate();
+  // Operation 6: after a sub-panel was opened.
+  virtual void SubPanelOpened();
+  // The two forwarders gated by the fade's extra word.
+  void ForwardA();
+  void ForwardB();
+
+  HmclSubPanel* subPanel = nullptr;
+  Object2D* sceneObject = nullptr;
+  FloatParam fade;
+  int32_t awaitingHub = 0;
+  int32_t controller;
+  int32_t itemStates[3] = {};
+  int32_t laidOut = 0;
+  int32_t confirmed = 0;
+  uint32_t forwards = 0;
+};
+
+void OpenSubPanelMenu(HmclSubPanelMenu* menu);
+void RunSubPanelMenu(HmclSubPanelMenu* menu);
+void DrawSubPanelMenu(HmclSubPanelMenu* menu);
+void MoveSubPanelMenuCursor(HmclSubPanelMenu* menu);
+void OnSubPanelMenuCursorMoved(HmclSubPanelMenu* menu);
+void OpenSubPanel(HmclSubPanelMenu* menu);
+void ColourSubPanelMenuItems(HmclSubPanelMenu* menu);
+void FitSubPanelMenuLabels(HmclSubPanelMenu* menu);
+void ShowSubPanelMenuHelp(HmclSubPanelMenu* menu);
+void EndSubPanelMenuHubWait(HmclSubPanelMenu* menu);
+// The menu's operations on its items: select the first item that is not
+// hidden from a start (a start outside 0..2 wraps to 0 first; at most one
+// lap, and with every item hidden the start stays); point the caption at
+// the current item; post the unavailable item's message; confirm; leave.
+void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start);
+void SubPanelMenuTargetCurrent(HmclSubPanelMenu* menu, int32_t argument);
+uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu);
+uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu);
+void SubPanelMenuLeave(HmclSubPanelMenu* menu);
+// The names of the three-choice panel for the same operations.
+inline void ChoicePanelSelect(HmclSubPanelMenu* m, int32_t count, int32_t start) {
+  SubPanelMenuSelect(m, count, start);
+}
+inline void ChoicePanelTargetCurrent(HmclSubPanelMenu* m, int32_t argument) {
+  SubPanelMenuTargetCurrent(m, argument);
+}
+inline uint32_t ChoicePanelSubmit(HmclSubPanelMenu* m) { return SubPanelMenuSubmit(m); }
+inline uint32_t ChoicePanelConfirm(HmclSubPanelMenu* m) { return SubPanelMenuConfirm(m); }
+inline void ChoicePanelLeave(HmclSubPanelMenu* m) { SubPanelMenuLeave(m); }
+using ChoicePanel = HmclSubPanelMenu;
+using ServicePanel = HmclSubPanelMenu;

@@ -1,0 +1,268 @@
+// The saved-data image: built from the record store, checked (header,
+// checksum, state records of the players in use, the services' consistency)
+// and applied back; the stored options applied to the display level and the
+// cue volumes.
+#include "flow/manager/save_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_blocks.h"
+#include "engine/records/record_store_image.h"
+#include "engine/storage/storage_manager.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/system_flow_controller.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "render/views/display_mode_object.h"
+#include "tools/fixtures/save_image_writer.h"
+#include "ui/record_host.h"
+#include "ui/services/system_service_hub.h"
+
+namespace {
+
+namespace md = manager_data;
+using L = SaveImageLayout;
+
+class SaveImageTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreatePlayerRecordStore();
+    savedServices_ = GetStorageServices();
+    gRecordStoreSideBlock = side_;
+    std::memset(side_, 0, sizeof side_);
+    std::memset(GetPlayerStateRecords(), 0, PlayerStateRecordLayout::kCount * PlayerStateRecordLayout::kSize);
+  }
+  void TearDown() override {
+    gRecordStoreSideBlock = nullptr;
+    SetStorageServices(savedServices_);
+    DestroySystemServiceHubSingleton();
+    DestroyRecordHost();
+    DestroyPlayerRecordStore();
+    ManagerFixture::TearDown();
+  }
+
+  // A recognisable store: head words, inventory, records, statics, side block.
+  void FillStore(uint8_t seed) {
+    PlayerRecordStoreData* s = gPlayerRecordStore;
+    for (size_t i = 0; i < s->headWords.size(); ++i) s->headWords[i] = uint8_t(seed + i);
+    for (size_t i = 0; i < RecordStoreBaseLayout::kSize; ++i) s->base.data()[i] = uint8_t(seed * 3 + i);
+    for (auto& p : s->players) {
+      for (size_t i = 0; i < PlayerRecordLayout::kSize; ++i) p.data()[i] = uint8_t(seed + 7 * i);
+      p.data()[L::kPlayerInUseByte] = 0;
+    }
+    uint8_t* statics = GetRecordStoreStatics();
+    for (size_t i = 0; i < L::kSection2Size; ++i) statics[i] = uint8_t(seed ^ i);
+    for (size_t i = 0; i < sizeof side_; ++i) side_[i] = uint8_t(seed + 100 + i);
+  }
+
+  std::vector<uint8_t> Build() {
+    std::vector<uint8_t> image(L::kSize);
+    BuildSaveImageInto(image.data());
+    return image;
+  }
+
+  uint8_t side_[kRecordStoreSideBlockBytes];
+  StorageServices savedServices_;
+};
+
+TEST_F(SaveImageTest, TheHeaderCarriesTheSectionLengthsTheVersionAndTheChecksum) {
+  FillStore(3);
+  const std::vector<uint8_t> image = Build();
+  ByteView v(image.data(), image.size());
+  EXPECT_EQ(v.BE32(L::kSection1Length), L::kSection1Size);
+  EXPECT_EQ(v.BE32(L::kSection2Length), L::kSection2Size);
+  EXPECT_EQ(v.BE32(L::kSection3Length), L::kSection3Size);
+  EXPECT_EQ(v.BE32(L::kVersion), md::kSaveImageVersion);
+  EXPECT_EQ(v.BE32(L::kWordOne), 1u);
+  EXPECT_EQ(v.BE32(L::kWordTwo), 1u);
+  uint32_t sum = 0;
+  for (size_t i = L::kHeaderSize; i < image.size(); ++i) sum += image[i];
+  EXPECT_EQ(v.BE32(L::kChecksum), sum);
+  // Sections: the store's parts at their offsets, the statics, the side block.
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1, gPlayerRecordStore->headWords.data(), 28));
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + RecordStoreSectionLayout::kBase,
+                           gPlayerRecordStore->base.data(), RecordStoreBaseLayout::kSize));
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + L::kPlayerRecords,
+                           gPlayerRecordStore->players[0].data(), 7 * PlayerRecordLayout::kSize));
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection2, GetRecordStoreStatics(), L::kSection2Size));
+  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection3, side_, sizeof side_));
+  EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
+  // One state gives one image.
+  EXPECT_EQ(Build(), image);
+}
+
+TEST_F(SaveImageTest, AnImageAppliedBringsTheStoreBack) {
+  FillStore(5);
+  const std::vector<uint8_t> image = Build();
+  FillStore(90);
+  ASSERT_NE(Build(), image);
+  CreateSystemServiceHub();
+  ASSERT_NE(gSystemServiceHub, nullptr);
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageApplied);
+  EXPECT_EQ(Build(), image);
+  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 1u);
+}
+
+TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
+  FillStore(7);
+  const std::vector<uint8_t> good = Build();
+  FillStore(8);
+  const std::vector<uint8_t> current = Build();
+  struct Case {
+    const char* name;
+    size_t offset;  // the byte changed (SIZE_MAX: the image cut short)
+  };
+  const Case cases[] = {
+      {"section length", L::kSection1Length + 3},
+      {"version", L::kVersion + 3},
+      {"word one", L::kWordOne},
+      {"checksum", L::kChecksum + 2},
+      {"first data byte", L::kSection1},
+      {"last byte", L::kSize - 1},
+      {"short image", SIZE_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> image = good;
+    size_t size = image.size();
+    if (c.offset == SIZE_MAX) {
+      size -= 1;
+    } else {
+      image[c.offset] ^= 0x41;
+    }
+    EXPECT_EQ(CheckSaveImage(image.data(), size), kSaveImageDamaged);
+    EXPECT_EQ(ApplySaveImageBytes(image.data(), size, 1), kSaveImageDamaged);
+    EXPECT_EQ(Build(), current);
+  }
+  EXPECT_EQ(CheckSaveImage(nullptr, L::kSize), kSaveImageDamaged);
+  EXPECT_EQ(ApplySaveImageBytes(nullptr, L::kSize, 0), kSaveImageDamaged);
+}
+
+TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
+  FillStore(9);
+  gPlayerRecordStore->players[2].data()[L::kPlayerInUseByte] = 1;
+  std::vector<const uint8_t*> checked;
+  StorageServices services = savedServices_;
+  bool accept = false;
+  services.stateRecordCheck = [&](const uint8_t* record, uint32_t size) {
+    EXPECT_EQ(size, L::kStateRecordSize);
+    checked.push_back(record);
+    return accept;
+  };
+  SetStorageServices(services);
+  const std::vector<uint8_t> image = Build();
+  EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageDamaged);
+  ASSERT_EQ(checked.size(), 1u);
+  EXPECT_EQ(checked[0], image.data() + L::kSection1 + L::kStateRecords + 2 * L::kStateRecordSize);
+  accept = true;
+  EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
+  // The services' consistency check answers 3 before the records are looked at.
+  CreateSystemServiceHub();
+  gSystemServiceHub->consistentWord = 0;
+  EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageInconsistent);
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), kSaveImageInconsistent);
+  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 0u);
+  // Without validation the image is applied as it is.
+  EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 0), kSaveImageApplied);
+  EXPECT_EQ(gSystemServiceHub->loadRefreshes, 1u);
+}
+
+TEST_F(SaveImageTest, TheControllersBufferIsBuiltAndApplied) {
+  FillStore(11);
+  SystemFlowController controller;
+  EXPECT_EQ(ApplySaveImage(&controller, 0), kSaveImageDamaged);  // no buffer
+  BuildSaveImage(&controller);                                   // nothing without a buffer
+  std::vector<uint8_t> buffer(L::kSize);
+  controller.buffer = buffer.data();
+  controller.PrepareData();
+  const std::vector<uint8_t> image = Build();
+  EXPECT_EQ(buffer, image);
+  FillStore(12);
+  EXPECT_EQ(controller.ValidateLoadedData(1), kSaveImageApplied);
+  EXPECT_EQ(controller.ValidateLoadedData(0), 0u);
+  EXPECT_EQ(Build(), image);
+  controller.buffer = nullptr;
+}
+
+TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
+  CreateRecordHost(0);
+  ASSERT_NE(gRecordHost, nullptr);
+  struct Case {
+    uint8_t level, slot0, slot1, slots23;
+    bool levelApplied;
+    uint32_t expect[4];
+  };
+  const auto pct = [](uint8_t byte) {
+    return uint32_t(int32_t(float(byte) * md::kOptionScaleA * md::kOptionScaleB));
+  };
+  const Case cases[] = {
+      {0, 10, 5, 0, true, {pct(10), pct(5), pct(0), pct(0)}},
+      {4, 3, 7, 9, true, {pct(3), pct(7), pct(9), pct(9)}},
+      // Byte 72 outside the table is ignored; bytes above 127 read unsigned
+      // give percentages over 100, which the host refuses (slots kept).
+      {uint8_t(std::size(md::kDisplayLevels)), 200, 128, 255, false, {pct(3), pct(7), pct(9), pct(9)}},
+      {255, 1, 2, 3, false, {pct(1), pct(2), pct(3), pct(3)}},
+  };
+  float level = -1.0f;
+  for (const Case& c : cases) {
+    uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
+    settings[md::kOptionByteDisplayLevel] = c.level;
+    settings[md::kOptionByteSlot0] = c.slot0;
+    settings[md::kOptionByteSlot1] = c.slot1;
+    settings[md::kOptionByteSlots23] = c.slots23;
+    gDisplayLevelObject = DisplayLevelObject{};
+    gDisplayLevelObject.value = level;
+    ApplyStoredOptions(nullptr);
+    if (c.levelApplied) {
+      EXPECT_EQ(gDisplayLevelObject.value, md::kDisplayLevels[c.level]);
+      EXPECT_EQ(gDisplayLevelObject.changed, 1u);
+      level = gDisplayLevelObject.value;
+    } else {
+      EXPECT_EQ(gDisplayLevelObject.value, level);
+      EXPECT_EQ(gDisplayLevelObject.changed, 0u);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->percentSlots[i], c.expect[i]) << i;
+  }
+  ApplyOptionsRecord(nullptr);  // harmless
+  gDisplayLevelObject = DisplayLevelObject{};
+}
+
+TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
+  FillStore(21);
+  const std::vector<uint8_t> built = Build();
+  fixtures::SaveImageSpec spec;
+  spec.section1.assign(built.begin() + L::kSection1, built.begin() + L::kSection2);
+  spec.section2.assign(built.begin() + L::kSection2, built.begin() + L::kSection3);
+  spec.section3.assign(built.begin() + L::kSection3, built.end());
+  EXPECT_EQ(fixtures::WriteSaveImage(spec), built);
+  struct Case {
+    fixtures::SaveImageDamage damage;
+    uint32_t answer;
+  };
+  const Case cases[] = {
+      {fixtures::SaveImageDamage::kNone, kSaveImageApplied},
+      {fixtures::SaveImageDamage::kChecksum, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kVersion, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kLength, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kDataByte, kSaveImageDamaged},
+      {fixtures::SaveImageDamage::kShort, kSaveImageDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.damage));
+    fixtures::SaveImageSpec damaged = spec;
+    damaged.damage = c.damage;
+    const std::vector<uint8_t> image = fixtures::WriteSaveImage(damaged);
+    FillStore(22);
+    const std::vector<uint8_t> before = Build();
+    EXPECT_EQ(ApplySaveImageBytes(image.data(), image.size(), 1), c.answer);
+    EXPECT_EQ(Build(), c.answer == kSaveImageApplied ? built : before);
+  }
+}
+
+}  // namespace

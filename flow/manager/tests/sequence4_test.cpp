@@ -1,0 +1,475 @@
+// The front end's top-menu sequence: the top-menu choices, the player pick
+// and the mode switch that hands over to the next top-level sequence.
+#include "flow/manager/sequence4.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/sequence.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/category_ids.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/record_notice_checks.h"
+#include "flow/manager/states/hmcl_category_menu.h"
+#include "flow/manager/states/hmcl_draw_state.h"
+#include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "match/fighter/facade_cues.h"
+#include "match/flow_statics.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
+
+namespace {
+
+struct Created {
+  int kind = -1;  // 2, 6, 8 (sequences), 'A', 'B' (screen sets)
+  int32_t a = 0, b = 0, c = 0;
+};
+std::vector<Created> gCreated;
+
+class Sequence4Test : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreatePlayerRecordStore();
+    holder_.link = &link_;
+    gFrontEndLinkHolder = &holder_;
+    gCreated.clear();
+    Sequence4Creators creators;
+    creators.sequence2 = [] { gCreated.push_back({2}); };
+    creators.sequence6 = [] { gCreated.push_back({6}); };
+    creators.sequence8 = [] { gCreated.push_back({8}); };
+    creators.screenSetA = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'A', a, b, c}); };
+    creators.screenSetB = [](int32_t a, int32_t b, int32_t c) { gCreated.push_back({'B', a, b, c}); };
+    SetSequence4Creators(creators);
+    for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
+  }
+  void TearDown() override {
+    if (Sequence* current = SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr) {
+      DeleteHeapObject(current, 1);
+    }
+    if (CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
+    SetSequence4Creators({});
+    gFrontEndLinkHolder = nullptr;
+    DestroyPlayerRecordStore();
+    ManagerFixture::TearDown();
+  }
+
+  Sequence4* Make(int32_t entryKind, int32_t entryArg) {
+    void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject);
+    return memory != nullptr ? new (memory) Sequence4(entryKind, entryArg) : nullptr;
+  }
+  static Sequence* Current() { return SequenceTrackerRef != nullptr ? SequenceTrackerRef->current : nullptr; }
+  // Frames of the current sequence while it is `s`.
+  void Frames(Sequence4* s, int n) {
+    for (int i = 0; i < n && Current() == s; ++i) s->OnFrameStart();
+  }
+
+  FrontEndLink link_;
+  FrontEndLinkHolder holder_;
+};
+
+TEST_F(Sequence4Test, ConstructionSetsTheModeTheSequencePartAndTheStartValues) {
+  Sequence4* s = Make(1, 5);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(Current(), s);
+  EXPECT_EQ(GameModeWord, 7u);
+  EXPECT_EQ(s->step, 0);
+  EXPECT_EQ(s->nextMode, 9);
+  EXPECT_EQ(s->pick.mode, 0);
+  EXPECT_EQ(s->pick.playerIndex, -1);
+  for (int32_t c : s->choices) EXPECT_EQ(c, -1);
+  EXPECT_NE(CurrentSequencePart, nullptr);
+  // Entry kind 3 keeps the part that exists.
+  SequencePart* part = CurrentSequencePart;
+  Sequence4* t = Make(3, 0);
+  EXPECT_EQ(CurrentSequencePart, part);
+  t->nextMode = 3;  // hands the part on
+  DeleteHeapObject(t, 1);
+  EXPECT_EQ(CurrentSequencePart, part);
+}
+
+TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
+  GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
+  struct Case {
+    int32_t choice;
+    int32_t nextMode;
+    int32_t pickMode;
+    Created made;
+  };
+  const Case cases[] = {
+      {1, 5, 4, {'B', 4, 2, 1}},  // set B, the variant pick with the menu's player
+      {2, 2, 2, {'A', 1, 4, 0}},  // set A with the menu's player
+      {3, 5, 3, {'B', 2, 0, 0}},  // set B, the player resolved from the records in use
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.choice);
+    gCreated.clear();
+    link_.linkFlag = 0;
+    Sequence4* s = Make(1, 5);
+    s->step = 21;
+    Frames(s, 1);
+    ASSERT_EQ(s->step, kSequence4TopMenuStep);
+    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode, 1);
+    Frames(s, 3);
+    EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
+    menu->menuChoice = k.choice;
+    menu->playerIndex = 4;
+    menu->doneWord = 1;
+    Frames(s, 1);
+    ASSERT_EQ(Current(), s);
+    EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+    EXPECT_EQ(s->nextMode, k.nextMode);
+    EXPECT_EQ(s->pick.mode, k.pickMode);
+    EXPECT_EQ(s->owned[5], nullptr);
+    EXPECT_EQ(link_.linkFlag, 1);
+    Frames(s, 5);
+    EXPECT_EQ(Current(), nullptr);  // deleted, the next one made by its creator
+    ASSERT_EQ(gCreated.size(), 1u);
+    EXPECT_EQ(gCreated[0].kind, k.made.kind);
+    EXPECT_EQ(gCreated[0].a, k.made.a);
+    EXPECT_EQ(gCreated[0].b, k.made.b);
+    EXPECT_EQ(gCreated[0].c, k.made.c);
+  }
+}
+
+TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) {
+  for (int32_t choice : {4, 5, 0, -1}) {
+    SCOPED_TRACE(choice);
+    Sequence4* s = Make(2, 6);
+    s->step = 21;
+    Frames(s, 1);
+    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->mode, 2);  // entry argument 6
+    menu->menuChoice = choice;
+    menu->doneWord = 1;
+    Frames(s, 1);
+    EXPECT_EQ(s->owned[5], nullptr);
+    if (choice == 4) {
+      EXPECT_EQ(s->step, 8);
+    } else {
+      EXPECT_EQ(s->step, 21);
+      Frames(s, 2);
+      EXPECT_EQ(s->step, kSequence4TopMenuStep);
+      EXPECT_NE(s->owned[5], nullptr);
+    }
+    EXPECT_EQ(s->nextMode, 9);
+    DeleteHeapObject(s, 1);
+  }
+  // Without the front-end link a done menu waits.
+  gFrontEndLinkHolder = nullptr;
+  Sequence4* s = Make(1, 5);
+  s->step = 21;
+  Frames(s, 1);
+  static_cast<HmclDrawState*>(s->owned[5])->menuChoice = 1;
+  static_cast<HmclDrawState*>(s->owned[5])->doneWord = 1;
+  Frames(s, 3);
+  EXPECT_EQ(s->step, kSequence4TopMenuStep);
+  EXPECT_NE(s->owned[5], nullptr);
+}
+
+TEST_F(Sequence4Test, TheModeSwitchCreatesParksOrWaits) {
+  struct Case {
+    int32_t mode;
+    int created;  // -1: none, 0: a new Sequence4
+    bool deleted;
+  };
+  const Case cases[] = {{0, 2, true},   {1, 6, true},   {7, 8, true},   {8, 0, true},
+                        {3, -1, false}, {4, -1, false}, {9, -1, false}, {6, -1, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    gCreated.clear();
+    GetGameRootPart()->words[GameRootPart::kModeSixFlag] = 0;
+    Sequence4* s = Make(1, 0);
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = k.mode;
+    Frames(s, 1);  // the part goes idle in its first step, then the switch runs
+    if (k.deleted) {
+      if (k.created == 0) {
+        // A new sequence (perhaps in the same block) in its first step.
+        auto* next = dynamic_cast<Sequence4*>(Current());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->entryKind, 8);
+        EXPECT_EQ(next->entryArg, 0);
+        DeleteHeapObject(next, 1);
+      } else {
+        EXPECT_EQ(Current(), nullptr);
+        ASSERT_EQ(gCreated.size(), 1u);
+        EXPECT_EQ(gCreated[0].kind, k.created);
+      }
+      continue;
+    }
+    ASSERT_EQ(Current(), s);
+    EXPECT_TRUE(gCreated.empty());
+    if (k.mode == 6) {
+      EXPECT_EQ(s->step, kSequence4IdleStep);  // parked
+      EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kModeSixFlag], 1u);
+    } else {
+      EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+    }
+    DeleteHeapObject(s, 1);
+  }
+}
+
+TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
+  struct Case {
+    uint32_t chosen, confirmed;
+    int32_t pickMode;
+    int32_t a, b;
+  };
+  const Case cases[] = {{1, 1, 4, 3, 3}, {1, 0, 4, 3, 2}, {0, 1, 4, 2, 1}, {0, 0, 3, 0, 0}};
+  for (const Case& k : cases) {
+    gCreated.clear();
+    Sequence4* s = Make(1, 0);
+    auto* items = NewHeapObject<HmclItemMenu>();
+    ASSERT_NE(items, nullptr);
+    items->chosenFlag = k.chosen;
+    items->confirmedFlag = k.confirmed;
+    s->owned[0] = items;
+    s->pick = {k.pickMode, 6};
+    s->step = kSequence4ModeSwitchStep;
+    s->nextMode = 5;
+    Frames(s, 3);
+    ASSERT_EQ(gCreated.size(), 1u);
+    EXPECT_EQ(gCreated[0].kind, 'B');
+    EXPECT_EQ(gCreated[0].a, 6);
+    EXPECT_EQ(gCreated[0].b, k.a);
+    EXPECT_EQ(gCreated[0].c, k.b);
+  }
+}
+
+TEST_F(Sequence4Test, ABusySequencePartDelaysTheSwitch) {
+  class LongJob final : public SceneJob {
+   public:
+    int32_t Step() override { return 0; }
+  };
+  class LongFactory final : public SceneJobFactory {
+   public:
+    SceneJob* Create(int32_t) override { return NewHeapObject<LongJob>(); }
+  };
+  Sequence4* s = Make(1, 0);
+  StoreWordAt8(CurrentSequencePart, NewHeapObject<LongFactory>());
+  s->step = kSequence4ModeSwitchStep;
+  s->nextMode = 6;
+  Frames(s, 5);
+  EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+}
+
+TEST_F(Sequence4Test, ThePlayerPickIsResolvedOnlyWhenUnset) {
+  struct Case {
+    std::vector<int32_t> inUse;
+    PlayerPick pick;
+    int32_t hint;
+    int32_t current;
+    int32_t expect;
+  };
+  const Case cases[] = {
+      {{0, 1}, {1, -1}, 0, 0, 2}, {{0, 1, 2, 3, 4, 5, 6}, {1, -1}, 0, 0, 0},  // all in use
+      {{3, 5}, {2, -1}, 0, 0, 3}, {{}, {2, -1}, 0, 0, 0},
+      {{4}, {3, -1}, 4, 1, 4},  // the hint
+      {{1}, {3, -1}, 4, 1, 1},  // the current player
+      {{5}, {3, -1}, 9, 2, 5},  // the first in use
+      {{}, {3, -1}, 9, 2, 2},   // the current player word
+      {{}, {0, -1}, 0, 0, 0},     {{}, {7, -1}, 0, 0, 0},
+      {{}, {1, 6}, 0, 0, 6},  // set: unchanged
+  };
+  for (const Case& k : cases) {
+    for (int32_t r = 0; r < 7; ++r) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 0;
+    for (int32_t r : k.inUse) GetPlayerRecord(r)[PlayerRecordLayout::kInUseByte] = 1;
+    root_->head.words[RootHeadWord::kCurrentPlayer] = uint32_t(k.current);
+    PlayerPick pick = k.pick;
+    ResolvePlayerIndex(&pick, k.hint);
+    EXPECT_EQ(pick.playerIndex, k.expect) << k.pick.mode << " hint " << k.hint;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sequence4Test, TheMainMenuChoicesMoveTheSequence) {
+  struct Case {
+    int32_t choice;
+    uint32_t accepted;
+    int32_t step;
+    int32_t nextMode;
+  };
+  const Case cases[] = {{0, 1, 10, 9},
+                        {1, 1, 21, 9},
+                        {5, 1, 23, 9},
+                        {8, 1, 19, 9},
+                        {3, 1, 9, 9},
+                        {9, 1, 9, 9},
+                        {7, 1, kSequence4ModeSwitchStep, 5},
+                        {0, 0, kSequence4ModeSwitchStep, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.choice << " accepted " << k.accepted);
+    link_.linkFlag = 0;
+    Sequence4* s = Make(1, 0);
+    s->step = 8;
+    Frames(s, 1);
+    auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(s->step, 9);
+    Frames(s, 2);
+    EXPECT_EQ(s->step, 9);  // not finished
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    s->OnFrameStart();
+    EXPECT_EQ(s->step, k.step);
+    EXPECT_EQ(s->nextMode, k.nextMode);
+    EXPECT_EQ(link_.linkFlag, k.step == kSequence4ModeSwitchStep ? 1 : 0);
+    if (k.choice == 7) EXPECT_EQ(s->pick.mode, 3);
+    DeleteHeapObject(s, 1);
+  }
+  // Choice 2 hands over to sequence 3.
+  gCreated.clear();
+  Sequence4Creators creators;
+  creators.sequence3 = [] { gCreated.push_back({3}); };
+  SetSequence4Creators(creators);
+  Sequence4* s = Make(1, 0);
+  s->step = 8;
+  Frames(s, 1);
+  auto* menu = static_cast<HmclItemMenu*>(s->owned[0]);
+  menu->finishedWord = menu->acceptedWord = 1;
+  menu->choice = 2;
+  SequencePart* part = CurrentSequencePart;
+  s->OnFrameStart();
+  EXPECT_EQ(Current(), nullptr);
+  ASSERT_EQ(gCreated.size(), 1u);
+  EXPECT_EQ(gCreated[0].kind, 3);
+  EXPECT_EQ(CurrentSequencePart, part);  // handed on to sequence 3
+}
+
+TEST_F(Sequence4Test, TheModeMenuKindFollowsTheEntryAndTheLastChoice) {
+  struct Case {
+    int32_t entryKind, entryArg, choice0, kind;
+  };
+  const Case cases[] = {{2, 0, -1, 1}, {3, 0, -1, 2}, {5, 5, -1, 1}, {5, 6, -1, 1},
+                        {5, 0, -1, 7}, {1, 0, -1, 0}, {8, 0, -1, 0}, {1, 0, 4, 4}};
+  for (const Case& k : cases) {
+    Sequence4* s = Make(k.entryKind, k.entryArg);
+    s->choices[0] = k.choice0;
+    s->step = 8;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclItemMenu*>(s->owned[0]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->kind, k.kind) << k.entryKind << " " << k.entryArg << " " << k.choice0;
+    s->nextMode = 3;
+    DeleteHeapObject(s, 1);
+  }
+}
+
+TEST_F(Sequence4Test, StepsPollingAnEmptyMenuSlotGoBackToTheirBuildStep) {
+  Sequence4* s = Make(1, 0);
+  for (auto [poll, build] : {std::pair{9, 8}, std::pair{11, 10}, std::pair{13, 12}}) {
+    s->step = poll;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, build);
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, poll) << "built again";
+  }
+  ApplyTopMenuChoice(s);  // step 22 without its menu
+  EXPECT_EQ(s->step, 21);
+}
+
+TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
+  Sequence4* s = Make(1, 0);
+  struct Case {
+    uint32_t accepted;
+    int32_t choice;
+    int32_t step;
+  };
+  const Case second[] = {{1, 0, 15}, {1, 4, 15}, {1, 5, 12}, {1, 6, 14}, {1, 7, 11}, {0, 2, 8}};
+  for (const Case& k : second) {
+    s->step = 10;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.entryCount, manager_data::kSecondMenuRows);
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    menu->resultValue = 1234;
+    s->chosenEntryValue = 512;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, k.step) << k.choice;
+    EXPECT_EQ(s->choices[1], k.accepted ? k.choice : -1);
+    EXPECT_EQ(s->chosenEntryValue, k.step == 15 ? 1234 : 512);
+  }
+  const Case list[] = {{1, 3, 15}, {1, 9, 13}, {0, 1, 10}};
+  for (const Case& k : list) {
+    s->step = 12;
+    RunSequence4Step(s);
+    auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->record.entryCount, manager_data::kListMenuEntries);
+    EXPECT_EQ(menu->record.header[0], manager_data::kListMenuHeader[0]);
+    for (int32_t e = 0; e < manager_data::kListMenuEntries; ++e) {
+      EXPECT_EQ(menu->record.blocks[0][e], manager_data::kListMenuBlockBase[0] + e);
+      EXPECT_EQ(menu->record.blocks[4][e], manager_data::kListMenuBlockBase[4] + e);
+      const int32_t state =
+          TestIdFlag(manager_data::kListMenuIds[e], 1) == 0 ? manager_data::kListMenuUnavailable : 0;
+      EXPECT_EQ(menu->record.blocks[5][e], state);
+      EXPECT_EQ(menu->record.blocks[6][e], 0);
+    }
+    menu->finishedWord = 1;
+    menu->acceptedWord = k.accepted;
+    menu->choice = k.choice;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, k.step) << k.choice;
+    EXPECT_EQ(s->choices[2], k.accepted ? k.choice : -1);
+  }
+  // The list menu starts at the last choice.
+  s->choices[2] = 4;
+  s->step = 12;
+  RunSequence4Step(s);
+  EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->record.initialSelection, 4);
+}
+
+TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
+  ClearFacadeRecords();
+  SetRecordNoticeCheckHook([](int32_t check, ServiceRequest* request) {
+    if (check != 1) return 0;
+    request->textId = 30500;
+    return 1;
+  });
+  Sequence4* s = Make(1, 0);
+  s->step = 2;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 3);
+  ASSERT_FALSE(RecordedFacadeCues().empty());
+  EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kServiceNoticeCue);
+  SetRecordNoticeCheckHook(nullptr);
+  // No notice: the records start for entry kind 1 after a change, else the
+  // sequence goes on after the flow.
+  uint8_t* statics = GetRecordStoreStatics();
+  for (auto [kind, changed, step] : {std::tuple{1, 1u, 4}, std::tuple{1, 0u, 6}, std::tuple{2, 1u, 6}}) {
+    s->entryKind = kind;
+    StoreBE32(statics + RecordStaticsLayout::kChangedWord, changed);
+    s->step = 2;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, step);
+  }
+  // The records' operation starts; without its flow it settles at once.
+  statics[RecordStaticsLayout::kNewDataByte] = 0;
+  s->step = 4;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 5);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 6);
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "flow/manager/sub_panel_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/heap_indices.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_sub_panels.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "ui/front_end_helpers_data.h"
+
+namespace {
+
+namespace md = manager_data;
+
+// A sub-panel that reports its operation 13 and its deletion outside itself.
+class CountingPanel final : public HmclSubPanel {
+ public:
+  CountingPanel(int* notAccepted, int* deaths)
+      : HmclSubPanel(0, 4, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
+  ~CountingPanel() override { ++*deaths_; }
+  void NotAccepted() override { ++*notAccepted_; }
+  int* notAccepted_;
+  int* deaths_;
+};
+
+class SubPanelMenuTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    menu_ = NewHeapObject<HmclSubPanelMenu>(md::kSubPanelHeap, 4, 0, 0, 0);
+  }
+  void TearDown() override {
+    DeleteHeapObject(menu_, 1);
+    ManagerFixture::TearDown();
+  }
+  void Press(uint32_t mask) {
+    menu_->pressedButtons = mask;
+    MoveSubPanelMenuCursor(menu_);
+    menu_->pressedButtons = 0;
+  }
+  HmclSubPanelMenu* menu_ = nullptr;
+};
+
+constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
+constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
+
+TEST_F(SubPanelMenuTest, OpeningAsksForTheMenuStateAndTargetsTheFirstItem) {
+  EXPECT_EQ(GetHmclStateId(), md::kSubPanelState);
+  EXPECT_EQ(menu_->state, 1);
+  EXPECT_EQ(GetHmclTask()->targetSet.targetTextId, md::kSubPanelTargetIds[0]);
+}
+
+TEST_F(SubPanelMenuTest, SelectionWrapsFirstAndMakesOneLap) {
+  struct Case {
+    int32_t states[3];
+    int32_t start;
+    int32_t selected;
+  } cases[] = {
+      {{0, 3, 3}, 1, 0},                      // choices 1 and 2 hidden: from 1 lands on 0
+      {{0, 0, 0}, 5, 0},                      // a start above 2 wraps to 0 before the test
+      {{3, 0, 0}, -4, 1},                     // a negative start too
+      {{0, 0, 0}, 2, 2},  {{3, 3, 3}, 2, 2},  // all hidden: one lap, the start stays
+  };
+  for (const Case& c : cases) {
+    std::copy(std::begin(c.states), std::end(c.states), menu_->itemStates);
+    SubPanelMenuSelect(menu_, 3, c.start);
+    EXPECT_EQ(menu_->CurrentItem(), c.selected);
+    EXPECT_EQ(menu_->recordA[1], 3);
+  }
+}
+
+TEST_F(SubPanelMenuTest, CursorSkipsHiddenItemsAndAllHiddenStays) {
+  menu_->itemStates[1] = 3;
+  menu_->itemStates[2] = 3;
+  menu_->cursor = 0;
+  Press(kNext);
+  EXPECT_EQ(menu_->cursor, 0);
+  EXPECT_EQ(menu_->eventBits, 0u);
+  Press(kPrevious);
+  EXPECT_EQ(menu_->cursor, 0);
+  menu_->itemStates[1] = 0;
+  Press(kNext);
+  EXPECT_EQ(menu_->cursor, 1);
+  EXPECT_EQ(menu_->eventBits & 2u, 2u);
+  EXPECT_EQ(GetHmclTask()->targetSet.targetTextId, md::kSubPanelTargetIds[1]);
+  menu_->itemStates[0] = menu_->itemStates[1] = menu_->itemStates[2] = 3;
+  menu_->eventBits = 0;
+  Press(kNext | kPrevious);
+  EXPECT_EQ(menu_->cursor, 1);
+  EXPECT_EQ(menu_->eventBits, 0u);
+}
+
+TEST_F(SubPanelMenuTest, ConfirmPostsTheUnavailableItemsMessage) {
+  menu_->cursor = 0;
+  menu_->itemStates[0] = 1;
+  EXPECT_EQ(SubPanelMenuConfirm(menu_), 0u);  // confirming does nothing
+  EXPECT_EQ(gRequestHub->state, 0);
+  menu_->itemStates[0] = 0;
+  EXPECT_EQ(SubPanelMenuConfirm(menu_), 1u);  // available: the item is chosen
+  menu_->itemStates[0] = 2;
+  GetGameRoot()->head.words[RootHeadWord::kGated] = 0;
+  EXPECT_EQ(SubPanelMenuConfirm(menu_), 0u);
+  EXPECT_EQ(menu_->awaitingHub, 1);
+  EXPECT_EQ(menu_->confirmed, 1);
+  EXPECT_EQ(gRequestHub->textId, md::kSubPanelUnavailableText);
+  EXPECT_EQ(gRequestHub->state, 1);
+}
+
+TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
+  menu_->cursor = 2;
+  OpenSubPanel(menu_);
+  HmclSubPanel* panel = menu_->subPanel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->kind, 2);
+  menu_->cursor = 1;
+  OpenSubPanel(menu_);
+  ASSERT_NE(menu_->subPanel, nullptr);
+  EXPECT_EQ(menu_->subPanel->kind, 1);  // the old one was deleted first
+  struct Case {
+    uint32_t accepted;
+    int notAccepted;
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const Case& c : cases) {
+    int notAccepted = 0;
+    int deaths = 0;
+    DeleteHeapObject(menu_->subPanel, 1);
+    auto* counting = NewHeapObject<CountingPanel>(&notAccepted, &deaths);
+    menu_->subPanel = counting;
+    counting->acceptedWord = c.accepted;
+    RunSubPanelMenu(menu_);
+    EXPECT_EQ(menu_->subPanel, counting);  // not finished yet
+    counting->finishedWord = 1;
+    RunSubPanelMenu(menu_);
+    EXPECT_EQ(menu_->subPanel, nullptr);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(notAccepted, c.notAccepted);
+    EXPECT_EQ(GetHmclStateId(), md::kSubPanelState);
+  }
+}
+
+TEST_F(SubPanelMenuTest, LeavingResetsTheTargetsAndTheManager) {
+  SubPanelMenuLeave(menu_);
+  EXPECT_EQ(menu_->state, 4);
+  EXPECT_EQ(menu_->inputEnable, 0);
+  EXPECT_EQ(GetHmclStateId(), 0);
+  EXPECT_EQ(GetHmclTask()->targetSet.resets, 1u);
+}
+
+TEST_F(SubPanelMenuTest, ForwardersWaitForTheirGate) {
+  menu_->ForwardA();
+  menu_->ForwardB();
+  EXPECT_EQ(menu_->forwards, 0u);
+  menu_->fade.extraWord = 1;
+  menu_->ForwardA();
+  EXPECT_EQ(menu_->forwards, 1u);
+}
+
+}  // namespace

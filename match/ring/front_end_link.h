@@ -1,0 +1,32 @@
+// Least form of the front end's link to the ring and stage code: a holder in
+// a global whose second word points at the link object. The front-end
+// sequence waits for the holder, asks the link's state (12 = ready) and its
+// link state word (3 or more: the stage side is up), and sets the link flag
+// when it leaves for the next mode.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t kFrontEndLinkReady = 12;
+
+class FrontEndLink {
+ public:
+  virtual ~FrontEndLink() = default;
+  // Operation 5: the link's state; 12 once ready.
+  virtual int32_t State();
+
+  int32_t stateWord = kFrontEndLinkReady;
+  int32_t linkState = 3;
+  int32_t linkFlag = 0;
+};
+
+struct FrontEndLinkHolder {
+  uint32_t word = 0;
+  FrontEndLink* link = nullptr;
+};
+
+// Null while absent.
+extern FrontEndLinkHolder* gFrontEndLinkHolder;
+
+// Operation 5 of the object held in the holder's second word; 0 without one.
+int32_t CallSlot5OfHeld(const FrontEndLinkHolder* holder);

@@ -1,0 +1,181 @@
+#include "runtime/xapi/xui.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xprofile.h"
+
+namespace {
+
+using namespace zorn::xapi;
+
+class SystemUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSystemUiForTests();
+    ResetConfigForTests();
+    ResetProfileSettingsForTests();
+    ClearInjectedErrors();
+    listener_ = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  }
+  void TearDown() override {
+    CloseHandle(listener_);
+    ResetSystemUiForTests();
+    ResetConfigForTests();
+    ResetProfileSettingsForTests();
+    ClearInjectedErrors();
+  }
+  // The XN_SYS_UI parameters queued on the test's listener, oldest first.
+  std::vector<uintptr_t> UiNotifications() {
+    std::vector<uintptr_t> out;
+    DWORD id = 0;
+    uintptr_t param = 0;
+    while (PendingNotificationCount(listener_) > 0 && XNotifyGetNext(listener_, XN_SYS_UI, &id, &param)) {
+      out.push_back(param);
+    }
+    return out;
+  }
+  HANDLE listener_ = nullptr;
+};
+
+TEST_F(SystemUi, SigninScreenShowsClosesAfterItsPollsAndSignsTheScriptedUserIn) {
+  SetSigninScript({3, 2});
+  EXPECT_EQ(XShowSigninUI(1, 1), ERROR_SUCCESS);
+  EXPECT_EQ(SigninScreenCount(), 1);
+  EXPECT_TRUE(SystemUiOpen());
+  PollSystemUi();
+  PollSystemUi();
+  EXPECT_TRUE(SystemUiOpen());
+  EXPECT_EQ(XamUserGetSigninState(2), eXUserSigninState_NotSignedIn);
+  PollSystemUi();
+  EXPECT_FALSE(SystemUiOpen());
+  EXPECT_EQ(XamUserGetSigninState(2), eXUserSigninState_SignedInLocally);
+  EXPECT_EQ(XUserGetSigninState(2), XamUserGetSigninState(2));  // one table
+  EXPECT_EQ(UiNotifications(), (std::vector<uintptr_t>{1, 0}));
+}
+
+TEST_F(SystemUi, SigninFailureIsInjectableAndOpensNothing) {
+  InjectError("XShowSigninUI", ERROR_FUNCTION_FAILED, 2);
+  EXPECT_EQ(XamShowSigninUI(1, 1), ERROR_FUNCTION_FAILED);
+  EXPECT_EQ(XShowSigninUI(1, 1), ERROR_FUNCTION_FAILED);
+  EXPECT_FALSE(SystemUiOpen());
+  EXPECT_EQ(SigninScreenCount(), 0);
+  EXPECT_EQ(XShowSigninUI(1, 1), ERROR_SUCCESS);
+  EXPECT_EQ(SigninScreenCount(), 1);
+}
+
+TEST_F(SystemUi, MessageBoxRecordsItsTextsAndIsPendingUntilItsScriptedButton) {
+  const WCHAR title[] = u"Title";
+  const WCHAR text[] = u"Caf\u00e9 \u20ac";
+  const WCHAR yes[] = u"Yes";
+  const WCHAR no[] = u"No";
+  const WCHAR* buttons[] = {yes, no};
+  struct Case {
+    MessageBoxAnswer answer;
+    bool scripted;
+    DWORD pressed;
+    DWORD internal;
+  } cases[] = {
+      {{0, 1}, false, 0, ERROR_SUCCESS},  // no script: the first button after one poll
+      {{1, 2}, true, 1, ERROR_SUCCESS},
+      {{-1, 1}, true, 0xFFFFFFFFu, ERROR_CANCELLED},
+  };
+  for (const Case& c : cases) {
+    ResetSystemUiForTests();
+    if (c.scripted) QueueMessageBoxAnswer(c.answer);
+    MESSAGEBOX_RESULT result{};
+    result.dwButtonPressed = 77;
+    OVERLAPPED overlapped{};
+    EXPECT_EQ(XShowMessageBoxUI(3, title, text, 2, buttons, 0, XMB_WARNINGICON, &result, &overlapped),
+              ERROR_IO_PENDING);
+    for (int poll = 1; poll < c.answer.closeAfterPolls; ++poll) {
+      EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+      PollSystemUi();
+    }
+    EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+    EXPECT_EQ(result.dwButtonPressed, 77u);
+    PollSystemUi();
+    EXPECT_EQ(overlapped.Internal, c.internal);
+    EXPECT_EQ(result.dwButtonPressed, c.pressed);
+    const auto records = RecordedMessageBoxes();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].userIndex, 3u);
+    EXPECT_EQ(records[0].title, "Title");
+    EXPECT_EQ(records[0].text, "Caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(records[0].buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(records[0].flags, XMB_WARNINGICON);
+  }
+  EXPECT_EQ(UiNotifications().size(), 6u);
+}
+
+TEST_F(SystemUi, MessageBoxBusyAnswerIsInjectableAndBadArgumentsAreRefused) {
+  const WCHAR ok[] = u"OK";
+  const WCHAR* buttons[] = {ok};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  // Both names answer an error armed under the title's name.
+  InjectError("XShowMessageBoxUI", ERROR_SYSTEM_UI_BUSY);
+  EXPECT_EQ(XamShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_SYSTEM_UI_BUSY);
+  EXPECT_TRUE(RecordedMessageBoxes().empty());
+  EXPECT_EQ(XShowMessageBoxUI(0, ok, ok, 0, buttons, 0, 0, &result, &overlapped), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(XShowMessageBoxUI(0, ok, ok, 4, buttons, 0, 0, &result, &overlapped), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, nullptr, &overlapped), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+}
+
+TEST_F(SystemUi, ReadingNotificationsPollsTheScreens) {
+  SetSigninScript({1, -1});
+  ASSERT_EQ(XShowSigninUI(1, 1), ERROR_SUCCESS);
+  DWORD id = 0;
+  uintptr_t param = 9;
+  // The read polls first: the screen closes and both notifications are queued.
+  ASSERT_TRUE(XNotifyGetNext(listener_, XN_SYS_UI, &id, &param));
+  EXPECT_EQ(param, 1u);
+  ASSERT_TRUE(XNotifyGetNext(listener_, XN_SYS_UI, &id, &param));
+  EXPECT_EQ(param, 0u);
+  EXPECT_EQ(XUserGetSigninState(1), eXUserSigninState_NotSignedIn);
+}
+
+TEST_F(SystemUi, CloseHandleFailureIsInjectableAndKeepsTheHandle) {
+  HANDLE h = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  InjectError("CloseHandle", ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(CloseHandle(h), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(CloseHandle(h), TRUE);
+  EXPECT_EQ(CloseHandle(h), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(SystemUi, ProfileReadAnswersTheUsersThreeValuesAndItsFailureSwitch) {
+  SetProfileSettingValues(0, 1, 1, 2);
+  const DWORD ids[] = {0x10040003, 0x10040015, 0x10040018, 0x10040021};
+  DWORD size = 0;
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, nullptr, nullptr), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_EQ(size, XamProfileSettingsBufferSize(4));
+  std::vector<uint8_t> block(size + 16);
+  auto* results = new (block.data()) XUSER_READ_PROFILE_SETTING_RESULT;
+  OVERLAPPED overlapped{};
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, &overlapped), ERROR_IO_PENDING);
+  EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  ASSERT_EQ(results->settingCount, 4u);
+  EXPECT_EQ(results->settings[0].value, 1);
+  EXPECT_EQ(results->settings[1].value, 1);
+  EXPECT_EQ(results->settings[2].value, 2);
+  EXPECT_EQ(results->settings[3].value, 0);
+  EXPECT_EQ(results->settings[2].settingId, ids[2]);
+
+  SetProfileReadFails(0, true);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, nullptr), ERROR_FUNCTION_FAILED);
+  SetProfileReadFails(0, false);
+  InjectError("XamUserReadProfileSettings", ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, nullptr), ERROR_NOT_ENOUGH_MEMORY);
+  // User 1 is not signed in.
+  EXPECT_EQ(XamUserReadProfileSettings(0, 1, 4, ids, &size, results, nullptr), ERROR_NOT_FOUND);
+  EXPECT_EQ(ProfileReadCount(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// System screens of the console's user interface that the title opens
+// itself: the sign-in screen and the message box. Both are asynchronous:
+// the call returns at once and the screen stays up until the system
+// interface has been polled as often as the screen's script says (the
+// console's own time passing). Every poll of a notification listener
+// (XNotifyGetNext) is one such poll; tests call PollSystemUi directly.
+//
+// Opening a screen posts XN_SYS_UI (9) with 1, closing it XN_SYS_UI with 0,
+// to every listener of the system area. The results of a message box go
+// into the caller's result word and overlapped record: Internal stays
+// ERROR_IO_PENDING (997) while the box is open.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/xapi/xapi_types.h"
+
+using WCHAR = char16_t;
+
+// XShowMessageBoxUI's result record: the index of the button pressed.
+struct MESSAGEBOX_RESULT {
+  DWORD dwButtonPressed = 0;
+  WORD rgwPasscode[4] = {};
+};
+
+// Answered when another system screen is up already: the title tries again.
+inline constexpr DWORD ERROR_SYSTEM_UI_BUSY = 5;
+
+inline constexpr DWORD XMB_NOICON = 0;
+inline constexpr DWORD XMB_ERRORICON = 1;
+inline constexpr DWORD XMB_WARNINGICON = 2;
+inline constexpr DWORD XMB_ALERTICON = 3;
+inline constexpr DWORD XMB_MAXBUTTONS = 3;
+
+// Opens the sign-in screen for `panes` users. ERROR_SUCCESS once it is up;
+// an error armed with InjectError("XShowSigninUI", ...) is answered instead
+// and nothing opens. The system-side names (Xam...) are the same calls and
+// take the errors armed under the title's names.
+DWORD XShowSigninUI(DWORD panes, DWORD flags);
+DWORD XamShowSigninUI(DWORD panes, DWORD flags);
+
+// Opens a message box with `buttonCount` buttons (at most XMB_MAXBUTTONS).
+// ERROR_IO_PENDING once it is up; the pressed button is written to
+// result->dwButtonPressed and overlapped->Internal becomes 0 when it closes.
+// ERROR_INVALID_PARAMETER for missing records or no buttons; an error armed
+// with InjectError("XShowMessageBoxUI", ...) (ERROR_SYSTEM_UI_BUSY, say) is
+// answered instead and nothing opens.
+DWORD XShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
+                        const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
+                        MESSAGEBOX_RESULT* result, OVERLAPPED* overlapped);
+DWORD XamShowMessageBoxUI(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
+                          const WCHAR* const* buttons, DWORD focusButton, DWORD flags,
+                          MESSAGEBOX_RESULT* result, OVERLAPPED* overlapped);
+
+namespace zorn::xapi {
+
+// How the next sign-in screen behaves: it closes after `closeAfterPolls`
+// polls (at least 1), and on closing signs user `signInUser` in locally
+// (-1: nobody new signs in, as when the player backs out).
+struct SigninScript {
+  int closeAfterPolls = 1;
+  int signInUser = -1;
+};
+void SetSigninScript(const SigninScript& script);
+
+// Answers of the next message boxes, in order: the button pressed (-1 as
+// when the box is cancelled) and the polls the box stays open (at least 1).
+// Without a scripted answer a box answers its first button after one poll.
+struct MessageBoxAnswer {
+  int button = 0;
+  int closeAfterPolls = 1;
+};
+void QueueMessageBoxAnswer(const MessageBoxAnswer& answer);
+
+// One message box as it was opened, its texts in UTF-8.
+struct MessageBoxRecord {
+  DWORD userIndex = 0;
+  std::string title;
+  std::string text;
+  std::vector<std::string> buttons;
+  DWORD focusButton = 0;
+  DWORD flags = 0;
+};
+std::vector<MessageBoxRecord> RecordedMessageBoxes();
+int SigninScreenCount();
+// 1 while a sign-in screen or a message box is up.
+bool SystemUiOpen();
+
+// One tick of the system interface: screens whose polls are used up close.
+void PollSystemUi();
+// Closes nothing, forgets scripts, records and open screens.
+void ResetSystemUiForTests();
+
+}  // namespace zorn::xapi

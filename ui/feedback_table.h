@@ -1,0 +1,26 @@
+// The controller objects of the front end's input layer: word n of the
+// table is the object of controller n, and the mapping of a controller
+// index to its group and local index. Least form: what the in-game flow
+// asks of them.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uint32_t kFeedbackTableWords = 8;
+
+class FeedbackController {
+ public:
+  virtual ~FeedbackController() = default;
+  // Non-zero when pause was pressed on the controller.
+  virtual uint32_t PauseQuery() { return pausePressed; }
+
+  uint32_t pausePressed = 0;
+};
+
+// Word n of the table; null for an index outside it or an empty word.
+FeedbackController* GetFeedbackTableWord(uint32_t n);
+void SetFeedbackTableWord(uint32_t n, FeedbackController* controller);
+
+// With group word 0 zero, c of 1 or more is (1, c - 1), else (0, c); with it
+// non-zero, c of 4 or more is (1, c - 4), else (0, c).
+void MapControllerToGroup(int32_t c, const uint32_t* groupWords, int32_t* groupFlag, int32_t* localIndex);

@@ -1,0 +1,74 @@
+#include "ui/object2d/object2d_services.h"
+
+#include "engine/text/text_table.h"
+#include "ui/scene2d/scene2d_resource.h"
+
+namespace {
+
+// An element's id / 1000 is its kind; kinds 5 and 6 play an animation of
+// the object's own image list or of its link's.
+constexpr int32_t kElementKindDivisor = 1000;
+constexpr int32_t kOwnAnimationKind = 5, kLinkAnimationKind = 6;
+
+void SetText(Scene2DElement* e, int32_t textId) {
+  e->content = LookupText(textId);
+  e->contentId = textId;
+  e->numberShown = 0;
+}
+
+}  // namespace
+
+const char* LookupText(int32_t textId) {
+  return gTextTable != nullptr ? gTextTable->GetText(uint32_t(textId)) : "";
+}
+
+Scene2DElement* Object2DElement(Object2D* object, int32_t index) {
+  if (object == nullptr || object->elementTable == nullptr || index < 0 || index >= object->elementCount)
+    return nullptr;
+  return &object->elementTable[index];
+}
+
+Scene2DElement* Object2DPartState(Object2D* object, int32_t part, int32_t state) {
+  if (object == nullptr || object->nodeTable == nullptr || object->groupTable == nullptr || part < 0 ||
+      part >= object->nodeCount || state < 0)
+    return nullptr;
+  const uint32_t g = object->nodeTable[part].groupIndex;
+  if (g >= uint32_t(object->groupCount)) return nullptr;
+  const Scene2DGroup& group = object->groupTable[g];
+  if (group.firstElement == nullptr || state >= group.elementCount) return nullptr;
+  return &group.firstElement[state];
+}
+
+Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t key) {
+  if (object == nullptr || object->builtFlag == 0) return nullptr;
+  const Scene2DElement* e = Object2DElement(object, key);
+  if (e == nullptr) return nullptr;
+  const int32_t kind = int32_t(e->id) / kElementKindDivisor;
+  if (kind != kOwnAnimationKind && kind != kLinkAnimationKind) return nullptr;
+  if (object->imageList != nullptr && object->imageList->sharedAnimation == 1) {
+    Scene2DResource* list =
+        kind == kOwnAnimationKind ? object->imageList : ResolveLinkedObject2D(object)->imageList;
+    if (list == nullptr || list->instances == nullptr || e->slotIndex < 0 ||
+        e->slotIndex >= list->animationCount)
+      return nullptr;
+    return &list->instances[e->slotIndex];
+  }
+  if (object->animationInstances == nullptr || e->slotIndex < 0 || e->slotIndex >= object->animationCount)
+    return nullptr;
+  return &object->animationInstances[e->slotIndex];
+}
+
+void FillRecordSlot(Object2D* object, int32_t index, int32_t textId) {
+  if (Scene2DElement* e = Object2DElement(object, index)) SetText(e, textId);
+}
+
+void FillFromManagerSlot(Object2D* object, int32_t part, int32_t state, int32_t textId) {
+  if (Scene2DElement* e = Object2DPartState(object, part, state)) SetText(e, textId);
+}
+
+void SetObjectWordsAAnd(Object2D* object, const char* name, uint32_t entryKey, uint32_t expansionMode) {
+  if (object == nullptr) return;
+  object->entryKey = entryKey;
+  object->expansionMode = expansionMode;
+  ResourceHandleLoad(object, name, nullptr);
+}

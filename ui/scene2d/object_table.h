@@ -1,0 +1,50 @@
+// Least form of the object table of a front-end 2D scene: the table that
+// names the images a scene's 2D object draws, loaded from two entries of a
+// pack (by name, or from a pack already open). Its loaded word becomes 1 once
+// both entries were found; the entries' contents are not read yet.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/files/resource_handle.h"
+
+struct PachHandle;
+
+class ObjectTable {
+ public:
+  // BuildObjectTable (table, heap, flag): nothing loaded.
+  ObjectTable(int32_t heapIndex, uint32_t flag);
+  virtual ~ObjectTable();
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+
+  int32_t heapIndex;
+  uint32_t flag;
+  uint32_t firstId = 0;
+  uint32_t secondId = 0;
+  std::atomic<uint32_t> loaded{0};
+
+  // The handle of a load by name.
+  class FileHandle final : public ResourceHandle {
+   public:
+    explicit FileHandle(ObjectTable* owner) : owner(owner) {}
+    ~FileHandle() override { ResourceHandleDestroy(this); }
+    uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+    ObjectTable* owner;
+  };
+  FileHandle file{this};
+};
+
+// Looks the two entries up in the open pack; loaded := 1 when both are there.
+void LoadObjectTableFromPack(ObjectTable* table, const PachHandle* pack, uint32_t firstId, uint32_t secondId);
+// Loads the named file as a pack in the background; once it arrives the
+// entries are looked up as LoadObjectTableFromPack does. The last two words
+// are not read.
+void LoadObjectTableByName(ObjectTable* table, const char* fileName, uint32_t firstId, uint32_t secondId,
+                           uint32_t, uint32_t);
+// The object-table side of the scene loaders (the name piece-13 gives them).
+inline void SetObjectWordsAAnd56(ObjectTable* table, const char* name, uint32_t a, uint32_t b, uint32_t c,
+                                 uint32_t d) {
+  LoadObjectTableByName(table, name, a, b, c, d);
+}
