@@ -197,14 +197,21 @@ inline constexpr int32_t kNarrowBitsADefault = 7;
 inline constexpr float kHalfRate = 0.5f;
 // One motion-data frame in motion time: the modulus of the 50 Hz path.
 inline constexpr float kPeriodTwo = 2.0f;
-// Look-ahead bias of the 50 Hz path (a twentieth of a tick), so that a step
-// landing on a frame boundary takes the next frame.
-inline constexpr float kLookAheadBias = 0.05f;
-// Snapping of the motion time at 50 Hz: the nearest half tick.
-inline constexpr float kSnapScale = 2.0f;
-inline constexpr float kSnapStep = 0.5f;
-// The game data's snap step of AdvanceMotionClock (the same half tick).
-inline constexpr float kClockSnapStep = 0.5f;
+// Snapping of the motion time at 50 and 25 Hz: time = trunc(time x scale +
+// step) x step, down to a twentieth of a tick, the added step being the
+// tolerance that keeps a sum just below a grid point on it. The grid divides
+// the frame steps of both rates (1.2 and 2.4 ticks), so the snapped clock
+// keeps the display's pace and always lands on the same times; a coarser
+// grid (half ticks) would turn every 1.2-tick step into a whole tick.
+inline constexpr float kSnapScale = 20.0f;
+inline constexpr float kSnapStep = 0.05f;
+// The game data's snap step of AdvanceMotionClock (the same grid: its scale
+// is kSnapScale).
+inline constexpr float kClockSnapStep = 0.05f;
+// Look-ahead bias of the 50 Hz path (half the snap grid), so that a step
+// landing on a frame boundary takes the next frame and a snapped time never
+// meets a threshold that the bias offsets.
+inline constexpr float kLookAheadBias = 0.025f;
 // A script run that answers 0 repeats the step's pass; at speed 0 it would
 // repeat for ever. A step makes at most this many repeats.
 inline constexpr int32_t kMaxScriptRestarts = 8;

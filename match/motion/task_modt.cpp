@@ -155,7 +155,10 @@ int32_t MotionDataStep(TaskMoDt* task) {
         time = t + 1.0f;
         return 0;
       }
-    } else if (ReduceToPeriod(t) <= step - kLookAheadBias) {
+    } else if (ReduceToPeriod(t) <= kPeriodTwo - step - kLookAheadBias) {
+      // The next step still lies in this data frame: its header waits for
+      // the frame's last step, so that it runs once per frame, also for a
+      // frame that a single step reaches (at 25 Hz, every frame).
       periodStart = true;
     }
     block = MotionBlock{};

@@ -37,6 +37,24 @@ TEST_F(MotionTest, ClocksAdvanceByTheFrameAndSnapOnlyAtFiftyHertz) {
   EXPECT_FLOAT_EQ(AdvanceMotionPhase(0.25f, 2.0f), 2.25f);
 }
 
+// The snapping keeps a clock on its grid without slowing it: at 50 and 25 Hz
+// a clock advanced at rate one moves by the display's frame step every call.
+TEST_F(MotionTest, SnappedClocksKeepTheDisplaysPace) {
+  for (uint32_t rate : {50u, 25u}) {
+    SCOPED_TRACE(rate);
+    SetFrameRateConstants(rate);
+    float clock = 0.0f;
+    for (int n = 1; n <= 50; ++n) {
+      AdvanceMotionClock(&clock, 1.0f);
+      ASSERT_NEAR(clock, float(n) * FrameTimeScale(), 1e-4f) << n;
+    }
+    // Half the rate moves by half the step.
+    clock = 0.0f;
+    AdvanceMotionClock(&clock, 0.5f);
+    EXPECT_NEAR(clock, 0.5f * FrameTimeScale(), 1e-4f);
+  }
+}
+
 TEST_F(MotionTest, MotionTimeFromAFrameNumber) {
   CountingObject owner;
   TaskMCTL task(&owner, nullptr);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "engine/math/rotation.h"
@@ -237,6 +238,114 @@ TEST_F(StepTest, AScriptThatAlwaysAsksForAnotherPassAtSpeedZeroEnds) {
   gScriptCalls = 0;
   MotionDataStep(rig().modt);
   EXPECT_EQ(gScriptCalls, kMaxScriptRestarts + 1);
+}
+
+// Script runs that record, per step, the frame a header was written for (its
+// first payload byte).
+struct HeardHeader {
+  int step;
+  int frame;
+  bool operator==(const HeardHeader&) const = default;
+  friend void PrintTo(const HeardHeader& h, std::ostream* os) {
+    *os << "{step " << h.step << ", frame " << h.frame << "}";
+  }
+};
+std::vector<HeardHeader> gHeard;
+int gStepNow = 0;
+int32_t RecordingScriptRun(void*, uint32_t length, const uint8_t* payload, const uint8_t*, int32_t, int32_t) {
+  if (length != 0) gHeard.push_back({gStepNow, payload[0]});
+  return 1;
+}
+
+// The clock moves by the display's frame step at every rate, and each data
+// frame's header runs once, in frame order: at 60 Hz on the frame's even
+// tick; at 50 and 25 Hz on the last step whose time lies in the frame, so a
+// frame that two steps share runs it once and a frame that only one step
+// reaches runs it too (the frames a 25 Hz clock steps over have none).
+TEST_F(StepTest, ScriptHeadersRunOncePerDataFrameAtEveryDisplayRate) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const int frames = 12;
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  for (int f = 0; f < frames; ++f)
+    blocks[f] = MotionStepWriter(kinds).ScriptHeader({uint8_t(f), 0x22}).JointKey(14, 0, {}).bytes();
+  Load(Bank({Motion(10, 0, 0, frames, blocks)}));
+  int scriptTask = 0;
+  rig().modt->motionSource = &scriptTask;
+  gMotionScriptRun = &RecordingScriptRun;
+  // Time is counted in tenths of a tick below, so that the expected frames
+  // come from whole numbers.
+  const int periodTenths = int(std::lround(kPeriodTwo * 10.0f));
+  for (uint32_t rate : {60u, 50u, 25u}) {
+    SCOPED_TRACE(rate);
+    SetFrameRateConstants(rate);
+    const float step = FrameTimeScale();
+    const int stepTenths = int(std::lround(step * 10.0f));
+    rig().modt->ResetTaskMoDt();
+    Request(10);
+    gHeard.clear();
+    int steps = 0;
+    int clockOff = -1;  // the first step whose time is not steps x the frame step
+    for (gStepNow = 0; gStepNow < 100 && rig().owner.requestTime < kPeriodTwo * float(frames); ++gStepNow) {
+      if (clockOff < 0 && std::fabs(rig().owner.requestTime - float(gStepNow) * step) > 1e-4f)
+        clockOff = gStepNow;
+      MotionDataStep(rig().modt);
+      ++steps;
+    }
+    EXPECT_EQ(clockOff, -1);
+    std::vector<HeardHeader> expected;
+    if (rate == 60) {
+      for (int f = 0; f < frames; ++f) expected.push_back({2 * f, f});
+    } else {
+      auto frameOf = [&](int n) { return n * stepTenths / periodTenths; };
+      for (int n = 0; frameOf(n) < frames; ++n)
+        if (frameOf(n + 1) != frameOf(n)) expected.push_back({n, frameOf(n)});
+    }
+    EXPECT_EQ(gHeard, expected);
+    EXPECT_EQ(steps, frames * periodTenths / stepTenths);
+  }
+  // The 50 Hz sequence written out (a frame is 60/50 ticks): frames 2, 5, 8
+  // and 11 are reached by one step each.
+  SetFrameRateConstants(50);
+  ASSERT_EQ(std::lround(FrameTimeScale() * 10.0f), 12);
+  rig().modt->ResetTaskMoDt();
+  Request(10);
+  gHeard.clear();
+  for (gStepNow = 0; gStepNow < 20; ++gStepNow) MotionDataStep(rig().modt);
+  const std::vector<HeardHeader> fifty = {{1, 0},  {3, 1},  {4, 2},  {6, 3},  {8, 4},   {9, 5},
+                                          {11, 6}, {13, 7}, {14, 8}, {16, 9}, {18, 10}, {19, 11}};
+  EXPECT_EQ(gHeard, fifty);
+}
+
+// A header's records reach the receiver's event runner at 50 Hz as well: the
+// motion-pace record of frame 0 is taken once, on the frame's last step.
+TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const uint8_t paceBytes = 96;
+  const uint8_t paceFrames = 5;
+  std::vector<uint8_t> block = MotionStepWriter(kinds)
+                                   .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
+                                   .JointKey(14, 0, {})
+                                   .bytes();
+  MotionBankSpec spec = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  spec.lengthTable.assign(256, 0);
+  spec.lengthTable[kS4atOpPhaseRate] = 3;
+  Load(spec);
+  TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
+  TaskAppend(&rig().root, receiver);
+  SetFrameRateConstants(50);
+  phaseRateFrames = 0;
+  Request(10);
+  // The first step's time stays in frame 0 on the next step: no header yet.
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(phaseRate, kPhaseRateUnit);
+  EXPECT_EQ(phaseRateFrames, 0);
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(phaseRate, float(paceBytes) * kFixedStep);
+  EXPECT_EQ(phaseRateFrames, paceFrames);
+  // Frame 1 has no header: the pace is not set again.
+  phaseRateFrames = 0;
+  MotionDataStep(rig().modt);
+  EXPECT_EQ(phaseRateFrames, 0);
 }
 
 TEST_F(StepTest, ExtraStepsRunMoreStepsUnlessTheFirstEnds) {
