@@ -1,14 +1,28 @@
 // 2D scene data: whatever the bytes, the reader either rejects them or
 // builds tables whose groups lie inside the element table and whose
 // expansion (mode 1) ends; every record of the tables is read back, and
-// the object is built, reset and rebuilt over them.
+// the object is built, reset and rebuilt over them, then drawn in every
+// layer pass with an image list of two pictures.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "fuzz/fuzz_heaps.h"
+#include "render/views/sprite_view.h"
+#include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/scene2d/scene2d_resource.h"
+
+namespace {
+
+class CountingView : public SpriteView {
+ public:
+  void Draw() override { ++draws; }
+  uint32_t draws = 0;
+};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0xFFFFFFFFu || size < 1) return 0;
@@ -37,6 +51,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (const Scene2DNode* node = object.elementTable[e].node) sum = sum + node->kind;
     Reset2DObjectDisplay(&object);
     Build2DObjectFromResource(&object, 0, 1);
+
+    static const char names[2][16] = {"a", "b"};
+    HandleRef textures[2] = {{1, nullptr}, {2, nullptr}};
+    CountingView view;
+    Scene2DResource list;
+    list.readyFlag = 1;
+    list.pictureNames = names;
+    list.pictureCount = 2;
+    list.textureTable = textures;
+    list.textureCount = 2;
+    list.spriteView = &view;
+    object.imageList = &list;
+    Build2DObjectFromResource(&object, 0, 1);
+    Draw2DObject(&object, -1, 1, 0);
+    Draw2DObject(&object, -1, 0, int8_t(data[0]));
+    object.slotDrawingFlag = 1;
+    Build2DObjectFromResource(&object, 0, 1);
+    Draw2DObject(&object, -1, 1, 0);
+    sum = sum + view.draws;
+    object.imageList = nullptr;
   }
   return 0;
 }

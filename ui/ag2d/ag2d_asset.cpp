@@ -207,11 +207,38 @@ uint32_t Ag2dFixUpLegacyAsset(const Ag2dAssetHolder* holder) {
 
 namespace {
 
+// Of a validated legacy image: 1 when the frames of every track's keys
+// never decrease.
+uint32_t LegacyKeysInOrder(const Ag2dImage& image) {
+  const int32_t channels = image.ChannelCount();
+  const uint32_t table = image.DescriptorTable();
+  for (int32_t k = 0; k < channels; ++k) {
+    const uint32_t d = table + uint32_t(k) * kLegacyDescriptorBytes;
+    const int32_t tracks = image.SWord(d + kLegacyTrackCount);
+    const uint32_t array = image.Word(d + kLegacyTrackArray);
+    for (int32_t t = 0; t < tracks; ++t) {
+      const uint32_t track = array + uint32_t(t) * kTrackBytes;
+      const uint32_t end = image.Word(track + kTrackEnd);
+      uint32_t key = image.Word(track + kTrackFirstKey);
+      if (key >= end) continue;
+      int32_t frame = image.SWord(key + kLegacyKeyFrame);
+      for (key += kLegacyKeyBytes; key < end; key += kLegacyKeyBytes) {
+        const int32_t next = image.SWord(key + kLegacyKeyFrame);
+        if (next < frame) return 0;
+        frame = next;
+      }
+    }
+  }
+  return 1;
+}
+
 void Prepare(Ag2dAssetHolder* holder) {
   holder->prepared = 0;
+  holder->keysInOrder = 0;
   const Ag2dImage image(holder);
   const uint32_t sound = image.Magic() ? Ag2dFixUpAsset(holder) : Ag2dFixUpLegacyAsset(holder);
   holder->prepared = sound;
+  if (sound && !image.Magic()) holder->keysInOrder = LegacyKeysInOrder(image);
 }
 
 }  // namespace
@@ -245,6 +272,7 @@ void Ag2dAssetRelease(Ag2dAssetHolder* holder) {
   holder->prepared = 0;
   holder->capacity = 0;
   holder->size = 0;
+  holder->keysInOrder = 0;
 }
 
 bool Ag2dHolderEmpty(const Ag2dAssetHolder* holder) {

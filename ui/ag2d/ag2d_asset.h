@@ -155,6 +155,10 @@ struct Ag2dAssetHolder {
   uint8_t* data = nullptr;  // the image
   uint32_t capacity = 0;    // bytes of the data block (set by screens that unpack into it)
   uint32_t size = 0;        // bytes of the image, against which it was validated
+  // Legacy layout: 1 when the validation found every track's key frames in
+  // non-decreasing order, so that a key search may stop at the first key
+  // at or after the time.
+  uint32_t keysInOrder = 0;
 };
 
 // A read-only view of a holder's image. Reads outside the image answer 0;

@@ -65,7 +65,8 @@ float FrameOf(const Ag2dImage& image, uint32_t key) { return float(image.SWord(k
 // in the image itself.
 class Tracks {
  public:
-  Tracks(const Ag2dImage& image, uint32_t descriptor) : image_(image) {
+  Tracks(const Ag2dImage& image, uint32_t descriptor, bool ordered = false)
+      : image_(image), ordered_(ordered) {
     count_ = image.SWord(descriptor + kLegacyTrackCount);
     array_ = image.Word(descriptor + kLegacyTrackArray);
     inline_ = count_ >= 0 && count_ <= kInlineTracks;
@@ -94,6 +95,22 @@ class Tracks {
     }
     return 0;
   }
+  // Calls visit(first, end) for each track of the type, in array order,
+  // until it answers true.
+  template <class Visit>
+  void Each(uint32_t type, Visit visit) const {
+    for (int32_t t = 0; t < count_; ++t) {
+      if (inline_) {
+        if (items_[t].type != type) continue;
+        if (visit(items_[t].first, items_[t].end)) return;
+      } else {
+        const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+        if (image_.Word(track + kTrackType) != type) continue;
+        if (visit(image_.Word(track + kTrackFirstKey), image_.Word(track + kTrackEnd))) return;
+      }
+    }
+  }
+  bool Ordered() const { return ordered_; }
 
  private:
   static constexpr int32_t kInlineTracks = 32;
@@ -101,6 +118,7 @@ class Tracks {
     uint32_t type, first, end;
   };
   const Ag2dImage& image_;
+  bool ordered_ = false;  // every track's key frames never decrease
   int32_t count_ = 0;
   uint32_t array_ = 0;
   bool inline_ = false;
@@ -125,6 +143,38 @@ uint32_t PreviousKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type
       if (FrameOf(image, key) < time) return key;
     }
     return 0;
+  });
+}
+
+// Both searches at once. With keys in order, the last key before the time
+// is the one before the first key at or after it (the last key when there
+// is none), so one forward scan per track answers both.
+void KeyPair(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time, uint32_t* next,
+             uint32_t* prev) {
+  if (!tracks.Ordered()) {
+    *next = NextKey(image, tracks, type, time);
+    *prev = PreviousKey(image, tracks, type, time);
+    return;
+  }
+  *next = 0;
+  *prev = 0;
+  // Keys in order were found whole inside the (little-endian) image by the
+  // validation: their frames are read straight.
+  const uint8_t* base = image.View().data();
+  tracks.Each(type, [&](uint32_t first, uint32_t end) -> bool {
+    if (first >= end) return false;
+    uint32_t n = 0, last = first;
+    for (uint32_t key = first; key < end; key += kLegacyKeyBytes) {
+      last = key;
+      if (!(float(int32_t(LoadLE32(base + key + kLegacyKeyFrame))) < time)) {
+        n = key;
+        break;
+      }
+    }
+    const uint32_t p = n == 0 ? last : (n == first ? 0 : n - kLegacyKeyBytes);
+    if (*next == 0) *next = n;
+    if (*prev == 0) *prev = p;
+    return *next != 0 && *prev != 0;
   });
 }
 
@@ -225,8 +275,8 @@ Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, floa
     return v;
   }
 
-  const uint32_t next = NextKey(image, d, type, time);
-  const uint32_t prev = PreviousKey(image, d, type, time);
+  uint32_t next = 0, prev = 0;
+  KeyPair(image, d, type, time, &next, &prev);
   const bool nextAtTime = next && FrameOf(image, next) == time;
   if (!next && !prev) return DefaultValue(type);
   if (!next) return ReadValue(image, prev, rule);
@@ -298,12 +348,15 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   if (instance->channelCount <= 0 || !instance->channels) return;
   const Ag2dImage image(instance->holder);
   const float time = instance->time;
+  // The order was noted by the validation of this very image.
+  const bool ordered = !Ag2dHolderEmpty(instance->holder) && instance->holder->keysInOrder != 0 &&
+                       !image.Magic() && !image.Empty();
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord* record = &instance->channels[i];
     const uint32_t d = record->descriptor;
     if (d == 0) continue;
     const int32_t p = image.SWord(d + kLegacyParentIndex);
-    const Tracks tracks(image, d);
+    const Tracks tracks(image, d, ordered);
 
     uint32_t flags[2];
     std::memcpy(flags, EvaluateTrack(image, tracks, 16, time).bytes, 8);

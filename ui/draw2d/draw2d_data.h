@@ -55,6 +55,25 @@ inline constexpr uint8_t kShortRecordTextStyle = 4;
 // How a text element shows its number: a plain signed decimal.
 inline constexpr char kNumberFormat[] = "%d";
 
+// The render-context states of 2D drawing: alpha blending and the alpha
+// test on, the alpha function 1 with reference 0, sampler 0's filter 2.
+inline constexpr uint32_t kContextAlphaBlend = 1;
+inline constexpr uint32_t kContextAlphaTest = 1;
+inline constexpr uint32_t kContextAlphaFunc = 1;
+inline constexpr uint32_t kContextAlphaRef = 0;
+inline constexpr uint32_t kContextFilter0 = 2;
+// Flip bits of an element's flag value in short-record scenes.
+inline constexpr int32_t kFlagFlipHorizontal = 8;
+inline constexpr int32_t kFlagFlipVertical = 16;
+// Element flags: the clip rectangle against the default display mode
+// block; single-line text.
+inline constexpr uint32_t kElementFlagDefaultDisplayClip = 4;
+inline constexpr uint32_t kElementFlagSingleLine = 16;
+// A kind-2 node with this id is a placeholder: nothing is drawn.
+inline constexpr uint32_t kPlainQuadNodeId = 2001;
+// A kind-12 node with this id ends the clip rectangle.
+inline constexpr uint32_t kClipEndNodeId = 12001;
+
 // ----- the 'AG2D' player -----
 
 // K: a parent's colour byte times K is a unit multiplier (255 -> 1).

@@ -5,9 +5,9 @@
 // object whose nodes this one's elements may name) and Object2D (the
 // load request: heap, entry key, loaded flag, expansion mode).
 //
-// Built so far: the tables, the link and the loader's fields; the image
-// list, text slots, animation slots, frame slots, draw state and the scene
-// follow with the build and draw steps.
+// Object2DCore also holds what the build and the drawing use: the image
+// list, the text slots, the draw state, the animation slots and the frame
+// slots (draw2d.h draws the object).
 //
 // A 2D object belongs to its owner's thread; nothing locks.
 #pragma once
@@ -67,7 +67,7 @@ class Object2DCore : public Scene2DTables {
   ~Object2DCore() override;
 
   Scene2DResource* imageList = nullptr;  // not owned
-  TextSlotPool* textPools[kObject2DTextSlots] = {};
+  FontSet* textPools[kObject2DTextSlots] = {};
   int32_t textRecordIndices[kObject2DTextSlots] = {};
   int32_t textGapValues[kObject2DTextSlots] = {};
   Object2D* link = nullptr;  // not owned
@@ -79,6 +79,7 @@ class Object2DCore : public Scene2DTables {
   float textAlphaFactor;
   uint32_t textAlphaMode = 0;
   Scene2DElement* currentGroupElement = nullptr;
+  int32_t groupDepth = 0;  // group instances being drawn; bounded, as a group may place itself
   Ag2dInstance* animationInstances = nullptr;  // HeapNewArray: its count in front
   int32_t* animationEntryIndices = nullptr;    // HeapNewArray
   int32_t animationCount = 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
@@ -14,6 +15,7 @@
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
+#include "ui/text/nine_part_frame.h"
 
 using namespace draw2d_data;
 
@@ -76,6 +78,29 @@ int32_t FindName(const char (*names)[kScene2DResourceNameBytes], int32_t count, 
   return -1;
 }
 
+// One frame object per slot, made from the slot table's definitions and
+// the pictures of the link's image list (the object's own without one).
+void MakeFrameSlotObjects(Object2D* object) {
+  Object2D& o = *object;
+  Scene2DResource* source = ResolveLinkedObject2D(object)->imageList;
+  if (!source) source = o.imageList;
+  FrameLayoutRecord layouts[kObject2DFrameSlots];
+  for (int32_t k = 0; k < kObject2DFrameSlots; ++k) {
+    for (int32_t i = 0; i < kNineSlicePieces; ++i) {
+      layouts[k].widths[i] = o.slotTable ? o.slotTable[k].pieceWidths[i] : kDefaultPieceSize;
+      layouts[k].heights[i] = o.slotTable ? o.slotTable[k].pieceHeights[i] : kDefaultPieceSize;
+      layouts[k].textureIndices[i] = o.slotTable ? o.slotTable[k].elementIndices[i] : kFramePartNone;
+    }
+  }
+  const HandleRef* pages = source ? source->textureTable : nullptr;
+  const uint32_t pageCount = source && source->textureCount > 0 ? uint32_t(source->textureCount) : 0;
+  for (int32_t k = 0; k < kObject2DFrameSlots; ++k) {
+    if (o.frameSlotObjects[k]) NinePartFrameDelete(o.frameSlotObjects[k], 1);
+    o.frameSlotObjects[k] =
+        NewHeapObject<NinePartFrame>(k, pages, pageCount, layouts, uint32_t(kObject2DFrameSlots));
+  }
+}
+
 }  // namespace
 
 void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
@@ -103,6 +128,8 @@ void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
         o.slotTable[k].elementIndices[i] = kNineSlicePieces * k + i;
       }
   }
+
+  if (o.slotDrawingFlag == 1) MakeFrameSlotObjects(object);
 
   o.animationCount = 0;
   int32_t* slotEntries = nullptr;

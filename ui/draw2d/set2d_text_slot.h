@@ -1,12 +1,5 @@
-// The text slots of a 2D object, in their least form: the slot is stored;
-// the gap value is not yet passed on to the pool's text object, nor are the
-// layout operations here (the text element drawing brings them).
+// Set2DTextSlot for its callers; the text slots and the text layout are in
+// draw2d.h.
 #pragma once
 
-#include <cstdint>
-
-#include "ui/draw2d/object2d.h"
-
-// Stores pool, record index and gap value in text slot `slot` (0 to 7; other
-// slots are ignored).
-void Set2DTextSlot(Object2D* object, TextSlotPool* pool, int32_t slot, int32_t recordIndex, int32_t gapValue);
+#include "ui/draw2d/draw2d.h"

@@ -188,6 +188,17 @@ void TextLabelSetCorner(TextLabel* label, const Vector4* position) {
   label->dirtyFlags |= kDirtyPosition;
 }
 
+void SetTextPosition(TextLabel* label, const Vector4* position) {
+  const Vector4 ext = label->GetViewExtents();
+  const Vector4 p = *position;
+  label->position = p;
+  label->boxMin = Vector4{std::fma(-ext.x, kCornerFactor, p.x), p.y, p.z, p.w};
+  label->boxMax = Vector4{p.x, std::fma(ext.y, kCornerFactor, p.y), p.z, p.w};
+  ViewCopyFloats(label, label->position);
+  label->alignment = 2;
+  label->dirtyFlags |= kDirtyPosition;
+}
+
 uint32_t TextLabelForwardOp25(TextLabel* label) { return label->TextOperation(1, 0, -1); }
 
 uint32_t NextUtf8Character(const char** position, uint32_t* sequenceLength) {

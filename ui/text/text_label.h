@@ -160,6 +160,11 @@ void TextLabelSetCentre(TextLabel* label, const Vector4* position);
 // Position as the minimum corner: bounds from it to it + the corner factor x
 // the half extent; layer from z, anchor 1, flag 0x01.
 void TextLabelSetCorner(TextLabel* label, const Vector4* position);
+// Position as the right end of the line (the position operation B): bounds
+// from (x - C x the half extent x, y, z) to (x, y + C x the half extent y,
+// z), each with one rounding, C the corner factor; layer from z, anchor 2,
+// flag 0x01.
+void SetTextPosition(TextLabel* label, const Vector4* position);
 uint32_t TextLabelForwardOp25(TextLabel* label);
 // Printable characters (>= 32, not 127) of a zero-terminated UTF-8 text; an
 // invalid sequence counts as one unprintable character. The label is not

@@ -255,3 +255,49 @@ TEST_F(LegacyTest, RotationsWrapTurnByTurnAndChildrenFollowTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of the channel records that evaluation writes.
+std::vector<uint8_t> RecordBytes(const Ag2dInstance* instance) {
+  std::vector<uint8_t> out;
+  for (int32_t i = 0; i < instance->channelCount; ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&instance->channels[i]);
+    out.insert(out.end(), p, p + sizeof(Ag2dChannelRecord));
+  }
+  return out;
+}
+
+TEST_F(LegacyTest, KeysInOrderAreSearchedOnceWithTheSameResults) {
+  // Several tracks of one type, an empty track, equal frames and a track
+  // whose keys go back in time.
+  const std::vector<Ag2dLegacyTrackSpec> ordered = {
+      {0, {}},
+      {0, {PairKey(2, 2, 2), PairKey(4, 8, 1), PairKey(4, 9, 3), PairKey(9, -1, 5)}},
+      {0, {PairKey(0, 7, 7)}},
+      {1, {PairKey(1, 1, 1), PairKey(8, 2, 3)}},
+      {2, {ColourKey(0, 10, 20, 30, 40), ColourKey(5, 200, 100, 50, 250)}},
+      {4, {ExtraKey(3, 1, 2, 0.5f), ExtraKey(7, 3, 4, 0.25f)}},
+      {16, {FlagKey(0, 0, 1), FlagKey(6, Fl::kPerCornerColours, 2)}}};
+  std::vector<Ag2dLegacyTrackSpec> unordered = ordered;
+  unordered[3].keys = {PairKey(8, 2, 3), PairKey(1, 1, 1), PairKey(5, 4, 4)};
+
+  for (const std::vector<Ag2dLegacyTrackSpec>* tracks :
+       {&ordered, const_cast<const std::vector<Ag2dLegacyTrackSpec>*>(&unordered)}) {
+    Ag2dAssetHolder* holder = Load(WriteAg2dLegacyAsset(OneLegacyChannel(*tracks)));
+    ASSERT_EQ(holder->prepared, 1u);
+    EXPECT_EQ(holder->keysInOrder, tracks == &ordered ? 1u : 0u);
+    Ag2dInstance* fast = Bound(holder);
+    for (float time : {-1.0f, 0.0f, 0.5f, 2.0f, 3.0f, 4.0f, 4.5f, 6.0f, 8.0f, 9.0f, 12.0f,
+                       std::numeric_limits<float>::quiet_NaN()}) {
+      holder->keysInOrder = tracks == &ordered ? 1u : 0u;
+      EvaluateAt(fast, time);
+      const std::vector<uint8_t> once = RecordBytes(fast);
+      holder->keysInOrder = 0;  // the two searches of every key
+      EvaluateAt(fast, time);
+      EXPECT_EQ(once, RecordBytes(fast)) << time;
+    }
+  }
+}
+
+}  // namespace

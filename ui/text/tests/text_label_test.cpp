@@ -180,6 +180,20 @@ TEST_F(TextLabelTest, CentreAndCornerPlaceTheBounds) {
   EXPECT_EQ(corner.alignment, 1);
   EXPECT_EQ(corner.dirtyFlags, kDirtyPosition);
 
+  FramedLabel right;
+  right.framed = true;
+  right.frame = label.frame;
+  SetTextPosition(&right, &p);
+  EXPECT_EQ(right.position.x, 100.0f);
+  EXPECT_EQ(right.boxMin.x, 100.0f - kCornerFactor * 40.0f);
+  EXPECT_EQ(right.boxMin.y, 50.0f);
+  EXPECT_EQ(right.boxMax.x, 100.0f);
+  EXPECT_EQ(right.boxMax.y, 50.0f + kCornerFactor * 10.0f);
+  EXPECT_EQ(right.boxMax.z, 3.7f);
+  EXPECT_EQ(right.depth, 3);
+  EXPECT_EQ(right.alignment, 2);
+  EXPECT_EQ(right.dirtyFlags, kDirtyPosition);
+
   // With its own half extent a label centres its measured text.
   TextLabel measured;
   measured.font = &font;
