@@ -9,7 +9,8 @@ void LogFighterEvent(const Actor* actor, int32_t key, int32_t amount) {
   FighterEventLog* log = gFighterEventLogs[actor->tableIndex];
   if (log == nullptr) return;
   if (log->count > 0 && log->entries[0].key == key) {
-    log->entries[0].amount += amount;
+    // The total wraps at 32 bits, as the record's word does.
+    log->entries[0].amount = int32_t(uint32_t(log->entries[0].amount) + uint32_t(amount));
     return;
   }
   if (log->count >= kFighterEventLogCapacity) return;

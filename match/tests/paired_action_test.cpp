@@ -90,6 +90,9 @@ class PairedActionTest : public fighter_test::FighterTest {
     TaskUnlink(&shapes_);
     TaskUnlink(&lmogA_);
     TaskUnlink(&lmogB_);
+    // The anchors are the fixture's own: the actors must not delete them.
+    a_.auxTaskList = nullptr;
+    b_.auxTaskList = nullptr;
   }
   // The turn that puts B in A's sector 0.
   float TurnFacing() {

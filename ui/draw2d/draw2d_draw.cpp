@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/foundation/heap_new.h"
-#include "engine/frame_timer.h"
 #include "render/context/render_interface.h"
+#include "render/display_timing.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/draw2d_object.h"
@@ -128,7 +128,7 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   RenderInterface* ri = gRenderInterface;
   const SavedContextState saved = SetUpContext(ri);
   if (advance != 0) {
-    const float step = gFrameTimer.timeStep;
+    const float step = gDisplayTiming.frameStep;
     if (object->imageList && object->imageList->sharedAnimation == 1) {
       SetScene2DStep(object->imageList, step);
       SetScene2DStep(ResolveLinkedObject2D(object)->imageList, step);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame_timer.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
+#include "render/display_timing.h"
 #include "render/render_passes.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/render_test_support.h"
@@ -267,7 +267,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   pool.assets[0].textDrawer = &text;
   EmptyBootObject marker{};
   gEmptyBootObject = &marker;
-  gFrameTimer.timeStep = 1.0f;
+  gDisplayTiming.frameStep = 1.0f;
 
   Object2D o(0);
   o.imageList = &list_;

@@ -12,8 +12,8 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/frame_timer.h"
 #include "engine/text/text_table.h"
+#include "render/display_timing.h"
 #include "render/render_passes.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/sprite_view.h"
@@ -501,7 +501,7 @@ TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   anim.spareValue = uint32_t(-1);
   anim.colour[1] = 0.5f;
   Load(&o, {anim});
-  gFrameTimer.timeStep = 0.5f;
+  gDisplayTiming.frameStep = 0.5f;
   Draw2DObject(&o, -1, 1, 0);
   ASSERT_EQ(HeapArrayCount(o.animationInstances), 1u);
   const Ag2dInstance& instance = o.animationInstances[0];
@@ -523,7 +523,7 @@ TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   EXPECT_EQ(o.animationInstances[0].step, 4.0f);
   Draw2DObject(&o, -1, 1, 0);
   EXPECT_EQ(o.animationInstances[0].step, 0.5f);
-  gFrameTimer.timeStep = 1.0f;
+  gDisplayTiming.frameStep = 1.0f;
 }
 
 TEST(ClipRect2DTest, RectanglesAreMappedAndClampedToTheScreen) {
