@@ -274,3 +274,19 @@ inline constexpr uint32_t kResultsIntegerTextBytes = 16;
 inline constexpr float kResultsPulseLowerBound = 0.5f;
 inline constexpr float kResultsDrawScale = 1.0f / 255.0f;
 inline constexpr int32_t kResultsDrawNode = 38;
+
+// The results screen's counting: the gain rows' fixed step, the cues, the
+// wait before the choice after a skip, and the pad masks its polls read
+// (pressed buttons, logical input codes).
+inline constexpr int32_t kResultsGainStep = 3;
+inline constexpr int32_t kResultsAccelerateAfter = 10;
+inline constexpr uint16_t kResultsCountingCue = 10007;
+inline constexpr uint16_t kResultsMoveCue = 10003;
+inline constexpr uint32_t kResultsNoCue = 0xFFFF;
+inline constexpr int32_t kResultsSkipWaitFrames = 2;
+inline constexpr uint32_t kResultsStepChoice = 10;
+inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
+inline constexpr uint32_t kPadPreviousMask = 1u << 0;               // pad up
+inline constexpr uint32_t kPadPreviousAltMask = 1u << 16;           // left stick up
+inline constexpr uint32_t kPadNextMask = 1u << 2;                   // pad down
+inline constexpr uint32_t kPadNextAltMask = 1u << 18;               // left stick down

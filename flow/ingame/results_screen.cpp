@@ -1,20 +1,26 @@
 #include "flow/ingame/results_screen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/blob.h"
+#include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/records/actor_records.h"
-#include "engine/text/integer_text.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/text/integer_text.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/scene_elements.h"
 #include "flow/ingame/winner_screen.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/fighter/facade_cues.h"
+#include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "ui/draw2d/draw2d_object.h"
@@ -30,8 +36,8 @@ static_assert(StoreLayout::kLevelRowCount == kLevelRowCount);
 static_assert(StoreLayout::kLevelRows + StoreLayout::kLevelRowCount * StoreLayout::kLevelRowSize <=
               RecordStoreBaseLayout::kSize);
 static_assert(kSideGainsOffset == GameStaticsLayout::kMatchRecord + 12);
-static_assert(kSideGainsOffset + 2 * kSideGainsStride <= GameStaticsLayout::kMatchRecord +
-                                                             GameStaticsLayout::kMatchRecordSize);
+static_assert(kSideGainsOffset + 2 * kSideGainsStride <=
+              GameStaticsLayout::kMatchRecord + GameStaticsLayout::kMatchRecordSize);
 
 // A fighter entry's slot entries {index, slot, item id, value, extra}: the
 // value is the entry's own.
@@ -108,7 +114,8 @@ float PulseStep() {
 
 }  // namespace
 
-ResultsScreen::ResultsScreen(uint32_t heapIndex, uint32_t actorIndex) : heapIndex(heapIndex), actorIndex(actorIndex) {
+ResultsScreen::ResultsScreen(uint32_t heapIndex, uint32_t actorIndex)
+    : heapIndex(heapIndex), actorIndex(actorIndex) {
   sceneObject = GetDisplaySlotObject(gDisplaySlotHub, kResultsSceneSlot);
   if (sceneObject != nullptr && sceneObject->builtFlag != 0) Reset2DObjectDisplay(sceneObject);
   // With the restricted-input word (the root part's online-session word)
@@ -126,7 +133,8 @@ ResultsScreen::ResultsScreen(uint32_t heapIndex, uint32_t actorIndex) : heapInde
   const Actor* actor = actorIndex <= 1 ? GetActorTableEntry(static_cast<int32_t>(actorIndex)) : nullptr;
   if (actor != nullptr) {
     const uint8_t* record = GetEntryC(gActorRecordTableHolder, actor->tableIndex);
-    results.nameRef = record != nullptr ? reinterpret_cast<const char*>(record + IdRecordLayout::kName) : nullptr;
+    results.nameRef =
+        record != nullptr ? reinterpret_cast<const char*>(record + IdRecordLayout::kName) : nullptr;
     ApplyPointsReward(this, actor);
     SetupStatRows(this, actor);
     ApplyLevelGains(this, actor);
@@ -208,7 +216,8 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
     return;
   }
   // A side without a fighter entry shows the zero values.
-  const uint8_t* entry = actor->side <= 1 ? GetEntryC(gActorRecordTableHolder, int32_t(actor->side)) : nullptr;
+  const uint8_t* entry =
+      actor->side <= 1 ? GetEntryC(gActorRecordTableHolder, int32_t(actor->side)) : nullptr;
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
     const int32_t slot = kResultsStatSlots[m];
     int32_t value = 0;
@@ -229,7 +238,8 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
     }
     if (band == 0) SetElementOff(scene, kResultsStatMarkers[m]);
     float c[3];
-    for (int i = 0; i < 3; ++i) c[i] = static_cast<float>(kResultsStatBandColours[band][i]) * kFlowColourScale;
+    for (int i = 0; i < 3; ++i)
+      c[i] = static_cast<float>(kResultsStatBandColours[band][i]) * kFlowColourScale;
     SetElementRgb(scene, static_cast<int32_t>(rows[m].id), c);
     SetElementRgb(scene, kResultsStatMarkers[m], c);
   }
@@ -252,7 +262,8 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
     row.mode = 3;
     FormatText(&row, kResultsPrizeFormat, 0);
     row.id = static_cast<uint32_t>(kResultsPrizeElement + k);
-    for (int32_t element : {kResultsPrizeElement + k - 6, kResultsPrizeElement + k - 3, kResultsPrizeElement + k})
+    for (int32_t element :
+         {kResultsPrizeElement + k - 6, kResultsPrizeElement + k - 3, kResultsPrizeElement + k})
       SetElementOff(screen->sceneObject, element);
   }
   // The prize table the draw reads is not part of this system yet: a match
@@ -294,6 +305,11 @@ void ResultsScreen::Update() {
   if (!SceneReady(sceneObject)) return;
   RefreshResultsItems(this);
   StepResultsPulse(this);
+  if (inputMode == 0) {
+    PollResultsCountingInput(this);
+  } else if (inputMode == 1) {
+    StepResultsSubState(this);
+  }
 }
 
 void RefreshResultsItems(ResultsScreen* screen) {
@@ -382,5 +398,232 @@ void ResultsScreen::Draw() {
   if (ri != nullptr) {
     RenderContextOp15(ri, savedA);
     RenderContextOp16(ri, savedB);
+  }
+}
+
+namespace {
+
+bool NoRewardCode() {
+  return GetGameStatics()->U32(FlowStaticsLayout::kNextSequenceCode) == kSequenceNoReward;
+}
+
+void StopCue(ResultsScreen* screen) {
+  if (screen->cueHandle == kResultsNoCue || FacadeQuerySlot3(screen->cueHandle) == 0) return;
+  FacadeQuerySlot5(screen->cueHandle, 1);
+  screen->cueHandle = kResultsNoCue;
+}
+
+void RestartCue(ResultsScreen* screen) {
+  if (NoRewardCode()) return;
+  StopCue(screen);
+  screen->cueHandle = FacadeQuerySlot2(kResultsCountingCue);
+}
+
+float GaugeFill(int32_t points) {
+  float g = static_cast<float>(points) * kResultsLevelGaugeScale;
+  if (kResultsZeroConstant > g) {
+    g = kResultsZeroConstant;
+  } else if (g > kResultsUnitConstant) {
+    g = kResultsUnitConstant;
+  }
+  return g;
+}
+
+void SetGauge(ResultsScreen* screen, int32_t k, int32_t points) {
+  Scene2DElement* gauge =
+      SceneElement(screen->sceneObject, kResultsLevelGaugeElement + kResultsLevelGaugeStride * k);
+  if (gauge == nullptr) return;
+  gauge->animatedScale.x = GaugeFill(points);
+  gauge->animatedScale.y = kResultsUnitConstant;
+  gauge->animatedScale.z = kResultsUnitConstant;
+}
+
+void FormatGain(ResultItem* row) {
+  FormatText(row, row->shownValue > 0 ? kResultsPositiveFormat : kResultsPlainFormat, row->shownValue);
+}
+
+enum class PadAction { kNone, kConfirm, kPrevious, kNext };
+
+// Fighters 0 then 1, each by its own pad; computer fighters and, with the
+// local-only word, other participants' pads are not read. The first action
+// found is the frame's one.
+PadAction ReadPads(const ResultsScreen* screen) {
+  for (int32_t k = 0; k < 2; ++k) {
+    Actor* actor = GetActorTableEntry(k);
+    if (actor == nullptr || actor->IsComputerActor() != 0) continue;
+    const int32_t pad = actor->controllerWord;
+    if (FlowLocalOnlyWord() != 0 && pad != FlowLocalParticipant()) continue;
+    const ButtonState* entry = pad >= 0 ? GetRegistryEntry(static_cast<uint32_t>(pad)) : nullptr;
+    if (entry == nullptr) continue;
+    const uint32_t pressed = entry->PressedMask();
+    if ((pressed & kPadConfirmMask) != 0) return PadAction::kConfirm;
+    if (screen->forcedChoice != 0) continue;
+    if ((pressed & (kPadPreviousMask | kPadPreviousAltMask)) != 0) return PadAction::kPrevious;
+    if ((pressed & (kPadNextMask | kPadNextAltMask)) != 0) return PadAction::kNext;
+  }
+  return PadAction::kNone;
+}
+
+void MoveChoice(ResultsScreen* screen, PadAction action) {
+  if (action == PadAction::kPrevious) {
+    if (--screen->choice < 0) screen->choice = screen->lastChoice;
+  } else {
+    if (++screen->choice > screen->lastChoice) screen->choice = 0;
+  }
+  screen->pulseValue = kResultsUnitConstant;
+}
+
+}  // namespace
+
+uint32_t StepResultItem(ResultItem* item, int32_t fixedStep) {
+  int64_t v;
+  if (fixedStep != 0) {
+    v = int64_t(item->shownValue) + fixedStep;
+  } else {
+    if (++item->frameCount > kResultsAccelerateAfter) {
+      item->frameCount = 0;
+      // The step stops growing once it would leave 32 bits.
+      item->countStep = int32_t(std::min<int64_t>(int64_t(item->countStep) * 10 + 1, INT32_MAX));
+    }
+    v = int64_t(item->shownValue) + item->countStep;
+  }
+  if (v < item->startValue) {
+    v = item->startValue;
+  } else if (v > item->targetValue) {
+    v = item->targetValue;
+  }
+  item->shownValue = int32_t(v);
+  FormatText(item, kResultsPlainFormat, item->shownValue);
+  return item->targetValue == item->shownValue ? 1 : 0;
+}
+
+uint32_t StepResultsSubState(ResultsScreen* screen) {
+  switch (screen->step) {
+    case 0:
+      if (--screen->waitFrames <= 0) {
+        screen->step = screen->nextStep;
+        RestartCue(screen);
+      }
+      return 1;
+    case 1:
+      CountResultsPoints(screen);
+      return 1;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+      CountResultsLevel(screen);
+      return 1;
+    case 7:
+      screen->step = 8;
+      return 1;
+    case 8:
+      screen->step = kResultsStepChoice;
+      screen->inputMode = 1;
+      return 0;
+    case 9:
+      FinishResultsCounting(screen);
+      return 1;
+    case kResultsStepChoice:
+      PollResultsChoiceInput(screen);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+void CountResultsPoints(ResultsScreen* screen) {
+  StepResultItem(&screen->results.pointsItem, 0);
+  // Only the gain's arrival ends the step.
+  if (StepResultItem(&screen->results.pointsGainItem, 0) != 0) {
+    screen->step = 2;
+    RestartCue(screen);
+  }
+}
+
+void CountResultsLevel(ResultsScreen* screen) {
+  const int32_t k = static_cast<int32_t>(screen->step) - 2;
+  ResultsBlock& r = screen->results;
+  const uint32_t arrived = StepResultItem(&r.levelGainItems[k], kResultsGainStep);
+  if (arrived == 0) {
+    r.levelPointsStart[k] += kResultsGainStep;
+    if (r.levelPointsStart[k] >= kLevelPointsPerLevel) {
+      if (r.levelItems[k].shownValue == kLevelMax) {
+        r.levelPointsStart[k] = kLevelPointsPerLevel;
+      } else {
+        r.levelPointsStart[k] -= kLevelPointsPerLevel;
+        StepResultItem(&r.levelItems[k], 1);
+      }
+    }
+  } else {
+    r.levelPointsStart[k] = r.levelPointsTarget[k];
+    r.levelItems[k].shownValue = r.levelItems[k].targetValue;
+    FormatText(&r.levelItems[k], kResultsPlainFormat, r.levelItems[k].shownValue);
+  }
+  FormatGain(&r.levelGainItems[k]);
+  SetGauge(screen, k, r.levelPointsStart[k]);
+  if (arrived != 0) {
+    if (!NoRewardCode()) {
+      StopCue(screen);
+      if (screen->step <= 5 && screen->cueHandle == kResultsNoCue)
+        screen->cueHandle = FacadeQuerySlot2(kResultsCountingCue);
+    }
+    ++screen->step;
+  }
+}
+
+void FinishResultsCounting(ResultsScreen* screen) {
+  ResultsBlock& r = screen->results;
+  Object2D* scene = screen->sceneObject;
+  ResultItem& points = r.pointsItem;
+  points.mode = 0;
+  points.shownValue = points.targetValue;
+  FormatText(&points, kResultsPlainFormat, points.shownValue);
+  FormatInteger(points.text, kResultsIntegerTextBytes, points.shownValue, 1, 0);
+  GiveText(scene, static_cast<int32_t>(points.id), points.text);
+  ResultItem& gain = r.pointsGainItem;
+  gain.shownValue = gain.targetValue;
+  gain.mode = 0;
+  FormatText(&gain, kResultsPlainFormat, gain.shownValue);
+  FormatInteger(gain.text, kResultsIntegerTextBytes, gain.shownValue, 1, 1);
+  GiveText(scene, static_cast<int32_t>(gain.id), gain.text);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    r.levelGainItems[k].shownValue = r.levelGainItems[k].targetValue;
+    r.levelItems[k].shownValue = r.levelItems[k].targetValue;
+    FormatText(&r.levelItems[k], kResultsPlainFormat, r.levelItems[k].shownValue);
+    FormatGain(&r.levelGainItems[k]);
+    SetGauge(screen, k, r.levelPointsTarget[k]);
+  }
+  screen->step = 0;
+  screen->waitFrames = kResultsSkipWaitFrames;
+  screen->nextStep = kResultsStepChoice;
+}
+
+void PollResultsCountingInput(ResultsScreen* screen) {
+  if (StepResultsSubState(screen) == 0) return;
+  const PadAction action = ReadPads(screen);
+  if (action == PadAction::kConfirm) {
+    screen->inputMode = 1;
+    screen->pulseValue = kResultsUnitConstant;
+    screen->step = 9;
+  } else if (action != PadAction::kNone) {
+    MoveChoice(screen, action);
+  }
+}
+
+void PollResultsChoiceInput(ResultsScreen* screen) {
+  StopCue(screen);
+  const PadAction action = ReadPads(screen);
+  if (action == PadAction::kConfirm) {
+    screen->pulseValue = kResultsUnitConstant;
+    screen->pulseHeld = 1;
+    if (screen->stage == 0) {
+      screen->stage = 1;
+      FloatParamInitB(&screen->fade);
+    }
+  } else if (action != PadAction::kNone) {
+    MoveChoice(screen, action);
+    FacadeQuerySlot2(kResultsMoveCue);
   }
 }

@@ -103,3 +103,14 @@ void AwardPrizes(ResultsScreen* screen, const Actor* actor);
 // draw's sequence code, a first credit of the match, an id below 5,000 and
 // the winning side.
 uint32_t PrizesDrawn(const ResultsScreen* screen, const Actor* actor);
+
+// The counting and the choice. StepResultItem advances one row (a fixed
+// step, or 0 for the accelerating one) and answers 1 once it arrived.
+uint32_t StepResultItem(ResultItem* item, int32_t fixedStep);
+// The step machine: 0 only from step 8.
+uint32_t StepResultsSubState(ResultsScreen* screen);
+void CountResultsPoints(ResultsScreen* screen);
+void CountResultsLevel(ResultsScreen* screen);
+void FinishResultsCounting(ResultsScreen* screen);
+void PollResultsCountingInput(ResultsScreen* screen);
+void PollResultsChoiceInput(ResultsScreen* screen);

@@ -40,7 +40,8 @@ bool Ready(const Object2D* object) { return object != nullptr && object->builtFl
 
 }  // namespace
 
-WinnerScreen::WinnerScreen(uint32_t heapCategory, uint32_t winner) : heapCategory(heapCategory), winner(winner) {
+WinnerScreen::WinnerScreen(uint32_t heapCategory, uint32_t winner)
+    : heapCategory(heapCategory), winner(winner) {
   sceneObject = GetDisplaySlotObject(gDisplaySlotHub, kWinnerSceneSlot);
   if (Ready(sceneObject)) Reset2DObjectDisplay(sceneObject);
   FloatParamInitA(&fade);
@@ -69,7 +70,8 @@ void FillWinnerElements(WinnerScreen* screen) {
   const char* firstName = reinterpret_cast<const char*>(profile + IdRecordLayout::kName);
   const char* secondText = reinterpret_cast<const char*>(profile + IdRecordLayout::kSecondText);
   const RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(side)) : nullptr;
-  const char* slotName = slot != nullptr ? reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName) : nullptr;
+  const char* slotName =
+      slot != nullptr ? reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName) : nullptr;
   // A slot name is read within its field, terminated or not.
   const bool ownName = slotName != nullptr &&
                        strncmp(slotName, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 &&

@@ -3,9 +3,11 @@
 // rows with their bands, the credit once per match and the skips.
 #include "flow/ingame/results_screen.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
-#include <string>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -15,6 +17,7 @@
 #include "engine/records/record_store_init.h"
 #include "engine/text/integer_text.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "match/fighter/facade_cues.h"
 #include "online/per_user_online_table.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
@@ -75,8 +78,9 @@ class ResultsScreenTest : public FlowTest {
   }
   void SetStat(int32_t side, int32_t slot, uint16_t value) {
     uint8_t* entry = GetEntryC(gActorRecordTableHolder, side);
-    StoreBE16(entry + PlayerRecordLayout::kSlotEntries + size_t(slot) * PlayerRecordLayout::kSlotEntrySize + 6,
-              value);
+    StoreBE16(
+        entry + PlayerRecordLayout::kSlotEntries + size_t(slot) * PlayerRecordLayout::kSlotEntrySize + 6,
+        value);
   }
   // A screen built without a hub, with the test's scene given afterwards,
   // for the steps run by themselves.
@@ -333,9 +337,12 @@ TEST_F(ResultsScreenTest, PrizesNeedAWinOfTheDrawCodeWithoutRestrictedInput) {
     uint32_t drawn;
   };
   const Case cases[] = {
-      {"earned", 0, kSequencePrizeDraw, 4999, 0, 0, 1},  {"lost", 1, kSequencePrizeDraw, 100, 0, 0, 0},
-      {"other code", 0, 0, 100, 0, 0, 0},                {"id too high", 0, kSequencePrizeDraw, 5000, 0, 0, 0},
-      {"restricted", 0, kSequencePrizeDraw, 100, 1, 0, 0}, {"second screen", 0, kSequencePrizeDraw, 100, 0, 1, 0},
+      {"earned", 0, kSequencePrizeDraw, 4999, 0, 0, 1},
+      {"lost", 1, kSequencePrizeDraw, 100, 0, 0, 0},
+      {"other code", 0, 0, 100, 0, 0, 0},
+      {"id too high", 0, kSequencePrizeDraw, 5000, 0, 0, 0},
+      {"restricted", 0, kSequencePrizeDraw, 100, 1, 0, 0},
+      {"second screen", 0, kSequencePrizeDraw, 100, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SetStatics(c.winner, 0, 0, c.sequence);
@@ -386,7 +393,8 @@ TEST_F(ResultsRefreshTest, TextsGoToTheirElementsWithTheirFormats) {
   FormatInteger(expected, kResultsIntegerTextBytes, 500, 1, 1);
   EXPECT_STREQ(screen_->results.pointsGainItem.text, expected);
   for (int32_t k = 0; k < kLevelRowCount; ++k) {
-    std::snprintf(expected, sizeof(expected), gains[k] > 0 ? kResultsPositiveFormat : kResultsPlainFormat, gains[k]);
+    std::snprintf(expected, sizeof(expected), gains[k] > 0 ? kResultsPositiveFormat : kResultsPlainFormat,
+                  gains[k]);
     EXPECT_STREQ(screen_->results.levelGainItems[k].text, expected) << k;
     EXPECT_EQ(E(kResultsLevelGainElement + k).content, screen_->results.levelGainItems[k].text);
     EXPECT_EQ(E(kResultsLevelGainElement + k).numberShown, 0u);
@@ -504,6 +512,224 @@ TEST_F(ResultsRefreshTest, DrawNeedsTheDrawFlagAndAFadeLevel) {
   screen_->drawEnabled = 0;
   screen_->Draw();
   EXPECT_EQ(Draw2DObjectCalls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultItemStep, AcceleratesClampsAndArrives) {
+  ResultItem item;
+  item.countStep = 1;
+  item.targetValue = 1000000;
+  std::vector<int32_t> increments;
+  int32_t last = 0;
+  for (int i = 0; i < 33; ++i) {
+    StepResultItem(&item, 0);
+    increments.push_back(item.shownValue - last);
+    last = item.shownValue;
+  }
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(increments[size_t(i)], 1) << i;
+  for (int i = 10; i < 21; ++i) EXPECT_EQ(increments[size_t(i)], 11) << i;
+  for (int i = 21; i < 32; ++i) EXPECT_EQ(increments[size_t(i)], 111) << i;
+  EXPECT_EQ(std::string(item.text), std::to_string(item.shownValue));
+
+  struct Case {
+    int32_t start, shown, target, fixed, after;
+    uint32_t arrived;
+  };
+  const Case cases[] = {{0, 5, 7, 3, 7, 1},      {0, 5, 100, 3, 8, 0},
+                        {10, 5, 100, 1, 10, 0},  {0, 9, 5, 1, 5, 1},
+                        {0, 5, 5, 3, 5, 1},      {0, INT32_MAX - 1, INT32_MAX, 3, INT32_MAX, 1},
+                        {-50, -60, 0, 3, -50, 0}};
+  for (const Case& c : cases) {
+    ResultItem row;
+    row.startValue = c.start;
+    row.shownValue = c.shown;
+    row.targetValue = c.target;
+    EXPECT_EQ(StepResultItem(&row, c.fixed), c.arrived) << c.shown << "->" << c.target;
+    EXPECT_EQ(row.shownValue, c.after) << c.shown << "->" << c.target;
+  }
+  // The accelerating step stays within 32 bits.
+  ResultItem big;
+  big.countStep = INT32_MAX / 2;
+  big.frameCount = kResultsAccelerateAfter;
+  big.targetValue = INT32_MAX;
+  StepResultItem(&big, 0);
+  EXPECT_EQ(big.countStep, INT32_MAX);
+  EXPECT_EQ(big.shownValue, INT32_MAX);
+}
+
+class ResultsCountingTest : public ResultsRefreshTest {
+ protected:
+  // Rows as the construction fills them, the points, gain and level rows.
+  void Rows(int32_t points, int32_t pointsGain, const LevelRow* before, const LevelRow* after,
+            const int32_t* gains) {
+    ResultsBlock& r = screen_->results;
+    r.pointsItem = ResultItem{};
+    r.pointsItem.id = kResultsPointsElement;
+    r.pointsItem.startValue = r.pointsItem.shownValue = points;
+    r.pointsItem.targetValue = points + pointsGain;
+    r.pointsItem.countStep = 1;
+    r.pointsGainItem = ResultItem{};
+    r.pointsGainItem.id = kResultsPointsGainElement;
+    r.pointsGainItem.targetValue = pointsGain;
+    r.pointsGainItem.countStep = 1;
+    for (int32_t k = 0; k < kLevelRowCount; ++k) {
+      r.levelItems[k] = ResultItem{};
+      r.levelItems[k].id = uint32_t(kResultsLevelElement + k);
+      r.levelItems[k].startValue = r.levelItems[k].shownValue = before[k].level;
+      r.levelItems[k].targetValue = after[k].level;
+      r.levelItems[k].countStep = 1;
+      r.levelGainItems[k] = ResultItem{};
+      r.levelGainItems[k].id = uint32_t(kResultsLevelGainElement + k);
+      r.levelGainItems[k].targetValue = gains[k];
+      r.levelGainItems[k].countStep = 1;
+      r.levelPointsStart[k] = before[k].points;
+      r.levelPointsTarget[k] = after[k].points;
+    }
+  }
+  void Press(int32_t pad, uint32_t mask) {
+    for (ButtonState& p : pads_) p.pressed = 0;
+    if (pad >= 0) pads_[pad].pressed = mask;
+  }
+  static size_t CueCount(uint16_t cue) {
+    size_t n = 0;
+    for (uint16_t c : RecordedFacadeCues()) n += c == cue ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(ResultsCountingTest, TheStepsCountPointsThenEachLevelRowThenOpenTheChoice) {
+  const LevelRow before[kLevelRowCount] = {{400, 5}, {990, 99}, {0, 1}, {0, 1}, {0, 1}};
+  const LevelRow after[kLevelRowCount] = {{900, 7}, {999, 99}, {0, 1}, {0, 1}, {3, 1}};
+  const int32_t gains[kLevelRowCount] = {2500, 30, 0, 0, 3};
+  Rows(100, 40, before, after, gains);
+  Press(-1, 0);
+  const size_t cues = CueCount(kResultsCountingCue);
+  for (int i = 1; i < kResultsWaitFrames; ++i) screen_->Update();
+  EXPECT_EQ(screen_->step, 0u);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 1u);
+  EXPECT_EQ(CueCount(kResultsCountingCue), cues + 1);
+
+  int frames = 0;
+  while (screen_->step == 1 && ++frames < 1000) screen_->Update();
+  EXPECT_EQ(screen_->results.pointsGainItem.shownValue, 40);
+  EXPECT_EQ(screen_->step, 2u);
+
+  // Row 0: 2,500 gain points on 400 running points cross 1,000 twice.
+  int32_t levelsSeen = 0;
+  int32_t lastLevel = screen_->results.levelItems[0].shownValue;
+  while (screen_->step == 2 && ++frames < 5000) {
+    screen_->Update();
+    if (screen_->results.levelItems[0].shownValue != lastLevel) ++levelsSeen;
+    lastLevel = screen_->results.levelItems[0].shownValue;
+  }
+  EXPECT_EQ(levelsSeen, 2);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, 7);
+  EXPECT_EQ(screen_->results.levelPointsStart[0], 900);
+  // Row 1 at level 99: its running points stop at 1,000, its gauge full.
+  int32_t highest = 0;
+  while (screen_->step == 3 && ++frames < 5000) {
+    screen_->Update();
+    if (screen_->step == 3) highest = std::max(highest, screen_->results.levelPointsStart[1]);
+  }
+  EXPECT_EQ(highest, kLevelPointsPerLevel);
+  EXPECT_EQ(screen_->results.levelItems[1].shownValue, 99);
+  while (screen_->step < 7 && ++frames < 5000) screen_->Update();
+  EXPECT_STREQ(screen_->results.levelGainItems[4].text, "+3");
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 8u);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+  EXPECT_EQ(screen_->inputMode, 1u);
+}
+
+TEST_F(ResultsCountingTest, AConfirmSkipsTheCountingToTheChoiceTwoFramesLater) {
+  const LevelRow before[kLevelRowCount] = {{400, 5}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const LevelRow after[kLevelRowCount] = {{900, 7}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {2500, 0, 0, 0, 0};
+  Rows(1000, 234567, before, after, gains);
+  screen_->step = 1;
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 9u);
+  EXPECT_EQ(screen_->inputMode, 1u);
+  Press(-1, 0);
+  screen_->Update();
+  char expected[32];
+  FormatInteger(expected, kResultsIntegerTextBytes, 235567, 1, 0);
+  EXPECT_STREQ(screen_->results.pointsItem.text, expected);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, 7);
+  EXPECT_STREQ(screen_->results.levelGainItems[0].text, "+2500");
+  EXPECT_FLOAT_EQ(E(kResultsLevelGaugeElement).animatedScale.x, 900 * kResultsLevelGaugeScale);
+  EXPECT_EQ(screen_->step, 0u);
+  screen_->Update();
+  screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+}
+
+TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
+  screen_->step = kResultsStepChoice;
+  screen_->inputMode = 1;
+  const size_t moves = CueCount(kResultsMoveCue);
+  struct Case {
+    int32_t pad;
+    uint32_t mask;
+    int32_t choice;
+  };
+  const Case cases[] = {{0, kPadPreviousMask, 2},
+                        {1, kPadPreviousAltMask, 1},
+                        {0, kPadNextMask, 2},
+                        {1, kPadNextAltMask, 0},
+                        {0, 0, 0}};
+  for (const Case& c : cases) {
+    Press(c.pad, c.mask);
+    screen_->Update();
+    EXPECT_EQ(screen_->choice, c.choice) << c.mask;
+  }
+  EXPECT_EQ(CueCount(kResultsMoveCue), moves + 4);
+  // Fighter 0's pad is read first: its move wins over fighter 1's confirm.
+  Press(-1, 0);
+  pads_[0].pressed = kPadNextMask;
+  pads_[1].pressed = kPadConfirmMask;
+  screen_->Update();
+  EXPECT_EQ(screen_->choice, 1);
+  EXPECT_EQ(screen_->stage, 0);
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 1);
+  EXPECT_EQ(screen_->pulseHeld, 1u);
+  EXPECT_EQ(GetResultsChoice(screen_), 1u);
+}
+
+TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) {
+  screen_->step = kResultsStepChoice;
+  screen_->inputMode = 1;
+  screen_->forcedChoice = 1;
+  Press(0, kPadNextMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->choice, 0);
+  fighters_[0].computerControlled = 1;
+  Press(0, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 0);
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 1);
+}
+
+TEST_F(ResultsCountingTest, NoCountingCueWithTheNoRewardCode) {
+  GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, kSequenceNoReward);
+  const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {};
+  Rows(0, 0, rows, rows, gains);
+  Press(-1, 0);
+  const size_t cues = CueCount(kResultsCountingCue);
+  for (int i = 0; i < kResultsWaitFrames + 20; ++i) screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+  EXPECT_EQ(CueCount(kResultsCountingCue), cues);
 }
 
 }  // namespace
