@@ -547,15 +547,17 @@ void CountResultsLevel(ResultsScreen* screen) {
   ResultsBlock& r = screen->results;
   const uint32_t arrived = StepResultItem(&r.levelGainItems[k], kResultsGainStep);
   if (arrived == 0) {
-    r.levelPointsStart[k] += kResultsGainStep;
-    if (r.levelPointsStart[k] >= kLevelPointsPerLevel) {
+    // Running points from a damaged store may sit near the 32-bit limits.
+    int64_t running = int64_t(r.levelPointsStart[k]) + kResultsGainStep;
+    if (running >= kLevelPointsPerLevel) {
       if (r.levelItems[k].shownValue == kLevelMax) {
-        r.levelPointsStart[k] = kLevelPointsPerLevel;
+        running = kLevelPointsPerLevel;
       } else {
-        r.levelPointsStart[k] -= kLevelPointsPerLevel;
+        running -= kLevelPointsPerLevel;
         StepResultItem(&r.levelItems[k], 1);
       }
     }
+    r.levelPointsStart[k] = int32_t(std::clamp<int64_t>(running, INT32_MIN, INT32_MAX));
   } else {
     r.levelPointsStart[k] = r.levelPointsTarget[k];
     r.levelItems[k].shownValue = r.levelItems[k].targetValue;

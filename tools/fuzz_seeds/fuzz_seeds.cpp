@@ -1,5 +1,6 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -667,6 +668,30 @@ void GameState(std::vector<Seed>& seeds) {
        fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
 }
 
+// The results screen's rewards: a balance, five level rows, the rewards,
+// the winner, the sequence code, the actor's side and both sides' gains; a
+// plain win and one at the limits of every sum.
+void ResultsRewards(std::vector<Seed>& seeds) {
+  auto write = [](int32_t balance, int32_t points, int32_t level, int32_t reward, int32_t gain) {
+    ByteWriter w;
+    w.BE32(uint32_t(balance));
+    for (int k = 0; k < 5; ++k) {
+      w.BE32(uint32_t(points));
+      w.BE32(uint32_t(level));
+    }
+    w.BE32(uint32_t(reward));
+    w.BE32(uint32_t(-reward));
+    w.U8(0);    // winner
+    w.BE32(0);  // sequence code
+    w.U8(0);    // side
+    for (int k = 0; k < 10; ++k) w.BE32(uint32_t(gain));
+    return w.Take();
+  };
+  seeds.push_back({"fuzz_results_rewards", "win.bin", write(1000, 800, 5, 500, 450)});
+  seeds.push_back(
+      {"fuzz_results_rewards", "limits.bin", write(INT32_MAX, INT32_MAX, 98, INT32_MAX, INT32_MAX)});
+}
+
 // The appearance module: a skin component with its palette images (the
 // painter's input: a 100-byte descriptor, the component's size, the
 // destination's, then length-prefixed image files) and a skeleton of body
@@ -738,6 +763,7 @@ std::vector<Seed> AllSeeds() {
   Cmif(seeds);
   GameState(seeds);
   Appearance(seeds);
+  ResultsRewards(seeds);
   return seeds;
 }
 

@@ -733,3 +733,33 @@ TEST_F(ResultsCountingTest, NoCountingCueWithTheNoRewardCode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ResultsCountingTest, DamagedStoreValuesCountWithinTheirLimits) {
+  const LevelRow rows[kLevelRowCount] = {
+      {INT32_MAX, 98}, {INT32_MIN, 5}, {INT32_MAX - 1, 99}, {0, INT32_MAX}, {-1, INT32_MIN}};
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    SetRow(k, rows[k]);
+    SetGain(0, k, INT32_MAX);
+  }
+  SetBalance(INT32_MIN);
+  SetStatics(0, INT32_MAX, INT32_MIN);
+  ResultsCreditedWord = 0;
+  ApplyPointsReward(screen_, &fighters_[0]);
+  EXPECT_EQ(Balance(), 0);  // the 64-bit sum is -1
+  ApplyLevelGains(screen_, &fighters_[0]);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    EXPECT_GE(Row(k).level, kLevelMin) << k;
+    EXPECT_LE(Row(k).level, kLevelMax) << k;
+  }
+  screen_->step = 2;
+  for (int frame = 0; frame < 50; ++frame) StepResultsSubState(screen_);
+  EXPECT_LE(screen_->results.levelPointsStart[0], INT32_MAX);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, screen_->results.levelItems[0].targetValue);
+  FinishResultsCounting(screen_);
+  EXPECT_EQ(screen_->results.pointsItem.shownValue, 0);
+  EXPECT_EQ(screen_->results.pointsGainItem.shownValue, INT32_MAX);
+}
+
+}  // namespace
