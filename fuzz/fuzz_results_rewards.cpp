@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A bounded number of counting frames, then the skip to the end.
   screen->step = 1;
-  for (int frame = 0; frame < 300 && screen->step != kResultsStepChoice; ++frame) StepResultsSubState(screen.get());
+  for (int frame = 0; frame < 300 && screen->step != kResultsStepChoice; ++frame)
+    StepResultsSubState(screen.get());
   FinishResultsCounting(screen.get());
   const ResultsBlock& r = screen->results;
   if (r.pointsItem.shownValue != r.pointsItem.targetValue) __builtin_trap();

@@ -290,3 +290,36 @@ inline constexpr uint32_t kPadPreviousMask = 1u << 0;               // pad up
 inline constexpr uint32_t kPadPreviousAltMask = 1u << 16;           // left stick up
 inline constexpr uint32_t kPadNextMask = 1u << 2;                   // pad down
 inline constexpr uint32_t kPadNextAltMask = 1u << 18;               // left stick down
+
+// The actor info plate: its handler groups, text objects per page, the
+// display-set entry and style word of each, the banner's scene and id, the
+// banner states by index, the fade and the layout records (64-byte text
+// records: page 0 of index i from record 4i, page 1 from record 8 + 9i).
+inline constexpr int32_t kPlateFrameGroup = 4;
+inline constexpr int32_t kPlateJobGroup = 46;
+inline constexpr int32_t kPlatePage0Count = 4;
+inline constexpr int32_t kPlatePage1Count = 9;
+inline constexpr int32_t kPlatePage0Entries[kPlatePage0Count] = {1, 1, 1, 0};
+inline constexpr int32_t kPlatePage1Entries[kPlatePage1Count] = {1, 1, 0, 0, 0, 0, 2, 2, 2};
+inline constexpr uint32_t kPlateStyleA = 0;
+inline constexpr uint32_t kPlateStyleB = 1;
+inline constexpr uint32_t kPlateStyleC = 2;
+inline constexpr uint32_t kPlatePage0Styles[kPlatePage0Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleA,
+                                                                 kPlateStyleB};
+inline constexpr uint32_t kPlatePage1Styles[kPlatePage1Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleB,
+                                                                 kPlateStyleB, kPlateStyleB, kPlateStyleB,
+                                                                 kPlateStyleC, kPlateStyleC, kPlateStyleC};
+inline constexpr int32_t kPlateBannerScene = 0;
+inline constexpr int32_t kPlateBannerId = 3;
+inline constexpr float kPlateBannerTint = 1.0f;
+inline constexpr int32_t kPlateShowStateBase[2] = {0, 2};
+inline constexpr int32_t kPlateHideStateBase[2] = {4, 6};
+inline constexpr float kPlateHiddenLevel = 0.0f;
+inline constexpr float kPlateShownLevel = 255.0f;
+inline constexpr float kPlateFadeDuration = 15.0f;
+inline constexpr int32_t kPlateIndexCount = 9;
+inline constexpr int32_t kPlateLayoutRecordCount = 8 + 9 * kPlateIndexCount;
+inline constexpr float kPlateTextScale[2] = {1.0f, 1.0f};
+// The plate origins by table index: A for page 0, B for page 1.
+inline constexpr float kPlateOriginA[2][2] = {{64.0f, 320.0f}, {576.0f, 320.0f}};
+inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}};
