@@ -106,14 +106,16 @@ ActorInfoPlate::~ActorInfoPlate() {
   banner = nullptr;
 }
 
-ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) { return NewHeapObject<ActorInfoPlate>(actor, index); }
+ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) {
+  return NewHeapObject<ActorInfoPlate>(actor, index);
+}
 
 void ActorInfoPlate::Update() {
   if (updateEnabled == 0 || (page != 0 && page != 1)) return;
   const ScreenOrigin origin = PlateOrigin(index, page);
   if (banner != nullptr) {
-    const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y), origin.words[0],
-                               origin.words[1]};
+    const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y),
+                               origin.words[0], origin.words[1]};
     banner->ApplyStyleRecord(style);
     banner->Update();
   }
@@ -123,13 +125,14 @@ void ActorInfoPlate::Update() {
   char secondText[IdRecordLayout::kSecondTextSize + 1];
   char slotName[SlotDataLayout::kTextSize + 1];
   char shortTexts[3][SlotDataLayout::kShortTextSize + 1];
-  const char* first = FieldText(record != nullptr ? record + IdRecordLayout::kName : nullptr, IdRecordLayout::kNameSize,
-                                firstName);
+  const char* first = FieldText(record != nullptr ? record + IdRecordLayout::kName : nullptr,
+                                IdRecordLayout::kNameSize, firstName);
   const char* ownName = FieldText(slot != nullptr ? slot->data() + SlotDataLayout::kName : nullptr,
                                   SlotDataLayout::kTextSize, slotName);
-  const char* second = namesDiffer != 0 ? ownName
-                                        : FieldText(record != nullptr ? record + IdRecordLayout::kSecondText : nullptr,
-                                                    IdRecordLayout::kSecondTextSize, secondText);
+  const char* second = namesDiffer != 0
+                           ? ownName
+                           : FieldText(record != nullptr ? record + IdRecordLayout::kSecondText : nullptr,
+                                       IdRecordLayout::kSecondTextSize, secondText);
   const int32_t alpha = WinnerFadeLevel(fade.Current());
   const int32_t count = page == 0 ? kPlatePage0Count : kPlatePage1Count;
   ScreenTextItem* const* items = page == 0 ? page0 : page1;
@@ -141,8 +144,9 @@ void ActorInfoPlate::Update() {
     if ((page == 0 && o == 2) || (page == 1 && o == 1)) text = first;
     if ((page == 0 && o == 3) || (page == 1 && o == 2)) text = second;
     if (page == 1 && o >= 6 && slot != nullptr) {
-      text = FieldText(slot->data() + SlotDataLayout::kShortTexts + size_t(o - 6) * SlotDataLayout::kShortTextSize,
-                       SlotDataLayout::kShortTextSize, shortTexts[o - 6]);
+      text = FieldText(
+          slot->data() + SlotDataLayout::kShortTexts + size_t(o - 6) * SlotDataLayout::kShortTextSize,
+          SlotDataLayout::kShortTextSize, shortTexts[o - 6]);
     }
     PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], text);
     item->alphaWord = alpha;

@@ -323,3 +323,6 @@ inline constexpr float kPlateTextScale[2] = {1.0f, 1.0f};
 // The plate origins by table index: A for page 0, B for page 1.
 inline constexpr float kPlateOriginA[2][2] = {{64.0f, 320.0f}, {576.0f, 320.0f}};
 inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}};
+
+// The name the flow's shared resource is loaded by.
+inline constexpr char kFlowSharedResourceName[] = "flowshared";

@@ -16,11 +16,12 @@ TEST(ActorInfoPlatePages, LayoutRecordsByIndexPageAndObject) {
   struct Case {
     int32_t index, page, object, record;
   };
-  const Case cases[] = {{0, 0, 0, 0},   {0, 0, 3, 3},   {1, 0, 2, 6},  {2, 0, 0, 8},  {0, 1, 0, 8},
-                        {0, 1, 8, 16},  {1, 1, 0, 17},  {8, 1, 8, 88}, {0, 0, 4, -1}, {0, 1, 9, -1},
-                        {0, 2, 0, -1},  {0, -1, 0, -1}, {9, 1, 0, -1}, {-1, 1, 0, -1}};
+  const Case cases[] = {{0, 0, 0, 0},  {0, 0, 3, 3},   {1, 0, 2, 6},  {2, 0, 0, 8},  {0, 1, 0, 8},
+                        {0, 1, 8, 16}, {1, 1, 0, 17},  {8, 1, 8, 88}, {0, 0, 4, -1}, {0, 1, 9, -1},
+                        {0, 2, 0, -1}, {0, -1, 0, -1}, {9, 1, 0, -1}, {-1, 1, 0, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(PlateLayoutRecord(c.index, c.page, c.object), c.record) << c.index << " " << c.page << " " << c.object;
+    EXPECT_EQ(PlateLayoutRecord(c.index, c.page, c.object), c.record)
+        << c.index << " " << c.page << " " << c.object;
 }
 
 class ActorInfoPlateTest : public FlowTest {
@@ -31,7 +32,8 @@ class ActorInfoPlateTest : public FlowTest {
     std::strcpy(reinterpret_cast<char*>(record_.data() + IdRecordLayout::kName), "Kestrel");
     std::strcpy(reinterpret_cast<char*>(record_.data() + IdRecordLayout::kSecondText), "The Hawk");
     // The fighter's profile task, found before the gauge test's plain one.
-    TaskInsertAfter(fighters_[0].auxTaskList, NewHeapObject<TaskCPRO>(&fighters_[0], record_.data(), nullptr));
+    TaskInsertAfter(fighters_[0].auxTaskList,
+                    NewHeapObject<TaskCPRO>(&fighters_[0], record_.data(), nullptr));
     SetSlotName(0, kDefaultSlotName);
     SetSlotName(1, kDefaultSlotName);
   }
