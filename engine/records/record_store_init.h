@@ -19,6 +19,13 @@ struct RecordStoreInitLayout {
   static constexpr size_t kPairEntries = 8116;
   static constexpr int32_t kPairEntryCount = 100;
   static constexpr size_t kSmallEntrySize = 4;
+  // The points balance (s32, kept in 0..999,999,900 by its writers) in the
+  // header word in front of the item entries, and the five level rows
+  // {points 0..999, level 1..99} after the pair entries.
+  static constexpr size_t kBalance = 92;
+  static constexpr size_t kLevelRows = 8516;
+  static constexpr size_t kLevelRowSize = 8;
+  static constexpr int32_t kLevelRowCount = 5;
   // Statics: the remembered pair (two entries {u16 id, word, word} and further
   // words of the game state) and the obtained-item registry's 1,000 pairs.
   static constexpr size_t kRememberedPair = 3348;

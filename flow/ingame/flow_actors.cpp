@@ -4,6 +4,7 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/results_screen.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 
@@ -179,6 +180,8 @@ void ResetFlowOverlay(InGameFlowTask* flow) {
   flow->groupWords[1] = FlowGroupWord(1);
   OverlayPauseState(flow, &flow->watchRecord);
   TwoDAlphaScale = 1.0f;
+  // A new match: its results are not credited yet.
+  ResultsCreditedWord = 0;
   flow->gameStatics = GetGameStatics();
   flow->StartInGameFlow();
   flow->FlowRefreshHook();

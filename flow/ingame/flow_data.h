@@ -196,3 +196,133 @@ struct FlowDisplayStaticsLayout {
 
 // The scene chunk that holds the image table.
 inline constexpr uint32_t kSceneImageChunk = 90;
+
+// The results screen of state 5: its scene slot of the display slot hub,
+// the element numbers of its rows, its formats and title-data constants.
+inline constexpr int32_t kResultsSceneSlot = 11;
+inline constexpr int32_t kResultsWaitFrames = 30;
+inline constexpr int32_t kResultsPointsElement = 125;
+inline constexpr int32_t kResultsPointsGainElement = 154;
+inline constexpr int32_t kResultsLevelElement = 144;       // rows 144..148
+inline constexpr int32_t kResultsLevelGainElement = 155;   // rows 155..159
+inline constexpr int32_t kResultsLevelGaugeElement = 171;  // gauges 171, 174, ..., 183
+inline constexpr int32_t kResultsLevelGaugeStride = 3;
+inline constexpr int32_t kResultsStatElement = 206;  // rows 206..212
+inline constexpr int32_t kResultsStatRowCount = 7;
+// The stat rows' marker elements in row order.
+inline constexpr int32_t kResultsStatMarkers[kResultsStatRowCount] = {190, 185, 186, 189, 187, 188, 191};
+inline constexpr int32_t kResultsPrizeElement = 166;  // rows 166..168
+inline constexpr int32_t kResultsPrizeCount = 3;
+inline constexpr size_t kResultTextBytes = 32;
+inline constexpr char kResultsPlainFormat[] = "%d";
+inline constexpr char kResultsPositiveFormat[] = "+%d";
+inline constexpr char kResultsStatFormat[] = "%d";
+inline constexpr char kResultsPrizeFormat[] = "%d";
+// A level row's points scaled into its gauge (999 points fill it).
+inline constexpr float kResultsLevelGaugeScale = 1.0f / 999.0f;
+inline constexpr float kResultsZeroConstant = 0.0f;
+inline constexpr float kResultsUnitConstant = 1.0f;
+// The pulse step: (Ka / (D x Kb)) x Kc.
+inline constexpr float kResultsPulseKa = 1.0f;
+inline constexpr float kResultsPulseKb = 1.0f;
+inline constexpr float kResultsPulseKc = 1.0f;
+// Stat bands: values up to 40, 41..60, 61..99, 100 and above; {red, green,
+// blue, unused}.
+inline constexpr int32_t kResultsStatBandLimits[3] = {40, 60, 99};
+inline constexpr int32_t kResultsStatBandColours[4][4] = {
+    {128, 128, 128, 255}, {255, 255, 255, 255}, {255, 224, 64, 255}, {255, 96, 32, 255}};
+// The fighter entry's slot each stat row shows.
+inline constexpr int32_t kResultsStatSlots[kResultsStatRowCount] = {1, 2, 3, 4, 5, 6, 7};
+// The prize draw's next-sequence code.
+inline constexpr uint32_t kSequencePrizeDraw = 12;
+// Only actors of ids below this earn prizes.
+inline constexpr int32_t kPrizeKindIdLimit = 5000;
+// Where the results screen reads a side's level gains in the game statics:
+// the side's 52-byte result record in the match record (after its three
+// head words), whose first five words are the gains of the five level rows.
+inline constexpr size_t kSideGainsOffset = 100 + 12;
+inline constexpr size_t kSideGainsStride = 52;
+
+// The winner screen: its scene slot, elements, name colour and the slot
+// name that counts as no name of its own.
+inline constexpr int32_t kWinnerSceneSlot = 11;
+inline constexpr int32_t kWinnerIntroElement = 213;
+inline constexpr int32_t kWinnerReplayElement = 214;
+inline constexpr int32_t kWinnerStillElement = 215;
+inline constexpr int32_t kWinnerSideElements[2] = {216, 217};
+inline constexpr int32_t kWinnerNameElement = 218;
+inline constexpr int32_t kWinnerSecondElement = 219;
+inline constexpr int32_t kWinnerNameColour[4] = {255, 255, 255, 255};
+inline constexpr char kDefaultSlotName[] = "Player";
+inline constexpr int32_t kWinnerDrawNode = 39;
+
+// The results screen's refresh: the name, help, side and choice elements,
+// the texts by id, the pulse's lower bound, the draw scale and node.
+inline constexpr int32_t kResultsNameElement = 113;
+inline constexpr int32_t kResultsHelpElement = 108;
+inline constexpr int32_t kResultsSideElements[2] = {111, 112};
+inline constexpr int32_t kResultsHighlightElement = 117;  // 117..119
+inline constexpr int32_t kResultsChoiceCount = 3;
+inline constexpr int32_t kResultsChoiceElements[6] = {114, 120, 115, 121, 116, 122};
+inline constexpr int32_t kResultsChoiceTextElements[2] = {120, 121};
+inline constexpr int32_t kResultsHelpText = 6061;
+inline constexpr int32_t kResultsForcedHelpText = 6040;
+inline constexpr int32_t kResultsChoiceTexts[2] = {6050, 6051};
+inline constexpr int32_t kResultsNoRewardChoiceTexts[2] = {6080, 6079};
+inline constexpr int32_t kResultsSceneGroupCount = 7;
+inline constexpr uint32_t kResultsIntegerTextBytes = 16;
+inline constexpr float kResultsPulseLowerBound = 0.5f;
+inline constexpr float kResultsDrawScale = 1.0f / 255.0f;
+inline constexpr int32_t kResultsDrawNode = 38;
+
+// The results screen's counting: the gain rows' fixed step, the cues, the
+// wait before the choice after a skip, and the pad masks its polls read
+// (pressed buttons, logical input codes).
+inline constexpr int32_t kResultsGainStep = 3;
+inline constexpr int32_t kResultsAccelerateAfter = 10;
+inline constexpr uint16_t kResultsCountingCue = 10007;
+inline constexpr uint16_t kResultsMoveCue = 10003;
+inline constexpr uint32_t kResultsNoCue = 0xFFFF;
+inline constexpr int32_t kResultsSkipWaitFrames = 2;
+inline constexpr uint32_t kResultsStepChoice = 10;
+inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
+inline constexpr uint32_t kPadPreviousMask = 1u << 0;               // pad up
+inline constexpr uint32_t kPadPreviousAltMask = 1u << 16;           // left stick up
+inline constexpr uint32_t kPadNextMask = 1u << 2;                   // pad down
+inline constexpr uint32_t kPadNextAltMask = 1u << 18;               // left stick down
+
+// The actor info plate: its handler groups, text objects per page, the
+// display-set entry and style word of each, the banner's scene and id, the
+// banner states by index, the fade and the layout records (64-byte text
+// records: page 0 of index i from record 4i, page 1 from record 8 + 9i).
+inline constexpr int32_t kPlateFrameGroup = 4;
+inline constexpr int32_t kPlateJobGroup = 46;
+inline constexpr int32_t kPlatePage0Count = 4;
+inline constexpr int32_t kPlatePage1Count = 9;
+inline constexpr int32_t kPlatePage0Entries[kPlatePage0Count] = {1, 1, 1, 0};
+inline constexpr int32_t kPlatePage1Entries[kPlatePage1Count] = {1, 1, 0, 0, 0, 0, 2, 2, 2};
+inline constexpr uint32_t kPlateStyleA = 0;
+inline constexpr uint32_t kPlateStyleB = 1;
+inline constexpr uint32_t kPlateStyleC = 2;
+inline constexpr uint32_t kPlatePage0Styles[kPlatePage0Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleA,
+                                                                 kPlateStyleB};
+inline constexpr uint32_t kPlatePage1Styles[kPlatePage1Count] = {kPlateStyleA, kPlateStyleA, kPlateStyleB,
+                                                                 kPlateStyleB, kPlateStyleB, kPlateStyleB,
+                                                                 kPlateStyleC, kPlateStyleC, kPlateStyleC};
+inline constexpr int32_t kPlateBannerScene = 0;
+inline constexpr int32_t kPlateBannerId = 3;
+inline constexpr float kPlateBannerTint = 1.0f;
+inline constexpr int32_t kPlateShowStateBase[2] = {0, 2};
+inline constexpr int32_t kPlateHideStateBase[2] = {4, 6};
+inline constexpr float kPlateHiddenLevel = 0.0f;
+inline constexpr float kPlateShownLevel = 255.0f;
+inline constexpr float kPlateFadeDuration = 15.0f;
+inline constexpr int32_t kPlateIndexCount = 9;
+inline constexpr int32_t kPlateLayoutRecordCount = 8 + 9 * kPlateIndexCount;
+inline constexpr float kPlateTextScale[2] = {1.0f, 1.0f};
+// The plate origins by table index: A for page 0, B for page 1.
+inline constexpr float kPlateOriginA[2][2] = {{64.0f, 320.0f}, {576.0f, 320.0f}};
+inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}};
+
+// The name the flow's shared resource is loaded by.
+inline constexpr char kFlowSharedResourceName[] = "flowshared";

@@ -170,6 +170,7 @@ void FlowListReset(FlowResourceHolder* holder) {
   holder->inGameFlow = nullptr;
   holder->furtherWord = 0;
   holder->loadMask = 0;
+  holder->recordedOptionWord = 0;
   std::fill(std::begin(holder->mainPacks), std::end(holder->mainPacks), nullptr);
   std::fill(std::begin(holder->furtherPacks), std::end(holder->furtherPacks), nullptr);
   std::fill(std::begin(holder->scenes), std::end(holder->scenes), nullptr);

@@ -53,6 +53,9 @@ class FlowResourceHolder {
   InGameFlowTask* inGameFlow;
   uint32_t loadMask;
   uint32_t furtherWord;
+  // The boot option table's first word when the shared resource was last
+  // loaded: a different word now makes the holder's contents stale.
+  uint32_t recordedOptionWord;
 };
 
 // The holder global (null while there is none).

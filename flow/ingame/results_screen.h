@@ -1,40 +1,116 @@
-// The results screen of state 5. This form keeps what the flow asks of it:
-// it is done once its stage passed 3, and its choice is 3 whenever the
-// restricted-input word made it a forced choice. The rewards, rows, prizes
-// and counting are not built yet.
+// The results screen of state 5. Its construction applies the match to the
+// record store (the points reward and the level gains) and fills its rows:
+// points, level rows with their gains and gauges, and the seven stat rows.
+// The flow asks it when it is done (its stage passed 3) and which entry was
+// chosen (3 whenever the restricted-input word forced the choice).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "engine/game_root.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/results_rewards.h"
+#include "ui/float_param.h"
+
+class Actor;
+class Object2D;
+
+// One row of the screen: the scene element that shows it, its mode (0
+// counting, 1 stat, 3 prize), the count from startValue to targetValue with
+// its accelerating step, and the text of the shown value.
+struct ResultItem {
+  uint32_t id = 0;
+  uint32_t mode = 0;
+  int32_t startValue = 0;
+  int32_t shownValue = 0;
+  int32_t targetValue = 0;
+  int32_t countStep = 0;
+  int32_t frameCount = 0;
+  char text[kResultTextBytes] = {};
+};
+
+// The rows and values the construction fills: zeroed before it fills them.
+struct ResultsBlock {
+  const char* nameRef = nullptr;
+  ResultItem pointsItem;
+  ResultItem pointsGainItem;
+  ResultItem levelItems[kLevelRowCount];
+  ResultItem levelGainItems[kLevelRowCount];
+  int32_t levelPointsStart[kLevelRowCount] = {};
+  int32_t levelPointsTarget[kLevelRowCount] = {};
+  ResultItem prizeItems[kResultsPrizeCount];
+  ResultItem statItems[kResultsStatRowCount];
+};
 
 class ResultsScreen {
  public:
-  // With the restricted-input word (the root part's online-session word)
-  // set, the choice is forced and only two entries are offered.
-  ResultsScreen(uint32_t heapCategory, uint32_t actorIndex)
-      : heapCategory(heapCategory), actorIndex(actorIndex) {
-    const GameRootPart* part = GetGameRoot() != nullptr ? GetGameRootPart() : nullptr;
-    if (part != nullptr && part->onlineSessionWord != 0) {
-      forcedChoice = 1;
-      lastChoice = 1;
-    }
-  }
+  // ConstructResultsScreen: see results_screen.cpp. The actor index names
+  // the ActorTable entry whose results are shown; only 0 and 1 name one.
+  ResultsScreen(uint32_t heapIndex, uint32_t actorIndex);
   virtual ~ResultsScreen() = default;
-  virtual void Update() { ++updates; }
-  virtual void Draw() { ++draws; }
+  // ResultsScreenUpdate and DrawResultsScreen.
+  virtual void Update();
+  virtual void Draw();
 
-  uint32_t heapCategory;
-  uint32_t actorIndex;
+  uint32_t heapIndex;
   int32_t stage = 0;
+  Object2D* sceneObject = nullptr;  // borrowed: entry 11 of the display slot hub
+  FloatParam fade{0};
+  float pulseValue = kResultsUnitConstant;
+  float pulseStep = 0.0f;
+  ResultsBlock results;
+  uint32_t actorIndex;
+  uint32_t inputMode = 0;
+  uint32_t step = 0;
+  uint32_t nextStep = 1;
+  int32_t waitFrames = kResultsWaitFrames;
   int32_t choice = 0;
   int32_t lastChoice = 2;
+  uint32_t drawEnabled = 1;
+  uint32_t pulseHeld = 0;
+  uint32_t cueHandle = 0xFFFF;
   uint32_t forcedChoice = 0;
   uint32_t updates = 0;
   uint32_t draws = 0;
+  float drawLevel = 0.0f;  // the fade level the last draw handed the object
 };
+
+// The texts, numbers, flag words and highlight of the scene's elements.
+void RefreshResultsItems(ResultsScreen* screen);
+// The highlight's brightness between the lower bound and the unit constant.
+void StepResultsPulse(ResultsScreen* screen);
 
 inline uint32_t IsResultsDone(const ResultsScreen* screen) { return screen->stage > 3 ? 1 : 0; }
 inline uint32_t GetResultsChoice(const ResultsScreen* screen) {
   return screen->forcedChoice != 0 ? 3u : static_cast<uint32_t>(screen->choice);
 }
+
+// Set once a results screen credited the match to the record store; a later
+// screen of the same match credits nothing (as with next-sequence code 13).
+// ResetFlowOverlay clears it for the next match.
+extern uint32_t ResultsCreditedWord;
+
+// The set-up steps of the construction, in the order it runs them:
+// ApplyPointsReward, SetupStatRows, ApplyLevelGains, AwardPrizes. Each does without what
+// is missing (no store: the rows count from 0 to 0; no scene: no element is
+// written).
+void ApplyPointsReward(ResultsScreen* screen, const Actor* actor);
+void SetupStatRows(ResultsScreen* screen, const Actor* actor);
+void ApplyLevelGains(ResultsScreen* screen, const Actor* actor);
+// The three prize slots set off with their rows at the prize format of 0.
+void AwardPrizes(ResultsScreen* screen, const Actor* actor);
+// 1 when the match earns the actor prizes: no restricted input, the prize
+// draw's sequence code, a first credit of the match, an id below 5,000 and
+// the winning side.
+uint32_t PrizesDrawn(const ResultsScreen* screen, const Actor* actor);
+
+// The counting and the choice. StepResultItem advances one row (a fixed
+// step, or 0 for the accelerating one) and answers 1 once it arrived.
+uint32_t StepResultItem(ResultItem* item, int32_t fixedStep);
+// The step machine: 0 only from step 8.
+uint32_t StepResultsSubState(ResultsScreen* screen);
+void CountResultsPoints(ResultsScreen* screen);
+void CountResultsLevel(ResultsScreen* screen);
+void FinishResultsCounting(ResultsScreen* screen);
+void PollResultsCountingInput(ResultsScreen* screen);
+void PollResultsChoiceInput(ResultsScreen* screen);

@@ -1,24 +1,49 @@
-// The winner screen of state 2. This form keeps what the flow asks of it:
-// built with the heap category and the winner byte, done once its step
-// passed 3, its intro restartable. Nothing moves the step from 0 here.
+// The winner screen of state 2: the decided winner shown through the 2D
+// object of the display slot hub's entry 11. It turns on the side variant
+// of the winner, puts the winner's names into two text elements, colours
+// one, replays its intro on request, fades out through its parameter and
+// answers done once its step passed 3. Nothing here moves the step from 0:
+// the step leaves 0 only when other code sets it.
 #pragma once
 
 #include <cstdint>
 
+#include "ui/float_param.h"
+
+class Object2D;
+
 class WinnerScreen {
  public:
-  WinnerScreen(uint32_t heapCategory, uint32_t winner) : heapCategory(heapCategory), winner(winner) {}
+  // The winner byte names the side (0 or 1); any other value shows the
+  // second side's variant and no names.
+  WinnerScreen(uint32_t heapCategory, uint32_t winner);
   virtual ~WinnerScreen() = default;
-  virtual void Update() { ++updates; }
-  virtual void Draw() { ++draws; }
+  virtual void Update();
+  virtual void Draw();
 
   uint32_t heapCategory;
-  uint32_t winner;
   int32_t step = 0;
+  Object2D* sceneObject = nullptr;  // borrowed: entry 11 of the display slot hub
+  FloatParam fade{0};
+  uint32_t winner;
+  uint32_t drawFlag = 1;
+  uint32_t lastWord = 65535;
+  float drawLevel = 0.0f;  // the fade level the last draw handed the object
   uint32_t introRestarts = 0;
   uint32_t updates = 0;
   uint32_t draws = 0;
 };
 
+// What the construction shows: the winner's elements, elements 213 on, 214
+// and 215 off, and element 213's animation from its beginning.
+void StartWinnerIntro(WinnerScreen* screen);
+// Elements 216..219: the side variant, the profile's first name, and the
+// second text or the slot's own name, with the name colour.
+void FillWinnerElements(WinnerScreen* screen);
 inline uint32_t IsWinnerScreenDone(const WinnerScreen* screen) { return screen->step > 3 ? 1 : 0; }
-inline void RestartWinnerIntro(WinnerScreen* screen) { ++screen->introRestarts; }
+// Elements 213 off, 214 off, 215 on, and element 214's animation from its
+// beginning.
+void RestartWinnerIntro(WinnerScreen* screen);
+// The fade level as the draw reads it: truncated toward zero, NaN the most
+// negative value, values at or above 2^31 - 1 that value.
+int32_t WinnerFadeLevel(float value);

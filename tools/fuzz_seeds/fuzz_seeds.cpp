@@ -1,6 +1,7 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
 #include <array>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -790,6 +791,28 @@ void StageFigures(std::vector<Seed>& seeds) {
                    fixtures::WritePack({{1, PackEntryKind::Plain, fixtures::WriteMotionBank(cmolBank)}})});
   seeds.push_back({"fuzz_tga_image", "top_down.bin",
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
+// The results screen's rewards: a balance, five level rows, the rewards,
+// the winner, the sequence code, the actor's side and both sides' gains; a
+// plain win and one at the limits of every sum.
+void ResultsRewards(std::vector<Seed>& seeds) {
+  auto write = [](int32_t balance, int32_t points, int32_t level, int32_t reward, int32_t gain) {
+    ByteWriter w;
+    w.BE32(uint32_t(balance));
+    for (int k = 0; k < 5; ++k) {
+      w.BE32(uint32_t(points));
+      w.BE32(uint32_t(level));
+    }
+    w.BE32(uint32_t(reward));
+    w.BE32(uint32_t(-reward));
+    w.U8(0);    // winner
+    w.BE32(0);  // sequence code
+    w.U8(0);    // side
+    for (int k = 0; k < 10; ++k) w.BE32(uint32_t(gain));
+    return w.Take();
+  };
+  seeds.push_back({"fuzz_results_rewards", "win.bin", write(1000, 800, 5, 500, 450)});
+  seeds.push_back(
+      {"fuzz_results_rewards", "limits.bin", write(INT32_MAX, INT32_MAX, 98, INT32_MAX, INT32_MAX)});
 }
 
 // The appearance module: a skin component with its palette images (the
@@ -883,6 +906,7 @@ std::vector<Seed> AllSeeds() {
   Arena(seeds);
   StageFigures(seeds);
   Appearance(seeds);
+  ResultsRewards(seeds);
   return seeds;
 }
 

@@ -1,0 +1,185 @@
+#include "flow/ingame/actor_info_plate.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
+#include "engine/game_root.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/winner_screen.h"
+#include "flow/screens/flow_scene_object.h"
+#include "match/actors/actor.h"
+#include "match/condition/task_cpro.h"
+#include "match/task_tags.h"
+#include "render/context/render_interface.h"
+
+namespace {
+
+// The layout records of the title data: each object a line below the last.
+const std::array<ScreenTextRecord, kPlateLayoutRecordCount> kLayoutRecords = [] {
+  std::array<ScreenTextRecord, kPlateLayoutRecordCount> records{};
+  for (int32_t i = 0; i < kPlateLayoutRecordCount; ++i) {
+    records[size_t(i)].offsetY = 20.0f * static_cast<float>(i % 9);
+    records[size_t(i)].textId = -1;
+  }
+  return records;
+}();
+
+TaskCPRO* ProfileOf(Actor* actor) {
+  if (actor == nullptr || actor->auxTaskList == nullptr) return nullptr;
+  // Only a condition profile task carries the record.
+  return dynamic_cast<TaskCPRO*>(FindTaskByTag(actor->auxTaskList, kTagCPRO));
+}
+
+const RootSlotEntry* PlayerSlot(int32_t index) {
+  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(index)) : nullptr;
+}
+
+// A text field of size bytes as a terminated text; null when it holds none.
+const char* FieldText(const uint8_t* field, size_t size, char* buffer) {
+  if (field == nullptr) return nullptr;
+  const size_t n = strnlen(reinterpret_cast<const char*>(field), size);
+  std::memcpy(buffer, field, n);
+  buffer[n] = '\0';
+  return buffer;
+}
+
+ScreenOrigin PlateOrigin(int32_t index, int32_t page) {
+  const auto& table = page == 0 ? kPlateOriginA : kPlateOriginB;
+  const int32_t side = index == 1 ? 1 : 0;
+  return ScreenOrigin{table[side][0], table[side][1], {0, 0}};
+}
+
+void SetBannerState(ActorInfoPlate* plate, const int32_t* bases) {
+  if (plate->banner == nullptr) return;
+  const int32_t base = plate->index == 0 || plate->index == 1 ? bases[plate->index] : 0;
+  plate->banner->SetSceneState(static_cast<uint16_t>(base + plate->page));
+  plate->banner->Update();
+}
+
+}  // namespace
+
+int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
+  int32_t record = -1;
+  if (page == 0 && object >= 0 && object < kPlatePage0Count) record = 4 * index + object;
+  if (page == 1 && object >= 0 && object < kPlatePage1Count) record = 8 + 9 * index + object;
+  return record >= 0 && record < kPlateLayoutRecordCount ? record : -1;
+}
+
+ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index) : actor(actor), index(index) {
+  profile = ProfileOf(actor);
+  auto make = [](int32_t entry, uint32_t style) {
+    ScreenTextItem* item = NewHeapObject<ScreenTextItem>();
+    (void)entry;  // the display-set entry the object's resource words come from
+    if (item != nullptr) item->styleWord = style;
+    return item;
+  };
+  for (int32_t o = 0; o < kPlatePage0Count; ++o) page0[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
+  for (int32_t o = 0; o < kPlatePage1Count; ++o) page1[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
+  if (FlowResourceHolderGlobal != nullptr)
+    banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
+  if (banner != nullptr) {
+    for (float& t : banner->tint) t = kPlateBannerTint;
+  }
+  const RootSlotEntry* slot = PlayerSlot(index);
+  if (slot != nullptr) {
+    const char* name = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
+    namesDiffer = strncmp(name, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 ? 1 : 0;
+  }
+}
+
+ActorInfoPlate::~ActorInfoPlate() {
+  for (ScreenTextItem*& item : page1) {
+    if (item != nullptr) DeleteHeapObject(item, 1);
+    item = nullptr;
+  }
+  for (ScreenTextItem*& item : page0) {
+    if (item != nullptr) DeleteHeapObject(item, 1);
+    item = nullptr;
+  }
+  if (banner != nullptr) DeleteHeapObject(banner, 1);
+  banner = nullptr;
+}
+
+ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) {
+  return NewHeapObject<ActorInfoPlate>(actor, index);
+}
+
+void ActorInfoPlate::Update() {
+  if (updateEnabled == 0 || (page != 0 && page != 1)) return;
+  const ScreenOrigin origin = PlateOrigin(index, page);
+  if (banner != nullptr) {
+    const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y),
+                               origin.words[0], origin.words[1]};
+    banner->ApplyStyleRecord(style);
+    banner->Update();
+  }
+  const uint8_t* record = profile != nullptr ? profile->record : nullptr;
+  const RootSlotEntry* slot = PlayerSlot(index);
+  char firstName[IdRecordLayout::kNameSize + 1];
+  char secondText[IdRecordLayout::kSecondTextSize + 1];
+  char slotName[SlotDataLayout::kTextSize + 1];
+  char shortTexts[3][SlotDataLayout::kShortTextSize + 1];
+  const char* first = FieldText(record != nullptr ? record + IdRecordLayout::kName : nullptr,
+                                IdRecordLayout::kNameSize, firstName);
+  const char* ownName = FieldText(slot != nullptr ? slot->data() + SlotDataLayout::kName : nullptr,
+                                  SlotDataLayout::kTextSize, slotName);
+  const char* second = namesDiffer != 0
+                           ? ownName
+                           : FieldText(record != nullptr ? record + IdRecordLayout::kSecondText : nullptr,
+                                       IdRecordLayout::kSecondTextSize, secondText);
+  const int32_t alpha = WinnerFadeLevel(fade.Current());
+  const int32_t count = page == 0 ? kPlatePage0Count : kPlatePage1Count;
+  ScreenTextItem* const* items = page == 0 ? page0 : page1;
+  for (int32_t o = 0; o < count; ++o) {
+    ScreenTextItem* item = items[o];
+    const int32_t r = PlateLayoutRecord(index, page, o);
+    if (item == nullptr || r < 0) continue;
+    const char* text = nullptr;
+    if ((page == 0 && o == 2) || (page == 1 && o == 1)) text = first;
+    if ((page == 0 && o == 3) || (page == 1 && o == 2)) text = second;
+    if (page == 1 && o >= 6 && slot != nullptr) {
+      text = FieldText(
+          slot->data() + SlotDataLayout::kShortTexts + size_t(o - 6) * SlotDataLayout::kShortTextSize,
+          SlotDataLayout::kShortTextSize, shortTexts[o - 6]);
+    }
+    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], text);
+    item->alphaWord = alpha;
+  }
+}
+
+void ActorInfoPlate::Draw() {
+  if (drawEnabled == 0) return;
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t saved = ri != nullptr ? RenderContextWord72(ri) : 0;
+  if (ri != nullptr) RenderContextOp16(ri, 0);
+  if (banner != nullptr) banner->Draw();
+  if (page == 0) {
+    for (ScreenTextItem* item : page0)
+      if (item != nullptr) item->Draw();
+  } else if (page == 1) {
+    for (ScreenTextItem* item : page1)
+      if (item != nullptr) item->Draw();
+  }
+  if (ri != nullptr) RenderContextOp16(ri, saved);
+}
+
+void ShowNextPlatePage(ActorInfoPlate* plate) {
+  ++plate->page;
+  SetBannerState(plate, kPlateShowStateBase);
+  plate->updateEnabled = 1;
+  plate->drawEnabled = 1;
+  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateHiddenLevel, kPlateHiddenLevel, kPlateShownLevel,
+                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+}
+
+void HidePlate(ActorInfoPlate* plate) {
+  SetBannerState(plate, kPlateHideStateBase);
+  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateShownLevel, kPlateShownLevel, kPlateHiddenLevel,
+                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+}

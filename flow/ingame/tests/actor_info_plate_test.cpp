@@ -1,0 +1,146 @@
+// The actor info plate: its page table, the banner states of its requests,
+// its texts from the profile and the player slot, its fade and its handlers.
+#include "flow/ingame/actor_info_plate.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/records/record_layouts.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "flow/ingame/winner_screen.h"
+#include "match/condition/task_cpro.h"
+
+namespace {
+
+TEST(ActorInfoPlatePages, LayoutRecordsByIndexPageAndObject) {
+  struct Case {
+    int32_t index, page, object, record;
+  };
+  const Case cases[] = {{0, 0, 0, 0},  {0, 0, 3, 3},   {1, 0, 2, 6},  {2, 0, 0, 8},  {0, 1, 0, 8},
+                        {0, 1, 8, 16}, {1, 1, 0, 17},  {8, 1, 8, 88}, {0, 0, 4, -1}, {0, 1, 9, -1},
+                        {0, 2, 0, -1}, {0, -1, 0, -1}, {9, 1, 0, -1}, {-1, 1, 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PlateLayoutRecord(c.index, c.page, c.object), c.record)
+        << c.index << " " << c.page << " " << c.object;
+}
+
+class ActorInfoPlateTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    record_.assign(PlayerRecordLayout::kSize, 0);
+    std::strcpy(reinterpret_cast<char*>(record_.data() + IdRecordLayout::kName), "Kestrel");
+    std::strcpy(reinterpret_cast<char*>(record_.data() + IdRecordLayout::kSecondText), "The Hawk");
+    // The fighter's profile task, found before the gauge test's plain one.
+    TaskInsertAfter(fighters_[0].auxTaskList,
+                    NewHeapObject<TaskCPRO>(&fighters_[0], record_.data(), nullptr));
+    SetSlotName(0, kDefaultSlotName);
+    SetSlotName(1, kDefaultSlotName);
+  }
+  void TearDown() override {
+    for (ActorInfoPlate*& plate : plates_) DeleteHeapObject(plate, 1);
+    FlowTest::TearDown();
+  }
+  void SetSlotName(int32_t k, const char* name) {
+    uint8_t* field = GetRootSlot(k)->data() + SlotDataLayout::kName;
+    std::memset(field, 0, SlotDataLayout::kTextSize);
+    std::memcpy(field, name, std::strlen(name));
+  }
+  ActorInfoPlate* Plate(Actor* actor, int32_t index) {
+    const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+    plates_.push_back(CreateActorInfoPlate(actor, index));
+    return plates_.back();
+  }
+  std::vector<uint8_t> record_;
+  std::vector<ActorInfoPlate*> plates_;
+};
+
+TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->page, -1);
+  EXPECT_EQ(plate->updateEnabled, 0u);
+  EXPECT_EQ(plate->drawEnabled, 0u);
+  EXPECT_NE(plate->profile, nullptr);
+  for (int32_t o = 0; o < kPlatePage0Count; ++o) {
+    ASSERT_NE(plate->page0[o], nullptr);
+    EXPECT_EQ(plate->page0[o]->styleWord, kPlatePage0Styles[o]);
+  }
+  for (int32_t o = 0; o < kPlatePage1Count; ++o) EXPECT_EQ(plate->page1[o]->styleWord, kPlatePage1Styles[o]);
+  plate->Update();
+  plate->Draw();
+  EXPECT_EQ(plate->page0[2]->text, "");
+  EXPECT_EQ(plate->page0[0]->draws, 0u);
+  // A fighter without a profile task has none.
+  EXPECT_EQ(Plate(&fighters_[1], 1)->profile, nullptr);
+}
+
+TEST_F(ActorInfoPlateTest, RequestsPlayTheBannerStatesOfTheIndex) {
+  struct Case {
+    int32_t index;
+    uint16_t show[2];
+    uint16_t hide[2];
+  };
+  const Case cases[] = {{0, {0, 1}, {4, 5}}, {1, {2, 3}, {6, 7}}, {5, {0, 1}, {0, 1}}};
+  for (const Case& c : cases) {
+    ActorInfoPlate* plate = Plate(&fighters_[0], c.index);
+    if (plate->banner == nullptr) GTEST_SKIP() << "the holder's scene makes no banner";
+    for (int p = 0; p < 2; ++p) {
+      ShowNextPlatePage(plate);
+      EXPECT_EQ(plate->page, p);
+      EXPECT_EQ(plate->banner->sceneState, c.show[p]) << c.index;
+      HidePlate(plate);
+      EXPECT_EQ(plate->banner->sceneState, c.hide[p]) << c.index;
+      EXPECT_EQ(plate->page, p);
+      EXPECT_EQ(plate->updateEnabled, 1u);
+    }
+  }
+}
+
+TEST_F(ActorInfoPlateTest, TextsComeFromTheProfileAndTheSlot) {
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  ShowNextPlatePage(plate);
+  plate->Update();
+  EXPECT_EQ(plate->page0[2]->text, "Kestrel");
+  EXPECT_EQ(plate->page0[3]->text, "The Hawk");  // the slot keeps the default name
+  EXPECT_EQ(plate->page0[0]->text, "");
+  ShowNextPlatePage(plate);
+  uint8_t* shorts = GetRootSlot(0)->data() + SlotDataLayout::kShortTexts;
+  std::memcpy(shorts, "ABCDEFGH", 8);  // a full field without a terminator
+  std::memcpy(shorts + 8, "12", 3);
+  plate->Update();
+  EXPECT_EQ(plate->page1[1]->text, "Kestrel");
+  EXPECT_EQ(plate->page1[2]->text, "The Hawk");
+  EXPECT_EQ(plate->page1[6]->text, "ABCDEFGH");
+  EXPECT_EQ(plate->page1[7]->text, "12");
+
+  SetSlotName(0, "Marlow");
+  ActorInfoPlate* named = Plate(&fighters_[0], 0);
+  EXPECT_EQ(named->namesDiffer, 1u);
+  ShowNextPlatePage(named);
+  named->Update();
+  EXPECT_EQ(named->page0[3]->text, "Marlow");
+}
+
+TEST_F(ActorInfoPlateTest, TheFadeGivesTheAlphaAndPagesDrawTheirObjects) {
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  ShowNextPlatePage(plate);
+  plate->Update();
+  EXPECT_EQ(plate->page0[1]->alphaWord, WinnerFadeLevel(kPlateHiddenLevel));
+  plate->fade.block[1] = 99.9f;
+  plate->Update();
+  EXPECT_EQ(plate->page0[1]->alphaWord, 99);
+  plate->Draw();
+  EXPECT_EQ(plate->page0[0]->draws, 1u);
+  EXPECT_EQ(plate->page1[0]->draws, 0u);
+  ShowNextPlatePage(plate);
+  ShowNextPlatePage(plate);  // page 2: only the banner
+  plate->Draw();
+  EXPECT_EQ(plate->page0[0]->draws, 1u);
+  EXPECT_EQ(plate->page1[0]->draws, 0u);
+  plate->page1[0]->text = "kept";
+  plate->Update();
+  EXPECT_EQ(plate->page1[0]->text, "kept");
+}
+
+}  // namespace

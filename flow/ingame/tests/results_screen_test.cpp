@@ -1,0 +1,765 @@
+// The results screen's construction from the statics and a record store:
+// the points reward, the level gains with their rows and gauges, the stat
+// rows with their bands, the credit once per match and the skips.
+#include "flow/ingame/results_screen.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_init.h"
+#include "engine/text/integer_text.h"
+#include "flow/ingame/tests/flow_test_support.h"
+#include "match/fighter/facade_cues.h"
+#include "online/per_user_online_table.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/object2d.h"
+
+namespace {
+
+using StoreLayout = RecordStoreInitLayout;
+
+class ResultsScreenTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    CreatePlayerRecordStore();
+    entries_.assign(ActorRecordEntryLayout::kSize * kActorRecordEntries, 0);
+    entryTable_ = entries_.data();
+    gActorRecordTableHolder = &entryTable_;
+    for (int32_t k = 0; k < kLevelRowCount; ++k) SetRow(k, {0, 1});
+    fighters_[0].side = 0;
+    fighters_[1].side = 1;
+    fighters_[0].tableIndex = 0;
+    fighters_[1].tableIndex = 1;
+    elements_.resize(220);
+    sceneObject_ = std::make_unique<Object2D>(0);
+    sceneObject_->elementTable = elements_.data();
+    sceneObject_->elementCount = static_cast<int32_t>(elements_.size());
+  }
+  void TearDown() override {
+    // The elements belong to the test.
+    sceneObject_->elementTable = nullptr;
+    sceneObject_->elementCount = 0;
+    sceneObject_.reset();
+    gActorRecordTableHolder = nullptr;
+    DestroyPlayerRecordStore();
+    FlowTest::TearDown();
+  }
+
+  static uint8_t* Store() { return GetRecordStoreBase(); }
+  static int32_t Balance() { return int32_t(LoadBE32(Store() + StoreLayout::kBalance)); }
+  static void SetBalance(int32_t value) { StoreBE32(Store() + StoreLayout::kBalance, uint32_t(value)); }
+  static LevelRow Row(int32_t k) {
+    const uint8_t* row = Store() + StoreLayout::kLevelRows + size_t(k) * StoreLayout::kLevelRowSize;
+    return {int32_t(LoadBE32(row)), int32_t(LoadBE32(row + 4))};
+  }
+  static void SetRow(int32_t k, LevelRow value) {
+    uint8_t* row = Store() + StoreLayout::kLevelRows + size_t(k) * StoreLayout::kLevelRowSize;
+    StoreBE32(row, uint32_t(value.points));
+    StoreBE32(row + 4, uint32_t(value.level));
+  }
+  static void SetStatics(uint32_t winner, int32_t win, int32_t loss, uint32_t sequence = 0) {
+    GameStatics* g = GetGameStatics();
+    g->SetU8(FlowStaticsLayout::kWinnerSide, uint8_t(winner));
+    g->SetS32(FlowStaticsLayout::kWinReward, win);
+    g->SetS32(FlowStaticsLayout::kLossReward, loss);
+    g->SetU32(FlowStaticsLayout::kNextSequenceCode, sequence);
+  }
+  static void SetGain(uint32_t side, int32_t k, int32_t gain) {
+    GetGameStatics()->SetS32(kSideGainsOffset + side * kSideGainsStride + size_t(k) * 4, gain);
+  }
+  void SetStat(int32_t side, int32_t slot, uint16_t value) {
+    uint8_t* entry = GetEntryC(gActorRecordTableHolder, side);
+    StoreBE16(
+        entry + PlayerRecordLayout::kSlotEntries + size_t(slot) * PlayerRecordLayout::kSlotEntrySize + 6,
+        value);
+  }
+  // A screen built without a hub, with the test's scene given afterwards,
+  // for the steps run by themselves.
+  ResultsScreen* BareScreen() {
+    bare_ = std::make_unique<ResultsScreen>(0u, 7u);
+    bare_->sceneObject = sceneObject_.get();
+    return bare_.get();
+  }
+
+  std::vector<uint8_t> entries_;
+  uint8_t* entryTable_ = nullptr;
+  std::vector<Scene2DElement> elements_;
+  std::unique_ptr<Object2D> sceneObject_;
+  std::unique_ptr<ResultsScreen> bare_;
+};
+
+TEST_F(ResultsScreenTest, AWinCreditsTheRewardAndFillsThePointRows) {
+  SetBalance(999999800);
+  SetStatics(0, 500, 20);
+  SwitchScreenState5(flow_);
+  const ResultsScreen* screen = flow_->state5Screen;
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(Balance(), kPointsBalanceMax);
+  const ResultItem& points = screen->results.pointsItem;
+  EXPECT_EQ(points.id, uint32_t(kResultsPointsElement));
+  EXPECT_EQ(points.mode, 0u);
+  EXPECT_EQ(points.startValue, 999999800);
+  EXPECT_EQ(points.shownValue, 999999800);
+  EXPECT_EQ(points.targetValue, kPointsBalanceMax);
+  EXPECT_EQ(points.countStep, 1);
+  EXPECT_STREQ(points.text, "999999800");
+  const ResultItem& gain = screen->results.pointsGainItem;
+  EXPECT_EQ(gain.id, uint32_t(kResultsPointsGainElement));
+  EXPECT_EQ(gain.targetValue, 500);  // the gain shows what was earned, not what fitted
+  EXPECT_EQ(gain.startValue, 0);
+  EXPECT_STREQ(gain.text, "0");
+  EXPECT_EQ(screen->waitFrames, kResultsWaitFrames);
+  EXPECT_EQ(screen->cueHandle, 0xFFFFu);
+}
+
+TEST_F(ResultsScreenTest, RewardsByOutcomeAndSequenceCode) {
+  struct Case {
+    const char* name;
+    uint32_t winner;
+    uint32_t sequence;
+    int32_t before;
+    int32_t loss;
+    int32_t after;
+    int32_t delta;
+  };
+  const Case cases[] = {
+      {"win", 0, 0, 100, -7, 600, 500},
+      {"loss", 1, 0, 100, 40, 140, 40},
+      {"loss below zero", 1, 0, 100, -500, 0, -500},
+      {"loss of the most negative", 1, 0, 5, std::numeric_limits<int32_t>::min(), 0,
+       std::numeric_limits<int32_t>::min()},
+      {"no reward with code 13", 0, kSequenceNoReward, 100, 40, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SetBalance(c.before);
+    SetStatics(c.winner, 500, c.loss, c.sequence);
+    ResultsCreditedWord = 0;
+    SwitchScreenState5(flow_);
+    EXPECT_EQ(Balance(), c.after) << c.name;
+    EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, c.delta) << c.name;
+    EXPECT_EQ(flow_->state5Screen->results.pointsItem.targetValue, c.after) << c.name;
+  }
+}
+
+TEST_F(ResultsScreenTest, LevelGainsRaiseTheRowsAndFillTheirItems) {
+  const LevelRow before[kLevelRowCount] = {{800, 5}, {800, 5}, {800, 98}, {10, 99}, {10, 99}};
+  const int32_t gains[kLevelRowCount] = {450, 2300, 450, 2000, -5};
+  const LevelRow after[kLevelRowCount] = {{250, 6}, {100, 8}, {999, 99}, {999, 99}, {10, 99}};
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    SetRow(k, before[k]);
+    SetGain(0, k, gains[k]);
+    SetGain(1, k, 1);  // the other side's gains stay out
+  }
+  SetStatics(0, 0, 0);
+  SwitchScreenState5(flow_);
+  const ResultsBlock& r = flow_->state5Screen->results;
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    EXPECT_EQ(Row(k).points, after[k].points) << k;
+    EXPECT_EQ(Row(k).level, after[k].level) << k;
+    EXPECT_EQ(r.levelItems[k].id, uint32_t(kResultsLevelElement + k));
+    EXPECT_EQ(r.levelItems[k].startValue, before[k].level) << k;
+    EXPECT_EQ(r.levelItems[k].targetValue, after[k].level) << k;
+    EXPECT_EQ(r.levelItems[k].countStep, 1);
+    EXPECT_EQ(std::string(r.levelItems[k].text), std::to_string(before[k].level));
+    EXPECT_EQ(r.levelGainItems[k].id, uint32_t(kResultsLevelGainElement + k));
+    EXPECT_EQ(r.levelGainItems[k].targetValue, gains[k]) << k;
+    EXPECT_EQ(r.levelPointsStart[k], before[k].points) << k;
+    EXPECT_EQ(r.levelPointsTarget[k], after[k].points) << k;
+  }
+}
+
+TEST_F(ResultsScreenTest, ASecondScreenOfTheMatchCreditsNothingUntilTheNextMatch) {
+  SetBalance(1000);
+  SetRow(0, {100, 3});
+  SetGain(0, 0, 200);
+  SetStatics(0, 50, 0);
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(Balance(), 1050);
+  EXPECT_EQ(Row(0).points, 300);
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(Balance(), 1050);
+  EXPECT_EQ(Row(0).points, 300);
+  EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, 0);
+  EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 0);
+  EXPECT_EQ(flow_->state5Screen->results.pointsItem.startValue, 1050);
+  ResetFlowOverlay(flow_);
+  SwitchScreenState5(flow_);
+  EXPECT_EQ(Balance(), 1100);
+  EXPECT_EQ(Row(0).points, 500);
+}
+
+TEST_F(ResultsScreenTest, NoActorOrNoStoreCreditsNothing) {
+  SetBalance(10);
+  SetStatics(0, 50, 50);
+  // An index outside the two fighters names no actor.
+  PerUserOnlineTable table{};
+  table.localUserSlot = 5;
+  SetGlobalContextEntry(&table);
+  root_->lastPart.onlineSessionWord = 1;
+  SwitchScreenState5(flow_);
+  SetGlobalContextEntry(nullptr);
+  root_->lastPart.onlineSessionWord = 0;
+  EXPECT_EQ(Balance(), 10);
+  EXPECT_EQ(flow_->state5Screen->results.pointsItem.id, 0u);
+  EXPECT_EQ(ResultsCreditedWord, 0u);
+  // Without a store the rows count from 0 to 0.
+  DestroyPlayerRecordStore();
+  SwitchScreenState5(flow_);
+  const ResultsBlock& r = flow_->state5Screen->results;
+  EXPECT_EQ(r.pointsItem.targetValue, 0);
+  EXPECT_EQ(r.pointsGainItem.targetValue, 50);
+  EXPECT_EQ(r.levelGainItems[0].targetValue, 0);
+  CreatePlayerRecordStore();
+}
+
+TEST_F(ResultsScreenTest, LevelGaugesTakeTheScaledPointsWithinZeroAndUnit) {
+  const int32_t points[kLevelRowCount] = {0, 500, 999, 5000, -20};  // the last two from a damaged store
+  for (int32_t k = 0; k < kLevelRowCount; ++k) SetRow(k, {points[k], 3});
+  ResultsScreen* screen = BareScreen();
+  ResultsCreditedWord = 1;  // rows as they are
+  ApplyLevelGains(screen, &fighters_[0]);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    const Scene2DElement& gauge = elements_[size_t(kResultsLevelGaugeElement + kResultsLevelGaugeStride * k)];
+    const float scaled = static_cast<float>(points[k]) * kResultsLevelGaugeScale;
+    const float expected = scaled < kResultsZeroConstant   ? kResultsZeroConstant
+                           : scaled > kResultsUnitConstant ? kResultsUnitConstant
+                                                           : scaled;
+    EXPECT_FLOAT_EQ(gauge.animatedScale.x, expected) << k;
+    EXPECT_FLOAT_EQ(gauge.animatedScale.y, kResultsUnitConstant);
+    EXPECT_FLOAT_EQ(gauge.animatedScale.z, kResultsUnitConstant);
+  }
+  EXPECT_FLOAT_EQ(elements_[size_t(kResultsLevelGaugeElement)].animatedScale.x, kResultsZeroConstant);
+  EXPECT_FLOAT_EQ(elements_[size_t(kResultsLevelGaugeElement + 3 * kResultsLevelGaugeStride)].animatedScale.x,
+                  kResultsUnitConstant);
+}
+
+int32_t BandOf(int32_t v) {
+  for (int32_t b = 0; b < 3; ++b)
+    if (v <= kResultsStatBandLimits[b]) return b;
+  return 3;
+}
+
+TEST_F(ResultsScreenTest, StatRowsShowTheSideEntrysValuesColouredByBand) {
+  const uint16_t values[kResultsStatRowCount] = {40, 41, 60, 61, 99, 100, 65535};
+  for (int32_t m = 0; m < kResultsStatRowCount; ++m) SetStat(1, kResultsStatSlots[m], values[m]);
+  fighters_[1].kindId = 699;
+  ResultsScreen* screen = BareScreen();
+  SetupStatRows(screen, &fighters_[1]);
+  for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
+    const ResultItem& row = screen->results.statItems[m];
+    EXPECT_EQ(row.id, uint32_t(kResultsStatElement + m));
+    EXPECT_EQ(row.mode, 1u);
+    EXPECT_EQ(row.shownValue, values[m]);
+    EXPECT_EQ(std::string(row.text), std::to_string(values[m]));
+    const int32_t band = BandOf(values[m]);
+    const Scene2DElement& own = elements_[row.id];
+    const Scene2DElement& marker = elements_[size_t(kResultsStatMarkers[m])];
+    for (int i = 0; i < 3; ++i) {
+      const float c = static_cast<float>(kResultsStatBandColours[band][i]) * kFlowColourScale;
+      EXPECT_FLOAT_EQ(own.tint[i], c) << m;
+      EXPECT_FLOAT_EQ(marker.tint[i], c) << m;
+    }
+    EXPECT_EQ(marker.hidden, band == 0 ? 1u : 0u) << m;
+  }
+  EXPECT_EQ(BandOf(40), 0);
+  EXPECT_EQ(BandOf(41), 1);
+  EXPECT_EQ(BandOf(100), 3);
+}
+
+TEST_F(ResultsScreenTest, AnInvalidCategorySetsEveryMarkerOffAndReadsNoEntry) {
+  for (int32_t kindId : {700, -1}) {
+    for (Scene2DElement& e : elements_) e = Scene2DElement{};
+    for (int32_t m : kResultsStatMarkers) elements_[size_t(m)].tint[0] = 0.5f;
+    SetStat(0, kResultsStatSlots[0], 77);
+    fighters_[0].kindId = kindId;
+    ResultsScreen* screen = BareScreen();
+    SetupStatRows(screen, &fighters_[0]);
+    for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
+      const Scene2DElement& marker = elements_[size_t(kResultsStatMarkers[m])];
+      EXPECT_EQ(marker.hidden, 1u) << kindId;
+      EXPECT_FLOAT_EQ(marker.tint[0], kResultsUnitConstant) << kindId;
+      EXPECT_EQ(screen->results.statItems[m].shownValue, 0);
+      EXPECT_STREQ(screen->results.statItems[m].text, "0");
+      EXPECT_EQ(elements_[size_t(kResultsStatElement + m)].hidden, 0u);
+    }
+  }
+}
+
+TEST_F(ResultsScreenTest, StepsWriteNoElementWithoutAScene) {
+  ResultsScreen* screen = BareScreen();
+  screen->sceneObject = nullptr;
+  fighters_[0].kindId = 100;
+  SetupStatRows(screen, &fighters_[0]);
+  ApplyLevelGains(screen, &fighters_[0]);
+  // A scene with fewer elements than the rows name is written only where it has them.
+  screen->sceneObject = sceneObject_.get();
+  sceneObject_->elementCount = 150;
+  SetupStatRows(screen, &fighters_[0]);
+  ApplyLevelGains(screen, &fighters_[0]);
+  EXPECT_EQ(elements_[size_t(kResultsStatMarkers[0])].hidden, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultsScreenTest, PrizeSlotsStartOffWithTheirRowsAtZero) {
+  for (Scene2DElement& e : elements_) e = Scene2DElement{};
+  ResultsScreen* screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  for (int32_t k = 0; k < kResultsPrizeCount; ++k) {
+    const ResultItem& row = screen->results.prizeItems[k];
+    EXPECT_EQ(row.id, uint32_t(kResultsPrizeElement + k));
+    EXPECT_EQ(row.mode, 3u);
+    EXPECT_STREQ(row.text, "0");
+    for (int32_t element : {int32_t(row.id) - 6, int32_t(row.id) - 3, int32_t(row.id)})
+      EXPECT_EQ(elements_[size_t(element)].hidden, 1u) << element;
+  }
+}
+
+TEST_F(ResultsScreenTest, PrizesNeedAWinOfTheDrawCodeWithoutRestrictedInput) {
+  struct Case {
+    const char* name;
+    uint32_t winner;
+    uint32_t sequence;
+    int32_t kindId;
+    uint32_t restricted;
+    uint32_t credited;
+    uint32_t drawn;
+  };
+  const Case cases[] = {
+      {"earned", 0, kSequencePrizeDraw, 4999, 0, 0, 1},
+      {"lost", 1, kSequencePrizeDraw, 100, 0, 0, 0},
+      {"other code", 0, 0, 100, 0, 0, 0},
+      {"id too high", 0, kSequencePrizeDraw, 5000, 0, 0, 0},
+      {"restricted", 0, kSequencePrizeDraw, 100, 1, 0, 0},
+      {"second screen", 0, kSequencePrizeDraw, 100, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SetStatics(c.winner, 0, 0, c.sequence);
+    fighters_[0].kindId = c.kindId;
+    root_->lastPart.onlineSessionWord = c.restricted;
+    ResultsCreditedWord = c.credited;
+    EXPECT_EQ(PrizesDrawn(BareScreen(), &fighters_[0]), c.drawn) << c.name;
+  }
+  root_->lastPart.onlineSessionWord = 0;
+}
+
+}  // namespace
+
+namespace {
+
+class ResultsRefreshTest : public ResultsScreenTest {
+ protected:
+  void SetUp() override {
+    ResultsScreenTest::SetUp();
+    sceneObject_->builtFlag = 1;
+    screen_ = BareScreen();
+    const char name[] = "Fighter";
+    screen_->results.nameRef = name_;
+    std::memcpy(name_, name, sizeof(name));
+    for (int32_t k = 0; k < kLevelRowCount; ++k) {
+      screen_->results.levelItems[k].id = uint32_t(kResultsLevelElement + k);
+      screen_->results.levelGainItems[k].id = uint32_t(kResultsLevelGainElement + k);
+    }
+    screen_->results.pointsItem.id = kResultsPointsElement;
+    screen_->results.pointsGainItem.id = kResultsPointsGainElement;
+  }
+  Scene2DElement& E(int32_t n) { return elements_[size_t(n)]; }
+  char name_[16] = {};
+  ResultsScreen* screen_ = nullptr;
+};
+
+TEST_F(ResultsRefreshTest, TextsGoToTheirElementsWithTheirFormats) {
+  screen_->results.pointsItem.shownValue = 1234567;
+  screen_->results.pointsGainItem.shownValue = 500;
+  const int32_t gains[kLevelRowCount] = {-3, 0, 1, 250, 0};
+  for (int32_t k = 0; k < kLevelRowCount; ++k) screen_->results.levelGainItems[k].shownValue = gains[k];
+  RefreshResultsItems(screen_);
+  EXPECT_EQ(E(kResultsNameElement).content, screen_->results.nameRef);
+  EXPECT_EQ(E(kResultsPointsElement).content, screen_->results.pointsItem.text);
+  char expected[32];
+  FormatInteger(expected, kResultsIntegerTextBytes, 1234567, 1, 0);
+  EXPECT_STREQ(screen_->results.pointsItem.text, expected);
+  FormatInteger(expected, kResultsIntegerTextBytes, 500, 1, 1);
+  EXPECT_STREQ(screen_->results.pointsGainItem.text, expected);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    std::snprintf(expected, sizeof(expected), gains[k] > 0 ? kResultsPositiveFormat : kResultsPlainFormat,
+                  gains[k]);
+    EXPECT_STREQ(screen_->results.levelGainItems[k].text, expected) << k;
+    EXPECT_EQ(E(kResultsLevelGainElement + k).content, screen_->results.levelGainItems[k].text);
+    EXPECT_EQ(E(kResultsLevelGainElement + k).numberShown, 0u);
+  }
+}
+
+TEST_F(ResultsRefreshTest, TheHighlightFollowsTheChoiceUnlessItIsForced) {
+  for (int32_t choice = 0; choice < kResultsChoiceCount; ++choice) {
+    screen_->choice = choice;
+    screen_->pulseValue = 0.75f;
+    RefreshResultsItems(screen_);
+    for (int32_t c = 0; c < kResultsChoiceCount; ++c)
+      EXPECT_EQ(E(kResultsHighlightElement + c).hidden, c == choice ? 0u : 1u) << choice;
+    EXPECT_FLOAT_EQ(E(kResultsHighlightElement + choice).tint[0], 0.75f);
+  }
+  screen_->forcedChoice = 1;
+  RefreshResultsItems(screen_);
+  for (int32_t c = 0; c < kResultsChoiceCount; ++c) EXPECT_EQ(E(kResultsHighlightElement + c).hidden, 1u);
+  for (int32_t element : kResultsChoiceElements) EXPECT_EQ(E(element).hidden, 1u) << element;
+  EXPECT_EQ(E(kResultsHelpElement).contentId, kResultsForcedHelpText);
+  screen_->forcedChoice = 0;
+  RefreshResultsItems(screen_);
+  EXPECT_EQ(E(kResultsHelpElement).contentId, kResultsHelpText);
+}
+
+TEST_F(ResultsRefreshTest, SideElementsAndTheNoRewardCode) {
+  for (uint32_t index : {0u, 1u}) {
+    screen_->actorIndex = index;
+    RefreshResultsItems(screen_);
+    EXPECT_EQ(E(kResultsSideElements[0]).hidden, index == 0 ? 1u : 0u);
+    EXPECT_EQ(E(kResultsSideElements[1]).hidden, index == 0 ? 0u : 1u);
+    EXPECT_EQ(E(kResultsChoiceTextElements[0]).contentId, kResultsChoiceTexts[0]);
+    EXPECT_EQ(E(kResultsChoiceTextElements[1]).contentId, kResultsChoiceTexts[1]);
+  }
+  Scene2DGroup groups[2] = {{2, &elements_[0], 0}, {1, &elements_[5], 5}};
+  sceneObject_->groupTable = groups;
+  sceneObject_->groupCount = 2;
+  GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, kSequenceNoReward);
+  RefreshResultsItems(screen_);
+  sceneObject_->groupTable = nullptr;
+  sceneObject_->groupCount = 0;
+  for (int32_t element : {0, 1, 5, kResultsSideElements[0], kResultsSideElements[1], kResultsNameElement})
+    EXPECT_EQ(E(element).hidden, 1u) << element;
+  EXPECT_EQ(E(2).hidden, 0u);
+  EXPECT_EQ(E(kResultsChoiceTextElements[0]).contentId, kResultsNoRewardChoiceTexts[0]);
+  EXPECT_EQ(E(kResultsChoiceTextElements[1]).contentId, kResultsNoRewardChoiceTexts[1]);
+  EXPECT_EQ(E(kResultsHelpElement).contentId, kResultsHelpText);
+}
+
+TEST_F(ResultsRefreshTest, ThePulseTurnsAtItsBoundsAndHolds) {
+  struct Case {
+    float value;
+    float step;
+    float after;
+    float stepAfter;
+  };
+  const float unit = kResultsUnitConstant;
+  const float low = kResultsPulseLowerBound;
+  const float mid = (unit + low) / 2;
+  const Case cases[] = {{mid, 0.01f, mid + 0.01f, 0.01f},
+                        {unit - 0.25f, 0.25f, unit, -0.25f},  // lands exactly on the unit: stays, flips
+                        {unit, 0.5f, unit, -0.5f},
+                        {low + 0.1f, -0.5f, low, 0.5f}};
+  for (const Case& c : cases) {
+    screen_->pulseValue = c.value;
+    screen_->pulseStep = c.step;
+    StepResultsPulse(screen_);
+    EXPECT_FLOAT_EQ(screen_->pulseValue, c.after) << c.value;
+    EXPECT_FLOAT_EQ(screen_->pulseStep, c.stepAfter) << c.value;
+  }
+  screen_->pulseHeld = 1;
+  screen_->pulseValue = low;
+  StepResultsPulse(screen_);
+  EXPECT_FLOAT_EQ(screen_->pulseValue, unit);
+}
+
+TEST_F(ResultsRefreshTest, UpdateWaitsForTheSceneThenWatchesOnlyTheFade) {
+  sceneObject_->builtFlag = 0;
+  screen_->pulseStep = 0.01f;
+  const float pulse = screen_->pulseValue;
+  screen_->Update();
+  EXPECT_EQ(E(kResultsNameElement).content, nullptr);
+  EXPECT_EQ(screen_->pulseValue, pulse);
+  sceneObject_->builtFlag = 1;
+  screen_->Update();
+  EXPECT_EQ(E(kResultsNameElement).content, screen_->results.nameRef);
+
+  screen_->stage = 1;
+  screen_->fade.done = 0;
+  E(kResultsNameElement).content = nullptr;
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 1);
+  EXPECT_EQ(E(kResultsNameElement).content, nullptr);
+  screen_->fade.done = 1;
+  for (int32_t expected : {2, 3, 4}) {
+    screen_->Update();
+    EXPECT_EQ(screen_->stage, expected);
+  }
+  EXPECT_EQ(screen_->drawEnabled, 0u);
+  EXPECT_EQ(IsResultsDone(screen_), 1u);
+}
+
+TEST_F(ResultsRefreshTest, DrawNeedsTheDrawFlagAndAFadeLevel) {
+  ClearDraw2DObjectCalls();
+  screen_->fade.block[1] = 0.99f;
+  screen_->Draw();
+  screen_->fade.block[1] = -0.99f;
+  screen_->Draw();
+  EXPECT_TRUE(Draw2DObjectCalls().empty());
+  screen_->fade.block[1] = 200.0f;
+  screen_->Draw();
+  ASSERT_EQ(Draw2DObjectCalls().size(), 1u);
+  EXPECT_EQ(Draw2DObjectCalls()[0].nodeIndex, kResultsDrawNode);
+  EXPECT_FLOAT_EQ(screen_->drawLevel, 200.0f * kResultsDrawScale);
+  screen_->drawEnabled = 0;
+  screen_->Draw();
+  EXPECT_EQ(Draw2DObjectCalls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultItemStep, AcceleratesClampsAndArrives) {
+  ResultItem item;
+  item.countStep = 1;
+  item.targetValue = 1000000;
+  std::vector<int32_t> increments;
+  int32_t last = 0;
+  for (int i = 0; i < 33; ++i) {
+    StepResultItem(&item, 0);
+    increments.push_back(item.shownValue - last);
+    last = item.shownValue;
+  }
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(increments[size_t(i)], 1) << i;
+  for (int i = 10; i < 21; ++i) EXPECT_EQ(increments[size_t(i)], 11) << i;
+  for (int i = 21; i < 32; ++i) EXPECT_EQ(increments[size_t(i)], 111) << i;
+  EXPECT_EQ(std::string(item.text), std::to_string(item.shownValue));
+
+  struct Case {
+    int32_t start, shown, target, fixed, after;
+    uint32_t arrived;
+  };
+  const Case cases[] = {{0, 5, 7, 3, 7, 1},      {0, 5, 100, 3, 8, 0},
+                        {10, 5, 100, 1, 10, 0},  {0, 9, 5, 1, 5, 1},
+                        {0, 5, 5, 3, 5, 1},      {0, INT32_MAX - 1, INT32_MAX, 3, INT32_MAX, 1},
+                        {-50, -60, 0, 3, -50, 0}};
+  for (const Case& c : cases) {
+    ResultItem row;
+    row.startValue = c.start;
+    row.shownValue = c.shown;
+    row.targetValue = c.target;
+    EXPECT_EQ(StepResultItem(&row, c.fixed), c.arrived) << c.shown << "->" << c.target;
+    EXPECT_EQ(row.shownValue, c.after) << c.shown << "->" << c.target;
+  }
+  // The accelerating step stays within 32 bits.
+  ResultItem big;
+  big.countStep = INT32_MAX / 2;
+  big.frameCount = kResultsAccelerateAfter;
+  big.targetValue = INT32_MAX;
+  StepResultItem(&big, 0);
+  EXPECT_EQ(big.countStep, INT32_MAX);
+  EXPECT_EQ(big.shownValue, INT32_MAX);
+}
+
+class ResultsCountingTest : public ResultsRefreshTest {
+ protected:
+  // Rows as the construction fills them, the points, gain and level rows.
+  void Rows(int32_t points, int32_t pointsGain, const LevelRow* before, const LevelRow* after,
+            const int32_t* gains) {
+    ResultsBlock& r = screen_->results;
+    r.pointsItem = ResultItem{};
+    r.pointsItem.id = kResultsPointsElement;
+    r.pointsItem.startValue = r.pointsItem.shownValue = points;
+    r.pointsItem.targetValue = points + pointsGain;
+    r.pointsItem.countStep = 1;
+    r.pointsGainItem = ResultItem{};
+    r.pointsGainItem.id = kResultsPointsGainElement;
+    r.pointsGainItem.targetValue = pointsGain;
+    r.pointsGainItem.countStep = 1;
+    for (int32_t k = 0; k < kLevelRowCount; ++k) {
+      r.levelItems[k] = ResultItem{};
+      r.levelItems[k].id = uint32_t(kResultsLevelElement + k);
+      r.levelItems[k].startValue = r.levelItems[k].shownValue = before[k].level;
+      r.levelItems[k].targetValue = after[k].level;
+      r.levelItems[k].countStep = 1;
+      r.levelGainItems[k] = ResultItem{};
+      r.levelGainItems[k].id = uint32_t(kResultsLevelGainElement + k);
+      r.levelGainItems[k].targetValue = gains[k];
+      r.levelGainItems[k].countStep = 1;
+      r.levelPointsStart[k] = before[k].points;
+      r.levelPointsTarget[k] = after[k].points;
+    }
+  }
+  void Press(int32_t pad, uint32_t mask) {
+    for (ButtonState& p : pads_) p.pressed = 0;
+    if (pad >= 0) pads_[pad].pressed = mask;
+  }
+  static size_t CueCount(uint16_t cue) {
+    size_t n = 0;
+    for (uint16_t c : RecordedFacadeCues()) n += c == cue ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(ResultsCountingTest, TheStepsCountPointsThenEachLevelRowThenOpenTheChoice) {
+  const LevelRow before[kLevelRowCount] = {{400, 5}, {990, 99}, {0, 1}, {0, 1}, {0, 1}};
+  const LevelRow after[kLevelRowCount] = {{900, 7}, {999, 99}, {0, 1}, {0, 1}, {3, 1}};
+  const int32_t gains[kLevelRowCount] = {2500, 30, 0, 0, 3};
+  Rows(100, 40, before, after, gains);
+  Press(-1, 0);
+  const size_t cues = CueCount(kResultsCountingCue);
+  for (int i = 1; i < kResultsWaitFrames; ++i) screen_->Update();
+  EXPECT_EQ(screen_->step, 0u);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 1u);
+  EXPECT_EQ(CueCount(kResultsCountingCue), cues + 1);
+
+  int frames = 0;
+  while (screen_->step == 1 && ++frames < 1000) screen_->Update();
+  EXPECT_EQ(screen_->results.pointsGainItem.shownValue, 40);
+  EXPECT_EQ(screen_->step, 2u);
+
+  // Row 0: 2,500 gain points on 400 running points cross 1,000 twice.
+  int32_t levelsSeen = 0;
+  int32_t lastLevel = screen_->results.levelItems[0].shownValue;
+  while (screen_->step == 2 && ++frames < 5000) {
+    screen_->Update();
+    if (screen_->results.levelItems[0].shownValue != lastLevel) ++levelsSeen;
+    lastLevel = screen_->results.levelItems[0].shownValue;
+  }
+  EXPECT_EQ(levelsSeen, 2);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, 7);
+  EXPECT_EQ(screen_->results.levelPointsStart[0], 900);
+  // Row 1 at level 99: its running points stop at 1,000, its gauge full.
+  int32_t highest = 0;
+  while (screen_->step == 3 && ++frames < 5000) {
+    screen_->Update();
+    if (screen_->step == 3) highest = std::max(highest, screen_->results.levelPointsStart[1]);
+  }
+  EXPECT_EQ(highest, kLevelPointsPerLevel);
+  EXPECT_EQ(screen_->results.levelItems[1].shownValue, 99);
+  while (screen_->step < 7 && ++frames < 5000) screen_->Update();
+  EXPECT_STREQ(screen_->results.levelGainItems[4].text, "+3");
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 8u);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+  EXPECT_EQ(screen_->inputMode, 1u);
+}
+
+TEST_F(ResultsCountingTest, AConfirmSkipsTheCountingToTheChoiceTwoFramesLater) {
+  const LevelRow before[kLevelRowCount] = {{400, 5}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const LevelRow after[kLevelRowCount] = {{900, 7}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {2500, 0, 0, 0, 0};
+  Rows(1000, 234567, before, after, gains);
+  screen_->step = 1;
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->step, 9u);
+  EXPECT_EQ(screen_->inputMode, 1u);
+  Press(-1, 0);
+  screen_->Update();
+  char expected[32];
+  FormatInteger(expected, kResultsIntegerTextBytes, 235567, 1, 0);
+  EXPECT_STREQ(screen_->results.pointsItem.text, expected);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, 7);
+  EXPECT_STREQ(screen_->results.levelGainItems[0].text, "+2500");
+  EXPECT_FLOAT_EQ(E(kResultsLevelGaugeElement).animatedScale.x, 900 * kResultsLevelGaugeScale);
+  EXPECT_EQ(screen_->step, 0u);
+  screen_->Update();
+  screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+}
+
+TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
+  screen_->step = kResultsStepChoice;
+  screen_->inputMode = 1;
+  const size_t moves = CueCount(kResultsMoveCue);
+  struct Case {
+    int32_t pad;
+    uint32_t mask;
+    int32_t choice;
+  };
+  const Case cases[] = {{0, kPadPreviousMask, 2},
+                        {1, kPadPreviousAltMask, 1},
+                        {0, kPadNextMask, 2},
+                        {1, kPadNextAltMask, 0},
+                        {0, 0, 0}};
+  for (const Case& c : cases) {
+    Press(c.pad, c.mask);
+    screen_->Update();
+    EXPECT_EQ(screen_->choice, c.choice) << c.mask;
+  }
+  EXPECT_EQ(CueCount(kResultsMoveCue), moves + 4);
+  // Fighter 0's pad is read first: its move wins over fighter 1's confirm.
+  Press(-1, 0);
+  pads_[0].pressed = kPadNextMask;
+  pads_[1].pressed = kPadConfirmMask;
+  screen_->Update();
+  EXPECT_EQ(screen_->choice, 1);
+  EXPECT_EQ(screen_->stage, 0);
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 1);
+  EXPECT_EQ(screen_->pulseHeld, 1u);
+  EXPECT_EQ(GetResultsChoice(screen_), 1u);
+}
+
+TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) {
+  screen_->step = kResultsStepChoice;
+  screen_->inputMode = 1;
+  screen_->forcedChoice = 1;
+  Press(0, kPadNextMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->choice, 0);
+  fighters_[0].computerControlled = 1;
+  Press(0, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 0);
+  Press(1, kPadConfirmMask);
+  screen_->Update();
+  EXPECT_EQ(screen_->stage, 1);
+}
+
+TEST_F(ResultsCountingTest, NoCountingCueWithTheNoRewardCode) {
+  GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, kSequenceNoReward);
+  const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
+  const int32_t gains[kLevelRowCount] = {};
+  Rows(0, 0, rows, rows, gains);
+  Press(-1, 0);
+  const size_t cues = CueCount(kResultsCountingCue);
+  for (int i = 0; i < kResultsWaitFrames + 20; ++i) screen_->Update();
+  EXPECT_EQ(screen_->step, kResultsStepChoice);
+  EXPECT_EQ(CueCount(kResultsCountingCue), cues);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResultsCountingTest, DamagedStoreValuesCountWithinTheirLimits) {
+  const LevelRow rows[kLevelRowCount] = {
+      {INT32_MAX, 98}, {INT32_MIN, 5}, {INT32_MAX - 1, 99}, {0, INT32_MAX}, {-1, INT32_MIN}};
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    SetRow(k, rows[k]);
+    SetGain(0, k, INT32_MAX);
+  }
+  SetBalance(INT32_MIN);
+  SetStatics(0, INT32_MAX, INT32_MIN);
+  ResultsCreditedWord = 0;
+  ApplyPointsReward(screen_, &fighters_[0]);
+  EXPECT_EQ(Balance(), 0);  // the 64-bit sum is -1
+  ApplyLevelGains(screen_, &fighters_[0]);
+  for (int32_t k = 0; k < kLevelRowCount; ++k) {
+    EXPECT_GE(Row(k).level, kLevelMin) << k;
+    EXPECT_LE(Row(k).level, kLevelMax) << k;
+  }
+  screen_->step = 2;
+  for (int frame = 0; frame < 50; ++frame) StepResultsSubState(screen_);
+  EXPECT_LE(screen_->results.levelPointsStart[0], INT32_MAX);
+  EXPECT_EQ(screen_->results.levelItems[0].shownValue, screen_->results.levelItems[0].targetValue);
+  FinishResultsCounting(screen_);
+  EXPECT_EQ(screen_->results.pointsItem.shownValue, 0);
+  EXPECT_EQ(screen_->results.pointsGainItem.shownValue, INT32_MAX);
+}
+
+}  // namespace

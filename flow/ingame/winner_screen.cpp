@@ -1,0 +1,135 @@
+#include "flow/ingame/winner_screen.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/scene_elements.h"
+#include "flow/manager/display_slot_hub.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "render/context/render_interface.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace {
+
+void SetOff(Object2D* object, int32_t element, uint32_t off) {
+  if (Scene2DElement* e = Object2DElement(object, element)) e->hidden = off;
+}
+
+void SetText(Object2D* object, int32_t element, const char* text) {
+  if (Scene2DElement* e = Object2DElement(object, element)) {
+    e->content = text;
+    e->numberShown = 0;
+  }
+}
+
+void RestartAnimation(Object2D* object, int32_t element) {
+  if (object == nullptr) return;
+  if (Ag2dInstance* instance = LookupKeyedRecord(object, element)) Ag2dResetInstance(instance);
+}
+
+bool Ready(const Object2D* object) { return object != nullptr && object->builtFlag != 0; }
+
+}  // namespace
+
+WinnerScreen::WinnerScreen(uint32_t heapCategory, uint32_t winner)
+    : heapCategory(heapCategory), winner(winner) {
+  sceneObject = GetDisplaySlotObject(gDisplaySlotHub, kWinnerSceneSlot);
+  if (Ready(sceneObject)) Reset2DObjectDisplay(sceneObject);
+  FloatParamInitA(&fade);
+  StartWinnerIntro(this);
+}
+
+void StartWinnerIntro(WinnerScreen* screen) {
+  FillWinnerElements(screen);
+  SetOff(screen->sceneObject, kWinnerIntroElement, 0);
+  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
+  SetOff(screen->sceneObject, kWinnerStillElement, 1);
+  RestartAnimation(screen->sceneObject, kWinnerIntroElement);
+}
+
+void FillWinnerElements(WinnerScreen* screen) {
+  Object2D* scene = screen->sceneObject;
+  const bool first = screen->winner == 0;
+  SetOff(scene, kWinnerSideElements[0], first ? 0 : 1);
+  SetOff(scene, kWinnerSideElements[1], first ? 1 : 0);
+  // Only the two sides have a fighter and a player slot to name.
+  if (screen->winner > 1) return;
+  const int32_t side = static_cast<int32_t>(screen->winner);
+  const Actor* actor = GetActorTableEntry(side);
+  const uint8_t* profile = actor != nullptr ? GetEntryC(gActorRecordTableHolder, actor->tableIndex) : nullptr;
+  if (profile == nullptr) return;
+  const char* firstName = reinterpret_cast<const char*>(profile + IdRecordLayout::kName);
+  const char* secondText = reinterpret_cast<const char*>(profile + IdRecordLayout::kSecondText);
+  const RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(side)) : nullptr;
+  const char* slotName =
+      slot != nullptr ? reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName) : nullptr;
+  // A slot name is read within its field, terminated or not.
+  const bool ownName = slotName != nullptr &&
+                       strncmp(slotName, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 &&
+                       memchr(slotName, 0, SlotDataLayout::kTextSize) != nullptr;
+  SetText(scene, kWinnerNameElement, firstName);
+  SetText(scene, kWinnerSecondElement, ownName ? slotName : secondText);
+  SetElementColor4(scene, kWinnerSecondElement, kWinnerNameColour);
+}
+
+void WinnerScreen::Update() {
+  ++updates;
+  if (step <= 0) {
+    if (Ready(sceneObject)) FillWinnerElements(this);
+    return;
+  }
+  if (fade.done != 0) {
+    drawFlag = 0;
+    ++step;
+  }
+}
+
+int32_t WinnerFadeLevel(float value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+void WinnerScreen::Draw() {
+  ++draws;
+  if (drawFlag == 0) return;
+  const int32_t level = WinnerFadeLevel(fade.Current());
+  if (level == 0) return;
+  RenderInterface* ri = gRenderInterface;
+  uint32_t savedA = 0;
+  uint32_t savedB = 0;
+  if (ri != nullptr) {
+    savedA = RenderContextWord76(ri);
+    savedB = RenderContextWord72(ri);
+    RenderContextOp15(ri, 0);
+    RenderContextOp16(ri, 0);
+  }
+  if (Ready(sceneObject)) {
+    drawLevel = static_cast<float>(level) * kFlowColourScale;
+    // The object's alpha factor is what its drawing fades by.
+    sceneObject->colourFactors[3] = drawLevel;
+    Draw2DObject(sceneObject, kWinnerDrawNode, 1, 0);
+  }
+  if (ri != nullptr) {
+    RenderContextOp15(ri, savedA);
+    RenderContextOp16(ri, savedB);
+  }
+}
+
+void RestartWinnerIntro(WinnerScreen* screen) {
+  ++screen->introRestarts;
+  SetOff(screen->sceneObject, kWinnerIntroElement, 1);
+  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
+  SetOff(screen->sceneObject, kWinnerStillElement, 0);
+  RestartAnimation(screen->sceneObject, kWinnerReplayElement);
+}
