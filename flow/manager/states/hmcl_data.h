@@ -20,4 +20,41 @@ constexpr uint32_t LeadByteLength(uint8_t b) {
 // What stands for a character whose first byte starts none.
 inline constexpr char kInvalidCharacterMark = '*';
 
+// Fades of the state objects: the hidden and the shown end (a line's alpha,
+// 0..255) and the length of a show or hide, in frame steps.
+inline constexpr float kFadeLow = 0.0f;
+inline constexpr float kFadeHigh = 255.0f;
+inline constexpr float kFadeDuration = 12.0f;
+// The text scale the state objects start with, and the factor the state
+// machine's reset applies to it.
+inline constexpr float kBaseTextScale = 1.0f;
+inline constexpr float kTextScaleFactor = 1.0f;
+
+// The state machine's row of lines.
+inline constexpr int32_t kMachineLines = 5;
+inline constexpr int32_t kMachineLineBytes = 145;
+inline constexpr int32_t kMachineLineMaxChars = 142;
+inline constexpr int32_t kMachineParamCount = 5;
+inline constexpr int32_t kModePanelParamCount = 8;
+inline constexpr int32_t kTargetSetParamCount = 1;
+inline constexpr int32_t kStateParamCapacity = 10;
+inline constexpr int32_t kResetLineGap = 32;
+inline constexpr uint16_t kNoTextId = 0xFFFF;
+// Row layout: the centre of a centred row, the shift factor (also the
+// vertical placement's), the left edge of a left-aligned row, the text base
+// line, the depth and the third scale value (also element 365's draw factor).
+inline constexpr float kRowCentre = 640.0f;
+inline constexpr float kRowShift = 0.5f;
+inline constexpr float kRowLeft = 96.0f;
+inline constexpr float kRowBaseLine = 72.0f;
+inline constexpr float kRowDepth = 0.0f;
+inline constexpr float kRowScaleZ = 1.0f;
+// The element of the first display slot's 2D object drawn under the row.
+inline constexpr int32_t kRowBackdropElement = 365;
+// A text box's limit word and the flag bit the row sets on it.
+inline constexpr int32_t kTextBoxLimit = 1024;
+inline constexpr uint32_t kTextBoxRowFlag = 0x20;
+// The front end's text boxes the game manager draws with.
+inline constexpr int32_t kTextBoxCount = 4;
+
 }  // namespace hmcl_data

@@ -1,8 +1,18 @@
 #include "flow/manager/states/hmcl_state_base.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/hmcl_text.h"
+#include "flow/manager/states/hmcl_text_box.h"
+#include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
+
+namespace hd = hmcl_data;
 
 namespace {
 
@@ -20,12 +30,33 @@ void DestroyMachineResource(Table*& slot) {
   slot = nullptr;
 }
 
+// A float truncated toward zero, saturating; NaN gives the smallest value.
+int32_t SaturatingInt(float v) {
+  if (std::isnan(v) || v <= float(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
+  if (v >= float(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  return int32_t(v);
+}
+
 }  // namespace
 
-HmclStateBase::HmclStateBase(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : ManagerFramePart(frameGroup), ManagerJobPart(jobGroup) {}
+HmclStateBase::HmclStateBase(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t paramCount)
+    : ManagerFramePart(frameGroup),
+      ManagerJobPart(jobGroup),
+      params{FloatParam(frameGroup), FloatParam(frameGroup), FloatParam(frameGroup), FloatParam(frameGroup),
+             FloatParam(frameGroup), FloatParam(frameGroup), FloatParam(frameGroup), FloatParam(frameGroup),
+             FloatParam(frameGroup), FloatParam(frameGroup)},
+      paramCount(paramCount < 0                         ? 0
+                 : paramCount > hd::kStateParamCapacity ? hd::kStateParamCapacity
+                                                        : paramCount),
+      scaleX(hd::kBaseTextScale),
+      scaleY(hd::kBaseTextScale) {}
 
-HmclStateBase::~HmclStateBase() = default;
+HmclStateBase::~HmclStateBase() {
+  keyCount = 0;
+  scaleX = hd::kBaseTextScale;
+  scaleY = hd::kBaseTextScale;
+}
 
 void HmclStateBase::EnterState(int32_t) { ++entries; }
 
@@ -34,13 +65,54 @@ void HmclStateBase::ChangeNotice(int32_t flag) {
   lastNotice = flag;
 }
 
-void HmclStateBase::VisitTransition() { ++visits; }
+void HmclStateBase::BeginOpening(float) {}
+
+void HmclStateBase::BeginClosing() {}
+
+void HmclStateBase::VisitTransition() {
+  ++visits;
+  CheckHmclTransitionDone(this);
+}
+
+void HmclStateBase::PrepareRow(uint8_t) {}
 
 void HmclStateBase::Activity(int32_t show) { shown = show != 0 ? 1 : 0; }
 
 uint32_t HmclStateBase::Available() { return 0; }
 
+uint32_t HmclStateBase::TransitionTest() { return 0; }
+
 int32_t HmclStateBase::CurrentStateId() { return currentState; }
+
+void HmclStateBase::ResetHmclScale() {
+  keyCount = 0;
+  scaleX = hd::kBaseTextScale;
+  scaleY = hd::kBaseTextScale;
+}
+
+void HmclStateBase::SetHmclRequestArgument(int32_t argument) {
+  if (requestArgument == argument) return;
+  requestArgument = argument;
+  requestPending = 1;
+  ChangeNotice(argument);
+}
+
+uint32_t AreFloatParamsArmed(const FloatParam* params, int32_t count) {
+  if (params == nullptr) return 1;
+  for (int32_t i = 0; i < count; ++i) {
+    if (params[i].running != 0 && params[i].done == 0) return 0;
+  }
+  return 1;
+}
+
+void CheckHmclTransitionDone(HmclStateBase* object) {
+  if (object == nullptr || AreFloatParamsArmed(object->params, object->paramCount) == 0) return;
+  if (object->phase == 1) object->phase = 0;
+  if (object->phase == 2 && object->requestPending == 0) {
+    object->EnterState(object->currentState);
+    object->BeginOpening(hd::kFadeDuration);
+  }
+}
 
 void ChangeTaskState(HmclStateBase* object, int32_t newState) {
   if (object == nullptr) return;
@@ -67,19 +139,42 @@ void ChangeTaskStateAndSettle(HmclStateBase* object, int32_t newState) {
 }
 
 HmclStateMachine::HmclStateMachine(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : HmclStateBase(frameGroup, jobGroup) {
+    : HmclStateBase(frameGroup, jobGroup, hd::kMachineParamCount), fader(0) {
+  ResetHmclStateMachine(this);
   ArmHmclStateChange(this, 1);
-  CreateMachineResource(gHmclStateTable, hmcl_data::kStateTableName);
+  CreateMachineResource(gHmclStateTable, hd::kStateTableName);
 }
 
-HmclStateMachine::~HmclStateMachine() { DestroyMachineResource(gHmclStateTable); }
-
-void HmclStateMachine::FrameRun() {
-  const int32_t s = currentState;
-  VisitTransition();
-  settledState = s;
-  currentState = s;
+HmclStateMachine::~HmclStateMachine() {
+  ResetHmclStateMachine(this);
+  DestroyMachineResource(gHmclStateTable);
 }
+
+void HmclStateMachine::FrameRun() { ApplyHmclState(this); }
+
+void HmclStateMachine::JobRun() { DrawHmclStateMachine(this); }
+
+void HmclStateMachine::VisitTransition() {
+  ++visits;
+  UpdateHmclStateMachineTransition(this);
+}
+
+void HmclStateMachine::PrepareRow(uint8_t value) {
+  rowByte = value;
+  std::memset(lines, 0, sizeof lines);
+  std::memset(lineX, 0, sizeof lineX);
+  keyCount = 0;
+  rowWidth = hd::kFadeLow;
+}
+
+void HmclStateMachine::Activity(int32_t show) {
+  shown = show != 0 ? 1 : 0;
+  ShowHmclStateMachine(this, show);
+}
+
+uint32_t HmclStateMachine::Available() { return availableWord; }
+
+uint32_t HmclStateMachine::TransitionTest() { return uint32_t(GetRequestPending()); }
 
 void ArmHmclStateChange(HmclStateMachine* machine, int32_t argument) {
   if (machine == nullptr || machine->settledState != machine->currentState) return;
@@ -96,9 +191,230 @@ int32_t GetHmclTransitionKind(const HmclStateMachine* machine) {
   return 0;
 }
 
+void ApplyHmclState(HmclStateMachine* machine) {
+  if (machine == nullptr) return;
+  const int32_t s = machine->currentState;
+  machine->VisitTransition();
+  machine->settledState = s;
+  machine->currentState = s;
+  if (s == 0 || s == 1 || gHmclStateTable == nullptr) return;
+  HmclStateRecord record{};
+  if (FindHmclStateRecord(gHmclStateTable, s, &record) == 0) return;
+  machine->lineGap = int32_t(int8_t(record.bytes[23]));
+  machine->PrepareRow(record.bytes[24]);
+  for (int32_t line = 0; line < hd::kMachineLines; ++line) {
+    for (int32_t k = 0; k < 2; ++k) {
+      const uint8_t* at = record.bytes + (line * 2 + k) * 2;
+      const uint16_t id = uint16_t(at[0] << 8 | at[1]);  // big-endian once loaded
+      if (id != hd::kNoTextId) AddHmclLineText(machine, LookupText(id), line);
+    }
+  }
+}
+
+void UpdateHmclStateMachineTransition(HmclStateMachine* machine) {
+  if (machine == nullptr) return;
+  CheckHmclTransitionDone(machine);
+  const bool faderDone = machine->fader.running == 0 || machine->fader.done != 0;
+  if (!faderDone || AreFloatParamsArmed(machine->params, machine->paramCount) == 0) return;
+  const bool settled = machine->settledState == machine->currentState;
+  if (machine->secondaryPhase == 1) {
+    if (machine->requestPending == 0) {
+      machine->secondaryPhase = 0;
+    } else if (settled) {
+      machine->requestPending = 0;
+      machine->requestArgument = 1;
+      machine->phase = 0;
+      machine->secondaryPhase = 0;
+    }
+  } else if (machine->secondaryPhase == 2) {
+    if (machine->TransitionTest() != 0) {
+      if (settled) {
+        machine->requestArgument = 0;
+        machine->requestPending = 0;
+        machine->phase = 0;
+        machine->secondaryPhase = 0;
+      }
+    } else if (machine->settledState != 0) {
+      StartHmclSecondaryTransition(machine, 1);
+    } else {
+      machine->secondaryPhase = 0;
+    }
+  }
+}
+
+void ShowHmclStateMachine(HmclStateMachine* machine, int32_t show) {
+  if (machine == nullptr || machine->Available() == 0) return;
+  if (show != 0) {
+    machine->BeginOpening(hd::kFadeDuration);
+  } else {
+    machine->BeginClosing();
+  }
+  const uint32_t t1 = machine->TransitionTest();
+  const uint32_t t2 = machine->TransitionTest();
+  const uint32_t t3 = machine->TransitionTest();
+  const int32_t settled = machine->settledState;
+  const int32_t current = machine->currentState;
+  if (show != 0) {
+    if ((t3 != 0 && settled != 0) || (t1 == 0 && settled == 0 && t2 == 0 && current != 0)) {
+      StartHmclSecondaryTransition(machine, 1);
+    }
+  } else if ((t3 != 0 && settled != 0) || (t1 == 0 && settled != 0 && t2 == 0 && current == 0)) {
+    StartHmclSecondaryTransition(machine, 0);
+  }
+}
+
+void StartHmclSecondaryTransition(HmclStateMachine* machine, int32_t open) {
+  if (machine == nullptr) return;
+  const int32_t old = machine->secondaryPhase;
+  float block[6];
+  if (open != 0) {
+    const float t[6] = {hd::kFadeLow,      hd::kFadeLow, hd::kFadeHigh,
+                        hd::kFadeDuration, hd::kFadeLow, hd::kFadeLow};
+    std::memcpy(block, t, sizeof block);
+    machine->secondaryPhase = 1;
+  } else {
+    const float t[6] = {hd::kFadeHigh,     hd::kFadeHigh, hd::kFadeLow,
+                        hd::kFadeDuration, hd::kFadeLow,  hd::kFadeLow};
+    std::memcpy(block, t, sizeof block);
+    machine->secondaryPhase = 2;
+  }
+  if ((open != 0 && old == 2) || (open == 0 && old == 1)) {
+    const float current = machine->fader.Current();
+    block[0] = current;
+    block[1] = current;
+    // The reversal takes as long as the interrupted fade had run.
+    const int32_t d = SaturatingInt(machine->fader.block[3]);
+    const int32_t e = SaturatingInt(machine->fader.block[5]);
+    block[3] = hd::kFadeDuration - float(int64_t(d) - int64_t(e));
+  }
+  FloatParamInitFrom(&machine->fader, block);
+}
+
+void ResetHmclStateMachine(HmclStateMachine* machine) {
+  if (machine == nullptr) return;
+  machine->keyCount = 0;
+  machine->scaleX = hd::kBaseTextScale;
+  machine->scaleY = hd::kBaseTextScale;
+  ScaleHmclStateMachineText(machine);
+  std::memset(machine->lineX, 0, sizeof machine->lineX);
+  machine->lineGap = hd::kResetLineGap;
+  machine->rowWidth = hd::kFadeLow;
+  std::memset(machine->lines, 0, sizeof machine->lines);
+  machine->textBoxIndex = 0;
+}
+
+void ScaleHmclStateMachineText(HmclStateMachine* machine) {
+  if (machine == nullptr) return;
+  machine->scaleX *= hd::kTextScaleFactor;
+  machine->scaleY *= hd::kTextScaleFactor;
+  for (int32_t i = 0; i < hd::kMachineLines; ++i) {
+    machine->lineScaleX[i] = machine->scaleX;
+    machine->lineScaleY[i] = machine->scaleY;
+  }
+}
+
+namespace {
+
+void PrepareTextBox(HmclTextBox* box, const char* text) {
+  box->text = text;
+  box->clearedWords[0] = 0;
+  box->clearedWords[1] = 0;
+  box->limitWord = hd::kTextBoxLimit;
+  box->flags |= hd::kTextBoxRowFlag;
+  ClearIndexA(box);
+}
+
+}  // namespace
+
+int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode) {
+  HmclTextBox* box = GetHmclTextBox(0);
+  if (machine == nullptr || box == nullptr) return 0;
+  const int32_t saved0 = box->savedWords[0];
+  if (mode == 1) box->savedWords[0] = 0;
+  PrepareTextBox(box, text);
+  const int32_t saved1 = box->savedWords[1];
+  box->savedWords[1] = 0;
+  box->SetScale(machine->scaleX, machine->scaleY, hd::kRowScaleZ);
+  const int32_t w = SaturatingInt(MeasureTextWidth(box));
+  if (mode == 1) box->savedWords[0] = saved0;
+  box->savedWords[1] = saved1;
+  return w;
+}
+
+int32_t AddHmclLineText(HmclStateMachine* machine, const char* text, int32_t i) {
+  if (machine == nullptr || text == nullptr || i < 0 || i >= hd::kMachineLines) return 0;
+  const bool newLine = machine->lines[i][0] == 0;
+  machine->lineScaleX[i] = machine->scaleX;
+  machine->lineScaleY[i] = machine->scaleY;
+  float w = float(MeasureHmclText(machine, text, 1));
+  machine->textBoxIndex = 0;
+  if (newLine && machine->keyCount > 0) w += float(machine->lineGap);
+  const float t = machine->rowWidth;
+  const float t2 = t + w;
+  if (machine->centredRow == 1) {
+    const int32_t n = newLine ? machine->keyCount + 1 : machine->keyCount;
+    for (int32_t k = 0; k < n && k < hd::kMachineLines; ++k) {
+      float e = machine->lineX[k];
+      if (k == i && newLine) {
+        e = machine->keyCount <= 0
+                ? hd::kRowCentre
+                : float(SaturatingInt(std::fma(t, hd::kRowShift, float(machine->lineGap))) + hd::kRowCentre);
+      }
+      const float a = std::fma(t, hd::kRowShift, e - hd::kRowCentre);
+      const float b = std::fma(-t2, hd::kRowShift, hd::kRowCentre);
+      machine->lineX[k] = a + b;
+    }
+  } else if (i == 0) {
+    machine->lineX[0] = hd::kRowLeft;
+  } else {
+    const float start = machine->lineX[i - 1] + float(machine->lineGap);
+    machine->lineX[i] = start + float(MeasureHmclText(machine, machine->lines[i - 1], 1));
+  }
+  if (newLine) ++machine->keyCount;
+  machine->rowWidth = t2;
+  char* line = machine->lines[i];
+  const int32_t used = int32_t(std::strlen(line));
+  const int32_t room = hd::kMachineLineMaxChars - used;
+  if (room > 0) CopyHmclText(machine, line + used, uint32_t(hd::kMachineLineBytes - used), text, 0, room);
+  return 1;
+}
+
+void DrawHmclStateMachine(HmclStateMachine* machine) {
+  if (machine == nullptr || machine->Available() == 0) return;
+  if (machine->settledState == 0 && machine->secondaryPhase == 0) return;
+  HmclTextBox* box = GetHmclTextBox(machine->textBoxIndex);
+  if (box == nullptr) return;
+  const int32_t savedWord = box->savedWords[0];
+  box->savedWords[0] = 0;
+  Object2D* backdrop = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  if (backdrop != nullptr) {
+    Draw2DObject(backdrop, hd::kRowBackdropElement, 1, 0);
+    for (int32_t k = 0; k < machine->keyCount && k < hd::kMachineLines; ++k) {
+      uint8_t alpha = 255;
+      if (machine->phase != 0) {
+        const int32_t a = k < machine->paramCount ? SaturatingInt(machine->params[k].Current()) : 255;
+        alpha = uint8_t(a < 0 ? 0 : a > 255 ? 255 : a);
+      }
+      box->colour[0] = box->colour[1] = box->colour[2] = 255;
+      box->colour[3] = alpha;
+      PrepareTextBox(box, machine->lines[k]);
+      box->savedWords[1] = 0;
+      box->SetScale(machine->lineScaleX[k], machine->lineScaleY[k], hd::kRowScaleZ);
+      if (machine->centredRow == 1) {
+        const float h = MeasureTextHeight(box);
+        box->SetPosition(machine->lineX[k], hd::kRowBaseLine - h * hd::kRowShift, hd::kRowDepth);
+      } else {
+        box->SetPosition(machine->lineX[k], hd::kRowBaseLine, hd::kRowDepth);
+      }
+      box->Draw();
+    }
+  }
+  box->savedWords[0] = savedWord;
+}
+
 HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : HmclStateBase(frameGroup, jobGroup) {
-  CreateMachineResource(gHmclModeTable, hmcl_data::kModeTableName);
+    : HmclStateBase(frameGroup, jobGroup, hd::kModePanelParamCount) {
+  CreateMachineResource(gHmclModeTable, hd::kModeTableName);
 }
 
 HmclModePanel::~HmclModePanel() { DestroyMachineResource(gHmclModeTable); }
@@ -118,7 +434,7 @@ void HmclModePanel::Activity(int32_t show) {
 uint32_t HmclModePanel::Available() { return availableWord; }
 
 HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : HmclStateBase(frameGroup, jobGroup) {}
+    : HmclStateBase(frameGroup, jobGroup, hd::kTargetSetParamCount) {}
 
 HmclTargetSet::~HmclTargetSet() = default;
 
