@@ -57,4 +57,27 @@ inline constexpr uint32_t kTextBoxRowFlag = 0x20;
 // The front end's text boxes the game manager draws with.
 inline constexpr int32_t kTextBoxCount = 4;
 
+// The caption (target set): its layout records (backdrop, text), the
+// element drawn, the fade durations of the backdrop and the text, the ends
+// of their fades, the alpha of a shown record and the factor from a fade
+// value to an alpha.
+inline constexpr int32_t kTargetBackdropRecord = 58;
+inline constexpr int32_t kTargetTextRecord = 59;
+inline constexpr int32_t kTargetDrawElement = 366;
+inline constexpr float kTargetBackdropDuration = 10.0f;
+inline constexpr float kTargetTextDuration = 8.0f;
+inline constexpr float kTargetShown = 1.0f;
+inline constexpr float kTargetHidden = 0.0f;
+inline constexpr float kTargetFullAlpha = 255.0f;
+inline constexpr float kTargetAlphaScale = 255.0f;
+inline constexpr int32_t kTargetTextBytes = 256;
+// The caption's scroll: record 59's start x, the width it shows, the frames
+// a long text holds before it moves, its speed (per frame step; negative is
+// to the left), and the advance of one character in the record's layout.
+inline constexpr float kTargetTextStartX = 0.0f;
+inline constexpr float kTargetVisibleWidth = 480.0f;
+inline constexpr float kTargetScrollHold = 60.0f;
+inline constexpr float kTargetScrollSpeed = -2.0f;
+inline constexpr float kTargetGlyphWidth = 12.0f;
+
 }  // namespace hmcl_data

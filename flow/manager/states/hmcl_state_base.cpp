@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "engine/core/heap_object.h"
+#include "engine/text/string_utils.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_text.h"
 #include "flow/manager/states/hmcl_text_box.h"
+#include "render/display_timing.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -434,36 +436,201 @@ void HmclModePanel::Activity(int32_t show) {
 uint32_t HmclModePanel::Available() { return availableWord; }
 
 HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : HmclStateBase(frameGroup, jobGroup, hd::kTargetSetParamCount) {}
+    : HmclStateBase(frameGroup, jobGroup, hd::kTargetSetParamCount),
+      scrollTime(hd::kFadeLow),
+      textWidth(hd::kFadeLow) {
+  entries[0].duration = hd::kTargetBackdropDuration;
+  entries[0].recordId = hd::kTargetBackdropRecord;
+  entries[1].duration = hd::kTargetTextDuration;
+  entries[1].recordId = hd::kTargetTextRecord;
+}
 
 HmclTargetSet::~HmclTargetSet() = default;
 
-void SetTargetTextById(HmclTargetSet* set, int32_t textId, int32_t immediate) {
+namespace {
+
+Object2D* CaptionObject() {
+  return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+}
+
+// The text's width as record 59 lays it out: whole characters.
+float CaptionWidth(const char* text) {
+  float w = 0.0f;
+  for (const char* p = text; *p != 0; ++p) {
+    if ((uint8_t(*p) & 0xC0) != 0x80) w += hd::kTargetGlyphWidth;
+  }
+  return w;
+}
+
+void CopyCaption(char* dest, const char* text) {
+  dest[0] = 0;
+  if (text != nullptr) CopyHmclText(nullptr, dest, hd::kTargetTextBytes, text, 0, hd::kTargetTextBytes);
+}
+
+void SetUpCaptionScroll(HmclTargetSet* set) {
+  if (CaptionObject() == nullptr) return;
+  set->textWidth = CaptionWidth(set->currentText);
+  set->scrollState = 0;
+  set->records[1].x = hd::kTargetTextStartX;
+  set->scrollTime = hd::kFadeLow;
+  if (!(hd::kTargetVisibleWidth > set->textWidth + hd::kTargetTextStartX)) set->scrollState = 1;
+}
+
+// Entry state 1 or 2 with its duration set to the low constant: shown or
+// hidden at once, the duration restored.
+void RunImmediate(HmclTargetSet* set, HmclTargetEntry& entry) {
+  const float saved = entry.duration;
+  ResetFloatParamKeys(&entry.param, 1);
+  entry.duration = hd::kFadeLow;
+  entry.state = 1;
+  UpdateTargetEntries(set);
+  entry.duration = saved;
+}
+
+}  // namespace
+
+void UpdateTargetEntries(HmclTargetSet* set) {
   if (set == nullptr) return;
-  set->targetTextId = textId;
-  set->targetText = LookupText(textId);
-  set->immediate = immediate;
-  set->hidden = 0;
+  for (HmclTargetEntry& entry : set->entries) {
+    if (entry.state != 1 && entry.state != 2) continue;
+    const bool show = entry.state == 1;
+    const float end = show ? hd::kTargetShown : hd::kTargetHidden;
+    float block[6];
+    if (entry.duration != hd::kFadeLow) {
+      const float from = entry.param.Current();
+      const float t[6] = {from, from, end, entry.duration, hd::kFadeLow, hd::kFadeLow};
+      std::memcpy(block, t, sizeof block);
+      entry.state = show ? 4 : 5;
+    } else {
+      const float t[6] = {end, end, end, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow};
+      std::memcpy(block, t, sizeof block);
+      entry.state = show ? 3 : 0;
+    }
+    // The text fades together with the backdrop.
+    if (set->entries[0].state == (show ? 4 : 5))
+      std::memcpy(block, set->entries[0].param.block, sizeof block);
+    FloatParamInitFrom(&entry.param, block);
+    if (show && CaptionObject() != nullptr) {
+      set->records[1].text = set->currentText;
+      set->records[1].textWord = 0;
+      SetUpCaptionScroll(set);
+    }
+  }
 }
 
 void SetTargetText(HmclTargetSet* set, const char* text, int32_t immediate) {
   if (set == nullptr) return;
-  set->targetTextId = -1;
-  set->targetText = text;
-  set->immediate = immediate;
-  set->hidden = 0;
+  const bool newNonEmpty = text != nullptr && text[0] != 0;
+  const bool changed =
+      text == nullptr ? set->currentText[0] != 0 : CompareStrings(set->currentText, text) != 0;
+  if (!changed) {
+    std::memset(set->pendingText, 0, sizeof set->pendingText);
+    return;
+  }
+  if (set->Available() == 0) {
+    set->requestArgument = 1;
+    set->requestPending = 0;
+    set->phase = 0;
+  }
+  HmclTargetEntry& backdrop = set->entries[0];
+  HmclTargetEntry& line = set->entries[1];
+  if (newNonEmpty) {
+    if (immediate == 0) {
+      if (backdrop.state == 0 || backdrop.state == 5) {
+        backdrop.state = 1;
+        UpdateTargetEntries(set);
+      }
+    } else {
+      RunImmediate(set, backdrop);
+    }
+  }
+  const bool lineVisible = line.state == 3 || line.state == 4 || line.state == 5;
+  if (!newNonEmpty) {
+    if (lineVisible) {
+      line.state = 2;
+      UpdateTargetEntries(set);
+    }
+  } else if (immediate != 0) {
+    CopyCaption(set->currentText, text);
+    std::memset(set->pendingText, 0, sizeof set->pendingText);
+    RunImmediate(set, line);
+  } else if (line.state == 0) {
+    CopyCaption(set->currentText, text);
+    std::memset(set->pendingText, 0, sizeof set->pendingText);
+    line.state = 1;
+    UpdateTargetEntries(set);
+  } else if (lineVisible) {
+    CopyCaption(set->pendingText, text);
+    line.state = 2;
+    UpdateTargetEntries(set);
+  }
 }
 
-void HideTargetText(HmclTargetSet* set, int32_t immediate) {
+void SetTargetTextById(HmclTargetSet* set, int32_t textId, int32_t immediate) {
   if (set == nullptr) return;
-  set->hidden = 1;
-  set->immediate = immediate;
+  set->targetTextId = textId;
+  SetTargetText(set, textId != -1 ? LookupText(textId) : nullptr, immediate);
 }
+
+void HideTargetText(HmclTargetSet* set, int32_t immediate) { SetTargetText(set, nullptr, immediate); }
 
 void ResetTargetSet(HmclTargetSet* set) {
-  if (set == nullptr) return;
-  set->targetTextId = 0;
-  set->targetText = nullptr;
-  set->hidden = 0;
+  if (set == nullptr || set->Available() == 0) return;
   ++set->resets;
+  std::memset(set->pendingText, 0, sizeof set->pendingText);
+  for (HmclTargetEntry& entry : set->entries) {
+    if (entry.state == 0) continue;
+    entry.state = 2;
+    UpdateTargetEntries(set);
+  }
+}
+
+void HmclTargetSet::FrameRun() {
+  if (Available() == 0) return;
+  CheckHmclTransitionDone(this);
+  for (HmclTargetEntry& entry : entries) {
+    if ((entry.state != 4 && entry.state != 5) || entry.param.done == 0) continue;
+    if (entry.state == 4) {
+      entry.state = 3;
+      continue;
+    }
+    entry.state = 0;
+    if (&entry != &entries[1]) continue;
+    if (pendingText[0] != 0) {
+      char next[hd::kTargetTextBytes];
+      std::memcpy(next, pendingText, sizeof next);
+      SetTargetText(this, next, 0);
+    } else {
+      std::memset(currentText, 0, sizeof currentText);
+    }
+  }
+  const float step = gDisplayTiming.frameStep;
+  if (scrollState == 1) {
+    scrollTime += step;
+    if (!(scrollTime < hd::kTargetScrollHold)) {
+      scrollState = 2;
+      scrollTime = hd::kFadeLow;
+    }
+  } else if (scrollState == 2 && CaptionObject() != nullptr) {
+    records[1].x = std::fma(step, hd::kTargetScrollSpeed, records[1].x);
+    if (textWidth + records[1].x < hd::kFadeLow) {
+      records[1].x = hd::kTargetTextStartX;
+      scrollTime = hd::kFadeLow;
+      scrollState = 1;
+    }
+  }
+}
+
+void HmclTargetSet::JobRun() {
+  if (Available() == 0) return;
+  Object2D* object = CaptionObject();
+  if (object == nullptr) return;
+  for (int32_t i = 0; i < 2; ++i) {
+    const HmclTargetEntry& entry = entries[i];
+    float alpha = hd::kTargetFullAlpha;
+    if (entry.state == 4 || entry.state == 5) alpha = entry.param.Current() * hd::kTargetAlphaScale;
+    if (entry.state == 0) alpha = hd::kFadeLow;
+    records[i].alpha = alpha;
+  }
+  Draw2DObject(object, hd::kTargetDrawElement, 0, 0);
 }

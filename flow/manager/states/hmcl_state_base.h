@@ -153,22 +153,53 @@ class HmclModePanel final : public HmclStateBase {
 };
 using HmclModeMachine = HmclModePanel;
 
+// A layout record of the slot-0 2D object as the caption writes it.
+struct HmclTargetRecord {
+  float x = 0.0f;
+  float alpha = 0.0f;
+  const char* text = nullptr;
+  int32_t textWord = 0;
+};
+
+struct HmclTargetEntry {
+  explicit HmclTargetEntry() : param(0) {}
+  FloatParam param;
+  int32_t state = 0;  // 0 hidden, 1 show asked, 2 hide asked, 3 shown, 4 fading in, 5 fading out
+  float duration = 0.0f;
+  int32_t recordId = 0;
+};
+
+// The task's caption: a backdrop (entry 0) and a text (entry 1) that fade
+// in and out; a new text waits while the old one fades out; a text wider
+// than its record scrolls.
 class HmclTargetSet final : public HmclStateBase {
  public:
   HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup);
   ~HmclTargetSet() override;
+  // The per-frame update: fades ended, the pending text, the scroll.
+  void FrameRun() override;
+  void JobRun() override;
+  uint32_t Available() override { return availableWord; }
 
-  int32_t targetTextId = 0;
-  const char* targetText = nullptr;
-  int32_t immediate = 0;
-  uint32_t hidden = 0;
-  uint32_t resets = 0;
+  HmclTargetEntry entries[2];
+  char currentText[hmcl_data::kTargetTextBytes] = {};
+  char pendingText[hmcl_data::kTargetTextBytes] = {};
+  int32_t scrollState = 0;  // 0 none, 1 holding, 2 moving
+  float scrollTime;
+  float textWidth;
+  uint32_t availableWord = 1;
+  // Records 58 and 59 of the slot-0 2D object as last written.
+  HmclTargetRecord records[2];
+  int32_t targetTextId = 0;  // the last id asked for (-1 for a text)
+  uint32_t resets = 0;       // ResetTargetSet calls
 };
 
 void SetTargetTextById(HmclTargetSet* set, int32_t textId, int32_t immediate);
+// A text of the buffer's size or more is cut at a whole character.
 void SetTargetText(HmclTargetSet* set, const char* text, int32_t immediate);
 void HideTargetText(HmclTargetSet* set, int32_t immediate);
 void ResetTargetSet(HmclTargetSet* set);
+void UpdateTargetEntries(HmclTargetSet* set);
 
 // The state and mode tables (flow/manager/states/hmcl_state_table.h) are
 // created with the first state machine and the mode panel.

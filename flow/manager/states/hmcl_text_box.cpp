@@ -21,8 +21,8 @@ void HmclTextBox::SetPosition(float x, float y, float z) {
 }
 
 void HmclTextBox::Draw() {
-  drawn.push_back({text != nullptr ? std::string(text) : std::string(), position[0], position[1], position[2], scale[0],
-                   scale[1], colour[3]});
+  drawn.push_back({text != nullptr ? std::string(text) : std::string(), position[0], position[1], position[2],
+                   scale[0], scale[1], colour[3]});
 }
 
 HmclTextBox* GetHmclTextBox(int32_t index) {
@@ -44,7 +44,9 @@ float MeasureTextWidth(const HmclTextBox* box) {
   return float(characters) * box->glyphWidth * box->scale[0];
 }
 
-float MeasureTextHeight(const HmclTextBox* box) { return box == nullptr ? 0.0f : box->glyphHeight * box->scale[1]; }
+float MeasureTextHeight(const HmclTextBox* box) {
+  return box == nullptr ? 0.0f : box->glyphHeight * box->scale[1];
+}
 
 void ClearIndexA(HmclTextBox* box) {
   if (box != nullptr) ++box->indexCleared;
