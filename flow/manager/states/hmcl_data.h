@@ -80,4 +80,34 @@ inline constexpr float kTargetScrollHold = 60.0f;
 inline constexpr float kTargetScrollSpeed = -2.0f;
 inline constexpr float kTargetGlyphWidth = 12.0f;
 
+// The mode panel: eight line entries of a main text (64 characters, 193
+// bytes) and a short text (16, 49 bytes); the width a line may take before
+// it is split over two entries; the least panel width; the text whose
+// height is the line height when the record asks to measure it.
+inline constexpr int32_t kModeLines = 8;
+inline constexpr int32_t kModeMainBytes = 193;
+inline constexpr int32_t kModeMainChars = 64;
+inline constexpr int32_t kModeSplitMainChars = 190;
+inline constexpr int32_t kModeShortBytes = 49;
+inline constexpr int32_t kModeShortChars = 16;
+inline constexpr int32_t kModeSplitWidth = 468;
+inline constexpr int32_t kModeMinWidth = 406;
+inline constexpr int32_t kModeTwoRowLines = 4;
+inline constexpr int32_t kModeMeasureHeight = -1;
+inline constexpr int32_t kModeHeightTextId = 24999;
+inline constexpr float kModePairValue = 1.0f;
+// The mode panel's transitions: the shown fade values of layout 0 and of
+// the others, the off-screen position, the least rest position, the right
+// edge a panel's width is taken from, the rest position of a panel of the
+// widest kind and the width from which it applies, and the position the
+// closing slide's start is weighed against.
+inline constexpr float kModeShownA = 1.0f;
+inline constexpr float kModeShownB = 0.8f;
+inline constexpr float kModeOffScreen = 720.0f;
+inline constexpr float kModeMinRest = 40.0f;
+inline constexpr int32_t kModeRightEdge = 596;
+inline constexpr int32_t kModeWideRest = 20;
+inline constexpr int32_t kModeWideFrom = 577;
+inline constexpr int32_t kModeOutWeigh = 678;
+
 }  // namespace hmcl_data

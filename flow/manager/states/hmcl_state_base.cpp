@@ -1,5 +1,6 @@
 #include "flow/manager/states/hmcl_state_base.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -38,6 +39,15 @@ int32_t SaturatingInt(float v) {
     return std::numeric_limits<int32_t>::min();
   if (v >= float(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
   return int32_t(v);
+}
+
+void PrepareTextBox(HmclTextBox* box, const char* text) {
+  box->text = text;
+  box->clearedWords[0] = 0;
+  box->clearedWords[1] = 0;
+  box->limitWord = hd::kTextBoxLimit;
+  box->flags |= hd::kTextBoxRowFlag;
+  ClearIndexA(box);
 }
 
 }  // namespace
@@ -315,19 +325,6 @@ void ScaleHmclStateMachineText(HmclStateMachine* machine) {
   }
 }
 
-namespace {
-
-void PrepareTextBox(HmclTextBox* box, const char* text) {
-  box->text = text;
-  box->clearedWords[0] = 0;
-  box->clearedWords[1] = 0;
-  box->limitWord = hd::kTextBoxLimit;
-  box->flags |= hd::kTextBoxRowFlag;
-  ClearIndexA(box);
-}
-
-}  // namespace
-
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode) {
   HmclTextBox* box = GetHmclTextBox(0);
   if (machine == nullptr || box == nullptr) return 0;
@@ -415,25 +412,284 @@ void DrawHmclStateMachine(HmclStateMachine* machine) {
 }
 
 HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
-    : HmclStateBase(frameGroup, jobGroup, hd::kModePanelParamCount) {
+    : HmclStateBase(frameGroup, jobGroup, hd::kModePanelParamCount), moveParam(frameGroup), fadeParam(0) {
+  ResetHmclModePanel(this);
+  requestArgument = 0;
+  requestPending = 0;
+  phase = 0;
   CreateMachineResource(gHmclModeTable, hd::kModeTableName);
 }
 
 HmclModePanel::~HmclModePanel() { DestroyMachineResource(gHmclModeTable); }
 
-void HmclModePanel::FrameRun() {
-  // A closing or opening panel has finished by its next frame run.
-  if (phase != 0) phase = 0;
+void HmclModePanel::FrameRun() { UpdateHmclModePanel(this); }
+
+void HmclModePanel::BeginOpening(float duration) {
+  if (panelPhase == 1 || panelPhase == 2) {
+    RunHmclModePhaseA(this, duration);
+  } else {
+    StartHmclOpeningKeys(this, duration);
+  }
+}
+
+void HmclModePanel::PrepareRow(uint8_t value) {
+  rowByte = value;
+  keyCount = 0;
+  std::memset(mainTexts, 0, sizeof mainTexts);
+  std::memset(shortTexts, 0, sizeof shortTexts);
+  std::memset(wrapMarks, 0, sizeof wrapMarks);
 }
 
 void HmclModePanel::Activity(int32_t show) {
   const int32_t wanted = show != 0 ? 1 : 0;
   if (wanted == shown) return;  // already shown or hidden: no transition
   shown = wanted;
-  if (Available() != 0) phase = wanted != 0 ? 1 : 2;
+  ShowHmclModePanel(this, show);
 }
 
 uint32_t HmclModePanel::Available() { return availableWord; }
+
+void HmclModePanel::AddLine(int32_t mainTextId, int32_t shortTextId) {
+  AddHmclModeLine(this, mainTextId, shortTextId);
+}
+
+void ResetHmclModePanel(HmclModePanel* panel) {
+  if (panel == nullptr) return;
+  panel->keyCount = 0;
+  panel->scaleX = hd::kBaseTextScale;
+  panel->scaleY = hd::kBaseTextScale;
+  panel->resetWord = 0;
+  panel->maxWidth = hd::kModeMinWidth;
+  std::memset(panel->mainTexts, 0, sizeof panel->mainTexts);
+  std::memset(panel->shortTexts, 0, sizeof panel->shortTexts);
+  std::memset(panel->wrapMarks, 0, sizeof panel->wrapMarks);
+  panel->panelWords[0] = 0;
+}
+
+void UpdateHmclModePanel(HmclModePanel* panel) {
+  if (panel == nullptr) return;
+  const int32_t s = panel->currentState;
+  panel->VisitTransition();
+  panel->settledState = s;
+  panel->currentState = s;
+  if (s == 0 || s == 1 || gHmclModeTable == nullptr) return;
+  HmclModeRecord record{};
+  if (FindHmclModeRecord(gHmclModeTable, s, &record) == 0) return;
+  SetHmclModeLineHeight(panel, int32_t(int8_t(record.bytes[34])));
+  panel->PrepareRow(record.bytes[35]);
+  for (int32_t k = 0; k < hd::kModeLines; ++k) {
+    const uint8_t* at = record.bytes + 4 * k;  // big-endian once loaded
+    const uint16_t shortId = uint16_t(at[0] << 8 | at[1]);
+    const uint16_t mainId = uint16_t(at[2] << 8 | at[3]);
+    if (mainId != hd::kNoTextId && shortId != hd::kNoTextId) panel->AddLine(mainId, shortId);
+  }
+  panel->twoRows = panel->keyCount > hd::kModeTwoRowLines ? 1 : 0;
+}
+
+void SetHmclModeLineHeight(HmclModePanel* panel, int32_t value) {
+  if (panel == nullptr) return;
+  if (value != hd::kModeMeasureHeight) {
+    panel->lineHeight = value;
+    return;
+  }
+  HmclTextBox* box = GetHmclTextBox(0);
+  if (box == nullptr) return;
+  PrepareTextBox(box, LookupText(hd::kModeHeightTextId));
+  panel->lineHeight = SaturatingInt(MeasureTextHeight(box));
+}
+
+void CopyTextLimited(const void* owner, char* dest, int32_t capacity, const char* src, int32_t maxChars) {
+  if (dest == nullptr || capacity <= 0) return;
+  dest[0] = 0;
+  if (src == nullptr) return;
+  CopyHmclText(owner, dest, uint32_t(capacity), src, 0, maxChars);
+}
+
+namespace {
+
+int32_t MeasureModeText(HmclModePanel* panel, HmclTextBox* box, const char* text) {
+  if (box == nullptr) return 0;
+  const int32_t saved0 = box->savedWords[0];
+  const int32_t saved1 = box->savedWords[1];
+  box->savedWords[0] = 0;
+  box->savedWords[1] = 0;
+  PrepareTextBox(box, text);
+  box->SetScale(panel->scaleX, panel->scaleY, hd::kRowScaleZ);
+  const int32_t w = SaturatingInt(MeasureTextWidth(box));
+  box->savedWords[0] = saved0;
+  box->savedWords[1] = saved1;
+  return w;
+}
+
+}  // namespace
+
+void AddHmclModeLine(HmclModePanel* panel, int32_t mainTextId, int32_t shortTextId) {
+  if (panel == nullptr) return;
+  const int32_t n = panel->keyCount;
+  if (n < 0 || n >= hd::kModeLines) return;
+  CopyTextLimited(panel, panel->mainTexts[n], hd::kModeMainBytes, LookupText(mainTextId), hd::kModeMainChars);
+  CopyTextLimited(panel, panel->shortTexts[n], hd::kModeShortBytes, LookupText(shortTextId),
+                  hd::kModeShortChars);
+  HmclTextBox* box = GetHmclTextBox(0);
+  const int32_t shortWidth = MeasureModeText(panel, box, panel->shortTexts[n]);
+  const int32_t mainWidth = MeasureModeText(panel, box, panel->mainTexts[n]);
+  int32_t w = shortWidth + mainWidth;
+  // The last entry has no room for a continuation: no split there.
+  if (w > hd::kModeSplitWidth && n + 1 < hd::kModeLines) {
+    panel->wrapMarks[n] = 1;
+    panel->wrapMarks[n + 1] = 2;
+    panel->keyCount = n + 1;
+    CopyTextLimited(panel, panel->mainTexts[n + 1], hd::kModeMainBytes, panel->mainTexts[n],
+                    hd::kModeSplitMainChars);
+    CopyTextLimited(panel, panel->shortTexts[n + 1], hd::kModeShortBytes, panel->shortTexts[n],
+                    hd::kModeShortChars);
+    w -= hd::kModeSplitWidth;
+  }
+  if (panel->maxWidth < w) panel->maxWidth = w;
+  ++panel->keyCount;
+}
+
+void ShowHmclModePanel(HmclModePanel* panel, int32_t show) {
+  if (panel == nullptr) return;
+  if (panel->Available() == 0) {
+    panel->EnterState(show);
+    return;
+  }
+  if (show != 0) {
+    panel->BeginOpening(hd::kFadeDuration);
+    StartHmclModePanelTransition(panel, 1);
+    return;
+  }
+  panel->BeginClosing();
+  if (panel->settledState == 0 || panel->currentState == 0 || panel->TransitionTest() != 0) {
+    StartHmclModePanelTransition(panel, 0);
+  }
+}
+
+namespace {
+
+// duration - (d - e): a reversal takes as long as the interrupted fade had run.
+float ReversedDuration(const FloatParam& param, float duration) {
+  const int32_t d = SaturatingInt(param.block[3]);
+  const int32_t e = SaturatingInt(param.block[5]);
+  return duration - float(int64_t(d) - int64_t(e));
+}
+
+}  // namespace
+
+void StartHmclModePanelTransition(HmclModePanel* panel, int32_t open) {
+  if (panel == nullptr) return;
+  const int32_t old = panel->panelTransition;
+  const float shownValue = panel->panelPhase == 0 ? hd::kModeShownA : hd::kModeShownB;
+  float block[6] = {hd::kFadeLow, hd::kFadeLow, shownValue, hd::kFadeDuration, hd::kFadeLow, hd::kFadeLow};
+  if (open == 0) {
+    block[0] = block[1] = shownValue;
+    block[2] = hd::kFadeLow;
+  }
+  panel->panelTransition = open != 0 ? 1 : 2;
+  panel->phase = panel->panelTransition;
+  if ((open != 0 && old == 2) || (open == 0 && old == 1)) {
+    block[0] = block[1] = panel->fadeParam.Current();
+    block[3] = ReversedDuration(panel->fadeParam, hd::kFadeDuration);
+  }
+  FloatParamInitFrom(&panel->fadeParam, block);
+}
+
+namespace {
+
+void StartKeys(HmclModePanel* panel, float duration, bool opening) {
+  const float from = opening ? hd::kFadeLow : hd::kFadeHigh;
+  const float to = opening ? hd::kFadeHigh : hd::kFadeLow;
+  float t[6] = {from, from, to, duration, hd::kFadeLow, hd::kFadeLow};
+  if (panel->phase != 0 && panel->paramCount > 0) {
+    t[0] = t[1] = panel->params[0].Current();
+    t[3] = ReversedDuration(panel->params[0], duration);
+  }
+  panel->phase = opening ? 1 : 2;
+  const float rest[6] = {hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow, hd::kFadeLow};
+  for (int32_t i = 0; i < panel->paramCount; ++i) FloatParamInitFrom(&panel->params[i], rest);
+  for (int32_t i = 0; i < panel->keyCount && i < panel->paramCount; ++i) {
+    float keyed[6];
+    std::memcpy(keyed, t, sizeof keyed);
+    if (opening) keyed[4] = hd::kFadeLow + float(i) * float(panel->keyStep);
+    FloatParamInitFrom(&panel->params[i], keyed);
+  }
+}
+
+// A duration word of low counts as the duration itself.
+float KeyRatio(const FloatParam& param, float duration) {
+  const float d = duration == hd::kFadeLow ? param.block[3] : duration;
+  return d == 0.0f ? 0.0f : param.block[3] / d;
+}
+
+}  // namespace
+
+void StartHmclOpeningKeys(HmclModePanel* panel, float duration) {
+  if (panel != nullptr) StartKeys(panel, duration, true);
+}
+
+void StartHmclClosingKeys(HmclModePanel* panel, float duration) {
+  if (panel != nullptr) StartKeys(panel, duration, false);
+}
+
+void SlideHmclPanelInByWidth(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  StartHmclOpeningKeys(panel, duration);
+  const float x1 = std::max(float(hd::kModeRightEdge - panel->maxWidth), hd::kModeMinRest);
+  const float r = KeyRatio(panel->params[0], duration);
+  float block[6];
+  std::memcpy(block, panel->params[0].block, sizeof block);
+  block[2] = x1;
+  block[0] = x1 + (hd::kModeOffScreen - x1) * r;
+  FloatParamInitFrom(&panel->moveParam, block);
+}
+
+void SlideHmclPanelOutByWidth(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  StartHmclClosingKeys(panel, duration);
+  const float x2 = panel->maxWidth >= hd::kModeWideFrom ? float(hd::kModeWideRest)
+                                                        : float(hd::kModeRightEdge - panel->maxWidth);
+  for (int32_t i = 0; i < panel->keyCount && i < panel->paramCount; ++i) {
+    const float ri = KeyRatio(panel->params[i], duration);
+    float block[6];
+    std::memcpy(block, panel->params[i].block, sizeof block);
+    block[2] = hd::kModeOffScreen;
+    block[0] = x2 + (float(hd::kModeOutWeigh) - x2) * (hd::kFadeHigh - ri);
+    FloatParamInitFrom(&panel->moveParam, block);
+  }
+}
+
+void SlideHmclPanelInByRange(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  StartHmclOpeningKeys(panel, duration);
+  const float d = panel->moveTo - panel->moveFrom;
+  if (d == 0.0f || duration == 0.0f) return;  // nothing to slide over
+  const float left = d - (panel->moveParam.block[2] - panel->moveParam.block[1]);
+  const float block[6] = {left, hd::kFadeLow, hd::kFadeLow, duration * left / d, hd::kFadeLow, hd::kFadeLow};
+  FloatParamInitFrom(&panel->moveParam, block);
+}
+
+void SlideHmclPanelOutByRange(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  StartHmclClosingKeys(panel, duration);
+  const float d = panel->moveTo - panel->moveFrom;
+  if (d == 0.0f || duration == 0.0f) return;  // nothing to slide over
+  const float left = d - panel->moveParam.block[1];
+  const float block[6] = {hd::kFadeLow, hd::kFadeLow, left, duration * left / d, hd::kFadeLow, hd::kFadeLow};
+  FloatParamInitFrom(&panel->moveParam, block);
+}
+
+void RunHmclModePhaseA(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  if (panel->panelPhase == 1) SlideHmclPanelInByWidth(panel, duration);
+  if (panel->panelPhase == 2) SlideHmclPanelInByRange(panel, duration);
+}
+
+void RunHmclModePhaseB(HmclModePanel* panel, float duration) {
+  if (panel == nullptr) return;
+  if (panel->panelPhase == 1) SlideHmclPanelOutByWidth(panel, duration);
+  if (panel->panelPhase == 2) SlideHmclPanelOutByRange(panel, duration);
+}
 
 HmclTargetSet::HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup)
     : HmclStateBase(frameGroup, jobGroup, hd::kTargetSetParamCount),

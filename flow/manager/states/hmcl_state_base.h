@@ -134,22 +134,52 @@ int32_t AddHmclLineText(HmclStateMachine* machine, const char* text, int32_t lin
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode);
 void DrawHmclStateMachine(HmclStateMachine* machine);
 
-// The mode panel: showing or hiding it while it is available runs a
-// transition over one frame run (phase 1 or 2, then 0); asking for what it
-// is already does nothing.
+// The task's mode panel: the lines of a mode state (a main and a short text
+// each, a too-wide line split over two entries), shown and hidden with a
+// panel fade, staggered line keys and a slide.
 class HmclModePanel final : public HmclStateBase {
  public:
   HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup);
+  // DestroyHmclModePanel.
   ~HmclModePanel() override;
+  // UpdateHmclModePanel.
   void FrameRun() override;
+  // After a closing ended: the lines open again (the routine of the layout).
+  void BeginOpening(float duration) override;
+  // Empties the line entries (not the width) so that each apply run builds
+  // the state's lines once.
+  void PrepareRow(uint8_t value) override;
+  // ShowHmclModePanel; asking for what the panel already is does nothing.
   void Activity(int32_t show) override;
   uint32_t Available() override;
+  // AddHmclModeLine (operation 3).
+  virtual void AddLine(int32_t mainTextId, int32_t shortTextId);
 
+  FloatParam moveParam;
+  int32_t panelPhase = 0;
+  int32_t twoRows = 0;
+  FloatParam fadeParam;
+  int32_t panelTransition = 0;
+  int32_t resetWord = 0;
+  int32_t lineHeight = 0;
+  char mainTexts[hmcl_data::kModeLines][hmcl_data::kModeMainBytes] = {};
+  char shortTexts[hmcl_data::kModeLines][hmcl_data::kModeShortBytes] = {};
+  int32_t wrapMarks[hmcl_data::kModeLines] = {};
+  void* panelObject = nullptr;
+  int32_t maxWidth = hmcl_data::kModeMinWidth;
+  int32_t panelWords[4] = {};  // the third is what GetHmclModePanelWord reads
+  float moveFrom = 0.0f;
+  float moveTo = 0.0f;
+  int32_t pairWord[2] = {};
+  float pairValue[2] = {hmcl_data::kModePairValue, hmcl_data::kModePairValue};
+  int32_t pairTable[2][8] = {};
+  int32_t openAnimId[2] = {-1, -1};
+  int32_t closeAnimId[2] = {-1, -1};
+  int32_t pairIdC[2] = {-1, -1};
   uint32_t availableWord = 1;
   int32_t busyWordA = 0;
   int32_t busyWordB = 0;
-  int32_t maxWidth = 0;
-  int32_t panelWords[3] = {};  // the third is what GetHmclModePanelWord reads
+  uint8_t rowByte = 0;  // the last record's byte 35
 };
 using HmclModeMachine = HmclModePanel;
 
@@ -199,6 +229,25 @@ void SetTargetTextById(HmclTargetSet* set, int32_t textId, int32_t immediate);
 void SetTargetText(HmclTargetSet* set, const char* text, int32_t immediate);
 void HideTargetText(HmclTargetSet* set, int32_t immediate);
 void ResetTargetSet(HmclTargetSet* set);
+
+void ResetHmclModePanel(HmclModePanel* panel);
+void UpdateHmclModePanel(HmclModePanel* panel);
+// -1 measures the height of its text in text box 0 (kept without the box).
+void SetHmclModeLineHeight(HmclModePanel* panel, int32_t value);
+void AddHmclModeLine(HmclModePanel* panel, int32_t mainTextId, int32_t shortTextId);
+// dest emptied, then at most maxChars whole characters of src in capacity bytes.
+void CopyTextLimited(const void* owner, char* dest, int32_t capacity, const char* src, int32_t maxChars);
+void ShowHmclModePanel(HmclModePanel* panel, int32_t show);
+void StartHmclModePanelTransition(HmclModePanel* panel, int32_t open);
+void StartHmclOpeningKeys(HmclModePanel* panel, float duration);
+void StartHmclClosingKeys(HmclModePanel* panel, float duration);
+void SlideHmclPanelInByWidth(HmclModePanel* panel, float duration);
+void SlideHmclPanelOutByWidth(HmclModePanel* panel, float duration);
+// A zero range (moveTo - moveFrom) or duration slides nothing.
+void SlideHmclPanelInByRange(HmclModePanel* panel, float duration);
+void SlideHmclPanelOutByRange(HmclModePanel* panel, float duration);
+void RunHmclModePhaseA(HmclModePanel* panel, float duration);
+void RunHmclModePhaseB(HmclModePanel* panel, float duration);
 void UpdateTargetEntries(HmclTargetSet* set);
 
 // The state and mode tables (flow/manager/states/hmcl_state_table.h) are

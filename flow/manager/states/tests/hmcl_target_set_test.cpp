@@ -33,7 +33,9 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
       set_->FrameRun();
     }
   }
-  void Settle() { Frames(int(std::ceil(std::max(hd::kTargetBackdropDuration, hd::kTargetTextDuration))) + 1); }
+  void Settle() {
+    Frames(int(std::ceil(std::max(hd::kTargetBackdropDuration, hd::kTargetTextDuration))) + 1);
+  }
   int State(int i) const { return set_->entries[i].state; }
 
   HmclTargetSet* set_ = nullptr;
