@@ -33,7 +33,8 @@ class HmclModePanelTest : public manager_test::ManagerFixture {
     ManagerFixture::TearDown();
   }
   // A mode record of the given (short, main) pairs; missing pairs are none.
-  void LoadMode(uint16_t id, const std::vector<std::pair<uint16_t, uint16_t>>& pairs, int8_t height, uint8_t byte35) {
+  void LoadMode(uint16_t id, const std::vector<std::pair<uint16_t, uint16_t>>& pairs, int8_t height,
+                uint8_t byte35) {
     ASSERT_NE(gHmclModeTable, nullptr);
     HmclTableRecordSpec r;
     r.fields.assign(16, 0xFFFF);
