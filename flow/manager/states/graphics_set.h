@@ -43,8 +43,8 @@ class GraphicsSet3 final : public HmclPairData {
 
   GraphicsResource* resources[3] = {};
   uint32_t* keys[3] = {};
-  int32_t count = 0;            // the entry count of resource 2
-  int32_t keyCounts[3] = {};    // the words in each key array
+  int32_t count = 0;          // the entry count of resource 2
+  int32_t keyCounts[3] = {};  // the words in each key array
   int32_t heap;
 };
 

@@ -110,4 +110,36 @@ inline constexpr int32_t kModeWideRest = 20;
 inline constexpr int32_t kModeWideFrom = 577;
 inline constexpr int32_t kModeOutWeigh = 678;
 
+// The paged text panels: header, title base and line base text ids and the
+// page counts of the two classes; the layout records of the header (two),
+// the title, the first line and the two records kept hidden; the element
+// drawn; the lines of a page and their buffer; the state the panels ask for.
+inline constexpr int32_t kPanelAHeaderId = 20039;
+inline constexpr int32_t kPanelATitleBase = 22000;
+inline constexpr int32_t kPanelALineBase = 22020;
+inline constexpr int32_t kPanelAPages = 10;
+inline constexpr int32_t kPanelBHeaderId = 20040;
+inline constexpr int32_t kPanelBTitleBase = 23000;
+inline constexpr int32_t kPanelBLineBase = 23020;
+inline constexpr int32_t kPanelBPages = 17;
+inline constexpr int32_t kPanelHeaderRecords[2] = {1333, 1334};
+inline constexpr int32_t kPanelTitleRecord = 1337;
+inline constexpr int32_t kPanelFirstLineRecord = 1338;
+inline constexpr int32_t kPanelHiddenRecords[2] = {1355, 1356};
+inline constexpr int32_t kPanelDrawElement = 407;
+inline constexpr int32_t kPanelLines = 17;
+inline constexpr int32_t kPanelLineBytes = 256;
+inline constexpr int32_t kPanelHmclState = 6;
+inline constexpr int32_t kPanelCursorOptionFlags = 800;
+// The line format, the panel scale (colours and opacity) and the opacity a
+// panel must pass to be drawn.
+inline constexpr const char* kPanelLineFormat = "%s";
+inline constexpr float kPanelScale = 1.0f / 255.0f;
+inline constexpr float kPanelDrawThreshold = 0.0f;
+// The style prefix "(y)" and the resource records of its colour and of
+// the plain colour.
+inline constexpr char kPanelStyleMark = 'y';
+inline constexpr int32_t kPanelStyleRecordMarked = 3;
+inline constexpr int32_t kPanelStyleRecordPlain = 0;
+
 }  // namespace hmcl_data

@@ -33,7 +33,10 @@ TEST_F(GraphicsSetTest, TheThreeResourceSetTakesKeysZeroAndTwoOnly) {
   const Case cases[] = {
       {"keys 0 and 2", {{0, {5, 6}}, {2, {7, 8, 9}}}, {2, 0, 3}, 3},
       {"no key 2", {{0, {5}}, {1, {6, 7}}}, {1, 2, 0}, 0},
-      {"compressed nested packs", {{0, {1}, PackEntryKind::Zlib}, {2, {2}, PackEntryKind::Bpe}}, {1, 0, 1}, 1},
+      {"compressed nested packs",
+       {{0, {1}, PackEntryKind::Zlib}, {2, {2}, PackEntryKind::Bpe}},
+       {1, 0, 1},
+       1},
       {"an outer key past the three", {{5, {1, 2}}}, {0, 0, 0}, 0},
   };
   for (const Case& c : cases) {
@@ -114,8 +117,8 @@ TEST_F(GraphicsSetTest, PairHolderLoadsOnItsHeapAndAnswersLookups) {
     uint32_t value;
     int32_t index;
   };
-  for (const Find f : {Find{0, 11, 1}, Find{1, 20, 0}, Find{2, 32, 2}, Find{2, 10, -1}, Find{3, 10, -1},
-                       Find{-1, 10, -1}}) {
+  for (const Find f :
+       {Find{0, 11, 1}, Find{1, 20, 0}, Find{2, 32, 2}, Find{2, 10, -1}, Find{3, 10, -1}, Find{-1, 10, -1}}) {
     EXPECT_EQ(FindHmclPairTableValue(a, f.table, f.value), f.index) << f.table << " " << f.value;
   }
   EXPECT_EQ(FindHmclPairValue(b, 41), 1);
