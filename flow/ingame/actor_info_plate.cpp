@@ -119,7 +119,7 @@ void ActorInfoPlate::Update() {
     banner->ApplyStyleRecord(style);
     banner->Update();
   }
-  const uint8_t* record = profile != nullptr ? profile->record : nullptr;
+  const uint8_t* record = profile != nullptr ? profile->params : nullptr;
   const RootSlotEntry* slot = PlayerSlot(index);
   char firstName[IdRecordLayout::kNameSize + 1];
   char secondText[IdRecordLayout::kSecondTextSize + 1];

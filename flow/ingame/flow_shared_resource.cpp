@@ -32,7 +32,8 @@ void LoadFlowSharedResource() {
   const ScopedThreadHeap last(LastHeapIndex());
   void* memory = AllocHeapBlock(static_cast<uint32_t>(sizeof(FlowSharedResource)), kAllocObject);
   if (memory == nullptr) return;
-  if (FlowResourceHolderGlobal != nullptr) FlowResourceHolderGlobal->recordedOptionWord = BootOptionFirstWord();
+  if (FlowResourceHolderGlobal != nullptr)
+    FlowResourceHolderGlobal->recordedOptionWord = BootOptionFirstWord();
   ConstructFlowSharedResource(memory, kFlowSharedResourceName);
 }
 

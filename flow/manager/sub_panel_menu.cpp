@@ -206,7 +206,7 @@ void OpenSubPanel(HmclSubPanelMenu* menu) {
   if (code >= 0 && code <= 2) {
     if (menu->subPanel != nullptr) DeleteHeapObject(menu->subPanel, 1);
     menu->subPanel = nullptr;
-    void* memory = AllocHeapBlock(uint32_t(sizeof(HmclSubPanel)), kAllocObject);
+    void* memory = AllocHeapBlock(HmclSubPanelBytes(code), kAllocObject);
     if (memory != nullptr) {
       constexpr HandlerGroup kGroup = 4;
       if (code == 0) menu->subPanel = ConstructHmclStateClassA(memory, kGroup, menu->controller, 0);

@@ -791,6 +791,8 @@ void StageFigures(std::vector<Seed>& seeds) {
                    fixtures::WritePack({{1, PackEntryKind::Plain, fixtures::WriteMotionBank(cmolBank)}})});
   seeds.push_back({"fuzz_tga_image", "top_down.bin",
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
+}
+
 // The results screen's rewards: a balance, five level rows, the rewards,
 // the winner, the sequence code, the actor's side and both sides' gains; a
 // plain win and one at the limits of every sum.

@@ -1,35 +1,52 @@
-// Least form of the game manager's pair holder (the root's owned objects A
-// and B): a data file loaded by name whose data word is non-zero once it has
-// arrived. The data classes it fills are not built yet.
+// The game manager's pair holder (the root's owned objects A and B): a data
+// object and the loader that reads its named pack into it, both on the
+// holder's heap. Kind A holds a GraphicsSet3, kind B a GraphicsSet.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/files/resource_handle.h"
+#include "flow/manager/states/graphics_set.h"
 
 class HmclPairHolder {
  public:
   explicit HmclPairHolder(int32_t heapIndex);
+  // DestroyHmclPairHolder: the loader, then the data.
   virtual ~HmclPairHolder();
   HmclPairHolder(const HmclPairHolder&) = delete;
   HmclPairHolder& operator=(const HmclPairHolder&) = delete;
 
-  class Loader final : public ResourceHandle {
-   public:
-    explicit Loader(HmclPairHolder* owner) : owner(owner) {}
-    ~Loader() override { ResourceHandleDestroy(this); }
-    uint32_t OnData(uint8_t* buffer, uint32_t size) override;
-    HmclPairHolder* owner;
-  };
-
+  HmclPairData* data = nullptr;
+  HmclPairLoader* loader = nullptr;
   int32_t heapIndex;
-  Loader loader{this};
-  uint32_t dataWord = 0;  // the loaded data's size; 0 until it has arrived
 };
 
-// The loads of the two pair files.
+// (Re)loads: the old pair deleted, a new set and loader built on the
+// holder's heap and the named pack loaded into the set. When either could
+// not be built nothing is loaded and the data word stays 0.
 void LoadHmclPairA(HmclPairHolder* holder, const char* fileName);
 void LoadHmclPairB(HmclPairHolder* holder, const char* fileName);
-// The holder's data word (0 for a missing holder).
+inline void HmclStateRelease0(HmclPairHolder* holder, const char* fileName) {
+  LoadHmclPairA(holder, fileName);
+}
+inline void HmclStateRelease1(HmclPairHolder* holder, const char* fileName) {
+  LoadHmclPairB(holder, fileName);
+}
+// The loader's data word (0 for a missing holder or loader, or before the data arrived).
 uint32_t GetLoaderDataWord(const HmclPairHolder* holder);
 inline uint32_t GetHandlerOwnerWord16(const HmclPairHolder* holder) { return GetLoaderDataWord(holder); }
+// Kind A's count word (the entry count of its third resource); 0 otherwise.
+int32_t GetHmclPairDataWord(const HmclPairHolder* holder);
+inline int32_t GetManagerEntryCount(const HmclPairHolder* holder) { return GetHmclPairDataWord(holder); }
+// The first index of value in kind B's keys, or -1.
+int32_t FindHmclPairValue(const HmclPairHolder* holder, uint32_t value);
+inline int32_t FindManagerOption(const HmclPairHolder* holder, uint32_t value) {
+  return FindHmclPairValue(holder, value);
+}
+// The first index of value in kind A's key array table (0..2), or -1.
+int32_t FindHmclPairTableValue(const HmclPairHolder* holder, int32_t table, uint32_t value);
+inline int32_t FindManagerEntryIndex(const HmclPairHolder* holder, int32_t table, uint32_t value) {
+  return FindHmclPairTableValue(holder, table, value);
+}
+// The holder's data of each kind (null for the other kind or none).
+GraphicsSet3* GetHmclPairSetA(const HmclPairHolder* holder);
+GraphicsSet* GetHmclPairSetB(const HmclPairHolder* holder);

@@ -181,11 +181,13 @@ TEST_F(HmclFacadeTest, TargetsAndSettingsReachTheTask) {
   texts_.texts[20044] = "Help";
   SetHmclTargetById(20044, 1);
   EXPECT_EQ(task->targetSet.targetTextId, 20044);
-  EXPECT_STREQ(task->targetSet.targetText, "Help");
+  EXPECT_STREQ(task->targetSet.currentText, "Help");
+  EXPECT_EQ(task->targetSet.entries[1].state, 3);  // shown at once
   HmclTargetStep(0);
-  EXPECT_EQ(task->targetSet.hidden, 1u);
+  EXPECT_EQ(task->targetSet.entries[1].state, 5);  // fading out
   ResetHmclTargets();
   EXPECT_EQ(task->targetSet.resets, 1u);
+  EXPECT_EQ(task->targetSet.entries[0].state, 5);
   SetHmclInputUser(2);
   EXPECT_EQ(task->selectionBits, 4u);
   EXPECT_EQ(task->secondPart.selectionBits, 4u);

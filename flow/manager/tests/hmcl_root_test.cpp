@@ -27,8 +27,8 @@ class HmclRootTest : public manager_test::ManagerFixture {
   // Everything the readiness poll waits for arrives.
   void MakeReady(HmclRootBase* root) {
     root->textResource->loaded = 1;
-    Deliver(&root->pairHolderA->loader, {1, 2, 3});
-    Deliver(&root->pairHolderB->loader, {4, 5});
+    Deliver(root->pairHolderA->loader, {1, 2, 3});
+    Deliver(root->pairHolderB->loader, {4, 5});
     Deliver(gHmclStateTable, {0});
     Deliver(gHmclModeTable, {0});
     Deliver(gDisplaySlotHub, fixtures::WriteHubPack({}));
@@ -82,8 +82,8 @@ TEST_F(HmclRootTest, ReadinessWaitsForEachPiece) {
     SCOPED_TRACE(c.name);
     HmclRootBase* root = SetUpRoot();
     if (c.which != 0) root->textResource->loaded = 1;
-    if (c.which != 1) Deliver(&root->pairHolderA->loader, {1});
-    if (c.which != 2) Deliver(&root->pairHolderB->loader, {1});
+    if (c.which != 1) Deliver(root->pairHolderA->loader, {1});
+    if (c.which != 2) Deliver(root->pairHolderB->loader, {1});
     if (c.which == 3) table_->registry = nullptr;
     Deliver(gHmclStateTable, {0});
     Deliver(gHmclModeTable, {0});

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/hmcl_state_base.h"
+#include "flow/manager/states/hmcl_text_box.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "tools/fixtures/hmcl_table_writer.h"
+
+namespace {
+
+namespace hd = hmcl_data;
+using fixtures::HmclTableRecordSpec;
+using fixtures::kHmclStateTableShape;
+using manager_test::Deliver;
+
+class HmclStateMachineTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    SetHmclTextBox(0, &box_);
+    texts_.texts[100] = "AB";
+    texts_.texts[101] = "C";
+    texts_.texts[102] = "DEF";
+    machine_ = NewHeapObject<HmclStateMachine>(0, 0);
+    ASSERT_NE(machine_, nullptr);
+  }
+  void TearDown() override {
+    if (machine_ != nullptr) DeleteHeapObject(machine_, 1);
+    SetHmclTextBox(0, nullptr);
+    ManagerFixture::TearDown();
+  }
+  // State 5: line 0 takes texts 100 and 101, line 1 text 102; gap 10.
+  void LoadStateFive(int8_t gap = 10) {
+    ASSERT_NE(gHmclStateTable, nullptr);
+    HmclTableRecordSpec r;
+    r.fields = {100, 101, 102, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    r.stateId = 5;
+    r.singles = {0, uint8_t(gap), 7};
+    Deliver(gHmclStateTable, fixtures::WriteHmclTablePack(kHmclStateTableShape, {r}));
+  }
+  static void StepFader(HmclStateMachine* m, int frames) {
+    for (int i = 0; i < frames; ++i) m->fader.Run();
+  }
+
+  HmclTextBox box_;
+  HmclStateMachine* machine_ = nullptr;
+};
+
+TEST_F(HmclStateMachineTest, ConstructionResetsTheRowAndArms) {
+  HmclStateMachine& m = *machine_;
+  EXPECT_NE(gHmclStateTable, nullptr);
+  EXPECT_EQ(m.paramCount, hd::kMachineParamCount);
+  EXPECT_EQ(m.requestArgument, 1);
+  EXPECT_EQ(m.requestPending, 0);
+  EXPECT_EQ(m.keyCount, 0);
+  EXPECT_EQ(m.lineGap, hd::kResetLineGap);
+  EXPECT_EQ(m.rowWidth, hd::kFadeLow);
+  EXPECT_EQ(m.centredRow, 1);
+  for (int i = 0; i < hd::kMachineLines; ++i) {
+    EXPECT_EQ(m.lines[i][0], 0);
+    EXPECT_EQ(m.lineScaleX[i], hd::kBaseTextScale * hd::kTextScaleFactor);
+  }
+  DeleteHeapObject(machine_, 1);
+  machine_ = nullptr;
+  EXPECT_EQ(gHmclStateTable, nullptr);
+}
+
+TEST_F(HmclStateMachineTest, ApplyRunFillsOneCentredRowOnceOverManyFrames) {
+  LoadStateFive();
+  ChangeTaskState(machine_, 5);
+  const float cc = hd::kRowCentre, ch = hd::kRowShift, gw = box_.glyphWidth;
+  const float w0 = 2 * gw, w1 = gw, w2 = 3 * gw + 10;
+  for (int frame = 0; frame < 6; ++frame) {
+    machine_->FrameRun();
+    EXPECT_EQ(machine_->settledState, 5);
+    EXPECT_EQ(machine_->keyCount, 2) << frame;
+    EXPECT_STREQ(machine_->lines[0], "ABC") << frame;
+    EXPECT_STREQ(machine_->lines[1], "DEF") << frame;
+    EXPECT_EQ(machine_->lineGap, 10);
+    EXPECT_EQ(machine_->rowByte, 7u);
+    EXPECT_FLOAT_EQ(machine_->rowWidth, w0 + w1 + w2) << frame;
+    EXPECT_FLOAT_EQ(machine_->lineX[0], cc - (w0 + w1 + w2) * ch) << frame;
+    const float second = float(int32_t((w0 + w1) * ch + 10)) + cc - w2 * ch;
+    EXPECT_FLOAT_EQ(machine_->lineX[1], second) << frame;
+  }
+}
+
+TEST_F(HmclStateMachineTest, LeftAlignedRowAndNegativeGap) {
+  LoadStateFive(-4);
+  machine_->centredRow = 0;
+  ChangeTaskState(machine_, 5);
+  machine_->FrameRun();
+  EXPECT_EQ(machine_->lineGap, -4);
+  EXPECT_FLOAT_EQ(machine_->lineX[0], hd::kRowLeft);
+  EXPECT_FLOAT_EQ(machine_->lineX[1], hd::kRowLeft - 4 + 3 * box_.glyphWidth);
+}
+
+TEST_F(HmclStateMachineTest, StatesWithoutRecordsOnlySettle) {
+  LoadStateFive();
+  for (int32_t id : {1, 9}) {
+    ChangeTaskState(machine_, id);
+    machine_->FrameRun();
+    EXPECT_EQ(machine_->settledState, id);
+    EXPECT_EQ(machine_->keyCount, 0) << id;
+  }
+}
+
+TEST_F(HmclStateMachineTest, AddLineTextRejectsAndCuts) {
+  HmclStateMachine& m = *machine_;
+  EXPECT_EQ(AddHmclLineText(&m, nullptr, 0), 0);
+  EXPECT_EQ(AddHmclLineText(&m, "x", -1), 0);
+  EXPECT_EQ(AddHmclLineText(&m, "x", hd::kMachineLines), 0);
+  EXPECT_EQ(m.keyCount, 0);
+  EXPECT_EQ(m.rowWidth, hd::kFadeLow);
+  // A line of 140 bytes takes at most two more characters.
+  std::memset(m.lines[2], 'a', 140);
+  EXPECT_EQ(AddHmclLineText(&m, "bcdef", 2), 1);
+  EXPECT_EQ(std::strlen(m.lines[2]), 142u);
+  // Without text box 0 widths are 0 but the gap still counts.
+  SetHmclTextBox(0, nullptr);
+  ResetHmclStateMachine(&m);
+  EXPECT_EQ(AddHmclLineText(&m, "abc", 0), 1);
+  EXPECT_EQ(AddHmclLineText(&m, "abc", 1), 1);
+  EXPECT_FLOAT_EQ(m.rowWidth, float(hd::kResetLineGap));
+}
+
+TEST_F(HmclStateMachineTest, ShowAndHideStartTheFaderOnlyWhenAllowed) {
+  struct Case {
+    const char* what;
+    uint32_t available;
+    int32_t settled, current, pending, show;
+    int32_t phaseAfter;
+  };
+  const Case cases[] = {
+      {"unavailable show", 0, 3, 3, 1, 1, 0},
+      {"unavailable hide", 0, 3, 3, 1, 0, 0},
+      {"show for a pending argument", 1, 3, 3, 1, 1, 1},
+      {"show on a settled machine without request", 1, 3, 3, 0, 1, 0},
+      {"show before the first settle with a state", 1, 0, 4, 0, 1, 1},
+      {"show before the first settle without a state", 1, 0, 0, 0, 1, 0},
+      {"hide of state 0 on a settled machine", 1, 3, 0, 0, 0, 2},
+      {"hide with a pending argument", 1, 3, 3, 1, 0, 2},
+      {"hide before the first settle", 1, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    HmclStateMachine& m = *machine_;
+    m.secondaryPhase = 0;
+    m.availableWord = c.available;
+    m.settledState = c.settled;
+    m.currentState = c.current;
+    m.requestPending = c.pending;
+    m.Activity(c.show);
+    EXPECT_EQ(m.secondaryPhase, c.phaseAfter) << c.what;
+    EXPECT_EQ(GetHmclTransitionKind(&m), c.phaseAfter) << c.what;
+  }
+}
+
+TEST_F(HmclStateMachineTest, AReversedFadeRunsBackFromWhereItIs) {
+  HmclStateMachine& m = *machine_;
+  StartHmclSecondaryTransition(&m, 1);
+  EXPECT_EQ(m.fader.Current(), hd::kFadeLow);
+  StepFader(&m, 4);
+  const float reached = m.fader.Current();
+  EXPECT_GT(reached, hd::kFadeLow);
+  StartHmclSecondaryTransition(&m, 0);
+  EXPECT_EQ(m.secondaryPhase, 2);
+  EXPECT_FLOAT_EQ(m.fader.Current(), reached);
+  EXPECT_FLOAT_EQ(m.fader.block[3], 4.0f);  // as long as the opening had run
+  StepFader(&m, 4);
+  EXPECT_EQ(m.fader.done, 1u);
+  EXPECT_FLOAT_EQ(m.fader.Current(), hd::kFadeLow);
+  // The same direction again restarts from the shown end.
+  StartHmclSecondaryTransition(&m, 0);
+  StartHmclSecondaryTransition(&m, 0);
+  EXPECT_FLOAT_EQ(m.fader.Current(), hd::kFadeHigh);
+  EXPECT_FLOAT_EQ(m.fader.block[3], hd::kFadeDuration);
+}
+
+TEST_F(HmclStateMachineTest, BookkeepingEndsFadesAndTakesRequestsOnceSettled) {
+  HmclStateMachine& m = *machine_;
+  // An opening with a pending argument on an unsettled machine keeps it.
+  m.settledState = 3;
+  m.currentState = 4;
+  m.requestPending = 1;
+  m.requestArgument = 6;
+  StartHmclSecondaryTransition(&m, 1);
+  StepFader(&m, int(hd::kFadeDuration));
+  m.VisitTransition();
+  EXPECT_EQ(m.secondaryPhase, 1);
+  EXPECT_EQ(m.requestPending, 1);
+  m.currentState = 3;
+  m.VisitTransition();
+  EXPECT_EQ(m.secondaryPhase, 0);
+  EXPECT_EQ(m.requestPending, 0);
+  EXPECT_EQ(m.requestArgument, 1);
+  // A closing that ends with no request re-opens a settled machine.
+  StartHmclSecondaryTransition(&m, 0);
+  StepFader(&m, int(hd::kFadeDuration));
+  m.VisitTransition();
+  EXPECT_EQ(m.secondaryPhase, 1);
+  // With nothing settled it rests.
+  m.settledState = m.currentState = 0;
+  StartHmclSecondaryTransition(&m, 0);
+  StepFader(&m, int(hd::kFadeDuration));
+  m.VisitTransition();
+  EXPECT_EQ(m.secondaryPhase, 0);
+  // A fader still moving holds everything.
+  StartHmclSecondaryTransition(&m, 1);
+  m.VisitTransition();
+  EXPECT_EQ(m.secondaryPhase, 1);
+}
+
+TEST_F(HmclStateMachineTest, RequestArgumentNoticesOnlyChanges) {
+  HmclStateMachine& m = *machine_;
+  const uint32_t before = m.notices;
+  m.SetHmclRequestArgument(1);  // already the argument
+  EXPECT_EQ(m.notices, before);
+  EXPECT_EQ(m.requestPending, 0);
+  m.SetHmclRequestArgument(3);
+  EXPECT_EQ(m.notices, before + 1);
+  EXPECT_EQ(m.lastNotice, 3);
+  EXPECT_EQ(m.requestPending, 1);
+  EXPECT_EQ(m.HasRequest(), 1u);
+  // Arming a machine with a change pending this frame leaves it alone.
+  m.settledState = 2;
+  m.currentState = 4;
+  ArmHmclStateChange(&m, 9);
+  EXPECT_EQ(m.requestArgument, 3);
+  m.settledState = 4;
+  ArmHmclStateChange(&m, 9);
+  EXPECT_EQ(m.requestArgument, 9);
+  EXPECT_EQ(m.requestPending, 0);
+}
+
+TEST_F(HmclStateMachineTest, DrawingNeedsTheBoxTheHubAndAState) {
+  LoadStateFive();
+  ChangeTaskState(machine_, 5);
+  machine_->FrameRun();
+  box_.savedWords[0] = 77;
+  machine_->JobRun();  // no display slot hub: nothing drawn
+  EXPECT_TRUE(box_.drawn.empty());
+  EXPECT_EQ(box_.savedWords[0], 77);
+  CreateDisplaySlotHub(HeapIndex44());
+  ASSERT_NE(gDisplaySlotHub, nullptr);
+  machine_->JobRun();
+  ASSERT_EQ(box_.drawn.size(), 2u);
+  EXPECT_EQ(box_.drawn[0].text, "ABC");
+  EXPECT_EQ(box_.drawn[1].text, "DEF");
+  EXPECT_EQ(box_.drawn[0].alpha, 255);
+  EXPECT_FLOAT_EQ(box_.drawn[1].x, machine_->lineX[1]);
+  EXPECT_FLOAT_EQ(box_.drawn[0].y, hd::kRowBaseLine - box_.glyphHeight * hd::kRowShift);
+  EXPECT_EQ(box_.savedWords[0], 77);
+  // While a transition runs, line k's alpha is parameter k's value.
+  box_.drawn.clear();
+  machine_->phase = 1;
+  FloatParamInitFrom(&machine_->params[1], FloatParamBlock{100.0f, 0, 200.0f, 10.0f, 0, 0});
+  machine_->JobRun();
+  ASSERT_EQ(box_.drawn.size(), 2u);
+  EXPECT_EQ(box_.drawn[0].alpha, 0);
+  EXPECT_EQ(box_.drawn[1].alpha, 100);
+  // Unavailable or never settled: nothing.
+  box_.drawn.clear();
+  machine_->availableWord = 0;
+  machine_->JobRun();
+  machine_->availableWord = 1;
+  machine_->settledState = 0;
+  machine_->JobRun();
+  EXPECT_TRUE(box_.drawn.empty());
+}
+
+}  // namespace
