@@ -50,6 +50,10 @@ inline constexpr uint32_t kSceneBufferBlock = 2048;
 // Group placements nest at most this deep: a group that places itself
 // would otherwise be copied for ever.
 inline constexpr int32_t kMaxGroupNesting = 32;
+// Group instances one draw of an object may place: a group placed several
+// times inside itself multiplies at each level, so depth alone does not
+// bound the work. Far above any real scene's count.
+inline constexpr int32_t kMaxGroupInstancesPerDraw = 4096;
 // The text style of elements in short-record scene files.
 inline constexpr uint8_t kShortRecordTextStyle = 4;
 // How a text element shows its number: a plain signed decimal.

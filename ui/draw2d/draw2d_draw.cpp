@@ -76,6 +76,9 @@ void DrawGroupInstance(Object2D* o, Scene2DElement* e, int32_t layer, bool curre
   // Scene data may place a group inside itself: deeper placements draw
   // nothing.
   if (o->groupDepth >= kMaxGroupNesting) return;
+  // Nor may placements that branch at each level multiply without end.
+  if (o->groupInstancesDrawn >= kMaxGroupInstancesPerDraw) return;
+  ++o->groupInstancesDrawn;
   const Vector4 translation = o->accumulatedTranslation;
   const Vector4 scale = o->accumulatedScale;
   const Vector4 anchor = o->anchorSize;
@@ -144,6 +147,7 @@ void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t 
   for (float& f : object->colourFactors) f = kUnitConstant;
   object->textAlphaFactor = kUnitConstant;
   object->groupDepth = 0;
+  object->groupInstancesDrawn = 0;
   for (int32_t i = 0; i < object->nodeCount; ++i) {
     Scene2DNode* node = &object->nodeTable[i];
     if (node->kind == kScene2DNodeLayer && (nodeIndex == -1 || nodeIndex == i))

@@ -79,7 +79,8 @@ class Object2DCore : public Scene2DTables {
   float textAlphaFactor;
   uint32_t textAlphaMode = 0;
   Scene2DElement* currentGroupElement = nullptr;
-  int32_t groupDepth = 0;  // group instances being drawn; bounded, as a group may place itself
+  int32_t groupDepth = 0;           // group instances being drawn; bounded, as a group may place itself
+  int32_t groupInstancesDrawn = 0;  // this draw's group instances so far; bounded too
   Ag2dInstance* animationInstances = nullptr;  // HeapNewArray: its count in front
   int32_t* animationEntryIndices = nullptr;    // HeapNewArray
   int32_t animationCount = 0;

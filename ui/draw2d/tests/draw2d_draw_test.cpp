@@ -227,6 +227,23 @@ TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
   EXPECT_EQ(o.groupDepth, 0);
 }
 
+// A group that places itself twice at every level would draw 2^32 copies:
+// one draw places a bounded number of group instances.
+TEST_F(Draw2DTest, AGroupPlacingItselfTwiceStopsAtTheInstanceBound) {
+  Object2D o(0);
+  Scene2DElementSpec place = Element(9000, 4);
+  Load(&o, {place}, {Image("p1", 0, 0), place, place});
+  Draw2DObject(&o, -1, 0, 0);
+  EXPECT_LE(view_.draws.size(), size_t(kMaxGroupInstancesPerDraw));
+  EXPECT_GT(view_.draws.size(), size_t(kMaxGroupNesting));
+  EXPECT_EQ(o.groupDepth, 0);
+  // The bound is per draw: the next draw places as many again.
+  const size_t first = view_.draws.size();
+  view_.draws.clear();
+  Draw2DObject(&o, -1, 0, 0);
+  EXPECT_EQ(view_.draws.size(), first);
+}
+
 TEST_F(Draw2DTest, ExpandedPlacementsDrawTheirOwnCopies) {
   // Two placements of one group: stored, both draw the group's one image;
   // expanded, the second draws its own copy.
