@@ -92,7 +92,6 @@ class SpotMapTest : public RenderWorld {
     return std::count(types.begin(), types.end(), type);
   }
 
-
  public:
   TaskSPDS* task = nullptr;
 
