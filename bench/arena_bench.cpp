@@ -1,6 +1,7 @@
 // The stage's frame on one core: the stage root's frame update (its part
 // list and the steps of 399 object nodes) and the five draw lists over 399
-// objects with a stub node draw, as one frame; and one stage build of 399
+// objects with a stub node draw, and the ten-spot map recorded into an
+// empty sink (no render thread takes the records), as one frame; and one stage build of 399
 // objects from a pack made by the stage-pack writer (the models are stub
 // nodes: the model loaders are not part of this figure).
 #include <benchmark/benchmark.h>
@@ -16,8 +17,12 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/arena/stage/task_spds.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/resources/graphics_resource.h"
+#include "render/views/render_settings_words.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace {
@@ -66,6 +71,28 @@ struct World {
   std::vector<uint8_t> pack;
 };
 
+// Ten lit spots on the plain spot set and the map resource in a resource
+// table of its own.
+SpotSet gBenchSpots;
+GraphicsResource* gBenchMapTable = nullptr;
+
+void InstallSpotMapWorld() {
+  static RendererArray items;
+  InstallRenderItemTable(&items, 0, 40, 0);
+  static GraphicsResource table;
+  GraphicsResourceAllocArray(&table, 1);
+  GraphicsResourceAddNamed(&table, 0, kSpotMapName, nullptr, 0, 0, 0);
+  gBenchMapTable = &table;
+  gStageResourceTable = [](TaskgSTG*) { return gBenchMapTable; };
+  for (int32_t i = 0; i < kSpotCount; ++i) {
+    gBenchSpots.spotPositions[i] = Vector4{float(30 * i - 150), 0.0f, float(150 - 30 * i), 1.0f};
+    gBenchSpots.spotParams[i] = Vector4{0.0f, 0.0f, 0.1f * float(i), 0.0f};
+    gBenchSpots.spotColours[i] = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
+  }
+  gSpotMapPorts.findRegistryKey = [](uint32_t key) { return key == kSpotSetKeyPlain ? 0 : -1; };
+  gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 0 ? &gBenchSpots : nullptr; };
+}
+
 World& TheWorld() {
   static World world;
   return world;
@@ -79,13 +106,19 @@ void BM_StageFrame(benchmark::State& state) {
   for (int32_t id = 0; id < kStageObjectCount; ++id) stage->registryIndex[id] = id / 10;
   SetStageUpdateEnabled(stage, 1);
   SetStageDrawEnabled(stage, 1);
+  InstallSpotMapWorld();
+  auto* spots = static_cast<TaskSPDS*>(static_cast<StagePartMember*>(FindTaskByTag(stage, FourCC("SPDS"))));
+  if (spots != nullptr) spots->mapRequest = 1;
   std::vector<StageDrawList*> lists;
   for (uint32_t tag : {FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"), FourCC("CSDP"), FourCC("SDPC")})
     lists.push_back(static_cast<StageDrawList*>(static_cast<StagePartMember*>(FindTaskByTag(stage, tag))));
   for (auto _ : state) {
     static_cast<StageFramePart*>(stage)->Run();
+    if (spots != nullptr) spots->SpotMapJob::Run();
     for (StageDrawList* list : lists) list->Run();
   }
+  // 1 when the spot map drew its spots (not a skipped job).
+  state.counters["spot_map_drawn"] = double(ThreadRenderWordAB());
   ArenaObject = nullptr;
   DeleteTaskgSTG(stage, 1);
 }

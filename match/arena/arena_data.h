@@ -191,6 +191,30 @@ inline constexpr const char* kListedPartNames[] = {
     "light_e",  "light_f",  "flash_a",  "flash_b", "flash_c", "flash_d", "screen_a", "screen_b", "banner_a",
     "banner_b", "banner_c", "banner_d", "smoke_a", "smoke_b", "spot_a",  "spot_b"};
 
+// --- 'SPDS' ----------------------------------------------------------------------------
+inline constexpr uint32_t kSpotMapGroup = 0;  // the frame's first job group
+inline constexpr uint32_t kSpotMapWidth = 512;
+inline constexpr uint32_t kSpotMapHeight = 512;
+inline constexpr uint32_t kSpotMapHalfExtent = 300;  // floor half extent mapped onto the target
+inline constexpr uint32_t kSpotMapFormat = 0x18280186u;
+inline constexpr uint32_t kSpotMapTextureUsage = 1;
+inline constexpr int32_t kSpotCount = 10;
+inline constexpr int32_t kSpotActorLimit = 9;  // actor indices 0..8 lend their positions
+inline constexpr int32_t kSpotModeWithActors = 5;
+inline constexpr uint32_t kSpotSetKeyActors = 21;
+inline constexpr uint32_t kSpotSetKeyPlain = 20;
+// The map resource: the variant digit goes into character 9.
+inline constexpr char kSpotMapName[] = "spot_map_0";
+inline constexpr int32_t kSpotMapDigitPosition = 9;
+inline constexpr float kSpotMapK = 0.5f;   // half the target per unit of (1 + x q)
+inline constexpr float kSpotMapC1 = 1.0f;  // clear depth and the numerator of q
+inline constexpr float kSpotMapZ = 0.0f;   // also the "off" colour component
+inline constexpr float kSpotColourScale = 255.0f;
+inline constexpr uint32_t kSpotMapRestoreColour = 0xFF000000u;
+inline constexpr uint32_t kSpotMapClearFlags = 15;
+inline constexpr int32_t kSpotViewWordA = 1;
+inline constexpr int32_t kSpotViewWordB = -1;
+
 // --- 'CSAC' ----------------------------------------------------------------------------
 inline constexpr int32_t kCsacFrameCount = 32;
 inline constexpr uint32_t kCsacFrameGroup = 7;

@@ -16,6 +16,8 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/arena/stage/task_spds.h"
+#include "render/renderer.h"
 
 StageBuildPorts gStageBuildPorts;
 
@@ -35,6 +37,18 @@ void CreateNodeTreeHolder(bool second) {
     gNodeTreeHolderA = nullptr;
     if (holder != nullptr) InitNodeTreeHolderA(holder);
   }
+}
+
+// The spot map creates its texture and target: under the graphics-device
+// lock, taken here unless the caller holds it.
+TaskSPDS* NewSpotMapTask() {
+  Renderer* renderer = gRenderer.load();
+  const bool take =
+      renderer != nullptr && GetGraphicsDevice(renderer) != nullptr && !OwnsGraphicsDevice(renderer);
+  if (take) AcquireGraphicsDevice(renderer);
+  TaskSPDS* task = NewHeapObject<TaskSPDS>();
+  if (take) ReleaseGraphicsDevice(renderer);
+  return task;
 }
 
 }  // namespace
@@ -104,6 +118,7 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
   AppendPart(stage, NewHeapObject<TaskCSDP>(stage));
   AppendPart(stage, NewHeapObject<TaskSDPC>(stage));
+  AppendPart(stage, NewSpotMapTask());
   AppendPart(stage, NewHeapObject<TaskCSAC>(stage));
   SetStageUpdateEnabled(stage, 0);
   SetStageDrawEnabled(stage, 0);

@@ -17,6 +17,7 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/arena/stage/task_spds.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/arena/tests/stage_build_support.h"
 #include "render/passes/node/model_render_node.h"
@@ -48,7 +49,7 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
   EXPECT_EQ(Tags(stage),
             (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"),
-                                   FourCC("CSDP"), FourCC("SDPC"), FourCC("CSAC")}));
+                                   FourCC("CSDP"), FourCC("SDPC"), FourCC("SPDS"), FourCC("CSAC")}));
   EXPECT_EQ(stage->partRecords[9].flagsA, 0x60);
   EXPECT_EQ(stage->partRecords[2].keyA, 5);
   ASSERT_NE(gNodeTreeHolderA, nullptr);
@@ -61,6 +62,14 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(stage->drawEnabledWord, 0u);
   for (const char* tag : {"SDL0", "SDTR", "SDTA", "CSDP", "SDPC"})
     EXPECT_EQ(List(stage, tag)->JobHandler::enabled, 0u) << tag;
+  auto* spds = static_cast<TaskSPDS*>(static_cast<StagePartMember*>(FindTaskByTag(stage, FourCC("SPDS"))));
+  ASSERT_NE(spds, nullptr);
+  EXPECT_EQ(spds->SpotMapJob::enabled, 0u);
+  EXPECT_EQ(spds->mapRequest.load(), 0u);
+  SetStageDrawEnabled(stage, 1);  // the draw switch turns it on with the lists
+  EXPECT_EQ(spds->SpotMapJob::enabled, 1u);
+  SetStageDrawEnabled(stage, 0);
+  EXPECT_EQ(spds->SpotMapJob::enabled, 0u);
   // The lists by their flags: 'SDL0' descending.
   auto listed = [&](const char* tag) {
     StageDrawList* l = List(stage, tag);

@@ -1,0 +1,122 @@
+#include "match/arena/bout/bout_steps.h"
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "match/actor_table.h"
+#include "match/arena/bout/event_statistics.h"
+#include "match/arena/stage/shared_data.h"
+
+BoutStepPorts gBoutStepPorts;
+void* gFlowList = nullptr;
+void* gFlowSubScreenHolder = nullptr;
+CounterRecord* gCounterRecord = nullptr;
+void* gSceneHolder = nullptr;
+int32_t gActorCountWord = 0;
+int32_t gMatchWord = 0;
+
+namespace {
+
+int32_t BaseStep(int32_t step) { return gBoutStepPorts.baseStep != nullptr ? gBoutStepPorts.baseStep(step) : 1; }
+
+void* OnHeap(int32_t heap, void* (*create)()) {
+  if (create == nullptr) return nullptr;
+  ScopedThreadHeap scoped(heap);
+  return create();
+}
+
+}  // namespace
+
+int32_t BoutSetupSteps::Step1() { return BoutBuildStep(this); }
+int32_t BoutSetupSteps::Step2() { return BoutSceneLoadStep(this); }
+int32_t BoutSetupSteps::Step3() { return BoutDisplayStep(this); }
+int32_t BoutSetupSteps::Step4() { return BoutStartStep(this); }
+
+int32_t BoutBuildStep(BoutSetupSteps*) {
+  const BoutStepPorts& ports = gBoutStepPorts;
+  // The build waits for the shared data the arena scene asked for.
+  const bool requested = ports.loadRequested != nullptr && ports.loadRequested() != 0;
+  if (requested && (gSharedDataHolder == nullptr || gSharedDataHolder->slots[0] == nullptr)) return 0;
+  // The last heap stays current when the step returns.
+  SetThreadHeap(LastHeapIndex());
+  if (ports.fillBootEntries != nullptr) ports.fillBootEntries();
+  if (gFlowList != nullptr) {
+    if (ports.resetFlowList != nullptr) ports.resetFlowList(gFlowList);
+  } else {
+    gFlowList = OnHeap(0, ports.createFlowList);
+  }
+  if (gFlowSubScreenHolder == nullptr) gFlowSubScreenHolder = OnHeap(0, ports.createFlowSubScreenHolder);
+  if (gCounterRecord == nullptr) {
+    auto* record = static_cast<CounterRecord*>(AllocHeapBlock(sizeof(CounterRecord), kAllocObject));
+    gCounterRecord = record != nullptr ? InitCounterRecord(record) : nullptr;
+  }
+  // A new holder each build: the release of the previous one ran before.
+  gSceneHolder = OnHeap(LastHeapIndex(), ports.createSceneHolder);
+  return BaseStep(1);
+}
+
+int32_t BoutSceneLoadStep(BoutSetupSteps*) {
+  const BoutStepPorts& ports = gBoutStepPorts;
+  const int32_t r = BaseStep(2);
+  for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB}) {
+    const bool open = ports.displaySlotOpen != nullptr && ports.displaySlotOpen(slot) != 0;
+    if (!open && ports.loadDisplaySlot != nullptr) ports.loadDisplaySlot(slot);
+  }
+  return r;
+}
+
+int32_t BoutDisplayStep(BoutSetupSteps*) {
+  const BoutStepPorts& ports = gBoutStepPorts;
+  bool ready = (BaseStep(3) & 1) != 0 && (ports.flowReady == nullptr || ports.flowReady() != 0);
+  auto build = [&](int32_t slot) { return ports.buildDisplaySlot != nullptr && ports.buildDisplaySlot(slot) != 0; };
+  if (!build(kBoutDisplaySlotA)) ready = false;
+  if (!build(kBoutDisplaySlotB)) return 0;
+  return ready ? 1 : 0;
+}
+
+int32_t BoutStartStep(BoutSetupSteps* steps) {
+  const BoutStepPorts& ports = gBoutStepPorts;
+  if (steps->frameCounter == 0) {
+    if (ports.requestCueState != nullptr)
+      for (int32_t state : kBoutCueStates) ports.requestCueState(state);
+    steps->frameCounter = 1;
+    return 0;
+  }
+  if (++steps->frameCounter < kBoutStartCall) return 0;
+  ScopedThreadHeap heap(LastHeapIndex());
+  int32_t count = 0;
+  for (int32_t k = 0; k < kActorTableSize; ++k)
+    if (GetActorTableEntry(k) != nullptr) ++count;
+  gActorCountWord = count;
+  if (ports.restartArenaScene != nullptr) ports.restartArenaScene();
+  RestartMatchEventStats();
+  gMatchWord = 0;
+  GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
+  GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, -1);
+  return BaseStep(4);
+}
+
+int32_t BoutReleaseSteps::Step1() { return 1; }  // BoutReleaseFirstStep: the renderer's release is its owner's
+int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
+
+int32_t BoutReleaseStep(BoutReleaseSteps*) {
+  if (gBoutStepPorts.releaseArenaScene != nullptr) gBoutStepPorts.releaseArenaScene();
+  DestroySceneHolder();
+  if (gCounterRecord != nullptr) HeapFree(gCounterRecord, kAllocObject);
+  gCounterRecord = nullptr;
+  DestroyMatchEventStats();
+  return ReleaseSceneObjects();
+}
+
+void CreateFlowList() { gFlowList = gBoutStepPorts.createFlowList != nullptr ? gBoutStepPorts.createFlowList() : nullptr; }
+void CreateFlowSubScreenHolder() {
+  gFlowSubScreenHolder =
+      gBoutStepPorts.createFlowSubScreenHolder != nullptr ? gBoutStepPorts.createFlowSubScreenHolder() : nullptr;
+}
+
+void DestroySceneHolder() {
+  if (gSceneHolder != nullptr && gBoutStepPorts.releaseSceneHolder != nullptr)
+    gBoutStepPorts.releaseSceneHolder(gSceneHolder);
+  gSceneHolder = nullptr;
+}

@@ -1,0 +1,81 @@
+// The bout's set-up and release step objects that the scene sequencers run
+// around each bout: the set-up creates the flow objects and the bout's
+// holders, loads the two 2D scenes of the bout display, waits until they are
+// shown and starts the bout; the release tears the holders down. Game
+// thread, inside the sequencer's frame handler.
+#pragma once
+
+#include <cstdint>
+
+#include "match/arena/bout/arena_objects.h"
+#include "match/arena/bout/step_objects.h"
+
+// What the steps call of neighbours that are built elsewhere (the flow
+// objects, the display slot hub, the cue object, the arena scene, the boot
+// tables and the intermediate step class). Each is installed by its owner
+// and null until then (the step then skips it, or takes the answer given).
+struct BoutStepPorts {
+  // The arena scene's load-request object has a non-zero first word; null: no.
+  int32_t (*loadRequested)() = nullptr;
+  // Fills the actors' boot entries from the game root's slots; null: nothing.
+  void (*fillBootEntries)() = nullptr;
+  // The flow objects (created on heap 0, outliving the bout); null: none.
+  void* (*createFlowList)() = nullptr;
+  void* (*createFlowSubScreenHolder)() = nullptr;
+  void (*resetFlowList)(void* flowList) = nullptr;
+  // The bout's scene holder and its release; null: none.
+  void* (*createSceneHolder)() = nullptr;
+  void (*releaseSceneHolder)(void* holder) = nullptr;
+  // Display slots 10 and 11: open, loaded, and built when the hub has them.
+  int32_t (*displaySlotOpen)(int32_t slot) = nullptr;
+  void (*loadDisplaySlot)(int32_t slot) = nullptr;
+  int32_t (*buildDisplaySlot)(int32_t slot) = nullptr;  // 0: no entry yet
+  // The flow is ready for display (manager list set, sub-screen idle); null: 1.
+  int32_t (*flowReady)() = nullptr;
+  void (*requestCueState)(int32_t state) = nullptr;
+  // The arena scene's restart and release; null: nothing.
+  void (*restartArenaScene)() = nullptr;
+  void (*releaseArenaScene)() = nullptr;
+  // The intermediate class's versions of the steps; null: done (1).
+  int32_t (*baseStep)(int32_t step) = nullptr;
+};
+extern BoutStepPorts gBoutStepPorts;
+
+// The bout's globals: null when absent.
+extern void* gFlowList;
+extern void* gFlowSubScreenHolder;
+extern CounterRecord* gCounterRecord;
+extern void* gSceneHolder;
+extern int32_t gActorCountWord;
+extern int32_t gMatchWord;
+
+// The display slots of the bout display and its cue states.
+inline constexpr int32_t kBoutDisplaySlotA = 10;
+inline constexpr int32_t kBoutDisplaySlotB = 11;
+inline constexpr int32_t kBoutCueStates[3] = {9, 10, 11};
+inline constexpr int32_t kBoutStartCall = 4;  // the call that starts the bout
+
+class BoutSetupSteps : public SevenStepObject {
+ public:
+  int32_t Step1() override;  // BoutBuildStep
+  int32_t Step2() override;  // BoutSceneLoadStep
+  int32_t Step3() override;  // BoutDisplayStep
+  int32_t Step4() override;  // BoutStartStep
+  int32_t frameCounter = 0;
+};
+
+class BoutReleaseSteps : public FiveStepObject {
+ public:
+  int32_t Step1() override;  // BoutReleaseFirstStep
+  int32_t Step2() override;  // BoutReleaseStep
+  uint32_t words[3] = {1, 0, 0};
+};
+
+int32_t BoutBuildStep(BoutSetupSteps* steps);
+int32_t BoutSceneLoadStep(BoutSetupSteps* steps);
+int32_t BoutDisplayStep(BoutSetupSteps* steps);
+int32_t BoutStartStep(BoutSetupSteps* steps);
+int32_t BoutReleaseStep(BoutReleaseSteps* steps);
+void CreateFlowList();
+void CreateFlowSubScreenHolder();
+void DestroySceneHolder();

@@ -1,0 +1,206 @@
+#include "match/arena/stage/task_spds.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/task_csac.h"
+#include "match/arena/stage/task_gstg.h"
+#include "render/commands/render_commands.h"
+#include "render/context/deferred_release_queue.h"
+#include "render/context/render_interface.h"
+#include "render/render_passes.h"
+#include "render/renderer.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/texture_object.h"
+#include "render/services/view_block.h"
+#include "render/views/display_mode_object.h"
+#include "render/views/material.h"
+#include "render/views/render_settings_words.h"
+#include "render/views/screen_view.h"
+#include "sdk/d3d/d3d_device.h"
+#include "sdk/d3d/d3d_types.h"
+
+SpotMapPorts gSpotMapPorts;
+
+namespace {
+
+thread_local d3d::Texture* tSpotMapTexture = nullptr;
+
+d3d::Surface* LoadSaved(d3d::Surface*& word) {
+  return std::atomic_ref<d3d::Surface*>(word).load(std::memory_order_acquire);
+}
+
+// The failure end: no commands, the stage draws without the spot map.
+void PublishNothing() { ThreadRenderWordAA(0); }
+
+}  // namespace
+
+d3d::Texture* ThreadSpotMapTexture() { return tSpotMapTexture; }
+void SetThreadSpotMapTexture(d3d::Texture* texture) { tSpotMapTexture = texture; }
+
+int32_t SpotColourWord(float value) {
+  if (std::isnan(value) || value < -2147483648.0f) return INT32_MIN;
+  if (value >= 2147483647.0f) return INT32_MAX;
+  return int32_t(value);
+}
+
+void SpotMapJob::Run() { RunSpotMapJob(static_cast<TaskSPDS*>(this)); }
+
+TaskSPDS::TaskSPDS() : StagePartMember(FourCC("SPDS"), &this->SpotMapJob::enabled) {
+  payload = this;
+  Renderer* renderer = gRenderer.load();
+  d3d::Device* device = GetGraphicsDevice(renderer);
+  if (device != nullptr)
+    mapTexture = device->CreateTexture(mapWidth, mapHeight, 1, kSpotMapTextureUsage, kSpotMapFormat, 0, 0,
+                                       d3d::kResourceTypeTexture);
+  if (TextureObject* item = AllocRenderItem()) {
+    RegisterRenderItem(&mapItem, item);
+    if (auto* registered = static_cast<TextureObject*>(GetRendererArrayEntry(&mapItem))) {
+      const uint32_t sizes[3] = {mapWidth, mapHeight, 0};
+      registered->WrapTexture(0, mapTexture, sizes);
+    } else {
+      // Not registered: nothing else would ever free it.
+      TextureObjectDelete(item, 1);
+    }
+  }
+  if (device != nullptr) {
+    const d3d::SurfaceParameters parameters{};
+    mapSurface = device->CreateSurface(mapWidth, mapHeight, kSpotMapFormat, 0, &parameters);
+  }
+  SpotMapJob::enabled = 0;
+}
+
+TaskSPDS::~TaskSPDS() {
+  ThreadRenderWordAA(0);
+  SetThreadSpotMapTexture(nullptr);
+  // The render thread may still replay commands naming them: they go to the
+  // release lists, which it drains after the frame.
+  if (DeferredReleaseQueue* queue = gDeferredReleaseQueue) {
+    if (mapSurface != nullptr) LockedAppendB(queue, mapSurface);
+    if (mapTexture != nullptr) LockedAppendA(queue, mapTexture);
+  } else if (d3d::Device* device = GetGraphicsDevice(gRenderer.load())) {
+    if (mapSurface != nullptr) device->Release(mapSurface);
+    if (mapTexture != nullptr) device->Release(mapTexture);
+  }
+  mapSurface = nullptr;
+  mapTexture = nullptr;
+  DestroyRenderItemRef(&mapItem);
+}
+
+void RunSpotMapJob(TaskSPDS* task) {
+  const SpotMapPorts& ports = gSpotMapPorts;
+  TaskgSTG* stage = ArenaObject.load();
+  if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing();
+  // The spot set: with actor-bound spots key 21, else (or without it) key 20.
+  const bool actorSpots = MatchModeWord.load() == kSpotModeWithActors;
+  int32_t slot = -1;
+  if (ports.findRegistryKey != nullptr) {
+    if (actorSpots) slot = ports.findRegistryKey(kSpotSetKeyActors);
+    if (slot == -1) slot = ports.findRegistryKey(kSpotSetKeyPlain);
+  }
+  SpotSet* spots = ports.spotSetOfSlot != nullptr ? ports.spotSetOfSlot(slot) : nullptr;
+  if (spots == nullptr) return PublishNothing();
+  // The map resource of the variant.
+  char name[16] = {};
+  std::strncpy(name, kSpotMapName, sizeof name - 1);
+  name[kSpotMapDigitPosition] = char('0' + task->mapVariant);
+  HandleRef mapResource{0, nullptr};
+  GraphicsResource* table = gStageResourceTable != nullptr ? gStageResourceTable(stage) : nullptr;
+  if (table != nullptr) FindGraphicsResource(&mapResource, table, name);
+  if (GetRendererArrayEntry(&mapResource) == nullptr) return PublishNothing();
+
+  Renderer* renderer = gRenderer.load();
+  RenderInterface* ri = gRenderInterface;
+  alignas(16) uint8_t scratch[80];
+  EmitRenderCmd37(scratch, 0, &task->savedTarget);
+  EmitRenderCmd40(scratch, &task->savedDepth);
+  uint32_t deviceWidth = 0;
+  uint32_t deviceHeight = 0;
+  if (renderer != nullptr) {
+    deviceWidth = renderer->targetWidth;
+    deviceHeight = renderer->targetHeight;
+    renderer->targetWidth = task->mapWidth;
+    renderer->targetHeight = task->mapHeight;
+  }
+  EmitRenderCmd36(scratch, 0, &task->mapSurface);
+  const uint32_t w76 = RenderContextWord76(ri);
+  const uint32_t w72 = RenderContextWord72(ri);
+  const uint32_t w8 = RenderContextWord8(ri);
+  const uint32_t w12 = RenderContextWord12(ri);
+  const uint32_t w16 = RenderContextWord16(ri);
+  const uint32_t w20 = RenderContextWord20(ri);
+  const uint32_t w24 = RenderContextWord24(ri);
+  RenderContextOp15(ri, 0);
+  RenderContextOp16(ri, 0);
+  RenderContextOp2(ri, 1);
+  RenderContextOp3(ri, 1);
+  RenderContextOp4(ri, 1);
+  RenderContextOp19(ri, 1);
+  RenderContextOp18(ri, 0);
+  RenderContextOp27(ri, 0, 2);
+  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
+
+  TexturedMaterial view;
+  ScreenViewSetup(&view, mapResource);
+  view.spareWords[0] = uint32_t(kSpotViewWordA);
+  view.spareWords[1] = uint32_t(kSpotViewWordB);
+  uint32_t viewBlock[8] = {};
+  CopyViewBlock(viewBlock);
+
+  const float width = float(task->mapWidth) * kSpotMapK;
+  const float height = float(task->mapHeight) * kSpotMapK;
+  const float q = kSpotMapC1 / float(task->mapHalfExtent);
+  bool drawn = false;
+  for (int32_t i = 0; i < kSpotCount; ++i) {
+    const Vector4& colour = spots->spotColours[i];
+    if (colour.x == kSpotMapZ && colour.y == kSpotMapZ && colour.z == kSpotMapZ) continue;
+    if (actorSpots && ports.registryWord != nullptr && ports.actorPosition != nullptr) {
+      const int32_t a = ports.registryWord(i);
+      if (a >= 0 && a < kSpotActorLimit)
+        if (const Vector4* at = ports.actorPosition(a)) spots->spotPositions[i] = *at;
+    }
+    int32_t m = 0;
+    int32_t n = 0;
+    HandleRef entry = ports.registryEntry != nullptr ? ports.registryEntry(i, &m, &n) : HandleRef{0, nullptr};
+    if (GetRendererArrayEntry(&entry) == nullptr) {
+      ScreenViewSetup(&view, mapResource);
+    } else {
+      ScreenViewSetup(&view, entry);
+      view.auxFloats[0] = float(n);
+      view.auxFloats[1] = float(m);
+    }
+    view.colour[0] = SpotColourWord(colour.x * kSpotColourScale);
+    view.colour[1] = SpotColourWord(colour.y * kSpotColourScale);
+    view.colour[2] = SpotColourWord(colour.z * kSpotColourScale);
+    view.colour[3] = 255;  // the pass enable
+    const Vector4& p = spots->spotPositions[i];
+    view.SetViewPosition(width * (1.0f + p.x * q), height * (1.0f + p.z * q), kSpotMapZ);
+    view.ViewSetFloat(kSpotMapZ, kSpotMapZ, spots->spotParams[i].z);
+    RunRenderPassJobB(&view);
+    drawn = true;
+  }
+
+  EmitRenderCmd53(scratch, 0, nullptr, task->mapTexture, nullptr, 0, 0, nullptr, kSpotMapZ, 0, nullptr);
+  EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
+  EmitRenderCmd36(scratch, 0, &task->savedTarget);
+  EmitRenderCmd39(scratch, &task->savedDepth);
+  if (LoadSaved(task->savedTarget) != nullptr) EmitRenderCmd49(scratch, &task->savedTarget);
+  if (LoadSaved(task->savedDepth) != nullptr) EmitRenderCmd49(scratch, &task->savedDepth);
+  RenderContextOp15(ri, w76);
+  RenderContextOp16(ri, w72);
+  RenderContextOp4(ri, w16);
+  RenderContextOp2(ri, w8);
+  RenderContextOp3(ri, w12);
+  RenderContextOp19(ri, w20);
+  RenderContextOp18(ri, w24);
+  if (renderer != nullptr) {
+    renderer->targetWidth = deviceWidth;
+    renderer->targetHeight = deviceHeight;
+  }
+  SetThreadSpotMapTexture(task->mapTexture);
+  ThreadRenderWordAA(drawn ? 1 : 0);
+  if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, viewBlock);
+}
