@@ -12,6 +12,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_cpro.h"
+#include "match/joints/task_cmop.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "render/display_timing.h"
@@ -242,6 +243,47 @@ TEST_F(CameraRigTest, PresentedMotionsByModeAndVariant) {
   EXPECT_EQ(GetPresentedActor(), nullptr);
   TaskUnlink(&cpro);
   actor.auxTaskList = nullptr;
+}
+
+TEST_F(CameraRigTest, AMirrorWithoutTheOtherParticipantOnlyRestartsSlotZero) {
+  Actor actor;
+  TaskCMOP cmop(&actor.taskRoot);
+  TaskAppend(&actor.taskRoot, &cmop);
+  for (int32_t i = 0; i < kCmopTrackCount; ++i) {
+    cmop.streamId[i] = 100 + i;
+    cmop.streamSubA[i] = 7;
+    cmop.streamSubB[i] = 9;
+    cmop.cursor[i] = 3.0f;
+  }
+  PresentedMotionState& state = block_.state;
+  // No presented actor: the mirror touches nothing.
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(cmop.streamId[0], 100);
+  EXPECT_EQ(cmop.cursor[0], 3.0f);
+  Present(&actor);
+  state.presentedMotion = 5;
+  actor.requestTime = 8.0f;
+  const int32_t actionBefore = int32_t(actor.actionId);
+  // No game state, so no other participant: slot 0 restarts, the copy and
+  // the motion request are skipped.
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(cmop.streamId[0], kMirrorCmopStream);
+  EXPECT_EQ(cmop.runArg[0], -1);
+  EXPECT_EQ(cmop.streamSubA[0], 0);
+  EXPECT_EQ(cmop.streamSubB[0], 0);
+  EXPECT_EQ(cmop.cursor[0], 0.0f);
+  for (int32_t i = 1; i < kCmopTrackCount; ++i) {
+    EXPECT_EQ(cmop.streamId[i], 100 + i) << i;
+    EXPECT_EQ(cmop.streamSubA[i], 7) << i;
+    EXPECT_EQ(cmop.cursor[i], 3.0f) << i;
+  }
+  EXPECT_EQ(state.presentedMotion, 5);
+  EXPECT_EQ(int32_t(actor.actionId), actionBefore);
+  EXPECT_EQ(actor.requestTime, 8.0f);
+  // A presented actor without 'CMOP' is no fault.
+  TaskUnlink(&cmop);
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(state.presentedMotion, 5);
 }
 
 TEST_F(CameraRigTest, ARigWithoutInputRunsAndForwardsNothing) {
