@@ -15,6 +15,8 @@
 #include "match/joints/task_cmop.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/presented/presented_actor_block.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "render/display_timing.h"
 #include "render/views/depth_range_object.h"
 #include "ui/named_param_block.h"
@@ -284,6 +286,61 @@ TEST_F(CameraRigTest, AMirrorWithoutTheOtherParticipantOnlyRestartsSlotZero) {
   TaskUnlink(&cmop);
   MirrorStateParticipantMotion(&state);
   EXPECT_EQ(state.presentedMotion, 5);
+}
+
+TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
+  // A ready game state whose director holds the presented actor in its
+  // current slot and the other participant in its build slot.
+  GameStateSingleton singleton(0, 1);
+  StateDirector director;
+  singleton.StateDirector = &director;
+  singleton.Ready = 1;
+  Actor presented;
+  Actor other;
+  director.Slots[director.CurrentSlot & 1].Actor = &presented;
+  director.Slots[director.BuildSlot & 1].Actor = &other;
+  TaskCMOP dst(&presented.taskRoot);
+  TaskCMOP src(&other.taskRoot);
+  TaskAppend(&presented.taskRoot, &dst);
+  TaskAppend(&other.taskRoot, &src);
+  for (int32_t i = 0; i < kCmopTrackCount; ++i) {
+    src.streamId[i] = 200 + i;
+    src.streamSubA[i] = 10 + i;
+    src.streamSubB[i] = 20 + i;
+    dst.streamId[i] = 50 + i;
+    dst.cursor[i] = 4.0f;
+  }
+  dst.trackEnabled[2] = 0;  // a disabled slot takes no stream but is enabled after
+  block_.active = 1;
+  block_.mode = kPresentSelectedParticipant;
+  CurrentPresentedActorBlock = &block_;
+  ASSERT_EQ(GetPresentedActor(), &presented);
+  PresentedMotionState& state = block_.state;
+  state.presentedMotion = 3;
+  other.requestTime = 6.0f;
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(state.presentedMotion, 3);
+  EXPECT_EQ(int32_t(presented.actionId), kStandbyActionId);
+  EXPECT_EQ(int32_t(presented.actionSubState), 2 * 3);  // no variant in this mode
+  EXPECT_EQ(presented.requestTime, 6.0f);
+  // Slots 0 and 1 take the other's streams; slot 2 was disabled and slot 3
+  // takes no stream, but both end with a zero cursor and enabled.
+  struct Case {
+    int32_t slot;
+    int32_t id, subA, subB;
+  };
+  for (Case c : {Case{0, 200, 10, 20}, Case{1, 201, 11, 21}, Case{2, 52, 0, 0}, Case{3, 53, 0, 0}}) {
+    EXPECT_EQ(dst.streamId[c.slot], c.id) << c.slot;
+    EXPECT_EQ(dst.streamSubA[c.slot], c.subA) << c.slot;
+    EXPECT_EQ(dst.streamSubB[c.slot], c.subB) << c.slot;
+    EXPECT_EQ(dst.cursor[c.slot], 0.0f) << c.slot;
+    EXPECT_EQ(dst.trackEnabled[c.slot], 1) << c.slot;
+  }
+  TaskUnlink(&dst);
+  TaskUnlink(&src);
+  director.Slots[0].Actor = director.Slots[1].Actor = nullptr;
+  singleton.StateDirector = nullptr;
+  singleton.Ready = 0;
 }
 
 TEST_F(CameraRigTest, ARigWithoutInputRunsAndForwardsNothing) {
