@@ -67,8 +67,8 @@ void MirrorStateParticipantMotion(PresentedMotionState* state) {
   if (src == nullptr || dst == nullptr) return;
   for (int32_t i = 0; i < kCmopTrackCount; ++i) {
     CmopParamRun(dst, i, src->streamId[i], -1, src->streamSubA[i], src->streamSubB[i]);
-    dst->cursor[i] = 0.0f;
-    dst->trackEnabled[i] = 1;
+    dst->delayTimer[i] = 0.0f;
+    dst->wakeFlag[i] = 1;
   }
 }
 

@@ -54,7 +54,7 @@ inline constexpr int32_t kMirrorCmopStream = 1650;
 // director's build slot): the state's motion again at that actor's motion
 // time, slot 0 of its own 'CMOP' restarted on kMirrorCmopStream, then the
 // four 'CMOP' slots of the other participant (stream, its two sub-keys; the
-// cursor at zero and the slot enabled). Steps whose actor or task is
+// slot's delay at zero and its wake flag set). Steps whose actor or task is
 // missing are skipped.
 void MirrorStateParticipantMotion(PresentedMotionState* state);
 // Continues the previous actor's motion on the director's new current

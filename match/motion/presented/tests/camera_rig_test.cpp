@@ -308,9 +308,9 @@ TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
     src.streamSubA[i] = 10 + i;
     src.streamSubB[i] = 20 + i;
     dst.streamId[i] = 50 + i;
-    dst.cursor[i] = 4.0f;
+    dst.delayTimer[i] = 4.0f;
   }
-  dst.trackEnabled[2] = 0;  // a disabled slot takes no stream but is enabled after
+  dst.trackEnabled[2] = 0;  // a disabled slot takes no stream but is still woken
   block_.active = 1;
   block_.mode = kPresentSelectedParticipant;
   CurrentPresentedActorBlock = &block_;
@@ -324,7 +324,7 @@ TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
   EXPECT_EQ(int32_t(presented.actionSubState), 2 * 3);  // no variant in this mode
   EXPECT_EQ(presented.requestTime, 6.0f);
   // Slots 0 and 1 take the other's streams; slot 2 was disabled and slot 3
-  // takes no stream, but both end with a zero cursor and enabled.
+  // takes no stream, but every slot ends with a zero delay and woken.
   struct Case {
     int32_t slot;
     int32_t id, subA, subB;
@@ -333,8 +333,8 @@ TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
     EXPECT_EQ(dst.streamId[c.slot], c.id) << c.slot;
     EXPECT_EQ(dst.streamSubA[c.slot], c.subA) << c.slot;
     EXPECT_EQ(dst.streamSubB[c.slot], c.subB) << c.slot;
-    EXPECT_EQ(dst.cursor[c.slot], 0.0f) << c.slot;
-    EXPECT_EQ(dst.trackEnabled[c.slot], 1) << c.slot;
+    EXPECT_EQ(dst.delayTimer[c.slot], 0.0f) << c.slot;
+    EXPECT_EQ(dst.wakeFlag[c.slot], 1) << c.slot;
   }
   TaskUnlink(&dst);
   TaskUnlink(&src);
