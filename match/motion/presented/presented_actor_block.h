@@ -47,6 +47,16 @@ int32_t GetPresentedMotionVariant();
 void MotionStateRun(PresentedMotionState* state, int32_t n, float time);
 // MotionStateRun with n 0 at time zero.
 void MotionStateReset(PresentedMotionState* state);
+// The stream the presented actor's 'CMOP' slot 0 starts before a mirror
+// copies the other participant's slots.
+inline constexpr int32_t kMirrorCmopStream = 1650;
+// The presented actor copies the other participant of the game state (the
+// director's build slot): the state's motion again at that actor's motion
+// time, slot 0 of its own 'CMOP' restarted on kMirrorCmopStream, then the
+// four 'CMOP' slots of the other participant (stream, its two sub-keys; the
+// slot's delay at zero and its wake flag set). Steps whose actor or task is
+// missing are skipped.
+void MirrorStateParticipantMotion(PresentedMotionState* state);
 // Continues the previous actor's motion on the director's new current
 // actor (the game state's director): the block takes that actor. Nothing
 // for null.

@@ -12,8 +12,11 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_cpro.h"
+#include "match/joints/task_cmop.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/presented/presented_actor_block.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
 #include "render/display_timing.h"
 #include "render/views/depth_range_object.h"
 #include "ui/named_param_block.h"
@@ -242,6 +245,102 @@ TEST_F(CameraRigTest, PresentedMotionsByModeAndVariant) {
   EXPECT_EQ(GetPresentedActor(), nullptr);
   TaskUnlink(&cpro);
   actor.auxTaskList = nullptr;
+}
+
+TEST_F(CameraRigTest, AMirrorWithoutTheOtherParticipantOnlyRestartsSlotZero) {
+  Actor actor;
+  TaskCMOP cmop(&actor.taskRoot);
+  TaskAppend(&actor.taskRoot, &cmop);
+  for (int32_t i = 0; i < kCmopTrackCount; ++i) {
+    cmop.streamId[i] = 100 + i;
+    cmop.streamSubA[i] = 7;
+    cmop.streamSubB[i] = 9;
+    cmop.cursor[i] = 3.0f;
+  }
+  PresentedMotionState& state = block_.state;
+  // No presented actor: the mirror touches nothing.
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(cmop.streamId[0], 100);
+  EXPECT_EQ(cmop.cursor[0], 3.0f);
+  Present(&actor);
+  state.presentedMotion = 5;
+  actor.requestTime = 8.0f;
+  const int32_t actionBefore = int32_t(actor.actionId);
+  // No game state, so no other participant: slot 0 restarts, the copy and
+  // the motion request are skipped.
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(cmop.streamId[0], kMirrorCmopStream);
+  EXPECT_EQ(cmop.runArg[0], -1);
+  EXPECT_EQ(cmop.streamSubA[0], 0);
+  EXPECT_EQ(cmop.streamSubB[0], 0);
+  EXPECT_EQ(cmop.cursor[0], 0.0f);
+  for (int32_t i = 1; i < kCmopTrackCount; ++i) {
+    EXPECT_EQ(cmop.streamId[i], 100 + i) << i;
+    EXPECT_EQ(cmop.streamSubA[i], 7) << i;
+    EXPECT_EQ(cmop.cursor[i], 3.0f) << i;
+  }
+  EXPECT_EQ(state.presentedMotion, 5);
+  EXPECT_EQ(int32_t(actor.actionId), actionBefore);
+  EXPECT_EQ(actor.requestTime, 8.0f);
+  // A presented actor without 'CMOP' is no fault.
+  TaskUnlink(&cmop);
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(state.presentedMotion, 5);
+}
+
+TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
+  // A ready game state whose director holds the presented actor in its
+  // current slot and the other participant in its build slot.
+  GameStateSingleton singleton(0, 1);
+  StateDirector director;
+  singleton.StateDirector = &director;
+  singleton.Ready = 1;
+  Actor presented;
+  Actor other;
+  director.Slots[director.CurrentSlot & 1].Actor = &presented;
+  director.Slots[director.BuildSlot & 1].Actor = &other;
+  TaskCMOP dst(&presented.taskRoot);
+  TaskCMOP src(&other.taskRoot);
+  TaskAppend(&presented.taskRoot, &dst);
+  TaskAppend(&other.taskRoot, &src);
+  for (int32_t i = 0; i < kCmopTrackCount; ++i) {
+    src.streamId[i] = 200 + i;
+    src.streamSubA[i] = 10 + i;
+    src.streamSubB[i] = 20 + i;
+    dst.streamId[i] = 50 + i;
+    dst.delayTimer[i] = 4.0f;
+  }
+  dst.trackEnabled[2] = 0;  // a disabled slot takes no stream but is still woken
+  block_.active = 1;
+  block_.mode = kPresentSelectedParticipant;
+  CurrentPresentedActorBlock = &block_;
+  ASSERT_EQ(GetPresentedActor(), &presented);
+  PresentedMotionState& state = block_.state;
+  state.presentedMotion = 3;
+  other.requestTime = 6.0f;
+  MirrorStateParticipantMotion(&state);
+  EXPECT_EQ(state.presentedMotion, 3);
+  EXPECT_EQ(int32_t(presented.actionId), kStandbyActionId);
+  EXPECT_EQ(int32_t(presented.actionSubState), 2 * 3);  // no variant in this mode
+  EXPECT_EQ(presented.requestTime, 6.0f);
+  // Slots 0 and 1 take the other's streams; slot 2 was disabled and slot 3
+  // takes no stream, but every slot ends with a zero delay and woken.
+  struct Case {
+    int32_t slot;
+    int32_t id, subA, subB;
+  };
+  for (Case c : {Case{0, 200, 10, 20}, Case{1, 201, 11, 21}, Case{2, 52, 0, 0}, Case{3, 53, 0, 0}}) {
+    EXPECT_EQ(dst.streamId[c.slot], c.id) << c.slot;
+    EXPECT_EQ(dst.streamSubA[c.slot], c.subA) << c.slot;
+    EXPECT_EQ(dst.streamSubB[c.slot], c.subB) << c.slot;
+    EXPECT_EQ(dst.delayTimer[c.slot], 0.0f) << c.slot;
+    EXPECT_EQ(dst.wakeFlag[c.slot], 1) << c.slot;
+  }
+  TaskUnlink(&dst);
+  TaskUnlink(&src);
+  director.Slots[0].Actor = director.Slots[1].Actor = nullptr;
+  singleton.StateDirector = nullptr;
+  singleton.Ready = 0;
 }
 
 TEST_F(CameraRigTest, ARigWithoutInputRunsAndForwardsNothing) {
