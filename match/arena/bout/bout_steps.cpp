@@ -18,7 +18,9 @@ int32_t gMatchWord = 0;
 
 namespace {
 
-int32_t BaseStep(int32_t step) { return gBoutStepPorts.baseStep != nullptr ? gBoutStepPorts.baseStep(step) : 1; }
+int32_t BaseStep(int32_t step) {
+  return gBoutStepPorts.baseStep != nullptr ? gBoutStepPorts.baseStep(step) : 1;
+}
 
 void* OnHeap(int32_t heap, void* (*create)()) {
   if (create == nullptr) return nullptr;
@@ -69,7 +71,9 @@ int32_t BoutSceneLoadStep(BoutSetupSteps*) {
 int32_t BoutDisplayStep(BoutSetupSteps*) {
   const BoutStepPorts& ports = gBoutStepPorts;
   bool ready = (BaseStep(3) & 1) != 0 && (ports.flowReady == nullptr || ports.flowReady() != 0);
-  auto build = [&](int32_t slot) { return ports.buildDisplaySlot != nullptr && ports.buildDisplaySlot(slot) != 0; };
+  auto build = [&](int32_t slot) {
+    return ports.buildDisplaySlot != nullptr && ports.buildDisplaySlot(slot) != 0;
+  };
   if (!build(kBoutDisplaySlotA)) ready = false;
   if (!build(kBoutDisplaySlotB)) return 0;
   return ready ? 1 : 0;
@@ -97,7 +101,9 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   return BaseStep(4);
 }
 
-int32_t BoutReleaseSteps::Step1() { return 1; }  // BoutReleaseFirstStep: the renderer's release is its owner's
+int32_t BoutReleaseSteps::Step1() {
+  return 1;
+}  // BoutReleaseFirstStep: the renderer's release is its owner's
 int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
 
 int32_t BoutReleaseStep(BoutReleaseSteps*) {
@@ -109,10 +115,13 @@ int32_t BoutReleaseStep(BoutReleaseSteps*) {
   return ReleaseSceneObjects();
 }
 
-void CreateFlowList() { gFlowList = gBoutStepPorts.createFlowList != nullptr ? gBoutStepPorts.createFlowList() : nullptr; }
+void CreateFlowList() {
+  gFlowList = gBoutStepPorts.createFlowList != nullptr ? gBoutStepPorts.createFlowList() : nullptr;
+}
 void CreateFlowSubScreenHolder() {
-  gFlowSubScreenHolder =
-      gBoutStepPorts.createFlowSubScreenHolder != nullptr ? gBoutStepPorts.createFlowSubScreenHolder() : nullptr;
+  gFlowSubScreenHolder = gBoutStepPorts.createFlowSubScreenHolder != nullptr
+                             ? gBoutStepPorts.createFlowSubScreenHolder()
+                             : nullptr;
 }
 
 void DestroySceneHolder() {

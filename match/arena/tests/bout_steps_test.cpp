@@ -1,11 +1,12 @@
 // The bout's set-up and release steps with recording neighbours.
+#include "match/arena/bout/bout_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/game_root.h"
 #include "match/actor_table.h"
-#include "match/arena/bout/bout_steps.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
 
