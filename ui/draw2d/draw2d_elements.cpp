@@ -171,13 +171,17 @@ void Draw2DImageElement(Object2D* object, Scene2DElement* e) {
   const bool clipped =
       o->sceneVersion >= 2 && uint32_t(left) + uint32_t(top) + uint32_t(width) + uint32_t(height) != 0;
   float savedUv[4] = {view->firstUv[0], view->firstUv[1], view->secondUv[0], view->secondUv[1]};
+  // Right and bottom wrap at 32 bits as the record's words do (scene data
+  // may hold any values).
+  const int32_t right = int32_t(uint32_t(left) + uint32_t(width));
+  const int32_t bottom = int32_t(uint32_t(top) + uint32_t(height));
   if (clipped) {
     if ((e->elementFlags & kElementFlagDefaultDisplayClip) == 0) {
-      ScreenViewSetupA(view, left, top, left + width, top + height);
+      ScreenViewSetupA(view, left, top, right, bottom);
     } else {
       uint32_t block[8];
       CopyViewBlock(block);
-      ScreenViewSetupA(view, left, top, left + width, top + height);
+      ScreenViewSetupA(view, left, top, right, bottom);
       if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, block);
     }
   }
