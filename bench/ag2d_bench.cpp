@@ -17,9 +17,9 @@ constexpr int kChannels = 20;
 
 // Children hang off the channel before them, so parents are used too.
 std::vector<uint8_t> MagicAsset(int kind, uint8_t keyForm) {
-  fixtures::Ag2dAssetSpec spec;
-  spec.version = 1;
-  spec.endFrame = 60;
+  fixtures::Ag2dAssetSpec recipe;
+  recipe.version = 1;
+  recipe.endFrame = 60;
   for (int i = 0; i < kChannels; ++i) {
     fixtures::Ag2dChannelSpec c;
     c.kind = int16_t(kind);
@@ -40,15 +40,15 @@ std::vector<uint8_t> MagicAsset(int kind, uint8_t keyForm) {
              {fixtures::Ag2dWord(float(k)), fixtures::Ag2dWord(float(i)), fixtures::Ag2dWord(float(k)),
               fixtures::Ag2dWord(1.0f), fixtures::Ag2dWord(1.5f), 0xFF8040C0u, 0x0A0Au}});
     }
-    spec.channels.push_back(c);
-    spec.entries.push_back({i, i, -1, i});
+    recipe.channels.push_back(c);
+    recipe.entries.push_back({i, i, -1, i});
   }
-  return fixtures::WriteAg2dAsset(spec);
+  return fixtures::WriteAg2dAsset(recipe);
 }
 
 std::vector<uint8_t> LegacyAsset() {
-  fixtures::Ag2dLegacyAssetSpec spec;
-  spec.endFrame = 60;
+  fixtures::Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = 60;
   for (int i = 0; i < kChannels; ++i) {
     std::vector<fixtures::Ag2dLegacyTrackSpec> tracks;
     for (uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 16u}) {
@@ -63,10 +63,10 @@ std::vector<uint8_t> LegacyAsset() {
       }
       tracks.push_back(t);
     }
-    spec.channels.push_back({i % 4 == 0 ? -1 : i - 1, tracks});
-    spec.entries.push_back({i, i, -1, i});
+    recipe.channels.push_back({i % 4 == 0 ? -1 : i - 1, tracks});
+    recipe.entries.push_back({i, i, -1, i});
   }
-  return fixtures::WriteAg2dLegacyAsset(spec);
+  return fixtures::WriteAg2dLegacyAsset(recipe);
 }
 
 void UpdateAndDraw(benchmark::State& state, const std::vector<uint8_t>& bytes) {

@@ -55,11 +55,11 @@ struct World {
       if (letters[id % 5][0] != '\0') line.words.push_back(letters[id % 5]);
       lines.push_back(line);
     }
-    fixtures::StagePackSpec spec;
-    spec.layoutText = fixtures::WriteLayoutText(lines);
+    fixtures::StagePackSpec recipe;
+    recipe.layoutText = fixtures::WriteLayoutText(lines);
     for (int32_t id = 0; id < kStageObjectCount; ++id)
-      spec.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
-    pack = fixtures::WriteStagePack(spec);
+      recipe.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
+    pack = fixtures::WriteStagePack(recipe);
     gArenaPartPorts.loadObjectModel = LoadStubModel;
     gStageNodePorts.draw = [](ModelRenderNode* n) {
       benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws);

@@ -24,8 +24,8 @@
 namespace {
 
 std::vector<uint8_t> PlacedScene() {
-  fixtures::Scene2DSpec spec;
-  spec.nodes = {
+  fixtures::Scene2DSpec recipe;
+  recipe.nodes = {
       {0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "button"}, {2, 1, 0, "image"}};
   std::vector<fixtures::Scene2DElementSpec> layer(1000);
   for (auto& e : layer) e.nodeIndex = 1;
@@ -35,8 +35,8 @@ std::vector<uint8_t> PlacedScene() {
     e.shortName = "piece";
     e.longName = "button piece";
   }
-  spec.groups = {layer, button};
-  return fixtures::WriteScene2D(spec);
+  recipe.groups = {layer, button};
+  return fixtures::WriteScene2D(recipe);
 }
 
 void Parse(benchmark::State& state, uint32_t mode) {
@@ -62,8 +62,8 @@ class CountingView : public SpriteView {
 };
 
 std::vector<uint8_t> DrawnScene() {
-  fixtures::Scene2DSpec spec;
-  spec.nodes = {
+  fixtures::Scene2DSpec recipe;
+  recipe.nodes = {
       {0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroup, 1, "row"}, {2, 3, 0, "image"}};
   std::vector<fixtures::Scene2DElementSpec> layer(100);
   for (size_t i = 0; i < layer.size(); ++i) {
@@ -81,8 +81,8 @@ std::vector<uint8_t> DrawnScene() {
     row[i].extensionBytes[0] = uint8_t(i % 4);  // every flip
     row[i].anchorMode = int32_t(i % 5);
   }
-  spec.groups = {layer, row};
-  return fixtures::WriteScene2D(spec);
+  recipe.groups = {layer, row};
+  return fixtures::WriteScene2D(recipe);
 }
 
 void BM_Draw2DObject(benchmark::State& state) {

@@ -91,7 +91,7 @@ void BM_MotionFrame54Characters(benchmark::State& state) {
   std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
   for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
   kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec spec;
+  fixtures::MotionBankSpec recipe;
   fixtures::MotionSpec motion;
   motion.id = 2300;
   motion.frameCount = 1000;
@@ -100,8 +100,8 @@ void BM_MotionFrame54Characters(benchmark::State& state) {
     for (int j = 0; j < 21; ++j) keys.push_back({uint16_t(f * 64 + j), uint16_t(f * 32), uint16_t(j * 128)});
     motion.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
   }
-  spec.motions = {motion};
-  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  recipe.motions = {motion};
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   MotionBank bank;
   FillSkmySbmyRecord(&bank, bytes);
   MotionTable table;
@@ -120,9 +120,9 @@ BENCHMARK(BM_MotionFrame54Characters)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinFourInfluences(benchmark::State& state) {
   EnsureHeaps();
-  fixtures::SkinSubMeshSpec spec;
-  spec.influences = 4;
-  spec.boneList = {0, 1, 2, 3, 4, 5, 6, 7};
+  fixtures::SkinSubMeshSpec recipe;
+  recipe.influences = 4;
+  recipe.boneList = {0, 1, 2, 3, 4, 5, 6, 7};
   for (int i = 0; i < 4096; ++i) {
     fixtures::SkinVertexSpec v;
     v.position[0] = float(i);
@@ -132,18 +132,18 @@ void BM_SkinFourInfluences(benchmark::State& state) {
       v.bones[j] = uint8_t((i + j) % 8);
       v.weights[j] = 0.25f;
     }
-    spec.vertices.push_back(v);
+    recipe.vertices.push_back(v);
   }
   FigureMesh mesh;
-  ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec}));
+  ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe}));
   std::vector<Matrix4> palette(8);
   for (Matrix4& m : palette) MatrixIdentity(&m);
-  std::vector<uint8_t> out(spec.vertices.size() * kSkinVertexBytes);
+  std::vector<uint8_t> out(recipe.vertices.size() * kSkinVertexBytes);
   for (auto _ : state) {
     SkinFigureVertices4(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(spec.vertices.size()));
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(recipe.vertices.size()));
 }
 BENCHMARK(BM_SkinFourInfluences);
 

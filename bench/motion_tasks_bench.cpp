@@ -134,7 +134,7 @@ void BM_NineActorsMotionStep(benchmark::State& state) {
   std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
   for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
   kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec spec;
+  fixtures::MotionBankSpec recipe;
   fixtures::MotionSpec motion;
   motion.id = 2300;
   motion.frameCount = 1000;
@@ -145,9 +145,9 @@ void BM_NineActorsMotionStep(benchmark::State& state) {
     motion.blocks[f] =
         fixtures::MotionStepWriter(kinds).ScriptHeader(script).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
   }
-  spec.motions = {motion};
-  spec.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
-  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  recipe.motions = {motion};
+  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
+  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   MotionBank bank;
   FillSkmySbmyRecord(&bank, bytes);
   MotionTable table;

@@ -45,7 +45,7 @@ constexpr int kBatches = 40;
 constexpr int kBones = 20;
 
 std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
-  fixtures::ModelNodeDataSpec spec;
+  fixtures::ModelNodeDataSpec recipe;
   for (int i = 0; i < batches; ++i) {
     fixtures::ModelBatchSpec b = fixtures::SimpleModelBatch(vertices, kSharedMaterialName);
     b.variantNumber = i % 5;
@@ -54,16 +54,16 @@ std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
     b.boneCount = kBones;
     for (int k = 0; k < kBones; ++k) b.boneIndices.push_back(uint32_t(1 + (i + k) % kBones));
     b.parameters = {{"materialColour", 0, {1, 2, 3, 4}}, {"materialMode", 0, {0, 0, 0, 0}}};
-    spec.batches.push_back(b);
+    recipe.batches.push_back(b);
   }
   for (int k = 0; k < kBones; ++k) {
     fixtures::ModelBoneSpec bone;
     bone.name = "bone" + std::to_string(k);
     bone.parent = k - 1;
     bone.translation[1] = 1.0f;
-    spec.bones.push_back(bone);
+    recipe.bones.push_back(bone);
   }
-  return fixtures::WriteModelDataFile(spec);
+  return fixtures::WriteModelDataFile(recipe);
 }
 
 struct World {

@@ -150,15 +150,15 @@ struct TextScreen {
     std::memcpy(effect->name, name.text, 16);
     RegisterGameEffect(&library->effectRefs[0], effect);
 
-    fixtures::FontFileSpec spec;
+    fixtures::FontFileSpec recipe;
     fixtures::FontPageSpec letters{256, 256, {}, {}};
     for (uint16_t c = 0x20; c < 0x7F; ++c)
       letters.glyphs.push_back({c, int16_t(c % 16 * 16), int16_t(c / 16 * 16), uint16_t(6 + c % 7), 16});
     for (uint16_t l = 'A'; l <= 'Z'; ++l) letters.kerning.push_back({l, uint16_t('a' + l % 26), 1});
-    spec.pages.push_back(letters);
-    spec.pages.push_back({64, 64, {{0xE007, 0, 0, 16, 16}}, {}});
+    recipe.pages.push_back(letters);
+    recipe.pages.push_back({64, 64, {{0xE007, 0, 0, 16, 16}}, {}});
     packBytes = fixtures::WriteFontPack(
-        {{0, {fixtures::FontPageTexture(256, 256, 1), fixtures::FontPageTexture(64, 64, 2)}, spec}});
+        {{0, {fixtures::FontPageTexture(256, 256, 1), fixtures::FontPageTexture(64, 64, 2)}, recipe}});
     PachOpen(&pack, packBytes.data(), uint32_t(packBytes.size()), 0);
     AcquireGraphicsDevice(renderer);
     FontAssetMarkPending(&asset, 0);

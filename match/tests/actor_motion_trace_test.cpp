@@ -109,8 +109,8 @@ std::vector<uint8_t> TraceBank() {
   std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
   for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
   kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec spec;
-  spec.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
+  fixtures::MotionBankSpec recipe;
+  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
   fixtures::MotionSpec a;
   a.id = 2300;
   a.frameCount = 200;
@@ -131,8 +131,8 @@ std::vector<uint8_t> TraceBank() {
   b.blocks.clear();
   for (int f = 0; f < 200; ++f)
     b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
-  spec.motions = {a, b};
-  return fixtures::WriteMotionBank(spec);
+  recipe.motions = {a, b};
+  return fixtures::WriteMotionBank(recipe);
 }
 
 class ActorMotionTraceTest : public ::testing::TestWithParam<uint32_t> {

@@ -506,8 +506,8 @@ TEST_F(SlotManagerTest, TheActivitySettersSwitchTheActorAndItsTasks) {
 
 TEST_F(SlotManagerTest, TheDirectingBroadcastSparesThePinnedSubModels) {
   CountedActor* a = PlaceReady(3);
-  const EntrySpec specs[6] = {{5, 7}, {28, 7}, {30000, 7}, {30001, 7}, {30002, 7}, {6, 7}};
-  SwitchedTasks t = GiveTasks(a, specs, 6);
+  const EntrySpec recipes[6] = {{5, 7}, {28, 7}, {30000, 7}, {30001, 7}, {30002, 7}, {6, 7}};
+  SwitchedTasks t = GiveTasks(a, recipes, 6);
   SubModelEntry* entries = t.subm->begin;
   BroadcastSlotActorValue(&manager_, 3);
   EXPECT_EQ(a->directed(), 3u);

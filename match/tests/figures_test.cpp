@@ -384,9 +384,9 @@ TEST(SkinKernelTest, KernelsMatchTheReference) {
     palette[b].at(3, 2) = -2.0f * float(b);
   }
   for (int k = 1; k <= 4; ++k) {
-    SkinSubMeshSpec spec;
-    spec.influences = k;
-    spec.boneList = {0, 1, 2};
+    SkinSubMeshSpec recipe;
+    recipe.influences = k;
+    recipe.boneList = {0, 1, 2};
     for (int i = 0; i < 5; ++i) {
       SkinVertexSpec v;
       v.position[0] = float(i);
@@ -399,15 +399,15 @@ TEST(SkinKernelTest, KernelsMatchTheReference) {
       }
       v.uv[0] = 0.5f * float(i);
       v.uv[1] = -1.0f;
-      spec.vertices.push_back(v);
+      recipe.vertices.push_back(v);
     }
     FigureMesh mesh;
-    ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
-    std::vector<uint8_t> out(spec.vertices.size() * kSkinVertexBytes, 0xEE);
+    ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe})));
+    std::vector<uint8_t> out(recipe.vertices.size() * kSkinVertexBytes, 0xEE);
     SkinKernelFor(k)(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
-    for (size_t i = 0; i < spec.vertices.size(); ++i) {
+    for (size_t i = 0; i < recipe.vertices.size(); ++i) {
       double expected[6];
-      ReferenceVertex(spec.vertices[i], k, palette, expected);
+      ReferenceVertex(recipe.vertices[i], k, palette, expected);
       float got[6];
       std::memcpy(got, out.data() + i * kSkinVertexBytes, sizeof got);
       for (int c = 0; c < 6; ++c) EXPECT_NEAR(got[c], expected[c], 1e-5) << "kernel " << k << " vertex " << i;
@@ -427,9 +427,9 @@ TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
     MatrixIdentity(&palette[b]);
     palette[b].at(3, 0) = float(10 * (b + 1));
   }
-  SkinSubMeshSpec spec;
-  spec.influences = 3;
-  spec.boneList = {0, 1, 2};
+  SkinSubMeshSpec recipe;
+  recipe.influences = 3;
+  recipe.boneList = {0, 1, 2};
   SkinVertexSpec v;
   v.bones[0] = 0;
   v.bones[1] = 1;
@@ -441,9 +441,9 @@ TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
   SkinVertexSpec past;
   past.bones[0] = 7;  // past the palette of three
   past.weights[0] = 1.0f;
-  spec.vertices = {v, none, past};
+  recipe.vertices = {v, none, past};
   FigureMesh mesh;
-  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe})));
   std::vector<uint8_t> out(3 * kSkinVertexBytes);
   SkinFigureVertices3(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
   float x;
@@ -455,9 +455,9 @@ TEST(SkinKernelTest, ThreeInfluencesImplyTheLastWeightAndSkipMissingBones) {
   std::memcpy(zeros, out.data() + 2 * kSkinVertexBytes, sizeof zeros);
   for (float z : zeros) EXPECT_EQ(z, 0.0f);
   // The single-influence kernel skips a missing bone too.
-  spec.influences = 1;
-  spec.vertices = {none};
-  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({spec})));
+  recipe.influences = 1;
+  recipe.vertices = {none};
+  ASSERT_TRUE(ParseFigureMesh(&mesh, fixtures::WriteFigureMesh({recipe})));
   SkinFigureVertices1(nullptr, &mesh.subMeshes[0], palette.data(), out.data());
   std::memcpy(zeros, out.data(), sizeof zeros);
   for (float z : zeros) EXPECT_EQ(z, 0.0f);

@@ -22,12 +22,12 @@ TEST(FigureThreadsTest, TeardownDuringTheFrameJobWaitsAndStopsTheJobs) {
   figure_test::DeviceRig rig;
   d3d::RecordingDevice& device = rig.device;
 
-  fixtures::SkinSubMeshSpec spec;
+  fixtures::SkinSubMeshSpec recipe;
   fixtures::SkinVertexSpec v;
   v.bones[0] = 0;
-  spec.vertices = {v, v, v};
-  spec.boneList = {0};
-  spec.strips = {{0, 1, 2}};
+  recipe.vertices = {v, v, v};
+  recipe.boneList = {0};
+  recipe.strips = {{0, 1, 2}};
   FigureSceneData data;
   TaskCMAD figure(nullptr);
   data.figures[0] = &figure;
@@ -35,7 +35,7 @@ TEST(FigureThreadsTest, TeardownDuringTheFrameJobWaitsAndStopsTheJobs) {
       static_cast<FigureMesh**>(AllocHeapBlock(sizeof(FigureMesh*) * kFigureMeshSlots, kAllocArray));
   std::memset(static_cast<void*>(meshes), 0, sizeof(FigureMesh*) * kFigureMeshSlots);
   meshes[0] = new FigureMesh();
-  ASSERT_TRUE(ParseFigureMesh(meshes[0], fixtures::WriteFigureMesh({spec})));
+  ASSERT_TRUE(ParseFigureMesh(meshes[0], fixtures::WriteFigureMesh({recipe})));
   data.figureMeshes = meshes;
   data.poseBlock = static_cast<FigurePoseRecord*>(
       AllocHeapBlock(sizeof(FigurePoseRecord) * kFigureMeshSlots, kAllocArray));

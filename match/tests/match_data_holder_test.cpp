@@ -98,12 +98,12 @@ class MatchDataTest : public ::testing::Test {
 // the 4,096-byte head and something behind it).
 std::vector<uint8_t> Pack(std::initializer_list<uint32_t> keysA, bool withB, uint8_t seed,
                           fixtures::PackEntryKind kind = fixtures::PackEntryKind::Plain) {
-  MatchDataPackSpec spec;
-  spec.kind = kind;
+  MatchDataPackSpec recipe;
+  recipe.kind = kind;
   for (uint32_t key : keysA)
-    spec.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
-  if (withB) spec.tableB = MatchDataTable(kLoadedTableHeadB + 32, uint8_t(seed + 100));
-  return fixtures::WriteMatchDataPack(spec);
+    recipe.tables[key] = MatchDataTable(kLoadedTableHeadA + 64 + key, uint8_t(seed + key));
+  if (withB) recipe.tableB = MatchDataTable(kLoadedTableHeadB + 32, uint8_t(seed + 100));
+  return fixtures::WriteMatchDataPack(recipe);
 }
 
 TEST_F(MatchDataTest, ConstructionMakesTheSharedRecords) {
@@ -225,10 +225,10 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
 // Loaded data shorter than the head it is read behind is held but not
 // registered.
 TEST_F(MatchDataTest, TablesShorterThanTheirHeadAreNotRegistered) {
-  MatchDataPackSpec spec;
-  spec.tables[0] = MatchDataTable(40, 1);
-  spec.tableB = MatchDataTable(kLoadedTableHeadB - 1, 2);
-  Disc({{0, fixtures::WriteMatchDataPack(spec)}}, {});
+  MatchDataPackSpec recipe;
+  recipe.tables[0] = MatchDataTable(40, 1);
+  recipe.tableB = MatchDataTable(kLoadedTableHeadB - 1, 2);
+  Disc({{0, fixtures::WriteMatchDataPack(recipe)}}, {});
   StagedPackLoader* loader = Start(0, 0, 0);
   PumpAll();
   EXPECT_EQ(holder_.done, 1u);

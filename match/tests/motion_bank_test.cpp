@@ -44,11 +44,11 @@ TEST(MotionBankTest, TagDecidesTheLayoutAndTheDataBase) {
   };
   for (const Case c : {Case{MotionBankTag::kSKMY, true, 272}, Case{MotionBankTag::kSBMY, true, 272},
                        Case{MotionBankTag::kUntagged, false, 256}}) {
-    MotionBankSpec spec;
-    spec.tag = c.tag;
-    spec.lengthTable = {0, 3, 5};
-    spec.motions = {Motion(2100, 1, 2, 4, {{0, Block({0xAA})}})};
-    PreparedBank p(fixtures::WriteMotionBank(spec));
+    MotionBankSpec recipe;
+    recipe.tag = c.tag;
+    recipe.lengthTable = {0, 3, 5};
+    recipe.motions = {Motion(2100, 1, 2, 4, {{0, Block({0xAA})}})};
+    PreparedBank p(fixtures::WriteMotionBank(recipe));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.bank.tagged, c.tagged);
     EXPECT_EQ(p.bank.countOffset, c.countOffset);
@@ -60,9 +60,9 @@ TEST(MotionBankTest, TagDecidesTheLayoutAndTheDataBase) {
 }
 
 TEST(MotionBankTest, PreparingTwiceChangesNothingAndConvertsNothing) {
-  MotionBankSpec spec;
-  spec.motions = {Motion(7, 0, 0, 3, {{1, Block({1, 2, 3})}})};
-  std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(7, 0, 0, 3, {{1, Block({1, 2, 3})}})};
+  std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   const std::vector<uint8_t> original = bytes;
   MotionBank a, b;
   ASSERT_TRUE(FillSkmySbmyRecord(&a, bytes));
@@ -88,10 +88,10 @@ TEST(MotionBankTest, MalformedBanksAreRefusedOrCut) {
   EXPECT_TRUE(bank.tagged);
   // A count larger than the entries that fit: only the entries that lie
   // inside the bank count.
-  MotionBankSpec spec;
-  spec.motions = {Motion(1, 0, 0, 1), Motion(2, 0, 0, 1)};
-  spec.countAdjust = 1000000;
-  PreparedBank p(fixtures::WriteMotionBank(spec));
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(1, 0, 0, 1), Motion(2, 0, 0, 1)};
+  recipe.countAdjust = 1000000;
+  PreparedBank p(fixtures::WriteMotionBank(recipe));
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.bank.motionCount, 2u);
 }
@@ -129,9 +129,9 @@ TEST(MotionBankTest, ItemStreamsGiveEachItemsPayload) {
   // 3 items without payload, item 3 of two bytes, item 4 of 256 bytes.
   std::vector<uint8_t> big(256);
   for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i);
-  MotionBankSpec spec;
-  spec.motions = {Motion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}), Motion(11, 0, 0, 4, {}, true)};
-  PreparedBank p(fixtures::WriteMotionBank(spec));
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(10, 0, 0, 6, {{3, Block({0xAA, 0xBB})}, {4, big}}), Motion(11, 0, 0, 4, {}, true)};
+  PreparedBank p(fixtures::WriteMotionBank(recipe));
   MotionTable table;
   table.banks[0] = &p.bank;
   const MotionEntryRef e = FindMotionEntry(&table, 10, 0, 0);
@@ -160,9 +160,9 @@ TEST(MotionBankTest, ItemStreamsGiveEachItemsPayload) {
 
 TEST(MotionBankTest, MotionBlockLookupByFrame) {
   // The stream 3, 98, x, y, 96, 2, 0, a, b with a frame count of 5.
-  MotionBankSpec spec;
-  spec.motions = {Motion(50, 1, 2, 5, {{3, Block({0x11, 0x22})}, {4, Block({0x33, 0x44})}})};
-  PreparedBank p(fixtures::WriteMotionBank(spec));
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(50, 1, 2, 5, {{3, Block({0x11, 0x22})}, {4, Block({0x33, 0x44})}})};
+  PreparedBank p(fixtures::WriteMotionBank(recipe));
   MotionTable table;
   table.banks[0] = &p.bank;
   for (int32_t f = 0; f < 3; ++f)
@@ -174,9 +174,9 @@ TEST(MotionBankTest, MotionBlockLookupByFrame) {
 }
 
 TEST(MotionBankTest, StreamsThatRunOutOfTheBankFindNothing) {
-  MotionBankSpec spec;
-  spec.motions = {Motion(9, 0, 0, 50, {{40, std::vector<uint8_t>(20, 7)}})};
-  std::vector<uint8_t> bytes = fixtures::WriteMotionBank(spec);
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(9, 0, 0, 50, {{40, std::vector<uint8_t>(20, 7)}})};
+  std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
   // Cut the payload short: the block would end past the bank.
   bytes.resize(bytes.size() - 5);
   PreparedBank p(bytes);

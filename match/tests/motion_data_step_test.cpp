@@ -37,16 +37,16 @@ MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
 }
 
 MotionBankSpec Bank(std::vector<MotionSpec> motions) {
-  MotionBankSpec spec;
-  spec.motions = std::move(motions);
-  return spec;
+  MotionBankSpec recipe;
+  recipe.motions = std::move(motions);
+  return recipe;
 }
 
 // A bank in a table, and a rig that plays from it.
 class StepTest : public MotionTest {
  protected:
-  void Load(MotionBankSpec spec) {
-    bytes_ = fixtures::WriteMotionBank(spec);
+  void Load(MotionBankSpec recipe) {
+    bytes_ = fixtures::WriteMotionBank(recipe);
     original_ = bytes_;
     ASSERT_TRUE(FillSkmySbmyRecord(&bank_, bytes_));
     table_.banks[0] = &bank_;
@@ -205,10 +205,10 @@ TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
                                    .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
                                    .JointKey(14, 0, {})
                                    .bytes();
-  MotionBankSpec spec = Bank({Motion(10, 0, 0, 100, {{0, block}})});
-  spec.lengthTable.assign(256, 0);
-  spec.lengthTable[kS4atOpPhaseRate] = 3;
-  Load(spec);
+  MotionBankSpec recipe = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  recipe.lengthTable.assign(256, 0);
+  recipe.lengthTable[kS4atOpPhaseRate] = 3;
+  Load(recipe);
   TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
   TaskAppend(&rig().root, receiver);
   phaseRateFrames = 0;
@@ -326,10 +326,10 @@ TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
                                    .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
                                    .JointKey(14, 0, {})
                                    .bytes();
-  MotionBankSpec spec = Bank({Motion(10, 0, 0, 100, {{0, block}})});
-  spec.lengthTable.assign(256, 0);
-  spec.lengthTable[kS4atOpPhaseRate] = 3;
-  Load(spec);
+  MotionBankSpec recipe = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  recipe.lengthTable.assign(256, 0);
+  recipe.lengthTable[kS4atOpPhaseRate] = 3;
+  Load(recipe);
   TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
   TaskAppend(&rig().root, receiver);
   SetFrameRateConstants(50);
@@ -484,9 +484,9 @@ TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
   // The knee's field: one of w - 1 bits, value 0x8000 + (f << 4).
   std::map<int32_t, std::vector<uint8_t>> blocks;
   blocks[1] = w.OneJoint(14, 0, JointFields{{0x100, 0, 0}});
-  MotionBankSpec spec;
-  spec.motions = {Motion(2400, 0, 0, 4, blocks)};
-  Load(spec);
+  MotionBankSpec recipe;
+  recipe.motions = {Motion(2400, 0, 0, 4, blocks)};
+  Load(recipe);
   rig().modt->streamMode = 1;
   Request(2400);
   const auto first = Play();

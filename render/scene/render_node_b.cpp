@@ -54,24 +54,24 @@ bool ReadNodeHeader(RelocatableBlock* block, RenderNodeBData* out) {
     return false;
   }
   for (uint32_t i = 0; i < 4; ++i) out->reserved[i] = LoadBE32(block->data + 4 * i);
-  for (const NodeArraySpec& spec : kNodeArrays) {
-    const uint32_t word = LoadBE32(block->data + spec.countOffset);
-    out->*spec.count = word;
-    out->*spec.array = nullptr;
-    const uint32_t count = word & spec.countMask;
+  for (const NodeArraySpec& recipe : kNodeArrays) {
+    const uint32_t word = LoadBE32(block->data + recipe.countOffset);
+    out->*recipe.count = word;
+    out->*recipe.array = nullptr;
+    const uint32_t count = word & recipe.countMask;
     if (count == 0) continue;
     // Counts read as signed by the getters must stay positive.
-    const uint64_t length = uint64_t(count) * spec.elementBytes;
+    const uint64_t length = uint64_t(count) * recipe.elementBytes;
     std::optional<ByteView> view;
     if (count <= 0x7FFFFFFFu && length <= block->size)
-      view = RelocatedView(block, spec.arrayOffset, uint32_t(length));
+      view = RelocatedView(block, recipe.arrayOffset, uint32_t(length));
     if (!view) {
       EngineLog().error(
           "render node: {} elements of {} bytes (header word {}) do not lie in the {}-byte block", count,
-          spec.elementBytes, spec.arrayOffset / 4, block->size);
+          recipe.elementBytes, recipe.arrayOffset / 4, block->size);
       return false;
     }
-    out->*spec.array = block->data + (view->data() - block->data);
+    out->*recipe.array = block->data + (view->data() - block->data);
   }
   return true;
 }

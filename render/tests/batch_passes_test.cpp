@@ -48,7 +48,7 @@ class BatchPassTest : public PassWorld {
     skin = AddEffect(kSharedMaterialName, 8);
     alt = AddEffect("skinalt", 8);
     for (const char* name : kFixedHandleNames) AddEffect(name, 8);
-    ModelNodeDataSpec spec;
+    ModelNodeDataSpec recipe;
     ModelBatchSpec b0 = fixtures::SimpleModelBatch(3, kSharedMaterialName);
     b0.variantNumber = 1;
     b0.passKey = 2;
@@ -73,14 +73,14 @@ class BatchPassTest : public PassWorld {
     b3.boneCount = 1;
     b3.boneIndices = {1};
     b3.parameters = {ModelParameter{"materialColour", 0, {9, 9, 9, 9}}};
-    spec.batches = {b0, b1, b2, b3};
+    recipe.batches = {b0, b1, b2, b3};
     for (int b = 0; b < 2; ++b) {
       fixtures::ModelBoneSpec bone;
       bone.name = "bone" + std::to_string(b);
       bone.parent = b - 1;
-      spec.bones.push_back(bone);
+      recipe.bones.push_back(bone);
     }
-    node = MakeNode(spec);
+    node = MakeNode(recipe);
     SetBatchGroupByKey(node, 9, 1);
     node->batchStates[1].mode = 2;
     node->batchStates[1].contextWord = 1;

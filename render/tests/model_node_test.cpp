@@ -44,15 +44,15 @@ float FloatAt(const uint8_t* p) {
   return f;
 }
 
-ModelNodeDataSpec WithBones(ModelNodeDataSpec spec, int bones) {
+ModelNodeDataSpec WithBones(ModelNodeDataSpec recipe, int bones) {
   for (int b = 0; b < bones; ++b) {
     fixtures::ModelBoneSpec bone;
     bone.name = "bone" + std::to_string(b);
     bone.parent = b - 1;
     bone.translation[1] = 1.0f;
-    spec.bones.push_back(bone);
+    recipe.bones.push_back(bone);
   }
-  return spec;
+  return recipe;
 }
 
 // Every format the set-up builds from its table: the writer writes exactly
@@ -75,9 +75,9 @@ TEST_F(ModelNodeTest, EveryTableFormatWritesItsStride) {
     const uint32_t influences = index == 0 ? 0 : index;  // kFormatWordTable: none, 1, 2, 3, 4
     batch.blend.assign(2, std::vector<fixtures::ModelInfluence>(influences, {1, 0.25f}));
     if (influences == 0) batch.blend.clear();
-    ModelNodeDataSpec spec;
-    spec.batches = {batch};
-    ModelRenderNode* node = MakeNode(WithBones(spec, 2));
+    ModelNodeDataSpec recipe;
+    recipe.batches = {batch};
+    ModelRenderNode* node = MakeNode(WithBones(recipe, 2));
     ASSERT_TRUE(node->batchViews[0].drawable) << index;
     uint8_t out[64];
     uint8_t* end = WriteBatchVertex(node, out, 0, 0, 1);
@@ -105,9 +105,9 @@ TEST_F(ModelNodeTest, BlendBytesFollowTheInfluenceCount) {
     const float weights[4] = {0.5f, 0.25f, 0.125f, 0.0625f};
     for (uint32_t k = 0; k < c.index; ++k) influences.push_back({uint8_t(7 + k), weights[k]});
     batch.blend = {influences};
-    ModelNodeDataSpec spec;
-    spec.batches = {batch};
-    ModelRenderNode* node = MakeNode(WithBones(spec, 1));
+    ModelNodeDataSpec recipe;
+    recipe.batches = {batch};
+    ModelRenderNode* node = MakeNode(WithBones(recipe, 1));
     uint8_t out[64];
     WriteBatchVertex(node, out, 0, 0, 0);
     for (size_t k = 0; k < c.weights.size(); ++k)
@@ -142,7 +142,7 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   HeapInfo before{};
   GetHeapInfo(GetThreadHeap(), &before);
 
-  ModelNodeDataSpec spec;
+  ModelNodeDataSpec recipe;
   ModelBatchSpec morph = fixtures::SimpleModelBatch(4, kSharedMaterialName, 3);
   morph.strips = {{0, 1, 2}, {3, 2, 1}};
   for (auto& v : morph.streams[0]) v.position[0] = v.position[1] = v.position[2] = 0.0f;
@@ -153,15 +153,15 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   morph.texCoords = {{0.5f, 1.0f}, {0, 0}, {0, 0}, {0, 0}};
   morph.parameters = {ModelParameter{"baseMap", 0, {2}}, ModelParameter{"mysterymap", 15, {0}},
                       ModelParameter{"notaparameter", 3, {0, 0, 0, 0}}};
-  spec.batches.push_back(morph);
-  spec.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmn"));
-  spec.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmno"));
-  spec.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmnop"));
-  spec = WithBones(spec, 2);
+  recipe.batches.push_back(morph);
+  recipe.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmn"));
+  recipe.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmno"));
+  recipe.batches.push_back(fixtures::SimpleModelBatch(3, "abcdefghijklmnop"));
+  recipe = WithBones(recipe, 2);
 
   sink->Clear();
   SetDeviceHoldLimit(renderer, -1.0f);  // the fake clock: every yield is due
-  ModelRenderNode* node = MakeNode(spec);
+  ModelRenderNode* node = MakeNode(recipe);
   SetDeviceHoldLimit(renderer, 50.0f);
 
   // Yields: before the batch tables and after them; per batch one first,
@@ -300,13 +300,13 @@ TEST_F(ModelNodeTest, SetUpEdgeCases) {
 }
 
 TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
-  ModelNodeDataSpec spec;
+  ModelNodeDataSpec recipe;
   ModelBatchSpec batch = fixtures::SimpleModelBatch(2, "a");
   batch.streams[0][1].normal[0] = 3.0f;
   batch.streams[0][1].normal[1] = 4.0f;
   batch.streams[0][1].normal[2] = 0.0f;
   batch.streams[0][0].normal[2] = 0.0f;  // length 0 becomes (0, 0, 0)
-  spec.batches = {batch};
+  recipe.batches = {batch};
   fixtures::ModelBoneSpec root, child;
   root.name = "root";
   root.translation[0] = 1.0f;
@@ -314,11 +314,11 @@ TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
   child.parent = 0;
   child.translation[1] = 2.0f;
   child.rotation[2] = std::numbers::pi_v<float> / 2;
-  spec.bones = {root, child};
+  recipe.bones = {root, child};
   RenderNodePlayRecord record;
   InitRenderNodeRecord(&record);
   record.scale = 2.0f;
-  ModelRenderNode* node = MakeNode(spec, &record);
+  ModelRenderNode* node = MakeNode(recipe, &record);
   const uint8_t* v1 = node->batchViews[0].streams[0] + 28;
   EXPECT_EQ(LoadBEFloat(v1), 2.0f);             // x scaled
   EXPECT_FLOAT_EQ(LoadBEFloat(v1 + 12), 0.6f);  // normal renormalised
@@ -346,15 +346,15 @@ TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
 }
 
 TEST_F(ModelNodeTest, PhasesGroupsAndParameterValues) {
-  ModelNodeDataSpec spec;
+  ModelNodeDataSpec recipe;
   for (int i = 0; i < 3; ++i) {
     ModelBatchSpec b = fixtures::SimpleModelBatch(3, "skin");
     b.selectionKey = i == 1 ? 7 : 3;
     b.parameters = {ModelParameter{"materialColour", 0, {0, 0, 0, 0}}};
-    spec.batches.push_back(b);
+    recipe.batches.push_back(b);
   }
   AddEffect("skin");
-  ModelRenderNode* node = MakeNode(spec);
+  ModelRenderNode* node = MakeNode(recipe);
   // Phases: a step of 0.25 on a period of 1 reaches 1.0 and wraps only past it.
   node->phaseStep = 0.25f;
   const float expected[] = {0.25f, 0.5f, 0.75f, 1.0f, 0.25f};
@@ -415,10 +415,10 @@ class NodeTextureTest : public PassWorld {
 };
 
 TEST_F(NodeTextureTest, BindRebindResolveAndDropByName) {
-  fixtures::ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a")};
-  spec.bindingNames = {"diffuse", "shadow", "detail"};
-  ModelRenderNode* node = MakeNode(spec);
+  fixtures::ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a")};
+  recipe.bindingNames = {"diffuse", "shadow", "detail"};
+  ModelRenderNode* node = MakeNode(recipe);
   Provide({"detail", "shadow"});
   BindTexturesByName(node, &source);
   ASSERT_EQ(node->handleCount, 3);
@@ -453,9 +453,9 @@ TEST_F(NodeTextureTest, BindRebindResolveAndDropByName) {
 }
 
 TEST_F(NodeTextureTest, StreamRecordsTakeTheAlternativeTablesByTheMask) {
-  fixtures::ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
-  ModelRenderNode* node = MakeNode(spec);
+  fixtures::ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
+  ModelRenderNode* node = MakeNode(recipe);
   d3d::VertexBuffer* alternative[2] = {reinterpret_cast<d3d::VertexBuffer*>(0x100),
                                        reinterpret_cast<d3d::VertexBuffer*>(0x200)};
   d3d::VertexBuffer** perBatch[1] = {alternative};

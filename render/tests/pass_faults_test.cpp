@@ -32,14 +32,14 @@ using Texts = std::vector<std::string>;
 
 const Texts kDraw = {"14 s0 st28", "12", "15 n1"};
 
-ModelNodeDataSpec Bones(ModelNodeDataSpec spec, int count) {
+ModelNodeDataSpec Bones(ModelNodeDataSpec recipe, int count) {
   for (int b = 0; b < count; ++b) {
     fixtures::ModelBoneSpec bone;
     bone.name = "b" + std::to_string(b);
     bone.parent = b - 1;
-    spec.bones.push_back(bone);
+    recipe.bones.push_back(bone);
   }
-  return spec;
+  return recipe;
 }
 
 class PassFaultTest : public PassWorld {
@@ -61,10 +61,10 @@ TEST_F(PassFaultTest, BuffersThatCannotBeCreatedOrLockedLeaveTheirBatchUndrawn) 
                         {"index create", d3d::BufferFailure::CreateIndexBuffer},
                         {"index lock", d3d::BufferFailure::LockIndexBuffer}};
   for (const Case& c : cases) {
-    ModelNodeDataSpec spec;
-    spec.batches = {fixtures::SimpleModelBatch(3, "a"), fixtures::SimpleModelBatch(3, "b")};
+    ModelNodeDataSpec recipe;
+    recipe.batches = {fixtures::SimpleModelBatch(3, "a"), fixtures::SimpleModelBatch(3, "b")};
     d3d::InjectBufferFailure(c.failure, 1);
-    ModelRenderNode* node = MakeNode(spec);
+    ModelRenderNode* node = MakeNode(recipe);
     d3d::ClearBufferFailures();
     EXPECT_FALSE(Drawable(node, 0)) << c.what;
     EXPECT_TRUE(Drawable(node, 1)) << c.what;
@@ -98,38 +98,38 @@ TEST_F(PassFaultTest, ModelDataThatDoesNotFitIsLeftUndrawn) {
        [](ModelBatchSpec* b) { b->strips.assign(2, std::vector<uint16_t>(40000, 0)); }},
   };
   for (const Case& c : cases) {
-    ModelNodeDataSpec spec;
+    ModelNodeDataSpec recipe;
     ModelBatchSpec bad = fixtures::SimpleModelBatch(3, "a");
     c.spoil(&bad);
-    spec.batches = {bad, fixtures::SimpleModelBatch(3, "b")};
-    ModelRenderNode* node = MakeNode(Bones(spec, 1));
+    recipe.batches = {bad, fixtures::SimpleModelBatch(3, "b")};
+    ModelRenderNode* node = MakeNode(Bones(recipe, 1));
     EXPECT_FALSE(Drawable(node, 0)) << c.what;
     EXPECT_TRUE(Drawable(node, 1)) << c.what;
     EXPECT_EQ(node->vertexBuffers[0], nullptr) << c.what;
   }
   // A value shorter than its entry reads: the batch draws, the parameter is not bound.
   AddEffect(kSharedMaterialName);
-  ModelNodeDataSpec spec;
+  ModelNodeDataSpec recipe;
   ModelBatchSpec b = fixtures::SimpleModelBatch(3, kSharedMaterialName);
   b.parameters = {ModelParameter{"materialColour", 0, {1, 2}}};  // shorter than its register
-  spec.batches = {b};
-  ModelRenderNode* node = MakeNode(spec);
+  recipe.batches = {b};
+  ModelRenderNode* node = MakeNode(recipe);
   EXPECT_TRUE(Drawable(node, 0));
   EXPECT_EQ(node->batchParameterSets[0].records[0].reg, 0xFFFFu);
   // More parameters than linked: those past the links stay unused.
   b.parameters[0].words = {1, 2, 3, 4};
   b.parameterCountWord = 4;
-  spec.batches = {b};
-  node = MakeNode(spec);
+  recipe.batches = {b};
+  node = MakeNode(recipe);
   ASSERT_EQ(node->batchParameterSets[0].count, 4u);
   EXPECT_EQ(node->batchParameterSets[0].records[0].reg, 200u);
   for (int j = 1; j < 4; ++j) EXPECT_EQ(node->batchParameterSets[0].records[j].reg, 0xFFFFu) << j;
 }
 
 TEST_F(PassFaultTest, TheVertexWritersWriteNothingOutsideTheBatch) {
-  ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
-  ModelRenderNode* node = MakeNode(spec);
+  ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a", 2)};
+  ModelRenderNode* node = MakeNode(recipe);
   uint8_t out[64];
   EXPECT_EQ(WriteBatchVertex(node, out, 0, 0, 3), out);  // vertex past the count
   EXPECT_EQ(WriteBatchVertex(node, out, 2, 0, 0), out);  // stream past the count
@@ -139,10 +139,10 @@ TEST_F(PassFaultTest, TheVertexWritersWriteNothingOutsideTheBatch) {
 }
 
 TEST_F(PassFaultTest, ATextureListThatCannotBeAllocatedKeepsNoCount) {
-  ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a")};
-  spec.bindingNames.assign(70000, "tex");  // 70,000 records: more than the 1 MB heap holds
-  ModelRenderNode* node = MakeNode(spec);
+  ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a")};
+  recipe.bindingNames.assign(70000, "tex");  // 70,000 records: more than the 1 MB heap holds
+  ModelRenderNode* node = MakeNode(recipe);
   GraphicsResource registry;
   {
     ScopedThreadHeap small(1);
@@ -157,10 +157,10 @@ TEST_F(PassFaultTest, ATextureListThatCannotBeAllocatedKeepsNoCount) {
 }
 
 TEST_F(PassFaultTest, SlotsAndIndicesOutsideTheTextureList) {
-  ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a")};
-  spec.bindingNames = {"one", "two"};
-  ModelRenderNode* node = MakeNode(spec);
+  ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a")};
+  recipe.bindingNames = {"one", "two"};
+  ModelRenderNode* node = MakeNode(recipe);
   GraphicsResource registry;
   BindTexturesByName(node, &registry);
   ASSERT_EQ(node->handleCount, 2);
@@ -183,14 +183,14 @@ class PassBatchFaultTest : public PassFaultTest {
   ModelRenderNode* Node(int32_t boneCount, std::vector<uint32_t> bones, int32_t variant, int32_t flag) {
     for (const char* name : kFixedHandleNames) AddEffect(name);
     AddEffect("skin");
-    ModelNodeDataSpec spec;
+    ModelNodeDataSpec recipe;
     ModelBatchSpec b = fixtures::SimpleModelBatch(3, "skin");
     b.boneCount = boneCount;
     b.boneIndices = bones;
     b.variantNumber = variant;
     b.variantFlag = flag;
-    spec.batches = {b};
-    return MakeNode(Bones(spec, 20));
+    recipe.batches = {b};
+    return MakeNode(Bones(recipe, 20));
   }
   Texts Palettes() {
     Texts out;
@@ -250,10 +250,10 @@ TEST_F(PassBatchFaultTest, TheSkinnedBatchDrawCutsItsBoneCount) {
 }
 
 TEST_F(PassFaultTest, StripsTooShortAndStreamsTheBatchDoesNotHave) {
-  ModelNodeDataSpec spec;
+  ModelNodeDataSpec recipe;
   ModelBatchSpec two = fixtures::SimpleModelBatch(2, "a");
-  spec.batches = {two, fixtures::SimpleModelBatch(3, "b", 2)};
-  ModelRenderNode* node = MakeNode(spec);
+  recipe.batches = {two, fixtures::SimpleModelBatch(3, "b", 2)};
+  ModelRenderNode* node = MakeNode(recipe);
   EXPECT_EQ(EmitPassBatchDraw(node, 0), 0u);  // two indices: no primitive
   EXPECT_TRUE(Recorded().empty());
   // Extra streams: buffer 0 (stream 1) exists, buffer 4 (stream 5) does not.
@@ -311,9 +311,9 @@ TEST_F(PassFaultTest, ZeroDivisorsOfTheRenderSettingsStep) {
 TEST_F(PassFaultTest, NullEntriesOfAPassListAreSkipped) {
   for (const char* name : kFixedHandleNames) AddEffect(name);
   AddEffect("a");
-  ModelNodeDataSpec spec;
-  spec.batches = {fixtures::SimpleModelBatch(3, "a")};
-  ModelRenderNode* node = MakeNode(spec);
+  ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a")};
+  ModelRenderNode* node = MakeNode(recipe);
   node->altSelect = 1;
   ModelRenderNode* list[] = {node, nullptr, node};
   DrawPassObjectBatches(list, 3);

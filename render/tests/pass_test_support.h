@@ -237,10 +237,10 @@ class PassWorld : public RenderWorld {
 
   // The owner loaded from a model-data file, then the node set up on it
   // under the device.
-  ModelRenderNode* MakeNode(const fixtures::ModelNodeDataSpec& spec,
+  ModelRenderNode* MakeNode(const fixtures::ModelNodeDataSpec& recipe,
                             const RenderNodePlayRecord* record = nullptr) {
     RenderNodeB* owner = AllocRenderNodeB();
-    const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
+    const std::vector<uint8_t> file = fixtures::WriteModelDataFile(recipe);
     EXPECT_EQ(owner->LoadData(file.data(), uint32_t(file.size())), 1u);
     owners.push_back(owner);
     auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));

@@ -33,7 +33,7 @@ class PassThreadsTest : public PassWorld {};
 TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
   AddEffect(kSharedMaterialName, 8);
   for (const char* name : kFixedHandleNames) AddEffect(name, 8);
-  fixtures::ModelNodeDataSpec spec;
+  fixtures::ModelNodeDataSpec recipe;
   for (int i = 0; i < 6; ++i) {
     fixtures::ModelBatchSpec b = fixtures::SimpleModelBatch(4, kSharedMaterialName);
     b.variantNumber = i % 3;
@@ -42,13 +42,13 @@ TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
     b.boneIndices = {1};
     b.parameters = {fixtures::ModelParameter{"materialColour", 0, {1, 2, 3, 4}},
                     fixtures::ModelParameter{"baseMap", 0, {0}}};
-    spec.batches.push_back(b);
+    recipe.batches.push_back(b);
   }
   fixtures::ModelBoneSpec bone;
   bone.name = "root";
-  spec.bones = {bone};
-  spec.bindingNames = {"skintexture"};
-  ModelRenderNode* node = MakeNode(spec);
+  recipe.bones = {bone};
+  recipe.bindingNames = {"skintexture"};
+  ModelRenderNode* node = MakeNode(recipe);
   // The texture of the batches' texture parameter, refreshed by both threads.
   GraphicsObject* texture = NewHeapObject<GraphicsObject>();
   HandleRef textureRef = AddTexture(texture, 16, 16);

@@ -67,9 +67,9 @@ class NodeTest : public ::testing::Test {
  protected:
   NodeTest() : heaps_(size_t(4) << 20) {}
 
-  // A node loaded from a file of the spec; the test owns it.
-  RenderNodeB* Loaded(const RenderNodeSpec& spec) {
-    file_ = fixtures::WriteRenderNodeFile(spec);
+  // A node loaded from a file of the recipe; the test owns it.
+  RenderNodeB* Loaded(const RenderNodeSpec& recipe) {
+    file_ = fixtures::WriteRenderNodeFile(recipe);
     RenderNodeB* node = AllocRenderNodeB();
     EXPECT_NE(node, nullptr);
     loadResult_ = node->LoadData(file_.data(), uint32_t(file_.size()));
@@ -152,16 +152,16 @@ TEST_F(NodeTest, ArraysTooLargeForTheHeapAreLeftEmpty) {
 }
 
 TEST_F(NodeTest, ANodeDataFileIsLoadedWithItsArrays) {
-  RenderNodeSpec spec;
-  spec.reserved[0] = 0x01020304u;
-  spec.arrayA.bytes = Entries({{"root", -1}, {"arm", 0}});
-  spec.arrayB.bytes = Bytes(64, 1);
-  spec.arrayC.bytes = Bytes(48, 2);
-  spec.arrayD.bytes = Bytes(8, 3);
-  spec.arrayE.bytes = Bytes(360, 4);
-  spec.arrayE.countWord = 0x00010002u;  // read through its low 16 bits
-  spec.arrayF.bytes = Bytes(104, 5);
-  RenderNodeB* node = Loaded(spec);
+  RenderNodeSpec recipe;
+  recipe.reserved[0] = 0x01020304u;
+  recipe.arrayA.bytes = Entries({{"root", -1}, {"arm", 0}});
+  recipe.arrayB.bytes = Bytes(64, 1);
+  recipe.arrayC.bytes = Bytes(48, 2);
+  recipe.arrayD.bytes = Bytes(8, 3);
+  recipe.arrayE.bytes = Bytes(360, 4);
+  recipe.arrayE.countWord = 0x00010002u;  // read through its low 16 bits
+  recipe.arrayF.bytes = Bytes(104, 5);
+  RenderNodeB* node = Loaded(recipe);
   ASSERT_EQ(loadResult_, 1u);
   EXPECT_EQ(node->external, 1u);
   EXPECT_EQ(node->data->reserved[0], 0x01020304u);
@@ -171,11 +171,11 @@ TEST_F(NodeTest, ANodeDataFileIsLoadedWithItsArrays) {
   EXPECT_EQ(node->CountD(), 1);
   EXPECT_EQ(node->CountE(), 2);
   EXPECT_EQ(node->CountF(), 1);
-  EXPECT_EQ(std::memcmp(node->ElementB(1), spec.arrayB.bytes.data() + 32, 32), 0);
-  EXPECT_EQ(std::memcmp(node->ElementC(2), spec.arrayC.bytes.data() + 32, 16), 0);
-  EXPECT_EQ(std::memcmp(node->ElementD(0), spec.arrayD.bytes.data(), 8), 0);
-  EXPECT_EQ(std::memcmp(node->ElementE(1), spec.arrayE.bytes.data() + 180, 180), 0);
-  EXPECT_EQ(std::memcmp(node->ElementF(0), spec.arrayF.bytes.data(), 104), 0);
+  EXPECT_EQ(std::memcmp(node->ElementB(1), recipe.arrayB.bytes.data() + 32, 32), 0);
+  EXPECT_EQ(std::memcmp(node->ElementC(2), recipe.arrayC.bytes.data() + 32, 16), 0);
+  EXPECT_EQ(std::memcmp(node->ElementD(0), recipe.arrayD.bytes.data(), 8), 0);
+  EXPECT_EQ(std::memcmp(node->ElementE(1), recipe.arrayE.bytes.data() + 180, 180), 0);
+  EXPECT_EQ(std::memcmp(node->ElementF(0), recipe.arrayF.bytes.data(), 104), 0);
   EXPECT_EQ(std::memcmp(node->ElementA(1), "arm", 4), 0);
   // The eighth word of every 80-byte element holds the entry weight.
   for (int32_t i = 0; i < 2; ++i)
@@ -187,9 +187,9 @@ TEST_F(NodeTest, ANodeDataFileIsLoadedWithItsArrays) {
 }
 
 TEST_F(NodeTest, ResetAndReloadReturnTheLoadedBlock) {
-  RenderNodeSpec spec;
-  spec.arrayA.bytes = Entries({{"a", -1}});
-  RenderNodeB* node = Loaded(spec);
+  RenderNodeSpec recipe;
+  recipe.arrayA.bytes = Entries({{"a", -1}});
+  RenderNodeB* node = Loaded(recipe);
   ASSERT_EQ(loadResult_, 1u);
   node->baseWord = 9;
   node->ResetNode();
@@ -210,15 +210,15 @@ TEST_F(NodeTest, ResetAndReloadReturnTheLoadedBlock) {
 TEST_F(NodeTest, FilesThatDoNotFitTheirBlockAreRefused) {
   struct Case {
     const char* name;
-    RenderNodeSpec spec;
+    RenderNodeSpec recipe;
   };
   std::vector<Case> cases;
   auto add = [&](const char* name, auto edit) {
-    RenderNodeSpec spec;
-    spec.arrayA.bytes = Entries({{"root", -1}, {"leaf", 0}});
-    spec.arrayC.bytes = Bytes(32, 9);
-    edit(spec);
-    cases.push_back({name, spec});
+    RenderNodeSpec recipe;
+    recipe.arrayA.bytes = Entries({{"root", -1}, {"leaf", 0}});
+    recipe.arrayC.bytes = Bytes(32, 9);
+    edit(recipe);
+    cases.push_back({name, recipe});
   };
   add("count A one past its elements", [](RenderNodeSpec& s) { s.arrayA.countWord = 3; });
   add("count C in the billions", [](RenderNodeSpec& s) { s.arrayC.countWord = 0x40000000u; });
@@ -231,7 +231,7 @@ TEST_F(NodeTest, FilesThatDoNotFitTheirBlockAreRefused) {
   });
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RenderNodeB* node = Loaded(c.spec);
+    RenderNodeB* node = Loaded(c.recipe);
     EXPECT_EQ(loadResult_, 0u);
     EXPECT_EQ(node->data, nullptr);
     EXPECT_EQ(node->external, 0u);
@@ -259,9 +259,9 @@ class SpriteNodeTest : public NodeTest {
  protected:
   // A sprite node over a loaded entry list, with a matrix per entry.
   SpriteNode* NodeWithEntries(const std::vector<std::pair<std::string, int32_t>>& list) {
-    RenderNodeSpec spec;
-    spec.arrayA.bytes = Entries(list);
-    data_ = Loaded(spec);
+    RenderNodeSpec recipe;
+    recipe.arrayA.bytes = Entries(list);
+    data_ = Loaded(recipe);
     EXPECT_EQ(loadResult_, 1u);
     node_.entryData = data_;
     EXPECT_EQ(SpriteNodeAllocMatrixArrays(&node_, uint32_t(list.size())), 1u);

@@ -82,13 +82,13 @@ class TextureObjectTest : public RenderWorld {
     return fixtures::WritePng(w, h, std::vector<uint32_t>(size_t(w) * h, 0xFF336699u));
   }
   static std::vector<uint8_t> Container(uint16_t kind, uint32_t w, uint32_t h, uint32_t d) {
-    fixtures::TextureContainerSpec spec;
-    spec.kind = kind;
-    spec.width = w;
-    spec.height = h;
-    spec.depth = d;
-    spec.format = d3d::kFormatA8R8G8B8;
-    return fixtures::WriteTextureContainer(spec);
+    fixtures::TextureContainerSpec recipe;
+    recipe.kind = kind;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.depth = d;
+    recipe.format = d3d::kFormatA8R8G8B8;
+    return fixtures::WriteTextureContainer(recipe);
   }
 
   ScopedMipLevels mipLevels;

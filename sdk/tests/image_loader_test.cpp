@@ -30,16 +30,16 @@ std::vector<uint32_t> Words(const uint8_t* bytes, size_t count) {
   return words;
 }
 
-fixtures::TextureContainerSpec Spec(uint16_t kind, uint32_t w, uint32_t h, uint32_t d, uint32_t levels,
-                                    uint32_t format = kFormatA8R8G8B8) {
-  fixtures::TextureContainerSpec spec;
-  spec.kind = kind;
-  spec.width = w;
-  spec.height = h;
-  spec.depth = d;
-  spec.levels = levels;
-  spec.format = format;
-  return spec;
+fixtures::TextureContainerSpec ContainerRecipe(uint16_t kind, uint32_t w, uint32_t h, uint32_t d,
+                                               uint32_t levels, uint32_t format = kFormatA8R8G8B8) {
+  fixtures::TextureContainerSpec recipe;
+  recipe.kind = kind;
+  recipe.width = w;
+  recipe.height = h;
+  recipe.depth = d;
+  recipe.levels = levels;
+  recipe.format = format;
+  return recipe;
 }
 
 class ImageLoaderTest : public ::testing::Test {
@@ -110,7 +110,7 @@ TEST_F(ImageLoaderTest, LowerLevelsAreTheRoundedMeansOfTheLevelAbove) {
 
 TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
   // A cube of two levels: face f, level l is its own run of the file.
-  const fixtures::TextureContainerSpec cubeSpec = Spec(container::kKindCube, 4, 4, 1, 2);
+  const fixtures::TextureContainerSpec cubeSpec = ContainerRecipe(container::kKindCube, 4, 4, 1, 2);
   const std::vector<uint8_t> cubeFile = fixtures::WriteTextureContainer(cubeSpec);
   d3d::CubeTexture* cube = nullptr;
   ASSERT_EQ(LoadCube(cubeFile, &cube), d3d::kOk);
@@ -127,7 +127,7 @@ TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
 
   // A volume of 4 x 2 x 8 with its full chain in the file.
   const std::vector<uint8_t> volumeFile =
-      fixtures::WriteTextureContainer(Spec(container::kKindVolume, 4, 2, 8, 4));
+      fixtures::WriteTextureContainer(ContainerRecipe(container::kKindVolume, 4, 2, 8, 4));
   d3d::VolumeTexture* volume = nullptr;
   ASSERT_EQ(LoadVolume(volumeFile, &volume, 0), d3d::kOk);
   ASSERT_NE(volume, nullptr);
@@ -146,7 +146,8 @@ TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
   // A block format has no box filter: levels below the file's stay zero.
   d3d::Texture* dxt = nullptr;
   ASSERT_EQ(
-      Load2D(fixtures::WriteTextureContainer(Spec(container::kKind2D, 8, 8, 1, 1, kFormatDxt1)), &dxt, 0),
+      Load2D(fixtures::WriteTextureContainer(ContainerRecipe(container::kKind2D, 8, 8, 1, 1, kFormatDxt1)),
+             &dxt, 0),
       d3d::kOk);
   ASSERT_EQ(dxt->LevelCount(), 4u);
   EXPECT_NE(dxt->LevelTexels(0, 0)[0], 0);
@@ -183,9 +184,10 @@ TEST_F(ImageLoaderTest, AskingForAnotherSizeOrFormatIsRefused) {
 
 TEST_F(ImageLoaderTest, EachLoaderTakesOnlyItsKindAndNeedsADeviceAndAnOutput) {
   const std::vector<uint8_t> png = fixtures::WritePng(2, 2, std::vector<uint32_t>(4, 0));
-  const std::vector<uint8_t> cube = fixtures::WriteTextureContainer(Spec(container::kKindCube, 2, 2, 1, 1));
+  const std::vector<uint8_t> cube =
+      fixtures::WriteTextureContainer(ContainerRecipe(container::kKindCube, 2, 2, 1, 1));
   const std::vector<uint8_t> volume =
-      fixtures::WriteTextureContainer(Spec(container::kKindVolume, 2, 2, 2, 1));
+      fixtures::WriteTextureContainer(ContainerRecipe(container::kKindVolume, 2, 2, 2, 1));
   d3d::Texture* t = nullptr;
   d3d::CubeTexture* c = nullptr;
   d3d::VolumeTexture* v = nullptr;
@@ -220,8 +222,10 @@ constexpr uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
 // the device.
 TEST_F(ImageLoaderTest, MalformedFilesMakeNoTexture) {
   const std::vector<uint8_t> png = fixtures::WritePng(8, 8, std::vector<uint32_t>(64, 0xFF808080u));
-  const std::vector<uint8_t> flat = fixtures::WriteTextureContainer(Spec(container::kKind2D, 4, 4, 1, 1));
-  const std::vector<uint8_t> cube = fixtures::WriteTextureContainer(Spec(container::kKindCube, 4, 4, 1, 1));
+  const std::vector<uint8_t> flat =
+      fixtures::WriteTextureContainer(ContainerRecipe(container::kKind2D, 4, 4, 1, 1));
+  const std::vector<uint8_t> cube =
+      fixtures::WriteTextureContainer(ContainerRecipe(container::kKindCube, 4, 4, 1, 1));
   // A PNG's chunks: IHDR's checksum ends at byte 32; IDAT's data follows
   // its name.
   std::vector<uint8_t> pngBadCrc = png;
@@ -296,9 +300,9 @@ TEST(TextureContainerTest, TheHeaderIsLittleEndianAtItsOffsets) {
       0x08, 0x00, 0x00, 0x00,                          // eight texel bytes
       0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88,  // texels
   };
-  fixtures::TextureContainerSpec spec = Spec(container::kKind2D, 2, 1, 1, 1);
-  spec.texels = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
-  EXPECT_EQ(fixtures::WriteTextureContainer(spec), golden);
+  fixtures::TextureContainerSpec recipe = ContainerRecipe(container::kKind2D, 2, 1, 1, 1);
+  recipe.texels = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+  EXPECT_EQ(fixtures::WriteTextureContainer(recipe), golden);
   d3dx::DecodedImage image;
   ASSERT_TRUE(d3dx::DecodeImageFile(golden.data(), golden.size(), &image));
   EXPECT_EQ(image.kind, d3dx::ImageKind::Texture2D);
@@ -306,7 +310,7 @@ TEST(TextureContainerTest, TheHeaderIsLittleEndianAtItsOffsets) {
   EXPECT_EQ(image.height, 1u);
   EXPECT_EQ(image.format, 0x18280186u);
   ASSERT_EQ(image.subresources.size(), 1u);
-  EXPECT_EQ(image.subresources[0], spec.texels);
+  EXPECT_EQ(image.subresources[0], recipe.texels);
 }
 
 }  // namespace

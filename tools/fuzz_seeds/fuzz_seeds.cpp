@@ -412,14 +412,14 @@ void Images(std::vector<Seed>& seeds) {
   for (uint32_t i = 0; i < 12; ++i) argb.push_back(0xFF000000u | (i * 0x151515u));
   seeds.push_back({"fuzz_image_loader", "gradient.png", fixtures::WritePng(4, 3, argb)});
   auto container = [](uint16_t kind, uint32_t w, uint32_t h, uint32_t d, uint32_t levels, uint32_t format) {
-    fixtures::TextureContainerSpec spec;
-    spec.kind = kind;
-    spec.width = w;
-    spec.height = h;
-    spec.depth = d;
-    spec.levels = levels;
-    spec.format = format;
-    return fixtures::WriteTextureContainer(spec);
+    fixtures::TextureContainerSpec recipe;
+    recipe.kind = kind;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.depth = d;
+    recipe.levels = levels;
+    recipe.format = format;
+    return fixtures::WriteTextureContainer(recipe);
   };
   seeds.push_back({"fuzz_image_loader", "flat.gtex",
                    container(d3dx::container::kKind2D, 4, 4, 1, 3, d3d::kFormatA8R8G8B8)});
@@ -876,8 +876,8 @@ void Appearance(std::vector<Seed>& seeds) {
 }  // namespace
 
 void Arena(std::vector<Seed>& seeds) {
-  fixtures::StagePackSpec spec;
-  spec.layoutText =
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText =
       fixtures::WriteLayoutText({{5, {"s", "a"}}, {9, {"f(1,2,3)", "lg(55)", "m(7)"}}, {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "root";
@@ -885,10 +885,10 @@ void Arena(std::vector<Seed>& seeds) {
   leaf.name = "leaf";
   leaf.secondName = "other";
   root.children.push_back(leaf);
-  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
-  spec.treeTextB = spec.treeTextA;
-  seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(spec)});
-  const std::string tree = spec.treeTextA;
+  recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  recipe.treeTextB = recipe.treeTextA;
+  seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(recipe)});
+  const std::string tree = recipe.treeTextA;
   seeds.push_back({"fuzz_stage_pack", "tree.txt", std::vector<uint8_t>(tree.begin(), tree.end())});
 }
 

@@ -9,10 +9,10 @@
 namespace sample_data {
 
 std::vector<uint8_t> SampleStagePack() {
-  fixtures::StagePackSpec spec;
+  fixtures::StagePackSpec recipe;
   // A floor, a lit back wall drawn in the second pass, a glass in the third
   // and a placed spot object.
-  spec.layoutText = fixtures::WriteLayoutText(
+  recipe.layoutText = fixtures::WriteLayoutText(
       {{0, {"b"}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "arena";
@@ -20,10 +20,10 @@ std::vector<uint8_t> SampleStagePack() {
   wall.name = "wall";
   wall.transform[1] = 150.0f;
   root.children.push_back(wall);
-  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
-  spec.treeTextB = spec.treeTextA;
-  spec.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
-  return fixtures::WriteStagePack(std::move(spec));
+  recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  recipe.treeTextB = recipe.treeTextA;
+  recipe.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
+  return fixtures::WriteStagePack(std::move(recipe));
 }
 
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {

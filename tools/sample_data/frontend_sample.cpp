@@ -31,9 +31,9 @@ fixtures::Scene2DElementSpec Element(uint32_t id, int32_t node, const char* name
 }  // namespace
 
 std::vector<uint8_t> SampleFrontEndScene() {
-  fixtures::Scene2DSpec spec;
-  spec.version = "2";
-  spec.nodes = {
+  fixtures::Scene2DSpec recipe;
+  recipe.version = "2";
+  recipe.nodes = {
       {0, 11, 0, "main layer"},    {1001, 1, 0, "title text"}, {3001, 3, 0, "logo"},
       {7001, 7, 0, "panel frame"}, {2002, 2, 0, "shade"},      {12000, 12, 0, "clip on"},
       {12001, 12, 0, "clip off"},  {5001, 5, 0, "spinner"},    {9001, 9, 1, "button"},
@@ -62,9 +62,9 @@ std::vector<uint8_t> SampleFrontEndScene() {
       Element(7000, 3, "button frame", 0.0f, 0.0f, 160.0f, 40.0f),
       Element(1001, 1, "button text", 0.0f, 0.0f, 140.0f, 24.0f),
   };
-  spec.groups = {layer, button};
-  spec.words = {0x00010001};  // the title's text id
-  return fixtures::WriteScene2D(spec);
+  recipe.groups = {layer, button};
+  recipe.words = {0x00010001};  // the title's text id
+  return fixtures::WriteScene2D(recipe);
 }
 
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error) {

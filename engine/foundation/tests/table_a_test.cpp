@@ -27,10 +27,10 @@ struct EntrySpec {
   uint8_t labelFlag = 0;
 };
 
-std::vector<uint8_t> TableABytes(const std::vector<EntrySpec>& specs, int32_t announced = -1) {
+std::vector<uint8_t> TableABytes(const std::vector<EntrySpec>& recipes, int32_t announced = -1) {
   ByteWriter w;
-  w.BE32(announced < 0 ? uint32_t(specs.size()) : uint32_t(announced));
-  for (const EntrySpec& s : specs) {
+  w.BE32(announced < 0 ? uint32_t(recipes.size()) : uint32_t(announced));
+  for (const EntrySpec& s : recipes) {
     uint8_t e[kTableAEntrySize] = {};
     StoreBE16(e + 0, s.id);
     e[2] = s.a;
@@ -47,9 +47,9 @@ std::vector<uint8_t> TableABytes(const std::vector<EntrySpec>& specs, int32_t an
   return w.Take();
 }
 
-std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& specs, int32_t announced = -1,
+std::vector<uint8_t> TableAPack(const std::vector<EntrySpec>& recipes, int32_t announced = -1,
                                 uint16_t key = 0) {
-  return fixtures::WritePack({{key, fixtures::PackEntryKind::Plain, TableABytes(specs, announced)}});
+  return fixtures::WritePack({{key, fixtures::PackEntryKind::Plain, TableABytes(recipes, announced)}});
 }
 
 class Texts : public TextBankRegistry {

@@ -29,8 +29,8 @@ class FlowHolder : public FlowTest {
     }
     FlowTest::TearDown();
   }
-  void Load(const fixtures::FlowPackSetSpec& spec) {
-    bytes = fixtures::WriteFlowPackSet(spec);
+  void Load(const fixtures::FlowPackSetSpec& recipe) {
+    bytes = fixtures::WriteFlowPackSet(recipe);
     PachHandle pack;
     PachAttach(&pack, bytes.data(), static_cast<uint32_t>(bytes.size()));
     LoadFlowPackSet(holder, &pack);
@@ -41,9 +41,9 @@ class FlowHolder : public FlowTest {
 };
 
 TEST_F(FlowHolder, LoadsTheSceneAndDisplaySetsOfThePackSet) {
-  fixtures::FlowPackSetSpec spec;
-  spec.images = {0x1111, 0x2222, 0x3333};
-  Load(spec);
+  fixtures::FlowPackSetSpec recipe;
+  recipe.images = {0x1111, 0x2222, 0x3333};
+  Load(recipe);
   EXPECT_EQ(holder->loadMask, 15u);
   ASSERT_NE(holder->mainPacks[0], nullptr);
   ASSERT_NE(holder->scenes[0], nullptr);
@@ -67,10 +67,10 @@ TEST_F(FlowHolder, LoadsTheSceneAndDisplaySetsOfThePackSet) {
 }
 
 TEST_F(FlowHolder, AnEmptySceneOrNoImageChunkGivesZero) {
-  fixtures::FlowPackSetSpec spec;
-  spec.otherChunks = {{7, {1, 2, 3}}};
-  spec.styleEntries = {{0}, {}, {10, 20}};
-  Load(spec);
+  fixtures::FlowPackSetSpec recipe;
+  recipe.otherChunks = {{7, {1, 2, 3}}};
+  recipe.styleEntries = {{0}, {}, {10, 20}};
+  Load(recipe);
   uint32_t size = 99;
   EXPECT_EQ(GetSceneImageEntries(holder, 0, &size), nullptr);
   EXPECT_EQ(size, 0u);
@@ -81,9 +81,9 @@ TEST_F(FlowHolder, AnEmptySceneOrNoImageChunkGivesZero) {
 }
 
 TEST_F(FlowHolder, SettersKeepToTheirIndexesAndNullPacks) {
-  fixtures::FlowPackSetSpec spec;
-  spec.images = {1};
-  Load(spec);
+  fixtures::FlowPackSetSpec recipe;
+  recipe.images = {1};
+  Load(recipe);
   FlowScene* scene = holder->scenes[0];
   SetHolderScene(holder, 0, nullptr);
   EXPECT_EQ(holder->scenes[0], scene);  // a null pack keeps the scene
@@ -111,9 +111,9 @@ TEST_F(FlowHolder, LinkCreatesTheTaskOnceAndReleaseClearsTheLink) {
   ASSERT_NE(InGameFlowHolder, nullptr);
   EXPECT_EQ(holder->inGameFlow, InGameFlowHolder);
   EXPECT_EQ(HeapIndexOfBlock(InGameFlowHolder), static_cast<uint32_t>(ScreenHeapIndex()));
-  fixtures::FlowPackSetSpec spec;
-  spec.images = {5};
-  Load(spec);
+  fixtures::FlowPackSetSpec recipe;
+  recipe.images = {5};
+  Load(recipe);
   ReleaseFlowResources(holder);
   EXPECT_EQ(InGameFlowHolder, nullptr);
   EXPECT_EQ(holder->inGameFlow, nullptr);

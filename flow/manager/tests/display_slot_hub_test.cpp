@@ -122,21 +122,23 @@ TEST_F(DisplaySlotHubTest, BaseSlotLoadsFromTheHubPack) {
   EXPECT_EQ(GetBaseSlotBuilt(hub), 0u);
   BuildBaseSlotWhenReady(hub);  // no root: built at once
   EXPECT_EQ(GetBaseSlotBuilt(hub), 1u);
-  const fixtures::HubPackSpec spec;
-  EXPECT_EQ(hub->slotObject[0]->elementCount, int32_t(spec.elementCount + spec.partCount * spec.partStates));
+  const fixtures::HubPackSpec recipe;
+  EXPECT_EQ(hub->slotObject[0]->elementCount,
+            int32_t(recipe.elementCount + recipe.partCount * recipe.partStates));
   // Part p's states are the elements of the group node p owns.
   EXPECT_EQ(Object2DPartState(hub->slotObject[0], 3, 1),
-            Object2DElement(hub->slotObject[0], int32_t(spec.elementCount + 3 * spec.partStates + 1)));
-  EXPECT_EQ(Object2DPartState(hub->slotObject[0], 3, int32_t(spec.partStates)), nullptr);
-  EXPECT_EQ(Object2DPartState(hub->slotObject[0], int32_t(spec.partCount) + 1, 0), nullptr);  // a plain node
+            Object2DElement(hub->slotObject[0], int32_t(recipe.elementCount + 3 * recipe.partStates + 1)));
+  EXPECT_EQ(Object2DPartState(hub->slotObject[0], 3, int32_t(recipe.partStates)), nullptr);
+  EXPECT_EQ(Object2DPartState(hub->slotObject[0], int32_t(recipe.partCount) + 1, 0),
+            nullptr);  // a plain node
 }
 
 TEST_F(DisplaySlotHubTest, PackWithoutSceneLeavesSlotZeroEmpty) {
   CreateDisplaySlotHub(HeapIndex44());
   DisplaySlotHub* hub = gDisplaySlotHub;
-  fixtures::HubPackSpec spec;
-  spec.withScene = false;
-  Deliver(hub, fixtures::WriteHubPack(spec));
+  fixtures::HubPackSpec recipe;
+  recipe.withScene = false;
+  Deliver(hub, fixtures::WriteHubPack(recipe));
   EXPECT_EQ(hub->slotTable[0]->loaded.load(), 1u);  // the table still loads
   EXPECT_EQ(IsDisplaySlotReady(hub, 0), 0);
   BuildBaseSlotWhenReady(hub);

@@ -236,11 +236,11 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
 TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
   FillStore(21);
   const std::vector<uint8_t> built = Build();
-  fixtures::SaveImageSpec spec;
-  spec.section1.assign(built.begin() + L::kSection1, built.begin() + L::kSection2);
-  spec.section2.assign(built.begin() + L::kSection2, built.begin() + L::kSection3);
-  spec.section3.assign(built.begin() + L::kSection3, built.end());
-  EXPECT_EQ(fixtures::WriteSaveImage(spec), built);
+  fixtures::SaveImageSpec recipe;
+  recipe.section1.assign(built.begin() + L::kSection1, built.begin() + L::kSection2);
+  recipe.section2.assign(built.begin() + L::kSection2, built.begin() + L::kSection3);
+  recipe.section3.assign(built.begin() + L::kSection3, built.end());
+  EXPECT_EQ(fixtures::WriteSaveImage(recipe), built);
   struct Case {
     fixtures::SaveImageDamage damage;
     uint32_t answer;
@@ -255,7 +255,7 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.damage));
-    fixtures::SaveImageSpec damaged = spec;
+    fixtures::SaveImageSpec damaged = recipe;
     damaged.damage = c.damage;
     const std::vector<uint8_t> image = fixtures::WriteSaveImage(damaged);
     FillStore(22);

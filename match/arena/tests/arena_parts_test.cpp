@@ -21,17 +21,17 @@ std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.
 
 class ArenaPartsTest : public StageBuildTest {
  protected:
-  TaskgSTG* Build(const fixtures::StagePackSpec& spec) {
-    std::vector<uint8_t> pack = fixtures::WriteStagePack(spec);
+  TaskgSTG* Build(const fixtures::StagePackSpec& recipe) {
+    std::vector<uint8_t> pack = fixtures::WriteStagePack(recipe);
     resource_.OnData(pack.data(), uint32_t(pack.size()));
     return ArenaObject.load();
   }
 };
 
 TEST_F(ArenaPartsTest, OnlyTheObjectsOfPresentKeysAreBuiltAndMarked) {
-  fixtures::StagePackSpec spec;
-  spec.otherEntries = {{3, {1}}, {7, {2}}};
-  TaskgSTG* stage = Build(spec);
+  fixtures::StagePackSpec recipe;
+  recipe.otherEntries = {{3, {1}}, {7, {2}}};
+  TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     bool built = h == 3 || h == 7;
@@ -49,15 +49,15 @@ TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {
     stage->nodeA[h] = NewHeapObject<stage_test::TracingNode>(h, names[h]);
     return true;
   };
-  fixtures::StagePackSpec spec;
+  fixtures::StagePackSpec recipe;
   fixtures::TreeNodeSpec root;
   root.name = "root";
   fixtures::TreeNodeSpec leaf;
   leaf.name = "leaf";
   root.children.push_back(leaf);
-  spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
-  spec.otherEntries = {{3, {1}}, {4, {1}}, {7, {1}}};
-  TaskgSTG* stage = Build(spec);
+  recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+  recipe.otherEntries = {{3, {1}}, {4, {1}}, {7, {1}}};
+  TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->listedName[3], 1u);
   EXPECT_EQ(stage->listedName[4], 0u);
@@ -69,12 +69,12 @@ TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {
 }
 
 TEST_F(ArenaPartsTest, AnimatedObjectsTakeTheirPairsInKeyOrder) {
-  fixtures::StagePackSpec spec;
-  spec.layoutText = fixtures::WriteLayoutText({{10, {"a"}}});
-  spec.otherEntries = {{60010, Text("10 1 11 2 12")},      // five integers: two pairs
-                       {60011, Text("no numbers")},        // no pair: no position used
-                       {60013, Text("20 5 999 6 21 7")}};  // an id outside the table dropped
-  TaskgSTG* stage = Build(spec);
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText = fixtures::WriteLayoutText({{10, {"a"}}});
+  recipe.otherEntries = {{60010, Text("10 1 11 2 12")},      // five integers: two pairs
+                         {60011, Text("no numbers")},        // no pair: no position used
+                         {60013, Text("20 5 999 6 21 7")}};  // an id outside the table dropped
+  TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   StageAnimObject* first = stage->objectTable[0];
   StageAnimObject* second = stage->objectTable[1];
@@ -110,14 +110,14 @@ TEST_F(ArenaPartsTest, TheAnimatedTextIsReadUpToItsBuffer) {
 }
 
 TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {
-  fixtures::StagePackSpec spec;
+  fixtures::StagePackSpec recipe;
   std::vector<uint8_t> index(kShapeSecondTableOffset + 4, 0);
   index[0] = 0x01;
   index[1] = 0x02;
   index[kShapeSecondTableOffset] = 0x34;
   index[kShapeSecondTableOffset + 1] = 0x12;
-  spec.otherEntries = {{uint16_t(kShapeIndexKey), index}};
-  TaskgSTG* stage = Build(spec);
+  recipe.otherEntries = {{uint16_t(kShapeIndexKey), index}};
+  TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   uint16_t first = 0, second = 0;
   ASSERT_NE(GetTripIndexData(stage), nullptr);
@@ -128,8 +128,8 @@ TEST_F(ArenaPartsTest, ShapeIndexDataIsKeptInTheMachinesOrder) {
   EXPECT_EQ(second, 0x1234);
   DeleteStage();
   // Data that does not reach the second table has none.
-  spec.otherEntries = {{uint16_t(kShapeIndexKey), {1, 2, 3, 4}}};
-  stage = Build(spec);
+  recipe.otherEntries = {{uint16_t(kShapeIndexKey), {1, 2, 3, 4}}};
+  stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   EXPECT_NE(GetTripIndexData(stage), nullptr);
   EXPECT_EQ(GetTripIndexDataB(stage), nullptr);
@@ -155,11 +155,11 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   };
   uint32_t flags[kSharedDataSlots];
   CreateSharedDataHolder(flags);
-  fixtures::StagePackSpec spec;
-  spec.layoutText =
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText =
       fixtures::WriteLayoutText({{2, {"m(7)", "b"}}, {5, {"m(8)"}}, {9, {"b"}}, {30, {"m(9)"}}});
-  spec.otherEntries = {{2, {1}}, {5, {1}}, {9, {1}}, {30, {1}}, {30001, {1, 2, 3, 4}}};
-  TaskgSTG* stage = Build(spec);
+  recipe.otherEntries = {{2, {1}}, {5, {1}}, {9, {1}}, {30, {1}}, {30001, {1, 2, 3, 4}}};
+  TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   ASSERT_NE(gSharedDataHolder->slots[2], nullptr);
   EXPECT_EQ(gSharedDataHolder->slots[2][3], 4);

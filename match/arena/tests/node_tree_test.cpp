@@ -168,10 +168,10 @@ TEST_F(NodeTreeTest, LinksChainFromBelowTheRootToTheLeaf) {
 }
 
 TEST_F(NodeTreeTest, HoldersLoadRefreshAndDestroy) {
-  fixtures::StagePackSpec spec;
-  spec.treeTextA = fixtures::WriteNodeTreeText(Node("a", {Node("a1")}), kNodeTreeKeyword);
-  spec.treeTextB = fixtures::WriteNodeTreeText(Node("b", {Node("b1"), Node("b2")}), kNodeTreeKeyword);
-  std::vector<uint8_t> blob = fixtures::WriteStagePack(spec);
+  fixtures::StagePackSpec recipe;
+  recipe.treeTextA = fixtures::WriteNodeTreeText(Node("a", {Node("a1")}), kNodeTreeKeyword);
+  recipe.treeTextB = fixtures::WriteNodeTreeText(Node("b", {Node("b1"), Node("b2")}), kNodeTreeKeyword);
+  std::vector<uint8_t> blob = fixtures::WriteStagePack(recipe);
   PachHandle pack;
   PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
   NodeTreeHolder a, b;

@@ -80,17 +80,17 @@ class StageBuildTest : public ArenaTest {
     MatchModeWord = 0;
   }
   std::vector<uint8_t> Pack() {
-    fixtures::StagePackSpec spec;
-    spec.layoutText = fixtures::WriteLayoutText(
+    fixtures::StagePackSpec recipe;
+    recipe.layoutText = fixtures::WriteLayoutText(
         {{5, {"s"}}, {9, {"s", "a"}}, {30, {"i"}}, {398, {"j"}}, {2, {"l(5)"}}, {7, {"l(5)", "r"}}});
     fixtures::TreeNodeSpec root;
     root.name = "root";
     fixtures::TreeNodeSpec leaf;
     leaf.name = "leaf";
     root.children.push_back(leaf);
-    spec.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
-    for (int32_t id : gBuiltIds) spec.otherEntries.push_back({uint16_t(id), {uint8_t(id)}});
-    return fixtures::WriteStagePack(spec);
+    recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
+    for (int32_t id : gBuiltIds) recipe.otherEntries.push_back({uint16_t(id), {uint8_t(id)}});
+    return fixtures::WriteStagePack(recipe);
   }
   void DeleteStage() {
     if (TaskgSTG* stage = ArenaObject.exchange(nullptr)) DeleteTaskgSTG(stage, 1);

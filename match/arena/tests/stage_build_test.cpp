@@ -258,9 +258,9 @@ namespace {
 TEST_F(StageBuildTest, ThePartSwitchTableIsReadInTheMachinesOrder) {
   std::vector<uint8_t> records = {0x05, 0x00, 0x34, 0x12, 0xFF, 0xFF, 0xAA, 0xBB, 0x8E,
                                   0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x01, 0x77};  // a stray byte
-  fixtures::StagePackSpec spec;
-  spec.otherEntries.push_back({50040, records});
-  std::vector<uint8_t> pack = fixtures::WriteStagePack(spec);
+  fixtures::StagePackSpec recipe;
+  recipe.otherEntries.push_back({50040, records});
+  std::vector<uint8_t> pack = fixtures::WriteStagePack(recipe);
   resource_.OnData(pack.data(), uint32_t(pack.size()));
   TaskgSTG* stage = ArenaObject.load();
   ASSERT_NE(stage, nullptr);

@@ -52,8 +52,8 @@ TEST_F(CmifContentTest, ContentTableFile) {
   wrongMagic.magic[0] = 'X';
   fixtures::CmifContentTableSpec version9 = ThreeByTwo();
   version9.version = 9;
-  for (const auto& spec : {wrongMagic, version9}) {
-    const std::vector<uint8_t> bytes = fixtures::WriteCmifContentTable(spec);
+  for (const auto& recipe : {wrongMagic, version9}) {
+    const std::vector<uint8_t> bytes = fixtures::WriteCmifContentTable(recipe);
     EXPECT_EQ(LoadCmifContentTable(&table, bytes.data(), uint32_t(bytes.size())), 0u);
     EXPECT_EQ(table.width, 0u);
     EXPECT_EQ(table.grid, nullptr);
@@ -274,9 +274,9 @@ TEST_F(CmifContentTest, DataStoreStates) {
   RequestCmifData(store);
   EXPECT_EQ(store->state.load(), uint32_t(kCmifDataRequested));
   // A pack without key 100 is ready all the same.
-  fixtures::CmifDataPackSpec spec;
-  spec.delayTable.resize(kCmifDelayTableBytes, 1);
-  const std::vector<uint8_t> pack = fixtures::WriteCmifDataPack(spec);
+  fixtures::CmifDataPackSpec recipe;
+  recipe.delayTable.resize(kCmifDelayTableBytes, 1);
+  const std::vector<uint8_t> pack = fixtures::WriteCmifDataPack(recipe);
   Deliver(store->resource, pack);
   EXPECT_EQ(IsCmifDataReady(service), 1u);
   EXPECT_EQ(CmifDataEntry(store, nullptr, nullptr, kCmifKeyRoutine), nullptr);

@@ -53,8 +53,8 @@ class CmifTablesTest : public World {
   }
 
   // A routine over its own routine pack (kept alive by the test).
-  CmifRoutine* Routine(const CmifRoutineSpec& spec) {
-    packs_.push_back(fixtures::WriteCmifRoutinePack(spec));
+  CmifRoutine* Routine(const CmifRoutineSpec& recipe) {
+    packs_.push_back(fixtures::WriteCmifRoutinePack(recipe));
     auto* r = ConstructCmifRoutine(AllocHeapBlock(sizeof(CmifRoutine), kAllocObject), situation_);
     const std::vector<uint8_t>& pack = packs_.back();
     BindTriggerTable(r, pack.data(), uint32_t(pack.size()));
@@ -67,12 +67,12 @@ class CmifTablesTest : public World {
   // Triggers 0..63 always hold; record 0 holds, record 1 never does; the
   // given positions hold, every other position has no response.
   static CmifRoutineSpec Holding(std::vector<uint32_t> positions) {
-    CmifRoutineSpec spec;
-    for (uint32_t t = 0; t < 64; ++t) spec.triggers[t].ids = {2};
-    spec.responses[0].conditions = {2};
-    spec.responses[1].conditions = {3};
-    for (uint32_t p : positions) spec.index[p] = 0;
-    return spec;
+    CmifRoutineSpec recipe;
+    for (uint32_t t = 0; t < 64; ++t) recipe.triggers[t].ids = {2};
+    recipe.responses[0].conditions = {2};
+    recipe.responses[1].conditions = {3};
+    for (uint32_t p : positions) recipe.index[p] = 0;
+    return recipe;
   }
 
   void BindPair(uint32_t j, const CmifRoutineSpec& routine, const CmifScriptSpec& script) {
@@ -154,17 +154,17 @@ TEST_F(CmifTablesTest, HighestPriorityFirstAndResumeAfterTheBound) {
 }
 
 TEST_F(CmifTablesTest, ResponsesNeedEveryConditionAndAtLeastOne) {
-  CmifRoutineSpec spec = Holding({});
-  spec.responses[2] = {};                  // nothing: never holds
-  spec.responses[3].conditions = {2, 13};  // 13 is unassigned
-  spec.responses[4].conditions = {400, 2};
-  spec.responses[5].tests[0] = {2, 100};  // a draw below 100 always passes
-  spec.responses[6].tests[0] = {2, 0};
-  spec.responses[7].tests[0] = {3, 50};  // distance below 50
-  spec.responses[8].conditions = {21};   // profile level 1
-  for (uint32_t r = 2; r <= 8; ++r) spec.index[Pos(3, r)] = uint16_t(r);
-  spec.index[Pos(3, 9)] = 600;  // past the table: no response
-  CmifRoutine* r = Routine(spec);
+  CmifRoutineSpec recipe = Holding({});
+  recipe.responses[2] = {};                  // nothing: never holds
+  recipe.responses[3].conditions = {2, 13};  // 13 is unassigned
+  recipe.responses[4].conditions = {400, 2};
+  recipe.responses[5].tests[0] = {2, 100};  // a draw below 100 always passes
+  recipe.responses[6].tests[0] = {2, 0};
+  recipe.responses[7].tests[0] = {3, 50};  // distance below 50
+  recipe.responses[8].conditions = {21};   // profile level 1
+  for (uint32_t r = 2; r <= 8; ++r) recipe.index[Pos(3, r)] = uint16_t(r);
+  recipe.index[Pos(3, 9)] = 600;  // past the table: no response
+  CmifRoutine* r = Routine(recipe);
   CmifResponseCursor* cursor = r->cursorPair->responseCursor;
   situation_->distance = 40.0f;
   profile_->level = 1;
@@ -175,13 +175,13 @@ TEST_F(CmifTablesTest, ResponsesNeedEveryConditionAndAtLeastOne) {
 }
 
 TEST_F(CmifTablesTest, PercentTestDrawsOnlyWhenEverythingBeforeHeld) {
-  CmifRoutineSpec spec = Holding({});
-  spec.responses[2].conditions = {3};
-  spec.responses[2].tests[0] = {2, 50};
-  spec.responses[3].tests[0] = {2, 50};
-  spec.index[Pos(3, 0)] = 2;
-  spec.index[Pos(3, 1)] = 3;
-  CmifResponseCursor* cursor = Routine(spec)->cursorPair->responseCursor;
+  CmifRoutineSpec recipe = Holding({});
+  recipe.responses[2].conditions = {3};
+  recipe.responses[2].tests[0] = {2, 50};
+  recipe.responses[3].tests[0] = {2, 50};
+  recipe.index[Pos(3, 0)] = 2;
+  recipe.index[Pos(3, 1)] = 3;
+  CmifResponseCursor* cursor = Routine(recipe)->cursorPair->responseCursor;
   RandomByteIndex = 10;
   EXPECT_EQ(EvalResponse(cursor, 3, 0), 0u);
   EXPECT_EQ(RandomByteIndex.load(), 10);

@@ -80,20 +80,20 @@ class JointsTest : public ::testing::Test {
 
   // Installs a key bank with one stream (id 7, 0, 0) of the given entries.
   void Stream(const std::map<int32_t, std::vector<uint8_t>>& entries, std::vector<uint8_t> lengths = {}) {
-    fixtures::MotionBankSpec spec;
+    fixtures::MotionBankSpec recipe;
     lengths.resize(256, 0);
     lengths[0x01] = 2;
     lengths[0x0a] = 3;
     lengths[0x02] = 1;
     lengths[0x3f] = 2;
     lengths[0x50] = 3;
-    spec.lengthTable = lengths;
+    recipe.lengthTable = lengths;
     fixtures::MotionSpec m;
     m.id = 7;
     m.frameCount = 16;
     m.blocks = entries;
-    spec.motions.push_back(m);
-    bytes_ = fixtures::WriteMotionBank(spec);
+    recipe.motions.push_back(m);
+    bytes_ = fixtures::WriteMotionBank(recipe);
     ASSERT_TRUE(FillSkmySbmyRecord(&bank_, ByteView(bytes_)));
     table_.banks[0] = &bank_;
     gKeyStreamBanks[kCmopKeyStreamBank] = &table_;

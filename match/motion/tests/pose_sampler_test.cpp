@@ -156,7 +156,7 @@ struct TrackCase {
 class PoseSamplerTest : public ::testing::Test {
  protected:
   // Builds one motion of the given tracks with keys made from a simple
-  // pattern, binds a channel to it and returns the track specs.
+  // pattern, binds a channel to it and returns the track recipes.
   void Bind(std::vector<MotionTrackSpec> tracks, uint16_t baseKeys) {
     MotionRecordSpec m;
     m.id = 7;

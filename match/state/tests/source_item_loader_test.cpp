@@ -80,10 +80,10 @@ TEST_F(SourceItemLoaderTest, ASkippingSourceOrOneWithItsArrayIsDoneAtOnce) {
 }
 
 TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTensDigitsRecord) {
-  fixtures::SavedStateRecordSpec spec;
-  for (uint8_t k = 0; k < 10; ++k) spec.items[k] = {uint8_t(k + 1), uint16_t(300 + k), 0, 0xFFFF};
-  spec.extra = {9, 390, 0, 0xFFFF};
-  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(spec);
+  fixtures::SavedStateRecordSpec recipe;
+  for (uint8_t k = 0; k < 10; ++k) recipe.items[k] = {uint8_t(k + 1), uint16_t(300 + k), 0, 0xFFFF};
+  recipe.extra = {9, 390, 0, 0xFFFF};
+  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
   std::memcpy(GetPlayerStateRecords() + 3 * RL::kSize, saved.data(), RL::kSize);
   Make(312);  // category 3, tens digit 1
   EXPECT_EQ(loader_->LoaderState, 9u);
@@ -99,9 +99,9 @@ TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTens
 }
 
 TEST_F(SourceItemLoaderTest, AnInvalidStoredSetIsReplacedByDefaultsOneFrameLater) {
-  fixtures::SavedStateRecordSpec spec;
-  spec.checksum = false;
-  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(spec);
+  fixtures::SavedStateRecordSpec recipe;
+  recipe.checksum = false;
+  const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
   std::memcpy(GetPlayerStateRecords() + 2 * RL::kSize, saved.data(), RL::kSize);
   descriptor_[IdRecordLayout::kSmallValue] = 5;
   Make(200);

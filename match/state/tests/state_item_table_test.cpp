@@ -97,12 +97,13 @@ TEST_F(StateItemTableTest, StoredSetResetsKeepTheModeAndStayUnchecked) {
 // The saved stored set written by the fixture writer checks, and reads back
 // the items it was written with.
 TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) {
-  fixtures::SavedStateRecordSpec spec;
-  spec.mode = 3;
-  spec.extra = {9, 901, 1, 0xFFFF};
-  for (uint8_t k = 0; k < 10; ++k) spec.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, uint16_t(k)};
-  spec.tableNumber = 42;
-  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(spec);
+  fixtures::SavedStateRecordSpec recipe;
+  recipe.mode = 3;
+  recipe.extra = {9, 901, 1, 0xFFFF};
+  for (uint8_t k = 0; k < 10; ++k)
+    recipe.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, uint16_t(k)};
+  recipe.tableNumber = 42;
+  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
   ASSERT_EQ(saved.size(), RL::kSize);
   EXPECT_EQ(StateRecordCheck21(saved.data()), 1);
   // The writer's records are item records at their start values.
@@ -118,7 +119,7 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
   EXPECT_EQ(LoadBE16(array.data() + 1000), 901);
   saved[700] ^= 1;
   EXPECT_EQ(StateRecordCheck21(saved.data()), 0);
-  fixtures::SavedStateRecordSpec unchecked = spec;
+  fixtures::SavedStateRecordSpec unchecked = recipe;
   unchecked.checksum = false;
   EXPECT_EQ(StateRecordCheck21(fixtures::WriteSavedStateRecord21(unchecked).data()), 0);
 }
@@ -155,10 +156,10 @@ TEST_F(ParticipantBlockTest, ConstructionInitialisesEveryRecord) {
 }
 
 TEST_F(ParticipantBlockTest, AdoptLoadSaveAndResetMoveTheRecords) {
-  fixtures::SavedStateRecordSpec spec;
-  spec.extra = {9, 901, 0, 0xFFFF};
-  spec.items[0] = {1, 101, 0, 0xFFFF};
-  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(spec);
+  fixtures::SavedStateRecordSpec recipe;
+  recipe.extra = {9, 901, 0, 0xFFFF};
+  recipe.items[0] = {1, 101, 0, 0xFFFF};
+  std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
   AdoptStateRecord(block_, saved.data(), 17);
   EXPECT_EQ(block_->stateId, 17);
   EXPECT_EQ(block_->mode, 0);

@@ -16,11 +16,11 @@ namespace L = ag2d_layout;
 // Three entries over two channels: entry 0 named "frame", entry 1 without
 // a name, entry 2 with a name index beyond the names.
 Ag2dAssetSpec ThreeEntries(uint16_t version) {
-  Ag2dAssetSpec spec;
-  spec.version = version;
-  spec.endFrame = 30;
-  spec.names = {"frame", "glow"};
-  spec.entries = {{1, 2, 0, 0}, {3, 4, -1, 1}, {5, 6, 2, 1}};
+  Ag2dAssetSpec recipe;
+  recipe.version = version;
+  recipe.endFrame = 30;
+  recipe.names = {"frame", "glow"};
+  recipe.entries = {{1, 2, 0, 0}, {3, 4, -1, 1}, {5, 6, 2, 1}};
   Ag2dChannelSpec a;
   a.kind = 2;
   Ag2dChannelSpec b;
@@ -28,15 +28,15 @@ Ag2dAssetSpec ThreeEntries(uint16_t version) {
   b.parent = 0;
   b.keyForm = 1;
   b.animFlags = ag2d_flags::kCorner1;
-  spec.channels = {a, b};
-  return spec;
+  recipe.channels = {a, b};
+  return recipe;
 }
 
 Ag2dLegacyAssetSpec LegacyAsset() {
-  Ag2dLegacyAssetSpec spec;
-  spec.endFrame = 12;
-  spec.names = {"legacy"};
-  spec.entries = {{0, 0, 0, 0}, {0, 0, -1, 1}};
+  Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = 12;
+  recipe.names = {"legacy"};
+  recipe.entries = {{0, 0, 0, 0}, {0, 0, -1, 1}};
   Ag2dLegacyKeySpec corners;
   corners.frame = 4;
   corners.words[0] = ag2d_flags::kPerCornerColours;
@@ -44,8 +44,8 @@ Ag2dLegacyAssetSpec LegacyAsset() {
   plain.frame = 0;
   // Channel 0: a flag track with corner colours in its second key; channel
   // 1: the first flag track has none, a second one has (not examined).
-  spec.channels = {{-1, {{16, {plain, corners}}}}, {0, {{16, {plain}}, {16, {corners}}}}};
-  return spec;
+  recipe.channels = {{-1, {{16, {plain, corners}}}}, {0, {{16, {plain}}, {16, {corners}}}}};
+  return recipe;
 }
 
 using AssetTest = Ag2dTest;
@@ -84,12 +84,12 @@ TEST_F(AssetTest, BothLayoutsLoadAndAnswerTheirEntries) {
 }
 
 TEST_F(AssetTest, TheFirstWordAloneChoosesTheLayout) {
-  Ag2dLegacyAssetSpec spec = LegacyAsset();
-  spec.firstWord = 0x41473244;  // a legacy image that happens to begin with 'AG2D'
-  const auto bytes = WriteAg2dLegacyAsset(spec);
+  Ag2dLegacyAssetSpec recipe = LegacyAsset();
+  recipe.firstWord = 0x41473244;  // a legacy image that happens to begin with 'AG2D'
+  const auto bytes = WriteAg2dLegacyAsset(recipe);
   EXPECT_TRUE(Ag2dImage(bytes.data(), uint32_t(bytes.size())).Magic());
-  spec.firstWord = 0x41473245;
-  const auto other = WriteAg2dLegacyAsset(spec);
+  recipe.firstWord = 0x41473245;
+  const auto other = WriteAg2dLegacyAsset(recipe);
   EXPECT_FALSE(Ag2dImage(other.data(), uint32_t(other.size())).Magic());
 }
 
@@ -212,11 +212,11 @@ TEST_F(AssetTest, ImagesWhoseTablesKeysOrIndicesLeaveThemAreRejected) {
 // Every prefix of a sound image of each layout is read without a fault
 // (some prefixes may still be whole images; the full one always is).
 TEST_F(AssetTest, EveryPrefixOfAnImageIsSafeToPrepare) {
-  Ag2dAssetSpec spec = ThreeEntries(1);
-  spec.channels[0].kind = 4;
-  spec.channels[0].animFlags = ag2d_flags::kKeyFlagWords | ag2d_flags::kPosition;
-  spec.channels[0].track = {{0, {0, 0, Ag2dWord(1), Ag2dWord(2)}}, {5, {0, 0, Ag2dWord(3), Ag2dWord(4)}}};
-  for (const auto& bytes : {WriteAg2dAsset(spec), WriteAg2dLegacyAsset(LegacyAsset())}) {
+  Ag2dAssetSpec recipe = ThreeEntries(1);
+  recipe.channels[0].kind = 4;
+  recipe.channels[0].animFlags = ag2d_flags::kKeyFlagWords | ag2d_flags::kPosition;
+  recipe.channels[0].track = {{0, {0, 0, Ag2dWord(1), Ag2dWord(2)}}, {5, {0, 0, Ag2dWord(3), Ag2dWord(4)}}};
+  for (const auto& bytes : {WriteAg2dAsset(recipe), WriteAg2dLegacyAsset(LegacyAsset())}) {
     for (size_t n = 0; n < bytes.size(); ++n) {
       std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + std::ptrdiff_t(n));
       Ag2dAssetHolder* holder = Load(prefix);

@@ -194,10 +194,10 @@ TEST_F(EvaluateTest, Kind2CornerColoursHeadForTheEndKeysCorners) {
 // a constant colour that the parent scales byte by byte.
 TEST_F(EvaluateTest, ChildrenTakeTheirParentsColourAndTransform) {
   for (int16_t childKind : {1, 2}) {
-    Ag2dAssetSpec spec;
-    spec.version = 1;
-    spec.endFrame = 4;
-    spec.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}};
+    Ag2dAssetSpec recipe;
+    recipe.version = 1;
+    recipe.endFrame = 4;
+    recipe.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}};
     Ag2dChannelSpec parent;
     parent.kind = 1;
     parent.start.position[0] = 10.0f;
@@ -211,8 +211,8 @@ TEST_F(EvaluateTest, ChildrenTakeTheirParentsColourAndTransform) {
     child.end.frame = 4;
     SetColour(child.start.colours[0], 80, 90, 100, 110);
     SetColour(child.end.colours[0], 80, 90, 100, 110);
-    spec.channels = {parent, child};
-    Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(spec)));
+    recipe.channels = {parent, child};
+    Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(recipe)));
     instance->rootPosition = Vector4{1.0f, 2.0f, 0.0f, 1.0f};
     EvaluateAt(instance, 2.0f);
     const Ag2dChannelRecord& r = instance->channels[1];
@@ -267,10 +267,10 @@ Ag2dChannelSpec Track(uint32_t flags) {
 
 TEST_F(EvaluateTest, AKeyTracksCursorMovesOnByOneKeyPerEvaluation) {
   for (uint16_t version : {0, 1}) {
-    const Ag2dAssetSpec spec = OneChannel(version, Track(Fl::kPosition));
-    const uint32_t track = Ag2dAssetLayout(spec).trackOf[0];
+    const Ag2dAssetSpec recipe = OneChannel(version, Track(Fl::kPosition));
+    const uint32_t track = Ag2dAssetLayout(recipe).trackOf[0];
     auto key = [&](uint32_t k) { return track + 20 * k; };
-    Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(spec)));
+    Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(recipe)));
     const Ag2dChannelRecord& r = instance->channels[0];
     ASSERT_EQ(r.channelData, key(0));
     const struct {
@@ -300,10 +300,10 @@ TEST_F(EvaluateTest, AKeyTracksCursorMovesOnByOneKeyPerEvaluation) {
 }
 
 TEST_F(EvaluateTest, TrackColoursAreWhiteWithoutTheColourFlagAndTakeTheParentsAlpha) {
-  Ag2dAssetSpec spec;
-  spec.version = 1;
-  spec.endFrame = 6;
-  spec.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 2}};
+  Ag2dAssetSpec recipe;
+  recipe.version = 1;
+  recipe.endFrame = 6;
+  recipe.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 2}};
   Ag2dChannelSpec parent;
   parent.kind = 1;
   SetColour(parent.start.colours[0], 255, 255, 255, 0);  // a transparent parent
@@ -314,8 +314,8 @@ TEST_F(EvaluateTest, TrackColoursAreWhiteWithoutTheColourFlagAndTakeTheParentsAl
   coloured.animFlags = Fl::kColour;
   coloured.track = {{0, {Ag2dBytesWord(0, 0, 0, 0), Ag2dBytesWord(0, 0, 0, 0)}},
                     {4, {Ag2dBytesWord(200, 100, 40, 80), Ag2dBytesWord(0, 0, 20, 0xEC)}}};
-  spec.channels = {parent, plain, coloured};
-  Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(spec)));
+  recipe.channels = {parent, plain, coloured};
+  Ag2dInstance* instance = Bound(Load(WriteAg2dAsset(recipe)));
   EvaluateAt(instance, 2.0f);
   EXPECT_EQ(Bytes(instance->channels[1].cornerColours[2]), (std::vector<int32_t>{255, 255, 255, 255}));
   const Ag2dColourBlock& c = instance->channels[2].cornerColours[0];

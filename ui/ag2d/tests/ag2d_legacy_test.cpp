@@ -53,12 +53,12 @@ Ag2dLegacyKeySpec FlagKey(int32_t frame, uint32_t flags, uint32_t word) {
 }
 
 Ag2dLegacyAssetSpec OneLegacyChannel(std::vector<Ag2dLegacyTrackSpec> tracks, int32_t endFrame = 10) {
-  Ag2dLegacyAssetSpec spec;
-  spec.endFrame = endFrame;
-  spec.names = {"only"};
-  spec.entries = {{0, 0, 0, 0}};
-  spec.channels = {{-1, std::move(tracks)}};
-  return spec;
+  Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = endFrame;
+  recipe.names = {"only"};
+  recipe.entries = {{0, 0, 0, 0}};
+  recipe.channels = {{-1, std::move(tracks)}};
+  return recipe;
 }
 
 void EvaluateAt(Ag2dInstance* instance, float time) {
@@ -162,17 +162,17 @@ TEST_F(LegacyTest, ExtraAndStepRules) {
 }
 
 TEST_F(LegacyTest, ColoursInterpolateAndTakeTheParentsAlpha) {
-  Ag2dLegacyAssetSpec spec;
-  spec.endFrame = 10;
-  spec.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 2}, {0, 0, -1, 3}};
+  Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = 10;
+  recipe.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 2}, {0, 0, -1, 3}};
   const Ag2dLegacyTrackSpec child{2, {ColourKey(0, 0, 0, 0, 128, -20), ColourKey(4, 200, 100, 50, 128, 20)}};
-  spec.channels = {
+  recipe.channels = {
       {-1, {{2, {ColourKey(0, 255, 255, 255, 255)}}}},  // an opaque parent
       {0, {child}},
       {-1, {{2, {ColourKey(0, 9, 9, 9, 0)}}}},  // a transparent parent
       {2, {child}},
   };
-  Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(spec)));
+  Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(recipe)));
   EvaluateAt(instance, 2.0f);
   const Ag2dColourBlock& c = instance->channels[1].cornerColours[0];
   EXPECT_EQ(Bytes(c), (std::vector<int32_t>{100, 50, 25, 128}));
@@ -241,12 +241,12 @@ TEST_F(LegacyTest, RotationsWrapTurnByTurnAndChildrenFollowTheirParent) {
   (void)rotated(std::numeric_limits<float>::quiet_NaN());
 
   // A child carries its position on the parent's world matrix.
-  Ag2dLegacyAssetSpec spec;
-  spec.endFrame = 4;
-  spec.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}};
-  spec.channels = {{-1, {{0, {PairKey(0, 10, 20)}}, {1, {PairKey(0, 1, 1)}}}},
-                   {0, {{0, {PairKey(0, 1, 2)}}, {1, {PairKey(0, 1, 1)}}}}};
-  Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(spec)));
+  Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = 4;
+  recipe.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}};
+  recipe.channels = {{-1, {{0, {PairKey(0, 10, 20)}}, {1, {PairKey(0, 1, 1)}}}},
+                     {0, {{0, {PairKey(0, 1, 2)}}, {1, {PairKey(0, 1, 1)}}}}};
+  Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(recipe)));
   instance->rootPosition = Vector4{100.0f, 0.0f, 0.0f, 1.0f};
   Ag2dUpdate(instance);
   EXPECT_EQ(instance->channels[1].worldMatrix.m[12], 111.0f);

@@ -51,13 +51,13 @@ class Ag2dTest : public ::testing::Test {
 // One channel asset of the given version around a channel, one entry on it.
 inline fixtures::Ag2dAssetSpec OneChannel(uint16_t version, const fixtures::Ag2dChannelSpec& channel,
                                           int32_t endFrame = 10) {
-  fixtures::Ag2dAssetSpec spec;
-  spec.version = version;
-  spec.endFrame = endFrame;
-  spec.names = {"only"};
-  spec.entries = {{7, 9, 0, 0}};
-  spec.channels = {channel};
-  return spec;
+  fixtures::Ag2dAssetSpec recipe;
+  recipe.version = version;
+  recipe.endFrame = endFrame;
+  recipe.names = {"only"};
+  recipe.entries = {{7, 9, 0, 0}};
+  recipe.channels = {channel};
+  return recipe;
 }
 
 // Records the draw step's calls and the fields as SetPosition saw them.

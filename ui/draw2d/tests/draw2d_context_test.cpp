@@ -91,11 +91,11 @@ class Draw2DContextTest : public RenderWorld {
   }
   // Nodes: 0 layer, 1 image, 2 clip, 3 clip end.
   void Load(Object2D* o) {
-    fixtures::Scene2DSpec spec;
-    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
-                  {1, 3, 0, "image"},
-                  {2, 12, 0, "clip"},
-                  {kClipEndNodeId, 12, 0, "end"}};
+    fixtures::Scene2DSpec recipe;
+    recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                    {1, 3, 0, "image"},
+                    {2, 12, 0, "clip"},
+                    {kClipEndNodeId, 12, 0, "end"}};
     fixtures::Scene2DElementSpec image;
     image.id = 3000;
     image.nodeIndex = 1;
@@ -110,8 +110,8 @@ class Draw2DContextTest : public RenderWorld {
     fixtures::Scene2DElementSpec end;
     end.id = 12000;
     end.nodeIndex = 3;
-    spec.groups = {{clip, image, end}};
-    const auto bytes = fixtures::WriteScene2D(spec);
+    recipe.groups = {{clip, image, end}};
+    const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), 0), 1);
     o->imageList = &list_;
   }
@@ -213,15 +213,15 @@ TEST_F(Draw2DContextTest, EntryListsBindEachEntryToTheView) {
 TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   // One layer: a two-line text, a flipped and clipped image, a nine-slice
   // frame, a colour quad, a clip pair around an animation.
-  fixtures::Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
-                {1, 1, 0, "text"},
-                {2, 3, 0, "image"},
-                {3, 7, 0, "frame"},
-                {4, 2, 0, "quad"},
-                {5, 12, 0, "clip"},
-                {6, 5, 0, "anim"},
-                {kClipEndNodeId, 12, 0, "end"}};
+  fixtures::Scene2DSpec recipe;
+  recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                  {1, 1, 0, "text"},
+                  {2, 3, 0, "image"},
+                  {3, 7, 0, "frame"},
+                  {4, 2, 0, "quad"},
+                  {5, 12, 0, "clip"},
+                  {6, 5, 0, "anim"},
+                  {kClipEndNodeId, 12, 0, "end"}};
   std::vector<fixtures::Scene2DElementSpec> layer(8);
   const uint32_t ids[8] = {1000, 3000, 7000, 2000, 12000, 5000, 12000, 3000};
   const int32_t nodes[8] = {1, 2, 3, 4, 5, 6, 7, 2};
@@ -245,8 +245,8 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   layer[5].shortName = "spin";
   layer[5].spareValue = uint32_t(-1);  // loops
   layer[7].shortName = "pic";
-  spec.groups = {layer};
-  const auto pack = fixtures::WritePack({{4, fixtures::PackEntryKind::Zlib, fixtures::WriteScene2D(spec)}});
+  recipe.groups = {layer};
+  const auto pack = fixtures::WritePack({{4, fixtures::PackEntryKind::Zlib, fixtures::WriteScene2D(recipe)}});
 
   const auto asset = fixtures::WriteAg2dAsset([] {
     fixtures::Ag2dAssetSpec a;

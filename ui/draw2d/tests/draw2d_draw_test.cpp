@@ -89,11 +89,11 @@ class Draw2DTest : public ::testing::Test {
     list_.textureCount = 12;
     list_.spriteView = &view_;
     const auto asset = fixtures::WriteAg2dAsset([] {
-      fixtures::Ag2dAssetSpec spec;
-      spec.endFrame = 5;
-      spec.entries = {{0, 0, -1, 0}};
-      spec.channels = {{}};
-      return spec;
+      fixtures::Ag2dAssetSpec recipe;
+      recipe.endFrame = 5;
+      recipe.entries = {{0, 0, -1, 0}};
+      recipe.channels = {{}};
+      return recipe;
     }());
     Ag2dHolderLoad(&asset_, asset.data(), uint32_t(asset.size()), nullptr);
     list_.animationAssets = &asset_;
@@ -111,26 +111,26 @@ class Draw2DTest : public ::testing::Test {
   // clip end.
   void Load(Object2D* o, std::vector<Scene2DElementSpec> layer, std::vector<Scene2DElementSpec> group = {},
             std::vector<Scene2DElementSpec> layer2 = {}, const char* version = "2", uint32_t mode = 0) {
-    fixtures::Scene2DSpec spec;
-    spec.version = version;
-    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
-                  {1, 3, 0, "image"},
-                  {2, kScene2DNodePlaceGroupCopy, 1, "box"},
-                  {3, kScene2DNodeLayer, 2, "layer2"},
-                  {4, kScene2DNodePlaceGroup, 1, "inline"},
-                  {5, 7, 0, "frame"},
-                  {6, 2, 0, "quad"},
-                  {kPlainQuadNodeId, 2, 0, "plain"},
-                  {8, 5, 0, "anim"},
-                  {uint32_t(kFirstFrameSlotId), 8, 0, "slot"},
-                  {10, 12, 0, "clip"},
-                  {kClipEndNodeId, 12, 0, "clipend"}};
+    fixtures::Scene2DSpec recipe;
+    recipe.version = version;
+    recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                    {1, 3, 0, "image"},
+                    {2, kScene2DNodePlaceGroupCopy, 1, "box"},
+                    {3, kScene2DNodeLayer, 2, "layer2"},
+                    {4, kScene2DNodePlaceGroup, 1, "inline"},
+                    {5, 7, 0, "frame"},
+                    {6, 2, 0, "quad"},
+                    {kPlainQuadNodeId, 2, 0, "plain"},
+                    {8, 5, 0, "anim"},
+                    {uint32_t(kFirstFrameSlotId), 8, 0, "slot"},
+                    {10, 12, 0, "clip"},
+                    {kClipEndNodeId, 12, 0, "clipend"}};
     // A scene's groups end with its last element, so the later groups get
     // a filler: an element placing a layer, which draws nothing.
     if (group.empty()) group.push_back(Element(11000, 0));
     if (layer2.empty()) layer2.push_back(Element(11000, 0));
-    spec.groups = {std::move(layer), std::move(group), std::move(layer2)};
-    const auto bytes = fixtures::WriteScene2D(spec);
+    recipe.groups = {std::move(layer), std::move(group), std::move(layer2)};
+    const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), mode), 1);
     o->imageList = &list_;
   }

@@ -34,11 +34,11 @@ class Object2DBuildTest : public ::testing::Test {
   void SetUp() override {
     gTextTable = nullptr;
     const auto asset = fixtures::WriteAg2dAsset([] {
-      fixtures::Ag2dAssetSpec spec;
-      spec.endFrame = 5;
-      spec.entries = {{0, 0, -1, 0}};
-      spec.channels = {{}};
-      return spec;
+      fixtures::Ag2dAssetSpec recipe;
+      recipe.endFrame = 5;
+      recipe.entries = {{0, 0, -1, 0}};
+      recipe.channels = {{}};
+      return recipe;
     }());
     for (Ag2dAssetHolder& holder : assets_)
       Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
@@ -55,12 +55,12 @@ class Object2DBuildTest : public ::testing::Test {
   // Nodes: 0 layer (group 0), 1 text, 2 image, 3 animation; the layer's
   // group holds the given elements.
   void Load(Object2D* o, std::vector<Scene2DElementSpec> elements) {
-    fixtures::Scene2DSpec spec;
-    spec.nodes = {
+    fixtures::Scene2DSpec recipe;
+    recipe.nodes = {
         {0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 77, "text"}, {2, 3, 0, "image"}, {3, 5, 0, "anim"}};
-    spec.groups = {std::move(elements)};
-    spec.words = {20001, 20002};
-    const auto bytes = fixtures::WriteScene2D(spec);
+    recipe.groups = {std::move(elements)};
+    recipe.words = {20001, 20002};
+    const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), 0), 1);
   }
 

@@ -71,16 +71,16 @@ class Object2DTextTest : public ::testing::Test {
     list_.readyFlag = 1;
     pool_.assets[1].textDrawer = &probe_;
     // Nodes: 0 layer, 1 text, 2 image.
-    fixtures::Scene2DSpec spec;
-    spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 0, "text"}, {2, 3, 0, "image"}};
+    fixtures::Scene2DSpec recipe;
+    recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, 1, 0, "text"}, {2, 3, 0, "image"}};
     fixtures::Scene2DElementSpec text;
     text.id = 1003;  // text slot 3
     text.nodeIndex = 1;
     fixtures::Scene2DElementSpec image;
     image.id = 3000;
     image.nodeIndex = 2;
-    spec.groups = {{text, image}};
-    const auto bytes = fixtures::WriteScene2D(spec);
+    recipe.groups = {{text, image}};
+    const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(&object_, bytes.data(), uint32_t(bytes.size()), 0), 1);
     object_.imageList = &list_;
     Build2DObjectFromResource(&object_, 0, 0);

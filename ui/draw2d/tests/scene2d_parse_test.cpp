@@ -38,9 +38,9 @@ Scene2DElementSpec Placing(int32_t node, std::string name = "") {
 }
 
 TEST_F(SceneParseTest, LongRecordsAreReadFieldByField) {
-  Scene2DSpec spec;
-  spec.version = "2";
-  spec.nodes = {{7, kScene2DNodeLayer, 0, "layer"}, {8, 3, 123, std::string(64, 'n')}};
+  Scene2DSpec recipe;
+  recipe.version = "2";
+  recipe.nodes = {{7, kScene2DNodeLayer, 0, "layer"}, {8, 3, 123, std::string(64, 'n')}};
   Scene2DElementSpec e;
   e.id = 4003;
   e.position[0] = 10.5f;
@@ -64,10 +64,10 @@ TEST_F(SceneParseTest, LongRecordsAreReadFieldByField) {
   e.extensionBytes[0] = 3;
   e.extensionBytes[1] = 0xFF;
   e.extensionBytes[3] = 2;
-  spec.groups = {{e, Placing(1)}};
-  spec.words = {1, 0x01020304, 0xFFFFFFFF};
+  recipe.groups = {{e, Placing(1)}};
+  recipe.words = {1, 0x01020304, 0xFFFFFFFF};
   Object2D o(0);
-  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec)), 1);
+  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe)), 1);
   EXPECT_EQ(o.loadedFlag, 1u);
   EXPECT_EQ(o.sceneVersion, 2);
   ASSERT_EQ(o.nodeCount, 2);
@@ -116,12 +116,12 @@ TEST_F(SceneParseTest, LongRecordsAreReadFieldByField) {
 
 TEST_F(SceneParseTest, ShortRecordsTakeTheirDefaults) {
   for (const char* version : {"1", "-3", " 0"}) {
-    Scene2DSpec spec;
-    spec.version = version;
-    spec.nodes = {{1, kScene2DNodeLayer, 0, "ignored"}};
-    spec.groups = {{Placing(0, "sixteen-chars-xy"), Placing(0, "short")}};
+    Scene2DSpec recipe;
+    recipe.version = version;
+    recipe.nodes = {{1, kScene2DNodeLayer, 0, "ignored"}};
+    recipe.groups = {{Placing(0, "sixteen-chars-xy"), Placing(0, "short")}};
     Object2D o(0);
-    ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec)), 1) << version;
+    ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe)), 1) << version;
     EXPECT_EQ(o.nodeTable[0].name[0], 0) << version;  // short node records have no name
     const Scene2DElement& cut = o.elementTable[0];
     EXPECT_STREQ(cut.shortName, "sixteen-chars-x") << version;  // 15 characters kept
@@ -130,10 +130,10 @@ TEST_F(SceneParseTest, ShortRecordsTakeTheirDefaults) {
     EXPECT_EQ(cut.flipByte, 0);
     EXPECT_EQ(cut.textStyle, draw2d_data::kShortRecordTextStyle);
   }
-  Scene2DSpec spec;
-  spec.version = "1";
+  Scene2DSpec recipe;
+  recipe.version = "1";
   Object2D o(0);
-  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec)), 1);
+  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe)), 1);
   EXPECT_EQ(o.sceneVersion, 1);
 }
 
@@ -182,9 +182,9 @@ TEST_F(SceneParseTest, ScenesThatDoNotAddUpOrFitAreRejected) {
   Object2D o(0);
   ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(good)), 1);
   for (const Case& c : cases) {
-    Scene2DSpec spec = good;
-    if (c.change) c.change(spec);
-    auto bytes = fixtures::WriteScene2D(spec);
+    Scene2DSpec recipe = good;
+    if (c.change) c.change(recipe);
+    auto bytes = fixtures::WriteScene2D(recipe);
     if (c.damage) c.damage(bytes);
     Object2D fresh(0);
     EXPECT_EQ(Parse(&fresh, bytes), 0) << c.name;
@@ -208,13 +208,13 @@ TEST_F(SceneParseTest, ScenesThatDoNotAddUpOrFitAreRejected) {
 // 2 a plain element node. Group 0 places node 1 `placements` times and has
 // one plain element; group 1 has two plain elements.
 Scene2DSpec Placements(uint32_t kind, int placements) {
-  Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kind, 1, "button"}, {2, 1, 0, "plain"}};
+  Scene2DSpec recipe;
+  recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kind, 1, "button"}, {2, 1, 0, "plain"}};
   std::vector<Scene2DElementSpec> layer;
   for (int i = 0; i < placements; ++i) layer.push_back(Placing(1, "place"));
   layer.push_back(Placing(2, "own"));
-  spec.groups = {layer, {Placing(2, "a"), Placing(2, "b")}};
-  return spec;
+  recipe.groups = {layer, {Placing(2, "a"), Placing(2, "b")}};
+  return recipe;
 }
 
 TEST_F(SceneParseTest, ExpansionCopiesLaterAndCopyPlacements) {
@@ -270,14 +270,14 @@ TEST_F(SceneParseTest, ExpansionCopiesLaterAndCopyPlacements) {
 TEST_F(SceneParseTest, NestedGroupsAreCopiedWithTheirPlacer) {
   // Node 1 (kind 9, group 1) places node 2 (kind 9, group 2); the layer
   // places node 1 twice.
-  Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
-                {1, kScene2DNodePlaceGroup, 1, "outer"},
-                {2, kScene2DNodePlaceGroup, 2, "inner"},
-                {3, 1, 0, "plain"}};
-  spec.groups = {{Placing(1), Placing(1)}, {Placing(2)}, {Placing(3, "leaf")}};
+  Scene2DSpec recipe;
+  recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"},
+                  {1, kScene2DNodePlaceGroup, 1, "outer"},
+                  {2, kScene2DNodePlaceGroup, 2, "inner"},
+                  {3, 1, 0, "plain"}};
+  recipe.groups = {{Placing(1), Placing(1)}, {Placing(2)}, {Placing(3, "leaf")}};
   Object2D o(0);
-  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec), 1), 1);
+  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe), 1), 1);
   EXPECT_EQ(o.nodeCount, 6);
   EXPECT_EQ(o.groupCount, 5);
   EXPECT_EQ(o.elementCount, 6);
@@ -289,28 +289,28 @@ TEST_F(SceneParseTest, NestedGroupsAreCopiedWithTheirPlacer) {
 }
 
 TEST_F(SceneParseTest, AGroupThatPlacesItselfStopsAtTheNestingBound) {
-  Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroupCopy, 1, "self"}};
-  spec.groups = {{Placing(1)}, {Placing(1)}};
+  Scene2DSpec recipe;
+  recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroupCopy, 1, "self"}};
+  recipe.groups = {{Placing(1)}, {Placing(1)}};
   Object2D o(0);
-  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec), 1), 1);
+  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe), 1), 1);
   EXPECT_EQ(o.nodeCount, 2 + draw2d_data::kMaxGroupNesting);
   EXPECT_EQ(o.groupCount, 2 + draw2d_data::kMaxGroupNesting);
   EXPECT_EQ(o.elementCount, 2 + draw2d_data::kMaxGroupNesting);
 }
 
 TEST_F(SceneParseTest, PlacementsOfGroupsThatDoNotExistAreLeftAlone) {
-  Scene2DSpec spec;
-  spec.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroupCopy, 9, "nowhere"}};
-  spec.groups = {{Placing(1), Placing(5), Placing(-3)}};
+  Scene2DSpec recipe;
+  recipe.nodes = {{0, kScene2DNodeLayer, 0, "layer"}, {1, kScene2DNodePlaceGroupCopy, 9, "nowhere"}};
+  recipe.groups = {{Placing(1), Placing(5), Placing(-3)}};
   Object2D o(0);
-  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(spec), 1), 1);
+  ASSERT_EQ(Parse(&o, fixtures::WriteScene2D(recipe), 1), 1);
   EXPECT_EQ(o.nodeCount, 2);
   EXPECT_EQ(o.elementCount, 3);
   // A layer whose group does not exist places nothing either.
-  spec.nodes[0].groupIndex = 4;
+  recipe.nodes[0].groupIndex = 4;
   Object2D p(0);
-  EXPECT_EQ(Parse(&p, fixtures::WriteScene2D(spec), 1), 1);
+  EXPECT_EQ(Parse(&p, fixtures::WriteScene2D(recipe), 1), 1);
 }
 
 TEST_F(SceneParseTest, ChunkListsAppendLookUpAndRelease) {

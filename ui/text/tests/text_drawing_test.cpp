@@ -51,14 +51,14 @@ fixtures::FontFileSpec DrawFont() {
   auto g = [](uint16_t code, int16_t x, uint16_t w, uint16_t h = 16) {
     return fixtures::FontGlyphSpec{code, x, 4, w, h};
   };
-  fixtures::FontFileSpec spec;
-  spec.pages.push_back(
+  fixtures::FontFileSpec recipe;
+  recipe.pages.push_back(
       {128,
        64,
        {g(' ', 0, 4), g('*', 4, 6), g('0', 10, 7), g('A', 20, 10), g('B', 30, 6), g('V', 40, 12)},
        {{'*', 'A', 3}, {'A', 'V', 2}}});
-  spec.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE008, 14, 20, 24), g(0xE013, 34, 11, 30)}, {}});
-  return spec;
+  recipe.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE008, 14, 20, 24), g(0xE013, 34, 11, 30)}, {}});
+  return recipe;
 }
 
 // The records of the calling thread, without the context's state records.
@@ -469,11 +469,11 @@ class TextEndToEnd : public TextWorld {
   void SetUp() override {
     TextWorld::SetUp();
     AcquireGraphicsDevice(renderer);  // the page textures are made as the font loads
-    const fixtures::FontPackFontSpec spec{
+    const fixtures::FontPackFontSpec recipe{
         0,
         {fixtures::FontPageTexture(128, 64, kPage0Fill), fixtures::FontPageTexture(64, 64, kPage1Fill)},
         DrawFont()};
-    packBytes = fixtures::WriteFontPack({spec});
+    packBytes = fixtures::WriteFontPack({recipe});
   }
   void TearDown() override {
     if (OwnsGraphicsDevice(renderer)) ReleaseGraphicsDevice(renderer);

@@ -33,16 +33,16 @@ fixtures::FontFileSpec LayoutFont() {
   auto g = [](uint16_t code, int16_t x, uint16_t w, uint16_t h = 16) {
     return fixtures::FontGlyphSpec{code, x, 2, w, h};
   };
-  fixtures::FontFileSpec spec;
-  spec.pages.push_back(
+  fixtures::FontFileSpec recipe;
+  recipe.pages.push_back(
       {256,
        128,
        {g(' ', 0, 4), g('*', 4, 6), g(uint16_t(font_data::kDefaultMissingGlyphCode), 10, 7), g('A', 20, 10),
         g('G', 30, 10), g('H', 40, 6), g('T', 50, 5, 20), g('V', 60, 12), g('a', 80, 8), g('b', 90, 8),
         g('c', 100, 8), g('i', 110, 3), g('n', 120, 9), g('o', 130, 8), g('s', 140, 5, 10)},
        {{'*', 'A', 3}, {'A', 'V', 2}}});
-  spec.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE013, 20, 11, 30)}, {}});
-  return spec;
+  recipe.pages.push_back({64, 64, {g(0xE007, 0, 14), g(0xE013, 20, 11, 30)}, {}});
+  return recipe;
 }
 
 const uint16_t* W(const char16_t* s) { return reinterpret_cast<const uint16_t*>(s); }
@@ -534,9 +534,9 @@ TEST_F(TextLabelTest, TheCacheSparesRepeatedMeasurementOfShortTexts) {
   // font's extent.
   Font wide;
   FontInit(&wide);
-  fixtures::FontFileSpec spec;
-  spec.pages.push_back({64, 64, {{'x', 0, 0, 20, 8}}, {}});
-  const auto wideBytes = fixtures::WriteFontFile(spec);
+  fixtures::FontFileSpec recipe;
+  recipe.pages.push_back({64, 64, {{'x', 0, 0, 20, 8}}, {}});
+  const auto wideBytes = fixtures::WriteFontFile(recipe);
   ASSERT_TRUE(FontLoad(&wide, wideBytes.data(), uint32_t(wideBytes.size()), 0, 0));
   fixtures::FontFileSpec narrowSpec;
   narrowSpec.pages.push_back({64, 64, {{'x', 0, 0, 2, 8}}, {}});

@@ -23,13 +23,13 @@ class CmolResourceTest : public ::testing::Test {
 };
 
 std::vector<uint8_t> Bank() {
-  fixtures::MotionBankSpec spec;
+  fixtures::MotionBankSpec recipe;
   fixtures::MotionSpec motion;
   motion.id = 1777;
   motion.frameCount = 2;
   motion.blocks[0] = {0x61, 0};
-  spec.motions = {motion};
-  return fixtures::WriteMotionBank(spec);
+  recipe.motions = {motion};
+  return fixtures::WriteMotionBank(recipe);
 }
 
 TEST_F(CmolResourceTest, EntryZeroIsHandedOverAndFreedOnReset) {
