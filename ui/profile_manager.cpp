@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/services/root_parts.h"
 
 ProfileManager* gProfileManager = nullptr;
 
@@ -28,4 +29,26 @@ uint32_t ProfileHandler::SignInQuery(uint32_t user) { return XUserGetSigninState
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   if (manager != nullptr && manager->handler != nullptr) return manager->handler->SignInQuery(user);
   return XUserGetSigninState(user) != 0 ? 1 : 0;
+}
+
+uint32_t ProfileHandler::SlotReady(uint32_t) { return 0; }
+void ProfileHandler::StartSystemOperation(uint32_t) {}
+uint32_t ProfileHandler::SystemOperationUp() { return 0; }
+
+uint32_t IsProfileSlotReady() {
+  ProfileManager* m = gProfileManager;
+  if (m == nullptr || m->handler == nullptr) return 0;
+  const int32_t user = GetActiveUser(GetGameRoot());
+  return m->handler->SlotReady(uint32_t(user)) != 0 ? 1 : 0;
+}
+
+uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
+  if (manager == nullptr || manager->handler == nullptr) return 0;
+  manager->handler->StartSystemOperation(user);
+  return 1;
+}
+
+uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
+  if (manager == nullptr || manager->handler == nullptr) return 0;
+  return manager->handler->SystemOperationUp();
 }

@@ -158,11 +158,11 @@ void Waiting(Sequence4*) {}
 void Step10(Sequence4* s) {
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 1);
-  MenuParamRecord record;
-  InitMenuParamRecord(&record);
-  record.initialSelection = s->choices[1] != -1 ? s->choices[1] : 0;
-  record.entryCount = manager_data::kSecondMenuRows;
-  int32_t* rowStates = record.blocks[5];
+  CategoryMenuSetup record;
+  InitCategoryMenuSetup(&record);
+  record.startRow = s->choices[1] != -1 ? s->choices[1] : 0;
+  record.rowCount = manager_data::kSecondMenuRows;
+  int32_t* rowStates = record.rowStates;
   for (int32_t row = 0; row < manager_data::kSecondMenuRows; ++row) rowStates[row] = 0;
   for (int32_t i = 0; i < 4; ++i)
     rowStates[1 + i] = TestIdFlag(manager_data::kSecondMenuRowIds[i], 1) == 0 ? 1 : 0;
@@ -525,15 +525,17 @@ void FrontEndStateBuildListMenu(Sequence4* s) {
   namespace md = manager_data;
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   DeleteOwned(s, 2);
-  MenuParamRecord record;
-  InitMenuParamRecord(&record);
-  record.header[0] = md::kListMenuHeader[0];
-  record.header[1] = md::kListMenuHeader[1];
-  record.entryCount = md::kListMenuEntries;
-  record.initialSelection = s->choices[2] != -1 ? s->choices[2] : 0;
+  CategoryMenuSetup record;
+  InitCategoryMenuSetup(&record);
+  record.panelElement = md::kListMenuHeader[0];
+  record.titleElement = md::kListMenuHeader[1];
+  record.rowCount = md::kListMenuEntries;
+  record.startRow = s->choices[2] != -1 ? s->choices[2] : 0;
   for (int32_t k = 0; k < md::kListMenuEntries; ++k) {
-    for (int32_t b = 0; b < 5; ++b) record.blocks[b][k] = md::kListMenuBlockBase[b] + k;
-    record.blocks[5][k] = TestIdFlag(md::kListMenuIds[k], 1) == 0 ? md::kListMenuUnavailable : 0;
+    int32_t* columns[5] = {record.layoutRunA, record.layoutRunB, record.highlightParts, record.partnerParts,
+                           record.targetIds};
+    for (int32_t b = 0; b < 5; ++b) columns[b][k] = md::kListMenuBlockBase[b] + k;
+    record.rowStates[k] = TestIdFlag(md::kListMenuIds[k], 1) == 0 ? md::kListMenuUnavailable : 0;
   }
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};

@@ -11,3 +11,10 @@ void CreateSystemTaskManager() { CreateHeapSingleton(gSystemTaskManager); }
 void DestroySystemTaskManager() {
   DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
 }
+
+int32_t GetSystemTaskWordA() { return gSystemTaskManager != nullptr ? gSystemTaskManager->wordA : 0; }
+
+uint32_t CompareSystemTaskCounter() {
+  const uint32_t target = gSystemTaskManager != nullptr ? gSystemTaskManager->counterTarget : 1;
+  return gSystemServiceCounter >= target ? 1 : 0;
+}

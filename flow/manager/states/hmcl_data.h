@@ -142,4 +142,96 @@ inline constexpr char kPanelStyleMark = 'y';
 inline constexpr int32_t kPanelStyleRecordMarked = 3;
 inline constexpr int32_t kPanelStyleRecordPlain = 0;
 
+// The menus' list buttons besides the cursor moves: accept and back (the
+// input layer's pressed-button bits).
+inline constexpr uint32_t kMenuAcceptButton = 0x0010;
+inline constexpr uint32_t kMenuBackButton = 0x0020;
+// The menus' look: the colour scale (also the opacity scale), the opacity a
+// menu must pass to be drawn, the part-value constants c1..c4 and the name
+// fragment that selects c3/c4.
+inline constexpr float kMenuColourScale = 1.0f / 255.0f;
+inline constexpr float kMenuDrawThreshold = 0.0f;
+inline constexpr float kMenuPartValues[4] = {1.0f, 1.0f, 0.85f, 0.85f};
+inline constexpr const char* kMenuNameFragment = "_w";
+// Colour records: the available and the unavailable look.
+inline constexpr int32_t kMenuColourAvailable = 0;
+inline constexpr int32_t kMenuColourUnavailable = 2;
+// Messages the menus post.
+inline constexpr int32_t kMenuNoText = 99999;
+inline constexpr int32_t kMenuServicesOffText = 30228;
+
+// The category menu: 'HMCl' state, entry kinds and help texts by row for
+// the eight- and nine-row menus, the panel element by visible rows, the
+// entry kind of no entries, the capacity question and its limits (item
+// entries below 1000, the counted value below 9999).
+inline constexpr int32_t kCategoryMenuState = 9;
+inline constexpr int32_t kCategoryRowsMax = 9;
+inline constexpr int32_t kCategoryEntryKinds8[8] = {0, 1, 2, 3, 4, 16, 15, 16};
+inline constexpr int32_t kCategoryEntryKinds9[9] = {6, 7, 8, 9, 10, 11, 12, 13, 14};
+inline constexpr int32_t kCategoryHelpTexts8[8] = {78, 79, 80, 81, 82, 99999, 99999, 84};
+inline constexpr int32_t kCategoryHelpTexts9[9] = {85, 86, 87, 88, 89, 90, 91, 92, 93};
+inline constexpr int32_t kCategoryPanelIds[10] = {-1, 368, 369, 370, 371, 372, 373, 374, 375, 376};
+inline constexpr int32_t kNoEntriesKind = 16;
+inline constexpr int32_t kEntryFillArgument = 5;
+inline constexpr int32_t kCapacityText = 30186;
+inline constexpr uint32_t kEntryCapacity = 1000;
+inline constexpr uint32_t kEntryValueLimit = 9999;
+inline constexpr uint16_t kCapacityEntryKey = 0;
+
+// The nine-item menu: 'HMCl' state, target ids, panel element by visible
+// items, layout runs A and B, partner and highlight parts, the element drawn
+// after the panel, the messages (profile not ready, system task busy, the
+// back question, the finish question, the profile question) and the number
+// operation 21 is called with after a confirmed finish.
+inline constexpr int32_t kItemMenuState = 12;
+inline constexpr int32_t kItemCount = 9;
+inline constexpr int32_t kItemTargetIds[9] = {48, 49, 50, 52, 53, 54, 97, 55, 56};
+inline constexpr int32_t kItemPanelIds[10] = {-1, -1, 369, 370, 371, 372, 373, 374, 375, 376};
+inline constexpr int32_t kItemLayoutRunA = 366;
+inline constexpr int32_t kItemLayoutRunB = 375;
+inline constexpr int32_t kItemPartnerParts = 22;
+inline constexpr int32_t kItemHighlightParts = 31;
+inline constexpr int32_t kItemTitleElement = 377;
+inline constexpr int32_t kItemHiddenItem = 6;
+inline constexpr int32_t kProfileNotReadyText = 30511;
+inline constexpr int32_t kSystemTaskBusyText = 30536;
+inline constexpr int32_t kItemBackText = 30181;
+inline constexpr int32_t kFinishQuestionText = 30517;
+inline constexpr int32_t kProfileQuestionText = 30530;
+inline constexpr int32_t kFinishSignal = 7;
+inline constexpr int32_t kSubScreenHeapArg = 3;
+
+// The settings panel: 'HMCl' state, the settings byte of each row, the
+// switch texts, row target ids, {value count, wrap} per row, the number
+// format, the 2D parts and records it writes, its element, and the cursor
+// option bit it sets.
+inline constexpr int32_t kSettingsState = 15;
+inline constexpr int32_t kSettingsRows = 6;
+inline constexpr int32_t kSettingsRowBytes[6] = {74, 75, 72, 47, 49, 51};
+inline constexpr int32_t kSettingsOnText = 20098;
+inline constexpr int32_t kSettingsOffText = 20099;
+inline constexpr int32_t kSettingsRowTargetIds[6] = {20057, 20058, 20059, 20060, 20061, 20062};
+inline constexpr int32_t kSettingsRowValues[6][2] = {{2, 1}, {2, 1}, {11, 0}, {11, 0}, {11, 0}, {11, 0}};
+inline constexpr const char* kSettingsNumberFormat = "%d";
+inline constexpr int32_t kSettingsTextBytes = 64;
+inline constexpr int32_t kSettingsRowPart = 226;
+inline constexpr int32_t kSettingsArrowPart = 227;
+inline constexpr int32_t kSettingsHighlightRecords = 1272;
+inline constexpr int32_t kSettingsRowColourRecords[2][6] = {{1278, 1279, 1280, 1281, 1282, 1283},
+                                                            {1284, 1285, 1286, 1287, 1288, 1289}};
+inline constexpr int32_t kSettingsElement = 403;
+inline constexpr uint32_t kSettingsCursorOption = 0x80;
+// The panel's cursor buttons: previous and next row, value down and up.
+inline constexpr uint32_t kSettingsValueDownButton = 0x0040;
+inline constexpr uint32_t kSettingsValueUpButton = 0x0080;
+
+// The preview: the LIGX data's resource name, the LigxHost display word
+// when switched on, the camera's constants K0 (w of points), K1 (the other
+// components and default angles) and its field of view.
+inline constexpr const char* kLigxPackName = "HMCL/PRVLIGX.PAK";
+inline constexpr int32_t kLigxHostOnWord = 10010;
+inline constexpr float kCameraK0 = 1.0f;
+inline constexpr float kCameraK1 = 0.0f;
+inline constexpr float kCameraFieldOfView = 0.785398f;
+
 }  // namespace hmcl_data

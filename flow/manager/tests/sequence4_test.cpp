@@ -234,8 +234,8 @@ TEST_F(Sequence4Test, ModeFiveTakesTheItemMenusFlags) {
     Sequence4* s = Make(1, 0);
     auto* items = NewHeapObject<HmclItemMenu>();
     ASSERT_NE(items, nullptr);
-    items->chosenFlag = k.chosen;
-    items->confirmedFlag = k.confirmed;
+    items->resultChosen = int32_t(k.chosen);
+    items->resultConfirmed = int32_t(k.confirmed);
     s->owned[0] = items;
     s->pick = {k.pickMode, 6};
     s->step = kSequence4ModeSwitchStep;
@@ -398,7 +398,7 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
     RunSequence4Step(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[1]);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->record.entryCount, manager_data::kSecondMenuRows);
+    EXPECT_EQ(menu->setup.rowCount, manager_data::kSecondMenuRows);
     menu->finishedWord = 1;
     menu->acceptedWord = k.accepted;
     menu->choice = k.choice;
@@ -415,15 +415,14 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
     RunSequence4Step(s);
     auto* menu = dynamic_cast<HmclCategoryMenu*>(s->owned[2]);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->record.entryCount, manager_data::kListMenuEntries);
-    EXPECT_EQ(menu->record.header[0], manager_data::kListMenuHeader[0]);
+    EXPECT_EQ(menu->setup.rowCount, manager_data::kListMenuEntries);
+    EXPECT_EQ(menu->setup.titleElement, manager_data::kListMenuHeader[1]);
     for (int32_t e = 0; e < manager_data::kListMenuEntries; ++e) {
-      EXPECT_EQ(menu->record.blocks[0][e], manager_data::kListMenuBlockBase[0] + e);
-      EXPECT_EQ(menu->record.blocks[4][e], manager_data::kListMenuBlockBase[4] + e);
+      EXPECT_EQ(menu->setup.layoutRunA[e], manager_data::kListMenuBlockBase[0] + e);
+      EXPECT_EQ(menu->setup.targetIds[e], manager_data::kListMenuBlockBase[4] + e);
       const int32_t state =
           TestIdFlag(manager_data::kListMenuIds[e], 1) == 0 ? manager_data::kListMenuUnavailable : 0;
-      EXPECT_EQ(menu->record.blocks[5][e], state);
-      EXPECT_EQ(menu->record.blocks[6][e], 0);
+      EXPECT_EQ(menu->setup.rowStates[e], state);
     }
     menu->finishedWord = 1;
     menu->acceptedWord = k.accepted;
@@ -436,7 +435,7 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
   s->choices[2] = 4;
   s->step = 12;
   RunSequence4Step(s);
-  EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->record.initialSelection, 4);
+  EXPECT_EQ(static_cast<HmclCategoryMenu*>(s->owned[2])->setup.startRow, 4);
 }
 
 TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {

@@ -1,0 +1,47 @@
+// Least form of the entry list widget a category menu shows its entries
+// with: it keeps the block it was given, a cursor over its rows, a status
+// word, two option words, the help text id and the two answers its owner
+// polls (the interaction ended, an entry was taken). Its own input and
+// drawing are its owner's class's; here drawing counts its calls.
+#pragma once
+
+#include <cstdint>
+
+#include "flow/manager/states/entry_list_block.h"
+#include "ui/float_param.h"
+#include "ui/named_param_block.h"
+
+class EntryListWidget : public StateObject, public NamedParamBlock {
+ public:
+  // Constructor (this, entry block or null).
+  explicit EntryListWidget(const EntryListBlock* block);
+  ~EntryListWidget() override;
+
+  // Operation 9: non-zero once its interaction has ended.
+  virtual uint32_t Busy();
+  // Operation 11: its cursor.
+  virtual int32_t Cursor();
+  // Operation 12: non-zero when an entry was taken.
+  virtual uint32_t Result();
+  // Takes input (the interaction starts again) and stops taking it.
+  virtual void Activate();
+  virtual void Deactivate();
+
+  const EntryListBlock* block;
+  int32_t statusWord = 0;
+  int32_t optionWord1 = 0;
+  int32_t optionWord2 = 1;
+  int32_t helpTextIds[2] = {99999, 99999};
+  uint32_t active = 0;
+  uint32_t endedWord = 0;
+  uint32_t takenWord = 0;
+  uint32_t draws = 0;
+  float lastOpacity = 0.0f;
+};
+
+void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block);
+// Both help lines take the text of the id (99999: no text).
+void SetEntryListHelpText(EntryListWidget* widget, int32_t textId);
+void DrawEntryList(EntryListWidget* widget, float opacity);
+// The value word of its current row; 0 without a block or outside the rows.
+int32_t GetEntryListWidgetValue(EntryListWidget* widget);

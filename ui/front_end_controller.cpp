@@ -1,0 +1,6 @@
+#include "ui/front_end_controller.h"
+
+FrontEndController::FrontEndController() : StateObject(3) {}
+FrontEndController::~FrontEndController() = default;
+uint32_t FrontEndController::Done() { return doneWord; }
+uint32_t FrontEndController::Result() { return resultWord; }
