@@ -211,7 +211,11 @@ inline constexpr int32_t kSettingsRowBytes[6] = {74, 75, 72, 47, 49, 51};
 inline constexpr int32_t kSettingsOnText = 20098;
 inline constexpr int32_t kSettingsOffText = 20099;
 inline constexpr int32_t kSettingsRowTargetIds[6] = {20057, 20058, 20059, 20060, 20061, 20062};
-inline constexpr int32_t kSettingsRowValues[6][2] = {{2, 1}, {2, 1}, {11, 0}, {11, 0}, {11, 0}, {11, 0}};
+inline constexpr int32_t kSettingsRowValues[6][2] = {{2, 1}, {2, 1}, {5, 0}, {11, 0}, {11, 0}, {11, 0}};
+// The highlight's key: its ramp (ends and steps).
+inline constexpr float kSettingsHighlightFrom = 128.0f;
+inline constexpr float kSettingsHighlightTo = 255.0f;
+inline constexpr int32_t kSettingsHighlightSteps = 60;
 inline constexpr const char* kSettingsNumberFormat = "%d";
 inline constexpr int32_t kSettingsTextBytes = 64;
 inline constexpr int32_t kSettingsRowPart = 226;

@@ -7,6 +7,7 @@
 #include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/ag2d/ag2d_instance.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace hmcl_menu_parts {
@@ -53,6 +54,18 @@ void SetLayoutHidden(Object2D* object, int32_t record, uint32_t hidden) {
 
 void SetLayoutColour(Object2D* object, int32_t record, const float* colour) {
   if (Scene2DElement* e = Object2DElement(object, record)) std::memcpy(e->tint, colour, 3 * sizeof(float));
+}
+
+void RestartPartState(Object2D* object, int32_t part, int32_t state) {
+  const Scene2DElement* record = Object2DPartState(object, part, state);
+  if (record == nullptr || object->elementTable == nullptr) return;
+  // A part's state records are elements of the object's table.
+  const uintptr_t at = reinterpret_cast<uintptr_t>(record);
+  const uintptr_t first = reinterpret_cast<uintptr_t>(object->elementTable);
+  if (at < first || object->elementCount <= 0) return;
+  const uintptr_t index = (at - first) / sizeof(Scene2DElement);
+  if (index >= uintptr_t(object->elementCount)) return;
+  if (Ag2dInstance* instance = LookupKeyedRecord(object, int32_t(index))) Ag2dResetInstance(instance);
 }
 
 void ColourOfRecord(int32_t record, float scale, float* colour) {

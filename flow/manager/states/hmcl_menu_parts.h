@@ -21,6 +21,9 @@ float LayoutValue(Object2D* object, int32_t record);
 void SetLayoutValue(Object2D* object, int32_t record, float value);
 void SetLayoutHidden(Object2D* object, int32_t record, uint32_t hidden);
 void SetLayoutColour(Object2D* object, int32_t record, const float* colour);
+// LookupPartStateRecord and Ag2dResetInstance on what it finds: the
+// animation of a part's state starts again.
+void RestartPartState(Object2D* object, int32_t part, int32_t state);
 // The first three integers of a colour record, each as f32 x scale.
 void ColourOfRecord(int32_t record, float scale, float* colour);
 // The element's draw factor := value, then Draw2DObject (object, element,

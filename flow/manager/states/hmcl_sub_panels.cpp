@@ -11,6 +11,16 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/match_settings.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "flow/manager/save_image.h"
+#include "flow/manager/states/hmcl_menu_parts.h"
+#include "render/views/draw_manager.h"
+#include "ui/front_end_helpers_data.h"
 
 HmclSubPanel::HmclSubPanel(int32_t kind, HandlerGroup group, int32_t controller, int32_t row)
     : StateObject(group), kind(kind), controller(controller), row(row) {}
@@ -142,7 +152,7 @@ void AcceptPanel(HmclPagedPanel* panel) {
 uint32_t HmclSubPanelBytes(int32_t code) {
   if (code == 0) return uint32_t(sizeof(HmclStateClassA));
   if (code == 1) return uint32_t(sizeof(HmclStateClassB));
-  return uint32_t(sizeof(HmclSubPanel));
+  return uint32_t(sizeof(HmclStateClassC));
 }
 
 HmclSubPanel* ConstructHmclStateClassA(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
@@ -154,5 +164,332 @@ HmclSubPanel* ConstructHmclStateClassB(void* memory, HandlerGroup group, int32_t
 }
 
 HmclSubPanel* ConstructHmclStateClassC(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
-  return new (memory) HmclSubPanel(2, group, controller, row);
+  return new (memory) HmclStateClassC(group, controller, row);
+}
+
+// The settings panel.
+
+namespace {
+
+namespace mp = hmcl_menu_parts;
+constexpr int32_t kRows = hd::kSettingsRows;
+
+bool InRows(int32_t row) { return row >= 0 && row < kRows; }
+
+uint8_t* StoredSettings() {
+  uint8_t* statics = GetRecordStoreStatics();
+  return statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr;
+}
+
+int32_t RowByte(const HmclStateClassC* panel, int32_t row) {
+  return int32_t(int8_t(panel->settings[hd::kSettingsRowBytes[row]]));
+}
+
+// The arrow limits of the current row: only a row that does not wrap stops
+// at its first and last value.
+void ArrowLimits(HmclStateClassC* panel, uint32_t* atFirst, uint32_t* atLast) {
+  *atFirst = 0;
+  *atLast = 0;
+  const int32_t row = panel->CurrentRow();
+  if (!InRows(row) || hd::kSettingsRowValues[row][1] != 0) return;
+  *atFirst = panel->valueWord == 0 ? 1 : 0;
+  *atLast = panel->valueWord == panel->valueCount - 1 ? 1 : 0;
+}
+
+void HideArrows(HmclStateClassC* panel) {
+  for (int32_t s = 0; s < 8; ++s) mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, s, 1);
+}
+
+}  // namespace
+
+void ApplySettingsRecord(const HmclStateClassC*, const uint8_t* record) { ApplyOptionsRecord(record); }
+
+HmclStateClassC::HmclStateClassC(HandlerGroup group, int32_t controller, int32_t row)
+    : HmclSubPanel(2, group, controller, row), NamedParamBlock(group, controller), fade(group), params(group, 1) {
+  object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  SetFloatParamKey(&params, 0, hd::kSettingsHighlightFrom, hd::kSettingsHighlightTo, hd::kSettingsHighlightSteps);
+  EvalFloatParamKey(&params, 0);
+  {
+    ScopedThreadHeap lastHeap(LastHeapIndex());
+    FloatParamInitA(&fade);
+    SetObjectState1(this);
+  }
+  for (SettingsRow& r : rows) {
+    std::memset(r.text, 0, sizeof r.text);
+    r.textId = -1;
+    r.value = 0;
+    r.zeroShowsOff = 1;
+    r.enabled = 1;
+  }
+  optionWord |= hd::kSettingsCursorOption;
+  // ConfigureCursorRows: the row count and the start row, both enable words.
+  itemCount = kRows;
+  cursor = InRows(row) ? row : 0;
+  enableA = 1;
+  enableB = 1;
+  std::memset(settings, 0, sizeof settings);
+  if (const uint8_t* stored = StoredSettings()) std::memcpy(settings, stored, sizeof settings);
+  FillRowTexts(this);
+  SetupRowValue(this);
+  RefreshRowVisuals(this);
+  RequestHmclState(hd::kSettingsState);
+  PointTargetAtRow(this, 1);
+  HighlightCurrentRow(this);
+}
+
+HmclStateClassC::~HmclStateClassC() {
+  // Undoes a preview that was not accepted.
+  ApplySettingsRecord(this, StoredSettings());
+}
+
+void HmclStateClassC::State1() {
+  if (fade.done != 0) SetObjectState2(this);
+}
+
+void HmclStateClassC::State2() {
+  PollSettingsFade(this);
+  HighlightCurrentRow(this);
+  RunSettingsCursor(this);
+}
+
+void HmclStateClassC::State3() {
+  if (fade.done == 0) return;
+  acceptedWord = 1;
+  finishedWord = 1;
+}
+
+void HmclStateClassC::State4() {
+  if (fade.done == 0) return;
+  acceptedWord = 0;
+  finishedWord = 1;
+}
+
+void HmclStateClassC::FadeStep() { ++fadeSteps; }
+int32_t HmclStateClassC::CurrentRow() { return cursor; }
+
+void HmclStateClassC::SetupRowValueWords(int32_t count, int32_t value, int32_t wrap) {
+  valueCount = count;
+  wrapWord = wrap;
+  // A value outside the row's count starts at its first value.
+  valueWord = (value >= 0 && value < count) ? value : 0;
+}
+
+void HmclStateClassC::Draw() {
+  ++draws;
+  DrawSettingsPanel(this);
+}
+
+HmclStateClassC* DestroyHmclStateClassC(HmclStateClassC* panel, uint32_t flags) {
+  if (panel == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(panel, 1);
+  panel->~HmclStateClassC();
+  return panel;
+}
+
+uint32_t AreSettingsEditable(const HmclStateClassC*) {
+  const GameRootPart* part = GetGameRootPart();
+  return part == nullptr || part->onlineSessionWord == 0 ? 1 : 0;
+}
+
+void FillRowTexts(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  for (int32_t r = 0; r < 2; ++r) {
+    panel->rows[r].textId = panel->settings[hd::kSettingsRowBytes[r]] == 1 ? hd::kSettingsOnText : hd::kSettingsOffText;
+  }
+  for (int32_t r = 2; r < kRows; ++r) {
+    SettingsRow& row = panel->rows[r];
+    row.textId = -1;
+    row.value = RowByte(panel, r);
+    FormatString(row.text, sizeof row.text, hd::kSettingsNumberFormat, row.value);
+  }
+  if (AreSettingsEditable(panel) == 0) {
+    for (SettingsRow& row : panel->rows) row.enabled = 0;
+  }
+}
+
+void SetupRowValue(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  const int32_t r = panel->CurrentRow();
+  if (!InRows(r)) return;
+  const int32_t count = panel->rows[r].enabled != 0 ? hd::kSettingsRowValues[r][0] : 0;
+  panel->SetupRowValueWords(count, RowByte(panel, r), hd::kSettingsRowValues[r][1]);
+}
+
+void PointTargetAtRow(HmclStateClassC* panel, int32_t argument) {
+  if (panel == nullptr) return;
+  const int32_t r = panel->CurrentRow();
+  if (InRows(r)) SetHmclTargetById(hd::kSettingsRowTargetIds[r], argument);
+}
+
+void RefreshRowVisuals(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  const int32_t c = panel->CurrentRow();
+  for (int32_t i = 0; i < kRows; ++i) {
+    if (i == c && panel->rows[i].enabled != 0) {
+      uint32_t atFirst = 0;
+      uint32_t atLast = 0;
+      ArrowLimits(panel, &atFirst, &atLast);
+      HideArrows(panel);
+      mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, 2, atFirst);
+      mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, 6, atLast);
+      mp::SetPartHidden(panel->object, hd::kSettingsRowPart, 29 + i, 0);
+      mp::RestartPartState(panel->object, hd::kSettingsArrowPart, 2);
+      mp::RestartPartState(panel->object, hd::kSettingsArrowPart, 6);
+    } else {
+      mp::SetPartHidden(panel->object, hd::kSettingsRowPart, 29 + i, 1);
+    }
+  }
+  for (int32_t r = 0; r < 2; ++r) {
+    float colour[3];
+    mp::ColourOfRecord(panel->rows[r].enabled != 0 ? hd::kMenuColourAvailable : hd::kMenuColourUnavailable,
+                       hd::kPanelScale, colour);
+    for (int32_t record : hd::kSettingsRowColourRecords[r]) mp::SetLayoutColour(panel->object, record, colour);
+  }
+}
+
+void HighlightCurrentRow(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  const int32_t c = panel->CurrentRow();
+  if (!InRows(c)) return;
+  const float v = float(GetFloatParamKeyInt(&panel->params, 0)) * hd::kPanelScale;
+  const float colour[3] = {v, v, v};
+  mp::SetLayoutColour(panel->object, hd::kSettingsHighlightRecords + c, colour);
+}
+
+void ShowValueArrows(HmclStateClassC* panel, uint32_t bit) {
+  if (panel == nullptr || (bit != 4 && bit != 8)) return;
+  uint32_t atFirst = 0;
+  uint32_t atLast = 0;
+  ArrowLimits(panel, &atFirst, &atLast);
+  HideArrows(panel);
+  Object2D* o = panel->object;
+  if (bit == 4) {
+    mp::SetPartHidden(o, hd::kSettingsArrowPart, 3, atFirst);
+    mp::SetPartHidden(o, hd::kSettingsArrowPart, 6, atLast);
+    mp::RestartPartState(o, hd::kSettingsArrowPart, 3);
+    mp::RestartPartState(o, hd::kSettingsArrowPart, 6);
+  } else {
+    mp::SetPartHidden(o, hd::kSettingsArrowPart, 2, atFirst);
+    mp::SetPartHidden(o, hd::kSettingsArrowPart, 7, atLast);
+    mp::RestartPartState(o, hd::kSettingsArrowPart, 7);
+    mp::RestartPartState(o, hd::kSettingsArrowPart, 2);
+  }
+}
+
+void OnSettingsCursorEvent(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  const uint32_t e = panel->eventBits;
+  if ((e & 3) != 0) {
+    SetupRowValue(panel);
+    FillRowTexts(panel);
+    RefreshRowVisuals(panel);
+    PointTargetAtRow(panel, 1);
+    EvalFloatParamKey(&panel->params, 0);
+    return;
+  }
+  const int32_t r = panel->CurrentRow();
+  if (!InRows(r) || panel->rows[r].enabled == 0) return;
+  if ((e & 4) != 0) {
+    ShowValueArrows(panel, 4);
+  } else if ((e & 8) != 0) {
+    ShowValueArrows(panel, 8);
+  }
+  if ((e & 12) == 0) return;
+  panel->settings[hd::kSettingsRowBytes[r]] = uint8_t(panel->valueWord);
+  FillRowTexts(panel);
+  ApplySettingsRecord(panel, panel->settings);
+}
+
+void RestoreDefaultSettings(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  FillDefaultRecord(panel->settings, 1);
+  SetupRowValue(panel);
+  FillRowTexts(panel);
+  RefreshRowVisuals(panel);
+  ApplySettingsRecord(panel, panel->settings);
+}
+
+void AcceptSettings(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  uint8_t* stored = StoredSettings();
+  if (stored != nullptr && std::memcmp(stored, panel->settings, sizeof panel->settings) != 0) {
+    std::memcpy(stored, panel->settings, sizeof panel->settings);
+  }
+  panel->InputOff();
+  FloatParamInitB(&panel->fade);
+  SetObjectState3(panel);
+}
+
+void CancelSettings(HmclStateClassC* panel) {
+  if (panel == nullptr) return;
+  panel->InputOff();
+  FloatParamInitB(&panel->fade);
+  SetObjectState4(panel);
+}
+
+uint32_t IsCurrentRowEnabled(HmclStateClassC* panel) {
+  if (panel == nullptr) return 0;
+  const int32_t r = panel->CurrentRow();
+  return InRows(r) && panel->rows[r].enabled != 0 ? 1 : 0;
+}
+
+void PollSettingsFade(HmclStateClassC* panel) {
+  if (panel != nullptr && panel->fade.running != 0) panel->FadeStep();
+}
+
+void RunSettingsCursor(HmclStateClassC* panel) {
+  if (panel == nullptr || panel->inputEnable == 0) return;
+  const uint32_t pressed = panel->pressedButtons;
+  const int32_t scheme = (panel->inputScheme == 0 || panel->inputScheme == 1) ? panel->inputScheme : 0;
+  const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
+  panel->eventBits = 0;
+  if ((pressed & masks[0]) != 0 && panel->cursor > 0) {
+    --panel->cursor;
+    panel->eventBits |= 1;
+  } else if ((pressed & masks[2]) != 0 && panel->cursor < panel->itemCount - 1) {
+    ++panel->cursor;
+    panel->eventBits |= 2;
+  } else if (panel->valueCount > 0 && (pressed & (hd::kSettingsValueDownButton | hd::kSettingsValueUpButton)) != 0) {
+    const bool up = (pressed & hd::kSettingsValueUpButton) != 0;
+    int32_t v = panel->valueWord + (up ? 1 : -1);
+    if (v < 0) v = panel->wrapWord != 0 ? panel->valueCount - 1 : 0;
+    if (v >= panel->valueCount) v = panel->wrapWord != 0 ? 0 : panel->valueCount - 1;
+    if (v != panel->valueWord) {
+      panel->valueWord = v;
+      panel->eventBits |= up ? 8 : 4;
+    }
+  }
+  if (panel->eventBits != 0) OnSettingsCursorEvent(panel);
+  panel->eventBits = 0;
+  if ((pressed & hd::kMenuAcceptButton) != 0) {
+    AcceptSettings(panel);
+  } else if ((pressed & hd::kMenuBackButton) != 0) {
+    CancelSettings(panel);
+  }
+}
+
+void DrawSettingsPanel(HmclStateClassC* panel) {
+  if (panel == nullptr || panel->shownFlag == 0 || gDrawManager == nullptr) return;
+  mp::ScopedRenderStates states;
+  Object2D* o = panel->object;
+  for (int32_t i = 0; i < kRows; ++i) {
+    const bool current = i == panel->CurrentRow();
+    mp::SetPartHidden(o, hd::kSettingsRowPart, 5 + i, current ? 1 : 0);
+    mp::SetPartHidden(o, hd::kSettingsRowPart, 11 + i, current ? 0 : 1);
+    const SettingsRow& row = panel->rows[i];
+    const char* text = row.text;
+    if (row.textId >= 0) {
+      text = LookupText(row.textId);
+    } else if (row.zeroShowsOff != 0 && row.value == 0) {
+      text = LookupText(hd::kSettingsOffText);
+    }
+    if (Scene2DElement* e = Object2DPartState(o, hd::kSettingsRowPart, 23 + i)) {
+      e->content = text;
+      e->numberShown = 0;
+    }
+    const bool bar = i == panel->CurrentRow() && row.enabled != 0;
+    mp::SetPartHidden(o, hd::kSettingsRowPart, 29 + i, bar ? 0 : 1);
+  }
+  const float opacity = panel->fade.Current() * hd::kPanelScale;
+  if (hd::kPanelDrawThreshold < opacity) mp::DrawElementWithFactor(o, hd::kSettingsElement, opacity);
 }
