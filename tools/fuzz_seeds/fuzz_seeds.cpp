@@ -746,6 +746,10 @@ void GameState(std::vector<Seed>& seeds) {
   seeds.push_back(
       {"fuzz_owner_pack", "both.bin",
        fixtures::WritePreviewPack({{0, "MMPS", 1, {1, 2, 3, 4}}, {10, "MMMN", 0x01020304, {9, 8, 7}}})});
+  // The preview's light data: a motion bank as entry 0.
+  fixtures::MotionBankSpec bank;
+  bank.motions.push_back({1, 0, 0, 2, false, {{0, {1, 2}}, {1, {3}}}});
+  seeds.push_back({"fuzz_ligx_pack", "bank.bin", fixtures::WriteLigxPack(fixtures::WriteMotionBank(bank))});
 }
 
 // The stage's figure-reaction data: a control byte (the range table k in

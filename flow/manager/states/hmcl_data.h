@@ -232,7 +232,7 @@ inline constexpr uint32_t kSettingsValueUpButton = 0x0080;
 // The preview: the LIGX data's resource name, the LigxHost display word
 // when switched on, the camera's constants K0 (w of points), K1 (the other
 // components and default angles) and its field of view.
-inline constexpr const char* kLigxPackName = "HMCL/PRVLIGX.PAK";
+inline constexpr const char* kLigxPackName = "HMCL/LIGX.PAK";
 inline constexpr int32_t kLigxHostOnWord = 10010;
 inline constexpr float kCameraK0 = 1.0f;
 inline constexpr float kCameraK1 = 0.0f;

@@ -1,6 +1,7 @@
 #include "flow/manager/states/owner_pack_loader.h"
 
 #include <cstring>
+#include <new>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
@@ -15,6 +16,18 @@ OwnerPackLoader::OwnerPackLoader(void* owner, OwnerPackRoutine takeMmps, OwnerPa
 }
 
 OwnerPackLoader::~OwnerPackLoader() { ResourceHandleDestroy(this); }
+
+OwnerPackLoader* ConstructOwnerPackLoader(void* memory, void* owner, OwnerPackRoutine takeMmps,
+                                          OwnerPackRoutine takeMmmn) {
+  return memory != nullptr ? new (memory) OwnerPackLoader(owner, takeMmps, takeMmmn) : nullptr;
+}
+
+OwnerPackLoader* DestroyOwnerPackLoader(OwnerPackLoader* loader, uint32_t flags) {
+  if (loader == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(loader, 1);
+  loader->~OwnerPackLoader();
+  return loader;
+}
 
 uint32_t OwnerPackLoader::OnData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr) {

@@ -36,6 +36,12 @@ class OwnerPackLoader final : public ResourceHandle {
   OwnerPackRoutine takeMmmn;
 };
 
+// ConstructOwnerPackLoader (this, owner) in the memory given; the deleting
+// destructor (flag bit 0 frees the memory).
+OwnerPackLoader* ConstructOwnerPackLoader(void* memory, void* owner, OwnerPackRoutine takeMmps,
+                                          OwnerPackRoutine takeMmmn);
+OwnerPackLoader* DestroyOwnerPackLoader(OwnerPackLoader* loader, uint32_t flags);
+
 // Unpacks entry `key` of the pack (data, size) into a block of the last
 // heap's top; when it is a whole tagged entry whose tag is `tag` and the
 // owner is there, routine (owner, value, block + 8, bytes - 8). The block is
