@@ -1,6 +1,7 @@
-// Least form of the game manager's most-derived root class: the base part
-// with the derived class's hooks left empty (the secondary phase's polls
-// answer ready at once).
+// The game manager's most-derived root class: the base part with the
+// derived class's hooks left empty (the secondary phase's polls answer
+// ready at once). It adds no field; deleting it through either of its
+// handler parts frees the whole object.
 #pragma once
 
 #include <cstdint>
@@ -13,3 +14,9 @@ class HmclRoot final : public HmclRootBase {
   HmclRoot(int32_t mode, const HmclRootParams* params) : HmclRootBase(mode, params) {}
   ~HmclRoot() override = default;
 };
+
+// ConstructHmclRoot (this, mode, params) in the memory given (null: null).
+HmclRoot* ConstructHmclRoot(void* memory, int32_t mode, const HmclRootParams* params);
+// DestroyHmclRoot (this, flags): the whole destructor; bit 0 of flags frees
+// the memory.
+HmclRoot* DestroyHmclRoot(HmclRoot* root, uint32_t flags);
