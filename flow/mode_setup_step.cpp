@@ -1,6 +1,7 @@
 #include "flow/mode_setup_step.h"
 
-ModeSetupStep::ModeSetupStep(int32_t heapIndex, int32_t mode) : StateObject(3), heapIndex(heapIndex), mode(mode) {}
+ModeSetupStep::ModeSetupStep(int32_t heapIndex, int32_t mode)
+    : StateObject(3), heapIndex(heapIndex), mode(mode) {}
 ModeSetupStep::~ModeSetupStep() = default;
 uint32_t ModeSetupStep::Busy() { return endedWord; }
 uint32_t ModeSetupStep::Done() { return doneWord; }

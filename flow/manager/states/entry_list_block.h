@@ -22,4 +22,5 @@ struct EntryListBlock {
 using EntryListFiller = int32_t (*)(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain,
                                     int32_t argument);
 void SetEntryListFiller(EntryListFiller filler);
-int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain, int32_t argument);
+int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain,
+                      int32_t argument);

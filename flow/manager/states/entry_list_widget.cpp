@@ -6,12 +6,14 @@ EntryListFiller gFiller = nullptr;
 
 void SetEntryListFiller(EntryListFiller filler) { gFiller = filler; }
 
-int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain, int32_t argument) {
+int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain,
+                      int32_t argument) {
   if (block == nullptr || kind == 16 || gFiller == nullptr) return 0;
   return gFiller(block, kind, baseWord, kindAgain, argument);
 }
 
-EntryListWidget::EntryListWidget(const EntryListBlock* block) : StateObject(3), NamedParamBlock(3, 0), block(block) {}
+EntryListWidget::EntryListWidget(const EntryListBlock* block)
+    : StateObject(3), NamedParamBlock(3, 0), block(block) {}
 
 EntryListWidget::~EntryListWidget() = default;
 

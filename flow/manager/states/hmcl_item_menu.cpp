@@ -201,9 +201,12 @@ void MarkItemParts(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   const float* c = hd::kMenuPartValues;
   for (int32_t k = 0; k < kItems; ++k) {
-    const bool marked = mp::PartNameContains(menu->sceneObject, hd::kItemHighlightParts + k, hd::kMenuNameFragment);
-    for (int32_t s : {1, 2}) mp::SetPartValuePair(menu->sceneObject, hd::kItemHighlightParts + k, s, marked ? c[3] : c[1]);
-    for (int32_t s : {0, 1}) mp::SetPartValuePair(menu->sceneObject, hd::kItemPartnerParts + k, s, marked ? c[2] : c[0]);
+    const bool marked =
+        mp::PartNameContains(menu->sceneObject, hd::kItemHighlightParts + k, hd::kMenuNameFragment);
+    for (int32_t s : {1, 2})
+      mp::SetPartValuePair(menu->sceneObject, hd::kItemHighlightParts + k, s, marked ? c[3] : c[1]);
+    for (int32_t s : {0, 1})
+      mp::SetPartValuePair(menu->sceneObject, hd::kItemPartnerParts + k, s, marked ? c[2] : c[0]);
   }
 }
 
@@ -474,7 +477,8 @@ void RestoreItemsAfterSubScreen(HmclItemMenu* menu) {
     menu->companion->visible = 1;
     menu->companion->InputOn();
   }
-  for (int32_t k = 0; k < kItems; ++k) ColourPart(menu, hd::kItemPartnerParts + k, {1, 2}, hd::kMenuColourAvailable);
+  for (int32_t k = 0; k < kItems; ++k)
+    ColourPart(menu, hd::kItemPartnerParts + k, {1, 2}, hd::kMenuColourAvailable);
   ShowItemHighlight(menu);
   UpdateItemStates(menu);
 }

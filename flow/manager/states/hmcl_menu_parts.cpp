@@ -5,9 +5,9 @@
 #include "base/blob.h"
 #include "engine/files/resource_handle.h"
 #include "render/context/render_interface.h"
+#include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/ag2d/ag2d_instance.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace hmcl_menu_parts {
@@ -17,7 +17,8 @@ void SetPartHidden(Object2D* object, int32_t part, int32_t state, uint32_t hidde
 }
 
 void SetPartColour(Object2D* object, int32_t part, int32_t state, const float* colour) {
-  if (Scene2DElement* s = Object2DPartState(object, part, state)) std::memcpy(s->tint, colour, 3 * sizeof(float));
+  if (Scene2DElement* s = Object2DPartState(object, part, state))
+    std::memcpy(s->tint, colour, 3 * sizeof(float));
 }
 
 void SetPartValuePair(Object2D* object, int32_t part, int32_t state, float value) {

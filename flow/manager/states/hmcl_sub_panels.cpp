@@ -3,24 +3,24 @@
 #include <cstring>
 #include <new>
 
-#include "engine/files/resource_handle.h"
-#include "engine/text/string_utils.h"
-#include "flow/manager/display_slot_hub.h"
-#include "flow/manager/hmcl_facade.h"
-#include "flow/manager/states/hmcl_text.h"
-#include "ui/draw2d/draw2d_object.h"
-#include "ui/draw2d/scene2d_records.h"
-#include "ui/object2d/object2d_services.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/text/string_utils.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
 #include "flow/manager/save_image.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
+#include "flow/manager/states/hmcl_text.h"
 #include "render/views/draw_manager.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/scene2d_records.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/object2d/object2d_services.h"
 
 HmclSubPanel::HmclSubPanel(int32_t kind, HandlerGroup group, int32_t controller, int32_t row)
     : StateObject(group), kind(kind), controller(controller), row(row) {}
@@ -205,9 +205,13 @@ void HideArrows(HmclStateClassC* panel) {
 void ApplySettingsRecord(const HmclStateClassC*, const uint8_t* record) { ApplyOptionsRecord(record); }
 
 HmclStateClassC::HmclStateClassC(HandlerGroup group, int32_t controller, int32_t row)
-    : HmclSubPanel(2, group, controller, row), NamedParamBlock(group, controller), fade(group), params(group, 1) {
+    : HmclSubPanel(2, group, controller, row),
+      NamedParamBlock(group, controller),
+      fade(group),
+      params(group, 1) {
   object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  SetFloatParamKey(&params, 0, hd::kSettingsHighlightFrom, hd::kSettingsHighlightTo, hd::kSettingsHighlightSteps);
+  SetFloatParamKey(&params, 0, hd::kSettingsHighlightFrom, hd::kSettingsHighlightTo,
+                   hd::kSettingsHighlightSteps);
   EvalFloatParamKey(&params, 0);
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
@@ -267,7 +271,7 @@ void HmclStateClassC::State4() {
 void HmclStateClassC::FadeStep() { ++fadeSteps; }
 int32_t HmclStateClassC::CurrentRow() { return cursor; }
 
-void HmclStateClassC::SetupRowValueWords(int32_t count, int32_t value, int32_t wrap) {
+void HmclStateClassC::SetCursorAxis1(int32_t count, int32_t value, int32_t wrap) {
   valueCount = count;
   wrapWord = wrap;
   // A value outside the row's count starts at its first value.
@@ -294,7 +298,8 @@ uint32_t AreSettingsEditable(const HmclStateClassC*) {
 void FillRowTexts(HmclStateClassC* panel) {
   if (panel == nullptr) return;
   for (int32_t r = 0; r < 2; ++r) {
-    panel->rows[r].textId = panel->settings[hd::kSettingsRowBytes[r]] == 1 ? hd::kSettingsOnText : hd::kSettingsOffText;
+    panel->rows[r].textId =
+        panel->settings[hd::kSettingsRowBytes[r]] == 1 ? hd::kSettingsOnText : hd::kSettingsOffText;
   }
   for (int32_t r = 2; r < kRows; ++r) {
     SettingsRow& row = panel->rows[r];
@@ -312,7 +317,7 @@ void SetupRowValue(HmclStateClassC* panel) {
   const int32_t r = panel->CurrentRow();
   if (!InRows(r)) return;
   const int32_t count = panel->rows[r].enabled != 0 ? hd::kSettingsRowValues[r][0] : 0;
-  panel->SetupRowValueWords(count, RowByte(panel, r), hd::kSettingsRowValues[r][1]);
+  panel->SetCursorAxis1(count, RowByte(panel, r), hd::kSettingsRowValues[r][1]);
 }
 
 void PointTargetAtRow(HmclStateClassC* panel, int32_t argument) {
@@ -343,7 +348,8 @@ void RefreshRowVisuals(HmclStateClassC* panel) {
     float colour[3];
     mp::ColourOfRecord(panel->rows[r].enabled != 0 ? hd::kMenuColourAvailable : hd::kMenuColourUnavailable,
                        hd::kPanelScale, colour);
-    for (int32_t record : hd::kSettingsRowColourRecords[r]) mp::SetLayoutColour(panel->object, record, colour);
+    for (int32_t record : hd::kSettingsRowColourRecords[r])
+      mp::SetLayoutColour(panel->object, record, colour);
   }
 }
 
@@ -449,7 +455,8 @@ void RunSettingsCursor(HmclStateClassC* panel) {
   } else if ((pressed & masks[2]) != 0 && panel->cursor < panel->itemCount - 1) {
     ++panel->cursor;
     panel->eventBits |= 2;
-  } else if (panel->valueCount > 0 && (pressed & (hd::kSettingsValueDownButton | hd::kSettingsValueUpButton)) != 0) {
+  } else if (panel->valueCount > 0 &&
+             (pressed & (hd::kSettingsValueDownButton | hd::kSettingsValueUpButton)) != 0) {
     const bool up = (pressed & hd::kSettingsValueUpButton) != 0;
     int32_t v = panel->valueWord + (up ? 1 : -1);
     if (v < 0) v = panel->wrapWord != 0 ? panel->valueCount - 1 : 0;

@@ -110,8 +110,9 @@ class HmclStateClassC final : public HmclSubPanel, public NamedParamBlock {
   virtual void FadeStep();
   // Operation 11: the current row.
   virtual int32_t CurrentRow();
-  // Operation 25: the row-value set-up of the current row.
-  virtual void SetupRowValueWords(int32_t count, int32_t value, int32_t wrap);
+  // Operation 25 (the row-value set-up of the current row): value count,
+  // value and wrap of the row the cursor is on.
+  virtual void SetCursorAxis1(int32_t count, int32_t value, int32_t wrap);
   // DrawSettingsPanel.
   void Draw() override;
 

@@ -54,7 +54,8 @@ void HandLigxDataToHost(int32_t heapIndex, const uint8_t* data, uint32_t size) {
   uint8_t* block = static_cast<uint8_t*>(AllocHeapBlock(bytes > 0 ? bytes : 1, kAllocArray));
   if (block != nullptr) {
     std::memset(block, 0, bytes > 0 ? bytes : 1);
-    if (index >= 0 && bytes > 0 && PachUnpackEntry(&pack, block, index, bytes) == 0) std::memset(block, 0, bytes);
+    if (index >= 0 && bytes > 0 && PachUnpackEntry(&pack, block, index, bytes) == 0)
+      std::memset(block, 0, bytes);
     MotionBank bank;
     FillSkmySbmyRecord(&bank, ByteView(block, bytes));
     if (gLigxHost != nullptr) {

@@ -40,7 +40,8 @@ void ApplyCameraPose(PreviewCamera* camera) {
   Matrix4 r;
   MatrixFromQuaternion(&r, Vector4{p.angles[0], p.angles[1], p.angles[2], k0});
   Matrix4 t;
-  MatrixFromRotationAndPosition(&t, Vector4{p.position[0], p.position[1], p.position[2], k0}, Vector4{k1, k1, k1, k0});
+  MatrixFromRotationAndPosition(&t, Vector4{p.position[0], p.position[1], p.position[2], k0},
+                                Vector4{k1, k1, k1, k0});
   Matrix4 w;
   SdkMatrixMultiply(&w, t, r);
   Matrix4 inverse;

@@ -59,7 +59,8 @@ class HmclCategoryMenuTest : public menu_test::MenuSceneFixture {
   }
 
   // The creators' columns: nine rows as the list menu, eight as the second.
-  static CategoryMenuSetup Setup(int32_t rows, std::initializer_list<int32_t> states = {}, int32_t start = 0) {
+  static CategoryMenuSetup Setup(int32_t rows, std::initializer_list<int32_t> states = {},
+                                 int32_t start = 0) {
     CategoryMenuSetup s;
     InitCategoryMenuSetup(&s);
     const bool nine = rows == 9;
@@ -140,8 +141,8 @@ TEST_F(HmclCategoryMenuTest, TheStartSearchSkipsHiddenRowsWithWrapAndMakesOneLap
       {9, {0, 0, 0, 3, 0, 0, 0, 0, 0}, 3, 4},
       {9, {0, 3, 0, 0, 0, 0, 0, 0, 3}, 8, 0},
       {8, {3, 3, 0, 0, 0, 0, 0, 3}, 7, 2},
-      {8, {0, 0, 0, 0, 0, 0, 0, 0}, 12, 0},          // a start outside the rows begins at 0
-      {9, {3, 3, 3, 3, 3, 3, 3, 3, 3}, 5, 5},        // every row hidden: the start stays
+      {8, {0, 0, 0, 0, 0, 0, 0, 0}, 12, 0},    // a start outside the rows begins at 0
+      {9, {3, 3, 3, 3, 3, 3, 3, 3, 3}, 5, 5},  // every row hidden: the start stays
   };
   for (const Case& c : cases) {
     CategoryMenuSetup s = Setup(c.rows, {}, c.start);
@@ -207,7 +208,7 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenuSetsTheListsOptionWordsByRow) {
   };
   // Rows 5..7 leave the second option word as it was and clear the first;
   // the filler is not asked for kind 16.
-  const Expect rows[] = {{1, 1, 0, 1}, {2, 1, 1, 2}, {3, 1, 1, 3}, {4, 1, 1, 4},
+  const Expect rows[] = {{1, 1, 0, 1}, {2, 1, 1, 2},  {3, 1, 1, 3}, {4, 1, 1, 4},
                          {5, 0, 1, 4}, {6, 0, 1, 15}, {7, 0, 1, 15}};
   for (const Expect& e : rows) {
     Frame(kNext);
@@ -469,6 +470,36 @@ TEST_F(HmclCategoryMenuTest, NothingFilledGivesTheListNoBlock) {
   // A refresh hands the block over whether or not it was written.
   EXPECT_EQ(menu_->listWidget->block, &menu_->entryList);
   EXPECT_EQ(menu_->entryList.header, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmclCategoryMenuTest, AMenuWithoutASceneStillRuns) {
+  // Without the display slot hub there is no 2D object to touch or draw.
+  Object2D* o = Scene();
+  o->elementTable = nullptr;
+  o->elementCount = 0;
+  o->nodeTable = nullptr;
+  o->nodeCount = 0;
+  o->groupTable = nullptr;
+  o->groupCount = 0;
+  DestroyDisplaySlotHub();
+  Make(Setup(8, {0, 2, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(menu_->sceneObject, nullptr);
+  OpenFully();
+  Frame(kNext);
+  Frame(kPrevious);
+  DrawManager manager;
+  gDrawManager = &manager;
+  menu_->JobRun();
+  menu_->cursor = 7;
+  Frame(hd::kMenuAcceptButton);
+  EXPECT_EQ(menu_->pending, 4);
+  menu_->sideObject->doneWord = menu_->sideObject->resultWord = 1;
+  Frame();
+  EXPECT_EQ(menu_->pending, 0);
 }
 
 }  // namespace

@@ -95,10 +95,8 @@ TEST_F(HmclItemMenuTest, ItemStatesFollowTheSystemConditions) {
     int32_t states[9];
   };
   const Case cases[] = {
-      {1, 1, 0, {0, 0, 0, 0, 0, 0, 3, 0, 0}},
-      {0, 1, 0, {0, 2, 2, 0, 0, 0, 3, 2, 0}},
-      {1, 0, 0, {0, 0, 2, 2, 0, 0, 3, 2, 0}},
-      {1, 1, 5, {0, 0, 0, 0, 0, 0, 3, 2, 0}},
+      {1, 1, 0, {0, 0, 0, 0, 0, 0, 3, 0, 0}}, {0, 1, 0, {0, 2, 2, 0, 0, 0, 3, 2, 0}},
+      {1, 0, 0, {0, 0, 2, 2, 0, 0, 3, 2, 0}}, {1, 1, 5, {0, 0, 0, 0, 0, 0, 3, 2, 0}},
       {0, 0, 1, {0, 2, 2, 2, 0, 0, 3, 2, 0}},
   };
   for (const Case& c : cases) {
@@ -124,12 +122,9 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     int32_t text;
   };
   const Case cases[] = {
-      {0, 1, 0, 1, hd::kMenuServicesOffText},
-      {0, 0, 0, 2, hd::kProfileNotReadyText},
-      {1, 0, 0, 3, hd::kProfileNotReadyText},
-      {1, 0, 1, 7, hd::kSystemTaskBusyText},
-      {1, 1, 1, 7, hd::kSystemTaskBusyText},
-      {0, 1, 0, 7, hd::kMenuServicesOffText},
+      {0, 1, 0, 1, hd::kMenuServicesOffText}, {0, 0, 0, 2, hd::kProfileNotReadyText},
+      {1, 0, 0, 3, hd::kProfileNotReadyText}, {1, 0, 1, 7, hd::kSystemTaskBusyText},
+      {1, 1, 1, 7, hd::kSystemTaskBusyText},  {0, 1, 0, 7, hd::kMenuServicesOffText},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -189,7 +184,8 @@ TEST_F(HmclItemMenuTest, ThePadWrapsOverTheNineItemsSkippingItemSix) {
     uint32_t buttons;
     int32_t item;
   };
-  const Step steps[] = {{kPrevious, 8}, {kNext, 0}, {kPrevious, 8}, {kPrevious, 7}, {kPrevious, 5}, {kNext, 7}};
+  const Step steps[] = {{kPrevious, 8}, {kNext, 0},     {kPrevious, 8},
+                        {kPrevious, 7}, {kPrevious, 5}, {kNext, 7}};
   for (const Step& s : steps) {
     Frame(s.buttons);
     EXPECT_EQ(menu_->CurrentItem(), s.item);
@@ -396,6 +392,34 @@ TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {
   EXPECT_EQ(GetItemMenuChosenFlag(menu_), 1u);
   EXPECT_EQ(GetItemMenuConfirmedFlag(menu_), 0u);
   EXPECT_EQ(GetItemMenuChosenFlag(nullptr), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmclItemMenuTest, AMenuWithoutASceneStillRuns) {
+  Object2D* o = Scene();
+  o->elementTable = nullptr;
+  o->elementCount = 0;
+  o->nodeTable = nullptr;
+  o->nodeCount = 0;
+  o->groupTable = nullptr;
+  o->groupCount = 0;
+  DestroyDisplaySlotHub();
+  Make(2);
+  EXPECT_EQ(menu_->sceneObject, nullptr);
+  OpenFully();
+  Frame(kNext);
+  DrawManager manager;
+  gDrawManager = &manager;
+  menu_->JobRun();
+  Accept(3);
+  menu_->subScreen->endedWord = menu_->subScreen->doneWord = 1;
+  Frame();
+  EXPECT_EQ(menu_->step, 0);
+  DeleteHmclItemMenu(menu_, 1);
+  menu_ = nullptr;
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ TEST_F(HmclRootClassTest, WithoutTheFreeBitTheMemoryStays) {
   }
   const uint32_t held = FreeBytes();
   EXPECT_EQ(DestroyHmclRoot(root, 0), root);
-  EXPECT_EQ(deaths, 1);  // the whole destructor ran
-  EXPECT_GT(FreeBytes(), held);  // the owned object went back
+  EXPECT_EQ(deaths, 1);            // the whole destructor ran
+  EXPECT_GT(FreeBytes(), held);    // the owned object went back
   EXPECT_LT(FreeBytes(), before);  // the root's own block did not
   HeapFree(root, kAllocObject);
   EXPECT_EQ(FreeBytes(), before);

@@ -194,8 +194,8 @@ TEST_F(HmclSettingsPanelTest, ArrowsStopAtTheEndsOfRowsThatDoNotWrap) {
   };
   const int32_t last = hd::kSettingsRowValues[2][0] - 1;
   const Case cases[] = {
-      {2, 0, 1, 0}, {2, uint8_t(last), 0, 1}, {2, 1, 0, 0},
-      {0, 0, 0, 0}, {0, 1, 0, 0},  // a wrapping row keeps both arrows
+      {2, 0, 1, 0}, {2, uint8_t(last), 0, 1}, {2, 1, 0, 0}, {0, 0, 0, 0},
+      {0, 1, 0, 0},  // a wrapping row keeps both arrows
   };
   for (const Case& c : cases) {
     Stored()[hd::kSettingsRowBytes[c.row]] = c.byte;
@@ -256,6 +256,30 @@ TEST_F(HmclSettingsPanelTest, TheHighlightFollowsTheParameterKey) {
   const float v = float(GetFloatParamKeyInt(&panel_->params, 0)) * hd::kPanelScale;
   EXPECT_EQ(Element(hd::kSettingsHighlightRecords + 4).tint[0], v);
   EXPECT_EQ(Element(hd::kSettingsHighlightRecords + 4).tint[2], v);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmclSettingsPanelTest, APanelWithoutASceneStillRuns) {
+  Object2D* o = Scene();
+  o->elementTable = nullptr;
+  o->elementCount = 0;
+  o->nodeTable = nullptr;
+  o->nodeCount = 0;
+  o->groupTable = nullptr;
+  o->groupCount = 0;
+  DestroyDisplaySlotHub();
+  Open(2);
+  EXPECT_EQ(panel_->object, nullptr);
+  Frame(kUp);
+  EXPECT_EQ(panel_->settings[kLevelByte], 3);
+  DrawManager manager;
+  gDrawManager = &manager;
+  panel_->Draw();
+  Frame(hd::kMenuAcceptButton);
+  EXPECT_EQ(Stored()[kLevelByte], 3);
 }
 
 }  // namespace

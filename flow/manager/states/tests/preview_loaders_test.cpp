@@ -103,9 +103,9 @@ TEST_F(PreviewLoadersTest, AMissingEntryGivesAnEmptyBlockAndNoHostFreesIt) {
 
 TEST_F(PreviewLoadersTest, ShortAndMalformedEntriesAreHandedOnZeroFilled) {
   const std::vector<std::vector<uint8_t>> files = {
-      fixtures::WriteLigxPack({1, 2, 3}),                       // shorter than a bank's header
+      fixtures::WriteLigxPack({1, 2, 3}),                              // shorter than a bank's header
       fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {}}}),  // an empty entry
-      {0x50, 0x41},                                             // a blob of two bytes
+      {0x50, 0x41},                                                    // a blob of two bytes
   };
   for (const auto& file : files) {
     NewLoader();
