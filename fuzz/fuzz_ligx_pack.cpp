@@ -1,7 +1,7 @@
-// The preview's light data pack: whatever the bytes, the light host gets
-// one block (entry 0, zero-filled, empty when absent) and is switched on;
-// releasing it gives every byte back to the heap, and without a host the
-// block is freed at once.
+// The preview's light data pack: whatever the bytes, the light host gets at
+// most one block (entry 0, zero-filled, empty when absent) and is switched
+// on with it; releasing it gives every byte back to the heap, and without a
+// host the block is freed at once.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LigxHost host;
   gLigxHost = &host;
   HandLigxDataToHost(int32_t(heap), file, uint32_t(size));
-  if (file != nullptr && host.active != 1) __builtin_trap();
+  // Switched on exactly when it got a block (an entry too large for the heap
+  // gives it none).
+  if ((host.data != nullptr) != (host.active == 1)) __builtin_trap();
   uint64_t sum = 0;
   for (uint32_t i = 0; i < host.dataSize; ++i) sum += host.data[i];  // every byte is readable
   if (host.dataSize == 0 && sum != 0) __builtin_trap();
