@@ -8,6 +8,7 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/states/tests/menu_scene_support.h"
+#include "flow/manager/sub_panel_menu.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_helpers_data.h"
@@ -280,6 +281,42 @@ TEST_F(HmclSettingsPanelTest, APanelWithoutASceneStillRuns) {
   panel_->Draw();
   Frame(hd::kMenuAcceptButton);
   EXPECT_EQ(Stored()[kLevelByte], 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmclSettingsPanelTest, TheSubPanelMenuOpensItAsCodeTwoAndTakesItBackAccepted) {
+  HmclSubPanelMenu* menu = NewHeapObject<HmclSubPanelMenu>(manager_data::kSubPanelHeap, 4, 0, 0, 2);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->CurrentItem(), 2);
+  OpenSubPanel(menu);
+  auto* panel = dynamic_cast<HmclStateClassC*>(menu->subPanel);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(GetHmclStateId(), hd::kSettingsState);
+  for (int32_t i = 0; i < 40 && panel->state == 1; ++i) {
+    panel->fade.Run();
+    panel->StateObject::Run();
+  }
+  ASSERT_EQ(panel->state, 2);
+  panel->cursor = 4;
+  SetupRowValue(panel);
+  panel->pressedButtons = kUp;
+  panel->StateObject::Run();
+  panel->pressedButtons = hd::kMenuAcceptButton;
+  panel->StateObject::Run();
+  panel->pressedButtons = 0;
+  for (int32_t i = 0; i < 40 && panel->Finished() == 0; ++i) {
+    panel->fade.Run();
+    panel->StateObject::Run();
+  }
+  ASSERT_EQ(panel->Finished(), 1u);
+  EXPECT_EQ(Stored()[49], 6);
+  RunSubPanelMenu(menu);
+  EXPECT_EQ(menu->subPanel, nullptr);  // deleted through its sub-panel base
+  EXPECT_EQ(menu->state, 2);
+  DeleteHeapObject(menu, 1);
 }
 
 }  // namespace
