@@ -10,6 +10,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
+#include "engine/indexed_registry.h"
+#include "engine/records/slot_data.h"
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
@@ -18,8 +21,12 @@
 #include "flow/screens/flow_scene_object.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
+#include "match/fighter/facade_cues.h"
 #include "match/task_tags.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
     : statics(statics),
@@ -69,7 +76,7 @@ void* PayloadOf(TaskBase* list, uint32_t tag) {
 }
 
 // A root-slot number outside the table reads its nearest entry.
-int32_t ClampIndex32(int32_t index) {
+int32_t NearestRootSlotIndex(int32_t index) {
   return index < 0 ? 0 : (index >= kScannedRootSlots ? kScannedRootSlots - 1 : index);
 }
 
@@ -88,7 +95,7 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
   if (fighter != nullptr && panel->chp != nullptr && panel->cpro != nullptr) {
     panel->displayIndex = GetFighterDisplayIndex(fighter);
     if (FlowLocalOnlyWord() != 0) {
-      if (const RootSlotEntry* slot = FlowRootSlot(ClampIndex32(fighter->rootSlotIndex))) {
+      if (const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(fighter->rootSlotIndex))) {
         panel->displayIndex = slot->U8(FlowRootSlotLayout::kControllerByte);
       }
     }
@@ -502,12 +509,30 @@ void PlaceBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t s
   }
 }
 
-void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side) {
+// The display text of a root slot, cut at its field's end.
+struct SlotText {
+  char text[SlotDataLayout::kTextSize + 1] = {};
+};
+
+SlotText RootSlotText(int32_t slotIndex) {
+  SlotText out;
+  if (const RootSlotEntry* slot = GetRootSlot(slotIndex)) {
+    for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) {
+      out.text[i] = static_cast<char>(slot->U8(SlotDataLayout::kName + i));
+      if (out.text[i] == '\0') break;
+    }
+  }
+  return out;
+}
+
+// slotText: the text of objects 0 and 1, or null for the fighter's own.
+void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side,
+                const char* slotText = nullptr) {
   for (int i = 0; i < kGaugeTextCount; ++i) {
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
-    PlaceTextObject(text, origin, kGaugeDefaultScale, record, nullptr);
+    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? slotText : nullptr);
     text->alphaWord = TextAlpha(panel, record.baseAlpha);
   }
   if (ScreenTextItem* extra = panel->extraText) {
@@ -603,21 +628,80 @@ void ColourBodyParts(FighterGaugePanel* panel) {
   }
 }
 
+namespace {
+
+void UpdateBoundPanel(FighterGaugePanel* panel) {
+  const int32_t s = SideOf(panel);
+  ScreenOrigin origin = GetGaugeOriginA(s);
+  origin.y += FloatParamCurrent(&panel->slide);
+  PlaceBlockA(panel, origin, s);
+  StepGaugeTextCountdown(panel);
+  SlotText slotText;
+  if (panel->textCountdownActive != 0) slotText = RootSlotText(GetEntry80Byte4(s));
+  PlaceTexts(panel, origin, s, panel->textCountdownActive != 0 ? slotText.text : nullptr);
+  UpdatePrimaryGauge(panel, origin);
+  UpdateSecondaryGauge(panel, origin);
+  ColourBodyParts(panel);
+  StepGaugeBanner(panel);
+  StepGaugeNotice(panel);
+  StepGaugePopup(panel);
+}
+
+}  // namespace
+
 void FighterGaugePanel::Update() {
   ++updates;
   if (updateFlag == 0 || PanelDisplaySuspendWord != 0) return;
-  if (chp == nullptr) return;
-  const int32_t s = SideOf(this);
-  ScreenOrigin origin = GetGaugeOriginA(s);
-  origin.y += FloatParamCurrent(&slide);
-  PlaceBlockA(this, origin, s);
-  PlaceTexts(this, origin, s);
-  UpdatePrimaryGauge(this, origin);
-  UpdateSecondaryGauge(this, origin);
-  ColourBodyParts(this);
-  StepGaugeBanner(this);
-  StepGaugeNotice(this);
-  StepGaugePopup(this);
+  // Without a 'CHP ' payload only the badge is decided and drawn.
+  if (chp != nullptr) UpdateBoundPanel(this);
+  UpdateGaugeBadge(this);
+}
+
+void StepGaugeTextCountdown(FighterGaugePanel* panel) {
+  if (FlowLocalOnlyWord() == 0) return;
+  const int32_t participant = FlowLocalParticipant();
+  const ButtonState* entry =
+      participant >= 0 ? GetRegistryEntry(static_cast<uint32_t>(participant)) : nullptr;
+  if (entry != nullptr && entry->TextChangeQuery() != 0) {
+    panel->textCountdownActive = 1;
+    panel->textCountdown = kGaugeTextChangeSeconds * static_cast<int32_t>(gDisplayTiming.frameRate);
+    FacadeQuerySlot2(kGaugeTextChangeCue);
+  }
+  if (panel->textCountdownActive == 0) return;
+  if (--panel->textCountdown <= 0) {
+    panel->textCountdownActive = 0;
+    panel->textCountdown = 0;
+  }
+}
+
+void UpdateGaugeBadge(FighterGaugePanel* panel) {
+  FlowSceneObject* badge = panel->badge;
+  Renderer* renderer = gRenderer.load();
+  if (badge == nullptr || renderer == nullptr || GetThreadRenderWordA(renderer) == nullptr) return;
+  if (FlowRootPartFirstWord() != 0) {
+    if (panel->fighter == nullptr) return;
+    const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(panel->fighter->rootSlotIndex));
+    const int32_t user = slot != nullptr ? slot->U8(FlowRootSlotLayout::kControllerByte) : 0;
+    panel->badgeShown = 0;
+    if (IsOnlineSessionObjectPresent() != 0) {
+      if (const uint32_t value = QueryUserOnlineValue(gOnlineSessionObject, user)) {
+        for (int i = 0; i < 4; ++i) badge->pictureKey[i] = kGaugeBadgePictureKey[i];
+        badge->pictureKey[3] = value;
+        panel->badgeShown = 1;
+      }
+    }
+  }
+  if (panel->badgeShown != 1) return;
+  const int32_t side = SideOf(panel);
+  const ScreenOrigin origin = GetGaugeOriginA(side);
+  const uint32_t style[4] = {
+      std::bit_cast<uint32_t>(origin.x + kGaugeBadgeOffsets[side][0]),
+      std::bit_cast<uint32_t>(origin.y + kGaugeBadgeOffsets[side][1]),
+      std::bit_cast<uint32_t>(std::bit_cast<float>(origin.words[0]) + kGaugeBadgeOffsets[side][2]),
+      origin.words[1]};
+  for (float& tint : badge->tint) tint = kGaugeFullLevel;
+  badge->ApplyStyleRecord(style);
+  UpdateDrawSceneObject(badge);
 }
 
 void FighterGaugePanel::Draw() {

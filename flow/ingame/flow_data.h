@@ -188,6 +188,15 @@ inline constexpr int32_t kGaugeBodyParts[4][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}
 inline constexpr int32_t kGaugeYellow[4] = {255, 255, 0, 255};
 inline constexpr int32_t kGaugeOrange[4] = {255, 128, 0, 255};
 inline constexpr int32_t kGaugeDarkRed[4] = {128, 0, 0, 255};
+// The badge: its picture key (two 8-byte values; the last word is replaced by
+// the user's online value) and its offsets from origin A by side (x, y,
+// third value).
+inline constexpr uint32_t kGaugeBadgePictureKey[4] = {0x62616467u, 0x65000000u, 0u, 0u};
+inline constexpr float kGaugeBadgeOffsets[2][3] = {{-24.0f, 0.0f, 0.0f}, {24.0f, 0.0f, 0.0f}};
+// The text change: the root slot's text replaces the fighter's for this many
+// seconds of display frames, and the change plays this facade cue.
+inline constexpr int32_t kGaugeTextChangeSeconds = 4;
+inline constexpr uint16_t kGaugeTextChangeCue = 10000;
 // Statics bytes of the panel's drawing switches.
 struct FlowDisplayStaticsLayout {
   static constexpr size_t kFirstDisplaySwitch = 10;  // u8
