@@ -123,6 +123,10 @@ void StepGaugePanel(FighterGaugePanel* panel, int32_t side) {
   StartGaugePanelIntro(panel);
 }
 
+GaugeNoticeQueue* DeleteGaugeNoticeQueue(GaugeNoticeQueue* queue, uint32_t flags) {
+  return DeleteHeapObject(queue, flags);
+}
+
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount) {
   RingQueue* queue = &panel->notices.queue;
   // The head merges first, so a full queue still takes its key.

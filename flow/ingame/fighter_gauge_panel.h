@@ -37,6 +37,9 @@ struct GaugeNoticeQueue {
   RingQueue queue;
   GaugeNotice storage[kGaugeNoticeCapacity] = {};
 };
+// The queue's deleting destructor: bit 0 of flags frees a queue made on its
+// own (a panel's queue goes with its panel). Answers the queue.
+GaugeNoticeQueue* DeleteGaugeNoticeQueue(GaugeNoticeQueue* queue, uint32_t flags);
 
 // Notice display states.
 enum GaugeNoticeState : uint32_t {

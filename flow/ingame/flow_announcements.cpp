@@ -12,6 +12,7 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
+#include "flow/screens/two_d_state.h"
 #include "match/cue_service.h"
 #include "match/fighter/forwarders.h"
 #include "render/display_timing.h"
@@ -256,7 +257,10 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
 
 void DrawStatusBanner(FlowStatusBanner* banner) {
   if (banner->hidden != 0 || banner->countdown > 0) return;
+  TwoDStateRecord saved;
+  Save2DStateMode3(&saved);
   if (banner->objects[3] != nullptr) banner->objects[3]->Draw();
+  Restore2DStateCopy(&saved);
 }
 
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {

@@ -203,6 +203,10 @@ struct FlowDisplayStaticsLayout {
   static constexpr size_t kSecondDisplaySwitch = FlowStaticsLayout::kSecondDisplay;
 };
 
+// The place of a display part's word: the first word after its 8-byte
+// resource reference.
+inline constexpr uint32_t kDisplayPartWordOffset = 8;
+
 // The scene chunk that holds the image table.
 inline constexpr uint32_t kSceneImageChunk = 90;
 

@@ -300,7 +300,7 @@ TEST_F(FlowAnnouncements, StatusBannerRequests) {
 
 TEST_F(FlowAnnouncements, HolderResetAndLookups) {
   DisplaySet set{
-      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}};
+      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}, {}};
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), nullptr);
   holder_.displaySets[1] = &set;
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), reinterpret_cast<void*>(0x20));
