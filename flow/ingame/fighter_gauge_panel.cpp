@@ -19,6 +19,7 @@
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
+#include "flow/screens/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
 #include "match/fighter/facade_cues.h"
@@ -69,6 +70,15 @@ int32_t GetFighterDisplayIndex(Actor* actor) {
 }
 
 namespace {
+
+// The 2D drawing state, saved for the length of a panel step and restored.
+struct SavedTwoDState {
+  SavedTwoDState() { Save2DState(&record); }
+  ~SavedTwoDState() { Restore2DState(&record); }
+  SavedTwoDState(const SavedTwoDState&) = delete;
+  SavedTwoDState& operator=(const SavedTwoDState&) = delete;
+  TwoDStateRecord record;
+};
 
 void* PayloadOf(TaskBase* list, uint32_t tag) {
   TaskBase* task = list != nullptr ? FindTaskByTag(list, tag) : nullptr;
@@ -585,6 +595,7 @@ void FormatNotice(char* buffer, size_t room, const char* format, int32_t amount)
 }  // namespace
 
 void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, int32_t side) {
+  const SavedTwoDState saved;
   if (panel->fighter == nullptr) return;
   const int32_t s = side == 1 ? 1 : 0;
   ScreenOrigin origin = originA;
@@ -656,6 +667,7 @@ void UpdateBoundPanel(FighterGaugePanel* panel) {
 void FighterGaugePanel::Update() {
   ++updates;
   if (updateFlag == 0 || PanelDisplaySuspendWord != 0) return;
+  const SavedTwoDState saved;
   // Without a 'CHP ' payload only the badge is decided and drawn.
   if (chp != nullptr) UpdateBoundPanel(this);
   UpdateGaugeBadge(this);
@@ -715,6 +727,7 @@ void FighterGaugePanel::Draw() {
 
 void DrawGaugeElements(FighterGaugePanel* panel) {
   if (panel->fighter == nullptr) return;
+  const SavedTwoDState saved;
   ++panel->draws;
   const bool alt = panel->chp != nullptr && ChpOf(panel)->exhausted != 0;
   const GameStatics* statics = GetGameStatics();

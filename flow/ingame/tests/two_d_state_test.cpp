@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "render/views/display_mode_object.h"
@@ -86,6 +87,27 @@ TEST_F(TwoDState, TheBannerDrawLeavesTheDisplayModeAsItFoundIt) {
   banner.hidden = 1;
   DrawStatusBanner(&banner);
   EXPECT_EQ(scratch_.words[0], 0u);
+}
+
+TEST_F(TwoDState, TheGaugePanelsStepsLeaveTheDisplayModeAsTheyFoundIt) {
+  FighterGaugePanel panel(GetGameStatics());
+  BindGaugePanel(&panel, actors_[0].get());
+  const DisplayMode original = mode_;
+  struct Step {
+    const char* name;
+    void (*run)(FighterGaugePanel*);
+  };
+  const Step steps[] = {
+      {"layout", [](FighterGaugePanel* p) { LayoutGaugeBlockA(p, GetGaugeOriginA(0), 0); }},
+      {"update", [](FighterGaugePanel* p) { p->Update(); }},
+      {"draw", [](FighterGaugePanel* p) { DrawGaugeElements(p); }},
+  };
+  for (const Step& step : steps) {
+    scratch_.words[0] = 0;
+    step.run(&panel);
+    EXPECT_EQ(scratch_.words[0], kTwoDStateViewMode) << step.name;
+    EXPECT_EQ(std::memcmp(&mode_, &original, sizeof(DisplayMode)), 0) << step.name;
+  }
 }
 
 }  // namespace
