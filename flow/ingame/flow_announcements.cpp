@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "flow/ingame/flow_announcer.h"
@@ -227,6 +228,10 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
   banner->objects[3] = object;
   if (object == nullptr) {
     ReleaseStatusBanner(banner);
+    // The kind is recorded all the same: otherwise every later request for
+    // it would try again and answer "not yet" for ever.
+    banner->currentKind = kind;
+    EngineLog().warn("status banner: no object for kind {}", kind);
     return;
   }
   object->tint[0] = kBannerTintPair[0];
@@ -250,9 +255,7 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
     CueCallB(kBannerCue);
     banner->cuePlayed = 1;
   }
-  for (FlowSceneObject* object : banner->objects) {
-    if (object != nullptr) object->Update();
-  }
+  for (FlowSceneObject* object : banner->objects) UpdateDrawSceneObject(object);
 }
 
 void DrawStatusBanner(FlowStatusBanner* banner) {

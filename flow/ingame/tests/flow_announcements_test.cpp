@@ -319,3 +319,21 @@ TEST_F(FlowAnnouncements, HolderResetAndLookups) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlowAnnouncements, ABannerWithoutItsObjectStillRecordsTheKind) {
+  FlowStatusBanner* banner = flow_->statusBanner;
+  GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, 0);
+  holder_.scenes[0] = nullptr;  // no scene to build the object from
+  EXPECT_EQ(RequestStatusBanner(1), 0u);
+  EXPECT_EQ(banner->objects[3], nullptr);
+  EXPECT_EQ(banner->currentKind, 1);
+  // The next request of the same mode goes on instead of asking for ever.
+  EXPECT_EQ(RequestStatusBanner(1), 1u);
+  holder_.scenes[0] = &scene_;
+  EXPECT_EQ(RequestStatusBanner(2), 0u);
+  EXPECT_NE(banner->objects[3], nullptr);
+}
+
+}  // namespace

@@ -1046,6 +1046,28 @@ TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
   EXPECT_STREQ(screen->results.prizeItems[0].text, std::to_string(kCountedItemMax).c_str());
 }
 
+TEST_F(ResultsPrizeTest, AnItemPrizeWithoutACatalogueRecordIsSkipped) {
+  struct Case {
+    const char* name;
+    PrizePair prize;
+    bool catalogue;
+  };
+  const Case cases[] = {
+      {"a kind whose cell is empty", {5, 40}, true},
+      {"a kind past the catalogue's cells", {30, 40}, true},
+      {"no catalogue", {3, 40}, false},
+  };
+  for (const Case& c : cases) {
+    gSlotCatalogue = c.catalogue ? &catalogue_ : nullptr;
+    SetPool(1, {{c.prize, 1}});
+    ResultsScreen* screen = BareScreen();
+    AwardPrizes(screen, &fighters_[0]);
+    ExpectSlotOff(screen, 0);
+    EXPECT_EQ(CountFilledEntryPairs(Store()), 0) << c.name;
+  }
+  gSlotCatalogue = &catalogue_;
+}
+
 TEST_F(ResultsPrizeTest, PrizeViewsBindOnlyNamesInsideTheTable) {
   ResultsScreen* screen = BareScreen();
   struct Case {
