@@ -12,6 +12,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"
+#include "engine/records/record_layouts.h"
 #include "engine/records/slot_data.h"
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
@@ -22,6 +23,7 @@
 #include "flow/screens/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
+#include "match/condition/task_cpro.h"
 #include "match/fighter/facade_cues.h"
 #include "match/task_tags.h"
 #include "online/online_session.h"
@@ -539,14 +541,39 @@ SlotText RootSlotText(int32_t slotIndex) {
   return out;
 }
 
+// The fighter's display text: the name of its 'CPRO' profile, cut at its
+// field's end; empty without a profile task.
+struct ProfileText {
+  char text[IdRecordLayout::kNameSize + 1] = {};
+};
+
+ProfileText FighterProfileText(const FighterGaugePanel* panel) {
+  ProfileText out;
+  const Actor* fighter = panel->fighter;
+  TaskBase* task = fighter != nullptr && fighter->auxTaskList != nullptr
+                       ? FindTaskByTag(fighter->auxTaskList, kTagCPRO)
+                       : nullptr;
+  // Only a profile task of the condition carries the name.
+  const auto* cpro = dynamic_cast<const TaskCPRO*>(task);
+  if (cpro == nullptr) return out;
+  static_assert(IdRecordLayout::kName + IdRecordLayout::kNameSize <= kCproParamBytes);
+  const size_t n =
+      strnlen(reinterpret_cast<const char*>(cpro->params + IdRecordLayout::kName), IdRecordLayout::kNameSize);
+  std::memcpy(out.text, cpro->params + IdRecordLayout::kName, n);
+  return out;
+}
+
 // slotText: the text of objects 0 and 1, or null for the fighter's own.
 void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side,
                 const char* slotText = nullptr) {
+  const ProfileText own = FighterProfileText(panel);
+  const char* first = slotText;
+  if (first == nullptr && own.text[0] != '\0') first = own.text;
   for (int i = 0; i < kGaugeTextCount; ++i) {
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
-    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? slotText : nullptr);
+    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
     text->alphaWord = TextAlpha(panel, record.baseAlpha);
   }
   if (ScreenTextItem* extra = panel->extraText) {

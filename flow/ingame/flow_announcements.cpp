@@ -4,8 +4,8 @@
 #include <new>
 
 #include "engine/core/heap_indices.h"
-#include "engine/core/log.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"

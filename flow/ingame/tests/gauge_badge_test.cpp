@@ -15,7 +15,10 @@
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/flow_scene_object.h"
+#include "match/condition/task_chp.h"
+#include "match/condition/task_cpro.h"
 #include "match/fighter/facade_cues.h"
+#include "match/task_tags.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "render/renderer.h"
@@ -134,6 +137,38 @@ TEST_F(GaugeBadge, ARootSlotTextIsCutAtItsField) {
   pads_[0].textChange = 1;
   panel_->Update();
   EXPECT_EQ(panel_->textObjects[0]->text, std::string(SlotDataLayout::kTextSize, 'n'));
+}
+
+TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
+  // A fighter whose 'CPRO' task is the condition's profile task.
+  uint8_t params[kCproParamBytes] = {};
+  std::memcpy(params + IdRecordLayout::kName, "Profile", 7);
+  Actor fighter;
+  TaskBase* chp = NewHeapObject<TaskCHP>(&fighter, 0u);
+  TaskAppend(chp, NewHeapObject<TaskCPRO>(&fighter, params, nullptr));
+  fighter.auxTaskList = chp;
+  BindGaugePanel(panel_.get(), &fighter);
+  ASSERT_EQ(panel_->fighter, &fighter);
+  LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
+  EXPECT_EQ(panel_->textObjects[0]->text, "Profile");
+  EXPECT_EQ(panel_->textObjects[1]->text, "Profile");
+  EXPECT_EQ(panel_->textObjects[2]->text, "");
+  panel_->Update();
+  EXPECT_EQ(panel_->textObjects[0]->text, "Profile");
+  root_->lastPart.onlineSessionWord = 1;
+  SetSlotName(GetEntry80Byte4(0), "Slot");
+  pads_[0].textChange = 1;
+  panel_->Update();
+  EXPECT_EQ(panel_->textObjects[1]->text, "Slot");
+  // A name filling its whole field is cut at the field's end.
+  auto* cpro = static_cast<TaskCPRO*>(FindTaskByTag(chp, kTagCPRO));
+  for (size_t i = 0; i < IdRecordLayout::kNameSize; ++i) cpro->params[IdRecordLayout::kName + i] = 'p';
+  cpro->params[IdRecordLayout::kName + IdRecordLayout::kNameSize] = 'x';
+  root_->lastPart.onlineSessionWord = 0;
+  panel_->textCountdownActive = 0;
+  panel_->Update();
+  EXPECT_EQ(panel_->textObjects[0]->text, std::string(IdRecordLayout::kNameSize, 'p'));
+  BindGaugePanel(panel_.get(), nullptr);
 }
 
 TEST_F(GaugeBadge, TheBadgeShowsTheUsersOnlinePicture) {
