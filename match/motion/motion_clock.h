@@ -68,3 +68,16 @@ void InitPoseBlock(JointPoseBlock* block);
 
 // The object's word `hundredths` divided by 100 (signed, toward zero).
 inline int32_t HundredthsToWhole(int32_t hundredths) { return hundredths / 100; }
+
+// `StoreWordAtH` / `StoreWordAtD`: one store each into the object's word
+// `setterWordA` / `setterWordD` (the callers' objects name those words so);
+// `StoreWordAtD` also answers the value.
+template <typename T>
+void StoreWordAtH(T* object, uint32_t value) {
+  object->setterWordA = value;
+}
+template <typename T>
+uint32_t StoreWordAtD(T* object, uint32_t value) {
+  object->setterWordD = value;
+  return value;
+}
