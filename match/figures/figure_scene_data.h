@@ -243,7 +243,10 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder);
 // `StageFigureSetFrameJob`: the figures' task visits, the palettes and the
 // skinning into the write buffers.
 void SkinFigureMeshes(FigureSceneData** holder);
-// Posts the frame's jobs to the render-side service.
+// Posts the frame's jobs to the render-side service (none once the teardown
+// began). A call posted but not yet started holds the object's address:
+// the stage destroys the set (StageFigureSetDtor) only after the service
+// ran the calls of the frames in which it posted.
 void ScheduleFigureSceneJobs(FigureSceneData* data);
 // The palettes of the frame (`BuildFirstClassPalettes`,
 // `BuildSecondClassPalettes`); run by the skinning job under the lock.
