@@ -348,10 +348,13 @@ Sequence4::~Sequence4() {
 }
 
 void Sequence4::OnFrameStart() {
+  CallHeldObjectSlotC(CurrentSequencePart);
   ScopedThreadHeap onHeap{0};
   SequencePartsStep(CurrentSequencePart);
   RunSequence4Step(this);
 }
+
+void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); }
 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;

@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -570,6 +571,41 @@ TEST_F(Sequence4Test, WithoutARecordScreenTheStepsReturnToTheMenus) {
     RunSequence4Step(s);
     EXPECT_EQ(s->step, 10) << step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CountingJob final : public SceneJob {
+ public:
+  int32_t Step() override {
+    ++steps;
+    return 0;
+  }
+  void ForwardedB() override { ++forwardedB; }
+  void ForwardedC() override { order.push_back(steps); }
+  int steps = 0;
+  int forwardedB = 0;
+  std::vector<int> order;  // steps taken when the third operation ran
+};
+
+TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups) {
+  Sequence4* s = Make(1, 0);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  ASSERT_EQ(CurrentSequencePart->job, nullptr);
+  auto* job = NewHeapObject<CountingJob>();  // the part deletes it as a heap object
+  ASSERT_NE(job, nullptr);
+  CurrentSequencePart->job = job;
+  s->step = kSequence4IdleStep;
+  s->OnFrameStart();
+  s->OnFrameStart();
+  // The job's third operation runs before the part steps it, each frame.
+  EXPECT_EQ(job->order, (std::vector<int>{0, 1}));
+  EXPECT_EQ(job->steps, 2);
+  EXPECT_EQ(job->forwardedB, 0);
+  s->OnAfterFrameGroups();
+  EXPECT_EQ(job->forwardedB, 1);
 }
 
 }  // namespace
