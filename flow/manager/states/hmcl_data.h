@@ -190,6 +190,23 @@ inline constexpr const char* kPanelNumberFormatB = "%d";
 inline constexpr float kStatsColourScale = 1.0f / 255.0f;
 inline constexpr float kStatsRatioFactor = 1000.0f;
 inline constexpr float kStatsRatioFallback = 0.0f;
+// The summary texts' first id, the page titles and row labels per page and
+// the colour records of the panel.
+inline constexpr int32_t kSummaryTextBase = 350;
+inline constexpr int32_t kStatsPortraitElement = 617;
+inline constexpr int32_t kStatsNameElements[2] = {618, 619};
+inline constexpr int32_t kStatsRatingElement = 622;
+inline constexpr int32_t kStatsCounterElements[3] = {632, 633, 634};
+inline constexpr int32_t kStatsRatioElement = 635;
+inline constexpr int32_t kStatsHiddenElement = 615;
+inline constexpr int32_t kStatsPageTitleElement = 644;
+inline constexpr int32_t kStatsPageLabels = 653;
+inline constexpr int32_t kStatsPageValues = 659;
+inline constexpr int32_t kStatsPageBuffers = 12;
+inline constexpr int32_t kStatsSummaryElement = 665;
+inline constexpr int32_t kStatsNormalColourRecord = 0;
+inline constexpr int32_t kStatsDifferenceColourRecord = 40;
+inline constexpr int32_t kStatsPageTitles[5] = {324, 325, 326, 327, 328};
 inline constexpr int32_t kStatRowTable[7][4] = {{667, 668, 5, 1}, {671, 672, 6, 2}, {675, 676, 7, 3},
                                                 {679, 680, 8, 4}, {683, 684, 9, 5}, {687, 688, 10, 6},
                                                 {691, 692, 11, 7}};
