@@ -9,6 +9,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
@@ -16,6 +17,8 @@
 #include "flow/manager/states/record_stats_panel.h"
 #include "flow/manager/states/screen_set_scene.h"
 #include "flow/service_request.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
@@ -230,6 +233,12 @@ void PlayerRecordChooser::OnActive() {
     case 5:
       if (!answered || !yes) break;
       FacadeQuerySlot2(hd::kChooserReleaseCue);
+      // A fighter still playing the released record loses its link to it.
+      if (Actor* actor = GetActorTableEntry(0);
+          actor != nullptr && CategoryOfId(uint32_t(actor->characterCode)) == selectedRecord) {
+        StoreWordAt(&actor->DisplayRecord, 0);
+        SetWord16(&actor->DisplayRecord, 0);
+      }
       SetRecordPool(ClampPool(int64_t(GetRecordPool()) + recordTotal));
       ReleaseRecordSlots(record);
       SetRecordStoreFlag(0);

@@ -20,6 +20,8 @@
 #include "flow/manager/states/record_stats_panel.h"
 #include "flow/manager/states/screen_set_scene.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 
 namespace {
@@ -571,6 +573,12 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     UseRecord(0, "A");
     UseRecord(1, "B");
     SetRecordPool(k.pool);
+    // The fighter in slot 0 plays record 1; its record link is cleared.
+    Actor fighter;
+    fighter.characterCode = 123;
+    fighter.DisplayRecord.DrawFlagA = 5;
+    fighter.DisplayRecord.DrawFlagB = 6;
+    SetActorTableEntry(0, &fighter);
     PlayerRecordChooser* c = MakeActive(1, 0);
     SelectChooserTable(c, 1);
     c->selectedRecord = 1;
@@ -580,6 +588,9 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     ClearFacadeRecords();
     c->ObjectFrameRun();
     EXPECT_EQ(GetRecordPool(), k.poolAfter);
+    EXPECT_EQ(fighter.DisplayRecord.DrawFlagA, 0u);
+    EXPECT_EQ(fighter.DisplayRecord.DrawFlagB, 0u);
+    SetActorTableEntry(0, nullptr);
     ASSERT_FALSE(RecordedFacadeCues().empty());
     EXPECT_EQ(RecordedFacadeCues()[0], hd::kChooserReleaseCue);
     EXPECT_EQ(c->state, kStateClosingConfirmed);
