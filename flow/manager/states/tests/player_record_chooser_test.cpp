@@ -661,6 +661,42 @@ TEST_F(PlayerRecordChooserTest, MissingChildrenAndSceneAreSkipped) {
   DeleteHeapObject(c, 1);
 }
 
+TEST_F(PlayerRecordChooserTest, AnExhaustedHeapLeavesTheChildrenNullAndTheSetUpRuns) {
+  UseRecord(0, "A");
+  UseRecord(1, "B");
+  constexpr uint32_t kFullHeap = 5;
+  const uint32_t saved = GetThreadHeap();
+  SetThreadHeap(kFullHeap);
+  std::vector<void*> held;
+  for (uint32_t size : {65536u, 4096u, 256u, 16u}) {
+    while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  SetThreadHeap(saved);
+  for (int32_t mode : {1, 4, 8}) {
+    SCOPED_TRACE(mode);
+    auto* c = NewHeapObject<PlayerRecordChooser>(int32_t(kFullHeap), mode, 1);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->sceneObject, nullptr);
+    EXPECT_EQ(c->statsPanel, nullptr);
+    EXPECT_EQ(c->state, kStateIdle);
+    EXPECT_EQ(c->recordA[1], mode == 8 ? 3 : 8);
+    // The chooser runs without them: it opens, follows the cursor, closes.
+    c->ObjectFrameRun();
+    EXPECT_EQ(c->state, kStateOpening);
+    Finish(&c->fade);
+    hub_->state = 1;
+    c->ObjectFrameRun();
+    EXPECT_EQ(c->state, kStateActive);
+    c->cursor = 0;
+    c->CursorMoved(1);
+    ChooserBack(c);
+    c->sceneHandoff = 2;
+    c->ObjectFrameRun();
+    DeleteHeapObject(c, 1);
+  }
+  for (void* block : held) HeapFree(block, kAllocPlain);
+}
+
 TEST_F(PlayerRecordChooserTest, DrawEntryByList) {
   struct Case {
     int32_t mode, table;
