@@ -427,6 +427,17 @@ TEST_F(PlayerRecordChooserTest, PaymentAndStepRequests) {
       {"all zero", 3, {0, 0, 0, 0, 0, 0, 0}, {}, 0, 9, 1, 0, {0, 0, 0, 0, 0, 0, 0}, 0, 9},
       {"never below 0", 3, {3, 0, 0, 0, 0, 0, 0}, {}, 0, 1, 10, 0, {0, 0, 0, 0, 0, 0, 0}, 1, 0},
       {"never above 100", 3, {150, 0, 0, 0, 0, 0, 0}, {}, 0, 1, -1, 0, {100, 0, 0, 0, 0, 0, 0}, 1, 0},
+      {"at most 9999 steps counted",
+       3,
+       {5, 0, 0, 0, 0, 0, 0},
+       {},
+       0,
+       10050,
+       0,
+       0,
+       {5, 0, 0, 0, 0, 0, 0},
+       9999,
+       0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -605,6 +616,39 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     EXPECT_EQ(c->state, kStateOpening);
     DeleteHeapObject(c, 1);
   }
+}
+
+TEST_F(PlayerRecordChooserTest, ConfirmingAnActiveRecordReopensOnTheActionList) {
+  UseRecord(0, "A");
+  UseRecord(1, "B");
+  PlayerRecordChooser* c = MakeActive(1, 1);
+  RecordStatsPanel* panel = c->statsPanel;
+  c->cursor = 1;
+  ChooserConfirm(c);
+  EXPECT_EQ(c->outcome, 2);
+  EXPECT_EQ(c->panelCloseMode, 1);
+  EXPECT_EQ(c->state, kStateClosingConfirmed);
+  EXPECT_NE(panel->state, kStateClosingConfirmed);  // a table switch leaves the panel
+  c->ObjectFrameRun();
+  EXPECT_EQ(c->state, kStateClosingConfirmed);  // still fading out
+  Finish(&c->fade);
+  c->ObjectFrameRun();
+  EXPECT_EQ(c->state, kStateOpening);
+  EXPECT_EQ(c->tableSelect, 1);
+  EXPECT_EQ(CursorOf(c), 0);
+  EXPECT_EQ(c->panelCloseMode, 2);
+  EXPECT_EQ(c->ItemEnabled(), 1u);
+  EXPECT_EQ(c->NotMode8(), 1u);
+  // A final closing now closes the panel too.
+  Finish(&c->fade);
+  c->ObjectFrameRun();
+  ChooserConfirm(c);  // action 0
+  EXPECT_EQ(panel->state, kStateClosingConfirmed);
+  Finish(&c->fade);
+  c->ObjectFrameRun();
+  EXPECT_EQ(c->IsFinished(), 1u);
+  EXPECT_EQ(c->IsConfirmed(), 1u);
+  DeleteHeapObject(c, 1);
 }
 
 TEST_F(PlayerRecordChooserTest, HandOverToTheScene) {

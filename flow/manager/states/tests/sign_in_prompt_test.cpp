@@ -6,6 +6,9 @@
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
 #include "match/fighter/facade_cues.h"
@@ -211,6 +214,25 @@ TEST_F(SignInPromptTest, WithoutAProfileHandlerEveryPressReturnsToWaiting) {
   EXPECT_EQ(p->inputEnable, 1);
   EXPECT_EQ(GetRecordStoreFlag(), 0u);
   DeleteHeapObject(p, 1);
+}
+
+TEST_F(SignInPromptTest, DeletionAtAnyStepReturnsTheManagerToState0) {
+  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  CreateHmclRoot(1, &params);
+  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  handler_.busyPolls = 100;
+  for (int32_t steps = 0; steps < 3; ++steps) {
+    SignInPrompt* p = MakeActive();
+    EXPECT_EQ(GetHmclStateId(), 0);
+    Press(2, 0x1000);
+    Frames(p, steps);
+    Press(2, 0);
+    RequestHmclState(9);
+    EXPECT_EQ(GetHmclStateId(), 9);
+    DeleteHeapObject(p, 1);
+    EXPECT_EQ(GetHmclStateId(), 0) << steps;
+    EXPECT_EQ(int32_t(root_->head.words[RootHeadWord::kActiveUser]), 1);
+  }
 }
 
 TEST_F(SignInPromptTest, DrawsEntry405AboveTheThresholdOnly) {
