@@ -316,9 +316,6 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
     RunSlotEvaluation(context, &full, &list, &entries, n);
     RunSlotEvaluationAC(context, &partial, &list);
   }
-  const Summary fs = ReadSummary(full);
-  const Summary ps = ReadSummary(partial);
-
   if (Scene2DElement* e = E(hd::kStatsPortraitElement))
     e->attachedView = &panel->images[hd::kStatsPanelGradeImages + n];
   const char* name = panel->nameOverride[0] != 0
@@ -359,6 +356,16 @@ void FillRecordStatsPanel(RecordStatsPanel* panel) {
     }
   }
   if (Scene2DElement* e = E(hd::kStatsSummaryElement)) e->hidden = 1;
+  WriteRecordStatsPage(panel, d, full, partial);
+}
+
+void WriteRecordStatsPage(RecordStatsPanel* panel, Object2D* d, const SlotStatsRecord& full,
+                          const SlotStatsRecord& partial) {
+  if (panel == nullptr || d == nullptr) return;
+  auto E = [d](int32_t i) { return Object2DElement(d, i); };
+  auto& buf = panel->textBuffers;
+  const Summary fs = ReadSummary(full);
+  const Summary ps = ReadSummary(partial);
   const uint32_t page = uint32_t(panel->page);
   if (page >= uint32_t(hd::kStatsPanelPages)) return;
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/slots/slot_types.h"
 #include "flow/manager/handler_parts.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/state_class_frame.h"
@@ -66,6 +67,14 @@ void DrawRecordStatsPanel(RecordStatsPanel* panel);
 void BindRecordStatsImages(RecordStatsPanel* panel);
 // Writes the record's figures into the scene (nothing for a record not in use).
 void FillRecordStatsPanel(RecordStatsPanel* panel);
+// The page of figures (step 8 of the fill): page `panel->page` of the
+// summary and entry fields of the full evaluation, on page 4 their
+// differences to the partial one. The summary of an evaluation is its
+// totals entry: four floats, two words, two spare words, three words, then
+// the summary text index and two more words as its last three words; an
+// entry's measures are its first, third and fourth words.
+void WriteRecordStatsPage(RecordStatsPanel* panel, Object2D* scene, const SlotStatsRecord& full,
+                          const SlotStatsRecord& partial);
 // A float as the panel shows it: truncated toward zero, saturated, NaN the
 // lowest integer.
 int32_t PanelFloatToInt(float value);

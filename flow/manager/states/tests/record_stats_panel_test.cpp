@@ -153,6 +153,51 @@ TEST_F(RecordStatsPanelTest, PageTableLabelsHiddenRowsAndSummary) {
   DeleteHeapObject(p, 1);
 }
 
+TEST_F(RecordStatsPanelTest, PageValuesFromTheEvaluations) {
+  SlotStatsRecord full{};
+  SlotStatsRecord partial{};
+  SlotStatsEntry& t = full.entries[kSlotTotalEntry];
+  const float floats[4] = {1.5f, 2.5f, 3.5f, 4.5f};
+  for (int32_t i = 0; i < 4; ++i) t.floatsA[i] = floats[i];
+  t.countsA[0] = 10;  // word 1
+  t.countsA[1] = 11;  // word 2
+  t.countsA[4] = 13;  // word 3
+  t.countsA[5] = 14;  // word 4
+  t.countsA[6] = 15;  // word 5
+  t.countsB[0] = 16;  // the summary text index
+  t.countsB[1] = 17;  // word 6
+  t.countsB[2] = 18;  // word 7
+  for (int32_t k = 1; k <= 7; ++k) {
+    full.entries[k].floatsA[0] = float(100 + k);
+    full.entries[k].floatsA[2] = float(200 + k);
+    full.entries[k].floatsA[3] = float(300 + k);
+  }
+  SlotStatsEntry& pt = partial.entries[kSlotTotalEntry];
+  for (float& f : pt.floatsA) f = 0.75f;
+  pt.countsA[1] = 1;
+  const char* expected[5][6] = {{"1", "3", "4", "2", "15", "10"},
+                                {"1", "103", "101", "105", "104", "14"},
+                                {"3", "205", "204", "18", "17", nullptr},
+                                {"4", "303", "301", "305", "304", "13"},
+                                {"0", "2", "3", "1", "10", nullptr}};
+  RecordStatsPanel* p = Make();
+  for (int32_t page = 0; page < 5; ++page) {
+    SCOPED_TRACE(page);
+    p->page = page;
+    WriteRecordStatsPage(p, scene_, full, partial);
+    for (int32_t row = 0; row < 6; ++row) {
+      if (expected[page][row] == nullptr) {
+        EXPECT_EQ(E(659 + row).hidden, 1u);
+        continue;
+      }
+      EXPECT_STREQ(E(659 + row).content, expected[page][row]) << row;
+    }
+  }
+  EXPECT_EQ(E(665).hidden, 0u);
+  EXPECT_EQ(E(665).contentId, int32_t(GetSummaryTextId(16)));
+  DeleteHeapObject(p, 1);
+}
+
 TEST_F(RecordStatsPanelTest, InvalidOrUnusedRecordLeavesTheSceneAlone) {
   UseRecord(0, "A", {}, 0, 0, 0);
   RecordStatsPanel* p = Make();
