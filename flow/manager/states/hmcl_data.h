@@ -150,15 +150,13 @@ inline constexpr float kStateOpacityThreshold = 0.0f;
 
 // The panel pages' base: its draw entry, key 0's run (constants A and B
 // over 60 steps) and the level bounds of ParamResourceByLevel with their
-// resource records.
+// resource records (the "(y)" prefix uses the paged panels' records).
 inline constexpr int32_t kPanelStateDrawEntry = 377;
 inline constexpr float kPanelKeyStart = 0.0f;
 inline constexpr float kPanelKeyEnd = 255.0f;
 inline constexpr int32_t kPanelKeySteps = 60;
 inline constexpr uint32_t kLevelBounds[3] = {40, 60, 99};
 inline constexpr int32_t kLevelRecords[4] = {70, 71, 72, 73};
-inline constexpr int32_t kPrefixPlainRecord = 0;
-inline constexpr int32_t kPrefixMarkedRecord = 3;
 
 // The sign-in prompt: its handler groups, its draw entry and the cue of a
 // controller taken.

@@ -95,12 +95,12 @@ void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_
 void ApplyOptionsRecord(HmclPanelState*, const uint8_t* record) { ApplyOptionsRecord(record); }
 
 const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text) {
-  int32_t record = hd::kPrefixPlainRecord;
+  int32_t record = hd::kPanelStyleRecordPlain;
   if (textOut == nullptr || text == nullptr) return GetResourceRecord(record);
   *textOut = text;
   if (text[0] == '(' && text[1] != 0 && text[2] == ')') {
     *textOut = text + 3;
-    if (text[1] == hd::kPanelStyleMark) record = hd::kPrefixMarkedRecord;
+    if (text[1] == hd::kPanelStyleMark) record = hd::kPanelStyleRecordMarked;
   }
   return GetResourceRecord(record);
 }
