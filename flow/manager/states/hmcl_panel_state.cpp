@@ -12,7 +12,7 @@
 namespace hd = hmcl_data;
 
 HmclPanelState::HmclPanelState(HandlerGroup group, int32_t controller)
-    : HmclStateClass(group), NamedParamBlock(group, -1), fade(group), keys(group, 1) {
+    : HmclStateClass(group), NamedParamBlock(group, controller), fade(group), keys(group, 1) {
   inputPart = this;
   fadePart = &fade;
   if (controller != -1) SetButtonBit(this, controller);
