@@ -49,3 +49,12 @@ void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller) {
 ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager) {
   return manager != nullptr && manager->handler != nullptr ? manager->handler->Operation() : nullptr;
 }
+
+void ProfileHandler::SetActiveUserPresence(uint32_t, uint32_t) {}
+
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {
+  if (manager == nullptr || manager->handler == nullptr) return;
+  for (uint32_t user = 0; user < 4; ++user) {
+    if (manager->handler->SignInQuery(user) != 0) manager->handler->SetActiveUserPresence(user, value);
+  }
+}

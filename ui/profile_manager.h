@@ -14,6 +14,9 @@ class ProfileHandler {
   virtual uint32_t ActiveUser() = 0;
   // Non-zero when the user is signed in; the default asks the console.
   virtual uint32_t SignInQuery(uint32_t user);
+  // The presence setter: tells the console what the signed-in user is
+  // doing; the default has no setter and sends nothing.
+  virtual void SetActiveUserPresence(uint32_t user, uint32_t value);
   // Slot 3: non-zero while the manager is busy (a sign-in or a profile
   // being taken into use). The default: never busy.
   virtual uint32_t Busy() { return 0; }
@@ -74,3 +77,6 @@ void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b);
 void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller);
 // The handler's operation object, null without one.
 ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
+// Sends the presence value for each signed-in user 0..3 in turn, through
+// the handler's presence setter; nothing without a manager or handler.
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);
