@@ -109,8 +109,18 @@ int32_t RecordSlotValueTotal(const uint8_t* record) {
 
 void ReleaseRecordSlots(uint8_t* record) {
   if (record == nullptr) return;
+  uint8_t* base = GetRecordStoreBase();
   for (int32_t slot = 1; slot <= 10; ++slot) {
     uint8_t* e = Entry(record, slot);
+    // The item-table row the entry names is freed with it.
+    const uint16_t index = LoadBE16(e + kEntryIndex);
+    if (base != nullptr && index < kSlotItemTableRows) {
+      uint8_t* row = base + I::kItemEntries + size_t(index) * I::kItemEntrySize;
+      StoreBE16(row + 0, 0xFFFF);
+      StoreBE16(row + 2, 0xFFFF);
+      StoreBE16(row + 4, 0);
+      StoreBE16(row + 6, 0);
+    }
     StoreBE16(e + 0, 0xFFFF);
     StoreBE16(e + 2, 0xFFFF);
     StoreBE16(e + 4, 0xFFFF);

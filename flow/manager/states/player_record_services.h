@@ -28,7 +28,8 @@ int32_t SlotStepAmount(const uint8_t* record, int32_t mode, int32_t slot, int32_
 int32_t SumRecordSlotValues(const uint8_t* record, int32_t mode, int32_t unused);
 // The sum of the item values (mode 0) of slot entries 1..10.
 int32_t RecordSlotValueTotal(const uint8_t* record);
-// Frees the record's slot entries 1..10.
+// Frees the record's slot entries 1..10 and the item-table rows they name.
+// (The store's current-record words are not moved here.)
 void ReleaseRecordSlots(uint8_t* record);
 // The store's point pool (0 without a store) and its setter.
 int32_t GetRecordPool();
