@@ -1,6 +1,7 @@
 #include "flow/manager/states/player_record_services.h"
 
 #include "base/blob.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
@@ -145,15 +146,9 @@ int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key) {
   return -1;
 }
 
-uint8_t* GetWordEntry(uint8_t* base, int32_t index) {
-  if (base == nullptr) return nullptr;
-  // Index -1 is the fallback entry in front of the five.
-  if (index < -1 || index >= I::kCountedEntryCount) return nullptr;
-  return base + I::kCountedEntries + ptrdiff_t(index) * ptrdiff_t(I::kSmallEntrySize);
-}
-
 uint8_t* FindWordEntry(uint8_t* base, uint16_t key) {
-  return GetWordEntry(base, FindWordEntryIndex(base, key));
+  // Index -1 is the fallback entry in front of the five.
+  return base != nullptr ? GetWordEntry(base, FindWordEntryIndex(base, key)) : nullptr;
 }
 
 uint16_t WordEntryValue(const uint8_t* entry) { return entry != nullptr ? LoadBE16(entry + 2) : 0; }

@@ -35,10 +35,10 @@ void ReleaseRecordSlots(uint8_t* record);
 int32_t GetRecordPool();
 void SetRecordPool(int32_t value);
 // The store's five keyed word entries {u16 key, u16 value}: the entry with
-// the key, or the fallback entry just before the five; null without a store.
+// the key, or the fallback entry just before the five; null without a store
+// (entry k itself is the inventory's GetWordEntry).
 uint8_t* FindWordEntry(uint8_t* base, uint16_t key);
 int32_t FindWordEntryIndex(const uint8_t* base, uint16_t key);
-uint8_t* GetWordEntry(uint8_t* base, int32_t index);
 uint16_t WordEntryValue(const uint8_t* entry);
 void SetWordEntryValue(uint8_t* entry, uint16_t value);
 // The record store's current-record word (the first word of its base).

@@ -62,7 +62,6 @@ TEST_F(PlayerRecordServicesTest, WordEntriesPoolAndCounters) {
   // A missing key gives the fallback entry in front of the five.
   EXPECT_EQ(FindWordEntryIndex(base, 9), -1);
   EXPECT_EQ(FindWordEntry(base, 9), base + I::kCountedEntries - 4);
-  EXPECT_EQ(GetWordEntry(base, 5), nullptr);
   EXPECT_EQ(FindWordEntry(nullptr, 0), nullptr);
   SetWordEntryValue(FindWordEntry(base, 0), 321);
   EXPECT_EQ(WordEntryValue(FindWordEntry(base, 0)), 321);
