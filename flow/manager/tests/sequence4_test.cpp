@@ -20,8 +20,8 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/record_notice_checks.h"
 #include "flow/manager/states/hmcl_category_menu.h"
-#include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
@@ -122,14 +122,14 @@ TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
     s->step = 21;
     Frames(s, 1);
     ASSERT_EQ(s->step, kSequence4TopMenuStep);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 1);
     Frames(s, 3);
     EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
-    menu->menuChoice = k.choice;
-    menu->playerIndex = 4;
-    menu->doneWord = 1;
+    menu->outcome = k.choice;
+    menu->selectedRecord = 4;
+    menu->EnterClosed();
     Frames(s, 1);
     ASSERT_EQ(Current(), s);
     EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
@@ -153,11 +153,11 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
     Sequence4* s = Make(2, 6);
     s->step = 21;
     Frames(s, 1);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 2);  // entry argument 6
-    menu->menuChoice = choice;
-    menu->doneWord = 1;
+    menu->outcome = choice;
+    menu->EnterClosed();
     Frames(s, 1);
     EXPECT_EQ(s->owned[5], nullptr);
     if (choice == 4) {
@@ -176,8 +176,8 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
   Sequence4* s = Make(1, 5);
   s->step = 21;
   Frames(s, 1);
-  static_cast<HmclDrawState*>(s->owned[5])->menuChoice = 1;
-  static_cast<HmclDrawState*>(s->owned[5])->doneWord = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->outcome = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->EnterClosed();
   Frames(s, 3);
   EXPECT_EQ(s->step, kSequence4TopMenuStep);
   EXPECT_NE(s->owned[5], nullptr);
