@@ -6,14 +6,15 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
-#include "engine/records/record_entry_queries.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
+#include "flow/manager/states/player_record_services.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
@@ -459,7 +460,7 @@ void CheckEntryCapacity(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   uint8_t* base = GetRecordStoreBase();
   const uint16_t value = WordEntryValue(FindWordEntry(base, hd::kCapacityEntryKey));
-  const uint32_t filled = CountFilledEntryPairs(base);
+  const uint32_t filled = uint32_t(CountFilledEntryPairs(base));
   if (filled + 1 < hd::kEntryCapacity && value < hd::kEntryValueLimit) {
     StartListInteraction(menu);
     return;

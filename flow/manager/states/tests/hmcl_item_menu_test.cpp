@@ -22,12 +22,12 @@ class ScriptedProfile final : public ProfileHandler {
  public:
   void FrameStep() override {}
   uint32_t ActiveUser() override { return 0; }
-  uint32_t SlotReady(uint32_t) override { return ready; }
+  uint32_t ProfileReady(int32_t) override { return ready; }
   void StartSystemOperation(uint32_t user) override {
     ++started;
     startedFor = user;
   }
-  uint32_t SystemOperationUp() override { return up; }
+  uint32_t Busy() override { return up; }
   uint32_t ready = 1;
   uint32_t up = 0;
   int32_t started = 0;
