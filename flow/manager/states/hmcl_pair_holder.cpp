@@ -1,5 +1,7 @@
 #include "flow/manager/states/hmcl_pair_holder.h"
 
+#include <new>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 
@@ -74,4 +76,8 @@ int32_t FindHmclPairTableValue(const HmclPairHolder* holder, int32_t table, uint
   const GraphicsSet3* set = GetHmclPairSetA(holder);
   if (set == nullptr || table < 0 || table > 2) return -1;
   return FindIn(set->keys[table], set->keyCounts[table], value);
+}
+
+HmclPairHolder* ConstructHmclPairHolder(void* memory, int32_t heapIndex) {
+  return memory != nullptr ? new (memory) HmclPairHolder(heapIndex) : nullptr;
 }

@@ -20,6 +20,10 @@ class HmclPairHolder {
   int32_t heapIndex;
 };
 
+// ConstructHmclPairHolder (this, heapIndex) in the memory given (null:
+// null).
+HmclPairHolder* ConstructHmclPairHolder(void* memory, int32_t heapIndex);
+
 // (Re)loads: the old pair deleted, a new set and loader built on the
 // holder's heap and the named pack loaded into the set. When either could
 // not be built nothing is loaded and the data word stays 0.

@@ -1,10 +1,12 @@
 #include "flow/manager/states/hmcl_state_table.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -88,4 +90,31 @@ HmclModeTable::HmclModeTable() : HmclMachineResource(kHmclModeTableLayout) { gHm
 
 HmclModeTable::~HmclModeTable() {
   if (gHmclModeTable == this) gHmclModeTable = nullptr;
+}
+
+HmclStateTable* ConstructHmclStateTable(void* memory) {
+  return memory != nullptr ? new (memory) HmclStateTable() : nullptr;
+}
+
+HmclModeTable* ConstructHmclModeTable(void* memory) {
+  return memory != nullptr ? new (memory) HmclModeTable() : nullptr;
+}
+
+HmclStateTable* DestroyHmclStateTable(HmclStateTable* table, uint32_t flags) {
+  if (table == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(table, 1);
+  table->~HmclStateTable();
+  return table;
+}
+
+HmclModeTable* DestroyHmclModeTable(HmclModeTable* table, uint32_t flags) {
+  if (table == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(table, 1);
+  table->~HmclModeTable();
+  return table;
+}
+
+HmclStateTable* CreateHmclStateTable() {
+  ConstructHmclStateTable(AllocHeapBlock(uint32_t(sizeof(HmclStateTable)), kAllocObject));
+  return gHmclStateTable;
 }

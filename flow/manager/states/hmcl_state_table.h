@@ -84,6 +84,17 @@ class HmclModeTable final : public HmclMachineResource {
 extern HmclStateTable* gHmclStateTable;
 extern HmclModeTable* gHmclModeTable;
 
+// The tables built in the memory given (null: null) and their deleting
+// destructors (flag bit 0 frees the memory).
+HmclStateTable* ConstructHmclStateTable(void* memory);
+HmclModeTable* ConstructHmclModeTable(void* memory);
+HmclStateTable* DestroyHmclStateTable(HmclStateTable* table, uint32_t flags);
+HmclModeTable* DestroyHmclModeTable(HmclModeTable* table, uint32_t flags);
+// CreateHmclStateTable: the state table allocated on the calling thread's
+// heap and constructed (it stores itself in its global); the global stays
+// as it was when the allocation fails. Answers the global.
+HmclStateTable* CreateHmclStateTable();
+
 inline void LoadHmclStateTable(HmclStateTable* table, const char* fileName) {
   LoadHmclMachineResource(table, fileName);
 }

@@ -158,3 +158,20 @@ TEST_F(GraphicsSetTest, AnExhaustedHeapLoadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsSetTest, APairHolderBuildsInPlaceEmpty) {
+  void* memory = AllocHeapBlock(uint32_t(sizeof(HmclPairHolder)), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  HmclPairHolder* holder = ConstructHmclPairHolder(memory, 9);
+  ASSERT_EQ(holder, memory);
+  EXPECT_EQ(holder->heapIndex, 9);
+  EXPECT_EQ(holder->data, nullptr);
+  EXPECT_EQ(holder->loader, nullptr);
+  EXPECT_EQ(GetLoaderDataWord(holder), 0u);
+  DeleteHeapObject(holder, 1);
+  EXPECT_EQ(ConstructHmclPairHolder(nullptr, 9), nullptr);
+}
+
+}  // namespace

@@ -143,3 +143,46 @@ TEST_F(HmclStateTableTest, AFailedRecordAllocationLeavesTheTableEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t ThreadHeapFree() {
+  HeapInfo info{};
+  GetHeapInfo(GetThreadHeap(), &info);
+  return info.freeBytes;
+}
+
+TEST_F(HmclStateTableTest, TheTablesBuildAndDeleteInPlace) {
+  const uint32_t before = ThreadHeapFree();
+  HmclStateTable* state = CreateHmclStateTable();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(gHmclStateTable, state);
+  EXPECT_EQ(DestroyHmclStateTable(state, 1), state);
+  EXPECT_EQ(gHmclStateTable, nullptr);
+  EXPECT_EQ(ThreadHeapFree(), before);
+  void* memory = AllocHeapBlock(uint32_t(sizeof(HmclModeTable)), kAllocObject);
+  HmclModeTable* mode = ConstructHmclModeTable(memory);
+  ASSERT_EQ(mode, memory);
+  EXPECT_EQ(gHmclModeTable, mode);
+  EXPECT_EQ(DestroyHmclModeTable(mode, 0), mode);  // the memory stays
+  EXPECT_EQ(gHmclModeTable, nullptr);
+  EXPECT_LT(ThreadHeapFree(), before);
+  HeapFree(memory, kAllocObject);
+  EXPECT_EQ(ThreadHeapFree(), before);
+  EXPECT_EQ(ConstructHmclStateTable(nullptr), nullptr);
+  EXPECT_EQ(ConstructHmclModeTable(nullptr), nullptr);
+  EXPECT_EQ(DestroyHmclStateTable(nullptr, 1), nullptr);
+  EXPECT_EQ(DestroyHmclModeTable(nullptr, 1), nullptr);
+}
+
+TEST_F(HmclStateTableTest, AFailedAllocationLeavesTheStateTableGlobalEmpty) {
+  std::vector<void*> held;
+  for (uint32_t size : {65536u, 4096u, 256u, 16u}) {
+    while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  EXPECT_EQ(CreateHmclStateTable(), nullptr);
+  EXPECT_EQ(gHmclStateTable, nullptr);
+  for (void* block : held) HeapFree(block, kAllocPlain);
+}
+
+}  // namespace
