@@ -503,3 +503,26 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutASceneStillRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HmclCategoryMenuTest, RowCountsOutsideEightAndNineTouchNothingOutsideTheRows) {
+  for (int32_t rows : {0, -3, 12}) {
+    CategoryMenuSetup s = Setup(9);
+    s.rowCount = rows;
+    Make(s);
+    EXPECT_EQ(CategoryEntryKind(menu_), hd::kNoEntriesKind);
+    OpenFully();
+    Frame(kNext);
+    Frame(hd::kMenuAcceptButton);
+    Frame();
+    DrawManager manager;
+    gDrawManager = &manager;
+    menu_->JobRun();
+    gDrawManager = nullptr;
+    DeleteHmclCategoryMenu(menu_, 1);
+    menu_ = nullptr;
+  }
+}
+
+}  // namespace
