@@ -393,7 +393,7 @@ void BeginCategoryMenuExit(HmclCategoryMenu* menu) {
 void DrawCategoryMenu(HmclCategoryMenu* menu) {
   if (menu == nullptr || gDrawManager == nullptr) return;
   mp::ScopedRenderStates states;
-  const float opacity = menu->fade.Current() * hd::kMenuColourScale;
+  const float opacity = menu->fade.Current() * hd::kMenuOpacityScale;
   if (!(hd::kMenuDrawThreshold < opacity)) return;
   mp::DrawElementWithFactor(menu->sceneObject, menu->setup.panelElement, opacity);
   mp::DrawElementWithFactor(menu->sceneObject, menu->setup.titleElement, opacity);

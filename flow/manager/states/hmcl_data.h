@@ -146,10 +146,12 @@ inline constexpr int32_t kPanelStyleRecordPlain = 0;
 // input layer's pressed-button bits).
 inline constexpr uint32_t kMenuAcceptButton = 0x0010;
 inline constexpr uint32_t kMenuBackButton = 0x0020;
-// The menus' look: the colour scale (also the opacity scale), the opacity a
-// menu must pass to be drawn, the part-value constants c1..c4 and the name
-// fragment that selects c3/c4.
+// The menus' look: the colour scale (colour records hold 0..255), the
+// factor from a fade value (0..1) to an opacity (0..255, the 2D layer's
+// alpha range), the opacity a menu must pass to be drawn, the part-value
+// constants c1..c4 and the name fragment that selects c3/c4.
 inline constexpr float kMenuColourScale = 1.0f / 255.0f;
+inline constexpr float kMenuOpacityScale = 255.0f;
 inline constexpr float kMenuDrawThreshold = 0.0f;
 inline constexpr float kMenuPartValues[4] = {1.0f, 1.0f, 0.85f, 0.85f};
 inline constexpr const char* kMenuNameFragment = "_w";

@@ -511,7 +511,7 @@ void BeginItemMenuExit(HmclItemMenu* menu) {
 void DrawItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr || gDrawManager == nullptr) return;
   mp::ScopedRenderStates states;
-  const float opacity = menu->fade.Current() * hd::kMenuColourScale;
+  const float opacity = menu->fade.Current() * hd::kMenuOpacityScale;
   if (hd::kMenuDrawThreshold < opacity) {
     mp::DrawElementWithFactor(menu->sceneObject, menu->panelElement, opacity);
     mp::DrawElementWithFactor(menu->sceneObject, hd::kItemTitleElement, opacity);

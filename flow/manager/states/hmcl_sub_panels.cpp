@@ -497,6 +497,6 @@ void DrawSettingsPanel(HmclStateClassC* panel) {
     const bool bar = i == panel->CurrentRow() && row.enabled != 0;
     mp::SetPartHidden(o, hd::kSettingsRowPart, 29 + i, bar ? 0 : 1);
   }
-  const float opacity = panel->fade.Current() * hd::kPanelScale;
+  const float opacity = panel->fade.Current() * hd::kMenuOpacityScale;
   if (hd::kPanelDrawThreshold < opacity) mp::DrawElementWithFactor(o, hd::kSettingsElement, opacity);
 }

@@ -421,7 +421,7 @@ TEST_F(HmclCategoryMenuTest, DrawingNeedsTheDrawManagerAndAVisibleFade) {
   gDrawManager = &manager;
   OpenFully();
   menu_->JobRun();
-  const float opacity = menu_->fade.Current() * hd::kMenuColourScale;
+  const float opacity = menu_->fade.Current() * hd::kMenuOpacityScale;
   EXPECT_EQ(Element(menu_->setup.panelElement).alphaOverride, opacity);
   EXPECT_EQ(Element(379).alphaOverride, opacity);
   EXPECT_EQ(menu_->listWidget->draws, 1u);

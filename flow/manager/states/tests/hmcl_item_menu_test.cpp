@@ -364,7 +364,7 @@ TEST_F(HmclItemMenuTest, DrawingNeedsTheDrawManager) {
   DrawManager manager;
   gDrawManager = &manager;
   menu_->JobRun();
-  const float opacity = menu_->fade.Current() * hd::kMenuColourScale;
+  const float opacity = menu_->fade.Current() * hd::kMenuOpacityScale;
   EXPECT_EQ(menu_->companion->draws, 1u);
   EXPECT_EQ(Element(menu_->panelElement).alphaOverride, opacity);
   EXPECT_EQ(Element(hd::kItemTitleElement).alphaOverride, opacity);
