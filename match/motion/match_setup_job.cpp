@@ -1,13 +1,20 @@
 #include "match/motion/match_setup_job.h"
 
+#include <algorithm>
+
+#include "engine/boot/facade_objects.h"
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "engine/core/thread_heap.h"
 #include "match/events/task_cvib.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
+#include "match/match_sequence.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
+#include "match/stage/play_area_tracker.h"
 #include "match/stage/stage_load_sequence.h"
+#include "match/stage/step_sequence.h"
 
 SceneJob* Sequence6JobFactory::Create(int32_t) { return NewHeapObject<MatchSetupJob>(); }
 
@@ -20,7 +27,62 @@ int32_t MatchSetupJob::Step() {
   return state;
 }
 
-void CreateSceneViewObject() { gSceneViewObject = NewHeapObject<SceneViewObject>(); }
+MatchSetupJob* ConstructMatchSetupJob(void* memory) {
+  return memory != nullptr ? new (memory) MatchSetupJob() : nullptr;
+}
+
+MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags) { return DeleteHeapObject(job, flags); }
+
+SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument) {
+  return factory != nullptr ? factory->Create(argument) : nullptr;
+}
+
+int32_t ForwardToJobStep(LoadStepSequence* sequence) { return RunJobAStep(sequence); }
+
+void CreateSceneViewObject() {
+  // A second set-up replaces the object instead of leaving the first behind.
+  DeleteHeapObject(gSceneViewObject, 1);
+  gSceneViewObject = NewHeapObject<SceneViewObject>();
+}
+
+void CreateFacadeObjectA() {
+  if (gFacadeObjectA != nullptr) HeapFree(gFacadeObjectA, kAllocObject);
+  void* memory = AllocHeapBlock(sizeof(FacadeObjectA), kAllocObject);
+  gFacadeObjectA = memory != nullptr ? ConstructFacadeObjectA(memory) : nullptr;
+}
+
+void CreateFacadeObjectB() {
+  if (gFacadeObjectB != nullptr) HeapFree(gFacadeObjectB, kAllocObject);
+  void* memory = AllocHeapBlock(sizeof(FacadeObjectB), kAllocObject);
+  gFacadeObjectB = memory != nullptr ? ConstructFacadeObjectB(memory) : nullptr;
+}
+
+void CreateSimObject() {
+  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
+  void* memory = AllocHeapBlock(sizeof(PlayAreaTracker), kAllocObject);
+  playAreaTracker = memory != nullptr ? ConstructPlayAreaTracker(memory) : nullptr;
+}
+
+void StartSequence6() {
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
+  SharedFrameCountdown = 0;
+  SetThreadHeap(0);
+  if (void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject)) CreateSequence6(memory);
+}
+
+void SaveRootSlotAndStartSequence6() { TransitionCallbackC(); }
+
+void RestoreRootSlotAndStartSequence6() {
+  if (gGameRoot != nullptr) {
+    const RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+    std::copy(saved, saved + kRootSlotCount, GetRootSlot(0));
+  }
+  GameStatics* statics = GetGameStatics();
+  statics->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0);
+  statics->SetU8(kStaticsWinnerByteA, 0xFF);
+  statics->SetU8(kStaticsWinnerByteB, 0xFF);
+  StartSequence6();
+}
 
 int32_t RunMatchSetup(MatchSetupJob* job) {
   ScopedThreadHeap last(LastHeapIndex());
@@ -31,13 +93,18 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
     if (TaskFADE* fade = NewHeapObject<TaskFADE>()) TaskAppend(anchor, fade);
     if (TaskCVIB* cvib = NewHeapObject<TaskCVIB>()) TaskAppend(anchor, cvib);
   }
+  CreateFacadeObjectA();
   CreateSceneViewObject();
+  // The overlay setting (the callback object's answer for the match's
+  // overlay object) comes with the overlay object, which is not built.
+  CreateFacadeObjectB();
   {
     ScopedThreadHeap heap0(0);
     if (GameModeWord == 1 || GameModeWord == 6 || GameModeWord == 7) {
       StoreWordAt8(CurrentSequencePart, NewHeapObject<MatchJobFactory>());
     }
   }
+  CreateSimObject();
   if (job != nullptr) job->state = kSceneJobFinished;
   return 1;
 }
