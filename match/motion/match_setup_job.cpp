@@ -39,26 +39,19 @@ SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument) {
 
 int32_t ForwardToJobStep(LoadStepSequence* sequence) { return RunJobAStep(sequence); }
 
-void CreateSceneViewObject() {
-  // A second set-up replaces the object instead of leaving the first behind.
-  DeleteHeapObject(gSceneViewObject, 1);
-  gSceneViewObject = NewHeapObject<SceneViewObject>();
-}
+void CreateSceneViewObject() { gSceneViewObject = NewHeapObject<SceneViewObject>(); }
 
 void CreateFacadeObjectA() {
-  if (gFacadeObjectA != nullptr) HeapFree(gFacadeObjectA, kAllocObject);
   void* memory = AllocHeapBlock(sizeof(FacadeObjectA), kAllocObject);
   gFacadeObjectA = memory != nullptr ? ConstructFacadeObjectA(memory) : nullptr;
 }
 
 void CreateFacadeObjectB() {
-  if (gFacadeObjectB != nullptr) HeapFree(gFacadeObjectB, kAllocObject);
   void* memory = AllocHeapBlock(sizeof(FacadeObjectB), kAllocObject);
   gFacadeObjectB = memory != nullptr ? ConstructFacadeObjectB(memory) : nullptr;
 }
 
 void CreateSimObject() {
-  if (playAreaTracker != nullptr) DeletePlayAreaTracker(playAreaTracker, 1);
   void* memory = AllocHeapBlock(sizeof(PlayAreaTracker), kAllocObject);
   playAreaTracker = memory != nullptr ? ConstructPlayAreaTracker(memory) : nullptr;
 }
@@ -70,7 +63,15 @@ void StartSequence6() {
   if (void* memory = AllocHeapBlock(sizeof(Sequence6), kAllocObject)) CreateSequence6(memory);
 }
 
-void SaveRootSlotAndStartSequence6() { TransitionCallbackC(); }
+void SaveRootSlotAndStartSequence6() {
+  // The match starts from the slots the intro committed: the first array of
+  // the root's slot table becomes the second.
+  if (gGameRoot != nullptr) {
+    const RootSlotEntry* first = GetRootSlot(0);
+    std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
+  }
+  StartSequence6();
+}
 
 void RestoreRootSlotAndStartSequence6() {
   if (gGameRoot != nullptr) {

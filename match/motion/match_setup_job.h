@@ -50,8 +50,8 @@ int32_t ForwardToJobStep(LoadStepSequence* sequence);
 // The scene's singletons, each made on the current heap into its global
 // (null when there is no room): the scene view object (gSceneViewObject),
 // facade objects A and B (gFacadeObjectA, gFacadeObjectB) and the
-// simulation object (playAreaTracker). A previous object of the global is
-// deleted first, so a second set-up leaves no object behind.
+// simulation object (playAreaTracker). The objects' destruction belongs to
+// their owners: a creator overwrites its global.
 void CreateSceneViewObject();
 void CreateFacadeObjectA();
 void CreateFacadeObjectB();
