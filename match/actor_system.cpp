@@ -42,6 +42,12 @@ ActorEventLists* ConstructTwinSmallVectors(ActorEventLists* lists) {
   return lists;
 }
 
+void DestroyTwinSmallVectors(ActorEventLists* lists) {
+  if (lists == nullptr) return;
+  lists->released = CallbackList{};
+  lists->created = CallbackList{};
+}
+
 void CreateMatchMarker() { CreateHeapSingleton(MatchMarkerPtr); }
 
 void CreateTwinSmallVectors() {
@@ -49,9 +55,7 @@ void CreateTwinSmallVectors() {
                       [](void* memory) { return ConstructTwinSmallVectors(new (memory) ActorEventLists()); });
 }
 
-void CreateMatchRecordTable() {
-  CreateFigureResourceTable();
-}
+void CreateMatchRecordTable() { CreateFigureResourceTable(); }
 
 void CreateMatchSharedObjects() { CreateHeapSingleton(gMatchDataHolder, &ConstructHolder); }
 
@@ -96,7 +100,7 @@ void DestroyMatchServices(MatchServiceHub* hub) {
   DestroyHeapSingleton(gActorSlotManager, &DestroySlotManager);
   DestroySceneSupport();
   DestroyFigureResourceTableSingleton();
-  DestroyHeapSingleton(gActorEventLists);
+  DestroyHeapSingleton(gActorEventLists, &DestroyTwinSmallVectors);
   DestroyHeapSingleton(MatchMarkerPtr);
 }
 

@@ -56,6 +56,8 @@ void CreateMatchSharedObjects();
 void CreateActorSlotManager();
 // Clears both lists (`ConstructTwinSmallVectors`); answers the object.
 ActorEventLists* ConstructTwinSmallVectors(ActorEventLists* lists);
+// Empties both lists, the second first; the caller frees the object.
+void DestroyTwinSmallVectors(ActorEventLists* lists);
 
 // Removes the first entry equal to (context, callback) from a list, moving
 // the later entries down; nothing when none matches or for null.

@@ -107,7 +107,8 @@ float WrappedTurn(uint16_t turn) {
 
 // The posted half of a snap switch: 'SARA' step, root re-based, the action
 // posted, the blend cleared and the motion's turn applied.
-void PostSnapped(TaskS4AT* task, Actor* actor, TasklMoG* lmog, int32_t action, int32_t sub, bool wrapByKernel) {
+void PostSnapped(TaskS4AT* task, Actor* actor, TasklMoG* lmog, int32_t action, int32_t sub,
+                 bool wrapByKernel) {
   FloatKernelQ(SaraCacheOf(actor), kNoHeight);
   RebaseRoot(actor, lmog);
   PostMotionRequest(actor, uint32_t(action), sub, 0, kFloatZero);
@@ -289,7 +290,8 @@ int32_t EventActionWithAlternate(TaskS4AT* task, EventRecord record) {
   if (actor == nullptr) return 1;
   int32_t action = record.w(1);
   int32_t sub = record[3];
-  if (actor->conditionWordB == kAlternateConditionValue && actor->conditionWordC == kAlternateConditionValue) {
+  if (actor->conditionWordB == kAlternateConditionValue &&
+      actor->conditionWordC == kAlternateConditionValue) {
     action = record.w(4);
     sub = record[6];
   }

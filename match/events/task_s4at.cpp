@@ -294,4 +294,6 @@ ActorScriptTask* ConstructS4atFor(void* memory, TaskBase* taskRoot) {
   return memory != nullptr ? new (memory) ActorScriptTask(taskRoot) : nullptr;
 }
 
-ActorScriptTask* ActorScriptTaskDelete(ActorScriptTask* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+ActorScriptTask* ActorScriptTaskDelete(ActorScriptTask* task, uint32_t flags) {
+  return DeleteHeapObject(task, flags);
+}

@@ -4,8 +4,8 @@
 
 #include "engine/boot/facade_objects.h"
 #include "engine/core/heap_object.h"
-#include "engine/game_root.h"
 #include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
 #include "match/events/task_cvib.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
@@ -31,7 +31,9 @@ MatchSetupJob* ConstructMatchSetupJob(void* memory) {
   return memory != nullptr ? new (memory) MatchSetupJob() : nullptr;
 }
 
-MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags) { return DeleteHeapObject(job, flags); }
+MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags) {
+  return DeleteHeapObject(job, flags);
+}
 
 SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument) {
   return factory != nullptr ? factory->Create(argument) : nullptr;

@@ -61,7 +61,6 @@ TEST(SceneRequestStep, LeavesEveryRequestPendingWhileNothingServesIt) {
   SceneRequestStep(nullptr);
 }
 
-
 void HeardA(void*, CallbackList*, const SlotNote*) {}
 void HeardB(void*, CallbackList*, const SlotNote*) {}
 

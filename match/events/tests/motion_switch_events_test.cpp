@@ -120,11 +120,13 @@ TEST_F(MotionSwitchTest, PairedStartsWithoutAPartnerChangeOnlyTheActor) {
 // words of the motion actor change.
 TEST_F(MotionSwitchTest, GroupStartWithoutAPartnerAnswersZero) {
   actor_.requestTime = 9.0f;
-  EXPECT_EQ(EventGroupActionStart(task_, EventRecord(fixtures::WriteS4atEvent(
-                                                         {kS4atOpGroupActionStart, S4atOperands({S4atWord(2555), {4}})})
-                                                         .data(),
-                                                     4)),
-            0);
+  EXPECT_EQ(
+      EventGroupActionStart(
+          task_,
+          EventRecord(
+              fixtures::WriteS4atEvent({kS4atOpGroupActionStart, S4atOperands({S4atWord(2555), {4}})}).data(),
+              4)),
+      0);
   EXPECT_EQ(int32_t(actor_.actionId), 2555);
   EXPECT_EQ(int32_t(actor_.actionSubState), 4);
   EXPECT_EQ(actor_.requestTime, 0.0f);

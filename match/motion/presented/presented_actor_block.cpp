@@ -170,6 +170,7 @@ void MirrorStateParticipantMotion(PresentedMotionState* state) {
 void ApplyPresentedFactor(PresentedMotionState*) {
   Actor* actor = GetPresentedActor();
   if (actor == nullptr || actor->factorEnable == 0) return;
-  if (TaskMCTL* control = GetTaskMCTL(&actor->taskRoot)) control->factorProduct = actor->factorA * actor->factorB;
+  if (TaskMCTL* control = GetTaskMCTL(&actor->taskRoot))
+    control->factorProduct = actor->factorA * actor->factorB;
   if (auto* mfa = PayloadOf<Task3MFA>(FindTaskByTag(&actor->taskRoot, kTag3MFA))) Step3MFA(mfa);
 }

@@ -187,7 +187,8 @@ TEST_F(SceneStartTest, SharedFrameCountFollowsTheRootPartsFirstWord) {
     bool session;
     int32_t expected;
   };
-  const Case cases[] = {{0, 0, true, 11}, {0, 1, true, 11}, {1, 0, false, 11}, {1, 0, true, 500}, {1, 1, true, 500}};
+  const Case cases[] = {
+      {0, 0, true, 11}, {0, 1, true, 11}, {1, 0, false, 11}, {1, 0, true, 500}, {1, 1, true, 500}};
   MatchFrameCounter = 11;
   session_.sessionFrameCount = 500;
   for (const Case& c : cases) {

@@ -1,5 +1,3 @@
-#include "match/motion/presented/presented_actor_block.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/boot/facade_objects.h"
@@ -10,6 +8,7 @@
 #include "match/actors/match_data_holder.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/presented/cmol_data_resource.h"
+#include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/task_mctl.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
