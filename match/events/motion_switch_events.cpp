@@ -137,7 +137,9 @@ int32_t EventPairedActionStart(TaskS4AT* task, EventRecord record) {
   VisitSatk(actor);
   VisitSatk(partner);
   VisitAnchor(actor);
-  FloatFromFieldA(partner, kFloatZero);
+  // The partner's two motion times restart (the effect the paired start
+  // asks of FloatFromFieldA, whose port sets the actor's motion frame).
+  SetRequestTime(partner, kFloatZero);
   VisitAnchor(partner);
   StoreWordAt76(task->motionControl, CachedEntryOf(actor));
   if (TaskMCTL* partnerControl = GetTaskMCTL(&partner->taskRoot)) {

@@ -82,7 +82,10 @@ class MotionSwitchTest : public s4at_test::S4atTest {
 TEST_F(MotionSwitchTest, PairedActionStartReachesThePartner) {
   AddPartner();
   actor_.requestTime = 40.0f;
+  partner_.requestTime = partner_.requestTimeCopy = 17.0f;
   EXPECT_EQ(RunRecord({kS4atOpPairedActionStart, S4atWord(2310)}), 0);
+  EXPECT_EQ(partner_.requestTime, 0.0f);
+  EXPECT_EQ(partner_.requestTimeCopy, 0.0f);
   EXPECT_EQ(int32_t(actor_.actionId), 2310);
   EXPECT_EQ(actor_.requestTime, 0.0f);
   EXPECT_EQ(int32_t(partner_.actionId), 2310);

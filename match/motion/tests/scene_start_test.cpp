@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "engine/core/global_task_list.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/fighter/task_actl.h"
+#include "match/fighter/task_cata.h"
 #include "match/motion/scene_resync.h"
 #include "match/motion/services_data.h"
 #include "match/motion/shared_frame.h"
@@ -199,6 +202,43 @@ TEST_F(SceneStartTest, SharedFrameCountFollowsTheRootPartsFirstWord) {
   }
   gGameRoot = nullptr;
   EXPECT_EQ(GetSharedFrameCount(), 11);
+}
+
+// With the 'ACTL' registry every actor's 'CATA' task leaves it and every
+// actor's list word becomes 5; empty slots are skipped. Without the registry
+// the list words stay.
+TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
+  GlobalTaskListHolder holder;
+  GlobalTaskList = &holder;
+  TaskBase anchor(0);
+  holder.first = &anchor;
+  Actor* withCata = NewHeapObject<Actor>();
+  Actor* without = NewHeapObject<Actor>();
+  withCata->listWordC = without->listWordC = 1;
+  SetActorTableEntry(0, withCata);
+  SetActorTableEntry(5, without);
+  ResyncMatchScene(0);  // no registry yet
+  EXPECT_EQ(withCata->listWordC, 1u);
+  TaskACTL* actl = ConstructTaskACTL(AllocHeapBlock(sizeof(TaskACTL), kAllocObject));
+  ASSERT_NE(actl, nullptr);
+  GlobalTaskListAppend(actl);
+  ASSERT_EQ(GetTaskACTL(), actl);
+  TaskCATA* cata = ConstructTaskCATA(AllocHeapBlock(sizeof(TaskCATA), kAllocObject), withCata);
+  TaskAppend(&withCata->taskRoot, cata);
+  if (actl->memberCount == 0) RegisterAttackMember(cata);
+  ASSERT_EQ(actl->memberCount, 1);
+  ResyncMatchScene(0);
+  EXPECT_EQ(actl->memberCount, 0);
+  EXPECT_EQ(withCata->listWordC, kResyncListWordC);
+  EXPECT_EQ(without->listWordC, kResyncListWordC);
+  TaskUnlink(cata);
+  DeleteTaskCATA(cata, 1);
+  TaskUnlink(actl);
+  DeleteTaskACTL(actl, 1);
+  GlobalTaskList = nullptr;
+  ClearActorTable();
+  DeleteActor(withCata, 1);
+  DeleteActor(without, 1);
 }
 
 }  // namespace
