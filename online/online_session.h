@@ -4,8 +4,9 @@
 // make one.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
+
+#include "base/relaxed_atomic.h"
 
 struct OnlineSessionObject {
   uint32_t activeWord = 0;  // non-zero while the session runs
@@ -16,7 +17,7 @@ struct OnlineSessionObject {
   uint32_t gateResult = 0;
   // The session's frame count; the match reads it as its shared frame
   // count (GetSharedFrameCount) while the game runs on the online layer.
-  std::atomic<int32_t> sessionFrameCount{0};
+  RelaxedAtomic<int32_t> sessionFrameCount{0};
   uint32_t sharedSeed = 0;  // the random seed the session's peers share
   uint32_t resyncDone = 0;  // 1 once the match scene re-synchronised
   // The start state machine's answer: non-zero once the match may start.

@@ -16,7 +16,7 @@
 #include "match/stage/stage_load_sequence.h"
 #include "match/stage/step_sequence.h"
 
-SceneJob* Sequence6JobFactory::Create(int32_t) { return NewHeapObject<MatchSetupJob>(); }
+SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
 
 SceneJob* MatchJobFactory::Create(int32_t argument) {
   return NewHeapObject<StageLoadSequence>(HandlerGroup(argument));
@@ -28,7 +28,7 @@ int32_t MatchSetupJob::Step() {
 }
 
 MatchSetupJob* ConstructMatchSetupJob(void* memory) {
-  return memory != nullptr ? new (memory) MatchSetupJob() : nullptr;
+  return static_cast<MatchSetupJob*>(ConstructSequencePartA(memory, 0));
 }
 
 MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags) {

@@ -21,7 +21,8 @@ class MatchSetupJob final : public SceneJob {
 
 // RunMatchSetup: answers 1.
 int32_t RunMatchSetup(MatchSetupJob* job);
-// The job in `memory` (not started); null for null memory.
+// The job in `memory` (not started); null for null memory
+// (`ConstructSequencePartA` of the fight sequence).
 MatchSetupJob* ConstructMatchSetupJob(void* memory);
 // Deleting destructor: bit 0 of flags frees the job's block.
 MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags);
