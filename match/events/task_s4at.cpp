@@ -281,9 +281,9 @@ int32_t ActorScriptTask::OnEvent50(EventRecord record) { return EventPairedActio
 int32_t ActorScriptTask::OnEvent51(EventRecord record) { return EventPairedActionStartFull(this, record); }
 int32_t ActorScriptTask::OnEvent52(EventRecord record) { return EventGroupActionStart(this, record); }
 int32_t ActorScriptTask::OnEvent55(EventRecord record) { return EventActionWithAlternate(this, record); }
-int32_t ActorScriptTask::OnEvent88(EventRecord record) { return EventSnapToLmogPose(this, record); }
-int32_t ActorScriptTask::OnEvent89(EventRecord record) { return EventReleaseSyncGroup(this, record); }
-int32_t ActorScriptTask::OnEvent90(EventRecord record) { return EventSetLmogBlendFrames(this, record); }
+int32_t ActorScriptTask::OnEvent114(EventRecord record) { return EventSetLmogBlendFrames(this, record); }
+int32_t ActorScriptTask::OnEvent122(EventRecord record) { return EventSnapToLmogPose(this, record); }
+int32_t ActorScriptTask::OnEvent124(EventRecord record) { return EventReleaseSyncGroup(this, record); }
 int32_t ActorScriptTask::OnEvent117(EventRecord record) { return EventSetTurn(this, record); }
 int32_t ActorScriptTask::OnEvent118(EventRecord record) { return EventMoveByOffset(this, record); }
 int32_t ActorScriptTask::SwitchActionSnapRoot(Actor* actor, int32_t action) {

@@ -284,8 +284,9 @@ void ClearS4atOverride(TaskS4AT* task);
 // create: the receiver, then two bytes and three 16-bit words, all 0. Told
 // of a record (S4atActorEvent), it runs ApplyTargetReaction on the event
 // target. Its own table gives the motion-switch, turn and move script
-// events their opcodes (match/scene_data.h): 50-52, 55, 88-90 end the walk
-// after their event (the motion step re-evaluates), 117 and 118 do not.
+// events their opcodes (match/scene_data.h): the action switches (50-52,
+// 55) end the walk after their event, so the motion step re-evaluates the
+// new action; the others (114, 117, 118, 122, 124) let the walk go on.
 class ActorScriptTask : public TaskS4AT {
  public:
   explicit ActorScriptTask(TaskBase* taskRoot);
@@ -294,11 +295,11 @@ class ActorScriptTask : public TaskS4AT {
   int32_t OnEvent51(EventRecord record) override;
   int32_t OnEvent52(EventRecord record) override;
   int32_t OnEvent55(EventRecord record) override;
-  int32_t OnEvent88(EventRecord record) override;
-  int32_t OnEvent89(EventRecord record) override;
-  int32_t OnEvent90(EventRecord record) override;
+  int32_t OnEvent114(EventRecord record) override;
   int32_t OnEvent117(EventRecord record) override;
   int32_t OnEvent118(EventRecord record) override;
+  int32_t OnEvent122(EventRecord record) override;
+  int32_t OnEvent124(EventRecord record) override;
   // The operation the task's table reaches SwitchActionSnapRoot through.
   virtual int32_t SwitchActionSnapRoot(Actor* actor, int32_t action);
 

@@ -333,6 +333,27 @@ TEST_F(MotionSwitchTest, MoveByOffset) {
   EXPECT_EQ(actor_.position.y, floor);
 }
 
+// The events that switch no action let the walk go on to the next record
+// (answer 1); a paired start ends it (answer 0), so the motion step
+// re-evaluates.
+TEST_F(MotionSwitchTest, OnlyTheActionSwitchesEndTheWalk) {
+  TasklMoG* lmog = AddLmog();
+  FloatParamRecord& w = lmog->channels[kFrozenChannel].weight;
+  w.value = w.rate = 0.5f;
+  const auto stream = fixtures::WriteS4atEventStream(
+      {{kS4atOpSnapToLmogPose, {}}, {kS4atOpReleaseSyncGroup, {15}}, {kS4atOpSetLmogBlendFrames, {0}}});
+  EXPECT_EQ(task_->RunS4atEvents(int32_t(stream.size()), stream.data(), kS4atRecordLengths.data(), -1, 1), 1);
+  EXPECT_EQ(w.value, 0.0f);  // the last record ran
+  w.value = 0.5f;
+  const auto switching = fixtures::WriteS4atEventStream(
+      {{kS4atOpPairedActionStart, S4atWord(2310)}, {kS4atOpSetLmogBlendFrames, {0}}});
+  EXPECT_EQ(
+      task_->RunS4atEvents(int32_t(switching.size()), switching.data(), kS4atRecordLengths.data(), -1, 1), 0);
+  EXPECT_EQ(int32_t(actor_.actionId), 2310);
+  EXPECT_EQ(w.value, 0.5f);  // the walk ended before it
+  actor_.taskLinks[kTaskLinklMoG] = nullptr;
+}
+
 // Every event of these runs with every operand 0 and 0xFF on an actor
 // without partner, group, 'lMoG', skeleton or sibling tasks.
 TEST_F(MotionSwitchTest, EveryEventRunsOnABareActor) {
