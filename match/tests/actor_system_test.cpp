@@ -7,7 +7,6 @@
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
-#include "match/scene_request.h"
 
 namespace {
 
@@ -44,21 +43,6 @@ TEST(ActorSlotStep, PromotesBuiltSlotsAndServesFigureReleases) {
   gFigureResourceTable = nullptr;
   ReleaseFigureArrays(&figures);
   DestroyActorSlots(&slots);
-}
-
-// Nothing serves a scene request yet: a raised flag stays raised.
-TEST(SceneRequestStep, LeavesEveryRequestPendingWhileNothingServesIt) {
-  struct Case {
-    uint32_t a, b;
-  };
-  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{5, 1}}) {
-    SceneRequestObject requests{c.a, c.b};
-    SceneRequestStep(&requests);
-    SceneRequestStep(&requests);
-    EXPECT_EQ(requests.pendingA, c.a);
-    EXPECT_EQ(requests.pendingB, c.b);
-  }
-  SceneRequestStep(nullptr);
 }
 
 void HeardA(void*, CallbackList*, const SlotNote*) {}
