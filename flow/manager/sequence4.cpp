@@ -22,6 +22,7 @@
 #include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/player_record_chooser.h"
+#include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -55,12 +56,6 @@ class Sequence4Companion final : public SceneJobFactory {
 int32_t RecordStoreFirstWord() {
   const uint8_t* base = GetRecordStoreBase();
   return base != nullptr ? int32_t(LoadBE32(base)) : 512;
-}
-
-int32_t CountActivePlayerRecords() {
-  int32_t count = 0;
-  for (int32_t i = 0; i < 7; ++i) count += IsPlayerRecordActive(i) != 0 ? 1 : 0;
-  return count;
 }
 
 FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
