@@ -191,6 +191,34 @@ inline constexpr const char* kListedPartNames[] = {
     "light_e",  "light_f",  "flash_a",  "flash_b", "flash_c", "flash_d", "screen_a", "screen_b", "banner_a",
     "banner_b", "banner_c", "banner_d", "smoke_a", "smoke_b", "spot_a",  "spot_b"};
 
+// --- the stage pack loaders ------------------------------------------------------------
+inline constexpr uint32_t kStageConfigKey = 50010;
+inline constexpr uint32_t kPartSwitchKey = 50040;
+inline constexpr uint32_t kStageSpecialModelKey = 5000;
+inline constexpr uint32_t kStageAuxModelKey = 31000;
+inline constexpr uint32_t kStageTextureKeys[3] = {400, 401, 402};
+inline constexpr uint32_t kStageExtraTextureKey = 403;
+// The ring's models: twelve rope models from 900 on, else four from the
+// second key set (and, for the stage number below, four alternative ropes);
+// the projected, side and corner models, the ring base model and the cover.
+inline constexpr uint32_t kRingRopeKeyA = 900;
+inline constexpr uint32_t kRingRopeKeysB[4] = {960, 962, 963, 961};
+inline constexpr uint32_t kRingAltRopeKeys[4] = {1000, 1002, 1003, 1001};
+inline constexpr uint32_t kRingAltRopeStage = 1;
+inline constexpr uint32_t kRingProjectedKeys[4] = {956, 958, 959, 957};
+inline constexpr int32_t kRingGroupOrder[4] = {2, 0, 3, 1};  // the slot each key of a group of four fills
+inline constexpr uint32_t kRingBaseModelKey = 953;
+inline constexpr uint32_t kRingSideKeys[4] = {968, 969, 970, 971};
+inline constexpr int32_t kRingSideOrder[4] = {1, 0, 3, 2};
+inline constexpr uint32_t kRingCornerKeys[4] = {974, 973, 974, 973};
+inline constexpr uint32_t kRingCoverKey = 40200;
+// The stage motion data: the scene store's nested pack and the motion
+// driver's tables (entry 0 the main table, entries 1..5 the slots).
+inline constexpr uint32_t kStageMotionObjectKey = 20000;
+inline constexpr uint32_t kStageMotionTablesKey = 20001;
+inline constexpr int32_t kStageMotionSlotCount = 5;
+inline constexpr uint32_t kStageMotionHeapIndex = 12;
+
 // --- 'SPDS' ----------------------------------------------------------------------------
 inline constexpr uint32_t kSpotMapGroup = 0;  // the frame's first job group
 inline constexpr uint32_t kSpotMapWidth = 512;

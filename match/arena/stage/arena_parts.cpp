@@ -11,8 +11,12 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
 #include "match/tasks/stage_anim_object.h"
 
 ArenaPartPorts gArenaPartPorts;
@@ -107,8 +111,18 @@ void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   stage->tripIndexDataB[0] = size > kShapeSecondTableOffset ? data + kShapeSecondTableOffset : nullptr;
 }
 
+void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {
+  LoadRingModels(stage, pack);
+  stage->ringBuilt = 0;
+  if (stagePartTable == nullptr || stagePartTable->ringModel == nullptr) return;
+  if (TaskRING* ring = NewHeapObject<TaskRING>()) stage->Append(ring);
+  if (TaskROPE* rope = NewHeapObject<TaskROPE>()) stage->Append(rope);
+  stage->ringBuilt = 1;
+}
+
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   if (stage == nullptr || pack == nullptr) return;
+  BuildRingParts(stage, pack);
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     int32_t index = PresentEntry(pack, uint32_t(h));
     if (index < 0 || gArenaPartPorts.loadObjectModel == nullptr) continue;

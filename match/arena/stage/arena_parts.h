@@ -12,6 +12,9 @@ class TaskgSTG;
 struct PachHandle;
 
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack);
+// The ring's models, then the ring and the ropes when the ring base model
+// was loaded (`ringBuilt` 1).
+void BuildRingParts(TaskgSTG* stage, const PachHandle* pack);
 // The shape data: the 'TRIP' task of key 996 (its owner's port) and the
 // index data of key 995 in the machine's order; its second table is set
 // only when the data reaches past its start.

@@ -13,6 +13,8 @@
 #include "match/arena/stage/object_tasks.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
+#include "match/arena/stage/stage_loaders.h"
+#include "match/arena/stage/stage_motion.h"
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
@@ -95,24 +97,24 @@ void LoadStageResource(StageResource* resource) {
 void AttachCmvbTask(TaskgSTG* stage) { AppendPart(stage, NewHeapObject<TaskCMVB>()); }
 
 void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
-  const StageBuildPorts& ports = gStageBuildPorts;
   ResetStageTables(stage);
-  if (ports.loadStageConfigText != nullptr) ports.loadStageConfigText(stage, pack);
+  LoadStageConfigText(stage, pack);
   LoadStageRegistry(stage, pack);
-  if (ports.loadStageTextures != nullptr) ports.loadStageTextures(stage, pack);
+  LoadStageTextures(stage, pack);
   CreateNodeTreeHolder(false);
   LoadNodeTreeHolder(gNodeTreeHolderA, pack);
   CreateNodeTreeHolder(true);
   LoadNodeTreeHolder(gNodeTreeHolderB, pack);
+  LoadStageExtraTextures(stage, pack);
   LoadPartRecords(stage, pack);
   AttachCmvbTask(stage);
   LoadPartSwitchTable(stage, pack);
-  if (ports.buildRingParts != nullptr) ports.buildRingParts(stage, pack);
   BuildArenaParts(stage, pack);
   BuildObjectModelTasks(stage, pack);
   BuildObjectBodyTasks(stage);
-  if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);
-  if (ports.setUpStageMotion != nullptr) ports.setUpStageMotion(stage, pack);
+  LoadStageSpecialModels(stage, pack);
+  CreateStageMotionObject(pack, kStageMotionObjectKey, stage);
+  LoadStageMotionTables(pack, kStageMotionTablesKey);
   AppendPart(stage, NewHeapObject<TaskSDL0>(stage));
   AppendPart(stage, NewHeapObject<TaskSDTR>(stage));
   AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
@@ -135,6 +137,7 @@ void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
     TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
     // Without a root nothing is built and no stage is published.
     if (stage != nullptr) {
+      if (resource != nullptr && resource->paramBlock != nullptr) stage->creationParamSize = resource->paramBlockSize;
       BuildArena(stage, &pack);
       ArenaObject.store(stage);
     }

@@ -30,6 +30,7 @@ class StageResource : public ResourceHandle {
   uint32_t wordB;
   uint32_t wordC;
   uint8_t* paramBlock = nullptr;  // freed by the destructor (array kind)
+  uint32_t paramBlockSize = 0;    // its bytes, set with it
 };
 
 // LoadStageResource: loads the stage file of the resource's number.
@@ -48,18 +49,8 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack);
 // The 'CMVB' task, appended to the stage.
 void AttachCmvbTask(TaskgSTG* stage);
 
-// The steps whose loaders are built by their owners (the configuration
-// text, the texture sets, the ring parts, the single models, the stage
-// motion) and the stage loader's pending mark; each null until installed
-// (the step is skipped).
+// The stage loader's pending mark; null until its owner installs it.
 struct StageBuildPorts {
-  void (*loadStageConfigText)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*loadStageTextures)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  // The ring, the ropes and the 'LkCl' task: their owners' part of the arena
-  // parts builder, run before the stage objects.
-  void (*buildRingParts)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*loadSpecialModels)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*setUpStageMotion)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*clearStagePending)() = nullptr;
 };
 extern StageBuildPorts gStageBuildPorts;

@@ -15,15 +15,20 @@
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_loaders.h"
+#include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
+#include "match/ring/stage_part_table.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_resource.h"
+#include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
@@ -71,6 +76,7 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
     : SerialHandler(1), TaskBase(kTaggSTG), stageNumber(stageNumber) {
   for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
   payload = this;
+  CreateSceneStore();
 }
 
 TaskgSTG::~TaskgSTG() {
@@ -79,9 +85,16 @@ TaskgSTG::~TaskgSTG() {
   SetStageUpdateEnabled(this, 0);
   SetStageDrawEnabled(this, 0);
   ScopedThreadHeap heap(kStageHeapIndex);
+  DestroySceneStore();
+  if (configObject != nullptr) DeleteHeapObject(configObject, 1);
+  configObject = nullptr;
   for (StageAnimObject*& object : objectTable) {
     if (object != nullptr) DeleteHeapObject(object, 1);
     object = nullptr;
+  }
+  for (GraphicsResource** textures : {&stageTextures, &reservedTextures, &extraTextures}) {
+    if (*textures != nullptr) GraphicsResourceDelete(*textures, 1);
+    *textures = nullptr;
   }
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     if (nodeA[h] != nullptr) DeleteHeapObject(nodeA[h], 1);
@@ -94,6 +107,12 @@ TaskgSTG::~TaskgSTG() {
       *link = nullptr;
     }
   }
+  DeleteStageNodePair(&auxNodeA, &auxNodeB);
+  DeleteStageNodePair(&specialNodeA, &specialNodeB);
+  // The thread's resource reference may name one of the stage's textures.
+  SetThreadRenderRef(HandleRef{0, nullptr});
+  ReleaseRingPartHolderChildren();
+  if (stagePartTable != nullptr) DeleteStagePartTable(stagePartTable, 1);
   for (int32_t k = 0; k < kStageTripSlots; ++k) {
     if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
     tripIndexData[k] = nullptr;
@@ -272,6 +291,8 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
 }
 
 void ResetStageTables(TaskgSTG* stage) {
+  // The ring part holder of an earlier build stays.
+  if (stagePartTable == nullptr) stagePartTable = NewHeapObject<StagePartTable>(static_cast<TaskBase*>(stage));
   // A block of an earlier build is replaced (and freed here).
   DestroyStageWordBlock();
   CreateStageWordBlock();
@@ -307,6 +328,11 @@ void ResetStageTables(TaskgSTG* stage) {
     stage->tripIndexDataB[k] = nullptr;
   }
   stage->ringBuilt = 0;
+  // Single objects of an earlier build are freed before they are cleared.
+  if (stage->configObject != nullptr) DeleteHeapObject(stage->configObject, 1);
+  stage->configObject = nullptr;
+  DeleteStageNodePair(&stage->auxNodeA, &stage->auxNodeB);
+  DeleteStageNodePair(&stage->specialNodeA, &stage->specialNodeB);
   stage->drawEnabledWord = 1;
 }
 
@@ -379,7 +405,7 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
   stage->partSwitchTable = nullptr;
   stage->partSwitchCount = 0;
   if (pack == nullptr) return;
-  int32_t index = PachFindEntry(pack, 50040);
+  int32_t index = PachFindEntry(pack, kPartSwitchKey);
   if (index < 0 || PachEntryData(pack, index) == nullptr) return;
   uint32_t size = PachEntryUnpackedSize(pack, index);
   uint32_t count = size / 8;
@@ -389,12 +415,20 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
   auto* records =
       static_cast<PartSwitchRecord*>(AllocHeapBlock(count * uint32_t(sizeof(PartSwitchRecord)), kAllocArray));
   if (records != nullptr) {
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* r = bytes + 8 * i;
-      records[i] = {LoadLE16(r), LoadLE16(r + 2), LoadLE16(r + 4), {r[6], r[7]}};
-    }
+    ConvertPartSwitchRecords(bytes, count);
+    std::memcpy(records, bytes, size_t(count) * sizeof(PartSwitchRecord));
     stage->partSwitchTable = records;
     stage->partSwitchCount = count;
   }
   HeapFree(bytes, kAllocPlain);
+}
+
+int32_t SetStageLinkOfObject(TaskgSTG* stage, StageLinkable* object, uint32_t link) {
+  if (object == nullptr) return 0;
+  GraphicsResource* textures = stage != nullptr ? stage->extraTextures : nullptr;
+  if (link != 0)
+    object->LinkStageTextures(textures);
+  else
+    object->UnlinkStageTextures(textures);
+  return 1;
 }
