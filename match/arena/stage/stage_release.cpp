@@ -24,14 +24,23 @@ void DeleteGlobal(T*& global) {
 
 }  // namespace
 
+namespace {
+// The store this module made (a store someone else installed is theirs).
+FigureSceneData* gOwnSceneStore = nullptr;
+}  // namespace
+
 void CreateSceneStore() {
+  // A store already installed is kept: replacing it would lose it.
+  if (FigureSceneDataPtr != nullptr) return;
   void* memory = AllocHeapBlock(uint32_t(sizeof(FigureSceneData)), kAllocObject);
   FigureSceneDataPtr = memory != nullptr ? ConstructFigureSceneData(memory) : nullptr;
+  gOwnSceneStore = FigureSceneDataPtr;
 }
 
 void DestroySceneStore() {
   FigureSceneData* store = FigureSceneDataPtr;
-  if (store == nullptr) return;
+  if (store == nullptr || store != gOwnSceneStore) return;
+  gOwnSceneStore = nullptr;
   DestroyFigureMeshes(store);
   store->~FigureSceneData();
   HeapFree(store, kAllocObject);

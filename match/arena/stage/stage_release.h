@@ -12,9 +12,11 @@
 class ArenaOwnedObject;
 
 // CreateSceneStore: a new scene store (figure scene data) in its global, or
-// null when it cannot be had; a store already there is replaced, not freed.
+// null when it cannot be had; a store already installed stays (and stays
+// its installer's).
 void CreateSceneStore();
-// The store's tear-down, then it is freed and the global cleared.
+// The tear-down of the store CreateSceneStore made, then it is freed and
+// the global cleared; nothing for a store installed by someone else.
 void DestroySceneStore();
 
 // Deletes the ring part holder's children in the release order (rope
