@@ -20,6 +20,10 @@
 #include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "render/resources/handle_table.h"
+// The scene store global (its header and the passes' share a constant name).
+struct FigureSceneData;
+extern FigureSceneData* FigureSceneDataPtr;
 #include "match/motion/stage/task_auem.h"
 #include "match/ring/stage_part_table.h"
 #include "match/tasks/scene_object_manager.h"
@@ -373,6 +377,57 @@ TEST_F(StageLoaderTest, ReleaseSequencerReleasesTheSceneGlobalsOnce) {
   EXPECT_EQ(gObjectsDeleted, 2);
   GlobalTaskList = nullptr;
   DeleteReleaseSequencer(sequencer, 1);
+}
+
+std::vector<uint8_t> WholeStagePack() {
+  fixtures::StagePackSpec recipe;
+  recipe.configText = fixtures::WriteStageConfigText({{"wall", 2}});
+  recipe.partSwitches = {{5, 1, 2, {0, 0}}};
+  recipe.motionTables = {std::vector<uint8_t>(kAuemSettingsBytes, 1)};
+  const std::vector<uint8_t> model = ModelFile();
+  for (uint16_t key : {953, 960, 973, 974, 5000, 31000}) recipe.otherEntries.push_back({key, model});
+  const std::vector<uint8_t> textures = fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}});
+  for (uint16_t key : {400, 403}) recipe.otherEntries.push_back({key, textures});
+  return fixtures::WriteStagePack(recipe);
+}
+
+TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
+  heap_.reset();
+  // The stage's textures register in the renderer's item table.
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 64, 0);
+  StageResource resource(nullptr, 1, 0, 0);
+  const std::vector<uint8_t> good = WholeStagePack();
+  std::vector<std::vector<uint8_t>> packs = {good};
+  packs.push_back(std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3));
+  std::vector<uint8_t> flipped = good;
+  for (size_t i = 8; i < flipped.size(); i += 5) flipped[i] ^= 0xA5;
+  packs.push_back(flipped);
+  for (size_t c = 0; c < packs.size(); ++c) {
+    SCOPED_TRACE(c);
+    resource.OnData(packs[c].data(), uint32_t(packs[c].size()));
+    TaskgSTG* stage = ArenaObject.exchange(nullptr);
+    ASSERT_NE(stage, nullptr);
+    if (c == 0) {
+      EXPECT_EQ(stage->ringBuilt, 1u);
+      EXPECT_NE(FindTaskByTag(stage, FourCC("RING")), nullptr);
+      EXPECT_NE(FindTaskByTag(stage, FourCC("ROPE")), nullptr);
+      EXPECT_NE(stage->configObject, nullptr);
+      EXPECT_NE(stage->stageTextures, nullptr);
+      EXPECT_NE(stage->extraTextures, nullptr);
+      EXPECT_NE(stage->specialNodeA, nullptr);
+      EXPECT_NE(stage->auxNodeA, nullptr);
+      EXPECT_EQ(stage->partSwitchCount, 1u);
+    }
+    DeleteTaskgSTG(stage, 1);
+    EXPECT_EQ(stagePartTable, nullptr);
+    EXPECT_EQ(FigureSceneDataPtr, nullptr);
+    EXPECT_EQ(gStageWordBlock, nullptr);
+    HeapInfo now{};
+    GetHeapInfo(kStageHeapIndex, &now);
+    EXPECT_EQ(now.freeBytes, before_.freeBytes);
+  }
+  RemoveRenderItemTable(&items);
 }
 
 }  // namespace
