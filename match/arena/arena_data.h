@@ -161,6 +161,8 @@ inline constexpr float kStageFadeThreshold = 0.01f;                 // T
 inline constexpr float kStageFadeFarValue = 1.0f;                   // Vfar
 inline constexpr float kStageFadeNearValue = 0.0f;                  // Vnear
 inline constexpr float kPartObjectInitialValue = -1.0f;             // no value written yet
+// The shader parameter the stage object's fade value is written into.
+inline constexpr char kPartObjectParamName[] = "stage_fade_a";
 
 // --- the stage resource ---------------------------------------------------------------
 // The stage file of a stage number (one integer conversion).

@@ -11,6 +11,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
@@ -129,6 +130,8 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
     std::vector<uint8_t> bytes = Unpack(pack, index);
     if (!gArenaPartPorts.loadObjectModel(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
     stage->partRecords[h].flagsB |= 0x80;
+    if ((stage->partRecords[h].flagsC & 0x10) && stage->partObjects != nullptr)
+      InitPartObjectFromModel(&stage->partObjects[h], stage->nodeA[h]);
     stage->linkA[h] = MakeNodeLink(gNodeTreeHolderA, stage->nodeA[h]);
     stage->linkB[h] = MakeNodeLink(gNodeTreeHolderB, stage->nodeA[h]);
     if (stage->linkA[h] == nullptr && stage->linkB[h] == nullptr && stage->nodeA[h] != nullptr) {

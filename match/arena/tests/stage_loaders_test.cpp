@@ -13,6 +13,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/bout/arena_objects.h"
+#include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_model.h"
@@ -428,6 +429,62 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     EXPECT_EQ(now.freeBytes, before_.freeBytes);
   }
   RemoveRenderItemTable(&items);
+}
+
+}  // namespace
+
+namespace {
+
+// A value record as the node's set-up binds it: the 16-byte name, the kind
+// word, the value.
+struct ValueRecord {
+  char name[16] = {};
+  uint32_t kind = 0;
+  float value = 0.0f;
+};
+
+TEST_F(StageLoaderTest, PartObjectTargetsAreTheFadeParametersOfEveryBatch) {
+  const auto named = [](const char* text) {
+    ValueRecord r;
+    std::strncpy(r.name, text, sizeof r.name);
+    return r;
+  };
+  std::vector<ValueRecord> a = {named(kPartObjectParamName), named("other")};
+  std::string longer = std::string(kPartObjectParamName) + "x";
+  std::string shorter(kPartObjectParamName, sizeof kPartObjectParamName - 2);
+  std::vector<ValueRecord> b = {named(longer.c_str()), named(shorter.c_str()), named(kPartObjectParamName)};
+  const uint8_t* tableA[2] = {reinterpret_cast<uint8_t*>(&a[0]), reinterpret_cast<uint8_t*>(&a[1])};
+  const uint8_t* tableB[4] = {reinterpret_cast<uint8_t*>(&b[0]), nullptr, reinterpret_cast<uint8_t*>(&b[1]),
+                              reinterpret_cast<uint8_t*>(&b[2])};
+  ModelBatchView views[3] = {};
+  views[0].valueRecords = tableA;
+  views[0].parameterCount = 2;
+  views[2].valueRecords = tableB;
+  views[2].parameterCount = 4;
+  auto* node = NewHeapObject<ModelRenderNode>();
+  node->batchViews = views;
+  node->batchCount = 3;
+  PartObject record;
+  InitPartObject(&record);
+  InitPartObjectFromModel(&record, node);
+  ASSERT_EQ(record.paramCount, 2u);
+  EXPECT_EQ(record.paramValue, kPartObjectInitialValue);
+  SetPartObjectValue(&record, 0.25f);
+  EXPECT_EQ(a[0].value, 0.25f);
+  EXPECT_EQ(b[2].value, 0.25f);
+  EXPECT_EQ(a[1].value, 0.0f);
+  EXPECT_EQ(b[0].value, 0.0f);
+  EXPECT_EQ(b[1].value, 0.0f);
+  // A model without batches gives no targets; values are only remembered.
+  node->batchCount = 0;
+  InitPartObjectFromModel(&record, node);
+  EXPECT_EQ(record.paramCount, 0u);
+  SetPartObjectValue(&record, 0.5f);
+  EXPECT_EQ(a[0].value, 0.25f);
+  EXPECT_EQ(record.paramValue, 0.5f);
+  node->batchViews = nullptr;
+  DestroyModelRenderNode(node, 1);
+  ReleasePartObject(&record);
 }
 
 }  // namespace
