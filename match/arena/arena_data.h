@@ -193,6 +193,9 @@ inline constexpr const char* kListedPartNames[] = {
     "light_e",  "light_f",  "flash_a",  "flash_b", "flash_c", "flash_d", "screen_a", "screen_b", "banner_a",
     "banner_b", "banner_c", "banner_d", "smoke_a", "smoke_b", "spot_a",  "spot_b"};
 
+// The mode record the arena's camera holder is set to.
+inline constexpr uint32_t kControllerModeWords[2] = {2, 7};
+
 // --- the stage pack loaders ------------------------------------------------------------
 inline constexpr uint32_t kStageConfigKey = 50010;
 inline constexpr uint32_t kPartSwitchKey = 50040;
