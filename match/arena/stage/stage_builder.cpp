@@ -22,6 +22,7 @@
 #include "render/renderer.h"
 
 StageBuildPorts gStageBuildPorts;
+BootRegistryObject* gBootRegistryObject = nullptr;
 
 namespace {
 
@@ -58,8 +59,25 @@ TaskSPDS* NewSpotMapTask() {
 StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
                              uint32_t wordC)
     : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
-  for (int i = 0; i < 4; ++i) configWords[i] = paramRecord != nullptr ? paramRecord[i] : 0;
+  BootRegistryEntrySet(this, paramRecord);
 }
+
+void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]) {
+  if (resource == nullptr) return;
+  for (int i = 0; i < 4; ++i) resource->configWords[i] = record != nullptr ? record[i] : 0;
+}
+
+void BootRegistryName(StageResource* resource, const char* name) {
+  if (resource == nullptr || name == nullptr) return;
+  std::snprintf(resource->registryName, sizeof resource->registryName, "%s", name);
+  ResourceHandleLoad(resource, name, nullptr);
+}
+
+void ClearWord0(BootRegistryObject* object) {
+  if (object != nullptr) object->head = 0;
+}
+
+void ClearRegistryHead() { ClearWord0(gBootRegistryObject); }
 
 StageResource::~StageResource() {
   ResourceHandleDestroy(this);
@@ -91,7 +109,7 @@ void LoadStageResource(StageResource* resource) {
   if (resource == nullptr) return;
   char name[64];
   FormatStageFileName(name, sizeof name, int32_t(resource->stageNumber));
-  ResourceHandleLoad(resource, name, nullptr);
+  BootRegistryName(resource, name);
 }
 
 void AttachCmvbTask(TaskgSTG* stage) { AppendPart(stage, NewHeapObject<TaskCMVB>()); }

@@ -26,6 +26,7 @@ class StageResource : public ResourceHandle {
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 
   uint32_t configWords[4];
+  char registryName[17] = {};  // up to 16 characters of the name it was loaded by
   uint32_t stageNumber;
   uint32_t wordB;
   uint32_t wordC;
@@ -35,6 +36,20 @@ class StageResource : public ResourceHandle {
 
 // LoadStageResource: loads the stage file of the resource's number.
 void LoadStageResource(StageResource* resource);
+// The loadable registry entry's operations: the four parameter words
+// copied in; the load by name, keeping up to 16 characters of it.
+void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]);
+void BootRegistryName(StageResource* resource, const char* name);
+
+// The boot-created registry of loadable entries: its first word heads its
+// list. Least form: that word (null while there is no registry).
+struct BootRegistryObject {
+  uintptr_t head = 0;
+};
+extern BootRegistryObject* gBootRegistryObject;
+void ClearWord0(BootRegistryObject* object);
+// ClearRegistryHead: the registry's first word 0 (nothing without one).
+void ClearRegistryHead();
 // The stage file name of a number into the destination (at least 32 bytes).
 void FormatStageFileName(char* destination, uint32_t capacity, int32_t number);
 // 0..9999 whose file exists: 1; else 0 (without asking the file layer).

@@ -488,3 +488,23 @@ TEST_F(StageLoaderTest, PartObjectTargetsAreTheFadeParametersOfEveryBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageLoaderTest, TheRegistryHeadAndTheEntryWords) {
+  BootRegistryObject registry;
+  registry.head = 0x1234;
+  gBootRegistryObject = &registry;
+  ClearRegistryHead();
+  EXPECT_EQ(registry.head, 0u);
+  gBootRegistryObject = nullptr;
+  ClearRegistryHead();  // without a registry nothing happens
+
+  const uint32_t record[4] = {1, 2, 3, 4};
+  StageResource resource(record, 7, 8, 9);
+  EXPECT_EQ(resource.configWords[2], 3u);
+  BootRegistryEntrySet(&resource, nullptr);
+  EXPECT_EQ(resource.configWords[0], 0u);
+}
+
+}  // namespace
