@@ -1,5 +1,7 @@
 #include "match/arena/bout/bout_steps.h"
 
+#include <new>
+
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -105,6 +107,19 @@ int32_t BoutReleaseSteps::Step1() {
   return 1;
 }  // BoutReleaseFirstStep: the renderer's release is its owner's
 int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
+int32_t BoutReleaseSteps::Step3() { return ForwardReleaseStepA(this); }
+int32_t BoutReleaseSteps::Step4() { return ForwardReleaseStepB(this); }
+
+int32_t ForwardReleaseStepA(BoutReleaseSteps*) { return BaseStep(3); }
+int32_t ForwardReleaseStepB(BoutReleaseSteps*) { return BaseStep(4); }
+
+BoutSetupSteps* ConstructBoutSetupSteps(void* storage) {
+  return storage != nullptr ? new (storage) BoutSetupSteps() : nullptr;
+}
+
+BoutReleaseSteps* ConstructBoutReleaseSteps(void* storage) {
+  return storage != nullptr ? new (storage) BoutReleaseSteps() : nullptr;
+}
 
 int32_t BoutReleaseStep(BoutReleaseSteps*) {
   if (gBoutStepPorts.releaseArenaScene != nullptr) gBoutStepPorts.releaseArenaScene();

@@ -68,8 +68,17 @@ class BoutReleaseSteps : public FiveStepObject {
  public:
   int32_t Step1() override;  // BoutReleaseFirstStep
   int32_t Step2() override;  // BoutReleaseStep
+  int32_t Step3() override;  // ForwardReleaseStepA
+  int32_t Step4() override;  // ForwardReleaseStepB
   uint32_t words[3] = {1, 0, 0};
 };
+
+// The constructors on storage for one object (null storage: null).
+BoutSetupSteps* ConstructBoutSetupSteps(void* storage);
+BoutReleaseSteps* ConstructBoutReleaseSteps(void* storage);
+// The release's two further steps: the intermediate class's versions.
+int32_t ForwardReleaseStepA(BoutReleaseSteps* steps);
+int32_t ForwardReleaseStepB(BoutReleaseSteps* steps);
 
 int32_t BoutBuildStep(BoutSetupSteps* steps);
 int32_t BoutSceneLoadStep(BoutSetupSteps* steps);

@@ -31,17 +31,6 @@ void AppendPart(TaskgSTG* stage, T* part) {
   if (part != nullptr) stage->Append(part);
 }
 
-void CreateNodeTreeHolder(bool second) {
-  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
-  if (second) {
-    gNodeTreeHolderB = nullptr;
-    if (holder != nullptr) InitNodeTreeHolderB(holder);
-  } else {
-    gNodeTreeHolderA = nullptr;
-    if (holder != nullptr) InitNodeTreeHolderA(holder);
-  }
-}
-
 // The spot map creates its texture and target: under the graphics-device
 // lock, taken here unless the caller holds it.
 TaskSPDS* NewSpotMapTask() {
@@ -112,6 +101,18 @@ void LoadStageResource(StageResource* resource) {
   BootRegistryName(resource, name);
 }
 
+void CreateNodeTreeHolderA() {
+  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
+  gNodeTreeHolderA = nullptr;
+  if (holder != nullptr) InitNodeTreeHolderA(holder);
+}
+
+void CreateNodeTreeHolderB() {
+  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
+  gNodeTreeHolderB = nullptr;
+  if (holder != nullptr) InitNodeTreeHolderB(holder);
+}
+
 void AttachCmvbTask(TaskgSTG* stage) { AppendPart(stage, NewHeapObject<TaskCMVB>()); }
 
 void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
@@ -119,9 +120,9 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadStageConfigText(stage, pack);
   LoadStageRegistry(stage, pack);
   LoadStageTextures(stage, pack);
-  CreateNodeTreeHolder(false);
+  CreateNodeTreeHolderA();
   LoadNodeTreeHolder(gNodeTreeHolderA, pack);
-  CreateNodeTreeHolder(true);
+  CreateNodeTreeHolderB();
   LoadNodeTreeHolder(gNodeTreeHolderB, pack);
   LoadStageExtraTextures(stage, pack);
   LoadPartRecords(stage, pack);

@@ -61,6 +61,10 @@ int32_t StageFileExists(int32_t number);
 void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size);
 // The build steps in their fixed order; the last switches the stage off.
 void BuildArena(TaskgSTG* stage, const PachHandle* pack);
+// The node-tree holders A and B in their globals (null when they cannot
+// be had; a holder already there is replaced, not freed).
+void CreateNodeTreeHolderA();
+void CreateNodeTreeHolderB();
 // The 'CMVB' task, appended to the stage.
 void AttachCmvbTask(TaskgSTG* stage);
 
