@@ -196,6 +196,17 @@ inline constexpr const char* kListedPartNames[] = {
 // The mode record the arena's camera holder is set to.
 inline constexpr uint32_t kControllerModeWords[2] = {2, 7};
 
+// --- the bout's boot entries --------------------------------------------------------
+// The root slot each actor slot reads: slots 0..5, then the root's 30..32.
+inline constexpr int32_t kBootSlotOrder[9] = {0, 1, 2, 3, 4, 5, 30, 31, 32};
+inline constexpr int32_t kBootActorSlots = 9;
+inline constexpr uint32_t kBootParkCode = 0xC800;  // a parked slot: its long entry keeps its reset values
+inline constexpr uint8_t kBootKindBelow5000 = 5;   // the short entry's kind for codes below 5000
+// The long entry's two placement blocks (d, d, d, e): the origin.
+inline constexpr float kBootPlacementD = 0.0f;
+inline constexpr float kBootPlacementE = 1.0f;
+inline constexpr int32_t kBootPlayMode = 6;  // the mode whose first two slots take the pads' selection
+
 // --- the stage pack loaders ------------------------------------------------------------
 inline constexpr uint32_t kStageConfigKey = 50010;
 inline constexpr uint32_t kPartSwitchKey = 50040;

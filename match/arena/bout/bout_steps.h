@@ -17,8 +17,6 @@
 struct BoutStepPorts {
   // The arena scene's load-request object has a non-zero first word; null: no.
   int32_t (*loadRequested)() = nullptr;
-  // Fills the actors' boot entries from the game root's slots; null: nothing.
-  void (*fillBootEntries)() = nullptr;
   // The flow objects (created on heap 0, outliving the bout); null: none.
   void* (*createFlowList)() = nullptr;
   void* (*createFlowSubScreenHolder)() = nullptr;
@@ -85,6 +83,10 @@ int32_t BoutSceneLoadStep(BoutSetupSteps* steps);
 int32_t BoutDisplayStep(BoutSetupSteps* steps);
 int32_t BoutStartStep(BoutSetupSteps* steps);
 int32_t BoutReleaseStep(BoutReleaseSteps* steps);
+// Fills the boot table's short and long entries of the nine actor slots
+// from the game root's slots (the short entries 9..11 reset); in play mode
+// 6 the first two slots take the pads' selection. Nothing without a table.
+void FillBootEntries();
 void CreateFlowList();
 void CreateFlowSubScreenHolder();
 void DestroySceneHolder();
