@@ -124,11 +124,13 @@ void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   if (stage == nullptr || pack == nullptr) return;
   BuildRingParts(stage, pack);
+  ScopedGraphicsDevice device;
+  const auto load = gArenaPartPorts.loadObjectModel != nullptr ? gArenaPartPorts.loadObjectModel : LoadStageObjectModel;
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     int32_t index = PresentEntry(pack, uint32_t(h));
-    if (index < 0 || gArenaPartPorts.loadObjectModel == nullptr) continue;
+    if (index < 0) continue;
     std::vector<uint8_t> bytes = Unpack(pack, index);
-    if (!gArenaPartPorts.loadObjectModel(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
+    if (!load(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
     stage->partRecords[h].flagsB |= 0x80;
     if ((stage->partRecords[h].flagsC & 0x10) && stage->partObjects != nullptr)
       InitPartObjectFromModel(&stage->partObjects[h], stage->nodeA[h]);

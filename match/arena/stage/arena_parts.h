@@ -25,8 +25,9 @@ int32_t IsListedPartName(const char* name);
 // characters read, up to 24 pairs): answers the number of complete pairs.
 int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values);
 
-// What the builder asks of the model loaders and the shape task's owner;
-// null until installed (no model is made, no 'TRIP' task).
+// What the builder asks of the shape task's owner (null until installed: no
+// 'TRIP' task), and a model loader that replaces the stage's own
+// (LoadStageObjectModel) when one is installed.
 struct ArenaPartPorts {
   // Makes nodeA[h] and nodeB[h] of the stage from the unpacked entry h
   // (holding the graphics device); false when nothing was made.

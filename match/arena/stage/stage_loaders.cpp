@@ -21,25 +21,6 @@
 
 namespace {
 
-// Holds the graphics device for a scope unless the thread holds it already
-// (or there is no device, as in a build without a renderer).
-class ScopedGraphicsDevice {
- public:
-  ScopedGraphicsDevice() : renderer_(gRenderer.load()) {
-    taken_ = renderer_ != nullptr && GetGraphicsDevice(renderer_) != nullptr && !OwnsGraphicsDevice(renderer_);
-    if (taken_) AcquireGraphicsDevice(renderer_);
-  }
-  ~ScopedGraphicsDevice() {
-    if (taken_) ReleaseGraphicsDevice(renderer_);
-  }
-  ScopedGraphicsDevice(const ScopedGraphicsDevice&) = delete;
-  ScopedGraphicsDevice& operator=(const ScopedGraphicsDevice&) = delete;
-
- private:
-  Renderer* renderer_;
-  bool taken_;
-};
-
 // Lets the render thread present between long steps while the device is held.
 void RendererTimedLockedUpdate() {
   Renderer* renderer = gRenderer.load();
@@ -93,6 +74,36 @@ void EntryName(char (&out)[32], const ResourceSetEntry* entry) {
 }
 
 }  // namespace
+
+ScopedGraphicsDevice::ScopedGraphicsDevice() : renderer_(gRenderer.load()) {
+  Renderer* renderer = static_cast<Renderer*>(renderer_);
+  taken_ = renderer != nullptr && GetGraphicsDevice(renderer) != nullptr && !OwnsGraphicsDevice(renderer);
+  if (taken_) AcquireGraphicsDevice(renderer);
+}
+
+ScopedGraphicsDevice::~ScopedGraphicsDevice() {
+  if (taken_) ReleaseGraphicsDevice(static_cast<Renderer*>(renderer_));
+}
+
+bool LoadStageObjectModel(TaskgSTG* stage, int32_t h, const uint8_t* bytes, uint32_t size) {
+  if (stage == nullptr || h < 0 || h >= kStageObjectCount || bytes == nullptr) return false;
+  RenderNodePlayRecord record;
+  InitRenderNodeRecord(&record);
+  if (stage->partRecords[h].flagsA & 0x02) record.viewSwitch = 1;
+  RenderNodeB* owner = LoadModelData(bytes, size);
+  if (owner == nullptr) return false;
+  ModelRenderNode* node = NewModelNode();
+  if (node == nullptr) {
+    RenderNodeBDelete(owner, 1);
+    return false;
+  }
+  RendererTimedLockedUpdate();
+  node->SetupModelRenderNode(owner, &record);
+  FinishStageNode(node, stage->stageTextures);
+  stage->nodeA[h] = node;
+  stage->nodeB[h] = owner;
+  return true;
+}
 
 int32_t PresentStageEntry(const PachHandle* pack, uint32_t key) {
   if (pack == nullptr) return -1;

@@ -23,6 +23,26 @@ int32_t PresentStageEntry(const PachHandle* pack, uint32_t key);
 // HeapFree), its size in *size; null when it cannot be had.
 uint8_t* UnpackStageEntry(const PachHandle* pack, int32_t index, uint32_t* size);
 
+// Holds the graphics device for a scope unless the thread holds it already
+// (or there is no device, as in a build without a renderer).
+class ScopedGraphicsDevice {
+ public:
+  ScopedGraphicsDevice();
+  ~ScopedGraphicsDevice();
+  ScopedGraphicsDevice(const ScopedGraphicsDevice&) = delete;
+  ScopedGraphicsDevice& operator=(const ScopedGraphicsDevice&) = delete;
+
+ private:
+  void* renderer_;
+  bool taken_;
+};
+
+// Stage object h's node pair from its unpacked entry: the data node takes
+// the model data, node A is set up from it (its record's fifth word set for
+// layout letter r) and bound to `stageTextures`. False when the data node
+// refuses the data or a node cannot be had (nothing is kept then).
+bool LoadStageObjectModel(TaskgSTG* stage, int32_t h, const uint8_t* bytes, uint32_t size);
+
 // A model render node for pack entry `key`: its data node takes the model
 // data, the node is set up from it with the record's fourth or fifth word
 // set when asked, and bound to the textures. Null for a missing key or

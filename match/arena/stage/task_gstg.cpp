@@ -26,6 +26,7 @@
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/scene/render_node_b.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/services/stage_config.h"
@@ -99,7 +100,7 @@ TaskgSTG::~TaskgSTG() {
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     if (nodeA[h] != nullptr) DeleteHeapObject(nodeA[h], 1);
     nodeA[h] = nullptr;
-    if (nodeB[h] != nullptr) DeleteHeapObject(nodeB[h], 1);
+    if (nodeB[h] != nullptr) RenderNodeBDelete(nodeB[h], 1);
     nodeB[h] = nullptr;
     for (NodeLink** link : {&linkA[h], &linkB[h]}) {
       ReleaseNodeLink(*link);

@@ -84,7 +84,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uint32_t stageNumber;
   StagePartRecord partRecords[kPartRecordCount] = {};
   ModelRenderNode* nodeA[kStageObjectCount] = {};
-  ModelRenderNode* nodeB[kStageObjectCount] = {};
+  RenderNodeB* nodeB[kStageObjectCount] = {};  // the model data of node A
   int32_t registryIndex[kStageObjectCount] = {};
   NodeLink* linkA[kStageObjectCount] = {};
   NodeLink* linkB[kStageObjectCount] = {};

@@ -508,3 +508,33 @@ TEST_F(StageLoaderTest, TheRegistryHeadAndTheEntryWords) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageLoaderTest, ObjectModelsAreLoadedByTheStageItself) {
+  heap_.reset();
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText = fixtures::WriteLayoutText({{3, {"s"}}, {7, {"s", "r"}}});
+  const std::vector<uint8_t> model = ModelFile();
+  recipe.otherEntries = {{3, model}, {7, model}, {9, {1, 2, 3}}};
+  const std::vector<uint8_t> bytes = fixtures::WriteStagePack(recipe);
+  StageResource resource(nullptr, 2, 0, 0);
+  resource.OnData(const_cast<uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+  TaskgSTG* stage = ArenaObject.exchange(nullptr);
+  ASSERT_NE(stage, nullptr);
+  for (int32_t h = 0; h < kStageObjectCount; ++h) {
+    const bool loaded = h == 3 || h == 7;  // entry 9 is no model: nothing is kept
+    EXPECT_EQ(stage->nodeA[h] != nullptr, loaded) << h;
+    EXPECT_EQ(stage->nodeB[h] != nullptr, loaded) << h;
+    EXPECT_EQ((stage->partRecords[h].flagsB & 0x80) != 0, loaded) << h;
+  }
+  EXPECT_EQ(stage->nodeA[3]->owner(), stage->nodeB[3]);
+  EXPECT_EQ(stage->nodeA[3]->nodeRecord.viewSwitch, 0u);
+  EXPECT_EQ(stage->nodeA[7]->nodeRecord.viewSwitch, 1u);  // layout letter r
+  DeleteTaskgSTG(stage, 1);
+  HeapInfo after{};
+  GetHeapInfo(kStageHeapIndex, &after);
+  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+}
+
+}  // namespace
