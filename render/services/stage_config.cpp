@@ -27,7 +27,8 @@ void ParseStageConfigText(StageConfig* object, const char* text, uint32_t length
   object->count = 0;
   if (text == nullptr) return;
   length = std::min(length, kStageConfigTextLimit);
-  if (const void* zero = std::memchr(text, 0, length)) length = uint32_t(static_cast<const char*>(zero) - text);
+  if (const void* zero = std::memchr(text, 0, length))
+    length = uint32_t(static_cast<const char*>(zero) - text);
   // Two passes: count the entries, then fill an array of that size.
   for (int pass = 0; pass < 2; ++pass) {
     int32_t n = 0;
@@ -46,7 +47,8 @@ void ParseStageConfigText(StageConfig* object, const char* text, uint32_t length
       while (q < lineEnd && IsBlank(*q)) ++q;
       uint32_t mode = 0;
       int digits = 0;
-      while (q < lineEnd && *q >= '0' && *q <= '9' && digits < 4) mode = mode * 10 + uint32_t(*q++ - '0'), ++digits;
+      while (q < lineEnd && *q >= '0' && *q <= '9' && digits < 4)
+        mode = mode * 10 + uint32_t(*q++ - '0'), ++digits;
       while (q < lineEnd && IsBlank(*q)) ++q;
       if (digits == 0 || q != lineEnd || mode > 255) continue;
       if (pass == 1) {
@@ -59,8 +61,8 @@ void ParseStageConfigText(StageConfig* object, const char* text, uint32_t length
     }
     if (pass == 0) {
       if (n == 0) return;
-      object->entries =
-          static_cast<StageConfigEntry*>(AllocHeapBlock(uint32_t(n) * uint32_t(sizeof(StageConfigEntry)), kAllocArray));
+      object->entries = static_cast<StageConfigEntry*>(
+          AllocHeapBlock(uint32_t(n) * uint32_t(sizeof(StageConfigEntry)), kAllocArray));
       if (object->entries == nullptr) return;
     } else {
       object->count = n;
@@ -88,6 +90,7 @@ StageConfig* ConstructStageConfig(StageConfig* object, const uint8_t* buffer, ui
 const StageConfigEntry* FindStageConfigEntry(const StageConfig* object, const char* name) {
   if (object == nullptr || name == nullptr) return nullptr;
   for (int32_t i = 0; i < object->count; ++i)
-    if (std::strncmp(object->entries[i].name, name, sizeof object->entries[i].name) == 0) return &object->entries[i];
+    if (std::strncmp(object->entries[i].name, name, sizeof object->entries[i].name) == 0)
+      return &object->entries[i];
   return nullptr;
 }

@@ -900,7 +900,8 @@ void Arena(std::vector<Seed>& seeds) {
   model.batches = {fixtures::SimpleModelBatch(4, "ring")};
   const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
   for (uint16_t key : {953, 956, 973, 5000}) items.otherEntries.push_back({key, modelFile});
-  const std::vector<uint8_t> textures = fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6}}});
+  const std::vector<uint8_t> textures =
+      fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6}}});
   for (uint16_t key : {400, 401, 403}) items.otherEntries.push_back({key, textures});
   seeds.push_back({"fuzz_stage_pack", "items.pak", fixtures::WriteStagePack(items)});
 }

@@ -3,21 +3,21 @@
 #include <new>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "engine/core/heap_indices.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
+#include "match/actor_table.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
-#include "match/arena/bout/match_flow_machine.h"
-#include "match/actor_table.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 
 BoutStepPorts gBoutStepPorts;

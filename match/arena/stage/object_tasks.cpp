@@ -22,7 +22,8 @@ void SetNodeEnabled(ModelRenderNode* node, uint32_t value) {
 }
 
 void SetNodeEnabled(RenderNodeB* node, uint32_t value) {
-  if (node != nullptr && gStageNodePorts.setDataEnabled != nullptr) gStageNodePorts.setDataEnabled(node, value);
+  if (node != nullptr && gStageNodePorts.setDataEnabled != nullptr)
+    gStageNodePorts.setDataEnabled(node, value);
 }
 
 }  // namespace

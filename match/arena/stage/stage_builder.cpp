@@ -156,7 +156,8 @@ void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
     TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
     // Without a root nothing is built and no stage is published.
     if (stage != nullptr) {
-      if (resource != nullptr && resource->paramBlock != nullptr) stage->creationParamSize = resource->paramBlockSize;
+      if (resource != nullptr && resource->paramBlock != nullptr)
+        stage->creationParamSize = resource->paramBlockSize;
       BuildArena(stage, &pack);
       ArenaObject.store(stage);
     }

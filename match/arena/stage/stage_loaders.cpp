@@ -196,11 +196,13 @@ void LoadRingModels(TaskgSTG* stage, const PachHandle* pack) {
     if (stage->stageNumber == kRingAltRopeStage) {
       stage->childrenCCount = 4;
       for (int32_t k = 0; k < 4; ++k)
-        StoreRingChild(table->altRopeModels[kRingGroupOrder[k]], LoadRingChild(stage, pack, kRingAltRopeKeys[k]));
+        StoreRingChild(table->altRopeModels[kRingGroupOrder[k]],
+                       LoadRingChild(stage, pack, kRingAltRopeKeys[k]));
     }
   }
   for (int32_t k = 0; k < 4; ++k)
-    StoreRingChild(table->projectedModels[kRingGroupOrder[k]], LoadRingChild(stage, pack, kRingProjectedKeys[k]));
+    StoreRingChild(table->projectedModels[kRingGroupOrder[k]],
+                   LoadRingChild(stage, pack, kRingProjectedKeys[k]));
   if (table->ringModel != nullptr) ReleaseRingChild(table->ringModel);
   SetStageRingModel(table, LoadRingChild(stage, pack, kRingBaseModelKey));
   for (int32_t k = 0; k < 4; ++k)
@@ -310,7 +312,8 @@ void LoadStageTextures(TaskgSTG* stage, const PachHandle* pack) {
   }
   SetImageTextureMipLevels(mode);
   for (ArenaOwnedObject* object : SceneObjectTable)
-    if (object != nullptr && object->attached != nullptr) object->attached->TakeStageTextures(stage->stageTextures);
+    if (object != nullptr && object->attached != nullptr)
+      object->attached->TakeStageTextures(stage->stageTextures);
   for (int32_t k = 0; k < 3; ++k) {
     GraphicsResourceSetRelease(&sets[k]);
     if (buffers[k] != nullptr) HeapFree(buffers[k], kAllocPlain);

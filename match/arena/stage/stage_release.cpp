@@ -79,7 +79,8 @@ ReleaseSequencer* DeleteReleaseSequencer(ReleaseSequencer* sequencer, uint32_t f
 
 int32_t ReleaseStageGlobals(ReleaseSequencer* sequencer) {
   DeleteGlobal(gSceneObjectA);
-  if (DisplayEffect* effect = gDisplayEffect; effect != nullptr && effect->active != 0) RunDisplayEffect(effect);
+  if (DisplayEffect* effect = gDisplayEffect; effect != nullptr && effect->active != 0)
+    RunDisplayEffect(effect);
   DeleteGlobal(gSceneObjectB);
   DeleteGlobal(gSceneObjectManager);
   if (GlobalTaskListHolder* holder = GlobalTaskList; holder != nullptr && holder->first != nullptr) {

@@ -16,19 +16,19 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_loaders.h"
-#include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
-#include "match/ring/stage_part_table.h"
+#include "match/arena/stage/stage_release.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/ring/stage_part_table.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
-#include "render/scene/render_node_b.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
+#include "render/scene/render_node_b.h"
 #include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
@@ -293,7 +293,8 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
 
 void ResetStageTables(TaskgSTG* stage) {
   // The ring part holder of an earlier build stays.
-  if (stagePartTable == nullptr) stagePartTable = NewHeapObject<StagePartTable>(static_cast<TaskBase*>(stage));
+  if (stagePartTable == nullptr)
+    stagePartTable = NewHeapObject<StagePartTable>(static_cast<TaskBase*>(stage));
   // A block of an earlier build is replaced (and freed here).
   DestroyStageWordBlock();
   CreateStageWordBlock();

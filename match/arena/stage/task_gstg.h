@@ -92,7 +92,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   GraphicsResource* stageTextures = nullptr;     // keys 400-402
   GraphicsResource* reservedTextures = nullptr;  // deleted at tear-down when set
   GraphicsResource* extraTextures = nullptr;     // key 403
-  PartObject* partObjects = nullptr;  // kStageObjectCount parameter records (the fade value)
+  PartObject* partObjects = nullptr;             // kStageObjectCount parameter records (the fade value)
   Vector4 placement[kStageObjectCount] = {};
   ModelRenderNode* auxNodeA = nullptr;  // key 31000
   RenderNodeB* auxNodeB = nullptr;
@@ -105,7 +105,7 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uint32_t partSwitchCount = 0;
   uint32_t ringBuilt = 0;
   uint32_t drawEnabledWord = 1;
-  uintptr_t creationParams[3];  // two words and the resource's parameter block
+  uintptr_t creationParams[3];     // two words and the resource's parameter block
   uint32_t creationParamSize = 0;  // bytes of that block (its reads stay inside)
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
   ModelRenderNode* specialNodeA = nullptr;  // key 5000

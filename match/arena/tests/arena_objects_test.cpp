@@ -7,9 +7,9 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
-#include "match/arena/bout/task_stfl.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/arena_data.h"
+#include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/match_camera.h"

@@ -9,10 +9,10 @@
 #include "engine/core/heap_indices.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
+#include "match/actor_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/match_flow_machine.h"
-#include "match/actor_table.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
 
@@ -61,7 +61,8 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gGameRoot = nullptr;
   }
   // A root slot with its code, third word, kind, position and lead bytes.
-  static void SetRootSlot(int32_t h, uint32_t code, uint32_t third, uint8_t kind, uint8_t position, uint8_t flag) {
+  static void SetRootSlot(int32_t h, uint32_t code, uint32_t third, uint8_t kind, uint8_t position,
+                          uint8_t flag) {
     RootSlotEntry* s = GetRootSlot(h);
     s->Zero();
     s->SetU32(SlotDataLayout::kVariantCode, code);
@@ -151,10 +152,10 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
 }
 
 TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
-  SetRootSlot(0, 1234, 0x1FF, 3, 4, 9);         // below 5000: short kind 5
-  SetRootSlot(1, 51205, 0x22, 3, 4, 1);         // parked: the long entry keeps its reset values
-  SetRootSlot(30, 7000, 0x33, 2, 1, 0);         // actor slot 6 reads root slot 30
-  setup_.shortEntries[10].codeWord = 99;        // entries 9..11 are reset
+  SetRootSlot(0, 1234, 0x1FF, 3, 4, 9);   // below 5000: short kind 5
+  SetRootSlot(1, 51205, 0x22, 3, 4, 1);   // parked: the long entry keeps its reset values
+  SetRootSlot(30, 7000, 0x33, 2, 1, 0);   // actor slot 6 reads root slot 30
+  setup_.shortEntries[10].codeWord = 99;  // entries 9..11 are reset
   FillBootEntries();
   const ShortParamRecord& e0 = setup_.shortEntries[0];
   EXPECT_EQ(e0.codeWord, 1234u);

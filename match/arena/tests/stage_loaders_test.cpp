@@ -1,6 +1,8 @@
 // The stage's single-item loaders (configuration text, part switches,
 // texture sets, ring and single models), its motion data set-up, and the
 // release routines, each from the stage-pack writer's entries.
+#include "match/arena/stage/stage_loaders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,7 +17,6 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_builder.h"
-#include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/stage_motion.h"
 #include "match/arena/stage/stage_release.h"
@@ -129,7 +130,8 @@ TEST_F(StageLoaderTest, ConfigTextBecomesTheConfigurationObject) {
 }
 
 TEST_F(StageLoaderTest, PartSwitchRecordsReadLittleEndian) {
-  uint8_t bytes[20] = {0x05, 0x01, 0x02, 0x00, 0x03, 0x00, 0xAA, 0xBB, 0x07, 0, 0x08, 0, 0x09, 0, 1, 2, 9, 9, 9, 9};
+  uint8_t bytes[20] = {0x05, 0x01, 0x02, 0x00, 0x03, 0x00, 0xAA, 0xBB, 0x07, 0,
+                       0x08, 0,    0x09, 0,    1,    2,    9,    9,    9,    9};
   fixtures::StagePackSpec recipe;
   recipe.otherEntries.push_back({uint16_t(kPartSwitchKey), std::vector<uint8_t>(bytes, bytes + 20)});
   TaskgSTG* stage = Stage();
@@ -159,7 +161,9 @@ TEST_F(StageLoaderTest, TextureSetsNeedTheFirstKey) {
     return fixtures::WriteResourceSet(entries);
   };
   fixtures::StagePackSpec recipe;
-  recipe.otherEntries = {{400, set({"wall", "floor"})}, {401, set({"seat"})}, {402, set({"sky", "sun", "moon"})},
+  recipe.otherEntries = {{400, set({"wall", "floor"})},
+                         {401, set({"seat"})},
+                         {402, set({"sky", "sun", "moon"})},
                          {403, set({"logo"})}};
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 5}});
   TaskgSTG* stage = Stage();
@@ -231,7 +235,9 @@ TEST_F(StageLoaderTest, RingModelsFillTheHolderByRole) {
 
 TEST_F(StageLoaderTest, BrokenModelDataMakesNoNode) {
   const std::vector<uint8_t> model = ModelFile();
-  const std::vector<std::vector<uint8_t>> broken = {{}, {1, 2, 3}, std::vector<uint8_t>(model.begin(), model.begin() + 20),
+  const std::vector<std::vector<uint8_t>> broken = {{},
+                                                    {1, 2, 3},
+                                                    std::vector<uint8_t>(model.begin(), model.begin() + 20),
                                                     std::vector<uint8_t>(300, 0xFF)};
   for (const auto& bytes : broken) {
     fixtures::StagePackSpec recipe;
