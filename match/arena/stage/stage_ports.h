@@ -23,6 +23,9 @@ struct StagePorts {
   // objects with the mode's p letter); null: no block.
   uint32_t (*renderingServiceWord3)() = nullptr;
   void (*rebuildKeyRegistry)(uint8_t* records, uint32_t size) = nullptr;
+  // The key registry's reset at the stage's tear-down (its key buffer freed,
+  // its counters cleared).
+  void (*resetKeyRegistry)() = nullptr;
 };
 
 extern StagePorts gStagePorts;

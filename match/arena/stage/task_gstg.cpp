@@ -110,6 +110,7 @@ TaskgSTG::~TaskgSTG() {
   }
   DeleteStageNodePair(&auxNodeA, &auxNodeB);
   DeleteStageNodePair(&specialNodeA, &specialNodeB);
+  if (gStagePorts.resetKeyRegistry != nullptr) gStagePorts.resetKeyRegistry();
   // The thread's resource reference may name one of the stage's textures.
   SetThreadRenderRef(HandleRef{0, nullptr});
   ReleaseRingPartHolderChildren();

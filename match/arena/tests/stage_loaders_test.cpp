@@ -19,6 +19,7 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/stage_motion.h"
+#include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -403,6 +404,9 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
   // The stage's textures register in the renderer's item table.
   RendererArray items{};
   InstallRenderItemTable(&items, 0, 64, 0);
+  static int resets = 0;
+  resets = 0;
+  gStagePorts.resetKeyRegistry = [] { ++resets; };
   StageResource resource(nullptr, 1, 0, 0);
   const std::vector<uint8_t> good = WholeStagePack();
   std::vector<std::vector<uint8_t>> packs = {good};
@@ -427,6 +431,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(stage->partSwitchCount, 1u);
     }
     DeleteTaskgSTG(stage, 1);
+    EXPECT_EQ(resets, int(c) + 1);  // the key registry is reset with each stage
     EXPECT_EQ(stagePartTable, nullptr);
     EXPECT_EQ(FigureSceneDataPtr, nullptr);
     EXPECT_EQ(gStageWordBlock, nullptr);
@@ -435,6 +440,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     EXPECT_EQ(now.freeBytes, before_.freeBytes);
   }
   RemoveRenderItemTable(&items);
+  gStagePorts.resetKeyRegistry = nullptr;
 }
 
 }  // namespace
