@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -56,6 +57,16 @@ TaskBase* FindStageMember(TaskgSTG* stage, uint32_t tag) {
   return member != nullptr && member->payload != nullptr ? member : nullptr;
 }
 
+// Takes a handler out of the dispatcher now; its destructor then only
+// looks for it in the thread queues (where a handler not yet moved to the
+// dispatcher still waits).
+void LeaveDispatcher(FrameHandler* handler) {
+  if (handler->registered.exchange(0) != 0) RemoveFrameHandler(gEventDispatcher, handler->group, handler);
+}
+void LeaveDispatcher(JobHandler* handler) {
+  if (handler->registered.exchange(0) != 0) RemoveJobHandler(gEventDispatcher, handler->group, handler);
+}
+
 bool IsAllowedStageTag(uint32_t tag) {
   for (uint32_t allowed : kStageAllowedTags)
     if (allowed == tag) return true;
@@ -81,10 +92,12 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
 }
 
 TaskgSTG::~TaskgSTG() {
-  // The handlers leave the dispatcher only with the bases, after the parts
-  // they use are gone: the stage and its parts are switched off first.
+  // The stage and its parts are switched off and the root's handlers leave
+  // the dispatcher before anything they use goes.
   SetStageUpdateEnabled(this, 0);
   SetStageDrawEnabled(this, 0);
+  LeaveDispatcher(static_cast<StageFramePart*>(this));
+  LeaveDispatcher(static_cast<StageJobPart*>(this));
   ScopedThreadHeap heap(kStageHeapIndex);
   DestroySceneStore();
   if (configObject != nullptr) DeleteHeapObject(configObject, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
@@ -547,6 +548,53 @@ TEST_F(StageLoaderTest, ObjectModelsAreLoadedByTheStageItself) {
   HeapInfo after{};
   GetHeapInfo(kStageHeapIndex, &after);
   EXPECT_EQ(after.freeBytes, before_.freeBytes);
+}
+
+}  // namespace
+
+namespace {
+
+bool InGroup(GroupRecord* list, const void* handler) {
+  if (list == nullptr) return false;
+  for (void** p = list->begin; p != list->writeEnd; ++p)
+    if (*p == handler) return true;
+  return false;
+}
+
+// A part that looks, as it goes, whether the root's frame handler is still
+// in its group.
+const void* gWatchedRoot = nullptr;
+int gRootStillListed = -1;
+class WatchingPart : public TaskBase {
+ public:
+  WatchingPart() : TaskBase(FourCC("CSAC")) {}
+  ~WatchingPart() override {
+    gRootStillListed = InGroup(FrameGroupList(gEventDispatcher, kStageFrameGroup), gWatchedRoot) ? 1 : 0;
+  }
+};
+
+TEST_F(StageLoaderTest, TheRootLeavesTheDispatcherBeforeItsPartsGo) {
+  ASSERT_NE(CreateEventDispatcher(kPhaseListCapacity), nullptr);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  TaskgSTG* stage = Stage();
+  FrameHandler* frame = static_cast<StageFramePart*>(stage);
+  JobHandler* job = static_cast<StageJobPart*>(stage);
+  ASSERT_EQ(frame->registered.load(), 1u);
+  EXPECT_TRUE(InGroup(FrameGroupList(gEventDispatcher, kStageFrameGroup), frame));
+  EXPECT_TRUE(InGroup(JobGroupList(gEventDispatcher, kStageJobGroup), job));
+  // Switched on, then deleted: nothing of it stays in the groups.
+  SetStageUpdateEnabled(stage, 1);
+  SetStageDrawEnabled(stage, 1);
+  stage->Append(NewHeapObject<WatchingPart>());
+  gWatchedRoot = frame;
+  gRootStillListed = -1;
+  DeleteTaskgSTG(stage, 1);
+  stage_ = nullptr;
+  EXPECT_EQ(gRootStillListed, 0);
+  EXPECT_FALSE(InGroup(FrameGroupList(gEventDispatcher, kStageFrameGroup), frame));
+  EXPECT_FALSE(InGroup(JobGroupList(gEventDispatcher, kStageJobGroup), job));
+  DestroyEventDispatcher();
 }
 
 }  // namespace
