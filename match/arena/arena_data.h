@@ -59,6 +59,8 @@ inline constexpr uint32_t kStageHeapIndex = 10;
 inline constexpr uint32_t kStageCreationWord0 = 0x01000000;
 inline constexpr uint32_t kStageCreationWord1 = 0x20030000;
 inline constexpr uint32_t kPartRegistrySize = 128;
+inline constexpr uint32_t kPartRegistryJobGroup = 0;
+inline constexpr uint32_t kPartRegistrySizeLimit = 1u << 16;  // a size past this is refused
 // Tags of the tasks the stage root's list accepts: every task the stage
 // appends (its own parts, the ring and rope parts, the stage display, the
 // object tasks).

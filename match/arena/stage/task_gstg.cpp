@@ -14,6 +14,7 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/part_registry.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
 #include "match/arena/stage/stage_loaders.h"
@@ -88,6 +89,8 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
     : SerialHandler(1), TaskBase(kTaggSTG), stageNumber(stageNumber) {
   for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
   payload = this;
+  CreateStagePartRegistry();
+  SizePartRegistry(gPartRegistry, kPartRegistrySize);
   CreateSceneStore();
 }
 
@@ -100,6 +103,7 @@ TaskgSTG::~TaskgSTG() {
   LeaveDispatcher(static_cast<StageJobPart*>(this));
   ScopedThreadHeap heap(kStageHeapIndex);
   DestroySceneStore();
+  DestroyStagePartRegistry();
   if (configObject != nullptr) DeleteHeapObject(configObject, 1);
   configObject = nullptr;
   for (StageAnimObject*& object : objectTable) {
@@ -200,7 +204,7 @@ void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
     static_cast<C3ddJobPart*>(c3dd)->enabled = value;
   for (uint32_t tag : {FourCC("SDL0"), FourCC("SDTA"), FourCC("SDTR"), FourCC("CSDP"), FourCC("SDPC")})
     if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
-  if (gStagePorts.partRegistryEnabled != nullptr) gStagePorts.partRegistryEnabled(value);
+  if (gPartRegistry != nullptr) gPartRegistry->enabled = value;
   for (uint32_t tag : {FourCC("SPDS"), FourCC("CSAC")})
     if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
   for (StageAnimObject* object : stage->objectTable)

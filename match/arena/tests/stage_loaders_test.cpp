@@ -17,6 +17,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/part_registry.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/stage_motion.h"
@@ -430,12 +431,18 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_NE(stage->specialNodeA, nullptr);
       EXPECT_NE(stage->auxNodeA, nullptr);
       EXPECT_EQ(stage->partSwitchCount, 1u);
+      ASSERT_NE(gPartRegistry, nullptr);
+      EXPECT_EQ(gPartRegistry->size, kPartRegistrySize);
+      EXPECT_EQ(gPartRegistry->enabled.load(), 0u);  // off with the stage
+      SetStageDrawEnabled(stage, 1);
+      EXPECT_EQ(gPartRegistry->enabled.load(), 1u);
     }
     DeleteTaskgSTG(stage, 1);
     EXPECT_EQ(resets, int(c) + 1);  // the key registry is reset with each stage
     EXPECT_EQ(stagePartTable, nullptr);
     EXPECT_EQ(FigureSceneDataPtr, nullptr);
     EXPECT_EQ(gStageWordBlock, nullptr);
+    EXPECT_EQ(gPartRegistry, nullptr);
     HeapInfo now{};
     GetHeapInfo(kStageHeapIndex, &now);
     EXPECT_EQ(now.freeBytes, before_.freeBytes);
@@ -595,6 +602,26 @@ TEST_F(StageLoaderTest, TheRootLeavesTheDispatcherBeforeItsPartsGo) {
   EXPECT_FALSE(InGroup(FrameGroupList(gEventDispatcher, kStageFrameGroup), frame));
   EXPECT_FALSE(InGroup(JobGroupList(gEventDispatcher, kStageJobGroup), job));
   DestroyEventDispatcher();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageLoaderTest, PartRegistrySizes) {
+  PartRegistry registry;
+  struct Case {
+    uint32_t count, size;
+  };
+  for (const Case& c : {Case{128, 128}, Case{0, 0}, Case{kPartRegistrySizeLimit + 1, 0}, Case{3, 3}}) {
+    SizePartRegistry(&registry, c.count);
+    EXPECT_EQ(registry.size, c.size) << c.count;
+    for (uint32_t* table : registry.tables) {
+      EXPECT_EQ(table != nullptr, c.size != 0);
+      if (table != nullptr) EXPECT_EQ(table[c.size - 1], 0u);
+    }
+  }
+  SizePartRegistry(nullptr, 4);
 }
 
 }  // namespace
