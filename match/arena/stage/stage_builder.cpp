@@ -134,11 +134,11 @@ void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
   LoadStageSpecialModels(stage, pack);
   CreateStageMotionObject(pack, kStageMotionObjectKey, stage);
   LoadStageMotionTables(pack, kStageMotionTablesKey);
-  AppendPart(stage, NewHeapObject<TaskSDL0>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDTR>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
-  AppendPart(stage, NewHeapObject<TaskCSDP>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDPC>(stage));
+  AppendPart(stage, ConstructTaskSDL0(AllocHeapBlock(sizeof(TaskSDL0), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDTR(AllocHeapBlock(sizeof(TaskSDTR), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDTA(AllocHeapBlock(sizeof(TaskSDTA), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskCSDP(AllocHeapBlock(sizeof(TaskCSDP), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDPC(AllocHeapBlock(sizeof(TaskSDPC), kAllocObject), stage));
   AppendPart(stage, NewSpotMapTask());
   AppendPart(stage, NewHeapObject<TaskCSAC>(stage));
   SetStageUpdateEnabled(stage, 0);
