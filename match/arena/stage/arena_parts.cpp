@@ -116,8 +116,18 @@ void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {
   LoadRingModels(stage, pack);
   stage->ringBuilt = 0;
   if (stagePartTable == nullptr || stagePartTable->ringModel == nullptr) return;
-  if (TaskRING* ring = NewHeapObject<TaskRING>()) stage->Append(ring);
-  if (TaskROPE* rope = NewHeapObject<TaskROPE>()) stage->Append(rope);
+  // Switched off at once: the stage may be built while frames run, and the
+  // stage's switches turn them on with the rest of it.
+  if (TaskRING* ring = NewHeapObject<TaskRING>()) {
+    SetRingUpdateEnabled(ring, 0);
+    SetRingDrawEnabled(ring, 0);
+    stage->Append(ring);
+  }
+  if (TaskROPE* rope = NewHeapObject<TaskROPE>()) {
+    SetRopeUpdateEnabled(rope, 0);
+    SetRopeDrawEnabled(rope, 0);
+    stage->Append(rope);
+  }
   stage->ringBuilt = 1;
 }
 

@@ -24,6 +24,8 @@
 #include "match/arena/stage/stage_release.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/stage_part_table.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
@@ -196,10 +198,10 @@ TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags) { return DeleteHeapObj
 void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageJobPart*>(stage)->enabled = value;
-  if (gStagePorts.ropeSetDrawEnabled != nullptr)
-    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetDrawEnabled(rope, value);
-  if (gStagePorts.ringSetDrawEnabled != nullptr)
-    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetDrawEnabled(ring, value);
+  if (auto* rope = static_cast<TaskROPE*>(FindStagePart(stage, FourCC("ROPE"))))
+    SetRopeDrawEnabled(rope, value);
+  if (auto* ring = static_cast<TaskRING*>(FindStagePart(stage, FourCC("RING"))))
+    SetRingDrawEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddJobPart*>(c3dd)->enabled = value;
   for (uint32_t tag : {FourCC("SDL0"), FourCC("SDTA"), FourCC("SDTR"), FourCC("CSDP"), FourCC("SDPC")})
@@ -215,10 +217,10 @@ void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
 void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageFramePart*>(stage)->enabled = value;
-  if (gStagePorts.ropeSetUpdateEnabled != nullptr)
-    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetUpdateEnabled(rope, value);
-  if (gStagePorts.ringSetUpdateEnabled != nullptr)
-    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetUpdateEnabled(ring, value);
+  if (auto* rope = static_cast<TaskROPE*>(FindStagePart(stage, FourCC("ROPE"))))
+    SetRopeUpdateEnabled(rope, value);
+  if (auto* ring = static_cast<TaskRING*>(FindStagePart(stage, FourCC("RING"))))
+    SetRingUpdateEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddFramePart*>(c3dd)->enabled = value;
   for (StageAnimObject* object : stage->objectTable)

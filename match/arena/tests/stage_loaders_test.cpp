@@ -31,6 +31,8 @@ struct FigureSceneData;
 extern FigureSceneData* FigureSceneDataPtr;
 #include "match/motion/stage/task_auem.h"
 #include "match/ring/stage_part_table.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
 #include "match/tasks/scene_object_manager.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
@@ -424,17 +426,24 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     if (c == 0) {
       EXPECT_EQ(stage->ringBuilt, 1u);
       EXPECT_NE(FindTaskByTag(stage, FourCC("RING")), nullptr);
-      EXPECT_NE(FindTaskByTag(stage, FourCC("ROPE")), nullptr);
+      ASSERT_NE(gPartRegistry, nullptr);
+      EXPECT_EQ(gPartRegistry->size, kPartRegistrySize);
+      EXPECT_EQ(gPartRegistry->enabled.load(), 0u);  // off with the stage
+      auto* ring = static_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))->payload);
+      auto* rope = static_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))->payload);
+      // Built switched off with the stage, switched on with it.
+      EXPECT_EQ(static_cast<RingFramePart*>(ring)->enabled.load(), 0u);
+      EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 0u);
+      SetStageUpdateEnabled(stage, 1);
+      EXPECT_EQ(static_cast<RingFramePart*>(ring)->enabled.load(), 1u);
+      SetStageDrawEnabled(stage, 1);
+      EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 1u);
       EXPECT_NE(stage->configObject, nullptr);
       EXPECT_NE(stage->stageTextures, nullptr);
       EXPECT_NE(stage->extraTextures, nullptr);
       EXPECT_NE(stage->specialNodeA, nullptr);
       EXPECT_NE(stage->auxNodeA, nullptr);
       EXPECT_EQ(stage->partSwitchCount, 1u);
-      ASSERT_NE(gPartRegistry, nullptr);
-      EXPECT_EQ(gPartRegistry->size, kPartRegistrySize);
-      EXPECT_EQ(gPartRegistry->enabled.load(), 0u);  // off with the stage
-      SetStageDrawEnabled(stage, 1);
       EXPECT_EQ(gPartRegistry->enabled.load(), 1u);
     }
     DeleteTaskgSTG(stage, 1);
