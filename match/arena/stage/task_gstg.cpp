@@ -195,12 +195,14 @@ void TaskgSTG::Release() {
 
 TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags) { return DeleteHeapObject(stage, flags); }
 
+// The ring and the ropes are found as members of their own classes (a
+// member of another class under their tags is left alone).
 void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageJobPart*>(stage)->enabled = value;
-  if (auto* rope = static_cast<TaskROPE*>(FindStagePart(stage, FourCC("ROPE"))))
+  if (auto* rope = dynamic_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))))
     SetRopeDrawEnabled(rope, value);
-  if (auto* ring = static_cast<TaskRING*>(FindStagePart(stage, FourCC("RING"))))
+  if (auto* ring = dynamic_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))))
     SetRingDrawEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddJobPart*>(c3dd)->enabled = value;
@@ -217,9 +219,9 @@ void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
 void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageFramePart*>(stage)->enabled = value;
-  if (auto* rope = static_cast<TaskROPE*>(FindStagePart(stage, FourCC("ROPE"))))
+  if (auto* rope = dynamic_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))))
     SetRopeUpdateEnabled(rope, value);
-  if (auto* ring = static_cast<TaskRING*>(FindStagePart(stage, FourCC("RING"))))
+  if (auto* ring = dynamic_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))))
     SetRingUpdateEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddFramePart*>(c3dd)->enabled = value;
