@@ -101,10 +101,12 @@ void* ScriptTaskOf(TaskMoDt* task) {
 
 // The 50 Hz path's play: the keys of the frames from the first one not yet
 // taken by its joints up to `last` (lastTime: the motion time it is played
-// at; a frame before it plays at its own start), in frame order, as pending keys (PlayEventBlock50). A frame
-// one of whose keys found its joint's slot taken stops the walk; it and the frames after it are played again
-// on the next step, their stamps keeping each key from being taken twice. A frame whose header holds event 82
-// plays as motion frame 1.
+// at; a frame before it plays at its own start), in frame order, as pending
+// keys (PlayEventBlock50). The first frame one of whose keys found its
+// joint's slot taken is where the next step starts again; the frames after
+// it are played now as well (that joint's slot refuses them too, so its keys
+// keep their order), and the stamps keep every key from being taken twice.
+// A frame whose header holds event 82 plays as motion frame 1.
 void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durationFactor) {
   KeyDelivery& d = task->delivery;
   // Past the motion's end, the walk goes up to its last frame.
@@ -114,21 +116,21 @@ void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durat
     last = std::min(last, count - 1);
   }
   int32_t f = d.nextFrame < 0 ? last : std::max(d.nextFrame, last - kMaxCatchUpFrames);
+  int32_t firstRefused = -1;
   for (; f <= last; ++f) {
     const MotionBlock b = RecordRangeCheck(task->stream, f);
     if (b.status == MotionBlockStatus::kEnd) break;
-    if (b.status == MotionBlockStatus::kFound) {
-      const uint32_t headerLength = b.length != 0 ? std::min<uint32_t>(b.data[0] & 0x7F, b.length - 1) : 0;
-      int32_t frame = (lastTime >> 1) == f ? lastTime : 2 * f;
-      if (b.length != 0 && BlockHeaderHasEvent82(headerLength, b.data + 1, b.base) != 0) frame = 1;
-      d.frame = f;
-      d.refused = 0;
-      PlayEventBlock50(task, b.data, b.length, frame, -1, durationFactor);
-      d.frame = -1;
-      if (d.refused != 0) break;
-    }
+    if (b.status != MotionBlockStatus::kFound) continue;
+    const uint32_t headerLength = b.length != 0 ? std::min<uint32_t>(b.data[0] & 0x7F, b.length - 1) : 0;
+    int32_t frame = (lastTime >> 1) == f ? lastTime : 2 * f;
+    if (b.length != 0 && BlockHeaderHasEvent82(headerLength, b.data + 1, b.base) != 0) frame = 1;
+    d.frame = f;
+    d.refused = 0;
+    PlayEventBlock50(task, b.data, b.length, frame, -1, durationFactor);
+    d.frame = -1;
+    if (d.refused != 0 && firstRefused < 0) firstRefused = f;
   }
-  d.nextFrame = f;
+  d.nextFrame = firstRefused >= 0 ? firstRefused : f;
 }
 
 // Reduces t into [0, kPeriodTwo) as repeated subtraction does (exact for

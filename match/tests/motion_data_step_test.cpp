@@ -497,46 +497,104 @@ TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
   for (int e = 0; e < 12; ++e) EXPECT_NEAR(rig().model.localMatrices[14].m[e], ry.m[e], 1e-5f);
 }
 
+// What a playback did to the knee and the root, frame by frame.
+struct KeyTrace {
+  std::vector<int> held;      // the knee's current key after every task, each change once
+  std::vector<int> shown;     // the knee's key after each holder update
+  std::vector<int> rootHeld;  // the root's translation target (x) after every task, each change once
+  int endStep = -1;           // the first step that answered -1
+  Pose pose;                  // the pose at the end
+  bool operator==(const KeyTrace&) const = default;
+};
+
+// Every frame of this motion keys the knee with key k = frame + 1 (its y
+// angle k units) and moves the root to x = k.
 TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const int frames = 6;
+  const uint16_t unit = 0x0400;
+  const int16_t rootUnit = int16_t(std::lround(1.0f / kFixedStep));
   std::map<int32_t, std::vector<uint8_t>> blocks;
-  for (int f = 0; f < 6; ++f)
-    blocks[f] =
-        MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, uint16_t(0x0400 * (f + 1)), 0}).bytes();
-  Load(Bank({Motion(2500, 0, 0, 6, blocks)}));
-  SetFrameRateConstants(50);
+  for (int f = 0; f < frames; ++f)
+    blocks[f] = MotionStepWriter(kinds)
+                    .JointKey(14, 0, JointAngles{0, uint16_t(unit * (f + 1)), 0})
+                    .RootShort(0, int16_t(rootUnit * (f + 1)), 0, 0)
+                    .bytes();
+  Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
   Request(2500);
-  const auto first = Play();
-  const auto second = Play();
-  EXPECT_TRUE(first.second == second.second);
-  EXPECT_GT(first.first, 5);
-  EXPECT_LT(first.first, 20);
-  // Frame by frame, the knee takes the frames' keys through the pending
-  // hand-over, in the motion's order: the key it shows only moves on to a
-  // later frame's key (a key that finds the pending slot taken is passed
-  // over), and the joints keep the motion's pace, so most frames' keys show.
-  for (int i = 0; i < kMoHoJointCount; ++i) {
-    InitMoHoJoint(&rig().joint(i));
-    MatrixIdentity(&rig().model.localMatrices[i]);
+  auto knee = [&] { return int(std::lround(rig().joint(14).rotationKey.y / (float(unit) * kAngleUnit))); };
+  auto root = [&] { return int(std::lround(rig().joint(0).translationTarget.x)); };
+  // Key 0 is the rest pose before the first key arrives.
+  auto note = [](std::vector<int>& seq, int key) {
+    if (key != 0 && (seq.empty() || seq.back() != key)) seq.push_back(key);
+  };
+  // The game keeps stepping both tasks every frame after the motion data
+  // has answered -1 (until the next action): a few frames more.
+  const int framesAfterEnd = 4;
+  auto run = [&] {
+    for (int i = 0; i < kMoHoJointCount; ++i) {
+      InitMoHoJoint(&rig().joint(i));
+      MatrixIdentity(&rig().model.localMatrices[i]);
+    }
+    rig().modt->ResetTaskMoDt();
+    rig().owner.requestTime = 0.0f;
+    KeyTrace trace;
+    for (int step = 0; step < 60; ++step) {
+      if (MotionDataStep(rig().modt) == -1 && trace.endStep < 0) trace.endStep = step;
+      note(trace.held, knee());
+      note(trace.rootHeld, root());
+      UpdateTaskMoHo(rig().moho);
+      note(trace.held, knee());
+      note(trace.rootHeld, root());
+      trace.shown.push_back(knee());
+      if (trace.endStep >= 0 && step >= trace.endStep + framesAfterEnd) break;
+    }
+    trace.pose = Capture();
+    return trace;
+  };
+
+  std::vector<int> everyKey;
+  for (int k = 1; k <= frames; ++k) everyKey.push_back(k);
+  // Time in tenths of a tick, so that the expected frames come from whole
+  // numbers.
+  const int periodTenths = int(std::lround(kPeriodTwo * 10.0f));
+  const int biasTenths = int(std::lround(kLookAheadBias * 10.0f)) + 1;
+  struct Case {
+    uint32_t rate;
+    bool lookAhead;  // the 50 Hz path: keys wait in the pending slots
+  };
+  for (const Case c : {Case{60, false}, Case{50, true}, Case{25, true}}) {
+    SCOPED_TRACE(c.rate);
+    SetFrameRateConstants(c.rate);
+    const int stepTenths = int(std::lround(FrameTimeScale() * 10.0f));
+    const KeyTrace first = run();
+    const KeyTrace second = run();
+    EXPECT_TRUE(first == second);
+    // Every key reaches the joints, once and in order, the first key first
+    // and the last one last.
+    EXPECT_EQ(first.held, everyKey);
+    EXPECT_EQ(first.rootHeld, everyKey);
+    ASSERT_FALSE(first.shown.empty());
+    EXPECT_EQ(first.shown.back(), frames);
+    Matrix4 ry;
+    MatrixRotationY(&ry, float(unit * frames) * kAngleUnit);
+    for (int e = 0; e < 12; ++e) EXPECT_NEAR(first.pose.local[14].m[e], ry.m[e], 1e-5f);
+    EXPECT_FLOAT_EQ(first.pose.local[0].at(3, 0), float(frames));
+    if (!c.lookAhead) continue;
+    // The motion ends on the first step whose look-ahead (two display
+    // frames and the bias) reaches past the last frame.
+    int end = 0;
+    while ((end + 2) * stepTenths + biasTenths < frames * periodTenths) ++end;
+    EXPECT_EQ(first.endStep, end);
+    // The joints keep the clock's pace: after each update the knee shows the
+    // key of the data frame the clock has reached (the last key once the
+    // motion is over). At 25 Hz the first update already lies past frame 0,
+    // whose key is held for no display frame.
+    for (size_t k = 0; k < first.shown.size(); ++k) {
+      const int clockFrame = int(k + 1) * stepTenths / periodTenths;
+      EXPECT_EQ(first.shown[k], std::min(clockFrame + 1, frames)) << "update " << k;
+    }
   }
-  rig().modt->ResetTaskMoDt();
-  rig().owner.requestTime = 0.0f;
-  std::vector<int> shown;
-  for (int frame = 0; frame < 40; ++frame) {
-    const bool ended = MotionDataStep(rig().modt) == -1;
-    UpdateTaskMoHo(rig().moho);
-    const int key = int(std::lround(rig().joint(14).rotationKey.y / (float(0x0400) * kAngleUnit)));
-    if (shown.empty() || shown.back() != key) shown.push_back(key);
-    if (ended) break;
-  }
-  for (int i = 0; i < 4; ++i) UpdateTaskMoHo(rig().moho);
-  const int last = int(std::lround(rig().joint(14).rotationKey.y / (float(0x0400) * kAngleUnit)));
-  if (shown.back() != last) shown.push_back(last);
-  ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(shown.front(), 1);
-  for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(shown[i], shown[i - 1]) << "step " << i;
-  EXPECT_LE(shown.back(), 6);
-  EXPECT_GE(shown.size(), 4u);
 }
 
 TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
