@@ -2,12 +2,14 @@
 // project's motion bank writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <vector>
 
 #include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/motion/motion_stream.h"
 #include "match/scene_data.h"
 #include "match/tests/motion_test_support.h"
@@ -595,6 +597,73 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
       EXPECT_EQ(first.shown[k], std::min(clockFrame + 1, frames)) << "update " << k;
     }
   }
+}
+
+// At 50 Hz: a clock sent back plays the motion's keys again from the new
+// time; a joint whose slot does not free (its running transition is far from
+// its end) holds back neither the other joints' keys nor the step's walk,
+// which stays within kMaxCatchUpFrames of the frame it plays.
+TEST_F(PlaybackTest, FiftyHertzKeysStartOverAndWaitOnlyForTheirJoint) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const int frames = 12;
+  const uint16_t unit = 0x0400;
+  const int16_t rootUnit = int16_t(std::lround(1.0f / kFixedStep));
+  std::map<int32_t, std::vector<uint8_t>> blocks;
+  for (int f = 0; f < frames; ++f)
+    blocks[f] = MotionStepWriter(kinds)
+                    .JointKey(14, 0, JointAngles{0, uint16_t(unit * (f + 1)), 0})
+                    .RootShort(0, int16_t(rootUnit * (f + 1)), 0, 0)
+                    .bytes();
+  Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
+  SetFrameRateConstants(50);
+  Request(2500);
+  auto knee = [&] { return int(std::lround(rig().joint(14).rotationKey.y / (float(unit) * kAngleUnit))); };
+  auto root = [&] { return int(std::lround(rig().joint(0).translationTarget.x)); };
+  auto note = [](std::vector<int>& seq, int key) {
+    if (key != 0 && (seq.empty() || seq.back() != key)) seq.push_back(key);
+  };
+
+  // Halfway through, the clock goes back to the start.
+  std::vector<int> before, after;
+  for (int step = 0; step < 8; ++step) {
+    MotionDataStep(rig().modt);
+    UpdateTaskMoHo(rig().moho);
+    note(before, knee());
+  }
+  ASSERT_GE(before.size(), 4u);
+  rig().owner.requestTime = 0.0f;
+  for (int step = 0; step < 6; ++step) {
+    MotionDataStep(rig().modt);
+    note(after, knee());
+    UpdateTaskMoHo(rig().moho);
+    note(after, knee());
+  }
+  // (The key that waited when the clock jumped still takes its turn.)
+  const auto restart = std::find(after.begin(), after.end(), 1);
+  ASSERT_GE(std::distance(restart, after.end()), 3);
+  EXPECT_EQ(std::vector<int>(restart, restart + 3), std::vector<int>({1, 2, 3}));
+
+  // From the start again, with a knee that keeps its first waiting key.
+  rig().modt->ResetTaskMoDt();
+  rig().owner.requestTime = 0.0f;
+  for (int i = 0; i < kMoHoJointCount; ++i) InitMoHoJoint(&rig().joint(i));
+  std::vector<int> roots;
+  int endStep = -1;
+  for (int step = 0; step < 40 && (endStep < 0 || step < endStep + 4); ++step) {
+    const int32_t r = MotionDataStep(rig().modt);
+    if (r == -1 && endStep < 0) endStep = step;
+    if (step == 1) rig().joint(14).rotationPhase = -1000.0f;
+    if (r != -1) {
+      const int clockFrame = TruncateSaturating(rig().owner.requestTime) >> 1;
+      EXPECT_GE(rig().modt->delivery.nextFrame, clockFrame - kMaxCatchUpFrames) << "step " << step;
+    }
+    UpdateTaskMoHo(rig().moho);
+    note(roots, root());
+  }
+  std::vector<int> everyKey;
+  for (int k = 1; k <= frames; ++k) everyKey.push_back(k);
+  EXPECT_EQ(roots, everyKey);
+  EXPECT_LE(knee(), 2);
 }
 
 TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
