@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "engine/core/heap_object.h"
@@ -57,6 +58,7 @@ void TaskMoDt::ResetTaskMoDt() {
   dividerCount = 0;
   holdFlag = 0;
   restart = 1;
+  delivery.Restart();
   if (motionBank == nullptr) motionBank = DefaultMotionTable;
 }
 
@@ -115,6 +117,7 @@ void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durat
     if (count < 1) return;
     last = std::min(last, count - 1);
   }
+  last = std::min(last, INT32_MAX - 1);
   int32_t f = d.nextFrame < 0 ? last : std::max(d.nextFrame, last - kMaxCatchUpFrames);
   int32_t firstRefused = -1;
   for (; f <= last; ++f) {
