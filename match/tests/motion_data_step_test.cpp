@@ -671,8 +671,13 @@ TEST_F(PlaybackTest, FiftyHertzKeysStartOverAndWaitOnlyForTheirJoint) {
   ASSERT_GE(std::distance(restart, after.end()), 3);
   EXPECT_EQ(std::vector<int>(restart, restart + 3), std::vector<int>({1, 2, 3}));
 
-  // From the start again, with a knee that keeps its first waiting key.
+  // From the start again (the reset forgets what the joints took), with a
+  // knee that keeps its first waiting key.
+  ASSERT_GE(rig().modt->delivery.rotationFrame[14], 0);
   rig().modt->ResetTaskMoDt();
+  EXPECT_EQ(rig().modt->delivery.nextFrame, -1);
+  EXPECT_EQ(rig().modt->delivery.rotationFrame[14], -1);
+  EXPECT_EQ(rig().modt->delivery.translationFrame[0], -1);
   rig().owner.requestTime = 0.0f;
   for (int i = 0; i < kMoHoJointCount; ++i) InitMoHoJoint(&rig().joint(i));
   std::vector<int> roots;
