@@ -24,9 +24,9 @@ class StagePartEntry {
 };
 
 struct StagePartList {
-  void* groupEntries[kStagePartGroups] = {};             // the first per-group array: group records
-  d3d::Texture* groupTextures[kStagePartGroups] = {};    // the drawable resource of each group
-  StagePartEntry* entries[kStagePartEntries] = {};       // drawn by DrawStagePartEntry
+  void* groupEntries[kStagePartGroups] = {};           // the first per-group array: group records
+  d3d::Texture* groupTextures[kStagePartGroups] = {};  // the drawable resource of each group
+  StagePartEntry* entries[kStagePartEntries] = {};     // drawn by DrawStagePartEntry
 };
 
 // The live list, null while the stage has none.

@@ -13,13 +13,13 @@
 
 // Name 0 is the display's graphics resource, names 1..9 the shader
 // parameters of the nine constant blocks (16 characters each, zero-padded):
-// the crowd shader's lighting, colour and fade parameters, which the stage
-// figures share with the crowd.
+// lighting, colour, fade and eye parameters of the crowd shader's table,
+// which the stage figures share with the crowd.
 inline constexpr int32_t kDisplayShaderParamNameCount = 10;
 inline constexpr int32_t kDisplayShaderParamCount = 9;
 inline constexpr char DisplayShaderParamNames[kDisplayShaderParamNameCount][16] = {
-    "stgfigure",    "specularParams", "lightDirection", "rimParams", "lightColour",
-    "lightAmbient", "materialColour", "crowdDim",       "crowdFlash", "eyePosition"};
+    "stgfigure",    "specularParams", "lightDirection", "rimParams",   "lightColour",
+    "lightAmbient", "materialColour", "flashParams",    "pulseParams", "eyePosition"};
 // The shader whose parameter table the figure data's parameter handle
 // names (its object is this 16-byte name).
 inline constexpr char kStageDisplayShaderName[16] = "crowd";
@@ -76,8 +76,10 @@ inline constexpr uint32_t kNamedResourceCode = 16;
 // specular power, fog start) as four rows; parameters 7 and 8 start with
 // the two fade factors C_A and C_B.
 inline constexpr int32_t kDisplayConstRows = 4;
-inline constexpr Vector4 DISPLAY_CONST_BLOCK[kDisplayConstRows] = {
-    {1.0f, 1.0f, 1.0f, 1.0f}, {0.5f, 0.5f, 0.5f, 0.0f}, {16.0f, 0.0f, 0.0f, 0.0f}, {2000.0f, 8000.0f, 0.0f, 1.0f}};
+inline constexpr Vector4 DISPLAY_CONST_BLOCK[kDisplayConstRows] = {{1.0f, 1.0f, 1.0f, 1.0f},
+                                                                   {0.5f, 0.5f, 0.5f, 0.0f},
+                                                                   {16.0f, 0.0f, 0.0f, 0.0f},
+                                                                   {2000.0f, 8000.0f, 0.0f, 1.0f}};
 inline constexpr float kFadeFactorA = 0.75f;
 inline constexpr float kFadeFactorB = 0.25f;
 

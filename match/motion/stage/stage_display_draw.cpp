@@ -59,7 +59,8 @@ Vector4* VectorOf(LightParamBlock* m, int32_t n) {
 
 // Parameter p's rows from `rows` (at most `available` of them: a count from
 // the table past the source is cut there).
-void WriteParameter(bool shared, const StageDisplayTask* d, int32_t p, const Vector4* rows, int32_t available) {
+void WriteParameter(bool shared, const StageDisplayTask* d, int32_t p, const Vector4* rows,
+                    int32_t available) {
   alignas(16) uint8_t scratch[64];
   uint32_t count = d->DisplayShaderParams.counts[p - 1];
   if (count > uint32_t(available)) count = uint32_t(available);
@@ -256,7 +257,8 @@ void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
   if (display == nullptr || f == nullptr || k < 0 || k >= kPointGroups) return;
   alignas(16) uint8_t scratch[64];
   const PointGroupHalf& h = DrawnPointGroupHalf();
-  EmitRenderCmd34(scratch, f->groupResources != nullptr ? &f->groupResources[k] : nullptr, kGroupResourceCode);
+  EmitRenderCmd34(scratch, f->groupResources != nullptr ? &f->groupResources[k] : nullptr,
+                  kGroupResourceCode);
   const int32_t count = h.counts[k] < kPointsPerGroup ? h.counts[k] : kPointsPerGroup;
   for (uint32_t level = 0; level < 3; ++level) {
     const MeshSlotRecord& s = f->meshSlots[kPointGroups * int32_t(level) + k];

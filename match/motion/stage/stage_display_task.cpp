@@ -82,7 +82,8 @@ void BuildGroupRecords(StageDisplayTask* display) {
 }  // namespace
 
 const char* DisplayShaderParamName(int32_t i) {
-  if (i < 0 || i >= kDisplayShaderParamNameCount || (DisplayShaderParamNameGuard & (1u << i)) == 0) return nullptr;
+  if (i < 0 || i >= kDisplayShaderParamNameCount || (DisplayShaderParamNameGuard & (1u << i)) == 0)
+    return nullptr;
   return gDisplayShaderParamNameBuffers[i];
 }
 
