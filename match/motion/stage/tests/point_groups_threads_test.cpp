@@ -60,9 +60,8 @@ TEST(PointGroupThreads, PointPassesOnAWorkerReadOnlyTheDrawnHalf) {
   PointGroupParity = 0;
   FigureSceneData data;
   FigureSceneDataPtr = &data;
-  PlacementTableView table = *ParsePlacementTable(
-      stage_test::WritePlacementTable({{0, 2, 1}, {2, 2, 2}}, {{0, 0, 300, 0}, {5, 0, 320, 0}, {-5, 0, 340, 0},
-                                                             {9, 0, 5000, 0}}));
+  PlacementTableView table = *ParsePlacementTable(stage_test::WritePlacementTable(
+      {{0, 2, 1}, {2, 2, 2}}, {{0, 0, 300, 0}, {5, 0, 320, 0}, {-5, 0, 340, 0}, {9, 0, 5000, 0}}));
   data.pointTable = &table;
   StageDisplayTask* display = CreateStageDisplayTask(nullptr);
   ASSERT_NE(display, nullptr);
