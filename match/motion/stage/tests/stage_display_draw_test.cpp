@@ -12,7 +12,11 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
+#include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_list.h"
+#include "match/arena/stage/task_csac.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/arena/stage/task_spds.h"
 #include "match/figures/figure_scene_data.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/placement_table.h"
@@ -24,6 +28,7 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
 #include "render/resources/shader_library.h"
 #include "render/resources/shader_parameter_table.h"
 #include "render/resources/texture_object.h"
@@ -370,7 +375,12 @@ TEST_F(StageDisplayDrawTest, GatesWriteNoRecordAtAll) {
   }
   ResetCommandBuffers(rt);
   StageDisplayDraw(display);
-  EXPECT_FALSE(Records().empty());
+  const size_t drawn = Records().size();
+  EXPECT_GT(drawn, 0u);
+  // The job handler's run is the same draw run.
+  ResetCommandBuffers(rt);
+  display->C3ddJobPart::Run();
+  EXPECT_EQ(Records().size(), drawn);
 }
 
 TEST_F(StageDisplayDrawTest, DrawRunRestoresTheRenderStatesAndDrawsThePrimaryGroups) {
@@ -675,6 +685,58 @@ TEST_F(StageDisplayDrawTest, SetBAndNoSetDrawOtherBuffersAndAnEmptyGroupOnlyItsT
   DrawFarPointGroup(kPointGroups);
   DrawNearPointGroup(display, -1);
   EXPECT_TRUE(Records().empty());
+}
+
+}  // namespace
+
+namespace {
+
+GraphicsResource* gOwnerTable = nullptr;
+
+TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
+  GraphicsResource table;
+  GraphicsResourceAllocArray(&table, 1);
+  GraphicsResourceAddNamed(&table, 0, DisplayShaderParamNames[0], nullptr, 0, 0, 0);
+  gOwnerTable = &table;
+  gStageResourceTable = [](TaskgSTG*) { return gOwnerTable; };
+  const uintptr_t params[3] = {0, 0, 0};
+  TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
+  ASSERT_NE(stage, nullptr);
+  DeleteHeapObject(CurrentTaskACPS, 1);
+  StageDisplayTask* second = CreateStageDisplayTask(stage);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(data->namedResourcePresent, 1u);
+  EXPECT_NE(data->namedResource.handle, 0u);
+  // The spot map of the stage's 'SPDS' task is called on sampler 13.
+  AcquireGraphicsDevice(renderer);
+  auto* spds = NewHeapObject<TaskSPDS>();
+  ReleaseGraphicsDevice(renderer);
+  ASSERT_NE(spds, nullptr);
+  TaskAppend(stage, spds);
+  ArenaObject.store(stage);
+  data->arrayHandle = LiveHandle();
+  SetThreadViewWordC(viewState, 1);
+  ResetCommandBuffers(rt);
+  SetStageDisplayConstants(second);
+  std::vector<uint32_t> calls;
+  for (const Record& r : Records()) {
+    if (r.type == 34) calls.push_back(LoadField(r.at, CmdCallObjectLayout::argument));
+  }
+  EXPECT_EQ(calls, (std::vector<uint32_t>{kNamedResourceCode, kSpotMapCode, kArrayHandleCode}));
+  EXPECT_EQ(RenderContextTableWordB(ri, kSpotMapSampler), kSpotMapSamplerMode);
+  EXPECT_EQ(RenderContextTableWordA(ri, kSpotMapSampler), kSpotMapSamplerMode);
+  SetThreadViewWordC(viewState, 0);
+  ArenaObject.store(nullptr);
+  for (TaskBase* task : {FindTaskByTag(stage, FourCC("SPDS")), FindTaskByTag(stage, FourCC("ACPS"))}) {
+    if (task == nullptr) continue;
+    TaskUnlink(task);
+    DeleteTask(task, 1);
+  }
+  DeleteStageDisplayTask(second, 1);
+  DeleteTaskgSTG(stage, 1);
+  gStageResourceTable = nullptr;
+  gOwnerTable = nullptr;
+  GraphicsResourceRelease(&table);
 }
 
 }  // namespace
