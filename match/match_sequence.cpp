@@ -204,6 +204,14 @@ uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defa
   return defaultValue;
 }
 
+SceneJob* ConstructSequencePartA(void* storage, int32_t) {
+  return storage != nullptr ? new (storage) MatchSetupJob() : nullptr;
+}
+
+SceneJob* CreateSequencePartA(SceneJobFactory*, int32_t argument) {
+  return ConstructSequencePartA(AllocHeapBlock(sizeof(MatchSetupJob), kAllocObject), argument);
+}
+
 void DestroyCurrentSequencePart() {
   if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
   CurrentSequencePart = nullptr;

@@ -29,3 +29,12 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   if (manager != nullptr && manager->handler != nullptr) return manager->handler->SignInQuery(user);
   return XUserGetSigninState(user) != 0 ? 1 : 0;
 }
+
+void ProfileHandler::SetActiveUserPresence(uint32_t, uint32_t) {}
+
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {
+  if (manager == nullptr || manager->handler == nullptr) return;
+  for (uint32_t user = 0; user < 4; ++user) {
+    if (manager->handler->SignInQuery(user) != 0) manager->handler->SetActiveUserPresence(user, value);
+  }
+}

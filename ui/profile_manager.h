@@ -12,6 +12,9 @@ class ProfileHandler {
   virtual uint32_t ActiveUser() = 0;
   // Non-zero when the user is signed in; the default asks the console.
   virtual uint32_t SignInQuery(uint32_t user);
+  // The presence setter: tells the console what the signed-in user is
+  // doing; the default has no setter and sends nothing.
+  virtual void SetActiveUserPresence(uint32_t user, uint32_t value);
 };
 
 struct ProfileManager {
@@ -36,3 +39,6 @@ uint32_t ProfileActiveUser(ProfileManager* manager);
 // Whether the user is signed in: the handler's answer, or the console's
 // sign-in state without a manager or handler.
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
+// Sends the presence value for each signed-in user 0..3 in turn, through
+// the handler's presence setter; nothing without a manager or handler.
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);

@@ -27,6 +27,9 @@
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "ui/profile_manager.h"
+#include "ui/records/persistent_records.h"
+#include "ui/records/record_screen.h"
 #include "ui/services/root_parts.h"
 
 uint32_t* gTitleModeSixFlag = nullptr;
@@ -154,6 +157,76 @@ void Step21(Sequence4* s) {
 
 void Waiting(Sequence4*) {}
 
+RecordScreen* OwnedRecordScreen(Sequence4* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
+
+// Steps 14 and 15: leave the menus for a record screen.
+void OpenRecordScreen(Sequence4* s, uint32_t nextSequenceCode, const RecordScreenSetup& setup) {
+  StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, nextSequenceCode);
+  ResetHmclTargets();
+  RequestHmclState(1);
+  DeleteOwned(s, 3);
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[3] = NewHeapObject<RecordScreen>(setup);
+  }
+  s->step = 16;
+}
+
+int32_t GameRootFirstWord() {
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[0]) : 0;
+}
+
+// Step 14: the record screen of the records list (set-up record A).
+void Step14(Sequence4* s) {
+  namespace md = manager_data;
+  RecordScreenSetup setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
+                           md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
+                           md::kRecordListScreenWords[3], md::kRecordListScreenWords[4], -1, -1, -1, -1, -1}};
+  OpenRecordScreen(s, md::kRecordListSequenceCode, setup);
+}
+
+// Back from a record screen to the menus, as the return ending does: the
+// second menu, or the list menu when a list row was chosen.
+void ReturnToMenus(Sequence4* s) {
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  s->step = s->choices[2] == -1 ? 10 : 12;
+}
+
+// Step 16: the screen's ending.
+void Step16(Sequence4* s) {
+  RecordScreen* screen = OwnedRecordScreen(s);
+  // No screen (its allocation failed): nothing to wait for.
+  if (screen == nullptr) {
+    ReturnToMenus(s);
+    return;
+  }
+  if (screen->status == kRecordScreenApplyEnding) {
+    screen->CloseForApply();
+    s->step = 17;
+  } else if (screen->status == kRecordScreenReturnEnding) {
+    screen->CloseForReturn();
+    FacadeQuerySlot2(manager_data::kRecordReturnCue);
+    s->step = 18;
+  }
+}
+
+// Step 18: back to the menus with the screen's category.
+void Step18(Sequence4* s) {
+  RecordScreen* screen = OwnedRecordScreen(s);
+  if (screen == nullptr) {
+    ReturnToMenus(s);
+    return;
+  }
+  if (RecordScreenEntry(screen) == 0) return;
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  s->savedCategory = screen->result;
+  s->step = s->choices[2] == -1 ? 10 : 12;
+  if (gFrontEndLinkHolder != nullptr) StageLookupsAndFlow();
+  DeleteOwned(s, 3);
+}
+
 // Step 10: the eight-row second menu.
 void Step10(Sequence4* s) {
   if (IsOverlayActive(gOverlayAnim) != 0) return;
@@ -215,11 +288,11 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
     &FrontEndStateMenuResult,
     &FrontEndStateBuildListMenu,
     &Step13,
-    &Waiting,  // 14-18: the record screens
+    &Step14,
+    &Waiting,  // 15, 17: the record screens of the list menus
+    &Step16,
     &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
+    &Step18,
     &Step19,
     &Waiting,  // 20: no step leads here
     &Step21,
@@ -247,11 +320,25 @@ Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
     }
   }
   GameModeWord = kFrontEndGameMode;
+  ScopedThreadHeap onLastHeap{LastHeapIndex()};
+  if (gWorkingRecordBlock == nullptr) {
+    // A plain block: it is freed without a destructor.
+    gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
+        AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+    ResetPersistentRecords(gWorkingRecordBlock);
+  }
+  if (GetPersistentRecords() == nullptr) CreatePersistentOwner(3, int32_t(LastHeapIndex()), 0);
+  ForEachProfileHandlerEntry(gProfileManager, 0);
   FacadeSelect(1, kFacadeCueA, 1);
 }
 
 Sequence4::~Sequence4() {
   for (int32_t i = 0; i < 8; ++i) ReleaseOwnedObject(&owned[i]);
+  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  if (gWorkingRecordBlock != nullptr) {
+    HeapFree(gWorkingRecordBlock, kAllocObject);
+    gWorkingRecordBlock = nullptr;
+  }
   // Mode 3 hands the sequence part on to the sequence that follows.
   if (nextMode != 3 && CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
   if (nextMode == 2 || nextMode == 4 || nextMode == 5) {

@@ -5,11 +5,12 @@
 #include "match/events/task_cvib.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
+#include "match/match_sequence.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
 #include "match/stage/stage_load_sequence.h"
 
-SceneJob* Sequence6JobFactory::Create(int32_t) { return NewHeapObject<MatchSetupJob>(); }
+SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
 
 SceneJob* MatchJobFactory::Create(int32_t argument) {
   return NewHeapObject<StageLoadSequence>(HandlerGroup(argument));

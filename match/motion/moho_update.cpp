@@ -43,8 +43,7 @@ void UpdateTaskMoHo(TaskMoHo* task) {
     if (JointBoneIndex(task, i) == -1) continue;
 
     j.rotationPhase = std::fma(timeScale * FrameTimeScale(), phaseRate, j.rotationPhase);
-    if (fiftyHz)
-      j.rotationPhase = float(TruncateSaturating(j.rotationPhase * kRoundScale + kRoundStep)) * kRoundStep;
+    if (fiftyHz) j.rotationPhase = SnapMotionPhase(j.rotationPhase);
 
     if (fiftyHz) {
       const float limit = HandOverLimit(j.rotationDuration);
