@@ -148,7 +148,8 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
         h.states[at] = state;
       }
     }
-    for (int32_t i = 0; i < kStagePrimarySlots; ++i) SetPairArrays(this, i, kStageSlotScaleMin, kStageSlotScaleMax);
+    for (int32_t i = 0; i < kStagePrimarySlots; ++i)
+      SetPairArrays(this, i, kStageSlotScaleMin, kStageSlotScaleMax);
     for (int32_t k = 0; k < kPointGroups; ++k) {
       for (int32_t j = 0; j < h.counts[k]; ++j) h.scales[k * kPointsPerGroup + j] = PickSlotScale(this, k);
     }
