@@ -107,5 +107,9 @@ inline constexpr float kGroupFrameScale = 1.0f;
 inline constexpr float kGroupLiftFactor = 0.5f;
 inline constexpr float kGroupDepthOffset = 0.0f;
 inline constexpr float kGroupDepthScale = 1.0f;
+// The boot registry's draw material of the stage figures: its index is the
+// display's list cookie, applied before the constants (id 20 follows the
+// ring's and ropes' ids in the registry).
+inline constexpr uint32_t kStageDisplayMaterialId = 20;
 // The pair words of a fresh group record.
 inline constexpr uint32_t kGroupPairInitial = 64;

@@ -23,6 +23,7 @@
 #include "render/resources/shader_library.h"
 #include "render/resources/shader_parameter_table.h"
 #include "render/scene/render_view_state.h"
+#include "render/services/boot_registry.h"
 
 uint32_t FarPointPassEnabled = 0;
 uint32_t StageDisplayDrawFlag = 0;
@@ -162,6 +163,8 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
     PrepareFigureSceneData(f);
     if (held) ReleaseGraphicsDevice(renderer);
   }
+  // The registry's index of the figures' draw material (-1 when it has none).
+  listCookie = uint32_t(LockedListIndexOf(gBootRegistry, kStageDisplayMaterialId));
   FarPointPassEnabled = 1;
   if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0) FarPointPassEnabled = 0;
   useRotatedState = 1;

@@ -33,6 +33,7 @@
 #include "render/resources/shader_parameter_table.h"
 #include "render/resources/texture_object.h"
 #include "render/scene/render_view_state.h"
+#include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/view_camera.h"
 
@@ -255,6 +256,8 @@ TEST_F(StageDisplayDrawTest, ConstructionFindsWhatTheDrawingNeeds) {
     EXPECT_EQ(r.material.unit.x, 0.0f);
   }
   EXPECT_EQ(display->displayMaterial.unit.x, 1.0f);
+  // No boot registry: no draw material.
+  EXPECT_EQ(int32_t(display->listCookie), -1);
   // Without an owner the named resource stays as the figure data had it.
   EXPECT_EQ(data->namedResourcePresent, 0u);
   // The far figures' quad was made with the device held.
@@ -263,6 +266,9 @@ TEST_F(StageDisplayDrawTest, ConstructionFindsWhatTheDrawingNeeds) {
 }
 
 TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGivesNoRows) {
+  BootRegistry registry;
+  registry.entries = {{5, 0, nullptr}, {kStageDisplayMaterialId, 0, nullptr}};
+  gBootRegistry = &registry;
   char* buffer = const_cast<char*>(DisplayShaderParamName(1));
   ASSERT_NE(buffer, nullptr);
   std::memcpy(buffer, "kept", 5);
@@ -271,6 +277,8 @@ TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGi
   StageDisplayTask* second = CreateStageDisplayTask(nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(DisplayShaderParamName(1), "kept");
+  EXPECT_EQ(second->listCookie, 1u);  // the registry's index of the figures' material
+  gBootRegistry = nullptr;
   for (int32_t p = 0; p < kDisplayShaderParamCount; ++p) {
     EXPECT_EQ(second->DisplayShaderParams.registers[p], 0u);
     EXPECT_EQ(second->DisplayShaderParams.counts[p], 0u);
