@@ -3,6 +3,7 @@
 // render state it changes is put back before it returns.
 #include <bit>
 
+#include "engine/core/mutex_record.h"
 #include "engine/math/matrix.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_list.h"
@@ -260,12 +261,19 @@ void DrawNearPointGroup(StageDisplayTask* display, int32_t k) {
   EmitRenderCmd34(scratch, f->groupResources != nullptr ? &f->groupResources[k] : nullptr,
                   kGroupResourceCode);
   const int32_t count = h.counts[k] < kPointsPerGroup ? h.counts[k] : kPointsPerGroup;
+  // The render-side service thread swaps the drawn set under the figure
+  // lock: the selector is read under it too.
+  int32_t selector;
+  {
+    MutexRecordLock lock(&f->figureLock);
+    selector = f->frameSelector;
+  }
   for (uint32_t level = 0; level < 3; ++level) {
     const MeshSlotRecord& s = f->meshSlots[kPointGroups * int32_t(level) + k];
     const bool any = s.subMeshCount > 0;
     d3d::VertexBuffer* vertices = nullptr;
-    if (any && f->frameSelector == 0 && s.buffersA != nullptr) vertices = s.buffersA[0];
-    if (any && f->frameSelector == 1 && s.buffersB != nullptr) vertices = s.buffersB[0];
+    if (any && selector == 0 && s.buffersA != nullptr) vertices = s.buffersA[0];
+    if (any && selector == 1 && s.buffersB != nullptr) vertices = s.buffersB[0];
     EmitRenderCmd14(scratch, 0, vertices, 0, kNearMeshVertexSize);
     EmitRenderCmd12(scratch, any && s.indexBuffers != nullptr ? s.indexBuffers[0] : nullptr);
     const uint32_t n = any && s.indexCounts != nullptr ? s.indexCounts[0] : 0;
