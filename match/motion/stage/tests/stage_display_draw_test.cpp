@@ -748,3 +748,54 @@ TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
 }
 
 }  // namespace
+
+namespace {
+
+// The far pass replayed on the recording device: the far program, the quad
+// and one strip of the quad's four indices per far point.
+TEST_F(StageDisplayDrawTest, TheFarPassReplaysAsQuadDrawsOnTheDevice) {
+  PointGroupHalf& h = DrawnPointGroupHalf();
+  for (int32_t k = 0; k < 2; ++k) {
+    for (int32_t i = 0; i < h.counts[k]; ++i) {
+      const size_t at = size_t(k) * kPointsPerGroup + size_t(i);
+      h.states[at] = kPointFarClass << kPointClassShift;
+    }
+  }
+  h.states[1] |= kPointHidden;  // group 0's second point stays out
+  const int32_t farPoints = h.counts[0] + h.counts[1] - 1;
+  FarPointPassEnabled = 1;
+  ASSERT_NE(data->quadVertices, nullptr);
+  ASSERT_NE(data->quadIndices, nullptr);
+  DrawStageDisplayPointGroups(display);
+  sink->Clear();
+  ReplayRecorded();
+  const std::vector<d3d::RecordedCall> calls = Calls();
+  const void* program0 = static_cast<VertexDeclarationEntry*>(data->programHandle0.object)->declaration;
+  size_t at = 0;
+  while (at < calls.size() && !(calls[at].op == d3d::Op::SetVertexDeclaration &&
+                                calls[at].Arg(0) == reinterpret_cast<uintptr_t>(program0)))
+    ++at;
+  ASSERT_LT(at, calls.size()) << "no far program";
+  int32_t draws = 0;
+  bool quadStream = false;
+  bool quadIndices = false;
+  for (size_t i = at; i < calls.size(); ++i) {
+    const d3d::RecordedCall& c = calls[i];
+    if (c.op == d3d::Op::SetStreamSource && c.Arg(1) == reinterpret_cast<uintptr_t>(data->quadVertices)) {
+      quadStream = true;
+      EXPECT_EQ(c.Arg(3), kFarQuadVertexSize);
+    }
+    if (c.op == d3d::Op::SetIndices && c.Arg(0) == reinterpret_cast<uintptr_t>(data->quadIndices))
+      quadIndices = true;
+    if (c.op == d3d::Op::DrawIndexedPrimitive) {
+      ++draws;
+      EXPECT_EQ(c.Arg(0), kStripPrimitive);
+      EXPECT_EQ(c.Arg(3), kFarQuadPrimitives + 2);  // a strip of two triangles: four indices
+    }
+  }
+  EXPECT_TRUE(quadStream);
+  EXPECT_TRUE(quadIndices);
+  EXPECT_EQ(draws, farPoints);
+}
+
+}  // namespace
