@@ -30,6 +30,26 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   return XUserGetSigninState(user) != 0 ? 1 : 0;
 }
 
+uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->Busy() : 0;
+}
+
+uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->ProfileReady(controller) : 0;
+}
+
+void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b) {
+  if (manager != nullptr && manager->handler != nullptr) manager->handler->StartSignIn(a, b);
+}
+
+void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller) {
+  if (manager != nullptr && manager->handler != nullptr) manager->handler->TakeProfile(controller);
+}
+
+ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->Operation() : nullptr;
+}
+
 void ProfileHandler::SetActiveUserPresence(uint32_t, uint32_t) {}
 
 void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {

@@ -20,8 +20,9 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/service_operations.h"
 #include "flow/manager/states/hmcl_category_menu.h"
-#include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/states/player_record_chooser.h"
+#include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
@@ -55,12 +56,6 @@ class Sequence4Companion final : public SceneJobFactory {
 int32_t RecordStoreFirstWord() {
   const uint8_t* base = GetRecordStoreBase();
   return base != nullptr ? int32_t(LoadBE32(base)) : 512;
-}
-
-int32_t CountActivePlayerRecords() {
-  int32_t count = 0;
-  for (int32_t i = 0; i < 7; ++i) count += IsPlayerRecordActive(i) != 0 ? 1 : 0;
-  return count;
 }
 
 FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
@@ -150,7 +145,7 @@ void Step21(Sequence4* s) {
   DeleteOwned(s, 5);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
-    s->owned[5] = NewHeapObject<HmclDrawState>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
+    s->owned[5] = NewHeapObject<PlayerRecordChooser>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
   }
   s->step = kSequence4TopMenuStep;
 }
@@ -348,10 +343,13 @@ Sequence4::~Sequence4() {
 }
 
 void Sequence4::OnFrameStart() {
+  CallHeldObjectSlotC(CurrentSequencePart);
   ScopedThreadHeap onHeap{0};
   SequencePartsStep(CurrentSequencePart);
   RunSequence4Step(this);
 }
+
+void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); }
 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
@@ -375,19 +373,19 @@ void InitSequence4Category(Sequence4* s) {
 }
 
 void ApplyTopMenuChoice(Sequence4* s) {
-  auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+  auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
   // No menu to ask (a choice outside the four left none): build it again.
   if (menu == nullptr) {
     s->step = 21;
     return;
   }
-  if (menu->Done() == 0 || gFrontEndLinkHolder == nullptr) return;
-  switch (menu->menuChoice) {
+  if (menu->IsFinished() == 0 || gFrontEndLinkHolder == nullptr) return;
+  switch (menu->outcome) {
     case 1:
-      Leave(s, 5, PlayerPick{4, menu->playerIndex});
+      Leave(s, 5, PlayerPick{4, menu->selectedRecord});
       break;
     case 2:
-      Leave(s, 2, PlayerPick{2, menu->playerIndex});
+      Leave(s, 2, PlayerPick{2, menu->selectedRecord});
       break;
     case 3:
       Leave(s, 5, PlayerPick{3, -1});

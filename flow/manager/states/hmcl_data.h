@@ -142,4 +142,131 @@ inline constexpr char kPanelStyleMark = 'y';
 inline constexpr int32_t kPanelStyleRecordMarked = 3;
 inline constexpr int32_t kPanelStyleRecordPlain = 0;
 
+// The front-end state classes' frame: the factor from a fade value to an
+// opacity and the opacity an object must pass to be drawn (the same scale
+// and threshold for every class), and the heap their children go on.
+inline constexpr float kStateOpacityScale = 255.0f;
+inline constexpr float kStateOpacityThreshold = 0.0f;
+
+// The panel pages' base: its draw entry, key 0's run (constants A and B
+// over 60 steps) and the level bounds of ParamResourceByLevel with their
+// resource records (the "(y)" prefix uses the paged panels' records).
+inline constexpr int32_t kPanelStateDrawEntry = 377;
+inline constexpr float kPanelKeyStart = 0.0f;
+inline constexpr float kPanelKeyEnd = 255.0f;
+inline constexpr int32_t kPanelKeySteps = 60;
+inline constexpr uint32_t kLevelBounds[3] = {40, 60, 99};
+inline constexpr int32_t kLevelRecords[4] = {70, 71, 72, 73};
+
+// The sign-in prompt: its handler groups, its draw entry and the cue of a
+// controller taken.
+inline constexpr int32_t kSignInGroup = 3;
+inline constexpr int32_t kSignInJobGroup = 46;
+inline constexpr int32_t kSignInDrawEntry = 405;
+inline constexpr uint16_t kSignInPressCue = 10000;
+inline constexpr int32_t kSignInPads = 4;
+
+// The record statistics panel: groups, draw entry, shown and hidden fade
+// levels, page count and cue, the elements its destruction clears, the
+// number formats, colour scale, ratio factor and fallback, the statistics
+// rows {image element, value element, buffer, statistic} and the image names.
+inline constexpr int32_t kStatsPanelGroup = 0;
+inline constexpr int32_t kStatsPanelFadeGroup = 14;
+inline constexpr int32_t kStatsPanelDrawEntry = 394;
+inline constexpr float kStatsPanelShownLevel = 1.0f;
+inline constexpr float kStatsPanelHiddenLevel = 0.0f;
+inline constexpr int32_t kStatsPanelPages = 5;
+inline constexpr uint16_t kStatsPanelPageCue = 10004;
+inline constexpr int32_t kStatsPanelImageElements[8] = {617, 667, 671, 675, 679, 683, 687, 691};
+inline constexpr int32_t kStatsPanelImages = 42;
+inline constexpr int32_t kStatsPanelGradeImages = 35;
+inline constexpr int32_t kStatsPanelTextBuffers = 18;
+inline constexpr int32_t kStatsPanelTextBytes = 32;
+inline constexpr int32_t kStatsPanelNameBytes = 67;
+inline constexpr const char* kPanelNumberFormatA = "%d";
+inline constexpr const char* kPanelNumberFormatB = "%d";
+inline constexpr float kStatsColourScale = 1.0f / 255.0f;
+inline constexpr float kStatsRatioFactor = 1000.0f;
+inline constexpr float kStatsRatioFallback = 0.0f;
+// The summary texts' first id, the page titles and row labels per page and
+// the colour records of the panel.
+inline constexpr int32_t kSummaryTextBase = 350;
+inline constexpr int32_t kStatsPortraitElement = 617;
+inline constexpr int32_t kStatsNameElements[2] = {618, 619};
+inline constexpr int32_t kStatsRatingElement = 622;
+inline constexpr int32_t kStatsCounterElements[3] = {632, 633, 634};
+inline constexpr int32_t kStatsRatioElement = 635;
+inline constexpr int32_t kStatsHiddenElement = 615;
+inline constexpr int32_t kStatsPageTitleElement = 644;
+inline constexpr int32_t kStatsPageLabels = 653;
+inline constexpr int32_t kStatsPageValues = 659;
+inline constexpr int32_t kStatsPageBuffers = 12;
+inline constexpr int32_t kStatsSummaryElement = 665;
+inline constexpr int32_t kStatsNormalColourRecord = 0;
+inline constexpr int32_t kStatsDifferenceColourRecord = 40;
+inline constexpr int32_t kStatsPageTitles[5] = {324, 325, 326, 327, 328};
+inline constexpr int32_t kStatRowTable[7][4] = {{667, 668, 5, 1}, {671, 672, 6, 2}, {675, 676, 7, 3},
+                                                {679, 680, 8, 4}, {683, 684, 9, 5}, {687, 688, 10, 6},
+                                                {691, 692, 11, 7}};
+inline constexpr const char* kRecordStatsImageNames[42] = {
+    "grade1_0",  "grade1_1",  "grade1_2",  "grade1_3",  "grade1_4",  "grade2_0",  "grade2_1",
+    "grade2_2",  "grade2_3",  "grade2_4",  "grade3_0",  "grade3_1",  "grade3_2",  "grade3_3",
+    "grade3_4",  "grade4_0",  "grade4_1",  "grade4_2",  "grade4_3",  "grade4_4",  "grade5_0",
+    "grade5_1",  "grade5_2",  "grade5_3",  "grade5_4",  "grade6_0",  "grade6_1",  "grade6_2",
+    "grade6_3",  "grade6_4",  "grade7_0",  "grade7_1",  "grade7_2",  "grade7_3",  "grade7_4",
+    "portrait0", "portrait1", "portrait2", "portrait3", "portrait4", "portrait5", "portrait6"};
+
+// The player record chooser: groups, draw entries of the two lists, the
+// list key's run, the cues, the pool and allowance bounds, the request text
+// ids, the id of an empty record's name, the empty-record grey and the two
+// target tables (only their target id word is kept: rows of the record list
+// and of the action list).
+inline constexpr int32_t kChooserGroup = 0;
+inline constexpr int32_t kChooserJobGroup = 51;
+inline constexpr int32_t kChooserModeEightJobGroup = 84;
+inline constexpr int32_t kChooserFadeGroup = 14;
+inline constexpr int32_t kChooserParamsGroup = 3;
+inline constexpr int32_t kChooserRecordListEntry = 392;
+inline constexpr int32_t kChooserActionListEntry = 393;
+inline constexpr float kChooserKeyStart = 0.0f;
+inline constexpr float kChooserKeyEnd = 255.0f;
+inline constexpr int32_t kChooserKeySteps = 60;
+inline constexpr uint16_t kChooserReleaseCue = 10009;
+inline constexpr uint16_t kChooserApplyCue = 10010;
+inline constexpr int32_t kChooserPoolMax = 999999900;
+inline constexpr int32_t kChooserAllowanceMax = 9999;
+inline constexpr int32_t kChooserStepMax = 100;
+inline constexpr int32_t kChooserEmptyNameText = 310;
+inline constexpr float kChooserEmptyGrey = 0.5f;
+inline constexpr int32_t kChooserTextBytes = 32;
+inline constexpr int32_t kChooserChoiceText = 30223;
+inline constexpr int32_t kChooserOptionTexts[2] = {30224, 30225};
+inline constexpr int32_t kChooserPayText = 30226;
+inline constexpr int32_t kChooserStepText = 30227;
+inline constexpr int32_t kChooserNoticeText = 30546;
+inline constexpr int32_t kChooserSummaryText = 30521;
+inline constexpr const char* kRequestTextFormat = "%s";
+inline constexpr int32_t kRequestGameDataTextId = 30228;
+inline constexpr uint32_t kHubAmountMark = 0x10;
+inline constexpr int32_t kHmclTargetTable1[8] = {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007};
+inline constexpr int32_t kHmclTargetTable2[3] = {31010, 31011, 31012};
+// The record list's rows: normal frame, cursor frame, name, mark, label
+// elements and the label text.
+struct ChooserRow {
+  int32_t normalFrame;
+  int32_t cursorFrame;
+  int32_t nameElement;
+  int32_t markElement;
+  int32_t labelElement;
+  char label[12];
+};
+inline constexpr ChooserRow kChooserRowTable[8] = {
+    {560, 561, 562, 563, 564, "1"}, {565, 566, 567, 568, 569, "2"}, {570, 571, 572, 573, 574, "3"},
+    {575, 576, 577, 578, 579, "4"}, {580, 581, 582, 583, 584, "5"}, {585, 586, 587, 588, 589, "6"},
+    {590, 591, 592, 593, 594, "7"}, {595, 596, 597, -1, 598, "+"}};
+inline constexpr int32_t kActionNameElement = 603;
+inline constexpr int32_t kActionNormalFrames = 604;
+inline constexpr int32_t kActionCursorFrames = 607;
+inline constexpr int32_t kActionTexts = 610;
+
 }  // namespace hmcl_data

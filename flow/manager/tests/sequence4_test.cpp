@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -19,8 +20,8 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/record_notice_checks.h"
 #include "flow/manager/states/hmcl_category_menu.h"
-#include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
@@ -121,14 +122,14 @@ TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
     s->step = 21;
     Frames(s, 1);
     ASSERT_EQ(s->step, kSequence4TopMenuStep);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 1);
     Frames(s, 3);
     EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
-    menu->menuChoice = k.choice;
-    menu->playerIndex = 4;
-    menu->doneWord = 1;
+    menu->outcome = k.choice;
+    menu->selectedRecord = 4;
+    menu->EnterClosed();
     Frames(s, 1);
     ASSERT_EQ(Current(), s);
     EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
@@ -152,11 +153,11 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
     Sequence4* s = Make(2, 6);
     s->step = 21;
     Frames(s, 1);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 2);  // entry argument 6
-    menu->menuChoice = choice;
-    menu->doneWord = 1;
+    menu->outcome = choice;
+    menu->EnterClosed();
     Frames(s, 1);
     EXPECT_EQ(s->owned[5], nullptr);
     if (choice == 4) {
@@ -175,8 +176,8 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
   Sequence4* s = Make(1, 5);
   s->step = 21;
   Frames(s, 1);
-  static_cast<HmclDrawState*>(s->owned[5])->menuChoice = 1;
-  static_cast<HmclDrawState*>(s->owned[5])->doneWord = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->outcome = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->EnterClosed();
   Frames(s, 3);
   EXPECT_EQ(s->step, kSequence4TopMenuStep);
   EXPECT_NE(s->owned[5], nullptr);
@@ -570,6 +571,41 @@ TEST_F(Sequence4Test, WithoutARecordScreenTheStepsReturnToTheMenus) {
     RunSequence4Step(s);
     EXPECT_EQ(s->step, 10) << step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class CountingJob final : public SceneJob {
+ public:
+  int32_t Step() override {
+    ++steps;
+    return 0;
+  }
+  void ForwardedB() override { ++forwardedB; }
+  void ForwardedC() override { order.push_back(steps); }
+  int steps = 0;
+  int forwardedB = 0;
+  std::vector<int> order;  // steps taken when the third operation ran
+};
+
+TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups) {
+  Sequence4* s = Make(1, 0);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  ASSERT_EQ(CurrentSequencePart->job, nullptr);
+  auto* job = NewHeapObject<CountingJob>();  // the part deletes it as a heap object
+  ASSERT_NE(job, nullptr);
+  CurrentSequencePart->job = job;
+  s->step = kSequence4IdleStep;
+  s->OnFrameStart();
+  s->OnFrameStart();
+  // The job's third operation runs before the part steps it, each frame.
+  EXPECT_EQ(job->order, (std::vector<int>{0, 1}));
+  EXPECT_EQ(job->steps, 2);
+  EXPECT_EQ(job->forwardedB, 0);
+  s->OnAfterFrameGroups();
+  EXPECT_EQ(job->forwardedB, 1);
 }
 
 }  // namespace
