@@ -1,5 +1,6 @@
 #include "match/arena/stage/stage_release.h"
 
+#include "engine/boot/facade_objects.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
@@ -83,6 +84,11 @@ int32_t ReleaseStageGlobals(ReleaseSequencer* sequencer) {
     RunDisplayEffect(effect);
   DeleteGlobal(gSceneObjectB);
   DeleteGlobal(gSceneObjectManager);
+  if (FacadeObjectA* list = gFacadeObjectA) {
+    ForEachListEntry(list);
+    HeapFree(list, kAllocObject);
+    gFacadeObjectA = nullptr;
+  }
   if (GlobalTaskListHolder* holder = GlobalTaskList; holder != nullptr && holder->first != nullptr) {
     DeleteTask(holder->first, 1);
     holder->first = nullptr;

@@ -46,7 +46,7 @@ ReleaseSequencer* ConstructReleaseSequencer(void* storage, HandlerGroup group);
 // its frame handler removed), then bit 0 frees it.
 ReleaseSequencer* DeleteReleaseSequencer(ReleaseSequencer* sequencer, uint32_t flags);
 // The two scene objects, the display effect's run, the scene object
-// manager, the scene task list's head; the phase advanced with heap 0
-// selected. Answers 1.
+// manager, the entry list (each entry run, then the list freed), the scene
+// task list's head; the phase advanced with heap 0 selected. Answers 1.
 int32_t ReleaseStageGlobals(ReleaseSequencer* sequencer);
 int32_t AdvanceReleasePhase(ReleaseSequencer* sequencer);

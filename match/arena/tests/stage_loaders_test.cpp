@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/boot/facade_objects.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
@@ -372,6 +373,12 @@ TEST_F(StageLoaderTest, ReleaseSequencerReleasesTheSceneGlobalsOnce) {
   GlobalTaskListHolder holder;
   holder.first = NewHeapObject<TaskBase>(FourCC("CMSL"));
   GlobalTaskList = &holder;
+  static int entriesRun = 0;
+  entriesRun = 0;
+  gFacadeObjectA = ConstructFacadeObjectA(AllocHeapBlock(sizeof(FacadeObjectA), kAllocObject));
+  ASSERT_EQ(AddFacadeListEntry(
+                gFacadeObjectA, [](void*) { ++entriesRun; }, nullptr),
+            1);
   ReleaseSequencer* sequencer =
       ConstructReleaseSequencer(AllocHeapBlock(sizeof(ReleaseSequencer), kAllocObject), HandlerGroup(3));
   ASSERT_NE(sequencer, nullptr);
@@ -383,6 +390,8 @@ TEST_F(StageLoaderTest, ReleaseSequencerReleasesTheSceneGlobalsOnce) {
   EXPECT_EQ(gSceneObjectB, nullptr);
   EXPECT_EQ(gSceneObjectManager, nullptr);
   EXPECT_EQ(holder.first, nullptr);
+  EXPECT_EQ(entriesRun, 1);
+  EXPECT_EQ(gFacadeObjectA, nullptr);
   EXPECT_EQ(GetThreadHeap(), heap);
   // A second run finds nothing left.
   EXPECT_EQ(ReleaseStageGlobals(nullptr), 1);
