@@ -128,6 +128,15 @@ class StageDisplayDrawTest : public RenderWorld {
     RenderWorld::TearDown();
   }
 
+  // Another display over the same figure data: its preparation gives the
+  // first one's buffers back through the command stream, which is played
+  // here as the render thread would.
+  StageDisplayTask* AnotherDisplay(TaskBase* stage) {
+    StageDisplayTask* made = CreateStageDisplayTask(stage);
+    ReplayRecorded();
+    return made;
+  }
+
   std::vector<Record> Records(bool displayOnly = true) const {
     std::vector<Record> out;
     const CommandBuffer& b = rt->buffers[0];
@@ -274,7 +283,7 @@ TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGi
   std::memcpy(buffer, "kept", 5);
   data->paramTableHandle.object = nullptr;
   DeleteHeapObject(CurrentTaskACPS, 1);
-  StageDisplayTask* second = CreateStageDisplayTask(nullptr);
+  StageDisplayTask* second = AnotherDisplay(nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(DisplayShaderParamName(1), "kept");
   EXPECT_EQ(second->listCookie, 1u);  // the registry's index of the figures' material
@@ -352,7 +361,7 @@ TEST_F(StageDisplayDrawTest, DestructionReleasesEveryEntryAndAcceptsMissingBlock
   for (void* entry : list.groupEntries) EXPECT_EQ(entry, nullptr);
   // Without a list the blocks still go and nothing is released.
   DeleteHeapObject(CurrentTaskACPS, 1);
-  display = CreateStageDisplayTask(nullptr);
+  display = AnotherDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   void* const kept = list.groupEntries[0];
   EXPECT_EQ(kept, static_cast<void*>(&display->records[0]));
@@ -711,7 +720,7 @@ TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
   ASSERT_NE(stage, nullptr);
   DeleteHeapObject(CurrentTaskACPS, 1);
-  StageDisplayTask* second = CreateStageDisplayTask(stage);
+  StageDisplayTask* second = AnotherDisplay(stage);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(data->namedResourcePresent, 1u);
   EXPECT_NE(data->namedResource.handle, 0u);
