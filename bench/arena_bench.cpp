@@ -22,6 +22,7 @@
 #include "match/arena/stage/task_spds.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
+#include "render/scene/render_view_state.h"
 #include "render/views/render_settings_words.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -48,6 +49,7 @@ struct World {
     HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
     CreateHeaps(regions, 13);
     SetThreadHeap(0);
+    CreateRenderViewState(1);  // the spot map's drawn word lives in the thread's view record
     // A layout that spreads the objects over the five lists and 40 registry slots.
     std::vector<fixtures::LayoutLine> lines;
     const char* letters[] = {"", "s", "a", "i", "j"};

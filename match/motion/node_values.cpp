@@ -210,3 +210,19 @@ void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8])
   }
   SortNodeValueArray(&merged->values);
 }
+
+NodeValueArray* ConstructNodeValueArray(void* storage) {
+  return storage != nullptr ? new (storage) NodeValueArray() : nullptr;
+}
+
+MergedNodeValues* ConstructMergedNodeValues(void* storage) {
+  return storage != nullptr ? new (storage) MergedNodeValues() : nullptr;
+}
+
+void DestroyMergedNodeValues(MergedNodeValues* merged) {
+  if (merged != nullptr) ClearNodeValueArray(&merged->values);
+}
+
+MergedNodeValues* DeleteMergedNodeValues(MergedNodeValues* merged, uint32_t flags) {
+  return DeleteHeapObject(merged, flags);
+}

@@ -78,6 +78,8 @@ void SortNodeValueArray(NodeValueArray* array);
 // array is empty (count 0).
 int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32_t key);
 NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags);
+// An empty array built in the storage (null for null).
+NodeValueArray* ConstructNodeValueArray(void* storage);
 
 class MergedNodeValues {
  public:
@@ -88,3 +90,10 @@ class MergedNodeValues {
 // The entries of the non-null sources (eight pointers) into `values`,
 // sorted by group.
 void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8]);
+// `total` 0 and an empty `values`, built in the storage (null for null).
+MergedNodeValues* ConstructMergedNodeValues(void* storage);
+// The destructor body: the merged entries are freed (`values` empty); the
+// object stays usable. Nothing for null.
+void DestroyMergedNodeValues(MergedNodeValues* merged);
+// Deleting destructor; bit 0 frees the block.
+MergedNodeValues* DeleteMergedNodeValues(MergedNodeValues* merged, uint32_t flags);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/pach.h"
 #include "tools/fixtures/node_value_writer.h"
@@ -146,6 +147,36 @@ TEST_F(NodeValueTest, MergingSortsByGroup) {
   MergeNodeValues(&merged, none);
   EXPECT_EQ(merged.total, 0);
   EXPECT_EQ(merged.values.count, 0);
+}
+
+// The constructors work on heap blocks; the merged object's destructor body
+// frees the merged entries and leaves it usable, and the deleting
+// destructors free the block only with bit 0.
+TEST_F(NodeValueTest, ObjectsOnHeapBlocks) {
+  EXPECT_EQ(ConstructNodeValueArray(nullptr), nullptr);
+  EXPECT_EQ(ConstructMergedNodeValues(nullptr), nullptr);
+  NodeValueArray* array = ConstructNodeValueArray(AllocHeapBlock(sizeof(NodeValueArray), kAllocObject));
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->count, 0);
+  EXPECT_EQ(array->valueEntries, nullptr);
+  ASSERT_EQ(ResizeNodeValueArray(array, 2), 1);
+  MergedNodeValues* merged =
+      ConstructMergedNodeValues(AllocHeapBlock(sizeof(MergedNodeValues), kAllocObject));
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->total, 0);
+  EXPECT_EQ(merged->values.count, 0);
+  NodeValueArray* const sources[8] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, array};
+  MergeNodeValues(merged, sources);
+  ASSERT_EQ(merged->values.count, 2);
+  DestroyMergedNodeValues(merged);
+  EXPECT_EQ(merged->values.count, 0);
+  EXPECT_EQ(merged->values.valueEntries, nullptr);
+  MergeNodeValues(merged, sources);  // still usable
+  EXPECT_EQ(merged->values.count, 2);
+  DestroyMergedNodeValues(nullptr);
+  EXPECT_EQ(DeleteMergedNodeValues(nullptr, 1), nullptr);
+  EXPECT_EQ(DeleteMergedNodeValues(merged, 1), merged);
+  EXPECT_EQ(DeleteNodeValueArray(array, 1), array);
 }
 
 }  // namespace

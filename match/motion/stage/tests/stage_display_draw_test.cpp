@@ -35,6 +35,7 @@
 #include "render/scene/render_view_state.h"
 #include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
+#include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
 namespace {
@@ -311,6 +312,19 @@ TEST_F(StageDisplayDrawTest, DrawModeFromTheGroupPairAndTheSpotMapWord) {
   FigureSceneDataPtr = nullptr;
   EXPECT_EQ(StageDisplayDrawMode(), 0);
   FigureSceneDataPtr = data.get();
+}
+
+// The spot map job publishes its drawn word through the render settings'
+// draw word; the display reads the same word of the thread's view record.
+TEST_F(StageDisplayDrawTest, TheSpotMapsPublishedWordReachesTheDisplay) {
+  ThreadRenderWordAA(1);
+  EXPECT_EQ(GetThreadViewWordC(viewState), 1u);
+  EXPECT_EQ(StageDisplayDrawMode(), 1);
+  ThreadRenderWordAA(0);
+  EXPECT_EQ(StageDisplayDrawMode(), 0);
+  SetThreadViewWordC(viewState, 1);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  SetThreadViewWordC(viewState, 0);
 }
 
 TEST_F(StageDisplayDrawTest, GroupRecordMatricesNeedTheListsFirstEntry) {
