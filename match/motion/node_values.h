@@ -52,7 +52,8 @@ struct NodeValueEntry {
 };
 inline constexpr uint32_t kNodeValueRecordBytes = 20;
 
-// `PartMember` of the node values.
+// An item entry's part member is one of these (`PartMember`,
+// match/motion/part_assets.h).
 class NodeValueArray {
  public:
   NodeValueArray() = default;
@@ -77,6 +78,9 @@ void SortNodeValueArray(NodeValueArray* array);
 // (sorted by group) only when every record passes: 1. Otherwise 0 and the
 // array is empty (count 0).
 int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32_t key);
+// The destructor body: the entries are freed, `count` 0; the object stays
+// usable. Nothing for null.
+void DestroyNodeValueArray(NodeValueArray* array);
 NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags);
 // An empty array built in the storage (null for null).
 NodeValueArray* ConstructNodeValueArray(void* storage);
