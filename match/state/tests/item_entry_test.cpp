@@ -133,7 +133,8 @@ TEST_F(ItemEntryTest, PhaseZeroLoadsPartsOnTheModuleHeap) {
   part1.k = 1;
   part1.model = state_test::ModelWithMaterial(4);
   part1.unpacked = Bytes(500, 7);
-  part1.member = fixtures::WriteNodeValues({{5, 12, 1.0f, 2.0f, 3.0f}, {2, 40, 4.0f, 5.0f, 6.0f}});  // 40 bytes
+  part1.member =
+      fixtures::WriteNodeValues({{5, 12, 1.0f, 2.0f, 3.0f}, {2, 40, 4.0f, 5.0f, 6.0f}});  // 40 bytes
   fixtures::ItemPartSpec part3;  // no 2003: 2303 and 2403 are not looked at
   part3.k = 3;
   part3.unpacked = Bytes(20, 9);

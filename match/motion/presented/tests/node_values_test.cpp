@@ -192,7 +192,8 @@ TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
   });
   PachHandle handle;
   PachAttach(&handle, pack.data(), uint32_t(pack.size()));
-  PartMember* member = InitPartMember(static_cast<PartMember*>(AllocHeapBlock(sizeof(PartMember), kAllocObject)));
+  PartMember* member =
+      InitPartMember(static_cast<PartMember*>(AllocHeapBlock(sizeof(PartMember), kAllocObject)));
   ASSERT_NE(member, nullptr);
   EXPECT_EQ(member->count, 0);
   EXPECT_EQ(member->valueEntries, nullptr);
