@@ -135,6 +135,15 @@ struct FigureSceneData {
   // The far figures' quad: four vertices and the indices 0, 1, 2, 3.
   d3d::VertexBuffer* quadVertices = nullptr;
   d3d::IndexBuffer* quadIndices = nullptr;
+  // The stage display's drawing resources: the two vertex programs (far
+  // pass, near pass), the shader whose parameter table holds its shader
+  // parameters (its object is the shader's 16-byte name), and its named
+  // graphics resource.
+  HandleRef programHandle0{0, nullptr};
+  HandleRef programHandle1{0, nullptr};
+  HandleRef paramTableHandle{0, nullptr};
+  HandleRef namedResource{0, nullptr};
+  uint32_t namedResourcePresent = 0;
 };
 
 // The quad's matrix, built once from the title data (a flag marks it).

@@ -37,6 +37,9 @@ class ElementSetRecord {
   // The per-frame update the stage display runs on each group (with the
   // display); the derived stage items supply it.
   virtual void Update(void* display) { (void)display; }
+  // The group's drawing, run by the stage display's draw run (on a job
+  // worker) for each primary slot; the derived stage items supply it.
+  virtual void Draw(void* display) { (void)display; }
 
   ElementSetRecord(const ElementSetRecord&) = delete;
   ElementSetRecord& operator=(const ElementSetRecord&) = delete;

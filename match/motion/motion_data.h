@@ -220,6 +220,11 @@ inline constexpr float kLookAheadBias = 0.025f;
 // A script run that answers 0 repeats the step's pass; at speed 0 it would
 // repeat for ever. A step makes at most this many repeats.
 inline constexpr int32_t kMaxScriptRestarts = 8;
+// The 50 Hz path plays again, on later steps, the frames whose keys found a
+// joint's pending slot taken. It goes back at most this many frames behind
+// the frame it plays (a joint lags by one or two frames at 25 Hz), so that a
+// slot that never frees cannot make every step replay the whole motion.
+inline constexpr int32_t kMaxCatchUpFrames = 4;
 // The height argument of FloatKernelQ that keeps the height.
 inline constexpr float kNoHeight = -9999.0f;
 // The game-wide motion pace between events (`phaseRate`'s unit value).

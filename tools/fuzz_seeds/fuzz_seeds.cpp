@@ -31,6 +31,7 @@
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/placement_table_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -797,6 +798,19 @@ void StageFigures(std::vector<Seed>& seeds) {
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
 }
 
+// The stage display's placement tables: two groups, a group whose records
+// run past the table, and a count larger than the groups written.
+void StageTables(std::vector<Seed>& seeds) {
+  const std::vector<fixtures::PlacementRecordSpec> records = {
+      {10, 0, 500, 0.5f}, {-10, 0, 500, 1.0f}, {0, 5, 800, 0.0f}};
+  seeds.push_back({"fuzz_placement_table", "two_groups.bin",
+                   fixtures::WritePlacementTable({{0, 1, 1}, {1, 2, 25}}, records)});
+  seeds.push_back(
+      {"fuzz_placement_table", "records_past_end.bin", fixtures::WritePlacementTable({{2, 5, 3}}, records)});
+  seeds.push_back({"fuzz_placement_table", "count_past_groups.bin",
+                   fixtures::WritePlacementTable({{0, 1, 1}}, records, 9)});
+}
+
 // The results screen's rewards: a balance, five level rows, the rewards,
 // the winner, the sequence code, the actor's side and both sides' gains; a
 // plain win and one at the limits of every sum.
@@ -894,6 +908,20 @@ void Arena(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(recipe)});
   const std::string tree = recipe.treeTextA;
   seeds.push_back({"fuzz_stage_pack", "tree.txt", std::vector<uint8_t>(tree.begin(), tree.end())});
+  // The single items: configuration text, part switches, texture sets, the
+  // ring's and the single models, the motion tables.
+  fixtures::StagePackSpec items;
+  items.configText = fixtures::WriteStageConfigText({{"wall", 2}, {"floor", 1}});
+  items.partSwitches = {{5, 1, 2, {0, 0}}, {804, 3, 4, {1, 1}}};
+  items.motionTables = {std::vector<uint8_t>(80, 1), std::vector<uint8_t>(16, 0)};
+  fixtures::ModelNodeDataSpec model;
+  model.batches = {fixtures::SimpleModelBatch(4, "ring")};
+  const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
+  for (uint16_t key : {953, 956, 973, 5000}) items.otherEntries.push_back({key, modelFile});
+  const std::vector<uint8_t> textures =
+      fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6}}});
+  for (uint16_t key : {400, 401, 403}) items.otherEntries.push_back({key, textures});
+  seeds.push_back({"fuzz_stage_pack", "items.pak", fixtures::WriteStagePack(items)});
 }
 
 std::vector<Seed> AllSeeds() {
@@ -913,6 +941,7 @@ std::vector<Seed> AllSeeds() {
   StageFigures(seeds);
   Appearance(seeds);
   ResultsRewards(seeds);
+  StageTables(seeds);
   return seeds;
 }
 

@@ -161,11 +161,12 @@ TEST_F(FlowHolder, DisplaySetWordsAreReadWhereTheEntryHoldsThem) {
   SetHolderDisplaySet(holder, 1, nullptr);
   EXPECT_EQ(GetDisplaySetEntryWord(holder, 1), 0u);  // empty set
   // A part shorter than the word's place gives 0.
-  uint8_t shortPart[kDisplayPartWordOffset + 3] = {};
-  shortPart[kDisplayPartWordOffset] = 0x7F;
-  DisplaySet set{{shortPart, shortPart, shortPart}, {sizeof(shortPart), sizeof(shortPart), 0}};
+  uint8_t part[kDisplayPartWordOffset + 4] = {};
+  part[kDisplayPartWordOffset] = 0x7F;
+  const uint32_t shortSize = kDisplayPartWordOffset + 3;
+  DisplaySet set{{part, part, part}, {shortSize, shortSize, 0}};
   EXPECT_EQ(GetDisplaySetWord(&set, 1), 0u);
-  set.partSizes[1] = kDisplayPartWordOffset + 4;
+  set.partSizes[1] = sizeof(part);
   EXPECT_EQ(GetDisplaySetWord(&set, 1), 0x7F000000u);
   EXPECT_EQ(GetDisplaySetWord(&set, 3), 0u);
   EXPECT_EQ(GetDisplaySetWord(nullptr, 0), 0u);
