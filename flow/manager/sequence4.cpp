@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_notices.h"
@@ -31,6 +32,7 @@
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"
+#include "ui/services/entry_record_table.h"
 #include "ui/services/root_parts.h"
 
 uint32_t* gTitleModeSixFlag = nullptr;
@@ -189,6 +191,60 @@ void ReturnToMenus(Sequence4* s) {
   s->step = s->choices[2] == -1 ? 10 : 12;
 }
 
+// The list menu a record screen was opened from: the list menu when a list
+// row was chosen, else the second menu.
+HmclCategoryMenu* RecordMenu(Sequence4* s) {
+  return dynamic_cast<HmclCategoryMenu*>(s->choices[2] != -1 ? s->owned[2] : s->owned[1]);
+}
+
+// Step 15: the record screen of the chosen list entry (set-up record B).
+void Step15(Sequence4* s) {
+  HmclCategoryMenu* menu = RecordMenu(s);
+  const int32_t entry = SelectedEntryWord2(menu);
+  // The stored category when its record can take the entry, else the first
+  // player record that can.
+  int32_t category = s->recordStoreWord;
+  if (TestIdRecordState(category) == 0) {
+    for (int32_t id = 0; id < 7; ++id) {
+      if (IsValidCategory(id) != 0 && TestIdRecordState(id) != 0) {
+        category = id;
+        break;
+      }
+    }
+  }
+  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetEntryRecordWordA(entry), GetEntryRecordWordB(entry),
+                           SelectedEntryWord10(menu), entry, category, s->chosenEntryValue,
+                           GetEntryListStatus(menu), GetEntryListCursor(menu), SelectedEntryWord5(menu),
+                           SelectedEntryWord3(menu), SelectedEntryWord4(menu)}};
+  OpenRecordScreen(s, manager_data::kListRecordSequenceCode, setup);
+}
+
+// Step 17: the apply ending, once the screen is done and the front end
+// can be left.
+void Step17(Sequence4* s) {
+  RecordScreen* screen = OwnedRecordScreen(s);
+  if (screen == nullptr) {
+    ReturnToMenus(s);
+    return;
+  }
+  if (RecordScreenEntry(screen) == 0) return;
+  screen->Query();
+  if (gFrontEndLinkHolder == nullptr) return;
+  SetLinkFlag();
+  s->nextMode = 1;
+  s->step = kSequence4ModeSwitchStep;
+  if (screen->Apply() != 0) {
+    uint8_t* base = GetRecordStoreBase();
+    const int32_t kind = CategoryEntryKind(RecordMenu(s));
+    if (base != nullptr && int32_t(LoadBE32(base + 4)) != kind) {
+      StoreBE32(base + 4, uint32_t(kind));
+      if (uint8_t* statics = GetRecordStoreStatics())
+        StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
+    }
+  }
+  DeleteOwned(s, 3);
+}
+
 // Step 16: the screen's ending.
 void Step16(Sequence4* s) {
   RecordScreen* screen = OwnedRecordScreen(s);
@@ -284,9 +340,9 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
     &FrontEndStateBuildListMenu,
     &Step13,
     &Step14,
-    &Waiting,  // 15, 17: the record screens of the list menus
+    &Step15,
     &Step16,
-    &Waiting,
+    &Step17,
     &Step18,
     &Step19,
     &Waiting,  // 20: no step leads here

@@ -30,6 +30,7 @@
 #include "match/ring/front_end_link.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"
+#include "ui/services/entry_record_table.h"
 
 namespace {
 
@@ -605,6 +606,87 @@ TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups
   EXPECT_EQ(job->forwardedB, 0);
   s->OnAfterFrameGroups();
   EXPECT_EQ(job->forwardedB, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sequence4Test, AListEntrysRecordScreenTakesTheEntrysWords) {
+  // Without list widgets the menu words read 0: entry 0's record supplies
+  // words 3 and 4.
+  const EntryRecord records[1] = {{{0, 0, 4321, 8765}}};
+  SetEntryRecordTable(records, 1);
+  Sequence4* s = Make(1, 0);
+  s->chosenEntryValue = 77;
+  s->recordStoreWord = 2;
+  GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
+  s->step = 15;
+  RunSequence4Step(s);
+  SetEntryRecordTable(nullptr, 0);
+  EXPECT_EQ(s->step, 16);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
+            manager_data::kListRecordSequenceCode);
+  auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->setup.words[0], 1);
+  EXPECT_EQ(screen->setup.words[3], 4321);
+  EXPECT_EQ(screen->setup.words[4], 8765);
+  EXPECT_EQ(screen->setup.words[7], 2);  // the stored category's record is in use
+  EXPECT_EQ(screen->setup.words[8], 77);
+  // A stored category whose record is not in use gives way to the first one
+  // that is.
+  GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 0;
+  GetPlayerRecord(4)[PlayerRecordLayout::kInUseByte] = 1;
+  s->step = 15;
+  RunSequence4Step(s);
+  EXPECT_EQ(dynamic_cast<RecordScreen*>(s->owned[3])->setup.words[7], 4);
+}
+
+TEST_F(Sequence4Test, TheApplyEndingLeavesForTheMatchAndStoresTheEntryKindOnce) {
+  Sequence4* s = Make(1, 0);
+  uint8_t* base = GetRecordStoreBase();
+  uint8_t* statics = GetRecordStoreStatics();
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(statics, nullptr);
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
+  s->step = 14;
+  RunSequence4Step(s);
+  auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+  ASSERT_NE(screen, nullptr);
+  s->step = 17;
+  RunSequence4Step(s);  // not done yet
+  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(screen->queryCalls, 0);
+  screen->doneWord = 1;
+  screen->appliedWord = 1;
+  // Without the front-end link the step waits and keeps the screen.
+  gFrontEndLinkHolder = nullptr;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(s->owned[3], screen);
+  gFrontEndLinkHolder = &holder_;
+  link_.linkFlag = 0;
+  const int32_t kind = CategoryEntryKind(nullptr);
+  StoreBE32(base + 4, uint32_t(kind + 1));
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
+  EXPECT_EQ(s->nextMode, 1);
+  EXPECT_EQ(link_.linkFlag, 1u);
+  EXPECT_EQ(s->owned[3], nullptr);
+  EXPECT_EQ(int32_t(LoadBE32(base + 4)), kind);
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 1u);
+  // A kind that is already stored changes nothing.
+  StoreBE32(statics + RecordStaticsLayout::kChangedWord, 0);
+  s->step = 14;
+  RunSequence4Step(s);
+  screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+  ASSERT_NE(screen, nullptr);
+  screen->doneWord = 1;
+  screen->appliedWord = 1;
+  s->step = 17;
+  RunSequence4Step(s);
+  EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
 }
 
 }  // namespace
