@@ -1,6 +1,8 @@
 #include "ui/profile_manager.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "ui/services/root_parts.h"
 #include "runtime/xapi/xconfig.h"
 
 ProfileManager* gProfileManager = nullptr;
@@ -28,4 +30,10 @@ uint32_t ProfileHandler::SignInQuery(uint32_t user) { return XUserGetSigninState
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   if (manager != nullptr && manager->handler != nullptr) return manager->handler->SignInQuery(user);
   return XUserGetSigninState(user) != 0 ? 1 : 0;
+}
+
+uint32_t IsProfileSlotReady() {
+  const int32_t user = GetActiveUser(GetGameRoot());
+  if (user < 0 || user > 3) return 0;
+  return ProfileSignInQuery(gProfileManager, uint32_t(user)) != 0 ? 1 : 0;
 }

@@ -36,3 +36,6 @@ uint32_t ProfileActiveUser(ProfileManager* manager);
 // Whether the user is signed in: the handler's answer, or the console's
 // sign-in state without a manager or handler.
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
+// 1 when the active controller (the game root's first word) is signed in
+// as the manager answers; 0 without a root or with no active controller.
+uint32_t IsProfileSlotReady();

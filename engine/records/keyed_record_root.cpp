@@ -7,10 +7,16 @@
 
 KeyedRecordRoot* gKeyedRecordRoot = nullptr;
 
-KeyedRecordRoot* ConstructKeyedRecordRoot(void* memory) { return new (memory) KeyedRecordRoot{nullptr}; }
+KeyedRecordRoot* ConstructKeyedRecordRoot(void* memory) { return new (memory) KeyedRecordRoot{nullptr, 0}; }
 
 void CreateKeyedRecordRoot() { CreateHeapSingleton(gKeyedRecordRoot, &ConstructKeyedRecordRoot); }
 
 void DestroyKeyedRecordRootSingleton() {
   DestroyHeapSingleton(gKeyedRecordRoot, [](KeyedRecordRoot* root) { FreeAndClearPointer(&root->records); });
 }
+
+void SetKeyedRecordStoreFlag(uint32_t value) {
+  if (gKeyedRecordRoot != nullptr) gKeyedRecordRoot->flagWord = value;
+}
+
+uint32_t GetRecordStoreFlag() { return gKeyedRecordRoot != nullptr ? gKeyedRecordRoot->flagWord & 1u : 0u; }

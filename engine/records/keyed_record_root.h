@@ -6,6 +6,7 @@
 
 struct KeyedRecordRoot {
   uint8_t* records;  // array block (kind 2) of the records; null while none is held
+  uint32_t flagWord;  // bit 0: a player profile was taken into use
 };
 
 // Null while absent.
@@ -18,3 +19,8 @@ void CreateKeyedRecordRoot();
 // Shutdown step: FreeAndClearPointer on the records, free the root, clear
 // (null pointer: only clears).
 void DestroyKeyedRecordRootSingleton();
+
+// The store's flag word := value (nothing without the store).
+void SetKeyedRecordStoreFlag(uint32_t value);
+// Bit 0 of the flag word; 0 without the store.
+uint32_t GetRecordStoreFlag();
