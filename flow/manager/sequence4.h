@@ -4,9 +4,9 @@
 //
 // Built steps: 0 and 1 (the front-end link), 2 and 3 (the service check
 // and the hub's close), 4 to 7 (the records and the system flow), 8 to 13
-// (the mode, second and list menus), 19, 21 and 22 (the top menu), 25 (the
-// mode switch) and 26 (idle). Steps 14 to 18, 23 and 24 (record screens and
-// the last menu) wait where they are until those screens exist.
+// (the mode, second and list menus), 19, 21 and 22 (the top menu), 23 and
+// 24 (the four-item menu), 25 (the mode switch) and 26 (idle). Steps 14 to
+// 18 (record screens) wait where they are until those screens exist.
 #pragma once
 
 #include <cstdint>
