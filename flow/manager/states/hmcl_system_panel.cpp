@@ -16,7 +16,6 @@
 #include "match/actors/actor.h"
 #include "match/flow/front_end_services.h"
 #include "ui/ag2d/ag2d_instance.h"
-#include "ui/object2d/element_services.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
@@ -28,7 +27,7 @@ constexpr size_t kOptionsBytes = MatchSettingsLayout::kSize;
 
 void RestartAnimation(Object2D* object, const int32_t (&key)[2]) {
   if (object == nullptr) return;
-  if (Ag2dInstance* instance = LookupKeyedRecordAt4(object, key[0], key[1])) Ag2dResetInstance(instance);
+  if (Ag2dInstance* instance = LookupPartStateRecord(object, key[0], key[1])) Ag2dResetInstance(instance);
 }
 
 // Elements 0..7 of a sub-scene part hidden, then the two given shown.
@@ -199,6 +198,7 @@ void SystemPanelChoose(HmclSystemPanel* panel) {
 
 void StartSystemFlowA(SystemFlowController* controller) {
   if (controller == nullptr) return;
+  ServiceRequestCheck(controller);
   controller->deviceLost = 0;
   if (GetGatedWord8(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
