@@ -2,8 +2,8 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
-#include "ui/services/root_parts.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/services/root_parts.h"
 
 ProfileManager* gProfileManager = nullptr;
 

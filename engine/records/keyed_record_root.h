@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct KeyedRecordRoot {
-  uint8_t* records;  // array block (kind 2) of the records; null while none is held
+  uint8_t* records;   // array block (kind 2) of the records; null while none is held
   uint32_t flagWord;  // bit 0: a player profile was taken into use
 };
 

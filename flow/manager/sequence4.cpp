@@ -161,7 +161,8 @@ void Step23(Sequence4* s) {
   DeleteOwned(s, 7);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
-    s->owned[7] = NewHeapObject<MenuStateObject>(int32_t(LastHeapIndex()), 3, GetActiveUser(GetGameRoot()), 1, 0);
+    s->owned[7] =
+        NewHeapObject<MenuStateObject>(int32_t(LastHeapIndex()), 3, GetActiveUser(GetGameRoot()), 1, 0);
   }
   s->step = 24;
 }

@@ -32,4 +32,6 @@ void StageLookupAllParts(int32_t) { ++gRebuildCalls[1]; }
 void SlotManagerCallAA(void*, int32_t, int32_t) { ++gRebuildCalls[2]; }
 void SlotManagerCallAC(void*, int32_t) { ++gRebuildCalls[3]; }
 
-uint32_t FrontEndRebuildCallCount(int32_t kind) { return kind >= 0 && kind < 4 ? gRebuildCalls[kind].load() : 0; }
+uint32_t FrontEndRebuildCallCount(int32_t kind) {
+  return kind >= 0 && kind < 4 ? gRebuildCalls[kind].load() : 0;
+}

@@ -12,7 +12,9 @@ void DestroySystemTaskManager() {
   DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
 }
 
-uint32_t GetSystemTaskWordA(const SystemTaskManager* manager) { return manager != nullptr ? manager->wordA : 0; }
+uint32_t GetSystemTaskWordA(const SystemTaskManager* manager) {
+  return manager != nullptr ? manager->wordA : 0;
+}
 
 uint32_t CompareSystemTaskCounter(const SystemTaskManager* manager) {
   return manager != nullptr && manager->counter == manager->expectedCounter ? 1 : 0;

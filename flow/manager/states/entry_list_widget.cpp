@@ -15,7 +15,9 @@ constexpr HandlerGroup kListGroup = 3;
 }  // namespace
 
 EntryListWidget::EntryListWidget(const EntryListBlock* entryBlock)
-    : StateObject(kListGroup), NamedParamBlock(kListGroup, GetActiveUser(GetGameRoot())), keys(kListGroup, 1) {
+    : StateObject(kListGroup),
+      NamedParamBlock(kListGroup, GetActiveUser(GetGameRoot())),
+      keys(kListGroup, 1) {
   displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
   SetEntries(entryBlock);
 }

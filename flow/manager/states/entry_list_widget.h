@@ -39,13 +39,13 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
   // The value word of the current row; 0 without a block or a row.
   int32_t CurrentValue();
 
-  virtual void Activate();      // takes input
-  virtual void Deactivate();    // input off
-  virtual void Confirm();       // an entry taken: closing, result 1
-  virtual void Cancel();        // left: closing, result 0
-  virtual uint32_t Finished();  // 9: the interaction has ended
+  virtual void Activate();        // takes input
+  virtual void Deactivate();      // input off
+  virtual void Confirm();         // an entry taken: closing, result 1
+  virtual void Cancel();          // left: closing, result 0
+  virtual uint32_t Finished();    // 9: the interaction has ended
   virtual int32_t CurrentItem();  // 11: the cursor
-  virtual uint32_t Accepted();  // 12: an entry was taken
+  virtual uint32_t Accepted();    // 12: an entry was taken
 
   Object2D* displayObject = nullptr;
   ParamTable keys;

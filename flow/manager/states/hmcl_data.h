@@ -142,7 +142,6 @@ inline constexpr char kPanelStyleMark = 'y';
 inline constexpr int32_t kPanelStyleRecordMarked = 3;
 inline constexpr int32_t kPanelStyleRecordPlain = 0;
 
-
 // The four-item menu (MenuStateObject): its item texts, the caption ids of
 // the items (first + item), the state it holds the game manager in, the
 // text of its service request when the system services are off, its job

@@ -43,7 +43,8 @@ bool DiffersFromStatics(const HmclSystemPanel* panel) {
 }
 
 void StoreIntoStatics(const HmclSystemPanel* panel) {
-  if (uint8_t* statics = SystemPanelStaticsOptions()) std::memcpy(statics, panel->workingOptions, kOptionsBytes);
+  if (uint8_t* statics = SystemPanelStaticsOptions())
+    std::memcpy(statics, panel->workingOptions, kOptionsBytes);
 }
 
 void ClearFighterRecord(DisplayRecord* record) {
@@ -70,7 +71,8 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
   }
   SetCursorAxis0(this, hd::kSystemItems, item);
   std::memset(workingOptions, 0, sizeof(workingOptions));
-  if (const uint8_t* statics = SystemPanelStaticsOptions()) std::memcpy(workingOptions, statics, kOptionsBytes);
+  if (const uint8_t* statics = SystemPanelStaticsOptions())
+    std::memcpy(workingOptions, statics, kOptionsBytes);
   std::memcpy(savedOptions, workingOptions, kOptionsBytes);
   SetCursorAxis1(2, workingOptions[hd::kSystemOptionByte], 1);
   RefreshSystemPanelOptionText(this);
@@ -147,7 +149,8 @@ void SystemPanelPulse(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   const float v = float(GetFloatParamKeyInt(&panel->keys, 0)) * hd::kColourScale;
   const float colour[3] = {v, v, v};
-  ps::SetColour(ps::Element(panel->displayObject, hd::kSystemHighlightElement + panel->CurrentItem()), colour);
+  ps::SetColour(ps::Element(panel->displayObject, hd::kSystemHighlightElement + panel->CurrentItem()),
+                colour);
 }
 
 void DrawHmclSystemPanel(HmclSystemPanel* panel) {
@@ -157,7 +160,8 @@ void DrawHmclSystemPanel(HmclSystemPanel* panel) {
     const int32_t current = panel->CurrentItem();
     for (int32_t i = 0; i < hd::kSystemItems; ++i) {
       ps::SetHidden(ps::PartRecord(object, hd::kSystemTableC, hd::kSystemRowPlain + i), i == current ? 1 : 0);
-      ps::SetHidden(ps::PartRecord(object, hd::kSystemTableC, hd::kSystemRowSelected + i), i != current ? 1 : 0);
+      ps::SetHidden(ps::PartRecord(object, hd::kSystemTableC, hd::kSystemRowSelected + i),
+                    i != current ? 1 : 0);
     }
     const SystemPanelItem& option = panel->items[2];
     const char* text;
@@ -269,7 +273,8 @@ void SystemPanelStep(HmclSystemPanel* panel) {
       break;
     case 3:
       // Without an overlay there is nothing to wait for: phase 4 goes on.
-      if (gOverlayAnim != nullptr) StartOverlay(gOverlayAnim, hd::kSystemOverlayJobGroup, hd::kSystemOverlayKind);
+      if (gOverlayAnim != nullptr)
+        StartOverlay(gOverlayAnim, hd::kSystemOverlayJobGroup, hd::kSystemOverlayKind);
       panel->phase = 4;
       break;
     case 4:

@@ -373,8 +373,10 @@ void SaveLayerValues(MenuStateObject* menu) {
 void RestoreLayerValues(MenuStateObject* menu) {
   if (menu == nullptr) return;
   for (int32_t i = 0; i < kItems; ++i) {
-    if (Scene2DNode* b = ps::Layer(menu->object2D, hd::kMenuLayerB + i)) b->colourFactors[3] = menu->savedLayerValues[i];
-    if (Scene2DNode* a = ps::Layer(menu->object2D, hd::kMenuLayerA + i)) a->colourFactors[3] = menu->savedLayerValues[i];
+    if (Scene2DNode* b = ps::Layer(menu->object2D, hd::kMenuLayerB + i))
+      b->colourFactors[3] = menu->savedLayerValues[i];
+    if (Scene2DNode* a = ps::Layer(menu->object2D, hd::kMenuLayerA + i))
+      a->colourFactors[3] = menu->savedLayerValues[i];
   }
 }
 
@@ -386,7 +388,8 @@ void ColourMenuItems(MenuStateObject* menu) {
   for (int32_t i = 0; i < kItems; ++i) {
     float colour[3];
     ps::RecordColour(menu->itemStates[i] == 0 ? hd::kNormalColourRecord : hd::kOtherColourRecord, colour);
-    for (int32_t r = 1; r <= 3; ++r) ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
+    for (int32_t r = 1; r <= 3; ++r)
+      ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
   }
 }
 
@@ -398,7 +401,8 @@ void HighlightMenuItem(MenuStateObject* menu) {
     SetElementHidden(menu->object2D, hd::kMenuCursorElement + i, 1);
     float colour[3];
     ps::RecordColour(i == current ? hd::kNormalColourRecord : hd::kOtherColourRecord, colour);
-    for (int32_t r = 1; r <= 2; ++r) ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
+    for (int32_t r = 1; r <= 2; ++r)
+      ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
   }
 }
 
@@ -408,7 +412,8 @@ void ResetItemVisuals(MenuStateObject* menu) {
   float colour[3];
   ps::RecordColour(hd::kNormalColourRecord, colour);
   for (int32_t i = 0; i < kItems; ++i) {
-    for (int32_t r = 1; r <= 2; ++r) ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
+    for (int32_t r = 1; r <= 2; ++r)
+      ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
   }
   ApplyItemFlags(menu);
   ColourMenuItems(menu);

@@ -25,7 +25,8 @@ class MenuStateObject final : public StateObject, public NamedParamBlock, public
  public:
   // ConstructHmclItemMenu (menu, heap, group, controller, drawEnable,
   // startItem); the heap is not used.
-  MenuStateObject(int32_t heap, HandlerGroup group, int32_t controller, int32_t drawEnable, int32_t startItem);
+  MenuStateObject(int32_t heap, HandlerGroup group, int32_t controller, int32_t drawEnable,
+                  int32_t startItem);
   // DestroyHmclItemMenu: the scene's layer set up again, the page deleted,
   // the layer values put back.
   ~MenuStateObject() override;

@@ -14,7 +14,8 @@ namespace hd = hmcl_data;
 namespace ps = panel_scene;
 
 ReadyNoticePanel::ReadyNoticePanel()
-    : StateObject(hd::kNoticeStateGroup), NamedParamBlock(hd::kNoticeBlockGroup, GetActiveUser(GetGameRoot())) {
+    : StateObject(hd::kNoticeStateGroup),
+      NamedParamBlock(hd::kNoticeBlockGroup, GetActiveUser(GetGameRoot())) {
   displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
   CheckReadyNotice(this);
 }
@@ -32,14 +33,15 @@ void DeleteReadyNoticePanel(ReadyNoticePanel* panel, uint32_t flags) { DeleteHea
 
 void CheckReadyNotice(ReadyNoticePanel* panel) {
   if (panel == nullptr) return;
-  const bool allowed = GetRecordStoreFlag() != 0 && GetGatedWord8(GetGameRoot()) != 0 && IsProfileSlotReady() != 0 &&
-                       GetSystemTaskWordA(gSystemTaskManager) == 0 &&
+  const bool allowed = GetRecordStoreFlag() != 0 && GetGatedWord8(GetGameRoot()) != 0 &&
+                       IsProfileSlotReady() != 0 && GetSystemTaskWordA(gSystemTaskManager) == 0 &&
                        CompareSystemTaskCounter(gSystemTaskManager) != 0;
   if (!allowed) {
     panel->ready = 0;
     return;
   }
-  for (int32_t k = 0; k < 3; ++k) FillRecordSlot(panel->displayObject, hd::kNoticeElements[k], hd::kNoticeTextIds[k]);
+  for (int32_t k = 0; k < 3; ++k)
+    FillRecordSlot(panel->displayObject, hd::kNoticeElements[k], hd::kNoticeTextIds[k]);
   panel->buttonBits = hd::kNoticeEventMask;
   panel->ready = 1;
 }

@@ -42,7 +42,9 @@ int32_t StepToFree(const RecordSlotPicker* picker, int32_t from, int32_t step) {
 }  // namespace
 
 RecordSlotPicker::RecordSlotPicker(const int32_t* list)
-    : StateObject(hd::kSlotGroup), NamedParamBlock(hd::kSlotGroup, GetActiveUser(GetGameRoot())), keys(hd::kSlotGroup, 1) {
+    : StateObject(hd::kSlotGroup),
+      NamedParamBlock(hd::kSlotGroup, GetActiveUser(GetGameRoot())),
+      keys(hd::kSlotGroup, 1) {
   idList = list;
   for (int32_t& id : ids) id = hd::kSlotNoId;
   displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
@@ -122,13 +124,15 @@ void ResetRecordSlotPicker(RecordSlotPicker* picker) {
   picker->EnterIdle();
   picker->inputEnable = 0;
   for (int32_t i = 0; i < kEntries; ++i) ColourRecordSlot(picker, i, hd::kOtherColourRecord);
-  for (int32_t i = 0; i < kEntries; ++i) ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + i), 1);
+  for (int32_t i = 0; i < kEntries; ++i)
+    ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + i), 1);
   LayoutRecordSlots(picker, 0);
 }
 
 void RefreshSlotHighlight(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
-  for (int32_t i = 0; i < kEntries; ++i) ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + i), 1);
+  for (int32_t i = 0; i < kEntries; ++i)
+    ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + i), 1);
   ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + picker->CurrentItem()), 0);
   EvalFloatParamKey(&picker->keys, 0);
 }
@@ -137,7 +141,8 @@ void PulseSlotHighlight(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
   const float v = float(GetFloatParamKeyInt(&picker->keys, 0)) * hd::kColourScale;
   const float colour[3] = {v, v, v};
-  ps::SetColour(ps::Element(picker->displayObject, hd::kSlotHighlightElement + picker->CurrentItem()), colour);
+  ps::SetColour(ps::Element(picker->displayObject, hd::kSlotHighlightElement + picker->CurrentItem()),
+                colour);
 }
 
 void RecordSlotInput(RecordSlotPicker* picker) {
@@ -184,7 +189,8 @@ int32_t CurrentSlotId(RecordSlotPicker* picker) {
 
 void SetSlotPickerTitle(RecordSlotPicker* picker, int32_t textId) {
   if (picker == nullptr) return;
-  for (int32_t element : hd::kSlotTitleElements) ps::SetText(ps::Element(picker->displayObject, element), LookupText(textId));
+  for (int32_t element : hd::kSlotTitleElements)
+    ps::SetText(ps::Element(picker->displayObject, element), LookupText(textId));
 }
 
 void LayoutRecordSlots(RecordSlotPicker* picker, int32_t mode) {
@@ -206,7 +212,8 @@ void LayoutRecordSlots(RecordSlotPicker* picker, int32_t mode) {
     ps::SetText(ps::Element(object, hd::kSlotNameElement + i), name);
     int32_t colour = hd::kOtherColourRecord;
     if (mode == 1) {
-      colour = picker->states[i] != 2 || i == picker->lastTaken ? hd::kNormalColourRecord : hd::kOtherColourRecord;
+      colour =
+          picker->states[i] != 2 || i == picker->lastTaken ? hd::kNormalColourRecord : hd::kOtherColourRecord;
     }
     ColourRecordSlot(picker, i, colour);
   }
@@ -217,7 +224,8 @@ void LayoutRecordSlots(RecordSlotPicker* picker, int32_t mode) {
   ps::RecordColour(hd::kMarkedColourRecord, marked);
   ps::SetColour(ps::Element(object, hd::kSlotNameElement + picker->lastTaken), marked);
   if (picker->namesShown == 0) {
-    ps::SetText(ps::Element(object, hd::kSlotNameElement + picker->lastTaken), LookupText(hd::kSlotEmptyTextId));
+    ps::SetText(ps::Element(object, hd::kSlotNameElement + picker->lastTaken),
+                LookupText(hd::kSlotEmptyTextId));
     ps::SetHidden(ps::Element(object, hd::kSlotValueElement + picker->lastTaken), 1);
   }
 }

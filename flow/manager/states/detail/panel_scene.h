@@ -26,7 +26,8 @@ inline Scene2DElement* PartRecord(Object2D* object, int32_t part, int32_t record
 }
 // A layer record: a node of the scene; its value is the node's alpha factor.
 inline Scene2DNode* Layer(Object2D* object, int32_t index) {
-  if (object == nullptr || object->nodeTable == nullptr || index < 0 || index >= object->nodeCount) return nullptr;
+  if (object == nullptr || object->nodeTable == nullptr || index < 0 || index >= object->nodeCount)
+    return nullptr;
   return &object->nodeTable[index];
 }
 
@@ -51,7 +52,8 @@ inline void SetNumber(Scene2DElement* e, int32_t value) {
 // scale.
 inline void RecordColour(int32_t record, float* out) {
   const ResourceRecord* r = GetResourceRecord(record);
-  for (int32_t c = 0; c < 3; ++c) out[c] = float(int32_t(LoadBE32(r->bytes + 4 * c))) * hmcl_data::kColourScale;
+  for (int32_t c = 0; c < 3; ++c)
+    out[c] = float(int32_t(LoadBE32(r->bytes + 4 * c))) * hmcl_data::kColourScale;
 }
 
 // Saves the render-context words 76 and 72 and zeroes them; restores them

@@ -77,6 +77,19 @@ TEST_F(SystemPanelTest, ConstructionCopiesTheOptionsAndAsksForItsState) {
   FrameUntil(2);
 }
 
+TEST_F(SystemPanelTest, TheControllerGivesTheBlocksMask) {
+  struct Case {
+    int32_t controller;
+    uint32_t mask;
+  } cases[] = {{2, 1u << 2}, {0, 1u}, {-1, 0xFFFFFFFFu}};
+  for (const Case& c : cases) {
+    DeleteHeapObject(panel_, 1);
+    panel_ = NewHeapObject<HmclSystemPanel>(3, c.controller, 0);
+    ASSERT_NE(panel_, nullptr);
+    EXPECT_EQ(panel_->selectionBits, c.mask) << c.controller;
+  }
+}
+
 TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
   Make(0);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOffText);

@@ -20,7 +20,8 @@ constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
 // A page that reports its operation 13 and its deletion outside itself.
 class CountingPage final : public HmclSubPanel {
  public:
-  CountingPage(int* notAccepted, int* deaths) : HmclSubPanel(0, 3, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
+  CountingPage(int* notAccepted, int* deaths)
+      : HmclSubPanel(0, 3, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
   ~CountingPage() override { ++*deaths_; }
   void NotAccepted() override { ++*notAccepted_; }
   int* notAccepted_;
@@ -56,7 +57,8 @@ class MenuStateObjectTest : public panel_test::PanelFixture {
   }
   int32_t ShownCursorElements() {
     int32_t shown = 0;
-    for (int32_t i = 0; i < hd::kMenuItems; ++i) shown += Part(hd::kMenuCursorElement + i, 0).hidden == 0 ? 1 : 0;
+    for (int32_t i = 0; i < hd::kMenuItems; ++i)
+      shown += Part(hd::kMenuCursorElement + i, 0).hidden == 0 ? 1 : 0;
     return shown;
   }
   int32_t Target() { return GetHmclTask()->targetSet.targetTextId; }
@@ -357,7 +359,8 @@ TEST_F(MenuStateObjectTest, LabelsTakeTheirColoursAndTheLayerValuesComeBack) {
   for (int32_t i = 0; i < 4; ++i) Layer(hd::kMenuLayerA + i).colourFactors[3] = 5.0f;
   DeleteHeapObject(menu_, 1);
   menu_ = nullptr;
-  for (int32_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(Layer(hd::kMenuLayerA + i).colourFactors[3], 0.25f * float(i + 1));
+  for (int32_t i = 0; i < 4; ++i)
+    EXPECT_FLOAT_EQ(Layer(hd::kMenuLayerA + i).colourFactors[3], 0.25f * float(i + 1));
 }
 
 TEST_F(MenuStateObjectTest, WithoutASceneNothingIsWritten) {
