@@ -88,6 +88,7 @@ void HmclSystemPanel::State2() { SystemPanelStep(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
 void HmclSystemPanel::Draw() { DrawHmclSystemPanel(this); }
 void HmclSystemPanel::EventNotify() { SystemPanelMoved(this); }
+void HmclSystemPanel::InputReaction() { SystemPanelPulse(this); }
 
 void RefreshSystemPanelOptionText(HmclSystemPanel* panel) {
   if (panel == nullptr) return;

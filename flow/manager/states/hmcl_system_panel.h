@@ -40,6 +40,8 @@ class HmclSystemPanel final : public HmclPanelState {
   void Draw() override;
   // The block's moved-word handler: SystemPanelMoved.
   void EventNotify() override;
+  // While the block is busy (its state word 2): SystemPanelPulse.
+  void InputReaction() override;
 
   SystemPanelItem items[3];
   uint8_t workingOptions[MatchSettingsLayout::kSize];

@@ -286,6 +286,20 @@ TEST_F(SystemPanelTest, WithoutAnOverlayPhasesThreeAndFourGoOn) {
   EXPECT_EQ(panel_->phase, 5);
 }
 
+TEST_F(SystemPanelTest, TheHighlightPulsesWhileTheBlockIsBusy) {
+  Make(1);
+  FrameUntil(2);
+  for (int n = 0; n < 10; ++n) EvalFloatParamKey(&panel_->keys, 0);
+  const float v = float(GetPanelKeyValue(panel_)) * hd::kColourScale;
+  ASSERT_GT(v, 0.0f);
+  Element(hd::kSystemHighlightElement + 1).tint[0] = -1.0f;
+  Frame();
+  EXPECT_EQ(Element(hd::kSystemHighlightElement + 1).tint[0], -1.0f);  // state word 1
+  panel_->inputEnable = 2;
+  Frame();
+  EXPECT_FLOAT_EQ(Element(hd::kSystemHighlightElement + 1).tint[0], v);
+}
+
 TEST_F(SystemPanelTest, TheEventMaskFollowsItemTwo) {
   Make(2);
   FrameUntil(2);
