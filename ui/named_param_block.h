@@ -65,6 +65,8 @@ class NamedParamBlock {
   int32_t forwardCalls[2] = {};
   // A button whose bit is clear here emits no feedback.
   uint32_t feedbackMask = 0xff003f;
+  // The input-state word (2: the block asks its owner to react).
+  int32_t inputState = 0;
 };
 
 // mask word := 1 << n for n below 32, all bits for n = -1, 0 for n of 32 or more.

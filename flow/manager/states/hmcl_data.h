@@ -56,92 +56,6 @@ inline constexpr int32_t kTextBoxLimit = 1024;
 inline constexpr uint32_t kTextBoxRowFlag = 0x20;
 // The front end's text boxes the game manager draws with.
 inline constexpr int32_t kTextBoxCount = 4;
-
-// The caption (target set): its layout records (backdrop, text), the
-// element drawn, the fade durations of the backdrop and the text, the ends
-// of their fades, the alpha of a shown record and the factor from a fade
-// value to an alpha.
-inline constexpr int32_t kTargetBackdropRecord = 58;
-inline constexpr int32_t kTargetTextRecord = 59;
-inline constexpr int32_t kTargetDrawElement = 366;
-inline constexpr float kTargetBackdropDuration = 10.0f;
-inline constexpr float kTargetTextDuration = 8.0f;
-inline constexpr float kTargetShown = 1.0f;
-inline constexpr float kTargetHidden = 0.0f;
-inline constexpr float kTargetFullAlpha = 255.0f;
-inline constexpr float kTargetAlphaScale = 255.0f;
-inline constexpr int32_t kTargetTextBytes = 256;
-// The caption's scroll: record 59's start x, the width it shows, the frames
-// a long text holds before it moves, its speed (per frame step; negative is
-// to the left), and the advance of one character in the record's layout.
-inline constexpr float kTargetTextStartX = 0.0f;
-inline constexpr float kTargetVisibleWidth = 480.0f;
-inline constexpr float kTargetScrollHold = 60.0f;
-inline constexpr float kTargetScrollSpeed = -2.0f;
-inline constexpr float kTargetGlyphWidth = 12.0f;
-
-// The mode panel: eight line entries of a main text (64 characters, 193
-// bytes) and a short text (16, 49 bytes); the width a line may take before
-// it is split over two entries; the least panel width; the text whose
-// height is the line height when the record asks to measure it.
-inline constexpr int32_t kModeLines = 8;
-inline constexpr int32_t kModeMainBytes = 193;
-inline constexpr int32_t kModeMainChars = 64;
-inline constexpr int32_t kModeSplitMainChars = 190;
-inline constexpr int32_t kModeShortBytes = 49;
-inline constexpr int32_t kModeShortChars = 16;
-inline constexpr int32_t kModeSplitWidth = 468;
-inline constexpr int32_t kModeMinWidth = 406;
-inline constexpr int32_t kModeTwoRowLines = 4;
-inline constexpr int32_t kModeMeasureHeight = -1;
-inline constexpr int32_t kModeHeightTextId = 24999;
-inline constexpr float kModePairValue = 1.0f;
-// The mode panel's transitions: the shown fade values of layout 0 and of
-// the others, the off-screen position, the least rest position, the right
-// edge a panel's width is taken from, the rest position of a panel of the
-// widest kind and the width from which it applies, and the position the
-// closing slide's start is weighed against.
-inline constexpr float kModeShownA = 1.0f;
-inline constexpr float kModeShownB = 0.8f;
-inline constexpr float kModeOffScreen = 720.0f;
-inline constexpr float kModeMinRest = 40.0f;
-inline constexpr int32_t kModeRightEdge = 596;
-inline constexpr int32_t kModeWideRest = 20;
-inline constexpr int32_t kModeWideFrom = 577;
-inline constexpr int32_t kModeOutWeigh = 678;
-
-// The paged text panels: header, title base and line base text ids and the
-// page counts of the two classes; the layout records of the header (two),
-// the title, the first line and the two records kept hidden; the element
-// drawn; the lines of a page and their buffer; the state the panels ask for.
-inline constexpr int32_t kPanelAHeaderId = 20039;
-inline constexpr int32_t kPanelATitleBase = 22000;
-inline constexpr int32_t kPanelALineBase = 22020;
-inline constexpr int32_t kPanelAPages = 10;
-inline constexpr int32_t kPanelBHeaderId = 20040;
-inline constexpr int32_t kPanelBTitleBase = 23000;
-inline constexpr int32_t kPanelBLineBase = 23020;
-inline constexpr int32_t kPanelBPages = 17;
-inline constexpr int32_t kPanelHeaderRecords[2] = {1333, 1334};
-inline constexpr int32_t kPanelTitleRecord = 1337;
-inline constexpr int32_t kPanelFirstLineRecord = 1338;
-inline constexpr int32_t kPanelHiddenRecords[2] = {1355, 1356};
-inline constexpr int32_t kPanelDrawElement = 407;
-inline constexpr int32_t kPanelLines = 17;
-inline constexpr int32_t kPanelLineBytes = 256;
-inline constexpr int32_t kPanelHmclState = 6;
-inline constexpr int32_t kPanelCursorOptionFlags = 800;
-// The line format, the panel scale (colours and opacity) and the opacity a
-// panel must pass to be drawn.
-inline constexpr const char* kPanelLineFormat = "%s";
-inline constexpr float kPanelScale = 1.0f / 255.0f;
-inline constexpr float kPanelDrawThreshold = 0.0f;
-// The style prefix "(y)" and the resource records of its colour and of
-// the plain colour.
-inline constexpr char kPanelStyleMark = 'y';
-inline constexpr int32_t kPanelStyleRecordMarked = 3;
-inline constexpr int32_t kPanelStyleRecordPlain = 0;
-
 // The four-item menu (MenuStateObject): its item texts, the caption ids of
 // the items (first + item), the state it holds the game manager in, the
 // text of its service request when the system services are off, its job
@@ -246,5 +160,201 @@ inline constexpr int32_t kSystemWaitSteps = 3;
 // The entry list (least form): its help lines and its "no text" id.
 inline constexpr int32_t kEntryListHelpElements[2] = {560, 561};
 inline constexpr int32_t kEntryListNoText = 99999;
+
+// The caption (target set): its layout records (backdrop, text), the
+// element drawn, the fade durations of the backdrop and the text, the ends
+// of their fades, the alpha of a shown record and the factor from a fade
+// value to an alpha.
+inline constexpr int32_t kTargetBackdropRecord = 58;
+inline constexpr int32_t kTargetTextRecord = 59;
+inline constexpr int32_t kTargetDrawElement = 366;
+inline constexpr float kTargetBackdropDuration = 10.0f;
+inline constexpr float kTargetTextDuration = 8.0f;
+inline constexpr float kTargetShown = 1.0f;
+inline constexpr float kTargetHidden = 0.0f;
+inline constexpr float kTargetFullAlpha = 255.0f;
+inline constexpr float kTargetAlphaScale = 255.0f;
+inline constexpr int32_t kTargetTextBytes = 256;
+// The caption's scroll: record 59's start x, the width it shows, the frames
+// a long text holds before it moves, its speed (per frame step; negative is
+// to the left), and the advance of one character in the record's layout.
+inline constexpr float kTargetTextStartX = 0.0f;
+inline constexpr float kTargetVisibleWidth = 480.0f;
+inline constexpr float kTargetScrollHold = 60.0f;
+inline constexpr float kTargetScrollSpeed = -2.0f;
+inline constexpr float kTargetGlyphWidth = 12.0f;
+
+// The mode panel: eight line entries of a main text (64 characters, 193
+// bytes) and a short text (16, 49 bytes); the width a line may take before
+// it is split over two entries; the least panel width; the text whose
+// height is the line height when the record asks to measure it.
+inline constexpr int32_t kModeLines = 8;
+inline constexpr int32_t kModeMainBytes = 193;
+inline constexpr int32_t kModeMainChars = 64;
+inline constexpr int32_t kModeSplitMainChars = 190;
+inline constexpr int32_t kModeShortBytes = 49;
+inline constexpr int32_t kModeShortChars = 16;
+inline constexpr int32_t kModeSplitWidth = 468;
+inline constexpr int32_t kModeMinWidth = 406;
+inline constexpr int32_t kModeTwoRowLines = 4;
+inline constexpr int32_t kModeMeasureHeight = -1;
+inline constexpr int32_t kModeHeightTextId = 24999;
+inline constexpr float kModePairValue = 1.0f;
+// The mode panel's transitions: the shown fade values of layout 0 and of
+// the others, the off-screen position, the least rest position, the right
+// edge a panel's width is taken from, the rest position of a panel of the
+// widest kind and the width from which it applies, and the position the
+// closing slide's start is weighed against.
+inline constexpr float kModeShownA = 1.0f;
+inline constexpr float kModeShownB = 0.8f;
+inline constexpr float kModeOffScreen = 720.0f;
+inline constexpr float kModeMinRest = 40.0f;
+inline constexpr int32_t kModeRightEdge = 596;
+inline constexpr int32_t kModeWideRest = 20;
+inline constexpr int32_t kModeWideFrom = 577;
+inline constexpr int32_t kModeOutWeigh = 678;
+
+// The paged text panels: header, title base and line base text ids and the
+// page counts of the two classes; the layout records of the header (two),
+// the title, the first line and the two records kept hidden; the element
+// drawn; the lines of a page and their buffer; the state the panels ask for.
+inline constexpr int32_t kPanelAHeaderId = 20039;
+inline constexpr int32_t kPanelATitleBase = 22000;
+inline constexpr int32_t kPanelALineBase = 22020;
+inline constexpr int32_t kPanelAPages = 10;
+inline constexpr int32_t kPanelBHeaderId = 20040;
+inline constexpr int32_t kPanelBTitleBase = 23000;
+inline constexpr int32_t kPanelBLineBase = 23020;
+inline constexpr int32_t kPanelBPages = 17;
+inline constexpr int32_t kPanelHeaderRecords[2] = {1333, 1334};
+inline constexpr int32_t kPanelTitleRecord = 1337;
+inline constexpr int32_t kPanelFirstLineRecord = 1338;
+inline constexpr int32_t kPanelHiddenRecords[2] = {1355, 1356};
+inline constexpr int32_t kPanelDrawElement = 407;
+inline constexpr int32_t kPanelLines = 17;
+inline constexpr int32_t kPanelLineBytes = 256;
+inline constexpr int32_t kPanelHmclState = 6;
+inline constexpr int32_t kPanelCursorOptionFlags = 800;
+// The line format, the panel scale (colours and opacity) and the opacity a
+// panel must pass to be drawn.
+inline constexpr const char* kPanelLineFormat = "%s";
+inline constexpr float kPanelScale = 1.0f / 255.0f;
+inline constexpr float kPanelDrawThreshold = 0.0f;
+// The style prefix "(y)" and the resource records of its colour and of
+// the plain colour.
+inline constexpr char kPanelStyleMark = 'y';
+inline constexpr int32_t kPanelStyleRecordMarked = 3;
+inline constexpr int32_t kPanelStyleRecordPlain = 0;
+
+// The front-end state classes' frame: the factor from a fade value to an
+// opacity and the opacity an object must pass to be drawn (the same scale
+// and threshold for every class), and the heap their children go on.
+inline constexpr float kStateOpacityScale = 255.0f;
+inline constexpr float kStateOpacityThreshold = 0.0f;
+
+// The panel pages' base: its draw entry, key 0's run (constants A and B
+// over 60 steps) and the level bounds of ParamResourceByLevel with their
+// resource records.
+inline constexpr int32_t kPanelStateDrawEntry = 377;
+inline constexpr float kPanelKeyStart = 0.0f;
+inline constexpr float kPanelKeyEnd = 255.0f;
+inline constexpr int32_t kPanelKeySteps = 60;
+inline constexpr uint32_t kLevelBounds[3] = {40, 60, 99};
+inline constexpr int32_t kLevelRecords[4] = {70, 71, 72, 73};
+inline constexpr int32_t kPrefixPlainRecord = 0;
+inline constexpr int32_t kPrefixMarkedRecord = 3;
+
+// The sign-in prompt: its handler groups, its draw entry and the cue of a
+// controller taken.
+inline constexpr int32_t kSignInGroup = 3;
+inline constexpr int32_t kSignInJobGroup = 46;
+inline constexpr int32_t kSignInDrawEntry = 405;
+inline constexpr uint16_t kSignInPressCue = 10000;
+inline constexpr int32_t kSignInPads = 4;
+
+// The record statistics panel: groups, draw entry, shown and hidden fade
+// levels, page count and cue, the elements its destruction clears, the
+// number formats, colour scale, ratio factor and fallback, the statistics
+// rows {image element, value element, buffer, statistic} and the image names.
+inline constexpr int32_t kStatsPanelGroup = 0;
+inline constexpr int32_t kStatsPanelFadeGroup = 14;
+inline constexpr int32_t kStatsPanelDrawEntry = 394;
+inline constexpr float kStatsPanelShownLevel = 1.0f;
+inline constexpr float kStatsPanelHiddenLevel = 0.0f;
+inline constexpr int32_t kStatsPanelPages = 5;
+inline constexpr uint16_t kStatsPanelPageCue = 10004;
+inline constexpr int32_t kStatsPanelImageElements[8] = {617, 667, 671, 675, 679, 683, 687, 691};
+inline constexpr int32_t kStatsPanelImages = 42;
+inline constexpr int32_t kStatsPanelGradeImages = 35;
+inline constexpr int32_t kStatsPanelTextBuffers = 18;
+inline constexpr int32_t kStatsPanelTextBytes = 32;
+inline constexpr int32_t kStatsPanelNameBytes = 67;
+inline constexpr const char* kPanelNumberFormatA = "%d";
+inline constexpr const char* kPanelNumberFormatB = "%d";
+inline constexpr float kStatsColourScale = 1.0f / 255.0f;
+inline constexpr float kStatsRatioFactor = 1000.0f;
+inline constexpr float kStatsRatioFallback = 0.0f;
+inline constexpr int32_t kStatRowTable[7][4] = {{667, 668, 5, 1}, {671, 672, 6, 2}, {675, 676, 7, 3},
+                                                {679, 680, 8, 4}, {683, 684, 9, 5}, {687, 688, 10, 6},
+                                                {691, 692, 11, 7}};
+inline constexpr const char* kRecordStatsImageNames[42] = {
+    "grade1_0",  "grade1_1",  "grade1_2",  "grade1_3",  "grade1_4",  "grade2_0",  "grade2_1",
+    "grade2_2",  "grade2_3",  "grade2_4",  "grade3_0",  "grade3_1",  "grade3_2",  "grade3_3",
+    "grade3_4",  "grade4_0",  "grade4_1",  "grade4_2",  "grade4_3",  "grade4_4",  "grade5_0",
+    "grade5_1",  "grade5_2",  "grade5_3",  "grade5_4",  "grade6_0",  "grade6_1",  "grade6_2",
+    "grade6_3",  "grade6_4",  "grade7_0",  "grade7_1",  "grade7_2",  "grade7_3",  "grade7_4",
+    "portrait0", "portrait1", "portrait2", "portrait3", "portrait4", "portrait5", "portrait6"};
+
+// The player record chooser: groups, draw entries of the two lists, the
+// list key's run, the cues, the pool and allowance bounds, the request text
+// ids, the id of an empty record's name, the empty-record grey and the two
+// target tables (only their target id word is kept: rows of the record list
+// and of the action list).
+inline constexpr int32_t kChooserGroup = 0;
+inline constexpr int32_t kChooserJobGroup = 51;
+inline constexpr int32_t kChooserModeEightJobGroup = 84;
+inline constexpr int32_t kChooserFadeGroup = 14;
+inline constexpr int32_t kChooserParamsGroup = 3;
+inline constexpr int32_t kChooserRecordListEntry = 392;
+inline constexpr int32_t kChooserActionListEntry = 393;
+inline constexpr float kChooserKeyStart = 0.0f;
+inline constexpr float kChooserKeyEnd = 255.0f;
+inline constexpr int32_t kChooserKeySteps = 60;
+inline constexpr uint16_t kChooserReleaseCue = 10009;
+inline constexpr uint16_t kChooserApplyCue = 10010;
+inline constexpr int32_t kChooserPoolMax = 999999900;
+inline constexpr int32_t kChooserAllowanceMax = 9999;
+inline constexpr int32_t kChooserStepMax = 100;
+inline constexpr int32_t kChooserEmptyNameText = 310;
+inline constexpr float kChooserEmptyGrey = 0.5f;
+inline constexpr int32_t kChooserTextBytes = 32;
+inline constexpr int32_t kChooserChoiceText = 30223;
+inline constexpr int32_t kChooserOptionTexts[2] = {30224, 30225};
+inline constexpr int32_t kChooserPayText = 30226;
+inline constexpr int32_t kChooserStepText = 30227;
+inline constexpr int32_t kChooserNoticeText = 30546;
+inline constexpr int32_t kChooserSummaryText = 30521;
+inline constexpr const char* kRequestTextFormat = "%s";
+inline constexpr uint32_t kHubAmountMark = 0x10;
+inline constexpr int32_t kHmclTargetTable1[8] = {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007};
+inline constexpr int32_t kHmclTargetTable2[3] = {31010, 31011, 31012};
+// The record list's rows: normal frame, cursor frame, name, mark, label
+// elements and the label text.
+struct ChooserRow {
+  int32_t normalFrame;
+  int32_t cursorFrame;
+  int32_t nameElement;
+  int32_t markElement;
+  int32_t labelElement;
+  char label[12];
+};
+inline constexpr ChooserRow kChooserRowTable[8] = {
+    {560, 561, 562, 563, 564, "1"}, {565, 566, 567, 568, 569, "2"}, {570, 571, 572, 573, 574, "3"},
+    {575, 576, 577, 578, 579, "4"}, {580, 581, 582, 583, 584, "5"}, {585, 586, 587, 588, 589, "6"},
+    {590, 591, 592, 593, 594, "7"}, {595, 596, 597, -1, 598, "+"}};
+inline constexpr int32_t kActionNameElement = 603;
+inline constexpr int32_t kActionNormalFrames = 604;
+inline constexpr int32_t kActionCursorFrames = 607;
+inline constexpr int32_t kActionTexts = 610;
 
 }  // namespace hmcl_data

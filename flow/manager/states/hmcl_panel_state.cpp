@@ -1,107 +1,116 @@
 #include "flow/manager/states/hmcl_panel_state.h"
 
+#include <new>
+
+#include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "flow/manager/display_slot_hub.h"
-#include "flow/manager/states/detail/panel_scene.h"
+#include "engine/files/resource_handle.h"
+#include "flow/manager/save_image.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "render/context/render_interface.h"
 
 namespace hd = hmcl_data;
 
 HmclPanelState::HmclPanelState(HandlerGroup group, int32_t controller)
-    : StateObject(group), NamedParamBlock(int32_t(group), -1), fade(group), keys(group, 1) {
+    : HmclStateClass(group), NamedParamBlock(group, -1), fade(group), keys(group, 1) {
+  inputPart = this;
+  fadePart = &fade;
   if (controller != -1) SetButtonBit(this, controller);
-  displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  displayObject = CurrentFrontEndScene();
   EvalFloatParamKey(&keys, 0);
-  SetFloatParamKey(&keys, 0, hd::kPulseStart, hd::kPulseEnd, hd::kPulseSteps);
-  RestartHmclPanelState(this);
+  SetFloatParamKey(&keys, 0, hd::kPanelKeyStart, hd::kPanelKeyEnd, hd::kPanelKeySteps);
+  ScopedThreadHeap onLast{LastHeapIndex()};
+  FloatParamInitA(&fade);
+  SetObjectState1(this);
 }
 
 HmclPanelState::~HmclPanelState() = default;
 
-void HmclPanelState::State1() { HmclPanelStateOnOpening(this); }
+void HmclPanelState::OnOpening() { HmclPanelStateOnOpening(this); }
 
-void HmclPanelState::State3() {
-  if (fade.done != 0) EnterClosed();
+void HmclPanelState::DrawState() { DrawHmclPanelState(this); }
+
+void HmclPanelState::Restart() { RestartHmclPanelState(this); }
+
+int32_t HmclPanelState::KeyValue() { return GetFloatParamKeyInt(&keys, 0); }
+
+void HmclPanelState::PanelBlockConfirmed() { EnterClosingConfirmed(); }
+
+HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller) {
+  if (memory == nullptr) return nullptr;
+  return new (memory) HmclPanelState(group, controller);
 }
 
-void HmclPanelState::State4() {
-  if (fade.done != 0) EnterClosed();
+void DestroyHmclPanelState(HmclPanelState* panel) {
+  if (panel != nullptr) panel->~HmclPanelState();
 }
 
-void HmclPanelState::EnterActive() {
-  SetObjectState2(this);
-  InputOn();
-}
-
-void HmclPanelState::EnterClosingConfirmed() {
-  InputOff();
-  FloatParamInitB(&fade);
-  SetObjectState3(this);
-}
-
-void HmclPanelState::EnterClosingDismissed() {
-  InputOff();
-  FloatParamInitB(&fade);
-  SetObjectState4(this);
-}
-
-void HmclPanelState::EnterClosed() {
-  SetObjectState5(this);
-  InputOff();
-}
-
-uint32_t HmclPanelState::Finished() { return state == 5 ? 1u : 0u; }
-int32_t HmclPanelState::CurrentItem() { return cursor; }
-uint32_t HmclPanelState::Accepted() { return uint32_t(secondState); }
-void HmclPanelState::NotAccepted() {}
-void HmclPanelState::Draw() { DrawHmclPanelState(this, hd::kPanelBaseDrawEntry); }
-void HmclPanelState::InputReaction() {}
-
-void HmclPanelState::SetCursorAxis1(int32_t count, int32_t cursorValue, int32_t wrap) {
-  recordB[0] = cursorValue;
-  recordB[1] = count;
-  recordB[2] = wrap;
-  recordB[3] = 1;
-  valueWord = cursorValue;
-  valueCount = count;
+void DeleteHmclPanelState(HmclPanelState* panel, uint32_t flags) {
+  if (panel == nullptr) return;
+  void* whole = dynamic_cast<void*>(panel);
+  panel->~HmclPanelState();
+  if ((flags & 1) != 0) HeapFree(whole, kAllocObject);
 }
 
 void RestartHmclPanelState(HmclPanelState* panel) {
   if (panel == nullptr) return;
-  ScopedThreadHeap lastHeap(LastHeapIndex());
+  ScopedThreadHeap onLast{LastHeapIndex()};
   FloatParamInitA(&panel->fade);
   SetObjectState1(panel);
 }
 
-void DrawHmclPanelState(HmclPanelState* panel, int32_t entry) {
+void DrawHmclPanelState(HmclPanelState* panel) {
+  // Without a render context nothing is drawn and nothing changes.
   if (panel == nullptr || panel->visible == 0 || gRenderInterface == nullptr) return;
-  panel_scene::ScopedDrawWords words;
-  const float value = hd::kOpacityScale * panel->fade.Current();
-  if (value > hd::kOpacityThreshold) panel_scene::DrawEntry(panel->displayObject, entry, value);
+  DrawHmclStateEntry(panel->displayObject, hd::kPanelStateDrawEntry, panel->fade.Current(),
+                     OpacityTest::kGreater);
 }
 
 void HmclPanelStateOnOpening(HmclPanelState* panel) {
   if (panel != nullptr && panel->fade.done != 0) panel->EnterActive();
 }
 
-int32_t GetPanelKeyValue(const HmclPanelState* panel) {
-  return panel != nullptr ? GetFloatParamKeyInt(&panel->keys, 0) : 0;
-}
+int32_t GetPanelKeyValue(HmclPanelState* panel) { return panel != nullptr ? panel->KeyValue() : 0; }
 
-void PanelBlockConfirmed(HmclPanelState* panel) {
-  if (panel != nullptr) panel->EnterClosingConfirmed();
+void PanelBlockConfirmed(NamedParamBlock* block) {
+  if (auto* panel = dynamic_cast<HmclPanelState*>(block)) panel->PanelBlockConfirmed();
 }
 
 void PanelInputStateHook(HmclPanelState* panel) {
-  if (panel != nullptr && panel->inputEnable == 2) panel->InputReaction();
+  if (panel != nullptr && panel->inputState == 2) panel->InputReaction();
 }
 
-void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursorValue) {
+void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor) {
+  SetCursorRecord(panel, cursor, count, 1, 1);
+}
+
+void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap) {
   if (panel == nullptr) return;
-  panel->cursor = cursorValue;
-  panel->itemCount = count;
-  panel->recordA[0] = cursorValue;
-  panel->recordA[1] = count;
-  panel->recordA[2] = 1;
-  panel->recordA[3] = 1;
+  panel->recordB[0] = cursor;
+  panel->recordB[1] = count;
+  panel->recordB[2] = wrap;
+  panel->recordB[3] = 1;
+}
+
+void ApplyOptionsRecord(HmclPanelState*, const uint8_t* record) { ApplyOptionsRecord(record); }
+
+const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text) {
+  int32_t record = hd::kPrefixPlainRecord;
+  if (textOut == nullptr || text == nullptr) return GetResourceRecord(record);
+  *textOut = text;
+  if (text[0] == '(' && text[1] != 0 && text[2] == ')') {
+    *textOut = text + 3;
+    if (text[1] == hd::kPanelStyleMark) record = hd::kPrefixMarkedRecord;
+  }
+  return GetResourceRecord(record);
+}
+
+int32_t ParamRecordIndexByLevel(uint32_t level) {
+  for (int32_t i = 0; i < 3; ++i)
+    if (level <= hd::kLevelBounds[i]) return hd::kLevelRecords[i];
+  return hd::kLevelRecords[3];
+}
+
+const ResourceRecord* ParamResourceByLevel(uint32_t level) {
+  return GetResourceRecord(ParamRecordIndexByLevel(level));
 }

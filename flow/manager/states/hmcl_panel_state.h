@@ -1,49 +1,39 @@
-// Least form of the base of the four-item menu's pages (the two text pages,
-// the third page and the settings page): a state object with a cursor block
-// bound to one controller, the 2D object of display slot 0, a visible word,
-// the fade and a table of one pulse key. Pages leave construction opening
-// (fade in from the last heap), become active when the fade is done, and
-// after a close fade out and end closed; the menu polls Finished, Accepted
-// and NotAccepted and draws the page through Draw.
-//
-// The block's words as the pages use them: `cursor` (with `recordA`) is
-// axis 0, `recordB` with `valueWord` and `valueCount` axis 1, `buttonBits`
-// the event mask (the word after the two axes), `flagWord` the moved word
-// (1, 2: axis 0 up, down; 4, 8: axis 1), `inputEnable` the input-state word.
+// The base of the pages the front end's four-item menu opens one at a time:
+// a front-end state class without a drawing part of its own (the menu draws
+// the page through DrawState), with a cursor input block bound to one
+// controller, the scene of display slot 0, a visible word, the fade and one
+// timed key. It leaves construction opening, with its fade-in running.
 #pragma once
 
 #include <cstdint>
 
+#include "flow/manager/states/state_class_frame.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
 class Object2D;
+struct ResourceRecord;
 
-class HmclPanelState : public StateObject, public NamedParamBlock {
+class HmclPanelState : public HmclStateClass, public NamedParamBlock {
  public:
-  // ConstructHmclPanelState (this, group, controller); controller -1 keeps
+  // ConstructHmclPanelState (this, group, controller): controller -1 keeps
   // the block's own mask.
   HmclPanelState(HandlerGroup group, int32_t controller);
-  // DestroyHmclPanelState: key table, fade, block, state object.
+  // DestroyHmclPanelState: key table, fade, input block, state object.
   ~HmclPanelState() override;
 
-  // State 1: HmclPanelStateOnOpening; states 3 and 4: closed once faded.
-  void State1() override;
-  void State3() override;
-  void State4() override;
-
-  virtual void EnterActive();            // 5
-  virtual void EnterClosingConfirmed();  // 6
-  virtual void EnterClosingDismissed();  // 7
-  virtual void EnterClosed();            // 8
-  virtual uint32_t Finished();           // 9: closed
-  virtual int32_t CurrentItem();         // 11: axis 0's cursor
-  virtual uint32_t Accepted();           // 12: the result word
-  virtual void NotAccepted();            // 13
-  virtual void Draw();                   // 21: DrawState
-  virtual void InputReaction();          // 22: the block's state word reached 2
-  // 25: axis 1 = {cursor, count, wrap, enabled 1}.
-  virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
+  // HmclPanelStateOnOpening: active once the fade has finished.
+  void OnOpening() override;
+  // DrawHmclPanelState.
+  void DrawState() override;
+  // Operation 22: the page's reaction to the input block's state 2.
+  virtual void InputReaction() {}
+  // RestartHmclPanelState.
+  virtual void Restart();
+  // GetPanelKeyValue.
+  virtual int32_t KeyValue();
+  // PanelBlockConfirmed: the block's confirm, closing the page confirmed.
+  virtual void PanelBlockConfirmed();
 
   Object2D* displayObject = nullptr;
   uint32_t spareWord = 0;
@@ -51,21 +41,37 @@ class HmclPanelState : public StateObject, public NamedParamBlock {
   FloatParam fade;
   ParamTable keys;
 };
-
-// Fade restarted from the fade-in, state 1, on the last heap.
-void RestartHmclPanelState(HmclPanelState* panel);
-// The base draw: while visible, the fade times the opacity scale, when above
-// the threshold, drawn as `entry` of the display object, between the saved
-// render-context words.
-void DrawHmclPanelState(HmclPanelState* panel, int32_t entry);
-void HmclPanelStateOnOpening(HmclPanelState* panel);
-int32_t GetPanelKeyValue(const HmclPanelState* panel);
-void PanelBlockConfirmed(HmclPanelState* panel);
-// Slot 22 while the block's state word is 2.
-void PanelInputStateHook(HmclPanelState* panel);
-// Axis 0 = {cursor, count, wrap 1, enabled 1}.
-void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor);
-inline void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t row) {
-  SetCursorAxis0(panel, count, row);
-}
 using HmclPanelBase = HmclPanelState;
+
+// Builds the base in memory (the derived pages run the constructor).
+HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller);
+void DestroyHmclPanelState(HmclPanelState* panel);
+// Destroys the page; bit 0 of flags frees its block.
+void DeleteHmclPanelState(HmclPanelState* panel, uint32_t flags);
+// On the last heap: the fade from template A, state 1; the heap restored.
+void RestartHmclPanelState(HmclPanelState* panel);
+void DrawHmclPanelState(HmclPanelState* panel);
+void HmclPanelStateOnOpening(HmclPanelState* panel);
+// Key 0 as a saturated integer.
+int32_t GetPanelKeyValue(HmclPanelState* panel);
+void PanelBlockConfirmed(NamedParamBlock* block);
+// Operation 22 when the input block's state word is 2.
+void PanelInputStateHook(HmclPanelState* panel);
+// Axis 0 := {cursor, count, 1, 1}; axis 1 := {cursor, count, wrap, 1}.
+void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor);
+void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap);
+inline void ConfigureCursorRows(HmclPanelState* panel, int32_t count, int32_t cursor) {
+  SetCursorAxis0(panel, count, cursor);
+}
+// The player's options record applied (the game's one options routine).
+void ApplyOptionsRecord(HmclPanelState* panel, const uint8_t* record);
+inline void ApplySettingsRecord(HmclPanelState* panel, const uint8_t* record) {
+  ApplyOptionsRecord(panel, record);
+}
+// The resource record of a panel text and the text to show: "(c)" prefixes
+// are skipped, "(y)" picks the marked colour. Null pointers: record 0, the
+// output untouched.
+const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text);
+// The record of a level: 0..40, 41..60, 61..99, 100 and above (unsigned).
+const ResourceRecord* ParamResourceByLevel(uint32_t level);
+int32_t ParamRecordIndexByLevel(uint32_t level);

@@ -1,0 +1,110 @@
+#include "flow/manager/states/state_class_frame.h"
+
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "render/context/render_interface.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace hd = hmcl_data;
+
+void HmclStateClass::EnterIdle() { SetObjectState0(this); }
+
+void HmclStateClass::EnterOpening() {
+  SetObjectState1(this);
+  SetHmclDrawSwitch(this, 1);
+  if (fadePart != nullptr) FloatParamInitA(fadePart);
+}
+
+void HmclStateClass::EnterActive() {
+  SetObjectState2(this);
+  SetHmclDrawSwitch(this, 1);
+  EnablePadInput(inputPart);
+}
+
+void HmclStateClass::EnterClosingConfirmed() {
+  SetObjectState3(this);
+  SetHmclDrawSwitch(this, 1);
+  DisablePadInput(inputPart);
+  if (fadePart != nullptr) FloatParamInitB(fadePart);
+}
+
+void HmclStateClass::EnterClosingDismissed() {
+  SetObjectState4(this);
+  SetHmclDrawSwitch(this, 1);
+  DisablePadInput(inputPart);
+  if (fadePart != nullptr) FloatParamInitB(fadePart);
+}
+
+void HmclStateClass::EnterClosed() {
+  SetObjectState5(this);
+  SetHmclDrawSwitch(this, 0);
+  DisablePadInput(inputPart);
+}
+
+uint32_t HmclStateClass::IsFinished() { return state == kStateClosed ? 1 : 0; }
+
+uint32_t HmclStateClass::IsConfirmed() { return secondState != 0 ? 1 : 0; }
+
+void HmclStateClass::OnOpening() {
+  if (fadePart != nullptr && fadePart->done != 0) EnterActive();
+}
+
+void HmclStateClass::OnClosingConfirmed() {
+  if (fadePart != nullptr && fadePart->done != 0) EnterClosed();
+}
+
+void HmclStateClass::OnClosingDismissed() {
+  if (fadePart != nullptr && fadePart->done != 0) EnterClosed();
+}
+
+void SetHmclDrawSwitch(HmclStateClass* object, uint32_t value) {
+  if (object != nullptr && object->drawPart != nullptr) object->drawPart->enabled.store(value);
+}
+
+uint32_t GetHmclDrawSwitch(const HmclStateClass* object) {
+  return object != nullptr && object->drawPart != nullptr ? object->drawPart->enabled.load() : 0;
+}
+
+void SetCursorRecord(NamedParamBlock* block, int32_t cursor, int32_t count, int32_t wrap, int32_t enabled) {
+  if (block == nullptr) return;
+  block->recordA[0] = cursor;
+  block->recordA[1] = count;
+  block->recordA[2] = wrap;
+  block->recordA[3] = enabled;
+  block->cursor = cursor;
+  block->itemCount = count;
+}
+
+int32_t CursorOf(const NamedParamBlock* block) { return block != nullptr ? block->cursor : 0; }
+
+float HmclOpacity(float fadeValue) { return fadeValue * hd::kStateOpacityScale; }
+
+uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, OpacityTest test) {
+  const float opacity = HmclOpacity(fadeValue);
+  const bool pass = test == OpacityTest::kGreater ? opacity > hd::kStateOpacityThreshold
+                                                  : opacity != hd::kStateOpacityThreshold;
+  // No scene loaded: nothing to write into or draw.
+  if (!pass || scene == nullptr) return 0;
+  RenderInterface* ri = gRenderInterface;
+  uint32_t saved76 = 0;
+  uint32_t saved72 = 0;
+  if (ri != nullptr) {
+    saved76 = RenderContextWord76(ri);
+    saved72 = RenderContextWord72(ri);
+    RenderContextOp15(ri, 0);
+    RenderContextOp16(ri, 0);
+  }
+  if (Scene2DElement* e = Object2DElement(scene, entry)) e->alphaOverride = opacity;
+  Draw2DObject(scene, entry, 1, 0);
+  if (ri != nullptr) {
+    RenderContextOp15(ri, saved76);
+    RenderContextOp16(ri, saved72);
+  }
+  return 1;
+}
+
+Object2D* CurrentFrontEndScene() {
+  return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+}

@@ -1,0 +1,66 @@
+// A front-end scene for the state classes' tests: display slot 0 holds a
+// 2D object whose element table the test owns (every element an empty
+// record), a render interface whose two state words the draws save and
+// restore, and the draws of the 2D layer recorded.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/heap_indices.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/tests/manager_test_support.h"
+#include "render/context/render_interface.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace manager_test {
+
+class FrontEndSceneFixture : public ManagerFixture {
+ protected:
+  static constexpr int32_t kElements = 1400;
+
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreateDisplaySlotHub(HeapIndex44());
+    ASSERT_NE(gDisplaySlotHub, nullptr);
+    elements_.resize(kElements);
+    scene_ = GetDisplaySlotObject(gDisplaySlotHub, 0);
+    ASSERT_NE(scene_, nullptr);
+    savedTable_ = scene_->elementTable;
+    savedCount_ = scene_->elementCount;
+    scene_->elementTable = elements_.data();
+    scene_->elementCount = kElements;
+    savedBuilt_ = scene_->builtFlag;
+    scene_->builtFlag = 1;  // drawn as a built scene; its nodes are not there, so nothing shows
+    gRenderInterface = &renderInterface_;
+    ClearDraw2DObjectCalls();
+  }
+  void TearDown() override {
+    gRenderInterface = nullptr;
+    if (gDisplaySlotHub != nullptr && scene_ != nullptr) {
+      scene_->elementTable = savedTable_;
+      scene_->elementCount = savedCount_;
+      scene_->builtFlag = savedBuilt_;
+    }
+    ManagerFixture::TearDown();
+  }
+  Scene2DElement& E(int32_t i) { return elements_[size_t(i)]; }
+  std::vector<int32_t> DrawnEntries() {
+    std::vector<int32_t> drawn;
+    for (const Draw2DCall& c : Draw2DObjectCalls()) drawn.push_back(c.nodeIndex);
+    return drawn;
+  }
+
+  Object2D* scene_ = nullptr;
+  std::vector<Scene2DElement> elements_;
+  RenderInterface renderInterface_{nullptr};
+
+ private:
+  Scene2DElement* savedTable_ = nullptr;
+  int32_t savedCount_ = 0;
+  uint32_t savedBuilt_ = 0;
+};
+
+}  // namespace manager_test

@@ -1,0 +1,144 @@
+#include "flow/manager/states/hmcl_panel_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/files/resource_handle.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/tests/front_end_scene_support.h"
+#include "ui/front_end_helpers_data.h"
+
+namespace {
+
+namespace hd = hmcl_data;
+
+// A page that counts its reactions.
+class CountingPage final : public HmclPanelState {
+ public:
+  CountingPage(HandlerGroup group, int32_t controller) : HmclPanelState(group, controller) {}
+  void InputReaction() override { ++reactions; }
+  int32_t reactions = 0;
+};
+
+class HmclPanelStateTest : public manager_test::FrontEndSceneFixture {
+ protected:
+  CountingPage* Make(int32_t controller) { return NewHeapObject<CountingPage>(HandlerGroup(4), controller); }
+  void RunFade(HmclPanelState* page) {
+    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+  }
+};
+
+TEST_F(HmclPanelStateTest, ConstructionOpensWithTheFadeInAndTheScene) {
+  CountingPage* page = Make(-1);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->state, kStateOpening);
+  EXPECT_EQ(page->visible, 1u);
+  EXPECT_EQ(page->spareWord, 0u);
+  EXPECT_EQ(page->displayObject, scene_);
+  EXPECT_EQ(page->fade.running, 1u);
+  EXPECT_EQ(page->fade.block[2], front_end_helpers_data::kFadeInTemplate[2]);
+  EXPECT_EQ(page->keys.keys[0].stepCount, hd::kPanelKeySteps);
+  EXPECT_EQ(page->selectionBits, 0xFFFFFFFFu);  // controller -1 keeps the block's own mask
+  // Opening stays until the fade has finished, then the page is active.
+  page->Run();
+  EXPECT_EQ(page->state, kStateOpening);
+  RunFade(page);
+  page->Run();
+  EXPECT_EQ(page->state, kStateActive);
+  EXPECT_EQ(page->inputEnable, 1);
+  // The block's confirm closes it confirmed, with the fade-out.
+  PanelBlockConfirmed(page);
+  EXPECT_EQ(page->state, kStateClosingConfirmed);
+  EXPECT_EQ(page->IsConfirmed(), 1u);
+  EXPECT_EQ(page->inputEnable, 0);
+  RunFade(page);
+  page->Run();
+  EXPECT_EQ(page->IsFinished(), 1u);
+  // The restart returns it to the opening fade.
+  RestartHmclPanelState(page);
+  EXPECT_EQ(page->state, kStateOpening);
+  EXPECT_EQ(page->fade.done, 0u);
+  DeleteHmclPanelState(page, 1);
+}
+
+TEST_F(HmclPanelStateTest, ControllerMaskCursorAxesAndInputHook) {
+  CountingPage* page = Make(2);
+  EXPECT_EQ(page->selectionBits, 1u << 2);
+  SetCursorAxis0(page, 5, 3);
+  EXPECT_EQ(page->recordA[0], 3);
+  EXPECT_EQ(page->recordA[1], 5);
+  EXPECT_EQ(page->recordA[2], 1);
+  EXPECT_EQ(page->recordA[3], 1);
+  SetCursorAxis1(page, 4, 1, 0);
+  EXPECT_EQ(page->recordB[0], 1);
+  EXPECT_EQ(page->recordB[1], 4);
+  EXPECT_EQ(page->recordB[2], 0);
+  EXPECT_EQ(page->recordB[3], 1);
+  for (int32_t word : {0, 1, 3, 2}) {
+    page->inputState = word;
+    PanelInputStateHook(page);
+  }
+  EXPECT_EQ(page->reactions, 1);
+  DeleteHeapObject(page, 1);
+}
+
+TEST_F(HmclPanelStateTest, LevelsPickTheirRecords) {
+  struct Case {
+    uint32_t level;
+    int32_t record;
+  };
+  for (const Case c : {Case{0, 70}, Case{40, 70}, Case{41, 71}, Case{60, 71}, Case{61, 72}, Case{99, 72},
+                       Case{100, 73}, Case{0xFFFFFFFFu, 73}}) {
+    EXPECT_EQ(ParamRecordIndexByLevel(c.level), c.record) << c.level;
+    EXPECT_EQ(ParamResourceByLevel(c.level), GetResourceRecord(c.record)) << c.level;
+  }
+}
+
+TEST_F(HmclPanelStateTest, PrefixedTexts) {
+  struct Case {
+    const char* text;
+    int32_t skip;
+    int32_t record;
+  };
+  for (const Case c : {Case{"(y)gold", 3, 3}, Case{"(n)plain", 3, 0}, Case{"(yx", 0, 0}, Case{"plain", 0, 0},
+                       Case{"", 0, 0}}) {
+    const char* out = nullptr;
+    EXPECT_EQ(PickPrefixedTextResource(&out, c.text), GetResourceRecord(c.record)) << c.text;
+    EXPECT_EQ(out, c.text + c.skip) << c.text;
+  }
+  const char* untouched = "x";
+  EXPECT_EQ(PickPrefixedTextResource(&untouched, nullptr), GetResourceRecord(0));
+  EXPECT_STREQ(untouched, "x");
+  EXPECT_EQ(PickPrefixedTextResource(nullptr, "(y)a"), GetResourceRecord(0));
+}
+
+TEST_F(HmclPanelStateTest, DrawNeedsVisibilityRenderContextAndOpacityAboveThreshold) {
+  CountingPage* page = Make(0);
+  // The fade at the threshold exactly: nothing.
+  page->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;
+  page->DrawState();
+  EXPECT_TRUE(DrawnEntries().empty());
+  page->fade.block[1] = 0.5f;
+  page->visible = 0;
+  page->DrawState();
+  EXPECT_TRUE(DrawnEntries().empty());
+  page->visible = 1;
+  gRenderInterface = nullptr;
+  page->DrawState();
+  EXPECT_TRUE(DrawnEntries().empty());
+  gRenderInterface = &renderInterface_;
+  page->DrawState();
+  ASSERT_EQ(DrawnEntries().size(), 1u);
+  EXPECT_EQ(DrawnEntries()[0], hd::kPanelStateDrawEntry);
+  EXPECT_FLOAT_EQ(E(hd::kPanelStateDrawEntry).alphaOverride, 0.5f * hd::kStateOpacityScale);
+  // Without a scene the draw is skipped.
+  page->displayObject = nullptr;
+  ClearDraw2DObjectCalls();
+  page->DrawState();
+  EXPECT_TRUE(DrawnEntries().empty());
+  DeleteHeapObject(page, 1);
+}
+
+}  // namespace
