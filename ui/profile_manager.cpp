@@ -1,7 +1,6 @@
 #include "ui/profile_manager.h"
 
 #include "engine/core/heap_object.h"
-#include "engine/game_root.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/services/root_parts.h"
 
@@ -32,8 +31,24 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   return XUserGetSigninState(user) != 0 ? 1 : 0;
 }
 
+uint32_t ProfileHandler::SlotReady(uint32_t) { return 0; }
+void ProfileHandler::StartSystemOperation(uint32_t) {}
+uint32_t ProfileHandler::SystemOperationUp() { return 0; }
+
 uint32_t IsProfileSlotReady() {
+  ProfileManager* m = gProfileManager;
+  if (m == nullptr || m->handler == nullptr) return 0;
   const int32_t user = GetActiveUser(GetGameRoot());
-  if (user < 0 || user > 3) return 0;
-  return ProfileSignInQuery(gProfileManager, uint32_t(user)) != 0 ? 1 : 0;
+  return m->handler->SlotReady(uint32_t(user)) != 0 ? 1 : 0;
+}
+
+uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
+  if (manager == nullptr || manager->handler == nullptr) return 0;
+  manager->handler->StartSystemOperation(user);
+  return 1;
+}
+
+uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
+  if (manager == nullptr || manager->handler == nullptr) return 0;
+  return manager->handler->SystemOperationUp();
 }

@@ -12,6 +12,12 @@ class ProfileHandler {
   virtual uint32_t ActiveUser() = 0;
   // Non-zero when the user is signed in; the default asks the console.
   virtual uint32_t SignInQuery(uint32_t user);
+  // Non-zero when the user's profile slot is ready; the default says no.
+  virtual uint32_t SlotReady(uint32_t user);
+  // Starts the system operation for the user (the profile's own screen).
+  virtual void StartSystemOperation(uint32_t user);
+  // Non-zero while that operation is still up; the default: none is.
+  virtual uint32_t SystemOperationUp();
 };
 
 struct ProfileManager {
@@ -36,6 +42,13 @@ uint32_t ProfileActiveUser(ProfileManager* manager);
 // Whether the user is signed in: the handler's answer, or the console's
 // sign-in state without a manager or handler.
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
-// 1 when the active controller (the game root's first word) is signed in
-// as the manager answers; 0 without a root or with no active controller.
+
+// IsProfileSlotReady: the handler's answer about the game root's active
+// user; 0 without a manager or a handler.
 uint32_t IsProfileSlotReady();
+// ProfileHandlerSlot13: starts the system operation for the user; 1 when
+// the handler exists, else 0.
+uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user);
+// CallProfileHandlerSlot3: non-zero while that operation is up; 0 without
+// a handler.
+uint32_t CallProfileHandlerSlot3(ProfileManager* manager);

@@ -19,4 +19,4 @@ void SetKeyedRecordStoreFlag(uint32_t value) {
   if (gKeyedRecordRoot != nullptr) gKeyedRecordRoot->flagWord = value;
 }
 
-uint32_t GetRecordStoreFlag() { return gKeyedRecordRoot != nullptr ? gKeyedRecordRoot->flagWord & 1u : 0u; }
+uint32_t GetRecordStoreFlag() { return gKeyedRecordRoot != nullptr ? gKeyedRecordRoot->flagWord & 1 : 0; }

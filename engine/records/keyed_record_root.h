@@ -6,7 +6,7 @@
 
 struct KeyedRecordRoot {
   uint8_t* records;   // array block (kind 2) of the records; null while none is held
-  uint32_t flagWord;  // bit 0: a player profile was taken into use
+  uint32_t flagWord;  // bit 0: a signed-in profile was taken into use
 };
 
 // Null while absent.

@@ -177,8 +177,8 @@ void Step24(Sequence4* s) {
     s->step = 23;
     return;
   }
-  if (menu->Finished() == 0) return;
-  if (menu->Accepted() == 0) {
+  if (menu->IsFinished() == 0) return;
+  if (menu->IsConfirmed() == 0) {
     DeleteOwned(s, 7);
     s->step = 8;
     return;

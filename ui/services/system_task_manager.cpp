@@ -12,10 +12,9 @@ void DestroySystemTaskManager() {
   DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
 }
 
-uint32_t GetSystemTaskWordA(const SystemTaskManager* manager) {
-  return manager != nullptr ? manager->wordA : 0;
-}
+int32_t GetSystemTaskWordA() { return gSystemTaskManager != nullptr ? gSystemTaskManager->wordA : 0; }
 
-uint32_t CompareSystemTaskCounter(const SystemTaskManager* manager) {
-  return manager != nullptr && manager->counter == manager->expectedCounter ? 1 : 0;
+uint32_t CompareSystemTaskCounter() {
+  const uint32_t target = gSystemTaskManager != nullptr ? gSystemTaskManager->counterTarget : 1;
+  return gSystemServiceCounter >= target ? 1 : 0;
 }

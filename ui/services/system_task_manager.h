@@ -11,12 +11,19 @@ class SystemTaskManager {
   SystemTaskManager& operator=(const SystemTaskManager&) = delete;
 
   uint32_t taskCount = 0;
-  // Word A (0 while no system task holds the services) and the counter the
-  // front end compares with the value it expects.
-  uint32_t wordA = 0;
-  uint32_t counter = 0;
-  uint32_t expectedCounter = 0;
+  // Word A (non-zero while a system task keeps the front end from leaving)
+  // and the count the system-service side's counter must reach.
+  int32_t wordA = 0;
+  uint32_t counterTarget = 1;
 };
+
+// The count the system-service side keeps of its finished tasks.
+inline uint32_t gSystemServiceCounter = 0;
+// Word A; 0 without a manager.
+int32_t GetSystemTaskWordA();
+// 1 when the system-service counter has reached the manager's target (1
+// without a manager).
+uint32_t CompareSystemTaskCounter();
 
 // Null while absent.
 extern SystemTaskManager* gSystemTaskManager;
@@ -25,8 +32,3 @@ extern SystemTaskManager* gSystemTaskManager;
 void CreateSystemTaskManager();
 // Deletes it through its deleting destructor and clears the pointer.
 void DestroySystemTaskManager();
-
-// Word A of the manager, 0 without one.
-uint32_t GetSystemTaskWordA(const SystemTaskManager* manager);
-// 1 when the manager's counter is the expected value; 0 without a manager.
-uint32_t CompareSystemTaskCounter(const SystemTaskManager* manager);

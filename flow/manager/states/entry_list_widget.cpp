@@ -1,9 +1,9 @@
 #include "flow/manager/states/entry_list_widget.h"
 
 #include "engine/game_root.h"
-#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
@@ -11,63 +11,68 @@ namespace hd = hmcl_data;
 namespace {
 
 constexpr HandlerGroup kListGroup = 3;
+EntryListFiller gFiller = nullptr;
 
 }  // namespace
 
+void SetEntryListFiller(EntryListFiller filler) { gFiller = filler; }
+
+int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int32_t kindAgain,
+                      int32_t argument) {
+  if (block == nullptr || kind == 16 || gFiller == nullptr) return 0;
+  return gFiller(block, kind, baseWord, kindAgain, argument);
+}
+
 EntryListWidget::EntryListWidget(const EntryListBlock* entryBlock)
-    : StateObject(kListGroup),
-      NamedParamBlock(kListGroup, GetActiveUser(GetGameRoot())),
-      keys(kListGroup, 1) {
-  displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
-  SetEntries(entryBlock);
+    : StateObject(kListGroup), NamedParamBlock(kListGroup, GetActiveUser(GetGameRoot())), block(nullptr) {
+  displayObject = CurrentFrontEndScene();
+  SetEntryListEntries(this, entryBlock);
 }
 
 EntryListWidget::~EntryListWidget() = default;
 
-void EntryListWidget::SetEntries(const EntryListBlock* entryBlock) {
-  block = entryBlock;
+uint32_t EntryListWidget::Busy() { return endedWord; }
+int32_t EntryListWidget::Cursor() { return cursor; }
+uint32_t EntryListWidget::Result() { return takenWord; }
+
+void EntryListWidget::Activate() {
+  active = 1;
+  endedWord = 0;
+  takenWord = 0;
+}
+
+void EntryListWidget::Deactivate() { active = 0; }
+
+void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block) {
+  if (widget == nullptr) return;
+  widget->block = block;
   // The header comes from the record data: bounded by the block's rows.
   int32_t rows = block != nullptr ? block->header : 0;
   rows = rows < 0 ? 0 : rows > kEntryListRows ? kEntryListRows : rows;
-  rowCount = rows;
-  itemCount = rows;
-  recordA[1] = rows;
-  if (cursor >= rows) cursor = rows > 0 ? rows - 1 : 0;
-  recordA[0] = cursor;
+  widget->rowCount = rows;
+  widget->itemCount = rows;
+  widget->recordA[1] = rows;
+  if (widget->cursor >= rows) widget->cursor = rows > 0 ? rows - 1 : 0;
+  widget->recordA[0] = widget->cursor;
 }
 
-void EntryListWidget::SetHelpText(int32_t textId) {
-  helpText = textId == hd::kEntryListNoText ? "" : LookupText(textId);
+void SetEntryListHelpText(EntryListWidget* widget, int32_t textId) {
+  if (widget == nullptr) return;
+  widget->helpTextIds[0] = textId;
+  widget->helpTextIds[1] = textId;
+  const char* text = textId == hd::kEntryListNoText ? "" : LookupText(textId);
   for (int32_t element : hd::kEntryListHelpElements)
-    panel_scene::SetText(panel_scene::Element(displayObject, element), helpText);
+    panel_scene::SetText(panel_scene::Element(widget->displayObject, element), text);
 }
 
-void EntryListWidget::Draw(float opacity) { lastOpacity = opacity; }
-
-int32_t EntryListWidget::CurrentValue() {
-  const int32_t row = CurrentItem();
-  return block != nullptr && row >= 0 && row < rowCount ? block->values[row] : 0;
+void DrawEntryList(EntryListWidget* widget, float opacity) {
+  if (widget == nullptr) return;
+  ++widget->draws;
+  widget->lastOpacity = opacity;
 }
 
-void EntryListWidget::Activate() {
-  SetObjectState2(this);
-  InputOn();
+int32_t GetEntryListWidgetValue(EntryListWidget* widget) {
+  if (widget == nullptr || widget->block == nullptr) return 0;
+  const int32_t row = widget->Cursor();
+  return row >= 0 && row < widget->rowCount ? widget->block->values[row] : 0;
 }
-
-void EntryListWidget::Deactivate() { InputOff(); }
-
-void EntryListWidget::Confirm() {
-  statusWord = 1;
-  InputOff();
-  SetObjectState3(this);
-}
-
-void EntryListWidget::Cancel() {
-  statusWord = 0;
-  InputOff();
-  SetObjectState4(this);
-}
-
-uint32_t EntryListWidget::Finished() { return state == 3 || state == 4 ? 1u : 0u; }
-int32_t EntryListWidget::CurrentItem() { return cursor; }
-uint32_t EntryListWidget::Accepted() { return uint32_t(secondState); }

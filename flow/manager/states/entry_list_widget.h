@@ -1,59 +1,54 @@
-// Least form of the entry list the category menus show: a state object
-// with a list cursor over the rows of an entry block (one value word and
-// one entry record per row), two help lines and a parameter table. It
-// answers its cursor, the value of its current row, whether its interaction
-// has ended and whether an entry was taken. The drawing of its rows is not
-// built: Draw keeps the opacity it was given.
+// Least form of the entry list widget a category menu shows its entries
+// with: it keeps the block it was given, a cursor over its rows (the block's
+// header, bounded by its rows), a status word, two option words, the help
+// text (both help lines of the front-end scene take it) and the two answers
+// its owner polls (the interaction ended, an entry was taken). Its own pad
+// input and the drawing of its rows are not built: drawing counts its calls
+// and keeps the opacity.
 #pragma once
 
 #include <cstdint>
 
+#include "flow/manager/states/entry_list_block.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
 class Object2D;
 
-inline constexpr int32_t kEntryListRows = 64;
-
-// A header word (the row count), a value word per row and the address of
-// each row's entry record.
-struct EntryListBlock {
-  int32_t header;
-  int32_t values[kEntryListRows];
-  const uint8_t* entries[kEntryListRows];
-};
-
 class EntryListWidget : public StateObject, public NamedParamBlock {
  public:
-  // The constructor (this, entry block or null).
+  // Constructor (this, entry block or null).
   explicit EntryListWidget(const EntryListBlock* block);
   ~EntryListWidget() override;
 
-  // Set-entries: the block (null: none) and a row count bounded by the
-  // block's rows; the cursor is kept inside.
-  void SetEntries(const EntryListBlock* entryBlock);
-  // Both help lines show the text of the id; 99999: no text.
-  void SetHelpText(int32_t textId);
-  // Draw (widget, opacity), on a job worker.
-  void Draw(float opacity);
-  // The value word of the current row; 0 without a block or a row.
-  int32_t CurrentValue();
+  // Operation 9: non-zero once its interaction has ended.
+  virtual uint32_t Busy();
+  // Operation 11: its cursor.
+  virtual int32_t Cursor();
+  // Operation 12: non-zero when an entry was taken.
+  virtual uint32_t Result();
+  // Takes input (the interaction starts again) and stops taking it.
+  virtual void Activate();
+  virtual void Deactivate();
 
-  virtual void Activate();        // takes input
-  virtual void Deactivate();      // input off
-  virtual void Confirm();         // an entry taken: closing, result 1
-  virtual void Cancel();          // left: closing, result 0
-  virtual uint32_t Finished();    // 9: the interaction has ended
-  virtual int32_t CurrentItem();  // 11: the cursor
-  virtual uint32_t Accepted();    // 12: an entry was taken
-
-  Object2D* displayObject = nullptr;
-  ParamTable keys;
-  const EntryListBlock* block = nullptr;
-  int32_t rowCount = 0;
+  const EntryListBlock* block;
   int32_t statusWord = 0;
-  int32_t optionWordA = 0;
-  int32_t optionWordB = 1;
-  const char* helpText = "";
+  int32_t optionWord1 = 0;
+  int32_t optionWord2 = 1;
+  int32_t helpTextIds[2] = {99999, 99999};
+  uint32_t active = 0;
+  uint32_t endedWord = 0;
+  uint32_t takenWord = 0;
+  uint32_t draws = 0;
   float lastOpacity = 0.0f;
+  int32_t rowCount = 0;  // the block's header bounded by its rows (0 without a block)
+  Object2D* displayObject = nullptr;
 };
+
+// Set-entries: the block (null: none); the cursor is kept inside its rows.
+void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block);
+// Both help lines take the text of the id (99999: no text).
+void SetEntryListHelpText(EntryListWidget* widget, int32_t textId);
+void DrawEntryList(EntryListWidget* widget, float opacity);
+// The value word of its current row; 0 without a block or outside the rows.
+int32_t GetEntryListWidgetValue(EntryListWidget* widget);

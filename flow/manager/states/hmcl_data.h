@@ -56,6 +56,7 @@ inline constexpr int32_t kTextBoxLimit = 1024;
 inline constexpr uint32_t kTextBoxRowFlag = 0x20;
 // The front end's text boxes the game manager draws with.
 inline constexpr int32_t kTextBoxCount = 4;
+
 // The four-item menu (MenuStateObject): its item texts, the caption ids of
 // the items (first + item), the state it holds the game manager in, the
 // text of its service request when the system services are off, its job
@@ -80,23 +81,12 @@ inline constexpr int32_t kMenuFixedEntry = 404;
 inline constexpr const char* kMenuLabelMarker = "\n";
 inline constexpr float kMenuSizes[4] = {1.0f, 1.0f, 0.8f, 0.8f};
 // Resource records of the normal and the other colour, and of the marked
-// row; the factor from a record's 0..255 components to a colour, and from a
-// fade value (0..1) to an opacity, and the opacity a panel must pass to be
-// drawn. (The title keeps one factor for both uses; here the colour records
-// hold bytes and the fades run 0..1, so each use has its own.)
+// row; the factor from a record's 0..255 components (and from a pulse key's
+// 0..255 value) to a colour.
 inline constexpr int32_t kNormalColourRecord = 0;
 inline constexpr int32_t kOtherColourRecord = 2;
 inline constexpr int32_t kMarkedColourRecord = 3;
 inline constexpr float kColourScale = 1.0f / 255.0f;
-inline constexpr float kOpacityScale = 1.0f;
-inline constexpr float kOpacityThreshold = 0.0f;
-
-// The pages' base: the pulse key's ends and steps and the draw entry of a
-// page that draws no entry of its own.
-inline constexpr float kPulseStart = 0.0f;
-inline constexpr float kPulseEnd = 255.0f;
-inline constexpr int32_t kPulseSteps = 60;
-inline constexpr int32_t kPanelBaseDrawEntry = 377;
 
 // The record slot picker: its five entries, the id every entry starts with
 // (no category), the title elements, the highlight, number, name and value

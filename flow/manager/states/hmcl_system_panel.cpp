@@ -84,9 +84,13 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
 
 HmclSystemPanel::~HmclSystemPanel() = default;
 
-void HmclSystemPanel::State2() { SystemPanelStep(this); }
+void HmclSystemPanel::OnActive() { SystemPanelStep(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
-void HmclSystemPanel::Draw() { DrawHmclSystemPanel(this); }
+void HmclSystemPanel::DrawState() { DrawHmclSystemPanel(this); }
+int32_t HmclSystemPanel::CurrentItem() { return CursorOf(this); }
+void HmclSystemPanel::SetCursorAxis1(int32_t count, int32_t cursorValue, int32_t wrap) {
+  ::SetCursorAxis1(this, count, cursorValue, wrap);
+}
 void HmclSystemPanel::EventNotify() { SystemPanelMoved(this); }
 void HmclSystemPanel::InputReaction() { SystemPanelPulse(this); }
 
@@ -105,7 +109,6 @@ void SystemPanelDefaults(HmclSystemPanel* panel) {
   uint8_t defaults[kOptionsBytes] = {};
   FillDefaultRecord(defaults, 1);
   const uint8_t value = defaults[hd::kSystemOptionByte];
-  panel->valueWord = value;
   panel->recordB[0] = value;
   panel->workingOptions[hd::kSystemOptionByte] = value;
   RefreshSystemPanelOptionText(panel);
@@ -133,7 +136,7 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     for (const auto& key : hd::kSystemRightAnims) RestartAnimation(panel->displayObject, key);
   }
   if ((moved & 12u) != 0 && panel->CurrentItem() == 2) {
-    panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->valueWord);
+    panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->recordB[0]);
     RefreshSystemPanelOptionText(panel);
   }
 }
@@ -176,7 +179,9 @@ void DrawHmclSystemPanel(HmclSystemPanel* panel) {
     ps::SetText(ps::PartRecord(object, hd::kSystemTableC, hd::kSystemOptionLine), text);
     ps::SetHidden(ps::PartRecord(object, hd::kSystemTableC, hd::kSystemOptionArrow), current == 2 ? 0 : 1);
   }
-  DrawHmclPanelState(panel, hd::kSystemDrawEntry);
+  if (panel->visible != 0 && gRenderInterface != nullptr)
+    DrawHmclStateEntry(panel->displayObject, hd::kSystemDrawEntry, panel->fade.Current(),
+                       OpacityTest::kGreater);
 }
 
 void SystemPanelChoose(HmclSystemPanel* panel) {
@@ -186,12 +191,12 @@ void SystemPanelChoose(HmclSystemPanel* panel) {
       if (DiffersFromStatics(panel)) StoreIntoStatics(panel);
       panel->phase = 1;
       StartSystemFlowA(&panel->flowController);
-      panel->InputOff();
+      DisablePadInput(panel);
       break;
     case 1:
       panel->phase = 2;
       StartSystemFlowB(&panel->flowController);
-      panel->InputOff();
+      DisablePadInput(panel);
       break;
     case 2:
       panel->EnterClosingConfirmed();
@@ -229,9 +234,8 @@ void StartSystemFlowB(SystemFlowController* controller) {
 void SystemPanelCommit(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   if (DiffersFromStatics(panel)) StoreIntoStatics(panel);
-  panel->InputOff();
-  FloatParamInitB(&panel->fade);
-  SetObjectState3(panel);
+  // The frame's confirmed close: pad input off, the fade out, state 3.
+  panel->HmclPanelState::EnterClosingConfirmed();
 }
 
 void SystemPanelStep(HmclSystemPanel* panel) {
@@ -250,24 +254,24 @@ void SystemPanelStep(HmclSystemPanel* panel) {
           if (const uint8_t* statics = SystemPanelStaticsOptions())
             std::memcpy(panel->savedOptions, statics, kOptionsBytes);
         }
-        panel->InputOn();
+        EnablePadInput(panel);
         panel->phase = 0;
       }
       break;
     case 2:
       if (IsFlowSettled(flow) != 0) {
         if (GetFlowResult(flow) == 0) {
-          panel->InputOn();
+          EnablePadInput(panel);
           panel->phase = 0;
         } else {
           panel->phase = 3;
           const uint8_t* statics = SystemPanelStaticsOptions();
           if (statics != nullptr) {
-            ApplyOptionsRecord(statics);
+            ApplyOptionsRecord(panel, statics);
             std::memcpy(panel->workingOptions, statics, kOptionsBytes);
           }
           RefreshSystemPanelOptionText(panel);
-          panel->InputOff();
+          DisablePadInput(panel);
           panel->completionWord = 1;
         }
       }

@@ -33,11 +33,15 @@ class HmclSystemPanel final : public HmclPanelState {
   ~HmclSystemPanel() override;
 
   // State 2's frame handler: SystemPanelStep.
-  void State2() override;
+  void OnActive() override;
   // SystemPanelCommit.
   void EnterClosingConfirmed() override;
   // DrawHmclSystemPanel.
-  void Draw() override;
+  void DrawState() override;
+  // Operation 11: the current item (the first axis's cursor).
+  virtual int32_t CurrentItem();
+  // Operation 25: the second axis {cursor, count, wrap, enabled 1}.
+  virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
   // The block's moved-word handler: SystemPanelMoved.
   void EventNotify() override;
   // While the block is busy (its state word 2): SystemPanelPulse.

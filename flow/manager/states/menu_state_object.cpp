@@ -73,35 +73,38 @@ void BackFromPage(MenuStateObject* menu) {
 }  // namespace
 
 uint32_t MenuPageFinished(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclPanelState*>(page)) return p->Finished();
+  if (auto* p = dynamic_cast<HmclStateClass*>(page)) return p->IsFinished();
   if (auto* p = dynamic_cast<HmclSubPanel*>(page)) return p->Finished();
   return 0;
 }
 
 uint32_t MenuPageAccepted(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclPanelState*>(page)) return p->Accepted();
+  if (auto* p = dynamic_cast<HmclStateClass*>(page)) return p->IsConfirmed();
   if (auto* p = dynamic_cast<HmclSubPanel*>(page)) return p->Accepted();
   return 0;
 }
 
 void MenuPageNotAccepted(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclPanelState*>(page)) p->NotAccepted();
+  if (auto* p = dynamic_cast<HmclStateClass*>(page)) p->NotConfirmed();
   if (auto* p = dynamic_cast<HmclSubPanel*>(page)) p->NotAccepted();
 }
 
 void MenuPageDraw(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclPanelState*>(page)) p->Draw();
+  if (auto* p = dynamic_cast<HmclStateClass*>(page)) p->DrawState();
   if (auto* p = dynamic_cast<HmclSubPanel*>(page)) p->Draw();
 }
 
 MenuStateObject::MenuStateObject(int32_t, HandlerGroup group, int32_t controller, int32_t drawEnable,
                                  int32_t startItem)
-    : StateObject(group),
+    : HmclStateClass(group),
       NamedParamBlock(int32_t(group), controller),
       ManagerJobPart(hd::kMenuJobGroup),
       fade(group),
       drawEnable(drawEnable) {
-  object2D = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  inputPart = this;
+  drawPart = this;
+  fadePart = &fade;
+  object2D = CurrentFrontEndScene();
   ColourMenuItems(this);
   SelectMenuItem(this, kItems, startItem);
   for (int32_t i = 0; i < kItems; ++i) {
@@ -122,15 +125,15 @@ MenuStateObject::~MenuStateObject() {
   RestoreLayerValues(this);
 }
 
-void MenuStateObject::State1() { ItemMenuFadeInStep(this); }
+void MenuStateObject::OnOpening() { ItemMenuFadeInStep(this); }
 
-void MenuStateObject::State2() {
+void MenuStateObject::OnActive() {
   UpdateItemMenu(this);
-  if (state == 2 && inputEnable != 0) MoveMenuCursor(this);
+  if (state == kStateActive && inputEnable != 0) MoveMenuCursor(this);
 }
 
-void MenuStateObject::State3() { UpdateItemMenu(this); }
-void MenuStateObject::State4() { ItemMenuFadeOutStep(this); }
+void MenuStateObject::OnClosingConfirmed() { UpdateItemMenu(this); }
+void MenuStateObject::OnClosingDismissed() { ItemMenuFadeOutStep(this); }
 
 void MenuStateObject::JobRun() {
   if (drawEnable != 0) DrawState();
@@ -138,28 +141,17 @@ void MenuStateObject::JobRun() {
 
 void MenuStateObject::EnterOpening() { OpenItemMenu(this); }
 
-void MenuStateObject::EnterActive() {
-  SetObjectState2(this);
-  InputOn();
-}
-
 // No fade here: the page is drawn within the menu's opacity while the menu
 // waits for it.
 void MenuStateObject::EnterClosingConfirmed() {
   SetObjectState3(this);
-  InputOff();
+  DisablePadInput(this);
 }
 
 void MenuStateObject::EnterClosingDismissed() { CloseItemMenu(this); }
 
-void MenuStateObject::EnterClosed() {
-  SetObjectState5(this);
-  InputOff();
-}
-
-uint32_t MenuStateObject::Finished() { return state == 5 || doneWord != 0 ? 1u : 0u; }
-int32_t MenuStateObject::CurrentItem() { return cursor; }
-uint32_t MenuStateObject::Accepted() { return uint32_t(secondState); }
+uint32_t MenuStateObject::IsFinished() { return state == kStateClosed || doneWord != 0 ? 1u : 0u; }
+int32_t MenuStateObject::CurrentItem() { return CursorOf(this); }
 void MenuStateObject::DrawState() { DrawItemMenu(this); }
 
 void OpenItemMenu(MenuStateObject* menu) {
@@ -184,16 +176,14 @@ void ItemMenuFadeOutStep(MenuStateObject* menu) {
 
 void CloseItemMenu(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  menu->InputOff();
+  DisablePadInput(menu);
   FloatParamInitB(&menu->fade);
   SetObjectState4(menu);
   ResetHmclTargets();
   RequestHmclState(0);
 }
 
-void ItemMenuDisableInput(MenuStateObject* menu) {
-  if (menu != nullptr) menu->InputOff();
-}
+void ItemMenuDisableInput(MenuStateObject* menu) { DisablePadInput(menu); }
 
 void SelectMenuItem(MenuStateObject* menu, int32_t count, int32_t start) {
   if (menu == nullptr) return;
@@ -261,7 +251,7 @@ uint32_t CanActivateMenuItem(MenuStateObject* menu) {
   const int32_t item = menu->CurrentItem();
   if (item < 0 || item >= kItems || menu->itemStates[item] == 1) return 0;
   if (RequestItemService(menu) == 1) {
-    menu->inputEnable = 0;
+    menu->inputState = 0;
     menu->servicePending = 1;
     return 0;
   }
@@ -317,7 +307,7 @@ void UpdateItemMenu(MenuStateObject* menu) {
     auto* settings = dynamic_cast<HmclSystemPanel*>(page);
     if (menu->CurrentItem() == 3 && settings != nullptr && settings->completionWord != 0) {
       menu->doneWord = 1;
-      menu->InputOff();
+      DisablePadInput(menu);
       SetObjectState3(menu);
       return;
     }
@@ -395,7 +385,7 @@ void ColourMenuItems(MenuStateObject* menu) {
 
 void HighlightMenuItem(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 0;
+  menu->inputState = 0;
   const int32_t current = menu->CurrentItem();
   for (int32_t i = 0; i < kItems; ++i) {
     SetElementHidden(menu->object2D, hd::kMenuCursorElement + i, 1);
@@ -408,7 +398,7 @@ void HighlightMenuItem(MenuStateObject* menu) {
 
 void ResetItemVisuals(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 1;
+  menu->inputState = 1;
   float colour[3];
   ps::RecordColour(hd::kNormalColourRecord, colour);
   for (int32_t i = 0; i < kItems; ++i) {
@@ -429,8 +419,8 @@ void ChooseMenuFrame(MenuStateObject* menu) {
 void DrawItemMenu(MenuStateObject* menu) {
   if (menu == nullptr || gRenderInterface == nullptr) return;
   ps::ScopedDrawWords words;
-  const float opacity = menu->fade.Current() * hd::kOpacityScale;
-  if (opacity > hd::kOpacityThreshold) {
+  const float opacity = HmclOpacity(menu->fade.Current());
+  if (opacity > hd::kStateOpacityThreshold) {
     if (menu->frameEntry != -1) ps::DrawEntry(menu->object2D, menu->frameEntry, opacity);
     ps::DrawEntry(menu->object2D, hd::kMenuFixedEntry, opacity);
     if (menu->page != nullptr) MenuPageDraw(menu->page);

@@ -16,12 +16,13 @@
 #include <cstdint>
 
 #include "flow/manager/handler_parts.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
 class Object2D;
 
-class MenuStateObject final : public StateObject, public NamedParamBlock, public ManagerJobPart {
+class MenuStateObject final : public HmclStateClass, public NamedParamBlock, public ManagerJobPart {
  public:
   // ConstructHmclItemMenu (menu, heap, group, controller, drawEnable,
   // startItem); the heap is not used.
@@ -33,26 +34,22 @@ class MenuStateObject final : public StateObject, public NamedParamBlock, public
 
   // State 1: ItemMenuFadeInStep; 2: UpdateItemMenu and the cursor; 3:
   // UpdateItemMenu; 4: ItemMenuFadeOutStep.
-  void State1() override;
-  void State2() override;
-  void State3() override;
-  void State4() override;
+  void OnOpening() override;
+  void OnActive() override;
+  void OnClosingConfirmed() override;
+  void OnClosingDismissed() override;
   // ItemMenuJobRun.
   void JobRun() override;
 
-  virtual void EnterOpening();           // 4: OpenItemMenu
-  virtual void EnterActive();            // 5
-  virtual void EnterClosingConfirmed();  // 6
-  virtual void EnterClosingDismissed();  // 7: CloseItemMenu
-  virtual void EnterClosed();            // 8
+  void EnterOpening() override;           // 4: OpenItemMenu
+  void EnterClosingConfirmed() override;  // 6: waits for the page, no fade
+  void EnterClosingDismissed() override;  // 7: CloseItemMenu
   // 9: closed, or done.
-  virtual uint32_t Finished();
+  uint32_t IsFinished() override;
   // 11: the current item.
   virtual int32_t CurrentItem();
-  // 12: the result word.
-  virtual uint32_t Accepted();
   // 21: DrawItemMenu.
-  virtual void DrawState();
+  void DrawState() override;
 
   StateObject* page = nullptr;
   Object2D* object2D = nullptr;

@@ -14,28 +14,32 @@ namespace hd = hmcl_data;
 namespace ps = panel_scene;
 
 ReadyNoticePanel::ReadyNoticePanel()
-    : StateObject(hd::kNoticeStateGroup),
+    : HmclStateClass(hd::kNoticeStateGroup),
       NamedParamBlock(hd::kNoticeBlockGroup, GetActiveUser(GetGameRoot())) {
-  displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  inputPart = this;
+  displayObject = CurrentFrontEndScene();
   CheckReadyNotice(this);
 }
 
 ReadyNoticePanel::~ReadyNoticePanel() = default;
 
-void ReadyNoticePanel::EnterActive() {
-  SetObjectState2(this);
-  InputOn();
+void ReadyNoticePanel::Activate() {
+  ++activations;
+  EnterActive();
 }
 
-void ReadyNoticePanel::DrawState(float value) { DrawReadyNoticePanel(this, value); }
+void ReadyNoticePanel::Draw(float opacity) {
+  ++draws;
+  DrawReadyNoticePanel(this, opacity);
+}
 
 void DeleteReadyNoticePanel(ReadyNoticePanel* panel, uint32_t flags) { DeleteHeapObject(panel, flags); }
 
 void CheckReadyNotice(ReadyNoticePanel* panel) {
   if (panel == nullptr) return;
   const bool allowed = GetRecordStoreFlag() != 0 && GetGatedWord8(GetGameRoot()) != 0 &&
-                       IsProfileSlotReady() != 0 && GetSystemTaskWordA(gSystemTaskManager) == 0 &&
-                       CompareSystemTaskCounter(gSystemTaskManager) != 0;
+                       IsProfileSlotReady() != 0 && GetSystemTaskWordA() == 0 &&
+                       CompareSystemTaskCounter() != 0;
   if (!allowed) {
     panel->ready = 0;
     return;
@@ -52,12 +56,12 @@ uint32_t ReadyNoticeCanAccept(const ReadyNoticePanel* panel) {
 
 void ReadyNoticeAccepted(ReadyNoticePanel* panel) {
   if (panel == nullptr) return;
-  panel->inputEnable = 0;
+  panel->inputState = 0;
   panel->done = 1;
 }
 
 void DrawReadyNoticePanel(ReadyNoticePanel* panel, float value) {
   if (panel == nullptr || panel->visible == 0 || panel->ready == 0 || gRenderInterface == nullptr) return;
   ps::ScopedDrawWords words;
-  if (hd::kOpacityThreshold < value) ps::DrawEntry(panel->displayObject, hd::kNoticeDrawEntry, value);
+  if (hd::kStateOpacityThreshold < value) ps::DrawEntry(panel->displayObject, hd::kNoticeDrawEntry, value);
 }

@@ -42,12 +42,13 @@ int32_t StepToFree(const RecordSlotPicker* picker, int32_t from, int32_t step) {
 }  // namespace
 
 RecordSlotPicker::RecordSlotPicker(const int32_t* list)
-    : StateObject(hd::kSlotGroup),
+    : HmclStateClass(hd::kSlotGroup),
       NamedParamBlock(hd::kSlotGroup, GetActiveUser(GetGameRoot())),
       keys(hd::kSlotGroup, 1) {
+  inputPart = this;
   idList = list;
   for (int32_t& id : ids) id = hd::kSlotNoId;
-  displayObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  displayObject = CurrentFrontEndScene();
   SetRecordSlotIds(this, list);
   ResetRecordSlotPicker(this);
   PlaceSlotCursor(this);
@@ -56,18 +57,14 @@ RecordSlotPicker::RecordSlotPicker(const int32_t* list)
 
 RecordSlotPicker::~RecordSlotPicker() = default;
 
-void RecordSlotPicker::State2() {
-  if (inputEnable == 2) PulseSlotHighlight(this);
+void RecordSlotPicker::OnActive() {
+  if (inputState == 2) PulseSlotHighlight(this);
   RecordSlotInput(this);
 }
 
 void RecordSlotPicker::CursorMoved(int32_t) { RefreshSlotHighlight(this); }
 
-void RecordSlotPicker::EnterIdle() { SetObjectState0(this); }
-void RecordSlotPicker::EnterActive() { SetObjectState2(this); }
-void RecordSlotPicker::EnterClosingConfirmed() { SetObjectState3(this); }
-void RecordSlotPicker::EnterClosingDismissed() { SetObjectState4(this); }
-int32_t RecordSlotPicker::CurrentItem() { return cursor; }
+int32_t RecordSlotPicker::CurrentItem() { return CursorOf(this); }
 
 void DeleteRecordSlotPicker(RecordSlotPicker* picker, uint32_t flags) { DeleteHeapObject(picker, flags); }
 
@@ -110,11 +107,11 @@ void OpenRecordSlotPicker(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
   picker->EnterActive();
   EvalFloatParamKey(&picker->keys, 0);
-  SetFloatParamKey(&picker->keys, 0, hd::kPulseStart, hd::kPulseEnd, hd::kPulseSteps);
+  SetFloatParamKey(&picker->keys, 0, hd::kPanelKeyStart, hd::kPanelKeyEnd, hd::kPanelKeySteps);
   const int32_t free = FirstFree(picker);
   if (free >= 0) SetCursor(picker, free);
   RefreshSlotHighlight(picker);
-  picker->inputEnable = 1;
+  picker->inputState = 1;
   for (int32_t i = 0; i < kEntries; ++i) ColourRecordSlot(picker, i, hd::kNormalColourRecord);
   LayoutRecordSlots(picker, 1);
 }
@@ -122,7 +119,7 @@ void OpenRecordSlotPicker(RecordSlotPicker* picker) {
 void ResetRecordSlotPicker(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
   picker->EnterIdle();
-  picker->inputEnable = 0;
+  picker->inputState = 0;
   for (int32_t i = 0; i < kEntries; ++i) ColourRecordSlot(picker, i, hd::kOtherColourRecord);
   for (int32_t i = 0; i < kEntries; ++i)
     ps::SetHidden(ps::Element(picker->displayObject, hd::kSlotHighlightElement + i), 1);
@@ -171,13 +168,13 @@ void RecordSlotInput(RecordSlotPicker* picker) {
 
 void SlotPickerConfirm(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
-  picker->InputOff();
+  DisablePadInput(picker);
   picker->EnterClosingConfirmed();
 }
 
 void SlotPickerCancel(RecordSlotPicker* picker) {
   if (picker == nullptr) return;
-  picker->InputOff();
+  DisablePadInput(picker);
   picker->EnterClosingDismissed();
 }
 
@@ -241,5 +238,5 @@ void ColourRecordSlot(RecordSlotPicker* picker, int32_t entry, int32_t colourRec
 void DrawRecordSlotPicker(RecordSlotPicker* picker, float value) {
   if (picker == nullptr || picker->drawWord == 0 || gRenderInterface == nullptr) return;
   ps::ScopedDrawWords words;
-  if (hd::kOpacityThreshold < value) ps::DrawEntry(picker->displayObject, hd::kSlotDrawEntry, value);
+  if (hd::kStateOpacityThreshold < value) ps::DrawEntry(picker->displayObject, hd::kSlotDrawEntry, value);
 }

@@ -9,27 +9,24 @@
 
 #include <cstdint>
 
+#include "flow/manager/states/state_class_frame.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
 class Object2D;
 
-class RecordSlotPicker final : public StateObject, public NamedParamBlock {
+class RecordSlotPicker final : public HmclStateClass, public NamedParamBlock {
  public:
   // ConstructRecordSlotPicker (this, id list).
   explicit RecordSlotPicker(const int32_t* idList);
   ~RecordSlotPicker() override;
 
   // State 2: the pulse (while the block's state word is 2) and the pad.
-  void State2() override;
+  void OnActive() override;
   // The block's cursor change: RefreshSlotHighlight.
   void CursorMoved(int32_t direction) override;
 
-  virtual void EnterIdle();              // 3
-  virtual void EnterActive();            // 5
-  virtual void EnterClosingConfirmed();  // 6
-  virtual void EnterClosingDismissed();  // 7
-  virtual int32_t CurrentItem();         // 11
+  virtual int32_t CurrentItem();  // 11
 
   Object2D* displayObject = nullptr;
   ParamTable keys;

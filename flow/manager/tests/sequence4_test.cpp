@@ -496,8 +496,8 @@ TEST_F(Sequence4Test, TheFourItemMenuLeftGoesBackToTheModeMenu) {
   s->step = 23;
   RunSequence4Step(s);
   auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
-  SetObjectState4(menu);
-  SetObjectState5(menu);
+  menu->EnterClosingDismissed();
+  menu->EnterClosed();
   RunSequence4Step(s);
   EXPECT_EQ(s->owned[7], nullptr);
   EXPECT_EQ(s->step, 8);

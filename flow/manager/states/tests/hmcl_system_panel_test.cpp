@@ -43,7 +43,7 @@ class SystemPanelTest : public panel_test::PanelFixture {
   }
   void Frame() {
     panel_->fade.Run();
-    panel_->StateObject::Run();
+    panel_->HmclStateClass::Run();
   }
   void FrameUntil(int32_t state) {
     for (int n = 0; n < 100 && panel_->state != state; ++n) Frame();
@@ -67,7 +67,7 @@ TEST_F(SystemPanelTest, ConstructionCopiesTheOptionsAndAsksForItsState) {
   EXPECT_EQ(std::memcmp(panel_->savedOptions, Statics(), kOptions), 0);
   EXPECT_EQ(panel_->CurrentItem(), 1);
   EXPECT_EQ(panel_->recordA[1], 3);
-  EXPECT_EQ(panel_->valueWord, 1);
+  EXPECT_EQ(panel_->recordB[0], 1);
   EXPECT_EQ(panel_->recordB[1], 2);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   EXPECT_EQ(panel_->items[0].textId, -1);
@@ -107,7 +107,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
   };
   for (const Case& c : cases) {
     SetCursorAxis0(panel_, 3, c.item);
-    panel_->valueWord = c.value;
+    panel_->recordB[0] = c.value;
     panel_->flagWord = int32_t(c.moved);
     panel_->EventNotify();
     EXPECT_EQ(panel_->workingOptions[kByte], c.byte);
@@ -126,7 +126,7 @@ TEST_F(SystemPanelTest, FirstAxisRetargetsAndRebindsTheSecondAxisOnItemTwo) {
   SetCursorAxis0(panel_, 3, 2);
   panel_->flagWord = 2;
   SystemPanelMoved(panel_);
-  EXPECT_EQ(panel_->valueWord, 1);
+  EXPECT_EQ(panel_->recordB[0], 1);
   EXPECT_EQ(panel_->recordB[2], 1);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   EXPECT_EQ(Target(), hd::kSystemTargetBase + 2);
@@ -142,7 +142,7 @@ TEST_F(SystemPanelTest, DefaultsChangeTheOptionByteOnly) {
   panel_->workingOptions[3] = 200;
   SystemPanelDefaults(panel_);
   EXPECT_EQ(panel_->workingOptions[kByte], defaults[kByte]);
-  EXPECT_EQ(panel_->valueWord, defaults[kByte]);
+  EXPECT_EQ(panel_->recordB[0], defaults[kByte]);
   EXPECT_EQ(panel_->workingOptions[3], 200);
 }
 
@@ -152,7 +152,7 @@ TEST_F(SystemPanelTest, BackClosesWithoutWriting) {
   panel_->workingOptions[kByte] = 1;
   SystemPanelBack(panel_);
   FrameUntil(5);
-  EXPECT_EQ(panel_->Accepted(), 0u);
+  EXPECT_EQ(panel_->IsConfirmed(), 0u);
   EXPECT_EQ(Statics()[kByte], 0);
 }
 
@@ -166,8 +166,8 @@ TEST_F(SystemPanelTest, AcceptOnItemTwoWritesChangedOptionsOnce) {
   EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
   Statics()[kByte] = 7;  // a later change is not overwritten by the close
   FrameUntil(5);
-  EXPECT_EQ(panel_->Finished(), 1u);
-  EXPECT_EQ(panel_->Accepted(), 1u);
+  EXPECT_EQ(panel_->IsFinished(), 1u);
+  EXPECT_EQ(panel_->IsConfirmed(), 1u);
   EXPECT_EQ(Statics()[kByte], 7);
 }
 
@@ -272,7 +272,7 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   slots.releasedPending[1] = 0;
   Frame();
   EXPECT_EQ(panel_->state, 3);
-  EXPECT_EQ(panel_->Accepted(), 1u);
+  EXPECT_EQ(panel_->IsConfirmed(), 1u);
   EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
 }
 
@@ -295,7 +295,7 @@ TEST_F(SystemPanelTest, TheHighlightPulsesWhileTheBlockIsBusy) {
   Element(hd::kSystemHighlightElement + 1).tint[0] = -1.0f;
   Frame();
   EXPECT_EQ(Element(hd::kSystemHighlightElement + 1).tint[0], -1.0f);  // state word 1
-  panel_->inputEnable = 2;
+  panel_->inputState = 2;
   Frame();
   EXPECT_FLOAT_EQ(Element(hd::kSystemHighlightElement + 1).tint[0], v);
 }
@@ -314,7 +314,7 @@ TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   Make(2);
   panel_->fade.block[1] = 0.5f;
   Element(hd::kSystemDrawEntry).alphaOverride = -1.0f;
-  panel_->Draw();
+  panel_->DrawState();
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Part(hd::kSystemTableC, hd::kSystemRowPlain + i).hidden, i == 2 ? 1u : 0u);
     EXPECT_EQ(Part(hd::kSystemTableC, hd::kSystemRowSelected + i).hidden, i == 2 ? 0u : 1u);
@@ -322,19 +322,19 @@ TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   EXPECT_STREQ(Part(hd::kSystemTableC, hd::kSystemOptionLine).content,
                ("T" + std::to_string(hd::kSystemOptionOffText)).c_str());
   EXPECT_EQ(Part(hd::kSystemTableC, hd::kSystemOptionArrow).hidden, 0u);
-  EXPECT_FLOAT_EQ(Element(hd::kSystemDrawEntry).alphaOverride, 0.5f * hd::kOpacityScale);
+  EXPECT_FLOAT_EQ(Element(hd::kSystemDrawEntry).alphaOverride, HmclOpacity(0.5f));
   // A negative id: the empty-option text, or the item's own buffer.
   panel_->items[2].textId = -1;
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_STREQ(Part(hd::kSystemTableC, hd::kSystemOptionLine).content,
                ("T" + std::to_string(hd::kSystemEmptyOptionText)).c_str());
   std::strcpy(panel_->items[2].text, "own");
   panel_->items[2].word = 1;
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_STREQ(Part(hd::kSystemTableC, hd::kSystemOptionLine).content, "own");
   panel_->visible = 0;
   Element(hd::kSystemDrawEntry).alphaOverride = -1.0f;
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_EQ(Element(hd::kSystemDrawEntry).alphaOverride, -1.0f);
 }
 

@@ -43,7 +43,7 @@ class MenuStateObjectTest : public panel_test::PanelFixture {
   // One frame of the menu: its fade, then its state's handler.
   void Frame() {
     menu_->fade.Run();
-    menu_->StateObject::Run();
+    menu_->HmclStateClass::Run();
   }
   void FrameUntilActive() {
     for (int n = 0; n < 100 && menu_->state != 2; ++n) Frame();
@@ -190,8 +190,8 @@ TEST_F(MenuStateObjectTest, EachPageIsOpenedAndReturnedFrom) {
       ASSERT_NE(page, nullptr);
       EXPECT_EQ(GetHmclStateId(), hd::kSystemHmclState);
       SystemPanelBack(page);
-      for (int n = 0; n < 100 && page->Finished() == 0; ++n) page->fade.Run(), page->Run();
-      ASSERT_EQ(page->Finished(), 1u);
+      for (int n = 0; n < 100 && page->IsFinished() == 0; ++n) page->fade.Run(), page->HmclStateClass::Run();
+      ASSERT_EQ(page->IsFinished(), 1u);
     }
     Frame();
     EXPECT_EQ(menu_->page, nullptr) << item;
@@ -202,7 +202,7 @@ TEST_F(MenuStateObjectTest, EachPageIsOpenedAndReturnedFrom) {
     EXPECT_EQ(Target(), hd::kMenuTargetBase + item);
     EXPECT_EQ(ShownCursorElements(), 1);
     EXPECT_EQ(Part(hd::kMenuCursorElement + item, 0).hidden, 0u);
-    EXPECT_EQ(menu_->Finished(), 0u);
+    EXPECT_EQ(menu_->IsFinished(), 0u);
   }
 }
 
@@ -240,13 +240,13 @@ TEST_F(MenuStateObjectTest, CompletedSettingsPageSetsTheDoneWordAndStays) {
   ASSERT_NE(page, nullptr);
   page->completionWord = 1;
   SystemPanelCommit(page);
-  for (int n = 0; n < 100 && page->Finished() == 0; ++n) page->fade.Run(), page->Run();
+  for (int n = 0; n < 100 && page->IsFinished() == 0; ++n) page->fade.Run(), page->HmclStateClass::Run();
   Frame();
   EXPECT_EQ(menu_->doneWord, 1u);
   EXPECT_EQ(menu_->page, page);  // kept
   EXPECT_EQ(menu_->state, 3);
-  EXPECT_EQ(menu_->Finished(), 1u);
-  EXPECT_EQ(menu_->Accepted(), 1u);
+  EXPECT_EQ(menu_->IsFinished(), 1u);
+  EXPECT_EQ(menu_->IsConfirmed(), 1u);
   Frame();
   EXPECT_EQ(menu_->page, page);
   // Confirmed without completion: back to the menu.
@@ -256,7 +256,7 @@ TEST_F(MenuStateObjectTest, CompletedSettingsPageSetsTheDoneWordAndStays) {
   page = dynamic_cast<HmclSystemPanel*>(menu_->page);
   ASSERT_NE(page, nullptr);
   SystemPanelCommit(page);
-  for (int n = 0; n < 100 && page->Finished() == 0; ++n) page->fade.Run(), page->Run();
+  for (int n = 0; n < 100 && page->IsFinished() == 0; ++n) page->fade.Run(), page->HmclStateClass::Run();
   Frame();
   EXPECT_EQ(menu_->doneWord, 0u);
   EXPECT_EQ(menu_->page, nullptr);
@@ -271,7 +271,7 @@ TEST_F(MenuStateObjectTest, ItemNeedingAServiceAsksTheHubAndWaitsForItsAnswer) {
   EXPECT_EQ(CanActivateMenuItem(menu_), 0u);
   EXPECT_EQ(menu_->page, nullptr);
   EXPECT_EQ(menu_->servicePending, 1);
-  EXPECT_EQ(menu_->inputEnable, 0);
+  EXPECT_EQ(menu_->inputState, 0);
   EXPECT_EQ(gRequestHub->textId, hd::kMenuServiceTextId);
   EXPECT_EQ(gRequestHub->state, 1);
   Frame();
@@ -300,7 +300,7 @@ TEST_F(MenuStateObjectTest, PageThatCannotBeMadeEndsTheWaitWithoutResult) {
   }
   EXPECT_EQ(menu_->page, nullptr);
   EXPECT_EQ(menu_->state, 3);
-  EXPECT_EQ(menu_->Finished(), 0u);
+  EXPECT_EQ(menu_->IsFinished(), 0u);
   Frame();
   EXPECT_EQ(menu_->state, 2);
   EXPECT_EQ(menu_->inputEnable, 1);
@@ -314,11 +314,11 @@ TEST_F(MenuStateObjectTest, ClosingFadesOutAndEndsWithoutResult) {
   CloseItemMenu(menu_);
   EXPECT_EQ(menu_->state, 4);
   EXPECT_EQ(GetHmclStateId(), 0);
-  EXPECT_EQ(menu_->Finished(), 0u);
+  EXPECT_EQ(menu_->IsFinished(), 0u);
   for (int n = 0; n < 100 && menu_->state != 5; ++n) Frame();
   EXPECT_EQ(menu_->state, 5);
-  EXPECT_EQ(menu_->Finished(), 1u);
-  EXPECT_EQ(menu_->Accepted(), 0u);
+  EXPECT_EQ(menu_->IsFinished(), 1u);
+  EXPECT_EQ(menu_->IsConfirmed(), 0u);
 }
 
 TEST_F(MenuStateObjectTest, DrawWritesTheOpacityAboveTheThresholdAndRestoresTheWords) {
@@ -326,15 +326,15 @@ TEST_F(MenuStateObjectTest, DrawWritesTheOpacityAboveTheThresholdAndRestoresTheW
   RenderContextOp15(&renderInterface_, 7);
   RenderContextOp16(&renderInterface_, 9);
   Element(hd::kMenuFixedEntry).alphaOverride = -1.0f;
-  menu_->fade.block[1] = hd::kOpacityThreshold / hd::kOpacityScale;  // at the threshold: nothing
+  menu_->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;  // at the threshold: nothing
   DrawItemMenu(menu_);
   EXPECT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, -1.0f);
   EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
   EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
   menu_->fade.block[1] = 0.5f;
   menu_->JobRun();
-  EXPECT_FLOAT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, 0.5f * hd::kOpacityScale);
-  EXPECT_FLOAT_EQ(Element(menu_->frameEntry).alphaOverride, 0.5f * hd::kOpacityScale);
+  EXPECT_FLOAT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, HmclOpacity(0.5f));
+  EXPECT_FLOAT_EQ(Element(menu_->frameEntry).alphaOverride, HmclOpacity(0.5f));
   EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
   EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
   menu_->drawEnable = 0;

@@ -127,6 +127,7 @@ TEST_F(RecordSlotPickerTest, LayoutShowsNumbersTheEmptyTextAndTheMarkedColour) {
   EXPECT_FLOAT_EQ(Element(hd::kSlotNameElement - 1).tint[0], marked[0]);
   OpenRecordSlotPicker(picker_);
   EXPECT_EQ(picker_->state, 2);
+  EXPECT_EQ(picker_->inputState, 1);
   EXPECT_EQ(picker_->inputEnable, 1);
   EXPECT_FLOAT_EQ(Element(hd::kSlotNameElement + 2).tint[0], normal[0]);
 }
@@ -157,7 +158,7 @@ TEST_F(RecordSlotPickerTest, TitleAndDraw) {
   DrawRecordSlotPicker(picker_, 0.5f);
   EXPECT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, -1.0f);  // the draw word is off
   picker_->drawWord = 1;
-  DrawRecordSlotPicker(picker_, hd::kOpacityThreshold);
+  DrawRecordSlotPicker(picker_, hd::kStateOpacityThreshold);
   EXPECT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, -1.0f);  // not above the threshold
   DrawRecordSlotPicker(picker_, 0.5f);
   EXPECT_FLOAT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, 0.5f);
@@ -169,10 +170,10 @@ TEST_F(RecordSlotPickerTest, PulseColoursTheCurrentHighlightWhileTheBlockIsBusy)
   for (int n = 0; n < 10; ++n) EvalFloatParamKey(&picker_->keys, 0);
   const float v = float(GetFloatParamKeyInt(&picker_->keys, 0)) * hd::kColourScale;
   Element(hd::kSlotHighlightElement).tint[0] = -1.0f;
-  picker_->State2();
+  picker_->OnActive();
   EXPECT_EQ(Element(hd::kSlotHighlightElement).tint[0], -1.0f);  // state word 1: no pulse
-  picker_->inputEnable = 2;
-  picker_->State2();
+  picker_->inputState = 2;
+  picker_->OnActive();
   EXPECT_FLOAT_EQ(Element(hd::kSlotHighlightElement).tint[0], v);
 }
 
