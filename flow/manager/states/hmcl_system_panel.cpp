@@ -1,7 +1,9 @@
 #include "flow/manager/states/hmcl_system_panel.h"
 
 #include <cstring>
+#include <new>
 
+#include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
@@ -83,6 +85,13 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
 }
 
 HmclSystemPanel::~HmclSystemPanel() = default;
+
+HmclSystemPanel* ConstructHmclSystemPanel(void* memory, HandlerGroup group, int32_t controller,
+                                          int32_t item) {
+  return memory != nullptr ? new (memory) HmclSystemPanel(group, controller, item) : nullptr;
+}
+
+void DeleteHmclSystemPanel(HmclSystemPanel* panel, uint32_t flags) { DeleteHeapObject(panel, flags); }
 
 void HmclSystemPanel::OnActive() { SystemPanelStep(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }

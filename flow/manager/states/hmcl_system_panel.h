@@ -59,6 +59,12 @@ class HmclSystemPanel final : public HmclPanelState {
 // The options record of the record store's statics (null without a store).
 uint8_t* SystemPanelStaticsOptions();
 
+// ConstructHmclSystemPanel (memory, group, controller, item): the page in
+// place; null memory gives null. DeleteHmclSystemPanel: destroyed, its block
+// freed when bit 0 of flags is set.
+HmclSystemPanel* ConstructHmclSystemPanel(void* memory, HandlerGroup group, int32_t controller, int32_t item);
+void DeleteHmclSystemPanel(HmclSystemPanel* panel, uint32_t flags);
+
 void SystemPanelBack(HmclSystemPanel* panel);
 void SystemPanelDefaults(HmclSystemPanel* panel);
 void SystemPanelMoved(HmclSystemPanel* panel);

@@ -125,6 +125,14 @@ MenuStateObject::~MenuStateObject() {
   RestoreLayerValues(this);
 }
 
+MenuStateObject* ConstructHmclItemMenu(void* memory, int32_t heap, HandlerGroup group, int32_t controller,
+                                       int32_t drawEnable, int32_t startItem) {
+  return memory != nullptr ? new (memory) MenuStateObject(heap, group, controller, drawEnable, startItem)
+                           : nullptr;
+}
+
+void DeleteHmclItemMenu(MenuStateObject* menu, uint32_t flags) { DeleteHeapObject(menu, flags); }
+
 void MenuStateObject::OnOpening() { ItemMenuFadeInStep(this); }
 
 void MenuStateObject::OnActive() {

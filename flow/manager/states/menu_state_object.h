@@ -63,6 +63,14 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
 };
 using SubPanelOwner = MenuStateObject;
 
+// ConstructHmclItemMenu (memory, heap, group, controller, drawEnable,
+// startItem): the menu in place; null memory gives null. DestroyHmclItemMenu
+// and the deleting destructor: the menu destroyed, its block freed when bit
+// 0 of flags is set (reached alike through the block and the drawing part).
+MenuStateObject* ConstructHmclItemMenu(void* memory, int32_t heap, HandlerGroup group, int32_t controller,
+                                       int32_t drawEnable, int32_t startItem);
+void DeleteHmclItemMenu(MenuStateObject* menu, uint32_t flags);
+
 // The menu's operations.
 void OpenItemMenu(MenuStateObject* menu);
 void ItemMenuFadeInStep(MenuStateObject* menu);

@@ -35,6 +35,10 @@ void ReadyNoticePanel::Draw(float opacity) {
 
 void DeleteReadyNoticePanel(ReadyNoticePanel* panel, uint32_t flags) { DeleteHeapObject(panel, flags); }
 
+ReadyNoticePanel* ConstructReadyNoticePanel(void* memory) {
+  return memory != nullptr ? new (memory) ReadyNoticePanel() : nullptr;
+}
+
 void CheckReadyNotice(ReadyNoticePanel* panel) {
   if (panel == nullptr) return;
   const bool allowed = GetRecordStoreFlag() != 0 && GetGatedWord8(GetGameRoot()) != 0 &&

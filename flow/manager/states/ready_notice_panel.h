@@ -37,6 +37,9 @@ class ReadyNoticePanel : public HmclStateClass, public NamedParamBlock {
 };
 using ItemMenuCompanion = ReadyNoticePanel;
 
+// ConstructReadyNoticePanel (memory): the notice in place; null memory
+// gives null.
+ReadyNoticePanel* ConstructReadyNoticePanel(void* memory);
 // DeleteReadyNoticePanel (this, flags).
 void DeleteReadyNoticePanel(ReadyNoticePanel* panel, uint32_t flags);
 void CheckReadyNotice(ReadyNoticePanel* panel);

@@ -68,6 +68,10 @@ int32_t RecordSlotPicker::CurrentItem() { return CursorOf(this); }
 
 void DeleteRecordSlotPicker(RecordSlotPicker* picker, uint32_t flags) { DeleteHeapObject(picker, flags); }
 
+RecordSlotPicker* ConstructRecordSlotPicker(void* memory, const int32_t* idList) {
+  return memory != nullptr ? new (memory) RecordSlotPicker(idList) : nullptr;
+}
+
 void SetRecordSlotIds(RecordSlotPicker* picker, const int32_t* list) {
   if (picker == nullptr) return;
   picker->idList = list;

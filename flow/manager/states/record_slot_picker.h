@@ -38,6 +38,9 @@ class RecordSlotPicker final : public HmclStateClass, public NamedParamBlock {
   uint32_t namesShown = 1;
 };
 
+// ConstructRecordSlotPicker (memory, id list): the picker in place; null
+// memory gives null.
+RecordSlotPicker* ConstructRecordSlotPicker(void* memory, const int32_t* idList);
 // DeleteRecordSlotPicker (this, flags).
 void DeleteRecordSlotPicker(RecordSlotPicker* picker, uint32_t flags);
 // At most five ids are taken from the list (the picker holds five).

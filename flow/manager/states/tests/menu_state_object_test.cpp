@@ -363,6 +363,24 @@ TEST_F(MenuStateObjectTest, LabelsTakeTheirColoursAndTheLayerValuesComeBack) {
     EXPECT_FLOAT_EQ(Layer(hd::kMenuLayerA + i).colourFactors[3], 0.25f * float(i + 1));
 }
 
+TEST_F(MenuStateObjectTest, DeletedThroughAnyPartFreesTheWholeMenuOnce) {
+  EXPECT_EQ(ConstructHmclItemMenu(nullptr, 0, 3, 0, 1, 0), nullptr);
+  for (int part = 0; part < 3; ++part) {
+    void* memory = AllocHeapBlock(uint32_t(sizeof(MenuStateObject)), kAllocObject);
+    ASSERT_NE(memory, nullptr);
+    MenuStateObject* menu = ConstructHmclItemMenu(memory, 0, 3, 0, 1, 0);
+    ASSERT_NE(menu, nullptr);
+    ActivateMenuItem(menu);  // with a page to delete too
+    if (part == 0) DeleteHmclItemMenu(menu, 1);
+    if (part == 1) DeleteHeapObject(static_cast<NamedParamBlock*>(menu), 1);
+    if (part == 2) DeleteHeapObject(static_cast<JobHandler*>(menu), 1);
+    // The block is free again: the same size fits in its place.
+    void* again = AllocHeapBlock(uint32_t(sizeof(MenuStateObject)), kAllocObject);
+    EXPECT_EQ(again, memory) << part;
+    HeapFree(again, kAllocObject);
+  }
+}
+
 TEST_F(MenuStateObjectTest, WithoutASceneNothingIsWritten) {
   Object2D* saved = gDisplaySlotHub->slotObject[0];
   gDisplaySlotHub->slotObject[0] = nullptr;
