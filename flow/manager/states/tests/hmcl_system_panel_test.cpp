@@ -13,6 +13,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/flow/front_end_services.h"
+#include "render/views/display_mode_object.h"
 
 namespace {
 
@@ -214,8 +215,12 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
   SystemPanelChoose(panel_);
   EXPECT_EQ(panel_->phase, 2);
   EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowB);
+  const DisplayLevelObject savedLevel = gDisplayLevelObject;
+  gDisplayLevelObject = DisplayLevelObject{};
   EndFlow(0);
   Frame();
+  EXPECT_EQ(gDisplayLevelObject.changed, 0u);  // nothing applied
+  gDisplayLevelObject = savedLevel;
   EXPECT_EQ(panel_->phase, 0);
   EXPECT_EQ(panel_->inputEnable, 1);
   EXPECT_EQ(panel_->completionWord, 0u);
@@ -236,9 +241,15 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   FrameUntil(2);
   SystemPanelChoose(panel_);
   Statics()[kByte] = 1;  // the load brought other options
+  Statics()[manager_data::kOptionByteDisplayLevel] = 4;
+  const DisplayLevelObject savedLevel = gDisplayLevelObject;
+  gDisplayLevelObject = DisplayLevelObject{};
   EndFlow(1);
   Frame();
   EXPECT_EQ(panel_->phase, 3);
+  EXPECT_EQ(gDisplayLevelObject.changed, 1u);  // the loaded options applied to the game
+  EXPECT_EQ(gDisplayLevelObject.value, manager_data::kDisplayLevels[4]);
+  gDisplayLevelObject = savedLevel;
   EXPECT_EQ(panel_->completionWord, 1u);
   EXPECT_EQ(panel_->inputEnable, 0);
   EXPECT_EQ(panel_->workingOptions[kByte], 1);
