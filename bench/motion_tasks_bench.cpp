@@ -4,6 +4,8 @@
 // group cull of 20 x 512 points and 128 mirrored spheres (target: under 300
 // microseconds); the figure-reaction update of 20 groups. The engine heap's
 // free bytes are compared after the first frame: no allocation after it.
+// The stage display's point passes draw 20 x 512 visible points (half of
+// them near at the three detail levels, half far) into a command buffer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -24,6 +26,7 @@
 #include "match/motion/element_set_record.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/point_groups.h"
+#include "match/motion/stage/stage_display_task.h"
 #include "match/motion/stage/task_auem.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/motion/task_cmmd.h"
@@ -36,8 +39,10 @@
 #include "match/scene_data.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
+#include "render/render_thread.h"
 #include "render/renderer.h"
 #include "render/views/view_camera.h"
+#include "runtime/xapi/xthread.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 
@@ -255,6 +260,46 @@ void BM_ReactionUpdate(benchmark::State& state) {
   FigureSceneDataPtr = nullptr;
 }
 BENCHMARK(BM_ReactionUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_StageDisplayPointPasses(benchmark::State& state) {
+  EnsureHeaps();
+  RenderThread* rt = CreateRenderThread(0, 0, 2, 2, 1u << 18, nullptr, GetCurrentThreadId(), nullptr);
+  if (rt == nullptr) {
+    state.SkipWithError("no command memory");
+    return;
+  }
+  auto data = std::make_unique<FigureSceneData>();
+  FigureSceneDataPtr = data.get();
+  auto display = std::make_unique<StageDisplayTask>(nullptr);
+  PointGroupParity = 0;
+  PointGroupHalf& h = DrawnPointGroupHalf();
+  for (int32_t k = 0; k < kPointGroups; ++k) {
+    h.counts[k] = kPointsPerGroup;
+    for (int32_t i = 0; i < kPointsPerGroup; ++i) {
+      const size_t at = size_t(k) * kPointsPerGroup + size_t(i);
+      h.positions[at] = Vector4{float(i - 256) * 8.0f, float(k), 50.0f + float(i) * 10.0f, 0.0f};
+      h.scales[at] = 1.0f;
+      h.levels[at] = uint32_t(i % 3);
+      h.states[at] = (i % 2 == 0 ? kPointNearClass : kPointFarClass) << kPointClassShift;
+    }
+  }
+  FarPointPassEnabled = 1;
+  const uint32_t freeBefore = HeapFreeBytes();
+  for (auto _ : state) {
+    ResetCommandBuffers(rt);
+    DrawStageDisplayPointGroups(display.get());
+    benchmark::DoNotOptimize(rt->buffers[0].position);
+  }
+  state.counters["heap_bytes_during_frames"] = double(freeBefore) - double(HeapFreeBytes());
+  state.counters["record_units"] = double(rt->buffers[0].position - rt->buffers[0].start);
+  state.SetItemsProcessed(int64_t(state.iterations()) * kPointGroups * kPointsPerGroup);
+  FarPointPassEnabled = 0;
+  display.reset();
+  if (CurrentTaskACPS != nullptr) DeleteHeapObject(CurrentTaskACPS, 1);
+  FigureSceneDataPtr = nullptr;
+  DeleteRenderThread(rt, 1);
+}
+BENCHMARK(BM_StageDisplayPointPasses)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

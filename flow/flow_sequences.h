@@ -30,6 +30,9 @@ class Sequence4 final : public Sequence {
   ~Sequence4() override;
   // Sequence4Frame.
   void OnFrameStart() override;
+  // Forwards to the sequence part's running job (its second forwarded
+  // operation), after the frame groups.
+  void OnAfterFrameGroups() override;
 
   SystemFlowController flow;
   StateObject* owned[8] = {};

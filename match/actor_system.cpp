@@ -8,14 +8,13 @@
 #include "match/actors/scene_support.h"
 #include "match/scene_data.h"
 
-ActorSystem* gActorSystem = nullptr;
+MatchServiceHub* MatchServiceHubPtr = nullptr;
+MatchMarker* MatchMarkerPtr = nullptr;
 
 namespace {
 
 ActorSlotManager* ConstructSlotManager(void* memory) {
-  ActorSlotManager* manager = ConstructActorSlotManager(new (memory) ActorSlotManager());
-  InitActorSlots(manager, kActorSlots);
-  return manager;
+  return ConstructActorSlotManager(new (memory) ActorSlotManager());
 }
 
 MatchDataHolder* ConstructHolder(void* memory) {
@@ -27,27 +26,92 @@ void DestroySlotManager(ActorSlotManager* manager) {
   manager->~ActorSlotManager();
 }
 
-}  // namespace
-
-ActorSystem* ConstructActorSystem(void* memory) {
-  auto* system = new (memory) ActorSystem{0};
-  CreateHeapSingleton(gActorEventLists);
-  CreateFigureResourceTable();
-  CreateHeapSingleton(gActorSlotManager, &ConstructSlotManager);
-  CreateHeapSingleton(gMatchDataHolder, &ConstructHolder);
-  return system;
+void AppendHubPair(CallbackList* list, MatchServiceHub* hub) {
+  // A full list skips the append silently.
+  AddCallbackListEntry(list, hub, &HubNoOpCallback);
 }
 
-void DestroyActorSystem(ActorSystem*) {
+}  // namespace
+
+void HubNoOpCallback(void*, CallbackList*, const SlotNote*) {}
+
+ActorEventLists* ConstructTwinSmallVectors(ActorEventLists* lists) {
+  if (lists == nullptr) return nullptr;
+  lists->created = CallbackList{};
+  lists->released = CallbackList{};
+  return lists;
+}
+
+void DestroyTwinSmallVectors(ActorEventLists* lists) {
+  if (lists == nullptr) return;
+  lists->released = CallbackList{};
+  lists->created = CallbackList{};
+}
+
+void CreateMatchMarker() { CreateHeapSingleton(MatchMarkerPtr); }
+
+void CreateTwinSmallVectors() {
+  CreateHeapSingleton(gActorEventLists,
+                      [](void* memory) { return ConstructTwinSmallVectors(new (memory) ActorEventLists()); });
+}
+
+void CreateMatchRecordTable() { CreateFigureResourceTable(); }
+
+void CreateMatchSharedObjects() { CreateHeapSingleton(gMatchDataHolder, &ConstructHolder); }
+
+void CreateActorSlotManager() { CreateHeapSingleton(gActorSlotManager, &ConstructSlotManager); }
+
+MatchServiceHub* CreateMatchServices(void* memory) {
+  auto* hub = new (memory) MatchServiceHub();
+  CreateMatchMarker();
+  CreateTwinSmallVectors();
+  // The figure resource table sizes itself (kFigureResourceCount records)
+  // as it is made.
+  CreateMatchRecordTable();
+  CreateMatchSharedObjects();
+  CreateActorSlotManager();
+  // The construction steps after a creator tolerate its null: the boot heap
+  // normally has room for all five, a test heap may not.
+  if (gActorSlotManager != nullptr) InitActorSlots(gActorSlotManager, kActorSlots);
+  if (gActorEventLists != nullptr) {
+    AppendHubPair(&gActorEventLists->created, hub);
+    AppendHubPair(&gActorEventLists->released, hub);
+  }
+  return hub;
+}
+
+void RemoveCallbackPair(CallbackList* list, void* context, SlotNoteCallback callback) {
+  if (list == nullptr) return;
+  const uint32_t count = list->count < kCallbackListCapacity ? list->count : kCallbackListCapacity;
+  for (uint32_t i = 0; i < count; ++i) {
+    if (list->entries[i].context != context || list->entries[i].callback != callback) continue;
+    for (uint32_t k = i + 1; k < count; ++k) list->entries[k - 1] = list->entries[k];
+    list->entries[count - 1] = CallbackList::Entry{};
+    list->count = count - 1;
+    return;
+  }
+}
+
+void DestroyMatchServices(MatchServiceHub* hub) {
+  if (gActorEventLists != nullptr) {
+    RemoveCallbackPair(&gActorEventLists->created, hub, &HubNoOpCallback);
+    RemoveCallbackPair(&gActorEventLists->released, hub, &HubNoOpCallback);
+  }
   DestroyHeapSingleton(gActorSlotManager, &DestroySlotManager);
   DestroySceneSupport();
   DestroyFigureResourceTableSingleton();
-  DestroyHeapSingleton(gActorEventLists);
+  DestroyHeapSingleton(gActorEventLists, &DestroyTwinSmallVectors);
+  DestroyHeapSingleton(MatchMarkerPtr);
 }
 
-void CreateActorSystem() { CreateHeapSingleton(gActorSystem, &ConstructActorSystem); }
+void UpdateMatchServices(MatchServiceHub*) {
+  if (ActorSlotManager* slots = gActorSlotManager) PollActorSlots(slots);
+  if (FigureResourceTable* table = gFigureResourceTable) ReleaseMatchRecordAttachments(table);
+}
 
-void DestroyActorSystemSingleton() { DestroyHeapSingleton(gActorSystem, &DestroyActorSystem); }
+void CreateActorSystem() { CreateHeapSingleton(MatchServiceHubPtr, &CreateMatchServices); }
+
+void DestroyActorSystemSingleton() { DestroyHeapSingleton(MatchServiceHubPtr, &DestroyMatchServices); }
 
 void ActorSlotStep(ActorSlotManager* manager) {
   if (manager == nullptr) return;
@@ -61,5 +125,29 @@ void SlotManagerReset() {
 }
 
 void ResetActorSlotsIfReady() {
-  if (gActorSystem != nullptr && gActorSlotManager != nullptr) SlotManagerReset();
+  if (MatchServiceHubPtr != nullptr && gActorSlotManager != nullptr) SlotManagerReset();
+}
+
+void SlotManagerCallA() {
+  if (ActorSlotManager* slots = gActorSlotManager) AssignActorsFromSlots(slots);
+}
+
+void SlotManagerCallAB() {
+  if (ActorSlotManager* slots = gActorSlotManager) ActivateSlotsAndClearTable(slots);
+}
+
+void SlotManagerCallAA(uint32_t value, uint32_t mode) {
+  if (ActorSlotManager* slots = gActorSlotManager) SetAllSlotActorsActive(slots, value, mode);
+}
+
+void SlotManagerCallAC(uint32_t value) {
+  if (ActorSlotManager* slots = gActorSlotManager) BroadcastSlotActorValue(slots, value);
+}
+
+void SlotManagerAssignActor(uint32_t slot, uint32_t value, uint32_t mode) {
+  if (ActorSlotManager* slots = gActorSlotManager) SetSlotActorActive(slots, slot, value, mode);
+}
+
+void SlotManagerWalkDrtrSubm(uint32_t slot, uint32_t value) {
+  if (ActorSlotManager* slots = gActorSlotManager) SetSlotActorDirected(slots, slot, value);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "match/motion/scene_resync.h"
+#include "match/motion/stage/stage_display_task.h"
 
 MatchRequestQueue* gMatchRequestQueue = nullptr;
 
@@ -29,4 +30,4 @@ void ProcessMatchRequests(MatchRequestQueue* queue) {
   queue->codeCount = 0;
 }
 
-void InitMotionResources() {}
+void InitMotionResources() { RegisterStageDisplayShaders(); }

@@ -36,6 +36,6 @@ void PostMatchRequest(MatchRequestQueue* queue, int32_t code);
 // cleared and the count is 0. Nothing for null.
 void ProcessMatchRequests(MatchRequestQueue* queue);
 
-// The motion side's render-thread start step (`RegisterStageDisplayShaders`);
-// no resources yet.
+// The motion side's render-thread start step: the stage display's two
+// vertex programs (`RegisterStageDisplayShaders`).
 void InitMotionResources();

@@ -204,6 +204,14 @@ uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defa
   return defaultValue;
 }
 
+SceneJob* ConstructSequencePartA(void* storage, int32_t) {
+  return storage != nullptr ? new (storage) MatchSetupJob() : nullptr;
+}
+
+SceneJob* CreateSequencePartA(SceneJobFactory*, int32_t argument) {
+  return ConstructSequencePartA(AllocHeapBlock(sizeof(MatchSetupJob), kAllocObject), argument);
+}
+
 void DestroyCurrentSequencePart() {
   if (CurrentSequencePart != nullptr) DeleteSequencePart(CurrentSequencePart, 1);
   CurrentSequencePart = nullptr;
@@ -220,15 +228,4 @@ void RestartSequence6() {
   CreateSequence6(AllocHeapBlock(sizeof(Sequence6), kAllocObject));
 }
 
-void TransitionCallbackC() {
-  // The match starts from the slots the intro committed: the first array of
-  // the root's slot table becomes the second, and the statics switch to the
-  // match's memory layout.
-  if (gGameRoot != nullptr) {
-    RootSlotEntry* first = GetRootSlot(0);
-    std::copy(first, first + kRootSlotCount, GetEntryB(GetRootTable(), 0));
-  }
-  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, kMatchMemoryLayout);
-  SetThreadHeap(0);
-  CreateSequence6(AllocHeapBlock(sizeof(Sequence6), kAllocObject));
-}
+void TransitionCallbackC() { SaveRootSlotAndStartSequence6(); }

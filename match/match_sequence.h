@@ -10,6 +10,7 @@
 
 #include "engine/core/sequence.h"
 #include "engine/game_root.h"
+#include "match/motion/sequence_part.h"
 
 // What the sequence hands over to: the creators of the sequences that
 // follow it and two services of other subsystems. The title installs them
@@ -72,6 +73,14 @@ uint32_t Sequence6GateJobGroup(Sequence6* sequence, int32_t group, uint32_t defa
 // exitChoice 1 gives 5, 2 gives 6, 4 gives 7; otherwise repeatFlag non-zero
 // gives 2, else 4.
 int32_t ChooseNextSequenceCode(const Sequence6* sequence);
+// The first part of the sequence: the match set-up job (MatchSetupJob,
+// match/motion/match_setup_job.h). `ConstructSequencePartA` constructs it in
+// storage with the construction argument (the set-up job takes none of its
+// own); `CreateSequencePartA` is the create operation of the sequence's job
+// factory: one object on the calling thread's current heap, constructed,
+// or null when the heap has no room (the first argument is not used).
+SceneJob* ConstructSequencePartA(void* storage, int32_t argument);
+SceneJob* CreateSequencePartA(SceneJobFactory* factory, int32_t argument);
 // Deletes the current sequence part (deleting destructor with 1) and
 // clears CurrentSequencePart.
 void DestroyCurrentSequencePart();

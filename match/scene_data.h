@@ -273,6 +273,16 @@ enum S4atOpcode : uint8_t {
   kS4atOpSetMotionTime = 192,       // ScriptSetMotionTime (b1)
   kS4atOpSetThirdActionWord = 193,  // ScriptSetThirdActionWord (b1)
   kS4atOpClearContactTarget = 229,  // OnEvent67: the slot's target back to the partner
+  // The actor script task's own events (ActorScriptTask, match/events/motion_switch_events.h).
+  kS4atOpPairedActionStart = 50,      // EventPairedActionStart (w(1))
+  kS4atOpPairedActionStartFull = 51,  // EventPairedActionStartFull (w(1), rec[3..5])
+  kS4atOpGroupActionStart = 52,       // EventGroupActionStart (w(1), rec[3])
+  kS4atOpActionWithAlternate = 55,    // EventActionWithAlternate (w(1), rec[3], w(4), rec[6])
+  kS4atOpSnapToLmogPose = 122,        // EventSnapToLmogPose
+  kS4atOpReleaseSyncGroup = 124,      // EventReleaseSyncGroup (rec[1])
+  kS4atOpSetLmogBlendFrames = 114,    // EventSetLmogBlendFrames (rec[1])
+  kS4atOpSetTurn = 117,               // EventSetTurn (s(1))
+  kS4atOpMoveByOffset = 118,          // EventMoveByOffset (s(1), s(3), s(5), s(7))
 };
 
 inline constexpr uint32_t kS4atOpcodeCount = 256;
@@ -290,12 +300,12 @@ inline constexpr S4atLength kS4atLengthList[] = {
     {0, 1},   {1, 2},    {2, 3},   {3, 5},   {4, 4},   {5, 1},   {7, 1},   {8, 1},   {10, 5},  {13, 2},
     {14, 3},  {15, 2},   {16, 2},  {18, 3},  {21, 2},  {23, 1},  {26, 1},  {27, 1},  {32, 2},  {33, 1},
     {34, 2},  {35, 3},   {36, 4},  {40, 10}, {41, 2},  {42, 1},  {43, 1},  {44, 1},  {45, 1},  {46, 1},
-    {48, 2},  {49, 3},   {50, 1},  {51, 1},  {52, 1},  {53, 3},  {54, 2},  {55, 1},  {56, 2},  {57, 2},
+    {48, 2},  {49, 3},   {50, 3},  {51, 6},  {52, 4},  {53, 3},  {54, 2},  {55, 7},  {56, 2},  {57, 2},
     {58, 3},  {62, 1},   {63, 1},  {65, 6},  {66, 1},  {67, 11}, {68, 3},  {69, 2},  {70, 4},  {71, 3},
     {74, 11}, {75, 1},   {76, 3},  {78, 1},  {79, 1},  {80, 4},  {81, 2},  {82, 2},  {84, 2},  {86, 1},
     {87, 1},  {88, 1},   {89, 1},  {90, 1},  {92, 4},  {94, 8},  {95, 2},  {96, 1},  {97, 1},  {98, 1},
     {99, 1},  {100, 1},  {101, 1}, {102, 1}, {103, 1}, {105, 1}, {107, 4}, {108, 4}, {109, 3}, {110, 1},
-    {111, 8}, {114, 1},  {117, 1}, {118, 1}, {120, 1}, {121, 1}, {122, 1}, {124, 1}, {125, 1}, {126, 1},
+    {111, 8}, {114, 2},  {117, 3}, {118, 9}, {120, 1}, {121, 1}, {122, 1}, {124, 2}, {125, 1}, {126, 1},
     {134, 1}, {137, 1},  {138, 1}, {139, 4}, {140, 2}, {141, 1}, {142, 1}, {143, 1}, {148, 1}, {149, 1},
     {150, 1}, {151, 1},  {153, 1}, {154, 1}, {155, 1}, {156, 1}, {157, 1}, {162, 1}, {166, 1}, {167, 1},
     {171, 1}, {173, 1},  {179, 1}, {180, 1}, {181, 1}, {182, 1}, {183, 1}, {184, 1}, {185, 1}, {186, 1},

@@ -28,3 +28,8 @@ uint32_t PollOnlineLayerIdle() {
 }
 
 uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
+
+uint32_t IsOnlineLayerState2() {
+  const OnlineLayer* layer = gOnlineLayer;
+  return layer != nullptr && layer->stateWord == 2 ? 1 : 0;
+}

@@ -22,5 +22,7 @@ void OnlineLayerUpdate(OnlineLayer* layer);
 // The shutdown's wait for the layer: runs its update and answers 1 when the
 // layer is idle afterwards; 0 while it is busy and 0 without a layer.
 uint32_t PollOnlineLayerIdle();
+// 1 when the layer exists and is in state 2.
+uint32_t IsOnlineLayerState2();
 // 1 while the layer exists.
 uint32_t OnlineLayerPresent();

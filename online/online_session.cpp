@@ -22,3 +22,12 @@ uint32_t OnlineStateStep(int32_t, uint32_t defaultValue, uint32_t* use) {
   if (use != nullptr) *use = 1;
   return session->gateResult;
 }
+
+uint32_t OnlineSessionSharedSeed() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  return session != nullptr ? session->sharedSeed : 0;
+}
+
+uint32_t OnlineSessionReadyStep(OnlineSessionObject* session) {
+  return session != nullptr ? session->readyToStart : 0;
+}

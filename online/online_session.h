@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "base/relaxed_atomic.h"
+
 struct OnlineSessionObject {
   uint32_t activeWord = 0;  // non-zero while the session runs
   uint32_t holdWord = 0;    // non-zero while the session holds the match (the screen fade freezes)
@@ -13,6 +15,14 @@ struct OnlineSessionObject {
   // `gateAnswers` is set (the online layer's state step is not built yet).
   uint32_t gateAnswers = 0;
   uint32_t gateResult = 0;
+  // The session's frame count; the match reads it as its shared frame
+  // count (GetSharedFrameCount) while the game runs on the online layer.
+  RelaxedAtomic<int32_t> sessionFrameCount{0};
+  uint32_t sharedSeed = 0;  // the random seed the session's peers share
+  uint32_t resyncDone = 0;  // 1 once the match scene re-synchronised
+  // The start state machine's answer: non-zero once the match may start.
+  // The state machine itself comes with the online services.
+  uint32_t readyToStart = 0;
 };
 
 // Null while there is no session object; the online services set it.
@@ -20,6 +30,11 @@ extern OnlineSessionObject* gOnlineSessionObject;
 
 // 1 while the session object exists.
 uint32_t IsOnlineSessionObjectPresent();
+// The seed the session's peers share; 0 without a session object.
+uint32_t OnlineSessionSharedSeed();
+// The session's readiness step: non-zero when the match may start (0
+// without a session object).
+uint32_t OnlineSessionReadyStep(OnlineSessionObject* session);
 // The session's active word; 0 without a session object.
 uint32_t OnlineSessionActive();
 // The session's hold word; 0 without a session object.

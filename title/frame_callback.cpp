@@ -3,8 +3,8 @@
 #include "engine/foundation/deferred_list.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
+#include "match/match_request_queue.h"
 #include "match/motion/stage/point_groups.h"
-#include "match/scene_request.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
@@ -21,8 +21,8 @@ MotionEnableWords MotionWords{nullptr, nullptr};
 
 void FrameCallback(uintptr_t) {
   if (SystemNotificationPump* pump = gSystemNotificationPump) RelaunchTitle(pump);
-  if (SceneRequestObject* requests = gSceneRequestObject) SceneRequestStep(requests);
-  if (ActorSlotManager* slots = gActorSlotManager) ActorSlotStep(slots);
+  if (MatchRequestQueue* requests = gMatchRequestQueue) ProcessMatchRequests(requests);
+  if (MatchServiceHub* hub = MatchServiceHubPtr) UpdateMatchServices(hub);
   RenderServiceSwapStep();
   RenderLoaderFrameStep();
   if (DeferredList* deferred = gDeferredList) DeferredListFrameStep(deferred);

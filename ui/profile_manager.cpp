@@ -1,6 +1,7 @@
 #include "ui/profile_manager.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/services/root_parts.h"
 
@@ -31,24 +32,37 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
   return XUserGetSigninState(user) != 0 ? 1 : 0;
 }
 
-uint32_t ProfileHandler::SlotReady(uint32_t) { return 0; }
-void ProfileHandler::StartSystemOperation(uint32_t) {}
-uint32_t ProfileHandler::SystemOperationUp() { return 0; }
+uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->Busy() : 0;
+}
+
+uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->ProfileReady(controller) : 0;
+}
+
+void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b) {
+  if (manager != nullptr && manager->handler != nullptr) manager->handler->StartSignIn(a, b);
+}
+
+void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller) {
+  if (manager != nullptr && manager->handler != nullptr) manager->handler->TakeProfile(controller);
+}
+
+ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->Operation() : nullptr;
+}
+
+void ProfileHandler::SetActiveUserPresence(uint32_t, uint32_t) {}
+
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {
+  if (manager == nullptr || manager->handler == nullptr) return;
+  for (uint32_t user = 0; user < 4; ++user) {
+    if (manager->handler->SignInQuery(user) != 0) manager->handler->SetActiveUserPresence(user, value);
+  }
+}
 
 uint32_t IsProfileSlotReady() {
-  ProfileManager* m = gProfileManager;
-  if (m == nullptr || m->handler == nullptr) return 0;
-  const int32_t user = GetActiveUser(GetGameRoot());
-  return m->handler->SlotReady(uint32_t(user)) != 0 ? 1 : 0;
-}
-
-uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
-  if (manager == nullptr || manager->handler == nullptr) return 0;
-  manager->handler->StartSystemOperation(user);
-  return 1;
-}
-
-uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
-  if (manager == nullptr || manager->handler == nullptr) return 0;
-  return manager->handler->SystemOperationUp();
+  const int32_t controller = GetActiveUser(GetGameRoot());
+  if (controller < 0) return 0;
+  return CallProfileHandlerSlot5(gProfileManager, controller) != 0 ? 1 : 0;
 }

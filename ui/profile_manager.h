@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class ProfileHandlerOperation;
+
 // The manager's handler object: the profile work of each frame and the
 // active user. The front end installs one; the manager has none before.
 class ProfileHandler {
@@ -12,12 +14,34 @@ class ProfileHandler {
   virtual uint32_t ActiveUser() = 0;
   // Non-zero when the user is signed in; the default asks the console.
   virtual uint32_t SignInQuery(uint32_t user);
-  // Non-zero when the user's profile slot is ready; the default says no.
-  virtual uint32_t SlotReady(uint32_t user);
-  // Starts the system operation for the user (the profile's own screen).
-  virtual void StartSystemOperation(uint32_t user);
-  // Non-zero while that operation is still up; the default: none is.
-  virtual uint32_t SystemOperationUp();
+  // The presence setter: tells the console what the signed-in user is
+  // doing; the default has no setter and sends nothing.
+  virtual void SetActiveUserPresence(uint32_t user, uint32_t value);
+  // Slot 3: non-zero while the manager is busy (a sign-in or a profile
+  // being taken into use). The default: never busy.
+  virtual uint32_t Busy() { return 0; }
+  // Slot 5: non-zero when the controller's profile is ready (the default:
+  // the controller's user is signed in).
+  virtual uint32_t ProfileReady(int32_t controller) {
+    return controller >= 0 ? SignInQuery(uint32_t(controller)) : 0;
+  }
+  // Slot 9 (1, 1): starts the system sign-in of a user. The default has no
+  // sign-in to show.
+  virtual void StartSignIn(int32_t, int32_t) {}
+  // Slot 14: takes the controller's profile into use.
+  virtual void TakeProfile(int32_t) {}
+  // The profile operation object the handler holds; null while none.
+  virtual ProfileHandlerOperation* Operation() { return nullptr; }
+};
+
+// The operation the profile handler runs once a profile was taken: slot 2
+// starts it, slot 3 answers once it has finished, slot 5 whether it succeeded.
+class ProfileHandlerOperation {
+ public:
+  virtual ~ProfileHandlerOperation() = default;
+  virtual void Start() {}
+  virtual uint32_t Finished() { return 1; }
+  virtual uint32_t Succeeded() { return 1; }
 };
 
 struct ProfileManager {
@@ -43,12 +67,21 @@ uint32_t ProfileActiveUser(ProfileManager* manager);
 // sign-in state without a manager or handler.
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
 
-// IsProfileSlotReady: the handler's answer about the game root's active
-// user; 0 without a manager or a handler.
-uint32_t IsProfileSlotReady();
-// ProfileHandlerSlot13: starts the system operation for the user; 1 when
-// the handler exists, else 0.
-uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user);
-// CallProfileHandlerSlot3: non-zero while that operation is up; 0 without
-// a handler.
+// The handler's slot 3 answer (busy), 0 without a manager or handler.
 uint32_t CallProfileHandlerSlot3(ProfileManager* manager);
+// The handler's slot 5 answer (the controller's profile is ready); 0 without one.
+uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller);
+// Slot 9 with (a, b): the sign-in of a user. Nothing without a handler.
+void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b);
+// Slot 14: the controller's profile taken into use. Nothing without a handler.
+void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller);
+// The handler's operation object, null without one.
+ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
+// Sends the presence value for each signed-in user 0..3 in turn, through
+// the handler's presence setter; nothing without a manager or handler.
+void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);
+
+// IsProfileSlotReady: 1 when the handler answers (slot 5) that the game
+// root's active controller's profile is ready; 0 without a manager, a
+// handler or an active controller.
+uint32_t IsProfileSlotReady();

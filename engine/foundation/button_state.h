@@ -40,6 +40,10 @@ class ButtonState {
   // The status query of the controller behind the entry: 0 while it does
   // not answer. The base class answers `status`.
   virtual uint32_t ControllerStatus() const { return status; }
+  // The text-change query of the controller behind the entry: non-zero in
+  // the frame its player asked for the other text of the player panels.
+  // The base class answers `textChange`.
+  virtual uint32_t TextChangeQuery() const { return textChange; }
 
   uint32_t word = 0;
   uint32_t buttons = 0;
@@ -54,6 +58,7 @@ class ButtonState {
   uint16_t counters[32][3] = {};  // countdown, elapsed, step
   const ButtonRepeatParams* parameters = nullptr;
   uint32_t status = 1;
+  uint32_t textChange = 0;
 };
 
 // Allocates (kind 1, current heap) and constructs a ButtonState; null when

@@ -10,16 +10,26 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
+#include "engine/indexed_registry.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
+#include "flow/screens/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
+#include "match/condition/task_cpro.h"
+#include "match/fighter/facade_cues.h"
 #include "match/task_tags.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
     : statics(statics),
@@ -63,13 +73,22 @@ int32_t GetFighterDisplayIndex(Actor* actor) {
 
 namespace {
 
+// The 2D drawing state, saved for the length of a panel step and restored.
+struct SavedTwoDState {
+  SavedTwoDState() { Save2DState(&record); }
+  ~SavedTwoDState() { Restore2DState(&record); }
+  SavedTwoDState(const SavedTwoDState&) = delete;
+  SavedTwoDState& operator=(const SavedTwoDState&) = delete;
+  TwoDStateRecord record;
+};
+
 void* PayloadOf(TaskBase* list, uint32_t tag) {
   TaskBase* task = list != nullptr ? FindTaskByTag(list, tag) : nullptr;
   return task != nullptr ? task->payload : nullptr;
 }
 
 // A root-slot number outside the table reads its nearest entry.
-int32_t ClampIndex32(int32_t index) {
+int32_t NearestRootSlotIndex(int32_t index) {
   return index < 0 ? 0 : (index >= kScannedRootSlots ? kScannedRootSlots - 1 : index);
 }
 
@@ -88,7 +107,7 @@ void BindGaugePanel(FighterGaugePanel* panel, Actor* fighter) {
   if (fighter != nullptr && panel->chp != nullptr && panel->cpro != nullptr) {
     panel->displayIndex = GetFighterDisplayIndex(fighter);
     if (FlowLocalOnlyWord() != 0) {
-      if (const RootSlotEntry* slot = FlowRootSlot(ClampIndex32(fighter->rootSlotIndex))) {
+      if (const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(fighter->rootSlotIndex))) {
         panel->displayIndex = slot->U8(FlowRootSlotLayout::kControllerByte);
       }
     }
@@ -114,6 +133,10 @@ void StepGaugePanel(FighterGaugePanel* panel, int32_t side) {
   panel->side = side;
   panel->Prepare();
   StartGaugePanelIntro(panel);
+}
+
+GaugeNoticeQueue* DeleteGaugeNoticeQueue(GaugeNoticeQueue* queue, uint32_t flags) {
+  return DeleteHeapObject(queue, flags);
 }
 
 void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount) {
@@ -502,12 +525,55 @@ void PlaceBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t s
   }
 }
 
-void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side) {
+// The display text of a root slot, cut at its field's end.
+struct SlotText {
+  char text[SlotDataLayout::kTextSize + 1] = {};
+};
+
+SlotText RootSlotText(int32_t slotIndex) {
+  SlotText out;
+  if (const RootSlotEntry* slot = GetRootSlot(slotIndex)) {
+    for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) {
+      out.text[i] = static_cast<char>(slot->U8(SlotDataLayout::kName + i));
+      if (out.text[i] == '\0') break;
+    }
+  }
+  return out;
+}
+
+// The fighter's display text: the name of its 'CPRO' profile, cut at its
+// field's end; empty without a profile task.
+struct ProfileText {
+  char text[IdRecordLayout::kNameSize + 1] = {};
+};
+
+ProfileText FighterProfileText(const FighterGaugePanel* panel) {
+  ProfileText out;
+  const Actor* fighter = panel->fighter;
+  TaskBase* task = fighter != nullptr && fighter->auxTaskList != nullptr
+                       ? FindTaskByTag(fighter->auxTaskList, kTagCPRO)
+                       : nullptr;
+  // Only a profile task of the condition carries the name.
+  const auto* cpro = dynamic_cast<const TaskCPRO*>(task);
+  if (cpro == nullptr) return out;
+  static_assert(IdRecordLayout::kName + IdRecordLayout::kNameSize <= kCproParamBytes);
+  const size_t n =
+      strnlen(reinterpret_cast<const char*>(cpro->params + IdRecordLayout::kName), IdRecordLayout::kNameSize);
+  std::memcpy(out.text, cpro->params + IdRecordLayout::kName, n);
+  return out;
+}
+
+// slotText: the text of objects 0 and 1, or null for the fighter's own.
+void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side,
+                const char* slotText = nullptr) {
+  const ProfileText own = FighterProfileText(panel);
+  const char* first = slotText;
+  if (first == nullptr && own.text[0] != '\0') first = own.text;
   for (int i = 0; i < kGaugeTextCount; ++i) {
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
-    PlaceTextObject(text, origin, kGaugeDefaultScale, record, nullptr);
+    PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
     text->alphaWord = TextAlpha(panel, record.baseAlpha);
   }
   if (ScreenTextItem* extra = panel->extraText) {
@@ -556,6 +622,7 @@ void FormatNotice(char* buffer, size_t room, const char* format, int32_t amount)
 }  // namespace
 
 void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, int32_t side) {
+  const SavedTwoDState saved;
   if (panel->fighter == nullptr) return;
   const int32_t s = side == 1 ? 1 : 0;
   ScreenOrigin origin = originA;
@@ -603,21 +670,81 @@ void ColourBodyParts(FighterGaugePanel* panel) {
   }
 }
 
+namespace {
+
+void UpdateBoundPanel(FighterGaugePanel* panel) {
+  const int32_t s = SideOf(panel);
+  ScreenOrigin origin = GetGaugeOriginA(s);
+  origin.y += FloatParamCurrent(&panel->slide);
+  PlaceBlockA(panel, origin, s);
+  StepGaugeTextCountdown(panel);
+  SlotText slotText;
+  if (panel->textCountdownActive != 0) slotText = RootSlotText(GetEntry80Byte4(s));
+  PlaceTexts(panel, origin, s, panel->textCountdownActive != 0 ? slotText.text : nullptr);
+  UpdatePrimaryGauge(panel, origin);
+  UpdateSecondaryGauge(panel, origin);
+  ColourBodyParts(panel);
+  StepGaugeBanner(panel);
+  StepGaugeNotice(panel);
+  StepGaugePopup(panel);
+}
+
+}  // namespace
+
 void FighterGaugePanel::Update() {
   ++updates;
   if (updateFlag == 0 || PanelDisplaySuspendWord != 0) return;
-  if (chp == nullptr) return;
-  const int32_t s = SideOf(this);
-  ScreenOrigin origin = GetGaugeOriginA(s);
-  origin.y += FloatParamCurrent(&slide);
-  PlaceBlockA(this, origin, s);
-  PlaceTexts(this, origin, s);
-  UpdatePrimaryGauge(this, origin);
-  UpdateSecondaryGauge(this, origin);
-  ColourBodyParts(this);
-  StepGaugeBanner(this);
-  StepGaugeNotice(this);
-  StepGaugePopup(this);
+  const SavedTwoDState saved;
+  // Without a 'CHP ' payload only the badge is decided and drawn.
+  if (chp != nullptr) UpdateBoundPanel(this);
+  UpdateGaugeBadge(this);
+}
+
+void StepGaugeTextCountdown(FighterGaugePanel* panel) {
+  if (FlowLocalOnlyWord() == 0) return;
+  const int32_t participant = FlowLocalParticipant();
+  const ButtonState* entry =
+      participant >= 0 ? GetRegistryEntry(static_cast<uint32_t>(participant)) : nullptr;
+  if (entry != nullptr && entry->TextChangeQuery() != 0) {
+    panel->textCountdownActive = 1;
+    panel->textCountdown = kGaugeTextChangeSeconds * static_cast<int32_t>(gDisplayTiming.frameRate);
+    FacadeQuerySlot2(kGaugeTextChangeCue);
+  }
+  if (panel->textCountdownActive == 0) return;
+  if (--panel->textCountdown <= 0) {
+    panel->textCountdownActive = 0;
+    panel->textCountdown = 0;
+  }
+}
+
+void UpdateGaugeBadge(FighterGaugePanel* panel) {
+  FlowSceneObject* badge = panel->badge;
+  Renderer* renderer = gRenderer.load();
+  if (badge == nullptr || renderer == nullptr || GetThreadRenderWordA(renderer) == nullptr) return;
+  if (FlowRootPartFirstWord() != 0) {
+    if (panel->fighter == nullptr) return;
+    const RootSlotEntry* slot = FlowRootSlot(NearestRootSlotIndex(panel->fighter->rootSlotIndex));
+    const int32_t user = slot != nullptr ? slot->U8(FlowRootSlotLayout::kControllerByte) : 0;
+    panel->badgeShown = 0;
+    if (IsOnlineSessionObjectPresent() != 0) {
+      if (const uint32_t value = QueryUserOnlineValue(gOnlineSessionObject, user)) {
+        for (int i = 0; i < 4; ++i) badge->pictureKey[i] = kGaugeBadgePictureKey[i];
+        badge->pictureKey[3] = value;
+        panel->badgeShown = 1;
+      }
+    }
+  }
+  if (panel->badgeShown != 1) return;
+  const int32_t side = SideOf(panel);
+  const ScreenOrigin origin = GetGaugeOriginA(side);
+  const uint32_t style[4] = {
+      std::bit_cast<uint32_t>(origin.x + kGaugeBadgeOffsets[side][0]),
+      std::bit_cast<uint32_t>(origin.y + kGaugeBadgeOffsets[side][1]),
+      std::bit_cast<uint32_t>(std::bit_cast<float>(origin.words[0]) + kGaugeBadgeOffsets[side][2]),
+      origin.words[1]};
+  for (float& tint : badge->tint) tint = kGaugeFullLevel;
+  badge->ApplyStyleRecord(style);
+  UpdateDrawSceneObject(badge);
 }
 
 void FighterGaugePanel::Draw() {
@@ -627,6 +754,7 @@ void FighterGaugePanel::Draw() {
 
 void DrawGaugeElements(FighterGaugePanel* panel) {
   if (panel->fighter == nullptr) return;
+  const SavedTwoDState saved;
   ++panel->draws;
   const bool alt = panel->chp != nullptr && ChpOf(panel)->exhausted != 0;
   const GameStatics* statics = GetGameStatics();

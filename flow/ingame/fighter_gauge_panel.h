@@ -37,6 +37,9 @@ struct GaugeNoticeQueue {
   RingQueue queue;
   GaugeNotice storage[kGaugeNoticeCapacity] = {};
 };
+// The queue's deleting destructor: bit 0 of flags frees a queue made on its
+// own (a panel's queue goes with its panel). Answers the queue.
+GaugeNoticeQueue* DeleteGaugeNoticeQueue(GaugeNoticeQueue* queue, uint32_t flags);
 
 // Notice display states.
 enum GaugeNoticeState : uint32_t {
@@ -104,6 +107,10 @@ class FighterGaugePanel : public DisplayNode {
   float popupScale;
   float popupVisibility;
   int32_t popupTimer = 0;
+  // While active, text objects 0 and 1 show the root slot's text instead of
+  // the fighter's (update calls left).
+  uint32_t textCountdownActive = 0;
+  int32_t textCountdown = 0;
 
   uint32_t updates = 0;
   uint32_t draws = 0;
@@ -137,6 +144,15 @@ extern uint32_t PanelDisplaySuspendWord;
 void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
 void LayoutGaugeBlockB(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side);
 void ColourBodyParts(FighterGaugePanel* panel);
+// Decides whether the badge shows (from the user's online value, while the
+// game root part's first word is set) and, when it does, places, runs and
+// draws it. Nothing without a badge, a renderer or the thread's render word.
+void UpdateGaugeBadge(FighterGaugePanel* panel);
+// The text-change countdown's step of the update (only while the game root
+// part's second word is set): a text change of the local participant's
+// controller starts it at four seconds of display frames; every call lowers
+// it by one.
+void StepGaugeTextCountdown(FighterGaugePanel* panel);
 void DrawGaugeElements(FighterGaugePanel* panel);
 // The current notice as six lines sliding in and out; nothing for a
 // computer-controlled fighter.

@@ -5,6 +5,7 @@
 
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
@@ -12,6 +13,7 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
+#include "flow/screens/two_d_state.h"
 #include "match/cue_service.h"
 #include "match/fighter/forwarders.h"
 #include "render/display_timing.h"
@@ -226,6 +228,10 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
   banner->objects[3] = object;
   if (object == nullptr) {
     ReleaseStatusBanner(banner);
+    // The kind is recorded all the same: otherwise every later request for
+    // it would try again and answer "not yet" for ever.
+    banner->currentKind = kind;
+    EngineLog().warn("status banner: no object for kind {}", kind);
     return;
   }
   object->tint[0] = kBannerTintPair[0];
@@ -249,14 +255,15 @@ void UpdateStatusBanner(FlowStatusBanner* banner) {
     CueCallB(kBannerCue);
     banner->cuePlayed = 1;
   }
-  for (FlowSceneObject* object : banner->objects) {
-    if (object != nullptr) object->Update();
-  }
+  for (FlowSceneObject* object : banner->objects) UpdateDrawSceneObject(object);
 }
 
 void DrawStatusBanner(FlowStatusBanner* banner) {
   if (banner->hidden != 0 || banner->countdown > 0) return;
+  TwoDStateRecord saved;
+  Save2DStateMode3(&saved);
   if (banner->objects[3] != nullptr) banner->objects[3]->Draw();
+  Restore2DStateCopy(&saved);
 }
 
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {

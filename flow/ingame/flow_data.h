@@ -188,11 +188,24 @@ inline constexpr int32_t kGaugeBodyParts[4][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}
 inline constexpr int32_t kGaugeYellow[4] = {255, 255, 0, 255};
 inline constexpr int32_t kGaugeOrange[4] = {255, 128, 0, 255};
 inline constexpr int32_t kGaugeDarkRed[4] = {128, 0, 0, 255};
+// The badge: its picture key (two 8-byte values; the last word is replaced by
+// the user's online value) and its offsets from origin A by side (x, y,
+// third value).
+inline constexpr uint32_t kGaugeBadgePictureKey[4] = {0x62616467u, 0x65000000u, 0u, 0u};
+inline constexpr float kGaugeBadgeOffsets[2][3] = {{-24.0f, 0.0f, 0.0f}, {24.0f, 0.0f, 0.0f}};
+// The text change: the root slot's text replaces the fighter's for this many
+// seconds of display frames, and the change plays this facade cue.
+inline constexpr int32_t kGaugeTextChangeSeconds = 4;
+inline constexpr uint16_t kGaugeTextChangeCue = 10000;
 // Statics bytes of the panel's drawing switches.
 struct FlowDisplayStaticsLayout {
   static constexpr size_t kFirstDisplaySwitch = 10;  // u8
   static constexpr size_t kSecondDisplaySwitch = FlowStaticsLayout::kSecondDisplay;
 };
+
+// The place of a display part's word: the first word after its 8-byte
+// resource reference.
+inline constexpr uint32_t kDisplayPartWordOffset = 8;
 
 // The scene chunk that holds the image table.
 inline constexpr uint32_t kSceneImageChunk = 90;
@@ -237,6 +250,38 @@ inline constexpr int32_t kResultsStatSlots[kResultsStatRowCount] = {1, 2, 3, 4, 
 inline constexpr uint32_t kSequencePrizeDraw = 12;
 // Only actors of ids below this earn prizes.
 inline constexpr int32_t kPrizeKindIdLimit = 5000;
+// The prize slots: slot k shows its picture in element 166 + k - 6 and its
+// label in 166 + k - 3.
+inline constexpr int32_t kPrizeViewOffset = -6;
+inline constexpr int32_t kPrizeLabelOffset = -3;
+// The prize draw's keys: key A the inventory's first header word (the
+// selected player record, the only per-player word in front of the owned
+// items), key B the root slot's kind word divided by 100 (its category, as
+// with actor ids).
+inline constexpr size_t kPrizeKeyOffset = 0;
+inline constexpr size_t kPrizeTierWordOffset = FlowRootSlotLayout::kKindWord;
+inline constexpr uint32_t kPrizeTierDivisor = 100;
+inline constexpr int32_t kPrizeRootSlotEntry = 1;
+// The owned-item list accepts a prize while fewer than this many entries
+// are filled after it.
+inline constexpr int32_t kPrizeOwnedItemLimit = 1000;
+// The catalogue listing a prize's kind is looked up in: row 0, mode 0, tag 2.
+inline constexpr int32_t kPrizeListingMode = 0;
+inline constexpr int32_t kPrizeListingTag = 2;
+// Kind 10 with the alternate-kind byte shows the pictures of kind 11.
+inline constexpr int16_t kPrizeAlternateFromKind = 10;
+inline constexpr int16_t kPrizeAlternateKind = 11;
+// Bytes of an item's 40-byte extra record: its picture variant and its
+// alternate-kind flag (bytes no other reader of the record names).
+inline constexpr size_t kPrizeExtraVariantByte = 6;
+inline constexpr size_t kPrizeExtraAlternateByte = 9;
+// The prize pictures: five variants per kind for kinds 0..11, and one
+// picture for every counted prize (names of the results scene's images).
+inline constexpr int32_t kPrizeKindCount = 12;
+inline constexpr int32_t kPrizeVariantCount = 5;
+inline constexpr char kPrizeNamePattern[] = "prize_%02d_%d";
+inline constexpr size_t kPrizeNameBytes = 16;
+inline constexpr char kCountedPrizeName[] = "prize_counted";
 // Where the results screen reads a side's level gains in the game statics:
 // the side's 52-byte result record in the match record (after its three
 // head words), whose first five words are the gains of the five level rows.

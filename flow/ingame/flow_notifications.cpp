@@ -5,6 +5,7 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_message_menu.h"
 #include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/kernel_object.h"
@@ -141,5 +142,9 @@ void RunInterruptOverlayKind4(InGameFlowTask* flow) {
 }
 
 void DrawInterruptOverlay(InGameFlowTask* flow) {
-  if (flow->interruptOverlay != nullptr) flow->interruptOverlay->Draw();
+  if (flow->interruptOverlay == nullptr) return;
+  TwoDStateRecord saved;
+  Save2DStateMode3(&saved);
+  flow->interruptOverlay->Draw();
+  Restore2DStateCopy(&saved);
 }

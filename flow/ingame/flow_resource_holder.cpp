@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -33,6 +34,7 @@ DisplaySet* BuildDisplaySetFromPack(DisplaySet* set, const PachHandle* pack) {
   for (int i = 0; i < 3; ++i) {
     const int32_t index = PachFindEntry(pack, kKeys[i]);
     set->parts[i] = index >= 0 ? PachExtractEntry(pack, index) : nullptr;
+    set->partSizes[i] = set->parts[i] != nullptr ? PachEntryUnpackedSize(pack, index) : 0;
   }
   return set;
 }
@@ -42,6 +44,7 @@ void DestroyDisplaySet(DisplaySet* set) {
     if (part != nullptr) HeapFree(part, kAllocPlain);
     part = nullptr;
   }
+  for (uint32_t& size : set->partSizes) size = 0;
 }
 
 namespace {
@@ -183,6 +186,18 @@ void FlowListReset(FlowResourceHolder* holder) {
 void* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
   if (i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr) return nullptr;
   return holder->displaySets[i]->parts[i];
+}
+
+uint32_t GetDisplaySetWord(const DisplaySet* set, int32_t i) {
+  if (set == nullptr || i < 0 || i >= kHolderDisplaySets) return 0;
+  const auto* part = static_cast<const uint8_t*>(set->parts[i]);
+  if (part == nullptr || set->partSizes[i] < kDisplayPartWordOffset + 4) return 0;
+  return LoadBE32(part + kDisplayPartWordOffset);
+}
+
+uint32_t GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
+  if (i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr) return 0;
+  return GetDisplaySetWord(holder->displaySets[i], i);
 }
 
 FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {

@@ -20,9 +20,11 @@ struct PachHandle;
 
 // A display set: three words, each a display part (0 = missing) built from
 // pack entries 0, 10 and 20: a copy of the entry (an 8-byte resource
-// reference, then its data block).
+// reference, then its data block). The parts' byte sizes are kept beside
+// them, so that a part's words are read only where the entry had them.
 struct DisplaySet {
   void* parts[3];
+  uint32_t partSizes[3];
 };
 DisplaySet* BuildDisplaySetFromPack(DisplaySet* set, const PachHandle* pack);
 void DestroyDisplaySet(DisplaySet* set);
@@ -99,6 +101,12 @@ void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack);
 
 // Entry i of display set i; 0 for an empty set or an index outside 0..2.
 void* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
+// The word part i of the set holds at its fixed place (the first word of its
+// data block, big-endian); 0 for an empty part, a part too short to hold it
+// or an index outside 0..2.
+uint32_t GetDisplaySetWord(const DisplaySet* set, int32_t i);
+// GetDisplaySetWord of display set i's part i; 0 for an empty set.
+uint32_t GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
 // Builds an object from scene i with the id on the current heap; 0 for an
 // empty scene, an index outside 0..4 or a failed allocation.
 FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);

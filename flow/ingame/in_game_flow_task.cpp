@@ -21,6 +21,7 @@
 #include "flow/screens/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 #include "match/flow_statics.h"
+#include "match/motion/scene_resync.h"
 #include "render/context/render_interface.h"
 #include "runtime/xapi/xnotify.h"
 
@@ -75,9 +76,17 @@ InGameFlowTask::InGameFlowTask() {
   TwoDScaleB = unit;
   TwoDScaleC = kTwoDScaleBConstant * unit;
   if (FlowListenerHandle == nullptr) FlowListenerHandle = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  // The match scene's start and re-synchronisation reach the flow through
+  // this port while it lives.
+  gSceneFlowPort = SceneFlowPort{this,
+                                 [](void* flow, Actor* const* actors, int32_t count) {
+                                   BuildFlowActorList(static_cast<InGameFlowTask*>(flow), actors, count);
+                                 },
+                                 [](void* flow) { ResetFlowOverlay(static_cast<InGameFlowTask*>(flow)); }};
 }
 
 InGameFlowTask::~InGameFlowTask() {
+  if (gSceneFlowPort.flow == this) gSceneFlowPort = SceneFlowPort{};
   InGameFlowTeardown(this);
   TwoDScaleB = 1.0f;
   TwoDAlphaScale = 1.0f;

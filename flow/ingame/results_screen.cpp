@@ -9,9 +9,12 @@
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/records/actor_records.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/slot_data.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/text/integer_text.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/scene_elements.h"
@@ -21,11 +24,14 @@
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
+#include "match/state/item_table_object.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
+#include "render/views/screen_view.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/scene2d/object_table.h"
 
 uint32_t ResultsCreditedWord = 0;
 
@@ -255,20 +261,113 @@ uint32_t PrizesDrawn(const ResultsScreen* screen, const Actor* actor) {
   return IsWinner(actor) ? 1 : 0;
 }
 
+namespace {
+
+void SetPrizeRow(ResultItem* row, int32_t value) {
+  row->mode = 3;
+  row->shownValue = value;
+  FormatText(row, kResultsPrizeFormat, value);
+}
+
+void SetViewReference(Object2D* object, int32_t element, SpriteView* view) {
+  if (Scene2DElement* e = SceneElement(object, element)) e->attachedView = view;
+}
+
+void ShowPrizeSlot(ResultsScreen* screen, int32_t k, int32_t kind, int32_t variant, int32_t textId) {
+  Object2D* scene = screen->sceneObject;
+  const int32_t id = kResultsPrizeElement + k;
+  // The label only where the scene has the element.
+  if (SceneElement(scene, id + kPrizeLabelOffset) != nullptr)
+    FillRecordSlot(scene, id + kPrizeLabelOffset, textId);
+  if (Scene2DElement* e = SceneElement(scene, id + kPrizeViewOffset)) e->hidden = 0;
+  if (Scene2DElement* e = SceneElement(scene, id + kPrizeLabelOffset)) e->hidden = 0;
+  SetViewReference(scene, id + kPrizeViewOffset, BindPrizeView(screen, k, kind, variant));
+}
+
+// An item prize: recorded in the owned-item list while it has room, shown
+// with its catalogue name. Answers 0 when the catalogue has no record of it.
+bool AwardItemPrize(ResultsScreen* screen, int32_t k, PrizePair prize, uint8_t* store) {
+  SlotCatalogue* catalogue = gSlotCatalogue;
+  BuildCatalogueListing(catalogue, 0, prize.kind, kPrizeListingMode, kPrizeListingTag);
+  const uint8_t* record = FindRecord12ByIndex(catalogue, 0, prize.id);
+  if (record == nullptr) return false;
+  const uint8_t* extra = FindCatalogueExtra(catalogue, 0, prize.id);
+  const int32_t variant = extra != nullptr ? extra[kPrizeExtraVariantByte] : 0;
+  const bool alternate = extra != nullptr && extra[kPrizeExtraAlternateByte] != 0;
+  // A full list drops the prize silently; it is still shown.
+  if (CountFilledEntryPairs(store) + 1 < kPrizeOwnedItemLimit)
+    AddIdEntry(store, uint16_t(prize.kind), uint16_t(prize.id), 0, 0);
+  int32_t pictureKind = prize.kind;
+  if (pictureKind == kPrizeAlternateFromKind && alternate) pictureKind = kPrizeAlternateKind;
+  ShowPrizeSlot(screen, k, pictureKind, variant, int32_t(CatalogueItemNameTextId(record)));
+  return true;
+}
+
+// A counted prize: one more of the counted item, shown with its new count.
+// The count shown is that of the entry holding the prize's key (none when
+// every entry holds another key). Answers 0 without a counted-prize entry.
+bool AwardCountedPrize(ResultsScreen* screen, int32_t k, PrizePair prize, uint8_t* store) {
+  const CountedPrizeEntry* entry = FindCountedPrize(&gItemTableObject->countedPrizes, prize.id);
+  if (entry == nullptr) return false;
+  const int32_t index = AddCountedItem(store, {uint16_t(prize.id), 1});
+  const int32_t count = index >= 0 ? LoadBE16(GetWordEntry(store, index) + 2) : 0;
+  SetPrizeRow(&screen->results.prizeItems[k], count);
+  ShowPrizeSlot(screen, k, prize.kind, 0, entry->textId);
+  return true;
+}
+
+}  // namespace
+
 void AwardPrizes(ResultsScreen* screen, const Actor* actor) {
   for (int32_t k = 0; k < kResultsPrizeCount; ++k) {
     ResultItem& row = screen->results.prizeItems[k];
-    row.shownValue = 0;
-    row.mode = 3;
-    FormatText(&row, kResultsPrizeFormat, 0);
+    SetPrizeRow(&row, 0);
     row.id = static_cast<uint32_t>(kResultsPrizeElement + k);
-    for (int32_t element :
-         {kResultsPrizeElement + k - 6, kResultsPrizeElement + k - 3, kResultsPrizeElement + k})
-      SetElementOff(screen->sceneObject, element);
+    const int32_t id = kResultsPrizeElement + k;
+    for (int32_t element : {id + kPrizeViewOffset, id + kPrizeLabelOffset, id})
+      if (element >= 0) SetElementOff(screen->sceneObject, element);
   }
-  // The prize table the draw reads is not part of this system yet: a match
-  // that earns prizes draws none.
-  (void)PrizesDrawn(screen, actor);
+  if (PrizesDrawn(screen, actor) == 0) return;
+  // Without item tables or a store to record them in, nothing is drawn.
+  uint8_t* store = GetRecordStoreBase();
+  if (gItemTableObject == nullptr || store == nullptr) return;
+  const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry));
+  const uint32_t keyA = LoadBE32(store + kPrizeKeyOffset);
+  const uint32_t keyB = slot != nullptr ? slot->U32(kPrizeTierWordOffset) / kPrizeTierDivisor : 0;
+  const PrizeTable* table = &gItemTableObject->prizeTable;
+  const int32_t tier = FindPrizeTier(table, keyA, keyB);
+  PrizePair pairs[kPrizeDrawMax] = {};
+  const int32_t n = std::min(PickPrizes(table, keyA, tier, pairs), kResultsPrizeCount);
+  for (int32_t k = 0; k < n; ++k) {
+    if (pairs[k].kind > 0) {
+      AwardItemPrize(screen, k, pairs[k], store);
+    } else {
+      AwardCountedPrize(screen, k, pairs[k], store);
+    }
+  }
+}
+
+SpriteView* BindPrizeView(ResultsScreen* screen, int32_t slot, int32_t kind, int32_t variant) {
+  if (slot < 0 || slot >= kResultsPrizeCount) return nullptr;
+  char name[kPrizeNameBytes] = {};
+  const char* chosen = nullptr;
+  if (kind <= 0) {
+    chosen = kCountedPrizeName;
+  } else if (kind < kPrizeKindCount && variant >= 0 && variant < kPrizeVariantCount) {
+    std::snprintf(name, sizeof(name), kPrizeNamePattern, kind, variant);
+    chosen = name;
+  }
+  const ObjectTable* holder = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[0] : nullptr;
+  HandleRef pair{0, nullptr};
+  // Names outside the table are not looked up: the view shows no picture.
+  if (chosen != nullptr) CopyName16Pair(&pair, holder, chosen);
+  ScreenViewSetup(&screen->views[slot], pair);
+  return &screen->views[slot];
+}
+
+ResultsScreen::~ResultsScreen() {
+  for (int32_t k = 0; k < kResultsPrizeCount; ++k)
+    SetViewReference(sceneObject, kResultsPrizeElement + k + kPrizeViewOffset, nullptr);
 }
 
 namespace {

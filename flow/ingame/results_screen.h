@@ -10,6 +10,7 @@
 
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/results_rewards.h"
+#include "render/views/sprite_view.h"
 #include "ui/float_param.h"
 
 class Actor;
@@ -47,7 +48,11 @@ class ResultsScreen {
   // ConstructResultsScreen: see results_screen.cpp. The actor index names
   // the ActorTable entry whose results are shown; only 0 and 1 name one.
   ResultsScreen(uint32_t heapIndex, uint32_t actorIndex);
-  virtual ~ResultsScreen() = default;
+  // ResultsScreenDtor: the prize elements stop drawing through the views
+  // before the views go (last first).
+  virtual ~ResultsScreen();
+  ResultsScreen(const ResultsScreen&) = delete;
+  ResultsScreen& operator=(const ResultsScreen&) = delete;
   // ResultsScreenUpdate and DrawResultsScreen.
   virtual void Update();
   virtual void Draw();
@@ -68,6 +73,8 @@ class ResultsScreen {
   int32_t lastChoice = 2;
   uint32_t drawEnabled = 1;
   uint32_t pulseHeld = 0;
+  // The prize pictures; the prize view elements draw through them.
+  SpriteView views[kResultsPrizeCount];
   uint32_t cueHandle = 0xFFFF;
   uint32_t forcedChoice = 0;
   uint32_t updates = 0;
@@ -97,8 +104,17 @@ extern uint32_t ResultsCreditedWord;
 void ApplyPointsReward(ResultsScreen* screen, const Actor* actor);
 void SetupStatRows(ResultsScreen* screen, const Actor* actor);
 void ApplyLevelGains(ResultsScreen* screen, const Actor* actor);
-// The three prize slots set off with their rows at the prize format of 0.
+// The three prize slots set off with their rows at the prize format of 0;
+// then, when PrizesDrawn, up to three prizes drawn from the item tables,
+// recorded in the record store and shown in their slots. A prize whose
+// catalogue record or counted-prize entry is missing is skipped (its slot
+// stays off).
 void AwardPrizes(ResultsScreen* screen, const Actor* actor);
+// Sets views[slot] up with the picture of the prize kind and variant (the
+// counted-prize picture for a kind of 0 or below) and answers it. A kind
+// above 11 or a variant outside 0..4 has no picture: the view is set up
+// empty. A slot outside 0..2: null.
+SpriteView* BindPrizeView(ResultsScreen* screen, int32_t slot, int32_t kind, int32_t variant);
 // 1 when the match earns the actor prizes: no restricted input, the prize
 // draw's sequence code, a first credit of the match, an id below 5,000 and
 // the winning side.

@@ -250,4 +250,13 @@ inline constexpr int32_t kSecondMenuRowIds[4] = {20, 21, 22, 23};
 inline constexpr int32_t kSecondMenuRows = 8;
 inline constexpr uint16_t kServiceNoticeCue = 10013;
 
+// The record screens the front-end sequence opens: the next-sequence codes
+// the records list (step 14) and a list menu's record (step 15) set, the
+// fixed words 3, 4, 6, 7 and 8 of the records list's set-up record, and the
+// feedback cue of a record screen's return ending.
+inline constexpr uint32_t kRecordListSequenceCode = 13;
+inline constexpr uint32_t kListRecordSequenceCode = 12;
+inline constexpr int32_t kRecordListScreenWords[5] = {217, 99999, 14, 100, 102};
+inline constexpr uint16_t kRecordReturnCue = 10001;
+
 }  // namespace manager_data

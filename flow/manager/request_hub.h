@@ -90,6 +90,9 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   FloatParam fade;
   ParamTable panelParams;
   int32_t jobGroup;
+  // The issuers' flags word (the record chooser marks an amount answer
+  // handled with 0x10 and clears it after a choice answer).
+  uint32_t flagsWord = 0;
 };
 
 // The singleton; null while absent.

@@ -21,14 +21,18 @@
 #include "flow/manager/request_hub.h"
 #include "flow/manager/service_operations.h"
 #include "flow/manager/states/hmcl_category_menu.h"
-#include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
+#include "flow/manager/states/player_record_chooser.h"
+#include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "ui/profile_manager.h"
+#include "ui/records/persistent_records.h"
+#include "ui/records/record_screen.h"
 #include "ui/services/root_parts.h"
 
 uint32_t* gTitleModeSixFlag = nullptr;
@@ -54,12 +58,6 @@ class Sequence4Companion final : public SceneJobFactory {
 int32_t RecordStoreFirstWord() {
   const uint8_t* base = GetRecordStoreBase();
   return base != nullptr ? int32_t(LoadBE32(base)) : 512;
-}
-
-int32_t CountActivePlayerRecords() {
-  int32_t count = 0;
-  for (int32_t i = 0; i < 7; ++i) count += IsPlayerRecordActive(i) != 0 ? 1 : 0;
-  return count;
 }
 
 FrontEndLink* Link() { return gFrontEndLinkHolder != nullptr ? gFrontEndLinkHolder->link : nullptr; }
@@ -149,7 +147,7 @@ void Step21(Sequence4* s) {
   DeleteOwned(s, 5);
   {
     ScopedThreadHeap onHeap{LastHeapIndex()};
-    s->owned[5] = NewHeapObject<HmclDrawState>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
+    s->owned[5] = NewHeapObject<PlayerRecordChooser>(int32_t(LastHeapIndex()), s->entryArg == 6 ? 2 : 1, 0);
   }
   s->step = kSequence4TopMenuStep;
 }
@@ -193,6 +191,76 @@ void Step24(Sequence4* s) {
   SetLinkFlag();
   s->nextMode = 8;
   s->step = kSequence4ModeSwitchStep;
+}
+
+RecordScreen* OwnedRecordScreen(Sequence4* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
+
+// Steps 14 and 15: leave the menus for a record screen.
+void OpenRecordScreen(Sequence4* s, uint32_t nextSequenceCode, const RecordScreenSetup& setup) {
+  StartOverlay(gOverlayAnim, kLeaveJobGroup, kLeaveKind);
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, nextSequenceCode);
+  ResetHmclTargets();
+  RequestHmclState(1);
+  DeleteOwned(s, 3);
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[3] = NewHeapObject<RecordScreen>(setup);
+  }
+  s->step = 16;
+}
+
+int32_t GameRootFirstWord() {
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[0]) : 0;
+}
+
+// Step 14: the record screen of the records list (set-up record A).
+void Step14(Sequence4* s) {
+  namespace md = manager_data;
+  RecordScreenSetup setup{{2, GameRootFirstWord(), 0, md::kRecordListScreenWords[0],
+                           md::kRecordListScreenWords[1], 1, md::kRecordListScreenWords[2],
+                           md::kRecordListScreenWords[3], md::kRecordListScreenWords[4], -1, -1, -1, -1, -1}};
+  OpenRecordScreen(s, md::kRecordListSequenceCode, setup);
+}
+
+// Back from a record screen to the menus, as the return ending does: the
+// second menu, or the list menu when a list row was chosen.
+void ReturnToMenus(Sequence4* s) {
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  s->step = s->choices[2] == -1 ? 10 : 12;
+}
+
+// Step 16: the screen's ending.
+void Step16(Sequence4* s) {
+  RecordScreen* screen = OwnedRecordScreen(s);
+  // No screen (its allocation failed): nothing to wait for.
+  if (screen == nullptr) {
+    ReturnToMenus(s);
+    return;
+  }
+  if (screen->status == kRecordScreenApplyEnding) {
+    screen->CloseForApply();
+    s->step = 17;
+  } else if (screen->status == kRecordScreenReturnEnding) {
+    screen->CloseForReturn();
+    FacadeQuerySlot2(manager_data::kRecordReturnCue);
+    s->step = 18;
+  }
+}
+
+// Step 18: back to the menus with the screen's category.
+void Step18(Sequence4* s) {
+  RecordScreen* screen = OwnedRecordScreen(s);
+  if (screen == nullptr) {
+    ReturnToMenus(s);
+    return;
+  }
+  if (RecordScreenEntry(screen) == 0) return;
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  s->savedCategory = screen->result;
+  s->step = s->choices[2] == -1 ? 10 : 12;
+  if (gFrontEndLinkHolder != nullptr) StageLookupsAndFlow();
+  DeleteOwned(s, 3);
 }
 
 // Step 10: the eight-row second menu.
@@ -256,11 +324,11 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
     &FrontEndStateMenuResult,
     &FrontEndStateBuildListMenu,
     &Step13,
-    &Waiting,  // 14-18: the record screens
+    &Step14,
+    &Waiting,  // 15, 17: the record screens of the list menus
+    &Step16,
     &Waiting,
-    &Waiting,
-    &Waiting,
-    &Waiting,
+    &Step18,
     &Step19,
     &Waiting,  // 20: no step leads here
     &Step21,
@@ -288,11 +356,25 @@ Sequence4::Sequence4(int32_t entryKind, int32_t entryArg)
     }
   }
   GameModeWord = kFrontEndGameMode;
+  ScopedThreadHeap onLastHeap{LastHeapIndex()};
+  if (gWorkingRecordBlock == nullptr) {
+    // A plain block: it is freed without a destructor.
+    gWorkingRecordBlock = static_cast<PersistentRecordBlock*>(
+        AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+    ResetPersistentRecords(gWorkingRecordBlock);
+  }
+  if (GetPersistentRecords() == nullptr) CreatePersistentOwner(3, int32_t(LastHeapIndex()), 0);
+  ForEachProfileHandlerEntry(gProfileManager, 0);
   FacadeSelect(1, kFacadeCueA, 1);
 }
 
 Sequence4::~Sequence4() {
   for (int32_t i = 0; i < 8; ++i) ReleaseOwnedObject(&owned[i]);
+  if (GetPersistentRecords() != nullptr) CallPersistentSlot();
+  if (gWorkingRecordBlock != nullptr) {
+    HeapFree(gWorkingRecordBlock, kAllocObject);
+    gWorkingRecordBlock = nullptr;
+  }
   // Mode 3 hands the sequence part on to the sequence that follows.
   if (nextMode != 3 && CurrentSequencePart != nullptr) DeleteHeapObject(CurrentSequencePart, 1);
   if (nextMode == 2 || nextMode == 4 || nextMode == 5) {
@@ -302,10 +384,13 @@ Sequence4::~Sequence4() {
 }
 
 void Sequence4::OnFrameStart() {
+  CallHeldObjectSlotC(CurrentSequencePart);
   ScopedThreadHeap onHeap{0};
   SequencePartsStep(CurrentSequencePart);
   RunSequence4Step(this);
 }
+
+void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); }
 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
@@ -329,19 +414,19 @@ void InitSequence4Category(Sequence4* s) {
 }
 
 void ApplyTopMenuChoice(Sequence4* s) {
-  auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+  auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
   // No menu to ask (a choice outside the four left none): build it again.
   if (menu == nullptr) {
     s->step = 21;
     return;
   }
-  if (menu->Done() == 0 || gFrontEndLinkHolder == nullptr) return;
-  switch (menu->menuChoice) {
+  if (menu->IsFinished() == 0 || gFrontEndLinkHolder == nullptr) return;
+  switch (menu->outcome) {
     case 1:
-      Leave(s, 5, PlayerPick{4, menu->playerIndex});
+      Leave(s, 5, PlayerPick{4, menu->selectedRecord});
       break;
     case 2:
-      Leave(s, 2, PlayerPick{2, menu->playerIndex});
+      Leave(s, 2, PlayerPick{2, menu->selectedRecord});
       break;
     case 3:
       Leave(s, 5, PlayerPick{3, -1});

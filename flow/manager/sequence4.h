@@ -2,11 +2,10 @@
 // step table, the top-menu result, the player pick and the mode switch that
 // creates the next top-level sequence.
 //
-// Built steps: 0 and 1 (the front-end link), 2 and 3 (the service check
-// and the hub's close), 4 to 7 (the records and the system flow), 8 to 13
-// (the mode, second and list menus), 19, 21 and 22 (the top menu), 23 and
-// 24 (the four-item menu), 25 (the mode switch) and 26 (idle). Steps 14 to
-// 18 (record screens) wait where they are until those screens exist.
+// Steps 14, 16 and 18 open a record screen from the records list and wait
+// for its ending; 23 and 24 show the four-item menu and take its answer;
+// 15 and 17 (a list menu's record) wait where they are until their menus
+// answer the words they read.
 #pragma once
 
 #include <cstdint>

@@ -23,3 +23,11 @@ FlowScene* ConstructFlowScene(FlowScene* scene, const uint16_t*, const PachHandl
   scene->sceneData = pack;
   return scene;
 }
+
+void UpdateDrawSceneObject(FlowSceneObject* object) {
+  if (object == nullptr) return;
+  ++object->evaluations;
+  if (object->finished != 0) return;
+  object->currentTime += 1.0f;
+  if (object->currentTime >= static_cast<float>(object->lengthFrames)) object->finished = 1;
+}

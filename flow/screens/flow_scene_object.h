@@ -56,11 +56,17 @@ class FlowSceneObject : public DisplayNode {
   uint32_t visible = 0;
   float tint[4] = {};
   uint32_t styleRecord[4] = {};
-  uint64_t images[4] = {};  // the 8-byte image entries
+  uint64_t images[4] = {};      // the 8-byte image entries
+  uint32_t pictureKey[4] = {};  // the picture the object shows (two 8-byte values)
+  uint32_t evaluations = 0;     // runs of UpdateDrawSceneObject
   uint32_t updates = 0;
   uint32_t draws = 0;
   uint32_t stateStarts = 0;
 };
+
+// Runs the object's animation one frame and evaluates it for drawing; a null
+// object: nothing.
+void UpdateDrawSceneObject(FlowSceneObject* object);
 
 // Builds a scene object from the scene and the id on the current heap; null
 // when the allocation fails.

@@ -325,6 +325,12 @@ class Actor : public Character {
   Vector4 LightColour[4] = {};
   Vector4 ExtraColour[2] = {};
   Vector4 ReferenceDirection[4] = {};
+
+  // Read by the presented actor's requests (ApplyPresentedFactor): while
+  // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
+  uint32_t factorEnable = 0;
+  float factorA = 0.0f;
+  float factorB = 0.0f;
 };
 
 // ConstructActor: the fighter class built in `memory` from the set-up

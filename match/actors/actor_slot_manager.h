@@ -70,7 +70,8 @@ struct SlotNote {
 // callback}, each called as callback(context, list, note) in entry order.
 struct CallbackList;
 using SlotNoteCallback = void (*)(void* context, CallbackList* list, const SlotNote* note);
-inline constexpr uint32_t kCallbackListCapacity = 8;
+// Each list has room for four entries (the hub takes one of them).
+inline constexpr uint32_t kCallbackListCapacity = 4;
 struct CallbackList {
   struct Entry {
     void* context = nullptr;

@@ -43,7 +43,8 @@
 #include "match/actors/figure_resource.h"
 
 class Actor;
-class TaskS4ATMatch;
+class ActorScriptTask;
+using TaskS4ATMatch = ActorScriptTask;
 class TaskBase;
 class TaskSUBM;
 struct ActorSlotManager;

@@ -63,3 +63,31 @@ inline constexpr char kS4atDefaultContextText[] = "";
 // `targetSlotTable`: the game-wide table of actor-table indices that
 // opcode 139 picks its look target from; one entry per actor-table slot.
 inline constexpr uint32_t kTargetSlotTableSize = 9;
+
+// ---- The motion-switch, turn and move script events ----------------------
+// The turn a switch after action 2750 leaves the actor at: facing straight
+// ahead, the heading every action of the 2700s starts from.
+inline constexpr float kTurnAfterAction2750 = 0.0f;
+inline constexpr int32_t kActionTurnReset = 2750;
+// EventActionWithAlternate's action that is stored directly (sub-state 0).
+inline constexpr int32_t kActionStoredDirectly = 2050;
+// The condition words' value that selects the alternate bytes.
+inline constexpr int32_t kAlternateConditionValue = 3;
+// EventSetTurn's own path: actions 2800..2899 in sub-state 0.
+inline constexpr int32_t kTurnActionFirst = 2800;
+inline constexpr int32_t kTurnActionLast = 2899;
+// Script positions count tenths of a world unit, like the cue offsets.
+inline constexpr float kScriptPositionScale = kEventOffsetStep;
+// A move that leaves the actor less than this above its floor lands it on
+// the floor: one position step.
+inline constexpr float kScriptFloorSnap = kScriptPositionScale;
+// Radians to 16-bit angle steps.
+inline constexpr float kStepsPerRadian = 65536.0f / (2.0f * kPi);
+// The release words of a control record: the words its StoreWordAt8 and
+// StoreWordAt76 setters write (byte offsets 8 and 76).
+inline constexpr uint32_t kReleaseWordRequest = 2;
+inline constexpr uint32_t kReleaseWordFree = 19;
+// The sync group event that releases the group.
+inline constexpr uint8_t kSyncReleaseEntry = 16;
+// A synchronised group holds at most this many members.
+inline constexpr int32_t kSyncGroupMembers = 4;

@@ -7,6 +7,7 @@
 #include "engine/text/string_utils.h"
 #include "match/actors/actor.h"
 #include "match/events/events_data.h"
+#include "match/events/motion_switch_events.h"
 #include "match/events/s4at_event_operations.h"
 #include "match/motion/task_mctl.h"
 #include "match/task_tags.h"
@@ -270,12 +271,29 @@ void ClearS4atOverride(TaskS4AT* task) {
   if (task != nullptr) task->gateState = 0;
 }
 
-TaskS4ATMatch::TaskS4ATMatch(TaskBase* taskRoot) : TaskS4AT(taskRoot) {}
+ActorScriptTask::ActorScriptTask(TaskBase* taskRoot) : TaskS4AT(taskRoot) {}
 
-int32_t TaskS4ATMatch::S4atActorEvent(Actor*, Actor* eventTarget, EventRecord) {
+int32_t ActorScriptTask::S4atActorEvent(Actor*, Actor* eventTarget, EventRecord) {
   return ApplyTargetReaction(eventTarget);
 }
 
-TaskS4ATMatch* ConstructS4atFor(void* memory, TaskBase* taskRoot) {
-  return memory != nullptr ? new (memory) TaskS4ATMatch(taskRoot) : nullptr;
+int32_t ActorScriptTask::OnEvent50(EventRecord record) { return EventPairedActionStart(this, record); }
+int32_t ActorScriptTask::OnEvent51(EventRecord record) { return EventPairedActionStartFull(this, record); }
+int32_t ActorScriptTask::OnEvent52(EventRecord record) { return EventGroupActionStart(this, record); }
+int32_t ActorScriptTask::OnEvent55(EventRecord record) { return EventActionWithAlternate(this, record); }
+int32_t ActorScriptTask::OnEvent114(EventRecord record) { return EventSetLmogBlendFrames(this, record); }
+int32_t ActorScriptTask::OnEvent122(EventRecord record) { return EventSnapToLmogPose(this, record); }
+int32_t ActorScriptTask::OnEvent124(EventRecord record) { return EventReleaseSyncGroup(this, record); }
+int32_t ActorScriptTask::OnEvent117(EventRecord record) { return EventSetTurn(this, record); }
+int32_t ActorScriptTask::OnEvent118(EventRecord record) { return EventMoveByOffset(this, record); }
+int32_t ActorScriptTask::SwitchActionSnapRoot(Actor* actor, int32_t action) {
+  return ::SwitchActionSnapRoot(this, actor, action);
+}
+
+ActorScriptTask* ConstructS4atFor(void* memory, TaskBase* taskRoot) {
+  return memory != nullptr ? new (memory) ActorScriptTask(taskRoot) : nullptr;
+}
+
+ActorScriptTask* ActorScriptTaskDelete(ActorScriptTask* task, uint32_t flags) {
+  return DeleteHeapObject(task, flags);
 }

@@ -279,19 +279,45 @@ int32_t RunS4atMotionScript(void* scriptTask, uint32_t length, const uint8_t* pa
 void ClearS4atWord7(TaskS4AT* task);
 void ClearS4atOverride(TaskS4AT* task);
 
-// The match's class of the receiver, which the match builders create: the
-// receiver, then two flags and three words, all 0. Told of a record
-// (S4atActorEvent), it runs ApplyTargetReaction on the event target.
-class TaskS4ATMatch : public TaskS4AT {
+// The actor script task (`ActorScriptTask`, the match's class of the
+// receiver), which the match builders and the stage figures' task sets
+// create: the receiver, then two bytes and three 16-bit words, all 0. Told
+// of a record (S4atActorEvent), it runs ApplyTargetReaction on the event
+// target. Its own table gives the motion-switch, turn and move script
+// events their opcodes (match/scene_data.h): the action switches (50-52,
+// 55) end the walk after their event, so the motion step re-evaluates the
+// new action; the others (114, 117, 118, 122, 124) let the walk go on.
+class ActorScriptTask : public TaskS4AT {
  public:
-  explicit TaskS4ATMatch(TaskBase* taskRoot);
+  explicit ActorScriptTask(TaskBase* taskRoot);
   int32_t S4atActorEvent(Actor* character, Actor* eventTarget, EventRecord record) override;
+  int32_t OnEvent50(EventRecord record) override;
+  int32_t OnEvent51(EventRecord record) override;
+  int32_t OnEvent52(EventRecord record) override;
+  int32_t OnEvent55(EventRecord record) override;
+  int32_t OnEvent114(EventRecord record) override;
+  int32_t OnEvent117(EventRecord record) override;
+  int32_t OnEvent118(EventRecord record) override;
+  int32_t OnEvent122(EventRecord record) override;
+  int32_t OnEvent124(EventRecord record) override;
+  // The operation the task's table reaches SwitchActionSnapRoot through.
+  virtual int32_t SwitchActionSnapRoot(Actor* actor, int32_t action);
 
-  uint8_t matchFlags[2] = {};
-  uint16_t matchWords[3] = {};
+  uint8_t byteA = 0;
+  uint8_t byteB = 0;
+  uint16_t halfA = 0;
+  uint16_t halfB = 0;
+  uint16_t halfC = 0;
 };
+// The builders' name for the class.
+using TaskS4ATMatch = ActorScriptTask;
+// `ScriptEvent`: the record an event routine receives.
+using ScriptEvent = EventRecord;
 
-// ConstructS4atFor: the match class on the given memory.
-TaskS4ATMatch* ConstructS4atFor(void* memory, TaskBase* taskRoot);
+// ConstructS4atFor: the actor script task on the given memory.
+ActorScriptTask* ConstructS4atFor(void* memory, TaskBase* taskRoot);
+// The task's deleting destructor: the receiver's destructor, then bit 0 of
+// flags frees the object. Answers the object.
+ActorScriptTask* ActorScriptTaskDelete(ActorScriptTask* task, uint32_t flags);
 // The 'S4AT' task of a build (`CreateS4atTask`) is made by the builders
 // (match/actors/match_builder.h).

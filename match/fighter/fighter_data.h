@@ -80,3 +80,18 @@ inline constexpr FighterBoneRow kFighterBoneTable[] = {
     {"Root", 32, -1},
     {nullptr, -1, -1},
 };
+
+// The play mode in which `SetModeFlag` clears an object's mode flag (in
+// every other mode it sets it).
+inline constexpr uint32_t kModeFlagClearingPlayMode = 5;
+
+// The title's table of 8-byte entries that TableEntryAddress addresses (two
+// words each). No code of this system reads the entries' words, so they are
+// zero; the size is the one room the table has in the title data.
+struct TitleTableEntry {
+  uint32_t wordA;
+  uint32_t wordB;
+};
+static_assert(sizeof(TitleTableEntry) == 8);
+inline constexpr int32_t kTitleEntryCount = 64;
+inline constexpr TitleTableEntry kTitleEntryTable[kTitleEntryCount] = {};

@@ -40,3 +40,8 @@ TaskLkCl::~TaskLkCl() {
 TaskLkCl* ConstructTaskLkCl(void* storage) { return storage != nullptr ? new (storage) TaskLkCl() : nullptr; }
 
 TaskLkCl* DeleteTaskLkCl(TaskLkCl* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+
+const TitleTableEntry* TableEntryAddress(int32_t index) {
+  if (index < 0 || index >= kTitleEntryCount) return nullptr;
+  return &kTitleEntryTable[index];
+}

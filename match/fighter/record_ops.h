@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/task_list.h"
+#include "match/fighter/control_record.h"
+#include "match/fighter/fighter_data.h"
+#include "match/flow_statics.h"
 
 inline constexpr uint32_t kHeaderBlockWords = 68;
 
@@ -38,3 +41,31 @@ class TaskLkCl : public TaskBase {
 
 TaskLkCl* ConstructTaskLkCl(void* storage);
 TaskLkCl* DeleteTaskLkCl(TaskLkCl* task, uint32_t flags);
+
+// `StoreWordAt4`: word 1 of a control record = value.
+inline void StoreWordAt4(ControlRecord* record, int32_t value) { (*record)[1] = value; }
+
+// `SetModeFlag`: the object's `modeFlag` = 0 while the play mode is
+// kModeFlagClearingPlayMode, else 1; nothing for no object. One operation
+// of a table that several classes share, so any object with a `modeFlag`
+// word takes it.
+template <typename T>
+void SetModeFlag(T* object) {
+  if (object == nullptr) return;
+  object->modeFlag = GameModeWord == kModeFlagClearingPlayMode ? 0 : 1;
+}
+
+// `RunManagerStep`: the manager's `stepWord` = 0, then its per-frame step
+// (its `Step` operation, which walks its registered entries); nothing for no
+// manager.
+template <typename Manager>
+void RunManagerStep(Manager* manager) {
+  if (manager == nullptr) return;
+  manager->stepWord = 0;
+  manager->Step();
+}
+
+// `TableEntryAddress`: entry `index` of the title's table of 8-byte entries
+// (kTitleEntryTable). An index outside the table gives null: callers pass
+// values from the data, so the address is not taken past the table's end.
+const TitleTableEntry* TableEntryAddress(int32_t index);

@@ -218,23 +218,29 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder) {
 void BuildFirstClassPalettes(FigureSceneData* data) {
   if (data->poseBlock == nullptr || data->holdWordB != 0) return;
   for (int32_t k = 0; k < kPrimaryFigureCount; ++k) {
-    TaskCMAD* figure = data->figures[k];
-    SkeletonModel* model = figure != nullptr ? figure->skeletonModel : nullptr;
+    SkeletonModel* model = data->primaryEntries[k];
     if (model == nullptr || model->skinMatrices == nullptr) continue;
-    int32_t count = model->BoneCount();
-    if (count > kFigurePoseMatrices) count = kFigurePoseMatrices;
-    // The three groups of a kind take the same skeleton.
-    for (int32_t g = 0; g < 3; ++g)
-      for (int32_t b = 0; b < count; ++b)
-        data->poseBlock[g * kFigureKindCount + k].matrices[b] = model->skinMatrices[b];
+    const int32_t bones = model->BoneCount();
+    // The first table names the bones of the kind's first group, the second
+    // those of the two others (the third group's meshes are the second's
+    // when it has none of its own).
+    const int32_t slots[3] = {k, kFigureKindCount + k, 2 * kFigureKindCount + k};
+    for (int32_t g = 0; g < 3; ++g) {
+      const int32_t* entries = data->indexTables[g == 0 ? 0 : 1][k];
+      FigurePoseRecord& pose = data->poseBlock[slots[g]];
+      for (int32_t j = 0; j < kFigurePartTableEntries && j < kFigurePoseMatrices; ++j) {
+        // An entry past the model's bones names no matrix.
+        if (entries[j] < 0 || entries[j] >= bones) continue;
+        pose.matrices[j] = model->skinMatrices[entries[j]];
+      }
+    }
   }
 }
 
 void BuildSecondClassPalettes(FigureSceneData* data) {
   if (data->secondaryPalettes == nullptr || data->holdWordB != 0) return;
   for (int32_t i = 0; i < kSecondaryFigureCount; ++i) {
-    TaskCMAD* figure = data->figures[kPrimaryFigureCount + i];
-    SkeletonModel* model = figure != nullptr ? figure->skeletonModel : nullptr;
+    SkeletonModel* model = data->secondaryEntries[i];
     if (model == nullptr || model->localMatrices == nullptr) continue;
     SecondaryFigurePalette& block = data->secondaryPalettes[2 * i + int32_t(data->bufferSetIndex & 1)];
     int32_t count = model->BoneCount();
@@ -266,7 +272,7 @@ void SkinFigureMeshes(FigureSceneData** holder) {
   if (data->writeSetSelector != -1 && data->figureMeshes != nullptr && data->poseBlock != nullptr) {
     BuildFirstClassPalettes(data);
     BuildSecondClassPalettes(data);
-    Matrix4 palette[kFigurePaletteMatrices];
+    FigureBonePalette palette;
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) {
       const FigureMesh* mesh = data->figureMeshes[i];
       MeshSlotRecord& slot = data->meshSlots[i];
@@ -280,12 +286,12 @@ void SkinFigureMeshes(FigureSceneData** holder) {
           const uint8_t index = s.boneList[b];
           // A bone past the pose record has no matrix: the identity.
           if (index < kFigurePoseMatrices) {
-            palette[b] = data->poseBlock[i].matrices[index];
+            palette.matrices[b] = data->poseBlock[i].matrices[index];
           } else {
-            MatrixIdentity(&palette[b]);
+            MatrixIdentity(&palette.matrices[b]);
           }
         }
-        kernel(data, &s, palette, pointers[k]);
+        kernel(data, &s, palette.matrices, pointers[k]);
       }
     }
     if (data->skinState == 3) data->skinState = 4;

@@ -11,12 +11,26 @@
 #include "engine/files/pach.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/task_cmad.h"
+#include "match/motion/stage/task_c3dd.h"
+#include "render/models/skeleton_model.h"
 #include "render/render_support.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
+#include "render/scene/render_node_b.h"
+#include "render/views/render_node_record.h"
 
 FigureSceneData* FigureSceneDataPtr = nullptr;
+
+namespace {
+
+SkeletonModel* MakeDrawableNode(const RenderNodeRecord* record, RenderNodeB*) {
+  return AllocRenderNodeA(record);
+}
+
+}  // namespace
+
+FigureModelMaker gFigureModelMaker = &MakeDrawableNode;
 
 namespace {
 
@@ -72,6 +86,31 @@ void ResetPartNodeTables(FigureSceneData* data) {
       for (int32_t& e : row) e = -1;
 }
 
+void FillPartNodeTables(FigureSceneData* data) {
+  if (data == nullptr) return;
+  for (int32_t k = 0; k < kFigureKindCount; ++k) {
+    SkeletonModel* model = data->primaryEntries[k];
+    if (model == nullptr) continue;
+    const int32_t bones = model->BoneCount();
+    for (auto& table : data->indexTables) {
+      for (int32_t j = 0; j < kFigurePartTableEntries; ++j) table[k][j] = j < bones ? j : -1;
+    }
+  }
+}
+
+void RebuildModelNode(FigureSceneData* data, int32_t kind) {
+  if (data == nullptr || data->sharedResource == nullptr || kind < 0 || kind >= kFigureKindCount) return;
+  SkeletonModel*& slot = data->primaryEntries[kind];
+  if (slot != nullptr) DeleteSkeletonModel(slot, 1);
+  slot = nullptr;
+  RenderNodeRecord record;
+  InitRenderNodeRecord(&record);
+  Renderer* renderer = gRenderer.load(std::memory_order_acquire);
+  if (renderer != nullptr) AcquireGraphicsDevice(renderer);
+  if (gFigureModelMaker != nullptr) slot = gFigureModelMaker(&record, data->sharedResource);
+  if (renderer != nullptr) ReleaseGraphicsDevice(renderer);
+}
+
 void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack) {
   if (data == nullptr) return;
   data->loaderRecord.pack = pack;
@@ -99,6 +138,15 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
       data->figureMeshes[g * kFigureKindCount + k] = mesh;
     }
   }
+  // The shared entry: a new data node replaces the old one.
+  const int32_t shared = PachFindEntry(record->pack, uint16_t(kFigureSharedEntry));
+  if (shared == -1 || PachEntryData(record->pack, shared) == nullptr) return;
+  const uint32_t size = PachEntryUnpackedSize(record->pack, shared);
+  std::vector<uint8_t> bytes(size);
+  if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
+  if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
+  data->sharedResource = AllocRenderNodeB();
+  if (data->sharedResource != nullptr) data->sharedResource->Build(bytes.data(), size, 0);
 }
 
 void DeleteFigureLookupTable(FigureLookupTable* table) {
@@ -276,17 +324,23 @@ void LatchFigureStates(FigureSceneData* data) {
   }
 }
 
-void* GetEntryA(FigureSceneData* data, int32_t i) {
+SkeletonModel* GetEntryA(FigureSceneData* data, int32_t i) {
   return data != nullptr && i >= 0 && i < kPrimaryFigureCount ? data->primaryEntries[i] : nullptr;
 }
 
-void* GetSecondaryFigureEntry(FigureSceneData* data, int32_t i) {
+SkeletonModel* GetSecondaryFigureEntry(FigureSceneData* data, int32_t i) {
   return data != nullptr && i >= 0 && i < kSecondaryFigureCount ? data->secondaryEntries[i] : nullptr;
 }
 
 FigureMesh* GetFigureGroupSource(FigureSceneData* data, int32_t i) {
   if (data == nullptr || data->figureMeshes == nullptr || i < 0 || i >= kFigureKindCount) return nullptr;
   return data->figureMeshes[40 + i];
+}
+
+void SetPairArrays(TaskC3DD* object, int32_t index, float a, float b) {
+  if (object == nullptr || index < 0 || index >= kStagePrimarySlots) return;
+  object->scaleMin[index] = a;
+  object->scaleMax[index] = b;
 }
 
 int32_t IsInsideSquareArea(const Vector4* point) {
@@ -327,4 +381,19 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   data->lookupTableB = nullptr;
   if (data->figureResource != nullptr) GraphicsResourceDelete(data->figureResource, 1);
   data->figureResource = nullptr;
+  if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
+  data->sharedResource = nullptr;
+}
+
+void StageFigureSetDtor(FigureSceneData* data) {
+  if (data == nullptr) return;
+  // The jobs are stopped and a step inside the lock has left before any
+  // part goes; the lock itself goes last, with the object.
+  DestroyFigureMeshes(data);
+  for (SkeletonModel*& model : data->primaryEntries) {
+    if (model != nullptr) DeleteSkeletonModel(model, 1);
+    model = nullptr;
+  }
+  if (FigureSceneDataPtr == data) FigureSceneDataPtr = nullptr;
+  data->~FigureSceneData();
 }

@@ -25,7 +25,11 @@ struct PachHandle;
 struct FigureSceneData;
 struct FigureMesh;
 class GraphicsResource;
+class RenderNodeB;
+class SkeletonModel;
+class TaskC3DD;
 class TaskCMAD;
+struct RenderNodeRecord;
 namespace d3d {
 class VertexBuffer;
 class IndexBuffer;
@@ -95,8 +99,14 @@ struct FigureSceneData {
   // The stage data's placement and point tables, parsed once (null: none).
   const PlacementTableView* placementTable = nullptr;
   const PlacementTableView* pointTable = nullptr;
-  void* primaryEntries[kPrimaryFigureCount] = {};
-  void* secondaryEntries[kSecondaryFigureCount] = {};
+  // `modelNodes`: the drawable skeleton model of each kind (made by
+  // RebuildModelNode from the shared resource; the set owns them).
+  SkeletonModel* primaryEntries[kPrimaryFigureCount] = {};
+  // `extraEntries`: the skeleton models of the secondary figures.
+  SkeletonModel* secondaryEntries[kSecondaryFigureCount] = {};
+  // The data render node of the shared figure entry, the source of every
+  // kind's model node (null: none loaded).
+  RenderNodeB* sharedResource = nullptr;
   int32_t frameSelector = -1;     // which set is drawn (copied from the render service)
   int32_t writeSetSelector = -1;  // which write pointers the skinning job fills; -1 = none
   int32_t preparedSet = -1;       // the set the write buffers were last prepared for
@@ -125,6 +135,15 @@ struct FigureSceneData {
   // The far figures' quad: four vertices and the indices 0, 1, 2, 3.
   d3d::VertexBuffer* quadVertices = nullptr;
   d3d::IndexBuffer* quadIndices = nullptr;
+  // The stage display's drawing resources: the two vertex programs (far
+  // pass, near pass), the shader whose parameter table holds its shader
+  // parameters (its object is the shader's 16-byte name), and its named
+  // graphics resource.
+  HandleRef programHandle0{0, nullptr};
+  HandleRef programHandle1{0, nullptr};
+  HandleRef paramTableHandle{0, nullptr};
+  HandleRef namedResource{0, nullptr};
+  uint32_t namedResourcePresent = 0;
 };
 
 // The quad's matrix, built once from the title data (a flag marks it).
@@ -136,10 +155,17 @@ extern FigureSceneData* FigureSceneDataPtr;
 inline FigureSceneData* StageFigureSetPtr() { return FigureSceneDataPtr; }
 
 FigureSceneData* ConstructFigureSceneData(void* storage);
-// The stage teardown: releases the buffers (ReleaseFigureMeshBuffers), the
-// meshes and every block the object holds; waits for a step that is inside
-// the lock and leaves no callback that could still reach the object.
+// The stage teardown of the contents: releases the buffers
+// (ReleaseFigureMeshBuffers), the meshes, the shared resource and every
+// block the object holds; waits for a step that is inside the lock and
+// leaves no callback that could still reach the object.
 void DestroyFigureMeshes(FigureSceneData* data);
+// The destructor body of the stage teardown (`StageFigureSetDtor`): the
+// contents (DestroyFigureMeshes, which stops the jobs and waits for a step
+// inside the lock before anything goes), the kinds' model nodes, then the
+// object itself (its lock last, held by no one by then). The caller frees
+// the storage.
+void StageFigureSetDtor(FigureSceneData* data);
 
 // Loading from the stage pack (LoadFigureSceneData stores the pack and the
 // owner in the loader record and runs LoadFigureSceneDataPart on it).
@@ -147,6 +173,22 @@ void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack);
 void LoadFigureSceneDataPart(FigureLoaderRecord* record);
 // Both index tables to -1 (`ResetPartNodeTables`).
 void ResetPartNodeTables(FigureSceneData* data);
+// `FillPartNodeTables`: for each kind with a model node, the bone of the
+// kind's model that each pose-record matrix of its meshes takes: the first
+// table for the kind's first group, the second for the two others (whose
+// meshes fall back to the second group's). Matrix j takes bone j while the
+// model has it; past its bones the entry stays -1 (nothing is copied).
+void FillPartNodeTables(FigureSceneData* data);
+// `RebuildModelNode`: the kind's model node replaced by a new drawable node
+// made from a fresh render-node record and built from the shared resource
+// (with the graphics device held); nothing without the shared resource or
+// for a kind outside 0..19. The old node is deleted.
+void RebuildModelNode(FigureSceneData* data, int32_t kind);
+// The render context's drawable node for a record, built from a data node
+// (its set-up, then its build). That layer is not built yet: the default
+// makes none, as AllocRenderNodeA does. Tests install their own.
+using FigureModelMaker = SkeletonModel* (*)(const RenderNodeRecord* record, RenderNodeB* source);
+extern FigureModelMaker gFigureModelMaker;
 // The mesh entries of the three groups (group 2 falls back to group 1 per
 // kind); entries that are absent or malformed leave their slot empty.
 void LoadStageFigureMeshes(FigureLoaderRecord* record);
@@ -176,12 +218,18 @@ int32_t GetFigureCurrentAction(void* ignored, int32_t index);
 // Runs under the figure lock.
 void LatchFigureStates(FigureSceneData* data);
 
-// Accessors of the motion driver.
-void* GetEntryA(FigureSceneData* data, int32_t i);
-void* GetSecondaryFigureEntry(FigureSceneData* data, int32_t i);
+// Accessors of the motion driver: a kind's model node, a secondary
+// figure's model, the source mesh of display group i (group 2's mesh of the
+// kind); null outside their ranges.
+SkeletonModel* GetEntryA(FigureSceneData* data, int32_t i);
+SkeletonModel* GetSecondaryFigureEntry(FigureSceneData* data, int32_t i);
 FigureMesh* GetFigureGroupSource(FigureSceneData* data, int32_t i);
 // 1 when lo < x < hi and lo < z < hi.
 int32_t IsInsideSquareArea(const Vector4* point);
+// `SetPairArrays` on the stage display: index-th entries of its two arrays
+// of twenty floats (the primary slots' scale range) = a and b; an index
+// outside 0..19 names no entry and changes nothing.
+void SetPairArrays(TaskC3DD* object, int32_t index, float a, float b);
 
 // Mesh buffers (built once the meshes are loaded) and the per-frame jobs.
 void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device);
@@ -204,7 +252,10 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder);
 // `StageFigureSetFrameJob`: the figures' task visits, the palettes and the
 // skinning into the write buffers.
 void SkinFigureMeshes(FigureSceneData** holder);
-// Posts the frame's jobs to the render-side service.
+// Posts the frame's jobs to the render-side service (none once the teardown
+// began). A call posted but not yet started holds the object's address:
+// the stage destroys the set (StageFigureSetDtor) only after the service
+// ran the calls of the frames in which it posted.
 void ScheduleFigureSceneJobs(FigureSceneData* data);
 // The palettes of the frame (`BuildFirstClassPalettes`,
 // `BuildSecondClassPalettes`); run by the skinning job under the lock.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/math/math_types.h"
+#include "match/figures/figure_data.h"
 
 struct FigureSceneData;
 struct SkinSubMeshView;
@@ -20,6 +21,13 @@ struct SkinSubMeshView;
 // too small for the smallest denormal 0, the sign in bit 15.
 void VectorKernelA(uint16_t* destination, float u, float v);
 uint16_t PackHalfTruncated(float value);
+
+// `FigureBonePalette`: the matrices a sub-mesh's influences index (row
+// vectors, translation in the last row), copied by the skinning job from
+// the sub-mesh's pose record before its kernel runs.
+struct FigureBonePalette {
+  Matrix4 matrices[kFigurePaletteMatrices];
+};
 
 // The palette has `boneCount` matrices of the sub-mesh. An influence whose
 // index is 0xFF, or that lies past the palette, adds nothing (kernel 1

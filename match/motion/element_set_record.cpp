@@ -24,7 +24,8 @@ void FreeArray(T*& block) {
 }
 
 void FreeStorage(ElementSetRecord* r) {
-  FreeArray(r->entries);
+  if (r->entries != nullptr) DeleteElementSetEntries(r->entries, int32_t(r->entryCount), 3);
+  r->entries = nullptr;
   FreeArray(r->entryMatrices);
   FreeArray(r->entryVectors);
   FreeArray(r->entryFlags);
@@ -32,6 +33,23 @@ void FreeStorage(ElementSetRecord* r) {
 }
 
 }  // namespace
+
+void CopyElementSetEntry(ElementSetEntry* dst, const ElementSetEntry* src) {
+  if (dst == nullptr || src == nullptr) return;
+  *dst = *src;
+}
+
+ElementSetEntry* DeleteElementSetEntries(ElementSetEntry* entries, int32_t count, uint32_t flags) {
+  if (entries == nullptr) return nullptr;
+  if ((flags & 2) != 0) {
+    for (int32_t i = count - 1; i >= 0; --i) entries[i].~ElementSetEntry();
+    if ((flags & 1) != 0) HeapFree(entries, kAllocArray);
+    return entries;
+  }
+  entries->~ElementSetEntry();
+  if ((flags & 1) != 0) HeapFree(entries, kAllocObject);
+  return entries;
+}
 
 ElementSetRecord::~ElementSetRecord() { FreeStorage(this); }
 
@@ -68,7 +86,7 @@ void CompactElementSet(ElementSetRecord* record) {
   int32_t j = 0;
   for (int32_t i = 0; i < n; ++i) {
     if ((record->entryFlags[i] & kEntryRemoved) != 0) continue;
-    kept[j] = record->entries[i];
+    CopyElementSetEntry(&kept[j], &record->entries[i]);
     kept[j].matrixRef = &record->entryMatrices[j];
     kept[j].vectorRef = &record->entryVectors[j];
     kept[j].flagRef = &record->entryFlags[j];
@@ -76,7 +94,7 @@ void CompactElementSet(ElementSetRecord* record) {
     record->entryFlags[j] = record->entryFlags[i];
     ++j;
   }
-  FreeArray(record->entries);
+  DeleteElementSetEntries(record->entries, n, 3);
   record->entries = kept;
   record->entryCount = uint32_t(m);
 }

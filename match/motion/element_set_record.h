@@ -37,6 +37,9 @@ class ElementSetRecord {
   // The per-frame update the stage display runs on each group (with the
   // display); the derived stage items supply it.
   virtual void Update(void* display) { (void)display; }
+  // The group's drawing, run by the stage display's draw run (on a job
+  // worker) for each primary slot; the derived stage items supply it.
+  virtual void Draw(void* display) { (void)display; }
 
   ElementSetRecord(const ElementSetRecord&) = delete;
   ElementSetRecord& operator=(const ElementSetRecord&) = delete;
@@ -67,6 +70,14 @@ class ElementSetRecord {
   Vector4* entryVectors = nullptr;
   uint16_t* entryFlags = nullptr;
 };
+
+// Copies every field of an entry, its three references included.
+void CopyElementSetEntry(ElementSetEntry* dst, const ElementSetEntry* src);
+// The entries' deleting destructor: with bit 1 of flags, every entry of the
+// array (`count` of them, the array's count) from the last to the first,
+// and with bit 0 the array freed (kind 2); otherwise the single entry, freed
+// with kind 1 when bit 0 is set. Answers the array.
+ElementSetEntry* DeleteElementSetEntries(ElementSetEntry* entries, int32_t count, uint32_t flags);
 
 // Removes the entries whose flag has kEntryRemoved, keeping the parallel
 // arrays in step (the kept vectors and flags move down; matrices are not

@@ -1,12 +1,15 @@
 // The match set-up job: the first scene job of the fight sequence, made by
 // the sequence's job factory. Its one step creates the match scene's
-// services (the 'FADE' and 'CVIB' tasks in the scene's list anchor, the
-// scene view object), installs the match job's factory for the game modes
-// that fight (1, 6 and 7), and reports itself finished, so the sequence
-// part deletes it and starts the match job.
+// services (the 'FADE' and 'CVIB' tasks in the scene's list anchor, facade
+// object A, the scene view object, facade object B, the play-area tracker),
+// installs the match job's factory for the game modes that fight (1, 6 and
+// 7), and reports itself finished, so the sequence part deletes it and
+// starts the match job. Also the three starts of the fight sequence.
 #pragma once
 
 #include "match/motion/sequence_part.h"
+
+struct LoadStepSequence;
 
 class MatchSetupJob final : public SceneJob {
  public:
@@ -18,6 +21,11 @@ class MatchSetupJob final : public SceneJob {
 
 // RunMatchSetup: answers 1.
 int32_t RunMatchSetup(MatchSetupJob* job);
+// The job in `memory` (not started); null for null memory
+// (`ConstructSequencePartA` of the fight sequence).
+MatchSetupJob* ConstructMatchSetupJob(void* memory);
+// Deleting destructor: bit 0 of flags frees the job's block.
+MatchSetupJob* DeleteMatchSetupJob(MatchSetupJob* job, uint32_t flags);
 
 // The fight sequence's job factory: its create operation makes the set-up
 // job on the current heap (null when there is no room).
@@ -34,6 +42,30 @@ class MatchJobFactory final : public SceneJobFactory {
   SceneJob* Create(int32_t argument) override;
 };
 
-// The scene view object made on the current heap into gSceneViewObject
-// (null when there is no room).
+// `CreateMatchJob`: the factory's create operation; null for a null
+// factory or when there is no room.
+SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument);
+// The simulation job base's step (RunJobAStep) with the arguments unchanged.
+int32_t ForwardToJobStep(LoadStepSequence* sequence);
+
+// The scene's singletons, each made on the current heap into its global
+// (null when there is no room): the scene view object (gSceneViewObject),
+// facade objects A and B (gFacadeObjectA, gFacadeObjectB) and the
+// simulation object (playAreaTracker). The objects' destruction belongs to
+// their owners: a creator overwrites its global.
 void CreateSceneViewObject();
+void CreateFacadeObjectA();
+void CreateFacadeObjectB();
+void CreateSimObject();
+
+// The start of the fight sequence: the statics' scene word (the memory
+// layout word) kMatchMemoryLayout, the match start word (the shared frame
+// countdown) 0, heap 0 selected (it stays selected) and the sequence made in
+// a new block (nothing when there is no room).
+void StartSequence6();
+// The root slot table's first array saved over its second, then
+// StartSequence6 (`TransitionCallbackC`).
+void SaveRootSlotAndStartSequence6();
+// The second array restored over the first, the statics' result area
+// zeroed and both winner bytes 0xFF, then StartSequence6.
+void RestoreRootSlotAndStartSequence6();

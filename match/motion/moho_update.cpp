@@ -23,11 +23,34 @@ bool IsMotionPaused(const TaskMCTL* motionControl) {
   return actor->motionMode == 0 && id >= kMotionPauseFirst && id <= kMotionPauseLast;
 }
 
-namespace {
-
 float HandOverLimit(float duration) { return duration == 1.0f ? kEndLimit : duration; }
 
-}  // namespace
+void HandOverJointRotation(TaskMoHo* task, int32_t joint) {
+  if (task == nullptr || task->joints == nullptr || joint < 0 || joint >= task->jointCount) return;
+  MoHoJoint& j = task->joints[joint];
+  Matrix4* out = &task->poseBuffer[joint < int32_t(kPoseBufferMatrices) ? joint : 0];
+  const float limit = HandOverLimit(j.rotationDuration);
+  const float phase = j.rotationPhase;
+  j.rotationPhase = j.rotationDuration - kFixedStep;
+  EvaluateJoint(task, &j, joint, out, 0.0f);
+  j.rotationPhase = phase - limit;
+  j.rotationDuration = j.pendingRotationDuration;
+  j.rotationKey = j.pendingRotationKey;
+  PrepareJointRotationKey(&j);
+  j.pendingRotationDuration = 0.0f;
+}
+
+void HandOverJointTranslation(MoHoJoint* joint, float horizontalScale) {
+  if (joint == nullptr) return;
+  MoHoJoint& j = *joint;
+  j.translationPhase = j.translationPhase - HandOverLimit(j.translationDuration);
+  j.translationPrevious = j.translationTarget;
+  j.translationCurrent = j.translationTarget;
+  j.translationTarget = j.pendingTranslationTarget;
+  j.translationDuration = j.pendingTranslationDuration;
+  j.pendingTranslationDuration = 0.0f;
+  StartJointTranslation(&j, horizontalScale);
+}
 
 void UpdateTaskMoHo(TaskMoHo* task) {
   if (task == nullptr) return;
@@ -43,22 +66,10 @@ void UpdateTaskMoHo(TaskMoHo* task) {
     if (JointBoneIndex(task, i) == -1) continue;
 
     j.rotationPhase = std::fma(timeScale * FrameTimeScale(), phaseRate, j.rotationPhase);
-    if (fiftyHz)
-      j.rotationPhase = float(TruncateSaturating(j.rotationPhase * kRoundScale + kRoundStep)) * kRoundStep;
+    if (fiftyHz) j.rotationPhase = SnapMotionPhase(j.rotationPhase);
 
-    if (fiftyHz) {
-      const float limit = HandOverLimit(j.rotationDuration);
-      if (j.rotationPhase >= limit && j.pendingRotationDuration != 0.0f) {
-        const float phase = j.rotationPhase;
-        j.rotationPhase = j.rotationDuration - kFixedStep;
-        EvaluateJoint(task, &j, i, out, 0.0f);
-        j.rotationPhase = phase - limit;
-        j.rotationDuration = j.pendingRotationDuration;
-        j.rotationKey = j.pendingRotationKey;
-        PrepareJointRotationKey(&j);
-        j.pendingRotationDuration = 0.0f;
-      }
-    }
+    if (fiftyHz && j.rotationPhase >= HandOverLimit(j.rotationDuration) && j.pendingRotationDuration != 0.0f)
+      HandOverJointRotation(task, i);
 
     if (task->suspendOutput == 0) {
       float ratio = 0.0f;
@@ -73,18 +84,9 @@ void UpdateTaskMoHo(TaskMoHo* task) {
     if (task->blendTranslation == 0 || task->snapToTarget != 0) j.translationPhase = 0.0f;
     j.translationPhase = AdvanceMotionPhase(j.translationPhase, timeScale);
 
-    if (fiftyHz) {
-      const float limit = HandOverLimit(j.translationDuration);
-      if (j.translationPhase >= limit && j.pendingTranslationDuration != 0.0f) {
-        j.translationPhase = j.translationPhase - limit;
-        j.translationPrevious = j.translationTarget;
-        j.translationCurrent = j.translationTarget;
-        j.translationTarget = j.pendingTranslationTarget;
-        j.translationDuration = j.pendingTranslationDuration;
-        j.pendingTranslationDuration = 0.0f;
-        StartJointTranslation(&j, horizontalScale);
-      }
-    }
+    if (fiftyHz && j.translationPhase >= HandOverLimit(j.translationDuration) &&
+        j.pendingTranslationDuration != 0.0f)
+      HandOverJointTranslation(&j, horizontalScale);
 
     float t = j.translationPhase;
     if (j.translationDuration == 1.0f && j.translationPhase < 1.0f) t = 0.0f;

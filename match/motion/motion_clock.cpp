@@ -14,9 +14,13 @@
 
 float FrameTimeScale() { return gDisplayTiming.frameStep; }
 
+float SnapMotionPhase(float phase) {
+  return float(TruncateSaturating(phase * kPhaseSnapScale + kPhaseSnapStep)) * kPhaseSnapStep;
+}
+
 float AdvanceMotionPhase(float phase, float timeScale) {
   phase = std::fma(FrameTimeScale() * phaseRate, timeScale, phase);
-  if (IsFiftyHertzDisplay()) phase = float(TruncateSaturating(phase * kRoundScale + kRoundStep)) * kRoundStep;
+  if (IsFiftyHertzDisplay()) phase = SnapMotionPhase(phase);
   return phase;
 }
 

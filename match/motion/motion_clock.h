@@ -20,9 +20,12 @@ class TaskSARA;
 // block's frame step.
 float FrameTimeScale();
 
-// phase = fma(frameStep x phaseRate, timeScale, phase); on a 50 Hz display
-// phase = trunc(phase x kRoundScale + kRoundStep) x kRoundStep (truncation
-// saturating). Answers the new phase.
+// A joint phase on the 50 Hz grid: trunc(phase x kPhaseSnapScale +
+// kPhaseSnapStep) x kPhaseSnapStep (truncation saturating), the grid of the
+// motion clock, so that snapped phases keep the display's pace.
+float SnapMotionPhase(float phase);
+// phase = fma(frameStep x phaseRate, timeScale, phase), snapped on a 50 Hz
+// display. Answers the new phase.
 float AdvanceMotionPhase(float phase, float timeScale);
 // clock = fma(FrameTimeScale x phaseRate, rate, clock); on a 50 Hz display
 // clock = float(trunc(clock x kSnapScale + kClockSnapStep)) x kClockSnapStep.
@@ -65,3 +68,16 @@ void InitPoseBlock(JointPoseBlock* block);
 
 // The object's word `hundredths` divided by 100 (signed, toward zero).
 inline int32_t HundredthsToWhole(int32_t hundredths) { return hundredths / 100; }
+
+// `StoreWordAtH` / `StoreWordAtD`: one store each into the object's word
+// `setterWordA` / `setterWordD` (the callers' objects name those words so);
+// `StoreWordAtD` also answers the value.
+template <typename T>
+void StoreWordAtH(T* object, uint32_t value) {
+  object->setterWordA = value;
+}
+template <typename T>
+uint32_t StoreWordAtD(T* object, uint32_t value) {
+  object->setterWordD = value;
+  return value;
+}

@@ -147,11 +147,8 @@ inline constexpr float kFixedStep = 1.0f / 64.0f;
 // Scale of 12-bit translation fields of bit-packed frames: quarter units
 // (+-512 cm, as the 16-bit fields).
 inline constexpr float kTwelveBitTranslationScale = 0.25f;
-// Phase rounding at 50 Hz: phase = trunc(phase x scale + step) x step, the
-// nearest half tick (a data frame is two ticks). roundScale is also the y
-// tolerance (two centimetres) of VecDiffersBeyondTolerance.
+// The y tolerance (two centimetres) of VecDiffersBeyondTolerance.
 inline constexpr float kRoundScale = 2.0f;
-inline constexpr float kRoundStep = 0.5f;
 // The end of a switch-at-end transition (duration exactly 1.0) at 50 Hz, and
 // the longest translation that counts as a jump: one data frame.
 inline constexpr float kEndLimit = 2.0f;
@@ -210,6 +207,12 @@ inline constexpr float kSnapStep = 0.05f;
 // The game data's snap step of AdvanceMotionClock (the same grid: its scale
 // is kSnapScale).
 inline constexpr float kClockSnapStep = 0.05f;
+// Rounding of the joint phases at 50 and 25 Hz: phase = trunc(phase x scale
+// + step) x step on the motion clock's grid, so that a joint keeps the
+// clock's pace (a grid of half ticks would turn each 1.2-tick step into one
+// tick and play the joints at five sixths of the clock's speed).
+inline constexpr float kPhaseSnapScale = kSnapScale;
+inline constexpr float kPhaseSnapStep = kSnapStep;
 // Look-ahead bias of the 50 Hz path (half the snap grid), so that a step
 // landing on a frame boundary takes the next frame and a snapped time never
 // meets a threshold that the bias offsets.
@@ -217,6 +220,11 @@ inline constexpr float kLookAheadBias = 0.025f;
 // A script run that answers 0 repeats the step's pass; at speed 0 it would
 // repeat for ever. A step makes at most this many repeats.
 inline constexpr int32_t kMaxScriptRestarts = 8;
+// The 50 Hz path plays again, on later steps, the frames whose keys found a
+// joint's pending slot taken. It goes back at most this many frames behind
+// the frame it plays (a joint lags by one or two frames at 25 Hz), so that a
+// slot that never frees cannot make every step replay the whole motion.
+inline constexpr int32_t kMaxCatchUpFrames = 4;
 // The height argument of FloatKernelQ that keeps the height.
 inline constexpr float kNoHeight = -9999.0f;
 // The game-wide motion pace between events (`phaseRate`'s unit value).

@@ -178,6 +178,57 @@ bool ValidJoint(const TaskMoHo* holder, int32_t joint) {
   return holder != nullptr && holder->joints != nullptr && joint >= 0 && joint < holder->jointCount;
 }
 
+// Whether a pending-key event may fill the joint's pending rotation (or
+// translation) now. Played without stamps, a key fills a free slot only. On
+// the motion-data step's 50 Hz path (delivery.frame set) a key is taken once:
+// a replayed frame whose key the joint already took passes it over. A key
+// that finds the slot taken by the previous frame's key marks its frame as
+// refused, so that the frame is played again on the next step; when the
+// running transition has already reached its end, the update would hand the
+// waiting key over anyway, so that hand-over happens first and the new key
+// takes the slot. A slot the update never serves (a joint without a bone, a
+// translation that is not running on a joint other than 0) passes the key
+// over as before.
+bool RotationSlotOpen(TaskMoDt* task, int32_t joint) {
+  TaskMoHo* holder = HolderOf(task);
+  MoHoJoint& j = holder->joints[joint];
+  KeyDelivery& d = task->delivery;
+  if (d.frame < 0 || joint >= kMoHoJointCount) return j.pendingRotationDuration == 0.0f;
+  if (d.rotationFrame[joint] >= d.frame) return false;
+  if (j.pendingRotationDuration != 0.0f) {
+    if (JointBoneIndex(holder, joint) == -1) return false;
+    if (!(j.rotationPhase >= HandOverLimit(j.rotationDuration))) {
+      d.refused = 1;
+      return false;
+    }
+    HandOverJointRotation(holder, joint);
+  }
+  d.rotationFrame[joint] = d.frame;
+  return true;
+}
+
+bool TranslationSlotOpen(TaskMoDt* task, int32_t joint) {
+  TaskMoHo* holder = HolderOf(task);
+  MoHoJoint& j = holder->joints[joint];
+  KeyDelivery& d = task->delivery;
+  // A NaN timer counts as taken.
+  const bool free = j.pendingTranslationDuration == 0.0f;
+  if (d.frame < 0 || joint >= kMoHoJointCount) return free;
+  if (d.translationFrame[joint] >= d.frame) return false;
+  if (!free) {
+    const bool served = (joint == 0 || j.translationDuration != 0.0f) && JointBoneIndex(holder, joint) != -1;
+    if (!served) return false;
+    if (!(j.translationPhase >= HandOverLimit(j.translationDuration))) {
+      d.refused = 1;
+      return false;
+    }
+    const TaskMCTL* control = holder->motionControl;
+    HandOverJointTranslation(&j, control != nullptr ? control->horizontalScale : 0.0f);
+  }
+  d.translationFrame[joint] = d.frame;
+  return true;
+}
+
 // Resolves the joint a key lands in (mirrored when the 'MCTL' task asks)
 // and the key bytes for it; false when the key cannot be taken.
 bool ResolveKey(TaskMoDt* task, int32_t* joint, const uint8_t* bytes, uint32_t available, uint8_t key[6]) {
@@ -211,7 +262,7 @@ uint32_t ReadJointRotationKey(TaskMoDt* task, int32_t jointIndex, const uint8_t*
   uint8_t key[6];
   if (task == nullptr || !ResolveKey(task, &jointIndex, keyBytes, available, key)) return 0;
   MoHoJoint& j = HolderOf(task)->joints[jointIndex];
-  if (j.pendingRotationDuration == 0.0f && frames != 0) {
+  if (frames != 0 && RotationSlotOpen(task, jointIndex)) {
     j.pendingRotationDuration = float(int16_t(frames & 0xFFFF));
     j.pendingRotationKey = KeyVector(key, j.kind);
   }
@@ -511,15 +562,17 @@ bool WidthsUsable(const TaskMoDt* task) {
   return w >= 3 && w <= 16 && a >= 1 && a <= 15 && b >= 2 && b <= 16 && t >= 1 && t <= 16;
 }
 
-// A pending translation of joint 0 (the 50 Hz path), taken only while the
-// joint has none: a short move that goes somewhere switches at its end.
-void PendRootTranslation(MoHoJoint* j, const Vector4& target, int32_t n) {
-  if (j->pendingTranslationDuration != 0.0f || j->pendingTranslationDuration != j->pendingTranslationDuration)
-    return;
+// A pending translation of joint 0 (the 50 Hz path): a short move that goes
+// somewhere switches at its end.
+void WritePendingRootTranslation(MoHoJoint* j, const Vector4& target, int32_t n) {
   j->pendingTranslationTarget = Vector4{target.x, target.y, target.z, 1.0f};
   float timer = float(int16_t(n & 0xFFFF));
   if (uint32_t(n) <= 2 && HasMovedApart(j->translationTarget, j->pendingTranslationTarget) != 0) timer = 1.0f;
   j->pendingTranslationDuration = timer;
+}
+// Taken only while the slot is open (TranslationSlotOpen).
+void PendRootTranslation(TaskMoDt* task, MoHoJoint* j, const Vector4& target, int32_t n) {
+  if (TranslationSlotOpen(task, 0)) WritePendingRootTranslation(j, target, n);
 }
 
 }  // namespace
@@ -546,7 +599,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
     const Vector4 target{v[0], v[1], v[2], 1.0f};
     const int32_t d = duration(data[pos + 1], false);
     if (pending) {
-      PendRootTranslation(&holder->joints[0], target, d);
+      PendRootTranslation(task, &holder->joints[0], target, d);
     } else {
       StartRootTranslation(task, target, d);
     }
@@ -608,7 +661,7 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
     if (mirror != 0) v[0] = -v[0];
     const Vector4 target{v[0], v[1], v[2], 1.0f};
     if (pending) {
-      PendRootTranslation(&holder->joints[0], target, d);
+      PendRootTranslation(task, &holder->joints[0], target, d);
     } else {
       StartRootTranslation(task, target, d);
     }
@@ -662,13 +715,11 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
   // Position key on joint 0 as a pending translation: only while the joint
   // has none (a NaN timer counts as taken).
   auto positionKey = [&](const uint8_t* event, uint32_t available, int32_t n) {
-    if (record0.pendingTranslationDuration != 0.0f ||
-        record0.pendingTranslationDuration != record0.pendingTranslationDuration)
-      return;
+    if (!TranslationSlotOpen(task, 0)) return;
     Vector4 target = record0.pendingTranslationTarget;
     DecodeEventPosition(event, available, mirror, &target);
     target.w = 1.0f;
-    PendRootTranslation(&record0, target, n);
+    WritePendingRootTranslation(&record0, target, n);
   };
   auto base = [&](int32_t c, bool forced) {
     if (forced && forcedCount != -1) c = 2 * forcedCount;
@@ -711,7 +762,7 @@ int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, 
       const int32_t i = event[1];
       if (i < holder->jointCount) {
         MoHoJoint& record = holder->joints[i];
-        if (record.pendingTranslationDuration == 0.0f) {
+        if (TranslationSlotOpen(task, i)) {
           DecodeEventPosition(event, left, mirror, &record.pendingTranslationTarget);
           record.pendingTranslationTarget.x += record.restMatrix.at(3, 0);
           record.pendingTranslationTarget.y += record.restMatrix.at(3, 1);

@@ -45,7 +45,11 @@ uint32_t JointKeyBytes(uint8_t kind);
 int32_t MirrorChannelKey(int32_t channel, const uint8_t* in, uint8_t* out, int32_t figureKind);
 // Installs the joint's next rotation as its pending key (`DecodeChannelKey`)
 // when it has none and frames is not 0 (its low 16 bits, signed, are the
-// duration); mirrored when the 'MCTL' task asks for it. Answers the byte
+// duration); mirrored when the 'MCTL' task asks for it. While the
+// motion-data step plays a frame with its stamp (TaskMoDt::delivery), a key
+// is taken once per joint and frame, and a key that finds the slot taken
+// either waits (its frame is marked refused) or, when the running transition
+// has ended, takes the slot after the waiting key's hand-over. Answers the byte
 // count of the (mirrored) joint's kind, 0 when the joint does not exist or
 // its key does not fit in `available`.
 uint32_t ReadJointRotationKey(TaskMoDt* task, int32_t jointIndex, const uint8_t* keyBytes, uint32_t available,
@@ -74,7 +78,8 @@ uint32_t DecodeBitPackedFrame(TaskMoDt* task, const uint8_t* data, uint32_t leng
                               int32_t mirror, int32_t motionFrame, int32_t fixedCount, int32_t slowFactor,
                               bool pending = false);
 // The 50 Hz block interpreter: position keys and channel keys become pending
-// follow-ups of joints that have none. Always 0.
+// follow-ups of joints that have none (under the stamps of the frame the
+// motion-data step plays, as ReadJointRotationKey says). Always 0.
 int32_t PlayEventBlock50(TaskMoDt* task, const uint8_t* block, uint32_t length, int32_t frame,
                          int32_t forcedCount, int32_t durationFactor);
 // One event of the compact (bit-packed) encoding on the 50 Hz path: the

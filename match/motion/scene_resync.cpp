@@ -1,21 +1,103 @@
 #include "match/motion/scene_resync.h"
 
+#include "engine/core/global_task_list.h"
+#include "engine/game_root.h"
 #include "engine/random.h"
+#include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/actors/actor_slot_manager.h"
+#include "match/actors/match_builder.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/cmif/task_cmif.h"
+#include "match/cmif/task_cmwo.h"
+#include "match/fighter/task_actl.h"
+#include "match/fighter/task_cata.h"
+#include "match/fighter/task_ckyo.h"
 #include "match/motion/float_kernels.h"
+#include "match/motion/services_data.h"
+#include "match/ring/task_ring.h"
+#include "match/task_tags.h"
+#include "online/online_layer.h"
+#include "online/online_session.h"
 
-void ResyncMatchScene(int32_t) {
-  // The online session's shared seed is not built: every session seeds 0.
-  const uint32_t seed = 0;
+namespace {
+
+template <typename T>
+T* PayloadOf(TaskBase* member) {
+  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
+}
+
+}  // namespace
+
+SceneFlowPort gSceneFlowPort;
+
+void NotifyPairedHandlers(int32_t) {}
+
+TaskCMIF* GetTaskCMIF(Actor* actor) {
+  if (actor == nullptr || actor->auxTaskList == nullptr) return nullptr;
+  return PayloadOf<TaskCMIF>(FindTaskByTag(actor->auxTaskList, kTagCMIF));
+}
+
+void StartMatchSceneOnce(MatchSceneStarter* starter) {
+  if (starter == nullptr || starter->sceneStarted != 0) return;
+  if (StartMatchScene() != 0) starter->sceneStarted = 1;
+}
+
+int32_t StartMatchScene() {
+  if (IsOnlineLayerState2() == 0) return 0;
+  if (IsOnlineSessionObjectPresent() == 0) return 0;
+  if (OnlineSessionReadyStep(gOnlineSessionObject) == 0) return 0;
+  NotifyPairedHandlers(1);
+  if (GetGameStaticsByte(int32_t(kSkipTaskBuildByte)) == 0) {
+    BuildAllActorTasks(gActorSlotManager);
+    if (gSceneFlowPort.flow != nullptr && gSceneFlowPort.fillActors != nullptr) {
+      Actor* fighters[2] = {GetActorTableEntry(0), GetActorTableEntry(1)};
+      gSceneFlowPort.fillActors(gSceneFlowPort.flow, fighters, 2);
+    }
+  }
+  ResyncMatchScene(0);
+  return 1;
+}
+
+void ResyncMatchScene(int32_t mode) {
+  const uint32_t seed = IsOnlineSessionObjectPresent() != 0 ? OnlineSessionSharedSeed() : 0;
   SeedRandom(seed);
   RandomByteIndex.store(uint8_t(seed), std::memory_order_relaxed);
+  // The arena scene's own resettable object comes with its owner; the
+  // distance table is the global list's 'CKyo' task.
+  ResetActorDistanceTable();
+  TaskACTL* registry = GetTaskACTL();
+  if (TaskCMIF* cmif = GetTaskCMIF(GetActorTableEntry(kResyncCmifActorSlot))) ResetTaskCMIF(cmif);
+  // The collision bodies' registry ('RCTL') is not built: only the 'CATA'
+  // tasks are rescanned, and only while the 'ACTL' registry exists.
+  if (registry != nullptr) {
+    for (int32_t k = 0; k < kActorTableSize; ++k) {
+      Actor* actor = GetActorTableEntry(k);
+      if (actor == nullptr) continue;
+      if (TaskCATA* cata = GetTaskCATA(&actor->taskRoot)) RemoveRegistryEntry(registry, cata);
+      actor->listWordC = kResyncListWordC;
+    }
+  }
+  if (ArenaObject.load() != nullptr && MatchServiceHubPtr != nullptr) {
+    StageTaskReleaseCall();
+    SlotManagerCallAB();
+    SlotManagerCallA();
+    ArenaCallVirtualB();
+  }
+  if (mode == 1 && gSceneFlowPort.flow != nullptr && gSceneFlowPort.resetOverlay != nullptr) {
+    gSceneFlowPort.resetOverlay(gSceneFlowPort.flow);
+  }
+  if (TaskgSTG* stage = ArenaObject.load()) {
+    if (auto* ring = PayloadOf<TaskRING>(FindTaskByTag(static_cast<TaskBase*>(stage), kTagRING))) {
+      ResetTaskRING(ring);
+    }
+  }
   for (int32_t k = 0; k < kActorTableSize; ++k) {
     if (Actor* actor = GetActorTableEntry(k)) StoreFloatAtLeastZero(&actor->resyncFloat, 0.0f);
   }
-  if (ActorSlotManager* slots = gActorSlotManager) {
-    SetAllSlotActorsActive(slots, 1, 0);
-    BroadcastSlotActorValue(slots, 1);
-  }
+  if (TaskCMWO* cmwo = GetCmwoPayload()) ResetTaskCMWO(cmwo);
+  SlotManagerCallAA(1, 0);
+  SlotManagerCallAC(1);
+  if (OnlineSessionObject* session = gOnlineSessionObject) session->resyncDone = 1;
 }

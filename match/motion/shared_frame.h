@@ -1,7 +1,9 @@
 // The match's frame count as the computer control and the motion code read
-// it. The online session's frame count takes its place while the game runs
-// on the online layer; that session object is not built yet, so this least
-// form answers the local word of the match.
+// it: the online session's frame count while the game runs on the online
+// layer (the game root part's `sharedFrameMode`) and a session object
+// exists, else the local frame-count word of the match. Both counts are
+// atomic words, so the computer control's kick may read them while the
+// session's thread counts.
 #pragma once
 
 #include <atomic>

@@ -304,8 +304,12 @@ bool DeliverRun(TasklMoG* task, const uint8_t* p, int32_t left, const uint8_t* e
     if (size == 0) return true;
     // A sub-event longer than what is left of the run ends the run.
     if (int32_t(size) > left) return true;
+    // A start delivery makes the receiver walk every record it is given, so
+    // it is handed this sub-event alone: given the rest of the run, each
+    // later start event would run once more per sub-event before it.
     if (*p < kFirstUndeliveredEvent && task->s4atTask != nullptr) {
-      if (task->s4atTask->RunS4atEvents(left, p, eventLength, -1, startFlag) == 0) return false;
+      const int32_t given = startFlag != 0 ? int32_t(size) : left;
+      if (task->s4atTask->RunS4atEvents(given, p, eventLength, -1, startFlag) == 0) return false;
     }
     left -= size;
     p += size;

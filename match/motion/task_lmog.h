@@ -86,6 +86,9 @@ class TasklMoG : public TaskBase {
   // The record of the motion the blender plays (its count word is the
   // motion's length in data frames); null when none.
   const ActorMotionRecord* currentRecord = nullptr;
+  // The turn of the current motion (a 16-bit angle) that a snap to the
+  // blender's pose applies; 0: the motion does not turn the actor.
+  uint16_t dataTurn = 0;
 };
 
 TasklMoG* ConstructTasklMoG(void* storage, Actor* actor, TaskS4AT* s4atTask = nullptr);

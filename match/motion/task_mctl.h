@@ -72,6 +72,7 @@ class TaskMCTL : public TaskBase {
   int32_t auxWordD = 0;                    //
   uint8_t requestState;                    // kRequestStateDirect; selects the height ramp's row
   float rampFactor = 0.0f;                 // zero makes the height step apply the body scale
+  float factorProduct = 0.0f;              // the presented actor's factor product (ApplyPresentedFactor)
 };
 
 // The third constructor: the owner and its bone map given directly.

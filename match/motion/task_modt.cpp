@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "engine/core/heap_object.h"
@@ -57,6 +58,7 @@ void TaskMoDt::ResetTaskMoDt() {
   dividerCount = 0;
   holdFlag = 0;
   restart = 1;
+  delivery.Restart();
   if (motionBank == nullptr) motionBank = DefaultMotionTable;
 }
 
@@ -99,6 +101,41 @@ void* ScriptTaskOf(TaskMoDt* task) {
   return task->motionSource;
 }
 
+// The 50 Hz path's play: the keys of the frames from the first one not yet
+// taken by its joints up to `last` (lastTime: the motion time it is played
+// at; a frame before it plays at its own start), in frame order, as pending
+// keys (PlayEventBlock50). The first frame one of whose keys found its
+// joint's slot taken is where the next step starts again; the frames after
+// it are played now as well (that joint's slot refuses them too, so its keys
+// keep their order), and the stamps keep every key from being taken twice.
+// A frame whose header holds event 82 plays as motion frame 1.
+void DeliverFrames(TaskMoDt* task, int32_t last, int32_t lastTime, int32_t durationFactor) {
+  KeyDelivery& d = task->delivery;
+  // Past the motion's end, the walk goes up to its last frame.
+  if (task->stream) {
+    const int32_t count = MotionEntryFrameCount(task->stream);
+    if (count < 1) return;
+    last = std::min(last, count - 1);
+  }
+  last = std::min(last, INT32_MAX - 1);
+  int32_t f = d.nextFrame < 0 ? last : std::max(d.nextFrame, last - kMaxCatchUpFrames);
+  int32_t firstRefused = -1;
+  for (; f <= last; ++f) {
+    const MotionBlock b = RecordRangeCheck(task->stream, f);
+    if (b.status == MotionBlockStatus::kEnd) break;
+    if (b.status != MotionBlockStatus::kFound) continue;
+    const uint32_t headerLength = b.length != 0 ? std::min<uint32_t>(b.data[0] & 0x7F, b.length - 1) : 0;
+    int32_t frame = (lastTime >> 1) == f ? lastTime : 2 * f;
+    if (b.length != 0 && BlockHeaderHasEvent82(headerLength, b.data + 1, b.base) != 0) frame = 1;
+    d.frame = f;
+    d.refused = 0;
+    PlayEventBlock50(task, b.data, b.length, frame, -1, durationFactor);
+    d.frame = -1;
+    if (d.refused != 0 && firstRefused < 0) firstRefused = f;
+  }
+  d.nextFrame = firstRefused >= 0 ? firstRefused : f;
+}
+
 // Reduces t into [0, kPeriodTwo) as repeated subtraction does (exact for
 // these magnitudes); a NaN stays as it is instead of looping for ever.
 float ReduceToPeriod(float t) {
@@ -130,7 +167,10 @@ int32_t MotionDataStep(TaskMoDt* task) {
   if (task->dividerCount == 0) task->dividerCount = 1;
 
   *mc->framesCopyRef = time;
-  if (actionId != task->lastActionId || subState != task->lastSubState) task->restart = 1;
+  if (actionId != task->lastActionId || subState != task->lastSubState) {
+    task->restart = 1;
+    task->delivery.Restart();
+  }
   if (time < 1.0f) task->restart = 1;
 
   if (task->extraSteps < 0 && task->skipCount < -task->extraSteps) {
@@ -150,6 +190,10 @@ int32_t MotionDataStep(TaskMoDt* task) {
     periodStart = false;
     fifty = IsFiftyHertzDisplay();
     const float t = time;
+    // A clock sent back (a restarted motion, a script's jump) plays its
+    // frames' keys again.
+    if (t < task->delivery.lastTime) task->delivery.Restart();
+    task->delivery.lastTime = t;
     if (!fifty) {
       if (TruncateSaturating(t) & 1) {
         time = t + 1.0f;
@@ -201,25 +245,29 @@ int32_t MotionDataStep(TaskMoDt* task) {
     }
   }
 
-  if (block.status == MotionBlockStatus::kNone) return 0;
-  if (block.status == MotionBlockStatus::kEnd) return -1;
+  const int32_t blockFrame = TruncateSaturating(frameTime) >> 1;
+  if (block.status != MotionBlockStatus::kFound) {
+    // Keys that waited for their joints still go to them, also once the
+    // look-ahead has passed the motion's end.
+    if (fifty && task->delivery.nextFrame >= 0)
+      DeliverFrames(task, blockFrame, TruncateSaturating(frameTime), durationFactor);
+    return block.status == MotionBlockStatus::kEnd ? -1 : 0;
+  }
 
   if (fifty && (periodStart || task->restart == 0)) {
-    const uint32_t headerLength =
-        block.length != 0 ? std::min<uint32_t>(block.data[0] & 0x7F, block.length - 1) : 0;
-    const int32_t frame =
-        block.length != 0 && BlockHeaderHasEvent82(headerLength, block.data + 1, block.base) != 0
-            ? 1
-            : TruncateSaturating(frameTime);
-    PlayEventBlock50(task, block.data, block.length, frame, -1, durationFactor);
+    DeliverFrames(task, blockFrame, TruncateSaturating(frameTime), durationFactor);
   } else {
-    const int32_t result =
-        PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
+    // At 50 Hz a frame whose keys the pending path has already handed over
+    // is not installed again: that would restart its transitions behind the
+    // clock.
+    int32_t result = 0;
+    if (!fifty || blockFrame >= task->delivery.nextFrame)
+      result =
+          PlayEventBlock(task, block.data, block.length, TruncateSaturating(frameTime), -1, durationFactor);
+    if (fifty) task->delivery.nextFrame = std::max(task->delivery.nextFrame, blockFrame + 1);
     if (fifty && task->restart != 0) {
       const float ahead = frameTime + step * kPeriodTwo + kLookAheadBias;
-      const MotionBlock next = RecordRangeCheck(task->stream, TruncateSaturating(ahead * kHalfRate));
-      if (next.status == MotionBlockStatus::kFound)
-        PlayEventBlock50(task, next.data, next.length, TruncateSaturating(ahead), -1, durationFactor);
+      DeliverFrames(task, TruncateSaturating(ahead * kHalfRate), TruncateSaturating(ahead), durationFactor);
     }
     if (result != -1) task->restart = 0;
   }

@@ -9,9 +9,33 @@
 
 #include "engine/core/task_list.h"
 #include "match/fighter/keyed_tables.h"
+#include "match/motion/motion_data.h"
 
 class TaskMCTL;
 class TaskMoHo;
+
+// What the 50 Hz path has handed to the joints of the motion being played.
+// That path plays each frame's block ahead of the clock, into the joints'
+// single pending slots; a key whose joint still holds the previous frame's
+// key waits, and its frame (with the frames after it) is played again on
+// the next step. The stamps make that replay take each key once.
+struct KeyDelivery {
+  int32_t nextFrame = -1;  // first frame whose keys have not all been taken; -1 = none handed yet
+  int32_t frame = -1;      // the frame being played; -1 = plays without stamps (as before)
+  uint32_t refused = 0;    // a key of `frame` found its joint's slot taken
+  float lastTime = 0.0f;   // motion time of the last pass: a clock that goes back starts over
+  int32_t rotationFrame[kMoHoJointCount];     // per joint, the last frame whose rotation key it took
+  int32_t translationFrame[kMoHoJointCount];  // and translation key
+  KeyDelivery() { Restart(); }
+  // Forgets every frame handed over (a new motion, or a clock sent back).
+  void Restart() {
+    nextFrame = -1;
+    frame = -1;
+    refused = 0;
+    for (int32_t& f : rotationFrame) f = -1;
+    for (int32_t& f : translationFrame) f = -1;
+  }
+};
 
 class TaskMoDt : public TaskBase {
  public:
@@ -47,6 +71,7 @@ class TaskMoDt : public TaskBase {
   int32_t dividerCount = 0;         // `periodCounter`
   uint32_t holdFlag = 0;            // `scriptsOff`: headers are not handed to the script task
   uint32_t restartLimitLogged = 0;  // the script re-run limit was reported for this task
+  KeyDelivery delivery;             // the 50 Hz path's keys handed to the joints
 };
 
 TaskMoDt* ConstructTaskMoDt(void* storage, TaskBase* taskList, const MotionTable* table);

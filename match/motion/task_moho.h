@@ -131,6 +131,17 @@ Matrix4* SlotMatrix(const TaskMoHo* task, int32_t slot);
 // transitions at 50 Hz, evaluates the rotations and writes the bone
 // matrices, corrects the root height and places the model root.
 void UpdateTaskMoHo(TaskMoHo* task);
+// The phase at which a transition of this duration hands over to its
+// pending follow-up at 50 Hz: kEndLimit for a switch-at-end (1.0), else the
+// duration.
+float HandOverLimit(float duration);
+// The 50 Hz hand-overs of one joint: the pending rotation (or translation)
+// becomes the current transition, keeping the phase's overshoot; the
+// rotation first evaluates the ending key once into the joint's pose slot.
+// The caller has checked that the phase reached HandOverLimit and that a
+// follow-up is pending.
+void HandOverJointRotation(TaskMoHo* task, int32_t joint);
+void HandOverJointTranslation(MoHoJoint* joint, float horizontalScale);
 // True while the motion object of the task's 'MCTL' task holds its motion:
 // `motionMode` 0 and the low 15 bits of its action id in 20500 .. 21499.
 bool IsMotionPaused(const TaskMCTL* motionControl);

@@ -15,6 +15,8 @@
 #include "match/fighter/forwarders.h"
 #include "match/fighter/motion_requests.h"
 #include "match/fighter/record_ops.h"
+#include "match/flow_statics.h"
+#include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
@@ -307,6 +309,75 @@ TEST(RecordOpsTest, HeaderBlocksAndCursors) {
   EXPECT_EQ(NextTaskCursor(&cursor), &payload);
   EXPECT_EQ(NextTaskCursor(&cursor), nullptr);
   TaskUnlink(&member);
+}
+
+// The one-word setters store into their own word and nothing else.
+TEST(RecordOpsTest, SettersStoreOneWord) {
+  ControlRecord record;
+  record.Clear();
+  StoreWordAt4(&record, -9);
+  for (uint32_t w = 0; w < kControlRecordWords; ++w) EXPECT_EQ(record[w], w == 1 ? -9 : 0) << w;
+
+  struct Setters {
+    uint32_t before = 11;
+    uint32_t setterWordA = 0;
+    uint32_t setterWordD = 0;
+    uint32_t after = 12;
+  } object;
+  StoreWordAtH(&object, 0xABCDu);
+  EXPECT_EQ(StoreWordAtD(&object, 0x1234u), 0x1234u);
+  EXPECT_EQ(object.setterWordA, 0xABCDu);
+  EXPECT_EQ(object.setterWordD, 0x1234u);
+  EXPECT_EQ(object.before, 11u);
+  EXPECT_EQ(object.after, 12u);
+}
+
+// The mode flag by play mode: cleared only in its one mode; no object, no
+// effect.
+TEST(RecordOpsTest, ModeFlagFollowsThePlayMode) {
+  const uint32_t saved = GameModeWord;
+  struct Flagged {
+    uint32_t modeFlag = 7;
+  } object;
+  const struct {
+    uint32_t mode;
+    uint32_t flag;
+  } cases[] = {{0, 1},
+               {1, 1},
+               {kModeFlagClearingPlayMode - 1, 1},
+               {kModeFlagClearingPlayMode, 0},
+               {kModeFlagClearingPlayMode + 1, 1}};
+  for (const auto& c : cases) {
+    GameModeWord = c.mode;
+    object.modeFlag = 7;
+    SetModeFlag(&object);
+    EXPECT_EQ(object.modeFlag, c.flag) << "mode " << c.mode;
+  }
+  SetModeFlag(static_cast<Flagged*>(nullptr));
+  GameModeWord = saved;
+}
+
+// The manager step clears the step word before the step runs (the step sees
+// it 0) and runs the step once.
+TEST(RecordOpsTest, ManagerStepClearsItsWordFirst) {
+  struct Manager {
+    uint32_t stepWord = 5;
+    std::vector<uint32_t> seen;
+    void Step() { seen.push_back(stepWord); }
+  } manager;
+  RunManagerStep(&manager);
+  EXPECT_EQ(manager.seen, std::vector<uint32_t>{0});
+  RunManagerStep(static_cast<Manager*>(nullptr));
+}
+
+TEST(RecordOpsTest, TableEntriesAreEightBytesApartAndBounded) {
+  const TitleTableEntry* first = TableEntryAddress(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(TableEntryAddress(3)) - reinterpret_cast<const uint8_t*>(first),
+            24);
+  EXPECT_EQ(TableEntryAddress(kTitleEntryCount - 1), first + (kTitleEntryCount - 1));
+  EXPECT_EQ(TableEntryAddress(kTitleEntryCount), nullptr);
+  EXPECT_EQ(TableEntryAddress(-1), nullptr);
 }
 
 TEST_F(FighterTest, LkClOwnsItsChildListButNotTheChildren) {

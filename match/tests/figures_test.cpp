@@ -25,7 +25,10 @@
 #include "match/tests/fighter_test_support.h"
 #include "match/tests/figure_test_support.h"
 #include "render/display_timing.h"
+#include "render/models/skeleton_model.h"
 #include "render/renderer.h"
+#include "render/scene/render_node_b.h"
+#include "render/views/render_node_record.h"
 #include "sdk/d3d/recording_device.h"
 #include "tools/fixtures/figure_mesh_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -263,6 +266,212 @@ TEST_F(FigureTest, LoadingReadsMeshesTablesAndFallsBackPerKind) {
   LoadFigureSceneData(&unloaded, &pack);
   EXPECT_EQ(unloaded.loadedFlag, 0u);
   EXPECT_EQ(unloaded.figureMeshes, nullptr);
+}
+
+// A model with bones whose skin matrix b translates y by 10 + b, and that
+// counts its deletions.
+class CountedModel : public SkeletonModel {
+ public:
+  explicit CountedModel(int32_t bones, int* deletions = nullptr)
+      : skins_(size_t(bones)), deletions_(deletions) {
+    for (int32_t b = 0; b < bones; ++b) {
+      MatrixIdentity(&skins_[size_t(b)]);
+      skins_[size_t(b)].at(3, 1) = 10.0f + float(b);
+    }
+    skinMatrices = bones > 0 ? skins_.data() : nullptr;
+  }
+  ~CountedModel() override {
+    skinMatrices = nullptr;
+    if (deletions_ != nullptr) ++*deletions_;
+  }
+  int32_t BoneCount() override { return int32_t(skins_.size()); }
+
+ private:
+  std::vector<Matrix4> skins_;
+  int* deletions_;
+};
+
+TEST_F(FigureTest, PartTablesNameTheKindsBonesUpToItsBoneCount) {
+  FigureSceneData data;
+  ResetPartNodeTables(&data);
+  CountedModel few(3), many(kFigurePartTableEntries + 5);
+  data.primaryEntries[2] = &few;
+  data.primaryEntries[7] = &many;
+  FillPartNodeTables(&data);
+  for (int32_t t = 0; t < 2; ++t) {
+    for (int32_t j = 0; j < kFigurePartTableEntries; ++j) {
+      EXPECT_EQ(data.indexTables[t][2][j], j < 3 ? j : -1) << t << " " << j;
+      EXPECT_EQ(data.indexTables[t][7][j], j) << t << " " << j;
+      EXPECT_EQ(data.indexTables[t][0][j], -1);  // no model node: untouched
+    }
+  }
+  data.primaryEntries[2] = data.primaryEntries[7] = nullptr;
+}
+
+// The kind's skin matrices reach the pose records through the part tables:
+// the first table for the first group's slot, the second for the two
+// others; entries of -1 or past the bones copy nothing; the second hold
+// word stops the copies.
+TEST_F(FigureTest, PalettesFollowThePartTables) {
+  FigureSceneData data;
+  FigurePoseRecord poses[kFigureMeshSlots];
+  for (FigurePoseRecord& p : poses)
+    for (Matrix4& m : p.matrices) MatrixIdentity(&m);
+  data.poseBlock = poses;
+  ResetPartNodeTables(&data);
+  CountedModel model(3);
+  const int32_t k = 4;
+  data.primaryEntries[k] = &model;
+  const int32_t tableA[4] = {2, 0, -1, 3};  // 3 is past the model's bones
+  const int32_t tableB[4] = {1, 1, 2, 7};
+  for (int32_t j = 0; j < 4; ++j) {
+    data.indexTables[0][k][j] = tableA[j];
+    data.indexTables[1][k][j] = tableB[j];
+  }
+  BuildFirstClassPalettes(&data);
+  auto y = [&](int32_t slot, int32_t j) { return poses[slot].matrices[j].at(3, 1); };
+  EXPECT_EQ(y(k, 0), 12.0f);
+  EXPECT_EQ(y(k, 1), 10.0f);
+  EXPECT_EQ(y(k, 2), 0.0f);
+  EXPECT_EQ(y(k, 3), 0.0f);
+  for (int32_t slot : {kFigureKindCount + k, 2 * kFigureKindCount + k}) {
+    EXPECT_EQ(y(slot, 0), 11.0f);
+    EXPECT_EQ(y(slot, 1), 11.0f);
+    EXPECT_EQ(y(slot, 2), 12.0f);
+    EXPECT_EQ(y(slot, 3), 0.0f);
+  }
+  EXPECT_EQ(y(k + 1, 0), 0.0f);  // another kind
+  data.indexTables[0][k][2] = 1;
+  data.holdWordB = 1;
+  BuildFirstClassPalettes(&data);
+  EXPECT_EQ(y(k, 2), 0.0f);
+  data.holdWordB = 0;
+  BuildFirstClassPalettes(&data);
+  EXPECT_EQ(y(k, 2), 11.0f);
+  data.primaryEntries[k] = nullptr;
+  data.poseBlock = nullptr;
+}
+
+// The model maker of the tests: a counted model with the record's word C as
+// its bone count, made while the graphics device is held.
+int gMade = 0;
+int gDeletedModels = 0;
+RenderNodeB* gMadeFrom = nullptr;
+bool gDeviceHeld = false;
+SkeletonModel* MakeCounted(const RenderNodeRecord* record, RenderNodeB* source) {
+  ++gMade;
+  gMadeFrom = source;
+  gDeviceHeld = OwnsGraphicsDevice(gRenderer.load());
+  return new (AllocHeapBlock(sizeof(CountedModel), kAllocObject))
+      CountedModel(int32_t(record->wordC), &gDeletedModels);
+}
+
+TEST_F(FigureTest, ModelNodesAreRebuiltFromTheSharedResource) {
+  DeviceRig rig;
+  RtlInitializeCriticalSection(&rig.renderer.deviceLock);
+  rig.renderer.deviceLockReady = 1;
+  const FigureModelMaker saved = gFigureModelMaker;
+  gFigureModelMaker = &MakeCounted;
+  gMade = gDeletedModels = 0;
+  FigureSceneData data;
+  // Without the shared resource nothing happens.
+  RebuildModelNode(&data, 3);
+  EXPECT_EQ(gMade, 0);
+  EXPECT_EQ(data.primaryEntries[3], nullptr);
+  data.sharedResource = AllocRenderNodeB();
+  ASSERT_NE(data.sharedResource, nullptr);
+  RebuildModelNode(&data, 3);
+  EXPECT_EQ(gMade, 1);
+  EXPECT_EQ(gMadeFrom, data.sharedResource);
+  EXPECT_TRUE(gDeviceHeld);
+  EXPECT_FALSE(OwnsGraphicsDevice(gRenderer.load()));
+  SkeletonModel* first = data.primaryEntries[3];
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GetEntryA(&data, 3), first);
+  EXPECT_EQ(first->BoneCount(), 1);  // made from a fresh record
+  // A rebuild deletes the old node first.
+  RebuildModelNode(&data, 3);
+  EXPECT_EQ(gDeletedModels, 1);
+  EXPECT_EQ(gMade, 2);
+  // Kinds outside the table are refused.
+  RebuildModelNode(&data, -1);
+  RebuildModelNode(&data, kFigureKindCount);
+  EXPECT_EQ(gMade, 2);
+  // A maker that makes nothing leaves the slot empty.
+  gFigureModelMaker = saved;
+  RebuildModelNode(&data, 3);
+  EXPECT_EQ(gDeletedModels, 2);
+  EXPECT_EQ(data.primaryEntries[3], nullptr);
+  gFigureModelMaker = &MakeCounted;
+  RebuildModelNode(&data, 5);
+  // The teardown deletes the model nodes, the shared resource and the
+  // object.
+  FigureSceneDataPtr = &data;
+  StageFigureSetDtor(&data);
+  EXPECT_EQ(gDeletedModels, 3);
+  EXPECT_EQ(FigureSceneDataPtr, nullptr);
+  gFigureModelMaker = saved;
+  new (&data) FigureSceneData();  // the rig's object again, for its own destructor
+  rig.renderer.deviceLockReady = 0;
+}
+
+TEST_F(FigureTest, TheSharedEntryBecomesTheSharedResource) {
+  const std::vector<uint8_t> shared = {0, 0, 0, 1, 0, 0, 0, 2, 9, 9, 9, 9, 9, 9, 9, 9};
+  const std::vector<uint8_t> blob = fixtures::WritePack({
+      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
+      {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib, shared},
+  });
+  PachHandle pack;
+  PachAttach(&pack, blob.data(), uint32_t(blob.size()));
+  FigureSceneData data;
+  LoadFigureSceneData(&data, &pack);
+  ASSERT_NE(data.sharedResource, nullptr);
+  EXPECT_EQ(data.sharedResource->modelData, shared);
+  // A second load replaces it (the old node is released, not leaked).
+  LoadStageFigureMeshes(&data.loaderRecord);
+  ASSERT_NE(data.sharedResource, nullptr);
+  EXPECT_EQ(data.sharedResource->modelData, shared);
+  DestroyFigureMeshes(&data);
+  EXPECT_EQ(data.sharedResource, nullptr);
+  // Without the entry there is none.
+  const std::vector<uint8_t> none = fixtures::WritePack({
+      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
+  });
+  PachAttach(&pack, none.data(), uint32_t(none.size()));
+  FigureSceneData without;
+  LoadFigureSceneData(&without, &pack);
+  EXPECT_EQ(without.sharedResource, nullptr);
+  EXPECT_EQ(GetFigureGroupSource(&without, 3), nullptr);  // no mesh of group 2
+  DestroyFigureMeshes(&without);
+}
+
+TEST_F(FigureTest, AccessorsAndScaleRangesStayInTheirTables) {
+  FigureSceneData data;
+  CountedModel model(1);
+  data.primaryEntries[kPrimaryFigureCount - 1] = &model;
+  data.secondaryEntries[kSecondaryFigureCount - 1] = &model;
+  EXPECT_EQ(GetEntryA(&data, kPrimaryFigureCount - 1), &model);
+  EXPECT_EQ(GetEntryA(&data, kPrimaryFigureCount), nullptr);
+  EXPECT_EQ(GetSecondaryFigureEntry(&data, kSecondaryFigureCount - 1), &model);
+  EXPECT_EQ(GetSecondaryFigureEntry(&data, -1), nullptr);
+  // Without its mesh table the held entry is none.
+  EXPECT_EQ(GetFigureGroupSource(&data, 0), nullptr);
+  data.primaryEntries[kPrimaryFigureCount - 1] = nullptr;
+  data.secondaryEntries[kSecondaryFigureCount - 1] = nullptr;
+
+  TaskC3DD display;
+  SetPairArrays(&display, 0, 0.5f, 1.5f);
+  SetPairArrays(&display, kStagePrimarySlots - 1, 2.0f, 3.0f);
+  EXPECT_EQ(display.scaleMin[0], 0.5f);
+  EXPECT_EQ(display.scaleMax[0], 1.5f);
+  EXPECT_EQ(display.scaleMin[kStagePrimarySlots - 1], 2.0f);
+  EXPECT_EQ(display.scaleMax[kStagePrimarySlots - 1], 3.0f);
+  const float before = display.scaleMin[1];
+  SetPairArrays(&display, kStagePrimarySlots, 9.0f, 9.0f);
+  SetPairArrays(&display, -1, 9.0f, 9.0f);
+  SetPairArrays(nullptr, 0, 9.0f, 9.0f);
+  EXPECT_EQ(display.scaleMin[1], before);
+  EXPECT_EQ(display.scaleMin[0], 0.5f);
 }
 
 TEST_F(FigureTest, EmptyLookupTablesHaveNoRecordArrays) {
@@ -511,6 +720,9 @@ struct FrameRig {
     BuildFigureMeshBuffers(&data, &device.device);
     data.readyFlag = 1;
     figure.skeletonModel = &model;
+    // The kind's model node gives the palettes.
+    data.primaryEntries[0] = &model;
+    FillPartNodeTables(&data);
   }
   ~FrameRig() {
     // The meshes and the pose records are the rig's, not the data's.
@@ -518,6 +730,7 @@ struct FrameRig {
     if (data.poseBlock == poses) data.poseBlock = nullptr;
     DestroyFigureMeshes(&data);
     figure.skeletonModel = nullptr;
+    data.primaryEntries[0] = nullptr;
   }
   DeviceRig device;
   OneBoneModel model;

@@ -8,6 +8,7 @@
 #include "engine/math/rotation.h"
 #include "match/fighter/heading_turn.h"
 #include "match/motion/joint_rotation.h"
+#include "match/motion/motion_clock.h"
 #include "match/task_tags.h"
 #include "match/tests/motion_test_support.h"
 
@@ -254,13 +255,46 @@ TEST_F(MotionTest, PendingTransitionsHandOverOnlyAtFiftyHertz) {
   EXPECT_EQ(j.pendingRotationDuration, 6.0f);
   SetFrameRateConstants(50);
   UpdateTaskMoHo(rig.moho);
-  // 50 Hz: 3 + 1.2 rounds to 4; past the duration by 2, the pending key
-  // takes over with that overshoot.
+  // 50 Hz: 3 + 1.2 stays 4.2 on the phase grid; past the duration by 2.2,
+  // the pending key takes over with that overshoot.
   EXPECT_EQ(j.rotationDuration, 6.0f);
-  EXPECT_EQ(j.rotationPhase, 2.0f);
+  EXPECT_FLOAT_EQ(j.rotationPhase, 2.2f);
   EXPECT_EQ(j.pendingRotationDuration, 0.0f);
   EXPECT_FLOAT_EQ(j.rotationKey.y, float(0x1000) * kAngleUnit);
   EXPECT_FLOAT_EQ(j.rotationWork.y, 0.3f);
+}
+
+// The joints keep the motion clock's pace at every display rate: a rotation
+// and a translation phase advanced frame by frame stay with a clock advanced
+// at the same rate (on a 50 or 25 Hz display they move by the display's
+// frame step, 1.2 or 2.4 ticks, every frame; at 60 Hz by one tick).
+TEST_F(MotionTest, JointPhasesKeepTheMotionClocksPace) {
+  struct Case {
+    uint32_t rate;
+    float timeScale;
+  };
+  const Case cases[] = {{60, 1.0f}, {50, 1.0f}, {25, 1.0f}, {50, 0.5f}, {25, 2.0f}, {60, 0.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, time scale " << c.timeScale);
+    SetFrameRateConstants(c.rate);
+    MotionRig rig;
+    rig.mctl->timeScale = c.timeScale;
+    MoHoJoint& hips = rig.joint(0);
+    hips.rotationDuration = 1000.0f;
+    hips.translationDuration = 1000.0f;
+    hips.translationTarget = Vector4{10.0f, 0.0f, 0.0f, 1.0f};
+    float clock = 0.0f;
+    for (int n = 1; n <= 60; ++n) {
+      UpdateTaskMoHo(rig.moho);
+      AdvanceMotionClock(&clock, c.timeScale);
+      ASSERT_NEAR(hips.rotationPhase, clock, 1e-3f) << "frame " << n;
+      ASSERT_NEAR(hips.translationPhase, clock, 1e-3f) << "frame " << n;
+    }
+    // Sixty frames take the same motion time on the clock and on the joints:
+    // sixty frame steps.
+    EXPECT_NEAR(hips.rotationPhase, 60.0f * FrameTimeScale() * c.timeScale, 1e-2f);
+  }
+  SetFrameRateConstants(60);
 }
 
 TEST_F(MotionTest, RootFollowsTheObjectsPlacementWhenAsked) {

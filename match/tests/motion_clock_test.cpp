@@ -30,9 +30,10 @@ TEST_F(MotionTest, ClocksAdvanceByTheFrameAndSnapOnlyAtFiftyHertz) {
     EXPECT_EQ(steps, std::floor(steps)) << rate;
   }
   AdvanceMotionClock(nullptr, 1.0f);
-  // The phase advance rounds the same way.
+  // The phase advance rounds the same way, on the clock's grid.
   const float phase = AdvanceMotionPhase(0.0f, 1.0f);
-  EXPECT_EQ(phase / kRoundStep, std::floor(phase / kRoundStep));
+  EXPECT_EQ(phase / kPhaseSnapStep, std::floor(phase / kPhaseSnapStep));
+  EXPECT_NEAR(phase, FrameTimeScale(), 1e-4f);
   SetFrameRateConstants(60);
   EXPECT_FLOAT_EQ(AdvanceMotionPhase(0.25f, 2.0f), 2.25f);
 }

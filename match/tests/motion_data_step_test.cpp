@@ -2,12 +2,14 @@
 // project's motion bank writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <vector>
 
 #include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/motion/motion_stream.h"
 #include "match/scene_data.h"
 #include "match/tests/motion_test_support.h"
@@ -497,24 +499,204 @@ TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
   for (int e = 0; e < 12; ++e) EXPECT_NEAR(rig().model.localMatrices[14].m[e], ry.m[e], 1e-5f);
 }
 
+// What a playback did to the knee and the root, frame by frame.
+struct KeyTrace {
+  std::vector<int> held;      // the knee's current key after every task, each change once
+  std::vector<int> shown;     // the knee's key after each holder update
+  std::vector<int> rootHeld;  // the root's translation target (x) after every task, each change once
+  int endStep = -1;           // the first step that answered -1
+  Pose pose;                  // the pose at the end
+  bool operator==(const KeyTrace&) const = default;
+};
+
+// Every frame of this motion keys the knee with key k = frame + 1 and moves
+// the root to x = k, in both encodings.
 TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const int frames = 6;
+  // Byte-coded knee keys are k units; bit-packed ones (the knee's kind-2
+  // field of w - 1 bits) 0x8000 + k units.
+  const uint16_t unit = 0x0400;
+  const int16_t rootUnit = int16_t(std::lround(1.0f / kFixedStep));
+  const int32_t rootUnitPacked = int32_t(std::lround(1.0f / kTwelveBitTranslationScale));
+  BitPackedWidths widths;
+  const uint32_t fieldUnit = unit >> (16 - widths.rotationBits);
+  // Key 0 is the rest pose before the first key arrives.
+  auto note = [](std::vector<int>& seq, int key) {
+    if (key != 0 && (seq.empty() || seq.back() != key)) seq.push_back(key);
+  };
+  // The game keeps stepping both tasks every frame after the motion data
+  // has answered -1 (until the next action): a few frames more.
+  const int framesAfterEnd = 4;
+  std::vector<int> everyKey;
+  for (int k = 1; k <= frames; ++k) everyKey.push_back(k);
+  // Times in thousandths of a tick, so that the expected frames come from
+  // whole numbers.
+  auto thousandths = [](float v) { return int(std::lround(v * 1000.0f)); };
+  const int periodT = thousandths(kPeriodTwo);
+  const int biasT = thousandths(kLookAheadBias);
+
+  for (const uint32_t streamMode : {0u, 1u}) {
+    SCOPED_TRACE(streamMode == 1 ? "bit-packed" : "byte-coded");
+    const bool packed = streamMode == 1;
+    std::map<int32_t, std::vector<uint8_t>> blocks;
+    for (int f = 0; f < frames; ++f) {
+      const int k = f + 1;
+      if (packed) {
+        const int32_t translation[3] = {rootUnitPacked * k, 0, 0};
+        blocks[f] = BitPackedFrameWriter(kinds, widths)
+                        .Selected(0, 1u << 14, translation, {JointFields{{fieldUnit * uint32_t(k), 0, 0}}});
+      } else {
+        blocks[f] = MotionStepWriter(kinds)
+                        .JointKey(14, 0, JointAngles{0, uint16_t(unit * k), 0})
+                        .RootShort(0, int16_t(rootUnit * k), 0, 0)
+                        .bytes();
+      }
+    }
+    if (rig_) EXPECT_EQ(bytes_, original_);
+    Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
+    Request(2500);
+    auto kneeAngle = [&](int k) {
+      return packed ? float(int16_t(0x8000 + unit * k)) * kAngleUnit : float(unit * k) * kAngleUnit;
+    };
+    auto knee = [&] {
+      if (rig().joint(14).rotationKey.y == 0.0f) return 0;  // the rest pose
+      const float units = rig().joint(14).rotationKey.y / kAngleUnit + (packed ? 32768.0f : 0.0f);
+      return int(std::lround(units / float(unit)));
+    };
+    auto root = [&] { return int(std::lround(rig().joint(0).translationTarget.x)); };
+    auto run = [&] {
+      for (int i = 0; i < kMoHoJointCount; ++i) {
+        InitMoHoJoint(&rig().joint(i));
+        MatrixIdentity(&rig().model.localMatrices[i]);
+      }
+      rig().modt->ResetTaskMoDt();
+      rig().modt->streamMode = streamMode;
+      rig().owner.requestTime = 0.0f;
+      KeyTrace trace;
+      for (int step = 0; step < 60; ++step) {
+        if (MotionDataStep(rig().modt) == -1 && trace.endStep < 0) trace.endStep = step;
+        note(trace.held, knee());
+        note(trace.rootHeld, root());
+        UpdateTaskMoHo(rig().moho);
+        note(trace.held, knee());
+        note(trace.rootHeld, root());
+        trace.shown.push_back(knee());
+        if (trace.endStep >= 0 && step >= trace.endStep + framesAfterEnd) break;
+      }
+      trace.pose = Capture();
+      return trace;
+    };
+
+    struct Case {
+      uint32_t rate;
+      bool lookAhead;  // the 50 Hz path: keys wait in the pending slots
+    };
+    for (const Case c : {Case{60, false}, Case{50, true}, Case{25, true}}) {
+      SCOPED_TRACE(c.rate);
+      SetFrameRateConstants(c.rate);
+      const int stepT = thousandths(FrameTimeScale());
+      const KeyTrace first = run();
+      const KeyTrace second = run();
+      EXPECT_TRUE(first == second);
+      // Every key reaches the joints, once and in order, the first key first
+      // and the last one last.
+      EXPECT_EQ(first.held, everyKey);
+      EXPECT_EQ(first.rootHeld, everyKey);
+      ASSERT_FALSE(first.shown.empty());
+      EXPECT_EQ(first.shown.back(), frames);
+      Matrix4 ry;
+      MatrixRotationY(&ry, kneeAngle(frames));
+      for (int e = 0; e < 12; ++e) EXPECT_NEAR(first.pose.local[14].m[e], ry.m[e], 1e-5f);
+      EXPECT_FLOAT_EQ(first.pose.local[0].at(3, 0), float(frames));
+      if (!c.lookAhead) continue;
+      // The motion ends on the first step whose look-ahead (the frame step
+      // times kPeriodTwo, and the bias) reaches past the last frame.
+      int end = 0;
+      while (end * stepT + stepT * periodT / 1000 + biasT < frames * periodT) ++end;
+      EXPECT_EQ(first.endStep, end);
+      // The joints keep the clock's pace: after each update the knee shows
+      // the key of the data frame the clock has reached (the last key once
+      // the motion is over). At 25 Hz the first update already lies past
+      // frame 0, whose key is held for no display frame.
+      for (size_t k = 0; k < first.shown.size(); ++k) {
+        const int clockFrame = int(k + 1) * stepT / periodT;
+        EXPECT_EQ(first.shown[k], std::min(clockFrame + 1, frames)) << "update " << k;
+      }
+    }
+  }
+}
+
+// At 50 Hz: a clock sent back plays the motion's keys again from the new
+// time; a joint whose slot does not free (its running transition is far from
+// its end) holds back neither the other joints' keys nor the step's walk,
+// which stays within kMaxCatchUpFrames of the frame it plays.
+TEST_F(PlaybackTest, FiftyHertzKeysStartOverAndWaitOnlyForTheirJoint) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const int frames = 12;
+  const uint16_t unit = 0x0400;
+  const int16_t rootUnit = int16_t(std::lround(1.0f / kFixedStep));
   std::map<int32_t, std::vector<uint8_t>> blocks;
-  for (int f = 0; f < 6; ++f)
-    blocks[f] =
-        MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, uint16_t(0x0400 * (f + 1)), 0}).bytes();
-  Load(Bank({Motion(2500, 0, 0, 6, blocks)}));
+  for (int f = 0; f < frames; ++f)
+    blocks[f] = MotionStepWriter(kinds)
+                    .JointKey(14, 0, JointAngles{0, uint16_t(unit * (f + 1)), 0})
+                    .RootShort(0, int16_t(rootUnit * (f + 1)), 0, 0)
+                    .bytes();
+  Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
   SetFrameRateConstants(50);
   Request(2500);
-  const auto first = Play();
-  const auto second = Play();
-  EXPECT_TRUE(first.second == second.second);
-  // Every frame's key reached the knee through the pending hand-over: once
-  // the running transitions end, the last one shows.
-  for (int i = 0; i < 4; ++i) UpdateTaskMoHo(rig().moho);
-  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x0400 * 6) * kAngleUnit);
-  EXPECT_GT(first.first, 5);
-  EXPECT_LT(first.first, 20);
+  auto knee = [&] { return int(std::lround(rig().joint(14).rotationKey.y / (float(unit) * kAngleUnit))); };
+  auto root = [&] { return int(std::lround(rig().joint(0).translationTarget.x)); };
+  auto note = [](std::vector<int>& seq, int key) {
+    if (key != 0 && (seq.empty() || seq.back() != key)) seq.push_back(key);
+  };
+
+  // Halfway through, the clock goes back to the start.
+  std::vector<int> before, after;
+  for (int step = 0; step < 8; ++step) {
+    MotionDataStep(rig().modt);
+    UpdateTaskMoHo(rig().moho);
+    note(before, knee());
+  }
+  ASSERT_GE(before.size(), 4u);
+  rig().owner.requestTime = 0.0f;
+  for (int step = 0; step < 6; ++step) {
+    MotionDataStep(rig().modt);
+    note(after, knee());
+    UpdateTaskMoHo(rig().moho);
+    note(after, knee());
+  }
+  // (The key that waited when the clock jumped still takes its turn.)
+  const auto restart = std::find(after.begin(), after.end(), 1);
+  ASSERT_GE(std::distance(restart, after.end()), 3);
+  EXPECT_EQ(std::vector<int>(restart, restart + 3), std::vector<int>({1, 2, 3}));
+
+  // From the start again (the reset forgets what the joints took), with a
+  // knee that keeps its first waiting key.
+  ASSERT_GE(rig().modt->delivery.rotationFrame[14], 0);
+  rig().modt->ResetTaskMoDt();
+  EXPECT_EQ(rig().modt->delivery.nextFrame, -1);
+  EXPECT_EQ(rig().modt->delivery.rotationFrame[14], -1);
+  EXPECT_EQ(rig().modt->delivery.translationFrame[0], -1);
+  rig().owner.requestTime = 0.0f;
+  for (int i = 0; i < kMoHoJointCount; ++i) InitMoHoJoint(&rig().joint(i));
+  std::vector<int> roots;
+  int endStep = -1;
+  for (int step = 0; step < 40 && (endStep < 0 || step < endStep + 4); ++step) {
+    const int32_t r = MotionDataStep(rig().modt);
+    if (r == -1 && endStep < 0) endStep = step;
+    if (step == 1) rig().joint(14).rotationPhase = -1000.0f;
+    if (r != -1) {
+      const int clockFrame = TruncateSaturating(rig().owner.requestTime) >> 1;
+      EXPECT_GE(rig().modt->delivery.nextFrame, clockFrame - kMaxCatchUpFrames) << "step " << step;
+    }
+    UpdateTaskMoHo(rig().moho);
+    note(roots, root());
+  }
+  std::vector<int> everyKey;
+  for (int k = 1; k <= frames; ++k) everyKey.push_back(k);
+  EXPECT_EQ(roots, everyKey);
+  EXPECT_LE(knee(), 2);
 }
 
 TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {

@@ -542,6 +542,137 @@ TEST_F(Block50Test, VelocityStepsAddTheRestTranslation) {
   EXPECT_EQ(rig.joint(14).pendingRotationDuration, 2.0f);
 }
 
+// The motion-data step plays a frame's block with its frame stamped
+// (delivery.frame): each joint takes a frame's key once, a key that finds the
+// previous one still waiting marks its frame as refused (the step plays it
+// again), and a waiting key whose transition has already ended is handed
+// over first. Played without a stamp, a block fills free slots only.
+TEST_F(Block50Test, StampedKeysAreTakenOnceAndWaitForTheirSlot) {
+  const int32_t knee = 14;
+  const uint16_t oldKey = 0x0300, newKey = 0x0500;
+  MotionStepWriter w(rig.Kinds());
+  w.JointKey(uint8_t(knee), 0, JointAngles{0, newKey, 0});
+  struct Case {
+    const char* name;
+    int32_t frame;       // delivery.frame (-1: no stamp)
+    int32_t stamp;       // the knee's rotation stamp before
+    float pending;       // pending duration before (0: free slot)
+    float phase;         // running transition's phase
+    float duration;      // and duration
+    bool bone;           // the knee has a bone
+    bool taken;          // the new key is pending afterwards
+    bool handedOver;     // the old waiting key became the current one
+    uint32_t refused;    // delivery.refused afterwards
+    int32_t stampAfter;  // the knee's stamp afterwards
+  };
+  const float endLimit = kEndLimit;
+  const Case cases[] = {
+      {"no stamp, free slot", -1, -1, 0.0f, 0.0f, 2.0f, true, true, false, 0, -1},
+      {"no stamp, slot taken", -1, -1, 3.0f, 0.0f, 2.0f, true, false, false, 0, -1},
+      {"new frame, free slot", 4, 3, 0.0f, 0.0f, 2.0f, true, true, false, 0, 4},
+      {"frame already taken", 4, 4, 0.0f, 0.0f, 2.0f, true, false, false, 0, 4},
+      {"later frame than the stamp", 4, 6, 0.0f, 0.0f, 2.0f, true, false, false, 0, 6},
+      {"slot taken, transition running", 4, 3, 3.0f, 1.0f, 2.0f, true, false, false, 1, 3},
+      {"slot taken, transition ended", 4, 3, 3.0f, 2.5f, 2.0f, true, true, true, 0, 4},
+      {"switch-at-end before its limit", 4, 3, 3.0f, endLimit - 0.5f, 1.0f, true, false, false, 1, 3},
+      {"switch-at-end at its limit", 4, 3, 3.0f, endLimit, 1.0f, true, true, true, 0, 4},
+      {"slot the update never serves", 4, 3, 3.0f, 1.0f, 2.0f, false, false, false, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoHoJoint& j = rig.joint(knee);
+    InitMoHoJoint(&j);
+    j.kind = rig.Kinds()[knee];
+    rig.cmmd->boneIndex[knee] = c.bone ? int16_t(knee) : int16_t(-1);
+    j.rotationPhase = c.phase;
+    j.rotationDuration = c.duration;
+    j.pendingRotationDuration = c.pending;
+    j.pendingRotationKey = Vector4{0.0f, KeySlotFromAngle(oldKey), 0.0f, 1.0f};
+    KeyDelivery& d = rig.modt->delivery;
+    d.Restart();
+    d.rotationFrame[knee] = c.stamp;
+    d.frame = c.frame;
+    Play(w.bytes());
+    EXPECT_EQ(SlotBits(j.pendingRotationKey.y), c.taken ? newKey : oldKey);
+    EXPECT_EQ(j.pendingRotationDuration, c.taken ? 2.0f : c.pending);
+    EXPECT_EQ(d.refused, c.refused);
+    EXPECT_EQ(d.rotationFrame[knee], c.stampAfter);
+    if (c.handedOver) {
+      EXPECT_FLOAT_EQ(j.rotationKey.y, float(oldKey) * kAngleUnit);
+      EXPECT_EQ(j.rotationDuration, c.pending);
+      EXPECT_FLOAT_EQ(j.rotationPhase, c.phase - (c.duration == 1.0f ? endLimit : c.duration));
+    } else {
+      EXPECT_EQ(j.rotationDuration, c.duration);
+      EXPECT_EQ(j.rotationPhase, c.phase);
+    }
+  }
+  rig.cmmd->boneIndex[knee] = int16_t(knee);
+  rig.modt->delivery.Restart();
+}
+
+// The same rules for translations: the root's position keys and a joint's
+// velocity steps. A joint other than the root whose translation is not
+// running is never handed over by the update: its waiting key stays and the
+// new one is passed over without holding its frame back.
+TEST_F(Block50Test, StampedTranslationsAreTakenOnceAndWaitForTheirSlot) {
+  MotionStepWriter rootKey(rig.Kinds());
+  rootKey.RootShort(0, 640, 0, 0);
+  MotionStepWriter jointKey(rig.Kinds());
+  jointKey.JointShort(5, 0, 640, 0, 0);
+  struct Case {
+    const char* name;
+    int32_t joint;
+    const MotionStepWriter* block;
+    int32_t stamp;
+    float pending;
+    float phase;
+    float duration;
+    bool taken;
+    bool handedOver;
+    uint32_t refused;
+  };
+  const Case cases[] = {
+      {"root, free slot", 0, &rootKey, 3, 0.0f, 0.0f, 2.0f, true, false, 0},
+      {"root, frame already taken", 0, &rootKey, 4, 0.0f, 0.0f, 2.0f, false, false, 0},
+      {"root, transition running", 0, &rootKey, 3, 3.0f, 1.0f, 2.0f, false, false, 1},
+      {"root, transition ended", 0, &rootKey, 3, 3.0f, 2.0f, 2.0f, true, true, 0},
+      {"root, idle", 0, &rootKey, 3, 3.0f, 1.0f, 0.0f, true, true, 0},
+      {"joint, transition running", 5, &jointKey, 3, 3.0f, 1.0f, 2.0f, false, false, 1},
+      {"joint, transition ended", 5, &jointKey, 3, 3.0f, 2.5f, 2.0f, true, true, 0},
+      {"joint, not running", 5, &jointKey, 3, 3.0f, 1.0f, 0.0f, false, false, 0},
+  };
+  const Vector4 waiting{7.0f, 8.0f, 9.0f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MoHoJoint& j = rig.joint(c.joint);
+    InitMoHoJoint(&j);
+    j.translationPhase = c.phase;
+    j.translationDuration = c.duration;
+    j.pendingTranslationDuration = c.pending;
+    j.pendingTranslationTarget = waiting;
+    KeyDelivery& d = rig.modt->delivery;
+    d.Restart();
+    d.translationFrame[c.joint] = c.stamp;
+    d.frame = 4;
+    Play(c.block->bytes());
+    EXPECT_EQ(d.refused, c.refused);
+    EXPECT_EQ(d.translationFrame[c.joint], c.taken ? 4 : c.stamp);
+    if (c.taken) {
+      EXPECT_NE(j.pendingTranslationTarget.x, waiting.x);
+    } else {
+      EXPECT_EQ(j.pendingTranslationTarget.x, waiting.x);
+      EXPECT_EQ(j.pendingTranslationDuration, c.pending);
+    }
+    if (c.handedOver) {
+      EXPECT_EQ(j.translationTarget.x, waiting.x);
+      EXPECT_EQ(j.translationDuration, c.pending);
+    } else {
+      EXPECT_EQ(j.translationDuration, c.duration);
+    }
+  }
+  rig.modt->delivery.Restart();
+}
+
 TEST_F(Block50Test, MalformedBlocksStop) {
   for (const std::vector<uint8_t>& bytes :
        {std::vector<uint8_t>{126, 0, 1}, std::vector<uint8_t>{30, 0, 1, 2}, std::vector<uint8_t>{200, 0, 0},

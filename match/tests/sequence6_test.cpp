@@ -241,6 +241,49 @@ TEST_F(Sequence6Test, ThePhasesForwardToTheJobInOrder) {
   Sequence6DeletingDestructor(s, 1);
 }
 
+// The first part comes from the sequence's own factory: a set-up job on the
+// calling thread's heap, or none when that heap is full.
+TEST_F(Sequence6Test, TheFirstPartIsTheSetUpJobOnTheCurrentHeap) {
+  SetThreadHeap(1);
+  SceneJob* job = CreateSequencePartA(nullptr, 5);
+  ASSERT_NE(dynamic_cast<MatchSetupJob*>(job), nullptr);
+  EXPECT_EQ(static_cast<MatchSetupJob*>(job)->state, 0);
+  EXPECT_EQ(HeapIndexOfBlock(job), 1u);
+  DeleteHeapObject(job, 1);
+  Sequence6JobFactory factory;
+  job = factory.Create(0);
+  EXPECT_NE(dynamic_cast<MatchSetupJob*>(job), nullptr);
+  DeleteHeapObject(job, 1);
+  EXPECT_EQ(ConstructSequencePartA(nullptr, 0), nullptr);
+  // A full heap gives no part.
+  std::vector<void*> held;
+  for (uint32_t size : {4096u, 256u, 16u})
+    while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  EXPECT_EQ(CreateSequencePartA(&factory, 0), nullptr);
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  SetThreadHeap(0);
+}
+
+// The first phase forwards to the running job's first operation, and does
+// nothing while no job runs or no part exists.
+TEST_F(Sequence6Test, TheFirstPhaseForwardsOnlyToARunningJob) {
+  Sequence6* s = Make();
+  std::vector<char> calls;
+  DeleteHeapObject(CurrentSequencePart->factory, 1);
+  CurrentSequencePart->factory = NewHeapObject<CountingFactory>(100, &calls);
+  Sequence6ForwardToPart(s);  // no job yet
+  EXPECT_TRUE(calls.empty());
+  SequencePartsStep(CurrentSequencePart);
+  Sequence6ForwardToPart(s);
+  EXPECT_EQ(calls, std::vector<char>({'A'}));
+  SequencePart* part = CurrentSequencePart;
+  CurrentSequencePart = nullptr;
+  Sequence6ForwardToPart(s);
+  EXPECT_EQ(calls.size(), 1u);
+  CurrentSequencePart = part;
+  Sequence6DeletingDestructor(s, 1);
+}
+
 TEST_F(Sequence6Test, TheDestructorStepsTheProfilePortsForSomeCodes) {
   for (uint32_t code : {0u, 3u, 4u, 12u, 13u, 7u}) {
     gPortsSteps = 0;

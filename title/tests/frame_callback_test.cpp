@@ -10,7 +10,7 @@
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/scene_request.h"
+#include "match/match_request_queue.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
@@ -25,7 +25,7 @@ void CountDeferredRun(void*) { ++gDeferredRuns; }
 // profile step ran.
 struct Seen {
   uint32_t pumpFrameCount;
-  uint32_t requestA, requestB;
+  int32_t queuedRequests;
   uint32_t slot0, slot1;
   uint32_t deferredRuns;
   int32_t activeManagerValue;
@@ -41,8 +41,7 @@ class SeeingHandler final : public ProfileHandler {
  public:
   void FrameStep() override {
     seen.push_back(Seen{gSystemNotificationPump != nullptr ? gSystemNotificationPump->frameCount : 0,
-                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingA : 0,
-                        gSceneRequestObject != nullptr ? gSceneRequestObject->pendingB : 0, SlotState(0),
+                        gMatchRequestQueue != nullptr ? gMatchRequestQueue->codeCount : -1, SlotState(0),
                         SlotState(1), gDeferredRuns, ActiveManagerValue, FrameParityWord});
   }
   uint32_t ActiveUser() override { return 0; }
@@ -57,11 +56,14 @@ class FrameCallbackSteps : public ::testing::Test {
     ResetLaunchRecord(GetLaunchRecord());
     savedProfile_ = gProfileManager;
     savedSlots_ = gActorSlotManager;
+    savedHub_ = MatchServiceHubPtr;
+    savedQueue_ = gMatchRequestQueue;
     PendingManagerValue = -1;
     ActiveManagerValue = 0;
   }
   void TearDown() override {
-    gSceneRequestObject = nullptr;
+    gMatchRequestQueue = savedQueue_;
+    MatchServiceHubPtr = savedHub_;
     gDeferredList = nullptr;
     gActorSlotManager = savedSlots_;
     gProfileManager = savedProfile_;
@@ -73,14 +75,20 @@ class FrameCallbackSteps : public ::testing::Test {
 
   ProfileManager* savedProfile_ = nullptr;
   ActorSlotManager* savedSlots_ = nullptr;
+  MatchServiceHub* savedHub_ = nullptr;
+  MatchRequestQueue* savedQueue_ = nullptr;
 };
 
 TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
   SystemNotificationPump* pump = NewHeapObject<SystemNotificationPump>();
   gSystemNotificationPump = pump;
   pump->relaunchRequest = 1;  // counted by the relaunch, far from launching
-  SceneRequestObject requests{1, 1};
-  gSceneRequestObject = &requests;
+  // A code the queue does not act on: drained without effect.
+  MatchRequestQueue requests;
+  PostMatchRequest(&requests, kMatchRequestResync + 1);
+  gMatchRequestQueue = &requests;
+  MatchServiceHub hub;
+  MatchServiceHubPtr = &hub;
   ActorSlotManager slots;
   ConstructActorSlotManager(&slots);
   InitActorSlots(&slots, kActorSlots);
@@ -103,9 +111,8 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
 
   ASSERT_EQ(handler.seen.size(), 1u);
   const Seen& seen = handler.seen[0];
-  EXPECT_EQ(seen.pumpFrameCount, 1u);  // relaunch step first
-  EXPECT_EQ(seen.requestA, 1u);        // nothing serves scene requests yet
-  EXPECT_EQ(seen.requestB, 1u);
+  EXPECT_EQ(seen.pumpFrameCount, 1u);          // relaunch step first
+  EXPECT_EQ(seen.queuedRequests, 0);           // the request queue drained
   EXPECT_EQ(seen.slot0, kActorSlotRequested);  // no build job ran
   EXPECT_EQ(seen.slot1, kActorSlotReady);      // the slot step promoted the built slot
   EXPECT_EQ(seen.deferredRuns, 1u);            // the deferred list walked once
@@ -120,7 +127,8 @@ TEST_F(FrameCallbackSteps, StepsRunInOrderOnTheObjectsThatExist) {
 
 TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
   gSystemNotificationPump = nullptr;
-  gSceneRequestObject = nullptr;
+  gMatchRequestQueue = nullptr;
+  MatchServiceHubPtr = nullptr;
   gActorSlotManager = nullptr;
   gProfileManager = nullptr;
   const uint32_t parity = FrameParityWord;
@@ -134,26 +142,36 @@ TEST_F(FrameCallbackSteps, AbsentObjectsAreSkipped) {
   EXPECT_EQ(FrameParityWord, parity);
 }
 
-// Until scene work exists, what was requested stays requested frame after
-// frame, as does an actor slot whose build job has not run; the frames go
-// on regardless.
-TEST_F(FrameCallbackSteps, RequestsNothingServesStayPendingAcrossFrames) {
-  SceneRequestObject requests{0, 0};
-  gSceneRequestObject = &requests;
+// The slot step belongs to the match service hub: without the hub a built
+// slot waits; the request queue is drained every frame it has codes.
+TEST_F(FrameCallbackSteps, TheSlotsWaitForTheHubAndTheQueueDrainsEachFrame) {
+  MatchRequestQueue requests;
+  gMatchRequestQueue = &requests;
+  MatchServiceHubPtr = nullptr;
   ActorSlotManager slots;
   ConstructActorSlotManager(&slots);
   InitActorSlots(&slots, kActorSlots);
   gActorSlotManager = &slots;
-  FrameCallback(0);
-  requests.pendingB = 1;
+  Actor* built = NewHeapObject<Actor>();
+  slots.slots[1].state = kActorSlotBuilt;
+  slots.slots[1].builtActor = built;
   slots.slots[8].state = kActorSlotRequested;
   const uint32_t parity = FrameParityWord;
-  FrameCallback(0);
-  FrameCallback(0);
-  EXPECT_EQ(requests.pendingA, 0u);
-  EXPECT_EQ(requests.pendingB, 1u);
-  EXPECT_EQ(slots.slots[8].state, kActorSlotRequested);
+  for (int frame = 0; frame < 2; ++frame) {
+    PostMatchRequest(&requests, kMatchRequestResync + 1);
+    PostMatchRequest(&requests, kMatchRequestResync + 2);
+    FrameCallback(0);
+    EXPECT_EQ(requests.codeCount, 0);
+    EXPECT_EQ(slots.slots[1].state, kActorSlotBuilt);
+  }
   EXPECT_EQ(FrameParityWord, parity);  // both frames ran to the end
+  MatchServiceHub hub;
+  MatchServiceHubPtr = &hub;
+  FrameCallback(0);
+  EXPECT_EQ(slots.slots[1].state, kActorSlotReady);
+  EXPECT_EQ(slots.slots[8].state, kActorSlotRequested);  // no build job ran
+  ClearActorTable();
+  DeleteActor(built, 1);
   DestroyActorSlots(&slots);
 }
 

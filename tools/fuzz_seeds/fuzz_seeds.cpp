@@ -31,6 +31,7 @@
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
+#include "tools/fixtures/placement_table_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
@@ -793,6 +794,19 @@ void StageFigures(std::vector<Seed>& seeds) {
                    Concat({0}, fixtures::WriteTga({4, 3, 2, 32, 0x20, {}, {}, pixels32}))});
 }
 
+// The stage display's placement tables: two groups, a group whose records
+// run past the table, and a count larger than the groups written.
+void StageTables(std::vector<Seed>& seeds) {
+  const std::vector<fixtures::PlacementRecordSpec> records = {
+      {10, 0, 500, 0.5f}, {-10, 0, 500, 1.0f}, {0, 5, 800, 0.0f}};
+  seeds.push_back({"fuzz_placement_table", "two_groups.bin",
+                   fixtures::WritePlacementTable({{0, 1, 1}, {1, 2, 25}}, records)});
+  seeds.push_back(
+      {"fuzz_placement_table", "records_past_end.bin", fixtures::WritePlacementTable({{2, 5, 3}}, records)});
+  seeds.push_back({"fuzz_placement_table", "count_past_groups.bin",
+                   fixtures::WritePlacementTable({{0, 1, 1}}, records, 9)});
+}
+
 // The results screen's rewards: a balance, five level rows, the rewards,
 // the winner, the sequence code, the actor's side and both sides' gains; a
 // plain win and one at the limits of every sum.
@@ -909,6 +923,7 @@ std::vector<Seed> AllSeeds() {
   StageFigures(seeds);
   Appearance(seeds);
   ResultsRewards(seeds);
+  StageTables(seeds);
   return seeds;
 }
 

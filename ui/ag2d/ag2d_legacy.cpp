@@ -59,46 +59,91 @@ Rule RuleOf(uint32_t type) {
 
 float FrameOf(const Ag2dImage& image, uint32_t key) { return float(image.SWord(key + kLegacyKeyFrame)); }
 
+// Reads of a key's bytes. The checked reader serves every image; the direct
+// one serves the keys of a validated little-endian image, which the
+// validation found whole inside it, so they are read straight.
+struct CheckedKeys {
+  const Ag2dImage& image;
+  uint32_t Word(uint32_t offset) const { return image.Word(offset); }
+  int32_t SWord(uint32_t offset) const { return image.SWord(offset); }
+  float Float(uint32_t offset) const { return image.Float(offset); }
+  uint8_t U8(uint32_t offset) const { return image.U8(offset); }
+  uint16_t BE16(uint32_t offset) const { return image.BE16(offset); }
+};
+
+struct DirectKeys {
+  const uint8_t* base;
+  uint32_t Word(uint32_t offset) const { return LoadLE32(base + offset); }
+  int32_t SWord(uint32_t offset) const { return int32_t(LoadLE32(base + offset)); }
+  float Float(uint32_t offset) const { return LoadLEFloat(base + offset); }
+  uint8_t U8(uint32_t offset) const { return base[offset]; }
+  uint16_t BE16(uint32_t offset) const { return LoadBE16(base + offset); }
+};
+
 // A descriptor's tracks (type, first key, end), read from the image once per
 // channel and update: every value of the channel searches them several
 // times. Descriptors with more tracks than the inline room are searched
 // in the image itself.
 class Tracks {
  public:
-  Tracks(const Ag2dImage& image, uint32_t descriptor, bool ordered = false)
-      : image_(image), ordered_(ordered) {
-    count_ = image.SWord(descriptor + kLegacyTrackCount);
-    array_ = image.Word(descriptor + kLegacyTrackArray);
-    inline_ = count_ >= 0 && count_ <= kInlineTracks;
-    if (!inline_) return;
-    for (int32_t t = 0; t < count_; ++t) {
-      const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
-      items_[t] = {image.Word(track + kTrackType), image.Word(track + kTrackFirstKey),
-                   image.Word(track + kTrackEnd)};
-    }
+  Tracks(const Ag2dImage& image, uint32_t descriptor) : image_(image) {
+    Read(CheckedKeys{image}, descriptor);
+  }
+  // A descriptor of a validated image whose keys are in order: its track
+  // array lies whole inside the image and is read straight.
+  Tracks(const Ag2dImage& image, const DirectKeys& direct, uint32_t descriptor)
+      : image_(image), ordered_(true) {
+    Read(direct, descriptor);
   }
   // Calls visit(first, end) for each track of the type, in array order,
   // until it answers a key (non-zero); answers that key or 0.
   template <class Visit>
   uint32_t Find(uint32_t type, Visit visit) const {
-    for (int32_t t = 0; t < count_; ++t) {
-      uint32_t key;
-      if (inline_) {
-        if (items_[t].type != type) continue;
-        key = visit(items_[t].first, items_[t].end);
-      } else {
-        const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
-        if (image_.Word(track + kTrackType) != type) continue;
-        key = visit(image_.Word(track + kTrackFirstKey), image_.Word(track + kTrackEnd));
-      }
-      if (key != 0) return key;
-    }
-    return 0;
+    uint32_t key = 0;
+    Walk(type, [&](uint32_t first, uint32_t end) { return (key = visit(first, end)) != 0; });
+    return key;
   }
   // Calls visit(first, end) for each track of the type, in array order,
   // until it answers true.
   template <class Visit>
   void Each(uint32_t type, Visit visit) const {
+    Walk(type, visit);
+  }
+  bool Ordered() const { return ordered_; }
+
+ private:
+  static constexpr int32_t kInlineTracks = 32;
+  static constexpr uint32_t kTypes = kLastTrackType + 1;
+  struct Track {
+    uint32_t type, first, end;
+  };
+
+  template <class Keys>
+  void Read(const Keys& keys, uint32_t descriptor) {
+    count_ = keys.SWord(descriptor + kLegacyTrackCount);
+    array_ = keys.Word(descriptor + kLegacyTrackArray);
+    inline_ = count_ >= 0 && count_ <= kInlineTracks;
+    if (!inline_) return;
+    for (int8_t& h : head_) h = -1;
+    // Chained per type, back to front, so each chain runs in array order.
+    for (int32_t t = count_ - 1; t >= 0; --t) {
+      const uint32_t track = array_ + uint32_t(t) * kTrackBytes;
+      const uint32_t type = keys.Word(track + kTrackType);
+      items_[t] = {type, keys.Word(track + kTrackFirstKey), keys.Word(track + kTrackEnd)};
+      if (type < kTypes) {
+        next_[t] = head_[type];
+        head_[type] = int8_t(t);
+      }
+    }
+  }
+
+  template <class Visit>
+  void Walk(uint32_t type, Visit visit) const {
+    if (inline_ && type < kTypes) {
+      for (int32_t t = head_[type]; t >= 0; t = next_[t])
+        if (visit(items_[t].first, items_[t].end)) return;
+      return;
+    }
     for (int32_t t = 0; t < count_; ++t) {
       if (inline_) {
         if (items_[t].type != type) continue;
@@ -110,18 +155,14 @@ class Tracks {
       }
     }
   }
-  bool Ordered() const { return ordered_; }
 
- private:
-  static constexpr int32_t kInlineTracks = 32;
-  struct Track {
-    uint32_t type, first, end;
-  };
   const Ag2dImage& image_;
   bool ordered_ = false;  // every track's key frames never decrease
   int32_t count_ = 0;
   uint32_t array_ = 0;
   bool inline_ = false;
+  int8_t head_[kTypes];         // first inline track of each type, -1: none
+  int8_t next_[kInlineTracks];  // the next inline track of the same type
   Track items_[kInlineTracks];
 };
 
@@ -192,7 +233,8 @@ struct Value {
   }
 };
 
-Value ReadValue(const Ag2dImage& image, uint32_t key, Rule rule) {
+template <class Keys>
+[[gnu::always_inline]] inline Value ReadValue(const Keys& image, uint32_t key, Rule rule) {
   Value v;
   switch (rule) {
     case Rule::Colour: {
@@ -228,7 +270,9 @@ Value ReadValue(const Ag2dImage& image, uint32_t key, Rule rule) {
 
 // t between the previous and the next key; the divisor is the frames'
 // integer difference (wrapping as 32-bit arithmetic does).
-float LegacyFactor(const Ag2dImage& image, uint32_t prev, uint32_t next, float time) {
+template <class Keys>
+[[gnu::always_inline]] inline float LegacyFactor(const Keys& image, uint32_t prev, uint32_t next,
+                                                 float time) {
   const int32_t prevFrame = image.SWord(prev + kLegacyKeyFrame);
   const int32_t nextFrame = image.SWord(next + kLegacyKeyFrame);
   if (float(nextFrame) < time) return 1.0f;
@@ -252,7 +296,8 @@ float CurveAxis(float p0, float p1, float p2, float p3, float t, float u) {
   return std::fma(p3, t3, s);
 }
 
-Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, float time) {
+template <class Keys>
+Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, uint32_t type, float time) {
   const Rule rule = RuleOf(type);
   if (rule == Rule::None) return Value{};
   if (rule == Rule::Curve) {
@@ -260,14 +305,14 @@ Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, floa
     const uint32_t p3 = NextKey(image, d, 13, time);
     const uint32_t h0 = PreviousKey(image, d, 14, time);
     const uint32_t h1 = NextKey(image, d, 15, time);
-    if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, d, 0, time);
-    const float t = LegacyFactor(image, p0, p3, time);
+    if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, keys, d, 0, time);
+    const float t = LegacyFactor(keys, p0, p3, time);
     const float u = 1.0f - t;
     float out[2];
     for (uint32_t a = 0; a < 2; ++a) {
-      const float s0 = image.Float(p0 + 4 * a), s3 = image.Float(p3 + 4 * a);
-      const float s1 = s0 + image.Float(h0 + 4 * a);
-      const float s2 = s3 + image.Float(h1 + 4 * a);
+      const float s0 = keys.Float(p0 + 4 * a), s3 = keys.Float(p3 + 4 * a);
+      const float s1 = s0 + keys.Float(h0 + 4 * a);
+      const float s2 = s3 + keys.Float(h1 + 4 * a);
       out[a] = CurveAxis(s0, s1, s2, s3, t, u);
     }
     Value v;
@@ -277,24 +322,24 @@ Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, floa
 
   uint32_t next = 0, prev = 0;
   KeyPair(image, d, type, time, &next, &prev);
-  const bool nextAtTime = next && FrameOf(image, next) == time;
+  const bool nextAtTime = next && float(keys.SWord(next + kLegacyKeyFrame)) == time;
   if (!next && !prev) return DefaultValue(type);
-  if (!next) return ReadValue(image, prev, rule);
+  if (!next) return ReadValue(keys, prev, rule);
   if (!prev) {
-    if (rule == Rule::Linear || rule == Rule::Colour || nextAtTime) return ReadValue(image, next, rule);
+    if (rule == Rule::Linear || rule == Rule::Colour || nextAtTime) return ReadValue(keys, next, rule);
     return rule == Rule::Step ? DefaultValue(type) : Value{};
   }
 
-  const Value a = ReadValue(image, prev, rule), b = ReadValue(image, next, rule);
+  const Value a = ReadValue(keys, prev, rule), b = ReadValue(keys, next, rule);
   switch (rule) {
     case Rule::Linear: {
-      const float t = LegacyFactor(image, prev, next, time);
+      const float t = LegacyFactor(keys, prev, next, time);
       Value v;
       v.Floats(Lerp(a.F(0), b.F(0), t), Lerp(a.F(1), b.F(1), t));
       return v;
     }
     case Rule::Colour: {
-      const float t = LegacyFactor(image, prev, next, time);
+      const float t = LegacyFactor(keys, prev, next, time);
       Ag2dColourBlock ca, cb, out{};
       std::memcpy(&ca, a.bytes, 8);
       std::memcpy(&cb, b.bytes, 8);
@@ -313,7 +358,7 @@ Value EvaluateTrack(const Ag2dImage& image, const Tracks& d, uint32_t type, floa
       std::memcpy(&eb, b.bytes, 8);
       // Byte 0 is never interpolated: a change of it holds the earlier key.
       if (ea.bytes[0] != eb.bytes[0]) return a;
-      const float t = LegacyFactor(image, prev, next, time);
+      const float t = LegacyFactor(keys, prev, next, time);
       Ag2dExtraBlock out = ea;
       for (int i = 1; i < 4; ++i) out.bytes[i] = ByteLerp(ea.bytes[i], eb.bytes[i], t);
       out.value = Lerp(ea.value, eb.value, t);
@@ -340,7 +385,7 @@ uint32_t Ag2dFindPreviousKey(const Ag2dImage& image, uint32_t descriptor, uint32
 
 void Ag2dEvaluateLegacyTrack(const Ag2dImage& image, uint32_t descriptor, uint8_t out[8], uint32_t type,
                              float time) {
-  const Value v = EvaluateTrack(image, Tracks(image, descriptor), type, time);
+  const Value v = EvaluateTrack(image, CheckedKeys{image}, Tracks(image, descriptor), type, time);
   std::memcpy(out, v.bytes, 8);
 }
 
@@ -351,28 +396,40 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   // The order was noted by the validation of this very image.
   const bool ordered = !Ag2dHolderEmpty(instance->holder) && instance->holder->keysInOrder != 0 &&
                        !image.Magic() && !image.Empty();
+  const CheckedKeys checked{image};
+  const DirectKeys keys{ordered ? image.View().data() : nullptr};
+  Matrix4 identity;
+  MatrixIdentity(&identity);
+  const uint32_t table = ordered ? image.DescriptorTable() : 0;
+  const uint32_t tableCount = ordered ? uint32_t(image.ChannelCount()) : 0;
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord* record = &instance->channels[i];
     const uint32_t d = record->descriptor;
     if (d == 0) continue;
     const int32_t p = image.SWord(d + kLegacyParentIndex);
-    const Tracks tracks(image, d, ordered);
+    // Only a descriptor of the image's own table has a validated track array.
+    const bool direct = ordered && d >= table && (d - table) % kLegacyDescriptorBytes == 0 &&
+                        (d - table) / kLegacyDescriptorBytes < tableCount;
+    const Tracks tracks = direct ? Tracks(image, keys, d) : Tracks(image, d);
+    auto evaluate = [&](uint32_t type) {
+      return direct ? EvaluateTrack(image, keys, tracks, type, time)
+                    : EvaluateTrack(image, checked, tracks, type, time);
+    };
 
     uint32_t flags[2];
-    std::memcpy(flags, EvaluateTrack(image, tracks, 16, time).bytes, 8);
-    const Value position = EvaluateTrack(image, tracks, (flags[0] & Fl::kCurvedPosition) ? 13 : 0, time);
-    const Value scale = EvaluateTrack(image, tracks, 1, time);
-    const Value rotation = EvaluateTrack(image, tracks, 3, time);
-    const Value extra = EvaluateTrack(image, tracks, 4, time);
+    std::memcpy(flags, evaluate(16).bytes, 8);
+    const Value position = evaluate((flags[0] & Fl::kCurvedPosition) ? 13 : 0);
+    const Value scale = evaluate(1);
+    const Value rotation = evaluate(3);
+    const Value extra = evaluate(4);
     Ag2dColourBlock colours[4];
-    std::memcpy(&colours[0], EvaluateTrack(image, tracks, 2, time).bytes, 8);
+    std::memcpy(&colours[0], evaluate(2).bytes, 8);
     const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
     if (perCorner)
-      for (uint32_t c = 1; c < 4; ++c)
-        std::memcpy(&colours[c], EvaluateTrack(image, tracks, 9 + c, time).bytes, 8);
-    const Value pairA = EvaluateTrack(image, tracks, 5, time);
-    const Value pairB = EvaluateTrack(image, tracks, 6, time);
-    const Value pairC = EvaluateTrack(image, tracks, 9, time);
+      for (uint32_t c = 1; c < 4; ++c) std::memcpy(&colours[c], evaluate(9 + c).bytes, 8);
+    const Value pairA = evaluate(5);
+    const Value pairB = evaluate(6);
+    const Value pairC = evaluate(9);
 
     Matrix4 base;
     BaseMatrix(instance, p, &base);
@@ -388,7 +445,7 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
       angle = WrapAngle(angle);
     }
     MatrixRotationZ(&r, angle);
-    MatrixIdentity(&t);
+    t = identity;
     t.m[12] = position.F(0);
     t.m[13] = position.F(1);
     SdkMatrixMultiply(&local, r, t);

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/files/pach.h"
+#include "engine/text/string_utils.h"
+#include "render/resources/graphics_resource.h"
 
 ObjectTable::ObjectTable(int32_t heapIndex, uint32_t flag) : heapIndex(heapIndex), flag(flag) {}
 
@@ -34,4 +36,15 @@ void LoadObjectTableByName(ObjectTable* table, const char* fileName, uint32_t fi
   table->secondId = secondId;
   table->loaded = 0;
   ResourceHandleLoad(&table->file, fileName, nullptr);
+}
+
+void CopyName16Pair(HandleRef* out, const ObjectTable* holder, const char* name) {
+  if (holder == nullptr || name == nullptr) {
+    *out = HandleRef{0, nullptr};
+    return;
+  }
+  Name16 lowered;
+  CopyName16(&lowered, name);
+  LowerName16(&lowered);
+  FindGraphicsResource(out, holder->graphicsRegistry, lowered.text);
 }

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "engine/files/resource_handle.h"
+#include "render/resources/handle_table.h"
 
+class GraphicsResource;
 struct PachHandle;
 
 class ObjectTable {
@@ -24,6 +26,9 @@ class ObjectTable {
   uint32_t firstId = 0;
   uint32_t secondId = 0;
   std::atomic<uint32_t> loaded{0};
+  // The graphics registry the scene's image names are looked up in; null
+  // until the table's owner builds it from the loaded entries.
+  GraphicsResource* graphicsRegistry = nullptr;
 
   // The handle of a load by name.
   class FileHandle final : public ResourceHandle {
@@ -48,3 +53,8 @@ inline void SetObjectWordsAAnd56(ObjectTable* table, const char* name, uint32_t 
                                  uint32_t d) {
   LoadObjectTableByName(table, name, a, b, c, d);
 }
+
+// Builds the image reference of a scene image name: the name is cut to 15
+// characters and lowered, then looked up in the table's graphics registry.
+// A missing table, registry or name gives the empty reference {0, null}.
+void CopyName16Pair(HandleRef* out, const ObjectTable* holder, const char* name);

@@ -3,6 +3,7 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/pause_menu_controller.h"
+#include "match/motion/scene_resync.h"
 #include "runtime/xapi/xnotify.h"
 
 namespace {
@@ -202,6 +203,26 @@ TEST_F(FlowActors, GuideChoosesTheFirstIncludedPresentParticipant) {
   ASSERT_EQ(flow_->stateCode, kFlowPause);
   EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 3);
   EXPECT_EQ(flow_->pauseMenu->lastWordC, 3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowActors, TheSceneStartReachesTheFlowWhileItLives) {
+  ASSERT_EQ(gSceneFlowPort.flow, flow_);
+  Actor* const actors[2] = {actors_[0].get(), actors_[1].get()};
+  actors_[0]->roleCode = 2;
+  actors_[1]->roleCode = 2;
+  gSceneFlowPort.fillActors(gSceneFlowPort.flow, actors, 2);
+  EXPECT_EQ(flow_->actorList[0], actors_[0].get());
+  EXPECT_EQ(flow_->actorCount, 2u);
+  flow_->stateCode = kFlowFinished;
+  gSceneFlowPort.resetOverlay(gSceneFlowPort.flow);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  DeleteInGameFlowTask(flow_, 1);
+  flow_ = nullptr;
+  EXPECT_EQ(gSceneFlowPort.flow, nullptr);
 }
 
 }  // namespace

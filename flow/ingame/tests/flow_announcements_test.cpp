@@ -300,7 +300,7 @@ TEST_F(FlowAnnouncements, StatusBannerRequests) {
 
 TEST_F(FlowAnnouncements, HolderResetAndLookups) {
   DisplaySet set{
-      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}};
+      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}, {}};
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), nullptr);
   holder_.displaySets[1] = &set;
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), reinterpret_cast<void*>(0x20));
@@ -316,6 +316,24 @@ TEST_F(FlowAnnouncements, HolderResetAndLookups) {
   EXPECT_EQ(holder_.scenes[0], nullptr);
   EXPECT_EQ(holder_.displaySets[1], nullptr);
   EXPECT_EQ(HolderAnnouncer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowAnnouncements, ABannerWithoutItsObjectStillRecordsTheKind) {
+  FlowStatusBanner* banner = flow_->statusBanner;
+  GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, 0);
+  holder_.scenes[0] = nullptr;  // no scene to build the object from
+  EXPECT_EQ(RequestStatusBanner(1), 0u);
+  EXPECT_EQ(banner->objects[3], nullptr);
+  EXPECT_EQ(banner->currentKind, 1);
+  // The next request of the same mode goes on instead of asking for ever.
+  EXPECT_EQ(RequestStatusBanner(1), 1u);
+  holder_.scenes[0] = &scene_;
+  EXPECT_EQ(RequestStatusBanner(2), 0u);
+  EXPECT_NE(banner->objects[3], nullptr);
 }
 
 }  // namespace

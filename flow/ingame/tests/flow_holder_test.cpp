@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/files/pach.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "tools/fixtures/flow_pack_writer.h"
@@ -138,6 +140,36 @@ TEST_F(FlowHolder, TheDeletingDestructorClosesTheListener) {
   holder = nullptr;
   EXPECT_EQ(FlowListenerHandle, nullptr);
   EXPECT_EQ(InGameFlowHolder, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlowHolder, DisplaySetWordsAreReadWhereTheEntryHoldsThem) {
+  fixtures::FlowPackSetSpec recipe;
+  recipe.styleEntries = {{0, 10, 20}, {0, 10, 20}, {0, 10}};
+  Load(recipe);
+  for (int i = 0; i < 2; ++i) {
+    const std::vector<uint8_t> entry =
+        fixtures::FlowStyleEntry(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(10 * i));
+    EXPECT_EQ(GetDisplaySetEntryWord(holder, i), LoadBE32(entry.data() + kDisplayPartWordOffset)) << i;
+  }
+  EXPECT_EQ(GetDisplaySetEntryWord(holder, 2), 0u);  // entry 20 of set 2 missing
+  EXPECT_EQ(GetDisplaySetEntryWord(holder, 3), 0u);
+  EXPECT_EQ(GetDisplaySetEntryWord(holder, -1), 0u);
+  SetHolderDisplaySet(holder, 1, nullptr);
+  EXPECT_EQ(GetDisplaySetEntryWord(holder, 1), 0u);  // empty set
+  // A part shorter than the word's place gives 0.
+  uint8_t part[kDisplayPartWordOffset + 4] = {};
+  part[kDisplayPartWordOffset] = 0x7F;
+  const uint32_t shortSize = kDisplayPartWordOffset + 3;
+  DisplaySet set{{part, part, part}, {shortSize, shortSize, 0}};
+  EXPECT_EQ(GetDisplaySetWord(&set, 1), 0u);
+  set.partSizes[1] = sizeof(part);
+  EXPECT_EQ(GetDisplaySetWord(&set, 1), 0x7F000000u);
+  EXPECT_EQ(GetDisplaySetWord(&set, 3), 0u);
+  EXPECT_EQ(GetDisplaySetWord(nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -150,3 +150,23 @@ TEST_F(GaugePanel, TheStepTakesTheSideAndRunsThePrepareFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GaugePanel, AQueueMadeOnItsOwnIsFreedByItsDeletingDestructor) {
+  const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+  HeapInfo before{};
+  ASSERT_EQ(GetHeapInfo(static_cast<uint32_t>(ScreenHeapIndex()), &before), 1u);
+  GaugeNoticeQueue* queue = NewHeapObject<GaugeNoticeQueue>();
+  ASSERT_NE(queue, nullptr);
+  EXPECT_EQ(DeleteGaugeNoticeQueue(queue, 0), queue);  // destroyed, not freed
+  EXPECT_GT(HeapBlockSize(queue), 0u);
+  EXPECT_EQ(DeleteGaugeNoticeQueue(queue, 1), queue);
+  HeapInfo after{};
+  ASSERT_EQ(GetHeapInfo(static_cast<uint32_t>(ScreenHeapIndex()), &after), 1u);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  EXPECT_EQ(after.largestFreeBytes, before.largestFreeBytes);
+  EXPECT_EQ(DeleteGaugeNoticeQueue(nullptr, 1), nullptr);
+}
+
+}  // namespace

@@ -11,16 +11,26 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/random.h"
 #include "engine/records/actor_records.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/slot_data.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/text/integer_text.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "flow/manager/display_slot_hub.h"
 #include "match/fighter/facade_cues.h"
+#include "match/state/item_table_object.h"
 #include "online/per_user_online_table.h"
+#include "render/resources/graphics_object.h"
+#include "render/resources/graphics_resource.h"
+#include "render/resources/handle_table.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/scene2d/object_table.h"
 
 namespace {
 
@@ -45,6 +55,8 @@ class ResultsScreenTest : public FlowTest {
     sceneObject_->elementCount = static_cast<int32_t>(elements_.size());
   }
   void TearDown() override {
+    // A screen clears its prize elements' views as it goes: before the scene.
+    bare_.reset();
     // The elements belong to the test.
     sceneObject_->elementTable = nullptr;
     sceneObject_->elementCount = 0;
@@ -760,6 +772,337 @@ TEST_F(ResultsCountingTest, DamagedStoreValuesCountWithinTheirLimits) {
   FinishResultsCounting(screen_);
   EXPECT_EQ(screen_->results.pointsItem.shownValue, 0);
   EXPECT_EQ(screen_->results.pointsGainItem.shownValue, INT32_MAX);
+}
+
+}  // namespace
+
+namespace {
+
+struct ItemEntrySnapshot {
+  uint16_t slot;
+  uint16_t itemId;
+  uint16_t value;
+  uint16_t extra;
+};
+
+// A won match of the prize draw's code with the item tables, a catalogue, a
+// graphics registry of the prize pictures behind the hub's first table, and
+// a store whose inventory starts empty.
+class ResultsPrizeTest : public ResultsScreenTest {
+ protected:
+  static constexpr int32_t kKeyA = 1;
+  static constexpr uint32_t kRootKind = 3100;  // key B 31
+  static constexpr int32_t kTier = 2;
+
+  void SetUp() override {
+    ResultsScreenTest::SetUp();
+    for (Scene2DElement& e : elements_) e = Scene2DElement{};
+    ConstructItemInventory(Store());
+    StoreBE32(Store() + kPrizeKeyOffset, kKeyA);
+    GetRootSlot(GetEntry80Byte4(kPrizeRootSlotEntry))->SetU32(kPrizeTierWordOffset, kRootKind);
+    SetStatics(0, 0, 0, kSequencePrizeDraw);
+    fighters_[0].kindId = 100;
+    ResultsCreditedWord = 0;
+
+    InitSlotCatalogue(&catalogue_);
+    AddItem(3, 40, 7001, 2, 0);
+    AddItem(3, 41, 7002, 0, 0);
+    AddItem(10, 50, 7010, 1, 1);
+    AddItem(10, 51, 7011, 4, 0);
+    for (int32_t slot : {3, 10}) {
+      catalogue_.Cells[slot] = {
+          uint16_t(items_[slot].size() / CatalogueItemLayout::kSize), 0, 0, 0, 0, items_[slot].data()};
+      catalogue_.ExtraCells[slot] = {uint16_t(extras_[slot].size() / CatalogueExtraLayout::kSize), 0,
+                                     extras_[slot].data()};
+    }
+    gSlotCatalogue = &catalogue_;
+
+    counted_[0] = {2, {}, 6100, 0};
+    counted_[1] = {3, {}, 6101, 0};
+    tables_.countedPrizes = {2, counted_};
+    tables_.prizeTable.rows.resize(kKeyA + 1);
+    tables_.prizeTable.rows[kKeyA].tierRecords = {{kTier + 1, kRootKind / kPrizeTierDivisor}};
+    gItemTableObject = &tables_;
+
+    InstallRenderItemTable(&items, 0, 16, 0);
+    GraphicsResourceAllocArray(&registry_, 8);
+    for (const char* name : {"prize_03_2", "prize_11_1", "prize_10_1", "prize_10_4", "prize_counted"}) {
+      GraphicsResourceAddNamed(&registry_, 0, name, nullptr, 0, 0, kNoTextureKind);
+      ASSERT_NE(Picture(name), nullptr) << name;
+    }
+    CreateDisplaySlotHub(0);
+    ASSERT_NE(gDisplaySlotHub, nullptr);
+    ASSERT_NE(gDisplaySlotHub->slotTable[0], nullptr);
+    gDisplaySlotHub->slotTable[0]->graphicsRegistry = &registry_;
+  }
+  void TearDown() override {
+    gDisplaySlotHub->slotTable[0]->graphicsRegistry = nullptr;
+    DestroyDisplaySlotHub();
+    bare_.reset();
+    GraphicsResourceRelease(&registry_);
+    RemoveRenderItemTable(&items);
+    gItemTableObject = nullptr;
+    gSlotCatalogue = nullptr;
+    ResetRandomForTests();
+    ResultsScreenTest::TearDown();
+  }
+
+  void AddItem(int32_t slot, uint16_t id, uint32_t textId, uint8_t variant, uint8_t alternate) {
+    std::vector<uint8_t>& items = items_[slot];
+    items.resize(items.size() + CatalogueItemLayout::kSize);
+    uint8_t* item = items.data() + items.size() - CatalogueItemLayout::kSize;
+    StoreBE16(item + CatalogueItemLayout::kItemId, id);
+    StoreBE32(item + CatalogueItemLayout::kNameTextId, textId);
+    std::vector<uint8_t>& extras = extras_[slot];
+    extras.resize(extras.size() + CatalogueExtraLayout::kSize);
+    uint8_t* extra = extras.data() + extras.size() - CatalogueExtraLayout::kSize;
+    extra[kPrizeExtraVariantByte] = variant;
+    extra[kPrizeExtraAlternateByte] = alternate;
+  }
+  void SetPool(int32_t drawCount, std::vector<PrizeCandidate> candidates) {
+    tables_.prizeTable.rows[kKeyA].pools[kTier] = PrizePool{drawCount, std::move(candidates)};
+  }
+  // The prizes the seed draws, then the generator seeded again for the screen.
+  std::vector<PrizePair> Expected(uint32_t seed) {
+    ResetRandomForTests();
+    SeedRandom(seed);
+    PrizePair pairs[kPrizeDrawMax] = {};
+    const int32_t n = PickPrizes(&tables_.prizeTable, kKeyA, kTier, pairs);
+    ResetRandomForTests();
+    SeedRandom(seed);
+    return std::vector<PrizePair>(pairs, pairs + n);
+  }
+  GraphicsObject* Picture(const char* name) {
+    char query[16] = {};
+    std::strncpy(query, name, 15);
+    return GraphicsResourceFindObject(&registry_, query);
+  }
+  Scene2DElement& E(int32_t n) { return elements_[size_t(n)]; }
+  std::vector<ItemEntrySnapshot> Owned() {
+    std::vector<ItemEntrySnapshot> owned;
+    for (int32_t i = 0; i < CountFilledEntryPairs(Store()); ++i) {
+      const uint8_t* e = GetIdEntry(Store(), i);
+      owned.push_back({LoadBE16(e), LoadBE16(e + 2), LoadBE16(e + 4), LoadBE16(e + 6)});
+    }
+    return owned;
+  }
+  uint16_t CountOf(uint16_t key) {
+    for (int32_t k = 0; k < ItemInventoryLayout::kCountedCount; ++k)
+      if (LoadBE16(GetWordEntry(Store(), k)) == key) return LoadBE16(GetWordEntry(Store(), k) + 2);
+    return 0;
+  }
+  void ExpectSlotOff(const ResultsScreen* screen, int32_t k) {
+    const int32_t id = kResultsPrizeElement + k;
+    for (int32_t element : {id + kPrizeViewOffset, id + kPrizeLabelOffset, id})
+      EXPECT_EQ(E(element).hidden, 1u) << "slot " << k << " element " << element;
+    EXPECT_EQ(E(id + kPrizeViewOffset).attachedView, nullptr) << k;
+    EXPECT_EQ(screen->results.prizeItems[k].shownValue, 0) << k;
+    EXPECT_STREQ(screen->results.prizeItems[k].text, "0") << k;
+  }
+
+  static constexpr uint32_t kNoTextureKind = 9;
+  SlotCatalogue catalogue_{};
+  std::vector<uint8_t> items_[kSlotCells];
+  std::vector<uint8_t> extras_[kSlotCells];
+  CountedPrizeEntry counted_[2] = {};
+  ItemTableObject tables_;
+  RendererArray items{};
+  GraphicsResource registry_;
+};
+
+TEST_F(ResultsPrizeTest, AWonMatchDrawsRecordsAndShowsItsPrizes) {
+  SetPool(3, {{{3, 40}, 1}, {{10, 50}, 1}, {{0, 2}, 1}});
+  for (uint32_t seed : {1u, 2u, 3u, 77u}) {
+    // A fresh inventory and scene for each seed.
+    ConstructItemInventory(Store());
+    AddCountedItem(Store(), {2, 4});
+    for (Scene2DElement& e : elements_) e = Scene2DElement{};
+    const std::vector<PrizePair> drawn = Expected(seed);
+    ASSERT_EQ(drawn.size(), 3u);
+    ResultsScreen* screen = BareScreen();
+    AwardPrizes(screen, &fighters_[0]);
+    const std::vector<ItemEntrySnapshot> owned = Owned();
+    ASSERT_EQ(owned.size(), 2u) << seed;
+    size_t nextOwned = 0;
+    for (int32_t k = 0; k < 3; ++k) {
+      const int32_t id = kResultsPrizeElement + k;
+      const ResultItem& row = screen->results.prizeItems[k];
+      EXPECT_EQ(E(id + kPrizeViewOffset).hidden, 0u) << seed << " " << k;
+      EXPECT_EQ(E(id + kPrizeLabelOffset).hidden, 0u) << seed << " " << k;
+      EXPECT_EQ(E(id).hidden, 1u) << "the row's own element stays off";
+      EXPECT_EQ(E(id + kPrizeViewOffset).attachedView, &screen->views[k]);
+      EXPECT_EQ(row.mode, 3u);
+      const PrizePair p = drawn[size_t(k)];
+      if (p.kind == 3) {
+        EXPECT_EQ(E(id + kPrizeLabelOffset).contentId, 7001);
+        EXPECT_EQ(screen->views[k].texture.object, Picture("prize_03_2"));
+        EXPECT_EQ(row.shownValue, 0);
+      } else if (p.kind == 10) {
+        EXPECT_EQ(E(id + kPrizeLabelOffset).contentId, 7010);
+        // The alternate-kind byte shows kind 11's picture; the store keeps kind 10.
+        EXPECT_EQ(screen->views[k].texture.object, Picture("prize_11_1"));
+      } else {
+        EXPECT_EQ(E(id + kPrizeLabelOffset).contentId, 6100);
+        EXPECT_EQ(screen->views[k].texture.object, Picture("prize_counted"));
+        EXPECT_EQ(row.shownValue, 5);
+        EXPECT_STREQ(row.text, "5");
+        continue;
+      }
+      ASSERT_LT(nextOwned, owned.size());
+      EXPECT_EQ(owned[nextOwned].slot, uint16_t(p.kind)) << seed << " " << k;
+      EXPECT_EQ(owned[nextOwned].itemId, uint16_t(p.id));
+      EXPECT_EQ(owned[nextOwned].value, 0);
+      EXPECT_EQ(owned[nextOwned].extra, 0);
+      ++nextOwned;
+    }
+    EXPECT_NE(screen->views[0].texture.object, nullptr);
+    EXPECT_EQ(CountOf(2), 5);
+  }
+}
+
+TEST_F(ResultsPrizeTest, OnePrizeShowsOnlyTheFirstSlot) {
+  SetPool(1, {{{10, 51}, 1}});
+  ResultsScreen* screen = BareScreen();
+  SeedRandom(9);
+  AwardPrizes(screen, &fighters_[0]);
+  const int32_t id = kResultsPrizeElement;
+  EXPECT_EQ(E(id + kPrizeViewOffset).hidden, 0u);
+  EXPECT_EQ(E(id + kPrizeLabelOffset).contentId, 7011);
+  // Kind 10 without the alternate-kind byte keeps its own pictures.
+  EXPECT_EQ(screen->views[0].texture.object, Picture("prize_10_4"));
+  ExpectSlotOff(screen, 1);
+  ExpectSlotOff(screen, 2);
+  ASSERT_EQ(Owned().size(), 1u);
+  EXPECT_EQ(Owned()[0].slot, 10);
+  EXPECT_EQ(Owned()[0].itemId, 51);
+}
+
+TEST_F(ResultsPrizeTest, MatchesThatEarnNoPrizesDrawAndRecordNothing) {
+  struct Case {
+    const char* name;
+    uint32_t winner;
+    uint32_t sequence;
+    int32_t kindId;
+    uint32_t restricted;
+    bool tables;
+  };
+  const Case cases[] = {
+      {"lost", 1, kSequencePrizeDraw, 100, 0, true},
+      {"other code", 0, kSequenceNoReward, 100, 0, true},
+      {"id too high", 0, kSequencePrizeDraw, kPrizeKindIdLimit, 0, true},
+      {"negative id", 0, kSequencePrizeDraw, -1, 0, true},
+      {"restricted input", 0, kSequencePrizeDraw, 100, 1, true},
+      {"no item tables", 0, kSequencePrizeDraw, 100, 0, false},
+  };
+  SetPool(3, {{{3, 40}, 1}, {{0, 2}, 1}});
+  for (const Case& c : cases) {
+    SetStatics(c.winner, 0, 0, c.sequence);
+    fighters_[0].kindId = c.kindId;
+    root_->lastPart.onlineSessionWord = c.restricted;
+    gItemTableObject = c.tables ? &tables_ : nullptr;
+    for (Scene2DElement& e : elements_) e.hidden = 0;
+    ResultsScreen* screen = BareScreen();
+    AwardPrizes(screen, &fighters_[0]);
+    for (int32_t k = 0; k < kResultsPrizeCount; ++k) ExpectSlotOff(screen, k);
+    EXPECT_EQ(CountFilledEntryPairs(Store()), 0) << c.name;
+    EXPECT_EQ(CountOf(2), 0) << c.name;
+  }
+  root_->lastPart.onlineSessionWord = 0;
+  gItemTableObject = &tables_;
+}
+
+TEST_F(ResultsPrizeTest, AFullOwnedListDropsTheItemButShowsIt) {
+  for (int32_t i = 0; i + 1 < kPrizeOwnedItemLimit; ++i) ASSERT_GE(AddIdEntry(Store(), 1, 1, 0, 0), 0);
+  SetPool(1, {{{3, 40}, 1}});
+  ResultsScreen* screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  EXPECT_EQ(CountFilledEntryPairs(Store()), kPrizeOwnedItemLimit - 1);
+  EXPECT_EQ(E(kResultsPrizeElement + kPrizeLabelOffset).hidden, 0u);
+  EXPECT_EQ(E(kResultsPrizeElement + kPrizeLabelOffset).contentId, 7001);
+}
+
+TEST_F(ResultsPrizeTest, CountedPrizesWithoutAnEntryOrRoomAreHandledSafely) {
+  // Key 7 has no counted-prize entry: skipped, its slot stays off.
+  SetPool(1, {{{0, 7}, 1}});
+  ResultsScreen* screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  ExpectSlotOff(screen, 0);
+  EXPECT_EQ(CountOf(7), 0);
+  // Every counted entry holds another key: nothing is added and the row shows 0.
+  for (uint16_t key : {10, 11, 12, 13, 14}) ASSERT_GE(AddCountedItem(Store(), {key, 1}), 0);
+  SetPool(1, {{{0, 3}, 1}});
+  screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  EXPECT_EQ(E(kResultsPrizeElement + kPrizeLabelOffset).contentId, 6101);
+  EXPECT_EQ(screen->results.prizeItems[0].shownValue, 0);
+  EXPECT_EQ(CountOf(3), 0);
+  // The count shown is that of the key's own entry, wherever it lies.
+  ConstructItemInventory(Store());
+  for (uint16_t key : {10, 11, 12}) ASSERT_GE(AddCountedItem(Store(), {key, 1}), 0);
+  AddCountedItem(Store(), {3, kCountedItemMax});
+  screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  EXPECT_EQ(screen->results.prizeItems[0].shownValue, kCountedItemMax);
+  EXPECT_STREQ(screen->results.prizeItems[0].text, std::to_string(kCountedItemMax).c_str());
+}
+
+TEST_F(ResultsPrizeTest, AnItemPrizeWithoutACatalogueRecordIsSkipped) {
+  struct Case {
+    const char* name;
+    PrizePair prize;
+    bool catalogue;
+  };
+  const Case cases[] = {
+      {"a kind whose cell is empty", {5, 40}, true},
+      {"a kind past the catalogue's cells", {30, 40}, true},
+      {"no catalogue", {3, 40}, false},
+  };
+  for (const Case& c : cases) {
+    gSlotCatalogue = c.catalogue ? &catalogue_ : nullptr;
+    SetPool(1, {{c.prize, 1}});
+    ResultsScreen* screen = BareScreen();
+    AwardPrizes(screen, &fighters_[0]);
+    ExpectSlotOff(screen, 0);
+    EXPECT_EQ(CountFilledEntryPairs(Store()), 0) << c.name;
+  }
+  gSlotCatalogue = &catalogue_;
+}
+
+TEST_F(ResultsPrizeTest, PrizeViewsBindOnlyNamesInsideTheTable) {
+  ResultsScreen* screen = BareScreen();
+  struct Case {
+    const char* name;
+    int32_t kind;
+    int32_t variant;
+    const char* picture;  // null: no picture
+  };
+  const Case cases[] = {
+      {"item", 3, 2, "prize_03_2"},
+      {"counted", 0, 3, "prize_counted"},
+      {"negative kind", -4, 9, "prize_counted"},
+      {"kind past the table", kPrizeKindCount, 0, nullptr},
+      {"variant past the table", 3, kPrizeVariantCount, nullptr},
+      {"negative variant", 3, -1, nullptr},
+      {"a name the registry lacks", 4, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    screen->views[1].texture = HandleRef{0, nullptr};
+    EXPECT_EQ(BindPrizeView(screen, 1, c.kind, c.variant), &screen->views[1]) << c.name;
+    EXPECT_EQ(screen->views[1].texture.object, c.picture ? Picture(c.picture) : nullptr) << c.name;
+  }
+  EXPECT_EQ(BindPrizeView(screen, 3, 3, 2), nullptr);
+  EXPECT_EQ(BindPrizeView(screen, -1, 3, 2), nullptr);
+}
+
+TEST_F(ResultsPrizeTest, TheScreenClearsItsViewReferencesWhenItGoes) {
+  SetPool(2, {{{3, 40}, 1}, {{0, 2}, 1}});
+  ResultsScreen* screen = BareScreen();
+  AwardPrizes(screen, &fighters_[0]);
+  EXPECT_NE(E(kResultsPrizeElement + kPrizeViewOffset).attachedView, nullptr);
+  EXPECT_NE(E(kResultsPrizeElement + 1 + kPrizeViewOffset).attachedView, nullptr);
+  bare_.reset();
+  for (int32_t k = 0; k < kResultsPrizeCount; ++k)
+    EXPECT_EQ(E(kResultsPrizeElement + k + kPrizeViewOffset).attachedView, nullptr) << k;
 }
 
 }  // namespace

@@ -244,15 +244,13 @@ inline constexpr float kStateOpacityThreshold = 0.0f;
 
 // The panel pages' base: its draw entry, key 0's run (constants A and B
 // over 60 steps) and the level bounds of ParamResourceByLevel with their
-// resource records.
+// resource records (the "(y)" prefix uses the paged panels' records).
 inline constexpr int32_t kPanelStateDrawEntry = 377;
 inline constexpr float kPanelKeyStart = 0.0f;
 inline constexpr float kPanelKeyEnd = 255.0f;
 inline constexpr int32_t kPanelKeySteps = 60;
 inline constexpr uint32_t kLevelBounds[3] = {40, 60, 99};
 inline constexpr int32_t kLevelRecords[4] = {70, 71, 72, 73};
-inline constexpr int32_t kPrefixPlainRecord = 0;
-inline constexpr int32_t kPrefixMarkedRecord = 3;
 
 // The sign-in prompt: its handler groups, its draw entry and the cue of a
 // controller taken.
@@ -284,6 +282,23 @@ inline constexpr const char* kPanelNumberFormatB = "%d";
 inline constexpr float kStatsColourScale = 1.0f / 255.0f;
 inline constexpr float kStatsRatioFactor = 1000.0f;
 inline constexpr float kStatsRatioFallback = 0.0f;
+// The summary texts' first id, the page titles and row labels per page and
+// the colour records of the panel.
+inline constexpr int32_t kSummaryTextBase = 350;
+inline constexpr int32_t kStatsPortraitElement = 617;
+inline constexpr int32_t kStatsNameElements[2] = {618, 619};
+inline constexpr int32_t kStatsRatingElement = 622;
+inline constexpr int32_t kStatsCounterElements[3] = {632, 633, 634};
+inline constexpr int32_t kStatsRatioElement = 635;
+inline constexpr int32_t kStatsHiddenElement = 615;
+inline constexpr int32_t kStatsPageTitleElement = 644;
+inline constexpr int32_t kStatsPageLabels = 653;
+inline constexpr int32_t kStatsPageValues = 659;
+inline constexpr int32_t kStatsPageBuffers = 12;
+inline constexpr int32_t kStatsSummaryElement = 665;
+inline constexpr int32_t kStatsNormalColourRecord = 0;
+inline constexpr int32_t kStatsDifferenceColourRecord = 40;
+inline constexpr int32_t kStatsPageTitles[5] = {324, 325, 326, 327, 328};
 inline constexpr int32_t kStatRowTable[7][4] = {{667, 668, 5, 1}, {671, 672, 6, 2}, {675, 676, 7, 3},
                                                 {679, 680, 8, 4}, {683, 684, 9, 5}, {687, 688, 10, 6},
                                                 {691, 692, 11, 7}};
@@ -325,6 +340,7 @@ inline constexpr int32_t kChooserStepText = 30227;
 inline constexpr int32_t kChooserNoticeText = 30546;
 inline constexpr int32_t kChooserSummaryText = 30521;
 inline constexpr const char* kRequestTextFormat = "%s";
+inline constexpr int32_t kRequestGameDataTextId = 30228;
 inline constexpr uint32_t kHubAmountMark = 0x10;
 inline constexpr int32_t kHmclTargetTable1[8] = {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007};
 inline constexpr int32_t kHmclTargetTable2[3] = {31010, 31011, 31012};

@@ -12,7 +12,7 @@
 namespace hd = hmcl_data;
 
 HmclPanelState::HmclPanelState(HandlerGroup group, int32_t controller)
-    : HmclStateClass(group), NamedParamBlock(group, -1), fade(group), keys(group, 1) {
+    : HmclStateClass(group), NamedParamBlock(group, controller), fade(group), keys(group, 1) {
   inputPart = this;
   fadePart = &fade;
   if (controller != -1) SetButtonBit(this, controller);
@@ -95,12 +95,12 @@ void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_
 void ApplyOptionsRecord(HmclPanelState*, const uint8_t* record) { ApplyOptionsRecord(record); }
 
 const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text) {
-  int32_t record = hd::kPrefixPlainRecord;
+  int32_t record = hd::kPanelStyleRecordPlain;
   if (textOut == nullptr || text == nullptr) return GetResourceRecord(record);
   *textOut = text;
   if (text[0] == '(' && text[1] != 0 && text[2] == ')') {
     *textOut = text + 3;
-    if (text[1] == hd::kPanelStyleMark) record = hd::kPrefixMarkedRecord;
+    if (text[1] == hd::kPanelStyleMark) record = hd::kPanelStyleRecordMarked;
   }
   return GetResourceRecord(record);
 }

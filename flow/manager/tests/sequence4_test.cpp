@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -19,14 +20,17 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/record_notice_checks.h"
 #include "flow/manager/states/hmcl_category_menu.h"
-#include "flow/manager/states/hmcl_draw_state.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
+#include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/fighter/facade_cues.h"
+#include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "ui/records/persistent_records.h"
+#include "ui/records/record_screen.h"
 
 namespace {
 
@@ -119,14 +123,14 @@ TEST_F(Sequence4Test, EachTopMenuChoiceMakesTheRightSequence) {
     s->step = 21;
     Frames(s, 1);
     ASSERT_EQ(s->step, kSequence4TopMenuStep);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 1);
     Frames(s, 3);
     EXPECT_EQ(s->step, kSequence4TopMenuStep);  // not done yet
-    menu->menuChoice = k.choice;
-    menu->playerIndex = 4;
-    menu->doneWord = 1;
+    menu->outcome = k.choice;
+    menu->selectedRecord = 4;
+    menu->EnterClosed();
     Frames(s, 1);
     ASSERT_EQ(Current(), s);
     EXPECT_EQ(s->step, kSequence4ModeSwitchStep);
@@ -150,11 +154,11 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
     Sequence4* s = Make(2, 6);
     s->step = 21;
     Frames(s, 1);
-    auto* menu = dynamic_cast<HmclDrawState*>(s->owned[5]);
+    auto* menu = dynamic_cast<PlayerRecordChooser*>(s->owned[5]);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->mode, 2);  // entry argument 6
-    menu->menuChoice = choice;
-    menu->doneWord = 1;
+    menu->outcome = choice;
+    menu->EnterClosed();
     Frames(s, 1);
     EXPECT_EQ(s->owned[5], nullptr);
     if (choice == 4) {
@@ -173,8 +177,8 @@ TEST_F(Sequence4Test, ChoiceFourGoesToTheFlowsAndOtherChoicesBuildTheMenuAgain) 
   Sequence4* s = Make(1, 5);
   s->step = 21;
   Frames(s, 1);
-  static_cast<HmclDrawState*>(s->owned[5])->menuChoice = 1;
-  static_cast<HmclDrawState*>(s->owned[5])->doneWord = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->outcome = 1;
+  static_cast<PlayerRecordChooser*>(s->owned[5])->EnterClosed();
   Frames(s, 3);
   EXPECT_EQ(s->step, kSequence4TopMenuStep);
   EXPECT_NE(s->owned[5], nullptr);
@@ -534,6 +538,138 @@ TEST_F(Sequence4Test, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 24);
   EXPECT_NE(s->owned[7], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Sequence4Test, TheWorkingBlockAndThePersistentOwnerLiveWithTheSequence) {
+  ASSERT_EQ(gWorkingRecordBlock, nullptr);
+  ASSERT_EQ(GetPersistentRecords(), nullptr);
+  Sequence4* s = Make(1, 0);
+  ASSERT_NE(gWorkingRecordBlock, nullptr);
+  for (const PersistentRecord& record : gWorkingRecordBlock->records) EXPECT_EQ(record.inUse, 0u);
+  ASSERT_NE(GetPersistentRecords(), nullptr);
+  EXPECT_EQ(GetPersistentRecords()->kind, 3);
+  // A sequence made while the two exist keeps them.
+  PersistentRecordBlock* block = gWorkingRecordBlock;
+  PersistentRecords* owner = GetPersistentRecords();
+  Sequence4* t = Make(3, 0);
+  EXPECT_EQ(gWorkingRecordBlock, block);
+  EXPECT_EQ(GetPersistentRecords(), owner);
+  t->nextMode = 3;
+  DeleteHeapObject(t, 1);
+  // The destruction frees the block and deletes the owner.
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
+  EXPECT_EQ(GetPersistentRecords(), nullptr);
+  s->nextMode = 3;
+  DeleteHeapObject(s, 1);
+  EXPECT_EQ(gWorkingRecordBlock, nullptr);
+}
+
+TEST_F(Sequence4Test, TheRecordsListScreenOpensAndEndsBackAtTheMenus) {
+  ClearFacadeRecords();
+  Sequence4* s = Make(1, 0);
+  for (auto [status, choice2, result, cue, back] :
+       {std::tuple{6, -1, 3, true, 10}, std::tuple{6, 2, 5, true, 12}}) {
+    s->choices[2] = choice2;
+    s->step = 14;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, 16);
+    EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
+              manager_data::kRecordListSequenceCode);
+    auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+    ASSERT_NE(screen, nullptr);
+    const int32_t expected[kRecordScreenSetupWords] = {2,
+                                                       0,
+                                                       0,
+                                                       manager_data::kRecordListScreenWords[0],
+                                                       manager_data::kRecordListScreenWords[1],
+                                                       1,
+                                                       manager_data::kRecordListScreenWords[2],
+                                                       manager_data::kRecordListScreenWords[3],
+                                                       manager_data::kRecordListScreenWords[4],
+                                                       -1,
+                                                       -1,
+                                                       -1,
+                                                       -1,
+                                                       -1};
+    for (int32_t w = 0; w < kRecordScreenSetupWords; ++w)
+      if (w != 1) EXPECT_EQ(screen->setup.words[w], expected[w]) << w;
+    RunSequence4Step(s);  // no ending yet
+    EXPECT_EQ(s->step, 16);
+    screen->status = status;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, 18);
+    EXPECT_EQ(screen->closeForReturnCalls, 1);
+    EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kRecordReturnCue);
+    RunSequence4Step(s);  // not done yet
+    EXPECT_EQ(s->step, 18);
+    screen->doneWord = 1;
+    screen->result = result;
+    const uint32_t lookups = StageLookupsAndFlowCount();
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, back);
+    EXPECT_EQ(s->savedCategory, result);
+    EXPECT_EQ(s->owned[3], nullptr);
+    EXPECT_EQ(StageLookupsAndFlowCount(), lookups + 1);
+    EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode), 0u);
+  }
+  // The apply ending closes the screen for the apply step.
+  s->step = 14;
+  RunSequence4Step(s);
+  auto* screen = dynamic_cast<RecordScreen*>(s->owned[3]);
+  ASSERT_NE(screen, nullptr);
+  screen->status = kRecordScreenApplyEnding;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 17);
+  EXPECT_EQ(screen->closeForApplyCalls, 1);
+}
+
+TEST_F(Sequence4Test, WithoutARecordScreenTheStepsReturnToTheMenus) {
+  Sequence4* s = Make(1, 0);
+  for (int32_t step : {16, 18}) {
+    s->step = step;
+    s->choices[2] = -1;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, 10) << step;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class CountingJob final : public SceneJob {
+ public:
+  int32_t Step() override {
+    ++steps;
+    return 0;
+  }
+  void ForwardedB() override { ++forwardedB; }
+  void ForwardedC() override { order.push_back(steps); }
+  int steps = 0;
+  int forwardedB = 0;
+  std::vector<int> order;  // steps taken when the third operation ran
+};
+
+TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups) {
+  Sequence4* s = Make(1, 0);
+  ASSERT_NE(CurrentSequencePart, nullptr);
+  ASSERT_EQ(CurrentSequencePart->job, nullptr);
+  auto* job = NewHeapObject<CountingJob>();  // the part deletes it as a heap object
+  ASSERT_NE(job, nullptr);
+  CurrentSequencePart->job = job;
+  s->step = kSequence4IdleStep;
+  s->OnFrameStart();
+  s->OnFrameStart();
+  // The job's third operation runs before the part steps it, each frame.
+  EXPECT_EQ(job->order, (std::vector<int>{0, 1}));
+  EXPECT_EQ(job->steps, 2);
+  EXPECT_EQ(job->forwardedB, 0);
+  s->OnAfterFrameGroups();
+  EXPECT_EQ(job->forwardedB, 1);
 }
 
 }  // namespace

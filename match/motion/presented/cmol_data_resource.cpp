@@ -21,7 +21,7 @@ void ResetObject() {
 
 }  // namespace
 
-CmolDataResource::CmolDataResource() { ResetObject(); }
+CmolDataResource::CmolDataResource(uint32_t resourceFlag) : resourceFlag(resourceFlag) { ResetObject(); }
 
 CmolDataResource::~CmolDataResource() {
   ResourceHandleDestroy(this);

@@ -1,26 +1,128 @@
 #include "match/motion/presented/presented_actor_block.h"
 
+#include "engine/boot/facade_objects.h"
+#include "engine/core/heap_object.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/match_data_holder.h"
 #include "match/condition/task_cpro.h"
 #include "match/fighter/action_request.h"
+#include "match/joints/task_3mfa.h"
 #include "match/joints/task_cmop.h"
 #include "match/motion/actor_lookups.h"
+#include "match/motion/match_setup_job.h"
 #include "match/motion/motion_data.h"
+#include "match/motion/presented/cmol_data_resource.h"
+#include "match/motion/task_mctl.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "match/task_tags.h"
+#include "render/views/depth_range_object.h"
 
 PresentedActorBlock* CurrentPresentedActorBlock = nullptr;
+uint32_t* gStageSideViewWord = nullptr;
 
-PresentedMotionState* GetBlockAPlus() {
-  return CurrentPresentedActorBlock && CurrentPresentedActorBlock->active ? &CurrentPresentedActorBlock->state
-                                                                          : nullptr;
+namespace {
+
+// `BindDeviceRenderWordC`: the pass's on word. (The device's own render
+// word belongs to the rendering side.) The second pass of the presented
+// actor is the same depth band object here, so it is switched once.
+void BindDepthBandPass(uint32_t on) {
+  if (DepthRangeObject* pass = gDepthRangeObject) pass->enabled = on;
+}
+
+template <typename T>
+T* PayloadOf(TaskBase* member) {
+  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
+}
+
+TaskCMOP* FirstListCmop(Actor* actor) {
+  return actor != nullptr ? PayloadOf<TaskCMOP>(FindTaskByTag(&actor->taskRoot, kTagCMOP)) : nullptr;
+}
+
+const PresentedActorBlock* ActiveBlock() {
+  const PresentedActorBlock* block = CurrentPresentedActorBlock;
+  return block != nullptr && block->active != 0 ? block : nullptr;
+}
+
+}  // namespace
+
+PresentedMotionState::PresentedMotionState() : FrameHandler(kPresentedMotionGroup, 1) { EnsureAuxObject36(); }
+
+PresentedMotionState::~PresentedMotionState() = default;
+
+PresentedActorBlock::PresentedActorBlock() {
+  CreateFacadeObjectA();
+  BindDepthBandPass(1);
+}
+
+PresentedActorBlock::~PresentedActorBlock() {
+  if (FacadeObjectA* list = gFacadeObjectA) {
+    ForEachListEntry(list);
+    HeapFree(list, kAllocObject);
+    gFacadeObjectA = nullptr;
+  }
+  if (cmolResource != nullptr) {
+    DeleteCmolDataResource(cmolResource, 1);
+    cmolResource = nullptr;
+  }
+  // The motion state and the camera rig go after this body, in that order.
+}
+
+void PresentedActorBlock::OnFrameStart() {
+  if (active == 0 && GetItemListAuxWord() != 0) active = 1;
+}
+
+void PresentedActorBlock::OnAfterFrameGroups() {
+  if (active != 0) CameraRigPublishView(&cameraRig);
+}
+
+uint32_t GetItemListAuxWord() {
+  const MatchDataHolder* holder = gMatchDataHolder;
+  return holder != nullptr ? holder->done.load() : 0;
+}
+
+void CreatePresentedActorBlock() { CurrentPresentedActorBlock = NewHeapObject<PresentedActorBlock>(); }
+
+void SetUpPresentedActor(uint32_t withResource, uint32_t resourceFlag) {
+  CreatePresentedActorBlock();
+  if (withResource == 0) return;
+  PresentedActorBlock* block = CurrentPresentedActorBlock;
+  if (block == nullptr) return;
+  block->cmolResource = NewHeapObject<CmolDataResource>(resourceFlag != 0 ? 1u : 0u);
+}
+
+PresentedActorBlock* DeletePresentedActorBlock(PresentedActorBlock* block, uint32_t flags) {
+  return DeleteHeapObject(block, flags);
+}
+
+PresentedMotionState* DeletePresentedMotionState(PresentedMotionState* state, uint32_t flags) {
+  return DeleteHeapObject(state, flags);
+}
+
+void DisablePresentedActorPasses() {
+  BindDepthBandPass(0);
+  if (gStageSideViewWord != nullptr) *gStageSideViewWord = 0;
+}
+
+uint32_t IsPresentedActorActive() {
+  const PresentedActorBlock* block = CurrentPresentedActorBlock;
+  return block != nullptr ? block->active : 0;
+}
+
+CameraRig* GetPresentedCameraRig() {
+  PresentedActorBlock* block = CurrentPresentedActorBlock;
+  return block != nullptr && block->active != 0 ? &block->cameraRig : nullptr;
+}
+
+PresentedMotionState* GetPresentedMotionState() {
+  PresentedActorBlock* block = CurrentPresentedActorBlock;
+  return block != nullptr && block->active != 0 ? &block->motionState : nullptr;
 }
 
 Actor* GetPresentedActor() {
-  const PresentedActorBlock* block = CurrentPresentedActorBlock;
-  if (block == nullptr || block->active == 0) return nullptr;
+  const PresentedActorBlock* block = ActiveBlock();
+  if (block == nullptr) return nullptr;
   if (block->mode == 1 || block->mode == 3) {
     StateDirector* director = GetCurrentStateWord24();
     return director != nullptr ? GetStateEntryBySlot(director) : nullptr;
@@ -47,15 +149,6 @@ void MotionStateRun(PresentedMotionState* state, int32_t n, float time) {
 
 void MotionStateReset(PresentedMotionState* state) { MotionStateRun(state, 0, 0.0f); }
 
-namespace {
-
-TaskCMOP* FirstListCmop(Actor* actor) {
-  TaskBase* task = actor != nullptr ? FindTaskByTag(&actor->taskRoot, kTagCMOP) : nullptr;
-  return task != nullptr ? static_cast<TaskCMOP*>(task->payload) : nullptr;
-}
-
-}  // namespace
-
 void MirrorStateParticipantMotion(PresentedMotionState* state) {
   StateDirector* director = GetCurrentStateWord24();
   Actor* other = director != nullptr ? GetBuildSlotActor(director) : nullptr;
@@ -64,22 +157,20 @@ void MirrorStateParticipantMotion(PresentedMotionState* state) {
   if (TaskCMOP* own = FirstListCmop(GetPresentedActor())) CmopParamRun(own, 0, kMirrorCmopStream, -1, 0, 0);
   TaskCMOP* src = FirstListCmop(other);
   TaskCMOP* dst = FirstListCmop(presented);
-  if (src == nullptr || dst == nullptr) return;
-  for (int32_t i = 0; i < kCmopTrackCount; ++i) {
-    CmopParamRun(dst, i, src->streamId[i], -1, src->streamSubA[i], src->streamSubB[i]);
-    dst->delayTimer[i] = 0.0f;
-    dst->wakeFlag[i] = 1;
+  if (src != nullptr && dst != nullptr) {
+    for (int32_t i = 0; i < kCmopTrackCount; ++i) {
+      CmopParamRun(dst, i, src->streamId[i], -1, src->streamSubA[i], src->streamSubB[i]);
+      dst->delayTimer[i] = 0.0f;
+      dst->wakeFlag[i] = 1;
+    }
   }
+  ApplyPresentedFactor(state);
 }
 
-void CarryMotionToNewActor(PresentedMotionState* part) {
-  if (!part) return;
-  part->actor = GetStateEntryBySlot(GetCurrentStateWord24());
-  ++part->carriedOver;
-}
-
-void StartInitialMotion(PresentedMotionState* part) {
-  if (!part || !part->actor) return;
-  part->time = 0.0f;
-  part->requestedMotion = kInitialMotion;
+void ApplyPresentedFactor(PresentedMotionState*) {
+  Actor* actor = GetPresentedActor();
+  if (actor == nullptr || actor->factorEnable == 0) return;
+  if (TaskMCTL* control = GetTaskMCTL(&actor->taskRoot))
+    control->factorProduct = actor->factorA * actor->factorB;
+  if (auto* mfa = PayloadOf<Task3MFA>(FindTaskByTag(&actor->taskRoot, kTag3MFA))) Step3MFA(mfa);
 }

@@ -62,6 +62,10 @@ int32_t CullPointGroup(const ViewCamera* view, int32_t count, const Vector4* pos
 // mirrored point set, then the 20 groups, against the calling thread's
 // current camera.
 void CullPointGroups();
+// The far-class points of group k from the half the drawing reads: the
+// group's texture (sampler 0), then per visible far point its three
+// instance rows and one quad draw. Nothing for k outside 0..19.
+void DrawFarPointGroup(int32_t k);
 
 // The mirrored point set 'ACPS'.
 struct AcpsSphere {

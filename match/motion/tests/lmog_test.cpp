@@ -240,7 +240,9 @@ TEST_F(LmogTest, TwoActorsPlayAndReplaceTheirMotions) {
   ASSERT_EQ(one.s4at.heard.size(), 2u);
   EXPECT_EQ(one.s4at.heard[0].type, kStartType);
   EXPECT_EQ(one.s4at.heard[0].startFlag, 1);
-  EXPECT_EQ(one.s4at.heard[0].left, 6);
+  // Each sub-event is handed over alone (its own length), so the receiver
+  // never sees a later one again.
+  EXPECT_EQ(one.s4at.heard[0].left, 2);
   EXPECT_EQ(one.s4at.heard[1].left, 2);
   EXPECT_EQ(one.actor.stateRecord.windowFlags, 0u);
   one.s4at.heard.clear();
@@ -304,6 +306,48 @@ TEST_F(LmogTest, TwoActorsPlayAndReplaceTheirMotions) {
   // The second actor bound two joints and played the same motions.
   EXPECT_EQ(two.lmog->jointCount, 2);
   EXPECT_EQ(two.lmog->channels[0].motionId, 101);
+}
+
+// The real runner walks every record it is given when the start flag is
+// set: each start event must still run exactly once, in order.
+std::vector<std::pair<uint8_t, uint8_t>> gStartEventsRun;
+int32_t CountStartEvent(TaskS4AT*, EventRecord record, S4atHookContext*) {
+  gStartEventsRun.push_back({record.opcode(), record[1]});
+  return 1;
+}
+
+TEST_F(LmogTest, EachStartEventRunsOnceThroughTheRealRunner) {
+  const S4atEventHook saved = S4atEventHookTable[kStartType];
+  InstallS4atEventHook(kStartType, &CountStartEvent, 1, 1);
+  struct Case {
+    std::vector<uint8_t> startEvents;
+    std::vector<uint8_t> expected;  // the second byte of each start event, in the order run
+  };
+  const Case cases[] = {
+      {{kStartType, 1}, {1}},
+      {{kStartType, 1, kStartType, 2}, {1, 2}},
+      {{kStartType, 1, kHiddenType, 0, kStartType, 2}, {1, 2}},
+      {{kStartType, 1, kStartType, 2, kStartType, 3, kStartType, 4}, {1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    EventTrackSpec track;
+    track.id = 100;
+    track.bank = 1;
+    track.startEvents = c.startEvents;
+    Library library(Motions(), fixtures::WriteEventBareTable(EventLengths(), {track}));
+    Fighter one({"Hips", "Spine"});
+    TaskS4AT receiver(nullptr);
+    one.lmog->s4atTask = &receiver;
+    gStartEventsRun.clear();
+    StartChannelMotion(one.lmog.get(), 100, 1, 0, 0.0f);
+    std::vector<uint8_t> run;
+    for (const auto& [type, value] : gStartEventsRun) {
+      EXPECT_EQ(type, kStartType);
+      run.push_back(value);
+    }
+    EXPECT_EQ(run, c.expected) << "start events of " << c.startEvents.size() << " bytes";
+  }
+  S4atEventHookTable[kStartType] = saved;
 }
 
 TEST_F(LmogTest, TimedEventsArriveInTheirWindow) {

@@ -59,7 +59,7 @@ class NodeLoaderTest : public state_test::StateWorld {
 TEST_F(NodeLoaderTest, TheLoaderBuildsSlotOneAndTheEntriesLetThePackedDataGo) {
   NodeSlotLoader loader(nullptr, 0);
   ASSERT_NE(loader.NodeRef.node, nullptr);
-  EXPECT_EQ(loader.NodeRef.owned, 1u);
+  EXPECT_EQ(loader.NodeRef.ownsNode, 1u);
   EXPECT_EQ(loader.NodeRef.node->configuredA, state_data::kNodeWorkSize);
   EXPECT_EQ(loader.NodeRef.node->configuredB, state_data::kNodeSecondSize);
   EXPECT_EQ(loader.NodeSlotCount(), kNodeSlots);
@@ -84,7 +84,7 @@ TEST_F(NodeLoaderTest, TheFinishingOperationsHandTheModelToTheLoadersNode) {
   loader.CopyModelRecords();
   loader.AttachModelToNode();
   EXPECT_EQ(loader.NodeRef.node->RecordCount(), 0);
-  EXPECT_EQ(loader.NodeRef.prepared, 0u);
+  EXPECT_EQ(loader.NodeRef.elementsPrepared, 0u);
   RunNodeLoader(&loader, &table_, owner_);
   RenderNodeB* own = loader.NodeRef.node;
   EXPECT_EQ(own->attachedFirst, model_.firstValue);
@@ -92,7 +92,7 @@ TEST_F(NodeLoaderTest, TheFinishingOperationsHandTheModelToTheLoadersNode) {
   EXPECT_EQ(own->paramTable, state_data::kNodeParamTable.data());
   EXPECT_EQ(own->paramCount, 10);
   ASSERT_EQ(own->RecordCount(), 2);
-  EXPECT_EQ(loader.NodeRef.prepared, 1u);
+  EXPECT_EQ(loader.NodeRef.elementsPrepared, 1u);
   EXPECT_EQ(std::memcmp(own->RecordArray(0), loader.GetNodeSlot(1)->RecordArray(0),
                         2 * MaterialRecordLayout::kSize),
             0);
@@ -136,7 +136,7 @@ TEST_F(NodeLoaderTest, AGivenNodeIsNotTheLoadersToDelete) {
   ASSERT_NE(node, nullptr);
   {
     NodeSlotLoader loader(node, 0);
-    EXPECT_EQ(loader.NodeRef.owned, 0u);
+    EXPECT_EQ(loader.NodeRef.ownsNode, 0u);
   }
   EXPECT_EQ(node->configuredA, state_data::kNodeWorkSize);  // still alive
   DeleteRenderNodeB(node, 1);

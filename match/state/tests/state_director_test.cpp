@@ -12,6 +12,7 @@
 #include "match/actors/param_record.h"
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_subm.h"
+#include "match/motion/motion_data.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_mctl.h"
@@ -136,17 +137,20 @@ TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
 }
 
 TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
+  // The presented actor is the director's current one (mode 1).
   PresentedActorBlock block;
   block.active = 1;
-  Actor presented;
-  block.state.actor = &presented;
+  block.mode = kPresentSelectedParticipant;
+  block.motionState.presentedMotion = 3;
   CurrentPresentedActorBlock = &block;
   Cycle();
   Actor* a = Current();
   ASSERT_NE(a, nullptr);
-  // No old actor on the first swap: the initial motion is started.
-  EXPECT_EQ(block.state.requestedMotion, kInitialMotion);
-  EXPECT_EQ(block.state.carriedOver, 0u);
+  // No old actor on the first swap: the initial motion is started (motion 0,
+  // the standby action with request word A 0, from its start).
+  EXPECT_EQ(block.motionState.presentedMotion, 0);
+  EXPECT_EQ(int32_t(a->actionId), kStandbyActionId);
+  EXPECT_EQ(int32_t(a->actionSubState), 0);
   EXPECT_EQ(a->ShowState, 1u);
   EXPECT_EQ(a->DisplayRecord.DrawFlagA, 1u);
   EXPECT_EQ(GetTaskDRTR(&a->taskRoot)->enabled.load(), 1u);
@@ -166,18 +170,21 @@ TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
   EXPECT_EQ(std::memcmp(&a->LightDirection[1], &light1, 16), 0);
   for (int32_t k = 0; k < 4; ++k)
     EXPECT_EQ(std::memcmp(&a->ReferenceDirection[k], &a->LightDirection[k], 16), 0);
-  // The second build carries the motion over to the new actor.
-  block.state.requestedMotion = 0;
+  // The second build carries the motion over to the new actor: the same
+  // motion number (word A 2 x 3 in this mode) at the old actor's time.
+  block.motionState.presentedMotion = 3;
   Cycle();
-  EXPECT_EQ(block.state.carriedOver, 1u);
-  EXPECT_EQ(block.state.actor, Current());
-  EXPECT_EQ(block.state.requestedMotion, 0u);
+  Actor* next = Current();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(block.motionState.presentedMotion, 3);
+  EXPECT_EQ(int32_t(next->actionId), kStandbyActionId);
+  EXPECT_EQ(int32_t(next->actionSubState), 6);
   EXPECT_EQ(director_->ForceInitialMotion, 0u);
   // With ForceInitialMotion the next swap starts the initial motion again.
   director_->ForceInitialMotion = 1;
   Cycle();
-  EXPECT_EQ(block.state.requestedMotion, kInitialMotion);
-  EXPECT_EQ(block.state.carriedOver, 1u);
+  EXPECT_EQ(block.motionState.presentedMotion, 0);
+  EXPECT_EQ(int32_t(Current()->actionSubState), 0);
   EXPECT_EQ(director_->ForceInitialMotion, 0u);
   CurrentPresentedActorBlock = nullptr;
 }

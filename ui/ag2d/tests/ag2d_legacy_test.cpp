@@ -300,4 +300,22 @@ TEST_F(LegacyTest, KeysInOrderAreSearchedOnceWithTheSameResults) {
   }
 }
 
+TEST_F(LegacyTest, AChannelOutsideTheDescriptorTableIsReadWithChecks) {
+  // A record pointing anywhere but at one of the table's descriptors has no
+  // validated track array: it must not be read straight, in order or not.
+  Ag2dAssetHolder* holder =
+      Load(WriteAg2dLegacyAsset(OneLegacyChannel({{0, {PairKey(0, 1, 2), PairKey(4, 3, 4)}}})));
+  ASSERT_EQ(holder->prepared, 1u);
+  ASSERT_EQ(holder->keysInOrder, 1u);
+  Ag2dInstance* instance = Bound(holder);
+  const uint32_t table = instance->channels[0].descriptor;
+  for (uint32_t descriptor : {table + 4, table + 16, holder->size - 4, holder->size + 64, 0xFFFFFFF0u}) {
+    instance->channels[0].descriptor = descriptor;
+    EvaluateAt(instance, 2.0f);
+  }
+  instance->channels[0].descriptor = table;
+  EvaluateAt(instance, 2.0f);
+  EXPECT_FLOAT_EQ(instance->channels[0].position[0], 2.0f);
+}
+
 }  // namespace

@@ -6,13 +6,17 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/files/resource_handle.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
+#include "render/views/display_mode_object.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/record_host.h"
 
 namespace {
 
 namespace hd = hmcl_data;
+namespace md = manager_data;
 
 // A page that counts its reactions.
 class CountingPage final : public HmclPanelState {
@@ -112,6 +116,30 @@ TEST_F(HmclPanelStateTest, PrefixedTexts) {
   EXPECT_EQ(PickPrefixedTextResource(&untouched, nullptr), GetResourceRecord(0));
   EXPECT_STREQ(untouched, "x");
   EXPECT_EQ(PickPrefixedTextResource(nullptr, "(y)a"), GetResourceRecord(0));
+}
+
+TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercentages) {
+  CreateRecordHost(HeapIndex44());
+  ASSERT_NE(gRecordHost, nullptr);
+  CountingPage* page = Make(0);
+  uint8_t record[76] = {};
+  // A slot value that scales above 100 is refused; the others are written.
+  const uint8_t slot0 = uint8_t(101.0f / (md::kOptionScaleA * md::kOptionScaleB)) + 1;
+  record[md::kOptionByteSlot0] = slot0;
+  record[md::kOptionByteSlot1] = 3;
+  record[md::kOptionByteSlots23] = 5;
+  record[md::kOptionByteDisplayLevel] = 2;
+  gDisplayLevelObject.changed = 0;
+  ApplyOptionsRecord(page, record);
+  EXPECT_EQ(gRecordHost->percentSlots[0], 100u);
+  EXPECT_EQ(gRecordHost->percentSlots[1], uint32_t(3 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gRecordHost->percentSlots[2], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gRecordHost->percentSlots[3], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gDisplayLevelObject.value, md::kDisplayLevels[2]);
+  EXPECT_EQ(gDisplayLevelObject.changed, 1u);
+  DeleteHeapObject(page, 1);
+  DestroyRecordHost();
+  gDisplayLevelObject = DisplayLevelObject{};
 }
 
 TEST_F(HmclPanelStateTest, DrawNeedsVisibilityRenderContextAndOpacityAboveThreshold) {

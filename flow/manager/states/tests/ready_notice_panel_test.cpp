@@ -15,7 +15,7 @@ class SignedIn final : public ProfileHandler {
  public:
   void FrameStep() override {}
   uint32_t ActiveUser() override { return 0; }
-  uint32_t SlotReady(uint32_t user) override { return user == signedInUser ? 1 : 0; }
+  uint32_t ProfileReady(int32_t controller) override { return uint32_t(controller) == signedInUser ? 1 : 0; }
   uint32_t signedInUser = 0;
 };
 

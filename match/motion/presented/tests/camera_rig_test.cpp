@@ -215,7 +215,7 @@ TEST_F(CameraRigTest, PresentedMotionsByModeAndVariant) {
   TaskCPRO cpro(&actor, nullptr, nullptr);
   actor.auxTaskList = &anchor;
   TaskAppend(&anchor, &cpro);
-  PresentedMotionState& state = block_.state;
+  PresentedMotionState& state = block_.motionState;
   MotionStateRun(&state, 3, 0.0f);  // no block: nothing
   EXPECT_EQ(state.presentedMotion, 0);
   Present(&actor);
@@ -257,7 +257,7 @@ TEST_F(CameraRigTest, AMirrorWithoutTheOtherParticipantOnlyRestartsSlotZero) {
     cmop.streamSubB[i] = 9;
     cmop.cursor[i] = 3.0f;
   }
-  PresentedMotionState& state = block_.state;
+  PresentedMotionState& state = block_.motionState;
   // No presented actor: the mirror touches nothing.
   MirrorStateParticipantMotion(&state);
   EXPECT_EQ(cmop.streamId[0], 100);
@@ -315,7 +315,7 @@ TEST_F(CameraRigTest, AMirrorCopiesTheOtherParticipantsMotionTimeAndSlots) {
   block_.mode = kPresentSelectedParticipant;
   CurrentPresentedActorBlock = &block_;
   ASSERT_EQ(GetPresentedActor(), &presented);
-  PresentedMotionState& state = block_.state;
+  PresentedMotionState& state = block_.motionState;
   state.presentedMotion = 3;
   other.requestTime = 6.0f;
   MirrorStateParticipantMotion(&state);

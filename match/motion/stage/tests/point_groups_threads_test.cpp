@@ -6,7 +6,13 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/point_groups.h"
+#include "match/motion/stage/stage_display_task.h"
+#include "match/motion/stage/task_auem.h"
 #include "match/motion/stage/tests/stage_test_support.h"
 
 namespace {
@@ -44,6 +50,35 @@ TEST(PointGroupThreads, DrawingAndCullNeverShareAHalf) {
     FlipPointGroupParity();  // between frames
   }
   EXPECT_GT(drawnVisible, 0u);  // from the second frame the drawing sees the cull's work
+  PointGroupParity = 0;
+}
+
+// The same with the display's own point passes drawing on a worker: the
+// near and far passes read the drawn half while the cull writes the other.
+TEST(PointGroupThreads, PointPassesOnAWorkerReadOnlyTheDrawnHalf) {
+  engine_test::ArenaHeaps heaps{size_t(32) << 20, 14, 2048};
+  PointGroupParity = 0;
+  FigureSceneData data;
+  FigureSceneDataPtr = &data;
+  PlacementTableView table = *ParsePlacementTable(stage_test::WritePlacementTable(
+      {{0, 2, 1}, {2, 2, 2}}, {{0, 0, 300, 0}, {5, 0, 320, 0}, {-5, 0, 340, 0}, {9, 0, 5000, 0}}));
+  data.pointTable = &table;
+  StageDisplayTask* display = CreateStageDisplayTask(nullptr);
+  ASSERT_NE(display, nullptr);
+  FarPointPassEnabled = 1;
+  stage_test::CameraRig rig;
+  for (int frame = 0; frame < 8; ++frame) {
+    std::thread drawer([&] { DrawStageDisplayPointGroups(display); });
+    std::thread culler([&] { CullPointGroups(); });
+    drawer.join();
+    culler.join();
+    FlipPointGroupParity();  // between frames
+  }
+  EXPECT_EQ(DrawnPointGroupHalf().counts[0], 2);
+  DeleteStageDisplayTask(display, 1);
+  DeleteHeapObject(CurrentTaskACPS, 1);
+  FigureSceneDataPtr = nullptr;
+  FarPointPassEnabled = 0;
   PointGroupParity = 0;
 }
 

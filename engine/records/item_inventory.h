@@ -1,0 +1,51 @@
+// The record store's item inventory, in its least form: the owned-item
+// entries {slot, item id, value, extra} and the five counted entries {key,
+// count} of the store's base block (GetRecordStoreBase), with the look-ups
+// and additions the results screen's prizes need. The byte places are
+// RecordStoreInitLayout's; the header words in front of the entries are
+// named as far as their readers here need them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/records/record_store_init.h"
+
+struct ItemInventoryLayout {
+  static constexpr size_t kSelectedRecord = 0;  // s32, the player record selected for play
+  static constexpr size_t kEntries = RecordStoreInitLayout::kItemEntries;
+  static constexpr size_t kEntrySize = RecordStoreInitLayout::kItemEntrySize;
+  static constexpr int32_t kEntryCount = RecordStoreInitLayout::kItemEntryCount;
+  static constexpr size_t kCounted = RecordStoreInitLayout::kCountedEntries;
+  static constexpr size_t kCountedSize = RecordStoreInitLayout::kSmallEntrySize;
+  static constexpr int32_t kCountedCount = RecordStoreInitLayout::kCountedEntryCount;
+};
+
+inline constexpr uint16_t kInventoryFreeMark = 0xFFFF;
+// The adding path of a counted entry keeps its count at or below this.
+inline constexpr uint16_t kCountedItemMax = 9999;
+
+// One counted addition: the entry's key and the amount to add.
+struct CountedItemEntry {
+  uint16_t key;
+  uint16_t count;
+};
+
+// The address of entry i (not checked, as its callers rely on).
+uint8_t* GetIdEntry(uint8_t* inventory, int32_t i);
+// The first free entry (slot or item id 0xFFFF) takes the four numbers; its index,
+// or -1 when all 1,000 are used (nothing stored). A null inventory: -1.
+int32_t AddIdEntry(uint8_t* inventory, uint16_t slot, uint16_t itemId, uint16_t value, uint16_t extra);
+// The number of used entries; 0 for a null inventory.
+int32_t CountFilledEntryPairs(const uint8_t* inventory);
+// The address of counted entry k (not checked).
+uint8_t* GetWordEntry(uint8_t* inventory, int32_t k);
+// Adds the amount to the entry with the key (the sum kept at 9,999 or
+// below) and answers its index; else the first free entry takes key and
+// amount as they are; -1 when the key is absent and no entry is free, or for
+// a null inventory.
+int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source);
+// The prize code's name of the same addition.
+inline int32_t AddCountedItem(uint8_t* inventory, const CountedItemEntry& source) {
+  return AddWordEntryAmount(inventory, source);
+}

@@ -1,0 +1,101 @@
+#include "flow/manager/states/player_record_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/blob.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_init.h"
+#include "flow/manager/tests/manager_test_support.h"
+
+namespace {
+
+using I = RecordStoreInitLayout;
+using L = PlayerRecordLayout;
+
+class PlayerRecordServicesTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    CreatePlayerRecordStore();
+  }
+  void TearDown() override {
+    DestroyPlayerRecordStore();
+    ManagerFixture::TearDown();
+  }
+  uint8_t* Row(uint16_t index) {
+    return GetRecordStoreBase() + I::kItemEntries + size_t(index) * I::kItemEntrySize;
+  }
+  uint8_t* EntryOf(uint8_t* record, int32_t slot) {
+    return record + L::kSlotEntries + size_t(slot) * L::kSlotEntrySize;
+  }
+};
+
+TEST_F(PlayerRecordServicesTest, SlotValuesByModeAndTheirByteOrder) {
+  uint8_t* r = GetPlayerRecord(2);
+  StoreBE16(EntryOf(r, 3), 7);  // names item-table row 7
+  StoreBE16(Row(7) + 4, 0x0123);
+  EXPECT_EQ(GetRecordSlotValue(r, 0, 3), 0x0123u);
+  SetSlotEntryValue(r, 1, 3, 0x0456);
+  EXPECT_EQ(EntryOf(r, 3)[6], 0x04);  // big-endian in the record
+  EXPECT_EQ(EntryOf(r, 3)[7], 0x56);
+  EXPECT_EQ(GetRecordSlotValue(r, 1, 3), 0x0456u);
+  SetSlotEntryValue(r, 0, 3, 0x0789);
+  EXPECT_EQ(LoadBE16(Row(7) + 4), 0x0789);
+  // Slots above 10, other modes and a null record: nothing.
+  EXPECT_EQ(GetRecordSlotValue(r, 1, 11), 0u);
+  EXPECT_EQ(GetRecordSlotValue(r, 2, 3), 0u);
+  EXPECT_EQ(GetRecordSlotValue(nullptr, 1, 3), 0u);
+  SetSlotEntryValue(r, 1, 11, 5);
+  SetSlotEntryValue(nullptr, 1, 1, 5);
+}
+
+TEST_F(PlayerRecordServicesTest, WordEntriesPoolAndCounters) {
+  uint8_t* base = GetRecordStoreBase();
+  for (int32_t i = 0; i < I::kCountedEntryCount; ++i)
+    StoreBE16(base + I::kCountedEntries + 4 * size_t(i), 0xFFFF);
+  StoreBE16(base + I::kCountedEntries + 8, 0);  // entry 2 has key 0
+  EXPECT_EQ(FindWordEntryIndex(base, 0), 2);
+  EXPECT_EQ(FindWordEntry(base, 0), base + I::kCountedEntries + 8);
+  // A missing key gives the fallback entry in front of the five.
+  EXPECT_EQ(FindWordEntryIndex(base, 9), -1);
+  EXPECT_EQ(FindWordEntry(base, 9), base + I::kCountedEntries - 4);
+  EXPECT_EQ(FindWordEntry(nullptr, 0), nullptr);
+  SetWordEntryValue(FindWordEntry(base, 0), 321);
+  EXPECT_EQ(WordEntryValue(FindWordEntry(base, 0)), 321);
+  SetRecordPool(-5);
+  EXPECT_EQ(GetRecordPool(), -5);
+  EXPECT_EQ(LoadBE32(base + I::kBalance), uint32_t(-5));
+  uint8_t* r = GetPlayerRecord(0);
+  SetRecordCounter(r, 1, 44);
+  EXPECT_EQ(GetRecordCounter(r, 1), 44);
+  EXPECT_EQ(GetRecordCounter(r, 3), 0);
+  SetRecordStoreFlag(7);
+  EXPECT_EQ(GetRecordStoreChangedFlag(), 1u);
+  SetRecordStoreFlag(0);
+  EXPECT_EQ(GetRecordStoreChangedFlag(), 0u);
+}
+
+TEST_F(PlayerRecordServicesTest, CountsTotalsAndRelease) {
+  EXPECT_EQ(CountActivePlayerRecords(), 0);
+  uint8_t* r = GetPlayerRecord(4);
+  std::strcpy(reinterpret_cast<char*>(r + IdRecordLayout::kName), "X");
+  EXPECT_EQ(CountActivePlayerRecords(), 1);
+  for (int32_t slot = 1; slot <= 7; ++slot) SetSlotEntryValue(r, 1, slot, slot == 2 ? 3 : 0);
+  EXPECT_EQ(SumRecordSlotValues(r, 1, 0), 3);  // three levels at the flat step cost of 1
+  StoreBE16(EntryOf(r, 1), 10);
+  StoreBE16(EntryOf(r, 9), 11);
+  StoreBE16(Row(10) + 0, 1);
+  StoreBE16(Row(10) + 4, 20);
+  StoreBE16(Row(11) + 4, 5);
+  EXPECT_EQ(RecordSlotValueTotal(r), 25);
+  ReleaseRecordSlots(r);
+  EXPECT_EQ(LoadBE16(Row(10) + 0), 0xFFFF);
+  EXPECT_EQ(LoadBE16(Row(10) + 4), 0);
+  EXPECT_EQ(LoadBE16(EntryOf(r, 1)), 0xFFFF);
+  EXPECT_EQ(RecordSlotValueTotal(r), 0);
+}
+
+}  // namespace

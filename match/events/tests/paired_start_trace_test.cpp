@@ -1,0 +1,146 @@
+// Two partnered fighters playing a written motion bank at 60 Hz: a script
+// header's paired start switches both to the paired action in the frame it
+// is met, and the actors then play that action's own frames.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/math/angles.h"
+#include "engine/math/matrix.h"
+#include "match/actors/actor.h"
+#include "match/events/task_s4at.h"
+#include "match/fighter/keyed_tables.h"
+#include "match/motion/motion_data.h"
+#include "match/motion/task_cmmd.h"
+#include "match/motion/task_mctl.h"
+#include "match/motion/task_modt.h"
+#include "match/motion/task_moho.h"
+#include "match/scene_data.h"
+#include "match/task_tags.h"
+#include "render/display_timing.h"
+#include "render/models/skeleton_model.h"
+#include "tools/fixtures/motion_bank_writer.h"
+
+namespace {
+
+class FlatModel : public SkeletonModel {
+ public:
+  FlatModel() : world_(kBoneMapSlotCount) {
+    for (Matrix4& m : world_) MatrixIdentity(&m);
+    localMatrices = world_.data();
+    worldMatrices = world_.data();
+  }
+  int32_t FindBoneByName(const char* name) override {
+    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
+      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
+    return -1;
+  }
+  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
+
+ private:
+  std::vector<Matrix4> world_;
+};
+
+// A fighter with the motion tasks and the actor script task.
+struct Fighter {
+  explicit Fighter(const MotionTable* table) {
+    actor.skeletonModel = model;
+    actor.motionMode = 0;
+    TaskBase* root = &actor.taskRoot;
+    cmmd = NewHeapObject<TaskCMMD>(model);
+    TaskAppend(root, cmmd);
+    mctl = NewHeapObject<TaskMCTL>(&actor, cmmd);
+    TaskAppend(root, mctl);
+    actor.motionControl = mctl;
+    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
+    TaskAppend(root, moho);
+    TaskAppend(root, ConstructS4atFor(AllocHeapBlock(sizeof(ActorScriptTask), kAllocObject), root));
+    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), root, table);
+    TaskAppend(root, modt);
+  }
+  void Frame() {
+    StepTaskMoDt(modt);
+    UpdateTaskMoHo(moho);
+  }
+  FlatModel* model = NewHeapObject<FlatModel>();  // the actor deletes it
+  Actor actor;
+  TaskCMMD* cmmd;
+  TaskMCTL* mctl;
+  TaskMoHo* moho;
+  TaskMoDt* modt;
+};
+
+std::vector<uint8_t> Record(uint8_t op, std::vector<uint8_t> operands) {
+  operands.resize(kS4atRecordLengths[op] > 0 ? kS4atRecordLengths[op] - 1 : 0, 0);
+  operands.insert(operands.begin(), op);
+  return operands;
+}
+
+// Action 2400: frames 10-13 start the paired action 2401. Action 2401 has
+// plain frames.
+std::vector<uint8_t> PairedBank() {
+  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
+  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
+  kinds[15] = kinds[19] = 23;
+  fixtures::MotionBankSpec recipe;
+  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
+  std::vector<fixtures::JointAngles> keys(21, fixtures::JointAngles{0, 0, 0});
+  fixtures::MotionSpec a;
+  a.id = 2400;
+  a.frameCount = 100;
+  for (int f = 0; f < 100; ++f) {
+    fixtures::MotionStepWriter w(kinds);
+    if (f >= 10 && f < 14) w.ScriptHeader(Record(kS4atOpPairedActionStart, {2401 & 0xFF, 2401 >> 8}));
+    a.blocks[f] = w.PoseShort(1, 0, 0, 0, keys).bytes();
+  }
+  fixtures::MotionSpec b = a;
+  b.id = 2401;
+  b.blocks.clear();
+  for (int f = 0; f < 100; ++f)
+    b.blocks[f] = fixtures::MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, keys).bytes();
+  recipe.motions = {a, b};
+  return fixtures::WriteMotionBank(recipe);
+}
+
+TEST(PairedStartTrace, TheScriptSwitchesBothPartners) {
+  engine_test::ArenaHeaps heaps{size_t(32) << 20, 3, 512};
+  BuildSineTable();
+  SetFrameRateConstants(60);
+  const std::vector<uint8_t> bytes = PairedBank();
+  MotionBank bank;
+  ASSERT_TRUE(FillSkmySbmyRecord(&bank, bytes));
+  MotionTable table;
+  table.banks[0] = &bank;
+  auto first = std::make_unique<Fighter>(&table);
+  auto second = std::make_unique<Fighter>(&table);
+  first->actor.partner = &second->actor;
+  second->actor.partner = &first->actor;
+  MctlRequestAction(first->mctl, 2400, 0, 0, 0);
+  MctlRequestAction(second->mctl, 2100, 0, 0, 0);
+  std::string trace;
+  int switchedAt = -1;
+  for (int frame = 0; frame < 60; ++frame) {
+    first->Frame();
+    second->Frame();
+    if (switchedAt < 0 && int32_t(first->actor.actionId) == 2401) switchedAt = frame;
+    trace += std::to_string(int32_t(first->actor.actionId)) + "/" +
+             std::to_string(int32_t(second->actor.actionId)) + " ";
+  }
+  ASSERT_GE(switchedAt, 0) << trace;
+  // The data frame of the event is met after twenty display frames (two
+  // display frames a data frame).
+  EXPECT_GE(switchedAt, 18) << trace;
+  EXPECT_LE(switchedAt, 22) << trace;
+  EXPECT_EQ(int32_t(first->actor.actionId), 2401) << trace;
+  EXPECT_EQ(int32_t(second->actor.actionId), 2401) << trace;
+  // The paired action plays on from its start: its time has moved on.
+  EXPECT_GT(first->actor.requestTime, 0.0f);
+  first->actor.partner = nullptr;
+  second->actor.partner = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The drawing module's draw object with a source (`SourcedDrawObject`): a
+// node loader (`DrawNodeObject`) that also holds a source object built from
+// a data key. It rebuilds the source with a scratch buffer from the top of
+// the last heap, links the source's two outputs into its node and copies
+// the source's elements into the node. Two small storage helpers of the
+// same module live here too: the TGA file holder (a pack entry loaded and
+// wrapped as an image) and the release of a sized array.
+#pragma once
+
+#include <cstdint>
+
+#include "match/state/node_loader.h"
+
+class DrawSource;
+class TgaImage;
+struct PachHandle;
+
+using DrawNodeObject = NodeLoader;
+
+class SourcedDrawObject : public DrawNodeObject {
+ public:
+  // ConstructSourcedDrawObject: the base with the node (an own one when
+  // null) and the base word, activated; the key and argument kept; no
+  // source.
+  SourcedDrawObject(uint32_t baseWord, uint32_t key, uint32_t arg, RenderNodeB* node);
+  // DeleteSourcedDrawObject's destruction: the source deleted, then the base.
+  ~SourcedDrawObject() override;
+
+  // The old source deleted, then a new one built from the key with a
+  // scratch block of scratchSize bytes taken from the top of the last heap
+  // (null when the heap has none) and freed again.
+  virtual void RebuildSource(uint32_t wordA, uint32_t wordB);
+  // Output A with its link into the node's attached pair; output B with its
+  // link into the node's parameter table. Nothing without a source.
+  virtual void LinkSourceToNodeA();
+  virtual void LinkSourceToNodeB();
+  // Room in the node for the ready source's elements (0 otherwise), then
+  // their 180-byte records copied.
+  virtual void CopySourceElements();
+
+  uint32_t sourceKey;
+  uint32_t sourceArg;
+  DrawSource* source = nullptr;
+};
+
+SourcedDrawObject* ConstructSourcedDrawObject(void* memory, uint32_t baseWord, uint32_t key, uint32_t arg,
+                                              RenderNodeB* node);
+SourcedDrawObject* DeleteSourcedDrawObject(SourcedDrawObject* object, uint32_t flags);
+
+// The TGA file holder: the image over the loaded file, the file's bytes and
+// their size.
+struct TgaFileHolder {
+  TgaImage* image = nullptr;
+  uint8_t* fileBuffer = nullptr;  // plain kind
+  uint32_t fileSize = 0;
+};
+// What the holder held released, then pack entry `index` unpacked (within
+// its size) and wrapped as an image that flips on attach and swaps its
+// palette. A buffer or image the heap cannot give stays null, and the steps
+// that need it are skipped.
+void LoadTgaFileHolder(TgaFileHolder* holder, const PachHandle* pack, int32_t index);
+// The buffer freed and the image deleted; fileSize stays.
+void ReleaseHeldBlocks(TgaFileHolder* holder);
+
+// A sized array: its data (array kind) and two words.
+struct SizedArray {
+  void* data = nullptr;
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+};
+void ReleaseSizedArray(SizedArray* array);

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/boot/facade_objects.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "match/flow_statics.h"
+#include "match/match_sequence.h"
+#include "match/motion/element_set_record.h"
+#include "match/motion/match_setup_job.h"
+#include "match/motion/slot_records.h"
+#include "match/motion/task_list_anchors.h"
+#include "match/scene_view_object.h"
+#include "match/stage/play_area_tracker.h"
+
+namespace {
+
+class SetupJobTest : public ::testing::Test {
+ protected:
+  SetupJobTest() {
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
+    GetGameStatics()->Zero();
+    ResetFlowStatics();
+  }
+  ~SetupJobTest() override {
+    DestroyCurrentSequencePart();
+    gFacadeObjectA = nullptr;
+    gFacadeObjectB = nullptr;
+    gSceneViewObject = nullptr;
+    playAreaTracker = nullptr;
+    gGameRoot = nullptr;
+    ResetFlowStatics();
+  }
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
+  std::unique_ptr<GameRoot> root_;
+};
+
+// The set-up job makes facade objects A and B, the scene view object and
+// the simulation object, and finishes; in game mode 2 it installs no
+// factory.
+TEST_F(SetupJobTest, TheSetUpMakesTheScenesObjects) {
+  MatchListSlotA = MatchListSlotB = nullptr;
+  GameModeWord = 2;
+  MatchSetupJob* job = ConstructMatchSetupJob(AllocHeapBlock(sizeof(MatchSetupJob), kAllocObject));
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->Step(), kSceneJobFinished);
+  EXPECT_NE(gFacadeObjectA, nullptr);
+  EXPECT_NE(gFacadeObjectB, nullptr);
+  EXPECT_NE(gSceneViewObject, nullptr);
+  ASSERT_NE(playAreaTracker, nullptr);
+  DeletePlayAreaTracker(playAreaTracker, 1);
+  DeleteMatchSetupJob(job, 1);
+  EXPECT_EQ(CreateMatchJob(nullptr, 3), nullptr);
+}
+
+// The restart brings the saved slots back, zeroes the result area and sets
+// both winner bytes to 0xFF, though the zeroed area holds them; the save
+// copies the slots the other way. Both start the sequence in the match's
+// layout with the start word 0.
+TEST_F(SetupJobTest, TheSequenceStartsSaveAndRestoreTheSlots) {
+  RootSlotEntry* first = GetRootSlot(0);
+  RootSlotEntry* saved = GetEntryB(GetRootTable(), 0);
+  first[0].SetU8(0, 11);
+  first[kRootSlotCount - 1].SetU8(3, 22);
+  SharedFrameCountdown = 30;
+  SaveRootSlotAndStartSequence6();
+  EXPECT_EQ(saved[0].U8(0), 11);
+  EXPECT_EQ(saved[kRootSlotCount - 1].U8(3), 22);
+  EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
+  EXPECT_EQ(SharedFrameCountdown, 0);
+  DestroyCurrentSequencePart();
+  first[0].SetU8(0, 99);
+  GetGameStatics()->Fill(GameStaticsLayout::kMatchRecord, GameStaticsLayout::kMatchRecordSize, 0x5A);
+  GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, 1);
+  SharedFrameCountdown = 30;
+  RestoreRootSlotAndStartSequence6();
+  EXPECT_EQ(first[0].U8(0), 11);
+  const GameStatics* statics = GetGameStatics();
+  for (size_t k = 0; k < GameStaticsLayout::kMatchRecordSize; ++k) {
+    const size_t at = GameStaticsLayout::kMatchRecord + k;
+    const uint8_t expected = at == kStaticsWinnerByteA || at == kStaticsWinnerByteB ? 0xFF : 0;
+    ASSERT_EQ(statics->U8(at), expected) << k;
+  }
+  EXPECT_EQ(statics->U32(GameStaticsLayout::kMemoryLayoutWord), kMatchMemoryLayout);
+  EXPECT_EQ(SharedFrameCountdown, 0);
+  EXPECT_NE(CurrentSequencePart, nullptr);
+}
+
+class Counted : public SlotRecordFirst {
+ public:
+  int32_t IsBusy() override { return busy; }
+  int32_t Run() override { return 10; }
+  int32_t RunSecond() override { return 11; }
+  int32_t busy = 0;
+};
+class CountedB : public SlotRecordSecond {
+ public:
+  int32_t Run() override { return 20; }
+  int32_t RunSecond() override { return 21; }
+};
+
+// A slot with its flag set runs its first-kind record (0 while busy), else
+// its second-kind record; slots outside the table answer 0.
+TEST(SlotRecords, TheFlagPicksTheRecordKind) {
+  Counted a0, a1;
+  CountedB b0, b1;
+  SlotRecordFirst* first[2] = {&a0, &a1};
+  SlotRecordSecond* second[2] = {&b0, &b1};
+  uint32_t flags[2] = {1, 0};
+  TwoKindSlotTable table{0, first, second, flags, 2};
+  EXPECT_EQ(RunSlotRecord(&table, 0), 10);
+  EXPECT_EQ(RunSlotRecordSecond(&table, 0), 11);
+  EXPECT_EQ(RunSlotRecord(&table, 1), 20);
+  EXPECT_EQ(RunSlotRecordSecond(&table, 1), 21);
+  a0.busy = 1;
+  EXPECT_EQ(RunSlotRecord(&table, 0), 0);
+  EXPECT_EQ(RunSlotRecordSecond(&table, 0), 11);  // the second operation asks no busy test
+  for (int32_t i : {-1, 2, 1000}) {
+    EXPECT_EQ(RunSlotRecord(&table, i), 0);
+    EXPECT_EQ(RunSlotRecordSecond(&table, i), 0);
+  }
+  EXPECT_EQ(RunSlotRecord(nullptr, 0), 0);
+}
+
+// TryTakeOneShot twice answers 1, then 0; ClearFlag20 opens it again.
+TEST(OneShot, TakeTwiceThenClear) {
+  struct Holder {
+    uint32_t oneShotWord = 0;
+  } holder;
+  EXPECT_EQ(TryTakeOneShot(&holder), 1);
+  EXPECT_EQ(TryTakeOneShot(&holder), 0);
+  ClearFlag20(&holder);
+  EXPECT_EQ(holder.oneShotWord, 0u);
+  EXPECT_EQ(TryTakeOneShot(static_cast<Holder*>(nullptr)), 0);
+}
+
+// The copy takes every field, the references included.
+TEST(ElementSetEntries, CopyTakesEveryField) {
+  Matrix4 m;
+  Vector4 v{};
+  uint16_t f = 0;
+  ElementSetEntry src;
+  src.matrixRef = &m;
+  src.vectorRef = &v;
+  src.flagRef = &f;
+  src.slot = 7;
+  src.flagBytes[1] = 3;
+  src.yaw = 1.25f;
+  src.offset = {1.0f, 2.0f, 3.0f, 4.0f};
+  ElementSetEntry dst;
+  CopyElementSetEntry(&dst, &src);
+  EXPECT_EQ(dst.matrixRef, &m);
+  EXPECT_EQ(dst.vectorRef, &v);
+  EXPECT_EQ(dst.flagRef, &f);
+  EXPECT_EQ(dst.slot, 7);
+  EXPECT_EQ(dst.flagBytes[1], 3);
+  EXPECT_EQ(dst.yaw, 1.25f);
+  EXPECT_EQ(dst.offset.w, 4.0f);
+}
+
+}  // namespace
