@@ -22,7 +22,9 @@
 #include "match/arena/stage/task_spds.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
+#include "render/scene/render_view_state.h"
 #include "render/views/render_settings_words.h"
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace {
@@ -47,6 +49,7 @@ struct World {
     HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
     CreateHeaps(regions, 13);
     SetThreadHeap(0);
+    CreateRenderViewState(1);  // the spot map's drawn word lives in the thread's view record
     // A layout that spreads the objects over the five lists and 40 registry slots.
     std::vector<fixtures::LayoutLine> lines;
     const char* letters[] = {"", "s", "a", "i", "j"};
@@ -60,6 +63,13 @@ struct World {
     for (int32_t id = 0; id < kStageObjectCount; ++id)
       recipe.otherEntries.push_back({uint16_t(id), {uint8_t(id), 1, 2, 3}});
     pack = fixtures::WriteStagePack(recipe);
+    // The same stage with a small model behind every object, for the
+    // stage's own model loader.
+    fixtures::ModelNodeDataSpec model;
+    model.batches = {fixtures::SimpleModelBatch(4, "stage")};
+    const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
+    for (auto& entry : recipe.otherEntries) entry.second = modelFile;
+    modelPack = fixtures::WriteStagePack(recipe);
     gArenaPartPorts.loadObjectModel = LoadStubModel;
     gStageNodePorts.draw = [](ModelRenderNode* n) {
       benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws);
@@ -69,6 +79,7 @@ struct World {
     };
   }
   std::vector<uint8_t> pack;
+  std::vector<uint8_t> modelPack;
 };
 
 // Ten lit spots on the plain spot set and the map resource in a resource
@@ -135,6 +146,21 @@ void BM_StageBuild399(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StageBuild399)->Unit(benchmark::kMicrosecond);
+
+// The build with 399 real model entries loaded by the stage's own loader.
+void BM_StageBuild399Models(benchmark::State& state) {
+  World& world = TheWorld();
+  StageResource resource(nullptr, 1, 0, 0);
+  gArenaPartPorts.loadObjectModel = nullptr;
+  for (auto _ : state) {
+    resource.OnData(world.modelPack.data(), uint32_t(world.modelPack.size()));
+    state.PauseTiming();
+    DeleteTaskgSTG(ArenaObject.exchange(nullptr), 1);
+    state.ResumeTiming();
+  }
+  gArenaPartPorts.loadObjectModel = LoadStubModel;
+}
+BENCHMARK(BM_StageBuild399Models)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // A stage pack built into a stage root and deleted again (the layout text,
-// the key records, the two node trees, the draw lists), then the pack's
-// texts read on their own: the node-tree text and the layout text.
+// the key records, the two node trees, the draw lists, the configuration
+// text, the texture sets, the ring's and the single models, the motion
+// data), then the pack's texts read on their own: the node-tree text, the
+// layout text and the configuration text.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +12,7 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_layout.h"
 #include "match/arena/stage/task_gstg.h"
+#include "render/services/stage_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
@@ -21,5 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DeleteTaskgSTG(stage, 1);
   }
   if (SceneNode* tree = ParseNodeTreeText(data, uint32_t(size))) DeleteHeapObject(tree, 1);
+  StageConfig config;
+  ParseStageConfigText(&config, reinterpret_cast<const char*>(data), uint32_t(size));
   return 0;
 }

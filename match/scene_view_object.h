@@ -22,7 +22,15 @@ struct SceneViewObject {
   int32_t recordCount = 0;  // must be positive for a record to be current
   int32_t current = 0;
   float viewYaw = 0.0f;  // radians: the reference angle of the scene's object list
+  // The view manager's second operation (its step), installed by the view
+  // manager; null while there is none (a call then does nothing).
+  void (*secondOperation)(SceneViewObject* object) = nullptr;
 };
+
+// The second operation of the object, when it has one.
+inline void CallSceneViewSecondOperation(SceneViewObject* object) {
+  if (object != nullptr && object->secondOperation != nullptr) object->secondOperation(object);
+}
 
 // Null while absent.
 inline SceneViewObject* gSceneViewObject = nullptr;

@@ -81,3 +81,4 @@ inline constexpr uint32_t kTagDmyP = FourCC("DmyP");
 inline constexpr uint32_t kTaggGsf = FourCC("gGsf");
 inline constexpr uint32_t kTagCMSL = FourCC("CMSL");
 inline constexpr uint32_t kTagAUEM = FourCC("AUEM");
+inline constexpr uint32_t kTagRCTL = FourCC("RCTL");

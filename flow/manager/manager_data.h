@@ -177,6 +177,9 @@ inline constexpr int32_t kSubPanelHelpState = 11;
 inline constexpr const char* kSubPanelLabelMarker = "\n";
 inline constexpr float kSubPanelLabelSizes[4] = {1.0f, 1.0f, 0.8f, 0.8f};  // a, b, c, d
 inline constexpr float kSubPanelColourScale = 1.0f / 255.0f;
+// The three-choice layout's scale from a resource record's integer
+// coordinates to element positions.
+inline constexpr float kSubPanelLayoutScale = 1.0f;
 inline constexpr float kSubPanelOpacityScale = 1.0f;
 inline constexpr float kSubPanelDrawThreshold = 0.0f;
 inline constexpr int32_t kSubPanelHeap = 39;

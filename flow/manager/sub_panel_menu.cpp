@@ -49,6 +49,22 @@ void SetPartHidden(Object2D* scene, int32_t part, int32_t state, uint32_t hidden
   if (Scene2DElement* s = Object2DPartState(scene, part, state)) s->hidden = hidden;
 }
 
+// Both position triples of a choice's help element from a resource record's
+// three integer coordinates.
+void PlaceChoice(Object2D* scene, int32_t choice, const ResourceRecord* record) {
+  Scene2DElement* s = Object2DPartState(scene, md::kSubPanelHelpPart, md::kSubPanelHelpState + choice);
+  if (s == nullptr || record == nullptr) return;
+  float at[3];
+  for (int32_t c = 0; c < 3; ++c)
+    at[c] = float(int32_t(LoadBE32(record->bytes + 4 * c))) * md::kSubPanelLayoutScale;
+  s->positionX = at[0];
+  s->positionY = at[1];
+  s->depth = at[2];
+  s->animatedOffset.x = at[0];
+  s->animatedOffset.y = at[1];
+  s->animatedOffset.z = at[2];
+}
+
 }  // namespace
 
 HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controller, int32_t,
@@ -141,6 +157,24 @@ void ShowSubPanelMenuHelp(HmclSubPanelMenu* menu) {
     SetPartHidden(menu->sceneObject, md::kSubPanelHelpPart, md::kSubPanelHelpState + k, 1);
   }
   SetPartHidden(menu->sceneObject, md::kSubPanelHelpPart, md::kSubPanelHelpState + menu->CurrentItem(), 0);
+}
+
+void ChoicePanelLayout(HmclSubPanelMenu* menu) {
+  if (menu == nullptr) return;
+  menu->laidOut = 1;
+  const ResourceRecord* record = GetResourceRecord(0);
+  for (int32_t k = 0; k < md::kSubPanelItems; ++k) PlaceChoice(menu->sceneObject, k, record);
+  ShowSubPanelMenuHelp(menu);
+  ColourSubPanelMenuItems(menu);
+}
+
+void ChoicePanelPlaceChoices(HmclSubPanelMenu* menu) {
+  if (menu == nullptr) return;
+  const int32_t current = menu->CurrentItem();
+  for (int32_t k = 0; k < md::kSubPanelItems; ++k) {
+    SetPartHidden(menu->sceneObject, md::kSubPanelHelpPart, md::kSubPanelHelpState + k, 1);
+    PlaceChoice(menu->sceneObject, k, GetResourceRecord(k == current ? 0 : 2));
+  }
 }
 
 void ColourSubPanelMenuItems(HmclSubPanelMenu* menu) {

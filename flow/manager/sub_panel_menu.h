@@ -65,6 +65,13 @@ void OpenSubPanel(HmclSubPanelMenu* menu);
 void ColourSubPanelMenuItems(HmclSubPanelMenu* menu);
 void FitSubPanelMenuLabels(HmclSubPanelMenu* menu);
 void ShowSubPanelMenuHelp(HmclSubPanelMenu* menu);
+// The three-choice layout (`ChoicePanelLayout`): laid out; every choice's
+// help element placed at resource record 0's coordinates times the layout
+// scale; only the current choice's shown; the items' colours refreshed.
+void ChoicePanelLayout(HmclSubPanelMenu* menu);
+// `ChoicePanelPlaceChoices`: each choice's help element hidden and placed
+// at resource record 2's coordinates, the current choice's at record 0's.
+void ChoicePanelPlaceChoices(HmclSubPanelMenu* menu);
 void EndSubPanelMenuHubWait(HmclSubPanelMenu* menu);
 // The menu's operations on its items: select the first item that is not
 // hidden from a start (a start outside 0..2 wraps to 0 first; at most one

@@ -17,6 +17,15 @@ ParamRecord* GetEntry80(ActorSetupTableRecords* table, int32_t i) {
   return &table->entries[i];
 }
 
+void InitParamRecordShort(ShortParamRecord* record) {
+  if (record != nullptr) *record = ShortParamRecord{};
+}
+
+ShortParamRecord* GetEntry36(ActorSetupTableRecords* table, int32_t i) {
+  if (table == nullptr || i < 0 || i >= kShortSetupEntries) return nullptr;
+  return &table->shortEntries[i];
+}
+
 void CreateActorSetupTable() {
   CreateHeapSingleton(ActorSetupTable, [](void* memory) {
     auto* table = new (memory) ActorSetupTableRecords();

@@ -37,8 +37,29 @@ void InitParamRecord(ParamRecord* record);
 
 inline constexpr int32_t kActorSetupEntries = 9;
 
+// The short boot entry of a slot: what the bout set-up writes for the
+// slot's loaders (the code, the slot and its next byte, the kind and flag
+// bytes, the slot's heap and its match record).
+struct ShortParamRecord {
+  uint32_t codeWord = 51200;
+  uint8_t slot = 0;
+  uint8_t next = 0;
+  uint8_t kind = 0;
+  uint8_t flag = 0;
+  uint32_t heapWord = 0;
+  void* matchRecord = nullptr;  // the slot's match record, or null
+};
+// The short entry's defaults (the fields' initial values).
+void InitParamRecordShort(ShortParamRecord* record);
+
+inline constexpr int32_t kShortSetupEntries = 12;
+
+// The boot table: the nine long entries, twelve short entries and the
+// renderer word.
 struct ActorSetupTableRecords {
   ParamRecord entries[kActorSetupEntries];
+  ShortParamRecord shortEntries[kShortSetupEntries];
+  uint32_t rendererWord = 0;
 };
 
 // `ActorSetupTable` (`ActorParamTable`): null while the boot-created records
@@ -48,6 +69,8 @@ extern ActorSetupTableRecords* ActorSetupTable;
 // The address of record i of the table; null without a table or for i
 // outside 0..8.
 ParamRecord* GetEntry80(ActorSetupTableRecords* table, int32_t i);
+// The address of short entry i; null without a table or for i outside 0..11.
+ShortParamRecord* GetEntry36(ActorSetupTableRecords* table, int32_t i);
 // Boot creator (every record through InitParamRecord) and shutdown step.
 void CreateActorSetupTable();
 void DestroyActorSetupTableSingleton();

@@ -59,6 +59,8 @@ inline constexpr uint32_t kStageHeapIndex = 10;
 inline constexpr uint32_t kStageCreationWord0 = 0x01000000;
 inline constexpr uint32_t kStageCreationWord1 = 0x20030000;
 inline constexpr uint32_t kPartRegistrySize = 128;
+inline constexpr uint32_t kPartRegistryJobGroup = 0;
+inline constexpr uint32_t kPartRegistrySizeLimit = 1u << 16;  // a size past this is refused
 // Tags of the tasks the stage root's list accepts: every task the stage
 // appends (its own parts, the ring and rope parts, the stage display, the
 // object tasks).
@@ -161,6 +163,8 @@ inline constexpr float kStageFadeThreshold = 0.01f;                 // T
 inline constexpr float kStageFadeFarValue = 1.0f;                   // Vfar
 inline constexpr float kStageFadeNearValue = 0.0f;                  // Vnear
 inline constexpr float kPartObjectInitialValue = -1.0f;             // no value written yet
+// The shader parameter the stage object's fade value is written into.
+inline constexpr char kPartObjectParamName[] = "stage_fade_a";
 
 // --- the stage resource ---------------------------------------------------------------
 // The stage file of a stage number (one integer conversion).
@@ -190,6 +194,48 @@ inline constexpr const char* kListedPartNames[] = {
     "crowd_a",  "crowd_b",  "crowd_c",  "crowd_d", "crowd_e", "light_a", "light_b",  "light_c",  "light_d",
     "light_e",  "light_f",  "flash_a",  "flash_b", "flash_c", "flash_d", "screen_a", "screen_b", "banner_a",
     "banner_b", "banner_c", "banner_d", "smoke_a", "smoke_b", "spot_a",  "spot_b"};
+
+// The mode record the arena's camera holder is set to.
+inline constexpr uint32_t kControllerModeWords[2] = {2, 7};
+
+// --- the bout's boot entries --------------------------------------------------------
+// The root slot each actor slot reads: slots 0..5, then the root's 30..32.
+inline constexpr int32_t kBootSlotOrder[9] = {0, 1, 2, 3, 4, 5, 30, 31, 32};
+inline constexpr int32_t kBootActorSlots = 9;
+inline constexpr uint32_t kBootParkCode = 0xC800;  // a parked slot: its long entry keeps its reset values
+inline constexpr uint8_t kBootKindBelow5000 = 5;   // the short entry's kind for codes below 5000
+// The long entry's two placement blocks (d, d, d, e): the origin.
+inline constexpr float kBootPlacementD = 0.0f;
+inline constexpr float kBootPlacementE = 1.0f;
+inline constexpr int32_t kBootPlayMode = 6;  // the mode whose first two slots take the pads' selection
+
+// --- the stage pack loaders ------------------------------------------------------------
+inline constexpr uint32_t kStageConfigKey = 50010;
+inline constexpr uint32_t kPartSwitchKey = 50040;
+inline constexpr uint32_t kStageSpecialModelKey = 5000;
+inline constexpr uint32_t kStageAuxModelKey = 31000;
+inline constexpr uint32_t kStageTextureKeys[3] = {400, 401, 402};
+inline constexpr uint32_t kStageExtraTextureKey = 403;
+// The ring's models: twelve rope models from 900 on, else four from the
+// second key set (and, for the stage number below, four alternative ropes);
+// the projected, side and corner models, the ring base model and the cover.
+inline constexpr uint32_t kRingRopeKeyA = 900;
+inline constexpr uint32_t kRingRopeKeysB[4] = {960, 962, 963, 961};
+inline constexpr uint32_t kRingAltRopeKeys[4] = {1000, 1002, 1003, 1001};
+inline constexpr uint32_t kRingAltRopeStage = 1;
+inline constexpr uint32_t kRingProjectedKeys[4] = {956, 958, 959, 957};
+inline constexpr int32_t kRingGroupOrder[4] = {2, 0, 3, 1};  // the slot each key of a group of four fills
+inline constexpr uint32_t kRingBaseModelKey = 953;
+inline constexpr uint32_t kRingSideKeys[4] = {968, 969, 970, 971};
+inline constexpr int32_t kRingSideOrder[4] = {1, 0, 3, 2};
+inline constexpr uint32_t kRingCornerKeys[4] = {974, 973, 974, 973};
+inline constexpr uint32_t kRingCoverKey = 40200;
+// The stage motion data: the scene store's nested pack and the motion
+// driver's tables (entry 0 the main table, entries 1..5 the slots).
+inline constexpr uint32_t kStageMotionObjectKey = 20000;
+inline constexpr uint32_t kStageMotionTablesKey = 20001;
+inline constexpr int32_t kStageMotionSlotCount = 5;
+inline constexpr uint32_t kStageMotionHeapIndex = 12;
 
 // --- 'SPDS' ----------------------------------------------------------------------------
 inline constexpr uint32_t kSpotMapGroup = 0;  // the frame's first job group

@@ -10,8 +10,10 @@
 #include "match/actors/actor.h"
 #include "match/events/events_data.h"
 #include "match/fighter/action_request.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/heading_turn.h"
+#include "match/fighter/task_myrt.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/motion/float_kernels.h"
@@ -214,8 +216,7 @@ int32_t EventReleaseSyncGroup(TaskS4AT* task, EventRecord record) {
   }
   if (motionActor == nullptr) return 1;
   if (MotionObject* partner = motionActor->partner) partner->controlRecord[kReleaseWordFree] = 1;
-  // The 'MYRT' task that hears a release comes with the motion tasks of the
-  // second list; none exists yet, so nothing is told.
+  if (auto* myrt = static_cast<TaskMYRT*>(GetTaskMYRT(task->actor))) myrt->MyrtSignal(1);
   motionActor->partner = nullptr;
   return 1;
 }

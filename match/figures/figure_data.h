@@ -70,3 +70,10 @@ inline constexpr float kSkinZero = 0.0f;
 // The far figures' quad: a square of this half size in the x-y plane, the
 // size of a figure's billboard (two metres).
 inline constexpr float kStageFigureQuadHalfSize = 100.0f;
+
+// The bounds of the stage figures' first distance class: a point whose x or
+// z lies beyond them, about the ring centre, starts in the far class. The
+// cull's default far distance (detail base + step), so that the frame
+// before the first cull looks like the culled ones seen from the ring.
+inline constexpr float kFarPointBoundX = 4000.0f;
+inline constexpr float kFarPointBoundZ = 4000.0f;

@@ -172,6 +172,9 @@ void BuildStageFigureQuad(FigureSceneData* data, d3d::Device* device) {
 void PrepareFigureSceneData(FigureSceneData* data) {
   if (data == nullptr) return;
   d3d::Device* device = GetGraphicsDevice(gRenderer.load(std::memory_order_acquire));
+  // A second preparation (a stage display made again over the same data)
+  // builds anew: the buffers of the first go back first, not lost.
+  ReleaseFigureMeshBuffers(data);
   BuildFigureMeshBuffers(data, device);
   BuildStageFigureQuad(data, device);
   data->readyFlag = 1;

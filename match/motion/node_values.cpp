@@ -109,7 +109,7 @@ int32_t IsMarkedNodeName(const uint8_t* n) {
   return n != nullptr && n[0] == 'c' && n[1] == 'y' && n[5] == '_' && n[6] == 'n' && n[2] == 'B' ? 1 : 0;
 }
 
-NodeValueArray::~NodeValueArray() { ClearNodeValueArray(this); }
+NodeValueArray::~NodeValueArray() { DestroyNodeValueArray(this); }
 
 int32_t ResizeNodeValueArray(NodeValueArray* array, int32_t n) {
   if (array == nullptr || n <= 0) return 0;
@@ -186,6 +186,8 @@ int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32
   return 1;
 }
 
+void DestroyNodeValueArray(NodeValueArray* array) { ClearNodeValueArray(array); }
+
 NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags) {
   return DeleteHeapObject(array, flags);
 }
@@ -209,4 +211,20 @@ void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8])
     }
   }
   SortNodeValueArray(&merged->values);
+}
+
+NodeValueArray* ConstructNodeValueArray(void* storage) {
+  return storage != nullptr ? new (storage) NodeValueArray() : nullptr;
+}
+
+MergedNodeValues* ConstructMergedNodeValues(void* storage) {
+  return storage != nullptr ? new (storage) MergedNodeValues() : nullptr;
+}
+
+void DestroyMergedNodeValues(MergedNodeValues* merged) {
+  if (merged != nullptr) ClearNodeValueArray(&merged->values);
+}
+
+MergedNodeValues* DeleteMergedNodeValues(MergedNodeValues* merged, uint32_t flags) {
+  return DeleteHeapObject(merged, flags);
 }

@@ -52,7 +52,8 @@ struct NodeValueEntry {
 };
 inline constexpr uint32_t kNodeValueRecordBytes = 20;
 
-// `PartMember` of the node values.
+// An item entry's part member is one of these (`PartMember`,
+// match/motion/part_assets.h).
 class NodeValueArray {
  public:
   NodeValueArray() = default;
@@ -77,7 +78,12 @@ void SortNodeValueArray(NodeValueArray* array);
 // (sorted by group) only when every record passes: 1. Otherwise 0 and the
 // array is empty (count 0).
 int32_t LoadNodeValueArray(NodeValueArray* array, const PachHandle* pack, uint32_t key);
+// The destructor body: the entries are freed, `count` 0; the object stays
+// usable. Nothing for null.
+void DestroyNodeValueArray(NodeValueArray* array);
 NodeValueArray* DeleteNodeValueArray(NodeValueArray* array, uint32_t flags);
+// An empty array built in the storage (null for null).
+NodeValueArray* ConstructNodeValueArray(void* storage);
 
 class MergedNodeValues {
  public:
@@ -88,3 +94,10 @@ class MergedNodeValues {
 // The entries of the non-null sources (eight pointers) into `values`,
 // sorted by group.
 void MergeNodeValues(MergedNodeValues* merged, NodeValueArray* const sources[8]);
+// `total` 0 and an empty `values`, built in the storage (null for null).
+MergedNodeValues* ConstructMergedNodeValues(void* storage);
+// The destructor body: the merged entries are freed (`values` empty); the
+// object stays usable. Nothing for null.
+void DestroyMergedNodeValues(MergedNodeValues* merged);
+// Deleting destructor; bit 0 frees the block.
+MergedNodeValues* DeleteMergedNodeValues(MergedNodeValues* merged, uint32_t flags);

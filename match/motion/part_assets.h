@@ -1,31 +1,31 @@
 // The asset holders of the motion tasks that the game state's item entries
-// fill from item packs: a part member (a word and an array block loaded
-// from one pack entry) and a three-word part block. (The item entries'
-// image holders, AssetHolder, are the appearance module's:
+// fill from item packs: a part member and a three-word part block. (The
+// item entries' image holders, AssetHolder, are the appearance module's:
 // render/appearance/skin_support.h.)
 #pragma once
 
 #include <cstdint>
 
+#include "match/motion/node_values.h"
+
 struct PachHandle;
 
-class PartMember {
- public:
-  PartMember();           // InitPartMember
-  virtual ~PartMember();  // DestroyPartMember
+// A part member is a node value array: its word is the record count, its
+// block the records (array block, kind 2), loaded from the part's pack
+// entry. The names below are the item entry's names for the same object
+// and operations.
+using PartMember = NodeValueArray;
 
-  uint32_t word = 0;         // the loaded entry's size
-  uint8_t* block = nullptr;  // the entry unpacked (array block, kind 2)
-};
-
-void InitPartMember(PartMember* member);
-// Frees the block and clears the word and the pointer.
-void ResetPartMember(PartMember* member);
-void DestroyPartMember(PartMember* member);
-// The entry with the key, unpacked into a new block of the current heap
-// (the old block is freed first); nothing when the key is absent or the
-// block cannot be had.
-void LoadPartMember(PartMember* member, const PachHandle* view, uint32_t key);
+// Constructs the member empty.
+inline PartMember* InitPartMember(PartMember* member) { return ConstructNodeValueArray(member); }
+// Frees the records and clears the count and the pointer.
+inline void ResetPartMember(PartMember* member) { ClearNodeValueArray(member); }
+inline void DestroyPartMember(PartMember* member) { DestroyNodeValueArray(member); }
+// The entry with the key as node value records: 1 when it loaded, else 0
+// with the member empty.
+inline int32_t LoadPartMember(PartMember* member, const PachHandle* view, uint32_t key) {
+  return LoadNodeValueArray(member, view, key);
+}
 
 // A block named by its first word and two further words.
 struct PartBlock {

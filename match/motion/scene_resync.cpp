@@ -11,6 +11,8 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/cmif/task_cmif.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/collision/task_rctl.h"
+#include "match/collision/task_refl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
 #include "match/fighter/task_ckyo.h"
@@ -67,14 +69,17 @@ void ResyncMatchScene(int32_t mode) {
   // The arena scene's own resettable object comes with its owner; the
   // distance table is the global list's 'CKyo' task.
   ResetActorDistanceTable();
+  TaskRCTL* bodies = GetTaskRCTL();
   TaskACTL* registry = GetTaskACTL();
   if (TaskCMIF* cmif = GetTaskCMIF(GetActorTableEntry(kResyncCmifActorSlot))) ResetTaskCMIF(cmif);
-  // The collision bodies' registry ('RCTL') is not built: only the 'CATA'
-  // tasks are rescanned, and only while the 'ACTL' registry exists.
-  if (registry != nullptr) {
+  // Both registries are rescanned together, or neither.
+  if (bodies != nullptr && registry != nullptr) {
     for (int32_t k = 0; k < kActorTableSize; ++k) {
       Actor* actor = GetActorTableEntry(k);
       if (actor == nullptr) continue;
+      if (TaskBase* refl = FindTaskByTag(&actor->taskRoot, kTagREFL);
+          refl != nullptr && refl->payload != nullptr)
+        RemoveRctlBody(bodies, static_cast<TaskREFL*>(refl->payload));
       if (TaskCATA* cata = GetTaskCATA(&actor->taskRoot)) RemoveRegistryEntry(registry, cata);
       actor->listWordC = kResyncListWordC;
     }
@@ -99,5 +104,8 @@ void ResyncMatchScene(int32_t mode) {
   if (TaskCMWO* cmwo = GetCmwoPayload()) ResetTaskCMWO(cmwo);
   SlotManagerCallAA(1, 0);
   SlotManagerCallAC(1);
+  // The stage parts are switched on again: the ring set first, then all.
+  SetArenaUpdateEnabled(0, 1);
+  SetArenaDrawEnabled(0, 1);
   if (OnlineSessionObject* session = gOnlineSessionObject) session->resyncDone = 1;
 }

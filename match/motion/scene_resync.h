@@ -42,13 +42,14 @@ int32_t StartMatchScene();
 // mode 1 also resets the in-game flow's overlay; the callers pass 0.
 // In order: the engine's random generator and the game's byte cursor take
 // the online session's shared seed (0 without a session); the actor
-// distance table is reset; actor 6's 'CMIF' task is reset; with the 'ACTL'
-// registry, every actor's 'CATA' task leaves it and the actor's `listWordC`
-// becomes 5; with a stage and the hub: the stage's release, the slot
-// manager's list release and rebuild, the stage's restart; (mode 1) the
-// flow's overlay; the ring's reset; every actor's `resyncFloat` zero; the
-// 'CMWO' task's reset; every slot actor's activity word (1, mode 0) and
-// directing word (1); last the session's `resyncDone` = 1.
+// distance table is reset; actor 6's 'CMIF' task is reset; with both the
+// 'RCTL' and the 'ACTL' registry, every actor's 'REFL' and 'CATA' tasks
+// leave them and the actor's `listWordC` becomes 5; with a stage and the
+// hub: the stage's release, the slot manager's list release and rebuild,
+// the stage's restart; (mode 1) the flow's overlay; the ring's reset; every
+// actor's `resyncFloat` zero; the 'CMWO' task's reset; every slot actor's
+// activity word (1, mode 0) and directing word (1); the stage's ring parts,
+// then all its parts, switched on; last the session's `resyncDone` = 1.
 void ResyncMatchScene(int32_t mode);
 
 // Tells the paired handlers of the boot-created facades; their owner has

@@ -15,7 +15,26 @@ void InitSequenceParts(SequencePartParams* params) {
 }
 
 SequencePart::SequencePart(const SequencePartParams& p) : factoryArgument(p.words[0]), params(p) {
-  CurrentSequencePart = this;
+  ConstructSequencePartCore(this, p);
+}
+
+SequencePart* ConstructSequencePartBase(SequencePart* part, const SequencePartParams& params) {
+  if (part == nullptr) return nullptr;
+  if (part->job != nullptr) DeleteHeapObject(part->job, 1);
+  part->job = nullptr;
+  if (part->factory != nullptr) DeleteHeapObject(part->factory, 1);
+  part->factory = nullptr;
+  part->factoryArgument = params.words[0];
+  return part;
+}
+
+SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartParams& params) {
+  if (ConstructSequencePartBase(part, params) == nullptr) return nullptr;
+  part->params = params;
+  part->flagStarted = 0;
+  part->flagMatched = 0;
+  CurrentSequencePart = part;
+  return part;
 }
 
 SequencePart::~SequencePart() {
@@ -42,6 +61,9 @@ SequencePart* ConstructSequencePart(void* storage, const SequencePartParams& par
 }
 
 SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags) { return DeleteHeapObject(part, flags); }
+SequencePart* DeleteSequencePartCore(SequencePart* part, uint32_t flags) {
+  return DeleteSequencePart(part, flags);
+}
 
 void StartSceneJob(SequencePart* part) {
   if (part == nullptr || part->factory == nullptr) return;
@@ -52,11 +74,14 @@ void StartSceneJob(SequencePart* part) {
 
 void SequencePartsStep(SequencePart* part) {
   if (part == nullptr) return;
-  if (part->job != nullptr) {
-    if (part->job->Step() != kSceneJobFinished) return;
-    DeleteHeapObject(part->job, 1);
-    part->job = nullptr;
-  }
+  if (part->job != nullptr && part->job->Step() != kSceneJobFinished) return;
+  SceneJobResumeEntry(part);
+}
+
+void SceneJobResumeEntry(SequencePart* part) {
+  if (part == nullptr) return;
+  if (part->job != nullptr) DeleteHeapObject(part->job, 1);
+  part->job = nullptr;
   if (part->factory != nullptr) part->Start();
 }
 

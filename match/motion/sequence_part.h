@@ -40,8 +40,9 @@ void InitSequenceParts(SequencePartParams* params);
 
 class SequencePart {
  public:
-  // ConstructSequencePart: no job, no factory, the factory argument and the
-  // parameters, both flags 0; publishes itself in CurrentSequencePart.
+  // ConstructSequencePart: runs ConstructSequencePartCore on itself (no
+  // job, no factory, the factory argument and the parameters, both flags 0,
+  // published in CurrentSequencePart).
   explicit SequencePart(const SequencePartParams& params);
   // DestroySequencePartCore: clears CurrentSequencePart (when it is this
   // part), deletes a running job and a pending factory.
@@ -64,15 +65,29 @@ class SequencePart {
 extern SequencePart* CurrentSequencePart;
 
 SequencePart* ConstructSequencePart(void* storage, const SequencePartParams& params);
-// Deleting destructor; bit 0 frees the block.
+// The constructor's two steps, one class here (the part base and the part
+// core are not separate classes): the base step empties the job and the
+// factory and takes word 0 as the factory argument; the core step runs the
+// base step, then takes the four words, clears both flags and publishes the
+// part in CurrentSequencePart. Both answer the part (null for null). Run
+// again on a part that still holds a job or a factory, they delete those
+// first rather than lose them.
+SequencePart* ConstructSequencePartBase(SequencePart* part, const SequencePartParams& params);
+SequencePart* ConstructSequencePartCore(SequencePart* part, const SequencePartParams& params);
+// Deleting destructor; bit 0 frees the block. DeleteSequencePartCore is the
+// same operation (one class).
 SequencePart* DeleteSequencePart(SequencePart* part, uint32_t flags);
+SequencePart* DeleteSequencePartCore(SequencePart* part, uint32_t flags);
 // `StoreWordAt8` on a part: its pending factory.
 inline void StoreWordAt8(SequencePart* part, SceneJobFactory* factory) {
   if (part != nullptr) part->factory = factory;
 }
-// Once per frame: steps the job, deletes it at state 4, then starts a
-// pending factory.
+// Once per frame: steps the job, and at state 4 goes on with
+// SceneJobResumeEntry.
 void SequencePartsStep(SequencePart* part);
+// The step from the deletion of a finished job on: the job (when there is
+// one) is deleted, then a pending factory is started. Nothing for null.
+void SceneJobResumeEntry(SequencePart* part);
 // 1 when the part has neither a job nor a pending factory (also for null).
 int32_t IsSequencePartIdle(const SequencePart* part);
 // The job from the factory (freed afterwards); the caller knows one is

@@ -1,8 +1,11 @@
 // Small shared routines of the motion tasks' neighbours: the runner of a
-// two-kind slot table and the one-shot word of the objects that carry one.
+// two-kind slot table, the one-shot word of the objects that carry one and
+// the double step of the view manager.
 #pragma once
 
 #include <cstdint>
+
+#include "match/scene_view_object.h"
 
 // The two record kinds of a slot table (their bodies belong to the tasks
 // that own the tables).
@@ -51,4 +54,16 @@ int32_t TryTakeOneShot(T* object) {
 template <typename T>
 void ClearFlag20(T* object) {
   if (object != nullptr) object->oneShotWord = 0;
+}
+
+// An operation of an object with a latch word (`latchWord`): the view
+// manager (gSceneViewObject), when it exists, runs its second operation
+// twice; then the object's latch word is 0.
+template <typename T>
+void StepSceneViewTwice(T* object) {
+  if (SceneViewObject* views = gSceneViewObject) {
+    CallSceneViewSecondOperation(views);
+    CallSceneViewSecondOperation(views);
+  }
+  if (object != nullptr) object->latchWord = 0;
 }

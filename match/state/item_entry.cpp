@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -79,13 +80,12 @@ void MovePartRecord(PartRecord& dest, PartRecord& src) {
   dest.UnpackedData = src.UnpackedData;
   dest.UnpackedSize = src.UnpackedSize;
   dest.Block = src.Block;
-  dest.Member.word = src.Member.word;
-  dest.Member.block = src.Member.block;
+  // The member's records go with it: the source no longer names them.
+  dest.Member.count = std::exchange(src.Member.count, 0);
+  dest.Member.valueEntries = std::exchange(src.Member.valueEntries, nullptr);
   src.PackedData = src.AltPackedData = src.UnpackedData = nullptr;
   src.PackedSize = src.UnpackedSize = 0;
   src.Block = PartBlock{};
-  src.Member.word = 0;
-  src.Member.block = nullptr;
 }
 
 // The base holders of a variant record in phase-1 order: base, detail,

@@ -42,7 +42,7 @@ struct PartRecord : PartDescriptor {
   uint8_t* UnpackedData = nullptr;  // pack entry 2300 + k unpacked (kind 0)
   uint32_t UnpackedSize = 0;
   PartBlock Block;
-  PartMember Member;  // pack entry 2400 + k
+  PartMember Member;  // pack entry 2400 + k: node value records
 };
 
 // The entry is the drawing side's appearance record and participant entry:

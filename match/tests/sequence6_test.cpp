@@ -486,4 +486,69 @@ TEST_F(FighterTest, SequencePartsRunTheirJobsOneAfterTheOther) {
   EXPECT_EQ(QuerySceneJobSlot6(nullptr), -1);
 }
 
+// A job that says when it is deleted.
+class NotingJob : public CountingJob {
+ public:
+  using CountingJob::CountingJob;
+  ~NotingJob() override { ++deleted; }
+  static inline int deleted = 0;
+};
+class NotingFactory : public SceneJobFactory {
+ public:
+  SceneJob* Create(int32_t) override { return NewHeapObject<NotingJob>(9, &calls); }
+  static inline std::vector<char> calls;
+};
+
+// The resume entry deletes the running job, finished or not, and starts a
+// pending factory in the same call; without a factory the part is idle.
+// The constructor's steps, run again on a live part, delete what it holds,
+// take the new words, clear the flags and publish the part again.
+TEST_F(FighterTest, TheResumeEntryAndTheConstructorSteps) {
+  NotingJob::deleted = 0;
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  SequencePart* part = ConstructSequencePart(AllocHeapBlock(sizeof(SequencePart), kAllocObject), params);
+  ASSERT_NE(part, nullptr);
+  SceneJobResumeEntry(part);  // nothing held: stays idle
+  EXPECT_EQ(IsSequencePartIdle(part), 1);
+  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SequencePartsStep(part);
+  ASSERT_NE(part->job, nullptr);
+  EXPECT_EQ(part->flagStarted, 1u);
+  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SceneJobResumeEntry(part);  // the unfinished job goes, the next one starts
+  EXPECT_EQ(NotingJob::deleted, 1);
+  ASSERT_NE(part->job, nullptr);
+  EXPECT_EQ(part->factory, nullptr);
+  SceneJobResumeEntry(part);
+  EXPECT_EQ(NotingJob::deleted, 2);
+  EXPECT_EQ(IsSequencePartIdle(part), 1);
+  SceneJobResumeEntry(nullptr);
+
+  StoreWordAt8(part, NewHeapObject<NotingFactory>());
+  SequencePartsStep(part);
+  CurrentSequencePart = nullptr;
+  const SequencePartParams next{{1, 0, 1, 1}};
+  EXPECT_EQ(ConstructSequencePartCore(part, next), part);
+  EXPECT_EQ(NotingJob::deleted, 3);
+  EXPECT_EQ(part->job, nullptr);
+  EXPECT_EQ(part->factory, nullptr);
+  EXPECT_EQ(part->factoryArgument, 1);
+  EXPECT_EQ(part->params.words[2], 1);
+  EXPECT_EQ(part->flagStarted, 0u);
+  EXPECT_EQ(part->flagMatched, 0u);
+  EXPECT_EQ(CurrentSequencePart, part);
+  // The base step takes only the factory argument.
+  CurrentSequencePart = nullptr;
+  const SequencePartParams other{{4, 4, 4, 4}};
+  EXPECT_EQ(ConstructSequencePartBase(part, other), part);
+  EXPECT_EQ(part->factoryArgument, 4);
+  EXPECT_EQ(part->params.words[2], 1);
+  EXPECT_EQ(CurrentSequencePart, nullptr);
+  EXPECT_EQ(ConstructSequencePartCore(nullptr, next), nullptr);
+  CurrentSequencePart = part;
+  DeleteSequencePartCore(part, 1);
+  EXPECT_EQ(CurrentSequencePart, nullptr);
+}
+
 }  // namespace

@@ -29,6 +29,12 @@ void CreateObjectInto(HandleRef* ref, int32_t index, const char* nameSource, con
   item->BuildTextureFromImage(index, data, size, extra);
   std::memcpy(item->name, name.text, 16);
   RegisterRenderItem(ref, item);
+  // Not registered (no item table, or a full one): nothing else would ever
+  // free it or its texture.
+  if (ref->handle == 0) {
+    item->ReleaseTextures();
+    DeleteGraphicsObject(item, 1);
+  }
 }
 
 GraphicsObject* Resolve(HandleRef* ref) { return static_cast<GraphicsObject*>(GetRendererArrayEntry(ref)); }

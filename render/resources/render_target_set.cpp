@@ -45,6 +45,11 @@ RenderTargetSet* CreateRenderTargetSet(RenderTargetSet* set) {
     TextureObject* item = AllocRenderItem();
     if (!item) continue;  // the reference stays {0, 0}
     RegisterRenderItem(Refs(set, i), item);
+    if (Refs(set, i)->handle == 0) {
+      // Not registered: nothing else would ever free it.
+      DeleteGraphicsObject(item, 1);
+      continue;
+    }
     const uint32_t description[6] = {0, sizes[i][0], sizes[i][1], sizes[i][2], 0, 0};
     item->CreateEmptyTexture(description);
   }

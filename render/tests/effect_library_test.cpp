@@ -320,6 +320,33 @@ TEST_F(GraphicsResourceTest, AnObjectThatCannotBeRegisteredIsReleased) {
   GraphicsResourceRelease(&resource);
 }
 
+TEST_F(GraphicsResourceTest, AnImageThatCannotBeRegisteredIsReleasedWithItsTexture) {
+  // The whole blob is one image file; the object made from it cannot be
+  // registered, so its texture goes at once and the reference stays empty.
+  std::vector<uint8_t> blob = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
+  PachHandle pack;
+  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  GraphicsResource resource;
+  DeferredReleaseQueue* savedQueue = gDeferredReleaseQueue;
+  gDeferredReleaseQueue = nullptr;
+  RendererArray* table = gRenderItemTable.exchange(nullptr);
+  sink->Clear();
+  GraphicsResourceLoadFromPack(&resource, &pack, 0, 0);
+  gRenderItemTable.store(table);
+  gDeferredReleaseQueue = savedQueue;
+  ASSERT_EQ(resource.refCount, 1);
+  EXPECT_EQ(resource.refs[0].handle, 0u);
+  size_t created = 0, released = 0;
+  for (const auto& call : Calls()) {
+    if (call.op == d3d::Op::CreateTexture) ++created;
+    if (call.op == d3d::Op::Release) ++released;
+  }
+  EXPECT_EQ(created, 1u);
+  EXPECT_EQ(released, created);
+  GraphicsResourceRelease(&resource);
+  PachRelease(&pack);
+}
+
 TEST_F(GraphicsResourceTest, APackWithoutTheMagicIsOneUnnamedObject) {
   // The whole blob is the object's image file: a 3 x 2 PNG.
   std::vector<uint8_t> blob = fixtures::WritePng(3, 2, std::vector<uint32_t>(6, 0xFF102030u));

@@ -1,20 +1,28 @@
 // The render settings object's per-thread words that the stage drawing
 // saves and restores: the draw word (published by the spot map job, handed
-// to every stage object draw) and the state word. Least form: the calling
-// thread's two words; each job worker has its own.
+// to every stage object draw, read by the stage display and cleared around
+// the ropes) and the state word.
 #pragma once
 
 #include <cstdint>
 
+#include "render/scene/render_view_state.h"
+
 namespace render_settings_detail {
-inline thread_local uint32_t tDrawWord = 0;
 inline thread_local uint32_t tStateWord = 0;
 }  // namespace render_settings_detail
 
-// The calling thread's draw word.
-inline uint32_t ThreadRenderWordAB() { return render_settings_detail::tDrawWord; }
-inline void ThreadRenderWordAA(uint32_t value) { render_settings_detail::tDrawWord = value; }
-// The calling thread's state word.
+// The calling thread's draw word: `wordC` of its view record in
+// gRenderViewState, so every reader on that thread sees what the spot map
+// job published. Without the view state it reads 0 and a store is lost.
+inline uint32_t ThreadRenderWordAB() {
+  RenderViewState* state = gRenderViewState.load();
+  return state != nullptr ? GetThreadViewWordC(state) : 0;
+}
+inline void ThreadRenderWordAA(uint32_t value) {
+  if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordC(state, value);
+}
+// The calling thread's state word (least form: a word of the thread's own).
 inline uint32_t ThreadRenderWordA() { return render_settings_detail::tStateWord; }
 inline void StoreThreadRenderWordA(uint32_t value) { render_settings_detail::tStateWord = value; }
 

@@ -904,6 +904,20 @@ void Arena(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_stage_pack", "stage.pak", fixtures::WriteStagePack(recipe)});
   const std::string tree = recipe.treeTextA;
   seeds.push_back({"fuzz_stage_pack", "tree.txt", std::vector<uint8_t>(tree.begin(), tree.end())});
+  // The single items: configuration text, part switches, texture sets, the
+  // ring's and the single models, the motion tables.
+  fixtures::StagePackSpec items;
+  items.configText = fixtures::WriteStageConfigText({{"wall", 2}, {"floor", 1}});
+  items.partSwitches = {{5, 1, 2, {0, 0}}, {804, 3, 4, {1, 1}}};
+  items.motionTables = {std::vector<uint8_t>(80, 1), std::vector<uint8_t>(16, 0)};
+  fixtures::ModelNodeDataSpec model;
+  model.batches = {fixtures::SimpleModelBatch(4, "ring")};
+  const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
+  for (uint16_t key : {953, 956, 973, 5000}) items.otherEntries.push_back({key, modelFile});
+  const std::vector<uint8_t> textures =
+      fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6}}});
+  for (uint16_t key : {400, 401, 403}) items.otherEntries.push_back({key, textures});
+  seeds.push_back({"fuzz_stage_pack", "items.pak", fixtures::WriteStagePack(items)});
 }
 
 std::vector<Seed> AllSeeds() {

@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "match/arena/arena_data.h"
+#include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -23,6 +25,17 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
   recipe.treeTextB = recipe.treeTextA;
   recipe.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
+  // A small model for the four objects, the ring base and its four ropes;
+  // the stage's textures and the render mode of one of them.
+  fixtures::ModelNodeDataSpec model;
+  model.batches = {fixtures::SimpleModelBatch(4, "stage")};
+  const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
+  for (uint16_t key : {0, 1, 2, 3, 953, 960, 961, 962, 963}) recipe.otherEntries.push_back({key, modelFile});
+  const std::vector<uint8_t> textures =
+      fixtures::WriteResourceSet({{"wall", {1, 2, 3, 4}}, {"floor", {5, 6, 7, 8}}});
+  recipe.otherEntries.push_back({400, textures});
+  recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", {9, 9}}})});
+  recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
   return fixtures::WriteStagePack(std::move(recipe));
 }
 

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "base/blob.h"
 #include "engine/core/heap_indices.h"
+#include "engine/files/resource_handle.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "tools/fixtures/hub_pack_writer.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/object2d/object2d_services.h"
 
 namespace {
 
@@ -158,6 +163,75 @@ TEST_F(SubPanelMenuTest, ForwardersWaitForTheirGate) {
   menu_->fade.extraWord = 1;
   menu_->ForwardA();
   EXPECT_EQ(menu_->forwards, 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The three-choice layout on a scene whose help part has the three choice
+// states.
+class ChoicePanelLayoutTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    // Without a game manager root the base slot is built as soon as its
+    // scene is there; the last heap has room for a scene this size.
+    CreateDisplaySlotHub(LastHeapIndex());
+    fixtures::HubPackSpec recipe;
+    recipe.elementCount = 4;
+    recipe.partCount = uint32_t(md::kSubPanelHelpPart) + 1;
+    recipe.partStates = uint32_t(md::kSubPanelHelpState + md::kSubPanelItems);
+    manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack(recipe));
+    BuildBaseSlotWhenReady(gDisplaySlotHub);
+    // Record 0 places the current choice, record 2 the others.
+    for (int32_t c = 0; c < 3; ++c) {
+      StoreBE32(records_[0].bytes + 4 * c, uint32_t(10 * (c + 1)));
+      StoreBE32(records_[2].bytes + 4 * c, uint32_t(-5 * (c + 1)));
+    }
+    SetResourceTable(records_, 3);
+    menu_ = NewHeapObject<HmclSubPanelMenu>(md::kSubPanelHeap, 4, 0, 0, 1);
+  }
+  void TearDown() override {
+    DeleteHeapObject(menu_, 1);
+    SetResourceTable(nullptr, 0);
+    ManagerFixture::TearDown();
+  }
+  Scene2DElement* Choice(int32_t k) {
+    return Object2DPartState(menu_->sceneObject, md::kSubPanelHelpPart, md::kSubPanelHelpState + k);
+  }
+  ResourceRecord records_[3] = {};
+  HmclSubPanelMenu* menu_ = nullptr;
+};
+
+TEST_F(ChoicePanelLayoutTest, TheLayoutPlacesEveryChoiceAtRecordZeroAndShowsTheCurrentOne) {
+  ASSERT_NE(menu_->sceneObject, nullptr);
+  ASSERT_EQ(GetBaseSlotBuilt(gDisplaySlotHub), 1u);
+  for (int32_t k = 0; k < 3; ++k) ASSERT_NE(Choice(k), nullptr);
+  ASSERT_EQ(menu_->CurrentItem(), 1);
+  ChoicePanelLayout(menu_);
+  EXPECT_EQ(menu_->laidOut, 1);
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(Choice(k)->positionX, 10.0f * md::kSubPanelLayoutScale) << k;
+    EXPECT_FLOAT_EQ(Choice(k)->positionY, 20.0f * md::kSubPanelLayoutScale) << k;
+    EXPECT_FLOAT_EQ(Choice(k)->animatedOffset.z, 30.0f * md::kSubPanelLayoutScale) << k;
+    EXPECT_EQ(Choice(k)->hidden, k == 1 ? 0u : 1u) << k;
+  }
+  ChoicePanelPlaceChoices(menu_);
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(Choice(k)->hidden, 1u) << k;
+    EXPECT_FLOAT_EQ(Choice(k)->positionX, (k == 1 ? 10.0f : -5.0f) * md::kSubPanelLayoutScale) << k;
+    EXPECT_FLOAT_EQ(Choice(k)->depth, (k == 1 ? 30.0f : -15.0f) * md::kSubPanelLayoutScale) << k;
+  }
+}
+
+TEST_F(ChoicePanelLayoutTest, WithoutASceneTheLayoutOnlyMarksItself) {
+  menu_->sceneObject = nullptr;
+  ChoicePanelLayout(menu_);
+  ChoicePanelPlaceChoices(menu_);
+  EXPECT_EQ(menu_->laidOut, 1);
+  ChoicePanelLayout(nullptr);
+  ChoicePanelPlaceChoices(nullptr);
 }
 
 }  // namespace

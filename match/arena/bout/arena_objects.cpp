@@ -6,6 +6,9 @@
 #include "engine/core/heap_object.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/camera/camera_setup_script.h"
+#include "match/camera/match_camera.h"
+#include "match/camera/ring_camera.h"
 
 ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize] = {};
 SceneReleasePorts gSceneReleasePorts;
@@ -79,4 +82,31 @@ int32_t ReleaseSceneObjects() {
     object = nullptr;
   }
   return 1;
+}
+
+namespace {
+
+// The empty handler the holder's secondary slot takes: it does nothing, so
+// one shared instance serves every holder.
+struct EmptyCameraHook {
+  virtual ~EmptyCameraHook() = default;
+};
+EmptyCameraHook gEmptyCameraHook;
+
+void InstallCamera(CameraSetupScript* holder, int32_t position, CameraObject* camera, uint32_t code) {
+  if (SetupRegisterCamera(holder, position, camera, code) == 0 && camera != nullptr)
+    DeleteCameraObject(camera, 1);
+}
+
+}  // namespace
+
+void SetUpControllerHandlers(CameraSetupScript* holder) {
+  const uint32_t mode[2] = {kControllerModeWords[0], kControllerModeWords[1]};
+  SetupConfigureManager(holder, mode);
+  InstallCamera(holder, 0, NewHeapObject<RingCamera>(), 1);
+  SetupSetManagerWord(holder, 0);
+  InstallCamera(holder, 1, NewHeapObject<MatchCamera>(), 2);
+  SetupAddCameraHook(holder, 0, &gEmptyCameraHook);
+  SetCameraStateById(holder, 1, 0);
+  SetupRunCameras(holder, 0);
 }

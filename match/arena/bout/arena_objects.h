@@ -11,9 +11,14 @@ struct ObjectSlotEntry {
   uint32_t word;
 };
 
+class GraphicsResource;
+
 class ArenaOwnedObject {
  public:
   virtual ~ArenaOwnedObject() = default;
+  // The stage's textures for the object attached to a scene object.
+  virtual void TakeStageTextures(GraphicsResource*) {}
+  ArenaOwnedObject* attached = nullptr;  // not owned
 };
 
 inline constexpr int32_t kObjectSlotEntries = 16;
@@ -43,9 +48,10 @@ struct CounterRecord {
 };
 CounterRecord* InitCounterRecord(CounterRecord* record);
 
-// The stage word block: five words, all 0 after construction.
+// The stage word block: five words, all 0 after construction; words 3 and
+// 4 hold the stage's single models (pointer-sized).
 struct StageWordBlock {
-  uint32_t words[5];
+  uintptr_t words[5];
 };
 StageWordBlock* ClearStageWordBlock(StageWordBlock* block);
 // The block of the current stage; each stage build makes a new one, the
@@ -73,3 +79,11 @@ extern SceneReleasePorts gSceneReleasePorts;
 // The release records, the stage's task release, the 'STFL' task, the
 // table's objects; answers 1.
 int32_t ReleaseSceneObjects();
+
+class CameraSetupScript;
+// The arena's camera handlers on a controller holder (a camera set-up
+// script while it runs): mode {2, 7}; the ring camera at 0 (kind 1), the
+// holder word 0, the match camera at 1 (kind 2), the empty hook at 0, the
+// camera of id 1 stepped with 0, the cameras run. A camera the holder does
+// not take (an unbound script) is deleted again.
+void SetUpControllerHandlers(CameraSetupScript* holder);

@@ -1,11 +1,23 @@
 #include "match/arena/bout/bout_steps.h"
 
+#include <new>
+
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "engine/records/id_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
 #include "match/actor_table.h"
+#include "match/actors/figure_resource_table.h"
+#include "match/actors/param_record.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 
 BoutStepPorts gBoutStepPorts;
@@ -42,7 +54,7 @@ int32_t BoutBuildStep(BoutSetupSteps*) {
   if (requested && (gSharedDataHolder == nullptr || gSharedDataHolder->slots[0] == nullptr)) return 0;
   // The last heap stays current when the step returns.
   SetThreadHeap(LastHeapIndex());
-  if (ports.fillBootEntries != nullptr) ports.fillBootEntries();
+  FillBootEntries();
   if (gFlowList != nullptr) {
     if (ports.resetFlowList != nullptr) ports.resetFlowList(gFlowList);
   } else {
@@ -105,6 +117,19 @@ int32_t BoutReleaseSteps::Step1() {
   return 1;
 }  // BoutReleaseFirstStep: the renderer's release is its owner's
 int32_t BoutReleaseSteps::Step2() { return BoutReleaseStep(this); }
+int32_t BoutReleaseSteps::Step3() { return ForwardReleaseStepA(this); }
+int32_t BoutReleaseSteps::Step4() { return ForwardReleaseStepB(this); }
+
+int32_t ForwardReleaseStepA(BoutReleaseSteps*) { return BaseStep(3); }
+int32_t ForwardReleaseStepB(BoutReleaseSteps*) { return BaseStep(4); }
+
+BoutSetupSteps* ConstructBoutSetupSteps(void* storage) {
+  return storage != nullptr ? new (storage) BoutSetupSteps() : nullptr;
+}
+
+BoutReleaseSteps* ConstructBoutReleaseSteps(void* storage) {
+  return storage != nullptr ? new (storage) BoutReleaseSteps() : nullptr;
+}
 
 int32_t BoutReleaseStep(BoutReleaseSteps*) {
   if (gBoutStepPorts.releaseArenaScene != nullptr) gBoutStepPorts.releaseArenaScene();
@@ -128,4 +153,60 @@ void DestroySceneHolder() {
   if (gSceneHolder != nullptr && gBoutStepPorts.releaseSceneHolder != nullptr)
     gBoutStepPorts.releaseSceneHolder(gSceneHolder);
   gSceneHolder = nullptr;
+}
+
+void FillBootEntries() {
+  ActorSetupTableRecords* table = ActorSetupTable;
+  if (table == nullptr || GetGameRoot() == nullptr) return;
+  using L = SlotDataLayout;
+  for (int32_t i = 0; i < kBootActorSlots; ++i) {
+    const RootSlotEntry* s = GetRootSlot(kBootSlotOrder[i]);
+    ShortParamRecord* e = GetEntry36(table, i);
+    InitParamRecordShort(e);
+    if (s == nullptr) continue;
+    const uint32_t code = s->U32(L::kVariantCode);
+    e->slot = uint8_t(i);
+    e->codeWord = code;
+    e->next = uint8_t(s->U32(L::kSlotWord));
+    e->heapWord = uint32_t(HeapIndexFrom17(i));
+    e->flag = s->U8(L::kRecordValue);
+    if (IsIdBelow5000(code)) e->kind = kBootKindBelow5000;
+    e->matchRecord = gFigureResourceTable != nullptr ? GetRecord96Entry(gFigureResourceTable, i) : nullptr;
+  }
+  for (int32_t i = kBootActorSlots; i < kShortSetupEntries; ++i) InitParamRecordShort(GetEntry36(table, i));
+  for (int32_t i = 0; i < kBootActorSlots; ++i) {
+    const int32_t h = kBootSlotOrder[i];
+    const RootSlotEntry* s = GetRootSlot(h);
+    ParamRecord* r = GetEntry80(table, i);
+    InitParamRecord(r);
+    r->rootSlotId = int8_t(uint8_t(h));
+    if (s == nullptr) continue;
+    const uint32_t code = s->U32(L::kVariantCode);
+    if (CategoryOfId(code) == CategoryOfId(kBootParkCode)) continue;
+    r->index = uint8_t(i);
+    r->id = code;
+    r->sourceIndex = uint8_t(s->U32(L::kSlotWord));
+    r->role = s->U8(L::kNoPosition);
+    r->placementA = Vector4{kBootPlacementD, kBootPlacementD, kBootPlacementD, kBootPlacementE};
+    r->placementB = r->placementA;
+    r->styleByte = s->U8(L::kPosition);
+    for (int32_t k = 0; k < 4; ++k) r->params[k] = int8_t(s->U8(L::kPositionValues + size_t(k)));
+    r->heapIndex = uint32_t(HeapIndexFrom29(i));
+  }
+  if (modeWord != kBootPlayMode) return;
+  // The pad of the game root's first word plays slot 0; slot 1 takes the
+  // first other pad that is connected (else the other of pads 0 and 1).
+  const uint32_t g = GetGameRoot()->head.words[0];
+  GetEntry80(table, 0)->styleByte = uint8_t(g);
+  uint32_t second = g == 0 ? 1 : 0;
+  const uint32_t count = gIndexedRegistry != nullptr ? gIndexedRegistry->config.count : 0;
+  for (uint32_t index = 0; index < count; ++index) {
+    if (index == g) continue;
+    ButtonState* entry = GetRegistryEntry(index);
+    if (entry != nullptr && entry->ControllerStatus() != 0) {
+      second = index;
+      break;
+    }
+  }
+  GetEntry80(table, 1)->styleByte = uint8_t(second);
 }

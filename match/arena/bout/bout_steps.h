@@ -17,8 +17,6 @@
 struct BoutStepPorts {
   // The arena scene's load-request object has a non-zero first word; null: no.
   int32_t (*loadRequested)() = nullptr;
-  // Fills the actors' boot entries from the game root's slots; null: nothing.
-  void (*fillBootEntries)() = nullptr;
   // The flow objects (created on heap 0, outliving the bout); null: none.
   void* (*createFlowList)() = nullptr;
   void* (*createFlowSubScreenHolder)() = nullptr;
@@ -68,14 +66,27 @@ class BoutReleaseSteps : public FiveStepObject {
  public:
   int32_t Step1() override;  // BoutReleaseFirstStep
   int32_t Step2() override;  // BoutReleaseStep
+  int32_t Step3() override;  // ForwardReleaseStepA
+  int32_t Step4() override;  // ForwardReleaseStepB
   uint32_t words[3] = {1, 0, 0};
 };
+
+// The constructors on storage for one object (null storage: null).
+BoutSetupSteps* ConstructBoutSetupSteps(void* storage);
+BoutReleaseSteps* ConstructBoutReleaseSteps(void* storage);
+// The release's two further steps: the intermediate class's versions.
+int32_t ForwardReleaseStepA(BoutReleaseSteps* steps);
+int32_t ForwardReleaseStepB(BoutReleaseSteps* steps);
 
 int32_t BoutBuildStep(BoutSetupSteps* steps);
 int32_t BoutSceneLoadStep(BoutSetupSteps* steps);
 int32_t BoutDisplayStep(BoutSetupSteps* steps);
 int32_t BoutStartStep(BoutSetupSteps* steps);
 int32_t BoutReleaseStep(BoutReleaseSteps* steps);
+// Fills the boot table's short and long entries of the nine actor slots
+// from the game root's slots (the short entries 9..11 reset); in play mode
+// 6 the first two slots take the pads' selection. Nothing without a table.
+void FillBootEntries();
 void CreateFlowList();
 void CreateFlowSubScreenHolder();
 void DestroySceneHolder();

@@ -1,5 +1,7 @@
 #include "match/arena/bout/step_objects.h"
 
+#include <new>
+
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 
@@ -40,4 +42,12 @@ void LoadPackIntoBlock(PackEntryBlock* block, const uint8_t* bytes, uint32_t cou
   for (uint32_t i = 0; i < entries; ++i)
     block->AddEntry(PachEntryData(&pack, int32_t(i)), PachEntrySize(&pack, int32_t(i)));
   PachRelease(&pack);
+}
+
+SevenStepObject* ConstructSevenStepObject(void* storage) {
+  return storage != nullptr ? new (storage) SevenStepObject() : nullptr;
+}
+
+FiveStepObject* ConstructFiveStepObject(void* storage) {
+  return storage != nullptr ? new (storage) FiveStepObject() : nullptr;
 }

@@ -31,6 +31,9 @@ class FiveStepObject {
   int32_t stepIndex = 0;  // 5 = all done
 };
 
+// The constructors on storage for one object (null storage: null).
+SevenStepObject* ConstructSevenStepObject(void* storage);
+FiveStepObject* ConstructFiveStepObject(void* storage);
 // Deleting destructors: bit 0 of flags frees the block.
 void DestroySevenStepObject(SevenStepObject* object, uint32_t flags);
 void DestroyFiveStepObject(FiveStepObject* object, uint32_t flags);

@@ -11,8 +11,13 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/node_tree_holder.h"
+#include "match/arena/stage/part_object.h"
+#include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
 #include "match/tasks/stage_anim_object.h"
 
 ArenaPartPorts gArenaPartPorts;
@@ -107,14 +112,39 @@ void BuildTripShapes(TaskgSTG* stage, const PachHandle* pack) {
   stage->tripIndexDataB[0] = size > kShapeSecondTableOffset ? data + kShapeSecondTableOffset : nullptr;
 }
 
+void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {
+  LoadRingModels(stage, pack);
+  stage->ringBuilt = 0;
+  if (stagePartTable == nullptr || stagePartTable->ringModel == nullptr) return;
+  // Switched off at once: the stage may be built while frames run, and the
+  // stage's switches turn them on with the rest of it.
+  if (TaskRING* ring = NewHeapObject<TaskRING>()) {
+    SetRingUpdateEnabled(ring, 0);
+    SetRingDrawEnabled(ring, 0);
+    stage->Append(ring);
+  }
+  if (TaskROPE* rope = NewHeapObject<TaskROPE>()) {
+    SetRopeUpdateEnabled(rope, 0);
+    SetRopeDrawEnabled(rope, 0);
+    stage->Append(rope);
+  }
+  stage->ringBuilt = 1;
+}
+
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   if (stage == nullptr || pack == nullptr) return;
+  BuildRingParts(stage, pack);
+  ScopedGraphicsDevice device;
+  const auto load =
+      gArenaPartPorts.loadObjectModel != nullptr ? gArenaPartPorts.loadObjectModel : LoadStageObjectModel;
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     int32_t index = PresentEntry(pack, uint32_t(h));
-    if (index < 0 || gArenaPartPorts.loadObjectModel == nullptr) continue;
+    if (index < 0) continue;
     std::vector<uint8_t> bytes = Unpack(pack, index);
-    if (!gArenaPartPorts.loadObjectModel(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
+    if (!load(stage, h, bytes.data(), uint32_t(bytes.size()))) continue;
     stage->partRecords[h].flagsB |= 0x80;
+    if ((stage->partRecords[h].flagsC & 0x10) && stage->partObjects != nullptr)
+      InitPartObjectFromModel(&stage->partObjects[h], stage->nodeA[h]);
     stage->linkA[h] = MakeNodeLink(gNodeTreeHolderA, stage->nodeA[h]);
     stage->linkB[h] = MakeNodeLink(gNodeTreeHolderB, stage->nodeA[h]);
     if (stage->linkA[h] == nullptr && stage->linkB[h] == nullptr && stage->nodeA[h] != nullptr) {

@@ -12,6 +12,9 @@ class TaskgSTG;
 struct PachHandle;
 
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack);
+// The ring's models, then the ring and the ropes when the ring base model
+// was loaded (`ringBuilt` 1).
+void BuildRingParts(TaskgSTG* stage, const PachHandle* pack);
 // The shape data: the 'TRIP' task of key 996 (its owner's port) and the
 // index data of key 995 in the machine's order; its second table is set
 // only when the data reaches past its start.
@@ -22,8 +25,9 @@ int32_t IsListedPartName(const char* name);
 // characters read, up to 24 pairs): answers the number of complete pairs.
 int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values);
 
-// What the builder asks of the model loaders and the shape task's owner;
-// null until installed (no model is made, no 'TRIP' task).
+// What the builder asks of the shape task's owner (null until installed: no
+// 'TRIP' task), and a model loader that replaces the stage's own
+// (LoadStageObjectModel) when one is installed.
 struct ArenaPartPorts {
   // Makes nodeA[h] and nodeB[h] of the stage from the unpacked entry h
   // (holding the graphics device); false when nothing was made.

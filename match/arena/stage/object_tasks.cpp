@@ -21,6 +21,11 @@ void SetNodeEnabled(ModelRenderNode* node, uint32_t value) {
   if (node != nullptr && gStageNodePorts.setEnabled != nullptr) gStageNodePorts.setEnabled(node, value);
 }
 
+void SetNodeEnabled(RenderNodeB* node, uint32_t value) {
+  if (node != nullptr && gStageNodePorts.setDataEnabled != nullptr)
+    gStageNodePorts.setDataEnabled(node, value);
+}
+
 }  // namespace
 
 void BuildObjectModelTasks(TaskgSTG* stage, const PachHandle* pack) {

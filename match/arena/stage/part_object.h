@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class ModelRenderNode;
+
 struct PartObject {
   float** paramTargets;
   uint32_t paramCount;
@@ -14,5 +16,10 @@ struct PartObject {
 void InitPartObject(PartObject* record);
 // Writes the value into every target when it differs from the last one.
 void SetPartObjectValue(PartObject* record, float value);
+// Collects the targets from a set-up model: the value of every bound
+// parameter record whose 16-byte name is the fade parameter's, batch by
+// batch (no fixed limit); none when nothing matches. The value stays.
+// Earlier targets are freed first.
+void InitPartObjectFromModel(PartObject* record, const ModelRenderNode* model);
 // Frees the target array (array kind) and clears it.
 void ReleasePartObject(PartObject* record);

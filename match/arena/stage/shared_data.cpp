@@ -1,5 +1,7 @@
 #include "match/arena/stage/shared_data.h"
 
+#include <new>
+
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -26,8 +28,7 @@ void CreateSharedDataHolder(uint32_t* flags) {
   if (flags != nullptr)
     for (int32_t i = 0; i < kSharedDataSlots; ++i) flags[i] = 0;
   auto* holder = static_cast<SharedDataHolder*>(AllocHeapBlock(sizeof(SharedDataHolder), kAllocObject));
-  if (holder != nullptr)
-    for (uint8_t*& slot : holder->slots) slot = nullptr;
+  if (holder != nullptr) RegisterHandlerA(holder, 0);
   gSharedDataHolder = holder;
 }
 
@@ -35,7 +36,12 @@ ResourceHandle* RequestSharedData(uint32_t* flags, int32_t kind) {
   ResourceHandle* started = nullptr;
   bool slotEmpty = gSharedDataHolder == nullptr ||
                    (kind >= 0 && kind < kSharedDataSlots && gSharedDataHolder->slots[kind] == nullptr);
-  if (((kind == 0 || kind == 1) && slotEmpty) || kind == 4) started = NewHeapObject<SharedDataResource>(kind);
+  if ((kind == 0 || kind == 1) && slotEmpty) {
+    void* memory = AllocHeapBlock(sizeof(SharedDataResource), kAllocObject);
+    started = kind == 0 ? InitSharedDataResourceA(memory) : InitSharedDataResourceB(memory);
+  } else if (kind == 4) {
+    started = InitSharedDataResourceC(AllocHeapBlock(sizeof(SharedDataResource), kAllocObject));
+  }
   if (flags != nullptr && kind >= 0 && kind < kSharedDataSlots) flags[kind] = 1;
   return started;
 }
@@ -57,6 +63,22 @@ void DestroySharedDataHolder(uint32_t* flags) {
   if (gSharedDataHolder == nullptr) return;
   HeapFree(gSharedDataHolder, kAllocObject);
   gSharedDataHolder = nullptr;
+}
+
+void RegisterHandlerA(SharedDataHolder* holder, uint32_t word) {
+  if (holder == nullptr) return;
+  for (uint8_t*& slot : holder->slots) slot = nullptr;
+  holder->slots[0] = reinterpret_cast<uint8_t*>(uintptr_t(word));
+}
+
+SharedDataResource* InitSharedDataResourceA(void* memory) {
+  return memory != nullptr ? new (memory) SharedDataResource(0) : nullptr;
+}
+SharedDataResource* InitSharedDataResourceB(void* memory) {
+  return memory != nullptr ? new (memory) SharedDataResource(1) : nullptr;
+}
+SharedDataResource* InitSharedDataResourceC(void* memory) {
+  return memory != nullptr ? new (memory) SharedDataResource(4) : nullptr;
 }
 
 SharedDataResource::SharedDataResource(int32_t kind) : kind(kind) {

@@ -38,6 +38,13 @@ class SharedDataResource : public ResourceHandle {
   int32_t kind;
 };
 
+// The holder's preparation: every slot empty, the first word the given one.
+void RegisterHandlerA(SharedDataHolder* holder, uint32_t word);
+// The three kinds' constructors on memory of a resource (null memory: null).
+SharedDataResource* InitSharedDataResourceA(void* memory);
+SharedDataResource* InitSharedDataResourceB(void* memory);
+SharedDataResource* InitSharedDataResourceC(void* memory);
+
 // Prepares an unpacked table in place (the shared data's own fix-up);
 // installed by its owner, null until then (the table is kept as unpacked).
 inline void (*gFillSkmySbmyRecord)(uint8_t* table) = nullptr;

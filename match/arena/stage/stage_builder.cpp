@@ -13,6 +13,8 @@
 #include "match/arena/stage/object_tasks.h"
 #include "match/arena/stage/stage_draw_list.h"
 #include "match/arena/stage/stage_layout.h"
+#include "match/arena/stage/stage_loaders.h"
+#include "match/arena/stage/stage_motion.h"
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
@@ -20,23 +22,13 @@
 #include "render/renderer.h"
 
 StageBuildPorts gStageBuildPorts;
+BootRegistryObject* gBootRegistryObject = nullptr;
 
 namespace {
 
 template <typename T>
 void AppendPart(TaskgSTG* stage, T* part) {
   if (part != nullptr) stage->Append(part);
-}
-
-void CreateNodeTreeHolder(bool second) {
-  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
-  if (second) {
-    gNodeTreeHolderB = nullptr;
-    if (holder != nullptr) InitNodeTreeHolderB(holder);
-  } else {
-    gNodeTreeHolderA = nullptr;
-    if (holder != nullptr) InitNodeTreeHolderA(holder);
-  }
 }
 
 // The spot map creates its texture and target: under the graphics-device
@@ -56,8 +48,25 @@ TaskSPDS* NewSpotMapTask() {
 StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
                              uint32_t wordC)
     : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
-  for (int i = 0; i < 4; ++i) configWords[i] = paramRecord != nullptr ? paramRecord[i] : 0;
+  BootRegistryEntrySet(this, paramRecord);
 }
+
+void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]) {
+  if (resource == nullptr) return;
+  for (int i = 0; i < 4; ++i) resource->configWords[i] = record != nullptr ? record[i] : 0;
+}
+
+void BootRegistryName(StageResource* resource, const char* name) {
+  if (resource == nullptr || name == nullptr) return;
+  std::snprintf(resource->registryName, sizeof resource->registryName, "%s", name);
+  ResourceHandleLoad(resource, name, nullptr);
+}
+
+void ClearWord0(BootRegistryObject* object) {
+  if (object != nullptr) object->head = 0;
+}
+
+void ClearRegistryHead() { ClearWord0(gBootRegistryObject); }
 
 StageResource::~StageResource() {
   ResourceHandleDestroy(this);
@@ -89,35 +98,47 @@ void LoadStageResource(StageResource* resource) {
   if (resource == nullptr) return;
   char name[64];
   FormatStageFileName(name, sizeof name, int32_t(resource->stageNumber));
-  ResourceHandleLoad(resource, name, nullptr);
+  BootRegistryName(resource, name);
+}
+
+void CreateNodeTreeHolderA() {
+  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
+  gNodeTreeHolderA = nullptr;
+  if (holder != nullptr) InitNodeTreeHolderA(holder);
+}
+
+void CreateNodeTreeHolderB() {
+  NodeTreeHolder* holder = NewHeapObject<NodeTreeHolder>();
+  gNodeTreeHolderB = nullptr;
+  if (holder != nullptr) InitNodeTreeHolderB(holder);
 }
 
 void AttachCmvbTask(TaskgSTG* stage) { AppendPart(stage, NewHeapObject<TaskCMVB>()); }
 
 void BuildArena(TaskgSTG* stage, const PachHandle* pack) {
-  const StageBuildPorts& ports = gStageBuildPorts;
   ResetStageTables(stage);
-  if (ports.loadStageConfigText != nullptr) ports.loadStageConfigText(stage, pack);
+  LoadStageConfigText(stage, pack);
   LoadStageRegistry(stage, pack);
-  if (ports.loadStageTextures != nullptr) ports.loadStageTextures(stage, pack);
-  CreateNodeTreeHolder(false);
+  LoadStageTextures(stage, pack);
+  CreateNodeTreeHolderA();
   LoadNodeTreeHolder(gNodeTreeHolderA, pack);
-  CreateNodeTreeHolder(true);
+  CreateNodeTreeHolderB();
   LoadNodeTreeHolder(gNodeTreeHolderB, pack);
+  LoadStageExtraTextures(stage, pack);
   LoadPartRecords(stage, pack);
   AttachCmvbTask(stage);
   LoadPartSwitchTable(stage, pack);
-  if (ports.buildRingParts != nullptr) ports.buildRingParts(stage, pack);
   BuildArenaParts(stage, pack);
   BuildObjectModelTasks(stage, pack);
   BuildObjectBodyTasks(stage);
-  if (ports.loadSpecialModels != nullptr) ports.loadSpecialModels(stage, pack);
-  if (ports.setUpStageMotion != nullptr) ports.setUpStageMotion(stage, pack);
-  AppendPart(stage, NewHeapObject<TaskSDL0>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDTR>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDTA>(stage));
-  AppendPart(stage, NewHeapObject<TaskCSDP>(stage));
-  AppendPart(stage, NewHeapObject<TaskSDPC>(stage));
+  LoadStageSpecialModels(stage, pack);
+  CreateStageMotionObject(pack, kStageMotionObjectKey, stage);
+  LoadStageMotionTables(pack, kStageMotionTablesKey);
+  AppendPart(stage, ConstructTaskSDL0(AllocHeapBlock(sizeof(TaskSDL0), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDTR(AllocHeapBlock(sizeof(TaskSDTR), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDTA(AllocHeapBlock(sizeof(TaskSDTA), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskCSDP(AllocHeapBlock(sizeof(TaskCSDP), kAllocObject), stage));
+  AppendPart(stage, ConstructTaskSDPC(AllocHeapBlock(sizeof(TaskSDPC), kAllocObject), stage));
   AppendPart(stage, NewSpotMapTask());
   AppendPart(stage, NewHeapObject<TaskCSAC>(stage));
   SetStageUpdateEnabled(stage, 0);
@@ -135,6 +156,8 @@ void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size) {
     TaskgSTG* stage = NewHeapObject<TaskgSTG>(resource != nullptr ? resource->stageNumber : 0u, params);
     // Without a root nothing is built and no stage is published.
     if (stage != nullptr) {
+      if (resource != nullptr && resource->paramBlock != nullptr)
+        stage->creationParamSize = resource->paramBlockSize;
       BuildArena(stage, &pack);
       ArenaObject.store(stage);
     }

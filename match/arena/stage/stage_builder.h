@@ -26,14 +26,30 @@ class StageResource : public ResourceHandle {
   uint32_t OnData(uint8_t* buffer, uint32_t size) override;
 
   uint32_t configWords[4];
+  char registryName[17] = {};  // up to 16 characters of the name it was loaded by
   uint32_t stageNumber;
   uint32_t wordB;
   uint32_t wordC;
   uint8_t* paramBlock = nullptr;  // freed by the destructor (array kind)
+  uint32_t paramBlockSize = 0;    // its bytes, set with it
 };
 
 // LoadStageResource: loads the stage file of the resource's number.
 void LoadStageResource(StageResource* resource);
+// The loadable registry entry's operations: the four parameter words
+// copied in; the load by name, keeping up to 16 characters of it.
+void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]);
+void BootRegistryName(StageResource* resource, const char* name);
+
+// The boot-created registry of loadable entries: its first word heads its
+// list. Least form: that word (null while there is no registry).
+struct BootRegistryObject {
+  uintptr_t head = 0;
+};
+extern BootRegistryObject* gBootRegistryObject;
+void ClearWord0(BootRegistryObject* object);
+// ClearRegistryHead: the registry's first word 0 (nothing without one).
+void ClearRegistryHead();
 // The stage file name of a number into the destination (at least 32 bytes).
 void FormatStageFileName(char* destination, uint32_t capacity, int32_t number);
 // 0..9999 whose file exists: 1; else 0 (without asking the file layer).
@@ -45,21 +61,15 @@ int32_t StageFileExists(int32_t number);
 void CreateStage(StageResource* resource, const uint8_t* data, uint32_t size);
 // The build steps in their fixed order; the last switches the stage off.
 void BuildArena(TaskgSTG* stage, const PachHandle* pack);
+// The node-tree holders A and B in their globals (null when they cannot
+// be had; a holder already there is replaced, not freed).
+void CreateNodeTreeHolderA();
+void CreateNodeTreeHolderB();
 // The 'CMVB' task, appended to the stage.
 void AttachCmvbTask(TaskgSTG* stage);
 
-// The steps whose loaders are built by their owners (the configuration
-// text, the texture sets, the ring parts, the single models, the stage
-// motion) and the stage loader's pending mark; each null until installed
-// (the step is skipped).
+// The stage loader's pending mark; null until its owner installs it.
 struct StageBuildPorts {
-  void (*loadStageConfigText)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*loadStageTextures)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  // The ring, the ropes and the 'LkCl' task: their owners' part of the arena
-  // parts builder, run before the stage objects.
-  void (*buildRingParts)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*loadSpecialModels)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
-  void (*setUpStageMotion)(TaskgSTG* stage, const PachHandle* pack) = nullptr;
   void (*clearStagePending)() = nullptr;
 };
 extern StageBuildPorts gStageBuildPorts;

@@ -1,5 +1,7 @@
 #include "match/arena/stage/stage_draw_list.h"
 
+#include <new>
+
 #include "match/arena/stage/task_gstg.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
@@ -110,4 +112,27 @@ void TaskSDL0::DrawObjects() {
   if (current[0] != wanted[0] || current[1] != wanted[1])
     RenderContextStateCall1(gDrawManager, wanted[0], wanted[1]);
   DrawListedObjects(0);
+}
+
+namespace {
+template <typename List>
+List* ConstructList(void* storage, TaskgSTG* stage) {
+  return storage != nullptr ? new (storage) List(stage) : nullptr;
+}
+}  // namespace
+
+TaskSDL0* ConstructTaskSDL0(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskSDL0>(storage, stage);
+}
+TaskSDTR* ConstructTaskSDTR(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskSDTR>(storage, stage);
+}
+TaskSDTA* ConstructTaskSDTA(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskSDTA>(storage, stage);
+}
+TaskCSDP* ConstructTaskCSDP(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskCSDP>(storage, stage);
+}
+TaskSDPC* ConstructTaskSDPC(void* storage, TaskgSTG* stage) {
+  return ConstructList<TaskSDPC>(storage, stage);
 }

@@ -67,3 +67,10 @@ class TaskSDPC : public StageDrawList {
 // Applies the key registry's object of the slot (negative slots: nothing);
 // the ring's helper, installed by its owner, null until then.
 inline void (*gRingDrawHelper)(int32_t slot, int32_t a, int32_t b) = nullptr;
+
+// The five lists' constructors on storage for one list (null storage: null).
+TaskSDL0* ConstructTaskSDL0(void* storage, TaskgSTG* stage);
+TaskSDTR* ConstructTaskSDTR(void* storage, TaskgSTG* stage);
+TaskSDTA* ConstructTaskSDTA(void* storage, TaskgSTG* stage);
+TaskCSDP* ConstructTaskCSDP(void* storage, TaskgSTG* stage);
+TaskSDPC* ConstructTaskSDPC(void* storage, TaskgSTG* stage);

@@ -1,9 +1,9 @@
 // A stage model as the ring and rope code uses it: a model of the stage
 // (ring, ropes, posts, covers) with its joints, world matrix and two floats
-// its renderer reads. Loading and drawing belong to the arena's stage code,
-// which is not built yet: this form keeps the fields and answers joint
-// look-ups from a list of names. A stage model is a skeleton model, so that
-// the ring's motion tasks play motions on it.
+// its renderer reads. The stage's ring loader makes one over each model
+// render node it loads from the pack (the model owns that node); joint
+// look-ups answer from a list of names. A stage model is a skeleton model,
+// so that the ring's motion tasks play motions on it.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,12 @@
 #include "engine/math/math_types.h"
 #include "render/models/skeleton_model.h"
 
+class ModelRenderNode;
+
 class StageModel : public SkeletonModel {
  public:
-  ~StageModel() override = default;
+  // Deletes the render node it owns (its data node is not its own).
+  ~StageModel() override;
   // The joint of that name, or -1.
   virtual int32_t FindJoint(const char* name) {
     for (int32_t i = 0; i < jointNameCount; ++i)
@@ -32,4 +35,5 @@ class StageModel : public SkeletonModel {
   const char* const* jointNames = nullptr;
   int32_t jointNameCount = 0;
   uint32_t drawCount = 0;
+  ModelRenderNode* node = nullptr;  // the loaded render node, owned
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class ModelRenderNode;
+class RenderNodeB;
 
 struct StageNodePorts {
   void (*frameStep)(ModelRenderNode* node) = nullptr;
@@ -15,6 +16,7 @@ struct StageNodePorts {
   // The node's enabled word (the object tasks switch a node off while they
   // are made).
   void (*setEnabled)(ModelRenderNode* node, uint32_t value) = nullptr;
+  void (*setDataEnabled)(RenderNodeB* node, uint32_t value) = nullptr;
 };
 
 extern StageNodePorts gStageNodePorts;

@@ -1,20 +1,15 @@
 // What the stage calls of its neighbours that are built elsewhere: the
-// ring's and the ropes' switches, the ring part holder's restart, the ring
-// frame task, the part registry's and the key registry's switches. Each is
-// installed by its owner and null until then (the stage then skips it).
+// ring part holder's restart, the ring frame task, the key registry's
+// switch, look-up, rebuild and reset. Each is installed by its owner and
+// null until then (the stage then skips it).
 #pragma once
 
 #include <cstdint>
 
 struct StagePorts {
-  void (*ropeSetDrawEnabled)(void* rope, uint32_t value) = nullptr;
-  void (*ropeSetUpdateEnabled)(void* rope, uint32_t value) = nullptr;
-  void (*ringSetDrawEnabled)(void* ring, uint32_t value) = nullptr;
-  void (*ringSetUpdateEnabled)(void* ring, uint32_t value) = nullptr;
   void (*ringHolderRestart)() = nullptr;
-  void (*createRingFrameTask)() = nullptr;  // when its global is empty
-  void (*deleteRingFrameTask)() = nullptr;  // and clear its global
-  void (*partRegistryEnabled)(uint32_t value) = nullptr;
+  void (*createRingFrameTask)() = nullptr;              // when its global is empty
+  void (*deleteRingFrameTask)() = nullptr;              // and clear its global
   void (*keyRegistrySwitch)(uint32_t value) = nullptr;  // LockedListSet, then LockedListCount
   // The key registry's look-up (index of the key, or -1) and its rebuild
   // from the unpacked pack-30000 records (the registry keeps the block).
@@ -23,6 +18,9 @@ struct StagePorts {
   // objects with the mode's p letter); null: no block.
   uint32_t (*renderingServiceWord3)() = nullptr;
   void (*rebuildKeyRegistry)(uint8_t* records, uint32_t size) = nullptr;
+  // The key registry's reset at the stage's tear-down (its key buffer freed,
+  // its counters cleared).
+  void (*resetKeyRegistry)() = nullptr;
 };
 
 extern StagePorts gStagePorts;

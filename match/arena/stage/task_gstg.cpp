@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -13,17 +14,26 @@
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
+#include "match/arena/stage/part_registry.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/stage/stage_globals.h"
+#include "match/arena/stage/stage_loaders.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_part.h"
 #include "match/arena/stage/stage_ports.h"
+#include "match/arena/stage/stage_release.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/ring/stage_part_table.h"
+#include "match/ring/task_ring.h"
+#include "match/ring/task_rope.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_resource.h"
+#include "render/scene/render_node_b.h"
+#include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
@@ -50,6 +60,16 @@ TaskBase* FindStageMember(TaskgSTG* stage, uint32_t tag) {
   return member != nullptr && member->payload != nullptr ? member : nullptr;
 }
 
+// Takes a handler out of the dispatcher now; its destructor then only
+// looks for it in the thread queues (where a handler not yet moved to the
+// dispatcher still waits).
+void LeaveDispatcher(FrameHandler* handler) {
+  if (handler->registered.exchange(0) != 0) RemoveFrameHandler(gEventDispatcher, handler->group, handler);
+}
+void LeaveDispatcher(JobHandler* handler) {
+  if (handler->registered.exchange(0) != 0) RemoveJobHandler(gEventDispatcher, handler->group, handler);
+}
+
 bool IsAllowedStageTag(uint32_t tag) {
   for (uint32_t allowed : kStageAllowedTags)
     if (allowed == tag) return true;
@@ -71,22 +91,35 @@ TaskgSTG::TaskgSTG(uint32_t stageNumber, const uintptr_t params[3])
     : SerialHandler(1), TaskBase(kTaggSTG), stageNumber(stageNumber) {
   for (int i = 0; i < 3; ++i) creationParams[i] = params != nullptr ? params[i] : 0;
   payload = this;
+  CreateStagePartRegistry();
+  SizePartRegistry(gPartRegistry, kPartRegistrySize);
+  CreateSceneStore();
 }
 
 TaskgSTG::~TaskgSTG() {
-  // The handlers leave the dispatcher only with the bases, after the parts
-  // they use are gone: the stage and its parts are switched off first.
+  // The stage and its parts are switched off and the root's handlers leave
+  // the dispatcher before anything they use goes.
   SetStageUpdateEnabled(this, 0);
   SetStageDrawEnabled(this, 0);
+  LeaveDispatcher(static_cast<StageFramePart*>(this));
+  LeaveDispatcher(static_cast<StageJobPart*>(this));
   ScopedThreadHeap heap(kStageHeapIndex);
+  DestroySceneStore();
+  DestroyStagePartRegistry();
+  if (configObject != nullptr) DeleteHeapObject(configObject, 1);
+  configObject = nullptr;
   for (StageAnimObject*& object : objectTable) {
     if (object != nullptr) DeleteHeapObject(object, 1);
     object = nullptr;
   }
+  for (GraphicsResource** textures : {&stageTextures, &reservedTextures, &extraTextures}) {
+    if (*textures != nullptr) GraphicsResourceDelete(*textures, 1);
+    *textures = nullptr;
+  }
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     if (nodeA[h] != nullptr) DeleteHeapObject(nodeA[h], 1);
     nodeA[h] = nullptr;
-    if (nodeB[h] != nullptr) DeleteHeapObject(nodeB[h], 1);
+    if (nodeB[h] != nullptr) RenderNodeBDelete(nodeB[h], 1);
     nodeB[h] = nullptr;
     for (NodeLink** link : {&linkA[h], &linkB[h]}) {
       ReleaseNodeLink(*link);
@@ -94,6 +127,13 @@ TaskgSTG::~TaskgSTG() {
       *link = nullptr;
     }
   }
+  DeleteStageNodePair(&auxNodeA, &auxNodeB);
+  DeleteStageNodePair(&specialNodeA, &specialNodeB);
+  if (gStagePorts.resetKeyRegistry != nullptr) gStagePorts.resetKeyRegistry();
+  // The thread's resource reference may name one of the stage's textures.
+  SetThreadRenderRef(HandleRef{0, nullptr});
+  ReleaseRingPartHolderChildren();
+  if (stagePartTable != nullptr) DeleteStagePartTable(stagePartTable, 1);
   for (int32_t k = 0; k < kStageTripSlots; ++k) {
     if (tripIndexData[k] != nullptr) HeapFree(tripIndexData[k], kAllocArray);
     tripIndexData[k] = nullptr;
@@ -155,18 +195,20 @@ void TaskgSTG::Release() {
 
 TaskgSTG* DeleteTaskgSTG(TaskgSTG* stage, uint32_t flags) { return DeleteHeapObject(stage, flags); }
 
+// The ring and the ropes are found as members of their own classes (a
+// member of another class under their tags is left alone).
 void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageJobPart*>(stage)->enabled = value;
-  if (gStagePorts.ropeSetDrawEnabled != nullptr)
-    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetDrawEnabled(rope, value);
-  if (gStagePorts.ringSetDrawEnabled != nullptr)
-    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetDrawEnabled(ring, value);
+  if (auto* rope = dynamic_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))))
+    SetRopeDrawEnabled(rope, value);
+  if (auto* ring = dynamic_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))))
+    SetRingDrawEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddJobPart*>(c3dd)->enabled = value;
   for (uint32_t tag : {FourCC("SDL0"), FourCC("SDTA"), FourCC("SDTR"), FourCC("CSDP"), FourCC("SDPC")})
     if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
-  if (gStagePorts.partRegistryEnabled != nullptr) gStagePorts.partRegistryEnabled(value);
+  if (gPartRegistry != nullptr) gPartRegistry->enabled = value;
   for (uint32_t tag : {FourCC("SPDS"), FourCC("CSAC")})
     if (TaskBase* member = FindStageMember(stage, tag)) SetStagePartEnabled(member, value);
   for (StageAnimObject* object : stage->objectTable)
@@ -177,10 +219,10 @@ void SetStageDrawEnabled(TaskgSTG* stage, uint32_t value) {
 void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
   if (stage == nullptr) return;
   static_cast<StageFramePart*>(stage)->enabled = value;
-  if (gStagePorts.ropeSetUpdateEnabled != nullptr)
-    if (void* rope = FindStagePart(stage, FourCC("ROPE"))) gStagePorts.ropeSetUpdateEnabled(rope, value);
-  if (gStagePorts.ringSetUpdateEnabled != nullptr)
-    if (void* ring = FindStagePart(stage, FourCC("RING"))) gStagePorts.ringSetUpdateEnabled(ring, value);
+  if (auto* rope = dynamic_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))))
+    SetRopeUpdateEnabled(rope, value);
+  if (auto* ring = dynamic_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))))
+    SetRingUpdateEnabled(ring, value);
   if (auto* c3dd = static_cast<TaskC3DD*>(FindStagePart(stage, kTagStageDisplay)))
     static_cast<C3ddFramePart*>(c3dd)->enabled = value;
   for (StageAnimObject* object : stage->objectTable)
@@ -272,6 +314,9 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
 }
 
 void ResetStageTables(TaskgSTG* stage) {
+  // The ring part holder of an earlier build stays.
+  if (stagePartTable == nullptr)
+    stagePartTable = NewHeapObject<StagePartTable>(static_cast<TaskBase*>(stage));
   // A block of an earlier build is replaced (and freed here).
   DestroyStageWordBlock();
   CreateStageWordBlock();
@@ -307,6 +352,11 @@ void ResetStageTables(TaskgSTG* stage) {
     stage->tripIndexDataB[k] = nullptr;
   }
   stage->ringBuilt = 0;
+  // Single objects of an earlier build are freed before they are cleared.
+  if (stage->configObject != nullptr) DeleteHeapObject(stage->configObject, 1);
+  stage->configObject = nullptr;
+  DeleteStageNodePair(&stage->auxNodeA, &stage->auxNodeB);
+  DeleteStageNodePair(&stage->specialNodeA, &stage->specialNodeB);
   stage->drawEnabledWord = 1;
 }
 
@@ -379,7 +429,7 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
   stage->partSwitchTable = nullptr;
   stage->partSwitchCount = 0;
   if (pack == nullptr) return;
-  int32_t index = PachFindEntry(pack, 50040);
+  int32_t index = PachFindEntry(pack, kPartSwitchKey);
   if (index < 0 || PachEntryData(pack, index) == nullptr) return;
   uint32_t size = PachEntryUnpackedSize(pack, index);
   uint32_t count = size / 8;
@@ -389,12 +439,20 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {
   auto* records =
       static_cast<PartSwitchRecord*>(AllocHeapBlock(count * uint32_t(sizeof(PartSwitchRecord)), kAllocArray));
   if (records != nullptr) {
-    for (uint32_t i = 0; i < count; ++i) {
-      const uint8_t* r = bytes + 8 * i;
-      records[i] = {LoadLE16(r), LoadLE16(r + 2), LoadLE16(r + 4), {r[6], r[7]}};
-    }
+    ConvertPartSwitchRecords(bytes, count);
+    std::memcpy(records, bytes, size_t(count) * sizeof(PartSwitchRecord));
     stage->partSwitchTable = records;
     stage->partSwitchCount = count;
   }
   HeapFree(bytes, kAllocPlain);
+}
+
+int32_t SetStageLinkOfObject(TaskgSTG* stage, StageLinkable* object, uint32_t link) {
+  if (object == nullptr) return 0;
+  GraphicsResource* textures = stage != nullptr ? stage->extraTextures : nullptr;
+  if (link != 0)
+    object->LinkStageTextures(textures);
+  else
+    object->UnlinkStageTextures(textures);
+  return 1;
 }

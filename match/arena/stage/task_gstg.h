@@ -22,8 +22,11 @@
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_record.h"
 
+class GraphicsResource;
 class ModelRenderNode;
+class RenderNodeB;
 class StageAnimObject;
+struct StageConfig;
 struct NodeLink;
 struct PartObject;
 
@@ -36,7 +39,17 @@ struct PartSwitchRecord {
   uint16_t thirdValue;
   uint8_t kept[2];
 };
+static_assert(sizeof(PartSwitchRecord) == 8);
 struct PachHandle;
+
+// An object that joins the stage's second texture container: the actor
+// set-up links its models to it and the release unlinks them.
+class StageLinkable {
+ public:
+  virtual ~StageLinkable() = default;
+  virtual void LinkStageTextures(GraphicsResource* textures) = 0;
+  virtual void UnlinkStageTextures(GraphicsResource* textures) = 0;
+};
 
 class StageFramePart : public FrameHandler {
  public:
@@ -71,13 +84,18 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uint32_t stageNumber;
   StagePartRecord partRecords[kPartRecordCount] = {};
   ModelRenderNode* nodeA[kStageObjectCount] = {};
-  ModelRenderNode* nodeB[kStageObjectCount] = {};
+  RenderNodeB* nodeB[kStageObjectCount] = {};  // the model data of node A
   int32_t registryIndex[kStageObjectCount] = {};
   NodeLink* linkA[kStageObjectCount] = {};
   NodeLink* linkB[kStageObjectCount] = {};
   uint32_t listedName[kStageObjectCount] = {};
-  PartObject* partObjects = nullptr;  // kStageObjectCount parameter records (the fade value)
+  GraphicsResource* stageTextures = nullptr;     // keys 400-402
+  GraphicsResource* reservedTextures = nullptr;  // deleted at tear-down when set
+  GraphicsResource* extraTextures = nullptr;     // key 403
+  PartObject* partObjects = nullptr;             // kStageObjectCount parameter records (the fade value)
   Vector4 placement[kStageObjectCount] = {};
+  ModelRenderNode* auxNodeA = nullptr;  // key 31000
+  RenderNodeB* auxNodeB = nullptr;
   uint32_t frameCounter = 0;
   TaskBase* lkclTask = nullptr;
   TaskBase* tripShapeTask[kStageTripSlots] = {};
@@ -87,8 +105,16 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uint32_t partSwitchCount = 0;
   uint32_t ringBuilt = 0;
   uint32_t drawEnabledWord = 1;
-  uintptr_t creationParams[3];  // two words and the resource's parameter block
+  uintptr_t creationParams[3];     // two words and the resource's parameter block
+  uint32_t creationParamSize = 0;  // bytes of that block (its reads stay inside)
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
+  ModelRenderNode* specialNodeA = nullptr;  // key 5000
+  RenderNodeB* specialNodeB = nullptr;
+  StageConfig* configObject = nullptr;  // key 50010
+  // The ring part holder's group counts (rope groups A and C), set by the
+  // ring loader.
+  uint32_t childrenACount = 0;
+  uint32_t childrenCCount = 0;
   // The part angle list the match camera culls by (none: nothing culled)
   // and the alternative-style word (1: the ropes fade and draw the
   // alternative rope set).
@@ -135,6 +161,10 @@ void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack);
 // present, makes the parameter records, clears the single objects,
 // `frameCounter` 0, `drawEnabledWord` 1.
 void ResetStageTables(TaskgSTG* stage);
+
+// Links (non-zero) or unlinks the object to the stage's `extraTextures`;
+// answers 1, or 0 without an object.
+int32_t SetStageLinkOfObject(TaskgSTG* stage, StageLinkable* object, uint32_t link);
 
 // The arena managers' evaluation of an object's link against node-tree
 // holder A (0) or B (1) for selector 0 or 1: 0 means nothing to draw.

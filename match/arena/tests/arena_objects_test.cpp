@@ -7,8 +7,14 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "match/arena/arena_data.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/camera/camera_setup_script.h"
+#include "match/camera/match_camera.h"
+#include "match/camera/ring_camera.h"
+#include "match/view/managed_object_host.h"
 
 namespace {
 
@@ -86,6 +92,43 @@ TEST_F(ArenaTest, TheReleaseStepPostsFreesAndCanRunTwice) {
   EXPECT_EQ(posted.size(), 4u);
   EXPECT_EQ(CountedObject::deaths, 2);
   gSceneReleasePorts = SceneReleasePorts{};
+}
+
+}  // namespace
+
+namespace {
+
+class ArenaCameraScript : public CameraSetupScript {
+ public:
+  void Fill() override { SetUpControllerHandlers(this); }
+};
+
+TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
+  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  ASSERT_NE(manager, nullptr);
+  ArenaCameraScript script;
+  RunSetupScript(&script, manager);
+  EXPECT_EQ(manager->configWords[0], kControllerModeWords[0]);
+  EXPECT_EQ(manager->configWords[1], kControllerModeWords[1]);
+  ASSERT_EQ(manager->cameras.size(), 2u);
+  EXPECT_EQ(manager->cameras[0].id, 0);
+  EXPECT_NE(dynamic_cast<RingCamera*>(manager->cameras[0].camera), nullptr);
+  EXPECT_EQ(manager->cameras[0].camera->cameraHandle >> 16, 1u);
+  EXPECT_EQ(manager->cameras[1].id, 1);
+  EXPECT_NE(dynamic_cast<MatchCamera*>(manager->cameras[1].camera), nullptr);
+  EXPECT_EQ(manager->cameras[1].camera->cameraHandle >> 16, 2u);
+  ASSERT_EQ(manager->hooks.size(), 1u);
+  EXPECT_EQ(manager->hooks[0].key, 0);
+  EXPECT_EQ(manager->selectionWord, 0);
+  DeleteHeapObject(manager, 1);
+
+  // An unbound holder takes nothing: the cameras made for it go again.
+  HeapInfo before{}, after{};
+  GetHeapInfo(GetThreadHeap(), &before);
+  SetUpControllerHandlers(&script);
+  SetUpControllerHandlers(nullptr);
+  GetHeapInfo(GetThreadHeap(), &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
 }
 
 }  // namespace

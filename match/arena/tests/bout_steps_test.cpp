@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/core/heap_indices.h"
 #include "engine/game_root.h"
+#include "engine/records/record_layouts.h"
 #include "match/actor_table.h"
+#include "match/actors/param_record.h"
+#include "match/arena/arena_data.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
 
@@ -18,7 +24,6 @@ int32_t gBuiltSlots[2] = {1, 1};
 int gFlowCreated = 0;
 int gFlowReset = 0;
 int gHolderReleased = 0;
-int gBootFilled = 0;
 int32_t gLoadRequested = 0;
 int gObjects[4];
 
@@ -28,7 +33,11 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gCues.clear();
     gLoaded.clear();
     gBuiltSlots[0] = gBuiltSlots[1] = 1;
-    gFlowCreated = gFlowReset = gHolderReleased = gBootFilled = 0;
+    gFlowCreated = gFlowReset = gHolderReleased = 0;
+    for (ParamRecord& r : setup_.entries) InitParamRecord(&r);
+    ActorSetupTable = &setup_;
+    root_ = std::make_unique<GameRoot>();
+    gGameRoot = root_.get();
     gLoadRequested = 0;
     gBoutStepPorts = BoutStepPorts{};
     gBoutStepPorts.requestCueState = [](int32_t s) { gCues.push_back(s); };
@@ -40,7 +49,6 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gBoutStepPorts.resetFlowList = [](void*) { ++gFlowReset; };
     gBoutStepPorts.createSceneHolder = []() -> void* { return &gObjects[2]; };
     gBoutStepPorts.releaseSceneHolder = [](void*) { ++gHolderReleased; };
-    gBoutStepPorts.fillBootEntries = [] { ++gBootFilled; };
     gBoutStepPorts.loadRequested = [] { return gLoadRequested; };
   }
   ~BoutStepsTest() override {
@@ -48,7 +56,24 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gCounterRecord = nullptr;
     gFlowList = gFlowSubScreenHolder = gSceneHolder = nullptr;
     gBoutStepPorts = BoutStepPorts{};
+    ActorSetupTable = nullptr;
+    modeWord = 0;
+    gGameRoot = nullptr;
   }
+  // A root slot with its code, third word, kind, position and lead bytes.
+  static void SetRootSlot(int32_t h, uint32_t code, uint32_t third, uint8_t kind, uint8_t position,
+                          uint8_t flag) {
+    RootSlotEntry* s = GetRootSlot(h);
+    s->Zero();
+    s->SetU32(SlotDataLayout::kVariantCode, code);
+    s->SetU32(SlotDataLayout::kSlotWord, third);
+    s->SetU8(SlotDataLayout::kNoPosition, kind);
+    s->SetU8(SlotDataLayout::kPosition, position);
+    s->SetU8(SlotDataLayout::kRecordValue, flag);
+    for (int k = 0; k < 4; ++k) s->SetU8(SlotDataLayout::kPositionValues + size_t(k), uint8_t(10 + k));
+  }
+  ActorSetupTableRecords setup_;
+  std::unique_ptr<GameRoot> root_;
 };
 
 TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
@@ -97,7 +122,7 @@ TEST_F(BoutStepsTest, TheBuildWaitsForRequestedSharedDataWithoutTouchingAnything
   EXPECT_EQ(gFlowList, nullptr);
   EXPECT_EQ(gCounterRecord, nullptr);
   EXPECT_EQ(gSceneHolder, nullptr);
-  EXPECT_EQ(gBootFilled, 0);
+  EXPECT_EQ(setup_.shortEntries[0].heapWord, 0u);  // the boot entries untouched
   EXPECT_EQ(GetThreadHeap(), heap);
 }
 
@@ -110,7 +135,7 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   EXPECT_EQ(gSceneHolder, &gObjects[2]);
   ASSERT_NE(gCounterRecord, nullptr);
   EXPECT_EQ(gCounterRecord->second, 1u);
-  EXPECT_EQ(gBootFilled, 1);
+  EXPECT_EQ(setup_.shortEntries[0].heapWord, uint32_t(HeapIndexFrom17(0)));
   BoutReleaseSteps release;
   BoutReleaseStep(&release);
   EXPECT_EQ(gHolderReleased, 1);
@@ -124,6 +149,74 @@ TEST_F(BoutStepsTest, BuildAndReleaseKeepTheFlowAndFreeTheBoutHolders) {
   DestroySceneHolder();
   EXPECT_EQ(gHolderReleased, 2);
   EXPECT_EQ(gSceneHolder, nullptr);
+}
+
+TEST_F(BoutStepsTest, BootEntriesComeFromTheRootSlotsInTheirOrder) {
+  SetRootSlot(0, 1234, 0x1FF, 3, 4, 9);   // below 5000: short kind 5
+  SetRootSlot(1, 51205, 0x22, 3, 4, 1);   // parked: the long entry keeps its reset values
+  SetRootSlot(30, 7000, 0x33, 2, 1, 0);   // actor slot 6 reads root slot 30
+  setup_.shortEntries[10].codeWord = 99;  // entries 9..11 are reset
+  FillBootEntries();
+  const ShortParamRecord& e0 = setup_.shortEntries[0];
+  EXPECT_EQ(e0.codeWord, 1234u);
+  EXPECT_EQ(e0.slot, 0);
+  EXPECT_EQ(e0.next, 0xFF);
+  EXPECT_EQ(e0.kind, kBootKindBelow5000);
+  EXPECT_EQ(e0.flag, 9);
+  EXPECT_EQ(e0.heapWord, uint32_t(HeapIndexFrom17(0)));
+  EXPECT_EQ(setup_.shortEntries[6].codeWord, 7000u);
+  EXPECT_EQ(setup_.shortEntries[6].kind, 0);  // 5000 or more keeps the reset kind
+  EXPECT_EQ(setup_.shortEntries[6].heapWord, uint32_t(HeapIndexFrom17(6)));
+  EXPECT_EQ(setup_.shortEntries[10].codeWord, ShortParamRecord{}.codeWord);
+
+  const ParamRecord& r0 = setup_.entries[0];
+  EXPECT_EQ(r0.id, 1234u);
+  EXPECT_EQ(r0.rootSlotId, 0);
+  EXPECT_EQ(r0.index, 0);
+  EXPECT_EQ(r0.sourceIndex, 0xFF);
+  EXPECT_EQ(r0.role, 3);
+  EXPECT_EQ(r0.styleByte, 4);
+  EXPECT_EQ(r0.params[3], 13);
+  EXPECT_EQ(r0.heapIndex, uint32_t(HeapIndexFrom29(0)));
+  const ParamRecord& parked = setup_.entries[1];
+  ParamRecord reset;
+  InitParamRecord(&reset);
+  EXPECT_EQ(parked.rootSlotId, 1);  // only the index byte
+  EXPECT_EQ(parked.id, reset.id);
+  EXPECT_EQ(parked.heapIndex, reset.heapIndex);
+  EXPECT_EQ(setup_.entries[6].rootSlotId, 30);
+  EXPECT_EQ(setup_.entries[6].index, 6);
+  EXPECT_EQ(setup_.entries[6].heapIndex, uint32_t(HeapIndexFrom29(6)));
+}
+
+TEST_F(BoutStepsTest, InPlayModeSixTheFirstTwoSlotsTakeThePads) {
+  SetRootSlot(0, 1234, 0, 0, 7, 0);
+  SetRootSlot(1, 2345, 0, 0, 7, 0);
+  modeWord = kBootPlayMode;
+  struct Case {
+    uint32_t first;
+    uint8_t second;
+  };
+  // Without a pad registry: 1 when the first pad is 0, else 0.
+  for (const Case& c : {Case{0, 1}, Case{2, 0}}) {
+    GetGameRoot()->head.words[0] = c.first;
+    FillBootEntries();
+    EXPECT_EQ(setup_.entries[0].styleByte, uint8_t(c.first));
+    EXPECT_EQ(setup_.entries[1].styleByte, c.second);
+  }
+  GetGameRoot()->head.words[0] = 0;
+}
+
+TEST_F(BoutStepsTest, NamedConstructorsAndTheForwardingSteps) {
+  alignas(BoutReleaseSteps) unsigned char storage[sizeof(BoutReleaseSteps)];
+  BoutReleaseSteps* release = ConstructBoutReleaseSteps(storage);
+  ASSERT_NE(release, nullptr);
+  EXPECT_EQ(release->words[0], 1u);
+  gBoutStepPorts.baseStep = [](int32_t step) { return step == 3 ? 0 : 1; };
+  EXPECT_EQ(ForwardReleaseStepA(release), 0);
+  EXPECT_EQ(ForwardReleaseStepB(release), 1);
+  release->~BoutReleaseSteps();
+  EXPECT_EQ(ConstructBoutSetupSteps(nullptr), nullptr);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ class SpotMapTest : public RenderWorld {
  protected:
   void SetUp() override {
     RenderWorld::SetUp();
+    ASSERT_NE(CreateRenderViewState(1), nullptr);  // the drawn word lives in its thread record
     AcquireGraphicsDevice(renderer);
     task = new TaskSPDS();
     ReleaseGraphicsDevice(renderer);
@@ -61,6 +62,7 @@ class SpotMapTest : public RenderWorld {
     gSpotMapPorts = SpotMapPorts{};
     MatchModeWord = 0;
     GraphicsResourceRelease(&table);
+    DestroyRenderViewState();
     RenderWorld::TearDown();
   }
   // The fixture's state again (between the cases of a table).
@@ -146,6 +148,8 @@ TEST_F(SpotMapTest, LitSpotsAreDrawnAndTheWordSays) {
   RunSpotMapJob(task);
   EXPECT_GT(RecordTypes().size(), offRecords);
   EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  // The word the stage display reads on this thread.
+  EXPECT_EQ(GetThreadViewWordC(gRenderViewState.load()), 1u);
   // Outside mode 5 the spots keep their own positions.
   EXPECT_TRUE(gActorAsked.empty());
   EXPECT_EQ(gSpots.spotPositions[1].x, 0.0f);

@@ -17,6 +17,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/scene/render_view_state.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace stage_test {
@@ -68,10 +69,12 @@ class StageBuildTest : public ArenaTest {
     gStageBuildPorts.clearStagePending = [] { ++pendingCleared; };
     gRingDrawHelper = [](int32_t slot, int32_t, int32_t) { gTrace.registry.push_back(slot); };
     pendingCleared = 0;
+    CreateRenderViewState(1);  // the draw word lives in the thread's view record
     GetHeapInfo(kStageHeapIndex, &before_);
   }
   ~StageBuildTest() override {
     DeleteStage();
+    DestroyRenderViewState();
     gStageBuildPorts = StageBuildPorts{};
     gArenaPartPorts = ArenaPartPorts{};
     gRingDrawHelper = nullptr;

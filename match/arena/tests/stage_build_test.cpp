@@ -22,6 +22,7 @@
 #include "match/arena/tests/stage_build_support.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
+#include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -292,6 +293,10 @@ TEST_F(StageBuildTest, TheSampleStageBuilds) {
   ASSERT_NE(gNodeTreeHolderB, nullptr);
   ASSERT_NE(gNodeTreeHolderB->rootNode, nullptr);
   EXPECT_STREQ(gNodeTreeHolderB->rootNode->children[0]->name, "wall");
+  EXPECT_EQ(stage->ringBuilt, 1u);
+  ASSERT_NE(stage->configObject, nullptr);
+  EXPECT_EQ(stage->configObject->count, 1);
+  EXPECT_NE(stage->stageTextures, nullptr);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/scene/render_node_b.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST_F(StageRootTest, DeletingTheStageFreesItsPartsAndObjects) {
   stage_->Append(NewHeapObject<JobPart>(FourCC("SDTR")));
   stage_->objectTable[3] = NewHeapObject<StageAnimObject>(30);
   stage_->nodeA[4] = NewHeapObject<CountingNode>();
-  stage_->nodeB[4] = NewHeapObject<CountingNode>();
+  stage_->nodeB[4] = AllocRenderNodeB();
   stage_->tripIndexData[0] = static_cast<uint8_t*>(AllocHeapBlock(1600, kAllocArray));
   stage_->tripIndexDataB[0] = stage_->tripIndexData[0] + 800;
   stage_->partSwitchTable = static_cast<PartSwitchRecord*>(AllocHeapBlock(64, kAllocArray));

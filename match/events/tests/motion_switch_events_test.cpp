@@ -7,7 +7,9 @@
 #include "engine/math/rotation.h"
 #include "match/events/events_data.h"
 #include "match/events/tests/s4at_test_support.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/control_record.h"
+#include "match/fighter/task_myrt.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/motion/float_kernels.h"
@@ -190,6 +192,31 @@ TEST_F(MotionSwitchTest, ReleaseSyncGroupOnlyForEntry16) {
   EXPECT_EQ(partner_.controlRecord[kReleaseWordFree], 1);
   EXPECT_EQ(actor_.controlRecord[kReleaseWordFree], 1);
   ClearLinkWords(b);
+}
+
+// The actor's 'MYRT' task hears the release of entry 16 (with 1), not the
+// processing of another entry; an actor without the task or without a
+// second list is left alone.
+class SignalCounter : public TaskMYRT {
+ public:
+  void MyrtSignal(int32_t value) override { signals.push_back(value); }
+  std::vector<int32_t> signals;
+};
+TEST_F(MotionSwitchTest, ReleaseTellsTheMyrtTask) {
+  RunRecord({kS4atOpReleaseSyncGroup, {16}});  // no second list
+  CreateMotionListTask(&actor_);
+  ASSERT_NE(actor_.motionTaskList, nullptr);
+  RunRecord({kS4atOpReleaseSyncGroup, {16}});  // a list without the task
+  auto* myrt = NewHeapObject<SignalCounter>();
+  TaskAppend(actor_.motionTaskList, myrt);
+  RunRecord({kS4atOpReleaseSyncGroup, {15}});
+  EXPECT_TRUE(myrt->signals.empty());
+  RunRecord({kS4atOpReleaseSyncGroup, {16}});
+  EXPECT_EQ(myrt->signals, std::vector<int32_t>{1});
+  TaskUnlink(myrt);
+  DeleteHeapObject(myrt, 1);
+  DeleteTask(actor_.motionTaskList, 1);
+  actor_.motionTaskList = nullptr;
 }
 
 // The blend over n data frames; 0 frames clears weight and rate.

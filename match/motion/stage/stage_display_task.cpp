@@ -12,6 +12,7 @@
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/fighter/body_level.h"
+#include "match/figures/classify_point_distance.h"
 #include "match/figures/figure_scene_data.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/figure_task_sets.h"
@@ -142,9 +143,8 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
     for (int32_t k = 0; k < kPointGroups; ++k) {
       for (int32_t j = 0; j < h.counts[k]; ++j) {
         const size_t at = size_t(k) * kPointsPerGroup + size_t(j);
-        // The far class is the distance classifier's; without it every
-        // point starts in the near class.
-        uint32_t state = h.states[at] | (kPointNearClass << kPointClassShift);
+        const uint32_t cls = ClassifyPointDistance(h.positions[at]) != 0 ? kPointFarClass : kPointNearClass;
+        uint32_t state = h.states[at] | (cls << kPointClassShift);
         if ((std::bit_cast<uint32_t>(h.positions[at].w) & kPointHidden) != 0) state |= kPointHidden;
         h.states[at] = state;
       }

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/global_task_list.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/arena_object.h"
+#include "match/arena/stage/task_gstg.h"
+#include "match/collision/task_rctl.h"
+#include "match/collision/task_refl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
 #include "match/motion/scene_resync.h"
 #include "match/motion/services_data.h"
 #include "match/motion/shared_frame.h"
+#include "match/task_tags.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 
@@ -204,9 +211,9 @@ TEST_F(SceneStartTest, SharedFrameCountFollowsTheRootPartsFirstWord) {
   EXPECT_EQ(GetSharedFrameCount(), 11);
 }
 
-// With the 'ACTL' registry every actor's 'CATA' task leaves it and every
-// actor's list word becomes 5; empty slots are skipped. Without the registry
-// the list words stay.
+// With the 'RCTL' and 'ACTL' registries every actor's 'REFL' and 'CATA'
+// tasks leave them and every actor's list word becomes 5; empty slots are
+// skipped. Without either registry the list words stay.
 TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
   GlobalTaskListHolder holder;
   GlobalTaskList = &holder;
@@ -227,10 +234,27 @@ TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
   TaskAppend(&withCata->taskRoot, cata);
   if (actl->memberCount == 0) RegisterAttackMember(cata);
   ASSERT_EQ(actl->memberCount, 1);
+  ResyncMatchScene(0);  // no body registry: nothing leaves either
+  EXPECT_EQ(actl->memberCount, 1);
+  EXPECT_EQ(withCata->listWordC, 1u);
+  CreateTaskRCTL();
+  TaskRCTL* rctl = GetTaskRCTL();
+  ASSERT_NE(rctl, nullptr);
+  auto* refl = NewHeapObject<TaskREFL>(&withCata->taskRoot, withCata, 0u, kTagREFL);
+  TaskAppend(&withCata->taskRoot, refl);
+  TaskREFL other(nullptr, nullptr, 0u, kTagREFL);
+  ASSERT_EQ(RctlAddBody(rctl, &other), 1);
+  ASSERT_EQ(RctlAddBody(rctl, refl), 1);
   ResyncMatchScene(0);
   EXPECT_EQ(actl->memberCount, 0);
+  ASSERT_EQ(rctl->bodyCount, 1);  // only the actors' bodies leave
+  EXPECT_EQ(rctl->bodies[0], &other);
   EXPECT_EQ(withCata->listWordC, kResyncListWordC);
   EXPECT_EQ(without->listWordC, kResyncListWordC);
+  TaskUnlink(refl);
+  DeleteHeapObject(refl, 1);
+  TaskUnlink(rctl);
+  DeleteTaskRCTL(rctl, 1);
   TaskUnlink(cata);
   DeleteTaskCATA(cata, 1);
   TaskUnlink(actl);
@@ -239,6 +263,55 @@ TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
   ClearActorTable();
   DeleteActor(withCata, 1);
   DeleteActor(without, 1);
+}
+
+// The stage's ring parts and then all its parts are switched on again,
+// whatever they were before.
+TEST_F(SceneStartTest, ResyncSwitchesTheStagePartsOn) {
+  const uintptr_t params[3] = {0, 0, 0};
+  TaskgSTG* stage = NewHeapObject<TaskgSTG>(3u, params);
+  ASSERT_NE(stage, nullptr);
+  SetStageUpdateEnabled(stage, 0);
+  SetStageDrawEnabled(stage, 0);
+  ResyncMatchScene(0);  // no arena object: nothing switched
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
+  ArenaObject.store(stage);
+  ResyncMatchScene(0);
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
+  EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 1u);
+  EXPECT_EQ(stage->drawEnabledWord, 1u);
+  ArenaObject.store(nullptr);
+  DeleteTaskgSTG(stage, 1);
+}
+
+// The body registry keeps registration order, refuses a 65th body and
+// closes the gap a removed body leaves; an unknown body changes nothing.
+TEST_F(SceneStartTest, TheBodyRegistryKeepsItsOrder) {
+  TaskRCTL* rctl = ConstructTaskRCTL(AllocHeapBlock(sizeof(TaskRCTL), kAllocObject));
+  ASSERT_NE(rctl, nullptr);
+  EXPECT_EQ(rctl->tag, kTagRCTL);
+  EXPECT_EQ(rctl->payload, rctl);
+  std::vector<TaskREFL*> bodies;
+  std::vector<std::unique_ptr<TaskREFL>> owned;
+  for (int32_t i = 0; i <= kRctlBodySlots; ++i) {
+    owned.push_back(std::make_unique<TaskREFL>(nullptr, nullptr, 0u, kTagREFL));
+    bodies.push_back(owned.back().get());
+  }
+  for (int32_t i = 0; i < kRctlBodySlots; ++i) ASSERT_EQ(RctlAddBody(rctl, bodies[size_t(i)]), 1) << i;
+  EXPECT_EQ(RctlAddBody(rctl, bodies[kRctlBodySlots]), 0);
+  EXPECT_EQ(rctl->bodyCount, kRctlBodySlots);
+  RemoveRctlBody(rctl, bodies[kRctlBodySlots]);  // not registered
+  EXPECT_EQ(rctl->bodyCount, kRctlBodySlots);
+  RemoveRctlBody(rctl, bodies[1]);
+  ASSERT_EQ(rctl->bodyCount, kRctlBodySlots - 1);
+  EXPECT_EQ(rctl->bodies[0], bodies[0]);
+  EXPECT_EQ(rctl->bodies[1], bodies[2]);
+  EXPECT_EQ(rctl->bodies[kRctlBodySlots - 2], bodies[kRctlBodySlots - 1]);
+  EXPECT_EQ(rctl->bodies[kRctlBodySlots - 1], nullptr);
+  EXPECT_EQ(RctlAddBody(nullptr, bodies[0]), 0);
+  RemoveRctlBody(nullptr, bodies[0]);
+  EXPECT_EQ(GetTaskRCTL(), nullptr);  // no global list
+  DeleteTaskRCTL(rctl, 1);
 }
 
 }  // namespace

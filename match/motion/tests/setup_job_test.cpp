@@ -90,6 +90,38 @@ TEST_F(SetupJobTest, TheSequenceStartsSaveAndRestoreTheSlots) {
   EXPECT_NE(CurrentSequencePart, nullptr);
 }
 
+struct Latched {
+  uint32_t latchWord = 1;
+};
+int gViewSteps = 0;
+
+// The view manager steps twice, when it exists, and the latch word clears
+// either way.
+TEST(SlotRecords, TheViewManagerStepsTwice) {
+  gViewSteps = 0;
+  Latched latched;
+  SceneViewObject* saved = gSceneViewObject;
+  gSceneViewObject = nullptr;
+  StepSceneViewTwice(&latched);
+  EXPECT_EQ(latched.latchWord, 0u);
+  SceneViewObject views;
+  gSceneViewObject = &views;
+  latched.latchWord = 1;
+  StepSceneViewTwice(&latched);  // no operation installed
+  EXPECT_EQ(latched.latchWord, 0u);
+  views.secondOperation = [](SceneViewObject* object) {
+    EXPECT_EQ(object, gSceneViewObject);
+    ++gViewSteps;
+  };
+  latched.latchWord = 1;
+  StepSceneViewTwice(&latched);
+  EXPECT_EQ(gViewSteps, 2);
+  EXPECT_EQ(latched.latchWord, 0u);
+  StepSceneViewTwice(static_cast<Latched*>(nullptr));
+  EXPECT_EQ(gViewSteps, 4);
+  gSceneViewObject = saved;
+}
+
 class Counted : public SlotRecordFirst {
  public:
   int32_t IsBusy() override { return busy; }

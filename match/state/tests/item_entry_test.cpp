@@ -13,6 +13,7 @@
 #include "render/appearance/appearance_data.h"
 #include "render/appearance/appearance_snapshot.h"
 #include "tools/fixtures/item_pack_writer.h"
+#include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
 
@@ -26,6 +27,20 @@ std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + 3 * i);
   return v;
+}
+
+// The member holds exactly these records, in this order, in host values.
+void ExpectMemberRecords(const PartMember& member, const std::vector<fixtures::NodeValueSpec>& expected) {
+  ASSERT_EQ(member.count, int32_t(expected.size()));
+  ASSERT_NE(member.valueEntries, nullptr);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const NodeValueEntry& e = member.valueEntries[i];
+    EXPECT_EQ(e.group, expected[i].group) << i;
+    EXPECT_EQ(e.node, expected[i].node) << i;
+    EXPECT_EQ(e.valueA, expected[i].a) << i;
+    EXPECT_EQ(e.valueB, expected[i].b) << i;
+    EXPECT_EQ(e.valueC, expected[i].c) << i;
+  }
 }
 
 class ItemEntryTest : public state_test::StateWorld {
@@ -118,11 +133,12 @@ TEST_F(ItemEntryTest, PhaseZeroLoadsPartsOnTheModuleHeap) {
   part1.k = 1;
   part1.model = state_test::ModelWithMaterial(4);
   part1.unpacked = Bytes(500, 7);
-  part1.member = Bytes(40, 1);
+  part1.member =
+      fixtures::WriteNodeValues({{5, 12, 1.0f, 2.0f, 3.0f}, {2, 40, 4.0f, 5.0f, 6.0f}});  // 40 bytes
   fixtures::ItemPartSpec part3;  // no 2003: 2303 and 2403 are not looked at
   part3.k = 3;
   part3.unpacked = Bytes(20, 9);
-  part3.member = Bytes(20, 9);
+  part3.member = fixtures::WriteNodeValues({{0, 1, 7.0f, 8.0f, 9.0f}});
   const std::vector<uint8_t> pack = fixtures::WriteItemPartPack({part1, part3});
   ASSERT_EQ(SetItemEntryPhase(entry_, 0, 0), 1u);
   SetThreadHeap(2);
@@ -138,17 +154,50 @@ TEST_F(ItemEntryTest, PhaseZeroLoadsPartsOnTheModuleHeap) {
   EXPECT_EQ(HeapIndexOfBlock(p1.PackedData), uint32_t(module_->ModuleHeap));
   ASSERT_NE(p1.UnpackedData, nullptr);
   EXPECT_EQ(std::memcmp(p1.UnpackedData, part1.unpacked->data(), 500), 0);
-  ASSERT_NE(p1.Member.block, nullptr);
-  EXPECT_EQ(std::memcmp(p1.Member.block, part1.member->data(), 40), 0);
+  // The member's records, sorted by group, on the module heap too.
+  ExpectMemberRecords(p1.Member, {{2, 40, 4.0f, 5.0f, 6.0f}, {5, 12, 1.0f, 2.0f, 3.0f}});
+  EXPECT_EQ(HeapIndexOfBlock(p1.Member.valueEntries), uint32_t(module_->ModuleHeap));
   EXPECT_EQ(entry_->PartRecords[3].PackedData, nullptr);
   EXPECT_EQ(entry_->PartRecords[3].UnpackedData, nullptr);
-  EXPECT_EQ(entry_->PartRecords[3].Member.block, nullptr);
+  EXPECT_EQ(entry_->PartRecords[3].Member.valueEntries, nullptr);
+  EXPECT_EQ(entry_->PartRecords[3].Member.count, 0);
   EXPECT_EQ(HasPackedData(entry_), 1);
   // A second request of phase 0 releases what the phase held first.
   ASSERT_EQ(SetItemEntryPhase(entry_, 0, 0), 1u);
   EXPECT_EQ(entry_->PartRecords[1].PackedData, nullptr);
   ASSERT_TRUE(DeliverPack(module_->PackLoader, pack));
   EXPECT_NE(entry_->PartRecords[1].PackedData, nullptr);
+}
+
+TEST_F(ItemEntryTest, AMemberEntryOfBadRecordsLeavesTheMemberEmptyAndThePartLoaded) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> member;
+  };
+  std::vector<uint8_t> longer = fixtures::WriteNodeValues({{0, 1, 0, 0, 0}});
+  longer.resize(longer.size() + 10, 0x5A);
+  const Case cases[] = {
+      {"not whole records", Bytes(30, 4)},
+      {"a part of a record over", longer},
+      {"group past 11", fixtures::WriteNodeValues({{0, 1, 0, 0, 0}, {12, 1, 0, 0, 0}})},
+      {"node past 192", fixtures::WriteNodeValues({{0, 193, 0, 0, 0}})},
+      {"negative group", fixtures::WriteNodeValues({{-1, 0, 0, 0, 0}})},
+  };
+  for (const Case& c : cases) {
+    fixtures::ItemPartSpec part;
+    part.k = 5;
+    part.model = state_test::ModelWithMaterial(2);
+    part.unpacked = Bytes(24, 3);
+    part.member = c.member;
+    ASSERT_EQ(SetItemEntryPhase(entry_, 0, 0), 1u) << c.what;
+    ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part}))) << c.what;
+    const PartRecord& p = entry_->PartRecords[5];
+    EXPECT_EQ(IsPhaseLoaded(entry_, 0), 1u) << c.what;
+    EXPECT_NE(p.PackedData, nullptr) << c.what;
+    EXPECT_NE(p.UnpackedData, nullptr) << c.what;
+    EXPECT_EQ(p.Member.count, 0) << c.what;
+    EXPECT_EQ(p.Member.valueEntries, nullptr) << c.what;
+  }
 }
 
 TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
@@ -232,7 +281,8 @@ TEST_F(ItemEntryTest, AssignmentMovesTheBuffersAndTheSourceGivesThemUp) {
   fixtures::ItemPartSpec part;
   part.k = 2;
   part.model = state_test::ModelWithMaterial(1);
-  part.member = Bytes(30, 4);
+  const std::vector<fixtures::NodeValueSpec> records = {{1, 7, 0.5f, 1.5f, 2.5f}, {4, 3, -1.0f, 0.25f, 9.0f}};
+  part.member = fixtures::WriteNodeValues(records);
   ASSERT_EQ(SetItemEntryPhase(entry_, 0, 0), 1u);
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part})));
   entry_->LinkIndex = 4020000;
@@ -242,14 +292,15 @@ TEST_F(ItemEntryTest, AssignmentMovesTheBuffersAndTheSourceGivesThemUp) {
   dest->Phase = 3;
   dest->Variant = 1;
   const uint8_t* packed = entry_->PartRecords[2].PackedData;
-  const uint8_t* member = entry_->PartRecords[2].Member.block;
+  const NodeValueEntry* member = entry_->PartRecords[2].Member.valueEntries;
   AssignItemEntry(dest, entry_);
   ResetItemEntry(entry_, 0);
   EXPECT_EQ(dest->PartRecords[2].PackedData, packed);
-  EXPECT_EQ(dest->PartRecords[2].Member.block, member);
-  EXPECT_EQ(std::memcmp(dest->PartRecords[2].Member.block, part.member->data(), 30), 0);  // still valid
+  EXPECT_EQ(dest->PartRecords[2].Member.valueEntries, member);
+  ExpectMemberRecords(dest->PartRecords[2].Member, records);  // still valid
   EXPECT_EQ(entry_->PartRecords[2].PackedData, nullptr);
-  EXPECT_EQ(entry_->PartRecords[2].Member.block, nullptr);
+  EXPECT_EQ(entry_->PartRecords[2].Member.valueEntries, nullptr);
+  EXPECT_EQ(entry_->PartRecords[2].Member.count, 0);
   EXPECT_EQ(dest->LinkIndex, 4020000);
   EXPECT_EQ(dest->Phase, 0u);
   EXPECT_EQ(dest->Variant, 1u);  // not copied

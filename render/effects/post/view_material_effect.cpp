@@ -59,6 +59,9 @@ ViewMaterialEffect::ViewMaterialEffect(PostEffectStage* owner) : EffectBase(owne
     if (auto* resolved = static_cast<GraphicsObject*>(GetRendererArrayEntry(&itemHandle))) {
       const uint32_t sizes[2] = {uint32_t(w), uint32_t(h)};
       resolved->WrapTexture(0, viewTexture, viewTexture ? sizes : nullptr);
+    } else if (itemHandle.handle == 0) {
+      // Not registered: nothing else would ever free it.
+      DeleteGraphicsObject(item, 1);
     }
   }
   BindEffectParameter(&param, kViewMaterialParameterName);

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/pach.h"
+#include "match/motion/part_assets.h"
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -146,6 +149,80 @@ TEST_F(NodeValueTest, MergingSortsByGroup) {
   MergeNodeValues(&merged, none);
   EXPECT_EQ(merged.total, 0);
   EXPECT_EQ(merged.values.count, 0);
+}
+
+// The constructors work on heap blocks; the merged object's destructor body
+// frees the merged entries and leaves it usable, and the deleting
+// destructors free the block only with bit 0.
+TEST_F(NodeValueTest, ObjectsOnHeapBlocks) {
+  EXPECT_EQ(ConstructNodeValueArray(nullptr), nullptr);
+  EXPECT_EQ(ConstructMergedNodeValues(nullptr), nullptr);
+  NodeValueArray* array = ConstructNodeValueArray(AllocHeapBlock(sizeof(NodeValueArray), kAllocObject));
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(array->count, 0);
+  EXPECT_EQ(array->valueEntries, nullptr);
+  ASSERT_EQ(ResizeNodeValueArray(array, 2), 1);
+  MergedNodeValues* merged =
+      ConstructMergedNodeValues(AllocHeapBlock(sizeof(MergedNodeValues), kAllocObject));
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->total, 0);
+  EXPECT_EQ(merged->values.count, 0);
+  NodeValueArray* const sources[8] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, array};
+  MergeNodeValues(merged, sources);
+  ASSERT_EQ(merged->values.count, 2);
+  DestroyMergedNodeValues(merged);
+  EXPECT_EQ(merged->values.count, 0);
+  EXPECT_EQ(merged->values.valueEntries, nullptr);
+  MergeNodeValues(merged, sources);  // still usable
+  EXPECT_EQ(merged->values.count, 2);
+  DestroyMergedNodeValues(nullptr);
+  EXPECT_EQ(DeleteMergedNodeValues(nullptr, 1), nullptr);
+  EXPECT_EQ(DeleteMergedNodeValues(merged, 1), merged);
+  EXPECT_EQ(DeleteNodeValueArray(array, 1), array);
+}
+
+// An item entry's part member is a node value array: the member's names
+// load, merge, empty and destroy the same object.
+TEST_F(NodeValueTest, APartMemberIsANodeValueArray) {
+  static_assert(std::is_same_v<PartMember, NodeValueArray>);
+  const std::vector<uint8_t> pack = fixtures::WritePack({
+      {2401, fixtures::PackEntryKind::Zlib,
+       fixtures::WriteNodeValues({{7, 100, 1.0f, 2.0f, 3.0f}, {2, 5, 4.0f, 5.0f, 6.0f}})},
+      {2402, fixtures::PackEntryKind::Plain, std::vector<uint8_t>(30, 0)},
+  });
+  PachHandle handle;
+  PachAttach(&handle, pack.data(), uint32_t(pack.size()));
+  PartMember* member =
+      InitPartMember(static_cast<PartMember*>(AllocHeapBlock(sizeof(PartMember), kAllocObject)));
+  ASSERT_NE(member, nullptr);
+  EXPECT_EQ(member->count, 0);
+  EXPECT_EQ(member->valueEntries, nullptr);
+  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
+  ASSERT_EQ(member->count, 2);
+  EXPECT_EQ(GetNodeValueEntry(member, 0)->node, 5);  // sorted by group
+  EXPECT_EQ(GetNodeValueEntry(member, 1)->valueC, 3.0f);
+  EXPECT_EQ(GetNodeValueEntry(member, 2), nullptr);  // nothing past the loaded records
+  MergedNodeValues merged;
+  NodeValueArray* const sources[8] = {member, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, member};
+  MergeNodeValues(&merged, sources);
+  EXPECT_EQ(merged.total, 4);
+  ResetPartMember(member);
+  EXPECT_EQ(member->count, 0);
+  EXPECT_EQ(member->valueEntries, nullptr);
+  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
+  EXPECT_EQ(LoadPartMember(member, &handle, 2402), 0);  // not whole records
+  EXPECT_EQ(member->count, 0);
+  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);
+  DestroyPartMember(member);
+  EXPECT_EQ(member->count, 0);
+  EXPECT_EQ(member->valueEntries, nullptr);
+  ASSERT_EQ(LoadPartMember(member, &handle, 2401), 1);  // still usable
+  DestroyNodeValueArray(member);
+  EXPECT_EQ(member->valueEntries, nullptr);
+  ResetPartMember(nullptr);
+  DestroyPartMember(nullptr);
+  EXPECT_EQ(InitPartMember(nullptr), nullptr);
+  EXPECT_EQ(DeleteNodeValueArray(member, 1), member);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "render/scene/render_view_state.h"
 #include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
+#include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
 
 namespace {
@@ -126,6 +127,15 @@ class StageDisplayDrawTest : public RenderWorld {
     PointGroupParity = 0;
     gDrawnSlots.clear();
     RenderWorld::TearDown();
+  }
+
+  // Another display over the same figure data: its preparation gives the
+  // first one's buffers back through the command stream, which is played
+  // here as the render thread would.
+  StageDisplayTask* AnotherDisplay(TaskBase* stage) {
+    StageDisplayTask* made = CreateStageDisplayTask(stage);
+    ReplayRecorded();
+    return made;
   }
 
   std::vector<Record> Records(bool displayOnly = true) const {
@@ -274,7 +284,7 @@ TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGi
   std::memcpy(buffer, "kept", 5);
   data->paramTableHandle.object = nullptr;
   DeleteHeapObject(CurrentTaskACPS, 1);
-  StageDisplayTask* second = CreateStageDisplayTask(nullptr);
+  StageDisplayTask* second = AnotherDisplay(nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(DisplayShaderParamName(1), "kept");
   EXPECT_EQ(second->listCookie, 1u);  // the registry's index of the figures' material
@@ -302,6 +312,19 @@ TEST_F(StageDisplayDrawTest, DrawModeFromTheGroupPairAndTheSpotMapWord) {
   FigureSceneDataPtr = nullptr;
   EXPECT_EQ(StageDisplayDrawMode(), 0);
   FigureSceneDataPtr = data.get();
+}
+
+// The spot map job publishes its drawn word through the render settings'
+// draw word; the display reads the same word of the thread's view record.
+TEST_F(StageDisplayDrawTest, TheSpotMapsPublishedWordReachesTheDisplay) {
+  ThreadRenderWordAA(1);
+  EXPECT_EQ(GetThreadViewWordC(viewState), 1u);
+  EXPECT_EQ(StageDisplayDrawMode(), 1);
+  ThreadRenderWordAA(0);
+  EXPECT_EQ(StageDisplayDrawMode(), 0);
+  SetThreadViewWordC(viewState, 1);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  SetThreadViewWordC(viewState, 0);
 }
 
 TEST_F(StageDisplayDrawTest, GroupRecordMatricesNeedTheListsFirstEntry) {
@@ -352,7 +375,7 @@ TEST_F(StageDisplayDrawTest, DestructionReleasesEveryEntryAndAcceptsMissingBlock
   for (void* entry : list.groupEntries) EXPECT_EQ(entry, nullptr);
   // Without a list the blocks still go and nothing is released.
   DeleteHeapObject(CurrentTaskACPS, 1);
-  display = CreateStageDisplayTask(nullptr);
+  display = AnotherDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   void* const kept = list.groupEntries[0];
   EXPECT_EQ(kept, static_cast<void*>(&display->records[0]));
@@ -711,7 +734,7 @@ TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
   ASSERT_NE(stage, nullptr);
   DeleteHeapObject(CurrentTaskACPS, 1);
-  StageDisplayTask* second = CreateStageDisplayTask(stage);
+  StageDisplayTask* second = AnotherDisplay(stage);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(data->namedResourcePresent, 1u);
   EXPECT_NE(data->namedResource.handle, 0u);

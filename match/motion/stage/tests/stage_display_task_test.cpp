@@ -7,12 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/math/angles.h"
+#include "match/figures/classify_point_distance.h"
+#include "match/figures/figure_data.h"
 #include "match/figures/figure_scene_data.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/point_groups.h"
@@ -84,6 +89,44 @@ TEST_F(StageDisplayTaskTest, ConstructionFromFixtures) {
   DeleteTaskC3DD(display, 1);
   EXPECT_EQ(CurrentTaskC3DD, nullptr);
   EXPECT_EQ(AuemSingleton, nullptr);  // the reaction task went with the display's list
+  TaskBase* acps = FindTaskByTag(&owner_, FourCC("ACPS"));
+  TaskUnlink(acps);
+  DeleteHeapObject(acps, 1);
+}
+
+// A point starts in the far class when its x or z lies beyond the bounds on
+// either side; a point on the bound and a NaN coordinate stay near.
+TEST_F(StageDisplayTaskTest, PointsBeyondTheBoundsStartFar) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float x, z;
+    int32_t far;
+  };
+  const Case cases[] = {
+      {0.0f, 800.0f, 0},
+      {kFarPointBoundX, kFarPointBoundZ, 0},
+      {-kFarPointBoundX, -kFarPointBoundZ, 0},
+      {kFarPointBoundX + 1.0f, 0.0f, 1},
+      {-kFarPointBoundX - 1.0f, 0.0f, 1},
+      {0.0f, kFarPointBoundZ + 1.0f, 1},
+      {0.0f, -kFarPointBoundZ - 1.0f, 1},
+      {nan, nan, 0},
+  };
+  std::vector<stage_test::RecordSpec> records;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyPointDistance(Vector4{c.x, 0.0f, c.z, 0.0f}), c.far) << c.x << " " << c.z;
+    records.push_back({c.x, 0.0f, c.z, 0.0f});
+  }
+  points_ = *ParsePlacementTable(WritePlacementTable({{0, int32_t(std::size(cases)), 1}}, records));
+  StageDisplayTask* display = CreateStageDisplayTask(&owner_);
+  ASSERT_NE(display, nullptr);
+  const PointGroupHalf& h = DrawnPointGroupHalf();
+  ASSERT_EQ(h.counts[0], int32_t(std::size(cases)));
+  for (size_t j = 0; j < std::size(cases); ++j) {
+    const uint32_t cls = cases[j].far != 0 ? kPointFarClass : kPointNearClass;
+    EXPECT_EQ(h.states[j] >> kPointClassShift & 3u, cls) << j;
+  }
+  DeleteTaskC3DD(display, 1);
   TaskBase* acps = FindTaskByTag(&owner_, FourCC("ACPS"));
   TaskUnlink(acps);
   DeleteHeapObject(acps, 1);
