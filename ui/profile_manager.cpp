@@ -1,6 +1,7 @@
 #include "ui/profile_manager.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/game_root.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/services/root_parts.h"
 
@@ -32,11 +33,6 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user) {
 }
 
 void ProfileHandler::StartSystemOperation(uint32_t) {}
-
-uint32_t IsProfileSlotReady() {
-  const int32_t user = GetActiveUser(GetGameRoot());
-  return CallProfileHandlerSlot5(gProfileManager, user) != 0 ? 1 : 0;
-}
 
 uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
   if (manager == nullptr || manager->handler == nullptr) return 0;
@@ -71,4 +67,10 @@ void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {
   for (uint32_t user = 0; user < 4; ++user) {
     if (manager->handler->SignInQuery(user) != 0) manager->handler->SetActiveUserPresence(user, value);
   }
+}
+
+uint32_t IsProfileSlotReady() {
+  const int32_t controller = GetActiveUser(GetGameRoot());
+  if (controller < 0) return 0;
+  return CallProfileHandlerSlot5(gProfileManager, controller) != 0 ? 1 : 0;
 }

@@ -70,9 +70,6 @@ uint32_t ProfileActiveUser(ProfileManager* manager);
 // sign-in state without a manager or handler.
 uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
 
-// IsProfileSlotReady: the handler's slot 5 answer about the game root's
-// active user as 0 or 1; 0 without a manager or a handler.
-uint32_t IsProfileSlotReady();
 // ProfileHandlerSlot13: starts the system operation for the user; 1 when
 // the handler exists, else 0.
 uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user);
@@ -89,3 +86,8 @@ ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
 // Sends the presence value for each signed-in user 0..3 in turn, through
 // the handler's presence setter; nothing without a manager or handler.
 void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);
+
+// IsProfileSlotReady: 1 when the handler answers (slot 5) that the game
+// root's active controller's profile is ready; 0 without a manager, a
+// handler or an active controller.
+uint32_t IsProfileSlotReady();

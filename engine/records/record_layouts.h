@@ -98,6 +98,10 @@ struct RecordStaticsLayout {
   static constexpr size_t kUserFlagBytes = 2350;  // 4 bytes
   static constexpr size_t kUserOptionByte = 2366;
   static constexpr size_t kNewDataByte = 3346;
+  // u16 ids of the two actor record entries the front end builds before the
+  // mode that follows its last menu.
+  static constexpr size_t kMenuEntryIdA = 3348;
+  static constexpr size_t kMenuEntryIdB = 3360;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

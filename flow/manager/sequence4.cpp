@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -22,6 +23,7 @@
 #include "flow/manager/service_operations.h"
 #include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
@@ -153,6 +155,45 @@ void Step21(Sequence4* s) {
 }
 
 void Waiting(Sequence4*) {}
+
+// Step 23: the four-item menu.
+void Step23(Sequence4* s) {
+  DeleteOwned(s, 7);
+  {
+    ScopedThreadHeap onHeap{LastHeapIndex()};
+    s->owned[7] =
+        NewHeapObject<MenuStateObject>(int32_t(LastHeapIndex()), 3, GetActiveUser(GetGameRoot()), 1, 0);
+  }
+  s->step = 24;
+}
+
+// Step 24: the four-item menu's answer. A completed settings page leaves
+// for mode 8 with the two entries of the statics built; a left menu goes
+// back to the mode menu.
+void Step24(Sequence4* s) {
+  auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
+  // No menu to ask (its allocation failed): build it again.
+  if (menu == nullptr) {
+    s->step = 23;
+    return;
+  }
+  if (menu->IsFinished() == 0) return;
+  if (menu->IsConfirmed() == 0) {
+    DeleteOwned(s, 7);
+    s->step = 8;
+    return;
+  }
+  if (gFrontEndLinkHolder == nullptr) return;
+  if (const uint8_t* statics = GetRecordStoreStatics()) {
+    BuildEntryA(gActorRecordTableHolder, 0, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdA), nullptr);
+    BuildEntryA(gActorRecordTableHolder, 1, LoadBE16(statics + RecordStaticsLayout::kMenuEntryIdB), nullptr);
+  }
+  const bool records = GetEnableWord(GetGameRoot()) != 0 && CountActivePlayerRecords() != 0;
+  SetRootSlotCategory(records ? RecordStoreFirstWord() : kNoCategory);
+  SetLinkFlag();
+  s->nextMode = 8;
+  s->step = kSequence4ModeSwitchStep;
+}
 
 RecordScreen* OwnedRecordScreen(Sequence4* s) { return dynamic_cast<RecordScreen*>(s->owned[3]); }
 
@@ -348,8 +389,8 @@ constexpr StepHandler kSequenceStepTable[kSequence4StepCount] = {
     &Waiting,  // 20: no step leads here
     &Step21,
     &ApplyTopMenuChoice,
-    &Waiting,  // 23, 24: the last menu
-    &Waiting,
+    &Step23,
+    &Step24,
     &SelectModeSequence,
     &Waiting,  // 26: idle
 };

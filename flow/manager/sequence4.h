@@ -3,8 +3,9 @@
 // creates the next top-level sequence.
 //
 // Steps 14, 16 and 18 open a record screen from the records list and wait
-// for its ending; 15 and 17 (a list menu's record), 23 and 24 (the last
-// menu) wait where they are until their menus answer the words they read.
+// for its ending; 23 and 24 show the four-item menu and take its answer;
+// 15 and 17 (a list menu's record) wait where they are until their menus
+// answer the words they read.
 #pragma once
 
 #include <cstdint>

@@ -80,3 +80,9 @@ void IssueServiceRequest(int32_t textId, const char* const* argTexts) {
 void ServiceRequestCall(int32_t textId, const char* const* argTexts) {
   Issue(kServiceMessage, kServiceDefaultDisplayTime, textId, argTexts);
 }
+
+void ServiceRequestCheck(SystemFlowController* controller) {
+  if (controller == nullptr) return;
+  controller->messagePosted = 0;
+  InitServiceRequest(&controller->ownerRequest);
+}

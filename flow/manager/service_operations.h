@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class DualHandlerBase;
+class SystemFlowController;
 
 // settled := 1; the gate from the game root's gated word when that is not
 // 0; quiet := 0; the hub's shown request answered with 0.
@@ -27,3 +28,6 @@ uint32_t PrepareServiceOperation(DualHandlerBase* object);
 // for the active user, handed to the hub (replacing a shown one).
 void IssueServiceRequest(int32_t textId, const char* const* argTexts);
 void ServiceRequestCall(int32_t textId, const char* const* argTexts);
+// Before a new operation: the owner's posted message and its request are
+// cleared, so that no answer of an earlier operation is taken for the new one.
+void ServiceRequestCheck(SystemFlowController* controller);

@@ -41,8 +41,20 @@ Scene2DElement* Object2DPartState(Object2D* object, int32_t part, int32_t state)
 
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t key) {
   if (object == nullptr || object->builtFlag == 0) return nullptr;
-  const Scene2DElement* e = Object2DElement(object, key);
-  if (e == nullptr) return nullptr;
+  return ElementAnimation(object, Object2DElement(object, key));
+}
+
+Ag2dInstance* LookupPartStateRecord(Object2D* object, int32_t group, int32_t element) {
+  if (object == nullptr || object->builtFlag == 0 || object->groupTable == nullptr || group < 0 ||
+      group >= object->groupCount)
+    return nullptr;
+  const Scene2DGroup& g = object->groupTable[group];
+  if (g.firstElement == nullptr || element < 0 || element >= g.elementCount) return nullptr;
+  return ElementAnimation(object, &g.firstElement[element]);
+}
+
+Ag2dInstance* ElementAnimation(Object2D* object, const Scene2DElement* e) {
+  if (object == nullptr || e == nullptr) return nullptr;
   const int32_t kind = int32_t(e->id) / kElementKindDivisor;
   if (kind != kOwnAnimationKind && kind != kLinkAnimationKind) return nullptr;
   if (object->imageList != nullptr && object->imageList->sharedAnimation == 1) {

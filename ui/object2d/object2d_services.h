@@ -17,6 +17,10 @@ Scene2DElement* Object2DPartState(Object2D* object, int32_t part, int32_t state)
 // animation slot, or the image list's own instance when the list animates
 // them); null when the object is not built or the element plays none.
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t key);
+// The same for element `element` of group `group` (bounded by the group).
+Ag2dInstance* LookupPartStateRecord(Object2D* object, int32_t group, int32_t element);
+// The animation instance an element of the object plays; null for none.
+Ag2dInstance* ElementAnimation(Object2D* object, const Scene2DElement* element);
 // Element `index`: content := the text of textId (empty without a text
 // table), content id := textId, number shown := 0. An index outside the
 // object is ignored.

@@ -1,7 +1,18 @@
 #include "flow/manager/states/entry_list_widget.h"
 
+#include "engine/game_root.h"
+#include "flow/manager/states/detail/panel_scene.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/state_class_frame.h"
+#include "ui/services/root_parts.h"
+
+namespace hd = hmcl_data;
+
 namespace {
+
+constexpr HandlerGroup kListGroup = 3;
 EntryListFiller gFiller = nullptr;
+
 }  // namespace
 
 void SetEntryListFiller(EntryListFiller filler) { gFiller = filler; }
@@ -12,8 +23,11 @@ int32_t FillEntryList(EntryListBlock* block, int32_t kind, int32_t baseWord, int
   return gFiller(block, kind, baseWord, kindAgain, argument);
 }
 
-EntryListWidget::EntryListWidget(const EntryListBlock* block)
-    : StateObject(3), NamedParamBlock(3, 0), block(block) {}
+EntryListWidget::EntryListWidget(const EntryListBlock* entryBlock)
+    : StateObject(kListGroup), NamedParamBlock(kListGroup, GetActiveUser(GetGameRoot())), block(nullptr) {
+  displayObject = CurrentFrontEndScene();
+  SetEntryListEntries(this, entryBlock);
+}
 
 EntryListWidget::~EntryListWidget() = default;
 
@@ -30,13 +44,25 @@ void EntryListWidget::Activate() {
 void EntryListWidget::Deactivate() { active = 0; }
 
 void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block) {
-  if (widget != nullptr) widget->block = block;
+  if (widget == nullptr) return;
+  widget->block = block;
+  // The header comes from the record data: bounded by the block's rows.
+  int32_t rows = block != nullptr ? block->header : 0;
+  rows = rows < 0 ? 0 : rows > kEntryListRows ? kEntryListRows : rows;
+  widget->rowCount = rows;
+  widget->itemCount = rows;
+  widget->recordA[1] = rows;
+  if (widget->cursor >= rows) widget->cursor = rows > 0 ? rows - 1 : 0;
+  widget->recordA[0] = widget->cursor;
 }
 
 void SetEntryListHelpText(EntryListWidget* widget, int32_t textId) {
   if (widget == nullptr) return;
   widget->helpTextIds[0] = textId;
   widget->helpTextIds[1] = textId;
+  const char* text = textId == hd::kEntryListNoText ? "" : LookupText(textId);
+  for (int32_t element : hd::kEntryListHelpElements)
+    panel_scene::SetText(panel_scene::Element(widget->displayObject, element), text);
 }
 
 void DrawEntryList(EntryListWidget* widget, float opacity) {
@@ -48,5 +74,5 @@ void DrawEntryList(EntryListWidget* widget, float opacity) {
 int32_t GetEntryListWidgetValue(EntryListWidget* widget) {
   if (widget == nullptr || widget->block == nullptr) return 0;
   const int32_t row = widget->Cursor();
-  return row >= 0 && row < kEntryListRows ? widget->block->values[row] : 0;
+  return row >= 0 && row < widget->rowCount ? widget->block->values[row] : 0;
 }

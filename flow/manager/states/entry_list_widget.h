@@ -1,8 +1,10 @@
 // Least form of the entry list widget a category menu shows its entries
-// with: it keeps the block it was given, a cursor over its rows, a status
-// word, two option words, the help text id and the two answers its owner
-// polls (the interaction ended, an entry was taken). Its own input and
-// drawing are its owner's class's; here drawing counts its calls.
+// with: it keeps the block it was given, a cursor over its rows (the block's
+// header, bounded by its rows), a status word, two option words, the help
+// text (both help lines of the front-end scene take it) and the two answers
+// its owner polls (the interaction ended, an entry was taken). Its own pad
+// input and the drawing of its rows are not built: drawing counts its calls
+// and keeps the opacity.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 #include "flow/manager/states/entry_list_block.h"
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
+
+class Object2D;
 
 class EntryListWidget : public StateObject, public NamedParamBlock {
  public:
@@ -37,8 +41,11 @@ class EntryListWidget : public StateObject, public NamedParamBlock {
   uint32_t takenWord = 0;
   uint32_t draws = 0;
   float lastOpacity = 0.0f;
+  int32_t rowCount = 0;  // the block's header bounded by its rows (0 without a block)
+  Object2D* displayObject = nullptr;
 };
 
+// Set-entries: the block (null: none); the cursor is kept inside its rows.
 void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block);
 // Both help lines take the text of the id (99999: no text).
 void SetEntryListHelpText(EntryListWidget* widget, int32_t textId);

@@ -57,6 +57,100 @@ inline constexpr uint32_t kTextBoxRowFlag = 0x20;
 // The front end's text boxes the game manager draws with.
 inline constexpr int32_t kTextBoxCount = 4;
 
+// The four-item menu (MenuStateObject): its item texts, the caption ids of
+// the items (first + item), the state it holds the game manager in, the
+// text of its service request when the system services are off, its job
+// group; the scene numbers it writes: label and cursor elements (first +
+// item, four records each), the two layer records of an item (first +
+// item), the frame entries by the count of shown items (2, 3, 4), the fixed
+// entry; the marker that asks for the second label size and the four sizes
+// (cursor A, label B, cursor C, label D).
+inline constexpr int32_t kMenuItems = 4;
+inline constexpr int32_t kMenuItemTextIds[4] = {20060, 20061, 20062, 20063};
+inline constexpr int32_t kMenuTargetBase = 20044;
+inline constexpr int32_t kMenuHmclState = 9;
+inline constexpr int32_t kMenuServiceTextId = 30228;
+inline constexpr int32_t kMenuJobGroup = 46;
+inline constexpr int32_t kMenuPageGroup = 3;
+inline constexpr int32_t kMenuLabelElement = 22;
+inline constexpr int32_t kMenuCursorElement = 31;
+inline constexpr int32_t kMenuLayerA = 437;
+inline constexpr int32_t kMenuLayerB = 441;
+inline constexpr int32_t kMenuFrameEntries[3] = {369, 370, 371};
+inline constexpr int32_t kMenuFixedEntry = 404;
+inline constexpr const char* kMenuLabelMarker = "\n";
+inline constexpr float kMenuSizes[4] = {1.0f, 1.0f, 0.8f, 0.8f};
+// Resource records of the normal and the other colour, and of the marked
+// row; the factor from a record's 0..255 components (and from a pulse key's
+// 0..255 value) to a colour.
+inline constexpr int32_t kNormalColourRecord = 0;
+inline constexpr int32_t kOtherColourRecord = 2;
+inline constexpr int32_t kMarkedColourRecord = 3;
+inline constexpr float kColourScale = 1.0f / 255.0f;
+
+// The record slot picker: its five entries, the id every entry starts with
+// (no category), the title elements, the highlight, number, name and value
+// elements (first + entry), its draw entry, the empty-entry text and the
+// value of a taken entry's record it shows.
+inline constexpr int32_t kSlotEntries = 5;
+inline constexpr int32_t kSlotNoId = 512;
+inline constexpr int32_t kSlotTitleElements[2] = {697, 698};
+inline constexpr int32_t kSlotHighlightElement = 707;
+inline constexpr int32_t kSlotNumberElement = 712;
+inline constexpr int32_t kSlotNameElement = 717;
+inline constexpr int32_t kSlotValueElement = 722;
+inline constexpr int32_t kSlotDrawEntry = 382;
+inline constexpr int32_t kSlotEmptyTextId = 94;
+inline constexpr int32_t kSlotValueIndex = 10;
+inline constexpr int32_t kSlotGroup = 3;
+
+// The ready notice: its elements and texts, the event mask it sets, its
+// draw entry and groups.
+inline constexpr int32_t kNoticeElements[3] = {731, 732, 734};
+inline constexpr int32_t kNoticeTextIds[3] = {602, 602, 603};
+inline constexpr uint32_t kNoticeEventMask = 1024;
+inline constexpr int32_t kNoticeDrawEntry = 395;
+inline constexpr int32_t kNoticeStateGroup = 0;
+inline constexpr int32_t kNoticeBlockGroup = 3;
+
+// The system panel (settings page): three items, the texts of the option's
+// two values and of an empty option line, the caption ids (first + item),
+// the state it asks for, the option byte it edits, its highlight elements
+// (first + item), its animations (part, element), its three sub-scene parts
+// (highlight A, arrows B, rows C) and their elements, its draw entry; the
+// two system flows it runs (save, then load, of the saved data), the
+// overlay it starts after a load, and the frames it waits before the slots
+// are reset.
+inline constexpr int32_t kSystemItems = 3;
+inline constexpr int32_t kSystemOptionOnText = 20066;
+inline constexpr int32_t kSystemOptionOffText = 20067;
+inline constexpr int32_t kSystemEmptyOptionText = 20099;
+inline constexpr int32_t kSystemTargetBase = 20068;
+inline constexpr int32_t kSystemHmclState = 15;
+inline constexpr int32_t kSystemOptionByte = 71;
+inline constexpr int32_t kSystemHighlightElement = 1313;
+inline constexpr int32_t kSystemHighlightAnims[2][2] = {{230, 2}, {230, 6}};
+inline constexpr int32_t kSystemLeftAnims[2][2] = {{227, 3}, {227, 6}};
+inline constexpr int32_t kSystemRightAnims[2][2] = {{227, 7}, {227, 2}};
+inline constexpr int32_t kSystemTableA = 1316;
+inline constexpr int32_t kSystemTableB = 1317;
+inline constexpr int32_t kSystemTableC = 1318;
+inline constexpr int32_t kSystemTableElements = 8;
+inline constexpr int32_t kSystemRowPlain = 5;
+inline constexpr int32_t kSystemRowSelected = 8;
+inline constexpr int32_t kSystemOptionLine = 14;
+inline constexpr int32_t kSystemOptionArrow = 15;
+inline constexpr int32_t kSystemDrawEntry = 406;
+inline constexpr int32_t kSystemFlowA = 1;
+inline constexpr int32_t kSystemFlowB = 3;
+inline constexpr int32_t kSystemOverlayJobGroup = 89;
+inline constexpr int32_t kSystemOverlayKind = 1;
+inline constexpr int32_t kSystemWaitSteps = 3;
+
+// The entry list (least form): its help lines and its "no text" id.
+inline constexpr int32_t kEntryListHelpElements[2] = {560, 561};
+inline constexpr int32_t kEntryListNoText = 99999;
+
 // The caption (target set): its layout records (backdrop, text), the
 // element drawn, the fade durations of the backdrop and the text, the ends
 // of their fades, the alpha of a shown record and the factor from a fade

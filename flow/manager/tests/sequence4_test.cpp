@@ -21,6 +21,7 @@
 #include "flow/manager/record_notice_checks.h"
 #include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_item_menu.h"
+#include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/fighter/facade_cues.h"
@@ -474,6 +475,69 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(s->step, 5);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 6);
+}
+
+TEST_F(Sequence4Test, TheFourItemMenuIsMadeAndPolled) {
+  Sequence4* s = Make(1, 0);
+  s->step = 23;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 24);
+  auto* menu = dynamic_cast<MenuStateObject*>(s->owned[7]);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->drawEnable, 1);
+  EXPECT_EQ(menu->CurrentItem(), 0);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 24);  // not finished
+  EXPECT_EQ(s->owned[7], menu);
+  // Made again at step 23: the old menu goes first.
+  s->step = 23;
+  RunSequence4Step(s);
+  ASSERT_NE(s->owned[7], nullptr);
+}
+
+TEST_F(Sequence4Test, TheFourItemMenuLeftGoesBackToTheModeMenu) {
+  Sequence4* s = Make(1, 0);
+  s->step = 23;
+  RunSequence4Step(s);
+  auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
+  menu->EnterClosingDismissed();
+  menu->EnterClosed();
+  RunSequence4Step(s);
+  EXPECT_EQ(s->owned[7], nullptr);
+  EXPECT_EQ(s->step, 8);
+}
+
+TEST_F(Sequence4Test, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
+  struct Case {
+    bool link;
+    int32_t step;
+  } cases[] = {{false, 24}, {true, kSequence4ModeSwitchStep}};
+  for (const Case& c : cases) {
+    gFrontEndLinkHolder = c.link ? &holder_ : nullptr;
+    link_.linkFlag = 0;
+    Sequence4* s = Make(1, 0);
+    s->step = 23;
+    RunSequence4Step(s);
+    auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
+    menu->doneWord = 1;
+    SetObjectState3(menu);
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, c.step);
+    EXPECT_EQ(s->owned[7], menu);  // kept either way
+    EXPECT_EQ(s->nextMode, c.link ? 8 : 9);
+    EXPECT_EQ(link_.linkFlag, c.link ? 1 : 0);
+    DeleteHeapObject(s, 1);
+  }
+}
+
+TEST_F(Sequence4Test, AFourItemMenuThatCouldNotBeMadeIsMadeAgain) {
+  Sequence4* s = Make(1, 0);
+  s->step = 24;
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 23);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 24);
+  EXPECT_NE(s->owned[7], nullptr);
 }
 
 }  // namespace

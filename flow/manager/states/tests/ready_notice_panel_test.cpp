@@ -1,0 +1,104 @@
+#include "flow/manager/states/ready_notice_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/tests/panel_test_support.h"
+#include "ui/profile_manager.h"
+#include "ui/services/system_task_manager.h"
+
+namespace {
+
+namespace hd = hmcl_data;
+
+class SignedIn final : public ProfileHandler {
+ public:
+  void FrameStep() override {}
+  uint32_t ActiveUser() override { return 0; }
+  uint32_t ProfileReady(int32_t controller) override { return uint32_t(controller) == signedInUser ? 1 : 0; }
+  uint32_t signedInUser = 0;
+};
+
+class ReadyNoticeTest : public panel_test::PanelFixture {
+ protected:
+  void SetUp() override {
+    PanelFixture::SetUp();
+    CreateProfileManager(0, 0, 0, 0);
+    ASSERT_NE(gProfileManager, nullptr);
+    gProfileManager->handler = &profile_;
+    CreateSystemTaskManager();
+    ASSERT_NE(gSystemTaskManager, nullptr);
+    gSystemServiceCounter = gSystemTaskManager->counterTarget;  // the system tasks are through
+  }
+  void TearDown() override {
+    DeleteReadyNoticePanel(panel_, 1);
+    panel_ = nullptr;
+    DestroySystemTaskManager();
+    gSystemServiceCounter = 0;
+    DestroyProfileManager();
+    PanelFixture::TearDown();
+  }
+  void Make() {
+    DeleteReadyNoticePanel(panel_, 1);
+    panel_ = NewHeapObject<ReadyNoticePanel>();
+    ASSERT_NE(panel_, nullptr);
+  }
+  SignedIn profile_;
+  ReadyNoticePanel* panel_ = nullptr;
+};
+
+TEST_F(ReadyNoticeTest, EachConditionMustHold) {
+  enum Failing { kNone, kStoreFlag, kGate, kProfile, kTaskWord, kCounter };
+  for (Failing failing : {kStoreFlag, kGate, kProfile, kTaskWord, kCounter, kNone}) {
+    SetKeyedRecordStoreFlag(failing == kStoreFlag ? 0 : 1);
+    GetGameRoot()->head.words[RootHeadWord::kGated] = failing == kGate ? 0 : 1;
+    profile_.signedInUser = failing == kProfile ? 2 : 0;
+    gSystemTaskManager->wordA = failing == kTaskWord ? 1 : 0;
+    gSystemTaskManager->counterTarget = 1;
+    gSystemServiceCounter = failing == kCounter ? 0 : 1;
+    for (int32_t element : hd::kNoticeElements) Element(element).contentId = -1;
+    Make();
+    const bool ready = failing == kNone;
+    EXPECT_EQ(panel_->ready, ready ? 1 : 0) << failing;
+    EXPECT_EQ(panel_->buttonBits, ready ? hd::kNoticeEventMask : 0u);
+    for (int32_t k = 0; k < 3; ++k)
+      EXPECT_EQ(Element(hd::kNoticeElements[k]).contentId, ready ? hd::kNoticeTextIds[k] : -1);
+    EXPECT_EQ(ReadyNoticeCanAccept(panel_), ready ? 1u : 0u);
+  }
+}
+
+TEST_F(ReadyNoticeTest, AcceptedOnceThenBlocked) {
+  Make();
+  ASSERT_EQ(panel_->ready, 1);
+  EXPECT_EQ(panel_->state, 0);
+  panel_->inputState = 2;
+  ReadyNoticeAccepted(panel_);
+  EXPECT_EQ(panel_->done, 1);
+  EXPECT_EQ(panel_->inputState, 0);
+  EXPECT_EQ(ReadyNoticeCanAccept(panel_), 0u);
+}
+
+TEST_F(ReadyNoticeTest, DrawsOnlyWhenReadyAndAboveTheThreshold) {
+  SetKeyedRecordStoreFlag(0);
+  Make();
+  Element(hd::kNoticeDrawEntry).alphaOverride = -1.0f;
+  panel_->Draw(0.5f);
+  EXPECT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, -1.0f);
+  SetKeyedRecordStoreFlag(1);
+  Make();
+  panel_->Draw(hd::kStateOpacityThreshold);
+  EXPECT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, -1.0f);
+  panel_->Draw(0.5f);
+  EXPECT_FLOAT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, 0.5f);
+  EXPECT_EQ(panel_->draws, 2u);
+}
+
+TEST_F(ReadyNoticeTest, ActivateMakesItActive) {
+  Make();
+  panel_->Activate();
+  EXPECT_EQ(panel_->state, 2);
+  EXPECT_EQ(panel_->inputEnable, 1);
+  EXPECT_EQ(panel_->activations, 1u);
+}
+
+}  // namespace
