@@ -15,13 +15,3 @@ uint32_t IsLinkStateReady(const FrontEndLink* link);
 // counted here.
 void StageLookupsAndFlow();
 uint32_t StageLookupsAndFlowCount();
-
-// The settings page's rebuild after a load: the arena's look-ups of the
-// ring, rope and stage part tasks, and the slot manager's two slot walks.
-// Least forms: each call is counted (in this order of kinds: ring and rope,
-// all parts, walk A, walk C).
-void StageLookupC3ddRingRope(int32_t unused);
-void StageLookupAllParts(int32_t unused);
-void SlotManagerCallAA(void* client, int32_t a, int32_t b);
-void SlotManagerCallAC(void* client, int32_t a);
-uint32_t FrontEndRebuildCallCount(int32_t kind);

@@ -16,6 +16,7 @@
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/flow/front_end_services.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/services/root_parts.h"
@@ -321,10 +322,10 @@ void SystemPanelResetFighters(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   // A missing overlay counts as ended.
   if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-  StageLookupC3ddRingRope(0);
-  StageLookupAllParts(0);
-  SlotManagerCallAA(gActorSystem, 0, 0);
-  SlotManagerCallAC(gActorSystem, 0);
+  StageLookupC3ddRingRope(0, 0);
+  StageLookupAllParts(0, 0);
+  SlotManagerCallAA(0, 0);
+  SlotManagerCallAC(0);
   for (int32_t slot = 0; slot < 2; ++slot) {
     if (Actor* actor = GetActorTableEntry(slot)) {
       ClearFighterRecord(&actor->DisplayRecord);

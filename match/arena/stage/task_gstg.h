@@ -133,6 +133,11 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value);
 // The arena wrappers: the switches on `ArenaObject`; nothing while it is null.
 void SetArenaDrawEnabled(uint32_t ignored, uint32_t value);
 void SetArenaUpdateEnabled(uint32_t ignored, uint32_t value);
+// The names the front end and the re-synchronisation call them by.
+inline void StageLookupC3ddRingRope(uint32_t ignored, uint32_t value) {
+  SetArenaUpdateEnabled(ignored, value);
+}
+inline void StageLookupAllParts(uint32_t ignored, uint32_t value) { SetArenaDrawEnabled(ignored, value); }
 // Slots 4 and 5 of the stage's task member, when the stage exists.
 void ArenaCallVirtualB();
 void StageTaskReleaseCall();

@@ -12,6 +12,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/flow/front_end_services.h"
 #include "render/views/display_mode_object.h"
 
@@ -256,14 +257,23 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   Frame();
   EXPECT_EQ(panel_->phase, 4);
-  const uint32_t lookups = FrontEndRebuildCallCount(0);
+  // The stage's parts are switched with the look-ups once the overlay ends.
+  const uintptr_t stageParams[3] = {0, 0, 0};
+  TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, stageParams);
+  ASSERT_NE(stage, nullptr);
+  static_cast<StageFramePart*>(stage)->enabled = 1;
+  static_cast<StageJobPart*>(stage)->enabled = 1;
+  ArenaObject.store(stage);
   Frame();
   EXPECT_EQ(panel_->phase, 4);  // the overlay runs
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
   gOverlayAnim->state = 4;
   Frame();
   EXPECT_EQ(panel_->phase, 5);
-  for (int32_t kind = 0; kind < 4; ++kind) EXPECT_GE(FrontEndRebuildCallCount(kind), 1u);
-  EXPECT_EQ(FrontEndRebuildCallCount(0), lookups + 1);
+  EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
+  EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 0u);
+  ArenaObject.store(nullptr);
+  DeleteTaskgSTG(stage, 1);
   EXPECT_EQ(fighter.DisplayRecord.DrawFlagA, 0u);
   EXPECT_EQ(fighter.DisplayRecord.DrawFlagB, 0u);
   EXPECT_EQ(fighter.DisplayRecord.DrawFlagD, 0u);
