@@ -28,21 +28,21 @@ TEST_F(HmclPagedPanelTest, PagesWrapAndShowConsecutiveLines) {
   };
   for (const Case c : {Case{0, hd::kPanelAPages, hd::kPanelATitleBase, hd::kPanelALineBase},
                        Case{1, hd::kPanelBPages, hd::kPanelBTitleBase, hd::kPanelBLineBase}}) {
-    EXPECT_GE(HmclSubPanelBytes(c.code), uint32_t(sizeof(HmclPagedPanel)));
-    void* memory = AllocHeapBlock(HmclSubPanelBytes(c.code), kAllocObject);
+    EXPECT_GE(HmclPanelPageBytes(c.code), uint32_t(sizeof(HmclPagedPanel)));
+    void* memory = AllocHeapBlock(HmclPanelPageBytes(c.code), kAllocObject);
     ASSERT_NE(memory, nullptr);
-    HmclSubPanel* made =
+    HmclPanelState* made =
         c.code == 0 ? ConstructHmclStateClassA(memory, 4, 0, 0) : ConstructHmclStateClassB(memory, 4, 0, 0);
     auto* panel = static_cast<HmclPagedPanel*>(made);
     EXPECT_EQ(panel->page, 0);
-    EXPECT_EQ(panel->cursorOptionFlags, hd::kPanelCursorOptionFlags);
+    EXPECT_EQ(panel->optionWord, uint32_t(hd::kPanelCursorOptionFlags));
     PreviousPanelPage(panel);
     EXPECT_EQ(panel->page, c.pages - 1) << c.code;
     NextPanelPage(panel);
     EXPECT_EQ(panel->page, 0) << c.code;
     for (int i = 0; i < c.pages - 1; ++i) panel->NextPage();
     EXPECT_EQ(panel->page, c.pages - 1);
-    panel->Draw();  // no 2D object: the texts refresh, nothing is drawn
+    panel->DrawState();  // no 2D object: the texts refresh, nothing is drawn
     EXPECT_EQ(panel->drawnFrames, 0u);
     for (int i = 0; i < hd::kPanelLines; ++i) {
       const int32_t id = c.lineBase + hd::kPanelLines * (c.pages - 1) + i;
@@ -75,10 +75,10 @@ TEST_F(HmclPagedPanelTest, StylePrefixes) {
 TEST_F(HmclPagedPanelTest, HiddenPanelsRefreshNothingAndLongLinesAreCut) {
   HmclStateClassA* panel = Make<HmclStateClassA>();
   ASSERT_NE(panel, nullptr);
-  panel->shownFlag = 0;
+  panel->visible = 0;
   DrawPagedPanel(panel);
   EXPECT_EQ(panel->lineTexts[0][0], 0);
-  panel->shownFlag = 1;
+  panel->visible = 1;
   texts_.texts[hd::kPanelALineBase] = std::string(400, 'z');
   DrawPagedPanel(panel);
   EXPECT_EQ(std::string(panel->lineTexts[0]).size(), size_t(hd::kPanelLineBytes - 1));
@@ -86,7 +86,7 @@ TEST_F(HmclPagedPanelTest, HiddenPanelsRefreshNothingAndLongLinesAreCut) {
   EXPECT_EQ(GetPanelSelection(panel), 7);
   AcceptPanel(panel);
   EXPECT_EQ(panel->state, 3);
-  DeleteHeapObject(static_cast<HmclSubPanel*>(panel), 1);
+  DeleteHeapObject(static_cast<HmclPanelState*>(panel), 1);
 }
 
 }  // namespace
