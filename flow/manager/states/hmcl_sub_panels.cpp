@@ -48,6 +48,26 @@ HmclStateClassB::HmclStateClassB(HandlerGroup group, int32_t controller, int32_t
     : HmclPagedPanel({hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages},
                      group, controller) {}
 
+namespace {
+
+template <typename Panel>
+Panel* DestroyPanel(Panel* panel, uint32_t flags) {
+  if (panel == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(panel, 1);
+  panel->~Panel();
+  return panel;
+}
+
+}  // namespace
+
+HmclStateClassA* DestroyHmclStateClassA(HmclStateClassA* panel, uint32_t flags) {
+  return DestroyPanel(panel, flags);
+}
+
+HmclStateClassB* DestroyHmclStateClassB(HmclStateClassB* panel, uint32_t flags) {
+  return DestroyPanel(panel, flags);
+}
+
 void RefreshPanelPage(HmclPagedPanel* panel) {
   if (panel == nullptr) return;
   Object2D* o = panel->displayObject;
@@ -227,10 +247,7 @@ void HmclStateClassC::SetCursorAxis1(int32_t count, int32_t value, int32_t wrap)
 void HmclStateClassC::DrawState() { DrawSettingsPanel(this); }
 
 HmclStateClassC* DestroyHmclStateClassC(HmclStateClassC* panel, uint32_t flags) {
-  if (panel == nullptr) return nullptr;
-  if ((flags & 1) != 0) return DeleteHeapObject(panel, 1);
-  panel->~HmclStateClassC();
-  return panel;
+  return DestroyPanel(panel, flags);
 }
 
 uint32_t AreSettingsEditable(const HmclStateClassC*) {

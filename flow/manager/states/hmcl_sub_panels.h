@@ -37,11 +37,13 @@ class HmclPagedPanel : public HmclPanelState {
 
 class HmclStateClassA final : public HmclPagedPanel {
  public:
+  // ConstructHmclStateClassA (this, group, controller, row).
   HmclStateClassA(HandlerGroup group, int32_t controller, int32_t row);
 };
 
 class HmclStateClassB final : public HmclPagedPanel {
  public:
+  // ConstructHmclStateClassB (this, group, controller, row).
   HmclStateClassB(HandlerGroup group, int32_t controller, int32_t row);
 };
 
@@ -115,6 +117,10 @@ void DrawSettingsPanel(HmclStateClassC* panel);
 // The panel's pad: row moves, value steps, accept and back.
 void RunSettingsCursor(HmclStateClassC* panel);
 HmclStateClassC* DestroyHmclStateClassC(HmclStateClassC* panel, uint32_t flags);
+
+// The deleting destructors: bit 0 of flags frees the block.
+HmclStateClassA* DestroyHmclStateClassA(HmclStateClassA* panel, uint32_t flags);
+HmclStateClassB* DestroyHmclStateClassB(HmclStateClassB* panel, uint32_t flags);
 
 void RefreshPanelPage(HmclPagedPanel* panel);
 void DrawPagedPanel(HmclPagedPanel* panel);

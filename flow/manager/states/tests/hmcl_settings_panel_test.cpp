@@ -252,6 +252,26 @@ TEST_F(HmclSettingsPanelTest, DrawingShowsTheRowsTextsOnlyWithTheDrawManager) {
   EXPECT_EQ(Part(hd::kSettingsRowPart, 23).content, nullptr);
 }
 
+// The rows and the row's value sit on the panel base's two cursor axes.
+TEST_F(HmclSettingsPanelTest, RowsAndValuesAreTheBasesCursorAxes) {
+  struct Case {
+    int32_t row;
+    int32_t value;
+  };
+  for (const Case c : {Case{2, 2}, Case{4, 5}, Case{0, 1}}) {
+    Make(c.row);
+    EXPECT_EQ(panel_->selectionBits, 1u << 0);  // the controller's bit
+    const int32_t axis0[4] = {c.row, hd::kSettingsRows, 1, 1};
+    const int32_t axis1[4] = {c.value, hd::kSettingsRowValues[c.row][0], hd::kSettingsRowValues[c.row][1], 1};
+    for (int32_t w = 0; w < 4; ++w) {
+      EXPECT_EQ(panel_->recordA[w], axis0[w]) << c.row << " " << w;
+      EXPECT_EQ(panel_->recordB[w], axis1[w]) << c.row << " " << w;
+    }
+    EXPECT_EQ(panel_->valueWord, c.value);
+    Destroy();
+  }
+}
+
 TEST_F(HmclSettingsPanelTest, TheHighlightFollowsTheParameterKey) {
   Open(4);
   const float v = float(GetFloatParamKeyInt(&panel_->keys, 0)) * hd::kPanelScale;
