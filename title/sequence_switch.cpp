@@ -14,6 +14,8 @@
 #include "online/front_end_state.h"
 #include "title/screen_table_sequence.h"
 #include "title/title_data.h"
+#include "ui/screen_set_a/screen_set_a_sequence.h"
+#include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/heap_setup.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/system_sequence.h"
@@ -90,12 +92,22 @@ void InstallSequence6HandOvers() {
   gSequence6HandOvers.enterSequence4A = &EnterSequence4A;
   gSequence6HandOvers.enterSequence4B = &EnterSequence4B;
   gSequence6HandOvers.enterSequence4C = &EnterSequence4C;
-  // The front end's mode switch creates the title's sequences through these
-  // (the screen sets and sequence 8 install theirs when they exist).
+  // The front end's mode switch creates the next top-level sequences
+  // through these; it has switched the thread to heap 0.
   Sequence4Creators creators;
   creators.sequence2 = &CreateSequence2;
   creators.sequence6 = &CreateSequence6OnHeap0;
   creators.sequence3 = &CreateSequence3OnHeap0;
+  creators.screenSetA = [](int32_t flag, int32_t playerIndex, int32_t argument) {
+    if (void* memory = AllocSequence<ScreenSetASequence>())
+      ScreenSetAEnter(memory, flag, playerIndex, argument);
+  };
+  creators.screenSetB = [](int32_t playerIndex, int32_t a, int32_t b) {
+    if (void* memory = AllocSequence<ScreenSetBSequence>()) ScreenSetBEnter(memory, playerIndex, a, b);
+  };
+  creators.sequence8 = [] {
+    if (void* memory = AllocSequence<SystemSequence8>()) CreateSequence8(memory);
+  };
   SetSequence4Creators(creators);
 }
 

@@ -10,10 +10,14 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
+#include "flow/manager/sequence4.h"
 #include "match/match_sequence.h"
+#include "match/motion/sequence_part.h"
 #include "title/game_root_boot.h"
 #include "title/screen_table_sequence.h"
 #include "title/tests/title_test_support.h"
+#include "ui/screen_set_a/screen_set_a_sequence.h"
+#include "ui/screen_set_b/screen_set_b_sequence.h"
 
 namespace {
 
@@ -155,6 +159,38 @@ TEST_F(SequenceSwitchTest, FrontEndVariantsPassTheirStartStates) {
     ASSERT_EQ(front->id, 4);
     EXPECT_EQ(front->entryKind, c.a);
     EXPECT_EQ(front->entryArg, c.b);
+    RetireCurrent();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceEight) {
+  InstallSequence6HandOvers();
+  struct Case {
+    int32_t mode;
+    int32_t id;
+  };
+  for (const Case c : {Case{2, 12}, Case{5, 13}, Case{7, 8}}) {
+    auto* front = NewHeapObject<Sequence4>(1, 0);
+    ASSERT_NE(front, nullptr);
+    SequencePartsStep(CurrentSequencePart);  // the part starts its (empty) job factory
+    front->nextMode = c.mode;
+    front->pick = PlayerPick{c.mode == 2 ? 1 : 4, 3};
+    SelectModeSequence(front);  // deletes the front end
+    ASSERT_EQ(CurrentSequenceId(), c.id) << c.mode;
+    if (c.mode == 2) {
+      auto* a = static_cast<ScreenSetASequence*>(SequenceTrackerRef->current);
+      EXPECT_EQ(a->flag, 0);
+      EXPECT_EQ(a->playerIndex, 3);
+    } else if (c.mode == 5) {
+      auto* b = static_cast<ScreenSetBSequence*>(SequenceTrackerRef->current);
+      EXPECT_EQ(b->playerIndex, 3);
+      EXPECT_EQ(b->a, 2);  // pick mode 4 without an item menu
+      EXPECT_EQ(b->b, 1);
+    }
     RetireCurrent();
   }
 }

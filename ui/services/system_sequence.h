@@ -11,6 +11,8 @@ class SystemSequence8 final : public Sequence {
 };
 
 void ConstructSequence8(void* memory);
+// The front end's name for the same constructor (its mode switch, mode 7).
+inline void CreateSequence8(void* memory) { ConstructSequence8(memory); }
 
 class SystemSequenceListener final : public SequenceListener {
  public:
