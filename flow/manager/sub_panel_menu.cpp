@@ -240,7 +240,7 @@ void OpenSubPanel(HmclSubPanelMenu* menu) {
   if (code >= 0 && code <= 2) {
     if (menu->subPanel != nullptr) DeleteHeapObject(menu->subPanel, 1);
     menu->subPanel = nullptr;
-    void* memory = AllocHeapBlock(HmclSubPanelBytes(code), kAllocObject);
+    void* memory = AllocHeapBlock(HmclPanelPageBytes(code), kAllocObject);
     if (memory != nullptr) {
       constexpr HandlerGroup kGroup = 4;
       if (code == 0) menu->subPanel = ConstructHmclStateClassA(memory, kGroup, menu->controller, 0);
@@ -261,9 +261,9 @@ void RunSubPanelMenu(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return;
   ColourSubPanelMenuItems(menu);
   if (menu->awaitingHub == 1) EndSubPanelMenuHubWait(menu);
-  HmclSubPanel* panel = menu->subPanel;
-  if (panel != nullptr && panel->Finished() != 0) {
-    if (panel->Accepted() == 0) panel->NotAccepted();
+  HmclPanelState* panel = menu->subPanel;
+  if (panel != nullptr && panel->IsFinished() != 0) {
+    if (panel->IsConfirmed() == 0) panel->NotConfirmed();
     DeleteHeapObject(panel, 1);
     menu->subPanel = nullptr;
     menu->Activate();
@@ -285,7 +285,7 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
       if (Scene2DElement* e = Object2DElement(menu->sceneObject, element)) e->alphaOverride = opacity;
       Draw2DObject(menu->sceneObject, element, 1, 0);
     }
-    if (menu->subPanel != nullptr) menu->subPanel->Draw();
+    if (menu->subPanel != nullptr) menu->subPanel->DrawState();
   }
   RenderContextOp15(ri, savedA);
   RenderContextOp16(ri, savedB);

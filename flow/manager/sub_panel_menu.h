@@ -15,7 +15,7 @@
 #include "ui/named_param_block.h"
 
 class Object2D;
-class HmclSubPanel;
+class HmclPanelState;
 
 class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
  public:
@@ -45,7 +45,7 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   void ForwardA();
   void ForwardB();
 
-  HmclSubPanel* subPanel = nullptr;
+  HmclPanelState* subPanel = nullptr;
   Object2D* sceneObject = nullptr;
   FloatParam fade;
   int32_t awaitingHub = 0;

@@ -36,6 +36,10 @@ int32_t HmclPanelState::KeyValue() { return GetFloatParamKeyInt(&keys, 0); }
 
 void HmclPanelState::PanelBlockConfirmed() { EnterClosingConfirmed(); }
 
+void HmclPanelState::SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap) {
+  ::SetCursorAxis1(this, count, cursor, wrap);
+}
+
 HmclPanelState* ConstructHmclPanelState(void* memory, HandlerGroup group, int32_t controller) {
   if (memory == nullptr) return nullptr;
   return new (memory) HmclPanelState(group, controller);
@@ -94,14 +98,21 @@ void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_
 
 void ApplyOptionsRecord(HmclPanelState*, const uint8_t* record) { ApplyOptionsRecord(record); }
 
-const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text) {
+const char* ParseTextStyle(const char* text, int32_t* styleRecord) {
   int32_t record = hd::kPanelStyleRecordPlain;
-  if (textOut == nullptr || text == nullptr) return GetResourceRecord(record);
-  *textOut = text;
-  if (text[0] == '(' && text[1] != 0 && text[2] == ')') {
-    *textOut = text + 3;
+  const char* start = text;
+  if (text != nullptr && text[0] == '(' && text[1] != 0 && text[2] == ')') {
     if (text[1] == hd::kPanelStyleMark) record = hd::kPanelStyleRecordMarked;
+    start = text + 3;
   }
+  if (styleRecord != nullptr) *styleRecord = record;
+  return start;
+}
+
+const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text) {
+  if (textOut == nullptr || text == nullptr) return GetResourceRecord(hd::kPanelStyleRecordPlain);
+  int32_t record = hd::kPanelStyleRecordPlain;
+  *textOut = ParseTextStyle(text, &record);
   return GetResourceRecord(record);
 }
 

@@ -34,6 +34,9 @@ class HmclPanelState : public HmclStateClass, public NamedParamBlock {
   virtual int32_t KeyValue();
   // PanelBlockConfirmed: the block's confirm, closing the page confirmed.
   virtual void PanelBlockConfirmed();
+  // Operation 25: axis 1 := {cursor, count, wrap, 1}; a page that edits a
+  // value per row also takes the row's value set-up from it.
+  virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
 
   Object2D* displayObject = nullptr;
   uint32_t spareWord = 0;
@@ -72,6 +75,10 @@ inline void ApplySettingsRecord(HmclPanelState* panel, const uint8_t* record) {
 // are skipped, "(y)" picks the marked colour. Null pointers: record 0, the
 // output untouched.
 const ResourceRecord* PickPrefixedTextResource(const char** textOut, const char* text);
+// The same choice as a record index: the text after a leading "(c)" group
+// (the whole text without one; null stays null) and the plain or marked
+// record in *styleRecord (when not null).
+const char* ParseTextStyle(const char* text, int32_t* styleRecord);
 // The record of a level: 0..40, 41..60, 61..99, 100 and above (unsigned).
 const ResourceRecord* ParamResourceByLevel(uint32_t level);
 int32_t ParamRecordIndexByLevel(uint32_t level);

@@ -22,61 +22,55 @@
 #include "ui/front_end_helpers_data.h"
 #include "ui/object2d/object2d_services.h"
 
-HmclSubPanel::HmclSubPanel(int32_t kind, HandlerGroup group, int32_t controller, int32_t row)
-    : StateObject(group), kind(kind), controller(controller), row(row) {}
-
-HmclSubPanel::~HmclSubPanel() = default;
-
-uint32_t HmclSubPanel::Finished() { return finishedWord; }
-uint32_t HmclSubPanel::Accepted() { return acceptedWord; }
-void HmclSubPanel::NotAccepted() { ++notAcceptedCalls; }
-void HmclSubPanel::Draw() { ++draws; }
-
 namespace hd = hmcl_data;
 
-HmclPagedPanel::HmclPagedPanel(int32_t kind, const Texts& texts, HandlerGroup group, int32_t controller,
-                               int32_t row)
-    : HmclSubPanel(kind, group, controller, row), texts(texts), fade(group) {
-  object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  FloatParamInitA(&fade);
-  cursorOptionFlags = hd::kPanelCursorOptionFlags;
+HmclPagedPanel::HmclPagedPanel(const Texts& texts, HandlerGroup group, int32_t controller)
+    : HmclPanelState(group, controller), texts(texts) {
+  optionWord = hd::kPanelCursorOptionFlags;
   RequestHmclState(hd::kPanelHmclState);
   ResetHmclTargets();
 }
 
 HmclPagedPanel::~HmclPagedPanel() = default;
 
-void HmclPagedPanel::Draw() {
-  ++draws;
-  DrawPagedPanel(this);
-}
+void HmclPagedPanel::DrawState() { DrawPagedPanel(this); }
 
 void HmclPagedPanel::NextPage() { NextPanelPage(this); }
 
 void HmclPagedPanel::PreviousPage() { PreviousPanelPage(this); }
 
-HmclStateClassA::HmclStateClassA(HandlerGroup group, int32_t controller, int32_t row)
-    : HmclPagedPanel(0, {hd::kPanelAHeaderId, hd::kPanelATitleBase, hd::kPanelALineBase, hd::kPanelAPages},
-                     group, controller, row) {}
+// The row is not used by the paged panels.
+HmclStateClassA::HmclStateClassA(HandlerGroup group, int32_t controller, int32_t)
+    : HmclPagedPanel({hd::kPanelAHeaderId, hd::kPanelATitleBase, hd::kPanelALineBase, hd::kPanelAPages},
+                     group, controller) {}
 
-HmclStateClassB::HmclStateClassB(HandlerGroup group, int32_t controller, int32_t row)
-    : HmclPagedPanel(1, {hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages},
-                     group, controller, row) {}
+HmclStateClassB::HmclStateClassB(HandlerGroup group, int32_t controller, int32_t)
+    : HmclPagedPanel({hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages},
+                     group, controller) {}
 
-const char* ParseTextStyle(const char* text, int32_t* styleRecord) {
-  int32_t record = hd::kPanelStyleRecordPlain;
-  const char* start = text;
-  if (text != nullptr && text[0] == '(' && text[1] != 0 && text[2] == ')') {
-    if (text[1] == hd::kPanelStyleMark) record = hd::kPanelStyleRecordMarked;
-    start = text + 3;
-  }
-  if (styleRecord != nullptr) *styleRecord = record;
-  return start;
+namespace {
+
+template <typename Panel>
+Panel* DestroyPanel(Panel* panel, uint32_t flags) {
+  if (panel == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(panel, 1);
+  panel->~Panel();
+  return panel;
+}
+
+}  // namespace
+
+HmclStateClassA* DestroyHmclStateClassA(HmclStateClassA* panel, uint32_t flags) {
+  return DestroyPanel(panel, flags);
+}
+
+HmclStateClassB* DestroyHmclStateClassB(HmclStateClassB* panel, uint32_t flags) {
+  return DestroyPanel(panel, flags);
 }
 
 void RefreshPanelPage(HmclPagedPanel* panel) {
   if (panel == nullptr) return;
-  Object2D* o = panel->object;
+  Object2D* o = panel->displayObject;
   for (int32_t id : hd::kPanelHiddenRecords) {
     if (Scene2DElement* e = Object2DElement(o, id)) e->hidden = 1;
   }
@@ -109,13 +103,13 @@ void RefreshPanelPage(HmclPagedPanel* panel) {
 }
 
 void DrawPagedPanel(HmclPagedPanel* panel) {
-  if (panel == nullptr || panel->shownFlag == 0) return;
+  if (panel == nullptr || panel->visible == 0) return;
   RefreshPanelPage(panel);
-  if (panel->object == nullptr) return;
+  if (panel->displayObject == nullptr) return;
   const float opacity = panel->fade.Current() * hd::kPanelScale;
   if (hd::kPanelDrawThreshold < opacity) {
     ++panel->drawnFrames;
-    Draw2DObject(panel->object, hd::kPanelDrawElement, 1, 0);
+    Draw2DObject(panel->displayObject, hd::kPanelDrawElement, 1, 0);
   }
 }
 
@@ -145,26 +139,27 @@ int32_t GetPanelSelection(const HmclPagedPanel* panel) { return panel != nullptr
 
 void AcceptPanel(HmclPagedPanel* panel) {
   if (panel == nullptr) return;
+  panel->InputOff();
   FloatParamInitB(&panel->fade);
   SetObjectState3(panel);
 }
 
-uint32_t HmclSubPanelBytes(int32_t code) {
+uint32_t HmclPanelPageBytes(int32_t code) {
   if (code == 0) return uint32_t(sizeof(HmclStateClassA));
   if (code == 1) return uint32_t(sizeof(HmclStateClassB));
   return uint32_t(sizeof(HmclStateClassC));
 }
 
-HmclSubPanel* ConstructHmclStateClassA(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
-  return new (memory) HmclStateClassA(group, controller, row);
+HmclPanelState* ConstructHmclStateClassA(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
+  return memory != nullptr ? new (memory) HmclStateClassA(group, controller, row) : nullptr;
 }
 
-HmclSubPanel* ConstructHmclStateClassB(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
-  return new (memory) HmclStateClassB(group, controller, row);
+HmclPanelState* ConstructHmclStateClassB(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
+  return memory != nullptr ? new (memory) HmclStateClassB(group, controller, row) : nullptr;
 }
 
-HmclSubPanel* ConstructHmclStateClassC(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
-  return new (memory) HmclStateClassC(group, controller, row);
+HmclPanelState* ConstructHmclStateClassC(void* memory, HandlerGroup group, int32_t controller, int32_t row) {
+  return memory != nullptr ? new (memory) HmclStateClassC(group, controller, row) : nullptr;
 }
 
 // The settings panel.
@@ -197,27 +192,17 @@ void ArrowLimits(HmclStateClassC* panel, uint32_t* atFirst, uint32_t* atLast) {
 }
 
 void HideArrows(HmclStateClassC* panel) {
-  for (int32_t s = 0; s < 8; ++s) mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, s, 1);
+  for (int32_t s = 0; s < 8; ++s) mp::SetPartHidden(panel->displayObject, hd::kSettingsArrowPart, s, 1);
 }
 
 }  // namespace
 
-void ApplySettingsRecord(const HmclStateClassC*, const uint8_t* record) { ApplyOptionsRecord(record); }
-
 HmclStateClassC::HmclStateClassC(HandlerGroup group, int32_t controller, int32_t row)
-    : HmclSubPanel(2, group, controller, row),
-      NamedParamBlock(group, controller),
-      fade(group),
-      params(group, 1) {
-  object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  SetFloatParamKey(&params, 0, hd::kSettingsHighlightFrom, hd::kSettingsHighlightTo,
+    : HmclPanelState(group, controller) {
+  // The highlight's own ramp on the base's key 0.
+  SetFloatParamKey(&keys, 0, hd::kSettingsHighlightFrom, hd::kSettingsHighlightTo,
                    hd::kSettingsHighlightSteps);
-  EvalFloatParamKey(&params, 0);
-  {
-    ScopedThreadHeap lastHeap(LastHeapIndex());
-    FloatParamInitA(&fade);
-    SetObjectState1(this);
-  }
+  EvalFloatParamKey(&keys, 0);
   for (SettingsRow& r : rows) {
     std::memset(r.text, 0, sizeof r.text);
     r.textId = -1;
@@ -226,11 +211,7 @@ HmclStateClassC::HmclStateClassC(HandlerGroup group, int32_t controller, int32_t
     r.enabled = 1;
   }
   optionWord |= hd::kSettingsCursorOption;
-  // ConfigureCursorRows: the row count and the start row, both enable words.
-  itemCount = kRows;
-  cursor = InRows(row) ? row : 0;
-  enableA = 1;
-  enableB = 1;
+  ConfigureCursorRows(this, kRows, InRows(row) ? row : 0);
   std::memset(settings, 0, sizeof settings);
   if (const uint8_t* stored = StoredSettings()) std::memcpy(settings, stored, sizeof settings);
   FillRowTexts(this);
@@ -246,48 +227,27 @@ HmclStateClassC::~HmclStateClassC() {
   ApplySettingsRecord(this, StoredSettings());
 }
 
-void HmclStateClassC::State1() {
-  if (fade.done != 0) SetObjectState2(this);
-}
-
-void HmclStateClassC::State2() {
+void HmclStateClassC::OnActive() {
   PollSettingsFade(this);
   HighlightCurrentRow(this);
   RunSettingsCursor(this);
-}
-
-void HmclStateClassC::State3() {
-  if (fade.done == 0) return;
-  acceptedWord = 1;
-  finishedWord = 1;
-}
-
-void HmclStateClassC::State4() {
-  if (fade.done == 0) return;
-  acceptedWord = 0;
-  finishedWord = 1;
 }
 
 void HmclStateClassC::FadeStep() { ++fadeSteps; }
 int32_t HmclStateClassC::CurrentRow() { return cursor; }
 
 void HmclStateClassC::SetCursorAxis1(int32_t count, int32_t value, int32_t wrap) {
+  HmclPanelState::SetCursorAxis1(count, value, wrap);
   valueCount = count;
   wrapWord = wrap;
   // A value outside the row's count starts at its first value.
   valueWord = (value >= 0 && value < count) ? value : 0;
 }
 
-void HmclStateClassC::Draw() {
-  ++draws;
-  DrawSettingsPanel(this);
-}
+void HmclStateClassC::DrawState() { DrawSettingsPanel(this); }
 
 HmclStateClassC* DestroyHmclStateClassC(HmclStateClassC* panel, uint32_t flags) {
-  if (panel == nullptr) return nullptr;
-  if ((flags & 1) != 0) return DeleteHeapObject(panel, 1);
-  panel->~HmclStateClassC();
-  return panel;
+  return DestroyPanel(panel, flags);
 }
 
 uint32_t AreSettingsEditable(const HmclStateClassC*) {
@@ -335,13 +295,13 @@ void RefreshRowVisuals(HmclStateClassC* panel) {
       uint32_t atLast = 0;
       ArrowLimits(panel, &atFirst, &atLast);
       HideArrows(panel);
-      mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, 2, atFirst);
-      mp::SetPartHidden(panel->object, hd::kSettingsArrowPart, 6, atLast);
-      mp::SetPartHidden(panel->object, hd::kSettingsRowPart, 29 + i, 0);
-      mp::RestartPartState(panel->object, hd::kSettingsArrowPart, 2);
-      mp::RestartPartState(panel->object, hd::kSettingsArrowPart, 6);
+      mp::SetPartHidden(panel->displayObject, hd::kSettingsArrowPart, 2, atFirst);
+      mp::SetPartHidden(panel->displayObject, hd::kSettingsArrowPart, 6, atLast);
+      mp::SetPartHidden(panel->displayObject, hd::kSettingsRowPart, 29 + i, 0);
+      mp::RestartPartState(panel->displayObject, hd::kSettingsArrowPart, 2);
+      mp::RestartPartState(panel->displayObject, hd::kSettingsArrowPart, 6);
     } else {
-      mp::SetPartHidden(panel->object, hd::kSettingsRowPart, 29 + i, 1);
+      mp::SetPartHidden(panel->displayObject, hd::kSettingsRowPart, 29 + i, 1);
     }
   }
   for (int32_t r = 0; r < 2; ++r) {
@@ -349,7 +309,7 @@ void RefreshRowVisuals(HmclStateClassC* panel) {
     mp::ColourOfRecord(panel->rows[r].enabled != 0 ? hd::kMenuColourAvailable : hd::kMenuColourUnavailable,
                        hd::kPanelScale, colour);
     for (int32_t record : hd::kSettingsRowColourRecords[r])
-      mp::SetLayoutColour(panel->object, record, colour);
+      mp::SetLayoutColour(panel->displayObject, record, colour);
   }
 }
 
@@ -357,9 +317,9 @@ void HighlightCurrentRow(HmclStateClassC* panel) {
   if (panel == nullptr) return;
   const int32_t c = panel->CurrentRow();
   if (!InRows(c)) return;
-  const float v = float(GetFloatParamKeyInt(&panel->params, 0)) * hd::kPanelScale;
+  const float v = float(GetFloatParamKeyInt(&panel->keys, 0)) * hd::kPanelScale;
   const float colour[3] = {v, v, v};
-  mp::SetLayoutColour(panel->object, hd::kSettingsHighlightRecords + c, colour);
+  mp::SetLayoutColour(panel->displayObject, hd::kSettingsHighlightRecords + c, colour);
 }
 
 void ShowValueArrows(HmclStateClassC* panel, uint32_t bit) {
@@ -368,7 +328,7 @@ void ShowValueArrows(HmclStateClassC* panel, uint32_t bit) {
   uint32_t atLast = 0;
   ArrowLimits(panel, &atFirst, &atLast);
   HideArrows(panel);
-  Object2D* o = panel->object;
+  Object2D* o = panel->displayObject;
   if (bit == 4) {
     mp::SetPartHidden(o, hd::kSettingsArrowPart, 3, atFirst);
     mp::SetPartHidden(o, hd::kSettingsArrowPart, 6, atLast);
@@ -390,7 +350,7 @@ void OnSettingsCursorEvent(HmclStateClassC* panel) {
     FillRowTexts(panel);
     RefreshRowVisuals(panel);
     PointTargetAtRow(panel, 1);
-    EvalFloatParamKey(&panel->params, 0);
+    EvalFloatParamKey(&panel->keys, 0);
     return;
   }
   const int32_t r = panel->CurrentRow();
@@ -476,9 +436,9 @@ void RunSettingsCursor(HmclStateClassC* panel) {
 }
 
 void DrawSettingsPanel(HmclStateClassC* panel) {
-  if (panel == nullptr || panel->shownFlag == 0 || gDrawManager == nullptr) return;
+  if (panel == nullptr || panel->visible == 0 || gDrawManager == nullptr) return;
   mp::ScopedRenderStates states;
-  Object2D* o = panel->object;
+  Object2D* o = panel->displayObject;
   for (int32_t i = 0; i < kRows; ++i) {
     const bool current = i == panel->CurrentRow();
     mp::SetPartHidden(o, hd::kSettingsRowPart, 5 + i, current ? 1 : 0);

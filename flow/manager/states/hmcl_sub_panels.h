@@ -1,42 +1,20 @@
-// The three sub-panels the sub-panel menu opens: the two paged text panels
-// and the settings panel; state objects whose finished and accepted answers
-// their owner reads.
+// The three pages the sub-panel menu and the four-item menu open for their
+// items 0..2: the two paged text panels and the settings panel, each an
+// HmclPanelState page whose finished and confirmed answers its owner reads.
 #pragma once
 
 #include <cstdint>
 
 #include "flow/manager/states/hmcl_data.h"
-#include "ui/float_param.h"
-#include "ui/named_param_block.h"
-
-class HmclSubPanel : public StateObject {
- public:
-  HmclSubPanel(int32_t kind, HandlerGroup group, int32_t controller, int32_t row);
-  ~HmclSubPanel() override;
-
-  // Operation 9: non-zero once the panel has finished.
-  virtual uint32_t Finished();
-  // Operation 12: non-zero when it ended accepted.
-  virtual uint32_t Accepted();
-  // Operation 13: called when it did not.
-  virtual void NotAccepted();
-  // Operation 21: draws the panel.
-  virtual void Draw();
-
-  int32_t kind;
-  int32_t controller;
-  int32_t row;
-  uint32_t finishedWord = 0;
-  uint32_t acceptedWord = 0;
-  uint32_t notAcceptedCalls = 0;
-  uint32_t draws = 0;
-};
+#include "flow/manager/states/hmcl_panel_state.h"
 
 class Object2D;
 
 // The paged text panels: one page of a header, a title and seventeen lines
 // at a time, turned forward and back with wrap-around.
-class HmclPagedPanel : public HmclSubPanel {
+// The page's scene, shown flag, fade and selection word are the base's
+// (displayObject, visible, fade, the input block's selection).
+class HmclPagedPanel : public HmclPanelState {
  public:
   struct Texts {
     int32_t headerId;
@@ -44,19 +22,14 @@ class HmclPagedPanel : public HmclSubPanel {
     int32_t lineBase;
     int32_t pages;
   };
-  HmclPagedPanel(int32_t kind, const Texts& texts, HandlerGroup group, int32_t controller, int32_t row);
+  HmclPagedPanel(const Texts& texts, HandlerGroup group, int32_t controller);
   ~HmclPagedPanel() override;
-  // DrawPagedPanel.
-  void Draw() override;
+  // Operation 21: DrawPagedPanel.
+  void DrawState() override;
   void NextPage();
   void PreviousPage();
 
   Texts texts;
-  Object2D* object = nullptr;  // the display slot hub's first 2D object at construction
-  uint32_t shownFlag = 1;
-  FloatParam fade;
-  int32_t cursorOptionFlags = 0;
-  int32_t selection = 0;
   int32_t page = 0;
   char lineTexts[hmcl_data::kPanelLines][hmcl_data::kPanelLineBytes] = {};
   uint32_t drawnFrames = 0;  // the frames the object was drawn
@@ -64,11 +37,13 @@ class HmclPagedPanel : public HmclSubPanel {
 
 class HmclStateClassA final : public HmclPagedPanel {
  public:
+  // ConstructHmclStateClassA (this, group, controller, row).
   HmclStateClassA(HandlerGroup group, int32_t controller, int32_t row);
 };
 
 class HmclStateClassB final : public HmclPagedPanel {
  public:
+  // ConstructHmclStateClassB (this, group, controller, row).
   HmclStateClassB(HandlerGroup group, int32_t controller, int32_t row);
 };
 
@@ -93,33 +68,30 @@ struct SettingsRow {
 // Its cursor part takes the pad: the previous and next buttons move the row
 // (event bits 1, 2), the value buttons step the row's value (4 down, 8 up)
 // within its count, wrapping when the row wraps; accept and back close it.
-class HmclStateClassC final : public HmclSubPanel, public NamedParamBlock {
+//
+// The scene, shown flag and fade are the base's; key 0 of the base's key
+// table drives the row highlight.
+class HmclStateClassC final : public HmclPanelState {
  public:
   // ConstructHmclStateClassC (this, group, controller, row).
   HmclStateClassC(HandlerGroup group, int32_t controller, int32_t row);
   // DestroyHmclStateClassC: the stored record applied again.
   ~HmclStateClassC() override;
 
-  // State 1 waits for the fade-in; state 2 takes the pad; states 3 and 4
-  // wait for the fade-out, then the panel has finished.
-  void State1() override;
-  void State2() override;
-  void State3() override;
-  void State4() override;
-  // Operation 8: a step of the running fade (PollSettingsFade calls it).
+  // Opening waits for the fade-in (the base's); active takes the pad; the
+  // two closings wait for the fade-out (the frame's), then the panel is
+  // closed: finished, confirmed when it was accepted.
+  void OnActive() override;
+  // A step of the running fade (PollSettingsFade calls it).
   virtual void FadeStep();
   // Operation 11: the current row.
   virtual int32_t CurrentRow();
-  // Operation 25 (the row-value set-up of the current row): value count,
-  // value and wrap of the row the cursor is on.
-  virtual void SetCursorAxis1(int32_t count, int32_t value, int32_t wrap);
-  // DrawSettingsPanel.
-  void Draw() override;
+  // Operation 25 (the row-value set-up of the current row): axis 1, and the
+  // value count, value and wrap of the row the cursor is on.
+  void SetCursorAxis1(int32_t count, int32_t value, int32_t wrap) override;
+  // Operation 21: DrawSettingsPanel.
+  void DrawState() override;
 
-  Object2D* object = nullptr;  // the display slot hub's first 2D object at construction
-  uint32_t shownFlag = 1;
-  FloatParam fade;
-  ParamTable params;
   int32_t wrapWord = 0;
   uint32_t fadeSteps = 0;
   SettingsRow rows[hmcl_data::kSettingsRows];
@@ -145,8 +117,10 @@ void DrawSettingsPanel(HmclStateClassC* panel);
 // The panel's pad: row moves, value steps, accept and back.
 void RunSettingsCursor(HmclStateClassC* panel);
 HmclStateClassC* DestroyHmclStateClassC(HmclStateClassC* panel, uint32_t flags);
-// The options routine the panel previews with.
-void ApplySettingsRecord(const HmclStateClassC* panel, const uint8_t* record);
+
+// The deleting destructors: bit 0 of flags frees the block.
+HmclStateClassA* DestroyHmclStateClassA(HmclStateClassA* panel, uint32_t flags);
+HmclStateClassB* DestroyHmclStateClassB(HmclStateClassB* panel, uint32_t flags);
 
 void RefreshPanelPage(HmclPagedPanel* panel);
 void DrawPagedPanel(HmclPagedPanel* panel);
@@ -156,19 +130,15 @@ inline void NextPanelPageOf17(HmclPagedPanel* panel) { NextPanelPage(panel); }
 inline void PreviousPanelPageOf17(HmclPagedPanel* panel) { PreviousPanelPage(panel); }
 void SetPanelSelection(HmclPagedPanel* panel, int32_t value);
 int32_t GetPanelSelection(const HmclPagedPanel* panel);
-// The fade restarted toward hidden, the state 3.
+// The input off, the fade restarted toward hidden, the state 3; the frame
+// closes the page confirmed once the fade has run.
 void AcceptPanel(HmclPagedPanel* panel);
-// The text after a leading "(c)" group (the whole text without one) and the
-// resource record of its colour: the marked one for "(y)", else the plain one.
-const char* ParseTextStyle(const char* text, int32_t* styleRecord);
-inline const char* PickPrefixedTextResource(const char* text, int32_t* styleRecord) {
-  return ParseTextStyle(text, styleRecord);
-}
 
-// The bytes a sub-panel of code 0, 1 or 2 takes.
-uint32_t HmclSubPanelBytes(int32_t code);
+// The bytes the page of code 0, 1 or 2 takes.
+uint32_t HmclPanelPageBytes(int32_t code);
 
-// Codes 0, 1, 2: the first and second paged text panels and the settings panel.
-HmclSubPanel* ConstructHmclStateClassA(void* memory, HandlerGroup group, int32_t controller, int32_t row);
-HmclSubPanel* ConstructHmclStateClassB(void* memory, HandlerGroup group, int32_t controller, int32_t row);
-HmclSubPanel* ConstructHmclStateClassC(void* memory, HandlerGroup group, int32_t controller, int32_t row);
+// Codes 0, 1, 2: the first and second paged text panels and the settings
+// panel; null memory gives null.
+HmclPanelState* ConstructHmclStateClassA(void* memory, HandlerGroup group, int32_t controller, int32_t row);
+HmclPanelState* ConstructHmclStateClassB(void* memory, HandlerGroup group, int32_t controller, int32_t row);
+HmclPanelState* ConstructHmclStateClassC(void* memory, HandlerGroup group, int32_t controller, int32_t row);

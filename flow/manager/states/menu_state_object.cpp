@@ -33,15 +33,14 @@ void SetCursor(MenuStateObject* menu, int32_t item) {
 }
 
 // The page of an item, on the last heap; null when it cannot be allocated.
-StateObject* CreatePage(int32_t item) {
+HmclPanelState* CreatePage(int32_t item) {
   const int32_t controller = GetActiveUser(GetGameRoot());
   ScopedThreadHeap lastHeap(LastHeapIndex());
   if (item == 3) {
     void* memory = AllocHeapBlock(uint32_t(sizeof(HmclSystemPanel)), kAllocObject);
     return memory != nullptr ? new (memory) HmclSystemPanel(hd::kMenuPageGroup, controller, 0) : nullptr;
   }
-  void* memory = AllocHeapBlock(HmclSubPanelBytes(item), kAllocObject);
-  if (memory == nullptr) return nullptr;
+  void* memory = AllocHeapBlock(HmclPanelPageBytes(item), kAllocObject);
   if (item == 0) return ConstructHmclStateClassA(memory, hd::kMenuPageGroup, controller, 0);
   if (item == 1) return ConstructHmclStateClassB(memory, hd::kMenuPageGroup, controller, 0);
   return ConstructHmclStateClassC(memory, hd::kMenuPageGroup, controller, 0);
@@ -71,28 +70,6 @@ void BackFromPage(MenuStateObject* menu) {
 }
 
 }  // namespace
-
-uint32_t MenuPageFinished(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclStateClass*>(page)) return p->IsFinished();
-  if (auto* p = dynamic_cast<HmclSubPanel*>(page)) return p->Finished();
-  return 0;
-}
-
-uint32_t MenuPageAccepted(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclStateClass*>(page)) return p->IsConfirmed();
-  if (auto* p = dynamic_cast<HmclSubPanel*>(page)) return p->Accepted();
-  return 0;
-}
-
-void MenuPageNotAccepted(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclStateClass*>(page)) p->NotConfirmed();
-  if (auto* p = dynamic_cast<HmclSubPanel*>(page)) p->NotAccepted();
-}
-
-void MenuPageDraw(StateObject* page) {
-  if (auto* p = dynamic_cast<HmclStateClass*>(page)) p->DrawState();
-  if (auto* p = dynamic_cast<HmclSubPanel*>(page)) p->Draw();
-}
 
 MenuStateObject::MenuStateObject(int32_t, HandlerGroup group, int32_t controller, int32_t drawEnable,
                                  int32_t startItem)
@@ -304,14 +281,14 @@ void UpdateItemMenu(MenuStateObject* menu) {
   ColourMenuItems(menu);
   if (menu->servicePending == 1) PollItemService(menu);
   if (menu->doneWord != 0) return;  // the settings page ended completed: kept as it is
-  StateObject* page = menu->page;
+  HmclPanelState* page = menu->page;
   if (page == nullptr) {
     // A page that could not be made counts as ended without a result.
     if (menu->state == 3) BackFromPage(menu);
     return;
   }
-  if (MenuPageFinished(page) == 0) return;
-  if (MenuPageAccepted(page) != 0) {
+  if (page->IsFinished() == 0) return;
+  if (page->IsConfirmed() != 0) {
     auto* settings = dynamic_cast<HmclSystemPanel*>(page);
     if (menu->CurrentItem() == 3 && settings != nullptr && settings->completionWord != 0) {
       menu->doneWord = 1;
@@ -320,7 +297,7 @@ void UpdateItemMenu(MenuStateObject* menu) {
       return;
     }
   } else {
-    MenuPageNotAccepted(page);
+    page->NotConfirmed();
   }
   DeletePage(menu);
   BackFromPage(menu);
@@ -431,6 +408,6 @@ void DrawItemMenu(MenuStateObject* menu) {
   if (opacity > hd::kStateOpacityThreshold) {
     if (menu->frameEntry != -1) ps::DrawEntry(menu->object2D, menu->frameEntry, opacity);
     ps::DrawEntry(menu->object2D, hd::kMenuFixedEntry, opacity);
-    if (menu->page != nullptr) MenuPageDraw(menu->page);
+    if (menu->page != nullptr) menu->page->DrawState();
   }
 }

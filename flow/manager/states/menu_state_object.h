@@ -20,6 +20,7 @@
 #include "ui/float_param.h"
 #include "ui/named_param_block.h"
 
+class HmclPanelState;
 class Object2D;
 
 class MenuStateObject final : public HmclStateClass, public NamedParamBlock, public ManagerJobPart {
@@ -51,7 +52,7 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
   // 21: DrawItemMenu.
   void DrawState() override;
 
-  StateObject* page = nullptr;
+  HmclPanelState* page = nullptr;
   Object2D* object2D = nullptr;
   FloatParam fade;
   int32_t servicePending = 0;
@@ -97,10 +98,3 @@ void ResetItemVisuals(MenuStateObject* menu);
 void ChooseMenuFrame(MenuStateObject* menu);
 void DrawItemMenu(MenuStateObject* menu);
 void RestoreLayerValues(MenuStateObject* menu);
-
-// The page the menu holds (null when none), by the page's own operations:
-// finished (9), accepted (12), not accepted (13), draw (21).
-uint32_t MenuPageFinished(StateObject* page);
-uint32_t MenuPageAccepted(StateObject* page);
-void MenuPageNotAccepted(StateObject* page);
-void MenuPageDraw(StateObject* page);

@@ -18,13 +18,18 @@ namespace {
 
 namespace md = manager_data;
 
-// A sub-panel that reports its operation 13 and its deletion outside itself.
-class CountingPanel final : public HmclSubPanel {
+// A page that reports its operation 13 and its deletion outside itself and
+// answers operations 9 and 12 from its own words.
+class CountingPanel final : public HmclPanelState {
  public:
   CountingPanel(int* notAccepted, int* deaths)
-      : HmclSubPanel(0, 4, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
+      : HmclPanelState(4, 0), notAccepted_(notAccepted), deaths_(deaths) {}
   ~CountingPanel() override { ++*deaths_; }
-  void NotAccepted() override { ++*notAccepted_; }
+  uint32_t IsFinished() override { return finishedWord; }
+  uint32_t IsConfirmed() override { return acceptedWord; }
+  void NotConfirmed() override { ++*notAccepted_; }
+  uint32_t finishedWord = 0;
+  uint32_t acceptedWord = 0;
   int* notAccepted_;
   int* deaths_;
 };
@@ -119,13 +124,13 @@ TEST_F(SubPanelMenuTest, ConfirmPostsTheUnavailableItemsMessage) {
 TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
   menu_->cursor = 2;
   OpenSubPanel(menu_);
-  HmclSubPanel* panel = menu_->subPanel;
+  HmclPanelState* panel = menu_->subPanel;
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->kind, 2);
+  EXPECT_NE(dynamic_cast<HmclStateClassC*>(panel), nullptr);
   menu_->cursor = 1;
   OpenSubPanel(menu_);
   ASSERT_NE(menu_->subPanel, nullptr);
-  EXPECT_EQ(menu_->subPanel->kind, 1);  // the old one was deleted first
+  EXPECT_NE(dynamic_cast<HmclStateClassB*>(menu_->subPanel), nullptr);  // the old one was deleted first
   struct Case {
     uint32_t accepted;
     int notAccepted;

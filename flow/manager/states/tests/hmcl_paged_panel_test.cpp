@@ -28,21 +28,21 @@ TEST_F(HmclPagedPanelTest, PagesWrapAndShowConsecutiveLines) {
   };
   for (const Case c : {Case{0, hd::kPanelAPages, hd::kPanelATitleBase, hd::kPanelALineBase},
                        Case{1, hd::kPanelBPages, hd::kPanelBTitleBase, hd::kPanelBLineBase}}) {
-    EXPECT_GE(HmclSubPanelBytes(c.code), uint32_t(sizeof(HmclPagedPanel)));
-    void* memory = AllocHeapBlock(HmclSubPanelBytes(c.code), kAllocObject);
+    EXPECT_GE(HmclPanelPageBytes(c.code), uint32_t(sizeof(HmclPagedPanel)));
+    void* memory = AllocHeapBlock(HmclPanelPageBytes(c.code), kAllocObject);
     ASSERT_NE(memory, nullptr);
-    HmclSubPanel* made =
+    HmclPanelState* made =
         c.code == 0 ? ConstructHmclStateClassA(memory, 4, 0, 0) : ConstructHmclStateClassB(memory, 4, 0, 0);
     auto* panel = static_cast<HmclPagedPanel*>(made);
     EXPECT_EQ(panel->page, 0);
-    EXPECT_EQ(panel->cursorOptionFlags, hd::kPanelCursorOptionFlags);
+    EXPECT_EQ(panel->optionWord, uint32_t(hd::kPanelCursorOptionFlags));
     PreviousPanelPage(panel);
     EXPECT_EQ(panel->page, c.pages - 1) << c.code;
     NextPanelPage(panel);
     EXPECT_EQ(panel->page, 0) << c.code;
     for (int i = 0; i < c.pages - 1; ++i) panel->NextPage();
     EXPECT_EQ(panel->page, c.pages - 1);
-    panel->Draw();  // no 2D object: the texts refresh, nothing is drawn
+    panel->DrawState();  // no 2D object: the texts refresh, nothing is drawn
     EXPECT_EQ(panel->drawnFrames, 0u);
     for (int i = 0; i < hd::kPanelLines; ++i) {
       const int32_t id = c.lineBase + hd::kPanelLines * (c.pages - 1) + i;
@@ -75,10 +75,10 @@ TEST_F(HmclPagedPanelTest, StylePrefixes) {
 TEST_F(HmclPagedPanelTest, HiddenPanelsRefreshNothingAndLongLinesAreCut) {
   HmclStateClassA* panel = Make<HmclStateClassA>();
   ASSERT_NE(panel, nullptr);
-  panel->shownFlag = 0;
+  panel->visible = 0;
   DrawPagedPanel(panel);
   EXPECT_EQ(panel->lineTexts[0][0], 0);
-  panel->shownFlag = 1;
+  panel->visible = 1;
   texts_.texts[hd::kPanelALineBase] = std::string(400, 'z');
   DrawPagedPanel(panel);
   EXPECT_EQ(std::string(panel->lineTexts[0]).size(), size_t(hd::kPanelLineBytes - 1));
@@ -86,7 +86,72 @@ TEST_F(HmclPagedPanelTest, HiddenPanelsRefreshNothingAndLongLinesAreCut) {
   EXPECT_EQ(GetPanelSelection(panel), 7);
   AcceptPanel(panel);
   EXPECT_EQ(panel->state, 3);
-  DeleteHeapObject(static_cast<HmclSubPanel*>(panel), 1);
+  DeleteHeapObject(static_cast<HmclPanelState*>(panel), 1);
+}
+
+// Both paged panels are pages of the one panel base: they open with its
+// fade-in, take its controller bit, close through its frame and answer the
+// owner's finished and confirmed operations from it.
+TEST_F(HmclPagedPanelTest, PagedPanelsOpenAndCloseAsPanelStatePages) {
+  struct Case {
+    int32_t code;
+    int32_t controller;
+    bool accept;  // accepted (confirmed) or closed by its owner's dismissal
+  };
+  for (const Case c : {Case{0, 2, true}, Case{1, 1, true}, Case{0, 0, false}, Case{1, 3, false}}) {
+    EXPECT_EQ(
+        c.code == 0 ? ConstructHmclStateClassA(nullptr, 4, 0, 0) : ConstructHmclStateClassB(nullptr, 4, 0, 0),
+        nullptr);
+    void* memory = AllocHeapBlock(HmclPanelPageBytes(c.code), kAllocObject);
+    ASSERT_NE(memory, nullptr);
+    HmclPanelState* page = c.code == 0 ? ConstructHmclStateClassA(memory, 4, c.controller, 0)
+                                       : ConstructHmclStateClassB(memory, 4, c.controller, 0);
+    ASSERT_EQ(static_cast<void*>(page), memory);
+    EXPECT_EQ(page->selectionBits, 1u << c.controller) << c.code;
+    EXPECT_EQ(page->displayObject, CurrentFrontEndScene());
+    EXPECT_EQ(page->visible, 1u);
+    EXPECT_EQ(page->state, kStateOpening);
+    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+    page->Run();
+    ASSERT_EQ(page->state, kStateActive);
+    EXPECT_EQ(page->IsFinished(), 0u);
+    if (c.accept) {
+      AcceptPanel(static_cast<HmclPagedPanel*>(page));
+      EXPECT_EQ(page->state, kStateClosingConfirmed);
+    } else {
+      page->EnterClosingDismissed();
+      EXPECT_EQ(page->state, kStateClosingDismissed);
+    }
+    EXPECT_EQ(page->inputEnable, 0);
+    page->Run();
+    EXPECT_EQ(page->IsFinished(), 0u);  // the fade-out still runs
+    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+    page->Run();
+    EXPECT_EQ(page->state, kStateClosed);
+    EXPECT_EQ(page->IsFinished(), 1u);
+    EXPECT_EQ(page->IsConfirmed(), c.accept ? 1u : 0u) << c.code;
+    if (c.code == 0) {
+      DestroyHmclStateClassA(static_cast<HmclStateClassA*>(page), 1);
+    } else {
+      DestroyHmclStateClassB(static_cast<HmclStateClassB*>(page), 1);
+    }
+    // The block was freed: the same size fits in its place again.
+    void* again = AllocHeapBlock(HmclPanelPageBytes(c.code), kAllocObject);
+    EXPECT_EQ(again, memory);
+    HeapFree(again, kAllocObject);
+  }
+}
+
+// The selection word is the input block's own.
+TEST_F(HmclPagedPanelTest, TheSelectionIsTheInputBlocksWord) {
+  HmclStateClassB* panel = Make<HmclStateClassB>();
+  ASSERT_NE(panel, nullptr);
+  SetPanelSelection(panel, 5);
+  EXPECT_EQ(static_cast<NamedParamBlock*>(panel)->selection, 5);
+  panel->selection = 9;
+  EXPECT_EQ(GetPanelSelection(panel), 9);
+  EXPECT_EQ(DestroyHmclStateClassB(panel, 0), panel);  // destroyed in place, block kept
+  HeapFree(panel, kAllocObject);
 }
 
 }  // namespace

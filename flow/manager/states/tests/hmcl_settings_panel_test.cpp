@@ -51,7 +51,7 @@ class HmclSettingsPanelTest : public menu_test::MenuSceneFixture {
     return statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr;
   }
   HmclStateClassC* Make(int32_t row = 0) {
-    void* memory = AllocHeapBlock(HmclSubPanelBytes(2), kAllocObject);
+    void* memory = AllocHeapBlock(HmclPanelPageBytes(2), kAllocObject);
     EXPECT_NE(memory, nullptr);
     panel_ = static_cast<HmclStateClassC*>(ConstructHmclStateClassC(memory, 3, 0, row));
     return panel_;
@@ -111,9 +111,9 @@ TEST_F(HmclSettingsPanelTest, ASteppedValueIsPreviewedAndCancellingRestoresTheSt
   EXPECT_EQ(Stored()[kLevelByte], 2);
   Frame(hd::kMenuBackButton);
   EXPECT_EQ(panel_->state, 4);
-  for (int32_t i = 0; i < 40 && panel_->Finished() == 0; ++i) Frame();
-  EXPECT_EQ(panel_->Finished(), 1u);
-  EXPECT_EQ(panel_->Accepted(), 0u);
+  for (int32_t i = 0; i < 40 && panel_->IsFinished() == 0; ++i) Frame();
+  EXPECT_EQ(panel_->IsFinished(), 1u);
+  EXPECT_EQ(panel_->IsConfirmed(), 0u);
   Destroy();
   EXPECT_EQ(Stored()[kLevelByte], 2);
   EXPECT_EQ(gDisplayLevelObject.value, Level(2));
@@ -132,8 +132,8 @@ TEST_F(HmclSettingsPanelTest, AcceptingWritesTheCopyBackOnce) {
   EXPECT_EQ(Stored()[49], 5);
   Frame(hd::kMenuAcceptButton);
   EXPECT_EQ(Stored()[49], 4);
-  for (int32_t i = 0; i < 40 && panel_->Finished() == 0; ++i) Frame();
-  EXPECT_EQ(panel_->Accepted(), 1u);
+  for (int32_t i = 0; i < 40 && panel_->IsFinished() == 0; ++i) Frame();
+  EXPECT_EQ(panel_->IsConfirmed(), 1u);
   Frame(kDown);  // closed: no more input
   EXPECT_EQ(Stored()[49], 4);
   EXPECT_EQ(panel_->settings[49], 4);
@@ -232,11 +232,11 @@ TEST_F(HmclSettingsPanelTest, SwitchRowsWrapAndShowTheirTexts) {
 
 TEST_F(HmclSettingsPanelTest, DrawingShowsTheRowsTextsOnlyWithTheDrawManager) {
   Open(1);
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_EQ(Part(hd::kSettingsRowPart, 23 + 2).content, nullptr);
   DrawManager manager;
   gDrawManager = &manager;
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_STREQ(Part(hd::kSettingsRowPart, 23 + 0).content, "T20098");
   EXPECT_STREQ(Part(hd::kSettingsRowPart, 23 + 2).content, "2");
   EXPECT_STREQ(Part(hd::kSettingsRowPart, 23 + 3).content, "-2");
@@ -246,15 +246,35 @@ TEST_F(HmclSettingsPanelTest, DrawingShowsTheRowsTextsOnlyWithTheDrawManager) {
     EXPECT_EQ(Part(hd::kSettingsRowPart, 11 + i).hidden, i == 1 ? 0u : 1u);
   }
   EXPECT_EQ(Element(hd::kSettingsElement).alphaOverride, panel_->fade.Current() * hd::kMenuOpacityScale);
-  panel_->shownFlag = 0;
+  panel_->visible = 0;
   Part(hd::kSettingsRowPart, 23).content = nullptr;
-  panel_->Draw();
+  panel_->DrawState();
   EXPECT_EQ(Part(hd::kSettingsRowPart, 23).content, nullptr);
+}
+
+// The rows and the row's value sit on the panel base's two cursor axes.
+TEST_F(HmclSettingsPanelTest, RowsAndValuesAreTheBasesCursorAxes) {
+  struct Case {
+    int32_t row;
+    int32_t value;
+  };
+  for (const Case c : {Case{2, 2}, Case{4, 5}, Case{0, 1}}) {
+    Make(c.row);
+    EXPECT_EQ(panel_->selectionBits, 1u << 0);  // the controller's bit
+    const int32_t axis0[4] = {c.row, hd::kSettingsRows, 1, 1};
+    const int32_t axis1[4] = {c.value, hd::kSettingsRowValues[c.row][0], hd::kSettingsRowValues[c.row][1], 1};
+    for (int32_t w = 0; w < 4; ++w) {
+      EXPECT_EQ(panel_->recordA[w], axis0[w]) << c.row << " " << w;
+      EXPECT_EQ(panel_->recordB[w], axis1[w]) << c.row << " " << w;
+    }
+    EXPECT_EQ(panel_->valueWord, c.value);
+    Destroy();
+  }
 }
 
 TEST_F(HmclSettingsPanelTest, TheHighlightFollowsTheParameterKey) {
   Open(4);
-  const float v = float(GetFloatParamKeyInt(&panel_->params, 0)) * hd::kPanelScale;
+  const float v = float(GetFloatParamKeyInt(&panel_->keys, 0)) * hd::kPanelScale;
   EXPECT_EQ(Element(hd::kSettingsHighlightRecords + 4).tint[0], v);
   EXPECT_EQ(Element(hd::kSettingsHighlightRecords + 4).tint[2], v);
 }
@@ -273,12 +293,12 @@ TEST_F(HmclSettingsPanelTest, APanelWithoutASceneStillRuns) {
   o->groupCount = 0;
   DestroyDisplaySlotHub();
   Open(2);
-  EXPECT_EQ(panel_->object, nullptr);
+  EXPECT_EQ(panel_->displayObject, nullptr);
   Frame(kUp);
   EXPECT_EQ(panel_->settings[kLevelByte], 3);
   DrawManager manager;
   gDrawManager = &manager;
-  panel_->Draw();
+  panel_->DrawState();
   Frame(hd::kMenuAcceptButton);
   EXPECT_EQ(Stored()[kLevelByte], 3);
 }
@@ -307,11 +327,11 @@ TEST_F(HmclSettingsPanelTest, TheSubPanelMenuOpensItAsCodeTwoAndTakesItBackAccep
   panel->pressedButtons = hd::kMenuAcceptButton;
   panel->StateObject::Run();
   panel->pressedButtons = 0;
-  for (int32_t i = 0; i < 40 && panel->Finished() == 0; ++i) {
+  for (int32_t i = 0; i < 40 && panel->IsFinished() == 0; ++i) {
     panel->fade.Run();
     panel->StateObject::Run();
   }
-  ASSERT_EQ(panel->Finished(), 1u);
+  ASSERT_EQ(panel->IsFinished(), 1u);
   EXPECT_EQ(Stored()[49], 6);
   RunSubPanelMenu(menu);
   EXPECT_EQ(menu->subPanel, nullptr);  // deleted through its sub-panel base

@@ -17,13 +17,18 @@ namespace hd = hmcl_data;
 constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
 constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
 
-// A page that reports its operation 13 and its deletion outside itself.
-class CountingPage final : public HmclSubPanel {
+// A page that reports its operation 13 and its deletion outside itself and
+// answers operations 9 and 12 from its own words.
+class CountingPage final : public HmclPanelState {
  public:
   CountingPage(int* notAccepted, int* deaths)
-      : HmclSubPanel(0, 3, 0, 0), notAccepted_(notAccepted), deaths_(deaths) {}
+      : HmclPanelState(3, 0), notAccepted_(notAccepted), deaths_(deaths) {}
   ~CountingPage() override { ++*deaths_; }
-  void NotAccepted() override { ++*notAccepted_; }
+  uint32_t IsFinished() override { return finishedWord; }
+  uint32_t IsConfirmed() override { return acceptedWord; }
+  void NotConfirmed() override { ++*notAccepted_; }
+  uint32_t finishedWord = 0;
+  uint32_t acceptedWord = 0;
   int* notAccepted_;
   int* deaths_;
 };
@@ -179,12 +184,14 @@ TEST_F(MenuStateObjectTest, EachPageIsOpenedAndReturnedFrom) {
     EXPECT_EQ(menu_->inputEnable, 0);
     EXPECT_EQ(ShownCursorElements(), 0);
     if (item < 3) {
-      auto* page = dynamic_cast<HmclSubPanel*>(menu_->page);
-      ASSERT_NE(page, nullptr);
-      EXPECT_EQ(page->kind, item);
+      HmclPanelState* page = menu_->page;
+      const bool rightClass = item == 0   ? dynamic_cast<HmclStateClassA*>(page) != nullptr
+                              : item == 1 ? dynamic_cast<HmclStateClassB*>(page) != nullptr
+                                          : dynamic_cast<HmclStateClassC*>(page) != nullptr;
+      EXPECT_TRUE(rightClass) << item;
       Frame();
       EXPECT_EQ(menu_->page, page);  // still running
-      page->finishedWord = 1;
+      page->EnterClosed();           // ends unconfirmed
     } else {
       auto* page = dynamic_cast<HmclSystemPanel*>(menu_->page);
       ASSERT_NE(page, nullptr);
