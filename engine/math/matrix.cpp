@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/math/math_data.h"
+#include "engine/math/matrix_product.h"
 
 void MatrixIdentity(Matrix4* out) {
   for (int r = 0; r < 4; ++r)
@@ -22,19 +23,7 @@ void MatrixTransposeInPlace(Matrix4* m) {
   *m = t;
 }
 
-void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b) {
-  Matrix4 r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      float acc = a.at(i, 0) * b.at(0, j);
-      acc = std::fma(a.at(i, 1), b.at(1, j), acc);
-      acc = std::fma(a.at(i, 2), b.at(2, j), acc);
-      acc = std::fma(a.at(i, 3), b.at(3, j), acc);
-      r.at(i, j) = acc;
-    }
-  }
-  *out = r;
-}
+void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b) { MatrixProductFused(out, a, b); }
 
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v) {
   Matrix4 t;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/math/angle_wrap.h"
+#include "engine/math/matrix_product.h"
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/ag2d/detail/ag2d_evaluate.h"
 
@@ -448,9 +449,9 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     t = identity;
     t.m[12] = position.F(0);
     t.m[13] = position.F(1);
-    SdkMatrixMultiply(&local, r, t);
-    SdkMatrixMultiply(&local, s, local);
-    SdkMatrixMultiply(&record->worldMatrix, local, base);
+    MatrixProductFused(&local, r, t);
+    MatrixProductFused(&local, s, local);
+    MatrixProductFused(&record->worldMatrix, local, base);
 
     record->keyFlags[0] = flags[0];
     record->keyFlags[1] = flags[1];
