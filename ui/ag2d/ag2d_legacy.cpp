@@ -9,6 +9,7 @@
 // two floats, a colour block, an extra block or two words.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/math/angle_wrap.h"
 #include "engine/math/matrix_product.h"
@@ -90,12 +91,6 @@ class Tracks {
   Tracks(const Ag2dImage& image, uint32_t descriptor) : image_(image) {
     Read(CheckedKeys{image}, descriptor);
   }
-  // A descriptor of a validated image whose keys are in order: its track
-  // array lies whole inside the image and is read straight.
-  Tracks(const Ag2dImage& image, const DirectKeys& direct, uint32_t descriptor)
-      : image_(image), ordered_(true) {
-    Read(direct, descriptor);
-  }
   // Calls visit(first, end) for each track of the type, in array order,
   // until it answers a key (non-zero); answers that key or 0.
   template <class Visit>
@@ -110,7 +105,6 @@ class Tracks {
   void Each(uint32_t type, Visit visit) const {
     Walk(type, visit);
   }
-  bool Ordered() const { return ordered_; }
 
  private:
   static constexpr int32_t kInlineTracks = 32;
@@ -158,7 +152,6 @@ class Tracks {
   }
 
   const Ag2dImage& image_;
-  bool ordered_ = false;  // every track's key frames never decrease
   int32_t count_ = 0;
   uint32_t array_ = 0;
   bool inline_ = false;
@@ -188,36 +181,51 @@ uint32_t PreviousKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type
   });
 }
 
-// Both searches at once. With keys in order, the last key before the time
-// is the one before the first key at or after it (the last key when there
-// is none), so one forward scan per track answers both.
-void KeyPair(const Ag2dImage& image, const Tracks& tracks, uint32_t type, float time, uint32_t* next,
-             uint32_t* prev) {
-  if (!tracks.Ordered()) {
-    *next = NextKey(image, tracks, type, time);
-    *prev = PreviousKey(image, tracks, type, time);
-    return;
-  }
-  *next = 0;
-  *prev = 0;
-  // Keys in order were found whole inside the (little-endian) image by the
-  // validation: their frames are read straight.
-  const uint8_t* base = image.View().data();
-  tracks.Each(type, [&](uint32_t first, uint32_t end) -> bool {
-    if (first >= end) return false;
-    uint32_t n = 0, last = first;
-    for (uint32_t key = first; key < end; key += kLegacyKeyBytes) {
-      last = key;
-      if (!(float(int32_t(LoadLE32(base + key + kLegacyKeyFrame))) < time)) {
-        n = key;
-        break;
-      }
+// Both searches at once, for every type of a mask, over the track array of
+// a validated descriptor whose keys are in order (the array and its keys lie
+// whole inside the image and are read straight). With keys in order, the
+// last key before the time is the one before the first key at or after it
+// (the last key when there is none), so one forward scan per track answers
+// both; a type's tracks are taken in array order until both are found.
+//
+// The tracks of a channel (and of its neighbours) mostly share their key
+// frames, so the place found in one track is tried first in the next: it is
+// the answer when the key before it is before the time and the key at it is
+// not (the frames never decrease, so only one place passes), and the scan
+// runs only when that check fails.
+struct OrderedPairs {
+  uint32_t next[kLastTrackType + 1] = {};
+  uint32_t prev[kLastTrackType + 1] = {};
+};
+
+void ScanOrdered(const uint8_t* base, uint32_t descriptor, uint32_t mask, float time, uint32_t* hint,
+                 OrderedPairs* out) {
+  const int32_t count = int32_t(LoadLE32(base + descriptor + kLegacyTrackCount));
+  const uint32_t array = LoadLE32(base + descriptor + kLegacyTrackArray);
+  for (int32_t i = 0; i < count && mask != 0; ++i) {
+    const uint8_t* track = base + array + uint32_t(i) * kTrackBytes;
+    const uint32_t type = LoadLE32(track + kTrackType);  // validated: at most kLastTrackType
+    if (!((mask >> type) & 1u)) continue;
+    const uint32_t first = LoadLE32(track + kTrackFirstKey), end = LoadLE32(track + kTrackEnd);
+    if (first >= end) continue;
+    const uint32_t keys = (end - first + kLegacyKeyBytes - 1) / kLegacyKeyBytes;
+    auto before = [&](uint32_t k) {
+      return float(int32_t(LoadLE32(base + first + k * kLegacyKeyBytes + kLegacyKeyFrame))) < time;
+    };
+    // k: the index of the first key at or after the time (keys: none).
+    uint32_t k = *hint;
+    if (!(k <= keys && (k == 0 || before(k - 1)) && (k == keys || !before(k)))) {
+      for (k = 0; k < keys && before(k);) ++k;
+      *hint = k;
     }
-    const uint32_t p = n == 0 ? last : (n == first ? 0 : n - kLegacyKeyBytes);
-    if (*next == 0) *next = n;
-    if (*prev == 0) *prev = p;
-    return *next != 0 && *prev != 0;
-  });
+    const uint32_t n = k == keys ? 0 : first + k * kLegacyKeyBytes;
+    const uint32_t p = k == 0 ? 0 : first + (k - 1) * kLegacyKeyBytes;
+    uint32_t& next = out->next[type];
+    uint32_t& prev = out->prev[type];
+    if (next == 0) next = n;
+    if (prev == 0) prev = p;
+    if (next != 0 && prev != 0) mask &= ~(1u << type);
+  }
 }
 
 // A key's value in its native form.
@@ -297,32 +305,26 @@ float CurveAxis(float p0, float p1, float p2, float p3, float t, float u) {
   return std::fma(p3, t3, s);
 }
 
+// The curved position from its two end keys (p0, p3) and their handles.
 template <class Keys>
-Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, uint32_t type, float time) {
-  const Rule rule = RuleOf(type);
-  if (rule == Rule::None) return Value{};
-  if (rule == Rule::Curve) {
-    const uint32_t p0 = PreviousKey(image, d, 13, time);
-    const uint32_t p3 = NextKey(image, d, 13, time);
-    const uint32_t h0 = PreviousKey(image, d, 14, time);
-    const uint32_t h1 = NextKey(image, d, 15, time);
-    if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, keys, d, 0, time);
-    const float t = LegacyFactor(keys, p0, p3, time);
-    const float u = 1.0f - t;
-    float out[2];
-    for (uint32_t a = 0; a < 2; ++a) {
-      const float s0 = keys.Float(p0 + 4 * a), s3 = keys.Float(p3 + 4 * a);
-      const float s1 = s0 + keys.Float(h0 + 4 * a);
-      const float s2 = s3 + keys.Float(h1 + 4 * a);
-      out[a] = CurveAxis(s0, s1, s2, s3, t, u);
-    }
-    Value v;
-    v.Floats(out[0], out[1]);
-    return v;
+Value CurveValue(const Keys& keys, uint32_t p0, uint32_t p3, uint32_t h0, uint32_t h1, float time) {
+  const float t = LegacyFactor(keys, p0, p3, time);
+  const float u = 1.0f - t;
+  float out[2];
+  for (uint32_t a = 0; a < 2; ++a) {
+    const float s0 = keys.Float(p0 + 4 * a), s3 = keys.Float(p3 + 4 * a);
+    const float s1 = s0 + keys.Float(h0 + 4 * a);
+    const float s2 = s3 + keys.Float(h1 + 4 * a);
+    out[a] = CurveAxis(s0, s1, s2, s3, t, u);
   }
+  Value v;
+  v.Floats(out[0], out[1]);
+  return v;
+}
 
-  uint32_t next = 0, prev = 0;
-  KeyPair(image, d, type, time, &next, &prev);
+// A type's value from its next and previous keys (0: none).
+template <class Keys>
+Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint32_t prev, float time) {
   const bool nextAtTime = next && float(keys.SWord(next + kLegacyKeyFrame)) == time;
   if (!next && !prev) return DefaultValue(type);
   if (!next) return ReadValue(keys, prev, rule);
@@ -374,6 +376,21 @@ Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, u
   }
 }
 
+template <class Keys>
+Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, uint32_t type, float time) {
+  const Rule rule = RuleOf(type);
+  if (rule == Rule::None) return Value{};
+  if (rule == Rule::Curve) {
+    const uint32_t p0 = PreviousKey(image, d, 13, time);
+    const uint32_t p3 = NextKey(image, d, 13, time);
+    const uint32_t h0 = PreviousKey(image, d, 14, time);
+    const uint32_t h1 = NextKey(image, d, 15, time);
+    if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, keys, d, 0, time);
+    return CurveValue(keys, p0, p3, h0, h1, time);
+  }
+  return PairValue(keys, type, rule, NextKey(image, d, type, time), PreviousKey(image, d, type, time), time);
+}
+
 }  // namespace
 
 uint32_t Ag2dFindNextKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
@@ -403,6 +420,7 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   MatrixIdentity(&identity);
   const uint32_t table = ordered ? image.DescriptorTable() : 0;
   const uint32_t tableCount = ordered ? uint32_t(image.ChannelCount()) : 0;
+  uint32_t hint = 0;  // see ScanOrdered
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord* record = &instance->channels[i];
     const uint32_t d = record->descriptor;
@@ -411,14 +429,29 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     // Only a descriptor of the image's own table has a validated track array.
     const bool direct = ordered && d >= table && (d - table) % kLegacyDescriptorBytes == 0 &&
                         (d - table) / kLegacyDescriptorBytes < tableCount;
-    const Tracks tracks = direct ? Tracks(image, keys, d) : Tracks(image, d);
-    auto evaluate = [&](uint32_t type) {
-      return direct ? EvaluateTrack(image, keys, tracks, type, time)
-                    : EvaluateTrack(image, checked, tracks, type, time);
+    std::optional<Tracks> tracks;
+    if (!direct) tracks.emplace(image, d);
+    OrderedPairs pairs;
+    auto evaluate = [&](uint32_t type) -> Value {
+      if (!direct) return EvaluateTrack(image, checked, *tracks, type, time);
+      if (type == 13) {
+        const uint32_t p0 = pairs.prev[13], p3 = pairs.next[13], h0 = pairs.prev[14], h1 = pairs.next[15];
+        if (p0 && p3 && h0 && h1) return CurveValue(keys, p0, p3, h0, h1, time);
+        type = 0;
+      }
+      return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time);
     };
 
+    // The flags first: they tell which other types are asked for.
+    if (direct) ScanOrdered(keys.base, d, 1u << 16, time, &hint, &pairs);
     uint32_t flags[2];
     std::memcpy(flags, evaluate(16).bytes, 8);
+    if (direct) {
+      uint32_t mask = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 9;
+      if (flags[0] & Fl::kCurvedPosition) mask |= 1u << 13 | 1u << 14 | 1u << 15;
+      if (flags[0] & Fl::kPerCornerColours) mask |= 1u << 10 | 1u << 11 | 1u << 12;
+      ScanOrdered(keys.base, d, mask, time, &hint, &pairs);
+    }
     const Value position = evaluate((flags[0] & Fl::kCurvedPosition) ? 13 : 0);
     const Value scale = evaluate(1);
     const Value rotation = evaluate(3);
