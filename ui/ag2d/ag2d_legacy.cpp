@@ -7,9 +7,9 @@
 //
 // A track value is handed over in the form the channel record keeps it:
 // two floats, a colour block, an extra block or two words.
+#include <bit>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "engine/math/angle_wrap.h"
 #include "engine/math/matrix_product.h"
@@ -193,15 +193,21 @@ uint32_t PreviousKey(const Ag2dImage& image, const Tracks& tracks, uint32_t type
 // the answer when the key before it is before the time and the key at it is
 // not (the frames never decrease, so only one place passes), and the scan
 // runs only when that check fails.
+// Only the entries of the types scanned for are set.
 struct OrderedPairs {
-  uint32_t next[kLastTrackType + 1] = {};
-  uint32_t prev[kLastTrackType + 1] = {};
+  uint32_t next[kLastTrackType + 1];
+  uint32_t prev[kLastTrackType + 1];
 };
 
 void ScanOrdered(const uint8_t* base, uint32_t descriptor, uint32_t mask, float time, uint32_t* hint,
                  OrderedPairs* out) {
   const int32_t count = int32_t(LoadLE32(base + descriptor + kLegacyTrackCount));
   const uint32_t array = LoadLE32(base + descriptor + kLegacyTrackArray);
+  for (uint32_t m = mask; m != 0; m &= m - 1) {
+    const int type = std::countr_zero(m);
+    out->next[type] = 0;
+    out->prev[type] = 0;
+  }
   for (int32_t i = 0; i < count && mask != 0; ++i) {
     const uint8_t* track = base + array + uint32_t(i) * kTrackBytes;
     const uint32_t type = LoadLE32(track + kTrackType);  // validated: at most kLastTrackType
@@ -391,6 +397,34 @@ Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, u
   return PairValue(keys, type, rule, NextKey(image, d, type, time), PreviousKey(image, d, type, time), time);
 }
 
+// The values a channel takes from its tracks.
+struct ChannelValues {
+  uint32_t flags[2];
+  Value position, scale, rotation, extra, pairA, pairB, pairC;
+  Ag2dColourBlock colours[4];
+};
+
+// Asks evaluate(type) for each value the channel uses: first the flags,
+// which tell which other types are asked for (before(type) comes first and
+// flagsRead(flags) after them, for the searches ahead).
+template <class Evaluate, class Before, class FlagsRead>
+[[gnu::always_inline]] inline void ReadChannel(Evaluate evaluate, Before before, FlagsRead flagsRead,
+                                               ChannelValues* v) {
+  before(16);
+  std::memcpy(v->flags, evaluate(16).bytes, 8);
+  flagsRead(v->flags[0]);
+  v->position = evaluate((v->flags[0] & Fl::kCurvedPosition) ? 13 : 0);
+  v->scale = evaluate(1);
+  v->rotation = evaluate(3);
+  v->extra = evaluate(4);
+  std::memcpy(&v->colours[0], evaluate(2).bytes, 8);
+  if (v->flags[0] & Fl::kPerCornerColours)
+    for (uint32_t c = 1; c < 4; ++c) std::memcpy(&v->colours[c], evaluate(9 + c).bytes, 8);
+  v->pairA = evaluate(5);
+  v->pairB = evaluate(6);
+  v->pairC = evaluate(9);
+}
+
 }  // namespace
 
 uint32_t Ag2dFindNextKey(const Ag2dImage& image, uint32_t descriptor, uint32_t type, float time) {
@@ -429,41 +463,42 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     // Only a descriptor of the image's own table has a validated track array.
     const bool direct = ordered && d >= table && (d - table) % kLegacyDescriptorBytes == 0 &&
                         (d - table) / kLegacyDescriptorBytes < tableCount;
-    std::optional<Tracks> tracks;
-    if (!direct) tracks.emplace(image, d);
-    OrderedPairs pairs;
-    auto evaluate = [&](uint32_t type) -> Value {
-      if (!direct) return EvaluateTrack(image, checked, *tracks, type, time);
-      if (type == 13) {
-        const uint32_t p0 = pairs.prev[13], p3 = pairs.next[13], h0 = pairs.prev[14], h1 = pairs.next[15];
-        if (p0 && p3 && h0 && h1) return CurveValue(keys, p0, p3, h0, h1, time);
-        type = 0;
-      }
-      return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time);
-    };
-
-    // The flags first: they tell which other types are asked for.
-    if (direct) ScanOrdered(keys.base, d, 1u << 16, time, &hint, &pairs);
-    uint32_t flags[2];
-    std::memcpy(flags, evaluate(16).bytes, 8);
+    ChannelValues values;
     if (direct) {
-      uint32_t mask = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 9;
-      if (flags[0] & Fl::kCurvedPosition) mask |= 1u << 13 | 1u << 14 | 1u << 15;
-      if (flags[0] & Fl::kPerCornerColours) mask |= 1u << 10 | 1u << 11 | 1u << 12;
-      ScanOrdered(keys.base, d, mask, time, &hint, &pairs);
+      OrderedPairs pairs;
+      ReadChannel(
+          [&](uint32_t type) -> Value {
+            if (type == 13) {
+              const uint32_t p0 = pairs.prev[13], p3 = pairs.next[13], h0 = pairs.prev[14],
+                             h1 = pairs.next[15];
+              if (p0 && p3 && h0 && h1) return CurveValue(keys, p0, p3, h0, h1, time);
+              type = 0;
+            }
+            return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time);
+          },
+          [&](uint32_t type) { ScanOrdered(keys.base, d, 1u << type, time, &hint, &pairs); },
+          [&](uint32_t flags) {
+            uint32_t mask = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 9;
+            if (flags & Fl::kCurvedPosition) mask |= 1u << 13 | 1u << 14 | 1u << 15;
+            if (flags & Fl::kPerCornerColours) mask |= 1u << 10 | 1u << 11 | 1u << 12;
+            ScanOrdered(keys.base, d, mask, time, &hint, &pairs);
+          },
+          &values);
+    } else {
+      const Tracks tracks(image, d);
+      ReadChannel([&](uint32_t type) { return EvaluateTrack(image, checked, tracks, type, time); },
+                  [](uint32_t) {}, [](uint32_t) {}, &values);
     }
-    const Value position = evaluate((flags[0] & Fl::kCurvedPosition) ? 13 : 0);
-    const Value scale = evaluate(1);
-    const Value rotation = evaluate(3);
-    const Value extra = evaluate(4);
-    Ag2dColourBlock colours[4];
-    std::memcpy(&colours[0], evaluate(2).bytes, 8);
+    const uint32_t* flags = values.flags;
+    const Value& position = values.position;
+    const Value& scale = values.scale;
+    const Value& rotation = values.rotation;
+    const Value& extra = values.extra;
+    const Value& pairA = values.pairA;
+    const Value& pairB = values.pairB;
+    const Value& pairC = values.pairC;
+    const Ag2dColourBlock* colours = values.colours;
     const bool perCorner = (flags[0] & Fl::kPerCornerColours) != 0;
-    if (perCorner)
-      for (uint32_t c = 1; c < 4; ++c) std::memcpy(&colours[c], evaluate(9 + c).bytes, 8);
-    const Value pairA = evaluate(5);
-    const Value pairB = evaluate(6);
-    const Value pairC = evaluate(9);
 
     Matrix4 base;
     BaseMatrix(instance, p, &base);
