@@ -476,12 +476,18 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
             }
             return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time);
           },
-          [&](uint32_t type) { ScanOrdered(keys.base, d, 1u << type, time, &hint, &pairs); },
+          // The types every channel asks for in one pass with the flags; those
+          // the flags ask for in a second.
+          [&](uint32_t type) {
+            const uint32_t always =
+                1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 9;
+            ScanOrdered(keys.base, d, always | 1u << type, time, &hint, &pairs);
+          },
           [&](uint32_t flags) {
-            uint32_t mask = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 3 | 1u << 4 | 1u << 5 | 1u << 6 | 1u << 9;
+            uint32_t mask = 0;
             if (flags & Fl::kCurvedPosition) mask |= 1u << 13 | 1u << 14 | 1u << 15;
             if (flags & Fl::kPerCornerColours) mask |= 1u << 10 | 1u << 11 | 1u << 12;
-            ScanOrdered(keys.base, d, mask, time, &hint, &pairs);
+            if (mask != 0) ScanOrdered(keys.base, d, mask, time, &hint, &pairs);
           },
           &values);
     } else {
