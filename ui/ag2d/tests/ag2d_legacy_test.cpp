@@ -300,6 +300,59 @@ TEST_F(LegacyTest, KeysInOrderAreSearchedOnceWithTheSameResults) {
   }
 }
 
+TEST_F(LegacyTest, KeysInOrderOfSeveralChannelsGiveTheSameResults) {
+  // Channels whose tracks have different key frames, one after another (a
+  // place found in one track is no answer for the next), with curved
+  // positions and per-corner colours switched on by the flags part of the
+  // time, and a type with no track.
+  const uint32_t both = Fl::kCurvedPosition | Fl::kPerCornerColours;
+  Ag2dLegacyAssetSpec recipe;
+  recipe.endFrame = 20;
+  recipe.channels = {
+      {-1,
+       {{16, {FlagKey(0, both, 1), FlagKey(5, 0, 2), FlagKey(9, both, 3)}},
+        {0, {PairKey(0, 1, 2), PairKey(3, 5, 6), PairKey(12, 9, -9)}},
+        {13, {PairKey(1, 0, 0), PairKey(4, 10, 20), PairKey(8, 30, -5), PairKey(15, 2, 2)}},
+        {14, {PairKey(2, 1, 1), PairKey(7, -3, 4)}},
+        {15, {PairKey(3, 2, 0), PairKey(9, 6, 6), PairKey(14, 1, 8)}},
+        {2, {ColourKey(0, 10, 20, 30, 40), ColourKey(10, 250, 5, 60, 200, -7)}},
+        {10, {ColourKey(2, 1, 2, 3, 4), ColourKey(6, 100, 90, 80, 70, 50)}},
+        {11, {ColourKey(4, 9, 9, 9, 9)}},
+        {12, {ColourKey(1, 0, 0, 0, 255), ColourKey(3, 255, 255, 255, 0), ColourKey(19, 7, 7, 7, 7)}}}},
+      {0,
+       {{16, {FlagKey(2, Fl::kCurvedPosition, 4)}},
+        {0, {PairKey(1, 1, 1), PairKey(2, 2, 2), PairKey(2, 3, 3), PairKey(11, 4, 4), PairKey(18, 5, 5)}},
+        {13, {PairKey(0, 4, 4), PairKey(16, 8, 1)}},
+        {14, {PairKey(0, 1, 1)}},
+        {15, {PairKey(6, 2, 2)}},
+        {1, {PairKey(5, 2, 2), PairKey(6, 3, 1)}},
+        {3, {PairKey(0, 90, 0), PairKey(20, 450, 0)}},
+        {4, {ExtraKey(1, 1, 2, 0.5f), ExtraKey(9, 1, 8, 4.0f), ExtraKey(13, 2, 0, 1.0f)}},
+        {5, {PairKey(4, 1, 2)}},
+        {6,
+         {PairKey(0, 1, 1), PairKey(1, 2, 2), PairKey(2, 3, 3), PairKey(3, 4, 4), PairKey(4, 5, 5),
+          PairKey(5, 6, 6), PairKey(6, 7, 7), PairKey(7, 8, 8)}}}},
+      {1, {{9, {PairKey(7, 3, 3), PairKey(8, 6, 6)}}, {0, {PairKey(10, 1, 2)}}, {0, {}}}}};
+  recipe.entries = {{0, 0, 0, 0}, {1, 1, -1, 1}, {2, 2, -1, 2}};
+  Ag2dAssetHolder* holder = Load(WriteAg2dLegacyAsset(recipe));
+  ASSERT_EQ(holder->prepared, 1u);
+  ASSERT_EQ(holder->keysInOrder, 1u);
+  Ag2dInstance* instance = Bound(holder);
+  ASSERT_EQ(instance->channelCount, 3);
+  std::vector<float> times = {-5.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+  for (int k = 0; k <= 44; ++k) times.push_back(float(k) * 0.5f);
+  for (float time : times) {
+    holder->keysInOrder = 1;
+    EvaluateAt(instance, time);
+    const std::vector<uint8_t> once = RecordBytes(instance);
+    holder->keysInOrder = 0;
+    EvaluateAt(instance, time);
+    EXPECT_EQ(once, RecordBytes(instance)) << time;
+  }
+}
+
 TEST_F(LegacyTest, AChannelOutsideTheDescriptorTableIsReadWithChecks) {
   // A record pointing anywhere but at one of the table's descriptors has no
   // validated track array: it must not be read straight, in order or not.
