@@ -285,15 +285,17 @@ template <class Keys>
 
 // t between the previous and the next key; the divisor is the frames'
 // integer difference (wrapping as 32-bit arithmetic does).
-template <class Keys>
-[[gnu::always_inline]] inline float LegacyFactor(const Keys& image, uint32_t prev, uint32_t next,
-                                                 float time) {
-  const int32_t prevFrame = image.SWord(prev + kLegacyKeyFrame);
-  const int32_t nextFrame = image.SWord(next + kLegacyKeyFrame);
+inline float FrameFactor(int32_t prevFrame, int32_t nextFrame, float time) {
   if (float(nextFrame) < time) return 1.0f;
   if (float(prevFrame) > time) return 0.0f;
   const float numerator = time - float(prevFrame);
   return numerator / float(int32_t(uint32_t(nextFrame) - uint32_t(prevFrame)));
+}
+
+template <class Keys>
+[[gnu::always_inline]] inline float LegacyFactor(const Keys& image, uint32_t prev, uint32_t next,
+                                                 float time) {
+  return FrameFactor(image.SWord(prev + kLegacyKeyFrame), image.SWord(next + kLegacyKeyFrame), time);
 }
 
 Value DefaultValue(uint32_t type) {
@@ -329,8 +331,10 @@ Value CurveValue(const Keys& keys, uint32_t p0, uint32_t p3, uint32_t h0, uint32
 }
 
 // A type's value from its next and previous keys (0: none).
-template <class Keys>
-Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint32_t prev, float time) {
+// factor(prev, next) gives LegacyFactor of the two keys.
+template <class Keys, class Factor>
+Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint32_t prev, float time,
+                const Factor& factor) {
   const bool nextAtTime = next && float(keys.SWord(next + kLegacyKeyFrame)) == time;
   if (!next && !prev) return DefaultValue(type);
   if (!next) return ReadValue(keys, prev, rule);
@@ -342,13 +346,13 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
   const Value a = ReadValue(keys, prev, rule), b = ReadValue(keys, next, rule);
   switch (rule) {
     case Rule::Linear: {
-      const float t = LegacyFactor(keys, prev, next, time);
+      const float t = factor(prev, next);
       Value v;
       v.Floats(Lerp(a.F(0), b.F(0), t), Lerp(a.F(1), b.F(1), t));
       return v;
     }
     case Rule::Colour: {
-      const float t = LegacyFactor(keys, prev, next, time);
+      const float t = factor(prev, next);
       Ag2dColourBlock ca, cb, out{};
       std::memcpy(&ca, a.bytes, 8);
       std::memcpy(&cb, b.bytes, 8);
@@ -367,7 +371,7 @@ Value PairValue(const Keys& keys, uint32_t type, Rule rule, uint32_t next, uint3
       std::memcpy(&eb, b.bytes, 8);
       // Byte 0 is never interpolated: a change of it holds the earlier key.
       if (ea.bytes[0] != eb.bytes[0]) return a;
-      const float t = LegacyFactor(keys, prev, next, time);
+      const float t = factor(prev, next);
       Ag2dExtraBlock out = ea;
       for (int i = 1; i < 4; ++i) out.bytes[i] = ByteLerp(ea.bytes[i], eb.bytes[i], t);
       out.value = Lerp(ea.value, eb.value, t);
@@ -394,7 +398,8 @@ Value EvaluateTrack(const Ag2dImage& image, const Keys& keys, const Tracks& d, u
     if (!p0 || !p3 || !h0 || !h1) return EvaluateTrack(image, keys, d, 0, time);
     return CurveValue(keys, p0, p3, h0, h1, time);
   }
-  return PairValue(keys, type, rule, NextKey(image, d, type, time), PreviousKey(image, d, type, time), time);
+  return PairValue(keys, type, rule, NextKey(image, d, type, time), PreviousKey(image, d, type, time), time,
+                   [&](uint32_t prev, uint32_t next) { return LegacyFactor(keys, prev, next, time); });
 }
 
 // The values a channel takes from its tracks.
@@ -455,6 +460,12 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
   const uint32_t table = ordered ? image.DescriptorTable() : 0;
   const uint32_t tableCount = ordered ? uint32_t(image.ChannelCount()) : 0;
   uint32_t hint = 0;  // see ScanOrdered
+  // The factor between two keys depends only on their frames and the time,
+  // and the tracks of a channel (and its neighbours) mostly share their
+  // frames: the last one worked out is kept.
+  int32_t memoPrev = 0, memoNext = 0;
+  float memoT = 0.0f;
+  bool memoValid = false;
   for (int32_t i = 0; i < instance->channelCount; ++i) {
     Ag2dChannelRecord* record = &instance->channels[i];
     const uint32_t d = record->descriptor;
@@ -466,6 +477,17 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
     ChannelValues values;
     if (direct) {
       OrderedPairs pairs;
+      auto memoFactor = [&](uint32_t prev, uint32_t next) {
+        const int32_t prevFrame = keys.SWord(prev + kLegacyKeyFrame);
+        const int32_t nextFrame = keys.SWord(next + kLegacyKeyFrame);
+        if (!memoValid || prevFrame != memoPrev || nextFrame != memoNext) {
+          memoT = FrameFactor(prevFrame, nextFrame, time);
+          memoPrev = prevFrame;
+          memoNext = nextFrame;
+          memoValid = true;
+        }
+        return memoT;
+      };
       ReadChannel(
           [&](uint32_t type) -> Value {
             if (type == 13) {
@@ -474,7 +496,7 @@ void Ag2dEvaluateLegacyChannels(Ag2dInstance* instance) {
               if (p0 && p3 && h0 && h1) return CurveValue(keys, p0, p3, h0, h1, time);
               type = 0;
             }
-            return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time);
+            return PairValue(keys, type, RuleOf(type), pairs.next[type], pairs.prev[type], time, memoFactor);
           },
           // The types every channel asks for in one pass with the flags; those
           // the flags ask for in a second.
