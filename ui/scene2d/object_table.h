@@ -48,7 +48,7 @@ void LoadObjectTableFromPack(ObjectTable* table, const PachHandle* pack, uint32_
 // are not read.
 void LoadObjectTableByName(ObjectTable* table, const char* fileName, uint32_t firstId, uint32_t secondId,
                            uint32_t, uint32_t);
-// The object-table side of the scene loaders (the name piece-13 gives them).
+// The scene loaders' name for the same load of an object table.
 inline void SetObjectWordsAAnd56(ObjectTable* table, const char* name, uint32_t a, uint32_t b, uint32_t c,
                                  uint32_t d) {
   LoadObjectTableByName(table, name, a, b, c, d);
