@@ -21,6 +21,7 @@
 #include "match/motion/float_kernels.h"
 #include "match/motion/motion_pose_sampler.h"
 #include "match/motion/quaternion_ops.h"
+#include "match/motion/task_mots.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 
@@ -123,24 +124,7 @@ void FreeJointTables(TasklMoG* task) {
 }
 
 void SeedRestPose(TasklMoG* task) {
-  SkeletonModel* skeleton = task->skeleton;
-  if (skeleton == nullptr) return;
-  const int32_t bones = skeleton->BoneCount();
-  if (skeleton->localMatrices != nullptr) {
-    for (int32_t i = 0; i < bones; ++i) {
-      if (const SkeletonBone* r = skeleton->GetBone(i))
-        MatrixFromRotationAndPosition(&skeleton->localMatrices[i], r->position, r->rotation);
-    }
-  }
-  for (int32_t k = 0; k < task->jointCount; ++k) {
-    const SkeletonBone* r = skeleton->GetBone(task->jointSkeletonIndex[k]);
-    if (r == nullptr) continue;
-    Vector4 q;
-    FloatKernelD(&q, r->rotation.x, r->rotation.y, r->rotation.z);
-    task->poseB.rotation[k] = q;
-    task->poseA.rotation[k] = q;
-    task->poseA.position[k] = r->position;
-  }
+  SeedRestPoseBlocks(task->skeleton, task->jointSkeletonIndex, task->jointCount, &task->poseA, &task->poseB);
 }
 
 void SetupTasklMoG(TasklMoG* task, Actor* actor) {

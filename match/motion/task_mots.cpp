@@ -60,23 +60,27 @@ void RebindTaskMotS(TaskMotS* task) {
   if (task != nullptr) task->Rebind();
 }
 
-void SeedRestPoseMotS(TaskMotS* task) {
-  SkeletonModel* s = task->skeleton;
+void SeedRestPoseBlocks(SkeletonModel* s, const int16_t* jointSkeletonIndex, int32_t jointCount,
+                        PoseBlock* rest, PoseBlock* blended) {
   if (s == nullptr) return;
   if (s->localMatrices != nullptr) {
     for (int32_t j = 0; j < s->BoneCount(); ++j)
       if (const SkeletonBone* r = s->GetBone(j))
         MatrixFromRotationAndPosition(&s->localMatrices[j], r->position, r->rotation);
   }
-  for (int32_t i = 0; i < task->jointCount; ++i) {
-    const SkeletonBone* r = s->GetBone(task->jointSkeletonIndex[i]);
+  for (int32_t i = 0; i < jointCount; ++i) {
+    const SkeletonBone* r = s->GetBone(jointSkeletonIndex[i]);
     if (r == nullptr) continue;
     Vector4 q;
     FloatKernelD(&q, r->rotation.x, r->rotation.y, r->rotation.z);
-    task->poseB.rotation[i] = q;
-    task->poseA.rotation[i] = q;
-    task->poseA.position[i] = r->position;
+    blended->rotation[i] = q;
+    rest->rotation[i] = q;
+    rest->position[i] = r->position;
   }
+}
+
+void SeedRestPoseMotS(TaskMotS* task) {
+  SeedRestPoseBlocks(task->skeleton, task->jointSkeletonIndex, task->jointCount, &task->poseA, &task->poseB);
 }
 
 void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton) {

@@ -50,6 +50,11 @@ class TaskMotS : public TaskBase {
 TaskMotS* ConstructTaskMotS(void* memory, SkeletonModel* skeleton, uint32_t ownsEventTask);
 void SetupTaskMotS(TaskMotS* task, SkeletonModel* skeleton);
 void RebindTaskMotS(TaskMotS* task);
+// The skeleton's local matrices from its bones' rest values, and the rest
+// rotations and positions of the joints into `rest` (rotations also into
+// `blended`); the motion blenders seed their poses with it.
+void SeedRestPoseBlocks(SkeletonModel* skeleton, const int16_t* jointSkeletonIndex, int32_t jointCount,
+                        PoseBlock* rest, PoseBlock* blended);
 void SeedRestPoseMotS(TaskMotS* task);
 
 void UpdateTaskMotS(TaskMotS* task);
