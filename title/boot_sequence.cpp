@@ -51,6 +51,7 @@
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 #include "sdk/crt/crt.h"
+#include "title/boot_seams.h"
 #include "title/boot_storage.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
@@ -311,6 +312,8 @@ void BootSubsystems() {
   }
   CreateSlotRecordHolder();
   CreateMatchRecords();
+  // Every seam whose provider now exists, last: the providers are made above.
+  InstallBootSeams();
 }
 
 uint32_t BootSequence() {
@@ -318,6 +321,7 @@ uint32_t BootSequence() {
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;
   BootSubsystems();
+  LogBootSeams();
   return 1;
 }
 
@@ -396,4 +400,5 @@ void ShutdownSequence() {
   ShutdownServices();
   ShutdownVideo();
   ShutdownSubsystems();
+  RemoveBootSeams();
 }

@@ -26,6 +26,6 @@ for f in "${targets[@]}"; do
   echo "fuzz: $name for ${seconds}s"
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 "$corpus" "${seeds[@]}" 2>"$build/$name.log" \
+  "$f" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build/$name-" "$corpus" "${seeds[@]}" 2>"$build/$name.log" \
     || { tail -40 "$build/$name.log"; exit 1; }
 done

@@ -1,0 +1,51 @@
+#include "title/boot_seams.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "engine/core/log.h"
+
+std::vector<BootSeam> AllBootSeams() {
+  std::vector<BootSeam> all;
+  for (auto area : {EngineSeams(), MatchSeams(), ArenaSeams(), FlowSeams()})
+    all.insert(all.end(), area.begin(), area.end());
+  return all;
+}
+
+void InstallBootSeams() {
+  InstallEngineSeams();
+  InstallMatchSeams();
+  InstallArenaSeams();
+  InstallFlowSeams();
+}
+
+void RemoveBootSeams() {
+  RemoveFlowSeams();
+  RemoveArenaSeams();
+  RemoveMatchSeams();
+  RemoveEngineSeams();
+}
+
+BootSeamReport ReportBootSeams() {
+  BootSeamReport report;
+  for (const BootSeam& seam : AllBootSeams()) {
+    if (seam.installed()) {
+      ++report.installedCount;
+    } else if (seam.waitsFor != nullptr) {
+      report.empty.push_back(fmt::format("{} (waits for {})", seam.name, seam.waitsFor));
+    } else {
+      report.missing.push_back(seam.name);
+    }
+  }
+  return report;
+}
+
+void LogBootSeams() {
+  const BootSeamReport report = ReportBootSeams();
+  EngineLog().debug(
+      "boot: {} seams installed; empty: {}", report.installedCount,
+      report.empty.empty() ? std::string("none") : fmt::format("{}", fmt::join(report.empty, ", ")));
+  if (!report.missing.empty()) {
+    EngineLog().error("boot: seams with a provider left empty: {}", fmt::join(report.missing, ", "));
+  }
+}
