@@ -10,6 +10,12 @@ SAMPLE_DATA   ?= $(BUILD_RELEASE)/sample-data
 GAME_ARGS     ?=
 
 CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+# The test builds compile each folder's sources in batches (one translation
+# unit per batch): the sanitizer, ThreadSanitizer and fuzz builds take a
+# fraction of the time. The release build compiles file by file, so each
+# source still builds on its own.
+CMAKE_UNITY  = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
+export CMAKE_UNITY
 
 .PHONY: all deps check release test test-asan test-tsan fuzz-smoke sample-data run bench clean
 
@@ -35,8 +41,10 @@ run: sample-data
 
 # Every test: the layer and format checks, AddressSanitizer +
 # UndefinedBehaviorSanitizer suites, the release programs, the threading
-# suites under ThreadSanitizer and a short smoke run of each fuzz target.
-test: deps check test-asan release test-tsan fuzz-smoke
+# suites under ThreadSanitizer and a short smoke run of each fuzz target;
+# each phase's time is printed at the end.
+test: deps
+	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan release test-tsan fuzz-smoke
 
 # The layer table of the README and the committed formatting.
 check: deps
@@ -44,7 +52,7 @@ check: deps
 	bash tools/check_format.sh
 
 test-asan:
-	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

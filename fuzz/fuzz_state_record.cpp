@@ -22,8 +22,6 @@
 
 namespace {
 
-using RL = PlayerStateRecordLayout;
-
 constexpr int32_t kCategory = 2;
 
 void RunRecord(const uint8_t* record) {
@@ -41,7 +39,8 @@ void RunRecord(const uint8_t* record) {
   }
 
   // The loader's road: the stored set of category 2, tens digit 0..9.
-  std::memcpy(GetPlayerStateRecords() + size_t(kCategory) * RL::kSize, record, RL::kSize);
+  std::memcpy(GetPlayerStateRecords() + size_t(kCategory) * PlayerStateRecordLayout::kSize, record,
+              PlayerStateRecordLayout::kSize);
   for (uint32_t tens = 0; tens < 10; tens += 3) {
     StateSourceRecord source;
     source.sourceId = uint32_t(kCategory) * 100 + tens * 10;
@@ -79,8 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)store;
-  std::vector<uint8_t> record(RL::kSize, 0);
-  std::memcpy(record.data(), data, size < RL::kSize ? size : RL::kSize);
+  std::vector<uint8_t> record(PlayerStateRecordLayout::kSize, 0);
+  std::memcpy(record.data(), data,
+              size < PlayerStateRecordLayout::kSize ? size : PlayerStateRecordLayout::kSize);
   RunRecord(record.data());
   ComputeStateRecord21Checksum(record.data(), 1);
   RunRecord(record.data());

@@ -47,6 +47,8 @@ uint64_t Counter() {
 
 d3d::Device* GetGraphicsDevice(Renderer* renderer) { return renderer ? renderer->device : nullptr; }
 
+d3d::Device* CurrentGraphicsDevice() { return GetGraphicsDevice(gRenderer.load(std::memory_order_relaxed)); }
+
 uint32_t AcquireGraphicsDevice(Renderer* renderer) {
   if (!renderer || !renderer->deviceLockReady) return 0;
   RtlEnterCriticalSection(&renderer->deviceLock);

@@ -67,6 +67,8 @@ extern double TicksPerTimeUnit;
 
 // Device and lock.
 d3d::Device* GetGraphicsDevice(Renderer* renderer);
+// The current renderer's device; null without a renderer or device.
+d3d::Device* CurrentGraphicsDevice();
 uint32_t AcquireGraphicsDevice(Renderer* renderer);
 uint32_t ReleaseGraphicsDevice(Renderer* renderer);
 // True when the calling thread holds the device lock.

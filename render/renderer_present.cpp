@@ -22,7 +22,7 @@
 
 namespace {
 
-uint64_t Counter() {
+uint64_t PresentCounter() {
   LARGE_INTEGER c;
   QueryPerformanceCounter(&c);
   return uint64_t(c.QuadPart);
@@ -141,7 +141,7 @@ Renderer* CreateRenderer() {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
   TicksPerTimeUnit = double(frequency.QuadPart) * kTicksPerTimeUnitFactor;
-  renderer->lastPresentCounter = Counter();
+  renderer->lastPresentCounter = PresentCounter();
   renderer->lastFrameInterval = 0;
   renderer->renderStampCounter = renderer->lastPresentCounter;
 
@@ -270,7 +270,7 @@ void PresentFrame(Renderer* renderer) {
       device->SetPresentInterval(IntervalForRate(rate));
     }
     renderer->lastFrameInterval = int64_t(renderer->renderStampCounter - renderer->lastPresentCounter);
-    renderer->lastPresentCounter = Counter();
+    renderer->lastPresentCounter = PresentCounter();
     ApplyGammaRamp(renderer->frameStepObject);
     renderer->frameBegun = 0;
   }

@@ -15,12 +15,12 @@
 
 namespace {
 constexpr DWORD kDeviceWaitMs = 16;
-std::atomic<bool> gTitleEnding{false};
+std::atomic<bool> gBootLoaderEnding{false};
 // The record goes with the boot file; the handle stays for the join.
 HANDLE gLoaderThread = nullptr;
 }  // namespace
 
-void EndBootLoaderWait() { gTitleEnding = true; }
+void EndBootLoaderWait() { gBootLoaderEnding = true; }
 
 void JoinBootLoader() {
   EndBootLoaderWait();
@@ -29,7 +29,7 @@ void JoinBootLoader() {
 }
 
 void ConstructBootLoader(BootLoader* record) {
-  gTitleEnding = false;
+  gBootLoaderEnding = false;
   record->data = nullptr;
   record->size = 0;
   record->done = 0;
@@ -48,7 +48,7 @@ DWORD BootLoaderThread(void* argument) {
   auto* record = static_cast<BootLoader*>(argument);
   RegisterHeapThread(GetCurrentThreadId());
   while (!GraphicsDeviceReady()) {
-    if (gTitleEnding.load()) return 0;
+    if (gBootLoaderEnding.load()) return 0;
     Sleep(kDeviceWaitMs);
   }
   RunBootLoad(record);

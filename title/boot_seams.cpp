@@ -44,7 +44,7 @@ void LogBootSeams() {
   const BootSeamReport report = ReportBootSeams();
   EngineLog().debug(
       "boot: {} seams installed; empty: {}", report.installedCount,
-      report.empty.empty() ? std::string("none") : fmt::format("{}", fmt::join(report.empty, ", ")));
+      report.empty.empty() ? std::string("none") : fmt::format("{}", fmt::join(report.empty, "; ")));
   if (!report.missing.empty()) {
     EngineLog().error("boot: seams with a provider left empty: {}", fmt::join(report.missing, ", "));
   }

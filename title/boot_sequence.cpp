@@ -58,6 +58,7 @@
 #include "title/render_side.h"
 #include "title/sequence_switch.h"
 #include "title/thread_params.h"
+#include "title/title_data.h"
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
@@ -87,7 +88,6 @@ namespace {
 
 constexpr uint32_t kFileRequestBufferBytes = 0x2C000;
 constexpr uint32_t kAsyncJobConfiguration = 100;
-constexpr uint32_t kWorkerCount = 2;
 constexpr uint32_t kRenderPoolACapacity = 1400;
 constexpr uint32_t kRenderPoolBCapacity = 60;
 constexpr uint32_t kRenderPoolCCapacity = 60;
@@ -226,7 +226,7 @@ uint32_t BootServices() {
   if (auto* set = static_cast<RegionFlagSet*>(AllocHeapBlock(sizeof(RegionFlagSet), kAllocObject))) {
     ConstructRegionFlagSet(set, table, count);
   }
-  if (CreateJobWorkerPool(kWorkerCount, &WorkerGroupBeginHook, &WorkerGroupEndHook, 1) == nullptr) {
+  if (CreateJobWorkerPool(kJobWorkerCount, &WorkerGroupBeginHook, &WorkerGroupEndHook, 1) == nullptr) {
     EngineLog().error("service boot: the job worker pool could not be created");
     return 0;
   }

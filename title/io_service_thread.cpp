@@ -29,7 +29,7 @@ std::atomic<uint32_t> gQuiet{0};
 // thread may be waiting for a merge the ended frame loop no longer does.
 std::atomic<ThreadUpdateQueue*> gIoServiceQueue{nullptr};
 // The thread outlives its object; the title's end waits for it.
-std::atomic<uint32_t> gTitleEnding{0};
+std::atomic<uint32_t> gIoServiceEnding{0};
 HANDLE gIoThreadHandle = nullptr;
 constexpr uint32_t kQuietWaitMs = 1000;
 }  // namespace
@@ -37,7 +37,7 @@ constexpr uint32_t kQuietWaitMs = 1000;
 IoServiceThread::IoServiceThread() {
   gQuietRequested = 0;
   gQuiet = 0;
-  gTitleEnding = 0;
+  gIoServiceEnding = 0;
   eventHandle = CreateEvent(nullptr, FALSE, FALSE, kIoServiceEventName);
   // Its stack is not taken from the engine threads' budget.
   threadHandle = CreateThread(nullptr, kIoServiceStackBytes, GetThreadParams(kIoServiceParams)->entry, this,
@@ -70,7 +70,7 @@ IoServiceThread* DeleteIoServiceThread(IoServiceThread* thread, uint32_t flags) 
 void EndIoServiceThread() {
   if (gIoThreadHandle == nullptr) return;
   gQuietRequested = 1;
-  gTitleEnding = 1;
+  gIoServiceEnding = 1;
   // A thread still waiting for a merge is let go: no frame merges any more.
   for (uint32_t waited = 0; waited < kQuietWaitMs; waited += kIoServicePassMs) {
     if (ThreadUpdateQueue* queue = gIoServiceQueue.load()) SetEvent(queue->mergeEvent);
@@ -103,7 +103,7 @@ DWORD IoServiceLoop(void*) {
     SleepEx(kIoServicePassMs, TRUE);
     if (gQuietRequested.load() != 0) {
       gQuiet = 1;
-      while (gTitleEnding.load() == 0) SleepEx(kIoServicePassMs, TRUE);
+      while (gIoServiceEnding.load() == 0) SleepEx(kIoServicePassMs, TRUE);
       return 0;
     }
     if (HasPendingFileRequests() != 0) {

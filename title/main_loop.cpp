@@ -38,7 +38,6 @@ float GameFrameTime = 0.0f;
 
 namespace {
 
-constexpr uint32_t kWorkerCount = 2;
 // How many barrier passages the shutdown waits for the online layer.
 constexpr uint32_t kOnlineDrainPassages = 600;
 
@@ -123,7 +122,7 @@ DWORD MainLoop(void* argument) {
   StartRenderThreads(barrier);
 
   JobWorkerPool* pool = gJobWorkerPool;
-  for (uint32_t i = 0; i < kWorkerCount; ++i) {
+  for (uint32_t i = 0; i < kJobWorkerCount; ++i) {
     const uint32_t inlineWorker = (i == 0 && pool->inlineFirst != 0) ? 1 : 0;
     auto* worker =
         NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,

@@ -40,6 +40,8 @@ inline constexpr char kLoaderBarrierName[] = "loader";
 inline constexpr char kRenderServiceBarrierName[] = "rservice";
 // Job workers: the format takes the worker index.
 inline constexpr char kJobWorkerBarrierFormat[] = "worker%u";
+// The two job workers (thread parameters 6 and 7).
+inline constexpr uint32_t kJobWorkerCount = 2;
 inline constexpr uint32_t kBarrierNameBytes = 32;
 
 // Group count of each job worker.

@@ -3,12 +3,14 @@
 set -euo pipefail
 build=${1:-build/fuzz}
 jobs=${2:-$(nproc)}
+# Unity batches, as `make test` passes them (CMAKE_UNITY).
+unity=${CMAKE_UNITY--DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16}
 seconds=${FUZZ_SECONDS:-}
 if ! grep -qE '^\s*gorvane_add_fuzzer\(' fuzz/CMakeLists.txt 2>/dev/null; then
   echo "fuzz: no targets yet"
   exit 0
 fi
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja $unity -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGORVANE_BUILD_FUZZ=ON -DGORVANE_BUILD_TESTS=OFF -DGORVANE_BUILD_LAUNCHER=OFF -DGORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target fuzz_all
 shopt -s nullglob

@@ -6,8 +6,6 @@
 
 #include "render/display_timing.h"
 
-namespace fd = front_end_helpers_data;
-
 FloatParam::FloatParam(HandlerGroup group, uint32_t registerFlag) : FrameHandler(group, registerFlag) {}
 
 FloatParam::~FloatParam() = default;
@@ -21,7 +19,8 @@ void FloatParam::Run() {
   const float duration = block[3];
   const float delay = block[4];
   float& elapsed = block[5];
-  if (elapsed >= delay && duration != fd::kZeroTime) current += (target - start) / duration * step;
+  if (elapsed >= delay && duration != front_end_helpers_data::kZeroTime)
+    current += (target - start) / duration * step;
   elapsed += step;
   if (elapsed >= delay + duration) {
     current = target;
@@ -38,9 +37,13 @@ void FloatParamInitFrom(FloatParam* param, const float* block) {
   param->running = 1;
 }
 
-void FloatParamInitA(FloatParam* param) { FloatParamInitFrom(param, fd::kFadeInTemplate); }
+void FloatParamInitA(FloatParam* param) {
+  FloatParamInitFrom(param, front_end_helpers_data::kFadeInTemplate);
+}
 
-void FloatParamInitB(FloatParam* param) { FloatParamInitFrom(param, fd::kFadeOutTemplate); }
+void FloatParamInitB(FloatParam* param) {
+  FloatParamInitFrom(param, front_end_helpers_data::kFadeOutTemplate);
+}
 
 void ResetFloatParamKeys(FloatParam* param, uint32_t snap) {
   if (param == nullptr) return;
@@ -93,7 +96,7 @@ void SetObjectState0(StateObject* object) { object->state = 0; }
 
 void SetObjectState1(StateObject* object) {
   object->state = 1;
-  object->Feedback(fd::kFeedbackIdTable[fd::kFeedbackWordState1]);
+  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState1]);
 }
 
 void SetObjectState2(StateObject* object) { object->state = 2; }
@@ -101,13 +104,13 @@ void SetObjectState2(StateObject* object) { object->state = 2; }
 void SetObjectState3(StateObject* object) {
   object->state = 3;
   object->secondState = 1;
-  object->Feedback(fd::kFeedbackIdTable[fd::kFeedbackWordState3]);
+  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState3]);
 }
 
 void SetObjectState4(StateObject* object) {
   object->state = 4;
   object->secondState = 0;
-  object->Feedback(fd::kFeedbackIdTable[fd::kFeedbackWordState4]);
+  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState4]);
 }
 
 void SetObjectState5(StateObject* object) { object->state = 5; }
@@ -119,7 +122,7 @@ void ParamTable::Run() {}
 
 namespace {
 
-bool KeyInTable(int32_t key) { return key >= 0 && key < fd::kParamTableKeys; }
+bool KeyInTable(int32_t key) { return key >= 0 && key < front_end_helpers_data::kParamTableKeys; }
 
 }  // namespace
 

@@ -51,4 +51,16 @@ void TaskInsertByOrder(TaskBase* list, TaskBase* task, uint32_t order);
 void DeleteTaskList(TaskBase* head);
 void UnlinkWholeTaskList(TaskBase* task);
 void VisitActiveTasks(TaskBase* head);
+
+// The member's payload as its class; null for a null member.
+template <typename T>
+T* PayloadOf(TaskBase* member) {
+  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
+}
+
+// The payload of the member of `list` with the tag; null when none.
+template <typename T>
+T* PayloadOf(TaskBase* list, uint32_t tag) {
+  return PayloadOf<T>(list != nullptr ? FindTaskByTag(list, tag) : nullptr);
+}
 void VisitActiveTasks2(TaskBase* head);

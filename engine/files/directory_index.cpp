@@ -13,7 +13,6 @@ namespace {
 constexpr uint32_t kScratchSize = 12;
 constexpr uint32_t kDirSlot = 0;
 constexpr uint32_t kFileSlot = 4;
-constexpr uint32_t kSeparatorSize = 4;
 
 void NameNode(DirectoryIndex* index, DirectoryNode* node, const char* name) {
   std::memset(node->name, 0, sizeof node->name);
@@ -78,8 +77,8 @@ void DirectoryIndexDestroy(DirectoryIndex* index) {
 }
 
 void DirectoryIndexSetWriteEnd(DirectoryIndex* index) {
-  if (!index || index->imageSize < kSeparatorSize) return;
-  index->writePosition = index->imageStart + index->imageSize - kSeparatorSize;
+  if (!index || index->imageSize < kDirectorySeparatorSize) return;
+  index->writePosition = index->imageStart + index->imageSize - kDirectorySeparatorSize;
 }
 
 DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart,
@@ -185,7 +184,7 @@ int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation
   DirectoryNode* node = index->nodes->head;
   location->node = node;
   const uint8_t* ptr = node->recordsStart;
-  const uint8_t* end = ptr + node->recordsLength + kSeparatorSize;
+  const uint8_t* end = ptr + node->recordsLength + kDirectorySeparatorSize;
   uint32_t d = 0;
 
   auto nextNode = [&](bool haveSeparator) {
@@ -194,12 +193,12 @@ int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation
     location->node = node;
     if (!node) return false;
     ptr = node->recordsStart;
-    end = ptr + node->recordsLength + kSeparatorSize;
+    end = ptr + node->recordsLength + kDirectorySeparatorSize;
     return true;
   };
 
   for (;;) {
-    if (!ptr || end - ptr < ptrdiff_t(kSeparatorSize)) {
+    if (!ptr || end - ptr < ptrdiff_t(kDirectorySeparatorSize)) {
       if (!nextNode(false)) return 0;
       continue;
     }

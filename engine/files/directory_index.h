@@ -72,6 +72,8 @@ struct DirectoryRecordHeader {
 DirectoryRecordHeader DecodeRecordHeader(uint32_t word);
 uint32_t EncodeRecordHeader(const DirectoryRecordHeader& h);
 inline constexpr uint32_t kDirectoryRecordHeaderSize = 12;
+// The 0xFFFFFFFF word that ends each directory's records.
+inline constexpr uint32_t kDirectorySeparatorSize = 4;
 
 void DirectoryIndexInit(DirectoryIndex* index, const DirectoryIndexParams& params);
 int32_t DirectoryIndexFind(DirectoryIndex* index, const char* path, FileLocation* location);

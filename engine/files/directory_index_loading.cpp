@@ -12,15 +12,14 @@
 #include "engine/files/stream_file.h"
 #include "engine/text/string_utils.h"
 
-namespace fd = files_data;
-
 namespace {
 
-constexpr uint32_t kSeparatorSize = 4;
-constexpr uint32_t kMaxRecordBytes = fd::kIndexFileReadSectors * fd::kSectorSize - fd::kIndexHeaderSize;
+constexpr uint32_t kMaxRecordBytes =
+    files_data::kIndexFileReadSectors * files_data::kSectorSize - files_data::kIndexHeaderSize;
 
 bool HasMarker(const char* name) {
-  return std::strstr(name, fd::kIndexFileMarker) || std::strstr(name, fd::kIndexFileMarkerAlt);
+  return std::strstr(name, files_data::kIndexFileMarker) ||
+         std::strstr(name, files_data::kIndexFileMarkerAlt);
 }
 
 constexpr uint32_t kCurrentHeap = 0xFFFFFFFFu;
@@ -43,29 +42,31 @@ struct ScratchBlock {
 // An index file is read into a block of the last heap, freed as soon as its
 // records are copied into the image.
 struct IndexFileBuffer : ScratchBlock {
-  IndexFileBuffer() : ScratchBlock(fd::kIndexFileBufferSize, LastHeapIndex()) {}
+  IndexFileBuffer() : ScratchBlock(files_data::kIndexFileBufferSize, LastHeapIndex()) {}
 };
 
 // The name list's text, on the calling thread's heap.
 struct HeapText {
-  HeapText() : block(fd::kNameListTextSize, kCurrentHeap) { data = reinterpret_cast<char*>(block.data); }
+  HeapText() : block(files_data::kNameListTextSize, kCurrentHeap) {
+    data = reinterpret_cast<char*>(block.data);
+  }
   char& operator[](size_t i) { return data[i]; }
   ScratchBlock block;
   char* data = nullptr;
 };
 
 uint32_t RoundToSector(uint64_t size) {
-  return uint32_t((size + fd::kSectorSize - 1) / fd::kSectorSize * fd::kSectorSize);
+  return uint32_t((size + files_data::kSectorSize - 1) / files_data::kSectorSize * files_data::kSectorSize);
 }
 
 // Checks that an in-memory image is a chain of whole records and separators
 // ending with the word 0xFFFFFFFF at its very end.
 bool ValidateImage(const uint8_t* image, uint32_t size) {
   uint64_t pos = 0;
-  while (pos + kSeparatorSize <= size) {
+  while (pos + kDirectorySeparatorSize <= size) {
     if (image[pos] == 0xFF) {
-      if (LoadBE32(image + pos) == 0xFFFFFFFFu) return pos + kSeparatorSize == size;
-      pos += kSeparatorSize;
+      if (LoadBE32(image + pos) == 0xFFFFFFFFu) return pos + kDirectorySeparatorSize == size;
+      pos += kDirectorySeparatorSize;
       continue;
     }
     if (pos + kDirectoryRecordHeaderSize > size) return false;
@@ -78,19 +79,19 @@ bool ValidateImage(const uint8_t* image, uint32_t size) {
 // Joins the folder prefix and a listed name into a node name of at most 63
 // characters; false when the name lacks the marker or does not fit.
 bool FormatListedPath(const char* prefix, const char* name, char* out, uint32_t outSize) {
-  int32_t n = prefix ? FormatString(out, outSize, fd::kIndexPathFormat, prefix, name)
-                     : FormatString(out, outSize, fd::kIndexNameFormat, name);
+  int32_t n = prefix ? FormatString(out, outSize, files_data::kIndexPathFormat, prefix, name)
+                     : FormatString(out, outSize, files_data::kIndexNameFormat, name);
   return n >= 0 && n < 64;
 }
 
 bool ListedNameHasMarker(const char* name) {
-  return name[0] != 0 && FindSubstring(name, fd::kIndexFileMarker) != int32_t(std::strlen(name));
+  return name[0] != 0 && FindSubstring(name, files_data::kIndexFileMarker) != int32_t(std::strlen(name));
 }
 
 uint32_t CountListedIndexFiles(const NameList* list) {
   if (!list) return 0;
   uint32_t listed = 0;
-  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i)
+  for (uint32_t i = 0; i < list->count && i < files_data::kNameListSlots; ++i)
     listed += ListedNameHasMarker(list->names[i]);
   return listed;
 }
@@ -140,27 +141,27 @@ int32_t DirectoryIndexLoadFile(DirectoryIndex* index, const char* name, const ui
   IndexFileBuffer work;
   if (!work.data) return 0;
   if (buffer) {
-    std::memcpy(work.data, buffer, fd::kIndexFileReadSectors * fd::kSectorSize);
+    std::memcpy(work.data, buffer, files_data::kIndexFileReadSectors * files_data::kSectorSize);
   } else {
     FileServicePort* port = GetFileServicePort();
     void* file = port->Open(name, 4, 511);
     if (!file) return 0;
-    port->ReadSectors(file, work.data, fd::kIndexFileReadSectors, nullptr);
+    port->ReadSectors(file, work.data, files_data::kIndexFileReadSectors, nullptr);
     port->Close(file);
   }
   uint32_t length = LoadLE32(work.data + 4);
   if (length > kMaxRecordBytes) return 0;
-  if (!index->writePosition ||
-      uint64_t(index->bufferEnd - index->writePosition) < uint64_t(kSeparatorSize) + length + kSeparatorSize)
+  if (!index->writePosition || uint64_t(index->bufferEnd - index->writePosition) <
+                                   uint64_t(kDirectorySeparatorSize) + length + kDirectorySeparatorSize)
     return 0;
-  uint8_t* records = work.data + fd::kIndexHeaderSize;
+  uint8_t* records = work.data + files_data::kIndexHeaderSize;
   if (!ConvertIndexRecords(records, length)) return 0;
 
   uint8_t* w = index->writePosition;
   w[0] = 0xFF;
   w[1] = 0;
   StoreBE16(w + 2, uint16_t(fileNumber));
-  w += kSeparatorSize;
+  w += kDirectorySeparatorSize;
   std::memcpy(w, records, length);
   StoreBE32(w + length, 0xFFFFFFFFu);
   if (!DirectoryIndexAppendNode(index, w, length, name)) return 0;
@@ -173,7 +174,7 @@ uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefi
   if (!index || !index->nameList) return 0;
   NameList* list = index->nameList;
   uint32_t loaded = 0;
-  for (uint32_t i = 0; i < list->count && i < fd::kNameListSlots; ++i) {
+  for (uint32_t i = 0; i < list->count && i < files_data::kNameListSlots; ++i) {
     const char* name = list->names[i];
     if (!ListedNameHasMarker(name)) continue;
     char path[256];
@@ -192,7 +193,8 @@ int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
   if (result == kStreamDone) result = StreamFileSize(&stream, &size);
   if (result == kStreamDone) {
     // The image, rounded up to whole sectors, must fit the index buffer.
-    if (size < kSeparatorSize || RoundToSector(size) > index->bufferSize || size > index->bufferSize) {
+    if (size < kDirectorySeparatorSize || RoundToSector(size) > index->bufferSize ||
+        size > index->bufferSize) {
       result = kStreamFailed;
     } else {
       uint32_t got = 0;
@@ -208,14 +210,14 @@ int32_t DirectoryIndexLoadImage(DirectoryIndex* index, const char* imageName) {
 }
 
 uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefix) {
-  if (!index || index->imageSize < kSeparatorSize) return 0;
+  if (!index || index->imageSize < kDirectorySeparatorSize) return 0;
   const uint8_t* image = index->imageStart;
   const uint32_t size = index->imageSize;
   uint32_t cursor = 0;
   uint32_t groupStart = 0;
   uint32_t slot = 0;
   uint32_t built = 0;
-  while (cursor + kSeparatorSize <= size) {
+  while (cursor + kDirectorySeparatorSize <= size) {
     if (image[cursor] != 0xFF) {
       if (cursor + kDirectoryRecordHeaderSize > size) return built;
       DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
@@ -224,7 +226,7 @@ uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefi
     }
     if (cursor > groupStart) {
       char path[256] = {};
-      const char* nodeName = fd::kUnnamedGroupName;
+      const char* nodeName = files_data::kUnnamedGroupName;
       if (index->nameList && slot < index->nameList->count &&
           ListedNameHasMarker(index->nameList->names[slot]) &&
           FormatListedPath(folderPrefix, index->nameList->names[slot], path, sizeof path))
@@ -233,7 +235,7 @@ uint32_t DirectoryIndexBuildNodes(DirectoryIndex* index, const char* folderPrefi
       ++slot;
     }
     if (LoadBE32(image + cursor) == 0xFFFFFFFFu) return built;
-    cursor += kSeparatorSize;
+    cursor += kDirectorySeparatorSize;
     groupStart = cursor;
     if (cursor + kDirectoryRecordHeaderSize > size) return built;
     DirectoryRecordHeader h = DecodeRecordHeader(LoadBE32(image + cursor + 4));
@@ -260,7 +262,7 @@ void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName)
   uint64_t size = 0;
   uint32_t got = 0;
   bool ok = StreamFileOpen(&stream, nameListName, kStreamRead) == kStreamDone &&
-            StreamFileSize(&stream, &size) == kStreamDone && size < fd::kNameListTextSize &&
+            StreamFileSize(&stream, &size) == kStreamDone && size < files_data::kNameListTextSize &&
             StreamFileRead(&stream, text.data, RoundToSector(size), &got) == kStreamDone;
   StreamFileClose(&stream);
   StreamFileDestroy(&stream);
@@ -268,12 +270,12 @@ void DirectoryIndexReadNameList(DirectoryIndex* index, const char* nameListName)
   text[size_t(size)] = 0;
   uint32_t pos = 0;
   while (pos < size) {
-    if (list->count >= fd::kNameListSlots) {
+    if (list->count >= files_data::kNameListSlots) {
       // More names than slots: the list is not loaded.
       list->count = 0;
       return;
     }
-    int32_t used = CopyLine(list->names[list->count], fd::kNameListSlotSize, text.data + pos);
+    int32_t used = CopyLine(list->names[list->count], files_data::kNameListSlotSize, text.data + pos);
     if (used < 0) {
       // A name of 64 or more characters: the list is not loaded.
       std::memset(list, 0, sizeof *list);
@@ -294,16 +296,16 @@ void DirectoryIndexFreeNameList(DirectoryIndex* index) {
 DirectoryIndexBootLoad DirectoryIndexLoadAtBoot(DirectoryIndex* index, bool alternative) {
   DirectoryIndexBootLoad load;
   if (!index) return load;
-  const char* image = alternative ? fd::kIndexImageNameAlt : fd::kIndexImageName;
-  const char* names = alternative ? fd::kIndexNameListNameAlt : fd::kIndexNameListName;
+  const char* image = alternative ? files_data::kIndexImageNameAlt : files_data::kIndexImageName;
+  const char* names = alternative ? files_data::kIndexNameListNameAlt : files_data::kIndexNameListName;
   load.fromImage = DirectoryIndexLoadImage(index, image) == kStreamDone;
   DirectoryIndexReadNameList(index, names);
   load.listedFiles = CountListedIndexFiles(index->nameList);
   if (load.fromImage) {
     DirectoryIndexSetWriteEnd(index);
-    load.indexFiles = DirectoryIndexBuildNodes(index, fd::kIndexFolderPrefix);
+    load.indexFiles = DirectoryIndexBuildNodes(index, files_data::kIndexFolderPrefix);
   } else {
-    load.indexFiles = DirectoryIndexLoadListed(index, fd::kIndexFolderPrefix);
+    load.indexFiles = DirectoryIndexLoadListed(index, files_data::kIndexFolderPrefix);
   }
   DirectoryIndexFreeNameList(index);
   return load;

@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kTagBpe = 0x20455042;   // "BPE " little-endian
-constexpr uint32_t kTagZlib = 0x42494C5A;  // "ZLIB" little-endian
+constexpr uint32_t kTagBpe = 0x20455042;  // "BPE " little-endian
 constexpr uint32_t kCompressedHeaderSize = 16;
 
 bool IndexValid(const PachHandle* h, int32_t index) {

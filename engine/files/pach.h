@@ -12,6 +12,7 @@
 
 inline constexpr uint32_t kPachMagic = 0x48434150;  // "PACH" read little-endian
 inline constexpr uint32_t kPachDirectoryEntrySize = 12;
+inline constexpr uint32_t kTagZlib = 0x42494C5A;  // "ZLIB" read little-endian
 
 struct PachHandle {
   const uint8_t* blob = nullptr;

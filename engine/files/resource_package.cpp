@@ -20,7 +20,7 @@ namespace {
 std::atomic<uint32_t> gPackageCounter{1};
 
 constexpr uint32_t kEntrySize = 16;
-constexpr uint32_t kHeaderSize = 8;
+constexpr uint32_t kPackageHeaderSize = 8;
 
 // What reading a package's entry came to: the form is set; the entry is
 // missing; its bytes are damaged (the package is then loaded empty); or the
@@ -54,12 +54,12 @@ PackageEntry* NewEntryArray(uint32_t n) {
 // Binary form over an unpacked entry the package now owns.
 bool LoadBinary(ResourcePackage* p, uint8_t* data, uint32_t size) {
   ByteView view(data, size);
-  if (size < kHeaderSize) return false;
+  if (size < kPackageHeaderSize) return false;
   uint32_t n = view.LE32(4).value_or(0);
-  if (n > kMaxPackageItems || uint64_t(kHeaderSize) + uint64_t(n) * kEntrySize > size) return false;
+  if (n > kMaxPackageItems || uint64_t(kPackageHeaderSize) + uint64_t(n) * kEntrySize > size) return false;
   PackageEntry* entries = NewEntryArray(n);
   if (!entries) return false;
-  ByteReader r(view, kHeaderSize);
+  ByteReader r(view, kPackageHeaderSize);
   for (uint32_t i = 0; i < n; ++i) {
     PackageEntry& e = entries[i];
     e.offset = r.LE32();
@@ -134,7 +134,7 @@ FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
     return FormResult::kDamaged;
   uint32_t n = uint32_t(count);
   uint32_t blockSize = n + uint32_t(total);
-  auto* table = static_cast<uint8_t*>(AllocHeapBlock(kHeaderSize, kAllocObject));
+  auto* table = static_cast<uint8_t*>(AllocHeapBlock(kPackageHeaderSize, kAllocObject));
   PackageEntry* entries = NewEntryArray(n);
   auto* block = static_cast<uint8_t*>(AllocHeapBlock(std::max<uint32_t>(blockSize, 1), kAllocArray));
   auto release = [&] {
@@ -199,7 +199,7 @@ FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
       e.length = uint32_t(v);
     }
   }
-  std::memset(table, 0, kHeaderSize);
+  std::memset(table, 0, kPackageHeaderSize);
   StoreLE32(table + 4, n);
   p->table = table;
   p->data = block;

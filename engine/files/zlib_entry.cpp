@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr uint32_t kTagZlib = 0x42494C5A;  // "ZLIB" little-endian
-constexpr uint32_t kHeaderSize = 16;
+constexpr uint32_t kZlibHeaderSize = 16;
 
 struct StateSlots {
   MutexRecord lock;
@@ -95,12 +94,12 @@ int32_t InflateZlibEntry(uint8_t* destination, uint32_t unpackedSize, const uint
   if (view.LE32(0) != kTagZlib || view.LE16(4) != files_data::kZlibEntryVersion) return 0;
   uint32_t streamLength = view.LE32(8).value_or(0);
   // The stream must lie inside the entry's stored bytes.
-  if (!view.Has(kHeaderSize, streamLength)) return 0;
+  if (!view.Has(kZlibHeaderSize, streamLength)) return 0;
   if (unpackedSize && !destination) return 0;
 
   z_stream stream;
   std::memset(&stream, 0, sizeof stream);
-  stream.next_in = const_cast<Bytef*>(entry + kHeaderSize);
+  stream.next_in = const_cast<Bytef*>(entry + kZlibHeaderSize);
   stream.avail_in = streamLength;
   stream.next_out = destination;
   stream.avail_out = unpackedSize;

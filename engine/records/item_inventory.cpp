@@ -6,8 +6,6 @@
 
 namespace {
 
-using L = ItemInventoryLayout;
-
 bool EntryFree(const uint8_t* e) {
   return LoadBE16(e) == kInventoryFreeMark || LoadBE16(e + 2) == kInventoryFreeMark;
 }
@@ -15,12 +13,12 @@ bool EntryFree(const uint8_t* e) {
 }  // namespace
 
 uint8_t* GetIdEntry(uint8_t* inventory, int32_t i) {
-  return inventory + L::kEntries + ptrdiff_t(i) * L::kEntrySize;
+  return inventory + ItemInventoryLayout::kEntries + ptrdiff_t(i) * ItemInventoryLayout::kEntrySize;
 }
 
 int32_t AddIdEntry(uint8_t* inventory, uint16_t slot, uint16_t itemId, uint16_t value, uint16_t extra) {
   if (inventory == nullptr) return -1;
-  for (int32_t i = 0; i < L::kEntryCount; ++i) {
+  for (int32_t i = 0; i < ItemInventoryLayout::kEntryCount; ++i) {
     uint8_t* e = GetIdEntry(inventory, i);
     if (!EntryFree(e)) continue;
     StoreBE16(e, slot);
@@ -35,18 +33,19 @@ int32_t AddIdEntry(uint8_t* inventory, uint16_t slot, uint16_t itemId, uint16_t 
 int32_t CountFilledEntryPairs(const uint8_t* inventory) {
   if (inventory == nullptr) return 0;
   int32_t filled = 0;
-  for (int32_t i = 0; i < L::kEntryCount; ++i)
-    if (!EntryFree(inventory + L::kEntries + size_t(i) * L::kEntrySize)) ++filled;
+  for (int32_t i = 0; i < ItemInventoryLayout::kEntryCount; ++i)
+    if (!EntryFree(inventory + ItemInventoryLayout::kEntries + size_t(i) * ItemInventoryLayout::kEntrySize))
+      ++filled;
   return filled;
 }
 
 uint8_t* GetWordEntry(uint8_t* inventory, int32_t k) {
-  return inventory + L::kCounted + ptrdiff_t(k) * L::kCountedSize;
+  return inventory + ItemInventoryLayout::kCounted + ptrdiff_t(k) * ItemInventoryLayout::kCountedSize;
 }
 
 int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source) {
   if (inventory == nullptr) return -1;
-  for (int32_t k = 0; k < L::kCountedCount; ++k) {
+  for (int32_t k = 0; k < ItemInventoryLayout::kCountedCount; ++k) {
     uint8_t* e = GetWordEntry(inventory, k);
     const uint16_t key = LoadBE16(e);
     if (key == kInventoryFreeMark || key != source.key) continue;
@@ -54,7 +53,7 @@ int32_t AddWordEntryAmount(uint8_t* inventory, const CountedItemEntry& source) {
     StoreBE16(e + 2, uint16_t(std::min<uint32_t>(sum, kCountedItemMax)));
     return k;
   }
-  for (int32_t k = 0; k < L::kCountedCount; ++k) {
+  for (int32_t k = 0; k < ItemInventoryLayout::kCountedCount; ++k) {
     uint8_t* e = GetWordEntry(inventory, k);
     if (LoadBE16(e) != kInventoryFreeMark) continue;
     StoreBE16(e, source.key);

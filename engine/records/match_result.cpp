@@ -15,13 +15,12 @@ using E = ResultEntryLayout;
 using S = SlotDataLayout;
 using R = SlotRecordLayout;
 constexpr int32_t kRecordedSlots = 6;
-constexpr int32_t kRootSlots = 33;
 
 uint8_t* Entry(uint8_t* block, int32_t k) { return block + B::kEntries + size_t(k) * E::kSize; }
 
 // The root slot data r, or null when r names no slot of the table.
 uint8_t* RootSlotOrNull(int32_t r) {
-  return GetGameRoot() && r >= 0 && r < kRootSlots ? GetRootSlot(r)->data() : nullptr;
+  return GetGameRoot() && r >= 0 && r < kRootSlotCount ? GetRootSlot(r)->data() : nullptr;
 }
 
 // Stores a result code in the entry and in the per-side table.

@@ -18,23 +18,21 @@ MatchSetup* gMatchSetup = nullptr;
 
 namespace {
 
-using L = MatchSetupLayout;
 using S = SlotDataLayout;
 using R = SlotRecordLayout;
 using records_data::kNoId;
 
 constexpr int32_t kExtraSlots = 3;
-constexpr int32_t kRootSlots = 33;
 constexpr int32_t kActorSlots[kActorRecordEntries] = {0, 1, 2, 3, 4, 5, 30, 31, 32};
 
-bool ValidSlot(int32_t i) { return i >= 0 && i < int32_t(L::kSlotCount); }
+bool ValidSlot(int32_t i) { return i >= 0 && i < int32_t(MatchSetupLayout::kSlotCount); }
 
 uint8_t* SlotDataOf(MatchSetup* setup, int32_t i) {
   uint8_t* record = GetSlotRecord(setup, i);
   return record ? record + R::kSlotData : nullptr;
 }
 
-const uint8_t* Settings(const MatchSetup* setup) { return setup->data() + L::kSettings; }
+const uint8_t* Settings(const MatchSetup* setup) { return setup->data() + MatchSetupLayout::kSettings; }
 
 // Copies the position values a positioned slot takes from the match settings.
 void SetPositionValues(uint8_t* slot, const uint8_t* settings, int32_t p) {
@@ -69,20 +67,20 @@ void ClearSlot(uint8_t* record) {
 
 uint8_t* GetSlotRecord(MatchSetup* setup, int32_t i) {
   if (!setup || !ValidSlot(i)) return nullptr;
-  return setup->data() + L::kSlotRecords + size_t(i) * R::kSize;
+  return setup->data() + MatchSetupLayout::kSlotRecords + size_t(i) * R::kSize;
 }
 
 uint8_t* GetExtraSlotData(MatchSetup* setup, int32_t k) {
   if (!setup || k < 0 || k >= kExtraSlots) return nullptr;
-  return setup->data() + L::kExtraSlotData + size_t(k) * S::kSize;
+  return setup->data() + MatchSetupLayout::kExtraSlotData + size_t(k) * S::kSize;
 }
 
 void ConstructMatchSetup(MatchSetup* setup) {
   setup->Zero();
-  setup->SetU32(L::kState, 0);
-  setup->SetU32(L::kModeNumber, records_data::kDefaultModeNumber);
+  setup->SetU32(MatchSetupLayout::kState, 0);
+  setup->SetU32(MatchSetupLayout::kModeNumber, records_data::kDefaultModeNumber);
   for (int32_t k = 0; k < kExtraSlots; ++k) InitSlotRecordDataB(GetExtraSlotData(setup, k));
-  for (int32_t i = 0; i < int32_t(L::kSlotCount); ++i) {
+  for (int32_t i = 0; i < int32_t(MatchSetupLayout::kSlotCount); ++i) {
     uint8_t* record = GetSlotRecord(setup, i);
     InitSlotRecordDataB(record + R::kSlotData);
     ResetSlotTable(record + R::kImage + PlayerRecordLayout::kSlotEntries);
@@ -133,25 +131,27 @@ void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v) {
 }
 
 void SetSettingsByte30(MatchSetup* setup, uint8_t v) {
-  setup->SetU8(L::kSettings + MatchSettingsLayout::kByte30, v);
+  setup->SetU8(MatchSetupLayout::kSettings + MatchSettingsLayout::kByte30, v);
 }
 
 void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v) {
-  if (k >= 0 && k < 4) setup->SetS32(L::kSetupValues + 4 * size_t(k), v);
+  if (k >= 0 && k < 4) setup->SetS32(MatchSetupLayout::kSetupValues + 4 * size_t(k), v);
 }
 
 int32_t GetSetupValue(const MatchSetup* setup, int32_t k) {
-  return k >= 0 && k < 4 ? setup->S32(L::kSetupValues + 4 * size_t(k)) : 0;
+  return k >= 0 && k < 4 ? setup->S32(MatchSetupLayout::kSetupValues + 4 * size_t(k)) : 0;
 }
 
-void SetWordA(MatchSetup* setup, uint32_t v) { setup->SetU32(L::kWordA, v); }
-void SetWordB(MatchSetup* setup, uint32_t v) { setup->SetU32(L::kWordB, v); }
+void SetWordA(MatchSetup* setup, uint32_t v) { setup->SetU32(MatchSetupLayout::kWordA, v); }
+void SetWordB(MatchSetup* setup, uint32_t v) { setup->SetU32(MatchSetupLayout::kWordB, v); }
 
 void SetSetupText(MatchSetup* setup, const uint8_t* text) {
-  if (text) setup->CopyIn(L::kSetupText, {text, kSetupTextSize});
+  if (text) setup->CopyIn(MatchSetupLayout::kSetupText, {text, kSetupTextSize});
 }
 
-uint8_t* GetResultBlock(MatchSetup* setup) { return setup ? setup->data() + L::kResultBlock : nullptr; }
+uint8_t* GetResultBlock(MatchSetup* setup) {
+  return setup ? setup->data() + MatchSetupLayout::kResultBlock : nullptr;
+}
 
 void ResetMatchResult(MatchSetup* setup) {
   if (uint8_t* block = GetResultBlock(setup)) ResetResultBlock(block);
@@ -184,7 +184,7 @@ void AssignSlotId(MatchSetup* setup, int32_t i, int32_t id, int32_t position, in
 }
 
 void SetExtraSlotA(MatchSetup* setup, int32_t id) {
-  setup->SetU32(L::kExtraIds, uint32_t(id));
+  setup->SetU32(MatchSetupLayout::kExtraIds, uint32_t(id));
   uint8_t* slot = GetExtraSlotData(setup, 0);
   InitSlotRecordData(slot);
   if (id == kNoId) return;
@@ -197,9 +197,9 @@ void SetExtraSlotA(MatchSetup* setup, int32_t id) {
 }
 
 void SetExtraSlotsB(MatchSetup* setup, int32_t idA, int32_t idB) {
-  setup->SetU32(L::kExtraIds + 4, uint32_t(idA));
-  setup->SetU32(L::kExtraIds + 8, uint32_t(idB));
-  setup->SetU32(L::kExtraChange, 0);
+  setup->SetU32(MatchSetupLayout::kExtraIds + 4, uint32_t(idA));
+  setup->SetU32(MatchSetupLayout::kExtraIds + 8, uint32_t(idB));
+  setup->SetU32(MatchSetupLayout::kExtraChange, 0);
   const int32_t ids[2] = {idA, idB};
   for (int32_t k = 0; k < 2; ++k) {
     uint8_t* slot = GetExtraSlotData(setup, k + 1);
@@ -221,18 +221,18 @@ void ClearSlotA(MatchSetup* setup) { SetExtraSlotA(setup, kNoId); }
 void ClearSlotB(MatchSetup* setup) { SetExtraSlotsB(setup, kNoId, kNoId); }
 
 void RefreshExtraSlotA(MatchSetup* setup) {
-  SetExtraSlotA(setup, ExtraSlotIdFor(setup->U32(L::kStageCode), 0));
+  SetExtraSlotA(setup, ExtraSlotIdFor(setup->U32(MatchSetupLayout::kStageCode), 0));
 }
 
 void RefreshExtraSlotsB(MatchSetup* setup) {
-  uint32_t stage = setup->U32(L::kStageCode);
+  uint32_t stage = setup->U32(MatchSetupLayout::kStageCode);
   SetExtraSlotsB(setup, ExtraSlotIdFor(stage, 0), ExtraSlotIdFor(stage, 1));
 }
 
 void UpdateSlotFromEntry(MatchSetup* setup, uint32_t stageCode) {
-  int32_t modeIndex = setup->S32(L::kModeIndex);
+  int32_t modeIndex = setup->S32(MatchSetupLayout::kModeIndex);
   uint32_t stage = stageCode == records_data::kNoStageCode ? GetModeFixedStage(modeIndex) : stageCode;
-  setup->SetU32(L::kStageCode, stage);
+  setup->SetU32(MatchSetupLayout::kStageCode, stage);
   SetExtraSlotA(setup, ExtraSlotIdFor(stage, 0));
   SetExtraSlotsB(setup, ExtraSlotIdFor(stage, 0), ExtraSlotIdFor(stage, 1));
 }
@@ -244,11 +244,12 @@ void ResetSetupValues(MatchSetup* setup) {
     std::memcpy(compact, statics + RecordStaticsLayout::kCompactDefaults, sizeof compact);
   else
     CompactDefaultSettings(compact, 0);
-  for (size_t k = 0; k < 4; ++k) setup->SetS32(L::kSetupValues + 4 * k, int32_t(compact[3 + k]));
+  for (size_t k = 0; k < 4; ++k)
+    setup->SetS32(MatchSetupLayout::kSetupValues + 4 * k, int32_t(compact[3 + k]));
 }
 
 void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) {
-  setup->SetU32(L::kModeIndex, uint32_t(modeIndex));
+  setup->SetU32(MatchSetupLayout::kModeIndex, uint32_t(modeIndex));
   MatchSettings defaults;
   const uint8_t* statics = GetRecordStoreStatics();
   if (!settings) {
@@ -260,29 +261,29 @@ void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) 
   }
   uint8_t rules[ModeTableLayout::kRulesSize];
   ApplyModeRules(modeIndex, rules, settings);
-  setup->CopyIn(L::kRules, rules);
-  setup->CopyIn(L::kSettings, {settings, MatchSettingsLayout::kSize});
+  setup->CopyIn(MatchSetupLayout::kRules, rules);
+  setup->CopyIn(MatchSetupLayout::kSettings, {settings, MatchSettingsLayout::kSize});
   if (statics)
-    setup->CopyIn(L::kSetupText, {statics + RecordStaticsLayout::kSetupText, kSetupTextSize});
+    setup->CopyIn(MatchSetupLayout::kSetupText, {statics + RecordStaticsLayout::kSetupText, kSetupTextSize});
   else
-    FillDefaultNameDigits(setup->data() + L::kSetupText);
+    FillDefaultNameDigits(setup->data() + MatchSetupLayout::kSetupText);
 
-  setup->SetU8(L::kByte174, 0);
-  setup->SetU32(L::kWordA, 0);
-  setup->SetU32(L::kWordB, 0);
-  setup->SetU32(L::kValuePairFlag, 1);
-  setup->Fill(L::kPairValueA, 4, 255);
-  setup->SetU32(L::kWord184, 0);
-  setup->SetU8(L::kByte188, 255);
-  setup->SetU32(L::kFlagClearEnable, 1);
-  setup->SetU32(L::kWord196, 1);
-  setup->SetU32(L::kState, 1);
+  setup->SetU8(MatchSetupLayout::kByte174, 0);
+  setup->SetU32(MatchSetupLayout::kWordA, 0);
+  setup->SetU32(MatchSetupLayout::kWordB, 0);
+  setup->SetU32(MatchSetupLayout::kValuePairFlag, 1);
+  setup->Fill(MatchSetupLayout::kPairValueA, 4, 255);
+  setup->SetU32(MatchSetupLayout::kWord184, 0);
+  setup->SetU8(MatchSetupLayout::kByte188, 255);
+  setup->SetU32(MatchSetupLayout::kFlagClearEnable, 1);
+  setup->SetU32(MatchSetupLayout::kWord196, 1);
+  setup->SetU32(MatchSetupLayout::kState, 1);
   ResetSetupValues(setup);
-  for (size_t k = 0; k < 4; ++k) setup->SetU32(L::kSwitches + 4 * k, 1);
-  setup->SetU32(L::kStageCode, GetModeFixedStage(modeIndex));
+  for (size_t k = 0; k < 4; ++k) setup->SetU32(MatchSetupLayout::kSwitches + 4 * k, 1);
+  setup->SetU32(MatchSetupLayout::kStageCode, GetModeFixedStage(modeIndex));
   SetExtraSlotA(setup, kNoId);
   SetExtraSlotsB(setup, kNoId, kNoId);
-  for (int32_t i = 0; i < int32_t(L::kSlotCount); ++i) ClearSlot(GetSlotRecord(setup, i));
+  for (int32_t i = 0; i < int32_t(MatchSetupLayout::kSlotCount); ++i) ClearSlot(GetSlotRecord(setup, i));
   for (int32_t k = 0; k < 6; ++k) {
     uint8_t* slot = SlotDataOf(setup, k);
     slot[S::kSide] = GetModeSideByte(modeIndex, k);
@@ -293,7 +294,7 @@ void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) 
 
 int32_t IsValuePairMode(const MatchSetup* setup) {
   if (RootSharedFrameMode() != 0) return 0;
-  switch (setup->U32(L::kModeNumber)) {
+  switch (setup->U32(MatchSetupLayout::kModeNumber)) {
     case 0:
     case 1:
     case 2:
@@ -311,20 +312,20 @@ void CommitSlotChanges(MatchSetup* setup) {
   if (!GetGameRoot()) return;
   uint8_t* g = GetGameStatics()->data();
   using G = GameStaticsLayout;
-  StoreBE32(g + G::kModeNumber, setup->U32(L::kModeNumber));
-  setup->CopyOut(L::kRules, {g + G::kRules, ModeTableLayout::kRulesSize});
+  StoreBE32(g + G::kModeNumber, setup->U32(MatchSetupLayout::kModeNumber));
+  setup->CopyOut(MatchSetupLayout::kRules, {g + G::kRules, ModeTableLayout::kRulesSize});
   std::memset(g + G::kMatchRecord, 0, G::kMatchRecordSize);
   InitRecordA(g + G::kMatchRecord);
-  setup->CopyOut(L::kSettings, {g + G::kSettings, MatchSettingsLayout::kSize});
-  setup->CopyOut(L::kSetupText, {g + G::kSetupText, kSetupTextSize});
-  StoreBE32(g + G::kStageCode, setup->U32(L::kStageCode));
+  setup->CopyOut(MatchSetupLayout::kSettings, {g + G::kSettings, MatchSettingsLayout::kSize});
+  setup->CopyOut(MatchSetupLayout::kSetupText, {g + G::kSetupText, kSetupTextSize});
+  StoreBE32(g + G::kStageCode, setup->U32(MatchSetupLayout::kStageCode));
 
-  for (int32_t k = 0; k < kRootSlots; ++k) {
+  for (int32_t k = 0; k < kRootSlotCount; ++k) {
     uint8_t* root = GetRootSlot(k)->data();
     InitSlotRecordData(root);
     root[S::kSlotNumber] = uint8_t(k);
   }
-  for (int32_t k = 0; k < int32_t(L::kSlotCount); ++k) {
+  for (int32_t k = 0; k < int32_t(MatchSetupLayout::kSlotCount); ++k) {
     uint8_t* slot = SlotDataOf(setup, k);
     slot[S::kSlotNumber] = uint8_t(k);
     std::memcpy(GetRootSlot(k)->data(), slot, S::kSize);
@@ -335,29 +336,31 @@ void CommitSlotChanges(MatchSetup* setup) {
   extra0[S::kSlotNumber] = 30;
   std::memcpy(GetRootSlot(30)->data(), extra0, S::kSize);
 
-  g[G::kExtraChangeByte] = uint8_t(setup->U32(L::kExtraChange));
-  setup->SetU32(L::kExtraChange, 1);
+  g[G::kExtraChangeByte] = uint8_t(setup->U32(MatchSetupLayout::kExtraChange));
+  setup->SetU32(MatchSetupLayout::kExtraChange, 1);
   g[G::kByte70] = 0;
   g[G::kByte96] = 0;
-  bool clears = setup->U32(L::kFlagClearEnable) != 0 && setup->U8(L::kRules + 2) != 0 &&
-                setup->U8(L::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
+  bool clears = setup->U32(MatchSetupLayout::kFlagClearEnable) != 0 &&
+                setup->U8(MatchSetupLayout::kRules + 2) != 0 &&
+                setup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByteSource1) == 1;
   g[G::kByte71] = clears ? 0 : 1;
   g[G::kByte72] = 0;
-  for (size_t k = 0; k < 4; ++k) g[G::kSwitchBytes + k] = setup->U32(L::kSwitches + 4 * k) != 0 ? 1 : 0;
-  if (IsValuePairMode(setup) && setup->U32(L::kValuePairFlag) != 0) {
+  for (size_t k = 0; k < 4; ++k)
+    g[G::kSwitchBytes + k] = setup->U32(MatchSetupLayout::kSwitches + 4 * k) != 0 ? 1 : 0;
+  if (IsValuePairMode(setup) && setup->U32(MatchSetupLayout::kValuePairFlag) != 0) {
     g[G::kPairFlag] = 1;
-    g[G::kPairValueA] = setup->U8(L::kPairValueA);
-    g[G::kPairValueB] = setup->U8(L::kPairValueB);
+    g[G::kPairValueA] = setup->U8(MatchSetupLayout::kPairValueA);
+    g[G::kPairValueB] = setup->U8(MatchSetupLayout::kPairValueB);
   } else {
     g[G::kPairFlag] = 0;
     g[G::kPairValueA] = 255;
     g[G::kPairValueB] = 255;
   }
-  StoreBE32(g + G::kWordA, setup->U32(L::kWordA));
-  StoreBE32(g + G::kWordB, setup->U32(L::kWordB));
+  StoreBE32(g + G::kWordA, setup->U32(MatchSetupLayout::kWordA));
+  StoreBE32(g + G::kWordB, setup->U32(MatchSetupLayout::kWordB));
   g[G::kByte93] = 0;
-  g[G::kByte88] = uint8_t(setup->U32(L::kWord184));
-  g[G::kByte89] = setup->U8(L::kByte188);
+  g[G::kByte88] = uint8_t(setup->U32(MatchSetupLayout::kWord184));
+  g[G::kByte89] = setup->U8(MatchSetupLayout::kByte188);
 
   uint8_t** holder = gActorRecordTableHolder;
   for (int32_t actor = 0; actor < kActorRecordEntries; ++actor) {
@@ -371,8 +374,8 @@ void CommitSlotChanges(MatchSetup* setup) {
     }
     BuildEntryA(holder, actor, int32_t(code / 100), image);
   }
-  for (int32_t k = 0; k < kRootSlots; ++k)
+  for (int32_t k = 0; k < kRootSlotCount; ++k)
     std::memcpy(GetEntryB(GetRootTable(), k)->data(), GetRootSlot(k)->data(), S::kSize);
-  setup->SetU32(L::kState, 2);
+  setup->SetU32(MatchSetupLayout::kState, 2);
   ResetRootVariantPart(GetRootPart6B20());
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-using L = RecordStoreSectionLayout;
-
 struct Part {
   size_t offset;
   uint8_t* block;
@@ -18,11 +16,13 @@ void ForEachPart(F&& visit) {
   PlayerRecordStoreData* store = gPlayerRecordStore;
   if (store == nullptr) return;
   const Part parts[] = {
-      {L::kHeadWords, store->headWords.data(), L::kHeadWordBytes},
-      {L::kBase, store->base.data(), RecordStoreBaseLayout::kSize},
-      {L::kPlayerRecords, store->players[0].data(), 7 * PlayerRecordLayout::kSize},
-      {L::kColourSets, GetColourSets(), size_t(ColourSetLayout::kCount) * ColourSetLayout::kSize},
-      {L::kStateRecords, GetPlayerStateRecords(),
+      {RecordStoreSectionLayout::kHeadWords, store->headWords.data(),
+       RecordStoreSectionLayout::kHeadWordBytes},
+      {RecordStoreSectionLayout::kBase, store->base.data(), RecordStoreBaseLayout::kSize},
+      {RecordStoreSectionLayout::kPlayerRecords, store->players[0].data(), 7 * PlayerRecordLayout::kSize},
+      {RecordStoreSectionLayout::kColourSets, GetColourSets(),
+       size_t(ColourSetLayout::kCount) * ColourSetLayout::kSize},
+      {RecordStoreSectionLayout::kStateRecords, GetPlayerStateRecords(),
        size_t(PlayerStateRecordLayout::kCount) * PlayerStateRecordLayout::kSize},
   };
   for (const Part& part : parts) visit(part);

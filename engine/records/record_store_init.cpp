@@ -14,17 +14,25 @@
 
 namespace {
 
-using L = RecordStoreInitLayout;
-
-static_assert(L::kItemEntries == RecordStoreBaseLayout::kIdEntries);
-static_assert(L::kItemEntrySize == RecordStoreBaseLayout::kIdEntrySize);
-static_assert(L::kCountedEntries == L::kItemEntries + L::kItemEntryCount * L::kItemEntrySize);
-static_assert(L::kPairEntries == L::kCountedEntries + L::kCountedEntryCount * L::kSmallEntrySize);
-static_assert(L::kPairEntries + L::kPairEntryCount * L::kSmallEntrySize <= RecordStoreBaseLayout::kSize);
+static_assert(RecordStoreInitLayout::kItemEntries == RecordStoreBaseLayout::kIdEntries);
+static_assert(RecordStoreInitLayout::kItemEntrySize == RecordStoreBaseLayout::kIdEntrySize);
+static_assert(RecordStoreInitLayout::kCountedEntries ==
+              RecordStoreInitLayout::kItemEntries +
+                  RecordStoreInitLayout::kItemEntryCount * RecordStoreInitLayout::kItemEntrySize);
+static_assert(RecordStoreInitLayout::kPairEntries ==
+              RecordStoreInitLayout::kCountedEntries +
+                  RecordStoreInitLayout::kCountedEntryCount * RecordStoreInitLayout::kSmallEntrySize);
+static_assert(RecordStoreInitLayout::kPairEntries +
+                  RecordStoreInitLayout::kPairEntryCount * RecordStoreInitLayout::kSmallEntrySize <=
+              RecordStoreBaseLayout::kSize);
 // Both blocks of the statics lie past the fields the record store names.
-static_assert(L::kRememberedPair >= RecordStaticsLayout::kCompactDefaults + CompactSettingsLayout::kSize);
-static_assert(L::kRememberedPair + L::kRememberedPairSize <= L::kObtainedItems);
-static_assert(L::kObtainedItems + L::kObtainedItemCount * L::kSmallEntrySize <= RecordStaticsLayout::kSize);
+static_assert(RecordStoreInitLayout::kRememberedPair >=
+              RecordStaticsLayout::kCompactDefaults + CompactSettingsLayout::kSize);
+static_assert(RecordStoreInitLayout::kRememberedPair + RecordStoreInitLayout::kRememberedPairSize <=
+              RecordStoreInitLayout::kObtainedItems);
+static_assert(RecordStoreInitLayout::kObtainedItems +
+                  RecordStoreInitLayout::kObtainedItemCount * RecordStoreInitLayout::kSmallEntrySize <=
+              RecordStaticsLayout::kSize);
 
 std::atomic<bool> gStaticsExitRegistered{false};
 
@@ -32,20 +40,23 @@ std::atomic<bool> gStaticsExitRegistered{false};
 
 void ConstructItemInventory(uint8_t* inventory) {
   if (!inventory) return;
-  for (int32_t i = 0; i < L::kItemEntryCount; ++i) {
-    uint8_t* e = inventory + L::kItemEntries + size_t(i) * L::kItemEntrySize;
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
+    uint8_t* e =
+        inventory + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
     StoreBE16(e + 0, 0xFFFF);
     StoreBE16(e + 2, 0xFFFF);
     StoreBE16(e + 4, 0);
     StoreBE16(e + 6, 0);
   }
-  for (int32_t k = 0; k < L::kCountedEntryCount; ++k) {
-    uint8_t* e = inventory + L::kCountedEntries + size_t(k) * L::kSmallEntrySize;
+  for (int32_t k = 0; k < RecordStoreInitLayout::kCountedEntryCount; ++k) {
+    uint8_t* e = inventory + RecordStoreInitLayout::kCountedEntries +
+                 size_t(k) * RecordStoreInitLayout::kSmallEntrySize;
     StoreBE16(e + 0, 0xFFFF);
     StoreBE16(e + 2, 0);
   }
-  for (int32_t k = 0; k < L::kPairEntryCount; ++k) {
-    uint8_t* e = inventory + L::kPairEntries + size_t(k) * L::kSmallEntrySize;
+  for (int32_t k = 0; k < RecordStoreInitLayout::kPairEntryCount; ++k) {
+    uint8_t* e =
+        inventory + RecordStoreInitLayout::kPairEntries + size_t(k) * RecordStoreInitLayout::kSmallEntrySize;
     StoreBE16(e + 0, 0xFFFF);
     StoreBE16(e + 2, 0xFFFF);
   }
@@ -96,8 +107,9 @@ void RunRecordStoreInitialisers() {
   ConstructPlayerRecordArray();
   ConstructRecordStoreSideBlocks();
   ConstructRecordElementBlock();
-  ClearRecordSelection(statics + L::kRememberedPair);
-  ArrayElementIterator(statics + L::kObtainedItems, uint32_t(L::kSmallEntrySize), L::kObtainedItemCount,
-                       ObtainedItemElementInit);
+  ClearRecordSelection(statics + RecordStoreInitLayout::kRememberedPair);
+  ArrayElementIterator(statics + RecordStoreInitLayout::kObtainedItems,
+                       uint32_t(RecordStoreInitLayout::kSmallEntrySize),
+                       RecordStoreInitLayout::kObtainedItemCount, ObtainedItemElementInit);
   if (!gStaticsExitRegistered.exchange(true)) std::atexit(RecordStoreStaticsExit);
 }

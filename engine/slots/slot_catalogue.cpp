@@ -17,7 +17,6 @@ SlotCatalogue* gSlotCatalogue = nullptr;
 
 namespace {
 
-using IL = CatalogueItemLayout;
 constexpr uint32_t kCellHeaderSize = 8;
 constexpr uint32_t kExtraHeaderSize = 4;
 constexpr uint32_t kMaxCellCount = 0xFFFF;
@@ -40,12 +39,12 @@ const CatalogueExtraCell* ExtraCellOf(const SlotCatalogue* c, int32_t row, int32
   return c && n >= 0 ? &c->ExtraCells[n] : nullptr;
 }
 
-uint16_t ItemIdOf(const uint8_t* item) { return LoadBE16(item + IL::kItemId); }
+uint16_t ItemIdOf(const uint8_t* item) { return LoadBE16(item + CatalogueItemLayout::kItemId); }
 
 int32_t IndexInCell(const CatalogueCell* cell, int32_t id) {
   if (!cell || !cell->Items) return 0;
   for (uint32_t k = 0; k < cell->Count; ++k)
-    if (uint32_t(ItemIdOf(cell->Items + k * IL::kSize)) == uint32_t(id)) return int32_t(k);
+    if (uint32_t(ItemIdOf(cell->Items + k * CatalogueItemLayout::kSize)) == uint32_t(id)) return int32_t(k);
   return 0;
 }
 
@@ -195,7 +194,7 @@ void MergeCatalogueCell(CatalogueCell* cell, const uint8_t* data, uint32_t size)
   ScopedThreadHeap heap(kCatalogueHeap);
   uint16_t announced = 0;
   const uint8_t* p = ReadU16LE(&announced, data);
-  const uint32_t n = RecordsPresent(announced, size, kCellHeaderSize, IL::kSize);
+  const uint32_t n = RecordsPresent(announced, size, kCellHeaderSize, CatalogueItemLayout::kSize);
   const uint32_t old = cell->Count;
   // The count is 16 bits: a cell that would pass it takes nothing of the entry.
   if (old + n > kMaxCellCount) {
@@ -203,14 +202,15 @@ void MergeCatalogueCell(CatalogueCell* cell, const uint8_t* data, uint32_t size)
     return;
   }
   if (n > 0) {
-    uint8_t* grown = GrowArray(cell->Items, old, data + kCellHeaderSize, n, IL::kSize);
+    uint8_t* grown = GrowArray(cell->Items, old, data + kCellHeaderSize, n, CatalogueItemLayout::kSize);
     if (!grown) {
       EngineLog().warn("slot catalogue: no room for {} items; the cell keeps its {}", old + n, old);
       return;
     }
     cell->Items = grown;
     cell->Count = uint16_t(old + n);
-    for (uint32_t k = old; k < cell->Count; ++k) SwapCatalogueItem(cell->Items + k * IL::kSize);
+    for (uint32_t k = old; k < cell->Count; ++k)
+      SwapCatalogueItem(cell->Items + k * CatalogueItemLayout::kSize);
   }
   p = ReadU16LE(&cell->HeaderA, p);
   p = ReadU16LE(&cell->HeaderB, p);
@@ -245,10 +245,12 @@ void SwapCatalogueItem(uint8_t* item) {
   if (!item) return;
   auto swap16 = [&](size_t off) { StoreBE16(item + off, LoadLE16(item + off)); };
   auto swap32 = [&](size_t off) { StoreBE32(item + off, LoadLE32(item + off)); };
-  for (size_t i = 0; i < IL::kWords14Count + 1; ++i) swap16(IL::kItemId + 2 * i);
-  for (size_t i = 0; i < IL::kWords46Count; ++i) swap16(IL::kWords46 + 2 * i);
-  swap32(IL::kNameTextId);
-  swap32(IL::kWord56);
+  for (size_t i = 0; i < CatalogueItemLayout::kWords14Count + 1; ++i)
+    swap16(CatalogueItemLayout::kItemId + 2 * i);
+  for (size_t i = 0; i < CatalogueItemLayout::kWords46Count; ++i)
+    swap16(CatalogueItemLayout::kWords46 + 2 * i);
+  swap32(CatalogueItemLayout::kNameTextId);
+  swap32(CatalogueItemLayout::kWord56);
 }
 
 void LoadCatalogueBlock(uint8_t* block, const uint8_t* data, uint32_t size) {
@@ -281,13 +283,13 @@ void DestroySlotCatalogueSingleton() {
 
 const uint8_t* FindCatalogueItemInCell(const CatalogueCell* cell, int32_t id) {
   if (!cell || !cell->Items || cell->Count == 0) return nullptr;
-  return cell->Items + size_t(IndexInCell(cell, id)) * IL::kSize;
+  return cell->Items + size_t(IndexInCell(cell, id)) * CatalogueItemLayout::kSize;
 }
 
 int32_t CellHasId(const CatalogueCell* cell, int32_t id) {
   if (!cell || !cell->Items) return 0;
   for (uint32_t k = 0; k < cell->Count; ++k)
-    if (uint32_t(ItemIdOf(cell->Items + k * IL::kSize)) == uint32_t(id)) return 1;
+    if (uint32_t(ItemIdOf(cell->Items + k * CatalogueItemLayout::kSize)) == uint32_t(id)) return 1;
   return 0;
 }
 
@@ -310,7 +312,7 @@ int32_t CatalogueCellHasId(const SlotCatalogue* catalogue, int32_t row, int32_t 
 uint32_t GetCatalogueItemId(const SlotCatalogue* catalogue, int32_t row, int32_t slot, int32_t k) {
   const CatalogueCell* cell = CellOf(catalogue, row, slot);
   if (!cell || !cell->Items || k < 0 || uint32_t(k) >= cell->Count) return 0;
-  return ItemIdOf(cell->Items + size_t(k) * IL::kSize);
+  return ItemIdOf(cell->Items + size_t(k) * CatalogueItemLayout::kSize);
 }
 
 uint32_t GetCatalogueCellCount(const SlotCatalogue* catalogue, int32_t row, int32_t slot) {
@@ -323,7 +325,9 @@ uint32_t GetU16AtA(const SlotCatalogue* catalogue, int32_t row, int32_t slot) {
   return cell ? cell->Count : 0;
 }
 
-uint32_t CatalogueItemNameTextId(const uint8_t* item) { return item ? LoadBE32(item + IL::kNameTextId) : 0; }
+uint32_t CatalogueItemNameTextId(const uint8_t* item) {
+  return item ? LoadBE32(item + CatalogueItemLayout::kNameTextId) : 0;
+}
 
 const uint8_t* FindCatalogueExtra(const SlotCatalogue* catalogue, int32_t row, int32_t id) {
   return ExtraRecord(catalogue, row, ListedSlot(catalogue), id);
@@ -355,8 +359,10 @@ void BuildCatalogueListing(SlotCatalogue* catalogue, int32_t row, int32_t slot, 
   l.Mode = uint32_t(mode);
   l.Tag = uint32_t(tag);
   for (uint32_t k = 0; k < cell->Count; ++k) {
-    const uint8_t* item = cell->Items + k * IL::kSize;
-    if (mode != kCatalogueListAllMode && item[IL::kHidden] == IL::kHiddenMark) continue;
+    const uint8_t* item = cell->Items + k * CatalogueItemLayout::kSize;
+    if (mode != kCatalogueListAllMode &&
+        item[CatalogueItemLayout::kHidden] == CatalogueItemLayout::kHiddenMark)
+      continue;
     // The list holds 768 entries: a longer cell lists its first 768.
     if (l.ListCount == kCatalogueListingCapacity) break;
     l.List[l.ListCount++] = {k, ItemIdOf(item)};

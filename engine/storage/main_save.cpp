@@ -10,8 +10,6 @@
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 
-namespace sd = storage_data;
-
 namespace {
 
 constexpr uint32_t kWriteFlags = 0x812;
@@ -19,7 +17,7 @@ constexpr uint32_t kReadFlags = 3;
 constexpr uint32_t kSelectorFlags = 0x100;
 
 void MainDisplayName(WCHAR* out) {
-  const char* text = GetStorageServices().getText(sd::kMainSaveTextId);
+  const char* text = GetStorageServices().getText(storage_data::kMainSaveTextId);
   Utf8ToDisplayName(text ? text : "", out);
 }
 
@@ -108,7 +106,7 @@ void SelectStorageDevice(StorageManager* m, bool readDeviceData) {
   DWORD device = 0;
   // The selector is asked again (with a pause) until it accepts, a bounded number of times.
   bool accepted = false;
-  for (uint32_t i = 0; i < sd::kSelectorCallAttempts; ++i) {
+  for (uint32_t i = 0; i < storage_data::kSelectorCallAttempts; ++i) {
     if (XamShowDeviceSelectorUI(m->userIndex, XCONTENTTYPE_SAVEDGAME, kSelectorFlags, m->requiredBytes,
                                 &device, &m->selectorOverlapped) == ERROR_IO_PENDING) {
       accepted = true;
@@ -206,7 +204,7 @@ void AutoSelectMainSave(StorageManager* m) {
     }
   }
   uint32_t devices = 0;
-  for (uint32_t id = 1; id <= sd::kMaxDeviceId; ++id) {
+  for (uint32_t id = 1; id <= storage_data::kMaxDeviceId; ++id) {
     XDEVICE_DATA scratch{};
     if (XamContentGetDeviceData(id, &scratch) == 0) ++devices;
   }

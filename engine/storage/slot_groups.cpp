@@ -7,8 +7,6 @@
 #include "engine/text/string_utils.h"
 #include "runtime/xapi/xdevice.h"
 
-namespace sd = storage_data;
-
 namespace {
 
 constexpr uint32_t kCreateFlags = 0x812;
@@ -23,20 +21,21 @@ void BuildDisplayName(StorageManager* m, uint32_t group, WCHAR* out) {
   const auto& services = GetStorageServices();
   char prefix[64] = {};
   if (m->prefixMode == 0)
-    FormatString(prefix, sizeof prefix, "%s", sd::kPrefixFormat1);
+    FormatString(prefix, sizeof prefix, "%s", storage_data::kPrefixFormat1);
   else
-    FormatString(prefix, sizeof prefix, m->prefixVariant ? sd::kPrefixFormat3 : sd::kPrefixFormat2,
-                 services.getText(sd::kSlotPrefixTextId));
+    FormatString(prefix, sizeof prefix,
+                 m->prefixVariant ? storage_data::kPrefixFormat3 : storage_data::kPrefixFormat2,
+                 services.getText(storage_data::kSlotPrefixTextId));
   char description[128] = {};
   if (group == 0) {
     int year = 0, month = 0, day = 0;
     services.getDate(&year, &month, &day);
     bool dayFirst = services.dayBeforeMonth();
-    FormatString(description, sizeof description, sd::kDateFormat, m->slotName, dayFirst ? day : month,
-                 dayFirst ? month : day, year - 2000);
+    FormatString(description, sizeof description, storage_data::kDateFormat, m->slotName,
+                 dayFirst ? day : month, dayFirst ? month : day, year - 2000);
   } else if (group == 1) {
-    FormatString(description, sizeof description, sd::kGroupBDescriptionFormat, m->slotName,
-                 services.getText(sd::kSlotPrefixTextId));
+    FormatString(description, sizeof description, storage_data::kGroupBDescriptionFormat, m->slotName,
+                 services.getText(storage_data::kSlotPrefixTextId));
   } else {
     CopyStringSafe(description, sizeof description, m->slotName);
   }
@@ -108,7 +107,7 @@ void ScanSlotGroup(StorageManager* m, uint32_t group) {
       // The slot number comes from the device's data: two digits, 0 to 229.
       if (fileName[0] < '0' || fileName[0] > '9' || fileName[1] < '0' || fileName[1] > '9') continue;
       uint32_t k = uint32_t(10 * (fileName[0] - '0') + (fileName[1] - '0'));
-      if (k >= sd::kSlotTableEntries) continue;
+      if (k >= storage_data::kSlotTableEntries) continue;
       m->slotTable->present[k] = 1;
       m->slotTable->flagA[k] = 0;
       m->slotTable->flagB[k] = 1;
@@ -186,7 +185,7 @@ void SeekAndRead(StorageManager* m) {
 
 void CheckSlotGroup(StorageManager* m) {
   SlotCheckMarks* marks = m->slotMarks;
-  for (uint32_t i = 0; marks && m->slotTable && i < sd::kCheckedSlots; ++i) {
+  for (uint32_t i = 0; marks && m->slotTable && i < storage_data::kCheckedSlots; ++i) {
     if (!m->slotTable->present[i]) {
       marks->state[i] = 0;
       continue;
@@ -230,7 +229,7 @@ void CheckSlotGroup(StorageManager* m) {
 
 void DeleteUnreadableSlots(StorageManager* m) {
   SlotCheckMarks* marks = m->slotMarks;
-  for (uint32_t i = 0; marks && i < sd::kCheckedSlots; ++i) {
+  for (uint32_t i = 0; marks && i < storage_data::kCheckedSlots; ++i) {
     if (marks->state[i] != 1) continue;
     m->status = StorageRunning;
     OpenCheckSlot(m, int32_t(i));

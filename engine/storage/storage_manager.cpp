@@ -12,8 +12,6 @@
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 
-namespace sd = storage_data;
-
 StorageManager* gStorageManager = nullptr;
 
 namespace {
@@ -36,7 +34,8 @@ StorageServices DefaultServices() {
   StorageServices s;
   s.getText = [](uint32_t id) -> const char* {
     if (gTextTable) return gTextTable->GetText(id);
-    return id == sd::kMainSaveTextId ? sd::kMainSaveTextFallback : sd::kSlotPrefixTextFallback;
+    return id == storage_data::kMainSaveTextId ? storage_data::kMainSaveTextFallback
+                                               : storage_data::kSlotPrefixTextFallback;
   };
   s.stateRecordCheck = [](const uint8_t* r, uint32_t size) {
     auto be = [&](uint32_t i) {
@@ -102,9 +101,10 @@ const char* StorageGroupDisplayFormat(const StorageManager* m, uint32_t g) {
 }
 
 ThreadParams StorageManager::WithLoop(const ThreadParams* params) {
-  ThreadParams p = params ? *params
-                          : ThreadParams{sd::kThreadStackSize, nullptr, sd::kThreadProcessor,
-                                         sd::kThreadPriority, sd::kThreadName};
+  ThreadParams p = params
+                       ? *params
+                       : ThreadParams{storage_data::kThreadStackSize, nullptr, storage_data::kThreadProcessor,
+                                      storage_data::kThreadPriority, storage_data::kThreadName};
   p.entry = &StorageManagerLoop;
   return p;
 }
@@ -112,7 +112,7 @@ ThreadParams StorageManager::WithLoop(const ThreadParams* params) {
 StorageManager::StorageManager(const ThreadParams* params, const uint8_t* configBlock) : config(configBlock) {
   ThreadParams p = WithLoop(params);
   CreateThreadObject(this, &p);
-  selectorTimeoutMs = sd::kSelectorTimeoutMs;
+  selectorTimeoutMs = storage_data::kSelectorTimeoutMs;
 }
 
 StorageManager::~StorageManager() {

@@ -13,15 +13,14 @@
 #include "ui/services/system_services.h"
 
 namespace md = manager_data;
-using L = SaveImageLayout;
 
-uint32_t SaveImageLength() { return uint32_t(L::kSize); }
+uint32_t SaveImageLength() { return uint32_t(SaveImageLayout::kSize); }
 
-uint32_t RecordImageLength() { return uint32_t(L::kStateRecordSize); }
+uint32_t RecordImageLength() { return uint32_t(SaveImageLayout::kStateRecordSize); }
 
 uint32_t SaveImageChecksum(const uint8_t* image, size_t size) {
   uint32_t sum = 0;
-  for (size_t i = L::kHeaderSize; i < size; ++i) sum += image[i];
+  for (size_t i = SaveImageLayout::kHeaderSize; i < size; ++i) sum += image[i];
   return sum;
 }
 
@@ -29,18 +28,19 @@ void BuildSaveImageInto(uint8_t* image) {
   if (image == nullptr) return;
   // Bytes no section fills (header bytes 28 to 31, the store's uncopied and
   // tail bytes) are written 0, so that one state gives one image.
-  std::memset(image, 0, L::kSize);
-  CopyRecordStoreToSection(image + L::kSection1);
+  std::memset(image, 0, SaveImageLayout::kSize);
+  CopyRecordStoreToSection(image + SaveImageLayout::kSection1);
   if (const uint8_t* statics = GetRecordStoreStatics())
-    std::memcpy(image + L::kSection2, statics, L::kSection2Size);
-  if (const uint8_t* side = gRecordStoreSideBlock) std::memcpy(image + L::kSection3, side, L::kSection3Size);
-  StoreBE32(image + L::kSection1Length, uint32_t(L::kSection1Size));
-  StoreBE32(image + L::kSection2Length, uint32_t(L::kSection2Size));
-  StoreBE32(image + L::kSection3Length, uint32_t(L::kSection3Size));
-  StoreBE32(image + L::kVersion, md::kSaveImageVersion);
-  StoreBE32(image + L::kWordOne, 1);
-  StoreBE32(image + L::kWordTwo, 1);
-  StoreBE32(image + L::kChecksum, SaveImageChecksum(image, L::kSize));
+    std::memcpy(image + SaveImageLayout::kSection2, statics, SaveImageLayout::kSection2Size);
+  if (const uint8_t* side = gRecordStoreSideBlock)
+    std::memcpy(image + SaveImageLayout::kSection3, side, SaveImageLayout::kSection3Size);
+  StoreBE32(image + SaveImageLayout::kSection1Length, uint32_t(SaveImageLayout::kSection1Size));
+  StoreBE32(image + SaveImageLayout::kSection2Length, uint32_t(SaveImageLayout::kSection2Size));
+  StoreBE32(image + SaveImageLayout::kSection3Length, uint32_t(SaveImageLayout::kSection3Size));
+  StoreBE32(image + SaveImageLayout::kVersion, md::kSaveImageVersion);
+  StoreBE32(image + SaveImageLayout::kWordOne, 1);
+  StoreBE32(image + SaveImageLayout::kWordTwo, 1);
+  StoreBE32(image + SaveImageLayout::kChecksum, SaveImageChecksum(image, SaveImageLayout::kSize));
 }
 
 void BuildSaveImage(SystemFlowController* controller) {
@@ -50,40 +50,44 @@ void BuildSaveImage(SystemFlowController* controller) {
 
 uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
   ByteView view(image, size);
-  if (image == nullptr || size < L::kSize) return kSaveImageDamaged;
-  const uint32_t header[6] = {uint32_t(L::kSection1Size),
-                              uint32_t(L::kSection2Size),
-                              uint32_t(L::kSection3Size),
+  if (image == nullptr || size < SaveImageLayout::kSize) return kSaveImageDamaged;
+  const uint32_t header[6] = {uint32_t(SaveImageLayout::kSection1Size),
+                              uint32_t(SaveImageLayout::kSection2Size),
+                              uint32_t(SaveImageLayout::kSection3Size),
                               md::kSaveImageVersion,
                               1,
                               1};
   for (size_t i = 0; i < 6; ++i) {
     if (view.BE32(4 * i) != header[i]) return kSaveImageDamaged;
   }
-  if (view.BE32(L::kChecksum) != SaveImageChecksum(image, L::kSize)) return kSaveImageDamaged;
+  if (view.BE32(SaveImageLayout::kChecksum) != SaveImageChecksum(image, SaveImageLayout::kSize))
+    return kSaveImageDamaged;
   if (gSystemServiceHub != nullptr && SystemServiceHubConsistencyCheck(gSystemServiceHub) == 0) {
     return kSaveImageInconsistent;
   }
   const auto& check = GetStorageServices().stateRecordCheck;
   for (size_t i = 0; i < 7; ++i) {
-    const uint8_t* record = image + L::kSection1 + L::kPlayerRecords + i * L::kPlayerRecordSize;
-    if (record[L::kPlayerInUseByte] == 0) continue;
-    const uint8_t* state = image + L::kSection1 + L::kStateRecords + i * L::kStateRecordSize;
-    if (!check || !check(state, uint32_t(L::kStateRecordSize))) return kSaveImageDamaged;
+    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+                            i * SaveImageLayout::kPlayerRecordSize;
+    if (record[SaveImageLayout::kPlayerInUseByte] == 0) continue;
+    const uint8_t* state = image + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
+                           i * SaveImageLayout::kStateRecordSize;
+    if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) return kSaveImageDamaged;
   }
   return kSaveImageApplied;
 }
 
 uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validate) {
-  if (image == nullptr || size < L::kSize) return kSaveImageDamaged;
+  if (image == nullptr || size < SaveImageLayout::kSize) return kSaveImageDamaged;
   if (validate != 0) {
     const uint32_t answer = CheckSaveImage(image, size);
     if (answer != kSaveImageApplied) return answer;
   }
-  CopySectionToRecordStore(image + L::kSection1);
+  CopySectionToRecordStore(image + SaveImageLayout::kSection1);
   if (uint8_t* statics = GetRecordStoreStatics())
-    std::memcpy(statics, image + L::kSection2, L::kSection2Size);
-  if (uint8_t* side = gRecordStoreSideBlock) std::memcpy(side, image + L::kSection3, L::kSection3Size);
+    std::memcpy(statics, image + SaveImageLayout::kSection2, SaveImageLayout::kSection2Size);
+  if (uint8_t* side = gRecordStoreSideBlock)
+    std::memcpy(side, image + SaveImageLayout::kSection3, SaveImageLayout::kSection3Size);
   if (gSystemServiceHub != nullptr) SystemServiceHubRefreshAfterLoad(gSystemServiceHub);
   return kSaveImageApplied;
 }

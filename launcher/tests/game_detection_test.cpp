@@ -16,7 +16,7 @@ using launcher_test::profileTitleId;
 using launcher_test::writeFile;
 using launcher_test::writeXex;
 
-constexpr uint32_t kOtherTitle = 0x4D5307E6;
+using launcher_test::kOtherTitle;
 
 class GameDetectionTest : public launcher_test::LauncherTest {
  protected:

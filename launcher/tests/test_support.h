@@ -20,6 +20,9 @@ class QApplication;
 
 namespace launcher_test {
 
+// A title id that is not this game's.
+inline constexpr uint32_t kOtherTitle = 0x4D5307E6;
+
 // Creates the application once (offscreen unless QT_QPA_PLATFORM says otherwise).
 QApplication& app();
 // The process's private folder; HOME and XDG_CONFIG_HOME lie inside it.

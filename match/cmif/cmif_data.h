@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "match/motion/motion_data.h"  // the one-period angle wrap
+
 // --- game modes and frame thresholds --------------------------------------
 // CMIF works only in these two game modes.
 inline constexpr uint32_t kCmifGameModeA = 1;
@@ -32,8 +34,6 @@ inline constexpr float kCmifDefaultFloat = kOriginValue;
 // Angles in radians map to 4096 steps a turn; a full turn makes them positive.
 inline constexpr float kAngleToSteps = 651.8986469f;  // 4096 / (2 pi)
 inline constexpr float kAngleWrap = 6.2831853f;       // 2 pi
-inline constexpr float kAngleWrapHigh = 3.1415927f;   // pi
-inline constexpr float kAngleWrapLow = -3.1415927f;   // -pi
 // A yaw is the bearing of a direction whose X is its sine and Z its cosine;
 // the arc tangent of (dz, dx) is a quarter turn away from it.
 inline constexpr float kYawOffset = 1.5707964f;  // pi / 2

@@ -21,7 +21,7 @@
 
 namespace {
 
-Vector3 Xyz(const Vector4& v) { return {v.x, v.y, v.z}; }
+Vector3 XyzOf(const Vector4& v) { return {v.x, v.y, v.z}; }
 uint32_t Bit(const CmifActorSnapshot* x, uint32_t test) { return (x->tests & test) != 0 ? 1u : 0u; }
 uint32_t InRanges(const CmifActorSnapshot* x) { return Bit(x, kCmifTestInRanges); }
 
@@ -188,7 +188,7 @@ void ClearCmifSituationFlagB(const CmifSituation*, const CmifActorSnapshot* x) {
 uint32_t IsOpponentStrikeImminent(const CmifSituation* r, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   if (o == nullptr) return 0;
-  if (Vec3Distance(Xyz(x->positionRef), Xyz(o->positionRef)) > kStrikeRange) return 0;
+  if (Vec3Distance(XyzOf(x->positionRef), XyzOf(o->positionRef)) > kStrikeRange) return 0;
   if (InRanges(o) == 0) return 0;
   if (ActorActionEntryFlagSet(r, o) == 1) return 0;
   if (IsActorActionMarkWithin(r, o, kStrikeLeadFrames) == 0) return 0;
@@ -198,7 +198,7 @@ uint32_t IsOpponentStrikeImminent(const CmifSituation* r, const CmifActorSnapsho
       for (uint32_t j = 0; j < x->targetCount; ++j) {
         const CmifSphere& e = o->probes[i];
         const CmifSphere& f = x->targets[j];
-        const float g = Vec3Distance(Xyz(e.centre), Xyz(f.centre)) - (e.radius + f.radius);
+        const float g = Vec3Distance(XyzOf(e.centre), XyzOf(f.centre)) - (e.radius + f.radius);
         if (g < gap) gap = g;
       }
     }
@@ -264,7 +264,7 @@ uint32_t CmifElapsedAtLeast30(const CmifSituation*) { return CmifMatchTimeReache
 uint32_t CmifPositionTest(const CmifSituation*, const CmifActorSnapshot* x) {
   const CmifActorSnapshot* o = CmifOpponentOf(x);
   if (x == nullptr || o == nullptr) return 0;
-  return DistanceXZ(Xyz(x->positionRef), Xyz(o->positionRef)) < kStrikeRange ? 1u : 0u;
+  return DistanceXZ(XyzOf(x->positionRef), XyzOf(o->positionRef)) < kStrikeRange ? 1u : 0u;
 }
 
 uint32_t IsCmifActionClass0(const CmifActorSnapshot* x) { return ActionClassIs(x, 0); }

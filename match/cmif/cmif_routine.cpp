@@ -9,9 +9,7 @@
 #include "match/cmif/cmif_conditions.h"
 #include "match/cmif/cmif_data.h"
 
-namespace {
-
-CmifTableView PackEntry(const uint8_t* pack, uint32_t size, uint32_t key) {
+CmifTableView CmifPackEntry(const uint8_t* pack, uint32_t size, uint32_t key) {
   CmifTableView view;
   if (pack == nullptr) return view;
   PachHandle handle;
@@ -25,9 +23,11 @@ CmifTableView PackEntry(const uint8_t* pack, uint32_t size, uint32_t key) {
   return view;
 }
 
+namespace {
+
 // The key's table when it holds at least `need` bytes; absent otherwise.
 CmifTableView BindEntry(const uint8_t* pack, uint32_t size, uint32_t key, uint32_t need) {
-  const CmifTableView view = PackEntry(pack, size, key);
+  const CmifTableView view = CmifPackEntry(pack, size, key);
   return view.size >= need ? view : CmifTableView{};
 }
 
@@ -184,7 +184,7 @@ void BindResponseIndex(CmifRoutine* routine, const uint8_t* pack, uint32_t size)
 
 void BindCommandLists(CmifRoutine* routine, const uint8_t* pack, uint32_t size) {
   if (routine->tables == nullptr) return;
-  const CmifTableView lists = PackEntry(pack, size, kCmifKeyCommandLists);
+  const CmifTableView lists = CmifPackEntry(pack, size, kCmifKeyCommandLists);
   // Lists whose commands lie past the table's end bind as absent.
   routine->tables->commandLists = CmifCommandListsFit(lists) ? lists : CmifTableView{};
 }

@@ -19,20 +19,6 @@ namespace {
 
 std::atomic<bool> gCycleLogged{false};
 
-CmifTableView PackEntry(const uint8_t* pack, uint32_t size, uint32_t key) {
-  CmifTableView view;
-  if (pack == nullptr) return view;
-  PachHandle handle;
-  PachOpen(&handle, pack, size, 0);
-  const int32_t index = PachFindEntry(&handle, key);
-  if (index >= 0 && PachEntryUnpackedSize(&handle, index) == PachEntrySize(&handle, index)) {
-    view.data = PachEntryData(&handle, index);
-    view.size = view.data != nullptr ? PachEntrySize(&handle, index) : 0;
-  }
-  PachRelease(&handle);
-  return view;
-}
-
 uint16_t NodeCount(const CmifTableView& table) { return LoadLE16(table.data + kCmifTableHeader); }
 
 const uint8_t* NodesEnd(const CmifTableView& table) {
@@ -92,7 +78,7 @@ void DestroyCmifScriptSlotParts(CmifScriptSlot* slot) {
 
 void BindScriptSlot(CmifScriptSlot* slot, const uint8_t* pack, uint32_t size) {
   if (slot->commandTarget == nullptr) return;
-  CmifTableView table = PackEntry(pack, size, kCmifKeyNodeTable);
+  CmifTableView table = CmifPackEntry(pack, size, kCmifKeyNodeTable);
   // A node table shorter than its count binds as absent.
   if (table.size < kCmifNodeTableHeader ||
       uint64_t(kCmifNodeTableHeader) + uint64_t(kCmifNodeSize) * NodeCount(table) > table.size) {

@@ -25,6 +25,9 @@ struct CmifTableView {
   bool present() const { return data != nullptr; }
 };
 
+// The pack's entry for the key when it is stored unpacked; absent otherwise.
+CmifTableView CmifPackEntry(const uint8_t* pack, uint32_t size, uint32_t key);
+
 // The resource handle that loads the CMIF data pack for its store.
 class CmifDataResource : public ResourceHandle {
  public:

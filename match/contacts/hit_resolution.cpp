@@ -29,7 +29,7 @@ Vector3 PositionOf(const Actor* actor) {
   return {p->x, p->y, p->z};
 }
 
-TaskCHP* ChpOf(const Actor* actor) {
+TaskCHP* ChpTaskOf(const Actor* actor) {
   return actor != nullptr ? static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]) : nullptr;
 }
 
@@ -99,7 +99,7 @@ void ClassifyHit(const Actor* partner, const ContactQuery* query, int32_t angle1
 int32_t ResolveHit(ActorShapeSet* task, ContactQuery* query) {
   Actor* owner = task->actor;
   Actor* partner = task->contactPartner;
-  TaskCHP* chp = ChpOf(owner);
+  TaskCHP* chp = ChpTaskOf(owner);
   // Without an attacker or a condition to ask there is nothing to resolve.
   if (owner == nullptr || partner == nullptr || chp == nullptr) return -1;
   uint32_t* input = query->inputCopyPtr;

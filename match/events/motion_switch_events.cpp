@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -27,11 +28,6 @@
 #include "render/models/skeleton_model.h"
 
 namespace {
-
-template <typename T>
-T* PayloadOf(TaskBase* member) {
-  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
-}
 
 // The motion actor: the owner of the task's 'MCTL' task (an actor or a
 // stage figure), null without the task.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "match/actor_requests.h"
 #include "match/actor_table.h"
@@ -44,11 +45,6 @@ constexpr int32_t kAllControlBits = 63;
 // The 'CMOP' side exchange of a mirrored action.
 constexpr int32_t kMirrorSideShift = 200;
 constexpr int32_t kLastCmopTrack = 4;
-
-template <typename T>
-T* PayloadOf(TaskBase* member) {
-  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
-}
 
 TaskBase* RootOf(Actor* actor) { return actor != nullptr ? &actor->taskRoot : nullptr; }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "render/passes/pass_data.h"  // kStripRestartIndex
+
 inline constexpr int32_t kPrimaryFigureCount = 20;
 inline constexpr int32_t kSecondaryFigureCount = 32;
 inline constexpr int32_t kFigureCount = kPrimaryFigureCount + kSecondaryFigureCount;
@@ -55,11 +57,12 @@ inline constexpr uint32_t kSkinVertexBytes = 28;
 inline constexpr uint32_t kSkinInfluenceBytes = 8;
 inline constexpr uint32_t kSkinUvBytes = 8;
 inline constexpr uint32_t kSkinStripBytes = 12;
+// The heap the figure scene data and the figure buffers are made on.
+inline constexpr uint32_t kFigureHeap = 12;
 // The largest palette a sub-mesh may ask for.
 inline constexpr uint32_t kFigurePaletteMatrices = 64;
-// Buffer usage of the figure buffers and the restart index of the strips.
+// Buffer usage of the figure buffers (the strips restart at kStripRestartIndex).
 inline constexpr uint32_t kFigureBufferUsage = 8;
-inline constexpr uint16_t kStripRestartIndex = 0xFFFF;
 // Format code of 16-bit index buffers of the graphics library.
 inline constexpr uint32_t kFigureIndexFormat16 = 0x1A;
 // The fixed weight one of the kernels (the implied last weight is one

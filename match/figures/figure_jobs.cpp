@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
+#include "match/figures/detail/figure_arrays.h"
 #include "match/figures/figure_scene_data.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/skinning_kernels.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kFigureHeap = 12;
-
-template <typename T>
-T* AllocArray(uint32_t count) {
-  void* block = AllocHeapBlock(uint32_t(sizeof(T)) * count, kAllocArray);
-  if (block != nullptr) std::memset(block, 0, sizeof(T) * count);
-  return static_cast<T*>(block);
-}
+using figure_arrays::AllocArray;
 
 template <typename T>
 void FreeArray(T*& block) {

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "match/figures/detail/figure_arrays.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/task_cmad.h"
 #include "match/motion/stage/task_c3dd.h"
@@ -34,14 +35,7 @@ FigureModelMaker gFigureModelMaker = &MakeDrawableNode;
 
 namespace {
 
-constexpr uint32_t kFigureHeap = 12;
-
-template <typename T>
-T* AllocArray(uint32_t count) {
-  void* block = AllocHeapBlock(uint32_t(sizeof(T)) * count, kAllocArray);
-  if (block != nullptr) std::memset(block, 0, sizeof(T) * count);
-  return static_cast<T*>(block);
-}
+using figure_arrays::AllocArray;
 
 void FreeArray(void* block) {
   if (block != nullptr) HeapFree(block, kAllocArray);

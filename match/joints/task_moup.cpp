@@ -3,19 +3,12 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_mctl.h"
 #include "match/task_tags.h"
-
-namespace {
-template <typename T>
-T* PayloadOf(TaskBase* list, uint32_t tag) {
-  TaskBase* found = list != nullptr ? FindTaskByTag(list, tag) : nullptr;
-  return found != nullptr ? static_cast<T*>(found->payload) : nullptr;
-}
-}  // namespace
 
 MoUpFrameHandler::MoUpFrameHandler(TaskBase* cmmdTask) : FrameHandler(kMoUpHandlerGroup, 1) {
   mctl = PayloadOf<TaskMCTL>(cmmdTask, kTagMCTL);

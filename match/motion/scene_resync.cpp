@@ -1,6 +1,7 @@
 #include "match/motion/scene_resync.h"
 
 #include "engine/core/global_task_list.h"
+#include "engine/core/task_list.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "match/actor_system.h"
@@ -23,14 +24,7 @@
 #include "online/online_layer.h"
 #include "online/online_session.h"
 
-namespace {
-
-template <typename T>
-T* PayloadOf(TaskBase* member) {
-  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SceneFlowPort gSceneFlowPort;
 

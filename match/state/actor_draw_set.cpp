@@ -27,7 +27,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
 using state_data::kOverrideParamTable;
 
 ParamBuffer BufferOf(const ActorDrawSet* set, int32_t p, int32_t m) {
@@ -129,8 +128,8 @@ void ConstructActorDrawSet(ActorDrawSet* set, StateModuleBase* module, FigureRes
     set->CategoryItemIds[c - 1] = -1;
     for (int32_t j = 0; j < kStateModuleEntries; ++j) {
       const uint8_t* item = EntryItem(module, j);
-      if (item && item[IL::kCategory] == c) {
-        set->CategoryItemIds[c - 1] = LoadBE16(item + IL::kItemId);
+      if (item && item[ItemRecordLayout::kCategory] == c) {
+        set->CategoryItemIds[c - 1] = LoadBE16(item + ItemRecordLayout::kItemId);
         break;
       }
     }
@@ -173,11 +172,11 @@ int32_t AttachActorDrawSet(ActorDrawSet* set, Actor* actor) {
 
 void ApplyItemTint(ActorDrawSet* set, const uint8_t* item) {
   if (!set || !set->Actor || !item) return;
-  const uint8_t* c = item + IL::kColourE;
+  const uint8_t* c = item + ItemRecordLayout::kColourE;
   const float s = state_data::kColourScale;
   const float values[4] = {float(c[1]) * s, float(c[2]) * s, float(c[3]) * s, float(c[0]) * s};
   for (int32_t m = 0; m < kOverrideMaterials; ++m) {
-    if (IsIdTableMatch(item[IL::kCategory], m) == 0) continue;
+    if (IsIdTableMatch(item[ItemRecordLayout::kCategory], m) == 0) continue;
     for (int32_t p = 0; p < 4; ++p) WriteValueFloats(BufferOf(set, p, m), values, 4);
   }
 }
@@ -187,9 +186,10 @@ void ApplyItemLevels(ActorDrawSet* set, const uint8_t* item) {
   float lo = 0.0f, hi = 0.0f;
   GetItemParamRange(state_data::kLevelRangeEntry, &lo, &hi);
   for (uint32_t i = 0; i < 4; ++i) {
-    const uint32_t m = LookupMaterialId(item[IL::kCategory], i);
-    const uint8_t mark = item[IL::kMarks + i];
-    if (m == state_data::kDefaultMaterialId || m >= uint32_t(kOverrideMaterials) || mark == IL::kNoMark)
+    const uint32_t m = LookupMaterialId(item[ItemRecordLayout::kCategory], i);
+    const uint8_t mark = item[ItemRecordLayout::kMarks + i];
+    if (m == state_data::kDefaultMaterialId || m >= uint32_t(kOverrideMaterials) ||
+        mark == ItemRecordLayout::kNoMark)
       continue;
     const float value = std::fma(float(mark) * state_data::kLevelScale, hi - lo, lo);
     WriteValueFloats(BufferOf(set, state_data::kLevelParam, int32_t(m)), &value, 1);

@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "match/actors/actor.h"
@@ -36,12 +37,6 @@
 #include "render/renderer.h"
 
 namespace {
-
-template <typename T>
-T* PayloadOf(TaskBase* root, uint32_t tag) {
-  TaskBase* member = FindTaskByTag(root, tag);
-  return member ? static_cast<T*>(member->payload) : nullptr;
-}
 
 template <typename T>
 void* Block() {

@@ -10,19 +10,17 @@
 #include "match/state/state_director.h"
 #include "match/task_tags.h"
 
-namespace sd = state_data;
-
 const LightRigEntry kLightRig[kLightRigEntries] = {
-    {LightRigEntry::kRotation, sd::kLight0ParamA, sd::kLight0ParamB, 0.0f, 0},
-    {LightRigEntry::kColour, sd::kLight0Level, sd::kLight0Level, sd::kLight0Level, 4},
-    {LightRigEntry::kRotation, 0.0f, 0.0f, sd::kLight1ParamC, 1},
-    {LightRigEntry::kColour, sd::kLight1Level, sd::kLight1Level, sd::kLight1Level, 5},
-    {LightRigEntry::kRotation, 0.0f, 0.0f, sd::kLight2ParamC, 2},
+    {LightRigEntry::kRotation, state_data::kLight0ParamA, state_data::kLight0ParamB, 0.0f, 0},
+    {LightRigEntry::kColour, state_data::kLight0Level, state_data::kLight0Level, state_data::kLight0Level, 4},
+    {LightRigEntry::kRotation, 0.0f, 0.0f, state_data::kLight1ParamC, 1},
+    {LightRigEntry::kColour, state_data::kLight1Level, state_data::kLight1Level, state_data::kLight1Level, 5},
+    {LightRigEntry::kRotation, 0.0f, 0.0f, state_data::kLight2ParamC, 2},
     {LightRigEntry::kColour, 0.0f, 0.0f, 0.0f, 6},
-    {LightRigEntry::kRotation, 0.0f, sd::kLight3ParamB, sd::kLight3ParamC, 3},
-    {LightRigEntry::kColour, sd::kLight3Level, sd::kLight3Level, sd::kLight3Level, 7},
-    {LightRigEntry::kColour, sd::kExtraLevel0, sd::kExtraLevel0, sd::kExtraLevel0, 8},
-    {LightRigEntry::kColour, sd::kExtraLevel1, sd::kExtraLevel1, sd::kExtraLevel1, 9},
+    {LightRigEntry::kRotation, 0.0f, state_data::kLight3ParamB, state_data::kLight3ParamC, 3},
+    {LightRigEntry::kColour, state_data::kLight3Level, state_data::kLight3Level, state_data::kLight3Level, 7},
+    {LightRigEntry::kColour, state_data::kExtraLevel0, state_data::kExtraLevel0, state_data::kExtraLevel0, 8},
+    {LightRigEntry::kColour, state_data::kExtraLevel1, state_data::kExtraLevel1, state_data::kExtraLevel1, 9},
 };
 
 namespace {
@@ -45,10 +43,11 @@ void SetShown(Actor* actor, int32_t value) {
 }  // namespace
 
 Vector4 LightRigDirection(float p1, float p2, float p3) {
-  const Vector4 q{p1 * sd::kRigRotationScale, p2 * sd::kRigRotationScale, p3 * sd::kRigRotationScale, 1.0f};
+  const Vector4 q{p1 * state_data::kRigRotationScale, p2 * state_data::kRigRotationScale,
+                  p3 * state_data::kRigRotationScale, 1.0f};
   Matrix4 m;
   MatrixFromQuaternion(&m, q);
-  const Vector4 axis{sd::kRigAxisLength, 0.0f, 0.0f, 1.0f};
+  const Vector4 axis{state_data::kRigAxisLength, 0.0f, 0.0f, 1.0f};
   Vector4 out{};
   TransformVectorByTransposeInto(&out, m, axis);
   return out;
@@ -59,7 +58,8 @@ void ApplyLightRig(Actor* actor) {
   for (const LightRigEntry& e : kLightRig) {
     Vector4& out = Destination(actor, e.destination);
     if (e.kind == LightRigEntry::kColour) {
-      out = Vector4{e.p1 * sd::kRigScale, e.p2 * sd::kRigScale, e.p3 * sd::kRigScale, 1.0f};
+      out = Vector4{e.p1 * state_data::kRigScale, e.p2 * state_data::kRigScale, e.p3 * state_data::kRigScale,
+                    1.0f};
       continue;
     }
     out = LightRigDirection(e.p1, e.p2, e.p3);

@@ -18,8 +18,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-
 void FreePlain(uint8_t*& block) {
   if (block) HeapFree(block, kAllocPlain);
   block = nullptr;
@@ -46,14 +44,16 @@ void LoadHolder(AssetHolder*& slot, const PachHandle* view, int32_t index) {
   slot = holder;
 }
 
-uint8_t ItemCategory(const ItemEntry* entry) { return entry->Item ? entry->Item[IL::kCategory] : 0; }
+uint8_t ItemCategory(const ItemEntry* entry) {
+  return entry->Item ? entry->Item[ItemRecordLayout::kCategory] : 0;
+}
 uint16_t ItemWord(const ItemEntry* entry, size_t offset) {
-  return entry->Item ? LoadBE16(entry->Item + offset) : IL::kNoItemId;
+  return entry->Item ? LoadBE16(entry->Item + offset) : ItemRecordLayout::kNoItemId;
 }
 
 uint32_t StartRequest(ItemEntry* entry, uint16_t pack, const char* format, uint32_t phase, uint32_t variant) {
   const uint8_t category = ItemCategory(entry);
-  if (category == 0 || pack == IL::kNoItemId) return 0;
+  if (category == 0 || pack == ItemRecordLayout::kNoItemId) return 0;
   StateModuleBase* owner = entry->Owner;
   if (!owner || !owner->PackLoader) {
     // Without a pack loader the module cannot load; it stays unloaded.
@@ -346,20 +346,20 @@ uint32_t SetItemEntryPhase(ItemEntry* entry, int32_t phase, int32_t variant) {
 
 uint32_t RequestPhase0Pack(ItemEntry* entry) {
   if (!entry) return 0;
-  return StartRequest(entry, ItemWord(entry, IL::kPhase0Pack), state_data::kPackNameFormatA, 0,
+  return StartRequest(entry, ItemWord(entry, ItemRecordLayout::kPhase0Pack), state_data::kPackNameFormatA, 0,
                       entry->Variant);
 }
 
 uint32_t RequestPhase1Pack(ItemEntry* entry, int32_t alternative) {
   if (!entry || alternative < 0 || alternative > 1) return 0;
-  return StartRequest(entry, ItemWord(entry, IL::kPhase1Pack + 2 * size_t(alternative)),
+  return StartRequest(entry, ItemWord(entry, ItemRecordLayout::kPhase1Pack + 2 * size_t(alternative)),
                       state_data::kPackNameFormatB, 1, entry->Variant);
 }
 
 uint32_t RequestVariantPack(ItemEntry* entry, int32_t variant) {
   if (!entry || variant < 0 || variant >= kVariantHolders) return 0;
-  return StartRequest(entry, ItemWord(entry, IL::kSubIds + 2 * size_t(variant)), state_data::kPackNameFormatC,
-                      uint32_t(2 + variant), uint32_t(variant));
+  return StartRequest(entry, ItemWord(entry, ItemRecordLayout::kSubIds + 2 * size_t(variant)),
+                      state_data::kPackNameFormatC, uint32_t(2 + variant), uint32_t(variant));
 }
 
 void OnItemPackLoaded(ItemEntry* entry, const uint8_t* data, uint32_t size) {

@@ -11,8 +11,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-
 int32_t Clamp(int32_t v, int32_t entry) {
   const state_data::ParamLimit& limit = state_data::kParamLimits[size_t(entry)];
   if (v < limit.minimum) v = limit.minimum;
@@ -29,7 +27,7 @@ void SetWord(uint8_t* record, size_t offset, int32_t v) {
 }
 
 void SetColourAt(uint8_t* record, size_t offset, const uint8_t* source) {
-  if (record && source) ItemRecordRef(record).CopyIn(offset, {source, IL::kColourSize});
+  if (record && source) ItemRecordRef(record).CopyIn(offset, {source, ItemRecordLayout::kColourSize});
 }
 
 // A catalogue colour (x, y, z, w) as the record stores it: (w, x, y, z).
@@ -42,54 +40,55 @@ void SetCatalogueColour(ItemRecordRef& r, size_t offset, const uint8_t* e, size_
 
 }  // namespace
 
-void SetItemByte3(uint8_t* record, int32_t v) { SetByte(record, IL::kByte3, v); }
-void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, IL::kByte8, v); }
-void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, IL::kByte9, v); }
-void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, IL::kWord12, v); }
-void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, IL::kWord14, v); }
-void SetItemByte16(uint8_t* record, int32_t v) { SetByte(record, IL::kByte16, v); }
+void SetItemByte3(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte3, v); }
+void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte8, v); }
+void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte9, v); }
+void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord12, v); }
+void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord14, v); }
+void SetItemByte16(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte16, v); }
 
 void SetItemLevelA(uint8_t* record, int32_t v) {
-  SetByte(record, IL::kLevelA, Clamp(v, state_data::kLevelLimitEntry));
+  SetByte(record, ItemRecordLayout::kLevelA, Clamp(v, state_data::kLevelLimitEntry));
 }
 void SetItemLevelB(uint8_t* record, int32_t v) {
-  SetByte(record, IL::kLevelB, Clamp(v, state_data::kLevelLimitEntry));
+  SetByte(record, ItemRecordLayout::kLevelB, Clamp(v, state_data::kLevelLimitEntry));
 }
 void SetItemWord10(uint8_t* record, int32_t v) {
-  SetWord(record, IL::kWord10, Clamp(v, state_data::kWord10LimitEntry));
+  SetWord(record, ItemRecordLayout::kWord10, Clamp(v, state_data::kWord10LimitEntry));
 }
 void SetItemLevelC(uint8_t* record, int32_t v) {
-  SetByte(record, IL::kLevelC, Clamp(v, state_data::kLevelCDLimitEntry));
+  SetByte(record, ItemRecordLayout::kLevelC, Clamp(v, state_data::kLevelCDLimitEntry));
 }
 void SetItemLevelD(uint8_t* record, int32_t v) {
-  SetByte(record, IL::kLevelD, Clamp(v, state_data::kLevelCDLimitEntry));
+  SetByte(record, ItemRecordLayout::kLevelD, Clamp(v, state_data::kLevelCDLimitEntry));
 }
 
 void StoreByte20(uint8_t* record, int32_t i, int32_t v) {
-  if (i >= 0 && size_t(i) < IL::kMarkCount) SetByte(record, IL::kMarks + size_t(i), v);
+  if (i >= 0 && size_t(i) < ItemRecordLayout::kMarkCount)
+    SetByte(record, ItemRecordLayout::kMarks + size_t(i), v);
 }
 
 void SetItemColour(uint8_t* record, int32_t i, const uint8_t* source) {
-  if (i >= 0 && size_t(i) < IL::kColourCount)
-    SetColourAt(record, IL::kColours + IL::kColourSize * size_t(i), source);
+  if (i >= 0 && size_t(i) < ItemRecordLayout::kColourCount)
+    SetColourAt(record, ItemRecordLayout::kColours + ItemRecordLayout::kColourSize * size_t(i), source);
 }
 
 void SetItemColourB(uint8_t* record, int32_t i, const uint8_t* source) {
-  if (i >= 0 && size_t(i) <= IL::kSubItemCount)
-    SetColourAt(record, IL::kColourE + IL::kColourSize * size_t(i), source);
+  if (i >= 0 && size_t(i) <= ItemRecordLayout::kSubItemCount)
+    SetColourAt(record, ItemRecordLayout::kColourE + ItemRecordLayout::kColourSize * size_t(i), source);
 }
 
 void SetItemSubColour(uint8_t* record, int32_t i, int32_t j, const uint8_t* source) {
   const int32_t n = i + j;
-  if (n >= 0 && size_t(n) < IL::kSubItemCount)
-    SetColourAt(record, IL::kSubColours + IL::kColourSize * size_t(n), source);
+  if (n >= 0 && size_t(n) < ItemRecordLayout::kSubItemCount)
+    SetColourAt(record, ItemRecordLayout::kSubColours + ItemRecordLayout::kColourSize * size_t(n), source);
 }
 
 void SetItemRecordCategory(uint8_t* record, int32_t category) {
   if (!record) return;
   ItemRecordRef r(record);
-  r.SetU8(IL::kCategory, uint8_t(category));
-  r.Fill(IL::kMarks, IL::kMarkCount, IL::kNoMark);
+  r.SetU8(ItemRecordLayout::kCategory, uint8_t(category));
+  r.Fill(ItemRecordLayout::kMarks, ItemRecordLayout::kMarkCount, ItemRecordLayout::kNoMark);
 }
 
 float GetItemParamRange(uint32_t n, float* outA, float* outB) {
@@ -115,14 +114,14 @@ void InitItemRecordForCategory(uint8_t* record, int32_t category, int32_t mode) 
 void SetItemRecordItem(uint8_t* record, int32_t id, const uint8_t* block) {
   if (!record) return;
   ItemRecordRef r(record);
-  r.SetU16(IL::kItemId, uint16_t(id));
+  r.SetU16(ItemRecordLayout::kItemId, uint16_t(id));
   if (block) {
-    r.CopyIn(IL::kSlotBlock, {block, IL::kSlotBlockSize});
+    r.CopyIn(ItemRecordLayout::kSlotBlock, {block, ItemRecordLayout::kSlotBlockSize});
     return;
   }
   // A look-up that finds no item leaves the slot block as it is.
   const uint8_t* item = FindRecord12ByIndex(gSlotCatalogue, 0, id);
-  if (item) r.CopyIn(IL::kSlotBlock, {item, IL::kSlotBlockSize});
+  if (item) r.CopyIn(ItemRecordLayout::kSlotBlock, {item, ItemRecordLayout::kSlotBlockSize});
   LoadItemRecordFromCatalogue(record, nullptr);
 }
 
@@ -131,32 +130,34 @@ void LoadItemRecordFromCatalogue(uint8_t* record, const SlotCatalogue* catalogue
   if (!catalogue) catalogue = gSlotCatalogue;
   ItemRecordRef r(record);
   // Without an extra record there is nothing to take; the fields stay.
-  const uint8_t* e = FindCatalogueExtra(catalogue, 0, r.U16(IL::kItemId));
+  const uint8_t* e = FindCatalogueExtra(catalogue, 0, r.U16(ItemRecordLayout::kItemId));
   if (!e) return;
-  for (size_t i = 0; i < IL::kColourCount; ++i) {
-    r.SetU8(IL::kSlotParts + i, e[2 + i]);
-    SetCatalogueColour(r, IL::kColours + IL::kColourSize * i, e, 13 + 4 * i);
+  for (size_t i = 0; i < ItemRecordLayout::kColourCount; ++i) {
+    r.SetU8(ItemRecordLayout::kSlotParts + i, e[2 + i]);
+    SetCatalogueColour(r, ItemRecordLayout::kColours + ItemRecordLayout::kColourSize * i, e, 13 + 4 * i);
   }
   SetItemLevelB(record, e[29]);
-  SetCatalogueColour(r, IL::kColourE, e, 30);
-  r.SetU8(IL::kExtraByte7, e[7]);
-  r.SetU8(IL::kExtraByte8, e[8]);
+  SetCatalogueColour(r, ItemRecordLayout::kColourE, e, 30);
+  r.SetU8(ItemRecordLayout::kExtraByte7, e[7]);
+  r.SetU8(ItemRecordLayout::kExtraByte8, e[8]);
 }
 
 void SetItemRecordSubItem(uint8_t* record, int32_t i, int32_t id, const SlotCatalogue* catalogue) {
-  if (!record || i < 0 || size_t(i) >= IL::kSubItemCount) return;
+  if (!record || i < 0 || size_t(i) >= ItemRecordLayout::kSubItemCount) return;
   ItemRecordRef r(record);
   if (id == -1) {
-    r.SetU16(IL::kSubIds + 2 * size_t(i), IL::kNoItemId);
-    r.SetU8(IL::kSubKinds + size_t(i), IL::kNoSubKind);
+    r.SetU16(ItemRecordLayout::kSubIds + 2 * size_t(i), ItemRecordLayout::kNoItemId);
+    r.SetU8(ItemRecordLayout::kSubKinds + size_t(i), ItemRecordLayout::kNoSubKind);
     return;
   }
   if (!catalogue) catalogue = GetStateGlobalA();
   const uint8_t* item = FindRecord12ByIndex(catalogue, 1, id);
   const uint8_t* e = FindCatalogueExtra(catalogue, 1, id);
-  if (e) SetCatalogueColour(r, IL::kSubColours + IL::kColourSize * size_t(i), e, 13);
-  if (item) r.SetU16(IL::kSubIds + 2 * size_t(i), LoadBE16(item + CatalogueItemLayout::kItemId));
-  if (e) r.SetU8(IL::kSubKinds + size_t(i), e[2]);
+  if (e)
+    SetCatalogueColour(r, ItemRecordLayout::kSubColours + ItemRecordLayout::kColourSize * size_t(i), e, 13);
+  if (item)
+    r.SetU16(ItemRecordLayout::kSubIds + 2 * size_t(i), LoadBE16(item + CatalogueItemLayout::kItemId));
+  if (e) r.SetU8(ItemRecordLayout::kSubKinds + size_t(i), e[2]);
 }
 
 void FillItemRecordFromSelection(uint8_t* record, int32_t selection, int32_t category, int32_t mode) {
@@ -176,19 +177,22 @@ void FillItemRecordFromSelection(uint8_t* record, int32_t selection, int32_t cat
     // cell, and the item is then looked up by that value.
     const uint16_t id = uint16_t(FindRecord12Index(catalogue, 0, category, member.itemId));
     ItemRecordRef r(record);
-    r.SetU16(IL::kItemId, id);
+    r.SetU16(ItemRecordLayout::kItemId, id);
     if (const uint8_t* item = FindRecord12ByIndex(catalogue, 0, id))
-      r.CopyIn(IL::kSlotBlock, {item, IL::kSlotBlockSize});
+      r.CopyIn(ItemRecordLayout::kSlotBlock, {item, ItemRecordLayout::kSlotBlockSize});
     LoadItemRecordFromCatalogue(record, nullptr);
     return;
   }
 }
 
-int32_t CountUsedItemRecords(const uint8_t* record) { return record && record[IL::kCategory] != 0 ? 1 : 0; }
+int32_t CountUsedItemRecords(const uint8_t* record) {
+  return record && record[ItemRecordLayout::kCategory] != 0 ? 1 : 0;
+}
 
 int32_t IsItemBelowCodeLimit(const uint8_t* record) {
   if (!record) return 0;
-  return IsBelowCodeLimit(GetIdTableWordB(record[IL::kCategory], record[IL::kItemVariant]));
+  return IsBelowCodeLimit(
+      GetIdTableWordB(record[ItemRecordLayout::kCategory], record[ItemRecordLayout::kItemVariant]));
 }
 
 int32_t CountItemsBelowCodeLimit(const uint8_t* record) {

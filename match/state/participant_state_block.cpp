@@ -8,20 +8,20 @@
 
 namespace {
 
-using TL = StateItemTableLayout;
-using RL = PlayerStateRecordLayout;
-
 // Participant indexes name the block's two saved sets.
 bool IndexValid(int32_t i) { return i == 0 || i == 1; }
 
 // Slot position i of the stored set: the item record at 20 + 100 i.
 uint8_t* SlotPosition(ParticipantStateBlock* block, int32_t i) {
-  return block->stateRecord.data() + RL::kDetailEntry + size_t(i) * ItemRecordLayout::kSize;
+  return block->stateRecord.data() + PlayerStateRecordLayout::kDetailEntry +
+         size_t(i) * ItemRecordLayout::kSize;
 }
 
 // Participant flag i of a participant record: the table flag (i = 0) and
 // the first byte of its 67-byte field (i = 1).
-uint8_t* ParticipantFlag(uint8_t* record, int32_t i) { return record + TL::kFlag + size_t(i); }
+uint8_t* ParticipantFlag(uint8_t* record, int32_t i) {
+  return record + StateItemTableLayout::kFlag + size_t(i);
+}
 
 }  // namespace
 
@@ -66,7 +66,8 @@ void CommitParticipant(ParticipantStateBlock* block, int32_t i, const uint8_t* s
   uint8_t* current = block->currentParticipant.data();
   *ParticipantFlag(current, i) = 1;
   if (i != 0 && source)
-    block->currentParticipant.CopyIn(TL::kField + TL::kFieldSize * size_t(i), {source, 4});
+    block->currentParticipant.CopyIn(
+        StateItemTableLayout::kField + StateItemTableLayout::kFieldSize * size_t(i), {source, 4});
   CopyParticipantRecord(GetStateParticipantRecord(block), current);
   RebaseSlotEntry(block->currentSlot.data(), GetItemBaseIndex(GetCurrentStateWord28()));
   CopySlotRecord(SlotPosition(block, i), block->currentSlot.data());
@@ -95,7 +96,7 @@ void RestoreParticipant(ParticipantStateBlock* block, int32_t i, uint32_t flag) 
   StateModule* module = GetCurrentStateWord28();
   const uint8_t* saved = block->savedParticipants[i].data();
   for (int32_t k = 0; k < 10; ++k)
-    ReplaceEntryItemB(module, k, ItemRecordAt(saved + TL::kItems, size_t(k)), flag);
+    ReplaceEntryItemB(module, k, ItemRecordAt(saved + StateItemTableLayout::kItems, size_t(k)), flag);
   // The block has two saved slot entries: an index past them takes slot i.
   const int32_t v = i + GetItemBaseIndex(module);
   ReplaceEntryItemB(module, 10, block->savedSlots[IndexValid(v) ? v : i].data(), flag);
@@ -113,7 +114,7 @@ uint8_t* GetStateRecord21(ParticipantStateBlock* block) {
   return block ? block->stateRecord.data() : nullptr;
 }
 uint8_t* GetStateParticipantRecord(ParticipantStateBlock* block) {
-  return block ? block->stateRecord.data() + RL::kExpandedRecord : nullptr;
+  return block ? block->stateRecord.data() + PlayerStateRecordLayout::kExpandedRecord : nullptr;
 }
 
 void RebaseSlotEntry(uint8_t*, int32_t) {}

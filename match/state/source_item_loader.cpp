@@ -19,8 +19,6 @@
 
 namespace {
 
-using RL = PlayerStateRecordLayout;
-
 // The build of the item array: on the source's heap, from the top end.
 template <typename Fill>
 void BuildArray(SourceItemLoader* l, Fill fill) {
@@ -42,8 +40,8 @@ void BuildArray(SourceItemLoader* l, Fill fill) {
 // the store keeps none for.
 const uint8_t* StoredSetOfCategory(int32_t category) {
   uint8_t* sets = GetPlayerStateRecords();
-  if (!sets || category < 0 || category >= RL::kCount) return nullptr;
-  return sets + size_t(category) * RL::kSize;
+  if (!sets || category < 0 || category >= PlayerStateRecordLayout::kCount) return nullptr;
+  return sets + size_t(category) * PlayerStateRecordLayout::kSize;
 }
 
 }  // namespace

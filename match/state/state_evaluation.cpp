@@ -12,8 +12,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-
 // The record `x` records after the block's current extra record: the extra
 // record itself or one of the records that follow it in the block (the
 // stored set, ...); null past the block's own bytes.
@@ -21,12 +19,12 @@ const uint8_t* ExtraRecord(ParticipantStateBlock* block, int32_t x) {
   if (!block) return nullptr;
   const uint8_t* extra = block->currentSlot.data();
   const uint8_t* end = reinterpret_cast<const uint8_t*>(block) + sizeof(ParticipantStateBlock);
-  const uint8_t* at = extra + int64_t(x) * int64_t(IL::kSize);
-  if (x < 0 || at + IL::kSize > end) return nullptr;
+  const uint8_t* at = extra + int64_t(x) * int64_t(ItemRecordLayout::kSize);
+  if (x < 0 || at + ItemRecordLayout::kSize > end) return nullptr;
   return at;
 }
 
-int32_t Selector(const uint8_t* record) { return record[IL::kItemVariant]; }
+int32_t Selector(const uint8_t* record) { return record[ItemRecordLayout::kItemVariant]; }
 
 }  // namespace
 
@@ -50,12 +48,12 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
   if (records[10] && CountUsedItemRecords(records[10]) == 1) entry->ExtraUsed = 1;
   for (size_t k = 0; k < kItemRecords11; ++k) {
     const uint8_t* r = records[k];
-    if (!r || r[IL::kCategory] == 0) break;
-    if (r[IL::kCategory] != category) continue;
+    if (!r || r[ItemRecordLayout::kCategory] == 0) break;
+    if (r[ItemRecordLayout::kCategory] != category) continue;
     entry->CategoryCount += 1;
     // A saved record's selector byte may be anything: only 0 and 1 count.
     if (Selector(r) <= 1) entry->SelectorCount[Selector(r)] += 1;
-    if (r[IL::kByte8] == uint8_t(match)) entry->MatchIndex = uint32_t(k);
+    if (r[ItemRecordLayout::kByte8] == uint8_t(match)) entry->MatchIndex = uint32_t(k);
   }
   entry->Limit[0] = GetIdTableWordA(category, 0);
   entry->Limit[1] = GetIdTableWordA(category, 1);
@@ -69,7 +67,7 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
     entry->Present = 1;
     found = 1;
     const uint8_t* matched = GetEntryItem(m, int32_t(entry->MatchIndex));
-    const int32_t c = matched ? matched[IL::kCategory] : 0;
+    const int32_t c = matched ? matched[ItemRecordLayout::kCategory] : 0;
     entry->MatchNotFixed = (c < 1 || c > 7) ? 1 : 0;
   }
   if (entry->ExtraUsed == 1 || total <= int32_t(entry->CategoryCount)) return;
@@ -95,7 +93,7 @@ void ComposeItemRecord(StateModule*, uint8_t* record, int32_t category, int32_t 
 int32_t FindEntryByCategory(const StateModuleBase* m, int32_t category) {
   for (int32_t i = 0; i < kStateModuleEntries; ++i) {
     const uint8_t* item = EntryItem(m, i);
-    if (item && item[IL::kCategory] == category) return i;
+    if (item && item[ItemRecordLayout::kCategory] == category) return i;
   }
   return kNoEntryIndex;
 }
@@ -114,7 +112,7 @@ int32_t CountEntryParts(StateModule* m, PartCount* out, int32_t category) {
   ItemEntry* entry = GetIntArray60Entry(m, i);
   const uint8_t* item = entry->Item;
   for (int32_t k = 0; k < 4; ++k) {
-    out->PartFlag[k] = item[IL::kSlotParts + size_t(k)] != 0 ? 1 : 0;
+    out->PartFlag[k] = item[ItemRecordLayout::kSlotParts + size_t(k)] != 0 ? 1 : 0;
     out->PartTotal += out->PartFlag[k];
   }
   const uint8_t* copy = GetCatalogueItemCopy(entry);
@@ -132,7 +130,7 @@ int32_t CountLeadingItems(const StateModuleBase* m) {
   int32_t n = 0;
   while (n < kStateModuleEntries) {
     const uint8_t* item = EntryItem(m, n);
-    if (!item || item[IL::kCategory] == 0) break;
+    if (!item || item[ItemRecordLayout::kCategory] == 0) break;
     ++n;
   }
   return n;
@@ -140,7 +138,7 @@ int32_t CountLeadingItems(const StateModuleBase* m) {
 
 int32_t FindFreeLastEntry(const StateModuleBase* m) {
   const uint8_t* item = EntryItem(m, 10);
-  return item && item[IL::kCategory] == 0 ? 10 : kNoEntryIndex;
+  return item && item[ItemRecordLayout::kCategory] == 0 ? 10 : kNoEntryIndex;
 }
 
 void CheckModulePlacement(StateModule* m, PlacementResult* result, const uint8_t* item, ItemEntry* entry) {
@@ -163,7 +161,7 @@ void CheckModulePlacement(StateModule* m, PlacementResult* result, const uint8_t
 void CheckCategoryLimit(StateModule* m, PlacementResult* result, const uint8_t* item, ItemEntry* entry) {
   if (!result || !item) return;
   StateEntry local;
-  EvaluateItemCategory(m, &local, item[IL::kCategory], item[IL::kByte8], 1);
+  EvaluateItemCategory(m, &local, item[ItemRecordLayout::kCategory], item[ItemRecordLayout::kByte8], 1);
   if (entry && entry->Item) {
     local.CategoryCount -= 1;
     const int32_t s = Selector(entry->Item);
@@ -171,15 +169,15 @@ void CheckCategoryLimit(StateModule* m, PlacementResult* result, const uint8_t* 
   }
   const int32_t s = Selector(item);
   if (s > 1) return;  // no limit row for this selector
-  if (GetIdTableWordA(item[IL::kCategory], s) <= int32_t(local.SelectorCount[s]))
+  if (GetIdTableWordA(item[ItemRecordLayout::kCategory], s) <= int32_t(local.SelectorCount[s]))
     result->Reasons |= state_data::kReasonCategoryLimit;
 }
 
 void ComputeItemKey(StateModule* m, PlacementResult* result, const uint8_t* item, ItemEntry* entry) {
   if (!result || !item) return;
-  const int32_t c = GetIdTableWordB(item[IL::kCategory], Selector(item));
+  const int32_t c = GetIdTableWordB(item[ItemRecordLayout::kCategory], Selector(item));
   if (entry && entry->Item) {
-    const int32_t own = GetIdTableWordB(entry->Item[IL::kCategory], Selector(entry->Item));
+    const int32_t own = GetIdTableWordB(entry->Item[ItemRecordLayout::kCategory], Selector(entry->Item));
     if (SameCodeFamily(c, own) != 0) {
       result->Key = GetLinkIndex(entry);
       return;

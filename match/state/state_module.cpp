@@ -20,21 +20,17 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-
-bool EntryIndexValid(int32_t i) { return i >= 0 && i < kStateModuleEntries; }
-
 // The catalogue copies of an entry: the catalogue item of its record (its
 // first 40 bytes the record's slot block) and its extra record. A look-up
 // that finds nothing leaves the copy as it is.
 void RefreshCopies(ItemEntry* entry, SlotCatalogue* catalogue, int32_t mode, int32_t tag) {
   const uint8_t* record = entry->Item;
-  BuildCatalogueListing(catalogue, 0, record[IL::kCategory], mode, tag);
-  const uint16_t id = LoadBE16(record + IL::kItemId);
+  BuildCatalogueListing(catalogue, 0, record[ItemRecordLayout::kCategory], mode, tag);
+  const uint16_t id = LoadBE16(record + ItemRecordLayout::kItemId);
   if (const uint8_t* item = FindRecord12ByIndex(catalogue, 0, id)) {
     uint8_t working[CatalogueItemLayout::kSize];
     std::memcpy(working, item, sizeof working);
-    std::memcpy(working, record + IL::kSlotBlock, IL::kSlotBlockSize);
+    std::memcpy(working, record + ItemRecordLayout::kSlotBlock, ItemRecordLayout::kSlotBlockSize);
     SetCatalogueItemCopy(entry, working);
   }
   SetCatalogueExtraCopy(entry, FindCatalogueExtra(catalogue, 0, id));
@@ -106,7 +102,7 @@ void RefreshStateModuleEntries(StateModule* m) {
   SlotCatalogue* catalogue = GetStateGlobalA();
   for (int32_t i = 0; i < kStateModuleEntries; ++i) {
     ItemEntry* entry = m->Entries[i];
-    if (!entry || !entry->Item || entry->Item[IL::kCategory] == 0) break;
+    if (!entry || !entry->Item || entry->Item[ItemRecordLayout::kCategory] == 0) break;
     RefreshCopies(entry, catalogue, 0, 2);
   }
 }
@@ -181,7 +177,7 @@ void ApplyItemToEntry(StateModule* m, int32_t index, const uint8_t* item, const 
     ShiftEntries(m, request->targetEntry, 1);
   } else {
     old = m->Entries[index];
-    if (old && old->Item) oldByte90 = old->Item[IL::kByte90];
+    if (old && old->Item) oldByte90 = old->Item[ItemRecordLayout::kByte90];
   }
   ItemRecord local;
   CopySlotRecord(local.data(), item);
@@ -191,12 +187,12 @@ void ApplyItemToEntry(StateModule* m, int32_t index, const uint8_t* item, const 
   const int32_t mode = catalogue ? int32_t(catalogue->Listing.Mode) : 0;
   const int32_t tag = catalogue ? int32_t(catalogue->Listing.Tag) : 0;
   RefreshEntryFromCatalogue(m, request->targetEntry);
-  BuildCatalogueListing(catalogue, 0, local.U8(IL::kCategory), mode, tag);
+  BuildCatalogueListing(catalogue, 0, local.U8(ItemRecordLayout::kCategory), mode, tag);
   if (old) {
     const uint8_t* copy = GetCatalogueItemCopy(old);
     if (copy && copy[CatalogueItemLayout::kGroupFlag] == 0) {
       RemoveEntryRun(m, index, 1);
-    } else if (force != 0 || oldByte90 != local.U8(IL::kByte90)) {
+    } else if (force != 0 || oldByte90 != local.U8(ItemRecordLayout::kByte90)) {
       PropagateEntryGroup(m, int32_t(m->CurrentItemEntry), request->newCode, restart);
     }
   }
@@ -217,11 +213,11 @@ void PropagateEntryGroup(StateModule* m, int32_t index, int32_t code, uint32_t r
   const int32_t base = GetLinkIndex(m->Entries[index]);
   for (int32_t j = index + 1; j < kStateModuleEntries; ++j) {
     ItemEntry* entry = m->Entries[j];
-    if (!entry || !entry->Item || entry->Item[IL::kCategory] == 0) break;
+    if (!entry || !entry->Item || entry->Item[ItemRecordLayout::kCategory] == 0) break;
     if (SameCodeGroup(base, GetLinkIndex(entry)) == 0) break;
     ItemRecord local;
     CopySlotRecord(local.data(), entry->Item);
-    const uint8_t k = local.U8(IL::kByte16);
+    const uint8_t k = local.U8(ItemRecordLayout::kByte16);
     if (k < state_data::kSlotDefaultRows) {
       const state_data::SlotDefault& row = state_data::kSlotDefaultTable[k];
       SetItemWord12(local.data(), row.a);
@@ -260,7 +256,7 @@ void EvaluateItemPlacement(StateModule* m, int32_t index, const uint8_t* item, P
   }
   CheckModulePlacement(m, result, item, entry);
   CheckCategoryLimit(m, result, item, entry);
-  const uint8_t category = item[IL::kCategory];
+  const uint8_t category = item[ItemRecordLayout::kCategory];
   if (!entry && category >= 1 && category <= 7) result->Reasons |= state_data::kReasonNewFixedCategory;
   ComputeItemKey(m, result, item, entry);
 }

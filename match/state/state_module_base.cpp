@@ -30,8 +30,6 @@ struct StateJobTicket {
 
 namespace {
 
-using IL = ItemRecordLayout;
-
 void LetGo(StateJobTicket* ticket) {
   if (ticket && ticket->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) HeapFree(ticket, kAllocObject);
 }
@@ -46,8 +44,12 @@ void RunFinishJob(void* argument) {
   LetGo(ticket);
 }
 
-bool ItemUsed(const ItemEntry* entry) { return entry && entry->Item && entry->Item[IL::kCategory] != 0; }
-bool ItemTakesPart(const ItemEntry* entry) { return ItemUsed(entry) && entry->Item[IL::kLoadFlag] == 1; }
+bool ItemUsed(const ItemEntry* entry) {
+  return entry && entry->Item && entry->Item[ItemRecordLayout::kCategory] != 0;
+}
+bool ItemTakesPart(const ItemEntry* entry) {
+  return ItemUsed(entry) && entry->Item[ItemRecordLayout::kLoadFlag] == 1;
+}
 
 void DeleteEntries(StateModuleBase* m) {
   for (ItemEntry*& e : m->Entries) {
@@ -174,7 +176,8 @@ void SetSlotBinding(SlotBindingTable* table, int32_t i, PartRecord* recordRef, c
     std::memmove(table->SlotBlock[i], block, kSlotBlockSize);
   } else {
     std::memset(table->SlotBlock[i], 0, kSlotBlockSize);
-    StoreBE16(table->SlotBlock[i] + (IL::kCatalogueId - IL::kSlotBlock), IL::kNoItemId);
+    StoreBE16(table->SlotBlock[i] + (ItemRecordLayout::kCatalogueId - ItemRecordLayout::kSlotBlock),
+              ItemRecordLayout::kNoItemId);
   }
 }
 
@@ -225,7 +228,7 @@ int32_t AdvanceToNextUsedEntry(StateModuleBase* m) {
   while (m->EntryIndex >= 0 && m->EntryIndex < kStateModuleEntries) {
     const ItemEntry* entry = m->Entries[m->EntryIndex];
     if (!ItemUsed(entry)) return 0;
-    if (entry->Item[IL::kLoadFlag] == 1) return 1;
+    if (entry->Item[ItemRecordLayout::kLoadFlag] == 1) return 1;
     m->EntryIndex += 1;
   }
   return 0;
@@ -242,7 +245,7 @@ void BuildSlotBindings(StateModuleBase* m) {
       if (taken[j]) continue;
       PartRecord* record = GetPartRecord(entry, j);
       if (record && record->PackedData) {
-        SetSlotBinding(&m->SlotBindings, j, record, entry->Item + IL::kSlotBlock);
+        SetSlotBinding(&m->SlotBindings, j, record, entry->Item + ItemRecordLayout::kSlotBlock);
         taken[j] = true;
       }
     }

@@ -30,6 +30,7 @@ class NotifyingResourceHandle;
 class ResourceEntryLoader;
 
 inline constexpr int32_t kStateModuleEntries = 11;
+inline bool EntryIndexValid(int32_t i) { return i >= 0 && i < kStateModuleEntries; }
 inline constexpr int32_t kNoEntryIndex = 11;
 inline constexpr int32_t kSlotBindings = 8;
 inline constexpr size_t kSlotBlockSize = 40;

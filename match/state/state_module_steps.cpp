@@ -20,14 +20,12 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-
-bool EntryIndexValid(int32_t i) { return i >= 0 && i < kStateModuleEntries; }
-
-bool Used(const ItemEntry* entry) { return entry && entry->Item && entry->Item[IL::kCategory] != 0; }
+bool Used(const ItemEntry* entry) {
+  return entry && entry->Item && entry->Item[ItemRecordLayout::kCategory] != 0;
+}
 
 int32_t EntryCode(const uint8_t* item) {
-  return GetIdTableWordB(item[IL::kCategory], item[IL::kItemVariant]);
+  return GetIdTableWordB(item[ItemRecordLayout::kCategory], item[ItemRecordLayout::kItemVariant]);
 }
 
 // Releases what an entry holds, before another entry's contents move in.
@@ -95,10 +93,10 @@ void ReplaceEntryItem(StateModule* m, int32_t i, const uint8_t* item, uint32_t r
   ItemEntry* entry = m->Entries[i];
   ItemRecord old;
   CopySlotRecord(old.data(), entry->Item);
-  if (std::memcmp(item, old.data(), IL::kSize) == 0) return;
+  if (std::memcmp(item, old.data(), ItemRecordLayout::kSize) == 0) return;
   SetItemEntryRecord(entry, item);
-  if (item[IL::kCategory] == 3) m->CategoryThreeMark = 11;
-  if (restart != 0 && std::memcmp(entry->Item, old.data(), IL::kSize) != 0) {
+  if (item[ItemRecordLayout::kCategory] == 3) m->CategoryThreeMark = 11;
+  if (restart != 0 && std::memcmp(entry->Item, old.data(), ItemRecordLayout::kSize) != 0) {
     ClearAllPhaseFlags(entry);
     RestartModuleLoad(m);
   }
@@ -114,13 +112,13 @@ void RefreshEntryFromCatalogue(StateModule* m, int32_t i) {
   ItemEntry* entry = m->Entries[i];
   const uint8_t* r = entry->Item;
   SlotCatalogue* catalogue = GetStateGlobalA();
-  BuildCatalogueListing(catalogue, 0, r[IL::kCategory], 0, 2);
-  const uint16_t id = LoadBE16(r + IL::kItemId);
+  BuildCatalogueListing(catalogue, 0, r[ItemRecordLayout::kCategory], 0, 2);
+  const uint16_t id = LoadBE16(r + ItemRecordLayout::kItemId);
   // Look-ups that find nothing leave the copies as they are.
   if (const uint8_t* item = FindRecord12ByIndex(catalogue, 0, id)) {
     uint8_t local[CatalogueItemLayout::kSize];
     std::memcpy(local, item, sizeof local);
-    std::memcpy(local, r + IL::kSlotBlock, IL::kSlotBlockSize);
+    std::memcpy(local, r + ItemRecordLayout::kSlotBlock, ItemRecordLayout::kSlotBlockSize);
     SetCatalogueItemCopy(entry, local);
   }
   SetCatalogueExtraCopy(entry, FindCatalogueExtra(catalogue, 0, id));

@@ -27,8 +27,8 @@ using fixtures::MotionStepWriter;
 using motion_test::MotionRig;
 using motion_test::MotionTest;
 
-MotionSpec Motion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
-                  std::map<int32_t, std::vector<uint8_t>> blocks) {
+MotionSpec StepMotion(uint16_t id, uint8_t a, uint8_t b, int32_t frames,
+                      std::map<int32_t, std::vector<uint8_t>> blocks) {
   MotionSpec m;
   m.id = id;
   m.a = a;
@@ -106,7 +106,7 @@ TEST_F(StepTest, NoActionAndPeriodGates) {
 
 TEST_F(StepTest, SlowMotionRunsEveryThirdCallWithTripleDurations) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({Motion(10, 0, 0, 100, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  Load(Bank({StepMotion(10, 0, 0, 100, {{3, KeyBlock(kinds, 14, 0x100)}})}));
   Request(10, 0, 0, 6.0f);
   rig().modt->extraSteps = -2;
   EXPECT_EQ(MotionDataStep(rig().modt), 0);
@@ -117,7 +117,7 @@ TEST_F(StepTest, SlowMotionRunsEveryThirdCallWithTripleDurations) {
 
 TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({Motion(10, 0, 0, 10, {{3, KeyBlock(kinds, 14, 0x100)}})}));
+  Load(Bank({StepMotion(10, 0, 0, 10, {{3, KeyBlock(kinds, 14, 0x100)}})}));
   // An odd time moves on to the next even one.
   Request(10, 0, 0, 5.0f);
   EXPECT_EQ(MotionDataStep(rig().modt), 0);
@@ -139,8 +139,8 @@ TEST_F(StepTest, SixtyHertzPlaysEvenTimesAndEndsPastTheFrameCount) {
 
 TEST_F(StepTest, TheEntryFollowsTheActionsWholeKey) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({Motion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
-             Motion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
+  Load(Bank({StepMotion(10, 1, 0, 10, {{0, KeyBlock(kinds, 14, 0x100)}}),
+             StepMotion(10, 2, 0, 10, {{0, KeyBlock(kinds, 14, 0x200)}})}));
   Request(10, 1, 0, 0.0f);
   MotionDataStep(rig().modt);
   EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x100) * kAngleUnit);
@@ -171,7 +171,7 @@ int32_t CountingScriptRun(void*, uint32_t length, const uint8_t* payload, const 
 TEST_F(StepTest, ScriptHeadersGoToTheScriptTaskAndAZeroRepeatsThePass) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({Motion(10, 0, 0, 100, {{0, block}, {1, block}, {2, block}})}));
+  Load(Bank({StepMotion(10, 0, 0, 100, {{0, block}, {1, block}, {2, block}})}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   gMotionScriptRun = &CountingScriptRun;
@@ -207,7 +207,7 @@ TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
                                    .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
                                    .JointKey(14, 0, {})
                                    .bytes();
-  MotionBankSpec recipe = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
   recipe.lengthTable.assign(256, 0);
   recipe.lengthTable[kS4atOpPhaseRate] = 3;
   Load(recipe);
@@ -225,7 +225,7 @@ TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
 TEST_F(StepTest, AScriptThatAlwaysAsksForAnotherPassAtSpeedZeroEnds) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({Motion(10, 0, 0, 100, {{0, block}})}));
+  Load(Bank({StepMotion(10, 0, 0, 100, {{0, block}})}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   rig().mctl->timeScale = 0.0f;
@@ -270,7 +270,7 @@ TEST_F(StepTest, ScriptHeadersRunOncePerDataFrameAtEveryDisplayRate) {
   std::map<int32_t, std::vector<uint8_t>> blocks;
   for (int f = 0; f < frames; ++f)
     blocks[f] = MotionStepWriter(kinds).ScriptHeader({uint8_t(f), 0x22}).JointKey(14, 0, {}).bytes();
-  Load(Bank({Motion(10, 0, 0, frames, blocks)}));
+  Load(Bank({StepMotion(10, 0, 0, frames, blocks)}));
   int scriptTask = 0;
   rig().modt->motionSource = &scriptTask;
   gMotionScriptRun = &RecordingScriptRun;
@@ -328,7 +328,7 @@ TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
                                    .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
                                    .JointKey(14, 0, {})
                                    .bytes();
-  MotionBankSpec recipe = Bank({Motion(10, 0, 0, 100, {{0, block}})});
+  MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
   recipe.lengthTable.assign(256, 0);
   recipe.lengthTable[kS4atOpPhaseRate] = 3;
   Load(recipe);
@@ -352,7 +352,7 @@ TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
 
 TEST_F(StepTest, ExtraStepsRunMoreStepsUnlessTheFirstEnds) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
-  Load(Bank({Motion(10, 0, 0, 3, {{0, KeyBlock(kinds, 14, 1)}})}));
+  Load(Bank({StepMotion(10, 0, 0, 3, {{0, KeyBlock(kinds, 14, 1)}})}));
   Request(10);
   rig().mctl->timeScale = 2.0f;  // every step lands on an even time
   rig().modt->extraSteps = 2;
@@ -441,7 +441,7 @@ TEST_F(PlaybackTest, ByteCodedMotionReachesItsKeysAndEndsTheSameEachTime) {
   blocks[0] =
       MotionStepWriter(kinds).PoseShort(1, 0, 0, 0, std::vector<JointAngles>(kMoHoJointCount)).bytes();
   blocks[2] = MotionStepWriter(kinds).PoseShort(1, 64, 0, -64, keys).bytes();
-  Load(Bank({Motion(2300, 0, 0, 8, blocks)}));
+  Load(Bank({StepMotion(2300, 0, 0, 8, blocks)}));
   Request(2300);
   const auto first = Play();
   const auto second = Play();
@@ -463,7 +463,7 @@ TEST_F(PlaybackTest, MirroredPlaybackSwapsTheSides) {
   // Left knee (14) bends, right knee (18) stays.
   blocks[0] =
       MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x0400, 0}).RootShort(0, 64, 0, 0).bytes();
-  Load(Bank({Motion(2300, 0, 0, 4, blocks)}));
+  Load(Bank({StepMotion(2300, 0, 0, 4, blocks)}));
   Request(2300);
   Play();
   const Pose plain = Capture();
@@ -487,7 +487,7 @@ TEST_F(PlaybackTest, BitPackedMotionPlaysLikeItsKeys) {
   std::map<int32_t, std::vector<uint8_t>> blocks;
   blocks[1] = w.OneJoint(14, 0, JointFields{{0x100, 0, 0}});
   MotionBankSpec recipe;
-  recipe.motions = {Motion(2400, 0, 0, 4, blocks)};
+  recipe.motions = {StepMotion(2400, 0, 0, 4, blocks)};
   Load(recipe);
   rig().modt->streamMode = 1;
   Request(2400);
@@ -554,7 +554,7 @@ TEST_F(PlaybackTest, FiftyHertzHandsOverPendingKeys) {
       }
     }
     if (rig_) EXPECT_EQ(bytes_, original_);
-    Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
+    Load(Bank({StepMotion(2500, 0, 0, frames, blocks)}));
     Request(2500);
     auto kneeAngle = [&](int k) {
       return packed ? float(int16_t(0x8000 + unit * k)) * kAngleUnit : float(unit * k) * kAngleUnit;
@@ -642,7 +642,7 @@ TEST_F(PlaybackTest, FiftyHertzKeysStartOverAndWaitOnlyForTheirJoint) {
                     .JointKey(14, 0, JointAngles{0, uint16_t(unit * (f + 1)), 0})
                     .RootShort(0, int16_t(rootUnit * (f + 1)), 0, 0)
                     .bytes();
-  Load(Bank({Motion(2500, 0, 0, frames, blocks)}));
+  Load(Bank({StepMotion(2500, 0, 0, frames, blocks)}));
   SetFrameRateConstants(50);
   Request(2500);
   auto knee = [&] { return int(std::lround(rig().joint(14).rotationKey.y / (float(unit) * kAngleUnit))); };
@@ -706,7 +706,7 @@ TEST_F(PlaybackTest, MalformedStepsInABankEndTheirFrameOnly) {
   blocks[1] = {0x30, 0, 1, 2, 3, 4, 5, 6};  // joint 0x30
   blocks[2] = MotionStepWriter(kinds).JointKey(14, 0, JointAngles{0, 0x100, 0}).Bytes({0x20, 0}).bytes();
   blocks[3] = {0x7C, 0xFF, 0, 0, 0, 0, 0, 0, 1, 2};  // pose whose keys run out
-  Load(Bank({Motion(2600, 0, 0, 5, blocks)}));
+  Load(Bank({StepMotion(2600, 0, 0, 5, blocks)}));
   Request(2600);
   const auto result = Play();
   EXPECT_EQ(result.first, 11);

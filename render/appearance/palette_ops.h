@@ -12,6 +12,10 @@
 
 #include <cstdint>
 
+// A palette: 256 entries of four bytes.
+inline constexpr uint32_t kPaletteEntries = 256;
+inline constexpr uint32_t kPaletteBytes = kPaletteEntries * 4;
+
 void RgbToHsv(int32_t out[3], const uint8_t* entry);
 // Writes R, G and B of the entry; its A byte is kept.
 void HsvToRgb(uint8_t* entry, int32_t hue, int32_t saturation, int32_t value);

@@ -12,15 +12,12 @@
 
 namespace {
 
-constexpr uint32_t kEntries = 256;
-constexpr uint32_t kPaletteBytes = 4 * kEntries;
-
 uint8_t Byte(const AppearanceDescriptor& d, uint32_t at) { return d.bytes[at]; }
 
 // The base ranges' membership of layer k's range: the k-th range of bytes
 // 60-63 (range 0 starts at 0; the first 0 end ends the list).
-void BuildRangeMask(const AppearanceDescriptor& d, int32_t layer, uint32_t mask[kEntries]) {
-  std::memset(mask, 0, kEntries * sizeof(uint32_t));
+void BuildRangeMask(const AppearanceDescriptor& d, int32_t layer, uint32_t mask[kPaletteEntries]) {
+  std::memset(mask, 0, kPaletteEntries * sizeof(uint32_t));
   uint32_t start = 0;
   for (int32_t k = 0; k < 4; ++k) {
     const uint32_t end = Byte(d, 60 + k);
@@ -43,8 +40,8 @@ void SetPaletteRangeAlpha(uint8_t* palette, const AppearanceDescriptor& d) {
       for (uint32_t i = start; i <= end; ++i) palette[4 * i] = 255;
     start = end + 1;
   }
-  if ((bits >> 4 & 1) && start < kEntries)
-    for (uint32_t i = start; i < kEntries; ++i) palette[4 * i] = 255;
+  if ((bits >> 4 & 1) && start < kPaletteEntries)
+    for (uint32_t i = start; i < kPaletteEntries; ++i) palette[4 * i] = 255;
 }
 
 void RecolourBasePalette(uint8_t* destination, const uint8_t* source, const AppearanceDescriptor& d) {
@@ -62,13 +59,13 @@ void RecolourBasePalette(uint8_t* destination, const uint8_t* source, const Appe
       TintPaletteRange(destination, source, start, end, colour, 0, parameter);
     start = end + 1;
   }
-  if (start >= kEntries) return;
+  if (start >= kPaletteEntries) return;
   if (bits >> 4 & 1) {
     const uint8_t white[4] = {255, 255, 255, 255};
-    FlattenPaletteRange(destination, source, start, kEntries - 1, white, 0, baseColours, parameter);
+    FlattenPaletteRange(destination, source, start, kPaletteEntries - 1, white, 0, baseColours, parameter);
   } else {
     const uint8_t tail[4] = {Byte(d, 5), 255, 255, 255};
-    TintPaletteRange(destination, source, start, kEntries - 1, tail, 0, parameter);
+    TintPaletteRange(destination, source, start, kPaletteEntries - 1, tail, 0, parameter);
   }
 }
 
@@ -86,7 +83,8 @@ void RecolourLayerPalette(uint8_t* destination, const uint8_t* source, const App
     start = end + 1;
   }
   const uint8_t tail[4] = {Byte(d, 5), 255, 255, 255};
-  if (start < kEntries) TintPaletteRange(destination, source, start, kEntries - 1, tail, 0, parameter);
+  if (start < kPaletteEntries)
+    TintPaletteRange(destination, source, start, kPaletteEntries - 1, tail, 0, parameter);
 }
 
 void MultiplyLayerTexel(uint8_t* out, const uint8_t* base, const uint8_t* under, const uint8_t* layer,
@@ -161,7 +159,7 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
     layer->UnlockPalette();
     const uint64_t hstep = layer->width / width;
     const uint64_t vstep = uint64_t(layer->height / height) * layer->width;
-    uint32_t mask[kEntries];
+    uint32_t mask[kPaletteEntries];
     BuildRangeMask(d, k, mask);
     const uint8_t* rule = LookupAppearanceRule(nullptr, 1, d.Mode(), d.LayerId(k));
     if (rule == nullptr || (rule[1] != 1 && rule[1] != 2)) continue;

@@ -9,16 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "render/appearance/palette_ops.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
 
-namespace {
-
-constexpr uint32_t kPaletteEntries = 256;
-constexpr uint32_t kPaletteBytes = kPaletteEntries * 4;
-
-}  // namespace
+namespace {}  // namespace
 
 // --- Palette images.
 

@@ -96,6 +96,13 @@ V LoadField(const void* record, RecordField<V> field) {
   return value;
 }
 
+// Copies the pointer into the record's result field (the caller's
+// variable, whose address the record carries).
+template <typename V, typename P>
+void WriteResult(const void* record, RecordField<V> field, P* value) {
+  if (void* result = LoadField(record, field)) std::memcpy(result, &value, sizeof value);
+}
+
 template <typename V>
 void StoreField(void* record, RecordField<V> field, const std::type_identity_t<V>& value) {
   uint8_t* p = static_cast<uint8_t*>(record) + field.offset;

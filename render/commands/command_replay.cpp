@@ -41,7 +41,7 @@ P* ReadVariable(const RenderCommandRecord* r, RecordField<V> field) {
 // record; recording threads may read it while the render thread stores
 // into it (the effects' saved targets), so the store is atomic.
 template <typename V, typename P>
-void WriteResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
+void PublishResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
   void* result = LoadField(r, field);
   if (result) std::atomic_ref<P*>(*static_cast<P**>(result)).store(value, std::memory_order_release);
 }
@@ -256,7 +256,7 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     }
     case T::CmdGetRenderTarget: {
       using L = CmdGetRenderTargetLayout;
-      if (device) WriteResult(r, L::result, device->GetRenderTarget(LoadField(r, L::index)));
+      if (device) PublishResult(r, L::result, device->GetRenderTarget(LoadField(r, L::index)));
       return;
     }
     case T::CmdRestoreDefaultTargets:
@@ -271,21 +271,21 @@ void ExecuteCommand(const RenderCommandRecord* r) {
         device->SetDepthStencilSurface(ReadVariable<d3d::Surface>(r, CmdSetDepthStencilLayout::variable));
       return;
     case T::CmdGetDepthStencil:
-      if (device) WriteResult(r, CmdGetDepthStencilLayout::result, device->GetDepthStencilSurface());
+      if (device) PublishResult(r, CmdGetDepthStencilLayout::result, device->GetDepthStencilSurface());
       return;
     case T::CmdCreateIndexBuffer: {
       using L = CmdCreateIndexBufferLayout;
       if (device)
-        WriteResult(r, L::result,
-                    device->CreateIndexBuffer(LoadField(r, L::length), LoadField(r, L::usage),
-                                              LoadField(r, L::format), 0));
+        PublishResult(r, L::result,
+                      device->CreateIndexBuffer(LoadField(r, L::length), LoadField(r, L::usage),
+                                                LoadField(r, L::format), 0));
       return;
     }
     case T::CmdCreateVertexBuffer: {
       using L = CmdCreateVertexBufferLayout;
       if (device)
-        WriteResult(r, L::result,
-                    device->CreateVertexBuffer(LoadField(r, L::length), LoadField(r, L::usage), 0));
+        PublishResult(r, L::result,
+                      device->CreateVertexBuffer(LoadField(r, L::length), LoadField(r, L::usage), 0));
       return;
     }
     case T::CmdReleaseResourceA:
@@ -295,16 +295,16 @@ void ExecuteCommand(const RenderCommandRecord* r) {
     case T::CmdLockVertexBuffer: {
       using L = CmdLockVertexBufferLayout;
       if (device)
-        WriteResult(r, L::result,
-                    device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, L::variable), 0, 0, 0));
+        PublishResult(r, L::result,
+                      device->LockVertexBuffer(ReadVariable<d3d::VertexBuffer>(r, L::variable), 0, 0, 0));
       return;
     }
     case T::CmdLockIndexBuffer: {
       using L = CmdLockIndexBufferLayout;
       if (device)
-        WriteResult(r, L::result,
-                    device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, L::variable), 0,
-                                            LoadField(r, L::size), 0));
+        PublishResult(r, L::result,
+                      device->LockIndexBuffer(ReadVariable<d3d::IndexBuffer>(r, L::variable), 0,
+                                              LoadField(r, L::size), 0));
       return;
     }
     case T::CmdUnlockVertexBuffer:

@@ -7,15 +7,6 @@
 #include "render/renderer.h"
 #include "render/resources/texture_object.h"
 
-namespace {
-
-template <typename V, typename P>
-void WriteResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
-  if (void* result = LoadField(r, field)) std::memcpy(result, &value, sizeof value);
-}
-
-}  // namespace
-
 void ReplayRenderCmd57(const RenderCommandRecord* r) {
   using L = CmdCreateTextureLayout;
   Renderer* renderer = gRenderer.load(std::memory_order_relaxed);

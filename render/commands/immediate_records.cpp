@@ -9,16 +9,6 @@
 
 namespace {
 
-d3d::Device* ReplayDevice() {
-  Renderer* renderer = gRenderer.load(std::memory_order_relaxed);
-  return renderer ? renderer->device : nullptr;
-}
-
-template <typename V, typename P>
-void WriteResult(const RenderCommandRecord* r, RecordField<V> field, P* value) {
-  if (void* result = LoadField(r, field)) std::memcpy(result, &value, sizeof value);
-}
-
 bool IsEightBytePixelFormat(uint32_t format) {
   const uint32_t code = format & 0x3F;
   return code == 21 || code == 32 || code == 37;
@@ -42,7 +32,7 @@ void ReplayRenderCmd18(const RenderCommandRecord* r) {
     CountRefusedRecord();
     return;
   }
-  d3d::Device* device = ReplayDevice();
+  d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;
   void* space = device->BeginVertices(LoadField(r, L::primitiveType), vertexCount, stride);
   if (space && size) std::memcpy(space, TailBytes(r, L::vertices), size_t(size));
@@ -51,7 +41,7 @@ void ReplayRenderCmd18(const RenderCommandRecord* r) {
 
 void ReplayRenderCmd50(const RenderCommandRecord* r) {
   using L = CmdCreateTargetTexturesLayout;
-  d3d::Device* device = ReplayDevice();
+  d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;
   ScopedThreadHeap heap(LoadField(r, L::heapCategory));
   const uint32_t colourFormat = LoadField(r, L::firstFormat);
@@ -67,7 +57,7 @@ void ReplayRenderCmd50(const RenderCommandRecord* r) {
 
 void ReplayRenderCmd51(const RenderCommandRecord* r) {
   using L = CmdReleaseResourcesLayout;
-  d3d::Device* device = ReplayDevice();
+  d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;
   for (RecordField<d3d::Resource*> field : {L::second, L::third, L::first})
     if (auto* resource = LoadField(r, field)) device->Release(resource);

@@ -12,8 +12,6 @@ float ConstantShadowTable[256][4];
 
 namespace {
 
-d3d::Device* Device() { return GetGraphicsDevice(gRenderer.load(std::memory_order_relaxed)); }
-
 // Mended: the register range of a record is checked against the store it
 // writes; a record outside it is skipped, and the first of each kind logged.
 bool OutOfRange(std::atomic<bool>& logged, const char* what, uint32_t first, uint32_t count, uint32_t limit) {
@@ -42,7 +40,7 @@ void SingleRegister(uint32_t reg, uint32_t from, uint32_t to, const float* value
   float* entry = ConstantShadowTable[reg];
   for (uint32_t c = from; c < to; ++c) entry[c] = values[c - from];
   const uint64_t mask = (reg & 0x100) ? 0 : (uint64_t(1) << 63) >> ((reg >> 2) & 63);
-  if (d3d::Device* device = Device()) device->SetVertexShaderConstantF(reg, entry, 1, mask);
+  if (d3d::Device* device = CurrentGraphicsDevice()) device->SetVertexShaderConstantF(reg, entry, 1, mask);
 }
 
 void Component(const RenderCommandRecord* r, uint32_t component) {
@@ -70,7 +68,7 @@ void ReplaySetFloatConstants(const RenderCommandRecord* r) {
   if (!BlockFits(r, count) ||
       OutOfRange(logged, "float constant", first, count, d3d::kFloatConstantStoreCount))
     return;
-  if (d3d::Device* device = Device())
+  if (d3d::Device* device = CurrentGraphicsDevice())
     device->SetVertexShaderConstantF(first, reinterpret_cast<const float*>(TailBytes(r, L::registers)), count,
                                      TouchedGroupMask(first, count));
 }
@@ -82,7 +80,7 @@ void ReplaySetBoolConstants(const RenderCommandRecord* r) {
   if (!BlockFits(r, count) ||
       OutOfRange(logged, "boolean constant", first, count, d3d::kBoolConstantBitCount))
     return;
-  if (d3d::Device* device = Device())
+  if (d3d::Device* device = CurrentGraphicsDevice())
     device->SetVertexShaderConstantB(first, reinterpret_cast<const uint32_t*>(TailBytes(r, L::registers)),
                                      count);
 }

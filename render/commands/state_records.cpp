@@ -3,24 +3,21 @@
 #include "render/commands/command_layouts.h"
 #include "render/renderer.h"
 
-namespace {
-d3d::Device* Device() { return GetGraphicsDevice(gRenderer.load(std::memory_order_relaxed)); }
-}  // namespace
-
 void ReplayRenderCmd3(const RenderCommandRecord* r) {
   using L = CmdSetRenderStateLayout;
-  if (d3d::Device* device = Device()) device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
+  if (d3d::Device* device = CurrentGraphicsDevice())
+    device->SetRenderState(LoadField(r, L::state), LoadField(r, L::value));
 }
 
 void ReplayRenderCmd4(const RenderCommandRecord* r) {
   using L = CmdSetSamplerStateLayout;
-  if (d3d::Device* device = Device())
+  if (d3d::Device* device = CurrentGraphicsDevice())
     device->SetSamplerState(LoadField(r, L::sampler), LoadField(r, L::state), LoadField(r, L::value));
 }
 
 void ReplayRenderCmd65(const RenderCommandRecord*) {
   namespace rs = d3d::rs;
-  d3d::Device* device = Device();
+  d3d::Device* device = CurrentGraphicsDevice();
   if (!device) return;
   device->SetRenderState(rs::kBlendOp, 0);
   device->SetRenderState(rs::kSrcBlend, 6);

@@ -40,14 +40,6 @@ void UnbindDeviceResources(d3d::Device* device) {
     device->SetStreamSource(i, nullptr, 0, 0, uint64_t(1) << (31 - (95 - i) / 3));
 }
 
-void ReleaseResource(d3d::Device* device, d3d::Resource* resource) {
-  if (resource == nullptr) return;
-  if (device)
-    device->Release(resource);
-  else
-    resource->Release();
-}
-
 }  // namespace
 
 DeferredReleaseQueue::DeferredReleaseQueue() {
@@ -93,7 +85,7 @@ uint32_t DrainReleaseLists(DeferredReleaseQueue* q) {
   uint32_t visited = 0;
   for (uint32_t l : kSingleLists) {
     for (DeferredReleaseQueue::Entry& e : q->lists[l]) {
-      ReleaseResource(device, static_cast<d3d::Resource*>(e.item));
+      ReleaseDeviceResource(device, static_cast<d3d::Resource*>(e.item));
       e.item = nullptr;
       ++visited;
     }
@@ -116,7 +108,7 @@ uint32_t DrainCompositeReleaseLists(DeferredReleaseQueue* q) {
       d3d::Resource** inner = outer[g];
       if (inner == nullptr) continue;
       for (uint32_t k = 0; k < e.innerCount; ++k) {
-        ReleaseResource(device, inner[k]);
+        ReleaseDeviceResource(device, inner[k]);
         inner[k] = nullptr;
       }
       HeapFree(inner, kAllocArray);
@@ -130,7 +122,7 @@ uint32_t DrainCompositeReleaseLists(DeferredReleaseQueue* q) {
     for (DeferredReleaseQueue::Entry& e : q->lists[l]) {
       auto** array = static_cast<d3d::Resource**>(e.item);
       for (uint32_t k = 0; array && k < e.outerCount; ++k) {
-        ReleaseResource(device, array[k]);
+        ReleaseDeviceResource(device, array[k]);
         array[k] = nullptr;
       }
       if (array) HeapFree(array, kAllocArray);
@@ -144,4 +136,12 @@ uint32_t DrainCompositeReleaseLists(DeferredReleaseQueue* q) {
   }
   RtlLeaveCriticalSection(&q->lock);
   return visited;
+}
+
+void ReleaseDeviceResource(d3d::Device* device, d3d::Resource* resource) {
+  if (resource == nullptr) return;
+  if (device)
+    device->Release(resource);
+  else
+    resource->Release();
 }

@@ -25,8 +25,15 @@
 #include "runtime/xapi/xcritical_section.h"
 #include "sdk/d3d/d3d_types.h"
 
+namespace d3d {
+class Device;
+}
+
 inline constexpr uint32_t kReleaseListCount = 9;
 inline constexpr uint32_t kReleaseListCapacity = 1024;  // entries each list holds before it grows
+
+// Releases a resource at once, through the device when there is one.
+void ReleaseDeviceResource(d3d::Device* device, d3d::Resource* resource);
 
 class DeferredReleaseQueue {
  public:

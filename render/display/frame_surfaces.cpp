@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/display/display_data.h"
 #include "render/renderer.h"
 
@@ -42,14 +43,6 @@ uint32_t RoundUp(uint32_t v, uint32_t to) { return (v + to - 1) / to * to; }
 
 d3d::Device* DeviceOf(Renderer* renderer) { return GetGraphicsDevice(renderer); }
 
-void ReleaseResource(d3d::Device* device, d3d::Resource* resource) {
-  if (resource == nullptr) return;
-  if (device)
-    device->Release(resource);
-  else
-    resource->Release();
-}
-
 uint32_t TileCount(const TileLayout& layout) { return std::min(layout.tileCount, kMaxLayoutTiles); }
 
 }  // namespace
@@ -72,9 +65,9 @@ void InitFrameSurfaces(FrameSurfaces* s, uint32_t heapCategory) {
 void ReleaseFrameSurfaces(FrameSurfaces* s) {
   if (!s) return;
   d3d::Device* device = DeviceOf(gRenderer.load());
-  ReleaseResource(device, s->fullScreenTexture);
-  ReleaseResource(device, s->colourSurface);
-  ReleaseResource(device, s->depthSurface);
+  ReleaseDeviceResource(device, s->fullScreenTexture);
+  ReleaseDeviceResource(device, s->colourSurface);
+  ReleaseDeviceResource(device, s->depthSurface);
   s->fullScreenTexture = nullptr;
   s->colourSurface = nullptr;
   s->depthSurface = nullptr;
@@ -105,8 +98,8 @@ void CreateFrameTargets(FrameSurfaces* s, uint32_t multisampleType, uint32_t lay
   if (!s || !renderer) return;
   ScopedThreadHeap heap(s->heapCategory);
   d3d::Device* device = DeviceOf(renderer);
-  ReleaseResource(device, s->colourSurface);
-  ReleaseResource(device, s->depthSurface);
+  ReleaseDeviceResource(device, s->colourSurface);
+  ReleaseDeviceResource(device, s->depthSurface);
   s->colourSurface = nullptr;
   s->depthSurface = nullptr;
   if (device) device->UnsetAll();

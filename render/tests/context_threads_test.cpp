@@ -21,7 +21,7 @@ namespace {
 
 // Worker 0 (the test thread, slot 0) draws group 0 into buffer 0, worker 1
 // group 1 into buffer 1.
-const WorkerBufferRow kTable[] = {{0, 0, 0, 4}, {1, 1, 1, 4}, {0, 2, -1, 0}};
+const WorkerBufferRow kContextWorkerTable[] = {{0, 0, 0, 4}, {1, 1, 1, 4}, {0, 2, -1, 0}};
 
 // The calls each recording thread makes, with `v` making the two threads'
 // values differ, and the records they must write.
@@ -56,7 +56,7 @@ std::vector<Rec> ExpectedSequence(uint32_t v) {
 class ContextThreadsTest : public RenderWorld {};
 
 TEST_F(ContextThreadsTest, TwoRecordingThreadsEachReachTheirOwnContext) {
-  rt->currentTable = kTable;
+  rt->currentTable = kContextWorkerTable;
   ResetCommandBuffers(rt);
   RenderInterface* ri = gRenderInterface;
   std::atomic<int> stage{0};
@@ -100,7 +100,7 @@ TEST_F(ContextThreadsTest, TwoRecordingThreadsEachReachTheirOwnContext) {
 // Both threads run the whole call table at the same time, each from its
 // own context's defaults: each buffer holds exactly its thread's records.
 TEST_F(ContextThreadsTest, TwoThreadsRunTheCallTableAtOnce) {
-  rt->currentTable = kTable;
+  rt->currentTable = kContextWorkerTable;
   ResetCommandBuffers(rt);
   RenderInterface* ri = gRenderInterface;
   const std::vector<ContextCase> table = ContextCallTable();

@@ -19,6 +19,7 @@
 #include "render/context/render_interface.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/pass_test_support.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/screen_view.h"
@@ -28,23 +29,9 @@
 
 namespace {
 
-// One record of the calling thread's buffer: its type and its bytes.
-struct Raw {
-  uint32_t type;
-  const uint8_t* r;
-};
-
-std::vector<Raw> RawRecords(const RenderThread* rt, uint32_t index) {
-  std::vector<Raw> out;
-  const CommandBuffer& b = rt->buffers[index];
-  if (b.base == nullptr) return out;
-  for (uint32_t at = b.start; at < b.position;) {
-    const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-    out.push_back(Raw{RecordU32(r, 0), r});
-    at += RecordU32(r, 8) + 1;
-  }
-  return out;
-}
+using pass_test::QuadVertices;
+using pass_test::Raw;
+using pass_test::RawRecords;
 
 // The records other than the context's state records (type 3).
 std::vector<Raw> WithoutStates(const std::vector<Raw>& records) {
@@ -69,12 +56,6 @@ std::vector<float> Floats(const uint8_t* at, size_t count) {
 // The vector of a one-register type-19 record.
 std::vector<float> ConstantVector(const Raw& raw) {
   return Floats(TailBytes(raw.r, CmdConstantBlockLayout::registers), 4);
-}
-
-std::vector<float> QuadVertices(const Raw& raw) {
-  using L = CmdDrawInlineVerticesLayout;
-  const uint32_t floats = LoadField(raw.r, L::vertexCount) * LoadField(raw.r, L::stride) / 4;
-  return Floats(TailBytes(raw.r, L::vertices), floats);
 }
 
 // A renderer world with a shader library that holds the two binding

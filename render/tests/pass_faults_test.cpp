@@ -30,7 +30,7 @@ using fixtures::ModelNodeDataSpec;
 using fixtures::ModelParameter;
 using Texts = std::vector<std::string>;
 
-const Texts kDraw = {"14 s0 st28", "12", "15 n1"};
+const Texts kDrawTexts = {"14 s0 st28", "12", "15 n1"};
 
 ModelNodeDataSpec Bones(ModelNodeDataSpec recipe, int count) {
   for (int b = 0; b < count; ++b) {

@@ -56,6 +56,13 @@ inline std::vector<float> Floats(const uint8_t* at, size_t count) {
 }
 
 // The registers of a type 19, 25, 26 or 32 record.
+// The vertices of an inline-vertex draw record.
+inline std::vector<float> QuadVertices(const Raw& raw) {
+  using L = CmdDrawInlineVerticesLayout;
+  const uint32_t floats = LoadField(raw.r, L::vertexCount) * LoadField(raw.r, L::stride) / 4;
+  return Floats(TailBytes(raw.r, L::vertices), floats);
+}
+
 inline std::vector<float> RegisterFloats(const Raw& raw) {
   using L = CmdConstantBlockLayout;
   return Floats(TailBytes(raw.r, L::registers), 4 * LoadField(raw.r, L::count));

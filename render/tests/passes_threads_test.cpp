@@ -26,7 +26,7 @@ namespace {
 
 using namespace pass_test;
 
-const WorkerBufferRow kTable[] = {{0, 0, 0, 4}, {1, 1, 1, 4}, {0, 2, -1, 0}};
+const WorkerBufferRow kPassWorkerTable[] = {{0, 0, 0, 4}, {1, 1, 1, 4}, {0, 2, -1, 0}};
 
 class PassThreadsTest : public PassWorld {};
 
@@ -57,7 +57,7 @@ TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
   ASSERT_EQ(node->handleCount, 1);
   SetNodeBinding(node, 0, textureRef);
   node->batchStates[2].mode = 2;
-  rt->currentTable = kTable;
+  rt->currentTable = kPassWorkerTable;
   ResetCommandBuffers(rt);
   auto draw = [&] {
     ModelRenderNode* list[] = {node, node};

@@ -22,7 +22,7 @@ constexpr float C1 = kMatrixZero;
 
 bool Same(const Vector4& a, const Vector4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool IsIdentity(const Matrix4& m) {
+bool IsUnitMatrix(const Matrix4& m) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c)
       if (m.at(r, c) != (r == c ? C0 : C1)) return false;
@@ -130,9 +130,9 @@ TEST_F(SceneBlocksTest, ViewStateAfterConstructionWithTwoRecords) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(gRenderViewState.load(), state);
   EXPECT_EQ(state->recordCount, 2u);
-  EXPECT_TRUE(IsIdentity(state->matrixA));
-  EXPECT_TRUE(IsIdentity(state->matrixB));
-  EXPECT_TRUE(IsIdentity(state->matrixC));
+  EXPECT_TRUE(IsUnitMatrix(state->matrixA));
+  EXPECT_TRUE(IsUnitMatrix(state->matrixB));
+  EXPECT_TRUE(IsUnitMatrix(state->matrixC));
   EXPECT_EQ(GetRenderSettingA(state), nullptr);
   EXPECT_EQ(GetRenderSettingB(state), nullptr);
   EXPECT_EQ(GetRenderSettingC(state), 0u);
@@ -190,10 +190,10 @@ TEST_F(SceneBlocksTest, SettingWordsFloatsAndMatrices) {
   for (int i = 0; i < 16; ++i) m.m[i] = float(i) * 0.5f;
   SetRenderViewMatrixB(state, &m);
   EXPECT_EQ(std::memcmp(RenderViewMatrixB(state), &m, sizeof m), 0);
-  EXPECT_TRUE(IsIdentity(*RenderViewMatrixC(state)));
+  EXPECT_TRUE(IsUnitMatrix(*RenderViewMatrixC(state)));
   SetRenderViewMatrixC(state, &m);
   EXPECT_EQ(std::memcmp(RenderViewMatrixC(state), &m, sizeof m), 0);
-  EXPECT_TRUE(IsIdentity(*RenderViewMatrixA(state)));
+  EXPECT_TRUE(IsUnitMatrix(*RenderViewMatrixA(state)));
 }
 
 TEST_F(SceneBlocksTest, WithoutAStateTheAccessorsDoNothing) {

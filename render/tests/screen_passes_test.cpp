@@ -23,12 +23,6 @@ namespace {
 using namespace pass_test;
 using Texts = std::vector<std::string>;
 
-std::vector<float> QuadVertices(const Raw& raw) {
-  using L = CmdDrawInlineVerticesLayout;
-  const uint32_t floats = LoadField(raw.r, L::vertexCount) * LoadField(raw.r, L::stride) / 4;
-  return Floats(TailBytes(raw.r, L::vertices), floats);
-}
-
 d3d::Rect ClearRect(const Raw& raw) {
   const d3d::Rect* rect = LoadField(raw.r, CmdClearLayout::rects);
   return *rect;

@@ -1,6 +1,7 @@
 #include "render/views/render_node_record.h"
 
 #include "render/render_data.h"
+#include "render/scene/scene_data.h"
 
 void InitRenderNodeRecord(RenderNodeRecord* record) {
   if (record == nullptr) return;

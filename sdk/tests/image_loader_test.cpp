@@ -22,7 +22,7 @@ using d3d::kFormatA8R8G8B8;
 using d3dx::kDefault;
 namespace container = d3dx::container;
 
-constexpr uint32_t kFormatDxt1 = 18;  // by its low six bits
+constexpr uint32_t kImageFormatDxt1 = 18;  // by its low six bits
 
 std::vector<uint32_t> Words(const uint8_t* bytes, size_t count) {
   std::vector<uint32_t> words(count);
@@ -145,10 +145,10 @@ TEST_F(ImageLoaderTest, ContainersKeepTheirKindLevelsAndFaces) {
 
   // A block format has no box filter: levels below the file's stay zero.
   d3d::Texture* dxt = nullptr;
-  ASSERT_EQ(
-      Load2D(fixtures::WriteTextureContainer(ContainerRecipe(container::kKind2D, 8, 8, 1, 1, kFormatDxt1)),
-             &dxt, 0),
-      d3d::kOk);
+  ASSERT_EQ(Load2D(fixtures::WriteTextureContainer(
+                       ContainerRecipe(container::kKind2D, 8, 8, 1, 1, kImageFormatDxt1)),
+                   &dxt, 0),
+            d3d::kOk);
   ASSERT_EQ(dxt->LevelCount(), 4u);
   EXPECT_NE(dxt->LevelTexels(0, 0)[0], 0);
   for (uint32_t l = 1; l < 4; ++l) EXPECT_EQ(dxt->LevelTexels(0, l)[0], 0) << l;
@@ -174,7 +174,7 @@ TEST_F(ImageLoaderTest, AskingForAnotherSizeOrFormatIsRefused) {
   EXPECT_EQ(Load2D(file, &t, 1, 0, 8), d3d::kErrorInvalidCall);
   EXPECT_EQ(t, nullptr);
   EXPECT_EQ(info.width, 4u);  // the file was read
-  EXPECT_EQ(Load2D(file, &t, 1, 0, kDefault, kFormatDxt1), d3d::kErrorInvalidCall);
+  EXPECT_EQ(Load2D(file, &t, 1, 0, kDefault, kImageFormatDxt1), d3d::kErrorInvalidCall);
   EXPECT_TRUE(sink->Snapshot().empty());
   ASSERT_EQ(Load2D(file, &t, 1, 0, 4, kFormatA8R8G8B8), d3d::kOk);  // the file's own values
   device.Release(t);

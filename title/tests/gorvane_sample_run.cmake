@@ -14,7 +14,7 @@ set(ENV{SDL_AUDIODRIVER} "dummy")
 # The frames below the unloaded library are found only by the slow unwinder.
 set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
 set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}")
-execute_process(COMMAND "${GAME}" "--game_data_root=${WORK}/data" "--log_file=${WORK}/gorvane.log"
+execute_process(COMMAND "${GAME}" "--game_data_root=${WORK}/data" "--log_file=${WORK}/gorvane.log" "--log_level=debug"
                 WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE gameResult OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
 file(READ "${WORK}/gorvane.log" log)
@@ -43,6 +43,23 @@ if(NOT all MATCHES "boot loader: \"game:.boot.pak\" loaded, ${bootPackSize} byte
 endif()
 if(NOT all MATCHES "resource table: [1-9][0-9]* records published")
   message(FATAL_ERROR "the boot pack held no resource table:\n${all}")
+endif()
+# The boot's own report of its seams: every seam with a provider is
+# installed, and each seam still empty says what it waits for.
+if(all MATCHES "boot: seams with a provider left empty: ([^\n]*)")
+  message(FATAL_ERROR "the boot left seams empty whose provider exists: ${CMAKE_MATCH_1}")
+endif()
+if(NOT all MATCHES "boot: ([0-9]+) seams installed; empty: ([^\n]*)")
+  message(FATAL_ERROR "the boot did not report its seams:\n${all}")
+endif()
+set(emptySeams "${CMAKE_MATCH_2}")
+if(NOT emptySeams STREQUAL "none")
+  string(REPLACE "; " ";" emptyList "${emptySeams}")
+  foreach(seam IN LISTS emptyList)
+    if(NOT seam MATCHES "^[A-Za-z0-9_.]+ \\(waits for [^)]+\\)$")
+      message(FATAL_ERROR "an empty seam does not say what it waits for: ${seam}")
+    endif()
+  endforeach()
 endif()
 if(NOT all MATCHES "game thread: shut down after ([0-9]+) frames")
   message(FATAL_ERROR "the title did not report its shutdown:\n${all}")

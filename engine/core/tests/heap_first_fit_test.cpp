@@ -18,7 +18,7 @@
 namespace {
 
 // Heap 0 is small so that the random work fills it; heap 1 is larger.
-const uint32_t kSizes[] = {48, 256, kHeapSizeListEnd};
+const uint32_t kFirstFitSizes[] = {48, 256, kHeapSizeListEnd};
 
 class ModelHeap {
  public:
@@ -154,7 +154,7 @@ class HeapFirstFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetHeapDebugFill(0, 0);
-    CreateTestHeaps(kSizes);
+    CreateTestHeaps(kFirstFitSizes);
   }
   void TearDown() override { ClearAllocFromTop(); }
 };
@@ -222,7 +222,7 @@ TEST_F(HeapFirstFitTest, RandomWorkMatchesTheListWalks) {
     uint32_t maxSize;
   } runs[] = {{0, 7, 600}, {0, 1234, 90}, {1, 99, 3000}, {1, 5, 40}};
   for (const auto& run : runs) {
-    CreateTestHeaps(kSizes);
+    CreateTestHeaps(kFirstFitSizes);
     SetThreadHeap(run.heap);
     ModelHeap model(run.heap);
     std::vector<void*> live;

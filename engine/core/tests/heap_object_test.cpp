@@ -15,7 +15,7 @@ namespace {
 
 // Heap 0 (64 KB), heap 1 (empty: every allocation there fails), the last
 // heap with the rest.
-const uint32_t kSizes[] = {64, 0, kHeapSizeListEnd};
+const uint32_t kObjectHeapSizes[] = {64, 0, kHeapSizeListEnd};
 constexpr uint32_t kRoomyHeap = 0;
 constexpr uint32_t kEmptyHeap = 1;
 
@@ -56,7 +56,7 @@ Plain* DeletingDestructor(Plain* object, uint32_t flags) {
 class HeapObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateTestHeaps(kSizes);
+    CreateTestHeaps(kObjectHeapSizes);
     SetThreadHeap(kRoomyHeap);
     ClearAllocFromTop();
     gSeen = Seen{};

@@ -15,11 +15,11 @@
 
 namespace {
 
-const uint32_t kSizes[] = {64, 64, 64, kHeapSizeListEnd};
+const uint32_t kThreadHeapSizes[] = {64, 64, 64, kHeapSizeListEnd};
 
 class ThreadHeapTest : public ::testing::Test {
  protected:
-  void SetUp() override { CreateTestHeaps(kSizes); }
+  void SetUp() override { CreateTestHeaps(kThreadHeapSizes); }
   void TearDown() override { ClearAllocFromTop(); }
 };
 

@@ -10,12 +10,12 @@
 namespace {
 
 int gConstructed = 0;
-int gDestroyed = 0;
+int gItemsDestroyed = 0;
 
 class TestItem final : public RegistryItemBase {
  public:
   TestItem() { ++gConstructed; }
-  ~TestItem() override { ++gDestroyed; }
+  ~TestItem() override { ++gItemsDestroyed; }
   uint32_t word = 0;
 };
 
@@ -27,7 +27,7 @@ const RegistryItemType kHugeItem{64u << 20, ConstructTestItem};
 
 class RegistryItemTest : public ::testing::Test {
  protected:
-  void SetUp() override { gConstructed = gDestroyed = 0; }
+  void SetUp() override { gConstructed = gItemsDestroyed = 0; }
   void TearDown() override { SetRegistryItemType(nullptr); }
   FoundationTestHeaps heaps_;
 };
@@ -41,7 +41,7 @@ TEST_F(RegistryItemTest, MadeOnTheCurrentHeapAndDeletedThroughItsBase) {
   EXPECT_EQ(HeapIndexOfBlock(item), 5u);
   EXPECT_EQ(static_cast<TestItem*>(item)->word, 0u);
   DeleteHeapObject(item, 1);
-  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_EQ(gItemsDestroyed, 1);
   SetThreadHeap(0);
 }
 

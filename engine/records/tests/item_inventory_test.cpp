@@ -12,8 +12,6 @@
 
 namespace {
 
-using L = ItemInventoryLayout;
-
 class ItemInventoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,11 +43,12 @@ TEST_F(ItemInventoryTest, EntriesGoToTheFirstFreePlaceAndAreCounted) {
 }
 
 TEST_F(ItemInventoryTest, AFullListStoresNothing) {
-  for (int32_t i = 0; i < L::kEntryCount; ++i) ASSERT_EQ(AddIdEntry(Inv(), 1, uint16_t(i), 0, 0), i);
+  for (int32_t i = 0; i < ItemInventoryLayout::kEntryCount; ++i)
+    ASSERT_EQ(AddIdEntry(Inv(), 1, uint16_t(i), 0, 0), i);
   const std::vector<uint8_t> before = block_;
   EXPECT_EQ(AddIdEntry(Inv(), 2, 2, 0, 0), -1);
   EXPECT_EQ(block_, before);
-  EXPECT_EQ(CountFilledEntryPairs(Inv()), L::kEntryCount);
+  EXPECT_EQ(CountFilledEntryPairs(Inv()), ItemInventoryLayout::kEntryCount);
 }
 
 TEST_F(ItemInventoryTest, CountedEntriesAddCapAndFill) {
@@ -76,7 +75,8 @@ TEST_F(ItemInventoryTest, CountedEntriesAddCapAndFill) {
 }
 
 TEST_F(ItemInventoryTest, AFullCountedTableRefusesANewKey) {
-  for (uint16_t k = 0; k < L::kCountedCount; ++k) ASSERT_EQ(AddWordEntryAmount(Inv(), {k, 1}), k);
+  for (uint16_t k = 0; k < ItemInventoryLayout::kCountedCount; ++k)
+    ASSERT_EQ(AddWordEntryAmount(Inv(), {k, 1}), k);
   const std::vector<uint8_t> before = block_;
   EXPECT_EQ(AddWordEntryAmount(Inv(), {9, 1}), -1);
   EXPECT_EQ(block_, before);

@@ -22,7 +22,6 @@
 
 namespace {
 
-using L = MatchSetupLayout;
 using S = SlotDataLayout;
 using R = SlotRecordLayout;
 using G = GameStaticsLayout;
@@ -77,14 +76,14 @@ class MatchSetupTest : public ::testing::Test {
 
 TEST_F(MatchSetupTest, RebuildTakesModeLayoutAndResetsFlags) {
   RebuildSlot(setup_.get(), 5, nullptr);
-  EXPECT_EQ(setup_->U32(L::kState), 1u);
-  EXPECT_EQ(setup_->U32(L::kStageCode), 9u);
-  EXPECT_EQ(setup_->U8(L::kRules + 2), 3);  // fixed by the mode, top bit cleared
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kState), 1u);
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kStageCode), 9u);
+  EXPECT_EQ(setup_->U8(MatchSetupLayout::kRules + 2), 3);  // fixed by the mode, top bit cleared
   EXPECT_EQ(SlotData(3)[S::kSide], 1);
   EXPECT_EQ(LoadBE32(SlotData(5) + S::kSlotWord), 15u);
   EXPECT_EQ(LoadBE32(Slot(7) + R::kAssignedId), records_data::kNoRecordIndex);
   EXPECT_EQ(GetSetupValue(setup_.get(), 1), 88);
-  EXPECT_EQ(setup_->U8(L::kPairValueA), 255);
+  EXPECT_EQ(setup_->U8(MatchSetupLayout::kPairValueA), 255);
   EXPECT_EQ(LoadBE32(Block() + B::kModeIndex), uint32_t(records_data::kNoModeIndex));
 }
 
@@ -97,7 +96,7 @@ TEST_F(MatchSetupTest, AssignSlotIdClearsPositionsAndTakesSettings) {
   EXPECT_EQ(LoadBE32(Slot(1) + R::kAssignedId), 300u);
   EXPECT_EQ(LoadBE32(SlotData(1) + S::kVariantCode), records_data::kNoVariantCode);  // reset
   // Position 2 takes the settings bytes 56, 62, 37 and 40.
-  uint8_t* settings = setup_->data() + L::kSettings;
+  uint8_t* settings = setup_->data() + MatchSetupLayout::kSettings;
   settings[56] = 11;
   settings[62] = 12;
   settings[37] = 13;
@@ -121,14 +120,14 @@ TEST_F(MatchSetupTest, AssignSlotIdClearsPositionsAndTakesSettings) {
 TEST_F(MatchSetupTest, UpdateSlotFromEntryUsesTheFixedStageForNoStage) {
   RebuildSlot(setup_.get(), 5, nullptr);
   UpdateSlotFromEntry(setup_.get(), records_data::kNoStageCode);
-  EXPECT_EQ(setup_->U32(L::kStageCode), 9u);
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kStageCode), 9u);
   UpdateSlotFromEntry(setup_.get(), 7);
-  EXPECT_EQ(setup_->U32(L::kStageCode), 7u);
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kStageCode), 7u);
 }
 
 TEST_F(MatchSetupTest, CommitPublishesStaticsRootSlotsAndActorEntries) {
   RebuildSlot(setup_.get(), 5, nullptr);
-  setup_->SetU32(L::kModeNumber, 12);
+  setup_->SetU32(MatchSetupLayout::kModeNumber, 12);
   AssignSlotId(setup_.get(), 0, 150, 0, 0, 0, 0);
   AssignSlotId(setup_.get(), 1, 2, 1, 0, 0, 0);
   PlayerRecord image;
@@ -150,7 +149,7 @@ TEST_F(MatchSetupTest, CommitPublishesStaticsRootSlotsAndActorEntries) {
   // Mode 12 with the root part's first word 0 publishes the value pair.
   EXPECT_EQ(g[G::kPairFlag], 1);
   EXPECT_EQ(g[G::kSwitchBytes], 1);
-  EXPECT_EQ(setup_->U32(L::kState), 2u);
+  EXPECT_EQ(setup_->U32(MatchSetupLayout::kState), 2u);
 
   const uint8_t* root0 = GetRootSlot(0)->data();
   EXPECT_EQ(LoadBE32(root0 + S::kVariantCode), 15000u);
@@ -167,7 +166,7 @@ TEST_F(MatchSetupTest, CommitPublishesStaticsRootSlotsAndActorEntries) {
 
 TEST_F(MatchSetupTest, ModeOutsideThePairModesPublishesNoPair) {
   RebuildSlot(setup_.get(), 5, nullptr);
-  setup_->SetU32(L::kModeNumber, 5);
+  setup_->SetU32(MatchSetupLayout::kModeNumber, 5);
   CommitSlotChanges(setup_.get());
   EXPECT_EQ(Statics()[G::kPairFlag], 0);
   EXPECT_EQ(Statics()[G::kPairValueA], 255);

@@ -9,8 +9,7 @@
 
 namespace {
 
-using L = RecordSelectionLayout;
-using Selection = std::array<uint8_t, L::kSize>;
+using Selection = std::array<uint8_t, RecordSelectionLayout::kSize>;
 
 // A selection whose every byte is set, with the given ids in its entries.
 Selection Filled(uint16_t idA, uint16_t idB) {
@@ -32,7 +31,7 @@ TEST(RecordSelection, ResetIfUsedResetsBothEntriesWhenEitherHoldsTheId) {
     Selection s = Filled(7, 9);
     ResetSelectionIfUsed(s.data(), used);
     ExpectDefaultEntries(s);
-    for (size_t i = 24; i < L::kSize; ++i) ASSERT_EQ(s[i], 0x5A) << i;
+    for (size_t i = 24; i < RecordSelectionLayout::kSize; ++i) ASSERT_EQ(s[i], 0x5A) << i;
   }
   Selection s = Filled(7, 9);
   const Selection before = s;
@@ -49,13 +48,13 @@ TEST(RecordSelection, ResetIfUsedResetsBothEntriesWhenEitherHoldsTheId) {
 
 TEST(RecordSelection, ResetKeepsFlagBAndTheFlagBytes) {
   Selection s = Filled(1, 2);
-  s[L::kRecordFlags + 5] = 3;
+  s[RecordSelectionLayout::kRecordFlags + 5] = 3;
   ResetRecordSelection(s.data());
   ExpectDefaultEntries(s);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionFlagA), 1u);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionFlagB), 0x5A5A5A5Au);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionWordC), 0u);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionWordD), 0u);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionFlagA), 1u);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionFlagB), 0x5A5A5A5Au);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionWordC), 0u);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionWordD), 0u);
   EXPECT_EQ(GetSelectionFlag(s.data(), 5), 3);
   EXPECT_EQ(GetSelectionFlag(s.data(), 6), 0x5A);
 }
@@ -64,10 +63,10 @@ TEST(RecordSelection, FullClearSetsBothFlagsAndEmptiesTheFlagBytes) {
   Selection s = Filled(1, 2);
   ClearRecordSelection(s.data());
   ExpectDefaultEntries(s);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionFlagA), 1u);
-  EXPECT_EQ(LoadBE32(s.data() + L::kSelectionFlagB), 1u);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionFlagA), 1u);
+  EXPECT_EQ(LoadBE32(s.data() + RecordSelectionLayout::kSelectionFlagB), 1u);
   for (int32_t i = 0; i < 128; ++i) ASSERT_EQ(GetSelectionFlag(s.data(), i), 0) << i;
-  s[L::kRecordFlags + 127] = 9;
+  s[RecordSelectionLayout::kRecordFlags + 127] = 9;
   EXPECT_EQ(GetSelectionFlag(s.data(), 127), 9);
   ClearSelectionFlags(s.data());
   EXPECT_EQ(GetSelectionFlag(s.data(), 127), 0);

@@ -13,8 +13,6 @@
 
 namespace {
 
-using L = RecordStoreInitLayout;
-
 class RecordStoreInitTest : public ::testing::Test {
  protected:
   void SetUp() override { CreatePlayerRecordStore(); }
@@ -24,21 +22,27 @@ class RecordStoreInitTest : public ::testing::Test {
 TEST_F(RecordStoreInitTest, InventoryListsAreFreeAndItsWordsStayZero) {
   uint8_t* inv = GetRecordStoreBase();
   RunRecordStoreInitialisers();
-  for (int32_t i : {0, 1, L::kItemEntryCount - 1}) {
-    const uint8_t* e = inv + L::kItemEntries + size_t(i) * L::kItemEntrySize;
+  for (int32_t i : {0, 1, RecordStoreInitLayout::kItemEntryCount - 1}) {
+    const uint8_t* e =
+        inv + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
     EXPECT_EQ(LoadBE16(e + 0), 0xFFFF);
     EXPECT_EQ(LoadBE16(e + 2), 0xFFFF);
     EXPECT_EQ(LoadBE32(e + 4), 0u);
   }
-  for (int32_t k = 0; k < L::kCountedEntryCount; ++k) {
-    EXPECT_EQ(LoadBE32(inv + L::kCountedEntries + size_t(k) * L::kSmallEntrySize), 0xFFFF0000u);
+  for (int32_t k = 0; k < RecordStoreInitLayout::kCountedEntryCount; ++k) {
+    EXPECT_EQ(LoadBE32(inv + RecordStoreInitLayout::kCountedEntries +
+                       size_t(k) * RecordStoreInitLayout::kSmallEntrySize),
+              0xFFFF0000u);
   }
-  for (int32_t k : {0, L::kPairEntryCount - 1}) {
-    EXPECT_EQ(LoadBE32(inv + L::kPairEntries + size_t(k) * L::kSmallEntrySize), 0xFFFFFFFFu);
+  for (int32_t k : {0, RecordStoreInitLayout::kPairEntryCount - 1}) {
+    EXPECT_EQ(LoadBE32(inv + RecordStoreInitLayout::kPairEntries +
+                       size_t(k) * RecordStoreInitLayout::kSmallEntrySize),
+              0xFFFFFFFFu);
   }
-  for (size_t off = 0; off < L::kItemEntries; ++off) ASSERT_EQ(inv[off], 0) << off;
+  for (size_t off = 0; off < RecordStoreInitLayout::kItemEntries; ++off) ASSERT_EQ(inv[off], 0) << off;
   // The meter pairs after the lists stay zero: the progress values read there.
-  const size_t listsEnd = L::kPairEntries + L::kPairEntryCount * L::kSmallEntrySize;
+  const size_t listsEnd = RecordStoreInitLayout::kPairEntries +
+                          RecordStoreInitLayout::kPairEntryCount * RecordStoreInitLayout::kSmallEntrySize;
   for (size_t off = listsEnd; off < RecordStoreBaseLayout::kSize; ++off) ASSERT_EQ(inv[off], 0) << off;
 }
 
@@ -62,28 +66,35 @@ TEST_F(RecordStoreInitTest, PlayerRecordsAreResetWithFreeSlotEntries) {
 TEST_F(RecordStoreInitTest, StaticsGetTheRememberedPairAndFreeObtainedPairs) {
   uint8_t* statics = GetRecordStoreStatics();
   StoreBE32(statics + RecordStaticsLayout::kChangedWord, 7);
-  std::memset(statics + L::kRememberedPair, 0x33, L::kRememberedPairSize);
+  std::memset(statics + RecordStoreInitLayout::kRememberedPair, 0x33,
+              RecordStoreInitLayout::kRememberedPairSize);
   RunRecordStoreInitialisers();
-  const uint8_t* pair = statics + L::kRememberedPair;
-  EXPECT_EQ(LoadBE16(pair + 0), L::kRememberedIdA);
+  const uint8_t* pair = statics + RecordStoreInitLayout::kRememberedPair;
+  EXPECT_EQ(LoadBE16(pair + 0), RecordStoreInitLayout::kRememberedIdA);
   EXPECT_EQ(LoadBE32(pair + 4), 0u);
   EXPECT_EQ(LoadBE32(pair + 8), 0xFFFFFFFFu);
-  EXPECT_EQ(LoadBE16(pair + L::kRememberedEntrySize), L::kRememberedIdB);
-  EXPECT_EQ(LoadBE32(pair + L::kRememberedEntrySize + 8), 0xFFFFFFFFu);
+  EXPECT_EQ(LoadBE16(pair + RecordStoreInitLayout::kRememberedEntrySize),
+            RecordStoreInitLayout::kRememberedIdB);
+  EXPECT_EQ(LoadBE32(pair + RecordStoreInitLayout::kRememberedEntrySize + 8), 0xFFFFFFFFu);
   // The selection's two flag words start at 1; its other words and flag bytes at 0.
   EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagA), 1u);
   EXPECT_EQ(LoadBE32(pair + RecordSelectionLayout::kSelectionFlagB), 1u);
-  for (size_t off = 2 * L::kRememberedEntrySize; off < L::kRememberedPairSize; ++off) {
+  for (size_t off = 2 * RecordStoreInitLayout::kRememberedEntrySize;
+       off < RecordStoreInitLayout::kRememberedPairSize; ++off) {
     if (off >= RecordSelectionLayout::kSelectionFlagA && off < RecordSelectionLayout::kSelectionWordC)
       continue;
     ASSERT_EQ(pair[off], 0) << off;
   }
-  for (int32_t i = 0; i < L::kObtainedItemCount; ++i) {
-    ASSERT_EQ(LoadBE32(statics + L::kObtainedItems + size_t(i) * L::kSmallEntrySize), 0xFFFFFFFFu) << i;
+  for (int32_t i = 0; i < RecordStoreInitLayout::kObtainedItemCount; ++i) {
+    ASSERT_EQ(LoadBE32(statics + RecordStoreInitLayout::kObtainedItems +
+                       size_t(i) * RecordStoreInitLayout::kSmallEntrySize),
+              0xFFFFFFFFu)
+        << i;
   }
   // Fields of other owners are left as they were.
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 7u);
-  const size_t tail = L::kObtainedItems + L::kObtainedItemCount * L::kSmallEntrySize;
+  const size_t tail = RecordStoreInitLayout::kObtainedItems +
+                      RecordStoreInitLayout::kObtainedItemCount * RecordStoreInitLayout::kSmallEntrySize;
   for (size_t off = tail; off < RecordStaticsLayout::kSize; ++off) EXPECT_EQ(statics[off], 0);
 }
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-using TL = StateItemTableLayout;
-using RL = PlayerStateRecordLayout;
-
 // An initialised item record, byte by byte as it is stored.
 constexpr std::array<uint8_t, 100> kFreshItemRecord = {
     0xFF, 0xFF, 0x00, 0x00, 0x00,
@@ -45,7 +41,7 @@ constexpr uint32_t kFreshRecordSum = 33 + 1 + 2 + 2 + 11 * kFreshItemSum;
 
 TEST(StateRecords, ItemRecordInitialisesToItsStoredDefaults) {
   ItemRecord record;
-  record.Fill(0, IL::kSize, 0x5A);
+  record.Fill(0, ItemRecordLayout::kSize, 0x5A);
   InitItemRecord(record.data());
   EXPECT_EQ(record.bytes, kFreshItemRecord);
   uint32_t sum = 0;
@@ -53,7 +49,7 @@ TEST(StateRecords, ItemRecordInitialisesToItsStoredDefaults) {
   EXPECT_EQ(sum, kFreshItemSum);
   // The thunk and the in-place constructor do the same.
   ItemRecord second;
-  second.Fill(0, IL::kSize, 0x11);
+  second.Fill(0, ItemRecordLayout::kSize, 0x11);
   InitItemRecordThunk(second.data());
   EXPECT_EQ(second.bytes, kFreshItemRecord);
   ItemRecord third;
@@ -65,8 +61,8 @@ TEST(StateRecords, ItemRecordInitialisesToItsStoredDefaults) {
 TEST(StateRecords, FieldsAreBigEndianAtTheirOffsets) {
   ItemRecord record;
   InitItemRecord(record.data());
-  record.SetU16(IL::kItemId, 0x1234);
-  record.SetU16(IL::kPhase1Pack + 2, 0xABCD);
+  record.SetU16(ItemRecordLayout::kItemId, 0x1234);
+  record.SetU16(ItemRecordLayout::kPhase1Pack + 2, 0xABCD);
   EXPECT_EQ(record.bytes[0], 0x12);
   EXPECT_EQ(record.bytes[1], 0x34);
   EXPECT_EQ(record.bytes[78], 0xAB);
@@ -74,15 +70,18 @@ TEST(StateRecords, FieldsAreBigEndianAtTheirOffsets) {
 }
 
 TEST(StateRecords, TableClearsAndInitialisesItsTenRecords) {
-  std::vector<uint8_t> table(TL::kSize, 0x77);
+  std::vector<uint8_t> table(StateItemTableLayout::kSize, 0x77);
   EXPECT_EQ(ConstructStateItemTable(table.data()), table.data());
-  for (size_t k = 0; k < TL::kItemCount; ++k)
-    EXPECT_EQ(std::memcmp(table.data() + TL::kItems + 100 * k, kFreshItemRecord.data(), 100), 0) << k;
-  for (size_t off = 0; off < TL::kItems; ++off) ASSERT_EQ(table[off], 0) << off;
-  for (size_t off = TL::kFlag; off < TL::kSize; ++off) ASSERT_EQ(table[off], 0) << off;
+  for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k)
+    EXPECT_EQ(
+        std::memcmp(table.data() + StateItemTableLayout::kItems + 100 * k, kFreshItemRecord.data(), 100), 0)
+        << k;
+  for (size_t off = 0; off < StateItemTableLayout::kItems; ++off) ASSERT_EQ(table[off], 0) << off;
+  for (size_t off = StateItemTableLayout::kFlag; off < StateItemTableLayout::kSize; ++off)
+    ASSERT_EQ(table[off], 0) << off;
   EXPECT_EQ(StateItemTableChecksum(table.data()), 10 * kFreshItemSum);
   // The checksum word itself is not summed.
-  StoreBE32(table.data() + TL::kChecksum, 0xFFFFFFFF);
+  StoreBE32(table.data() + StateItemTableLayout::kChecksum, 0xFFFFFFFF);
   EXPECT_EQ(StateItemTableChecksum(table.data()), 10 * kFreshItemSum);
 }
 
@@ -93,7 +92,7 @@ TEST(StateRecords, TableNumberAndItsTwoOffsetCopiesWrapAt16Bits) {
   };
   for (const Case& c :
        {Case{0, 0, 1000}, Case{7, 7, 1007}, Case{65000, 65000, 464}, Case{70000, 4464, 5464}}) {
-    std::vector<uint8_t> table(TL::kSize, 0);
+    std::vector<uint8_t> table(StateItemTableLayout::kSize, 0);
     SetStateItemTableNumber(table.data(), c.n);
     EXPECT_EQ(LoadBE16(table.data() + 28), c.number) << c.n;
     EXPECT_EQ(LoadBE16(table.data() + 398), c.copies) << c.n;
@@ -103,7 +102,7 @@ TEST(StateRecords, TableNumberAndItsTwoOffsetCopiesWrapAt16Bits) {
 
 TEST(StateRecords, FreshStoredSetHasItsHeaderAndFailsTheCheckUntilItsSumIsStored) {
   StateRecord21 record;
-  record.Fill(0, RL::kSize, 0xEE);
+  record.Fill(0, PlayerStateRecordLayout::kSize, 0xEE);
   InitStateRecord21(record.data());
   const uint8_t header[20] = {0, 0, 0, 33, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2};
   EXPECT_EQ(std::memcmp(record.data(), header, sizeof(header)), 0);
@@ -150,9 +149,9 @@ TEST(StateRecords, StoredSetRoundTripsThroughItsBytes) {
   StateRecord21 record;
   InitStateRecord21(record.data());
   record.SetU32(16, 5);
-  uint8_t* table = record.data() + RL::kExpandedRecord;
+  uint8_t* table = record.data() + PlayerStateRecordLayout::kExpandedRecord;
   SetStateItemTableNumber(table, 12);
-  ItemRecordRef(table + TL::kItems + 300).SetU16(IL::kItemId, 0x0102);
+  ItemRecordRef(table + StateItemTableLayout::kItems + 300).SetU16(ItemRecordLayout::kItemId, 0x0102);
   ComputeStateRecord21Checksum(record.data(), 1);
   // Saved and read back as bytes, it still checks.
   std::vector<uint8_t> saved(record.bytes.begin(), record.bytes.end());
@@ -167,8 +166,8 @@ TEST(StateRecords, ElevenRecordArraysTakeTheTableThenTheChosenRecord) {
   StateRecord21 record;
   InitStateRecord21(record.data());
   for (size_t k = 0; k < 10; ++k)
-    ItemRecordRef(record.data() + 120 + 552 + 100 * k).SetU16(IL::kItemId, uint16_t(500 + k));
-  ItemRecordRef(record.data() + 20).SetU16(IL::kItemId, 77);
+    ItemRecordRef(record.data() + 120 + 552 + 100 * k).SetU16(ItemRecordLayout::kItemId, uint16_t(500 + k));
+  ItemRecordRef(record.data() + 20).SetU16(ItemRecordLayout::kItemId, 77);
   std::vector<uint8_t> array(kItemRecords11Size, 0);
   CopyStateRecord21Items(array.data(), record.data(), 0);
   for (size_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(array.data() + 100 * k), 500 + k);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kSlot = 2;
+constexpr int kNoticeSlot = 2;
 constexpr int kItemCount = 12;  // item ids 100..111 in slot 2
 constexpr int kGroupEntries = 10;
 constexpr size_t kReqBytes = 102;
@@ -71,11 +71,11 @@ class UnlockNoticesTest : public ::testing::Test {
     std::vector<std::pair<uint16_t, uint32_t>> items;
     for (int k = 0; k < kItemCount; ++k) items.push_back({uint16_t(100 + k), uint32_t(20000 + k)});
     catalogue_ = std::make_unique<catalogue_test::InstalledCatalogue>(
-        std::vector<fixtures::CatalogueCellSpec>{catalogue_test::Cell(0, kSlot, items)});
+        std::vector<fixtures::CatalogueCellSpec>{catalogue_test::Cell(0, kNoticeSlot, items)});
     // Every item needs progress 5 of kind 1 unless a test says otherwise.
     items_.assign(kItemCount, SlotItemRecord{});
     for (SlotItemRecord& r : items_) r.extraBytes[1] = 5;
-    SlotCell* cell = SlotCellAddress(&tables_.itemTable, 0, kSlot);
+    SlotCell* cell = SlotCellAddress(&tables_.itemTable, 0, kNoticeSlot);
     cell->count = kItemCount;
     cell->records = items_.data();
     gSlotDataTables = &tables_;
@@ -105,7 +105,8 @@ class UnlockNoticesTest : public ::testing::Test {
   }
 
   static uint8_t ItemFlags(int index) {
-    return GetRecordStoreStatics()[RecordStaticsLayout::kItemFlags + size_t(kSlot - 1) * 200 + size_t(index)];
+    return GetRecordStoreStatics()[RecordStaticsLayout::kItemFlags + size_t(kNoticeSlot - 1) * 200 +
+                                   size_t(index)];
   }
   static uint8_t TableAFlags(int group, int index) {
     return GetRecordStoreStatics()[RecordStaticsLayout::kTableAFlags + size_t(group - 1) * 100 +
@@ -287,7 +288,7 @@ TEST_F(UnlockNoticesTest, ItemNoticeListsEachSlotsCellOfRowZero) {
   // it): the catalogue's listing is then row 0's cell of slot 2, mode 0, tag 0.
   const CatalogueListing& listing = gSlotCatalogue->Listing;
   EXPECT_EQ(listing.Row, 0u);
-  EXPECT_EQ(listing.Slot, uint32_t(kSlot));
+  EXPECT_EQ(listing.Slot, uint32_t(kNoticeSlot));
   EXPECT_EQ(listing.Mode, 0u);
   EXPECT_EQ(listing.Tag, 0u);
   EXPECT_EQ(listing.ListCount, uint32_t(kItemCount));

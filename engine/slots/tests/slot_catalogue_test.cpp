@@ -20,9 +20,8 @@ namespace {
 
 using fixtures::CatalogueCellSpec;
 using fixtures::CatalogueItemSpec;
-using IL = CatalogueItemLayout;
 
-CatalogueItemSpec Item(uint16_t id, uint32_t text = 0, uint8_t hidden = 0) {
+CatalogueItemSpec CatalogueItem(uint16_t id, uint32_t text = 0, uint8_t hidden = 0) {
   CatalogueItemSpec item;
   item.id = id;
   item.nameTextId = text;
@@ -47,7 +46,7 @@ std::array<uint8_t, 40> Extra(uint8_t fill) {
 void Load(const std::vector<uint8_t>& blob) { LoadSlotCatalogue(blob.data(), uint32_t(blob.size())); }
 
 uint16_t IdAt(const CatalogueCell& cell, uint32_t k) {
-  return LoadBE16(cell.Items + k * IL::kSize + IL::kItemId);
+  return LoadBE16(cell.Items + k * CatalogueItemLayout::kSize + CatalogueItemLayout::kItemId);
 }
 
 class SlotCatalogueTest : public ::testing::Test {
@@ -58,7 +57,7 @@ class SlotCatalogueTest : public ::testing::Test {
 };
 
 TEST_F(SlotCatalogueTest, ItemsAreConvertedToBigEndianImagesAsTheyAreCopied) {
-  CatalogueItemSpec item = Item(0x1234, 0xA1B2C3D4);
+  CatalogueItemSpec item = CatalogueItem(0x1234, 0xA1B2C3D4);
   item.words = {0x0102, 0x0304, 0x0506, 0x0708, 0x090A, 0x0B0C, 0x0D0E};
   item.words46 = {0x2122, 0x2324, 0x2526};
   item.word56 = 0x31323334;
@@ -88,11 +87,11 @@ TEST_F(SlotCatalogueTest, ItemsAreConvertedToBigEndianImagesAsTheyAreCopied) {
 }
 
 TEST_F(SlotCatalogueTest, EntriesMergeIntoOneCellEachItemConvertedOnce) {
-  CatalogueCellSpec first = CellOf(0, 3, {Item(10, 100), Item(11, 101)});
+  CatalogueCellSpec first = CellOf(0, 3, {CatalogueItem(10, 100), CatalogueItem(11, 101)});
   first.headerA = 1;
   first.headerC = 2;
   first.extras = {Extra(0xA0), Extra(0xA1)};
-  CatalogueCellSpec second = CellOf(0, 3, {Item(12, 102)});
+  CatalogueCellSpec second = CellOf(0, 3, {CatalogueItem(12, 102)});
   second.headerA = 7;
   second.headerB = 8;
   second.headerC = 9;
@@ -104,7 +103,7 @@ TEST_F(SlotCatalogueTest, EntriesMergeIntoOneCellEachItemConvertedOnce) {
   ASSERT_EQ(cell.Count, 3);
   for (uint32_t k = 0; k < 3; ++k) {
     EXPECT_EQ(IdAt(cell, k), 10 + k);
-    EXPECT_EQ(CatalogueItemNameTextId(cell.Items + k * IL::kSize), 100 + k);
+    EXPECT_EQ(CatalogueItemNameTextId(cell.Items + k * CatalogueItemLayout::kSize), 100 + k);
   }
   // The headers of the last merged entry.
   EXPECT_EQ(cell.HeaderA, 7);
@@ -131,7 +130,7 @@ TEST_F(SlotCatalogueTest, BlobWithoutTheMagicIsOneEntryOpenedAsAPack) {
   for (const CatalogueCell& cell : gSlotCatalogue->Cells) EXPECT_EQ(cell.Items, nullptr);
   // A pack given as the blob is the blob's directory: its entries are the
   // (non-pack) cell entries, which hold no keys either.
-  Load(fixtures::WriteCataloguePack({CellOf(1, 0, {Item(77)})}));
+  Load(fixtures::WriteCataloguePack({CellOf(1, 0, {CatalogueItem(77)})}));
   EXPECT_EQ(GetCatalogueItemId(gSlotCatalogue, 1, 0, 0), 0u);
   Load({});
   EXPECT_EQ(gSlotCatalogue->Loaded, 1u);
@@ -140,7 +139,7 @@ TEST_F(SlotCatalogueTest, BlobWithoutTheMagicIsOneEntryOpenedAsAPack) {
 TEST_F(SlotCatalogueTest, EmptyEntryKeepsTheCountAndLeavesAnEmptyCellWithoutItems) {
   CatalogueCellSpec empty = CellOf(0, 2, {});
   empty.headerB = 5;
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({empty, CellOf(0, 4, {Item(1)})}),
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({empty, CellOf(0, 4, {CatalogueItem(1)})}),
                                      fixtures::WriteCataloguePack({CellOf(0, 4, {})})}));
   EXPECT_EQ(gSlotCatalogue->Cells[2].Count, 0);
   EXPECT_EQ(gSlotCatalogue->Cells[2].Items, nullptr);
@@ -160,7 +159,7 @@ TEST_F(SlotCatalogueTest, BlockFillsColumnsOfThreeRows) {
     }
   EXPECT_EQ(AdvanceWords(gSlotCatalogue->Block, 2, 3), gSlotCatalogue->Block + 4 * 43);
   // A reload without a block entry keeps the block; one with a block replaces it.
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 1, {Item(5)})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 1, {CatalogueItem(5)})})}));
   EXPECT_EQ(LoadLE32(gSlotCatalogue->Block), block[0]);
   std::vector<uint32_t> other(60, 0xFEEDu);
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({}, &other)}));
@@ -183,11 +182,12 @@ TEST_F(SlotCatalogueTest, UnpackBlockWordTakesTheBytesAsTheyLie) {
 }
 
 TEST_F(SlotCatalogueTest, ReloadEmptiesEveryCellAndKeepsTheListingKey) {
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 3, {Item(40), Item(41)})})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({CellOf(0, 3, {CatalogueItem(40), CatalogueItem(41)})})}));
   BuildCatalogueListing(gSlotCatalogue, 0, 3, 0, 4);
   ASSERT_EQ(GetCatalogueListCount(gSlotCatalogue), 2u);
-  Load(fixtures::WriteCatalogueBlob(
-      {fixtures::WriteCataloguePack({CellOf(0, 3, {Item(50)}), CellOf(0, 6, {Item(60)})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(
+      {CellOf(0, 3, {CatalogueItem(50)}), CellOf(0, 6, {CatalogueItem(60)})})}));
   EXPECT_EQ(gSlotCatalogue->Cells[3].Count, 1);
   EXPECT_EQ(IdAt(gSlotCatalogue->Cells[3], 0), 50);
   // The same listing key again: the listing is kept as it was, even though
@@ -202,7 +202,8 @@ TEST_F(SlotCatalogueTest, ReloadEmptiesEveryCellAndKeepsTheListingKey) {
 
 TEST_F(SlotCatalogueTest, ListingHidesItemsOutsideModeTwoAndLeavesEmptyCellsUnlisted) {
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(
-      {CellOf(0, 3, {Item(40), Item(41, 0, 1), Item(42)}), CellOf(0, 5, {Item(1, 0, 1), Item(2, 0, 1)})})}));
+      {CellOf(0, 3, {CatalogueItem(40), CatalogueItem(41, 0, 1), CatalogueItem(42)}),
+       CellOf(0, 5, {CatalogueItem(1, 0, 1), CatalogueItem(2, 0, 1)})})}));
   SlotCatalogue* c = gSlotCatalogue;
   EXPECT_EQ(c->Listing.Row, kCatalogueNoListingRow);
   EXPECT_EQ(c->Listing.Slot, 0u);
@@ -230,9 +231,10 @@ TEST_F(SlotCatalogueTest, ListingHidesItemsOutsideModeTwoAndLeavesEmptyCellsUnli
 }
 
 TEST_F(SlotCatalogueTest, LookupsAnswerTheFirstItemForAnIdNoItemCarries) {
-  CatalogueCellSpec cell3 = CellOf(0, 3, {Item(40), Item(41), Item(42)});
+  CatalogueCellSpec cell3 = CellOf(0, 3, {CatalogueItem(40), CatalogueItem(41), CatalogueItem(42)});
   cell3.extras = {Extra(1), Extra(2)};  // shorter than the item list
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({cell3, CellOf(1, 0, {Item(77)})})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({cell3, CellOf(1, 0, {CatalogueItem(77)})})}));
   SlotCatalogue* c = gSlotCatalogue;
   const CatalogueCell* cell = &c->Cells[3];
   EXPECT_EQ(FindCatalogueItemInCell(cell, 41), cell->Items + 60);
@@ -247,7 +249,7 @@ TEST_F(SlotCatalogueTest, LookupsAnswerTheFirstItemForAnIdNoItemCarries) {
   EXPECT_EQ(FindRecord12At(c, 0, 3, 42), cell->Items + 120);
   EXPECT_EQ(CatalogueCellHasId(c, 0, 3, 40), 1);
   // The listed slot is 0 after initialisation: row 1's look-up searches cell (1, 0).
-  EXPECT_EQ(LoadBE16(FindRecord12ByIndex(c, 1, 77) + IL::kItemId), 77);
+  EXPECT_EQ(LoadBE16(FindRecord12ByIndex(c, 1, 77) + CatalogueItemLayout::kItemId), 77);
   EXPECT_EQ(FindRecord12ByIndex(c, 0, 40), nullptr);  // cell (0, 0) is empty
   BuildCatalogueListing(c, 0, 3, 0, 0);
   EXPECT_EQ(FindRecord12ByIndex(c, 0, 41), cell->Items + 60);
@@ -276,8 +278,8 @@ TEST_F(SlotCatalogueTest, LookupsAnswerTheFirstItemForAnIdNoItemCarries) {
 }
 
 TEST_F(SlotCatalogueTest, SlotTableRecordsStandAtTheItemsIndex) {
-  Load(fixtures::WriteCatalogueBlob(
-      {fixtures::WriteCataloguePack({CellOf(0, 3, {Item(40), Item(41), Item(42)})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(
+      {CellOf(0, 3, {CatalogueItem(40), CatalogueItem(41), CatalogueItem(42)})})}));
   SlotDataTables tables;
   std::vector<SlotItemRecord> records(2);
   records[1].field0 = 9;
@@ -297,7 +299,7 @@ TEST_F(SlotCatalogueTest, SlotTableRecordsStandAtTheItemsIndex) {
 
 TEST_F(SlotCatalogueTest, ListingStopsAtItsCapacity) {
   std::vector<CatalogueItemSpec> many;
-  for (uint32_t i = 0; i < kCatalogueListingCapacity + 5; ++i) many.push_back(Item(uint16_t(i + 1)));
+  for (uint32_t i = 0; i < kCatalogueListingCapacity + 5; ++i) many.push_back(CatalogueItem(uint16_t(i + 1)));
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(1, 2, many)})}));
   ASSERT_EQ(gSlotCatalogue->Cells[kSlotsPerRow + 2].Count, kCatalogueListingCapacity + 5);
   BuildCatalogueListing(gSlotCatalogue, 1, 2, kCatalogueListAllMode, 0);
@@ -307,7 +309,7 @@ TEST_F(SlotCatalogueTest, ListingStopsAtItsCapacity) {
 
 TEST_F(SlotCatalogueTest, ReleaseFreesTheCellsAndKeepsLoadedBlockAndTag) {
   std::vector<uint32_t> block(60, 3);
-  CatalogueCellSpec cell = CellOf(0, 3, {Item(40)});
+  CatalogueCellSpec cell = CellOf(0, 3, {CatalogueItem(40)});
   cell.extras = {Extra(1)};
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({cell}, &block)}));
   BuildCatalogueListing(gSlotCatalogue, 0, 3, 0, 6);
@@ -327,7 +329,7 @@ TEST_F(SlotCatalogueTest, ReleaseFreesTheCellsAndKeepsLoadedBlockAndTag) {
 
 // Counts and sizes of the data are checked against the bytes present.
 TEST_F(SlotCatalogueTest, AnEntryShorterThanItsHeaderAddsWhatItHolds) {
-  CatalogueCellSpec cell = CellOf(0, 3, {Item(40), Item(41)});
+  CatalogueCellSpec cell = CellOf(0, 3, {CatalogueItem(40), CatalogueItem(41)});
   cell.overrideCount = true;
   cell.headerCount = 0xFFFF;
   std::vector<uint8_t> entry = fixtures::WriteCatalogueCellEntry(cell);
@@ -356,10 +358,10 @@ TEST_F(SlotCatalogueTest, AnEntryShorterThanItsHeaderAddsWhatItHolds) {
 TEST(SlotCatalogueLimits, ACellNeverWrapsPast65535Items) {
   engine_test::ArenaHeaps heaps(size_t(24) << 20, 1, 12 * 1024);
   DestroySlotCatalogueSingleton();
-  std::vector<CatalogueItemSpec> items(0xFFFF, Item(1));
+  std::vector<CatalogueItemSpec> items(0xFFFF, CatalogueItem(1));
   items.back().id = 2;
   Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 1, items)}),
-                                     fixtures::WriteCataloguePack({CellOf(0, 1, {Item(3)})})}));
+                                     fixtures::WriteCataloguePack({CellOf(0, 1, {CatalogueItem(3)})})}));
   ASSERT_NE(gSlotCatalogue, nullptr);
   const CatalogueCell& cell = gSlotCatalogue->Cells[1];
   ASSERT_EQ(cell.Count, 0xFFFF);
@@ -372,10 +374,11 @@ TEST(SlotCatalogueLimits, ACellThatCannotGrowKeepsItsItems) {
   engine_test::FillableHeaps heaps;
   DestroySlotCatalogueSingleton();
   SetThreadHeap(0);
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 2, {Item(5), Item(6)})})}));
+  Load(fixtures::WriteCatalogueBlob(
+      {fixtures::WriteCataloguePack({CellOf(0, 2, {CatalogueItem(5), CatalogueItem(6)})})}));
   ASSERT_NE(gSlotCatalogue, nullptr);
   heaps.Exhaust();
-  const std::vector<uint8_t> more = fixtures::WriteCataloguePack({CellOf(0, 2, {Item(7)})});
+  const std::vector<uint8_t> more = fixtures::WriteCataloguePack({CellOf(0, 2, {CatalogueItem(7)})});
   LoadCataloguePack(gSlotCatalogue, more.data(), uint32_t(more.size()));
   const CatalogueCell& cell = gSlotCatalogue->Cells[2];
   ASSERT_EQ(cell.Count, 2);
@@ -391,7 +394,7 @@ TEST(SlotCatalogueLimits, NoCatalogueWhenTheHeapIsFull) {
   engine_test::FillableHeaps heaps;
   DestroySlotCatalogueSingleton();
   heaps.Exhaust();
-  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 2, {Item(5)})})}));
+  Load(fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack({CellOf(0, 2, {CatalogueItem(5)})})}));
   EXPECT_EQ(gSlotCatalogue, nullptr);
   EXPECT_EQ(GetCatalogueItemId(gSlotCatalogue, 0, 2, 0), 0u);
 }

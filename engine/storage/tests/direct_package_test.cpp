@@ -11,7 +11,6 @@
 #include "runtime/xapi/xcontent.h"
 
 namespace fs = std::filesystem;
-namespace sd = storage_data;
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
@@ -54,14 +55,13 @@ int32_t BaseWord() {
   return base != nullptr ? int32_t(LoadBE32(base)) : 0;
 }
 
-int32_t ActiveUser() { return GetActiveUser(GetGameRoot()); }
+using state_words::ActiveUser;
 
 void PostRequest(ServiceRequest* request) {
   if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, request);
 }
 
-// The hub's done test; a missing hub has nothing up.
-bool HubDone() { return gRequestHub == nullptr || gRequestHub->Done() != 0; }
+using state_words::HubDone;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
 #include "flow/manager/states/ready_notice_panel.h"
@@ -38,9 +39,9 @@ int32_t NextShownItem(const HmclItemMenu* menu, int32_t from, int32_t step) {
   return from;
 }
 
-int32_t ActiveUser() { return GetActiveUser(GetGameRoot()); }
+using state_words::ActiveUser;
 
-bool HubDone() { return gRequestHub == nullptr || gRequestHub->Done() != 0; }
+using state_words::HubDone;
 
 // The hub's answer; without a hub there is none to wait for and the
 // question counts as declined.

@@ -23,7 +23,7 @@ namespace ps = panel_scene;
 
 namespace {
 
-constexpr int32_t kItems = hd::kMenuItems;
+constexpr int32_t kMenuItemCount = hd::kMenuItems;
 
 bool Hidden(const MenuStateObject* menu, int32_t item) { return menu->itemStates[item] == 3; }
 
@@ -83,8 +83,8 @@ MenuStateObject::MenuStateObject(int32_t, HandlerGroup group, int32_t controller
   fadePart = &fade;
   object2D = CurrentFrontEndScene();
   ColourMenuItems(this);
-  SelectMenuItem(this, kItems, startItem);
-  for (int32_t i = 0; i < kItems; ++i) {
+  SelectMenuItem(this, kMenuItemCount, startItem);
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     const int32_t text = hd::kMenuItemTextIds[i];
     FillFromManagerSlot(object2D, hd::kMenuCursorElement + i, 2, text);
     FillFromManagerSlot(object2D, hd::kMenuCursorElement + i, 3, text);
@@ -174,9 +174,9 @@ void SelectMenuItem(MenuStateObject* menu, int32_t count, int32_t start) {
   if (menu == nullptr) return;
   // A start outside the items is taken as item 0; the search makes one lap
   // and keeps the start when every item is hidden.
-  int32_t item = (start < 0 || start >= kItems) ? 0 : start;
+  int32_t item = (start < 0 || start >= kMenuItemCount) ? 0 : start;
   const int32_t first = item;
-  for (int32_t n = 0; n < kItems && Hidden(menu, item); ++n) item = (item + 1) % kItems;
+  for (int32_t n = 0; n < kMenuItemCount && Hidden(menu, item); ++n) item = (item + 1) % kMenuItemCount;
   if (Hidden(menu, item)) item = first;
   SetCursor(menu, item);
   menu->itemCount = count;
@@ -201,12 +201,12 @@ void MoveMenuCursor(MenuStateObject* menu) {
   const int32_t row = (menu->inputScheme == 0 || menu->inputScheme == 1) ? menu->inputScheme : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[row];
   const int32_t current = menu->CurrentItem();
-  if (current < 0 || current >= kItems) return;
+  if (current < 0 || current >= kMenuItemCount) return;
   // Each search makes at most one lap (all others hidden: the cursor stays).
   if ((menu->pressedButtons & masks[0]) != 0) {
     int32_t c = current;
-    for (int32_t n = 0; n < kItems; ++n) {
-      c = c - 1 < 0 ? kItems - 1 : c - 1;
+    for (int32_t n = 0; n < kMenuItemCount; ++n) {
+      c = c - 1 < 0 ? kMenuItemCount - 1 : c - 1;
       if (!Hidden(menu, c)) break;
     }
     if (c != current && !Hidden(menu, c)) {
@@ -218,8 +218,8 @@ void MoveMenuCursor(MenuStateObject* menu) {
   const int32_t afterUp = menu->CurrentItem();
   if ((menu->pressedButtons & masks[2]) != 0) {
     int32_t c = afterUp;
-    for (int32_t n = 0; n < kItems; ++n) {
-      c = c + 1 > kItems - 1 ? 0 : c + 1;
+    for (int32_t n = 0; n < kMenuItemCount; ++n) {
+      c = c + 1 > kMenuItemCount - 1 ? 0 : c + 1;
       if (!Hidden(menu, c)) break;
     }
     if (c != afterUp && !Hidden(menu, c)) {
@@ -234,7 +234,7 @@ void MoveMenuCursor(MenuStateObject* menu) {
 uint32_t CanActivateMenuItem(MenuStateObject* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
-  if (item < 0 || item >= kItems || menu->itemStates[item] == 1) return 0;
+  if (item < 0 || item >= kMenuItemCount || menu->itemStates[item] == 1) return 0;
   if (RequestItemService(menu) == 1) {
     menu->inputState = 0;
     menu->servicePending = 1;
@@ -246,7 +246,7 @@ uint32_t CanActivateMenuItem(MenuStateObject* menu) {
 uint32_t RequestItemService(MenuStateObject* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
-  if (item < 0 || item >= kItems || menu->itemStates[item] != 2) return 0;
+  if (item < 0 || item >= kMenuItemCount || menu->itemStates[item] != 2) return 0;
   ServiceRequest request;
   InitServiceRequest(&request);
   request.kind = kServiceMessage;
@@ -269,7 +269,7 @@ void ActivateMenuItem(MenuStateObject* menu) {
   if (menu == nullptr) return;
   const int32_t item = menu->CurrentItem();
   HighlightMenuItem(menu);
-  if (item >= 0 && item < kItems) {
+  if (item >= 0 && item < kMenuItemCount) {
     DeletePage(menu);
     menu->page = CreatePage(item);
   }
@@ -305,13 +305,14 @@ void UpdateItemMenu(MenuStateObject* menu) {
 
 void ApplyItemFlags(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  for (int32_t i = 0; i < kItems; ++i) SetElementHidden(menu->object2D, hd::kMenuCursorElement + i, 1);
+  for (int32_t i = 0; i < kMenuItemCount; ++i)
+    SetElementHidden(menu->object2D, hd::kMenuCursorElement + i, 1);
   SetElementHidden(menu->object2D, hd::kMenuCursorElement + menu->CurrentItem(), 0);
 }
 
 void SizeItemElements(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     const int32_t cursorElement = hd::kMenuCursorElement + i;
     const int32_t labelElement = hd::kMenuLabelElement + i;
     const Scene2DElement* text = ps::PartRecord(menu->object2D, cursorElement, 3);
@@ -328,11 +329,11 @@ void SizeItemElements(MenuStateObject* menu) {
 
 void SaveLayerValues(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     const Scene2DNode* layer = ps::Layer(menu->object2D, hd::kMenuLayerB + i);
     menu->savedLayerValues[i] = layer != nullptr ? layer->colourFactors[3] : 0.0f;
   }
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     Scene2DNode* a = ps::Layer(menu->object2D, hd::kMenuLayerA + i);
     Scene2DNode* b = ps::Layer(menu->object2D, hd::kMenuLayerB + i);
     if (Hidden(menu, i)) {
@@ -347,7 +348,7 @@ void SaveLayerValues(MenuStateObject* menu) {
 
 void RestoreLayerValues(MenuStateObject* menu) {
   if (menu == nullptr) return;
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     if (Scene2DNode* b = ps::Layer(menu->object2D, hd::kMenuLayerB + i))
       b->colourFactors[3] = menu->savedLayerValues[i];
     if (Scene2DNode* a = ps::Layer(menu->object2D, hd::kMenuLayerA + i))
@@ -360,7 +361,7 @@ void ColourMenuItems(MenuStateObject* menu) {
   for (int32_t& s : menu->itemStates) s = 0;
   if (GetGatedWord8(GetGameRoot()) == 0) menu->itemStates[3] = 2;
   if (GetRecordStoreFlag() == 0) menu->itemStates[3] = 3;
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     float colour[3];
     ps::RecordColour(menu->itemStates[i] == 0 ? hd::kNormalColourRecord : hd::kOtherColourRecord, colour);
     for (int32_t r = 1; r <= 3; ++r)
@@ -372,7 +373,7 @@ void HighlightMenuItem(MenuStateObject* menu) {
   if (menu == nullptr) return;
   menu->inputState = 0;
   const int32_t current = menu->CurrentItem();
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     SetElementHidden(menu->object2D, hd::kMenuCursorElement + i, 1);
     float colour[3];
     ps::RecordColour(i == current ? hd::kNormalColourRecord : hd::kOtherColourRecord, colour);
@@ -386,7 +387,7 @@ void ResetItemVisuals(MenuStateObject* menu) {
   menu->inputState = 1;
   float colour[3];
   ps::RecordColour(hd::kNormalColourRecord, colour);
-  for (int32_t i = 0; i < kItems; ++i) {
+  for (int32_t i = 0; i < kMenuItemCount; ++i) {
     for (int32_t r = 1; r <= 2; ++r)
       ps::SetColour(ps::PartRecord(menu->object2D, hd::kMenuLabelElement + i, r), colour);
   }
@@ -397,7 +398,7 @@ void ResetItemVisuals(MenuStateObject* menu) {
 void ChooseMenuFrame(MenuStateObject* menu) {
   if (menu == nullptr) return;
   int32_t shown = 0;
-  for (int32_t i = 0; i < kItems; ++i) shown += Hidden(menu, i) ? 0 : 1;
+  for (int32_t i = 0; i < kMenuItemCount; ++i) shown += Hidden(menu, i) ? 0 : 1;
   menu->frameEntry = shown < 2 ? -1 : hd::kMenuFrameEntries[shown - 2];
 }
 

@@ -13,6 +13,7 @@
 #include "engine/text/string_utils.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
+#include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/player_record_services.h"
 #include "flow/manager/states/record_stats_panel.h"
 #include "flow/manager/states/screen_set_scene.h"
@@ -27,9 +28,7 @@ namespace hd = hmcl_data;
 
 namespace {
 
-int32_t ActiveController() {
-  return gGameRoot != nullptr ? int32_t(gGameRoot->head.words[RootHeadWord::kActiveUser]) : -1;
-}
+using state_words::ActiveController;
 
 bool ValidRecord(int32_t n) { return n >= 0 && n <= 6; }
 

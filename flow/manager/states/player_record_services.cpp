@@ -9,7 +9,6 @@
 
 namespace {
 
-using L = PlayerRecordLayout;
 using I = RecordStoreInitLayout;
 
 constexpr size_t kEntryIndex = 0;
@@ -18,7 +17,7 @@ constexpr int32_t kPlayerRecords = 7;
 constexpr int32_t kFlatStepCost = 1;
 constexpr int32_t kFlatStepAmount = 1;
 // The counters are the first three words of the record's extension.
-constexpr size_t kCounters = L::kExtension;
+constexpr size_t kCounters = PlayerRecordLayout::kExtension;
 
 int32_t FlatCost(const uint8_t*, int32_t, int32_t slot, int32_t) {
   return slot >= 0 && slot <= 10 ? kFlatStepCost : 0;
@@ -32,20 +31,20 @@ SlotStepAmountFn gStepAmount = &FlatAmount;
 
 SlotEntryRecord ReadEntries(const uint8_t* record) {
   SlotEntryRecord out{};
-  const uint8_t* p = record + L::kSlotEntries;
+  const uint8_t* p = record + PlayerRecordLayout::kSlotEntries;
   for (SlotEntry& e : out.entries) {
     e.index = LoadBE16(p + 0);
     e.slot = LoadBE16(p + 2);
     e.itemId = LoadBE16(p + 4);
     e.value = LoadBE16(p + 6);
     e.extra = LoadBE16(p + 8);
-    p += L::kSlotEntrySize;
+    p += PlayerRecordLayout::kSlotEntrySize;
   }
   return out;
 }
 
 uint8_t* Entry(uint8_t* record, int32_t slot) {
-  return record + L::kSlotEntries + size_t(slot) * L::kSlotEntrySize;
+  return record + PlayerRecordLayout::kSlotEntries + size_t(slot) * PlayerRecordLayout::kSlotEntrySize;
 }
 
 }  // namespace

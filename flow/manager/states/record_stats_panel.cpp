@@ -17,6 +17,7 @@
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_table.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/hmcl_panel_state.h"
 #include "flow/manager/states/player_record_services.h"
 #include "match/fighter/facade_cues.h"
@@ -28,9 +29,7 @@ namespace hd = hmcl_data;
 
 namespace {
 
-int32_t ActiveController() {
-  return gGameRoot != nullptr ? int32_t(gGameRoot->head.words[RootHeadWord::kActiveUser]) : -1;
-}
+using state_words::ActiveController;
 
 // Looks an image name up in the scene's resource holder: the name is
 // lower-cased and cut to 15 characters. The holder's graphics registry is

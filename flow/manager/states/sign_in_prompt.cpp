@@ -7,6 +7,7 @@
 #include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/manager/states/detail/state_words.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/profile_manager.h"
@@ -15,9 +16,7 @@ namespace hd = hmcl_data;
 
 namespace {
 
-int32_t ActiveController() {
-  return gGameRoot != nullptr ? int32_t(gGameRoot->head.words[RootHeadWord::kActiveUser]) : -1;
-}
+using state_words::ActiveController;
 
 void SetActiveController(int32_t index) {
   if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kActiveUser] = uint32_t(index);

@@ -15,9 +15,10 @@
 
 namespace {
 
-using L = RecordStoreInitLayout;
-
-uint8_t* Entry(int32_t i) { return GetRecordStoreBase() + L::kItemEntries + size_t(i) * L::kItemEntrySize; }
+uint8_t* Entry(int32_t i) {
+  return GetRecordStoreBase() + RecordStoreInitLayout::kItemEntries +
+         size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+}
 
 void SetEntry(int32_t i, uint16_t slot, uint16_t id, uint16_t value) {
   StoreBE16(Entry(i), slot);
@@ -29,7 +30,7 @@ std::vector<int32_t> gRepaired;
 
 TEST(LoadRepair, ItemsTheirSlotRefusesTakeTheSelectionsDefault) {
   CreatePlayerRecordStore();
-  for (int32_t i = 0; i < L::kItemEntryCount; ++i) SetEntry(i, 0xFFFF, 0xFFFF, 0);
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) SetEntry(i, 0xFFFF, 0xFFFF, 0);
   static const SlotPresetMember kMembers[3] = {{501, 1, 0}, {502, 2, 0}, {503, 3, 0}};
   static const SlotPreset kPresets[2] = {{7, 1, nullptr}, {121, 3, kMembers}};
   static const SlotDataTable<SlotPreset> kPresetTable{0, 2, kPresets};

@@ -26,7 +26,6 @@
 namespace {
 
 namespace md = manager_data;
-using L = SaveImageLayout;
 
 class SaveImageTest : public manager_test::ManagerFixture {
  protected:
@@ -54,15 +53,15 @@ class SaveImageTest : public manager_test::ManagerFixture {
     for (size_t i = 0; i < RecordStoreBaseLayout::kSize; ++i) s->base.data()[i] = uint8_t(seed * 3 + i);
     for (auto& p : s->players) {
       for (size_t i = 0; i < PlayerRecordLayout::kSize; ++i) p.data()[i] = uint8_t(seed + 7 * i);
-      p.data()[L::kPlayerInUseByte] = 0;
+      p.data()[SaveImageLayout::kPlayerInUseByte] = 0;
     }
     uint8_t* statics = GetRecordStoreStatics();
-    for (size_t i = 0; i < L::kSection2Size; ++i) statics[i] = uint8_t(seed ^ i);
+    for (size_t i = 0; i < SaveImageLayout::kSection2Size; ++i) statics[i] = uint8_t(seed ^ i);
     for (size_t i = 0; i < sizeof side_; ++i) side_[i] = uint8_t(seed + 100 + i);
   }
 
   std::vector<uint8_t> Build() {
-    std::vector<uint8_t> image(L::kSize);
+    std::vector<uint8_t> image(SaveImageLayout::kSize);
     BuildSaveImageInto(image.data());
     return image;
   }
@@ -75,23 +74,25 @@ TEST_F(SaveImageTest, TheHeaderCarriesTheSectionLengthsTheVersionAndTheChecksum)
   FillStore(3);
   const std::vector<uint8_t> image = Build();
   ByteView v(image.data(), image.size());
-  EXPECT_EQ(v.BE32(L::kSection1Length), L::kSection1Size);
-  EXPECT_EQ(v.BE32(L::kSection2Length), L::kSection2Size);
-  EXPECT_EQ(v.BE32(L::kSection3Length), L::kSection3Size);
-  EXPECT_EQ(v.BE32(L::kVersion), md::kSaveImageVersion);
-  EXPECT_EQ(v.BE32(L::kWordOne), 1u);
-  EXPECT_EQ(v.BE32(L::kWordTwo), 1u);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kSection1Length), SaveImageLayout::kSection1Size);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kSection2Length), SaveImageLayout::kSection2Size);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kSection3Length), SaveImageLayout::kSection3Size);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kVersion), md::kSaveImageVersion);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kWordOne), 1u);
+  EXPECT_EQ(v.BE32(SaveImageLayout::kWordTwo), 1u);
   uint32_t sum = 0;
-  for (size_t i = L::kHeaderSize; i < image.size(); ++i) sum += image[i];
-  EXPECT_EQ(v.BE32(L::kChecksum), sum);
+  for (size_t i = SaveImageLayout::kHeaderSize; i < image.size(); ++i) sum += image[i];
+  EXPECT_EQ(v.BE32(SaveImageLayout::kChecksum), sum);
   // Sections: the store's parts at their offsets, the statics, the side block.
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1, gPlayerRecordStore->headWords.data(), 28));
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + RecordStoreSectionLayout::kBase,
+  EXPECT_EQ(0,
+            std::memcmp(image.data() + SaveImageLayout::kSection1, gPlayerRecordStore->headWords.data(), 28));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection1 + RecordStoreSectionLayout::kBase,
                            gPlayerRecordStore->base.data(), RecordStoreBaseLayout::kSize));
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection1 + L::kPlayerRecords,
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords,
                            gPlayerRecordStore->players[0].data(), 7 * PlayerRecordLayout::kSize));
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection2, GetRecordStoreStatics(), L::kSection2Size));
-  EXPECT_EQ(0, std::memcmp(image.data() + L::kSection3, side_, sizeof side_));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection2, GetRecordStoreStatics(),
+                           SaveImageLayout::kSection2Size));
+  EXPECT_EQ(0, std::memcmp(image.data() + SaveImageLayout::kSection3, side_, sizeof side_));
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
   // One state gives one image.
   EXPECT_EQ(Build(), image);
@@ -119,12 +120,12 @@ TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
     size_t offset;  // the byte changed (SIZE_MAX: the image cut short)
   };
   const Case cases[] = {
-      {"section length", L::kSection1Length + 3},
-      {"version", L::kVersion + 3},
-      {"word one", L::kWordOne},
-      {"checksum", L::kChecksum + 2},
-      {"first data byte", L::kSection1},
-      {"last byte", L::kSize - 1},
+      {"section length", SaveImageLayout::kSection1Length + 3},
+      {"version", SaveImageLayout::kVersion + 3},
+      {"word one", SaveImageLayout::kWordOne},
+      {"checksum", SaveImageLayout::kChecksum + 2},
+      {"first data byte", SaveImageLayout::kSection1},
+      {"last byte", SaveImageLayout::kSize - 1},
       {"short image", SIZE_MAX},
   };
   for (const Case& c : cases) {
@@ -140,18 +141,18 @@ TEST_F(SaveImageTest, DamagedImagesAreRefusedAndLeaveTheStore) {
     EXPECT_EQ(ApplySaveImageBytes(image.data(), size, 1), kSaveImageDamaged);
     EXPECT_EQ(Build(), current);
   }
-  EXPECT_EQ(CheckSaveImage(nullptr, L::kSize), kSaveImageDamaged);
-  EXPECT_EQ(ApplySaveImageBytes(nullptr, L::kSize, 0), kSaveImageDamaged);
+  EXPECT_EQ(CheckSaveImage(nullptr, SaveImageLayout::kSize), kSaveImageDamaged);
+  EXPECT_EQ(ApplySaveImageBytes(nullptr, SaveImageLayout::kSize, 0), kSaveImageDamaged);
 }
 
 TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
   FillStore(9);
-  gPlayerRecordStore->players[2].data()[L::kPlayerInUseByte] = 1;
+  gPlayerRecordStore->players[2].data()[SaveImageLayout::kPlayerInUseByte] = 1;
   std::vector<const uint8_t*> checked;
   StorageServices services = savedServices_;
   bool accept = false;
   services.stateRecordCheck = [&](const uint8_t* record, uint32_t size) {
-    EXPECT_EQ(size, L::kStateRecordSize);
+    EXPECT_EQ(size, SaveImageLayout::kStateRecordSize);
     checked.push_back(record);
     return accept;
   };
@@ -159,7 +160,8 @@ TEST_F(SaveImageTest, PlayersInUseNeedStateRecordsThatPassTheirCheck) {
   const std::vector<uint8_t> image = Build();
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageDamaged);
   ASSERT_EQ(checked.size(), 1u);
-  EXPECT_EQ(checked[0], image.data() + L::kSection1 + L::kStateRecords + 2 * L::kStateRecordSize);
+  EXPECT_EQ(checked[0], image.data() + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
+                            2 * SaveImageLayout::kStateRecordSize);
   accept = true;
   EXPECT_EQ(CheckSaveImage(image.data(), image.size()), kSaveImageApplied);
   // The services' consistency check answers 3 before the records are looked at.
@@ -178,7 +180,7 @@ TEST_F(SaveImageTest, TheControllersBufferIsBuiltAndApplied) {
   SystemFlowController controller;
   EXPECT_EQ(ApplySaveImage(&controller, 0), kSaveImageDamaged);  // no buffer
   BuildSaveImage(&controller);                                   // nothing without a buffer
-  std::vector<uint8_t> buffer(L::kSize);
+  std::vector<uint8_t> buffer(SaveImageLayout::kSize);
   controller.buffer = buffer.data();
   controller.PrepareData();
   const std::vector<uint8_t> image = Build();
@@ -237,9 +239,11 @@ TEST_F(SaveImageTest, ImagesOfTheWriterAreTheImagesTheGameBuildsAndChecks) {
   FillStore(21);
   const std::vector<uint8_t> built = Build();
   fixtures::SaveImageSpec recipe;
-  recipe.section1.assign(built.begin() + L::kSection1, built.begin() + L::kSection2);
-  recipe.section2.assign(built.begin() + L::kSection2, built.begin() + L::kSection3);
-  recipe.section3.assign(built.begin() + L::kSection3, built.end());
+  recipe.section1.assign(built.begin() + SaveImageLayout::kSection1,
+                         built.begin() + SaveImageLayout::kSection2);
+  recipe.section2.assign(built.begin() + SaveImageLayout::kSection2,
+                         built.begin() + SaveImageLayout::kSection3);
+  recipe.section3.assign(built.begin() + SaveImageLayout::kSection3, built.end());
   EXPECT_EQ(fixtures::WriteSaveImage(recipe), built);
   struct Case {
     fixtures::SaveImageDamage damage;

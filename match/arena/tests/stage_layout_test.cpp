@@ -16,7 +16,9 @@ namespace {
 
 using arena_test::ArenaTest;
 
-ByteView Text(const std::string& s) { return ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+ByteView TextView(const std::string& s) {
+  return ByteView(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+}
 
 bool SameRecord(const StagePartRecord& a, const StagePartRecord& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -59,18 +61,18 @@ TEST_F(StageLayoutTest, TheReadingRulesKeepOnlyEndedLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(SplitStageLayoutLines(Text(c.text)), c.lines);
+    EXPECT_EQ(SplitStageLayoutLines(TextView(c.text)), c.lines);
   }
 }
 
 TEST_F(StageLayoutTest, LongLinesAndManyLinesAreCut) {
   std::string longLine = "1 " + std::string(200, 'a') + "\n";
-  std::vector<std::string> lines = SplitStageLayoutLines(Text(longLine));
+  std::vector<std::string> lines = SplitStageLayoutLines(TextView(longLine));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].size(), size_t(kLayoutLineBytes - 1));
   std::string many;
   for (int i = 0; i < kLayoutLineCount + 50; ++i) many += "1 a\n";
-  EXPECT_EQ(SplitStageLayoutLines(Text(many)).size(), size_t(kLayoutLineCount));
+  EXPECT_EQ(SplitStageLayoutLines(TextView(many)).size(), size_t(kLayoutLineCount));
 }
 
 TEST_F(StageLayoutTest, LettersSetTheirBits) {
@@ -103,22 +105,22 @@ TEST_F(StageLayoutTest, LettersSetTheirBits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     stage_->partRecords[7] = StagePartRecord{};
-    ApplyStageLayoutText(stage_, Text("7 " + std::string(c.word) + "\n"));
+    ApplyStageLayoutText(stage_, TextView("7 " + std::string(c.word) + "\n"));
     EXPECT_TRUE(SameRecord(stage_->partRecords[7], c.expected));
   }
 }
 
 TEST_F(StageLayoutTest, SpecialIdsShareRecordsAndOtherIdsChangeNothing) {
-  ApplyStageLayoutText(stage_, Text("804 a\n500 a b\n900 x\n-3 a\nfoo a\n"));
+  ApplyStageLayoutText(stage_, TextView("804 a\n500 a b\n900 x\n-3 a\nfoo a\n"));
   EXPECT_EQ(Changed(), std::vector<int32_t>{399});
   EXPECT_EQ(stage_->partRecords[399].flagsA, 0x40);
-  ApplyStageLayoutText(stage_, Text("800 b\n805 t\n"));
+  ApplyStageLayoutText(stage_, TextView("800 b\n805 t\n"));
   EXPECT_EQ(stage_->partRecords[399].flagsB, 0x81);  // preset present bit kept
   EXPECT_EQ(stage_->partRecords[401].flagsD, 0x80);
 }
 
 TEST_F(StageLayoutTest, PlacementAndKeys) {
-  ApplyStageLayoutText(stage_, Text("4 f(10,20,30)\n9 lg(55)\n"));
+  ApplyStageLayoutText(stage_, TextView("4 f(10,20,30)\n9 lg(55)\n"));
   const Vector4& p = stage_->placement[4];
   EXPECT_EQ(p.x, 10.0f * kLayoutPlacementScaleXZ);
   EXPECT_EQ(p.y, 30.0f * kLayoutPlacementScaleY);
@@ -128,16 +130,16 @@ TEST_F(StageLayoutTest, PlacementAndKeys) {
   EXPECT_EQ(stage_->registryIndex[9], 7);
   EXPECT_EQ(stage_->partRecords[9].keyA, 55);
   EXPECT_EQ(stage_->partRecords[9].flagsB, 0x10);
-  ApplyStageLayoutText(stage_, Text("9 le(56) l(56)\n"));
+  ApplyStageLayoutText(stage_, TextView("9 le(56) l(56)\n"));
   EXPECT_EQ(stage_->partRecords[9].keyA, 56);
   EXPECT_EQ(stage_->partRecords[9].keyB, 56);
   EXPECT_EQ(stage_->partRecords[9].flagsB, 0x00);
   EXPECT_EQ(stage_->registryIndex[9], -1);
   // Malformed arguments do nothing.
-  ApplyStageLayoutText(stage_, Text("5 f(1,2) f(1,,3) f(a,b,c) l(x) m() m(\n"));
+  ApplyStageLayoutText(stage_, TextView("5 f(1,2) f(1,,3) f(a,b,c) l(x) m() m(\n"));
   EXPECT_TRUE(SameRecord(stage_->partRecords[5], cleared_[5]));
   // On a special record the tables are left alone, the bits are set.
-  ApplyStageLayoutText(stage_, Text("806 f(1,2,3) lg(55)\n"));
+  ApplyStageLayoutText(stage_, TextView("806 f(1,2,3) lg(55)\n"));
   EXPECT_EQ(stage_->partRecords[403].flagsC, 0x10);
   EXPECT_EQ(stage_->partRecords[403].keyA, 55);
 }
@@ -145,17 +147,17 @@ TEST_F(StageLayoutTest, PlacementAndKeys) {
 TEST_F(StageLayoutTest, WithoutARegistryOnlyKeysAndBitsAreSet) {
   gStagePorts.findRegistryKey = nullptr;
   stage_->registryIndex[9] = 4;
-  ApplyStageLayoutText(stage_, Text("9 lg(55)\n"));
+  ApplyStageLayoutText(stage_, TextView("9 lg(55)\n"));
   EXPECT_EQ(stage_->partRecords[9].keyA, 55);
   EXPECT_EQ(stage_->registryIndex[9], -1);
 }
 
 TEST_F(StageLayoutTest, AtMostTenWordsAreRead) {
-  ApplyStageLayoutText(stage_, Text("3 q q q q q q q q q a b\n"));
+  ApplyStageLayoutText(stage_, TextView("3 q q q q q q q q q a b\n"));
   EXPECT_EQ(stage_->partRecords[3].flagsA, 0x40);
   EXPECT_EQ(stage_->partRecords[3].flagsB, 0x00);
   // A word longer than the field is cut, not split into two.
-  ApplyStageLayoutText(stage_, Text("2 w" + std::string(40, 'x') + "\n"));
+  ApplyStageLayoutText(stage_, TextView("2 w" + std::string(40, 'x') + "\n"));
   EXPECT_EQ(stage_->partRecords[2].flags0, 0x00);
 }
 

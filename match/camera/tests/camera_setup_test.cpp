@@ -13,13 +13,13 @@
 
 namespace {
 
-std::vector<std::string> gCalls;
+std::vector<std::string> gSetupCalls;
 
 class LoggingCamera : public CameraObject {
  public:
   explicit LoggingCamera(const char* name) : name(name) {}
-  void SwitchOff() override { gCalls.push_back(std::string(name) + " off"); }
-  void Release() override { gCalls.push_back(std::string(name) + " release"); }
+  void SwitchOff() override { gSetupCalls.push_back(std::string(name) + " off"); }
+  void Release() override { gSetupCalls.push_back(std::string(name) + " release"); }
   const char* name;
 };
 
@@ -27,13 +27,13 @@ class CountingManager : public ManagedObjectHost {
  public:
   void StateChanged() override {
     ManagedObjectHost::StateChanged();
-    gCalls.push_back("manager");
+    gSetupCalls.push_back("manager");
   }
 };
 
 // The stage's script: ring camera id 0 kind 1, selection 0, match camera id
 // 1 kind 2, a hook, id 1 off, id 0 current.
-class StageScript : public CameraSetupScript {
+class SetupStageScript : public CameraSetupScript {
  public:
   void Fill() override {
     uint32_t record[2];
@@ -54,7 +54,7 @@ class StageScript : public CameraSetupScript {
 class CameraSetupTest : public ::testing::Test {
  protected:
   CameraSetupTest() {
-    gCalls.clear();
+    gSetupCalls.clear();
     gCameraManager = &manager_;
   }
   ~CameraSetupTest() override {
@@ -66,7 +66,7 @@ class CameraSetupTest : public ::testing::Test {
 };
 
 TEST_F(CameraSetupTest, TheStageScriptRegistersItsTwoCameras) {
-  StageScript script;
+  SetupStageScript script;
   ManagerListHelper(&manager_, &script);
   EXPECT_EQ(script.manager, nullptr);
   ASSERT_EQ(manager_.cameras.size(), 2u);
@@ -87,7 +87,7 @@ TEST_F(CameraSetupTest, TheStageScriptRegistersItsTwoCameras) {
   EXPECT_EQ(manager_.currentCamera, ring);
   // Switching id 1 off called its switch-off, then told the manager; id 0
   // was already active, so making it current told nobody.
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"match off", "manager"}));
+  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"match off", "manager"}));
 }
 
 TEST_F(CameraSetupTest, StateStepsTellTheManagerOnChange) {
@@ -101,21 +101,21 @@ TEST_F(CameraSetupTest, StateStepsTellTheManagerOnChange) {
   for (const Case& c : cases) {
     LoggingCamera camera("cam");
     camera.activeState = c.from;
-    gCalls.clear();
+    gSetupCalls.clear();
     ManagerObjectStep(&camera, c.to);
     EXPECT_EQ(camera.activeState, c.to);
-    EXPECT_EQ(gCalls, c.calls) << c.from << " -> " << c.to;
+    EXPECT_EQ(gSetupCalls, c.calls) << c.from << " -> " << c.to;
   }
   ManagerObjectStep(nullptr, 1);
 }
 
 TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
-  StageScript script;
+  SetupStageScript script;
   uint32_t record[2] = {3, 4};
   EXPECT_EQ(SetupConfigureManager(&script, record), 0u);
   EXPECT_EQ(SetupRunCameras(&script, 0), 0u);
   SetCameraStateById(&script, 0, 0);
-  EXPECT_TRUE(gCalls.empty());
+  EXPECT_TRUE(gSetupCalls.empty());
   // Ids in ascending signed order: -1 before 0.
   RegisterCamera(&manager_, 5, NewHeapObject<LoggingCamera>("five"), 1);
   RegisterCamera(&manager_, -1, NewHeapObject<LoggingCamera>("minus"), 1);
@@ -124,15 +124,15 @@ TEST_F(CameraSetupTest, UnboundScriptsAndUnknownIdsDoNothing) {
   EXPECT_EQ(manager_.cameras.back().id, 5);
   script.manager = &manager_;
   SetCameraStateById(&script, 3, 0);
-  EXPECT_TRUE(gCalls.empty());
+  EXPECT_TRUE(gSetupCalls.empty());
   SetCameraStateById(&script, -1, 0);
-  EXPECT_EQ(gCalls.front(), "minus off");
+  EXPECT_EQ(gSetupCalls.front(), "minus off");
   script.manager = nullptr;
   // Removing the current camera releases it first.
   ManagerObjectsRun(&manager_, 5);
-  gCalls.clear();
+  gSetupCalls.clear();
   EXPECT_EQ(UnregisterCamera(&manager_, FindCameraById(&manager_, 5)), 1u);
-  EXPECT_EQ(gCalls, (std::vector<std::string>{"five release"}));
+  EXPECT_EQ(gSetupCalls, (std::vector<std::string>{"five release"}));
   EXPECT_EQ(manager_.currentCamera, nullptr);
   LoggingCamera stranger("x");
   EXPECT_EQ(UnregisterCamera(&manager_, &stranger), 0u);

@@ -16,7 +16,7 @@ namespace {
 using cmif_test::World;
 using fixtures::CmifNodeSpec;
 
-void NextDrawIs(uint8_t b) {
+void NextScriptDrawIs(uint8_t b) {
   const auto it = std::find(kRandomByteTable.begin(), kRandomByteTable.end(), b);
   RandomByteIndex.store(uint8_t(it - kRandomByteTable.begin()));
 }
@@ -134,7 +134,7 @@ TEST_F(CmifScriptTest, WeightedBranch) {
     std::array<uint16_t, 12> v{3};
     for (int k = 0; k < 4; ++k) v[size_t(1 + 3 * k)] = c.weights[size_t(k)];
     Start({Node(v, {1, 2, 3, 3}), Node({4}), Node({4}), Node({4})});
-    NextDrawIs(c.byte);
+    NextScriptDrawIs(c.byte);
     RunCmifScript(runner_);
     EXPECT_EQ(Current(), c.node) << int(c.byte);
   }

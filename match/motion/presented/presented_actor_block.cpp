@@ -2,6 +2,7 @@
 
 #include "engine/boot/facade_objects.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/match_data_holder.h"
@@ -29,11 +30,6 @@ namespace {
 // actor is the same depth band object here, so it is switched once.
 void BindDepthBandPass(uint32_t on) {
   if (DepthRangeObject* pass = gDepthRangeObject) pass->enabled = on;
-}
-
-template <typename T>
-T* PayloadOf(TaskBase* member) {
-  return member != nullptr ? static_cast<T*>(member->payload) : nullptr;
 }
 
 TaskCMOP* FirstListCmop(Actor* actor) {

@@ -36,13 +36,13 @@ MotionTrackSpec PositionTrack(uint16_t id, float x) {
   return t;
 }
 
-std::vector<uint8_t> Motions() {
+std::vector<uint8_t> MotsMotions() {
   MotionRecordSpec a{10000, 0, 0, 10, 0, {PositionTrack(0, 4.0f), PositionTrack(1, 4.0f)}, {}};
   MotionRecordSpec b{20, 0, 0, 10, 0, {PositionTrack(0, 8.0f)}, {}};  // leaves track 1 unset
   return fixtures::WriteMotionBlockTable({"Root", "Arm"}, {a, b});
 }
 
-std::vector<uint8_t> Events() {
+std::vector<uint8_t> MotsEvents() {
   std::array<uint8_t, 256> lengths{};
   lengths[3] = 2;
   lengths[231] = 2;
@@ -67,7 +67,7 @@ class RecordingAtts : public TaskATTS {
 
 class MotsTest : public ::testing::Test {
  protected:
-  MotsTest() : library_(Motions(), Events()) {
+  MotsTest() : library_(MotsMotions(), MotsEvents()) {
     saved_ = gDisplayTiming.frameStep;
     savedRate_ = phaseRate;
     gDisplayTiming.frameStep = 1.0f;

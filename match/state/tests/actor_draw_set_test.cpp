@@ -28,8 +28,6 @@
 namespace {
 
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
-namespace sd = state_data;
 
 // A model with the five override parameters on materials 0..3 (category 1's).
 fixtures::ModelDataSpec CategoryOneModel() {
@@ -48,16 +46,16 @@ class ActorDrawSetTest : public state_test::SingletonWorld {
     SingletonWorld::SetUp();
     InitSlotAssetRecord(&record_);  // a render node and a graphics resource of its own
     ItemRecord first = MakeItem(1, 111);
-    first.SetU32(IL::kColourE, 0x0A141E28);  // (w, x, y, z) = 10, 20, 30, 40
-    first.SetU8(IL::kMarks + 0, 127);
-    first.SetU8(IL::kMarks + 1, 0xFF);  // no level for part 1
+    first.SetU32(ItemRecordLayout::kColourE, 0x0A141E28);  // (w, x, y, z) = 10, 20, 30, 40
+    first.SetU8(ItemRecordLayout::kMarks + 0, 127);
+    first.SetU8(ItemRecordLayout::kMarks + 1, 0xFF);  // no level for part 1
     SetBlockItem(0, first);
     SetBlockItem(1, MakeItem(2, 222));
     // A later item of the same category: its tint is the one left; its
     // marks are all 0xFF, so the levels stay the first item's.
     ItemRecord later = MakeItem(1, 333);
-    later.SetU32(IL::kColourE, 0x05060708);
-    for (size_t i = 0; i < 4; ++i) later.SetU8(IL::kMarks + i, 0xFF);
+    later.SetU32(ItemRecordLayout::kColourE, 0x05060708);
+    for (size_t i = 0; i < 4; ++i) later.SetU8(ItemRecordLayout::kMarks + i, 0xFF);
     SetBlockItem(2, later);
     modelData_ = fixtures::WriteModelData(CategoryOneModel());
     actor_ = NewHeapObject<Actor>();
@@ -109,8 +107,8 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
   ASSERT_NE(record_.resource, nullptr);
   EXPECT_NE(record_.resource->refs, nullptr);
   EXPECT_EQ(set_->DrawEntryCount, 0u);
-  EXPECT_EQ(set_->DrawEntries[255].index, sd::kNoDrawEntry);
-  EXPECT_EQ(set_->DrawEntries[0].value, sd::kDrawEntryDefault);
+  EXPECT_EQ(set_->DrawEntries[255].index, state_data::kNoDrawEntry);
+  EXPECT_EQ(set_->DrawEntries[0].value, state_data::kDrawEntryDefault);
   // The lower entry wins a category; a category without an entry is -1.
   EXPECT_EQ(GetCategoryItemId(set_, 1), 111);
   EXPECT_EQ(GetCategoryItemId(set_, 2), 222);
@@ -182,7 +180,8 @@ TEST_F(ActorDrawSetTest, AttachingBindsTheBuffersAndWritesTintAndLevels) {
   EXPECT_EQ(set_->Actor, actor_);
   // Material r (id r) has the level at parameter 0 and the tints at 1..4.
   for (int32_t r = 0; r < 4; ++r) {
-    EXPECT_EQ(GetModelParamOverride(actor_->skeletonModel, r, 0), set_->ParamOverrides[sd::kLevelParam][r])
+    EXPECT_EQ(GetModelParamOverride(actor_->skeletonModel, r, 0),
+              set_->ParamOverrides[state_data::kLevelParam][r])
         << r;
     for (int32_t p = 0; p < 4; ++p)
       EXPECT_EQ(GetModelParamOverride(actor_->skeletonModel, r, 1 + p), set_->ParamOverrides[p][r])
@@ -193,18 +192,18 @@ TEST_F(ActorDrawSetTest, AttachingBindsTheBuffersAndWritesTintAndLevels) {
   EXPECT_EQ(HeapIndexOfBlock(buffer), actor_->heapCategory);
   // The buffer holds the whole parameter (name first), then the tint.
   EXPECT_STREQ(reinterpret_cast<const char*>(buffer), "g_TintColour0");
-  const float s = sd::kColourScale;
+  const float s = state_data::kColourScale;
   EXPECT_EQ(BufferFloat(buffer, 0), 6 * s);
   EXPECT_EQ(BufferFloat(buffer, 1), 7 * s);
   EXPECT_EQ(BufferFloat(buffer, 2), 8 * s);
   EXPECT_EQ(BufferFloat(buffer, 3), 5 * s);
   // Level of part 0 (material 0): one multiply-add over the level range.
   float lo = 0, hi = 0;
-  GetItemParamRange(sd::kLevelRangeEntry, &lo, &hi);
-  const float level = std::fma(127.0f * sd::kLevelScale, hi - lo, lo);
-  EXPECT_EQ(BufferFloat(set_->ParamOverrides[sd::kLevelParam][LookupMaterialId(1, 0)], 0), level);
+  GetItemParamRange(state_data::kLevelRangeEntry, &lo, &hi);
+  const float level = std::fma(127.0f * state_data::kLevelScale, hi - lo, lo);
+  EXPECT_EQ(BufferFloat(set_->ParamOverrides[state_data::kLevelParam][LookupMaterialId(1, 0)], 0), level);
   // Part 1's mark is 0xFF: its level buffer keeps the model's value.
-  EXPECT_EQ(BufferFloat(set_->ParamOverrides[sd::kLevelParam][LookupMaterialId(1, 1)], 0), 0.25f);
+  EXPECT_EQ(BufferFloat(set_->ParamOverrides[state_data::kLevelParam][LookupMaterialId(1, 1)], 0), 0.25f);
   // Materials of other categories get no tint.
   EXPECT_EQ(BufferFloat(set_->ParamOverrides[0][10], 0), 0.0f);
   // The first item's colour in catalogue order (x, y, z, w).
@@ -265,11 +264,11 @@ TEST_F(ActorDrawSetTest, NodeRequestsByKind) {
   EXPECT_EQ(node->setupValue, 0x44u);
   float word0;
   std::memcpy(&word0, &node->setupParams[0], 4);
-  EXPECT_EQ(word0, sd::kDrawEntryDefault);
+  EXPECT_EQ(word0, state_data::kDrawEntryDefault);
   EXPECT_EQ(node->setupParams[5], 5u);
-  for (int32_t m = 0; m < sd::kMaterialCount; ++m) {
-    EXPECT_EQ(node->materialBytes[m], sd::kNodeMaterialTable[size_t(m)]);
-    EXPECT_EQ(node->materialBytes[100 + m], sd::kNodeMaterialTable[size_t(m)]);
+  for (int32_t m = 0; m < state_data::kMaterialCount; ++m) {
+    EXPECT_EQ(node->materialBytes[m], state_data::kNodeMaterialTable[size_t(m)]);
+    EXPECT_EQ(node->materialBytes[100 + m], state_data::kNodeMaterialTable[size_t(m)]);
   }
   EXPECT_EQ(set_->DrawingModule->lastNode, node);
   EXPECT_EQ(set_->DrawingModule->lastA, 0x44u);

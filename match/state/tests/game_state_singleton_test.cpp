@@ -16,9 +16,6 @@
 namespace {
 
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
-using TL = StateItemTableLayout;
-using RL = PlayerStateRecordLayout;
 
 void ExpectNoCurrentReader() {
   EXPECT_EQ(GetCurrentStateWord16(), 0u);
@@ -80,7 +77,7 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   EXPECT_EQ(singleton_->ParticipantIds[1], -1);
   // The module's entries stand over the block's records from construction.
   EXPECT_EQ(EntryItem(singleton_->StateModule, 0),
-            singleton_->StateRecordBlock->currentParticipant.data() + TL::kItems);
+            singleton_->StateRecordBlock->currentParticipant.data() + StateItemTableLayout::kItems);
   ExpectNoCurrentReader();
   EXPECT_EQ(GetStateWord20Checked(), singleton_->StateRecordBlock);
 
@@ -146,7 +143,7 @@ class ReadySingletonTest : public state_test::SingletonWorld {
  protected:
   int32_t* Ids() { return singleton_->ParticipantIds; }
   uint8_t* SavedItem(int32_t i, size_t k) {
-    return ItemRecordAt(block_->savedParticipants[i].data() + TL::kItems, k);
+    return ItemRecordAt(block_->savedParticipants[i].data() + StateItemTableLayout::kItems, k);
   }
 };
 
@@ -158,9 +155,11 @@ TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {
   AddParticipant(7);
   EXPECT_EQ(Ids()[0], 7);
   EXPECT_EQ(Ids()[1], -1);
-  EXPECT_EQ(std::memcmp(block_->savedParticipants[0].data(), block_->currentParticipant.data(), TL::kSize),
+  EXPECT_EQ(std::memcmp(block_->savedParticipants[0].data(), block_->currentParticipant.data(),
+                        StateItemTableLayout::kSize),
             0);
-  EXPECT_EQ(std::memcmp(block_->savedSlots[0].data(), block_->currentSlot.data(), IL::kSize), 0);
+  EXPECT_EQ(std::memcmp(block_->savedSlots[0].data(), block_->currentSlot.data(), ItemRecordLayout::kSize),
+            0);
   EXPECT_EQ(draw->savedBlocks[0][3].key1, 0x77u);
   EXPECT_EQ(module_->SavedEntry[0], 4u);
   EXPECT_EQ(IsParticipantId(7), 1);
@@ -237,10 +236,12 @@ TEST_F(ReadySingletonTest, TheModuleStepRebuildsTheStoredSetAndTakesRecordZero) 
   EXPECT_EQ(block_->mode, 1);
   EXPECT_EQ(block_->stateId, -1);
   EXPECT_EQ(block_->currentIndex, 0);
-  EXPECT_EQ(LoadBE32(block_->stateRecord.data() + RL::kModeWord), 3u);
+  EXPECT_EQ(LoadBE32(block_->stateRecord.data() + PlayerStateRecordLayout::kModeWord), 3u);
   // The current table is the stored table.
-  EXPECT_EQ(std::memcmp(block_->currentParticipant.data() + TL::kItems,
-                        block_->stateRecord.data() + RL::kExpandedRecord + TL::kItems, 10 * IL::kSize),
+  EXPECT_EQ(std::memcmp(block_->currentParticipant.data() + StateItemTableLayout::kItems,
+                        block_->stateRecord.data() + PlayerStateRecordLayout::kExpandedRecord +
+                            StateItemTableLayout::kItems,
+                        10 * ItemRecordLayout::kSize),
             0);
   EXPECT_EQ(module_->StepState, 2u);  // no restart
   StateModuleStep(0, 3, 1);
@@ -253,18 +254,18 @@ TEST_F(ReadySingletonTest, LoadingAStoredRecordTakesItsItemsAndTheProfileAndForc
   for (uint8_t k = 0; k < 10; ++k) recipe.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, 0xFFFF};
   recipe.extra = {9, 901, 0, 0xFFFF};
   std::vector<uint8_t> record = fixtures::WriteSavedStateRecord21(recipe);
-  std::vector<uint8_t> profile(TL::kProfileSize);
+  std::vector<uint8_t> profile(StateItemTableLayout::kProfileSize);
   for (size_t i = 0; i < profile.size(); ++i) profile[i] = uint8_t(i * 7 + 1);
   LoadStateRecord21IntoState(profile.data(), record.data(), 44, 0);
   // The profile went into the given record's table, not its items.
-  const uint8_t* table = record.data() + RL::kExpandedRecord;
+  const uint8_t* table = record.data() + PlayerStateRecordLayout::kExpandedRecord;
   EXPECT_EQ(std::memcmp(table, profile.data(), IdRecordLayout::kSize), 0);
-  EXPECT_EQ(table[TL::kFlag], profile[TL::kProfileFlag]);
-  EXPECT_EQ(LoadBE16(table + TL::kItems + 300), 400);
+  EXPECT_EQ(table[StateItemTableLayout::kFlag], profile[StateItemTableLayout::kProfileFlag]);
+  EXPECT_EQ(LoadBE16(table + StateItemTableLayout::kItems + 300), 400);
   EXPECT_EQ(block_->stateId, 44);
   EXPECT_EQ(block_->mode, 0);
   EXPECT_EQ(block_->currentIndex, 0);
-  EXPECT_EQ(std::memcmp(block_->stateRecord.data(), record.data(), RL::kSize), 0);
+  EXPECT_EQ(std::memcmp(block_->stateRecord.data(), record.data(), PlayerStateRecordLayout::kSize), 0);
   for (int32_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(EntryItem(module_, k)), 100 * (k + 1)) << k;
   EXPECT_EQ(director_->ForceInitialMotion, 1u);
   EXPECT_EQ(module_->StepState, 3u);

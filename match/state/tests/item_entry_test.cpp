@@ -21,7 +21,6 @@ namespace {
 
 using state_test::DeliverPack;
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);
@@ -104,12 +103,12 @@ TEST_F(ItemEntryTest, RequestsNameTheirPackAndAnswerWhetherOneWasStarted) {
   EXPECT_STREQ(LoaderName(), expected);
   EXPECT_LT(std::strlen(expected), state_data::kPackNameSize);
   // Phase 1: alternative 0 is none, alternative 1 is taken.
-  item_.SetU16(IL::kPhase1Pack + 2, 77);
+  item_.SetU16(ItemRecordLayout::kPhase1Pack + 2, 77);
   ASSERT_EQ(SetItemEntryPhase(entry_, 1, 0), 1u);
   FormatItemPackName(expected, sizeof expected, state_data::kPackNameFormatB, 3, 77);
   EXPECT_STREQ(LoaderName(), expected);
   // Phase 4 with variant 2: sub-item 2's id.
-  item_.SetU16(IL::kSubIds + 4, 555);
+  item_.SetU16(ItemRecordLayout::kSubIds + 4, 555);
   ASSERT_EQ(SetItemEntryPhase(entry_, 4, 2), 1u);
   EXPECT_EQ(entry_->Phase, 4u);
   EXPECT_EQ(entry_->Variant, 2u);
@@ -118,11 +117,11 @@ TEST_F(ItemEntryTest, RequestsNameTheirPackAndAnswerWhetherOneWasStarted) {
   // Nothing to load: no pack number, no item, or a phase outside 0..5.
   EXPECT_EQ(SetItemEntryPhase(entry_, 3, 1), 0u);
   EXPECT_EQ(IsPhaseRequested(entry_, 3), 0u);
-  item_.SetU16(IL::kPhase0Pack, 0xFFFF);
+  item_.SetU16(ItemRecordLayout::kPhase0Pack, 0xFFFF);
   EXPECT_EQ(SetItemEntryPhase(entry_, 0, 0), 0u);
   EXPECT_EQ(IsPhaseRequested(entry_, 0), 0u);
-  item_.SetU16(IL::kPhase0Pack, 31);
-  item_.SetU8(IL::kCategory, 0);
+  item_.SetU16(ItemRecordLayout::kPhase0Pack, 31);
+  item_.SetU8(ItemRecordLayout::kCategory, 0);
   EXPECT_EQ(SetItemEntryPhase(entry_, 0, 0), 0u);
   EXPECT_EQ(SetItemEntryPhase(entry_, 6, 0), 0u);
   EXPECT_EQ(SetItemEntryPhase(entry_, -1, 0), 0u);
@@ -201,7 +200,7 @@ TEST_F(ItemEntryTest, AMemberEntryOfBadRecordsLeavesTheMemberEmptyAndThePartLoad
 }
 
 TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
-  item_.SetU16(IL::kPhase1Pack, 40);
+  item_.SetU16(ItemRecordLayout::kPhase1Pack, 40);
   fixtures::ItemBaseAssetSpec rec2;
   rec2.k = 2;
   rec2.holders[0] = Bytes(16, 1);  // no image: held without a graphics object
@@ -239,7 +238,7 @@ TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
 }
 
 TEST_F(ItemEntryTest, VariantPhaseFillsItsHolderAndTheVariantReturnsToZero) {
-  item_.SetU16(IL::kSubIds + 4, 555);
+  item_.SetU16(ItemRecordLayout::kSubIds + 4, 555);
   ASSERT_EQ(SetItemEntryPhase(entry_, 4, 2), 1u);
   ASSERT_TRUE(DeliverPack(module_->PackLoader,
                           fixtures::WriteItemVariantPack({{0, Bytes(12, 1)}, {6, Bytes(12, 6)}})));
@@ -274,7 +273,7 @@ TEST_F(ItemEntryTest, ADeliveryForAnItemChangedSinceItsRequestIsDropped) {
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemPartPack({part})));
   EXPECT_EQ(IsPhaseLoaded(entry_, 0), 0u);
   EXPECT_EQ(HasPackedData(entry_), 0);
-  EXPECT_EQ(item_.U16(IL::kItemId), 501);
+  EXPECT_EQ(item_.U16(ItemRecordLayout::kItemId), 501);
 }
 
 TEST_F(ItemEntryTest, AssignmentMovesTheBuffersAndTheSourceGivesThemUp) {
@@ -306,7 +305,7 @@ TEST_F(ItemEntryTest, AssignmentMovesTheBuffersAndTheSourceGivesThemUp) {
   EXPECT_EQ(dest->Variant, 1u);  // not copied
   EXPECT_EQ(dest->Index, 1u);
   EXPECT_EQ(IsPhaseLoaded(dest, 0), 1u);
-  EXPECT_EQ(destItem.U16(IL::kItemId), 301);
+  EXPECT_EQ(destItem.U16(ItemRecordLayout::kItemId), 301);
   // The reset keeps the source's phase and variant.
   EXPECT_EQ(entry_->Phase, 0u);
   EXPECT_EQ(entry_->LinkIndex, -1);

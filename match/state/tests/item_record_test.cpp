@@ -13,7 +13,6 @@ namespace {
 
 using state_test::CatalogueExtra;
 using state_test::CatalogueId;
-using IL = ItemRecordLayout;
 
 class ItemRecordTest : public state_test::StateWorld {};
 
@@ -30,11 +29,11 @@ TEST_F(ItemRecordTest, ClampedSettersStoreWithinTheirLimitEntry) {
     int32_t entry;
   };
   const Setter setters[] = {
-      {&SetItemLevelA, IL::kLevelA, false, state_data::kLevelLimitEntry},
-      {&SetItemLevelB, IL::kLevelB, false, state_data::kLevelLimitEntry},
-      {&SetItemWord10, IL::kWord10, true, state_data::kWord10LimitEntry},
-      {&SetItemLevelC, IL::kLevelC, false, state_data::kLevelCDLimitEntry},
-      {&SetItemLevelD, IL::kLevelD, false, state_data::kLevelCDLimitEntry},
+      {&SetItemLevelA, ItemRecordLayout::kLevelA, false, state_data::kLevelLimitEntry},
+      {&SetItemLevelB, ItemRecordLayout::kLevelB, false, state_data::kLevelLimitEntry},
+      {&SetItemWord10, ItemRecordLayout::kWord10, true, state_data::kWord10LimitEntry},
+      {&SetItemLevelC, ItemRecordLayout::kLevelC, false, state_data::kLevelCDLimitEntry},
+      {&SetItemLevelD, ItemRecordLayout::kLevelD, false, state_data::kLevelCDLimitEntry},
   };
   for (const Setter& s : setters) {
     const auto& l = state_data::kParamLimits[size_t(s.entry)];
@@ -82,8 +81,8 @@ TEST_F(ItemRecordTest, PlainSettersAndColoursStoreTheirWidthAndIgnoreOtherIndexe
   EXPECT_EQ(r.U32(56), 0x01020304u);
   EXPECT_EQ(r.U32(52), 0x01020304u);
   SetItemRecordCategory(r.data(), 5);
-  EXPECT_EQ(r.U8(IL::kCategory), 5);
-  EXPECT_EQ(r.U32(IL::kMarks), 0xFFFFFFFFu);
+  EXPECT_EQ(r.U8(ItemRecordLayout::kCategory), 5);
+  EXPECT_EQ(r.U32(ItemRecordLayout::kMarks), 0xFFFFFFFFu);
   float a = -1, b = -1;
   EXPECT_EQ(GetItemParamRange(state_data::kLevelRangeEntry, &a, &b), state_data::kParamLimits[5].b);
   EXPECT_EQ(a, state_data::kParamLimits[5].a);
@@ -100,9 +99,9 @@ TEST_F(ItemRecordTest, ItemFromTheListedCellTakesItsSlotBlockAndExtraValues) {
   SetItemRecordItem(r.data(), CatalogueId(3, 1), nullptr);
   const uint8_t* item = FindRecord12At(gSlotCatalogue, 0, 3, CatalogueId(3, 1));
   const auto e = CatalogueExtra(3, 1);
-  EXPECT_EQ(r.U16(IL::kItemId), CatalogueId(3, 1));
-  EXPECT_EQ(r.U16(IL::kCatalogueId), CatalogueId(3, 1));
-  EXPECT_EQ(r.U16(IL::kPhase0Pack), 31);
+  EXPECT_EQ(r.U16(ItemRecordLayout::kItemId), CatalogueId(3, 1));
+  EXPECT_EQ(r.U16(ItemRecordLayout::kCatalogueId), CatalogueId(3, 1));
+  EXPECT_EQ(r.U16(ItemRecordLayout::kPhase0Pack), 31);
   for (size_t i = 0; i < 4; ++i) EXPECT_EQ(r.U8(60 + i), e[2 + i]);
   for (size_t i = 4; i < 40; ++i) {
     if (i >= 34 && i <= 36) continue;  // bytes 94 and 96 come from the extra record
@@ -115,7 +114,7 @@ TEST_F(ItemRecordTest, ItemFromTheListedCellTakesItsSlotBlockAndExtraValues) {
   EXPECT_EQ(r.U8(27), e[15]);
   EXPECT_EQ(r.U8(36), e[28]);
   EXPECT_EQ(r.U8(37), e[25]);
-  EXPECT_EQ(r.U8(IL::kLevelB), std::min<int32_t>(e[29], state_data::kParamLimits[4].maximum));
+  EXPECT_EQ(r.U8(ItemRecordLayout::kLevelB), std::min<int32_t>(e[29], state_data::kParamLimits[4].maximum));
   EXPECT_EQ(r.U8(40), e[33]);
   EXPECT_EQ(r.U8(41), e[30]);
   EXPECT_EQ(r.U8(94), e[7]);
@@ -127,7 +126,7 @@ TEST_F(ItemRecordTest, ItemFromTheListedCellTakesItsSlotBlockAndExtraValues) {
   uint8_t block[40];
   for (int i = 0; i < 40; ++i) block[i] = uint8_t(200 + i);
   SetItemRecordItem(s.data(), 7, block);
-  EXPECT_EQ(s.U16(IL::kItemId), 7);
+  EXPECT_EQ(s.U16(ItemRecordLayout::kItemId), 7);
   EXPECT_EQ(s.U8(60), 200);
   EXPECT_EQ(s.U8(24), 255);  // colours untouched
 }
@@ -137,7 +136,7 @@ TEST_F(ItemRecordTest, LookupsThatFindNothingLeaveTheFields) {
   ItemRecord r;
   InitItemRecord(r.data());
   ItemRecord before = r;
-  before.SetU16(IL::kItemId, 123);
+  before.SetU16(ItemRecordLayout::kItemId, 123);
   SetItemRecordItem(r.data(), 123, nullptr);
   EXPECT_EQ(r.bytes, before.bytes);
   DestroySlotCatalogueSingleton();
@@ -154,14 +153,14 @@ TEST_F(ItemRecordTest, SubItemsComeFromRowOneOrAreCleared) {
   const uint16_t id = uint16_t(CatalogueId(4, 2) + 5000);
   SetItemRecordSubItem(r.data(), 1, id, gSlotCatalogue);
   const auto e = CatalogueExtra(14, 2);
-  EXPECT_EQ(r.U16(IL::kSubIds + 2), id);
-  EXPECT_EQ(r.U8(IL::kSubKinds + 1), e[2]);
+  EXPECT_EQ(r.U16(ItemRecordLayout::kSubIds + 2), id);
+  EXPECT_EQ(r.U8(ItemRecordLayout::kSubKinds + 1), e[2]);
   EXPECT_EQ(r.U8(48), e[16]);
   EXPECT_EQ(r.U8(49), e[13]);
   // -1 clears the sub-item but keeps its colour.
   SetItemRecordSubItem(r.data(), 1, -1, gSlotCatalogue);
-  EXPECT_EQ(r.U16(IL::kSubIds + 2), 0xFFFF);
-  EXPECT_EQ(r.U8(IL::kSubKinds + 1), 255);
+  EXPECT_EQ(r.U16(ItemRecordLayout::kSubIds + 2), 0xFFFF);
+  EXPECT_EQ(r.U8(ItemRecordLayout::kSubKinds + 1), 255);
   EXPECT_EQ(r.U8(48), e[16]);
   // Only sub-items 0..3 exist.
   ItemRecord before = r;
@@ -181,15 +180,15 @@ TEST_F(ItemRecordTest, SelectionFillTakesTheFirstMemberOfTheCategory) {
   FillItemRecordFromSelection(r.data(), 61, 5, 0);
   // The record keeps the item's index in its cell as its id (2), and the
   // item of that value in the listed cell (the first, as no item has id 2).
-  EXPECT_EQ(r.U8(IL::kCategory), 5);
-  EXPECT_EQ(r.U16(IL::kItemId), 2);
+  EXPECT_EQ(r.U8(ItemRecordLayout::kCategory), 5);
+  EXPECT_EQ(r.U16(ItemRecordLayout::kItemId), 2);
   EXPECT_EQ(gSlotCatalogue->Listing.Slot, 5u);
-  EXPECT_EQ(r.U16(IL::kCatalogueId), CatalogueId(5, 0));
+  EXPECT_EQ(r.U16(ItemRecordLayout::kCatalogueId), CatalogueId(5, 0));
   // No member of the category: initialised with the category only.
   ItemRecord none;
   FillItemRecordFromSelection(none.data(), 61, 7, 0);
-  EXPECT_EQ(none.U16(IL::kItemId), 0xFFFF);
-  EXPECT_EQ(none.U8(IL::kCategory), 7);
+  EXPECT_EQ(none.U16(ItemRecordLayout::kItemId), 0xFFFF);
+  EXPECT_EQ(none.U8(ItemRecordLayout::kCategory), 7);
   // Selection 202 builds nothing; another selection fills the members in order.
   std::vector<uint8_t> array(kItemRecords11Size, 0xEE);
   BuildItemRecordsFromSelection(array.data(), gSlotCatalogue, state_data::kNoSelection, 0);
@@ -219,10 +218,10 @@ TEST_F(ItemRecordTest, CountersAndVariantPromotion) {
   EXPECT_EQ(CountItemsAtCodeLimit(unused.data()), 0);
   // A saved record's selector past the table has no code below the limit.
   ItemRecord odd = below;
-  odd.SetU8(IL::kItemVariant, 7);
+  odd.SetU8(ItemRecordLayout::kItemVariant, 7);
   EXPECT_EQ(IsItemBelowCodeLimit(odd.data()), 0);
 
-  std::vector<uint8_t> array(3 * IL::kSize);
+  std::vector<uint8_t> array(3 * ItemRecordLayout::kSize);
   auto place = [&](size_t k, const ItemRecord& r) { std::memcpy(array.data() + 100 * k, r.data(), 100); };
   place(0, atLimit);
   place(1, unused);

@@ -20,8 +20,6 @@
 namespace {
 
 using state_test::CatalogueId;
-using IL = ItemRecordLayout;
-using RL = PlayerStateRecordLayout;
 
 class SourceItemLoaderTest : public state_test::StateWorld {
  protected:
@@ -84,7 +82,8 @@ TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTens
   for (uint8_t k = 0; k < 10; ++k) recipe.items[k] = {uint8_t(k + 1), uint16_t(300 + k), 0, 0xFFFF};
   recipe.extra = {9, 390, 0, 0xFFFF};
   const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
-  std::memcpy(GetPlayerStateRecords() + 3 * RL::kSize, saved.data(), RL::kSize);
+  std::memcpy(GetPlayerStateRecords() + 3 * PlayerStateRecordLayout::kSize, saved.data(),
+              PlayerStateRecordLayout::kSize);
   Make(312);  // category 3, tens digit 1
   EXPECT_EQ(loader_->LoaderState, 9u);
   EXPECT_EQ(RunToDone(), 2);  // built in the first frame, done in the second
@@ -92,7 +91,7 @@ TEST_F(SourceItemLoaderTest, AValidStoredSetOfTheCategoryGivesItsItemsAndTheTens
   EXPECT_EQ(HeapIndexOfBlock(source_.itemArray), 3u);
   for (size_t k = 0; k < 10; ++k) EXPECT_EQ(LoadBE16(Item(k)), 300 + k) << k;
   // Record 10 is the stored record at 20 + 100 x 1: the first table bytes.
-  EXPECT_EQ(std::memcmp(Item(10), saved.data() + 120, IL::kSize), 0);
+  EXPECT_EQ(std::memcmp(Item(10), saved.data() + 120, ItemRecordLayout::kSize), 0);
   EXPECT_EQ(loader_->LoaderState, 0u);
   SourceItemLoaderRun(loader_);  // nothing more
   EXPECT_EQ(loader_->Done, 1u);
@@ -102,7 +101,8 @@ TEST_F(SourceItemLoaderTest, AnInvalidStoredSetIsReplacedByDefaultsOneFrameLater
   fixtures::SavedStateRecordSpec recipe;
   recipe.checksum = false;
   const std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
-  std::memcpy(GetPlayerStateRecords() + 2 * RL::kSize, saved.data(), RL::kSize);
+  std::memcpy(GetPlayerStateRecords() + 2 * PlayerStateRecordLayout::kSize, saved.data(),
+              PlayerStateRecordLayout::kSize);
   descriptor_[IdRecordLayout::kSmallValue] = 5;
   Make(200);
   SourceItemLoaderRun(loader_);
@@ -110,9 +110,11 @@ TEST_F(SourceItemLoaderTest, AnInvalidStoredSetIsReplacedByDefaultsOneFrameLater
   EXPECT_EQ(source_.itemArray, nullptr);  // nothing allocated in this frame
   SourceItemLoaderRun(loader_);
   ASSERT_NE(source_.itemArray, nullptr);
-  EXPECT_EQ(LoadBE32(loader_->Record.data() + RL::kModeWord), 5u);
-  EXPECT_EQ(Item(0)[IL::kCategory], 1);  // the default set's first record
-  EXPECT_EQ(std::memcmp(Item(10), loader_->Record.data() + RL::kDetailEntry, IL::kSize), 0);
+  EXPECT_EQ(LoadBE32(loader_->Record.data() + PlayerStateRecordLayout::kModeWord), 5u);
+  EXPECT_EQ(Item(0)[ItemRecordLayout::kCategory], 1);  // the default set's first record
+  EXPECT_EQ(std::memcmp(Item(10), loader_->Record.data() + PlayerStateRecordLayout::kDetailEntry,
+                        ItemRecordLayout::kSize),
+            0);
   SourceItemLoaderRun(loader_);
   EXPECT_EQ(IsSourceItemLoaderDone(loader_), 1u);
 }
@@ -144,8 +146,8 @@ TEST_F(SourceItemLoaderTest, Id5000WaitsForTheCatalogueAndBuildsInTheFrameItIsLo
   ASSERT_NE(source_.itemArray, nullptr);
   EXPECT_EQ(LoadBE16(Item(0)), CatalogueId(2, 0));
   EXPECT_EQ(LoadBE16(Item(1)), CatalogueId(5, 1));
-  EXPECT_EQ(LoadBE16(Item(2)), IL::kNoItemId);  // every record starts initialised
-  EXPECT_EQ(LoadBE16(Item(10)), IL::kNoItemId);
+  EXPECT_EQ(LoadBE16(Item(2)), ItemRecordLayout::kNoItemId);  // every record starts initialised
+  EXPECT_EQ(LoadBE16(Item(10)), ItemRecordLayout::kNoItemId);
   SourceItemLoaderRun(loader_);
   EXPECT_EQ(IsSourceItemLoaderDone(loader_), 1u);
 }

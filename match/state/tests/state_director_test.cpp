@@ -31,8 +31,6 @@
 
 namespace {
 
-namespace sd = state_data;
-
 uint32_t FreeBytes(uint32_t heap) {
   HeapInfo info{};
   GetHeapInfo(heap, &info);
@@ -70,14 +68,14 @@ TEST_F(StateDirectorTest, TheFirstRequestBindsTheSlotsAndBuildsIntoSlotZero) {
     EXPECT_EQ(d->rootSlotId, i);
     EXPECT_EQ(d->jobGroupOffset, i);
     EXPECT_EQ(d->id, uint32_t(100 * i));
-    EXPECT_EQ(d->heapIndex, sd::kDirectorHeapBase + uint32_t(i));
+    EXPECT_EQ(d->heapIndex, state_data::kDirectorHeapBase + uint32_t(i));
   }
   EXPECT_EQ(GetBuildSlotActor(director_), nullptr);
   RunAsyncJob(&queue_);
   Actor* built = GetBuildSlotActor(director_);
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(director_->Slots[0].Actor, built);
-  EXPECT_EQ(director_->SwapCountdown.load(), sd::kSwapCountdownStart);
+  EXPECT_EQ(director_->SwapCountdown.load(), state_data::kSwapCountdownStart);
   EXPECT_EQ(HasCurrentDirectorActor(director_), 0);
   // The swap comes on the second update after the job, not the first.
   StateDirectorUpdate(director_);
@@ -108,7 +106,7 @@ TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
   EXPECT_EQ(a->motionControl, FindTaskByTag(&a->taskRoot, kTagMCTL)->payload);
   EXPECT_EQ(a->tasklMoG, FindTaskByTag(&a->taskRoot, kTaglMoG)->payload);
   EXPECT_EQ(a->assignedIndex, 0u);
-  EXPECT_EQ(a->heapCategory, sd::kDirectorHeapBase);
+  EXPECT_EQ(a->heapCategory, state_data::kDirectorHeapBase);
   EXPECT_EQ(a->PlacementB.y, 2.0f);
   EXPECT_EQ(a->active().load(), 1u);
   EXPECT_EQ(a->BuildFlagB, 1u);
@@ -165,8 +163,8 @@ TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
     EXPECT_EQ(c.y, c.z);
     EXPECT_EQ(c.w, 1.0f);
   }
-  EXPECT_EQ(a->LightColour[0].x, sd::kLight0Level * sd::kRigScale);
-  const Vector4 light1 = LightRigDirection(0.0f, 0.0f, sd::kLight1ParamC);
+  EXPECT_EQ(a->LightColour[0].x, state_data::kLight0Level * state_data::kRigScale);
+  const Vector4 light1 = LightRigDirection(0.0f, 0.0f, state_data::kLight1ParamC);
   EXPECT_EQ(std::memcmp(&a->LightDirection[1], &light1, 16), 0);
   for (int32_t k = 0; k < 4; ++k)
     EXPECT_EQ(std::memcmp(&a->ReferenceDirection[k], &a->LightDirection[k], 16), 0);
@@ -191,13 +189,13 @@ TEST_F(StateDirectorTest, TheSwapShowsTheNewActorWithItsLightRig) {
 
 TEST(LightRig, ARotationOfZeroGivesTheAxisAndColoursEndInOne) {
   const Vector4 axis = LightRigDirection(0.0f, 0.0f, 0.0f);
-  EXPECT_EQ(axis.x, sd::kRigAxisLength);
+  EXPECT_EQ(axis.x, state_data::kRigAxisLength);
   EXPECT_EQ(axis.y, 0.0f);
   EXPECT_EQ(axis.z, 0.0f);
   EXPECT_EQ(axis.w, 1.0f);
   // A half turn about z (before the scale) points the axis the other way.
-  const Vector4 back = LightRigDirection(0.0f, 0.0f, 1.0f / sd::kRigRotationScale);
-  EXPECT_EQ(back.x, -sd::kRigAxisLength);
+  const Vector4 back = LightRigDirection(0.0f, 0.0f, 1.0f / state_data::kRigRotationScale);
+  EXPECT_EQ(back.x, -state_data::kRigAxisLength);
 }
 
 TEST_F(StateDirectorTest, TheNextBuildKeepsThePlacementAndReusesTheSharedTasks) {
@@ -239,7 +237,7 @@ TEST_F(StateDirectorTest, TheNextBuildKeepsThePlacementAndReusesTheSharedTasks) 
 }
 
 TEST_F(StateDirectorTest, EveryBuildGivesBackWhatItTookOnTheActorsHeap) {
-  const uint32_t heap0 = sd::kDirectorHeapBase, heap1 = sd::kDirectorHeapBase + 1;
+  const uint32_t heap0 = state_data::kDirectorHeapBase, heap1 = state_data::kDirectorHeapBase + 1;
   const uint32_t free0 = FreeBytes(heap0), free1 = FreeBytes(heap1);
   for (int32_t i = 0; i < 4; ++i) Cycle();
   ReleaseDirectorActors(director_);
@@ -341,7 +339,7 @@ TEST_F(StateDirectorTest, ARecordWithPartsGetsASubmRoot) {
 }
 
 TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
-  EXPECT_EQ(GetCurrentActorParam(director_, 1, 0), sd::kQueryDefaultValue);
+  EXPECT_EQ(GetCurrentActorParam(director_, 1, 0), state_data::kQueryDefaultValue);
   EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", nullptr), 0u);
   // The parameters are reached through the actor's 'SUBM' root, which a
   // record with parts gives it.
@@ -354,8 +352,8 @@ TEST_F(StateDirectorTest, QueriesReadTheCurrentActorsParameter) {
   a->skeletonModel->materialData = model.data();
   a->skeletonModel->materialDataSize = uint32_t(model.size());
   EXPECT_EQ(GetCurrentActorParam(director_, 1, 0), 0.625f);
-  EXPECT_EQ(GetCurrentActorParam(director_, 99, 99), sd::kQueryDefaultValue);  // no material
-  EXPECT_EQ(GetCurrentActorParam(director_, 2, 0), sd::kQueryDefaultValue);    // no such parameter
+  EXPECT_EQ(GetCurrentActorParam(director_, 99, 99), state_data::kQueryDefaultValue);  // no material
+  EXPECT_EQ(GetCurrentActorParam(director_, 2, 0), state_data::kQueryDefaultValue);    // no such parameter
   uint8_t buffer[64] = {};
   ParamBuffer holder{buffer, sizeof buffer};
   EXPECT_EQ(BindCurrentActorParam(director_, 1, 0, "g_Level", &holder), 0u);

@@ -14,10 +14,6 @@
 
 namespace {
 
-using IL = ItemRecordLayout;
-using TL = StateItemTableLayout;
-using RL = PlayerStateRecordLayout;
-
 class TextLocator : public RecordLocator {
  public:
   const char* TextById(uint32_t id) override {
@@ -51,7 +47,7 @@ class StateItemTableTest : public state_test::StateWorld {
 TEST_F(StateItemTableTest, DefaultFillTakesTheProfileTextsAndTenCategories) {
   TextLocator locator;
   gRecordLocator = &locator;
-  std::vector<uint8_t> table(TL::kSize, 0xEE);
+  std::vector<uint8_t> table(StateItemTableLayout::kSize, 0xEE);
   FillStateItemTableDefaults(table.data(), 0);
   const uint8_t* profile = GetRecordById(state_data::kDefaultProfileRecordId);
   // The profile's bytes outside the words, texts and flag the fill writes.
@@ -67,12 +63,13 @@ TEST_F(StateItemTableTest, DefaultFillTakesTheProfileTextsAndTenCategories) {
   EXPECT_EQ(table[420], 100);
   EXPECT_EQ(table[551], uint8_t(100 + 131));
   for (size_t k = 0; k < 10; ++k) {
-    const uint8_t* r = table.data() + TL::kItems + 100 * k;
-    EXPECT_EQ(r[IL::kCategory], k + 1);
-    EXPECT_EQ(LoadBE16(r + IL::kItemId), 0xFFFF);
+    const uint8_t* r = table.data() + StateItemTableLayout::kItems + 100 * k;
+    EXPECT_EQ(r[ItemRecordLayout::kCategory], k + 1);
+    EXPECT_EQ(LoadBE16(r + ItemRecordLayout::kItemId), 0xFFFF);
   }
-  EXPECT_EQ(table[TL::kFlag], 1);
-  EXPECT_EQ(LoadBE32(table.data() + TL::kChecksum), 0u);  // no checksum is stored by the fills
+  EXPECT_EQ(table[StateItemTableLayout::kFlag], 1);
+  EXPECT_EQ(LoadBE32(table.data() + StateItemTableLayout::kChecksum),
+            0u);  // no checksum is stored by the fills
 
   // A locator that does not serve the query leaves the profile's texts.
   locator.serves = 0;
@@ -81,13 +78,13 @@ TEST_F(StateItemTableTest, DefaultFillTakesTheProfileTextsAndTenCategories) {
 }
 
 TEST_F(StateItemTableTest, StoredSetResetsKeepTheModeAndStayUnchecked) {
-  std::vector<uint8_t> record(RL::kSize, 0x77);
+  std::vector<uint8_t> record(PlayerStateRecordLayout::kSize, 0x77);
   ResetStateRecord21Defaults(record.data(), 5);
   EXPECT_EQ(LoadBE32(record.data() + 0), 33u);
   EXPECT_EQ(LoadBE32(record.data() + 12), 0u);
   EXPECT_EQ(LoadBE32(record.data() + 16), 5u);
   EXPECT_EQ(LoadBE16(record.data() + 20), 0xFFFF);
-  EXPECT_EQ(record[120 + TL::kItems + 2], 1);  // the table's first record: category 1
+  EXPECT_EQ(record[120 + StateItemTableLayout::kItems + 2], 1);  // the table's first record: category 1
   EXPECT_EQ(LoadBE32(record.data() + 1744), 0u);
   EXPECT_EQ(StateRecordCheck21(record.data()), 0);
   ComputeStateRecord21Checksum(record.data(), 1);
@@ -104,16 +101,16 @@ TEST_F(StateItemTableTest, SavedStoredSetFromTheWriterChecksAndCarriesItsItems) 
     recipe.items[k] = {uint8_t(k + 1), uint16_t(100 * (k + 1)), 0, uint16_t(k)};
   recipe.tableNumber = 42;
   std::vector<uint8_t> saved = fixtures::WriteSavedStateRecord21(recipe);
-  ASSERT_EQ(saved.size(), RL::kSize);
+  ASSERT_EQ(saved.size(), PlayerStateRecordLayout::kSize);
   EXPECT_EQ(StateRecordCheck21(saved.data()), 1);
   // The writer's records are item records at their start values.
   ItemRecord expected;
   InitItemRecord(expected.data());
-  expected.SetU16(IL::kItemId, 400);
-  expected.SetU8(IL::kCategory, 4);
-  expected.SetU16(IL::kCatalogueId, 400);
-  expected.SetU16(IL::kPhase0Pack, 3);
-  EXPECT_EQ(std::memcmp(saved.data() + 120 + TL::kItems + 300, expected.data(), 100), 0);
+  expected.SetU16(ItemRecordLayout::kItemId, 400);
+  expected.SetU8(ItemRecordLayout::kCategory, 4);
+  expected.SetU16(ItemRecordLayout::kCatalogueId, 400);
+  expected.SetU16(ItemRecordLayout::kPhase0Pack, 3);
+  EXPECT_EQ(std::memcmp(saved.data() + 120 + StateItemTableLayout::kItems + 300, expected.data(), 100), 0);
   std::vector<uint8_t> array(kItemRecords11Size);
   CopyStateRecord21Items(array.data(), saved.data(), 0);
   EXPECT_EQ(LoadBE16(array.data() + 1000), 901);
@@ -152,7 +149,7 @@ TEST_F(ParticipantBlockTest, ConstructionInitialisesEveryRecord) {
   InitItemRecord(item.data());
   EXPECT_EQ(block_->currentSlot.bytes, item.bytes);
   EXPECT_EQ(block_->savedSlots[1].bytes, item.bytes);
-  EXPECT_EQ(LoadBE16(block_->savedParticipants[1].data() + TL::kItems), 0xFFFF);
+  EXPECT_EQ(LoadBE16(block_->savedParticipants[1].data() + StateItemTableLayout::kItems), 0xFFFF);
 }
 
 TEST_F(ParticipantBlockTest, AdoptLoadSaveAndResetMoveTheRecords) {
@@ -163,17 +160,19 @@ TEST_F(ParticipantBlockTest, AdoptLoadSaveAndResetMoveTheRecords) {
   AdoptStateRecord(block_, saved.data(), 17);
   EXPECT_EQ(block_->stateId, 17);
   EXPECT_EQ(block_->mode, 0);
-  EXPECT_EQ(std::memcmp(block_->stateRecord.data(), saved.data(), RL::kSize), 0);
+  EXPECT_EQ(std::memcmp(block_->stateRecord.data(), saved.data(), PlayerStateRecordLayout::kSize), 0);
 
   LoadParticipantFromState(block_, 0);
   EXPECT_EQ(block_->currentIndex, 0);
   EXPECT_EQ(LoadBE16(block_->currentSlot.data()), 901);
-  EXPECT_EQ(LoadBE16(block_->currentParticipant.data() + TL::kItems), 101);
+  EXPECT_EQ(LoadBE16(block_->currentParticipant.data() + StateItemTableLayout::kItems), 101);
   // Index 1's flag is clear: its slot position (the 100 bytes at 120, the
   // participant record's first bytes) is initialised once, then kept.
-  block_->stateRecord.bytes[RL::kExpandedRecord + TL::kFlag + 1] = 0;
+  block_->stateRecord.bytes[PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kFlag + 1] = 0;
   LoadParticipantFromState(block_, 1);
-  EXPECT_EQ(block_->stateRecord.bytes[RL::kExpandedRecord + TL::kFlag + 1], 1);
+  EXPECT_EQ(
+      block_->stateRecord.bytes[PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kFlag + 1],
+      1);
   EXPECT_EQ(LoadBE16(block_->currentSlot.data()), 0xFFFF);
   block_->stateRecord.bytes[120] = 0x42;
   LoadParticipantFromState(block_, 1);
@@ -197,15 +196,15 @@ TEST_F(ParticipantBlockTest, CommitMarksTheFlagAndRefreshStoresTheChecksum) {
   const uint8_t source[4] = {1, 2, 3, 4};
   block_->currentSlot.SetU16(0, 55);
   CommitParticipant(block_, 0, source);
-  EXPECT_EQ(block_->currentParticipant.U8(TL::kFlag), 1);
-  EXPECT_EQ(block_->currentParticipant.U32(TL::kChecksum), 0u);
+  EXPECT_EQ(block_->currentParticipant.U8(StateItemTableLayout::kFlag), 1);
+  EXPECT_EQ(block_->currentParticipant.U32(StateItemTableLayout::kChecksum), 0u);
   EXPECT_EQ(LoadBE16(block_->stateRecord.data() + 20), 55);
   CommitParticipant(block_, 1, source);
-  EXPECT_EQ(block_->currentParticipant.U8(TL::kFlag + 1), 1);
-  EXPECT_EQ(block_->currentParticipant.U32(TL::kChecksum), 0x01020304u);
-  EXPECT_EQ(LoadBE32(GetStateParticipantRecord(block_) + TL::kChecksum), 0x01020304u);
+  EXPECT_EQ(block_->currentParticipant.U8(StateItemTableLayout::kFlag + 1), 1);
+  EXPECT_EQ(block_->currentParticipant.U32(StateItemTableLayout::kChecksum), 0x01020304u);
+  EXPECT_EQ(LoadBE32(GetStateParticipantRecord(block_) + StateItemTableLayout::kChecksum), 0x01020304u);
   RefreshStateRecordId(block_, 12);
-  EXPECT_EQ(LoadBE16(GetStateParticipantRecord(block_) + TL::kTableNumber), 12);
+  EXPECT_EQ(LoadBE16(GetStateParticipantRecord(block_) + StateItemTableLayout::kTableNumber), 12);
   EXPECT_EQ(StateRecordCheck21(block_->stateRecord.data()), 1);
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 using state_test::DeliverPack;
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
 
 class StateModuleBaseTest : public state_test::StateWorld {
  protected:
@@ -116,10 +115,10 @@ TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenI
 TEST_F(StateModuleBaseTest, TheWalksStopAtTheFirstUnusedItemAndSkipNonLoadingOnes) {
   SetItem(0, MakeItem(1, 101));
   ItemRecord skipped = MakeItem(2, 201);
-  skipped.SetU8(IL::kLoadFlag, 0);
+  skipped.SetU8(ItemRecordLayout::kLoadFlag, 0);
   SetItem(1, skipped);
   ItemRecord third = MakeItem(3, 301);
-  third.SetU16(IL::kCatalogueId, 301);  // word 12 of its slot block
+  third.SetU16(ItemRecordLayout::kCatalogueId, 301);  // word 12 of its slot block
   SetItem(2, third);
   MakeReady();
   BeginStateLoad(module_);

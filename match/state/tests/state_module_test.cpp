@@ -19,13 +19,11 @@ namespace {
 using state_test::CatalogueId;
 using state_test::DeliverPack;
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
-namespace sd = state_data;
 
 class StateModuleTest : public state_test::SingletonWorld {
  protected:
-  uint16_t ItemId(int32_t i) { return LoadBE16(EntryItem(module_, i) + IL::kItemId); }
-  uint8_t Category(int32_t i) { return EntryItem(module_, i)[IL::kCategory]; }
+  uint16_t ItemId(int32_t i) { return LoadBE16(EntryItem(module_, i) + ItemRecordLayout::kItemId); }
+  uint8_t Category(int32_t i) { return EntryItem(module_, i)[ItemRecordLayout::kCategory]; }
   void SetItems(std::initializer_list<uint8_t> categories) {
     size_t k = 0;
     for (uint8_t c : categories) {
@@ -113,8 +111,8 @@ TEST_F(StateModuleTest, ApplyOpensAPlaceRefreshesTheCopiesAndRestarts) {
   SetItems({1, 2, 3});
   RunModule();
   ItemRecord item = MakeItem(8, CatalogueId(8, 2));
-  std::memcpy(item.data() + IL::kSlotBlock, FindRecord12At(gSlotCatalogue, 0, 8, CatalogueId(8, 2)),
-              IL::kSlotBlockSize);
+  std::memcpy(item.data() + ItemRecordLayout::kSlotBlock,
+              FindRecord12At(gSlotCatalogue, 0, 8, CatalogueId(8, 2)), ItemRecordLayout::kSlotBlockSize);
   ItemRequest request;
   request.targetEntry = 1;
   request.newCode = 38000000;
@@ -128,7 +126,7 @@ TEST_F(StateModuleTest, ApplyOpensAPlaceRefreshesTheCopiesAndRestarts) {
   EXPECT_EQ(module_->CurrentItemEntry, 1u);
   EXPECT_EQ(module_->StepState, 3u);
   const uint8_t* copy = GetCatalogueItemCopy(module_->Entries[1]);
-  EXPECT_EQ(std::memcmp(copy, item.data() + IL::kSlotBlock, 40), 0);
+  EXPECT_EQ(std::memcmp(copy, item.data() + ItemRecordLayout::kSlotBlock, 40), 0);
   // The screens' listing key is given back after the copy refresh.
   EXPECT_EQ(gSlotCatalogue->Listing.Slot, 8u);
 
@@ -167,8 +165,8 @@ TEST_F(StateModuleTest, KeysOfTheLastEntry) {
   for (size_t k = 0; k < 10; ++k) SetBlockItem(k, MakeItem(uint8_t(1 + k % 7), uint16_t(1000 + k)));
   SetBlockItem(10, MakeItem(9, 1010));
   AssignEntryKeys(module_);
-  EXPECT_EQ(GetLinkIndex(module_->Entries[0]), sd::kCategoryCodeTable[1][2]);
-  EXPECT_EQ(GetLinkIndex(module_->Entries[10]), sd::kCategoryCodeTable[9][2]);
+  EXPECT_EQ(GetLinkIndex(module_->Entries[0]), state_data::kCategoryCodeTable[1][2]);
+  EXPECT_EQ(GetLinkIndex(module_->Entries[10]), state_data::kCategoryCodeTable[9][2]);
   // A code of family 99 (the no-entry code) follows the no-entry code: its
   // family gets its last four digits cleared, plus 10,000.
   ItemRecord odd = MakeItem(200, 1011);
@@ -180,10 +178,10 @@ TEST_F(StateModuleTest, KeysOfTheLastEntry) {
 TEST_F(StateModuleTest, PropagationCarriesTheNewGroupAndStopsAtAnotherGroup) {
   for (size_t k = 0; k < 8; ++k) SetBlockItem(k, MakeItem(uint8_t(1 + k % 7), uint16_t(1000 + k)));
   ItemRecord defaulted = MakeItem(4, 1003);
-  defaulted.SetU8(IL::kByte16, 3);
+  defaulted.SetU8(ItemRecordLayout::kByte16, 3);
   SetBlockItem(3, defaulted);
   ItemRecord fromCopy = MakeItem(5, 1004);
-  fromCopy.SetU8(IL::kByte16, 9);
+  fromCopy.SetU8(ItemRecordLayout::kByte16, 9);
   SetBlockItem(4, fromCopy);
   uint8_t copy[60] = {};
   copy[44] = 12;
@@ -200,17 +198,17 @@ TEST_F(StateModuleTest, PropagationCarriesTheNewGroupAndStopsAtAnotherGroup) {
   EXPECT_EQ(GetLinkIndex(module_->Entries[5]), 41000);
   EXPECT_EQ(GetLinkIndex(module_->Entries[6]), 31111);  // after another group: not reached
   const uint8_t* r3 = EntryItem(module_, 3);
-  EXPECT_EQ(LoadBE16(r3 + IL::kWord12), sd::kSlotDefaultTable[3].a);
-  EXPECT_EQ(LoadBE16(r3 + IL::kWord14), sd::kSlotDefaultTable[3].b);
-  EXPECT_EQ(r3[IL::kLevelC], sd::kSlotDefaultTable[3].c);
-  EXPECT_EQ(LoadBE16(r3 + IL::kWord10), 0);
+  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord12), state_data::kSlotDefaultTable[3].a);
+  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord14), state_data::kSlotDefaultTable[3].b);
+  EXPECT_EQ(r3[ItemRecordLayout::kLevelC], state_data::kSlotDefaultTable[3].c);
+  EXPECT_EQ(LoadBE16(r3 + ItemRecordLayout::kWord10), 0);
   // Byte 16 past the table: the values of the entry's own catalogue copy.
   const uint8_t* r4 = EntryItem(module_, 4);
-  EXPECT_EQ(r4[IL::kLevelC], 12);
-  EXPECT_EQ(r4[IL::kLevelD], 13);
-  EXPECT_EQ(LoadBE16(r4 + IL::kWord12), 146);
-  EXPECT_EQ(LoadBE16(r4 + IL::kWord14), 148);
-  EXPECT_EQ(LoadBE16(r4 + IL::kWord10), 150);
+  EXPECT_EQ(r4[ItemRecordLayout::kLevelC], 12);
+  EXPECT_EQ(r4[ItemRecordLayout::kLevelD], 13);
+  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord12), 146);
+  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord14), 148);
+  EXPECT_EQ(LoadBE16(r4 + ItemRecordLayout::kWord10), 150);
   // No entry after the last: nothing happens.
   PropagateEntryGroup(module_, 10, 52000, 0);
   PropagateEntryGroup(module_, 11, 52000, 0);
@@ -240,12 +238,12 @@ TEST_F(StateModuleTest, CategoryEvaluationCountsAgainstTheLimits) {
     EXPECT_EQ(e.CanAddMore, c.canAddMore) << c.category;
     EXPECT_EQ(e.Present, c.present) << c.category;
     EXPECT_EQ(e.CategoryCount, c.count) << c.category;
-    EXPECT_EQ(e.Limit[0], sd::kCategoryCodeTable[c.category][0]);
+    EXPECT_EQ(e.Limit[0], state_data::kCategoryCodeTable[c.category][0]);
     EXPECT_EQ(e.ExtraUsed, c.extra != 0 ? 1u : 0u);
   }
   // A saved record's selector past 1 is not counted by selector.
   ItemRecord odd = MakeItem(9, 1);
-  odd.SetU8(IL::kItemVariant, 7);
+  odd.SetU8(ItemRecordLayout::kItemVariant, 7);
   SetBlockItem(0, odd);
   SetBlockItem(1, MakeItem(0, 0xFFFF));
   StateEntry e;
@@ -256,41 +254,41 @@ TEST_F(StateModuleTest, CategoryEvaluationCountsAgainstTheLimits) {
 
 TEST_F(StateModuleTest, PlacementReasonsAndKeys) {
   SetItems({2, 2});
-  BlockItem(1)[IL::kItemVariant] = 1;
+  BlockItem(1)[ItemRecordLayout::kItemVariant] = 1;
   AssignEntryKeys(module_);
   // A new item of category 2 and selector 0: the limit of 1 is reached.
   ItemRecord item = MakeItem(2, 5);
   PlacementResult r;
   EvaluateItemPlacement(module_, -1, item.data(), &r, 0);
   EXPECT_EQ(r.EntryIndex, 10);  // FindFreeLastEntry: entry 10 is free
-  EXPECT_NE(r.Reasons & sd::kReasonCategoryLimit, 0u);
-  EXPECT_NE(r.Reasons & sd::kReasonNewFixedCategory, 0u);
+  EXPECT_NE(r.Reasons & state_data::kReasonCategoryLimit, 0u);
+  EXPECT_NE(r.Reasons & state_data::kReasonNewFixedCategory, 0u);
   // Two entries use the family: the key is the code + 20,000.
-  EXPECT_EQ(r.Key, sd::kCategoryCodeTable[2][2] + 20000);
+  EXPECT_EQ(r.Key, state_data::kCategoryCodeTable[2][2] + 20000);
   // Replacing entry 0 (same category and selector) does not count it, and
   // keeps its key.
   EvaluateItemPlacement(module_, 0, item.data(), &r, 0);
   EXPECT_EQ(r.EntryIndex, 0);
-  EXPECT_EQ(r.Reasons & sd::kReasonCategoryLimit, 0u);
+  EXPECT_EQ(r.Reasons & state_data::kReasonCategoryLimit, 0u);
   EXPECT_EQ(r.Key, GetLinkIndex(module_->Entries[0]));
   EXPECT_EQ(r.FamilyChanges, 0u);
   // A new item of category 8 sets no 0x40; another family for entry 0 changes it.
   ItemRecord extra = MakeItem(8, 6);
   EvaluateItemPlacement(module_, -1, extra.data(), &r, 0);
-  EXPECT_EQ(r.Reasons & sd::kReasonNewFixedCategory, 0u);
+  EXPECT_EQ(r.Reasons & state_data::kReasonNewFixedCategory, 0u);
   EvaluateItemPlacement(module_, 0, extra.data(), &r, 0);
   EXPECT_EQ(r.FamilyChanges, 1u);
-  EXPECT_EQ(r.Key, sd::kCategoryCodeTable[8][2]);
+  EXPECT_EQ(r.Key, state_data::kCategoryCodeTable[8][2]);
   // With entry 10 taken the place bit of the extra index is set; the extra
   // record and the item both below the code limit set bit 0x80.
   SetBlockItem(10, MakeItem(5, 7));
   EvaluateItemPlacement(module_, -1, item.data(), &r, 0);
   EXPECT_EQ(r.EntryIndex, kNoEntryIndex);
-  EXPECT_NE(r.Reasons & (1u << sd::kPlacementBitTable[0]), 0u);
-  EXPECT_NE(r.Reasons & sd::kReasonCodeLimit, 0u);
+  EXPECT_NE(r.Reasons & (1u << state_data::kPlacementBitTable[0]), 0u);
+  EXPECT_NE(r.Reasons & state_data::kReasonCodeLimit, 0u);
   SetBlockItem(10, MakeItem(9, 7));  // at the limit: no 0x80
   EvaluateItemPlacement(module_, -1, item.data(), &r, 0);
-  EXPECT_EQ(r.Reasons & sd::kReasonCodeLimit, 0u);
+  EXPECT_EQ(r.Reasons & state_data::kReasonCodeLimit, 0u);
 }
 
 TEST_F(StateModuleTest, EntryQueriesAndPartCounts) {

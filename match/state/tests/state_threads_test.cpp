@@ -43,8 +43,6 @@ namespace {
 
 using state_test::CatalogueId;
 using state_test::MakeItem;
-using IL = ItemRecordLayout;
-namespace sd = state_data;
 
 constexpr auto kTimeout = 20s;
 
@@ -175,13 +173,13 @@ class StateThreadsTest : public state_test::StateWorld {
   // The item of category 1 naming phase 0 pack `phase0` and phase 1 pack 21.
   ItemRecord Item(uint16_t id, uint16_t phase0, uint32_t colour) {
     ItemRecord r = MakeItem(1, id, phase0, 21);
-    r.SetU32(IL::kColourE, colour);
-    r.SetU8(IL::kMarks + 0, 200);
+    r.SetU32(ItemRecordLayout::kColourE, colour);
+    r.SetU8(ItemRecordLayout::kMarks + 0, 200);
     return r;
   }
   void SetCurrentItem(const ItemRecord& r) {
     std::memcpy(ItemRecordAt(block_->currentParticipant.data() + StateItemTableLayout::kItems, 0), r.data(),
-                IL::kSize);
+                ItemRecordLayout::kSize);
   }
   bool QueueBusy() {
     MutexLock(&queue_.lock);
@@ -218,7 +216,7 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
 
   Actor* actor = GetStateEntryBySlot(director_);
   ASSERT_NE(actor, nullptr);
-  EXPECT_EQ(actor->heapCategory, sd::kDirectorHeapBase);
+  EXPECT_EQ(actor->heapCategory, state_data::kDirectorHeapBase);
   EXPECT_EQ(actor->ShowState, 1u);
   EXPECT_EQ(actor->LightColour[2].w, 1.0f);  // the light rig was set at the swap
   for (int32_t k = 0; k < 4; ++k)
@@ -228,7 +226,7 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
   ActorDrawSet* set = actor->stateObject;
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->Actor, actor);
-  const float s = sd::kColourScale;
+  const float s = state_data::kColourScale;
   for (int32_t m = 0; m < kOverrideMaterials; ++m) {
     if (IsIdTableMatch(1, m) == 0) continue;
     ASSERT_NE(set->ParamOverrides[0][m], nullptr);
@@ -236,16 +234,16 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
     EXPECT_EQ(BufferFloat(set->ParamOverrides[0][m], 3), 10 * s) << m;
   }
   float lo = 0, hi = 0;
-  GetItemParamRange(sd::kLevelRangeEntry, &lo, &hi);
-  EXPECT_EQ(BufferFloat(set->ParamOverrides[sd::kLevelParam][LookupMaterialId(1, 0)], 0),
-            std::fma(200.0f * sd::kLevelScale, hi - lo, lo));
+  GetItemParamRange(state_data::kLevelRangeEntry, &lo, &hi);
+  EXPECT_EQ(BufferFloat(set->ParamOverrides[state_data::kLevelParam][LookupMaterialId(1, 0)], 0),
+            std::fma(200.0f * state_data::kLevelScale, hi - lo, lo));
 
   // A second item: the next build replaces the actor on the other slot.
   SetCurrentItem(Item(CatalogueId(1, 1), 12, 0x05060708));
   RestartModuleLoad(module_);
   ASSERT_TRUE(Frames([&] { return Settled() && GetStateEntryBySlot(director_) != actor; }));
   Actor* next = GetStateEntryBySlot(director_);
-  EXPECT_EQ(next->heapCategory, sd::kDirectorHeapBase + 1);
+  EXPECT_EQ(next->heapCategory, state_data::kDirectorHeapBase + 1);
   EXPECT_EQ(BufferFloat(next->stateObject->ParamOverrides[0][LookupMaterialId(1, 0)], 0), 6 * s);
 }
 
@@ -253,7 +251,8 @@ TEST_F(StateThreadsTest, AnItemLoadsBuildsAndSwapsInWhileTheRenderThreadKeepsDra
 // finishing job, the build job queued or running, the swap countdown)
 // gives back every actor's heap and leaves no job behind.
 TEST_F(StateThreadsTest, LeavingMidChangeAtAnyPointGivesEverythingBack) {
-  const uint32_t free29 = FreeBytes(sd::kDirectorHeapBase), free30 = FreeBytes(sd::kDirectorHeapBase + 1);
+  const uint32_t free29 = FreeBytes(state_data::kDirectorHeapBase),
+                 free30 = FreeBytes(state_data::kDirectorHeapBase + 1);
   for (int round = 0; round < 12; ++round) {
     MakeSingleton();
     SetCurrentItem(Item(CatalogueId(1, 0), 11, 0x0A141E28));
@@ -270,8 +269,8 @@ TEST_F(StateThreadsTest, LeavingMidChangeAtAnyPointGivesEverythingBack) {
     // Whatever job was queued is dropped or done once the queue drains.
     const auto end = std::chrono::steady_clock::now() + kTimeout;
     while (QueueBusy() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(FreeBytes(sd::kDirectorHeapBase), free29) << round;
-    EXPECT_EQ(FreeBytes(sd::kDirectorHeapBase + 1), free30) << round;
+    EXPECT_EQ(FreeBytes(state_data::kDirectorHeapBase), free29) << round;
+    EXPECT_EQ(FreeBytes(state_data::kDirectorHeapBase + 1), free30) << round;
   }
 }
 

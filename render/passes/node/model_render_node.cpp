@@ -11,6 +11,7 @@
 #include "engine/text/string_utils.h"
 #include "render/commands/render_commands.h"
 #include "render/context/deferred_release_queue.h"
+#include "render/passes/node/detail/node_tables.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
 #include "render/services/render_service_hub.h"
@@ -19,11 +20,7 @@ namespace {
 
 constexpr DWORD kNodeLockSpinCount = 1024;
 
-template <typename T>
-void FreeTable(T*& field) {
-  if (field) HeapFree(const_cast<void*>(static_cast<const void*>(field)), kAllocArray);
-  field = nullptr;
-}
+using node_detail::FreeTable;
 
 // The binding name of slot k, a zero-filled 16-byte key.
 void BindingKey(Name16* key, const RenderNodeBData* table, int32_t k) {

@@ -11,6 +11,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "render/context/deferred_release_queue.h"
+#include "render/passes/node/detail/node_tables.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
 #include "render/scene/vertex_packing.h"
@@ -22,8 +23,7 @@ constexpr uint32_t kBufferUsageWriteOnly = 8;
 constexpr uint32_t kIndexFormat16 = 1;
 constexpr uint32_t kBufferPool = 0;
 
-void YieldDevice() { YieldGraphicsDeviceIfDue(gRenderer.load()); }
-d3d::Device* Device() { return GetGraphicsDevice(gRenderer.load()); }
+using node_detail::YieldDevice;
 
 float Be(const uint8_t* p, uint32_t offset) { return LoadBEFloat(p + offset); }
 
@@ -124,7 +124,7 @@ void BuildBatchIndexBuffer(ModelRenderNode* node, uint32_t b) {
   ModelBatchView& view = node->batchViews[b];
   if (!view.drawable) return;
   const uint32_t total = view.indexCount;
-  d3d::Device* device = Device();
+  d3d::Device* device = CurrentGraphicsDevice();
   YieldDevice();
   d3d::IndexBuffer* buffer =
       device ? device->CreateIndexBuffer(2 * total, kBufferUsageWriteOnly, kIndexFormat16, kBufferPool)
@@ -165,7 +165,7 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
   if (node == nullptr || node->batchViews == nullptr || b >= node->batchCount) return;
   ModelBatchView& view = node->batchViews[b];
   if (!view.drawable) return;
-  d3d::Device* device = Device();
+  d3d::Device* device = CurrentGraphicsDevice();
   const uint32_t vertices = uint32_t(view.vertexCount);
   const uint64_t baseBytes = uint64_t(vertices) * node->batchFormats[b].stride;
   for (uint32_t s = 0; s < view.streamCount; ++s) {

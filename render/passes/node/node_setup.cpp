@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/files/relocatable_block.h"
 #include "engine/text/string_utils.h"
+#include "render/passes/node/detail/node_tables.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
 #include "render/resources/shader_library.h"
@@ -22,7 +23,7 @@ constexpr uint32_t kAllOnes = 0xFFFFFFFFu;
 // model this renderer draws.
 constexpr uint32_t kMaxBatchStreams = 32;
 
-void YieldDevice() { YieldGraphicsDeviceIfDue(gRenderer.load()); }
+using node_detail::YieldDevice;
 
 // An array allocation of count elements of size bytes; a count whose bytes
 // do not fit 32 bits asks for the all-ones size, which no heap satisfies.
@@ -36,11 +37,7 @@ T* NewTable(uint32_t count) {
   return static_cast<T*>(NewArray(count, sizeof(T)));
 }
 
-template <typename T>
-void FreeTable(T*& field) {
-  if (field) HeapFree(const_cast<void*>(static_cast<const void*>(field)), kAllocArray);
-  field = nullptr;
-}
+using node_detail::FreeTable;
 
 uint32_t BlendBytes(uint32_t format) {
   if ((format & 0xC) == 0xC) return 32;

@@ -61,7 +61,7 @@ Ag2dLegacyAssetSpec OneLegacyChannel(std::vector<Ag2dLegacyTrackSpec> tracks, in
   return recipe;
 }
 
-void EvaluateAt(Ag2dInstance* instance, float time) {
+void EvaluateLegacyAt(Ag2dInstance* instance, float time) {
   instance->time = time;
   Ag2dEvaluateLegacyChannels(instance);
 }
@@ -101,7 +101,7 @@ TEST_F(LegacyTest, LinearTracksHoldBeforeAndAfterAndInterpolateBetween) {
                {8.0f, 10, 6, 4, -4}};
   const Ag2dChannelRecord& r = instance->channels[0];
   for (const auto& c : cases) {
-    EvaluateAt(instance, c.time);
+    EvaluateLegacyAt(instance, c.time);
     EXPECT_EQ(r.position[0], c.x) << c.time;
     EXPECT_EQ(r.position[1], c.y) << c.time;
     EXPECT_EQ(r.worldMatrix.m[12], c.x) << c.time;
@@ -113,7 +113,7 @@ TEST_F(LegacyTest, LinearTracksHoldBeforeAndAfterAndInterpolateBetween) {
   }
   // Without a scale track the scale is 0: every axis collapses.
   Ag2dInstance* flat = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{0, {PairKey(0, 3, 4)}}}))));
-  EvaluateAt(flat, 1.0f);
+  EvaluateLegacyAt(flat, 1.0f);
   EXPECT_EQ(flat->channels[0].worldMatrix.m[0], 0.0f);
   EXPECT_EQ(flat->channels[0].worldMatrix.m[12], 3.0f);
 }
@@ -141,7 +141,7 @@ TEST_F(LegacyTest, ExtraAndStepRules) {
   };
   for (const Case& c : cases) {
     Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{4, c.extra}}))));
-    EvaluateAt(instance, c.time);
+    EvaluateLegacyAt(instance, c.time);
     const Ag2dExtraBlock& e = instance->channels[0].extraBlock;
     EXPECT_EQ(e.bytes[0], c.byte0) << c.name;
     EXPECT_EQ(e.bytes[1], c.byte1) << c.name;
@@ -155,7 +155,7 @@ TEST_F(LegacyTest, ExtraAndStepRules) {
   Ag2dInstance* instance =
       Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel({{16, {FlagKey(2, 0, 5), FlagKey(4, 1, 7)}}}))));
   for (const auto& s : steps) {
-    EvaluateAt(instance, s.time);
+    EvaluateLegacyAt(instance, s.time);
     EXPECT_EQ(instance->channels[0].keyFlags[0], s.flags) << s.time;
     EXPECT_EQ(instance->channels[0].keyFlags[1], s.word) << s.time;
   }
@@ -173,7 +173,7 @@ TEST_F(LegacyTest, ColoursInterpolateAndTakeTheParentsAlpha) {
       {2, {child}},
   };
   Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(recipe)));
-  EvaluateAt(instance, 2.0f);
+  EvaluateLegacyAt(instance, 2.0f);
   const Ag2dColourBlock& c = instance->channels[1].cornerColours[0];
   EXPECT_EQ(Bytes(c), (std::vector<int32_t>{100, 50, 25, 128}));
   EXPECT_EQ(c.signedPair[0], 0);
@@ -189,7 +189,7 @@ TEST_F(LegacyTest, ColoursInterpolateAndTakeTheParentsAlpha) {
                                                         {10, {ColourKey(0, 2, 2, 2, 128)}},
                                                         {11, {ColourKey(0, 3, 3, 3, 0)}},
                                                         {12, {ColourKey(0, 4, 4, 4, 128)}}}))));
-  EvaluateAt(corners, 1.0f);
+  EvaluateLegacyAt(corners, 1.0f);
   const std::vector<std::vector<int32_t>> expected = {
       {1, 1, 1, 0}, {2, 2, 2, 128}, {3, 3, 3, 0}, {4, 4, 4, 128}};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(Bytes(corners->channels[0].cornerColours[k]), expected[k]) << k;
@@ -213,7 +213,7 @@ TEST_F(LegacyTest, CurvedPositionsUseTheirHandlesOrFallBackToTheLinearTrack) {
   };
   for (const Case& c : cases) {
     Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel(c.tracks))));
-    EvaluateAt(instance, 2.0f);
+    EvaluateLegacyAt(instance, 2.0f);
     EXPECT_EQ(instance->channels[0].position[0], c.x) << c.name;
     EXPECT_EQ(instance->channels[0].position[1], c.y) << c.name;
   }
@@ -223,7 +223,7 @@ TEST_F(LegacyTest, RotationsWrapTurnByTurnAndChildrenFollowTheirParent) {
   auto rotated = [&](float degrees) {
     Ag2dInstance* instance = Bound(Load(WriteAg2dLegacyAsset(OneLegacyChannel(
         {{0, {PairKey(0, 5, 0)}}, {1, {PairKey(0, 1, 1)}}, {3, {PairKey(0, degrees, 0)}}}))));
-    EvaluateAt(instance, 0.0f);
+    EvaluateLegacyAt(instance, 0.0f);
     return instance->channels[0];
   };
   const Ag2dChannelRecord quarter = rotated(90.0f);
@@ -291,10 +291,10 @@ TEST_F(LegacyTest, KeysInOrderAreSearchedOnceWithTheSameResults) {
     for (float time : {-1.0f, 0.0f, 0.5f, 2.0f, 3.0f, 4.0f, 4.5f, 6.0f, 8.0f, 9.0f, 12.0f,
                        std::numeric_limits<float>::quiet_NaN()}) {
       holder->keysInOrder = tracks == &ordered ? 1u : 0u;
-      EvaluateAt(fast, time);
+      EvaluateLegacyAt(fast, time);
       const std::vector<uint8_t> once = RecordBytes(fast);
       holder->keysInOrder = 0;  // the two searches of every key
-      EvaluateAt(fast, time);
+      EvaluateLegacyAt(fast, time);
       EXPECT_EQ(once, RecordBytes(fast)) << time;
     }
   }
@@ -345,10 +345,10 @@ TEST_F(LegacyTest, KeysInOrderOfSeveralChannelsGiveTheSameResults) {
   for (int k = 0; k <= 44; ++k) times.push_back(float(k) * 0.5f);
   for (float time : times) {
     holder->keysInOrder = 1;
-    EvaluateAt(instance, time);
+    EvaluateLegacyAt(instance, time);
     const std::vector<uint8_t> once = RecordBytes(instance);
     holder->keysInOrder = 0;
-    EvaluateAt(instance, time);
+    EvaluateLegacyAt(instance, time);
     EXPECT_EQ(once, RecordBytes(instance)) << time;
   }
 }
@@ -364,10 +364,10 @@ TEST_F(LegacyTest, AChannelOutsideTheDescriptorTableIsReadWithChecks) {
   const uint32_t table = instance->channels[0].descriptor;
   for (uint32_t descriptor : {table + 4, table + 16, holder->size - 4, holder->size + 64, 0xFFFFFFF0u}) {
     instance->channels[0].descriptor = descriptor;
-    EvaluateAt(instance, 2.0f);
+    EvaluateLegacyAt(instance, 2.0f);
   }
   instance->channels[0].descriptor = table;
-  EvaluateAt(instance, 2.0f);
+  EvaluateLegacyAt(instance, 2.0f);
   EXPECT_FLOAT_EQ(instance->channels[0].position[0], 2.0f);
 }
 

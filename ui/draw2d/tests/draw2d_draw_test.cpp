@@ -62,7 +62,7 @@ class RecordingSpriteView : public SpriteView {
   std::vector<ViewDraw> draws;
 };
 
-Scene2DElementSpec Element(uint32_t id, int32_t node, const char* name = "") {
+Scene2DElementSpec DrawElement(uint32_t id, int32_t node, const char* name = "") {
   Scene2DElementSpec e;
   e.id = id;
   e.nodeIndex = node;
@@ -127,8 +127,8 @@ class Draw2DTest : public ::testing::Test {
                     {kClipEndNodeId, 12, 0, "clipend"}};
     // A scene's groups end with its last element, so the later groups get
     // a filler: an element placing a layer, which draws nothing.
-    if (group.empty()) group.push_back(Element(11000, 0));
-    if (layer2.empty()) layer2.push_back(Element(11000, 0));
+    if (group.empty()) group.push_back(DrawElement(11000, 0));
+    if (layer2.empty()) layer2.push_back(DrawElement(11000, 0));
     recipe.groups = {std::move(layer), std::move(group), std::move(layer2)};
     const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), mode), 1);
@@ -145,7 +145,7 @@ class Draw2DTest : public ::testing::Test {
 };
 
 Scene2DElementSpec Image(const char* picture, float x, float y) {
-  Scene2DElementSpec e = Element(3000, 1, picture);
+  Scene2DElementSpec e = DrawElement(3000, 1, picture);
   e.position[0] = x;
   e.position[1] = y;
   return e;
@@ -153,7 +153,7 @@ Scene2DElementSpec Image(const char* picture, float x, float y) {
 
 TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   Object2D o(0);
-  Scene2DElementSpec box = Element(10000, 2);
+  Scene2DElementSpec box = DrawElement(10000, 2);
   box.position[0] = 100.0f;
   box.position[1] = 50.0f;
   box.anchorMode = 4;
@@ -217,7 +217,7 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
 
 TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
   Object2D o(0);
-  Scene2DElementSpec place = Element(9000, 4);
+  Scene2DElementSpec place = DrawElement(9000, 4);
   place.position[0] = 1.0f;
   Load(&o, {place}, {Image("p1", 0, 0), place});
   Draw2DObject(&o, -1, 0, 0);
@@ -231,7 +231,7 @@ TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
 // one draw places a bounded number of group instances.
 TEST_F(Draw2DTest, AGroupPlacingItselfTwiceStopsAtTheInstanceBound) {
   Object2D o(0);
-  Scene2DElementSpec place = Element(9000, 4);
+  Scene2DElementSpec place = DrawElement(9000, 4);
   Load(&o, {place}, {Image("p1", 0, 0), place, place});
   Draw2DObject(&o, -1, 0, 0);
   EXPECT_LE(view_.draws.size(), size_t(kMaxGroupInstancesPerDraw));
@@ -250,7 +250,7 @@ TEST_F(Draw2DTest, ExpandedPlacementsDrawTheirOwnCopies) {
   for (uint32_t mode : {0u, 1u}) {
     SCOPED_TRACE(mode);
     Object2D o(0);
-    Scene2DElementSpec first = Element(9000, 4), second = Element(9000, 4);
+    Scene2DElementSpec first = DrawElement(9000, 4), second = DrawElement(9000, 4);
     second.position[0] = 50.0f;
     Load(&o, {first, second}, {Image("p1", 1, 0)}, {}, "2", mode);
     Build2DObjectFromResource(&o, 0, 0);
@@ -297,7 +297,7 @@ TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
 
 TEST_F(Draw2DTest, GroupNodesCarryTheirTransformAndColourToTheirChildren) {
   Object2D o(0);
-  Scene2DElementSpec group = Element(9000, 4);
+  Scene2DElementSpec group = DrawElement(9000, 4);
   group.position[0] = 10.0f;
   group.scale[0] = 2.0f;
   group.scale[1] = 3.0f;
@@ -414,7 +414,7 @@ TEST_F(Draw2DTest, NineSliceFramesDrawTheirPieces) {
     piece.extensionBytes[1] = 9;  // drawn only in layer pass 9
     layer.push_back(piece);
   }
-  Scene2DElementSpec frame = Element(7000, 5);
+  Scene2DElementSpec frame = DrawElement(7000, 5);
   frame.size[0] = 100.0f;
   frame.size[1] = 60.0f;
   frame.position[0] = 5.0f;
@@ -458,7 +458,7 @@ TEST_F(Draw2DTest, SlotFramesDrawPerMatchingSlotOrThroughTheFrameObjects) {
   std::vector<Scene2DElementSpec> layer;
   for (int i = 0; i < 9; ++i) layer.push_back(Image(("p" + std::to_string(i)).c_str(), 0, 0));
   for (Scene2DElementSpec& piece : layer) piece.extensionBytes[1] = 9;
-  Scene2DElementSpec frame = Element(8000, 9);
+  Scene2DElementSpec frame = DrawElement(8000, 9);
   frame.size[0] = 100.0f;
   frame.size[1] = 60.0f;
   frame.position[0] = 10.0f;
@@ -494,11 +494,11 @@ TEST_F(Draw2DTest, SlotFramesDrawPerMatchingSlotOrThroughTheFrameObjects) {
 
 TEST_F(Draw2DTest, ColourQuadsSkipThePlaceholderId) {
   Object2D o(0);
-  Scene2DElementSpec quad = Element(2000, 6);
+  Scene2DElementSpec quad = DrawElement(2000, 6);
   quad.colour[0] = 0.5f;
   quad.size[0] = 50.0f;
   quad.size[1] = 20.0f;
-  Load(&o, {quad, Element(2000, 7)});
+  Load(&o, {quad, DrawElement(2000, 7)});
   const uint32_t before = RenderPassJobADraws().draws;
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(RenderPassJobADraws().draws, before + 1);
@@ -512,7 +512,7 @@ TEST_F(Draw2DTest, ColourQuadsSkipThePlaceholderId) {
 
 TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   Object2D o(0);
-  Scene2DElementSpec anim = Element(5000, 8, "spin");
+  Scene2DElementSpec anim = DrawElement(5000, 8, "spin");
   anim.position[0] = 12.0f;
   anim.position[1] = 8.0f;
   anim.spareValue = uint32_t(-1);

@@ -17,8 +17,8 @@
 namespace {
 
 namespace hd = hmcl_data;
-constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
-constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
+using menu_test::kNext;
+using menu_test::kPrevious;
 
 // Entry records the filler hands out: word k of record r is r * 100 + k.
 uint8_t gRecords[4][64];

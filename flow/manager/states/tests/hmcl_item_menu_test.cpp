@@ -15,8 +15,8 @@
 namespace {
 
 namespace hd = hmcl_data;
-constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
-constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
+using menu_test::kNext;
+using menu_test::kPrevious;
 
 class ScriptedProfile final : public ProfileHandler {
  public:

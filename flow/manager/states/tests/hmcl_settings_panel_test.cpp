@@ -16,8 +16,8 @@
 namespace {
 
 namespace hd = hmcl_data;
-constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
-constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
+using menu_test::kNext;
+using menu_test::kPrevious;
 constexpr uint32_t kDown = hd::kSettingsValueDownButton;
 constexpr uint32_t kUp = hd::kSettingsValueUpButton;
 constexpr int32_t kLevelByte = 72;

@@ -19,9 +19,14 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/front_end_helpers_data.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace menu_test {
+
+// The first controller's "previous" and "next" buttons.
+inline constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
+inline constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
 
 class MenuSceneFixture : public manager_test::ManagerFixture {
  protected:

@@ -7,6 +7,7 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/states/hmcl_system_panel.h"
+#include "flow/manager/states/tests/menu_scene_support.h"
 #include "flow/manager/states/tests/panel_test_support.h"
 #include "ui/front_end_helpers_data.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 namespace hd = hmcl_data;
 
-constexpr uint32_t kPrevious = front_end_helpers_data::kButtonMaskTable[0][0];
-constexpr uint32_t kNext = front_end_helpers_data::kButtonMaskTable[0][2];
+using menu_test::kNext;
+using menu_test::kPrevious;
 
 // A page that reports its operation 13 and its deletion outside itself and
 // answers operations 9 and 12 from its own words.

@@ -13,7 +13,6 @@
 namespace {
 
 using I = RecordStoreInitLayout;
-using L = PlayerRecordLayout;
 
 class PlayerRecordServicesTest : public manager_test::ManagerFixture {
  protected:
@@ -29,7 +28,7 @@ class PlayerRecordServicesTest : public manager_test::ManagerFixture {
     return GetRecordStoreBase() + I::kItemEntries + size_t(index) * I::kItemEntrySize;
   }
   uint8_t* EntryOf(uint8_t* record, int32_t slot) {
-    return record + L::kSlotEntries + size_t(slot) * L::kSlotEntrySize;
+    return record + PlayerRecordLayout::kSlotEntries + size_t(slot) * PlayerRecordLayout::kSlotEntrySize;
   }
 };
 
