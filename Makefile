@@ -52,7 +52,7 @@ check: deps
 	bash tools/check_format.sh
 
 test-asan:
-	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
+	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
 

@@ -8,6 +8,12 @@ function(gorvane_target_options target)
     # Two game instances must compute identical frames: no contraction into
     # fused multiply-adds unless the code asks for std::fma.
     -ffp-contract=off -fno-fast-math)
+  if(CMAKE_UNITY_BUILD)
+    # A unity batch includes the folder's .cpp files like headers, so g++
+    # warns about every class of one file that uses that file's anonymous
+    # namespace; compiled one by one, the same sources are clean.
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANG_AND_ID:CXX,GNU>:-Wno-subobject-linkage>)
+  endif()
   if(GORVANE_FMA)
     target_compile_options(${target} PRIVATE -mfma)
   endif()
@@ -57,6 +63,12 @@ function(gorvane_add_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   gorvane_target_options(${name})
+  if(GORVANE_SANITIZE OR GORVANE_TSAN)
+    # The suites' own code is compiled without optimisation: under the
+    # sanitizers the test macros' code takes many times longer to optimise
+    # than to run. The libraries under test keep their optimisation.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()

@@ -13,6 +13,7 @@
 #include "render/resources/effect_technique.h"
 #include "render/resources/shader_library.h"
 #include "render/tests/render_test_support.h"
+#include "render/tests/replay_test_support.h"
 #include "sdk/fx/effect_builder.h"
 
 namespace {
@@ -20,22 +21,11 @@ namespace {
 using d3d::Op;
 using d3d::PtrArg;
 
-alignas(16) uint8_t gScratch[128];
+alignas(16) uint8_t gReplayScratch[128];
 
-std::vector<Op> Ops(const std::vector<d3d::RecordedCall>& calls) {
-  std::vector<Op> ops;
-  for (const auto& c : calls) ops.push_back(c.op);
-  return ops;
-}
+using replay_test::Ops;
 
-// A record of a type without a writer, built in place.
-template <typename F>
-void RawRecord(uint32_t type, uint32_t extra, F fill) {
-  auto* r = static_cast<uint8_t*>(ReserveRecord(type, extra));
-  ASSERT_NE(r, nullptr);
-  fill(r);
-  CommitRecord(extra);
-}
+using replay_test::RawRecord;
 
 class Callable final : public RenderCommandCallable {
  public:
@@ -91,9 +81,9 @@ class CommandReplayTest : public RenderWorld {
 };
 
 TEST_F(CommandReplayTest, StateRecords) {
-  EmitRenderCmd3(gScratch, d3d::rs::kCullMode, 2);
-  EmitRenderCmd4(gScratch, 1, d3d::ss::kMagFilter, 2);
-  EmitRenderCmd65(gScratch);
+  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 2);
+  EmitRenderCmd4(gReplayScratch, 1, d3d::ss::kMagFilter, 2);
+  EmitRenderCmd65(gReplayScratch);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 13u);
   EXPECT_EQ(calls[0].op, Op::SetRenderState);
@@ -122,13 +112,13 @@ TEST_F(CommandReplayTest, DrawRecords) {
   d3d::IndexBuffer* ib = Device()->CreateIndexBuffer(64, 0, 0, 0);
   d3d::VertexBuffer* vb = Device()->CreateVertexBuffer(256, 0, 0);
   sink->Clear();
-  EmitRenderCmd12(gScratch, ib);
-  EmitRenderCmd14(gScratch, 3, vb, 16, 32);
-  EmitRenderCmd15(gScratch, d3d::kPrimitiveTriangleList, 2, 6, 10);
-  EmitRenderCmd15(gScratch, d3d::kPrimitiveTriangleStrip, 0, 0, 10);
+  EmitRenderCmd12(gReplayScratch, ib);
+  EmitRenderCmd14(gReplayScratch, 3, vb, 16, 32);
+  EmitRenderCmd15(gReplayScratch, d3d::kPrimitiveTriangleList, 2, 6, 10);
+  EmitRenderCmd15(gReplayScratch, d3d::kPrimitiveTriangleStrip, 0, 0, 10);
   uint8_t vertices[24];
   for (int i = 0; i < 24; ++i) vertices[i] = uint8_t(i);
-  EmitRenderCmd18(gScratch, d3d::kPrimitiveTriangleList, 3, 8, vertices);
+  EmitRenderCmd18(gReplayScratch, d3d::kPrimitiveTriangleList, 3, 8, vertices);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetIndices, Op::SetStreamSource, Op::DrawIndexedPrimitive,
                                          Op::DrawIndexedPrimitive, Op::BeginVertices, Op::EndVertices}));
@@ -146,12 +136,12 @@ TEST_F(CommandReplayTest, ConstantRecords) {
   float regs[20];
   for (int i = 0; i < 20; ++i) regs[i] = float(i);
   uint32_t bools[16] = {1, 0, 1, 1};
-  EmitRenderCmd19(gScratch, 8, regs, 2);
-  EmitRenderCmd26(gScratch, 8, regs, 5);
-  EmitRenderCmd26(gScratch, 300, regs, 1);
-  EmitRenderCmd25(gScratch, 4, bools, 3);
-  EmitRenderCmd32(gScratch, 0, bools, 4);
-  EmitRenderCmd19(gScratch, 0, regs, 0);
+  EmitRenderCmd19(gReplayScratch, 8, regs, 2);
+  EmitRenderCmd26(gReplayScratch, 8, regs, 5);
+  EmitRenderCmd26(gReplayScratch, 300, regs, 1);
+  EmitRenderCmd25(gReplayScratch, 4, bools, 3);
+  EmitRenderCmd32(gReplayScratch, 0, bools, 4);
+  EmitRenderCmd19(gReplayScratch, 0, regs, 0);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].op, Op::SetVertexShaderConstantF);
@@ -170,7 +160,7 @@ TEST_F(CommandReplayTest, ConstantRecords) {
 
 TEST_F(CommandReplayTest, SingleRegisterRecordsUseTheShadow) {
   float block[4] = {9, 9, 9, 9};
-  EmitRenderCmd26(gScratch, 5, block, 1);
+  EmitRenderCmd26(gReplayScratch, 5, block, 1);
   for (uint32_t type = 27; type <= 30; ++type)
     RawRecord(type, 2, [&](uint8_t* r) {
       StoreRecordU32(r, 16, 5);
@@ -201,15 +191,15 @@ TEST_F(CommandReplayTest, SingleRegisterRecordsUseTheShadow) {
 
 TEST_F(CommandReplayTest, ViewportScissorSplitAndCalls) {
   RecordViewport vp{0, 0, 640, 360, 0.0f, 1.0f};
-  EmitRenderCmd33(gScratch, &vp);
+  EmitRenderCmd33(gReplayScratch, &vp);
   d3d::Rect rect{1, 2, 30, 40};
-  EmitRenderCmd64(gScratch, &rect);
-  EmitRenderCmd60(gScratch, 0, 32, 96);
+  EmitRenderCmd64(gReplayScratch, &rect);
+  EmitRenderCmd60(gReplayScratch, 0, 32, 96);
   Callable callable;
   HandleRef ref{5, static_cast<RenderCommandCallable*>(&callable)};
-  EmitRenderCmd34(gScratch, &ref, 77);
+  EmitRenderCmd34(gReplayScratch, &ref, 77);
   const uint8_t block[20] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-  EmitRenderCmd56(gScratch, &RecordBlock, block, 20);
+  EmitRenderCmd56(gReplayScratch, &RecordBlock, block, 20);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetViewport, Op::SetScissorRect, Op::SetShaderGPRAllocation}));
   EXPECT_EQ(d3d::ArgFloat(calls[0].Arg(2)), 640.0f);
@@ -227,15 +217,15 @@ TEST_F(CommandReplayTest, TargetRecordsSaveAndRestoreThroughVariables) {
   d3d::Surface* saved = nullptr;
   d3d::Surface* savedDepth = nullptr;
   sink->Clear();
-  EmitRenderCmd35(gScratch, tex, 2);
-  EmitRenderCmd37(gScratch, 0, &saved);
-  EmitRenderCmd40(gScratch, &savedDepth);
-  EmitRenderCmd36(gScratch, 0, &saved);
-  EmitRenderCmd39(gScratch, &savedDepth);
-  EmitRenderCmd49(gScratch, &saved);
-  EmitRenderCmd49(gScratch, &savedDepth);
+  EmitRenderCmd35(gReplayScratch, tex, 2);
+  EmitRenderCmd37(gReplayScratch, 0, &saved);
+  EmitRenderCmd40(gReplayScratch, &savedDepth);
+  EmitRenderCmd36(gReplayScratch, 0, &saved);
+  EmitRenderCmd39(gReplayScratch, &savedDepth);
+  EmitRenderCmd49(gReplayScratch, &saved);
+  EmitRenderCmd49(gReplayScratch, &savedDepth);
   renderer->targetRedirect = 1;
-  EmitRenderCmd38(gScratch);
+  EmitRenderCmd38(gReplayScratch);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::SetTexture, Op::GetRenderTarget, Op::GetDepthStencilSurface,
                                          Op::SetRenderTarget, Op::SetDepthStencilSurface, Op::Release,
@@ -322,11 +312,11 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
   ASSERT_NE(tex, nullptr);
 
   // Releases: 43 and 44 alike, a null resource skipped; 51 in the order b, c, a.
-  EmitRenderCmd43(gScratch, ib);
-  EmitRenderCmd44(gScratch, nullptr);
-  EmitRenderCmd44(gScratch, vb);
-  EmitRenderCmd51(gScratch, tex, targetTex, s1);
-  EmitRenderCmd51(gScratch, nullptr, s2, nullptr);
+  EmitRenderCmd43(gReplayScratch, ib);
+  EmitRenderCmd44(gReplayScratch, nullptr);
+  EmitRenderCmd44(gReplayScratch, vb);
+  EmitRenderCmd51(gReplayScratch, tex, targetTex, s1);
+  EmitRenderCmd51(gReplayScratch, nullptr, s2, nullptr);
   calls = Replay();
   ASSERT_EQ(calls.size(), 6u);
   EXPECT_EQ(calls[0].Arg(0), PtrArg(ib));
@@ -342,8 +332,8 @@ TEST_F(CommandReplayTest, ClearAndResolve) {
   const d3d::Rect rects[2] = {{0, 0, 8, 8}, {8, 8, 16, 16}};
   const d3d::Point point{3, 4};
   sink->Clear();
-  EmitRenderCmd52(gScratch, 2, rects, 0x30, 0xFF112233u, 0.5f, 7);
-  EmitRenderCmd53(gScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9,
+  EmitRenderCmd52(gReplayScratch, 2, rects, 0x30, 0xFF112233u, 0.5f, 7);
+  EmitRenderCmd53(gReplayScratch, d3d::kResolveDepthStencil, &rects[0], tex, &point, 1, 2, nullptr, 0.25f, 9,
                   nullptr);
   auto calls = Replay();
   ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::Clear, Op::Resolve}));
@@ -359,10 +349,10 @@ TEST_F(CommandReplayTest, EffectRecords) {
   VertexDeclarationEntry entry{Device()->CreateVertexDeclaration(elements), elements};
   HandleRef declRef{3, &entry};
   sink->Clear();
-  EmitRenderCmd5(gScratch, &declRef);
-  EmitRenderCmd6(gScratch, &effectRef, 0, 0, 0);
-  EmitRenderCmd9(gScratch, &effectRef);
-  EmitRenderCmd8(gScratch, &effectRef, "main", 0, 1);
+  EmitRenderCmd5(gReplayScratch, &declRef);
+  EmitRenderCmd6(gReplayScratch, &effectRef, 0, 0, 0);
+  EmitRenderCmd9(gReplayScratch, &effectRef);
+  EmitRenderCmd8(gReplayScratch, &effectRef, "main", 0, 1);
   RawRecord(7, 3, [&](uint8_t* r) {
     std::memcpy(r + 16, "main\0\0\0\0\0\0\0\0\0\0\0\0", 16);
     StoreRecordU32(r, 32, effectRef.handle);
@@ -378,7 +368,7 @@ TEST_F(CommandReplayTest, EffectRecords) {
     const float v[4] = {0.5f, 0.25f, 0.125f, 1.0f};
     std::memcpy(r + 48, v, 16);
   });
-  EmitRenderCmd10(gScratch, &effectRef);
+  EmitRenderCmd10(gReplayScratch, &effectRef);
   auto calls = Replay();
   std::vector<Op> pass = {Op::SetVertexShader, Op::SetPixelShader, Op::SetRenderState};
   std::vector<Op> expected = {Op::SetVertexDeclaration};
@@ -440,10 +430,10 @@ TEST_F(CommandReplayTest, InlineNameRecordReadsTheWholeNameField) {
 TEST_F(CommandReplayTest, DisplayRecords) {
   FrameSurfaces* surfaces = renderer->displayObject;
   ASSERT_NE(surfaces->resolveTarget, nullptr);  // the render-target set's full-size colour texture
-  EmitRenderCmd63(gScratch, 4, 5);
-  EmitRenderCmd61(gScratch);
-  EmitRenderCmd62(gScratch);
-  EmitRenderCmd62(gScratch);  // ended already: nothing more
+  EmitRenderCmd63(gReplayScratch, 4, 5);
+  EmitRenderCmd61(gReplayScratch);
+  EmitRenderCmd62(gReplayScratch);
+  EmitRenderCmd62(gReplayScratch);  // ended already: nothing more
   auto calls = Replay();
   EXPECT_EQ(renderer->displayArguments[0], 4u);
   EXPECT_EQ(renderer->displayArguments[1], 5u);
@@ -482,14 +472,14 @@ TEST_F(CommandReplayTest, ARecordRunningPastItsBufferStopsThatBufferOnly) {
   rt->currentTable = table;
   ResetCommandBuffers(rt);
   ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
-  EmitRenderCmd3(gScratch, d3d::rs::kCullMode, 1);
+  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 1);
   auto* bad = static_cast<RenderCommandRecord*>(ReserveRecord(3, 1));
   ASSERT_NE(bad, nullptr);
   CommitRecord(1);
-  EmitRenderCmd3(gScratch, d3d::rs::kCullMode, 3);
+  EmitRenderCmd3(gReplayScratch, d3d::rs::kCullMode, 3);
   bad->extraUnits = 0x7FFFFFFF;  // claims far more than its buffer holds
   ASSERT_EQ(WorkerGroupBegin(1, 0), 1u);
-  EmitRenderCmd3(gScratch, d3d::rs::kZEnable, 1);
+  EmitRenderCmd3(gReplayScratch, d3d::rs::kZEnable, 1);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{d3d::rs::kCullMode, 1}));

@@ -12,6 +12,7 @@
 #include "render/context/deferred_release_queue.h"
 #include "render/resources/resources_data.h"
 #include "render/tests/render_test_support.h"
+#include "render/tests/replay_test_support.h"
 #include "sdk/d3dx/texture_container.h"
 #include "tools/fixtures/texture_writer.h"
 
@@ -20,22 +21,11 @@ namespace {
 using d3d::Op;
 using d3d::PtrArg;
 
-alignas(16) uint8_t gScratch[128];
+alignas(16) uint8_t gTextureScratch[128];
 
-std::vector<Op> Ops(const std::vector<d3d::RecordedCall>& calls) {
-  std::vector<Op> ops;
-  for (const auto& c : calls) ops.push_back(c.op);
-  return ops;
-}
+using replay_test::Ops;
 
-// A record of a type without a writer, built in place.
-template <typename F>
-void RawRecord(uint32_t type, uint32_t extra, F fill) {
-  auto* r = static_cast<uint8_t*>(ReserveRecord(type, extra));
-  ASSERT_NE(r, nullptr);
-  fill(r);
-  CommitRecord(extra);
-}
+using replay_test::RawRecord;
 
 // The image texture mip-level setting, put back after each test.
 class ScopedMipLevels {
@@ -255,7 +245,7 @@ TEST_F(TextureObjectTest, ATypeThirtyFourRecordSetsTheTextureOnItsSampler) {
   HandleRef ref{};
   RegisterRenderItem(&ref, object);
   ASSERT_EQ(GetRendererArrayEntry(&ref), object);
-  EmitRenderCmd34(gScratch, &ref, 3);
+  EmitRenderCmd34(gTextureScratch, &ref, 3);
   auto calls = Replay();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].op, Op::SetTexture);

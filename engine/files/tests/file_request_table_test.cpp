@@ -256,12 +256,6 @@ class SlowAsyncPort final : public FileServicePort {
   int polls_ = 0;
 };
 
-void Keep(void* buffer, uint32_t size, void* argument) {
-  auto* out = static_cast<std::vector<uint8_t>*>(argument);
-  if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-  HeapFree(buffer, kAllocPlain);
-}
-
 }  // namespace
 
 TEST(FileSystem, AsynchronousModeWaitsForEachStep) {

@@ -48,3 +48,11 @@ inline uint32_t HeapFreeBytes(uint32_t heap) {
   GetHeapInfo(heap, &info);
   return info.freeBytes;
 }
+
+// A file request's completion that keeps the delivered bytes in the
+// std::vector<uint8_t> its argument points to and frees the buffer.
+inline void Keep(void* buffer, uint32_t size, void* argument) {
+  auto* out = static_cast<std::vector<uint8_t>*>(argument);
+  if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
+  HeapFree(buffer, kAllocPlain);
+}

@@ -19,16 +19,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void Keep(void* buffer, uint32_t size, void* argument) {
-  auto* out = static_cast<std::vector<uint8_t>*>(argument);
-  if (buffer) out->assign(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size);
-  HeapFree(buffer, kAllocPlain);
-}
-
-}  // namespace
-
 TEST(SampleData, BootPackAndIndexAreReadable) {
   FilesTestHeaps heaps;
   fs::path root = fs::temp_directory_path() / ("gorvane_sample_files_" + std::to_string(::getpid()));

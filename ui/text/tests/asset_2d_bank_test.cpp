@@ -31,7 +31,7 @@ constexpr uint32_t kPageHeap = 2;
 
 std::vector<uint8_t> Page(uint8_t fill) { return fixtures::FontPageTexture(4, 4, fill); }
 
-uint32_t FreeBytes(uint32_t heap) {
+uint32_t FreeBytesOfHeap(uint32_t heap) {
   HeapInfo info{};
   GetHeapInfo(heap, &info);
   return info.freeBytes;
@@ -116,16 +116,16 @@ TEST_F(Asset2DBankTest, PageKeysTheNestedPackLacksHaveEmptyHandles) {
 TEST_F(Asset2DBankTest, LoadingAgainReleasesTheFirstLoadAndDestructionEverything) {
   Open(fixtures::WriteAsset2DBankPack({{1, {{0, Page(1)}, {1, Page(2)}}}, {2, {{0, Page(3)}}}},
                                       {{10001, {9, 9, 9}}}));
-  const uint32_t loadFree = FreeBytes(kLoadHeap), pageFree = FreeBytes(kPageHeap);
+  const uint32_t loadFree = FreeBytesOfHeap(kLoadHeap), pageFree = FreeBytesOfHeap(kPageHeap);
   auto* bank = NewHeapObject<Asset2DBank>(&tag, kLoadHeap, int32_t(kPageHeap));
   ASSERT_NE(bank, nullptr);
   Asset2DBankLoad(bank, &pack);
   EXPECT_EQ(LiveItems(), 3u);
-  EXPECT_EQ(FreeBytes(kPageHeap), pageFree);  // the nested packs were temporaries
-  const uint32_t afterFirst = FreeBytes(kLoadHeap);
+  EXPECT_EQ(FreeBytesOfHeap(kPageHeap), pageFree);  // the nested packs were temporaries
+  const uint32_t afterFirst = FreeBytesOfHeap(kLoadHeap);
   Asset2DBankLoad(bank, &pack);
   EXPECT_EQ(LiveItems(), 3u);
-  EXPECT_EQ(FreeBytes(kLoadHeap), afterFirst);
+  EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), afterFirst);
   Asset2DBankClear(bank);
   EXPECT_EQ(LiveItems(), 0u);
   EXPECT_EQ(bank->textureSets.Count(), 0u);
@@ -133,7 +133,7 @@ TEST_F(Asset2DBankTest, LoadingAgainReleasesTheFirstLoadAndDestructionEverything
   Asset2DBankLoad(bank, &pack);
   Asset2DBankDelete(bank, 1);
   EXPECT_EQ(LiveItems(), 0u);
-  EXPECT_EQ(FreeBytes(kLoadHeap), loadFree);
+  EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), loadFree);
 }
 
 std::vector<int> gInstancesDestroyed;
@@ -184,7 +184,7 @@ TEST_F(Asset2DBankTest, DamagedOrMissingAssetsLoadWhatTheyCan) {
       {"a pack of only data", fixtures::WriteAsset2DBankPack({}, {{10099, {1}}}), 0, 0},
       {"a blob without the magic is one entry, texture set 0", {1, 2, 3, 4}, 1, 1},
   };
-  const uint32_t before = FreeBytes(kLoadHeap);
+  const uint32_t before = FreeBytesOfHeap(kLoadHeap);
   for (const Case& c : cases) {
     Open(c.pack);
     {
@@ -197,7 +197,7 @@ TEST_F(Asset2DBankTest, DamagedOrMissingAssetsLoadWhatTheyCan) {
         EXPECT_EQ(count, c.pages) << c.name;
       }
     }
-    EXPECT_EQ(FreeBytes(kLoadHeap), before) << c.name;
+    EXPECT_EQ(FreeBytesOfHeap(kLoadHeap), before) << c.name;
   }
 }
 

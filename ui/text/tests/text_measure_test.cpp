@@ -29,7 +29,7 @@ fixtures::FontFileSpec MeasureFont() {
   return fontFile;
 }
 
-std::u16string U(const char* s) {
+std::u16string Utf16Of(const char* s) {
   std::u16string out;
   for (; *s; ++s) out += char16_t(uint8_t(*s));
   return out;
@@ -49,12 +49,12 @@ TEST(TextMeasure, WidthsByClass) {
     uint32_t maxChars;
     TextExtent extent;
   } cases[] = {
-      {"words", U("Go on"), 100, {10 + 8, 8 + 4 + 9, 0, 16}},
-      {"leading spaces", U("  AB"), 100, {7, 4 + 4 + 6, 0, 16}},
-      {"an icon between words", U("A") + u"\uE013" + U("Bx"), 100, {7 + 6, 3, 12, 30}},
-      {"maxChars 0", U("Go on"), 0, {0, 0, 0, 0}},
-      {"maxChars cuts a word", U("GoonG"), 3, {10, 8 + 8, 0, 16}},
-      {"a missing character takes the missing-glyph code's glyph", U("AqA"), 100, {7, 5 + 7, 0, 20}},
+      {"words", Utf16Of("Go on"), 100, {10 + 8, 8 + 4 + 9, 0, 16}},
+      {"leading spaces", Utf16Of("  AB"), 100, {7, 4 + 4 + 6, 0, 16}},
+      {"an icon between words", Utf16Of("A") + u"\uE013" + Utf16Of("Bx"), 100, {7 + 6, 3, 12, 30}},
+      {"maxChars 0", Utf16Of("Go on"), 0, {0, 0, 0, 0}},
+      {"maxChars cuts a word", Utf16Of("GoonG"), 3, {10, 8 + 8, 0, 16}},
+      {"a missing character takes the missing-glyph code's glyph", Utf16Of("AqA"), 100, {7, 5 + 7, 0, 20}},
       {"empty", u"", 100, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -69,7 +69,7 @@ TEST(TextMeasure, WidthsByClass) {
   // for nothing but still begins the word it starts.
   font.missingGlyphCode = 0x7777;
   TextExtent e{};
-  std::u16string text = U("qAq A");
+  std::u16string text = Utf16Of("qAq A");
   MeasureText(&font, reinterpret_cast<const uint16_t*>(text.c_str()), 100, &e);
   EXPECT_EQ(e.leadWidth, 7u);  // the second A begins a word
   EXPECT_EQ(e.bodyWidth, 7u + 4u);
