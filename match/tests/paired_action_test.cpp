@@ -30,9 +30,8 @@ using fighter_test::RecordingLmog;
 constexpr int32_t kAction = 1000;
 constexpr uint8_t kCategoryByte = 1;  // category code kPairCategoryTable[1]
 
-// Categories whose masks the condition's part reaction knows: 1 (part 2)
-// chooses the id 22, 4 (part 3) the id 20.
-constexpr uint8_t kCategoryChoosing22 = 1;
+// The condition's part reaction chooses the id 22 for the fixture's category
+// (1, part 2) and the id 20 for category 4 (part 3).
 constexpr uint8_t kCategoryChoosing20 = 4;
 
 int32_t KeyIndexOf(int32_t category) {

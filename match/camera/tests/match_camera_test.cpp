@@ -179,6 +179,10 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
   EXPECT_EQ(manager_.currentCamera, cam);
+  // The opening's colour fade (alpha 2 x 127) reached the scene's fade.
+  EXPECT_EQ(fade_->targetColour, PackColour(1, 2, 3, 254));
+  EXPECT_EQ(fade_->durationFrames, 9u);
+  EXPECT_EQ(fade_->pulseMode, 0);
   std::vector<std::vector<std::string>> callsByFrame;
   std::vector<Vector4> positions;
   callsByFrame.push_back(gCalls);  // the start and its first frame
@@ -208,10 +212,9 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   for (const auto& f : callsByFrame)
     for (const auto& c : f) all.push_back(c);
   EXPECT_EQ(std::count(all.begin(), all.end(), "flow 5"), 1);
-  // The scene's fade took the opening's colour fade (alpha 2 x 127) and then
-  // event time 3's pulse (alpha byte 128 gives 255): 1 frame up, 2 pulses,
-  // 3 frames held, each half a doubled count.
-  EXPECT_EQ(fade_->targetColour, PackColour(1, 2, 3, 255));
+  // Then event time 3's pulse to black reached it (alpha byte 128 gives
+  // 255): 1 frame up, 2 pulses, 3 frames held, each a doubled count.
+  EXPECT_EQ(fade_->targetColour, PackColour(0, 0, 0, 255));
   EXPECT_EQ(fade_->pulseMode, 1);
   EXPECT_EQ(fade_->durationFrames, 2u);
   EXPECT_EQ(fade_->pulseRepeats, 2);
@@ -265,6 +268,18 @@ TEST_F(MatchCameraTest, KeysByTimeAndOpcodeArguments) {
   EXPECT_FLOAT_EQ(cam->shakeAmplitude, 20.0f * kShakeAmplitudeUnit);
   cam->SetCameraShake(0, 0, -2, 1.0f);
   EXPECT_EQ(cam->shakeFrames, -2);
+  // The blur opcode starts the timing of the in-game effects' 'BLUR' task
+  // and restarts its effect object; without the list it reaches nothing.
+  const uint8_t blur[] = {22, 7, 8};
+  blurEffect_.effectCounter = 5;
+  SceneTaskList = nullptr;
+  RunCameraOpcodes(cam, 3, blur, table.data());
+  EXPECT_EQ(blur_->blurStarted, 0);
+  EXPECT_EQ(blurEffect_.effectCounter, 5);
+  SceneTaskList = &effectRoot_;
+  RunCameraOpcodes(cam, 3, blur, table.data());
+  EXPECT_EQ(blur_->blurStarted, 1);
+  EXPECT_EQ(blurEffect_.effectCounter, 0);
 }
 
 TEST_F(MatchCameraTest, RetargetingOutsideMatchModesUsesTheActorOrder) {

@@ -759,6 +759,9 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_EQ(b_.glms->state, 3);
   EXPECT_EQ(b_.actor.exhaustedWord, 0u);
   EXPECT_EQ(chp->totalCurrent, chp->totalCeiling);
+  // The last hit's countdown runs out within its length, one a frame.
+  for (int f = 0; f < 5 * int32_t(gDisplayTiming.millisecondsPerFrame) && chp->countdownA > 0; ++f)
+    TaskCHPUpdate(chp);
   EXPECT_EQ(chp->countdownA, 0);
   // A step of 2020 and a navigation frame of 20510 at the fresh fighter's rates.
   b_.actor.actionId = 2020;
