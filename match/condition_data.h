@@ -76,14 +76,6 @@ inline constexpr float kDefaultGradeTableB[3] = {0.05f, 0.15f, 0.3f};
 inline constexpr uint8_t kChpEntryMaskBytes[4] = {0x01, 0x02, 0x04, 0x08};
 inline constexpr uint32_t kChpEntryPartCodes[4] = {0, 1, 2, 3};
 
-// The random pause's jitter bytes: a fixed shuffle of 0..255.
-inline constexpr std::array<uint8_t, 256> MakePauseJitterTable() {
-  std::array<uint8_t, 256> table{};
-  for (uint32_t i = 0; i < 256; ++i) table[i] = uint8_t((i * 167u + 13u) & 0xFF);
-  return table;
-}
-inline constexpr std::array<uint8_t, 256> kPauseJitterTable = MakePauseJitterTable();
-
 // --- the actor shape set -------------------------------------------------------
 // A sphere on a joint: joint number, radius, two carried words, the offset
 // in the joint's frame (w from the template).

@@ -1,8 +1,9 @@
 // The game data's table object as the slot library reads it (the game data
 // holder, reached through a program-wide pointer that is null while no game
 // data is loaded): the item table and the tables of the evaluation and the
-// valuations. The task code that loads the game data owns it; this is the
-// least form the slot library needs.
+// valuations, and the fighters' condition tables. The task code that loads
+// the game data owns it; these are the tables the slot library and the match
+// read.
 #pragma once
 
 #include <cstdint>
@@ -159,6 +160,7 @@ struct SlotDataTables {
   const SlotDataTable<float>* gradeTableA = nullptr;  // floats at data bytes 0, 4, 8 used
   const SlotDataTable<float>* gradeTableB = nullptr;  // floats at data bytes 24, 44, 64 used
   const SlotDataTable<ConditionPauseRow>* pauseTable = nullptr;
+  const SlotDataTable<uint8_t>* pauseJitterTable = nullptr;  // 256 bytes, walked by a byte cursor
   const SlotDataTable<StyleTableRow>* styleTable = nullptr;
   const SlotDataTable<float>* recoveryCoefficients = nullptr;  // entries 0, 3, 4, 5 used
   const SlotDataTable<ConditionRecord>* conditionRecords = nullptr;

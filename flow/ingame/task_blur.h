@@ -1,8 +1,8 @@
-// The 'BLUR' task of the in-game flow: the screen blur that the flow and the
-// motion events time. Least form: the tag, the words that the blur timing
-// event writes (SetBlurTiming, match/events/blur_timing.h) and the effect
-// object it drives, as far as that event writes them. The blur's per-frame
-// work and its drawing belong to the in-game flow, which is not built yet.
+// The 'BLUR' task of the in-game effects: the screen blur that the match
+// camera's scripts and the motion events start. It holds the tag, the words
+// that the blur timing (SetBlurTiming, match/events/blur_timing.h) writes and
+// the effect object that timing drives; the in-game flow reads whether the
+// scene task list holds one for its draw mask.
 #pragma once
 
 #include <cstdint>

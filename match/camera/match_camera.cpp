@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/math/angles.h"
@@ -13,9 +14,15 @@
 #include "engine/math/rotation.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/camera/match_camera_data.h"
+#include "match/events/blur_timing.h"
+#include "match/events/task_fade.h"
+#include "match/fighter/actor_motion_state.h"
+#include "match/fighter/task_myrt.h"
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/float_kernels.h"
@@ -50,6 +57,14 @@ float Wrap(float a) {
   if (a > kCameraHalfTurn) return a - kCameraAngleBias;
   if (a < kCameraWrapLow) return a + kCameraAngleBias;
   return a;
+}
+
+// The blur of the in-game effects: the 'BLUR' task of the scene task list
+// the in-game flow reads, when it has its component.
+TaskBLUR* CameraSceneBlurTask() {
+  if (SceneTaskList == nullptr) return nullptr;
+  TaskBase* found = FindTaskByTag(TaskListHead(SceneTaskList), kTagBLUR);
+  return found != nullptr ? static_cast<TaskBLUR*>(found->payload) : nullptr;
 }
 
 void SetTranslation(Matrix4* m, const Vector4& v) {
@@ -460,8 +475,10 @@ void MatchCamera::RunFrame() {
     } else {
       offsetAngles = focus->motionRoot[0];
       offsetVector = focus->motionRoot[1];
-      if (gCameraScriptPorts.myrtOffset != nullptr)
-        gCameraScriptPorts.myrtOffset(focus, &offsetAngles, &offsetVector);
+      if (auto* myrt = static_cast<TaskMYRT*>(GetTaskMYRT(focus))) {
+        myrt->MyrtUpdateVector(&offsetVector);
+        offsetAngles.y = myrt->MyrtValue();
+      }
     }
   } else {
     offsetAngles = storedOffsetAngles;
@@ -522,14 +539,15 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         c->shakeAmplitude = float(b(2)) * kShakeAmplitudeUnit;
         break;
       case 18:
-        if (ports.fade != nullptr) ports.fade(b(1), b(2), b(3), alpha(b(4)), b(5));
+        if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst()))
+          StartColourFade(fade, b(1), b(2), b(3), alpha(b(4)), b(5));
         break;
       case 20:
-        if (ports.fadeFromRecord != nullptr)
-          ports.fadeFromRecord(b(1), b(2), b(3), alpha(b(4)), b(5), b(6), b(7));
+        if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst()))
+          StartPulseFade(fade, b(1), b(2), b(3), alpha(b(4)), b(5), b(6), b(7));
         break;
       case 22:
-        if (ports.blur != nullptr) ports.blur(b(1), b(2));
+        if (TaskBLUR* blur = CameraSceneBlurTask()) SetBlurTiming(blur, b(1), b(2));
         break;
       case 58:
         if (ports.refreshStageParts != nullptr) ports.refreshStageParts(b(1), b(2));
@@ -562,9 +580,9 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         if (b(1) < 100) {
           if (ports.flowCode != nullptr) ports.flowCode(b(1));
         } else if (b(1) == 100) {
-          if (ports.refreshFlowScreen != nullptr) ports.refreshFlowScreen();
+          if (InGameFlowHolder != nullptr) ForwardToResultScreen(InGameFlowHolder);
         } else if (b(1) == 101) {
-          if (ports.switchScreenState2 != nullptr) ports.switchScreenState2();
+          if (InGameFlowHolder != nullptr) SwitchScreenState2(InGameFlowHolder);
         }
         break;
       default:

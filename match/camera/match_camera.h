@@ -175,27 +175,17 @@ void ApplyCameraShot(CameraSubBlock* block, const float angles[3], int32_t n, fl
 void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, const PackedRecordTables* source,
                      int32_t actor, int32_t parameter, int32_t cameraId, int32_t spare, uint32_t keep);
 
-// What the opcodes reach in other subsystems; each null until installed.
+// What the camera's opcodes and its event start reach in code that is not
+// built yet; each null until installed (the call then does nothing). The
+// fades, the blur, the in-game flow's screens and the focus actor's 'MYRT'
+// task are called directly.
 struct CameraScriptPorts {
-  // ScaleFrameCountForRefreshRate / FadeFromRecord on the scene's 'FADE'
-  // task (c0, c1, c2, alpha, then the frame counts).
-  void (*fade)(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha, uint8_t frames) = nullptr;
-  void (*fadeFromRecord)(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha, uint8_t first, uint8_t hold,
-                         uint8_t last) = nullptr;
-  // SetBlurParameters on the 'BLUR' task of the effect list.
-  void (*blur)(uint8_t a, uint8_t b) = nullptr;
+  // RefreshStageParts (opcode 58).
   void (*refreshStageParts)(uint8_t a, uint8_t b) = nullptr;
-  // ForwardFlowCode (codes below 100), RefreshFlowScreen (100) and
-  // SwitchScreenState2 (101).
+  // ForwardFlowCode on the flow-code target (opcode 163, codes below 100).
   void (*flowCode)(uint8_t code) = nullptr;
-  void (*refreshFlowScreen)() = nullptr;
-  void (*switchScreenState2)() = nullptr;
-  // RefreshViewDependentObject on the scene object.
+  // RefreshViewDependentObject on the scene object (after an event start).
   void (*refreshViewDependent)() = nullptr;
-  // The focus actor's 'MYRT' task (GetTaskMYRT), when it has one: its
-  // vector update on the offset vector, and its value query, which replaces
-  // the offset angles' second float. Null: no such task.
-  void (*myrtOffset)(Actor* actor, Vector4* offsetAngles, Vector4* offsetVector) = nullptr;
 };
 extern CameraScriptPorts gCameraScriptPorts;
 

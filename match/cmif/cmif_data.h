@@ -145,8 +145,9 @@ inline constexpr uint16_t kCmifRecordStoreRoutine = 5;
 inline constexpr uint16_t kCmifRecordStoreScript = 6;
 
 // --- the snapshot -----------------------------------------------------------
-// Spheres per 'CATA' list that the kick copies for the strike test.
-inline constexpr uint32_t kCmifSnapshotSphereCount = 16;
+// Spheres per 'CATA' list that the kick copies for the strike test: the
+// actor shape set's probe set (20 spheres) is the longest list.
+inline constexpr uint32_t kCmifSnapshotSphereCount = 20;
 
 // --- the actor set-up --------------------------------------------------------
 // The root slot's byte that carries the 'CMIF' setting (the profile level):

@@ -5,11 +5,13 @@
 #include "base/blob.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
+#include "match/actors/task_cope.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/cue_service.h"
 #include "match/fighter/action_request.h"
 
 namespace {
@@ -132,7 +134,7 @@ uint32_t OpponentRetargeted(const CmifSituation* s) {
 
 uint32_t FlushCmifCueQueue(CmifCueQueue* queue) {
   for (int32_t i = 0; i < queue->count && i < kCmifCueQueueSize; ++i) {
-    if (gCmifPorts.cueCallB != nullptr) gCmifPorts.cueCallB(queue->cues[i]);
+    CueCallB(uint32_t(queue->cues[i]));
   }
   queue->count = 0;
   for (int32_t& cue : queue->cues) cue = -1;
@@ -174,7 +176,7 @@ void QueueCmifCue(CmifSituation* s, int32_t cueId) {
 void ExecuteCmifDecision(CmifDecisionRecord* r) {
   switch (r->kind) {
     case kCmifDecisionNavigate:
-      if (gCmifPorts.forwardToManageYNavTask != nullptr) gCmifPorts.forwardToManageYNavTask(r->actor, 1);
+      ForwardToManageYNavTask(r->actor, 1);
       break;
     case kCmifDecisionAction:
       if (r->actor != nullptr)

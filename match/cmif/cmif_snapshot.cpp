@@ -10,10 +10,12 @@
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/task_cmif.h"
 #include "match/cmif/task_cmwo.h"
+#include "match/collision/shape_set.h"
 #include "match/condition/task_chp.h"
 #include "match/data/packed_record_set.h"
 #include "match/data/scene_control.h"
 #include "match/fighter/action_predicates.h"
+#include "match/fighter/task_cata.h"
 #include "match/flow_statics.h"
 #include "match/motion/shared_frame.h"
 #include "match/scene_view_object.h"
@@ -88,14 +90,27 @@ void TakeChp(CmifActorSnapshot* s, Actor* a) {
   s->chpStatusClass = ClassifyStatusRatio(chp, chp->totalCurrent / chp->totalMaximum);
 }
 
+// One sphere list of the 'CATA' task (its attack or its hurt shape set):
+// each element's centre and radius, at most the snapshot's room; none for a
+// missing set.
+uint32_t TakeSpheres(const ShapeSet* set, CmifSphere* out) {
+  if (set == nullptr || set->elements == nullptr || set->elementCount <= 0) return 0;
+  const uint32_t count = std::min<uint32_t>(uint32_t(set->elementCount), kCmifSnapshotSphereCount);
+  for (uint32_t i = 0; i < count; ++i) {
+    out[i].centre = set->elements[i].centre;
+    out[i].radius = set->elements[i].size;
+  }
+  return count;
+}
+
+// The actor's 'CATA' task: its first sphere list (the attack shapes, the
+// probes) and its second (the hurt shapes, the targets).
 void TakeCata(CmifActorSnapshot* s, Actor* a) {
-  if (gCmifPorts.cataSpheres == nullptr) return;
-  const int32_t probes = gCmifPorts.cataSpheres(a, 0, s->probes, kCmifSnapshotSphereCount);
-  if (probes < 0) return;
-  const int32_t targets = gCmifPorts.cataSpheres(a, 1, s->targets, kCmifSnapshotSphereCount);
+  const TaskCATA* cata = GetTaskCATA(&a->taskRoot);
+  if (cata == nullptr) return;
   s->hasCata = 1;
-  s->probeCount = std::min<uint32_t>(uint32_t(probes), kCmifSnapshotSphereCount);
-  s->targetCount = targets < 0 ? 0u : std::min<uint32_t>(uint32_t(targets), kCmifSnapshotSphereCount);
+  s->probeCount = TakeSpheres(cata->attackShapes, s->probes);
+  s->targetCount = TakeSpheres(cata->hurtShapes, s->targets);
 }
 
 void TakeActor(CmifActorSnapshot* s, Actor* a) {

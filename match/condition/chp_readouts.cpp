@@ -133,9 +133,14 @@ int32_t ChpRandomPause(const TaskCHP* chp) {
   if (!(int64_t(r % 10000u) < int64_t(chance))) return 100000;
   const uint32_t r2 = NextRandom();
   if (int64_t(r2 % 100u) < int64_t(TruncateSaturating(row.shortChance))) return 100;
-  const uint8_t b = kPauseJitterTable[pauseJitterCursor];
+  // The jitter byte from the game data's table; a table that is absent or
+  // does not hold the cursor's entry gives 0 (the shortest pause).
+  const SlotDataTable<uint8_t>* jitter = data->pauseJitterTable;
+  const bool held =
+      jitter != nullptr && jitter->rows != nullptr && int32_t(pauseJitterCursor) < jitter->count;
+  const uint8_t b = held ? jitter->rows[pauseJitterCursor] : 0;
   pauseJitterCursor = uint8_t(pauseJitterCursor + 1);
-  return (int32_t(b % 8) + 8) * TimingFrames();
+  return (int32_t(b % 8) + 8) * DisplayRateWord();
 }
 
 int32_t ConditionGrade(float ratio) {

@@ -68,12 +68,6 @@ void ResetS4atEventHooks() {
   s4atHookTableReady = 1;
 }
 
-void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA,
-                          uint32_t hookWordB) {
-  if (opcode >= kS4atHookCount) return;
-  S4atEventHookTable[opcode] = S4atEventHook{hookFunction, hookWordA, hookWordB};
-}
-
 TaskS4AT::TaskS4AT(TaskBase* listMember) : TaskBase(kTagS4AT) {
   payload = static_cast<TaskBase*>(this);
   motionControl = GetTaskMCTL(listMember);

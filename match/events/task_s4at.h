@@ -70,17 +70,14 @@ struct S4atEventHook {
 };
 inline constexpr uint32_t kS4atHookCount = 230;  // one entry per opcode 0..229
 
-// The game-wide hook table, cleared at boot; no code of the game installs a
-// hook, so every record goes to the task's own operations.
+// The game-wide hook table, cleared at boot. Its entries are data of the
+// game that no code of the game fills: every record goes to the task's own
+// operations, whose table reaches the script handlers.
 extern S4atEventHook S4atEventHookTable[kS4atHookCount];
 extern uint32_t s4atHookTableReady;
 // The engine's service set-up, once at boot: every entry zero, then
 // `s4atHookTableReady` = 1.
 void ResetS4atEventHooks();
-// Puts a hook into the table (the words must both be non-zero for the
-// entry to be used); an opcode of 230 or more changes nothing.
-void InstallS4atEventHook(uint32_t opcode, S4atHookFunction hookFunction, uint32_t hookWordA,
-                          uint32_t hookWordB);
 
 class TaskS4AT : public TaskBase {
  public:

@@ -39,14 +39,15 @@ bool FillSkmySbmyRecord(MotionBank* bank, ByteView bytes) {
     EngineLog().warn("motion bank of {} bytes has no room for its header", bytes.size());
     return false;
   }
-  // Entries that run past the bank's bytes do not count: every entry a
-  // look-up reaches lies inside the bank.
+  // A count whose entries do not fit refuses the bank: the streams begin
+  // after the whole entry array, so a shortened array would read entry bytes
+  // as streams.
   const size_t room = (bytes.size() - countOffset - 4) / kMotionEntryBytes;
-  uint32_t usable = *count;
-  if (usable > room) {
-    EngineLog().warn("motion bank names {} entries, {} fit", *count, room);
-    usable = uint32_t(room);
+  if (*count > room) {
+    EngineLog().warn("motion bank names {} entries, {} fit; refused", *count, room);
+    return false;
   }
+  const uint32_t usable = *count;
   bank->bytes = bytes;
   bank->tagged = tagged;
   bank->countOffset = countOffset;

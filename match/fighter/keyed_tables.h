@@ -40,7 +40,7 @@ struct MotionBank {
   ByteView bytes;              // from the tag (tagged) or the length table (untagged)
   bool tagged = false;         //
   uint32_t countOffset = 0;    // of `motionCount`: 272 tagged, 256 untagged
-  uint32_t motionCount = 0;    // entries whose 16 bytes lie inside the bank
+  uint32_t motionCount = 0;    // its entries, all inside the bank
   uint32_t streamsOffset = 0;  // first byte after the entry array
   // The bank's data base: its script-event length table (256 bytes).
   const uint8_t* LengthTable() const { return bytes.data() + (tagged ? kBankTagBytes : 0); }
@@ -79,8 +79,8 @@ uint32_t MakeMotionKey(int32_t id, int32_t a, int32_t b);
 
 // The one-time preparation of a loaded bank: takes it as tagged when its
 // first little-endian word is one of the two tags, else as untagged; false
-// (the bank left empty, logged) when the bytes cannot hold the header and
-// the count. Entries that run past the bytes are not counted.
+// (the bank left empty, logged) when the bytes cannot hold the header, the
+// count and the whole entry array the count names.
 bool FillSkmySbmyRecord(MotionBank* bank, ByteView bytes);
 
 // `FindKeyedEntry`: the first bank in slot order that holds the key (banks

@@ -7,6 +7,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/math/angles.h"
+#include "engine/math/euler.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "engine/math/saturating_truncate.h"
@@ -52,7 +53,7 @@ void BindElement(SkeletonModel* s, const JointElementItem& item, int16_t* joint,
   }
   if (listA) {
     Vector4 angles = kNeutral;
-    MatrixToEulerAngles(e->restMatrix, &angles);
+    EulerAnglesXYZFromMatrix(e->restMatrix, &angles);
     e->angleStart = angles;
     e->angleCurrent = angles;
     e->angleTarget = angles;
@@ -74,21 +75,6 @@ void MatrixFromParams(JointElement* e) {
   e->spareFloats[0] = e->spareFloats[1] = 0.0f;
   MatrixIdentity(&e->matrixA);
   MatrixIdentity(&e->matrixB);
-}
-
-void MatrixToEulerAngles(const Matrix4& m, Vector4* out) {
-  const float c1 = std::sqrt(m.at(0, 0) * m.at(0, 0) + m.at(0, 1) * m.at(0, 1));
-  if (c1 > 1e-6f) {
-    out->x = std::atan2(m.at(1, 2), m.at(2, 2));
-    out->y = std::atan2(-m.at(0, 2), c1);
-    out->z = std::atan2(m.at(0, 1), m.at(0, 0));
-  } else {
-    // A degenerate direction: the first angle 0, the second a quarter turn
-    // either way, the third from the second row.
-    out->x = 0.0f;
-    out->y = m.at(0, 2) < 0.0f ? 1.57079632679489661923f : -1.57079632679489661923f;
-    out->z = std::atan2(-m.at(1, 0), m.at(1, 1));
-  }
 }
 
 void DecodeInt16Triple(const uint8_t* source, Vector4* out) {
@@ -226,7 +212,7 @@ int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, 
     Matrix4 m;
     MatrixRotationEulerBinary(&m, angles);
     Vector4 t = e->angleTarget;
-    MatrixToEulerAngles(m, &t);
+    EulerAnglesXYZFromMatrix(m, &t);
     e->angleTarget = {t.x, t.y, t.z, 1.0f};
     e->angleStart = e->angleCurrent;
   }

@@ -75,9 +75,6 @@ Task3MFA* GetTask3MFA(TaskBase* anchor);
 // Every vector of the element (0, 0, 0, 1), every single float 0, matrixA
 // and matrixB identity (`MatrixFromParams`).
 void MatrixFromParams(JointElement* element);
-// The three angles (radians) of a rotation matrix in the convention of
-// MatrixRotationEulerVector (X applied first); component 3 unchanged.
-void MatrixToEulerAngles(const Matrix4& m, Vector4* out);
 // Three little-endian signed 16-bit values times the position scale into
 // components 0..2 of out.
 void DecodeInt16Triple(const uint8_t* source, Vector4* out);

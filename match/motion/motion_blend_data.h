@@ -38,7 +38,10 @@ inline constexpr float kKeySamplingInterval[16] = {1.0f,  2.0f,  3.0f,  4.0f,  5
                                                    12.0f, 15.0f, 16.0f, 20.0f, 24.0f, 30.0f, 32.0f, 64.0f};
 // The heap of the joint tables: the actor's heap base plus this.
 inline constexpr uint32_t kLmogJointHeapOffset = 29;
-// Above this cosine two quaternions are blended linearly.
-inline constexpr float kSlerpLinearCosine = 0.9995f;
+// The slerp's threshold: quaternions within it of equal (1 - cos) are
+// blended linearly, within it of opposite (1 + cos) through a perpendicular.
+inline constexpr float kSlerpThreshold = 0.0005f;
+// The slerp's angle constant: half a turn, the arc through the perpendicular.
+inline constexpr float kSlerpAngle = 3.14159265358979323846f;
 // The weight rate of the 'MotS' cross-fade channel after a start: ten steps.
 inline constexpr float kCrossFadeRate = -0.1f;

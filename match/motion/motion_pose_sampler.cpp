@@ -62,6 +62,11 @@ uint32_t RotationKeyBytes(uint32_t r) {
 
 namespace {
 
+// Whether n bytes from p lie before end (p itself not past it).
+bool FitsBefore(const uint8_t* p, size_t n, const uint8_t* end) {
+  return p != nullptr && end != nullptr && p <= end && size_t(end - p) >= n;
+}
+
 Vector4 RotationKeyQuaternion(uint32_t format, const uint8_t* k) {
   const RotationKeyAngles angles = DecodeRotationKey(format, k);
   Matrix4 m;
@@ -99,8 +104,13 @@ void SampleMotionPose(const int16_t* libraryToLocal, const ChannelBlock& channel
   if (motion.entriesEnd == nullptr || trackCount == 0 || pose == nullptr) return;
   if (motion.entry == nullptr || motion.entryData == nullptr || motion.payload == nullptr) return;
   const uint8_t* end = motion.tableEnd;
-  if (size_t(end - motion.entryData) < size_t(trackCount) * kTrackRecordBytes) return;
-  const int32_t baseKeys = LoadBE16(motion.entry + 8);
+  // Every read of the motion's header, track table and keys lies before the
+  // table's end; a pointer at or past it reads nothing.
+  if (!FitsBefore(motion.entry, kMotionHeaderBytes, end) ||
+      !FitsBefore(motion.entryData, size_t(trackCount) * kTrackRecordBytes, end) ||
+      !FitsBefore(motion.payload, 0, end))
+    return;
+  const int32_t baseKeys = LoadBE16(motion.entry + kMotionBaseKeyCountOffset);
   const int32_t i0 = TruncateSaturating(t) >> 1;
   const float f0 = t * kKeyRateFactor - float(i0);
   const uint8_t* cursor = motion.payload;
@@ -111,7 +121,8 @@ void SampleMotionPose(const int16_t* libraryToLocal, const ChannelBlock& channel
     const uint32_t s = record[2] & 15;
     const uint32_t p = record[3] & 15;
     int32_t slot = id < kLibraryTrackIds && libraryToLocal != nullptr ? libraryToLocal[id] : -1;
-    if (slot >= kPoseEntries) slot = -1;  // a pose holds 128 entries
+    // Every negative slot is an unmapped track, and a pose holds 128 entries.
+    if (slot < 0 || slot >= kPoseEntries) slot = -1;
     const int32_t n = MotionKeyCount(s, baseKeys);
     int32_t i;
     float f;

@@ -19,6 +19,9 @@
 
 inline constexpr uint32_t kLibraryTrackIds = 256;
 inline constexpr uint32_t kTrackRecordBytes = 4;
+// The motion header's bytes the sampler reads: the base key count at 8..9.
+inline constexpr uint32_t kMotionBaseKeyCountOffset = 8;
+inline constexpr uint32_t kMotionHeaderBytes = 10;
 
 // The float of a 16-bit half as the motion data stores it: sign, exponent
 // re-biased by adding 0x1C000 << 13, no special cases (exponent 0 gives
@@ -37,9 +40,11 @@ uint32_t PositionKeyBytes(uint32_t p);
 uint32_t RotationKeyBytes(uint32_t r);
 
 // Samples `channel` at frame + frameOffset into `pose` (only the slots of
-// sampled tracks). libraryToLocal holds 256 signed slots by track id (-1:
-// not used); ids 256 and above and slots outside 0..127 are not used, their
-// keys still skipped. Key indices stay within 0..N-1. The track table and
-// key stream are read within the bound motion's bytes; the walk stops at
-// the first key that would lie past them.
+// sampled tracks). libraryToLocal holds 256 signed slots by track id (any
+// negative slot: not used); ids 256 and above and slots outside 0..127 are
+// not used, their keys still skipped. Key indices stay within 0..N-1. The
+// motion header, the track table and the key stream are read within the
+// bound motion's bytes (a motion whose header or track table runs past
+// them samples nothing); the walk stops at the first key that would lie
+// past them.
 void SampleMotionPose(const int16_t* libraryToLocal, const ChannelBlock& channel, PoseBlock* pose);

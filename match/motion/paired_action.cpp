@@ -31,11 +31,13 @@ namespace {
 constexpr HandlerGroup kActorFrameGroup = 11;
 constexpr uint32_t kControlPaired = 9;  // the control record's tenth word
 
-// The condition task's choosers are not built: no pairing is allowed and no
-// id chosen until they are.
-int32_t NoPairingAllowed(TaskCHP*, const Actor*, int32_t) { return 0; }
-int32_t NoPairingChosen(TaskCHP* chp, const Actor* a, int32_t category, int32_t* chosen) {
-  return FloatKernelK(chp, a, uint32_t(category), chosen);
+// The partner's condition task decides by chance; a partner without one
+// neither allows nor chooses.
+int32_t PairingAllowed(TaskCHP* chp, Actor* a, int32_t category) {
+  return chp != nullptr ? ChpRandomReactionCheck(chp, a, uint32_t(category)) : 0;
+}
+int32_t PairingChosen(TaskCHP* chp, const Actor* a, int32_t category, int32_t* chosen) {
+  return chp != nullptr ? FloatKernelK(chp, a, uint32_t(category), chosen) : 0;
 }
 
 TasklMoG* MainListlMoG(Actor* actor) {
@@ -75,8 +77,6 @@ const Vector4& GroundPoint(const Actor* actor) {
 }
 
 }  // namespace
-
-PairingChoosers gPairingChoosers = {NoPairingAllowed, NoPairingChosen};
 
 void StartPairedAction(Actor* a, Actor* b, uint32_t request, int32_t second) {
   if (a == nullptr || b == nullptr) return;
@@ -138,18 +138,18 @@ int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {
     if (kPairKeyTable[i] != category ||
         TestPackedRecord(records, actionId, uint32_t(kPairIdTable[i]), 0) == 0)
       continue;
-    if (IsActionIn2750To2799(a) != 0 && gPairingChoosers.allow(chooser, a, category) == 0) return 0;
+    if (IsActionIn2750To2799(a) != 0 && PairingAllowed(chooser, a, category) == 0) return 0;
     matched = true;
     chosen = kPairIdTable[i];
     break;
   }
   if (TestPackedRecord(records, actionId, kPairKindA, 0) != 0) {
     matched = true;
-    if (gPairingChoosers.choose(chooser, a, category, &chosen) == 0 || chosen == kPairKindB) return 0;
+    if (PairingChosen(chooser, a, category, &chosen) == 0 || chosen == kPairKindB) return 0;
   }
   if (TestPackedRecord(records, actionId, kPairKindB, 0) != 0) {
     matched = true;
-    if (gPairingChoosers.choose(chooser, a, category, &chosen) == 0 || chosen != kPairKindB) return 0;
+    if (PairingChosen(chooser, a, category, &chosen) == 0 || chosen != kPairKindB) return 0;
   }
   if (!matched) return 0;
   if (a->heightMode != b->heightMode) return 0;

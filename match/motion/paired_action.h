@@ -8,7 +8,6 @@
 #include "match/motion/motion_data.h"
 
 class Actor;
-class TaskCHP;
 
 // StartPairedAction: binds the two as each other's partner, requests the
 // action on both (role 0 for A, 1 for B, time zero), sets both 'lMoG' pair
@@ -20,16 +19,6 @@ class TaskCHP;
 void StartPairedAction(Actor* a, Actor* b, uint32_t request, int32_t second);
 void StartPairedActionPlain(Actor* a, Actor* b, uint32_t request);
 
-// The pairing choosers of the partner's condition task (the first word of
-// its counter block): `RandomFloatUpdate` (allows a pairing of the
-// category) and `FloatKernelK` (chooses a pairing id into *chosen). The
-// match installs its own; a test may replace them.
-struct PairingChoosers {
-  int32_t (*allow)(TaskCHP* chp, const Actor* a, int32_t category);
-  int32_t (*choose)(TaskCHP* chp, const Actor* a, int32_t category, int32_t* chosen);
-};
-extern PairingChoosers gPairingChoosers;
-
 // The relative front sector of B seen from A: the low 12 bits of the
 // wrapped relative yaw in angle units (0 straight ahead).
 uint32_t PairFrontSector(const Actor* a, const Actor* b);
@@ -39,5 +28,9 @@ inline bool IsPairFrontSector(uint32_t u) { return u < kPairFrontLow || u > kPai
 
 // TryStartPairedAction: 1 when A's current action turned into a paired
 // action with B (started here), else 0 with nothing written (the choosers
-// may have drawn). A non-zero blocking word always prevents the start.
+// may have drawn). The choosers are B's condition task ('CHP ', the first
+// word of its counter block): ChpRandomReactionCheck allows the pairing of
+// an initiator in 2750..2799, FloatKernelK chooses the id of kinds 20 and
+// 22; without that task neither answers yes. A non-zero blocking word
+// always prevents the start.
 int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking);

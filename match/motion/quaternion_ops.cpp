@@ -110,23 +110,37 @@ void FloatKernelI(const Vector4& q, Matrix4* m) {
 }
 
 void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t) {
-  Vector4 b = q1;
-  float c = q0.x * b.x + q0.y * b.y + q0.z * b.z + q0.w * b.w;
-  if (c < 0.0f) {
-    b = {-b.x, -b.y, -b.z, -b.w};
-    c = -c;
+  Vector4 a = q0;
+  const Vector4 b = q1;
+  // The dot product summed z, w, y, x; on the longer arc the start turns.
+  float cosine = a.z * b.z;
+  cosine = cosine + a.w * b.w;
+  cosine = cosine + a.y * b.y;
+  cosine = cosine + a.x * b.x;
+  if (cosine < 0.0f) {
+    cosine = -cosine;
+    a = {-a.x, -a.y, -a.z, -a.w};
   }
-  float s0;
-  float s1;
-  if (c > kSlerpLinearCosine) {
-    s0 = 1.0f - t;
-    s1 = t;
-  } else {
-    const float theta = float(std::acos(double(c)));
-    const float sinTheta = std::sin(theta);
-    s0 = std::sin((1.0f - t) * theta) / sinTheta;
-    s1 = std::sin(t * theta) / sinTheta;
+  if (1.0f + cosine > kSlerpThreshold) {
+    float sa;
+    float sb;
+    if (1.0f - cosine > kSlerpThreshold) {
+      const float theta = float(std::acos(double(cosine)));
+      const float r = 1.0f / float(std::sin(double(theta)));
+      sa = float(std::sin(double((1.0f - t) * theta))) * r;
+      sb = float(std::sin(double(t * theta))) * r;
+    } else {
+      // Nearly equal: a straight blend.
+      sa = 1.0f - t;
+      sb = t;
+    }
+    *out = {sa * a.x + sb * b.x, sa * a.y + sb * b.y, sa * a.z + sb * b.z, sa * a.w + sb * b.w};
+    return;
   }
-  *out = {std::fma(b.x, s1, q0.x * s0), std::fma(b.y, s1, q0.y * s0), std::fma(b.z, s1, q0.z * s0),
-          std::fma(b.w, s1, q0.w * s0)};
+  // Nearly opposite: through the quaternion perpendicular to the start.
+  const Vector4 perpendicular{-a.y, a.x, -a.w, a.z};
+  const float sa = float(std::sin(double(kSlerpAngle * (0.5f - t))));
+  const float sb = float(std::sin(double(kSlerpAngle * t)));
+  *out = {sa * a.x + sb * perpendicular.x, sa * a.y + sb * perpendicular.y, sa * a.z + sb * perpendicular.z,
+          perpendicular.w};
 }

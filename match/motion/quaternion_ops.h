@@ -26,8 +26,10 @@ void FloatKernelD(Vector4* out, float x, float y, float z);
 // rows); the translation row is kept.
 void FloatKernelI(const Vector4& q, Matrix4* m);
 // Spherical interpolation from q0 (t = 0) to q1 (t = 1) along the shorter
-// arc; nearly equal quaternions are blended linearly, opposite ones through
-// a perpendicular quaternion. out may alias q0 or q1.
+// arc: when their dot product is negative q0 is negated (so t = 0 gives
+// -q0, the same rotation). Nearly equal quaternions are blended linearly,
+// nearly opposite ones through the quaternion perpendicular to q0. out may
+// alias q0 or q1.
 void FloatKernelJ(Vector4* out, const Vector4& q0, const Vector4& q1, float t);
 // out = a x b (Hamilton product, a on the left): rotating by b, then by a.
 // out may alias a or b.

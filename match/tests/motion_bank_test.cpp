@@ -74,7 +74,7 @@ TEST(MotionBankTest, PreparingTwiceChangesNothingAndConvertsNothing) {
   EXPECT_EQ(RecordRangeCheck(FindMotionEntry(&table, 7, 0, 0), 1).length, 3u);
 }
 
-TEST(MotionBankTest, MalformedBanksAreRefusedOrCut) {
+TEST(MotionBankTest, MalformedBanksAreRefused) {
   // Too short for the header and the count.
   MotionBank bank;
   std::vector<uint8_t> shortUntagged(259, 0);
@@ -86,12 +86,25 @@ TEST(MotionBankTest, MalformedBanksAreRefusedOrCut) {
   shortTagged.resize(276, 0);
   EXPECT_TRUE(FillSkmySbmyRecord(&bank, shortTagged));
   EXPECT_TRUE(bank.tagged);
-  // A count larger than the entries that fit: only the entries that lie
-  // inside the bank count.
-  MotionBankSpec recipe;
-  recipe.motions = {Motion(1, 0, 0, 1), Motion(2, 0, 0, 1)};
-  recipe.countAdjust = 1000000;
-  PreparedBank p(fixtures::WriteMotionBank(recipe));
+  // A count larger than the entries that fit refuses the bank, whether the
+  // extra entries would be whole or cut, so that no look-up reads entry
+  // bytes as a stream.
+  for (uint32_t extra : {1u, 1000000u}) {
+    SCOPED_TRACE(extra);
+    MotionBankSpec recipe;
+    recipe.motions = {Motion(1, 0, 0, 1, {{0, Block({7})}}), Motion(2, 0, 0, 1)};
+    recipe.countAdjust = int32_t(extra);
+    MotionBank refused;
+    EXPECT_FALSE(FillSkmySbmyRecord(&refused, fixtures::WriteMotionBank(recipe)));
+    EXPECT_EQ(refused.motionCount, 0u);
+    MotionTable table;
+    table.banks[0] = &refused;
+    EXPECT_FALSE(FindMotionEntry(&table, 1, 0, 0));
+  }
+  // The exact count loads.
+  MotionBankSpec exact;
+  exact.motions = {Motion(1, 0, 0, 1), Motion(2, 0, 0, 1)};
+  PreparedBank p(fixtures::WriteMotionBank(exact));
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(p.bank.motionCount, 2u);
 }

@@ -1,6 +1,7 @@
 // Paired actions: the start binds two actors and copies their records; the
-// decision asks the tables, the choosers, the zones, the heights and the
-// front sector, and changes nothing when it answers 0.
+// decision asks the tables, the partner's condition task (the real choosers,
+// set up to answer by its state), the zones, the heights and the front
+// sector, and changes nothing when it answers 0.
 #include "match/motion/paired_action.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "match/collision/shape_set.h"
+#include "match/condition/hit_record.h"
+#include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
 #include "match/contacts/actor_shape_set.h"
 #include "match/data/packed_record_set.h"
@@ -27,20 +30,9 @@ using fighter_test::RecordingLmog;
 constexpr int32_t kAction = 1000;
 constexpr uint8_t kCategoryByte = 1;  // category code kPairCategoryTable[1]
 
-int32_t gAllowAnswer = 1;
-int32_t gChooseAnswer = 1;
-int32_t gChooseWrites = 0;  // 0: writes nothing
-int gChooserCalls = 0;
-
-int32_t TestAllow(TaskCHP*, const Actor*, int32_t) {
-  ++gChooserCalls;
-  return gAllowAnswer;
-}
-int32_t TestChoose(TaskCHP*, const Actor*, int32_t, int32_t* chosen) {
-  ++gChooserCalls;
-  if (gChooseWrites != 0) *chosen = gChooseWrites;
-  return gChooseAnswer;
-}
+// The condition's part reaction chooses the id 22 for the fixture's category
+// (1, part 2) and the id 20 for category 4 (part 3).
+constexpr uint8_t kCategoryChoosing20 = 4;
 
 int32_t KeyIndexOf(int32_t category) {
   for (int32_t i = 0; i < kPairTableSize; ++i)
@@ -78,10 +70,18 @@ class PairedActionTest : public fighter_test::FighterTest {
     a_.orientation.y = 0.0f;
     a_.orientation.y = TurnFacing();
     gPackedRecordSet = &records_;
-    gPairingChoosers = {TestAllow, TestChoose};
-    gAllowAnswer = gChooseAnswer = 1;
-    gChooseWrites = 0;
-    gChooserCalls = 0;
+    // B's condition decides for the pair: half its whole condition left.
+    b_.taskLinks[kTaskLinkCHP] = &chpB_;
+    b_.taskLinks[kTaskLinkCPRO] = &cproB_;
+    chpB_.totalCurrent = 50.0f;
+    chpB_.totalMaximum = 100.0f;
+    // A within B's first reach band, with a heavy hit.
+    a_.bandAMin = 0;
+    a_.bandAMax = 100;
+    a_.reachValue = 50.0f;
+    SetHitRecordWord(&hit_, kHitTotalDamage, 1000);
+    a_.hitRecord = &hit_;
+    ChoosersAnswer(true, true);
   }
   ~PairedActionTest() override {
     gPackedRecordSet = nullptr;
@@ -93,7 +93,25 @@ class PairedActionTest : public fighter_test::FighterTest {
     // The anchors are the fixture's own: the actors must not delete them.
     a_.auxTaskList = nullptr;
     b_.auxTaskList = nullptr;
+    a_.hitRecord = nullptr;
+    b_.taskLinks[kTaskLinkCHP] = nullptr;
+    b_.taskLinks[kTaskLinkCPRO] = nullptr;
   }
+  // How B's condition answers the two choosers. The whole-condition check
+  // (the pairing of an initiator in the 2750s) needs A's chance gate open;
+  // with a negative chance rate its chance passes every draw. The part
+  // reaction (the id of kinds 20 and 22) needs a worn part: with the heavy
+  // hit its chance passes every draw; a healthy part answers 0 after naming
+  // its id.
+  void ChoosersAnswer(bool allow, bool choose) {
+    a_.chanceGate = allow ? 1 : 0;
+    chpB_.rate[5] = -1.0f;
+    for (int32_t part : {2, 3}) {
+      chpB_.parts[part].maximum = 100.0f;
+      chpB_.parts[part].current = choose ? 10.0f : 100.0f;
+    }
+  }
+  void SetCategory(uint8_t byte) { *shapes_.inputPtr = uint32_t(byte) << 8; }
   // The turn that puts B in A's sector 0.
   float TurnFacing() {
     const float saved = a_.orientation.y;
@@ -109,7 +127,9 @@ class PairedActionTest : public fighter_test::FighterTest {
     records_.keys = keys_.data();
     records_.count = uint32_t(keys_.size());
   }
-  uint32_t KeyId() { return uint32_t(kPairIdTable[KeyIndexOf(kPairCategoryTable[kCategoryByte])]); }
+  uint32_t KeyId(uint8_t byte = kCategoryByte) {
+    return uint32_t(kPairIdTable[KeyIndexOf(kPairCategoryTable[byte])]);
+  }
 
   Actor a_;
   Actor b_;
@@ -122,6 +142,8 @@ class PairedActionTest : public fighter_test::FighterTest {
   TaskCPRO cproB_;
   PackedRecordSet records_;
   std::vector<uint32_t> keys_;
+  TaskCHP chpB_{&b_, 0};
+  HitRecord hit_{};
 };
 
 TEST_F(PairedActionTest, StartBindsBothActorsAndCopiesTheirRecords) {
@@ -182,37 +204,45 @@ TEST_F(PairedActionTest, TheDecisionTable) {
   const std::vector<Case> cases = {
       {"table entry", [&](PairedActionTest* t) { t->Allow({keyId}); }, 0, 1, int32_t(keyId)},
       {"nothing allowed", [](PairedActionTest* t) { t->Allow({}); }, 0, 0, 0},
-      {"kind 20 chooser writes 22",
+      {"kind 20, the chooser names 22", [](PairedActionTest* t) { t->Allow({20}); }, 0, 0, 0},
+      {"kind 20, the chooser names 22 and fails",
        [](PairedActionTest* t) {
          t->Allow({20});
-         gChooseWrites = 22;
+         t->ChoosersAnswer(true, false);
        },
        0, 0, 0},
-      {"kind 20 chooser fails",
+      {"kind 20, the chooser picks 20",
        [](PairedActionTest* t) {
+         t->SetCategory(kCategoryChoosing20);
          t->Allow({20});
-         gChooseAnswer = 0;
+       },
+       0, 1, 20},
+      {"kind 20, the chooser names 20 and fails",
+       [](PairedActionTest* t) {
+         t->SetCategory(kCategoryChoosing20);
+         t->Allow({20});
+         t->ChoosersAnswer(true, false);
        },
        0, 0, 0},
-      {"kind 20 without a choice", [](PairedActionTest* t) { t->Allow({20}); }, 0, 1, kPairDefaultId},
-      {"only kind 22, chooser writes 22",
+      {"only kind 22, the chooser picks 22", [](PairedActionTest* t) { t->Allow({22}); }, 0, 1, 22},
+      {"only kind 22, the chooser picks 20",
        [](PairedActionTest* t) {
+         t->SetCategory(kCategoryChoosing20);
          t->Allow({22});
-         gChooseWrites = 22;
-       },
-       0, 1, 22},
-      {"only kind 22, chooser writes 21",
-       [](PairedActionTest* t) {
-         t->Allow({22});
-         gChooseWrites = 21;
        },
        0, 0, 0},
       {"kind 20 overrides the table",
        [&](PairedActionTest* t) {
-         t->Allow({keyId, 20});
-         gChooseWrites = 40;
+         t->SetCategory(kCategoryChoosing20);
+         t->Allow({t->KeyId(kCategoryChoosing20), 20});
        },
-       0, 1, 40},
+       0, 1, 20},
+      {"a partner without a condition task",
+       [](PairedActionTest* t) {
+         t->Allow({22});
+         t->b_.taskLinks[kTaskLinkCHP] = nullptr;
+       },
+       0, 0, 0},
       {"zones differ",
        [&](PairedActionTest* t) {
          t->Allow({keyId});
@@ -266,8 +296,9 @@ TEST_F(PairedActionTest, TheDecisionTable) {
     b_.position.y = 0.0f;
     a_.motionRecord.actionId = kAction;
     a_.orientation.y = TurnFacing();
-    gAllowAnswer = gChooseAnswer = 1;
-    gChooseWrites = 0;
+    SetCategory(kCategoryByte);
+    ChoosersAnswer(true, true);
+    b_.taskLinks[kTaskLinkCHP] = &chpB_;
     if (shapes_.previous == nullptr && shapes_.next == nullptr) TaskAppend(&a_.taskRoot, &shapes_);
     c.setUp(this);
     EXPECT_EQ(TryStartPairedAction(&a_, &b_, c.blocking), c.result);
@@ -287,18 +318,22 @@ TEST_F(PairedActionTest, TheDecisionTable) {
 
 TEST_F(PairedActionTest, AnInitiatorInThe2750sNeedsItsDraw) {
   const int32_t action = 2760;
-  keys_ = {PackedRecordKey(uint32_t(action), KeyId(), 0), PackedRecordKey(uint32_t(action), 20, 0)};
+  keys_ = {PackedRecordKey(uint32_t(action), KeyId(), 0), PackedRecordKey(uint32_t(action), 22, 0)};
   std::sort(keys_.begin(), keys_.end());
   records_ = {keys_.data(), uint32_t(keys_.size())};
   a_.actionId = action;
   a_.motionRecord.actionId = action;
-  gAllowAnswer = 0;
+  // The whole-condition check refuses (A's chance gate is closed): no pair,
+  // and the kind-22 chooser is never asked (B's part reaction counted no
+  // chance).
+  ChoosersAnswer(false, true);
   EXPECT_EQ(TryStartPairedAction(&a_, &b_, 0), 0);
-  EXPECT_EQ(gChooserCalls, 1);  // the kind-20 chooser is never asked
-  gAllowAnswer = 1;
-  gChooseWrites = 40;
+  EXPECT_EQ(chpB_.chanceCounter, 0);
+  // The check passes on its draw, and the part reaction picks 22.
+  ChoosersAnswer(true, true);
   EXPECT_EQ(TryStartPairedAction(&a_, &b_, 0), 1);
-  EXPECT_EQ(int32_t(b_.actionSubState), 40);
+  EXPECT_EQ(chpB_.chanceCounter, 1);
+  EXPECT_EQ(int32_t(b_.actionSubState), 22);
 }
 
 TEST_F(PairedActionTest, AMirroredInitiatorAsksForTheMirroredVariant) {

@@ -1,8 +1,9 @@
 // The match camera on writer-made event data: set-up as camera 1 beside a
 // ring camera, an event started through RunObjectScript that plays its keys
-// and opcodes frame by frame (the view each frame, the recorded fade, blur,
-// stage and flow calls, each opcode once, a time jump ending its run), the
-// end of the script, a jump loop that is capped, and the selection rules.
+// and opcodes frame by frame (the view each frame, the scene's real 'FADE'
+// and 'BLUR' tasks, the recorded stage and flow calls, each opcode once, a
+// time jump ending its run), the end of the script, a jump loop that is
+// capped, the focus actor's 'MYRT' task, and the selection rules.
 #include "match/camera/match_camera.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/camera/camera_setup_script.h"
 #include "match/camera/fixed_shot_camera.h"
 #include "match/camera/match_camera_data.h"
+#include "match/events/task_fade.h"
+#include "match/fighter/actor_motion_state.h"
+#include "match/fighter/task_myrt.h"
 #include "match/flow_statics.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
@@ -31,22 +38,10 @@ namespace {
 
 std::vector<std::string> gCalls;
 
-void RecordFade(uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha, uint8_t frames) {
-  gCalls.push_back("fade " + std::to_string(c0) + " " + std::to_string(c1) + " " + std::to_string(c2) + " " +
-                   std::to_string(alpha) + " " + std::to_string(frames));
-}
-void RecordFadeRecord(uint8_t, uint8_t, uint8_t, uint8_t alpha, uint8_t first, uint8_t hold, uint8_t last) {
-  gCalls.push_back("fadeRecord " + std::to_string(alpha) + " " + std::to_string(first) + " " +
-                   std::to_string(hold) + " " + std::to_string(last));
-}
-void RecordBlur(uint8_t a, uint8_t b) {
-  gCalls.push_back("blur " + std::to_string(a) + " " + std::to_string(b));
-}
 void RecordStage(uint8_t a, uint8_t b) {
   gCalls.push_back("stage " + std::to_string(a) + " " + std::to_string(b));
 }
 void RecordFlow(uint8_t code) { gCalls.push_back("flow " + std::to_string(code)); }
-void RecordFlowScreen() { gCalls.push_back("flowScreen"); }
 void RecordView() { gCalls.push_back("view"); }
 
 constexpr int32_t kAction = 500;
@@ -110,10 +105,17 @@ class MatchCameraTest : public ::testing::Test {
     savedMode_ = GameModeWord;
     GameModeWord = 0;
     gCameraManager = &manager_;
-    gCameraScriptPorts =
-        CameraScriptPorts{RecordFade,       RecordFadeRecord, RecordBlur, RecordStage, RecordFlow,
-                          RecordFlowScreen, nullptr,          RecordView, nullptr};
+    gCameraScriptPorts = CameraScriptPorts{RecordStage, RecordFlow, RecordView};
     gCalls.clear();
+    // The scene's task list with its screen fade, and the in-game effects'
+    // list with the blur and its effect object.
+    fade_ = NewHeapObject<TaskFADE>();
+    TaskAppend(&sceneRoot_, fade_);
+    GlobalTaskList = &sceneHolder_;
+    blur_ = NewHeapObject<TaskBLUR>();
+    blur_->blurEffect = &blurEffect_;
+    TaskAppend(&effectRoot_, blur_);
+    SceneTaskList = &effectRoot_;
     StageScript script;
     ManagerListHelper(&manager_, &script);
   }
@@ -121,6 +123,10 @@ class MatchCameraTest : public ::testing::Test {
     ManagerListHelper(&manager_, nullptr);
     gCameraManager = nullptr;
     gCameraScriptPorts = CameraScriptPorts{};
+    GlobalTaskList = nullptr;
+    SceneTaskList = nullptr;
+    DeleteTaskList(&sceneRoot_);
+    DeleteTaskList(&effectRoot_);
     gPackedRecordTables = nullptr;
     gDisplayTiming = saved_;
     GameModeWord = savedMode_;
@@ -139,6 +145,12 @@ class MatchCameraTest : public ::testing::Test {
   ManagedObjectHost manager_;
   EventData data_;
   PackedRecordTables tables_;
+  TaskBase sceneRoot_{0};
+  GlobalTaskListHolder sceneHolder_{&sceneRoot_};
+  TaskBase effectRoot_{0};
+  TaskFADE* fade_ = nullptr;
+  TaskBLUR* blur_ = nullptr;
+  BlurEffect blurEffect_;
 };
 
 TEST_F(MatchCameraTest, SetUpRegistersTheRingAndTheMatchCamera) {
@@ -167,6 +179,10 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   RunObjectScript(kAction, 0, 0, nullptr, -1, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
   EXPECT_EQ(manager_.currentCamera, cam);
+  // The opening's colour fade (alpha 2 x 127) reached the scene's fade.
+  EXPECT_EQ(fade_->targetColour, PackColour(1, 2, 3, 254));
+  EXPECT_EQ(fade_->durationFrames, 9u);
+  EXPECT_EQ(fade_->pulseMode, 0);
   std::vector<std::vector<std::string>> callsByFrame;
   std::vector<Vector4> positions;
   callsByFrame.push_back(gCalls);  // the start and its first frame
@@ -188,17 +204,23 @@ TEST_F(MatchCameraTest, AnEventPlaysItsKeysAndOpcodesOnce) {
   }
   // The camera moved toward the keys frame by frame (key k at x = k).
   for (size_t f = 1; f < positions.size(); ++f) EXPECT_GE(positions[f].x, positions[f - 1].x - 1e-5f) << f;
-  // The start: the fade (alpha 2 x 127), then the first frame ran the blocks
-  // of event times 1 and 2 (window -1..2 after the jump) and the view.
-  const std::vector<std::string> start = {"fade 1 2 3 254 9", "flow 5", "stage 1 2", "view"};
+  // The start: the fade, then the first frame ran the blocks of event times
+  // 1 and 2 (window -1..2 after the jump) and the view.
+  const std::vector<std::string> start = {"flow 5", "stage 1 2", "view"};
   EXPECT_EQ(callsByFrame[0], start);
   std::vector<std::string> all;
   for (const auto& f : callsByFrame)
     for (const auto& c : f) all.push_back(c);
-  EXPECT_EQ(std::count(all.begin(), all.end(), "flowScreen"), 1);
-  EXPECT_EQ(std::count(all.begin(), all.end(), "fadeRecord 255 1 2 3"), 1);
-  EXPECT_EQ(std::count(all.begin(), all.end(), "blur 7 8"), 0);
   EXPECT_EQ(std::count(all.begin(), all.end(), "flow 5"), 1);
+  // Then event time 3's pulse to black reached it (alpha byte 128 gives
+  // 255): 1 frame up, 2 pulses, 3 frames held, each a doubled count.
+  EXPECT_EQ(fade_->targetColour, PackColour(0, 0, 0, 255));
+  EXPECT_EQ(fade_->pulseMode, 1);
+  EXPECT_EQ(fade_->durationFrames, 2u);
+  EXPECT_EQ(fade_->pulseRepeats, 2);
+  EXPECT_EQ(fade_->holdFrames, 6);
+  // The blur after the jump never ran.
+  EXPECT_EQ(blur_->blurStarted, 0);
   // The keys: the camera moves along x with the keys (key k at x = k) and
   // ends at the last key; the view puts the camera at the origin.
   EXPECT_NEAR(cam->currentPosition.x, 5.0f, 1e-4);
@@ -246,6 +268,18 @@ TEST_F(MatchCameraTest, KeysByTimeAndOpcodeArguments) {
   EXPECT_FLOAT_EQ(cam->shakeAmplitude, 20.0f * kShakeAmplitudeUnit);
   cam->SetCameraShake(0, 0, -2, 1.0f);
   EXPECT_EQ(cam->shakeFrames, -2);
+  // The blur opcode starts the timing of the in-game effects' 'BLUR' task
+  // and restarts its effect object; without the list it reaches nothing.
+  const uint8_t blur[] = {22, 7, 8};
+  blurEffect_.effectCounter = 5;
+  SceneTaskList = nullptr;
+  RunCameraOpcodes(cam, 3, blur, table.data());
+  EXPECT_EQ(blur_->blurStarted, 0);
+  EXPECT_EQ(blurEffect_.effectCounter, 5);
+  SceneTaskList = &effectRoot_;
+  RunCameraOpcodes(cam, 3, blur, table.data());
+  EXPECT_EQ(blur_->blurStarted, 1);
+  EXPECT_EQ(blurEffect_.effectCounter, 0);
 }
 
 TEST_F(MatchCameraTest, RetargetingOutsideMatchModesUsesTheActorOrder) {
@@ -338,18 +372,27 @@ TEST_F(FramingTest, FramingHeightsAndTargets) {
   EXPECT_NEAR(cam->pitchTrack.end, want, 1e-5);
 }
 
-void TurnOffset(Actor*, Vector4* angles, Vector4*) { angles->y = 0.7f; }
+// A 'MYRT' task that turns the offset and moves its vector up by one.
+class TurningMyrt : public TaskMYRT {
+ public:
+  void MyrtSignal(int32_t) override {}
+  float MyrtValue() override { return 0.7f; }
+  void MyrtUpdateVector(Vector4* vector) override { vector->y += 1.0f; }
+};
 
 TEST_F(FramingTest, TheFocusActorDrivesTheOffsetAndEndsTheEvent) {
   Attach(Data({}, {}));
-  gCameraScriptPorts.myrtOffset = TurnOffset;
+  CreateMotionListTask(&actors_[0]);
+  TaskAppend(actors_[0].motionTaskList, NewHeapObject<TurningMyrt>());
   actors_[0].actionId = kAction;
   actors_[0].motionRoot[1] = {3.0f, 0.0f, 0.0f, 1.0f};
   RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 0);
   MatchCamera* cam = MatchCameraInstance;
   manager_.RunFrame();
+  // The actor's 'MYRT' task gave the turn and moved the vector.
   EXPECT_EQ(cam->offsetAngles.y, 0.7f);
   EXPECT_EQ(cam->offsetVector.x, 3.0f);
+  EXPECT_EQ(cam->offsetVector.y, 1.0f);
   EXPECT_EQ(CameraScriptWord, 1u);
   // The focus actor leaves the event's action: the event ends.
   actors_[0].actionId = kAction + 1;

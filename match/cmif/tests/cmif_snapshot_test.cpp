@@ -2,13 +2,18 @@
 // the actors, what it writes back, and what the game thread executes.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/cmif/tests/cmif_test_support.h"
+#include "match/collision/shape_set.h"
 #include "match/condition/task_chp.h"
+#include "match/cue_service.h"
 #include "match/fighter/action_request.h"
+#include "match/fighter/task_cata.h"
 
 namespace {
 
@@ -53,6 +58,49 @@ TEST_F(CmifSnapshotTest, CopiesTheWordsAndAnswersTheFighterPredicates) {
 }
 
 // The pass reads only the snapshot: the live actor may change meanwhile.
+// The kick copies the spheres of each actor's real 'CATA' task: the attack
+// shapes are the probes, the hurt shapes the targets, each element's centre
+// and radius in order; a list longer than the snapshot's room is cut there,
+// and an actor without the task has none.
+TEST_F(CmifSnapshotTest, TheKickCopiesTheCataSpheres) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0);
+  std::vector<ShapeElement> attack(3), hurt(kCmifSnapshotSphereCount + 4);
+  for (size_t i = 0; i < attack.size(); ++i) attack[i] = {{float(i), 1.0f, 2.0f, 1.0f}, 0.5f + float(i), 0};
+  for (size_t i = 0; i < hurt.size(); ++i) hurt[i] = {{-float(i), 3.0f, 4.0f, 1.0f}, 2.0f * float(i), 0};
+  ShapeSet attackSet{1.0f, int32_t(attack.size()), attack.data()};
+  ShapeSet hurtSet{1.0f, int32_t(hurt.size()), hurt.data()};
+  auto* cata = NewHeapObject<TaskCATA>(a);
+  ASSERT_NE(cata, nullptr);
+  cata->attackShapes = &attackSet;
+  cata->hurtShapes = &hurtSet;
+  TaskAppend(&a->taskRoot, cata);
+
+  CmifTakeSnapshot();
+  const CmifActorSnapshot& sa = gCmifSnapshot.actors[0];
+  ASSERT_EQ(sa.hasCata, 1u);
+  ASSERT_EQ(sa.probeCount, 3u);
+  for (uint32_t i = 0; i < sa.probeCount; ++i) {
+    EXPECT_EQ(sa.probes[i].centre.x, attack[i].centre.x) << i;
+    EXPECT_EQ(sa.probes[i].centre.z, attack[i].centre.z) << i;
+    EXPECT_EQ(sa.probes[i].radius, attack[i].size) << i;
+  }
+  ASSERT_EQ(sa.targetCount, kCmifSnapshotSphereCount);
+  const uint32_t last = kCmifSnapshotSphereCount - 1;
+  EXPECT_EQ(sa.targets[last].centre.x, hurt[last].centre.x);
+  EXPECT_EQ(sa.targets[last].radius, hurt[last].size);
+  EXPECT_EQ(gCmifSnapshot.actors[1].actor, b);
+  EXPECT_EQ(gCmifSnapshot.actors[1].hasCata, 0u);
+
+  // A task without shape sets takes part with empty lists.
+  cata->attackShapes = nullptr;
+  cata->hurtShapes = nullptr;
+  CmifTakeSnapshot();
+  EXPECT_EQ(gCmifSnapshot.actors[0].hasCata, 1u);
+  EXPECT_EQ(gCmifSnapshot.actors[0].probeCount, 0u);
+  EXPECT_EQ(gCmifSnapshot.actors[0].targetCount, 0u);
+}
+
 TEST_F(CmifSnapshotTest, ActorsChangedAfterTheKickLeaveThePassUnchanged) {
   Actor* a = AddFighter(0, 1);
   AddFighter(1, 0);
@@ -180,18 +228,21 @@ TEST_F(CmifSnapshotTest, CmwoMarksTheFramesInWhichCmifRuns) {
   DeleteTaskCMWO(cmwo, 1);
 }
 
-std::vector<int32_t> gCues;
-std::vector<std::pair<Actor*, uint32_t>> gNavigations;
+// The cue service the cue flush reaches; it keeps the last request.
+class CueServiceScope {
+ public:
+  CueServiceScope() : saved_(gCueService) { gCueService = &service; }
+  ~CueServiceScope() { gCueService = saved_; }
+  CueService service;
+
+ private:
+  CueService* saved_;
+};
 
 TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   Actor* a = AddFighter(0, 1);
   Actor* b = AddFighter(1, 0);
-  gCues.clear();
-  gNavigations.clear();
-  gCmifPorts.cueCallB = [](int32_t cue) { gCues.push_back(cue); };
-  gCmifPorts.forwardToManageYNavTask = [](Actor* actor, uint32_t mode) {
-    gNavigations.push_back({actor, mode});
-  };
+  CueServiceScope cues;
   CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(a));
   CmifDecisionRecord& r = s->outbox.record;
 
@@ -202,7 +253,10 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   EngineUpdate();  // group 9 runs the outbox
   EXPECT_EQ(a->actionId, 2306);
   EXPECT_EQ(a->actionSubState, 3);
-  EXPECT_EQ(gCues, (std::vector<int32_t>{11, 12}));
+  // Both cues reached the cue service in order, each with option 0.
+  EXPECT_EQ(cues.service.requestCount, 2u);
+  EXPECT_EQ(cues.service.lastRequestId, 12u);
+  EXPECT_EQ(cues.service.lastRequestOption, 0u);
   EXPECT_EQ(r.kind, 0u);
   EXPECT_FLOAT_EQ(r.valueA, kCmifDefaultFloat);
   EXPECT_EQ(s->outbox.cueQueue.count, 0);
@@ -217,12 +271,13 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
   EXPECT_EQ(a->actionId, 2400);
   EXPECT_EQ(b->actionId, 2500);
 
+  // A navigation request goes to the actor's 'YNav' manager, which keeps
+  // nothing of it here; the record is cleared.
   r.kind = kCmifDecisionNavigate;
   r.actor = b;
   ExecuteCmifDecision(&r);
-  ASSERT_EQ(gNavigations.size(), 1u);
-  EXPECT_EQ(gNavigations[0].first, b);
-  EXPECT_EQ(gNavigations[0].second, 1u);
+  EXPECT_EQ(r.kind, 0u);
+  EXPECT_EQ(r.actor, nullptr);
 
   // A kind outside 1..4 is only cleared.
   r.kind = 0xFFFFFFFF;
@@ -241,10 +296,9 @@ TEST_F(CmifSnapshotTest, OutboxExecutesByKindAndResetsTheRecord) {
 
 TEST_F(CmifSnapshotTest, FlushOnAnEmptyQueueCallsNothingAndRewritesTheSlots) {
   CmifCueQueue q{0, {7, 7, 7, 7, 7}};
-  gCues.clear();
-  gCmifPorts.cueCallB = [](int32_t cue) { gCues.push_back(cue); };
+  CueServiceScope cues;
   EXPECT_EQ(FlushCmifCueQueue(&q), 1u);
-  EXPECT_TRUE(gCues.empty());
+  EXPECT_EQ(cues.service.requestCount, 0u);
   for (int32_t cue : q.cues) EXPECT_EQ(cue, -1);
 }
 

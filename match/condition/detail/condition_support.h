@@ -9,16 +9,24 @@
 #include "match/actors/actor.h"
 #include "match/motion/task_lmog.h"
 #include "render/display_timing.h"
+#include "render/render_data.h"
 
 namespace chp_detail {
 
-// The frame timing block's words as the condition reads them: the frames per
-// second (`timingRate`; 60 before the display rate is set), the playback
-// scale of the frame (`timingScale`), and the frame count the countdowns
-// are multiples of (`timingFrames`, also the pause's display-rate word).
-inline float TimingRate() { return gDisplayTiming.frameRate != 0 ? float(gDisplayTiming.frameRate) : 60.0f; }
+// The display timing block's fields as the condition reads them, each where
+// its use reads it: the frames-per-second float that recovery divides by
+// (`timingRate`: the block's rate constant B, the constant divided by the
+// frame step; the 60 Hz set's value before the display rate is set), the
+// playback scale of the frame (`timingScale`, the frame step), and the word
+// the two countdowns are multiples of (`timingFrames`, the milliseconds per
+// frame). The random pause reads the display-rate word itself.
+inline float TimingRate() {
+  return gDisplayTiming.rateConstantB != 0.0f ? gDisplayTiming.rateConstantB
+                                              : kFrameRateConstants[0].constantB;
+}
 inline float TimingScale() { return gDisplayTiming.frameStep; }
-inline int32_t TimingFrames() { return int32_t(gDisplayTiming.frameRate); }
+inline int32_t TimingFrames() { return int32_t(gDisplayTiming.millisecondsPerFrame); }
+inline int32_t DisplayRateWord() { return int32_t(gDisplayTiming.frameRate); }
 
 // The level table, or null when absent or empty.
 inline const SlotDataTable<LevelRateRow>* LevelTable() {

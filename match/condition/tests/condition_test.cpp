@@ -135,8 +135,10 @@ TEST_F(ConditionTest, ExhaustionWithoutGlmsStillChangesState) {
 
 TEST_F(ConditionTest, FramesRecoverAndRegenerateOnlyOutsideTheGatedActions) {
   TaskCHP* chp = b_.chp.get();
-  const float perFrameGauge = chp->rate[7] / 60.0f;  // no style bonus
-  const float perFrameTotal = chp->rate[6] / 60.0f;  // 30 / 60
+  // Per-second rates over the display timing's frames-per-second float.
+  const float perSecond = gDisplayTiming.rateConstantB;
+  const float perFrameGauge = chp->rate[7] / perSecond;  // no style bonus
+  const float perFrameTotal = chp->rate[6] / perSecond;
   struct Case {
     int32_t action;
     bool gaugeRecovers;
@@ -250,7 +252,7 @@ TEST_F(ConditionTest, ActionCostsScaleByLevelStyleAndState) {
     ChpActionCost(chp, 10);
     EXPECT_FLOAT_EQ(chp->lastCost, c.expected);
     EXPECT_FLOAT_EQ(chp->lastCostRatio, c.expected / 10.0f);
-    EXPECT_EQ(chp->countdownB, 3 * int32_t(gDisplayTiming.frameRate));
+    EXPECT_EQ(chp->countdownB, 3 * int32_t(gDisplayTiming.millisecondsPerFrame));
     EXPECT_FLOAT_EQ(chp->gauge, 90.0f - c.expected);
   }
   // A cost of 0 leaves the last cost as it was.
@@ -295,7 +297,7 @@ TEST_F(ConditionHitTest, AHitLowersPartsTotalAndCeilingAndGradesParts) {
   EXPECT_EQ(chp->lastHitPart, kChpEntryPartCodes[1]);
   EXPECT_EQ(chp->lastOpponentValue, 50);
   EXPECT_EQ(chp->lastOpponentFactor, 1.0f);
-  EXPECT_EQ(chp->countdownA, 5 * int32_t(gDisplayTiming.frameRate));
+  EXPECT_EQ(chp->countdownA, 5 * int32_t(gDisplayTiming.millisecondsPerFrame));
   EXPECT_EQ(std::memcmp(&chp->lastHitRecord, &hit, sizeof hit), 0);
   EXPECT_EQ(b_.pdst->refreshCount, 1u);
   EXPECT_EQ(ChpPartGrade(chp, 2), 0);
@@ -548,6 +550,34 @@ TEST_F(ConditionTest, ConditionGradeBands) {
   EXPECT_EQ(ClassifyStatusRatio(nullptr, kChpGradeLimit1), 1);
 }
 
+// At 50 Hz the three timing values differ: recovery divides by the frames-
+// per-second float, the countdowns are multiples of the milliseconds per
+// frame, and the pause's jitter is a multiple of the display rate.
+TEST_F(ConditionHitTest, EachTimingValueIsReadWhereItIsUsed) {
+  SetFrameRateConstants(50);
+  ASSERT_NE(float(gDisplayTiming.millisecondsPerFrame), float(gDisplayTiming.frameRate));
+  ASSERT_NE(gDisplayTiming.rateConstantB, float(gDisplayTiming.frameRate));
+  TaskCHP* chp = b_.chp.get();
+  b_.actor.actionId = 0;
+  chp->gauge = 50.0f;
+  chp->countdownA = chp->countdownB = 0;
+  TaskCHPUpdate(chp);
+  EXPECT_FLOAT_EQ(chp->gauge, 50.0f + chp->rate[7] / gDisplayTiming.rateConstantB);
+  const HitRecord hit = MakeHit(20, 10, 5, 10, 0, 0);
+  ChpApplyDamage(chp, &hit, kChpEntryMaskBytes[0], 0);
+  EXPECT_EQ(chp->countdownA, 5 * 20);  // 20 ms a frame
+  chp->gauge = 90.0f;
+  ChpActionCost(chp, 10);
+  EXPECT_EQ(chp->countdownB, 3 * 20);
+  chp->totalCurrent = 100.0f;
+  b_.actor.tableRowWord = 0;
+  GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 3);
+  pauseJitterCursor = 0;
+  EXPECT_EQ(ChpRandomPause(chp), (data_.jitter[0] % 8 + 8) * 50);
+  GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 0);
+  SetFrameRateConstants(60);
+}
+
 TEST_F(ConditionTest, FatigueAndPauses) {
   TaskCHP* chp = b_.chp.get();
   chp->totalCurrent = 100.0f;  // a quarter left
@@ -560,15 +590,27 @@ TEST_F(ConditionTest, FatigueAndPauses) {
   GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 5);
   EXPECT_EQ(ChpRandomPause(chp), 100000);
   // Level 3 (a chance of 100 x 100: always) with a short chance of 0: jitter
-  // pauses of 8..15 display frames, walking the byte table.
+  // pauses of 8..15 times the display rate, walking the game data's byte
+  // table.
   GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 3);
   SeedRandom(8);
   const int32_t rate = int32_t(gDisplayTiming.frameRate);
   for (int i = 0; i < 4; ++i) {
-    const int32_t expected = (kPauseJitterTable[size_t(i)] % 8 + 8) * rate;
+    const int32_t expected = (data_.jitter[size_t(i)] % 8 + 8) * rate;
     EXPECT_EQ(ChpRandomPause(chp), expected);
   }
   EXPECT_EQ(pauseJitterCursor, 4);
+  // The cursor wraps at 256 and starts the table again.
+  pauseJitterCursor = 255;
+  EXPECT_EQ(ChpRandomPause(chp), (data_.jitter[255] % 8 + 8) * rate);
+  EXPECT_EQ(ChpRandomPause(chp), (data_.jitter[0] % 8 + 8) * rate);
+  // A table that does not hold the cursor's entry, or none, gives the
+  // shortest pause; the cursor still moves.
+  data_.jitterTable.count = 1;
+  EXPECT_EQ(ChpRandomPause(chp), 8 * rate);
+  data_.tables.pauseJitterTable = nullptr;
+  EXPECT_EQ(ChpRandomPause(chp), 8 * rate);
+  EXPECT_EQ(pauseJitterCursor, 3);
   data_.pauses[0].shortChance = 100.0f;
   EXPECT_EQ(ChpRandomPause(chp), 100);
   GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 0);
@@ -717,6 +759,9 @@ TEST_F(ConditionHitTest, AFighterThroughCostsHitsAndFrames) {
   EXPECT_EQ(b_.glms->state, 3);
   EXPECT_EQ(b_.actor.exhaustedWord, 0u);
   EXPECT_EQ(chp->totalCurrent, chp->totalCeiling);
+  // The last hit's countdown runs out within its length, one a frame.
+  for (int f = 0; f < 5 * int32_t(gDisplayTiming.millisecondsPerFrame) && chp->countdownA > 0; ++f)
+    TaskCHPUpdate(chp);
   EXPECT_EQ(chp->countdownA, 0);
   // A step of 2020 and a navigation frame of 20510 at the fresh fighter's rates.
   b_.actor.actionId = 2020;

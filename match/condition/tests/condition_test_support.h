@@ -45,6 +45,8 @@ struct ConditionData {
     gradeB[11] = 0.25f;
     gradeB[16] = 0.5f;
     pauses[0] = {{1.0f, 2.0f, 50.0f, 100.0f, 100.0f}, 0.0f, 0.0f};
+    // Jitter bytes that give every remainder by 8 and wrap past 255.
+    for (uint32_t i = 0; i < 256; ++i) jitter[i] = uint8_t(i * 37u + 5u);
     for (StyleTableRow& row : styles) row = {0, 0, {0, 0, 0}, 0};
     for (uint32_t code = 0; code < 32; ++code) {
       styles[code].factor = int16_t(100 + code);  // 0.1 + code / 1000
@@ -77,6 +79,7 @@ struct ConditionData {
     tables.gradeTableA = &gradeTableA;
     tables.gradeTableB = &gradeTableB;
     tables.pauseTable = &pauseTable;
+    tables.pauseJitterTable = &jitterTable;
     tables.styleTable = &styleTable;
     tables.recoveryCoefficients = &coefficientTable;
     tables.conditionRecords = &recordTable;
@@ -86,6 +89,7 @@ struct ConditionData {
   float gradeA[3];
   float gradeB[17];
   ConditionPauseRow pauses[1];
+  uint8_t jitter[256];
   StyleTableRow styles[32];
   float coefficients[6] = {};
   ConditionRecord records[2];
@@ -93,6 +97,7 @@ struct ConditionData {
   SlotDataTable<float> gradeTableA{0, 3, gradeA};
   SlotDataTable<float> gradeTableB{0, 17, gradeB};
   SlotDataTable<ConditionPauseRow> pauseTable{0, 1, pauses};
+  SlotDataTable<uint8_t> jitterTable{0, 256, jitter};
   SlotDataTable<StyleTableRow> styleTable{0, 32, styles};
   SlotDataTable<float> coefficientTable{0, 6, coefficients};
   SlotDataTable<ConditionRecord> recordTable{0, 2, records};

@@ -200,6 +200,8 @@ TEST_F(MotionSwitchTest, ReleaseSyncGroupOnlyForEntry16) {
 class SignalCounter : public TaskMYRT {
  public:
   void MyrtSignal(int32_t value) override { signals.push_back(value); }
+  float MyrtValue() override { return 0.0f; }
+  void MyrtUpdateVector(Vector4*) override {}
   std::vector<int32_t> signals;
 };
 TEST_F(MotionSwitchTest, ReleaseTellsTheMyrtTask) {

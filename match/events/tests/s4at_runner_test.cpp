@@ -235,7 +235,7 @@ int32_t GoOnHook(TaskS4AT*, EventRecord, S4atHookContext*) {
 
 TEST_F(RunnerTest, HooksTakeRecordsBeforeTheOperations) {
   gHookCalls = 0;
-  InstallS4atEventHook(7, &GoOnHook, 1, 1);
+  S4atEventHookTable[7] = {&GoOnHook, 1, 1};
   EXPECT_EQ(Walk(WriteS4atEventStream({{7, {}}, {0, {}}})), 1);
   EXPECT_EQ(gHookCalls, 1);
   EXPECT_EQ(logging_->log, (Log{"record 7", "record 0", "gate 0", "plain 0"}));
@@ -243,7 +243,7 @@ TEST_F(RunnerTest, HooksTakeRecordsBeforeTheOperations) {
   // context carries the actor's position.
   actor_.position = Vector4{1.0f, 2.0f, 3.0f, 1.0f};
   actor_.positionSource = &actor_.position;
-  InstallS4atEventHook(0, &StopHook, 5, 6);
+  S4atEventHookTable[0] = {&StopHook, 5, 6};
   logging_->log.clear();
   EXPECT_EQ(Walk(WriteS4atEventStream({{0, {}}, {7, {}}})), 0);
   EXPECT_EQ(logging_->log, (Log{"record 0"}));
@@ -254,16 +254,15 @@ TEST_F(RunnerTest, HooksTakeRecordsBeforeTheOperations) {
   Walk(WriteS4atEventStream({{0, {}}}));
   EXPECT_EQ(gHookContext, nullptr);
   // An entry needs both words; after the reset no hook is in use.
-  InstallS4atEventHook(0, &StopHook, 5, 0);
+  S4atEventHookTable[0] = {&StopHook, 5, 0};
   logging_->log.clear();
   EXPECT_EQ(Walk(WriteS4atEventStream({{0, {}}})), 1);
-  InstallS4atEventHook(0, &StopHook, 5, 6);
+  S4atEventHookTable[0] = {&StopHook, 5, 6};
   ResetS4atEventHooks();
   EXPECT_EQ(s4atHookTableReady, 1u);
   logging_->log.clear();
   EXPECT_EQ(Walk(WriteS4atEventStream({{0, {}}})), 1);
   EXPECT_EQ(logging_->log, (Log{"record 0", "gate 0", "plain 0"}));
-  InstallS4atEventHook(kS4atHookCount, &StopHook, 1, 1);  // out of the table: nothing
 }
 
 TEST(S4atHookContext, InitialisationLeavesThePositionAlone) {

@@ -11,6 +11,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/angles.h"
+#include "engine/math/math_data.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
 #include "match/actors/actor.h"
@@ -143,6 +144,32 @@ TEST_F(JointsTest, PackedAnglesAndBitFields) {
   }
   EXPECT_EQ(ExtractBitField(0xFFFFFFFFu, 40, 0, 1), 0u);
   EXPECT_EQ(ExtractBitField(0xFFFFFFFFu, 0, 31, 0), 0u);
+}
+
+// A packed rotation key's target angles come from the foundation's
+// decomposition: a half turn about Y alone (bit 20, the second angle 0x8000)
+// leaves row 0 on the negative x axis, the degenerate case, whose angles are
+// (a half turn, the upper bound, 0); a quarter turn about X (bit 8, the
+// first angle 0x4000) comes back as itself.
+TEST_F(JointsTest, RotationKeysTakeTheFoundationsAngles) {
+  JointElement* jaw = FindElementA(mfa_, 2);
+  jaw->angleCurrent = {0.1f, 0.2f, 0.3f, 1.0f};
+  const uint32_t halfTurnY = 1u << 20;
+  const uint8_t key[4] = {uint8_t(halfTurnY), uint8_t(halfTurnY >> 8), uint8_t(halfTurnY >> 16),
+                          uint8_t(halfTurnY >> 24)};
+  EXPECT_EQ(SetElementARotationKey(mfa_, 2, key, 5), 4);
+  EXPECT_NEAR(std::fabs(jaw->angleTarget.x), kHalfTurn, 1e-6);
+  EXPECT_EQ(jaw->angleTarget.y, kAngleUpperBound);
+  EXPECT_EQ(jaw->angleTarget.z, 0.0f);
+  EXPECT_EQ(jaw->angleTarget.w, 1.0f);
+  EXPECT_EQ(jaw->angleStart.z, 0.3f);
+  EXPECT_EQ(jaw->angleDuration, 5.0f);
+  const uint32_t quarterX = 1u << 8;
+  const uint8_t quarter[4] = {uint8_t(quarterX), uint8_t(quarterX >> 8), 0, 0};
+  SetElementARotationKey(mfa_, 2, quarter, 5);
+  EXPECT_NEAR(jaw->angleTarget.x, kHalfTurn / 2.0f, 1e-5);
+  EXPECT_NEAR(jaw->angleTarget.y, 0.0f, 1e-6);
+  EXPECT_NEAR(jaw->angleTarget.z, 0.0f, 1e-6);
 }
 
 TEST_F(JointsTest, ElementsMoveToTheirTargets) {

@@ -318,7 +318,7 @@ int32_t CountStartEvent(TaskS4AT*, EventRecord record, S4atHookContext*) {
 
 TEST_F(LmogTest, EachStartEventRunsOnceThroughTheRealRunner) {
   const S4atEventHook saved = S4atEventHookTable[kStartType];
-  InstallS4atEventHook(kStartType, &CountStartEvent, 1, 1);
+  S4atEventHookTable[kStartType] = {&CountStartEvent, 1, 1};
   struct Case {
     std::vector<uint8_t> startEvents;
     std::vector<uint8_t> expected;  // the second byte of each start event, in the order run

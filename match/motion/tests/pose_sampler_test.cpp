@@ -3,9 +3,13 @@
 // the half-float rule and malformed streams.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "base/blob.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/motion/motion_blend_data.h"
@@ -102,11 +106,12 @@ Vector4 ReferenceQuaternion(const Angles& x) {
   return {float(ax * s), float(ay * s), float(az * s), float(std::cos(theta * 0.5))};
 }
 
-Vector4 Slerp(const Vector4& q0, const Vector4& q1in, double t) {
-  double d = double(q0.x) * q1in.x + double(q0.y) * q1in.y + double(q0.z) * q1in.z + double(q0.w) * q1in.w;
-  Vector4 q1 = q1in;
+// The shorter arc: with a negative dot product the start is negated.
+Vector4 Slerp(const Vector4& q0in, const Vector4& q1, double t) {
+  double d = double(q0in.x) * q1.x + double(q0in.y) * q1.y + double(q0in.z) * q1.z + double(q0in.w) * q1.w;
+  Vector4 q0 = q0in;
   if (d < 0) {
-    q1 = {-q1.x, -q1.y, -q1.z, -q1.w};
+    q0 = {-q0.x, -q0.y, -q0.z, -q0.w};
     d = -d;
   }
   if (d > 0.9995) {
@@ -275,6 +280,97 @@ TEST_F(PoseSamplerTest, UnmappedTracksAreSkippedWithTheirKeys) {
   EXPECT_EQ(pose.rotation[9].w, kResetW);
 }
 
+// Every negative slot is an unmapped track: slots -2 and -32768 write
+// nothing (the block before the pose keeps its values) and their keys are
+// still skipped.
+TEST_F(PoseSamplerTest, EveryNegativeSlotIsUnmapped) {
+  const TrackCase first{2, 0, 2, 4};
+  const TrackCase second{1, 0, 1, 6};
+  const TrackCase third{2, 0, 2, 5};
+  std::vector<MotionTrackSpec> tracks = {MakeTrack(first, 4, {kAnglesByFormat[2][0]}),
+                                         MakeTrack(second, 4, {kAnglesByFormat[1][0]}),
+                                         MakeTrack(third, 4, {kAnglesByFormat[2][0], kAnglesByFormat[2][1]})};
+  Bind(tracks, 4);
+  int16_t slots[256];
+  for (int16_t& s : slots) s = -1;
+  slots[4] = -2;
+  slots[6] = -32768;
+  slots[5] = 3;
+  struct Guarded {
+    PoseBlock before;
+    PoseBlock pose;
+  };
+  auto blocks = std::make_unique<Guarded>();
+  InitFloatBlockB(&blocks->before);
+  InitFloatBlockB(&blocks->pose);
+  const Guarded unchanged = *blocks;
+  channel_.frame = 2.0f;  // key 1 exactly
+  SampleMotionPose(slots, channel_, &blocks->pose);
+  EXPECT_EQ(std::memcmp(&blocks->before, &unchanged.before, sizeof(PoseBlock)), 0);
+  ExpectNear(blocks->pose.position[3], ReferencePosition(third, tracks[2], 1), "third position");
+  ExpectNear(blocks->pose.rotation[3], ReferenceQuaternion(kAnglesByFormat[2][1]), "third rotation");
+}
+
+// A motion whose header or track table runs past its table's end samples
+// nothing: the header's base key count and the track records are read only
+// inside the bytes.
+TEST(PoseSamplerBounds, HeaderAndTrackTablePastTheEndSampleNothing) {
+  int16_t slots[256];
+  for (int16_t& s : slots) s = 0;
+  // The header (base key count 2 at bytes 8..9), two track records at 16
+  // (id 0 and 1, rotation format 2, float positions) and the first track's
+  // keys at 24, in their own buffer.
+  std::vector<uint8_t> bytes(64, 0);
+  bytes[9] = 2;
+  for (size_t t = 0; t < 2; ++t) {
+    bytes[16 + 4 * t + 1] = uint8_t(t);
+    bytes[16 + 4 * t + 2] = 0x20;
+    bytes[16 + 4 * t + 3] = 2;
+  }
+  const float key[3] = {1.0f, 2.0f, 3.0f};
+  for (size_t k = 0; k < 2; ++k)
+    for (size_t c = 0; c < 3; ++c)
+      StoreBE32(bytes.data() + 24 + 12 * k + 4 * c, std::bit_cast<uint32_t>(key[c]));
+  auto bound = [&](size_t entry, size_t entryData, size_t end) {
+    ChannelBlock channel;
+    InitFloatBlockC(&channel);
+    PackedRecordView& m = channel.motionRef;
+    m.headerFirstHalf = 2;
+    m.entry = bytes.data() + entry;
+    m.entryData = bytes.data() + entryData;
+    m.entries = m.entry;
+    m.entriesEnd = m.entry;
+    m.payload = bytes.data() + 24;
+    m.tableEnd = bytes.data() + end;
+    return channel;
+  };
+  struct Case {
+    const char* name;
+    size_t entry, entryData, end;
+    bool sampled;
+  } cases[] = {
+      {"whole", 0, 16, 64, true},  // the second track's keys are missing: the walk stops there
+      {"header cut", 0, 16, 9, false},
+      {"header at the end", 56, 16, 64, false},
+      {"track table past the end", 0, 60, 58, false},
+      {"track table cut", 0, 16, 20, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ChannelBlock channel = bound(c.entry, c.entryData, c.end);
+    auto pose = std::make_unique<PoseBlock>();
+    InitFloatBlockB(pose.get());
+    SampleMotionPose(slots, channel, pose.get());
+    if (c.sampled) {
+      EXPECT_EQ(pose->position[0].x, 1.0f);
+      EXPECT_EQ(pose->position[0].w, kBlendOne);
+    } else {
+      EXPECT_EQ(pose->position[0].w, kResetW);
+      EXPECT_EQ(pose->rotation[0].w, kResetW);
+    }
+  }
+}
+
 TEST_F(PoseSamplerTest, NoMotionOrNoTracksLeavesThePose) {
   int16_t slots[256];
   for (int16_t& s : slots) s = 0;
@@ -375,13 +471,39 @@ TEST(QuaternionKernels, EulerQuaternionMatchesTheEulerMatrix) {
   FloatKernelD(&direct, 0.5f, 0.8f, 0.0f);
   EXPECT_NEAR(both.x, direct.x, 1e-6);
   EXPECT_NEAR(both.w, direct.w, 1e-6);
-  // The interpolation takes the shorter arc and meets its ends.
-  Vector4 out;
+}
+
+// The interpolation meets its ends and takes the shorter arc by negating its
+// start: from qx to -direct it starts at -qx and ends at -direct itself, and
+// each point is the negation of the point from qx to direct.
+TEST(QuaternionKernels, SlerpNegatesTheStartOnTheLongerArc) {
+  Vector4 qx, direct;
+  FloatKernelD(&qx, 0.5f, 0.0f, 0.0f);
+  FloatKernelD(&direct, 0.5f, 0.8f, 0.0f);
   const Vector4 neg{-direct.x, -direct.y, -direct.z, -direct.w};
-  FloatKernelJ(&out, qx, neg, 1.0f);
-  EXPECT_NEAR(out.x, direct.x, 1e-5);
+  Vector4 out;
   FloatKernelJ(&out, qx, direct, 0.0f);
   EXPECT_NEAR(out.w, qx.w, 1e-6);
+  FloatKernelJ(&out, qx, direct, 1.0f);
+  EXPECT_NEAR(out.y, direct.y, 1e-6);
+  FloatKernelJ(&out, qx, neg, 0.0f);
+  EXPECT_NEAR(out.x, -qx.x, 1e-6);
+  EXPECT_NEAR(out.w, -qx.w, 1e-6);
+  FloatKernelJ(&out, qx, neg, 1.0f);
+  EXPECT_NEAR(out.y, neg.y, 1e-6);
+  EXPECT_NEAR(out.w, neg.w, 1e-6);
+  for (float t : {0.25f, 0.5f, 0.75f}) {
+    Vector4 shorter, longer;
+    FloatKernelJ(&shorter, qx, direct, t);
+    FloatKernelJ(&longer, qx, neg, t);
+    EXPECT_NEAR(longer.x, -shorter.x, 1e-6) << t;
+    EXPECT_NEAR(longer.y, -shorter.y, 1e-6) << t;
+    EXPECT_NEAR(longer.w, -shorter.w, 1e-6) << t;
+  }
+  // The result may be written over the start.
+  Vector4 inPlace = qx;
+  FloatKernelJ(&inPlace, inPlace, neg, 0.0f);
+  EXPECT_NEAR(inPlace.w, -qx.w, 1e-6);
 }
 
 }  // namespace
