@@ -23,6 +23,7 @@
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_view_state.h"
+#include "render/services/boot_registry.h"
 #include "render/views/render_settings_words.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -70,7 +71,7 @@ struct World {
     const std::vector<uint8_t> modelFile = fixtures::WriteModelDataFile(model);
     for (auto& entry : recipe.otherEntries) entry.second = modelFile;
     modelPack = fixtures::WriteStagePack(recipe);
-    gArenaPartPorts.loadObjectModel = LoadStubModel;
+    gStageObjectModelLoader = LoadStubModel;
     gStageNodePorts.draw = [](ModelRenderNode* n) {
       benchmark::DoNotOptimize(++static_cast<StubNode*>(n)->draws);
     };
@@ -100,7 +101,10 @@ void InstallSpotMapWorld() {
     gBenchSpots.spotParams[i] = Vector4{0.0f, 0.0f, 0.1f * float(i), 0.0f};
     gBenchSpots.spotColours[i] = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
   }
-  gSpotMapPorts.findRegistryKey = [](uint32_t key) { return key == kSpotSetKeyPlain ? 0 : -1; };
+  // The key registry holds the plain spot set's key in slot 0.
+  static BootRegistry registry;
+  registry.entries = {BootRegistryEntry{kSpotSetKeyPlain, 0, nullptr}};
+  gBootRegistry = &registry;
   gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 0 ? &gBenchSpots : nullptr; };
 }
 
@@ -151,14 +155,14 @@ BENCHMARK(BM_StageBuild399)->Unit(benchmark::kMicrosecond);
 void BM_StageBuild399Models(benchmark::State& state) {
   World& world = TheWorld();
   StageResource resource(nullptr, 1, 0, 0);
-  gArenaPartPorts.loadObjectModel = nullptr;
+  gStageObjectModelLoader = nullptr;
   for (auto _ : state) {
     resource.OnData(world.modelPack.data(), uint32_t(world.modelPack.size()));
     state.PauseTiming();
     DeleteTaskgSTG(ArenaObject.exchange(nullptr), 1);
     state.ResumeTiming();
   }
-  gArenaPartPorts.loadObjectModel = LoadStubModel;
+  gStageObjectModelLoader = LoadStubModel;
 }
 BENCHMARK(BM_StageBuild399Models)->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,112 @@
-// The arena area's seams: what the boot installs and what stays empty.
+// The arena area's seams: the port tables of the stage and the bout code.
+// Every slot left in them waits for a neighbour that is not built yet (the
+// ones whose neighbour is built became direct calls), so the boot installs
+// none of them; the report names each with what it waits for.
+#include "match/arena/bout/arena_objects.h"
+#include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/bout_steps.h"
+#include "match/arena/bout/flow_gate.h"
+#include "match/arena/bout/motion_decision.h"
+#include "match/arena/bout/settlement.h"
+#include "match/arena/bout/task_ynav.h"
+#include "match/arena/stage/arena_parts.h"
+#include "match/arena/stage/stage_builder.h"
+#include "match/arena/stage/stage_node_ports.h"
+#include "match/arena/stage/stage_ports.h"
+#include "match/arena/stage/task_spds.h"
 #include "title/boot_seams.h"
 
-std::span<const BootSeam> ArenaSeams() { return {}; }
+namespace {
 
+const BootSeam kArenaSeams[] = {
+    {"gArenaPartPorts.makeTripShapeTask", [] { return gArenaPartPorts.makeTripShapeTask != nullptr; },
+     "the 'TRIP' shape task"},
+    {"gBoutPorts.arenaManagerStep", [] { return gBoutPorts.arenaManagerStep != nullptr; },
+     "the arena managers"},
+    {"gBoutPorts.createManagerState", [] { return gBoutPorts.createManagerState != nullptr; },
+     "the arena managers' flow states"},
+    {"gBoutPorts.getGlobalA", [] { return gBoutPorts.getGlobalA != nullptr; }, "the arena managers"},
+    {"gBoutStepPorts.loadRequested", [] { return gBoutStepPorts.loadRequested != nullptr; },
+     "the arena scene"},
+    {"gBoutStepPorts.createFlowList", [] { return gBoutStepPorts.createFlowList != nullptr; },
+     "the in-game screens' flow list"},
+    {"gBoutStepPorts.createFlowSubScreenHolder",
+     [] { return gBoutStepPorts.createFlowSubScreenHolder != nullptr; },
+     "the in-game screens' sub-screen holder"},
+    {"gBoutStepPorts.resetFlowList", [] { return gBoutStepPorts.resetFlowList != nullptr; },
+     "the in-game screens' flow list"},
+    {"gBoutStepPorts.subScreenBusyWord", [] { return gBoutStepPorts.subScreenBusyWord != nullptr; },
+     "the in-game screens' sub-screen holder"},
+    {"gBoutStepPorts.createSceneHolder", [] { return gBoutStepPorts.createSceneHolder != nullptr; },
+     "the arena managers' scene holder"},
+    {"gBoutStepPorts.releaseSceneHolder", [] { return gBoutStepPorts.releaseSceneHolder != nullptr; },
+     "the arena managers' scene holder"},
+    {"gBoutStepPorts.restartArenaScene", [] { return gBoutStepPorts.restartArenaScene != nullptr; },
+     "the arena scene"},
+    {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; },
+     "the arena scene"},
+    {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; },
+     "the arena managers' step classes"},
+    {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
+     "the online session's state"},
+    {"gFlowGatePorts.arenaManagerModeWord", [] { return gFlowGatePorts.arenaManagerModeWord != nullptr; },
+     "the arena managers"},
+    {"gMotionDecisionPorts.auxWordSet", [] { return gMotionDecisionPorts.auxWordSet != nullptr; },
+     "the actor's auxiliary and control records"},
+    {"gMotionDecisionPorts.controlKind", [] { return gMotionDecisionPorts.controlKind != nullptr; },
+     "the actor's auxiliary and control records"},
+    {"gMotionDecisionPorts.controlState", [] { return gMotionDecisionPorts.controlState != nullptr; },
+     "the actor's auxiliary and control records"},
+    {"gOutcomeRecordPorts.storeCounter", [] { return gOutcomeRecordPorts.storeCounter != nullptr; },
+     "the record store's win and loss totals"},
+    {"gOutcomeRecordPorts.matchSlotValue", [] { return gOutcomeRecordPorts.matchSlotValue != nullptr; },
+     "the match records' slot entries"},
+    {"gOutcomeRecordPorts.setMatchSlotValue", [] { return gOutcomeRecordPorts.setMatchSlotValue != nullptr; },
+     "the match records' slot entries"},
+    {"gDisplayRecordPorts.displayValue", [] { return gDisplayRecordPorts.displayValue != nullptr; },
+     "the byte-code interpreter"},
+    {"gDisplayRecordPorts.interpretStream51", [] { return gDisplayRecordPorts.interpretStream51 != nullptr; },
+     "the byte-code interpreter"},
+    {"gDisplayRecordPorts.streamByteClass", [] { return gDisplayRecordPorts.streamByteClass != nullptr; },
+     "the byte-code interpreter"},
+    {"gDisplayRecordPorts.applyInterpreterValue",
+     [] { return gDisplayRecordPorts.applyInterpreterValue != nullptr; }, "the byte-code interpreter"},
+    {"gSceneReleasePorts.postRecordKind7", [] { return gSceneReleasePorts.postRecordKind7 != nullptr; },
+     "the record dispatcher"},
+    {"gSceneReleasePorts.postRecordKind2", [] { return gSceneReleasePorts.postRecordKind2 != nullptr; },
+     "the record dispatcher"},
+    {"gSceneReleasePorts.releasePointerTable64",
+     [] { return gSceneReleasePorts.releasePointerTable64 != nullptr; }, "the pointer table"},
+    {"gSceneReleasePorts.destroyViewAuxObject",
+     [] { return gSceneReleasePorts.destroyViewAuxObject != nullptr; }, "the view's auxiliary object"},
+    {"gSpotMapPorts.spotSetOfSlot", [] { return gSpotMapPorts.spotSetOfSlot != nullptr; },
+     "the key registry's spot sets"},
+    {"gSpotMapPorts.registryWord", [] { return gSpotMapPorts.registryWord != nullptr; },
+     "the key registry's per-index words"},
+    {"gSpotMapPorts.registryEntry", [] { return gSpotMapPorts.registryEntry != nullptr; },
+     "the key registry's entries"},
+    {"gSpotMapPorts.actorPosition", [] { return gSpotMapPorts.actorPosition != nullptr; },
+     "the arena managers' actor objects"},
+    {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
+     "the boot-created stage loader"},
+    {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; },
+     "the model render node's frame step"},
+    {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},
+    {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; },
+     "the model data node's name"},
+    {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; },
+     "the render nodes' enabled words"},
+    {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; },
+     "the render nodes' enabled words"},
+    {"gStagePorts.renderingServiceWord3", [] { return gStagePorts.renderingServiceWord3 != nullptr; },
+     "the rendering-service block"},
+};
+
+}  // namespace
+
+std::span<const BootSeam> ArenaSeams() { return kArenaSeams; }
+
+// Nothing has a provider yet: the slots stay as the code left them.
 void InstallArenaSeams() {}
 
 void RemoveArenaSeams() {}

@@ -8,6 +8,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/action_request.h"
 #include "match/task_tags.h"
@@ -133,7 +134,8 @@ void CallWithGlobalA() {
 }
 
 void NotifyRingListElement() {
-  if (gBoutPorts.ringListQuery == nullptr || gBoutPorts.ringListQuery() == nullptr) return;
-  void* element = gBoutPorts.ringListQuery();
-  if (element != nullptr && gBoutPorts.notifyRingElement != nullptr) gBoutPorts.notifyRingElement(element);
+  // The query runs twice, as the ring code has it: the second answer is the
+  // element told.
+  if (RingListQuery() == nullptr) return;
+  if (RingCamera* camera = RingListQuery()) camera->PlaceNow();
 }

@@ -26,4 +26,6 @@ void SearchOpponent(Actor* actor);
 void SetCopeValueForAllActors(uint32_t value);
 void FindActorsRefl();
 void CallWithGlobalA();
+// The ring-list cue: the match camera that the ring list query finds places
+// itself at once (RingCameraPlaceNow); nothing without a camera.
 void NotifyRingListElement();

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "match/actor_system.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
@@ -75,7 +76,7 @@ int32_t ReleaseSceneObjects() {
   if (gSceneReleasePorts.releasePointerTable64 != nullptr) gSceneReleasePorts.releasePointerTable64();
   StageTaskReleaseCall();
   ReleaseStflTask();
-  if (gSceneReleasePorts.slotManagerCallAB != nullptr) gSceneReleasePorts.slotManagerCallAB();
+  SlotManagerCallAB();
   if (gSceneReleasePorts.destroyViewAuxObject != nullptr) gSceneReleasePorts.destroyViewAuxObject();
   for (ArenaOwnedObject*& object : SceneObjectTable) {
     if (object != nullptr) DeleteHeapObject(object, 1);

@@ -64,14 +64,14 @@ void DestroyStageWordBlock();
 inline constexpr int32_t kSceneObjectTableSize = 72;
 extern ArenaOwnedObject* SceneObjectTable[kSceneObjectTableSize];
 
-// What the release step calls of its neighbours (the record dispatcher,
-// the pointer table, the slot manager's walk, the view's auxiliary object);
-// each installed by its owner, null until then (skipped).
+// What the release step calls of its neighbours that are not built yet (the
+// record dispatcher, the pointer table, the view's auxiliary object); each
+// installed by its owner, null until then (skipped). The actor slot
+// manager's walk is called directly.
 struct SceneReleasePorts {
   void (*postRecordKind7)(const uint32_t record[5]) = nullptr;
   void (*postRecordKind2)(const uint32_t record[5]) = nullptr;
   void (*releasePointerTable64)() = nullptr;
-  void (*slotManagerCallAB)() = nullptr;
   void (*destroyViewAuxObject)() = nullptr;
 };
 extern SceneReleasePorts gSceneReleasePorts;

@@ -12,6 +12,7 @@
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
+#include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
@@ -19,6 +20,9 @@
 #include "match/arena/bout/event_statistics.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
+#include "match/cue_service.h"
+#include "match/flow/front_end_services.h"
+#include "ui/draw2d/object2d.h"
 
 BoutStepPorts gBoutStepPorts;
 void* gFlowList = nullptr;
@@ -71,31 +75,36 @@ int32_t BoutBuildStep(BoutSetupSteps*) {
 }
 
 int32_t BoutSceneLoadStep(BoutSetupSteps*) {
-  const BoutStepPorts& ports = gBoutStepPorts;
   const int32_t r = BaseStep(2);
-  for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB}) {
-    const bool open = ports.displaySlotOpen != nullptr && ports.displaySlotOpen(slot) != 0;
-    if (!open && ports.loadDisplaySlot != nullptr) ports.loadDisplaySlot(slot);
-  }
+  // The hub's loaders of the bout display's 2D scenes (nothing without a hub).
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  if (StorageSlotIsOpen(hub, kBoutDisplaySlotA) == 0) Load2dScene5(hub);
+  if (StorageSlotIsOpen(hub, kBoutDisplaySlotB) == 0) Load2dScene6(hub);
   return r;
 }
 
 int32_t BoutDisplayStep(BoutSetupSteps*) {
   const BoutStepPorts& ports = gBoutStepPorts;
-  bool ready = (BaseStep(3) & 1) != 0 && (ports.flowReady == nullptr || ports.flowReady() != 0);
-  auto build = [&](int32_t slot) {
-    return ports.buildDisplaySlot != nullptr && ports.buildDisplaySlot(slot) != 0;
-  };
-  if (!build(kBoutDisplaySlotA)) ready = false;
-  if (!build(kBoutDisplaySlotB)) return 0;
+  const uint32_t busy =
+      ports.subScreenBusyWord != nullptr ? ports.subScreenBusyWord(gFlowSubScreenHolder) : 0;
+  bool ready = (BaseStep(3) & 1) != 0 && IsManagerListNonEmpty() != 0 && busy == 0;
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  if (Object2D* display = GetIndexedEntry13(hub, kBoutDisplaySlotA)) {
+    Build2DObjectFromResource(display, 0, 0);
+  } else {
+    ready = false;
+  }
+  Object2D* display = GetIndexedEntry13(hub, kBoutDisplaySlotB);
+  if (display == nullptr) return 0;
+  Build2DObjectFromResource(display, 0, 0);
   return ready ? 1 : 0;
 }
 
 int32_t BoutStartStep(BoutSetupSteps* steps) {
   const BoutStepPorts& ports = gBoutStepPorts;
   if (steps->frameCounter == 0) {
-    if (ports.requestCueState != nullptr)
-      for (int32_t state : kBoutCueStates) ports.requestCueState(state);
+    if (CueService* cues = GetCueService())
+      for (int32_t state : kBoutCueStates) SetCueState(cues, uint32_t(state));
     steps->frameCounter = 1;
     return 0;
   }

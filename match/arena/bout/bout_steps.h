@@ -10,10 +10,12 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/step_objects.h"
 
-// What the steps call of neighbours that are built elsewhere (the flow
-// objects, the display slot hub, the cue object, the arena scene, the boot
-// tables and the intermediate step class). Each is installed by its owner
-// and null until then (the step then skips it, or takes the answer given).
+// What the steps call of neighbours that are not built yet: the arena
+// scene, the in-game flow's flow list and sub-screen holder, the arena
+// managers' scene holder and their intermediate step class. Each is
+// installed by its owner and null until then (the step then skips it, or
+// takes the answer given). The display slot hub, the text manager and the
+// cue-state service are called directly.
 struct BoutStepPorts {
   // The arena scene's load-request object has a non-zero first word; null: no.
   int32_t (*loadRequested)() = nullptr;
@@ -21,16 +23,11 @@ struct BoutStepPorts {
   void* (*createFlowList)() = nullptr;
   void* (*createFlowSubScreenHolder)() = nullptr;
   void (*resetFlowList)(void* flowList) = nullptr;
+  // The flow sub-screen holder's busy word (0 while it is idle); null: idle.
+  uint32_t (*subScreenBusyWord)(void* holder) = nullptr;
   // The bout's scene holder and its release; null: none.
   void* (*createSceneHolder)() = nullptr;
   void (*releaseSceneHolder)(void* holder) = nullptr;
-  // Display slots 10 and 11: open, loaded, and built when the hub has them.
-  int32_t (*displaySlotOpen)(int32_t slot) = nullptr;
-  void (*loadDisplaySlot)(int32_t slot) = nullptr;
-  int32_t (*buildDisplaySlot)(int32_t slot) = nullptr;  // 0: no entry yet
-  // The flow is ready for display (manager list set, sub-screen idle); null: 1.
-  int32_t (*flowReady)() = nullptr;
-  void (*requestCueState)(int32_t state) = nullptr;
   // The arena scene's restart and release; null: nothing.
   void (*restartArenaScene)() = nullptr;
   void (*releaseArenaScene)() = nullptr;

@@ -1,6 +1,8 @@
 #include "match/arena/bout/flow_gate.h"
 
 #include "engine/game_root.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "online/front_end_state.h"
 #include "render/display_timing.h"
 
 FlowGatePorts gFlowGatePorts;
@@ -20,9 +22,8 @@ HandlerGroup JobGroupOfPair() {
 }
 
 uint32_t RootFirstWord() { return gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0; }
-uint32_t FrontEndWordA() {
-  return gFlowGatePorts.readFrontEndStateWordA != nullptr ? gFlowGatePorts.readFrontEndStateWordA() : 0;
-}
+// ReadFrontEndStateWordA: the online front end's hand-off word.
+uint32_t FrontEndWordA() { return GetFrontEndStateWordA(); }
 
 }  // namespace
 
@@ -30,34 +31,32 @@ SceneHandlerPair::SceneHandlerPair() : SceneHandlerJobPart(JobGroupOfPair()) {}
 
 int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgument) {
   if (RootFirstWord() != 0 && FrontEndWordA() != 0) return 0;
-  InGameFlowGateWords* flow = gInGameFlowTask;
+  InGameFlowTask* flow = InGameFlowHolder;
   if (flow == nullptr) return 0;
-  if (flow->overlay == nullptr) {
+  if (flow->interruptOverlay == nullptr) {
     gate->savedFlag = 1;
     gate->savedHoldA = flow->holdWordA;
     gate->savedHoldB = flow->holdWordB;
     flow->holdWordA = 1;
     flow->holdWordB = 1;
   }
-  if (gFlowGatePorts.openFlowOverlayScreen != nullptr)
-    gFlowGatePorts.openFlowOverlayScreen(flow, overlayMode, overlayArgument);
+  OpenInterruptOverlay(flow, overlayMode, uint32_t(overlayArgument));
   gate->mode = overlayMode;
   return 1;
 }
 
 int32_t FlowGateStep(FlowGate* gate) {
-  InGameFlowGateWords* flow = gInGameFlowTask;
+  InGameFlowTask* flow = InGameFlowHolder;
   int32_t state = gFlowGatePorts.onlineSessionState != nullptr ? gFlowGatePorts.onlineSessionState() : -1;
   if (state == kSessionStateCounted) {
     ++gate->counter;
     int32_t limit = kSecondsBeforeNotify * int32_t(gDisplayTiming.frameRate);
     if (gate->counter == limit) gate->FlowGateNotify(kNotifyValue, kNotifyRecord);
-    if (gate->counter >= limit && flow != nullptr && gFlowGatePorts.stepFlowOverlay != nullptr)
-      gFlowGatePorts.stepFlowOverlay(flow);
+    if (gate->counter >= limit && flow != nullptr) RunInterruptOverlayKind4(flow);
     return 1;
   }
   if (gate->mode == kSelfClosingMode && flow != nullptr) {
-    if (gFlowGatePorts.closeFlowOverlay != nullptr) gFlowGatePorts.closeFlowOverlay(flow);
+    CloseFlowOverlay(flow);
     gate->mode = 6;
     if (gate->savedFlag != 0) {
       flow->holdWordA = gate->savedHoldA;
@@ -71,9 +70,9 @@ int32_t FlowGateStep(FlowGate* gate) {
 
 int32_t FlowGateRootWord(const FlowGate*) {
   uint32_t w = RootFirstWord();
-  if (w != 0 && FrontEndWordA() == 0 && gInGameFlowTask != nullptr && gInGameFlowTask->busyWord != 0)
-    return int32_t(w);
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (w != 0 && FrontEndWordA() == 0 && flow != nullptr && flow->busyWord != 0) return int32_t(w);
   return 0;
 }
 
-int32_t FlowTaskExists(const FlowGate*) { return gInGameFlowTask != nullptr ? 1 : 0; }
+int32_t FlowTaskExists(const FlowGate*) { return InGameFlowHolder != nullptr ? 1 : 0; }

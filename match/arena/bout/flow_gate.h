@@ -1,33 +1,20 @@
 // The flow gate: the one object through which the arena scene opens and
-// closes the in-game flow's overlay, and which watches the online session
-// while an overlay is up. A frame handler of group 0 and a job handler of
-// group 48 (49 unless the arena managers' mode word is 5). Game thread.
+// closes the in-game flow's overlay (the flow's interrupt overlay), and
+// which watches the online session while an overlay is up. A frame handler
+// of group 0 and a job handler of group 48 (49 unless the arena managers'
+// mode word is 5). Game thread.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/handlers.h"
 
-// The in-game flow task's words as the gate sees them: its overlay link and
-// hold and busy words. The flow task (flow/ingame/, a library above the
-// match) publishes them through gInGameFlowTask; a type of its own here, so
-// the two libraries never define one class twice.
-struct InGameFlowGateWords {
-  void* overlay = nullptr;
-  uint32_t holdWordA = 0;
-  uint32_t holdWordB = 0;
-  uint32_t busyWord = 0;
-};
-// Null while absent.
-inline InGameFlowGateWords* gInGameFlowTask = nullptr;
-
-// What the gate calls of its neighbours; each installed by its owner, null
-// until then (an operation is skipped, a question answers 0).
+// What the gate asks of the neighbours that are not built yet: the online
+// session's state and the arena managers' mode word. Each installed by its
+// owner, null until then (the session answers -1, the mode word 0). The
+// in-game flow (its overlay and hold words) and the front end's state word
+// are called directly.
 struct FlowGatePorts {
-  void (*openFlowOverlayScreen)(InGameFlowGateWords* flow, int32_t mode, int32_t argument) = nullptr;
-  void (*stepFlowOverlay)(InGameFlowGateWords* flow) = nullptr;
-  void (*closeFlowOverlay)(InGameFlowGateWords* flow) = nullptr;
-  uint32_t (*readFrontEndStateWordA)() = nullptr;
   // The online session's state when the session object exists and is
   // linked; -1 otherwise.
   int32_t (*onlineSessionState)() = nullptr;

@@ -3,12 +3,16 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
+#include "match/actor_system.h"
 #include "match/actors/match_data_holder.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
+#include "match/figures/figure_scene_data.h"
+#include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/stage/stage_load_sequence.h"
 
 int32_t modeWord = 0;
 int32_t flowBranchWord = 0;
@@ -25,6 +29,16 @@ int32_t OnlineWord() { return gGameRoot != nullptr ? int32_t(GetGameRootPart()->
 FlowState* NewManagerState(int32_t id) {
   if (gBoutPorts.createManagerState != nullptr) return gBoutPorts.createManagerState(id);
   return NewHeapObject<FlowState>(id);
+}
+
+// The scene store's skinning state once its data is in place.
+constexpr uint32_t kSceneStoreLoaded = 4;
+
+// The scene store (the stage's figure scene data) is loading while it
+// exists with its first entry and has not reached its loaded state.
+bool SceneStoreLoading() {
+  FigureSceneData* store = FigureSceneDataPtr;
+  return store != nullptr && GetEntryA(store, 0) != nullptr && store->skinState != kSceneStoreLoaded;
 }
 
 }  // namespace
@@ -50,7 +64,7 @@ int32_t MatchFlowMachine::NextFlowStateId() {
     case 13:
       return 8;
     case 15: {
-      int32_t answer = gBoutPorts.testGlobalA != nullptr ? gBoutPorts.testGlobalA() : 0;
+      const int32_t answer = TestGlobalA();
       return answer == 1 || answer == 2 ? 17 : 16;
     }
     default:
@@ -100,7 +114,7 @@ int32_t SetupFlowState::ChosenNextId() {
 
 int32_t IsSetupDataReady() {
   if (GetGameStatics()->U8(GameStaticsLayout::kDataReadyByte) != 0) return 1;
-  return gBoutPorts.itemListReady != nullptr && gBoutPorts.itemListReady() == 1 ? 1 : 0;
+  return GetItemListAuxWord() == 1 ? 1 : 0;
 }
 
 void PlaceActorsForBout() {
@@ -108,7 +122,7 @@ void PlaceActorsForBout() {
   CallWithGlobalA();
   ClearActorPlacementFlags();
   if (modeOptionWord < 65535) modeOptionWord = 65535;
-  if (gBoutPorts.slotManagerCallAA != nullptr) gBoutPorts.slotManagerCallAA(1, 0);
+  SlotManagerCallAA(1, 0);
 }
 
 void SetupFlowState::Update() {
@@ -135,15 +149,15 @@ StartGate::StartGate()
     : FlowState(6), flagB(GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) != 9 ? 1u : 0u) {}
 
 void EnableActorsAndStage() {
-  if (gBoutPorts.slotManagerCallAA != nullptr) gBoutPorts.slotManagerCallAA(1, 0);
-  if (gBoutPorts.slotManagerCallAC != nullptr) gBoutPorts.slotManagerCallAC(1);
+  SlotManagerCallAA(1, 0);
+  SlotManagerCallAC(1);
   SetArenaUpdateEnabled(0, 1);
   SetArenaDrawEnabled(0, 1);
 }
 
 void StartGate::Update() {
   ++phase;
-  if (gBoutPorts.sceneStoreLoading != nullptr && gBoutPorts.sceneStoreLoading() != 0) {
+  if (SceneStoreLoading()) {
     if (TaskgSTG* stage = ArenaObject.load()) {
       if (TaskBase* member = FindTaskByTag(stage, FourCC("C3DD"));
           member != nullptr && member->payload != nullptr) {

@@ -7,11 +7,13 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "flow/manager/states/player_record_services.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
+#include "online/per_user_online_table.h"
 
 namespace {
 
@@ -120,23 +122,24 @@ int32_t SequenceCode() { return GetGameStatics()->S32(GameStaticsLayout::kNextSe
 // Entry 0 of the actor table, or the local user's entry online.
 Actor* LocalFighter() {
   if (gGameRoot != nullptr && GetGameRootPart()->onlineSessionWord != 0) {
-    int32_t slot = gOutcomeRecordPorts.localUserSlot != nullptr ? gOutcomeRecordPorts.localUserSlot() : -1;
+    const PerUserOnlineTable* users = GetGlobalContextEntry();
     // The slot comes from the online table: outside the actor table there is no fighter.
-    return GetActorTableEntry(slot);
+    return users != nullptr ? GetActorTableEntry(int32_t(users->localUserSlot)) : nullptr;
   }
   return GetActorTableEntry(0);
 }
 
-void Saturate(int32_t* counter) {
+// The counters of a player record (0 wins, 1 losses, 2 special wins) and of
+// the record store count up to the saturation value and stay there.
+void SaturatePlayerCounter(int32_t record, int32_t which) {
+  uint8_t* player = GetPlayerRecord(record);
+  const int32_t count = GetRecordCounter(player, which);
+  if (count < kCounterSaturation) SetRecordCounter(player, which, count + 1);
+}
+void SaturateStoreCounter(int32_t which) {
+  int32_t* counter =
+      gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
   if (counter != nullptr && *counter < kCounterSaturation) ++*counter;
-}
-
-int32_t* PlayerCounter(int32_t record, int32_t which) {
-  return gOutcomeRecordPorts.playerCounter != nullptr ? gOutcomeRecordPorts.playerCounter(record, which)
-                                                      : nullptr;
-}
-int32_t* StoreCounter(int32_t which) {
-  return gOutcomeRecordPorts.storeCounter != nullptr ? gOutcomeRecordPorts.storeCounter(which) : nullptr;
 }
 
 int32_t TruncateSaturated32(float value) {
@@ -160,27 +163,25 @@ void RecordMatchOutcome() {
   const int32_t resultKind = statics->S32(GameStaticsLayout::kResultKind);
   if (sequence == 12) {
     if (resultKind == 7) w = 1;
-    if (gOutcomeRecordPorts.setStoreChanged != nullptr) gOutcomeRecordPorts.setStoreChanged();
+    SetRecordStoreFlag(1);
   }
   if (w == -1) return;
   if (fighter->tableIndex == w) {
-    Saturate(PlayerCounter(record, 0));
-    if (sequence == 12) Saturate(StoreCounter(0));
+    SaturatePlayerCounter(record, 0);
+    if (sequence == 12) SaturateStoreCounter(0);
     if (resultKind == 2) {
-      Saturate(PlayerCounter(record, 2));
-      if (sequence == 12) Saturate(StoreCounter(2));
+      SaturatePlayerCounter(record, 2);
+      if (sequence == 12) SaturateStoreCounter(2);
     }
   } else {
-    Saturate(PlayerCounter(record, 1));
-    if (sequence == 12) Saturate(StoreCounter(1));
+    SaturatePlayerCounter(record, 1);
+    if (sequence == 12) SaturateStoreCounter(1);
   }
   int32_t wins = 0, losses = 0;
   for (int32_t i = 0; i < kPlayerRecordCount; ++i) {
     if (IsPlayerRecordActive(i) == 0) continue;
-    const int32_t* a = PlayerCounter(i, 0);
-    const int32_t* b = PlayerCounter(i, 1);
-    wins = a != nullptr ? *a : 0;
-    losses = b != nullptr ? *b : 0;
+    wins = GetRecordCounter(GetPlayerRecord(i), 0);
+    losses = GetRecordCounter(GetPlayerRecord(i), 1);
   }
   for (const OutcomeAward& award : kWinAwards)
     if (wins >= award.threshold) SetIdFlagBits(award.id, 1);
@@ -217,13 +218,11 @@ void ApplyParameterGrowth() {
       bonus = g->gradeBonus[grade];
     }
     float delta = GrowthBaseValue(g, p - 1, outcome) + bonus;
-    uint32_t value = gOutcomeRecordPorts.getSlotValue != nullptr
-                         ? gOutcomeRecordPorts.getSlotValue(0, fighter->tableIndex, p)
-                         : 0;
+    const OutcomeRecordPorts& ports = gOutcomeRecordPorts;
+    uint32_t value = ports.matchSlotValue != nullptr ? ports.matchSlotValue(fighter->tableIndex, p) : 0;
     int32_t updated = TruncateSaturated32(float(value) + delta);
-    if (gOutcomeRecordPorts.setSlotValue != nullptr) {
-      gOutcomeRecordPorts.setSlotValue(0, fighter->tableIndex, p, uint32_t(updated));
-      gOutcomeRecordPorts.setSlotValue(1, record, p, uint32_t(updated));
-    }
+    if (ports.setMatchSlotValue != nullptr)
+      ports.setMatchSlotValue(fighter->tableIndex, p, uint32_t(updated));
+    SetSlotEntryValue(GetPlayerRecord(record), 1, p, updated);
   }
 }

@@ -21,21 +21,17 @@ inline int32_t (*gOnlineUserFirstInteger)(int32_t fighter) = nullptr;
 // A fighter's result block in the statics: word w of block i.
 int32_t FighterResultWord(int32_t fighter, int32_t word);
 
-// The player records' counters and slot values the outcome and the growth
-// write; installed by the player records' owner, null until then (the
-// counter is not there, the value reads 0 and is not written).
+// What the outcome and the growth write that has no owner yet: the record
+// store's win and loss totals and the match records' slot entries.
+// Installed by their owners, null until then (a total is not counted, a
+// match record's value reads 0 and is not written). The player records, the
+// store's changed flag and the per-user online table are called directly.
 struct OutcomeRecordPorts {
-  // The counter of player record i (0..6): 0 wins, 1 losses, 2 special wins.
-  int32_t* (*playerCounter)(int32_t record, int32_t which) = nullptr;
   // The record store's totals: 0 wins, 1 losses, 2 special wins.
   int32_t* (*storeCounter)(int32_t which) = nullptr;
-  void (*setStoreChanged)() = nullptr;
-  // Slot entry p (1..6) of the match record of a table slot (table 0) or of
-  // a player record (table 1).
-  uint32_t (*getSlotValue)(int32_t table, int32_t index, int32_t p) = nullptr;
-  void (*setSlotValue)(int32_t table, int32_t index, int32_t p, uint32_t value) = nullptr;
-  // The actor-table index of the local user's fighter in online play (-1 none).
-  int32_t (*localUserSlot)() = nullptr;
+  // Slot entry p (1..6) of the match record of a table slot.
+  uint32_t (*matchSlotValue)(int32_t index, int32_t p) = nullptr;
+  void (*setMatchSlotValue)(int32_t index, int32_t p, uint32_t value) = nullptr;
 };
 extern OutcomeRecordPorts gOutcomeRecordPorts;
 

@@ -135,8 +135,7 @@ void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   if (stage == nullptr || pack == nullptr) return;
   BuildRingParts(stage, pack);
   ScopedGraphicsDevice device;
-  const auto load =
-      gArenaPartPorts.loadObjectModel != nullptr ? gArenaPartPorts.loadObjectModel : LoadStageObjectModel;
+  const auto load = gStageObjectModelLoader != nullptr ? gStageObjectModelLoader : LoadStageObjectModel;
   for (int32_t h = 0; h < kStageObjectCount; ++h) {
     int32_t index = PresentEntry(pack, uint32_t(h));
     if (index < 0) continue;

@@ -25,14 +25,17 @@ int32_t IsListedPartName(const char* name);
 // characters read, up to 24 pairs): answers the number of complete pairs.
 int32_t ScanAnimObjectPairs(ByteView text, int32_t* ids, int32_t* values);
 
-// What the builder asks of the shape task's owner (null until installed: no
-// 'TRIP' task), and a model loader that replaces the stage's own
-// (LoadStageObjectModel) when one is installed.
+// What the builder asks of the shape task's owner, which is not built yet;
+// null until installed (no 'TRIP' task).
 struct ArenaPartPorts {
-  // Makes nodeA[h] and nodeB[h] of the stage from the unpacked entry h
-  // (holding the graphics device); false when nothing was made.
-  bool (*loadObjectModel)(TaskgSTG* stage, int32_t h, const uint8_t* bytes, uint32_t size) = nullptr;
   // Constructs the 'TRIP' task from the unpacked shape data; null on failure.
   void* (*makeTripShapeTask)(const uint8_t* bytes, uint32_t size) = nullptr;
 };
 extern ArenaPartPorts gArenaPartPorts;
+
+// Makes nodeA[h] and nodeB[h] of the stage from the unpacked entry h
+// (holding the graphics device); false when nothing was made. Null: the
+// stage's own loader (LoadStageObjectModel). The stage tests and benchmarks
+// set their own, which builds stub nodes.
+inline bool (*gStageObjectModelLoader)(TaskgSTG* stage, int32_t h, const uint8_t* bytes,
+                                       uint32_t size) = nullptr;

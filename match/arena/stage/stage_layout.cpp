@@ -8,8 +8,9 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
-#include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_gstg.h"
+#include "render/services/boot_registry.h"
+#include "ui/cmol_object.h"
 
 namespace {
 
@@ -47,10 +48,9 @@ std::optional<int32_t> ReadOneArgument(const char* p) {
   return n;
 }
 
-int32_t FindKey(uint32_t key) {
-  // Without a key registry no index is found; the key and flags still count.
-  return gStagePorts.findRegistryKey != nullptr ? gStagePorts.findRegistryKey(key) : -1;
-}
+// FindRegistryKey: the key's index in the key registry. Without a registry
+// no index is found; the key and flags still count.
+int32_t FindKey(uint32_t key) { return LockedListIndexOf(gBootRegistry, key); }
 
 void ApplyWord(TaskgSTG* stage, int32_t id, StagePartRecord* r, const std::string& word) {
   const size_t length = word.size();
@@ -243,7 +243,8 @@ void LoadPartRecords(TaskgSTG* stage, const PachHandle* pack) {
 }
 
 void LoadStageRegistry(TaskgSTG* stage, const PachHandle* pack) {
-  if (stage == nullptr || pack == nullptr || gStagePorts.rebuildKeyRegistry == nullptr) return;
+  CmolObject* registry = gCmolObject;
+  if (stage == nullptr || pack == nullptr || registry == nullptr) return;
   int32_t index = PachFindEntry(pack, kRegistryEntryKey);
   if (index < 0 || PachEntryData(pack, index) == nullptr) return;
   uint32_t size = PachEntryUnpackedSize(pack, index);
@@ -251,8 +252,8 @@ void LoadStageRegistry(TaskgSTG* stage, const PachHandle* pack) {
   if (records == nullptr) return;
   std::memset(records, 0, size);
   if (size != 0) PachUnpackEntry(pack, records, index, size);
-  // The registry keeps the records.
-  gStagePorts.rebuildKeyRegistry(records, size);
+  // CmolBuild: the registry keeps the records.
+  registry->CmolBuild(records, size);
   int32_t defaultIndex = FindKey(kStageRegistryDefaultKey);
   for (int32_t& entry : stage->registryIndex) entry = defaultIndex;
 }

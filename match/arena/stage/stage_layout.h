@@ -27,7 +27,7 @@ void ApplyStageLayoutText(TaskgSTG* stage, ByteView text);
 // Reads pack entry 50001 (unpacked into a buffer of the last heap) and
 // applies it; a missing entry leaves the records as they are.
 void LoadPartRecords(TaskgSTG* stage, const PachHandle* pack);
-// With the key registry port installed and pack entry 30000 present: the
-// registry is rebuilt from the entry and every `registryIndex` becomes the
-// index of the default key.
+// With the key registry ('CMOL' object) present and pack entry 30000 in the
+// pack: the registry is rebuilt from the entry (it keeps the records) and
+// every `registryIndex` becomes the index of the default key.
 void LoadStageRegistry(TaskgSTG* stage, const PachHandle* pack);

@@ -1,7 +1,8 @@
-// What the stage asks of its objects' render nodes: the per-frame step, the
-// draw (the node's draw records into the calling worker's buffer) and the
-// name of the node's model (for the node-tree links). Installed by the
-// render passes; null until then (nothing is stepped or drawn, no name).
+// What the stage asks of its objects' render nodes that the render nodes do
+// not offer yet: the per-frame step, the draw (the node's draw records into
+// the calling worker's buffer), the name of the node's model (for the
+// node-tree links) and the nodes' enabled words. Installed by their owner;
+// null until then (nothing is stepped or drawn, no name, no switch).
 #pragma once
 
 #include <cstdint>

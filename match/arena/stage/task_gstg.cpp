@@ -23,6 +23,7 @@
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/ring/ring_services.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
@@ -36,12 +37,14 @@
 #include "render/services/stage_config.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
+#include "ui/cmol_object.h"
 
 std::atomic<TaskgSTG*> ArenaObject{nullptr};
 std::atomic<int32_t> MatchModeWord{0};
 StageSwitches gStageSwitches;
 StagePorts gStagePorts;
 StageNodePorts gStageNodePorts;
+StageFrameAdapter* gRingFrameTask = nullptr;
 
 namespace {
 
@@ -129,7 +132,8 @@ TaskgSTG::~TaskgSTG() {
   }
   DeleteStageNodePair(&auxNodeA, &auxNodeB);
   DeleteStageNodePair(&specialNodeA, &specialNodeB);
-  if (gStagePorts.resetKeyRegistry != nullptr) gStagePorts.resetKeyRegistry();
+  // LockedPoolReset: the key registry's key buffer freed, its counters cleared.
+  if (CmolObject* registry = gCmolObject) registry->LockedPoolReset();
   // The thread's resource reference may name one of the stage's textures.
   SetThreadRenderRef(HandleRef{0, nullptr});
   ReleaseRingPartHolderChildren();
@@ -181,15 +185,19 @@ void TaskgSTG::Append(TaskBase* task) {
 void TaskgSTG::Restart() {
   ScopedThreadHeap heap(kStageHeapIndex);
   GetOrCreateTaskgGsf(GetTaskSTFL());
-  if (gStagePorts.ringHolderRestart != nullptr) gStagePorts.ringHolderRestart();
+  // The ring part holder's restart: the ring module's stage globals.
+  if (stagePartTable != nullptr) ResetStagePartGlobals();
   for (uint32_t tag : {FourCC("ROPE"), FourCC("RING"), kTagStageDisplay})
     if (TaskBase* member = FindStageMember(this, tag)) member->Restart();
   for (StageAnimObject* object : objectTable) ResetAnimObject(object);
-  if (gStagePorts.createRingFrameTask != nullptr) gStagePorts.createRingFrameTask();
+  // ConstructRingFrameTask, when its global is empty.
+  if (gRingFrameTask == nullptr) gRingFrameTask = NewHeapObject<StageFrameAdapter>();
 }
 
 void TaskgSTG::Release() {
-  if (gStagePorts.deleteRingFrameTask != nullptr) gStagePorts.deleteRingFrameTask();
+  // The ring part holder's release callback does nothing.
+  if (gRingFrameTask != nullptr) DeleteStageFrameAdapter(gRingFrameTask, 1);
+  gRingFrameTask = nullptr;
   for (StageAnimObject* object : objectTable) ResetAnimObject(object);
 }
 
@@ -227,7 +235,12 @@ void SetStageUpdateEnabled(TaskgSTG* stage, uint32_t value) {
     static_cast<C3ddFramePart*>(c3dd)->enabled = value;
   for (StageAnimObject* object : stage->objectTable)
     if (object != nullptr) static_cast<StageAnimFramePart*>(object)->enabled = value;
-  if (gStagePorts.keyRegistrySwitch != nullptr) gStagePorts.keyRegistrySwitch(value);
+  // LockedListSet, then LockedListCount: the key registry's switch word and
+  // its objects' enabled words.
+  if (CmolObject* registry = gCmolObject) {
+    registry->LockedListSet(value);
+    registry->LockedListCount(value);
+  }
 }
 
 void SetArenaDrawEnabled(uint32_t, uint32_t value) {

@@ -142,6 +142,12 @@ inline void StageLookupAllParts(uint32_t ignored, uint32_t value) { SetArenaDraw
 void ArenaCallVirtualB();
 void StageTaskReleaseCall();
 
+class StageFrameAdapter;
+// The ring frame task (the ring module's frame adapter: a frame handler of
+// group 15 and an untagged task member): the stage's restart makes it when
+// the global is empty, its release deletes it; null while absent.
+extern StageFrameAdapter* gRingFrameTask;
+
 // Counts the frame, visits the active parts, steps every object's node.
 void StageRootFrameStep(TaskgSTG* stage);
 // The record of a stage object id (0..398, and the special ids 800..808),

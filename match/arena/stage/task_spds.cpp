@@ -15,6 +15,7 @@
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
+#include "render/services/boot_registry.h"
 #include "render/services/view_block.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
@@ -96,11 +97,9 @@ void RunSpotMapJob(TaskSPDS* task) {
   if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing();
   // The spot set: with actor-bound spots key 21, else (or without it) key 20.
   const bool actorSpots = MatchModeWord.load() == kSpotModeWithActors;
-  int32_t slot = -1;
-  if (ports.findRegistryKey != nullptr) {
-    if (actorSpots) slot = ports.findRegistryKey(kSpotSetKeyActors);
-    if (slot == -1) slot = ports.findRegistryKey(kSpotSetKeyPlain);
-  }
+  // FindRegistryKey on the key registry.
+  int32_t slot = actorSpots ? LockedListIndexOf(gBootRegistry, kSpotSetKeyActors) : -1;
+  if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);
   SpotSet* spots = ports.spotSetOfSlot != nullptr ? ports.spotSetOfSlot(slot) : nullptr;
   if (spots == nullptr) return PublishNothing();
   // The map resource of the variant.

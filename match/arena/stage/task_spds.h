@@ -29,12 +29,13 @@ struct SpotSet {
   Vector4 spotColours[kSpotCount];
 };
 
-// What the job reads of the key registry and the actors, installed by their
-// owners; null until then (no spot set: the job takes its failure end).
+// What the job reads of the key registry's objects and of the arena
+// managers' actor objects, neither built yet; installed by their owners,
+// null until then (no spot set: the job takes its failure end). The key's
+// slot comes from the key registry's look-up, called directly.
 struct SpotMapPorts {
-  int32_t (*findRegistryKey)(uint32_t key) = nullptr;  // slot, or -1
-  SpotSet* (*spotSetOfSlot)(int32_t slot) = nullptr;   // LockedListUpdate
-  int32_t (*registryWord)(int32_t spot) = nullptr;     // GetRegistryWord: an actor index
+  SpotSet* (*spotSetOfSlot)(int32_t slot) = nullptr;  // LockedListUpdate
+  int32_t (*registryWord)(int32_t spot) = nullptr;    // GetRegistryWord: an actor index
   // GetKeyRegistryEntry: the spot's handle and its two integers.
   HandleRef (*registryEntry)(int32_t spot, int32_t* m, int32_t* n) = nullptr;
   // The position words of the indexed actor (GetIndexedActorObject), or null.

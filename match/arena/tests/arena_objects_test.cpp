@@ -8,6 +8,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/actors/actor_slot_manager.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/task_stfl.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -92,6 +93,24 @@ TEST_F(ArenaTest, TheReleaseStepPostsFreesAndCanRunTwice) {
   EXPECT_EQ(posted.size(), 4u);
   EXPECT_EQ(CountedObject::deaths, 2);
   gSceneReleasePorts = SceneReleasePorts{};
+}
+
+TEST_F(ArenaTest, TheReleaseStepHasTheSlotManagerEmptyTheActorTable) {
+  ActorSlotManager manager;
+  ConstructActorSlotManager(&manager);
+  InitActorSlots(&manager, 2);
+  manager.slotTableIndex[0] = 0;
+  manager.slotTableIndex[1] = 1;
+  PlaceFighters();
+  gActorSlotManager = &manager;
+  ReleaseSceneObjects();
+  // The slot manager's walk: the actor table emptied, no slot has an index.
+  EXPECT_EQ(GetActorTableEntry(0), nullptr);
+  EXPECT_EQ(GetActorTableEntry(1), nullptr);
+  EXPECT_EQ(manager.slotTableIndex[0], manager.noneIndex);
+  EXPECT_EQ(manager.slotTableIndex[1], manager.noneIndex);
+  gActorSlotManager = nullptr;
+  DestroyActorSlots(&manager);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {
   names[3] = kListedPartNames[0];
   names[4] = "crowd";  // only the beginning of a listed name
   names[7] = "leaf";   // linked by holder A
-  gArenaPartPorts.loadObjectModel = [](TaskgSTG* stage, int32_t h, const uint8_t*, uint32_t) {
+  gStageObjectModelLoader = [](TaskgSTG* stage, int32_t h, const uint8_t*, uint32_t) {
     stage->nodeA[h] = NewHeapObject<stage_test::TracingNode>(h, names[h]);
     return true;
   };

@@ -6,6 +6,9 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "match/actor_system.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/match_data_holder.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/bout_ports.h"
@@ -13,9 +16,14 @@
 #include "match/arena/bout/step_objects.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
+#include "match/figures/figure_scene_data.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/stage/stage_load_sequence.h"
 #include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
+#include "render/models/skeleton_model.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
@@ -111,6 +119,33 @@ TEST(StepObjectsTest, PacksFeedTheirEntriesInOrder) {
 
 // --- the match flow -------------------------------------------------------------------
 
+// The actor slot manager with the two fighters of the actor table in its
+// first two slots, as the slot manager's poll leaves them.
+class FighterSlots {
+ public:
+  FighterSlots(Actor* a, Actor* b) {
+    // The fighters start switched off.
+    for (Actor* fighter : {a, b}) {
+      fighter->active() = 0;
+      fighter->directed() = 0;
+    }
+    ConstructActorSlotManager(&manager_);
+    InitActorSlots(&manager_, 2);
+    SetActorTableEntry(0, a);
+    SetActorTableEntry(1, b);
+    manager_.slotTableIndex[0] = 0;
+    manager_.slotTableIndex[1] = 1;
+    gActorSlotManager = &manager_;
+  }
+  ~FighterSlots() {
+    gActorSlotManager = nullptr;
+    DestroyActorSlots(&manager_);
+  }
+
+ private:
+  ActorSlotManager manager_;
+};
+
 class MatchFlowTest : public ArenaTest {
  protected:
   MatchFlowTest() {
@@ -119,12 +154,16 @@ class MatchFlowTest : public ArenaTest {
     gBoutPorts = BoutPorts{};
     modeWord = flowBranchWord = modeOptionWord = 0;
     flowHoldFlag = setupPendingFlag = 0;
+    sequenceMarkA = 0;
     machine_ = NewHeapObject<MatchFlowMachine>();
   }
   ~MatchFlowTest() override {
     DestroyMatchFlowMachine(machine_, 1);
     gBoutPorts = BoutPorts{};
     gGameRoot = nullptr;
+    gMatchDataHolder = nullptr;
+    FigureSceneDataPtr = nullptr;
+    sequenceMarkA = 0;
     ArenaObject = nullptr;
   }
   // Finishes the current state the way its phase says and moves on.
@@ -153,23 +192,24 @@ TEST_F(MatchFlowTest, TheFactoryMakesEveryStateButFourteen) {
 }
 
 TEST_F(MatchFlowTest, TheChainFollowsTheTable) {
+  // After 15 the stage load sequence's mark decides: TestGlobalA answers 2
+  // for mark 1 and 1 for mark 2, and either leads to 17.
   struct Case {
     int32_t from;
-    int32_t mode, branch, globalA;
+    int32_t mode, branch;
+    uint32_t mark;
     int32_t to;
   };
   const Case cases[] = {{1, 0, 0, 0, 2},   {3, 0, 0, 0, 5},   {3, 7, 0, 0, 12}, {4, 0, 0, 0, 6},
                         {5, 0, 0, 0, 6},   {6, 0, 0, 0, 7},   {7, 0, 0, 0, 8},  {8, 0, 0, 0, 9},
                         {8, 0, 1, 0, 11},  {11, 0, 0, 0, 15}, {13, 0, 0, 0, 8}, {15, 0, 0, 0, 16},
                         {15, 0, 0, 1, 17}, {15, 0, 0, 2, 17}, {15, 0, 0, 3, 16}};
-  static int32_t globalA = 0;
-  gBoutPorts.testGlobalA = [] { return globalA; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
     machine_->SetFlowState(c.from);
     modeWord = c.mode;
     flowBranchWord = c.branch;
-    globalA = c.globalA;
+    sequenceMarkA = c.mark;
     EXPECT_EQ(machine_->NextFlowStateId(), c.to);
   }
 }
@@ -207,39 +247,44 @@ TEST_F(MatchFlowTest, ReturningToSetupReplacesTheCurrentState) {
 }
 
 TEST_F(MatchFlowTest, SetupWaitsForItsDataThenPlacesTheActors) {
-  static int aa = 0;
-  static int ready = 0;
-  aa = ready = 0;
-  gBoutPorts.slotManagerCallAA = [](int32_t, int32_t) { ++aa; };
-  gBoutPorts.itemListReady = [] { return ready; };
+  FighterSlots slots(&a_, &b_);
   machine_->SetFlowState(2);
+  machine_->UpdateFlowMachine();  // phase 1: no match data holder, no loader chain
+  // The match data holder's item list is not loaded yet.
+  MatchDataHolder holder{};
+  gMatchDataHolder = &holder;
   for (int i = 0; i < 5; ++i) machine_->UpdateFlowMachine();
   EXPECT_EQ(machine_->currentState->phase, 2);  // stays while the data is missing
-  EXPECT_EQ(aa, 0);
-  ready = 1;
+  EXPECT_EQ(a_.active().load(), 0u);
+  holder.done = 1;
   machine_->UpdateFlowMachine();
   EXPECT_EQ(machine_->currentState->phase, 3);
   modeOptionWord = 7;
   machine_->UpdateFlowMachine();  // places, finishes, moves on
-  EXPECT_EQ(aa, 1);
+  // The slot manager's first walk switched the fighters on.
+  EXPECT_EQ(a_.active().load(), 1u);
+  EXPECT_EQ(b_.active().load(), 1u);
+  EXPECT_EQ(a_.directed().load(), 0u);
   EXPECT_EQ(modeOptionWord, 65535);
   EXPECT_EQ(CurrentFlowStateId(machine_), 3);
   // The statics' ready byte is enough on its own.
-  ready = 0;
+  holder.done = 0;
   GetGameStatics()->SetU8(GameStaticsLayout::kDataReadyByte, 1);
   EXPECT_EQ(IsSetupDataReady(), 1);
   GetGameStatics()->SetU8(GameStaticsLayout::kDataReadyByte, 0);
   EXPECT_EQ(IsSetupDataReady(), 0);
+  gMatchDataHolder = nullptr;
+  EXPECT_EQ(IsSetupDataReady(), 0);
 }
 
 TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
-  static int loadingFrames = 0;
-  static int aa = 0, ac = 0;
-  loadingFrames = 10;
-  aa = ac = 0;
-  gBoutPorts.sceneStoreLoading = [] { return loadingFrames-- > 0 ? 1 : 0; };
-  gBoutPorts.slotManagerCallAA = [](int32_t v, int32_t w) { aa += v == 1 && w == 0; };
-  gBoutPorts.slotManagerCallAC = [](int32_t v) { ac += v == 1; };
+  FighterSlots slots(&a_, &b_);
+  // The scene store with its first entry, its skinning not yet done.
+  FigureSceneData store;
+  SkeletonModel entry;
+  store.primaryEntries[0] = &entry;
+  store.skinState = 3;
+  FigureSceneDataPtr = &store;
   const uintptr_t params[3] = {0, 0, 0};
   TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
   auto* display = NewHeapObject<TaskC3DD>();
@@ -255,15 +300,32 @@ TEST_F(MatchFlowTest, TheStartGateHoldsTheDisplayWhileLoadingThenSwitchesOn) {
   EXPECT_EQ(display->holdFlagA, 1u);
   EXPECT_EQ(display->holdFlagB, 1u);
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
+  EXPECT_EQ(a_.active().load(), 0u);
+  store.skinState = 4;            // loaded
   machine_->UpdateFlowMachine();  // count 11: opens, and the flow moves on
-  EXPECT_EQ(aa, 1);
-  EXPECT_EQ(ac, 1);
+  // The slot manager's two walks: active and directed.
+  for (Actor* fighter : {&a_, &b_}) {
+    EXPECT_EQ(fighter->active().load(), 1u);
+    EXPECT_EQ(fighter->directed().load(), 1u);
+  }
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 1u);
   EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 1u);
   EXPECT_EQ(static_cast<C3ddJobPart*>(display)->enabled, 1u);
   EXPECT_EQ(CurrentFlowStateId(machine_), 7);
   ArenaObject = nullptr;
+  FigureSceneDataPtr = nullptr;
+  store.primaryEntries[0] = nullptr;
   DeleteTaskgSTG(stage, 1);
+}
+
+TEST_F(MatchFlowTest, AStoreWithoutItsFirstEntryIsNotLoading) {
+  FigureSceneData store;
+  store.skinState = 1;
+  FigureSceneDataPtr = &store;
+  StartGate gate;
+  for (int i = 0; i < 3; ++i) gate.Update();
+  EXPECT_EQ(gate.openedFlag, 1u);
+  FigureSceneDataPtr = nullptr;
 }
 
 TEST_F(MatchFlowTest, WithoutAStoreTheGateOpensOnItsThirdCall) {
@@ -427,6 +489,22 @@ TEST_F(PlacementTest, CopeAndReflWalkersSkipMissingTasks) {
   cope->payload = nullptr;  // no component: skipped
   SetCopeValueForAllActors(9);
   EXPECT_EQ(cope->copeValue, 5u);
+}
+
+TEST_F(PlacementTest, TheRingListCuePlacesTheMatchCameraAtOnce) {
+  RingCamera camera;
+  ManagedObjectHost manager;
+  NotifyRingListElement();  // no camera manager: nothing
+  manager.cameras = {{0, &camera}};
+  gCameraManager = &manager;
+  camera.shakeFramesLeft = 30;
+  cameraSnap = 0;
+  NotifyRingListElement();
+  EXPECT_EQ(camera.shakeFramesLeft, 0);
+  EXPECT_EQ(cameraSnap, 1u);
+  manager.cameras.clear();  // the camera is the test's
+  gCameraManager = nullptr;
+  cameraSnap = cameraSnapFrames = 0;
 }
 
 TEST_F(PlacementTest, EmptyTableChangesNothing) {

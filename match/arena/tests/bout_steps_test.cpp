@@ -1,4 +1,6 @@
-// The bout's set-up and release steps with recording neighbours.
+// The bout's set-up and release steps: the display slot hub, the text
+// manager and the cue-state service are the real ones; the arena scene,
+// the flow objects and the scene holder are recording stand-ins.
 #include "match/arena/bout/bout_steps.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +11,18 @@
 #include "engine/core/heap_indices.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
+#include "engine/text/text_table.h"
+#include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/param_record.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/cue_service.h"
 
 namespace {
 
-std::vector<int32_t> gCues;
-std::vector<int32_t> gLoaded;
-int32_t gBuiltSlots[2] = {1, 1};
 int gFlowCreated = 0;
 int gFlowReset = 0;
 int gHolderReleased = 0;
@@ -30,9 +32,6 @@ int gObjects[4];
 class BoutStepsTest : public arena_test::ArenaTest {
  protected:
   BoutStepsTest() {
-    gCues.clear();
-    gLoaded.clear();
-    gBuiltSlots[0] = gBuiltSlots[1] = 1;
     gFlowCreated = gFlowReset = gHolderReleased = 0;
     for (ParamRecord& r : setup_.entries) InitParamRecord(&r);
     ActorSetupTable = &setup_;
@@ -40,10 +39,6 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gGameRoot = root_.get();
     gLoadRequested = 0;
     gBoutStepPorts = BoutStepPorts{};
-    gBoutStepPorts.requestCueState = [](int32_t s) { gCues.push_back(s); };
-    gBoutStepPorts.loadDisplaySlot = [](int32_t s) { gLoaded.push_back(s); };
-    gBoutStepPorts.displaySlotOpen = [](int32_t s) { return s == kBoutDisplaySlotB ? 1 : 0; };
-    gBoutStepPorts.buildDisplaySlot = [](int32_t s) { return gBuiltSlots[s - kBoutDisplaySlotA]; };
     gBoutStepPorts.createFlowList = []() -> void* { return ++gFlowCreated, &gObjects[0]; };
     gBoutStepPorts.createFlowSubScreenHolder = []() -> void* { return &gObjects[1]; };
     gBoutStepPorts.resetFlowList = [](void*) { ++gFlowReset; };
@@ -52,6 +47,8 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gBoutStepPorts.loadRequested = [] { return gLoadRequested; };
   }
   ~BoutStepsTest() override {
+    DestroyDisplaySlotHub();
+    gCueService = nullptr;
     if (gCounterRecord != nullptr) HeapFree(gCounterRecord, kAllocObject);
     gCounterRecord = nullptr;
     gFlowList = gFlowSubScreenHolder = gSceneHolder = nullptr;
@@ -76,16 +73,33 @@ class BoutStepsTest : public arena_test::ArenaTest {
   std::unique_ptr<GameRoot> root_;
 };
 
+// A text bank registry that holds no text: the text manager is there.
+class NoTexts final : public TextBankRegistry {
+ public:
+  const char* FindByKey(int32_t, uint32_t) override { return nullptr; }
+  const uint16_t* FindByKey16(int32_t, uint32_t) override { return nullptr; }
+  uint8_t ScanByKey(int32_t, uint32_t) override { return kNoTextAttribute; }
+};
+
 TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   PlaceFighters();
+  CueService cues;
+  gCueService = &cues;
   gMatchWord = 7;
   GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 2);
   GetGameStatics()->SetS8(GameStaticsLayout::kWinnerIndex, 1);
   BoutSetupSteps steps;
   std::vector<int32_t> answers;
-  for (int call = 1; call <= kBoutStartCall; ++call) answers.push_back(BoutStartStep(&steps));
+  std::vector<uint32_t> states;
+  for (int call = 1; call <= kBoutStartCall; ++call) {
+    answers.push_back(BoutStartStep(&steps));
+    states.push_back(cues.state);
+  }
   EXPECT_EQ(answers, (std::vector<int32_t>{0, 0, 0, 1}));
-  EXPECT_EQ(gCues, std::vector<int32_t>(std::begin(kBoutCueStates), std::end(kBoutCueStates)));
+  // The cue-state service took the three states on the first call, the last
+  // one in force.
+  const uint32_t last = uint32_t(kBoutCueStates[2]);
+  EXPECT_EQ(states, (std::vector<uint32_t>{last, last, last, last}));
   EXPECT_EQ(gActorCountWord, 2);
   EXPECT_EQ(gMatchWord, 0);
   EXPECT_EQ(GetGameStatics()->S32(GameStaticsLayout::kResultKind), 0);
@@ -93,25 +107,50 @@ TEST_F(BoutStepsTest, TheStartRequestsTheCuesOnceAndStartsOnTheFourthCall) {
   EXPECT_NE(gMatchEventStats, nullptr);
 }
 
-TEST_F(BoutStepsTest, TheDisplayWaitsForBothSlots) {
-  struct Case {
-    int32_t a, b, answer;
-  };
-  for (const Case& c : {Case{1, 1, 1}, Case{0, 1, 0}, Case{1, 0, 0}, Case{0, 0, 0}}) {
-    gBuiltSlots[0] = c.a;
-    gBuiltSlots[1] = c.b;
-    BoutSetupSteps steps;
-    EXPECT_EQ(BoutDisplayStep(&steps), c.answer) << c.a << c.b;
-  }
-  gBoutStepPorts.flowReady = [] { return 0; };
+TEST_F(BoutStepsTest, TheSceneLoadLoadsOnlyTheClosedSlotsOfTheHub) {
   BoutSetupSteps steps;
-  EXPECT_EQ(BoutDisplayStep(&steps), 0);
+  EXPECT_EQ(BoutSceneLoadStep(&steps), 1);  // no hub: nothing loaded
+  CreateDisplaySlotHub(1);
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  ASSERT_NE(hub, nullptr);
+  EXPECT_EQ(DisplaySlotIsOpen(hub, kBoutDisplaySlotA), 0);
+  EXPECT_EQ(DisplaySlotIsOpen(hub, kBoutDisplaySlotB), 0);
+  EXPECT_EQ(BoutSceneLoadStep(&steps), 1);
+  EXPECT_EQ(DisplaySlotIsOpen(hub, kBoutDisplaySlotA), 1);
+  EXPECT_EQ(DisplaySlotIsOpen(hub, kBoutDisplaySlotB), 1);
+  // An open slot keeps its objects; a closed one is loaded again.
+  Object2D* keptA = hub->slotObject[kBoutDisplaySlotA];
+  DisplaySlotClose(hub, kBoutDisplaySlotB);
+  BoutSceneLoadStep(&steps);
+  EXPECT_EQ(hub->slotObject[kBoutDisplaySlotA], keptA);
+  EXPECT_EQ(DisplaySlotIsOpen(hub, kBoutDisplaySlotB), 1);
 }
 
-TEST_F(BoutStepsTest, TheSceneLoadLoadsOnlyTheClosedSlots) {
+TEST_F(BoutStepsTest, TheDisplayWaitsForBothSlotsTheTextsAndTheSubScreen) {
+  NoTexts texts;
+  TextTable table(0, "TEST", 6, 0);
+  table.registry = &texts;
+  CreateDisplaySlotHub(1);
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  ASSERT_NE(hub, nullptr);
   BoutSetupSteps steps;
-  EXPECT_EQ(BoutSceneLoadStep(&steps), 1);
-  EXPECT_EQ(gLoaded, std::vector<int32_t>{kBoutDisplaySlotA});
+  EXPECT_EQ(BoutDisplayStep(&steps), 0);  // neither slot has its entry
+  BoutSceneLoadStep(&steps);
+  EXPECT_EQ(BoutDisplayStep(&steps), 1);
+  // The sub-screen holder busy: not ready.
+  gBoutStepPorts.subScreenBusyWord = [](void*) { return 1u; };
+  EXPECT_EQ(BoutDisplayStep(&steps), 0);
+  gBoutStepPorts.subScreenBusyWord = nullptr;
+  // No text manager: not ready.
+  table.registry = nullptr;
+  EXPECT_EQ(BoutDisplayStep(&steps), 0);
+  table.registry = &texts;
+  // Either slot without its entry: not ready.
+  DisplaySlotClose(hub, kBoutDisplaySlotA);
+  EXPECT_EQ(BoutDisplayStep(&steps), 0);
+  BoutSceneLoadStep(&steps);
+  DisplaySlotClose(hub, kBoutDisplaySlotB);
+  EXPECT_EQ(BoutDisplayStep(&steps), 0);
 }
 
 TEST_F(BoutStepsTest, TheBuildWaitsForRequestedSharedDataWithoutTouchingAnything) {

@@ -1,19 +1,23 @@
+// The flow gate over the real in-game flow: the flow's interrupt overlay
+// opened, stepped and closed, its hold words saved and given back, and the
+// online front end's hand-off word that keeps the gate shut.
 #include "match/arena/bout/flow_gate.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/heap_object.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/screens/flow_message_menu.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "online/front_end_state.h"
 #include "render/display_timing.h"
 
 namespace {
 
 using arena_test::ArenaTest;
 
-struct GateTrace {
-  int opened = 0, stepped = 0, closed = 0;
-  int32_t session = -1;
-};
-GateTrace gGate;
+int32_t gSession = -1;
 
 class CountingGate : public FlowGate {
  public:
@@ -28,28 +32,22 @@ class CountingGate : public FlowGate {
 class FlowGateTest : public ArenaTest {
  protected:
   FlowGateTest() {
-    gGate = GateTrace{};
+    gSession = -1;
     savedRate_ = gDisplayTiming.frameRate;
     gDisplayTiming.frameRate = 60;
-    gFlowGatePorts.openFlowOverlayScreen = [](InGameFlowGateWords* f, int32_t, int32_t) {
-      ++gGate.opened;
-      f->overlay = &gGate;
-    };
-    gFlowGatePorts.stepFlowOverlay = [](InGameFlowGateWords*) { ++gGate.stepped; };
-    gFlowGatePorts.closeFlowOverlay = [](InGameFlowGateWords* f) {
-      ++gGate.closed;
-      f->overlay = nullptr;
-    };
-    gFlowGatePorts.onlineSessionState = [] { return gGate.session; };
-    gInGameFlowTask = &flow_;
+    gFlowGatePorts.onlineSessionState = [] { return gSession; };
+    flow_ = CreateInGameFlowTask();
   }
   ~FlowGateTest() override {
-    gInGameFlowTask = nullptr;
+    if (flow_ != nullptr) DeleteInGameFlowTask(flow_, 1);
+    InGameFlowHolder = nullptr;
+    CloseFlowListener();
+    gFrontEndState = nullptr;
     gFlowGatePorts = FlowGatePorts{};
     gDisplayTiming.frameRate = savedRate_;
   }
   uint32_t savedRate_;
-  InGameFlowGateWords flow_;
+  InGameFlowTask* flow_ = nullptr;
 };
 
 TEST_F(FlowGateTest, ANewGateAndItsHandlers) {
@@ -64,42 +62,57 @@ TEST_F(FlowGateTest, ANewGateAndItsHandlers) {
   EXPECT_EQ(static_cast<SceneHandlerJobPart&>(five).group, 48);
 }
 
-TEST_F(FlowGateTest, OpeningKeepsTheHoldWordsOfTheFirstOverlay) {
+TEST_F(FlowGateTest, OpeningShowsTheFlowsOverlayAndKeepsTheHoldWordsOfTheFirst) {
+  ASSERT_NE(flow_, nullptr);
   CountingGate gate;
-  flow_.holdWordA = 3;
-  flow_.holdWordB = 5;
-  EXPECT_EQ(FlowGateOpen(&gate, 4, 0), 1);
-  EXPECT_EQ(flow_.holdWordA, 1u);
+  flow_->holdWordA = 3;
+  flow_->holdWordB = 5;
+  const int32_t stateBefore = flow_->stateCode;
+  EXPECT_EQ(FlowGateOpen(&gate, 4, 7), 1);
+  // The flow's interrupt overlay of that kind is up.
+  ASSERT_NE(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, 4);
+  EXPECT_EQ(flow_->overlayArgument, 7u);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  EXPECT_EQ(flow_->holdWordA, 1u);
   EXPECT_EQ(gate.savedHoldA, 3u);
-  EXPECT_EQ(FlowGateOpen(&gate, 4, 0), 1);  // the overlay is up: saved words kept
+  EXPECT_EQ(FlowGateOpen(&gate, 4, 7), 1);  // the overlay is up: saved words kept
   EXPECT_EQ(gate.savedHoldA, 3u);
   EXPECT_EQ(gate.savedHoldB, 5u);
   // Mode 4 closes itself once and gives the words back.
   FlowGateStep(&gate);
-  EXPECT_EQ(gGate.closed, 1);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, kOverlayNone);
+  EXPECT_EQ(flow_->stateCode, stateBefore);
   EXPECT_EQ(gate.mode, 6);
-  EXPECT_EQ(flow_.holdWordA, 3u);
-  EXPECT_EQ(flow_.holdWordB, 5u);
-  FlowGateStep(&gate);
-  EXPECT_EQ(gGate.closed, 1);
+  EXPECT_EQ(flow_->holdWordA, 3u);
+  EXPECT_EQ(flow_->holdWordB, 5u);
+  flow_->holdWordA = 9;
+  FlowGateStep(&gate);  // nothing more to close or give back
+  EXPECT_EQ(flow_->holdWordA, 9u);
 }
 
-TEST_F(FlowGateTest, TheSessionInStateSixNotifiesOnceAfterThreeSeconds) {
+TEST_F(FlowGateTest, TheSessionInStateSixNotifiesOnceAfterThreeSecondsThenStepsTheOverlay) {
+  ASSERT_NE(flow_, nullptr);
   CountingGate gate;
-  gGate.session = 6;
+  FlowGateOpen(&gate, 4, 0);
+  FlowMessageMenu* overlay = flow_->interruptOverlay;
+  ASSERT_NE(overlay, nullptr);
+  gSession = 6;
   for (int i = 0; i < 179; ++i) FlowGateStep(&gate);
   EXPECT_EQ(gate.notified, 0);
-  EXPECT_EQ(gGate.stepped, 0);
+  EXPECT_EQ(overlay->updates, 0u);
   FlowGateStep(&gate);
   EXPECT_EQ(gate.notified, 1);
   EXPECT_EQ(gate.lastValue, 4);
-  EXPECT_EQ(gGate.stepped, 1);
+  EXPECT_EQ(overlay->updates, 1u);
   for (int i = 0; i < 10; ++i) FlowGateStep(&gate);
   EXPECT_EQ(gate.notified, 1);
-  EXPECT_EQ(gGate.stepped, 11);
-  gGate.session = 5;  // leaving the state resets the count
+  EXPECT_EQ(overlay->updates, 11u);
+  gSession = 5;  // leaving the state resets the count (and closes the mode-4 overlay)
   FlowGateStep(&gate);
   EXPECT_EQ(gate.counter, 0);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
 }
 
 TEST_F(FlowGateTest, NothingOpensWithoutTheFlowOrWhileTheFrontEndHolds) {
@@ -107,13 +120,18 @@ TEST_F(FlowGateTest, NothingOpensWithoutTheFlowOrWhileTheFrontEndHolds) {
   GameRoot root{};
   gGameRoot = &root;
   root.lastPart.sharedFrameMode = 2;
-  gFlowGatePorts.readFrontEndStateWordA = [] { return 1u; };
+  FrontEndState frontEnd{1};  // a hand-off waits
+  gFrontEndState = &frontEnd;
   EXPECT_EQ(FlowGateOpen(&gate, 4, 0), 0);
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
   EXPECT_EQ(FlowGateRootWord(&gate), 0);
-  gFlowGatePorts.readFrontEndStateWordA = nullptr;
-  flow_.busyWord = 1;
+  frontEnd.handoffPending = 0;
+  flow_->busyWord = 1;
   EXPECT_EQ(FlowGateRootWord(&gate), 2);
-  gInGameFlowTask = nullptr;
+  EXPECT_EQ(FlowTaskExists(&gate), 1);
+  DeleteInGameFlowTask(flow_, 1);
+  flow_ = nullptr;
+  InGameFlowHolder = nullptr;
   EXPECT_EQ(FlowGateOpen(&gate, 4, 0), 0);
   EXPECT_EQ(FlowTaskExists(&gate), 0);
   EXPECT_EQ(FlowGateRootWord(&gate), 0);

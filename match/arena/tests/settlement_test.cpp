@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/records/player_record_store.h"
+#include "flow/manager/states/player_record_services.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/data/packed_record_set.h"
+#include "online/per_user_online_table.h"
 
 namespace {
 
@@ -219,13 +222,11 @@ TEST_F(MotionDecisionTest, VariantTenLooksUpTheVariantStepTwoLeft) {
 
 namespace {
 
-// The player records' counters and slot values as plain arrays.
+// The record store's totals and the match records' slot values, which have
+// no owner yet, as plain arrays; the player records are the store's.
 struct OutcomeRecords {
-  int32_t player[7][3] = {};
   int32_t store[3] = {};
-  int changed = 0;
   uint32_t matchSlots[9][7] = {};
-  uint32_t playerSlots[7][7] = {};
 };
 OutcomeRecords gRecords;
 
@@ -233,21 +234,32 @@ class OutcomeTest : public SettlementTest {
  protected:
   OutcomeTest() {
     gRecords = OutcomeRecords{};
-    gOutcomeRecordPorts.playerCounter = [](int32_t r, int32_t w) { return &gRecords.player[r][w]; };
+    CreatePlayerRecordStore();
     gOutcomeRecordPorts.storeCounter = [](int32_t w) { return &gRecords.store[w]; };
-    gOutcomeRecordPorts.setStoreChanged = [] { ++gRecords.changed; };
-    gOutcomeRecordPorts.getSlotValue = [](int32_t table, int32_t index, int32_t p) {
-      return table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p];
+    gOutcomeRecordPorts.matchSlotValue = [](int32_t index, int32_t p) {
+      return gRecords.matchSlots[index][p];
     };
-    gOutcomeRecordPorts.setSlotValue = [](int32_t table, int32_t index, int32_t p, uint32_t v) {
-      (table == 0 ? gRecords.matchSlots[index][p] : gRecords.playerSlots[index][p]) = v;
+    gOutcomeRecordPorts.setMatchSlotValue = [](int32_t index, int32_t p, uint32_t v) {
+      gRecords.matchSlots[index][p] = v;
     };
     a_.characterCode = 305;  // player record 3
   }
-  ~OutcomeTest() override { gOutcomeRecordPorts = OutcomeRecordPorts{}; }
+  ~OutcomeTest() override {
+    gOutcomeRecordPorts = OutcomeRecordPorts{};
+    SetGlobalContextEntry(nullptr);
+    DestroyPlayerRecordStore();
+  }
+  static int32_t Counter(int32_t record, int32_t which) {
+    return GetRecordCounter(GetPlayerRecord(record), which);
+  }
+  // A fresh store: every record unused, every counter 0.
+  static void FreshStore() {
+    DestroyPlayerRecordStore();
+    CreatePlayerRecordStore();
+  }
 };
 
-TEST_F(OutcomeTest, AWinOrALossIsCountedForTheLocalFighter) {
+TEST_F(OutcomeTest, AWinOrALossIsCountedInThePlayerRecordOfTheLocalFighter) {
   struct Case {
     int32_t sequence;
     int8_t winner;
@@ -262,24 +274,26 @@ TEST_F(OutcomeTest, AWinOrALossIsCountedForTheLocalFighter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.sequence << " " << int(c.winner) << " " << c.kind);
     gRecords = OutcomeRecords{};
+    FreshStore();
     SetSequenceCode(c.sequence);
     SetWinner(c.winner);
     GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, c.kind);
     RecordMatchOutcome();
-    EXPECT_EQ(gRecords.player[3][0], c.wins);
-    EXPECT_EQ(gRecords.player[3][1], c.losses);
-    EXPECT_EQ(gRecords.player[3][2], c.special);
+    EXPECT_EQ(Counter(3, 0), c.wins);
+    EXPECT_EQ(Counter(3, 1), c.losses);
+    EXPECT_EQ(Counter(3, 2), c.special);
     EXPECT_EQ(gRecords.store[0], c.storeWins);
     EXPECT_EQ(gRecords.store[1], c.storeLosses);
-    EXPECT_EQ(gRecords.changed, c.sequence == 12 ? 1 : 0);
+    // Sequence 12 marks the record store changed.
+    EXPECT_EQ(GetRecordStoreChangedFlag(), c.sequence == 12 ? 1u : 0u);
   }
 }
 
 TEST_F(OutcomeTest, CountersSaturateAndBadRecordsStop) {
-  gRecords.player[3][0] = kCounterSaturation;
+  SetRecordCounter(GetPlayerRecord(3), 0, kCounterSaturation);
   SetWinner(0);
   RecordMatchOutcome();
-  EXPECT_EQ(gRecords.player[3][0], kCounterSaturation);
+  EXPECT_EQ(Counter(3, 0), kCounterSaturation);
   for (int32_t code : {700, -100, 99999}) {
     a_.characterCode = code;
     gRecords = OutcomeRecords{};
@@ -290,21 +304,30 @@ TEST_F(OutcomeTest, CountersSaturateAndBadRecordsStop) {
   a_.characterCode = 305;
   RecordMatchOutcome();
   EXPECT_EQ(gRecords.store[0], 0);
+  // Without the store nothing is counted, and nothing fails.
+  SetActorTableEntry(0, &a_);
+  DestroyPlayerRecordStore();
+  RecordMatchOutcome();
+  EXPECT_EQ(gRecords.store[0], 1);
 }
 
-TEST_F(OutcomeTest, OnlineTheLocalUsersSlotIsTheFighter) {
+TEST_F(OutcomeTest, OnlineTheLocalUsersSlotOfTheOnlineTableIsTheFighter) {
   GameRoot root{};
   gGameRoot = &root;
   root.lastPart.onlineSessionWord = 1;
   b_.characterCode = 105;
-  gOutcomeRecordPorts.localUserSlot = [] { return 1; };
+  PerUserOnlineTable users{};
+  users.localUserSlot = 1;
   SetWinner(1);
+  RecordMatchOutcome();  // no online table: no fighter
+  EXPECT_EQ(Counter(1, 0), 0);
+  SetGlobalContextEntry(&users);
   RecordMatchOutcome();
-  EXPECT_EQ(gRecords.player[1][0], 1);
-  EXPECT_EQ(gRecords.player[3][0], 0);
-  gOutcomeRecordPorts.localUserSlot = [] { return 40; };  // outside the table: no fighter
+  EXPECT_EQ(Counter(1, 0), 1);
+  EXPECT_EQ(Counter(3, 0), 0);
+  users.localUserSlot = 40;  // outside the table: no fighter
   RecordMatchOutcome();
-  EXPECT_EQ(gRecords.player[1][0], 1);
+  EXPECT_EQ(Counter(1, 0), 1);
   gGameRoot = nullptr;
 }
 
@@ -321,7 +344,8 @@ TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
   // Parameter 2 (index 1) uses base group 12, outcome 2 (no winner): 140.
   EXPECT_EQ(gRecords.matchSlots[0][2],
             uint32_t(5 + int32_t(GrowthBaseValue(&g, 1, 2) + kGrowthDefaultValue)));
-  EXPECT_EQ(gRecords.playerSlots[3][2], gRecords.matchSlots[0][2]);
+  // The player record's slot entry 2 holds the same value.
+  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 2), gRecords.matchSlots[0][2]);
   SetSequenceCode(4);
   gRecords.matchSlots[0][2] = 0;
   ApplyParameterGrowth();

@@ -14,6 +14,7 @@
 #include "match/arena/stage/task_spds.h"
 #include "render/commands/command_layouts.h"
 #include "render/resources/graphics_resource.h"
+#include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
 
@@ -21,6 +22,14 @@ namespace {
 
 SpotSet gSpots;
 GraphicsResource* gMapTable = nullptr;
+// The key registry: the plain spot set's key in slot 4.
+BootRegistry gKeys;
+void RegisterSpotKeys(std::vector<uint32_t> keys) {
+  gKeys.entries.clear();
+  for (uint32_t key : keys) gKeys.entries.push_back(BootRegistryEntry{key, 0, nullptr});
+  gBootRegistry = &gKeys;
+}
+const std::vector<uint32_t> kPlainKeyInSlot4 = {100, 101, 102, 103, kSpotSetKeyPlain};
 Vector4 gActorPosition{40.0f, 0.0f, -60.0f, 1.0f};
 std::vector<int32_t> gActorAsked;
 
@@ -45,7 +54,7 @@ class SpotMapTest : public RenderWorld {
     }
     gActorAsked.clear();
     gSpotMapPorts = SpotMapPorts{};
-    gSpotMapPorts.findRegistryKey = [](uint32_t key) { return key == kSpotSetKeyPlain ? 4 : -1; };
+    RegisterSpotKeys(kPlainKeyInSlot4);
     gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 4 ? &gSpots : nullptr; };
     gSpotMapPorts.registryWord = [](int32_t spot) { return spot == 1 ? 2 : 9; };
     gSpotMapPorts.actorPosition = [](int32_t index) -> const Vector4* {
@@ -60,6 +69,7 @@ class SpotMapTest : public RenderWorld {
     ArenaObject.store(nullptr);
     gStageResourceTable = nullptr;
     gSpotMapPorts = SpotMapPorts{};
+    gBootRegistry = nullptr;
     MatchModeWord = 0;
     GraphicsResourceRelease(&table);
     DestroyRenderViewState();
@@ -69,7 +79,7 @@ class SpotMapTest : public RenderWorld {
   void SetUpState() {
     ArenaObject.store(reinterpret_cast<TaskgSTG*>(&rootStandIn));
     gStageResourceTable = [](TaskgSTG*) { return gMapTable; };
-    gSpotMapPorts.findRegistryKey = [](uint32_t key) { return key == kSpotSetKeyPlain ? 4 : -1; };
+    RegisterSpotKeys(kPlainKeyInSlot4);
     gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 4 ? &gSpots : nullptr; };
     task->mapRequest = 1;
     task->mapVariant = 0;
@@ -168,6 +178,20 @@ TEST_F(SpotMapTest, InTheActorModeSpotsFollowTheirActors) {
   EXPECT_EQ(ThreadRenderWordAB(), 1u);
 }
 
+TEST_F(SpotMapTest, InTheActorModeTheActorsSpotSetComesFirst) {
+  MatchModeWord = kSpotModeWithActors;
+  gSpots.spotColours[0] = Vector4{1.0f, 1.0f, 1.0f, 1.0f};
+  // Key 21 in slot 4, the plain key in slot 0 (no spot set there).
+  RegisterSpotKeys({kSpotSetKeyPlain, 101, 102, 103, kSpotSetKeyActors});
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 1u);
+  // Outside the actor mode the plain key's slot is taken: no set there.
+  MatchModeWord = 0;
+  ResetCommandBuffers(rt);
+  RunSpotMapJob(task);
+  EXPECT_EQ(ThreadRenderWordAB(), 0u);
+}
+
 TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
   struct Case {
     const char* what;
@@ -177,7 +201,11 @@ TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
       {"no request", [](SpotMapTest* t) { t->task->mapRequest = 0; }},
       {"no stage root", [](SpotMapTest*) { ArenaObject.store(nullptr); }},
       {"no spot set", [](SpotMapTest*) { gSpotMapPorts.spotSetOfSlot = nullptr; }},
-      {"no registry key", [](SpotMapTest*) { gSpotMapPorts.findRegistryKey = [](uint32_t) { return -1; }; }},
+      {"no registry key",
+       [](SpotMapTest*) {
+         RegisterSpotKeys({100, 101});
+       }},
+      {"no key registry", [](SpotMapTest*) { gBootRegistry = nullptr; }},
       {"no map resource", [](SpotMapTest*) { gStageResourceTable = nullptr; }},
       {"another variant", [](SpotMapTest* t) { t->task->mapVariant = 3; }},
   };

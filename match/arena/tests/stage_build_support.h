@@ -65,7 +65,7 @@ class StageBuildTest : public ArenaTest {
     InstallTracingNodePorts();
     gBuiltIds = {2, 5, 7, 9, 30, 398};
     gStageBuildPorts = StageBuildPorts{};
-    gArenaPartPorts.loadObjectModel = LoadTestModel;
+    gStageObjectModelLoader = LoadTestModel;
     gStageBuildPorts.clearStagePending = [] { ++pendingCleared; };
     gRingDrawHelper = [](int32_t slot, int32_t, int32_t) { gTrace.registry.push_back(slot); };
     pendingCleared = 0;
@@ -77,6 +77,7 @@ class StageBuildTest : public ArenaTest {
     DestroyRenderViewState();
     gStageBuildPorts = StageBuildPorts{};
     gArenaPartPorts = ArenaPartPorts{};
+    gStageObjectModelLoader = nullptr;
     gRingDrawHelper = nullptr;
     gEvaluateNodeLink = nullptr;
     gStageNodePorts = StageNodePorts{};

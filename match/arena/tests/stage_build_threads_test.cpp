@@ -43,7 +43,7 @@ TEST_F(StageBuildTest, TheStageIsBuiltOnALoaderThreadWhileFramesRun) {
 TEST_F(StageBuildTest, AStageWithItsModelsIsBuiltOnALoaderThreadWhileFramesRun) {
   // The stage's own loaders: object and ring models, single models, the
   // configuration text.
-  gArenaPartPorts.loadObjectModel = nullptr;
+  gStageObjectModelLoader = nullptr;
   gStageNodePorts = StageNodePorts{};  // the tracing ports know only the test's nodes
   fixtures::StagePackSpec recipe;
   recipe.layoutText = fixtures::WriteLayoutText({{2, {"s"}}, {5, {"a"}}});

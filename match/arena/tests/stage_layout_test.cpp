@@ -7,10 +7,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
-#include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "render/services/boot_registry.h"
 #include "tools/fixtures/pack_writer.h"
+#include "ui/cmol_object.h"
 
 namespace {
 
@@ -31,10 +32,13 @@ class StageLayoutTest : public ArenaTest {
     stage_ = NewHeapObject<TaskgSTG>(1u, params);
     ResetStageTables(stage_);
     std::memcpy(cleared_, stage_->partRecords, sizeof cleared_);
-    gStagePorts.findRegistryKey = [](uint32_t key) { return key == 55 ? 7 : key == 100 ? 3 : -1; };
+    // The key registry: key 100 in slot 3, key 55 in slot 7.
+    for (uint32_t key : {0u, 1u, 2u, 100u, 4u, 5u, 6u, 55u}) keys_.entries.push_back({key, 0, nullptr});
+    gBootRegistry = &keys_;
   }
   ~StageLayoutTest() override {
-    gStagePorts = StagePorts{};
+    gBootRegistry = nullptr;
+    gCmolObject = nullptr;
     DeleteTaskgSTG(stage_, 1);
   }
   // The records that differ from the cleared ones.
@@ -46,6 +50,7 @@ class StageLayoutTest : public ArenaTest {
   }
   TaskgSTG* stage_;
   StagePartRecord cleared_[kPartRecordCount];
+  BootRegistry keys_;
 };
 
 TEST_F(StageLayoutTest, TheReadingRulesKeepOnlyEndedLines) {
@@ -145,7 +150,7 @@ TEST_F(StageLayoutTest, PlacementAndKeys) {
 }
 
 TEST_F(StageLayoutTest, WithoutARegistryOnlyKeysAndBitsAreSet) {
-  gStagePorts.findRegistryKey = nullptr;
+  gBootRegistry = nullptr;
   stage_->registryIndex[9] = 4;
   ApplyStageLayoutText(stage_, TextView("9 lg(55)\n"));
   EXPECT_EQ(stage_->partRecords[9].keyA, 55);
@@ -167,24 +172,23 @@ TEST_F(StageLayoutTest, ThePackEntryIsReadAndTheRegistryGivesTheDefault) {
   std::vector<uint8_t> blob = fixtures::WritePack(
       {{50001, fixtures::PackEntryKind::Zlib, std::vector<uint8_t>(text.begin(), text.end())},
        {30000, fixtures::PackEntryKind::Plain, records}});
-  static uint8_t* kept = nullptr;
-  static uint32_t keptSize = 0;
-  gStagePorts.rebuildKeyRegistry = [](uint8_t* r, uint32_t size) {
-    kept = r;
-    keptSize = size;
-  };
   PachHandle pack;
   PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  LoadStageRegistry(stage_, &pack);  // no 'CMOL' object: the registry is not rebuilt
+  EXPECT_EQ(stage_->registryIndex[0], 0);
+  CmolObject registry;
+  gCmolObject = &registry;
   LoadStageRegistry(stage_, &pack);
   LoadPartRecords(stage_, &pack);
   PachRelease(&pack);
-  ASSERT_NE(kept, nullptr);
-  EXPECT_EQ(keptSize, 24u);
-  EXPECT_EQ(kept[23], 0xAB);
-  HeapFree(kept, kAllocArray);
+  // The registry keeps the unpacked records (and frees them at its reset).
+  ASSERT_NE(registry.data, nullptr);
+  EXPECT_EQ(registry.size, 24u);
+  EXPECT_EQ(registry.data[23], 0xAB);
   for (int32_t k = 0; k < kStageObjectCount; ++k) EXPECT_EQ(stage_->registryIndex[k], 3) << k;
   EXPECT_EQ(stage_->partRecords[5].flagsA, 0x40);
   EXPECT_EQ(stage_->partRecords[5].flagsB, 0x01);
+  gCmolObject = nullptr;
 }
 
 TEST_F(StageLayoutTest, AMissingEntryLeavesTheRecords) {

@@ -22,7 +22,6 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/stage_motion.h"
-#include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -44,6 +43,7 @@ extern FigureSceneData* FigureSceneDataPtr;
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
+#include "ui/cmol_object.h"
 
 namespace {
 
@@ -417,9 +417,9 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
   // The stage's textures register in the renderer's item table.
   RendererArray items{};
   InstallRenderItemTable(&items, 0, 64, 0);
-  static int resets = 0;
-  resets = 0;
-  gStagePorts.resetKeyRegistry = [] { ++resets; };
+  // The key registry ('CMOL' object) the stage switches and resets.
+  CmolObject registry;
+  gCmolObject = &registry;
   StageResource resource(nullptr, 1, 0, 0);
   const std::vector<uint8_t> good = WholeStagePack();
   std::vector<std::vector<uint8_t>> packs = {good};
@@ -445,6 +445,8 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 0u);
       SetStageUpdateEnabled(stage, 1);
       EXPECT_EQ(static_cast<RingFramePart*>(ring)->enabled.load(), 1u);
+      EXPECT_EQ(registry.listWord, 1u);
+      EXPECT_EQ(registry.countWord, 1u);
       SetStageDrawEnabled(stage, 1);
       EXPECT_EQ(static_cast<RopeJobPart*>(rope)->enabled.load(), 1u);
       EXPECT_NE(stage->configObject, nullptr);
@@ -455,8 +457,13 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(stage->partSwitchCount, 1u);
       EXPECT_EQ(gPartRegistry->enabled.load(), 1u);
     }
+    // The registry holds a key buffer until the stage goes.
+    registry.CmolBuild(static_cast<uint8_t*>(AllocHeapBlock(16, kAllocArray)), 16);
+    registry.LockedListSet(1);
     DeleteTaskgSTG(stage, 1);
-    EXPECT_EQ(resets, int(c) + 1);  // the key registry is reset with each stage
+    EXPECT_EQ(registry.data, nullptr);  // the key registry is reset with each stage
+    EXPECT_EQ(registry.size, 0u);
+    EXPECT_EQ(registry.listWord, 0u);
     EXPECT_EQ(stagePartTable, nullptr);
     EXPECT_EQ(FigureSceneDataPtr, nullptr);
     EXPECT_EQ(gStageWordBlock, nullptr);
@@ -466,7 +473,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
     EXPECT_EQ(now.freeBytes, before_.freeBytes);
   }
   RemoveRenderItemTable(&items);
-  gStagePorts.resetKeyRegistry = nullptr;
+  gCmolObject = nullptr;
 }
 
 }  // namespace

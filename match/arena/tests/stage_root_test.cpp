@@ -14,11 +14,15 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
+#include "match/ring/ring_services.h"
+#include "match/ring/stage_part_table.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/scene/render_node_b.h"
+#include "ui/cmol_object.h"
 
 namespace {
 
@@ -126,6 +130,52 @@ TEST_F(StageRootTest, TheFrameStepCountsVisitsAndStepsNodes) {
   StageRootFrameStep(stage_);
   EXPECT_EQ(counter->visits, 2);
   gStageNodePorts = StageNodePorts{};
+}
+
+TEST_F(StageRootTest, RestartAndReleaseRunTheRingModulesParts) {
+  ASSERT_NE(stagePartTable, nullptr);  // made by the table reset
+  ArenaObject = stage_;
+  stageSetupWord = 5;
+  const uint32_t savedMode = GameModeWord;
+  GameModeWord = 1;
+  SetThreadHeap(0);
+  ArenaCallVirtualB();
+  // The ring part holder's restart: the ring module's stage words.
+  EXPECT_EQ(stageSetupWord, 0u);
+  EXPECT_EQ(modeOneFlag, 1u);
+  // The ring frame task: the ring module's group-15 adapter, on the stage's heap.
+  StageFrameAdapter* frameTask = gRingFrameTask;
+  ASSERT_NE(frameTask, nullptr);
+  EXPECT_EQ(static_cast<FrameHandler*>(frameTask)->group, int32_t(kStageFrameAdapterGroup));
+  EXPECT_EQ(HeapIndexOfBlock(frameTask), kStageHeapIndex);
+  EXPECT_EQ(GetThreadHeap(), 0u);
+  ArenaCallVirtualB();  // made once
+  EXPECT_EQ(gRingFrameTask, frameTask);
+  StageTaskReleaseCall();
+  EXPECT_EQ(gRingFrameTask, nullptr);
+  StageTaskReleaseCall();
+  GameModeWord = savedMode;
+  // Without a ring part holder the restart leaves the ring module's words.
+  DeleteStagePartTable(stagePartTable, 1);
+  stageSetupWord = 5;
+  ArenaCallVirtualB();
+  EXPECT_EQ(stageSetupWord, 5u);
+  StageTaskReleaseCall();
+  stageSetupWord = 0;
+}
+
+TEST_F(StageRootTest, TheUpdateSwitchSwitchesTheKeyRegistry) {
+  CmolObject registry;
+  gCmolObject = &registry;
+  SetStageUpdateEnabled(stage_, 1);
+  EXPECT_EQ(registry.listWord, 1u);
+  EXPECT_EQ(registry.countWord, 1u);
+  SetStageDrawEnabled(stage_, 0);  // the draw switch leaves it
+  EXPECT_EQ(registry.listWord, 1u);
+  SetStageUpdateEnabled(stage_, 0);
+  EXPECT_EQ(registry.listWord, 0u);
+  EXPECT_EQ(registry.countWord, 0u);
+  gCmolObject = nullptr;
 }
 
 TEST_F(StageRootTest, SwitchesWriteEveryPartAndOnlyTheirKind) {

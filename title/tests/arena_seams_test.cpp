@@ -1,0 +1,64 @@
+// The boot's report of the arena's seams: every slot left in the stage's and
+// the bout's port tables is named, with what it waits for, while it is
+// empty, and counted as connected once something fills it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "match/arena/bout/bout_ports.h"
+#include "match/arena/stage/stage_ports.h"
+#include "title/boot_seams.h"
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& entry) {
+  return std::find(list.begin(), list.end(), entry) != list.end();
+}
+
+TEST(ArenaSeamsTest, EveryRowNamesATableSlotOnceAndSaysWhatItWaitsFor) {
+  std::set<std::string> names;
+  for (const BootSeam& seam : ArenaSeams()) {
+    SCOPED_TRACE(seam.name);
+    const std::string name = seam.name;
+    EXPECT_TRUE(names.insert(name).second);
+    // "g<Table>Ports.<slot>"
+    const size_t dot = name.find("Ports.");
+    EXPECT_EQ(name.rfind('g', 0), 0u);
+    EXPECT_NE(dot, std::string::npos);
+    EXPECT_LT(dot + 6, name.size());
+    // No arena slot has a provider yet: each waits for its neighbour.
+    ASSERT_NE(seam.waitsFor, nullptr);
+    EXPECT_GT(std::string(seam.waitsFor).size(), 0u);
+  }
+  EXPECT_FALSE(names.empty());
+}
+
+TEST(ArenaSeamsTest, TheBootReportsTheEmptySlotsAndNoMissingProvider) {
+  InstallArenaSeams();
+  const BootSeamReport report = ReportBootSeams();
+  for (const BootSeam& seam : ArenaSeams()) {
+    SCOPED_TRACE(seam.name);
+    EXPECT_FALSE(seam.installed());
+    EXPECT_TRUE(Contains(report.empty, std::string(seam.name) + " (waits for " + seam.waitsFor + ")"));
+    EXPECT_FALSE(Contains(report.missing, seam.name));
+  }
+  RemoveArenaSeams();
+}
+
+TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {
+  const BootSeamReport before = ReportBootSeams();
+  gStagePorts.renderingServiceWord3 = [] { return 3u; };
+  gBoutPorts.getGlobalA = [] { return 0; };
+  const BootSeamReport after = ReportBootSeams();
+  EXPECT_EQ(after.installedCount, before.installedCount + 2);
+  EXPECT_FALSE(
+      Contains(after.empty, "gStagePorts.renderingServiceWord3 (waits for the rendering-service block)"));
+  EXPECT_FALSE(Contains(after.empty, "gBoutPorts.getGlobalA (waits for the arena managers)"));
+  gStagePorts = StagePorts{};
+  gBoutPorts = BoutPorts{};
+  EXPECT_EQ(ReportBootSeams().installedCount, before.installedCount);
+}
+
+}  // namespace
