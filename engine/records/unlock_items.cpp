@@ -203,3 +203,9 @@ int32_t IsTableAEntrySelectable(int32_t group, int32_t id) {
 }
 
 void InstallTableASelectability() { gIsCategoryItemAvailable = SelectableFilter; }
+
+void RemoveTableASelectability() {
+  if (gIsCategoryItemAvailable == SelectableFilter) gIsCategoryItemAvailable = nullptr;
+}
+
+bool TableASelectabilityInstalled() { return gIsCategoryItemAvailable == SelectableFilter; }

@@ -25,5 +25,8 @@ int32_t TableARequirementsMet(int32_t group, int32_t id);
 int32_t TableABaseRequirementMet(int32_t group, int32_t id);
 int32_t IsTableAEntrySelectable(int32_t group, int32_t id);
 
-// Installs IsTableAEntrySelectable as TableA's selectability filter.
+// Installs IsTableAEntrySelectable as TableA's selectability filter (the
+// boot does); Remove takes it out again, and Installed tells whether it is in.
 void InstallTableASelectability();
+void RemoveTableASelectability();
+bool TableASelectabilityInstalled();

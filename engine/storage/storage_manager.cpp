@@ -17,6 +17,7 @@ StorageManager* gStorageManager = nullptr;
 namespace {
 
 StorageServices gServices;
+bool gServicesInstalled = false;
 std::mutex gServicesMutex;
 
 constexpr uint32_t kRootOffset = 0;
@@ -83,6 +84,18 @@ void SetStorageServices(const StorageServices& services) {
   if (!gServices.stateRecordCheck) gServices.stateRecordCheck = d.stateRecordCheck;
   if (!gServices.getDate) gServices.getDate = d.getDate;
   if (!gServices.dayBeforeMonth) gServices.dayBeforeMonth = d.dayBeforeMonth;
+  gServicesInstalled = true;
+}
+
+bool StorageServicesInstalled() {
+  std::lock_guard lock(gServicesMutex);
+  return gServicesInstalled;
+}
+
+void ResetStorageServices() {
+  std::lock_guard lock(gServicesMutex);
+  gServices = DefaultServices();
+  gServicesInstalled = false;
 }
 
 const StorageServices& GetStorageServices() {

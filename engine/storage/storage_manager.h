@@ -53,9 +53,10 @@ struct SlotCheckMarks {
   uint32_t valueB[7];
 };
 
-// Services of other subsystems the storage requests call; each has a
-// stand-in until its owner installs the real one (texts come from the text
-// table once it exists).
+// Services of other subsystems the storage requests call. The boot installs
+// the game's own; a service left empty keeps its default: texts from the
+// text table, the date from the console clock, the month before the day,
+// and a state record accepted on its first three words alone.
 struct StorageServices {
   std::function<const char*(uint32_t textId)> getText;
   // Accepts a slot's saved state record (first three words 33, 1, 2 and the
@@ -68,6 +69,10 @@ struct StorageServices {
 };
 void SetStorageServices(const StorageServices& services);
 const StorageServices& GetStorageServices();
+// True once SetStorageServices installed a set; ResetStorageServices goes
+// back to the defaults and clears it.
+bool StorageServicesInstalled();
+void ResetStorageServices();
 
 // The manager's thread is an engine thread created suspended; the boot
 // resumes it right after creation. Destroying the manager stops its thread

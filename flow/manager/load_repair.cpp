@@ -27,6 +27,8 @@ void SetRepairItemRule(RepairItemRule rule) { gItemRule = rule != nullptr ? rule
 
 void SetRepairPlayerRecordHook(RepairPlayerRecordHook hook) { gPlayerHook = hook; }
 
+RepairPlayerRecordHook GetRepairPlayerRecordHook() { return gPlayerHook; }
+
 void RepairLoadedData(SystemFlowController* controller) {
   const SlotPreset* selection =
       gSlotDataTables != nullptr ? CountSelections(gSlotDataTables, kSelectionTable) : nullptr;

@@ -15,6 +15,7 @@ void SetRepairItemRule(RepairItemRule rule);
 // data); the records' screens install it. Null until then.
 using RepairPlayerRecordHook = void (*)(int32_t recordIndex);
 void SetRepairPlayerRecordHook(RepairPlayerRecordHook hook);
+RepairPlayerRecordHook GetRepairPlayerRecordHook();
 // The pass: the controller's validate operation with 0, the owned items,
 // then the player records in use.
 void RepairLoadedData(SystemFlowController* controller);

@@ -154,10 +154,15 @@ inline constexpr float kServiceDrawScale = 1.0f;
 inline constexpr int32_t kServiceDrawOpen = 1;
 inline constexpr int32_t kServiceDrawClosing = 2;
 inline constexpr int32_t kServiceDrawShown = 3;
-// The text box: the width of a line per variant, in the glyph widths the
-// least text measure gives each character.
-inline constexpr float kServiceBoxWidth[3] = {560.0f, 480.0f, 560.0f};
-inline constexpr float kServiceGlyphWidth = 16.0f;
+// The text box each variant measures its lines with: the part (and layout
+// record) of slot 0's 2D object at the variant's first line element, whose
+// record's width is the line's; the state of that part that holds the text
+// element; the 2D layer's node kind of text elements; and the third value
+// of the text scale (the 2D layer's unit).
+inline constexpr int32_t kServiceTextBoxPart[3] = {2, 24, 44};
+inline constexpr int32_t kServiceTextBoxState = 4;
+inline constexpr uint32_t kServiceTextNodeKind = 1;
+inline constexpr float kServiceTextBoxScaleZ = 1.0f;
 // "<$" + this code + ">" or a digit and ">": an argument reference.
 inline constexpr char kServiceReferenceCode[4] = "ARG";
 // The relayout's base scale of the panel elements.

@@ -149,11 +149,6 @@ void EvalServicePanelKey(RequestHub* hub);
 // advances for every byte. Answers the advanced dst.
 char* CopyServiceText(RequestHub* hub, char* dst, const char* src);
 void LayOutServiceText(RequestHub* hub, const ServiceRequest* request);
-// The width the panel's text box gives a line (the text layer's measure;
-// replaceable so that a test can measure with its own rule).
-using ServiceTextMeasure = float (*)(const char* line);
-void SetServiceTextMeasure(ServiceTextMeasure measure);
-float MeasureServiceLine(const char* line);
 
 // The panel (request_hub_panel.cpp).
 void OpenServicePanel(RequestHub* hub);

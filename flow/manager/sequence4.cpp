@@ -18,7 +18,6 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
-#include "flow/manager/record_notice_checks.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/service_operations.h"
 #include "flow/manager/states/hmcl_category_menu.h"
@@ -590,8 +589,10 @@ void SelectModeSequence(Sequence4* s) {
 void FrontEndStateServiceCheck(Sequence4* s) {
   ServiceRequest request;
   InitServiceRequest(&request);
-  const bool notice = RecordNoticeCheckA(&request) != 0 || RecordNoticeCheckB(&request) != 0 ||
-                      RecordNoticeCheckC(&request) != 0;
+  // The record store's unlock notices, the first that has something to
+  // announce filling the request.
+  const bool notice = NextIdUnlockNotice(&request) != 0 || CollectItemUnlockNotice(&request) != 0 ||
+                      CollectTableAUnlockNotice(&request) != 0;
   if (notice) {
     if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
     FacadeQuerySlot2(manager_data::kServiceNoticeCue);

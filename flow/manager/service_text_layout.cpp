@@ -1,27 +1,59 @@
 // The request hub's text layout: the message text with its argument
 // references expanded, broken at spaces into lines that fit the panel's
 // text box, copied into the hub's work area with a start per line, and the
-// option texts of the choice kinds appended as further lines.
+// option texts of the choice kinds appended as further lines. Lines are
+// measured with the font of the text box on display slot 0's 2D object.
 #include <cstring>
 
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
+#include "render/views/view_object.h"
+#include "ui/draw2d/draw2d.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/text/text_drawer.h"
 
 namespace md = manager_data;
 
 namespace {
 
-// Width of a line by the least text measure: one glyph width per character.
-float GlyphCountMeasure(const char* line) {
+// The panel's text box: the text object that measures a line and the width
+// a line must stay below.
+struct ServiceTextBox {
+  TextDrawer* text = nullptr;
   float width = 0.0f;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p != 0; ++p) {
-    if ((*p & 0xC0) != 0x80) width += md::kServiceGlyphWidth;
-  }
-  return width;
+};
+
+// Step 2: the variant's text box part of slot 0's 2D object. Its layout
+// record gives the box width and the text scale; the part's text state
+// holds the text object. Null text without the object, the part, a text
+// element in that state or a font for it.
+ServiceTextBox PrepareServiceTextBox(int32_t variant) {
+  ServiceTextBox box;
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  const int32_t part = md::kServiceTextBoxPart[variant];
+  const Scene2DElement* record = Object2DElement(scene, part);
+  const Scene2DElement* state = Object2DPartState(scene, part, md::kServiceTextBoxState);
+  if (record == nullptr || state == nullptr || state->node == nullptr ||
+      state->node->kind != md::kServiceTextNodeKind)
+    return box;
+  TextDrawer* text = Object2DTextObject(scene, state->slotIndex);
+  if (text == nullptr) return box;
+  // A fixed pitch left by the last drawing would measure every character
+  // alike; the panel's lines are measured as proportional text.
+  text->fixedAdvance = 0;
+  ViewVectorOp12(text, record->scaleX, record->scaleY, md::kServiceTextBoxScaleZ);
+  box.text = text;
+  box.width = record->width;
+  return box;
 }
 
-ServiceTextMeasure gMeasure = &GlyphCountMeasure;
+// The width of a line in the box's font (the measuring set-up, then the
+// measure truncated as the 2D layer gives it).
+float MeasureInBox(const ServiceTextBox& box, const char* line) {
+  SetUpTextObject(box.text, line);
+  return float(TextObjectWidth(box.text));
+}
 
 // The argument text a reference selects: the list ends at its first null
 // entry, and a reference past it (or a request without a list) shows nothing.
@@ -83,17 +115,19 @@ void ExpandMessage(RequestHub* hub, const ServiceRequest* request, const char* m
 }
 
 // Step 4: each line that is wider than the box is broken at the last space
-// that leaves a part narrower than the box.
-void BreakLines(char* text, size_t length, float boxWidth) {
+// that leaves a part narrower than the box. Without a text box nothing can
+// be measured, and the lines stay as the message gives them.
+void BreakLines(char* text, size_t length, const ServiceTextBox& box) {
+  if (box.text == nullptr) return;
   size_t start = 0;
   while (start < length) {
     size_t end = start;
     while (end < length && text[end] != 0) ++end;
-    if (gMeasure(text + start) > boxWidth) {
+    if (MeasureInBox(box, text + start) > box.width) {
       for (size_t i = end; i > start; --i) {
         if (text[i - 1] != ' ') continue;
         text[i - 1] = 0;
-        if (gMeasure(text + start) < boxWidth) {
+        if (MeasureInBox(box, text + start) < box.width) {
           end = i - 1;
           break;
         }
@@ -105,12 +139,6 @@ void BreakLines(char* text, size_t length, float boxWidth) {
 }
 
 }  // namespace
-
-void SetServiceTextMeasure(ServiceTextMeasure measure) {
-  gMeasure = measure != nullptr ? measure : &GlyphCountMeasure;
-}
-
-float MeasureServiceLine(const char* line) { return gMeasure(line != nullptr ? line : ""); }
 
 char* CopyServiceText(RequestHub* hub, char* dst, const char* src) {
   if (hub == nullptr || src == nullptr) return dst;
@@ -124,6 +152,7 @@ void LayOutServiceText(RequestHub* hub, const ServiceRequest* request) {
   const char* message = LookupText(request->textId);
   if (message == nullptr) message = "";
   const int32_t variant = GetServiceOpClass(hub);
+  const ServiceTextBox box = PrepareServiceTextBox(variant);
 
   // The scratch keeps one byte more than the work area, always zero, so
   // that the last line of a cut text still ends.
@@ -136,7 +165,9 @@ void LayOutServiceText(RequestHub* hub, const ServiceRequest* request) {
   // The text up to its final zero (the scratch's own last zero when cut).
   const size_t length = written < kServiceWorkAreaBytes + 1 ? written : kServiceWorkAreaBytes + 1;
 
-  BreakLines(scratch, length, md::kServiceBoxWidth[variant]);
+  BreakLines(scratch, length, box);
+  // The text object must not keep pointing into the scratch text.
+  if (box.text != nullptr) SetUpTextObject(box.text, "");
 
   // Step 5: the lines into the work area; at most 14 line starts.
   hub->textEnd = hub->workArea + kServiceWorkAreaBytes;

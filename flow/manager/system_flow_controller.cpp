@@ -77,7 +77,8 @@ uint32_t SystemFlowController::ValidateLoadedData(uint32_t argument) {
 void SystemFlowController::ApplyLoadedData() { ApplySaveImage(this, 0); }
 
 void SystemFlowController::ApplyAfterFailedCheck() {
-  ApplySaveImage(this, 0);
+  // The image the consistency check refused is not the player's data: it
+  // never replaces the store. Only the options already stored are applied.
   ApplyStoredOptions(this);
 }
 

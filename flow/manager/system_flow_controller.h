@@ -73,7 +73,8 @@ class SystemFlowController : public DualHandlerBase {
   // applies the data without checks and answers 0.
   virtual uint32_t ValidateLoadedData(uint32_t argument);
   virtual void ApplyLoadedData();
-  // After a load whose consistency check failed: the data applied anyway.
+  // After a load whose consistency check failed: the stored options are
+  // applied; the refused image leaves the store as it was.
   virtual void ApplyAfterFailedCheck();
   // Flow codes 40, 41 and 42 (40: the verified save).
   virtual void OwnerOperation40();

@@ -15,20 +15,22 @@
 #include "engine/core/sequence.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/unlock_notices.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/manager_data.h"
-#include "flow/manager/record_notice_checks.h"
 #include "flow/manager/states/hmcl_category_menu.h"
 #include "flow/manager/states/hmcl_item_menu.h"
 #include "flow/manager/states/menu_state_object.h"
 #include "flow/manager/states/player_record_chooser.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "flow/unlock_notice_writer.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "tools/fixtures/records_writer.h"
 #include "ui/records/persistent_records.h"
 #include "ui/records/record_screen.h"
 #include "ui/services/entry_record_table.h"
@@ -446,18 +448,28 @@ TEST_F(Sequence4Test, TheSecondAndListMenusAnswer) {
 
 TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   ClearFacadeRecords();
-  SetRecordNoticeCheckHook([](int32_t check, ServiceRequest* request) {
-    if (check != 1) return 0;
-    request->textId = 30500;
-    return 1;
-  });
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
+  // The record store holds one unlocked id not yet announced: its notice
+  // reaches the request hub.
+  InstallUnlockNoticeWriter();
+  std::vector<fixtures::UnlockIdSpec> ids(4);
+  ids[2].messageId = 30510;
+  ASSERT_TRUE(LoadUnlockIdTable(ByteView(fixtures::WriteUnlockIdTable(ids))));
+  ASSERT_TRUE(LoadUnlockLinkTable(ByteView(fixtures::WriteUnlockLinkTable({}))));
+  SetIdFlagBits(2, 1);
   Sequence4* s = Make(1, 0);
   s->step = 2;
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 3);
+  EXPECT_EQ(gRequestHub->textId, 30510);
+  EXPECT_EQ(gRequestHub->opKind, kUnlockNoticeKind);
+  EXPECT_EQ(TestIdFlag(2, 2), 1);  // announced once
   ASSERT_FALSE(RecordedFacadeCues().empty());
   EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kServiceNoticeCue);
-  SetRecordNoticeCheckHook(nullptr);
+  RemoveUnlockNoticeWriter();
+  DestroyUnlockStore();
+  DestroyRequestHub();
   // No notice: the records start for entry kind 1 after a change, else the
   // sequence goes on after the flow.
   uint8_t* statics = GetRecordStoreStatics();

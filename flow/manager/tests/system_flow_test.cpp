@@ -29,6 +29,7 @@
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xui.h"
 #include "tools/fixtures/save_image_writer.h"
+#include "ui/record_host.h"
 #include "ui/services/system_service_hub.h"
 
 namespace {
@@ -627,11 +628,22 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
   EXPECT_EQ(o.messages, std::vector<uint32_t>{});
 }
 
-TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckIsAppliedAfterItsMessage) {
+TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnlyItsOptions) {
   CreateSystemServiceHub();
   gSystemServiceHub->consistentWord = 0;
+  CreateRecordHost(0);
+  ASSERT_NE(gRecordHost, nullptr);
   const std::vector<uint8_t> image = PatternImage(40);
   readBytes_ = image;
+  // The options already stored differ from the image's.
+  uint8_t* settings = GetRecordStoreStatics() + RecordStaticsLayout::kDefaultSettings;
+  const uint8_t stored[3] = {3, 4, 5};
+  settings[md::kOptionByteSlot0] = stored[0];
+  settings[md::kOptionByteSlot1] = stored[1];
+  settings[md::kOptionByteSlots23] = stored[2];
+  const std::vector<uint8_t> before = StoreImage();
+  ASSERT_NE(before, image);
+  for (uint32_t slot = 0; slot < 4; ++slot) SetPercentSlot(gRecordHost, slot, 0);
   scriptedResults_ = {{106, StorageDeviceChosen}, {103, StorageReadDone}};
   Answer({0, 0});
   SystemFlowController c;
@@ -641,7 +653,14 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckIsAppliedAfterItsMessage) 
   EXPECT_EQ(o.result, 1u);
   EXPECT_EQ(c.loadOutcome, 3u);
   EXPECT_EQ(o.messages, (std::vector<uint32_t>{30178, 30176}));
-  EXPECT_EQ(StoreImage(), image);  // the owner's operation applied it
+  // Nothing stored is lost: the refused image never reaches the store.
+  EXPECT_EQ(StoreImage(), before);
+  const auto pct = [](uint8_t byte) {
+    return uint32_t(int32_t(float(byte) * md::kOptionScaleA * md::kOptionScaleB));
+  };
+  const uint32_t expected[4] = {pct(stored[0]), pct(stored[1]), pct(stored[2]), pct(stored[2])};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->percentSlots[i], expected[i]) << i;
+  DestroyRecordHost();
   DestroySystemServiceHubSingleton();
 }
 

@@ -1,0 +1,109 @@
+// The flow area's seams: what the boot connects reaches the real provider,
+// the removal takes it out again, and the report names what stays empty.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/foundation/table_a.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/state_records.h"
+#include "engine/records/unlock_items.h"
+#include "engine/storage/storage_manager.h"
+#include "flow/manager/load_repair.h"
+#include "title/boot_seams.h"
+#include "title/tests/title_test_support.h"
+
+namespace {
+
+class FlowSeamsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetUpTitleHeapsOnce(); }
+  void TearDown() override { RemoveFlowSeams(); }
+};
+
+TEST_F(FlowSeamsTest, TheBootConnectsEverySeamWithAProviderAndNamesTheRest) {
+  InstallFlowSeams();
+  std::vector<std::string> empty;
+  for (const BootSeam& seam : FlowSeams()) {
+    SCOPED_TRACE(seam.name);
+    if (seam.waitsFor == nullptr) {
+      EXPECT_TRUE(seam.installed());
+    } else {
+      EXPECT_FALSE(seam.installed());
+      empty.push_back(seam.name);
+    }
+  }
+  EXPECT_EQ(empty, std::vector<std::string>{"SetRepairPlayerRecordHook"});
+  // The boot's report: no flow seam with a provider left empty, and the
+  // empty one named with what it waits for.
+  const BootSeamReport report = ReportBootSeams();
+  for (const BootSeam& seam : FlowSeams()) {
+    for (const std::string& name : report.missing) EXPECT_NE(name, seam.name);
+  }
+  bool named = false;
+  for (const std::string& line : report.empty)
+    named |= line.rfind("SetRepairPlayerRecordHook (waits for ", 0) == 0;
+  EXPECT_TRUE(named);
+  RemoveFlowSeams();
+  for (const BootSeam& seam : FlowSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
+}
+
+// The storage code's check of a saved state record is the state module's:
+// the checksum counts, and a record shorter than the stored form is refused.
+TEST_F(FlowSeamsTest, TheStorageChecksSavedStateRecordsWithTheStateModule) {
+  StateRecord21 record;
+  InitStateRecord21(record.data());
+  ComputeStateRecord21Checksum(record.data(), 1);
+  StateRecord21 changed = record;
+  changed.data()[PlayerStateRecordLayout::kDetailEntry] ^= 0x40;
+  const auto check = [](const StateRecord21& r, uint32_t size) {
+    return GetStorageServices().stateRecordCheck(r.data(), size);
+  };
+  const uint32_t full = uint32_t(PlayerStateRecordLayout::kSize);
+
+  InstallFlowSeams();
+  EXPECT_TRUE(check(record, full));
+  EXPECT_FALSE(check(changed, full));
+  EXPECT_FALSE(check(record, full - 1));
+  EXPECT_FALSE(GetStorageServices().stateRecordCheck(nullptr, full));
+
+  // Removed: the header-only default is back and takes the changed record.
+  RemoveFlowSeams();
+  EXPECT_TRUE(check(changed, full));
+}
+
+// The TableA walk with the selectability flag lists only the entries the
+// record store's unlock rules let the player select.
+TEST_F(FlowSeamsTest, TheTableAWalkAsksTheUnlockRules) {
+  CreatePlayerRecordStore();
+  std::vector<TableAEntry> entries(3);
+  const uint16_t ids[3] = {7, 8, 9};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    StoreBE16(entries[i].bytes + 0, ids[i]);
+    StoreBE16(entries[i].bytes + 94, 1);  // group 1
+  }
+  entries[1].bytes[102] = 20;  // a requirement entry 8 never meets
+  TableA table{uint32_t(entries.size()), entries.data()};
+  gTableA = &table;
+  const auto selectable = [] {
+    std::vector<TableAListItem> items(8);
+    TableAList list{items.data(), 0, uint32_t(items.size())};
+    ForEachTableAEntry(&list, 100, 1, 1);
+    std::vector<uint16_t> listed;
+    for (uint32_t i = 0; i < list.count; ++i) listed.push_back(TableAEntryId(*list.items[i].entry));
+    return listed;
+  };
+
+  InstallFlowSeams();
+  EXPECT_EQ(IsTableAEntrySelectable(1, 8), 0);
+  EXPECT_EQ(selectable(), (std::vector<uint16_t>{7, 9}));
+  RemoveFlowSeams();
+  EXPECT_EQ(selectable(), std::vector<uint16_t>{});  // without the rules nothing is selectable
+
+  gTableA = nullptr;
+  DestroyPlayerRecordStore();
+}
+
+}  // namespace
