@@ -71,7 +71,9 @@ TEST_F(StateClassFrameTest, TheSixStatesFollowTheFade) {
     FadeFinish(o);
     o->ObjectFrameRun();
     EXPECT_EQ(o->state, c.after);
-    if (c.during != kStateOpening) EXPECT_EQ(o->IsConfirmed(), c.result);
+    if (c.during != kStateOpening) {
+      EXPECT_EQ(o->IsConfirmed(), c.result);
+    }
   }
   // Closed: not drawn, the pad ignored, finished.
   EXPECT_EQ(o->IsFinished(), 1u);
@@ -103,7 +105,9 @@ TEST_F(StateClassFrameTest, OpacityAtTheThresholdDrawsNothing) {
     Node(kEntry).colourFactors[3] = -7.0f;
     EXPECT_EQ(DrawHmclStateEntry(scene_, kEntry, c.fade, c.test), c.drawn) << c.fade;
     EXPECT_EQ(DrawnEntries().size(), size_t(c.drawn));
-    if (c.drawn == 0) EXPECT_EQ(Node(kEntry).colourFactors[3], -7.0f);  // nothing written
+    if (c.drawn == 0) {
+      EXPECT_EQ(Node(kEntry).colourFactors[3], -7.0f);  // nothing written
+    }
   }
   // No scene: nothing.
   EXPECT_EQ(DrawHmclStateEntry(nullptr, kEntry, 1.0f, OpacityTest::kGreater), 0u);

@@ -52,8 +52,9 @@ inline std::vector<uint8_t> TestFontPack() {
     x = int16_t(x + g.width);
   }
   // A font's codes ascend.
-  std::sort(page.glyphs.begin(), page.glyphs.end(),
-            [](const fixtures::FontGlyphSpec& a, const fixtures::FontGlyphSpec& b) { return a.code < b.code; });
+  std::sort(
+      page.glyphs.begin(), page.glyphs.end(),
+      [](const fixtures::FontGlyphSpec& a, const fixtures::FontGlyphSpec& b) { return a.code < b.code; });
   fixtures::FontFileSpec font;
   font.pages.push_back(page);
   return fixtures::WriteFontPack({{0, {}, font}});
