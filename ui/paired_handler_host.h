@@ -15,3 +15,6 @@ extern PairedHandlerHost* gPairedHandlerHost;
 
 // 1 when the paired handler host exists, else 0.
 uint32_t PairedHandlerPresent();
+// The host's readiness: 0 without the host; 1 when it has no active mode
+// handler (this form of the host never has one); else that handler's answer.
+uint32_t IsPairedHostReady();

@@ -5,6 +5,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
+#include "ui/text/font_set.h"
 
 namespace md = manager_data;
 
@@ -59,6 +60,13 @@ int32_t GetHmclModeWordB() {
 }
 
 FontPackFile* GetHmclRootText() { return gHmclRoot != nullptr ? gHmclRoot->textResource : nullptr; }
+
+TextDrawer* GetHmclTextBox(int32_t index) {
+  const FontPackFile* set = GetHmclRootText();
+  if (set == nullptr || set->loaded.load() == 0 || set->assets == nullptr) return nullptr;
+  if (index < 0 || uint32_t(index) >= set->count) return nullptr;
+  return set->assets[index].textDrawer;
+}
 
 void RequestHmclState(int32_t stateId) {
   TaskHMCl* task = GetHmclTask();

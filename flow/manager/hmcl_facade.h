@@ -12,6 +12,7 @@ class TaskHMCl;
 class HmclStateMachine;
 class HmclModePanel;
 class FontPackFile;
+class TextDrawer;
 
 // Positive while the controller update of the frame is to be skipped; the
 // facade writes 2 while a mode panel or a request of the request hub holds
@@ -36,6 +37,12 @@ int32_t GetHmclModeId();
 int32_t GetHmclModeWordA();
 int32_t GetHmclModeWordB();
 FontPackFile* GetHmclRootText();
+// The front end's text box number index: the text drawer of font asset
+// index of the root's text resource (the text-box set). None without the
+// root, its text resource or that asset's drawer, and none until the
+// resource's file has been delivered (its assets are loaded on the file
+// thread and are not used before).
+TextDrawer* GetHmclTextBox(int32_t index);
 
 // State and mode requests.
 void RequestHmclState(int32_t stateId);

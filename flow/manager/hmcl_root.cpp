@@ -47,6 +47,9 @@ HmclRootBase::HmclRootBase(int32_t mode, const HmclRootParams* record)
 }
 
 HmclRootBase::~HmclRootBase() {
+  // The root owns its text resource (the text-box set): nothing else
+  // deletes it, and a root is made anew for each front end.
+  ReleaseHmclRootText(this);
   DeleteOwned(subObject);
   DeleteOwned(pairHolderA);
   DeleteOwned(pairHolderB);

@@ -13,6 +13,7 @@
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/front_end_helpers_data.h"
@@ -282,7 +283,7 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
   const float opacity = menu->fade.Current() * md::kSubPanelOpacityScale;
   if (md::kSubPanelDrawThreshold < opacity) {
     for (int32_t element : md::kSubPanelBackgrounds) {
-      if (Scene2DElement* e = Object2DElement(menu->sceneObject, element)) e->alphaOverride = opacity;
+      SetDrawEntryOpacity(menu->sceneObject, element, opacity);
       Draw2DObject(menu->sceneObject, element, 1, 0);
     }
     if (menu->subPanel != nullptr) menu->subPanel->DrawState();

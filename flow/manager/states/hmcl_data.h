@@ -51,11 +51,6 @@ inline constexpr float kRowDepth = 0.0f;
 inline constexpr float kRowScaleZ = 1.0f;
 // The element of the first display slot's 2D object drawn under the row.
 inline constexpr int32_t kRowBackdropElement = 365;
-// A text box's limit word and the flag bit the row sets on it.
-inline constexpr int32_t kTextBoxLimit = 1024;
-inline constexpr uint32_t kTextBoxRowFlag = 0x20;
-// The front end's text boxes the game manager draws with.
-inline constexpr int32_t kTextBoxCount = 4;
 
 // The four-item menu (MenuStateObject): its item texts, the caption ids of
 // the items (first + item), the state it holds the game manager in, the
@@ -154,7 +149,8 @@ inline constexpr int32_t kEntryListNoText = 99999;
 // The caption (target set): its layout records (backdrop, text), the
 // element drawn, the fade durations of the backdrop and the text, the ends
 // of their fades, the alpha of a shown record and the factor from a fade
-// value to an alpha.
+// value to an alpha (a record's alpha is the 2D layer's element alpha,
+// 0..1 like the fades).
 inline constexpr int32_t kTargetBackdropRecord = 58;
 inline constexpr int32_t kTargetTextRecord = 59;
 inline constexpr int32_t kTargetDrawElement = 366;
@@ -162,17 +158,16 @@ inline constexpr float kTargetBackdropDuration = 10.0f;
 inline constexpr float kTargetTextDuration = 8.0f;
 inline constexpr float kTargetShown = 1.0f;
 inline constexpr float kTargetHidden = 0.0f;
-inline constexpr float kTargetFullAlpha = 255.0f;
-inline constexpr float kTargetAlphaScale = 255.0f;
+inline constexpr float kTargetFullAlpha = 1.0f;
+inline constexpr float kTargetAlphaScale = 1.0f;
 inline constexpr int32_t kTargetTextBytes = 256;
 // The caption's scroll: record 59's start x, the width it shows, the frames
-// a long text holds before it moves, its speed (per frame step; negative is
-// to the left), and the advance of one character in the record's layout.
+// a long text holds before it moves and its speed (per frame step; negative
+// is to the left).
 inline constexpr float kTargetTextStartX = 0.0f;
 inline constexpr float kTargetVisibleWidth = 480.0f;
 inline constexpr float kTargetScrollHold = 60.0f;
 inline constexpr float kTargetScrollSpeed = -2.0f;
-inline constexpr float kTargetGlyphWidth = 12.0f;
 
 // The mode panel: eight line entries of a main text (64 characters, 193
 // bytes) and a short text (16, 49 bytes); the width a line may take before
@@ -189,6 +184,9 @@ inline constexpr int32_t kModeMinWidth = 406;
 inline constexpr int32_t kModeTwoRowLines = 4;
 inline constexpr int32_t kModeMeasureHeight = -1;
 inline constexpr int32_t kModeHeightTextId = 24999;
+// The third value the mode panel gives its text box's scale while it
+// measures a line: the neutral factor.
+inline constexpr float kModeMeasureScaleZ = 1.0f;
 inline constexpr float kModePairValue = 1.0f;
 // The mode panel's transitions: the shown fade values of layout 0 and of
 // the others, the off-screen position, the least rest position, the right
@@ -241,11 +239,12 @@ inline constexpr int32_t kPanelStyleRecordPlain = 0;
 inline constexpr uint32_t kMenuAcceptButton = 0x0010;
 inline constexpr uint32_t kMenuBackButton = 0x0020;
 // The menus' look: the colour scale (colour records hold 0..255), the
-// factor from a fade value (0..1) to an opacity (0..255, the 2D layer's
-// alpha range), the opacity a menu must pass to be drawn, the part-value
+// factor from a fade value (0..1) to an opacity (1: a draw entry's opacity
+// is its layer node's alpha factor, 0..1 like the fade), the opacity a
+// menu must pass to be drawn, the part-value
 // constants c1..c4 and the name fragment that selects c3/c4.
 inline constexpr float kMenuColourScale = 1.0f / 255.0f;
-inline constexpr float kMenuOpacityScale = 255.0f;
+inline constexpr float kMenuOpacityScale = 1.0f;
 inline constexpr float kMenuDrawThreshold = 0.0f;
 inline constexpr float kMenuPartValues[4] = {1.0f, 1.0f, 0.85f, 0.85f};
 inline constexpr const char* kMenuNameFragment = "_w";
@@ -336,8 +335,9 @@ inline constexpr float kCameraFieldOfView = 0.785398f;
 
 // The front-end state classes' frame: the factor from a fade value to an
 // opacity and the opacity an object must pass to be drawn (the same scale
-// and threshold for every class), and the heap their children go on.
-inline constexpr float kStateOpacityScale = 255.0f;
+// and threshold for every class). The opacity is a draw entry's layer node
+// alpha factor, 0..1 like the fade values, hence a factor of 1.
+inline constexpr float kStateOpacityScale = 1.0f;
 inline constexpr float kStateOpacityThreshold = 0.0f;
 
 // The panel pages' base: its draw entry, key 0's run (constants A and B

@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/files/resource_handle.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "render/context/render_interface.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
@@ -78,7 +79,7 @@ void ColourOfRecord(int32_t record, float scale, float* colour) {
 
 void DrawElementWithFactor(Object2D* object, int32_t element, float factor) {
   if (element < 0) return;
-  if (Scene2DElement* e = Object2DElement(object, element)) e->alphaOverride = factor;
+  SetDrawEntryOpacity(object, element, factor);
   Draw2DObject(object, element, 1, 0);
 }
 

@@ -26,8 +26,8 @@ void SetLayoutColour(Object2D* object, int32_t record, const float* colour);
 void RestartPartState(Object2D* object, int32_t part, int32_t state);
 // The first three integers of a colour record, each as f32 x scale.
 void ColourOfRecord(int32_t record, float scale, float* colour);
-// The element's draw factor := value, then Draw2DObject (object, element,
-// 1, 0). Nothing for a negative element.
+// The draw entry's opacity := factor (SetDrawEntryOpacity), then
+// Draw2DObject (object, element, 1, 0). Nothing for a negative element.
 void DrawElementWithFactor(Object2D* object, int32_t element, float factor);
 
 // Saves the render context's two state words and clears them; restores

@@ -8,12 +8,18 @@
 #include "engine/core/heap_object.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/hmcl_menu_parts.h"
 #include "flow/manager/states/hmcl_text.h"
-#include "flow/manager/states/hmcl_text_box.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "render/display_timing.h"
-#include "ui/draw2d/draw2d_object.h"
+#include "render/views/view_object.h"
+#include "ui/draw2d/draw2d.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
+#include "ui/paired_handler_host.h"
+#include "ui/text/text_drawer.h"
 
 namespace hd = hmcl_data;
 
@@ -41,14 +47,14 @@ int32_t SaturatingInt(float v) {
   return int32_t(v);
 }
 
-void PrepareTextBox(HmclTextBox* box, const char* text) {
-  box->text = text;
-  box->clearedWords[0] = 0;
-  box->clearedWords[1] = 0;
-  box->limitWord = hd::kTextBoxLimit;
-  box->flags |= hd::kTextBoxRowFlag;
-  ClearIndexA(box);
-}
+// A text box's two words that a measurement or a row draw saves, blanks
+// and restores: the letter spacing (the first) and the fixed advance (the
+// second), so that a text measures and draws at its font's own widths.
+int32_t& FirstSavedWord(TextDrawer* box) { return box->letterSpacing; }
+int32_t& SecondSavedWord(TextDrawer* box) { return box->fixedAdvance; }
+
+// The text box's scale (x, y and the third value).
+void ScaleTextBox(TextDrawer* box, float x, float y, float z) { ViewVectorOp12(box, x, y, z); }
 
 }  // namespace
 
@@ -326,17 +332,17 @@ void ScaleHmclStateMachineText(HmclStateMachine* machine) {
 }
 
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode) {
-  HmclTextBox* box = GetHmclTextBox(0);
+  TextDrawer* box = GetHmclTextBox(0);
   if (machine == nullptr || box == nullptr) return 0;
-  const int32_t saved0 = box->savedWords[0];
-  if (mode == 1) box->savedWords[0] = 0;
-  PrepareTextBox(box, text);
-  const int32_t saved1 = box->savedWords[1];
-  box->savedWords[1] = 0;
-  box->SetScale(machine->scaleX, machine->scaleY, hd::kRowScaleZ);
-  const int32_t w = SaturatingInt(MeasureTextWidth(box));
-  if (mode == 1) box->savedWords[0] = saved0;
-  box->savedWords[1] = saved1;
+  const int32_t saved0 = FirstSavedWord(box);
+  if (mode == 1) FirstSavedWord(box) = 0;
+  SetUpTextObject(box, text);
+  const int32_t saved1 = SecondSavedWord(box);
+  SecondSavedWord(box) = 0;
+  ScaleTextBox(box, machine->scaleX, machine->scaleY, hd::kRowScaleZ);
+  const int32_t w = TextObjectWidth(box);
+  if (mode == 1) FirstSavedWord(box) = saved0;
+  SecondSavedWord(box) = saved1;
   return w;
 }
 
@@ -381,34 +387,38 @@ int32_t AddHmclLineText(HmclStateMachine* machine, const char* text, int32_t i) 
 void DrawHmclStateMachine(HmclStateMachine* machine) {
   if (machine == nullptr || machine->Available() == 0) return;
   if (machine->settledState == 0 && machine->secondaryPhase == 0) return;
-  HmclTextBox* box = GetHmclTextBox(machine->textBoxIndex);
+  if (IsPairedHostReady() == 0) return;
+  TextDrawer* box = GetHmclTextBox(machine->textBoxIndex);
   if (box == nullptr) return;
-  const int32_t savedWord = box->savedWords[0];
-  box->savedWords[0] = 0;
-  Object2D* backdrop = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  if (backdrop != nullptr) {
-    Draw2DObject(backdrop, hd::kRowBackdropElement, 1, 0);
-    for (int32_t k = 0; k < machine->keyCount && k < hd::kMachineLines; ++k) {
-      uint8_t alpha = 255;
-      if (machine->phase != 0) {
-        const int32_t a = k < machine->paramCount ? SaturatingInt(machine->params[k].Current()) : 255;
-        alpha = uint8_t(a < 0 ? 0 : a > 255 ? 255 : a);
+  const int32_t savedWord = FirstSavedWord(box);
+  FirstSavedWord(box) = 0;
+  {
+    hmcl_menu_parts::ScopedRenderStates states;
+    Object2D* backdrop = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+    if (backdrop != nullptr) {
+      SetDrawEntryOpacity(backdrop, hd::kRowBackdropElement, hd::kRowScaleZ);
+      Draw2DObject(backdrop, hd::kRowBackdropElement, 1, 0);
+      for (int32_t k = 0; k < machine->keyCount && k < hd::kMachineLines; ++k) {
+        int32_t alpha = 255;
+        if (machine->phase != 0 && k < machine->paramCount)
+          alpha = SaturatingInt(machine->params[k].Current());
+        box->colour[0] = box->colour[1] = box->colour[2] = 255;
+        box->colour[3] = alpha;
+        SetUpTextObject(box, machine->lines[k]);
+        SecondSavedWord(box) = 0;
+        ScaleTextBox(box, machine->lineScaleX[k], machine->lineScaleY[k], hd::kRowScaleZ);
+        if (machine->centredRow == 1) {
+          const float h = float(TextObjectHeight(box));
+          SetTextPositionXYZ(box, machine->lineX[k], hd::kRowBaseLine - h * hd::kRowShift, hd::kRowDepth);
+        } else {
+          SetTextPositionXYZ(box, machine->lineX[k], hd::kRowBaseLine, hd::kRowDepth);
+        }
+        // The scene the row belongs to is the draw's context.
+        box->Draw(backdrop, 0, -1);
       }
-      box->colour[0] = box->colour[1] = box->colour[2] = 255;
-      box->colour[3] = alpha;
-      PrepareTextBox(box, machine->lines[k]);
-      box->savedWords[1] = 0;
-      box->SetScale(machine->lineScaleX[k], machine->lineScaleY[k], hd::kRowScaleZ);
-      if (machine->centredRow == 1) {
-        const float h = MeasureTextHeight(box);
-        box->SetPosition(machine->lineX[k], hd::kRowBaseLine - h * hd::kRowShift, hd::kRowDepth);
-      } else {
-        box->SetPosition(machine->lineX[k], hd::kRowBaseLine, hd::kRowDepth);
-      }
-      box->Draw();
     }
   }
-  box->savedWords[0] = savedWord;
+  FirstSavedWord(box) = savedWord;
 }
 
 HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
@@ -492,10 +502,10 @@ void SetHmclModeLineHeight(HmclModePanel* panel, int32_t value) {
     panel->lineHeight = value;
     return;
   }
-  HmclTextBox* box = GetHmclTextBox(0);
+  TextDrawer* box = GetHmclTextBox(0);
   if (box == nullptr) return;
-  PrepareTextBox(box, LookupText(hd::kModeHeightTextId));
-  panel->lineHeight = SaturatingInt(MeasureTextHeight(box));
+  SetUpTextObject(box, LookupText(hd::kModeHeightTextId));
+  panel->lineHeight = TextObjectHeight(box);
 }
 
 void CopyTextLimited(const void* owner, char* dest, int32_t capacity, const char* src, int32_t maxChars) {
@@ -507,17 +517,17 @@ void CopyTextLimited(const void* owner, char* dest, int32_t capacity, const char
 
 namespace {
 
-int32_t MeasureModeText(HmclModePanel* panel, HmclTextBox* box, const char* text) {
+int32_t MeasureModeText(HmclModePanel* panel, TextDrawer* box, const char* text) {
   if (box == nullptr) return 0;
-  const int32_t saved0 = box->savedWords[0];
-  const int32_t saved1 = box->savedWords[1];
-  box->savedWords[0] = 0;
-  box->savedWords[1] = 0;
-  PrepareTextBox(box, text);
-  box->SetScale(panel->scaleX, panel->scaleY, hd::kRowScaleZ);
-  const int32_t w = SaturatingInt(MeasureTextWidth(box));
-  box->savedWords[0] = saved0;
-  box->savedWords[1] = saved1;
+  const int32_t saved0 = FirstSavedWord(box);
+  const int32_t saved1 = SecondSavedWord(box);
+  FirstSavedWord(box) = 0;
+  SecondSavedWord(box) = 0;
+  SetUpTextObject(box, text);
+  ScaleTextBox(box, panel->scaleX, panel->scaleY, hd::kModeMeasureScaleZ);
+  const int32_t w = TextObjectWidth(box);
+  FirstSavedWord(box) = saved0;
+  SecondSavedWord(box) = saved1;
   return w;
 }
 
@@ -530,7 +540,7 @@ void AddHmclModeLine(HmclModePanel* panel, int32_t mainTextId, int32_t shortText
   CopyTextLimited(panel, panel->mainTexts[n], hd::kModeMainBytes, LookupText(mainTextId), hd::kModeMainChars);
   CopyTextLimited(panel, panel->shortTexts[n], hd::kModeShortBytes, LookupText(shortTextId),
                   hd::kModeShortChars);
-  HmclTextBox* box = GetHmclTextBox(0);
+  TextDrawer* box = GetHmclTextBox(0);
   const int32_t shortWidth = MeasureModeText(panel, box, panel->shortTexts[n]);
   const int32_t mainWidth = MeasureModeText(panel, box, panel->mainTexts[n]);
   int32_t w = shortWidth + mainWidth;
@@ -705,17 +715,18 @@ HmclTargetSet::~HmclTargetSet() = default;
 
 namespace {
 
+// The caption's 2D object (display slot 0's) while it has its layout
+// records; null otherwise.
 Object2D* CaptionObject() {
-  return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  Object2D* object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  return object != nullptr && object->elementTable != nullptr ? object : nullptr;
 }
 
-// The text's width as record 59 lays it out: whole characters.
-float CaptionWidth(const char* text) {
-  float w = 0.0f;
-  for (const char* p = text; *p != 0; ++p) {
-    if ((uint8_t(*p) & 0xC0) != 0x80) w += hd::kTargetGlyphWidth;
-  }
-  return w;
+// A layout record of the caption's object by its record id (its place in
+// the record array); null without the object or the record.
+Scene2DElement* CaptionRecord(int32_t recordId) {
+  Object2D* object = CaptionObject();
+  return object != nullptr ? Object2DElement(object, recordId) : nullptr;
 }
 
 void CopyCaption(char* dest, const char* text) {
@@ -724,10 +735,12 @@ void CopyCaption(char* dest, const char* text) {
 }
 
 void SetUpCaptionScroll(HmclTargetSet* set) {
-  if (CaptionObject() == nullptr) return;
-  set->textWidth = CaptionWidth(set->currentText);
+  Object2D* object = CaptionObject();
+  Scene2DElement* text = CaptionRecord(set->entries[1].recordId);
+  if (object == nullptr || text == nullptr) return;
+  set->textWidth = Layout2DObject(object, text);
   set->scrollState = 0;
-  set->records[1].x = hd::kTargetTextStartX;
+  text->positionX = hd::kTargetTextStartX;
   set->scrollTime = hd::kFadeLow;
   if (!(hd::kTargetVisibleWidth > set->textWidth + hd::kTargetTextStartX)) set->scrollState = 1;
 }
@@ -766,9 +779,10 @@ void UpdateTargetEntries(HmclTargetSet* set) {
     if (set->entries[0].state == (show ? 4 : 5))
       std::memcpy(block, set->entries[0].param.block, sizeof block);
     FloatParamInitFrom(&entry.param, block);
-    if (show && CaptionObject() != nullptr) {
-      set->records[1].text = set->currentText;
-      set->records[1].textWord = 0;
+    if (!show) continue;
+    if (Scene2DElement* text = CaptionRecord(set->entries[1].recordId)) {
+      text->content = set->currentText;
+      text->numberShown = 0;
       SetUpCaptionScroll(set);
     }
   }
@@ -867,10 +881,11 @@ void HmclTargetSet::FrameRun() {
       scrollState = 2;
       scrollTime = hd::kFadeLow;
     }
-  } else if (scrollState == 2 && CaptionObject() != nullptr) {
-    records[1].x = std::fma(step, hd::kTargetScrollSpeed, records[1].x);
-    if (textWidth + records[1].x < hd::kFadeLow) {
-      records[1].x = hd::kTargetTextStartX;
+  } else if (scrollState == 2 && CaptionRecord(entries[1].recordId) != nullptr) {
+    Scene2DElement* text = CaptionRecord(entries[1].recordId);
+    text->positionX = std::fma(step, hd::kTargetScrollSpeed, text->positionX);
+    if (textWidth + text->positionX < hd::kFadeLow) {
+      text->positionX = hd::kTargetTextStartX;
       scrollTime = hd::kFadeLow;
       scrollState = 1;
     }
@@ -878,15 +893,16 @@ void HmclTargetSet::FrameRun() {
 }
 
 void HmclTargetSet::JobRun() {
-  if (Available() == 0) return;
+  if (Available() == 0 || IsPairedHostReady() == 0 || GetHmclRootText() == nullptr) return;
   Object2D* object = CaptionObject();
   if (object == nullptr) return;
-  for (int32_t i = 0; i < 2; ++i) {
-    const HmclTargetEntry& entry = entries[i];
+  for (const HmclTargetEntry& entry : entries) {
     float alpha = hd::kTargetFullAlpha;
     if (entry.state == 4 || entry.state == 5) alpha = entry.param.Current() * hd::kTargetAlphaScale;
     if (entry.state == 0) alpha = hd::kFadeLow;
-    records[i].alpha = alpha;
+    // A record's alpha is its element's alpha, in place of the scene's own.
+    if (Scene2DElement* record = Object2DElement(object, entry.recordId)) record->alphaOverride = alpha;
   }
+  hmcl_menu_parts::ScopedRenderStates states;
   Draw2DObject(object, hd::kTargetDrawElement, 0, 0);
 }

@@ -130,8 +130,13 @@ void ScaleHmclStateMachineText(HmclStateMachine* machine);
 // Appends text to line (0..4) and lays the row out again; 0 for a null text
 // or a line outside the row.
 int32_t AddHmclLineText(HmclStateMachine* machine, const char* text, int32_t line);
-// The text's width in text box 0 at the machine's scale (0 without the box).
+// The text's width in text box 0 (GetHmclTextBox) at the machine's scale
+// (0 without the box).
 int32_t MeasureHmclText(HmclStateMachine* machine, const char* text, int32_t mode);
+// The job run: with the paired handler host ready and the text box there,
+// the row's backdrop entry (365) drawn at its full factor, then each line
+// through the text box at its position and alpha; the render states and
+// the box's spacing saved, blanked and restored around it.
 void DrawHmclStateMachine(HmclStateMachine* machine);
 
 // The task's mode panel: the lines of a mode state (a main and a short text
@@ -183,14 +188,6 @@ class HmclModePanel final : public HmclStateBase {
 };
 using HmclModeMachine = HmclModePanel;
 
-// A layout record of the slot-0 2D object as the caption writes it.
-struct HmclTargetRecord {
-  float x = 0.0f;
-  float alpha = 0.0f;
-  const char* text = nullptr;
-  int32_t textWord = 0;
-};
-
 struct HmclTargetEntry {
   explicit HmclTargetEntry() : param(0) {}
   FloatParam param;
@@ -201,13 +198,19 @@ struct HmclTargetEntry {
 
 // The task's caption: a backdrop (entry 0) and a text (entry 1) that fade
 // in and out; a new text waits while the old one fades out; a text wider
-// than its record scrolls.
+// than its record scrolls. Both are layout records of display slot 0's 2D
+// object (its element records by record id): the caption writes their
+// text, alpha and position there, measures the text through the object's
+// text layout and draws the object's caption entry.
 class HmclTargetSet final : public HmclStateBase {
  public:
   HmclTargetSet(HandlerGroup frameGroup, HandlerGroup jobGroup);
   ~HmclTargetSet() override;
   // The per-frame update: fades ended, the pending text, the scroll.
   void FrameRun() override;
+  // The records' alphas, then the caption entry drawn between the saved
+  // and restored render states; nothing while the paired handler host is
+  // not ready or the root has no text resource.
   void JobRun() override;
   uint32_t Available() override { return availableWord; }
 
@@ -218,8 +221,6 @@ class HmclTargetSet final : public HmclStateBase {
   float scrollTime;
   float textWidth;
   uint32_t availableWord = 1;
-  // Records 58 and 59 of the slot-0 2D object as last written.
-  HmclTargetRecord records[2];
   int32_t targetTextId = 0;  // the last id asked for (-1 for a text)
   uint32_t resets = 0;       // ResetTargetSet calls
 };

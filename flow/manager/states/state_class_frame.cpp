@@ -4,6 +4,7 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -79,6 +80,11 @@ void SetCursorRecord(NamedParamBlock* block, int32_t cursor, int32_t count, int3
 
 int32_t CursorOf(const NamedParamBlock* block) { return block != nullptr ? block->cursor : 0; }
 
+void SetDrawEntryOpacity(Object2D* scene, int32_t entry, float opacity) {
+  if (scene == nullptr || scene->nodeTable == nullptr || entry < 0 || entry >= scene->nodeCount) return;
+  scene->nodeTable[entry].colourFactors[3] = opacity;
+}
+
 float HmclOpacity(float fadeValue) { return fadeValue * hd::kStateOpacityScale; }
 
 uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, OpacityTest test) {
@@ -96,7 +102,7 @@ uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, Opa
     RenderContextOp15(ri, 0);
     RenderContextOp16(ri, 0);
   }
-  if (Scene2DElement* e = Object2DElement(scene, entry)) e->alphaOverride = opacity;
+  SetDrawEntryOpacity(scene, entry, opacity);
   Draw2DObject(scene, entry, 1, 0);
   if (ri != nullptr) {
     RenderContextOp15(ri, saved76);

@@ -86,11 +86,15 @@ int32_t CursorOf(const NamedParamBlock* block);
 enum class OpacityTest { kGreater, kNotEqual };
 // The opacity of a fade value (the fade's value times the opacity scale).
 float HmclOpacity(float fadeValue);
+// A draw entry of a scene is the layer node that Draw2DObject draws for
+// it; its opacity is that node's alpha factor, which every element under
+// the node is drawn with. An entry outside the node table is skipped.
+void SetDrawEntryOpacity(Object2D* scene, int32_t entry, float opacity);
 // Draws entry `entry` of the scene object at the fade's opacity: nothing
 // when the opacity fails the test or there is no scene (a scene may not be
 // loaded yet); otherwise the two render-context words are saved and cleared
-// (when the renderer is there), the opacity is written into the entry and
-// the entry drawn, and the words restored. Answers 1 when it drew.
+// (when the renderer is there), the opacity becomes the entry's and the
+// entry is drawn, and the words restored. Answers 1 when it drew.
 uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, OpacityTest test);
 // The current front-end scene: the 2D object of display slot 0, or null.
 Object2D* CurrentFrontEndScene();

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
+#include "flow/manager/states/tests/text_box_support.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/services/service_scratch.h"
 #include "ui/text/font_set.h"
+#include "ui/text/text_drawer.h"
 
 namespace {
 
@@ -265,6 +268,39 @@ TEST_F(HmclRootTest, PairIsReadAsTwoWords) {
   GetHmclRootPair(pair, gHmclRoot);
   EXPECT_EQ(pair[0], 0x12345678u);
   EXPECT_EQ(pair[1], 9u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HmclRootTest, TheRootsTextResourceIsItsTextBoxSetAndGoesWithIt) {
+  const uint32_t heap = uint32_t(HeapIndex44());
+  HeapInfo before{};
+  ASSERT_NE(GetHeapInfo(heap, &before), 0u);
+  EnsureHmclRoot(1);
+  HmclRootBase* root = gHmclRoot;
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(GetHmclTextBox(0), nullptr);  // no text resource yet
+  root->LoadText(int32_t(heap));
+  ASSERT_NE(root->textResource, nullptr);
+  EXPECT_EQ(GetHmclTextBox(0), nullptr);  // its file not delivered yet
+  Deliver(root->textResource, text_box_test::TestFontPack());
+  // The requested assets (0, 1, 2) each have their own drawer, set in the font.
+  TextDrawer* box = GetHmclTextBox(0);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box, root->textResource->assets[0].textDrawer);
+  EXPECT_EQ(box->font, &root->textResource->assets[0].font);
+  EXPECT_NE(GetHmclTextBox(2), nullptr);
+  EXPECT_EQ(GetHmclTextBox(3), nullptr);  // not requested: no drawer
+  EXPECT_EQ(GetHmclTextBox(-1), nullptr);
+  EXPECT_EQ(GetHmclTextBox(int32_t(md::kRootTextAssetCount)), nullptr);
+  // Deleting the root releases its text resource with everything it loaded.
+  DestroyHmclRoot();
+  EXPECT_EQ(GetHmclTextBox(0), nullptr);
+  HeapInfo after{};
+  ASSERT_NE(GetHeapInfo(heap, &after), 0u);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
 }
 
 }  // namespace

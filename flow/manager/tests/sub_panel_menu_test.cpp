@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/files/resource_handle.h"
@@ -9,8 +11,13 @@
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
+#include "flow/manager/states/tests/scene_probe_support.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
 #include "tools/fixtures/hub_pack_writer.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -237,6 +244,38 @@ TEST_F(ChoicePanelLayoutTest, WithoutASceneTheLayoutOnlyMarksItself) {
   EXPECT_EQ(menu_->laidOut, 1);
   ChoicePanelLayout(nullptr);
   ChoicePanelPlaceChoices(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SubPanelMenuTest, TheBackgroundsAreDrawnAtTheMenusOpacity) {
+  CreateDisplaySlotHub(HeapIndex44());
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, 0);
+  ASSERT_NE(scene, nullptr);
+  std::vector<Scene2DNode> nodes(size_t(md::kSubPanelBackgrounds[1]) + 1);
+  scene_probe::PictureProbe backgrounds[2];
+  for (int i = 0; i < 2; ++i) backgrounds[i].PlaceIn(nodes[size_t(md::kSubPanelBackgrounds[i])]);
+  scene->nodeTable = nodes.data();
+  scene->nodeCount = int32_t(nodes.size());
+  scene->builtFlag = 1;
+  menu_->sceneObject = scene;
+  RenderInterface renderInterface{nullptr};
+  RenderContext context;
+  gRenderInterface = &renderInterface;
+  SetThreadRenderContext(nullptr, &context);
+  FloatParamInitFrom(&menu_->fade, FloatParamBlock{0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f});
+  DrawSubPanelMenu(menu_);
+  for (const scene_probe::PictureProbe& background : backgrounds) {
+    ASSERT_EQ(background.view.alphas.size(), 1u);
+    EXPECT_EQ(background.view.alphas[0], int32_t(255.0f * (0.5f * md::kSubPanelOpacityScale)));
+  }
+  gRenderInterface = nullptr;
+  SetThreadRenderContext(nullptr, nullptr);
+  scene->nodeTable = nullptr;
+  scene->nodeCount = 0;
+  scene->builtFlag = 0;
 }
 
 }  // namespace

@@ -194,6 +194,18 @@ TEST_F(TextLabelTest, CentreAndCornerPlaceTheBounds) {
   EXPECT_EQ(right.alignment, 2);
   EXPECT_EQ(right.dirtyFlags, kDirtyPosition);
 
+  // Three floats place the corner, with w the unit constant.
+  FramedLabel xyz;
+  xyz.framed = true;
+  xyz.frame = label.frame;
+  xyz.position.w = 7.0f;
+  SetTextPositionXYZ(&xyz, 100.0f, 50.0f, 3.7f);
+  EXPECT_EQ(xyz.position.w, kUnitConstant);
+  EXPECT_EQ(xyz.boxMin.x, 100.0f);
+  EXPECT_EQ(xyz.boxMin.y, 50.0f);
+  EXPECT_EQ(xyz.boxMax.x, 100.0f + kCornerFactor * 40.0f);
+  EXPECT_EQ(xyz.alignment, 1);
+
   // With its own half extent a label centres its measured text.
   TextLabel measured;
   measured.font = &font;

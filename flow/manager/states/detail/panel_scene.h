@@ -12,6 +12,7 @@
 #include "base/blob.h"
 #include "engine/files/resource_handle.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/state_class_frame.h"
 #include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
@@ -81,10 +82,11 @@ class ScopedDrawWords {
   uint32_t saved72_ = 0;
 };
 
-// The opacity becomes the entry's and the entry is drawn.
+// The opacity becomes the entry's (its layer node's alpha factor) and the
+// entry is drawn.
 inline void DrawEntry(Object2D* object, int32_t entry, float opacity) {
   if (object == nullptr) return;
-  if (Scene2DElement* e = Element(object, entry)) e->alphaOverride = opacity;
+  SetDrawEntryOpacity(object, entry, opacity);
   Draw2DObject(object, entry, 1, 0);
 }
 

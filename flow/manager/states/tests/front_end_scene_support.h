@@ -1,6 +1,7 @@
 // A front-end scene for the state classes' tests: display slot 0 holds a
-// 2D object whose element table the test owns (every element an empty
-// record), a render interface whose two state words the draws save and
+// built 2D object whose element and node tables the test owns (every
+// element an empty record, every node a plain node until a test makes it a
+// layer), a render interface whose two state words the draws save and
 // restore, and the draws of the 2D layer recorded.
 #pragma once
 
@@ -26,27 +27,31 @@ class FrontEndSceneFixture : public ManagerFixture {
     CreateDisplaySlotHub(HeapIndex44());
     ASSERT_NE(gDisplaySlotHub, nullptr);
     elements_.resize(kElements);
+    nodes_.resize(kElements);
     scene_ = GetDisplaySlotObject(gDisplaySlotHub, 0);
     ASSERT_NE(scene_, nullptr);
-    savedTable_ = scene_->elementTable;
-    savedCount_ = scene_->elementCount;
     scene_->elementTable = elements_.data();
     scene_->elementCount = kElements;
-    savedBuilt_ = scene_->builtFlag;
-    scene_->builtFlag = 1;  // drawn as a built scene; its nodes are not there, so nothing shows
+    scene_->nodeTable = nodes_.data();
+    scene_->nodeCount = kElements;
+    scene_->builtFlag = 1;  // drawn as a built scene: only its layer nodes show
     gRenderInterface = &renderInterface_;
     ClearDraw2DObjectCalls();
   }
   void TearDown() override {
     gRenderInterface = nullptr;
     if (gDisplaySlotHub != nullptr && scene_ != nullptr) {
-      scene_->elementTable = savedTable_;
-      scene_->elementCount = savedCount_;
-      scene_->builtFlag = savedBuilt_;
+      // The tables are the test's.
+      scene_->elementTable = nullptr;
+      scene_->elementCount = 0;
+      scene_->nodeTable = nullptr;
+      scene_->nodeCount = 0;
+      scene_->builtFlag = 0;
     }
     ManagerFixture::TearDown();
   }
   Scene2DElement& E(int32_t i) { return elements_[size_t(i)]; }
+  Scene2DNode& Node(int32_t i) { return nodes_[size_t(i)]; }
   std::vector<int32_t> DrawnEntries() {
     std::vector<int32_t> drawn;
     for (const Draw2DCall& c : Draw2DObjectCalls()) drawn.push_back(c.nodeIndex);
@@ -55,12 +60,8 @@ class FrontEndSceneFixture : public ManagerFixture {
 
   Object2D* scene_ = nullptr;
   std::vector<Scene2DElement> elements_;
+  std::vector<Scene2DNode> nodes_;
   RenderInterface renderInterface_{nullptr};
-
- private:
-  Scene2DElement* savedTable_ = nullptr;
-  int32_t savedCount_ = 0;
-  uint32_t savedBuilt_ = 0;
 };
 
 }  // namespace manager_test

@@ -9,6 +9,7 @@
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/menu_scene_support.h"
+#include "flow/manager/states/tests/scene_probe_support.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
@@ -422,10 +423,31 @@ TEST_F(HmclCategoryMenuTest, DrawingNeedsTheDrawManagerAndAVisibleFade) {
   OpenFully();
   menu_->JobRun();
   const float opacity = menu_->fade.Current() * hd::kMenuOpacityScale;
-  EXPECT_EQ(Element(menu_->setup.panelElement).alphaOverride, opacity);
-  EXPECT_EQ(Element(379).alphaOverride, opacity);
+  EXPECT_EQ(Node(menu_->setup.panelElement).colourFactors[3], opacity);
+  EXPECT_EQ(Node(379).colourFactors[3], opacity);
   EXPECT_EQ(menu_->listWidget->draws, 1u);
   EXPECT_EQ(menu_->listWidget->lastOpacity, opacity);
+}
+
+TEST_F(HmclCategoryMenuTest, ThePanelIsDrawnFadedWhileTheMenuFades) {
+  Make(Setup(9));
+  DrawManager manager;
+  gDrawManager = &manager;
+  Frame();
+  scene_probe::PictureProbe panel;
+  panel.PlaceIn(Node(menu_->setup.panelElement));
+  Scene()->builtFlag = 1;
+  // Half-way through the fade-in the panel's picture is half transparent.
+  for (int guard = 0; guard < 100 && menu_->fade.Current() < 0.5f; ++guard) menu_->fade.Run();
+  const float fade = menu_->fade.Current();
+  ASSERT_GT(fade, 0.0f);
+  ASSERT_LT(fade, 1.0f);
+  menu_->JobRun();
+  ASSERT_EQ(panel.view.alphas.size(), 1u);
+  EXPECT_EQ(panel.view.alphas[0], int32_t(255.0f * (fade * hd::kMenuOpacityScale)));
+  EXPECT_LT(panel.view.alphas[0], 255);
+  gDrawManager = nullptr;
+  Scene()->builtFlag = 0;
 }
 
 TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {

@@ -366,8 +366,8 @@ TEST_F(HmclItemMenuTest, DrawingNeedsTheDrawManager) {
   menu_->JobRun();
   const float opacity = menu_->fade.Current() * hd::kMenuOpacityScale;
   EXPECT_EQ(menu_->companion->draws, 1u);
-  EXPECT_EQ(Element(menu_->panelElement).alphaOverride, opacity);
-  EXPECT_EQ(Element(hd::kItemTitleElement).alphaOverride, opacity);
+  EXPECT_EQ(Node(menu_->panelElement).colourFactors[3], opacity);
+  EXPECT_EQ(Node(hd::kItemTitleElement).colourFactors[3], opacity);
 }
 
 TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {

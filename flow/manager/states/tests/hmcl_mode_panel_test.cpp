@@ -7,7 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_state_base.h"
-#include "flow/manager/states/hmcl_text_box.h"
+#include "flow/manager/states/tests/text_box_support.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 
@@ -22,14 +22,13 @@ class HmclModePanelTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    SetHmclTextBox(0, &box_);
+    text_box_test::InstallTextBox(&box_);
     texts_.texts[1] = "";  // an empty short text
     panel_ = NewHeapObject<HmclModePanel>(0, 0);
     ASSERT_NE(panel_, nullptr);
   }
   void TearDown() override {
     if (panel_ != nullptr) DeleteHeapObject(panel_, 1);
-    SetHmclTextBox(0, nullptr);
     ManagerFixture::TearDown();
   }
   // A mode record of the given (short, main) pairs; missing pairs are none.
@@ -47,7 +46,7 @@ class HmclModePanelTest : public manager_test::ManagerFixture {
     Deliver(gHmclModeTable, fixtures::WriteHmclTablePack(kHmclModeTableShape, {r}));
   }
 
-  HmclTextBox box_;
+  text_box_test::RecordingTextBox box_;
   HmclModePanel* panel_ = nullptr;
 };
 
@@ -66,26 +65,27 @@ TEST_F(HmclModePanelTest, ConstructionAndReset) {
 }
 
 TEST_F(HmclModePanelTest, LinesSplitAboveTheWidthAndNeverPastTheLastEntry) {
+  // Widths of text box 0's font: c 117, b 67, a 10 (the short text is empty).
+  ASSERT_EQ(text_box_test::WidthOf("cccc"), 468.0f);
+  ASSERT_EQ(text_box_test::WidthOf("bbbbbbb"), 469.0f);
   struct Case {
     const char* what;
     const char* main;
-    float glyph;
     int32_t before;  // entries in use before the line
     int32_t keyCountAfter;
     int32_t maxWidthAfter;
     bool split;
   };
   const Case cases[] = {
-      {"468 is not split", "abcd", 117.0f, 0, 1, 468, false},
-      {"469 is split and counts 1", "abcdefg", 67.0f, 0, 2, hd::kModeMinWidth, true},
-      {"a narrow line keeps the least width", "ab", 10.0f, 0, 1, hd::kModeMinWidth, false},
-      {"no split on the last entry", "abcdefg", 67.0f, 7, 8, 469, false},
-      {"a ninth line is ignored", "ab", 10.0f, 8, 8, hd::kModeMinWidth, false},
+      {"468 is not split", "cccc", 0, 1, 468, false},
+      {"469 is split and counts 1", "bbbbbbb", 0, 2, hd::kModeMinWidth, true},
+      {"a narrow line keeps the least width", "aa", 0, 1, hd::kModeMinWidth, false},
+      {"no split on the last entry", "bbbbbbb", 7, 8, 469, false},
+      {"a ninth line is ignored", "aa", 8, 8, hd::kModeMinWidth, false},
   };
   for (const Case& c : cases) {
     ResetHmclModePanel(panel_);
     panel_->keyCount = c.before;
-    box_.glyphWidth = c.glyph;
     texts_.texts[500] = c.main;
     AddHmclModeLine(panel_, 500, 1);
     EXPECT_EQ(panel_->keyCount, c.keyCountAfter) << c.what;
@@ -107,7 +107,6 @@ TEST_F(HmclModePanelTest, TextsAreCutAtTheirCharacterLimits) {
   for (int i = 0; i < 30; ++i) longShort += "\xC3\xA9";
   texts_.texts[600] = longMain;
   texts_.texts[601] = longShort;
-  box_.glyphWidth = 1.0f;
   AddHmclModeLine(panel_, 600, 601);
   EXPECT_EQ(std::strlen(panel_->mainTexts[0]), size_t(hd::kModeMainChars * 3));
   EXPECT_EQ(std::strlen(panel_->shortTexts[0]), size_t(hd::kModeShortChars * 2));
@@ -116,7 +115,6 @@ TEST_F(HmclModePanelTest, TextsAreCutAtTheirCharacterLimits) {
 }
 
 TEST_F(HmclModePanelTest, UpdateBuildsTheStateLinesOnceEachFrame) {
-  box_.glyphWidth = 10.0f;
   std::vector<std::pair<uint16_t, uint16_t>> eight;
   for (uint16_t k = 0; k < 8; ++k) eight.push_back({uint16_t(10 + k), uint16_t(20 + k)});
   eight[3].first = 0xFFFF;  // a pair with one id adds no line
@@ -137,11 +135,11 @@ TEST_F(HmclModePanelTest, UpdateBuildsTheStateLinesOnceEachFrame) {
   panel_->FrameRun();
   EXPECT_EQ(panel_->keyCount, 4);
   EXPECT_EQ(panel_->twoRows, 0);
-  EXPECT_EQ(panel_->lineHeight, int32_t(box_.glyphHeight));
-  // Without text box 0 a measured height stays.
-  SetHmclTextBox(0, nullptr);
+  EXPECT_EQ(panel_->lineHeight, int32_t(text_box_test::kGlyphHeight));
+  // Without text box 0 (no text resource) a measured height stays.
+  ReleaseHmclRootText(gHmclRoot);
   SetHmclModeLineHeight(panel_, -1);
-  EXPECT_EQ(panel_->lineHeight, int32_t(box_.glyphHeight));
+  EXPECT_EQ(panel_->lineHeight, int32_t(text_box_test::kGlyphHeight));
   SetHmclModeLineHeight(panel_, 0);
   EXPECT_EQ(panel_->lineHeight, 0);
 }

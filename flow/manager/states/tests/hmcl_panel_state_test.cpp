@@ -160,7 +160,7 @@ TEST_F(HmclPanelStateTest, DrawNeedsVisibilityRenderContextAndOpacityAboveThresh
   page->DrawState();
   ASSERT_EQ(DrawnEntries().size(), 1u);
   EXPECT_EQ(DrawnEntries()[0], hd::kPanelStateDrawEntry);
-  EXPECT_FLOAT_EQ(E(hd::kPanelStateDrawEntry).alphaOverride, 0.5f * hd::kStateOpacityScale);
+  EXPECT_FLOAT_EQ(Node(hd::kPanelStateDrawEntry).colourFactors[3], 0.5f * hd::kStateOpacityScale);
   // Without a scene the draw is skipped.
   page->displayObject = nullptr;
   ClearDraw2DObjectCalls();

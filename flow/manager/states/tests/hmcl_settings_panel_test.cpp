@@ -245,7 +245,7 @@ TEST_F(HmclSettingsPanelTest, DrawingShowsTheRowsTextsOnlyWithTheDrawManager) {
     EXPECT_EQ(Part(hd::kSettingsRowPart, 5 + i).hidden, i == 1 ? 1u : 0u);
     EXPECT_EQ(Part(hd::kSettingsRowPart, 11 + i).hidden, i == 1 ? 0u : 1u);
   }
-  EXPECT_EQ(Element(hd::kSettingsElement).alphaOverride, panel_->fade.Current() * hd::kMenuOpacityScale);
+  EXPECT_EQ(Node(hd::kSettingsElement).colourFactors[3], panel_->fade.Current() * hd::kMenuOpacityScale);
   panel_->visible = 0;
   Part(hd::kSettingsRowPart, 23).content = nullptr;
   panel_->DrawState();

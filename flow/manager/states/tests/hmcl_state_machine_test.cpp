@@ -10,9 +10,14 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_state_base.h"
-#include "flow/manager/states/hmcl_text_box.h"
+#include "flow/manager/states/tests/scene_probe_support.h"
+#include "flow/manager/states/tests/text_box_support.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
 #include "tools/fixtures/hmcl_table_writer.h"
+#include "ui/draw2d/object2d.h"
 
 namespace {
 
@@ -20,12 +25,13 @@ namespace hd = hmcl_data;
 using fixtures::HmclTableRecordSpec;
 using fixtures::kHmclStateTableShape;
 using manager_test::Deliver;
+using text_box_test::WidthOf;
 
 class HmclStateMachineTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    SetHmclTextBox(0, &box_);
+    text_box_test::InstallTextBox(&box_);
     texts_.texts[100] = "AB";
     texts_.texts[101] = "C";
     texts_.texts[102] = "DEF";
@@ -34,8 +40,28 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (machine_ != nullptr) DeleteHeapObject(machine_, 1);
-    SetHmclTextBox(0, nullptr);
+    if (Object2D* scene = Scene()) {
+      // The tables are the test's.
+      scene->nodeTable = nullptr;
+      scene->nodeCount = 0;
+    }
+    gRenderInterface = nullptr;
     ManagerFixture::TearDown();
+  }
+  static Object2D* Scene() {
+    return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  }
+  // Display slot 0 holds a built scene whose node 365 (the row's backdrop)
+  // is a layer drawing the backdrop probe.
+  void MakeScene() {
+    CreateDisplaySlotHub(HeapIndex44());
+    ASSERT_NE(Scene(), nullptr);
+    nodes_.resize(size_t(hd::kRowBackdropElement) + 1);
+    nodes_[size_t(hd::kRowBackdropElement)].colourFactors[3] = 0.25f;  // the draw sets its factor
+    backdrop_.PlaceIn(nodes_[size_t(hd::kRowBackdropElement)]);
+    Scene()->nodeTable = nodes_.data();
+    Scene()->nodeCount = int32_t(nodes_.size());
+    Scene()->builtFlag = 1;
   }
   // State 5: line 0 takes texts 100 and 101, line 1 text 102; gap 10.
   void LoadStateFive(int8_t gap = 10) {
@@ -50,7 +76,10 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
     for (int i = 0; i < frames; ++i) m->fader.Run();
   }
 
-  HmclTextBox box_;
+  text_box_test::RecordingTextBox box_;
+  text_box_test::PairedHostScope pairedHost_;
+  std::vector<Scene2DNode> nodes_;
+  scene_probe::PictureProbe backdrop_;
   HmclStateMachine* machine_ = nullptr;
 };
 
@@ -76,8 +105,9 @@ TEST_F(HmclStateMachineTest, ConstructionResetsTheRowAndArms) {
 TEST_F(HmclStateMachineTest, ApplyRunFillsOneCentredRowOnceOverManyFrames) {
   LoadStateFive();
   ChangeTaskState(machine_, 5);
-  const float cc = hd::kRowCentre, ch = hd::kRowShift, gw = box_.glyphWidth;
-  const float w0 = 2 * gw, w1 = gw, w2 = 3 * gw + 10;
+  // Widths as the font of text box 0 measures them.
+  const float cc = hd::kRowCentre, ch = hd::kRowShift;
+  const float w0 = WidthOf("AB"), w1 = WidthOf("C"), w2 = WidthOf("DEF") + 10;
   for (int frame = 0; frame < 6; ++frame) {
     machine_->FrameRun();
     EXPECT_EQ(machine_->settledState, 5);
@@ -100,7 +130,7 @@ TEST_F(HmclStateMachineTest, LeftAlignedRowAndNegativeGap) {
   machine_->FrameRun();
   EXPECT_EQ(machine_->lineGap, -4);
   EXPECT_FLOAT_EQ(machine_->lineX[0], hd::kRowLeft);
-  EXPECT_FLOAT_EQ(machine_->lineX[1], hd::kRowLeft - 4 + 3 * box_.glyphWidth);
+  EXPECT_FLOAT_EQ(machine_->lineX[1], hd::kRowLeft - 4 + WidthOf("ABC"));
 }
 
 TEST_F(HmclStateMachineTest, StatesWithoutRecordsOnlySettle) {
@@ -124,8 +154,8 @@ TEST_F(HmclStateMachineTest, AddLineTextRejectsAndCuts) {
   std::memset(m.lines[2], 'a', 140);
   EXPECT_EQ(AddHmclLineText(&m, "bcdef", 2), 1);
   EXPECT_EQ(std::strlen(m.lines[2]), 142u);
-  // Without text box 0 widths are 0 but the gap still counts.
-  SetHmclTextBox(0, nullptr);
+  // Without text box 0 (no text resource) widths are 0 but the gap still counts.
+  ReleaseHmclRootText(gHmclRoot);
   ResetHmclStateMachine(&m);
   EXPECT_EQ(AddHmclLineText(&m, "abc", 0), 1);
   EXPECT_EQ(AddHmclLineText(&m, "abc", 1), 1);
@@ -240,40 +270,82 @@ TEST_F(HmclStateMachineTest, RequestArgumentNoticesOnlyChanges) {
   EXPECT_EQ(m.requestPending, 0);
 }
 
-TEST_F(HmclStateMachineTest, DrawingNeedsTheBoxTheHubAndAState) {
+TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   LoadStateFive();
   ChangeTaskState(machine_, 5);
   machine_->FrameRun();
-  box_.savedWords[0] = 77;
+  box_.letterSpacing = 3;
   machine_->JobRun();  // no display slot hub: nothing drawn
-  EXPECT_TRUE(box_.drawn.empty());
-  EXPECT_EQ(box_.savedWords[0], 77);
-  CreateDisplaySlotHub(HeapIndex44());
-  ASSERT_NE(gDisplaySlotHub, nullptr);
+  EXPECT_TRUE(box_.draws.empty());
+  EXPECT_EQ(box_.letterSpacing, 3);
+  MakeScene();
+  box_.letterSpacing = 3;  // the scene's text slots set it too
+  RenderInterface renderInterface{nullptr};
+  RenderContext context;
+  gRenderInterface = &renderInterface;
+  SetThreadRenderContext(nullptr, &context);
+  RenderContextOp15(gRenderInterface, 7);
+  RenderContextOp16(gRenderInterface, 9);
   machine_->JobRun();
-  ASSERT_EQ(box_.drawn.size(), 2u);
-  EXPECT_EQ(box_.drawn[0].text, "ABC");
-  EXPECT_EQ(box_.drawn[1].text, "DEF");
-  EXPECT_EQ(box_.drawn[0].alpha, 255);
-  EXPECT_FLOAT_EQ(box_.drawn[1].x, machine_->lineX[1]);
-  EXPECT_FLOAT_EQ(box_.drawn[0].y, hd::kRowBaseLine - box_.glyphHeight * hd::kRowShift);
-  EXPECT_EQ(box_.savedWords[0], 77);
+  // The backdrop entry at its full factor, then the two lines.
+  ASSERT_EQ(backdrop_.view.alphas.size(), 1u);
+  EXPECT_EQ(backdrop_.view.alphas[0], int32_t(255 * hd::kRowScaleZ));
+  ASSERT_EQ(box_.draws.size(), 2u);
+  const text_box_test::BoxDraw& first = box_.draws[0];
+  EXPECT_EQ(first.text, "ABC");
+  EXPECT_EQ(box_.draws[1].text, "DEF");
+  EXPECT_EQ(first.glyphs, (std::vector<uint32_t>{'A', 'B', 'C'}));
+  EXPECT_EQ(first.colour[3], 255);
+  EXPECT_EQ(first.letterSpacing, 0);  // blanked for the draw
+  EXPECT_EQ(first.context, Scene());
+  EXPECT_EQ(first.renderStates[0], 0u);
+  EXPECT_EQ(first.renderStates[1], 0u);
+  EXPECT_FLOAT_EQ(first.scale.x, machine_->lineScaleX[0]);
+  // Each line's corner: its x, and centred on the base line by its height.
+  EXPECT_FLOAT_EQ(box_.draws[1].corner.x, machine_->lineX[1]);
+  EXPECT_FLOAT_EQ(first.corner.y, hd::kRowBaseLine - text_box_test::kGlyphHeight * hd::kRowShift);
+  EXPECT_FLOAT_EQ(first.corner.z, hd::kRowDepth);
+  // Afterwards the states and the box's spacing are back.
+  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
+  EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
+  EXPECT_EQ(box_.letterSpacing, 3);
   // While a transition runs, line k's alpha is parameter k's value.
-  box_.drawn.clear();
+  box_.draws.clear();
   machine_->phase = 1;
   FloatParamInitFrom(&machine_->params[1], FloatParamBlock{100.0f, 0, 200.0f, 10.0f, 0, 0});
   machine_->JobRun();
-  ASSERT_EQ(box_.drawn.size(), 2u);
-  EXPECT_EQ(box_.drawn[0].alpha, 0);
-  EXPECT_EQ(box_.drawn[1].alpha, 100);
-  // Unavailable or never settled: nothing.
-  box_.drawn.clear();
+  ASSERT_EQ(box_.draws.size(), 2u);
+  EXPECT_EQ(box_.draws[0].colour[3], 0);
+  EXPECT_EQ(box_.draws[1].colour[3], 100);
+  // A left-aligned row sits on the base line.
+  box_.draws.clear();
+  machine_->phase = 0;
+  machine_->centredRow = 0;
+  machine_->JobRun();
+  ASSERT_EQ(box_.draws.size(), 2u);
+  EXPECT_FLOAT_EQ(box_.draws[0].corner.y, hd::kRowBaseLine);
+  SetThreadRenderContext(nullptr, nullptr);
+}
+
+TEST_F(HmclStateMachineTest, NothingIsDrawnUnlessAvailableSettledAndThePairedHostReady) {
+  LoadStateFive();
+  ChangeTaskState(machine_, 5);
+  machine_->FrameRun();
+  MakeScene();
   machine_->availableWord = 0;
   machine_->JobRun();
   machine_->availableWord = 1;
+  gPairedHandlerHost = nullptr;
+  machine_->JobRun();
+  EXPECT_TRUE(box_.draws.empty());
+  EXPECT_TRUE(backdrop_.view.alphas.empty());
+  text_box_test::PairedHostScope host;
   machine_->settledState = 0;
   machine_->JobRun();
-  EXPECT_TRUE(box_.drawn.empty());
+  EXPECT_TRUE(box_.draws.empty());
+  machine_->settledState = 5;
+  machine_->JobRun();
+  EXPECT_EQ(box_.draws.size(), 2u);
 }
 
 }  // namespace

@@ -334,7 +334,7 @@ TEST_F(SystemPanelTest, TheEventMaskFollowsItemTwo) {
 TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   Make(2);
   panel_->fade.block[1] = 0.5f;
-  Element(hd::kSystemDrawEntry).alphaOverride = -1.0f;
+  Layer(hd::kSystemDrawEntry).colourFactors[3] = -1.0f;
   panel_->DrawState();
   for (int32_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Part(hd::kSystemTableC, hd::kSystemRowPlain + i).hidden, i == 2 ? 1u : 0u);
@@ -343,7 +343,7 @@ TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   EXPECT_STREQ(Part(hd::kSystemTableC, hd::kSystemOptionLine).content,
                ("T" + std::to_string(hd::kSystemOptionOffText)).c_str());
   EXPECT_EQ(Part(hd::kSystemTableC, hd::kSystemOptionArrow).hidden, 0u);
-  EXPECT_FLOAT_EQ(Element(hd::kSystemDrawEntry).alphaOverride, HmclOpacity(0.5f));
+  EXPECT_FLOAT_EQ(Layer(hd::kSystemDrawEntry).colourFactors[3], HmclOpacity(0.5f));
   // A negative id: the empty-option text, or the item's own buffer.
   panel_->items[2].textId = -1;
   panel_->DrawState();
@@ -354,9 +354,9 @@ TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   panel_->DrawState();
   EXPECT_STREQ(Part(hd::kSystemTableC, hd::kSystemOptionLine).content, "own");
   panel_->visible = 0;
-  Element(hd::kSystemDrawEntry).alphaOverride = -1.0f;
+  Layer(hd::kSystemDrawEntry).colourFactors[3] = -1.0f;
   panel_->DrawState();
-  EXPECT_EQ(Element(hd::kSystemDrawEntry).alphaOverride, -1.0f);
+  EXPECT_EQ(Layer(hd::kSystemDrawEntry).colourFactors[3], -1.0f);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The game manager's menu tests: the manager fixture with the root, the
 // 'HMCl' task, the request hub and the display slot hub, whose slot 0 2D
 // object gets test-owned element, node and group tables (every part owns a
-// group of state records), a resource record table with a known available
+// group of state records; the nodes past the parts own none and are the
+// scene's draw entries once a test makes them layers), a resource record table with a known available
 // and unavailable colour, and helpers that script the request hub's
 // answer and take every free byte of the last heap.
 #pragma once
@@ -44,9 +45,10 @@ class MenuSceneFixture : public manager_test::ManagerFixture {
     ASSERT_NE(gDisplaySlotHub, nullptr);
     elements_.resize(kElements);
     for (int32_t i = 0; i < kElements; ++i) elements_[i].positionY = float(1000 + i);
-    nodes_.resize(kParts);
+    nodes_.resize(kElements);
     groups_.resize(kParts);
     states_.assign(kParts, std::vector<Scene2DElement>(kStates));
+    for (int32_t n = kParts; n < kElements; ++n) nodes_[n].groupIndex = uint32_t(kParts);
     for (int32_t p = 0; p < kParts; ++p) {
       nodes_[p].groupIndex = uint32_t(p);
       groups_[p].elementCount = kStates;
@@ -57,7 +59,7 @@ class MenuSceneFixture : public manager_test::ManagerFixture {
     o->elementTable = elements_.data();
     o->elementCount = kElements;
     o->nodeTable = nodes_.data();
-    o->nodeCount = kParts;
+    o->nodeCount = kElements;
     o->groupTable = groups_.data();
     o->groupCount = kParts;
     // Record 0 the available colour, record 2 the unavailable one.
@@ -88,6 +90,7 @@ class MenuSceneFixture : public manager_test::ManagerFixture {
   static Object2D* Scene() { return GetDisplaySlotObject(gDisplaySlotHub, 0); }
   Scene2DElement& Element(int32_t i) { return elements_[size_t(i)]; }
   Scene2DElement& Part(int32_t part, int32_t state) { return states_[size_t(part)][size_t(state)]; }
+  Scene2DNode& Node(int32_t i) { return nodes_[size_t(i)]; }
   void NamePart(int32_t part, const char* name) {
     std::snprintf(nodes_[size_t(part)].name, sizeof nodes_[0].name, "%s", name);
   }

@@ -333,22 +333,22 @@ TEST_F(MenuStateObjectTest, DrawWritesTheOpacityAboveTheThresholdAndRestoresTheW
   Make();
   RenderContextOp15(&renderInterface_, 7);
   RenderContextOp16(&renderInterface_, 9);
-  Element(hd::kMenuFixedEntry).alphaOverride = -1.0f;
+  Layer(hd::kMenuFixedEntry).colourFactors[3] = -1.0f;
   menu_->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;  // at the threshold: nothing
   DrawItemMenu(menu_);
-  EXPECT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, -1.0f);
+  EXPECT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], -1.0f);
   EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
   EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
   menu_->fade.block[1] = 0.5f;
   menu_->JobRun();
-  EXPECT_FLOAT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, HmclOpacity(0.5f));
-  EXPECT_FLOAT_EQ(Element(menu_->frameEntry).alphaOverride, HmclOpacity(0.5f));
+  EXPECT_FLOAT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], HmclOpacity(0.5f));
+  EXPECT_FLOAT_EQ(Layer(menu_->frameEntry).colourFactors[3], HmclOpacity(0.5f));
   EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
   EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
   menu_->drawEnable = 0;
-  Element(hd::kMenuFixedEntry).alphaOverride = -1.0f;
+  Layer(hd::kMenuFixedEntry).colourFactors[3] = -1.0f;
   menu_->JobRun();
-  EXPECT_EQ(Element(hd::kMenuFixedEntry).alphaOverride, -1.0f);
+  EXPECT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], -1.0f);
 }
 
 TEST_F(MenuStateObjectTest, LabelsTakeTheirColoursAndTheLayerValuesComeBack) {

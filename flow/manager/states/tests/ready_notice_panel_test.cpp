@@ -4,6 +4,7 @@
 
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/panel_test_support.h"
+#include "flow/manager/states/tests/scene_probe_support.h"
 #include "ui/profile_manager.h"
 #include "ui/services/system_task_manager.h"
 
@@ -81,16 +82,28 @@ TEST_F(ReadyNoticeTest, AcceptedOnceThenBlocked) {
 TEST_F(ReadyNoticeTest, DrawsOnlyWhenReadyAndAboveTheThreshold) {
   SetKeyedRecordStoreFlag(0);
   Make();
-  Element(hd::kNoticeDrawEntry).alphaOverride = -1.0f;
+  Layer(hd::kNoticeDrawEntry).colourFactors[3] = -1.0f;
   panel_->Draw(0.5f);
-  EXPECT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, -1.0f);
+  EXPECT_EQ(Layer(hd::kNoticeDrawEntry).colourFactors[3], -1.0f);
   SetKeyedRecordStoreFlag(1);
   Make();
   panel_->Draw(hd::kStateOpacityThreshold);
-  EXPECT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, -1.0f);
+  EXPECT_EQ(Layer(hd::kNoticeDrawEntry).colourFactors[3], -1.0f);
   panel_->Draw(0.5f);
-  EXPECT_FLOAT_EQ(Element(hd::kNoticeDrawEntry).alphaOverride, 0.5f);
+  EXPECT_FLOAT_EQ(Layer(hd::kNoticeDrawEntry).colourFactors[3], 0.5f);
   EXPECT_EQ(panel_->draws, 2u);
+}
+
+TEST_F(ReadyNoticeTest, TheNoticeIsDrawnAtTheOwnersOpacity) {
+  SetKeyedRecordStoreFlag(1);
+  Make();
+  scene_probe::PictureProbe notice;
+  notice.PlaceIn(Layer(hd::kNoticeDrawEntry));
+  Scene()->builtFlag = 1;
+  panel_->Draw(0.5f);
+  ASSERT_EQ(notice.view.alphas.size(), 1u);
+  EXPECT_EQ(notice.view.alphas[0], int32_t(255.0f * 0.5f));
+  Scene()->builtFlag = 0;
 }
 
 TEST_F(ReadyNoticeTest, ActivateMakesItActive) {

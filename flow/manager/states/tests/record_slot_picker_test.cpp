@@ -154,14 +154,14 @@ TEST_F(RecordSlotPickerTest, TitleAndDraw) {
   Make(List({kFree}));
   SetSlotPickerTitle(picker_, 321);
   for (int32_t element : hd::kSlotTitleElements) EXPECT_STREQ(Element(element).content, Text(321).c_str());
-  Element(hd::kSlotDrawEntry).alphaOverride = -1.0f;
+  Layer(hd::kSlotDrawEntry).colourFactors[3] = -1.0f;
   DrawRecordSlotPicker(picker_, 0.5f);
-  EXPECT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, -1.0f);  // the draw word is off
+  EXPECT_EQ(Layer(hd::kSlotDrawEntry).colourFactors[3], -1.0f);  // the draw word is off
   picker_->drawWord = 1;
   DrawRecordSlotPicker(picker_, hd::kStateOpacityThreshold);
-  EXPECT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, -1.0f);  // not above the threshold
+  EXPECT_EQ(Layer(hd::kSlotDrawEntry).colourFactors[3], -1.0f);  // not above the threshold
   DrawRecordSlotPicker(picker_, 0.5f);
-  EXPECT_FLOAT_EQ(Element(hd::kSlotDrawEntry).alphaOverride, 0.5f);
+  EXPECT_FLOAT_EQ(Layer(hd::kSlotDrawEntry).colourFactors[3], 0.5f);
 }
 
 TEST_F(RecordSlotPickerTest, PulseColoursTheCurrentHighlightWhileTheBlockIsBusy) {

@@ -244,7 +244,7 @@ TEST_F(SignInPromptTest, DrawsEntry405AboveTheThresholdOnly) {
   p->JobRun();
   ASSERT_EQ(DrawnEntries().size(), 1u);
   EXPECT_EQ(DrawnEntries()[0], hd::kSignInDrawEntry);
-  EXPECT_FLOAT_EQ(E(hd::kSignInDrawEntry).alphaOverride, hd::kStateOpacityScale);
+  EXPECT_FLOAT_EQ(Node(hd::kSignInDrawEntry).colourFactors[3], hd::kStateOpacityScale);
   DeleteHeapObject(p, 1);
 }
 

@@ -7,6 +7,7 @@
 #include "flow/manager/handler_parts.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
+#include "flow/manager/states/tests/scene_probe_support.h"
 
 namespace {
 
@@ -70,7 +71,9 @@ TEST_F(StateClassFrameTest, TheSixStatesFollowTheFade) {
     FadeFinish(o);
     o->ObjectFrameRun();
     EXPECT_EQ(o->state, c.after);
-    if (c.during != kStateOpening) EXPECT_EQ(o->IsConfirmed(), c.result);
+    if (c.during != kStateOpening) {
+      EXPECT_EQ(o->IsConfirmed(), c.result);
+    }
   }
   // Closed: not drawn, the pad ignored, finished.
   EXPECT_EQ(o->IsFinished(), 1u);
@@ -83,7 +86,7 @@ TEST_F(StateClassFrameTest, TheSixStatesFollowTheFade) {
   EXPECT_EQ(o->inputEnable, 1);
   o->JobRun();
   EXPECT_EQ(o->drawn, 1u);
-  EXPECT_FLOAT_EQ(E(kEntry).alphaOverride, hd::kStateOpacityScale);
+  EXPECT_FLOAT_EQ(Node(kEntry).colourFactors[3], hd::kStateOpacityScale);
   DeleteHeapObject(o, 1);
 }
 
@@ -99,13 +102,34 @@ TEST_F(StateClassFrameTest, OpacityAtTheThresholdDrawsNothing) {
         Case{0.5f, OpacityTest::kGreater, 1}, Case{0.5f, OpacityTest::kNotEqual, 1},
         Case{-0.5f, OpacityTest::kGreater, 0}, Case{-0.5f, OpacityTest::kNotEqual, 1}}) {
     ClearDraw2DObjectCalls();
-    E(kEntry).alphaOverride = -7.0f;
+    Node(kEntry).colourFactors[3] = -7.0f;
     EXPECT_EQ(DrawHmclStateEntry(scene_, kEntry, c.fade, c.test), c.drawn) << c.fade;
     EXPECT_EQ(DrawnEntries().size(), size_t(c.drawn));
-    if (c.drawn == 0) EXPECT_EQ(E(kEntry).alphaOverride, -7.0f);  // nothing written
+    if (c.drawn == 0) {
+      EXPECT_EQ(Node(kEntry).colourFactors[3], -7.0f);  // nothing written
+    }
   }
   // No scene: nothing.
   EXPECT_EQ(DrawHmclStateEntry(nullptr, kEntry, 1.0f, OpacityTest::kGreater), 0u);
+}
+
+TEST_F(StateClassFrameTest, TheEntryIsDrawnAtTheFadesOpacity) {
+  // The entry is a layer drawing one full-colour picture: what the picture
+  // is drawn with is the layer's opacity.
+  scene_probe::PictureProbe picture;
+  picture.PlaceIn(Node(kEntry));
+  for (float fade : {1.0f, 0.5f, 0.25f}) {
+    picture.view.alphas.clear();
+    ASSERT_EQ(DrawHmclStateEntry(scene_, kEntry, fade, OpacityTest::kGreater), 1u);
+    ASSERT_EQ(picture.view.alphas.size(), 1u) << fade;
+    EXPECT_EQ(picture.view.alphas[0], int32_t(255.0f * HmclOpacity(fade))) << fade;
+  }
+  // The element of the same number is not the entry: it keeps its own alpha.
+  EXPECT_LT(E(kEntry).alphaOverride, 0.0f);
+  // An entry beyond the node table is neither written nor drawn.
+  picture.view.alphas.clear();
+  EXPECT_EQ(DrawHmclStateEntry(scene_, int32_t(nodes_.size()), 0.5f, OpacityTest::kGreater), 1u);
+  EXPECT_TRUE(picture.view.alphas.empty());
 }
 
 TEST_F(StateClassFrameTest, DeletingThroughAnyPartFreesTheWholeObjectOnce) {
