@@ -1,8 +1,10 @@
-// The 'BLUR' task of the in-game flow: the screen blur that the flow and the
-// motion events time. Least form: the tag, the words that the blur timing
-// event writes (SetBlurTiming, match/events/blur_timing.h) and the effect
-// object it drives, as far as that event writes them. The blur's per-frame
-// work and its drawing belong to the in-game flow, which is not built yet.
+// The 'BLUR' task: the screen blur that the motion events time and the
+// in-game flow watches. The record holds the tag, the words that the blur
+// timing event writes (SetBlurTiming, match/events/blur_timing.h) and the
+// effect object it drives, as far as that event writes them; while the task
+// has its component the flow draws only its top layer. The blur's own
+// per-frame work and drawing, and the code that creates the task in a
+// scene, are not part of the game yet: until they are, no scene holds one.
 #pragma once
 
 #include <cstdint>
