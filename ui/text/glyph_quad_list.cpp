@@ -10,12 +10,6 @@
 
 using namespace text_data;
 
-namespace {
-
-bool Printable(uint32_t c) { return c >= kFirstPrintableCode && c != kDeleteCode; }
-
-}  // namespace
-
 uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
   const Font* font = label->font;
   if (!font) return 0;
@@ -43,7 +37,7 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
   uint32_t previous = 0;
   for (const uint16_t* p = text; *p; ++p) {
     const uint32_t c = *p;
-    if (!Printable(c)) continue;
+    if (!IsPrintableCode(c)) continue;
     if (FontFindGlyph(font, c)) {
       previous = c;
       ++glyphs;
@@ -70,7 +64,7 @@ uint32_t TextLabelBuildQuads(TextLabel* label, GlyphQuadList* list) {
   uint32_t j = 0;
   for (const uint16_t* p = text; *p && j < glyphs; ++p) {
     uint32_t c = *p;
-    if (!Printable(c)) continue;
+    if (!IsPrintableCode(c)) continue;
     const Glyph* glyph = FontFindGlyph(font, c);
     int32_t kerning = 0;
     if (glyph) {

@@ -18,12 +18,10 @@ using namespace text_data;
 
 namespace {
 
-bool Printable(uint32_t c) { return c >= kFirstPrintableCode && c != kDeleteCode; }
-
 int32_t CountPrintableUtf16(const uint16_t* text) {
   int32_t n = 0;
   for (const uint16_t* p = text; *p; ++p)
-    if (Printable(*p)) ++n;
+    if (IsPrintableCode(*p)) ++n;
   return n;
 }
 
@@ -78,7 +76,7 @@ void TextLabelLayoutSprites(TextLabel* label) {
   TextWalk walk{label->utf8Text, label->utf8Text ? nullptr : label->utf16Text};
   uint32_t c = 0;
   while (i < n && label->spriteArray && i < label->spriteCount && walk.Next(&c)) {
-    if (!Printable(c)) continue;
+    if (!IsPrintableCode(c)) continue;
     GlyphSprite* sprite = label->spriteArray[i++];
     const Glyph* glyph = nullptr;
     int32_t kerning = 0;

@@ -56,6 +56,7 @@ inline constexpr int32_t kIconColourComponent = 255;
 // Characters below this and kDeleteCode are never drawn or measured.
 inline constexpr uint32_t kFirstPrintableCode = 32;
 inline constexpr uint32_t kDeleteCode = 127;
+inline constexpr bool IsPrintableCode(uint32_t c) { return c >= kFirstPrintableCode && c != kDeleteCode; }
 // The stand-in of a character the font lacks, in drawing and quad lists.
 inline constexpr uint32_t kMissingCharacterCode = '*';
 // The characters after which the drawer's icon scaling restores the pen.

@@ -14,8 +14,6 @@ using namespace text_data;
 
 namespace {
 
-bool Printable(uint32_t c) { return c >= kFirstPrintableCode && c != kDeleteCode; }
-
 bool IsIconSeparator(uint32_t c) {
   for (char s : kIconSeparators)
     if (c == uint32_t(uint8_t(s))) return true;
@@ -107,7 +105,7 @@ void DrawTextLoop(TextDrawer* drawer, Walk walk, void* context, bool local, bool
     uint32_t previous = 0;
     uint32_t code = 0;
     while (walk.Next(&code)) {
-      if (!Printable(code)) continue;
+      if (!IsPrintableCode(code)) continue;
       const Glyph* glyph = nullptr;
       int32_t kerning = 0;
       if (!GetGlyphAndKerning(drawer, previous, code, &glyph, &kerning)) {
