@@ -1,8 +1,9 @@
 // The action facade of the boot-created subsystems: through it the match
 // builds an actor's action against a partner from a reaction block, and the
-// 'S4AT' event operations hand it an action. Least form: the facade does not
-// exist yet, so nothing is built or handed on and the queries answer -1,
-// their result in every case.
+// 'S4AT' event operations hand it an action. Until the boot-created
+// subsystems are written there is no facade behind these calls: nothing is
+// built or handed on, and the queries answer -1, their result in every
+// case.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The actor presets of the front-end helpers: codes 5, 10 and 15 set three
 // tuning floats of an actor from preset tables, constants or the opponent.
-// Least form: the preset tables are not built yet, so no code changes
-// anything.
+// The preset tables come with the front-end helpers; until they are
+// written, no code changes anything.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The front end's camera view object (`CameraViewObject`). Least form: the
-// eye position and orientation a camera rig writes, the field of view and
-// view matrix it reads, and its update (counted here).
+// The front end's camera view object (`CameraViewObject`) as a camera rig
+// uses it: the eye position and orientation the rig writes, the field of
+// view and view matrix it reads, and its update (counted here).
 #pragma once
 
 #include "engine/math/math_types.h"

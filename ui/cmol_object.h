@@ -1,6 +1,7 @@
-// The boot-created 'CMOL' object, from which the 'CMOL' tasks are made.
-// Least form: the motion data it is handed (it owns the buffer and frees it
-// when reset) and its enable words.
+// The boot-created 'CMOL' object, from which the 'CMOL' tasks are made: the
+// motion data it is handed (it owns the buffer and frees it when reset) and
+// its enable words, which is what the match reads of it until the rest of
+// the boot-created subsystems is written.
 #pragma once
 
 #include <cstdint>

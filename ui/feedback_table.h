@@ -1,7 +1,8 @@
 // The controller objects of the front end's input layer: word n of the
 // table is the object of controller n, and the mapping of a controller
-// index to its group and local index. Least form: what the in-game flow
-// asks of them.
+// index to its group and local index. The objects answer what the in-game
+// flow asks of them; the rest of the input layer comes with the controller
+// input mapping.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// Least form of the front-end controller a category menu row opens beside
-// itself: a state object whose done test and result operation its opener
-// polls. Its screens are the record screens' own.
+// The front-end controller a category menu row opens beside itself, as its
+// opener polls it: a state object with a done test and a result operation.
+// A stand-in until the front-end controllers are written; its screens are
+// the record screens' own.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // task embed: which users' input it takes, the cursor over its rows, the
 // pressed buttons of the frame, and the two result words the request hub
 // keeps its answer in. Its per-frame update runs with its owner's frame
-// handler; the pad reading itself is the input layer's and is not built here
-// (owners and tests write the pressed-button word).
+// handler; the pad reading itself belongs to the input layer (owners and
+// tests write the pressed-button word).
 #pragma once
 
 #include <cstdint>

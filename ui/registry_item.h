@@ -1,5 +1,5 @@
-// The front-end helpers' registry item in its least form: the base part,
-// its own virtual table and one word, cleared.
+// The front-end helpers' registry item: the base part, its own virtual
+// table and one word, cleared.
 #pragma once
 
 #include <cstdint>

@@ -16,8 +16,8 @@ class VibrationModule final : public FramePhaseHandler {
   uint32_t controllerWordA[kVibrationControllers] = {};
   uint16_t motorSpeeds[kVibrationControllers][2] = {};  // left, right
   // The pattern last started on each slot (-1: none). The pattern data and
-  // the per-frame player are not built yet, so a start is only remembered
-  // here and nothing plays.
+  // the per-frame player come with the controller input mapping; until that
+  // is written a start is only remembered here and nothing plays.
   int32_t startedPattern[kVibrationControllers] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 

@@ -1,5 +1,6 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/flow_timing.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
@@ -499,16 +501,38 @@ void StartGaugePanelIntro(FighterGaugePanel* panel) {
 
 uint32_t PanelDisplaySuspendWord = 0;
 
-ScreenOrigin GetGaugeOriginA(int32_t side) {
-  const int32_t s = side == 1 ? 1 : 0;
-  return ScreenOrigin{
-      kGaugeOriginA[s][0], kGaugeOriginA[s][1], {std::bit_cast<uint32_t>(kGaugeOriginA[s][2]), 0}};
+namespace {
+
+using GaugeOriginTable = std::array<ScreenOrigin, 4>;
+
+// Record 2 x layout + side of a table of four origins.
+GaugeOriginTable BuildGaugeOrigins(const float (&values)[2][2][3]) {
+  GaugeOriginTable table{};
+  for (int32_t layout = 0; layout < 2; ++layout) {
+    for (int32_t side = 0; side < 2; ++side) {
+      const float* v = values[layout][side];
+      table[static_cast<size_t>(2 * layout + side)] =
+          ScreenOrigin{v[0], v[1], {std::bit_cast<uint32_t>(v[2]), 0}};
+    }
+  }
+  return table;
 }
 
-ScreenOrigin GetGaugeOriginB(int32_t side) {
-  const int32_t s = side == 1 ? 1 : 0;
-  return ScreenOrigin{
-      kGaugeOriginB[s][0], kGaugeOriginB[s][1], {std::bit_cast<uint32_t>(kGaugeOriginB[s][2]), 0}};
+const ScreenOrigin& GaugeOriginOf(const GaugeOriginTable& table, int32_t side) {
+  const uint32_t layout = FlowDisplayLayoutFlag != 0 ? 1 : 0;
+  return table[2 * layout + (side == 1 ? 1 : 0)];
+}
+
+}  // namespace
+
+const ScreenOrigin& GetGaugeOriginA(int32_t side) {
+  static const GaugeOriginTable table = BuildGaugeOrigins(kGaugeOriginA);
+  return GaugeOriginOf(table, side);
+}
+
+const ScreenOrigin& GetGaugeOriginB(int32_t side) {
+  static const GaugeOriginTable table = BuildGaugeOrigins(kGaugeOriginB);
+  return GaugeOriginOf(table, side);
 }
 
 namespace {

@@ -1,6 +1,8 @@
-// The gauge panel of one fighter in the fight HUD. Least form: the display
-// node with the binding, side and display index the flow keeps in step,
-// and the entry points the flow forwards to.
+// The gauge panel of one fighter in the fight HUD: a display node bound to
+// its fighter and side that lays out and draws the fighter's gauges with
+// their damage trail, the name and number texts, the banner, the pop-up,
+// the intro slide and fade, the badge and the notice lines fed from its
+// notice queue.
 #pragma once
 
 #include <cstdint>
@@ -50,8 +52,9 @@ enum GaugeNoticeState : uint32_t {
 };
 
 // The gauge panel of one fighter. Its pictures, texts and gauges are drawn
-// from the flow's resource holder; this form keeps the binding to its
-// fighter, its side and the notice queue with its display state.
+// from the flow's resource holder; it keeps the binding to its fighter and
+// the fighter's tasks, its side, and the notice queue with its display
+// state.
 class FighterGaugePanel : public DisplayNode {
  public:
   // InitFighterGaugePanel: built for the game statics block.
@@ -157,9 +160,11 @@ void DrawGaugeElements(FighterGaugePanel* panel);
 // The current notice as six lines sliding in and out; nothing for a
 // computer-controlled fighter.
 void DrawGaugeNotices(FighterGaugePanel* panel);
-// The origins of a side.
-ScreenOrigin GetGaugeOriginA(int32_t side);
-ScreenOrigin GetGaugeOriginB(int32_t side);
+// The origin records of a side (1, else 0) in the display layout that
+// RefreshFlowTiming last decided: A for block A, the texts and the badge, B
+// for block B.
+const ScreenOrigin& GetGaugeOriginA(int32_t side);
+const ScreenOrigin& GetGaugeOriginB(int32_t side);
 
 // The primary gauge (two bars and the number, with the damage trail) and
 // the secondary gauge, placed at the origin.

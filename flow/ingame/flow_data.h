@@ -71,6 +71,12 @@ inline constexpr int32_t kScannedRootSlots = 33;
 // The title-data constant B of the 2D scales.
 inline constexpr float kTwoDScaleBConstant = 1.0f;
 
+// The in-game screens' timing values are the frame rate times these
+// factors: one second of frames, and the quarter second the screens' short
+// fades last.
+inline constexpr float kFlowRateFactorA = 1.0f;
+inline constexpr float kFlowRateFactorB = 0.25f;
+
 // Where the flow reads the game statics (byte offsets of the 688-byte
 // block).
 struct FlowStaticsLayout {
@@ -178,10 +184,15 @@ inline constexpr float kGaugeNoticeOrigin[2][2] = {{64.0f, 160.0f}, {576.0f, 160
 inline constexpr float kGaugeNoticeSlide[2] = {-120.0f, 120.0f};
 inline constexpr char kGaugeNoticeNumberFormat[] = "%d";
 
-// The panel layout: origins A and B by side, the key-0 ramp, the body-part
-// table {'CHP ' part, block B element} and the part colours.
-inline constexpr float kGaugeOriginA[2][3] = {{32.0f, 24.0f, 0.0f}, {608.0f, 24.0f, 0.0f}};
-inline constexpr float kGaugeOriginB[2][3] = {{32.0f, 56.0f, 0.0f}, {608.0f, 56.0f, 0.0f}};
+// The panel layout: origins A and B by display layout and side (x, y, third
+// value), the key-0 ramp, the body-part table {'CHP ' part, block B element}
+// and the part colours. Layout 1 (a display mode is set, as after every
+// boot) is the frame the HUD is drawn for; layout 0 keeps a wider margin
+// from the frame's edges.
+inline constexpr float kGaugeOriginA[2][2][3] = {{{48.0f, 32.0f, 0.0f}, {592.0f, 32.0f, 0.0f}},
+                                                 {{32.0f, 24.0f, 0.0f}, {608.0f, 24.0f, 0.0f}}};
+inline constexpr float kGaugeOriginB[2][2][3] = {{{48.0f, 64.0f, 0.0f}, {592.0f, 64.0f, 0.0f}},
+                                                 {{32.0f, 56.0f, 0.0f}, {608.0f, 56.0f, 0.0f}}};
 inline constexpr float kGaugeKey0Target = 255.0f;
 inline constexpr int32_t kGaugeKey0Frames = 30;
 inline constexpr int32_t kGaugeBodyParts[4][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};

@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/flow_timing.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/flow_scene_object.h"
 
@@ -181,6 +182,7 @@ void FlowListReset(FlowResourceHolder* holder) {
   std::fill(std::begin(holder->firstKindObjects), std::end(holder->firstKindObjects), nullptr);
   std::fill(std::begin(holder->secondKindObjects), std::end(holder->secondKindObjects), nullptr);
   std::fill(std::begin(holder->furtherObjects), std::end(holder->furtherObjects), nullptr);
+  RefreshFlowTiming();
 }
 
 void* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {

@@ -1,7 +1,9 @@
 // The holder of the in-game screens' packs, scenes, display sets and
-// display objects, reached through its global. This form keeps the fields,
-// the reset, the lookups and the link to the in-game flow; the pack loading
-// and the release are not built yet.
+// display objects, reached through its global: its fields and reset (which
+// also recomputes the in-game screens' timing values), the lookups the
+// panels and screens read scenes and display sets through, the pack loader,
+// the link that creates the in-game flow task, and the release of all it
+// holds.
 #pragma once
 
 #include <cstdint>

@@ -240,7 +240,7 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   const uint32_t savedBlendEnable = RenderContextWord8(ri);
   const uint32_t savedBlendMode = RenderContextWord16(ri);
   const uint32_t savedDepthEnable = RenderContextWord72(ri);
-  RenderContextTableWordA(ri, 0);
+  const uint32_t savedSamplerFilter = RenderContextTableWordA(ri, 0);
   RenderContextOp16(ri, 0);
   RenderContextOp2(ri, 1);
   RenderContextOp4(ri, 0);
@@ -275,5 +275,5 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   RenderContextOp2(ri, savedBlendEnable);
   RenderContextOp4(ri, savedBlendMode);
   RenderContextOp16(ri, savedDepthEnable);
-  RenderContextOp27(ri, 0, 0);
+  RenderContextOp27(ri, 0, savedSamplerFilter);
 }

@@ -1,9 +1,10 @@
-// What the character rig needs of its neighbours, in least form: the global
-// bone names and the rig's node and link tables (the motion code's), the
-// bone index map, chain points, the model holders, the character state
-// object, its part block and participants (the game state's), and the
-// character's part list (the match's figure record, reached through an
-// interface so that this layer never includes the match).
+// What the character rig needs of its neighbours, as far as it uses them:
+// the global bone names and the rig's node and link tables (the motion
+// code's), the bone index map, chain points, the model holders, the
+// character state object, its part block and participants (the game
+// state's), and the character's part list (the match's figure record,
+// reached through an interface so that this layer never includes the
+// match).
 //
 // Models are render nodes (RenderNodeB): operation 2 their bone count,
 // 3 their 80-byte bone records (big-endian, as model files store them), 14
@@ -82,7 +83,7 @@ class ModelHolder {
   // Slot 1: child i (the model for 0), null for none; slot 2: the child count.
   virtual RenderNodeB* Child(int32_t i);
   virtual int32_t ChildCount();
-  // Slots 3 to 7: the update steps (nothing in the least form).
+  // Slots 3 to 7: the update steps (the holder's own do nothing).
   virtual void UpdateStep3(StatePartBlock* block, CharacterStateObject* state);
   virtual void UpdateStep4();
   virtual void UpdateStep5();

@@ -1,7 +1,8 @@
-// What the character skin needs of its neighbours, in least form: the skin
-// texture set (the motion code's), the palette images and their file form,
-// the asset holders that keep them, the appearance record, descriptor and
-// rule lookup (the game state's), and the word store of the record screens.
+// What the character skin needs of its neighbours, as far as it uses them:
+// the skin texture set (the motion code's), the palette images and their
+// file form, the asset holders that keep them, the appearance record,
+// descriptor and rule lookup (the game state's), and the word store of the
+// record screens.
 //
 // Palette entries and the skin's texels are four bytes: alpha, red, green,
 // blue. The texels of 32-bit images keep their file's order (blue, green,

@@ -11,7 +11,8 @@ EffectSetItem::~EffectSetItem() = default;
 
 void EffectSetItem::LoadDataFile(const uint8_t* data, uint32_t size, int32_t) {
   hasDefinition = data != nullptr && size > 0;
-  // The first definition byte marks an endless key frame in the least form.
+  // Until the effect data loader reads definitions, their first byte alone
+  // marks an endless key frame.
   longKeyFrame = hasDefinition && data[0] == 0xFF;
   for (EffectItemInstance& half : instances) half.state = 0;
 }

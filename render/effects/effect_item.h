@@ -1,8 +1,8 @@
 // The effect item (effect record) as the effect sets drive it: an item is
 // started, placed, asked whether it is still busy, moved through its end
-// states and drawn. The effect data subsystem builds items from 'CTRP'
-// definition data; this is the least form the effect module needs until
-// that code is built.
+// states and drawn. Building items from 'CTRP' definition data belongs to
+// the effect data loader; until it is written, this record is what the
+// effect module drives: a definition is only looked at for its first byte.
 //
 // A record is a head (what the definition and the graphics give the item)
 // followed by two instance halves of one layout; the set's current

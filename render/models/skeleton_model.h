@@ -1,8 +1,9 @@
 // The skeleton model: the model object of an actor (and of its attached
-// sub-models) that knows its bones by name and holds their matrices. Its
-// loading, drawing and matrix updates belong to the model side of the
-// renderer, which is not built yet; this form holds what the match code
-// reads and answers for a model without bones.
+// sub-models) that knows its bones by name and holds their matrices: what
+// the match code reads of it, and the answers of a model without bones.
+// Loading a model from its resource and drawing it are not part of the
+// game yet (LoadResource, DrawAll and DrawPart do nothing): models are
+// built in memory by the code that makes them.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-// The model pass's entry for a list of models: the pass chosen by the
-// calling thread's render state draws them. The model pass belongs to the
-// render passes, which are not built yet: until then the entry keeps, per
-// thread, the last list handed to it, so that the drawing can be followed.
+// The model pass's entry for a list of models handed over by the sub-model
+// sets. No pass of the renderer draws such a list yet: the entry keeps,
+// per thread, the last list handed to it and a count of hand-overs, so
+// that the drawing can be followed.
 #pragma once
 
 #include <cstdint>

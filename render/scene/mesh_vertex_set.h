@@ -3,8 +3,8 @@
 // word, then the meshes. A mesh has its vertex count and a list of vertex
 // arrays (the first is the base shape, the others morph targets); every
 // array holds that many 28-byte vertices beginning with their position as
-// three floats. Least form: the vertex data is built in memory by the code
-// that makes the model; nothing here owns it.
+// three floats. The vertex data is built in memory by the code that makes
+// the model; nothing here owns it.
 #pragma once
 
 #include <cstdint>

@@ -114,8 +114,8 @@ class RenderNodeB : public RenderNodeBBase {
   virtual void ReleaseData();
 
   // The operations the game state's node loaders use (match/state/
-  // node_loader.h). The model side's build from model data is not built
-  // yet: these keep what they are handed and answer from the model data
+  // node_loader.h). A node is not built from its model data yet: these
+  // keep what they are handed and answer from the model data
   // (its 16-byte header's words 0 and 1 are the first and second model
   // value, then the material table of render/models/model_params.h).
   // build (expanded model data, flag): keeps a copy of the model data.

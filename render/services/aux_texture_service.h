@@ -1,8 +1,9 @@
 // The auxiliary texture service: a boot-created rendering service whose
 // switch, constant vector and four textures the scene post-process
-// composite binds when the service is on. Least form: the fields the
-// composite reads, and the global that reaches the service (null while no
-// service exists; the composite then draws nothing).
+// composite binds when the service is on: the fields the composite reads,
+// and the global that reaches the service (null while no service exists;
+// the composite then draws nothing). The rest of the service comes with the
+// boot-created rendering services.
 #pragma once
 
 #include <atomic>

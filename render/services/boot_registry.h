@@ -1,8 +1,8 @@
 // The boot registry of draw materials as the ring and rope drawing reads it:
 // a locked list of ids and their entries, each with a mark word and the
 // render-state block a drawing hands to its thread. Building the registry
-// belongs to the boot-created subsystems, which are not built yet: this form
-// holds the entries the boot (or a test) puts in.
+// belongs to the boot-created subsystems; until they are written it holds
+// the entries the boot (or a test) puts in.
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // render services use it: the engine-wide object that holds the current
 // frame source of the system screens (null when it holds none). The
 // system-service tasks create it and set its source; the post-effect stage
-// asks for the source. Built here in its least form, where the render
-// services can reach it.
+// asks for the source. It lives here, where the render services can reach
+// it, and holds only the source until the system-service tasks are written.
 #pragma once
 
 #include <atomic>

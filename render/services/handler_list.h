@@ -7,8 +7,8 @@
 
 class FrameHandler;
 
-// The render-side settings object; its first word enables the handler
-// lists (0: no list runs). Least form: the word RunHandlerList reads.
+// The render-side settings object as the handler lists read it: its first
+// word enables them (0: no list runs).
 struct RenderSettings {
   uint32_t handlerListsEnabled = 0;
 };

@@ -1,9 +1,9 @@
 // The slot remap table of the boot-created rendering services (the
 // twelve-entry slot table): a count and the actor table index of each actor
-// slot (-1 empty). A count of 0 remaps nothing. The services that fill it
-// are not built yet: until then the table is whatever SlotRemapTable points
-// at (null: no table, nothing remapped); the game state's director empties
-// it when it is made.
+// slot (-1 empty). A count of 0 remaps nothing. The boot-created rendering
+// services fill it; until they are written the table is whatever
+// SlotRemapTable points at (null: no table, nothing remapped), and the game
+// state's director empties it when it is made.
 #pragma once
 
 #include <cstdint>

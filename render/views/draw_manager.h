@@ -1,7 +1,8 @@
-// The draw manager: the render-side object that keeps the current
-// render-state pair of the scene's drawing. Its drawing work belongs to the
-// render context side, which is not built yet; this form keeps the pair the
-// fight sequence reads and sets.
+// The draw manager's render-state pair as the front end's menus read and
+// set it: a pair of its own in this global, apart from the pair that the
+// render interface keeps on the calling thread's render context
+// (RenderContextStateCall1 / RenderContextStateCall2 in
+// render/context/render_interface.h).
 #pragma once
 
 #include <cstdint>

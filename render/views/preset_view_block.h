@@ -1,9 +1,9 @@
 // The view block of an effect preset: a named streak description that the
-// preset loader fills from the preset's view entry. Least form of the
-// render-context layer's view block set-up (SetupViewBlock), as the bloom
-// streaks read the block: after the name, the direction count, eight
-// direction entries {pass count, length, attenuation, angle offset}, a base
-// angle, two words, and eight sample colours.
+// preset loader fills from the preset's view entry with the render-context
+// layer's view block set-up (SetupViewBlock). The block as the bloom streaks
+// read it: after the name, the direction count, eight direction entries
+// {pass count, length, attenuation, angle offset}, a base angle, two words,
+// and eight sample colours.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,7 @@ inline uint32_t ThreadRenderWordAB() {
 inline void ThreadRenderWordAA(uint32_t value) {
   if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordC(state, value);
 }
-// The calling thread's state word (least form: a word of the thread's own).
+// The calling thread's state word: a word of the thread's own.
 inline uint32_t ThreadRenderWordA() { return render_settings_detail::tStateWord; }
 inline void StoreThreadRenderWordA(uint32_t value) { render_settings_detail::tStateWord = value; }
 

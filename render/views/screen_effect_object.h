@@ -1,8 +1,8 @@
 // The screen-effect object: the renderer's full-screen effect words (a blend
 // word and three blend values, the effect switch, value, centre, scale and
 // colour) that game-thread tasks ('COBL', 'CMSL') and the 'gGsf' job write
-// without a lock: each word is a relaxed atomic. Least form: the object and
-// its reset; the pass that draws the effect belongs to the render passes.
+// without a lock: each word is a relaxed atomic. The object and its reset;
+// nothing in the renderer draws from these words yet.
 #pragma once
 
 #include <atomic>

@@ -1,5 +1,5 @@
-// The sprite view, in its least form: the textured material through which
-// an image list draws its pictures and nine-slice pieces. Its width and
+// The sprite view: the textured material through which an image list draws
+// its pictures and nine-slice pieces. Its width and
 // height are the view's size x and y, its normalised rectangle the two
 // texture coordinate pairs. The three position operations place the view
 // centred (A), by its right edge (B) or by its left edge (C); Draw runs the

@@ -1,8 +1,5 @@
 // Draw2DObject and the walk of the node tree (Draw2DNode, Draw2DElement).
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <vector>
 
 #include "engine/foundation/heap_new.h"
 #include "render/context/render_interface.h"
@@ -17,17 +14,6 @@
 using namespace draw2d_data;
 
 namespace {
-
-// The note of calls for tests: off until a test clears it.
-std::atomic<bool> gNoting{false};
-std::mutex gCallLock;
-std::vector<Draw2DCall> gCalls;
-
-void NoteCall(const Object2D* object, int32_t nodeIndex, int32_t advance, int32_t layer) {
-  if (!gNoting.load(std::memory_order_relaxed)) return;
-  std::lock_guard lock(gCallLock);
-  gCalls.push_back(Draw2DCall{object, nodeIndex, advance, layer});
-}
 
 // The render-context states of 2D drawing: alpha blend on, alpha test on,
 // alpha function and reference, sampler 0's filter.
@@ -112,22 +98,10 @@ void DrawGroupInstance(Object2D* o, Scene2DElement* e, int32_t layer, bool curre
 
 }  // namespace
 
-std::vector<Draw2DCall> Draw2DObjectCalls() {
-  std::lock_guard lock(gCallLock);
-  return gCalls;
-}
-
-void ClearDraw2DObjectCalls() {
-  std::lock_guard lock(gCallLock);
-  gCalls.clear();
-  gNoting.store(true, std::memory_order_relaxed);
-}
-
 void Draw2DObject(Object2D* object, int32_t nodeIndex, int32_t advance, int32_t layer) {
   if (!object) return;
   Build2DObjectFromResource(object, 0, 0);
   if (object->builtFlag == 0) return;
-  NoteCall(object, nodeIndex, advance, layer);
   RenderInterface* ri = gRenderInterface;
   const SavedContextState saved = SetUpContext(ri);
   if (advance != 0) {

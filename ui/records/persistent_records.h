@@ -1,7 +1,7 @@
-// Least form of the front end's persistent records: the block of ten
-// records the front-end sequence keeps as its working copy, and the
-// persistent-record owner singleton. Their screens and the records' own
-// contents grow here with the record screens.
+// The front end's persistent records as the front-end sequence uses them:
+// the block of ten records it keeps as its working copy, and the
+// persistent-record owner singleton. A stand-in for the player records'
+// store: the records' own contents and their screens come with it.
 #pragma once
 
 #include <cstdint>

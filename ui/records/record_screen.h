@@ -1,7 +1,8 @@
-// Least form of a record screen: the screen over one record that the
-// front-end sequence opens from its record menus. It is built from a
-// fourteen-word set-up record and polled for its ending; the screen's own
-// pages grow here later. Its answers are words its driver (or a test) sets.
+// A record screen as the front-end sequence drives it: the screen over one
+// record that the sequence opens from its record menus, built from a
+// fourteen-word set-up record and polled for its ending. A stand-in until
+// the record screens are written: it has no pages of its own, and its
+// answers are words its driver (or a test) sets.
 #pragma once
 
 #include <cstdint>

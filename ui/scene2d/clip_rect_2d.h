@@ -1,5 +1,5 @@
-// The 2D layer's clip rectangle, in its least form: the render context's
-// rectangle test around what a 2D object draws after a clip element.
+// The 2D layer's clip rectangle: the render context's rectangle test around
+// what a 2D object draws after a clip element.
 #pragma once
 
 #include <algorithm>

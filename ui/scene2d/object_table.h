@@ -1,7 +1,9 @@
-// Least form of the object table of a front-end 2D scene: the table that
-// names the images a scene's 2D object draws, loaded from two entries of a
-// pack (by name, or from a pack already open). Its loaded word becomes 1 once
-// both entries were found; the entries' contents are not read yet.
+// The object table of a front-end 2D scene: the table that names the
+// images a scene's 2D object draws, loaded from two entries of a pack (by
+// name, or from a pack already open). Its loaded word becomes 1 once both
+// entries were found. Nothing here reads the entries' contents: the graphics
+// registry in which the scene's image names are looked up is set by the
+// table's owner.
 #pragma once
 
 #include <atomic>

@@ -1,9 +1,10 @@
-// The image list of 2D objects, in its least form: what the 2D layer's
-// build and drawing read of it (its ready flag, the names of its pictures,
-// its texture table and sprite view, its animation assets and names, its
-// own instances and the shared-animation flag) and the selection and
-// animation play they call. Its owner builds the whole list (pictures as a
-// graphics list, loading, frame resources).
+// The image list of 2D objects as the 2D layer uses it: what the build and
+// the drawing read of it (its ready flag, the names of its pictures, its
+// texture table and sprite view, its animation assets and names, its own
+// instances and the shared-animation flag) and the selection and animation
+// play they call. Loading the list (pictures as a graphics list, frame
+// resources) belongs to the object-model tasks; until they are written,
+// whoever makes a list fills these fields.
 #pragma once
 
 #include <cstdint>

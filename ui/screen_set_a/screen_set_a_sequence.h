@@ -1,6 +1,6 @@
-// Least form of screen set A's top-level sequence (id 12): the front end's
-// mode switch enters it with its three arguments. The screen set's scene,
-// flow and panels grow here; until then the sequence only keeps what it was
+// Screen set A's top-level sequence (id 12): the front end's mode switch
+// enters it with its three arguments. A stand-in until the screen set's
+// scene, flow and panels are written: the sequence only keeps what it was
 // entered with.
 #pragma once
 

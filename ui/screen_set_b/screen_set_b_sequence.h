@@ -1,7 +1,7 @@
-// Least form of screen set B's top-level sequence (id 13): the front end's
-// mode switch enters it with the player index and its two mode words. The
-// screen set's scene, flow and panels grow here; until then the sequence
-// only keeps what it was entered with.
+// Screen set B's top-level sequence (id 13): the front end's mode switch
+// enters it with the player index and its two mode words. A stand-in until
+// the screen set's scene, flow and panels are written: the sequence only
+// keeps what it was entered with.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
-// Least form of the system-service side's global entry record table: four
-// words per record, selected by id. The front-end sequence's record screens
-// read the third and fourth words of the selected list entry's record. The
-// owner installs the table; without one every word reads 0.
+// The system-service side's global entry record table as the front-end
+// sequence reads it: four words per record, selected by id; the record
+// screens read the third and fourth words of the selected list entry's
+// record. Its owner, the system-service side, installs the table (tests
+// install their own); without one every word reads 0.
 #pragma once
 
 #include <cstdint>

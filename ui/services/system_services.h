@@ -31,8 +31,8 @@ class SystemServiceHub final : public FrameHandler {
   BootFileHandoverTask handover;
   uint32_t bootFileReleased = 0;
   // The consistency check of a loaded saved-data image answers this word
-  // (the checks behind it are not built); the refreshes after a load are
-  // counted.
+  // (the checks behind it come with the system-service tasks); the
+  // refreshes after a load are counted.
   uint32_t consistentWord = 1;
   uint32_t loadRefreshes = 0;
 };

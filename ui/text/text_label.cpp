@@ -204,6 +204,14 @@ void SetTextPositionXYZ(TextLabel* label, float x, float y, float z) {
   label->SetPositionC(&point);
 }
 
+void RebuildTextObject(TextLabel* label) { label->RebuildAll(); }
+
+uint32_t ZeroPairDefault(const void*, uint32_t pair[2]) {
+  pair[0] = 0;
+  pair[1] = 0;
+  return 1;
+}
+
 uint32_t TextLabelForwardOp25(TextLabel* label) { return label->TextOperation(1, 0, -1); }
 
 uint32_t NextUtf8Character(const char** position, uint32_t* sequenceLength) {

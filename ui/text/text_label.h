@@ -165,9 +165,12 @@ void TextLabelSetCorner(TextLabel* label, const Vector4* position);
 // z), each with one rounding, C the corner factor; layer from z, anchor 2,
 // flag 0x01.
 void SetTextPosition(TextLabel* label, const Vector4* position);
-// The point (x, y, z, the unit constant) to the label's SetPositionC: the
-// text's minimum corner.
+// (x, y, z, the unit constant) to the label's SetPositionC.
 void SetTextPositionXYZ(TextLabel* label, float x, float y, float z);
+// The label's full re-layout (RebuildAll), whatever its update flags say.
+void RebuildTextObject(TextLabel* label);
+// The default pair query of the class: both words of pair 0; answers 1.
+uint32_t ZeroPairDefault(const void* object, uint32_t pair[2]);
 uint32_t TextLabelForwardOp25(TextLabel* label);
 // Printable characters (>= 32, not 127) of a zero-terminated UTF-8 text; an
 // invalid sequence counts as one unprintable character. The label is not

@@ -6,9 +6,11 @@
 
 #include "engine/text/text_table.h"
 #include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/flow_timing.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "match/condition/task_chp.h"
+#include "render/display_timing.h"
 
 namespace {
 
@@ -191,6 +193,41 @@ TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
   BindGaugePanel(panel_.get(), nullptr);
   LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
   EXPECT_EQ(panel_->blockA[0].placements, 1u);  // nothing without a fighter
+}
+
+TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
+  const DisplayTimingBlock savedTiming = gDisplayTiming;
+  struct Placed {
+    float ax, ay, bx, by;
+  };
+  // Resets the holder as the scene set-up does, then runs the panel's
+  // update and notes where blocks A and B were placed.
+  const auto placeFor = [this](uint32_t modeCode, uint32_t rate) {
+    gDisplayTiming.displayModeCode = modeCode;
+    gDisplayTiming.frameRate = rate;
+    FlowListReset(&holder_);
+    holder_.scenes[0] = &scene_;
+    holder_.inGameFlow = flow_;
+    panel_->Update();
+    return Placed{panel_->blockA[0].x, panel_->blockA[0].y, panel_->blockB[0].x, panel_->blockB[0].y};
+  };
+  const Placed layout0 = placeFor(0, 50);
+  EXPECT_EQ(FlowDisplayLayoutFlag, 0u);
+  EXPECT_EQ(FlowRateProductA, 50.0f * kFlowRateFactorA);
+  EXPECT_EQ(FlowRateProductB, 50.0f * kFlowRateFactorB);
+  const Placed layout1 = placeFor(0x40, 60);
+  EXPECT_EQ(FlowDisplayLayoutFlag, 1u);
+  EXPECT_EQ(FlowRateProductA, 60.0f * kFlowRateFactorA);
+  // Both blocks move by the distance between the two layouts' origins.
+  EXPECT_FLOAT_EQ(layout1.ax - layout0.ax, kGaugeOriginA[1][0][0] - kGaugeOriginA[0][0][0]);
+  EXPECT_FLOAT_EQ(layout1.ay - layout0.ay, kGaugeOriginA[1][0][1] - kGaugeOriginA[0][0][1]);
+  EXPECT_FLOAT_EQ(layout1.bx - layout0.bx, kGaugeOriginB[1][0][0] - kGaugeOriginB[0][0][0]);
+  EXPECT_FLOAT_EQ(layout1.by - layout0.by, kGaugeOriginB[1][0][1] - kGaugeOriginB[0][0][1]);
+  // The side picks its record within the layout.
+  EXPECT_EQ(GetGaugeOriginA(1).x, kGaugeOriginA[1][1][0]);
+  EXPECT_EQ(GetGaugeOriginB(1).y, kGaugeOriginB[1][1][1]);
+  gDisplayTiming = savedTiming;
+  RefreshFlowTiming();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
+#include "flow/ingame/display_layers.h"
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
@@ -8,10 +12,38 @@
 #include "flow/screens/flow_scene_object.h"
 #include "flow/screens/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
+#include "render/renderer.h"
 
 namespace {
 
 using InGameFlow = FlowTest;
+
+// The render-context words the flow's drawing saves and restores: blending,
+// blend mode, depth test and sampler 0's filter, read back through the
+// render interface.
+struct FlowContextWords {
+  uint32_t blend, blendMode, depth, filter0;
+  bool operator==(const FlowContextWords&) const = default;
+};
+
+void PrintTo(const FlowContextWords& w, std::ostream* os) {
+  *os << "{" << w.blend << "," << w.blendMode << "," << w.depth << "," << w.filter0 << "}";
+}
+
+FlowContextWords ReadFlowContextWords() {
+  RenderInterface* ri = gRenderInterface;
+  return {RenderContextWord8(ri), RenderContextWord16(ri), RenderContextWord72(ri),
+          RenderContextTableWordA(ri, 0)};
+}
+
+// A HUD node that notes the words in force while it draws.
+class ContextProbeNode : public DisplayNode {
+ public:
+  void Draw() override { seen.push_back(ReadFlowContextWords()); }
+  std::vector<FlowContextWords> seen;
+};
 
 TEST_F(InGameFlow, ConstructionAndResetLeaveTheFightStateWithTheHudBuilt) {
   EXPECT_EQ(InGameFlowHolder, flow_);
@@ -178,6 +210,43 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   const uint32_t before = panel->draws;
   DrawInGameFlow(flow_);
   EXPECT_EQ(panel->draws, before);
+}
+
+TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {
+  RenderContext context;
+  SetThreadRenderContext(nullptr, &context);
+  RenderInterface* ri = gRenderInterface;
+  // The caller's states: no blending, blend mode 3, depth test on, sampler
+  // 0 filtered with mode 1.
+  RenderContextOp2(ri, 0);
+  RenderContextOp4(ri, 3);
+  RenderContextOp16(ri, 1);
+  RenderContextOp27(ri, 0, 1);
+  const FlowContextWords caller = ReadFlowContextWords();
+  ASSERT_EQ(caller, (FlowContextWords{0, 3, 1, 1}));
+  auto* probe = NewHeapObject<ContextProbeNode>();  // the root deletes it
+  ASSERT_NE(probe, nullptr);
+  probe->layer = 1;
+  InsertDisplayNode(flow_->displayRoot, probe);
+  struct Case {
+    int32_t state;
+    size_t draws;
+  };
+  // The fight state draws the HUD; the finished code draws nothing; both
+  // hand the caller's states back.
+  const Case cases[] = {{kFlowFight, 1}, {kFlowFinished, 0}};
+  for (const Case& c : cases) {
+    probe->seen.clear();
+    InGameFlowUpdate(flow_);
+    flow_->stateCode = c.state;
+    DrawInGameFlow(flow_);
+    ASSERT_EQ(probe->seen.size(), c.draws) << c.state;
+    // While the flow draws: blending on, blend mode 0, no depth test; the
+    // sampler is left as the caller had it.
+    if (c.draws != 0) EXPECT_EQ(probe->seen[0], (FlowContextWords{1, 0, 0, 1})) << c.state;
+    EXPECT_EQ(ReadFlowContextWords(), caller) << c.state;
+  }
+  SetThreadRenderContext(nullptr, nullptr);
 }
 
 TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {

@@ -30,6 +30,7 @@
 #include "render/resources/handle_table.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/scene2d/object_table.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "flow/ingame/tests/flow_test_support.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 
 namespace {
 

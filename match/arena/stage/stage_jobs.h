@@ -1,7 +1,7 @@
 // The stage module's jobs and holder as the stage load sequence drives them:
 // multi-state jobs (seven states, or five), stepped one state per frame, and
-// the shared stage holder. What each state loads belongs to the arena's stage
-// code, which is not built yet: in this form every state completes at once
+// the shared stage holder. The work of each state is the job's RunState; the
+// jobs made here have none of their own, so every state completes at once,
 // and the holder is done after its first update.
 #pragma once
 

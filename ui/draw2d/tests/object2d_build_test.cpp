@@ -21,7 +21,7 @@ namespace {
 
 using fixtures::Scene2DElementSpec;
 
-Scene2DElementSpec Element(uint32_t id, int32_t node, const char* name) {
+Scene2DElementSpec SpecElement(uint32_t id, int32_t node, const char* name) {
   Scene2DElementSpec e;
   e.id = id;
   e.nodeIndex = node;
@@ -81,7 +81,7 @@ TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
   Build2DObjectFromResource(&o, 0, 0);  // no scene yet
   EXPECT_EQ(o.builtFlag, 0u);
   EXPECT_EQ(o.slotTable, nullptr);
-  Load(&o, {Element(1004, 1, "t")});
+  Load(&o, {SpecElement(1004, 1, "t")});
   Build2DObjectFromResource(&o, 0, 0);
   EXPECT_EQ(o.builtFlag, 1u);
   // Built: later calls return at once.
@@ -95,11 +95,11 @@ TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
 
 TEST_F(Object2DBuildTest, NodesAndElementsAreBoundAndNeutral) {
   Object2D link(0);
-  Load(&link, {Element(1000, 1, "x")});
+  Load(&link, {SpecElement(1000, 1, "x")});
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o,
-       {Element(1004, 1, "t"), Element(3000, -2, "far"), Element(3000, 9, "nowhere"), Element(2000, 0, "q")});
+  Load(&o, {SpecElement(1004, 1, "t"), SpecElement(3000, -2, "far"), SpecElement(3000, 9, "nowhere"),
+            SpecElement(2000, 0, "q")});
   o.elementTable[0].contentFlag = 1;
   o.elementTable[0].contentWord = 1;
   o.elementTable[3].contentFlag = 1;
@@ -132,8 +132,9 @@ TEST_F(Object2DBuildTest, NodesAndElementsAreBoundAndNeutral) {
 TEST_F(Object2DBuildTest, SlotIndicesComeFromIdsAndNames) {
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o, {Element(3007, 2, "missing"), Element(1004, 1, "t"), Element(uint32_t(-2005), 1, "neg"),
-            Element(3001, 2, "logo"), Element(4002, 2, "logo")});
+  Load(&o,
+       {SpecElement(3007, 2, "missing"), SpecElement(1004, 1, "t"), SpecElement(uint32_t(-2005), 1, "neg"),
+        SpecElement(3001, 2, "logo"), SpecElement(4002, 2, "logo")});
   Build2DObjectFromResource(&o, 0, 0);
   EXPECT_EQ(o.elementTable[0].slotIndex, 7);
   EXPECT_EQ(o.elementTable[1].slotIndex, 4);
@@ -147,7 +148,7 @@ TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
     list_.sharedAnimation = shared;
     Object2D o(0);
     o.imageList = &list_;
-    Load(&o, {Element(5012, 3, "spin"), Element(5000, 3, "missing"), Element(5001, 3, "SPIN")});
+    Load(&o, {SpecElement(5012, 3, "spin"), SpecElement(5000, 3, "missing"), SpecElement(5001, 3, "SPIN")});
     Build2DObjectFromResource(&o, 0, 0);
     SCOPED_TRACE(shared ? "the list animates its own instances" : "the object's own slots");
     if (shared) {
@@ -181,7 +182,7 @@ TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
 
 TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
   Object2D o(0);
-  Load(&o, {Element(1004, 1, "t")});
+  Load(&o, {SpecElement(1004, 1, "t")});
   Build2DObjectFromResource(&o, 0, 0);
   ASSERT_NE(o.slotTable, nullptr);
   EXPECT_EQ(o.slotTableOwned, 1u);
@@ -192,7 +193,7 @@ TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
   EXPECT_EQ(o.slotTable[3].pieceHeights[4], draw2d_data::kDefaultPieceSize);
 
   Object2D borrower(0);
-  Load(&borrower, {Element(1004, 1, "t")});
+  Load(&borrower, {SpecElement(1004, 1, "t")});
   o.slotDrawingFlag = 2;
   borrower.link = &o;
   Build2DObjectFromResource(&borrower, 0, 0);
@@ -204,7 +205,7 @@ TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
 TEST_F(Object2DBuildTest, TheResetPutsTheDisplayStateBack) {
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o, {Element(1004, 1, "t"), Element(2000, 0, "q")});
+  Load(&o, {SpecElement(1004, 1, "t"), SpecElement(2000, 0, "q")});
   o.elementTable[0].contentFlag = 1;
   Build2DObjectFromResource(&o, 0, 0);
   Scene2DElement& e = o.elementTable[1];

@@ -665,6 +665,73 @@ TEST_F(SpriteLayoutTest, GlyphsAreCentredOnTheLineByTheirOwnHeight) {
   EXPECT_EQ(t.uv[3], G('T')->vBottom);
 }
 
+TEST_F(SpriteLayoutTest, APositionByCoordinatesPlacesTheLineFromItsCorner) {
+  // The coordinates reach the label's own corner placement with w the unit
+  // constant.
+  class CornerProbe : public TextLabel {
+   public:
+    void SetPositionC(const Vector4* p) override {
+      seen.push_back(*p);
+      TextLabel::SetPositionC(p);
+    }
+    std::vector<Vector4> seen;
+  };
+  CornerProbe probe;
+  SetTextPositionXYZ(&probe, 1.5f, -2.0f, 3.0f);
+  ASSERT_EQ(probe.seen.size(), 1u);
+  EXPECT_EQ(probe.seen[0].x, 1.5f);
+  EXPECT_EQ(probe.seen[0].y, -2.0f);
+  EXPECT_EQ(probe.seen[0].z, 3.0f);
+  EXPECT_EQ(probe.seen[0].w, kUnitConstant);
+
+  // The glyphs laid out afterwards start at the corner: the first one's left
+  // edge at x, the line centred below y by the label's half height, the
+  // depth from z.
+  FramedLabel label;
+  Frame(label, "Ts");
+  SetTextPositionXYZ(&label, 100.0f, 40.0f, 7.9f);
+  EXPECT_EQ(label.alignment, 1);
+  EXPECT_EQ(label.dirtyFlags, kDirtyPosition);
+  UpdateTextObject(&label);
+  ASSERT_EQ(label.spriteCount, 2);
+  EXPECT_EQ(label.spriteArray[0]->corners[0].x, 100.0f);
+  EXPECT_EQ(label.spriteArray[0]->corners[0].y, 45.0f);
+  EXPECT_EQ(label.spriteArray[0]->corners[1].y, 65.0f);
+  EXPECT_EQ(label.spriteArray[0]->corners[0].z, 7.0f);
+}
+
+TEST_F(SpriteLayoutTest, RebuildingLaysTheTextOutWhateverTheFlags) {
+  // The full re-layout alone, also with other flags set or none.
+  for (uint32_t flags : {0x00u, 0x01u, 0x18u}) {
+    gCalls.clear();
+    RecordingLabel recording;
+    recording.dirtyFlags = flags;
+    RebuildTextObject(&recording);
+    EXPECT_EQ(gCalls, std::vector<std::string>{"all"}) << flags;
+  }
+  gCalls.clear();
+  // A label without pending flags gets its glyphs all the same.
+  FramedLabel label;
+  Frame(label, "abc");
+  label.boxMin = Vector4{0, 0, 0, 1};
+  ASSERT_EQ(label.dirtyFlags, 0u);
+  UpdateTextObject(&label);
+  EXPECT_EQ(label.spriteCount, 0);
+  RebuildTextObject(&label);
+  EXPECT_EQ(Edges(label, 0), (std::vector<std::pair<float, float>>{{0, 8}, {8, 16}, {16, 24}}));
+}
+
+TEST_F(TextLabelTest, TheDefaultPairQueryAnswersAZeroPair) {
+  uint32_t pair[2] = {7, 9};
+  TextLabel label;
+  EXPECT_EQ(ZeroPairDefault(&label, pair), 1u);
+  EXPECT_EQ(pair[0], 0u);
+  EXPECT_EQ(pair[1], 0u);
+  pair[0] = 5;
+  EXPECT_EQ(ZeroPairDefault(nullptr, pair), 1u);
+  EXPECT_EQ(pair[0], 0u);
+}
+
 TEST_F(SpriteLayoutTest, TextModeOneScalesTheLineAndTheDisplayTransformApplies) {
   SetTextMode(true);
   mode.offsetEnable = 1;

@@ -1,0 +1,25 @@
+// The calls that reach Draw2DObject, for the tests of the screens that draw
+// 2D objects. A link seam: a test program that links the call log
+// (gorvane_ui_draw2d_call_log) has every call to Draw2DObject from other
+// files routed through the log on its way to the real drawing; the game
+// links nothing of it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class Object2D;
+
+// One Draw2DObject call that reached the drawing (the object was built
+// when it was drawn).
+struct Draw2DCall {
+  const Object2D* object;
+  int32_t nodeIndex;
+  int32_t advance;
+  int32_t layer;
+};
+
+// The calls noted since the last clear (all threads), oldest first. Nothing
+// is noted until the first clear.
+std::vector<Draw2DCall> Draw2DObjectCalls();
+void ClearDraw2DObjectCalls();
