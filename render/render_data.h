@@ -70,8 +70,10 @@ inline constexpr uint32_t kResourceLoaderCapacity = 256;
 inline constexpr uint32_t kServiceCallsPerSide = 32;
 
 // Per-rate constants of the display timing block. The frame step counts
-// 60 Hz ticks per frame; constant A is seconds per frame, C the frames per
-// second relative to 60, D the step squared (for accelerations).
+// 60 Hz ticks per frame; constant A is seconds per frame, B the frames per
+// second (the 60 Hz tick rate over the frame step: the frame-rate float that
+// per-second rates are divided by), C the frames per second relative to 60,
+// D the step squared (for accelerations).
 struct FrameRateConstants {
   uint32_t rate;
   float frameStep;
@@ -80,12 +82,12 @@ struct FrameRateConstants {
   float constantC;
   float constantD;
 };
-inline constexpr float kRateConstantBNumerator = 1.0f;
+inline constexpr float kRateConstantBNumerator = 60.0f;
 inline constexpr FrameRateConstants kFrameRateConstants[4] = {
-    {60, 1.0f, 1.0f / 60.0f, 1.0f / 1.0f, 1.0f, 1.0f},
-    {50, 1.2f, 1.0f / 50.0f, 1.0f / 1.2f, 50.0f / 60.0f, 1.44f},
-    {30, 2.0f, 1.0f / 30.0f, 1.0f / 2.0f, 0.5f, 4.0f},
-    {25, 2.4f, 1.0f / 25.0f, 1.0f / 2.4f, 25.0f / 60.0f, 5.76f},
+    {60, 1.0f, 1.0f / 60.0f, 60.0f, 1.0f, 1.0f},
+    {50, 1.2f, 1.0f / 50.0f, 50.0f, 50.0f / 60.0f, 1.44f},
+    {30, 2.0f, 1.0f / 30.0f, 30.0f, 0.5f, 4.0f},
+    {25, 2.4f, 1.0f / 25.0f, 25.0f, 25.0f / 60.0f, 5.76f},
 };
 // Mode constant: the vertical pixel scale of the 576-line mode, 1 elsewhere.
 inline constexpr float kModeConstant576 = 1.2f;

@@ -12,7 +12,7 @@ inline constexpr int32_t kFlowFrameGroup = 4;
 inline constexpr int32_t kFlowJobGroup = 48;
 
 // State codes of InGameFlowTask.
-enum FlowState : int32_t {
+enum InGameFlowStateCode : int32_t {
   kFlowFight = 0,
   kFlowReserved = 1,
   kFlowWinner = 2,

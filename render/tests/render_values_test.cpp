@@ -107,6 +107,20 @@ TEST(DisplayTimingTest, RatesAndModes) {
   ApplyTestDisplayParameters();
 }
 
+// The frame-rate float (rate constant B) is the frames per second at every
+// rate, computed and halved alike: per-second rates are divided by it.
+TEST(DisplayTimingTest, TheFrameRateFloatIsTheFramesPerSecond) {
+  for (uint32_t rate : {60u, 50u}) {
+    SetFrameRateConstants(rate);
+    EXPECT_FLOAT_EQ(gDisplayTiming.rateConstantB, float(rate));
+    SwitchToHalfFrameRate();
+    EXPECT_FLOAT_EQ(gDisplayTiming.rateConstantB, float(gDisplayTiming.frameRate));
+    RestoreFullFrameRate();
+    EXPECT_FLOAT_EQ(gDisplayTiming.rateConstantB, float(rate));
+  }
+  ApplyTestDisplayParameters();
+}
+
 class ViewCameraTest : public RenderWorld {};
 
 TEST_F(ViewCameraTest, ConstructionAndFocalLength) {

@@ -15,8 +15,8 @@ using namespace d3d;
 // Texture formats by their low six bits (the stand-in reads nothing else).
 constexpr uint32_t kFormat8 = 2;
 constexpr uint32_t kFormat565 = 4;
-constexpr uint32_t kFormatDxt1 = 18;
-constexpr uint32_t kFormatDxt5 = 20;
+constexpr uint32_t kTextureFormatDxt1 = 18;
+constexpr uint32_t kTextureFormatDxt5 = 20;
 constexpr uint32_t kFormat64 = 26;
 constexpr uint32_t kFormat128 = 35;
 constexpr uint32_t kFormatUnlisted = 63;
@@ -33,13 +33,13 @@ TEST(TexelLayoutTest, RowsOfBlocksPerFormatAndLevel) {
       {kFormatD24S8, 10, 3, 0, 40, 3},
       {kFormat8, 7, 5, 0, 7, 5},
       {kFormat565, 7, 5, 1, 6, 2},  // 3 x 2
-      {kFormatDxt1, 16, 8, 0, 32, 2},
-      {kFormatDxt1, 6, 6, 0, 16, 2},  // partial blocks count whole
-      {kFormatDxt1, 16, 8, 3, 8, 1},  // a 2 x 1 level still takes one block
-      {kFormatDxt5, 16, 8, 0, 64, 2},
+      {kTextureFormatDxt1, 16, 8, 0, 32, 2},
+      {kTextureFormatDxt1, 6, 6, 0, 16, 2},  // partial blocks count whole
+      {kTextureFormatDxt1, 16, 8, 3, 8, 1},  // a 2 x 1 level still takes one block
+      {kTextureFormatDxt5, 16, 8, 0, 64, 2},
       {kFormat64, 3, 1, 0, 24, 1},
       {kFormat128, 3, 1, 0, 48, 1},
-      {0x1A200100u | kFormatDxt1, 16, 8, 0, 32, 2},  // the high bits do not matter
+      {0x1A200100u | kTextureFormatDxt1, 16, 8, 0, 32, 2},  // the high bits do not matter
       {kFormatUnlisted, 5, 2, 0, 20, 2},             // unknown: four bytes per texel
       // The formats the post effects and the character skin create.
       {0x18280086u, 16, 8, 1, 32, 4},  // linear A8R8G8B8
@@ -78,13 +78,13 @@ class TextureDeviceTest : public ::testing::Test {
 
 TEST_F(TextureDeviceTest, CubeAndVolumeTexturesAreTracedWithTheirShape) {
   CubeTexture* cube = device.CreateCubeTexture(32, 0, 1, kFormatA8R8G8B8, 0);
-  VolumeTexture* volume = device.CreateVolumeTexture(8, 4, 2, 2, 0, kFormatDxt1, 3);
+  VolumeTexture* volume = device.CreateVolumeTexture(8, 4, 2, 2, 0, kTextureFormatDxt1, 3);
   auto calls = sink->Snapshot();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].op, Op::CreateCubeTexture);
   EXPECT_EQ(calls[0].args, (std::vector<uint64_t>{32, 0, 1, kFormatA8R8G8B8, 0, PtrArg(cube)}));
   EXPECT_EQ(calls[1].op, Op::CreateVolumeTexture);
-  EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{8, 4, 2, 2, 0, kFormatDxt1, 3, PtrArg(volume)}));
+  EXPECT_EQ(calls[1].args, (std::vector<uint64_t>{8, 4, 2, 2, 0, kTextureFormatDxt1, 3, PtrArg(volume)}));
   EXPECT_EQ(cube->kind(), ResourceKind::CubeTexture);
   EXPECT_EQ(cube->faces, kCubeFaceCount);
   EXPECT_EQ(cube->width, 32u);
@@ -132,7 +132,7 @@ TEST_F(TextureDeviceTest, LockingAnswersTheLevelsTexelsAndKeepsThem) {
 }
 
 TEST_F(TextureDeviceTest, BlockFormatsLockWholeBlocks) {
-  Texture* t = device.CreateTexture(16, 8, 1, 0, kFormatDxt1, 0, 0, 0);
+  Texture* t = device.CreateTexture(16, 8, 1, 0, kTextureFormatDxt1, 0, 0, 0);
   LockedRect whole, part;
   ASSERT_EQ(device.LockRect(t, 0, &whole, nullptr, 0), kOk);
   EXPECT_EQ(whole.pitch, 32);

@@ -9,6 +9,7 @@
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/object_table.h"
 #include "ui/scene2d/scene2d_resource.h"

@@ -10,6 +10,7 @@
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 
 namespace {
 

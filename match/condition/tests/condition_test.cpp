@@ -550,30 +550,33 @@ TEST_F(ConditionTest, ConditionGradeBands) {
   EXPECT_EQ(ClassifyStatusRatio(nullptr, kChpGradeLimit1), 1);
 }
 
-// At 50 Hz the three timing values differ: recovery divides by the frames-
-// per-second float, the countdowns are multiples of the milliseconds per
-// frame, and the pause's jitter is a multiple of the display rate.
+// The three timing values are three fields of the display timing block,
+// each read where it is used: recovery divides by the frames-per-second
+// float, the countdowns are multiples of the milliseconds per frame, and
+// the pause's jitter is a multiple of the display rate. The test gives the
+// three fields values no rate set has, so each use shows which it read.
 TEST_F(ConditionHitTest, EachTimingValueIsReadWhereItIsUsed) {
   SetFrameRateConstants(50);
-  ASSERT_NE(float(gDisplayTiming.millisecondsPerFrame), float(gDisplayTiming.frameRate));
-  ASSERT_NE(gDisplayTiming.rateConstantB, float(gDisplayTiming.frameRate));
+  gDisplayTiming.rateConstantB = 40.0f;
+  gDisplayTiming.millisecondsPerFrame = 7;
+  gDisplayTiming.frameRate = 45;
   TaskCHP* chp = b_.chp.get();
   b_.actor.actionId = 0;
   chp->gauge = 50.0f;
   chp->countdownA = chp->countdownB = 0;
   TaskCHPUpdate(chp);
-  EXPECT_FLOAT_EQ(chp->gauge, 50.0f + chp->rate[7] / gDisplayTiming.rateConstantB);
+  EXPECT_FLOAT_EQ(chp->gauge, 50.0f + chp->rate[7] / 40.0f);
   const HitRecord hit = MakeHit(20, 10, 5, 10, 0, 0);
   ChpApplyDamage(chp, &hit, kChpEntryMaskBytes[0], 0);
-  EXPECT_EQ(chp->countdownA, 5 * 20);  // 20 ms a frame
+  EXPECT_EQ(chp->countdownA, 5 * 7);
   chp->gauge = 90.0f;
   ChpActionCost(chp, 10);
-  EXPECT_EQ(chp->countdownB, 3 * 20);
+  EXPECT_EQ(chp->countdownB, 3 * 7);
   chp->totalCurrent = 100.0f;
   b_.actor.tableRowWord = 0;
   GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 3);
   pauseJitterCursor = 0;
-  EXPECT_EQ(ChpRandomPause(chp), (data_.jitter[0] % 8 + 8) * 50);
+  EXPECT_EQ(ChpRandomPause(chp), (data_.jitter[0] % 8 + 8) * 45);
   GetGameStatics()->SetU8(GameStaticsLayout::kControlLevelByte, 0);
   SetFrameRateConstants(60);
 }

@@ -14,6 +14,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace manager_test {

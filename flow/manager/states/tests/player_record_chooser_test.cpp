@@ -23,6 +23,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 
 namespace {
 

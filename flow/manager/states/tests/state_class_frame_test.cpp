@@ -8,6 +8,7 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
 #include "flow/manager/states/tests/scene_probe_support.h"
+#include "ui/draw2d/tests/draw2d_call_log.h"
 
 namespace {
 
