@@ -38,6 +38,13 @@ class StfsPackageReader {
   static constexpr uint16_t kRootParent = 0xFFFF;
   // Longest relative entry path accepted: the platform's path-length limit.
   static constexpr int kMaxEntryPathLength = 4096;
+  // Extraction reads runs of at least this many blocks that follow each other
+  // on disk (one call each); shorter runs, a fragmented package's, are
+  // written straight from the mapped package, sparing a call per run.
+  static constexpr int64_t kReadRunBlocks = 16;
+  // The mapped package is made ready in windows of this size: few calls, and
+  // a big package's first file still starts soon.
+  static constexpr int64_t kMapWindowBytes = int64_t(32) << 20;
 
   StfsPackageReader();
   ~StfsPackageReader();
@@ -54,6 +61,9 @@ class StfsPackageReader {
   // A flag another thread may set to end a running extraction early (it then
   // fails with "Extraction stopped"); null, the default, never stops.
   void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Extraction maps the package in memory (the default) or reads each run of
+  // blocks with plain reads, as it does when the file cannot be mapped.
+  void setMappedReads(bool mapped) { mappedReads_ = mapped; }
   bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
   int64_t dataBlockOffset(uint32_t block) const;
 
@@ -87,4 +97,5 @@ class StfsPackageReader {
   using HashTable = std::array<uint8_t, kBlockSize>;
   std::vector<std::unique_ptr<HashTable>> hashTables_;
   const std::atomic<bool>* stop_ = nullptr;
+  bool mappedReads_ = true;
 };

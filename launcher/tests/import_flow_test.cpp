@@ -141,6 +141,21 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   EXPECT_EQ(access().command()->text(), QStringLiteral("Launched: %1").arg(shown.join(' ')));
 }
 
+TEST_F(ImportFlowTest, FullyScatteredPackageImportsByteEqual) {
+  // Every block of the package in a shuffled place: each file's chain jumps
+  // across the whole data area at every step. One file spans several hash
+  // groups and more than one write's worth of blocks.
+  auto tree = gameTree();
+  tree.push_back({"media/big.bin", PatternBytes(700 * 4096 + 123, 77)});
+  const QString package = work(QStringLiteral("scattered.bin"));
+  launcher_test::writePackage(package, profileTitleId(), tree, 0x5CA77E2);
+  runImport(package, chosen);
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  const QString target = QDir(chosen).filePath(QStringLiteral("scattered"));
+  checkTreeAt(QDir(target).filePath(QStringLiteral("gamedata")), tree);
+  EXPECT_EQ(access().gameRoot(), target);
+}
+
 TEST_F(ImportFlowTest, ArchivesMadeWith7ZipImportLikeThePackage) {
   if (launcher_test::system7zz().isEmpty()) GTEST_SKIP() << "7zz missing";
   const auto tree = gameTree();
