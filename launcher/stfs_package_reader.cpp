@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 #include <sys/uio.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -83,8 +84,10 @@ class StfsPackageMapping {
     data_ = file->map(0, size);
     if (!data_) return;
     size_ = size;
-    prepared_.assign(
-        size_t((size + StfsPackageReader::kMapWindowBytes - 1) / StfsPackageReader::kMapWindowBytes), false);
+    const size_t windows =
+        size_t((size + StfsPackageReader::kMapWindowBytes - 1) / StfsPackageReader::kMapWindowBytes);
+    shortRuns_.assign(windows, 0);
+    touched_.assign(windows, false);
   }
   ~StfsPackageMapping() {
     if (data_) file_->unmap(data_);
@@ -92,25 +95,45 @@ class StfsPackageMapping {
   StfsPackageMapping(const StfsPackageMapping&) = delete;
   StfsPackageMapping& operator=(const StfsPackageMapping&) = delete;
 
-  // The mapped bytes at offset, ready to be written out; null when they lie
-  // (in part) outside the mapping. Their window's pages are read and entered
-  // in the page tables in one call, and the next window is read ahead: a
-  // write from pages not yet entered fails its first copy and is retried
-  // page by page, at nearly twice the cost. A failure here only leaves that
-  // to the write.
+  // Before the bytes at offset are used: the first time their window is
+  // touched, what of it is not in the page cache is read with plain reads,
+  // which the system reads ahead in large pieces. A fragmented package's
+  // chains would otherwise read it a block or a fault's small piece at a
+  // time, each waiting for the disk.
+  void touch(int64_t offset) {
+    if (!data_ || offset < 0 || offset >= size_) return;
+    const size_t window = size_t(offset / StfsPackageReader::kMapWindowBytes);
+    if (touched_[window]) return;
+    touched_[window] = true;
+    const int64_t start = int64_t(window) * StfsPackageReader::kMapWindowBytes;
+    const int64_t bytes = std::min(StfsPackageReader::kMapWindowBytes, size_ - start);
+    if (!cached(start, bytes)) readThrough(start, bytes);
+  }
+
+  // The mapped bytes of a short run at offset, ready to be written out; null
+  // when they lie (in part) outside the mapping or in a window not in use
+  // yet: the run is then read. A window comes into use once it has given
+  // kShortRunsBeforeMapping short runs; its pages are then entered in the
+  // page tables in one call, since a write from pages not yet entered fails
+  // its first copy and is retried page by page, at nearly twice the cost. A
+  // failure there only leaves the work to the write.
   const char* prepare(int64_t offset, int64_t length) {
     if (!data_ || offset < 0 || length > size_ - offset) return nullptr;
+    bool ready = true;
     for (int64_t at = offset / StfsPackageReader::kMapWindowBytes;
          at <= (offset + length - 1) / StfsPackageReader::kMapWindowBytes; ++at) {
-      const size_t window = size_t(at);
-      if (prepared_[window]) continue;
-      prepared_[window] = true;
-      madvise(data_ + at * StfsPackageReader::kMapWindowBytes, windowLength(window), MADV_POPULATE_READ);
-      if (window + 1 < prepared_.size())
-        madvise(data_ + (at + 1) * StfsPackageReader::kMapWindowBytes, windowLength(window + 1),
-                MADV_WILLNEED);
+      int32_t& runs = shortRuns_[size_t(at)];
+      if (runs == kInUse) continue;
+      if (++runs < StfsPackageReader::kShortRunsBeforeMapping) {
+        ready = false;
+        continue;
+      }
+      runs = kInUse;
+      const int64_t start = at * StfsPackageReader::kMapWindowBytes;
+      madvise(data_ + start, size_t(std::min(StfsPackageReader::kMapWindowBytes, size_ - start)),
+              MADV_POPULATE_READ);
     }
-    return reinterpret_cast<const char*>(data_) + offset;
+    return ready ? reinterpret_cast<const char*>(data_) + offset : nullptr;
   }
 
   // The package offset of a mapped byte, or -1 when the byte is not mapped.
@@ -120,22 +143,38 @@ class StfsPackageMapping {
   }
 
  private:
-  size_t windowLength(size_t window) const {
-    return size_t(std::min<int64_t>(StfsPackageReader::kMapWindowBytes,
-                                    size_ - int64_t(window) * StfsPackageReader::kMapWindowBytes));
-  }
-
   QFile* file_;
   uchar* data_ = nullptr;
   int64_t size_ = 0;
-  std::vector<bool> prepared_;  // per window
+  bool cached(int64_t start, int64_t bytes) {
+    residency_.resize(size_t((bytes + StfsPackageReader::kBlockSize - 1) / StfsPackageReader::kBlockSize));
+    if (mincore(data_ + start, size_t(bytes), residency_.data()) != 0) return false;
+    return std::all_of(residency_.begin(), residency_.end(), [](unsigned char page) { return page & 1; });
+  }
+
+  void readThrough(int64_t start, int64_t bytes) {
+    scratch_.resize(size_t(kWriteChunk));
+    for (int64_t at = start; at < start + bytes;) {
+      const ssize_t n = ::pread(file_->handle(), scratch_.data(),
+                                size_t(std::min<int64_t>(kWriteChunk, start + bytes - at)), off_t(at));
+      if (n <= 0) return;
+      at += n;
+    }
+  }
+
+  static constexpr int32_t kInUse = -1;
+  std::vector<int32_t> shortRuns_;  // per window: short runs asked for, or kInUse
+  std::vector<bool> touched_;
+  std::vector<unsigned char> residency_;
+  std::vector<char> scratch_;
 };
 
 // Writes one target file from the package's blocks in chain order. Blocks
 // that follow each other on disk form runs; many runs go out in one writev
 // call. Long runs are read into the buffer in one read each. Short runs (a
-// fragmented package's) are written straight from the mapped package, which
-// spares a read call per run: the reader never touches mapped bytes itself,
+// fragmented package's) are written straight from the mapped package where
+// it is in use, which spares a read call per run: the reader never touches
+// mapped bytes itself,
 // so a package cut short while it is extracted makes the write fail instead
 // of raising a bus error. Without a mapping, every run is read.
 class StfsRunWriter {
@@ -283,7 +322,8 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   allocatedBlocks_ = 0;
   fileTableFirstBlock_ = 0;
   entries_.clear();
-  hashTables_.clear();
+  nextBlocks_.clear();
+  groupsRead_.clear();
   // Unbuffered: every read is a whole block or a hash entry at its own offset.
   if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, file_->errorString()));
@@ -324,7 +364,9 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   fileTableFirstBlock_ = firstTableBlock;
   // A table slot for every group that can lie inside the file: a group's table
   // comes before its first data block.
-  hashTables_.resize(size_t(std::min<int64_t>(allocated, blocksInFile()) / kGroupBlocks + 1));
+  const size_t groups = size_t(std::min<int64_t>(allocated, blocksInFile()) / kGroupBlocks + 1);
+  groupsRead_.assign(groups, false);
+  nextBlocks_.assign(groups * kGroupBlocks, 0);
   if (!readFileTable(error)) return false;
 
   // Hostile parent links (long chains, cycles) can make paths long; refuse
@@ -394,17 +436,18 @@ bool StfsPackageReader::readNextBlock(uint32_t block, uint32_t* next, QString* e
 
 bool StfsPackageReader::nextBlockCached(uint32_t block, uint32_t* next, QString* error) {
   const uint32_t group = block / kGroupBlocks;
-  if (group >= hashTables_.size()) return readNextBlock(block, next, error);
-  std::unique_ptr<HashTable>& table = hashTables_[group];
-  if (!table) {
-    auto read = std::make_unique<HashTable>();
+  if (group >= groupsRead_.size()) return readNextBlock(block, next, error);
+  if (!groupsRead_[group]) {
+    std::array<uint8_t, kBlockSize> table;
     const int64_t at = dataBlockOffset(kGroupBlocks * group) - kBlockSize;
     // The whole table is not there: the entry alone may be (or gives the exact error).
-    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(read->data()), nullptr))
+    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(table.data()), nullptr))
       return readNextBlock(block, next, error);
-    table = std::move(read);
+    for (uint32_t i = 0; i < kGroupBlocks; ++i)
+      nextBlocks_[size_t(group) * kGroupBlocks + i] = be24(table.data() + kHashEntrySize * i + 21);
+    groupsRead_[group] = true;
   }
-  *next = be24(table->data() + kHashEntrySize * (block % kGroupBlocks) + 21);
+  *next = nextBlocks_[block];
   return true;
 }
 
@@ -537,7 +580,10 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
         return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));
       }
       const int64_t n = std::min<int64_t>(remaining, kBlockSize);
-      if (!writer.add(dataBlockOffset(current), n, error)) return false;
+      const int64_t offset = dataBlockOffset(current);
+      mapping.touch(offset);
+      mapping.touch(dataBlockOffset(kGroupBlocks * (current / kGroupBlocks)) - kBlockSize);  // its hash table
+      if (!writer.add(offset, n, error)) return false;
       ++written;
       remaining -= n;
       QString hashError;

@@ -1,5 +1,8 @@
 #include "launcher/stfs_package_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +25,16 @@ std::vector<uint8_t> bytesOf(const QByteArray& a) { return std::vector<uint8_t>(
 // and reads long runs; without a mapping it reads every run. Both ways must
 // give the same bytes and the same refusals.
 constexpr bool kMappedOrRead[] = {true, false};
+
+// Writes a file out and asks the system to drop it from the page cache, so
+// that the next extraction finds the package (mostly) on the disk only.
+void dropFromPageCache(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
 
 class StfsReaderTest : public launcher_test::LauncherTest {
  protected:
@@ -161,14 +174,19 @@ TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
     StfsFixtureLayout layout;
     const QString path = write(desc, QStringLiteral("fragmented.bin"), &layout);
     ASSERT_GT(layout.allocatedBlocks, 4 * 170u);
-    for (const bool mapped : kMappedOrRead) {
-      SCOPED_TRACE(testing::Message() << "run " << run << (mapped ? ", mapped" : ", read"));
+    // Mapped and read, and mapped once more with the package not in the page
+    // cache, where the mapped windows are first read through.
+    for (const auto& [mapped, dropped] : {std::pair{true, false}, {false, false}, {true, true}}) {
+      SCOPED_TRACE(testing::Message() << "run " << run << (mapped ? ", mapped" : ", read")
+                                      << (dropped ? ", from the disk" : ""));
+      if (dropped) dropFromPageCache(path);
       StfsPackageReader reader;
       reader.setMappedReads(mapped);
       QString error;
       ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
       const QString out =
-          QDir(workFolder()).filePath(QStringLiteral("fragmented-%1-%2").arg(run).arg(mapped));
+          QDir(workFolder())
+              .filePath(QStringLiteral("fragmented-%1-%2-%3").arg(run).arg(mapped).arg(dropped));
       ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
       for (const auto& [rel, data] : tree)
         EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
@@ -501,9 +519,11 @@ TEST_F(StfsReaderTest, BadBlockNumbersNearTheEndOfTheDataAreaAreRefused) {
 TEST_F(StfsReaderTest, PackageCutShortWhileItIsExtractedIsRefused) {
   // The package loses all but its file table once a.bin is out: b.bin's
   // blocks are gone from the mapping as from the file. That is a read
-  // failure naming b.bin's first block, never a crash.
+  // failure naming b.bin's first block, never a crash. a.bin's scattered
+  // blocks are enough to put the mapping in use.
+  const size_t aBlocks = 2 * size_t(StfsPackageReader::kShortRunsBeforeMapping) + 8;
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
-      {"a.bin", PatternBytes(40 * 4096, 31)},
+      {"a.bin", PatternBytes(aBlocks * 4096, 31)},
       {"b.bin", PatternBytes(40 * 4096 + 5, 32)},
   };
   for (const bool mapped : kMappedOrRead) {
