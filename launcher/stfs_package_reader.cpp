@@ -143,12 +143,11 @@ class StfsPackageMapping {
   }
 
  private:
-  QFile* file_;
-  uchar* data_ = nullptr;
-  int64_t size_ = 0;
   bool cached(int64_t start, int64_t bytes) {
-    residency_.resize(size_t((bytes + StfsPackageReader::kBlockSize - 1) / StfsPackageReader::kBlockSize));
-    if (mincore(data_ + start, size_t(bytes), residency_.data()) != 0) return false;
+    static const int64_t pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return false;
+    residency_.resize(size_t((bytes + pageSize - 1) / pageSize));
+    if (::mincore(data_ + start, size_t(bytes), residency_.data()) != 0) return false;
     return std::all_of(residency_.begin(), residency_.end(), [](unsigned char page) { return page & 1; });
   }
 
@@ -163,8 +162,11 @@ class StfsPackageMapping {
   }
 
   static constexpr int32_t kInUse = -1;
+  QFile* file_;
+  uchar* data_ = nullptr;
+  int64_t size_ = 0;
   std::vector<int32_t> shortRuns_;  // per window: short runs asked for, or kInUse
-  std::vector<bool> touched_;
+  std::vector<bool> touched_;       // per window: checked for the page cache
   std::vector<unsigned char> residency_;
   std::vector<char> scratch_;
 };
