@@ -1,17 +1,26 @@
 // Import throughput of a 256 MB package with large files against a plain copy
-// (cp -r) of the same extracted tree: with each file's blocks in order, and
-// with the blocks scattered over the package (fragmented packages, whose
-// chains jump between hash-table groups). Prints the ratios at the end.
+// (cp -r) of the same extracted tree: with each file's blocks in order, with
+// the blocks scattered over the package in pieces (fragmented packages, whose
+// chains jump between hash-table groups), and with every block alone in a
+// shuffled place (fully scattered). After the throughput runs, paired rounds
+// give each package's import / copy time ratio, with the files in the page
+// cache and, for the fully scattered package, read from the disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "launcher/import_flow.h"
 #include "tools/fixtures/stfs_writer.h"
@@ -20,6 +29,9 @@ namespace {
 
 constexpr size_t kFileSize = 64u << 20;  // four files of 64 MB: 256 MB
 constexpr int kFiles = 4;
+constexpr double kTargetRatio = 1.5;
+constexpr int kWarmRounds = 9;
+constexpr int kColdRounds = 5;
 
 QString workFolder() {
   static const QString folder = [] {
@@ -31,14 +43,16 @@ QString workFolder() {
   return folder;
 }
 
+QString workPath(const QString& name) { return QDir(workFolder()).filePath(name); }
+
 // Fragmented packages: every file's blocks shuffled over the package, in
-// pieces of 8 blocks (32 KB extents), and each block on its own (the worst
-// case: a chain jumps to another block and mostly another hash group at
-// every step).
+// pieces of 8 blocks (32 KB extents), and each block on its own (fully
+// scattered, the worst case: a chain jumps to another block and mostly
+// another hash group at every step).
 constexpr uint32_t kScatterSeed = 0x5EED1234;
 constexpr uint32_t kFragmentBlocks = 8;
 
-QString packagePath(const QString& name, uint32_t scatterRun) {
+QString writePackage(const QString& name, uint32_t scatterRun) {
   fixtures::StfsFixtureSpec desc;
   desc.titleId = 0x5A7C31B4;
   desc.scatterSeed = scatterRun ? kScatterSeed : 0;
@@ -49,7 +63,7 @@ QString packagePath(const QString& name, uint32_t scatterRun) {
         {"media/pack" + std::to_string(i) + "/data.pak", fixtures::PatternBytes(kFileSize, uint32_t(i))});
   }
   desc.entries = fixtures::StfsEntriesFromTree(tree);
-  const QString p = QDir(workFolder()).filePath(name);
+  const QString p = workPath(name);
   std::string error;
   if (!fixtures::WriteStfsFixture(p.toStdString(), desc, nullptr, &error)) {
     std::fprintf(stderr, "cannot write the package: %s\n", error.c_str());
@@ -58,138 +72,239 @@ QString packagePath(const QString& name, uint32_t scatterRun) {
   return p;
 }
 
-void importPackage(benchmark::State& state, const QString& package, const QString& targetName) {
-  const QString target = QDir(workFolder()).filePath(targetName);
-  for (auto _ : state) {
-    state.PauseTiming();
-    QDir(target).removeRecursively();
-    ImportJob job;
-    job.packagePath = package;
-    job.targetFolder = target;
-    job.gameDataFolder = QDir(target).filePath(QStringLiteral("gamedata"));
-    job.result = std::make_shared<ImportResult>();
-    state.ResumeTiming();
-    job.run();
-    if (!job.result->ok) state.SkipWithError(job.result->error.toStdString().c_str());
-  }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
+const QString& orderedPackage() {
+  static const QString p = writePackage(QStringLiteral("game.bin"), 0);
+  return p;
+}
+const QString& fragmentedPackage() {
+  static const QString p = writePackage(QStringLiteral("fragmented.bin"), kFragmentBlocks);
+  return p;
+}
+const QString& scatteredPackage() {
+  static const QString p = writePackage(QStringLiteral("scattered.bin"), 1);
+  return p;
 }
 
-// The same tree must come out of every package: the one copy serves as the
-// baseline of each.
-void checkSameTree(benchmark::State& state, const QString& targetName) {
-  const QString ordered = QDir(workFolder()).filePath(QStringLiteral("imported/gamedata"));
-  const QString other = QDir(workFolder()).filePath(targetName + QStringLiteral("/gamedata"));
-  for (int i = 0; QDir(ordered).exists() && i < kFiles; ++i) {
+// Imports package into the work folder's targetName (removed first, untimed);
+// the import's time in seconds, or a negative number with the error on failure.
+double timedImport(const QString& package, const QString& targetName, std::string* error) {
+  const QString target = workPath(targetName);
+  QDir(target).removeRecursively();
+  ImportJob job;
+  job.packagePath = package;
+  job.targetFolder = target;
+  job.gameDataFolder = QDir(target).filePath(QStringLiteral("gamedata"));
+  job.result = std::make_shared<ImportResult>();
+  QElapsedTimer timer;
+  timer.start();
+  job.run();
+  const double seconds = double(timer.nsecsElapsed()) * 1e-9;
+  if (!job.result->ok) {
+    *error = job.result->error.toStdString();
+    return -1;
+  }
+  return seconds;
+}
+
+// The tree every package gives, imported once from the ordered package: the
+// copy's source, and the bytes every import is checked against.
+const QString& referenceTree() {
+  static const QString tree = [] {
+    std::string error;
+    if (timedImport(orderedPackage(), QStringLiteral("reference"), &error) < 0) {
+      std::fprintf(stderr, "cannot import the package: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return workPath(QStringLiteral("reference/gamedata"));
+  }();
+  return tree;
+}
+
+// cp -r of the reference tree into targetName (removed first, untimed).
+double timedCopy(const QString& targetName) {
+  const QString target = workPath(targetName);
+  QDir(target).removeRecursively();
+  const std::string command = "cp -r '" + referenceTree().toStdString() + "' '" + target.toStdString() + "'";
+  QElapsedTimer timer;
+  timer.start();
+  if (std::system(command.c_str()) != 0) return -1;
+  return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+bool sameTree(const QString& targetName) {
+  const QString other = workPath(targetName + QStringLiteral("/gamedata"));
+  for (int i = 0; i < kFiles; ++i) {
     const QString rel = QStringLiteral("media/pack%1/data.pak").arg(i);
-    QFile a(QDir(ordered).filePath(rel));
+    QFile a(QDir(referenceTree()).filePath(rel));
     QFile b(QDir(other).filePath(rel));
-    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll()) {
-      state.SkipWithError("the fragmented package extracted other bytes");
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.readAll() != b.readAll())
+      return false;
+  }
+  return true;
+}
+
+// Processor time (user and system) used so far by this process or, with
+// RUSAGE_CHILDREN, by the programs it ran.
+double cpuSeconds(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Writes out what the last steps left dirty, so that a timed step does not
+// wait for the write-back of the one before.
+void settle() {
+  const int fd = ::open(QFile::encodeName(workFolder()).constData(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
+}
+
+// Writes a file's pages out and drops them from the page cache: its next
+// read comes from the disk.
+void evictFile(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
+
+void evictTree(const QString& folder) {
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) evictFile(it.next());
+}
+
+void importBenchmark(benchmark::State& state, const QString& package, const QString& targetName) {
+  referenceTree();
+  std::string error;
+  for (auto _ : state) {
+    const double seconds = timedImport(package, targetName, &error);
+    if (seconds < 0) {
+      state.SkipWithError(error.c_str());
       return;
     }
+    state.SetIterationTime(seconds);
   }
+  if (!sameTree(targetName)) state.SkipWithError("the package extracted other bytes");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
 }
 
 void BM_ImportPackage(benchmark::State& state) {
-  static const QString package = packagePath(QStringLiteral("game.bin"), 0);
-  importPackage(state, package, QStringLiteral("imported"));
+  importBenchmark(state, orderedPackage(), QStringLiteral("imported"));
 }
 
 void BM_ImportFragmentedPackage(benchmark::State& state) {
-  static const QString package = packagePath(QStringLiteral("fragmented.bin"), kFragmentBlocks);
-  importPackage(state, package, QStringLiteral("imported-fragmented"));
-  checkSameTree(state, QStringLiteral("imported-fragmented"));
+  importBenchmark(state, fragmentedPackage(), QStringLiteral("imported-fragmented"));
 }
 
 void BM_ImportScatteredBlocks(benchmark::State& state) {
-  static const QString package = packagePath(QStringLiteral("scattered.bin"), 1);
-  importPackage(state, package, QStringLiteral("imported-scattered"));
-  checkSameTree(state, QStringLiteral("imported-scattered"));
+  importBenchmark(state, scatteredPackage(), QStringLiteral("imported-scattered"));
 }
 
 void BM_CopyExtractedTree(benchmark::State& state) {
-  const QString source = QDir(workFolder()).filePath(QStringLiteral("imported/gamedata"));
-  if (!QDir(source).exists()) {
-    state.SkipWithError("run BM_ImportPackage first");
-    return;
-  }
-  const QString target = QDir(workFolder()).filePath(QStringLiteral("copied"));
-  const std::string command = "cp -r '" + source.toStdString() + "' '" + target.toStdString() + "'";
+  referenceTree();
   for (auto _ : state) {
-    state.PauseTiming();
-    QDir(target).removeRecursively();
-    state.ResumeTiming();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("cp failed");
+    const double seconds = timedCopy(QStringLiteral("copied"));
+    if (seconds < 0) {
+      state.SkipWithError("cp failed");
+      return;
+    }
+    state.SetIterationTime(seconds);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFileSize) * kFiles);
 }
 
-// Several repetitions: the machine may be busy with other work. The ratios
-// use the fastest repetition of each (the least disturbed) and the medians.
-double minimum(const std::vector<double>& v) {
-  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-BENCHMARK(BM_ImportPackage)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(7)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ImportFragmentedPackage)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(7)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ImportScatteredBlocks)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(7)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_CopyExtractedTree)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(7)
-    ->UseRealTime()
-    ->ComputeStatistics("min", minimum)
-    ->ReportAggregatesOnly(true);
-
-// Keeps each benchmark's median time per iteration for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if ((run.aggregate_name == "median" || run.aggregate_name == "min") && run.iterations > 0)
-        seconds[run.aggregate_name][run.run_name.function_name] =
-            run.real_accumulated_time / double(run.iterations);
-    }
-    ConsoleReporter::ReportRuns(runs);
+// Rounds of one import and one cp -r of the same tree, taking turns at going
+// first: on a shared machine both of a round see about the same load, so the
+// median of the rounds' ratios is steadier than a ratio of separate runs.
+// Each step starts with nothing dirty in the page cache; cold rounds also
+// drop the package and the copy's source from it.
+bool compareWithCopy(const char* label, const QString& package, int rounds, bool cold) {
+  std::vector<double> imports, copies, ratios, cpuRatios;
+  std::string error;
+  if (!cold) {
+    // The package and the tree lie in the page cache as reads leave them, not
+    // as the fixture writer's small writes left the package: both are dropped
+    // and read back by an untimed import and copy.
+    evictFile(package);
+    evictTree(referenceTree());
+    timedImport(package, QStringLiteral("paired-import"), &error);
+    timedCopy(QStringLiteral("paired-copy"));
   }
-  std::map<std::string, std::map<std::string, double>> seconds;  // statistic -> benchmark -> seconds
-};
+  for (int round = 0; round < rounds; ++round) {
+    double importSeconds = 0, copySeconds = 0, importCpu = 0, copyCpu = 0;
+    for (int step = 0; step < 2; ++step) {
+      const bool importing = (step == 0) == (round % 2 == 0);
+      // The step's target goes before the settling.
+      QDir(workPath(importing ? QStringLiteral("paired-import") : QStringLiteral("paired-copy")))
+          .removeRecursively();
+      settle();
+      if (importing) {
+        if (cold) evictFile(package);
+        const double cpu = cpuSeconds(RUSAGE_SELF);
+        importSeconds = timedImport(package, QStringLiteral("paired-import"), &error);
+        importCpu = cpuSeconds(RUSAGE_SELF) - cpu;
+      } else {
+        if (cold) evictTree(referenceTree());
+        const double cpu = cpuSeconds(RUSAGE_CHILDREN);
+        copySeconds = timedCopy(QStringLiteral("paired-copy"));
+        copyCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
+      }
+    }
+    if (importSeconds <= 0 || copySeconds <= 0) {
+      std::printf("%-34s failed: %s\n", label, importSeconds <= 0 ? error.c_str() : "cp failed");
+      return false;
+    }
+    imports.push_back(importSeconds);
+    copies.push_back(copySeconds);
+    ratios.push_back(importSeconds / copySeconds);
+    if (copyCpu > 0) cpuRatios.push_back(importCpu / copyCpu);
+  }
+  if (!sameTree(QStringLiteral("paired-import"))) {
+    std::printf("%-34s extracted other bytes\n", label);
+    return false;
+  }
+  const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+  std::printf(
+      "%-34s import %7.1f ms, cp -r %7.1f ms: ratio %.2f (rounds %.2f-%.2f, %d rounds; target at most "
+      "%.2f); processor time ratio %.2f\n",
+      label, median(imports) * 1e3, median(copies) * 1e3, median(ratios), *low, *high, rounds, kTargetRatio,
+      median(cpuRatios));
+  return true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (auto& [statistic, seconds] : reporter.seconds) {
-    const auto copy = seconds.find("BM_CopyExtractedTree");
-    for (const char* name : {"BM_ImportPackage", "BM_ImportFragmentedPackage", "BM_ImportScatteredBlocks"}) {
-      const auto import = seconds.find(name);
-      if (import == seconds.end() || copy == seconds.end() || copy->second <= 0) continue;
-      std::printf(
-          "%-6s %-26s %7.1f ms, copy %7.1f ms: import / copy time ratio %.2f (target: at most 1.50)\n",
-          statistic.c_str(), name, import->second * 1e3, copy->second * 1e3, import->second / copy->second);
-    }
+  const std::pair<const char*, void (*)(benchmark::State&)> throughput[] = {
+      {"BM_ImportPackage", BM_ImportPackage},
+      {"BM_ImportFragmentedPackage", BM_ImportFragmentedPackage},
+      {"BM_ImportScatteredBlocks", BM_ImportScatteredBlocks},
+      {"BM_CopyExtractedTree", BM_CopyExtractedTree},
+  };
+  for (const auto& [name, function] : throughput) {
+    benchmark::RegisterBenchmark(name, function)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5)
+        ->UseManualTime()
+        ->ReportAggregatesOnly(true);
   }
+  benchmark::RunSpecifiedBenchmarks();
+  std::printf("\nImport / copy time, medians of paired rounds:\n");
+  compareWithCopy("ordered package, cached", orderedPackage(), kWarmRounds, false);
+  compareWithCopy("fragmented package, cached", fragmentedPackage(), kWarmRounds, false);
+  compareWithCopy("fully scattered package, cached", scatteredPackage(), kWarmRounds, false);
+  compareWithCopy("fully scattered package, from disk", scatteredPackage(), kColdRounds, true);
   QDir(workFolder()).removeRecursively();
   benchmark::Shutdown();
   return 0;

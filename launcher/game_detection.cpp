@@ -70,8 +70,26 @@ QString readXexTitleId(const QString& path) {
   return QString::number(id, 16).rightJustified(8, QLatin1Char('0')).toUpper();
 }
 
+bool hasUnfinishedImport(const QString& folder) {
+  return !folder.isEmpty() &&
+         QFileInfo::exists(QDir(folder).filePath(QLatin1String(kUnfinishedImportMarker)));
+}
+
+QString findUnfinishedImport(const GameProfile& profile) {
+  const QString remembered = sharedSettings().value(detectionKey(profile)).toString();
+  if (hasUnfinishedImport(remembered)) return remembered;
+  for (const QString& folder : searchFolders()) {
+    if (hasUnfinishedImport(folder)) return QDir::cleanPath(folder);
+    const QFileInfoList subs = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& sub : subs) {
+      if (hasUnfinishedImport(sub.absoluteFilePath())) return sub.absoluteFilePath();
+    }
+  }
+  return {};
+}
+
 bool isGameRoot(const GameProfile& profile, const QString& folder) {
-  if (folder.isEmpty()) return false;
+  if (folder.isEmpty() || hasUnfinishedImport(folder)) return false;
   QDir dir(folder);
   QString image = dir.filePath(QStringLiteral("gamedata/default.xex"));
   if (!QFileInfo::exists(image)) {

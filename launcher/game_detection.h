@@ -16,11 +16,21 @@ QStringList searchFolders();
 QString findGameRootIn(const GameProfile& profile, const QString& folder);
 void collectGameRootsIn(const GameProfile& profile, const QString& folder, QStringList& list);
 bool isGameRoot(const GameProfile& profile, const QString& folder);
+// True when folder carries the marker of an import that has not finished.
+bool hasUnfinishedImport(const QString& folder);
+// A folder the search looks in (the remembered root, then the search folders
+// and their subfolders) that holds an unfinished import; empty when none.
+QString findUnfinishedImport(const GameProfile& profile);
 bool isUsableGameRoot(const GameProfile& profile, const QString& path);
 bool isUnderTempFolder(const QString& path);
 // 8 upper-case hexadecimal digits, or empty when the image has none.
 QString readXexTitleId(const QString& path);
 void appendUnique(QStringList& list, const QString& text);
+
+// Lies in an import's target folder, beside "gamedata", while the import
+// runs; only a successful import removes it. A folder that carries it holds
+// part of a game at most and is never taken for one.
+inline constexpr const char* kUnfinishedImportMarker = ".import-unfinished";
 
 // How many folders the upward walk from the launcher's folder checks.
 inline constexpr int kParentFoldersChecked = 5;

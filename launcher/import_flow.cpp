@@ -82,6 +82,28 @@ void ImportJob::postProgress(int64_t done, int64_t total, const QString& label) 
 }
 
 void ImportJob::run() {
+  // Written before anything else lands in the target, so that a launcher
+  // killed or closed halfway leaves a folder that is not taken for a game.
+  const QString marker = QDir(targetFolder).filePath(QLatin1String(kUnfinishedImportMarker));
+  if (!QDir().mkpath(targetFolder)) {
+    result->error = QStringLiteral("Cannot create the target folder %1").arg(targetFolder);
+    return;
+  }
+  QFile mark(marker);
+  if (!mark.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      mark.write(QByteArrayLiteral("An import into this folder has not finished.\n")) < 0 || !mark.flush()) {
+    result->error = QStringLiteral("Cannot write %1: %2").arg(marker, mark.errorString());
+    return;
+  }
+  mark.close();
+  runSteps();
+  if (result->ok && !QFile::remove(marker)) {
+    result->ok = false;
+    result->error = QStringLiteral("Cannot remove %1 after the import").arg(marker);
+  }
+}
+
+void ImportJob::runSteps() {
   if (!isArchive) {
     runPackage();
     return;

@@ -29,9 +29,12 @@ class ImportJob {
   // early (the archive tool is killed) with ok false. May be null.
   std::shared_ptr<std::atomic<bool>> stopRequested;
 
+  // Marks the target as an unfinished import for as long as the import
+  // runs; only a successful import removes the mark.
   void run();
 
  private:
+  void runSteps();
   void runPackage();
   void copyGameFolder(const QString& gameFolder, const QString& scratchFolder);
   void postLabel(const QString& text);

@@ -202,9 +202,18 @@ void MainWindow::refreshBanner() {
 }
 
 void MainWindow::refreshStatus() {
-  if (gameRoot.isEmpty()) {
-    statusLabel->setText(QStringLiteral("%1: not found").arg(profile.displayTitle));
-    detailLabel->clear();
+  if (gameRoot.isEmpty() || hasUnfinishedImport(gameRoot)) {
+    // Part of a game from an import that was cut short is no game: say so,
+    // and offer the import again.
+    const QString unfinished = hasUnfinishedImport(gameRoot) ? gameRoot : findUnfinishedImport(profile);
+    if (unfinished.isEmpty()) {
+      statusLabel->setText(QStringLiteral("%1: not found").arg(profile.displayTitle));
+      detailLabel->clear();
+    } else {
+      statusLabel->setText(QStringLiteral("%1: import not finished").arg(profile.displayTitle));
+      detailLabel->setText(
+          QStringLiteral("The import into %1 did not finish. Import the package again.").arg(unfinished));
+    }
     playButton->setEnabled(false);
     return;
   }
@@ -227,7 +236,7 @@ void MainWindow::refreshStatus() {
 }
 
 void MainWindow::onPlayClicked() {
-  if (gameRoot.isEmpty()) return;
+  if (gameRoot.isEmpty() || hasUnfinishedImport(gameRoot)) return;
   settings = settingsFromControls();
   saveSettings(settings);
   if (dataRoot.isEmpty()) dataRoot = gameRoot;

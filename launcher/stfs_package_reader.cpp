@@ -1,10 +1,16 @@
 #include "launcher/stfs_package_reader.h"
 
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
 #include <unordered_set>
 #include <vector>
 
@@ -20,6 +26,8 @@ constexpr uint32_t kLevel1Blocks = kGroupBlocks * kGroupBlocks;  // 28,900
 constexpr int kHashEntrySize = 24;
 constexpr uint8_t kVolumeDescriptorSize = 0x24;
 constexpr qsizetype kWriteChunk = 1 << 20;
+// Pieces handed to one writev call at most: the system's limit.
+constexpr size_t kStfsMaxRuns = IOV_MAX;
 
 // The four magic bytes for a message: bytes outside printable ASCII as "\xNN",
 // so that a NUL or a control byte neither cuts nor garbles the text.
@@ -66,6 +74,221 @@ bool isUnsafeName(const QString& name) {
          std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
+// The package file mapped in memory for one extraction; empty when it cannot
+// be mapped (or is not to be), and the blocks are then read.
+class StfsPackageMapping {
+ public:
+  StfsPackageMapping(QFile* file, bool wanted) : file_(file) {
+    const int64_t size = file->size();
+    if (!wanted || size <= 0) return;
+    data_ = file->map(0, size);
+    if (!data_) return;
+    size_ = size;
+    const size_t windows =
+        size_t((size + StfsPackageReader::kMapWindowBytes - 1) / StfsPackageReader::kMapWindowBytes);
+    shortRuns_.assign(windows, 0);
+    touched_.assign(windows, false);
+  }
+  ~StfsPackageMapping() {
+    if (data_) file_->unmap(data_);
+  }
+  StfsPackageMapping(const StfsPackageMapping&) = delete;
+  StfsPackageMapping& operator=(const StfsPackageMapping&) = delete;
+
+  // Before the bytes at offset are used: the first time their window is
+  // touched, what of it is not in the page cache is read with plain reads,
+  // which the system reads ahead in large pieces. A fragmented package's
+  // chains would otherwise read it a block or a fault's small piece at a
+  // time, each waiting for the disk.
+  void touch(int64_t offset) {
+    if (!data_ || offset < 0 || offset >= size_) return;
+    const size_t window = size_t(offset / StfsPackageReader::kMapWindowBytes);
+    if (touched_[window]) return;
+    touched_[window] = true;
+    const int64_t start = int64_t(window) * StfsPackageReader::kMapWindowBytes;
+    const int64_t bytes = std::min(StfsPackageReader::kMapWindowBytes, size_ - start);
+    if (!cached(start, bytes)) readThrough(start, bytes);
+  }
+
+  // The mapped bytes of a short run at offset, ready to be written out; null
+  // when they lie (in part) outside the mapping or in a window not in use
+  // yet: the run is then read. A window comes into use once it has given
+  // kShortRunsBeforeMapping short runs; its pages are then entered in the
+  // page tables in one call, since a write from pages not yet entered fails
+  // its first copy and is retried page by page, at nearly twice the cost. A
+  // failure there only leaves the work to the write.
+  const char* prepare(int64_t offset, int64_t length) {
+    if (!data_ || offset < 0 || length > size_ - offset) return nullptr;
+    bool ready = true;
+    for (int64_t at = offset / StfsPackageReader::kMapWindowBytes;
+         at <= (offset + length - 1) / StfsPackageReader::kMapWindowBytes; ++at) {
+      int32_t& runs = shortRuns_[size_t(at)];
+      if (runs == kInUse) continue;
+      if (++runs < StfsPackageReader::kShortRunsBeforeMapping) {
+        ready = false;
+        continue;
+      }
+      runs = kInUse;
+      const int64_t start = at * StfsPackageReader::kMapWindowBytes;
+      madvise(data_ + start, size_t(std::min(StfsPackageReader::kMapWindowBytes, size_ - start)),
+              MADV_POPULATE_READ);
+    }
+    return ready ? reinterpret_cast<const char*>(data_) + offset : nullptr;
+  }
+
+  // The package offset of a mapped byte, or -1 when the byte is not mapped.
+  int64_t offsetOf(const char* p) const {
+    const char* base = reinterpret_cast<const char*>(data_);
+    return data_ && p >= base && p < base + size_ ? int64_t(p - base) : -1;
+  }
+
+ private:
+  bool cached(int64_t start, int64_t bytes) {
+    static const int64_t pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return false;
+    residency_.resize(size_t((bytes + pageSize - 1) / pageSize));
+    if (::mincore(data_ + start, size_t(bytes), residency_.data()) != 0) return false;
+    return std::all_of(residency_.begin(), residency_.end(), [](unsigned char page) { return page & 1; });
+  }
+
+  void readThrough(int64_t start, int64_t bytes) {
+    scratch_.resize(size_t(kWriteChunk));
+    for (int64_t at = start; at < start + bytes;) {
+      const ssize_t n = ::pread(file_->handle(), scratch_.data(),
+                                size_t(std::min<int64_t>(kWriteChunk, start + bytes - at)), off_t(at));
+      if (n <= 0) return;
+      at += n;
+    }
+  }
+
+  static constexpr int32_t kInUse = -1;
+  QFile* file_;
+  uchar* data_ = nullptr;
+  int64_t size_ = 0;
+  std::vector<int32_t> shortRuns_;  // per window: short runs asked for, or kInUse
+  std::vector<bool> touched_;       // per window: checked for the page cache
+  std::vector<unsigned char> residency_;
+  std::vector<char> scratch_;
+};
+
+// Writes one target file from the package's blocks in chain order. Blocks
+// that follow each other on disk form runs; many runs go out in one writev
+// call. Long runs are read into the buffer in one read each. Short runs (a
+// fragmented package's) are written straight from the mapped package where
+// it is in use, which spares a read call per run: the reader never touches
+// mapped bytes itself,
+// so a package cut short while it is extracted makes the write fail instead
+// of raising a bus error. Without a mapping, every run is read.
+class StfsRunWriter {
+ public:
+  StfsRunWriter(StfsPackageReader& reader, StfsPackageMapping& mapping)
+      : reader_(reader), mapping_(mapping), buffer_(size_t(kWriteChunk + StfsPackageReader::kBlockSize)) {}
+
+  void start(int fd, const QString& target) {
+    fd_ = fd;
+    target_ = target;
+    runs_.clear();
+    queuedBytes_ = 0;
+  }
+
+  // Queues the first `bytes` (at most a block) of the data block at `offset`;
+  // the whole block must be readable. False, with the message, when a flush
+  // this needs fails.
+  bool add(int64_t offset, int64_t bytes, QString* error) {
+    if (!runs_.empty() && runs_.back().offset + runs_.back().bytes == offset &&
+        runs_.back().bytes % StfsPackageReader::kBlockSize == 0)
+      runs_.back().bytes += bytes;
+    else
+      runs_.push_back({offset, bytes});
+    queuedBytes_ += bytes;
+    // Only a file's last block is short, so what is queued always fits the buffer.
+    if (runs_.size() >= kStfsMaxRuns || queuedBytes_ >= kWriteChunk) return flush(error);
+    return true;
+  }
+
+  // Writes every queued run, reading first those that do not go out from the
+  // mapping. On a failed read, the bytes before the failing block are written
+  // and the read's message is given.
+  bool flush(QString* error) {
+    constexpr int64_t block = StfsPackageReader::kBlockSize;
+    iov_.clear();
+    int64_t used = 0;
+    QString readError;
+    bool readOk = true;
+    for (const Run& run : runs_) {
+      const int64_t blocks = (run.bytes + block - 1) / block;
+      if (blocks < StfsPackageReader::kReadRunBlocks) {
+        if (const char* mapped = mapping_.prepare(run.offset, blocks * block)) {
+          iov_.push_back({const_cast<char*>(mapped), size_t(run.bytes)});
+          continue;
+        }
+      }
+      char* at = buffer_.data() + used;
+      int64_t good = blocks;
+      if (!reader_.readAt(run.offset, blocks * block, at, nullptr)) {
+        // Block by block: what can be read is written, and the message
+        // names the block that fails.
+        good = 0;
+        while (good < blocks &&
+               reader_.readAt(run.offset + good * block, block, at + good * block, &readError))
+          ++good;
+        readOk = good == blocks;
+      }
+      const int64_t bytes = std::min(run.bytes, good * block);
+      if (bytes > 0) iov_.push_back({at, size_t(bytes)});
+      used += good * block;
+      if (!readOk) break;
+    }
+    runs_.clear();
+    queuedBytes_ = 0;
+    if (!readOk) {
+      writeAll(nullptr);
+      return fail(error, readError);
+    }
+    return writeAll(error);
+  }
+
+ private:
+  struct Run {
+    int64_t offset;  // in the package file
+    int64_t bytes;   // to write; whole blocks but for a file's last one
+  };
+
+  bool writeAll(QString* error) {
+    size_t first = 0;
+    while (first < iov_.size()) {
+      const int count = int(std::min(iov_.size() - first, kStfsMaxRuns));
+      const ssize_t n = ::writev(fd_, iov_.data() + first, count);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const int64_t offset = mapping_.offsetOf(static_cast<const char*>(iov_[first].iov_base));
+        // Mapped bytes that are gone: the package got shorter while it was read.
+        if (n < 0 && errno == EFAULT && offset >= 0)
+          return fail(error,
+                      QStringLiteral("Short read at offset %1")
+                          .arg(offset / StfsPackageReader::kBlockSize * StfsPackageReader::kBlockSize));
+        return fail(error, QStringLiteral("Write to %1 failed").arg(target_));
+      }
+      size_t left = size_t(n);
+      while (first < iov_.size() && left >= iov_[first].iov_len) left -= iov_[first++].iov_len;
+      if (left > 0) {
+        iov_[first].iov_base = static_cast<char*>(iov_[first].iov_base) + left;
+        iov_[first].iov_len -= left;
+      }
+    }
+    return true;
+  }
+
+  StfsPackageReader& reader_;
+  StfsPackageMapping& mapping_;
+  std::vector<char> buffer_;  // never grows: runs point into it until they are written
+  std::vector<Run> runs_;
+  std::vector<iovec> iov_;
+  int64_t queuedBytes_ = 0;
+  int fd_ = -1;
+  QString target_;
+};
+
 }  // namespace
 
 StfsPackageReader::StfsPackageReader() = default;
@@ -101,7 +324,8 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   allocatedBlocks_ = 0;
   fileTableFirstBlock_ = 0;
   entries_.clear();
-  hashTables_.clear();
+  nextBlocks_.clear();
+  groupsRead_.clear();
   // Unbuffered: every read is a whole block or a hash entry at its own offset.
   if (!file_->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
     return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, file_->errorString()));
@@ -142,7 +366,9 @@ bool StfsPackageReader::open(const QString& path, QString* error) {
   fileTableFirstBlock_ = firstTableBlock;
   // A table slot for every group that can lie inside the file: a group's table
   // comes before its first data block.
-  hashTables_.resize(size_t(std::min<int64_t>(allocated, blocksInFile()) / kGroupBlocks + 1));
+  const size_t groups = size_t(std::min<int64_t>(allocated, blocksInFile()) / kGroupBlocks + 1);
+  groupsRead_.assign(groups, false);
+  nextBlocks_.assign(groups * kGroupBlocks, 0);
   if (!readFileTable(error)) return false;
 
   // Hostile parent links (long chains, cycles) can make paths long; refuse
@@ -212,17 +438,18 @@ bool StfsPackageReader::readNextBlock(uint32_t block, uint32_t* next, QString* e
 
 bool StfsPackageReader::nextBlockCached(uint32_t block, uint32_t* next, QString* error) {
   const uint32_t group = block / kGroupBlocks;
-  if (group >= hashTables_.size()) return readNextBlock(block, next, error);
-  std::unique_ptr<HashTable>& table = hashTables_[group];
-  if (!table) {
-    auto read = std::make_unique<HashTable>();
+  if (group >= groupsRead_.size()) return readNextBlock(block, next, error);
+  if (!groupsRead_[group]) {
+    std::array<uint8_t, kBlockSize> table;
     const int64_t at = dataBlockOffset(kGroupBlocks * group) - kBlockSize;
     // The whole table is not there: the entry alone may be (or gives the exact error).
-    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(read->data()), nullptr))
+    if (!readAt(at, kBlockSize, reinterpret_cast<char*>(table.data()), nullptr))
       return readNextBlock(block, next, error);
-    table = std::move(read);
+    for (uint32_t i = 0; i < kGroupBlocks; ++i)
+      nextBlocks_[size_t(group) * kGroupBlocks + i] = be24(table.data() + kHashEntrySize * i + 21);
+    groupsRead_[group] = true;
   }
-  *next = be24(table->data() + kHashEntrySize * (block % kGroupBlocks) + 21);
+  *next = nextBlocks_[block];
   return true;
 }
 
@@ -305,9 +532,9 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
   int64_t total = 0;
   for (const StfsFileEntry& e : entries_) total += e.name.isEmpty() ? 0 : 1;
   int64_t done = 0;
-  QByteArray pending;
-  pending.reserve(kWriteChunk * 2);
   const int64_t fileBlocks = blocksInFile();
+  StfsPackageMapping mapping(file_.get(), mappedReads_);
+  StfsRunWriter writer(*this, mapping);
 
   for (int i = 0; i < entries_.size(); ++i) {
     const StfsFileEntry& e = entries_[i];
@@ -331,98 +558,43 @@ bool StfsPackageReader::extractTo(const QString& folder, const ExtractProgress& 
     if (slash >= 0 && !target.mkpath(path.left(slash)))
       return fail(error, QStringLiteral("Cannot create folder for %1").arg(path));
     QFile out(targetPath);
-    // Unbuffered, written from our own buffer in large pieces: blocks are
-    // read straight into it, so each byte is copied once on its way out.
+    // Unbuffered: the writer hands the blocks to the file's descriptor itself.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
       return fail(error, QStringLiteral("Cannot write %1: %2").arg(targetPath, out.errorString()));
-    pending.resize(0);  // keeps the buffer's memory for the next file
-    auto flush = [&] {
-      const bool ok = pending.isEmpty() || out.write(pending) == pending.size();
-      pending.resize(0);
-      return ok;
-    };
+    writer.start(out.handle(), targetPath);
 
     int64_t remaining = e.size;
     const int64_t limit =
         (e.blockCount ? int64_t(e.blockCount) : (int64_t(e.size) + kBlockSize - 1) / kBlockSize) + 1;
     uint32_t current = e.firstBlock;
     int64_t written = 0;
-    // A file cannot hold more blocks than the package file has: a looping
-    // chain is refused instead of writing the same blocks without end.
-    auto blockUsable = [&](uint32_t block, int64_t writtenBefore) {
-      return block != kEndOfChain && block < allocatedBlocks_ && writtenBefore <= limit &&
-             writtenBefore < fileBlocks;
-    };
+    // Queued blocks are read and written before any later failure is
+    // reported, so the first failure in chain order is the one given.
     while (remaining > 0) {
       if (stopRequested()) {
-        flush();
+        if (!writer.flush(error)) return false;
         return fail(error, QStringLiteral("Extraction stopped"));
       }
-      if (!blockUsable(current, written)) {
-        flush();
+      // A file cannot hold more blocks than the package file has: a looping
+      // chain is refused instead of writing the same blocks without end.
+      if (current == kEndOfChain || current >= allocatedBlocks_ || written > limit || written >= fileBlocks) {
+        if (!writer.flush(error)) return false;
         return fail(error, QStringLiteral("Block chain for %1 ends early").arg(path));
       }
-      // Blocks that follow each other in the chain and on disk (same hash
-      // group) are read in one request; the chain and its checks are the
-      // same as block by block.
-      uint32_t runLength = 0;
-      uint32_t next = 0;
-      int64_t runBytes = 0;
-      for (;;) {
-        const uint32_t block = current + runLength;
-        QString hashError;
-        if (!nextBlockCached(block, &next, &hashError)) {
-          if (runLength > 0) {
-            next = block;  // the run ends before it; the block is handled alone below
-            break;
-          }
-          // As block by block: the block's bytes are read and written before
-          // its hash entry fails.
-          const qsizetype at = pending.size();
-          pending.resize(at + kBlockSize);
-          if (readAt(dataBlockOffset(block), kBlockSize, pending.data() + at, error)) {
-            pending.resize(at + std::min<int64_t>(remaining, kBlockSize));
-            if (error) *error = hashError;
-          } else {
-            pending.resize(at);
-          }
-          flush();
-          return false;
-        }
-        const int64_t n = std::min<int64_t>(remaining - runBytes, kBlockSize);
-        runBytes += n;
-        ++runLength;
-        const bool contiguous = next == block + 1 && next / kGroupBlocks == block / kGroupBlocks;
-        if (runBytes >= remaining || !contiguous || !blockUsable(next, written + runLength) ||
-            runLength * kBlockSize >= kWriteChunk)
-          break;
+      const int64_t n = std::min<int64_t>(remaining, kBlockSize);
+      const int64_t offset = dataBlockOffset(current);
+      mapping.touch(offset);
+      mapping.touch(dataBlockOffset(kGroupBlocks * (current / kGroupBlocks)) - kBlockSize);  // its hash table
+      if (!writer.add(offset, n, error)) return false;
+      ++written;
+      remaining -= n;
+      QString hashError;
+      if (!nextBlockCached(current, &current, &hashError)) {
+        if (!writer.flush(error)) return false;
+        return fail(error, hashError);
       }
-      const qsizetype at = pending.size();
-      pending.resize(at + qsizetype(runLength) * kBlockSize);
-      if (!file_->seek(dataBlockOffset(current)) ||
-          file_->read(pending.data() + at, qsizetype(runLength) * kBlockSize) !=
-              qsizetype(runLength) * kBlockSize) {
-        // Block by block: what can be read is written, and the message names
-        // the block that fails.
-        uint32_t good = 0;
-        while (good < runLength && readAt(dataBlockOffset(current + good), kBlockSize,
-                                          pending.data() + at + qsizetype(good) * kBlockSize, error)) {
-          ++good;
-        }
-        if (good < runLength) {
-          pending.resize(at + qsizetype(good) * kBlockSize);
-          flush();
-          return false;
-        }
-      }
-      pending.resize(at + runBytes);
-      if (pending.size() >= kWriteChunk && !flush())
-        return fail(error, QStringLiteral("Write to %1 failed").arg(targetPath));
-      written += runLength;
-      remaining -= runBytes;
-      current = next;
     }
-    if (!flush()) return fail(error, QStringLiteral("Write to %1 failed").arg(targetPath));
+    if (!writer.flush(error)) return false;
     out.close();
     ++done;
   }

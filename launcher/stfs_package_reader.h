@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -38,6 +37,17 @@ class StfsPackageReader {
   static constexpr uint16_t kRootParent = 0xFFFF;
   // Longest relative entry path accepted: the platform's path-length limit.
   static constexpr int kMaxEntryPathLength = 4096;
+  // Extraction reads runs of at least this many blocks that follow each other
+  // on disk (one call each); shorter runs, a fragmented package's, are
+  // written straight from the mapped package, sparing a call per run.
+  static constexpr int64_t kReadRunBlocks = 16;
+  // The mapped package is put to use in windows of this size, each read in
+  // one call: few calls, and a big package's first file still starts soon.
+  static constexpr int64_t kMapWindowBytes = int64_t(32) << 20;
+  // Short runs a window gives before it is put to use: an ordered package's
+  // few short runs (at hash-group and write boundaries) are read instead, and
+  // never cost a window's mapping.
+  static constexpr int32_t kShortRunsBeforeMapping = 32;
 
   StfsPackageReader();
   ~StfsPackageReader();
@@ -54,6 +64,9 @@ class StfsPackageReader {
   // A flag another thread may set to end a running extraction early (it then
   // fails with "Extraction stopped"); null, the default, never stops.
   void setStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+  // Extraction maps the package in memory (the default) or reads each run of
+  // blocks with plain reads, as it does when the file cannot be mapped.
+  void setMappedReads(bool mapped) { mappedReads_ = mapped; }
   bool readAt(int64_t offset, int64_t length, char* buffer, QString* error = nullptr);
   int64_t dataBlockOffset(uint32_t block) const;
 
@@ -79,12 +92,13 @@ class StfsPackageReader {
   uint32_t allocatedBlocks_ = 0;
   uint32_t fileTableFirstBlock_ = 0;
   QList<StfsFileEntry> entries_;
-  // The level-0 hash tables read so far, indexed by group. They are small
-  // (4 KB for every 170 data blocks, and only groups whose table lies inside
-  // the package file get a slot), and keeping them all spares a fragmented
-  // package's chains, which jump between groups at nearly every block, a
-  // second seek and read per block.
-  using HashTable = std::array<uint8_t, kBlockSize>;
-  std::vector<std::unique_ptr<HashTable>> hashTables_;
+  // The next-block numbers of the level-0 hash tables read so far, by data
+  // block, and which groups' tables have been read. Only groups whose table
+  // lies inside the package file get room (4 bytes per data block), and
+  // keeping them spares a fragmented package's chains, which jump between
+  // groups at nearly every block, a second seek and read per block.
+  std::vector<uint32_t> nextBlocks_;
+  std::vector<bool> groupsRead_;
   const std::atomic<bool>* stop_ = nullptr;
+  bool mappedReads_ = true;
 };

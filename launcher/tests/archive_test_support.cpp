@@ -30,10 +30,13 @@ bool makeArchive(const QString& archive, const QString& folder) {
 }
 
 void writePackage(const QString& path, uint32_t titleId,
-                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tree) {
+                  const std::vector<std::pair<std::string, std::vector<uint8_t>>>& tree,
+                  uint32_t scatterSeed) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   fixtures::StfsFixtureSpec desc;
   desc.titleId = titleId;
+  desc.scatterSeed = scatterSeed;
+  desc.scatterRun = 1;
   desc.entries = fixtures::StfsEntriesFromTree(tree);
   std::string error;
   ASSERT_TRUE(fixtures::WriteStfsFixture(path.toStdString(), desc, nullptr, &error)) << error;

@@ -1,6 +1,7 @@
 #include "launcher/game_detection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -115,6 +116,13 @@ TEST_F(GameDetectionTest, GameRootRules) {
   const QString game = work.filePath(QStringLiteral("game"));
   makeGame(game, profileTitleId());
   EXPECT_TRUE(isGameRoot(lower, game));
+  // The marker of an unfinished import takes a folder out; a game folder
+  // without one (as every import made before it) stays a game.
+  const QString marker = QDir(game).filePath(QLatin1String(kUnfinishedImportMarker));
+  writeFile(marker, "");
+  EXPECT_FALSE(isGameRoot(profile, game));
+  QFile::remove(marker);
+  EXPECT_TRUE(isGameRoot(profile, game));
   EXPECT_FALSE(isGameRoot(profile, QString()));
   EXPECT_FALSE(isGameRoot(profile, work.filePath(QStringLiteral("nothing"))));
 }

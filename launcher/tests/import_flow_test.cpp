@@ -1,6 +1,9 @@
 #include "launcher/import_flow.h"
 
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -118,6 +121,7 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   const QString target = QDir(chosen).filePath(QStringLiteral("Gorvane XBLA"));
   checkTreeAt(QDir(target).filePath(QStringLiteral("gamedata")), tree);
   EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kScratchFolderName))));
+  EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kUnfinishedImportMarker))));
   EXPECT_EQ(sharedSettings().value(QStringLiteral("detection/5A7C31B4/root")).toString(), target);
   EXPECT_EQ(access().gameRoot(), target);
   EXPECT_EQ(access().dataRoot(), target);
@@ -139,6 +143,21 @@ TEST_F(ImportFlowTest, PackageImportThenPlay) {
   EXPECT_EQ(QString::fromUtf8(readFile(QDir(target).filePath(QStringLiteral("logs/last-command.txt")))),
             shown.join(' ') + '\n');
   EXPECT_EQ(access().command()->text(), QStringLiteral("Launched: %1").arg(shown.join(' ')));
+}
+
+TEST_F(ImportFlowTest, FullyScatteredPackageImportsByteEqual) {
+  // Every block of the package in a shuffled place: each file's chain jumps
+  // across the whole data area at every step. One file spans several hash
+  // groups and more than one write's worth of blocks.
+  auto tree = gameTree();
+  tree.push_back({"media/big.bin", PatternBytes(700 * 4096 + 123, 77)});
+  const QString package = work(QStringLiteral("scattered.bin"));
+  launcher_test::writePackage(package, profileTitleId(), tree, 0x5CA77E2);
+  runImport(package, chosen);
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  const QString target = QDir(chosen).filePath(QStringLiteral("scattered"));
+  checkTreeAt(QDir(target).filePath(QStringLiteral("gamedata")), tree);
+  EXPECT_EQ(access().gameRoot(), target);
 }
 
 TEST_F(ImportFlowTest, ArchivesMadeWith7ZipImportLikeThePackage) {
@@ -233,12 +252,22 @@ TEST_F(ImportFlowTest, ToolFailureIsShown) {
                 "archive")});
 }
 
-TEST_F(ImportFlowTest, ScratchFolderThatCannotBeMadeIsReportedAsSuch) {
+TEST_F(ImportFlowTest, TargetOrScratchFolderThatCannotBeMadeIsReportedAsSuch) {
   fakeTool(QStringLiteral("mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\""));
   const QString archive = work(QStringLiteral("blocked.zip"));
   writeFile(archive, QByteArray::fromHex("504B0304"));
   // A file where the target folder must go: nothing can be made below it.
   writeFile(QDir(chosen).filePath(QStringLiteral("blocked")), "file");
+  runImport(archive, chosen);
+  EXPECT_EQ(fake->warnings,
+            QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
+                                       "target folder %1")
+                            .arg(QDir(chosen).filePath(QStringLiteral("blocked")))});
+
+  // The target can be made, but a file stands where the scratch folder must go.
+  QFile::remove(QDir(chosen).filePath(QStringLiteral("blocked")));
+  writeFile(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")), "file");
+  fake->warnings.clear();
   runImport(archive, chosen);
   EXPECT_EQ(fake->warnings,
             QStringList{QStringLiteral("Import XBLA package|Extraction failed:\nCannot create the "
@@ -353,6 +382,94 @@ TEST_F(ImportFlowTest, ProgressLabelsNameWhatIsWritten) {
   ASSERT_TRUE(copy.result->ok) << copy.result->error.toStdString();
   QCoreApplication::processEvents();
   EXPECT_EQ(dialog.labelText(), QStringLiteral("Copying default.xex"));
+}
+
+// An import that ends halfway leaves its target marked: no search takes it
+// for a game, and the window says the import did not finish.
+class UnfinishedImportTest : public ImportFlowTest {
+ protected:
+  void expectUnfinished(const QString& target) {
+    EXPECT_TRUE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kUnfinishedImportMarker))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(target).filePath(QStringLiteral("gamedata/default.xex"))));
+    EXPECT_FALSE(isGameRoot(gameProfile(), target));
+    EXPECT_FALSE(listGameRoots(gameProfile()).contains(QFileInfo(target).canonicalFilePath()));
+    EXPECT_TRUE(detectGameRoot(gameProfile()).isEmpty());
+    // A launcher started afterwards offers the import again and no PLAY.
+    MainWindow again;
+    MainWindowTestAccess view(again);
+    EXPECT_TRUE(view.gameRoot().isEmpty());
+    EXPECT_EQ(view.status()->text(), QStringLiteral("Gorvane: import not finished"));
+    EXPECT_EQ(view.detail()->text(),
+              QStringLiteral("The import into %1 did not finish. Import the package again.").arg(target));
+    EXPECT_FALSE(view.play()->isEnabled());
+    EXPECT_TRUE(view.import()->isEnabled());
+  }
+};
+
+TEST_F(UnfinishedImportTest, FailedExtractionAfterTheEntryImageIsNoGame) {
+  launcher_test::writeProgramSet(fakeLauncherFolder());
+  // default.xex comes out whole; the next file's chain ends early.
+  fixtures::StfsFixtureSpec desc;
+  desc.titleId = profileTitleId();
+  desc.entries = fixtures::StfsEntriesFromTree(
+      {{"default.xex", xexBytes(profileTitleId(), work(QStringLiteral("x.tmp")))},
+       {"media/broken.bin", PatternBytes(3 * 4096, 5)}});
+  desc.entries.back().blockCountOverride = 1;
+  desc.entries.back().sizeOverride = 40 * 4096;
+  const QString package = work(QStringLiteral("Broken.bin"));
+  std::string error;
+  ASSERT_TRUE(fixtures::WriteStfsFixture(package.toStdString(), desc, nullptr, &error)) << error;
+  runImport(package, QDir(home()).filePath(QStringLiteral("Games")));
+  ASSERT_EQ(fake->warnings.size(), 1);
+  const QString target =
+      QDir(QDir(home()).filePath(QStringLiteral("Games"))).filePath(QStringLiteral("Broken"));
+  EXPECT_EQ(access().status()->text(), QStringLiteral("Gorvane: import not finished"));
+  EXPECT_FALSE(access().play()->isEnabled());
+  expectUnfinished(target);
+}
+
+TEST_F(UnfinishedImportTest, ImportKilledMidwayIsNoGame) {
+  // The child process imports a package whose second file's target is a
+  // named pipe: opening it for writing waits for a reader that never comes,
+  // after default.xex is out. The child is then killed.
+  const QString target =
+      QDir(QDir(home()).filePath(QStringLiteral("Games"))).filePath(QStringLiteral("Killed"));
+  const QString media = QDir(target).filePath(QStringLiteral("gamedata/media"));
+  ASSERT_TRUE(QDir().mkpath(media));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(QDir(media).filePath(QStringLiteral("wait.bin"))).constData(), 0600),
+            0);
+  const auto xex = xexBytes(profileTitleId(), work(QStringLiteral("x.tmp")));
+  const QString package = work(QStringLiteral("Killed.bin"));
+  launcher_test::writePackage(package, profileTitleId(),
+                              {{"default.xex", xex}, {"media/wait.bin", PatternBytes(4096, 6)}});
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ImportJob job;
+    job.packagePath = package;
+    job.targetFolder = target;
+    job.gameDataFolder = QDir(target).filePath(QStringLiteral("gamedata"));
+    job.result = std::make_shared<ImportResult>();
+    job.run();
+    ::_exit(0);
+  }
+  const QString image = QDir(target).filePath(QStringLiteral("gamedata/default.xex"));
+  const bool written =
+      launcher_test::waitUntil([&] { return QFileInfo(image).size() == qint64(xex.size()); });
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(written);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  expectUnfinished(target);
+
+  // An import that runs to its end takes the mark away again.
+  QFile::remove(QDir(media).filePath(QStringLiteral("wait.bin")));
+  runImport(package, QDir(home()).filePath(QStringLiteral("Games")));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QDir(target).filePath(QLatin1String(kUnfinishedImportMarker))));
+  EXPECT_EQ(access().gameRoot(), target);
+  EXPECT_TRUE(access().play()->isEnabled());
 }
 
 TEST_F(ImportFlowTest, FailedImportRefreshesTheStatus) {

@@ -1,5 +1,8 @@
 #include "launcher/stfs_package_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,21 @@ using fixtures::StfsFixtureSpec;
 using launcher_test::readFile;
 
 std::vector<uint8_t> bytesOf(const QByteArray& a) { return std::vector<uint8_t>(a.begin(), a.end()); }
+
+// Extraction writes a fragmented package's short runs from the mapped file
+// and reads long runs; without a mapping it reads every run. Both ways must
+// give the same bytes and the same refusals.
+constexpr bool kMappedOrRead[] = {true, false};
+
+// Writes a file out and asks the system to drop it from the page cache, so
+// that the next extraction finds the package (mostly) on the disk only.
+void dropFromPageCache(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
 
 class StfsReaderTest : public launcher_test::LauncherTest {
  protected:
@@ -36,8 +54,9 @@ class StfsReaderTest : public launcher_test::LauncherTest {
     return error;
   }
 
-  QString extractError(const QString& path) {
+  QString extractError(const QString& path, bool mapped = true) {
     StfsPackageReader reader;
+    reader.setMappedReads(mapped);
     QString error;
     EXPECT_TRUE(reader.open(path, &error)) << error.toStdString();
     EXPECT_FALSE(reader.extractTo(QDir(workFolder()).filePath(QStringLiteral("out")), {}, &error));
@@ -139,15 +158,15 @@ TEST_F(StfsReaderTest, FilesPastTheFirstHashGroupAndAcrossTheLevelOneBoundary) {
 
 TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
   // Three files whose blocks are shuffled over some 700 data blocks (five
-  // hash groups): every block alone, and in pieces of 3 blocks. Each chain
-  // jumps between groups at nearly every step.
+  // hash groups): every block alone (fully scattered: each chain jumps to
+  // another place, mostly another group, at every step), in pieces of 3
+  // blocks, and in pieces just long enough to be read instead of mapped.
   const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
       {"a.bin", PatternBytes(300 * 4096 - 11, 21)},
       {"media/b.bin", PatternBytes(250 * 4096, 22)},
       {"media/c.bin", PatternBytes(150 * 4096 + 1, 23)},
   };
-  for (uint32_t run : {1u, 3u}) {
-    SCOPED_TRACE(run);
+  for (const uint32_t run : {1u, 3u, uint32_t(StfsPackageReader::kReadRunBlocks)}) {
     StfsFixtureSpec desc = smallSpec();
     desc.entries = fixtures::StfsEntriesFromTree(tree);
     desc.scatterSeed = 0xC0FFEE + run;
@@ -155,13 +174,23 @@ TEST_F(StfsReaderTest, FragmentedPackagesExtractByteEqual) {
     StfsFixtureLayout layout;
     const QString path = write(desc, QStringLiteral("fragmented.bin"), &layout);
     ASSERT_GT(layout.allocatedBlocks, 4 * 170u);
-    StfsPackageReader reader;
-    QString error;
-    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
-    const QString out = QDir(workFolder()).filePath(QStringLiteral("fragmented-%1").arg(run));
-    ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
-    for (const auto& [rel, data] : tree)
-      EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+    // Mapped and read, and mapped once more with the package not in the page
+    // cache, where the mapped windows are first read through.
+    for (const auto& [mapped, dropped] : {std::pair{true, false}, {false, false}, {true, true}}) {
+      SCOPED_TRACE(testing::Message() << "run " << run << (mapped ? ", mapped" : ", read")
+                                      << (dropped ? ", from the disk" : ""));
+      if (dropped) dropFromPageCache(path);
+      StfsPackageReader reader;
+      reader.setMappedReads(mapped);
+      QString error;
+      ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+      const QString out =
+          QDir(workFolder())
+              .filePath(QStringLiteral("fragmented-%1-%2-%3").arg(run).arg(mapped).arg(dropped));
+      ASSERT_TRUE(reader.extractTo(out, {}, &error)) << error.toStdString();
+      for (const auto& [rel, data] : tree)
+        EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QString::fromStdString(rel)))), data) << rel;
+    }
   }
 }
 
@@ -406,28 +435,122 @@ TEST_F(StfsReaderTest, ChainOrderDecidesTheBytesNotTheDiskOrder) {
 }
 
 TEST_F(StfsReaderTest, TruncatedPackageNamesTheFirstMissingBlock) {
-  StfsFixtureSpec desc = smallSpec();
-  desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(10 * 4096, 6)}});
-  StfsFixtureLayout layout;
-  const QString path = write(desc, QStringLiteral("trunc.bin"), &layout);
-  StfsPackageReader probe;
-  ASSERT_TRUE(probe.open(path));
-  // Cut the package in the middle of the file's sixth block (data block 6).
-  const int64_t sixth = probe.dataBlockOffset(6);
-  ASSERT_TRUE(QFile::resize(path, sixth + 100));
-  EXPECT_EQ(extractError(path), QStringLiteral("Short read at offset %1").arg(sixth));
-  // What came before the cut was written.
-  EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/a.bin"))).size(), 5 * 4096);
+  for (const bool mapped : kMappedOrRead) {
+    SCOPED_TRACE(mapped ? "mapped" : "read");
+    StfsFixtureSpec desc = smallSpec();
+    desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", PatternBytes(10 * 4096, 6)}});
+    StfsFixtureLayout layout;
+    const QString path = write(desc, QStringLiteral("trunc.bin"), &layout);
+    StfsPackageReader probe;
+    ASSERT_TRUE(probe.open(path));
+    // Cut the package in the middle of the file's sixth block (data block 6).
+    const int64_t sixth = probe.dataBlockOffset(6);
+    ASSERT_TRUE(QFile::resize(path, sixth + 100));
+    EXPECT_EQ(extractError(path, mapped), QStringLiteral("Short read at offset %1").arg(sixth));
+    // What came before the cut was written.
+    EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/a.bin"))).size(), 5 * 4096);
 
-  // Cut where the second hash group begins: its table is gone too, and the
-  // message still names the first data block that cannot be read.
-  desc.entries = fixtures::StfsEntriesFromTree({{"b.bin", PatternBytes(200 * 4096, 7)}});
-  const QString longer = write(desc, QStringLiteral("trunc2.bin"));
-  ASSERT_TRUE(probe.open(longer));
-  const int64_t group1 = probe.dataBlockOffset(170);
-  ASSERT_TRUE(QFile::resize(longer, group1 - 2 * 4096));  // before the level-1 and level-0 tables
-  EXPECT_EQ(extractError(longer), QStringLiteral("Short read at offset %1").arg(group1));
-  EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 169 * 4096);
+    // Cut where the second hash group begins: its table is gone too, and the
+    // message still names the first data block that cannot be read.
+    desc.entries = fixtures::StfsEntriesFromTree({{"b.bin", PatternBytes(200 * 4096, 7)}});
+    const QString longer = write(desc, QStringLiteral("trunc2.bin"));
+    ASSERT_TRUE(probe.open(longer));
+    const int64_t group1 = probe.dataBlockOffset(170);
+    ASSERT_TRUE(QFile::resize(longer, group1 - 2 * 4096));  // before the level-1 and level-0 tables
+    EXPECT_EQ(extractError(longer, mapped), QStringLiteral("Short read at offset %1").arg(group1));
+    EXPECT_EQ(QFileInfo(QDir(workFolder()).filePath(QStringLiteral("out/b.bin"))).size(), 169 * 4096);
+  }
+}
+
+TEST_F(StfsReaderTest, BadBlockNumbersNearTheEndOfTheDataAreaAreRefused) {
+  // a.bin holds data blocks 1-3 and tail.bin blocks 4-5, the last ones in the
+  // file; the volume declares 6 more (up to block 11) that the file lacks.
+  // Each bad number is refused in place, whether or not the package is mapped.
+  const std::vector<uint8_t> data = PatternBytes(3 * 4096, 9);
+  struct Case {
+    const char* what;
+    uint32_t next;         // the chain's link after the first block (from block 1)
+    bool badFirstBlock;    // the entry's first block is `next` instead
+    bool cutLastBlock;     // the package ends 100 bytes into block 5
+    int64_t refusedBlock;  // the block the message names; -1: the chain "ends early"
+    int64_t writtenBytes;
+  };
+  const Case cases[] = {
+      {"link to the declared block count", 12, false, false, -1, 4096},
+      {"link to the last declared block, past the file's end", 11, false, false, 11, 4096},
+      {"link just below the end-of-chain mark", 0xFFFFFE, false, false, -1, 4096},
+      {"link to the last block, cut short", 5, false, true, 5, 4096},
+      {"first block past the file's end", 11, true, false, 11, 0},
+  };
+  for (const Case& c : cases) {
+    StfsFixtureSpec desc = smallSpec();
+    desc.entries = fixtures::StfsEntriesFromTree({{"a.bin", data}, {"tail.bin", PatternBytes(2 * 4096, 10)}});
+    desc.extraAllocatedBlocks = 6;
+    if (c.badFirstBlock) {
+      desc.entries[0].firstBlockOverride = c.next;
+    } else {
+      desc.nextBlockOverrides = {{1, c.next}};
+    }
+    StfsFixtureLayout layout;
+    const QString path = write(desc, QStringLiteral("near-end.bin"), &layout);
+    ASSERT_EQ(layout.allocatedBlocks, 12u);
+    StfsPackageReader probe;
+    ASSERT_TRUE(probe.open(path));
+    // The declared blocks past tail.bin are not in the file at all.
+    ASSERT_TRUE(QFile::resize(path, probe.dataBlockOffset(5) + (c.cutLastBlock ? 100 : 4096)));
+    const QString expected =
+        c.refusedBlock < 0
+            ? QStringLiteral("Block chain for a.bin ends early")
+            : QStringLiteral("Short read at offset %1").arg(probe.dataBlockOffset(uint32_t(c.refusedBlock)));
+    for (const bool mapped : kMappedOrRead) {
+      SCOPED_TRACE(testing::Message() << c.what << (mapped ? ", mapped" : ", read"));
+      const QString out = QDir(workFolder()).filePath(QStringLiteral("out"));
+      QDir(out).removeRecursively();
+      EXPECT_EQ(extractError(path, mapped), expected);
+      // The blocks before the bad one were written, and nothing else.
+      const QByteArray written = readFile(QDir(out).filePath(QStringLiteral("a.bin")));
+      EXPECT_EQ(bytesOf(written), std::vector<uint8_t>(data.begin(), data.begin() + c.writtenBytes));
+      EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                QStringList{QStringLiteral("a.bin")});
+    }
+  }
+}
+
+TEST_F(StfsReaderTest, PackageCutShortWhileItIsExtractedIsRefused) {
+  // The package loses all but its file table once a.bin is out: b.bin's
+  // blocks are gone from the mapping as from the file. That is a read
+  // failure naming b.bin's first block, never a crash. a.bin's scattered
+  // blocks are enough to put the mapping in use.
+  const size_t aBlocks = 2 * size_t(StfsPackageReader::kShortRunsBeforeMapping) + 8;
+  const std::vector<std::pair<std::string, std::vector<uint8_t>>> tree = {
+      {"a.bin", PatternBytes(aBlocks * 4096, 31)},
+      {"b.bin", PatternBytes(40 * 4096 + 5, 32)},
+  };
+  for (const bool mapped : kMappedOrRead) {
+    SCOPED_TRACE(mapped ? "mapped" : "read");
+    StfsFixtureSpec desc = smallSpec();
+    desc.entries = fixtures::StfsEntriesFromTree(tree);
+    desc.scatterSeed = 0xD1CE;
+    StfsFixtureLayout layout;
+    const QString path = write(desc, QStringLiteral("cut.bin"), &layout);
+    StfsPackageReader reader;
+    reader.setMappedReads(mapped);
+    QString error;
+    ASSERT_TRUE(reader.open(path, &error)) << error.toStdString();
+    const QString out = QDir(workFolder()).filePath(QStringLiteral("cut-%1").arg(mapped));
+    bool cut = false;
+    EXPECT_FALSE(reader.extractTo(
+        out,
+        [&](int64_t, int64_t, const QString& entry) {
+          if (entry == QStringLiteral("b.bin")) cut = QFile::resize(path, reader.dataBlockOffset(1));
+        },
+        &error));
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(error,
+              QStringLiteral("Short read at offset %1").arg(reader.dataBlockOffset(layout.firstBlocks[1])));
+    EXPECT_EQ(bytesOf(readFile(QDir(out).filePath(QStringLiteral("a.bin")))), tree[0].second);
+    EXPECT_EQ(QFileInfo(QDir(out).filePath(QStringLiteral("b.bin"))).size(), 0);
+  }
 }
 
 TEST_F(StfsReaderTest, StopFlagEndsTheExtraction) {
