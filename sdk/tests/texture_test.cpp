@@ -40,7 +40,7 @@ TEST(TexelLayoutTest, RowsOfBlocksPerFormatAndLevel) {
       {kFormat64, 3, 1, 0, 24, 1},
       {kFormat128, 3, 1, 0, 48, 1},
       {0x1A200100u | kTextureFormatDxt1, 16, 8, 0, 32, 2},  // the high bits do not matter
-      {kFormatUnlisted, 5, 2, 0, 20, 2},             // unknown: four bytes per texel
+      {kFormatUnlisted, 5, 2, 0, 20, 2},                    // unknown: four bytes per texel
       // The formats the post effects and the character skin create.
       {0x18280086u, 16, 8, 1, 32, 4},  // linear A8R8G8B8
       {0x28280186u, 16, 8, 0, 64, 8},
