@@ -13,15 +13,18 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+class RenderNodeB;
 class SkeletonModel;
 class SubModelProvider;
 struct ParamRecord;
 
 inline constexpr HandlerGroup kSubModelFrameGroup = 24;
 
-// An item of the descriptor: a resource reference and the entry's key.
+// An item of the descriptor: the data node the entry's model is set up
+// from (its bones and batches; null: a model without bones) and the
+// entry's key.
 struct SubModelItem {
-  uint32_t resource;
+  RenderNodeB* resource;
   uint16_t id;
 };
 

@@ -59,7 +59,7 @@ inline constexpr uint32_t kSkinStripBytes = 12;
 inline constexpr uint32_t kFigurePaletteMatrices = 64;
 // Buffer usage of the figure buffers and the restart index of the strips.
 inline constexpr uint32_t kFigureBufferUsage = 8;
-inline constexpr uint16_t kStripRestartIndex = 0xFFFF;
+inline constexpr uint16_t kFigureStripRestartIndex = 0xFFFF;
 // Format code of 16-bit index buffers of the graphics library.
 inline constexpr uint32_t kFigureIndexFormat16 = 0x1A;
 // The fixed weight one of the kernels (the implied last weight is one

@@ -102,7 +102,7 @@ void BuildFigureMeshBuffers(FigureSceneData* data, d3d::Device* device) {
       if (out == nullptr) continue;
       uint32_t at = 0;
       for (size_t j = 0; j < s.strips.size(); ++j) {
-        if (j > 0) out[at++] = kStripRestartIndex;
+        if (j > 0) out[at++] = kFigureStripRestartIndex;
         for (uint32_t e = 0; e < s.strips[j].indexCount; ++e)
           out[at++] = LoadBE16(s.strips[j].indices + 2 * e);
       }

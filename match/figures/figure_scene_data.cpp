@@ -18,19 +18,9 @@
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
 #include "render/scene/render_node_b.h"
-#include "render/views/render_node_record.h"
+#include "render/scene/sprite_node.h"
 
 FigureSceneData* FigureSceneDataPtr = nullptr;
-
-namespace {
-
-SkeletonModel* MakeDrawableNode(const RenderNodeRecord* record, RenderNodeB*) {
-  return AllocRenderNodeA(record);
-}
-
-}  // namespace
-
-FigureModelMaker gFigureModelMaker = &MakeDrawableNode;
 
 namespace {
 
@@ -103,12 +93,28 @@ void RebuildModelNode(FigureSceneData* data, int32_t kind) {
   SkeletonModel*& slot = data->primaryEntries[kind];
   if (slot != nullptr) DeleteSkeletonModel(slot, 1);
   slot = nullptr;
-  RenderNodeRecord record;
+  RenderNodePlayRecord record;
   InitRenderNodeRecord(&record);
+  SkeletonModel* model = AllocRenderNodeA();
+  if (model == nullptr) {
+    EngineLog().error("stage figures: no room for the model node of kind {}", kind);
+    return;
+  }
+  slot = model;
+  // The set-up builds the node's buffers: it runs with the graphics device
+  // held (taken here unless the caller holds it already).
   Renderer* renderer = gRenderer.load(std::memory_order_acquire);
-  if (renderer != nullptr) AcquireGraphicsDevice(renderer);
-  if (gFigureModelMaker != nullptr) slot = gFigureModelMaker(&record, data->sharedResource);
-  if (renderer != nullptr) ReleaseGraphicsDevice(renderer);
+  const bool take =
+      renderer != nullptr && GetGraphicsDevice(renderer) != nullptr && !OwnsGraphicsDevice(renderer);
+  if (take) AcquireGraphicsDevice(renderer);
+  model->SetupModelRenderNode(data->sharedResource, &record);
+  if (take) ReleaseGraphicsDevice(renderer);
+}
+
+void BuildFigureModelNodes(FigureSceneData* data) {
+  if (data == nullptr || data->sharedResource == nullptr) return;
+  for (int32_t k = 0; k < kFigureKindCount; ++k) RebuildModelNode(data, k);
+  FillPartNodeTables(data);
 }
 
 void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack) {
@@ -116,6 +122,7 @@ void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack) {
   data->loaderRecord.pack = pack;
   data->loaderRecord.owner = data;
   LoadFigureSceneDataPart(&data->loaderRecord);
+  BuildFigureModelNodes(data);
 }
 
 void LoadStageFigureMeshes(FigureLoaderRecord* record) {
@@ -146,7 +153,12 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
   if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
   if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
   data->sharedResource = AllocRenderNodeB();
-  if (data->sharedResource != nullptr) data->sharedResource->Build(bytes.data(), size, 0);
+  // A node data file (the figures' bones and batches); one that does not
+  // load leaves no shared resource, and so no model nodes.
+  if (data->sharedResource != nullptr && data->sharedResource->LoadData(bytes.data(), size) == 0) {
+    RenderNodeBDelete(data->sharedResource, 1);
+    data->sharedResource = nullptr;
+  }
 }
 
 void DeleteFigureLookupTable(FigureLookupTable* table) {

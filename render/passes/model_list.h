@@ -1,7 +1,8 @@
-// The model pass's entry for a list of models: the pass chosen by the
-// calling thread's render state draws them. The model pass belongs to the
-// render passes, which are not built yet: until then the entry keeps, per
-// thread, the last list handed to it, so that the drawing can be followed.
+// The entry through which the match hands a list of models (an actor's
+// model and its sub-models, in their slot order) to the model pass. It
+// keeps, per thread, the number of lists handed over and the last list;
+// the models themselves are render nodes that the passes draw from their
+// own lists.
 #pragma once
 
 #include <cstdint>
