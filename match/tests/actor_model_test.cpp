@@ -8,6 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource.h"
@@ -25,7 +26,7 @@ namespace {
 // A figure whose bones are the bone map's names in order, each the child of
 // the one before, bone i offset (i, 2i, 3i) from its parent: bone i's rest
 // position is then i(i+1)/2 x (1, 2, 3).
-std::vector<uint8_t> FigureFile() {
+std::vector<uint8_t> ActorFigureFile() {
   fixtures::ModelNodeDataSpec spec;
   int32_t i = 0;
   for (const char* name : kBoneNameTable) {
@@ -36,7 +37,7 @@ std::vector<uint8_t> FigureFile() {
   return fixtures::WriteModelDataFile(spec);
 }
 
-float RestSum(int32_t i) { return float(i * (i + 1) / 2); }
+float ActorRestSum(int32_t i) { return float(i * (i + 1) / 2); }
 
 class ActorModelTest : public ::testing::Test {
  protected:
@@ -61,7 +62,7 @@ class ActorModelTest : public ::testing::Test {
 };
 
 TEST_F(ActorModelTest, TheActorsModelHasTheFiguresBonesInTheirRestPose) {
-  const std::vector<uint8_t> file = FigureFile();
+  const std::vector<uint8_t> file = ActorFigureFile();
   ASSERT_NE(figure_.figureNode, nullptr);
   ASSERT_EQ(figure_.figureNode->LoadData(file.data(), uint32_t(file.size())), 1u);
   Actor* actor = Construct(&figure_);
@@ -80,9 +81,9 @@ TEST_F(ActorModelTest, TheActorsModelHasTheFiguresBonesInTheirRestPose) {
   EXPECT_EQ(model->GetBone(4)->parent, 3);
   EXPECT_EQ(model->GetBone(4)->position.y, 8.0f);
   const Matrix4& head = model->worldMatrices[4];
-  EXPECT_EQ(head.at(3, 0), RestSum(4));
-  EXPECT_EQ(head.at(3, 1), 2.0f * RestSum(4));
-  EXPECT_EQ(head.at(3, 2), 3.0f * RestSum(4));
+  EXPECT_EQ(head.at(3, 0), ActorRestSum(4));
+  EXPECT_EQ(head.at(3, 1), 2.0f * ActorRestSum(4));
+  EXPECT_EQ(head.at(3, 2), 3.0f * ActorRestSum(4));
 
   // The bone tables point into the model's world matrices by bone name.
   EXPECT_EQ(actor->bonePointersA[4], &model->worldMatrices[4]);
@@ -126,7 +127,7 @@ TEST_F(ActorModelTest, MalformedFigureDataGivesAModelWithoutBones) {
 class RealModelMotionTest : public motion_test::MotionTest {
  protected:
   RealModelMotionTest() : root_(0) {
-    const std::vector<uint8_t> file = FigureFile();
+    const std::vector<uint8_t> file = ActorFigureFile();
     source_ = AllocRenderNodeB();
     source_->LoadData(file.data(), uint32_t(file.size()));
     model_ = AllocRenderNodeA();

@@ -107,7 +107,7 @@ TEST_F(SubModelTest, EntriesAreSetUpFromTheirItems) {
 
 // A data node whose bones are the given names, each a root or the child of
 // the bone before it, translated one along x from its parent.
-RenderNodeB* BoneNode(const std::vector<std::pair<std::string, int32_t>>& bones) {
+RenderNodeB* SubModelBoneNode(const std::vector<std::pair<std::string, int32_t>>& bones) {
   fixtures::ModelNodeDataSpec spec;
   for (const auto& [name, parent] : bones)
     spec.bones.push_back({name, {1.0f, 0.0f, 0.0f}, {0, 0, 0}, parent});
@@ -126,8 +126,8 @@ RenderNodeB* BoneNode(const std::vector<std::pair<std::string, int32_t>>& bones)
 // brings them to the actor's pose. The list handed to the model pass holds
 // the entry's model and the actor's.
 TEST_F(SubModelTest, WithoutAProviderTheEntryModelIsARenderNodeWithItsDataBones) {
-  RenderNodeB* actorData = BoneNode({{"Hips", -1}, {"Spine", 0}, {"Head", 1}, {"Hand", 1}});
-  RenderNodeB* itemData = BoneNode({{"Head", -1}, {"Visor", 0}, {"Hand", 0}});
+  RenderNodeB* actorData = SubModelBoneNode({{"Hips", -1}, {"Spine", 0}, {"Head", 1}, {"Hand", 1}});
+  RenderNodeB* itemData = SubModelBoneNode({{"Head", -1}, {"Visor", 0}, {"Hand", 0}});
   ASSERT_NE(actorData, nullptr);
   ASSERT_NE(itemData, nullptr);
   SkeletonModel* actorModel = AllocRenderNodeA();
@@ -311,7 +311,7 @@ TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
                           {nullptr, kSubModelKeyOverlay},
                           {nullptr, kSubModelKeyNoDrawMode},
                           {nullptr, kSubModelKeyFixedA},
-                          {1, 5}});
+                          {nullptr, 5}});
   root->drawState = 42;
   for (PoseModel* m : provider_.made) m->drawMode = 2;
   RenderContextOp19(&interface_, 8);

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr size_t kBoneNameStride = kSpriteEntryNameBytes + 1;
+constexpr size_t kSkeletonBoneNameStride = kSpriteEntryNameBytes + 1;
 
-Vector4 BoneVector(const uint8_t* bone, uint32_t offset, float w) {
+Vector4 SkeletonBoneVector(const uint8_t* bone, uint32_t offset, float w) {
   return Vector4{LoadBEFloat(bone + offset), LoadBEFloat(bone + offset + 4), LoadBEFloat(bone + offset + 8),
                  w};
 }
@@ -44,23 +44,25 @@ void SkeletonModel::ReadBones() {
   const uint8_t* entries = SpriteNodeEntries();
   if (count <= 0 || entries == nullptr) return;
   bones_.resize(size_t(count));
-  boneNames_.assign(size_t(count) * kBoneNameStride, 0);
+  boneNames_.assign(size_t(count) * kSkeletonBoneNameStride, 0);
   for (int32_t b = 0; b < count; ++b) {
     // The data node checked its bone array against its block when it loaded.
     const uint8_t* bone = entries + size_t(b) * kBoneRecordBytes;
-    char* name = &boneNames_[size_t(b) * kBoneNameStride];
+    char* name = &boneNames_[size_t(b) * kSkeletonBoneNameStride];
     std::memcpy(name, bone, kSpriteEntryNameBytes);
     SkeletonBone& out = bones_[size_t(b)];
-    out.position = BoneVector(bone, bone_field::kTranslation, 1.0f);
-    out.rotation = BoneVector(bone, bone_field::kRotation, 0.0f);
+    out.position = SkeletonBoneVector(bone, bone_field::kTranslation, 1.0f);
+    out.rotation = SkeletonBoneVector(bone, bone_field::kRotation, 0.0f);
     out.parent = int32_t(LoadBE32(bone + bone_field::kParent));
     out.name = name;
   }
 }
 
+// The model's own answers read its own bones (a qualified, not a virtual,
+// count): a subclass that answers another count keeps its own records.
 int32_t SkeletonModel::FindBoneByName(const char* boneName) {
   const int32_t index = SpriteNodeFindEntryByName(boneName);
-  return index < BoneCount() ? index : -1;
+  return index < SkeletonModel::BoneCount() ? index : -1;
 }
 
 int32_t SkeletonModel::BoneCount() {
@@ -72,7 +74,7 @@ int32_t SkeletonModel::BoneCount() {
 }
 
 const SkeletonBone* SkeletonModel::GetBone(int32_t index) {
-  return index >= 0 && index < BoneCount() ? &bones_[size_t(index)] : nullptr;
+  return index >= 0 && index < SkeletonModel::BoneCount() ? &bones_[size_t(index)] : nullptr;
 }
 
 void SkeletonModel::DrawAll() {}

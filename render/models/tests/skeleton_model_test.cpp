@@ -52,7 +52,7 @@ class SkeletonModelTest : public ::testing::Test {
 
 // Hips at (0, 90, 0); the spine above it, turned a quarter about y; the
 // arm one unit along the spine's x; a second root.
-std::vector<uint8_t> SkeletonFile() {
+std::vector<uint8_t> SkeletonModelFile() {
   fixtures::ModelNodeDataSpec spec;
   spec.bones = {{"Hips", {0.0f, 90.0f, 0.0f}, {0, 0, 0}, -1},
                 {"Spine", {0.0f, 10.0f, 0.0f}, {0.0f, 1.5707964f, 0.0f}, 0},
@@ -62,7 +62,7 @@ std::vector<uint8_t> SkeletonFile() {
 }
 
 TEST_F(SkeletonModelTest, TheNodeIsAModelRenderNodeWithTheDataNodesBones) {
-  RenderNodeB* source = Load(SkeletonFile());
+  RenderNodeB* source = Load(SkeletonModelFile());
   ASSERT_NE(source, nullptr);
   SkeletonModel* model = Make(source);
   ASSERT_NE(model, nullptr);
@@ -108,7 +108,7 @@ TEST_F(SkeletonModelTest, TheNodeIsAModelRenderNodeWithTheDataNodesBones) {
 // motion code wrote, the root bones hanging from the placement made from
 // the root matrix; skin = inverse bind x world.
 TEST_F(SkeletonModelTest, ThePoseStepBringsTheWorldAndSkinMatricesUpToDate) {
-  SkeletonModel* model = Make(Load(SkeletonFile()));
+  SkeletonModel* model = Make(Load(SkeletonModelFile()));
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->BoneCount(), 4);
   MatrixIdentity(&model->rootMatrix);
@@ -136,7 +136,7 @@ TEST_F(SkeletonModelTest, WithoutBoneDataTheModelHasNoBones) {
   bare->PostPoseUpdate();
   bare->FinishSetup();
 
-  RenderNodeB* source = Load(SkeletonFile());
+  RenderNodeB* source = Load(SkeletonModelFile());
   SkeletonModel* model = Make(source);
   ASSERT_EQ(model->BoneCount(), 4);
   source->ResetNode();
