@@ -24,16 +24,16 @@ FigureSceneData* FigureSceneDataPtr = nullptr;
 
 namespace {
 
-constexpr uint32_t kFigureHeap = 12;
+constexpr uint32_t kFigureSceneHeap = 12;
 
 template <typename T>
-T* AllocArray(uint32_t count) {
+T* AllocSceneArray(uint32_t count) {
   void* block = AllocHeapBlock(uint32_t(sizeof(T)) * count, kAllocArray);
   if (block != nullptr) std::memset(block, 0, sizeof(T) * count);
   return static_cast<T*>(block);
 }
 
-void FreeArray(void* block) {
+void FreeSceneArray(void* block) {
   if (block != nullptr) HeapFree(block, kAllocArray);
 }
 
@@ -111,6 +111,14 @@ void RebuildModelNode(FigureSceneData* data, int32_t kind) {
   if (take) ReleaseGraphicsDevice(renderer);
 }
 
+void ReleaseFigureModelNodes(FigureSceneData* data) {
+  if (data == nullptr) return;
+  for (SkeletonModel*& model : data->primaryEntries) {
+    if (model != nullptr) DeleteSkeletonModel(model, 1);
+    model = nullptr;
+  }
+}
+
 void BuildFigureModelNodes(FigureSceneData* data) {
   if (data == nullptr || data->sharedResource == nullptr) return;
   for (int32_t k = 0; k < kFigureKindCount; ++k) RebuildModelNode(data, k);
@@ -151,6 +159,9 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
   const uint32_t size = PachEntryUnpackedSize(record->pack, shared);
   std::vector<uint8_t> bytes(size);
   if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
+  // The kinds' model nodes are set up from the old shared resource: they go
+  // with it (the motion driver's model step builds them again).
+  ReleaseFigureModelNodes(data);
   if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
   data->sharedResource = AllocRenderNodeB();
   // A node data file (the figures' bones and batches); one that does not
@@ -163,9 +174,9 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
 
 void DeleteFigureLookupTable(FigureLookupTable* table) {
   if (table == nullptr) return;
-  FreeArray(table->recordsA);
-  FreeArray(table->recordsB);
-  FreeArray(table->recordsC);
+  FreeSceneArray(table->recordsA);
+  FreeSceneArray(table->recordsB);
+  FreeSceneArray(table->recordsC);
   DeleteHeapObject(table, 1);
 }
 
@@ -202,7 +213,7 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
     size_t at = 16;
     auto copy = [&](uint64_t n) -> uint8_t* {
       if (n == 0) return nullptr;
-      uint8_t* out = AllocArray<uint8_t>(uint32_t(n));
+      uint8_t* out = AllocSceneArray<uint8_t>(uint32_t(n));
       if (out != nullptr) std::memcpy(out, bytes.data() + at, size_t(n));
       at += size_t(n);
       return out;
@@ -218,7 +229,7 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
 void LoadFigureSceneDataPart(FigureLoaderRecord* record) {
   if (record == nullptr || record->owner == nullptr) return;
   FigureSceneData* data = record->owner;
-  ScopedThreadHeap heap(kFigureHeap);
+  ScopedThreadHeap heap(kFigureSceneHeap);
   const int32_t entry = PachFindEntry(record->pack, kFigureResourceEntry);
   if (entry == -1 || PachEntryData(record->pack, entry) == nullptr) return;
 
@@ -244,16 +255,16 @@ void LoadFigureSceneDataPart(FigureLoaderRecord* record) {
     GraphicsResourceSetRelease(&set);
   }
 
-  data->figureMeshes = AllocArray<FigureMesh*>(kFigureMeshSlots);
-  data->secondMeshArray = AllocArray<uint32_t>(kFigureMeshSlots);
-  data->poseBlock = AllocArray<FigurePoseRecord>(kFigureMeshSlots);
-  data->secondaryPalettes = AllocArray<SecondaryFigurePalette>(2 * kSecondaryFigureCount);
+  data->figureMeshes = AllocSceneArray<FigureMesh*>(kFigureMeshSlots);
+  data->secondMeshArray = AllocSceneArray<uint32_t>(kFigureMeshSlots);
+  data->poseBlock = AllocSceneArray<FigurePoseRecord>(kFigureMeshSlots);
+  data->secondaryPalettes = AllocSceneArray<SecondaryFigurePalette>(2 * kSecondaryFigureCount);
   ResetPartNodeTables(data);
   LoadStageFigureMeshes(record);
   LoadStageFigureTables(record);
 
-  data->groupResources = AllocArray<HandleRef>(kFigureMeshSlots);
-  data->figurePairTable = AllocArray<HandleRef>(kFigureKindCount);
+  data->groupResources = AllocSceneArray<HandleRef>(kFigureMeshSlots);
+  data->figurePairTable = AllocSceneArray<HandleRef>(kFigureKindCount);
   if (data->groupResources == nullptr || data->figurePairTable == nullptr) return;
   char name[32];
   for (int32_t s = 0; s < 3; ++s) {
@@ -375,17 +386,17 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   ReleaseFigureMeshBuffers(data);
   if (data->figureMeshes != nullptr)
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) delete data->figureMeshes[i];
-  FreeArray(data->figureMeshes);
+  FreeSceneArray(data->figureMeshes);
   data->figureMeshes = nullptr;
-  FreeArray(data->secondMeshArray);
+  FreeSceneArray(data->secondMeshArray);
   data->secondMeshArray = nullptr;
-  FreeArray(data->poseBlock);
+  FreeSceneArray(data->poseBlock);
   data->poseBlock = nullptr;
-  FreeArray(data->secondaryPalettes);
+  FreeSceneArray(data->secondaryPalettes);
   data->secondaryPalettes = nullptr;
-  FreeArray(data->groupResources);
+  FreeSceneArray(data->groupResources);
   data->groupResources = nullptr;
-  FreeArray(data->figurePairTable);
+  FreeSceneArray(data->figurePairTable);
   data->figurePairTable = nullptr;
   DeleteFigureLookupTable(data->lookupTableA);
   data->lookupTableA = nullptr;
@@ -393,6 +404,8 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   data->lookupTableB = nullptr;
   if (data->figureResource != nullptr) GraphicsResourceDelete(data->figureResource, 1);
   data->figureResource = nullptr;
+  // The model nodes hold the shared resource as their owner: they go first.
+  ReleaseFigureModelNodes(data);
   if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
   data->sharedResource = nullptr;
 }
@@ -402,10 +415,7 @@ void StageFigureSetDtor(FigureSceneData* data) {
   // The jobs are stopped and a step inside the lock has left before any
   // part goes; the lock itself goes last, with the object.
   DestroyFigureMeshes(data);
-  for (SkeletonModel*& model : data->primaryEntries) {
-    if (model != nullptr) DeleteSkeletonModel(model, 1);
-    model = nullptr;
-  }
+  ReleaseFigureModelNodes(data);
   if (FigureSceneDataPtr == data) FigureSceneDataPtr = nullptr;
   data->~FigureSceneData();
 }

@@ -155,14 +155,14 @@ inline FigureSceneData* StageFigureSetPtr() { return FigureSceneDataPtr; }
 
 FigureSceneData* ConstructFigureSceneData(void* storage);
 // The stage teardown of the contents: releases the buffers
-// (ReleaseFigureMeshBuffers), the meshes, the shared resource and every
-// block the object holds; waits for a step that is inside the lock and
-// leaves no callback that could still reach the object.
+// (ReleaseFigureMeshBuffers), the meshes, the kinds' model nodes, the shared
+// resource and every block the object holds; waits for a step that is
+// inside the lock and leaves no callback that could still reach the object.
 void DestroyFigureMeshes(FigureSceneData* data);
 // The destructor body of the stage teardown (`StageFigureSetDtor`): the
 // contents (DestroyFigureMeshes, which stops the jobs and waits for a step
-// inside the lock before anything goes), the kinds' model nodes, then the
-// object itself (its lock last, held by no one by then). The caller frees
+// inside the lock before anything goes, the kinds' model nodes among them),
+// then the object itself (its lock last, held by no one by then). The caller frees
 // the storage.
 void StageFigureSetDtor(FigureSceneData* data);
 
@@ -188,6 +188,10 @@ void FillPartNodeTables(FigureSceneData* data);
 // 0..19; the old node is deleted, and a heap without room leaves the slot
 // empty.
 void RebuildModelNode(FigureSceneData* data, int32_t kind);
+// Deletes the kinds' model nodes and clears their slots. Mended: a new
+// shared resource, and the teardown of the old one, first let go of the
+// nodes set up from it, which would otherwise keep it as their owner.
+void ReleaseFigureModelNodes(FigureSceneData* data);
 // The motion driver's model step after loading: every kind's model node
 // from the shared resource (RebuildModelNode), then the part tables
 // (FillPartNodeTables). Nothing without the shared resource.

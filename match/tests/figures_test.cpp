@@ -447,10 +447,15 @@ TEST_F(FigureTest, LoadingGivesEveryKindAModelNodeWithTheSharedBones) {
     EXPECT_EQ(data.indexTables[1][k][3], -1);
   }
   // A second load replaces the shared resource (the old node is released,
-  // not leaked).
+  // not leaked) and lets go of the model nodes set up from the old one; the
+  // model step makes them again from the new one.
   LoadStageFigureMeshes(&data.loaderRecord);
   ASSERT_NE(data.sharedResource, nullptr);
   EXPECT_EQ(data.sharedResource->CountA(), 3);
+  EXPECT_EQ(GetEntryA(&data, 0), nullptr);
+  BuildFigureModelNodes(&data);
+  ExpectSharedFigureBones(GetEntryA(&data, 0));
+  EXPECT_EQ(GetEntryA(&data, 0)->owner(), data.sharedResource);
   StageFigureSetDtor(&data);
   new (&data) FigureSceneData();
   // A shared entry that is no node data file, or no entry at all: no shared
@@ -753,12 +758,13 @@ struct FrameRig {
     FillPartNodeTables(&data);
   }
   ~FrameRig() {
-    // The meshes and the pose records are the rig's, not the data's.
+    // The meshes, the pose records and the model are the rig's, not the
+    // data's.
     if (data.figureMeshes == meshes) data.figureMeshes = nullptr;
     if (data.poseBlock == poses) data.poseBlock = nullptr;
+    data.primaryEntries[0] = nullptr;
     DestroyFigureMeshes(&data);
     figure.skeletonModel = nullptr;
-    data.primaryEntries[0] = nullptr;
   }
   DeviceRig device;
   OneBoneModel model;
