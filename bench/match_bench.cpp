@@ -78,7 +78,7 @@ std::vector<std::string> ActorBoneNames() {
 
 class BenchProvider : public SubModelProvider {
  public:
-  SkeletonModel* CreateModel(int32_t, const SubModelItem*, const RenderNodeRecord*) override {
+  SkeletonModel* CreateModel(int32_t, const SubModelItem*, const RenderNodePlayRecord*) override {
     std::vector<std::string> names;
     const std::vector<std::string> actor = ActorBoneNames();
     // Half the bones follow the actor's, half are computed from their parents.
@@ -105,7 +105,7 @@ Scene* BuildScene() {
   SetThreadHeap(0);
   static BenchProvider provider;
   static SubModelItem items[kSubModels];
-  for (int k = 0; k < kSubModels; ++k) items[k] = {uint32_t(k), uint16_t(100 + k)};
+  for (int k = 0; k < kSubModels; ++k) items[k] = {nullptr, uint16_t(100 + k)};
   static SubModelDescriptor descriptor{0, items, kSubModels, &provider};
   Scene* scene = new Scene();
   for (int i = 0; i < kActors; ++i) {

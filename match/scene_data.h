@@ -113,6 +113,9 @@ inline constexpr int32_t kModelSlotsOther[kModelSlotTableSize] = {4, 5, 6, 7, 8,
 // The render record's first float for a sub-model: its models draw at the
 // scale they were made in.
 inline constexpr float kSubModelRecordScale = 1.0f;
+// The same float for an actor's own model: the figure's data is made at
+// the scale the fighters draw at.
+inline constexpr float kActorModelRecordScale = 1.0f;
 // The depth bias: s = depthBias / distance x scale.
 inline constexpr float kDepthBiasScale = 0.5f;
 

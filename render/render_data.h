@@ -106,6 +106,3 @@ inline constexpr float kCameraDefaultFar = 10000.0f;
 inline constexpr float kCameraAspect0 = 16.0f / 9.0f;  // display selector 0: wide screen
 inline constexpr float kCameraAspect1 = 4.0f / 3.0f;   // display selector 1: 4:3
 inline constexpr float kCameraQuadD = 1.0f;
-
-// A render-node record's defaults: unit scale and an opaque colour.
-inline constexpr float kRenderNodeRecordColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};

@@ -3,9 +3,37 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "match/actors/figure_resource.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/task_sync.h"
+#include "match/scene_data.h"
 #include "render/models/skeleton_model.h"
+#include "render/scene/render_node_b.h"
+#include "render/scene/sprite_node.h"
+
+namespace {
+
+// The actor's model: a drawable render node set up from the figure's own
+// data node (its bones and batches). A figure without loaded data gives a
+// model without bones; no room gives none.
+SkeletonModel* MakeActorModel(const FigureResource* descriptor) {
+  SkeletonModel* model = AllocRenderNodeA();
+  if (model == nullptr) {
+    EngineLog().error("actor: no room for the actor's model");
+    return nullptr;
+  }
+  RenderNodePlayRecord record;
+  InitRenderNodeRecord(&record);
+  record.scale = kActorModelRecordScale;
+  record.modeWord = 1;
+  RenderNodeB* source = descriptor != nullptr ? descriptor->figureNode : nullptr;
+  if (source != nullptr && source->data == nullptr) source = nullptr;
+  model->SetupModelRenderNode(source, &record);
+  return model;
+}
+
+}  // namespace
 
 Actor::Actor(const ParamRecord* params) : Character(params) { SetupFighterParts(this, params); }
 
@@ -20,7 +48,7 @@ Actor* DeleteActor(Actor* actor, uint32_t flags) { return DeleteHeapObject(actor
 
 Actor* ActorOf(const TaskBase* root) { return static_cast<Actor*>(CharacterOf(root)); }
 
-Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResource*) {
+Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResource* descriptor) {
   if (memory == nullptr) return nullptr;
   auto* actor = new (memory) Actor(setupEntry);
   if (setupEntry != nullptr) {
@@ -29,7 +57,7 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
     actor->scaleA = setupEntry->floatA;
     actor->scaleB = setupEntry->floatB;
   }
-  actor->skeletonModel = NewHeapObject<SkeletonModel>();
+  actor->skeletonModel = MakeActorModel(descriptor);
   if (actor->skeletonModel != nullptr) {
     BuildBonePointerTables(actor);
     if (Matrix4* root = actor->bonePointersB[0])

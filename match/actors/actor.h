@@ -335,11 +335,13 @@ class Actor : public Character {
 
 // ConstructActor: the fighter class built in `memory` from the set-up
 // entry (null: the defaults), then the entry's role, heap and two floats
-// (the scale values `scaleA`, `scaleB`), a
-// new skeleton model (with the bone tables made from it) and cleared task
-// links. The model of a descriptor's game-state object is the game state's,
-// which is not built yet: the actor always gets a model of its own. Null for
-// null memory.
+// (the scale values `scaleA`, `scaleB`), the actor's model and cleared task
+// links. The model is a drawable render node (AllocRenderNodeA) set up from
+// the descriptor's figure node with a render record of scale
+// kActorModelRecordScale and fourth word 1: its bones, with their rest
+// pose, are the figure data's bones, and the bone tables are made from
+// them. A descriptor without loaded figure data gives a model without
+// bones; a heap without room gives no model. Null for null memory.
 Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResource* descriptor);
 
 // Deleting destructor (the actor's `Destroy`): bit 0 of flags frees its block.

@@ -10,7 +10,7 @@
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/model_list.h"
-#include "render/views/render_node_record.h"
+#include "render/scene/sprite_node.h"
 
 namespace {
 
@@ -94,18 +94,20 @@ void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescr
   entry->mark = 0;
   entry->boneMode = 2;
 
-  RenderNodeRecord record;
+  RenderNodePlayRecord record;
   InitRenderNodeRecord(&record);
   record.scale = kSubModelRecordScale;
-  record.wordD = 1;
+  record.modeWord = 1;
 
   SkeletonModel* model;
   if (descriptor->provider != nullptr) {
     model = descriptor->provider->CreateModel(int32_t(index), item, &record);
   } else {
-    model = AllocRenderNodeA(&record);
+    // A drawable node set up from the item's data node; no room leaves the
+    // entry without a model.
+    model = AllocRenderNodeA();
     if (model != nullptr) {
-      model->LoadResource(item->resource, &record);
+      model->SetupModelRenderNode(item->resource, &record);
       model->drawMode = 2;
     }
   }

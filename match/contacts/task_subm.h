@@ -13,15 +13,18 @@
 #include "engine/core/task_list.h"
 
 class Actor;
+class RenderNodeB;
 class SkeletonModel;
 class SubModelProvider;
 struct ParamRecord;
 
 inline constexpr HandlerGroup kSubModelFrameGroup = 24;
 
-// An item of the descriptor: a resource reference and the entry's key.
+// An item of the descriptor: the data node the entry's model is set up
+// from (its bones and batches; null: a model without bones) and the
+// entry's key.
 struct SubModelItem {
-  uint32_t resource;
+  RenderNodeB* resource;
   uint16_t id;
 };
 
@@ -94,9 +97,12 @@ TaskSUBM* GetTaskSUBM(TaskBase* list);
 void ReserveSubModelEntries(TaskSUBM* list, uint32_t n);
 // Fills entry index of the descriptor: clears it; the item, key, index,
 // shown 1, follow 1, mark 0, mode 2; the model from the provider, or a
-// render node loaded from the item's resource (draw mode 2); the model's
-// set-up steps; the bone map by bone name in the actor's model (-1 for a
-// bone it lacks). A failed map allocation leaves no map.
+// render node (AllocRenderNodeA) set up from the item's data node with a
+// render record of scale kSubModelRecordScale and fourth word 1 (draw mode
+// 2; its bones are the data node's); the model's set-up steps; the bone map
+// by bone name in the actor's model (-1 for a bone it lacks). A heap
+// without room leaves the entry without a model; a failed map allocation
+// leaves no map.
 void InitSubModelEntry(SubModelEntry* entry, uint32_t index, const SubModelDescriptor* descriptor,
                        SkeletonModel* actorModel);
 // `CopyMappedBones`: for each bone with a link, the actor bone's local,

@@ -19,25 +19,15 @@
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
 #include "render/scene/render_node_b.h"
-#include "render/views/render_node_record.h"
+#include "render/scene/sprite_node.h"
 
 FigureSceneData* FigureSceneDataPtr = nullptr;
 
 namespace {
 
-SkeletonModel* MakeDrawableNode(const RenderNodeRecord* record, RenderNodeB*) {
-  return AllocRenderNodeA(record);
-}
-
-}  // namespace
-
-FigureModelMaker gFigureModelMaker = &MakeDrawableNode;
-
-namespace {
-
 using figure_arrays::AllocArray;
 
-void FreeArray(void* block) {
+void FreeSceneArray(void* block) {
   if (block != nullptr) HeapFree(block, kAllocArray);
 }
 
@@ -97,12 +87,36 @@ void RebuildModelNode(FigureSceneData* data, int32_t kind) {
   SkeletonModel*& slot = data->primaryEntries[kind];
   if (slot != nullptr) DeleteSkeletonModel(slot, 1);
   slot = nullptr;
-  RenderNodeRecord record;
+  RenderNodePlayRecord record;
   InitRenderNodeRecord(&record);
+  SkeletonModel* model = AllocRenderNodeA();
+  if (model == nullptr) {
+    EngineLog().error("stage figures: no room for the model node of kind {}", kind);
+    return;
+  }
+  slot = model;
+  // The set-up builds the node's buffers: it runs with the graphics device
+  // held (taken here unless the caller holds it already).
   Renderer* renderer = gRenderer.load(std::memory_order_acquire);
-  if (renderer != nullptr) AcquireGraphicsDevice(renderer);
-  if (gFigureModelMaker != nullptr) slot = gFigureModelMaker(&record, data->sharedResource);
-  if (renderer != nullptr) ReleaseGraphicsDevice(renderer);
+  const bool take =
+      renderer != nullptr && GetGraphicsDevice(renderer) != nullptr && !OwnsGraphicsDevice(renderer);
+  if (take) AcquireGraphicsDevice(renderer);
+  model->SetupModelRenderNode(data->sharedResource, &record);
+  if (take) ReleaseGraphicsDevice(renderer);
+}
+
+void ReleaseFigureModelNodes(FigureSceneData* data) {
+  if (data == nullptr) return;
+  for (SkeletonModel*& model : data->primaryEntries) {
+    if (model != nullptr) DeleteSkeletonModel(model, 1);
+    model = nullptr;
+  }
+}
+
+void BuildFigureModelNodes(FigureSceneData* data) {
+  if (data == nullptr || data->sharedResource == nullptr) return;
+  for (int32_t k = 0; k < kFigureKindCount; ++k) RebuildModelNode(data, k);
+  FillPartNodeTables(data);
 }
 
 void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack) {
@@ -110,6 +124,7 @@ void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack) {
   data->loaderRecord.pack = pack;
   data->loaderRecord.owner = data;
   LoadFigureSceneDataPart(&data->loaderRecord);
+  BuildFigureModelNodes(data);
 }
 
 void LoadStageFigureMeshes(FigureLoaderRecord* record) {
@@ -138,16 +153,24 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
   const uint32_t size = PachEntryUnpackedSize(record->pack, shared);
   std::vector<uint8_t> bytes(size);
   if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), shared, size) == 0) return;
+  // The kinds' model nodes are set up from the old shared resource: they go
+  // with it (the motion driver's model step builds them again).
+  ReleaseFigureModelNodes(data);
   if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
   data->sharedResource = AllocRenderNodeB();
-  if (data->sharedResource != nullptr) data->sharedResource->Build(bytes.data(), size, 0);
+  // A node data file (the figures' bones and batches); one that does not
+  // load leaves no shared resource, and so no model nodes.
+  if (data->sharedResource != nullptr && data->sharedResource->LoadData(bytes.data(), size) == 0) {
+    RenderNodeBDelete(data->sharedResource, 1);
+    data->sharedResource = nullptr;
+  }
 }
 
 void DeleteFigureLookupTable(FigureLookupTable* table) {
   if (table == nullptr) return;
-  FreeArray(table->recordsA);
-  FreeArray(table->recordsB);
-  FreeArray(table->recordsC);
+  FreeSceneArray(table->recordsA);
+  FreeSceneArray(table->recordsB);
+  FreeSceneArray(table->recordsC);
   DeleteHeapObject(table, 1);
 }
 
@@ -357,17 +380,17 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   ReleaseFigureMeshBuffers(data);
   if (data->figureMeshes != nullptr)
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) delete data->figureMeshes[i];
-  FreeArray(data->figureMeshes);
+  FreeSceneArray(data->figureMeshes);
   data->figureMeshes = nullptr;
-  FreeArray(data->secondMeshArray);
+  FreeSceneArray(data->secondMeshArray);
   data->secondMeshArray = nullptr;
-  FreeArray(data->poseBlock);
+  FreeSceneArray(data->poseBlock);
   data->poseBlock = nullptr;
-  FreeArray(data->secondaryPalettes);
+  FreeSceneArray(data->secondaryPalettes);
   data->secondaryPalettes = nullptr;
-  FreeArray(data->groupResources);
+  FreeSceneArray(data->groupResources);
   data->groupResources = nullptr;
-  FreeArray(data->figurePairTable);
+  FreeSceneArray(data->figurePairTable);
   data->figurePairTable = nullptr;
   DeleteFigureLookupTable(data->lookupTableA);
   data->lookupTableA = nullptr;
@@ -375,6 +398,8 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   data->lookupTableB = nullptr;
   if (data->figureResource != nullptr) GraphicsResourceDelete(data->figureResource, 1);
   data->figureResource = nullptr;
+  // The model nodes hold the shared resource as their owner: they go first.
+  ReleaseFigureModelNodes(data);
   if (data->sharedResource != nullptr) RenderNodeBDelete(data->sharedResource, 1);
   data->sharedResource = nullptr;
 }
@@ -384,10 +409,7 @@ void StageFigureSetDtor(FigureSceneData* data) {
   // The jobs are stopped and a step inside the lock has left before any
   // part goes; the lock itself goes last, with the object.
   DestroyFigureMeshes(data);
-  for (SkeletonModel*& model : data->primaryEntries) {
-    if (model != nullptr) DeleteSkeletonModel(model, 1);
-    model = nullptr;
-  }
+  ReleaseFigureModelNodes(data);
   if (FigureSceneDataPtr == data) FigureSceneDataPtr = nullptr;
   data->~FigureSceneData();
 }

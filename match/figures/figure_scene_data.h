@@ -29,7 +29,6 @@ class RenderNodeB;
 class SkeletonModel;
 class TaskC3DD;
 class TaskCMAD;
-struct RenderNodeRecord;
 namespace d3d {
 class VertexBuffer;
 class IndexBuffer;
@@ -156,19 +155,22 @@ inline FigureSceneData* StageFigureSetPtr() { return FigureSceneDataPtr; }
 
 FigureSceneData* ConstructFigureSceneData(void* storage);
 // The stage teardown of the contents: releases the buffers
-// (ReleaseFigureMeshBuffers), the meshes, the shared resource and every
-// block the object holds; waits for a step that is inside the lock and
-// leaves no callback that could still reach the object.
+// (ReleaseFigureMeshBuffers), the meshes, the kinds' model nodes, the shared
+// resource and every block the object holds; waits for a step that is
+// inside the lock and leaves no callback that could still reach the object.
 void DestroyFigureMeshes(FigureSceneData* data);
 // The destructor body of the stage teardown (`StageFigureSetDtor`): the
 // contents (DestroyFigureMeshes, which stops the jobs and waits for a step
-// inside the lock before anything goes), the kinds' model nodes, then the
-// object itself (its lock last, held by no one by then). The caller frees
+// inside the lock before anything goes, the kinds' model nodes among them),
+// then the object itself (its lock last, held by no one by then). The caller frees
 // the storage.
 void StageFigureSetDtor(FigureSceneData* data);
 
 // Loading from the stage pack (LoadFigureSceneData stores the pack and the
-// owner in the loader record and runs LoadFigureSceneDataPart on it).
+// owner in the loader record, runs LoadFigureSceneDataPart on it and then
+// BuildFigureModelNodes). The shared entry is a node data file
+// (render/scene/render_node_b.h) whose bone array gives the kinds' model
+// nodes their bones.
 void LoadFigureSceneData(FigureSceneData* data, const PachHandle* pack);
 void LoadFigureSceneDataPart(FigureLoaderRecord* record);
 // Both index tables to -1 (`ResetPartNodeTables`).
@@ -180,15 +182,20 @@ void ResetPartNodeTables(FigureSceneData* data);
 // model has it; past its bones the entry stays -1 (nothing is copied).
 void FillPartNodeTables(FigureSceneData* data);
 // `RebuildModelNode`: the kind's model node replaced by a new drawable node
-// made from a fresh render-node record and built from the shared resource
-// (with the graphics device held); nothing without the shared resource or
-// for a kind outside 0..19. The old node is deleted.
+// (AllocRenderNodeA) set up from a fresh render-node record and the shared
+// resource (with the graphics device held): its bones are the shared
+// resource's. Nothing without the shared resource or for a kind outside
+// 0..19; the old node is deleted, and a heap without room leaves the slot
+// empty.
 void RebuildModelNode(FigureSceneData* data, int32_t kind);
-// The render context's drawable node for a record, built from a data node
-// (its set-up, then its build). That layer is not built yet: the default
-// makes none, as AllocRenderNodeA does. Tests install their own.
-using FigureModelMaker = SkeletonModel* (*)(const RenderNodeRecord* record, RenderNodeB* source);
-extern FigureModelMaker gFigureModelMaker;
+// Deletes the kinds' model nodes and clears their slots. Mended: a new
+// shared resource, and the teardown of the old one, first let go of the
+// nodes set up from it, which would otherwise keep it as their owner.
+void ReleaseFigureModelNodes(FigureSceneData* data);
+// The motion driver's model step after loading: every kind's model node
+// from the shared resource (RebuildModelNode), then the part tables
+// (FillPartNodeTables). Nothing without the shared resource.
+void BuildFigureModelNodes(FigureSceneData* data);
 // The mesh entries of the three groups (group 2 falls back to group 1 per
 // kind); entries that are absent or malformed leave their slot empty.
 void LoadStageFigureMeshes(FigureLoaderRecord* record);

@@ -22,6 +22,7 @@
 #include "render/appearance/character_rig.h"
 #include "render/appearance/character_skin.h"
 #include "render/models/model_params.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/pass_object.h"
 #include "render/scene/render_node_b.h"
 
@@ -247,7 +248,7 @@ PassObject* BuildDrawSetNodeA(ActorDrawSet* set, uint32_t value, const uint32_t 
   if (!set) return nullptr;
   uint32_t copy[6];
   CopyParams(copy, params);
-  PassObject* node = static_cast<PassObject*>(AllocRenderNodeA());  // a PassObject
+  PassObject* node = AllocRenderNodeA();
   if (!node) return nullptr;  // no room for the node: nothing to hand on
   node->Setup(value, copy);
   SetMaterialBytes(node);
@@ -265,7 +266,7 @@ PassObject* BuildDrawSetNodeB(ActorDrawSet* set, uint32_t value, uint32_t second
   if (!set) return nullptr;
   uint32_t copy[6];
   CopyParams(copy, params);
-  PassObject* node = static_cast<PassObject*>(AllocRenderNodeA());  // a PassObject
+  PassObject* node = AllocRenderNodeA();
   if (!node) return nullptr;
   node->Setup(second, copy);
   SetMaterialBytes(node);
@@ -281,7 +282,7 @@ void IssueDrawSetModelNode(ActorDrawSet* set, uint32_t model, const uint32_t par
   ScopedThreadHeap heap(LastHeapIndex());
   if (set->DrawingModule) set->DrawingModule->Refresh();
   copy[1] = 1;
-  if (auto* node = static_cast<PassObject*>(AllocRenderNodeA())) {
+  if (PassObject* node = AllocRenderNodeA()) {
     node->Setup(model, copy);
     DeleteRenderNodeA(node, 1);
   }
@@ -296,7 +297,7 @@ void IssueDrawSetItemNode(ActorDrawSet* set, int32_t index, const uint32_t param
   // Only the instance's items exist to be asked for.
   if (!set->DrawingModule || index < 0 || index >= int32_t(std::size(set->DrawingModule->partHolders)))
     return;
-  if (auto* node = static_cast<PassObject*>(AllocRenderNodeA())) {
+  if (PassObject* node = AllocRenderNodeA()) {
     node->SetupModel(GetRigItemModel(set->DrawingModule, index), copy);
     DeleteRenderNodeA(node, 1);
   }

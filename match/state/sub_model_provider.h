@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class SkeletonModel;
-struct RenderNodeRecord;
+struct RenderNodePlayRecord;
 struct SubModelItem;
 
 class SubModelProvider {
@@ -15,5 +15,5 @@ class SubModelProvider {
   // when none can be made. The entry owns it (it is deleted with the entry's
   // set through its deleting destructor with 1).
   virtual SkeletonModel* CreateModel(int32_t index, const SubModelItem* item,
-                                     const RenderNodeRecord* record) = 0;
+                                     const RenderNodePlayRecord* record) = 0;
 };

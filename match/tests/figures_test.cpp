@@ -28,9 +28,9 @@
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
 #include "render/scene/render_node_b.h"
-#include "render/views/render_node_record.h"
 #include "sdk/d3d/recording_device.h"
 #include "tools/fixtures/figure_mesh_writer.h"
+#include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
@@ -352,71 +352,84 @@ TEST_F(FigureTest, PalettesFollowThePartTables) {
   data.poseBlock = nullptr;
 }
 
-// The model maker of the tests: a counted model with the record's word C as
-// its bone count, made while the graphics device is held.
-int gMade = 0;
-int gDeletedModels = 0;
-RenderNodeB* gMadeFrom = nullptr;
-bool gDeviceHeld = false;
-SkeletonModel* MakeCounted(const RenderNodeRecord* record, RenderNodeB* source) {
-  ++gMade;
-  gMadeFrom = source;
-  gDeviceHeld = OwnsGraphicsDevice(gRenderer.load());
-  return new (AllocHeapBlock(sizeof(CountedModel), kAllocObject))
-      CountedModel(int32_t(record->wordC), &gDeletedModels);
+// The shared figure entry: a node data file with a three-bone chain (the
+// arm turned a quarter about y at the shoulder) and one batch.
+std::vector<uint8_t> SharedFigureFile() {
+  fixtures::ModelNodeDataSpec spec;
+  spec.bones = {{"Root", {0.0f, 10.0f, 0.0f}, {0, 0, 0}, -1},
+                {"Shoulder", {0.0f, 5.0f, 0.0f}, {0.0f, 1.5707964f, 0.0f}, 0},
+                {"Arm", {4.0f, 0.0f, 0.0f}, {0, 0, 0}, 1}};
+  spec.batches = {fixtures::SimpleModelBatch(4, "figure")};
+  return fixtures::WriteModelDataFile(spec);
 }
 
-TEST_F(FigureTest, ModelNodesAreRebuiltFromTheSharedResource) {
+RenderNodeB* LoadSharedNode(const std::vector<uint8_t>& file) {
+  RenderNodeB* node = AllocRenderNodeB();
+  if (node != nullptr && node->LoadData(file.data(), uint32_t(file.size())) == 0) {
+    RenderNodeBDelete(node, 1);
+    return nullptr;
+  }
+  return node;
+}
+
+// The rest pose of the shared figure: every kind's node has the bones of the
+// shared resource, their world matrices down the chain.
+void ExpectSharedFigureBones(SkeletonModel* model) {
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(model->BoneCount(), 3);
+  EXPECT_EQ(model->FindBoneByName("Arm"), 2);
+  EXPECT_EQ(model->FindBoneByName("Leg"), -1);
+  ASSERT_NE(model->GetBone(2), nullptr);
+  EXPECT_STREQ(model->GetBone(2)->name, "Arm");
+  EXPECT_EQ(model->GetBone(2)->parent, 1);
+  ASSERT_NE(model->worldMatrices, nullptr);
+  const Matrix4& arm = model->worldMatrices[2];
+  EXPECT_NEAR(arm.at(3, 0), 0.0f, 1e-5f);
+  EXPECT_NEAR(arm.at(3, 1), 15.0f, 1e-5f);
+  EXPECT_NEAR(arm.at(3, 2), -4.0f, 1e-5f);
+}
+
+TEST_F(FigureTest, ModelNodesAreBuiltFromTheSharedResourcesBones) {
   DeviceRig rig;
   RtlInitializeCriticalSection(&rig.renderer.deviceLock);
   rig.renderer.deviceLockReady = 1;
-  const FigureModelMaker saved = gFigureModelMaker;
-  gFigureModelMaker = &MakeCounted;
-  gMade = gDeletedModels = 0;
   FigureSceneData data;
   // Without the shared resource nothing happens.
   RebuildModelNode(&data, 3);
-  EXPECT_EQ(gMade, 0);
   EXPECT_EQ(data.primaryEntries[3], nullptr);
-  data.sharedResource = AllocRenderNodeB();
+  data.sharedResource = LoadSharedNode(SharedFigureFile());
   ASSERT_NE(data.sharedResource, nullptr);
   RebuildModelNode(&data, 3);
-  EXPECT_EQ(gMade, 1);
-  EXPECT_EQ(gMadeFrom, data.sharedResource);
-  EXPECT_TRUE(gDeviceHeld);
-  EXPECT_FALSE(OwnsGraphicsDevice(gRenderer.load()));
   SkeletonModel* first = data.primaryEntries[3];
-  ASSERT_NE(first, nullptr);
+  ExpectSharedFigureBones(first);
   EXPECT_EQ(GetEntryA(&data, 3), first);
-  EXPECT_EQ(first->BoneCount(), 1);  // made from a fresh record
-  // A rebuild deletes the old node first.
+  EXPECT_EQ(first->owner(), data.sharedResource);
+  // The batch's buffers were made on the device, which is given back.
+  ASSERT_EQ(first->batchCount, 1u);
+  EXPECT_NE(first->indexBuffers[0], nullptr);
+  EXPECT_FALSE(OwnsGraphicsDevice(gRenderer.load()));
+  // A rebuild replaces the node (the old one is deleted: the heap checks
+  // find no leak at the end of the test).
   RebuildModelNode(&data, 3);
-  EXPECT_EQ(gDeletedModels, 1);
-  EXPECT_EQ(gMade, 2);
+  ExpectSharedFigureBones(data.primaryEntries[3]);
   // Kinds outside the table are refused.
   RebuildModelNode(&data, -1);
   RebuildModelNode(&data, kFigureKindCount);
-  EXPECT_EQ(gMade, 2);
-  // A maker that makes nothing leaves the slot empty.
-  gFigureModelMaker = saved;
-  RebuildModelNode(&data, 3);
-  EXPECT_EQ(gDeletedModels, 2);
-  EXPECT_EQ(data.primaryEntries[3], nullptr);
-  gFigureModelMaker = &MakeCounted;
-  RebuildModelNode(&data, 5);
+  // The part tables name the kind's bones.
+  ResetPartNodeTables(&data);
+  FillPartNodeTables(&data);
+  for (int32_t j = 0; j < kFigurePartTableEntries; ++j) EXPECT_EQ(data.indexTables[0][3][j], j < 3 ? j : -1);
   // The teardown deletes the model nodes, the shared resource and the
   // object.
   FigureSceneDataPtr = &data;
   StageFigureSetDtor(&data);
-  EXPECT_EQ(gDeletedModels, 3);
   EXPECT_EQ(FigureSceneDataPtr, nullptr);
-  gFigureModelMaker = saved;
   new (&data) FigureSceneData();  // the rig's object again, for its own destructor
   rig.renderer.deviceLockReady = 0;
 }
 
-TEST_F(FigureTest, TheSharedEntryBecomesTheSharedResource) {
-  const std::vector<uint8_t> shared = {0, 0, 0, 1, 0, 0, 0, 2, 9, 9, 9, 9, 9, 9, 9, 9};
+TEST_F(FigureTest, LoadingGivesEveryKindAModelNodeWithTheSharedBones) {
+  const std::vector<uint8_t> shared = SharedFigureFile();
   const std::vector<uint8_t> blob = fixtures::WritePack({
       {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
       {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib, shared},
@@ -426,23 +439,43 @@ TEST_F(FigureTest, TheSharedEntryBecomesTheSharedResource) {
   FigureSceneData data;
   LoadFigureSceneData(&data, &pack);
   ASSERT_NE(data.sharedResource, nullptr);
-  EXPECT_EQ(data.sharedResource->modelData, shared);
-  // A second load replaces it (the old node is released, not leaked).
+  EXPECT_EQ(data.sharedResource->CountA(), 3);
+  for (int32_t k = 0; k < kFigureKindCount; ++k) {
+    SCOPED_TRACE(k);
+    ExpectSharedFigureBones(GetEntryA(&data, k));
+    EXPECT_EQ(data.indexTables[1][k][2], 2);
+    EXPECT_EQ(data.indexTables[1][k][3], -1);
+  }
+  // A second load replaces the shared resource (the old node is released,
+  // not leaked) and lets go of the model nodes set up from the old one; the
+  // model step makes them again from the new one.
   LoadStageFigureMeshes(&data.loaderRecord);
   ASSERT_NE(data.sharedResource, nullptr);
-  EXPECT_EQ(data.sharedResource->modelData, shared);
-  DestroyFigureMeshes(&data);
-  EXPECT_EQ(data.sharedResource, nullptr);
-  // Without the entry there is none.
-  const std::vector<uint8_t> none = fixtures::WritePack({
-      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
-  });
-  PachAttach(&pack, none.data(), uint32_t(none.size()));
-  FigureSceneData without;
-  LoadFigureSceneData(&without, &pack);
-  EXPECT_EQ(without.sharedResource, nullptr);
-  EXPECT_EQ(GetFigureGroupSource(&without, 3), nullptr);  // no mesh of group 2
-  DestroyFigureMeshes(&without);
+  EXPECT_EQ(data.sharedResource->CountA(), 3);
+  EXPECT_EQ(GetEntryA(&data, 0), nullptr);
+  BuildFigureModelNodes(&data);
+  ExpectSharedFigureBones(GetEntryA(&data, 0));
+  EXPECT_EQ(GetEntryA(&data, 0)->owner(), data.sharedResource);
+  StageFigureSetDtor(&data);
+  new (&data) FigureSceneData();
+  // A shared entry that is no node data file, or no entry at all: no shared
+  // resource and no model nodes.
+  for (const std::vector<uint8_t>& entry :
+       {std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 2, 9, 9, 9, 9, 9, 9, 9, 9}, std::vector<uint8_t>{}}) {
+    std::vector<fixtures::PackEntrySpec> entries = {
+        {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}}};
+    if (!entry.empty())
+      entries.push_back({uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib, entry});
+    const std::vector<uint8_t> other = fixtures::WritePack(entries);
+    PachAttach(&pack, other.data(), uint32_t(other.size()));
+    FigureSceneData without;
+    LoadFigureSceneData(&without, &pack);
+    EXPECT_EQ(without.sharedResource, nullptr);
+    EXPECT_EQ(GetEntryA(&without, 0), nullptr);
+    EXPECT_EQ(GetFigureGroupSource(&without, 3), nullptr);  // no mesh of group 2
+    StageFigureSetDtor(&without);
+    new (&without) FigureSceneData();
+  }
 }
 
 TEST_F(FigureTest, AccessorsAndScaleRangesStayInTheirTables) {
@@ -528,7 +561,7 @@ TEST_F(FigureTest, IndexBuffersJoinStripsWithOneRestartIndex) {
   ASSERT_NE(ib, nullptr);
   uint16_t at4;
   std::memcpy(&at4, ib->data.data() + 8, 2);
-  EXPECT_EQ(at4, kStripRestartIndex);
+  EXPECT_EQ(at4, kFigureStripRestartIndex);
   // No strips: an empty buffer.
   EXPECT_EQ(data.meshSlots[2].indexCounts[0], 0u);
   EXPECT_EQ(data.meshSlots[3].subMeshCount, 0u);
@@ -725,12 +758,13 @@ struct FrameRig {
     FillPartNodeTables(&data);
   }
   ~FrameRig() {
-    // The meshes and the pose records are the rig's, not the data's.
+    // The meshes, the pose records and the model are the rig's, not the
+    // data's.
     if (data.figureMeshes == meshes) data.figureMeshes = nullptr;
     if (data.poseBlock == poses) data.poseBlock = nullptr;
+    data.primaryEntries[0] = nullptr;
     DestroyFigureMeshes(&data);
     figure.skeletonModel = nullptr;
-    data.primaryEntries[0] = nullptr;
   }
   DeviceRig device;
   OneBoneModel model;

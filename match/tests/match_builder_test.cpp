@@ -37,6 +37,9 @@
 #include "match/scene_data.h"
 #include "match/state/actor_draw_set.h"
 #include "match/task_tags.h"
+#include "render/models/skeleton_model.h"
+#include "render/scene/render_node_b.h"
+#include "tools/fixtures/model_data_writer.h"
 
 namespace {
 
@@ -476,6 +479,38 @@ TEST_F(SlotBuilderTest, SlotBuildWritesTheActorsSetupAndPublishesIt) {
   ASSERT_NE(lmog2, nullptr);
   EXPECT_EQ(lmog2->s4atTask, nullptr);
   EXPECT_EQ(FindTaskByTag(&second->taskRoot, kTagS4AT), nullptr);
+}
+
+// The slot's figure data gives the built actor its model: a render node
+// with the figure's bones, on which the bone map and the motion holder of
+// the built tasks rest.
+TEST_F(SlotBuilderTest, TheBuiltActorsModelHasTheFiguresBones) {
+  fixtures::ModelNodeDataSpec spec;
+  for (int32_t i = 0; i < int32_t(kBoneMapSlots); ++i)
+    spec.bones.push_back({kBoneNameTable[i], {0.0f, float(i), 0.0f}, {0, 0, 0}, i - 1});
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
+  FigureResource figure;
+  InitSlotAssetRecord(&figure);
+  ASSERT_NE(figure.figureNode, nullptr);
+  ASSERT_EQ(figure.figureNode->LoadData(file.data(), uint32_t(file.size())), 1u);
+  setup_.entries[2].taskVariant = 1;
+  Actor* actor = Build(2, &figure);
+  ASSERT_NE(actor, nullptr);
+  SkeletonModel* model = actor->skeletonModel;
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->owner(), figure.figureNode);
+  ASSERT_EQ(model->BoneCount(), int32_t(kBoneMapSlots));
+  auto* cmmd = Payload<TaskCMMD>(&actor->taskRoot, kTagCMMD);
+  ASSERT_NE(cmmd, nullptr);
+  EXPECT_EQ(cmmd->model, model);
+  for (int32_t k = 0; k < int32_t(kBoneMapSlots); ++k) EXPECT_EQ(cmmd->boneIndex[k], k) << k;
+  auto* moho = Payload<TaskMoHo>(&actor->taskRoot, kTagMoHo);
+  ASSERT_NE(moho, nullptr);
+  EXPECT_EQ(moho->joints[14].restMatrix.at(3, 1), float(JointBoneIndex(moho, 14)));
+  // The actor goes before its figure data.
+  actors_.erase(std::find(actors_.begin(), actors_.end(), actor));
+  DeleteActor(actor, 1);
+  DestroyFigureResource(&figure);
 }
 
 TEST_F(SlotBuilderTest, ASlotBuildWithoutItsActorPublishesNothing) {

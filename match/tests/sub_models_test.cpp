@@ -11,10 +11,13 @@
 #include "match/tests/pose_model.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/model_list.h"
 #include "render/render_support.h"
-#include "render/views/render_node_record.h"
+#include "render/scene/render_node_b.h"
+#include "render/scene/sprite_node.h"
 #include "render/views/view_camera.h"
+#include "tools/fixtures/model_data_writer.h"
 
 namespace {
 
@@ -25,9 +28,10 @@ using pose_test::PoseModel;
 // Makes each entry's model from a bone list given per item index.
 class TestProvider : public SubModelProvider {
  public:
-  SkeletonModel* CreateModel(int32_t index, const SubModelItem*, const RenderNodeRecord* record) override {
+  SkeletonModel* CreateModel(int32_t index, const SubModelItem*,
+                             const RenderNodePlayRecord* record) override {
     seenScale = record->scale;
-    seenWordD = record->wordD;
+    seenWordD = uint32_t(record->modeWord);
     if (size_t(index) >= bones.size() || bones[size_t(index)].empty()) return nullptr;
     PoseModel* m = NewHeapObject<PoseModel>(bones[size_t(index)]);
     made.push_back(m);
@@ -71,7 +75,7 @@ class SubModelTest : public FighterTest {
 
 TEST_F(SubModelTest, EntriesAreSetUpFromTheirItems) {
   provider_.bones = {{{"Head", -1}, {"Visor", 0}, {"Hand", 0}}, {}};
-  TaskSUBM* root = Build({{11, 28}, {12, 33}});
+  TaskSUBM* root = Build({{nullptr, 28}, {nullptr, 33}});
   EXPECT_EQ(root->tag, kTagSUBM);
   EXPECT_EQ(root->group, kSubModelFrameGroup);
   EXPECT_EQ(GetTaskSUBM(&actor_.taskRoot), root);
@@ -101,23 +105,80 @@ TEST_F(SubModelTest, EntriesAreSetUpFromTheirItems) {
   EXPECT_EQ(root->begin[1].entryIndex, 1);
 }
 
-// Without a provider the entry's render node comes from the render context
-// layer, which makes none yet: the entry stays without a model.
-TEST_F(SubModelTest, WithoutAProviderTheEntryHasNoModelYet) {
+// A data node whose bones are the given names, each a root or the child of
+// the bone before it, translated one along x from its parent.
+RenderNodeB* SubModelBoneNode(const std::vector<std::pair<std::string, int32_t>>& bones) {
+  fixtures::ModelNodeDataSpec spec;
+  for (const auto& [name, parent] : bones)
+    spec.bones.push_back({name, {1.0f, 0.0f, 0.0f}, {0, 0, 0}, parent});
+  const std::vector<uint8_t> file = fixtures::WriteModelDataFile(spec);
+  RenderNodeB* node = AllocRenderNodeB();
+  if (node != nullptr && node->LoadData(file.data(), uint32_t(file.size())) == 0) {
+    RenderNodeBDelete(node, 1);
+    return nullptr;
+  }
+  return node;
+}
+
+// Without a provider each entry's model is a render node set up from the
+// item's data node: its bones are the node's, mapped by name onto the
+// actor's model (itself a render node made the same way), and the pass
+// brings them to the actor's pose. The list handed to the model pass holds
+// the entry's model and the actor's.
+TEST_F(SubModelTest, WithoutAProviderTheEntryModelIsARenderNodeWithItsDataBones) {
+  RenderNodeB* actorData = SubModelBoneNode({{"Hips", -1}, {"Spine", 0}, {"Head", 1}, {"Hand", 1}});
+  RenderNodeB* itemData = SubModelBoneNode({{"Head", -1}, {"Visor", 0}, {"Hand", 0}});
+  ASSERT_NE(actorData, nullptr);
+  ASSERT_NE(itemData, nullptr);
+  SkeletonModel* actorModel = AllocRenderNodeA();
+  ASSERT_NE(actorModel, nullptr);
+  actorModel->SetupModelRenderNode(actorData, nullptr);
+  actor_.skeletonModel = actorModel;
   descriptor_.provider = nullptr;
-  items_ = {{1, 1}};
+  actor_.tableIndex = 0;
+  items_ = {{itemData, 1}, {nullptr, 2}, {nullptr, 3}};
   descriptor_.items = items_.data();
-  descriptor_.itemCount = 1;
-  TaskSUBM root(nullptr, &descriptor_, &actor_);
-  EXPECT_EQ(root.begin[0].skeleton, nullptr);
-  EXPECT_EQ(root.begin[0].key, 1);
-  VisitSubModels(&root, &actorModel_);
-  DrawSubModels(&root, 0, 0, 0, nullptr);
+  descriptor_.itemCount = uint32_t(items_.size());
+  {
+    TaskSUBM root(nullptr, &descriptor_, &actor_);
+    SkeletonModel* model = root.begin[0].skeleton;
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->owner(), itemData);
+    EXPECT_EQ(model->drawMode, 2u);
+    EXPECT_EQ(model->nodeRecord.scale, kSubModelRecordScale);
+    EXPECT_EQ(model->nodeRecord.modeWord, 1);
+    ASSERT_EQ(model->BoneCount(), 3);
+    ASSERT_NE(root.begin[0].boneLinks, nullptr);
+    EXPECT_EQ(root.begin[0].boneLinks[0], 2);   // Head
+    EXPECT_EQ(root.begin[0].boneLinks[1], -1);  // the actor has no visor
+    EXPECT_EQ(root.begin[0].boneLinks[2], 3);   // Hand
+    // An item without a data node still gets a node, without bones.
+    ASSERT_NE(root.begin[1].skeleton, nullptr);
+    EXPECT_EQ(root.begin[1].skeleton->BoneCount(), 0);
+
+    // The actor's head moves; the entry follows: its mapped bone copies the
+    // head, the visor is computed from it.
+    actorModel->worldMatrices[2] = pose_test::Translated(5.0f, 6.0f, 7.0f);
+    VisitSubModels(&root, actorModel);
+    EXPECT_EQ(model->worldMatrices[0].at(3, 0), 5.0f);
+    EXPECT_EQ(model->worldMatrices[1].at(3, 0), 6.0f);  // one along x from the head
+    EXPECT_EQ(model->worldMatrices[1].at(3, 1), 6.0f);
+
+    CollectActorModels(&root);
+    const std::vector<SkeletonModel*>& list = ThreadSubmittedModels().models;
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[size_t(kModelSlotsFirst[0])], model);
+    EXPECT_EQ(list[3], actorModel);
+  }
+  actor_.skeletonModel = &actorModel_;
+  DeleteSkeletonModel(actorModel, 1);
+  RenderNodeBDelete(actorData, 1);
+  RenderNodeBDelete(itemData, 1);
 }
 
 TEST_F(SubModelTest, ReservingFewerEntriesKeepsTheBlock) {
   provider_.bones = {};
-  TaskSUBM* root = Build({{1, 1}, {2, 2}, {3, 3}});
+  TaskSUBM* root = Build({{nullptr, 1}, {nullptr, 2}, {nullptr, 3}});
   SubModelEntry* block = root->begin;
   ReserveSubModelEntries(root, 2);
   EXPECT_EQ(root->begin, block);
@@ -138,7 +199,7 @@ TEST_F(SubModelTest, AnEmptyListDoesNothing) {
 }
 
 TEST_F(SubModelTest, SwitchesFindTheFirstEntryOfAKey) {
-  TaskSUBM* root = Build({{1, 7}, {2, 7}, {3, 9}});
+  TaskSUBM* root = Build({{nullptr, 7}, {nullptr, 7}, {nullptr, 9}});
   SetSubModelEnabledByKey(root, 7, 0);
   EXPECT_EQ(root->begin[0].shown, 0u);
   EXPECT_EQ(root->begin[1].shown, 1u);
@@ -164,7 +225,7 @@ TEST_F(SubModelTest, SwitchesFindTheFirstEntryOfAKey) {
 // bones to the bone computation, and skips entries without a model.
 TEST_F(SubModelTest, ThePassCopiesMappedBonesAndComputesTheOthers) {
   provider_.bones = {{{"Head", -1}, {"Visor", 0}, {"Loose", -1}}};
-  TaskSUBM* root = Build({{1, 1}});
+  TaskSUBM* root = Build({{nullptr, 1}});
   PoseModel* sub = provider_.made[0];
   sub->placementMatrix = pose_test::Translated(0.0f, 1000.0f, 0.0f);
   actorModel_.rootMatrix = pose_test::Translated(7.0f, 7.0f, 7.0f);
@@ -192,7 +253,7 @@ TEST_F(SubModelTest, ThePassCopiesMappedBonesAndComputesTheOthers) {
 
 TEST_F(SubModelTest, ThePassSkipsAnEntryWithoutAModelEvenWhenItFollows) {
   provider_.bones = {{}, {{"Head", -1}}};
-  TaskSUBM* root = Build({{1, 1}, {2, 2}});
+  TaskSUBM* root = Build({{nullptr, 1}, {nullptr, 2}});
   actorModel_.worldMatrices[2] = pose_test::Translated(4.0f, 4.0f, 4.0f);
   VisitSubModels(root, &actorModel_);
   EXPECT_EQ(provider_.made[0]->worldMatrices[0].at(3, 0), 4.0f);
@@ -201,7 +262,7 @@ TEST_F(SubModelTest, ThePassSkipsAnEntryWithoutAModelEvenWhenItFollows) {
 TEST_F(SubModelTest, TheModelListPutsTheActorInSlotThree) {
   provider_.bones = {{{"Head", -1}}, {{"Head", -1}}, {{"Head", -1}}};
   actor_.tableIndex = 0;
-  TaskSUBM* root = Build({{1, 1}, {2, 2}, {3, 3}});
+  TaskSUBM* root = Build({{nullptr, 1}, {nullptr, 2}, {nullptr, 3}});
   CollectActorModels(root);
   const SubmittedModelList& list = ThreadSubmittedModels();
   ASSERT_EQ(list.models.size(), 4u);  // the entries and the actor's model
@@ -210,7 +271,7 @@ TEST_F(SubModelTest, TheModelListPutsTheActorInSlotThree) {
   // Two entries hand over three slots.
   TaskUnlink(root);
   DeleteTask(root, 1);
-  root = Build({{1, 1}, {2, 2}});
+  root = Build({{nullptr, 1}, {nullptr, 2}});
   CollectActorModels(root);
   EXPECT_EQ(ThreadSubmittedModels().models.size(), 3u);
 }
@@ -218,7 +279,7 @@ TEST_F(SubModelTest, TheModelListPutsTheActorInSlotThree) {
 // More entries than the list's 16 slots: the count handed over stays 16.
 TEST_F(SubModelTest, TheModelListIsBoundedBySixteenSlots) {
   actor_.tableIndex = 4;
-  std::vector<SubModelItem> items(20, SubModelItem{1, 1});
+  std::vector<SubModelItem> items(20, SubModelItem{nullptr, 1});
   TaskSUBM* root = Build(items);
   CollectActorModels(root);
   EXPECT_EQ(ThreadSubmittedModels().models.size(), size_t(kModelListSize));
@@ -246,11 +307,11 @@ class SubModelDrawingTest : public SubModelTest {
 
 TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
   provider_.bones = std::vector<std::vector<BoneSpec>>(5, {{"Head", -1}});
-  TaskSUBM* root = Build({{1, kSubModelKeyBody},
-                          {1, kSubModelKeyOverlay},
-                          {1, kSubModelKeyNoDrawMode},
-                          {1, kSubModelKeyFixedA},
-                          {1, 5}});
+  TaskSUBM* root = Build({{nullptr, kSubModelKeyBody},
+                          {nullptr, kSubModelKeyOverlay},
+                          {nullptr, kSubModelKeyNoDrawMode},
+                          {nullptr, kSubModelKeyFixedA},
+                          {nullptr, 5}});
   root->drawState = 42;
   for (PoseModel* m : provider_.made) m->drawMode = 2;
   RenderContextOp19(&interface_, 8);
@@ -269,7 +330,7 @@ TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
 
 TEST_F(SubModelDrawingTest, HiddenEntriesAreNotDrawnAndPartsFollowTheSelection) {
   provider_.bones = {{{"Head", -1}}, {{"Head", -1}}};
-  TaskSUBM* root = Build({{1, 1}, {1, 2}});
+  TaskSUBM* root = Build({{nullptr, 1}, {nullptr, 2}});
   root->begin[0].shown = 0;
   actor_.drawParameter = 1;
   const int32_t parts[] = {9, 4};
@@ -289,7 +350,7 @@ TEST_F(SubModelDrawingTest, HiddenEntriesAreNotDrawnAndPartsFollowTheSelection) 
 // leaves the thread's matrices as they were.
 TEST_F(SubModelDrawingTest, TheDepthBiasScalesTheDepthTermsForOneDraw) {
   provider_.bones = {{{"Head", -1}}};
-  TaskSUBM* root = Build({{1, 1}});
+  TaskSUBM* root = Build({{nullptr, 1}});
   PoseModel* m = provider_.made[0];
   m->worldMatrices[0] = pose_test::Translated(0.0f, 0.0f, -50.0f);
   ViewCamera view;

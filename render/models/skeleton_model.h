@@ -1,9 +1,13 @@
-// The skeleton model: the model object of an actor (and of its attached
-// sub-models) that knows its bones by name and holds their matrices: what
-// the match code reads of it, and the answers of a model without bones.
-// Loading a model from its resource and drawing it are not part of the
-// game yet (LoadResource, DrawAll and DrawPart do nothing): models are
-// built in memory by the code that makes them.
+// The skeleton model: the model render node (render/passes/node/
+// model_render_node.h) as the match code uses it, the model object of an
+// actor, of its attached sub-models and of the stage figures. It is what
+// AllocRenderNodeA makes. Its creator sets it up from a data node
+// (SetupModelRenderNode, position 14): the node's bones are the data
+// node's 80-byte bone records, and the set-up gives every bone its rest
+// pose in the node's four matrix arrays. The model knows its bones by name
+// and answers their records; the motion tasks write the bones' local
+// matrices, and PostPoseUpdate brings the world and skin matrices up to
+// date from them.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +15,12 @@
 
 #include "base/blob.h"
 #include "engine/math/math_types.h"
+#include "render/passes/node/model_render_node.h"
 
-// A bone of the model: its rest position, its rotation (Euler angles x, y, z
-// and an unused fourth value), its parent's index (-1 for a root bone) and
-// its name (the key under which another model finds the same bone).
+// A bone of the model: its rest position (translation, w 1), its rotation
+// (Euler angles x, y, z and an unused fourth value 0), its parent's index
+// (-1 for a root bone) and its name (the key under which another model
+// finds the same bone).
 struct SkeletonBone {
   Vector4 position;
   Vector4 rotation;
@@ -30,51 +36,56 @@ struct ModelParamOverride {
   void* value;        // the buffer
 };
 
-class SkeletonModel {
+class SkeletonModel : public ModelRenderNode {
  public:
-  // The root matrix starts as the identity; no bones, no matrix arrays.
+  // The render node's construction; no bones until it is set up.
   SkeletonModel();
-  virtual ~SkeletonModel();
+  ~SkeletonModel() override;
 
-  // The bone index of `boneName`, -1 when the model has no such bone.
+  // Position 14: the render node's set-up from the data node, then the
+  // bone records read from the data node's bone array.
+  void SetupModelRenderNode(RenderNodeB* owner, const RenderNodePlayRecord* record) override;
+
+  // The bone index of `boneName` (its first 16 characters), -1 when the
+  // model has no such bone.
   virtual int32_t FindBoneByName(const char* boneName);
+  // The bones that have matrices: the data node's bone count, 0 without a
+  // data node or when the matrices could not be had.
   virtual int32_t BoneCount();
   // Bone `index`'s record; null outside 0..BoneCount()-1.
   virtual const SkeletonBone* GetBone(int32_t index);
-  // Draws the whole model / one part of it.
+  // Draws the whole model / one part of it. The passes draw the node from
+  // the model list; these hold nothing of their own.
   virtual void DrawAll();
   virtual void DrawPart(int32_t index);
   // Called after `rootMatrix` was rewritten.
   virtual void OnRootTransformChanged();
   // Called once per frame after the motion code wrote the pose into
-  // `localMatrices`: world[b] = local[b] x world[parent] (x `rootMatrix` for
-  // a root bone, parents before children as the bone order gives them) and
-  // skin[b] = inverseBind[b] x world[b], for the arrays that exist.
+  // `localMatrices`: the placement (world) matrix from the root matrix as
+  // the sprite node's update makes it, then world[b] = local[b] x
+  // world[parent] (x `placementMatrix` for a root bone, parents before
+  // children as the bone order gives them) and skin[b] = inverseBind[b] x
+  // world[b], for the arrays that exist.
   virtual void PostPoseUpdate();
-  // The set-up steps a new attached model takes once (the descriptor's word,
-  // then the two preparations); the model side's work, nothing here.
+  // Position 16: the descriptor's model word; the node keeps nothing of it.
   virtual void SetDescriptorWord(uint32_t word);
-  // Loads the model from a resource reference with a render-node record;
-  // the model side's work, nothing here.
-  virtual void LoadResource(uint32_t resourceWord, const void* record);
+  // Position 20: nothing to prepare once the set-up ran.
   virtual void PrepareNodes();
+  // Position 11: skin = inverse bind x world for every bone.
   virtual void FinishSetup();
   // The model's material table (model data; render/models/model_params.h):
   // the bytes `materialData` names; empty while the model has none.
   virtual ByteView GetMaterialTable();
 
-  SkeletonModel(const SkeletonModel&) = delete;
-  SkeletonModel& operator=(const SkeletonModel&) = delete;
+  // The sprite node's own transform is the model's root matrix (used where
+  // a bone index is -1), and its world matrix the placement matrix that
+  // root bones hang from. Row vectors, translation in the last row.
+  Matrix4& rootMatrix = localMatrix;
+  Matrix4& placementMatrix = worldMatrix;
+  // The per-bone arrays are the sprite node's: `localMatrices`,
+  // `worldMatrices`, `skinMatrices` and `inverseBindMatrices`, indexed by
+  // bone (null while the model has no bones).
 
-  // Row vectors, translation in the last row.
-  Matrix4 rootMatrix;       // used where a bone index is -1
-  Matrix4 placementMatrix;  // the model's placement, apart from the root matrix
-  // Per-bone arrays, indexed by bone (null while the model has no bones);
-  // skinMatrices[b] = inverseBindMatrices[b] x worldMatrices[b].
-  Matrix4* localMatrices = nullptr;
-  Matrix4* worldMatrices = nullptr;
-  Matrix4* skinMatrices = nullptr;
-  Matrix4* inverseBindMatrices = nullptr;
   // How the model draws; attached models are made with 2 and drawn with 0
   // for one entry kind.
   uint32_t drawMode = 0;
@@ -83,7 +94,15 @@ class SkeletonModel {
   const uint8_t* materialData = nullptr;
   uint32_t materialDataSize = 0;
   std::vector<ModelParamOverride> paramOverrides;
+
+ private:
+  // The bone records read at set-up, with their zero-terminated names.
+  void ReadBones();
+  std::vector<SkeletonBone> bones_;
+  std::vector<char> boneNames_;  // 17 bytes a bone
 };
 
+// Constructs a model in memory of sizeof(SkeletonModel) bytes.
+SkeletonModel* ConstructSkeletonModel(void* memory);
 // Deleting destructor: bit 0 of flags frees the model's block.
 SkeletonModel* DeleteSkeletonModel(SkeletonModel* model, uint32_t flags);

@@ -142,13 +142,13 @@ void DrawSkinnedBatch(ModelRenderNode* node) {
   if (uint64_t(bones) > held) bones = int32_t(held);
   for (int32_t k = 0; k < bones; ++k) {
     const uint32_t bone = BatchBoneIndex(batch, k);
-    if (bone == 0 || bone > node->matrixCount || node->skinMatrices() == nullptr) return;
+    if (bone == 0 || bone > node->matrixCount || node->skinMatrices == nullptr) return;
   }
   UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
   alignas(16) float palette[kMaxSkinnedBatchBones * 3][4];
   for (int32_t k = 0; k < bones; ++k) {
     Matrix4 t;
-    MatrixTranspose(&t, node->skinMatrices()[BatchBoneIndex(batch, k) - 1]);
+    MatrixTranspose(&t, node->skinMatrices[BatchBoneIndex(batch, k) - 1]);
     std::memcpy(palette[3 * k], t.m, 48);
   }
   UploadShaderParameter(node, node->EntryAt(126), VectorValue(palette, 3 * uint32_t(bones)),

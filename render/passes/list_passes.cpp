@@ -161,7 +161,7 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
     const uint32_t flags = BeginFlags(node, true);
     if (i == 0) UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
     if (kVisibilityThreshold > node->shaderScalar) continue;
-    const Matrix4* matrices = node->skinMatrices();
+    const Matrix4* matrices = node->skinMatrices;
     for (uint32_t j = 0; j < node->batchCount && node->batchViews; ++j) {
       const HandleRef* array = wordAB != 0 ? node->materialHandlesLM
                                            : (wordB != 0 ? node->materialHandlesHQ : node->materialHandles);
@@ -202,7 +202,7 @@ void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count
   for (uint32_t i = 0; i < count; ++i) {
     ModelRenderNode* node = list[i];
     if (node == nullptr) continue;
-    const Matrix4* matrices = node->skinMatrices();
+    const Matrix4* matrices = node->skinMatrices;
     for (uint32_t j = 0; j < node->batchCount && node->batchViews; ++j) {
       loop.binding = node->fixedHandle4;
       void* effect = nullptr;
@@ -243,8 +243,8 @@ uint32_t RunPassObjectGroupDraw(ModelRenderNode* node, uint32_t group) {
   const uint32_t wordB = GetThreadRenderWordB(renderer);
   const uint32_t wordD = GetThreadRenderWordD(renderer);
   if (wordB != 0) return DrawSkinnedMeshPassGroup(node, group);
-  if (wordD == 0) return DrawPassObjectGroup(node, group, node->skinMatrices(), node->shaderScalar);
-  if (node->altSelect != 0) return DrawPassObjectGroupFixedPass(node, group, node->skinMatrices());
+  if (wordD == 0) return DrawPassObjectGroup(node, group, node->skinMatrices, node->shaderScalar);
+  if (node->altSelect != 0) return DrawPassObjectGroupFixedPass(node, group, node->skinMatrices);
   return 0;
 }
 

@@ -1,7 +1,8 @@
-// The model pass's entry for a list of models handed over by the sub-model
-// sets. No pass of the renderer draws such a list yet: the entry keeps,
-// per thread, the last list handed to it and a count of hand-overs, so
-// that the drawing can be followed.
+// The entry through which the match hands a list of models (an actor's
+// model and its sub-models, in their slot order) to the model pass. It
+// keeps, per thread, the number of lists handed over and the last list;
+// the models themselves are render nodes that the passes draw from their
+// own lists.
 #pragma once
 
 #include <cstdint>

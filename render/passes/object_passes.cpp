@@ -25,7 +25,7 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
   RenderContextOp20(gRenderInterface, 0);
   bool begun = false;
   alignas(16) uint8_t scratch[48];
-  const Matrix4* matrices = node->skinMatrices();
+  const Matrix4* matrices = node->skinMatrices;
   for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
     const uint8_t* batch = node->batchViews[i].record;
     const int32_t payload = PayloadIndex(batch, true);
@@ -52,7 +52,7 @@ uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
   UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
   BatchLoop loop;
   alignas(16) uint8_t scratch[48];
-  const Matrix4* matrices = node->skinMatrices();
+  const Matrix4* matrices = node->skinMatrices;
   for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
     const uint8_t* batch = node->batchViews[i].record;
     loop.binding = node->fixedHandle5;
@@ -88,7 +88,7 @@ uint32_t DrawPassObjectOwnKey(ModelRenderNode* node) {
   const uint32_t flags = BeginFlags(node, true);
   BatchLoop loop;
   alignas(16) uint8_t scratch[48];
-  const Matrix4* matrices = node->skinMatrices();
+  const Matrix4* matrices = node->skinMatrices;
   for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
     const uint8_t* batch = node->batchViews[i].record;
     loop.binding = node->fixedHandle3;

@@ -28,7 +28,7 @@ struct ReducedLoop {
 void DrawReducedItem(ModelRenderNode* pass, uint32_t s, ReducedLoop* loop) {
   const uint8_t* item = pass->batchViews[s].record;
   const int32_t payload = PayloadIndex(item, true);
-  const Matrix4* matrices = pass->skinMatrices();
+  const Matrix4* matrices = pass->skinMatrices;
   if (!BatchAcceptable(pass, s, matrices, payload, loop->filters)) return;
   if (!loop->begun) {
     alignas(16) uint8_t scratch[48];
@@ -57,7 +57,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
   RenderViewState* state = gRenderViewState.load();
   BatchLoop loop;
   alignas(16) uint8_t scratch[48];
-  const Matrix4* matrices = pass->skinMatrices();
+  const Matrix4* matrices = pass->skinMatrices;
   for (uint32_t i = 0; i < pass->batchCount && pass->batchViews; ++i) {
     if (pass->batchWords[i] == 0xFFFFFFFFu) continue;
     const uint8_t* item = pass->batchViews[i].record;
@@ -194,7 +194,6 @@ uint32_t DrawSkinnedMeshPassForThread(ModelRenderNode* pass) {
   const uint32_t wordB = GetThreadRenderWordB(renderer);
   const uint32_t wordD = GetThreadRenderWordD(renderer);
   if (wordB != 0) return DrawSkinnedMeshPassGroup(pass, 0);
-  if (wordD != 0)
-    return pass->altSelect != 0 ? DrawPassObjectGroupFixedPass(pass, 0, pass->skinMatrices()) : 0;
-  return DrawPassObjectGroup(pass, 0, pass->skinMatrices(), pass->shaderScalar);
+  if (wordD != 0) return pass->altSelect != 0 ? DrawPassObjectGroupFixedPass(pass, 0, pass->skinMatrices) : 0;
+  return DrawPassObjectGroup(pass, 0, pass->skinMatrices, pass->shaderScalar);
 }

@@ -8,7 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/math_data.h"
 #include "engine/math/matrix.h"
-#include "render/passes/pass_object.h"
+#include "render/models/skeleton_model.h"
 #include "render/scene/scene_data.h"
 
 namespace {
@@ -56,9 +56,9 @@ bool HasMatrix(const SpriteNode* node, int32_t index) {
 SpriteNode::SpriteNode()
     : localMatrices(nullptr),
       worldMatrices(nullptr),
-      compositeMatrices(nullptr),
+      skinMatrices(nullptr),
       entryData(nullptr),
-      offsetMatrices(nullptr),
+      inverseBindMatrices(nullptr),
       extraArray(nullptr),
       elementArray(nullptr),
       wordsA{0, 0},
@@ -102,13 +102,13 @@ void SpriteNode::SpriteNodeGetWorldMatrix(Matrix4* out, int32_t index) {
 void SpriteNode::SpriteNodeSetWorldMatrix(const Matrix4* in, int32_t index) {
   if (in == nullptr || !HasMatrix(this, index)) return;
   worldMatrices[index] = *in;
-  SdkMatrixMultiply(&compositeMatrices[index], offsetMatrices[index], worldMatrices[index]);
+  SdkMatrixMultiply(&skinMatrices[index], inverseBindMatrices[index], worldMatrices[index]);
 }
 
 void SpriteNode::SpriteNodeUpdateComposite() {
   const int32_t count = SpriteNodeEntryCount();
   for (int32_t i = 0; i < count && HasMatrix(this, i); ++i)
-    SdkMatrixMultiply(&compositeMatrices[i], offsetMatrices[i], worldMatrices[i]);
+    SdkMatrixMultiply(&skinMatrices[i], inverseBindMatrices[i], worldMatrices[i]);
 }
 
 void SpriteNode::SpriteNodeHierarchyUpdated() {}
@@ -122,8 +122,8 @@ void SpriteNodeFreeArrays(SpriteNode* node) {
   node->matrixCount = 0;
   FreeArray(node->secondExtraArray);
   FreeArray(node->worldMatrices);
-  FreeArray(node->offsetMatrices);
-  FreeArray(node->compositeMatrices);
+  FreeArray(node->inverseBindMatrices);
+  FreeArray(node->skinMatrices);
   FreeArray(node->localMatrices);
   FreeArray(node->extraArray);
   DeleteElements(node->elementArray);
@@ -133,19 +133,19 @@ void SpriteNodeFreeArrays(SpriteNode* node) {
 uint32_t SpriteNodeAllocMatrixArrays(SpriteNode* node, uint32_t count) {
   if (node == nullptr) return 0;
   FreeArray(node->worldMatrices);
-  FreeArray(node->offsetMatrices);
-  FreeArray(node->compositeMatrices);
+  FreeArray(node->inverseBindMatrices);
+  FreeArray(node->skinMatrices);
   FreeArray(node->localMatrices);
   node->matrixCount = 0;
   if (count == 0 || uint64_t(count) * sizeof(Matrix4) > 0xFFFFFFFFu) return 0;
   node->localMatrices = NewIdentityArray(count);
   node->worldMatrices = NewIdentityArray(count);
-  node->compositeMatrices = NewIdentityArray(count);
-  node->offsetMatrices = NewIdentityArray(count);
-  if (!node->localMatrices || !node->worldMatrices || !node->compositeMatrices || !node->offsetMatrices) {
+  node->skinMatrices = NewIdentityArray(count);
+  node->inverseBindMatrices = NewIdentityArray(count);
+  if (!node->localMatrices || !node->worldMatrices || !node->skinMatrices || !node->inverseBindMatrices) {
     FreeArray(node->worldMatrices);
-    FreeArray(node->offsetMatrices);
-    FreeArray(node->compositeMatrices);
+    FreeArray(node->inverseBindMatrices);
+    FreeArray(node->skinMatrices);
     FreeArray(node->localMatrices);
     return 0;
   }
@@ -194,7 +194,7 @@ void SpriteNodeUpdateHierarchy(SpriteNode* node) {
     SdkMatrixMultiply(&node->worldMatrices[i], node->localMatrices[i], base);
   }
   for (int32_t i = 0; i < n; ++i)
-    SdkMatrixMultiply(&node->compositeMatrices[i], node->offsetMatrices[i], node->worldMatrices[i]);
+    SdkMatrixMultiply(&node->skinMatrices[i], node->inverseBindMatrices[i], node->worldMatrices[i]);
   node->SpriteNodeHierarchyUpdated();
   SpriteChildWalk(node);
 }
@@ -208,7 +208,7 @@ void InitRenderNodeRecord(RenderNodePlayRecord* record) {
   record->viewSwitch = 0;
 }
 
-SpriteNode* AllocRenderNodeA() {
-  void* memory = AllocHeapBlock(sizeof(PassObject), kAllocObject);
-  return memory ? ConstructRenderNode(memory) : nullptr;
+SkeletonModel* AllocRenderNodeA() {
+  void* memory = AllocHeapBlock(sizeof(SkeletonModel), kAllocObject);
+  return memory ? ConstructSkeletonModel(memory) : nullptr;
 }

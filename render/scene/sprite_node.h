@@ -18,6 +18,8 @@
 #include "render/views/sprite_object.h"
 #include "render/views/view_camera.h"
 
+class SkeletonModel;
+
 inline constexpr uint32_t kSpriteEntryBytes = kNodeElementBytesA;
 inline constexpr uint32_t kSpriteEntryNameBytes = 16;
 inline constexpr uint32_t kSpriteEntryParentOffset = 48;
@@ -49,19 +51,23 @@ class SpriteNode : public SpriteObject {
   virtual void SpriteNodeGetLocalMatrix(Matrix4* out, int32_t index);
   virtual void SpriteNodeSetLocalMatrix(const Matrix4* in, int32_t index);
   virtual void SpriteNodeGetWorldMatrix(Matrix4* out, int32_t index);
-  // Stores world matrix index, then composite index = offset index x world index.
+  // Stores world matrix index, then skin matrix index = inverse bind matrix
+  // index x world matrix index.
   virtual void SpriteNodeSetWorldMatrix(const Matrix4* in, int32_t index);
-  // Position 11: composite i = offset i x world i for every entry.
+  // Position 11: skin i = inverse bind i x world i for every entry.
   virtual void SpriteNodeUpdateComposite();
   // Position 24: run after every hierarchy update; the node itself does
   // nothing there (the passes' render node fills it).
   virtual void SpriteNodeHierarchyUpdated();
 
+  // One matrix per entry in each array: the local matrices, the world
+  // matrices, the composite (skin) matrices = inverse bind x world, and the
+  // offset (inverse bind) matrices.
   Matrix4* localMatrices;
   Matrix4* worldMatrices;
-  Matrix4* compositeMatrices;
+  Matrix4* skinMatrices;
   RenderNodeB* entryData;  // null: none attached
-  Matrix4* offsetMatrices;
+  Matrix4* inverseBindMatrices;
   void* extraArray;  // freed with the others
   SpriteNodeElement* elementArray;
   uint32_t wordsA[2];
@@ -77,7 +83,7 @@ SpriteNode* SpriteNodeInit(void* memory);
 // SpriteNodeDelete: the destructor, then bit 0 of flags frees the node.
 SpriteNode* SpriteNodeDelete(SpriteNode* node, uint32_t flags);
 // Clears matrixCount; frees (kind 2) the second extra array, the world,
-// offset, composite, local and extra arrays in this order, clearing each
+// inverse bind, skin, local and extra arrays in this order, clearing each
 // field; then deletes the element array (each element destroyed through
 // its virtual destructor, the last first) and clears it.
 void SpriteNodeFreeArrays(SpriteNode* node);
@@ -95,7 +101,7 @@ void SpriteNodeCallOp11(SpriteNode* node);
 // Once per frame: nothing without entry data. Otherwise the sprite's own
 // matrices (SpriteMatrixUpdate); for each entry i in index order world i =
 // local i x (the node's world matrix for a root, else world matrix of the
-// parent); composite i = offset i x world i for each entry; position 24;
+// parent); skin i = inverse bind i x world i for each entry; position 24;
 // the sprite's children (SpriteChildWalk). Mended: a parent that does not
 // come before its entry (the one forward sweep would read a matrix not yet
 // made) counts as a root. Entries past matrixCount are not touched.
@@ -112,6 +118,10 @@ struct RenderNodePlayRecord {
 };
 void InitRenderNodeRecord(RenderNodePlayRecord* record);
 
-// A new render node of the passes (PassObject, render/passes/pass_object.h)
-// on the calling thread's current heap, or null.
-SpriteNode* AllocRenderNodeA();
+// A new drawable render node on the calling thread's current heap (object
+// kind, by bytes or by units as the thread's heap mode says), or null when
+// the heap has no room. The node is the passes' model render node in the
+// form the match uses for models (SkeletonModel, render/models/
+// skeleton_model.h): its creator sets it up from a data node
+// (SetupModelRenderNode) and deletes it through its deleting destructor.
+SkeletonModel* AllocRenderNodeA();

@@ -132,7 +132,7 @@ TEST_F(BatchPassTest, TheFullListPass) {
 }
 
 TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
-  DrawPassObjectGroup(node, 0, node->skinMatrices(), 1.0f);
+  DrawPassObjectGroup(node, 0, node->skinMatrices, 1.0f);
   const Texts b152 = {"26 r201 n1"};
   const Texts full = kFloatSetting +                                                                    //
                      Texts{"6 t2 p0 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1"} + b152 +  // b0
@@ -148,7 +148,7 @@ TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
   ClearRecords();
   SetThreadRenderWordC(renderer, 1);
   ThreadRenderStateA(state)->wordF = 1;
-  DrawPassObjectGroup(node, 0, node->skinMatrices(), 1.0f);
+  DrawPassObjectGroup(node, 0, node->skinMatrices, 1.0f);
   const Texts wordC = {"35 s0", "26 r200 n1", "26 r193 n1"};
   const Texts withC = kFloatSetting +                                                                    //
                       Texts{"6 t1 p2 c0"} + kShared + kFlagsWord + Texts{"5 v1", "26 r200 n1"} + b152 +  //
@@ -162,7 +162,7 @@ TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
   ThreadRenderStateA(state)->wordF = 0;
   // The twin: the fixed handle record and pass name, the node transforms.
   ClearRecords();
-  DrawPassObjectGroupFixedPass(node, 0, node->skinMatrices());
+  DrawPassObjectGroupFixedPass(node, 0, node->skinMatrices);
   // (Every batch carries a pass key other than all ones: each ends and
   // begins a bracket.)
   const Texts fixed = Texts{"8 fixedpass p0 c0"} + kTransforms + kFlagsWord + Texts{"5 v1", "26 r200 n1"} +
@@ -176,7 +176,7 @@ TEST_F(BatchPassTest, TheGroupPassAndItsFixedPassTwin) {
 TEST_F(BatchPassTest, TheSecondDrawAndTheOverrideWord) {
   node->nodeRecord.viewSwitch = 1;
   node->drawSwitch = 0;
-  DrawPassObjectGroup(node, 1, node->skinMatrices(), 1.0f);  // batch 2 only
+  DrawPassObjectGroup(node, 1, node->skinMatrices, 1.0f);  // batch 2 only
   const Texts expected = kFloatSetting + Texts{"6 t5 p0 c0"} + kShared + kFlagsWord +
                          Texts{"5 v3", "26 r201 n1", "19 r74 n0", "19 r54 n4"} + kDraw +
                          Texts{"19 r54 n4", "9"};
@@ -186,7 +186,7 @@ TEST_F(BatchPassTest, TheSecondDrawAndTheOverrideWord) {
   node->nodeRecord.viewSwitch = 0;
   node->drawSwitch = 1;
   CurrentRenderContext()->baseWord = 1;
-  DrawPassObjectGroup(node, 1, node->skinMatrices(), 1.0f);
+  DrawPassObjectGroup(node, 1, node->skinMatrices, 1.0f);
   CurrentRenderContext()->baseWord = 0;
   EXPECT_TRUE(SameStream(Stream(node), kFloatSetting + Texts{"19 r74 n0"} + kDraw));
 }

@@ -332,7 +332,7 @@ TEST_F(ModelNodeTest, ScaleAndBoneMatrices) {
   EXPECT_NEAR(node->worldMatrices[1].at(3, 0), 2.0f, 1e-6);
   EXPECT_NEAR(node->worldMatrices[1].at(3, 1), 4.0f, 1e-6);
   Matrix4 product;
-  SdkMatrixMultiply(&product, node->worldMatrices[1], node->offsetMatrices[1]);
+  SdkMatrixMultiply(&product, node->worldMatrices[1], node->inverseBindMatrices[1]);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(product.at(r, c), r == c ? 1.0f : 0.0f, 1e-5) << r << c;
   // A second node on the ready owner neither scales again nor moves the bones.

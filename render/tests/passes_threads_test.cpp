@@ -64,7 +64,7 @@ TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
     for (int round = 0; round < 20; ++round) {
       DrawPassObjectBatches(list, 2);
       RunSkinnedMeshPass(node);
-      DrawPassObjectGroup(node, 0, node->skinMatrices(), 1.0f);
+      DrawPassObjectGroup(node, 0, node->skinMatrices, 1.0f);
     }
   };
   std::atomic<int> stage{0};

@@ -14,6 +14,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/math_data.h"
 #include "engine/math/matrix.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/pass_object.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/scene_data.h"
@@ -335,19 +336,19 @@ TEST_F(SpriteNodeTest, LocalMatrixMinusOneIsTheSpritesOwnTransform) {
 
 TEST_F(SpriteNodeTest, SettingAWorldMatrixRecomputesOnlyItsComposite) {
   SpriteNode* node = NodeWithEntries({{"a", -1}, {"b", 0}, {"c", 1}, {"d", 2}, {"e", 3}});
-  for (uint32_t i = 0; i < 5; ++i) node->offsetMatrices[i] = Scale(float(i + 2));
+  for (uint32_t i = 0; i < 5; ++i) node->inverseBindMatrices[i] = Scale(float(i + 2));
   const Matrix4 m = Translation(4, 5, 6);
   node->SpriteNodeSetWorldMatrix(&m, 3);
   Matrix4 world;
   node->SpriteNodeGetWorldMatrix(&world, 3);
   EXPECT_TRUE(Equal(world, m));
-  EXPECT_TRUE(Equal(node->compositeMatrices[3], Product(Scale(5), m)));
+  EXPECT_TRUE(Equal(node->skinMatrices[3], Product(Scale(5), m)));
   Matrix4 identity;
   MatrixIdentity(&identity);
-  for (uint32_t i : {0u, 1u, 2u, 4u}) EXPECT_TRUE(Equal(node->compositeMatrices[i], identity)) << i;
+  for (uint32_t i : {0u, 1u, 2u, 4u}) EXPECT_TRUE(Equal(node->skinMatrices[i], identity)) << i;
   // The composite update (position 11) brings every entry's composite up.
   SpriteNodeCallOp11(node);
-  EXPECT_TRUE(Equal(node->compositeMatrices[1], Product(Scale(3), identity)));
+  EXPECT_TRUE(Equal(node->skinMatrices[1], Product(Scale(3), identity)));
 }
 
 TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
@@ -355,7 +356,7 @@ TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
   node->localMatrix = Translation(10, 0, 0);  // the sprite's own transform gives its world matrix
   for (uint32_t i = 0; i < 4; ++i) {
     node->localMatrices[i] = Translation(0, float(i + 1), 0);
-    node->offsetMatrices[i] = Scale(2);
+    node->inverseBindMatrices[i] = Scale(2);
   }
   SpriteNodeUpdateHierarchy(node);
   const Matrix4 nodeWorld = node->worldMatrix;
@@ -368,7 +369,7 @@ TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
   EXPECT_TRUE(Equal(node->worldMatrices[2], w2));
   EXPECT_TRUE(Equal(node->worldMatrices[3], w3));
   for (uint32_t i = 0; i < 4; ++i)
-    EXPECT_TRUE(Equal(node->compositeMatrices[i], Product(Scale(2), node->worldMatrices[i]))) << i;
+    EXPECT_TRUE(Equal(node->skinMatrices[i], Product(Scale(2), node->worldMatrices[i]))) << i;
   EXPECT_EQ(node->worldMatrices[2].at(3, 1), 6.0f);
 }
 
@@ -407,8 +408,8 @@ TEST_F(SpriteNodeTest, FreeingTheArraysClearsEveryField) {
   EXPECT_EQ(node.matrixCount, 0u);
   EXPECT_EQ(node.localMatrices, nullptr);
   EXPECT_EQ(node.worldMatrices, nullptr);
-  EXPECT_EQ(node.compositeMatrices, nullptr);
-  EXPECT_EQ(node.offsetMatrices, nullptr);
+  EXPECT_EQ(node.skinMatrices, nullptr);
+  EXPECT_EQ(node.inverseBindMatrices, nullptr);
   EXPECT_EQ(node.extraArray, nullptr);
   EXPECT_EQ(node.secondExtraArray, nullptr);
   EXPECT_EQ(node.elementArray, nullptr);

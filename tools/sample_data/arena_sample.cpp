@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "match/arena/arena_data.h"
+#include "match/figures/figure_data.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -36,6 +38,18 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.otherEntries.push_back({400, textures});
   recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", {9, 9}}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
+  // The stage figures: their texture set and the shared figure, a small
+  // skeleton that every kind's model node takes its bones from.
+  fixtures::ModelNodeDataSpec figure;
+  figure.bones = {{"Hips", {0.0f, 90.0f, 0.0f}, {0, 0, 0}, -1},
+                  {"Spine", {0.0f, 15.0f, 0.0f}, {0, 0, 0}, 0},
+                  {"Head", {0.0f, 25.0f, 0.0f}, {0, 0, 0}, 1}};
+  recipe.otherEntries.push_back(
+      {uint16_t(kStageMotionObjectKey),
+       fixtures::WritePack({{uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain,
+                             fixtures::WriteResourceSet({{"figure", {3, 3, 3, 3}}})},
+                            {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib,
+                             fixtures::WriteModelDataFile(figure)}})});
   return fixtures::WriteStagePack(std::move(recipe));
 }
 

@@ -11,6 +11,7 @@
 #include "match/arena/stage/stage_model.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/ring/stage_part_table.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
 #include "render/resources/graphics_resource.h"
@@ -45,7 +46,7 @@ void FinishStageNode(ModelRenderNode* node, GraphicsResource* textures) {
   SpriteNodeUpdateHierarchy(node);
 }
 
-ModelRenderNode* NewModelNode() { return static_cast<ModelRenderNode*>(AllocRenderNodeA()); }
+ModelRenderNode* NewModelNode() { return AllocRenderNodeA(); }
 
 void StoreRingChild(StageModel*& slot, StageModel* model) {
   if (slot != nullptr) ReleaseRingChild(slot);

@@ -20,6 +20,8 @@
 #include "match/arena/stage/task_spds.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/arena/tests/stage_build_support.h"
+#include "match/figures/figure_scene_data.h"
+#include "render/models/skeleton_model.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
 #include "render/services/stage_config.h"
@@ -297,6 +299,14 @@ TEST_F(StageBuildTest, TheSampleStageBuilds) {
   ASSERT_NE(stage->configObject, nullptr);
   EXPECT_EQ(stage->configObject->count, 1);
   EXPECT_NE(stage->stageTextures, nullptr);
+  // The stage figures' model nodes carry the sample figure's bones.
+  ASSERT_NE(FigureSceneDataPtr, nullptr);
+  SkeletonModel* figure = GetEntryA(FigureSceneDataPtr, 0);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->BoneCount(), 3);
+  EXPECT_EQ(figure->FindBoneByName("Head"), 2);
+  EXPECT_EQ(figure->worldMatrices[2].at(3, 1), 130.0f);
+  EXPECT_NE(GetEntryA(FigureSceneDataPtr, kFigureKindCount - 1), nullptr);
 }
 
 }  // namespace

@@ -148,7 +148,6 @@ class ModelRenderNode : public SpriteNode {
   // The owner (the sprite node's entry data) and the node's own matrix.
   RenderNodeB* owner() const { return entryData; }
   Matrix4& nodeMatrix() { return worldMatrix; }
-  Matrix4* skinMatrices() const { return compositeMatrices; }
   // Parameter entry at position p (106..155), null outside.
   const ShaderParameter* EntryAt(uint32_t position) const {
     return position - kFirstParameterPosition < kParameterEntryCount
@@ -157,7 +156,7 @@ class ModelRenderNode : public SpriteNode {
   }
 };
 
-// The older name of the same object (the sprite node's allocator uses it).
+// The older name of the same object.
 using PassObject = ModelRenderNode;
 
 // Constructs a node in memory of sizeof(ModelRenderNode) bytes.

@@ -115,7 +115,7 @@ void PrepareModelMatrices(ModelRenderNode* node, float scale) {
     // one sweep would read a world matrix not made yet).
     const Matrix4& base = parent >= 0 && parent < k ? node->worldMatrices[parent] : node->worldMatrix;
     SdkMatrixMultiply(&node->worldMatrices[k], node->localMatrices[k], base);
-    FloatKernelM(&node->offsetMatrices[k], node->worldMatrices[k]);
+    FloatKernelM(&node->inverseBindMatrices[k], node->worldMatrices[k]);
   }
 }
 
