@@ -561,7 +561,7 @@ TEST_F(FigureTest, IndexBuffersJoinStripsWithOneRestartIndex) {
   ASSERT_NE(ib, nullptr);
   uint16_t at4;
   std::memcpy(&at4, ib->data.data() + 8, 2);
-  EXPECT_EQ(at4, kFigureStripRestartIndex);
+  EXPECT_EQ(at4, kStripRestartIndex);
   // No strips: an empty buffer.
   EXPECT_EQ(data.meshSlots[2].indexCounts[0], 0u);
   EXPECT_EQ(data.meshSlots[3].subMeshCount, 0u);
