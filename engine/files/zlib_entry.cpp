@@ -10,6 +10,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/files_data.h"
+#include "engine/files/pach.h"
 
 namespace {
 

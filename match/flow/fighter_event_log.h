@@ -1,7 +1,7 @@
 // The in-game flow's event logs of the two fighters: (key, amount) entries
-// that the match event statistics feed with scored events. Least form: the
-// two logs and the logging call; the flow's match record holder that shows
-// them belongs to the in-game flow, which is not built yet.
+// that the match event statistics feed with scored events: the two logs
+// and the logging call. The in-game flow's match record holder that shows
+// them is not part of the game yet.
 #pragma once
 
 #include <cstdint>
