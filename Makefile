@@ -25,7 +25,7 @@ deps:
 	@bash tools/setup-deps.sh
 
 release: deps
-	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGORVANE_BUILD_TESTS=OFF
+	cmake -S . -B $(BUILD_RELEASE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DGORVANE_BUILD_TESTS=OFF
 	cmake --build $(BUILD_RELEASE) -j $(JOBS)
 
 sample-data: release

@@ -23,7 +23,7 @@ function(gorvane_target_options target)
   endif()
   if(GORVANE_BUILD_FUZZ)
     # Coverage for libFuzzer in every library a fuzz target links.
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -g)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -gline-tables-only)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(GORVANE_TSAN)
