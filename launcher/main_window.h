@@ -44,7 +44,10 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // Closing during an import stops the worker and waits for it.
+  // Closing during an import (the window's own close request or the progress
+  // dialog's) stops the worker and waits for it: the archive tool ended, the
+  // scratch folder removed, the target left marked as unfinished, then the
+  // window closes.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:

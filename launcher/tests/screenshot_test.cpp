@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -28,13 +27,13 @@
 #include <QStyleOptionSpinBox>
 #include <QTabWidget>
 #include <QWindow>
-#include <filesystem>
 
 #include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/main_window.h"
 #include "launcher/tests/main_window_access.h"
 #include "launcher/tests/test_support.h"
+#include "launcher/tests/x_server.h"
 #include "launcher/theme.h"
 
 namespace {
@@ -112,9 +111,6 @@ class ScreenshotTest : public launcher_test::LauncherTest {
     launcher_test::app().setStyleSheet(QString());
     LauncherTest::TearDown();
   }
-  // Runs this one test again in a child process under xvfb-run.
-  void runUnderXvfb();
-
   // A game installed in the home folder's "Games"; with program, the program
   // set lies in it too, else beside the launcher (the status then names both).
   QString installGame(const QString& name, bool program) {
@@ -133,39 +129,6 @@ class ScreenshotTest : public launcher_test::LauncherTest {
     settle();
   }
 };
-
-void ScreenshotTest::runUnderXvfb() {
-  if (qEnvironmentVariableIsSet("GORVANE_SCREENSHOT_CHILD")) FAIL() << "xvfb-run gave no display";
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const QString selfName = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                       QString::fromLatin1(info->name()));
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("GORVANE_SCREENSHOT_CHILD"), QStringLiteral("1"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-  child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                     self, QStringLiteral("--gtest_filter=") + selfName});
-  EXPECT_TRUE(child.waitForFinished(100000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-  EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
-}
-
-// Without a display the test runs itself again under xvfb-run (and skips
-// when there is none); with one, it goes on only on an X server.
-#define RUN_ON_AN_X_SERVER()                                                  \
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) {                               \
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) \
-      GTEST_SKIP() << "no X display and no xvfb-run";                         \
-    runUnderXvfb();                                                           \
-    return;                                                                   \
-  }                                                                           \
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on an X server"
 
 TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
   RUN_ON_AN_X_SERVER();
@@ -389,7 +352,6 @@ TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   QProgressDialog dialog(QStringLiteral("Copying media/ui/menu.pak"), QString(), 0, 10, &w);
   dialog.setCancelButton(nullptr);
   dialog.setWindowTitle(QStringLiteral("Import XBLA package"));
-  dialog.setWindowModality(Qt::WindowModal);
   dialog.setMinimumDuration(0);
   dialog.setValue(5);
   dialog.show();
