@@ -25,6 +25,17 @@ class QSpinBox;
 class QWidget;
 class LauncherDialogs;
 
+// The banner's least height: in a short window it gives way to the status
+// and the buttons down to this; a strip of it still shows.
+inline constexpr int kBannerMinimumHeight = 48;
+// The window's least size: the buttons whole, a status line this many
+// average characters wide, and the status and detail lines whole as they wrap
+// at that width, each up to this many lines. A longer one scrolls there (at a
+// larger size the banner gives way to it first).
+inline constexpr int kStatusCharsAtLeastShown = 40;
+inline constexpr int kStatusLinesAtLeastShown = 6;
+inline constexpr int kDetailLinesAtLeastShown = 4;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -72,6 +83,9 @@ class MainWindow : public QMainWindow {
   LauncherDialogs& dialogs();
   // Asks a running import to stop, waits for its worker and runs its completion.
   void stopImport();
+  // The least room for the lines and buttons under the banner, for what they
+  // say now: the window's least size follows from it.
+  QSize leastGameTabContentSize() const;
 
   GameProfile profile;
   LauncherSettings settings;

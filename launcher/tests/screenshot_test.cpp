@@ -1,5 +1,6 @@
 // The main window on a real X server (run under xvfb-run): it renders with
-// the theme in every state, keeps its size whatever the texts say, and every
+// the theme in every state, keeps its size whatever the texts say, shows
+// every line and button of the game tab from its least size up, and every
 // control shows its state. Each test saves its pictures beside the test's
 // working folder (screenshot*.png) for a look.
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QProcess>
 #include <QProgressBar>
@@ -25,7 +27,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 
 #include "launcher/game_detection.h"
@@ -44,6 +48,7 @@ const QRgb kGroupBackground = qRgb(0x16, 0x24, 0x2a);
 const QRgb kPopupBackground = qRgb(0x11, 0x1a, 0x1d);
 const QRgb kButtonBackground = qRgb(0x14, 0x33, 0x3b);
 const QRgb kDimText = qRgb(0x8f, 0xb0, 0xb5);
+const QRgb kBorder = qRgb(0x27, 0x4b, 0x52);
 
 QRgb accent() { return QColor(gameProfile().accentColor).rgb(); }
 
@@ -366,6 +371,156 @@ TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   ASSERT_NE(bar, nullptr);
   const QRect barRect(bar->mapTo(&dialog, QPoint(0, 0)), bar->size());
   EXPECT_GT(share(shot, barRect, accent()), 0.2) << "the bar's filled part is not in the accent";
+}
+
+// At its least size, at the least height of a 640 px wide window, at the
+// least width and in a wide, short window, every line and button of the game
+// tab shows whole without scrolling, and the banner fits into the height the
+// lines leave.
+TEST_F(ScreenshotTest, GameTabShowsEverythingAtEverySize) {
+  RUN_ON_AN_X_SERVER();
+  struct Size {
+    const char* name;
+    QSize asked;  // a side of 1 asks for the least
+  };
+  const std::vector<Size> sizes = {
+      {"least", QSize(1, 1)},
+      {"640-least-height", QSize(640, 1)},
+      {"least-width", QSize(1, 540)},
+      {"1280x680", QSize(1280, 680)},
+  };
+  enum class State { Ready, ReadyElsewhere, NotFound };
+  for (const State state : {State::Ready, State::ReadyElsewhere, State::NotFound}) {
+    for (const Size& size : sizes) {
+      const QString name = QStringLiteral("%1-%2").arg(state == State::Ready            ? "ready"
+                                                       : state == State::ReadyElsewhere ? "ready-elsewhere"
+                                                                                        : "not-found",
+                                                       QLatin1String(size.name));
+      SCOPED_TRACE(name.toStdString());
+      LauncherTest::SetUp();
+      if (state != State::NotFound) installGame(QStringLiteral("Gorvane"), state == State::Ready);
+      MainWindow w;
+      showWindow(w);
+      MainWindowTestAccess a(w);
+      const QSize least = w.minimumSize();
+      ASSERT_GT(least.width(), 0);
+      ASSERT_GT(least.height(), 0);
+      w.resize(size.asked);
+      const QSize expected = size.asked.expandedTo(least);
+      ASSERT_TRUE(launcher_test::waitUntil([&] { return w.windowHandle()->size() == expected; }, 5000))
+          << "the window is " << w.windowHandle()->size().width() << " x "
+          << w.windowHandle()->size().height();
+      settle();
+      const QImage screen = grabScreen();
+      screen.save(shotPath(QStringLiteral("-size-") + name));
+      EXPECT_EQ(w.size(), expected);
+
+      auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("gameTabScroll"));
+      ASSERT_NE(scroll, nullptr);
+      // Nothing needs scrolling in these states.
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+      EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+      for (QWidget* control : std::initializer_list<QWidget*>{a.status(), a.detail(), a.play(), a.import()}) {
+        SCOPED_TRACE(control == a.status()   ? "status"
+                     : control == a.detail() ? "detail"
+                     : control == a.play()   ? "PLAY"
+                                             : "import");
+        // Whole: not clipped by the scroll area or the window, and at its full size.
+        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
+        EXPECT_TRUE(w.rect().contains(inWindow(control)));
+        if (control->hasHeightForWidth()) {
+          EXPECT_GE(control->height(), control->heightForWidth(control->width()));
+        } else {
+          EXPECT_GE(control->width(), control->sizeHint().width());
+          EXPECT_GE(control->height(), control->sizeHint().height());
+        }
+      }
+      // PLAY reaches the screen where it lies, in its colours.
+      const QRect play(a.play()->mapToGlobal(QPoint(0, 0)), a.play()->size());
+      const QRgb playColour = a.play()->isEnabled() ? accent() : kButtonBackground;
+      EXPECT_GT(share(screen, play.adjusted(4, 4, -4, -4), playColour), 0.5);
+
+      // The banner above the lines, its picture inside the label at the label's
+      // height or width, never stretched.
+      const QLabel* banner = a.banner();
+      EXPECT_GE(banner->height(), kBannerMinimumHeight);
+      EXPECT_LE(inWindow(banner).bottom(), inWindow(a.status()).top());
+      const QPixmap picture = banner->pixmap();
+      ASSERT_FALSE(picture.isNull());
+      EXPECT_LE(picture.width(), banner->width());
+      EXPECT_LE(picture.height(), banner->height());
+      EXPECT_TRUE(picture.width() == banner->width() || picture.height() == banner->height())
+          << "the banner does not fill its room: " << picture.width() << " x " << picture.height() << " in "
+          << banner->width() << " x " << banner->height();
+      const QPixmap full(QStringLiteral(":/assets/banner.png"));
+      EXPECT_NEAR(double(picture.width()) / picture.height(), double(full.width()) / full.height(), 0.02);
+    }
+  }
+}
+
+// The tab bar's scroll arrows, shown when the tabs do not fit side by side:
+// theme colours, no light platform button, an arrow on each, the one at the
+// end of the range faded.
+TEST_F(ScreenshotTest, TabBarScrollArrowsAreThemed) {
+  RUN_ON_AN_X_SERVER();
+  // The window's tabs fit at its least width; a window made as the
+  // launcher's, narrower than its tabs, shows the arrows.
+  QMainWindow host;
+  auto* tabs = new QTabWidget(&host);
+  tabs->setDocumentMode(true);
+  tabs->tabBar()->setDrawBase(false);
+  tabs->addTab(new QWidget, QStringLiteral("Game"));
+  tabs->addTab(new QWidget, QStringLiteral("Settings"));
+  host.setCentralWidget(tabs);
+  host.resize(tabs->tabBar()->tabRect(0).width() + 20, 120);
+  host.move(0, 0);
+  host.show();
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return host.windowHandle() && host.windowHandle()->isExposed(); }, 10000));
+  settle();
+  QTabBar* bar = tabs->tabBar();
+  QList<QToolButton*> arrows;
+  for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+    if (button->isVisible()) arrows << button;
+  }
+  ASSERT_EQ(arrows.size(), 2) << "the tab bar shows no scroll arrows";
+  // At the start of the range the left arrow is off and faded, the right one
+  // leads on; scrolled to the end, the other way round.
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at the start" : "at the end");
+    if (!atStart) {
+      for (QToolButton* arrow : arrows) {
+        if (arrow->arrowType() == Qt::RightArrow) arrow->click();
+      }
+      settle();
+    }
+    // As the screen shows it.
+    const QImage shot = grabScreen().copy(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    shot.save(shotPath(atStart ? QStringLiteral("-tab-arrows") : QStringLiteral("-tab-arrows-end")));
+    // Nor the platform's light grey where a scrolled tab is cut off: the
+    // theme has no light neutral grey.
+    int greys = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        greys += qRed(p) > 0xb0 && std::abs(qRed(p) - qGreen(p)) <= 2 && std::abs(qRed(p) - qBlue(p)) <= 2;
+      }
+    }
+    EXPECT_EQ(greys, 0) << "light platform marks on the tab bar";
+    for (QToolButton* arrow : arrows) {
+      SCOPED_TRACE(arrow->arrowType() == Qt::LeftArrow ? "left" : "right");
+      const QRect area(arrow->mapTo(bar, QPoint(0, 0)), arrow->size());
+      EXPECT_LT(lightShare(shot, area), 0.01) << "a light platform button";
+      EXPECT_GT(share(shot, area, kPopupBackground) + share(shot, area, kButtonBackground), 0.4)
+          << "the button's background is not the theme's";
+      const bool live = arrow->isEnabled();
+      EXPECT_EQ(live, (arrow->arrowType() == Qt::RightArrow) == atStart);
+      EXPECT_GT(share(shot, area, live ? kDimText : kBorder, 24), 0.02) << "no arrow in the theme's colour";
+      if (!live) {
+        EXPECT_EQ(share(shot, area, kDimText, 12), 0.0) << "the arrow out of the range looks live";
+      }
+    }
+  }
 }
 
 }  // namespace
