@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextLayout>
@@ -91,7 +92,9 @@ class WrapAnywhereLabel : public QLabel {
 };
 
 // The banner: any size the layout gives it; the window fits the picture into
-// it again after every change of its size.
+// it again after every change of its size. The picture keeps its colours
+// while the window's contents are disabled (during an import): it is no
+// control, and a grey banner would only look broken.
 class BannerLabel : public QLabel {
  public:
   BannerLabel(QWidget* parent, std::function<void()> resized) : QLabel(parent), resized(std::move(resized)) {}
@@ -100,6 +103,15 @@ class BannerLabel : public QLabel {
   void resizeEvent(QResizeEvent* event) override {
     QLabel::resizeEvent(event);
     resized();
+  }
+  void paintEvent(QPaintEvent* event) override {
+    if (isEnabled() || pixmap().isNull()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    style()->drawItemPixmap(&painter, contentsRect(), int(alignment()), pixmap());
   }
 
  private:

@@ -35,6 +35,7 @@
 #include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/main_window.h"
+#include "launcher/tests/fake_dialogs.h"
 #include "launcher/tests/main_window_access.h"
 #include "launcher/tests/test_support.h"
 #include "launcher/tests/x_server.h"
@@ -347,6 +348,75 @@ TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
       share(popupShot, popupShot.rect(), kPopupBackground) + share(popupShot, popupShot.rect(), accent()),
       0.5);
   combo->hidePopup();
+}
+
+// While an import runs, its dialog shows over the window, the window keeps
+// its look (the banner in its colours) and takes no clicks; afterwards it
+// takes them again.
+TEST_F(ScreenshotTest, RunningImportShowsItsDialogOverTheWindow) {
+  RUN_ON_AN_X_SERVER();
+  const QString go = QDir(workFolder()).filePath(QStringLiteral("go"));
+  launcher_test::writeScript(QDir(fakeLauncherFolder()).filePath(QStringLiteral("7zz")),
+                             QStringLiteral("out=\"${3#-o}\"\nwhile [ ! -f '%1' ]; do sleep 0.02; done\n"
+                                            "mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\"")
+                                 .arg(go));
+  const QString archive = QDir(workFolder()).filePath(QStringLiteral("slow.zip"));
+  launcher_test::writeFile(archive, QByteArray::fromHex("504B0304"));
+  MainWindow w;
+  auto dialogs = std::make_unique<FakeDialogs>();
+  FakeDialogs* fake = dialogs.get();
+  w.setDialogs(std::move(dialogs));
+  showWindow(w);
+  MainWindowTestAccess a(w);
+  auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+  ASSERT_NE(tabs, nullptr);
+  const QRect banner(a.banner()->mapToGlobal(QPoint(0, 0)), a.banner()->size());
+  const QImage bannerBefore = grabScreen().copy(banner);
+
+  fake->fileReply = archive;
+  fake->folderReplies = QStringList{QDir(workFolder()).filePath(QStringLiteral("chosen"))};
+  a.import()->click();
+  auto* dialog = w.findChild<QProgressDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(launcher_test::waitUntil([&] {
+    return dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
+           dialog->labelText() == QStringLiteral("Unpacking archive...");
+  }));
+  settle();
+  const QImage screen = grabScreen();
+  screen.save(shotPath(QStringLiteral("-importing")));
+  // The banner where the dialog leaves it in view, pixel for pixel as before.
+  const QRect dialogRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+  int compared = 0, changed = 0;
+  for (int y = 0; y < banner.height(); ++y) {
+    for (int x = 0; x < banner.width(); ++x) {
+      if (dialogRect.adjusted(-8, -40, 8, 8).contains(banner.topLeft() + QPoint(x, y))) continue;
+      ++compared;
+      changed += screen.pixel(banner.left() + x, banner.top() + y) != bannerBefore.pixel(x, y);
+    }
+  }
+  EXPECT_GT(compared, banner.width() * banner.height() / 2);
+  EXPECT_EQ(changed, 0) << "the banner changed its look during the import";
+  EXPECT_GT(share(screen, dialogRect, kPopupBackground), 0.3) << "the dialog is not over the window";
+
+  // A click on the "Settings" tab goes nowhere while the import runs.
+  const QRect settingsTab(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).topLeft()),
+                          tabs->tabBar()->tabRect(1).size());
+  auto clickSettingsTab = [&] {
+    ASSERT_TRUE(launcher_test::xdotool(
+        {QStringLiteral("mousemove"), QString::number(settingsTab.center().x()),
+         QString::number(settingsTab.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+  };
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  clickSettingsTab();
+  settle();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+
+  launcher_test::writeFile(go, "go");
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return w.findChildren<QProgressDialog*>().isEmpty(); }));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  clickSettingsTab();
+  EXPECT_TRUE(launcher_test::waitUntil([&] { return tabs->currentIndex() == 1; }, 5000));
 }
 
 TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
