@@ -34,9 +34,11 @@ QStringList gameFolderFiles(const QString& gameFolder, const QString& scratchFol
   return files;
 }
 
-// The import's progress dialog: neither Escape nor closing it dismisses it
-// while the worker runs, for the import goes on behind it and the window must
-// stay blocked until the completion step has run.
+// The import's progress dialog. The import cannot be cancelled from it:
+// Escape does nothing while the worker runs, for the import goes on behind
+// it. A close request (its title bar, Alt+F4, the window manager) is the
+// user quitting the launcher: it goes to the window, whose close stops the
+// import in order and closes the dialog with it.
 class ImportProgressDialog : public QProgressDialog {
  public:
   using QProgressDialog::QProgressDialog;
@@ -49,6 +51,9 @@ class ImportProgressDialog : public QProgressDialog {
   void closeEvent(QCloseEvent* event) override {
     if (workerRunning()) {
       event->ignore();
+      // Queued: the window's close ends this dialog, which is still in its own close handling here.
+      if (QWidget* owner = parentWidget())
+        QMetaObject::invokeMethod(owner, &QWidget::close, Qt::QueuedConnection);
       return;
     }
     QProgressDialog::closeEvent(event);
@@ -197,6 +202,7 @@ class ImportCompletion {
     QDir(QDir(target).filePath(QLatin1String(kScratchFolderName))).removeRecursively();
     dialog->close();
     dialog->deleteLater();
+    window->centralWidget()->setEnabled(true);
     window->importButton->setEnabled(true);
     // An import stopped because the window closes ends without a report: no one is left to read it.
     const bool stopped = window->importStop && window->importStop->load();
@@ -258,7 +264,12 @@ void MainWindow::onImportClicked() {
   dialog->setAutoClose(false);
   dialog->setAutoReset(false);
   dialog->setWindowTitle(kImportTitle);
-  dialog->setWindowModality(Qt::WindowModal);
+  // Modal to the window by hand: the dialog stays above the window (it is its
+  // child) and the window's contents take no input while the import runs.
+  // Qt's own window modality would also drop every close request the window
+  // gets, so the user could not quit the launcher during an import.
+  dialog->setWindowModality(Qt::NonModal);
+  centralWidget()->setEnabled(false);
   dialog->setMinimumDuration(0);
   dialog->show();
   importButton->setEnabled(false);

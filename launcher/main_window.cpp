@@ -4,14 +4,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "launcher/game_detection.h"
 #include "launcher/launch_plan.h"
@@ -87,6 +91,98 @@ class WrapAnywhereLabel : public QLabel {
   int textHeight(int width) const { return int(std::ceil(layOut(width).height)); }
 };
 
+// The banner: any size the layout gives it; the window fits the picture into
+// it again after every change of its size. The picture keeps its colours
+// while the window's contents are disabled (during an import): it is no
+// control, and a grey banner would only look broken.
+class BannerLabel : public QLabel {
+ public:
+  BannerLabel(QWidget* parent, std::function<void()> resized) : QLabel(parent), resized(std::move(resized)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    resized();
+  }
+  void paintEvent(QPaintEvent* event) override {
+    if (isEnabled() || pixmap().isNull()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    style()->drawItemPixmap(&painter, contentsRect(), int(alignment()), pixmap());
+  }
+
+ private:
+  std::function<void()> resized;
+};
+
+// The lines and buttons under the banner. It asks for the height its content
+// needs at its width, so the banner gives way to them; its least size is the
+// one at which the status and both buttons show (minimumShown), and what is
+// taller than the room left scrolls.
+class GameTabScrollArea : public QScrollArea {
+ public:
+  GameTabScrollArea(QWidget* parent, std::function<QSize()> minimumShown)
+      : QScrollArea(parent), minimumShown(std::move(minimumShown)) {}
+
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    const int frame = 2 * frameWidth();
+    if (!content) return QScrollArea::sizeHint();
+    // The width the tab's layout gives it, known before it is resized to it.
+    int available = width();
+    if (const QWidget* tab = parentWidget(); tab && tab->layout()) {
+      const QMargins m = tab->layout()->contentsMargins();
+      available = tab->contentsRect().width() - m.left() - m.right();
+    }
+    const int width = std::max(1, available - frame);
+    const int height =
+        content->hasHeightForWidth() ? content->heightForWidth(width) : content->sizeHint().height();
+    return {minimumSizeHint().width(), std::max(height + frame, minimumSizeHint().height())};
+  }
+  QSize minimumSizeHint() const override {
+    const int frame = 2 * frameWidth();
+    // Room for the scroll bar, so that its appearance cuts nothing off.
+    const int bar = verticalScrollBar()->sizeHint().width();
+    const QSize shown = minimumShown();
+    return {shown.width() + bar + frame, shown.height() + frame};
+  }
+
+  // The content's height follows its text: asked again when it changes.
+  void watchContent() { widget()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<QSize()> minimumShown;
+};
+
+// The game tab. Its layout keeps what the scroll area asked for until told
+// otherwise, but the lines wrap anew at every width: after a change of width
+// the tab is laid out again at once, with the scroll area's new wish.
+class GameTabPage : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void setLines(QScrollArea* area) { lines = area; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    if (!lines || !layout() || event->size().width() == event->oldSize().width()) return;
+    lines->updateGeometry();
+    layout()->activate();
+  }
+
+ private:
+  QScrollArea* lines = nullptr;
+};
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), profile(gameProfile()) {
@@ -116,24 +212,28 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), profile(gameProfi
 MainWindow::~MainWindow() { stopImport(); }
 
 QWidget* MainWindow::buildGameTab() {
-  auto* tab = new QWidget(this);
+  auto* tab = new GameTabPage(this);
   tab->setObjectName(QStringLiteral("gameTab"));
   auto* layout = new QVBoxLayout(tab);
 
-  bannerLabel = new QLabel(tab);
+  bannerLabel = new BannerLabel(tab, [this] { refreshBanner(); });
   bannerLabel->setObjectName(QStringLiteral("bannerLabel"));
   bannerLabel->setAlignment(Qt::AlignCenter);
-  // The shown picture must not hold the window at its width: the label follows
-  // the window and refreshBanner fits the picture to it.
-  bannerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  // The shown picture must not hold the window at its size: the layout gives
+  // the label what the lines below leave (up to the picture's height at the
+  // label's width, which refreshBanner sets), and refreshBanner fits the
+  // picture into it.
+  bannerLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  bannerLabel->setMinimumHeight(kBannerMinimumHeight);
   bannerPixmap.load(QStringLiteral(":/assets/banner.png"));
 
   // Everything under the banner lies in a scroll area. The status line (which
   // names two folders once the program lies apart from the data), the detail
-  // line and the launch command wrap at the window's width, and what is then
-  // still too tall for the window (a long command or list of folders) scrolls,
-  // instead of widening the window or pushing the lines over the banner.
-  auto* scroll = new QScrollArea(tab);
+  // line and the launch command wrap at the window's width; the banner gives
+  // way to them, and what is then still too tall for the window (a long
+  // command or list of folders) scrolls, instead of widening the window or
+  // pushing the lines over the banner.
+  auto* scroll = new GameTabScrollArea(tab, [this] { return leastGameTabContentSize(); });
   scroll->setObjectName(QStringLiteral("gameTabScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -162,7 +262,7 @@ QWidget* MainWindow::buildGameTab() {
   // (as "last-command.txt") still holds it whole.
   commandLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  layout->addWidget(bannerLabel);
+  layout->addWidget(bannerLabel, 1);
   contentLayout->addWidget(statusLabel);
   contentLayout->addWidget(detailLabel);
   contentLayout->addWidget(playButton);
@@ -171,7 +271,9 @@ QWidget* MainWindow::buildGameTab() {
   contentLayout->addStretch();
   scroll->setWidget(content);
   content->setAutoFillBackground(false);  // setWidget turns it on
-  layout->addWidget(scroll, 1);
+  scroll->watchContent();
+  tab->setLines(scroll);
+  layout->addWidget(scroll);
 
   connect(playButton, &QPushButton::clicked, this, &MainWindow::onPlayClicked);
   connect(importButton, &QPushButton::clicked, this, &MainWindow::onImportClicked);
@@ -191,14 +293,53 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 void MainWindow::refreshBanner() {
   if (!bannerLabel || bannerPixmap.isNull()) return;
   const int width = std::max(1, bannerLabel->width());
-  // The banner is only ever scaled down, never enlarged.
-  const QPixmap shown = width < bannerPixmap.width()
-                            ? bannerPixmap.scaledToWidth(width, Qt::SmoothTransformation)
-                            : bannerPixmap;
-  if (shown.size() == lastBannerSize && !bannerLabel->pixmap().isNull()) return;
-  bannerLabel->setFixedHeight(shown.height());
+  // The label is never taller than the picture at its width; the layout gives
+  // it less when the lines below need the room. (Rounded as Qt's scaling
+  // rounds, so that the label and the picture agree to the pixel.)
+  const bool narrower = width < bannerPixmap.width();
+  const int fullHeight =
+      narrower ? std::max(1, qRound(qreal(bannerPixmap.height()) * width / bannerPixmap.width()))
+               : bannerPixmap.height();
+  bannerLabel->setMaximumHeight(std::max(fullHeight, kBannerMinimumHeight));
+  // Fitted into the label's width and height; only ever scaled down, never
+  // enlarged. The size first, so that an unchanged one costs no scaling.
+  const int height = std::max(1, bannerLabel->height());
+  const int widthAtHeight = qRound(qreal(bannerPixmap.width()) * height / bannerPixmap.height());
+  const bool byHeight = height < fullHeight && widthAtHeight <= width;
+  const QSize size = byHeight   ? QSize(widthAtHeight, height)
+                     : narrower ? QSize(width, fullHeight)
+                                : bannerPixmap.size();
+  if (size == lastBannerSize && !bannerLabel->pixmap().isNull()) return;
+  const QPixmap shown = byHeight   ? bannerPixmap.scaledToHeight(height, Qt::SmoothTransformation)
+                        : narrower ? bannerPixmap.scaledToWidth(width, Qt::SmoothTransformation)
+                                   : bannerPixmap;
   bannerLabel->setPixmap(shown);
-  lastBannerSize = shown.size();
+  lastBannerSize = size;
+}
+
+QSize MainWindow::leastGameTabContentSize() const {
+  if (!statusLabel || !statusLabel->parentWidget()->layout()) return {};
+  // The buttons whole and a line of the status, and the status and detail
+  // lines as they wrap at that width, each up to a few lines: a longer one,
+  // and the rest of the command, scroll.
+  const auto* layout = statusLabel->parentWidget()->layout();
+  const int spacing = std::max(0, layout->spacing());
+  const QMargins margins = layout->contentsMargins();
+  const QSize play = playButton->minimumSizeHint().expandedTo(playButton->sizeHint());
+  const QSize import = importButton->minimumSizeHint().expandedTo(importButton->sizeHint());
+  const int width = std::max({play.width(), import.width(),
+                              statusLabel->fontMetrics().averageCharWidth() * kStatusCharsAtLeastShown});
+  auto linesAtMost = [width](const QLabel* label, int lines) {
+    const QMargins m = label->contentsMargins();
+    const int wrapped = label->heightForWidth(width);  // none for an empty QLabel
+    const int needed = wrapped >= 0 ? wrapped : label->sizeHint().height();
+    return std::min(needed, label->fontMetrics().height() * lines + m.top() + m.bottom());
+  };
+  // The command's first line too, so that an empty one does not bring up the scroll bar.
+  const int height = linesAtMost(statusLabel, kStatusLinesAtLeastShown) +
+                     linesAtMost(detailLabel, kDetailLinesAtLeastShown) + play.height() + import.height() +
+                     linesAtMost(commandLabel, 1) + 4 * spacing;
+  return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
 void MainWindow::refreshStatus() {

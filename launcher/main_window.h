@@ -25,6 +25,17 @@ class QSpinBox;
 class QWidget;
 class LauncherDialogs;
 
+// The banner's least height: in a short window it gives way to the status
+// and the buttons down to this; a strip of it still shows.
+inline constexpr int kBannerMinimumHeight = 48;
+// The window's least size: the buttons whole, a status line this many
+// average characters wide, and the status and detail lines whole as they wrap
+// at that width, each up to this many lines. A longer one scrolls there (at a
+// larger size the banner gives way to it first).
+inline constexpr int kStatusCharsAtLeastShown = 40;
+inline constexpr int kStatusLinesAtLeastShown = 6;
+inline constexpr int kDetailLinesAtLeastShown = 4;
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
@@ -44,7 +55,10 @@ class MainWindow : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // Closing during an import stops the worker and waits for it.
+  // Closing during an import (the window's own close request or the progress
+  // dialog's) stops the worker and waits for it: the archive tool ended, the
+  // scratch folder removed, the target left marked as unfinished, then the
+  // window closes.
   void closeEvent(QCloseEvent* event) override;
 
  private slots:
@@ -69,6 +83,9 @@ class MainWindow : public QMainWindow {
   LauncherDialogs& dialogs();
   // Asks a running import to stop, waits for its worker and runs its completion.
   void stopImport();
+  // The least room for the lines and buttons under the banner, for what they
+  // say now: the window's least size follows from it.
+  QSize leastGameTabContentSize() const;
 
   GameProfile profile;
   LauncherSettings settings;

@@ -1,8 +1,9 @@
 // Draws the launcher's banner (2352 x 1008, RGB) and window icon
 // (1600 x 1600, RGBA) into the given folder: a boxing ring under a spotlight
 // with the game's name, in the theme's colours. Also the theme's arrows for
-// combo boxes and spin boxes (10 x 6, RGBA): a style sheet that styles those
-// controls' buttons draws no arrow of its own.
+// combo boxes and spin boxes (10 x 6, RGBA) and the tab bar's scroll buttons
+// (6 x 10): a style sheet that styles those controls' buttons draws no arrow
+// of its own.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -127,17 +128,32 @@ QImage makeIcon() {
   return image;
 }
 
-// A filled triangle pointing up or down, centred in a 10 x 6 image.
-QImage makeArrow(bool up, const QColor& colour) {
-  QImage image(10, 6, QImage::Format_ARGB32);
+enum class Direction { Up, Down, Left, Right };
+
+// A filled triangle pointing one way, centred in a 10 x 6 image (up, down)
+// or a 6 x 10 one (left, right).
+QImage makeArrow(Direction direction, const QColor& colour) {
+  const bool across = direction == Direction::Left || direction == Direction::Right;
+  QImage image(across ? 6 : 10, across ? 10 : 6, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
-  const QPolygonF down{QPointF(0.5, 0.5), QPointF(9.5, 0.5), QPointF(5, 5.5)};
-  const QPolygonF upward{QPointF(0.5, 5.5), QPointF(9.5, 5.5), QPointF(5, 0.5)};
-  p.drawPolygon(up ? upward : down);
+  switch (direction) {
+    case Direction::Up:
+      p.drawPolygon(QPolygonF{QPointF(0.5, 5.5), QPointF(9.5, 5.5), QPointF(5, 0.5)});
+      break;
+    case Direction::Down:
+      p.drawPolygon(QPolygonF{QPointF(0.5, 0.5), QPointF(9.5, 0.5), QPointF(5, 5.5)});
+      break;
+    case Direction::Left:
+      p.drawPolygon(QPolygonF{QPointF(5.5, 0.5), QPointF(5.5, 9.5), QPointF(0.5, 5)});
+      break;
+    case Direction::Right:
+      p.drawPolygon(QPolygonF{QPointF(0.5, 0.5), QPointF(0.5, 9.5), QPointF(5.5, 5)});
+      break;
+  }
   return image;
 }
 
@@ -157,13 +173,18 @@ int main(int argc, char** argv) {
   // The arrows of enabled controls, and of disabled ones or at the end of a range ("off").
   struct Arrow {
     const char* name;
-    bool up;
+    Direction direction;
     QColor colour;
   };
   for (const Arrow& a :
-       {Arrow{"arrow-up.png", true, kDimText}, Arrow{"arrow-down.png", false, kDimText},
-        Arrow{"arrow-up-off.png", true, kBorder}, Arrow{"arrow-down-off.png", false, kBorder}}) {
-    if (!makeArrow(a.up, a.colour).save(out.filePath(QLatin1String(a.name)), "PNG", 9)) return 1;
+       {Arrow{"arrow-up.png", Direction::Up, kDimText}, Arrow{"arrow-down.png", Direction::Down, kDimText},
+        Arrow{"arrow-up-off.png", Direction::Up, kBorder},
+        Arrow{"arrow-down-off.png", Direction::Down, kBorder},
+        Arrow{"arrow-left.png", Direction::Left, kDimText},
+        Arrow{"arrow-right.png", Direction::Right, kDimText},
+        Arrow{"arrow-left-off.png", Direction::Left, kBorder},
+        Arrow{"arrow-right-off.png", Direction::Right, kBorder}}) {
+    if (!makeArrow(a.direction, a.colour).save(out.filePath(QLatin1String(a.name)), "PNG", 9)) return 1;
   }
   return 0;
 }

@@ -275,7 +275,7 @@ TEST_F(ImportFlowTest, TargetOrScratchFolderThatCannotBeMadeIsReportedAsSuch) {
                             .arg(QDir(chosen).filePath(QStringLiteral("blocked/.import-scratch")))});
 }
 
-TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
+TEST_F(ImportFlowTest, ProgressDialogBlocksTheWindowAndStaysWhileTheWorkerRuns) {
   // The tool waits for a go-ahead, so the dialog can be looked at while the worker runs.
   const QString go = work(QStringLiteral("go"));
   fakeTool(QStringLiteral("while [ ! -f '%1' ]; do sleep 0.02; done\n"
@@ -289,22 +289,25 @@ TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
   auto* dialog = window->findChild<QProgressDialog*>();
   ASSERT_NE(dialog, nullptr);
   // As made, before the worker's first word reaches it: a busy indicator
-  // without a cancel button, modal to the window.
+  // without a cancel button, a window of its own over the launcher's, whose
+  // contents take no input meanwhile.
   EXPECT_EQ(dialog->labelText(), QStringLiteral("Extracting..."));
   EXPECT_TRUE(dialog->isVisible());
+  EXPECT_TRUE(dialog->isWindow());
+  EXPECT_EQ(dialog->parentWidget(), window.get());
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Import XBLA package"));
-  EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
   EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty());
   EXPECT_EQ(dialog->minimum(), 0);
   EXPECT_EQ(dialog->maximum(), 0);
   EXPECT_FALSE(access().import()->isEnabled());
+  EXPECT_FALSE(window->centralWidget()->isEnabled());
   ASSERT_TRUE(launcher_test::waitUntil(
       [&] { return dialog->labelText() == QStringLiteral("Unpacking archive..."); }));
 
-  // Neither Escape nor a close request dismisses it while the import goes on.
+  // Escape does not cancel the import. (A close request quits the launcher;
+  // the window tests deliver those through an X server.)
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(dialog, &escape);
-  dialog->close();
   launcher_test::waitUntil([] { return false; }, 100);
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(access().import()->isEnabled());
@@ -314,6 +317,7 @@ TEST_F(ImportFlowTest, ProgressDialogIsModalAndStaysWhileTheWorkerRuns) {
       [&] { return access().import()->isEnabled() && window->findChildren<QProgressDialog*>().isEmpty(); }));
   EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
   EXPECT_EQ(access().status()->text(), QStringLiteral("Imported slow: 1 files, 0 MB extracted"));
+  EXPECT_TRUE(window->centralWidget()->isEnabled());
 }
 
 TEST_F(ImportFlowTest, ClosingTheWindowStopsTheImportCleanly) {

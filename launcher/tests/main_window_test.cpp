@@ -168,6 +168,18 @@ TEST_F(MainWindowTest, BannerIsOnlyScaledDown) {
   launcher_test::waitUntil([&] { return a.banner()->pixmap().width() == 2352; }, 2000);
   EXPECT_EQ(a.banner()->pixmap().size(), QSize(2352, 1008));
   EXPECT_EQ(a.banner()->height(), 1008);
+
+  // Wide and short: the lines keep their room and the banner fits the height
+  // left, narrower than the window, its proportions kept.
+  w.resize(1280, 680);
+  launcher_test::waitUntil([&] { return a.banner()->pixmap().height() == a.banner()->height(); }, 2000);
+  const int byWidth = 1008 * a.banner()->width() / 2352;
+  EXPECT_LT(a.banner()->height(), byWidth);
+  EXPECT_EQ(a.banner()->pixmap().height(), a.banner()->height());
+  EXPECT_LT(a.banner()->pixmap().width(), a.banner()->width());
+  EXPECT_NEAR(a.banner()->pixmap().width(), 2352 * a.banner()->height() / 1008, 1);
+  EXPECT_LE(a.banner()->geometry().bottom(), a.status()->mapTo(a.banner()->parentWidget(), QPoint(0, 0)).y());
+  EXPECT_EQ(a.import()->visibleRegion().boundingRect(), a.import()->rect());
 }
 
 TEST_F(MainWindowTest, OutOfRangeSettingsAreCorrectedInMemoryAndSavedLater) {

@@ -1,5 +1,6 @@
 // The main window on a real X server (run under xvfb-run): it renders with
-// the theme in every state, keeps its size whatever the texts say, and every
+// the theme in every state, keeps its size whatever the texts say, shows
+// every line and button of the game tab from its least size up, and every
 // control shows its state. Each test saves its pictures beside the test's
 // working folder (screenshot*.png) for a look.
 #include <QAbstractItemView>
@@ -11,9 +12,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -26,15 +27,18 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
-#include <filesystem>
 
 #include "launcher/game_detection.h"
 #include "launcher/game_profile.h"
 #include "launcher/main_window.h"
+#include "launcher/tests/fake_dialogs.h"
 #include "launcher/tests/main_window_access.h"
 #include "launcher/tests/test_support.h"
+#include "launcher/tests/x_server.h"
 #include "launcher/theme.h"
 
 namespace {
@@ -45,6 +49,7 @@ const QRgb kGroupBackground = qRgb(0x16, 0x24, 0x2a);
 const QRgb kPopupBackground = qRgb(0x11, 0x1a, 0x1d);
 const QRgb kButtonBackground = qRgb(0x14, 0x33, 0x3b);
 const QRgb kDimText = qRgb(0x8f, 0xb0, 0xb5);
+const QRgb kBorder = qRgb(0x27, 0x4b, 0x52);
 
 QRgb accent() { return QColor(gameProfile().accentColor).rgb(); }
 
@@ -112,9 +117,6 @@ class ScreenshotTest : public launcher_test::LauncherTest {
     launcher_test::app().setStyleSheet(QString());
     LauncherTest::TearDown();
   }
-  // Runs this one test again in a child process under xvfb-run.
-  void runUnderXvfb();
-
   // A game installed in the home folder's "Games"; with program, the program
   // set lies in it too, else beside the launcher (the status then names both).
   QString installGame(const QString& name, bool program) {
@@ -133,39 +135,6 @@ class ScreenshotTest : public launcher_test::LauncherTest {
     settle();
   }
 };
-
-void ScreenshotTest::runUnderXvfb() {
-  if (qEnvironmentVariableIsSet("GORVANE_SCREENSHOT_CHILD")) FAIL() << "xvfb-run gave no display";
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  const QString selfName = QStringLiteral("%1.%2").arg(QString::fromLatin1(info->test_suite_name()),
-                                                       QString::fromLatin1(info->name()));
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("GORVANE_SCREENSHOT_CHILD"), QStringLiteral("1"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-  child.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                     self, QStringLiteral("--gtest_filter=") + selfName});
-  EXPECT_TRUE(child.waitForFinished(100000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-  EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-  EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
-}
-
-// Without a display the test runs itself again under xvfb-run (and skips
-// when there is none); with one, it goes on only on an X server.
-#define RUN_ON_AN_X_SERVER()                                                  \
-  if (qEnvironmentVariableIsEmpty("DISPLAY")) {                               \
-    if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) \
-      GTEST_SKIP() << "no X display and no xvfb-run";                         \
-    runUnderXvfb();                                                           \
-    return;                                                                   \
-  }                                                                           \
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "not on an X server"
 
 TEST_F(ScreenshotTest, MainWindowRendersWithTheTheme) {
   RUN_ON_AN_X_SERVER();
@@ -381,6 +350,75 @@ TEST_F(ScreenshotTest, SettingsControlsShowWhatTheyAre) {
   combo->hidePopup();
 }
 
+// While an import runs, its dialog shows over the window, the window keeps
+// its look (the banner in its colours) and takes no clicks; afterwards it
+// takes them again.
+TEST_F(ScreenshotTest, RunningImportShowsItsDialogOverTheWindow) {
+  RUN_ON_AN_X_SERVER();
+  const QString go = QDir(workFolder()).filePath(QStringLiteral("go"));
+  launcher_test::writeScript(QDir(fakeLauncherFolder()).filePath(QStringLiteral("7zz")),
+                             QStringLiteral("out=\"${3#-o}\"\nwhile [ ! -f '%1' ]; do sleep 0.02; done\n"
+                                            "mkdir -p \"$out/G\" && echo x > \"$out/G/default.xex\"")
+                                 .arg(go));
+  const QString archive = QDir(workFolder()).filePath(QStringLiteral("slow.zip"));
+  launcher_test::writeFile(archive, QByteArray::fromHex("504B0304"));
+  MainWindow w;
+  auto dialogs = std::make_unique<FakeDialogs>();
+  FakeDialogs* fake = dialogs.get();
+  w.setDialogs(std::move(dialogs));
+  showWindow(w);
+  MainWindowTestAccess a(w);
+  auto* tabs = qobject_cast<QTabWidget*>(w.centralWidget());
+  ASSERT_NE(tabs, nullptr);
+  const QRect banner(a.banner()->mapToGlobal(QPoint(0, 0)), a.banner()->size());
+  const QImage bannerBefore = grabScreen().copy(banner);
+
+  fake->fileReply = archive;
+  fake->folderReplies = QStringList{QDir(workFolder()).filePath(QStringLiteral("chosen"))};
+  a.import()->click();
+  auto* dialog = w.findChild<QProgressDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(launcher_test::waitUntil([&] {
+    return dialog->windowHandle() && dialog->windowHandle()->isExposed() &&
+           dialog->labelText() == QStringLiteral("Unpacking archive...");
+  }));
+  settle();
+  const QImage screen = grabScreen();
+  screen.save(shotPath(QStringLiteral("-importing")));
+  // The banner where the dialog leaves it in view, pixel for pixel as before.
+  const QRect dialogRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size());
+  int compared = 0, changed = 0;
+  for (int y = 0; y < banner.height(); ++y) {
+    for (int x = 0; x < banner.width(); ++x) {
+      if (dialogRect.adjusted(-8, -40, 8, 8).contains(banner.topLeft() + QPoint(x, y))) continue;
+      ++compared;
+      changed += screen.pixel(banner.left() + x, banner.top() + y) != bannerBefore.pixel(x, y);
+    }
+  }
+  EXPECT_GT(compared, banner.width() * banner.height() / 2);
+  EXPECT_EQ(changed, 0) << "the banner changed its look during the import";
+  EXPECT_GT(share(screen, dialogRect, kPopupBackground), 0.3) << "the dialog is not over the window";
+
+  // A click on the "Settings" tab goes nowhere while the import runs.
+  const QRect settingsTab(tabs->tabBar()->mapToGlobal(tabs->tabBar()->tabRect(1).topLeft()),
+                          tabs->tabBar()->tabRect(1).size());
+  auto clickSettingsTab = [&] {
+    ASSERT_TRUE(launcher_test::xdotool(
+        {QStringLiteral("mousemove"), QString::number(settingsTab.center().x()),
+         QString::number(settingsTab.center().y()), QStringLiteral("click"), QStringLiteral("1")}));
+  };
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  clickSettingsTab();
+  settle();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+
+  launcher_test::writeFile(go, "go");
+  ASSERT_TRUE(launcher_test::waitUntil([&] { return w.findChildren<QProgressDialog*>().isEmpty(); }));
+  EXPECT_TRUE(fake->warnings.isEmpty()) << fake->warnings.join('\n').toStdString();
+  clickSettingsTab();
+  EXPECT_TRUE(launcher_test::waitUntil([&] { return tabs->currentIndex() == 1; }, 5000));
+}
+
 TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   RUN_ON_AN_X_SERVER();
   MainWindow w;
@@ -389,7 +427,6 @@ TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   QProgressDialog dialog(QStringLiteral("Copying media/ui/menu.pak"), QString(), 0, 10, &w);
   dialog.setCancelButton(nullptr);
   dialog.setWindowTitle(QStringLiteral("Import XBLA package"));
-  dialog.setWindowModality(Qt::WindowModal);
   dialog.setMinimumDuration(0);
   dialog.setValue(5);
   dialog.show();
@@ -404,6 +441,156 @@ TEST_F(ScreenshotTest, ProgressDialogIsThemed) {
   ASSERT_NE(bar, nullptr);
   const QRect barRect(bar->mapTo(&dialog, QPoint(0, 0)), bar->size());
   EXPECT_GT(share(shot, barRect, accent()), 0.2) << "the bar's filled part is not in the accent";
+}
+
+// At its least size, at the least height of a 640 px wide window, at the
+// least width and in a wide, short window, every line and button of the game
+// tab shows whole without scrolling, and the banner fits into the height the
+// lines leave.
+TEST_F(ScreenshotTest, GameTabShowsEverythingAtEverySize) {
+  RUN_ON_AN_X_SERVER();
+  struct Size {
+    const char* name;
+    QSize asked;  // a side of 1 asks for the least
+  };
+  const std::vector<Size> sizes = {
+      {"least", QSize(1, 1)},
+      {"640-least-height", QSize(640, 1)},
+      {"least-width", QSize(1, 540)},
+      {"1280x680", QSize(1280, 680)},
+  };
+  enum class State { Ready, ReadyElsewhere, NotFound };
+  for (const State state : {State::Ready, State::ReadyElsewhere, State::NotFound}) {
+    for (const Size& size : sizes) {
+      const QString name = QStringLiteral("%1-%2").arg(state == State::Ready            ? "ready"
+                                                       : state == State::ReadyElsewhere ? "ready-elsewhere"
+                                                                                        : "not-found",
+                                                       QLatin1String(size.name));
+      SCOPED_TRACE(name.toStdString());
+      LauncherTest::SetUp();
+      if (state != State::NotFound) installGame(QStringLiteral("Gorvane"), state == State::Ready);
+      MainWindow w;
+      showWindow(w);
+      MainWindowTestAccess a(w);
+      const QSize least = w.minimumSize();
+      ASSERT_GT(least.width(), 0);
+      ASSERT_GT(least.height(), 0);
+      w.resize(size.asked);
+      const QSize expected = size.asked.expandedTo(least);
+      ASSERT_TRUE(launcher_test::waitUntil([&] { return w.windowHandle()->size() == expected; }, 5000))
+          << "the window is " << w.windowHandle()->size().width() << " x "
+          << w.windowHandle()->size().height();
+      settle();
+      const QImage screen = grabScreen();
+      screen.save(shotPath(QStringLiteral("-size-") + name));
+      EXPECT_EQ(w.size(), expected);
+
+      auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("gameTabScroll"));
+      ASSERT_NE(scroll, nullptr);
+      // Nothing needs scrolling in these states.
+      EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+      EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+      for (QWidget* control : std::initializer_list<QWidget*>{a.status(), a.detail(), a.play(), a.import()}) {
+        SCOPED_TRACE(control == a.status()   ? "status"
+                     : control == a.detail() ? "detail"
+                     : control == a.play()   ? "PLAY"
+                                             : "import");
+        // Whole: not clipped by the scroll area or the window, and at its full size.
+        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
+        EXPECT_TRUE(w.rect().contains(inWindow(control)));
+        if (control->hasHeightForWidth()) {
+          EXPECT_GE(control->height(), control->heightForWidth(control->width()));
+        } else {
+          EXPECT_GE(control->width(), control->sizeHint().width());
+          EXPECT_GE(control->height(), control->sizeHint().height());
+        }
+      }
+      // PLAY reaches the screen where it lies, in its colours.
+      const QRect play(a.play()->mapToGlobal(QPoint(0, 0)), a.play()->size());
+      const QRgb playColour = a.play()->isEnabled() ? accent() : kButtonBackground;
+      EXPECT_GT(share(screen, play.adjusted(4, 4, -4, -4), playColour), 0.5);
+
+      // The banner above the lines, its picture inside the label at the label's
+      // height or width, never stretched.
+      const QLabel* banner = a.banner();
+      EXPECT_GE(banner->height(), kBannerMinimumHeight);
+      EXPECT_LE(inWindow(banner).bottom(), inWindow(a.status()).top());
+      const QPixmap picture = banner->pixmap();
+      ASSERT_FALSE(picture.isNull());
+      EXPECT_LE(picture.width(), banner->width());
+      EXPECT_LE(picture.height(), banner->height());
+      EXPECT_TRUE(picture.width() == banner->width() || picture.height() == banner->height())
+          << "the banner does not fill its room: " << picture.width() << " x " << picture.height() << " in "
+          << banner->width() << " x " << banner->height();
+      const QPixmap full(QStringLiteral(":/assets/banner.png"));
+      EXPECT_NEAR(double(picture.width()) / picture.height(), double(full.width()) / full.height(), 0.02);
+    }
+  }
+}
+
+// The tab bar's scroll arrows, shown when the tabs do not fit side by side:
+// theme colours, no light platform button, an arrow on each, the one at the
+// end of the range faded.
+TEST_F(ScreenshotTest, TabBarScrollArrowsAreThemed) {
+  RUN_ON_AN_X_SERVER();
+  // The window's tabs fit at its least width; a window made as the
+  // launcher's, narrower than its tabs, shows the arrows.
+  QMainWindow host;
+  auto* tabs = new QTabWidget(&host);
+  tabs->setDocumentMode(true);
+  tabs->tabBar()->setDrawBase(false);
+  tabs->addTab(new QWidget, QStringLiteral("Game"));
+  tabs->addTab(new QWidget, QStringLiteral("Settings"));
+  host.setCentralWidget(tabs);
+  host.resize(tabs->tabBar()->tabRect(0).width() + 20, 120);
+  host.move(0, 0);
+  host.show();
+  ASSERT_TRUE(launcher_test::waitUntil(
+      [&] { return host.windowHandle() && host.windowHandle()->isExposed(); }, 10000));
+  settle();
+  QTabBar* bar = tabs->tabBar();
+  QList<QToolButton*> arrows;
+  for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+    if (button->isVisible()) arrows << button;
+  }
+  ASSERT_EQ(arrows.size(), 2) << "the tab bar shows no scroll arrows";
+  // At the start of the range the left arrow is off and faded, the right one
+  // leads on; scrolled to the end, the other way round.
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at the start" : "at the end");
+    if (!atStart) {
+      for (QToolButton* arrow : arrows) {
+        if (arrow->arrowType() == Qt::RightArrow) arrow->click();
+      }
+      settle();
+    }
+    // As the screen shows it.
+    const QImage shot = grabScreen().copy(QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size()));
+    shot.save(shotPath(atStart ? QStringLiteral("-tab-arrows") : QStringLiteral("-tab-arrows-end")));
+    // Nor the platform's light grey where a scrolled tab is cut off: the
+    // theme has no light neutral grey.
+    int greys = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        greys += qRed(p) > 0xb0 && std::abs(qRed(p) - qGreen(p)) <= 2 && std::abs(qRed(p) - qBlue(p)) <= 2;
+      }
+    }
+    EXPECT_EQ(greys, 0) << "light platform marks on the tab bar";
+    for (QToolButton* arrow : arrows) {
+      SCOPED_TRACE(arrow->arrowType() == Qt::LeftArrow ? "left" : "right");
+      const QRect area(arrow->mapTo(bar, QPoint(0, 0)), arrow->size());
+      EXPECT_LT(lightShare(shot, area), 0.01) << "a light platform button";
+      EXPECT_GT(share(shot, area, kPopupBackground) + share(shot, area, kButtonBackground), 0.4)
+          << "the button's background is not the theme's";
+      const bool live = arrow->isEnabled();
+      EXPECT_EQ(live, (arrow->arrowType() == Qt::RightArrow) == atStart);
+      EXPECT_GT(share(shot, area, live ? kDimText : kBorder, 24), 0.02) << "no arrow in the theme's colour";
+      if (!live) {
+        EXPECT_EQ(share(shot, area, kDimText, 12), 0.0) << "the arrow out of the range looks live";
+      }
+    }
+  }
 }
 
 }  // namespace
