@@ -115,7 +115,10 @@ uint32_t PachEntryUnpackedSize(const PachHandle* handle, int32_t index) {
   uint32_t tag = TagOf(data, stored);
   if (tag == kTagBpe || tag == kTagZlib) {
     if (stored < kCompressedHeaderSize) return 0;
-    return LoadLE32(data + 12);
+    // The size is the entry's own claim: callers allocate it, so a damaged
+    // or hostile header claiming gigabytes is no entry at all.
+    uint32_t claimed = LoadLE32(data + 12);
+    return claimed <= files_data::kMaxUnpackedEntrySize ? claimed : 0;
   }
   return stored;
 }
@@ -128,6 +131,10 @@ int32_t PachUnpackEntry(const PachHandle* handle, uint8_t* destination, int32_t 
   // The destination must hold the whole entry.
   if (unpacked > capacity) return 0;
   uint32_t tag = TagOf(data, stored);
+  // A compressed entry whose claimed size is refused unpacks to nothing.
+  if ((tag == kTagBpe || tag == kTagZlib) && unpacked == 0 && stored >= kCompressedHeaderSize &&
+      LoadLE32(data + 12) != 0)
+    return 0;
   if (tag == kTagBpe) {
     if (stored < kCompressedHeaderSize) return 0;
     return BpeExpand(data, stored, destination, unpacked) ? 1 : 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/files_data.h"
 #include "engine/files/tests/files_test_heaps.h"
 #include "engine/files/zlib_entry.h"
 #include "tools/fixtures/pack_writer.h"
@@ -176,6 +177,27 @@ TEST(Pach, MalformedPacksGiveFailureValues) {
   PachOpen(&h, none.data(), uint32_t(none.size()), 0);
   EXPECT_EQ(PachFindEntry(&h, 0), -1);
   EXPECT_EQ(PachEntryData(&h, 0), nullptr);
+}
+
+TEST(Pach, CompressedEntryClaimingTooMuchIsRefused) {
+  FilesTestHeaps heaps;
+  // Each compressed kind with a header whose unpacked size is past the limit:
+  // no size to allocate, nothing unpacked, nothing extracted.
+  for (const char* tag : {"BPE ", "ZLIB"}) {
+    for (uint32_t claim : {files_data::kMaxUnpackedEntrySize + 1, 0xFFFFFFFFu}) {
+      std::vector<uint8_t> e(tag, tag + 4);
+      e.resize(12, 0);
+      for (int i = 0; i < 4; ++i) e.push_back(uint8_t(claim >> (8 * i)));
+      e.insert(e.end(), {0xFF, 0x41, 0x42, 0x43});
+      auto pack = fixtures::WriteRawPack({{1, e}});
+      PachHandle h;
+      PachOpen(&h, pack.data(), uint32_t(pack.size()), 0);
+      EXPECT_EQ(PachEntryUnpackedSize(&h, 0), 0u) << tag << " " << claim;
+      uint8_t out[16] = {};
+      EXPECT_EQ(PachUnpackEntry(&h, out, 0, sizeof out), 0) << tag << " " << claim;
+      EXPECT_EQ(PachExtractEntry(&h, 0), nullptr) << tag << " " << claim;
+    }
+  }
 }
 
 TEST(ZlibEntry, VersionTruncationAndCorruption) {
