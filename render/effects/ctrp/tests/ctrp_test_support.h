@@ -98,4 +98,34 @@ inline void StartAndStep(EffectDataRoot* root) {
   SwapAndStep(root);
 }
 
+// One group of the given elements, its items reset, for calling the
+// element operations one at a time.
+class KindTest : public CtrpTest {
+ protected:
+  void Load(uint32_t drawMode, uint16_t capacity, std::vector<fixtures::CtrpElementSpec> elements) {
+    root = ParseKept(OneGroup(drawMode, capacity, std::move(elements)));
+    ASSERT_NE(root, nullptr);
+    g = GroupOf(root);
+    ResetItemStore(&g->itemStore);
+  }
+  EffectElement* E(uint32_t j = 0) { return ElementOf(root, 0, j); }
+  EffectItem& Item(uint32_t i) { return g->itemStore->items[i]; }
+  EffectGroupRecord* Record() { return g->record; }
+  // Item i alive at the given age.
+  EffectItem& Live(uint32_t i, uint16_t age, uint16_t lifetime = 100) {
+    EffectItem& item = Item(i);
+    item.lifetime = lifetime;
+    item.age = age;
+    return item;
+  }
+  // The frame counter of the write set (and of the read set).
+  void SetFrame(uint32_t f) {
+    WriteSet(g).frameCounter->store(f);
+    ReadSet(g).frameCounter->store(f);
+  }
+  Matrix4& GroupTransform() { return *ReadSet(g).transform; }
+  EffectDataRoot* root = nullptr;
+  EffectGroup* g = nullptr;
+};
+
 }  // namespace ctrp_test
