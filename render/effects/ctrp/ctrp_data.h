@@ -176,9 +176,10 @@ inline constexpr float kCtrpBlockConstant = 1.0f;
 inline constexpr float kCtrpTemplateDepth = 0.0f;
 // The ring set-up's view bounds, used until the stage's are installed.
 inline constexpr int32_t kCtrpDefaultViewBound = 600;
-// The most vertices one batch record holds (a whole number of quads); a
-// longer run goes into several records.
-inline constexpr uint32_t kCtrpBatchMaxVertices = 6 * 4096;
+// The most vertices one batch record holds (a whole number of quads, 72 KB
+// of vertex data, well inside a worker's command buffer); a longer run goes
+// into several records.
+inline constexpr uint32_t kCtrpBatchMaxVertices = 6 * 512;
 // Shader constant registers and record codes of the drawing.
 inline constexpr uint32_t kCtrpUserWordRegister = 200;
 inline constexpr uint32_t kCtrpViewMatrixRegister = 54;
