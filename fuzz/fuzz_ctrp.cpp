@@ -37,7 +37,7 @@ struct World {
     SetThreadHeap(LastHeapIndex());
     InstallRenderItemTable(&items, 0, 64, 0);
     InstallEffectHandleTable(&effects, 0, 8, 0);
-    InstallRegistryHandleTable(&declarations, 0, 8, 0);
+    InstallRegistryHandleTable(&declarationTable, 0, 8, 0);
     renderer.device = &device;
     gRenderer.store(&renderer);
     rt = CreateRenderThread(0, LastHeapIndex(), 2, 2, kFuzzFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
@@ -50,6 +50,14 @@ struct World {
     std::memcpy(effect.name, name.text, 16);
     RegisterGameEffect(&library.effectRefs[0], &effect);
     CreateEffectSharedResources();
+    // The declarations live as long as the library, whose entries lie in the
+    // engine heaps' arena: the world holds them too, so that they stay
+    // reachable once that arena goes at exit.
+    for (const d3d::VertexElement* shader : {kCtrpQuadShader, kCtrpPointShader}) {
+      HandleRef ref{0, nullptr};
+      FindVertexDeclaration(&ref, &library, shader);
+      if (ref.object != nullptr) declarations.push_back(static_cast<VertexDeclarationEntry*>(ref.object)->declaration);
+    }
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);
     MultiplyThreadMatrix(&renderer, &camera);
@@ -58,11 +66,12 @@ struct World {
   Renderer renderer{};
   HandleTable items{};
   HandleTable effects{};
-  HandleTable declarations{};
+  HandleTable declarationTable{};
   RenderThread* rt = nullptr;
   ShaderLibrary library{};
   GameEffect effect{};
   ViewCamera camera;
+  std::vector<d3d::VertexDeclaration*> declarations;
 };
 
 }  // namespace
