@@ -40,7 +40,8 @@ struct World {
     InstallRegistryHandleTable(&declarationTable, 0, 8, 0);
     renderer.device = &device;
     gRenderer.store(&renderer);
-    rt = CreateRenderThread(0, LastHeapIndex(), 2, 2, kFuzzFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    rt = CreateRenderThread(0, LastHeapIndex(), 2, 2, kFuzzFrameBlockUnits, nullptr, GetCurrentThreadId(),
+                            nullptr);
     InitShaderLibrary(&library, 4);
     ResetShaderLibraryEffects(&library, 1);
     std::memset(&effect, 0, sizeof effect);
@@ -56,7 +57,8 @@ struct World {
     for (const d3d::VertexElement* shader : {kCtrpQuadShader, kCtrpPointShader}) {
       HandleRef ref{0, nullptr};
       FindVertexDeclaration(&ref, &library, shader);
-      if (ref.object != nullptr) declarations.push_back(static_cast<VertexDeclarationEntry*>(ref.object)->declaration);
+      if (ref.object != nullptr)
+        declarations.push_back(static_cast<VertexDeclarationEntry*>(ref.object)->declaration);
     }
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);
@@ -84,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   crt::SeedThreadRandom(1);
   std::vector<uint8_t> file(data, data + size);
   DataFileLoader loader;
-  if (loader.LoadDataFile(file.empty() ? nullptr : file.data(), uint32_t(size), LastHeapIndex()) == 0) return 0;
+  if (loader.LoadDataFile(file.empty() ? nullptr : file.data(), uint32_t(size), LastHeapIndex()) == 0)
+    return 0;
   // The file's bytes are not kept: the loader works from its own copy.
   std::memset(file.data(), 0xA5, file.size());
   loader.StartEffect(0, uint32_t(size % 3));

@@ -387,11 +387,16 @@ fixtures::CtrpFileSpec AllKindsEffect() {
   b.itemCapacity = 8;
   b.translationOnly = 1;
   b.elements = {
-      CtrpElement(0, 0, 30, {1, 0, 25, 0, 0.3f, 0, 10, 5}), CtrpElement(4, 0, 60, {0, 0, 0, 0, 0, 1}),
-      CtrpElement(12, 0, 60, {2, 3, 4, -0.01f, 5}),         CtrpElement(14, 0, 60, {1, 2, 1, 1}),
-      CtrpElement(16, 0, 60, {0, 0.5f, 0, 100}),            CtrpElement(21, 0, 60, {0, 0, 30, 10, 10, 10, 1}),
-      CtrpElement(23, 0, 60, {5, 5, 5, 2, 2, 2, 0, 0}),     CtrpElement(27, 0, 60, {2, 1.5f, 1.5f, 0.5f, 0.5f, 5, 0.1f}),
-      CtrpElement(28, 0, 60, {3, 0, 0.1f, 0, 0.05f, 0.05f, 0.05f, 1, 1}), CtrpElement(35, 0, 60, {1, 1, 1}),
+      CtrpElement(0, 0, 30, {1, 0, 25, 0, 0.3f, 0, 10, 5}),
+      CtrpElement(4, 0, 60, {0, 0, 0, 0, 0, 1}),
+      CtrpElement(12, 0, 60, {2, 3, 4, -0.01f, 5}),
+      CtrpElement(14, 0, 60, {1, 2, 1, 1}),
+      CtrpElement(16, 0, 60, {0, 0.5f, 0, 100}),
+      CtrpElement(21, 0, 60, {0, 0, 30, 10, 10, 10, 1}),
+      CtrpElement(23, 0, 60, {5, 5, 5, 2, 2, 2, 0, 0}),
+      CtrpElement(27, 0, 60, {2, 1.5f, 1.5f, 0.5f, 0.5f, 5, 0.1f}),
+      CtrpElement(28, 0, 60, {3, 0, 0.1f, 0, 0.05f, 0.05f, 0.05f, 1, 1}),
+      CtrpElement(35, 0, 60, {1, 1, 1}),
   };
   fixtures::CtrpGroupSpec c;
   c.drawMode = 1;
@@ -445,10 +450,10 @@ void Render(std::vector<Seed>& seeds) {
   fixtures::CtrpFileSpec endless = AllKindsEffect();
   endless.groups[0].elements[0].wordB = 0xFFFF;
   const auto definition = fixtures::WriteCtrp(AllKindsEffect());
-  seeds.push_back({"fuzz_effect_set", "linked.pak",
-                   fixtures::WriteEffectSet(
-                       {{definition, textures}, {fixtures::WriteCtrp(endless), textures}, {definition, {}}},
-                       {{2, 0}})});
+  seeds.push_back(
+      {"fuzz_effect_set", "linked.pak",
+       fixtures::WriteEffectSet(
+           {{definition, textures}, {fixtures::WriteCtrp(endless), textures}, {definition, {}}}, {{2, 0}})});
   seeds.push_back(
       {"fuzz_effect_set", "plain.pak", fixtures::WriteEffectSet({{{1, 2}, {}}, {{3}, textures}})});
 

@@ -63,8 +63,8 @@ std::vector<uint8_t> Definition(float cone) {
   g.itemCapacity = kCapacity;
   // The emission ends by itself at frame 12.
   g.elements = {fixtures::CtrpElement(0, 0, 12, {1, 0, kLife, 0, 1, 0, cone, 0}),
-                fixtures::CtrpElement(1, 0, 1000, {0, -0.5f, 0, 1, 0, 0}), fixtures::CtrpElement(2, 0, 1000, {4, 0, 0}),
-                fixtures::CtrpElement(6, 0, 1000, {0, 0})};
+                fixtures::CtrpElement(1, 0, 1000, {0, -0.5f, 0, 1, 0, 0}),
+                fixtures::CtrpElement(2, 0, 1000, {4, 0, 0}), fixtures::CtrpElement(6, 0, 1000, {0, 0})};
   spec.groups = {g};
   spec.resourceNames = {"spark.png"};
   return fixtures::WriteCtrp(spec);
@@ -109,7 +109,8 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
     FillEffectSetDescriptor(&d, 0, 1, 0, 30, 39, 0);
     char name[64];
     BuildEffectSetFileName(name, sizeof name, d);
-    const std::vector<uint8_t> texture = fixtures::WritePng(2, 2, {0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});
+    const std::vector<uint8_t> texture =
+        fixtures::WritePng(2, 2, {0xFFFFFFFFu, 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u});
     files.files[name] =
         fixtures::WriteEffectSet({{Definition(cone), fixtures::WriteResourceSet({{"spark", texture}})}});
     EXPECT_EQ(LoadEffectSetIntoSlot(d, 1), 1u);
@@ -179,7 +180,8 @@ class EffectThreadsTest : public ctrp_draw::DrawWorld {
       }
       run.frames.push_back(drawn);
       if (f == 1) run.stepsAfterStart = WriteSet(RootGroup(item.root, 0)).frameCounter->load();
-      if (f == endAt + 1) run.stoppedBit = WriteSet(RootGroup(item.root, 0)).stateWord->load() & kGroupEmissionStopped;
+      if (f == endAt + 1)
+        run.stoppedBit = WriteSet(RootGroup(item.root, 0)).stateWord->load() & kGroupEmissionStopped;
     }
     done.store(true);
     sync.arrive_and_wait();
