@@ -251,7 +251,9 @@ TEST_F(EffectThreadsTest, AnEffectPlaysOnTheLoaderThreadAndDrawsOnAWorker) {
   EXPECT_EQ(run.activeAtEnd, 0);
   bool sawPlaying = false, sawDone = false;
   for (size_t f = endAt; f < run.queries.size(); ++f) {
-    if (run.queries[f] == 2) EXPECT_FALSE(sawDone) << f;
+    if (run.queries[f] == 2) {
+      EXPECT_FALSE(sawDone) << f;
+    }
     sawPlaying |= run.queries[f] == 2;
     sawDone |= run.queries[f] == 0;
   }
