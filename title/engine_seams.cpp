@@ -1,8 +1,19 @@
 // The engine area's seams: what the boot installs and what stays empty.
+#include "render/effects/ctrp/data_file_loader.h"
 #include "title/boot_seams.h"
 
-std::span<const BootSeam> EngineSeams() { return {}; }
+namespace {
 
-void InstallEngineSeams() {}
+const BootSeam kEngineSeams[] = {
+    // The graphics resource loader's client steps: the effect loaders'
+    // frame swap and pass.
+    {"SetResourceLoaderClientSteps", &EffectLoaderStepsInstalled, nullptr},
+};
 
-void RemoveEngineSeams() {}
+}  // namespace
+
+std::span<const BootSeam> EngineSeams() { return kEngineSeams; }
+
+void InstallEngineSeams() { InstallEffectLoaderSteps(); }
+
+void RemoveEngineSeams() { RemoveEffectLoaderSteps(); }

@@ -2,6 +2,8 @@
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
+#include "match/stage/stage_load_sequence.h"
+#include "render/effects/effect_ports.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -22,15 +24,23 @@ constexpr BootSeam kMatchSeams[] = {
      "the motion routine of decision kind 3"},
     {"gCmifPorts.ccboStepWord", [] { return gCmifPorts.ccboStepWord != nullptr; }, "the 'CCBO' task's step"},
     {"gCmifPorts.ccboStep", [] { return gCmifPorts.ccboStep != nullptr; }, "the 'CCBO' task's step"},
+    {"gEffectViewBounds",
+     [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
+     nullptr},
 };
 
 }  // namespace
 
 std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
 
-void InstallMatchSeams() { ResetS4atEventHooks(); }
+void InstallMatchSeams() {
+  ResetS4atEventHooks();
+  // The effect drawing culls against the stage's view bounds.
+  gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
+}
 
 void RemoveMatchSeams() {
+  gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};
   s4atHookTableReady = 0;
 }

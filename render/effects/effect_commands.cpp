@@ -50,7 +50,7 @@ void CallListeners(EffectListenerList* list, const void* record) {
 }
 
 void SetEffectItemStageFlag(EffectSet* set, uint32_t item, uint32_t flag) {
-  if (set && set->items && item < set->itemCount) set->items[item].Instance(set->currentInstance).flag = flag;
+  if (set && set->items && item < set->itemCount) set->items[item].SetKeepStateWord(flag);
 }
 
 uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, const EffectCommand* command) {
@@ -59,20 +59,19 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
   uint32_t i = command->item;
   if (code > 8 || i >= set->itemCount || !set->items) return 0;
   EffectSetItem& item = set->items[i];
-  const uint32_t half = set->currentInstance;
   switch (code) {
     case 0:
       set->startB[i] = uint8_t(command->valueB);
       set->startC[i] = command->valueC;
       set->active[i] = 1;
-      item.EffectItemStart(half, command->valueB, command->valueC);
-      item.EffectItemSetValue(half, command->valueA);
+      item.StartEffect(command->valueB, command->valueC);
+      item.SetEffectUserWord(command->valueA);
       return 0;
     case 1:
-      item.RequestState(half, 2);
+      item.EndEmission();
       return 0;
     case 2:
-      item.RequestState(half, 3);
+      item.ResetEffect();
       return 0;
     case 3:
       SetEffectItemStageFlag(set, i, 1);
@@ -83,9 +82,9 @@ uint32_t ApplyEffectCommandToSlot(const EffectSlotEntry* entry, uint32_t code, c
     case 5:
       return set->active[i] != 0 ? 1 : 0;
     case 6:
-      return set->active[i] != 0 && item.EffectItemIsBusy(half) != 0 ? 1 : 0;
+      return set->active[i] != 0 && item.QueryEffectState() != 0 ? 1 : 0;
     case 7:
-      item.RequestState(half, 4);
+      item.StopEffect();
       return 0;
     default:
       return set->active[i] != 0 && item.HasLongKeyFrame() ? 1 : 0;
@@ -137,8 +136,7 @@ uint32_t IsEffectItemActive(uint8_t slot, uint8_t item) {
 }
 
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform) {
-  if (set && set->items && item < set->itemCount)
-    set->items[item].EffectItemPlace(set->currentInstance, transform);
+  if (set && set->items && item < set->itemCount) set->items[item].SetEffectWorldMatrix(transform);
 }
 
 void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform) {

@@ -60,7 +60,7 @@ uint32_t SendEffectCommand7(const EffectCommand* command);
 uint32_t IsEffectItemActive(uint8_t slot, uint8_t item);
 void RunEffectItemAt(EffectSet* set, uint32_t item, const Matrix4& transform);
 void RunEffectItemInSlot(uint32_t slot, uint32_t item, const Matrix4& transform);
-// Commands 3 and 4 (SetEffectInstanceFlag): writes the flag into the flag
-// word of the item's current instance half when the item is below the
-// set's count; otherwise does nothing.
+// Commands 3 and 4 (SetEffectInstanceFlag): writes the flag into the
+// keep-state word of the item's current game block when the item is below
+// the set's count; otherwise does nothing.
 void SetEffectItemStageFlag(EffectSet* set, uint32_t item, uint32_t flag);

@@ -36,8 +36,9 @@ class EffectRenderPort {
   virtual void RegisterGraphicsItem(const void* item) = 0;
   virtual bool IsGraphicsItemRegistered(const void* item) = 0;
   virtual int32_t FindRegisteredGraphicsItem(const void* item) = 0;
-  // Builds graphics resource `index` of the set from an item's graphics data.
-  virtual void BuildGraphicsResource(const EffectSet* set, uint32_t index, const uint8_t* data) = 0;
+  // Builds graphics resource `index` of the set from an item's graphics data
+  // (a resource set of `size` bytes).
+  virtual void BuildGraphicsResource(EffectSet* set, uint32_t index, const uint8_t* data, uint32_t size) = 0;
   // The graphics resource loader drops a pending entry at this address
   // (CancelGraphicsLoad); it compares addresses only.
   virtual void CancelGraphicsLoad(uintptr_t address) = 0;
@@ -63,3 +64,13 @@ class EffectRenderPort {
 
 extern EffectFileSource* gEffectFileSource;
 extern EffectRenderPort* gEffectRenderPort;
+
+// The view bounds of the effect drawing's cull test (ViewBounds): two
+// signed words the stage keeps (the match's stageTimerA and stageTimerB),
+// read where they live. The boot installs their addresses; while a word
+// is null the ring set-up's bound (kCtrpDefaultViewBound) serves.
+struct EffectViewBounds {
+  const uint32_t* horizontal = nullptr;
+  const uint32_t* vertical = nullptr;
+};
+extern EffectViewBounds gEffectViewBounds;

@@ -26,24 +26,24 @@ uint32_t ResolveHeap(int32_t heapIndex) { return heapIndex < 0 ? LastHeapIndex()
 void LoadEffectSetItemDefinition(EffectSet* set, const uint8_t* data, uint32_t size, int32_t heapIndex) {
   uint32_t fromTop = GetThreadAllocFromTop();
   SetHeapAllocMode(0);
-  set->items[set->itemCount].LoadDataFile(data, size, heapIndex);
+  set->items[set->itemCount].LoadDataFile(data, size, uint32_t(heapIndex));
   Matrix4 identity;
   MatrixIdentity(&identity);
-  set->items[set->itemCount].EffectItemSetBaseTransform(identity);
+  set->items[set->itemCount].SetEffectBaseMatrix(identity);
   SetHeapAllocMode(fromTop ? 1 : 0);
 }
 
-void AttachEffectSetItemGraphics(EffectSet* set, const uint8_t* graphics) {
+void AttachEffectSetItemGraphics(EffectSet* set, const uint8_t* graphics, uint32_t graphicsSize) {
   uint32_t c = set->itemCount;
   int32_t link = set->graphicsLink[c];
   if (link == -1) {
-    if (gEffectRenderPort) gEffectRenderPort->BuildGraphicsResource(set, c, graphics);
-    set->items[c].EffectItemBindGraphics(c);
+    if (gEffectRenderPort) gEffectRenderPort->BuildGraphicsResource(set, c, graphics, graphicsSize);
+    set->items[c].BindEffectResources(&set->graphics[c]);
   } else if (link >= 0 && uint32_t(link) < kEffectSetMaxItems) {
     // The index data names the item whose graphics this one shares; a link
     // to an item the set does not hold shares nothing.
     if (set->items && uint32_t(link) < HeapArrayCount(set->items))
-      set->items[c].EffectItemShareGraphics(set->items[link]);
+      set->items[c].ShareEffectResources(set->items[link]);
   }
 }
 
@@ -160,9 +160,10 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
       uint8_t* definition = defIndex >= 0 ? PachExtractEntry(nested, defIndex) : nullptr;
       uint8_t* graphics = gfxIndex >= 0 ? PachExtractEntry(nested, gfxIndex) : nullptr;
       uint32_t defSize = definition ? PachEntryUnpackedSize(nested, defIndex) : 0;
+      uint32_t gfxSize = graphics ? PachEntryUnpackedSize(nested, gfxIndex) : 0;
       LoadEffectSetItemDefinition(set, definition, defSize, heapIndex);
       if (gEffectRenderPort) gEffectRenderPort->RegisterGraphicsItem(&set->items[set->itemCount]);
-      AttachEffectSetItemGraphics(set, graphics);
+      AttachEffectSetItemGraphics(set, graphics, gfxSize);
       HeapFree(definition, kAllocPlain);
       HeapFree(graphics, kAllocPlain);
       PachDeleteHandle(nested);
@@ -260,7 +261,7 @@ void EffectSetFrameUpdate(EffectSet* set) {
     if (!set->active[i] || set->skipGraphicsCheck[i]) continue;
     set->graphicsReady[i] =
         gEffectRenderPort && gEffectRenderPort->IsGraphicsItemRegistered(&set->items[i]) ? 1 : 0;
-    if (set->active[i] == 1 && set->items[i].EffectItemIsBusy(set->currentInstance) != 0) set->active[i] = 2;
+    if (set->active[i] == 1 && set->items[i].QueryEffectState() != 0) set->active[i] = 2;
   }
 }
 
@@ -300,7 +301,7 @@ void DrawEffectSet(EffectSet* set) {
   for (uint32_t i = 0; i < set->itemCount; ++i) {
     if (set->active[i] != 2) continue;
     if (port->FindRegisteredGraphicsItem(&set->items[i]) >= 0) port->DrawEffectItem(&set->items[i]);
-    if (set->items[i].EffectItemIsBusy(set->currentInstance) == 0) set->active[i] = 0;
+    if (set->items[i].QueryEffectState() == 0) set->active[i] = 0;
   }
   port->EmitPassEnd(param);
 }

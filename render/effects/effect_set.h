@@ -68,8 +68,6 @@ class EffectSet : public ResourceHandle {
 
   EffectSetFramePart framePart;
   EffectSetJobPart jobPart;
-  // The instance half of every item that commands act on (0 or 1).
-  uint32_t currentInstance = 0;
   // Element 0 of an array block that keeps its count in front; null when
   // nothing was loaded.
   EffectSetItem* items = nullptr;

@@ -17,8 +17,8 @@ EffectSlotManager::EffectSlotManager() {
   for (Vector4& p : points) p = {0.0f, 0.0f, 0.0f, 1.0f};
   MatrixIdentity(&transform);
   for (uint32_t i = 0; i < kEffectSlotCount; ++i) slots[i] = {i, nullptr};
-  factor = 0.0f;
-  allReady = 0;
+  factor.store(0.0f);
+  allReady.store(0);
   gEffectSlotManager = this;
 }
 
@@ -93,18 +93,19 @@ void ReleaseAllEffectSlotsIfAny() {
 void UpdateEffectSlotsReady(EffectSlotManager* m) {
   if (!m) return;
   MutexLock(&m->lock);
-  m->allReady = 0;
   bool all = true;
   for (const EffectSlotEntry& e : m->slots)
     if (e.set && e.set->ready == 0) {
       all = false;
       break;
     }
-  if (all) m->allReady = 1;
+  // One store: the loader thread's passes read the word meanwhile and must
+  // not see a passing 0.
+  m->allReady.store(all ? 1u : 0u);
   MutexUnlock(&m->lock);
 }
 
-uint32_t AreEffectSlotsReady(EffectSlotManager* m) { return m ? m->allReady : 0; }
+uint32_t AreEffectSlotsReady(EffectSlotManager* m) { return m ? m->allReady.load() : 0; }
 
 void SetEffectSetsJobEnabled(uint32_t value) {
   EffectSlotManager* m = gEffectSlotManager;

@@ -3,6 +3,7 @@
 // companions (the group-16 request queue and the drawing settings).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/mutex_record.h"
@@ -25,8 +26,10 @@ class EffectSlotManager {
   EffectSlotEntry slots[kEffectSlotCount];
   Vector4 points[4];
   Matrix4 transform;
-  float factor = 0.0f;
-  uint32_t allReady = 0;
+  // The effect loaders' visibility range and enable word (EffectManager):
+  // the loader thread's pass reads them while the game thread sets them.
+  std::atomic<float> factor{0.0f};
+  std::atomic<uint32_t> allReady{0};
 };
 
 extern EffectSlotManager* gEffectSlotManager;

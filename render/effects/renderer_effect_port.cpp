@@ -1,36 +1,43 @@
 #include "render/effects/renderer_effect_port.h"
 
-#include <algorithm>
-
 #include "render/effects/effect_set.h"
 #include "render/renderer.h"
+#include "render/resources/graphics_resource.h"
 #include "render/resources/resource_loader.h"
 #include "render/views/effect_view.h"
 
+// The loader's lock guards its keys: sets register from the I/O thread,
+// the game thread asks each frame and the job workers draw.
 void RendererEffectPort::RegisterGraphicsItem(const void* item) {
-  std::lock_guard<std::mutex> guard(lock_);
-  if (std::find(items_.begin(), items_.end(), item) == items_.end()) items_.push_back(item);
+  ResourceLoader* loader = ResourceLoaderInstance.load();
+  const auto key = reinterpret_cast<uintptr_t>(item);
+  if (loader != nullptr && ResourceLoaderFindSlot(loader, key) < 0) ResourceLoaderAdd(loader, key);
 }
 
 bool RendererEffectPort::IsGraphicsItemRegistered(const void* item) {
-  return FindRegisteredGraphicsItem(item) >= 0;
+  return ResourceLoaderRequest(ResourceLoaderInstance.load(), reinterpret_cast<uintptr_t>(item)) != 0;
 }
 
 int32_t RendererEffectPort::FindRegisteredGraphicsItem(const void* item) {
-  std::lock_guard<std::mutex> guard(lock_);
-  auto at = std::find(items_.begin(), items_.end(), item);
-  return at == items_.end() ? -1 : int32_t(at - items_.begin());
+  return ResourceLoaderFindSlot(ResourceLoaderInstance.load(), reinterpret_cast<uintptr_t>(item));
 }
 
-void RendererEffectPort::BuildGraphicsResource(const EffectSet*, uint32_t, const uint8_t*) {}
+void RendererEffectPort::BuildGraphicsResource(EffectSet* set, uint32_t index, const uint8_t* data,
+                                               uint32_t size) {
+  if (set == nullptr || index >= kEffectSetMaxItems || data == nullptr) return;
+  GraphicsResourceSet temporary;
+  GraphicsResourceSetInit(&temporary, data, size);
+  GraphicsResourceBuild(&set->graphics[index], &temporary, 0, 0);
+  GraphicsResourceSetRelease(&temporary);
+}
 
 void RendererEffectPort::CancelGraphicsLoad(uintptr_t address) {
   ::CancelGraphicsLoad(ResourceLoaderInstance.load(), address);
 }
 
 void RendererEffectPort::UnregisterGraphicsItem(const void* item) {
-  std::lock_guard<std::mutex> guard(lock_);
-  std::erase(items_, item);
+  if (ResourceLoader* loader = ResourceLoaderInstance.load())
+    ResourceLoaderRemove(loader, reinterpret_cast<uintptr_t>(item));
 }
 
 HandleRef RendererEffectPort::FindParameterByName(const char*) { return HandleRef{0, nullptr}; }
@@ -45,4 +52,6 @@ void RendererEffectPort::ComputeView(Matrix4* transform, Matrix4* second, Vector
   FacingOffsetsInit(points);
 }
 
-void RendererEffectPort::DrawEffectItem(const void*) {}
+void RendererEffectPort::DrawEffectItem(const void* item) {
+  const_cast<EffectSetItem*>(static_cast<const EffectSetItem*>(item))->DrawEffect();
+}

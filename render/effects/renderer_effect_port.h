@@ -1,13 +1,12 @@
 // The effect module's render port as the title installs it: the render
-// command records of the base class, the registry of drawable items, and
-// the view of the drawing thread's render context. Effect items have no
-// graphics builder in the renderer yet, so items are registered but no
-// graphics resource is built for them and drawing an item emits nothing.
+// command records of the base class, the registry of drawable items (the
+// graphics resource loader, ResourceLoaderInstance: a registered item's
+// loader is a key of its, enabled for the next frame each time the set
+// asks whether the item is registered), and the view of the drawing
+// thread's render context. An item draws itself (DrawEffect).
 #pragma once
 
 #include <cstdint>
-#include <mutex>
-#include <vector>
 
 #include "render/effects/render_command_effect_port.h"
 
@@ -16,7 +15,10 @@ class RendererEffectPort final : public RenderCommandEffectPort {
   void RegisterGraphicsItem(const void* item) override;
   bool IsGraphicsItemRegistered(const void* item) override;
   int32_t FindRegisteredGraphicsItem(const void* item) override;
-  void BuildGraphicsResource(const EffectSet* set, uint32_t index, const uint8_t* data) override;
+  // The set's graphics resource `index` built from the resource set
+  // (GraphicsResourceSetInit, GraphicsResourceBuild, then the temporary's
+  // release).
+  void BuildGraphicsResource(EffectSet* set, uint32_t index, const uint8_t* data, uint32_t size) override;
   // The boot-created graphics resource loader (ResourceLoaderInstance).
   void CancelGraphicsLoad(uintptr_t address) override;
   void UnregisterGraphicsItem(const void* item) override;
@@ -25,9 +27,4 @@ class RendererEffectPort final : public RenderCommandEffectPort {
   bool HasRenderContext() override;
   void ComputeView(Matrix4* transform, Matrix4* second, Vector4 points[4]) override;
   void DrawEffectItem(const void* item) override;
-
- private:
-  // Sets register from the I/O thread and draw on the job workers.
-  std::mutex lock_;
-  std::vector<const void*> items_;
 };

@@ -8,7 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "render/render_thread.h"
+#include "render/resources/resources_data.h"
 #include "runtime/xapi/xevent.h"
+#include "sdk/crt/crt.h"
 
 std::atomic<ResourceLoader*> ResourceLoaderInstance{nullptr};
 
@@ -175,6 +177,9 @@ void ResourceLoaderLoop(ResourceLoader* loader) {
     return;
   }
   RegisterHeapThread(GetCurrentThreadId());
+  // The passes draw from a generator of this thread's own, so their draws
+  // do not depend on what other threads draw.
+  crt::SeedThreadRandom(kResourceLoaderRandomSeed);
   if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
   while (!loader->stopRequested.load()) {
     ResourceLoaderPass(loader);

@@ -16,3 +16,7 @@ inline constexpr uint32_t kMaxRendererArrayEntries = 0xFFFF;
 // The image texture mip-level setting before any loader changes it: one
 // level, so textures made from descriptions (render targets) have no chain.
 inline constexpr uint32_t kInitialImageTextureMipLevels = 1;
+
+// The start of the graphics resource loader thread's own C-runtime
+// generator (the effect pass's draws): any fixed value; 1 as after srand(1).
+inline constexpr uint32_t kResourceLoaderRandomSeed = 1;

@@ -12,6 +12,13 @@ namespace {
 
 std::atomic<uint32_t> gRandState{crt_data::kRandStartSeed};
 
+// A thread's own state, when it has one.
+struct ThreadRandState {
+  bool own = false;
+  uint32_t state = 0;
+};
+thread_local ThreadRandState tRandState;
+
 // Unsigned 32-bit arithmetic wraps modulo 2^32, as the generator wants.
 uint32_t NextRandState(uint32_t state) {
   return state * crt_data::kRandMultiplier + crt_data::kRandIncrement;
@@ -49,6 +56,11 @@ void MergeRuns(const unsigned char* from, unsigned char* to, size_t left, size_t
 namespace crt {
 
 int rand() {
+  if (tRandState.own) {
+    tRandState.state = NextRandState(tRandState.state);
+    return static_cast<int>((tRandState.state >> crt_data::kRandOutputShift) &
+                            static_cast<uint32_t>(crt_data::kRandMax));
+  }
   uint32_t state = gRandState.load(std::memory_order_relaxed);
   uint32_t next = NextRandState(state);
   while (!gRandState.compare_exchange_weak(state, next, std::memory_order_relaxed))
@@ -56,7 +68,19 @@ int rand() {
   return static_cast<int>((next >> crt_data::kRandOutputShift) & static_cast<uint32_t>(crt_data::kRandMax));
 }
 
-void srand(unsigned int seed) { gRandState.store(seed, std::memory_order_relaxed); }
+void srand(unsigned int seed) {
+  if (tRandState.own)
+    tRandState.state = seed;
+  else
+    gRandState.store(seed, std::memory_order_relaxed);
+}
+
+void SeedThreadRandom(unsigned int seed) {
+  tRandState.own = true;
+  tRandState.state = seed;
+}
+
+void ClearThreadRandom() { tRandState = ThreadRandState{}; }
 
 void qsort(void* base, size_t count, size_t size, CompareFunction compare) {
   if (base == nullptr || compare == nullptr || count < 2 || size == 0) return;

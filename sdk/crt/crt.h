@@ -18,8 +18,17 @@ namespace crt {
 // reach the state.
 int rand();
 // Restarts the generator at seed (all 32 bits count); before the first call
-// the generator runs as after srand(1).
+// the generator runs as after srand(1). On a thread with a state of its own
+// (below) it restarts that state.
 void srand(unsigned int seed);
+
+// Gives the calling thread a generator state of its own, started at seed:
+// from then on rand and srand on this thread use it and leave the
+// program-wide state alone, so the thread's draws do not depend on what
+// other threads draw (the effect pass of the graphics resource loader
+// thread has one). ClearThreadRandom returns the thread to the shared state.
+void SeedThreadRandom(unsigned int seed);
+void ClearThreadRandom();
 
 using CompareFunction = int (*)(const void* a, const void* b);
 

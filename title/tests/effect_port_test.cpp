@@ -1,16 +1,22 @@
 // The render port the boot installs for the effect module: its registry of
-// drawable items follows the sets that register them.
+// drawable items is the graphics resource loader's keys, which follow the
+// sets that register them; a registered item asked for is swapped and
+// passed by the loader's client steps in the next frame.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/heap_object.h"
+#include "render/effects/ctrp/data_file_loader.h"
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
 #include "render/effects/renderer_effect_port.h"
+#include "render/resources/resource_loader.h"
 #include "title/tests/title_test_support.h"
+#include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
@@ -32,14 +38,21 @@ class PreloadedFiles final : public EffectFileSource {
 };
 
 std::vector<uint8_t> ItemPack() {
-  return fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Plain, {1, 2, 3}}, {1, fixtures::PackEntryKind::Plain, {9, 9, 9, 9}}});
+  fixtures::CtrpFileSpec definition;
+  definition.groups.resize(1);
+  definition.groups[0].itemCapacity = 2;
+  definition.groups[0].elements = {fixtures::CtrpElement(0, 0, 10, {1, 0, 5})};
+  return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, fixtures::WriteCtrp(definition)},
+                              {1, fixtures::PackEntryKind::Plain, {9, 9, 9, 9}}});
 }
 
 TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   SetUpTitleHeapsOnce();
   PreloadedFiles files;
   RendererEffectPort port;
+  auto* loader = static_cast<ResourceLoader*>(AllocHeapBlock(sizeof(ResourceLoader), kAllocObject));
+  ASSERT_TRUE(ResourceLoaderInit(loader, 8, nullptr));
+  InstallEffectLoaderSteps();
   gEffectFileSource = &files;
   gEffectRenderPort = &port;
   CreateEffectSlotManager();
@@ -61,6 +74,12 @@ TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   EXPECT_TRUE(port.IsGraphicsItemRegistered(third));
   EXPECT_FALSE(port.IsGraphicsItemRegistered(&set->items[1]));  // no entry for it
   EXPECT_FALSE(port.HasRenderContext());                        // this thread draws nothing
+  // Both were asked for this frame: the frame step swaps their blocks.
+  EXPECT_EQ(set->items[0].gameBlock.load(), 1u);
+  ResourceLoaderLatch(loader);
+  EXPECT_EQ(set->items[0].gameBlock.load(), 0u);
+  EXPECT_EQ(set->items[2].gameBlock.load(), 0u);
+  EXPECT_EQ(set->items[1].gameBlock.load(), 1u);
 
   ReleaseAllEffectSlotsIfAny();  // the set's teardown empties the registry
   EXPECT_EQ(port.FindRegisteredGraphicsItem(first), -1);
@@ -69,6 +88,8 @@ TEST(RendererEffectPort, TheRegistryFollowsTheSetsItems) {
   DestroyBootEffectObjects();
   gEffectFileSource = nullptr;
   gEffectRenderPort = nullptr;
+  RemoveEffectLoaderSteps();
+  ResourceLoaderDelete(loader, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@
 #include "tools/fixtures/asset_bank_writer.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/cmif_writer.h"
+#include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/effect_set_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -336,6 +338,101 @@ std::vector<uint8_t> LitEffect() {
   return b.Build();
 }
 
+// An effect of every element kind: camera-facing, camera-facing unrotated
+// and oriented groups, each kind with values of its own use, a trail, a
+// leader group, resource names.
+fixtures::CtrpFileSpec AllKindsEffect() {
+  using fixtures::CtrpElement;
+  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpGroupSpec a;
+  a.drawMode = 0;
+  a.blendMode = 1;
+  a.name = "sparks";
+  a.itemCapacity = 16;
+  a.trailCopyCount = 2;
+  a.trailSpacing = 0.5f;
+  const float name = std::bit_cast<float>(uint32_t(0x3F800041u));
+  a.elements = {
+      CtrpElement(0, 0, 40, {2, 1, 20, 4, 0.5f, 0.2f, 15, 0}),
+      CtrpElement(1, 0, 60, {0, 0.02f, 0, 0, 0, 30}),
+      CtrpElement(2, 0, 60, {4, 6, 5, 255, 128, 20}),
+      CtrpElement(3, 0, 60, {2, 0, 1, 0}),
+      CtrpElement(5, 0, 60, {10, 5, 1, 0.5f, 0, 0, 0, 20}),
+      CtrpElement(6, 0, 60, {3, 1}),
+      CtrpElement(7, 0, 60, {30, 1, 2, 3, 10, 20, 30, 0}),
+      CtrpElement(8, 0, 60, {5, 10, 98, 98, 98, 0.1f, 0.1f, 0.1f}),
+      CtrpElement(9, 0, 60, {40, 10, 2}),
+      CtrpElement(10, 0, 60, {0.1f, 0.01f, 0.2f, 12}),
+      CtrpElement(11, 0, 60, {8, 1, 0, 0.5f}),
+      CtrpElement(13, 0, 60, {0.5f, 1.5f, 0.3f, 0, 10, 2, 5}),
+      CtrpElement(15, 0, 60, {3, 0, 1, 150, 0}),
+      CtrpElement(17, 2, 60, {0, 0, 0.5f, 0.5f, 1}),
+      CtrpElement(18, 0, 60, {0.01f, 0.01f, 0, 0.02f, 0.02f, 0.02f, 10, 0}),
+      CtrpElement(19, 0, 60, {0, 20, 255, 128, 0, 0, 64, 255}),
+      CtrpElement(20, 0, 60, {0, 0.1f, 0, 0.1f, 0.1f, 0.1f, 0}),
+      CtrpElement(22, 0, 60, {name, 0, 0, 0, 4, 3, 1, 0, float(0x00010203)}),
+      CtrpElement(24, 0, 60, {5, 0.8f, 0.1f, 10}),
+      CtrpElement(25, 0, 60, {0, 255, 200, 100, 50, 50, 50, 1}),
+      CtrpElement(26, 0, 60, {0, 10, 5}),
+      CtrpElement(29, 5, 60, {1, 1, 1, 0.5f, 0, 0, 0}),
+      CtrpElement(30, 0, 60, {4, 2, 3, 2}),
+      CtrpElement(31, 0, 60, {0, 40, 15, 0, 90}),
+      CtrpElement(32, 10, 60, {2, 0.5f, 4, 1, 1}),
+      CtrpElement(33, 0, 60, {0, 30, 100, 50}),
+      CtrpElement(34, 15, 60, {3, 1, 0}),
+  };
+  fixtures::CtrpGroupSpec b;
+  b.drawMode = 2;
+  b.name = "shards";
+  b.itemCapacity = 8;
+  b.translationOnly = 1;
+  b.elements = {
+      CtrpElement(0, 0, 30, {1, 0, 25, 0, 0.3f, 0, 10, 5}),
+      CtrpElement(4, 0, 60, {0, 0, 0, 0, 0, 1}),
+      CtrpElement(12, 0, 60, {2, 3, 4, -0.01f, 5}),
+      CtrpElement(14, 0, 60, {1, 2, 1, 1}),
+      CtrpElement(16, 0, 60, {0, 0.5f, 0, 100}),
+      CtrpElement(21, 0, 60, {0, 0, 30, 10, 10, 10, 1}),
+      CtrpElement(23, 0, 60, {5, 5, 5, 2, 2, 2, 0, 0}),
+      CtrpElement(27, 0, 60, {2, 1.5f, 1.5f, 0.5f, 0.5f, 5, 0.1f}),
+      CtrpElement(28, 0, 60, {3, 0, 0.1f, 0, 0.05f, 0.05f, 0.05f, 1, 1}),
+      CtrpElement(35, 0, 60, {1, 1, 1}),
+  };
+  fixtures::CtrpGroupSpec c;
+  c.drawMode = 1;
+  c.name = "smoke";
+  c.itemCapacity = 4;
+  c.elements = {CtrpElement(0, 0, 20, {1, 0, 10}), CtrpElement(5, 0, 60, {10, 5, 1, 0.5f, 0, 0, 0, 0})};
+  spec.groups = {a, b, c};
+  spec.resourceNames = {"spark.tga", "shard.dds", "puff"};
+  return spec;
+}
+
+void Effects(std::vector<Seed>& seeds) {
+  using fixtures::CtrpElement;
+  seeds.push_back({"fuzz_ctrp", "all_kinds.ctrp", fixtures::WriteCtrp(AllKindsEffect())});
+  fixtures::CtrpFileSpec small;
+  small.groups.resize(1);
+  small.groups[0].itemCapacity = 4;
+  small.groups[0].elements = {CtrpElement(0, 0, 10, {1, 0, 5, 0, 1})};
+  small.resourceNames = {"dot.tga"};
+  seeds.push_back({"fuzz_ctrp", "emitter.ctrp", fixtures::WriteCtrp(small)});
+  // Written for other record sizes, with elements stored with other value
+  // counts and state sizes.
+  fixtures::CtrpFileSpec other = small;
+  other.version = kCtrpVersionMax;
+  other.writerSizes[1] = 320;
+  other.writerSizes[4] = 128;
+  fixtures::CtrpElementSpec longer = CtrpElement(7, 0, 10, {3, 1, 1, 1, 10, 10, 10, 0});
+  longer.values.push_back(9.0f);
+  fixtures::CtrpElementSpec odd = CtrpElement(2, 0, 10, {4, 4});
+  odd.stateSize = 5;
+  other.groups[0].elements.push_back(longer);
+  other.groups[0].elements.push_back(odd);
+  seeds.push_back({"fuzz_ctrp", "other_sizes.ctrp", fixtures::WriteCtrp(other)});
+  seeds.push_back({"fuzz_ctrp", "no_groups.ctrp", fixtures::WriteCtrp(fixtures::CtrpFileSpec{})});
+}
+
 void Render(std::vector<Seed>& seeds) {
   const auto textures = fixtures::WriteResourceSet(
       {{"FaceTex", fixtures::PatternBytes(40, 1)}, {"body", fixtures::PatternBytes(5, 2)}, {"empty", {}}});
@@ -348,11 +445,15 @@ void Render(std::vector<Seed>& seeds) {
       {"fuzz_effect_archive", "effects.pak", fixtures::WritePack({{0, PackEntryKind::Zlib, effects}})});
   seeds.push_back({"fuzz_effect_archive", "effects.set", effects});
 
-  // Items with definitions (one an endless key frame) and graphics, item 2
-  // sharing item 0's graphics through the index entry.
+  // Items with definitions (one with an emission that never ends) and
+  // graphics, item 2 sharing item 0's graphics through the index entry.
+  fixtures::CtrpFileSpec endless = AllKindsEffect();
+  endless.groups[0].elements[0].wordB = 0xFFFF;
+  const auto definition = fixtures::WriteCtrp(AllKindsEffect());
   seeds.push_back(
       {"fuzz_effect_set", "linked.pak",
-       fixtures::WriteEffectSet({{{1, 2, 3}, textures}, {{0xFF, 1}, textures}, {{4, 5}, {}}}, {{2, 0}})});
+       fixtures::WriteEffectSet(
+           {{definition, textures}, {fixtures::WriteCtrp(endless), textures}, {definition, {}}}, {{2, 0}})});
   seeds.push_back(
       {"fuzz_effect_set", "plain.pak", fixtures::WriteEffectSet({{{1, 2}, {}}, {{3}, textures}})});
 
@@ -930,6 +1031,7 @@ std::vector<Seed> AllSeeds() {
   Foundation(seeds);
   Records(seeds);
   Render(seeds);
+  Effects(seeds);
   Images(seeds);
   Match(seeds);
   Events(seeds);

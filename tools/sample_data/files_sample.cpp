@@ -7,6 +7,7 @@
 
 #include "engine/files/files_data.h"
 #include "engine/foundation/resource_table_holder.h"
+#include "render/effects/effect_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_package_writer.h"
@@ -72,7 +73,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
       "DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};
   DiscDirectorySpec packs{"PACK", 0, true, 0, {{"", 0x0001, SamplePack()}}};
   DiscDirectorySpec text{"TEXT", 0, false, 0, {{"MAIN", 0, Text("sample text bank\n")}}};
-  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text}}},
+  // The common effect set under both of its names (the second is mode 2's).
+  const auto effects = SampleCommonEffectSet();
+  DiscDirectorySpec effectSets{SampleEffectDirectoryName(),
+                               0,
+                               false,
+                               1,
+                               {{SampleEffectFileName(kEffectFileT3), 0, effects},
+                                {SampleEffectFileName(kEffectFileT3Mode2), 0, effects}}};
+  auto disc = fixtures::BuildDisc({{"data0.arc", {data, packs}}, {"data1.arc", {text, effectSets}}},
                                   files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

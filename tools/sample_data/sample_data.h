@@ -39,6 +39,12 @@ bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 
+// The common effect set (one effect item per draw mode) and the disc
+// directory and file names of an effect set path ("EFCT/COMMON").
+std::vector<uint8_t> SampleCommonEffectSet();
+std::string SampleEffectDirectoryName();
+std::string SampleEffectFileName(const char* path);
+
 // The records of the boot pack's resource table entry.
 std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();
 

@@ -62,7 +62,7 @@ class PlacementTest : public effects_test::EffectsWorld {
     EffectsWorld::TearDown();
     gEffectAttachments = nullptr;
   }
-  const Matrix4& Placement(int item) { return set->items[item].instances[0].placement; }
+  const Matrix4& Placement(int item) { return set->items[item].GameBlock().worldMatrix; }
   FakeAttachments attachments;
   EffectSet* set = nullptr;
 };
@@ -73,8 +73,8 @@ TEST_F(PlacementTest, ActorAttachPoints) {
   RequestAttachedEffect(1, 2, 67, 2, kNoStageObject, 0);   // named point "chest": not in the model
   RequestAttachedEffect(1, 3, 65, 2, kNoStageObject, 0);   // named point "head": node 2
   RequestAttachedEffect(1, 4, 200, 2, kNoStageObject, 0);  // no named point: identity
-  set->items[2].instances[0].placement.m[0] = 42.0f;
-  set->items[4].instances[0].placement.m[0] = 42.0f;
+  set->items[2].GameBlock().worldMatrix.m[0] = 42.0f;
+  set->items[4].GameBlock().worldMatrix.m[0] = 42.0f;
   RunEffectRequests(gEffectRequestQueue);
   EXPECT_EQ(Placement(0).at(3, 2), 105.0f);
   // Root: node A's position, the lower node's height, turned by the yaw.
@@ -95,8 +95,8 @@ TEST_F(PlacementTest, MissingNodesSkipTheFrame) {
   attachments.nodes = {"x"};
   RequestAttachedEffect(1, 1, kAttachRoot, 2, kNoStageObject, 0);
   RequestAttachedEffect(1, 0, 60, 2, kNoStageObject, 0);  // a slot without a name
-  set->items[0].instances[0].placement.m[0] = 42.0f;
-  set->items[1].instances[0].placement.m[0] = 42.0f;
+  set->items[0].GameBlock().worldMatrix.m[0] = 42.0f;
+  set->items[1].GameBlock().worldMatrix.m[0] = 42.0f;
   RunEffectRequests(gEffectRequestQueue);
   EXPECT_EQ(Placement(0).m[0], 42.0f);
   EXPECT_EQ(Placement(1).m[0], 42.0f);
@@ -112,7 +112,8 @@ TEST_F(PlacementTest, StageObjectsAndObjects) {
   EXPECT_EQ(Placement(6).at(3, 0), 12.0f);
   attachments.stagePresent = false;
   RunEffectRequests(gEffectRequestQueue);
-  EXPECT_EQ(set->items[5].instances[0].state, 2u);  // stopped: the stage object is gone
+  EXPECT_EQ(set->items[5].GameBlock().command,
+            kEffectCommandEndEmission);  // stopped: the stage object is gone
 }
 
 TEST_F(PlacementTest, TaskPoster) {

@@ -36,7 +36,7 @@ TEST_F(RequestQueueTest, WorldPositionIsTurnedByTheYaw) {
   RequestEffectAtPosition(1, 2, 10, pos);
   RunEffectRequests(gEffectRequestQueue);
   EXPECT_EQ(set->active[2], 1);
-  const Matrix4& m = set->items[2].instances[0].placement;
+  const Matrix4& m = set->items[2].GameBlock().worldMatrix;
   EXPECT_EQ(m.m[0], 1.0f);
   EXPECT_EQ(m.m[12], 1.0f);
   EXPECT_EQ(m.m[13], 2.0f);
@@ -48,7 +48,7 @@ TEST_F(RequestQueueTest, WorldPositionIsTurnedByTheYaw) {
   RunEffectRequests(gEffectRequestQueue);
   Matrix4 ry;
   MatrixRotationY(&ry, kHalfTurn / 2);
-  const Matrix4& n = set->items[3].instances[0].placement;
+  const Matrix4& n = set->items[3].GameBlock().worldMatrix;
   for (int i = 0; i < 12; ++i) EXPECT_EQ(n.m[i], ry.m[i]) << i;
   EXPECT_NEAR(n.m[12], 0.0f, 1e-6f);
   EXPECT_NEAR(n.m[14], -1.0f, 1e-6f);  // (1, 0, 0) turned a quarter about Y
@@ -85,15 +85,15 @@ TEST_F(RequestQueueTest, ImmediateCommandsAndMissingActors) {
   EffectCommand start{1, 1, 0, 1, 0, 0};
   SendEffectCommand0(&start);
   RequestEffectAtPosition(1, 1, kAttachEnd, pos);
-  EXPECT_EQ(set->items[1].instances[0].state, 3u);
+  EXPECT_EQ(set->items[1].GameBlock().command, kEffectCommandReset);
   EXPECT_EQ(Live(), 0u);
   RequestEffectAtPosition(1, 1, kAttachStop, pos);
-  EXPECT_EQ(set->items[1].instances[0].state, 2u);
+  EXPECT_EQ(set->items[1].GameBlock().command, kEffectCommandEndEmission);
   // An actor that is not there: the effect is stopped and the request done.
   RequestAttachedEffect(1, 0, 3, 4, kNoStageObject, 0);
   RunEffectRequests(gEffectRequestQueue);
   EXPECT_EQ(Live(), 0u);
-  EXPECT_EQ(set->items[0].instances[0].state, 2u);
+  EXPECT_EQ(set->items[0].GameBlock().command, kEffectCommandEndEmission);
 }
 
 }  // namespace
@@ -135,8 +135,8 @@ TEST_F(RequestQueueTest, SpawnAtJoint) {
   EXPECT_EQ(actor.askedSlot, 7);
   Matrix4 expected;
   MatrixRotationY(&expected, actor.heading - kHeadingOffset - kFullTurn);
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(sparks->items[95].instances[0].placement.m[i], expected.m[i]) << i;
-  EXPECT_EQ(sparks->items[95].instances[0].placement.m[12], 7.0f);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(sparks->items[95].GameBlock().worldMatrix.m[i], expected.m[i]) << i;
+  EXPECT_EQ(sparks->items[95].GameBlock().worldMatrix.m[12], 7.0f);
 
   const uint8_t record15[4] = {0, 0, 15, 0};
   SpawnEffectAtActorJoint(&actor, record15, [] { return 1; });

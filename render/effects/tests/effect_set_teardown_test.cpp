@@ -125,30 +125,33 @@ TEST_F(EffectSetTeardownTest, TheLoaderDropsOnlyEntriesAtRecordPositions) {
   gEffectRenderPort = &port;
 }
 
-TEST_F(EffectSetTeardownTest, TheInstanceFlagGoesToTheCurrentHalf) {
+TEST_F(EffectSetTeardownTest, TheKeepStateWordGoesToTheCurrentGameBlock) {
   EffectSet* set = effects_test::LoadPlainItemSet(files, 4, 3);
   ASSERT_NE(set, nullptr);
-  auto flags = [&](uint32_t item) {
-    return std::vector<uint32_t>{set->items[item].instances[0].flag, set->items[item].instances[1].flag};
+  auto words = [&](uint32_t item) {
+    return std::vector<uint32_t>{set->items[item].blocks[0].keepStateWord,
+                                 set->items[item].blocks[1].keepStateWord};
   };
   SetEffectItemStageFlag(set, 3, 1);  // the id equals the count: nothing
-  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(flags(i), (std::vector<uint32_t>{0, 0})) << i;
+  for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(words(i), (std::vector<uint32_t>{0, 0})) << i;
 
+  // The game block is block 1 after construction, block 0 after a swap.
   SetEffectItemStageFlag(set, 2, 1);
-  EXPECT_EQ(flags(2), (std::vector<uint32_t>{1, 0}));
-  set->currentInstance = 1;
+  EXPECT_EQ(words(2), (std::vector<uint32_t>{0, 1}));
+  SwapEffectFrame(&set->items[2]);
   SetEffectItemStageFlag(set, 2, 0x12345678);
-  EXPECT_EQ(flags(2), (std::vector<uint32_t>{1, 0x12345678}));
+  EXPECT_EQ(words(2), (std::vector<uint32_t>{0x12345678, 1}));
 
-  // The commands act on the current half too.
+  // The commands act on the current game block too.
+  SwapEffectFrame(&set->items[1]);
   EffectCommand clear{4, 0, 0, 1, 0, 0};
   SendEffectCommand(4, &clear);
   EffectCommand set1{4, 1, 0, 1, 0, 0};
   SendEffectCommand(3, &set1);
   SendEffectCommand0(&set1);
-  EXPECT_EQ(flags(1), (std::vector<uint32_t>{0, 1}));
-  EXPECT_EQ(set->items[1].instances[1].state, 1u);
-  EXPECT_EQ(set->items[1].instances[0].state, 0u);
+  EXPECT_EQ(words(1), (std::vector<uint32_t>{1, 0}));
+  EXPECT_EQ(set->items[1].blocks[0].command, kEffectCommandStart);
+  EXPECT_EQ(set->items[1].blocks[1].command, kEffectCommandNone);
   SetEffectItemStageFlag(nullptr, 0, 1);
 }
 
@@ -168,7 +171,8 @@ TEST_F(EffectSetTeardownTest, APreloadedFileIsLoadedAtOnceAndItsEntryDeleted) {
   FillEffectSetDescriptor(&d, 0, 12, 0, 30, 39, 0);
   char name[64];
   BuildEffectSetFileName(name, sizeof name, d);
-  std::vector<uint8_t> item = fixtures::WritePack({{0, PackEntryKind::Plain, {1, 2}}});
+  std::vector<uint8_t> item =
+      fixtures::WritePack({{0, PackEntryKind::Plain, effects_test::PlainDefinition()}});
   std::vector<uint8_t> pack =
       fixtures::WritePack({{0, PackEntryKind::Plain, item}, {1, PackEntryKind::Plain, item}});
 
@@ -183,7 +187,7 @@ TEST_F(EffectSetTeardownTest, APreloadedFileIsLoadedAtOnceAndItsEntryDeleted) {
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->ready, 1u);
   EXPECT_EQ(set->itemCount, 2u);
-  EXPECT_TRUE(set->items[1].hasDefinition);
+  EXPECT_NE(set->items[1].root, nullptr);
   EXPECT_TRUE(source.requested.empty());
   EXPECT_EQ(FindPreloadedFile(name), nullptr);  // deleted once loaded
   EXPECT_EQ(PreloadedFileReady(name), 0u);

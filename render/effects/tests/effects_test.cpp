@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/text/string_utils.h"
+#include "render/effects/ctrp/data_file_loader.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_set.h"
@@ -19,9 +21,11 @@ using fixtures::PackEntryKind;
 using fixtures::PackEntrySpec;
 
 // An item entry: a nested pack with definition (key 0) and graphics (key 1).
-std::vector<uint8_t> ItemPack(bool definition, bool graphics, uint8_t firstByte = 1) {
+// A long key frame: the definition's emitter never ends.
+std::vector<uint8_t> ItemPack(bool definition, bool graphics, bool longKeyFrame = false) {
   std::vector<PackEntrySpec> e;
-  if (definition) e.push_back({0, PackEntryKind::Plain, {firstByte, 2, 3}});
+  if (definition)
+    e.push_back({0, PackEntryKind::Plain, effects_test::PlainDefinition(longKeyFrame ? 0xFFFF : 3)});
   if (graphics) e.push_back({1, PackEntryKind::Zlib, {9, 9, 9, 9}});
   return fixtures::WritePack(e);
 }
@@ -61,7 +65,7 @@ class EffectsTest : public effects_test::EffectsWorld {
   EffectSet* LoadSample(uint32_t slot) {
     EffectSetDescriptor d = Descriptor(int32_t(slot));
     files.preloaded[NameOf(d)] = fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
-                                                      {1, PackEntryKind::Plain, ItemPack(true, true, 0xFF)},
+                                                      {1, PackEntryKind::Plain, ItemPack(true, true, true)},
                                                       {2, PackEntryKind::Plain, ItemPack(true, false)},
                                                       {4, PackEntryKind::Plain, ItemPack(false, true)}});
     EXPECT_EQ(LoadEffectSetIntoSlot(d, slot), 1u);
@@ -139,15 +143,20 @@ TEST_F(EffectsTest, LoadingItemsIndexAndGraphics) {
   EXPECT_EQ(s->ready, 1u);
   EXPECT_EQ(s->itemCount, 5u);            // largest key 4
   EXPECT_EQ(port.registered.size(), 4u);  // position 3 stays empty
-  EXPECT_TRUE(s->items[2].hasDefinition);
-  EXPECT_FALSE(s->items[4].hasDefinition);
-  EXPECT_EQ(s->items[4].graphicsIndex, 4);
+  EXPECT_NE(s->items[2].root, nullptr);
+  EXPECT_EQ(s->items[2].ready.load(), 1u);
+  EXPECT_EQ(s->items[4].root, nullptr);
+  // Item 4 has graphics of its own (built) but no definition to bind them to.
+  EXPECT_NE(std::find(port.trace.begin(), port.trace.end(), "build 4"), port.trace.end());
+  EXPECT_EQ(s->items[4].bindings, nullptr);
+  EXPECT_NE(s->items[0].bindings, nullptr);
   for (int i = 0; i < 255; ++i) {
     EXPECT_EQ(s->startC[i], 0x01010101u);
   }
 
   // With an index entry: N from the key before it; item 4 shares item 1's graphics.
   EffectSetDescriptor d = Descriptor(60);
+  port.trace.clear();
   files.preloaded[NameOf(d)] =
       fixtures::WritePack({{0, PackEntryKind::Plain, ItemPack(true, true)},
                            {1, PackEntryKind::Plain, ItemPack(true, true)},
@@ -160,7 +169,10 @@ TEST_F(EffectsTest, LoadingItemsIndexAndGraphics) {
   EXPECT_EQ(t->itemCount, 6u);
   EXPECT_EQ(t->graphicsLink[4], 1);
   EXPECT_EQ(t->graphicsLink[5], -1);  // record id 0 changes nothing
-  EXPECT_EQ(t->items[4].graphicsIndex, 1);
+  // Item 4 shares item 1's bindings: nothing is built or bound for it.
+  EXPECT_EQ(port.trace, (std::vector<std::string>{"build 0", "build 1", "build 5"}));
+  EXPECT_NE(t->items[1].bindings, nullptr);
+  EXPECT_EQ(t->items[4].bindings, nullptr);
 
   // A pack with no entries loads nothing and stays not ready.
   EffectSetDescriptor e = Descriptor(61);
@@ -187,7 +199,9 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(s->active[1], 1);
   EXPECT_EQ(s->startB[1], 0x34);
   EXPECT_EQ(s->startC[1], 77u);
-  EXPECT_EQ(s->items[1].instances[0].value, 5u);
+  EXPECT_EQ(WriteSet(effects_test::FirstGroup(s->items[1])).userWord->load(), 5u);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).command, kEffectCommandStart);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).warmUpSteps, 77u);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(IsEffectItemActive(2, 1), 1u);
   EXPECT_EQ(IsEffectItemActive(2, 7), 0u);  // beyond the count
@@ -196,12 +210,12 @@ TEST_F(EffectsTest, CommandsOnItems) {
   EXPECT_EQ(SendEffectCommand(8, &query), 1u);  // item 1 holds a long key frame
   EXPECT_EQ(SendEffectCommand(9, &query), 0u);
   EXPECT_EQ(SendEffectCommand1(&query), 0u);
-  EXPECT_EQ(s->items[1].instances[0].state, 2u);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).command, kEffectCommandEndEmission);
   EXPECT_EQ(changes, 1);
   SendEffectCommand(3, &query);
-  EXPECT_EQ(s->items[1].instances[0].flag, 1u);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).keepStateWord, 1u);
   SendEffectCommand(4, &query);
-  EXPECT_EQ(s->items[1].instances[0].flag, 0u);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[1]).keepStateWord, 0u);
 
   // Every item: items beyond the count are skipped; one notification.
   EffectCommand all{2, 255, 0, 1, 0, 0};
@@ -224,7 +238,10 @@ TEST_F(EffectsTest, CommandsOnItems) {
   Matrix4 m{};
   m.m[12] = 5.0f;
   RunEffectItemInSlot(0x102, 0x104, m);  // low 8 bits: slot 2, item 4
-  EXPECT_EQ(s->items[4].instances[0].placement.m[12], 5.0f);
+  // Item 4 has no definition: nothing to place.
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[4]).worldMatrix.m[12], 0.0f);
+  RunEffectItemInSlot(0x102, 0x100, m);
+  EXPECT_EQ(effects_test::GameBlockOf(s->items[0]).worldMatrix.m[12], 5.0f);
   RunEffectItemInSlot(16, 0, m);
 }
 
@@ -241,7 +258,15 @@ TEST_F(EffectsTest, FrameUpdateAndDrawing) {
   EXPECT_EQ(port.trace, (std::vector<std::string>{"5:9", std::string("8:") + kEffectPassNameA, "draw", "9"}));
   EXPECT_EQ(s->active[0], 2);  // still busy
 
-  SendEffectCommand2(&start);  // ends the item
+  // The item plays out: its frames pass (the swap at each frame boundary,
+  // then the pass) until every item it emitted has ended.
+  UpdateEffectSlotsReady(gEffectSlotManager);
+  EffectSetItem& item = s->items[0];
+  for (int frame = 0; frame < 20 && item.QueryEffectState() != 0; ++frame) {
+    SwapEffectFrame(&item);
+    RunEffectPass(&item);
+  }
+  EXPECT_EQ(item.QueryEffectState(), 0u);
   gEffectDrawSettings->drawMode = 1;
   port.trace.clear();
   DrawEffectSet(s);
@@ -308,7 +333,7 @@ namespace {
 TEST_F(EffectsTest, FileLayerSourceWithoutAnIndexFindsNothing) {
   FileLayerEffectSource source;
   gEffectFileSource = &source;
-  EXPECT_FALSE(source.LookupFileByName("effect\\fx001.pac"));
+  EXPECT_FALSE(source.LookupFileByName(NameOf(Descriptor(1)).c_str()));
   ASSERT_EQ(LoadEffectSetIntoSlot(Descriptor(1), 11), 1u);
   EXPECT_EQ(GetEffectSlotSet(11)->ready, 1u);  // not in the index: ready and empty
   EXPECT_EQ(GetEffectSlotSet(11)->itemCount, 0u);

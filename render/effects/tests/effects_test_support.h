@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "render/effects/ctrp/ctrp_records.h"
 #include "render/effects/effect_commands.h"
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
+#include "tools/fixtures/ctrp_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace effects_test {
@@ -57,7 +59,7 @@ class RecordingPort : public EffectRenderPort {
       if (registered[i] == item) return int32_t(i);
     return -1;
   }
-  void BuildGraphicsResource(const EffectSet*, uint32_t index, const uint8_t*) override {
+  void BuildGraphicsResource(EffectSet*, uint32_t index, const uint8_t*, uint32_t) override {
     trace.push_back("build " + std::to_string(index));
   }
   // Teardown calls: the cancelled addresses, and "unregister" per record.
@@ -116,14 +118,31 @@ class EffectsWorld : public ::testing::Test {
   RecordingPort port;
 };
 
+// An item definition: one camera-facing group of four items with an
+// emitter over frames 0 to emitEnd (two items a frame, each living two
+// frames) and one resource name.
+inline std::vector<uint8_t> PlainDefinition(uint32_t emitEnd = 3) {
+  fixtures::CtrpFileSpec spec;
+  fixtures::CtrpGroupSpec g;
+  g.itemCapacity = 4;
+  g.elements = {fixtures::CtrpElement(0, 0, emitEnd, {2, 0, 2})};
+  spec.groups = {g};
+  spec.resourceNames = {"spark.tga"};
+  return fixtures::WriteCtrp(spec);
+}
+
+// The item's game block and its first group.
+inline const EffectFrameBlock& GameBlockOf(const EffectSetItem& item) { return item.GameBlock(); }
+inline EffectGroup* FirstGroup(const EffectSetItem& item) { return RootGroup(item.root, 0); }
+
 // Loads set number `slot` into that slot through `files`: `itemCount` items,
-// each a bare two-byte definition. Answers the slot's set (null on failure).
+// each with the plain definition. Answers the slot's set (null on failure).
 inline EffectSet* LoadPlainItemSet(FakeFiles& files, uint32_t slot, uint16_t itemCount) {
-  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, {1, 2}}});
+  std::vector<uint8_t> item = fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, PlainDefinition()}});
   std::vector<fixtures::PackEntrySpec> items;
   for (uint16_t k = 0; k < itemCount; ++k) items.push_back({k, fixtures::PackEntryKind::Plain, item});
   EffectSetDescriptor d;
-  FillEffectSetDescriptor(&d, 0, int32_t(slot), 0, 30, 39, 0);
+  FillEffectSetDescriptor(&d, 0, int32_t(slot), 0, 30, 39, -1);  // the last heap, the largest
   char name[64];
   BuildEffectSetFileName(name, sizeof name, d);
   files.preloaded[name] = fixtures::WritePack(items);

@@ -1,3 +1,0 @@
-#include "match/effect_data_loader.h"
-
-void InitEffectDataResources() {}

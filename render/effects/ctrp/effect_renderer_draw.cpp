@@ -1,0 +1,317 @@
+// The draw operation of the three renderer classes: the items of the drawn
+// buffer become textured quads (with their motion trails), culled against
+// the view bounds and either gathered per texture binding into inline
+// vertex records or drawn one by one with their world matrix in shader
+// constants.
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "render/commands/render_commands.h"
+#include "render/context/render_interface.h"
+#include "render/effects/ctrp/ctrp_records.h"
+#include "render/effects/ctrp/effect_renderer.h"
+#include "render/effects/effect_set.h"
+#include "render/renderer.h"
+#include "render/views/view_camera.h"
+
+namespace {
+
+enum class QuadVariant { kRotatedBillboards, kBillboards, kOrientedQuads };
+
+std::atomic<uint64_t> gCtrpBatchesDropped{0};
+std::atomic<bool> gCtrpBatchDropLogged{false};
+
+struct alignas(16) DrawScratch {
+  uint8_t bytes[64];
+};
+
+// What one item contributes: its resource index, position and the step of
+// its trail.
+struct ItemView {
+  uint32_t resourceIndex;
+  Vector4 position;
+  Vector4 step;  // subtracted per trail copy
+};
+
+uint32_t AlternatePass() {
+  const EffectDrawSettings* pass = gEffectDrawSettings;
+  return pass != nullptr ? pass->drawMode : 0;
+}
+
+uint32_t ResourceIndexOf(const EffectRenderer* r, uint32_t k, uint32_t i, QuadVariant v) {
+  if (v == QuadVariant::kOrientedQuads) {
+    uint32_t index;
+    std::memcpy(&index, &r->previousPositions[k][i].w, sizeof index);
+    return index;
+  }
+  return r->placements[k][i].resourceIndex;
+}
+
+ItemView ViewOfItem(const EffectRenderer* r, uint32_t k, uint32_t i, QuadVariant v, uint32_t copies,
+                    float spacing) {
+  ItemView item{};
+  item.resourceIndex = ResourceIndexOf(r, k, i, v);
+  if (v == QuadVariant::kOrientedQuads) {
+    const Matrix4& m = r->matrices[k][i];
+    item.position = {m.at(3, 0), m.at(3, 1), m.at(3, 2), m.at(3, 3)};
+  } else {
+    item.position = r->positions[k][i];
+  }
+  const Vector4& previous = r->previousPositions[k][i];
+  if (copies == 0 || spacing == 0.0f) {
+    item.step = {0.0f, 0.0f, 0.0f, 0.0f};
+  } else {
+    const float inverse = 1.0f / float(copies);
+    item.step.x = ((item.position.x - previous.x) * inverse) * spacing;
+    item.step.y = ((item.position.y - previous.y) * inverse) * spacing;
+    item.step.z = ((item.position.z - previous.z) * inverse) * spacing;
+    item.step.w = 0.0f;
+  }
+  return item;
+}
+
+bool Drawn(const ColourRecord& c) { return uint32_t(c.alpha << 1) != 0; }
+
+// Vertices (6 per copy inside the view bounds) of the run of items that a
+// batch starting at `first` receives.
+uint64_t CountRunVertices(const EffectRenderer* r, const EffectDrawResources* res, uint32_t k, uint32_t first,
+                          uint32_t bound, QuadVariant v, const Matrix4& cull, uint32_t copies,
+                          float spacing) {
+  uint64_t count = 0;
+  for (uint32_t i = first; i < r->itemCapacity; ++i) {
+    if (!Drawn(r->colours[k][i])) continue;
+    if (ResourceIndexOf(r, k, i, v) != bound) break;
+    ItemView item = ViewOfItem(r, k, i, v, copies, spacing);
+    Vector4 p = item.position;
+    for (uint32_t j = 0; j <= copies; ++j) {
+      if (j >= 1) {
+        p.x = p.x - item.step.x;
+        p.y = p.y - item.step.y;
+        p.z = p.z - item.step.z;
+      }
+      if (IsOutsideViewBounds(res, p, cull) == 0) count += 6;
+    }
+  }
+  return count;
+}
+
+uint32_t ColourWord(uint32_t alpha, const ColourRecord& c) {
+  return (alpha << 24) | (uint32_t(uint8_t(c.c0 << 1)) << 16) | (uint32_t(uint8_t(c.c1 << 1)) << 8) |
+         uint32_t(uint8_t(c.c2 << 1));
+}
+
+void NoteDroppedBatch(uint64_t vertices) {
+  gCtrpBatchesDropped.fetch_add(1);
+  if (!gCtrpBatchDropLogged.exchange(true))
+    EngineLog().warn("effect drawing: the command buffer is full; {} vertices of a batch were dropped",
+                     vertices);
+}
+
+// The inline-vertex batch of one binding's run: reserved in records of at
+// most kCtrpBatchMaxVertices, written in place, never past what was
+// reserved.
+class Batch {
+ public:
+  void Start(uint64_t vertices) {
+    runLeft_ = vertices;
+    chunkLeft_ = 0;
+    write_ = nullptr;
+    dropped_ = false;
+    active_ = true;
+    NextChunk();
+  }
+  void End() { active_ = false; }
+  bool Active() const { return active_; }
+  bool Dropped() const { return dropped_; }
+  // Six vertices of one copy; false when nothing could be written.
+  void Append(const EffectVertex* six) {
+    if (dropped_) return;
+    if (chunkLeft_ == 0 && !NextChunk()) return;
+    std::memcpy(write_, six, 6 * sizeof(EffectVertex));
+    write_ += 6;
+    chunkLeft_ -= 6;
+  }
+
+ private:
+  bool NextChunk() {
+    if (runLeft_ == 0) return false;
+    const uint32_t vertices = uint32_t(runLeft_ < kCtrpBatchMaxVertices ? runLeft_ : kCtrpBatchMaxVertices);
+    DrawScratch scratch;
+    void* at = ReserveRenderCmd18(&scratch, kCtrpPrimitiveTriangleList, vertices, kCtrpVertexStride);
+    if (at == nullptr) {
+      NoteDroppedBatch(runLeft_);
+      dropped_ = true;
+      runLeft_ = 0;
+      return false;
+    }
+    write_ = static_cast<EffectVertex*>(at);
+    chunkLeft_ = vertices;
+    runLeft_ -= vertices;
+    return true;
+  }
+
+  EffectVertex* write_ = nullptr;
+  uint64_t runLeft_ = 0;
+  uint32_t chunkLeft_ = 0;
+  bool dropped_ = false;
+  bool active_ = false;
+};
+
+void EmitTransposed(uint32_t startRegister, const Matrix4& m) {
+  Matrix4 t = m;
+  MatrixTransposeInPlace(&t);
+  DrawScratch scratch;
+  EmitRenderCmd19(&scratch, startRegister, &t, 4);
+}
+
+void DrawQuads(EffectRenderer* r, QuadVariant v) {
+  MutexRecordLock guard(&r->lock);
+  uint32_t k = r->bufferIndex.load() & 1u;
+  if (r->filled[k].load() == 0) return;
+  Renderer* device = gRenderer.load();
+  // Without a view object there is no camera to face: nothing is drawn and
+  // no state is changed.
+  const ViewCamera* view = GetThreadRenderWordA(device);
+  if (view == nullptr) return;
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedCull = RenderContextWordA(ri);
+  const uint32_t savedAlphaTest = RenderContextWord12(ri);
+  const uint32_t savedDepthWrite = RenderContextWord76(ri);
+  if (GetThreadRenderWordB(device) != 0) return;
+  if (device != nullptr && device->blendOverride.load() != 0) {
+    RenderContextOp2(ri, 0);
+    RenderContextOp3(ri, 0);
+  } else {
+    RenderContextOp2(ri, 1);
+    RenderContextOp3(ri, 0);
+    RenderContextOp15(ri, 0);
+  }
+  const EffectStateSet& set = ReadSet(r->group);
+  const uint8_t blend = set.modeByte->load();
+  if (blend < 4) RenderContextOp25(ri, 0, kCtrpBlendValues[blend]);
+  RenderContextOp27(ri, 0, kCtrpSamplerFilter);
+  if (savedCull != 0) RenderContextOp20(ri, 0);
+
+  EffectDrawResources* res = r->DrawResources();
+  if (GetGraphicsArrayEntry(&res->namedParameter) == nullptr) return;
+  if (ResolveHandle(&res->shaderHandle) == nullptr) return;
+  const Matrix4 c = view->view;
+  const Matrix4 constants = *GetThreadMatrixBlock(device);
+  const Matrix4 cull = constants;
+  Matrix4 ci;
+  MatrixIdentity(&ci);
+  if (v != QuadVariant::kOrientedQuads) FloatKernelM(&ci, c);
+  k = r->bufferIndex.load() & 1u;
+  if (r->filled[k].load() == 0) return;
+
+  DrawScratch scratch;
+  const Vector4 user{float(int32_t(set.userWord->load())) * kCtrpUserWordScale, 0.0f, 0.0f, 0.0f};
+  EmitRenderCmd19(&scratch, kCtrpUserWordRegister, &user, 1);
+  EmitTransposed(kCtrpViewMatrixRegister, constants);
+
+  const SharedVectorBlock* block = res->sharedBlocks[k];
+  const uint32_t copies = block != nullptr ? block->trailCopyCount : 0;
+  const float spacing = block != nullptr ? block->trailSpacing : 0.0f;
+  const uint32_t anchor = r->group->record->header.anchorCode;
+  uint32_t bound = 0xFFFFFFFFu;
+  Batch batch;
+  for (uint32_t i = 0; i < r->itemCapacity; ++i) {
+    const ColourRecord& colour = r->colours[k][i];
+    if (!Drawn(colour)) continue;
+    const uint32_t index = ResourceIndexOf(r, k, i, v);
+    bool changed = false;
+    if (index != bound) {
+      // An index past the table (255 after a slot reset) binds nothing.
+      const HandleRef record = index < r->resourceCount && res->resourceTables[k] != nullptr
+                                   ? res->resourceTables[k][index]
+                                   : HandleRef{0, nullptr};
+      EmitRenderCmd34(&scratch, &record, 0);
+      bound = index;
+      changed = true;
+    }
+    if (AlternatePass() == 0 && changed) {
+      const uint64_t count = CountRunVertices(r, res, k, i, bound, v, cull, copies, spacing);
+      batch.End();
+      if (count == 0) continue;
+      batch.Start(count);
+    }
+    if (batch.Active() && batch.Dropped()) continue;
+
+    QuadTemplate t;
+    BuildQuadTemplate(res, &t, k, anchor);
+    Matrix4 b = ci;
+    if (v == QuadVariant::kOrientedQuads) {
+      b = r->matrices[k][i];
+    } else {
+      const PlacementRecord& placement = r->placements[k][i];
+      for (EffectVertex& corner : t.corners) {
+        corner.x = corner.x * placement.scaleX;
+        corner.y = corner.y * placement.scaleY;
+      }
+      if (v == QuadVariant::kRotatedBillboards) {
+        Matrix4 rotation;
+        MatrixRotationZ(&rotation, placement.angle);
+        for (EffectVertex& corner : t.corners) {
+          Vector4 p{corner.x, corner.y, corner.z, 1.0f};
+          TransformVectorByTranspose(&p, rotation);
+          corner.x = p.x;
+          corner.y = p.y;
+          corner.z = p.z;
+        }
+      }
+    }
+    uint32_t alpha = uint8_t(colour.alpha << 1);
+    ItemView item = ViewOfItem(r, k, i, v, copies, spacing);
+    Vector4 p = item.position;
+    for (uint32_t j = 0; j <= copies; ++j) {
+      if (j >= 1) {
+        p.x = p.x - item.step.x;
+        p.y = p.y - item.step.y;
+        p.z = p.z - item.step.z;
+        alpha >>= 1;
+      }
+      for (EffectVertex& corner : t.corners) corner.colour = ColourWord(alpha, colour);
+      if (IsOutsideViewBounds(res, p, cull) != 0) continue;
+      b.at(3, 0) = p.x;
+      b.at(3, 1) = p.y;
+      b.at(3, 2) = p.z;
+      b.at(3, 3) = p.w;
+      if (AlternatePass() != 0) {
+        Matrix4 w;
+        SdkMatrixMultiply(&w, b, c);
+        EmitTransposed(kCtrpWorldViewRegister, w);
+      }
+      if (!batch.Active()) {
+        EmitTransposed(kCtrpWorldRegister, b);
+        EmitRenderCmd18(&scratch, kCtrpPrimitiveTriangleStrip, 4, kCtrpVertexStride, t.corners);
+        continue;
+      }
+      EffectVertex moved[4];
+      for (int q = 0; q < 4; ++q) {
+        Vector4 at{t.corners[q].x, t.corners[q].y, t.corners[q].z, 1.0f};
+        TransformVectorByTranspose(&at, b);
+        moved[q] = t.corners[q];
+        moved[q].x = at.x;
+        moved[q].y = at.y;
+        moved[q].z = at.z;
+      }
+      const EffectVertex six[6] = {moved[0], moved[1], moved[2], moved[2], moved[1], moved[3]};
+      batch.Append(six);
+    }
+  }
+  RenderContextOp3(ri, savedAlphaTest);
+  RenderContextOp15(ri, savedDepthWrite);
+  RenderContextOp20(ri, savedCull);
+  RenderContextOp4(ri, 0);
+}
+
+}  // namespace
+
+uint64_t EffectBatchesDropped() { return gCtrpBatchesDropped.load(); }
+
+void EffectRendererMode0::Draw() { DrawQuads(this, QuadVariant::kRotatedBillboards); }
+void EffectRendererMode1::Draw() { DrawQuads(this, QuadVariant::kBillboards); }
+void EffectRendererMode2::Draw() { DrawQuads(this, QuadVariant::kOrientedQuads); }
