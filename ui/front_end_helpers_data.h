@@ -21,6 +21,14 @@ inline constexpr int32_t kFeedbackWordState1 = 5;
 inline constexpr int32_t kFeedbackWordState3 = 6;
 inline constexpr int32_t kFeedbackWordState4 = 6;
 
+// The three profile settings the front end reads, in table order (option
+// flags, the second option and the difficulty): the profile's title-setting
+// ids of the first three title options.
+inline constexpr uint32_t kProfileSettingIds[3] = {0x10040003, 0x10040015, 0x10040018};
+// What a float or double setting that the profile does not hold reads as:
+// no value, zero.
+inline constexpr double kProfileDefaultReal = 0.0;
+
 // Keys of a parameter table.
 inline constexpr int32_t kParamTableKeys = 8;
 
