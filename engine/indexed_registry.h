@@ -7,13 +7,15 @@
 
 #include "engine/core/handlers.h"
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/registry_item.h"
 
 class IndexedRegistry;
 
-// The driver of the registry (the front end's input layer derives from it).
-class RegistryDriver {
+// The driver of the registry (the front end's controller device derives
+// from it; it is the front end's registry item too).
+class RegistryDriver : public RegistryItemBase {
  public:
-  virtual ~RegistryDriver() = default;
+  ~RegistryDriver() override = default;
   // Once at the end of each configuration.
   virtual void Start() {}
   // The per-frame work.

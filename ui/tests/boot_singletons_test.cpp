@@ -24,6 +24,7 @@
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_task_manager.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 
@@ -212,14 +213,15 @@ TEST_F(UiBootSingletons, RunObjectTeardown) {
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
 }
 
-TEST_F(UiBootSingletons, FontRegistryKeepsItsEightEntryHandles) {
-  InitFontRegistry();
+TEST_F(UiBootSingletons, PadInputBootHoldsTheEightEntries) {
+  BootPadInput();
   ASSERT_NE(gIndexedRegistry, nullptr);
-  EXPECT_EQ(gIndexedRegistry->config.count, kFontRegistryEntries);
-  for (uint32_t i = 0; i < kFontRegistryEntries; ++i) {
-    EXPECT_NE(FontRegistryHandles[i], nullptr) << i;
-    EXPECT_EQ(FontRegistryHandles[i], GetRegistryEntry(i)) << i;
+  EXPECT_EQ(gIndexedRegistry->config.count, kPadHolderCount);
+  for (uint32_t i = 0; i < kPadHolderCount; ++i) {
+    EXPECT_NE(GetPadObject(int32_t(i)), nullptr) << i;
+    EXPECT_EQ(GetPadObject(int32_t(i)), GetRegistryEntry(i)) << i;
   }
+  ReleasePadHolders();
   DeleteIndexedRegistry(gIndexedRegistry, 1);
   EXPECT_EQ(gIndexedRegistry, nullptr);
 }

@@ -51,8 +51,8 @@ CameraRig::CameraRig() : FrameHandler(kCameraRigFrameGroup, 1) {
   const uint32_t rootWord = gGameRoot != nullptr ? gGameRoot->head.words[0] : 0;
   input = NewHeapObject<NamedParamBlock>(2, int32_t(rootWord));
   if (input != nullptr) {
-    input->ForwardA(0);
-    input->feedbackMask = 0;
+    input->StopListening();
+    input->buttonMask = 0;
   }
 }
 
@@ -65,7 +65,7 @@ void CameraRig::Run() {
   const bool box = mode == 0;
   const float speedA = box ? kRigBoxSpeedA : kRigFreeSpeedA;
   const float speedB = box ? kRigBoxSpeedB : kRigFreeSpeedB;
-  auto buttons = [this] { return input != nullptr ? input->pressedButtons : 0u; };
+  auto buttons = [this] { return input != nullptr ? input->pressed : 0u; };
   uint32_t b = buttons();
   float dx = 0.0f, dy = 0.0f, dz = 0.0f;
   if ((b & kRigSteerByHand) != 0) {
@@ -160,11 +160,15 @@ void AddCameraOrbitAngles(CameraRig* rig, float dPitch, float dYaw, float dThird
 }
 
 int32_t CallHeldObjectSlotAtA(CameraRig* rig, int32_t argument) {
-  return rig != nullptr && rig->input != nullptr ? rig->input->ForwardB(argument) : 0;
+  if (rig == nullptr || rig->input == nullptr) return 0;
+  rig->input->StartListening();
+  return argument;
 }
 
 int32_t CallRigInputSlotB(CameraRig* rig, int32_t argument) {
-  return rig != nullptr && rig->input != nullptr ? rig->input->ForwardA(argument) : 0;
+  if (rig == nullptr || rig->input == nullptr) return 0;
+  rig->input->StopListening();
+  return argument;
 }
 
 void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
