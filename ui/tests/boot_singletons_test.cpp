@@ -198,12 +198,13 @@ TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
 }
 
 TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
-  SetControllerWordA(0, 1);  // no module: ignored
-  CreateVibrationModule();
+  SetControllerWordA(0, 1);
+  CreateVibrationModule();  // the service starts with every slot off
   ASSERT_NE(gVibrationModule, nullptr);
+  EXPECT_EQ(gVibrationState.enabled[0], 0);
   for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 1);
-  SetControllerWordA(8, 1);
-  for (uint32_t w : gVibrationModule->controllerWordA) EXPECT_EQ(w, 1u);
+  SetControllerWordA(8, 0);  // outside the table: ignored
+  for (int32_t w : gVibrationState.enabled) EXPECT_EQ(w, 1);
 }
 
 TEST_F(UiBootSingletons, RunObjectTeardown) {
