@@ -30,7 +30,7 @@
 #include "match/task_lfac.h"
 #include "match/task_tags.h"
 #include "ui/action_facade.h"
-#include "ui/actor_presets.h"
+#include "match/actor_presets.h"
 
 SceneSlotMapTable* SceneSlotMap = nullptr;
 int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
