@@ -47,4 +47,12 @@ inline constexpr uint32_t kProfileSettingIds[3] = {0x10040003, 0x10040015, 0x100
 // no value, zero.
 inline constexpr double kProfileDefaultReal = 0.0;
 
+// The record pack loaders' files: the id records' profiles and the record
+// store's per-id records.
+inline constexpr const char* kIdRecordTablePackName = "idprofile.pak";
+inline constexpr const char* kIdRecordStorePackName = "idrecords.pak";
+// The game root's head word the system services set while the saved
+// records are in use: the record store's loader hands nothing over then.
+inline constexpr int32_t kRootRecordHoldWord = 5;
+
 }  // namespace front_end_helpers_data
