@@ -217,14 +217,14 @@ void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
 void CameraRigPublishView(CameraRig* rig) {
   if (rig == nullptr) return;
   if (rig->mode != 0) {
-    rig->view.eye = rig->freePosition;
+    rig->view.position = rig->freePosition;
   } else {
-    rig->view.eye.x = std::fma(rig->boxParam.x, rig->boxExtent.x, rig->boxMin.x);
-    rig->view.eye.y = std::fma(rig->boxParam.y, rig->boxExtent.y, rig->boxMin.y);
-    rig->view.eye.z = std::fma(rig->boxParam.z, rig->boxExtent.z, rig->boxMin.z);
+    rig->view.position.x = std::fma(rig->boxParam.x, rig->boxExtent.x, rig->boxMin.x);
+    rig->view.position.y = std::fma(rig->boxParam.y, rig->boxExtent.y, rig->boxMin.y);
+    rig->view.position.z = std::fma(rig->boxParam.z, rig->boxExtent.z, rig->boxMin.z);
   }
-  rig->view.angles = rig->orbit;
-  rig->view.Update();
+  rig->view.orientationAngles = rig->orbit;
+  ApplyFocusViewCamera(&rig->view);
   DepthRangeObject* pass = gDepthRangeObject;
   if (pass == nullptr || pass->enabled == 0) return;
   pass->vector = Vector4{0.0f, 0.0f, 0.0f, 1.0f};

@@ -12,7 +12,7 @@
 #include "engine/core/handlers.h"
 #include "engine/math/math_types.h"
 #include "match/motion/motion_data.h"
-#include "ui/camera_view_object.h"
+#include "render/views/focus_view_camera.h"
 
 class NamedParamBlock;
 

@@ -190,10 +190,16 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   pass.enabled = 0;
   gDepthRangeObject = &pass;
   CameraRigPublishView(&rig);
-  EXPECT_FLOAT_EQ(rig.view.eye.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
-  EXPECT_FLOAT_EQ(rig.view.eye.z, rig.boxMin.z + rig.boxExtent.z);
-  EXPECT_EQ(rig.view.angles.y, rig.orbit.y);
-  EXPECT_EQ(rig.view.updates, 1);
+  EXPECT_FLOAT_EQ(rig.view.position.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
+  EXPECT_FLOAT_EQ(rig.view.position.z, rig.boxMin.z + rig.boxExtent.z);
+  EXPECT_EQ(rig.view.orientationAngles.y, rig.orbit.y);
+  // The view was applied: its matrix is the inverse of the rig's placement.
+  FocusViewCamera same;
+  same.position = rig.view.position;
+  same.orientationAngles = rig.view.orientationAngles;
+  same.fieldOfView = rig.view.fieldOfView;
+  ApplyFocusViewCamera(&same);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(rig.view.view.m[i], same.view.m[i]) << i;
   EXPECT_EQ(pass.farDepth, 0.0f);  // the pass is not enabled
   pass.enabled = 1;
   CameraRigPublishView(&rig);
@@ -205,7 +211,11 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   Vector4 focus{0.0f, 0.0f, kRigDepthLower - 30.0f, 1.0f};
   actor.positionSource = &focus;
   Present(&actor);
-  CameraRigPublishView(&rig);  // the view object's matrix is the identity here
+  // Placed at the origin looking down +z, the view measures the focus's z.
+  rig.boxParam = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  rig.boxMin = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  rig.orbit = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  CameraRigPublishView(&rig);
   EXPECT_EQ(pass.nearDepth, kRigDepthLower - 30.0f - kRigBandLowerMargin);
   EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
   actor.positionSource = &actor.position;
