@@ -96,7 +96,7 @@ TEST_F(InputStandIn, KeystrokesQueuePerUserBoundedAndMarkThemWanted) {
 
 class FixedSource final : public InputSource {
  public:
-  std::optional<XINPUT_STATE> PadState(uint32_t userIndex) override {
+  std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
     if (userIndex != 2) return std::nullopt;
     XINPUT_STATE s;
     s.Gamepad.wButtons = 0x8000;

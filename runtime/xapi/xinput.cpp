@@ -1,6 +1,7 @@
 #include "runtime/xapi/xinput.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -23,7 +24,7 @@ bool SameGamepad(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
 
 class ScriptedSource final : public zorn::xapi::InputSource {
  public:
-  std::optional<XINPUT_STATE> PadState(uint32_t userIndex) override {
+  std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
     ScriptedUser& user = users[userIndex];
     if (!user.pad) return std::nullopt;
     if (!SameGamepad(*user.pad, user.lastReported)) {
@@ -46,7 +47,9 @@ ScriptedSource gScripted;                              // guarded by gInputMutex
 zorn::xapi::InputSource* gSource = nullptr;            // guarded by gInputMutex
 std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;   // guarded by gInputMutex
 std::array<std::vector<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
-std::optional<Clock::time_point> gLastKeystrokeRead;   // guarded by gInputMutex
+// The last keystroke read, as steady-clock nanoseconds (0: none); read
+// without the lock, also by an input source under it.
+std::atomic<int64_t> gLastKeystrokeRead{0};
 
 zorn::xapi::InputSource& Source() { return gSource != nullptr ? *gSource : gScripted; }
 
@@ -58,7 +61,7 @@ constexpr size_t kRecordedSpeedLimit = 4096;
 DWORD XamInputGetState(DWORD userIndex, XINPUT_STATE* state) {
   if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(gInputMutex);
-  std::optional<XINPUT_STATE> current = Source().PadState(userIndex);
+  std::optional<XINPUT_STATE> current = Source().ReadPad(userIndex);
   if (!current) return ERROR_DEVICE_NOT_CONNECTED;
   if (state != nullptr) *state = *current;
   return ERROR_SUCCESS;
@@ -72,7 +75,7 @@ DWORD XamInputGetCapabilities(DWORD userIndex, DWORD flags, XINPUT_CAPABILITIES*
     if (Source().KeyboardUser() != int32_t(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
     caps.Type = XINPUT_DEVTYPE_KEYBOARD;
   } else {
-    if (!Source().PadState(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
+    if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
     caps.Type = XINPUT_DEVTYPE_GAMEPAD;
     // The pad reports every button, both triggers and full sticks.
     caps.Gamepad.wButtons = 0xF3FF;
@@ -90,7 +93,7 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
   std::vector<XINPUT_VIBRATION>& log = gSpeeds[userIndex];
   if (log.size() >= kRecordedSpeedLimit) log.erase(log.begin());
   log.push_back(*vibration);
-  if (!Source().PadState(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
+  if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
   Source().Vibrate(userIndex, *vibration);
   return ERROR_SUCCESS;
 }
@@ -98,7 +101,7 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
 DWORD XamInputGetKeystrokeEx(DWORD userIndex, DWORD, XINPUT_KEYSTROKE* keystroke) {
   if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(gInputMutex);
-  gLastKeystrokeRead = Clock::now();
+  gLastKeystrokeRead.store(Clock::now().time_since_epoch().count() | 1);
   std::deque<XINPUT_KEYSTROKE>& queue = gQueues[userIndex];
   if (queue.empty()) return ERROR_EMPTY;
   if (keystroke != nullptr) *keystroke = queue.front();
@@ -122,9 +125,10 @@ void PushKeystroke(const XINPUT_KEYSTROKE& keystroke) {
 }
 
 bool KeystrokesWanted() {
-  std::lock_guard lock(gInputMutex);
-  return gLastKeystrokeRead &&
-         Clock::now() - *gLastKeystrokeRead < std::chrono::milliseconds(kKeystrokeWantedMilliseconds);
+  const int64_t last = gLastKeystrokeRead.load();
+  if (last == 0) return false;
+  const Clock::duration since = Clock::now().time_since_epoch() - Clock::duration(last);
+  return since < std::chrono::milliseconds(kKeystrokeWantedMilliseconds);
 }
 
 void SetScriptedPad(uint32_t userIndex, std::optional<XINPUT_GAMEPAD> pad) {
@@ -149,7 +153,7 @@ void ResetInputForTests() {
   gScripted = ScriptedSource{};
   for (auto& queue : gQueues) queue.clear();
   for (auto& log : gSpeeds) log.clear();
-  gLastKeystrokeRead.reset();
+  gLastKeystrokeRead.store(0);
 }
 
 }  // namespace zorn::xapi

@@ -91,7 +91,7 @@ class InputSource {
  public:
   virtual ~InputSource() = default;
   // The pad state of user `userIndex`, nothing when the user has no pad.
-  virtual std::optional<XINPUT_STATE> PadState(uint32_t userIndex) = 0;
+  virtual std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) = 0;
   // The user index the keyboard belongs to, -1 without a keyboard.
   virtual int32_t KeyboardUser() = 0;
   virtual void Vibrate(uint32_t /*userIndex*/, const XINPUT_VIBRATION& /*vibration*/) {}
@@ -104,7 +104,7 @@ void SetInputSource(InputSource* source);
 // keyboard calls it, tests too. Ignored for a user index of 4 or more.
 void PushKeystroke(const XINPUT_KEYSTROKE& keystroke);
 // True while the title read keystrokes within the last
-// kKeystrokeWantedMilliseconds.
+// kKeystrokeWantedMilliseconds. Takes no lock (an input source may ask it).
 bool KeystrokesWanted();
 
 // The scripted source: pads and the keyboard's user.
