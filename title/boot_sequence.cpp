@@ -81,6 +81,7 @@
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/text/font_texture.h"
+#include "ui/input/controller_device.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 
@@ -214,6 +215,10 @@ uint32_t BootServices() {
     }
   }
   BuildSineTable();
+  // The input registry's driver is the controller device: installed before
+  // the pad input boot makes the registry (an engine seam, see
+  // title/engine_seams.cpp).
+  CreateRegistryDriver = &CreateControllerDevice;
   InitFontRegistry();
   CreateVibrationModule();
   for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);

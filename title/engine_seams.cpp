@@ -1,8 +1,35 @@
 // The engine area's seams: what the boot installs and what stays empty.
+#include "engine/indexed_registry.h"
+#include "match/fighter/facade_cues.h"
 #include "title/boot_seams.h"
+#include "ui/feedback_table.h"
+#include "ui/input/controller_device.h"
+#include "ui/records/id_record_loaders.h"
 
-std::span<const BootSeam> EngineSeams() { return {}; }
+namespace {
 
-void InstallEngineSeams() {}
+// The feedback sink of the boot-created feedback set-up: the id is played
+// as a front-end cue.
+void PlayFeedbackCue(int32_t id, int32_t) { FacadeQuerySlot2(uint16_t(id)); }
 
-void RemoveEngineSeams() {}
+const BootSeam kEngineSeams[] = {
+    // Installed before the pad input boot (title/boot_sequence.cpp).
+    {"CreateRegistryDriver", [] { return CreateRegistryDriver == &CreateControllerDevice; }, nullptr},
+    {"FeedbackSink", [] { return FeedbackSink != nullptr; }, nullptr},
+    {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; },
+     "the system services' record store loaders"},
+};
+
+}  // namespace
+
+std::span<const BootSeam> EngineSeams() { return kEngineSeams; }
+
+void InstallEngineSeams() {
+  CreateRegistryDriver = &CreateControllerDevice;
+  SetUpFeedback(&PlayFeedbackCue);
+}
+
+void RemoveEngineSeams() {
+  RemoveFeedback();
+  CreateRegistryDriver = &CreateBaseRegistryDriver;
+}
