@@ -14,8 +14,10 @@ struct PresetEntry {
   float p1;
 };
 
-inline constexpr PresetEntry kPresetTableA[4] = {
-    {0.25f, 0.0f, 0.5f, 1.0f}, {0.5f, 0.0f, 0.75f, 1.25f}, {0.75f, 0.0f, 1.0f, 1.5f}, {1.0f, 0.0f, 1.25f, 2.0f}};
+inline constexpr PresetEntry kPresetTableA[4] = {{0.25f, 0.0f, 0.5f, 1.0f},
+                                                 {0.5f, 0.0f, 0.75f, 1.25f},
+                                                 {0.75f, 0.0f, 1.0f, 1.5f},
+                                                 {1.0f, 0.0f, 1.25f, 2.0f}};
 inline constexpr PresetEntry kPresetTableB[4] = {
     {0.1f, 0.0f, 0.2f, 0.5f}, {0.2f, 0.0f, 0.4f, 0.75f}, {0.3f, 0.0f, 0.6f, 1.0f}, {0.4f, 0.0f, 0.8f, 1.25f}};
 inline constexpr float kValueTable[4] = {0.5f, 1.0f, 1.5f, 2.0f};

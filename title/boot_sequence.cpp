@@ -62,6 +62,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
+#include "ui/input/controller_device.h"
 #include "ui/layout_params.h"
 #include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
@@ -81,7 +82,6 @@
 #include "ui/services/system_services.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/text/font_texture.h"
-#include "ui/input/controller_device.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 

@@ -66,8 +66,8 @@ void FloatParamInitFrom(FloatParam* param, const float* block) {
 
 void CopyFloatParamBlock(const FloatParam* param, float* block) {
   if (param == nullptr || block == nullptr) return;
-  const float values[6] = {param->start, param->current, param->target, param->duration, param->delay,
-                           param->elapsed};
+  const float values[6] = {param->start,    param->current, param->target,
+                           param->duration, param->delay,   param->elapsed};
   std::memcpy(block, values, sizeof values);
 }
 
@@ -110,8 +110,13 @@ int32_t AreFloatParamsFinished(const FloatParamArray* array) {
 ParamTable::ParamTable(HandlerGroup group, int32_t count, uint32_t registerFlag)
     : FrameHandler(group, registerFlag), count(count < kParamTableMaxKeys ? count : kParamTableMaxKeys) {
   for (FloatParamKey& k : keys)
-    k = FloatParamKey{fd::kParamKeyStart, fd::kParamKeyTarget, fd::kParamKeyStart, fd::kParamKeyStep,
-                      fd::kParamKeyFrames, 0, 0};
+    k = FloatParamKey{fd::kParamKeyStart,
+                      fd::kParamKeyTarget,
+                      fd::kParamKeyStart,
+                      fd::kParamKeyStep,
+                      fd::kParamKeyFrames,
+                      0,
+                      0};
 }
 
 ParamTable::~ParamTable() = default;
@@ -153,7 +158,8 @@ const FloatParamKey* KeyAt(const ParamTable* table, int32_t index) {
 
 }  // namespace
 
-void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames, float current) {
+void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames,
+                        float current) {
   FloatParamKey* k = KeyAt(table, index);
   if (k == nullptr) return;
   k->start = start;
@@ -253,4 +259,6 @@ void SetObjectState5(StateObject* object) { object->state = 5; }
 int32_t IsObjectState2(const StateObject* object) { return object != nullptr && object->state == 2 ? 1 : 0; }
 int32_t IsObjectState5(const StateObject* object) { return object != nullptr && object->state == 5 ? 1 : 0; }
 int32_t GetStateFlag(const StateObject* object) { return object != nullptr ? object->stateFlag : 0; }
-int32_t IsStateFlagClear(const StateObject* object) { return object != nullptr && object->stateFlag == 0 ? 1 : 0; }
+int32_t IsStateFlagClear(const StateObject* object) {
+  return object != nullptr && object->stateFlag == 0 ? 1 : 0;
+}

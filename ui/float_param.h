@@ -60,8 +60,12 @@ void FloatParamInitB(FloatParam* param);
 // Stops the tween: all six floats 0, then with keepTarget current = the
 // target it had; finished 0, active 0.
 void ClearFloatParam(FloatParam* param, uint32_t keepTarget);
-inline void ResetFloatParamKeys(FloatParam* param, uint32_t keepTarget) { ClearFloatParam(param, keepTarget); }
-inline void FloatParamSetupDraft(FloatParam* param, uint32_t keepTarget) { ClearFloatParam(param, keepTarget); }
+inline void ResetFloatParamKeys(FloatParam* param, uint32_t keepTarget) {
+  ClearFloatParam(param, keepTarget);
+}
+inline void FloatParamSetupDraft(FloatParam* param, uint32_t keepTarget) {
+  ClearFloatParam(param, keepTarget);
+}
 void UpdateFloatParam(FloatParam* param);
 inline float FloatParamCurrent(const FloatParam* param) { return param->Current(); }
 // One frame of the parameter, for owners that step it themselves.
@@ -124,7 +128,8 @@ void UpdateParamTable(ParamTable* table);
 // or undefined step: the key then rests at start (step 0).
 void SetFloatParamKey(ParamTable* table, int32_t index, float start, float target, int32_t frames);
 // The same with the given current value.
-void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames, float current);
+void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames,
+                        float current);
 inline void StartFloatParamKey(ParamTable* table, int32_t index, float start, float target, int32_t frames,
                                float current) {
   SetFloatParamKeyAt(table, index, start, target, frames, current);

@@ -8,8 +8,8 @@ namespace {
 namespace id = input_data;
 
 // The code each button handler reports (handlers 8 and 9 both report 0x8000).
-constexpr uint32_t kListenerButtonCodes[12] = {0x40,   0x80,   0x100,  0x400,  0x1000, 0x200,
-                                               0x800,  0x2000, 0x8000, 0x8000, 0x10,   0x20};
+constexpr uint32_t kListenerButtonCodes[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
+                                               0x800, 0x2000, 0x8000, 0x8000, 0x10,   0x20};
 
 }  // namespace
 

@@ -100,8 +100,8 @@ bool ProfileSettingsReader::ReadProfileSettings(uint32_t userIndex, uint32_t kep
   state = 1;
   status = 0;
   DWORD size = 0;
-  DWORD answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fd::kProfileSettingIds, &size, nullptr,
-                                            nullptr);
+  DWORD answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fd::kProfileSettingIds, &size,
+                                            nullptr, nullptr);
   if (answer == ERROR_INSUFFICIENT_BUFFER) {
     if (resultsBuffer != nullptr) HeapFree(resultsBuffer, kAllocArray);
     resultsBuffer = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocArray));

@@ -51,8 +51,8 @@ VibrationData* BuildVibrationData(const uint8_t* bytes, uint32_t size) {
   if (data == nullptr) return nullptr;
   *data = VibrationData{nullptr, size, count, nullptr};
   if (count > 0) {
-    data->patterns =
-        static_cast<VibrationPattern*>(AllocHeapBlock(uint32_t(count * sizeof(VibrationPattern)), kAllocArray));
+    data->patterns = static_cast<VibrationPattern*>(
+        AllocHeapBlock(uint32_t(count * sizeof(VibrationPattern)), kAllocArray));
     if (data->patterns == nullptr) {
       FreeVibrationData(data);
       return nullptr;
@@ -149,7 +149,8 @@ void VibrationService::OnAfterFrameGroups() { SendVibration(); }
 VibrationService* ConstructVibrationService(void* memory) { return new (memory) VibrationService(); }
 
 void CreateVibrationModule() {
-  if (void* memory = AllocHeapBlock(sizeof(VibrationService), kAllocObject)) ConstructVibrationService(memory);
+  if (void* memory = AllocHeapBlock(sizeof(VibrationService), kAllocObject))
+    ConstructVibrationService(memory);
 }
 
 void SetControllerWordA(uint32_t slot, uint32_t enable) {
@@ -210,7 +211,9 @@ void SendVibration() {
   }
 }
 
-void LoadVibrationPatternData(const uint8_t* data, uint32_t size) { SetPending(BuildVibrationData(data, size)); }
+void LoadVibrationPatternData(const uint8_t* data, uint32_t size) {
+  SetPending(BuildVibrationData(data, size));
+}
 
 void LoadVibrationPack(const uint8_t* blob, uint32_t size) {
   PachHandle pack;

@@ -18,15 +18,16 @@ static_assert(sizeof(ChunkHeader) <= kChunkHeaderBytes);
 ChunkHeader* HeaderOf(void* chunk) { return static_cast<ChunkHeader*>(chunk); }
 
 void* NewChunk(const ChunkAllocator* allocator) {
-  void* chunk = HeapAllocOn(uint32_t(allocator->heapIndex), kChunkHeaderBytes + allocator->chunkSize, 0, kAllocPlain);
+  void* chunk =
+      HeapAllocOn(uint32_t(allocator->heapIndex), kChunkHeaderBytes + allocator->chunkSize, 0, kAllocPlain);
   if (chunk != nullptr) *HeaderOf(chunk) = ChunkHeader{nullptr, 0, 0};
   return chunk;
 }
 
 }  // namespace
 
-void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
-                        int32_t firstChunkNow) {
+void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk,
+                        int32_t heapIndex, int32_t firstChunkNow) {
   if (allocator == nullptr) return;
   const uint64_t bytes = uint64_t(itemSize) * itemsPerChunk;
   *allocator = ChunkAllocator{};
@@ -40,7 +41,8 @@ void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t i
 }
 
 void* ChunkAllocate(ChunkAllocator* allocator) {
-  if (allocator == nullptr || allocator->itemSize == 0 || allocator->chunkSize < allocator->itemSize) return nullptr;
+  if (allocator == nullptr || allocator->itemSize == 0 || allocator->chunkSize < allocator->itemSize)
+    return nullptr;
   const uint32_t perChunk = allocator->chunkSize / allocator->itemSize;
   if (allocator->currentChunk == nullptr) {
     if (allocator->firstChunk == nullptr) allocator->firstChunk = NewChunk(allocator);

@@ -18,8 +18,8 @@ struct ChunkAllocator {
 };
 
 // Stores the fields; with firstChunkNow the first chunk is allocated at once.
-void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
-                        int32_t firstChunkNow);
+void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk,
+                        int32_t heapIndex, int32_t firstChunkNow);
 // The next never-used item of the current chunk, moving on to the next chunk
 // (one allocated already, else a new one from the stored heap) when it is
 // full; null when no chunk can be had.

@@ -115,9 +115,13 @@ void ButtonState::SetLevelValue(int32_t code, uint16_t level) {
   if (code >= 0 && code < 32) shortValues[code] = level;
 }
 
-float ButtonState::GetAnalogValue(int32_t code) const { return code >= 0 && code < 32 ? floatValues[code] : 0.0f; }
+float ButtonState::GetAnalogValue(int32_t code) const {
+  return code >= 0 && code < 32 ? floatValues[code] : 0.0f;
+}
 
-uint16_t ButtonState::GetLevelValue(int32_t code) const { return code >= 0 && code < 32 ? shortValues[code] : 0; }
+uint16_t ButtonState::GetLevelValue(int32_t code) const {
+  return code >= 0 && code < 32 ? shortValues[code] : 0;
+}
 
 void ButtonState::Update(uint32_t newButtons) {
   uint32_t old = buttons;

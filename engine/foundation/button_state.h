@@ -101,7 +101,7 @@ class ButtonState {
   uint32_t previousButtons = 0;
   uint32_t pressed = 0;
   uint32_t released = 0;
-  float floatValues[32] = {};    // analog value per logical input code
+  float floatValues[32] = {};     // analog value per logical input code
   uint16_t shortValues[32] = {};  // level per logical input code
   uint32_t repeatFire = 0;
   uint32_t heldPastDelay = 0;

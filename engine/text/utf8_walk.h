@@ -24,5 +24,5 @@ inline constexpr uint32_t kCodePageUtf8 = 65001;
 // needed. 0 for another code page, a null text or a too small buffer. A
 // lone surrogate becomes U+FFFD. The default character arguments are not
 // used by code page 65001.
-int32_t WideCharToMultiByte(uint32_t codePage, uint32_t flags, const uint16_t* wide, int32_t wideCount, char* out,
-                            int32_t outBytes, const char* defaultChar, int32_t* usedDefault);
+int32_t WideCharToMultiByte(uint32_t codePage, uint32_t flags, const uint16_t* wide, int32_t wideCount,
+                            char* out, int32_t outBytes, const char* defaultChar, int32_t* usedDefault);

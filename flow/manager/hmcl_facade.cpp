@@ -9,7 +9,6 @@
 
 namespace md = manager_data;
 
-
 TaskHMCl* GetHmclTask() {
   HmclRootBase* root = gHmclRoot;
   if (root == nullptr) return nullptr;

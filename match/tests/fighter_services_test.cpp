@@ -21,8 +21,8 @@
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
-#include "ui/record_host.h"
 #include "tools/fixtures/vibration_pack_writer.h"
+#include "ui/record_host.h"
 #include "ui/vibration_module.h"
 
 namespace {

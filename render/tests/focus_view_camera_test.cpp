@@ -70,10 +70,10 @@ TEST_F(FocusViewCameraTest, TheFocusWidensTheDepthRange) {
     float z;
     float nearBound, farBound;
   };
-  for (const Case c : {Case{-20.0f, vd::kFocusDefaultNear, vd::kFocusDefaultFar},  // behind the camera
-                       Case{100.0f, vd::kFocusDefaultNear, vd::kFocusDefaultFar},
-                       Case{4.0f, 4.0f, vd::kFocusDefaultFar},
-                       Case{9000.0f, vd::kFocusDefaultNear, 9000.0f}}) {
+  for (const Case c :
+       {Case{-20.0f, vd::kFocusDefaultNear, vd::kFocusDefaultFar},  // behind the camera
+        Case{100.0f, vd::kFocusDefaultNear, vd::kFocusDefaultFar}, Case{4.0f, 4.0f, vd::kFocusDefaultFar},
+        Case{9000.0f, vd::kFocusDefaultNear, 9000.0f}}) {
     at.z = c.z;
     ApplyFocusViewCamera(&camera);
     EXPECT_EQ(range.nearDepth, c.nearBound - vd::kFocusDepthMargin) << c.z;

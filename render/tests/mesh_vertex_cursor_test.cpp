@@ -1,11 +1,11 @@
 // The mesh vertex cursor: every vertex of every list of every group in
 // order, empty groups passed over, seeks that carry over groups.
-#include "render/scene/mesh_vertex_set.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
+
+#include "render/scene/mesh_vertex_set.h"
 
 namespace {
 

@@ -16,13 +16,14 @@ FocusViewCamera::FocusViewCamera() {
   Renderer* renderer = gRenderer.load();
   ViewCamera* current = renderer != nullptr ? GetThreadRenderWordA(renderer) : nullptr;
   if (current == nullptr || current == this) {
-    position = Vector4{vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusDefaultDistance, vd::kFocusPointWeight};
+    position =
+        Vector4{vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusDefaultDistance, vd::kFocusPointWeight};
     orientationAngles = Vector4{vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusNeutral};
   } else {
     Vector4 forward;
-    TransformVectorByTransposeInto(&forward, current->worldMatrix,
-                                   Vector4{vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusPointWeight,
-                                           vd::kFocusNeutral});
+    TransformVectorByTransposeInto(
+        &forward, current->worldMatrix,
+        Vector4{vd::kFocusNeutral, vd::kFocusNeutral, vd::kFocusPointWeight, vd::kFocusNeutral});
     const float h = std::sqrt(std::fma(forward.x, forward.x, forward.z * forward.z));
     const float pitch = std::atan2(forward.y, h);
     const float yaw = std::atan2(forward.x, forward.z);

@@ -9,12 +9,12 @@
 #include "runtime/host/apu/audio_system.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
-#include "runtime/xapi/xinput.h"
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
 #include "runtime/memory.h"
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
+#include "runtime/xapi/xinput.h"
 
 namespace zorn {
 namespace {

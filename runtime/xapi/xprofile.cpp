@@ -65,7 +65,8 @@ std::u16string FromUtf8(const std::string& text) {
       out += char16_t(((b & 0x1F) << 6) | (uint8_t(text[i + 1]) & 0x3F));
       i += 2;
     } else if ((b & 0xF0) == 0xE0 && i + 2 < text.size()) {
-      out += char16_t(((b & 0x0F) << 12) | ((uint8_t(text[i + 1]) & 0x3F) << 6) | (uint8_t(text[i + 2]) & 0x3F));
+      out +=
+          char16_t(((b & 0x0F) << 12) | ((uint8_t(text[i + 1]) & 0x3F) << 6) | (uint8_t(text[i + 2]) & 0x3F));
       i += 3;
     } else {
       break;
@@ -102,7 +103,8 @@ bool ParseSettingLine(const std::string& line, StoredProfileSetting* out) {
         return true;
       case XUSER_DATA_TYPE_BINARY:
         if (value.size() % 2 != 0) return false;
-        for (size_t i = 0; i < value.size(); i += 2) out->binary.push_back(uint8_t(std::stoul(value.substr(i, 2), nullptr, 16)));
+        for (size_t i = 0; i < value.size(); i += 2)
+          out->binary.push_back(uint8_t(std::stoul(value.substr(i, 2), nullptr, 16)));
         return true;
       default:
         return false;
@@ -162,10 +164,11 @@ DWORD XamUserReadProfileSettings(DWORD, DWORD userIndex, DWORD settingCount, con
     }
     fails = gProfiles[userIndex].fails;
   }
-  const uint32_t head =
-      AlignUp8(uint32_t(sizeof(XUSER_READ_PROFILE_SETTING_RESULT) + settingCount * sizeof(XUSER_PROFILE_SETTING)));
+  const uint32_t head = AlignUp8(
+      uint32_t(sizeof(XUSER_READ_PROFILE_SETTING_RESULT) + settingCount * sizeof(XUSER_PROFILE_SETTING)));
   uint32_t needed = head;
-  for (DWORD k = 0; k < settingCount; ++k) needed += AlignUp8(PayloadBytes(FindSetting(settings, settingIds[k])));
+  for (DWORD k = 0; k < settingCount; ++k)
+    needed += AlignUp8(PayloadBytes(FindSetting(settings, settingIds[k])));
   if (results == nullptr || *bufferSize < needed) {
     *bufferSize = needed;
     return ERROR_INSUFFICIENT_BUFFER;

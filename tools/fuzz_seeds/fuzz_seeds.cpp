@@ -931,7 +931,8 @@ void Arena(std::vector<Seed>& seeds) {
 void FrontEnd(std::vector<Seed>& seeds) {
   const std::vector<fixtures::VibrationPatternSpec> patterns = {
       {1, {{0x01, 0x10}}}, {2, {{0xFF, 0xFF}, {0x04, 0x01}, {0x02, 0x00}}}, {0, {{0x03, 0x7F}}}};
-  seeds.push_back({"fuzz_vibration_pack", "little_endian.pak", fixtures::WriteVibrationPack(patterns, false)});
+  seeds.push_back(
+      {"fuzz_vibration_pack", "little_endian.pak", fixtures::WriteVibrationPack(patterns, false)});
   seeds.push_back({"fuzz_vibration_pack", "big_endian.pak", fixtures::WriteVibrationPack(patterns, true)});
   seeds.push_back(
       {"fuzz_vibration_pack", "zlib.pak", fixtures::WriteVibrationPack(patterns, true, PackEntryKind::Zlib)});

@@ -87,7 +87,8 @@ int32_t AllocPackRecords(PackRecordTable* table, int32_t count, int32_t heap) {
   table->count = count;
   const uint64_t bytes = uint64_t(count) * sizeof(PackRecord);
   PackRecord* records = nullptr;
-  if (bytes <= 0xFFFFFFF0u) records = static_cast<PackRecord*>(HeapAllocOn(uint32_t(heap), uint32_t(bytes), 0, kAllocArray));
+  if (bytes <= 0xFFFFFFF0u)
+    records = static_cast<PackRecord*>(HeapAllocOn(uint32_t(heap), uint32_t(bytes), 0, kAllocArray));
   if (records != nullptr)
     for (int32_t i = 0; i < count; ++i) new (&records[i]) PackRecord();
   table->records = records;
@@ -284,7 +285,8 @@ uint32_t PackRecordSetResource::OnData(uint8_t* buffer, uint32_t size) {
   return 0;
 }
 
-void LoadPackRecordSetResource(PackRecordSetResource* resource, const char* name, int32_t heap, void* target) {
+void LoadPackRecordSetResource(PackRecordSetResource* resource, const char* name, int32_t heap,
+                               void* target) {
   if (resource == nullptr) return;
   resource->heap = heap;
   ResourceHandleLoad(resource, name, target);
@@ -305,7 +307,8 @@ uint32_t LoadPackRecordSet(PackRecordSetResource* resource, const uint8_t* pack,
       scratch = static_cast<uint8_t*>(AllocHeapBlock(unpacked, kAllocPlain));
     }
     if (scratch != nullptr) {
-      if (PachUnpackEntry(&handle, scratch, index, unpacked) != 0) ParsePackRecords(resource, scratch, unpacked);
+      if (PachUnpackEntry(&handle, scratch, index, unpacked) != 0)
+        ParsePackRecords(resource, scratch, unpacked);
       HeapFree(scratch, kAllocPlain);
     }
   }

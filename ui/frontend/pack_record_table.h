@@ -59,7 +59,7 @@ struct PackRecordTable {
 
   // The hand-over from a load (see above).
   mutable std::mutex lock;
-  mutable PackRecordArrays pending;           // guarded by lock
+  mutable PackRecordArrays pending;  // guarded by lock
   mutable std::atomic<bool> pendingSet{false};
 };
 
@@ -117,7 +117,8 @@ const PackRecord* FindPackRecordByTag(const PackRecordSet* set, uint8_t kind, ui
 inline const PackRecord* FindItemRecord(const PackRecordTable* table, int32_t groupKey, uint16_t sequence) {
   return FindPackRecordInGroup(table, groupKey, sequence);
 }
-inline const PackRecord* FindLinkedItemRecord(const PackRecordSet* set, uint8_t kind, uint16_t offset, int32_t tag) {
+inline const PackRecord* FindLinkedItemRecord(const PackRecordSet* set, uint8_t kind, uint16_t offset,
+                                              int32_t tag) {
   return FindPackRecordByTag(set, kind, offset, tag);
 }
 // Converts an unpacked file into the set's table; 1 on success, 0 when the

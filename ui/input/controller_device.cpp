@@ -18,17 +18,17 @@ struct ButtonCode {
 // The buttons word's bits by logical input code (0x0400 and 0x0800 are not
 // mapped).
 constexpr ButtonCode kButtonCodes[] = {
-    {0x0001, kInputDpadUp},        {0x0008, kInputDpadRight},      {0x0002, kInputDpadDown},
-    {0x0004, kInputDpadLeft},      {0x8000, kInputFaceTop},        {0x2000, kInputFaceRight},
-    {0x1000, kInputFaceBottom},    {0x4000, kInputFaceLeft},       {0x0010, kInputStart},
-    {0x0020, kInputBack},          {0x0100, kInputLeftShoulder},   {0x0200, kInputRightShoulder},
+    {0x0001, kInputDpadUp},         {0x0008, kInputDpadRight},       {0x0002, kInputDpadDown},
+    {0x0004, kInputDpadLeft},       {0x8000, kInputFaceTop},         {0x2000, kInputFaceRight},
+    {0x1000, kInputFaceBottom},     {0x4000, kInputFaceLeft},        {0x0010, kInputStart},
+    {0x0020, kInputBack},           {0x0100, kInputLeftShoulder},    {0x0200, kInputRightShoulder},
     {0x0040, kInputLeftStickClick}, {0x0080, kInputRightStickClick},
 };
 
 // The buttons with analog values and levels, in the order they are written.
 constexpr ButtonCode kAnalogButtons[] = {
-    {0x8000, kInputFaceTop},      {0x2000, kInputFaceRight},      {0x1000, kInputFaceBottom},
-    {0x4000, kInputFaceLeft},     {0x0100, kInputLeftShoulder},   {0x0200, kInputRightShoulder},
+    {0x8000, kInputFaceTop},        {0x2000, kInputFaceRight},       {0x1000, kInputFaceBottom},
+    {0x4000, kInputFaceLeft},       {0x0100, kInputLeftShoulder},    {0x0200, kInputRightShoulder},
     {0x0040, kInputLeftStickClick}, {0x0080, kInputRightStickClick},
 };
 
@@ -78,7 +78,8 @@ void SetUpControllerDevice(ControllerDevice* device) {
   device->records = nullptr;
   device->recordCount = 0;
   if (n == 0) return;
-  auto* records = static_cast<ControllerRecord*>(AllocHeapBlock(uint32_t(n * sizeof(ControllerRecord)), kAllocArray));
+  auto* records =
+      static_cast<ControllerRecord*>(AllocHeapBlock(uint32_t(n * sizeof(ControllerRecord)), kAllocArray));
   // Without records the device has nowhere to read states into: it then
   // neither polls nor maps.
   if (records == nullptr) return;
@@ -118,10 +119,12 @@ void UpdateControllerDevice(ControllerDevice* device) {
     MapAxis(entry, &g.sThumbLY, Axis{kInputLeftStickUp, kInputLeftStickDown, false}, k, t, &mask);
     MapAxis(entry, &g.sThumbRX, Axis{kInputRightStickRight, kInputRightStickLeft, true}, k, t, &mask);
     MapAxis(entry, &g.sThumbRY, Axis{kInputRightStickUp, kInputRightStickDown, false}, k, t, &mask);
-    for (const ButtonCode& b : kAnalogButtons) entry->SetAnalogValue(b.code, (g.wButtons & b.bit) != 0 ? 1.0f : 0.0f);
+    for (const ButtonCode& b : kAnalogButtons)
+      entry->SetAnalogValue(b.code, (g.wButtons & b.bit) != 0 ? 1.0f : 0.0f);
     entry->SetAnalogValue(kInputLeftTrigger, float(g.bLeftTrigger) * kt);
     entry->SetAnalogValue(kInputRightTrigger, float(g.bRightTrigger) * kt);
-    for (const ButtonCode& b : kAnalogButtons) entry->SetLevelValue(b.code, (g.wButtons & b.bit) != 0 ? 255 : 0);
+    for (const ButtonCode& b : kAnalogButtons)
+      entry->SetLevelValue(b.code, (g.wButtons & b.bit) != 0 ? 255 : 0);
     entry->SetLevelValue(kInputLeftTrigger, g.bLeftTrigger);
     entry->SetLevelValue(kInputRightTrigger, g.bRightTrigger);
     for (const ButtonCode& b : kButtonCodes)

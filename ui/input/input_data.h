@@ -67,8 +67,8 @@ struct ButtonHandlerEntry {
   int32_t handler;
 };
 inline constexpr ButtonHandlerEntry kButtonHandlerTable[12] = {
-    {0x10, 10},  {0x20, 11},   {0x40, 0},    {0x80, 1},    {0x100, 2},   {0x200, 5},
-    {0x400, 3},  {0x800, 6},   {0x1000, 4},  {0x2000, 7},  {0x4000, 8},  {0x8000, 9},
+    {0x10, 10}, {0x20, 11}, {0x40, 0},   {0x80, 1},   {0x100, 2},  {0x200, 5},
+    {0x400, 3}, {0x800, 6}, {0x1000, 4}, {0x2000, 7}, {0x4000, 8}, {0x8000, 9},
 };
 
 }  // namespace input_data

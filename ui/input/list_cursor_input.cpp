@@ -86,8 +86,8 @@ void DispatchListInput(ListCursorInput* input) {
   if (input->confirmEnabled != 0 && (input->events & 0x10) != 0) {
     // Only an item inside the table is read; a cursor outside it (a wrap
     // over no items) makes the confirm a refused one.
-    const bool selectable = input->items != nullptr && input->cursor >= 0 && input->cursor < input->itemCount &&
-                            input->items[input->cursor].selectable != 0;
+    const bool selectable = input->items != nullptr && input->cursor >= 0 &&
+                            input->cursor < input->itemCount && input->items[input->cursor].selectable != 0;
     if (owner != nullptr) {
       if (selectable) {
         owner->OnListConfirmed(input);

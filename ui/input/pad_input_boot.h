@@ -36,6 +36,7 @@ inline ButtonState* GetFeedbackTableWord(uint32_t n) { return GetPadObject(int32
 // Splits pad index n into (second side, index within the side): the first
 // side has 1 pad when sides[0] is 0, else 4.
 void SplitPadIndex(int32_t n, const uint32_t* sides, int32_t* second, int32_t* rest);
-inline void MapControllerToGroup(int32_t c, const uint32_t* groupWords, int32_t* groupFlag, int32_t* localIndex) {
+inline void MapControllerToGroup(int32_t c, const uint32_t* groupWords, int32_t* groupFlag,
+                                 int32_t* localIndex) {
   SplitPadIndex(c, groupWords, groupFlag, localIndex);
 }

@@ -14,18 +14,19 @@ struct CodeBit {
 // Direction bits of the list layout: D-pad up, down, left, right, the left
 // stick up, down, left, right, the right stick left, right, up, down.
 constexpr CodeBit kListDirections[] = {
-    {0x1, 0},       {0x2, 2},       {0x4, 3},        {0x8, 1},        {0x4000, 16},   {0x8000, 18},
-    {0x10000, 19},  {0x20000, 17},  {0x40000, 23},   {0x80000, 21},   {0x400000, 20}, {0x800000, 22},
+    {0x1, 0},      {0x2, 2},      {0x4, 3},      {0x8, 1},      {0x4000, 16},   {0x8000, 18},
+    {0x10000, 19}, {0x20000, 17}, {0x40000, 23}, {0x80000, 21}, {0x400000, 20}, {0x800000, 22},
 };
 // The other bits of the list layout that come from one code each.
 constexpr CodeBit kListButtons[] = {
-    {0x100, 10}, {0x200, 11}, {0x400, 12}, {0x800, 13}, {0x1000, 8}, {0x2000, 9}, {0x100000, 14}, {0x200000, 15},
+    {0x100, 10}, {0x200, 11}, {0x400, 12},    {0x800, 13},
+    {0x1000, 8}, {0x2000, 9}, {0x100000, 14}, {0x200000, 15},
 };
 // Direction bits of the listener layout: the D-pad in bits 0..3 (up, down,
 // left, right), the sticks' codes in bits 16..23.
 constexpr CodeBit kListenerDirections[] = {
-    {0x1, 0},        {0x2, 2},        {0x4, 3},        {0x8, 1},        {0x10000, 16},  {0x20000, 17},
-    {0x40000, 18},   {0x80000, 19},   {0x100000, 20},  {0x200000, 21},  {0x400000, 22}, {0x800000, 23},
+    {0x1, 0},      {0x2, 2},      {0x4, 3},       {0x8, 1},       {0x10000, 16},  {0x20000, 17},
+    {0x40000, 18}, {0x80000, 19}, {0x100000, 20}, {0x200000, 21}, {0x400000, 22}, {0x800000, 23},
 };
 constexpr CodeBit kListenerButtons[] = {
     {0x100, 10}, {0x200, 11}, {0x400, 12}, {0x800, 13}, {0x1000, 14}, {0x2000, 15}, {0x4000, 8}, {0x8000, 9},

@@ -10,6 +10,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/layout_params.h"
 #include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
@@ -24,7 +25,6 @@
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_task_manager.h"
-#include "ui/input/pad_input_boot.h"
 #include "ui/text_system.h"
 #include "ui/vibration_module.h"
 

@@ -42,7 +42,9 @@ void SetScales(Scene2DElement* e, float scale) {
   e->scaleY = scale;
 }
 
-bool IsWideRestKey(int32_t key) { return key == td::kKeyDone || (key >= td::kKeyCursorLeft && key <= td::kKeyCursorRight); }
+bool IsWideRestKey(int32_t key) {
+  return key == td::kKeyDone || (key >= td::kKeyCursorLeft && key <= td::kKeyCursorRight);
+}
 
 // A temporary buffer of the edit, from heap category 47 (null without room).
 char* EditBuffer(uint32_t bytes) {
@@ -56,7 +58,10 @@ char* EditBuffer(uint32_t bytes) {
 void TextEntryCue(uint16_t cue) { FacadeQuerySlot2(cue); }
 
 KeyboardPanel::KeyboardPanel(TextEntryContainer* owner, int32_t heapCategory)
-    : StateObject(kKeyboardPanelGroup), owner(owner), animation(kKeyboardPanelGroup, 2), heapCategory(heapCategory) {
+    : StateObject(kKeyboardPanelGroup),
+      owner(owner),
+      animation(kKeyboardPanelGroup, 2),
+      heapCategory(heapCategory) {
   if (gDisplaySlotHub != nullptr) {
     scene = gDisplaySlotHub->slotObject[0];
     hubWord = gDisplaySlotHub->slotTable[0];
@@ -117,7 +122,9 @@ int32_t KeyboardPanel::IsKeyboardSceneReady() { return IsKeyboardPanelClosed() ?
 int32_t KeyboardPanel::KeyboardStatusFirst() { return closeReason == 1 ? 1 : 0; }
 int32_t KeyboardPanel::KeyboardStatusSecond() { return closeReason == 2 ? 1 : 0; }
 
-bool KeyboardPanel::IsKeyboardPanelClosed() { return IsObjectState5(this) != 0 && closingCountdown.load() == 0; }
+bool KeyboardPanel::IsKeyboardPanelClosed() {
+  return IsObjectState5(this) != 0 && closingCountdown.load() == 0;
+}
 
 int32_t KeyboardPanel::PrepareKeyboardScene() {
   if (scene != nullptr && scene->loadedFlag != 0) return OnKeyboardSceneReady();
@@ -156,7 +163,8 @@ void DrawKeyboardPanel(KeyboardPanel* panel) {
       RenderContextOp16(ri, 0);
     }
     Draw2DObject(scene, 396, 1, 0);
-    if (panel->owner != nullptr && panel->owner->lineCount == 1) SetElementText(panel, td::kTextElement, panel->textBuffer);
+    if (panel->owner != nullptr && panel->owner->lineCount == 1)
+      SetElementText(panel, td::kTextElement, panel->textBuffer);
     if (ri != nullptr) {
       RenderContextOp15(ri, saved76);
       RenderContextOp16(ri, saved72);
@@ -266,7 +274,8 @@ void ResetKeyFlash(KeyboardPanel* panel) {
   const int32_t key = panel->flashedKey;
   // Keys 39 and 42 rest at the ordinary scale here, as the game has it.
   const bool wide = key == td::kKeyDone || key == td::kKeySpace || key == td::kKeyBackspace;
-  SetScales(PanelElement(panel, FindKeyRecord(key).labelElement), wide ? td::kWideKeyScale : td::kOrdinaryKeyScale);
+  SetScales(PanelElement(panel, FindKeyRecord(key).labelElement),
+            wide ? td::kWideKeyScale : td::kOrdinaryKeyScale);
   panel->flashedKey = 0;
 }
 
@@ -277,7 +286,8 @@ void FlashKeyIfIdle(KeyboardPanel* panel, int32_t keyId) {
 }
 
 int32_t InsertText(KeyboardPanel* panel, const char* text) {
-  if (panel == nullptr || panel->owner == nullptr || panel->textBuffer == nullptr || text == nullptr) return 0;
+  if (panel == nullptr || panel->owner == nullptr || panel->textBuffer == nullptr || text == nullptr)
+    return 0;
   TextEntryContainer* owner = panel->owner;
   if (owner->pristine != 0) {
     owner->pristine = 0;

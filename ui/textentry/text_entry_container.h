@@ -77,7 +77,8 @@ void OpenTextEntry(TextEntryContainer* container, int32_t controllerIndex, int32
 inline void StartTextEntry(TextEntryContainer* container, int32_t controllerIndex, int32_t panelMode,
                            const char* initialText, char* outputBuffer, int32_t bufferBytes, int32_t maxChars,
                            int32_t widthLimit) {
-  OpenTextEntry(container, controllerIndex, panelMode, initialText, outputBuffer, bufferBytes, maxChars, widthLimit);
+  OpenTextEntry(container, controllerIndex, panelMode, initialText, outputBuffer, bufferBytes, maxChars,
+                widthLimit);
 }
 // 1 when the text entry opened; 0 when it could not (no panel or field, no
 // buffers): the entry then reports status 3.

@@ -47,7 +47,8 @@ struct KeyRecord {
 };
 
 constexpr bool IsSpecialKey(int32_t id) {
-  return id == kKeyDone || id == kKeyCursorLeft || id == kKeySpace || id == kKeyBackspace || id == kKeyCursorRight;
+  return id == kKeyDone || id == kKeyCursorLeft || id == kKeySpace || id == kKeyBackspace ||
+         id == kKeyCursorRight;
 }
 
 constexpr KeyRecord MakeKeyRecord(int32_t id) {
@@ -68,8 +69,8 @@ inline constexpr KeyTableArray kKeyTable = MakeKeyTable();
 // The characters of the keys by text index (index = key id - 1); the
 // special keys carry none.
 inline constexpr const char* kKeyStrings[kKeyCount] = {
-    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "", "Q", "W", "E", "R", "T", "Y", "U", "I", "O",
-    "P", "A", "S", "D", "F", "G", "H", "J", "K", "L", "Z", "X", "C", "V", "B", "N", "M", "", "", "", ""};
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", ".", "",  "Q", "W", "E", "R", "T", "Y", "U", "I", "O",
+    "P", "A", "S", "D", "F", "G", "H", "J", "K", "L", "Z", "X", "C", "V", "B", "N", "M", "",  "",  "",  ""};
 
 struct KeyCharEntry {
   int32_t keyId;

@@ -776,8 +776,7 @@ void UpdateTargetEntries(HmclTargetSet* set) {
       entry.state = show ? 3 : 0;
     }
     // The text fades together with the backdrop.
-    if (set->entries[0].state == (show ? 4 : 5))
-      CopyFloatParamBlock(&set->entries[0].param, block);
+    if (set->entries[0].state == (show ? 4 : 5)) CopyFloatParamBlock(&set->entries[0].param, block);
     FloatParamInitFrom(&entry.param, block);
     if (!show) continue;
     if (Scene2DElement* text = CaptionRecord(set->entries[1].recordId)) {

@@ -237,7 +237,7 @@ struct SpecialKey {
 // The keys that give their keystroke on key down (the others give theirs
 // as typed characters).
 constexpr SpecialKey kSpecialKeys[] = {
-    {SDL_SCANCODE_SPACE, 0x20},  {SDL_SCANCODE_RETURN, 0x0D}, {SDL_SCANCODE_KP_ENTER, 0x0D},
+    {SDL_SCANCODE_SPACE, 0x20},  {SDL_SCANCODE_RETURN, 0x0D},    {SDL_SCANCODE_KP_ENTER, 0x0D},
     {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_LEFT, 0x25},
     {SDL_SCANCODE_UP, 0x26},     {SDL_SCANCODE_RIGHT, 0x27},     {SDL_SCANCODE_DOWN, 0x28},
 };
@@ -250,8 +250,10 @@ WORD SpecialVirtualKey(int scancode) {
 
 // The virtual key of a key by its position: letters and digits, else 0.
 WORD PositionVirtualKey(int scancode) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return WORD('A' + (scancode - SDL_SCANCODE_A));
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return WORD('1' + (scancode - SDL_SCANCODE_1));
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return WORD('A' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+    return WORD('1' + (scancode - SDL_SCANCODE_1));
   if (scancode == SDL_SCANCODE_0) return WORD('0');
   return SpecialVirtualKey(scancode);
 }
@@ -289,7 +291,8 @@ void InputSystem::OnKeyDown(ui::KeyEvent& e) {
   }
   // Outside the lock: the keystroke queue has its own.
   if (WORD vk = SpecialVirtualKey(e.keyCode); vk != 0 && IsActive()) {
-    QueueKeystroke(vk, char16_t(vk), e.repeat ? XINPUT_KEYSTROKE_REPEAT : XINPUT_KEYSTROKE_KEYDOWN, e.keyCode);
+    QueueKeystroke(vk, char16_t(vk), e.repeat ? XINPUT_KEYSTROKE_REPEAT : XINPUT_KEYSTROKE_KEYDOWN,
+                   e.keyCode);
   }
 }
 
@@ -426,7 +429,8 @@ void InputSystem::Poll() {
   for (size_t i = 0; i < kMaxControllers; ++i) {
     auto* controller = static_cast<SDL_GameController*>(controllers_[i]);
     if (controller && rumbleChanged[i]) {
-      SDL_GameControllerRumble(controller, rumble[i].wLeftMotorSpeed, rumble[i].wRightMotorSpeed, kRumbleMilliseconds);
+      SDL_GameControllerRumble(controller, rumble[i].wLeftMotorSpeed, rumble[i].wRightMotorSpeed,
+                               kRumbleMilliseconds);
     }
   }
 }

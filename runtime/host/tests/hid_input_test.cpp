@@ -1,11 +1,9 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "runtime/host/hid/input_system.h"
-
-#include <SDL.h>
-
 #include "runtime/xapi/xinput.h"
 
 namespace zorn {
@@ -121,8 +119,9 @@ TEST(InputSystemTest, TheConsoleInputAnswersFromTheHostDevices) {
   EXPECT_EQ(XamInputSetState(1, &v), ERROR_SUCCESS);
   EXPECT_EQ(input->RequestedVibration(1).wLeftMotorSpeed, 0x8000);
   XINPUT_CAPABILITIES caps;
-  EXPECT_EQ(XamInputGetCapabilities(0, XINPUT_FLAG_KEYBOARD, &caps), ERROR_DEVICE_NOT_CONNECTED);  // no window
-  input.reset();  // the source goes with the system
+  EXPECT_EQ(XamInputGetCapabilities(0, XINPUT_FLAG_KEYBOARD, &caps),
+            ERROR_DEVICE_NOT_CONNECTED);  // no window
+  input.reset();                          // the source goes with the system
   EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
   xapi::ResetInputForTests();
 }

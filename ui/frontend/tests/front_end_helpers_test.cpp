@@ -207,8 +207,8 @@ TEST_F(HelpersTest, PadButtonFeedbackKinds) {
     int32_t kind;  // -1: nothing
   };
   const Case cases[] = {
-      {0x1, 0, 2},    {0x10, 0, 0},     {0x20, 0, 1},       {0x30, 0, 0},  {0x4, 1, 3},
-      {0x100, 0, -1},  // not in the block's buttonMask
+      {0x1, 0, 2},     {0x10, 0, 0},     {0x20, 0, 1},
+      {0x30, 0, 0},    {0x4, 1, 3},      {0x100, 0, -1},  // not in the block's buttonMask
       {0x10000, 0, 2}, {0x800000, 0, 2},
   };
   for (const Case& c : cases) {

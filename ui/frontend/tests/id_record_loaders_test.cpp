@@ -42,8 +42,10 @@ class IdRecordLoadersTest : public ::testing::Test {
 };
 
 TEST_F(IdRecordLoadersTest, RecordsAreTakenAndRefusedEntriesLeftAsTheyWere) {
-  const int32_t good = kindOne_[0], shortSize = kindOne_[1], oversize = kindOne_[2], wrongFormat = kindOne_[3];
-  for (int32_t i : {good, shortSize, oversize, wrongFormat}) std::memset(GetIdRecordBlockRecord(i), 0xEE, 420);
+  const int32_t good = kindOne_[0], shortSize = kindOne_[1], oversize = kindOne_[2],
+                wrongFormat = kindOne_[3];
+  for (int32_t i : {good, shortSize, oversize, wrongFormat})
+    std::memset(GetIdRecordBlockRecord(i), 0xEE, 420);
   fixtures::IdRecordEntrySpec a{IdOf(good), 1, 424, Record(0x11)};
   fixtures::IdRecordEntrySpec b{IdOf(shortSize), 1, 420, Record(0x22)};
   std::vector<uint8_t> big = Record(0x33);

@@ -27,7 +27,9 @@ class PackRecordTableTest : public ::testing::Test {
  protected:
   void SetUp() override { set_ = new PackRecordSet(); }
   void TearDown() override { delete set_; }
-  int32_t Parse(const std::vector<uint8_t>& file) { return ParsePackRecords(set_, file.data(), uint32_t(file.size())); }
+  int32_t Parse(const std::vector<uint8_t>& file) {
+    return ParsePackRecords(set_, file.data(), uint32_t(file.size()));
+  }
   engine_test::ArenaHeaps heaps_{8u << 20};
   PackRecordSet* set_ = nullptr;
 };
@@ -53,7 +55,8 @@ TEST_F(PackRecordTableTest, FieldsFlagsAndNumbering) {
   MenuFileRecordSpec skippedEnder = Rec(25, 1, 0x2);
   skippedEnder.skip = true;
   // Table size 4: the converted records only, so the keys stay sorted.
-  ASSERT_EQ(Parse(fixtures::WriteMenuRecordTable({a, skipped, ender, Rec(30, 1), skippedEnder, Rec(40, 2)}, 4)), 1);
+  ASSERT_EQ(
+      Parse(fixtures::WriteMenuRecordTable({a, skipped, ender, Rec(30, 1), skippedEnder, Rec(40, 2)}, 4)), 1);
   const PackRecord* r = FindPackRecord(&set_->table, 10);
   EXPECT_EQ(r->key, 10);
   EXPECT_EQ(r->tag, 77);

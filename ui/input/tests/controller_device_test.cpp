@@ -28,7 +28,7 @@ TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
   struct Case {
     const char* name;
     XINPUT_GAMEPAD pad;
-    uint32_t mask;                        // the whole frame's mask
+    uint32_t mask;  // the whole frame's mask
     std::vector<std::pair<int32_t, float>> analog;
     std::vector<std::pair<int32_t, uint16_t>> levels;
   };
@@ -39,28 +39,44 @@ TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
   trigger30.bLeftTrigger = 30;
   XINPUT_GAMEPAD trigger31;
   trigger31.bRightTrigger = 31;
-  XINPUT_GAMEPAD faces = input_test::InputFixture::Buttons(0x1000 | 0x8000);  // A and Y
+  XINPUT_GAMEPAD faces = input_test::InputFixture::Buttons(0x1000 | 0x8000);          // A and Y
   XINPUT_GAMEPAD dpad = input_test::InputFixture::Buttons(0x0001 | 0x0010 | 0x0020);  // up, START, BACK
   XINPUT_GAMEPAD rightUp;
   rightUp.sThumbRY = 20000;
   const Case cases[] = {
-      {"left stick fully left", leftMost, 1u << kInputLeftStickLeft,
+      {"left stick fully left",
+       leftMost,
+       1u << kInputLeftStickLeft,
        {{kInputLeftStickLeft, StickValue(32767)}, {kInputLeftStickRight, 0.0f}},
        {{kInputLeftStickLeft, 65534}, {kInputLeftStickRight, 0}}},
-      {"centred stick takes the positive side", centred, 0,
+      {"centred stick takes the positive side",
+       centred,
+       0,
        {{kInputLeftStickLeft, 0.0f}, {kInputLeftStickRight, 0.0f}},
        {{kInputLeftStickLeft, 0}, {kInputLeftStickRight, 0}}},
-      {"trigger 30 sets no bit", trigger30, 0, {{kInputLeftTrigger, 30.0f * id::kTriggerScale}},
+      {"trigger 30 sets no bit",
+       trigger30,
+       0,
+       {{kInputLeftTrigger, 30.0f * id::kTriggerScale}},
        {{kInputLeftTrigger, 30}}},
-      {"trigger 31 sets its bit", trigger31, 1u << kInputRightTrigger, {{kInputRightTrigger, 31.0f * id::kTriggerScale}},
+      {"trigger 31 sets its bit",
+       trigger31,
+       1u << kInputRightTrigger,
+       {{kInputRightTrigger, 31.0f * id::kTriggerScale}},
        {{kInputRightTrigger, 31}}},
-      {"face buttons together", faces, (1u << kInputFaceBottom) | (1u << kInputFaceTop),
+      {"face buttons together",
+       faces,
+       (1u << kInputFaceBottom) | (1u << kInputFaceTop),
        {{kInputFaceBottom, 1.0f}, {kInputFaceTop, 1.0f}, {kInputFaceRight, 0.0f}},
        {{kInputFaceBottom, 255}, {kInputFaceTop, 255}, {kInputFaceLeft, 0}}},
-      {"D-pad, START and BACK only set bits", dpad,
+      {"D-pad, START and BACK only set bits",
+       dpad,
        (1u << kInputDpadUp) | (1u << kInputStart) | (1u << kInputBack),
-       {{kInputDpadUp, 0.0f}, {kInputStart, 0.0f}}, {{kInputDpadUp, 0}, {kInputBack, 0}}},
-      {"right stick up", rightUp, 1u << kInputRightStickUp,
+       {{kInputDpadUp, 0.0f}, {kInputStart, 0.0f}},
+       {{kInputDpadUp, 0}, {kInputBack, 0}}},
+      {"right stick up",
+       rightUp,
+       1u << kInputRightStickUp,
        {{kInputRightStickUp, StickValue(20000)}, {kInputRightStickDown, 0.0f}},
        {{kInputRightStickUp, 40000}, {kInputRightStickDown, 0}}},
   };
@@ -69,8 +85,10 @@ TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
     Frame();
     ButtonState* e = Entry(0);
     EXPECT_EQ(e->buttons, c.mask) << c.name;
-    for (auto [code, value] : c.analog) EXPECT_EQ(e->GetAnalogValue(code), value) << c.name << " code " << code;
-    for (auto [code, level] : c.levels) EXPECT_EQ(e->GetLevelValue(code), level) << c.name << " code " << code;
+    for (auto [code, value] : c.analog)
+      EXPECT_EQ(e->GetAnalogValue(code), value) << c.name << " code " << code;
+    for (auto [code, level] : c.levels)
+      EXPECT_EQ(e->GetLevelValue(code), level) << c.name << " code " << code;
     EXPECT_EQ(e->ControllerStatus(), 1u) << c.name;
   }
   // After mapping the record keeps the magnitude of a negative axis.
@@ -135,7 +153,8 @@ TEST_F(ControllerDeviceTest, OnlyTheFirstFourEntriesArePolledButAllAreToldOfTheE
 TEST_F(ControllerDeviceTest, BootSetsEightEntriesTheirRepeatAndTheAssignmentRow) {
   EXPECT_EQ(gIndexedRegistry->config.count, id::kPadEntryCount);
   EXPECT_EQ(gIndexedRegistry->config.repeat.initialDelay, id::kRepeatInitialDelay);
-  for (uint32_t n = 0; n < kPadHolderCount; ++n) EXPECT_EQ(GetPadObject(int32_t(n)), GetRegistryEntry(n)) << n;
+  for (uint32_t n = 0; n < kPadHolderCount; ++n)
+    EXPECT_EQ(GetPadObject(int32_t(n)), GetRegistryEntry(n)) << n;
   EXPECT_EQ(GetPadObject(8), nullptr);
   EXPECT_EQ(GetPadObject(-1), nullptr);
   uint32_t row[kMappingWords];

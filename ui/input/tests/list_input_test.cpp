@@ -1,8 +1,6 @@
 // The list cursor input from a scripted pad to its owner: the list
 // controller's confirm and the feedback id at the sink; the pad words, the
 // stick values over several pads and the cursor steps.
-#include "ui/input/list_cursor_input.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +9,7 @@
 #include "ui/front_end_helpers_data.h"
 #include "ui/frontend/list_controller.h"
 #include "ui/input/input_data.h"
+#include "ui/input/list_cursor_input.h"
 #include "ui/input/tests/input_test_support.h"
 
 namespace {
@@ -89,7 +88,7 @@ TEST_F(ListInputTest, MovesRefusedConfirmAndCancelGiveTheirFeedback) {
   EXPECT_EQ(list_->cancels, 1);
   EXPECT_EQ(list_->cursor, 1);
   EXPECT_EQ(SunkFeedback(), (std::vector<int32_t>{front_end_helpers_data::kFeedbackIds[2],
-                                                   front_end_helpers_data::kFeedbackIds[1]}));
+                                                  front_end_helpers_data::kFeedbackIds[1]}));
 }
 
 TEST_F(ListInputTest, InputOffAndTheFocusLevelKeepTheListQuiet) {

@@ -1,8 +1,6 @@
 // The named parameter block as a menu listens with it: two scripted pads,
 // the quiet frame, the gates, the sources, the first handler and the cursor
 // axes.
-#include "ui/named_param_block.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "engine/core/heap_object.h"
 #include "ui/input/listener_input.h"
 #include "ui/input/tests/input_test_support.h"
+#include "ui/named_param_block.h"
 #include "ui/profile_manager.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // The vibration service from a writer-made pack to the speeds the console
 // input receives.
-#include "ui/vibration_module.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "runtime/xapi/xinput.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/input/tests/input_test_support.h"
+#include "ui/vibration_module.h"
 
 namespace {
 
@@ -39,11 +38,13 @@ class VibrationTest : public input_test::InputFixture {
     for (int f = 0; f < frames; ++f) SendVibration();
     std::vector<std::pair<uint16_t, uint16_t>> out;
     const auto log = zorn::xapi::RecordedVibration(slot);
-    for (size_t i = before; i < log.size(); ++i) out.emplace_back(log[i].wLeftMotorSpeed, log[i].wRightMotorSpeed);
+    for (size_t i = before; i < log.size(); ++i)
+      out.emplace_back(log[i].wLeftMotorSpeed, log[i].wRightMotorSpeed);
     return out;
   }
   static std::vector<VibrationPatternSpec> ThreeStepsTwoPasses() {
-    return {VibrationPatternSpec{1, {{0x01, 0x10}}}, VibrationPatternSpec{2, {{0xFF, 0xFF}, {0x04, 0x01}, {0x02, 0x00}}}};
+    return {VibrationPatternSpec{1, {{0x01, 0x10}}},
+            VibrationPatternSpec{2, {{0xFF, 0xFF}, {0x04, 0x01}, {0x02, 0x00}}}};
   }
   VibrationService* service_ = nullptr;
 };
@@ -98,7 +99,8 @@ TEST_F(VibrationTest, DisablingFreezesAndEnablingResumes) {
 }
 
 TEST_F(VibrationTest, PassCountZeroPlaysOneFrameAndTheCapSilencesLongPatterns) {
-  Load({VibrationPatternSpec{0, {{0x01, 0x01}, {0x02, 0x02}}}, VibrationPatternSpec{1201, {{0x03, 0x7F}, {0x03, 0x7F}, {0x03, 0x7F}}}},
+  Load({VibrationPatternSpec{0, {{0x01, 0x01}, {0x02, 0x02}}},
+        VibrationPatternSpec{1201, {{0x03, 0x7F}, {0x03, 0x7F}, {0x03, 0x7F}}}},
        false);
   StartVibrationPattern(0, 0);
   const auto once = Sends(2);
@@ -128,10 +130,12 @@ TEST_F(VibrationTest, MalformedDataLeavesTheServiceUnloaded) {
   StoreBE16(negativeSteps.data() + 16 + 6, 0xFFFF);
   const Case cases[] = {
       {"no entry 0", fixtures::WritePack({fixtures::PackEntrySpec{3, fixtures::PackEntryKind::Plain, good}})},
-      {"steps cut short", fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, shortSteps}})},
+      {"steps cut short",
+       fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, shortSteps}})},
       {"pattern count past the data",
        fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, manyPatterns}})},
-      {"pattern without steps", fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, noSteps}})},
+      {"pattern without steps",
+       fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, noSteps}})},
       {"negative step count",
        fixtures::WritePack({fixtures::PackEntrySpec{0, fixtures::PackEntryKind::Plain, negativeSteps}})},
       {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 10)},

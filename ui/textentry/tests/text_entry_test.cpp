@@ -2,8 +2,6 @@
 // on a keyboard of the console input and on the pad's key grid, committed
 // into the caller's buffer; initial texts cut to the buffer, the full line's
 // cue, the key grid's walks and the failed open.
-#include "ui/textentry/text_entry_container.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -24,6 +22,7 @@
 #include "ui/input/controller_device.h"
 #include "ui/input/pad_input_boot.h"
 #include "ui/textentry/keyboard_panel.h"
+#include "ui/textentry/text_entry_container.h"
 #include "ui/textentry/text_entry_data.h"
 #include "ui/textentry/text_entry_field.h"
 
@@ -90,7 +89,9 @@ class TextEntryTest : public manager_test::ManagerFixture {
     k.UserIndex = 0;
     zorn::xapi::PushKeystroke(k);
   }
-  std::string Line() { return Panel()->textBuffer != nullptr ? std::string(Panel()->textBuffer) : "<closed>"; }
+  std::string Line() {
+    return Panel()->textBuffer != nullptr ? std::string(Panel()->textBuffer) : "<closed>";
+  }
   int32_t Cues(uint16_t cue) {
     int32_t n = 0;
     for (uint16_t c : RecordedFacadeCues()) n += c == cue ? 1 : 0;
