@@ -36,7 +36,7 @@ std::filesystem::path SettingsFile(DWORD userIndex) {
   return root / "profile" / ("user" + std::to_string(userIndex) + ".settings");
 }
 
-std::string ToUtf8(const std::u16string& text) {
+std::string ProfileTextToUtf8(const std::u16string& text) {
   std::string out;
   for (char16_t c : text) {
     if (c < 0x80) {
@@ -54,7 +54,7 @@ std::string ToUtf8(const std::u16string& text) {
 }
 
 // Characters of the basic plane only; a malformed sequence ends the text.
-std::u16string FromUtf8(const std::string& text) {
+std::u16string ProfileTextFromUtf8(const std::string& text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
     const auto b = uint8_t(text[i]);
@@ -99,7 +99,7 @@ bool ParseSettingLine(const std::string& line, StoredProfileSetting* out) {
         out->real = std::stod(value);
         return true;
       case XUSER_DATA_TYPE_UNICODE:
-        out->text = FromUtf8(value);
+        out->text = ProfileTextFromUtf8(value);
         return true;
       case XUSER_DATA_TYPE_BINARY:
         if (value.size() % 2 != 0) return false;
@@ -323,7 +323,7 @@ bool SaveProfileSettingsFile(DWORD userIndex, const std::vector<StoredProfileSet
         out << s.real;
         break;
       case XUSER_DATA_TYPE_UNICODE:
-        out << ToUtf8(s.text);
+        out << ProfileTextToUtf8(s.text);
         break;
       case XUSER_DATA_TYPE_BINARY:
         for (uint8_t b : s.binary) {
