@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "ui/input/input_data.h"
+#include "ui/input/listener_input.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void NamedParamBlock::DispatchListenerButtons() {
 void NamedParamBlock::Update() {
   if (moved != 0) OnMovedThisFrame();
   moved = 0;
+  // The pads of the block's controllers for the owner's next frame.
+  UpdateListenerInput(this);
 }
 
 uint32_t ListenerButtonCode(int32_t k) { return k >= 0 && k < 12 ? kListenerButtonCodes[k] : 0; }

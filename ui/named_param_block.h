@@ -97,7 +97,8 @@ class NamedParamBlock {
   void InputOff() { StopListening(); }
   void InputOn() { StartListening(); }
   // The game manager's classes move their cursors themselves: at the end of
-  // their frame they notify a move of the frame and clear the moved word.
+  // their frame they notify a move of the frame, clear the moved word and
+  // read the pads for their next frame (UpdateListenerInput).
   void Update();
 
   NamedParamBlockTicker* ticker = nullptr;

@@ -136,6 +136,24 @@ TEST_F(ListenerTest, AxesMoveWrapAndRefuseAtTheEdges) {
   EXPECT_EQ(block.axisA.cursor, 0);
 }
 
+// The game manager's menus move their own cursors and end their frame with
+// Update: it reads the pads for their next frame.
+TEST_F(ListenerTest, TheEndOfAMenusFrameReadsThePadsForTheNext) {
+  RecordingBlock block(0);
+  block.InputOn();
+  Frame2(0x1000, 0);
+  block.moved = 0x2;
+  block.Update();  // notifies the frame's move, then the quiet frame
+  EXPECT_EQ(block.log, std::vector<std::string>{"moved"});
+  EXPECT_EQ(block.listenState, 2);
+  EXPECT_EQ(block.pressed, 0u);
+  Frame2(0, 0);
+  Frame2(0x1000, 0);
+  block.Update();
+  EXPECT_EQ(block.pressed, 0x10u);
+  EXPECT_EQ(block.moved, 0u);
+}
+
 TEST_F(ListenerTest, ControllerMaskOperations) {
   RecordingBlock block(0);
   EXPECT_EQ(block.controllerMask, 1u);

@@ -139,7 +139,7 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     Answer(0);
     Frame();
     EXPECT_EQ(menu_->step, 0);
-    EXPECT_EQ(menu_->listenState, 1);
+    EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
     SetGatedWord8(GetGameRoot());
   }
@@ -246,7 +246,7 @@ TEST_F(HmclItemMenuTest, ItemSevensFinishQuestionGivesTheModeSwitchThreeOrTwo) {
     if (c.answer == 0) {
       EXPECT_EQ(menu_->companion->done, 0);
       EXPECT_EQ(menu_->step, 0);
-      EXPECT_EQ(menu_->listenState, 1);
+      EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     }
   }
 }
@@ -309,7 +309,7 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   EXPECT_EQ(menu_->step, 0);
   EXPECT_EQ(menu_->subScreen, nullptr);
   EXPECT_EQ(menu_->companion->visible, 1);
-  EXPECT_EQ(menu_->listenState, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(Part(hd::kItemHighlightParts + 3, 0).hidden, 0u);
 }
 
@@ -327,7 +327,7 @@ TEST_F(HmclItemMenuTest, ItemFourWaitsForTheProfilesSystemOperation) {
   Frame();
   EXPECT_EQ(menu_->step, 0);
   EXPECT_EQ(menu_->state, 2);
-  EXPECT_EQ(menu_->listenState, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
 
 TEST_F(HmclItemMenuTest, BackingOutAsksFirstWhenTheServicesAreOn) {
@@ -385,7 +385,7 @@ TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {
   EXPECT_EQ(menu_->subScreen, nullptr);
   Frame();
   EXPECT_EQ(menu_->step, 0);
-  EXPECT_EQ(menu_->listenState, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   // Item 7 takes its direct path.
   Accept(7);
   EXPECT_EQ(menu_->state, 3);
