@@ -4,9 +4,9 @@
 #include "ui/input/input_data.h"
 #include "ui/input/listener_input.h"
 
-namespace {
+namespace inp = input_data;
 
-namespace id = input_data;
+namespace {
 
 // The code each button handler reports (handlers 8 and 9 both report 0x8000).
 constexpr uint32_t kListenerButtonCodes[12] = {0x40,  0x80,   0x100,  0x400,  0x1000, 0x200,
@@ -24,7 +24,7 @@ void NamedParamBlockTicker::Run() {
 }
 
 NamedParamBlock::NamedParamBlock(int32_t group, int32_t controllerIndex) {
-  for (float& a : analog) a = id::kStickRestValue;
+  for (float& a : analog) a = inp::kStickRestValue;
   for (int32_t& s : sourceController) s = -1;
   if (controllerIndex == -1) {
     controllerMask = 0xFFFFFFFFu;
@@ -46,7 +46,7 @@ void NamedParamBlock::StopListening() { listenState = 0; }
 void NamedParamBlock::StartListening() { listenState = 1; }
 
 void NamedParamBlock::DispatchListenerButtons() {
-  for (const id::ButtonHandlerEntry& entry : id::kButtonHandlerTable) {
+  for (const inp::ButtonHandlerEntry& entry : inp::kButtonHandlerTable) {
     if ((entry.mask & pressed) != 0) {
       ListenerButton(this, entry.handler);
       return;
@@ -169,8 +169,8 @@ void StepAxis(NamedParamBlock* block, ListenerAxis& axis, uint32_t backMask, uin
 void NamedParamBlockUpdate(NamedParamBlock* block) {
   if (block == nullptr) return;
   // A cursor set outside the table moves nothing.
-  if (block->cursorSet >= 0 && block->cursorSet < id::kCursorButtonSetCount) {
-    const uint32_t* e = id::kCursorButtonSets[block->cursorSet];
+  if (block->cursorSet >= 0 && block->cursorSet < inp::kCursorButtonSetCount) {
+    const uint32_t* e = inp::kCursorButtonSets[block->cursorSet];
     StepAxis(block, block->axisA, e[0], e[2], 1, 2);
     StepAxis(block, block->axisB, e[3], e[1], 4, 8);
   }

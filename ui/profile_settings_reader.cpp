@@ -6,9 +6,9 @@
 #include "engine/core/thread_heap.h"
 #include "ui/front_end_helpers_data.h"
 
-namespace {
-
 namespace fd = front_end_helpers_data;
+
+namespace {
 
 constexpr uint32_t kSettingCount = 3;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using InputClock = std::chrono::steady_clock;
 
 struct ScriptedUser {
   std::optional<XINPUT_GAMEPAD> pad;
@@ -101,7 +101,7 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
 DWORD XamInputGetKeystrokeEx(DWORD userIndex, DWORD, XINPUT_KEYSTROKE* keystroke) {
   if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(gInputMutex);
-  gLastKeystrokeRead.store(Clock::now().time_since_epoch().count() | 1);
+  gLastKeystrokeRead.store(InputClock::now().time_since_epoch().count() | 1);
   std::deque<XINPUT_KEYSTROKE>& queue = gQueues[userIndex];
   if (queue.empty()) return ERROR_EMPTY;
   if (keystroke != nullptr) *keystroke = queue.front();
@@ -127,7 +127,7 @@ void PushKeystroke(const XINPUT_KEYSTROKE& keystroke) {
 bool KeystrokesWanted() {
   const int64_t last = gLastKeystrokeRead.load();
   if (last == 0) return false;
-  const Clock::duration since = Clock::now().time_since_epoch() - Clock::duration(last);
+  const InputClock::duration since = InputClock::now().time_since_epoch() - InputClock::duration(last);
   return since < std::chrono::milliseconds(kKeystrokeWantedMilliseconds);
 }
 

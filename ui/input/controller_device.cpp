@@ -6,9 +6,9 @@
 #include "engine/foundation/logical_input.h"
 #include "ui/input/input_data.h"
 
-namespace {
+namespace inp = input_data;
 
-namespace id = input_data;
+namespace {
 
 struct ButtonCode {
   uint16_t bit;
@@ -86,7 +86,7 @@ void SetUpControllerDevice(ControllerDevice* device) {
   for (uint32_t i = 0; i < n; ++i) new (&records[i]) ControllerRecord{};
   device->records = records;
   device->recordCount = n;
-  for (uint32_t i = 0; i < n && i < id::kMaxControllers; ++i) {
+  for (uint32_t i = 0; i < n && i < inp::kMaxControllers; ++i) {
     ButtonState* entry = RegistryEntryAt(device->registry, i);
     XamInputGetCapabilities(i, XINPUT_FLAG_GAMEPAD, &records[i].capabilities);
     const DWORD result = XamInputGetState(i, &records[i].state);
@@ -97,7 +97,7 @@ void SetUpControllerDevice(ControllerDevice* device) {
 void UpdateControllerDevice(ControllerDevice* device) {
   if (device == nullptr || device->registry == nullptr || device->records == nullptr) return;
   uint32_t m = device->registry->config.count;
-  if (m > id::kMaxControllers) m = id::kMaxControllers;
+  if (m > inp::kMaxControllers) m = inp::kMaxControllers;
   if (m > device->recordCount) m = device->recordCount;
   // Every controller is polled before any is mapped.
   for (uint32_t i = 0; i < m; ++i) {
@@ -105,9 +105,9 @@ void UpdateControllerDevice(ControllerDevice* device) {
     if (ButtonState* entry = RegistryEntryAt(device->registry, i))
       entry->SetConnected(result != ERROR_DEVICE_NOT_CONNECTED ? 1 : 0);
   }
-  const float k = id::kStickScale;
-  const float t = id::kDirectionThreshold;
-  const float kt = id::kTriggerScale;
+  const float k = inp::kStickScale;
+  const float t = inp::kDirectionThreshold;
+  const float kt = inp::kTriggerScale;
   for (uint32_t i = 0; i < m; ++i) {
     ButtonState* entry = RegistryEntryAt(device->registry, i);
     if (entry == nullptr) continue;
@@ -129,8 +129,8 @@ void UpdateControllerDevice(ControllerDevice* device) {
     entry->SetLevelValue(kInputRightTrigger, g.bRightTrigger);
     for (const ButtonCode& b : kButtonCodes)
       if ((g.wButtons & b.bit) != 0) mask |= 1u << b.code;
-    if (g.bLeftTrigger > id::kTriggerBitThreshold) mask |= 1u << kInputLeftTrigger;
-    if (g.bRightTrigger > id::kTriggerBitThreshold) mask |= 1u << kInputRightTrigger;
+    if (g.bLeftTrigger > inp::kTriggerBitThreshold) mask |= 1u << kInputLeftTrigger;
+    if (g.bRightTrigger > inp::kTriggerBitThreshold) mask |= 1u << kInputRightTrigger;
     entry->SetButtonMask(mask);
   }
 }

@@ -8,7 +8,7 @@
 #include "ui/input/pad_words.h"
 #include "ui/profile_manager.h"
 
-namespace id = input_data;
+namespace inp = input_data;
 
 ListCursorInput::ListCursorInput(HandlerGroup group, int32_t controller, FeedbackMixin* owner,
                                  ListItemRecord* items, int32_t itemCount)
@@ -17,10 +17,10 @@ ListCursorInput::ListCursorInput(HandlerGroup group, int32_t controller, Feedbac
       owner(owner),
       items(items),
       itemCount(itemCount),
-      leftStickX(id::kStickRestValue),
-      leftStickY(id::kStickRestValue),
-      rightStickX(id::kStickRestValue),
-      rightStickY(id::kStickRestValue) {}
+      leftStickX(inp::kStickRestValue),
+      leftStickY(inp::kStickRestValue),
+      rightStickX(inp::kStickRestValue),
+      rightStickY(inp::kStickRestValue) {}
 
 ListCursorInput::~ListCursorInput() = default;
 
@@ -46,7 +46,7 @@ void PadInputUpdate(ListCursorInput* input) {
   if (input == nullptr) return;
   input->events = 0;
   input->held = 0;
-  input->leftStickX = input->leftStickY = input->rightStickX = input->rightStickY = id::kStickRestValue;
+  input->leftStickX = input->leftStickY = input->rightStickX = input->rightStickY = inp::kStickRestValue;
   if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
   if (input->inputState == 0) return;
   if (input->inputState == 1) {
@@ -58,7 +58,7 @@ void PadInputUpdate(ListCursorInput* input) {
   const bool all = input->controller == -1;
   const int32_t first = all ? 0 : input->controller;
   const int32_t last = all ? 3 : input->controller;
-  const float z = id::kStickDeadZone;
+  const float z = inp::kStickDeadZone;
   for (int32_t i = first; i <= last; ++i) {
     int32_t d = i;
     if (all && input->controllerList != nullptr) {

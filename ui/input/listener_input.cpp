@@ -8,7 +8,7 @@
 #include "ui/named_param_block.h"
 #include "ui/profile_manager.h"
 
-namespace id = input_data;
+namespace inp = input_data;
 
 void UpdateListenerInput(NamedParamBlock* block) {
   if (block == nullptr) return;
@@ -16,7 +16,7 @@ void UpdateListenerInput(NamedParamBlock* block) {
   for (int32_t& s : block->sourceController) s = -1;
   block->buttonsB = 0;
   block->moved = 0;
-  for (float& a : block->analog) a = id::kStickRestValue;
+  for (float& a : block->analog) a = inp::kStickRestValue;
   if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
   if (block->listenState == 0) return;
   if (block->listenState == 1) {
@@ -24,7 +24,7 @@ void UpdateListenerInput(NamedParamBlock* block) {
     return;
   }
   if (block->inputLevel < InputFocusLevel.load()) return;
-  const float z = id::kStickDeadZone;
+  const float z = inp::kStickDeadZone;
   for (int32_t i = 0; i < 4; ++i) {
     if (IsListenerController(block, i) == 0) continue;
     const ButtonState* entry = GetRegistryEntry(uint32_t(i));

@@ -5,7 +5,7 @@
 #include "engine/indexed_registry.h"
 #include "ui/input/input_data.h"
 
-namespace id = input_data;
+namespace inp = input_data;
 
 PadHolder* PadHolderTable[kPadHolderCount] = {};
 
@@ -22,11 +22,11 @@ void BootPadInput() {
   if (registry == nullptr) return;
   RegistryConfig block;
   InitIoParamBlock(&block);
-  block.count = id::kPadEntryCount;
-  block.repeat = ButtonRepeatParams{id::kRepeatInitialDelay, id::kRepeatInterval, id::kRepeatFastInterval,
-                                    id::kRepeatAccelerationThreshold};
-  SetMappingRecord(0, id::kAssignmentRow0[0], id::kAssignmentRow0[1], id::kAssignmentRow0[2],
-                   id::kAssignmentRow0[3]);
+  block.count = inp::kPadEntryCount;
+  block.repeat = ButtonRepeatParams{inp::kRepeatInitialDelay, inp::kRepeatInterval, inp::kRepeatFastInterval,
+                                    inp::kRepeatAccelerationThreshold};
+  SetMappingRecord(0, inp::kAssignmentRow0[0], inp::kAssignmentRow0[1], inp::kAssignmentRow0[2],
+                   inp::kAssignmentRow0[3]);
   ConfigureIndexedRegistry(registry, block);
   for (uint32_t n = 0; n < kPadHolderCount; ++n) {
     auto* holder = static_cast<PadHolder*>(AllocHeapBlock(sizeof(PadHolder), kAllocObject));

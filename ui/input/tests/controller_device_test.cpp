@@ -13,16 +13,16 @@
 #include "ui/input/input_data.h"
 #include "ui/input/tests/input_test_support.h"
 
-namespace {
+namespace inp = input_data;
 
-namespace id = input_data;
+namespace {
 using input_test::InputFixture;
 
 class ControllerDeviceTest : public InputFixture {};
 
 ButtonState* Entry(uint32_t i) { return GetRegistryEntry(i); }
 ControllerDevice* Device() { return static_cast<ControllerDevice*>(gIndexedRegistry->driver); }
-float StickValue(int32_t magnitude) { return float(double(float(magnitude)) * double(id::kStickScale)); }
+float StickValue(int32_t magnitude) { return float(double(float(magnitude)) * double(inp::kStickScale)); }
 
 TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
   struct Case {
@@ -57,12 +57,12 @@ TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
       {"trigger 30 sets no bit",
        trigger30,
        0,
-       {{kInputLeftTrigger, 30.0f * id::kTriggerScale}},
+       {{kInputLeftTrigger, 30.0f * inp::kTriggerScale}},
        {{kInputLeftTrigger, 30}}},
       {"trigger 31 sets its bit",
        trigger31,
        1u << kInputRightTrigger,
-       {{kInputRightTrigger, 31.0f * id::kTriggerScale}},
+       {{kInputRightTrigger, 31.0f * inp::kTriggerScale}},
        {{kInputRightTrigger, 31}}},
       {"face buttons together",
        faces,
@@ -151,15 +151,15 @@ TEST_F(ControllerDeviceTest, OnlyTheFirstFourEntriesArePolledButAllAreToldOfTheE
 }
 
 TEST_F(ControllerDeviceTest, BootSetsEightEntriesTheirRepeatAndTheAssignmentRow) {
-  EXPECT_EQ(gIndexedRegistry->config.count, id::kPadEntryCount);
-  EXPECT_EQ(gIndexedRegistry->config.repeat.initialDelay, id::kRepeatInitialDelay);
+  EXPECT_EQ(gIndexedRegistry->config.count, inp::kPadEntryCount);
+  EXPECT_EQ(gIndexedRegistry->config.repeat.initialDelay, inp::kRepeatInitialDelay);
   for (uint32_t n = 0; n < kPadHolderCount; ++n)
     EXPECT_EQ(GetPadObject(int32_t(n)), GetRegistryEntry(n)) << n;
   EXPECT_EQ(GetPadObject(8), nullptr);
   EXPECT_EQ(GetPadObject(-1), nullptr);
   uint32_t row[kMappingWords];
   CopyMappingRecord(0, row);
-  for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(row[j], id::kAssignmentRow0[j]) << j;
+  for (uint32_t j = 0; j < 4; ++j) EXPECT_EQ(row[j], inp::kAssignmentRow0[j]) << j;
   // The bottom face button is assignment action 0 (confirm).
   Pad(0, Buttons(0x1000));
   Frame();

@@ -12,9 +12,9 @@
 #include "ui/input/list_cursor_input.h"
 #include "ui/input/tests/input_test_support.h"
 
-namespace {
+namespace inp = input_data;
 
-namespace id = input_data;
+namespace {
 using input_test::InputFixture;
 using input_test::SunkFeedback;
 
@@ -106,7 +106,7 @@ TEST_F(ListInputTest, InputOffAndTheFocusLevelKeepTheListQuiet) {
 }
 
 TEST_F(ListInputTest, StickValuesMergeOverPadsOutsideTheDeadZone) {
-  static_assert(id::kStickDeadZone < 0.3f, "the cases below need a dead zone under 0.3");
+  static_assert(inp::kStickDeadZone < 0.3f, "the cases below need a dead zone under 0.3");
   ListCursorInputA all(4, -1, nullptr, nullptr, 0, 1);
   auto stick = [](float x) {
     XINPUT_GAMEPAD g;
