@@ -62,6 +62,13 @@ CameraRig::~CameraRig() {
 }
 
 void CameraRig::Run() {
+  StepFromInput();
+  // The rig's pads for its next frame (its input listens once a screen
+  // switches it on).
+  if (input != nullptr) input->Update();
+}
+
+void CameraRig::StepFromInput() {
   const bool box = mode == 0;
   const float speedA = box ? kRigBoxSpeedA : kRigFreeSpeedA;
   const float speedB = box ? kRigBoxSpeedB : kRigFreeSpeedB;
