@@ -56,7 +56,10 @@ void ConfigureIndexedRegistry(IndexedRegistry* registry, const RegistryConfig& b
         ButtonState* entry = CreateRegistryEntry();
         registry->entries[i] = entry;
         // A failed entry stays null; nothing is called on it.
-        if (entry != nullptr) entry->AttachToRegistry(registry);
+        if (entry != nullptr) {
+          entry->parameters = &registry->config.repeat;
+          entry->AttachToRegistry(registry);
+        }
       }
     }
   }

@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "engine/core/handlers.h"
+#include "engine/foundation/button_state.h"
+#include "engine/foundation/registry_item.h"
 
 class IndexedRegistry;
 
-// The driver of the registry (the front end's input layer derives from it).
-class RegistryDriver {
+// The driver of the registry (the front end's controller device derives
+// from it; it is the front end's registry item too).
+class RegistryDriver : public RegistryItemBase {
  public:
-  virtual ~RegistryDriver() = default;
+  ~RegistryDriver() override = default;
   // Once at the end of each configuration.
   virtual void Start() {}
   // The per-frame work.
@@ -24,7 +27,6 @@ class RegistryDriver {
 
 // The entries are ButtonStates (engine/foundation/button_state.h): one
 // logical input device each.
-class ButtonState;
 
 // The creators of drivers and entries. They default to the plain base
 // classes (CreateBaseRegistryDriver, CreateButtonState); the layers that own
@@ -36,9 +38,10 @@ extern RegistryEntryCreator CreateRegistryEntry;
 RegistryDriver* CreateBaseRegistryDriver();
 
 // The input parameter block: the entry count and the four repeat values.
+// The registry keeps a copy, and every entry reads its auto-repeat from it.
 struct RegistryConfig {
   uint32_t count;
-  uint16_t values[4];
+  ButtonRepeatParams repeat;
 };
 // Fills the block with 1, 4608, 512, 512, 0.
 void InitIoParamBlock(RegistryConfig* config);

@@ -62,6 +62,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
+#include "ui/input/controller_device.h"
 #include "ui/layout_params.h"
 #include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
@@ -214,6 +215,10 @@ uint32_t BootServices() {
     }
   }
   BuildSineTable();
+  // The input registry's driver is the controller device: installed before
+  // the pad input boot makes the registry (an engine seam, see
+  // title/engine_seams.cpp).
+  CreateRegistryDriver = &CreateControllerDevice;
   InitFontRegistry();
   CreateVibrationModule();
   for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);

@@ -1,7 +1,9 @@
-// The small frame-driven objects nearly every screen embeds: a tweened float
-// parameter (FloatParam), a state object that runs the handler of its state
-// word each frame (StateObject) and a table of keyed float ramps
-// (ParamTable). All run on the game thread, one step per frame.
+// The small frame-driven objects nearly every screen embeds: the float
+// parameter (a tween from a start to a target value over a duration after a
+// delay) and its array of ten, the parameter table (keys that swing between
+// two values for ever and count their round trips) and the state object (a
+// state number 0..5 with one handler per state). All are frame handlers of
+// the game thread, advancing once per frame by the frame step.
 #pragma once
 
 #include <cstdint>
@@ -9,35 +11,8 @@
 #include "engine/core/handlers.h"
 #include "ui/front_end_helpers_data.h"
 
-// A float that moves from its start to its target over a duration after a
-// delay, both in frame-step units; block = {start, current, target,
-// duration, delay, elapsed}.
-class FloatParam : public FrameHandler {
- public:
-  // FloatParamInit: a zero block, neither running nor done. An owner that
-  // runs the parameter from its own frame run passes registerFlag 0.
-  explicit FloatParam(HandlerGroup group, uint32_t registerFlag = 1);
-  // FloatParamDtor.
-  ~FloatParam() override;
-  // One frame: while running and not done, once the delay has passed and the
-  // duration is not the zero time, current += (target - start) / duration x
-  // the frame step; then elapsed += the frame step; once elapsed reaches
-  // delay + duration: current := target, done := 1, running := 0.
-  void Run() override;
-
-  float Current() const { return block[1]; }
-
-  float block[6] = {};
-  uint32_t done = 0;
-  uint32_t running = 0;
-  // The owner's gate word (20.107's forwarders test it).
-  uint32_t extraWord = 0;
-};
-
-// Copies the six-word block, current := start, done 0, running 1.
-void FloatParamInitFrom(FloatParam* param, const float* block);
-// The same block by its fields.
-struct FloatParamBlock {
+// The six floats of a tween as owners hand them over.
+struct FloatParamDescriptor {
   float start;
   float current;
   float target;
@@ -45,81 +20,166 @@ struct FloatParamBlock {
   float delay;
   float elapsed;
 };
-inline void FloatParamInitFrom(FloatParam* param, const FloatParamBlock& b) {
-  const float block[6] = {b.start, b.current, b.target, b.duration, b.delay, b.elapsed};
-  FloatParamInitFrom(param, block);
+using FloatParamBlock = FloatParamDescriptor;
+
+class FloatParam : public FrameHandler {
+ public:
+  // FloatParamInit: all six floats 0, neither running nor finished. An owner
+  // that runs the parameter from its own frame run passes registerFlag 0.
+  explicit FloatParam(HandlerGroup group = 0, uint32_t registerFlag = 1);
+  // FloatParamDtor.
+  ~FloatParam() override;
+  // UpdateFloatParam.
+  void Run() override;
+
+  float Current() const { return current; }
+
+  float start = 0.0f;
+  float current = 0.0f;
+  float target = 0.0f;
+  float duration = 0.0f;
+  float delay = 0.0f;
+  float elapsed = 0.0f;
+  uint32_t finished = 0;
+  uint32_t active = 0;
+};
+
+// Starts a tween from the descriptor: current = start (whatever the
+// descriptor's current says), active 1, finished 0.
+void FloatParamInitFrom(FloatParam* param, const FloatParamDescriptor* descriptor);
+inline void FloatParamInitFrom(FloatParam* param, const FloatParamDescriptor& descriptor) {
+  FloatParamInitFrom(param, &descriptor);
 }
-inline float FloatParamCurrent(const FloatParam* param) { return param->Current(); }
-// One frame of the parameter, for owners that step it themselves.
-inline void FloatParamStep(FloatParam* param) { param->Run(); }
-// The built-in fade-in (A) and fade-out (B) templates.
+// The same from the six floats in descriptor order.
+void FloatParamInitFrom(FloatParam* param, const float* block);
+// The six floats of a tween, in descriptor order.
+void CopyFloatParamBlock(const FloatParam* param, float* block);
+// Presets A and B.
 void FloatParamInitA(FloatParam* param);
 void FloatParamInitB(FloatParam* param);
-// Clears the block and both state words; with snap set the current value is
-// first set to the target, so the parameter rests there.
-void ResetFloatParamKeys(FloatParam* param, uint32_t snap);
+// Stops the tween: all six floats 0, then with keepTarget current = the
+// target it had; finished 0, active 0.
+void ClearFloatParam(FloatParam* param, uint32_t keepTarget);
+inline void ResetFloatParamKeys(FloatParam* param, uint32_t keepTarget) {
+  ClearFloatParam(param, keepTarget);
+}
+inline void FloatParamSetupDraft(FloatParam* param, uint32_t keepTarget) {
+  ClearFloatParam(param, keepTarget);
+}
+void UpdateFloatParam(FloatParam* param);
+inline float FloatParamCurrent(const FloatParam* param) { return param->Current(); }
+// One frame of the parameter, for owners that step it themselves.
+inline void FloatParamStep(FloatParam* param) { UpdateFloatParam(param); }
+
+inline constexpr int32_t kFloatParamArraySize = 10;
+
+struct FloatParamArray {
+  // FloatParamArrayInit: ten elements in group 0, the first `count` moved
+  // to `group` in ascending order.
+  FloatParamArray(int32_t count, HandlerGroup group);
+  // FloatParamArrayDtor: element 9 first (the array's reverse order).
+  ~FloatParamArray() = default;
+
+  FloatParam elements[kFloatParamArraySize];
+  int32_t count;
+};
+
+// The element operations; an index outside 0..9 is ignored.
+void SetFloatParamElement(FloatParamArray* array, int32_t index, const FloatParamDescriptor* descriptor);
+void ClearFloatParamElement(FloatParamArray* array, int32_t index, uint32_t keepTarget);
+inline void ParamTableInitB(FloatParamArray* array, int32_t index, uint32_t keepTarget) {
+  ClearFloatParamElement(array, index, keepTarget);
+}
+// 1 when count <= 0 or every element below count (at most 10) has finished.
+int32_t AreFloatParamsFinished(const FloatParamArray* array);
+inline int32_t AreFloatParamsArmed(const FloatParamArray* array) { return AreFloatParamsFinished(array); }
+
+// One key of a parameter table.
+struct FloatParamKey {
+  float start;
+  float target;
+  float current;
+  float step;
+  int32_t frames;
+  int32_t cycles;
+  int32_t direction;  // 0 toward target, 1 back toward start
+};
+
+// Room for the keys of every table the game embeds.
+inline constexpr int32_t kParamTableMaxKeys = 8;
+
+class ParamTable : public FrameHandler {
+ public:
+  // ParamTableInit (table, count, group): every key the default swing. A
+  // count above the room kept is cut to it; 0 or less initialises no key.
+  ParamTable(HandlerGroup group, int32_t count, uint32_t registerFlag = 1);
+  // ParamTableDtor.
+  ~ParamTable() override;
+  // UpdateParamTable.
+  void Run() override;
+
+  int32_t count;
+  FloatParamKey keys[kParamTableMaxKeys];
+};
+
+void UpdateParamTable(ParamTable* table);
+// Configures key index: start, target, current = start, frames, cycles 0,
+// forward, step = (target - start) / frames. frames 0 would give an endless
+// or undefined step: the key then rests at start (step 0).
+void SetFloatParamKey(ParamTable* table, int32_t index, float start, float target, int32_t frames);
+// The same with the given current value.
+void SetFloatParamKeyAt(ParamTable* table, int32_t index, float start, float target, int32_t frames,
+                        float current);
+inline void StartFloatParamKey(ParamTable* table, int32_t index, float start, float target, int32_t frames,
+                               float current) {
+  SetFloatParamKeyAt(table, index, start, target, frames, current);
+}
+// Places the key just before its target (one lead of steps), not below
+// start; cycles 0, forward.
+void EvalFloatParamKey(ParamTable* table, int32_t index);
+float GetFloatParamKeyFloat(const ParamTable* table, int32_t index);
+// Truncated toward zero, saturated (NaN gives the smallest value).
+int32_t GetFloatParamKeyInt(const ParamTable* table, int32_t index);
+int32_t GetFloatParamKeyCycles(const ParamTable* table, int32_t index);
 
 class StateObject : public FrameHandler {
  public:
-  // StateObjectInit: state 0.
+  // StateObjectInit: state 0, stateFlag 0, stateWord 1.
   explicit StateObject(HandlerGroup group);
   ~StateObject() override;
   void Run() override { ObjectFrameRun(); }
   // The object's frame run; the default is DispatchObjectState.
   virtual void ObjectFrameRun();
 
-  // The six state handlers (operations 14..19) and the feedback operation
-  // (20); the defaults do nothing.
-  virtual void State0();
-  virtual void State1();
-  virtual void State2();
-  virtual void State3();
-  virtual void State4();
-  virtual void State5();
-  virtual void Feedback(int32_t feedbackId);
+  // The six state handlers and the feedback operation; the defaults do
+  // nothing.
+  virtual void OnState0() {}
+  virtual void OnState1() {}
+  virtual void OnState2() {}
+  virtual void OnState3() {}
+  virtual void OnState4() {}
+  virtual void OnState5() {}
+  virtual void OnStateFeedback(int32_t /*feedbackId*/) {}
 
   int32_t state = 0;
-  int32_t secondState = 0;
+  int32_t stateFlag = 0;
+  int32_t stateWord = 1;
 };
 
+// Calls the handler of the current state (0..5); another state: nothing.
 void DispatchObjectState(StateObject* object);
 void SetObjectState0(StateObject* object);
-// States 1, 3 and 4 also pass their word of the feedback id table to the
-// feedback operation; state 3 sets the second state word to 1, state 4 to 0.
+// States 1, 3 and 4 store the state and then pass their word of the
+// feedback id table (5, 6, 6) to the feedback operation; state 3 sets
+// stateFlag, state 4 clears it.
 void SetObjectState1(StateObject* object);
 void SetObjectState2(StateObject* object);
 void SetObjectState3(StateObject* object);
 void SetObjectState4(StateObject* object);
 void SetObjectState5(StateObject* object);
-
-// Keys that ramp a value from start to end in a number of steps.
-struct ParamKey {
-  float start = 0.0f;
-  float end = 0.0f;
-  float current = 0.0f;
-  float step = 0.0f;
-  int32_t stepCount = 0;
-  int32_t stepsDone = 0;
-  int32_t stateWord = 0;
-};
-
-class ParamTable : public FrameHandler {
- public:
-  // ParamTableInit (table, group, flag): every key at 0.
-  ParamTable(HandlerGroup group, uint32_t flag, uint32_t registerFlag = 1);
-  ~ParamTable() override;
-  void Run() override;
-
-  ParamKey keys[front_end_helpers_data::kParamTableKeys];
-  uint32_t flag;
-};
-
-// current := start, step := (end - start) / stepCount (0 steps: step 0),
-// the state words cleared. A key outside the table is ignored.
-void SetFloatParamKey(ParamTable* table, int32_t key, float start, float end, int32_t stepCount);
-// Advances the key one step; it stops at its end.
-void EvalFloatParamKey(ParamTable* table, int32_t key);
-float GetFloatParamKeyFloat(const ParamTable* table, int32_t key);
-// Truncated toward zero, saturated to the 32-bit range (NaN gives the
-// smallest value).
-int32_t GetFloatParamKeyInt(const ParamTable* table, int32_t key);
+int32_t IsObjectState2(const StateObject* object);
+int32_t IsObjectState5(const StateObject* object);
+int32_t GetStateFlag(const StateObject* object);
+int32_t IsStateFlagClear(const StateObject* object);
+inline int32_t GetWord20(const StateObject* object) { return GetStateFlag(object); }
+inline int32_t GetObjectStateBit(const StateObject* object) { return IsStateFlagClear(object); }

@@ -1,30 +1,58 @@
 // Values of the front-end helpers that live in the title's data: the fade
-// templates of the float parameters and the feedback cue ids of the state
-// objects' state changes.
+// presets of the float parameters, the parameter tables' default swing, the
+// feedback ids of the feedback set-up, the game manager's cursor masks and
+// the profile settings the front end reads.
 #pragma once
 
 #include <cstdint>
 
 namespace front_end_helpers_data {
 
-// {start, current, target, duration, delay, elapsed}; durations in 60 Hz
-// ticks (the frame step is 1 at 60 frames a second). A quarter second fade.
+// Presets A and B, {start, current, target, duration, delay, elapsed};
+// durations in frame-step units (the frame step is 1 at 60 frames a
+// second). A quarter-second fade in and out.
 inline constexpr float kFadeInTemplate[6] = {0.0f, 0.0f, 1.0f, 15.0f, 0.0f, 0.0f};
 inline constexpr float kFadeOutTemplate[6] = {1.0f, 1.0f, 0.0f, 15.0f, 0.0f, 0.0f};
-// The duration a parameter treats as "no time": it never moves before done.
+// The duration a float parameter treats as "no time": it does not move and
+// jumps to its target once the delay has passed (the guard of the division).
 inline constexpr float kZeroTime = 0.0f;
 
-// The state objects' feedback id table: the word a state change passes to
-// the object's feedback operation (states 1, 3 and 4 read words 5, 6 and 6).
-inline constexpr int32_t kFeedbackIdTable[8] = {0, 0, 0, 0, 0, 10001, 10006, 0};
+// A parameter table key's default swing: 0 to 1 in 32 frame-step units.
+inline constexpr float kParamKeyStart = 0.0f;
+inline constexpr float kParamKeyTarget = 1.0f;
+inline constexpr float kParamKeyStep = 1.0f / 32.0f;
+inline constexpr int32_t kParamKeyFrames = 32;
+// EvalFloatParamKey places a key this many frame-step units before its
+// target: one frame.
+inline constexpr float kParamKeyLead = 1.0f;
+
+// The feedback id table by kind: confirm, cancel, move, refused, shoulder
+// and trigger buttons, the state objects' opening and closing, and two
+// further cues.
+inline constexpr int32_t kFeedbackIds[9] = {10000, 10001, 10003, 10002, 10004, 10005, 10006, 10015, 10016};
+// The state objects read words 5 (state 1) and 6 (states 3 and 4).
 inline constexpr int32_t kFeedbackWordState1 = 5;
 inline constexpr int32_t kFeedbackWordState3 = 6;
 inline constexpr int32_t kFeedbackWordState4 = 6;
 
-// Keys of a parameter table.
-inline constexpr int32_t kParamTableKeys = 8;
-
-// The input schemes' button masks: per scheme {previous, 0, next, 0}.
+// The game manager's own cursor moves: per cursor set {previous, 0, next,
+// 0}; D-pad up and down, D-pad left and right.
 inline constexpr uint32_t kButtonMaskTable[2][4] = {{0x0001, 0, 0x0002, 0}, {0x0004, 0, 0x0008, 0}};
+
+// The three profile settings the front end reads, in table order (option
+// flags, the second option and the difficulty): the profile's title-setting
+// ids of the first three title options.
+inline constexpr uint32_t kProfileSettingIds[3] = {0x10040003, 0x10040015, 0x10040018};
+// What a float or double setting that the profile does not hold reads as:
+// no value, zero.
+inline constexpr double kProfileDefaultReal = 0.0;
+
+// The record pack loaders' files: the id records' profiles and the record
+// store's per-id records.
+inline constexpr const char* kIdRecordTablePackName = "idprofile.pak";
+inline constexpr const char* kIdRecordStorePackName = "idrecords.pak";
+// The game root's head word the system services set while the saved
+// records are in use: the record store's loader hands nothing over then.
+inline constexpr int32_t kRootRecordHoldWord = 5;
 
 }  // namespace front_end_helpers_data

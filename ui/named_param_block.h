@@ -1,73 +1,167 @@
-// The list (cursor) controller that menus, panels and the game manager's
-// task embed: which users' input it takes, the cursor over its rows, the
-// pressed buttons of the frame, and the two result words the request hub
-// keeps its answer in. Its per-frame update runs with its owner's frame
-// handler; the pad reading itself belongs to the input layer (owners and
-// tests write the pressed-button word).
+// The menu input listener of the front end (`NamedParamBlock`): embedded in
+// or derived by menu states, the game manager's task, front-end controllers
+// and the text entry field. Once per frame its owner runs the input update
+// (UpdateListenerInput, ui/input/listener_input.h), which reads the pads of
+// the controllers in controllerMask into the pressed and held words, the
+// per-button source controllers and four analog values, and ends with
+// DispatchListenerButtons: the first entry of the button handler table
+// whose mask is pressed runs its handler, which asks its check and runs its
+// action (OnInputAccepted) or refuses (OnInputRefused). NamedParamBlockUpdate
+// moves the two cursor axes from the pressed word. The block is not a frame
+// handler itself: its ticker, a frame handler in the owner's group, calls the
+// block's per-frame operation.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
+
+// One cursor axis: all four words 0 after construction (the axis is inert
+// until its owner sets a count and enables it).
+struct ListenerAxis {
+  int32_t cursor = 0;
+  int32_t count = 0;
+  int32_t wrap = 0;
+  int32_t enabled = 0;
+};
+
+class NamedParamBlock;
+
+class NamedParamBlockTicker final : public FrameHandler {
+ public:
+  NamedParamBlockTicker(HandlerGroup group, NamedParamBlock* owner);
+  // The ticker's deleting destructor's body.
+  ~NamedParamBlockTicker() override;
+  // Calls the owner's per-frame operation.
+  void Run() override;
+
+  NamedParamBlock* owner;
+};
+
 class NamedParamBlock {
  public:
-  // NamedParamBlockInit (block, group, selector): the selection bits from the
-  // selector (SetButtonBit), input on, cursor 0.
-  NamedParamBlock(int32_t group, int32_t selector);
-  // NamedParamBlockDtor.
+  // NamedParamBlockInit (block, group, controllerIndex): controllerMask all
+  // bits for -1, else 1 << index; the ticker in the current heap (null when
+  // it cannot be had: the per-frame operation is then never called).
+  NamedParamBlock(int32_t group, int32_t controllerIndex);
+  // NamedParamBlockInitB: group 0, controller 0.
+  NamedParamBlock();
+  // NamedParamBlockDtor: deletes the ticker.
   virtual ~NamedParamBlock();
+  NamedParamBlock(const NamedParamBlock&) = delete;
+  NamedParamBlock& operator=(const NamedParamBlock&) = delete;
 
-  // Operation 4: input off; operation 5: input on.
-  virtual void InputOff();
-  virtual void InputOn();
-  // Operation 6: the cursor moved (1 previous, 2 next).
-  virtual void CursorMoved(int32_t direction);
-  // Operation 20: called by the update when the event bits are not 0.
-  virtual void EventNotify();
-  // The leave operation: input off.
-  virtual void Leave();
-  // The per-frame update: clears the event bits and, when they were raised
-  // by the owner's handlers, notifies.
-  virtual void Update();
+  // Called by the ticker once per frame; the default does nothing.
+  virtual void ListenerFrame() {}
+  // Called by the input update at its end.
+  virtual void DispatchListenerButtons();
+  virtual void OnNoHandler() {}
+  // Input off and on: listenState 0 and 1 (one quiet frame, then listening).
+  virtual void StopListening();
+  virtual void StartListening();
+  // A button or cursor code that was taken or refused (cursor codes 1, 2, 4
+  // and 8; handler codes 0x10 to 0x8000).
+  virtual void OnInputAccepted(int32_t /*code*/) {}
+  virtual void OnInputRefused(int32_t /*code*/) {}
+  // The twelve button actions and their checks; the checks refuse by
+  // default.
+  virtual void ButtonAction0() {}
+  virtual void ButtonAction1() {}
+  virtual void ButtonAction2() {}
+  virtual void ButtonAction3() {}
+  virtual void ButtonAction4() {}
+  virtual void ButtonAction5() {}
+  virtual void ButtonAction6() {}
+  virtual void ButtonAction7() {}
+  virtual void ButtonAction8() {}
+  virtual void ButtonAction9() {}
+  virtual void ButtonAction10() {}
+  virtual void ButtonAction11() {}
+  // Called by NamedParamBlockUpdate when a cursor moved this frame.
+  virtual void OnMovedThisFrame() {}
+  virtual int32_t CanButtonAction0() { return 0; }
+  virtual int32_t CanButtonAction1() { return 0; }
+  virtual int32_t CanButtonAction2() { return 0; }
+  virtual int32_t CanButtonAction3() { return 0; }
+  virtual int32_t CanButtonAction4() { return 0; }
+  virtual int32_t CanButtonAction5() { return 0; }
+  virtual int32_t CanButtonAction6() { return 0; }
+  virtual int32_t CanButtonAction7() { return 0; }
+  virtual int32_t CanButtonAction8() { return 0; }
+  virtual int32_t CanButtonAction9() { return 0; }
+  virtual int32_t CanButtonAction10() { return 0; }
+  virtual int32_t CanButtonAction11() { return 0; }
+  virtual int32_t CheckNoHandler() { return 0; }
 
-  int32_t group;
-  uint32_t selectionBits = 0;
-  int32_t recordA[4] = {};
-  int32_t recordB[4] = {};
-  uint32_t buttonBits = 0;
-  uint32_t optionWord = 0;
-  int32_t modeWord = 0;
-  int32_t flagWord = 0;
+  // The game manager's names for input off and on.
+  void InputOff() { StopListening(); }
+  void InputOn() { StartListening(); }
+  // The game manager's classes move their cursors themselves: at the end of
+  // their frame they notify a move of the frame, clear the moved word and
+  // read the pads for their next frame (UpdateListenerInput).
+  void Update();
+
+  NamedParamBlockTicker* ticker = nullptr;
+  uint32_t controllerMask = 0;
+  int32_t spareA = -1;
+  int32_t spareB = -1;
+  int32_t cursorSet = 4;
+  int32_t mappingMode = 1;
+  ListenerAxis axisA;
+  ListenerAxis axisB;
+  uint32_t buttonMask = 0x00FF003Fu;
+  uint32_t pressed = 0;
+  uint32_t buttonsB = 0;
+  float analog[4];
+  uint32_t moved = 0;
+  int32_t sourceController[32];
+  int32_t inputLevel = 0;
+  int32_t listenState = 0;
+
+  // Words the game manager's classes keep in their block besides the
+  // listener's own: their own cursor words, result words and options.
   int32_t cursor = 0;
   int32_t itemCount = 0;
   int32_t enableA = 1;
   int32_t enableB = 1;
-  int32_t inputEnable = 1;
-  int32_t inputScheme = 0;
-  uint32_t pressedButtons = 0;
-  uint32_t eventBits = 0;
+  uint32_t buttonBits = 0;
+  uint32_t optionWord = 0;
+  int32_t modeWord = 0;
+  int32_t flagWord = 0;
   int32_t valueWord = 0;
   int32_t valueCount = 0;
-  // The request hub's result words.
   int32_t resultValue = 0;
   int32_t selection = 0;
-
-  // The two operations holders forward to in table order (the camera rig
-  // calls them): the input layer gives them no effect yet; they answer
-  // their argument and count their calls.
-  int32_t ForwardA(int32_t argument) {
-    ++forwardCalls[0];
-    return argument;
-  }
-  int32_t ForwardB(int32_t argument) {
-    ++forwardCalls[1];
-    return argument;
-  }
-  int32_t forwardCalls[2] = {};
-  // A button whose bit is clear here emits no feedback.
-  uint32_t feedbackMask = 0xff003f;
-  // The input-state word (2: the block asks its owner to react).
   int32_t inputState = 0;
 };
 
-// mask word := 1 << n for n below 32, all bits for n = -1, 0 for n of 32 or more.
-void SetButtonBit(NamedParamBlock* block, int32_t n);
+// Moves the cursors from the pressed word (NamedParamBlockUpdate).
+void NamedParamBlockUpdate(NamedParamBlock* block);
+// Runs button handler k (0..11): its check, then its action and
+// OnInputAccepted(code k), or OnInputRefused(code k).
+void ListenerButton(NamedParamBlock* block, int32_t k);
+// The code handler k reports.
+uint32_t ListenerButtonCode(int32_t k);
+// The twelve handlers by name, as the button handler table names them.
+inline void ListenerButton0(NamedParamBlock* b) { ListenerButton(b, 0); }
+inline void ListenerButton1(NamedParamBlock* b) { ListenerButton(b, 1); }
+inline void ListenerButton2(NamedParamBlock* b) { ListenerButton(b, 2); }
+inline void ListenerButton3(NamedParamBlock* b) { ListenerButton(b, 3); }
+inline void ListenerButton4(NamedParamBlock* b) { ListenerButton(b, 4); }
+inline void ListenerButton5(NamedParamBlock* b) { ListenerButton(b, 5); }
+inline void ListenerButton6(NamedParamBlock* b) { ListenerButton(b, 6); }
+inline void ListenerButton7(NamedParamBlock* b) { ListenerButton(b, 7); }
+inline void ListenerButton8(NamedParamBlock* b) { ListenerButton(b, 8); }
+inline void ListenerButton9(NamedParamBlock* b) { ListenerButton(b, 9); }
+inline void ListenerButton10(NamedParamBlock* b) { ListenerButton(b, 10); }
+inline void ListenerButton11(NamedParamBlock* b) { ListenerButton(b, 11); }
+
+// The controller mask: -1 all bits, else 1 << n (n outside 0..31: mask 0).
+void SetListenerController(NamedParamBlock* block, int32_t n);
+// -1 all bits, else the mask | 1 << n (n outside 0..31: unchanged).
+void AddListenerController(NamedParamBlock* block, int32_t n);
+// -1: 1 when bits 0..3 are all set; else bit n (0 outside 0..31).
+int32_t IsListenerController(const NamedParamBlock* block, int32_t n);
+// The other pieces' names.
+inline void SetButtonBit(NamedParamBlock* block, int32_t n) { SetListenerController(block, n); }
+inline void AddButtonBit(NamedParamBlock* block, int32_t n) { AddListenerController(block, n); }

@@ -1,17 +1,17 @@
-// The front-end helpers' registry item: the base part, its own virtual
-// table and one word, cleared.
+// The front-end helpers' registry item: the controller device, the input
+// registry's driver (ui/input/controller_device.h). The engine makes items
+// through the type the front end installs.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/registry_item.h"
+#include "ui/input/controller_device.h"
 
-class RegistryItem final : public RegistryItemBase {
- public:
-  uint32_t word = 0;
-};
+using RegistryItem = ControllerDevice;
 
-// Constructs the item in a block of at least sizeof(RegistryItem) bytes.
+// Constructs the item (a controller device) in a block of at least
+// sizeof(RegistryItem) bytes.
 RegistryItemBase* RegistryItemInit(void* block);
 
 // Hands the item to the engine's CreateRegistryItem; the front end's

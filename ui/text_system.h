@@ -1,21 +1,16 @@
-// The text layer's hooks of the video boot: its debug drawing, its
-// render-thread start step and the fonts' indexed registry. (The shader
-// resource service and the render event set that the video boot makes
-// beside them live in render/services/.)
+// The text layer's hooks of the video boot: its debug drawing and its
+// render-thread start step. (The shader resource service and the render
+// event set that the video boot makes beside them live in render/services/;
+// the input registry that the boot once made here as the fonts' registry is
+// the controller input's, ui/input/pad_input_boot.h.)
 #pragma once
 
 #include <cstdint>
+
+#include "ui/input/pad_input_boot.h"
 
 // The text layer's debug drawing, handed to the engine by the video boot;
 // draws nothing while the text layer has no debug output.
 void TextDebugDrawRoutine();
 // The text layer's render-thread start step; no resources yet.
 void InitTextResources();
-
-class ButtonState;
-
-// The fonts' indexed registry: created and configured for eight entries,
-// whose handles the fonts keep here (null where an entry could not be made).
-inline constexpr uint32_t kFontRegistryEntries = 8;
-extern ButtonState* FontRegistryHandles[kFontRegistryEntries];
-void InitFontRegistry();

@@ -49,8 +49,78 @@ uint32_t ButtonState::HeldMask() const { return buttons; }
 uint32_t ButtonState::PressedMask() const { return pressed; }
 
 void ButtonState::Clear() {
-  std::memset(buffer1, 0, sizeof buffer1);
-  std::memset(buffer2, 0, sizeof buffer2);
+  std::memset(floatValues, 0, sizeof floatValues);
+  std::memset(shortValues, 0, sizeof shortValues);
+}
+
+void ButtonState::SetConnected(int32_t connected) { status = connected != 0 ? 1 : 0; }
+
+uint32_t ButtonState::PauseQuery() const { return TestFlagWordBit(2, kInputStart); }
+
+uint32_t ButtonState::TestFlagWordBit(uint32_t group, uint32_t code) const {
+  if (code >= kLogicalInputCodeCount) return 0;
+  uint32_t w = 0;
+  switch (group) {
+    case 0:
+      w = GetFlagWord0();
+      break;
+    case 1:
+      w = GetFlagWord1();
+      break;
+    case 2:
+      w = GetFlagWord2();
+      break;
+    case 3:
+      w = GetFlagWord3();
+      break;
+    case 4:
+      w = GetFlagWord4();
+      break;
+    case 5:
+      w = GetFlagWord5();
+      break;
+    default:
+      return 0;
+  }
+  return (w >> code) & 1u;
+}
+
+namespace {
+// The row is looked up anew on every call.
+uint32_t MaskHit(uint32_t word, uint32_t j) { return (word & CurrentMappingRowWord(j)) != 0 ? 1 : 0; }
+}  // namespace
+
+uint32_t ButtonState::TestFlagWord2Mask0() const { return MaskHit(GetFlagWord2(), 0); }
+uint32_t ButtonState::TestFlagWord2Mask1() const { return MaskHit(GetFlagWord2(), 1); }
+uint32_t ButtonState::TestFlagWord2Mask2() const { return MaskHit(GetFlagWord2(), 2); }
+uint32_t ButtonState::TestFlagWord2Mask3() const { return MaskHit(GetFlagWord2(), 3); }
+uint32_t ButtonState::TestFlagWord4Mask0() const { return MaskHit(GetFlagWord4(), 0); }
+uint32_t ButtonState::TestFlagWord4Mask1() const { return MaskHit(GetFlagWord4(), 1); }
+uint32_t ButtonState::TestFlagWord4Mask2() const { return MaskHit(GetFlagWord4(), 2); }
+uint32_t ButtonState::TestFlagWord4Mask3() const { return MaskHit(GetFlagWord4(), 3); }
+uint32_t ButtonState::TestFlagWord0Mask0() const { return MaskHit(GetFlagWord0(), 0); }
+uint32_t ButtonState::TestFlagWord0Mask1() const { return MaskHit(GetFlagWord0(), 1); }
+uint32_t ButtonState::TestFlagWord0Mask2() const { return MaskHit(GetFlagWord0(), 2); }
+uint32_t ButtonState::TestFlagWord0Mask3() const { return MaskHit(GetFlagWord0(), 3); }
+uint32_t ButtonState::TestFlagWord1Mask0() const { return MaskHit(GetFlagWord1(), 0); }
+uint32_t ButtonState::TestFlagWord1Mask1() const { return MaskHit(GetFlagWord1(), 1); }
+uint32_t ButtonState::TestFlagWord1Mask2() const { return MaskHit(GetFlagWord1(), 2); }
+uint32_t ButtonState::TestFlagWord1Mask3() const { return MaskHit(GetFlagWord1(), 3); }
+
+void ButtonState::SetAnalogValue(int32_t code, float value) {
+  if (code >= 0 && code < 32) floatValues[code] = value;
+}
+
+void ButtonState::SetLevelValue(int32_t code, uint16_t level) {
+  if (code >= 0 && code < 32) shortValues[code] = level;
+}
+
+float ButtonState::GetAnalogValue(int32_t code) const {
+  return code >= 0 && code < 32 ? floatValues[code] : 0.0f;
+}
+
+uint16_t ButtonState::GetLevelValue(int32_t code) const {
+  return code >= 0 && code < 32 ? shortValues[code] : 0;
 }
 
 void ButtonState::Update(uint32_t newButtons) {
@@ -131,3 +201,11 @@ void CopyMappingRecord(uint32_t controller, uint32_t* destination) {
 }
 
 uint32_t GetMappingWord() { return gMappingWord; }
+
+void SetMappingWord(uint32_t row) { gMappingWord = row; }
+
+uint32_t CurrentMappingRowWord(uint32_t j) {
+  const uint32_t row = gMappingWord;
+  if (row >= kMappingControllers || j >= kMappingWords) return 0;
+  return gMappingTable[row][j];
+}

@@ -3,9 +3,12 @@
 // turns a held button into repeat events (initial delay, repeat interval,
 // and a faster interval past an acceleration threshold). Controller classes
 // derive from it and answer which buttons count as pressed and held. It is
-// also the entry class of the indexed registry (engine/indexed_registry.h):
-// the registry makes its entries with CreateButtonState (or the creator an
-// upper layer installs) and attaches each to itself.
+// also the entry class of the indexed registry (engine/indexed_registry.h),
+// one logical input device: the registry makes its entries with
+// CreateButtonState (or the creator an upper layer installs) and attaches
+// each to itself; the controller device writes per logical input code an
+// analog value, a level and the frame's button mask, and the pad readers ask
+// the condition queries below.
 //
 // The button-mapping table beside it: one record of kMappingWords masks of
 // logical input codes (engine/foundation/logical_input.h) per controller.
@@ -44,14 +47,62 @@ class ButtonState {
   // the frame its player asked for the other text of the player panels.
   // The base class answers `textChange`.
   virtual uint32_t TextChangeQuery() const { return textChange; }
+  // The controller device's report of whether the entry's controller is
+  // connected (1) or not (0); the base class keeps it as `status`.
+  virtual void SetConnected(int32_t connected);
+  // The pause query of the in-game flow: START went down this frame.
+  virtual uint32_t PauseQuery() const;
+
+  // The six condition words (bits 0..23 are logical input codes): 0 held,
+  // 1 held the frame before, 2 pressed this frame, 3 released this frame,
+  // 4 repeat (pressed, then the auto-repeat's events), 5 held past the
+  // repeat delay.
+  virtual uint32_t GetFlagWord0() const { return HeldMask(); }
+  virtual uint32_t GetFlagWord1() const { return previousButtons; }
+  virtual uint32_t GetFlagWord2() const { return PressedMask(); }
+  virtual uint32_t GetFlagWord3() const { return released; }
+  virtual uint32_t GetFlagWord4() const { return repeatFire; }
+  virtual uint32_t GetFlagWord5() const { return heldPastDelay; }
+  // Bit `code` (0..23) of condition word `group` (0..5); 0 outside.
+  uint32_t TestFlagWordBit(uint32_t group, uint32_t code) const;
+  // The assignment queries: condition word 2 (pressed) or 0 (held) against
+  // word j of the current row of the button assignment table.
+  uint32_t TestFlagWord2Mask0() const;
+  uint32_t TestFlagWord2Mask1() const;
+  uint32_t TestFlagWord2Mask2() const;
+  uint32_t TestFlagWord2Mask3() const;
+  uint32_t TestFlagWord2Bits4To15() const { return (GetFlagWord2() & 0xfff0u) != 0 ? 1 : 0; }
+  uint32_t TestFlagWord4Mask0() const;
+  uint32_t TestFlagWord4Mask1() const;
+  uint32_t TestFlagWord4Mask2() const;
+  uint32_t TestFlagWord4Mask3() const;
+  uint32_t TestFlagWord0Mask0() const;
+  uint32_t TestFlagWord0Mask1() const;
+  uint32_t TestFlagWord0Mask2() const;
+  uint32_t TestFlagWord0Mask3() const;
+  uint32_t TestFlagWord1Mask0() const;
+  uint32_t TestFlagWord1Mask1() const;
+  uint32_t TestFlagWord1Mask2() const;
+  uint32_t TestFlagWord1Mask3() const;
+
+  // The values the controller device writes per code (0..31; other codes
+  // are ignored, an outside read answers 0).
+  void SetAnalogValue(int32_t code, float value);
+  void SetLevelValue(int32_t code, uint16_t level);
+  float GetAnalogValue(int32_t code) const;
+  uint16_t GetLevelValue(int32_t code) const;
+  // Starts the frame's input: every analog value and level back to 0.
+  void BeginInputUpdate() { Clear(); }
+  // The frame's button mask (Update).
+  void SetButtonMask(uint32_t mask) { Update(mask); }
 
   uint32_t word = 0;
   uint32_t buttons = 0;
   uint32_t previousButtons = 0;
   uint32_t pressed = 0;
   uint32_t released = 0;
-  uint8_t buffer1[128] = {};
-  uint8_t buffer2[64] = {};
+  float floatValues[32] = {};     // analog value per logical input code
+  uint16_t shortValues[32] = {};  // level per logical input code
   uint32_t repeatFire = 0;
   uint32_t heldPastDelay = 0;
   uint32_t heldPastDelayBefore = 0;
@@ -76,5 +127,8 @@ void FillDefaultPadMapping(uint32_t* record);
 // The controller's record: the defaults, then the four masks as words 0-3.
 void SetMappingRecord(uint32_t controller, uint32_t m0, uint32_t m1, uint32_t m2, uint32_t m3);
 void CopyMappingRecord(uint32_t controller, uint32_t* destination);
-// The index of the active record.
+// The index of the active record (the current row of the assignment queries).
 uint32_t GetMappingWord();
+void SetMappingWord(uint32_t row);
+// Word j (0..23) of the current row; 0 outside.
+uint32_t CurrentMappingRowWord(uint32_t j);

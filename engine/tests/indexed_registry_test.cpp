@@ -63,10 +63,10 @@ TEST_F(RegistryTest, ConfigureAttachesInOrderThenStartsOnce) {
   ASSERT_NE(registry, nullptr);
   EXPECT_EQ(registry->driver->registry, registry);
   EXPECT_EQ(registry->config.count, 1u);
-  EXPECT_EQ(registry->config.values[0], 4608);
-  EXPECT_EQ(registry->config.values[1], 512);
-  EXPECT_EQ(registry->config.values[2], 512);
-  EXPECT_EQ(registry->config.values[3], 0);
+  EXPECT_EQ(registry->config.repeat.initialDelay, 4608);
+  EXPECT_EQ(registry->config.repeat.repeatInterval, 512);
+  EXPECT_EQ(registry->config.repeat.fastInterval, 512);
+  EXPECT_EQ(registry->config.repeat.accelerationThreshold, 0);
   RegistryConfig config{8, {4608, 512, 512, 0}};
   ConfigureIndexedRegistry(registry, config);
   ASSERT_EQ(gEvents.size(), 9u);
@@ -107,7 +107,7 @@ TEST_F(RegistryTest, PlainEntriesAreButtonStates) {
   ButtonState* entry = GetRegistryEntry(1);
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(HeapIndexOfBlock(entry), 0u);
-  EXPECT_EQ(entry->parameters, nullptr);
+  EXPECT_EQ(entry->parameters, &registry->config.repeat);
   ButtonStateUpdate(entry, 4);
   EXPECT_EQ(entry->pressed, 4u);
   DeleteIndexedRegistry(registry, 1);

@@ -35,7 +35,7 @@
 
 FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
     : statics(statics),
-      keys(kFlowFrameGroup, 0),
+      keys(kFlowFrameGroup, 2),
       params{FloatParam(kFlowFrameGroup), FloatParam(kFlowFrameGroup)},
       trailLastA(kGaugeHiddenLevel),
       trailLastB(kGaugeHiddenLevel),
@@ -244,7 +244,7 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
   const float a = chp.first;
   const float b = chp.second;
   if (panel->trailState != 0) {
-    if (panel->params[0].done != 0 && panel->params[1].done != 0) {
+    if (panel->params[0].finished != 0 && panel->params[1].finished != 0) {
       panel->trailState = 0;
       panel->trailFlags = 0;
     }

@@ -126,7 +126,7 @@ void MapPadIndex(InGameFlowTask*, int32_t c, int32_t* groupFlag, int32_t* localI
   MapControllerToGroup(c, groups, groupFlag, localIndex);
 }
 
-uint32_t InGameFlowTask::QueryPadPause(FeedbackController* controller, int32_t) {
+uint32_t InGameFlowTask::QueryPadPause(ButtonState* controller, int32_t) {
   return controller != nullptr ? controller->PauseQuery() : 0;
 }
 
@@ -142,7 +142,7 @@ void CheckPauseButton(InGameFlowTask* flow) {
     int32_t index = 0;
     MapPadIndex(flow, c, &flag, &index);
     // Controller indexes outside the table have no object and never pause.
-    FeedbackController* controller = c >= 0 ? GetFeedbackTableWord(static_cast<uint32_t>(c)) : nullptr;
+    ButtonState* controller = c >= 0 ? GetFeedbackTableWord(static_cast<uint32_t>(c)) : nullptr;
     if (flow->QueryPadPause(controller, c) == 0) continue;
     const int32_t all = static_cast<int32_t>(AllFlowActorsAutomatic(flow));
     const int32_t reference = FlowLocalOnlyWord() != 0 ? static_cast<int32_t>(i) : c;

@@ -26,7 +26,7 @@ class ResultsScreen;
 class FlowMessageMenu;
 class FlowAnnouncer;
 class FlowStatusBanner;
-class FeedbackController;
+class ButtonState;
 class InGameFlowTask;
 
 // Globals the match code sets and the flow reads (the game-mode word is
@@ -90,7 +90,7 @@ class InGameFlowTask : public InGameFlowFramePart, public InGameFlowJobPart {
   virtual void DrawState3();
   virtual void DrawState4();
   virtual void DrawState5();
-  virtual uint32_t QueryPadPause(FeedbackController* controller, int32_t c);
+  virtual uint32_t QueryPadPause(ButtonState* controller, int32_t c);
   virtual void CreateFighterPanels();
 
   uint32_t reservedWordA = 0;

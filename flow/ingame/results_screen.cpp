@@ -394,7 +394,7 @@ bool SceneReady(const Object2D* object) { return object != nullptr && object->bu
 void ResultsScreen::Update() {
   ++updates;
   if (stage > 0) {
-    if (fade.done != 0) {
+    if (fade.finished != 0) {
       ++stage;
       drawEnabled = 0;
     }

@@ -87,7 +87,7 @@ void WinnerScreen::Update() {
     if (Ready(sceneObject)) FillWinnerElements(this);
     return;
   }
-  if (fade.done != 0) {
+  if (fade.finished != 0) {
     drawFlag = 0;
     ++step;
   }

@@ -158,7 +158,7 @@ void StartProfileRead(SystemFlowController* c, int32_t user) {
 // statics' bytes (a failed read leaves them).
 void TakeProfileResults(SystemFlowController* c) {
   ProfileSettingsReader* reader = c->profileSettings;
-  if (reader == nullptr || reader->Failed() != 0) return;
+  if (reader == nullptr || reader->HasReadFailed()) return;
   const uint32_t u = c->userIndex;
   uint8_t* statics = GetRecordStoreStatics();
   const uint8_t flag = reader->Value(0) != 0 ? 1 : 0;
@@ -281,7 +281,7 @@ void LoadFlow(SystemFlowController* c) {
       break;
     }
     case 8: {
-      if (c->profileSettings->Poll() == 0) break;
+      if (c->profileSettings->PollProfileSettings() == 0) break;
       TakeProfileResults(c);
       const int32_t next = NextSignedInUser(int32_t(c->userIndex));
       if (next >= 0) {
@@ -660,7 +660,7 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       break;
     }
     case 3:
-      if (c->profileSettings != nullptr && c->profileSettings->Poll() == 0) break;
+      if (c->profileSettings != nullptr && c->profileSettings->PollProfileSettings() == 0) break;
       TakeProfileResults(c);
       DeleteReader(c);
       c->flowStep = 4;

@@ -9,8 +9,6 @@
 
 namespace md = manager_data;
 
-std::atomic<int32_t> PadInputHold{0};
-
 TaskHMCl* GetHmclTask() {
   HmclRootBase* root = gHmclRoot;
   if (root == nullptr) return nullptr;

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "ui/input/input_focus.h"
+
 class TaskHMCl;
 class HmclStateMachine;
 class HmclModePanel;
@@ -17,8 +19,8 @@ class TextDrawer;
 // Positive while the controller update of the frame is to be skipped; the
 // facade writes 2 while a mode panel or a request of the request hub holds
 // the pad, the hub's close writes 0. Read by the pad input update and match
-// control.
-extern std::atomic<int32_t> PadInputHold;
+// control. `PadInputHold` itself lives with the pad readers
+// (ui/input/input_focus.h).
 // The request hub's panel-shown word and the pad hold are one word.
 inline constexpr std::atomic<int32_t>& OverlayActiveWord = PadInputHold;
 

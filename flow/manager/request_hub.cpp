@@ -70,11 +70,11 @@ void RequestHub::ObjectFrameRun() {
 
 void RequestHub::JobRun() { DrawRequestHub(this); }
 
-void RequestHub::State1() { ServiceOpeningStep(this); }
+void RequestHub::OnState1() { ServiceOpeningStep(this); }
 // The display time counts once per frame while the request is shown.
-void RequestHub::State2() { TickServiceTimer(this); }
-void RequestHub::State3() { ServiceClosingStep(this); }
-void RequestHub::State4() { ServiceClosingStep(this); }
+void RequestHub::OnState2() { TickServiceTimer(this); }
+void RequestHub::OnState3() { ServiceClosingStep(this); }
+void RequestHub::OnState4() { ServiceClosingStep(this); }
 
 void RequestHub::Prepare() {
   resultValue = 0;
@@ -246,8 +246,8 @@ void OpenRequestHubDialog(RequestHub* hub, int32_t argument) {
   const int32_t recordB[4] = {0, hub->promptWord, 1, 1};
   int32_t stateId = md::kDialogStateNotice;
   auto set = [hub](const int32_t* a, const int32_t* b) {
-    std::memcpy(hub->recordA, a, sizeof hub->recordA);
-    std::memcpy(hub->recordB, b, sizeof hub->recordB);
+    hub->axisA = ListenerAxis{a[0], a[1], a[2], a[3]};
+    hub->axisB = ListenerAxis{b[0], b[1], b[2], b[3]};
   };
   const int32_t kind = hub->opKind;
   if (kind == 0 || kind == 1) {

@@ -36,10 +36,10 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   void JobRun() override;
 
   // State handlers: opening step, display-time tick, closing steps.
-  void State1() override;
-  void State2() override;
-  void State3() override;
-  void State4() override;
+  void OnState1() override;
+  void OnState2() override;
+  void OnState3() override;
+  void OnState4() override;
 
   // Operations of the hub's table, by position.
   virtual void Prepare();                                  // 2

@@ -65,7 +65,7 @@ void OpenServicePanel(RequestHub* hub) {
 void ServiceOpeningStep(RequestHub* hub) {
   if (hub == nullptr) return;
   if (hub->waitMode == 1) UpdateServicePanelElements(hub, hub->fade.Current());
-  if (hub->fade.done != 0) hub->FinishOpening();
+  if (hub->fade.finished != 0) hub->FinishOpening();
 }
 
 void FinishServiceOpening(RequestHub* hub) {
@@ -104,7 +104,7 @@ void CloseServicePanel(RequestHub* hub) {
 void ServiceClosingStep(RequestHub* hub) {
   if (hub == nullptr) return;
   if (hub->waitMode == 1) UpdateServicePanelElements(hub, hub->fade.Current());
-  if (hub->fade.done != 0) hub->CloseCompletion();
+  if (hub->fade.finished != 0) hub->CloseCompletion();
 }
 
 void UpdateServicePanelElements(RequestHub* hub, float fadeValue) {

@@ -105,23 +105,23 @@ HmclSubPanelMenu::~HmclSubPanelMenu() {
   subPanel = nullptr;
 }
 
-void HmclSubPanelMenu::State1() {
-  if (fade.done != 0) SetObjectState2(this);
+void HmclSubPanelMenu::OnState1() {
+  if (fade.finished != 0) SetObjectState2(this);
 }
 
-void HmclSubPanelMenu::State2() {
+void HmclSubPanelMenu::OnState2() {
   RunSubPanelMenu(this);
   MoveSubPanelMenuCursor(this);
   NamedParamBlock::Update();
 }
 
-void HmclSubPanelMenu::State4() {
-  if (fade.done != 0) SetObjectState5(this);
+void HmclSubPanelMenu::OnState4() {
+  if (fade.finished != 0) SetObjectState5(this);
 }
 
-void HmclSubPanelMenu::CursorMoved(int32_t) { OnSubPanelMenuCursorMoved(this); }
+void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this); }
 
-void HmclSubPanelMenu::EventNotify() {}
+void HmclSubPanelMenu::OnMovedThisFrame() {}
 
 int32_t HmclSubPanelMenu::CurrentItem() { return cursor; }
 
@@ -133,11 +133,11 @@ void HmclSubPanelMenu::Activate() {
 void HmclSubPanelMenu::SubPanelOpened() { InputOff(); }
 
 void HmclSubPanelMenu::ForwardA() {
-  if (fade.extraWord != 0) ++forwards;
+  if (fadeGateWord != 0) ++forwards;
 }
 
 void HmclSubPanelMenu::ForwardB() {
-  if (fade.extraWord != 0) ++forwards;
+  if (fadeGateWord != 0) ++forwards;
 }
 
 void OpenSubPanelMenu(HmclSubPanelMenu* menu) {
@@ -206,26 +206,26 @@ void FitSubPanelMenuLabels(HmclSubPanelMenu* menu) {
 }
 
 void MoveSubPanelMenuCursor(HmclSubPanelMenu* menu) {
-  if (menu == nullptr || menu->inputEnable == 0 || menu->enableA == 0) return;
-  const int32_t scheme = (menu->inputScheme == 0 || menu->inputScheme == 1) ? menu->inputScheme : 0;
+  if (menu == nullptr || menu->listenState == 0 || menu->enableA == 0) return;
+  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((menu->pressedButtons & masks[0]) != 0) {
+  if ((menu->pressed & masks[0]) != 0) {
     const int32_t item = NextShownItem(menu, menu->cursor, -1);
     if (item != menu->cursor) {
       menu->cursor = item;
-      menu->CursorMoved(1);
-      menu->eventBits |= 1;
+      menu->OnInputAccepted(1);
+      menu->moved |= 1;
     }
   }
-  if ((menu->pressedButtons & masks[2]) != 0) {
+  if ((menu->pressed & masks[2]) != 0) {
     const int32_t item = NextShownItem(menu, menu->cursor, 1);
     if (item != menu->cursor) {
       menu->cursor = item;
-      menu->CursorMoved(2);
-      menu->eventBits |= 2;
+      menu->OnInputAccepted(2);
+      menu->moved |= 2;
     }
   }
-  if (menu->eventBits != 0) menu->EventNotify();
+  if (menu->moved != 0) menu->OnMovedThisFrame();
 }
 
 void OnSubPanelMenuCursorMoved(HmclSubPanelMenu* menu) {
@@ -302,10 +302,10 @@ void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
   if (Hidden(menu, item)) item = first;
   menu->cursor = item;
   menu->itemCount = count;
-  menu->recordA[0] = item;
-  menu->recordA[1] = count;
-  menu->recordA[2] = 1;
-  menu->recordA[3] = 1;
+  menu->axisA.cursor = item;
+  menu->axisA.count = count;
+  menu->axisA.wrap = 1;
+  menu->axisA.enabled = 1;
   SetHmclTargetById(md::kSubPanelTargetIds[menu->CurrentItem()], 0);
 }
 
@@ -341,7 +341,7 @@ uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu) {
 
 void SubPanelMenuLeave(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return;
-  menu->Leave();
+  menu->InputOff();
   FloatParamInitB(&menu->fade);
   SetObjectState4(menu);
   ResetHmclTargets();

@@ -28,12 +28,12 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
 
   // State 1: the fade-in; state 2: RunSubPanelMenu and the cursor; state 4:
   // the fade-out, then state 5.
-  void State1() override;
-  void State2() override;
-  void State4() override;
+  void OnState1() override;
+  void OnState2() override;
+  void OnState4() override;
   // The list part's operations: the cursor moved (6) and its event (20).
-  void CursorMoved(int32_t direction) override;
-  void EventNotify() override;
+  void OnInputAccepted(int32_t direction) override;
+  void OnMovedThisFrame() override;
 
   // Operation 11: the current item (the list cursor).
   virtual int32_t CurrentItem();
@@ -48,6 +48,8 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   HmclPanelState* subPanel = nullptr;
   Object2D* sceneObject = nullptr;
   FloatParam fade;
+  // The gate word the two forwards test (the word after the fade).
+  uint32_t fadeGateWord = 0;
   int32_t awaitingHub = 0;
   int32_t controller;
   int32_t itemStates[3] = {};

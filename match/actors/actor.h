@@ -294,6 +294,15 @@ class Actor : public Character {
     ParameterEntry parameters[6];
   };
   CountersBlock* countersBlock = nullptr;
+  // The three tuning floats a parameter code sets (ApplyActorParamCode,
+  // match/actor_presets.h) and what it chooses them by: the link mode (1
+  // takes P1 from the opponent), the value table's index and the presets'.
+  int32_t linkMode = 0;
+  uint8_t valueIndex = 0;
+  uint8_t presetIndex = 0;
+  float paramP1 = 0.0f;
+  float paramP2 = 0.0f;
+  float paramP3 = 0.0f;
 
   // The bout placement (match/arena/bout/actor_walkers.h): the set-up
   // entry it reads, its switches and the parameter records they live in.

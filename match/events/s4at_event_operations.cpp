@@ -4,6 +4,7 @@
 
 #include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
+#include "match/actor_presets.h"
 #include "match/actor_requests.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -30,7 +31,6 @@
 #include "match/task_lfac.h"
 #include "match/task_tags.h"
 #include "ui/action_facade.h"
-#include "ui/actor_presets.h"
 
 SceneSlotMapTable* SceneSlotMap = nullptr;
 int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -21,6 +21,7 @@
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/record_host.h"
 #include "ui/vibration_module.h"
 
@@ -173,21 +174,24 @@ class VetoActor : public Actor {
 TEST_F(FighterTest, PadsVibrateUnlessTheActorVetoes) {
   VibrationModule* module = NewHeapObject<VibrationModule>();
   for (uint32_t c = 0; c < kVibrationControllers; ++c) SetControllerWordA(c, 1);
+  std::vector<fixtures::VibrationPatternSpec> patterns(8, fixtures::VibrationPatternSpec{1, {{1, 1}}});
+  const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);
+  LoadVibrationPatternData(data.data(), uint32_t(data.size()));
   VetoActor actor;
   actor.slotStyle = 2;
   VibrateActorPad(nullptr, &actor, 6);
-  EXPECT_EQ(module->startedPattern[2], 6);
-  module->startedPattern[2] = -1;
+  EXPECT_EQ(VibrationPatternOf(2), 6);
+  StopAllVibration();
   actor.veto = 1;
   VibrateActorPad(nullptr, &actor, 6);
-  for (int32_t started : module->startedPattern) EXPECT_EQ(started, -1);
+  for (int32_t slot = 0; slot < int32_t(kVibrationSlots); ++slot) EXPECT_EQ(VibrationPatternOf(slot), -1);
   // A controller whose enable word is 0 does nothing.
   actor.veto = 0;
   SetControllerWordA(2, 0);
   VibrateActorPad(nullptr, &actor, 6);
-  EXPECT_EQ(module->startedPattern[2], -1);
+  EXPECT_EQ(VibrationPatternOf(2), -1);
   DeleteHeapObject(module, 1);
-  StartVibrationPattern(0, 1);  // no module: nothing
+  EXPECT_EQ(StartVibrationPattern(0, 1), nullptr);  // no service, no data: nothing
 }
 
 // ---------------------------------------------------------------------------

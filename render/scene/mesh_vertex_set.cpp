@@ -4,57 +4,74 @@
 
 namespace {
 
-uint8_t* CurrentVertex(const VertexIterator* it) {
-  if (!VertexIteratorValid(it)) return nullptr;
-  const MeshRecord& mesh = it->set->meshes[it->mesh];
-  return mesh.vertexLists[it->list] + size_t(it->vertex) * kMeshVertexBytes;
+uint8_t* CurrentVertex(const MeshVertexCursor* cursor) {
+  if (!VertexIteratorValid(cursor)) return nullptr;
+  const MeshRecord& mesh = cursor->mesh->meshes[cursor->group];
+  return mesh.vertexLists[cursor->list] + size_t(cursor->vertex) * kMeshVertexBytes;
 }
 
-// Advances to the first vertex at or after the current position.
-bool SettleOnVertex(VertexIterator* it) {
-  const uint32_t meshes = MeshCount(it->set);
-  while (it->set && it->set->meshes && it->mesh < meshes) {
-    const MeshRecord& mesh = it->set->meshes[it->mesh];
-    if (mesh.vertexCount > 0 && mesh.vertexLists && it->list < mesh.listCount &&
-        it->vertex < mesh.vertexCount && mesh.vertexLists[it->list]) {
-      return true;
-    }
-    if (mesh.vertexLists && it->list + 1 < mesh.listCount && mesh.vertexCount > 0) {
-      ++it->list;
-    } else {
-      ++it->mesh;
-      it->list = 0;
-    }
-    it->vertex = 0;
-  }
-  return false;
+// The lists of a group that can be walked (none without a list table).
+int32_t ListsOf(const MeshRecord& group) {
+  return group.vertexLists != nullptr && group.listCount < 0x7FFFFFFFu ? int32_t(group.listCount) : 0;
 }
 
 }  // namespace
 
-void VertexIteratorBegin(VertexIterator* it, const MeshVertexSet* set) {
-  *it = VertexIterator{set, 0, 0, 0, {0, 0}};
-  SettleOnVertex(it);
+void InitMeshCursor(MeshVertexCursor* cursor, const MeshVertexSet* mesh) {
+  if (cursor != nullptr) *cursor = MeshVertexCursor{mesh, 0, 0, 0, {0, 0}};
 }
 
-bool VertexIteratorValid(const VertexIterator* it) {
-  if (it == nullptr || it->set == nullptr || it->set->meshes == nullptr || it->mesh >= MeshCount(it->set))
+bool SeekMeshCursor(MeshVertexCursor* cursor, int32_t vertexIndex, int32_t keep) {
+  if (cursor == nullptr) return false;
+  if (keep == 0) {
+    cursor->group = cursor->list = cursor->vertex = 0;
+    cursor->reserved[0] = cursor->reserved[1] = 0;
+  }
+  cursor->vertex = vertexIndex;
+  const MeshVertexSet* set = cursor->mesh;
+  const int32_t groups = set != nullptr && set->meshes != nullptr ? int32_t(MeshCount(set)) : 0;
+  // Both carries stop at the last group: a cursor past the end is reported,
+  // no record after the groups is read.
+  while (cursor->group >= 0 && cursor->group < groups) {
+    const MeshRecord& g = set->meshes[cursor->group];
+    const int32_t count = g.vertexCount > 0 ? g.vertexCount : 0;
+    const int32_t lists = ListsOf(g);
+    if (cursor->list >= lists) {
+      cursor->list = lists > 0 ? cursor->list - lists : 0;
+      ++cursor->group;
+      continue;
+    }
+    if (cursor->vertex >= 0 && cursor->vertex < count && g.vertexLists[cursor->list] != nullptr) return true;
+    if (cursor->vertex < 0) return false;
+    cursor->vertex -= count;
+    ++cursor->list;
+  }
+  return false;
+}
+
+bool AdvanceMeshCursor(MeshVertexCursor* cursor) {
+  if (cursor == nullptr) return false;
+  return SeekMeshCursor(cursor, cursor->vertex + 1, 1);
+}
+
+void VertexIteratorBegin(MeshVertexCursor* cursor, const MeshVertexSet* mesh) {
+  InitMeshCursor(cursor, mesh);
+  SeekMeshCursor(cursor, 0, 1);
+}
+
+bool VertexIteratorValid(const MeshVertexCursor* cursor) {
+  if (cursor == nullptr || cursor->mesh == nullptr || cursor->mesh->meshes == nullptr || cursor->group < 0 ||
+      cursor->group >= int32_t(MeshCount(cursor->mesh)))
     return false;
-  const MeshRecord& mesh = it->set->meshes[it->mesh];
-  return mesh.vertexLists && it->list < mesh.listCount && mesh.vertexLists[it->list] && it->vertex >= 0 &&
-         it->vertex < mesh.vertexCount;
+  const MeshRecord& g = cursor->mesh->meshes[cursor->group];
+  return cursor->list >= 0 && cursor->list < ListsOf(g) && g.vertexLists[cursor->list] != nullptr &&
+         cursor->vertex >= 0 && cursor->vertex < g.vertexCount;
 }
 
-void VertexIteratorGet(const VertexIterator* it, Vector3* out) {
-  if (const uint8_t* v = CurrentVertex(it)) std::memcpy(out, v, sizeof *out);
+void GetCursorVertexPosition(const MeshVertexCursor* cursor, Vector3* out) {
+  if (const uint8_t* v = CurrentVertex(cursor)) std::memcpy(out, v, sizeof *out);
 }
 
-void VertexIteratorSet(VertexIterator* it, const Vector3& position) {
-  if (uint8_t* v = CurrentVertex(it)) std::memcpy(v, &position, sizeof position);
-}
-
-uint32_t VertexIteratorNext(VertexIterator* it) {
-  if (!VertexIteratorValid(it)) return 0;
-  ++it->vertex;
-  return SettleOnVertex(it) ? 1 : 0;
+void SetCursorVertexPosition(MeshVertexCursor* cursor, const Vector3& position) {
+  if (uint8_t* v = CurrentVertex(cursor)) std::memcpy(v, &position, sizeof position);
 }

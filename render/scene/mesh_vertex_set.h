@@ -26,25 +26,39 @@ struct MeshVertexSet {
 
 inline uint32_t MeshCount(const MeshVertexSet* set) { return set ? set->countWord & 0xFFFFu : 0; }
 
-// The vertex iterator over a set: mesh, vertex list and vertex positions,
-// and two words.
-struct VertexIterator {
-  const MeshVertexSet* set;
-  uint32_t mesh;
-  uint32_t list;
+// The mesh vertex cursor (`MeshVertexCursor`): walks every vertex of every
+// vertex list of every mesh (group) in order, reading and writing
+// positions in place. A list of a mesh holds the mesh's vertex count.
+struct MeshVertexCursor {
+  const MeshVertexSet* mesh;
+  int32_t group;
+  int32_t list;
   int32_t vertex;
-  uint32_t words[2];
+  uint32_t reserved[2];
 };
+using VertexIterator = MeshVertexCursor;
 
-// VertexIteratorBegin: stores the set, clears the positions and the words.
-void VertexIteratorBegin(VertexIterator* it, const MeshVertexSet* set);
-// True while the iterator stands on a vertex (a set, a mesh, a list and a
-// vertex inside their counts).
-bool VertexIteratorValid(const VertexIterator* it);
-// The three position floats of the current vertex; nothing when invalid.
-void VertexIteratorGet(const VertexIterator* it, Vector3* out);
-void VertexIteratorSet(VertexIterator* it, const Vector3& position);
-// Moves to the next vertex, carrying over into the next list and the next
-// mesh when the current one is exhausted (empty lists and meshes are passed
-// over); non-zero while a vertex remains.
-uint32_t VertexIteratorNext(VertexIterator* it);
+// InitMeshCursor: the mesh, group, list, vertex and both reserved words 0.
+void InitMeshCursor(MeshVertexCursor* cursor, const MeshVertexSet* mesh);
+// Sets the vertex index (after resetting the position when keep is 0) and
+// carries it over lists and groups (empty ones passed over); true while
+// the cursor lies inside the mesh.
+bool SeekMeshCursor(MeshVertexCursor* cursor, int32_t vertexIndex, int32_t keep);
+// The next vertex: false past the last one.
+bool AdvanceMeshCursor(MeshVertexCursor* cursor);
+// The current vertex's position; nothing outside the mesh.
+void GetCursorVertexPosition(const MeshVertexCursor* cursor, Vector3* out);
+void SetCursorVertexPosition(MeshVertexCursor* cursor, const Vector3& position);
+// True while the cursor stands on a vertex.
+bool VertexIteratorValid(const MeshVertexCursor* cursor);
+
+// The drawing module's names: begin (init and settle on the first vertex),
+// get, set, next.
+void VertexIteratorBegin(MeshVertexCursor* cursor, const MeshVertexSet* mesh);
+inline void VertexIteratorGet(const MeshVertexCursor* cursor, Vector3* out) {
+  GetCursorVertexPosition(cursor, out);
+}
+inline void VertexIteratorSet(MeshVertexCursor* cursor, const Vector3& position) {
+  SetCursorVertexPosition(cursor, position);
+}
+inline uint32_t VertexIteratorNext(MeshVertexCursor* cursor) { return AdvanceMeshCursor(cursor) ? 1 : 0; }

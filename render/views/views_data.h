@@ -103,3 +103,17 @@ inline constexpr const d3d::VertexElement* kMaterialShaderNames[kMaterialShaderC
     kFiveSlotMaterialDecl, kSixSlotMaterialDecl,
     kScreenPositionDecl,
 };
+
+// The focus view camera's values: the neutral value and the point weight,
+// where it stands without a current view (four hundred units behind the
+// origin, looking at it), its field of view (the cameras' sixty degrees),
+// the depth range it starts from and the margin it widens it by.
+namespace views_data {
+inline constexpr float kFocusNeutral = 0.0f;
+inline constexpr float kFocusPointWeight = 1.0f;
+inline constexpr float kFocusDefaultDistance = -400.0f;
+inline constexpr float kFocusFieldOfView = 1.0471976f;
+inline constexpr float kFocusDefaultNear = 10.0f;
+inline constexpr float kFocusDefaultFar = 5000.0f;
+inline constexpr float kFocusDepthMargin = 50.0f;
+}  // namespace views_data

@@ -14,6 +14,7 @@
 #include "runtime/memory.h"
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
+#include "runtime/xapi/xinput.h"
 
 namespace zorn {
 namespace {
@@ -79,7 +80,10 @@ uint32_t ParseXexHeader(const uint8_t* data, size_t size, XexImageHeader* out) {
 Runtime::Runtime(HostRoots roots) : roots_(std::move(roots)) {}
 
 Runtime::~Runtime() {
-  if (inputSystem_) inputSystem_->AttachWindow(nullptr);
+  if (inputSystem_) {
+    xapi::SetInputSource(nullptr);
+    inputSystem_->AttachWindow(nullptr);
+  }
 }
 
 void Runtime::set_display_window(ui::Window* window) {
@@ -108,6 +112,8 @@ uint32_t Runtime::Setup(const PPCImageInfo& image, RuntimeConfig config) {
   kernelState_ = std::make_unique<KernelState>(this);
   config_ = std::make_unique<RuntimeConfig>(std::move(config));
   if (config_->inputFactory) inputSystem_ = config_->inputFactory(displayWindow_ != nullptr);
+  // The console input answers from the host's devices from here on.
+  if (inputSystem_) xapi::SetInputSource(inputSystem_.get());
   if (config_->audioFactory) audioSystem_ = config_->audioFactory(dispatcher_.get());
   image_ = image;
   setUp_ = true;

@@ -150,32 +150,64 @@ TEST_F(SystemUi, CloseHandleFailureIsInjectableAndKeepsTheHandle) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
-TEST_F(SystemUi, ProfileReadAnswersTheUsersThreeValuesAndItsFailureSwitch) {
-  SetProfileSettingValues(0, 1, 1, 2);
-  const DWORD ids[] = {0x10040003, 0x10040015, 0x10040018, 0x10040021};
+TEST_F(SystemUi, ProfileReadSizesTheBlockAndAnswersHeldAndMissingSettings) {
+  SetProfileSettingInt(0, 0x10040003, 1);
+  StoredProfileSetting name;
+  name.settingId = 0x10040021;
+  name.type = XUSER_DATA_TYPE_UNICODE;
+  name.text = u"Ab";
+  SetProfileSetting(0, name);
+  const DWORD ids[] = {0x10040003, 0x10040015, 0x10040021};
   DWORD size = 0;
-  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, nullptr, nullptr), ERROR_INSUFFICIENT_BUFFER);
-  ASSERT_EQ(size, XamProfileSettingsBufferSize(4));
-  std::vector<uint8_t> block(size + 16);
-  auto* results = new (block.data()) XUSER_READ_PROFILE_SETTING_RESULT;
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 3, ids, &size, nullptr, nullptr), ERROR_INSUFFICIENT_BUFFER);
+  ASSERT_GT(size, sizeof(XUSER_READ_PROFILE_SETTING_RESULT) + 3 * sizeof(XUSER_PROFILE_SETTING));
+  std::vector<uint64_t> block(size / 8 + 1);
+  auto* results = reinterpret_cast<XUSER_READ_PROFILE_SETTING_RESULT*>(block.data());
   OVERLAPPED overlapped{};
-  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, &overlapped), ERROR_IO_PENDING);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 3, ids, &size, results, &overlapped), ERROR_IO_PENDING);
   EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
-  ASSERT_EQ(results->settingCount, 4u);
-  EXPECT_EQ(results->settings[0].value, 1);
-  EXPECT_EQ(results->settings[1].value, 1);
-  EXPECT_EQ(results->settings[2].value, 2);
-  EXPECT_EQ(results->settings[3].value, 0);
-  EXPECT_EQ(results->settings[2].settingId, ids[2]);
+  EXPECT_EQ(XGetOverlappedExtendedError(&overlapped), ERROR_SUCCESS);
+  ASSERT_EQ(results->dwSettingsLen, 3u);
+  EXPECT_EQ(results->pSettings[0].source, kProfileSettingSourceTitle);
+  EXPECT_EQ(results->pSettings[0].data.nData, 1);
+  EXPECT_EQ(results->pSettings[1].source, kProfileSettingSourceNone);
+  EXPECT_EQ(results->pSettings[1].dwSettingId, ids[1]);
+  ASSERT_EQ(results->pSettings[2].data.type, XUSER_DATA_TYPE_UNICODE);
+  EXPECT_EQ(results->pSettings[2].data.string.cbData, 6u);
+  EXPECT_EQ(std::u16string(results->pSettings[2].data.string.pwszData), u"Ab");
 
   SetProfileReadFails(0, true);
-  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, nullptr), ERROR_FUNCTION_FAILED);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 3, ids, &size, results, nullptr), ERROR_FUNCTION_FAILED);
   SetProfileReadFails(0, false);
   InjectError("XamUserReadProfileSettings", ERROR_NOT_ENOUGH_MEMORY);
-  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 4, ids, &size, results, nullptr), ERROR_NOT_ENOUGH_MEMORY);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 0, 3, ids, &size, results, nullptr), ERROR_NOT_ENOUGH_MEMORY);
   // User 1 is not signed in.
-  EXPECT_EQ(XamUserReadProfileSettings(0, 1, 4, ids, &size, results, nullptr), ERROR_NOT_FOUND);
-  EXPECT_EQ(ProfileReadCount(), 4);
+  EXPECT_EQ(XamUserReadProfileSettings(0, 1, 3, ids, &size, results, nullptr), ERROR_NOT_FOUND);
+  EXPECT_EQ(ProfileReadCount(), 2);
+}
+
+TEST_F(SystemUi, ProfileReadStaysPendingForTheScriptedPollsAndCanBeCancelled) {
+  SetProfileReadPendingPolls(2);
+  const DWORD ids[] = {0x10040003};
+  std::vector<uint64_t> block(64);
+  DWORD size = DWORD(block.size() * 8);
+  auto* results = reinterpret_cast<XUSER_READ_PROFILE_SETTING_RESULT*>(block.data());
+  OVERLAPPED overlapped{};
+  ASSERT_EQ(XamUserReadProfileSettings(0, 0, 1, ids, &size, results, &overlapped), ERROR_IO_PENDING);
+  EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+  EXPECT_EQ(XGetOverlappedExtendedError(&overlapped), ERROR_IO_INCOMPLETE);
+  PollProfileReads();
+  EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
+  PollProfileReads();
+  EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  EXPECT_EQ(XCancelOverlapped(&overlapped), ERROR_NOT_FOUND);
+
+  OVERLAPPED second{};
+  ASSERT_EQ(XamUserReadProfileSettings(0, 0, 1, ids, &size, results, &second), ERROR_IO_PENDING);
+  EXPECT_EQ(XCancelOverlapped(&second), ERROR_SUCCESS);
+  PollProfileReads();
+  PollProfileReads();
+  EXPECT_EQ(second.Internal, ERROR_CANCELLED);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ struct OVERLAPPED {
   DWORD Offset = 0;
   DWORD OffsetHigh = 0;
   HANDLE hEvent = nullptr;
+  DWORD dwExtendedError = 0;  // the extended error of a completed operation
 };
 using LPOVERLAPPED_COMPLETION_ROUTINE = void (*)(DWORD errorCode, DWORD bytesTransferred,
                                                  OVERLAPPED* overlapped);

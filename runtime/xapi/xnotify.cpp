@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xprofile.h"
 #include "runtime/xapi/xui.h"
 
 namespace {
@@ -52,6 +53,7 @@ BOOL XNotifyGetNext(HANDLE listener, DWORD filter, DWORD* id, uintptr_t* param) 
   // Reading notifications is the system interface's clock: open screens
   // count their polls here.
   zorn::xapi::PollSystemUi();
+  zorn::xapi::PollProfileReads();
   auto object = zorn::xapi::LookupHandleAs<NotifyListener>(listener);
   if (!object) {
     SetLastError(ERROR_INVALID_HANDLE);

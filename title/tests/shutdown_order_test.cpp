@@ -126,7 +126,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
 
   // Objects of the service boot.
   ASSERT_NE(gVibrationModule, nullptr);
-  for (uint32_t word : gVibrationModule->controllerWordA) EXPECT_EQ(word, 1u);
+  for (int32_t word : gVibrationState.enabled) EXPECT_EQ(word, 1);
   EXPECT_NE(gDisplayModeObject, nullptr);
   EXPECT_EQ(gMatchStatics.ready, 1u);
   // Objects of the video boot: the shader resource service with its pool

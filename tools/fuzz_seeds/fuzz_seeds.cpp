@@ -27,6 +27,7 @@
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
+#include "tools/fixtures/menu_record_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
@@ -50,6 +51,7 @@
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/fixtures/tga_writer.h"
+#include "tools/fixtures/vibration_pack_writer.h"
 
 namespace fuzz_seeds {
 
@@ -1025,6 +1027,39 @@ void Arena(std::vector<Seed>& seeds) {
   seeds.push_back({"fuzz_stage_pack", "items.pak", fixtures::WriteStagePack(items)});
 }
 
+// The front end's packs: vibration patterns in both byte orders, the menu
+// record table and the id record pack.
+void FrontEnd(std::vector<Seed>& seeds) {
+  const std::vector<fixtures::VibrationPatternSpec> patterns = {
+      {1, {{0x01, 0x10}}}, {2, {{0xFF, 0xFF}, {0x04, 0x01}, {0x02, 0x00}}}, {0, {{0x03, 0x7F}}}};
+  seeds.push_back(
+      {"fuzz_vibration_pack", "little_endian.pak", fixtures::WriteVibrationPack(patterns, false)});
+  seeds.push_back({"fuzz_vibration_pack", "big_endian.pak", fixtures::WriteVibrationPack(patterns, true)});
+  seeds.push_back(
+      {"fuzz_vibration_pack", "zlib.pak", fixtures::WriteVibrationPack(patterns, true, PackEntryKind::Zlib)});
+  std::vector<fixtures::MenuFileRecordSpec> records;
+  for (int32_t k = 0; k < 6; ++k) {
+    fixtures::MenuFileRecordSpec r;
+    r.key = 10 * (k + 1);
+    r.groupKey = k / 2;
+    r.kind = uint8_t(k % 3);
+    r.tag = 100 + k;
+    r.options = k == 2 ? 0x2u : 0u;
+    r.skip = k == 4;
+    r.switches = uint16_t(1u << k);
+    records.push_back(r);
+  }
+  seeds.push_back({"fuzz_menu_record_table", "menu.pak", fixtures::WriteMenuRecordPack(records, 5)});
+  seeds.push_back({"fuzz_menu_record_table", "menu.bin", fixtures::WriteMenuRecordTable(records, 8)});
+  std::vector<fixtures::IdRecordEntrySpec> entries;
+  for (uint16_t id : {7, 8, 9, 20}) {
+    std::vector<uint8_t> record(420, uint8_t(id));
+    entries.push_back({id, 1, 424, record});
+  }
+  entries.push_back({21, 1, 420, std::vector<uint8_t>(420, 1)});
+  seeds.push_back({"fuzz_id_record_pack", "records.pak", fixtures::WriteIdRecordPack(entries)});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1044,6 +1079,7 @@ std::vector<Seed> AllSeeds() {
   Appearance(seeds);
   ResultsRewards(seeds);
   StageTables(seeds);
+  FrontEnd(seeds);
   return seeds;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/empty_boot_object.h"
 #include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/layout_params.h"
 #include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
@@ -197,12 +198,13 @@ TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
 }
 
 TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {
-  SetControllerWordA(0, 1);  // no module: ignored
-  CreateVibrationModule();
+  SetControllerWordA(0, 1);
+  CreateVibrationModule();  // the service starts with every slot off
   ASSERT_NE(gVibrationModule, nullptr);
+  EXPECT_EQ(gVibrationState.enabled[0], 0);
   for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 1);
-  SetControllerWordA(8, 1);
-  for (uint32_t w : gVibrationModule->controllerWordA) EXPECT_EQ(w, 1u);
+  SetControllerWordA(8, 0);  // outside the table: ignored
+  for (int32_t w : gVibrationState.enabled) EXPECT_EQ(w, 1);
 }
 
 TEST_F(UiBootSingletons, RunObjectTeardown) {
@@ -212,14 +214,15 @@ TEST_F(UiBootSingletons, RunObjectTeardown) {
   EXPECT_EQ(gSystemServiceRunObject, nullptr);
 }
 
-TEST_F(UiBootSingletons, FontRegistryKeepsItsEightEntryHandles) {
-  InitFontRegistry();
+TEST_F(UiBootSingletons, PadInputBootHoldsTheEightEntries) {
+  BootPadInput();
   ASSERT_NE(gIndexedRegistry, nullptr);
-  EXPECT_EQ(gIndexedRegistry->config.count, kFontRegistryEntries);
-  for (uint32_t i = 0; i < kFontRegistryEntries; ++i) {
-    EXPECT_NE(FontRegistryHandles[i], nullptr) << i;
-    EXPECT_EQ(FontRegistryHandles[i], GetRegistryEntry(i)) << i;
+  EXPECT_EQ(gIndexedRegistry->config.count, kPadHolderCount);
+  for (uint32_t i = 0; i < kPadHolderCount; ++i) {
+    EXPECT_NE(GetPadObject(int32_t(i)), nullptr) << i;
+    EXPECT_EQ(GetPadObject(int32_t(i)), GetRegistryEntry(i)) << i;
   }
+  ReleasePadHolders();
   DeleteIndexedRegistry(gIndexedRegistry, 1);
   EXPECT_EQ(gIndexedRegistry, nullptr);
 }

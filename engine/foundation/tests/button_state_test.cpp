@@ -55,11 +55,11 @@ TEST(ButtonState, ClearCreateAndDelete) {
   EXPECT_EQ(HeapIndexOfBlock(s), 0u);
   EXPECT_EQ(s->word, 0u);
   EXPECT_EQ(s->parameters, nullptr);
-  s->buffer1[5] = 9;
-  s->buffer2[63] = 9;
+  s->floatValues[5] = 9.0f;
+  s->shortValues[31] = 9;
   ButtonStateClear(s);
-  EXPECT_EQ(s->buffer1[5], 0);
-  EXPECT_EQ(s->buffer2[63], 0);
+  EXPECT_EQ(s->floatValues[5], 0.0f);
+  EXPECT_EQ(s->shortValues[31], 0);
   ButtonStateDelete(s, 1);
   HeapInfo after{};
   GetHeapInfo(0, &after);

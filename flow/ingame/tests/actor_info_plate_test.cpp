@@ -127,7 +127,7 @@ TEST_F(ActorInfoPlateTest, TheFadeGivesTheAlphaAndPagesDrawTheirObjects) {
   ShowNextPlatePage(plate);
   plate->Update();
   EXPECT_EQ(plate->page0[1]->alphaWord, WinnerFadeLevel(kPlateHiddenLevel));
-  plate->fade.block[1] = 99.9f;
+  plate->fade.current = 99.9f;
   plate->Update();
   EXPECT_EQ(plate->page0[1]->alphaWord, 99);
   plate->Draw();

@@ -73,7 +73,10 @@ class FlowTest : public ::testing::Test {
     registry_->entries = entries_;
     registry_->config.count = kControllerCount;
     gIndexedRegistry = registry_.get();
-    for (uint32_t c = 0; c < kControllerCount; ++c) SetFeedbackTableWord(c, &buttons_[c]);
+    for (uint32_t c = 0; c < kControllerCount; ++c) {
+      holders_[c].entry = &buttons_[c];
+      PadHolderTable[c] = &holders_[c];
+    }
 
     {
       const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
@@ -99,7 +102,7 @@ class FlowTest : public ::testing::Test {
     registry_->entries = nullptr;
     registry_->config.count = 0;
     registry_.reset();
-    for (uint32_t c = 0; c < kControllerCount; ++c) SetFeedbackTableWord(c, nullptr);
+    for (uint32_t c = 0; c < kControllerCount; ++c) PadHolderTable[c] = nullptr;
     gGameRoot = nullptr;
     GameModeWord = 0;
     MatchHoldWord = 0;
@@ -148,7 +151,13 @@ class FlowTest : public ::testing::Test {
   std::unique_ptr<IndexedRegistry> registry_;
   ButtonState pads_[kControllerCount];
   ButtonState* entries_[kControllerCount] = {};
-  FeedbackController buttons_[kControllerCount];
+  // The pads the pause query asks (the pad holder table's entries).
+  struct PausePad final : ButtonState {
+    uint32_t PauseQuery() const override { return pausePressed; }
+    uint32_t pausePressed = 0;
+  };
+  PausePad buttons_[kControllerCount];
+  PadHolder holders_[kControllerCount] = {};
   InGameFlowTask* flow_ = nullptr;
   FlowScene scene_;
   FlowResourceHolder holder_;

@@ -184,17 +184,17 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
 TEST_F(GaugeBanner, TheIntroStartsOnce) {
   StepGaugePanel(panel_.get(), 0);
   EXPECT_EQ(panel_->startGuard, 1u);
-  EXPECT_EQ(panel_->slide.block[1], kGaugeSlideStart);
-  EXPECT_EQ(panel_->fade.block[1], kGaugeHiddenLevel);
+  EXPECT_EQ(panel_->slide.current, kGaugeSlideStart);
+  EXPECT_EQ(panel_->fade.current, kGaugeHiddenLevel);
   for (int i = 0; i < 100; ++i) {
     FloatParamStep(&panel_->slide);
     FloatParamStep(&panel_->fade);
   }
-  EXPECT_EQ(panel_->slide.block[1], kGaugeHiddenLevel);
-  EXPECT_EQ(panel_->fade.block[1], kGaugeAlphaMaximum);
+  EXPECT_EQ(panel_->slide.current, kGaugeHiddenLevel);
+  EXPECT_EQ(panel_->fade.current, kGaugeAlphaMaximum);
   StepGaugePanel(panel_.get(), 1);
-  EXPECT_EQ(panel_->fade.block[1], kGaugeAlphaMaximum);
-  EXPECT_EQ(panel_->fade.done, 1u);
+  EXPECT_EQ(panel_->fade.current, kGaugeAlphaMaximum);
+  EXPECT_EQ(panel_->fade.finished, 1u);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class GaugeBars : public FlowTest {
     for (auto& part : chp_->parts) part.current = 0.0f;
     panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     panel_->chp = chp_.get();
-    panel_->fade.block[1] = kGaugeAlphaMaximum;
+    panel_->fade.current = kGaugeAlphaMaximum;
     gDisplayTiming.frameStep = 1.0f;
   }
   void TearDown() override {
@@ -76,9 +76,9 @@ TEST_F(GaugeBars, ADropRunsTheTrailAndMarksTheHitParts) {
   UpdatePrimaryGauge(panel_.get(), origin_);
   ASSERT_EQ(panel_->trailState, 1u);
   EXPECT_EQ(panel_->trailFlags, 2 | 8);
-  EXPECT_FLOAT_EQ(panel_->params[0].block[0], 80.0f);
-  EXPECT_FLOAT_EQ(panel_->params[0].block[2], 50.0f);
-  EXPECT_FLOAT_EQ(panel_->params[1].block[0], 90.0f);
+  EXPECT_FLOAT_EQ(panel_->params[0].start, 80.0f);
+  EXPECT_FLOAT_EQ(panel_->params[0].target, 50.0f);
+  EXPECT_FLOAT_EQ(panel_->params[1].start, 90.0f);
   EXPECT_FLOAT_EQ(panel_->keys.keys[1].start, kGaugeFlashStartLevel);
   // The bars and the number follow the animation.
   EXPECT_FLOAT_EQ(panel_->blockA[2].width, kGaugePrimaryBarLength * 0.8f);
@@ -101,8 +101,8 @@ TEST_F(GaugeBars, ADropDuringTheTrailRestartsFromThePreviousFrame) {
   chp_->totalCurrent = 40.0f;
   Frame();
   EXPECT_EQ(panel_->trailState, 1u);
-  EXPECT_FLOAT_EQ(panel_->params[0].block[0], 60.0f);  // not the animated value
-  EXPECT_FLOAT_EQ(panel_->params[0].block[2], 40.0f);
+  EXPECT_FLOAT_EQ(panel_->params[0].start, 60.0f);  // not the animated value
+  EXPECT_FLOAT_EQ(panel_->params[0].target, 40.0f);
   EXPECT_EQ(panel_->trailFlags, 4);
 }
 
@@ -153,7 +153,7 @@ TEST_F(GaugeBars, SecondaryGaugeShowsTheFilledBarOnlyWhenAlternate) {
 
 TEST_F(GaugeBars, TheFadeScalesTheAlphas) {
   const float half = kGaugeAlphaMaximum / 2.0f;
-  panel_->fade.block[1] = half;
+  panel_->fade.current = half;
   panel_->trailLastA = chp_->totalCurrent;
   UpdatePrimaryGauge(panel_.get(), origin_);
   EXPECT_EQ(panel_->blockA[2].colour[3], static_cast<int32_t>(kGaugeAlphaScale * half * Record(2).colour[3]));

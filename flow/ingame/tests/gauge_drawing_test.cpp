@@ -37,7 +37,7 @@ class GaugeDrawing : public FlowTest {
     panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     BindGaugePanel(panel_.get(), actors_[0].get());
     panel_->chp = chp_.get();
-    panel_->fade.block[1] = kGaugeAlphaMaximum;
+    panel_->fade.current = kGaugeAlphaMaximum;
   }
   void TearDown() override {
     panel_.reset();
@@ -184,12 +184,12 @@ TEST_F(GaugeDrawing, UpdateAndDrawFollowTheSuspendWordAndSwitches) {
 }
 
 TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
-  panel_->slide.block[1] = -10.0f;
+  panel_->slide.current = -10.0f;
   const ScreenOrigin origin = GetGaugeOriginA(1);
   LayoutGaugeBlockA(panel_.get(), origin, 1);
   EXPECT_FLOAT_EQ(panel_->positionX, origin.x);
   EXPECT_FLOAT_EQ(panel_->blockA[0].y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
-  EXPECT_EQ(panel_->keys.keys[0].stepCount, kGaugeKey0Frames);
+  EXPECT_EQ(panel_->keys.keys[0].frames, kGaugeKey0Frames);
   BindGaugePanel(panel_.get(), nullptr);
   LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
   EXPECT_EQ(panel_->blockA[0].placements, 1u);  // nothing without a fighter

@@ -496,12 +496,12 @@ TEST_F(ResultsRefreshTest, UpdateWaitsForTheSceneThenWatchesOnlyTheFade) {
   EXPECT_EQ(E(kResultsNameElement).content, screen_->results.nameRef);
 
   screen_->stage = 1;
-  screen_->fade.done = 0;
+  screen_->fade.finished = 0;
   E(kResultsNameElement).content = nullptr;
   screen_->Update();
   EXPECT_EQ(screen_->stage, 1);
   EXPECT_EQ(E(kResultsNameElement).content, nullptr);
-  screen_->fade.done = 1;
+  screen_->fade.finished = 1;
   for (int32_t expected : {2, 3, 4}) {
     screen_->Update();
     EXPECT_EQ(screen_->stage, expected);
@@ -512,12 +512,12 @@ TEST_F(ResultsRefreshTest, UpdateWaitsForTheSceneThenWatchesOnlyTheFade) {
 
 TEST_F(ResultsRefreshTest, DrawNeedsTheDrawFlagAndAFadeLevel) {
   ClearDraw2DObjectCalls();
-  screen_->fade.block[1] = 0.99f;
+  screen_->fade.current = 0.99f;
   screen_->Draw();
-  screen_->fade.block[1] = -0.99f;
+  screen_->fade.current = -0.99f;
   screen_->Draw();
   EXPECT_TRUE(Draw2DObjectCalls().empty());
-  screen_->fade.block[1] = 200.0f;
+  screen_->fade.current = 200.0f;
   screen_->Draw();
   ASSERT_EQ(Draw2DObjectCalls().size(), 1u);
   EXPECT_EQ(Draw2DObjectCalls()[0].nodeIndex, kResultsDrawNode);

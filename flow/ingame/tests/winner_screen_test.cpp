@@ -128,11 +128,11 @@ TEST_F(WinnerScreenTest, StepZeroRefillsWhileReadyAndLaterStepsCountOnceTheFadeI
   EXPECT_EQ(screen->step, 0);  // nothing here leaves step 0
 
   screen->step = 1;
-  screen->fade.done = 0;
+  screen->fade.finished = 0;
   screen->Update();
   EXPECT_EQ(screen->step, 1);
   EXPECT_EQ(screen->drawFlag, 1u);
-  screen->fade.done = 1;
+  screen->fade.finished = 1;
   for (int32_t expected : {2, 3, 4}) {
     screen->Update();
     EXPECT_EQ(screen->step, expected);
@@ -163,18 +163,18 @@ TEST_F(WinnerScreenTest, FadeLevelTruncatesAndSaturates) {
 TEST_F(WinnerScreenTest, AFadeOfZeroOrNoDrawFlagDrawsNothing) {
   WinnerScreen* screen = Screen(0);
   ClearDraw2DObjectCalls();
-  screen->fade.block[1] = 0.5f;  // truncates to 0
+  screen->fade.current = 0.5f;  // truncates to 0
   screen->Draw();
-  screen->fade.block[1] = 128.0f;
+  screen->fade.current = 128.0f;
   screen->drawFlag = 0;
   screen->Draw();
   EXPECT_TRUE(Draw2DObjectCalls().empty());
   screen->drawFlag = 1;
-  screen->fade.block[1] = 0.0f;
+  screen->fade.current = 0.0f;
   screen->Draw();
   EXPECT_TRUE(Draw2DObjectCalls().empty());
   EXPECT_EQ(screen->drawLevel, 0.0f);
-  screen->fade.block[1] = 128.0f;
+  screen->fade.current = 128.0f;
   screen->Draw();
   EXPECT_FLOAT_EQ(screen->drawLevel, 128.0f * kFlowColourScale);
   const std::vector<Draw2DCall> calls = Draw2DObjectCalls();

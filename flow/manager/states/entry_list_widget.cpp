@@ -51,9 +51,9 @@ void SetEntryListEntries(EntryListWidget* widget, const EntryListBlock* block) {
   rows = rows < 0 ? 0 : rows > kEntryListRows ? kEntryListRows : rows;
   widget->rowCount = rows;
   widget->itemCount = rows;
-  widget->recordA[1] = rows;
+  widget->axisA.count = rows;
   if (widget->cursor >= rows) widget->cursor = rows > 0 ? rows - 1 : 0;
-  widget->recordA[0] = widget->cursor;
+  widget->axisA.cursor = widget->cursor;
 }
 
 void SetEntryListHelpText(EntryListWidget* widget, int32_t textId) {

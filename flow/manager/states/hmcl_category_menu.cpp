@@ -95,35 +95,35 @@ HmclCategoryMenu::~HmclCategoryMenu() {
   RestoreCategoryLayout(this);
 }
 
-void HmclCategoryMenu::State1() {
-  if (fade.done != 0) FadeInDone();
+void HmclCategoryMenu::OnState1() {
+  if (fade.finished != 0) FadeInDone();
 }
 
-void HmclCategoryMenu::State2() {
+void HmclCategoryMenu::OnState2() {
   RunCategoryMenuOperation(this);
-  if (state != 2 || inputEnable == 0) {
+  if (state != 2 || listenState == 0) {
     NamedParamBlock::Update();
     return;
   }
   MoveCategoryCursor(this);
-  if ((pressedButtons & hd::kMenuAcceptButton) != 0) {
+  if ((pressed & hd::kMenuAcceptButton) != 0) {
     if (ConfirmCategory(this) != 0) ChooseCategory(this);
-  } else if ((pressedButtons & hd::kMenuBackButton) != 0) {
+  } else if ((pressed & hd::kMenuBackButton) != 0) {
     BeginCategoryMenuExit(this);
   }
   NamedParamBlock::Update();
 }
 
-void HmclCategoryMenu::State3() {
-  if (fade.done == 0 || finishedWord != 0) return;
+void HmclCategoryMenu::OnState3() {
+  if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentRow();
   resultValue = GetEntryListValue(this);
   acceptedWord = 1;
   finishedWord = 1;
 }
 
-void HmclCategoryMenu::State4() {
-  if (fade.done == 0 || finishedWord != 0) return;
+void HmclCategoryMenu::OnState4() {
+  if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentRow();
   acceptedWord = 0;
   finishedWord = 1;
@@ -133,8 +133,8 @@ void HmclCategoryMenu::Activate() { ActivateCategoryMenu(this); }
 void HmclCategoryMenu::Close() { BeginCategoryMenuClose(this); }
 void HmclCategoryMenu::FadeInDone() { Activate(); }
 int32_t HmclCategoryMenu::CurrentRow() { return cursor; }
-void HmclCategoryMenu::CursorMoved(int32_t) { OnCategoryCursorMoved(this); }
-void HmclCategoryMenu::EventNotify() {}
+void HmclCategoryMenu::OnInputAccepted(int32_t) { OnCategoryCursorMoved(this); }
+void HmclCategoryMenu::OnMovedThisFrame() {}
 void HmclCategoryMenu::JobRun() { DrawCategoryMenu(this); }
 uint32_t HmclCategoryMenu::Finished() { return finishedWord; }
 uint32_t HmclCategoryMenu::Accepted() { return acceptedWord; }
@@ -284,25 +284,25 @@ void ApplyCategoryHelpText(HmclCategoryMenu* menu) {
 
 void MoveCategoryCursor(HmclCategoryMenu* menu) {
   if (menu == nullptr || menu->enableB == 0 || menu->itemCount == 0 || Rows(menu) == 0) return;
-  const int32_t scheme = (menu->inputScheme == 0 || menu->inputScheme == 1) ? menu->inputScheme : 0;
+  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((masks[0] & menu->pressedButtons) != 0) {
+  if ((masks[0] & menu->pressed) != 0) {
     const int32_t row = NextShownRow(menu, menu->cursor, -1);
     if (row != menu->cursor) {
       menu->cursor = row;
-      menu->CursorMoved(1);
-      menu->eventBits |= 1;
+      menu->OnInputAccepted(1);
+      menu->moved |= 1;
     }
   }
-  if ((masks[2] & menu->pressedButtons) != 0) {
+  if ((masks[2] & menu->pressed) != 0) {
     const int32_t row = NextShownRow(menu, menu->cursor, 1);
     if (row != menu->cursor) {
       menu->cursor = row;
-      menu->CursorMoved(2);
-      menu->eventBits |= 2;
+      menu->OnInputAccepted(2);
+      menu->moved |= 2;
     }
   }
-  if (menu->eventBits != 0) menu->EventNotify();
+  if (menu->moved != 0) menu->OnMovedThisFrame();
 }
 
 void OnCategoryCursorMoved(HmclCategoryMenu* menu) {
@@ -319,7 +319,7 @@ uint32_t ConfirmCategory(HmclCategoryMenu* menu) {
   if (menu == nullptr) return 0;
   if (RowState(menu, menu->CurrentRow()) == 1) return 0;
   if (ExplainUnavailableCategory(menu) != 0) {
-    menu->inputEnable = 0;
+    menu->listenState = 0;
     menu->pending = 5;
     return 0;
   }
@@ -346,7 +346,7 @@ void PollCategoryServiceAnswer(HmclCategoryMenu* menu) {
 
 void DimCategoriesForAction(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 0;
+  menu->listenState = 0;
   ColourCategoryParts(menu);
   const int32_t row = menu->CurrentRow();
   for (int32_t k = 0; k < Rows(menu); ++k) {
@@ -360,7 +360,7 @@ void DimCategoriesForAction(HmclCategoryMenu* menu) {
 
 void RestoreCategoriesAfterAction(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 1;
+  menu->listenState = 1;
   float colour[3];
   mp::ColourOfRecord(hd::kMenuColourAvailable, hd::kMenuColourScale, colour);
   for (int32_t k = 0; k < Rows(menu); ++k) {
@@ -372,7 +372,7 @@ void RestoreCategoriesAfterAction(HmclCategoryMenu* menu) {
 
 void ActivateCategoryMenu(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 1;
+  menu->listenState = 1;
   SetObjectState2(menu);
 }
 
@@ -427,13 +427,13 @@ void ChooseCategory(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   if (menu->setup.rowCount != 8) {
     menu->pending = 1;
-    menu->inputEnable = 0;
+    menu->listenState = 0;
     return;
   }
   const int32_t row = menu->CurrentRow();
   if (row >= 0 && row <= 4) {
     menu->pending = 1;
-    menu->inputEnable = 0;
+    menu->listenState = 0;
   } else if (row == 5 || row == 6) {
     menu->Close();
   } else if (row == 7) {

@@ -54,10 +54,10 @@ class HmclCategoryMenu : public StateObject, public NamedParamBlock, public Mana
 
   // WaitCategoryMenuFadeIn (state 1), RunCategoryMenuOperation with the
   // list input (state 2), the closing fades (states 3 and 4).
-  void State1() override;
-  void State2() override;
-  void State3() override;
-  void State4() override;
+  void OnState1() override;
+  void OnState2() override;
+  void OnState3() override;
+  void OnState4() override;
   // Operation 5 (ActivateCategoryMenu), 6 (BeginCategoryMenuClose), 8 (the
   // fade-in is done), 11 (the current row).
   virtual void Activate();
@@ -65,8 +65,8 @@ class HmclCategoryMenu : public StateObject, public NamedParamBlock, public Mana
   virtual void FadeInDone();
   virtual int32_t CurrentRow();
   // The list part: OnCategoryCursorMoved (6) and the event notification (20).
-  void CursorMoved(int32_t direction) override;
-  void EventNotify() override;
+  void OnInputAccepted(int32_t direction) override;
+  void OnMovedThisFrame() override;
   // DrawCategoryMenu.
   void JobRun() override;
 

@@ -86,32 +86,32 @@ HmclItemMenu::~HmclItemMenu() {
   RestoreItemLayout(this);
 }
 
-void HmclItemMenu::State1() {
-  if (fade.done != 0) Activate();
+void HmclItemMenu::OnState1() {
+  if (fade.finished != 0) Activate();
 }
 
-void HmclItemMenu::State2() {
+void HmclItemMenu::OnState2() {
   RunItemMenuStep(this);
-  if (state == 2 && inputEnable != 0) {
+  if (state == 2 && listenState != 0) {
     MoveItemCursor(this);
-    if ((pressedButtons & hd::kMenuAcceptButton) != 0) {
+    if ((pressed & hd::kMenuAcceptButton) != 0) {
       if (ConfirmItem(this) != 0) ChooseItem(this);
-    } else if ((pressedButtons & hd::kMenuBackButton) != 0) {
+    } else if ((pressed & hd::kMenuBackButton) != 0) {
       CancelItemMenu(this);
     }
   }
   NamedParamBlock::Update();
 }
 
-void HmclItemMenu::State3() {
-  if (fade.done == 0 || finishedWord != 0) return;
+void HmclItemMenu::OnState3() {
+  if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 1;
   finishedWord = 1;
 }
 
-void HmclItemMenu::State4() {
-  if (fade.done == 0 || finishedWord != 0) return;
+void HmclItemMenu::OnState4() {
+  if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 0;
   finishedWord = 1;
@@ -122,8 +122,8 @@ void HmclItemMenu::Close() { BeginItemMenuClose(this); }
 void HmclItemMenu::Exit() { BeginItemMenuExit(this); }
 int32_t HmclItemMenu::CurrentItem() { return cursor; }
 void HmclItemMenu::Signal(int32_t value) { lastSignal = value; }
-void HmclItemMenu::CursorMoved(int32_t) { OnItemCursorMoved(this); }
-void HmclItemMenu::EventNotify() {}
+void HmclItemMenu::OnInputAccepted(int32_t) { OnItemCursorMoved(this); }
+void HmclItemMenu::OnMovedThisFrame() {}
 void HmclItemMenu::JobRun() { DrawItemMenu(this); }
 uint32_t HmclItemMenu::Finished() { return finishedWord; }
 uint32_t HmclItemMenu::Accepted() { return acceptedWord; }
@@ -240,25 +240,25 @@ void RestoreItemLayout(HmclItemMenu* menu) {
 
 void MoveItemCursor(HmclItemMenu* menu) {
   if (menu == nullptr || menu->enableB == 0 || menu->itemCount == 0) return;
-  const int32_t scheme = (menu->inputScheme == 0 || menu->inputScheme == 1) ? menu->inputScheme : 0;
+  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((masks[0] & menu->pressedButtons) != 0) {
+  if ((masks[0] & menu->pressed) != 0) {
     const int32_t item = NextShownItem(menu, menu->cursor, -1);
     if (item != menu->cursor) {
       menu->cursor = item;
-      menu->CursorMoved(1);
-      menu->eventBits |= 1;
+      menu->OnInputAccepted(1);
+      menu->moved |= 1;
     }
   }
-  if ((masks[2] & menu->pressedButtons) != 0) {
+  if ((masks[2] & menu->pressed) != 0) {
     const int32_t item = NextShownItem(menu, menu->cursor, 1);
     if (item != menu->cursor) {
       menu->cursor = item;
-      menu->CursorMoved(2);
-      menu->eventBits |= 2;
+      menu->OnInputAccepted(2);
+      menu->moved |= 2;
     }
   }
-  if (menu->eventBits != 0) menu->EventNotify();
+  if (menu->moved != 0) menu->OnMovedThisFrame();
 }
 
 void OnItemCursorMoved(HmclItemMenu* menu) {
@@ -276,7 +276,7 @@ uint32_t ConfirmItem(HmclItemMenu* menu) {
     ExplainUnavailableItem(menu);
     CompanionInputOff(menu);
     menu->InputOff();
-    menu->inputEnable = 0;
+    menu->listenState = 0;
     menu->step = 3;
     return 0;
   }
@@ -302,7 +302,7 @@ void ChooseItem(HmclItemMenu* menu) {
       CompanionInputOff(menu);
       menu->step = 4;
       menu->InputOff();
-      menu->inputEnable = 0;
+      menu->listenState = 0;
       break;
     case 3: {
       {
@@ -343,7 +343,7 @@ void CancelItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   CompanionInputOff(menu);
   menu->InputOff();
-  menu->inputEnable = 0;
+  menu->listenState = 0;
   if (GetEnableWord(GetGameRoot()) == 0) {
     menu->Exit();
     return;
@@ -369,7 +369,7 @@ void AskFinishConfirm(HmclItemMenu* menu) {
   Post(2, hd::kFinishQuestionText);
   CompanionInputOff(menu);
   menu->InputOff();
-  menu->inputEnable = 0;
+  menu->listenState = 0;
   menu->step = 7;
 }
 
@@ -378,7 +378,7 @@ void AskProfileConfirm(HmclItemMenu* menu) {
   Post(0, hd::kProfileQuestionText);
   CompanionInputOff(menu);
   menu->InputOff();
-  menu->inputEnable = 0;
+  menu->listenState = 0;
   menu->step = 8;
 }
 
@@ -458,7 +458,7 @@ void RunItemMenuStep(HmclItemMenu* menu) {
 
 void DimItemsForSubScreen(HmclItemMenu* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 0;
+  menu->listenState = 0;
   if (menu->companion != nullptr) {
     menu->companion->visible = 0;
     menu->companion->InputOff();
@@ -473,7 +473,7 @@ void DimItemsForSubScreen(HmclItemMenu* menu) {
 
 void RestoreItemsAfterSubScreen(HmclItemMenu* menu) {
   if (menu == nullptr) return;
-  menu->inputEnable = 1;
+  menu->listenState = 1;
   if (menu->companion != nullptr) {
     menu->companion->visible = 1;
     menu->companion->InputOn();
@@ -487,7 +487,7 @@ void RestoreItemsAfterSubScreen(HmclItemMenu* menu) {
 void ActivateItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   if (menu->companion != nullptr) menu->companion->Activate();
-  menu->inputEnable = 1;
+  menu->listenState = 1;
   SetObjectState2(menu);
 }
 

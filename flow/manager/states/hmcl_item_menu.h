@@ -33,10 +33,10 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
 
   // WaitItemMenuFadeIn (1), RunItemMenuStep with the list input (2), the
   // closing fades (3, 4).
-  void State1() override;
-  void State2() override;
-  void State3() override;
-  void State4() override;
+  void OnState1() override;
+  void OnState2() override;
+  void OnState3() override;
+  void OnState4() override;
   // Operations 5 (ActivateItemMenu), 6 (BeginItemMenuClose), 7
   // (BeginItemMenuExit), 11 (the current item), 21 (the finish signal).
   virtual void Activate();
@@ -45,8 +45,8 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   virtual int32_t CurrentItem();
   virtual void Signal(int32_t value);
   // The list part: OnItemCursorMoved (6), the event notification (20).
-  void CursorMoved(int32_t direction) override;
-  void EventNotify() override;
+  void OnInputAccepted(int32_t direction) override;
+  void OnMovedThisFrame() override;
   // DrawItemMenu.
   void JobRun() override;
 

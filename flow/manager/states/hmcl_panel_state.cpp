@@ -71,7 +71,7 @@ void DrawHmclPanelState(HmclPanelState* panel) {
 }
 
 void HmclPanelStateOnOpening(HmclPanelState* panel) {
-  if (panel != nullptr && panel->fade.done != 0) panel->EnterActive();
+  if (panel != nullptr && panel->fade.finished != 0) panel->EnterActive();
 }
 
 int32_t GetPanelKeyValue(HmclPanelState* panel) { return panel != nullptr ? panel->KeyValue() : 0; }
@@ -90,10 +90,10 @@ void SetCursorAxis0(HmclPanelState* panel, int32_t count, int32_t cursor) {
 
 void SetCursorAxis1(HmclPanelState* panel, int32_t count, int32_t cursor, int32_t wrap) {
   if (panel == nullptr) return;
-  panel->recordB[0] = cursor;
-  panel->recordB[1] = count;
-  panel->recordB[2] = wrap;
-  panel->recordB[3] = 1;
+  panel->axisB.cursor = cursor;
+  panel->axisB.count = count;
+  panel->axisB.wrap = wrap;
+  panel->axisB.enabled = 1;
 }
 
 void ApplyOptionsRecord(HmclPanelState*, const uint8_t* record) { ApplyOptionsRecord(record); }

@@ -118,7 +118,7 @@ void HmclStateBase::SetHmclRequestArgument(int32_t argument) {
 uint32_t AreFloatParamsArmed(const FloatParam* params, int32_t count) {
   if (params == nullptr) return 1;
   for (int32_t i = 0; i < count; ++i) {
-    if (params[i].running != 0 && params[i].done == 0) return 0;
+    if (params[i].active != 0 && params[i].finished == 0) return 0;
   }
   return 1;
 }
@@ -232,7 +232,7 @@ void ApplyHmclState(HmclStateMachine* machine) {
 void UpdateHmclStateMachineTransition(HmclStateMachine* machine) {
   if (machine == nullptr) return;
   CheckHmclTransitionDone(machine);
-  const bool faderDone = machine->fader.running == 0 || machine->fader.done != 0;
+  const bool faderDone = machine->fader.active == 0 || machine->fader.finished != 0;
   if (!faderDone || AreFloatParamsArmed(machine->params, machine->paramCount) == 0) return;
   const bool settled = machine->settledState == machine->currentState;
   if (machine->secondaryPhase == 1) {
@@ -301,8 +301,8 @@ void StartHmclSecondaryTransition(HmclStateMachine* machine, int32_t open) {
     block[0] = current;
     block[1] = current;
     // The reversal takes as long as the interrupted fade had run.
-    const int32_t d = SaturatingInt(machine->fader.block[3]);
-    const int32_t e = SaturatingInt(machine->fader.block[5]);
+    const int32_t d = SaturatingInt(machine->fader.duration);
+    const int32_t e = SaturatingInt(machine->fader.elapsed);
     block[3] = hd::kFadeDuration - float(int64_t(d) - int64_t(e));
   }
   FloatParamInitFrom(&machine->fader, block);
@@ -580,8 +580,8 @@ namespace {
 
 // duration - (d - e): a reversal takes as long as the interrupted fade had run.
 float ReversedDuration(const FloatParam& param, float duration) {
-  const int32_t d = SaturatingInt(param.block[3]);
-  const int32_t e = SaturatingInt(param.block[5]);
+  const int32_t d = SaturatingInt(param.duration);
+  const int32_t e = SaturatingInt(param.elapsed);
   return duration - float(int64_t(d) - int64_t(e));
 }
 
@@ -628,8 +628,8 @@ void StartKeys(HmclModePanel* panel, float duration, bool opening) {
 
 // A duration word of low counts as the duration itself.
 float KeyRatio(const FloatParam& param, float duration) {
-  const float d = duration == hd::kFadeLow ? param.block[3] : duration;
-  return d == 0.0f ? 0.0f : param.block[3] / d;
+  const float d = duration == hd::kFadeLow ? param.duration : duration;
+  return d == 0.0f ? 0.0f : param.duration / d;
 }
 
 }  // namespace
@@ -648,7 +648,7 @@ void SlideHmclPanelInByWidth(HmclModePanel* panel, float duration) {
   const float x1 = std::max(float(hd::kModeRightEdge - panel->maxWidth), hd::kModeMinRest);
   const float r = KeyRatio(panel->params[0], duration);
   float block[6];
-  std::memcpy(block, panel->params[0].block, sizeof block);
+  CopyFloatParamBlock(&panel->params[0], block);
   block[2] = x1;
   block[0] = x1 + (hd::kModeOffScreen - x1) * r;
   FloatParamInitFrom(&panel->moveParam, block);
@@ -662,7 +662,7 @@ void SlideHmclPanelOutByWidth(HmclModePanel* panel, float duration) {
   for (int32_t i = 0; i < panel->keyCount && i < panel->paramCount; ++i) {
     const float ri = KeyRatio(panel->params[i], duration);
     float block[6];
-    std::memcpy(block, panel->params[i].block, sizeof block);
+    CopyFloatParamBlock(&panel->params[i], block);
     block[2] = hd::kModeOffScreen;
     block[0] = x2 + (float(hd::kModeOutWeigh) - x2) * (hd::kFadeHigh - ri);
     FloatParamInitFrom(&panel->moveParam, block);
@@ -674,7 +674,7 @@ void SlideHmclPanelInByRange(HmclModePanel* panel, float duration) {
   StartHmclOpeningKeys(panel, duration);
   const float d = panel->moveTo - panel->moveFrom;
   if (d == 0.0f || duration == 0.0f) return;  // nothing to slide over
-  const float left = d - (panel->moveParam.block[2] - panel->moveParam.block[1]);
+  const float left = d - (panel->moveParam.target - panel->moveParam.current);
   const float block[6] = {left, hd::kFadeLow, hd::kFadeLow, duration * left / d, hd::kFadeLow, hd::kFadeLow};
   FloatParamInitFrom(&panel->moveParam, block);
 }
@@ -684,7 +684,7 @@ void SlideHmclPanelOutByRange(HmclModePanel* panel, float duration) {
   StartHmclClosingKeys(panel, duration);
   const float d = panel->moveTo - panel->moveFrom;
   if (d == 0.0f || duration == 0.0f) return;  // nothing to slide over
-  const float left = d - panel->moveParam.block[1];
+  const float left = d - panel->moveParam.current;
   const float block[6] = {hd::kFadeLow, hd::kFadeLow, left, duration * left / d, hd::kFadeLow, hd::kFadeLow};
   FloatParamInitFrom(&panel->moveParam, block);
 }
@@ -776,8 +776,7 @@ void UpdateTargetEntries(HmclTargetSet* set) {
       entry.state = show ? 3 : 0;
     }
     // The text fades together with the backdrop.
-    if (set->entries[0].state == (show ? 4 : 5))
-      std::memcpy(block, set->entries[0].param.block, sizeof block);
+    if (set->entries[0].state == (show ? 4 : 5)) CopyFloatParamBlock(&set->entries[0].param, block);
     FloatParamInitFrom(&entry.param, block);
     if (!show) continue;
     if (Scene2DElement* text = CaptionRecord(set->entries[1].recordId)) {
@@ -859,7 +858,7 @@ void HmclTargetSet::FrameRun() {
   if (Available() == 0) return;
   CheckHmclTransitionDone(this);
   for (HmclTargetEntry& entry : entries) {
-    if ((entry.state != 4 && entry.state != 5) || entry.param.done == 0) continue;
+    if ((entry.state != 4 && entry.state != 5) || entry.param.finished == 0) continue;
     if (entry.state == 4) {
       entry.state = 3;
       continue;

@@ -344,7 +344,7 @@ void ShowValueArrows(HmclStateClassC* panel, uint32_t bit) {
 
 void OnSettingsCursorEvent(HmclStateClassC* panel) {
   if (panel == nullptr) return;
-  const uint32_t e = panel->eventBits;
+  const uint32_t e = panel->moved;
   if ((e & 3) != 0) {
     SetupRowValue(panel);
     FillRowTexts(panel);
@@ -400,21 +400,21 @@ uint32_t IsCurrentRowEnabled(HmclStateClassC* panel) {
 }
 
 void PollSettingsFade(HmclStateClassC* panel) {
-  if (panel != nullptr && panel->fade.running != 0) panel->FadeStep();
+  if (panel != nullptr && panel->fade.active != 0) panel->FadeStep();
 }
 
 void RunSettingsCursor(HmclStateClassC* panel) {
-  if (panel == nullptr || panel->inputEnable == 0) return;
-  const uint32_t pressed = panel->pressedButtons;
-  const int32_t scheme = (panel->inputScheme == 0 || panel->inputScheme == 1) ? panel->inputScheme : 0;
+  if (panel == nullptr || panel->listenState == 0) return;
+  const uint32_t pressed = panel->pressed;
+  const int32_t scheme = (panel->cursorSet == 0 || panel->cursorSet == 1) ? panel->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  panel->eventBits = 0;
+  panel->moved = 0;
   if ((pressed & masks[0]) != 0 && panel->cursor > 0) {
     --panel->cursor;
-    panel->eventBits |= 1;
+    panel->moved |= 1;
   } else if ((pressed & masks[2]) != 0 && panel->cursor < panel->itemCount - 1) {
     ++panel->cursor;
-    panel->eventBits |= 2;
+    panel->moved |= 2;
   } else if (panel->valueCount > 0 &&
              (pressed & (hd::kSettingsValueDownButton | hd::kSettingsValueUpButton)) != 0) {
     const bool up = (pressed & hd::kSettingsValueUpButton) != 0;
@@ -423,11 +423,11 @@ void RunSettingsCursor(HmclStateClassC* panel) {
     if (v >= panel->valueCount) v = panel->wrapWord != 0 ? 0 : panel->valueCount - 1;
     if (v != panel->valueWord) {
       panel->valueWord = v;
-      panel->eventBits |= up ? 8 : 4;
+      panel->moved |= up ? 8 : 4;
     }
   }
-  if (panel->eventBits != 0) OnSettingsCursorEvent(panel);
-  panel->eventBits = 0;
+  if (panel->moved != 0) OnSettingsCursorEvent(panel);
+  panel->moved = 0;
   if ((pressed & hd::kMenuAcceptButton) != 0) {
     AcceptSettings(panel);
   } else if ((pressed & hd::kMenuBackButton) != 0) {

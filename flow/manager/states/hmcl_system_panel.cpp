@@ -101,7 +101,7 @@ int32_t HmclSystemPanel::CurrentItem() { return CursorOf(this); }
 void HmclSystemPanel::SetCursorAxis1(int32_t count, int32_t cursorValue, int32_t wrap) {
   ::SetCursorAxis1(this, count, cursorValue, wrap);
 }
-void HmclSystemPanel::EventNotify() { SystemPanelMoved(this); }
+void HmclSystemPanel::OnMovedThisFrame() { SystemPanelMoved(this); }
 void HmclSystemPanel::InputReaction() { SystemPanelPulse(this); }
 
 void RefreshSystemPanelOptionText(HmclSystemPanel* panel) {
@@ -119,7 +119,7 @@ void SystemPanelDefaults(HmclSystemPanel* panel) {
   uint8_t defaults[kOptionsBytes] = {};
   FillDefaultRecord(defaults, 1);
   const uint8_t value = defaults[hd::kSystemOptionByte];
-  panel->recordB[0] = value;
+  panel->axisB.cursor = value;
   panel->workingOptions[hd::kSystemOptionByte] = value;
   RefreshSystemPanelOptionText(panel);
   SystemPanelItemHighlight(panel);
@@ -146,7 +146,7 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     for (const auto& key : hd::kSystemRightAnims) RestartAnimation(panel->displayObject, key);
   }
   if ((moved & 12u) != 0 && panel->CurrentItem() == 2) {
-    panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->recordB[0]);
+    panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->axisB.cursor);
     RefreshSystemPanelOptionText(panel);
   }
 }

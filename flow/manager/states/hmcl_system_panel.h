@@ -43,7 +43,7 @@ class HmclSystemPanel final : public HmclPanelState {
   // Operation 25: the second axis {cursor, count, wrap, enabled 1}.
   virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
   // The block's moved-word handler: SystemPanelMoved.
-  void EventNotify() override;
+  void OnMovedThisFrame() override;
   // While the block is busy (its state word 2): SystemPanelPulse.
   void InputReaction() override;
 

@@ -29,7 +29,7 @@ bool Hidden(const MenuStateObject* menu, int32_t item) { return menu->itemStates
 
 void SetCursor(MenuStateObject* menu, int32_t item) {
   menu->cursor = item;
-  menu->recordA[0] = item;
+  menu->axisA.cursor = item;
 }
 
 // The page of an item, on the last heap; null when it cannot be allocated.
@@ -114,7 +114,7 @@ void MenuStateObject::OnOpening() { ItemMenuFadeInStep(this); }
 
 void MenuStateObject::OnActive() {
   UpdateItemMenu(this);
-  if (state == kStateActive && inputEnable != 0) MoveMenuCursor(this);
+  if (state == kStateActive && listenState != 0) MoveMenuCursor(this);
 }
 
 void MenuStateObject::OnClosingConfirmed() { UpdateItemMenu(this); }
@@ -152,11 +152,11 @@ void OpenItemMenu(MenuStateObject* menu) {
 }
 
 void ItemMenuFadeInStep(MenuStateObject* menu) {
-  if (menu != nullptr && menu->fade.done != 0) menu->EnterActive();
+  if (menu != nullptr && menu->fade.finished != 0) menu->EnterActive();
 }
 
 void ItemMenuFadeOutStep(MenuStateObject* menu) {
-  if (menu != nullptr && menu->fade.done != 0) menu->EnterClosed();
+  if (menu != nullptr && menu->fade.finished != 0) menu->EnterClosed();
 }
 
 void CloseItemMenu(MenuStateObject* menu) {
@@ -180,9 +180,9 @@ void SelectMenuItem(MenuStateObject* menu, int32_t count, int32_t start) {
   if (Hidden(menu, item)) item = first;
   SetCursor(menu, item);
   menu->itemCount = count;
-  menu->recordA[1] = count;
-  menu->recordA[2] = 1;
-  menu->recordA[3] = 1;
+  menu->axisA.count = count;
+  menu->axisA.wrap = 1;
+  menu->axisA.enabled = 1;
   SetHmclTargetById(hd::kMenuTargetBase + menu->CurrentItem(), 0);
 }
 
@@ -197,13 +197,13 @@ void RefreshMenuItems(MenuStateObject* menu) {
 }
 
 void MoveMenuCursor(MenuStateObject* menu) {
-  if (menu == nullptr || menu->recordA[3] == 0 || menu->recordA[1] == 0) return;
-  const int32_t row = (menu->inputScheme == 0 || menu->inputScheme == 1) ? menu->inputScheme : 0;
+  if (menu == nullptr || menu->axisA.enabled == 0 || menu->axisA.count == 0) return;
+  const int32_t row = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[row];
   const int32_t current = menu->CurrentItem();
   if (current < 0 || current >= kMenuItemCount) return;
   // Each search makes at most one lap (all others hidden: the cursor stays).
-  if ((menu->pressedButtons & masks[0]) != 0) {
+  if ((menu->pressed & masks[0]) != 0) {
     int32_t c = current;
     for (int32_t n = 0; n < kMenuItemCount; ++n) {
       c = c - 1 < 0 ? kMenuItemCount - 1 : c - 1;
@@ -211,12 +211,12 @@ void MoveMenuCursor(MenuStateObject* menu) {
     }
     if (c != current && !Hidden(menu, c)) {
       SetCursor(menu, c);
-      menu->CursorMoved(1);
-      menu->eventBits |= 1u;
+      menu->OnInputAccepted(1);
+      menu->moved |= 1u;
     }
   }
   const int32_t afterUp = menu->CurrentItem();
-  if ((menu->pressedButtons & masks[2]) != 0) {
+  if ((menu->pressed & masks[2]) != 0) {
     int32_t c = afterUp;
     for (int32_t n = 0; n < kMenuItemCount; ++n) {
       c = c + 1 > kMenuItemCount - 1 ? 0 : c + 1;
@@ -224,11 +224,11 @@ void MoveMenuCursor(MenuStateObject* menu) {
     }
     if (c != afterUp && !Hidden(menu, c)) {
       SetCursor(menu, c);
-      menu->CursorMoved(2);
-      menu->eventBits |= 2u;
+      menu->OnInputAccepted(2);
+      menu->moved |= 2u;
     }
   }
-  if (menu->eventBits != 0) menu->EventNotify();
+  if (menu->moved != 0) menu->OnMovedThisFrame();
 }
 
 uint32_t CanActivateMenuItem(MenuStateObject* menu) {

@@ -164,7 +164,7 @@ void PlayerRecordChooser::OnIdle() {
 }
 
 void PlayerRecordChooser::OnClosingConfirmed() {
-  if (fade.done == 0) return;
+  if (fade.finished == 0) return;
   if (panelCloseMode == 2) {
     EnterClosed();
     return;
@@ -198,7 +198,7 @@ void PlayerRecordChooser::OnActive() {
   // The request is taken before its answer is read: each answer is applied once.
   const int32_t k = pendingRequest;
   pendingRequest = 0;
-  const bool answered = hub->secondState != 0;
+  const bool answered = hub->stateFlag != 0;
   const bool yes = TestHmclPhaseWord(hub) == 1;
   uint8_t* record = GetPlayerRecord(selectedRecord);
   switch (k) {
@@ -250,7 +250,7 @@ void PlayerRecordChooser::OnActive() {
   }
 }
 
-void PlayerRecordChooser::CursorMoved(int32_t) { ChooserCursorMoved(this); }
+void PlayerRecordChooser::OnInputAccepted(int32_t) { ChooserCursorMoved(this); }
 
 void PlayerRecordChooser::JobRun() { DrawRecordChooser(this); }
 

@@ -33,7 +33,7 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   void OnActive() override;
   void OnClosingConfirmed() override;
   // The block's cursor handler (ChooserCursorMoved).
-  void CursorMoved(int32_t direction) override;
+  void OnInputAccepted(int32_t direction) override;
   // DrawRecordChooser.
   void JobRun() override;
   void DrawState() override;

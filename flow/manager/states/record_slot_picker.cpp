@@ -25,7 +25,7 @@ int32_t FirstFree(const RecordSlotPicker* picker) {
 
 void SetCursor(RecordSlotPicker* picker, int32_t entry) {
   picker->cursor = entry;
-  picker->recordA[0] = entry;
+  picker->axisA.cursor = entry;
 }
 
 // The next free entry from `from` by `step` with wrap; `from` when none
@@ -62,7 +62,7 @@ void RecordSlotPicker::OnActive() {
   RecordSlotInput(this);
 }
 
-void RecordSlotPicker::CursorMoved(int32_t) { RefreshSlotHighlight(this); }
+void RecordSlotPicker::OnInputAccepted(int32_t) { RefreshSlotHighlight(this); }
 
 int32_t RecordSlotPicker::CurrentItem() { return CursorOf(this); }
 
@@ -102,9 +102,9 @@ void PlaceSlotCursor(RecordSlotPicker* picker) {
   const int32_t free = FirstFree(picker);
   SetCursor(picker, free < 0 ? 0 : free);
   picker->itemCount = kEntries;
-  picker->recordA[1] = kEntries;
-  picker->recordA[2] = 1;
-  picker->recordA[3] = 1;
+  picker->axisA.count = kEntries;
+  picker->axisA.wrap = 1;
+  picker->axisA.enabled = 1;
 }
 
 void OpenRecordSlotPicker(RecordSlotPicker* picker) {
@@ -147,27 +147,27 @@ void PulseSlotHighlight(RecordSlotPicker* picker) {
 }
 
 void RecordSlotInput(RecordSlotPicker* picker) {
-  if (picker == nullptr || picker->recordA[3] == 0 || picker->recordA[1] == 0) return;
-  const int32_t row = (picker->inputScheme == 0 || picker->inputScheme == 1) ? picker->inputScheme : 0;
+  if (picker == nullptr || picker->axisA.enabled == 0 || picker->axisA.count == 0) return;
+  const int32_t row = (picker->cursorSet == 0 || picker->cursorSet == 1) ? picker->cursorSet : 0;
   const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[row];
   picker->flagWord = 0;
-  if ((picker->pressedButtons & masks[0]) != 0) {
+  if ((picker->pressed & masks[0]) != 0) {
     const int32_t entry = StepToFree(picker, picker->CurrentItem(), -1);
     if (entry != picker->CurrentItem()) {
       SetCursor(picker, entry);
       picker->flagWord |= 1;
-      picker->CursorMoved(1);
+      picker->OnInputAccepted(1);
     }
   }
-  if ((picker->pressedButtons & masks[2]) != 0) {
+  if ((picker->pressed & masks[2]) != 0) {
     const int32_t entry = StepToFree(picker, picker->CurrentItem(), 1);
     if (entry != picker->CurrentItem()) {
       SetCursor(picker, entry);
       picker->flagWord |= 2;
-      picker->CursorMoved(2);
+      picker->OnInputAccepted(2);
     }
   }
-  if (picker->flagWord != 0) picker->EventNotify();
+  if (picker->flagWord != 0) picker->OnMovedThisFrame();
 }
 
 void SlotPickerConfirm(RecordSlotPicker* picker) {

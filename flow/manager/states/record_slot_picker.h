@@ -24,7 +24,7 @@ class RecordSlotPicker final : public HmclStateClass, public NamedParamBlock {
   // State 2: the pulse (while the block's state word is 2) and the pad.
   void OnActive() override;
   // The block's cursor change: RefreshSlotHighlight.
-  void CursorMoved(int32_t direction) override;
+  void OnInputAccepted(int32_t direction) override;
 
   virtual int32_t CurrentItem();  // 11
 

@@ -130,19 +130,19 @@ void Format(char* buffer, const char* format, int32_t value) {
 
 void RestartFade(RecordStatsPanel* panel, bool in) {
   FloatParam& fade = panel->fade;
-  const float target = fade.block[2];
-  if (fade.done != 0 && (in ? target >= hd::kStatsPanelShownLevel : target <= hd::kStatsPanelHiddenLevel))
+  const float target = fade.target;
+  if (fade.finished != 0 && (in ? target >= hd::kStatsPanelShownLevel : target <= hd::kStatsPanelHiddenLevel))
     return;
   float old[6];
-  std::memcpy(old, fade.block, sizeof old);
-  const uint32_t wasDone = fade.done;
+  CopyFloatParamBlock(&fade, old);
+  const uint32_t wasDone = fade.finished;
   if (in) {
     FloatParamInitA(&fade);
   } else {
     FloatParamInitB(&fade);
   }
   float fresh[6];
-  std::memcpy(fresh, fade.block, sizeof fresh);
+  CopyFloatParamBlock(&fade, fresh);
   // A fade still running continues from where it is.
   if (wasDone == 0) fresh[0] = old[1];
   FloatParamInitFrom(&fade, fresh);
@@ -153,7 +153,7 @@ void TurnPage(RecordStatsPanel* panel, int32_t delta) {
   if (p < 0) p += hd::kStatsPanelPages;
   if (p >= hd::kStatsPanelPages) p -= hd::kStatsPanelPages;
   panel->page = p;
-  if (p != panel->pageShown && panel->fade.done != 0 && panel->fade.block[2] >= hd::kStatsPanelShownLevel) {
+  if (p != panel->pageShown && panel->fade.finished != 0 && panel->fade.target >= hd::kStatsPanelShownLevel) {
     FacadeQuerySlot2(hd::kStatsPanelPageCue);
     panel->pageShown = p;
   }
@@ -218,7 +218,7 @@ void RecordStatsPanel::EnterClosed() {
 
 void RecordStatsPanel::OnOpening() {
   FillRecordStatsPanel(this);
-  if (fade.done != 0) EnterActive();
+  if (fade.finished != 0) EnterActive();
 }
 
 void RecordStatsPanel::OnActive() { FillRecordStatsPanel(this); }
@@ -232,7 +232,7 @@ void RecordStatsPanel::PanelPreviousPage() { TurnPage(this, -1); }
 void RecordStatsPanel::PanelNextPage() { TurnPage(this, 1); }
 
 uint32_t RecordStatsPanel::IsPanelShown() {
-  if (fade.done == 0) return 0;
+  if (fade.finished == 0) return 0;
   return PanelFloatToInt(HmclOpacity(fade.Current())) != 0 ? 1 : 0;
 }
 

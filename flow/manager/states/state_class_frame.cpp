@@ -46,18 +46,18 @@ void HmclStateClass::EnterClosed() {
 
 uint32_t HmclStateClass::IsFinished() { return state == kStateClosed ? 1 : 0; }
 
-uint32_t HmclStateClass::IsConfirmed() { return secondState != 0 ? 1 : 0; }
+uint32_t HmclStateClass::IsConfirmed() { return stateFlag != 0 ? 1 : 0; }
 
 void HmclStateClass::OnOpening() {
-  if (fadePart != nullptr && fadePart->done != 0) EnterActive();
+  if (fadePart != nullptr && fadePart->finished != 0) EnterActive();
 }
 
 void HmclStateClass::OnClosingConfirmed() {
-  if (fadePart != nullptr && fadePart->done != 0) EnterClosed();
+  if (fadePart != nullptr && fadePart->finished != 0) EnterClosed();
 }
 
 void HmclStateClass::OnClosingDismissed() {
-  if (fadePart != nullptr && fadePart->done != 0) EnterClosed();
+  if (fadePart != nullptr && fadePart->finished != 0) EnterClosed();
 }
 
 void SetHmclDrawSwitch(HmclStateClass* object, uint32_t value) {
@@ -70,10 +70,10 @@ uint32_t GetHmclDrawSwitch(const HmclStateClass* object) {
 
 void SetCursorRecord(NamedParamBlock* block, int32_t cursor, int32_t count, int32_t wrap, int32_t enabled) {
   if (block == nullptr) return;
-  block->recordA[0] = cursor;
-  block->recordA[1] = count;
-  block->recordA[2] = wrap;
-  block->recordA[3] = enabled;
+  block->axisA.cursor = cursor;
+  block->axisA.count = count;
+  block->axisA.wrap = wrap;
+  block->axisA.enabled = enabled;
   block->cursor = cursor;
   block->itemCount = count;
 }

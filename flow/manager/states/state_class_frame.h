@@ -54,12 +54,12 @@ class HmclStateClass : public StateObject {
   // Operation 21: the draw.
   virtual void DrawState() {}
 
-  void State0() final { OnIdle(); }
-  void State1() final { OnOpening(); }
-  void State2() final { OnActive(); }
-  void State3() final { OnClosingConfirmed(); }
-  void State4() final { OnClosingDismissed(); }
-  void State5() final { OnClosed(); }
+  void OnState0() final { OnIdle(); }
+  void OnState1() final { OnOpening(); }
+  void OnState2() final { OnActive(); }
+  void OnState3() final { OnClosingConfirmed(); }
+  void OnState4() final { OnClosingDismissed(); }
+  void OnState5() final { OnClosed(); }
 
   // The parts the frame acts on, set by the class's constructor (the input
   // block may come before or after this part in the object).

@@ -132,12 +132,12 @@ TEST_F(HmclFacadeTest, ModeChangeOfAnUnavailablePanelIsImmediate) {
   RequestHmclMode(3, 1);
   EXPECT_EQ(task->modePanel->CurrentStateId(), 3);
   EXPECT_EQ(task->pendingModeStep, md::kModeChangeIdle);
-  EXPECT_EQ(task->inputEnable, 1);  // kept parameters: input on
+  EXPECT_EQ(task->listenState, 1);  // kept parameters: input on
   RequestHmclMode(3, 0);            // the current id: only the parameter step
-  EXPECT_EQ(task->inputEnable, 0);
+  EXPECT_EQ(task->listenState, 0);
   task->paramGate = 2;
   RequestHmclMode(3, 1);
-  EXPECT_EQ(task->inputEnable, 0);  // the gate holds the parameters
+  EXPECT_EQ(task->listenState, 0);  // the gate holds the parameters
 }
 
 TEST_F(HmclFacadeTest, SelfDeletingTaskIsGoneAfterItsCountdown) {
@@ -189,8 +189,8 @@ TEST_F(HmclFacadeTest, TargetsAndSettingsReachTheTask) {
   EXPECT_EQ(task->targetSet.resets, 1u);
   EXPECT_EQ(task->targetSet.entries[0].state, 5);
   SetHmclInputUser(2);
-  EXPECT_EQ(task->selectionBits, 4u);
-  EXPECT_EQ(task->secondPart.selectionBits, 4u);
+  EXPECT_EQ(task->controllerMask, 4u);
+  EXPECT_EQ(task->secondPart.controllerMask, 4u);
   SetHmclDrawEnabled(0);
   EXPECT_EQ(static_cast<JobHandler&>(*task->modePanel).enabled.load(), 0u);
   task->modePanel->panelWords[2] = 31;

@@ -84,7 +84,7 @@ TEST_F(RequestHubTest, EachKindOpensItsVariantAndManagerStateAndCloses) {
     EXPECT_EQ(hub_->hmclStateAtApply, 12);
     EXPECT_EQ(hub_->hmclModeAtApply, 3);
     EXPECT_EQ(GetHmclStateId(), c.managerState);
-    EXPECT_EQ(hub_->selectionBits, 2u);  // the request's user drives the panel
+    EXPECT_EQ(hub_->controllerMask, 2u);  // the request's user drives the panel
     ASSERT_FALSE(RecordedFacadeCues().empty());
     EXPECT_EQ(RecordedFacadeCues()[0], c.openCue);
     ASSERT_TRUE(RunUntil(2));

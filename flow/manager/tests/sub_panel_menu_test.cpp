@@ -56,9 +56,9 @@ class SubPanelMenuTest : public manager_test::ManagerFixture {
     ManagerFixture::TearDown();
   }
   void Press(uint32_t mask) {
-    menu_->pressedButtons = mask;
+    menu_->pressed = mask;
     MoveSubPanelMenuCursor(menu_);
-    menu_->pressedButtons = 0;
+    menu_->pressed = 0;
   }
   HmclSubPanelMenu* menu_ = nullptr;
 };
@@ -87,29 +87,30 @@ TEST_F(SubPanelMenuTest, SelectionWrapsFirstAndMakesOneLap) {
     std::copy(std::begin(c.states), std::end(c.states), menu_->itemStates);
     SubPanelMenuSelect(menu_, 3, c.start);
     EXPECT_EQ(menu_->CurrentItem(), c.selected);
-    EXPECT_EQ(menu_->recordA[1], 3);
+    EXPECT_EQ(menu_->axisA.count, 3);
   }
 }
 
 TEST_F(SubPanelMenuTest, CursorSkipsHiddenItemsAndAllHiddenStays) {
+  menu_->listenState = 2;  // the menu listens (its activation switches input on)
   menu_->itemStates[1] = 3;
   menu_->itemStates[2] = 3;
   menu_->cursor = 0;
   Press(kNext);
   EXPECT_EQ(menu_->cursor, 0);
-  EXPECT_EQ(menu_->eventBits, 0u);
+  EXPECT_EQ(menu_->moved, 0u);
   Press(kPrevious);
   EXPECT_EQ(menu_->cursor, 0);
   menu_->itemStates[1] = 0;
   Press(kNext);
   EXPECT_EQ(menu_->cursor, 1);
-  EXPECT_EQ(menu_->eventBits & 2u, 2u);
+  EXPECT_EQ(menu_->moved & 2u, 2u);
   EXPECT_EQ(GetHmclTask()->targetSet.targetTextId, md::kSubPanelTargetIds[1]);
   menu_->itemStates[0] = menu_->itemStates[1] = menu_->itemStates[2] = 3;
-  menu_->eventBits = 0;
+  menu_->moved = 0;
   Press(kNext | kPrevious);
   EXPECT_EQ(menu_->cursor, 1);
-  EXPECT_EQ(menu_->eventBits, 0u);
+  EXPECT_EQ(menu_->moved, 0u);
 }
 
 TEST_F(SubPanelMenuTest, ConfirmPostsTheUnavailableItemsMessage) {
@@ -163,7 +164,7 @@ TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
 TEST_F(SubPanelMenuTest, LeavingResetsTheTargetsAndTheManager) {
   SubPanelMenuLeave(menu_);
   EXPECT_EQ(menu_->state, 4);
-  EXPECT_EQ(menu_->inputEnable, 0);
+  EXPECT_EQ(menu_->listenState, 0);
   EXPECT_EQ(GetHmclStateId(), 0);
   EXPECT_EQ(GetHmclTask()->targetSet.resets, 1u);
 }
@@ -172,7 +173,7 @@ TEST_F(SubPanelMenuTest, ForwardersWaitForTheirGate) {
   menu_->ForwardA();
   menu_->ForwardB();
   EXPECT_EQ(menu_->forwards, 0u);
-  menu_->fade.extraWord = 1;
+  menu_->fadeGateWord = 1;
   menu_->ForwardA();
   EXPECT_EQ(menu_->forwards, 1u);
 }

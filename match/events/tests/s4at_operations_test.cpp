@@ -25,6 +25,7 @@
 #include "match/task_lfac.h"
 #include "render/display_timing.h"
 #include "render/views/screen_effect_object.h"
+#include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/vibration_module.h"
 
 namespace {
@@ -648,16 +649,19 @@ TEST_F(OperationsTest, SpawnCobl) {
 TEST_F(OperationsTest, VibrationCommandNeedsTheGate) {
   VibrationModule module;
   SetControllerWordA(1, 1);
+  std::vector<fixtures::VibrationPatternSpec> patterns(16, fixtures::VibrationPatternSpec{1, {{1, 1}}});
+  const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);
+  LoadVibrationPatternData(data.data(), uint32_t(data.size()));
   actor_.slotStyle = 1;
   actor_.rootValue0 = 1;
   TaskBase sceneRoot(0);
   GlobalTaskListHolder holder{&sceneRoot};
   GlobalTaskList = &holder;
   RunRecord({kS4atOpRequestVibration, {12}});
-  EXPECT_EQ(module.startedPattern[1], -1);
+  EXPECT_EQ(VibrationPatternOf(1), -1);
   GlobalTaskListAppend(NewHeapObject<TaskCVIB>());
   RunRecord({kS4atOpRequestVibration, {12}});
-  EXPECT_EQ(module.startedPattern[1], 12);
+  EXPECT_EQ(VibrationPatternOf(1), 12);
   DeleteTaskList(&sceneRoot);
   GlobalTaskList = nullptr;
 }

@@ -12,9 +12,18 @@
 #include "match/events/events_data.h"
 #include "match/events/task_cvib.h"
 #include "match/task_tags.h"
+#include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/vibration_module.h"
 
 namespace {
+
+// Sixteen one-step patterns, so that any pattern number below 16 starts.
+inline void LoadTestVibrationPatterns() {
+  std::vector<fixtures::VibrationPatternSpec> patterns(16, fixtures::VibrationPatternSpec{1, {{1, 1}}});
+  const std::vector<uint8_t> data = fixtures::WriteVibrationPatternData(patterns, true);
+  LoadVibrationPatternData(data.data(), uint32_t(data.size()));
+  InstallPendingVibrationData();
+}
 
 class MutableActor : public Actor {
  public:
@@ -27,6 +36,7 @@ class VibrationTest : public ::testing::Test {
   VibrationTest() {
     GlobalTaskList = &holder_;
     for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);
+    LoadTestVibrationPatterns();
     actor_.slotStyle = 2;
     actor_.rootValue0 = 1;
     statics_ = GetGameStatics()->U32(kStaticsModeWordOffset);
@@ -44,7 +54,7 @@ class VibrationTest : public ::testing::Test {
     GlobalTaskListAppend(gate);
     return gate;
   }
-  int32_t Started(int32_t slot) const { return module_.startedPattern[slot]; }
+  int32_t Started(int32_t slot) const { return VibrationPatternOf(slot); }
 
   engine_test::ArenaHeaps heaps_{size_t(1) << 20};
   VibrationModule module_;
@@ -110,7 +120,7 @@ TEST_F(VibrationTest, EveryConditionStopsTheRequest) {
        false},
   };
   for (const Case& c : cases) {
-    module_.startedPattern[2] = -1;
+    StopAllVibration();
     c.set(this, &actor_, gate);
     RequestActorVibration(&actor_, 5);
     EXPECT_EQ(Started(2) == 5, c.reaches) << c.name;

@@ -51,8 +51,8 @@ CameraRig::CameraRig() : FrameHandler(kCameraRigFrameGroup, 1) {
   const uint32_t rootWord = gGameRoot != nullptr ? gGameRoot->head.words[0] : 0;
   input = NewHeapObject<NamedParamBlock>(2, int32_t(rootWord));
   if (input != nullptr) {
-    input->ForwardA(0);
-    input->feedbackMask = 0;
+    input->StopListening();
+    input->buttonMask = 0;
   }
 }
 
@@ -62,10 +62,17 @@ CameraRig::~CameraRig() {
 }
 
 void CameraRig::Run() {
+  StepFromInput();
+  // The rig's pads for its next frame (its input listens once a screen
+  // switches it on).
+  if (input != nullptr) input->Update();
+}
+
+void CameraRig::StepFromInput() {
   const bool box = mode == 0;
   const float speedA = box ? kRigBoxSpeedA : kRigFreeSpeedA;
   const float speedB = box ? kRigBoxSpeedB : kRigFreeSpeedB;
-  auto buttons = [this] { return input != nullptr ? input->pressedButtons : 0u; };
+  auto buttons = [this] { return input != nullptr ? input->pressed : 0u; };
   uint32_t b = buttons();
   float dx = 0.0f, dy = 0.0f, dz = 0.0f;
   if ((b & kRigSteerByHand) != 0) {
@@ -160,11 +167,15 @@ void AddCameraOrbitAngles(CameraRig* rig, float dPitch, float dYaw, float dThird
 }
 
 int32_t CallHeldObjectSlotAtA(CameraRig* rig, int32_t argument) {
-  return rig != nullptr && rig->input != nullptr ? rig->input->ForwardB(argument) : 0;
+  if (rig == nullptr || rig->input == nullptr) return 0;
+  rig->input->StartListening();
+  return argument;
 }
 
 int32_t CallRigInputSlotB(CameraRig* rig, int32_t argument) {
-  return rig != nullptr && rig->input != nullptr ? rig->input->ForwardA(argument) : 0;
+  if (rig == nullptr || rig->input == nullptr) return 0;
+  rig->input->StopListening();
+  return argument;
 }
 
 void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
@@ -213,14 +224,14 @@ void CameraRigMove(CameraRig* rig, float dx, float dy, float dz) {
 void CameraRigPublishView(CameraRig* rig) {
   if (rig == nullptr) return;
   if (rig->mode != 0) {
-    rig->view.eye = rig->freePosition;
+    rig->view.position = rig->freePosition;
   } else {
-    rig->view.eye.x = std::fma(rig->boxParam.x, rig->boxExtent.x, rig->boxMin.x);
-    rig->view.eye.y = std::fma(rig->boxParam.y, rig->boxExtent.y, rig->boxMin.y);
-    rig->view.eye.z = std::fma(rig->boxParam.z, rig->boxExtent.z, rig->boxMin.z);
+    rig->view.position.x = std::fma(rig->boxParam.x, rig->boxExtent.x, rig->boxMin.x);
+    rig->view.position.y = std::fma(rig->boxParam.y, rig->boxExtent.y, rig->boxMin.y);
+    rig->view.position.z = std::fma(rig->boxParam.z, rig->boxExtent.z, rig->boxMin.z);
   }
-  rig->view.angles = rig->orbit;
-  rig->view.Update();
+  rig->view.orientationAngles = rig->orbit;
+  ApplyFocusViewCamera(&rig->view);
   DepthRangeObject* pass = gDepthRangeObject;
   if (pass == nullptr || pass->enabled == 0) return;
   pass->vector = Vector4{0.0f, 0.0f, 0.0f, 1.0f};

@@ -12,7 +12,7 @@
 #include "engine/core/handlers.h"
 #include "engine/math/math_types.h"
 #include "match/motion/motion_data.h"
-#include "ui/camera_view_object.h"
+#include "render/views/focus_view_camera.h"
 
 class NamedParamBlock;
 
@@ -31,8 +31,10 @@ class CameraRig : public FrameHandler {
   CameraRig();
   // DestroyCameraRig: the input object deleted.
   ~CameraRig() override;
-  // CameraRigRun.
+  // CameraRigRun: the step from the input's words, then the input read
+  // for the next frame.
   void Run() override;
+  void StepFromInput();
 
   uint32_t reserved = 0;
   Vector4 boxMin{0.0f, 0.0f, 0.0f, 1.0f};

@@ -63,6 +63,8 @@ constexpr ControllerButton kControllerButtons[] = {
 };
 
 constexpr int16_t kFullDeflection = 32767;
+// A rumble lasts until the guest sends the next speeds, at most this long.
+constexpr uint32_t kRumbleMilliseconds = 250;
 
 int16_t KeyAxis(const std::array<bool, 512>& keys, SDL_Scancode negative, SDL_Scancode positive) {
   int value = (keys[positive] ? kFullDeflection : 0) - (keys[negative] ? kFullDeflection : 0);
@@ -95,6 +97,8 @@ InputSystem::InputSystem(bool useGameControllers) : useGameControllers_(useGameC
 
 InputSystem::~InputSystem() {
   AttachWindow(nullptr);
+  // A source going away is no longer asked.
+  xapi::SetInputSource(nullptr);
   for (void*& controller : controllers_) {
     if (controller) {
       SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
@@ -160,10 +164,12 @@ bool InputSystem::GetState(uint32_t userIndex, PadState* state, uint32_t* packet
   bool active = IsActive();
   std::lock_guard<std::mutex> lock(mutex_);
   Slot& slot = slots_[userIndex];
-  bool keyboard = userIndex == 0 && keyboardAttached_;
-  if (!slot.injected && !slot.controllerConnected && !keyboard) {
+  bool keyboardPresent = userIndex == 0 && keyboardAttached_;
+  if (!slot.injected && !slot.controllerConnected && !keyboardPresent) {
     return false;
   }
+  // While the title reads keystrokes, the keys are typing, not playing.
+  bool keyboard = keyboardPresent && !xapi::KeystrokesWanted();
   PadState current{};
   if (!active) {
     // Connected, but the guest sees an idle pad while the overlays have the input.
@@ -221,20 +227,130 @@ PadState InputSystem::KeyboardState() const {
   return pad;
 }
 
+namespace {
+
+struct SpecialKey {
+  SDL_Scancode scancode;
+  WORD virtualKey;
+};
+
+// The keys that give their keystroke on key down (the others give theirs
+// as typed characters).
+constexpr SpecialKey kSpecialKeys[] = {
+    {SDL_SCANCODE_SPACE, 0x20},  {SDL_SCANCODE_RETURN, 0x0D},    {SDL_SCANCODE_KP_ENTER, 0x0D},
+    {SDL_SCANCODE_ESCAPE, 0x1B}, {SDL_SCANCODE_BACKSPACE, 0x08}, {SDL_SCANCODE_LEFT, 0x25},
+    {SDL_SCANCODE_UP, 0x26},     {SDL_SCANCODE_RIGHT, 0x27},     {SDL_SCANCODE_DOWN, 0x28},
+};
+
+WORD SpecialVirtualKey(int scancode) {
+  for (const SpecialKey& k : kSpecialKeys)
+    if (k.scancode == scancode) return k.virtualKey;
+  return 0;
+}
+
+// The virtual key of a key by its position: letters and digits, else 0.
+WORD PositionVirtualKey(int scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return WORD('A' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+    return WORD('1' + (scancode - SDL_SCANCODE_1));
+  if (scancode == SDL_SCANCODE_0) return WORD('0');
+  return SpecialVirtualKey(scancode);
+}
+
+// The first UTF-16 unit of a UTF-8 text (basic plane), 0 for none.
+char16_t FirstUnit(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto b = static_cast<unsigned char>(text[0]);
+  if (b < 0x80) return char16_t(b);
+  if ((b & 0xE0) == 0xC0 && text.size() >= 2) return char16_t(((b & 0x1F) << 6) | (text[1] & 0x3F));
+  if ((b & 0xF0) == 0xE0 && text.size() >= 3)
+    return char16_t(((b & 0x0F) << 12) | ((text[1] & 0x3F) << 6) | (text[2] & 0x3F));
+  return 0;
+}
+
+void QueueKeystroke(WORD virtualKey, char16_t unicode, WORD flags, int scancode) {
+  XINPUT_KEYSTROKE k;
+  k.VirtualKey = virtualKey;
+  k.Unicode = unicode;
+  k.Flags = flags;
+  k.UserIndex = 0;
+  k.HidCode = static_cast<BYTE>(scancode & 0xFF);  // SDL scancodes are the keys' HID usages
+  xapi::PushKeystroke(k);
+}
+
+}  // namespace
+
 void InputSystem::OnKeyDown(ui::KeyEvent& e) {
   if (e.keyCode < 0 || e.keyCode >= static_cast<int>(keysDown_.size())) {
     return;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  keysDown_[static_cast<size_t>(e.keyCode)] = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keysDown_[static_cast<size_t>(e.keyCode)] = true;
+  }
+  // Outside the lock: the keystroke queue has its own.
+  if (WORD vk = SpecialVirtualKey(e.keyCode); vk != 0 && IsActive()) {
+    QueueKeystroke(vk, char16_t(vk), e.repeat ? XINPUT_KEYSTROKE_REPEAT : XINPUT_KEYSTROKE_KEYDOWN,
+                   e.keyCode);
+  }
 }
 
 void InputSystem::OnKeyUp(ui::KeyEvent& e) {
   if (e.keyCode < 0 || e.keyCode >= static_cast<int>(keysDown_.size())) {
     return;
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keysDown_[static_cast<size_t>(e.keyCode)] = false;
+  }
+  if (WORD vk = PositionVirtualKey(e.keyCode); vk != 0 && IsActive()) QueueKeystroke(vk, 0, 0, e.keyCode);
+}
+
+void InputSystem::OnKeyChar(ui::KeyEvent& e) {
+  const char16_t unit = FirstUnit(e.text);
+  // Space comes as its key; control characters are no text.
+  if (unit <= 0x20 || !IsActive()) return;
+  const WORD vk = (unit >= 'a' && unit <= 'z') ? WORD(unit - 32) : (unit < 0x80 ? WORD(unit) : 0);
+  QueueKeystroke(vk, unit, XINPUT_KEYSTROKE_KEYDOWN, e.keyCode);
+}
+
+std::optional<XINPUT_STATE> InputSystem::ReadPad(uint32_t userIndex) {
+  zorn::PadState pad;
+  uint32_t packet = 0;
+  if (!GetState(userIndex, &pad, &packet)) return std::nullopt;
+  XINPUT_STATE state;
+  state.dwPacketNumber = packet;
+  state.Gamepad.wButtons = pad.buttons;
+  state.Gamepad.bLeftTrigger = pad.leftTrigger;
+  state.Gamepad.bRightTrigger = pad.rightTrigger;
+  state.Gamepad.sThumbLX = pad.thumbLX;
+  state.Gamepad.sThumbLY = pad.thumbLY;
+  state.Gamepad.sThumbRX = pad.thumbRX;
+  state.Gamepad.sThumbRY = pad.thumbRY;
+  return state;
+}
+
+int32_t InputSystem::KeyboardUser() {
   std::lock_guard<std::mutex> lock(mutex_);
-  keysDown_[static_cast<size_t>(e.keyCode)] = false;
+  return keyboardAttached_ ? 0 : -1;
+}
+
+void InputSystem::Vibrate(uint32_t userIndex, const XINPUT_VIBRATION& vibration) {
+  if (userIndex >= kMaxControllers) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Slot& slot = slots_[userIndex];
+  if (slot.rumble.wLeftMotorSpeed == vibration.wLeftMotorSpeed &&
+      slot.rumble.wRightMotorSpeed == vibration.wRightMotorSpeed)
+    return;
+  slot.rumble = vibration;
+  slot.rumbleChanged = true;
+}
+
+XINPUT_VIBRATION InputSystem::RequestedVibration(uint32_t userIndex) {
+  if (userIndex >= kMaxControllers) return {};
+  std::lock_guard<std::mutex> lock(mutex_);
+  return slots_[userIndex].rumble;
 }
 
 void InputSystem::OpenControllers() {
@@ -297,10 +413,25 @@ void InputSystem::Poll() {
     pad.thumbRX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
     pad.thumbRY = FlipAxis(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY));
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::array<XINPUT_VIBRATION, kMaxControllers> rumble{};
+  std::array<bool, kMaxControllers> rumbleChanged{};
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < kMaxControllers; ++i) {
+      slots_[i].controller = states[i];
+      slots_[i].controllerConnected = connected[i];
+      rumble[i] = slots_[i].rumble;
+      rumbleChanged[i] = slots_[i].rumbleChanged;
+      slots_[i].rumbleChanged = false;
+    }
+  }
+  // The guest's motor speeds, on the UI thread that owns the controllers.
   for (size_t i = 0; i < kMaxControllers; ++i) {
-    slots_[i].controller = states[i];
-    slots_[i].controllerConnected = connected[i];
+    auto* controller = static_cast<SDL_GameController*>(controllers_[i]);
+    if (controller && rumbleChanged[i]) {
+      SDL_GameControllerRumble(controller, rumble[i].wLeftMotorSpeed, rumble[i].wRightMotorSpeed,
+                               kRumbleMilliseconds);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "runtime/host/ui/window.h"
+#include "runtime/xapi/xinput.h"
 
 namespace zorn {
 
@@ -35,7 +36,12 @@ inline constexpr uint16_t kPadB = 0x2000;
 inline constexpr uint16_t kPadX = 0x4000;
 inline constexpr uint16_t kPadY = 0x8000;
 
-class InputSystem : public ui::WindowInputListener {
+// Also the console input's source (runtime/xapi/xinput.h), installed by the
+// runtime: pads from the game controllers and the keyboard, the keyboard's
+// keystrokes (user 0) queued while the guest has the input, and vibration
+// handed to the controllers on the UI thread's next poll. While the title
+// reads keystrokes the keyboard feeds only their queue, not pad 0.
+class InputSystem : public ui::WindowInputListener, public xapi::InputSource {
  public:
   static constexpr uint32_t kMaxControllers = 4;
   // The place among the window's input listeners: after the overlays.
@@ -63,9 +69,18 @@ class InputSystem : public ui::WindowInputListener {
   // loop calls it on every frame.
   void Poll();
 
-  // WindowInputListener: the keyboard map of controller 0.
+  // WindowInputListener: the keyboard map of controller 0, and its
+  // keystrokes (special keys on key down, characters as typed).
   void OnKeyDown(ui::KeyEvent& e) override;
   void OnKeyUp(ui::KeyEvent& e) override;
+  void OnKeyChar(ui::KeyEvent& e) override;
+
+  // xapi::InputSource (called under the console input's lock).
+  std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override;
+  int32_t KeyboardUser() override;
+  void Vibrate(uint32_t userIndex, const XINPUT_VIBRATION& vibration) override;
+  // The motor speeds last asked for a controller (tests).
+  XINPUT_VIBRATION RequestedVibration(uint32_t userIndex);
 
  protected:
   explicit InputSystem(bool useGameControllers);
@@ -78,6 +93,8 @@ class InputSystem : public ui::WindowInputListener {
     bool controllerConnected = false;
     uint32_t packetNumber = 0;
     PadState lastReported;
+    XINPUT_VIBRATION rumble;  // asked by the guest, applied by Poll
+    bool rumbleChanged = false;
   };
   void OpenControllers();
   PadState KeyboardState() const;

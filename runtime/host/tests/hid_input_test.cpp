@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "runtime/host/hid/input_system.h"
+#include "runtime/xapi/xinput.h"
 
 namespace zorn {
 namespace {
@@ -62,6 +64,66 @@ TEST(InputSystemTest, TheGuestSeesAnIdlePadWhileTheCallbackSaysInactive) {
   EXPECT_EQ(state.buttons, kPadA | kPadDpadUp);
   input->SetActiveCallback(nullptr);  // none: always active
   EXPECT_TRUE(input->IsActive());
+}
+
+// The keyboard's keystrokes reach the console input's queue of user 0:
+// special keys on key down (repeats flagged), characters as typed, key ups
+// for the keys with a virtual key; nothing while the guest has no input.
+TEST(InputSystemTest, KeystrokesReachTheConsoleQueue) {
+  xapi::ResetInputForTests();
+  auto input = CreateDefaultInputSystem(false);
+  std::atomic<bool> active{true};
+  input->SetActiveCallback([&] { return active.load(); });
+  ui::KeyEvent space;
+  space.keyCode = SDL_SCANCODE_SPACE;
+  input->OnKeyDown(space);
+  space.repeat = true;
+  input->OnKeyDown(space);
+  ui::KeyEvent a;
+  a.keyCode = SDL_SCANCODE_A;
+  a.text = "a";
+  input->OnKeyChar(a);
+  input->OnKeyUp(a);
+  active = false;
+  input->OnKeyChar(a);  // the overlays have the input: not queued
+  XINPUT_KEYSTROKE k;
+  ASSERT_EQ(XamInputGetKeystrokeEx(0, XINPUT_FLAG_KEYBOARD, &k), ERROR_SUCCESS);
+  EXPECT_EQ(k.VirtualKey, 0x20);
+  EXPECT_EQ(k.Flags, XINPUT_KEYSTROKE_KEYDOWN);
+  EXPECT_EQ(k.HidCode, SDL_SCANCODE_SPACE);
+  ASSERT_EQ(XamInputGetKeystrokeEx(0, XINPUT_FLAG_KEYBOARD, &k), ERROR_SUCCESS);
+  EXPECT_EQ(k.Flags, XINPUT_KEYSTROKE_REPEAT);
+  ASSERT_EQ(XamInputGetKeystrokeEx(0, XINPUT_FLAG_KEYBOARD, &k), ERROR_SUCCESS);
+  EXPECT_EQ(k.VirtualKey, 'A');
+  EXPECT_EQ(k.Unicode, u'a');
+  ASSERT_EQ(XamInputGetKeystrokeEx(0, XINPUT_FLAG_KEYBOARD, &k), ERROR_SUCCESS);
+  EXPECT_EQ(k.VirtualKey, 'A');
+  EXPECT_EQ(k.Flags, 0);  // key up
+  EXPECT_EQ(XamInputGetKeystrokeEx(0, XINPUT_FLAG_KEYBOARD, &k), ERROR_EMPTY);
+  xapi::ResetInputForTests();
+}
+
+// Installed as the console input's source: pads from the host's devices,
+// the guest's motor speeds kept for the UI thread's poll.
+TEST(InputSystemTest, TheConsoleInputAnswersFromTheHostDevices) {
+  xapi::ResetInputForTests();
+  auto input = CreateDefaultInputSystem(false);
+  xapi::SetInputSource(input.get());
+  XINPUT_STATE state;
+  EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+  input->InjectState(1, PadWithA());
+  ASSERT_EQ(XamInputGetState(1, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, kPadA | kPadDpadUp);
+  EXPECT_EQ(state.Gamepad.sThumbLX, -1200);
+  XINPUT_VIBRATION v{0x8000, 0x7F80};
+  EXPECT_EQ(XamInputSetState(1, &v), ERROR_SUCCESS);
+  EXPECT_EQ(input->RequestedVibration(1).wLeftMotorSpeed, 0x8000);
+  XINPUT_CAPABILITIES caps;
+  EXPECT_EQ(XamInputGetCapabilities(0, XINPUT_FLAG_KEYBOARD, &caps),
+            ERROR_DEVICE_NOT_CONNECTED);  // no window
+  input.reset();                          // the source goes with the system
+  EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+  xapi::ResetInputForTests();
 }
 
 }  // namespace

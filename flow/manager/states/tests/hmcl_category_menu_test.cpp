@@ -87,10 +87,10 @@ class HmclCategoryMenuTest : public menu_test::MenuSceneFixture {
   }
   // One frame of the menu: its fade, then its state handler.
   void Frame(uint32_t buttons = 0) {
-    menu_->pressedButtons = buttons;
+    menu_->pressed = buttons;
     menu_->fade.Run();
     menu_->StateObject::Run();
-    menu_->pressedButtons = 0;
+    menu_->pressed = 0;
   }
   void OpenFully() {
     for (int32_t i = 0; i < 40 && menu_->state == 1; ++i) Frame();
@@ -129,7 +129,7 @@ TEST_F(HmclCategoryMenuTest, OpeningAsksForItsStateAndShowsTheStartRow) {
   EXPECT_EQ(menu_->listWidget->optionWord1, 1);
   EXPECT_EQ(gLastKind, hd::kCategoryEntryKinds9[4]);
   OpenFully();
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
 
 TEST_F(HmclCategoryMenuTest, TheStartSearchSkipsHiddenRowsWithWrapAndMakesOneLap) {
@@ -196,7 +196,7 @@ TEST_F(HmclCategoryMenuTest, ThePadMovesTheCursorWithWrapSkippingHiddenRows) {
     EXPECT_EQ(Part(48 + s.row, 0).hidden, 0u);
   }
   // Input off: the pad does nothing.
-  menu_->inputEnable = 0;
+  menu_->listenState = 0;
   Frame(kNext);
   EXPECT_EQ(menu_->CurrentRow(), 2);
 }
@@ -234,19 +234,19 @@ TEST_F(HmclCategoryMenuTest, AcceptingAnUnavailableRowExplainsItOnce) {
     // Row 0 is inert: accept does nothing.
     Frame(hd::kMenuAcceptButton);
     EXPECT_EQ(menu_->pending, 0);
-    EXPECT_EQ(menu_->inputEnable, 1);
+    EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     Frame(kNext);
     if (c.enable == 0) ClearGatedWord8(GetGameRoot());
     Frame(hd::kMenuAcceptButton);
     EXPECT_EQ(menu_->pending, 5);
-    EXPECT_EQ(menu_->inputEnable, 0);
+    EXPECT_EQ(menu_->listenState, 0);
     EXPECT_TRUE(HubShows(0, c.text));
     Frame(kNext);  // the list takes no input meanwhile
     EXPECT_EQ(menu_->CurrentRow(), 1);
     Answer(0);
     Frame();
     EXPECT_EQ(menu_->pending, 0);
-    EXPECT_EQ(menu_->inputEnable, 1);
+    EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
     SetGatedWord8(GetGameRoot());
     DeleteHmclCategoryMenu(menu_, 1);
@@ -268,7 +268,7 @@ TEST_F(HmclCategoryMenuTest, TheCapacityCheckPassesBelowItsLimitsAndAsksAtThem) 
     OpenFully();
     Frame(hd::kMenuAcceptButton);
     EXPECT_EQ(menu_->pending, 1);
-    EXPECT_EQ(menu_->inputEnable, 0);
+    EXPECT_EQ(menu_->listenState, 0);
     Frame();
     EXPECT_EQ(menu_->pending, c.asks ? 2 : 3);
     if (c.asks) EXPECT_TRUE(HubShows(2, hd::kCapacityText));
@@ -291,7 +291,7 @@ TEST_F(HmclCategoryMenuTest, TheCapacityAnswerContinuesOrReturnsToTheRows) {
     Answer(answer);
     Frame();
     EXPECT_EQ(menu_->pending, answer == 1 ? 3 : 0);
-    EXPECT_EQ(menu_->inputEnable, answer == 1 ? 0 : 1);
+    EXPECT_EQ(menu_->listenState != 0, answer != 1);
     EXPECT_EQ(menu_->listWidget->active, answer == 1 ? 1u : 0u);
     DeleteHmclCategoryMenu(menu_, 1);
     menu_ = nullptr;
@@ -351,7 +351,7 @@ TEST_F(HmclCategoryMenuTest, LeavingTheListWithoutAnEntryReturnsToTheRows) {
   menu_->listWidget->endedWord = 1;
   Frame();
   EXPECT_EQ(menu_->pending, 0);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(menu_->listWidget->active, 0u);
   EXPECT_EQ(Part(65, 1).hidden, 0u);
   EXPECT_EQ(menu_->state, 2);
@@ -382,7 +382,7 @@ TEST_F(HmclCategoryMenuTest, TheEightRowMenusLastRowsCloseOrOpenTheSideObject) {
   Frame();
   EXPECT_EQ(menu_->pending, 0);
   EXPECT_EQ(menu_->sideObject, nullptr);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(Tint(Part(40 + 2, 1)), Colour(hd::kMenuColourAvailable, hd::kMenuColourScale));
 }
 
@@ -468,7 +468,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {
   Frame();
   Frame();
   EXPECT_EQ(menu_->pending, 0);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   // Row 7's side object cannot be had either: it counts as ended without a
   // result and the menu takes input again.
   menu_->cursor = 7;
@@ -478,7 +478,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {
   EXPECT_EQ(menu_->pending, 0);
   EXPECT_EQ(menu_->sideObjectFailed, 1u);
   EXPECT_EQ(menu_->state, 2);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
 
 TEST_F(HmclCategoryMenuTest, NothingFilledGivesTheListNoBlock) {

@@ -66,10 +66,10 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
     OpenFully();
   }
   void Frame(uint32_t buttons = 0) {
-    menu_->pressedButtons = buttons;
+    menu_->pressed = buttons;
     menu_->fade.Run();
     menu_->StateObject::Run();
-    menu_->pressedButtons = 0;
+    menu_->pressed = 0;
   }
   void OpenFully() {
     for (int32_t i = 0; i < 40 && menu_->state == 1; ++i) Frame();
@@ -134,12 +134,12 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     Remake();
     Accept(c.item);
     EXPECT_EQ(menu_->step, 3);
-    EXPECT_EQ(menu_->inputEnable, 0);
+    EXPECT_EQ(menu_->listenState, 0);
     EXPECT_TRUE(HubShows(0, c.text));
     Answer(0);
     Frame();
     EXPECT_EQ(menu_->step, 0);
-    EXPECT_EQ(menu_->inputEnable, 1);
+    EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
     SetGatedWord8(GetGameRoot());
   }
@@ -246,7 +246,7 @@ TEST_F(HmclItemMenuTest, ItemSevensFinishQuestionGivesTheModeSwitchThreeOrTwo) {
     if (c.answer == 0) {
       EXPECT_EQ(menu_->companion->done, 0);
       EXPECT_EQ(menu_->step, 0);
-      EXPECT_EQ(menu_->inputEnable, 1);
+      EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     }
   }
 }
@@ -257,7 +257,7 @@ TEST_F(HmclItemMenuTest, TheNoticePanelsFinishRequestAsksTheQuestion) {
   menu_->companion->done = 1;
   Frame();
   EXPECT_EQ(menu_->step, 7);
-  EXPECT_EQ(menu_->inputEnable, 0);
+  EXPECT_EQ(menu_->listenState, 0);
   EXPECT_TRUE(HubShows(2, hd::kFinishQuestionText));
 }
 
@@ -295,7 +295,7 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->mode, hd::kSubScreenHeapArg);
   EXPECT_EQ(menu_->companion->visible, 0);
-  EXPECT_EQ(menu_->inputEnable, 0);
+  EXPECT_EQ(menu_->listenState, 0);
   EXPECT_EQ(Part(hd::kItemHighlightParts + 3, 0).hidden, 1u);
   DrawManager manager;
   gDrawManager = &manager;
@@ -309,7 +309,7 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   EXPECT_EQ(menu_->step, 0);
   EXPECT_EQ(menu_->subScreen, nullptr);
   EXPECT_EQ(menu_->companion->visible, 1);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   EXPECT_EQ(Part(hd::kItemHighlightParts + 3, 0).hidden, 0u);
 }
 
@@ -327,7 +327,7 @@ TEST_F(HmclItemMenuTest, ItemFourWaitsForTheProfilesSystemOperation) {
   Frame();
   EXPECT_EQ(menu_->step, 0);
   EXPECT_EQ(menu_->state, 2);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
 }
 
 TEST_F(HmclItemMenuTest, BackingOutAsksFirstWhenTheServicesAreOn) {
@@ -385,7 +385,7 @@ TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {
   EXPECT_EQ(menu_->subScreen, nullptr);
   Frame();
   EXPECT_EQ(menu_->step, 0);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
   // Item 7 takes its direct path.
   Accept(7);
   EXPECT_EQ(menu_->state, 3);

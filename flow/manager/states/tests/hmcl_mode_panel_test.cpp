@@ -159,7 +159,7 @@ TEST_F(HmclModePanelTest, ShowAndHide) {
   panel_->Activity(1);
   EXPECT_EQ(panel_->phase, 1);
   EXPECT_EQ(panel_->panelTransition, 1);
-  EXPECT_EQ(panel_->fadeParam.block[2], hd::kModeShownA);
+  EXPECT_EQ(panel_->fadeParam.target, hd::kModeShownA);
   // Hide of a settled panel with a current state starts no closing.
   panel_->settledState = panel_->currentState = 5;
   panel_->phase = 0;
@@ -174,7 +174,7 @@ TEST_F(HmclModePanelTest, ShowAndHide) {
   panel_->Activity(0);
   EXPECT_EQ(panel_->phase, 2);
   EXPECT_FLOAT_EQ(panel_->fadeParam.Current(), reached);
-  EXPECT_FLOAT_EQ(panel_->fadeParam.block[3], 3.0f);
+  EXPECT_FLOAT_EQ(panel_->fadeParam.duration, 3.0f);
 }
 
 TEST_F(HmclModePanelTest, KeysStaggerTheLinesAndStopTheRest) {
@@ -183,17 +183,17 @@ TEST_F(HmclModePanelTest, KeysStaggerTheLinesAndStopTheRest) {
   StartHmclOpeningKeys(panel_, 10.0f);
   EXPECT_EQ(panel_->phase, 1);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(panel_->params[i].block[4], float(4 * i)) << i;
-    EXPECT_EQ(panel_->params[i].block[2], hd::kFadeHigh) << i;
+    EXPECT_EQ(panel_->params[i].delay, float(4 * i)) << i;
+    EXPECT_EQ(panel_->params[i].target, hd::kFadeHigh) << i;
   }
-  EXPECT_EQ(panel_->params[3].block[2], hd::kFadeLow);
+  EXPECT_EQ(panel_->params[3].target, hd::kFadeLow);
   StartHmclClosingKeys(panel_, 10.0f);
   EXPECT_EQ(panel_->phase, 2);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(panel_->params[i].block[4], hd::kFadeLow) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(panel_->params[i].delay, hd::kFadeLow) << i;
   panel_->keyCount = 0;
   panel_->phase = 0;
   StartHmclOpeningKeys(panel_, 10.0f);
-  for (int i = 0; i < panel_->paramCount; ++i) EXPECT_EQ(panel_->params[i].block[2], hd::kFadeLow) << i;
+  for (int i = 0; i < panel_->paramCount; ++i) EXPECT_EQ(panel_->params[i].target, hd::kFadeLow) << i;
 }
 
 TEST_F(HmclModePanelTest, SlidesRestAtTheirPositionsAndAZeroRangeSlidesNothing) {
@@ -201,24 +201,24 @@ TEST_F(HmclModePanelTest, SlidesRestAtTheirPositionsAndAZeroRangeSlidesNothing) 
   panel_->panelPhase = 1;
   panel_->maxWidth = 600;
   RunHmclModePhaseB(panel_, 10.0f);
-  EXPECT_EQ(panel_->moveParam.block[2], hd::kModeOffScreen);
+  EXPECT_EQ(panel_->moveParam.target, hd::kModeOffScreen);
   // r is 1: the start is the wide rest position itself weighed by high - 1.
   const float x2 = float(hd::kModeWideRest);
-  EXPECT_FLOAT_EQ(panel_->moveParam.block[0], x2 + (float(hd::kModeOutWeigh) - x2) * (hd::kFadeHigh - 1.0f));
+  EXPECT_FLOAT_EQ(panel_->moveParam.start, x2 + (float(hd::kModeOutWeigh) - x2) * (hd::kFadeHigh - 1.0f));
   panel_->phase = 0;
   RunHmclModePhaseA(panel_, 10.0f);
   const float x1 = std::max(float(hd::kModeRightEdge - 600), hd::kModeMinRest);
-  EXPECT_FLOAT_EQ(panel_->moveParam.block[2], x1);
+  EXPECT_FLOAT_EQ(panel_->moveParam.target, x1);
   // Layout 2 with nothing set: no slide, no division by zero.
   panel_->panelPhase = 2;
   FloatParamInitFrom(&panel_->moveParam, FloatParamBlock{5, 5, 5, 1, 0, 0});
   RunHmclModePhaseA(panel_, 10.0f);
   RunHmclModePhaseB(panel_, 10.0f);
-  EXPECT_EQ(panel_->moveParam.block[0], 5.0f);
+  EXPECT_EQ(panel_->moveParam.start, 5.0f);
   panel_->moveTo = 100.0f;
   RunHmclModePhaseB(panel_, 10.0f);
-  EXPECT_FLOAT_EQ(panel_->moveParam.block[2], 95.0f);
-  EXPECT_FLOAT_EQ(panel_->moveParam.block[3], 9.5f);
+  EXPECT_FLOAT_EQ(panel_->moveParam.target, 95.0f);
+  EXPECT_FLOAT_EQ(panel_->moveParam.duration, 9.5f);
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ TEST_F(HmclPagedPanelTest, PagedPanelsOpenAndCloseAsPanelStatePages) {
     HmclPanelState* page = c.code == 0 ? ConstructHmclStateClassA(memory, 4, c.controller, 0)
                                        : ConstructHmclStateClassB(memory, 4, c.controller, 0);
     ASSERT_EQ(static_cast<void*>(page), memory);
-    EXPECT_EQ(page->selectionBits, 1u << c.controller) << c.code;
+    EXPECT_EQ(page->controllerMask, 1u << c.controller) << c.code;
     EXPECT_EQ(page->displayObject, CurrentFrontEndScene());
     EXPECT_EQ(page->visible, 1u);
     EXPECT_EQ(page->state, kStateOpening);
-    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+    for (int i = 0; i < 200 && page->fade.finished == 0; ++i) page->fade.Run();
     page->Run();
     ASSERT_EQ(page->state, kStateActive);
     EXPECT_EQ(page->IsFinished(), 0u);
@@ -122,10 +122,10 @@ TEST_F(HmclPagedPanelTest, PagedPanelsOpenAndCloseAsPanelStatePages) {
       page->EnterClosingDismissed();
       EXPECT_EQ(page->state, kStateClosingDismissed);
     }
-    EXPECT_EQ(page->inputEnable, 0);
+    EXPECT_EQ(page->listenState, 0);
     page->Run();
     EXPECT_EQ(page->IsFinished(), 0u);  // the fade-out still runs
-    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+    for (int i = 0; i < 200 && page->fade.finished == 0; ++i) page->fade.Run();
     page->Run();
     EXPECT_EQ(page->state, kStateClosed);
     EXPECT_EQ(page->IsFinished(), 1u);

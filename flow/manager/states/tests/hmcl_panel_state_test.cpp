@@ -31,7 +31,7 @@ class HmclPanelStateTest : public manager_test::FrontEndSceneFixture {
  protected:
   CountingPage* Make(int32_t controller) { return NewHeapObject<CountingPage>(HandlerGroup(4), controller); }
   void RunFade(HmclPanelState* page) {
-    for (int i = 0; i < 200 && page->fade.done == 0; ++i) page->fade.Run();
+    for (int i = 0; i < 200 && page->fade.finished == 0; ++i) page->fade.Run();
   }
 };
 
@@ -42,45 +42,45 @@ TEST_F(HmclPanelStateTest, ConstructionOpensWithTheFadeInAndTheScene) {
   EXPECT_EQ(page->visible, 1u);
   EXPECT_EQ(page->spareWord, 0u);
   EXPECT_EQ(page->displayObject, scene_);
-  EXPECT_EQ(page->fade.running, 1u);
-  EXPECT_EQ(page->fade.block[2], front_end_helpers_data::kFadeInTemplate[2]);
-  EXPECT_EQ(page->keys.keys[0].stepCount, hd::kPanelKeySteps);
-  EXPECT_EQ(page->selectionBits, 0xFFFFFFFFu);  // controller -1 keeps the block's own mask
+  EXPECT_EQ(page->fade.active, 1u);
+  EXPECT_EQ(page->fade.target, front_end_helpers_data::kFadeInTemplate[2]);
+  EXPECT_EQ(page->keys.keys[0].frames, hd::kPanelKeySteps);
+  EXPECT_EQ(page->controllerMask, 0xFFFFFFFFu);  // controller -1 keeps the block's own mask
   // Opening stays until the fade has finished, then the page is active.
   page->Run();
   EXPECT_EQ(page->state, kStateOpening);
   RunFade(page);
   page->Run();
   EXPECT_EQ(page->state, kStateActive);
-  EXPECT_EQ(page->inputEnable, 1);
+  EXPECT_EQ(page->listenState, 1);
   // The block's confirm closes it confirmed, with the fade-out.
   PanelBlockConfirmed(page);
   EXPECT_EQ(page->state, kStateClosingConfirmed);
   EXPECT_EQ(page->IsConfirmed(), 1u);
-  EXPECT_EQ(page->inputEnable, 0);
+  EXPECT_EQ(page->listenState, 0);
   RunFade(page);
   page->Run();
   EXPECT_EQ(page->IsFinished(), 1u);
   // The restart returns it to the opening fade.
   RestartHmclPanelState(page);
   EXPECT_EQ(page->state, kStateOpening);
-  EXPECT_EQ(page->fade.done, 0u);
+  EXPECT_EQ(page->fade.finished, 0u);
   DeleteHmclPanelState(page, 1);
 }
 
 TEST_F(HmclPanelStateTest, ControllerMaskCursorAxesAndInputHook) {
   CountingPage* page = Make(2);
-  EXPECT_EQ(page->selectionBits, 1u << 2);
+  EXPECT_EQ(page->controllerMask, 1u << 2);
   SetCursorAxis0(page, 5, 3);
-  EXPECT_EQ(page->recordA[0], 3);
-  EXPECT_EQ(page->recordA[1], 5);
-  EXPECT_EQ(page->recordA[2], 1);
-  EXPECT_EQ(page->recordA[3], 1);
+  EXPECT_EQ(page->axisA.cursor, 3);
+  EXPECT_EQ(page->axisA.count, 5);
+  EXPECT_EQ(page->axisA.wrap, 1);
+  EXPECT_EQ(page->axisA.enabled, 1);
   SetCursorAxis1(page, 4, 1, 0);
-  EXPECT_EQ(page->recordB[0], 1);
-  EXPECT_EQ(page->recordB[1], 4);
-  EXPECT_EQ(page->recordB[2], 0);
-  EXPECT_EQ(page->recordB[3], 1);
+  EXPECT_EQ(page->axisB.cursor, 1);
+  EXPECT_EQ(page->axisB.count, 4);
+  EXPECT_EQ(page->axisB.wrap, 0);
+  EXPECT_EQ(page->axisB.enabled, 1);
   for (int32_t word : {0, 1, 3, 2}) {
     page->inputState = word;
     PanelInputStateHook(page);
@@ -146,10 +146,10 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
 TEST_F(HmclPanelStateTest, DrawNeedsVisibilityRenderContextAndOpacityAboveThreshold) {
   CountingPage* page = Make(0);
   // The fade at the threshold exactly: nothing.
-  page->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;
+  page->fade.current = hd::kStateOpacityThreshold / hd::kStateOpacityScale;
   page->DrawState();
   EXPECT_TRUE(DrawnEntries().empty());
-  page->fade.block[1] = 0.5f;
+  page->fade.current = 0.5f;
   page->visible = 0;
   page->DrawState();
   EXPECT_TRUE(DrawnEntries().empty());

@@ -57,10 +57,10 @@ class HmclSettingsPanelTest : public menu_test::MenuSceneFixture {
     return panel_;
   }
   void Frame(uint32_t buttons = 0) {
-    panel_->pressedButtons = buttons;
+    panel_->pressed = buttons;
     panel_->fade.Run();
     panel_->StateObject::Run();
-    panel_->pressedButtons = 0;
+    panel_->pressed = 0;
   }
   void Open(int32_t row = 0) {
     Make(row);
@@ -165,7 +165,7 @@ TEST_F(HmclSettingsPanelTest, ASharedSessionDisablesEveryRow) {
   EXPECT_EQ(gDisplayLevelObject.changed, 0u);  // nothing previewed
   // A value event forced on a disabled row is ignored too.
   panel_->valueWord = 4;
-  panel_->eventBits = 8;
+  panel_->moved = 8;
   OnSettingsCursorEvent(panel_);
   EXPECT_EQ(panel_->settings[kLevelByte], 2);
   EXPECT_EQ(Part(hd::kSettingsRowPart, 29 + 2).hidden, 1u);  // no cursor bar
@@ -260,12 +260,16 @@ TEST_F(HmclSettingsPanelTest, RowsAndValuesAreTheBasesCursorAxes) {
   };
   for (const Case c : {Case{2, 2}, Case{4, 5}, Case{0, 1}}) {
     Make(c.row);
-    EXPECT_EQ(panel_->selectionBits, 1u << 0);  // the controller's bit
+    EXPECT_EQ(panel_->controllerMask, 1u << 0);  // the controller's bit
     const int32_t axis0[4] = {c.row, hd::kSettingsRows, 1, 1};
     const int32_t axis1[4] = {c.value, hd::kSettingsRowValues[c.row][0], hd::kSettingsRowValues[c.row][1], 1};
+    const ListenerAxis& a = panel_->axisA;
+    const ListenerAxis& b = panel_->axisB;
+    const int32_t got0[4] = {a.cursor, a.count, a.wrap, a.enabled};
+    const int32_t got1[4] = {b.cursor, b.count, b.wrap, b.enabled};
     for (int32_t w = 0; w < 4; ++w) {
-      EXPECT_EQ(panel_->recordA[w], axis0[w]) << c.row << " " << w;
-      EXPECT_EQ(panel_->recordB[w], axis1[w]) << c.row << " " << w;
+      EXPECT_EQ(got0[w], axis0[w]) << c.row << " " << w;
+      EXPECT_EQ(got1[w], axis1[w]) << c.row << " " << w;
     }
     EXPECT_EQ(panel_->valueWord, c.value);
     Destroy();
@@ -322,11 +326,11 @@ TEST_F(HmclSettingsPanelTest, TheSubPanelMenuOpensItAsCodeTwoAndTakesItBackAccep
   ASSERT_EQ(panel->state, 2);
   panel->cursor = 4;
   SetupRowValue(panel);
-  panel->pressedButtons = kUp;
+  panel->pressed = kUp;
   panel->StateObject::Run();
-  panel->pressedButtons = hd::kMenuAcceptButton;
+  panel->pressed = hd::kMenuAcceptButton;
   panel->StateObject::Run();
-  panel->pressedButtons = 0;
+  panel->pressed = 0;
   for (int32_t i = 0; i < 40 && panel->IsFinished() == 0; ++i) {
     panel->fade.Run();
     panel->StateObject::Run();

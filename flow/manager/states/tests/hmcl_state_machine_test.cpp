@@ -203,15 +203,15 @@ TEST_F(HmclStateMachineTest, AReversedFadeRunsBackFromWhereItIs) {
   StartHmclSecondaryTransition(&m, 0);
   EXPECT_EQ(m.secondaryPhase, 2);
   EXPECT_FLOAT_EQ(m.fader.Current(), reached);
-  EXPECT_FLOAT_EQ(m.fader.block[3], 4.0f);  // as long as the opening had run
+  EXPECT_FLOAT_EQ(m.fader.duration, 4.0f);  // as long as the opening had run
   StepFader(&m, 4);
-  EXPECT_EQ(m.fader.done, 1u);
+  EXPECT_EQ(m.fader.finished, 1u);
   EXPECT_FLOAT_EQ(m.fader.Current(), hd::kFadeLow);
   // The same direction again restarts from the shown end.
   StartHmclSecondaryTransition(&m, 0);
   StartHmclSecondaryTransition(&m, 0);
   EXPECT_FLOAT_EQ(m.fader.Current(), hd::kFadeHigh);
-  EXPECT_FLOAT_EQ(m.fader.block[3], hd::kFadeDuration);
+  EXPECT_FLOAT_EQ(m.fader.duration, hd::kFadeDuration);
 }
 
 TEST_F(HmclStateMachineTest, BookkeepingEndsFadesAndTakesRequestsOnceSettled) {

@@ -68,9 +68,9 @@ TEST_F(SystemPanelTest, ConstructionCopiesTheOptionsAndAsksForItsState) {
   EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
   EXPECT_EQ(std::memcmp(panel_->savedOptions, Statics(), kOptions), 0);
   EXPECT_EQ(panel_->CurrentItem(), 1);
-  EXPECT_EQ(panel_->recordA[1], 3);
-  EXPECT_EQ(panel_->recordB[0], 1);
-  EXPECT_EQ(panel_->recordB[1], 2);
+  EXPECT_EQ(panel_->axisA.count, 3);
+  EXPECT_EQ(panel_->axisB.cursor, 1);
+  EXPECT_EQ(panel_->axisB.count, 2);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   EXPECT_EQ(panel_->items[0].textId, -1);
   EXPECT_EQ(GetHmclStateId(), hd::kSystemHmclState);
@@ -88,7 +88,7 @@ TEST_F(SystemPanelTest, TheControllerGivesTheBlocksMask) {
     DeleteHeapObject(panel_, 1);
     panel_ = NewHeapObject<HmclSystemPanel>(3, c.controller, 0);
     ASSERT_NE(panel_, nullptr);
-    EXPECT_EQ(panel_->selectionBits, c.mask) << c.controller;
+    EXPECT_EQ(panel_->controllerMask, c.mask) << c.controller;
   }
 }
 
@@ -109,9 +109,9 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
   };
   for (const Case& c : cases) {
     SetCursorAxis0(panel_, 3, c.item);
-    panel_->recordB[0] = c.value;
+    panel_->axisB.cursor = c.value;
     panel_->flagWord = int32_t(c.moved);
-    panel_->EventNotify();
+    panel_->OnMovedThisFrame();
     EXPECT_EQ(panel_->workingOptions[kByte], c.byte);
     EXPECT_EQ(panel_->items[2].textId, c.textId);
     for (int32_t k = 0; k < hd::kSystemTableElements; ++k) {
@@ -128,8 +128,8 @@ TEST_F(SystemPanelTest, FirstAxisRetargetsAndRebindsTheSecondAxisOnItemTwo) {
   SetCursorAxis0(panel_, 3, 2);
   panel_->flagWord = 2;
   SystemPanelMoved(panel_);
-  EXPECT_EQ(panel_->recordB[0], 1);
-  EXPECT_EQ(panel_->recordB[2], 1);
+  EXPECT_EQ(panel_->axisB.cursor, 1);
+  EXPECT_EQ(panel_->axisB.wrap, 1);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   EXPECT_EQ(Target(), hd::kSystemTargetBase + 2);
   for (int32_t k = 0; k < hd::kSystemTableElements; ++k)
@@ -144,7 +144,7 @@ TEST_F(SystemPanelTest, DefaultsChangeTheOptionByteOnly) {
   panel_->workingOptions[3] = 200;
   SystemPanelDefaults(panel_);
   EXPECT_EQ(panel_->workingOptions[kByte], defaults[kByte]);
-  EXPECT_EQ(panel_->recordB[0], defaults[kByte]);
+  EXPECT_EQ(panel_->axisB.cursor, defaults[kByte]);
   EXPECT_EQ(panel_->workingOptions[3], 200);
 }
 
@@ -164,7 +164,7 @@ TEST_F(SystemPanelTest, AcceptOnItemTwoWritesChangedOptionsOnce) {
   panel_->workingOptions[kByte] = 1;
   SystemPanelChoose(panel_);
   EXPECT_EQ(panel_->state, 3);
-  EXPECT_EQ(panel_->inputEnable, 0);
+  EXPECT_EQ(panel_->listenState, 0);
   EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
   Statics()[kByte] = 7;  // a later change is not overwritten by the close
   FrameUntil(5);
@@ -185,7 +185,7 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     SystemPanelChoose(panel_);
     EXPECT_EQ(panel_->phase, 1);
     EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowA);
-    EXPECT_EQ(panel_->inputEnable, 0);
+    EXPECT_EQ(panel_->listenState, 0);
     EXPECT_EQ(Statics()[kByte], c.changed ? 1 : 0);
     EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
     Statics()[5] = 99;  // the flow brings other options
@@ -194,7 +194,7 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     EndFlow(0);
     Frame();
     EXPECT_EQ(panel_->phase, 0);
-    EXPECT_EQ(panel_->inputEnable, 1);
+    EXPECT_EQ(panel_->listenState, 1);
     EXPECT_EQ(panel_->savedOptions[5], 99);  // refreshed after a result of 0
   }
 }
@@ -207,7 +207,7 @@ TEST_F(SystemPanelTest, WithoutTheSystemServicesTheFlowEndsAtOnce) {
   EXPECT_EQ(panel_->flowController.flowCode, 0);
   Frame();
   EXPECT_EQ(panel_->phase, 0);
-  EXPECT_EQ(panel_->inputEnable, 1);
+  EXPECT_EQ(panel_->listenState, 1);
 }
 
 TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
@@ -223,7 +223,7 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
   EXPECT_EQ(gDisplayLevelObject.changed, 0u);  // nothing applied
   gDisplayLevelObject = savedLevel;
   EXPECT_EQ(panel_->phase, 0);
-  EXPECT_EQ(panel_->inputEnable, 1);
+  EXPECT_EQ(panel_->listenState, 1);
   EXPECT_EQ(panel_->completionWord, 0u);
 }
 
@@ -252,7 +252,7 @@ TEST_F(SystemPanelTest, ItemOneWithAResultPassesThroughPhasesThreeToSeven) {
   EXPECT_EQ(gDisplayLevelObject.value, manager_data::kDisplayLevels[4]);
   gDisplayLevelObject = savedLevel;
   EXPECT_EQ(panel_->completionWord, 1u);
-  EXPECT_EQ(panel_->inputEnable, 0);
+  EXPECT_EQ(panel_->listenState, 0);
   EXPECT_EQ(panel_->workingOptions[kByte], 1);
   EXPECT_EQ(panel_->items[2].textId, hd::kSystemOptionOnText);
   Frame();
@@ -333,7 +333,7 @@ TEST_F(SystemPanelTest, TheEventMaskFollowsItemTwo) {
 
 TEST_F(SystemPanelTest, DrawShowsTheRowsAndTheOptionLine) {
   Make(2);
-  panel_->fade.block[1] = 0.5f;
+  panel_->fade.current = 0.5f;
   Layer(hd::kSystemDrawEntry).colourFactors[3] = -1.0f;
   panel_->DrawState();
   for (int32_t i = 0; i < 3; ++i) {

@@ -56,10 +56,10 @@ class MenuStateObjectTest : public panel_test::PanelFixture {
     ASSERT_EQ(menu_->state, 2);
   }
   void Press(uint32_t mask) {
-    menu_->pressedButtons = mask;
+    menu_->pressed = mask;
     MoveMenuCursor(menu_);
-    menu_->pressedButtons = 0;
-    menu_->eventBits = 0;
+    menu_->pressed = 0;
+    menu_->moved = 0;
   }
   int32_t ShownCursorElements() {
     int32_t shown = 0;
@@ -82,7 +82,7 @@ TEST_F(MenuStateObjectTest, OpeningHoldsTheMenuStateTargetsTheStartAndPlacesTheT
   EXPECT_EQ(ShownCursorElements(), 1);
   EXPECT_EQ(Part(hd::kMenuCursorElement + 1, 0).hidden, 0u);
   FrameUntilActive();
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_EQ(menu_->listenState, 1);
 }
 
 TEST_F(MenuStateObjectTest, ItemThreeFollowsTheStoreFlagAndTheGateAndSetsTheFrame) {
@@ -129,7 +129,7 @@ TEST_F(MenuStateObjectTest, CursorSkipsHiddenItemsBothWays) {
   for (int32_t expected : {1, 2, 0}) {
     Press(kNext);
     EXPECT_EQ(menu_->CurrentItem(), expected);
-    EXPECT_EQ(menu_->recordA[0], expected);
+    EXPECT_EQ(menu_->axisA.cursor, expected);
     EXPECT_EQ(Target(), hd::kMenuTargetBase + 0);  // the caption follows through RefreshMenuItems only
   }
   for (int32_t expected : {2, 1, 0}) {
@@ -141,15 +141,15 @@ TEST_F(MenuStateObjectTest, CursorSkipsHiddenItemsBothWays) {
 TEST_F(MenuStateObjectTest, OnlyTheCurrentItemShownOrEveryItemHiddenKeepsTheCursor) {
   Make();
   menu_->itemStates[1] = menu_->itemStates[2] = menu_->itemStates[3] = 3;
-  menu_->eventBits = 0;
-  menu_->pressedButtons = kNext | kPrevious;
+  menu_->moved = 0;
+  menu_->pressed = kNext | kPrevious;
   MoveMenuCursor(menu_);
   EXPECT_EQ(menu_->CurrentItem(), 0);
-  EXPECT_EQ(menu_->eventBits, 0u);  // no move reported
+  EXPECT_EQ(menu_->moved, 0u);  // no move reported
   for (int32_t& s : menu_->itemStates) s = 3;
   MoveMenuCursor(menu_);  // one lap at most
   EXPECT_EQ(menu_->CurrentItem(), 0);
-  EXPECT_EQ(menu_->eventBits, 0u);
+  EXPECT_EQ(menu_->moved, 0u);
 }
 
 TEST_F(MenuStateObjectTest, SelectionStartsOnTheNextShownItem) {
@@ -168,7 +168,7 @@ TEST_F(MenuStateObjectTest, SelectionStartsOnTheNextShownItem) {
     std::copy(std::begin(c.states), std::end(c.states), menu_->itemStates);
     SelectMenuItem(menu_, 4, c.start);
     EXPECT_EQ(menu_->CurrentItem(), c.selected);
-    EXPECT_EQ(menu_->recordA[1], 4);
+    EXPECT_EQ(menu_->axisA.count, 4);
     EXPECT_EQ(Target(), hd::kMenuTargetBase + c.selected);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(MenuStateObjectTest, EachPageIsOpenedAndReturnedFrom) {
     ActivateMenuItem(menu_);
     ASSERT_NE(menu_->page, nullptr) << item;
     EXPECT_EQ(menu_->state, 3);
-    EXPECT_EQ(menu_->inputEnable, 0);
+    EXPECT_EQ(menu_->listenState, 0);
     EXPECT_EQ(ShownCursorElements(), 0);
     if (item < 3) {
       HmclPanelState* page = menu_->page;
@@ -205,7 +205,7 @@ TEST_F(MenuStateObjectTest, EachPageIsOpenedAndReturnedFrom) {
     EXPECT_EQ(menu_->page, nullptr) << item;
     EXPECT_EQ(menu_->state, 2);
     EXPECT_EQ(menu_->doneWord, 0u);
-    EXPECT_EQ(menu_->inputEnable, 1);
+    EXPECT_EQ(menu_->listenState, 1);
     EXPECT_EQ(GetHmclStateId(), hd::kMenuHmclState);
     EXPECT_EQ(Target(), hd::kMenuTargetBase + item);
     EXPECT_EQ(ShownCursorElements(), 1);
@@ -288,7 +288,7 @@ TEST_F(MenuStateObjectTest, ItemNeedingAServiceAsksTheHubAndWaitsForItsAnswer) {
   Frame();
   EXPECT_EQ(menu_->servicePending, 0);
   EXPECT_EQ(menu_->state, 2);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_EQ(menu_->listenState, 1);
 }
 
 TEST_F(MenuStateObjectTest, NotSelectableItemIsRefused) {
@@ -311,7 +311,7 @@ TEST_F(MenuStateObjectTest, PageThatCannotBeMadeEndsTheWaitWithoutResult) {
   EXPECT_EQ(menu_->IsFinished(), 0u);
   Frame();
   EXPECT_EQ(menu_->state, 2);
-  EXPECT_EQ(menu_->inputEnable, 1);
+  EXPECT_EQ(menu_->listenState, 1);
   EXPECT_EQ(GetHmclStateId(), hd::kMenuHmclState);
   EXPECT_EQ(Target(), hd::kMenuTargetBase + 1);
 }
@@ -334,12 +334,12 @@ TEST_F(MenuStateObjectTest, DrawWritesTheOpacityAboveTheThresholdAndRestoresTheW
   RenderContextOp15(&renderInterface_, 7);
   RenderContextOp16(&renderInterface_, 9);
   Layer(hd::kMenuFixedEntry).colourFactors[3] = -1.0f;
-  menu_->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;  // at the threshold: nothing
+  menu_->fade.current = hd::kStateOpacityThreshold / hd::kStateOpacityScale;  // at the threshold: nothing
   DrawItemMenu(menu_);
   EXPECT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], -1.0f);
   EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
   EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
-  menu_->fade.block[1] = 0.5f;
+  menu_->fade.current = 0.5f;
   menu_->JobRun();
   EXPECT_FLOAT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], HmclOpacity(0.5f));
   EXPECT_FLOAT_EQ(Layer(menu_->frameEntry).colourFactors[3], HmclOpacity(0.5f));

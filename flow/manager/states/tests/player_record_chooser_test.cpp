@@ -77,12 +77,12 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
     return NewHeapObject<PlayerRecordChooser>(int32_t(HeapIndex44()), mode, player);
   }
   void Finish(FloatParam* f) {
-    for (int i = 0; i < 200 && f->done == 0; ++i) f->Run();
+    for (int i = 0; i < 200 && f->finished == 0; ++i) f->Run();
   }
   // The hub reports an answer: `answered` with the yes word or the option.
   void Answer(bool answered, int32_t kind, int32_t selectionOrChoice) {
     hub_->state = 5;
-    hub_->secondState = answered ? 1 : 0;
+    hub_->stateFlag = answered ? 1 : 0;
     hub_->opKind = kind;
     hub_->selection = selectionOrChoice;
     hub_->choice = selectionOrChoice;
@@ -148,15 +148,15 @@ TEST_F(PlayerRecordChooserTest, SetUpByMode) {
     const int32_t selected = k.mode == 2 ? 5 : 2;  // mode 2 takes the store's current record
     EXPECT_EQ(c->selectedRecord, selected);
     EXPECT_EQ(c->statsPanel->recordIndex, selected);
-    EXPECT_EQ(c->recordA[0], k.tableSelect == 0 ? selected : k.cursor);
-    EXPECT_EQ(c->recordA[1], k.count);
-    EXPECT_EQ(c->recordA[2], 1);
-    EXPECT_EQ(c->recordA[3], 1);
+    EXPECT_EQ(c->axisA.cursor, k.tableSelect == 0 ? selected : k.cursor);
+    EXPECT_EQ(c->axisA.count, k.count);
+    EXPECT_EQ(c->axisA.wrap, 1);
+    EXPECT_EQ(c->axisA.enabled, 1);
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(c->recordFlags[i], k.flags[i]) << i;
     EXPECT_EQ(c->outcome, k.outcome);
     if (k.tableSelect == 1)
       EXPECT_EQ(c->actionFlags[2], 1);  // three records in use, the selected one among them
-    EXPECT_EQ(c->params.keys[0].stepCount, hd::kChooserKeySteps);
+    EXPECT_EQ(c->params.keys[0].frames, hd::kChooserKeySteps);
     DeleteHeapObject(c, 1);
   }
 }
@@ -259,7 +259,7 @@ TEST_F(PlayerRecordChooserTest, ActionListRefreshAndTableSwitch) {
   SelectChooserTable(c, 1);
   EXPECT_EQ(c->tableSelect, 1);
   EXPECT_EQ(CursorOf(c), 0);
-  EXPECT_EQ(c->recordA[1], 3);
+  EXPECT_EQ(c->axisA.count, 3);
   EXPECT_EQ(c->actionFlags[2], 1);
   EXPECT_EQ(c->actionFlags[1], 1);  // the record's slots are worth something
   EXPECT_STREQ(E(hd::kActionNameElement).content, "Zero");
@@ -281,7 +281,7 @@ TEST_F(PlayerRecordChooserTest, ActionListRefreshAndTableSwitch) {
   c->mode = 3;
   c->selectedRecord = 0;
   SelectChooserTable(c, 0);
-  EXPECT_EQ(c->recordA[1], 8);
+  EXPECT_EQ(c->axisA.count, 8);
   EXPECT_EQ(c->recordFlags[0], 1);
   EXPECT_EQ(c->recordFlags[3], 0);
   EXPECT_EQ(c->recordFlags[7], 0);
@@ -301,15 +301,15 @@ TEST_F(PlayerRecordChooserTest, CursorFollowsTheSelectionAndThePanel) {
   for (const Case k : {Case{2, 2, hd::kStatsPanelShownLevel}, Case{3, 3, hd::kStatsPanelHiddenLevel},
                        Case{7, 3, hd::kStatsPanelHiddenLevel}}) {
     c->cursor = k.cursor;
-    c->CursorMoved(2);
+    c->OnInputAccepted(2);
     EXPECT_EQ(c->selectedRecord, k.selected) << k.cursor;
-    EXPECT_EQ(panel->fade.block[2], k.panelTarget) << k.cursor;
+    EXPECT_EQ(panel->fade.target, k.panelTarget) << k.cursor;
   }
   EXPECT_EQ(panel->recordIndex, 2);
   // Mode 8 ignores the cursor.
   c->mode = 8;
   c->cursor = 0;
-  c->CursorMoved(1);
+  c->OnInputAccepted(1);
   EXPECT_EQ(c->selectedRecord, 3);
   DeleteHeapObject(c, 1);
 }
@@ -358,7 +358,7 @@ TEST_F(PlayerRecordChooserTest, ButtonsByListAndMode) {
     EXPECT_EQ(c->pendingRequest, k.pending);
     if (k.handoff == 1) {
       EXPECT_EQ(c->sceneObject->takeChoiceCalls, 1);
-      EXPECT_EQ(c->inputEnable, 0);
+      EXPECT_EQ(c->listenState, 0);
     }
     DeleteHeapObject(c, 1);
   }
@@ -607,7 +607,7 @@ TEST_F(PlayerRecordChooserTest, ReleaseReturnsToTheRecordListAndClampsThePool) {
     EXPECT_EQ(RecordedFacadeCues()[0], hd::kChooserReleaseCue);
     EXPECT_EQ(c->state, kStateClosingConfirmed);
     EXPECT_EQ(c->panelCloseMode, 0);
-    EXPECT_EQ(c->statsPanel->fade.block[2], hd::kStatsPanelHiddenLevel);
+    EXPECT_EQ(c->statsPanel->fade.target, hd::kStatsPanelHiddenLevel);
     // After the fade-out the chooser comes back on the record list.
     hub_->state = 1;
     Finish(&c->fade);
@@ -693,7 +693,7 @@ TEST_F(PlayerRecordChooserTest, MissingChildrenAndSceneAreSkipped) {
   c->EnterOpening();
   c->tableSelect = 0;
   c->cursor = 0;
-  c->CursorMoved(1);
+  c->OnInputAccepted(1);
   EXPECT_EQ(c->selectedRecord, 0);
   // Without a scene the lists and the draw are skipped.
   Object2D* saved = gDisplaySlotHub->slotObject[0];
@@ -724,7 +724,7 @@ TEST_F(PlayerRecordChooserTest, AnExhaustedHeapLeavesTheChildrenNullAndTheSetUpR
     EXPECT_EQ(c->sceneObject, nullptr);
     EXPECT_EQ(c->statsPanel, nullptr);
     EXPECT_EQ(c->state, kStateIdle);
-    EXPECT_EQ(c->recordA[1], mode == 8 ? 3 : 8);
+    EXPECT_EQ(c->axisA.count, mode == 8 ? 3 : 8);
     // The chooser runs without them: it opens, follows the cursor, closes.
     c->ObjectFrameRun();
     EXPECT_EQ(c->state, kStateOpening);
@@ -733,7 +733,7 @@ TEST_F(PlayerRecordChooserTest, AnExhaustedHeapLeavesTheChildrenNullAndTheSetUpR
     c->ObjectFrameRun();
     EXPECT_EQ(c->state, kStateActive);
     c->cursor = 0;
-    c->CursorMoved(1);
+    c->OnInputAccepted(1);
     ChooserBack(c);
     c->sceneHandoff = 2;
     c->ObjectFrameRun();
@@ -752,10 +752,10 @@ TEST_F(PlayerRecordChooserTest, DrawEntryByList) {
     PlayerRecordChooser* c = Make(k.mode, 0);
     c->tableSelect = k.table;
     ClearDraw2DObjectCalls();
-    c->fade.block[1] = hd::kStateOpacityThreshold / hd::kStateOpacityScale;
+    c->fade.current = hd::kStateOpacityThreshold / hd::kStateOpacityScale;
     c->JobRun();  // the threshold itself draws nothing
     EXPECT_TRUE(DrawnEntries().empty());
-    c->fade.block[1] = 0.5f;
+    c->fade.current = 0.5f;
     c->JobRun();
     if (k.entry < 0) {
       EXPECT_TRUE(DrawnEntries().empty()) << k.mode << k.table;

@@ -110,7 +110,7 @@ TEST_F(ReadyNoticeTest, ActivateMakesItActive) {
   Make();
   panel_->Activate();
   EXPECT_EQ(panel_->state, 2);
-  EXPECT_EQ(panel_->inputEnable, 1);
+  EXPECT_EQ(panel_->listenState, 1);
   EXPECT_EQ(panel_->activations, 1u);
 }
 

@@ -39,9 +39,9 @@ class RecordSlotPickerTest : public panel_test::PanelFixture {
     ASSERT_NE(picker_, nullptr);
   }
   void Press(uint32_t mask) {
-    picker_->pressedButtons = mask;
+    picker_->pressed = mask;
     RecordSlotInput(picker_);
-    picker_->pressedButtons = 0;
+    picker_->pressed = 0;
   }
   std::string Text(int32_t id) { return "T" + std::to_string(id); }
   std::vector<int32_t> list_;
@@ -66,7 +66,7 @@ TEST_F(RecordSlotPickerTest, StatesFollowTheIdsAndFillInFrontOfTheLastTaken) {
     for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(picker_->states[i], c.states[i]) << i;
     EXPECT_EQ(picker_->lastTaken, c.lastTaken);
     EXPECT_EQ(picker_->CurrentItem(), c.cursor);
-    EXPECT_EQ(picker_->recordA[1], 5);
+    EXPECT_EQ(picker_->axisA.count, 5);
     EXPECT_EQ(picker_->state, 0);
   }
 }
@@ -128,7 +128,7 @@ TEST_F(RecordSlotPickerTest, LayoutShowsNumbersTheEmptyTextAndTheMarkedColour) {
   OpenRecordSlotPicker(picker_);
   EXPECT_EQ(picker_->state, 2);
   EXPECT_EQ(picker_->inputState, 1);
-  EXPECT_EQ(picker_->inputEnable, 1);
+  EXPECT_EQ(picker_->listenState, 1);
   EXPECT_FLOAT_EQ(Element(hd::kSlotNameElement + 2).tint[0], normal[0]);
 }
 
@@ -138,14 +138,14 @@ TEST_F(RecordSlotPickerTest, ConfirmCancelResetAndTheIdUnderTheCursor) {
   EXPECT_EQ(CurrentSlotId(picker_), kFree);
   SlotPickerConfirm(picker_);
   EXPECT_EQ(picker_->state, 3);
-  EXPECT_EQ(picker_->secondState, 1);
-  EXPECT_EQ(picker_->inputEnable, 0);
+  EXPECT_EQ(picker_->stateFlag, 1);
+  EXPECT_EQ(picker_->listenState, 0);
   ResetRecordSlotPicker(picker_);
   EXPECT_EQ(picker_->state, 0);
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(Element(hd::kSlotHighlightElement + i).hidden, 1u);
   SlotPickerCancel(picker_);
   EXPECT_EQ(picker_->state, 4);
-  EXPECT_EQ(picker_->secondState, 0);
+  EXPECT_EQ(picker_->stateFlag, 0);
   picker_->cursor = 3;
   EXPECT_EQ(CurrentSlotId(picker_), 4);
 }

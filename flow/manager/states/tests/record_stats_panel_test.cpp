@@ -52,7 +52,7 @@ class RecordStatsPanelTest : public manager_test::FrontEndSceneFixture {
   float Red(int32_t element) { return E(element).tint[0]; }
   float RecordRed(int32_t record) { return float(record) * hd::kStatsColourScale; }
   void Finish(RecordStatsPanel* p) {
-    for (int i = 0; i < 200 && p->fade.done == 0; ++i) p->fade.Run();
+    for (int i = 0; i < 200 && p->fade.finished == 0; ++i) p->fade.Run();
   }
 
   std::vector<ResourceRecord> records_;
@@ -64,7 +64,7 @@ TEST_F(RecordStatsPanelTest, ConstructionIsActiveDrawnAndFillsTheScene) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->state, kStateActive);
   EXPECT_EQ(GetHmclDrawSwitch(p), 1u);
-  EXPECT_EQ(p->inputEnable, 1);
+  EXPECT_EQ(p->listenState, 1);
   EXPECT_EQ(static_cast<JobHandler*>(p)->group, hd::kChooserJobGroup);
   EXPECT_EQ(static_cast<StateObject*>(p)->group, hd::kStatsPanelGroup);
   EXPECT_EQ(p->fade.group, hd::kStatsPanelFadeGroup);
@@ -265,7 +265,7 @@ TEST_F(RecordStatsPanelTest, FadeRestartsFromTheCurrentValue) {
   Finish(p);
   const float shown = p->fade.Current();
   StartPanelFadeIn(p);  // fully shown: nothing changes
-  EXPECT_EQ(p->fade.done, 1u);
+  EXPECT_EQ(p->fade.finished, 1u);
   EXPECT_EQ(p->fade.Current(), shown);
   StartPanelFadeOut(p);
   for (int i = 0; i < 5; ++i) p->fade.Run();
@@ -273,8 +273,8 @@ TEST_F(RecordStatsPanelTest, FadeRestartsFromTheCurrentValue) {
   ASSERT_GT(midway, 0.0f);
   ASSERT_LT(midway, shown);
   StartPanelFadeIn(p);  // during the fade-out: in from where it is
-  EXPECT_EQ(p->fade.block[0], midway);
-  EXPECT_EQ(p->fade.block[2], hd::kStatsPanelShownLevel);
+  EXPECT_EQ(p->fade.start, midway);
+  EXPECT_EQ(p->fade.target, hd::kStatsPanelShownLevel);
   DeleteHeapObject(p, 1);
 }
 
@@ -287,7 +287,7 @@ TEST_F(RecordStatsPanelTest, GradeImagesAndStateOperations) {
   p->EnterClosingConfirmed();
   EXPECT_EQ(p->state, kStateClosingConfirmed);
   EXPECT_EQ(p->IsConfirmed(), 1u);
-  EXPECT_EQ(p->inputEnable, 0);
+  EXPECT_EQ(p->listenState, 0);
   p->EnterClosingDismissed();
   EXPECT_EQ(p->state, kStateClosingDismissed);
   EXPECT_EQ(p->IsConfirmed(), 0u);
@@ -308,10 +308,10 @@ TEST_F(RecordStatsPanelTest, GradeImagesAndStateOperations) {
 TEST_F(RecordStatsPanelTest, DrawSkipsTheThresholdAndDeletionClearsTheScenesPointers) {
   UseRecord(0, "A", {}, 0, 0, 0);
   RecordStatsPanel* p = Make();
-  p->fade.block[1] = hd::kStatsPanelHiddenLevel;  // opacity equal to the threshold
+  p->fade.current = hd::kStatsPanelHiddenLevel;  // opacity equal to the threshold
   p->JobRun();
   EXPECT_TRUE(DrawnEntries().empty());
-  p->fade.block[1] = 0.25f;
+  p->fade.current = 0.25f;
   p->JobRun();
   ASSERT_EQ(DrawnEntries().size(), 1u);
   EXPECT_EQ(DrawnEntries()[0], hd::kStatsPanelDrawEntry);
@@ -327,7 +327,7 @@ TEST_F(RecordStatsPanelTest, WithoutASceneNothingIsWrittenOrDrawn) {
   gDisplaySlotHub->slotObject[0] = nullptr;
   RecordStatsPanel* p = Make();
   FillRecordStatsPanel(p);
-  p->fade.block[1] = 1.0f;
+  p->fade.current = 1.0f;
   p->JobRun();
   EXPECT_TRUE(DrawnEntries().empty());
   DeleteHeapObject(p, 1);

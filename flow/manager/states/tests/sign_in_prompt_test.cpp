@@ -110,9 +110,9 @@ TEST_F(SignInPromptTest, ConstructionTakesTheActiveControllerAwayAndDeletionGive
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->savedController, 1);
   EXPECT_EQ(int32_t(root_->head.words[RootHeadWord::kActiveUser]), -1);
-  EXPECT_EQ(p->selectionBits, 1u << 1);  // the block reads the controller that was active
+  EXPECT_EQ(p->controllerMask, 1u << 1);  // the block reads the controller that was active
   EXPECT_EQ(p->state, kStateOpening);
-  EXPECT_EQ(p->recordA[1], 1);
+  EXPECT_EQ(p->axisA.count, 1);
   EXPECT_EQ(p->displayObject, scene_);
   EXPECT_EQ(static_cast<JobHandler*>(p)->group, hd::kSignInJobGroup);
   // Whatever it chose, deletion restores the controller.
@@ -172,7 +172,7 @@ TEST_F(SignInPromptTest, PressScansAndSignInPaths) {
     EXPECT_EQ(RecordedFacadeCues()[0], hd::kSignInPressCue);
     if (c.readyBefore != 0) {
       EXPECT_EQ(p->step, kWaitForProfileIdle);  // straight to the profile step
-      EXPECT_EQ(p->inputEnable, 0);
+      EXPECT_EQ(p->listenState, 0);
     } else {
       EXPECT_EQ(p->step, kWaitForSignIn);
     }
@@ -195,7 +195,7 @@ TEST_F(SignInPromptTest, PressScansAndSignInPaths) {
       // Failure returns to waiting for a press with input on.
       EXPECT_EQ(p->state, kStateActive);
       EXPECT_EQ(p->step, kWaitForPress);
-      EXPECT_EQ(p->inputEnable, 1);
+      EXPECT_EQ(p->listenState, 1);
     }
     DeleteHeapObject(p, 1);
   }
@@ -211,7 +211,7 @@ TEST_F(SignInPromptTest, WithoutAProfileHandlerEveryPressReturnsToWaiting) {
   Frames(p, 1);
   EXPECT_EQ(p->state, kStateActive);
   EXPECT_EQ(p->step, kWaitForPress);
-  EXPECT_EQ(p->inputEnable, 1);
+  EXPECT_EQ(p->listenState, 1);
   EXPECT_EQ(GetRecordStoreFlag(), 0u);
   DeleteHeapObject(p, 1);
 }
@@ -237,10 +237,10 @@ TEST_F(SignInPromptTest, DeletionAtAnyStepReturnsTheManagerToState0) {
 
 TEST_F(SignInPromptTest, DrawsEntry405AboveTheThresholdOnly) {
   SignInPrompt* p = NewHeapObject<SignInPrompt>();
-  p->fade.block[1] = 0.0f;
+  p->fade.current = 0.0f;
   p->JobRun();
   EXPECT_TRUE(DrawnEntries().empty());
-  p->fade.block[1] = 1.0f;
+  p->fade.current = 1.0f;
   p->JobRun();
   ASSERT_EQ(DrawnEntries().size(), 1u);
   EXPECT_EQ(DrawnEntries()[0], hd::kSignInDrawEntry);

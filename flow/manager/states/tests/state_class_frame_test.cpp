@@ -40,7 +40,7 @@ class StateClassFrameTest : public manager_test::FrontEndSceneFixture {
     return info.freeBytes;
   }
   void FadeFinish(FrameClass* o) {
-    for (int i = 0; i < 200 && o->fade.done == 0; ++i) o->fade.Run();
+    for (int i = 0; i < 200 && o->fade.finished == 0; ++i) o->fade.Run();
   }
 };
 
@@ -79,12 +79,12 @@ TEST_F(StateClassFrameTest, TheSixStatesFollowTheFade) {
   // Closed: not drawn, the pad ignored, finished.
   EXPECT_EQ(o->IsFinished(), 1u);
   EXPECT_EQ(GetHmclDrawSwitch(o), 0u);
-  EXPECT_EQ(o->inputEnable, 0);
-  o->fade.block[1] = 1.0f;
+  EXPECT_EQ(o->listenState, 0);
+  o->fade.current = 1.0f;
   o->JobRun();
   EXPECT_EQ(o->drawn, 0u);
   o->EnterActive();
-  EXPECT_EQ(o->inputEnable, 1);
+  EXPECT_EQ(o->listenState, 1);
   o->JobRun();
   EXPECT_EQ(o->drawn, 1u);
   EXPECT_FLOAT_EQ(Node(kEntry).colourFactors[3], hd::kStateOpacityScale);
@@ -158,10 +158,10 @@ TEST_F(StateClassFrameTest, CursorRecordWritesBothForms) {
   SetCursorRecord(&block, 2, 5, 1, 0);
   EXPECT_EQ(CursorOf(&block), 2);
   EXPECT_EQ(block.itemCount, 5);
-  EXPECT_EQ(block.recordA[0], 2);
-  EXPECT_EQ(block.recordA[1], 5);
-  EXPECT_EQ(block.recordA[2], 1);
-  EXPECT_EQ(block.recordA[3], 0);
+  EXPECT_EQ(block.axisA.cursor, 2);
+  EXPECT_EQ(block.axisA.count, 5);
+  EXPECT_EQ(block.axisA.wrap, 1);
+  EXPECT_EQ(block.axisA.enabled, 0);
   SetCursorRecord(nullptr, 1, 1, 1, 1);
   EXPECT_EQ(CursorOf(nullptr), 0);
 }

@@ -54,11 +54,13 @@ TEST_F(CameraRigTest, ConstructionAppliesBoxPresetZero) {
   EXPECT_EQ(rig.savedBoxParam.x, rig.boxParam.x);
   EXPECT_EQ(rig.view.fieldOfView, kRigFieldOfView);
   ASSERT_NE(rig.input, nullptr);
-  EXPECT_EQ(rig.input->feedbackMask, 0u);
-  EXPECT_EQ(rig.input->forwardCalls[0], 1);
-  EXPECT_EQ(CallRigInputSlotB(&rig, 7), 7);
+  EXPECT_EQ(rig.input->buttonMask, 0u);
+  EXPECT_EQ(rig.input->listenState, 0);
+  // The screens switch the rig's input on and off through its two forwards.
   EXPECT_EQ(CallHeldObjectSlotAtA(&rig, 8), 8);
-  EXPECT_EQ(rig.input->forwardCalls[1], 1);
+  EXPECT_EQ(rig.input->listenState, 1);
+  EXPECT_EQ(CallRigInputSlotB(&rig, 7), 7);
+  EXPECT_EQ(rig.input->listenState, 0);
   gDisplayTiming.displaySelector = 1;
   CameraRig narrow;
   EXPECT_EQ(narrow.boxMin.x, kBoxCameraPresetTables[0][0].boxMin[0]);
@@ -125,7 +127,7 @@ TEST_F(CameraRigTest, BoxModeStepsAndClamps) {
     rig.boxParam.y = 0.5f;
     rig.boxParam.x = 0.5f;
     const float yaw = rig.orbit.y;
-    rig.input->pressedButtons = c.buttons;
+    rig.input->pressed = c.buttons;
     rig.Run();
     EXPECT_FLOAT_EQ(rig.boxParam.x, 0.5f + c.dx) << c.buttons;
     EXPECT_FLOAT_EQ(rig.boxParam.y, 0.5f + c.dy) << c.buttons;
@@ -135,7 +137,7 @@ TEST_F(CameraRigTest, BoxModeStepsAndClamps) {
   EXPECT_EQ(rig.boxParam.x, 1.0f);
   EXPECT_EQ(rig.boxParam.y, 0.0f);
   // Without steering: the turn buttons turn the yaw.
-  rig.input->pressedButtons = kRigButtonRight;
+  rig.input->pressed = kRigButtonRight;
   const float yaw = rig.orbit.y;
   rig.Run();
   EXPECT_FLOAT_EQ(rig.orbit.y, yaw + kRigYawStepA);
@@ -146,10 +148,10 @@ TEST_F(CameraRigTest, FreeModeOffsetsBoundTheMoves) {
   SelectCameraPreset(&rig, 0);
   rig.mode = 1;
   const Vector4 start = rig.freePosition;
-  rig.input->pressedButtons = kRigSteerByHand | kRigButtonRight | kRigButtonLeft;
+  rig.input->pressed = kRigSteerByHand | kRigButtonRight | kRigButtonLeft;
   rig.Run();
   EXPECT_EQ(rig.freePosition.x, start.x);  // only dy moves in free mode
-  rig.input->pressedButtons = kRigSteerByHand | kRigButtonBack;
+  rig.input->pressed = kRigSteerByHand | kRigButtonBack;
   rig.Run();
   EXPECT_FLOAT_EQ(rig.freePosition.y, start.y - kRigFreeSpeedB);
   // Past the maximum: held there, and that delta moves nothing.
@@ -165,16 +167,16 @@ TEST_F(CameraRigTest, DollyTowardThePresentedActor) {
   Actor actor;
   actor.position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   CameraRig rig;
-  rig.input->pressedButtons = 0;
+  rig.input->pressed = 0;
   rig.Run();  // no presented actor, no buttons: nothing moves
   Present(&actor);
   SelectCameraPreset(&rig, 0);
   rig.mode = 1;
   const Vector4 start = rig.freePosition;
-  rig.input->pressedButtons = 0;
+  rig.input->pressed = 0;
   rig.Run();
   EXPECT_EQ(rig.freePosition.z, start.z);
-  rig.input->pressedButtons = kRigButtonForward;
+  rig.input->pressed = kRigButtonForward;
   rig.Run();
   EXPECT_GT(rig.freePosition.z, start.z);  // toward the actor at the origin
   const float dz = rig.freePosition.z - start.z;
@@ -188,10 +190,16 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   pass.enabled = 0;
   gDepthRangeObject = &pass;
   CameraRigPublishView(&rig);
-  EXPECT_FLOAT_EQ(rig.view.eye.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
-  EXPECT_FLOAT_EQ(rig.view.eye.z, rig.boxMin.z + rig.boxExtent.z);
-  EXPECT_EQ(rig.view.angles.y, rig.orbit.y);
-  EXPECT_EQ(rig.view.updates, 1);
+  EXPECT_FLOAT_EQ(rig.view.position.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
+  EXPECT_FLOAT_EQ(rig.view.position.z, rig.boxMin.z + rig.boxExtent.z);
+  EXPECT_EQ(rig.view.orientationAngles.y, rig.orbit.y);
+  // The view was applied: its matrix is the inverse of the rig's placement.
+  FocusViewCamera same;
+  same.position = rig.view.position;
+  same.orientationAngles = rig.view.orientationAngles;
+  same.fieldOfView = rig.view.fieldOfView;
+  ApplyFocusViewCamera(&same);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(rig.view.view.m[i], same.view.m[i]) << i;
   EXPECT_EQ(pass.farDepth, 0.0f);  // the pass is not enabled
   pass.enabled = 1;
   CameraRigPublishView(&rig);
@@ -203,7 +211,11 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   Vector4 focus{0.0f, 0.0f, kRigDepthLower - 30.0f, 1.0f};
   actor.positionSource = &focus;
   Present(&actor);
-  CameraRigPublishView(&rig);  // the view object's matrix is the identity here
+  // Placed at the origin looking down +z, the view measures the focus's z.
+  rig.boxParam = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  rig.boxMin = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  rig.orbit = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  CameraRigPublishView(&rig);
   EXPECT_EQ(pass.nearDepth, kRigDepthLower - 30.0f - kRigBandLowerMargin);
   EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
   actor.positionSource = &actor.position;

@@ -1,0 +1,62 @@
+// Fixed-size items handed out and taken back without giving memory back to
+// the heap while the pool lives (`ItemPool`): items given back go onto a
+// free list (last given back, first handed out); only when it is empty does
+// the pool take a fresh item from its chunk allocator, which carves items
+// out of large chunks allocated from one heap. The file layer keeps pools
+// for its fixed-size blocks. No lock: one owner thread at a time.
+#pragma once
+
+#include <cstdint>
+
+// Items carved from chunks of itemSize x itemsPerChunk bytes.
+struct ChunkAllocator {
+  uint32_t chunkSize = 0;  // bytes of items per chunk
+  uint32_t itemSize = 0;
+  void* firstChunk = nullptr;
+  void* currentChunk = nullptr;
+  int32_t heapIndex = 0;
+};
+
+// Stores the fields; with firstChunkNow the first chunk is allocated at once.
+void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk,
+                        int32_t heapIndex, int32_t firstChunkNow);
+// The next never-used item of the current chunk, moving on to the next chunk
+// (one allocated already, else a new one from the stored heap) when it is
+// full; null when no chunk can be had.
+void* ChunkAllocate(ChunkAllocator* allocator);
+// Frees every chunk; the allocator starts empty again.
+void ChunkReleaseAll(ChunkAllocator* allocator);
+void DestroyChunkAllocator(ChunkAllocator* allocator);
+
+class ItemPool {
+ public:
+  ItemPool() = default;
+  // The deleting destructor's body: DestroyItemPool.
+  virtual ~ItemPool();
+  ItemPool(const ItemPool&) = delete;
+  ItemPool& operator=(const ItemPool&) = delete;
+
+  void* freeHead = nullptr;
+  ChunkAllocator allocator;
+};
+
+// freeHead null, the allocator initialised with the four values. An item
+// must hold the free list's link: a smaller item size is raised to it.
+void InitItemPool(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
+                  int32_t firstChunkNow);
+// An item from the free list, else a fresh one; its contents are not
+// cleared. Null when no chunk can be had.
+void* TakeItem(ItemPool* pool);
+// Puts the item on the free list; null is ignored.
+void GiveBackItem(ItemPool* pool, void* item);
+// Frees every chunk, items still handed out too.
+void DestroyItemPool(ItemPool* pool);
+
+// The file layer's names.
+inline void BlockPoolInit(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
+                          int32_t firstChunkNow) {
+  InitItemPool(pool, itemSize, itemsPerChunk, heapIndex, firstChunkNow);
+}
+inline void* BlockPoolAlloc(ItemPool* pool) { return TakeItem(pool); }
+inline void BlockPoolFree(ItemPool* pool, void* item) { GiveBackItem(pool, item); }
+inline void BlockPoolDestroy(ItemPool* pool) { DestroyItemPool(pool); }

@@ -1,0 +1,159 @@
+#include "runtime/xapi/xinput.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+using InputClock = std::chrono::steady_clock;
+
+struct ScriptedUser {
+  std::optional<XINPUT_GAMEPAD> pad;
+  DWORD packetNumber = 0;
+  XINPUT_GAMEPAD lastReported;
+};
+
+bool SameGamepad(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
+  return a.wButtons == b.wButtons && a.bLeftTrigger == b.bLeftTrigger && a.bRightTrigger == b.bRightTrigger &&
+         a.sThumbLX == b.sThumbLX && a.sThumbLY == b.sThumbLY && a.sThumbRX == b.sThumbRX &&
+         a.sThumbRY == b.sThumbRY;
+}
+
+class ScriptedSource final : public zorn::xapi::InputSource {
+ public:
+  std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
+    ScriptedUser& user = users[userIndex];
+    if (!user.pad) return std::nullopt;
+    if (!SameGamepad(*user.pad, user.lastReported)) {
+      user.lastReported = *user.pad;
+      ++user.packetNumber;
+    }
+    XINPUT_STATE state;
+    state.dwPacketNumber = user.packetNumber;
+    state.Gamepad = *user.pad;
+    return state;
+  }
+  int32_t KeyboardUser() override { return keyboardUser; }
+
+  std::array<ScriptedUser, zorn::xapi::kInputUsers> users{};
+  int32_t keyboardUser = -1;
+};
+
+std::mutex gInputMutex;
+ScriptedSource gScripted;                              // guarded by gInputMutex
+zorn::xapi::InputSource* gSource = nullptr;            // guarded by gInputMutex
+std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;   // guarded by gInputMutex
+std::array<std::vector<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
+// The last keystroke read, as steady-clock nanoseconds (0: none); read
+// without the lock, also by an input source under it.
+std::atomic<int64_t> gLastKeystrokeRead{0};
+
+zorn::xapi::InputSource& Source() { return gSource != nullptr ? *gSource : gScripted; }
+
+// Recorded speeds are capped so a long run does not grow without end.
+constexpr size_t kRecordedSpeedLimit = 4096;
+
+}  // namespace
+
+DWORD XamInputGetState(DWORD userIndex, XINPUT_STATE* state) {
+  if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
+  std::lock_guard lock(gInputMutex);
+  std::optional<XINPUT_STATE> current = Source().ReadPad(userIndex);
+  if (!current) return ERROR_DEVICE_NOT_CONNECTED;
+  if (state != nullptr) *state = *current;
+  return ERROR_SUCCESS;
+}
+
+DWORD XamInputGetCapabilities(DWORD userIndex, DWORD flags, XINPUT_CAPABILITIES* capabilities) {
+  if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
+  std::lock_guard lock(gInputMutex);
+  XINPUT_CAPABILITIES caps;
+  if ((flags & XINPUT_FLAG_KEYBOARD) != 0) {
+    if (Source().KeyboardUser() != int32_t(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
+    caps.Type = XINPUT_DEVTYPE_KEYBOARD;
+  } else {
+    if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
+    caps.Type = XINPUT_DEVTYPE_GAMEPAD;
+    // The pad reports every button, both triggers and full sticks.
+    caps.Gamepad.wButtons = 0xF3FF;
+    caps.Gamepad.bLeftTrigger = caps.Gamepad.bRightTrigger = 0xFF;
+    caps.Gamepad.sThumbLX = caps.Gamepad.sThumbLY = caps.Gamepad.sThumbRX = caps.Gamepad.sThumbRY = -64;
+    caps.Vibration.wLeftMotorSpeed = caps.Vibration.wRightMotorSpeed = 0xFFFF;
+  }
+  if (capabilities != nullptr) *capabilities = caps;
+  return ERROR_SUCCESS;
+}
+
+DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
+  if (userIndex >= zorn::xapi::kInputUsers || vibration == nullptr) return ERROR_DEVICE_NOT_CONNECTED;
+  std::lock_guard lock(gInputMutex);
+  std::vector<XINPUT_VIBRATION>& log = gSpeeds[userIndex];
+  if (log.size() >= kRecordedSpeedLimit) log.erase(log.begin());
+  log.push_back(*vibration);
+  if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
+  Source().Vibrate(userIndex, *vibration);
+  return ERROR_SUCCESS;
+}
+
+DWORD XamInputGetKeystrokeEx(DWORD userIndex, DWORD, XINPUT_KEYSTROKE* keystroke) {
+  if (userIndex >= zorn::xapi::kInputUsers) return ERROR_DEVICE_NOT_CONNECTED;
+  std::lock_guard lock(gInputMutex);
+  gLastKeystrokeRead.store(InputClock::now().time_since_epoch().count() | 1);
+  std::deque<XINPUT_KEYSTROKE>& queue = gQueues[userIndex];
+  if (queue.empty()) return ERROR_EMPTY;
+  if (keystroke != nullptr) *keystroke = queue.front();
+  queue.pop_front();
+  return ERROR_SUCCESS;
+}
+
+namespace zorn::xapi {
+
+void SetInputSource(InputSource* source) {
+  std::lock_guard lock(gInputMutex);
+  gSource = source;
+}
+
+void PushKeystroke(const XINPUT_KEYSTROKE& keystroke) {
+  if (keystroke.UserIndex >= kInputUsers) return;
+  std::lock_guard lock(gInputMutex);
+  std::deque<XINPUT_KEYSTROKE>& queue = gQueues[keystroke.UserIndex];
+  if (queue.size() >= kKeystrokeQueueLimit) queue.pop_front();
+  queue.push_back(keystroke);
+}
+
+bool KeystrokesWanted() {
+  const int64_t last = gLastKeystrokeRead.load();
+  if (last == 0) return false;
+  const InputClock::duration since = InputClock::now().time_since_epoch() - InputClock::duration(last);
+  return since < std::chrono::milliseconds(kKeystrokeWantedMilliseconds);
+}
+
+void SetScriptedPad(uint32_t userIndex, std::optional<XINPUT_GAMEPAD> pad) {
+  if (userIndex >= kInputUsers) return;
+  std::lock_guard lock(gInputMutex);
+  gScripted.users[userIndex].pad = pad;
+}
+
+void SetScriptedKeyboardUser(int32_t userIndex) {
+  std::lock_guard lock(gInputMutex);
+  gScripted.keyboardUser = userIndex >= 0 && userIndex < int32_t(kInputUsers) ? userIndex : -1;
+}
+
+std::vector<XINPUT_VIBRATION> RecordedVibration(uint32_t userIndex) {
+  if (userIndex >= kInputUsers) return {};
+  std::lock_guard lock(gInputMutex);
+  return gSpeeds[userIndex];
+}
+
+void ResetInputForTests() {
+  std::lock_guard lock(gInputMutex);
+  gScripted = ScriptedSource{};
+  for (auto& queue : gQueues) queue.clear();
+  for (auto& log : gSpeeds) log.clear();
+  gLastKeystrokeRead.store(0);
+}
+
+}  // namespace zorn::xapi

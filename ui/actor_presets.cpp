@@ -1,3 +1,0 @@
-#include "ui/actor_presets.h"
-
-void ApplyActorPreset(Actor*, int32_t) {}

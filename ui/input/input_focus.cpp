@@ -1,0 +1,3 @@
+#include "ui/input/input_focus.h"
+
+std::atomic<int32_t> PadInputHold{0};

@@ -1,0 +1,12 @@
+// The front end's input level: 0 at start; the game manager's flows raise
+// it while one of them holds the input, and the pad readers compare their
+// own level with it. One atomic word (`PadInputHold` of the game manager's
+// facade), defined here so that the pad readers below the game manager can
+// read it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+extern std::atomic<int32_t> PadInputHold;
+inline constexpr std::atomic<int32_t>& InputFocusLevel = PadInputHold;
