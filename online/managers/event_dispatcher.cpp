@@ -46,7 +46,7 @@ uint32_t OnlineEventDispatcher::RaiseResultEvent(uint32_t code) {
 
 uint32_t OnlineEventDispatcher::RaiseJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* reason) {
   uint32_t verdict = 1;
-  WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnJoinRequest(data, count, &verdict, reason); });
+  WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnJoinRequestEvent(data, count, &verdict, reason); });
   return verdict;
 }
 
@@ -59,7 +59,7 @@ uint32_t OnlineEventDispatcher::RaisePeerErrorEvent(uint32_t peer, uint32_t code
 }
 
 uint32_t OnlineEventDispatcher::RaisePeerLeftEvent(uint32_t peer, uint32_t code) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnPeerLeft(peer, code); });
+  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnPeerLeftEvent(peer, code); });
 }
 
 uint32_t OnlineEventDispatcher::RaiseIdBlockEvent(NameAndId* id, Block84* block) {
@@ -85,7 +85,7 @@ uint32_t OnlineEventDispatcher::RaiseProbeResumeEvent(uint32_t resultWord) {
 }
 
 uint32_t OnlineEventDispatcher::RaiseSessionResultEvent(uint32_t resultWord) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnSessionResult(resultWord); });
+  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnSessionResultEvent(resultWord); });
 }
 
 uint32_t OnlineEventDispatcher::RaisePeerRemovedEvent(uint32_t peer, uint32_t code) {

@@ -38,12 +38,12 @@ class OnlineEventListener {
   virtual uint32_t OnResultEvent(uint32_t /*code*/) { return 0; }                      // 2
   // 3: a join request (join data, byte count); refuse by writing 0 to the
   // verdict word, a reason through the reason address.
-  virtual uint32_t OnJoinRequest(const uint8_t* /*data*/, uint32_t /*count*/, uint32_t* /*verdict*/,
+  virtual uint32_t OnJoinRequestEvent(const uint8_t* /*data*/, uint32_t /*count*/, uint32_t* /*verdict*/,
                                  uint32_t* /*reason*/) {
     return 0;
   }
   virtual uint32_t OnPeerReady(uint32_t /*peer*/) { return 0; }                       // 4 (the game: a peer joined)
-  virtual uint32_t OnPeerLeft(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }     // 5
+  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }     // 5
   virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }     // 6
   virtual uint32_t OnNotice7(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 7
   virtual uint32_t OnNotice8(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 8
@@ -52,7 +52,7 @@ class OnlineEventListener {
   virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                         // 11
   virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                 // 12
   virtual uint32_t OnUnused13() { return 0; }                                           // 13
-  virtual uint32_t OnSessionResult(uint32_t /*resultWord*/) { return 0; }               // 14
+  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }               // 14
   virtual uint32_t OnUnused15() { return 0; }                                           // 15
   virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }  // 16
   virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                // 17
