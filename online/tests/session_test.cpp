@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "online/online_data.h"
+#include "online/request_bodies.h"
+#include "online/requests/online_request.h"
 #include "online/service/notification_manager.h"
 #include "online/tests/online_session_support.h"
 
@@ -201,6 +203,93 @@ TEST_F(TwoConsoles, CuttingTheHostOffReportsItAndStartsHostSelection) {
   EXPECT_EQ(nm->hostCandidate, 1);
   EXPECT_EQ(nm->alternativeCandidate, 0);
   EXPECT_EQ(ScriptedRequestCount(50), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Host selection with scripted outcomes: A is cut off, B queues itself as
+// the candidate against A, and the selection's outcome decides what B
+// reports.
+class HostSelection : public TwoConsoles {
+ protected:
+  void CutAndSelect(uint32_t status, uint32_t retry, int frames = 6) {
+    ScriptedRequestOutcome outcome;
+    outcome.frames = 2;
+    outcome.status = status;
+    outcome.onEnd = [retry](OnlineRequest* request) {
+      auto* payload = static_cast<ShellPayload*>(request->payload);
+      *static_cast<uint32_t*>(const_cast<void*>(payload->pointers[0])) = retry;
+    };
+    SetScriptedRequestOutcome(50, outcome);
+    HostSession();
+    ASSERT_EQ(JoinB({}), kSessionActive);
+    Frames(2);
+    b_.Enter();
+    GetUserManager()->sessionState = 1;
+    a_.Enter();
+    ServiceD18LoopbackCut(GetServiceManagerD18());
+    for (int i = 0; i < frames; ++i) b_.Frame();
+    b_.Enter();
+  }
+};
+
+TEST_F(HostSelection, AFailedSelectionLeavesTheSession) {
+  CutAndSelect(0x20000001, 0);
+  EXPECT_EQ(b_.game.left, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0x20000002}}));
+  EXPECT_EQ(GetNotificationManager()->hostSelectionRecord.id, 0u);
+  EXPECT_NE(GetServiceManagerAA8()->state, kSessionActive);
+}
+
+TEST_F(HostSelection, ASelectionWithoutRetryReportsTheCandidateIsNotTheHost) {
+  CutAndSelect(0, 0);
+  EXPECT_EQ(b_.game.left, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 0x20000007}}));
+}
+
+TEST_F(HostSelection, ASucceededSelectionReportsTheHostAndTargetsAnotherPeer) {
+  CutAndSelect(0, 1, 10);
+  NotificationManager* nm = GetNotificationManager();
+  EXPECT_EQ(b_.game.left, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0x2000000B}}));
+  EXPECT_EQ(GetServiceManagerAA8()->state, kSessionActive);
+  EXPECT_EQ(nm->hostCandidate, -1);
+  EXPECT_EQ(nm->alternativeCandidate, -1);
+  // Another peer (B itself) became the migration target; once the pending
+  // action the selection counted has run, the migration join step joins it
+  // and, the join succeeding, clears the target without an error.
+  EXPECT_EQ(ScriptedRequestCount(10), 1u);
+  EXPECT_EQ(ScriptedRequestCount(13), 1u);
+  EXPECT_EQ(nm->actionCounter, 0u);
+  EXPECT_EQ(nm->migrationTarget, -1);
+  // Only the cut itself was reported.
+  EXPECT_EQ(b_.errors.errors, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0x2000000B}}));
+}
+
+TEST_F(HostSelection, TheSessionPeerManagerGoingAwayEndsItSilently) {
+  ScriptedRequestOutcome outcome;
+  outcome.frames = 3;
+  SetScriptedRequestOutcome(50, outcome);
+  HostSession();
+  ASSERT_EQ(JoinB({}), kSessionActive);
+  Frames(2);
+  a_.Enter();
+  ServiceD18LoopbackCut(GetServiceManagerD18());
+  b_.Frame();
+  b_.Enter();
+  NotificationManager* nm = GetNotificationManager();
+  ASSERT_NE(nm->hostSelectionRecord.id, 0u);
+  const MigrationEntry entry{1, 0, 0x2000000B};
+  MigrationQueuePush(&nm->migrationQueue, &entry);
+  DestroyServiceManagerAA8();
+  b_.game.left.clear();
+  b_.errors.errors.clear();
+  for (int i = 0; i < 5; ++i) b_.Frame();
+  b_.Enter();
+  EXPECT_EQ(nm->hostSelectionRecord.id, 0u);
+  EXPECT_EQ(nm->migrationQueue.count, 0u);
+  EXPECT_EQ(nm->actionCounter, 0u);
+  EXPECT_TRUE(b_.game.left.empty());
+  EXPECT_TRUE(b_.errors.errors.empty());
 }
 
 }  // namespace
