@@ -46,7 +46,8 @@ uint32_t OnlineEventDispatcher::RaiseResultEvent(uint32_t code) {
 
 uint32_t OnlineEventDispatcher::RaiseJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* reason) {
   uint32_t verdict = 1;
-  WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnJoinRequestEvent(data, count, &verdict, reason); });
+  WalkBThenC(this,
+             [&](OnlineEventListener* l) { return l->OnJoinRequestEvent(data, count, &verdict, reason); });
   return verdict;
 }
 
@@ -75,9 +76,8 @@ uint32_t OnlineEventDispatcher::RaiseNoticeEvent(uint32_t a, uint32_t b, uint32_
 }
 
 uint32_t OnlineEventDispatcher::RaiseValueNoticeEvent(uint32_t value, uint32_t select) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) {
-    return select == 0 ? l->OnNotice10() : l->OnNotice11(value);
-  });
+  return WalkBThenC(
+      this, [&](OnlineEventListener* l) { return select == 0 ? l->OnNotice10() : l->OnNotice11(value); });
 }
 
 uint32_t OnlineEventDispatcher::RaiseProbeResumeEvent(uint32_t resultWord) {
@@ -130,13 +130,15 @@ uint32_t OnlineEventDispatcher::DispatchServiceMessage(uint32_t sender, uint32_t
 
 uint32_t OnlineEventDispatcher::DispatchGameMessage(uint32_t sender, uint32_t type, const uint8_t* data,
                                                     uint32_t length) {
-  return WalkBThenC(this, [&](OnlineEventListener* l) { return l->OnGameMessage(sender, type, data, length); });
+  return WalkBThenC(this,
+                    [&](OnlineEventListener* l) { return l->OnGameMessage(sender, type, data, length); });
 }
 
 OnlineEventDispatcher* GetOnlineEventDispatcher() { return gOnlineEventDispatcher.value; }
 
 OnlineEventDispatcher* CreateOnlineEventDispatcher() {
-  if (gOnlineEventDispatcher.value == nullptr) gOnlineEventDispatcher.value = OnlineNew<OnlineEventDispatcher>(1);
+  if (gOnlineEventDispatcher.value == nullptr)
+    gOnlineEventDispatcher.value = OnlineNew<OnlineEventDispatcher>(1);
   return gOnlineEventDispatcher.value;
 }
 
@@ -152,6 +154,26 @@ void AddEventListenerB(OnlineEventDispatcher* d, OnlineEventListener* listener) 
 
 void AddEventListenerC(OnlineEventDispatcher* d, OnlineEventListener* listener) {
   if (d != nullptr) ListAddUnique(&d->listC, listener);
+}
+
+namespace {
+
+template <typename List, typename T>
+uint32_t ListHolds(const List& list, const T* value) {
+  for (auto* node = list.head; node != nullptr; node = node->next) {
+    if (node->value == value) return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+uint32_t HasEventListenerA(const OnlineEventDispatcher* d, const PeerMessageListener* listener) {
+  return d != nullptr ? ListHolds(d->listA, listener) : 0;
+}
+
+uint32_t HasEventListenerB(const OnlineEventDispatcher* d, const OnlineEventListener* listener) {
+  return d != nullptr ? ListHolds(d->listB, listener) : 0;
 }
 
 uint32_t RemoveEventListenerA(OnlineEventDispatcher* d, PeerMessageListener* listener) {

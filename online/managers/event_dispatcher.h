@@ -39,29 +39,29 @@ class OnlineEventListener {
   // 3: a join request (join data, byte count); refuse by writing 0 to the
   // verdict word, a reason through the reason address.
   virtual uint32_t OnJoinRequestEvent(const uint8_t* /*data*/, uint32_t /*count*/, uint32_t* /*verdict*/,
-                                 uint32_t* /*reason*/) {
+                                      uint32_t* /*reason*/) {
     return 0;
   }
-  virtual uint32_t OnPeerReady(uint32_t /*peer*/) { return 0; }                       // 4 (the game: a peer joined)
-  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }     // 5
-  virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }     // 6
+  virtual uint32_t OnPeerReady(uint32_t /*peer*/) { return 0; }  // 4 (the game: a peer joined)
+  virtual uint32_t OnPeerLeftEvent(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }      // 5
+  virtual uint32_t OnIdBlock(NameAndId* /*id*/, Block84* /*block*/) { return 0; }           // 6
   virtual uint32_t OnNotice7(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 7
   virtual uint32_t OnNotice8(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 8
   virtual uint32_t OnNotice9(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/) { return 0; }  // 9
-  virtual uint32_t OnNotice10() { return 0; }                                             // 10
-  virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                         // 11
-  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                 // 12
-  virtual uint32_t OnUnused13() { return 0; }                                           // 13
-  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }               // 14
-  virtual uint32_t OnUnused15() { return 0; }                                           // 15
-  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }  // 16
-  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                // 17
-  virtual uint32_t OnNotice18(uint32_t /*value*/) { return 0; }                         // 18
-  virtual uint32_t OnNotice19(uint32_t /*value*/) { return 0; }                         // 19
-  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                         // 20
-  virtual uint32_t OnNoPeers() { return 0; }                                            // 21
-  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }    // 22
-  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }    // 23
+  virtual uint32_t OnNotice10() { return 0; }                                               // 10
+  virtual uint32_t OnNotice11(uint32_t /*value*/) { return 0; }                             // 11
+  virtual uint32_t OnProbeResume(uint32_t /*resultWord*/) { return 0; }                     // 12
+  virtual uint32_t OnUnused13() { return 0; }                                               // 13
+  virtual uint32_t OnSessionResultEvent(uint32_t /*resultWord*/) { return 0; }              // 14
+  virtual uint32_t OnUnused15() { return 0; }                                               // 15
+  virtual uint32_t OnPeerRemoved(uint32_t /*peer*/, uint32_t /*code*/) { return 0; }        // 16
+  virtual uint32_t OnJoinApproval(uint32_t* /*approve*/) { return 0; }                      // 17
+  virtual uint32_t OnNotice18(uint32_t /*value*/) { return 0; }                             // 18
+  virtual uint32_t OnNotice19(uint32_t /*value*/) { return 0; }                             // 19
+  virtual uint32_t OnStartStop(uint32_t /*flag*/) { return 0; }                             // 20
+  virtual uint32_t OnNoPeers() { return 0; }                                                // 21
+  virtual uint32_t OnSessionAddressB(SessionAddressRecord* /*record*/) { return 0; }        // 22
+  virtual uint32_t OnSessionAddressA(SessionAddressRecord* /*record*/) { return 0; }        // 23
   virtual uint32_t OnGameMessage(uint32_t /*sender*/, uint32_t /*type*/, const uint8_t* /*data*/,
                                  uint32_t /*length*/) {  // 24
     return 0;
@@ -124,3 +124,7 @@ void AddEventListenerC(OnlineEventDispatcher* dispatcher, OnlineEventListener* l
 uint32_t RemoveEventListenerA(OnlineEventDispatcher* dispatcher, PeerMessageListener* listener);
 uint32_t RemoveEventListenerB(OnlineEventDispatcher* dispatcher, OnlineEventListener* listener);
 uint32_t RemoveEventListenerC(OnlineEventDispatcher* dispatcher, OnlineEventListener* listener);
+// 1 while the listener is in the list (a registration whose node could not
+// be allocated leaves it out).
+uint32_t HasEventListenerA(const OnlineEventDispatcher* dispatcher, const PeerMessageListener* listener);
+uint32_t HasEventListenerB(const OnlineEventDispatcher* dispatcher, const OnlineEventListener* listener);

@@ -70,9 +70,11 @@ uint32_t RemoveDataListener(DataListenerHost* host, DataListener* listener) {
 // Object
 
 NotificationManager::NotificationManager() {
+  listening = 1;
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) {
     AddEventListenerA(d, static_cast<PeerMessageListener*>(this));
     AddEventListenerB(d, static_cast<OnlineEventListener*>(this));
+    if (!HasEventListenerA(d, this) || !HasEventListenerB(d, this)) listening = 0;
   }
   ClearTriple(&migrationTimer);
   ClearOperationRecord(&pendingActionRecord);
@@ -87,7 +89,9 @@ NotificationManager::NotificationManager() {
     d0c->D0CListenerAdd(static_cast<SessionEventSink*>(this));
   }
   listenerHandle = XNotifyCreateListener(kNotifyAreas);
-  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardB(core, static_cast<NetworkListener*>(this));
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) {
+    if (!ServiceCFCForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
+  }
   TimerStop(&hostWaitTimer);
   ClearTriple(&hostWaitTimer);
   localClock = 0;
@@ -104,7 +108,8 @@ NotificationManager::~NotificationManager() {
     d0c->D0CListenerRemove(static_cast<SessionEventSink*>(this));
   }
   if (HandleLive(listenerHandle) && CloseHandle(listenerHandle)) listenerHandle = nullptr;
-  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardA(core, static_cast<NetworkListener*>(this));
+  if (NetworkCoreManager* core = GetNetworkCoreManager())
+    ServiceCFCForwardA(core, static_cast<NetworkListener*>(this));
   TimerStop(&clockTimer);
   ClearTriple(&clockTimer);
   MigrationQueueFree(this);
@@ -124,7 +129,8 @@ NotificationManager* CreateNotificationManager() {
   users->serviceD0C = d0c;
   if (gNotificationManager.value != nullptr) return gNotificationManager.value;
   gNotificationManager.value = OnlineNew<NotificationManager>(1);
-  if (gNotificationManager.value == nullptr) {
+  // A manager that could not register everywhere would miss its messages.
+  if (gNotificationManager.value == nullptr || gNotificationManager.value->listening == 0) {
     DestroyNotificationManager();
     return nullptr;
   }
@@ -142,7 +148,8 @@ void DestroyNotificationManager() {
 // ---------------------------------------------------------------------------
 // The interfaces' operations
 
-uint32_t NotificationManager::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32_t* verdict, uint32_t* reason) {
+uint32_t NotificationManager::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32_t* verdict,
+                                                 uint32_t* reason) {
   return RefuseWhileKind42To47Pending(this, 0, 0, verdict, reason);
 }
 
@@ -158,11 +165,14 @@ uint32_t NotificationManager::OnPeerError(uint32_t peer, uint32_t code) {
   return QueueMigrationCandidate(this, peer, code);
 }
 
-uint32_t NotificationManager::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) {
+uint32_t NotificationManager::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
+                                               uint32_t length) {
   return DispatchPeerMessage(this, sender, type, data, length);
 }
 
-uint32_t NotificationManager::NotifyPeerEvent(int32_t, uint32_t code) { return BeginPeerStateOperation(this, code); }
+uint32_t NotificationManager::NotifyPeerEvent(int32_t, uint32_t code) {
+  return BeginPeerStateOperation(this, code);
+}
 
 uint32_t NotificationManager::NotifyPeerBecameParticipant(int32_t key) {
   return AnnouncePeerState2(this, uint32_t(key));
@@ -172,7 +182,9 @@ uint32_t NotificationManager::NotifyParticipantLeft(int32_t key, uint32_t closed
   return AnnouncePeerRemovedEvent(this, uint32_t(key), closed);
 }
 
-uint32_t NotificationManager::NotifyObserverLeft(int32_t key) { return AnnouncePeerRemoved(this, uint32_t(key)); }
+uint32_t NotificationManager::NotifyObserverLeft(int32_t key) {
+  return AnnouncePeerRemoved(this, uint32_t(key));
+}
 
 uint32_t NotificationManager::DispatchSessionEvent(SessionEventRecord* record) {
   switch (record->kind) {
@@ -203,7 +215,8 @@ uint32_t QueueMigrationCandidate(NotificationManager* nm, uint32_t peer, uint32_
   if (!MigrationQueuePush(&nm->migrationQueue, &entry)) {
     MigrationReset(nm);
     if (own != -1) {
-      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerLeftEvent(uint32_t(own), 0x20000002);
+      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+        d->RaisePeerLeftEvent(uint32_t(own), 0x20000002);
     }
   }
   return 0;
@@ -237,7 +250,8 @@ void PendingActionStep(NotificationManager* nm) {
     if (!OperationSucceeded(&r)) {
       nm->actionCounter = 0;
       if (!Pending({19, 14}) && users->sessionState != 0 && GetServiceManagerAA8() != nullptr) {
-        if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+        if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+          d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
       }
     }
     nm->pendingAction = 0;
@@ -365,7 +379,9 @@ uint32_t OnSessionStatusEvent(NotificationManager*, SessionStatusEvent* record) 
   return 1;
 }
 
-uint32_t OnSessionListEvent(NotificationManager*, SessionListEvent*) { return GetServiceManagerAA8() != nullptr ? 1 : 0; }
+uint32_t OnSessionListEvent(NotificationManager*, SessionListEvent*) {
+  return GetServiceManagerAA8() != nullptr ? 1 : 0;
+}
 
 uint32_t OnSessionAddressEvent(NotificationManager*, SessionAddressEvent* record) {
   SessionAddressRecord local;
@@ -441,7 +457,8 @@ uint32_t OnPeerDropped(NotificationManager* nm, uint32_t peer) {
   MigrationReset(nm);
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
   if (!Pending({19, 14}) && users->sessionState != 0 && aa8 != nullptr && GetD14LocalKey() != peer) {
-    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerLeftEvent(GetD14LocalKey(), 0x20000002);
+    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+      d->RaisePeerLeftEvent(GetD14LocalKey(), 0x20000002);
     ServiceAA8Leave(aa8);
     return 1;
   }
@@ -452,8 +469,8 @@ void ResetMigrationState(NotificationManager* nm) {
   MigrationReset(nm);
   const UserManager* users = GetUserManager();
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();
-  if (!Pending({19, 14}) && users != nullptr && users->sessionState != 0 && GetServiceManagerAA8() != nullptr &&
-      d != nullptr)
+  if (!Pending({19, 14}) && users != nullptr && users->sessionState != 0 &&
+      GetServiceManagerAA8() != nullptr && d != nullptr)
     d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
 }
 
@@ -484,7 +501,8 @@ uint32_t FindOtherPeer(NotificationManager*, int32_t excluded, int32_t* destinat
 // ---------------------------------------------------------------------------
 // Small operations
 
-uint32_t RefuseWhileKind42To47Pending(NotificationManager*, uint32_t, uint32_t, uint32_t* status, uint32_t* code) {
+uint32_t RefuseWhileKind42To47Pending(NotificationManager*, uint32_t, uint32_t, uint32_t* status,
+                                      uint32_t* code) {
   if (!Pending({42, 43, 44, 45, 46, 47})) return 0;
   if (status != nullptr) *status = 0;
   if (code != nullptr) *code = 0x20000001;

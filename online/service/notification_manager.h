@@ -67,7 +67,8 @@ class NotificationManager : public OnlineEventListener,
   ~NotificationManager() override;  // NotificationManagerDtor
 
   // Main interface (the dispatcher's event list).
-  uint32_t OnJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* verdict, uint32_t* reason) override;
+  uint32_t OnJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* verdict,
+                              uint32_t* reason) override;
   uint32_t OnNotice11(uint32_t value) override;
   uint32_t OnPeerRemoved(uint32_t peer, uint32_t code) override;
   uint32_t OnNotice18(uint32_t value) override;
@@ -112,6 +113,9 @@ class NotificationManager : public OnlineEventListener,
   // Earlier reaped records still running when a new one was started: each is
   // polled until it is finished, so none stays in the registry.
   OnlineArrayHead<OperationRecord> reapBacklog;
+  // 1 when the constructor's registrations (the event dispatcher's two
+  // lists, the network core's listeners) all succeeded.
+  uint32_t listening = 0;
 };
 
 NotificationManager* GetNotificationManager();
@@ -157,25 +161,31 @@ uint32_t BeginPeerStateOperation(NotificationManager* nm, uint32_t reason);
 // Incoming peer messages (44.110).
 uint32_t DispatchPeerMessage(NotificationManager* nm, uint32_t sender, uint32_t type, const uint8_t* data,
                              uint32_t length);
-uint32_t HandlePeerValueMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
-uint32_t HandlePeerJoinMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
-uint32_t HandlePeerStateMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
-uint32_t HandlePeerByteMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
+uint32_t HandlePeerValueMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                                uint32_t length);
+uint32_t HandlePeerJoinMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                               uint32_t length);
+uint32_t HandlePeerStateMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                                uint32_t length);
+uint32_t HandlePeerByteMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                               uint32_t length);
 uint32_t HandlePeerQuitMessage(NotificationManager* nm, uint32_t sender);
 uint32_t HandlePeerLeaveMessage(NotificationManager* nm, uint32_t sender);
 uint32_t HandleStatusMessage(NotificationManager* nm, uint32_t type, uint32_t sender, const uint8_t* data,
                              uint32_t length);
-uint32_t HandlePeerBlockMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
-uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length);
+uint32_t HandlePeerBlockMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                                uint32_t length);
+uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                               uint32_t length);
 uint32_t HandleClockMessage(NotificationManager* nm, uint32_t type, uint32_t sender, const uint8_t* data,
                             uint32_t length);
 void RemovePeerLocally(uint32_t peer);
 
 // Outgoing peer messages (44.111).
-uint32_t SendPeerDataAll(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
-                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
-uint32_t SendPeerDataHost(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
-                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t SendPeerDataAll(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block,
+                         uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t SendPeerDataHost(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block,
+                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 uint32_t SendPeerDataTo(NotificationManager* nm, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,
                         uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 uint32_t BroadcastPeerState(NotificationManager* nm, uint32_t peer, uint32_t state);

@@ -66,11 +66,15 @@ int64_t TruncateToInt64(double value) {
 
 ServiceManagerAA8::ServiceManagerAA8(uint32_t peers, uint32_t slotBytes)
     : timeLimit(kSessionDefaultTimeLimit), peerCount(peers), slotBufferSize(slotBytes) {
+  listening = 1;
   if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) {
     AddEventListenerB(dispatcher, static_cast<OnlineEventListener*>(this));
     AddEventListenerA(dispatcher, static_cast<PeerMessageListener*>(this));
+    if (!HasEventListenerB(dispatcher, this) || !HasEventListenerA(dispatcher, this)) listening = 0;
   }
-  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardB(core, static_cast<NetworkListener*>(this));
+  if (NetworkCoreManager* core = GetNetworkCoreManager()) {
+    if (!ServiceCFCForwardB(core, static_cast<NetworkListener*>(this))) listening = 0;
+  }
   // The user manager is prepared for a new session.
   if (UserManager* users = GetUserManager()) {
     users->kind12State = 0;
@@ -90,7 +94,8 @@ void ServiceAA8Teardown(ServiceManagerAA8* m) {
     RemoveEventListenerB(dispatcher, static_cast<OnlineEventListener*>(m));
     RemoveEventListenerA(dispatcher, static_cast<PeerMessageListener*>(m));
   }
-  if (NetworkCoreManager* core = GetNetworkCoreManager()) ServiceCFCForwardA(core, static_cast<NetworkListener*>(m));
+  if (NetworkCoreManager* core = GetNetworkCoreManager())
+    ServiceCFCForwardA(core, static_cast<NetworkListener*>(m));
   TransferListClear(&m->transferList2);
   TransferListClear(&m->transferList1);
   BufferListClear(&m->receiveBuffers);
@@ -108,7 +113,9 @@ ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBuff
   ServiceManagerAA8* m = gServiceManagerAA8.value;
   if (m == nullptr) return nullptr;
   ServiceManagerCF4* cf4 = CreateServiceManagerCF4(0);
-  bool ok = cf4 != nullptr && ServiceCF4AddPeerSlotSink(cf4, static_cast<PeerSlotSink*>(m)) != 0;
+  // A manager that could not register everywhere would not hear its peers.
+  bool ok = m->listening != 0 && cf4 != nullptr &&
+            ServiceCF4AddPeerSlotSink(cf4, static_cast<PeerSlotSink*>(m)) != 0;
   if (ok) {
     ServiceCF4SetTimeLimit(cf4, ServiceAA8TransportTimeLimit(timeLimit));
     m->readyFlags = NewWords(peerCount);
@@ -118,7 +125,8 @@ ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBuff
   if (ok) {
     m->slotBuffers = NewCountedArray<FragmentBuffer>(peerCount);
     ok = m->slotBuffers != nullptr;
-    for (uint32_t i = 0; ok && i < peerCount; ++i) ok = FragmentBufferAllocate(&m->slotBuffers[i], i, slotBufferSize) != 0;
+    for (uint32_t i = 0; ok && i < peerCount; ++i)
+      ok = FragmentBufferAllocate(&m->slotBuffers[i], i, slotBufferSize) != 0;
   }
   if (ok) {
     m->probeRecords = NewCountedArray<ProbeRecord>(peerCount);
@@ -157,7 +165,8 @@ uint32_t ServiceAA8TransportTimeLimit(float timeLimit) {
 
 void ServiceAA8SetTimeLimit(ServiceManagerAA8* m, float limit) {
   m->timeLimit = limit;
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4SetTimeLimit(cf4, ServiceAA8TransportTimeLimit(limit));
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4())
+    ServiceCF4SetTimeLimit(cf4, ServiceAA8TransportTimeLimit(limit));
 }
 
 uint32_t ServiceAA8QueryD04(ServiceManagerAA8*, uint32_t peer) {
@@ -170,7 +179,8 @@ uint32_t ServiceAA8FillRecord(ServiceManagerAA8* m, uint32_t peer, OnlineValue* 
   if (FindD14RecordThunk(GetServiceManagerCF4(), peer) == 0) return 0;
   const uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!ServiceCF4GetPeerRecordData(GetServiceManagerCF4(), peer, &data, &size) || data == nullptr || size == 0)
+  if (!ServiceCF4GetPeerRecordData(GetServiceManagerCF4(), peer, &data, &size) || data == nullptr ||
+      size == 0)
     return 0;
   TaggedBuffer buffer(1);
   if (!TaggedBufferAssign(&buffer, data, size)) return 0;
@@ -298,7 +308,9 @@ uint32_t ServiceManagerAA8::OnPeerSlotDropped(uint32_t peer) {
 
 void BufferListClear(BufferList* list) { ListClear(list); }
 void TransferListClear(TransferList* list) { ListClear(list); }
-uint32_t BufferListPushBack(BufferList* list, const FragmentBuffer* element) { return ListPushBack(list, *element); }
+uint32_t BufferListPushBack(BufferList* list, const FragmentBuffer* element) {
+  return ListPushBack(list, *element);
+}
 uint32_t TransferListPushBack(TransferList* list, const TransferRecord* element) {
   return ListPushBack(list, *element);
 }

@@ -131,6 +131,9 @@ class ServiceManagerAA8 : public OnlineEventListener,
   BufferList receiveBuffers{1, nullptr, nullptr, 0};
   TransferList transferList1{1, nullptr, nullptr, 0};
   TransferList transferList2{1, nullptr, nullptr, 0};
+  // 1 when the constructor's registrations (the event dispatcher's two
+  // lists, the network core's listeners) all succeeded.
+  uint32_t listening = 0;
 };
 
 // Lifetime and lookups (44.120).
@@ -155,7 +158,9 @@ uint32_t ServiceAA8SendRaw(ServiceManagerAA8* manager, uint8_t kind, const void*
 uint32_t ServiceAA8PeerCall(ServiceManagerAA8* manager, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 void ClearActivePeerList(class UserManager* users);
 // Index checks of the per-peer storage.
-inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer) { return peer < manager->peerCount; }
+inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer) {
+  return peer < manager->peerCount;
+}
 
 // Sending, probes and the leave sequence (44.121).
 uint32_t ServiceAA8Transmit(ServiceManagerAA8* manager, uint8_t kind, uint32_t mode, uint32_t target,
@@ -202,8 +207,8 @@ struct SessionJoinParams {
 };
 uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* manager, const SessionJoinParams* params, const void* data,
                              uint32_t count);
-inline uint32_t ServiceAA8BeginSetup(ServiceManagerAA8* manager, const SessionJoinParams* params, const void* data,
-                                     uint32_t count) {
+inline uint32_t ServiceAA8BeginSetup(ServiceManagerAA8* manager, const SessionJoinParams* params,
+                                     const void* data, uint32_t count) {
   return ServiceAA8BeginJoin(manager, params, data, count);
 }
 void ServiceAA8Update(ServiceManagerAA8* manager);
@@ -222,8 +227,8 @@ uint32_t BroadcastHostSettings(ServiceManagerAA8* manager, uint32_t value, const
 uint32_t HandleLatencyReport(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
 uint32_t HandleDescriptionRequest(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
 uint32_t HandleHostSettings(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t OnSessionListenerMessage(ServiceManagerAA8* manager, uint32_t sender, uint32_t type, const uint8_t* data,
-                                  uint32_t count);
+uint32_t OnSessionListenerMessage(ServiceManagerAA8* manager, uint32_t sender, uint32_t type,
+                                  const uint8_t* data, uint32_t count);
 // The result code of a transport's join refusal reason.
 uint32_t JoinFailedReasonCode(uint32_t reason);
 
@@ -234,12 +239,12 @@ uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* manager, uint32_t peer, uint32_
                               uint32_t length, uint32_t inlineFlag);
 uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
                                 uint32_t inlineFlag);
-uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
-                                   uint32_t inlineFlag);
+uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
+                                   uint32_t length, uint32_t inlineFlag);
 uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
                                   uint32_t length, uint32_t inlineFlag);
-uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer, uint32_t type,
-                         const void* data, uint32_t length, uint32_t inlineFlag);
+uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer,
+                         uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
 void PumpDataQueue(ServiceManagerAA8* manager);
 void PumpServiceQueue(ServiceManagerAA8* manager);
 void SendTransferHead(ServiceManagerAA8* manager, uint32_t listKind, TransferRecord* record);
@@ -250,5 +255,6 @@ uint32_t HandleGameChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuf
 uint32_t HandleServiceChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
 uint32_t HandleGameMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
 uint32_t HandleServiceMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
-uint32_t AssembleChunk(ServiceManagerAA8* manager, uint32_t sender, ChunkMessage* chunk, FragmentBuffer* buffer);
+uint32_t AssembleChunk(ServiceManagerAA8* manager, uint32_t sender, ChunkMessage* chunk,
+                       FragmentBuffer* buffer);
 void RemoveReceiveBuffer(ServiceManagerAA8* manager, uint32_t peer);
