@@ -260,6 +260,10 @@ uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
   uint32_t got = 0;
   ok = type == 12 ? TaggedBufferReadText(buffer, static_cast<char*>(block), &got, length)
                   : TaggedBufferReadBlob(buffer, block, &got, length);
+  // A text is kept only when it is the announced length of well-formed
+  // text: one that cannot be measured (malformed bytes, a terminator inside)
+  // would be written back as a text of another length.
+  if (ok && type == 12 && (got != length || StringByteLength(static_cast<const char*>(block)) != got)) ok = 0;
   if (!ok) {
     OnlineFreeAlt(block);
     v.pointer = nullptr;

@@ -1,6 +1,8 @@
 // The typed-value encoding, the text helpers, peer addresses, typed values
 // and byte blocks: byte-exact wire forms written by hand, round trips of all
 // fourteen types, and a table of malformed input.
+#include "online/tagged_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,7 +13,6 @@
 #include "online/byte_block.h"
 #include "online/peer_address.h"
 #include "online/peer_id_record.h"
-#include "online/tagged_buffer.h"
 #include "online/tests/online_test_support.h"
 #include "online/text_utils.h"
 #include "online/values/online_string.h"
@@ -362,7 +363,8 @@ TEST_F(TaggedEncoding, VariantWireExamples) {
   Variant nullText(1);
   EXPECT_EQ(VariantSetText(&nullText, nullptr), 1u);
   EXPECT_EQ(nullText.value.type, 12);
-  EXPECT_EQ(Written([&](TaggedBuffer* b) { return VariantWrite(&nullText, b); }), (Bytes{0x22, 0x0C, 0x72, 0x00}));
+  EXPECT_EQ(Written([&](TaggedBuffer* b) { return VariantWrite(&nullText, b); }),
+            (Bytes{0x22, 0x0C, 0x72, 0x00}));
 }
 
 TEST_F(TaggedEncoding, AllFourteenTypesRoundTrip) {
@@ -424,8 +426,8 @@ TEST_F(TaggedEncoding, VariantReadRefusesLengthsBeyondTheMessage) {
   // A text and a block announcing more bytes than the message holds (up to
   // 0xFFFFFFFF, which would wrap a length + 1 allocation).
   for (const Bytes& m : {Bytes{0x22, 0x0C, 0x76, 0xFF, 0xFF, 0xFF, 0xFF, 0xC2, 0x01, 'a'},
-                         Bytes{0x22, 0x0D, 0x72, 0x09, 0xD2, 0x09, 1, 2}, Bytes{0x22, 0x0C, 0x72, 0x05, 0xC2, 0x06,
-                                                                                'a', 'b', 'c', 'd', 'e', 'f'}}) {
+                         Bytes{0x22, 0x0D, 0x72, 0x09, 0xD2, 0x09, 1, 2},
+                         Bytes{0x22, 0x0C, 0x72, 0x05, 0xC2, 0x06, 'a', 'b', 'c', 'd', 'e', 'f'}}) {
     TaggedBuffer b(1);
     Load(&b, m);
     Variant v(1);
@@ -436,16 +438,39 @@ TEST_F(TaggedEncoding, VariantReadRefusesLengthsBeyondTheMessage) {
   EXPECT_EQ(fixture_.heap.usedBytes, 0u);
 }
 
+TEST_F(TaggedEncoding, VariantTextsMustBeWellFormedTextOfTheirLength) {
+  // Each would be written back as a text of another length, a message no
+  // peer could read.
+  for (const Bytes& m : {Bytes{0x22, 0x0C, 0x72, 0x03, 0xC2, 0x03, 'b', 0x17, 0xD2},
+                         Bytes{0x22, 0x0C, 0x72, 0x03, 0xC2, 0x03, 'a', 0x00, 'b'},
+                         Bytes{0x22, 0x0C, 0x72, 0x03, 0xC2, 0x02, 'a', 'b'}}) {
+    TaggedBuffer b(1);
+    Load(&b, m);
+    Variant v(1);
+    EXPECT_EQ(VariantRead(&v, &b), 0u);
+    EXPECT_EQ(v.value.pointer, nullptr);
+  }
+  EXPECT_EQ(fixture_.heap.usedBytes, 0u);
+  TaggedBuffer b(1);
+  Load(&b, {0x22, 0x0C, 0x72, 0x02, 0xC2, 0x02, 0xC3, 0xA9});
+  Variant v(1);
+  ASSERT_EQ(VariantRead(&v, &b), 1u);
+  EXPECT_EQ(Written([&](TaggedBuffer* out) { return VariantWrite(&v, out); }),
+            (Bytes{0x22, 0x0C, 0x72, 0x02, 0xC2, 0x02, 0xC3, 0xA9}));
+}
+
 TEST_F(TaggedEncoding, ByteBlockTaggedForm) {
   ByteBlock empty(1);
-  EXPECT_EQ(Written([&](TaggedBuffer* b) { return TaggedWriteTriple(&empty, b); }), (Bytes{0x32, 0x00, 0x72, 0x00}));
+  EXPECT_EQ(Written([&](TaggedBuffer* b) { return TaggedWriteTriple(&empty, b); }),
+            (Bytes{0x32, 0x00, 0x72, 0x00}));
   ByteBlock block(1);
   Bytes data(300);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
   ASSERT_EQ(ByteBlockAssign(&block, data.data(), 300, 0), 1u);
   const Bytes bytes = Written([&](TaggedBuffer* b) { return TaggedWriteTriple(&block, b); });
   ASSERT_EQ(bytes.size(), 2u + 3 + 3 + 300);
-  EXPECT_EQ((Bytes(bytes.begin(), bytes.begin() + 8)), (Bytes{0x32, 0x00, 0x74, 0x01, 0x2C, 0xD4, 0x01, 0x2C}));
+  EXPECT_EQ((Bytes(bytes.begin(), bytes.begin() + 8)),
+            (Bytes{0x32, 0x00, 0x74, 0x01, 0x2C, 0xD4, 0x01, 0x2C}));
   TaggedBuffer b(1);
   Load(&b, bytes);
   ByteBlock back(1);

@@ -102,7 +102,8 @@ TEST_F(OnlineValues, NameAndIdIdentityForm) {
   v.flag = 1;
   // The name as the string writes it (its length, then the text), the id's
   // block, the flag.
-  const Bytes expected = {0x72, 0x03, 0xC2, 0x03, 0x61, 0x62, 0x63, 0xD2, 0x08, 0x00, 0x09, 0, 0, 0, 0, 0, 2, 0x12, 0x01};
+  const Bytes expected = {0x72, 0x03, 0xC2, 0x03, 0x61, 0x62, 0x63, 0xD2, 0x08, 0x00,
+                          0x09, 0,    0,    0,    0,    0,    2,    0x12, 0x01};
   EXPECT_EQ(WriteOf(v), expected);
   TaggedBuffer b(1);
   Load(&b, expected);
@@ -193,6 +194,10 @@ TEST_F(OnlineValues, StringWireFormAndHostileLengths) {
       {"text longer than its length", {0x72, 0x02, 0xC2, 0x03, 'a', 'b', 'c'}, 0},
       {"length without a text", {0x72, 0x03}, 0},
       {"a block instead of a text", {0x72, 0x01, 0xD2, 0x01, 'a'}, 0},
+      {"text shorter than its length", {0x72, 0x03, 0xC2, 0x02, 'a', 'b'}, 0},
+      {"malformed text", {0x72, 0x03, 0xC2, 0x03, 'b', 0x17, 0xD2}, 0},
+      {"a terminator inside", {0x72, 0x03, 0xC2, 0x03, 'a', 0x00, 'b'}, 0},
+      {"two-byte character", {0x72, 0x02, 0xC2, 0x02, 0xC3, 0xA9}, 1},
   };
   for (const Case& c : cases) {
     TaggedBuffer b(1);

@@ -4,6 +4,7 @@
 
 #include "online/online_data.h"
 #include "online/tagged_buffer.h"
+#include "online/text_utils.h"
 
 NamedPropertyRecord::NamedPropertyRecord() : name(1) {}
 
@@ -43,6 +44,8 @@ uint32_t NamedPropertyRecord::Read(TaggedBuffer* buffer) {
   if (!TaggedBufferReadText(buffer, text, &length, kNamedRecordNameBuffer)) return 0;
   // A name of 16 bytes would have no room for its terminator: refused.
   if (length >= kNamedRecordNameBuffer) return 0;
+  // So is a name that is not well-formed text of its length.
+  if (StringByteLength(text) != length) return 0;
   if (!OnlineStringAssign(&name, text)) return 0;
   if (!TaggedBufferReadType2(buffer, &byteValue)) return 0;
   return TaggedBufferReadUInt(buffer, &extraWord);
@@ -79,9 +82,13 @@ uint32_t NamedPropertyRecordAssign(NamedPropertyRecord* record, const NamedPrope
   return 1;
 }
 
-uint32_t NamedPropertyRecordWrite(NamedPropertyRecord* record, TaggedBuffer* buffer) { return record->Write(buffer); }
+uint32_t NamedPropertyRecordWrite(NamedPropertyRecord* record, TaggedBuffer* buffer) {
+  return record->Write(buffer);
+}
 
-uint32_t NamedPropertyRecordRead(NamedPropertyRecord* record, TaggedBuffer* buffer) { return record->Read(buffer); }
+uint32_t NamedPropertyRecordRead(NamedPropertyRecord* record, TaggedBuffer* buffer) {
+  return record->Read(buffer);
+}
 
 void NamedPropertyRecordSetId(NamedPropertyRecord* record, const Id64* id) { record->id.value = id->value; }
 

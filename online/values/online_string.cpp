@@ -53,7 +53,13 @@ uint32_t OnlineString::Read(TaggedBuffer* buffer) {
   if (!AllocateBuffer(this, length + 1)) return 0;
   OnlineMemZero(data, capacity);
   uint32_t got = 0;
-  return TaggedBufferReadText(buffer, data, &got, length);
+  // The text must be the announced length of well-formed text (the string
+  // is measured, not counted, wherever it is used).
+  if (!TaggedBufferReadText(buffer, data, &got, length) || got != length || StringByteLength(data) != got) {
+    Clear();
+    return 0;
+  }
+  return 1;
 }
 
 void OnlineStringCtor(OnlineString* string, uint32_t allocationTag) {
@@ -113,4 +119,6 @@ uint32_t OnlineStringEquals(const OnlineString* string, const char* text) {
   return OnlineStrCompare(string->data, text) == 0 ? 1 : 0;
 }
 
-const char* OnlineStringText(const OnlineString* string) { return string->data != nullptr ? string->data : ""; }
+const char* OnlineStringText(const OnlineString* string) {
+  return string->data != nullptr ? string->data : "";
+}
