@@ -19,7 +19,9 @@ uint32_t HeaderWord(const uint8_t* block, int index) {
 
 void SetHeaderWord(uint8_t* block, int index, uint32_t value) { std::memcpy(block + 4 * index, &value, 4); }
 
-uint32_t PayloadUnits(const uint8_t* block) { return (HeaderWord(block, 0) >> kOnlineHeapSizeShift) & kOnlineHeapSizeMask; }
+uint32_t PayloadUnits(const uint8_t* block) {
+  return (HeaderWord(block, 0) >> kOnlineHeapSizeShift) & kOnlineHeapSizeMask;
+}
 
 void SetPayloadUnits(uint8_t* block, uint32_t units) {
   uint32_t word = HeaderWord(block, 0) & ~(kOnlineHeapSizeMask << kOnlineHeapSizeShift);
@@ -51,8 +53,12 @@ uint32_t LinkOf(const FrameworkHeap* heap, const uint8_t* block) {
   return block == nullptr ? 0 : uint32_t((block - heap->firstBlock) / kOnlineHeapUnitBytes) + 1;
 }
 
-uint8_t* ListPrev(const FrameworkHeap* heap, const uint8_t* block) { return LinkTarget(heap, HeaderWord(block, 2)); }
-uint8_t* ListNext(const FrameworkHeap* heap, const uint8_t* block) { return LinkTarget(heap, HeaderWord(block, 3)); }
+uint8_t* ListPrev(const FrameworkHeap* heap, const uint8_t* block) {
+  return LinkTarget(heap, HeaderWord(block, 2));
+}
+uint8_t* ListNext(const FrameworkHeap* heap, const uint8_t* block) {
+  return LinkTarget(heap, HeaderWord(block, 3));
+}
 void SetListPrev(const FrameworkHeap* heap, uint8_t* block, const uint8_t* prev) {
   SetHeaderWord(block, 2, LinkOf(heap, prev));
 }
@@ -75,49 +81,108 @@ void HeapSetNextPrevSize(uint8_t* block) {
   if (uint8_t* next = FollowingBlock(block)) SetPrevTotalUnits(next, PayloadUnits(block) + 1);
 }
 
+// The first size at or above `units` whose bin holds a block, or
+// kOnlineHeapBins when none does.
+uint32_t NextFilledBin(const FrameworkHeap* heap, uint32_t units) {
+  if (units >= kOnlineHeapBins) return kOnlineHeapBins;
+  uint32_t word = units / 64;
+  uint64_t bits = heap->binMask[word] & (~uint64_t(0) << (units % 64));
+  while (true) {
+    if (bits != 0) return word * 64 + uint32_t(__builtin_ctzll(bits));
+    if (++word == kOnlineHeapBins / 64) return kOnlineHeapBins;
+    bits = heap->binMask[word];
+  }
+}
+
+void SetBin(FrameworkHeap* heap, uint32_t units, uint8_t* block) {
+  heap->binHeads[units] = block;
+  const uint64_t bit = uint64_t(1) << (units % 64);
+  if (block != nullptr)
+    heap->binMask[units / 64] |= bit;
+  else
+    heap->binMask[units / 64] &= ~bit;
+}
+
+// The highest size below kOnlineHeapBins whose bin holds a block, or
+// kOnlineHeapBins when none does.
+uint32_t HighestFilledBin(const FrameworkHeap* heap) {
+  for (uint32_t word = kOnlineHeapBins / 64; word-- > 0;) {
+    if (heap->binMask[word] != 0) return word * 64 + 63 - uint32_t(__builtin_clzll(heap->binMask[word]));
+  }
+  return kOnlineHeapBins;
+}
+
+// The first block of the whole free list: the smallest, the most recent of
+// its size.
+uint8_t* FirstFree(const FrameworkHeap* heap) {
+  const uint32_t bin = NextFilledBin(heap, 0);
+  return bin < kOnlineHeapBins ? heap->binHeads[bin] : heap->largeHead;
+}
+
+// The block after `block` in the whole free list.
+uint8_t* NextFree(const FrameworkHeap* heap, const uint8_t* block) {
+  if (uint8_t* next = ListNext(heap, block)) return next;
+  const uint32_t units = PayloadUnits(block);
+  if (units >= kOnlineHeapBins) return nullptr;
+  const uint32_t bin = NextFilledBin(heap, units + 1);
+  return bin < kOnlineHeapBins ? heap->binHeads[bin] : heap->largeHead;
+}
+
+// Takes a free block off its chain; its payload size must be the one it was
+// filed under.
 void UnlinkFree(FrameworkHeap* heap, uint8_t* block) {
   uint8_t* prev = ListPrev(heap, block);
   uint8_t* next = ListNext(heap, block);
+  const uint32_t units = PayloadUnits(block);
+  const bool small = units < kOnlineHeapBins;
   if (prev != nullptr)
     SetListNext(heap, prev, next);
+  else if (small)
+    SetBin(heap, units, next);
   else
-    heap->freeList = next;
-  if (next != nullptr) SetListPrev(heap, next, prev);
+    heap->largeHead = next;
+  if (next != nullptr)
+    SetListPrev(heap, next, prev);
+  else if (!small)
+    heap->largeTail = prev;
   SetHeaderWord(block, 2, 0);
   SetHeaderWord(block, 3, 0);
+  if (heap->freeList == block) heap->freeList = FirstFree(heap);
 }
 
-// Ascending payload order, before the first block that is not smaller.
+// Files a free block: at the head of its size's chain, or in size order
+// among the large blocks before the first that is not smaller.
 void InsertFree(FrameworkHeap* heap, uint8_t* block) {
   const uint32_t units = PayloadUnits(block);
-  uint8_t* prev = nullptr;
-  uint8_t* at = heap->freeList;
-  while (at != nullptr && PayloadUnits(at) < units) {
-    prev = at;
-    at = ListNext(heap, at);
+  if (units < kOnlineHeapBins) {
+    uint8_t* old = heap->binHeads[units];
+    SetListPrev(heap, block, nullptr);
+    SetListNext(heap, block, old);
+    if (old != nullptr) SetListPrev(heap, old, block);
+    SetBin(heap, units, block);
+  } else {
+    uint8_t* at = heap->largeHead;
+    while (at != nullptr && PayloadUnits(at) < units) at = ListNext(heap, at);
+    uint8_t* prev = at != nullptr ? ListPrev(heap, at) : heap->largeTail;
+    SetListPrev(heap, block, prev);
+    SetListNext(heap, block, at);
+    if (prev != nullptr)
+      SetListNext(heap, prev, block);
+    else
+      heap->largeHead = block;
+    if (at != nullptr)
+      SetListPrev(heap, at, block);
+    else
+      heap->largeTail = block;
   }
-  SetListPrev(heap, block, prev);
-  SetListNext(heap, block, at);
-  if (prev != nullptr)
-    SetListNext(heap, prev, block);
-  else
-    heap->freeList = block;
-  if (at != nullptr) SetListPrev(heap, at, block);
-  if (heap->largestValid && units + 1 > heap->largestFreeUnits) heap->largestFreeUnits = units + 1;
+  if (heap->freeList == nullptr || units <= PayloadUnits(heap->freeList)) heap->freeList = block;
 }
 
-uint32_t LargestFreeUnitsLocked(FrameworkHeap* heap) {
-  if (!heap->largestValid) {
-    uint32_t largest = 0;
-    bool any = false;
-    for (uint8_t* b = heap->freeList; b != nullptr; b = ListNext(heap, b)) {
-      any = true;
-      if (PayloadUnits(b) > largest) largest = PayloadUnits(b);
-    }
-    heap->largestFreeUnits = any ? largest + 1 : 0;  // kept as total units
-    heap->largestValid = 1;
-  }
-  return heap->largestFreeUnits;
+// The largest free block's total units (0 for none).
+uint32_t LargestFreeUnitsLocked(const FrameworkHeap* heap) {
+  if (heap->largeTail != nullptr) return PayloadUnits(heap->largeTail) + 1;
+  const uint32_t bin = HighestFilledBin(heap);
+  return bin < kOnlineHeapBins ? bin + 1 : 0;
 }
 
 // HeapBlockAlloc: the first free block that fits, split when two or more
@@ -131,34 +196,35 @@ uint8_t* HeapBlockAlloc(FrameworkHeap* heap, uint32_t size, uint32_t alignment) 
   if (neededUnits64 > kOnlineHeapSizeMask) return nullptr;
   const uint32_t neededUnits = uint32_t(neededUnits64);
 
-  uint8_t* block = heap->freeList;
-  while (block != nullptr && PayloadUnits(block) < neededUnits) block = ListNext(heap, block);
+  // The smallest block that fits: the first of the list's blocks that is
+  // large enough.
+  uint8_t* block = nullptr;
+  const uint32_t bin = NextFilledBin(heap, neededUnits);
+  if (bin < kOnlineHeapBins) {
+    block = heap->binHeads[bin];
+  } else {
+    block = heap->largeHead;
+    while (block != nullptr && PayloadUnits(block) < neededUnits) block = ListNext(heap, block);
+  }
   if (block == nullptr) return nullptr;
 
   const uint32_t payload = PayloadUnits(block);
-  // Cutting the largest block changes the low-water figure's input.
-  if (heap->largestValid && payload + 1 == heap->largestFreeUnits) heap->largestValid = 0;
   const uint32_t remainder = payload - neededUnits;
+  UnlinkFree(heap, block);
   if (remainder >= 2) {
     uint8_t* rest = block + size_t(neededUnits + 1) * kOnlineHeapUnitBytes;
     const bool last = HasFlag(block, kOnlineHeapLast);
-    SetHeaderWord(rest, 0, kOnlineHeapMarker | (last ? kOnlineHeapLast : 0) | ((remainder - 1) << kOnlineHeapSizeShift));
+    SetHeaderWord(
+        rest, 0,
+        kOnlineHeapMarker | (last ? kOnlineHeapLast : 0) | ((remainder - 1) << kOnlineHeapSizeShift));
     SetHeaderWord(rest, 1, (neededUnits + 1) << kOnlineHeapPrevShift);
-    // The rest takes the chosen block's place in the free list.
-    uint8_t* prev = ListPrev(heap, block);
-    uint8_t* next = ListNext(heap, block);
-    SetListPrev(heap, rest, prev);
-    SetListNext(heap, rest, next);
-    if (prev != nullptr)
-      SetListNext(heap, prev, rest);
-    else
-      heap->freeList = rest;
-    if (next != nullptr) SetListPrev(heap, next, rest);
+    SetHeaderWord(rest, 2, 0);
+    SetHeaderWord(rest, 3, 0);
     SetFlag(block, kOnlineHeapLast, false);
     SetPayloadUnits(block, neededUnits);
     HeapSetNextPrevSize(rest);
-  } else {
-    UnlinkFree(heap, block);
+    // The rest is filed by its own size: the list stays in size order.
+    InsertFree(heap, rest);
   }
   SetFlag(block, kOnlineHeapMarker, true);
   SetHeaderWord(block, 2, 0);
@@ -302,17 +368,22 @@ uint32_t HeapCreate(FrameworkHeap* heap, void* regionBase, uint32_t regionSize) 
   heap->firstBlock = reinterpret_cast<uint8_t*>(first);
   heap->regionUnits = uint32_t(units);
   uint8_t* block = heap->firstBlock;
-  SetHeaderWord(block, 0, kOnlineHeapMarker | kOnlineHeapLast | ((uint32_t(units) - 1) << kOnlineHeapSizeShift));
+  SetHeaderWord(block, 0,
+                kOnlineHeapMarker | kOnlineHeapLast | ((uint32_t(units) - 1) << kOnlineHeapSizeShift));
   SetHeaderWord(block, 1, 0);
   SetHeaderWord(block, 2, 0);
   SetHeaderWord(block, 3, 0);
   heap->usedList = nullptr;
-  heap->freeList = block;
   heap->inUseWord = 1;
   heap->usedBytes = 0;
   heap->freeBytes = uint32_t(units) * kOnlineHeapUnitBytes;
   heap->peakUsedBytes = heap->usedBytes;
-  heap->largestValid = 0;
+  heap->largeTail = nullptr;
+  heap->largeHead = nullptr;
+  for (uint8_t*& head : heap->binHeads) head = nullptr;
+  for (uint64_t& word : heap->binMask) word = 0;
+  heap->freeList = nullptr;
+  InsertFree(heap, block);
   heap->lowestLargestFree = LargestFreeUnitsLocked(heap) * kOnlineHeapUnitBytes;
   heap->created = 1;
   return 1;
@@ -380,7 +451,7 @@ uint32_t HeapSumFreeBytes(FrameworkHeap* heap) {
   FwLockGuard guard(&heap->lock);
   if (heap->regionBase == nullptr) return 0;
   uint32_t sum = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = ListNext(heap, b)) sum += TotalBytes(b);
+  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) sum += TotalBytes(b);
   return sum;
 }
 
@@ -388,7 +459,7 @@ uint32_t HeapLargestFreeBytes(FrameworkHeap* heap) {
   FwLockGuard guard(&heap->lock);
   if (heap->regionBase == nullptr) return 0;
   uint32_t largest = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = ListNext(heap, b)) {
+  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) {
     if (TotalBytes(b) > largest) largest = TotalBytes(b);
   }
   return largest;
@@ -398,7 +469,7 @@ uint32_t HeapFreeListUnits(FrameworkHeap* heap, uint32_t* units, uint32_t max) {
   FwLockGuard guard(&heap->lock);
   if (heap->regionBase == nullptr) return 0;
   uint32_t count = 0;
-  for (uint8_t* b = heap->freeList; b != nullptr; b = ListNext(heap, b)) {
+  for (uint8_t* b = heap->freeList; b != nullptr; b = NextFree(heap, b)) {
     if (units != nullptr && count < max) units[count] = PayloadUnits(b);
     ++count;
   }
@@ -433,9 +504,13 @@ uint32_t HeapCheck(FrameworkHeap* heap) {
   }
   if (units != heap->regionUnits || used != heap->usedBytes || free != heap->freeBytes) return 0;
   uint32_t listed = 0;
-  for (uint8_t* f = heap->freeList; f != nullptr; f = ListNext(heap, f), ++listed) {
-    if (HasFlag(f, kOnlineHeapAllocated) || listed > freeCount) return 0;
+  uint32_t previousUnits = 0;
+  for (uint8_t* f = heap->freeList; f != nullptr; f = NextFree(heap, f), ++listed) {
+    // Every free block is listed once, in ascending size order.
+    if (HasFlag(f, kOnlineHeapAllocated) || listed > freeCount || PayloadUnits(f) < previousUnits) return 0;
+    previousUnits = PayloadUnits(f);
   }
+  if (listed != freeCount || heap->freeList != FirstFree(heap)) return 0;
   uint32_t listedUsed = 0;
   for (uint8_t* u = heap->usedList; u != nullptr; u = ListNext(heap, u), ++listedUsed) {
     if (!HasFlag(u, kOnlineHeapAllocated) || listedUsed > usedCount) return 0;

@@ -2,9 +2,17 @@
 // hands it. Blocks are measured in 16-byte units and start with a 16-byte
 // header (size, flags, the size of the block before it, and the links of the
 // list the block is on); free blocks sit on one list ordered by size,
-// allocation takes the first block that is large enough and splits off the
-// rest, and freeing merges a block with its free neighbours. Every operation
-// that changes the region, and every statistic, runs under the heap's lock.
+// allocation takes the first block that is large enough (the smallest that
+// fits) and splits off the rest, and freeing merges a block with its free
+// neighbours. Every operation that changes the region, and every statistic,
+// runs under the heap's lock.
+//
+// The list is kept in pieces so that neither allocation nor free walks it:
+// one chain per payload size below kOnlineHeapBins units (the most recently
+// freed first) with a bit per size that has one, then one chain of the
+// larger blocks in size order. Read in that order the pieces are the one
+// list in ascending size order, equal sizes most recent first. A split's
+// remainder is filed by its own size, so the list is always in size order.
 //
 // The list links in the headers are unit offsets from the first block (plus
 // one, 0 for none), never native pointers, so a header is exactly one unit.
@@ -30,6 +38,8 @@ inline constexpr uint32_t kOnlineHeapMaxRegionUnits = 1u << 22;
 // refused at allocation.
 inline constexpr uint32_t kOnlineHeapSearchUnits = 64;
 inline constexpr uint32_t kOnlineHeapMaxAlignment = 1024;
+// Payload sizes below this many units have their own entry in the index.
+inline constexpr uint32_t kOnlineHeapBins = 256;
 
 class FrameworkHeap {
  public:
@@ -53,11 +63,13 @@ class FrameworkHeap {
   uint32_t freeBytes = 0;
   uint32_t peakUsedBytes = 0;
   uint32_t lowestLargestFree = 0;
-  // The largest free block's total units while `largestValid` is set: the
-  // low-water statistic needs it after every allocation, and the list walk
-  // is only repeated when the largest block itself was cut.
-  uint32_t largestFreeUnits = 0;
-  uint32_t largestValid = 0;
+  // The free list's pieces: the chain of blocks of kOnlineHeapBins units or
+  // more (first and last), the chain of each smaller payload size and a bit
+  // for each size that has one. `freeList` is the first block of them all.
+  uint8_t* largeHead = nullptr;
+  uint8_t* largeTail = nullptr;
+  uint8_t* binHeads[kOnlineHeapBins] = {};
+  uint64_t binMask[kOnlineHeapBins / 64] = {};
 };
 
 // Constructs a heap in the caller's memory (the game takes it from its engine

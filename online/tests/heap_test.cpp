@@ -187,6 +187,85 @@ TEST(FrameworkHeap, FreeListStaysInAscendingSizeOrderEqualSizesFirst) {
   EXPECT_EQ(again, blocks[10]);  // the hole freed last went before the equal ones
 }
 
+TEST(FrameworkHeap, ASplitsRemainderIsFiledByItsOwnSize) {
+  HeapRegion region(64 * 1024);
+  FrameworkHeap heap;
+  ASSERT_EQ(HeapCreate(&heap, region.base(), region.size()), 1u);
+  // Free holes of 4, 10 and 20 payload units between used blocks.
+  std::vector<void*> keep;
+  void* holes[3];
+  const uint32_t sizes[3] = {64, 160, 320};
+  for (int i = 0; i < 3; ++i) {
+    holes[i] = HeapLockedAlloc(&heap, sizes[i]);
+    keep.push_back(HeapLockedAlloc(&heap, 16));
+  }
+  for (void* h : holes) HeapLockedFree(&heap, h);
+  std::vector<uint32_t> units = FreeUnits(&heap);
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ((std::vector<uint32_t>(units.begin(), units.begin() + 3)), (std::vector<uint32_t>{4, 10, 20}));
+  // 128 bytes (8 units) take the 10-unit hole, the smallest that fits; its
+  // remainder of one unit goes to the front, not to the hole's place.
+  EXPECT_EQ(HeapLockedAlloc(&heap, 128), holes[1]);
+  units = FreeUnits(&heap);
+  EXPECT_EQ((std::vector<uint32_t>(units.begin(), units.begin() + 3)), (std::vector<uint32_t>{1, 4, 20}));
+  EXPECT_EQ(HeapCheck(&heap), 1u);
+}
+
+TEST(FrameworkHeap, LargeFreeBlocksKeepTheirOrderAndTheLargestIsKnown) {
+  HeapRegion region(1u << 20);
+  FrameworkHeap heap;
+  ASSERT_EQ(HeapCreate(&heap, region.base(), region.size()), 1u);
+  // Free blocks above the per-size chains: 8 KB, 5 KB and 20 KB holes.
+  std::vector<void*> keep;
+  void* holes[3];
+  const uint32_t sizes[3] = {8192, 5120, 20480};
+  for (int i = 0; i < 3; ++i) {
+    holes[i] = HeapLockedAlloc(&heap, sizes[i]);
+    keep.push_back(HeapLockedAlloc(&heap, 16));
+  }
+  void* rest = HeapLockedAlloc(&heap, HeapLargestFreeBytes(&heap) - 16);  // the region's remainder
+  ASSERT_NE(rest, nullptr);
+  for (void* h : holes) HeapLockedFree(&heap, h);
+  EXPECT_EQ(FreeUnits(&heap), (std::vector<uint32_t>{320, 512, 1280}));
+  EXPECT_EQ(HeapLargestFreeBytes(&heap), 20496u);
+  // 6 KB takes the 8 KB hole; its remainder (2 KB - 16) goes among the
+  // small sizes, in front.
+  EXPECT_EQ(HeapLockedAlloc(&heap, 6144), holes[0]);
+  EXPECT_EQ(FreeUnits(&heap), (std::vector<uint32_t>{127, 320, 1280}));
+  EXPECT_EQ(HeapCheck(&heap), 1u);
+}
+
+TEST(FrameworkHeap, ThousandsOfMixedOperationsKeepEveryInvariant) {
+  HeapRegion region(1u << 20);
+  FrameworkHeap heap;
+  ASSERT_EQ(HeapCreate(&heap, region.base(), region.size()), 1u);
+  std::vector<void*> live(300, nullptr);
+  uint32_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    void*& slot = live[(seed >> 8) % live.size()];
+    if (slot != nullptr) {
+      HeapLockedFree(&heap, slot);
+      slot = nullptr;
+    } else {
+      const uint32_t size = (seed >> 16) % 3 == 0 ? 16 + (seed >> 4) % 9000 : (seed >> 4) % 1153;
+      const uint32_t alignment = (seed & 3) == 0 ? 64u << ((seed >> 2) & 3) : 0;
+      slot = HeapLockedAllocAligned(&heap, size, alignment);
+      if (slot != nullptr) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % (alignment != 0 ? alignment : 16), 0u);
+        EXPECT_GE(HeapUsableSize(&heap, slot), size);
+      }
+    }
+    if (i % 500 == 0) {
+      ASSERT_EQ(HeapCheck(&heap), 1u) << i;
+    }
+  }
+  for (void*& p : live) HeapLockedFree(&heap, p);
+  EXPECT_EQ(heap.usedBytes, 0u);
+  EXPECT_EQ(FreeUnits(&heap), std::vector<uint32_t>{65535});
+  EXPECT_EQ(HeapCheck(&heap), 1u);
+}
+
 TEST(FrameworkHeap, SecondFreeAndStrayPointersChangeNothing) {
   HeapRegion region(4096);
   FrameworkHeap heap;
@@ -198,7 +277,7 @@ TEST(FrameworkHeap, SecondFreeAndStrayPointersChangeNothing) {
   HeapLockedFree(&heap, a);  // a second free is logged and ignored
   // Deep inside a block: no header within the search window below it.
   HeapLockedFree(&heap, static_cast<uint8_t*>(b) + 1500);
-  HeapLockedFree(&heap, region.base() + 8192);          // outside the region
+  HeapLockedFree(&heap, region.base() + 8192);  // outside the region
   HeapLockedFree(&heap, nullptr);
   EXPECT_EQ(heap.usedBytes, used);
   EXPECT_EQ(HeapCheck(&heap), 1u);
@@ -263,7 +342,8 @@ TEST_F(OnlineHooks, TagsRouteToTheirSlotWithSlotZeroAsFallback) {
     uint32_t tag;
     FrameworkHeap* expected;
   };
-  for (const Case& c : {Case{0, &heap0_}, Case{1, &heap0_}, Case{5, &heap0_}, Case{8, &heap0_}, Case{6, nullptr}}) {
+  for (const Case& c :
+       {Case{0, &heap0_}, Case{1, &heap0_}, Case{5, &heap0_}, Case{8, &heap0_}, Case{6, nullptr}}) {
     SetOnlineAllocTag(c.tag);
     void* p = OnlineAlloc(32);
     SetOnlineAllocTag(0);
