@@ -13,8 +13,8 @@ class ByteBlock {
   explicit ByteBlock(uint32_t allocationTag = 1);  // ByteBlockCtor
   ByteBlock(const ByteBlock&) = delete;
   ByteBlock& operator=(const ByteBlock&) = delete;
-  virtual ~ByteBlock();     // ByteBlockDtor
-  virtual void Release();   // ByteBlockRelease
+  virtual ~ByteBlock();    // ByteBlockDtor
+  virtual void Release();  // ByteBlockRelease
 
   uint32_t allocationTag;
   uint8_t* data = nullptr;

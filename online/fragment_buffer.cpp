@@ -73,11 +73,13 @@ uint32_t FragmentBufferNextIndex(const FragmentBuffer* buffer) {
 
 uint32_t FragmentBufferNextSize(const FragmentBuffer* buffer) {
   if (FragmentBufferIdle(buffer)) return 0;
-  const uint32_t left = buffer->totalLength > buffer->bytesReceived ? buffer->totalLength - buffer->bytesReceived : 0;
+  const uint32_t left =
+      buffer->totalLength > buffer->bytesReceived ? buffer->totalLength - buffer->bytesReceived : 0;
   return left < kFragmentBytes ? left : kFragmentBytes;
 }
 
-uint32_t FragmentBufferAdd(FragmentBuffer* buffer, uint32_t transferId, uint32_t, const void* bytes, uint32_t n) {
+uint32_t FragmentBufferAdd(FragmentBuffer* buffer, uint32_t transferId, uint32_t, const void* bytes,
+                           uint32_t n) {
   if (FragmentBufferIdle(buffer)) return 0;
   if (transferId != buffer->transferId) return 0;
   if (uint64_t(buffer->bytesReceived) + n > buffer->capacity) return 0;
@@ -96,7 +98,8 @@ TransferRecord::TransferRecord(const TransferRecord& other) { TransferRecordCopy
 
 TransferRecord::~TransferRecord() { TransferRecordDtor(this); }
 
-uint32_t TransferRecordSetPayload(TransferRecord* record, uint32_t transferId, const void* bytes, uint32_t n) {
+uint32_t TransferRecordSetPayload(TransferRecord* record, uint32_t transferId, const void* bytes,
+                                  uint32_t n) {
   if (n > 0 && bytes == nullptr) return 0;
   // The chunk count travels in 16 bits: a longer payload cannot be sent.
   const uint64_t fragments = n == 0 ? 1 : (uint64_t(n) + kFragmentBytes - 1) / kFragmentBytes;

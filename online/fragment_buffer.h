@@ -14,12 +14,12 @@ inline constexpr uint32_t kFragmentBytes = 1024;
 
 class FragmentBuffer {
  public:
-  FragmentBuffer() = default;                      // FragmentBufferCtor: every field 0
-  FragmentBuffer(const FragmentBuffer& other);     // FragmentBufferCopyCtor
+  FragmentBuffer() = default;                   // FragmentBufferCtor: every field 0
+  FragmentBuffer(const FragmentBuffer& other);  // FragmentBufferCopyCtor
   FragmentBuffer& operator=(const FragmentBuffer&) = delete;
-  virtual ~FragmentBuffer();                       // FragmentBufferRelease
+  virtual ~FragmentBuffer();  // FragmentBufferRelease
 
-  uint32_t ownerWord = 0;          // the key: the peer index the buffer belongs to
+  uint32_t ownerWord = 0;  // the key: the peer index the buffer belongs to
   uint32_t fragmentsReceived = 0;
   uint32_t transferId = 0;         // the message type being assembled
   uint32_t fragmentsExpected = 0;  // the chunk count; 0 when idle
@@ -27,7 +27,7 @@ class FragmentBuffer {
   uint32_t bytesReceived = 0;
   uint32_t totalLength = 0;
   uint32_t capacity = 0;
-  uint32_t outOfOrder = 0;         // the discard flag: a transfer joined in the middle is skipped
+  uint32_t outOfOrder = 0;  // the discard flag: a transfer joined in the middle is skipped
 };
 
 // Clears the fields and frees the block.
@@ -52,12 +52,12 @@ inline bool FragmentBufferIdle(const FragmentBuffer* buffer) {
 
 class TransferRecord {
  public:
-  TransferRecord();                                // TransferRecordCtor
-  TransferRecord(const TransferRecord& other);     // TransferRecordCopyCtor
+  TransferRecord();                             // TransferRecordCtor
+  TransferRecord(const TransferRecord& other);  // TransferRecordCopyCtor
   TransferRecord& operator=(const TransferRecord&) = delete;
-  virtual ~TransferRecord();                       // TransferRecordDtor
+  virtual ~TransferRecord();  // TransferRecordDtor
 
-  uint32_t transferId = 0;     // the message type carried in every chunk header
+  uint32_t transferId = 0;  // the message type carried in every chunk header
   uint32_t totalLength = 0;
   uint16_t fragmentCount = 1;  // the chunk count
   uint16_t nextFragment = 0;   // chunks sent

@@ -14,7 +14,7 @@ class FwLock {
   FwLock(const FwLock&) = delete;
   FwLock& operator=(const FwLock&) = delete;
 
-  uint32_t initialised = 0;  // 1 after FwLockInit, 0 before and after FwLockDtor
+  uint32_t initialised = 0;              // 1 after FwLockInit, 0 before and after FwLockDtor
   RTL_CRITICAL_SECTION criticalSection;  // all zero while not initialised
 };
 

@@ -28,8 +28,9 @@ void MessageBufferClear(MessageBuffer* buffer) {
   buffer->sendOption = 1;
 }
 
-uint32_t MessageBufferInit(MessageBuffer* buffer, const uint8_t* first, uint32_t firstLength, const uint8_t* second,
-                           uint32_t secondLength, uint8_t classByte, uint32_t sendOption) {
+uint32_t MessageBufferInit(MessageBuffer* buffer, const uint8_t* first, uint32_t firstLength,
+                           const uint8_t* second, uint32_t secondLength, uint8_t classByte,
+                           uint32_t sendOption) {
   MessageBufferClear(buffer);
   if (first != nullptr) MessageBufferSetFirst(buffer, first, firstLength);
   if (second != nullptr) MessageBufferSetSecond(buffer, second, secondLength);
@@ -41,8 +42,8 @@ uint32_t MessageBufferInit(MessageBuffer* buffer, const uint8_t* first, uint32_t
 uint32_t MessageBufferAssign(MessageBuffer* buffer, const MessageBuffer* other) {
   if (buffer == other) return 1;
   return MessageBufferInit(buffer, other->firstLength != 0 ? other->first : nullptr, other->firstLength,
-                           other->secondLength != 0 ? other->second : nullptr, other->secondLength, other->classByte,
-                           other->sendOption);
+                           other->secondLength != 0 ? other->second : nullptr, other->secondLength,
+                           other->classByte, other->sendOption);
 }
 
 namespace {
@@ -166,17 +167,17 @@ uint8_t* ServiceMessageSecond(ServiceMessage<X>* message) {
   return message->secondLength != 0 ? message->second : nullptr;
 }
 
-#define ONLINE_SERVICE_MESSAGE_INSTANCES(X)                                                          \
-  template class ServiceMessage<X>;                                                                  \
-  template void ServiceMessageClear<X>(ServiceMessage<X>*);                                          \
-  template uint32_t ServiceMessageSetPayload<X>(ServiceMessage<X>*, const void*, uint32_t);          \
-  template uint8_t* ServiceMessagePayload<X>(ServiceMessage<X>*);                                    \
-  template uint32_t ServiceMessagePayloadLength<X>(const ServiceMessage<X>*);                        \
-  template uint32_t ServiceMessageSetRaw<X>(ServiceMessage<X>*, const void*, uint32_t);              \
-  template uint32_t ServiceMessageRawLength<X>(const ServiceMessage<X>*);                            \
-  template uint8_t* ServiceMessageRaw<X>(ServiceMessage<X>*);                                        \
-  template uint32_t ServiceMessageSetSecond<X>(ServiceMessage<X>*, const void*, uint32_t);           \
-  template uint32_t ServiceMessageSetSecondKeep<X>(ServiceMessage<X>*, const void*, uint32_t);       \
+#define ONLINE_SERVICE_MESSAGE_INSTANCES(X)                                                    \
+  template class ServiceMessage<X>;                                                            \
+  template void ServiceMessageClear<X>(ServiceMessage<X>*);                                    \
+  template uint32_t ServiceMessageSetPayload<X>(ServiceMessage<X>*, const void*, uint32_t);    \
+  template uint8_t* ServiceMessagePayload<X>(ServiceMessage<X>*);                              \
+  template uint32_t ServiceMessagePayloadLength<X>(const ServiceMessage<X>*);                  \
+  template uint32_t ServiceMessageSetRaw<X>(ServiceMessage<X>*, const void*, uint32_t);        \
+  template uint32_t ServiceMessageRawLength<X>(const ServiceMessage<X>*);                      \
+  template uint8_t* ServiceMessageRaw<X>(ServiceMessage<X>*);                                  \
+  template uint32_t ServiceMessageSetSecond<X>(ServiceMessage<X>*, const void*, uint32_t);     \
+  template uint32_t ServiceMessageSetSecondKeep<X>(ServiceMessage<X>*, const void*, uint32_t); \
   template uint8_t* ServiceMessageSecond<X>(ServiceMessage<X>*);
 ONLINE_SERVICE_MESSAGE_INSTANCES(4)
 ONLINE_SERVICE_MESSAGE_INSTANCES(12)

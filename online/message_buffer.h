@@ -17,8 +17,8 @@ inline constexpr uint32_t kMessageBlockBytes = 1152;
 
 class MessageBuffer {
  public:
-  MessageBuffer();            // MessageBufferCtor
-  virtual ~MessageBuffer();   // MessageBaseDtor
+  MessageBuffer();                                       // MessageBufferCtor
+  virtual ~MessageBuffer();                              // MessageBaseDtor
   MessageBuffer(const MessageBuffer& other);             // MessageBufferCopyCtor
   MessageBuffer& operator=(const MessageBuffer& other);  // MessageBufferAssign
 
@@ -26,16 +26,17 @@ class MessageBuffer {
   uint16_t firstLength = 0;
   uint8_t second[kMessageBlockBytes];
   uint16_t secondLength = 0;
-  uint8_t classByte = 0;     // the kind byte
-  uint32_t sendOption = 1;   // the reliable word
+  uint8_t classByte = 0;    // the kind byte
+  uint32_t sendOption = 1;  // the reliable word
 };
 
 void MessageBufferCtor(MessageBuffer* buffer);
 // Both blocks zero, lengths 0, class byte 0, send option 1.
 void MessageBufferClear(MessageBuffer* buffer);
 // 1 when either block ends up with a non-zero length.
-uint32_t MessageBufferInit(MessageBuffer* buffer, const uint8_t* first, uint32_t firstLength, const uint8_t* second,
-                           uint32_t secondLength, uint8_t classByte, uint32_t sendOption);
+uint32_t MessageBufferInit(MessageBuffer* buffer, const uint8_t* first, uint32_t firstLength,
+                           const uint8_t* second, uint32_t secondLength, uint8_t classByte,
+                           uint32_t sendOption);
 uint32_t MessageBufferAssign(MessageBuffer* buffer, const MessageBuffer* other);
 // Zero-fills the block; copies `length` bytes when both are non-zero. 1, or
 // 0 (block cleared) for a length above 1152.

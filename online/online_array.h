@@ -75,7 +75,8 @@ template <typename T>
 void PtrVectorRemoveAt(OnlineArrayHead<T>* head, uint32_t index) {
   if (index >= head->count || head->data == nullptr) return;
   if (index < head->count - 1)
-    OnlineMemMove(&head->data[index], &head->data[index + 1], uint32_t((head->count - 1 - index) * sizeof(T)));
+    OnlineMemMove(&head->data[index], &head->data[index + 1],
+                  uint32_t((head->count - 1 - index) * sizeof(T)));
   --head->count;
 }
 

@@ -89,6 +89,7 @@ inline constexpr PropertyFieldDescriptor kSessionDescriptorSchema[] = {
 inline constexpr PropertyFieldDescriptor kSessionInfoSchema[] = {
     {7, 0x10000001}, {7, 0x10000002}, {12, 0x40000003}, {2, 0x10000004}, {0, 0}};
 // Named property record: a score (signed 32-bit) and a rating (64-bit).
-inline constexpr PropertyFieldDescriptor kNamedPropertyRecordSchema[] = {{6, 0x10000011}, {9, 0x20000012}, {0, 0}};
+inline constexpr PropertyFieldDescriptor kNamedPropertyRecordSchema[] = {
+    {6, 0x10000011}, {9, 0x20000012}, {0, 0}};
 // Property list: one unsigned field (the list's row id).
 inline constexpr PropertyFieldDescriptor kPropertyListSchema[] = {{7, 0x10000021}, {0, 0}};

@@ -40,7 +40,9 @@ OnlineOperation* OnlineOperationCtor(void* memory) { return new (memory) OnlineO
 
 void OnlineOperationDtor(OnlineOperation* operation) { operation->~OnlineOperation(); }
 
-void OnlineOperationDeletingDtor(OnlineOperation* operation, uint32_t flags) { OnlineDelete(operation, flags); }
+void OnlineOperationDeletingDtor(OnlineOperation* operation, uint32_t flags) {
+  OnlineDelete(operation, flags);
+}
 
 void OperationReleaseRequest(OnlineOperation* operation) {
   if (operation->request != nullptr) OnlineDelete(operation->request, 1);

@@ -13,11 +13,11 @@ inline constexpr uint16_t kPeerAddressDefaultPort = 1000;
 
 class PeerAddress {
  public:
-  PeerAddress();                            // PeerAddressCtor
-  explicit PeerAddress(const uint8_t* block);  // PeerAddressCopyCtor: port 1000
-  PeerAddress(const PeerAddress& other);    // PeerAddressCloneCtor
+  PeerAddress();                                     // PeerAddressCtor
+  explicit PeerAddress(const uint8_t* block);        // PeerAddressCopyCtor: port 1000
+  PeerAddress(const PeerAddress& other);             // PeerAddressCloneCtor
   PeerAddress& operator=(const PeerAddress& other);  // PeerAddressCopy
-  virtual ~PeerAddress();                   // PeerAddressDtor
+  virtual ~PeerAddress();                            // PeerAddressDtor
   // Second virtual operation: block zeroed, port 1000.
   virtual void Clear();
 

@@ -8,10 +8,10 @@
 
 class PeerIdRecord {
  public:
-  PeerIdRecord();                             // PeerIdRecordCtor
-  PeerIdRecord(const PeerIdRecord& other);    // PeerIdRecordCopyCtor
+  PeerIdRecord();                           // PeerIdRecordCtor
+  PeerIdRecord(const PeerIdRecord& other);  // PeerIdRecordCopyCtor
   PeerIdRecord& operator=(const PeerIdRecord& other);
-  virtual ~PeerIdRecord() = default;          // PeerIdRecordDtor
+  virtual ~PeerIdRecord() = default;  // PeerIdRecordDtor
 
   Id64 id;
   PeerAddressValue address;  // the AddressHolder

@@ -11,7 +11,8 @@
 
 namespace {
 
-const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1, 2, 6, 42, 43, 44, 48, 45, 46, 47};
+const std::initializer_list<uint32_t> kRecordConflicts = {13, 14, 15, 18, 19, 1,  2, 6,
+                                                          42, 43, 44, 48, 45, 46, 47};
 
 // Register, refuse on a conflict, build the shell, create the request.
 template <typename Fill>
@@ -92,7 +93,8 @@ OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b)
   });
 }
 
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c, uint32_t flag) {
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                       uint32_t flag) {
   return Shell(out, flag != 0 ? 36 : 35, {1, 2}, flag != 0 ? 31 : 30, [&](ShellPayload* p) {
     p->words[0] = a;
     p->words[1] = b;

@@ -32,7 +32,8 @@ OperationRecord BeginRequestKind7(OperationRecord* out);
 OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
-OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c, uint32_t flag);
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                       uint32_t flag);
 OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
 OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second);
 OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,

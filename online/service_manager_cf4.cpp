@@ -16,7 +16,8 @@ ServiceManagerD10::~ServiceManagerD10() { PtrVectorFree(&listeners); }
 
 ServiceManagerCF4* CreateServiceManagerCF4(uint32_t argument) {
   if (gServiceManagerCF4.value != nullptr) return gServiceManagerCF4.value;
-  if (GetServiceManagerD18() != nullptr || GetServiceManagerD14() != nullptr || GetServiceManagerD10() != nullptr)
+  if (GetServiceManagerD18() != nullptr || GetServiceManagerD14() != nullptr ||
+      GetServiceManagerD10() != nullptr)
     return nullptr;
   gServiceManagerCF4.value = OnlineNew<ServiceManagerCF4>(3);
   if (gServiceManagerCF4.value == nullptr) return nullptr;
@@ -64,7 +65,9 @@ uint32_t FindD14Record(const ServiceManagerD14* d14, uint32_t key) {
   return d14->records[key].associatedWord;
 }
 
-uint32_t FindD14RecordThunk(const ServiceManagerCF4*, uint32_t key) { return FindD14Record(GetServiceManagerD14(), key); }
+uint32_t FindD14RecordThunk(const ServiceManagerCF4*, uint32_t key) {
+  return FindD14Record(GetServiceManagerD14(), key);
+}
 
 uint32_t GetD14LocalKey() {
   const ServiceManagerD14* d14 = GetServiceManagerD14();

@@ -38,7 +38,8 @@ class PeerSlotSink {
   }
   // The host's user block for a joiner (destination, byte count out,
   // capacity).
-  virtual uint32_t ProvideLocalUserBlock(uint8_t* /*destination*/, uint32_t* /*count*/, uint32_t /*capacity*/) {
+  virtual uint32_t ProvideLocalUserBlock(uint8_t* /*destination*/, uint32_t* /*count*/,
+                                         uint32_t /*capacity*/) {
     return 0;
   }
   // The joiner receives the host's user block.
@@ -94,7 +95,9 @@ class ServiceManagerCF4 {
 // existing bridge; null when any of D18, D14, D10 is left over; else the
 // four are made (tag 3), or none.
 ServiceManagerCF4* CreateServiceManagerCF4(uint32_t argument);
-inline ServiceManagerCF4* ServiceManagerCF4Create(uint32_t argument) { return CreateServiceManagerCF4(argument); }
+inline ServiceManagerCF4* ServiceManagerCF4Create(uint32_t argument) {
+  return CreateServiceManagerCF4(argument);
+}
 void DestroyServiceManagerCF4();
 ServiceManagerCF4* GetServiceManagerCF4();
 ServiceManagerD14* CreateServiceManagerD14();
@@ -148,7 +151,8 @@ void ServiceCF4SetTimeLimit(ServiceManagerCF4* cf4, uint32_t limit);
 void ServiceCF4SetLinkValue(ServiceManagerCF4* cf4, uint32_t value);
 uint32_t ServiceCF4GetLinkDelay(ServiceManagerCF4* cf4);
 uint32_t ServiceCF4GetPeerAddress(ServiceManagerCF4* cf4, uint32_t peer, PeerAddress* out);
-uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4* cf4, uint32_t peer, const uint8_t** data, uint32_t* size);
+uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4* cf4, uint32_t peer, const uint8_t** data,
+                                     uint32_t* size);
 void ServiceCF4ResetPeerStats(ServiceManagerCF4* cf4);
 void ServiceCF4BeginResync(ServiceManagerCF4* cf4);
 void ServiceCF4ReportPeerState(ServiceManagerCF4* cf4, uint32_t peer, uint32_t state);

@@ -156,8 +156,8 @@ uint32_t TaggedBufferReadBytes(TaggedBuffer* buffer, void* destination, uint32_t
   return 1;
 }
 
-uint32_t TaggedBufferReadBytesPadded(TaggedBuffer* buffer, uint8_t* destination, uint32_t width, uint32_t count,
-                                     uint8_t negative) {
+uint32_t TaggedBufferReadBytesPadded(TaggedBuffer* buffer, uint8_t* destination, uint32_t width,
+                                     uint32_t count, uint8_t negative) {
   if (count > width) return 0;
   uint8_t image[8];
   if (width > sizeof image) return 0;
@@ -232,9 +232,13 @@ uint32_t TaggedBufferWriteBool(TaggedBuffer* buffer, uint32_t value) {
   return WriteTagged(buffer, 0x12, value != 0 ? 1 : 0, 1);
 }
 
-uint32_t TaggedBufferWriteType2(TaggedBuffer* buffer, uint8_t value) { return WriteTagged(buffer, 0x22, value, 1); }
+uint32_t TaggedBufferWriteType2(TaggedBuffer* buffer, uint8_t value) {
+  return WriteTagged(buffer, 0x22, value, 1);
+}
 
-uint32_t TaggedBufferWriteType3(TaggedBuffer* buffer, uint8_t value) { return WriteTagged(buffer, 0x32, value, 1); }
+uint32_t TaggedBufferWriteType3(TaggedBuffer* buffer, uint8_t value) {
+  return WriteTagged(buffer, 0x32, value, 1);
+}
 
 uint32_t TaggedBufferWriteInt16(TaggedBuffer* buffer, int16_t value) {
   const bool small = value >= -128 && value <= 255;

@@ -66,8 +66,8 @@ uint32_t TaggedBufferWriteBytes(TaggedBuffer* buffer, const void* bytes, uint32_
 uint32_t TaggedBufferReadBytes(TaggedBuffer* buffer, void* destination, uint32_t count);
 // count bytes into the last count bytes of a destination of `width` bytes,
 // the leading ones 0xFF when negative is non-zero, else 0 (count <= width).
-uint32_t TaggedBufferReadBytesPadded(TaggedBuffer* buffer, uint8_t* destination, uint32_t width, uint32_t count,
-                                     uint8_t negative);
+uint32_t TaggedBufferReadBytesPadded(TaggedBuffer* buffer, uint8_t* destination, uint32_t width,
+                                     uint32_t count, uint8_t negative);
 // The bytes not yet read.
 uint32_t TaggedBufferUnread(const TaggedBuffer* buffer);
 uint32_t TaggedSizeCodeBytes(uint32_t sizeCode);

@@ -16,11 +16,11 @@ class ServiceManagerD08 {
 
   int32_t lockstepState = 0;  // 5 and 7 are its working states
   int32_t subState = 0;
-  uint16_t inputDelay = 0;     // 16-bit value A of the network core
-  uint16_t sendTag = 0;        // 16-bit value B
+  uint16_t inputDelay = 0;        // 16-bit value A of the network core
+  uint16_t sendTag = 0;           // 16-bit value B
   uint16_t simFrame[2] = {0, 0};  // values C (low half) and D (high half)
-  uint16_t sendPeriod = 0;     // the copy of the session manager's send period
-  uint32_t suspended = 0;      // the copy of the session manager's suspend word
+  uint16_t sendPeriod = 0;        // the copy of the session manager's send period
+  uint32_t suspended = 0;         // the copy of the session manager's suspend word
   int32_t errorCode = 0;
 };
 

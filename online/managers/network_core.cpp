@@ -65,8 +65,8 @@ void NetworkCoreUpdate(NetworkCoreManager*) {
   ServiceD04Update(D04());
 }
 
-uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16, const uint8_t* bytes16,
-                              uint32_t valueB) {
+uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
+                              const uint8_t* bytes16, uint32_t valueB) {
   NetworkCoreRecord record;
   record.valueA = valueA;
   record.value16 = value16;
@@ -85,9 +85,15 @@ uint32_t ServiceCFCForwardA(NetworkCoreManager*, NetworkListener* listener) {
   return ServiceCFCRemoveEntry(GetServiceManagerCFC(), listener);
 }
 
-uint32_t NetworkCoreForwardD04D(NetworkCoreManager*) { return Busy() ? kNetworkBusy : ServiceD04PhaseA(D04()); }
-uint32_t NetworkCoreForwardD04E(NetworkCoreManager*) { return Busy() ? kNetworkBusy : ServiceD04PhaseB(D04()); }
-uint32_t NetworkCoreForwardD04F(NetworkCoreManager*) { return Busy() ? kNetworkBusy : ServiceD04PhaseC(D04()); }
+uint32_t NetworkCoreForwardD04D(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : ServiceD04PhaseA(D04());
+}
+uint32_t NetworkCoreForwardD04E(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : ServiceD04PhaseB(D04());
+}
+uint32_t NetworkCoreForwardD04F(NetworkCoreManager*) {
+  return Busy() ? kNetworkBusy : ServiceD04PhaseC(D04());
+}
 uint32_t IsNetworkAndD04Ready(NetworkCoreManager*) { return Busy() ? kNetworkBusy : ServiceD04PhaseD(D04()); }
 
 uint32_t NetworkCoreForwardD04A(NetworkCoreManager*, uint8_t kind, const void* data, uint8_t length) {
@@ -95,7 +101,8 @@ uint32_t NetworkCoreForwardD04A(NetworkCoreManager*, uint8_t kind, const void* d
   return ServiceD04QueueMessage(D04(), kind, data, length);
 }
 
-uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t value, uint32_t peer, uint32_t third, uint32_t fourth) {
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager*, uint32_t value, uint32_t peer, uint32_t third,
+                                uint32_t fourth) {
   if (third == 0 || fourth == 0) return 0;
   return ServiceD04PeerCall(D04(), value, peer, third, fourth);
 }
@@ -110,7 +117,9 @@ uint32_t NetworkCoreForwardD04L(NetworkCoreManager*, uint32_t peer, uint32_t bit
   return ServiceD04TestPeerFlag(D04(), peer, bit);
 }
 uint32_t NetworkCoreGetD04ValueF(NetworkCoreManager*) { return ServiceD04GetValueF(D04()); }
-uint32_t IsNetworkBusy(NetworkCoreManager*) { return IsNetworkBusy(static_cast<const NetworkPlatform*>(Platform())); }
+uint32_t IsNetworkBusy(NetworkCoreManager*) {
+  return IsNetworkBusy(static_cast<const NetworkPlatform*>(Platform()));
+}
 
 uint32_t NetworkCoreSetD04ValueA(NetworkCoreManager*, uint32_t value) {
   ServiceD04SetValueA(D04(), value);
@@ -121,12 +130,14 @@ uint32_t NetworkCoreGetD04ValueA(NetworkCoreManager*) { return ServiceD04GetValu
 void NetworkCoreSetD08ShortA(NetworkCoreManager*, uint16_t value) { ServiceD04SetD08ShortA(D04(), value); }
 uint16_t NetworkCoreForwardD04C(NetworkCoreManager*) { return ServiceD04GetD08ShortA(D04()); }
 
-uint32_t NetworkCoreConfigureD04(NetworkCoreManager*, uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5,
-                                 uint32_t s6) {
+uint32_t NetworkCoreConfigureD04(NetworkCoreManager*, uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4,
+                                 uint32_t s5, uint32_t s6) {
   return ServiceD04Configure(D04(), s1, s2, s3, s4, s5, s6);
 }
 
-uint32_t NetworkCoreForwardD04Q(NetworkCoreManager*, uint32_t peer) { return ServiceD04TestPeerRecord(D04(), peer); }
+uint32_t NetworkCoreForwardD04Q(NetworkCoreManager*, uint32_t peer) {
+  return ServiceD04TestPeerRecord(D04(), peer);
+}
 void NetworkCoreSetD04ValueB(NetworkCoreManager*, uint32_t value) { ServiceD04SetValueB(D04(), value); }
 
 uint32_t NetworkCoreForwardD04S(NetworkCoreManager*) {
@@ -171,7 +182,9 @@ void NetworkCoreForwardPlatformB(NetworkCoreManager*, const NetworkEntryTable* t
 }
 
 uint32_t NetworkPlatformAccessor(NetworkCoreManager*) { return Platform()->status.failureReason; }
-uint32_t IsNetworkPlatformWord16Set(NetworkCoreManager*) { return Platform()->status.failureReason != 0 ? 1 : 0; }
+uint32_t IsNetworkPlatformWord16Set(NetworkCoreManager*) {
+  return Platform()->status.failureReason != 0 ? 1 : 0;
+}
 void ClearNetworkPlatformWord16(NetworkCoreManager*) { Platform()->status.failureReason = 0; }
 uint16_t NetworkCoreForwardD08A(NetworkCoreManager*) { return D08()->simFrame[0]; }
 uint32_t NetworkCoreForwardD08B(NetworkCoreManager*) { return ServiceD08CombinedShorts(D08()); }

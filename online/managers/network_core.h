@@ -41,8 +41,8 @@ NetworkCoreManager* CreateNetworkCore();
 void DestroyNetworkCore();
 void NetworkCoreUpdate(NetworkCoreManager* core);
 
-uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16, const uint8_t* bytes16,
-                              uint32_t valueB);
+uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
+                              const uint8_t* bytes16, uint32_t valueB);
 void ClearNetworkCoreRecords(NetworkCoreManager* core);
 
 // Listener forwards to ServiceManagerCFC.

@@ -6,8 +6,8 @@
 #include "online/root/online_alloc.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_object.h"
-#include "online/service_manager_d0c.h"
 #include "online/service_manager_cf4.h"
+#include "online/service_manager_d0c.h"
 #include "online/session/session_peer_manager.h"
 #include "runtime/xapi/xconfig.h"
 
@@ -144,7 +144,9 @@ uint32_t SetUserSessionState(UserManager* users, uint32_t state) {
   return users->serviceD0C->D0CSetTimingValue(state == 3 ? kUserFloatD : users->floatD);
 }
 
-void SetUserIntervalWord(UserManager* users, uint32_t value) { users->intervalWord = value != 0 ? value : 1000; }
+void SetUserIntervalWord(UserManager* users, uint32_t value) {
+  users->intervalWord = value != 0 ? value : 1000;
+}
 
 uint32_t StoreUserBlockA(UserManager* users, const void* data, uint32_t length) {
   return StoreBlock(users->blockA, &users->blockALength, data, length);
@@ -289,7 +291,8 @@ uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer) {
 
 uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value) {
   uint32_t n = 0;
-  for (uint32_t i = 0; i < users->peerValues.count; ++i) n += users->peerValues.data[i].value == value ? 1 : 0;
+  for (uint32_t i = 0; i < users->peerValues.count; ++i)
+    n += users->peerValues.data[i].value == value ? 1 : 0;
   return n;
 }
 

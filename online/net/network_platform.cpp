@@ -50,7 +50,8 @@ void NetworkPlatformAssignTable(NetworkEntryTable* table, const NetworkEntryTabl
   table->word = source->word;
   for (int i = 0; i < 7; ++i) table->words[i] = source->words[i];
   table->lastWord = source->lastWord;
-  for (uint32_t i = 0; i < source->entries.count; ++i) PtrVectorPushBack(&table->entries, &source->entries.data[i]);
+  for (uint32_t i = 0; i < source->entries.count; ++i)
+    PtrVectorPushBack(&table->entries, &source->entries.data[i]);
 }
 
 NetworkThread* CreateNetworkThread() {
@@ -122,6 +123,7 @@ uint32_t StartNetworkThread(NetworkThread*) {
 }
 
 uint32_t RequestNetworkStop(NetworkThread*) {
-  if (NetworkPlatform* platform = GetNetworkPlatform()) platform->status.platformState = kPlatformStopRequested;
+  if (NetworkPlatform* platform = GetNetworkPlatform())
+    platform->status.platformState = kPlatformStopRequested;
   return 0;
 }

@@ -81,7 +81,8 @@ uint32_t ServiceD04PhaseD(ServiceManagerD04*) {
 }
 
 uint32_t ServiceD04Configure(ServiceManagerD04* d04, uint32_t adaptiveOn, uint32_t maxDelayAt60,
-                             uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare, uint32_t delayStep) {
+                             uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
+                             uint32_t delayStep) {
   d04->adaptiveDelayOn = adaptiveOn;
   d04->maxDelayAt60 = uint16_t(maxDelayAt60);
   d04->stallThreshold = stallThreshold;

@@ -40,17 +40,17 @@ class ServiceManagerD04 {
   uint8_t* transportBlock = nullptr;
   uint32_t setupTimeLimitMs = 30000;  // value A
   uint32_t sessionTimeLimitMs = 15000;
-  uint32_t adaptiveDelayOn = 0;         // setting 1
-  uint32_t stallThreshold = 2;          // setting 3
-  uint32_t adjustPeriodMs = 1000;       // setting 4
-  uint32_t spareLinkParameter = 2000;   // setting 5
-  uint16_t maxDelayAt60 = 34;           // setting 2
-  uint16_t delayStep = 4;               // setting 6
-  uint32_t suspendOnce = 0;             // value B
-  uint32_t frameRate = 60;              // value C
-  uint32_t warmup = 1;                  // value H
-  uint16_t sendPeriod = 1;              // 16-bit value A
-  uint32_t inlineNetworkStep = 0;       // value D
+  uint32_t adaptiveDelayOn = 0;        // setting 1
+  uint32_t stallThreshold = 2;         // setting 3
+  uint32_t adjustPeriodMs = 1000;      // setting 4
+  uint32_t spareLinkParameter = 2000;  // setting 5
+  uint16_t maxDelayAt60 = 34;          // setting 2
+  uint16_t delayStep = 4;              // setting 6
+  uint32_t suspendOnce = 0;            // value B
+  uint32_t frameRate = 60;             // value C
+  uint32_t warmup = 1;                 // value H
+  uint16_t sendPeriod = 1;             // 16-bit value A
+  uint32_t inlineNetworkStep = 0;      // value D
   OnlineArrayHead<GameDataRecord> gameDataQueue{5, nullptr, 0, 0, 16};
   uint32_t heartbeatCount = 0;  // value E
   OnlineTimer stopTimer;
@@ -69,11 +69,13 @@ uint32_t ServiceD04PhaseD(ServiceManagerD04* d04);  // EndSession
 // The six link settings (the maximum delay kept within 20..34); answers
 // whether they could be applied to the transport.
 uint32_t ServiceD04Configure(ServiceManagerD04* d04, uint32_t adaptiveOn, uint32_t maxDelayAt60,
-                             uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare, uint32_t delayStep);
+                             uint32_t stallThreshold, uint32_t adjustPeriodMs, uint32_t spare,
+                             uint32_t delayStep);
 // Queues a game-data record; the length queued, or 0.
 uint32_t ServiceD04QueueMessage(ServiceManagerD04* d04, uint8_t kind, const void* data, uint8_t length);
 uint32_t ServiceD04Flush(ServiceManagerD04* d04);
-uint32_t ServiceD04PeerCall(ServiceManagerD04* d04, uint32_t value, uint32_t peer, uint32_t third, uint32_t fourth);
+uint32_t ServiceD04PeerCall(ServiceManagerD04* d04, uint32_t value, uint32_t peer, uint32_t third,
+                            uint32_t fourth);
 uint32_t ServiceD04TestPeerFlag(ServiceManagerD04* d04, uint32_t peer, uint32_t bit);
 uint32_t ServiceD04TestPeerRecord(ServiceManagerD04* d04, uint32_t peer);
 uint32_t ServiceD04TestTransport(ServiceManagerD04* d04);

@@ -15,12 +15,12 @@ class FrameworkHeap;
 
 // Allocation tags (the tag is also the slot of the heap that serves it).
 inline constexpr uint32_t kOnlineTagNone = 0;
-inline constexpr uint32_t kOnlineTagLibrary = 1;    // root, first managers, operations, most values
-inline constexpr uint32_t kOnlineTagRequests = 2;   // request, result and task objects
-inline constexpr uint32_t kOnlineTagBridge = 3;     // the session transport group
-inline constexpr uint32_t kOnlineTagPeer = 4;       // the peer transport's objects
-inline constexpr uint32_t kOnlineTagNetwork = 5;    // the network core and its managers
-inline constexpr uint32_t kOnlineTagPrivate = 6;    // served only by a heap in slot 6
+inline constexpr uint32_t kOnlineTagLibrary = 1;     // root, first managers, operations, most values
+inline constexpr uint32_t kOnlineTagRequests = 2;    // request, result and task objects
+inline constexpr uint32_t kOnlineTagBridge = 3;      // the session transport group
+inline constexpr uint32_t kOnlineTagPeer = 4;        // the peer transport's objects
+inline constexpr uint32_t kOnlineTagNetwork = 5;     // the network core and its managers
+inline constexpr uint32_t kOnlineTagPrivate = 6;     // served only by a heap in slot 6
 inline constexpr uint32_t kOnlineHeapSlotCount = 9;  // tags and slots 0..8
 
 using OnlineAllocHookFn = void* (*)(uint32_t tag, uint32_t size, uint32_t alignment);

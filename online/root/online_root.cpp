@@ -102,7 +102,9 @@ uint32_t OnlineRoot::ApiServiceAA8QueryD04(uint32_t peer) {
 
 uint16_t OnlineRoot::ApiNetworkCoreQuery() { return NetworkCoreForwardD08A(Core()); }
 
-uint32_t OnlineRoot::ApiUserRecordQueryA(uint32_t value, uint32_t key) { return UserRecordQueryA(value, key); }
+uint32_t OnlineRoot::ApiUserRecordQueryA(uint32_t value, uint32_t key) {
+  return UserRecordQueryA(value, key);
+}
 uint32_t OnlineRoot::ApiUserRecordQueryB(uint32_t key) { return UserRecordQueryB(key); }
 uint32_t OnlineRoot::ApiUserRecordQueryC(uint32_t key) { return UserRecordQueryC(key); }
 
@@ -124,7 +126,8 @@ OperationRecord OnlineRoot::ApiBeginRequestKind7() {
   return BeginRequestKind7(&record);
 }
 
-OperationRecord OnlineRoot::ApiBeginRequestKind3(const SessionDescriptor* session, const void* data, uint32_t length) {
+OperationRecord OnlineRoot::ApiBeginRequestKind3(const SessionDescriptor* session, const void* data,
+                                                 uint32_t length) {
   OperationRecord record;
   return BeginRequestKind3(&record, session, data, length);
 }
@@ -194,7 +197,8 @@ uint16_t OnlineRoot::ApiNetworkCoreB() {
   return core != nullptr ? NetworkCoreForwardD04C(core) : 0;
 }
 
-uint32_t OnlineRoot::ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6) {
+uint32_t OnlineRoot::ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5,
+                                     uint32_t s6) {
   return NetworkCoreConfigureD04(Core(), s1, s2, s3, s4, s5, s6);
 }
 
@@ -213,7 +217,9 @@ uint32_t OnlineRoot::ApiServiceAA0Dispatch(OperationRecord* record) {
   return ServiceAA0Dispatch(Registry(), record, kOpEndedByGame);
 }
 
-uint32_t OnlineRoot::ApiServiceAA0Check(OperationRecord* record) { return ServiceAA0IsPending(Registry(), record); }
+uint32_t OnlineRoot::ApiServiceAA0Check(OperationRecord* record) {
+  return ServiceAA0IsPending(Registry(), record);
+}
 
 uint32_t OnlineRoot::ApiOperationSucceeded(OperationRecord* record) { return OperationSucceeded(record); }
 
@@ -269,9 +275,13 @@ uint32_t OnlineRoot::ApiServiceAA8F() {
   return aa8 != nullptr ? ServiceAA8IsRawBlocked(aa8) : 1;
 }
 
-uint32_t OnlineRoot::ApiGetD14Word32() { return GetServiceManagerAA8() != nullptr ? GetD14Word32() : 0xFFFFFFFFu; }
+uint32_t OnlineRoot::ApiGetD14Word32() {
+  return GetServiceManagerAA8() != nullptr ? GetD14Word32() : 0xFFFFFFFFu;
+}
 
-uint32_t OnlineRoot::ApiGetD14Word28() { return GetServiceManagerAA8() != nullptr ? GetD14Word28() : 0xFFFFFFFFu; }
+uint32_t OnlineRoot::ApiGetD14Word28() {
+  return GetServiceManagerAA8() != nullptr ? GetD14Word28() : 0xFFFFFFFFu;
+}
 
 uint32_t OnlineRoot::ApiIsLocalHost() {
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
@@ -379,7 +389,9 @@ void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value) { holder->total
 
 void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value) { element->firstValue = value; }
 
-void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value) { element->secondValue = value; }
+void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value) {
+  element->secondValue = value;
+}
 
 void ObjectArrayElementSetId(ObjectArrayElement* element, const Id64* id) { element->id.value = id->value; }
 

@@ -75,7 +75,8 @@ class OnlineRoot {
   uint32_t ApiUserServiceOpB(uint32_t a, uint32_t b);
   uint32_t ApiUserServiceOpC();
   uint32_t ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
-  uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                          uint32_t inlineFlag);
   uint32_t ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
   uint32_t ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length);
   uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, uint32_t c, uint32_t d);

@@ -87,14 +87,16 @@ void FillIdentity(P* params, UserManager* users) {
 
 }  // namespace
 
-OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d, uint32_t n) {
+OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d,
+                                  uint32_t n) {
   BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
   if ((d == nullptr && n != 0) || (d != nullptr && (n < 1 || n > 512))) return run.Refuse(kOpBadArguments);
   if (sd == nullptr || users == nullptr) return run.Refuse(kOpBadArguments);
   if (OnlineGetFieldB(sd) == 0 && OnlineGetFieldC(sd) == 0) return run.Refuse(kOpBadArguments);
-  if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers) return run.Refuse(kOpBadArguments);
+  if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers)
+    return run.Refuse(kOpBadArguments);
   if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -111,8 +113,8 @@ OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor
   BodyRun run(out, 14, {13, 14, 18, 19, 21, 35, 1, 2, 6});
   if (run.done()) return *out;
   UserManager* users = run.users();
-  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 || users->sessionState == 0 ||
-      run.conflict())
+  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 ||
+      users->sessionState == 0 || run.conflict())
     return run.Refuse(kOpNotNow);
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
@@ -197,7 +199,8 @@ OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
   if (run.done()) return *out;
   UserManager* users = run.users();
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (aa8 == nullptr || users == nullptr || users->gateWord == 0 || run.conflict()) return run.Refuse(kOpNotNow);
+  if (aa8 == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+    return run.Refuse(kOpNotNow);
   if (users->sessionState == 1 && o != nullptr) {
     if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);
     if (f == users->kind12State) return run.Refuse(kOpBadArguments);
@@ -226,7 +229,8 @@ OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t
   if (aa8 == nullptr || users == nullptr) return run.Refuse(kOpNotNow);
   NameAndId record;
   if (!ServiceAA8FillRecord(aa8, peer, &record)) return run.Refuse(kOpBadArguments);
-  if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.conflict()) return run.Refuse(kOpNotNow);
+  if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.conflict())
+    return run.Refuse(kOpNotNow);
   if (word != 0) {
     if (peer == GetD14LocalKey()) return run.Refuse(kOpBadArguments);
     if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);

@@ -84,7 +84,7 @@ class Kind53Params : public RequestPayload {
 // record per request kind.
 class OperationBlock : public OnlineOperation {
  public:
-  OperationBlock() = default;  // OperationBlockCtor
+  OperationBlock() = default;            // OperationBlockCtor
   ~OperationBlock() override = default;  // OperationBlockDtor
 
   SessionParams sessionParams;
@@ -108,7 +108,8 @@ class RequestCountObject {
   virtual uint32_t TakeCount(uint32_t count) = 0;
   virtual uint32_t CountValue() = 0;
 };
-OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t word, RequestCountObject* object, uint32_t count);
+OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t word, RequestCountObject* object,
+                                  uint32_t count);
 OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t word, RequestCountObject* object);
 OperationRecord BeginRequestKind53B(OperationRecord* out);
 OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* session);

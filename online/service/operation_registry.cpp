@@ -47,7 +47,9 @@ uint32_t ServiceAA0Append(ServiceManagerAA0* registry, const OperationEntry* ent
   return PtrVectorPushBack(&registry->entries, entry);
 }
 
-void ServiceAA0RemoveAt(ServiceManagerAA0* registry, uint32_t index) { PtrVectorRemoveAt(&registry->entries, index); }
+void ServiceAA0RemoveAt(ServiceManagerAA0* registry, uint32_t index) {
+  PtrVectorRemoveAt(&registry->entries, index);
+}
 
 OperationRecord ServiceAA0Register(ServiceManagerAA0* registry, uint32_t kind) {
   ++registry->idCounter;

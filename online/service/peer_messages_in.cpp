@@ -140,7 +140,8 @@ uint32_t HandlePeerLeaveMessage(NotificationManager*, uint32_t sender) {
   return 1;
 }
 
-uint32_t HandleStatusMessage(NotificationManager*, uint32_t type, uint32_t, const uint8_t* data, uint32_t length) {
+uint32_t HandleStatusMessage(NotificationManager*, uint32_t type, uint32_t, const uint8_t* data,
+                             uint32_t length) {
   UserManager* users = GetUserManager();
   if (users == nullptr) return 1;
   switch (type) {
@@ -170,12 +171,14 @@ uint32_t HandleStatusMessage(NotificationManager*, uint32_t type, uint32_t, cons
 uint32_t HandlePeerBlockMessage(NotificationManager*, uint32_t, const uint8_t* data, uint32_t length) {
   UserManager* users = GetUserManager();
   if (users != nullptr && !StoreUserBlockA(users, data, length)) {
-    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
+    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+      d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
   }
   return 1;
 }
 
-uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data, uint32_t length) {
+uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
+                               uint32_t length) {
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
   if (aa8 == nullptr) return 0;
   NameAndId record;
@@ -184,8 +187,8 @@ uint32_t HandlePeerDataMessage(NotificationManager* nm, uint32_t sender, const u
   uint32_t a = 0;
   uint32_t b = 0;
   uint32_t hasBlock = 0;
-  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &a) || !TaggedBufferReadUInt(&buffer, &b) ||
-      !TaggedBufferReadBool(&buffer, &hasBlock))
+  if (!LoadTagged(&buffer, data, length) || !TaggedBufferReadUInt(&buffer, &a) ||
+      !TaggedBufferReadUInt(&buffer, &b) || !TaggedBufferReadBool(&buffer, &hasBlock))
     return 0;
   uint8_t block[1024] = {};
   uint32_t blockLength = 0;

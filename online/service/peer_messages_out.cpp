@@ -73,10 +73,13 @@ uint32_t SendPeerDataTo(NotificationManager*, uint32_t a, const Id64* id, uint32
   if (target == aa8->peerCount) return 0;
   TaggedBuffer buffer(1);
   if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
-  return ServiceAA8SendTo(aa8, target, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+  return ServiceAA8SendTo(aa8, target, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1
+                                                                                                       : 0;
 }
 
-uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state) { return SendPeerState(peer, state); }
+uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state) {
+  return SendPeerState(peer, state);
+}
 
 uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
   UserManager* users = GetUserManager();
@@ -104,7 +107,8 @@ uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32
   if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr) return 0;
   BroadcastPeerState(nm, peer, 3);
   RemovePeerLocally(peer);
-  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerRemovedEvent(peer, reason != 0 ? 0x10000006 : 0);
+  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+    d->RaisePeerRemovedEvent(peer, reason != 0 ? 0x10000006 : 0);
   return 0;
 }
 
@@ -129,7 +133,8 @@ void ClockSyncStep(NotificationManager* nm) {
   const uint32_t local = GetD14LocalKey();
   if (UserManagerPeerCheckA(users, local)) {
     if (nm->holdCounter != 0) --nm->holdCounter;
-    if (NetworkCoreManager* core = GetNetworkCoreManager()) NetworkCoreSetD04ValueB(core, nm->holdCounter != 0 ? 1 : 0);
+    if (NetworkCoreManager* core = GetNetworkCoreManager())
+      NetworkCoreSetD04ValueB(core, nm->holdCounter != 0 ? 1 : 0);
   }
   if (users->timeSyncEnabled != 0 && UserManagerPeerCheckB(users, local)) {
     if (!nm->clockTimer.running) {

@@ -28,7 +28,9 @@ bool Pending(std::initializer_list<uint32_t> kinds) {
 
 int32_t HostIndex() { return GetServiceManagerAA8() != nullptr ? int32_t(GetD14AnnouncedKey()) : -1; }
 
-uint32_t HostCode(int32_t host, int32_t peer, uint32_t otherwise) { return host == peer ? 0x2000000B : otherwise; }
+uint32_t HostCode(int32_t host, int32_t peer, uint32_t otherwise) {
+  return host == peer ? 0x2000000B : otherwise;
+}
 
 }  // namespace
 
@@ -184,7 +186,8 @@ void HostSelectionStep(NotificationManager* nm) {
       }
     }
     ++nm->actionCounter;
-    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerLeftEvent(uint32_t(a), HostCode(h, a, e));
+    if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+      d->RaisePeerLeftEvent(uint32_t(a), HostCode(h, a, e));
     return;
   }
   if (nm->migrationQueue.count != 0) {

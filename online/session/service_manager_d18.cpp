@@ -82,7 +82,8 @@ uint32_t Notify(Call call) {
   return ServiceD10Notify(GetServiceManagerD10(), call);
 }
 
-LoopbackMember MemberOf(ServiceManagerD18* link, const PeerAddress& address, const std::vector<uint8_t>& record) {
+LoopbackMember MemberOf(ServiceManagerD18* link, const PeerAddress& address,
+                        const std::vector<uint8_t>& record) {
   LoopbackMember m;
   m.link = link;
   m.address = address;
@@ -127,7 +128,8 @@ void HandleJoinRequest(ServiceManagerD18* host, LoopbackEvent& event) {
   uint32_t reason = 0;
   uint32_t count = uint32_t(event.second.size());
   const uint32_t handled = Notify([&](PeerSlotSink* s) {
-    return s->OnJoinRequest(peer, &refused, &reason, event.second.empty() ? nullptr : event.second.data(), &count);
+    return s->OnJoinRequest(peer, &refused, &reason, event.second.empty() ? nullptr : event.second.data(),
+                            &count);
   });
   if (!handled || refused) return refuse(reason != 0 ? reason : 0x20000001);
   uint8_t block[1024] = {};
@@ -172,7 +174,9 @@ void HandleJoinAccepted(ServiceManagerD18* d18, LoopbackEvent& event) {
   d18->sendEnable = 1;
   d18->transportState = 7;
   uint32_t count = uint32_t(event.first.size());
-  Notify([&](PeerSlotSink* s) { return s->StoreHostUserBlock(event.first.empty() ? nullptr : event.first.data(), &count); });
+  Notify([&](PeerSlotSink* s) {
+    return s->StoreHostUserBlock(event.first.empty() ? nullptr : event.first.data(), &count);
+  });
   // Every member is announced, the local console included.
   for (uint32_t i = 0; i < kSessionPeerIndexCount; ++i) {
     if (IsMember(d18, i)) Notify([&](PeerSlotSink* s) { return s->OnPeerSlotReady(i); });
@@ -421,7 +425,8 @@ uint32_t ServiceCF4GetPeerAddress(ServiceManagerCF4*, uint32_t peer, PeerAddress
   return 1;
 }
 
-uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4*, uint32_t peer, const uint8_t** data, uint32_t* size) {
+uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4*, uint32_t peer, const uint8_t** data,
+                                     uint32_t* size) {
   const ServiceManagerD18* d18 = GetServiceManagerD18();
   if (d18 == nullptr || !IsMember(d18, peer)) return 0;
   const LoopbackMember& m = d18->members[peer];

@@ -40,13 +40,13 @@ enum class LoopbackEventKind : uint32_t {
 struct LoopbackEvent {
   LoopbackEventKind kind = LoopbackEventKind::kMessage;
   ServiceManagerD18* from = nullptr;
-  uint32_t peer = 0;       // sender index, joined / left peer, new host
-  uint32_t value = 0;      // assigned index, refusal reason
-  uint32_t hostIndex = 0;  // kJoinAccepted
-  MessageBuffer message;   // kMessage
-  PeerAddress address;     // kJoinRequest / kMemberJoined: the member's address
-  std::vector<uint8_t> first;   // identity record / host user block
-  std::vector<uint8_t> second;  // join data
+  uint32_t peer = 0;                    // sender index, joined / left peer, new host
+  uint32_t value = 0;                   // assigned index, refusal reason
+  uint32_t hostIndex = 0;               // kJoinAccepted
+  MessageBuffer message;                // kMessage
+  PeerAddress address;                  // kJoinRequest / kMemberJoined: the member's address
+  std::vector<uint8_t> first;           // identity record / host user block
+  std::vector<uint8_t> second;          // join data
   std::vector<LoopbackMember> members;  // kJoinAccepted: the member table by index
 };
 

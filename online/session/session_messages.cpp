@@ -16,8 +16,8 @@ uint32_t ServiceAA8ProbeMode() {
   return users != nullptr ? GetUserSessionAuxWord2(users) : 0;
 }
 
-uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uint32_t target, TypedMessage* message,
-                            uint32_t reliable, uint32_t minimum) {
+uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uint32_t target,
+                            TypedMessage* message, uint32_t reliable, uint32_t minimum) {
   ServiceManagerCF4* cf4 = GetServiceManagerCF4();
   if (cf4 == nullptr || !ServiceCF4CanTransmit(cf4)) return 0;
   if (reliable == 0) {
@@ -58,8 +58,8 @@ uint32_t SendTyped(ServiceManagerAA8* m, uint32_t mode, uint32_t peer, uint32_t 
                    uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   if ((length != 0 && data == nullptr) || length > kTypedPayloadLimit || m->state != kSessionActive) return 0;
   TypedMessage message;
-  const uint32_t set =
-      bodyFlag != 0 ? TypedMessageSetBody(&message, data, length) : TypedMessageSetExtra(&message, data, length);
+  const uint32_t set = bodyFlag != 0 ? TypedMessageSetBody(&message, data, length)
+                                     : TypedMessageSetExtra(&message, data, length);
   if (!set) return 0;
   // The type word goes in after the body: an empty body clears the first
   // block, and a message must not lose its type.
@@ -86,18 +86,18 @@ bool HasMember(uint32_t peer) { return FindD14RecordThunk(GetServiceManagerCF4()
 
 }  // namespace
 
-uint32_t ServiceAA8SendA(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length, uint32_t bodyFlag,
-                         uint32_t reliable, uint32_t minimum) {
+uint32_t ServiceAA8SendA(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendAll, 0xFFFFFFFFu, type, data, length, bodyFlag, reliable, minimum);
 }
 
-uint32_t ServiceAA8SendTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data, uint32_t length,
-                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+uint32_t ServiceAA8SendTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
+                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendPeer, peer, type, data, length, bodyFlag, reliable, minimum);
 }
 
-uint32_t ServiceAA8SendB(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length, uint32_t bodyFlag,
-                         uint32_t reliable, uint32_t minimum) {
+uint32_t ServiceAA8SendB(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
   return SendTyped(m, kSendHost, 0xFFFFFFFFu, type, data, length, bodyFlag, reliable, minimum);
 }
 
@@ -112,7 +112,8 @@ uint32_t ServiceAA8SendProbeReply(ServiceManagerAA8* m, uint32_t peer, const uin
 uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* m, uint32_t value) {
   if (m->state != kSessionActive) return 0;
   TaggedBuffer tagged(1);
-  if (!TaggedBufferWriteUInt(&tagged, value) || !TaggedBufferWriteUInt(&tagged, m->latencyAggregate)) return 0;
+  if (!TaggedBufferWriteUInt(&tagged, value) || !TaggedBufferWriteUInt(&tagged, m->latencyAggregate))
+    return 0;
   MessageBuffer buffer;
   buffer.classByte = kKindLatencyReport;
   buffer.sendOption = 1;
@@ -213,7 +214,8 @@ uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* m, uint32_t peer) {
   if (peer >= m->peerCount || !HasMember(peer)) return 0;
   const ProbeRecord& record = m->probeRecords[peer];
   uint32_t high = 0;
-  for (uint32_t i = 0; i < record.sampleCount; ++i) high = record.samples[i] > high ? record.samples[i] : high;
+  for (uint32_t i = 0; i < record.sampleCount; ++i)
+    high = record.samples[i] > high ? record.samples[i] : high;
   return high;
 }
 

@@ -67,26 +67,31 @@ uint32_t QueueRecord(TransferList* list, uint32_t mode, uint32_t peer, uint32_t 
 }
 
 // The chunk count a sender gives a message of `total` bytes.
-uint32_t ChunksFor(uint32_t total) { return total == 0 ? 1 : (total + kChunkPayloadBytes - 1) / kChunkPayloadBytes; }
+uint32_t ChunksFor(uint32_t total) {
+  return total == 0 ? 1 : (total + kChunkPayloadBytes - 1) / kChunkPayloadBytes;
+}
 
 }  // namespace
 
 uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
                                uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit) return 0;
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendAll, 0, type, data, length, inlineFlag);
 }
 
-uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data, uint32_t length,
-                              uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit) return 0;
+uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
+                              uint32_t length, uint32_t inlineFlag) {
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
   if (!HasMember(peer)) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendPeer, peer, type, data, length, inlineFlag);
 }
 
 uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
                                 uint32_t inlineFlag) {
-  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit) return 0;
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
   if (!HasMember(GetD14AnnouncedKey())) return 0;
   return EnqueueTransfer(m, kKindGameChunk, kSendHost, 0, type, data, length, inlineFlag);
 }
@@ -94,8 +99,10 @@ uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* m, uint32_t type, const void*
 uint32_t EnqueueTransfer(ServiceManagerAA8* m, uint32_t listKind, uint32_t mode, uint32_t peer, uint32_t type,
                          const void* data, uint32_t length, uint32_t inlineFlag) {
   if (length != 0 && data == nullptr) return 0;
-  if (listKind == kKindGameChunk) return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
-  if (listKind == kKindServiceChunk) return QueueRecord(&m->transferList2, mode, peer, type, data, length, inlineFlag);
+  if (listKind == kKindGameChunk)
+    return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
+  if (listKind == kKindServiceChunk)
+    return QueueRecord(&m->transferList2, mode, peer, type, data, length, inlineFlag);
   return 0;
 }
 
@@ -128,7 +135,9 @@ void PumpDataQueue(ServiceManagerAA8* m) {
   Pump(m, &m->transferList1, kKindGameChunk, PopDataQueueHead);
 }
 
-void PumpServiceQueue(ServiceManagerAA8* m) { Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead); }
+void PumpServiceQueue(ServiceManagerAA8* m) {
+  Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead);
+}
 
 void PopDataQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList1); }
 
@@ -137,7 +146,8 @@ void PopServiceQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transf
 void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* record) {
   const float elapsed = TimerElapsed(&record->retryTimer);
   if (elapsed > kTransferRetryFloor && elapsed <= kTransferRetryInterval) return;
-  const uint32_t remaining = record->totalLength > record->bytesSent ? record->totalLength - record->bytesSent : 0;
+  const uint32_t remaining =
+      record->totalLength > record->bytesSent ? record->totalLength - record->bytesSent : 0;
   const uint32_t c = remaining < kChunkPayloadBytes ? remaining : kChunkPayloadBytes;
   ChunkMessage chunk;
   StoreBE32(chunk.first, record->transferId);
@@ -157,7 +167,8 @@ void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* r
   buffer.classByte = uint8_t(listKind);
   buffer.sendOption = 1;
   bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessage12RawLength(&chunk)) != 0;
-  if (copied && record->inlineFlag == 0 && c != 0) copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
+  if (copied && record->inlineFlag == 0 && c != 0)
+    copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
   uint32_t sent = 0;
   ServiceManagerCF4* cf4 = GetServiceManagerCF4();
   if (copied && cf4 != nullptr) {
@@ -251,7 +262,8 @@ uint32_t HandleGameChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* b
     return 1;
   }
   FragmentBuffer* slot = &m->slotBuffers[sender];
-  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) && !FragmentBufferIdle(slot)) {
+  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
+      !FragmentBufferIdle(slot)) {
     // Copied out first: a listener may end the session while it is told.
     const uint32_t type = slot->transferId;
     const uint32_t total = slot->totalLength;
@@ -287,7 +299,8 @@ uint32_t HandleServiceChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer
   while (node != nullptr && node->value.ownerWord != sender) node = node->next;
   if (node == nullptr) return 1;
   FragmentBuffer* slot = &node->value;
-  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) && !FragmentBufferIdle(slot)) {
+  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
+      !FragmentBufferIdle(slot)) {
     // The message is copied out first: a listener may end the session and
     // clear the receive buffers while it is being delivered.
     const uint32_t type = slot->transferId;
@@ -337,7 +350,8 @@ uint32_t AssembleChunk(ServiceManagerAA8* m, uint32_t, ChunkMessage* chunk, Frag
 
 uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
   TypedMessage message;
-  if (sender >= m->peerCount || buffer->firstLength < 4 || !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+  if (sender >= m->peerCount || buffer->firstLength < 4 ||
+      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
       !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
     ServiceAA8Abort(m, 0x20000006);
     return 0;
@@ -352,7 +366,8 @@ uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer*
 
 uint32_t HandleServiceMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
   TypedMessage message;
-  if (sender >= m->peerCount || buffer->firstLength < 4 || !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+  if (sender >= m->peerCount || buffer->firstLength < 4 ||
+      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
       !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
     ServiceAA8Abort(m, 0x20000006);
     return 0;

@@ -53,8 +53,9 @@ bool SendKindTo(uint8_t kind, bool host) {
 }  // namespace
 
 uint32_t JoinFailedReasonCode(uint32_t reason) {
-  static constexpr uint32_t kCodes[] = {0x10000001, 0x10000005, 0x10000006, 0x10000008, 0x20000009, 0x20000001,
-                                        0x20000003, 0x20000005, 0x20000006, 0x20000002, 0x20000001};
+  static constexpr uint32_t kCodes[] = {0x10000001, 0x10000005, 0x10000006, 0x10000008,
+                                        0x20000009, 0x20000001, 0x20000003, 0x20000005,
+                                        0x20000006, 0x20000002, 0x20000001};
   return reason >= 1 && reason <= 11 ? kCodes[reason - 1] : reason;
 }
 
@@ -174,8 +175,8 @@ uint32_t ServiceManagerAA8::OnJoinFailed(uint32_t reason) {
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
-                                          uint32_t* count) {
+uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason,
+                                          const uint8_t* payload, uint32_t* count) {
   if (Ended(state)) return 1;
   TaggedBuffer buffer(1);
   ByteBlock joinData(1);
@@ -204,7 +205,9 @@ uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint3
   if (registry != nullptr && ServiceAA0HasEntry(registry, 25)) return refuseWith(0x20000001);
   OnlineEventDispatcher* d = Dispatcher();
   const uint32_t verdict =
-      d != nullptr ? d->RaiseJoinRequestEvent(joinData.size != 0 ? joinData.data : nullptr, joinData.size, reason) : 1;
+      d != nullptr
+          ? d->RaiseJoinRequestEvent(joinData.size != 0 ? joinData.data : nullptr, joinData.size, reason)
+          : 1;
   *refuse = verdict == 0 ? 1 : 0;
   if (!PtrVectorPushBack(&pendingPeers, &peer))
     ServiceAA8Abort(this, 0x10000001);
@@ -260,8 +263,8 @@ uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
   if (state == kSessionActive) {
     const UserManager* users = GetUserManager();
     const uint32_t peers = ServiceD18Forward();
-    if (users != nullptr && (users->sessionState == 2 || users->sessionState == 3) && (peers == 1 || peers == 2) &&
-        probesSuspended) {
+    if (users != nullptr && (users->sessionState == 2 || users->sessionState == 3) &&
+        (peers == 1 || peers == 2) && probesSuspended) {
       const bool run = ServiceAA8ProbeMode() != 0;
       for (uint32_t i = 0; i < peerCount; ++i) {
         if (FindD14RecordThunk(GetServiceManagerCF4(), i) == 0) continue;
@@ -285,7 +288,8 @@ uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
   return 1;
 }
 
-uint32_t ServiceManagerAA8::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) {
+uint32_t ServiceManagerAA8::OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data,
+                                             uint32_t length) {
   return OnSessionListenerMessage(this, sender, type, data, length);
 }
 

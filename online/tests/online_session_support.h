@@ -96,7 +96,8 @@ class ErrorListener : public PeerMessageListener {
 // A data listener of the game.
 class RecordingDataListener : public DataListener {
  public:
-  uint32_t OnPeerData(uint32_t a, const Id64* senderId, uint32_t b, const uint8_t* block, uint32_t length) override {
+  uint32_t OnPeerData(uint32_t a, const Id64* senderId, uint32_t b, const uint8_t* block,
+                      uint32_t length) override {
     calls.push_back({a, senderId->value, b, std::vector<uint8_t>(block, block + length), block == nullptr});
     return 1;
   }
@@ -148,7 +149,8 @@ class LibraryInstance {
   }
 
   // Joins the session of `host` (its address and descriptor).
-  uint32_t Join(const PeerAddress& host, const SessionDescriptor* session, const std::vector<uint8_t>& joinData) {
+  uint32_t Join(const PeerAddress& host, const SessionDescriptor* session,
+                const std::vector<uint8_t>& joinData) {
     Enter();
     PeerAddressValue target;
     PeerAddressCopy(&target.address, &host);

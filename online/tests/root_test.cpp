@@ -41,8 +41,9 @@ size_t Calls(const std::string& name) {
 bool NothingStarted() {
   return RootServiceGet() == nullptr && GetNetworkCoreManager() == nullptr && GetUserManager() == nullptr &&
          GetOnlineEventDispatcher() == nullptr && GetServiceManagerAA0() == nullptr &&
-         GetNotificationManager() == nullptr && GetServiceManagerD0C() == nullptr && GetNetworkPlatform() == nullptr &&
-         GetServiceManagerCFC() == nullptr && GetNetworkThread() == nullptr && GetServiceManagerD04() == nullptr &&
+         GetNotificationManager() == nullptr && GetServiceManagerD0C() == nullptr &&
+         GetNetworkPlatform() == nullptr && GetServiceManagerCFC() == nullptr &&
+         GetNetworkThread() == nullptr && GetServiceManagerD04() == nullptr &&
          GetServiceManagerD08() == nullptr;
 }
 

@@ -29,9 +29,9 @@ enum IdListKind : uint32_t { kIdListEmpty = 0, kIdListOneId = 1, kIdListIdSet = 
 
 class IdList : public OnlineValue {
  public:
-  IdList();                                  // IdListCtorB: empty
-  explicit IdList(const Id64* id);           // IdListCtorOneId
-  explicit IdList(const Id64Array* ids);     // IdListCtorIdSet
+  IdList();                                       // IdListCtorB: empty
+  explicit IdList(const Id64* id);                // IdListCtorOneId
+  explicit IdList(const Id64Array* ids);          // IdListCtorIdSet
   IdList(uint64_t pairValue, uint32_t pairWord);  // IdListCtor
   IdList(const IdList&) = delete;
   IdList& operator=(const IdList&) = delete;

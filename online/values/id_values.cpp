@@ -99,7 +99,9 @@ uint32_t SessionKeyValue::Write(TaggedBuffer* buffer) const {
   return TaggedBufferWriteBlob(buffer, bytes, kSessionKeyBytes);
 }
 
-uint32_t SessionKeyValue::Read(TaggedBuffer* buffer) { return ReadExactBlock(buffer, bytes, kSessionKeyBytes); }
+uint32_t SessionKeyValue::Read(TaggedBuffer* buffer) {
+  return ReadExactBlock(buffer, bytes, kSessionKeyBytes);
+}
 
 PeerAddressValue::PeerAddressValue(const PeerAddressValue& other) : OnlineValue(), address(other.address) {}
 
@@ -124,7 +126,9 @@ Block84::~Block84() { OnlineMemZero(bytes, kBlock84Bytes); }
 
 void Block84::Clear() { OnlineMemZero(bytes, kBlock84Bytes); }
 
-uint32_t Block84::Write(TaggedBuffer* buffer) const { return TaggedBufferWriteBlob(buffer, bytes, kBlock84Bytes); }
+uint32_t Block84::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, kBlock84Bytes);
+}
 
 uint32_t Block84::Read(TaggedBuffer* buffer) {
   uint32_t length = 0;
@@ -165,7 +169,9 @@ uint32_t NameAndId::Read(TaggedBuffer* buffer) {
 
 NameAndId* NameAndIdCtor(void* memory) { return new (memory) NameAndId(); }
 void NameAndIdDtor(NameAndId* value) { value->~NameAndId(); }
-uint32_t NameAndIdSetName(NameAndId* value, const char* text) { return OnlineStringAssign(&value->name, text); }
+uint32_t NameAndIdSetName(NameAndId* value, const char* text) {
+  return OnlineStringAssign(&value->name, text);
+}
 
 uint32_t NameAndIdAssign(NameAndId* value, const NameAndId* other) {
   if (value == other) return 1;
@@ -177,7 +183,9 @@ uint32_t NameAndIdAssign(NameAndId* value, const NameAndId* other) {
 
 void NameAndIdSetFlag(NameAndId* value, uint32_t flag) { value->flag = flag != 0 ? 1 : 0; }
 
-IdNameEntry::IdNameEntry(const IdNameEntry& other) : OnlineValue(), name(1) { IdNameEntryAssign(this, &other); }
+IdNameEntry::IdNameEntry(const IdNameEntry& other) : OnlineValue(), name(1) {
+  IdNameEntryAssign(this, &other);
+}
 
 void IdNameEntry::Clear() {
   id.value = 0;
@@ -201,7 +209,9 @@ uint32_t IdNameEntry::Read(TaggedBuffer* buffer) {
 }
 
 void IdNameEntrySetId(IdNameEntry* entry, const Id64* id) { entry->id.value = id->value; }
-uint32_t IdNameEntrySetName(IdNameEntry* entry, const char* text) { return OnlineStringAssign(&entry->name, text); }
+uint32_t IdNameEntrySetName(IdNameEntry* entry, const char* text) {
+  return OnlineStringAssign(&entry->name, text);
+}
 
 uint32_t IdNameEntryAssign(IdNameEntry* entry, const IdNameEntry* other) {
   if (entry == other) return 1;

@@ -222,7 +222,8 @@ uint32_t PropertyRecordAssign(PropertyRecord* record, const PropertyRecord* othe
   if (record == other) return 1;
   record->Reset();
   bool ok = true;
-  if (record->entryCount < other->entryCount) ok = PropertyRecordGrow(record, other->entryCount - record->entryCount);
+  if (record->entryCount < other->entryCount)
+    ok = PropertyRecordGrow(record, other->entryCount - record->entryCount);
   for (uint32_t i = 0; ok && i < other->addedFields.count; ++i) {
     const PropertyFieldDescriptor& d = other->addedFields.data[i];
     if (PropertyRecordHasField(record, d.id, d.type)) continue;

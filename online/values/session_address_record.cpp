@@ -23,7 +23,9 @@ void SessionAddressRecordSetAddress(SessionAddressRecord* record, const PeerAddr
   PeerAddressCopy(&record->address.address, &address->address);
 }
 
-void SessionAddressRecordSetId(SessionAddressRecord* record, const SessionIdValue* id) { record->sessionId = *id; }
+void SessionAddressRecordSetId(SessionAddressRecord* record, const SessionIdValue* id) {
+  record->sessionId = *id;
+}
 
 void SessionAddressRecordSetKey(SessionAddressRecord* record, const SessionKeyValue* key) {
   record->sessionKey = *key;
@@ -46,7 +48,8 @@ void SessionAddressRecordSetData(SessionAddressRecord* record, const void* bytes
 
 uint32_t SessionAddressKeyEquals(const SessionAddressRecord* record, const SessionDescriptor* descriptor) {
   return OnlineMemCompare(record->sessionId.bytes, descriptor->sessionId.bytes, kSessionIdBytes) == 0 &&
-                 OnlineMemCompare(record->sessionKey.bytes, descriptor->sessionKey.bytes, kSessionKeyBytes) == 0
+                 OnlineMemCompare(record->sessionKey.bytes, descriptor->sessionKey.bytes, kSessionKeyBytes) ==
+                     0
              ? 1
              : 0;
 }

@@ -110,4 +110,6 @@ uint32_t SessionDescriptorWrite(SessionDescriptor* descriptor, TaggedBuffer* buf
   return descriptor->Write(buffer);
 }
 
-uint32_t SessionDescriptorRead(SessionDescriptor* descriptor, TaggedBuffer* buffer) { return descriptor->Read(buffer); }
+uint32_t SessionDescriptorRead(SessionDescriptor* descriptor, TaggedBuffer* buffer) {
+  return descriptor->Read(buffer);
+}

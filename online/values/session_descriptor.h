@@ -20,8 +20,8 @@
 
 class SessionDescriptor : public PropertyRecord {
  public:
-  SessionDescriptor();                                // SessionDescriptorCtor
-  ~SessionDescriptor() override;                      // SessionDescriptorDtor
+  SessionDescriptor();            // SessionDescriptorCtor
+  ~SessionDescriptor() override;  // SessionDescriptorDtor
   const PropertyFieldDescriptor* Schema() const override;
   // SessionDescriptorInit: address, id and key cleared, auxValue64 and the
   // words 0 but auxFlag1 1, then the base's property storage released.
@@ -51,7 +51,8 @@ class SessionDescriptor : public PropertyRecord {
 SessionDescriptor* SessionDescriptorCtor(void* memory);
 // Constructs in the memory, then assigns the other; answers the object (its
 // properties may have failed to copy: *ok says, when given).
-SessionDescriptor* SessionDescriptorCopyCtor(void* memory, const SessionDescriptor* other, uint32_t* ok = nullptr);
+SessionDescriptor* SessionDescriptorCopyCtor(void* memory, const SessionDescriptor* other,
+                                             uint32_t* ok = nullptr);
 void SessionDescriptorDtor(SessionDescriptor* descriptor);
 void SessionDescriptorInit(SessionDescriptor* descriptor);
 // Reset; the property values from the other (0 when they cannot be copied,

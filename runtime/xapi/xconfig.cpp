@@ -16,8 +16,8 @@ struct ConfigState {
   std::array<DWORD, XUSER_MAX_COUNT> signin{eXUserSigninState_SignedInLocally, 0, 0, 0};
   // Each user's own name and id: a console has one profile per user index.
   std::array<std::string, XUSER_MAX_COUNT> names{"Player1", "Player2", "Player3", "Player4"};
-  std::array<uint64_t, XUSER_MAX_COUNT> xuids{0x0009000000000001ull, 0x0009000000000002ull, 0x0009000000000003ull,
-                                              0x0009000000000004ull};
+  std::array<uint64_t, XUSER_MAX_COUNT> xuids{0x0009000000000001ull, 0x0009000000000002ull,
+                                              0x0009000000000003ull, 0x0009000000000004ull};
 };
 
 // Names end within 16 bytes on the console (15 bytes and a terminator).
