@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "online/root/framework_heap.h"
+#include "online/root/online_alloc.h"
 
 namespace {
 
@@ -66,6 +67,47 @@ TEST(FrameworkHeapThreads, UsedPlusFreeStaysTheRegionUnderContention) {
   EXPECT_EQ(HeapSumFreeBytes(&heap), total);
   EXPECT_EQ(HeapCheck(&heap), 1u);
   EXPECT_GE(heap.peakUsedBytes, 16u);
+}
+
+// Each thread brackets its allocations with its own tag: a tag set by one
+// thread never routes another thread's allocation to its heap.
+TEST(FrameworkHeapThreads, AllocationTagsArePerThread) {
+  constexpr uint32_t kRegion = 1u << 20;
+  std::vector<uint8_t> regions[3] = {std::vector<uint8_t>(kRegion), std::vector<uint8_t>(kRegion),
+                                     std::vector<uint8_t>(kRegion)};
+  FrameworkHeap heaps[3];
+  for (uint32_t slot = 0; slot < 3; ++slot) {
+    ASSERT_EQ(HeapCreate(&heaps[slot], regions[slot].data(), kRegion), 1u);
+    ASSERT_EQ(RegisterOnlineHeap(slot, &heaps[slot]), 1u);
+  }
+  std::atomic<uint32_t> misrouted{0};
+  std::vector<std::thread> workers;
+  for (uint32_t t = 0; t < 3; ++t) {
+    workers.emplace_back([&, t] {
+      std::vector<void*> held;
+      for (int i = 0; i < 3000; ++i) {
+        SetOnlineAllocTag(t);
+        void* p = OnlineAlloc(16 + uint32_t(i % 700));
+        if (GetOnlineAllocTag() != t) misrouted.fetch_add(1);
+        SetOnlineAllocTag(0);
+        if (p == nullptr) continue;
+        if (!HeapOwnsBlock(&heaps[t], p)) misrouted.fetch_add(1);
+        held.push_back(p);
+        if (held.size() > 32) {
+          HookFree2(held.front());
+          held.erase(held.begin());
+        }
+      }
+      for (void* p : held) HookFree2(p);
+    });
+  }
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(misrouted.load(), 0u);
+  for (uint32_t slot = 3; slot-- > 0;) {
+    EXPECT_EQ(heaps[slot].usedBytes, 0u) << slot;
+    EXPECT_EQ(HeapCheck(&heaps[slot]), 1u) << slot;
+    UnregisterOnlineHeap(slot);
+  }
 }
 
 }  // namespace
