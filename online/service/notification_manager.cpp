@@ -238,7 +238,7 @@ void MigrationQueueRemoveAt(MigrationQueue* queue, uint32_t position) { PtrVecto
 void MigrationQueueFree(NotificationManager* nm) { PtrVectorFree(&nm->migrationQueue); }
 
 // ---------------------------------------------------------------------------
-// Per-frame steps (44.112)
+// Per-frame steps
 
 void PendingActionStep(NotificationManager* nm) {
   ServiceManagerAA0* registry = GetServiceManagerAA0();

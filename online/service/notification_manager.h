@@ -122,7 +122,7 @@ NotificationManager* GetNotificationManager();
 NotificationManager* CreateNotificationManager();
 void DestroyNotificationManager();
 
-// Queued migration candidates (44.102 / 44.112).
+// Queued migration candidates.
 uint32_t QueueMigrationCandidate(NotificationManager* nm, uint32_t peer, uint32_t code);
 uint32_t MigrationQueuePush(MigrationQueue* queue, const MigrationEntry* entry);
 uint32_t MigrationQueueGrow(MigrationQueue* queue, uint32_t n);
@@ -130,13 +130,13 @@ void MigrationQueuePeek(MigrationEntry* destination, const NotificationManager* 
 void MigrationQueueRemoveAt(MigrationQueue* queue, uint32_t position);
 void MigrationQueueFree(NotificationManager* nm);
 
-// The per-frame service update (44.103).
+// The per-frame service update.
 void ServiceUpdate(NotificationManager* nm);
 void MigrationJoinStep(NotificationManager* nm);
 void HostSelectionStep(NotificationManager* nm);
 void ResetMigrationFields(NotificationManager* nm);
 
-// Steps and session events (44.112).
+// Steps and session events.
 void PendingActionStep(NotificationManager* nm);
 void ReapOperationStep(NotificationManager* nm);
 void NoPeersStep(NotificationManager* nm);
@@ -158,7 +158,7 @@ uint32_t ResetUserIntervalAndBlockB(NotificationManager* nm);
 uint32_t SetUserStatusWordB(NotificationManager* nm, uint32_t value);
 uint32_t BeginPeerStateOperation(NotificationManager* nm, uint32_t reason);
 
-// Incoming peer messages (44.110).
+// Incoming peer messages.
 uint32_t DispatchPeerMessage(NotificationManager* nm, uint32_t sender, uint32_t type, const uint8_t* data,
                              uint32_t length);
 uint32_t HandlePeerValueMessage(NotificationManager* nm, uint32_t sender, const uint8_t* data,
@@ -181,7 +181,7 @@ uint32_t HandleClockMessage(NotificationManager* nm, uint32_t type, uint32_t sen
                             uint32_t length);
 void RemovePeerLocally(uint32_t peer);
 
-// Outgoing peer messages (44.111).
+// Outgoing peer messages.
 uint32_t SendPeerDataAll(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block,
                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
 uint32_t SendPeerDataHost(NotificationManager* nm, uint32_t a, uint32_t b, const uint8_t* block,

@@ -257,7 +257,7 @@ uint32_t ServiceAA8PeerCall(ServiceManagerAA8* m, uint32_t a, uint32_t b, uint32
 void ClearActivePeerList(UserManager* users) { PtrVectorFree(&users->activePeers); }
 
 // ---------------------------------------------------------------------------
-// PeerSlotSink operations of 44.120
+// PeerSlotSink operations
 
 uint32_t ServiceManagerAA8::OnPeerSlotReady(uint32_t peer) {
   // Every member is announced once per session, the local console too.
@@ -304,7 +304,7 @@ uint32_t ServiceManagerAA8::OnPeerSlotDropped(uint32_t peer) {
 }
 
 // ---------------------------------------------------------------------------
-// Lists and arrays (44.122)
+// Lists and arrays
 
 void BufferListClear(BufferList* list) { ListClear(list); }
 void TransferListClear(TransferList* list) { ListClear(list); }

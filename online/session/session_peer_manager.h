@@ -136,7 +136,7 @@ class ServiceManagerAA8 : public OnlineEventListener,
   uint32_t listening = 0;
 };
 
-// Lifetime and lookups (44.120).
+// Lifetime and lookups.
 ServiceManagerAA8* GetServiceManagerAA8();
 ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit);
 void DestroyServiceManagerAA8();
@@ -162,7 +162,7 @@ inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer)
   return peer < manager->peerCount;
 }
 
-// Sending, probes and the leave sequence (44.121).
+// Sending, probes and the leave sequence.
 uint32_t ServiceAA8Transmit(ServiceManagerAA8* manager, uint8_t kind, uint32_t mode, uint32_t target,
                             TypedMessage* message, uint32_t reliable, uint32_t minimum);
 uint32_t ServiceAA8SendA(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
@@ -185,7 +185,7 @@ void ServiceAA8StateStep(ServiceManagerAA8* manager);
 // The session's probe setting: the user manager's session auxWord2, or 0.
 uint32_t ServiceAA8ProbeMode();
 
-// Lists and arrays (44.122).
+// Lists and arrays.
 void BufferListClear(BufferList* list);
 void TransferListClear(TransferList* list);
 uint32_t BufferListPushBack(BufferList* list, const FragmentBuffer* element);
@@ -198,7 +198,7 @@ void BufferListErase(BufferList* list, BufferList::Node* node);
 void TransferListErase(TransferList* list, TransferList::Node* node);
 uint32_t ServiceAA8AddReceiveBuffer(ServiceManagerAA8* manager, uint32_t key, uint32_t size);
 
-// Join start (44.130) and the join protocol and per-frame step (44.131).
+// Join start, the join protocol and the per-frame step.
 // The join parameters the join request hands over.
 struct SessionJoinParams {
   const PeerAddressValue* targetAddress = nullptr;
@@ -232,7 +232,7 @@ uint32_t OnSessionListenerMessage(ServiceManagerAA8* manager, uint32_t sender, u
 // The result code of a transport's join refusal reason.
 uint32_t JoinFailedReasonCode(uint32_t reason);
 
-// Message transfer (44.132).
+// Message transfer.
 uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
                                uint32_t inlineFlag);
 uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
