@@ -4,7 +4,8 @@
 
 namespace {
 
-OnlineListObject gOnlineListObject{};
+// Any fixed tag serves the static list's nodes: the library's own.
+OnlineListObject gOnlineListObject{1, nullptr, nullptr, 0};
 
 // The start-up table: the list object's clear runs at process exit.
 const bool kOnlineListExitRegistered = (std::atexit(OnlineListExit), true);
@@ -14,16 +15,7 @@ const bool kOnlineListExitRegistered = (std::atexit(OnlineListExit), true);
 OnlineListObject* GetOnlineListObject() { return &gOnlineListObject; }
 
 void OnlineListClear(OnlineListObject* list) {
-  if (!list) return;
-  OnlineListEntry* entry = list->first;
-  while (entry) {
-    OnlineListEntry* next = entry->next;
-    delete entry;
-    entry = next;
-  }
-  list->first = nullptr;
-  list->word2 = 0;
-  list->word3 = 0;
+  if (list != nullptr) ListClear(list);
 }
 
 void OnlineListExit() { OnlineListClear(&gOnlineListObject); }

@@ -45,3 +45,11 @@ ZORN_DEFINE_BOOL(xma_worker, true, "APU", "Decode XMA on a worker thread");
 
 ZORN_DEFINE_INT32(user_language, 0, "User", "Console language; 0: the system's");
 ZORN_DEFINE_INT32(user_country, 0, "User", "Console country; 0: the system's");
+
+// User 0 of the console's user table takes these when they are set, so two
+// instances on one machine can be told apart.
+ZORN_DEFINE_FLAG(uint64_t, online_xuid, 0, "Online", "The 64-bit user id of user 0; 0: the table's own");
+ZORN_DEFINE_STRING(online_name, "", "Online", "The name of user 0; empty: the table's own");
+ZORN_DEFINE_STRING(net_ip, "127.0.0.1", "Online", "The IPv4 address the console's network uses");
+ZORN_DEFINE_INT32(net_port_base, 40000, "Online", "The first UDP port of the console's peer transport");
+ZORN_DEFINE_STRING(broker, "", "Online", "host:port of the session broker; empty: none");

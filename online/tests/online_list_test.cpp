@@ -1,60 +1,100 @@
+// OnlineList<T>: the owning list of the library, and its static instance.
 #include "online/online_list.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "online/tests/online_test_support.h"
+
 namespace {
 
-class CountedEntry : public OnlineListEntry {
- public:
-  CountedEntry(std::vector<int>& deleted, int id) : deleted_(deleted), id_(id) {}
-  ~CountedEntry() override { deleted_.push_back(id_); }
-
- private:
-  std::vector<int>& deleted_;
-  int id_;
+class OnlineListTest : public ::testing::Test {
+ protected:
+  online_test::OnlineHeapFixture fixture_{1u << 20};
 };
 
-OnlineListEntry* Chain(std::vector<int>& deleted, int count) {
-  OnlineListEntry* first = nullptr;
-  for (int id = count; id >= 1; --id) {
-    auto* entry = new CountedEntry(deleted, id);
-    entry->next = first;
-    first = entry;
+std::vector<int> Values(const OnlineList<int>& list) {
+  std::vector<int> out;
+  for (auto* n = list.head; n != nullptr; n = n->next) out.push_back(n->value);
+  return out;
+}
+
+TEST_F(OnlineListTest, PushAndPopFromEitherEnd) {
+  OnlineList<int> list{1, nullptr, nullptr, 0};
+  EXPECT_EQ(ListPushBack(&list, 7), 1u);
+  EXPECT_EQ(list.head, list.tail);
+  ListPopBack(&list);
+  EXPECT_EQ(list.head, nullptr);
+  EXPECT_EQ(list.tail, nullptr);
+  EXPECT_EQ(list.count, 0u);
+  for (int v : {1, 2, 3}) ListPushBack(&list, v);
+  ListPopFront(&list);
+  ListPopBack(&list);
+  EXPECT_EQ(Values(list), std::vector<int>{2});
+  EXPECT_EQ(list.head, list.tail);
+  EXPECT_EQ(list.head->next, nullptr);
+  EXPECT_EQ(list.head->prev, nullptr);
+  EXPECT_EQ(list.count, 1u);
+  ListClear(&list);
+  EXPECT_EQ(fixture_.heap.usedBytes, 0u);
+}
+
+TEST_F(OnlineListTest, RemovingTheMiddleKeepsTheOuterLinks) {
+  OnlineList<int> list{1, nullptr, nullptr, 0};
+  for (int v : {1, 2, 3}) ListPushBack(&list, v);
+  EXPECT_EQ(ListRemoveFirstMatch(&list, 2), 1u);
+  EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
+  EXPECT_EQ(list.tail->prev, list.head);
+  EXPECT_EQ(list.count, 2u);
+  EXPECT_EQ(ListRemoveFirstMatch(&list, 9), 0u);
+  EXPECT_EQ(ListAddUnique(&list, 3), 0u);
+  EXPECT_EQ(list.count, 2u);
+  ListClear(&list);
+  EXPECT_EQ(list.allocTag, 1u);
+}
+
+TEST_F(OnlineListTest, AFailedNodeLeavesTheListUnchanged) {
+  OnlineList<int> list{1, nullptr, nullptr, 0};
+  ListPushBack(&list, 1);
+  UnregisterOnlineHeap(0);  // no hooks: every allocation fails
+  EXPECT_EQ(ListPushBack(&list, 2), 0u);
+  EXPECT_EQ(list.count, 1u);
+  EXPECT_EQ(list.tail, list.head);
+  RegisterOnlineHeap(0, &fixture_.heap);
+  ListClear(&list);
+}
+
+TEST_F(OnlineListTest, ClearRunsEveryNodesDestructorOnce) {
+  struct Counted {
+    int* count;
+    explicit Counted(int* c) : count(c) {}
+    Counted(const Counted& other) : count(other.count) {}
+    ~Counted() { ++*count; }
+    bool operator==(const Counted& other) const { return count == other.count; }
+  };
+  int destroyed = 0;
+  {
+    OnlineList<Counted> list{1, nullptr, nullptr, 0};
+    Counted value(&destroyed);
+    ListPushBack(&list, value);
+    ListPushBack(&list, value);
+    destroyed = 0;
+    ListClear(&list);
+    EXPECT_EQ(destroyed, 2);
   }
-  return first;
 }
 
-TEST(OnlineList, ClearDeletesEveryEntryInOrderAndClearsThreeWords) {
-  std::vector<int> deleted;
-  OnlineListObject list{0x1234, Chain(deleted, 3), 7, 9};
-  OnlineListClear(&list);
-  EXPECT_EQ(deleted, (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(list.word0, 0x1234u);
-  EXPECT_EQ(list.first, nullptr);
-  EXPECT_EQ(list.word2, 0u);
-  EXPECT_EQ(list.word3, 0u);
-}
-
-TEST(OnlineList, ClearOfAnEmptyOrNullListOnlyClearsTheWords) {
-  OnlineListObject list{1, nullptr, 2, 3};
-  OnlineListClear(&list);
-  EXPECT_EQ(list.word0, 1u);
-  EXPECT_EQ(list.word2, 0u);
-  EXPECT_EQ(list.word3, 0u);
-  OnlineListClear(nullptr);
-}
-
-TEST(OnlineList, TheExitFunctionClearsTheGlobalList) {
-  std::vector<int> deleted;
-  OnlineListObject* global = GetOnlineListObject();
-  global->first = Chain(deleted, 2);
-  global->word2 = 5;
+TEST_F(OnlineListTest, TheStaticListIsClearedByItsExitFunction) {
+  OnlineListObject* registry = GetOnlineListObject();
+  int a = 0, b = 0;
+  ListPushBack(registry, static_cast<void*>(&a));
+  ListPushBack(registry, static_cast<void*>(&b));
+  EXPECT_EQ(registry->count, 2u);
   OnlineListExit();
-  EXPECT_EQ(deleted, (std::vector<int>{1, 2}));
-  EXPECT_EQ(global->first, nullptr);
-  EXPECT_EQ(global->word2, 0u);
+  EXPECT_EQ(registry->count, 0u);
+  EXPECT_EQ(registry->head, nullptr);
+  OnlineListClear(nullptr);
 }
 
 }  // namespace

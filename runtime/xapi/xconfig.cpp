@@ -1,7 +1,12 @@
 #include "runtime/xapi/xconfig.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <mutex>
+#include <string>
+
+#include "runtime/runtime_flags.h"
 
 namespace {
 
@@ -9,7 +14,14 @@ struct ConfigState {
   DWORD region = zorn::xapi::kDefaultGameRegion;
   XVIDEO_MODE mode = zorn::xapi::DefaultVideoMode();
   std::array<DWORD, XUSER_MAX_COUNT> signin{eXUserSigninState_SignedInLocally, 0, 0, 0};
+  // Each user's own name and id: a console has one profile per user index.
+  std::array<std::string, XUSER_MAX_COUNT> names{"Player1", "Player2", "Player3", "Player4"};
+  std::array<uint64_t, XUSER_MAX_COUNT> xuids{0x0009000000000001ull, 0x0009000000000002ull,
+                                              0x0009000000000003ull, 0x0009000000000004ull};
 };
+
+// Names end within 16 bytes on the console (15 bytes and a terminator).
+constexpr size_t kUserNameMaxBytes = 15;
 
 std::mutex gConfigMutex;
 ConfigState gConfig;
@@ -31,6 +43,36 @@ DWORD XUserGetSigninState(DWORD userIndex) {
   if (userIndex >= XUSER_MAX_COUNT) return eXUserSigninState_NotSignedIn;
   std::lock_guard lock(gConfigMutex);
   return gConfig.signin[userIndex];
+}
+
+DWORD XUserGetName(DWORD userIndex, char* name, DWORD size) {
+  if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
+  std::string text;
+  {
+    std::lock_guard lock(gConfigMutex);
+    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+    text = gConfig.names[userIndex];
+  }
+  if (userIndex == 0 && !FLAGS_online_name_storage_().empty()) text = FLAGS_online_name_storage_();
+  if (name == nullptr || size == 0) return ERROR_INSUFFICIENT_BUFFER;
+  const size_t n = std::min<size_t>({text.size(), kUserNameMaxBytes, size_t(size) - 1});
+  std::memcpy(name, text.data(), n);
+  name[n] = 0;
+  return ERROR_SUCCESS;
+}
+
+DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid) {
+  if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
+  uint64_t value;
+  {
+    std::lock_guard lock(gConfigMutex);
+    if (gConfig.signin[userIndex] == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
+    value = gConfig.xuids[userIndex];
+  }
+  if (userIndex == 0 && FLAGS_online_xuid_storage_() != 0) value = FLAGS_online_xuid_storage_();
+  if (xuid == nullptr) return ERROR_INVALID_PARAMETER;
+  *xuid = value;
+  return ERROR_SUCCESS;
 }
 
 namespace zorn::xapi {
@@ -61,6 +103,20 @@ void SetSigninState(DWORD userIndex, DWORD state) {
   if (userIndex >= XUSER_MAX_COUNT) return;
   std::lock_guard lock(gConfigMutex);
   gConfig.signin[userIndex] = state;
+}
+
+void SetUserName(DWORD userIndex, const char* name) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
+  std::lock_guard lock(gConfigMutex);
+  std::string text = name != nullptr ? name : "";
+  if (text.size() > kUserNameMaxBytes) text.resize(kUserNameMaxBytes);
+  gConfig.names[userIndex] = text;
+}
+
+void SetUserXuid(DWORD userIndex, uint64_t xuid) {
+  if (userIndex >= XUSER_MAX_COUNT) return;
+  std::lock_guard lock(gConfigMutex);
+  gConfig.xuids[userIndex] = xuid;
 }
 
 void ResetConfigForTests() {

@@ -34,6 +34,17 @@ DWORD XUserGetSigninState(DWORD userIndex);
 // The system-side name of the same query: one table of four users.
 inline DWORD XamUserGetSigninState(DWORD userIndex) { return XUserGetSigninState(userIndex); }
 
+inline constexpr DWORD ERROR_NO_SUCH_USER = 1317;
+inline constexpr DWORD ERROR_NOT_LOGGED_ON = 1245;
+// The signed-in user's name (at most 15 bytes, always terminated within
+// `size` bytes); ERROR_NO_SUCH_USER for an index of XUSER_MAX_COUNT or more
+// (-1 among them), ERROR_NOT_LOGGED_ON for a user who is not signed in.
+// User 0 answers the online_name flag when it is set.
+DWORD XUserGetName(DWORD userIndex, char* name, DWORD size);
+// The signed-in user's 64-bit id, with the same failures; user 0 answers the
+// online_xuid flag when it is non-zero.
+DWORD XUserGetXUID(DWORD userIndex, uint64_t* xuid);
+
 namespace zorn::xapi {
 
 // Default region code: every region.
@@ -45,8 +56,11 @@ void SetGameRegion(DWORD region);
 void SetVideoMode(const XVIDEO_MODE& mode);
 // Ignored for an index of XUSER_MAX_COUNT or more.
 void SetSigninState(DWORD userIndex, DWORD state);
-// Region, video mode and sign-in back to their defaults (user 0 signed in
-// locally, the others not signed in: a single local player).
+// A user's name and id in the table (a name is cut to 15 bytes).
+void SetUserName(DWORD userIndex, const char* name);
+void SetUserXuid(DWORD userIndex, uint64_t xuid);
+// Region, video mode, sign-in, names and ids back to their defaults (user 0
+// signed in locally, the others not signed in: a single local player).
 void ResetConfigForTests();
 
 }  // namespace zorn::xapi

@@ -32,6 +32,7 @@
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/fixtures/node_value_writer.h"
+#include "tools/fixtures/online_message_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/placement_table_writer.h"
@@ -1058,6 +1059,142 @@ void FrontEnd(std::vector<Seed>& seeds) {
   }
   entries.push_back({21, 1, 420, std::vector<uint8_t>(420, 1)});
   seeds.push_back({"fuzz_id_record_pack", "records.pak", fixtures::WriteIdRecordPack(entries)});
+// The online library: tagged values behind their reader's selector byte,
+// and runs of peer messages for a hosting library.
+void Online(std::vector<Seed>& seeds) {
+  using fixtures::TaggedWriter;
+  auto tagged = [&](const char* name, uint8_t selector, TaggedWriter w) {
+    seeds.push_back({"fuzz_online_tagged", name, Concat({selector}, w.Take())});
+  };
+  tagged("bool.bin", 0, TaggedWriter().Bool(true).Bool(false));
+  tagged("int32.bin", 5, TaggedWriter().Int32(-129).Int32(200).Int32(-2147483647 - 1));
+  tagged("uint.bin", 6, TaggedWriter().UInt(5).UInt(300).UInt(70000));
+  tagged("int64.bin", 7, TaggedWriter().Int64(-2147483649LL).Int64(4294967295LL));
+  tagged("uint64.bin", 8, TaggedWriter().UInt64(0xFFFFFFFFFFFFFFFFull).UInt64(1));
+  tagged("text.bin", 11, TaggedWriter().Text("abc").Text(""));
+  tagged("text_length_near_2_32.bin", 11, TaggedWriter().Tag(12, 3).Raw({0xFF, 0xFF, 0xFF, 0xFF, 'x'}));
+  tagged("block.bin", 12, TaggedWriter().Block(std::vector<uint8_t>(1024, 0x5A)));
+  tagged("block_too_long.bin", 12, TaggedWriter().Block(std::vector<uint8_t>(1025, 0x5A)));
+  tagged("variant_text.bin", 14, TaggedWriter().Byte(12).UInt(3).Text("abc"));
+  tagged("variant_block.bin", 14, TaggedWriter().Byte(13).UInt(4).Block({1, 2, 3, 4}));
+  tagged("variant_length_near_2_32.bin", 14, TaggedWriter().Byte(13).UInt(0xFFFFFFFFu).Block({1, 2, 3, 4}));
+  tagged("variant_u64.bin", 14, TaggedWriter().Byte(9).UInt64(0x0102030405060708ull));
+  seeds.push_back({"fuzz_online_tagged", "peer_address.bin",
+                   Concat({15}, fixtures::WritePeerAddress(0x7F000001, 1000, 40000))});
+  tagged("triple.bin", 16, TaggedWriter().Byte3(0).UInt(3).Block({1, 2, 3}));
+  tagged("triple_size_near_2_32.bin", 16, TaggedWriter().Byte3(0).UInt(0xFFFFFFF0u).Block({1, 2, 3}));
+  fixtures::SessionDescriptionSpec description;
+  seeds.push_back(
+      {"fuzz_online_tagged", "descriptor.bin", Concat({17}, fixtures::WriteSessionDescription(description))});
+  seeds.push_back({"fuzz_online_tagged", "session_info.bin",
+                   Concat({18}, fixtures::WriteSessionDescription(description))});
+  tagged("named_record.bin", 19,
+         TaggedWriter()
+             .UInt(2)
+             .UInt(0x10000011)
+             .Byte(6)
+             .Int32(-5)
+             .UInt(0x20000012)
+             .Byte(9)
+             .UInt64(77)
+             .Int64(-1)
+             .UInt64(2)
+             .Block({0, 9, 0, 0, 0, 0, 0, 1})
+             .Text("Player")
+             .Byte(3)
+             .UInt(0xFFFFFFFFu));
+  tagged("named_record_16_byte_name.bin", 19,
+         TaggedWriter()
+             .UInt(0)
+             .Int64(0)
+             .UInt64(0)
+             .Block({0, 0, 0, 0, 0, 0, 0, 1})
+             .Text("sixteen-byte-nam")
+             .Byte(0)
+             .UInt(0));
+  tagged("id_list.bin", 20,
+         TaggedWriter()
+             .UInt(2)
+             .UInt64(0)
+             .UInt(0)
+             .UInt(2)
+             .Block({0, 9, 0, 0, 0, 0, 0, 1})
+             .Block({0, 9, 0, 0, 0, 0, 0, 2}));
+  tagged("online_array.bin", 21,
+         TaggedWriter().UInt(1).Block({0, 9, 0, 0, 0, 0, 0, 3}).UInt(3).Text("abc").UInt(4).Bool(true));
+  seeds.push_back({"fuzz_online_tagged", "name_and_id.bin",
+                   Concat({22}, fixtures::WriteIdentity("abc", 0x0009000000000002ull, true))});
+  tagged("string.bin", 24, TaggedWriter().UInt(3).Text("abc").UInt(0));
+  tagged("property_list.bin", 25, TaggedWriter().UInt(1).UInt(0x10000021).Byte(7).UInt(9));
+  tagged("property_count_near_2_32.bin", 25, TaggedWriter().UInt(0xFFFFFFFFu).UInt(1).Byte(7).UInt(9));
+  tagged("ids.bin", 26,
+         TaggedWriter()
+             .Block(std::vector<uint8_t>(8, 1))
+             .Block(std::vector<uint8_t>(4, 2))
+             .Block(std::vector<uint8_t>(8, 3))
+             .Block(std::vector<uint8_t>(16, 4))
+             .Block(std::vector<uint8_t>(84, 5)));
+
+  using fixtures::PeerMessageRecord;
+  using fixtures::WriteChunkHeader;
+  auto messages = [&](const char* name, const std::vector<PeerMessageRecord>& records) {
+    seeds.push_back({"fuzz_online_peer_message", name, fixtures::WritePeerMessageInput(records)});
+  };
+  const PeerMessageRecord frame{3, 0, 0, {}, {}};
+  messages("every_kind.bin", {{0, 1, 1, TaggedWriter().UInt(1).UInt(50).Take(), {}},
+                              {0, 2, 2, {}, {}},
+                              {0, 2, 3, {}, {}},
+                              {0, 1, 4, {}, {}},
+                              {0, 0, 5, TaggedWriter().UInt(2000).Bool(true).Block({1, 2, 3}).Take(), {}},
+                              {0, 1, 6, WriteChunkHeader(9, 3, 0, 1), {0xA, 0xB, 0xC}},
+                              {0, 2, 7, {0, 0, 0, 11, 'h', 'i'}, {}},
+                              {0, 3, 8, WriteChunkHeader(7, 0, 0, 1), {}},
+                              {0, 3, 9, {0, 0, 0, 17}, {}},
+                              frame});
+  std::vector<uint8_t> whole(2500);
+  for (size_t i = 0; i < whole.size(); ++i) whole[i] = uint8_t(i * 7);
+  messages(
+      "three_chunks.bin",
+      {{0, 1, 6, WriteChunkHeader(4, 2500, 0, 3), std::vector<uint8_t>(whole.begin(), whole.begin() + 1024)},
+       {0, 1, 6, WriteChunkHeader(4, 2500, 1, 3),
+        std::vector<uint8_t>(whole.begin() + 1024, whole.begin() + 2048)},
+       {0, 1, 6, WriteChunkHeader(4, 2500, 2, 3), std::vector<uint8_t>(whole.begin() + 2048, whole.end())},
+       frame});
+  messages("service_chunks.bin",
+           {{0, 2, 8, WriteChunkHeader(40, 1030, 0, 2), std::vector<uint8_t>(1024, 0x11)},
+            {0, 2, 8, WriteChunkHeader(40, 1030, 1, 2), std::vector<uint8_t>(6, 0x22)},
+            {0, 2, 8, WriteChunkHeader(5, 0xFFFFFFFFu, 0, 0xFFFF), std::vector<uint8_t>(1024, 0x33)}});
+  messages("stale_bytes.bin",
+           {{0, 1, 6, WriteChunkHeader(5, 2000, 0, 1), std::vector<uint8_t>(1024, 9)}, frame});
+  messages(
+      "peer_types.bin",
+      {{1, 3, 6, TaggedWriter().UInt(42).Take(), {}},
+       {1, 4, 8, TaggedWriter().UInt(2).UInt(256).Take(), {}},
+       {1, 1, 9, TaggedWriter().UInt(4).UInt(3).Take(), {}},
+       {1, 6, 10, TaggedWriter().Byte3(0x85).Take(), {}},
+       {1, 2, 14, {}, {}},
+       {1, 3, 15, {}, {}},
+       {1, 1, 16, {0x12, 0x34}, {}},
+       {1, 1, 17, {}, {}},
+       {1, 1, 18, {}, {}},
+       {1, 1, 19, {0, 0, 0, 0}, {}},
+       {1, 1, 20, std::vector<uint8_t>(1025, 1), {}},
+       {1, 0, 21, TaggedWriter().UInt(1).UInt(2).Bool(true).Block(std::vector<uint8_t>(1024, 7)).Take(), {}},
+       {1, 5, 7, {}, {}},
+       {1, 2, 22, {}, {}},
+       {1, 3, 23, {}, {}},
+       {1, 1, 24, {0, 0, 0, 0}, {}},
+       {1, 1, 25, {0, 0, 0, 0}, {}},
+       frame,
+       frame});
+  messages("own_types.bin", {{2, 0, 2, {0, 0, 0, 0}, {}},
+                             {2, 0, 3, {0, 0, 0, 0}, {}},
+                             {2, 0, 3, {0, 0, 0}, {}},
+                             {2, 0, 1, fixtures::WriteSessionDescription(description), {}},
+                             frame});
+  messages(
+      "senders_out_of_range.bin",
+      {{0, 4, 2, {}, {}}, {0, 0xFF, 7, {0, 0, 0, 1}, {}}, {2, 9, 3, {0, 0, 0, 0}, {}}, {1, 0xFF, 9, {}, {}}});
 }
 
 std::vector<Seed> AllSeeds() {
@@ -1080,6 +1217,7 @@ std::vector<Seed> AllSeeds() {
   ResultsRewards(seeds);
   StageTables(seeds);
   FrontEnd(seeds);
+  Online(seeds);
   return seeds;
 }
 

@@ -1,0 +1,100 @@
+// NetworkCoreManager: the library's single entry object for the network
+// layer. It creates the five managers of that layer in a fixed order
+// (NetworkPlatform, ServiceManagerCFC, NetworkThread, ServiceManagerD04,
+// ServiceManagerD08), destroys them in the reverse order, runs the layer's
+// per-frame step and offers the operations the rest of the library and the
+// entry layer call instead of reaching the managers themselves. It also
+// keeps a small list of fixed-size records for the connection code.
+//
+// Each operation takes the facade (not read) and fetches its target through
+// the target's getter; the targets exist whenever the facade exists. The
+// busy guard answers 2 without calling the target while the network layer
+// is starting, stopping or between states.
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_array.h"
+
+class NetworkListener;
+
+struct NetworkCoreRecord {
+  uint32_t valueA = 0;
+  uint16_t value16 = 0;
+  uint8_t bytes[16] = {};
+  uint32_t valueB = 0;
+};
+
+class NetworkCoreManager {
+ public:
+  NetworkCoreManager() = default;
+  NetworkCoreManager(const NetworkCoreManager&) = delete;
+  NetworkCoreManager& operator=(const NetworkCoreManager&) = delete;
+  virtual ~NetworkCoreManager();  // records count 0, storage released
+
+  OnlineArrayHead<NetworkCoreRecord> records{5, nullptr, 0, 0, 16};
+  uint32_t finalWord = 0;
+};
+
+NetworkCoreManager* GetNetworkCoreManager();
+NetworkCoreManager* CreateNetworkCore();
+void DestroyNetworkCore();
+void NetworkCoreUpdate(NetworkCoreManager* core);
+
+uint32_t AddNetworkCoreRecord(NetworkCoreManager* core, uint32_t valueA, uint16_t value16,
+                              const uint8_t* bytes16, uint32_t valueB);
+void ClearNetworkCoreRecords(NetworkCoreManager* core);
+
+// Listener forwards to ServiceManagerCFC.
+uint32_t ServiceCFCForwardB(NetworkCoreManager* core, NetworkListener* listener);
+uint32_t ServiceCFCForwardA(NetworkCoreManager* core, NetworkListener* listener);
+// Session requests of ServiceManagerD04 (busy: 2).
+uint32_t NetworkCoreForwardD04D(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04E(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04F(NetworkCoreManager* core);
+uint32_t IsNetworkAndD04Ready(NetworkCoreManager* core);
+// Queues a raw message: 0 for null data or a length of 0.
+uint32_t NetworkCoreForwardD04A(NetworkCoreManager* core, uint8_t kind, const void* data, uint8_t length);
+uint32_t NetworkCoreForwardD04G(NetworkCoreManager* core, uint32_t value, uint32_t peer, uint32_t third,
+                                uint32_t fourth);
+uint32_t NetworkCoreForwardD04H(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04I(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04J(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04K(NetworkCoreManager* core, uint32_t first, uint32_t second);
+uint32_t NetworkCoreForwardD04L(NetworkCoreManager* core, uint32_t peer, uint32_t bit);
+uint32_t NetworkCoreGetD04ValueF(NetworkCoreManager* core);
+uint32_t IsNetworkBusy(NetworkCoreManager* core);
+uint32_t NetworkCoreSetD04ValueA(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreGetD04ValueA(NetworkCoreManager* core);
+void NetworkCoreSetD08ShortA(NetworkCoreManager* core, uint16_t value);
+uint16_t NetworkCoreForwardD04C(NetworkCoreManager* core);
+uint32_t NetworkCoreConfigureD04(NetworkCoreManager* core, uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4,
+                                 uint32_t s5, uint32_t s6);
+uint32_t NetworkCoreForwardD04Q(NetworkCoreManager* core, uint32_t peer);
+void NetworkCoreSetD04ValueB(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreForwardD04S(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04T(NetworkCoreManager* core, uint32_t first, uint32_t second);
+void NetworkCoreSetD08ShortB(NetworkCoreManager* core, uint16_t value);
+void NetworkCoreSetD04ShortA(NetworkCoreManager* core, uint16_t value);
+uint32_t NetworkCoreStartNetwork(NetworkCoreManager* core, const uint32_t* settings);
+uint32_t NetworkCoreStopNetwork(NetworkCoreManager* core);
+uint32_t NetworkCoreStepD08(NetworkCoreManager* core);
+// The platform's state block: platform state, then sub-state (the session
+// state).
+const uint32_t* GetNetworkPlatformField4(NetworkCoreManager* core);
+uint32_t NetworkPlatformSubState(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardPlatformA(NetworkCoreManager* core);
+void NetworkCoreForwardPlatformB(NetworkCoreManager* core, const struct NetworkEntryTable* table);
+uint32_t NetworkPlatformAccessor(NetworkCoreManager* core);
+uint32_t IsNetworkPlatformWord16Set(NetworkCoreManager* core);
+void ClearNetworkPlatformWord16(NetworkCoreManager* core);
+uint16_t NetworkCoreForwardD08A(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD08B(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04W(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD08C(NetworkCoreManager* core);
+uint32_t NetworkCoreForwardD04B(NetworkCoreManager* core);
+void NetworkCoreSetD04ValueC(NetworkCoreManager* core, uint32_t value);
+void NetworkCoreSetD04ValueD(NetworkCoreManager* core, uint32_t value);
+uint32_t NetworkCoreGetD04ValueD(NetworkCoreManager* core);
+uint32_t NetworkCoreGetD04ValueE(NetworkCoreManager* core);
+void NetworkCoreClearD04ValueE(NetworkCoreManager* core);

@@ -1,0 +1,174 @@
+// UserManager: the library's record of who takes part in online play: the
+// local user (the active console user's index, name and 64-bit id, the title
+// id and limits of the start-up request) and the users of the current
+// session, one entry per peer index 0..29, with per-peer bytes and lists of
+// peer indexes. It keeps the session the local user is in, two 1024-byte
+// data blocks, settings and timing values, and the session service object,
+// which it tells when the user id or the timing value changes.
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_array.h"
+#include "online/session_info.h"
+#include "online/values/id_values.h"
+
+class ServiceManagerD0C;
+
+inline constexpr uint32_t kUserPeerCount = 30;
+inline constexpr uint32_t kUserBlockBytes = 1024;
+
+struct UserEntry {
+  uint32_t key = 0;    // the peer index once joined
+  uint32_t state = 0;  // 0 none; 1 and 2 tested by the peer checks
+  uint32_t value = 0;
+  uint32_t flags = 0;  // bit 0 joined; joined and present when flags & 0x13 == 1
+};
+
+// One user record of a session: a key and the user's name, id and flag.
+class UserRecord {
+ public:
+  UserRecord() = default;
+  UserRecord(const UserRecord&) = delete;
+  UserRecord& operator=(const UserRecord&) = delete;
+  virtual ~UserRecord() = default;
+
+  uint32_t key = 0;
+  NameAndId record;
+};
+
+struct UserPeerPair {
+  uint32_t key = 0;
+  uint32_t value = 0;
+};
+
+class UserManager {
+ public:
+  UserManager();
+  UserManager(const UserManager&) = delete;
+  UserManager& operator=(const UserManager&) = delete;
+  virtual ~UserManager();
+
+  ServiceManagerD0C* serviceD0C = nullptr;
+  uint32_t gateWord = 0;
+  PeerAddressValue address;
+  Id32 titleId;
+  uint8_t activeUserIndex = 0;
+  OnlineString userName;
+  Id64 userId;
+  uint32_t maxUsers = 30;
+  float floatA;
+  uint32_t floatAChanged = 0;
+  uint32_t flagBits = 0;
+  uint32_t reservedWord1 = 0;
+  UserEntry entries[kUserPeerCount];
+  uint32_t sessionValid = 0;
+  SessionInfo sessionInfo;
+  uint32_t sessionWord = 0;
+  uint32_t sessionState = 0;
+  OnlineArrayHead<UserRecord> userRecords;
+  WordArray departedPeers;
+  WordArray activePeers;
+  OnlineArrayHead<UserPeerPair> peerValues;
+  WordArray messagePeers;
+  uint32_t slotBufferSize = 4096;
+  uint8_t blockA[kUserBlockBytes];
+  uint32_t blockALength = 0;
+  uint32_t reservedWord2 = 0;
+  uint32_t kind12State = 0;
+  uint32_t kind12Flag = 0;
+  uint32_t pendingActionWord = 0;
+  uint32_t intervalWord = 1000;
+  uint8_t blockB[kUserBlockBytes];
+  uint32_t blockBLength = 0;
+  float floatB;
+  float floatC;
+  uint32_t statusWord = 0;
+  uint32_t statusShort = 0;
+  uint32_t statusCount = 0;
+  uint32_t statusWordB = 0;
+  uint32_t rawBlockWord = 0;
+  uint32_t resultWord = 0;
+  uint8_t userBytes[32];
+  SessionInfoBuffer sessionInfoBuffer;
+  uint32_t reservedWord3 = 0;
+  uint32_t timeSyncEnabled = 1;
+  float timeSyncPeriod;
+  uint32_t reservedWord4 = 0;
+  float floatD;
+  uint32_t serviceStepEnabled = 0;
+};
+
+UserManager* GetUserManager();
+UserManager* CreateUserManager();
+void DestroyUserManager();
+
+// Local user.
+void SetUserIndexByte(UserManager* users, uint8_t index);
+uint8_t OnlineGetByte72(const UserManager* users);
+// The active user's name as the console reports it (the fixed fallback name
+// when it cannot); the address of userName. Requires the user manager.
+OnlineString* GetActiveUserName();
+// A copy of the active user's id, refreshed from the console when it
+// answers; a zero id without the user manager.
+Id64 GetActiveUserId();
+uint32_t AssignUserManagerString76(UserManager* users, const char* text);
+OnlineString* GetUserNameString(UserManager* users);
+void SetUserId64(UserManager* users, Id64 id);
+Id64 GetUserId64Copy(const UserManager* users);
+void SetUserId32(UserManager* users, Id32 id);
+Id32 GetUserTitleId(const UserManager* users);
+void SetUserLimit(UserManager* users, uint32_t value);
+uint32_t GetUserLimit(const UserManager* users);
+
+// Settings and timing values.
+void SetUserFloatA(UserManager* users, float value);
+float OnlineGetFloatA(const UserManager* users);
+uint32_t SetUserFloatD(UserManager* users, float value);
+uint32_t SetUserSessionState(UserManager* users, uint32_t state);
+void SetUserIntervalWord(UserManager* users, uint32_t value);
+// Null data or length 0: 1 (block emptied); up to 1024: copied, 1; longer:
+// block left empty, 0.
+uint32_t StoreUserBlockA(UserManager* users, const void* data, uint32_t length);
+uint32_t StoreUserBlockB(UserManager* users, const void* data, uint32_t length);
+void ClearUserBlockB(UserManager* users);
+
+// Session.
+uint32_t HasUserSessionInfo(const UserManager* users);
+SessionInfo* OnlineFieldAddrA(UserManager* users);
+uint32_t SessionInfoReplace(UserManager* users, const SessionDescriptor* session);
+void ClearUserSessionInfo(UserManager* users);
+void SetUserSessionAuxFlag3(UserManager* users, uint32_t value);
+uint32_t GetUserSessionAuxFlag3(const UserManager* users);
+uint32_t GetUserSessionAuxWord2(const UserManager* users);
+uint32_t IsUserStateAllowedBySession(const UserManager* users);
+
+// User entries and peer lists (peer indexes of 30 and above are ignored).
+void JoinUserEntry(UserManager* users, uint32_t peer, uint32_t state, uint32_t value);
+void RemoveActiveUserEntry(UserManager* users, uint32_t peer);
+int32_t FindActiveUserEntry(UserManager* users, uint32_t peer, UserEntry* destination);
+uint32_t SetUserEntryState(UserManager* users, uint32_t peer, uint32_t state);
+void SetUserEntryFlag(UserManager* users, uint32_t peer, uint32_t bit, uint32_t on);
+uint32_t IsUserEntryJoined(const UserManager* users, uint32_t peer);
+uint32_t CountJoinedUserEntries(const UserManager* users);
+uint32_t UserManagerPeerCheckA(const UserManager* users, uint32_t peer);
+uint32_t UserManagerPeerCheckB(const UserManager* users, uint32_t peer);
+uint32_t IsUserEntryRecipient(const UserManager* users, uint32_t peer);
+uint32_t CountUserPairsWithValue(const UserManager* users, uint32_t value);
+uint32_t GetUserPairCount(const UserManager* users);
+// The peer's pair replaced by {peer, value} at the end; 0 when the list
+// cannot grow (the old pair is removed all the same).
+uint32_t SetUserPeerValue(UserManager* users, uint32_t peer, uint32_t value);
+void ClearUserFlagBits(UserManager* users);
+uint32_t TestUserFlagBit(const UserManager* users, uint32_t bit);
+void SetUserFlagBit(UserManager* users, uint32_t bit, uint32_t on);
+void ClearUserBytes(UserManager* users);
+void SetUserByteFlag(UserManager* users, uint32_t peer, uint32_t on);
+uint32_t TestUserByteFlag(const UserManager* users, uint32_t peer);
+uint32_t GetUserByteValue(const UserManager* users, uint32_t peer);
+void SetUserByteValue(UserManager* users, uint32_t peer, uint32_t value);
+void IncrementUserByteValue(UserManager* users, uint32_t peer);
+// Every user record destroyed in place, count 0 (storage kept).
+void DestroyUserRecords(OnlineArrayHead<UserRecord>* records);
+// Appends a record {key, name, id, flag}; 1 or 0.
+uint32_t AddUserRecord(UserManager* users, uint32_t key, const NameAndId* record);

@@ -1,0 +1,95 @@
+// Values of the online services library that live in the game's data image
+// and are not given: timer units, time limits, the session peer manager's
+// constants, the user manager's defaults and the property schemas of the
+// library's record classes. Each is chosen once here, with its reason; tests
+// read them from here.
+#pragma once
+
+#include <cstdint>
+
+#include "online/values/property_field.h"
+
+// ---------------------------------------------------------------------------
+// Time. Every timer reads the console's millisecond tick; TimerElapsed
+// answers seconds, so every limit below is in seconds.
+
+// Milliseconds to seconds: the library compares elapsed times with limits in
+// seconds.
+inline constexpr float kOnlineTimeScale = 0.001f;
+
+// The hold limit of the service update: how long every user may stay signed
+// out before the session service is ready again, how long the host may stay
+// silent before host selection starts, and how long the link must stay quiet
+// before the session service hears it is idle. A few seconds rides out a
+// controller reconnect or a short network hiccup.
+inline constexpr float kOnlineHoldLimit = 4.0f;
+// The base join limit of a migration join, before the user manager's join
+// allowance is added: a join to a new host takes a few round trips.
+inline constexpr float kOnlineBaseJoinLimit = 10.0f;
+
+// ---------------------------------------------------------------------------
+// Session peer manager.
+
+// The time limit of a session join before the user manager's setting arrives:
+// joins that have not reached the active state in half a minute are given up.
+inline constexpr float kSessionDefaultTimeLimit = 30.0f;
+// Seconds to the transport's whole milliseconds. The same factor turns the
+// entry layer's float B into the network layer's value A (milliseconds, as
+// its default of 30000 is).
+inline constexpr float kSessionTransportTimeFactor = 1000.0f;
+// How often a link probe goes to each remote peer: twice a second keeps the
+// latency figure fresh without filling the channel.
+inline constexpr float kSessionProbeInterval = 0.5f;
+// The mean of the probe samples is rounded to the nearest whole number,
+// halves away from zero.
+inline constexpr double kProbeMeanThreshold = 0.0;
+inline constexpr double kProbeMeanOffset = 0.5;
+// A record whose retry timer is not running is sent at once (floor 0); a
+// failed chunk is retried a quarter of a second later.
+inline constexpr float kTransferRetryFloor = 0.0f;
+inline constexpr float kTransferRetryInterval = 0.25f;
+// Above this delay figure of the transport the retry limit grows with it
+// (figure x 30 / 8000); at 8000 the limit is never below 30.
+inline constexpr uint32_t kTransferDelayThreshold = 8000;
+// The largest service message a peer may announce: a session description
+// with its properties is a few hundred bytes; anything far beyond is refused
+// before a buffer is sized from it.
+inline constexpr uint32_t kServiceMessageMaxBytes = 65536;
+
+// ---------------------------------------------------------------------------
+// User manager.
+
+// floatA: the session time-limit setting and the first join allowance
+// (seconds); floatB / floatC: the join allowance outside session state 1.
+inline constexpr float kUserFloatA = 20.0f;
+inline constexpr float kUserFloatB = 20.0f;
+// Seconds between two clock messages of a joined console.
+inline constexpr float kUserTimeSyncPeriod = 2.0f;
+// The timing value the session service object is given (seconds); session
+// state 3 always gives it this constructor value.
+inline constexpr float kUserFloatD = 1.0f;
+// The name the user manager keeps when the console cannot name the user.
+inline constexpr char kUserFallbackName[] = "Player";
+
+// The float value of a session address record after construction and reset:
+// no quality figure known yet.
+inline constexpr float kSessionAddressDefaultValue = 0.0f;
+
+// ---------------------------------------------------------------------------
+// Property schemas (the field descriptors each record class declares; ended
+// by a descriptor of type 0). The ids are this game's own: a kind in the
+// top byte, a running number below.
+
+// Session descriptor: game mode and match type (unsigned), the host's
+// displayed name (text).
+inline constexpr PropertyFieldDescriptor kSessionDescriptorSchema[] = {
+    {7, 0x10000001}, {7, 0x10000002}, {12, 0x40000003}, {0, 0}};
+// Session information (the current session): the descriptor's fields and the
+// session's level byte.
+inline constexpr PropertyFieldDescriptor kSessionInfoSchema[] = {
+    {7, 0x10000001}, {7, 0x10000002}, {12, 0x40000003}, {2, 0x10000004}, {0, 0}};
+// Named property record: a score (signed 32-bit) and a rating (64-bit).
+inline constexpr PropertyFieldDescriptor kNamedPropertyRecordSchema[] = {
+    {6, 0x10000011}, {9, 0x20000012}, {0, 0}};
+// Property list: one unsigned field (the list's row id).
+inline constexpr PropertyFieldDescriptor kPropertyListSchema[] = {{7, 0x10000021}, {0, 0}};

@@ -1,0 +1,56 @@
+// The operation bodies of the session and sign-on operations: least form.
+// Each registers its operation kind, refuses while a conflicting kind is
+// pending, builds a shell operation holding its arguments and creates its
+// request (the scripted request of the request layer). The session,
+// sign-on and session-record operations with their steps come with the
+// peer transport family.
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_operation.h"
+#include "online/request_payload.h"
+#include "online/service/operation_registry.h"
+
+class OnlineConfig;
+
+// The arguments a shell operation carries to its request.
+class ShellPayload : public RequestPayload {
+ public:
+  ShellPayload() : RequestPayload(0) {}
+  uint32_t words[10] = {};
+  const void* pointers[2] = {nullptr, nullptr};
+};
+
+class ShellOperation : public OnlineOperation {
+ public:
+  ShellPayload arguments;
+};
+
+OperationRecord BeginRequestKind1(OperationRecord* out, const OnlineConfig* config);
+OperationRecord BeginRequestKind7(OperationRecord* out);
+OperationRecord BeginRequestKind3B(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+OperationRecord BeginRequestKind29(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+OperationRecord BeginRequestKind30(OperationRecord* out, uint32_t a, uint32_t b);
+OperationRecord BeginRequestKind30Or31(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c,
+                                       uint32_t flag);
+OperationRecord BeginRequestKind33(OperationRecord* out, uint32_t a, uint32_t b, uint32_t c);
+OperationRecord BeginRequestKind42(OperationRecord* out, uint32_t value, uint32_t second);
+OperationRecord BeginRequestKind10B(OperationRecord* out, uint32_t mode, uint32_t count, uint32_t retry,
+                                    uint32_t first, uint32_t second, uint32_t word, const void* block,
+                                    uint32_t blockLength, uint32_t last);
+// Operation kind 44 (= BeginRequestKind41): request kind 41 with the code.
+OperationRecord BeginRequestVarKindA(OperationRecord* out, uint32_t code);
+inline OperationRecord BeginRequestKind41(OperationRecord* out, uint32_t code) {
+  return BeginRequestVarKindA(out, code);
+}
+// Operation kind 47 (= BeginRequestKind43).
+OperationRecord BeginRequestVarKindB(OperationRecord* out);
+inline OperationRecord BeginRequestKind43(OperationRecord* out) { return BeginRequestVarKindB(out); }
+// Operation kind 60: the host selection; the request may set the retry word.
+OperationRecord BeginHostSelection(OperationRecord* out, uint32_t* retryWord);
+
+// The user-service operations.
+uint32_t UserServiceOpA(const void* data, uint32_t length);
+uint32_t UserServiceOpB(uint32_t a, uint32_t b);
+uint32_t UserServiceOpC();

@@ -1,0 +1,51 @@
+#include "online/request_factory.h"
+
+#include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/requests/online_request.h"
+#include "online/root/online_alloc.h"
+#include "online/root/online_object.h"
+
+uint32_t OnlineRequestKindMode(uint32_t kind) {
+  switch (kind) {
+    case 2:
+    case 5:
+    case 31:
+    case 35:
+    case 43:
+      return 1;
+    case 36:
+    case 44:
+      return 2;
+    case 45:
+      return 3;
+    case 46:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+OnlineRequest* CreateOnlineRequest(OnlineOperation* operation, uint32_t kind, void* payload) {
+  UserManager* users = GetUserManager();
+  SetOnlineAllocTag(1);
+  if (kind == 0 || kind > kOnlineRequestKindCount || (kind >= 18 && kind <= 28) || kind == 47 || kind == 48) {
+    operation->status = kOnlineBadRequestKind;
+    operation->value = 0;
+    SetOnlineAllocTag(0);
+    return nullptr;
+  }
+  OnlineRequest* request = nullptr;
+  if (kind != 9) request = OnlineNew<OnlineRequest>(1, kind, OnlineRequestKindMode(kind), payload);
+  SetOnlineAllocTag(0);
+  if (request == nullptr) {
+    operation->status = kOnlineNoStorage;
+    operation->value = 0;
+    return nullptr;
+  }
+  request->clientObject = users != nullptr ? users->serviceD0C : nullptr;
+  operation->request = request;
+  operation->payload = payload;
+  operation->requestKind = kind;
+  return request;
+}

@@ -1,0 +1,51 @@
+// How the online library places its objects on its own allocation hooks:
+// allocation inside a tag bracket, construction in place, and the deleting
+// destructor convention (bit 0 of flags frees the storage with HookFree2;
+// containers destroy their elements in place with flags 0).
+#pragma once
+
+#include <cstdint>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "online/root/online_alloc.h"
+
+// Sets the tag, allocates and constructs, sets the tag back to 0 whatever
+// happened; null (nothing constructed) when the allocation fails. Whatever
+// the constructor allocates is tagged alike.
+template <typename T, typename... Args>
+T* OnlineNew(uint32_t tag, Args&&... args) {
+  static_assert(alignof(T) <= 16, "online objects come in 16-byte aligned blocks");
+  SetOnlineAllocTag(tag);
+  void* memory = OnlineAlloc(uint32_t(sizeof(T)));
+  T* object = memory != nullptr ? new (memory) T(std::forward<Args>(args)...) : nullptr;
+  SetOnlineAllocTag(0);
+  return object;
+}
+
+// The deleting destructor: runs the whole destructor chain, then frees the
+// complete object's block when bit 0 of flags is set. Answers the object.
+template <typename T>
+T* OnlineDelete(T* object, uint32_t flags) {
+  if (object == nullptr) return nullptr;
+  void* whole;
+  if constexpr (std::is_polymorphic_v<T>) {
+    whole = dynamic_cast<void*>(object);
+  } else {
+    whole = object;
+  }
+  object->~T();
+  if (flags & 1) HookFree2(whole);
+  return object;
+}
+
+// The singleton pattern: destroys the slot's object with flag 1 and clears
+// the slot; nothing when it is empty.
+template <typename T>
+void OnlineDestroySingleton(T*& slot) {
+  if (T* object = slot) {
+    slot = nullptr;
+    OnlineDelete(object, 1);
+  }
+}

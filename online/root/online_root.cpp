@@ -1,0 +1,409 @@
+#include "online/root/online_root.h"
+
+#include <cmath>
+
+#include "engine/foundation/heap_new.h"
+#include "online/managers/event_dispatcher.h"
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/online_data.h"
+#include "online/request_bodies.h"
+#include "online/root/online_instance.h"
+#include "online/root/online_object.h"
+#include "online/service/notification_manager.h"
+#include "online/service/operation_bodies.h"
+#include "online/session/session_peer_manager.h"
+#include "online/values/session_descriptor.h"
+#include "runtime/xapi/xnet.h"
+
+namespace {
+
+OnlineSingletonSlot<OnlineRoot> gOnlineRoot;
+
+UserManager* Users() { return GetUserManager(); }
+NetworkCoreManager* Core() { return GetNetworkCoreManager(); }
+ServiceManagerAA0* Registry() { return GetServiceManagerAA0(); }
+
+}  // namespace
+
+uint32_t OnlineScaledTimeValue(float value) {
+  const double product = double(value * kSessionTransportTimeFactor);
+  if (!std::isfinite(product) || product >= 9.2e18 || product <= -9.2e18) return 0;
+  return uint32_t(uint64_t(int64_t(product)));
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+OnlineRoot* FrameworkStartup() {
+  if (gOnlineRoot.value != nullptr) return gOnlineRoot.value;
+  XNetStartupParams params{};
+  params.cfgSizeOfStruct = kNetStartupRecordSize;
+  params.cfgQosDataLimitDiv4 = kNetStartupQosDataLimitDiv4;
+  if (XNetStartup(&params) != 0) return nullptr;
+  if (XOnlineStartup() != 0) {
+    XNetCleanup();
+    return nullptr;
+  }
+  if (CreateNetworkCore() == nullptr) {
+    FrameworkShutdown();
+    return nullptr;
+  }
+  if (gOnlineRoot.value == nullptr) gOnlineRoot.value = OnlineNew<OnlineRoot>(1);
+  if (gOnlineRoot.value == nullptr) {
+    FrameworkShutdown();
+    return nullptr;
+  }
+  if (CreateUserManager() == nullptr || CreateOnlineEventDispatcher() == nullptr ||
+      CreateServiceManagerAA0() == nullptr || CreateNotificationManager() == nullptr) {
+    FrameworkShutdown();
+    return nullptr;
+  }
+  return gOnlineRoot.value;
+}
+
+void FrameworkShutdown() {
+  DestroyNotificationManager();
+  DestroyServiceManagerAA0();
+  DestroyOnlineEventDispatcher();
+  DestroyUserManager();
+  OnlineDestroySingleton(gOnlineRoot.value);
+  DestroyNetworkCore();
+  XOnlineCleanup();
+  XNetCleanup();
+}
+
+void OnlineServicesUpdate(OnlineRoot*) {
+  if (NetworkCoreManager* core = Core()) NetworkCoreUpdate(core);
+  if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8Update(aa8);
+  if (NotificationManager* nm = GetNotificationManager()) ServiceUpdate(nm);
+  if (ServiceManagerAA0* registry = Registry()) ServiceAA0Update(registry);
+}
+
+OnlineRoot* RootServiceGet() { return gOnlineRoot.value; }
+
+uint32_t GetOnlineLibraryVersion() { return kOnlineLibraryVersion; }
+
+// ---------------------------------------------------------------------------
+// Entry methods
+
+void OnlineRoot::ApiSetActiveUserIndex(uint8_t index) { SetUserIndexByte(Users(), index); }
+
+uint32_t OnlineRoot::ApiSetUserManagerFloat(float value) { return SetUserFloatD(Users(), value); }
+
+OnlineString* OnlineRoot::ApiGetActiveUserName() { return GetActiveUserName(); }
+
+void OnlineRoot::ApiSetUserFloatA(float value) { SetUserFloatA(Users(), value); }
+
+uint32_t OnlineRoot::ApiServiceAA8QueryD04(uint32_t peer) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8QueryD04(aa8, peer) : 0;
+}
+
+uint16_t OnlineRoot::ApiNetworkCoreQuery() { return NetworkCoreForwardD08A(Core()); }
+
+uint32_t OnlineRoot::ApiUserRecordQueryA(uint32_t value, uint32_t key) {
+  return UserRecordQueryA(value, key);
+}
+uint32_t OnlineRoot::ApiUserRecordQueryB(uint32_t key) { return UserRecordQueryB(key); }
+uint32_t OnlineRoot::ApiUserRecordQueryC(uint32_t key) { return UserRecordQueryC(key); }
+
+void OnlineRoot::ApiAddEventListener(OnlineEventListener* listener) {
+  if (listener != nullptr) AddEventListenerC(GetOnlineEventDispatcher(), listener);
+}
+
+uint32_t OnlineRoot::ApiRemoveEventListener(OnlineEventListener* listener) {
+  return listener != nullptr ? RemoveEventListenerC(GetOnlineEventDispatcher(), listener) : 0;
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind1(const OnlineConfig* config) {
+  OperationRecord record;
+  return BeginRequestKind1(&record, config);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind7() {
+  OperationRecord record;
+  return BeginRequestKind7(&record);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind3(const SessionDescriptor* session, const void* data,
+                                                 uint32_t length) {
+  OperationRecord record;
+  return BeginRequestKind3(&record, session, data, length);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind53() {
+  OperationRecord record;
+  if (GetServiceManagerAA8() != nullptr) return BeginRequestKind53(&record, OnlineFieldAddrA(Users()));
+  // Without the session peer manager a refused record of kind 14.
+  ServiceManagerAA0* registry = Registry();
+  record = ServiceAA0Register(registry, 14);
+  ServiceAA0Finish(registry, &record, kOpNotNow, 0);
+  return record;
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c) {
+  OperationRecord record;
+  return BeginRequestKind3B(&record, a, b, c);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind53B() {
+  OperationRecord record;
+  return BeginRequestKind53B(&record);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count) {
+  OperationRecord record;
+  return BeginRequestKind4(&record, word, object, count);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind5(uint32_t word, RequestCountObject* object) {
+  OperationRecord record;
+  return BeginRequestKind5(&record, word, object);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c) {
+  OperationRecord record;
+  return BeginRequestKind29(&record, a, b, c);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind30(uint32_t a, uint32_t b) {
+  OperationRecord record;
+  return BeginRequestKind30(&record, a, b);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind30Or31(uint32_t a, uint32_t b, uint32_t c) {
+  OperationRecord record;
+  return BeginRequestKind30Or31(&record, a, b, c, 1);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind33(uint32_t a, uint32_t b, uint32_t c) {
+  OperationRecord record;
+  return BeginRequestKind33(&record, a, b, c);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind42(uint32_t value) {
+  ClearHoldFrames(GetNotificationManager());
+  OperationRecord record;
+  return BeginRequestKind42(&record, value, 0);
+}
+
+void OnlineRoot::ApiNetworkCoreA(uint16_t value) {
+  if (NetworkCoreManager* core = Core()) NetworkCoreSetD08ShortA(core, value);
+}
+
+uint16_t OnlineRoot::ApiNetworkCoreB() {
+  NetworkCoreManager* core = Core();
+  return core != nullptr ? NetworkCoreForwardD04C(core) : 0;
+}
+
+uint32_t OnlineRoot::ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5,
+                                     uint32_t s6) {
+  return NetworkCoreConfigureD04(Core(), s1, s2, s3, s4, s5, s6);
+}
+
+void OnlineRoot::ApiNetworkCoreD(uint32_t value) { NetworkCoreSetD04ShortA(Core(), uint16_t(value)); }
+void OnlineRoot::ApiNetworkCoreE(uint32_t value) { NetworkCoreSetD04ValueD(Core(), value); }
+uint32_t OnlineRoot::ApiNetworkCoreF() { return NetworkCoreGetD04ValueD(Core()); }
+uint32_t OnlineRoot::ApiNetworkCoreG() { return NetworkCoreForwardD04S(Core()); }
+uint32_t OnlineRoot::ApiNetworkCoreH(uint32_t first, uint32_t second) {
+  return NetworkCoreForwardD04T(Core(), first, second);
+}
+void OnlineRoot::ApiNetworkCoreI(uint16_t value) { NetworkCoreSetD08ShortB(Core(), value); }
+
+void OnlineRoot::ApiClearOperationRecord(OperationRecord* record) { ClearOperationRecord(record); }
+
+uint32_t OnlineRoot::ApiServiceAA0Dispatch(OperationRecord* record) {
+  return ServiceAA0Dispatch(Registry(), record, kOpEndedByGame);
+}
+
+uint32_t OnlineRoot::ApiServiceAA0Check(OperationRecord* record) {
+  return ServiceAA0IsPending(Registry(), record);
+}
+
+uint32_t OnlineRoot::ApiOperationSucceeded(OperationRecord* record) { return OperationSucceeded(record); }
+
+uint32_t OnlineRoot::ApiOperationResultCode(OperationRecord* record) { return OperationResultCode(record); }
+
+uint32_t OnlineRoot::OnlineGetArgField8(const OperationRecord* record) { return record->kind; }
+
+uint32_t OnlineRoot::ApiUserServiceOpA(const void* data, uint32_t length) {
+  return length <= 512 ? UserServiceOpA(data, length) : 0;
+}
+
+uint32_t OnlineRoot::ApiUserServiceOpB(uint32_t a, uint32_t b) { return UserServiceOpB(a, b); }
+
+uint32_t OnlineRoot::ApiUserServiceOpC() { return UserServiceOpC(); }
+
+uint32_t OnlineRoot::ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8SendDataAll(aa8, type, data, length, inlineFlag) : 0;
+}
+
+uint32_t OnlineRoot::ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                                    uint32_t inlineFlag) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8SendDataTo(aa8, peer, type, data, length, inlineFlag) : 0;
+}
+
+uint32_t OnlineRoot::ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8SendDataHost(aa8, type, data, length, inlineFlag) : 0;
+}
+
+uint32_t OnlineRoot::ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length) {
+  ServiceManagerAA0* registry = Registry();
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  NetworkCoreManager* core = Core();
+  if (registry == nullptr || aa8 == nullptr || core == nullptr) return 0;
+  if (kind > 251) return 0;
+  if (ServiceAA0HasEntry(registry, 47)) return 0;
+  if (NetworkCoreForwardD04B(core) != 0) return 0;
+  // A raw message is at most one length byte long.
+  if (length > 0xFF) return 0;
+  return ServiceAA8SendRaw(aa8, uint8_t(kind), data, uint8_t(length));
+}
+
+uint32_t OnlineRoot::ApiServiceAA8E(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr || a > 251) return 0;
+  return ServiceAA8PeerCall(aa8, a, b, c, d);
+}
+
+uint32_t OnlineRoot::ApiServiceAA8F() {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8IsRawBlocked(aa8) : 1;
+}
+
+uint32_t OnlineRoot::ApiGetD14Word32() {
+  return GetServiceManagerAA8() != nullptr ? GetD14Word32() : 0xFFFFFFFFu;
+}
+
+uint32_t OnlineRoot::ApiGetD14Word28() {
+  return GetServiceManagerAA8() != nullptr ? GetD14Word28() : 0xFFFFFFFFu;
+}
+
+uint32_t OnlineRoot::ApiIsLocalHost() {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? aa8->localIsHost : 0;
+}
+
+uint32_t OnlineRoot::ApiGetUserStateA() {
+  const uint32_t state = Users()->sessionState;
+  return state >= 1 && state <= 3 ? 1 : 0;
+}
+
+uint32_t OnlineRoot::ApiGetUserStateB() { return Users()->sessionState == 3 ? 1 : 0; }
+
+uint32_t OnlineRoot::ApiCopyUserSessionDescriptor(SessionDescriptor* destination) {
+  UserManager* users = Users();
+  if (users == nullptr || destination == nullptr || !HasUserSessionInfo(users)) return 0;
+  return SessionDescriptorAssign(destination, &users->sessionInfo);
+}
+
+void OnlineRoot::ApiSetUserFloatB(float value) {
+  UserManager* users = Users();
+  users->floatB = value;
+  if (users->sessionState == 2 || users->sessionState == 3) {
+    NetworkCoreSetD04ValueA(Core(), OnlineScaledTimeValue(value));
+    if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8SetTimeLimit(aa8, value);
+  }
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestKind10B(uint32_t first, uint32_t second) {
+  UserManager* users = Users();
+  const uint32_t count = ServiceD18Forward();
+  users->resultWord = 0;
+  SetUserFlagBit(users, 4, 0);
+  SetUserFlagBit(users, 5, 0);
+  OperationRecord record;
+  return BeginRequestKind10B(&record, 1, count, 0, first, second, users->intervalWord, users->blockA,
+                             users->blockALength, 1);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestVarKindA() {
+  UserManager* users = Users();
+  users->resultWord = 0;
+  SetUserFlagBit(users, 5, 1);
+  OperationRecord record;
+  return BeginRequestVarKindA(&record, 0);
+}
+
+OperationRecord OnlineRoot::ApiBeginRequestVarKindB() {
+  UserManager* users = Users();
+  users->resultWord = 0;
+  SetUserFlagBit(users, 4, 1);
+  OperationRecord record;
+  return BeginRequestVarKindB(&record);
+}
+
+uint32_t OnlineRoot::ApiUserAndServiceAA0Query(uint32_t value) {
+  UserManager* users = Users();
+  ServiceManagerAA0* registry = Registry();
+  if (users == nullptr || users->sessionState != 0) return 0;
+  if (registry != nullptr) {
+    for (uint32_t kind : {13u, 14u, 18u, 19u}) {
+      if (ServiceAA0HasEntry(registry, kind)) return 0;
+    }
+  }
+  users->slotBufferSize = value;
+  return 1;
+}
+
+uint32_t OnlineRoot::ApiUserRecordLookup(uint32_t key, NameAndId* destination) {
+  UserManager* users = Users();
+  if (users != nullptr) {
+    for (uint32_t i = 0; i < users->userRecords.count; ++i) {
+      const UserRecord& record = users->userRecords.data[i];
+      if (record.key == key) {
+        NameAndIdAssign(destination, &record.record);
+        return 1;
+      }
+    }
+  }
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  return aa8 != nullptr ? ServiceAA8FillRecord(aa8, key, destination) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// ObjectArrayHolder
+
+ObjectArrayHolder::~ObjectArrayHolder() { ReleaseObjectArray(this); }
+
+uint32_t ObjectArrayHolderAllocate(ObjectArrayHolder* holder, uint32_t capacity) {
+  ReleaseObjectArray(holder);
+  if (capacity == 0) return 1;
+  holder->elements = HeapNewArray<ObjectArrayElement>(capacity);
+  if (holder->elements == nullptr) return 0;
+  holder->capacity = capacity;
+  return 1;
+}
+
+ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32_t index) {
+  return index < holder->capacity && holder->elements != nullptr ? &holder->elements[index] : nullptr;
+}
+
+void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count) { holder->filled = count; }
+
+void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value) { holder->total = value; }
+
+void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value) { element->firstValue = value; }
+
+void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value) {
+  element->secondValue = value;
+}
+
+void ObjectArrayElementSetId(ObjectArrayElement* element, const Id64* id) { element->id.value = id->value; }
+
+uint32_t ObjectArrayElementSetText(ObjectArrayElement* element, const char* text) {
+  return OnlineStringAssign(&element->text, text);
+}
+
+void ReleaseObjectArray(ObjectArrayHolder* holder) {
+  if (holder->elements != nullptr) HeapDeleteArray(holder->elements);
+  holder->elements = nullptr;
+  holder->capacity = 0;
+  holder->total = 0;
+}
+
+void ObjectArrayHolderDeletingDtor(ObjectArrayHolder* holder, uint32_t flags) { OnlineDelete(holder, flags); }

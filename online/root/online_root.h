@@ -1,0 +1,148 @@
+// The online services library's public face. The game's front end registers
+// the library's heap, starts the library with FrameworkStartup, keeps the
+// root, reaches every online operation through the root's entry methods,
+// pumps the library once per frame with OnlineServicesUpdate and stops it
+// with FrameworkShutdown. Each entry fetches the manager it needs through
+// its getter and forwards; the request entries return an OperationRecord by
+// value.
+#pragma once
+
+#include <cstdint>
+
+#include "online/service/operation_registry.h"
+#include "online/values/id_values.h"
+
+class NameAndId;
+class OnlineConfig;
+class OnlineEventListener;
+class OnlineString;
+class RequestCountObject;
+class SessionDescriptor;
+
+inline constexpr uint32_t kOnlineLibraryVersion = 0x0110004E;
+// The network start-up record: its size and the quality-of-service data
+// limit in units of 4 bytes (576 bytes).
+inline constexpr uint8_t kNetStartupRecordSize = 13;
+inline constexpr uint8_t kNetStartupQosDataLimitDiv4 = 144;
+
+class OnlineRoot {
+ public:
+  OnlineRoot() = default;
+  OnlineRoot(const OnlineRoot&) = delete;
+  OnlineRoot& operator=(const OnlineRoot&) = delete;
+  virtual ~OnlineRoot() = default;
+
+  void ApiSetActiveUserIndex(uint8_t index);
+  uint32_t ApiSetUserManagerFloat(float value);
+  OnlineString* ApiGetActiveUserName();
+  void ApiSetUserFloatA(float value);
+  uint32_t ApiServiceAA8QueryD04(uint32_t peer);
+  uint16_t ApiNetworkCoreQuery();
+  uint32_t ApiUserRecordQueryA(uint32_t value, uint32_t key);
+  uint32_t ApiUserRecordQueryB(uint32_t key);
+  uint32_t ApiUserRecordQueryC(uint32_t key);
+  void ApiAddEventListener(OnlineEventListener* listener);
+  uint32_t ApiRemoveEventListener(OnlineEventListener* listener);
+  OperationRecord ApiBeginRequestKind1(const OnlineConfig* config);
+  OperationRecord ApiBeginRequestKind7();
+  OperationRecord ApiBeginRequestKind3(const SessionDescriptor* session, const void* data, uint32_t length);
+  OperationRecord ApiBeginRequestKind53();
+  OperationRecord ApiBeginRequestKind3B(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind53B();
+  OperationRecord ApiBeginRequestKind4(uint32_t word, RequestCountObject* object, uint32_t count);
+  OperationRecord ApiBeginRequestKind5(uint32_t word, RequestCountObject* object);
+  OperationRecord ApiBeginRequestKind29(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind30(uint32_t a, uint32_t b);
+  OperationRecord ApiBeginRequestKind30Or31(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind33(uint32_t a, uint32_t b, uint32_t c);
+  OperationRecord ApiBeginRequestKind42(uint32_t value);
+  void ApiNetworkCoreA(uint16_t value);
+  uint16_t ApiNetworkCoreB();
+  uint32_t ApiNetworkCoreC(uint32_t s1, uint32_t s2, uint32_t s3, uint32_t s4, uint32_t s5, uint32_t s6);
+  void ApiNetworkCoreD(uint32_t value);
+  void ApiNetworkCoreE(uint32_t value);
+  uint32_t ApiNetworkCoreF();
+  uint32_t ApiNetworkCoreG();
+  uint32_t ApiNetworkCoreH(uint32_t first, uint32_t second);
+  void ApiNetworkCoreI(uint16_t value);
+  void ApiClearOperationRecord(OperationRecord* record);
+  uint32_t ApiServiceAA0Dispatch(OperationRecord* record);
+  uint32_t ApiServiceAA0Check(OperationRecord* record);
+  uint32_t ApiOperationSucceeded(OperationRecord* record);
+  uint32_t ApiOperationResultCode(OperationRecord* record);
+  uint32_t OnlineGetArgField8(const OperationRecord* record);
+  uint32_t ApiUserServiceOpA(const void* data, uint32_t length);
+  uint32_t ApiUserServiceOpB(uint32_t a, uint32_t b);
+  uint32_t ApiUserServiceOpC();
+  uint32_t ApiServiceAA8A(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiServiceAA8B(uint32_t peer, uint32_t type, const void* data, uint32_t length,
+                          uint32_t inlineFlag);
+  uint32_t ApiServiceAA8C(uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+  uint32_t ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length);
+  uint32_t ApiServiceAA8E(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+  uint32_t ApiServiceAA8F();
+  uint32_t ApiGetD14Word32();
+  uint32_t ApiGetD14Word28();
+  uint32_t ApiIsLocalHost();
+  uint32_t ApiGetUserStateA();
+  uint32_t ApiGetUserStateB();
+  uint32_t ApiCopyUserSessionDescriptor(SessionDescriptor* destination);
+  void ApiSetUserFloatB(float value);
+  OperationRecord ApiBeginRequestKind10B(uint32_t first, uint32_t second);
+  OperationRecord ApiBeginRequestVarKindA();
+  OperationRecord ApiBeginRequestVarKindB();
+  uint32_t ApiUserAndServiceAA0Query(uint32_t value);
+  uint32_t ApiUserRecordLookup(uint32_t key, NameAndId* destination);
+};
+
+// Lifecycle and per-frame functions.
+OnlineRoot* FrameworkStartup();
+void FrameworkShutdown();
+void OnlineServicesUpdate(OnlineRoot* root);
+OnlineRoot* RootServiceGet();
+uint32_t GetOnlineLibraryVersion();
+// The truncation of ApiSetUserFloatB: the low 32 bits of the product,
+// truncated toward zero (0 beyond the 64-bit range).
+uint32_t OnlineScaledTimeValue(float value);
+
+// One result element of a list request.
+class ObjectArrayElement {
+ public:
+  ObjectArrayElement() : text(1) {}
+  ObjectArrayElement(const ObjectArrayElement&) = delete;
+  ObjectArrayElement& operator=(const ObjectArrayElement&) = delete;
+  virtual ~ObjectArrayElement() = default;
+
+  uint32_t word = 0;
+  uint32_t firstValue = 0;
+  uint32_t secondValue = 0;
+  Id64 id;
+  OnlineString text;
+};
+
+// The container through which the game receives the entries of a list
+// request.
+class ObjectArrayHolder {
+ public:
+  ObjectArrayHolder() = default;  // ObjectArrayHolderCtor
+  ObjectArrayHolder(const ObjectArrayHolder&) = delete;
+  ObjectArrayHolder& operator=(const ObjectArrayHolder&) = delete;
+  virtual ~ObjectArrayHolder();  // ObjectArrayHolderDtor
+
+  ObjectArrayElement* elements = nullptr;  // one array-new block of the engine heap
+  uint32_t filled = 0;
+  uint32_t capacity = 0;
+  uint32_t total = 0;
+};
+
+// Allocates `capacity` elements (the game's own array); 0 when it cannot.
+uint32_t ObjectArrayHolderAllocate(ObjectArrayHolder* holder, uint32_t capacity);
+ObjectArrayElement* ObjectArrayHolderElementAt(ObjectArrayHolder* holder, uint32_t index);
+void ObjectArrayHolderSetFilled(ObjectArrayHolder* holder, uint32_t count);
+void OnlineSetField16(ObjectArrayHolder* holder, uint32_t value);
+void ObjectArrayElementSetFirst(ObjectArrayElement* element, uint32_t value);
+void ObjectArrayElementSetSecond(ObjectArrayElement* element, uint32_t value);
+void ObjectArrayElementSetId(ObjectArrayElement* element, const Id64* id);
+uint32_t ObjectArrayElementSetText(ObjectArrayElement* element, const char* text);
+void ReleaseObjectArray(ObjectArrayHolder* holder);
+void ObjectArrayHolderDeletingDtor(ObjectArrayHolder* holder, uint32_t flags);

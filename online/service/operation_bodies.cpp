@@ -1,0 +1,284 @@
+#include "online/service/operation_bodies.h"
+
+#include <initializer_list>
+
+#include "online/managers/user_manager.h"
+#include "online/request_factory.h"
+#include "online/root/online_object.h"
+#include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
+#include "online/values/session_descriptor.h"
+
+namespace {
+
+bool AnyPending(ServiceManagerAA0* registry, std::initializer_list<uint32_t> kinds) {
+  for (uint32_t kind : kinds) {
+    if (ServiceAA0HasEntry(registry, kind)) return true;
+  }
+  return false;
+}
+
+// The family's shape: the conflict test, the registration, then the body's
+// own checks (each refusal finishes the record at once), the block, the
+// request and the attachment.
+class BodyRun {
+ public:
+  BodyRun(OperationRecord* out, uint32_t kind, std::initializer_list<uint32_t> conflicts) : out_(out) {
+    registry_ = GetServiceManagerAA0();
+    users_ = GetUserManager();
+    conflict_ = registry_ != nullptr && AnyPending(registry_, conflicts);
+    if (registry_ == nullptr) {
+      // No registry: the library is not started.
+      *out_ = OperationRecord{};
+      out_->state = kOperationFinished;
+      out_->resultCode = kOpNotNow;
+      done_ = true;
+      return;
+    }
+    *out_ = ServiceAA0Register(registry_, kind);
+    if (out_->resultCode != 0) done_ = true;
+  }
+
+  bool done() const { return done_; }
+  bool conflict() const { return conflict_; }
+  UserManager* users() const { return users_; }
+
+  OperationRecord Refuse(uint32_t code) {
+    if (block_ != nullptr) {
+      OnlineDelete(block_, 1);
+      block_ = nullptr;
+    }
+    ServiceAA0Finish(registry_, out_, code, 0);
+    done_ = true;
+    return *out_;
+  }
+
+  OperationBlock* Block() {
+    block_ = OnlineNew<OperationBlock>(1);
+    return block_;
+  }
+
+  OperationRecord Request(uint32_t requestKind, void* payload) {
+    if (CreateOnlineRequest(block_, requestKind, payload) == nullptr) return Refuse(kOpNoStorage);
+    ServiceAA0Attach(registry_, out_, block_);
+    block_ = nullptr;
+    done_ = true;
+    return *out_;
+  }
+
+  OperationRecord record() const { return *out_; }
+
+ private:
+  OperationRecord* out_;
+  ServiceManagerAA0* registry_ = nullptr;
+  UserManager* users_ = nullptr;
+  OperationBlock* block_ = nullptr;
+  bool conflict_ = false;
+  bool done_ = false;
+};
+
+// The user index byte and the user manager's id member go into every
+// parameter record.
+template <typename P>
+void FillIdentity(P* params, UserManager* users) {
+  OnlineSetByte8(params, OnlineGetByte72(users));
+  params->idMember = GetUserTitleId(users);
+}
+
+}  // namespace
+
+OperationRecord BeginRequestKind3(OperationRecord* out, const SessionDescriptor* sd, const void* d,
+                                  uint32_t n) {
+  BodyRun run(out, 13, {13, 14, 15, 18, 19, 21, 35, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if ((d == nullptr && n != 0) || (d != nullptr && (n < 1 || n > 512))) return run.Refuse(kOpBadArguments);
+  if (sd == nullptr || users == nullptr) return run.Refuse(kOpBadArguments);
+  if (OnlineGetFieldB(sd) == 0 && OnlineGetFieldC(sd) == 0) return run.Refuse(kOpBadArguments);
+  if (uint64_t(OnlineGetFieldB(sd)) + OnlineGetFieldC(sd) > users->maxUsers)
+    return run.Refuse(kOpBadArguments);
+  if (users->gateWord == 0 || users->sessionState != 0 || run.conflict()) return run.Refuse(kOpNotNow);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  SessionParams& p = block->sessionParams;
+  FillIdentity(&p, users);
+  p.userId = GetActiveUserId();
+  p.word = 1;
+  if (!SessionInfoReplaceC(&p.session, sd) || !ByteCopyAssign(&p.data, d, n) || !StoreUserBlockA(users, d, n))
+    return run.Refuse(kOpNoStorage);
+  return run.Request(3, &p);
+}
+
+OperationRecord BeginRequestKind53(OperationRecord* out, const SessionDescriptor* sd) {
+  BodyRun run(out, 14, {13, 14, 18, 19, 21, 35, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 ||
+      users->sessionState == 0 || run.conflict())
+    return run.Refuse(kOpNotNow);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  SessionParams& p = block->sessionParams;
+  FillIdentity(&p, users);
+  p.word = 1;
+  if (sd == nullptr || !SessionInfoReplaceC(&p.session, sd)) return run.Refuse(kOpNoStorage);
+  block->kind53Params.operationKind = 14;
+  return run.Request(53, &block->kind53Params);
+}
+
+OperationRecord BeginRequestKind4(OperationRecord* out, uint32_t w, RequestCountObject* o, uint32_t c) {
+  BodyRun run(out, 16, {13, 14, 15, 18, 19, 21, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if (o == nullptr || c == 0) return run.Refuse(kOpBadArguments);
+  if (users == nullptr || users->gateWord == 0 || run.conflict()) return run.Refuse(kOpNotNow);
+  if (!o->TakeCount(c)) return run.Refuse(kOpNoStorage);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  Kind4Params& p = block->kind4Params;
+  FillIdentity(&p, users);
+  p.userId = GetActiveUserId();
+  p.word = w;
+  p.object = o;
+  p.count = c;
+  return run.Request(4, &p);
+}
+
+OperationRecord BeginRequestKind5(OperationRecord* out, uint32_t w, RequestCountObject* o) {
+  BodyRun run(out, 17, {13, 14, 15, 18, 19, 21, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if (o == nullptr) return run.Refuse(kOpBadArguments);
+  if (users == nullptr || users->gateWord == 0 || users->sessionState != 0 || run.conflict())
+    return run.Refuse(kOpNotNow);
+  if (!o->TakeCount(1)) return run.Refuse(kOpNoStorage);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  Kind4Params& p = block->kind4Params;
+  FillIdentity(&p, users);
+  p.userId = GetActiveUserId();
+  p.word = w;
+  p.object = o;
+  p.count = o->CountValue();
+  return run.Request(5, &p);
+}
+
+OperationRecord BeginRequestKind53B(OperationRecord* out) {
+  BodyRun run(out, 19, {35});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if (users == nullptr || users->sessionState == 0 || run.conflict() || GetServiceManagerAA8() == nullptr)
+    return run.Refuse(kOpNotNow);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  SessionParams& p = block->sessionParams;
+  FillIdentity(&p, users);
+  p.word = 0;
+  if (!SessionInfoReplaceC(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  block->kind53Params.operationKind = 19;
+  return run.Request(53, &block->kind53Params);
+}
+
+OperationRecord BeginRequestKind10(OperationRecord* out, const SessionDescriptor* sd) {
+  BodyRun run(out, 20, {13, 14, 18, 19, 21, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  if (GetServiceManagerAA8() == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+    return run.Refuse(kOpNotNow);
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  Kind10Params& p = block->kind10Params;
+  FillIdentity(&p, users);
+  p.userId = GetActiveUserId();
+  if (sd == nullptr || !SessionInfoReplaceB(&p.session, sd)) return run.Refuse(kOpNoStorage);
+  return run.Request(10, &p);
+}
+
+OperationRecord BeginRequestKind12(OperationRecord* out, uint32_t f, void* o) {
+  BodyRun run(out, 23, {13, 14, 18, 19, 21, 1, 2, 6});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr || users == nullptr || users->gateWord == 0 || run.conflict())
+    return run.Refuse(kOpNotNow);
+  if (users->sessionState == 1 && o != nullptr) {
+    if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);
+    if (f == users->kind12State) return run.Refuse(kOpBadArguments);
+  }
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  Kind12Params& p = block->kind12Params;
+  FillIdentity(&p, users);
+  p.userId = GetActiveUserId();
+  if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  p.hostWord = aa8->localIsHost;
+  p.modeWord = 1 + (f != 0 ? 2 : 0) + (o != nullptr ? 4 : 0);
+  const OperationRecord record = run.Request(12, &p);
+  if (record.resultCode == 0) {
+    block->trailingWords[0] = 2;
+    users->kind12Flag = 1;
+  }
+  return record;
+}
+
+OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t word) {
+  BodyRun run(out, 25, {13, 14, 18, 19, 21, 1, 2, 6, 25});
+  if (run.done()) return *out;
+  UserManager* users = run.users();
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr || users == nullptr) return run.Refuse(kOpNotNow);
+  NameAndId record;
+  if (!ServiceAA8FillRecord(aa8, peer, &record)) return run.Refuse(kOpBadArguments);
+  if (users->gateWord == 0 || !IsUserStateAllowedBySession(users) || run.conflict())
+    return run.Refuse(kOpNotNow);
+  if (word != 0) {
+    if (peer == GetD14LocalKey()) return run.Refuse(kOpBadArguments);
+    if (aa8->localIsHost == 0) return run.Refuse(kOpNotNow);
+  }
+  OperationBlock* block = run.Block();
+  if (block == nullptr) return run.Refuse(kOpNoStorage);
+  JoinParams& p = block->joinParams;
+  OnlineSetByte8(&p, OnlineGetByte72(users));
+  p.word = word;
+  p.peer = peer;
+  p.localPeer = GetD14LocalKey();
+  NameAndIdAssign(&p.record, &record);
+  if (!SessionInfoReplaceB(&p.session, OnlineFieldAddrA(users))) return run.Refuse(kOpNoStorage);
+  return run.Request(13, &p);
+}
+
+namespace {
+
+// The shared lookup of the user record queries: the key's session record,
+// with the session peer manager and the session service object present.
+bool LookUpRecord(uint32_t key, NameAndId* record, ServiceManagerD0C** d0c) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  const UserManager* users = GetUserManager();
+  if (aa8 == nullptr || users == nullptr || users->serviceD0C == nullptr) return false;
+  *d0c = users->serviceD0C;
+  return ServiceAA8FillRecord(aa8, key, record) != 0;
+}
+
+}  // namespace
+
+uint32_t UserRecordQueryA(uint32_t value, uint32_t key) {
+  NameAndId record;
+  ServiceManagerD0C* d0c = nullptr;
+  if (!LookUpRecord(key, &record, &d0c)) return 0;
+  d0c->D0CSetMemberValue(record.id.value, value);
+  return 1;
+}
+
+uint32_t UserRecordQueryB(uint32_t key) {
+  NameAndId record;
+  ServiceManagerD0C* d0c = nullptr;
+  if (!LookUpRecord(key, &record, &d0c)) return 0;
+  return d0c->D0CMemberQueryOn(record.id.value);
+}
+
+uint32_t UserRecordQueryC(uint32_t key) {
+  NameAndId record;
+  ServiceManagerD0C* d0c = nullptr;
+  if (!LookUpRecord(key, &record, &d0c)) return 0;
+  return d0c->D0CGetMemberWord(record.id.value);
+}

@@ -1,0 +1,155 @@
+#include "online/service/operation_registry.h"
+
+#include "online/managers/user_manager.h"
+#include "online/online_operation.h"
+#include "online/root/online_instance.h"
+#include "online/root/online_object.h"
+
+namespace {
+
+OnlineSingletonSlot<ServiceManagerAA0> gServiceManagerAA0;
+
+int32_t FindEntry(const ServiceManagerAA0* registry, uint32_t id) {
+  for (uint32_t i = 0; i < registry->entries.count; ++i) {
+    if (registry->entries.data[i].record.id == id) return int32_t(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+ServiceManagerAA0::~ServiceManagerAA0() {
+  // Objects still attached go with their entries.
+  for (uint32_t i = 0; i < entries.count; ++i) {
+    if (entries.data[i].object != nullptr) OnlineDelete(entries.data[i].object, 1);
+    entries.data[i].object = nullptr;
+  }
+  PtrVectorFree(&entries);
+}
+
+ServiceManagerAA0* CreateServiceManagerAA0() {
+  if (gServiceManagerAA0.value == nullptr) gServiceManagerAA0.value = OnlineNew<ServiceManagerAA0>(1);
+  return gServiceManagerAA0.value;
+}
+
+ServiceManagerAA0* GetServiceManagerAA0() { return gServiceManagerAA0.value; }
+
+void DestroyServiceManagerAA0() {
+  if (UserManager* users = GetUserManager()) users->serviceD0C = nullptr;
+  OnlineDestroySingleton(gServiceManagerAA0.value);
+}
+
+uint32_t GrowEntryArray(OnlineArrayHead<OperationEntry>* head, uint32_t increment) {
+  return PtrVectorGrow(head, increment);
+}
+
+uint32_t ServiceAA0Append(ServiceManagerAA0* registry, const OperationEntry* entry) {
+  return PtrVectorPushBack(&registry->entries, entry);
+}
+
+void ServiceAA0RemoveAt(ServiceManagerAA0* registry, uint32_t index) {
+  PtrVectorRemoveAt(&registry->entries, index);
+}
+
+OperationRecord ServiceAA0Register(ServiceManagerAA0* registry, uint32_t kind) {
+  ++registry->idCounter;
+  if (registry->idCounter == 0) ++registry->idCounter;
+  OperationEntry entry;
+  entry.record.id = registry->idCounter;
+  entry.record.kind = kind;
+  if (registry->entries.count >= kOperationLimit) entry.record.resultCode = kOpTooMany;
+  if (!ServiceAA0Append(registry, &entry)) {
+    entry.record.state = kOperationFinished;
+    entry.record.resultCode = kOpNoStorage;
+  }
+  return entry.record;
+}
+
+void ServiceAA0Attach(ServiceManagerAA0* registry, const OperationRecord* record, OnlineOperation* object) {
+  const int32_t at = FindEntry(registry, record->id);
+  if (at < 0 || object == nullptr) return;
+  object->state = 1;
+  object->operationKind = record->kind;
+  registry->entries.data[at].object = object;
+}
+
+void ServiceAA0Finish(ServiceManagerAA0* registry, OperationRecord* record, uint32_t code, uint32_t value) {
+  const int32_t at = FindEntry(registry, record->id);
+  if (at < 0) return;
+  OperationEntry& entry = registry->entries.data[at];
+  entry.record.resultCode = code;
+  entry.record.resultValue = value;
+  *record = entry.record;
+}
+
+void ServiceAA0Refresh(ServiceManagerAA0* registry, OperationRecord* record) {
+  if (record->state == kOperationFinished) return;
+  const int32_t at = FindEntry(registry, record->id);
+  if (at < 0) return;
+  OperationEntry& entry = registry->entries.data[at];
+  if (entry.object != nullptr) {
+    entry.record.state = entry.object->state;
+    entry.record.resultCode = entry.object->status;
+    entry.record.resultValue = entry.object->value;
+  } else {
+    entry.record.state = kOperationFinished;
+  }
+  *record = entry.record;
+  if (record->state == kOperationFinished) {
+    OnlineOperation* object = entry.object;
+    entry.object = nullptr;
+    ServiceAA0RemoveAt(registry, uint32_t(at));
+    record->id = 0;
+    if (object != nullptr) OnlineDelete(object, 1);
+  }
+}
+
+uint32_t ServiceAA0IsPending(ServiceManagerAA0* registry, OperationRecord* record) {
+  ServiceAA0Refresh(registry, record);
+  return record->state != kOperationFinished ? 1 : 0;
+}
+
+uint32_t ServiceAA0Dispatch(ServiceManagerAA0* registry, const OperationRecord* record, uint32_t code) {
+  if (record->state == kOperationFinished) return 0;
+  const int32_t at = FindEntry(registry, record->id);
+  if (at < 0 || registry->entries.data[at].object == nullptr) return 0;
+  return registry->entries.data[at].object->Dispatch(code);
+}
+
+uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind) {
+  for (uint32_t i = 0; i < registry->entries.count; ++i) {
+    const OperationEntry& entry = registry->entries.data[i];
+    if (entry.object != nullptr && entry.object->delayCountdown > 0) return 0;
+    if (entry.record.kind == kind) return 1;
+  }
+  return 0;
+}
+
+uint32_t ServiceAA0HasOtherKind(ServiceManagerAA0* registry, uint32_t kind) {
+  for (uint32_t i = 0; i < registry->entries.count; ++i) {
+    if (registry->entries.data[i].record.kind != kind) return 1;
+  }
+  return 0;
+}
+
+void ServiceAA0Update(ServiceManagerAA0* registry) {
+  const uint32_t count = registry->entries.count;
+  for (uint32_t i = 0; i < count && i < registry->entries.count; ++i) {
+    if (OnlineOperation* object = registry->entries.data[i].object) object->Step();
+  }
+}
+
+void ClearOperationRecord(OperationRecord* record) {
+  record->id = 0;
+  record->state = 0;
+  record->kind = 0;
+  record->resultCode = 0;
+}
+
+uint32_t OperationSucceeded(const OperationRecord* record) {
+  return record->state == kOperationFinished && record->resultCode == 0 ? 1 : 0;
+}
+
+uint32_t OperationResultCode(const OperationRecord* record) { return record->resultCode; }
+
+uint32_t OperationResultValue(const OperationRecord* record) { return record->resultValue; }

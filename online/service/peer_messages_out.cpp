@@ -1,0 +1,150 @@
+// The sending side of the notification manager's peer messages: free-form
+// data (type 21) to one peer, the host or everyone; a peer's new state (type
+// 9); the local clock (types 24 and 25) and the per-frame clock step that
+// counts the hold counter down.
+#include "base/blob.h"
+#include "online/managers/network_core.h"
+#include "online/managers/user_manager.h"
+#include "online/service/notification_manager.h"
+#include "online/session/session_peer_manager.h"
+#include "online/tagged_buffer.h"
+#include "online/values/id_values.h"
+
+namespace {
+
+bool WriteDataPayload(TaggedBuffer* buffer, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length) {
+  if (!TaggedBufferWriteUInt(buffer, a) || !TaggedBufferWriteUInt(buffer, b)) return false;
+  if (!TaggedBufferWriteBool(buffer, block != nullptr ? 1 : 0)) return false;
+  if (block != nullptr && !TaggedBufferWriteBlob(buffer, block, length)) return false;
+  return true;
+}
+
+// The type-9 recipients: members the user manager accepts as recipients.
+bool IsRecipient(const UserManager* users, uint32_t i) {
+  return FindD14RecordThunk(GetServiceManagerCF4(), i) != 0 && IsUserEntryRecipient(users, i) != 0;
+}
+
+// Type 9 (peer, state) to every recipient, stopping at the first failure.
+uint32_t SendPeerState(uint32_t peer, uint32_t state) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  const UserManager* users = GetUserManager();
+  if (aa8 == nullptr || users == nullptr) return 0;
+  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
+    if (!IsRecipient(users, i)) continue;
+    TaggedBuffer buffer(1);
+    if (!TaggedBufferWriteUInt(&buffer, peer) || !TaggedBufferWriteUInt(&buffer, state)) return 0;
+    if (!ServiceAA8SendTo(aa8, i, 9, buffer.data, buffer.size, 1, 1, 0)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+uint32_t SendPeerDataAll(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr) return 0;
+  TaggedBuffer buffer(1);
+  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
+  return ServiceAA8SendA(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+}
+
+uint32_t SendPeerDataHost(NotificationManager*, uint32_t a, uint32_t b, const uint8_t* block, uint32_t length,
+                          uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr) return 0;
+  TaggedBuffer buffer(1);
+  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
+  return ServiceAA8SendB(aa8, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1 : 0;
+}
+
+uint32_t SendPeerDataTo(NotificationManager*, uint32_t a, const Id64* id, uint32_t b, const uint8_t* block,
+                        uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  if (aa8 == nullptr || id == nullptr) return 0;
+  uint32_t target = aa8->peerCount;
+  for (uint32_t i = 0; i < aa8->peerCount; ++i) {
+    NameAndId record;
+    if (ServiceAA8FillRecord(aa8, i, &record) && Id64Equals(&record.id, id)) {
+      target = i;
+      break;
+    }
+  }
+  if (target == aa8->peerCount) return 0;
+  TaggedBuffer buffer(1);
+  if (!WriteDataPayload(&buffer, a, b, block, length)) return 0;
+  return ServiceAA8SendTo(aa8, target, 21, buffer.data, buffer.size, bodyFlag, reliable, minimum) != 0 ? 1
+                                                                                                       : 0;
+}
+
+uint32_t BroadcastPeerState(NotificationManager*, uint32_t peer, uint32_t state) {
+  return SendPeerState(peer, state);
+}
+
+uint32_t AnnouncePeerState1(NotificationManager*, uint32_t peer) {
+  UserManager* users = GetUserManager();
+  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  SetUserEntryState(users, peer, 1);
+  SendPeerState(peer, 1);
+  return 0;
+}
+
+uint32_t AnnouncePeerState2(NotificationManager* nm, uint32_t peer) {
+  UserManager* users = GetUserManager();
+  if (users == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  SetUserEntryState(users, peer, 2);
+  BroadcastPeerState(nm, peer, 2);
+  return 0;
+}
+
+uint32_t AnnouncePeerRemoved(NotificationManager* nm, uint32_t peer) {
+  BroadcastPeerState(nm, peer, 3);
+  RemovePeerLocally(peer);
+  return 0;
+}
+
+uint32_t AnnouncePeerRemovedEvent(NotificationManager* nm, uint32_t peer, uint32_t reason) {
+  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr) return 0;
+  BroadcastPeerState(nm, peer, 3);
+  RemovePeerLocally(peer);
+  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+    d->RaisePeerRemovedEvent(peer, reason != 0 ? 0x10000006 : 0);
+  return 0;
+}
+
+void SendClockMessage(NotificationManager*, uint32_t final) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  const UserManager* users = GetUserManager();
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (aa8 == nullptr || users == nullptr || core == nullptr) return;
+  if (ServiceAA8GetLinkWord(aa8) != 0) return;
+  uint8_t clock[4];
+  StoreBE32(clock, NetworkCoreForwardD08B(core));
+  for (uint32_t i = 0; i < kUserPeerCount; ++i) {
+    if (ServiceAA8QueryD04(aa8, i) && UserManagerPeerCheckA(users, i))
+      ServiceAA8SendTo(aa8, i, final != 0 ? 25 : 24, clock, 4, 1, 1, 0);
+  }
+}
+
+void ClockSyncStep(NotificationManager* nm) {
+  ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+  const UserManager* users = GetUserManager();
+  if (aa8 == nullptr || users == nullptr || users->sessionState != 3) return;
+  const uint32_t local = GetD14LocalKey();
+  if (UserManagerPeerCheckA(users, local)) {
+    if (nm->holdCounter != 0) --nm->holdCounter;
+    if (NetworkCoreManager* core = GetNetworkCoreManager())
+      NetworkCoreSetD04ValueB(core, nm->holdCounter != 0 ? 1 : 0);
+  }
+  if (users->timeSyncEnabled != 0 && UserManagerPeerCheckB(users, local)) {
+    if (!nm->clockTimer.running) {
+      TimerStart(&nm->clockTimer);
+    } else if (TimerElapsed(&nm->clockTimer) > users->timeSyncPeriod) {
+      SendClockMessage(nm, 0);
+      TimerStop(&nm->clockTimer);
+      ClearTriple(&nm->clockTimer);
+    }
+  }
+}
+
+void ClearHoldFrames(NotificationManager* nm) { nm->holdCounter = 0; }

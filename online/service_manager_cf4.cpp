@@ -1,0 +1,95 @@
+#include "online/service_manager_cf4.h"
+
+#include "online/root/online_instance.h"
+#include "online/root/online_object.h"
+#include "online/session/service_manager_d18.h"
+
+namespace {
+
+OnlineSingletonSlot<ServiceManagerCF4> gServiceManagerCF4;
+OnlineSingletonSlot<ServiceManagerD14> gServiceManagerD14;
+OnlineSingletonSlot<ServiceManagerD10> gServiceManagerD10;
+
+}  // namespace
+
+ServiceManagerD10::~ServiceManagerD10() { PtrVectorFree(&listeners); }
+
+ServiceManagerCF4* CreateServiceManagerCF4(uint32_t argument) {
+  if (gServiceManagerCF4.value != nullptr) return gServiceManagerCF4.value;
+  if (GetServiceManagerD18() != nullptr || GetServiceManagerD14() != nullptr ||
+      GetServiceManagerD10() != nullptr)
+    return nullptr;
+  gServiceManagerCF4.value = OnlineNew<ServiceManagerCF4>(3);
+  if (gServiceManagerCF4.value == nullptr) return nullptr;
+  CreateServiceManagerD18(argument);
+  if (GetServiceManagerD18() != nullptr) {
+    CreateServiceManagerD14();
+    if (GetServiceManagerD14() != nullptr) {
+      CreateServiceManagerD10();
+      if (GetServiceManagerD10() != nullptr) return gServiceManagerCF4.value;
+    }
+  }
+  DestroyServiceManagerCF4();
+  return nullptr;
+}
+
+void DestroyServiceManagerCF4() {
+  if (GetServiceManagerD18() != nullptr) DestroyServiceManagerD18();
+  if (GetServiceManagerD14() != nullptr) DestroyServiceManagerD14();
+  if (GetServiceManagerD10() != nullptr) DestroyServiceManagerD10();
+  OnlineDestroySingleton(gServiceManagerCF4.value);
+}
+
+ServiceManagerCF4* GetServiceManagerCF4() { return gServiceManagerCF4.value; }
+
+ServiceManagerD14* CreateServiceManagerD14() {
+  if (gServiceManagerD14.value == nullptr) gServiceManagerD14.value = OnlineNew<ServiceManagerD14>(3);
+  return gServiceManagerD14.value;
+}
+
+void DestroyServiceManagerD14() { OnlineDestroySingleton(gServiceManagerD14.value); }
+
+ServiceManagerD14* GetServiceManagerD14() { return gServiceManagerD14.value; }
+
+ServiceManagerD10* CreateServiceManagerD10() {
+  if (gServiceManagerD10.value == nullptr) gServiceManagerD10.value = OnlineNew<ServiceManagerD10>(3);
+  return gServiceManagerD10.value;
+}
+
+void DestroyServiceManagerD10() { OnlineDestroySingleton(gServiceManagerD10.value); }
+
+ServiceManagerD10* GetServiceManagerD10() { return gServiceManagerD10.value; }
+
+uint32_t FindD14Record(const ServiceManagerD14* d14, uint32_t key) {
+  if (d14 == nullptr || key >= kSessionPeerIndexCount) return 0;
+  return d14->records[key].associatedWord;
+}
+
+uint32_t FindD14RecordThunk(const ServiceManagerCF4*, uint32_t key) {
+  return FindD14Record(GetServiceManagerD14(), key);
+}
+
+uint32_t GetD14LocalKey() {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr ? d14->localKey : 0xFFFFFFFFu;
+}
+
+uint32_t GetD14AnnouncedKey() {
+  const ServiceManagerD14* d14 = GetServiceManagerD14();
+  return d14 != nullptr ? d14->announcedKey : 0xFFFFFFFFu;
+}
+
+uint32_t ServiceCF4AddPeerSlotSink(ServiceManagerCF4*, PeerSlotSink* sink) {
+  ServiceManagerD10* d10 = GetServiceManagerD10();
+  if (d10 == nullptr || sink == nullptr || PtrVectorFind(&d10->listeners, sink) >= 0) return 0;
+  return PtrVectorPushBack(&d10->listeners, &sink);
+}
+
+uint32_t ServiceCF4RemovePeerSlotSink(ServiceManagerCF4*, PeerSlotSink* sink) {
+  ServiceManagerD10* d10 = GetServiceManagerD10();
+  if (d10 == nullptr || sink == nullptr) return 0;
+  const int32_t at = PtrVectorFind(&d10->listeners, sink);
+  if (at < 0) return 0;
+  PtrVectorRemoveAt(&d10->listeners, uint32_t(at));
+  return 1;
+}

@@ -1,0 +1,161 @@
+// The session transport group's doorway: ServiceManagerCF4 (the bridge),
+// with the peer key table ServiceManagerD14 (the members of the session by
+// peer index, the local and the host's index) and the listener broadcaster
+// ServiceManagerD10 (the PeerSlotSink listeners, which the session peer
+// manager registers). Creating the bridge creates the transport's
+// membership manager (ServiceManagerD18), D14 and D10; destroying it
+// destroys them. Each bridge operation fetches its manager and forwards.
+//
+// Least form: D18 is an in-memory loopback between library instances of one
+// process (session/service_manager_d18.h).
+#pragma once
+
+#include <cstdint>
+
+#include "online/online_array.h"
+#include "online/peer_address.h"
+
+class MessageBuffer;
+class PeerRecord;
+
+inline constexpr uint32_t kSessionPeerIndexCount = 30;
+
+// The listener interface of ServiceManagerD10, through which the session
+// transport reports peer events to the session peer manager (on the game
+// thread, from ServiceCF4Update). The transport's names for them: join
+// requested, host block requested, host block received, member joined,
+// member lost, join completed, join refused, leave completed, host changed,
+// message delivered, member join failed.
+class PeerSlotSink {
+ public:
+  virtual ~PeerSlotSink() = default;
+  // The host judges a join request: refuse (out) and a reason code (out);
+  // the payload is the joiner's join data. 1 handled, 0 when the payload
+  // could not be read.
+  virtual uint32_t OnJoinRequest(uint32_t /*peer*/, uint32_t* /*refuse*/, uint32_t* /*reason*/,
+                                 const uint8_t* /*payload*/, uint32_t* /*count*/) {
+    return 0;
+  }
+  // The host's user block for a joiner (destination, byte count out,
+  // capacity).
+  virtual uint32_t ProvideLocalUserBlock(uint8_t* /*destination*/, uint32_t* /*count*/,
+                                         uint32_t /*capacity*/) {
+    return 0;
+  }
+  // The joiner receives the host's user block.
+  virtual uint32_t StoreHostUserBlock(const uint8_t* /*data*/, uint32_t* /*count*/) { return 0; }
+  virtual uint32_t OnPeerSlotReady(uint32_t /*peer*/) { return 0; }
+  virtual uint32_t OnPeerLeft(uint32_t /*peer*/) { return 0; }
+  virtual uint32_t OnJoinConnected() { return 0; }
+  virtual uint32_t OnJoinFailed(uint32_t /*reason*/) { return 0; }
+  virtual uint32_t OnSessionClosed() { return 0; }
+  virtual uint32_t OnHostSlot(uint32_t /*peer*/) { return 0; }
+  virtual uint32_t OnPeerMessage(uint32_t /*sender*/, MessageBuffer* /*buffer*/) { return 0; }
+  virtual uint32_t OnPeerSlotDropped(uint32_t /*peer*/) { return 0; }
+  virtual uint32_t OnPeerStateChange(uint32_t /*first*/, uint32_t /*value*/) { return 0; }
+  virtual uint32_t OnSessionResult() { return 0; }
+};
+
+// The peer key table: one record per occupied peer index.
+struct D14Record {
+  uint32_t associatedWord = 0;  // non-zero for a member
+};
+
+class ServiceManagerD14 {
+ public:
+  ServiceManagerD14() = default;
+  ServiceManagerD14(const ServiceManagerD14&) = delete;
+  ServiceManagerD14& operator=(const ServiceManagerD14&) = delete;
+  virtual ~ServiceManagerD14() = default;
+
+  D14Record records[kSessionPeerIndexCount];
+  uint32_t localKey = 0xFFFFFFFFu;      // LocalPeerIndex
+  uint32_t announcedKey = 0xFFFFFFFFu;  // HostPeerIndex
+};
+
+class ServiceManagerD10 {
+ public:
+  ServiceManagerD10() = default;
+  ServiceManagerD10(const ServiceManagerD10&) = delete;
+  ServiceManagerD10& operator=(const ServiceManagerD10&) = delete;
+  virtual ~ServiceManagerD10();
+
+  OnlineArrayHead<PeerSlotSink*> listeners{3, nullptr, 0, 0, 16};
+};
+
+class ServiceManagerCF4 {
+ public:
+  ServiceManagerCF4() = default;
+  ServiceManagerCF4(const ServiceManagerCF4&) = delete;
+  ServiceManagerCF4& operator=(const ServiceManagerCF4&) = delete;
+  virtual ~ServiceManagerCF4() = default;
+};
+
+// Creation (argument: passed on to the membership manager's creation): the
+// existing bridge; null when any of D18, D14, D10 is left over; else the
+// four are made (tag 3), or none.
+ServiceManagerCF4* CreateServiceManagerCF4(uint32_t argument);
+inline ServiceManagerCF4* ServiceManagerCF4Create(uint32_t argument) {
+  return CreateServiceManagerCF4(argument);
+}
+void DestroyServiceManagerCF4();
+ServiceManagerCF4* GetServiceManagerCF4();
+ServiceManagerD14* CreateServiceManagerD14();
+void DestroyServiceManagerD14();
+ServiceManagerD14* GetServiceManagerD14();
+ServiceManagerD10* CreateServiceManagerD10();
+void DestroyServiceManagerD10();
+ServiceManagerD10* GetServiceManagerD10();
+
+// The member record's word for a peer index (0 for none, or for an index
+// beyond the table); the bridge argument is not read.
+uint32_t FindD14Record(const ServiceManagerD14* d14, uint32_t key);
+uint32_t FindD14RecordThunk(const ServiceManagerCF4* cf4, uint32_t key);
+// LocalPeerIndex and HostPeerIndex (-1 while the table is absent).
+uint32_t GetD14LocalKey();
+uint32_t GetD14AnnouncedKey();
+inline uint32_t GetD14Word28() { return GetD14LocalKey(); }
+inline uint32_t GetD14Word32() { return GetD14AnnouncedKey(); }
+inline uint32_t LocalPeerIndex() { return GetD14LocalKey(); }
+inline uint32_t HostPeerIndex() { return GetD14AnnouncedKey(); }
+
+// D10's listener list (add-unique, remove-first-match).
+uint32_t ServiceCF4AddPeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
+uint32_t ServiceCF4RemovePeerSlotSink(ServiceManagerCF4* cf4, PeerSlotSink* sink);
+// D10 tells its listeners in order until one answers non-zero; that answer,
+// or 0.
+template <typename Call>
+uint32_t ServiceD10Notify(ServiceManagerD10* d10, Call call) {
+  if (d10 == nullptr) return 0;
+  for (uint32_t i = 0; i < d10->listeners.count; ++i) {
+    if (const uint32_t result = call(d10->listeners.data[i])) return result;
+  }
+  return 0;
+}
+
+// The bridge's forwards to the membership manager (least form: the
+// loopback). Sends answer non-zero when the buffer was handed over.
+uint32_t ServiceCF4SendAll(ServiceManagerCF4* cf4, const MessageBuffer* buffer);
+uint32_t ServiceCF4SendHost(ServiceManagerCF4* cf4, const MessageBuffer* buffer);
+uint32_t ServiceCF4SendTo(ServiceManagerCF4* cf4, uint32_t peer, const MessageBuffer* buffer);
+uint32_t ServiceCF4SendList(ServiceManagerCF4* cf4, const WordArray* peers, const MessageBuffer* buffer);
+uint32_t ServiceCF4CanTransmit(ServiceManagerCF4* cf4);
+uint32_t ServiceCF4CanSendAll(ServiceManagerCF4* cf4, uint32_t minimumPercent);
+uint32_t ServiceCF4CanSendHost(ServiceManagerCF4* cf4, uint32_t minimumPercent);
+uint32_t ServiceCF4CanSendTo(ServiceManagerCF4* cf4, uint32_t peer, uint32_t minimumPercent);
+uint32_t ServiceCF4CloseSession(ServiceManagerCF4* cf4);
+uint32_t ServiceCF4BecomeHost(ServiceManagerCF4* cf4);
+uint32_t ServiceCF4StartJoin(ServiceManagerCF4* cf4, const PeerRecord* record);
+void ServiceCF4Update(ServiceManagerCF4* cf4);
+void ServiceCF4SetTimeLimit(ServiceManagerCF4* cf4, uint32_t limit);
+void ServiceCF4SetLinkValue(ServiceManagerCF4* cf4, uint32_t value);
+uint32_t ServiceCF4GetLinkDelay(ServiceManagerCF4* cf4);
+uint32_t ServiceCF4GetPeerAddress(ServiceManagerCF4* cf4, uint32_t peer, PeerAddress* out);
+uint32_t ServiceCF4GetPeerRecordData(ServiceManagerCF4* cf4, uint32_t peer, const uint8_t** data,
+                                     uint32_t* size);
+void ServiceCF4ResetPeerStats(ServiceManagerCF4* cf4);
+void ServiceCF4BeginResync(ServiceManagerCF4* cf4);
+void ServiceCF4ReportPeerState(ServiceManagerCF4* cf4, uint32_t peer, uint32_t state);
+uint32_t ServiceCF4EndResync(ServiceManagerCF4* cf4);
+// The membership manager's count of its peer entries.
+uint32_t ServiceD18Forward();

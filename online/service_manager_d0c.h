@@ -1,0 +1,66 @@
+// ServiceManagerD0C: the session service object (the user manager's
+// serviceD0C, the client callbacks of the request layer): least form. A
+// facade over the session-services managers, which come with the services
+// group; here it keeps its ready word, the two registrations the
+// notification manager makes (its session event sink and its data listener
+// host), and records the calls the library makes, so callers and tests can
+// see them. As the session event source it hands a record to the sink.
+//
+// Positions in the facade's table, as the callers name them: 3rd register
+// the event sink, 4th unregister it, 6th register the data listener host,
+// 7th unregister it, 8th the timing value, 10th the state query, 13th the
+// user id, 14th the link state, 16th / 17th / 19th the member queries, 29th
+// the per-frame step.
+#pragma once
+
+#include <cstdint>
+
+class DataListenerHost;
+class Id64;
+class SessionEventRecord;
+class SessionEventSink;
+
+class ServiceManagerD0C {
+ public:
+  ServiceManagerD0C() = default;
+  ServiceManagerD0C(const ServiceManagerD0C&) = delete;
+  ServiceManagerD0C& operator=(const ServiceManagerD0C&) = delete;
+  virtual ~ServiceManagerD0C() = default;
+
+  virtual uint32_t D0CListenerAdd(SessionEventSink* sink);
+  virtual uint32_t D0CListenerRemove(SessionEventSink* sink);
+  virtual void D0CRegisterDataHost(DataListenerHost* host);
+  virtual void D0CUnregisterDataHost();
+  virtual uint32_t D0CSetTimingValue(float value);
+  virtual uint32_t ServiceD0CStateQuery();
+  virtual void D0CSetD1CId(const Id64* id);
+  virtual void ServiceD0CSetLinkState(uint32_t state, uint32_t which);
+  virtual uint32_t D0CSetMemberValue(uint64_t id, uint32_t value);
+  virtual uint32_t D0CMemberQueryOn(uint64_t id);
+  virtual uint32_t D0CGetMemberWord(uint64_t id);
+  virtual uint32_t D0CDeliverLocalMessage(const uint8_t* data, uint32_t length);
+  virtual uint32_t D0CSignal();
+  virtual void D0CUpdate();
+
+  uint32_t readyWord = 1;  // cleared while every user is signed out
+  SessionEventSink* eventSink = nullptr;
+  DataListenerHost* dataHost = nullptr;
+  // What the calls recorded (least form).
+  uint32_t stateValue = 1;  // the state query's answer: the delivery word of the current record
+  float timingValue = 0.0f;
+  uint32_t timingCalls = 0;
+  uint64_t userId = 0;
+  uint32_t userIdCalls = 0;
+  uint32_t linkState = 0;
+  uint32_t linkStateCalls = 0;
+  uint32_t memberCalls = 0;
+  uint32_t localMessages = 0;
+  uint32_t updates = 0;
+};
+
+ServiceManagerD0C* CreateServiceManagerD0C();
+void DestroyServiceManagerD0C();
+ServiceManagerD0C* GetServiceManagerD0C();
+// The event source's delivery: the record's delivery word becomes 1, then
+// the registered sink gets it; its answer (0 without a sink).
+uint32_t D0CDeliverSessionEvent(ServiceManagerD0C* d0c, SessionEventRecord* record);

@@ -1,0 +1,82 @@
+// ServiceManagerD18, the session transport's membership manager: least form.
+// An in-memory loopback between the library instances of one process: each
+// instance's D18 is found by its local peer address; joins, member
+// announcements, closings and MessageBuffers travel as events into the
+// receiving D18's inbox and are handed to its PeerSlotSink listeners on its
+// own ServiceCF4Update (on the game thread, with that instance current).
+// The host assigns the peer indexes (itself 0) and publishes each member's
+// identity record to every member. The UDP transport comes with the peer
+// layer.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "online/message_buffer.h"
+#include "online/peer_address.h"
+#include "online/service_manager_cf4.h"
+
+class ServiceManagerD18;
+
+struct LoopbackMember {
+  ServiceManagerD18* link = nullptr;  // the member's transport, or null
+  PeerAddress address;
+  uint8_t record[kMessageBlockBytes] = {};  // the published identity record
+  uint32_t recordSize = 0;
+};
+
+enum class LoopbackEventKind : uint32_t {
+  kJoinRequest,   // a joiner asks the host
+  kJoinAccepted,  // the host's answer with the member table
+  kJoinRefused,
+  kMemberJoined,
+  kMemberLeft,
+  kHostChanged,
+  kMessage,
+  kClosed,
+};
+
+struct LoopbackEvent {
+  LoopbackEventKind kind = LoopbackEventKind::kMessage;
+  ServiceManagerD18* from = nullptr;
+  uint32_t peer = 0;                    // sender index, joined / left peer, new host
+  uint32_t value = 0;                   // assigned index, refusal reason
+  uint32_t hostIndex = 0;               // kJoinAccepted
+  MessageBuffer message;                // kMessage
+  PeerAddress address;                  // kJoinRequest / kMemberJoined: the member's address
+  std::vector<uint8_t> first;           // identity record / host user block
+  std::vector<uint8_t> second;          // join data
+  std::vector<LoopbackMember> members;  // kJoinAccepted: the member table by index
+};
+
+class ServiceManagerD18 {
+ public:
+  ServiceManagerD18();
+  ServiceManagerD18(const ServiceManagerD18&) = delete;
+  ServiceManagerD18& operator=(const ServiceManagerD18&) = delete;
+  virtual ~ServiceManagerD18();
+
+  PeerAddress localAddress;
+  LoopbackMember members[kSessionPeerIndexCount];
+  uint32_t sendEnable = 0;
+  uint32_t timeLimit = 0;
+  uint32_t linkValue = 0;
+  uint32_t delayFigure = 0;
+  uint32_t transportState = 0;
+  uint32_t resyncRunning = 0;
+  uint32_t joining = 0;
+  uint32_t cutOff = 0;  // a cut-off instance hears and sends nothing
+  std::deque<LoopbackEvent> inbox;
+};
+
+// The argument is not used by the loopback.
+ServiceManagerD18* CreateServiceManagerD18(uint32_t argument);
+void DestroyServiceManagerD18();
+ServiceManagerD18* GetServiceManagerD18();
+// The address the instance is found by (default: net_ip's IPv4 at bytes 4..7,
+// 1000 at bytes 8..9, port net_port_base).
+void ServiceD18SetLocalAddress(ServiceManagerD18* d18, const PeerAddress* address);
+// Cuts an instance off: every member that knows it hears it left, and it
+// hears nothing more.
+void ServiceD18LoopbackCut(ServiceManagerD18* d18);

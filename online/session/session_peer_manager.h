@@ -1,0 +1,260 @@
+// ServiceManagerAA8: the library's manager of the peer session the console
+// takes part in, from the moment a session is created or joined until it is
+// left. Sized once for a fixed number of peer indexes, it keeps per peer a
+// ready flag, a status word, a link-probe record and a receive buffer; it
+// owns the session state that its per-frame step and leave sequence drive,
+// and the session transport group (ServiceManagerCF4 with D18, D14 and D10)
+// lives and dies with it. It moves typed and chunked messages between the
+// consoles of the session and runs the join protocol (states 1 to 5).
+//
+// Peer indexes that reach the per-peer storage (from the transport or from a
+// received message) are checked against the peer count everywhere.
+#pragma once
+
+#include <cstdint>
+
+#include "online/fragment_buffer.h"
+#include "online/managers/event_dispatcher.h"
+#include "online/message_buffer.h"
+#include "online/net/service_manager_cfc.h"
+#include "online/online_array.h"
+#include "online/online_list.h"
+#include "online/online_timer.h"
+#include "online/service_manager_cf4.h"
+
+class NameAndId;
+class OnlineValue;
+class PeerAddressValue;
+class SessionDescriptor;
+class TaggedBuffer;
+
+// Session states.
+inline constexpr uint32_t kSessionIdle = 0;
+inline constexpr uint32_t kSessionJoining = 1;
+inline constexpr uint32_t kSessionConnected = 2;
+inline constexpr uint32_t kSessionAwaitDescription = 3;
+inline constexpr uint32_t kSessionDescribed = 4;
+inline constexpr uint32_t kSessionActive = 5;
+inline constexpr uint32_t kSessionEnded = 6;
+inline constexpr uint32_t kSessionWaitNetwork = 7;
+inline constexpr uint32_t kSessionClosing = 8;
+inline constexpr uint32_t kSessionClosed = 9;
+
+// Message kinds (the MessageBuffer's kind byte).
+inline constexpr uint8_t kKindLatencyReport = 1;
+inline constexpr uint8_t kKindSignal = 2;
+inline constexpr uint8_t kKindDescriptionRequest = 3;
+inline constexpr uint8_t kKindAnnounce = 4;
+inline constexpr uint8_t kKindHostSettings = 5;
+inline constexpr uint8_t kKindGameChunk = 6;
+inline constexpr uint8_t kKindGameMessage = 7;
+inline constexpr uint8_t kKindServiceChunk = 8;
+inline constexpr uint8_t kKindServiceMessage = 9;
+
+// Peer message types of this manager.
+inline constexpr uint32_t kTypeSessionDescription = 1;
+inline constexpr uint32_t kTypeProbe = 2;
+inline constexpr uint32_t kTypeProbeReply = 3;
+
+// SendTargetMode.
+inline constexpr uint32_t kSendAll = 0;
+inline constexpr uint32_t kSendHost = 1;
+inline constexpr uint32_t kSendPeer = 2;
+inline constexpr uint32_t kSendList = 3;
+
+inline constexpr uint32_t kProbeSamples = 30;
+inline constexpr uint32_t kChunkHeaderBytes = 12;
+inline constexpr uint32_t kChunkPayloadBytes = 1024;
+inline constexpr uint32_t kTypedPayloadLimit = 1024;
+inline constexpr uint32_t kGameQueueLimit = 128;
+inline constexpr uint32_t kTransferRetryLimit = 30;
+
+struct ProbeRecord {
+  OnlineTimer timer;
+  uint32_t sequence = 0;
+  uint32_t frameCount = 0;
+  uint32_t sampleCount = 0;
+  uint32_t ringPosition = 0;
+  uint32_t samples[kProbeSamples] = {};
+};
+
+using BufferList = OnlineList<FragmentBuffer>;
+using TransferList = OnlineList<TransferRecord>;
+
+class ServiceManagerAA8 : public OnlineEventListener,
+                          public PeerMessageListener,
+                          public PeerSlotSink,
+                          public NetworkListener {
+ public:
+  ServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize);
+  ServiceManagerAA8(const ServiceManagerAA8&) = delete;
+  ServiceManagerAA8& operator=(const ServiceManagerAA8&) = delete;
+  ~ServiceManagerAA8() override;  // ServiceAA8Teardown
+
+  // The primary interface (event listener): the join interrupt.
+  uint32_t OnNotice10() override;
+  // PeerMessageListener: peer message types 1 to 3.
+  uint32_t OnServiceMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override;
+  // PeerSlotSink.
+  uint32_t OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
+                         uint32_t* count) override;
+  uint32_t ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) override;
+  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override;
+  uint32_t OnPeerSlotReady(uint32_t peer) override;
+  uint32_t OnPeerLeft(uint32_t peer) override;
+  uint32_t OnJoinConnected() override;
+  uint32_t OnJoinFailed(uint32_t reason) override;
+  uint32_t OnSessionClosed() override;
+  uint32_t OnHostSlot(uint32_t peer) override;
+  uint32_t OnPeerMessage(uint32_t sender, MessageBuffer* buffer) override;
+  uint32_t OnPeerSlotDropped(uint32_t peer) override;
+  uint32_t OnPeerStateChange(uint32_t first, uint32_t value) override;
+  uint32_t OnSessionResult() override;
+
+  float timeLimit;
+  uint32_t state = kSessionIdle;
+  uint32_t localIsHost = 0;
+  uint32_t resultPending = 0;
+  uint32_t probesSuspended = 0;
+  uint32_t leaveCheck = 0;
+  uint32_t resultCode = 0;
+  OnlineTimer sessionTimer;
+  uint32_t peerCount;
+  uint32_t slotBufferSize;
+  WordArray hostWorkList;
+  WordArray pendingPeers;
+  uint32_t* readyFlags = nullptr;
+  uint32_t* statusWords = nullptr;
+  ProbeRecord* probeRecords = nullptr;  // counted array
+  uint32_t latencyAggregate = 0;
+  FragmentBuffer* slotBuffers = nullptr;  // counted array
+  BufferList receiveBuffers{1, nullptr, nullptr, 0};
+  TransferList transferList1{1, nullptr, nullptr, 0};
+  TransferList transferList2{1, nullptr, nullptr, 0};
+  // 1 when the constructor's registrations (the event dispatcher's two
+  // lists, the network core's listeners) all succeeded.
+  uint32_t listening = 0;
+};
+
+// Lifetime and lookups.
+ServiceManagerAA8* GetServiceManagerAA8();
+ServiceManagerAA8* CreateServiceManagerAA8(uint32_t peerCount, uint32_t slotBufferSize, float timeLimit);
+void DestroyServiceManagerAA8();
+void ServiceAA8Teardown(ServiceManagerAA8* manager);
+void ServiceAA8SetTimeLimit(ServiceManagerAA8* manager, float timeLimit);
+// The transport's whole time limit for a limit in the library's units.
+uint32_t ServiceAA8TransportTimeLimit(float timeLimit);
+uint32_t ServiceAA8QueryD04(ServiceManagerAA8* manager, uint32_t peer);
+uint32_t ServiceAA8FillRecord(ServiceManagerAA8* manager, uint32_t peer, OnlineValue* value);
+uint32_t ServiceAA8GetPeerAddress(ServiceManagerAA8* manager, uint32_t peer, PeerAddressValue* value);
+uint32_t ServiceAA8GetPeerFlag(ServiceManagerAA8* manager, uint32_t peer);
+void ServiceAA8SetPeerFlags(ServiceManagerAA8* manager, uint32_t value);
+uint32_t ServiceAA8GetPeerWord(ServiceManagerAA8* manager, uint32_t peer);
+void ServiceAA8ClearPeerWords(ServiceManagerAA8* manager);
+uint32_t ServiceAA8BecomeHost(ServiceManagerAA8* manager);
+uint32_t ServiceAA8IsRawBlocked(ServiceManagerAA8* manager);
+uint32_t ServiceAA8GetLinkWord(ServiceManagerAA8* manager);
+uint32_t ServiceAA8SendRaw(ServiceManagerAA8* manager, uint8_t kind, const void* data, uint8_t length);
+uint32_t ServiceAA8PeerCall(ServiceManagerAA8* manager, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+void ClearActivePeerList(class UserManager* users);
+// Index checks of the per-peer storage.
+inline bool ServiceAA8ValidPeer(const ServiceManagerAA8* manager, uint32_t peer) {
+  return peer < manager->peerCount;
+}
+
+// Sending, probes and the leave sequence.
+uint32_t ServiceAA8Transmit(ServiceManagerAA8* manager, uint8_t kind, uint32_t mode, uint32_t target,
+                            TypedMessage* message, uint32_t reliable, uint32_t minimum);
+uint32_t ServiceAA8SendA(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t ServiceAA8SendTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
+                          uint32_t length, uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t ServiceAA8SendB(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+                         uint32_t bodyFlag, uint32_t reliable, uint32_t minimum);
+uint32_t ServiceAA8SendProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
+uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* manager, uint32_t value);
+uint32_t ServiceAA8SendSignal(ServiceManagerAA8* manager);
+void ServiceAA8ProbeStep(ServiceManagerAA8* manager);
+uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* manager, uint32_t peer);
+uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
+uint32_t ServiceAA8ProbeMin(ServiceManagerAA8* manager, uint32_t peer);
+uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* manager, uint32_t peer);
+uint32_t ServiceAA8ProbeMean(ServiceManagerAA8* manager, uint32_t peer);
+void ServiceAA8RestartProbes(ServiceManagerAA8* manager);
+void ServiceAA8StateStep(ServiceManagerAA8* manager);
+// The session's probe setting: the user manager's session auxWord2, or 0.
+uint32_t ServiceAA8ProbeMode();
+
+// Lists and arrays.
+void BufferListClear(BufferList* list);
+void TransferListClear(TransferList* list);
+uint32_t BufferListPushBack(BufferList* list, const FragmentBuffer* element);
+uint32_t TransferListPushBack(TransferList* list, const TransferRecord* element);
+void BufferListPopFront(BufferList* list);
+void TransferListPopFront(TransferList* list);
+void BufferListPopBack(BufferList* list);
+void TransferListPopBack(TransferList* list);
+void BufferListErase(BufferList* list, BufferList::Node* node);
+void TransferListErase(TransferList* list, TransferList::Node* node);
+uint32_t ServiceAA8AddReceiveBuffer(ServiceManagerAA8* manager, uint32_t key, uint32_t size);
+
+// Join start, the join protocol and the per-frame step.
+// The join parameters the join request hands over.
+struct SessionJoinParams {
+  const PeerAddressValue* targetAddress = nullptr;
+  const SessionDescriptor* session = nullptr;
+  uint32_t joinWord = 0;
+};
+uint32_t ServiceAA8BeginJoin(ServiceManagerAA8* manager, const SessionJoinParams* params, const void* data,
+                             uint32_t count);
+inline uint32_t ServiceAA8BeginSetup(ServiceManagerAA8* manager, const SessionJoinParams* params,
+                                     const void* data, uint32_t count) {
+  return ServiceAA8BeginJoin(manager, params, data, count);
+}
+void ServiceAA8Update(ServiceManagerAA8* manager);
+void ServiceAA8Fail(ServiceManagerAA8* manager, uint32_t code);
+void ServiceAA8Abort(ServiceManagerAA8* manager, uint32_t code);
+void ServiceAA8Leave(ServiceManagerAA8* manager);
+void ServiceAA8StepConnected(ServiceManagerAA8* manager);
+void ServiceAA8StepAnnounce(ServiceManagerAA8* manager);
+void ServiceAA8CheckJoinTimeout(ServiceManagerAA8* manager);
+void ServiceAA8NetworkStep(ServiceManagerAA8* manager);
+void AnswerDescriptionRequests(ServiceManagerAA8* manager);
+uint32_t ReceiveSessionDescription(ServiceManagerAA8* manager, const uint8_t* data, uint32_t count);
+uint32_t ApplySessionDescription(ServiceManagerAA8* manager, TaggedBuffer* buffer);
+uint32_t ServiceAA8ResyncPeers(ServiceManagerAA8* manager);
+uint32_t BroadcastHostSettings(ServiceManagerAA8* manager, uint32_t value, const void* data, uint32_t count);
+uint32_t HandleLatencyReport(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleDescriptionRequest(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleHostSettings(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t OnSessionListenerMessage(ServiceManagerAA8* manager, uint32_t sender, uint32_t type,
+                                  const uint8_t* data, uint32_t count);
+// The result code of a transport's join refusal reason.
+uint32_t JoinFailedReasonCode(uint32_t reason);
+
+// Message transfer.
+uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+                               uint32_t inlineFlag);
+uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
+                              uint32_t length, uint32_t inlineFlag);
+uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* manager, uint32_t type, const void* data, uint32_t length,
+                                uint32_t inlineFlag);
+uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* manager, uint32_t type, const void* data,
+                                   uint32_t length, uint32_t inlineFlag);
+uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* manager, uint32_t peer, uint32_t type, const void* data,
+                                  uint32_t length, uint32_t inlineFlag);
+uint32_t EnqueueTransfer(ServiceManagerAA8* manager, uint32_t listKind, uint32_t mode, uint32_t peer,
+                         uint32_t type, const void* data, uint32_t length, uint32_t inlineFlag);
+void PumpDataQueue(ServiceManagerAA8* manager);
+void PumpServiceQueue(ServiceManagerAA8* manager);
+void SendTransferHead(ServiceManagerAA8* manager, uint32_t listKind, TransferRecord* record);
+void PopDataQueueHead(ServiceManagerAA8* manager);
+void PopServiceQueueHead(ServiceManagerAA8* manager);
+void DropQueuedForPeer(ServiceManagerAA8* manager, TransferList* list, uint32_t peer);
+uint32_t HandleGameChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleServiceChunk(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleGameMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t HandleServiceMessage(ServiceManagerAA8* manager, uint32_t sender, MessageBuffer* buffer);
+uint32_t AssembleChunk(ServiceManagerAA8* manager, uint32_t sender, ChunkMessage* chunk,
+                       FragmentBuffer* buffer);
+void RemoveReceiveBuffer(ServiceManagerAA8* manager, uint32_t peer);

@@ -1,0 +1,390 @@
+// Message transfer between the consoles of a session: two queues of
+// outgoing records cut into chunks of at most 1024 bytes (one chunk per
+// queue and frame, with a retry timer and limit), the reassembly at the
+// receiver, complete typed messages, and the dispatcher of received
+// MessageBuffers (OnPeerMessage).
+//
+// Everything a peer sends is checked before it is used: the sender index
+// against the peer count, block lengths against their headers, chunk headers
+// against the message being assembled, and a service message's announced
+// total against kServiceMessageMaxBytes.
+#include <vector>
+
+#include "base/blob.h"
+#include "online/online_data.h"
+#include "online/session/session_peer_manager.h"
+
+namespace {
+
+bool Ended(uint32_t state) { return state >= kSessionEnded && state <= kSessionClosed; }
+
+bool HasMember(uint32_t peer) { return FindD14RecordThunk(GetServiceManagerCF4(), peer) != 0; }
+
+struct ChunkHeader {
+  uint32_t type = 0;
+  uint32_t total = 0;
+  uint16_t index = 0;
+  uint16_t count = 0;
+};
+
+ChunkHeader ReadChunkHeader(const ChunkMessage* chunk) {
+  ChunkHeader h;
+  h.type = LoadBE32(chunk->first);
+  h.total = LoadBE32(chunk->first + 4);
+  h.index = LoadBE16(chunk->first + 8);
+  h.count = LoadBE16(chunk->first + 10);
+  return h;
+}
+
+// A received buffer as a chunk message: a first block of at least the
+// header, a second block within its limit.
+bool ReadChunk(const MessageBuffer* buffer, ChunkMessage* chunk) {
+  if (buffer->firstLength < kChunkHeaderBytes || buffer->firstLength > kMessageBlockBytes) return false;
+  if (!ServiceMessage12SetRaw(chunk, buffer->first, buffer->firstLength)) return false;
+  if (buffer->secondLength > kMessageBlockBytes) return false;
+  return ServiceMessageSetSecond(chunk, buffer->second, buffer->secondLength) != 0;
+}
+
+// The retry limit grows with a long transport delay.
+uint32_t RetryLimit() {
+  uint32_t limit = kTransferRetryLimit;
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) {
+    const uint32_t delay = ServiceCF4GetLinkDelay(cf4);
+    if (delay > kTransferDelayThreshold) limit = uint32_t(uint64_t(delay) * kTransferRetryLimit / 8000);
+  }
+  return limit;
+}
+
+uint32_t QueueRecord(TransferList* list, uint32_t mode, uint32_t peer, uint32_t type, const void* data,
+                     uint32_t length, uint32_t inlineFlag) {
+  if (length != 0 && data == nullptr) return 0;
+  TransferRecord record;
+  record.targetMode = mode;
+  record.peerIndex = peer & 0xFF;
+  record.inlineFlag = inlineFlag;
+  if (!TransferRecordSetPayload(&record, type, data, length)) return 0;
+  return TransferListPushBack(list, &record);
+}
+
+// The chunk count a sender gives a message of `total` bytes.
+uint32_t ChunksFor(uint32_t total) {
+  return total == 0 ? 1 : (total + kChunkPayloadBytes - 1) / kChunkPayloadBytes;
+}
+
+}  // namespace
+
+uint32_t ServiceAA8SendDataAll(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
+                               uint32_t inlineFlag) {
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
+  return EnqueueTransfer(m, kKindGameChunk, kSendAll, 0, type, data, length, inlineFlag);
+}
+
+uint32_t ServiceAA8SendDataTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
+                              uint32_t length, uint32_t inlineFlag) {
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
+  if (!HasMember(peer)) return 0;
+  return EnqueueTransfer(m, kKindGameChunk, kSendPeer, peer, type, data, length, inlineFlag);
+}
+
+uint32_t ServiceAA8SendDataHost(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
+                                uint32_t inlineFlag) {
+  if (length > m->slotBufferSize || m->state != kSessionActive || m->transferList1.count >= kGameQueueLimit)
+    return 0;
+  if (!HasMember(GetD14AnnouncedKey())) return 0;
+  return EnqueueTransfer(m, kKindGameChunk, kSendHost, 0, type, data, length, inlineFlag);
+}
+
+uint32_t EnqueueTransfer(ServiceManagerAA8* m, uint32_t listKind, uint32_t mode, uint32_t peer, uint32_t type,
+                         const void* data, uint32_t length, uint32_t inlineFlag) {
+  if (length != 0 && data == nullptr) return 0;
+  if (listKind == kKindGameChunk)
+    return QueueRecord(&m->transferList1, mode, peer, type, data, length, inlineFlag);
+  if (listKind == kKindServiceChunk)
+    return QueueRecord(&m->transferList2, mode, peer, type, data, length, inlineFlag);
+  return 0;
+}
+
+uint32_t ServiceAA8QueueServiceAll(ServiceManagerAA8* m, uint32_t type, const void* data, uint32_t length,
+                                   uint32_t inlineFlag) {
+  return QueueRecord(&m->transferList2, kSendAll, 0, type, data, length, inlineFlag);
+}
+
+uint32_t ServiceAA8QueueServiceTo(ServiceManagerAA8* m, uint32_t peer, uint32_t type, const void* data,
+                                  uint32_t length, uint32_t inlineFlag) {
+  if (!HasMember(peer)) return 0;
+  return QueueRecord(&m->transferList2, kSendPeer, peer, type, data, length, inlineFlag);
+}
+
+namespace {
+
+void Pump(ServiceManagerAA8* m, TransferList* list, uint32_t listKind, void (*pop)(ServiceManagerAA8*)) {
+  if (list->head == nullptr) return;
+  TransferRecord* record = &list->head->value;
+  TransferList::Node* node = list->head;
+  SendTransferHead(m, listKind, record);
+  // An abort during the send clears the lists: the record may be gone.
+  if (list->head == node && record->nextFragment == record->fragmentCount) pop(m);
+}
+
+}  // namespace
+
+void PumpDataQueue(ServiceManagerAA8* m) {
+  if (m->state != kSessionActive) return;
+  Pump(m, &m->transferList1, kKindGameChunk, PopDataQueueHead);
+}
+
+void PumpServiceQueue(ServiceManagerAA8* m) {
+  Pump(m, &m->transferList2, kKindServiceChunk, PopServiceQueueHead);
+}
+
+void PopDataQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList1); }
+
+void PopServiceQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList2); }
+
+void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* record) {
+  const float elapsed = TimerElapsed(&record->retryTimer);
+  if (elapsed > kTransferRetryFloor && elapsed <= kTransferRetryInterval) return;
+  const uint32_t remaining =
+      record->totalLength > record->bytesSent ? record->totalLength - record->bytesSent : 0;
+  const uint32_t c = remaining < kChunkPayloadBytes ? remaining : kChunkPayloadBytes;
+  ChunkMessage chunk;
+  StoreBE32(chunk.first, record->transferId);
+  StoreBE32(chunk.first + 4, record->totalLength);
+  StoreBE16(chunk.first + 8, record->nextFragment);
+  StoreBE16(chunk.first + 10, record->fragmentCount);
+  const uint8_t* payload = record->payload != nullptr ? record->payload + record->bytesSent : nullptr;
+  if (c != 0) {
+    const uint32_t set = record->inlineFlag == 0 ? ServiceMessageSetSecond(&chunk, payload, c)
+                                                 : ServiceMessage12SetPayload(&chunk, payload, c);
+    if (!set) {
+      ServiceAA8Abort(m, 0x20000005);
+      return;
+    }
+  }
+  MessageBuffer buffer;
+  buffer.classByte = uint8_t(listKind);
+  buffer.sendOption = 1;
+  bool copied = MessageBufferSetFirst(&buffer, chunk.first, ServiceMessage12RawLength(&chunk)) != 0;
+  if (copied && record->inlineFlag == 0 && c != 0)
+    copied = MessageBufferSetSecond(&buffer, chunk.second, c) != 0;
+  uint32_t sent = 0;
+  ServiceManagerCF4* cf4 = GetServiceManagerCF4();
+  if (copied && cf4 != nullptr) {
+    switch (record->targetMode) {
+      case kSendAll:
+        sent = ServiceCF4SendAll(cf4, &buffer);
+        break;
+      case kSendHost:
+        sent = ServiceCF4SendHost(cf4, &buffer);
+        break;
+      case kSendPeer:
+        sent = ServiceCF4SendTo(cf4, record->peerIndex, &buffer);
+        break;
+      case kSendList:
+        sent = ServiceCF4SendList(cf4, &record->peers, &buffer);
+        break;
+      default:
+        break;
+    }
+  }
+  if (sent != 0) {
+    record->retryCount = 0;
+    ++record->nextFragment;
+    record->bytesSent += c;
+    ClearTriple(&record->retryTimer);
+    return;
+  }
+  ++record->retryCount;
+  if (record->retryCount < RetryLimit())
+    TimerStart(&record->retryTimer);
+  else
+    ServiceAA8Abort(m, 0x20000005);
+}
+
+void DropQueuedForPeer(ServiceManagerAA8*, TransferList* list, uint32_t peer) {
+  const uint32_t host = GetD14AnnouncedKey();
+  for (TransferList::Node* node = list->head; node != nullptr;) {
+    TransferList::Node* next = node->next;
+    const TransferRecord& r = node->value;
+    const bool drop = (r.targetMode == kSendHost && r.peerIndex == peer && peer == host) ||
+                      (r.targetMode == kSendPeer && r.peerIndex == peer);
+    if (drop) ListRemoveNode(list, node);
+    node = next;
+  }
+}
+
+uint32_t ServiceManagerAA8::OnPeerMessage(uint32_t sender, MessageBuffer* buffer) {
+  if (Ended(state)) return 1;
+  if (sender >= peerCount || buffer == nullptr) {
+    ServiceAA8Abort(this, 0x20000006);
+    return 1;
+  }
+  switch (buffer->classByte) {
+    case kKindLatencyReport:
+      HandleLatencyReport(this, sender, buffer);
+      break;
+    case kKindSignal:
+      statusWords[sender] = 1;
+      break;
+    case kKindDescriptionRequest:
+      HandleDescriptionRequest(this, sender, buffer);
+      break;
+    case kKindAnnounce:
+      ServiceAA8ResetProbeSlot(this, sender);
+      break;
+    case kKindHostSettings:
+      HandleHostSettings(this, sender, buffer);
+      break;
+    case kKindGameChunk:
+      HandleGameChunk(this, sender, buffer);
+      break;
+    case kKindGameMessage:
+      HandleGameMessage(this, sender, buffer);
+      break;
+    case kKindServiceChunk:
+      HandleServiceChunk(this, sender, buffer);
+      break;
+    case kKindServiceMessage:
+      HandleServiceMessage(this, sender, buffer);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+uint32_t HandleGameChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+  ChunkMessage chunk;
+  if (sender >= m->peerCount || !ReadChunk(buffer, &chunk)) {
+    ServiceAA8Abort(m, 0x20000006);
+    return 1;
+  }
+  FragmentBuffer* slot = &m->slotBuffers[sender];
+  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
+      !FragmentBufferIdle(slot)) {
+    // Copied out first: a listener may end the session while it is told.
+    const uint32_t type = slot->transferId;
+    const uint32_t total = slot->totalLength;
+    const bool deliver = slot->outOfOrder == 0;
+    std::vector<uint8_t> message(slot->block, slot->block + total);
+    FragmentBufferReset(slot);
+    if (deliver) {
+      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+        d->DispatchGameMessage(sender, type, total != 0 ? message.data() : nullptr, total);
+    }
+  }
+  return 1;
+}
+
+uint32_t HandleServiceChunk(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+  ChunkMessage chunk;
+  if (sender >= m->peerCount || !ReadChunk(buffer, &chunk)) {
+    ServiceAA8Abort(m, 0x20000006);
+    return 1;
+  }
+  const ChunkHeader header = ReadChunkHeader(&chunk);
+  // The receive buffer is sized from what the peer announces: a total beyond
+  // any service message ends the transfer instead.
+  if (header.total > kServiceMessageMaxBytes) {
+    ServiceAA8Abort(m, 0x20000006);
+    return 1;
+  }
+  if (!ServiceAA8AddReceiveBuffer(m, sender, header.total)) {
+    ServiceAA8Abort(m, 0x10000001);
+    return 1;
+  }
+  BufferList::Node* node = m->receiveBuffers.head;
+  while (node != nullptr && node->value.ownerWord != sender) node = node->next;
+  if (node == nullptr) return 1;
+  FragmentBuffer* slot = &node->value;
+  if (AssembleChunk(m, sender, &chunk, slot) == 1 && FragmentBufferIsComplete(slot) &&
+      !FragmentBufferIdle(slot)) {
+    // The message is copied out first: a listener may end the session and
+    // clear the receive buffers while it is being delivered.
+    const uint32_t type = slot->transferId;
+    const uint32_t total = slot->totalLength;
+    const bool deliver = slot->outOfOrder == 0;
+    std::vector<uint8_t> message(slot->block, slot->block + total);
+    RemoveReceiveBuffer(m, sender);
+    if (deliver) {
+      if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+        d->DispatchServiceMessage(sender, type, total != 0 ? message.data() : nullptr, total);
+    }
+  }
+  return 1;
+}
+
+uint32_t AssembleChunk(ServiceManagerAA8* m, uint32_t, ChunkMessage* chunk, FragmentBuffer* buffer) {
+  const ChunkHeader header = ReadChunkHeader(chunk);
+  const uint32_t inlineLength = ServiceMessagePayloadLength(chunk);
+  const uint8_t* payload = inlineLength != 0 ? ServiceMessage12Payload(chunk) : ServiceMessageSecond(chunk);
+  const uint32_t payloadLength = inlineLength != 0 ? inlineLength : chunk->secondLength;
+  auto abort = [&]() {
+    ServiceAA8Abort(m, 0x20000006);
+    return 0u;
+  };
+  if (FragmentBufferIdle(buffer)) {
+    buffer->outOfOrder = 0;
+    if (header.index != 0) {
+      // A message joined in the middle is skipped chunk by chunk.
+      buffer->outOfOrder = 1;
+      return 1;
+    }
+    // The chunk count must be the one the total gives: a count that ends
+    // before all bytes arrived would deliver stale bytes.
+    if (header.count != ChunksFor(header.total)) return abort();
+    if (!FragmentBufferBegin(buffer, header.type, header.count, header.total)) return abort();
+  }
+  if (header.type != buffer->transferId || header.count != buffer->fragmentsExpected ||
+      header.total != buffer->totalLength)
+    return abort();
+  if (header.index != buffer->fragmentsReceived) return abort();
+  if (payloadLength != FragmentBufferNextSize(buffer)) return abort();
+  if (!FragmentBufferAdd(buffer, header.type, header.index, payload, payloadLength)) return abort();
+  // Complete only with every byte: the count and the total agree.
+  if (FragmentBufferIsComplete(buffer) && buffer->bytesReceived != buffer->totalLength) return abort();
+  return 1;
+}
+
+uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+  TypedMessage message;
+  if (sender >= m->peerCount || buffer->firstLength < 4 ||
+      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+      !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
+    ServiceAA8Abort(m, 0x20000006);
+    return 0;
+  }
+  const bool extra = message.secondLength != 0;
+  const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
+  const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
+  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+    d->DispatchGameMessage(sender, TypedMessageType(&message), data, length);
+  return 1;
+}
+
+uint32_t HandleServiceMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+  TypedMessage message;
+  if (sender >= m->peerCount || buffer->firstLength < 4 ||
+      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
+      !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
+    ServiceAA8Abort(m, 0x20000006);
+    return 0;
+  }
+  const bool extra = message.secondLength != 0;
+  const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
+  const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
+  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
+    d->DispatchServiceMessage(sender, TypedMessageType(&message), data, length);
+  return 1;
+}
+
+void RemoveReceiveBuffer(ServiceManagerAA8* m, uint32_t peer) {
+  for (BufferList::Node* node = m->receiveBuffers.head; node != nullptr; node = node->next) {
+    if (node->value.ownerWord == peer) {
+      ListRemoveNode(&m->receiveBuffers, node);
+      return;
+    }
+  }
+}

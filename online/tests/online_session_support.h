@@ -1,0 +1,207 @@
+// Library instances for the session suites: each has its own singletons (an
+// OnlineInstance), its own console user and its own loopback address; a
+// test enters one before it calls into the library. Recording listeners
+// watch what reaches the game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/blob.h"
+#include "online/managers/event_dispatcher.h"
+#include "online/managers/user_manager.h"
+#include "online/root/online_instance.h"
+#include "online/root/online_root.h"
+#include "online/service/notification_manager.h"
+#include "online/session/service_manager_d18.h"
+#include "online/session/session_peer_manager.h"
+#include "online/tests/online_test_support.h"
+#include "online/values/session_descriptor.h"
+#include "runtime/xapi/xconfig.h"
+
+namespace online_test {
+
+struct GameMessage {
+  uint32_t sender;
+  uint32_t type;
+  std::vector<uint8_t> data;
+};
+
+// A game listener (list C) that records what reaches the game.
+class RecordingListener : public OnlineEventListener {
+ public:
+  uint32_t OnPeerReady(uint32_t peer) override {
+    ready.push_back(peer);
+    return 0;
+  }
+  uint32_t OnJoinRequestEvent(const uint8_t* data, uint32_t count, uint32_t* verdict, uint32_t*) override {
+    joinData.emplace_back(data, data + count);
+    if (refuseJoins) *verdict = 0;
+    return 0;
+  }
+  uint32_t OnPeerLeftEvent(uint32_t peer, uint32_t code) override {
+    left.push_back({peer, code});
+    return 0;
+  }
+  uint32_t OnGameMessage(uint32_t sender, uint32_t type, const uint8_t* data, uint32_t length) override {
+    messages.push_back({sender, type, std::vector<uint8_t>(data, data + length)});
+    return 0;
+  }
+  uint32_t OnStartStop(uint32_t flag) override {
+    startStop.push_back(flag);
+    return 0;
+  }
+  uint32_t OnNoPeers() override {
+    ++noPeers;
+    return 0;
+  }
+  uint32_t OnResultEvent(uint32_t code) override {
+    results.push_back(code);
+    return 0;
+  }
+  uint32_t OnModeEvent(uint32_t code, uint32_t subCode) override {
+    modes.push_back({code, subCode});
+    return 0;
+  }
+  uint32_t OnPeerRemoved(uint32_t peer, uint32_t code) override {
+    removed.push_back({peer, code});
+    return 0;
+  }
+
+  std::vector<uint32_t> ready;
+  std::vector<std::vector<uint8_t>> joinData;
+  std::vector<std::pair<uint32_t, uint32_t>> left;
+  std::vector<GameMessage> messages;
+  std::vector<uint32_t> startStop;
+  std::vector<uint32_t> results;
+  std::vector<std::pair<uint32_t, uint32_t>> modes;
+  std::vector<std::pair<uint32_t, uint32_t>> removed;
+  uint32_t noPeers = 0;
+  bool refuseJoins = false;
+};
+
+// A message listener (list A) that records peer errors.
+class ErrorListener : public PeerMessageListener {
+ public:
+  uint32_t OnPeerError(uint32_t peer, uint32_t code) override {
+    errors.push_back({peer, code});
+    return 0;
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> errors;
+};
+
+// A data listener of the game.
+class RecordingDataListener : public DataListener {
+ public:
+  uint32_t OnPeerData(uint32_t a, const Id64* senderId, uint32_t b, const uint8_t* block,
+                      uint32_t length) override {
+    calls.push_back({a, senderId->value, b, std::vector<uint8_t>(block, block + length), block == nullptr});
+    return 1;
+  }
+  struct Call {
+    uint32_t a;
+    uint64_t senderId;
+    uint32_t b;
+    std::vector<uint8_t> block;
+    bool nullBlock;
+  };
+  std::vector<Call> calls;
+};
+
+class LibraryInstance {
+ public:
+  LibraryInstance(const char* name, uint64_t xuid, uint8_t lastIpByte) : name_(name), xuid_(xuid) {
+    StoreBE32(address.block + 4, 0x7F000000u | lastIpByte);
+    StoreBE16(address.block + 8, 1000);
+    address.port = 40000;
+  }
+
+  void Enter() {
+    instance.Enter();
+    zorn::xapi::SetUserName(0, name_.c_str());
+    zorn::xapi::SetUserXuid(0, xuid_);
+  }
+
+  // Starts the library: the user's index 0, the gate open, the game's and
+  // the error listeners registered.
+  OnlineRoot* Start() {
+    Enter();
+    root = FrameworkStartup();
+    if (root == nullptr) return nullptr;
+    root->ApiSetActiveUserIndex(0);
+    GetUserManager()->gateWord = 1;
+    root->ApiAddEventListener(&game);
+    AddEventListenerA(GetOnlineEventDispatcher(), &errors);
+    AddDataListener(GetNotificationManager(), &data);
+    return root;
+  }
+
+  // The session peer manager for `peers` indexes, found at this instance's
+  // loopback address.
+  ServiceManagerAA8* CreateSession(uint32_t peers = 4, uint32_t slotBytes = 4096) {
+    Enter();
+    ServiceManagerAA8* aa8 = CreateServiceManagerAA8(peers, slotBytes, 30.0f);
+    if (aa8 != nullptr) ServiceD18SetLocalAddress(GetServiceManagerD18(), &address);
+    return aa8;
+  }
+
+  // Joins the session of `host` (its address and descriptor).
+  uint32_t Join(const PeerAddress& host, const SessionDescriptor* session,
+                const std::vector<uint8_t>& joinData) {
+    Enter();
+    PeerAddressValue target;
+    PeerAddressCopy(&target.address, &host);
+    SessionJoinParams params;
+    params.targetAddress = &target;
+    params.session = session;
+    params.joinWord = 0;
+    return ServiceAA8BeginJoin(GetServiceManagerAA8(), &params, joinData.empty() ? nullptr : joinData.data(),
+                               uint32_t(joinData.size()));
+  }
+
+  void Frame() {
+    Enter();
+    if (root != nullptr) OnlineServicesUpdate(root);
+  }
+
+  void Stop() {
+    Enter();
+    if (root != nullptr) {
+      DestroyServiceManagerAA8();
+      FrameworkShutdown();
+      root = nullptr;
+    }
+  }
+
+  uint32_t State() {
+    Enter();
+    ServiceManagerAA8* aa8 = GetServiceManagerAA8();
+    return aa8 != nullptr ? aa8->state : 0xFFFFFFFFu;
+  }
+
+  OnlineInstance instance;
+  PeerAddress address;
+  OnlineRoot* root = nullptr;
+  RecordingListener game;
+  ErrorListener errors;
+  RecordingDataListener data;
+
+ private:
+  std::string name_;
+  uint64_t xuid_;
+};
+
+// A session descriptor of a host: its address, an id and key, pools.
+inline void DescribeHostSession(SessionDescriptor* d, const PeerAddress& host, uint32_t poolA) {
+  PeerAddressCopy(&d->address.address, &host);
+  for (uint32_t i = 0; i < kSessionIdBytes; ++i) d->sessionId.bytes[i] = uint8_t(0x10 + i);
+  for (uint32_t i = 0; i < kSessionKeyBytes; ++i) d->sessionKey.bytes[i] = uint8_t(0xA0 + i);
+  d->poolASlots = poolA;
+  d->poolBSlots = 0;
+  d->auxWord1 = 7;
+}
+
+}  // namespace online_test

@@ -1,0 +1,268 @@
+#include "online/values/id_values.h"
+
+#include <new>
+
+#include "base/blob.h"
+#include "online/root/online_alloc.h"
+#include "online/tagged_buffer.h"
+
+namespace {
+
+// Reads a block of exactly `size` bytes into `out`; the destination is
+// written only when the length is right.
+bool ReadExactBlock(TaggedBuffer* buffer, uint8_t* out, uint32_t size) {
+  uint8_t scratch[16] = {};
+  uint32_t length = 0;
+  if (!TaggedBufferReadBlob(buffer, scratch, &length, size)) return false;
+  if (length != size) return false;
+  OnlineMemCopy(out, scratch, size);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Id64, Id32
+
+uint32_t Id64::Write(TaggedBuffer* buffer) const {
+  uint8_t bytes[8];
+  StoreBE64(bytes, value);
+  return TaggedBufferWriteBlob(buffer, bytes, 8);
+}
+
+uint32_t Id64::Read(TaggedBuffer* buffer) {
+  uint8_t bytes[8];
+  if (!ReadExactBlock(buffer, bytes, 8)) return 0;
+  value = LoadBE64(bytes);
+  return 1;
+}
+
+uint32_t Id32::Write(TaggedBuffer* buffer) const {
+  uint8_t bytes[4];
+  StoreBE32(bytes, value);
+  return TaggedBufferWriteBlob(buffer, bytes, 4);
+}
+
+uint32_t Id32::Read(TaggedBuffer* buffer) {
+  uint8_t bytes[4];
+  if (!ReadExactBlock(buffer, bytes, 4)) return 0;
+  value = LoadBE32(bytes);
+  return 1;
+}
+
+Id64* Id64Ctor(void* memory) { return new (memory) Id64(); }
+void Id64Dtor(Id64* id) { id->~Id64(); }
+Id64* Id64FromValue(void* memory, const uint64_t* value) { return new (memory) Id64(*value); }
+Id64* QwordValueCopyCtor(void* memory, const Id64* other) { return new (memory) Id64(*other); }
+void OnlineCopyQword8(Id64* id, const Id64* other) { id->value = other->value; }
+void OnlineSetQword8(Id64* id, const uint64_t* value) { id->value = *value; }
+uint32_t Id64Equals(const Id64* id, const Id64* other) { return id->value == other->value ? 1 : 0; }
+uint32_t Id64EqualsValue(const Id64* id, const uint64_t* value) { return id->value == *value ? 1 : 0; }
+
+Id32* Id32Ctor(void* memory) { return new (memory) Id32(); }
+void Id32Dtor(Id32* id) { id->~Id32(); }
+Id32* Id32FromValue(void* memory, const uint32_t* value) { return new (memory) Id32(*value); }
+void OnlineCopyField4(Id32* id, const Id32* other) { id->value = other->value; }
+
+// ---------------------------------------------------------------------------
+// Session id, session key, peer address value
+
+SessionIdValue::SessionIdValue(const SessionIdValue& other) : OnlineValue() {
+  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+}
+
+SessionIdValue& SessionIdValue::operator=(const SessionIdValue& other) {
+  OnlineMemCopy(bytes, other.bytes, kSessionIdBytes);
+  return *this;
+}
+
+void SessionIdValue::Clear() { OnlineMemZero(bytes, kSessionIdBytes); }
+
+uint32_t SessionIdValue::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, kSessionIdBytes);
+}
+
+uint32_t SessionIdValue::Read(TaggedBuffer* buffer) { return ReadExactBlock(buffer, bytes, kSessionIdBytes); }
+
+SessionKeyValue::SessionKeyValue(const SessionKeyValue& other) : OnlineValue() {
+  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
+}
+
+SessionKeyValue& SessionKeyValue::operator=(const SessionKeyValue& other) {
+  OnlineMemCopy(bytes, other.bytes, kSessionKeyBytes);
+  return *this;
+}
+
+void SessionKeyValue::Clear() { OnlineMemZero(bytes, kSessionKeyBytes); }
+
+uint32_t SessionKeyValue::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, kSessionKeyBytes);
+}
+
+uint32_t SessionKeyValue::Read(TaggedBuffer* buffer) {
+  return ReadExactBlock(buffer, bytes, kSessionKeyBytes);
+}
+
+PeerAddressValue::PeerAddressValue(const PeerAddressValue& other) : OnlineValue(), address(other.address) {}
+
+PeerAddressValue& PeerAddressValue::operator=(const PeerAddressValue& other) {
+  PeerAddressCopy(&address, &other.address);
+  return *this;
+}
+
+// ---------------------------------------------------------------------------
+// Block84
+
+Block84::Block84(const uint8_t* source) { Block84CopyFrom(this, source); }
+
+Block84::Block84(const Block84& other) : OnlineValue() { Block84Copy(this, &other); }
+
+Block84& Block84::operator=(const Block84& other) {
+  Block84Copy(this, &other);
+  return *this;
+}
+
+Block84::~Block84() { OnlineMemZero(bytes, kBlock84Bytes); }
+
+void Block84::Clear() { OnlineMemZero(bytes, kBlock84Bytes); }
+
+uint32_t Block84::Write(TaggedBuffer* buffer) const {
+  return TaggedBufferWriteBlob(buffer, bytes, kBlock84Bytes);
+}
+
+uint32_t Block84::Read(TaggedBuffer* buffer) {
+  uint32_t length = 0;
+  return TaggedBufferReadBlob(buffer, bytes, &length, kBlock84Bytes);
+}
+
+Block84* Block84CtorB(void* memory) { return new (memory) Block84(); }
+void Block84Dtor(Block84* block) { block->~Block84(); }
+void Block84Clear(Block84* block) { block->Clear(); }
+void Block84Copy(Block84* block, const Block84* other) {
+  if (block != other) OnlineMemCopy(block->bytes, other->bytes, kBlock84Bytes);
+}
+void Block84CopyFrom(Block84* block, const uint8_t* bytes) {
+  OnlineMemZero(block->bytes, kBlock84Bytes);
+  OnlineMemCopy(block->bytes, bytes, kBlock84Bytes);
+}
+
+// ---------------------------------------------------------------------------
+// NameAndId, IdNameEntry
+
+void NameAndId::Clear() {
+  name.Clear();
+  id.value = 0;
+  flag = 0;
+}
+
+uint32_t NameAndId::Write(TaggedBuffer* buffer) const {
+  if (!name.Write(buffer)) return 0;
+  if (!id.Write(buffer)) return 0;
+  return TaggedBufferWriteBool(buffer, flag);
+}
+
+uint32_t NameAndId::Read(TaggedBuffer* buffer) {
+  if (!name.Read(buffer)) return 0;
+  if (!id.Read(buffer)) return 0;
+  return TaggedBufferReadBool(buffer, &flag);
+}
+
+NameAndId* NameAndIdCtor(void* memory) { return new (memory) NameAndId(); }
+void NameAndIdDtor(NameAndId* value) { value->~NameAndId(); }
+uint32_t NameAndIdSetName(NameAndId* value, const char* text) {
+  return OnlineStringAssign(&value->name, text);
+}
+
+uint32_t NameAndIdAssign(NameAndId* value, const NameAndId* other) {
+  if (value == other) return 1;
+  OnlineStringAssign(&value->name, other->name.data);
+  value->id.value = other->id.value;
+  value->flag = other->flag;
+  return 1;
+}
+
+void NameAndIdSetFlag(NameAndId* value, uint32_t flag) { value->flag = flag != 0 ? 1 : 0; }
+
+IdNameEntry::IdNameEntry(const IdNameEntry& other) : OnlineValue(), name(1) {
+  IdNameEntryAssign(this, &other);
+}
+
+void IdNameEntry::Clear() {
+  id.value = 0;
+  name.Clear();
+  word = 0;
+  flag = 0;
+}
+
+uint32_t IdNameEntry::Write(TaggedBuffer* buffer) const {
+  if (!id.Write(buffer)) return 0;
+  if (!name.Write(buffer)) return 0;
+  if (!TaggedBufferWriteUInt(buffer, word)) return 0;
+  return TaggedBufferWriteBool(buffer, flag);
+}
+
+uint32_t IdNameEntry::Read(TaggedBuffer* buffer) {
+  if (!id.Read(buffer)) return 0;
+  if (!name.Read(buffer)) return 0;
+  if (!TaggedBufferReadUInt(buffer, &word)) return 0;
+  return TaggedBufferReadBool(buffer, &flag);
+}
+
+void IdNameEntrySetId(IdNameEntry* entry, const Id64* id) { entry->id.value = id->value; }
+uint32_t IdNameEntrySetName(IdNameEntry* entry, const char* text) {
+  return OnlineStringAssign(&entry->name, text);
+}
+
+uint32_t IdNameEntryAssign(IdNameEntry* entry, const IdNameEntry* other) {
+  if (entry == other) return 1;
+  entry->id.value = other->id.value;
+  OnlineStringAssign(&entry->name, other->name.data);
+  entry->word = other->word;
+  entry->flag = other->flag;
+  return 1;
+}
+
+void IdNameEntrySetWord(IdNameEntry* entry, uint32_t word) { entry->word = word; }
+void IdNameEntrySetFlag(IdNameEntry* entry, uint32_t flag) { entry->flag = flag != 0 ? 1 : 0; }
+
+// ---------------------------------------------------------------------------
+// OnlineConfig
+
+OnlineConfig::OnlineConfig()
+    : setting1(kOnlineConfigDefaults[0]),
+      setting2(kOnlineConfigDefaults[1]),
+      setting3(kOnlineConfigDefaults[2]),
+      setting4(kOnlineConfigDefaults[3]),
+      setting5(kOnlineConfigDefaults[4]),
+      setting6(kOnlineConfigDefaults[5]) {}
+
+void OnlineConfig::Clear() {
+  titleId.Clear();
+  setting1 = kOnlineConfigDefaults[0];
+  setting2 = kOnlineConfigDefaults[1];
+  setting3 = kOnlineConfigDefaults[2];
+  setting4 = kOnlineConfigDefaults[3];
+  setting5 = kOnlineConfigDefaults[4];
+  setting6 = kOnlineConfigDefaults[5];
+}
+
+OnlineConfig* OnlineConfigCtor(void* memory) { return new (memory) OnlineConfig(); }
+void OnlineConfigDtor(OnlineConfig* config) { config->~OnlineConfig(); }
+
+uint32_t OnlineConfigAssign(OnlineConfig* config, const OnlineConfig* other) {
+  config->titleId.value = other->titleId.value;
+  config->setting1 = other->setting1;
+  config->setting2 = other->setting2;
+  config->setting3 = other->setting3;
+  config->setting4 = other->setting4;
+  config->setting5 = other->setting5;
+  config->setting6 = other->setting6;
+  return 1;
+}
+
+void Id32CopyValue(OnlineConfig* config, const Id32* id) { config->titleId.value = id->value; }
+void OnlineSetField20(OnlineConfig* config, uint32_t value) { config->setting3 = value; }
+uint32_t OnlineGetField20(const OnlineConfig* config) { return config->setting3; }
+void OnlineConfigSetSetting1(OnlineConfig* config, uint32_t value) { config->setting1 = value; }
+void OnlineConfigSetSetting2(OnlineConfig* config, uint32_t value) { config->setting2 = value; }
+uint32_t OnlineConfigGetSetting1(const OnlineConfig* config) { return config->setting1; }

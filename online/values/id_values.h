@@ -1,0 +1,213 @@
+// The library's small value classes: 64-bit and 32-bit ids, the opaque
+// session id and key, a peer address value, an opaque 84-byte block, a name
+// with an id, an id-and-name entry and the start-up settings record. Each
+// can clear itself, write itself to a TaggedBuffer and read itself back
+// (OnlineValue), so the larger records and the message code treat their
+// members alike. Ids and blocks travel as byte blocks, most significant byte
+// first.
+//
+// The constructors below are the documented ...Ctor operations; the free
+// functions of the same names construct in place (placement) for the
+// containers that keep these values in their own storage.
+#pragma once
+
+#include <cstdint>
+
+#include "online/peer_address.h"
+#include "online/values/online_string.h"
+#include "online/values/online_value.h"
+
+inline constexpr uint32_t kBlock84Bytes = 84;
+inline constexpr uint32_t kSessionIdBytes = 8;
+inline constexpr uint32_t kSessionKeyBytes = 16;
+
+class Id64 : public OnlineValue {
+ public:
+  Id64() = default;
+  explicit Id64(uint64_t v) : value(v) {}
+  Id64(const Id64& other) : OnlineValue(), value(other.value) {}  // QwordValueCopyCtor
+  Id64& operator=(const Id64& other) {
+    value = other.value;
+    return *this;
+  }
+  void Clear() override { value = 0; }
+  uint32_t Write(TaggedBuffer* buffer) const override;  // an 8-byte block
+  uint32_t Read(TaggedBuffer* buffer) override;         // exactly 8 bytes
+
+  uint64_t value = 0;
+};
+
+class Id32 : public OnlineValue {
+ public:
+  Id32() = default;
+  explicit Id32(uint32_t v) : value(v) {}
+  Id32(const Id32& other) : OnlineValue(), value(other.value) {}
+  Id32& operator=(const Id32& other) {
+    value = other.value;
+    return *this;
+  }
+  void Clear() override { value = 0; }
+  uint32_t Write(TaggedBuffer* buffer) const override;  // a 4-byte block
+  uint32_t Read(TaggedBuffer* buffer) override;         // exactly 4 bytes
+
+  uint32_t value = 0;
+};
+
+// The 8 opaque bytes of a session id (= Bytes8Value).
+class SessionIdValue : public OnlineValue {
+ public:
+  SessionIdValue() = default;
+  SessionIdValue(const SessionIdValue& other);
+  SessionIdValue& operator=(const SessionIdValue& other);
+  void Clear() override;
+  uint32_t Write(TaggedBuffer* buffer) const override;  // the owner's form: an 8-byte block
+  uint32_t Read(TaggedBuffer* buffer) override;         // exactly 8 bytes
+
+  uint8_t bytes[kSessionIdBytes] = {};
+};
+
+// The 16 opaque bytes of a session key (= Bytes16Value). Never logged.
+class SessionKeyValue : public OnlineValue {
+ public:
+  SessionKeyValue() = default;
+  SessionKeyValue(const SessionKeyValue& other);
+  SessionKeyValue& operator=(const SessionKeyValue& other);
+  void Clear() override;
+  uint32_t Write(TaggedBuffer* buffer) const override;
+  uint32_t Read(TaggedBuffer* buffer) override;  // exactly 16 bytes
+
+  uint8_t bytes[kSessionKeyBytes] = {};
+};
+
+// A peer address held as a value (= AddressHolder = SessionHostAddress).
+class PeerAddressValue : public OnlineValue {
+ public:
+  PeerAddressValue() = default;
+  PeerAddressValue(const PeerAddressValue& other);
+  PeerAddressValue& operator=(const PeerAddressValue& other);
+  void Clear() override { address.Clear(); }
+  uint32_t Write(TaggedBuffer* buffer) const override { return PeerAddressWrite(&address, buffer); }
+  uint32_t Read(TaggedBuffer* buffer) override { return PeerAddressRead(&address, buffer); }
+
+  PeerAddress address;
+};
+
+class Block84 : public OnlineValue {
+ public:
+  Block84() = default;
+  explicit Block84(const uint8_t* source);
+  Block84(const Block84& other);
+  Block84& operator=(const Block84& other);
+  ~Block84() override;  // zero-fills the bytes before the object goes
+  void Clear() override;
+  uint32_t Write(TaggedBuffer* buffer) const override;
+  // Accepts any block of at most 84 bytes; bytes past it keep their content.
+  uint32_t Read(TaggedBuffer* buffer) override;
+
+  uint8_t bytes[kBlock84Bytes] = {};
+};
+
+class NameAndId : public OnlineValue {
+ public:
+  NameAndId() : name(1) {}
+  NameAndId(const NameAndId&) = delete;
+  NameAndId& operator=(const NameAndId&) = delete;
+  void Clear() override;
+  uint32_t Write(TaggedBuffer* buffer) const override;  // name, id, flag
+  uint32_t Read(TaggedBuffer* buffer) override;
+
+  OnlineString name;
+  Id64 id;
+  uint32_t flag = 0;
+};
+
+class IdNameEntry : public OnlineValue {
+ public:
+  IdNameEntry() : name(1) {}
+  IdNameEntry(const IdNameEntry& other);
+  IdNameEntry& operator=(const IdNameEntry&) = delete;
+  void Clear() override;
+  uint32_t Write(TaggedBuffer* buffer) const override;  // id, name, word, flag
+  uint32_t Read(TaggedBuffer* buffer) override;
+
+  Id64 id;
+  OnlineString name;
+  uint32_t word = 0;
+  uint32_t flag = 0;
+};
+
+// The start-up settings record handed to the kind-1 request.
+class OnlineConfig {
+ public:
+  OnlineConfig();
+  OnlineConfig(const OnlineConfig&) = delete;
+  OnlineConfig& operator=(const OnlineConfig&) = delete;
+  virtual ~OnlineConfig() = default;
+  // titleId 0 and the six default settings.
+  virtual void Clear();
+
+  Id32 titleId;
+  uint32_t setting1, setting2, setting3, setting4, setting5, setting6;
+};
+inline constexpr uint32_t kOnlineConfigDefaults[6] = {30, 2, 0, 1, 4, 0};
+
+// Id64.
+Id64* Id64Ctor(void* memory);
+void Id64Dtor(Id64* id);
+Id64* Id64FromValue(void* memory, const uint64_t* value);
+Id64* QwordValueCopyCtor(void* memory, const Id64* other);
+void OnlineCopyQword8(Id64* id, const Id64* other);
+void OnlineSetQword8(Id64* id, const uint64_t* value);
+uint32_t Id64Equals(const Id64* id, const Id64* other);
+uint32_t Id64EqualsValue(const Id64* id, const uint64_t* value);
+
+// Id32.
+Id32* Id32Ctor(void* memory);
+void Id32Dtor(Id32* id);
+Id32* Id32FromValue(void* memory, const uint32_t* value);
+void OnlineCopyField4(Id32* id, const Id32* other);
+
+// Block84.
+Block84* Block84CtorB(void* memory);
+void Block84Dtor(Block84* block);
+void Block84Clear(Block84* block);
+void Block84Copy(Block84* block, const Block84* other);
+void Block84CopyFrom(Block84* block, const uint8_t* bytes);
+
+// NameAndId.
+NameAndId* NameAndIdCtor(void* memory);
+void NameAndIdDtor(NameAndId* value);
+uint32_t NameAndIdSetName(NameAndId* value, const char* text);
+// Name text, id and flag; 1.
+uint32_t NameAndIdAssign(NameAndId* value, const NameAndId* other);
+void NameAndIdSetFlag(NameAndId* value, uint32_t flag);
+
+// IdNameEntry.
+void IdNameEntrySetId(IdNameEntry* entry, const Id64* id);
+uint32_t IdNameEntrySetName(IdNameEntry* entry, const char* text);
+// Id, name text, word and flag.
+uint32_t IdNameEntryAssign(IdNameEntry* entry, const IdNameEntry* other);
+void IdNameEntrySetWord(IdNameEntry* entry, uint32_t word);
+void IdNameEntrySetFlag(IdNameEntry* entry, uint32_t flag);
+
+// OnlineConfig.
+OnlineConfig* OnlineConfigCtor(void* memory);
+void OnlineConfigDtor(OnlineConfig* config);
+uint32_t OnlineConfigAssign(OnlineConfig* config, const OnlineConfig* other);
+void Id32CopyValue(OnlineConfig* config, const Id32* id);
+void OnlineSetField20(OnlineConfig* config, uint32_t value);
+uint32_t OnlineGetField20(const OnlineConfig* config);
+void OnlineConfigSetSetting1(OnlineConfig* config, uint32_t value);
+void OnlineConfigSetSetting2(OnlineConfig* config, uint32_t value);
+uint32_t OnlineConfigGetSetting1(const OnlineConfig* config);
+
+// Member accessors (one routine serves the classes that hold their value
+// first).
+inline uint32_t* OnlineFieldAddr4(Id32* id) { return &id->value; }
+inline uint8_t* OnlineFieldAddr4(Block84* block) { return block->bytes; }
+inline uint8_t* OnlineFieldAddr4(SessionIdValue* value) { return value->bytes; }
+inline uint8_t* OnlineFieldAddr4(SessionKeyValue* value) { return value->bytes; }
+inline PeerAddress* OnlineFieldAddr4(PeerAddressValue* value) { return &value->address; }
+inline Id32* OnlineFieldAddr4(OnlineConfig* config) { return &config->titleId; }
+inline Id64* OnlineFieldAddr8(IdNameEntry* entry) { return &entry->id; }
+inline Id64* OnlineFieldAddr24(NameAndId* value) { return &value->id; }

@@ -1,0 +1,73 @@
+#include "online/values/property_list.h"
+
+#include <new>
+
+#include "online/online_data.h"
+#include "online/root/online_alloc.h"
+
+PropertyList::PropertyList() { PropertyListClear(this); }
+
+PropertyList::~PropertyList() {
+  firstWord = secondWord = thirdWord = 0;
+  DestroyArrayElements20(&items);
+  OnlineArrayFree(this);
+  PtrVectorFree(&items);
+}
+
+const PropertyFieldDescriptor* PropertyList::Schema() const { return kPropertyListSchema; }
+
+void PropertyList::Reset() { PropertyListClear(this); }
+
+void PropertyListClear(PropertyList* list) {
+  list->firstWord = list->secondWord = list->thirdWord = 0;
+  DestroyArrayElements20(&list->items);
+  OnlineArrayFree(list);
+}
+
+void DestroyArrayElements20(PropertyListItems* items) {
+  for (uint32_t i = 0; i < items->count; ++i) items->data[i].~PropertyListItem();
+  items->count = 0;
+}
+
+void PropertyListDestroyItems(PropertyList* list) { DestroyArrayElements20(&list->items); }
+
+PropertyListItem* PropertyListItemAt(PropertyList* list, uint32_t index) {
+  return index < list->items.count ? &list->items.data[index] : nullptr;
+}
+
+uint32_t PropertyListAppendItem(PropertyList* list, const PropertyListItem* item) {
+  return PropertyListItemsAppend(&list->items, item);
+}
+
+uint32_t PropertyListItemsAppend(PropertyListItems* items, const PropertyListItem* item) {
+  if (items->count + 1 >= items->capacity) {
+    if (!PropertyListItemsGrow(items, 0)) return 0;
+  }
+  if (items->data == nullptr) return 0;
+  new (&items->data[items->count]) PropertyListItem(*item);
+  ++items->count;
+  return 1;
+}
+
+uint32_t PropertyListItemsGrow(PropertyListItems* items, uint32_t step) {
+  const uint64_t capacity = uint64_t(items->capacity) + (step != 0 ? step : items->growthStep);
+  if (capacity == 0) return 0;
+  const uint64_t bytes = capacity * sizeof(PropertyListItem);
+  if (bytes > 0xFFFFFFFFu) return 0;
+  SetOnlineAllocTag(items->allocationTag);
+  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return 0;
+  OnlineMemZero(block, uint32_t(bytes));
+  auto* fresh = static_cast<PropertyListItem*>(block);
+  if (items->data != nullptr) {
+    for (uint32_t i = 0; i < items->count; ++i) {
+      new (&fresh[i]) PropertyListItem(items->data[i]);
+      items->data[i].~PropertyListItem();
+    }
+    OnlineFreeAlt(items->data);
+  }
+  items->data = fresh;
+  items->capacity = uint32_t(capacity);
+  return 1;
+}

@@ -1,0 +1,108 @@
+// The network start-up stand-ins and the user name and id queries the online
+// library asks for.
+#include "runtime/xapi/xnet.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/cvar.h"
+#include "runtime/runtime_flags.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xconfig.h"
+
+namespace {
+
+class XNetStandIns : public ::testing::Test {
+ protected:
+  XNetStandIns() {
+    zorn::xapi::ClearNetworkCallLog();
+    zorn::xapi::ClearInjectedErrors();
+    zorn::xapi::ResetConfigForTests();
+  }
+  ~XNetStandIns() override {
+    while (zorn::xapi::NetStartupDepth() > 0) XNetCleanup();
+    while (zorn::xapi::OnlineStartupDepth() > 0) XOnlineCleanup();
+    zorn::xapi::ClearInjectedErrors();
+    zorn::xapi::ResetConfigForTests();
+    zorn::cvar::SetFlagByName("online_name", "");
+    zorn::cvar::SetFlagByName("online_xuid", "0");
+  }
+};
+
+TEST_F(XNetStandIns, StartupKeepsTheRecordAndTheOrder) {
+  XNetStartupParams p;
+  p.cfgSizeOfStruct = 13;
+  p.cfgQosDataLimitDiv4 = 144;
+  EXPECT_EQ(XNetStartup(&p), 0);
+  EXPECT_EQ(zorn::xapi::LastXNetStartupParams().cfgQosDataLimitDiv4, 144);
+  WSADATA data;
+  EXPECT_EQ(WSAStartup(0x0202, &data), 0);
+  EXPECT_EQ(zorn::xapi::LastWsaStartupVersion(), 0x0202);
+  EXPECT_EQ(XOnlineStartup(), 0u);
+  EXPECT_EQ(zorn::xapi::NetStartupDepth(), 1);
+  EXPECT_EQ(zorn::xapi::OnlineStartupDepth(), 1);
+  EXPECT_EQ(XOnlineCleanup(), 0u);
+  EXPECT_EQ(WSACleanup(), 0);
+  EXPECT_EQ(XNetCleanup(), 0);
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(),
+            (std::vector<std::string>{"XNetStartup", "WSAStartup", "XOnlineStartup", "XOnlineCleanup",
+                                      "WSACleanup", "XNetCleanup"}));
+  EXPECT_EQ(zorn::xapi::NetStartupDepth(), 0);
+}
+
+TEST_F(XNetStandIns, AnInjectedErrorIsAnsweredAndStartsNothing) {
+  zorn::xapi::InjectError("XOnlineStartup", 5);
+  EXPECT_EQ(XOnlineStartup(), 5u);
+  EXPECT_EQ(zorn::xapi::OnlineStartupDepth(), 0);
+  EXPECT_EQ(XOnlineStartup(), 0u);  // armed once
+  zorn::xapi::InjectError("XNetStartup", 7);
+  XNetStartupParams p;
+  EXPECT_EQ(XNetStartup(&p), 7);
+  EXPECT_EQ(zorn::xapi::NetStartupDepth(), 0);
+  EXPECT_EQ(zorn::xapi::NetworkCallLog(),
+            (std::vector<std::string>{"XOnlineStartup", "XOnlineStartup", "XNetStartup"}));
+}
+
+TEST_F(XNetStandIns, AddressText) {
+  IN_ADDR a;
+  a.s_addr = 0x7F000001u;
+  char text[16];
+  EXPECT_EQ(XNetInAddrToString(a, text, sizeof text), 0);
+  EXPECT_STREQ(text, "127.0.0.1");
+  a.s_addr = 0xFFFFFFFFu;
+  EXPECT_EQ(XNetInAddrToString(a, text, sizeof text), 0);
+  EXPECT_STREQ(text, "255.255.255.255");
+  char small[8];
+  EXPECT_NE(XNetInAddrToString(a, small, sizeof small), 0);
+  EXPECT_LT(std::strlen(small), sizeof small);
+}
+
+TEST_F(XNetStandIns, UserNamesAndIds) {
+  char name[32];
+  EXPECT_EQ(XUserGetName(DWORD(-1), name, sizeof name), ERROR_NO_SUCH_USER);
+  EXPECT_EQ(XUserGetName(4, name, sizeof name), ERROR_NO_SUCH_USER);
+  EXPECT_EQ(XUserGetName(1, name, sizeof name), ERROR_NOT_LOGGED_ON);
+  zorn::xapi::SetUserName(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  ASSERT_EQ(XUserGetName(0, name, sizeof name), ERROR_SUCCESS);
+  EXPECT_EQ(std::strlen(name), 15u);  // names end within 16 bytes
+  char tiny[4];
+  ASSERT_EQ(XUserGetName(0, tiny, sizeof tiny), ERROR_SUCCESS);
+  EXPECT_STREQ(tiny, "ABC");
+  uint64_t xuid = 0;
+  EXPECT_EQ(XUserGetXUID(DWORD(-1), &xuid), ERROR_NO_SUCH_USER);
+  zorn::xapi::SetUserXuid(0, 0x0009000000000ABCull);
+  ASSERT_EQ(XUserGetXUID(0, &xuid), ERROR_SUCCESS);
+  EXPECT_EQ(xuid, 0x0009000000000ABCull);
+  // The flags fill user 0.
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_name", "Flagged"));
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_xuid", "12345"));
+  ASSERT_EQ(XUserGetName(0, name, sizeof name), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Flagged");
+  ASSERT_EQ(XUserGetXUID(0, &xuid), ERROR_SUCCESS);
+  EXPECT_EQ(xuid, 12345u);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "runtime/xapi/xnet.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+struct NetState {
+  std::vector<std::string> log;
+  XNetStartupParams lastParams;
+  WORD wsaVersion = 0;
+  int netDepth = 0;
+  int onlineDepth = 0;
+};
+
+std::mutex gNetMutex;
+NetState gNet;
+
+// Records the call and answers the injected error (0 when none).
+DWORD Call(const char* name) {
+  DWORD error = zorn::xapi::TakeInjectedError(name);
+  std::lock_guard lock(gNetMutex);
+  gNet.log.emplace_back(name);
+  return error;
+}
+
+}  // namespace
+
+int XNetStartup(const XNetStartupParams* params) {
+  DWORD error = Call("XNetStartup");
+  if (error != 0) return int(error);
+  std::lock_guard lock(gNetMutex);
+  gNet.lastParams = params != nullptr ? *params : XNetStartupParams{};
+  ++gNet.netDepth;
+  return 0;
+}
+
+int XNetCleanup() {
+  DWORD error = Call("XNetCleanup");
+  if (error != 0) return int(error);
+  std::lock_guard lock(gNetMutex);
+  if (gNet.netDepth > 0) --gNet.netDepth;
+  return 0;
+}
+
+int WSAStartup(WORD version, WSADATA* data) {
+  DWORD error = Call("WSAStartup");
+  if (error != 0) return int(error);
+  std::lock_guard lock(gNetMutex);
+  gNet.wsaVersion = version;
+  if (data != nullptr) {
+    data->wVersion = version;
+    data->wHighVersion = 0x0202;
+  }
+  return 0;
+}
+
+int WSACleanup() { return int(Call("WSACleanup")); }
+
+DWORD XOnlineStartup() {
+  DWORD error = Call("XOnlineStartup");
+  if (error != 0) return error;
+  std::lock_guard lock(gNetMutex);
+  ++gNet.onlineDepth;
+  return 0;
+}
+
+DWORD XOnlineCleanup() {
+  DWORD error = Call("XOnlineCleanup");
+  if (error != 0) return error;
+  std::lock_guard lock(gNetMutex);
+  if (gNet.onlineDepth > 0) --gNet.onlineDepth;
+  return 0;
+}
+
+int XNetInAddrToString(IN_ADDR address, char* text, int size) {
+  if (text == nullptr || size <= 0) return 1;
+  const uint32_t a = address.s_addr;
+  char local[16];
+  const int n = std::snprintf(local, sizeof local, "%u.%u.%u.%u", (a >> 24) & 0xFF, (a >> 16) & 0xFF,
+                              (a >> 8) & 0xFF, a & 0xFF);
+  if (n < 0 || n >= size) {
+    text[0] = 0;
+    return 1;
+  }
+  for (int i = 0; i <= n; ++i) text[i] = local[i];
+  return 0;
+}
+
+namespace zorn::xapi {
+
+std::vector<std::string> NetworkCallLog() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.log;
+}
+
+void ClearNetworkCallLog() {
+  std::lock_guard lock(gNetMutex);
+  gNet.log.clear();
+}
+
+XNetStartupParams LastXNetStartupParams() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.lastParams;
+}
+
+WORD LastWsaStartupVersion() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.wsaVersion;
+}
+
+int NetStartupDepth() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.netDepth;
+}
+
+int OnlineStartupDepth() {
+  std::lock_guard lock(gNetMutex);
+  return gNet.onlineDepth;
+}
+
+}  // namespace zorn::xapi

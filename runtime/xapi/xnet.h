@@ -1,0 +1,71 @@
+// The console's secure network, socket and online-service layers as far as
+// the online library starts and stops them, and the address helpers it
+// shows addresses with. Every call answers 0 on success; a test makes one
+// fail with zorn::xapi::InjectError(name, code), which is then answered.
+// The calls are recorded in order (NetworkCallLog) and the last XNetStartup
+// parameter record is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/xapi/xapi_types.h"
+
+// The 13-byte start-up parameter record of XNetStartup.
+struct XNetStartupParams {
+  BYTE cfgSizeOfStruct = 0;
+  BYTE cfgFlags = 0;
+  BYTE cfgSockMaxDgramSockets = 0;
+  BYTE cfgSockMaxStreamSockets = 0;
+  BYTE cfgSockDefaultRecvBufsizeInK = 0;
+  BYTE cfgSockDefaultSendBufsizeInK = 0;
+  BYTE cfgKeyRegMax = 0;
+  BYTE cfgSecRegMax = 0;
+  BYTE cfgQosDataLimitDiv4 = 0;
+  BYTE cfgQosProbeTimeoutInSeconds = 0;
+  BYTE cfgQosProbeRetries = 0;
+  BYTE cfgQosSrvMaxSimultaneousResponses = 0;
+  BYTE cfgQosPairWaitTimeInSeconds = 0;
+};
+static_assert(sizeof(XNetStartupParams) == 13, "the record is 13 bytes");
+
+struct WSADATA {
+  WORD wVersion = 0;
+  WORD wHighVersion = 0;
+};
+
+// An IPv4 address; s_addr holds a.b.c.d as the number a << 24 | b << 16 |
+// c << 8 | d (its bytes big-endian on the wire).
+struct IN_ADDR {
+  uint32_t s_addr = 0;
+};
+
+// Keeps a copy of the record; 0, or the injected error.
+int XNetStartup(const XNetStartupParams* params);
+int XNetCleanup();
+// The version asked for is recorded (the library asks for 2.2, 0x0202).
+int WSAStartup(WORD version, WSADATA* data);
+int WSACleanup();
+// The online service layer (= OnlineLayerStartup / OnlineLayerCleanup).
+DWORD XOnlineStartup();
+DWORD XOnlineCleanup();
+// Dotted text of the address into `text` (always terminated within `size`);
+// 0, or non-zero when it does not fit.
+int XNetInAddrToString(IN_ADDR address, char* text, int size);
+
+namespace zorn::xapi {
+
+// The calls above in order, by name ("XNetStartup", "XOnlineCleanup", ...),
+// failed ones included.
+std::vector<std::string> NetworkCallLog();
+void ClearNetworkCallLog();
+// The record of the last XNetStartup call (zero before any).
+XNetStartupParams LastXNetStartupParams();
+// The version of the last WSAStartup call (0 before any).
+WORD LastWsaStartupVersion();
+// Start-ups that have not been cleaned up yet (each layer counted alone).
+int NetStartupDepth();
+int OnlineStartupDepth();
+
+}  // namespace zorn::xapi
