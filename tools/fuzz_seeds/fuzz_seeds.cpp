@@ -1059,6 +1059,8 @@ void FrontEnd(std::vector<Seed>& seeds) {
   }
   entries.push_back({21, 1, 420, std::vector<uint8_t>(420, 1)});
   seeds.push_back({"fuzz_id_record_pack", "records.pak", fixtures::WriteIdRecordPack(entries)});
+}
+
 // The online library: tagged values behind their reader's selector byte,
 // and runs of peer messages for a hosting library.
 void Online(std::vector<Seed>& seeds) {
