@@ -22,7 +22,7 @@ OnlineSingletonSlot<OnlineRoot> gOnlineRoot;
 
 UserManager* Users() { return GetUserManager(); }
 NetworkCoreManager* Core() { return GetNetworkCoreManager(); }
-ServiceManagerAA0* Registry() { return GetServiceManagerAA0(); }
+ServiceManagerAA0* PendingRegistry() { return GetServiceManagerAA0(); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void OnlineServicesUpdate(OnlineRoot*) {
   if (NetworkCoreManager* core = Core()) NetworkCoreUpdate(core);
   if (ServiceManagerAA8* aa8 = GetServiceManagerAA8()) ServiceAA8Update(aa8);
   if (NotificationManager* nm = GetNotificationManager()) ServiceUpdate(nm);
-  if (ServiceManagerAA0* registry = Registry()) ServiceAA0Update(registry);
+  if (ServiceManagerAA0* registry = PendingRegistry()) ServiceAA0Update(registry);
 }
 
 OnlineRoot* RootServiceGet() { return gOnlineRoot.value; }
@@ -136,7 +136,7 @@ OperationRecord OnlineRoot::ApiBeginRequestKind53() {
   OperationRecord record;
   if (GetServiceManagerAA8() != nullptr) return BeginRequestKind53(&record, OnlineFieldAddrA(Users()));
   // Without the session peer manager a refused record of kind 14.
-  ServiceManagerAA0* registry = Registry();
+  ServiceManagerAA0* registry = PendingRegistry();
   record = ServiceAA0Register(registry, 14);
   ServiceAA0Finish(registry, &record, kOpNotNow, 0);
   return record;
@@ -214,11 +214,11 @@ void OnlineRoot::ApiNetworkCoreI(uint16_t value) { NetworkCoreSetD08ShortB(Core(
 void OnlineRoot::ApiClearOperationRecord(OperationRecord* record) { ClearOperationRecord(record); }
 
 uint32_t OnlineRoot::ApiServiceAA0Dispatch(OperationRecord* record) {
-  return ServiceAA0Dispatch(Registry(), record, kOpEndedByGame);
+  return ServiceAA0Dispatch(PendingRegistry(), record, kOpEndedByGame);
 }
 
 uint32_t OnlineRoot::ApiServiceAA0Check(OperationRecord* record) {
-  return ServiceAA0IsPending(Registry(), record);
+  return ServiceAA0IsPending(PendingRegistry(), record);
 }
 
 uint32_t OnlineRoot::ApiOperationSucceeded(OperationRecord* record) { return OperationSucceeded(record); }
@@ -252,7 +252,7 @@ uint32_t OnlineRoot::ApiServiceAA8C(uint32_t type, const void* data, uint32_t le
 }
 
 uint32_t OnlineRoot::ApiServiceAA8D(uint32_t kind, const void* data, uint32_t length) {
-  ServiceManagerAA0* registry = Registry();
+  ServiceManagerAA0* registry = PendingRegistry();
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
   NetworkCoreManager* core = Core();
   if (registry == nullptr || aa8 == nullptr || core == nullptr) return 0;
@@ -339,7 +339,7 @@ OperationRecord OnlineRoot::ApiBeginRequestVarKindB() {
 
 uint32_t OnlineRoot::ApiUserAndServiceAA0Query(uint32_t value) {
   UserManager* users = Users();
-  ServiceManagerAA0* registry = Registry();
+  ServiceManagerAA0* registry = PendingRegistry();
   if (users == nullptr || users->sessionState != 0) return 0;
   if (registry != nullptr) {
     for (uint32_t kind : {13u, 14u, 18u, 19u}) {

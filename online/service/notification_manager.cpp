@@ -23,15 +23,6 @@ constexpr uint64_t kNotifyAreas = 3;
 
 bool HandleLive(HANDLE handle) { return handle != nullptr && handle != INVALID_HANDLE_VALUE; }
 
-bool Pending(std::initializer_list<uint32_t> kinds) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  if (registry == nullptr) return false;
-  for (uint32_t kind : kinds) {
-    if (ServiceAA0HasEntry(registry, kind)) return true;
-  }
-  return false;
-}
-
 // The migration reset shared by OnPeerDropped and the two resets.
 void MigrationReset(NotificationManager* nm) {
   nm->actionCounter = 0;
@@ -249,7 +240,7 @@ void PendingActionStep(NotificationManager* nm) {
     if (ServiceAA0IsPending(registry, &r)) return;
     if (!OperationSucceeded(&r)) {
       nm->actionCounter = 0;
-      if (!Pending({19, 14}) && users->sessionState != 0 && GetServiceManagerAA8() != nullptr) {
+      if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && GetServiceManagerAA8() != nullptr) {
         if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
           d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
       }
@@ -259,11 +250,11 @@ void PendingActionStep(NotificationManager* nm) {
     ClearOperationRecord(&r);
   }
   if (nm->actionCounter != 0 && users->sessionState != 2 && users->sessionState != 3) {
-    if (Pending({19, 14})) {
+    if (AnyOperationPending({19, 14})) {
       nm->actionCounter = 0;
       return;
     }
-    if (Pending({13, 23, 18, 21, 25, 44, 47})) return;
+    if (AnyOperationPending({13, 23, 18, 21, 25, 44, 47})) return;
     if (users->sessionState == 0) {
       nm->actionCounter = 0;
       return;
@@ -456,7 +447,7 @@ uint32_t OnPeerDropped(NotificationManager* nm, uint32_t peer) {
   if (PtrVectorPushBack(&users->departedPeers, &peer)) return 0;
   MigrationReset(nm);
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (!Pending({19, 14}) && users->sessionState != 0 && aa8 != nullptr && GetD14LocalKey() != peer) {
+  if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && aa8 != nullptr && GetD14LocalKey() != peer) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
       d->RaisePeerLeftEvent(GetD14LocalKey(), 0x20000002);
     ServiceAA8Leave(aa8);
@@ -469,7 +460,7 @@ void ResetMigrationState(NotificationManager* nm) {
   MigrationReset(nm);
   const UserManager* users = GetUserManager();
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();
-  if (!Pending({19, 14}) && users != nullptr && users->sessionState != 0 &&
+  if (!AnyOperationPending({19, 14}) && users != nullptr && users->sessionState != 0 &&
       GetServiceManagerAA8() != nullptr && d != nullptr)
     d->RaisePeerErrorEvent(GetD14LocalKey(), 0x20000002);
 }
@@ -478,7 +469,7 @@ void ResetMigrationStateAndLeave(NotificationManager* nm, int32_t peer, uint32_t
   MigrationReset(nm);
   const UserManager* users = GetUserManager();
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (Pending({19, 14}) || users == nullptr || users->sessionState == 0 || aa8 == nullptr) return;
+  if (AnyOperationPending({19, 14}) || users == nullptr || users->sessionState == 0 || aa8 == nullptr) return;
   if (peer != -1) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher()) d->RaisePeerLeftEvent(uint32_t(peer), code);
   }
@@ -503,7 +494,7 @@ uint32_t FindOtherPeer(NotificationManager*, int32_t excluded, int32_t* destinat
 
 uint32_t RefuseWhileKind42To47Pending(NotificationManager*, uint32_t, uint32_t, uint32_t* status,
                                       uint32_t* code) {
-  if (!Pending({42, 43, 44, 45, 46, 47})) return 0;
+  if (!AnyOperationPending({42, 43, 44, 45, 46, 47})) return 0;
   if (status != nullptr) *status = 0;
   if (code != nullptr) *code = 0x20000001;
   return 1;
@@ -511,7 +502,7 @@ uint32_t RefuseWhileKind42To47Pending(NotificationManager*, uint32_t, uint32_t, 
 
 uint32_t CountPendingAction(NotificationManager* nm) {
   const UserManager* users = GetUserManager();
-  if (Pending({13, 18, 24}) || (users != nullptr && users->sessionState != 0)) ++nm->actionCounter;
+  if (AnyOperationPending({13, 18, 24}) || (users != nullptr && users->sessionState != 0)) ++nm->actionCounter;
   return 0;
 }
 

@@ -153,3 +153,12 @@ uint32_t OperationSucceeded(const OperationRecord* record) {
 uint32_t OperationResultCode(const OperationRecord* record) { return record->resultCode; }
 
 uint32_t OperationResultValue(const OperationRecord* record) { return record->resultValue; }
+
+bool AnyOperationPending(std::initializer_list<uint32_t> kinds) {
+  ServiceManagerAA0* registry = GetServiceManagerAA0();
+  if (registry == nullptr) return false;
+  for (uint32_t kind : kinds) {
+    if (ServiceAA0HasEntry(registry, kind)) return true;
+  }
+  return false;
+}

@@ -7,6 +7,8 @@
 // dropped.
 #pragma once
 
+#include <initializer_list>
+
 #include <cstdint>
 
 #include "online/online_array.h"
@@ -60,6 +62,8 @@ void ServiceAA0Refresh(ServiceManagerAA0* registry, OperationRecord* record);
 uint32_t ServiceAA0IsPending(ServiceManagerAA0* registry, OperationRecord* record);
 uint32_t ServiceAA0Dispatch(ServiceManagerAA0* registry, const OperationRecord* record, uint32_t code);
 uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind);
+// Whether the registry (when it exists) holds an operation of any of these kinds.
+bool AnyOperationPending(std::initializer_list<uint32_t> kinds);
 uint32_t ServiceAA0HasOtherKind(ServiceManagerAA0* registry, uint32_t kind);
 void ServiceAA0Update(ServiceManagerAA0* registry);
 uint32_t ServiceAA0Append(ServiceManagerAA0* registry, const OperationEntry* entry);

@@ -17,15 +17,6 @@
 
 namespace {
 
-bool Pending(std::initializer_list<uint32_t> kinds) {
-  ServiceManagerAA0* registry = GetServiceManagerAA0();
-  if (registry == nullptr) return false;
-  for (uint32_t kind : kinds) {
-    if (ServiceAA0HasEntry(registry, kind)) return true;
-  }
-  return false;
-}
-
 int32_t HostIndex() { return GetServiceManagerAA8() != nullptr ? int32_t(GetD14AnnouncedKey()) : -1; }
 
 uint32_t HostCode(int32_t host, int32_t peer, uint32_t otherwise) {
@@ -100,8 +91,8 @@ void MigrationJoinStep(NotificationManager* nm) {
     ResetMigrationState(nm);
     return;
   }
-  if (Pending({13, 18, 21, 20, 44, 47, 25})) return;
-  if (Pending({19, 14}) || users->sessionState == 0) {
+  if (AnyOperationPending({13, 18, 21, 20, 44, 47, 25})) return;
+  if (AnyOperationPending({19, 14}) || users->sessionState == 0) {
     ResetMigrationFields(nm);
     return;
   }
@@ -191,7 +182,7 @@ void HostSelectionStep(NotificationManager* nm) {
     return;
   }
   if (nm->migrationQueue.count != 0) {
-    if (Pending({19, 14}) || (GetServiceManagerAA8() == nullptr && users->sessionState == 0)) {
+    if (AnyOperationPending({19, 14}) || (GetServiceManagerAA8() == nullptr && users->sessionState == 0)) {
       MigrationQueueFree(nm);
       return;
     }
@@ -211,7 +202,7 @@ void HostSelectionStep(NotificationManager* nm) {
   }
   if (users->sessionState != 3) return;
   if (TimerElapsed(&nm->hostWaitTimer) > kOnlineHoldLimit) {
-    if (!Pending({60})) {
+    if (!AnyOperationPending({60})) {
       const MigrationEntry entry{int32_t(GetD14LocalKey()), -1, 0};
       MigrationQueuePush(&nm->migrationQueue, &entry);
     }

@@ -39,6 +39,8 @@ inline constexpr uint32_t kSessionEnded = 6;
 inline constexpr uint32_t kSessionWaitNetwork = 7;
 inline constexpr uint32_t kSessionClosing = 8;
 inline constexpr uint32_t kSessionClosed = 9;
+// States 6..9: the session is over (ended, or on its way to closed).
+inline bool IsSessionStateEnded(uint32_t state) { return state >= kSessionEnded && state <= kSessionClosed; }
 
 // Message kinds (the MessageBuffer's kind byte).
 inline constexpr uint8_t kKindLatencyReport = 1;

@@ -16,8 +16,6 @@
 
 namespace {
 
-bool Ended(uint32_t state) { return state >= kSessionEnded && state <= kSessionClosed; }
-
 bool HasMember(uint32_t peer) { return FindD14RecordThunk(GetServiceManagerCF4(), peer) != 0; }
 
 struct ChunkHeader {
@@ -216,7 +214,7 @@ void DropQueuedForPeer(ServiceManagerAA8*, TransferList* list, uint32_t peer) {
 }
 
 uint32_t ServiceManagerAA8::OnPeerMessage(uint32_t sender, MessageBuffer* buffer) {
-  if (Ended(state)) return 1;
+  if (IsSessionStateEnded(state)) return 1;
   if (sender >= peerCount || buffer == nullptr) {
     ServiceAA8Abort(this, 0x20000006);
     return 1;

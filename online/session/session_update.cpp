@@ -14,8 +14,6 @@
 
 namespace {
 
-bool Ended(uint32_t state) { return state >= kSessionEnded && state <= kSessionClosed; }
-
 void ResetProbe(ProbeRecord* record, bool run) {
   if (run)
     TimerStart(&record->timer);
@@ -76,7 +74,7 @@ void ServiceAA8Update(ServiceManagerAA8* m) {
     else if (state == kSessionDescribed)
       ServiceAA8StepAnnounce(m);
     if (m->leaveCheck) ServiceAA8NetworkStep(m);
-    if (!Ended(state)) ServiceAA8CheckJoinTimeout(m);
+    if (!IsSessionStateEnded(state)) ServiceAA8CheckJoinTimeout(m);
   }
   if (m->localIsHost && m->hostWorkList.count != 0) AnswerDescriptionRequests(m);
   ServiceAA8StateStep(m);
@@ -110,7 +108,7 @@ void ServiceAA8StepAnnounce(ServiceManagerAA8* m) {
 }
 
 void ServiceAA8Fail(ServiceManagerAA8* m, uint32_t code) {
-  if (m->state == kSessionIdle || Ended(m->state)) return;
+  if (m->state == kSessionIdle || IsSessionStateEnded(m->state)) return;
   for (uint32_t i = 0; i < m->peerCount; ++i) m->readyFlags[i] = 0;
   m->resultPending = 0;
   m->probesSuspended = 0;
@@ -177,7 +175,7 @@ uint32_t ServiceManagerAA8::OnJoinFailed(uint32_t reason) {
 
 uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint32_t* reason,
                                           const uint8_t* payload, uint32_t* count) {
-  if (Ended(state)) return 1;
+  if (IsSessionStateEnded(state)) return 1;
   TaggedBuffer buffer(1);
   ByteBlock joinData(1);
   uint32_t pool = 0;
@@ -217,7 +215,7 @@ uint32_t ServiceManagerAA8::OnJoinRequest(uint32_t peer, uint32_t* refuse, uint3
 }
 
 uint32_t ServiceManagerAA8::ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) {
-  if (Ended(state)) return 1;
+  if (IsSessionStateEnded(state)) return 1;
   const UserManager* users = GetUserManager();
   const uint32_t length = users != nullptr ? users->blockALength : 0;
   if (capacity < length) {
@@ -230,7 +228,7 @@ uint32_t ServiceManagerAA8::ProvideLocalUserBlock(uint8_t* destination, uint32_t
 }
 
 uint32_t ServiceManagerAA8::StoreHostUserBlock(const uint8_t* data, uint32_t* count) {
-  if (Ended(state)) return 1;
+  if (IsSessionStateEnded(state)) return 1;
   UserManager* users = GetUserManager();
   if (users == nullptr) return 0;
   if (!StoreUserBlockA(users, data, count != nullptr ? *count : 0)) {
@@ -256,7 +254,7 @@ uint32_t ServiceManagerAA8::OnPeerLeft(uint32_t peer) {
   const uint32_t host = GetD14AnnouncedKey();
   const uint32_t code = peer == host ? 0x2000000B : 0x20000002;
   readyFlags[peer] = 0;
-  if (Ended(state)) return 1;
+  if (IsSessionStateEnded(state)) return 1;
   if (OnlineEventDispatcher* d = Dispatcher()) d->RaisePeerErrorEvent(peer, code);
   const uint32_t local = GetD14LocalKey();
   if (peer == local) return 1;

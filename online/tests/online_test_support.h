@@ -14,12 +14,21 @@
 #include "online/requests/online_request.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
+#include "online/tagged_buffer.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xtime.h"
 
 namespace online_test {
+
+// The bytes a tagged buffer holds, and a buffer loaded with bytes.
+inline std::vector<uint8_t> Content(const TaggedBuffer& b) {
+  return std::vector<uint8_t>(b.data, b.data + b.size);
+}
+inline void Load(TaggedBuffer* buffer, const std::vector<uint8_t>& bytes) {
+  ASSERT_EQ(TaggedBufferAssign(buffer, bytes.data(), uint32_t(bytes.size())), 1u);
+}
 
 class FakeTicks : public zorn::xapi::ClockSource {
  public:

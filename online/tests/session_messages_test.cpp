@@ -459,10 +459,10 @@ TEST_F(SessionMessages, LeavingWalksEndedClosingClosed) {
   EXPECT_EQ(lib_.State(), kSessionIdle);
 }
 
-uint32_t gAllocs = 0;
-uint32_t gFailAt = 0;
-void* FailNth(uint32_t tag, uint32_t size, uint32_t alignment) {
-  if (++gAllocs == gFailAt) return nullptr;
+uint32_t gMessageAllocs = 0;
+uint32_t gMessageFailAt = 0;
+void* FailNthMessageAlloc(uint32_t tag, uint32_t size, uint32_t alignment) {
+  if (++gMessageAllocs == gMessageFailAt) return nullptr;
   return OnlineHeapAllocHook(tag, size, alignment);
 }
 
@@ -471,9 +471,9 @@ TEST_F(SessionMessages, AFailedCreationLeavesNothing) {
   uint32_t n = 1;
   for (; n < 100; ++n) {
     SCOPED_TRACE(n);
-    gAllocs = 0;
-    gFailAt = n;
-    SetOnlineAllocHook(FailNth);
+    gMessageAllocs = 0;
+    gMessageFailAt = n;
+    SetOnlineAllocHook(FailNthMessageAlloc);
     ServiceManagerAA8* m = CreateServiceManagerAA8(4, 4096, 30.0f);
     SetOnlineAllocHook(OnlineHeapAllocHook);
     if (m != nullptr) break;
@@ -484,7 +484,7 @@ TEST_F(SessionMessages, AFailedCreationLeavesNothing) {
   }
   // Every allocation of the creation was failed once, the listener nodes
   // included.
-  EXPECT_EQ(n, gAllocs + 1);
+  EXPECT_EQ(n, gMessageAllocs + 1);
   EXPECT_GT(n, 10u);
   ASSERT_NE(GetServiceManagerAA8(), nullptr);
   OnlineEventDispatcher* d = GetOnlineEventDispatcher();

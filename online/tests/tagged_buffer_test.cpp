@@ -21,17 +21,13 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using online_test::Content;
+using online_test::Load;
 
 class TaggedEncoding : public ::testing::Test {
  protected:
   online_test::OnlineHeapFixture fixture_{1u << 20};
 };
-
-Bytes Content(const TaggedBuffer& b) { return Bytes(b.data, b.data + b.size); }
-
-void Load(TaggedBuffer* buffer, const Bytes& bytes) {
-  ASSERT_EQ(TaggedBufferAssign(buffer, bytes.data(), uint32_t(bytes.size())), 1u);
-}
 
 template <typename Write>
 Bytes Written(Write write) {

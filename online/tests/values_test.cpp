@@ -22,6 +22,8 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using online_test::Content;
+using online_test::Load;
 
 class OnlineValues : public ::testing::Test {
  protected:
@@ -29,17 +31,11 @@ class OnlineValues : public ::testing::Test {
   online_test::OnlineHeapFixture fixture_{1u << 20};
 };
 
-Bytes Content(const TaggedBuffer& b) { return Bytes(b.data, b.data + b.size); }
-
 template <typename V>
 Bytes WriteOf(V& value) {
   TaggedBuffer b(1);
   EXPECT_EQ(value.Write(&b), 1u);
   return Content(b);
-}
-
-void Load(TaggedBuffer* buffer, const Bytes& bytes) {
-  ASSERT_EQ(TaggedBufferAssign(buffer, bytes.data(), uint32_t(bytes.size())), 1u);
 }
 
 Bytes Cat(std::initializer_list<Bytes> parts) {

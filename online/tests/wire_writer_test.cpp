@@ -18,13 +18,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using fixtures::TaggedWriter;
+using online_test::Content;
 
 class WireWriter : public ::testing::Test {
  protected:
   online_test::OnlineHeapFixture fixture_{1u << 20};
 };
-
-Bytes Content(const TaggedBuffer& b) { return Bytes(b.data, b.data + b.size); }
 
 TEST_F(WireWriter, NumbersMatchTheLibrarysWriters) {
   for (int32_t v :

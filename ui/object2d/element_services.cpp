@@ -38,6 +38,8 @@ void Bind(Scene2DElement* e, int32_t id) {
 
 }  // namespace
 
+namespace element_services {
+
 Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const Scene2DElement* record) {
   if (object == nullptr || record == nullptr) return nullptr;
   if (ModeOf(object) == 1) {
@@ -91,3 +93,5 @@ void SetObjectWordsAAnd(Object2D* object, const char* name, uint32_t loadMode, u
   object->expansionMode = loadFlag;
   ResourceHandleLoad(object, name, nullptr);
 }
+
+}  // namespace element_services

@@ -18,6 +18,11 @@
 
 #include "ui/draw2d/object2d.h"
 
+// Kept in a namespace of its own: the front end's scenes use the
+// bounds-checked services of ui/object2d/object2d_services.h under the same
+// names, and both are linked into one program.
+namespace element_services {
+
 Ag2dInstance* KeyedRecordLookupCore(Object2D* object, const Scene2DElement* record);
 Ag2dInstance* LookupKeyedRecord(Object2D* object, int32_t n);
 // `LookupKeyedRecordAt4` = `LookupPartStateRecord`: element n of group g.
@@ -30,3 +35,5 @@ void FillRecordSlot(Object2D* object, int32_t n, int32_t id);
 void FillFromManagerSlot(Object2D* object, int32_t g, int32_t n, int32_t id);
 // The entry key and expansion mode, then the object's scene loaded by name.
 void SetObjectWordsAAnd(Object2D* object, const char* name, uint32_t loadMode, uint32_t loadFlag);
+
+}  // namespace element_services

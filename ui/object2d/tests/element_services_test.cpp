@@ -9,6 +9,8 @@
 
 #include "ui/scene2d/scene2d_resource.h"
 
+using namespace element_services;
+
 namespace {
 
 // Two 2D objects (the second the first's link) with image lists of three
