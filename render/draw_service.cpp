@@ -4,17 +4,12 @@
 
 #include "engine/core/heap_object.h"
 
-DrawService* gDrawService = nullptr;
 void* DrawBufferA = nullptr;
 void* DrawBufferB = nullptr;
 
-DrawService* ConstructDrawService(void* memory) { return new (memory) DrawService{0}; }
+void CreateDrawService() { CreateHeapSingleton(SlotRemapTable, &ConstructSharedSlotTable); }
 
-void DestroyDrawService(DrawService* service) { service->pending = 0; }
-
-void CreateDrawService() { CreateHeapSingleton(gDrawService, &ConstructDrawService); }
-
-void DestroyDrawServiceSingleton() { DestroyHeapSingleton(gDrawService, &DestroyDrawService); }
+void DestroyDrawServiceSingleton() { DestroyHeapSingleton(SlotRemapTable, &DestroySharedSlotTable); }
 
 void ReleaseDrawBuffers() {
   if (DrawBufferA != nullptr) HeapFree(DrawBufferA, kAllocPlain);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/display_timing.h"
+#include "ui/feedback_cues.h"
 
 FloatParam::FloatParam(HandlerGroup group, uint32_t registerFlag) : FrameHandler(group, registerFlag) {}
 
@@ -96,7 +97,7 @@ void SetObjectState0(StateObject* object) { object->state = 0; }
 
 void SetObjectState1(StateObject* object) {
   object->state = 1;
-  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState1]);
+  object->Feedback(FeedbackIdTable[front_end_helpers_data::kFeedbackWordState1]);
 }
 
 void SetObjectState2(StateObject* object) { object->state = 2; }
@@ -104,13 +105,13 @@ void SetObjectState2(StateObject* object) { object->state = 2; }
 void SetObjectState3(StateObject* object) {
   object->state = 3;
   object->secondState = 1;
-  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState3]);
+  object->Feedback(FeedbackIdTable[front_end_helpers_data::kFeedbackWordState3]);
 }
 
 void SetObjectState4(StateObject* object) {
   object->state = 4;
   object->secondState = 0;
-  object->Feedback(front_end_helpers_data::kFeedbackIdTable[front_end_helpers_data::kFeedbackWordState4]);
+  object->Feedback(FeedbackIdTable[front_end_helpers_data::kFeedbackWordState4]);
 }
 
 void SetObjectState5(StateObject* object) { object->state = 5; }

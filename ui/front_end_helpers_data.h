@@ -14,9 +14,8 @@ inline constexpr float kFadeOutTemplate[6] = {1.0f, 1.0f, 0.0f, 15.0f, 0.0f, 0.0
 // The duration a parameter treats as "no time": it never moves before done.
 inline constexpr float kZeroTime = 0.0f;
 
-// The state objects' feedback id table: the word a state change passes to
-// the object's feedback operation (states 1, 3 and 4 read words 5, 6 and 6).
-inline constexpr int32_t kFeedbackIdTable[8] = {0, 0, 0, 0, 0, 10001, 10006, 0};
+// The words of the feedback id table (ui/feedback_cues.h) a state change
+// passes to the object's feedback operation (states 1, 3 and 4).
 inline constexpr int32_t kFeedbackWordState1 = 5;
 inline constexpr int32_t kFeedbackWordState3 = 6;
 inline constexpr int32_t kFeedbackWordState4 = 6;

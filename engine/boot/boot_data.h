@@ -67,4 +67,37 @@ inline constexpr uint32_t kAudioProcessorMask = 48;
 // The cue engine's runtime parameters' notification type of a cue stop.
 inline constexpr uint8_t kCueStopNotification = xaudio::kNotifyCueStop;
 
+// --- The event cue table: 49 rows sorted by key, each {key, base cue,
+// middle cue, low cue}. Keys 1 to 40 are the byte codes of the tasks' sound
+// events (actor cues of the 30000 block, three alternatives each); the
+// fixed keys are the key-300 pair, loop D's start and loop (403, 401), the
+// actor-kind keys (600, 700 to 702) and the crowd call 1800 (crowd cues of
+// the 40000 block, one alternative).
+struct EventCueRow {
+  uint32_t key;
+  int32_t baseCue;
+  int32_t middleCue;
+  int32_t lowCue;
+};
+inline constexpr uint32_t kEventCueRows = 49;
+inline constexpr uint32_t kEventCueByteKeys = 40;
+constexpr EventCueRow MakeEventCueRow(uint32_t row) {
+  if (row < kEventCueByteKeys) {
+    const int32_t k = int32_t(row) + 1;
+    return EventCueRow{uint32_t(k), 30100 + k, 30140 + k, 30180 + k};
+  }
+  constexpr uint32_t kFixedKeys[9] = {300, 301, 401, 403, 600, 700, 701, 702, 1800};
+  const uint32_t i = row - kEventCueByteKeys;
+  const int32_t cue = 40107 + int32_t(i);
+  return EventCueRow{kFixedKeys[i], cue, cue, cue};
+}
+constexpr auto MakeEventCueTable() {
+  struct Table {
+    EventCueRow rows[kEventCueRows];
+  } table{};
+  for (uint32_t i = 0; i < kEventCueRows; ++i) table.rows[i] = MakeEventCueRow(i);
+  return table;
+}
+inline constexpr auto kEventCueTable = MakeEventCueTable();
+
 }  // namespace boot_data

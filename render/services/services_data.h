@@ -112,3 +112,21 @@ inline constexpr uint32_t kLineScratchPoints = 32;
 inline constexpr float kLineColourScale = 1.0f / 255.0f;
 // The depth of the debug screen rectangle: the nearest integer depth.
 inline constexpr float kScreenRectDepth = 0.0f;
+
+// --- Scene parameter tables (the six tables of the scene parameter file).
+// The scale of table 1's distance words (its rows hold hundredths): 1/100.
+inline constexpr float kRowScaleA = 0.01f;
+// The scale of tables 0, 2, 3 and 4 (thousandths): 1/1000.
+inline constexpr float kRowScaleB = 0.001f;
+// The last value of table 4 and the smallest actor-spread range the view
+// update blends over.
+inline constexpr float kFineScale = 0.0001f;
+// Three fixed view values the application writes into fields 29 to 31:
+// the near, focus and far depths of the depth band before the first view
+// update measures it.
+inline constexpr float kViewFixedA = 0.0f;
+inline constexpr float kViewFixedB = 0.5f;
+inline constexpr float kViewFixedC = 1.0f;
+// The key of the scene parameter file's pack in the game data.
+inline constexpr uint32_t kSceneParamTableCount = 6;
+inline constexpr int32_t kSceneIndexLimit = 100;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 namespace xaudio {
 
@@ -24,7 +25,12 @@ class AudioSink {
 // Installs the sink (null removes it). The sink must outlive its use: remove
 // it before destroying it. Engines created later and running ones both use
 // the sink installed when they mix.
+// SetAudioSink waits while an engine uses the sink: once it returns, the
+// sink it replaced is no longer touched.
 void SetAudioSink(AudioSink* sink);
 AudioSink* GetAudioSink();
+// Held by the engines around every use of the sink (taken before their own
+// lock), and by SetAudioSink.
+std::recursive_mutex& AudioSinkLock();
 
 }  // namespace xaudio

@@ -67,7 +67,10 @@ struct PendingReport {
 // Engines stay listed while they live, so none is lost however the game
 // leaves them.
 std::mutex gEngineListLock;
-std::vector<IXACT3Engine*> gEngines;
+std::vector<IXACT3Engine*>& Engines() {
+  static auto* engines = new std::vector<IXACT3Engine*>();  // never destroyed
+  return *engines;
+}
 
 uint64_t ConsoleClockTicks() {
   LARGE_INTEGER counter{};
@@ -282,6 +285,13 @@ struct XactEngineState {
 
 namespace {
 
+// The sink's lock, then the engine's: the order every entry point keeps.
+struct EngineGuard {
+  explicit EngineGuard(XactEngineState* s) : sink(AudioSinkLock()), engine(s->lock) {}
+  std::lock_guard<std::recursive_mutex> sink;
+  std::lock_guard<std::recursive_mutex> engine;
+};
+
 bool SameDescription(const XACT_NOTIFICATION_DESCRIPTION& a, const XACT_NOTIFICATION_DESCRIPTION& b) {
   return a.type == b.type && a.pSoundBank == b.pSoundBank && a.pWaveBank == b.pWaveBank && a.pCue == b.pCue &&
          a.pWave == b.pWave && a.cueIndex == b.cueIndex && a.waveIndex == b.waveIndex &&
@@ -292,12 +302,12 @@ bool SameDescription(const XACT_NOTIFICATION_DESCRIPTION& a, const XACT_NOTIFICA
 void ReleaseEngineIfDone(IXACT3Engine* engine) {
   XactEngineState* s = engine->state;
   {
-    std::lock_guard<std::recursive_mutex> guard(s->lock);
+    EngineGuard guard(s);
     if (!s->shutDown || !s->waveBanks.empty() || !s->soundBanks.empty()) return;
   }
   {
     std::lock_guard<std::mutex> guard(gEngineListLock);
-    gEngines.erase(std::remove(gEngines.begin(), gEngines.end(), engine), gEngines.end());
+    Engines().erase(std::remove(Engines().begin(), Engines().end(), engine), Engines().end());
   }
   delete s;
   delete engine;
@@ -316,7 +326,7 @@ HRESULT XACT3CreateEngine(uint32_t flags, IXACT3Engine** out) {
   engine->state->clockStartTicks = ConsoleClockTicks();
   {
     std::lock_guard<std::mutex> guard(gEngineListLock);
-    gEngines.push_back(engine);
+    Engines().push_back(engine);
   }
   *out = engine;
   return kOk;
@@ -326,7 +336,7 @@ HRESULT IXACT3Engine::Initialize(const XACT_RUNTIME_PARAMETERS* parameters) {
   RecordAudioCall(std::string("Initialize settings=") +
                   std::to_string(parameters != nullptr ? parameters->globalSettingsBufferSize : 0) +
                   " lookAhead=" + std::to_string(parameters != nullptr ? parameters->lookAheadTime : 0));
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   if (state->initialized || state->shutDown) return kInvalidCall;
   if (TakeAudioFailure(AudioCall::Initialize)) return kFail;
   if (parameters != nullptr && parameters->pGlobalSettingsBuffer != nullptr &&
@@ -342,7 +352,7 @@ HRESULT IXACT3Engine::Initialize(const XACT_RUNTIME_PARAMETERS* parameters) {
 HRESULT IXACT3Engine::ShutDown() {
   RecordAudioCall("ShutDown");
   {
-    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    EngineGuard guard(state);
     if (state->shutDown) return kOk;
     state->shutDown = true;
     state->initialized = false;
@@ -357,7 +367,7 @@ HRESULT IXACT3Engine::DoWork() {
   RecordAudioCall("DoWork");
   std::vector<std::pair<XACT_NOTIFICATION_CALLBACK, XACT_NOTIFICATION>> deliveries;
   {
-    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    EngineGuard guard(state);
     if (state->shutDown) return kOk;
     state->PrepareStreamingBanks();
     AudioSink* sink = GetAudioSink();
@@ -397,7 +407,7 @@ HRESULT IXACT3Engine::CreateSoundBank(const void* buffer, uint32_t size, uint32_
   RecordAudioCall("CreateSoundBank size=" + std::to_string(size) + " flags=" + std::to_string(flags) +
                   " alloc=" + std::to_string(allocationAttributes));
   if (bank == nullptr) return kInvalidArg;
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   if (state->shutDown) return kInvalidCall;
   if (TakeAudioFailure(AudioCall::CreateSoundBank)) return kFail;
   std::optional<std::vector<CueImage>> cues =
@@ -417,7 +427,7 @@ HRESULT IXACT3Engine::CreateInMemoryWaveBank(const void* buffer, uint32_t size, 
   RecordAudioCall("CreateInMemoryWaveBank size=" + std::to_string(size) + " flags=" + std::to_string(flags) +
                   " alloc=" + std::to_string(allocationAttributes));
   if (bank == nullptr) return kInvalidArg;
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   if (state->shutDown) return kInvalidCall;
   if (TakeAudioFailure(AudioCall::CreateInMemoryWaveBank)) return kFail;
   std::optional<std::vector<WaveImage>> waves =
@@ -442,7 +452,7 @@ HRESULT IXACT3Engine::CreateStreamingWaveBank(const XACT_STREAMING_PARAMETERS* p
       parameters->file == INVALID_HANDLE_VALUE) {
     return kInvalidArg;
   }
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   if (state->shutDown) return kInvalidCall;
   if (TakeAudioFailure(AudioCall::CreateStreamingWaveBank)) return kFail;
   auto made = std::make_unique<WaveBankState>();
@@ -461,7 +471,7 @@ HRESULT IXACT3Engine::RegisterNotification(const XACT_NOTIFICATION_DESCRIPTION* 
   RecordAudioCall("RegisterNotification type=" +
                   std::to_string(description != nullptr ? description->type : 0));
   if (description == nullptr || description->type != kNotifyCueStop) return kInvalidArg;
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   if (state->shutDown) return kInvalidCall;
   if (description->pCue != nullptr && state->FindCue(description->pCue) == nullptr) return kInvalidArg;
   state->registrations.push_back(Registration{*description});
@@ -472,7 +482,7 @@ HRESULT IXACT3Engine::UnRegisterNotification(const XACT_NOTIFICATION_DESCRIPTION
   RecordAudioCall("UnRegisterNotification type=" +
                   std::to_string(description != nullptr ? description->type : 0));
   if (description == nullptr) return kInvalidArg;
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   auto& regs = state->registrations;
   regs.erase(std::remove_if(regs.begin(), regs.end(),
                             [description](const Registration& r) {
@@ -483,12 +493,12 @@ HRESULT IXACT3Engine::UnRegisterNotification(const XACT_NOTIFICATION_DESCRIPTION
 }
 
 uint64_t IXACT3Engine::ClockFrames() {
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   return state->Now(GetAudioSink());
 }
 
 uint32_t IXACT3Engine::LiveCueCount() {
-  std::lock_guard<std::recursive_mutex> guard(state->lock);
+  EngineGuard guard(state);
   return uint32_t(state->cues.size());
 }
 
@@ -496,7 +506,7 @@ HRESULT IXACT3SoundBank::Play(uint16_t cueIndex, uint32_t flags, int32_t timeOff
   RecordAudioCall("Play cue=" + std::to_string(cueIndex) + " flags=" + std::to_string(flags) +
                   " offset=" + std::to_string(timeOffset));
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   if (cue != nullptr) *cue = nullptr;
   if (s->shutDown) return kInvalidCall;
   if (TakeAudioFailure(AudioCall::Play)) return kFail;
@@ -527,7 +537,7 @@ HRESULT IXACT3SoundBank::Destroy() {
   IXACT3Engine* owner = engine;
   {
     XactEngineState* s = owner->state;
-    std::lock_guard<std::recursive_mutex> guard(s->lock);
+    EngineGuard guard(s);
     std::vector<IXACT3Cue*> own;
     for (auto& c : s->cues)
       if (c->soundBank == this) own.push_back(c->cue);
@@ -545,7 +555,7 @@ HRESULT IXACT3WaveBank::GetState(uint32_t* result) {
   RecordAudioCall("WaveBank::GetState");
   if (result == nullptr) return kInvalidArg;
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   WaveBankState* bank = s->FindWaveBank(this);
   *result = bank != nullptr && bank->prepared ? kWaveBankPrepared : 0;
   return kOk;
@@ -556,7 +566,7 @@ HRESULT IXACT3WaveBank::Destroy() {
   IXACT3Engine* owner = engine;
   {
     XactEngineState* s = owner->state;
-    std::lock_guard<std::recursive_mutex> guard(s->lock);
+    EngineGuard guard(s);
     const uint64_t at = s->Cursor(GetAudioSink());
     for (auto& c : s->cues)
       if (c->waveBank == this) s->End(*c, at);
@@ -572,7 +582,7 @@ HRESULT IXACT3WaveBank::Destroy() {
 HRESULT IXACT3Cue::Stop(uint32_t flags) {
   RecordAudioCall("Cue::Stop " + Hex(this) + " flags=" + std::to_string(flags));
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   CueState* c = s->FindCue(this);
   if (c == nullptr) return kInvalidArg;
   const uint64_t at = s->Cursor(GetAudioSink());
@@ -588,7 +598,7 @@ HRESULT IXACT3Cue::Stop(uint32_t flags) {
 HRESULT IXACT3Cue::Pause(int32_t pause) {
   RecordAudioCall("Cue::Pause " + Hex(this) + " " + std::to_string(pause));
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   CueState* c = s->FindCue(this);
   if (c == nullptr) return kInvalidArg;
   const uint64_t at = s->Cursor(GetAudioSink());
@@ -608,7 +618,7 @@ HRESULT IXACT3Cue::SetVariable(uint32_t index, float value) {
   RecordAudioCall("Cue::SetVariable " + Hex(this) + " " + std::to_string(index) + "=" +
                   std::to_string(value));
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   CueState* c = s->FindCue(this);
   if (c == nullptr || index >= kVariableCount) return kInvalidArg;
   // A volume that is not a number mixes as silence, not as noise.
@@ -620,7 +630,7 @@ HRESULT IXACT3Cue::SetVariable(uint32_t index, float value) {
 
 float IXACT3Cue::GetVariable(uint32_t index) const {
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   CueState* c = s->FindCue(this);
   return c != nullptr && index < kVariableCount ? c->variables[index] : 0.0f;
 }
@@ -628,7 +638,7 @@ float IXACT3Cue::GetVariable(uint32_t index) const {
 HRESULT IXACT3Cue::Destroy() {
   RecordAudioCall("Cue::Destroy " + Hex(this));
   XactEngineState* s = engine->state;
-  std::lock_guard<std::recursive_mutex> guard(s->lock);
+  EngineGuard guard(s);
   if (s->FindCue(this) == nullptr) return kInvalidArg;
   s->DropCue(this);  // frees this
   return kOk;

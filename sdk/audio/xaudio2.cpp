@@ -20,14 +20,21 @@ struct XAudio2Objects {
   AudioSink* sink = nullptr;
 };
 
+// Never destroyed: the objects stay listed until the process ends.
 XAudio2Objects& Objects() {
-  static XAudio2Objects objects;
-  return objects;
+  static auto* objects = new XAudio2Objects();
+  return *objects;
 }
 
 }  // namespace
 
+std::recursive_mutex& AudioSinkLock() {
+  static auto* lock = new std::recursive_mutex();  // never destroyed
+  return *lock;
+}
+
 void SetAudioSink(AudioSink* sink) {
+  std::lock_guard<std::recursive_mutex> use(AudioSinkLock());
   std::lock_guard<std::mutex> guard(Objects().lock);
   Objects().sink = sink;
 }

@@ -20,7 +20,8 @@ uint32_t StartAudioEngines(SoundEngineMembers* m) {
 }
 
 void ShutDownSoundEngines(SoundEngineMembers* m) {
-  if (m->enginesReady.load() == 0) return;
+  // Released also when the cue engine never started: the sound system goes
+  // only at shutdown, and nothing else would release them.
   m->enginesReady = 0;
   if (m->cueEngine != nullptr) {
     m->cueEngine->ShutDown();

@@ -30,9 +30,9 @@ inline SoundEngineMembers* GetSoundEngineMembers() { return gSoundEngineMembers;
 // voice (the defaults) and the cue engine (flags 0); results are not
 // checked (a failure leaves its member null). Answers 1.
 uint32_t StartAudioEngines(SoundEngineMembers* members);
-// The destructor's part: when the cue engine was initialised, shuts it
-// down, destroys the voice and releases the audio engine (in that order),
-// clearing each; otherwise leaves the three as they are.
+// The destructor's part: shuts the cue engine down, destroys the voice and
+// releases the audio engine (in that order), clearing each and
+// enginesReady, whether or not the cue engine was initialised.
 void ShutDownSoundEngines(SoundEngineMembers* members);
 
 // 1 and *out = the member when out is not null and the member exists;

@@ -30,7 +30,6 @@ class SoundLoaderTest : public ::testing::Test {
   void TearDown() override {
     SoundBankSetDelete(set, 1);
     gSoundEngineMembers = nullptr;
-    members.enginesReady = 1;  // so the shutdown releases what was started
     ShutDownSoundEngines(&members);
     zorn::xapi::UnmountVolume("game");
     std::filesystem::remove_all(dir);

@@ -547,9 +547,12 @@ TEST_F(StageLoaderTest, TheRegistryHeadAndTheEntryWords) {
 
   const uint32_t record[4] = {1, 2, 3, 4};
   StageResource resource(record, 7, 8, 9);
-  EXPECT_EQ(resource.configWords[2], 3u);
+  EXPECT_EQ(resource.processData, 1u);
+  EXPECT_EQ(resource.deleteWhenLoaded, 2u);
+  EXPECT_EQ(resource.loadOption, 3u);
+  EXPECT_EQ(resource.reserved, 4u);
   BootRegistryEntrySet(&resource, nullptr);
-  EXPECT_EQ(resource.configWords[0], 0u);
+  EXPECT_EQ(resource.processData, 0u);
 }
 
 }  // namespace
