@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "render/services/stage_tables.h"
 
 void* DrawBufferA = nullptr;
 void* DrawBufferB = nullptr;
@@ -12,6 +13,7 @@ void CreateDrawService() { CreateHeapSingleton(SlotRemapTable, &ConstructSharedS
 void DestroyDrawServiceSingleton() { DestroyHeapSingleton(SlotRemapTable, &DestroySharedSlotTable); }
 
 void ReleaseDrawBuffers() {
+  DestroyStageLightTable();
   if (DrawBufferA != nullptr) HeapFree(DrawBufferA, kAllocPlain);
   DrawBufferA = nullptr;
   if (DrawBufferB != nullptr) HeapFree(DrawBufferB, kAllocPlain);

@@ -20,5 +20,6 @@ inline void DestroyDrawService(SlotTable12* table) { DestroySharedSlotTable(tabl
 // fails); shutdown step: destroy, free, clear.
 void CreateDrawService();
 void DestroyDrawServiceSingleton();
-// Frees the two blocks and clears their pointers.
+// The stage light table's release (DestroyStageLightTable), then the two
+// blocks freed and their pointers cleared.
 void ReleaseDrawBuffers();

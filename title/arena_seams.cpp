@@ -88,7 +88,7 @@ const BootSeam kArenaSeams[] = {
     {"gSpotMapPorts.actorPosition", [] { return gSpotMapPorts.actorPosition != nullptr; },
      "the arena managers' actor objects"},
     {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
-     "the boot-created stage loader"},
+     nullptr},
     {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; },
      "the model render node's frame step"},
     {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},

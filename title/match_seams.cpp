@@ -2,6 +2,8 @@
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
+#include "match/render_service_ports.h"
+#include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -22,15 +24,22 @@ constexpr BootSeam kMatchSeams[] = {
      "the motion routine of decision kind 3"},
     {"gCmifPorts.ccboStepWord", [] { return gCmifPorts.ccboStepWord != nullptr; }, "the 'CCBO' task's step"},
     {"gCmifPorts.ccboStep", [] { return gCmifPorts.ccboStep != nullptr; }, "the 'CCBO' task's step"},
+    {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
+    {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
+     "the fighters' drawing component"},
 };
 
 }  // namespace
 
 std::span<const BootSeam> MatchSeams() { return kMatchSeams; }
 
-void InstallMatchSeams() { ResetS4atEventHooks(); }
+void InstallMatchSeams() {
+  ResetS4atEventHooks();
+  gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
+}
 
 void RemoveMatchSeams() {
+  gScreenEffectPorts.selectRecord = nullptr;
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};
   s4atHookTableReady = 0;
 }

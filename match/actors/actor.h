@@ -344,6 +344,8 @@ class Actor : public Character {
   uint16_t soundKeys[4] = {};
   int32_t ActorRecordId = 0;
   uint32_t ActorCueBonusFlag = 0;
+  // The fighter effect records it selects (0 or 1; other values none).
+  int32_t effectSelector = 0;
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.

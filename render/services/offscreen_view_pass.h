@@ -21,7 +21,7 @@ class OffscreenViewPass final : public ServiceJobPart, public ServiceFramePart {
  public:
   // ConstructOffscreenViewPass: the job part disabled, the creation of the
   // targets queued for the render thread, the instance published.
-  OffscreenViewPass(HandlerGroup frameGroup, HandlerGroup jobGroup);
+  explicit OffscreenViewPass(HandlerGroup frameGroup = 22, HandlerGroup jobGroup = 0);
   ~OffscreenViewPass() override;  // DeleteOffscreenViewPass's body
   void RunJob() override;         // OffscreenViewPassJobRun
   void RunFrame() override;       // UpdateShadowTransforms

@@ -213,3 +213,21 @@ inline constexpr float kOffsetLimit = 0.25f;
 // passes each at most).
 inline constexpr uint32_t kStarLineLimit = 5;
 inline constexpr int32_t kStarPassLimit = 3;
+
+// --- The stage tables read from markup: the stage light table and the
+// stage's name table. Their element names, count attributes and the end
+// tags' names (the record element's name itself).
+inline constexpr const char* kStageLightRootName = "lights";
+inline constexpr const char* kStageLightCountName = "count";
+inline constexpr const char* kStageLightFieldNames[6] = {"key",     "apply",   "follow",
+                                                         "angle_a", "angle_b", "level"};
+inline constexpr uint32_t kStageLightFieldWords[6] = {0, 1, 2, 3, 6, 9};
+inline constexpr const char* kNameTableRootName = "names";
+inline constexpr const char* kNameTableCountName = "count";
+inline constexpr const char* kNameTableNameField = "name";
+inline constexpr const char* kNameTableValueField = "value";
+// The angles are written in thousandths of a radian, the level in
+// thousandths.
+inline constexpr float kStageAngleScale = 0.001f;
+inline constexpr float kStageLevelScale = 0.001f;
+inline constexpr uint16_t kStageLightEntryKey = 0;

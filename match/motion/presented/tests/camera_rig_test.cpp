@@ -18,6 +18,7 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "render/display_timing.h"
+#include "render/services/services_data.h"
 #include "render/views/depth_range_object.h"
 #include "ui/named_param_block.h"
 
@@ -185,27 +186,27 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   CameraRig rig;
   rig.boxParam = Vector4{0.5f, 0.25f, 1.0f, 1.0f};
   DepthRangeObject pass;
-  pass.enabled = 0;
+  static_cast<JobHandler&>(pass).enabled = 0;
   gDepthRangeObject = &pass;
   CameraRigPublishView(&rig);
   EXPECT_FLOAT_EQ(rig.view.eye.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
   EXPECT_FLOAT_EQ(rig.view.eye.z, rig.boxMin.z + rig.boxExtent.z);
   EXPECT_EQ(rig.view.angles.y, rig.orbit.y);
   EXPECT_EQ(rig.view.updates, 1);
-  EXPECT_EQ(pass.farDepth, 0.0f);  // the pass is not enabled
-  pass.enabled = 1;
+  EXPECT_EQ(pass.farDistance, kShadowFarDistance);  // the pass is not enabled: untouched
+  static_cast<JobHandler&>(pass).enabled = 1;
   CameraRigPublishView(&rig);
-  EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
-  EXPECT_EQ(pass.nearDepth, kRigDepthLower - kRigBandLowerMargin);
-  EXPECT_EQ(pass.extra, kRigFieldOfView);
+  EXPECT_EQ(pass.farDistance, kRigDepthUpper + kRigBandUpperMargin);
+  EXPECT_EQ(pass.nearDistance, kRigDepthLower - kRigBandLowerMargin);
+  EXPECT_EQ(pass.cameraFov, kRigFieldOfView);
   // A presented actor nearer than the band widens only its lower side.
   Actor actor;
   Vector4 focus{0.0f, 0.0f, kRigDepthLower - 30.0f, 1.0f};
   actor.positionSource = &focus;
   Present(&actor);
   CameraRigPublishView(&rig);  // the view object's matrix is the identity here
-  EXPECT_EQ(pass.nearDepth, kRigDepthLower - 30.0f - kRigBandLowerMargin);
-  EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
+  EXPECT_EQ(pass.nearDistance, kRigDepthLower - 30.0f - kRigBandLowerMargin);
+  EXPECT_EQ(pass.farDistance, kRigDepthUpper + kRigBandUpperMargin);
   actor.positionSource = &actor.position;
 }
 
