@@ -48,6 +48,12 @@ inline constexpr float kUnitHigh = 1.0f;
 inline constexpr float kSmoothSquareB = 3.0f;
 inline constexpr float kSmoothCubicA = 2.0f;
 
+// --- The view update job: the start values of its searches (the actors'
+// spread across the scene and their nearest camera distance).
+inline constexpr float kSpreadStartMin = 100000.0f;
+inline constexpr float kSpreadStartMax = -100000.0f;
+inline constexpr float kDistanceStartMin = 100000.0f;
+
 // --- Sound data.
 // The sound pack the system services load at start, and the streaming wave
 // bank file beside it in the game data.

@@ -326,6 +326,11 @@ class Actor : public Character {
   Vector4 ExtraColour[2] = {};
   Vector4 ReferenceDirection[4] = {};
 
+  // Read by the view update job (match/view_update_job.h): non-zero while
+  // the actor is visible, so its position counts for the actors' spread.
+  // The motion code writes it.
+  uint8_t visibilityByte = 0;
+
   // Read by the sound system's actor sounds and event cues (match/sound/):
   // two more hold words beside `holdWordA`, the crowd word, the posture
   // word and the reaction byte, the sound parameters (their loop-keep
