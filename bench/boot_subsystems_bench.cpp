@@ -7,9 +7,13 @@
 // without job groups to re-run, the fighter effects with glare) into a
 // command buffer. Targets: under 0.5 ms, 50 us and 50 us.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/boot/sound/sound_bank_set.h"
@@ -26,6 +30,7 @@
 #include "render/services/handler_list.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/screen_effect_service.h"
+#include "runtime/xapi/console_path.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
 #include "sdk/audio/audio_sink.h"
@@ -67,10 +72,12 @@ class DrainingSink : public xaudio::AudioSink {
  public:
   void SubmitFrames(const float* interleaved, size_t frameCount) override {
     for (size_t i = 0; i < frameCount * 2; i += 97) sum += interleaved[i];
+    frames += frameCount;
   }
   size_t QueuedFrames() const override { return 0; }
   size_t TargetQueuedFrames() const override { return 800; }
   float sum = 0.0f;
+  size_t frames = 0;
 };
 
 void BM_SoundFrame(benchmark::State& state) {
@@ -79,6 +86,14 @@ void BM_SoundFrame(benchmark::State& state) {
   zorn::xapi::SetClockSource(clock);
   DrainingSink sink;
   xaudio::SetAudioSink(&sink);
+  // The streaming wave bank the loader opens beside the pack.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("gorvane_bench_sound_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "sound");
+  zorn::xapi::MountVolume("game", dir);
+  const std::vector<uint8_t> stream = fixtures::WriteWaveBank({fixtures::ToneSpec{}});
+  std::ofstream(dir / "sound" / "stream.xwb", std::ios::binary)
+      .write(reinterpret_cast<const char*>(stream.data()), std::streamsize(stream.size()));
   CreateSoundSystem(1);
   SoundSystem* s = GetSoundSystem();
   std::vector<uint16_t> loops;
@@ -87,8 +102,10 @@ void BM_SoundFrame(benchmark::State& state) {
       fixtures::WriteSoundPack(fixtures::ToneSoundPack(222, 8, 100, loops, 48000));
   BuildSoundData(s->bankSet, 1, pack.data(), uint32_t(pack.size()));
   s->dataLoader->ready = 1;
+  std::vector<uint32_t> handles;
   for (int32_t i = 0; i < 100; ++i) {
     const uint32_t h = PlayCue(10000 + i);
+    handles.push_back(h);
     if (i >= 32) s->cuePlayer->Pause(s->bankSet, h);
   }
   for (auto _ : state) {
@@ -97,7 +114,14 @@ void BM_SoundFrame(benchmark::State& state) {
     ServiceSoundBanks(s);
   }
   benchmark::DoNotOptimize(sink.sum);
+  // What the frames did: frames mixed per frame and the cues still playing.
+  uint32_t active = 0;
+  for (uint32_t h : handles) active += IsCueActive(h) != 0 && IsCueActive(h) != 0xffff ? 1 : 0;
+  state.counters["frames_per_iteration"] = double(sink.frames) / double(state.iterations());
+  state.counters["cues_active"] = active;
   DestroySoundSystem();
+  zorn::xapi::UnmountVolume("game");
+  std::filesystem::remove_all(dir);
   xaudio::SetAudioSink(nullptr);
   zorn::xapi::SetClockSource(nullptr);
 }

@@ -59,9 +59,18 @@ class OffscreenTargetSetTest : public PassWorld {
     ClearRecords();
   }
   void TearDown() override {
+    for (int32_t k = 0; k < set.entryCount; ++k) Release(k);
     ReleaseAllTargets(&set);
     d3d::ClearBufferFailures();
     PassWorld::TearDown();
+  }
+  // ReleaseTargets, then what the render thread does when it replays the
+  // record 51: the three references given back.
+  void Release(int32_t k) {
+    if (set.source == nullptr || set.source[k] == nullptr) return;
+    d3d::Resource* resources[3] = {set.texture[k], set.colourTarget[k], set.depthTarget[k]};
+    ReleaseTargets(&set, k);
+    for (d3d::Resource* resource : resources) renderer->device->Release(resource);
   }
   std::vector<std::array<uint64_t, 3>> Surfaces() {
     std::vector<std::array<uint64_t, 3>> out;
@@ -155,7 +164,7 @@ TEST_F(OffscreenTargetSetTest, EntriesWithoutDrawablesOrResourcesRecordNothing) 
   drawables[0] = &first;
 
   // A depth surface that cannot be made: the entry is never bound.
-  ReleaseTargets(&set, 0);
+  Release(0);
   d3d::InjectBufferFailure(d3d::BufferFailure::CreateSurface, 1, 1);
   SetTargetSource(&set, 0, &source);
   EXPECT_EQ(set.depthTarget[0], nullptr);
@@ -165,6 +174,7 @@ TEST_F(OffscreenTargetSetTest, EntriesWithoutDrawablesOrResourcesRecordNothing) 
   EXPECT_TRUE(log.empty());
 
   // Zero entries: only the frame's own records.
+  Release(0);
   ReserveTargets(&set, 0);
   ASSERT_NE(set.source, nullptr);
   ClearRecords();
@@ -178,12 +188,14 @@ TEST_F(OffscreenTargetSetTest, ReleaseGoesThroughTheCommandStream) {
   SetTargetSource(&set, 0, &source);
   SetTargetSource(&set, 1, &source);
   ClearRecords();
-  ReleaseTargets(&set, 0);
+  Release(0);
   EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{51}));
   EXPECT_EQ(set.source[0], nullptr);
   ClearRecords();
+  d3d::Resource* resources[3] = {set.texture[1], set.colourTarget[1], set.depthTarget[1]};
   ReleaseAllTargets(&set);
   EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{51}));
+  for (d3d::Resource* resource : resources) renderer->device->Release(resource);
   EXPECT_EQ(set.source, nullptr);
   EXPECT_EQ(set.entryCount, 0);
 }
