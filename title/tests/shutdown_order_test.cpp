@@ -2,6 +2,7 @@
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
@@ -82,6 +83,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   CreateRegionSettings();
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   ASSERT_NE(barrier, nullptr);
+  // The video boot's heap (the sound system and the cue-state service).
+  HeapInfo heap5Before{};
+  ASSERT_NE(GetHeapInfo(5, &heap5Before), 0u);
   SetThreadHeap(7);
   ASSERT_EQ(BootSequence(), 1u);
   EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
@@ -300,6 +304,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gMatchSetup, nullptr);
   EXPECT_EQ(gActorRecordTableHolder, nullptr);
   EXPECT_EQ(gPlayerRecordStore, nullptr);
+  // Everything the boot put on the video boot's heap is given back.
+  HeapInfo heap5After{};
+  ASSERT_NE(GetHeapInfo(5, &heap5After), 0u);
+  EXPECT_EQ(heap5After.freeBytes, heap5Before.freeBytes);
   DestroyRegionSettings();
   DestroyGameRoot();
   DeleteFrameBarrier(barrier, 1);
