@@ -130,3 +130,20 @@ void SetSpecialLightSetActive(LightSetRegistry* registry, uint32_t flag);
 void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value);
 void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord);
 void UpdateLightSets(LightSetRegistry* registry);
+
+// The names the ring, rope, stage layout and spot code read the registry
+// by (the boot registry of draw materials is this registry): the index of
+// a light id, the entry's light task (its parameters are the render-state
+// block a drawing hands to its thread, bit 0 of its change flags the
+// entry's mark), and the registry's flag word, which is whether the special
+// light set is in use (0 without a registry).
+inline LightSetRegistry*& gBootRegistry = gLightSetRegistry;
+inline int32_t LockedListIndexOf(LightSetRegistry* registry, uint32_t id) {
+  return FindLightSetIndex(registry, int32_t(id));
+}
+inline TaskLIGX* LockedListEntryAt(LightSetRegistry* registry, int32_t index) {
+  return GetLightSetLigx(registry, index);
+}
+inline uint32_t RegistryFlagCheck(const LightSetRegistry* registry) {
+  return registry != nullptr ? registry->specialActive : 0;
+}
