@@ -20,10 +20,10 @@
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_view_state.h"
-#include "render/services/boot_registry.h"
 #include "render/views/render_settings_words.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
@@ -102,9 +102,7 @@ void InstallSpotMapWorld() {
     gBenchSpots.spotColours[i] = Vector4{1.0f, 0.5f, 0.25f, 1.0f};
   }
   // The key registry holds the plain spot set's key in slot 0.
-  static BootRegistry registry;
-  registry.entries = {BootRegistryEntry{kSpotSetKeyPlain, 0, nullptr}};
-  gBootRegistry = &registry;
+  light_set_test::MakeLightSets({kSpotSetKeyPlain});
   gSpotMapPorts.spotSetOfSlot = [](int32_t slot) { return slot == 0 ? &gBenchSpots : nullptr; };
 }
 

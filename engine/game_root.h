@@ -93,10 +93,20 @@ struct GameStaticsLayout {
   // computer control's level and the column of the condition pause table).
   // A third: the model set selector (1 selects the alternative rope models
   // and motion bank 0 of the ring).
+  // Rules read by the boot-created subsystems: the stage light table's key,
+  // the event cues' bonus gate (0 lets a fighter's cue bonus apply) and the
+  // round length in seconds (the round ends after it times the refresh
+  // rate times 60 frames).
+  static constexpr size_t kStageKeyWord = 40;      // u32
+  static constexpr size_t kBonusGateWord = 44;     // u32
+  static constexpr size_t kRoundLengthByte = 61;   // u8
   static constexpr size_t kModelSetSelector = 52;  // u32
   static constexpr size_t kHoldWord = 56;          // u32
   static constexpr size_t kControlLevelByte = 60;  // u8
   static constexpr size_t kStageCode = 64;         // u32; the boot's defaults flag
+  // The same word as the scene parameter tables' row: values below 100 pick
+  // a row (`SceneIndex`, the statics' seventeenth word).
+  static constexpr size_t kSceneIndex = kStageCode;
   static constexpr size_t kDefaultsFlag = kStageCode;
   static constexpr size_t kExtraChangeByte = 69;
   static constexpr size_t kByte70 = 70;

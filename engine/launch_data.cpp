@@ -7,6 +7,8 @@
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 
+uint32_t StageLoadsEnabled = 0;
+uint32_t ForcedReload = 0;
 LaunchRecord CurrentLaunchRecord{};
 std::atomic<uint32_t> LaunchFlag{0};
 
@@ -47,6 +49,9 @@ void ResetLaunchRecord(LaunchRecord* record) {
 
 void ReadLaunchData() {
   ResetLaunchRecord(&CurrentLaunchRecord);
+  // Read or not, the launch data has been looked at: stage loads may run.
+  StageLoadsEnabled = 1;
+  ForcedReload = 0;
   DWORD size = 0;
   if (XamLoaderGetLaunchDataSize(&size) != 0) return;
   // Outside data: a size beyond the record would overrun it; refuse it.

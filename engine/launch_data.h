@@ -40,6 +40,13 @@ extern LaunchRecord CurrentLaunchRecord;
 // kind-2 record was turned into kind 1.
 extern std::atomic<uint32_t> LaunchFlag;
 
+// Two words kept beside the launch data: stage loads are enabled once the
+// boot has read the launch data (1), and a forced reload makes the next
+// scene request count as new (0 after the boot). The scene load director
+// reads and writes both.
+extern uint32_t StageLoadsEnabled;
+extern uint32_t ForcedReload;
+
 void ResetLaunchRecord(LaunchRecord* record);
 // Reads the loader's launch data into the current record. Data larger than
 // the record is refused (logged) and leaves the record reset.

@@ -1,5 +1,8 @@
 #include "match/cue_service.h"
 
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+
 CueService* gCueService = nullptr;
 RegionFlagSet* gRegionFlagSet = nullptr;
 
@@ -19,6 +22,14 @@ uint32_t Record(uint32_t cueId, uint32_t option) {
 }  // namespace
 
 CueService* GetCueService() { return gCueService; }
+
+void CreateCueStateService(uint32_t heapIndex) {
+  if (gCueService != nullptr) return;
+  ScopedThreadHeap heap(heapIndex);
+  CreateHeapSingleton(gCueService);
+}
+
+void DestroyCueStateService() { DestroyHeapSingleton(gCueService); }
 
 void SetCueState(CueService* service, uint32_t code) {
   if (service != nullptr) service->state = code;

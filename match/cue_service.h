@@ -27,8 +27,13 @@ struct CueService {
   uint32_t lastRunWord = 0;
 };
 
-// Null while the service does not exist (the cue code creates it).
+// Null while the service does not exist.
 extern CueService* gCueService;
+// The boot makes the service after the sound system, on the sound heap,
+// and the shutdown deletes it before the sound system. Least forms of the
+// cue code's creator and destroyer: the service is made empty.
+void CreateCueStateService(uint32_t heapIndex);
+void DestroyCueStateService();
 CueService* GetCueService();
 void SetCueState(CueService* service, uint32_t code);
 

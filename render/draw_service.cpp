@@ -3,20 +3,17 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "render/services/stage_tables.h"
 
-DrawService* gDrawService = nullptr;
 void* DrawBufferA = nullptr;
 void* DrawBufferB = nullptr;
 
-DrawService* ConstructDrawService(void* memory) { return new (memory) DrawService{0}; }
+void CreateDrawService() { CreateHeapSingleton(SlotRemapTable, &ConstructSharedSlotTable); }
 
-void DestroyDrawService(DrawService* service) { service->pending = 0; }
-
-void CreateDrawService() { CreateHeapSingleton(gDrawService, &ConstructDrawService); }
-
-void DestroyDrawServiceSingleton() { DestroyHeapSingleton(gDrawService, &DestroyDrawService); }
+void DestroyDrawServiceSingleton() { DestroyHeapSingleton(SlotRemapTable, &DestroySharedSlotTable); }
 
 void ReleaseDrawBuffers() {
+  DestroyStageLightTable();
   if (DrawBufferA != nullptr) HeapFree(DrawBufferA, kAllocPlain);
   DrawBufferA = nullptr;
   if (DrawBufferB != nullptr) HeapFree(DrawBufferB, kAllocPlain);

@@ -1,26 +1,25 @@
-// The boot-created drawing service and the two blocks the drawing services
-// keep.
+// The boot-created drawing service: the shared twelve-entry slot table of
+// the rendering services (render/services/slot_remap_table.h), and the two
+// blocks the drawing services keep.
 #pragma once
 
 #include <cstdint>
 
-struct DrawService {
-  uint32_t pending;
-};
+#include "render/services/slot_remap_table.h"
 
-// Null while absent.
-extern DrawService* gDrawService;
+using DrawService = SlotTable12;
+inline SlotTable12*& gDrawService = SlotRemapTable;
 // The two blocks the drawing services keep (null while none is held); each
 // is a heap block of kind 0.
 extern void* DrawBufferA;
 extern void* DrawBufferB;
 
-DrawService* ConstructDrawService(void* memory);
-// Releases what the service holds; the caller frees it.
-void DestroyDrawService(DrawService* service);
-// Boot creator: allocate, construct, store (null when the allocation fails).
+inline SlotTable12* ConstructDrawService(void* memory) { return ConstructSharedSlotTable(memory); }
+inline void DestroyDrawService(SlotTable12* table) { DestroySharedSlotTable(table); }
+// Boot creator: allocate, construct, publish (null when the allocation
+// fails); shutdown step: destroy, free, clear.
 void CreateDrawService();
-// Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyDrawServiceSingleton();
-// Frees the two blocks and clears their pointers.
+// The stage light table's release (DestroyStageLightTable), then the two
+// blocks freed and their pointers cleared.
 void ReleaseDrawBuffers();

@@ -109,6 +109,7 @@ void ZornApp::OnDestroy() {
     window_->RemoveListener(this);
     window_.reset();
   }
+  ReleaseCueMixSink();
   runtime_.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "runtime/frame_stats.h"
+#include "runtime/host/apu/cue_mix_sink.h"
 #include "runtime/host/runtime.h"
 #include "runtime/host/ui/dialogs.h"
 #include "runtime/host/ui/imgui_drawer.h"
@@ -150,6 +151,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
 
  private:
   void RunLaunchStep();
+  void ReleaseCueMixSink();
   void ModuleExitWatcher(ObjectRef<XThread> thread);
   void UpdateOpenDialogFlags();
 
@@ -158,6 +160,8 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   RuntimeConfig runtimeConfig_;
   HostRoots roots_;
   std::unique_ptr<Runtime> runtime_;
+  // The cue engine's output into the runtime's audio system while it lives.
+  std::unique_ptr<CueMixSink> cueMixSink_;
   std::unique_ptr<ui::Window> window_;
   std::thread moduleWatcher_;
   std::atomic<bool> closing_{false};

@@ -9,11 +9,17 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/status.h"
 #include "runtime/xapi/console_path.h"
+#include "sdk/audio/audio_sink.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 #include "shell/zorn_app.h"
 
 namespace zorn {
+
+void ZornApp::ReleaseCueMixSink() {
+  if (cueMixSink_ != nullptr) xaudio::SetAudioSink(nullptr);
+  cueMixSink_.reset();
+}
 namespace {
 
 // Logs at error in "core" and shows the same text in an error box.
@@ -44,6 +50,7 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
   }
   roots_ = paths.roots;
 
+  ReleaseCueMixSink();
   runtime_.reset();
   runtime_ = std::make_unique<Runtime>(roots_);
   runtime_->set_app_context(&app_context());
@@ -57,6 +64,11 @@ bool ZornApp::ConstructRuntime(const PathConfig& paths) {
     return false;
   }
   if (window_ && runtime_->input_system()) runtime_->input_system()->AttachWindow(window_.get());
+  // The title's cue engine mixes into the host's audio output.
+  if (runtime_->audio_system() != nullptr) {
+    cueMixSink_ = std::make_unique<CueMixSink>(runtime_->audio_system(), CueMixSink::FromFlags());
+    xaudio::SetAudioSink(cueMixSink_.get());
+  }
   if (imageInfo_.postSetupHook) imageInfo_.postSetupHook(runtime_->kernel_state());
   if (imguiDrawer_ && runtime_->input_system())
     runtime_->input_system()->SetActiveCallback([this] { return IsGuestInputActive(); });

@@ -1,7 +1,9 @@
 // The arena area's seams: the port tables of the stage and the bout code.
-// Every slot left in them waits for a neighbour that is not built yet (the
-// ones whose neighbour is built became direct calls), so the boot installs
-// none of them; the report names each with what it waits for.
+// Every slot left in them but one waits for a neighbour that is not built
+// yet (the ones whose neighbour is built became direct calls); the report
+// names each with what it waits for. The one the boot installs is the stage
+// resource's report to the scene load director (which the director also
+// installs when it is made).
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/bout_steps.h"
@@ -14,6 +16,7 @@
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/scene_load_director.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -88,7 +91,7 @@ const BootSeam kArenaSeams[] = {
     {"gSpotMapPorts.actorPosition", [] { return gSpotMapPorts.actorPosition != nullptr; },
      "the arena managers' actor objects"},
     {"gStageBuildPorts.clearStagePending", [] { return gStageBuildPorts.clearStagePending != nullptr; },
-     "the boot-created stage loader"},
+     nullptr},
     {"gStageNodePorts.frameStep", [] { return gStageNodePorts.frameStep != nullptr; },
      "the model render node's frame step"},
     {"gStageNodePorts.draw", [] { return gStageNodePorts.draw != nullptr; }, "the model render node's draw"},
@@ -106,7 +109,8 @@ const BootSeam kArenaSeams[] = {
 
 std::span<const BootSeam> ArenaSeams() { return kArenaSeams; }
 
-// Nothing has a provider yet: the slots stay as the code left them.
-void InstallArenaSeams() {}
+void InstallArenaSeams() { gStageBuildPorts.clearStagePending = &ClearStagePending; }
 
-void RemoveArenaSeams() {}
+void RemoveArenaSeams() {
+  if (gStageBuildPorts.clearStagePending == &ClearStagePending) gStageBuildPorts.clearStagePending = nullptr;
+}

@@ -24,14 +24,19 @@
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
+#include "match/actors/param_record.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
 #include "match/record_store_match_ports.h"
+#include "match/scene_load_director.h"
+#include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
@@ -43,6 +48,7 @@
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
 #include "render/services/render_event_set.h"
+#include "render/services/scene_param_tables.h"
 #include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
@@ -60,16 +66,11 @@
 #include "title/thread_params.h"
 #include "title/title_data.h"
 #include "ui/empty_boot_object.h"
-#include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
 #include "ui/input/controller_device.h"
-#include "ui/layout_params.h"
-#include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
-#include "ui/record_host.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
-#include "ui/resource_phase_host.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
@@ -254,8 +255,10 @@ uint32_t BootVideo() {
   // Every recording thread's view record; a state without its records fails the step.
   if (CreateRenderViewState(kRenderViewRecordCount) == nullptr) return 0;
   {
-    ScopedThreadHeap recordHeap(static_cast<uint32_t>(HeapIndex5()));
-    CreateRecordHost(static_cast<uint32_t>(HeapIndex5()));
+    // The sound system, then the cue-state service beside it, on heap 5.
+    ScopedThreadHeap soundHeap(static_cast<uint32_t>(HeapIndex5()));
+    CreateSoundSystem(static_cast<uint32_t>(HeapIndex5()));
+    CreateCueStateService(static_cast<uint32_t>(HeapIndex5()));
   }
   return 1;
 }
@@ -272,7 +275,9 @@ void BootSubsystems() {
   CreateTableA();
   CreateEntryCache16();
   CreateSystemPhaseHandler();
-  CreateEntryTableHost();
+  // The boot record table, then the game data tables beside it.
+  CreateActorSetupTable();
+  CreateGameDataTables();
   CreateDrawService();
   CreateActorSystem();
   CreateStageTaskRoot();
@@ -292,8 +297,8 @@ void BootSubsystems() {
   for (uint32_t i = 0; i < 6; ++i) registrySizes[i] = kRegistryObjectTableSizes[i];
   CreateRegistryObjectTable();
   SetRegistryObjectTableSizes(registrySizes);
-  CreateLockedTaskHost();
-  CreateLayoutParams();
+  CreateLightSetRegistry();
+  CreateSceneParamTables();
   CreateTextTable();
   AttachTextBanks();
   CreateProfileManager(kProfileManagerArgs[0], kProfileManagerArgs[1], kProfileManagerArgs[2],
@@ -312,7 +317,7 @@ void BootSubsystems() {
   CreateHeapSingleton(gSystemNotificationPump);
   {
     ScopedThreadHeap phaseHeap(0);
-    CreateResourcePhaseHost();
+    CreateSceneLoadDirector();
     CreateServicePhaseHandler();
   }
   CreateSlotRecordHolder();
@@ -363,15 +368,15 @@ void ShutdownVideo() {
 
 void ShutdownSubsystems() {
   DestroySlotRecordHolderSingleton();
-  DestroyResourcePhaseHostSingleton();
+  DestroySceneLoadDirector();
   DestroyTableA();
   DestroyEntryCache16Singleton();
   DestroyHeapSingleton(gSystemNotificationPump, &DeleteSystemNotificationPump);
   DestroyEmptyBootObjectSingleton();
   DestroyTextTable();
   DetachTextBanks();
-  DestroyLayoutParamsSingleton();
-  DestroyLockedTaskHostSingleton();
+  DestroySceneParamTables();
+  DestroyLightSetRegistry();
   DestroyRegistryObjectTableSingleton();
   DestroyMaterialSetSingleton();
   ReleaseAllEffectSlotsIfAny();
@@ -384,8 +389,10 @@ void ShutdownSubsystems() {
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
-  DestroyEntryTableHostSingleton();
-  DestroyRecordHost();
+  DestroyGameDataTables();
+  DestroyActorSetupTableSingleton();
+  DestroyCueStateService();
+  DestroySoundSystem();
   DestroySlotCatalogueSingleton();
   DestroySystemServiceRunObjectSingleton();
   DestroyServiceScratchSingleton();

@@ -2,8 +2,10 @@
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
+#include "match/render_service_ports.h"
 #include "match/stage/stage_load_sequence.h"
 #include "render/effects/effect_ports.h"
+#include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -27,6 +29,9 @@ constexpr BootSeam kMatchSeams[] = {
     {"gEffectViewBounds",
      [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
      nullptr},
+    {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
+    {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
+     "the fighters' drawing component"},
 };
 
 }  // namespace
@@ -37,9 +42,11 @@ void InstallMatchSeams() {
   ResetS4atEventHooks();
   // The effect drawing culls against the stage's view bounds.
   gEffectViewBounds = EffectViewBounds{&stageTimerA, &stageTimerB};
+  gScreenEffectPorts.selectRecord = &SelectFighterEffectRecord;
 }
 
 void RemoveMatchSeams() {
+  gScreenEffectPorts.selectRecord = nullptr;
   gEffectViewBounds = EffectViewBounds{};
   for (S4atEventHook& hook : S4atEventHookTable) hook = S4atEventHook{};
   s4atHookTableReady = 0;

@@ -1,75 +1,33 @@
-// The record host: made by the video boot on a heap of its own.
+// The names other code uses for the sound system (match/sound/): the record
+// host is the sound system, its percentage slots the category percentages,
+// its activation the music request, its queries the cue facade.
 #pragma once
 
-#include <cstdint>
+#include "match/sound/sound_system.h"
 
-// The host's query interface: the service the record queries reach. The
-// services that provide one install it; the host has none before.
-class RecordHostInterface {
- public:
-  virtual ~RecordHostInterface() = default;
-  virtual uint32_t Query(uint32_t id, uint32_t code) = 0;
-  virtual uint32_t QueryB(uint32_t id, uint32_t code) = 0;
-  // The forwarded query of slot 5 (no result).
-  virtual void ForwardedQuery(uint32_t id, uint32_t a, uint32_t b) = 0;
-};
+using RecordHost = SoundSystem;
+inline SoundSystem*& gRecordHost = gSoundSystem;
 
-// The host's member object: three steps the facade reaches.
-class RecordHostMember {
- public:
-  virtual ~RecordHostMember() = default;
-  virtual void StepA() = 0;
-  virtual void StepB() = 0;
-  virtual void StepC() = 0;
-};
-
-class RecordHost {
- public:
-  explicit RecordHost(uint32_t heapIndex);
-  virtual ~RecordHost();
-  RecordHost(const RecordHost&) = delete;
-  RecordHost& operator=(const RecordHost&) = delete;
-
-  uint32_t heapIndex;  // the heap it lives on
-  // The four percentage slots of the cue service's volumes (100 at start).
-  uint32_t percentSlots[4] = {100, 100, 100, 100};
-  uint32_t firstValue = 0;
-  uint32_t idWord = 0;  // the second value: the id the queries pass
-  uint32_t active = 0;
-  uint32_t followingWord = 0;
-  RecordHostInterface* queryInterface = nullptr;
-  RecordHostMember* member = nullptr;
-};
-
-// Stores value in slot (below 4) when it is at most 100 and answers 1; else
-// changes nothing and answers 0.
-uint32_t SetPercentSlot(RecordHost* host, uint32_t slot, uint32_t value);
-
-// Null while absent.
-extern RecordHost* gRecordHost;
-
-// When the record host does not exist, allocates it on the given heap,
-// constructs it and stores it (null when the allocation fails); the caller's
-// heap index is restored.
-void CreateRecordHost(uint32_t heapIndex);
-// Deletes the record host and clears the pointer.
-void DestroyRecordHost();
-
-// The interface's answer for (id word, code), or 0xFFFF without a host or
-// an interface.
-uint32_t RecordHostQuery(uint32_t code);
-// The same through the interface's next operation; 0xFFFF without one.
-uint32_t RecordHostQueryB(uint32_t code);
-// first value = a, id word = b, active 1, the following word 0; 1, or 0
-// without a host.
-uint32_t RecordHostActivate(uint32_t a, uint32_t b);
-// active 0; 1, or 0 without a host.
-uint32_t RecordHostDeactivate();
-// One of the member's three steps when the host holds a member; 1 when the
-// host exists, else 0.
-uint32_t RecordHostStepA();
-uint32_t RecordHostStepB();
-uint32_t RecordHostStepC();
-// The interface's forwarded query with the id word, a and b; nothing
-// without a host or an interface.
-void RecordHostInterfaceSlot5(uint32_t a, uint32_t b);
+inline SoundSystem* GetRecordHost() { return gSoundSystem; }
+inline void CreateRecordHost(uint32_t heapIndex) { CreateSoundSystem(heapIndex); }
+inline void DestroyRecordHost() { DestroySoundSystem(); }
+inline uint32_t SetPercentSlot(SoundManager* host, uint32_t slot, uint32_t value) {
+  return SetUserPercent(host, int32_t(slot), value);
+}
+inline uint32_t SetPercentSlotB(SoundManager* host, uint32_t slot, uint32_t value) {
+  return SetScenePercent(host, int32_t(slot), value);
+}
+inline uint32_t GetSlotWord44(const SoundManager* host, uint32_t slot) {
+  return GetScenePercent(host, int32_t(slot));
+}
+inline void StartHostActivity(SoundManager* host, const char* name) { LoadSoundData(host, name); }
+inline uint32_t RecordHostQuery(uint32_t cueId) { return PlayCue(int32_t(cueId)); }
+inline uint32_t RecordHostQueryB(uint32_t handle) { return IsCueActive(handle); }
+inline uint32_t RecordHostActivate(uint32_t cueId, uint32_t repeat) {
+  return RequestMusic(int32_t(cueId), repeat);
+}
+inline uint32_t RecordHostDeactivate() { return CancelMusic(); }
+inline uint32_t RecordHostStepA() { return StartActorSounds(); }
+inline uint32_t RecordHostStepB() { return StopActorSounds(); }
+inline uint32_t RecordHostStepC() { return ResetActorSounds(); }
+inline void RecordHostInterfaceSlot5(uint32_t handle, uint32_t quick) { StopCue(handle, quick); }

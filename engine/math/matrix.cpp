@@ -25,6 +25,21 @@ void MatrixTransposeInPlace(Matrix4* m) {
 
 void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b) { MatrixProductFused(out, a, b); }
 
+void SdkMatrixPerspectiveFovLH(Matrix4* out, float fovY, float aspect, float zn, float zf) {
+  const float half = fovY * 0.5f;
+  const float ys = float(std::cos(double(half))) / float(std::sin(double(half)));
+  const float xs = ys / aspect;
+  const float depth = zf - zn;
+  const float q = zf / depth;
+  const float nf = zn * zf;
+  for (float& e : out->m) e = 0.0f;
+  out->at(0, 0) = xs;
+  out->at(1, 1) = ys;
+  out->at(2, 2) = q;
+  out->at(2, 3) = 1.0f;
+  out->at(3, 2) = -(nf / depth);
+}
+
 void TransformVectorByTransposeInto(Vector4* out, const Matrix4& m, const Vector4& v) {
   Matrix4 t;
   MatrixTranspose(&t, m);

@@ -15,6 +15,11 @@ void MatrixTransposeInPlace(Matrix4* m);
 // row vector). Each element is a chain of fused multiply-adds over k = 0..3,
 // as the vector unit forms it; out may alias a or b.
 void SdkMatrixMultiply(Matrix4* out, const Matrix4& a, const Matrix4& b);
+// The graphics helper library's left-handed perspective projection, each
+// step rounded to single precision: rows (xs, 0, 0, 0), (0, ys, 0, 0),
+// (0, 0, zf / (zf - zn), 1), (0, 0, -zn * zf / (zf - zn), 0) with
+// ys = cos(fovY / 2) / sin(fovY / 2) and xs = ys / aspect.
+void SdkMatrixPerspectiveFovLH(Matrix4* out, float fovY, float aspect, float zn, float zf);
 
 // v = v * m over all four components (fused multiply-adds, k = 0..3).
 void TransformVectorByTranspose(Vector4* v, const Matrix4& m);

@@ -217,3 +217,26 @@ void MatrixFromQuaternion(Matrix4* out, const Vector4& q) {
                        one};
   for (int i = 0; i < 16; ++i) out->m[i] = m[i];
 }
+
+void MatrixFromAngles(Matrix4* out, const Vector4& a) {
+  const float cx = float(std::cos(double(a.x))), sx = float(std::sin(double(a.x)));
+  const float cy = float(std::cos(double(a.y))), sy = float(std::sin(double(a.y)));
+  const float cz = float(std::cos(double(a.z))), sz = float(std::sin(double(a.z)));
+  const float m[16] = {cy * cz,
+                       cy * sz,
+                       -sy,
+                       0.0f,
+                       sx * sy * cz - cx * sz,
+                       sx * sy * sz + cx * cz,
+                       sx * cy,
+                       0.0f,
+                       cx * sy * cz + sx * sz,
+                       cx * sy * sz - sx * cz,
+                       cx * cy,
+                       0.0f,
+                       0.0f,
+                       0.0f,
+                       0.0f,
+                       1.0f};
+  for (int i = 0; i < 16; ++i) out->m[i] = m[i];
+}

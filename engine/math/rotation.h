@@ -23,8 +23,13 @@ void MatrixRotationZY(Matrix4* out, const Vector4& angles);
 void VectorSinCos(Vector4* sines, Vector4* cosines, const Vector4& angles);
 
 // Binary-angle rotations.
-void MatrixRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);                // all 16 elements
-void MatrixSetRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);             // rows 0-2 only
+void MatrixRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);     // all 16 elements
+void MatrixSetRotationYFromBinaryAngle(Matrix4* out, BinaryAngle angle);  // rows 0-2 only
+// The rotation Rx(x) Ry(y) Rz(z) of the angle vector's x, y and z (x
+// applied first; w is not read): row 0 (cy cz, cy sz, -sy, 0), row 1
+// (sx sy cz - cx sz, sx sy sz + cx cz, sx cy, 0), row 2 (cx sy cz + sx sz,
+// cx sy sz - sx cz, cx cy, 0), row 3 (0, 0, 0, 1).
+void MatrixFromAngles(Matrix4* out, const Vector4& angles);
 void MatrixRotationFromTwoBinaryAngles(Matrix4* out, BinaryAngle a, BinaryAngle b);  // rows 0-2 only
 // Rx(a0) * Ry(a1) * Rz(a2) from three binary angles.
 void MatrixRotationEulerBinary(Matrix4* out, const BinaryAngle angles[3]);

@@ -60,15 +60,22 @@ int32_t ClampIndex32(int32_t value) { return value >= 0 && value <= 32 ? value :
 namespace {
 const int8_t* gParticipantSlotMap = nullptr;
 int32_t gParticipantSlotCount = 0;
+uint32_t gParticipantSlotStride = 1;
+const uint32_t* gParticipantSlotHeader = nullptr;
 }  // namespace
 
 int32_t GetEntry80Byte4(int32_t k) {
+  if (gParticipantSlotHeader != nullptr && *gParticipantSlotHeader != 0) return k;
   if (!gParticipantSlotMap) return k;
+  // Not checked by the callers: an index past the records has no slot.
   if (k < 0 || k >= gParticipantSlotCount) return -1;
-  return gParticipantSlotMap[k];
+  return gParticipantSlotMap[size_t(k) * gParticipantSlotStride];
 }
 
-void SetParticipantSlotMap(const int8_t* map, int32_t count) {
+void SetParticipantSlotMap(const int8_t* map, int32_t count, uint32_t stride) {
   gParticipantSlotMap = map;
   gParticipantSlotCount = map ? count : 0;
+  gParticipantSlotStride = stride != 0 ? stride : 1;
 }
+
+void SetParticipantSlotHeader(const uint32_t* header) { gParticipantSlotHeader = header; }

@@ -14,9 +14,15 @@ void SetSlotNumberTexts(uint8_t* slot, int32_t first, int32_t second, int32_t th
 void FillSlotVisitList(int32_t* list);
 int32_t ClampIndex32(int32_t value);
 
-// The root slot number of participant k: k itself while the boot-created
-// participant table does not exist (it maps participants one to one), else
-// that table's signed mapping byte (-1 = none).
+// The root slot number of participant k (`ResolveRecordSlot`): k itself
+// while the shared slot table's header is non-zero, or while the boot
+// record table does not exist (it maps participants one to one); else that
+// table's signed slot byte of actor record k (255 reads -1: none; -1 too
+// for a k outside the table).
 int32_t GetEntry80Byte4(int32_t k);
-// Installs the participant table's mapping bytes (null: identity mapping).
-void SetParticipantSlotMap(const int8_t* map, int32_t count);
+inline int32_t ResolveRecordSlot(int32_t k) { return GetEntry80Byte4(k); }
+// Installs the boot record table's slot bytes: `count` bytes `stride`
+// bytes apart (null: identity mapping). The record table owns them.
+void SetParticipantSlotMap(const int8_t* map, int32_t count, uint32_t stride = 1);
+// Installs the shared slot table's header word (null: no table).
+void SetParticipantSlotHeader(const uint32_t* header);

@@ -174,6 +174,13 @@ struct SlotDataTables {
 
 extern SlotDataTables* gSlotDataTables;
 
+// The game data tables' boot step (after the boot record table) and its
+// shutdown step (before it). Least forms of the game data subsystem's
+// creator and destroyer: the tables are made empty, on the current heap;
+// that subsystem's loaders fill them.
+void CreateGameDataTables();
+void DestroyGameDataTables();
+
 // The first levelModifiers row whose threshold is at least the value
 // limited to 0..100; null when no row qualifies.
 const LevelModifierRecord* ClampedSearch(const SlotDataTables* tables, int32_t value);

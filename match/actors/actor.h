@@ -335,6 +335,32 @@ class Actor : public Character {
   Vector4 ExtraColour[2] = {};
   Vector4 ReferenceDirection[4] = {};
 
+  // Read by the view update job (match/view_update_job.h): non-zero while
+  // the actor is visible, so its position counts for the actors' spread.
+  // The motion code writes it.
+  uint8_t visibilityByte = 0;
+
+  // Read by the sound system's actor sounds and event cues (match/sound/):
+  // two more hold words beside `holdWordA`, the crowd word, the posture
+  // word and the reaction byte, the sound parameters (their loop-keep
+  // word), the four sound keys of the actor-kind cues (kinds 0, 10, 20,
+  // 30), the record id the event cues evaluate and the cue bonus flag.
+  // `bodyPresent` is the presence word the sounds test.
+  uint32_t holdWordB = 0;
+  uint32_t holdWordC = 0;
+  uint32_t crowdWord = 0;
+  int32_t postureWord = 0;
+  uint8_t reactionByte = 0;
+  struct SoundParams {
+    uint32_t loopKeepWord = 0;
+  };
+  const SoundParams* soundParams = nullptr;
+  uint16_t soundKeys[4] = {};
+  int32_t ActorRecordId = 0;
+  uint32_t ActorCueBonusFlag = 0;
+  // The fighter effect records it selects (0 or 1; other values none).
+  int32_t effectSelector = 0;
+
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;

@@ -29,6 +29,9 @@ struct ParamRecord {
   Vector4 placementB{0.0f, 0.0f, 0.0f, 1.0f};
   float floatB = 1.0f;    // `ScaleB`: handed to the actor's construction
   int8_t params[4] = {};  // parameters 0..3 (the actor's root values 0, 1, 2, 3)
+  // The value the scene load director's actor rebuild hands over. The data
+  // selector it reads is `rootSlotId` (255, read -1: the slot's own data).
+  int32_t valueWord = 0;
 };
 
 // The record's defaults: the fields' initial values above, and the third
@@ -48,29 +51,54 @@ struct ShortParamRecord {
   uint8_t flag = 0;
   uint32_t heapWord = 0;
   void* matchRecord = nullptr;  // the slot's match record, or null
+  // The scene load director's slot refresh: `flag` is the selection flag
+  // (non-zero: `valueWord` takes the selection list's value); the record
+  // may own its match record (freed by ReleaseRecordBlock).
+  int32_t valueWord = 0;
+  uint32_t ownsMatchRecord = 0;
 };
+// When the selection flag is 0 and the record owns its match record, frees
+// the record's block (array kind) and clears it.
+void ReleaseRecordBlock(ShortParamRecord* record);
 // The short entry's defaults (the fields' initial values).
 void InitParamRecordShort(ShortParamRecord* record);
 
 inline constexpr int32_t kShortSetupEntries = 12;
 
-// The boot table: the nine long entries, twelve short entries and the
-// renderer word.
-struct ActorSetupTableRecords {
-  ParamRecord entries[kActorSetupEntries];
+// The boot record table: the twelve short records (one per character slot
+// of the scene load director), then the nine actor records (one per actor
+// table entry), then two words; each record's slot index is its own index.
+// Its construction also makes the shared record blocks A and B, its
+// destruction releases them.
+struct ParamRecordTable {
   ShortParamRecord shortEntries[kShortSetupEntries];
-  uint32_t rendererWord = 0;
+  ParamRecord entries[kActorSetupEntries];
+  uint32_t trailingWords[2] = {};
 };
+using ActorSetupTableRecords = ParamRecordTable;
 
 // `ActorSetupTable` (`ActorParamTable`): null while the boot-created records
 // do not exist.
-extern ActorSetupTableRecords* ActorSetupTable;
+extern ParamRecordTable* ActorSetupTable;
+
+// ConstructParamRecordTable: the records initialised in ascending order,
+// the trailing words 0, each slot index its own index, then the shared
+// record blocks A and B on the current heap (null when a block's
+// allocation fails). DestroyParamRecordTable releases B, then A.
+ParamRecordTable* ConstructParamRecordTable(void* memory);
+void DestroyParamRecordTable(ParamRecordTable* table);
+// No bounds check (callers pass 0..11 and 0..8).
+inline ShortParamRecord* GetShortParamRecord(ParamRecordTable* table, int32_t i) {
+  return &table->shortEntries[i];
+}
+inline ParamRecord* GetParamRecord(ParamRecordTable* table, int32_t i) { return &table->entries[i]; }
 
 // The address of record i of the table; null without a table or for i
 // outside 0..8.
 ParamRecord* GetEntry80(ActorSetupTableRecords* table, int32_t i);
 // The address of short entry i; null without a table or for i outside 0..11.
 ShortParamRecord* GetEntry36(ActorSetupTableRecords* table, int32_t i);
-// Boot creator (every record through InitParamRecord) and shutdown step.
+// Boot creator (allocate, ConstructParamRecordTable, store) and shutdown
+// step (DestroyParamRecordTable, free, clear).
 void CreateActorSetupTable();
 void DestroyActorSetupTableSingleton();

@@ -365,9 +365,9 @@ void UpdateActorDepthRange() {
   DepthRangeObject* range = gDepthRangeObject;
   // Without a manager there is no view to measure in.
   if (range == nullptr || gCameraManager == nullptr || gCameraManager->overrideWord != 0 ||
-      range->enabled == 0)
+      JobEnabled(range) == 0)
     return;
-  range->vector = kOrigin;
+  range->focusPoint = kOrigin;
   float nearDepth = kCamInitialNear;
   float farDepth = kCamInitialFar;
   for (int32_t k = 0; k < kActorTableSize; ++k) {
@@ -379,9 +379,9 @@ void UpdateActorDepthRange() {
     if (p.z < nearDepth) nearDepth = p.z;
     if (p.z > farDepth) farDepth = p.z;
   }
-  range->nearDepth = nearDepth - kCamNearMargin;
-  range->farDepth = farDepth + kCamFarMargin;
-  range->extra = gCameraManager->viewDepthValue;
+  range->nearDistance = nearDepth - kCamNearMargin;
+  range->farDistance = farDepth + kCamFarMargin;
+  range->cameraFov = gCameraManager->viewDepthValue;
 }
 
 // --- framing -----------------------------------------------------------------------------

@@ -33,6 +33,16 @@ class TaskLIGX : public TaskBase, public FrameHandler {
   Vector4 savedBlock[kMaterialChannelCount];
   Vector4 savedVector;
   uint32_t channelWords[kMaterialChannelCount] = {1, 1, 1, 1};
+  // The light-set registry's copy of the entry's 'CMOL' results and its
+  // control word (match/light_set_registry.h).
+  Vector4 registryMain[2] = {};
+  Vector4 registryChannels[4] = {};
+  Vector4 registryFourVectors[2][4] = {};
+  Vector4 registryTenVectorsA[10] = {};
+  Vector4 registryTenVectorsB[10] = {};
+  Vector4 registryFurtherChannels[10] = {};
+  uint32_t registryFourWords[4] = {};
+  uint32_t controlWord = 0;
 };
 
 TaskLIGX* ConstructTaskLIGX(void* storage);

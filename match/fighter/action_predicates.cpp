@@ -113,6 +113,14 @@ int32_t IsActionId2050Or2051NotState7(const Actor* actor) {
   if (id == 2050) return 1;
   return Answer(id == 2051 && StateOf(actor) != 7);
 }
+int32_t IsActionInGuardBlock(const Actor* actor) {
+  const int32_t id = IdOf(actor);
+  const int32_t state = StateOf(actor);
+  if (In(id, 2150, 2153)) return Answer(state == 22);
+  if (In(id, 2154, 2155)) return Answer(state == 20);
+  return Answer(In(id, 2156, 2157) && (state == 20 || state == 21));
+}
+
 int32_t IsActionId2080OrState7(const Actor* actor) {
   const int32_t id = IdOf(actor);
   if (id == 2080) return 1;

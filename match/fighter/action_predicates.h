@@ -58,6 +58,10 @@ int32_t IsActionFlagged(const Actor* actor);
 // game. The first argument is not read.
 int32_t IsActionIn20500Band(const void* ignored, const Actor* actor);
 
+// 2150..2153 with state word 22, 2154 or 2155 with 20, 2156 or 2157 with 20
+// or 21.
+int32_t IsActionInGuardBlock(const Actor* actor);
+
 // --- plain values -----------------------------------------------------------
 int32_t IsActionIdValueIn2000To2005(int32_t value);
 int32_t IsActionIdValueIn2100To2159(int32_t value);

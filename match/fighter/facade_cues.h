@@ -1,6 +1,6 @@
-// Least form of the feedback facade over the record host's cue service: the
-// cue a screen or flow plays by id and the facade's two selections. The cue
-// service behind it is not built; every call is recorded, so that tests see
+// The feedback facade of the screens and the flow: the cue a screen plays by
+// id and the music selection, passed to the sound system's facade
+// (forwarders.h). The latest calls are also recorded, so that tests see
 // which cues were played in which order.
 #pragma once
 
@@ -9,11 +9,11 @@
 
 inline constexpr uint16_t kFacadeUnavailable = 0xFFFF;
 
-// Plays cue `cueId` (with argument 0). Answers 0xFFFF when the facade is not
-// available (no record host), else 0. Recorded either way.
+// Plays cue `cueId`: its handle, 0xFFFF without the sound system (or when
+// it plays nothing). Recorded either way.
 uint16_t FacadeQuerySlot2(uint16_t cueId);
-// A non-zero `which` selects {id, flag} as the host's pending request, zero
-// clears it. Recorded.
+// A non-zero `which` requests music cue `id` (`flag` non-zero: repeating),
+// zero cancels the request. Recorded.
 void FacadeSelect(int32_t which, int32_t id, int32_t flag);
 
 struct FacadeSelection {

@@ -1,4 +1,5 @@
-// The fighter code's forwarders to the record host facade and to the packs.
+// The fighter code's forwarders to the sound system's facade (match/sound/)
+// and to the packs.
 // Each asks the always-on switch first and then makes one call with fixed
 // arguments; a missing service gives a fixed answer. The cue forwarders are
 // with the cue service (match/cue_service.h).
@@ -11,17 +12,17 @@ struct PachHandle;
 // The switch the facade forwarders ask first is ReturnTrue, the game's
 // always-true switch (match/events/s4at_event_operations.h).
 
-// `FacadeQuery` of the record queries: the host's answer for the code,
-// 0xFFFF when the host or its interface is missing.
+// PlayCue(cue id): the cue's handle, 0xFFFF without the sound system.
 uint32_t FacadeQuerySlot2(uint32_t code);
-// `FacadeQueryB`: the interface's second query; 0xFFFF without it.
+// IsCueActive(handle): 0xFFFF without the sound system.
 uint32_t FacadeQuerySlot3(uint32_t code);
-// The forwarded query of the host's interface with (a, b); no result.
+// StopCue(handle, quick); no result.
 void FacadeQuerySlot5(uint32_t a, uint32_t b);
-// enable non-zero: activate the host with (valueA, valueB), else deactivate
-// it; 1 when the host exists.
+// enable non-zero: RequestMusic(cue id valueA, repeat valueB), else
+// CancelMusic(); 1 when the sound system exists.
 uint32_t FacadeSelect(uint32_t enable, uint32_t valueA, uint32_t valueB);
-// The host member's three steps; 1 when the host exists.
+// StartActorSounds, StopActorSounds, ResetActorSounds; 1 with the sound
+// system.
 uint32_t FacadeCallA();
 uint32_t FacadeCallB();
 uint32_t FacadeCallC();

@@ -5,13 +5,13 @@
 #include "engine/math/rotation.h"
 #include "match/arena/stage/stage_model.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/ring/draw_material.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring_data.h"
 #include "render/renderer.h"
 #include "render/scene/render_view_state.h"
-#include "render/services/boot_registry.h"
 #include "render/views/draw_manager.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/arena/stage/stage_model.h"
+#include "match/light_set_registry.h"
 #include "match/motion/task_mots.h"
 #include "match/ring/ring_drawing.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring_data.h"
 #include "match/task_tags.h"
-#include "render/services/boot_registry.h"
 
 TaskRING* CurrentTaskRING = nullptr;
 float RingTopRopeHeight = kRopeHeightBase;

@@ -10,12 +10,12 @@
 #include "match/arena/stage/stage_model.h"
 #include "match/camera/ring_camera.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/ring/rope_layout.h"
 #include "match/ring/rope_passes.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_brc0.h"
 #include "match/ring_data.h"
-#include "render/services/boot_registry.h"
 
 namespace {
 

@@ -17,6 +17,7 @@ TaskGLMS* GetTaskGLMS(TaskBase* list) {
 
 int32_t SetGLMSState(TaskGLMS* glms, int32_t state) {
   if (glms == nullptr || state < 0 || state > 4) return 0;
+  if (glms->state == state) glms->retrigger = 1;
   glms->state = state;
   return 1;
 }

@@ -17,6 +17,9 @@ class TaskGLMS : public TaskBase {
 
   Actor* actor;       // the owning actor
   int32_t state = 0;  // the state of the four rows
+  // Set when the rows are switched again to the state they hold; the sound
+  // code clears it after reading it.
+  uint32_t retrigger = 0;
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).

@@ -2,6 +2,7 @@
 // motion-state set-up and reset, and the small record operations.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/files/pach.h"
@@ -18,6 +19,9 @@
 #include "match/flow_statics.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
+#include "match/sound/actor_sound_table.h"
+#include "match/sound/sound_system.h"
+#include "match/sound/tests/recording_cue_player.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
@@ -32,51 +36,39 @@ using fighter_test::FighterTest;
 // ---------------------------------------------------------------------------
 // Facade forwarders.
 
-class ScriptedInterface : public RecordHostInterface {
- public:
-  uint32_t Query(uint32_t id, uint32_t code) override { return id * 1000 + code; }
-  uint32_t QueryB(uint32_t id, uint32_t code) override { return id * 100 + code; }
-  void ForwardedQuery(uint32_t id, uint32_t a, uint32_t b) override { forwarded = {id, a, b}; }
-  std::vector<uint32_t> forwarded;
-};
-
-class CountingMember : public RecordHostMember {
- public:
-  void StepA() override { steps.push_back('A'); }
-  void StepB() override { steps.push_back('B'); }
-  void StepC() override { steps.push_back('C'); }
-  std::vector<char> steps;
-};
-
-TEST_F(FighterTest, FacadeForwardersAnswerTheirDefaultsWithoutAHost) {
+TEST_F(FighterTest, FacadeForwardersAnswerTheirDefaultsWithoutASoundSystem) {
   gRecordHost = nullptr;
-  EXPECT_EQ(FacadeQuerySlot2(5), 0xFFFFu);
-  EXPECT_EQ(FacadeQuerySlot3(5), 0xFFFFu);
-  EXPECT_EQ(FacadeSelect(1, 2, 3), 0u);
+  EXPECT_EQ(FacadeQuerySlot2(5u), 0xFFFFu);
+  EXPECT_EQ(FacadeQuerySlot3(5u), 0xFFFFu);
+  EXPECT_EQ(FacadeSelect(1u, 2u, 3u), 0u);
   EXPECT_EQ(FacadeCallA(), 0u);
   EXPECT_EQ(FacadeCallC(), 0u);
   FacadeQuerySlot5(1, 2);
-  RecordHost host(0);
-  gRecordHost = &host;
-  // A host without an interface: still 0xFFFF; the steps answer 1.
-  EXPECT_EQ(FacadeQuerySlot2(5), 0xFFFFu);
-  EXPECT_EQ(FacadeCallB(), 1u);
-  ScriptedInterface face;
-  CountingMember member;
-  host.queryInterface = &face;
-  host.member = &member;
-  EXPECT_EQ(FacadeSelect(1, 7, 3), 1u);
-  EXPECT_EQ(host.active, 1u);
-  EXPECT_EQ(host.firstValue, 7u);
-  EXPECT_EQ(FacadeQuerySlot2(5), 3005u);
-  EXPECT_EQ(FacadeQuerySlot3(5), 305u);
-  FacadeQuerySlot5(8, 9);
-  EXPECT_EQ(face.forwarded, std::vector<uint32_t>({3, 8, 9}));
-  EXPECT_EQ(FacadeCallA() + FacadeCallB() + FacadeCallC(), 3u);
-  EXPECT_EQ(member.steps, std::vector<char>({'A', 'B', 'C'}));
-  EXPECT_EQ(FacadeSelect(0, 0, 0), 1u);
-  EXPECT_EQ(host.active, 0u);
-  gRecordHost = nullptr;
+}
+
+TEST_F(FighterTest, FacadeForwardersReachTheSoundSystem) {
+  auto system = std::make_unique<SoundSystem>(0u);
+  RecordingCuePlayer player;
+  CuePlayerBase* own = system->cuePlayer;
+  system->cuePlayer = &player;
+  gSoundSystem = system.get();
+  EXPECT_EQ(FacadeQuerySlot2(10005u), 0u);
+  EXPECT_EQ(player.played, std::vector<int32_t>{10005});
+  EXPECT_EQ(FacadeQuerySlot3(0u), 0u);
+  FacadeQuerySlot5(7, 1);
+  EXPECT_EQ(player.stopped, (std::vector<RecordingCuePlayer::StopCall>{{7, 1}}));
+  EXPECT_EQ(FacadeSelect(1u, 40001u, 1u), 1u);
+  EXPECT_EQ(system->musicRequested, 1u);
+  EXPECT_EQ(system->musicCueId, 40001);
+  EXPECT_EQ(system->musicRepeat, 1u);
+  EXPECT_EQ(FacadeSelect(0u, 0u, 0u), 1u);
+  EXPECT_EQ(system->musicRequested, 0u);
+  EXPECT_EQ(FacadeCallA(), 1u);
+  EXPECT_EQ(system->actorSounds->enabled, 1u);
+  EXPECT_EQ(FacadeCallC(), 1u);
+  EXPECT_EQ(system->actorSounds->enabled, 0u);
+  system->cuePlayer = own;
+  gSoundSystem = nullptr;
 }
 
 // ---------------------------------------------------------------------------

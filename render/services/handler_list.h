@@ -5,13 +5,39 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/math/math_types.h"
+
 class FrameHandler;
 
-// The render-side settings object as the handler lists read it: its first
-// word enables them (0: no list runs).
+namespace d3d {
+class Texture;
+}
+
+// The render-side settings object: its first word enables the handler
+// lists (0: no list runs); the shadow service publishes its warp, map size,
+// light range and matrices, pass values and textures into it (written on
+// the game thread and the job workers, read by the scene passes).
 struct RenderSettings {
   uint32_t handlerListsEnabled = 0;
+  uint32_t* threadCounters = nullptr;  // one counter word per render-state record
+  Matrix4 shadowWarpMatrix{};
+  float mapSize[2] = {};
+  float passFloat = 0.0f;
+  float lightNear = 0.0f;
+  float lightFar = 0.0f;
+  uint32_t shadowWarpFlag = 0;
+  uint32_t threadCounterCount = 0;
+  d3d::Texture* shadowTextureA = nullptr;
+  d3d::Texture* shadowTextureB = nullptr;
+  Matrix4 lightView{};
+  Matrix4 lightViewProjection{};
+  float threadPassValue = 0.0f;
 };
+// Every per-thread counter word 0 (nothing with a count of 0).
+inline void ResetThreadRenderCounters(RenderSettings* settings) {
+  if (settings == nullptr || settings->threadCounters == nullptr) return;
+  for (uint32_t i = 0; i < settings->threadCounterCount; ++i) settings->threadCounters[i] = 0;
+}
 // Null while absent; no list runs without one.
 extern std::atomic<RenderSettings*> gRenderSettings;
 

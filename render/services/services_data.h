@@ -112,3 +112,122 @@ inline constexpr uint32_t kLineScratchPoints = 32;
 inline constexpr float kLineColourScale = 1.0f / 255.0f;
 // The depth of the debug screen rectangle: the nearest integer depth.
 inline constexpr float kScreenRectDepth = 0.0f;
+
+// --- Scene parameter tables (the six tables of the scene parameter file).
+// The scale of table 1's distance words (its rows hold hundredths): 1/100.
+inline constexpr float kRowScaleA = 0.01f;
+// The scale of tables 0, 2, 3 and 4 (thousandths): 1/1000.
+inline constexpr float kRowScaleB = 0.001f;
+// The last value of table 4 and the smallest actor-spread range the view
+// update blends over.
+inline constexpr float kFineScale = 0.0001f;
+// Three fixed view values the application writes into fields 29 to 31:
+// the near, focus and far depths of the depth band before the first view
+// update measures it.
+inline constexpr float kViewFixedA = 0.0f;
+inline constexpr float kViewFixedB = 0.5f;
+inline constexpr float kViewFixedC = 1.0f;
+// The key of the scene parameter file's pack in the game data.
+inline constexpr uint32_t kSceneParamTableCount = 6;
+inline constexpr int32_t kSceneIndexLimit = 100;
+
+// --- The off-screen view pass service (the shadow maps) and its warp.
+// The unit, zero and half constants; the unit is also the clear depth.
+inline constexpr float kShadowUnit = 1.0f;
+inline constexpr float kShadowZero = 0.0f;
+inline constexpr float kShadowHalf = 0.5f;
+// The light's offset from its focus point: 2000 units up the z axis.
+inline constexpr float kLightOffsetZ = 2000.0f;
+// The light's two angles: 60 degrees down, 30 degrees round.
+inline constexpr float kLightAngleA = 1.0471976f;
+inline constexpr float kLightAngleB = 0.5235988f;
+// The camera's field of view and the light projection's angle: 60 degrees.
+inline constexpr float kShadowProjectionAngle = 1.0471976f;
+inline constexpr float kShadowPublishValue = 0.0005f;  // the passes' depth bias
+inline constexpr float kShadowPassThreadValue = 1.0f;  // the pass level
+inline constexpr float kShadowFarDistance = 3000.0f;
+inline constexpr float kShadowNearDistance = 10.0f;  // also the side factor
+inline constexpr float kShadowFocusFraction = 0.3f;
+inline constexpr float kShadowFocusRatio = 0.8f;  // the focus rule's xi
+inline constexpr uint32_t kShadowTargetSize = 1024;
+inline constexpr int32_t kShadowFarOffset = 500;
+inline constexpr int32_t kShadowNearOffset = -500;
+// The row factor: the projection's second row scale and the searches' floor.
+inline constexpr float kShadowRowFactor = 1.0f;
+inline constexpr float kShadowSearchFloor = 0.0f;
+// The trapezoid's factors: the frustum's width over its height, the axis
+// points' depths in units of the near and far distances, the stretch of
+// the axis and side points, and the centring of the square's y.
+inline constexpr float kShadowWidthFactor = 1.7777778f;
+inline constexpr float kShadowNearAxisFactor = 1.0f;
+inline constexpr float kShadowFarAxisFactor = 1.0f;
+inline constexpr float kShadowStretch = 1.0f;
+inline constexpr float kShadowCentring = -0.5f;
+// The diagram's marker half-size and axis end.
+inline constexpr float kShadowMarkerHalf = 0.02f;
+inline constexpr float kShadowAxisEnd = 1.0f;
+// Formats and frame memory of the target sets.
+inline constexpr uint32_t kFormatFloat32 = 0x2DA2ABA4;
+inline constexpr uint32_t kFormatArgb8 = 0x18280186;
+inline constexpr uint32_t kFormatD24S8 = 0x2D200196;
+inline constexpr uint32_t kDiagramDepthBase = 832;
+// The job groups the passes re-run.
+inline constexpr int32_t kShadowGroupsA[4] = {3, 22, 23, 24};
+inline constexpr int32_t kShadowGroupsCharactersFirst = 13;
+inline constexpr int32_t kShadowGroupsCharactersLast = 19;
+inline constexpr int32_t kShadowGroupStage = 25;
+inline constexpr int32_t kShadowGroupOverlay = 34;
+inline constexpr int32_t kRenderServiceFrameGroup = 22;
+inline constexpr int32_t kRenderServiceJobGroup = 0;
+
+// --- The screen effect service (the fighters' glare and afterimage).
+// The parameter constants: the draw constants' default (first), the second
+// draw constant, the afterimage factor (third), the tail value (fourth).
+inline constexpr float kEffectParamA = 1.0f;
+inline constexpr float kEffectParamB = 0.0f;
+inline constexpr float kEffectParamC = 0.5f;
+inline constexpr float kEffectParamD = 1.0f;
+// The copy-out depth and the quad's origin and inset (half a texel).
+inline constexpr float kEffectCopyDepth = 1.0f;
+inline constexpr float kQuadOrigin = 0.0f;
+inline constexpr float kBlend = 0.5f;
+// Shader names of the service (16 characters at most).
+inline constexpr const char* kEffectShaderA = "fx_glare";
+inline constexpr const char* kEffectShaderB = "fx_merge";
+inline constexpr const char* kEffectShaderC = "fx_quad";
+inline constexpr const char* kCompositeProgramName = "composite";
+inline constexpr const char* kQuarterProgramName = "quarter";
+inline constexpr const char* kStarProgramNameA = "star_a";
+inline constexpr const char* kStarProgramNameB = "star_b";
+inline constexpr const char* kMergeProgramName = "merge";
+// The star glare's constants.
+inline constexpr float kWhiteLevel = 1.0f;
+inline constexpr float kRatioStep = 0.25f;
+inline constexpr double kAttenuationBase = 1.0;
+inline constexpr float kAttenuationOffset = 0.0f;
+inline constexpr float kAttenuationScale = 100.0f;
+inline constexpr float kAttenuationFactor = 1.0f;
+inline constexpr float kPassGrowth = 4.0f;
+inline constexpr float kOffsetLimit = 0.25f;
+// The glare's star lines: the definition's ranges (five lines, three
+// passes each at most).
+inline constexpr uint32_t kStarLineLimit = 5;
+inline constexpr int32_t kStarPassLimit = 3;
+
+// --- The stage tables read from markup: the stage light table and the
+// stage's name table. Their element names, count attributes and the end
+// tags' names (the record element's name itself).
+inline constexpr const char* kStageLightRootName = "lights";
+inline constexpr const char* kStageLightCountName = "count";
+inline constexpr const char* kStageLightFieldNames[6] = {"key",     "apply",   "follow",
+                                                         "angle_a", "angle_b", "level"};
+inline constexpr uint32_t kStageLightFieldWords[6] = {0, 1, 2, 3, 6, 9};
+inline constexpr const char* kNameTableRootName = "names";
+inline constexpr const char* kNameTableCountName = "count";
+inline constexpr const char* kNameTableNameField = "name";
+inline constexpr const char* kNameTableValueField = "value";
+// The angles are written in thousandths of a radian, the level in
+// thousandths.
+inline constexpr float kStageAngleScale = 0.001f;
+inline constexpr float kStageLevelScale = 0.001f;
+inline constexpr uint16_t kStageLightEntryKey = 0;

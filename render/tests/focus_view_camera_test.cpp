@@ -61,8 +61,10 @@ TEST_F(FocusViewCameraTest, TheFocusWidensTheDepthRange) {
   gDepthRangeObject = &range;
   FocusViewCamera camera;
   camera.position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  static_cast<JobHandler&>(range).enabled = 1;
+  const float untouched = range.farDistance;
   ApplyFocusViewCamera(&camera);  // no focus: the range is left
-  EXPECT_EQ(range.farDepth, 0.0f);
+  EXPECT_EQ(range.farDistance, untouched);
   Vector3 at{0.0f, 0.0f, 0.0f};
   FocusTarget focus{&at};
   camera.focusObject = &focus;
@@ -76,13 +78,13 @@ TEST_F(FocusViewCameraTest, TheFocusWidensTheDepthRange) {
         Case{9000.0f, vd::kFocusDefaultNear, 9000.0f}}) {
     at.z = c.z;
     ApplyFocusViewCamera(&camera);
-    EXPECT_EQ(range.nearDepth, c.nearBound - vd::kFocusDepthMargin) << c.z;
-    EXPECT_EQ(range.farDepth, c.farBound + vd::kFocusDepthMargin) << c.z;
+    EXPECT_EQ(range.nearDistance, c.nearBound - vd::kFocusDepthMargin) << c.z;
+    EXPECT_EQ(range.farDistance, c.farBound + vd::kFocusDepthMargin) << c.z;
   }
-  range.enabled = 0;
-  range.farDepth = 1.0f;
+  static_cast<JobHandler&>(range).enabled = 0;
+  range.farDistance = 1.0f;
   ApplyFocusViewCamera(&camera);
-  EXPECT_EQ(range.farDepth, 1.0f);
+  EXPECT_EQ(range.farDistance, 1.0f);
   gDepthRangeObject = nullptr;
 }
 

@@ -1,20 +1,12 @@
-// The scene's depth-range object (the boot-created depth band pass): the
-// near and far view depth of what is shown, for the rendering side. The
-// match camera measures the actors into it each frame, the presented
-// actor's camera rig its one actor (the field of view as the extra float).
-// Null while the rendering side has none.
+// The names the camera code uses for the off-screen view pass service
+// (render/services/offscreen_view_pass.h): the depth range it is fed (the
+// light's focus point, the near and far distances, the field of view) while
+// its job run is switched on.
 #pragma once
 
-#include <cstdint>
+#include <atomic>
 
-#include "engine/math/math_types.h"
+#include "render/services/offscreen_view_pass.h"
 
-struct DepthRangeObject {
-  uint32_t enabled = 1;
-  Vector4 vector{0.0f, 0.0f, 0.0f, 1.0f};
-  float farDepth = 0.0f;
-  float nearDepth = 0.0f;
-  float extra = 0.0f;
-};
-
-extern DepthRangeObject* gDepthRangeObject;
+using DepthRangeObject = OffscreenViewPass;
+inline std::atomic<OffscreenViewPass*>& gDepthRangeObject = OffscreenViewPassInstance;

@@ -64,7 +64,7 @@ void ApplyFocusViewCamera(FocusViewCamera* camera) {
 
 void UpdateFocusDepthRange(FocusViewCamera* camera) {
   DepthRangeObject* s = gDepthRangeObject;
-  if (camera == nullptr || s == nullptr || s->enabled == 0 || camera->focusObject == nullptr ||
+  if (camera == nullptr || s == nullptr || JobEnabled(s) == 0 || camera->focusObject == nullptr ||
       camera->focusObject->worldPosition == nullptr)
     return;
   float nearBound = vd::kFocusDefaultNear;
@@ -76,6 +76,6 @@ void UpdateFocusDepthRange(FocusViewCamera* camera) {
     if (nearBound > d.z) nearBound = d.z;
     if (d.z > farBound) farBound = d.z;
   }
-  s->farDepth = farBound + vd::kFocusDepthMargin;
-  s->nearDepth = nearBound - vd::kFocusDepthMargin;
+  s->farDistance = farBound + vd::kFocusDepthMargin;
+  s->nearDistance = nearBound - vd::kFocusDepthMargin;
 }

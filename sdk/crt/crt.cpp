@@ -82,6 +82,23 @@ void SeedThreadRandom(unsigned int seed) {
 
 void ClearThreadRandom() { tRandState = ThreadRandState{}; }
 
+void* bsearch(const void* key, const void* base, size_t count, size_t size, CompareFunction compare) {
+  if (base == nullptr || compare == nullptr || count == 0 || size == 0) return nullptr;
+  size_t low = 0, high = count;
+  while (low < high) {
+    const size_t mid = low + (high - low) / 2;
+    const void* element = static_cast<const uint8_t*>(base) + mid * size;
+    const int order = compare(key, element);
+    if (order == 0) return const_cast<void*>(element);
+    if (order < 0) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return nullptr;
+}
+
 void qsort(void* base, size_t count, size_t size, CompareFunction compare) {
   if (base == nullptr || compare == nullptr || count < 2 || size == 0) return;
   auto* elements = static_cast<unsigned char*>(base);

@@ -39,6 +39,10 @@ using CompareFunction = int (*)(const void* a, const void* b);
 // Nothing happens for a null base or compare, fewer than two elements or an
 // element size of 0.
 void qsort(void* base, size_t count, size_t size, CompareFunction compare);
+// Binary search of count sorted elements of size bytes at base for key:
+// the address of an element that compares equal, or null (also for a null
+// base or compare, no elements or an element size of 0).
+void* bsearch(const void* key, const void* base, size_t count, size_t size, CompareFunction compare);
 
 // Double-precision maths (crt_math.cpp). Our own routines, built only from
 // the basic IEEE operations (add, subtract, multiply, divide, exact scaling

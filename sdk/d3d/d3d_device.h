@@ -218,7 +218,10 @@ enum class BufferFailure : uint32_t {
   CreateVertexBuffer,
   LockVertexBuffer,
   CreateIndexBuffer,
-  LockIndexBuffer
+  LockIndexBuffer,
+  // Render surfaces and textures (CreateSurface, CreateTexture) fail alike.
+  CreateSurface,
+  CreateTexture
 };
 void InjectBufferFailure(BufferFailure which, int count = 1, int skip = 0);
 // Every scripted buffer failure dropped.

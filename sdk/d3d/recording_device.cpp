@@ -25,7 +25,7 @@ struct BufferScript {
   int skip = 0;
   int fail = 0;
 };
-BufferScript gBufferScripts[4];
+BufferScript gBufferScripts[6];
 
 // True when this call of the kind is scripted to fail.
 bool BufferCallFails(BufferFailure which) {
@@ -183,7 +183,9 @@ HRESULT RecordingDevice::Reset(const PresentParameters* parameters) {
 Surface* RecordingDevice::CreateSurface(uint32_t width, uint32_t height, uint32_t format,
                                         uint32_t multiSample, const SurfaceParameters* parameters) {
   SurfaceParameters p = parameters ? *parameters : SurfaceParameters{};
-  auto* surface = new Surface(width, height, format, multiSample, p);
+  auto* surface = BufferCallFails(BufferFailure::CreateSurface)
+                      ? nullptr
+                      : new Surface(width, height, format, multiSample, p);
   Trace(Op::CreateSurface, width, height, format, multiSample, p.baseTile, p.hierarchicalZBase,
         uint32_t(p.colorExpBias), PtrArg(surface));
   return surface;
@@ -459,7 +461,9 @@ IndexBuffer* RecordingDevice::CreateIndexBuffer(uint32_t length, uint32_t usage,
 
 Texture* RecordingDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                                         uint32_t format, uint32_t pool, uint32_t address, uint32_t flags) {
-  auto* tex = new Texture(width, height, levels, usage, format, pool);
+  auto* tex = BufferCallFails(BufferFailure::CreateTexture)
+                  ? nullptr
+                  : new Texture(width, height, levels, usage, format, pool);
   Trace(Op::CreateTexture, width, height, levels, usage, format, pool, address, flags, PtrArg(tex));
   return tex;
 }

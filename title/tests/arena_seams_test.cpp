@@ -1,6 +1,8 @@
 // The boot's report of the arena's seams: every slot left in the stage's and
 // the bout's port tables is named, with what it waits for, while it is
-// empty, and counted as connected once something fills it.
+// empty, and counted as connected once something fills it; the one slot
+// with a provider (the stage resource's report to the scene load director)
+// is connected by the boot and disconnected by the shutdown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "title/boot_seams.h"
 
 namespace {
+
+constexpr const char* kDirectorSeam = "gStageBuildPorts.clearStagePending";
 
 bool Contains(const std::vector<std::string>& list, const std::string& entry) {
   return std::find(list.begin(), list.end(), entry) != list.end();
@@ -28,7 +32,11 @@ TEST(ArenaSeamsTest, EveryRowNamesATableSlotOnceAndSaysWhatItWaitsFor) {
     EXPECT_EQ(name.rfind('g', 0), 0u);
     EXPECT_NE(dot, std::string::npos);
     EXPECT_LT(dot + 6, name.size());
-    // No arena slot has a provider yet: each waits for its neighbour.
+    // Every arena slot but the director's waits for its neighbour.
+    if (name == kDirectorSeam) {
+      EXPECT_EQ(seam.waitsFor, nullptr);
+      continue;
+    }
     ASSERT_NE(seam.waitsFor, nullptr);
     EXPECT_GT(std::string(seam.waitsFor).size(), 0u);
   }
@@ -40,11 +48,16 @@ TEST(ArenaSeamsTest, TheBootReportsTheEmptySlotsAndNoMissingProvider) {
   const BootSeamReport report = ReportBootSeams();
   for (const BootSeam& seam : ArenaSeams()) {
     SCOPED_TRACE(seam.name);
+    EXPECT_FALSE(Contains(report.missing, seam.name));
+    if (seam.waitsFor == nullptr) {
+      EXPECT_TRUE(seam.installed());
+      continue;
+    }
     EXPECT_FALSE(seam.installed());
     EXPECT_TRUE(Contains(report.empty, std::string(seam.name) + " (waits for " + seam.waitsFor + ")"));
-    EXPECT_FALSE(Contains(report.missing, seam.name));
   }
   RemoveArenaSeams();
+  for (const BootSeam& seam : ArenaSeams()) EXPECT_FALSE(seam.installed()) << seam.name;
 }
 
 TEST(ArenaSeamsTest, AFilledSlotCountsAsConnected) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
@@ -18,14 +19,21 @@
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
 #include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/text_table.h"
 #include "match/actor_system.h"
+#include "match/actors/param_record.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/match_request_queue.h"
 #include "match/match_statics.h"
+#include "match/scene_load_director.h"
+#include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
+#include "match/tasks/scene_hold.h"
+#include "match/tasks/shared_record_block_b.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
 #include "render/effects/effect_commands.h"
@@ -39,6 +47,7 @@
 #include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
 #include "render/services/render_event_set.h"
+#include "render/services/scene_param_tables.h"
 #include "render/services/services_data.h"
 #include "render/services/shader_resource_service.h"
 #include "render/views/display_mode_object.h"
@@ -49,14 +58,9 @@
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
 #include "ui/empty_boot_object.h"
-#include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
-#include "ui/layout_params.h"
-#include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
-#include "ui/record_host.h"
 #include "ui/registry_object_table.h"
-#include "ui/resource_phase_host.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
@@ -79,6 +83,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   CreateRegionSettings();
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   ASSERT_NE(barrier, nullptr);
+  // The video boot's heap (the sound system and the cue-state service).
+  HeapInfo heap5Before{};
+  ASSERT_NE(GetHeapInfo(5, &heap5Before), 0u);
   SetThreadHeap(7);
   ASSERT_EQ(BootSequence(), 1u);
   EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
@@ -148,11 +155,19 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gMainView, nullptr);
   ASSERT_NE(gMainView->part, nullptr);
   EXPECT_EQ(gMainView->part->mode, 2u);
-  ASSERT_NE(gRecordHost, nullptr);
-  EXPECT_EQ(gRecordHost->heapIndex, 5u);
+  ASSERT_NE(gSoundSystem, nullptr);
+  EXPECT_EQ(gSoundSystem->heapCategory, 5u);
+  EXPECT_EQ(HeapIndexOfBlock(gSoundSystem), 5u);
+  ASSERT_NE(gCueService, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(gCueService), 5u);
   // Objects of the subsystems' boot.
   EXPECT_NE(gSystemPhaseHandler, nullptr);
-  EXPECT_NE(gEntryTableHost, nullptr);
+  ASSERT_NE(ActorSetupTable, nullptr);
+  EXPECT_EQ(GetShortParamRecord(ActorSetupTable, 5)->slot, 5u);
+  EXPECT_EQ(GetParamRecord(ActorSetupTable, 8)->index, 8u);
+  EXPECT_NE(gSharedRecordBlockA, nullptr);
+  EXPECT_NE(gSharedRecordBlockB, nullptr);
+  EXPECT_NE(gSlotDataTables, nullptr);
   EXPECT_NE(gDrawService, nullptr);
   EXPECT_NE(gActorSystem, nullptr);
   EXPECT_NE(gActorSlotManager, nullptr);
@@ -168,8 +183,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gRegistryObjectTable, nullptr);
   const uint32_t sizes[6] = {64, 16, 512, 1024, 4096, 8192};
   for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->sizes[i], sizes[i]) << i;
-  EXPECT_NE(gLockedTaskHost, nullptr);
-  EXPECT_NE(gLayoutParams, nullptr);
+  EXPECT_NE(gLightSetRegistry, nullptr);
+  EXPECT_NE(gSceneParamTables, nullptr);
   ASSERT_NE(gProfileManager, nullptr);
   EXPECT_EQ(gProfileManager->settings[0], 0u);
   EXPECT_EQ(gProfileManager->settings[1], 12u);
@@ -183,7 +198,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gKeyedRecordRoot, nullptr);
   EXPECT_NE(gSystemTaskManager, nullptr);
   EXPECT_NE(gNotificationService, nullptr);
-  EXPECT_NE(gResourcePhaseHost, nullptr);
+  EXPECT_NE(gSceneLoadDirector, nullptr);
   EXPECT_NE(gServicePhaseHandler, nullptr);
   EXPECT_NE(gSlotRecordHolder, nullptr);
   EXPECT_NE(gMatchSetup, nullptr);
@@ -201,9 +216,9 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gVibrationModule, nullptr);
   EXPECT_EQ(gSystemPhaseHandler, nullptr);
   EXPECT_EQ(gDeviceService, nullptr);
-  EXPECT_EQ(gLockedTaskHost, nullptr);
+  EXPECT_EQ(gLightSetRegistry, nullptr);
   EXPECT_EQ(gNotificationService, nullptr);
-  EXPECT_EQ(gResourcePhaseHost, nullptr);
+  EXPECT_EQ(gSceneLoadDirector, nullptr);
   EXPECT_EQ(gServicePhaseHandler, nullptr);
   EXPECT_NE(gShaderResourceService, nullptr);  // the video side is next
   EXPECT_EQ(gEventDispatcher, nullptr);
@@ -265,7 +280,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(GetActorResultHook(), nullptr);
   EXPECT_EQ(GetUnlockNoticeWriter(), nullptr);
   EXPECT_EQ(gEmptyBootObject, nullptr);
-  EXPECT_EQ(gLayoutParams, nullptr);
+  EXPECT_EQ(gSceneParamTables, nullptr);
   EXPECT_EQ(gRegistryObjectTable, nullptr);
   EXPECT_EQ(gMatchRequestQueue, nullptr);
   EXPECT_EQ(gStageTaskRoot, nullptr);
@@ -274,8 +289,12 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(DrawBufferA, nullptr);
   EXPECT_EQ(DrawBufferB, nullptr);
   EXPECT_EQ(gDrawService, nullptr);
-  EXPECT_EQ(gEntryTableHost, nullptr);
-  EXPECT_EQ(gRecordHost, nullptr);
+  EXPECT_EQ(ActorSetupTable, nullptr);
+  EXPECT_EQ(gSharedRecordBlockA, nullptr);
+  EXPECT_EQ(gSharedRecordBlockB, nullptr);
+  EXPECT_EQ(gSlotDataTables, nullptr);
+  EXPECT_EQ(gSoundSystem, nullptr);
+  EXPECT_EQ(gCueService, nullptr);
   EXPECT_EQ(gServiceScratch, nullptr);
   EXPECT_EQ(gKeyedRecordRoot, nullptr);
   EXPECT_EQ(gSystemTaskManager, nullptr);
@@ -285,6 +304,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gMatchSetup, nullptr);
   EXPECT_EQ(gActorRecordTableHolder, nullptr);
   EXPECT_EQ(gPlayerRecordStore, nullptr);
+  // Everything the boot put on the video boot's heap is given back.
+  HeapInfo heap5After{};
+  ASSERT_NE(GetHeapInfo(5, &heap5After), 0u);
+  EXPECT_EQ(heap5After.freeBytes, heap5Before.freeBytes);
   DestroyRegionSettings();
   DestroyGameRoot();
   DeleteFrameBarrier(barrier, 1);

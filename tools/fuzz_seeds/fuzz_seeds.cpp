@@ -46,8 +46,11 @@
 #include "tools/fixtures/s4at_event_writer.h"
 #include "tools/fixtures/save_image_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
+#include "tools/fixtures/scene_table_writer.h"
 #include "tools/fixtures/slot_writer.h"
+#include "tools/fixtures/sound_pack_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
+#include "tools/fixtures/stage_table_writer.h"
 #include "tools/fixtures/stfs_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/fixtures/texture_writer.h"
@@ -1199,6 +1202,25 @@ void Online(std::vector<Seed>& seeds) {
       {{0, 4, 2, {}, {}}, {0, 0xFF, 7, {0, 0, 0, 1}, {}}, {2, 9, 3, {0, 0, 0, 0}, {}}, {1, 0xFF, 9, {}, {}}});
 }
 
+void BootSubsystems(std::vector<Seed>& seeds) {
+  fixtures::SoundPackSpec sound = fixtures::ToneSoundPack(4, 2, 50, {1}, 480);
+  seeds.push_back({"fuzz_sound_pack", "tones.pak", fixtures::WriteSoundPack(sound)});
+  sound.nameCountWord = 9;
+  seeds.push_back({"fuzz_sound_pack", "overstated_names.pak", fixtures::WriteSoundPack(sound)});
+  fixtures::SceneTableSpec rows;
+  for (uint32_t r = 0; r < 3; ++r) rows.rows.push_back(std::vector<uint32_t>(20, r));
+  fixtures::SceneTableSpec shifted = rows;
+  shifted.rowShift = 2;
+  seeds.push_back(
+      {"fuzz_scene_tables", "three_rows.pak",
+       fixtures::WriteSceneTablePack({{0, rows}, {1, shifted}, {2, rows}, {3, rows}, {4, rows}})});
+  seeds.push_back({"fuzz_stage_markup", "lights.bin",
+                   Concat({0}, fixtures::WriteStageLightPack(fixtures::WriteStageLightMarkup(
+                                   {{7, 1, 0, 1000, 2000, 500}, {8, 0, 1, 300, 400, 100}})))});
+  seeds.push_back({"fuzz_stage_markup", "names.bin",
+                   Concat({1}, fixtures::WriteNameTableMarkup({{"ring", 300}, {"floor", 2}}))});
+}
+
 std::vector<Seed> AllSeeds() {
   std::vector<Seed> seeds;
   Files(seeds);
@@ -1220,6 +1242,7 @@ std::vector<Seed> AllSeeds() {
   StageTables(seeds);
   FrontEnd(seeds);
   Online(seeds);
+  BootSubsystems(seeds);
   return seeds;
 }
 

@@ -36,6 +36,9 @@ bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
+// The sound pack and its streaming wave bank.
+bool WriteSoundSample(const std::filesystem::path& folder, std::string& error);
+std::vector<uint8_t> SampleSoundPack();
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 

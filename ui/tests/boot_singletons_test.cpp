@@ -8,15 +8,10 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/indexed_registry.h"
 #include "ui/empty_boot_object.h"
-#include "ui/entry_table_host.h"
 #include "ui/flow_words.h"
 #include "ui/input/pad_input_boot.h"
-#include "ui/layout_params.h"
-#include "ui/locked_task_host.h"
 #include "ui/profile_manager.h"
-#include "ui/record_host.h"
 #include "ui/registry_object_table.h"
-#include "ui/resource_phase_host.h"
 #include "ui/services/device_service.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
@@ -69,16 +64,10 @@ void* Ptr(T* p) {
 const Creator kCreators[] = {
     {"system phase handler", &CreateSystemPhaseHandler, &DestroySystemPhaseHandlerSingleton,
      [] { return Ptr(gSystemPhaseHandler); }, true},
-    {"entry table host", &CreateEntryTableHost, &DestroyEntryTableHostSingleton,
-     [] { return Ptr(gEntryTableHost); }, false},
     {"device service", &CreateDeviceService, &DestroyDeviceServiceSingleton,
      [] { return Ptr(gDeviceService); }, true},
     {"registry object table", &CreateRegistryObjectTable, &DestroyRegistryObjectTableSingleton,
      [] { return Ptr(gRegistryObjectTable); }, false},
-    {"locked task host", &CreateLockedTaskHost, &DestroyLockedTaskHostSingleton,
-     [] { return Ptr(gLockedTaskHost); }, true},
-    {"layout params", &CreateLayoutParams, &DestroyLayoutParamsSingleton, [] { return Ptr(gLayoutParams); },
-     false},
     {"profile manager", [] { CreateProfileManager(0, 12, 5, 3); }, &DestroyProfileManager,
      [] { return Ptr(gProfileManager); }, false},
     {"empty boot object", &CreateEmptyBootObject, &DestroyEmptyBootObjectSingleton,
@@ -91,11 +80,8 @@ const Creator kCreators[] = {
      [] { return Ptr(gSystemTaskManager); }, false},
     {"notification service", &CreateNotificationService, &DestroyNotificationServiceSingleton,
      [] { return Ptr(gNotificationService); }, true},
-    {"resource phase host", &CreateResourcePhaseHost, &DestroyResourcePhaseHostSingleton,
-     [] { return Ptr(gResourcePhaseHost); }, true},
     {"service phase handler", &CreateServicePhaseHandler, &DestroyServicePhaseHandlerSingleton,
      [] { return Ptr(gServicePhaseHandler); }, true},
-    {"record host", [] { CreateRecordHost(0); }, &DestroyRecordHost, [] { return Ptr(gRecordHost); }, false},
     {"vibration module", &CreateVibrationModule,
      [] {
        if (gVibrationModule != nullptr) DeleteFramePhaseHandler(gVibrationModule, 1);
@@ -184,17 +170,6 @@ TEST_F(UiBootSingletons, CreatorsThatKeepAnExistingObject) {
   CreateProfileManager(1, 1, 1, 1);
   EXPECT_EQ(gProfileManager, first);
   DestroyProfileManager();
-
-  SetThreadHeap(0);
-  CreateRecordHost(1);
-  ASSERT_NE(gRecordHost, nullptr);
-  EXPECT_EQ(HeapIndexOfBlock(gRecordHost), 1u);
-  EXPECT_EQ(GetThreadHeap(), 0u);  // the caller's heap comes back
-  RecordHost* host = gRecordHost;
-  CreateRecordHost(0);
-  EXPECT_EQ(gRecordHost, host);
-  DestroyRecordHost();
-  EXPECT_EQ(gRecordHost, nullptr);
 }
 
 TEST_F(UiBootSingletons, ControllerWordsStayInsideTheTable) {

@@ -6,40 +6,33 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "match/cue_service.h"
+#include "match/sound/tests/recording_cue_player.h"
 #include "ui/record_host.h"
 
 namespace {
-
-// Records the facade ids the flow sends.
-class FacadeRecorder : public RecordHostInterface {
- public:
-  uint32_t Query(uint32_t, uint32_t code) override {
-    codes.push_back(code);
-    return 0;
-  }
-  uint32_t QueryB(uint32_t, uint32_t) override { return 0; }
-  void ForwardedQuery(uint32_t, uint32_t, uint32_t) override {}
-  std::vector<uint32_t> codes;
-};
 
 class FlowAnnouncements : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
     host_ = std::make_unique<RecordHost>(0);
-    host_->queryInterface = &facade_;
+    ownPlayer_ = host_->cuePlayer;
+    host_->cuePlayer = &facade_;
     gRecordHost = host_.get();
     gCueService = &cues_;
   }
   void TearDown() override {
+    host_->cuePlayer = ownPlayer_;
     gRecordHost = nullptr;
+    host_.reset();
     gCueService = nullptr;
     FlowTest::TearDown();
   }
   FlowAnnouncer* Announcer() { return flow_->announcer; }
   FlowSceneObject* Shown() { return Announcer()->entries[0].element; }
 
-  FacadeRecorder facade_;
+  RecordingCuePlayer facade_;
+  CuePlayerBase* ownPlayer_ = nullptr;
   std::unique_ptr<RecordHost> host_;
   CueService cues_;
 };
@@ -128,11 +121,11 @@ TEST_F(FlowAnnouncements, AnnounceNumberKeysAndFacadeIds) {
                         {0, 3, 8, 60136},  {4, 2, 7, 60135},   {0, 10, 15, 60143}};
   for (const Case& c : cases) {
     GetGameStatics()->SetU8(FlowStaticsLayout::kRoundCountByte, c.rounds);
-    facade_.codes.clear();
+    facade_.played.clear();
     AnnounceNumber(c.n, 0);
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->id, c.key) << int(c.rounds) << " " << c.n;
-    EXPECT_EQ(facade_.codes, std::vector<uint32_t>{c.facade}) << int(c.rounds) << " " << c.n;
+    EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(c.facade)}) << int(c.rounds) << " " << c.n;
   }
 }
 
@@ -155,7 +148,7 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
                         {AnnounceCountMilestone, 20, 79, 60168}};
   for (const Case& c : cases) {
     ClearAnnouncer(Announcer());
-    facade_.codes.clear();
+    facade_.played.clear();
     c.call(c.n);
     if (c.state < 0) {
       EXPECT_EQ(Announcer()->used, 0) << c.n;
@@ -164,14 +157,15 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
       EXPECT_EQ(Shown()->id, kAnnounceCountKey);
       EXPECT_EQ(Shown()->sceneState, c.state) << c.n;
     }
-    EXPECT_EQ(facade_.codes, c.facade != 0 ? std::vector<uint32_t>{c.facade} : std::vector<uint32_t>{})
+    EXPECT_EQ(facade_.played,
+              c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{})
         << c.n;
   }
   // Without the flow the facade ids still go out.
   holder_.inGameFlow = nullptr;
-  facade_.codes.clear();
+  facade_.played.clear();
   AnnounceCount(1);
-  EXPECT_EQ(facade_.codes, std::vector<uint32_t>{60149});
+  EXPECT_EQ(facade_.played, std::vector<int32_t>{60149});
 }
 
 TEST_F(FlowAnnouncements, CuePointQuery) {
@@ -231,14 +225,14 @@ TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   EXPECT_EQ(banner->objects[3]->id, 1);
   EXPECT_EQ(banner->currentKind, 1);
   EXPECT_EQ(banner->cuePlayed, 0u);
-  EXPECT_EQ(facade_.codes, std::vector<uint32_t>{kBannerFacadeKind1});
+  EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(kBannerFacadeKind1)});
   UpdateStatusBanner(banner);
   UpdateStatusBanner(banner);
   EXPECT_EQ(cues_.requestCount, 1u);
   EXPECT_EQ(cues_.lastRequestId, kBannerCue);
   // Kind 2 replaces it at once and cues again.
   ShowStatusBanner(banner, 2);
-  EXPECT_EQ(facade_.codes.back(), kBannerFacadeKind2);
+  EXPECT_EQ(facade_.played.back(), int32_t(kBannerFacadeKind2));
   UpdateStatusBanner(banner);
   EXPECT_EQ(cues_.requestCount, 2u);
   EXPECT_EQ(IsStatusBannerBusy(banner), 1u);
@@ -249,10 +243,10 @@ TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   EXPECT_EQ(IsStatusBannerBusy(banner), 0u);
   EXPECT_EQ(banner->currentKind, 2);
   // Kinds 3 and 4 take the kind as their key and send no facade id.
-  facade_.codes.clear();
+  facade_.played.clear();
   ShowStatusBanner(banner, 3);
   EXPECT_EQ(banner->objects[3]->id, 3);
-  EXPECT_TRUE(facade_.codes.empty());
+  EXPECT_TRUE(facade_.played.empty());
   // Hidden: still updates and cues, draws nothing.
   banner->hidden = 1;
   UpdateStatusBanner(banner);

@@ -229,7 +229,7 @@ TEST_F(SaveImageTest, StoredOptionsSetTheDisplayLevelAndThePercentages) {
       EXPECT_EQ(gDisplayLevelObject.value, level);
       EXPECT_EQ(gDisplayLevelObject.changed, 0u);
     }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->percentSlots[i], c.expect[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->userPercent[i], c.expect[i]) << i;
   }
   ApplyOptionsRecord(nullptr);  // harmless
   gDisplayLevelObject = DisplayLevelObject{};

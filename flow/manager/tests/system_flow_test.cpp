@@ -659,7 +659,7 @@ TEST_F(SystemFlowTest, ALoadFailingTheConsistencyCheckKeepsTheStoreAndAppliesOnl
     return uint32_t(int32_t(float(byte) * md::kOptionScaleA * md::kOptionScaleB));
   };
   const uint32_t expected[4] = {pct(stored[0]), pct(stored[1]), pct(stored[2]), pct(stored[2])};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->percentSlots[i], expected[i]) << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(gRecordHost->userPercent[i], expected[i]) << i;
   DestroyRecordHost();
   DestroySystemServiceHubSingleton();
 }

@@ -48,18 +48,15 @@ TaskSPDS* NewSpotMapTask() {
 StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
                              uint32_t wordC)
     : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
-  BootRegistryEntrySet(this, paramRecord);
+  if (paramRecord != nullptr) SetConfig(this, paramRecord);
 }
 
-void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]) {
-  if (resource == nullptr) return;
-  for (int i = 0; i < 4; ++i) resource->configWords[i] = record != nullptr ? record[i] : 0;
-}
+void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]) { SetConfig(resource, record); }
 
 void BootRegistryName(StageResource* resource, const char* name) {
   if (resource == nullptr || name == nullptr) return;
   std::snprintf(resource->registryName, sizeof resource->registryName, "%s", name);
-  ResourceHandleLoad(resource, name, nullptr);
+  LoadFile(resource, name);
 }
 
 void ClearWord0(BootRegistryObject* object) {
@@ -74,13 +71,13 @@ StageResource::~StageResource() {
   paramBlock = nullptr;
 }
 
-uint32_t StageResource::OnData(uint8_t* buffer, uint32_t size) {
+void StageResource::HandleData(uint8_t* buffer, uint32_t size) {
   if (buffer != nullptr && size != 0) CreateStage(this, buffer, size);
-  // The stage keeps nothing of the pack's bytes.
-  if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
+}
+
+void StageResource::AfterData() {
   // The stage loader waits for this mark, also after a failed read or build.
   if (gStageBuildPorts.clearStagePending != nullptr) gStageBuildPorts.clearStagePending();
-  return 0;
 }
 
 void FormatStageFileName(char* destination, uint32_t capacity, int32_t number) {

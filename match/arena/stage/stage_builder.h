@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/boot/hooked_resource.h"
 #include "engine/files/resource_handle.h"
 
 class TaskgSTG;
@@ -14,18 +15,18 @@ struct PachHandle;
 
 // The loadable registry entry's words the stage resource keeps: the four
 // parameter words (the third is `loadOption`, never freed here).
-class StageResource : public ResourceHandle {
+class StageResource : public HookedResource {
  public:
-  // ConstructStageResource: the parameter record's four words, the number
-  // and the two words; `paramBlock` null.
+  // ConstructStageResource: the configuration words (null: the hooked
+  // resource's defaults), the number and the two words; `paramBlock` null.
   StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB, uint32_t wordC);
   ~StageResource() override;
-  // HandleData (CreateStage on the delivered pack), then AfterData. A file
-  // that could not be read arrives as a null buffer of size 0: nothing is
-  // built, the pending mark is cleared all the same. Answers 0.
-  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+  // CreateStage on the delivered pack. A file that could not be read
+  // arrives as a null buffer of size 0: nothing is built.
+  void HandleData(uint8_t* buffer, uint32_t size) override;
+  // Clears the stage loader's pending mark (also after a failed read or build).
+  void AfterData() override;
 
-  uint32_t configWords[4];
   char registryName[17] = {};  // up to 16 characters of the name it was loaded by
   uint32_t stageNumber;
   uint32_t wordB;
@@ -36,8 +37,9 @@ class StageResource : public ResourceHandle {
 
 // LoadStageResource: loads the stage file of the resource's number.
 void LoadStageResource(StageResource* resource);
-// The loadable registry entry's operations: the four parameter words
-// copied in; the load by name, keeping up to 16 characters of it.
+// The loadable registry entry's operations (the hooked resource's SetConfig
+// and LoadFile): the four configuration words copied in; the load by name,
+// keeping up to 16 characters of it.
 void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]);
 void BootRegistryName(StageResource* resource, const char* name);
 

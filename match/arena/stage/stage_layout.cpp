@@ -9,7 +9,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/task_gstg.h"
-#include "render/services/boot_registry.h"
+#include "match/light_set_registry.h"
 #include "ui/cmol_object.h"
 
 namespace {

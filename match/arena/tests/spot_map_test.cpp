@@ -12,9 +12,9 @@
 #include "match/arena/stage/task_csac.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/commands/command_layouts.h"
 #include "render/resources/graphics_resource.h"
-#include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
 
@@ -23,12 +23,7 @@ namespace {
 SpotSet gSpots;
 GraphicsResource* gMapTable = nullptr;
 // The key registry: the plain spot set's key in slot 4.
-BootRegistry gKeys;
-void RegisterSpotKeys(std::vector<uint32_t> keys) {
-  gKeys.entries.clear();
-  for (uint32_t key : keys) gKeys.entries.push_back(BootRegistryEntry{key, 0, nullptr});
-  gBootRegistry = &gKeys;
-}
+void RegisterSpotKeys(std::vector<uint32_t> keys) { light_set_test::MakeLightSets(keys); }
 const std::vector<uint32_t> kPlainKeyInSlot4 = {100, 101, 102, 103, kSpotSetKeyPlain};
 Vector4 gActorPosition{40.0f, 0.0f, -60.0f, 1.0f};
 std::vector<int32_t> gActorAsked;
@@ -69,7 +64,7 @@ class SpotMapTest : public RenderWorld {
     ArenaObject.store(nullptr);
     gStageResourceTable = nullptr;
     gSpotMapPorts = SpotMapPorts{};
-    gBootRegistry = nullptr;
+    light_set_test::DropLightSets();
     MatchModeWord = 0;
     GraphicsResourceRelease(&table);
     DestroyRenderViewState();
@@ -205,7 +200,7 @@ TEST_F(SpotMapTest, MissingPiecesOnlyClearTheDrawWord) {
        [](SpotMapTest*) {
          RegisterSpotKeys({100, 101});
        }},
-      {"no key registry", [](SpotMapTest*) { gBootRegistry = nullptr; }},
+      {"no key registry", [](SpotMapTest*) { light_set_test::DropLightSets(); }},
       {"no map resource", [](SpotMapTest*) { gStageResourceTable = nullptr; }},
       {"another variant", [](SpotMapTest* t) { t->task->mapVariant = 3; }},
   };

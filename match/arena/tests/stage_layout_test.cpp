@@ -9,7 +9,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "render/services/boot_registry.h"
+#include "match/tests/light_set_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/cmol_object.h"
 
@@ -33,11 +33,10 @@ class StageLayoutTest : public ArenaTest {
     ResetStageTables(stage_);
     std::memcpy(cleared_, stage_->partRecords, sizeof cleared_);
     // The key registry: key 100 in slot 3, key 55 in slot 7.
-    for (uint32_t key : {0u, 1u, 2u, 100u, 4u, 5u, 6u, 55u}) keys_.entries.push_back({key, 0, nullptr});
-    gBootRegistry = &keys_;
+    light_set_test::MakeLightSets({9, 1, 2, 100, 4, 5, 6, 55});
   }
   ~StageLayoutTest() override {
-    gBootRegistry = nullptr;
+    light_set_test::DropLightSets();
     gCmolObject = nullptr;
     DeleteTaskgSTG(stage_, 1);
   }
@@ -50,7 +49,6 @@ class StageLayoutTest : public ArenaTest {
   }
   TaskgSTG* stage_;
   StagePartRecord cleared_[kPartRecordCount];
-  BootRegistry keys_;
 };
 
 TEST_F(StageLayoutTest, TheReadingRulesKeepOnlyEndedLines) {
@@ -150,7 +148,7 @@ TEST_F(StageLayoutTest, PlacementAndKeys) {
 }
 
 TEST_F(StageLayoutTest, WithoutARegistryOnlyKeysAndBitsAreSet) {
-  gBootRegistry = nullptr;
+  light_set_test::DropLightSets();
   stage_->registryIndex[9] = 4;
   ApplyStageLayoutText(stage_, TextView("9 lg(55)\n"));
   EXPECT_EQ(stage_->partRecords[9].keyA, 55);

@@ -436,7 +436,7 @@ TEST_F(StageLoaderTest, AWholeStageBuildsAndGoesWithoutATrace) {
       EXPECT_EQ(stage->ringBuilt, 1u);
       EXPECT_NE(FindTaskByTag(stage, FourCC("RING")), nullptr);
       ASSERT_NE(gPartRegistry, nullptr);
-      EXPECT_EQ(gPartRegistry->size, kPartRegistrySize);
+      EXPECT_EQ(gPartRegistry->entryCount, int32_t(kPartRegistrySize));
       EXPECT_EQ(gPartRegistry->enabled.load(), 0u);  // off with the stage
       auto* ring = static_cast<TaskRING*>(FindTaskByTag(stage, FourCC("RING"))->payload);
       auto* rope = static_cast<TaskROPE*>(FindTaskByTag(stage, FourCC("ROPE"))->payload);
@@ -547,9 +547,12 @@ TEST_F(StageLoaderTest, TheRegistryHeadAndTheEntryWords) {
 
   const uint32_t record[4] = {1, 2, 3, 4};
   StageResource resource(record, 7, 8, 9);
-  EXPECT_EQ(resource.configWords[2], 3u);
+  EXPECT_EQ(resource.processData, 1u);
+  EXPECT_EQ(resource.deleteWhenLoaded, 2u);
+  EXPECT_EQ(resource.loadOption, 3u);
+  EXPECT_EQ(resource.reserved, 4u);
   BootRegistryEntrySet(&resource, nullptr);
-  EXPECT_EQ(resource.configWords[0], 0u);
+  EXPECT_EQ(resource.processData, 0u);
 }
 
 }  // namespace
@@ -636,14 +639,20 @@ namespace {
 TEST_F(StageLoaderTest, PartRegistrySizes) {
   PartRegistry registry;
   struct Case {
-    uint32_t count, size;
+    uint32_t count;
+    int32_t entries;
+    bool arrays;
   };
-  for (const Case& c : {Case{128, 128}, Case{0, 0}, Case{kPartRegistrySizeLimit + 1, 0}, Case{3, 3}}) {
+  for (const Case& c : {Case{128, 128, true}, Case{0, 0, true}, Case{kPartRegistrySizeLimit + 1, 0, false},
+                        Case{3, 3, true}}) {
     SizePartRegistry(&registry, c.count);
-    EXPECT_EQ(registry.size, c.size) << c.count;
-    for (uint32_t* table : registry.tables) {
-      EXPECT_EQ(table != nullptr, c.size != 0);
-      if (table != nullptr) EXPECT_EQ(table[c.size - 1], 0u);
+    EXPECT_EQ(registry.entryCount, c.entries) << c.count;
+    EXPECT_EQ(registry.source != nullptr, c.arrays);
+    EXPECT_EQ(registry.texture != nullptr, c.arrays);
+    EXPECT_EQ(registry.colourTarget != nullptr, c.arrays);
+    EXPECT_EQ(registry.depthTarget != nullptr, c.arrays);
+    if (c.entries > 0) {
+      EXPECT_EQ(registry.source[c.entries - 1], nullptr);
     }
   }
   SizePartRegistry(nullptr, 4);

@@ -233,8 +233,8 @@ void CameraRigPublishView(CameraRig* rig) {
   rig->view.orientationAngles = rig->orbit;
   ApplyFocusViewCamera(&rig->view);
   DepthRangeObject* pass = gDepthRangeObject;
-  if (pass == nullptr || pass->enabled == 0) return;
-  pass->vector = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  if (pass == nullptr || JobEnabled(pass) == 0) return;
+  pass->focusPoint = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   float lower = kRigDepthLower;
   float upper = kRigDepthUpper;
   if (Actor* actor = GetPresentedActor()) {
@@ -244,7 +244,7 @@ void CameraRigPublishView(CameraRig* rig) {
     if (lower > p.z) lower = p.z;
     if (p.z > upper) upper = p.z;
   }
-  pass->farDepth = upper + kRigBandUpperMargin;
-  pass->nearDepth = lower - kRigBandLowerMargin;
-  pass->extra = rig->view.fieldOfView;
+  pass->farDistance = upper + kRigBandUpperMargin;
+  pass->nearDistance = lower - kRigBandLowerMargin;
+  pass->cameraFov = rig->view.fieldOfView;
 }

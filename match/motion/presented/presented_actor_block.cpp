@@ -18,18 +18,20 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "match/task_tags.h"
-#include "render/views/depth_range_object.h"
+#include "render/services/offscreen_view_pass.h"
+#include "render/services/screen_effect_service.h"
 
 PresentedActorBlock* CurrentPresentedActorBlock = nullptr;
 uint32_t* gStageSideViewWord = nullptr;
 
 namespace {
 
-// `BindDeviceRenderWordC`: the pass's on word. (The device's own render
-// word belongs to the rendering side.) The second pass of the presented
-// actor is the same depth band object here, so it is switched once.
+// The presented actor's two passes: the off-screen view pass service's job
+// run (`BindDeviceRenderWordC`) and the screen effect service's
+// (`SetScreenEffectEnabled`, `BindDeviceRenderWordD`), each when it exists.
 void BindDepthBandPass(uint32_t on) {
-  if (DepthRangeObject* pass = gDepthRangeObject) pass->enabled = on;
+  if (OffscreenViewPass* pass = OffscreenViewPassInstance.load()) BindDeviceRenderWordC(pass, on);
+  if (ScreenEffectService* effects = ScreenEffectServiceInstance.load()) SetScreenEffectEnabled(effects, on);
 }
 
 TaskCMOP* FirstListCmop(Actor* actor) {

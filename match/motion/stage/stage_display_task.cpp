@@ -14,6 +14,7 @@
 #include "match/fighter/body_level.h"
 #include "match/figures/classify_point_distance.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/light_set_registry.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/figure_task_sets.h"
 #include "match/motion/stage/placement_table.h"
@@ -24,7 +25,6 @@
 #include "render/resources/shader_library.h"
 #include "render/resources/shader_parameter_table.h"
 #include "render/scene/render_view_state.h"
-#include "render/services/boot_registry.h"
 
 uint32_t FarPointPassEnabled = 0;
 uint32_t StageDisplayDrawFlag = 0;

@@ -113,11 +113,12 @@ TEST_F(RopePassTest, FadesStepWithinZeroAndOneAndSnapOnAnOverrideChange) {
 
 }  // namespace
 
+#include "match/contacts/task_ligx.h"
 #include "match/ring/draw_material.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
-#include "render/services/boot_registry.h"
 
 namespace {
 
@@ -199,25 +200,33 @@ TEST_F(RopeDrawTest, LayersSplitOpaqueFromFadingAndTheStatesComeBack) {
 }
 
 TEST_F(RopeDrawTest, MaterialOverridesAndTheRegistry) {
-  BootRegistry registry;
-  registry.entries = {{31, 0, nullptr}, {32, 0, nullptr}, {5, 0, nullptr}};
-  gBootRegistry = &registry;
-  EXPECT_EQ(LockedListIndexOf(&registry, 32), 1);
-  EXPECT_EQ(LockedListIndexOf(&registry, 99), -1);
+  light_set_test::MakeLightSets({31, 32, 5});
+  LightSetRegistry* registry = gBootRegistry;
+  ASSERT_NE(registry, nullptr);
+  EXPECT_EQ(LockedListIndexOf(registry, 32), 1);
+  EXPECT_EQ(LockedListIndexOf(registry, 99), -1);
+  TaskLIGX* entries[3] = {GetLightSetLigx(registry, 0), GetLightSetLigx(registry, 1),
+                          GetLightSetLigx(registry, 2)};
+  for (TaskLIGX* entry : entries) ASSERT_NE(entry, nullptr);
   ResetDrawMaterialOverrides();
   RingDrawHelper(-1, 1, 1);
-  EXPECT_EQ(registry.entries[2].markWord, 0u);
+  EXPECT_EQ(entries[2]->changeFlags & 1u, 0u);
   drawMaterialOverride[1] = 2;
   RingDrawHelper(-1, 1, 1);
-  EXPECT_EQ(registry.entries[2].markWord, 1u);
+  EXPECT_EQ(entries[2]->changeFlags & 1u, 1u);
   RingDrawHelper(7, 1, 1);  // the override wins over the index
   RingDrawHelper(7, 2, 1);  // kind 2 keeps its index: past the entries, nothing marked
-  ApplyDrawMaterialEntry(&registry.entries[0], 1);
-  EXPECT_EQ(registry.entries[0].markWord, 0u);
+  ApplyDrawMaterialEntry(entries[0], 1);
+  EXPECT_EQ(entries[0]->changeFlags & 1u, 0u);
   ApplyDrawMaterialEntry(nullptr, 1);
   ResetDrawMaterialOverrides();
   EXPECT_EQ(drawMaterialOverride[1].load(), -1);
-  gBootRegistry = nullptr;
+  // The registry's flag is whether the special light set is in use.
+  EXPECT_EQ(RegistryFlagCheck(registry), 0u);
+  SetSpecialLightSetActive(registry, 1);
+  EXPECT_EQ(RegistryFlagCheck(registry), 1u);
+  EXPECT_EQ(RegistryFlagCheck(nullptr), 0u);
+  light_set_test::DropLightSets();
 }
 
 }  // namespace

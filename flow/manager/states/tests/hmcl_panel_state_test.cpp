@@ -132,10 +132,10 @@ TEST_F(HmclPanelStateTest, OptionsRecordSetsTheDisplayLevelAndTheAcceptedPercent
   record[md::kOptionByteDisplayLevel] = 2;
   gDisplayLevelObject.changed = 0;
   ApplyOptionsRecord(page, record);
-  EXPECT_EQ(gRecordHost->percentSlots[0], 100u);
-  EXPECT_EQ(gRecordHost->percentSlots[1], uint32_t(3 * md::kOptionScaleA * md::kOptionScaleB));
-  EXPECT_EQ(gRecordHost->percentSlots[2], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
-  EXPECT_EQ(gRecordHost->percentSlots[3], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gRecordHost->userPercent[0], 100u);
+  EXPECT_EQ(gRecordHost->userPercent[1], uint32_t(3 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gRecordHost->userPercent[2], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
+  EXPECT_EQ(gRecordHost->userPercent[3], uint32_t(5 * md::kOptionScaleA * md::kOptionScaleB));
   EXPECT_EQ(gDisplayLevelObject.value, md::kDisplayLevels[2]);
   EXPECT_EQ(gDisplayLevelObject.changed, 1u);
   DeleteHeapObject(page, 1);

@@ -18,6 +18,7 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "render/display_timing.h"
+#include "render/services/services_data.h"
 #include "render/views/depth_range_object.h"
 #include "ui/named_param_block.h"
 
@@ -187,7 +188,7 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   CameraRig rig;
   rig.boxParam = Vector4{0.5f, 0.25f, 1.0f, 1.0f};
   DepthRangeObject pass;
-  pass.enabled = 0;
+  static_cast<JobHandler&>(pass).enabled = 0;
   gDepthRangeObject = &pass;
   CameraRigPublishView(&rig);
   EXPECT_FLOAT_EQ(rig.view.position.x, rig.boxMin.x + 0.5f * rig.boxExtent.x);
@@ -200,12 +201,12 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   same.fieldOfView = rig.view.fieldOfView;
   ApplyFocusViewCamera(&same);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(rig.view.view.m[i], same.view.m[i]) << i;
-  EXPECT_EQ(pass.farDepth, 0.0f);  // the pass is not enabled
-  pass.enabled = 1;
+  EXPECT_EQ(pass.farDistance, kShadowFarDistance);  // the pass is not enabled: untouched
+  static_cast<JobHandler&>(pass).enabled = 1;
   CameraRigPublishView(&rig);
-  EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
-  EXPECT_EQ(pass.nearDepth, kRigDepthLower - kRigBandLowerMargin);
-  EXPECT_EQ(pass.extra, kRigFieldOfView);
+  EXPECT_EQ(pass.farDistance, kRigDepthUpper + kRigBandUpperMargin);
+  EXPECT_EQ(pass.nearDistance, kRigDepthLower - kRigBandLowerMargin);
+  EXPECT_EQ(pass.cameraFov, kRigFieldOfView);
   // A presented actor nearer than the band widens only its lower side.
   Actor actor;
   Vector4 focus{0.0f, 0.0f, kRigDepthLower - 30.0f, 1.0f};
@@ -216,8 +217,8 @@ TEST_F(CameraRigTest, TheViewAndTheDepthBand) {
   rig.boxMin = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   rig.orbit = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
   CameraRigPublishView(&rig);
-  EXPECT_EQ(pass.nearDepth, kRigDepthLower - 30.0f - kRigBandLowerMargin);
-  EXPECT_EQ(pass.farDepth, kRigDepthUpper + kRigBandUpperMargin);
+  EXPECT_EQ(pass.nearDistance, kRigDepthLower - 30.0f - kRigBandLowerMargin);
+  EXPECT_EQ(pass.farDistance, kRigDepthUpper + kRigBandUpperMargin);
   actor.positionSource = &actor.position;
 }
 

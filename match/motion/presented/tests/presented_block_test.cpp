@@ -20,8 +20,8 @@ class PresentedBlockTest : public ::testing::Test {
  protected:
   PresentedBlockTest() {
     gDisplayTiming.displaySelector = 0;
-    pass_.enabled = 0;
-    pass_.farDepth = kUntouched;
+    static_cast<JobHandler&>(pass_).enabled = 0;
+    pass_.farDistance = kUntouched;
     gDepthRangeObject = &pass_;
     holder_.done = 0;
     ClearActorTable();
@@ -48,7 +48,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   SetUpPresentedActor(0, 0);
   PresentedActorBlock* block = CurrentPresentedActorBlock;
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(pass_.enabled, 1u);
+  EXPECT_EQ(JobEnabled(&pass_), 1u);
   EXPECT_NE(gFacadeObjectA, nullptr);
   EXPECT_EQ(block->cmolResource, nullptr);
   Actor actor;
@@ -67,7 +67,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   block->OnFrameStart();  // its list is not loaded
   expectInactive();
   block->OnAfterFrameGroups();  // inactive: the rig publishes nothing
-  EXPECT_EQ(pass_.farDepth, kUntouched);
+  EXPECT_EQ(pass_.farDistance, kUntouched);
   holder_.done = 1;
   block->OnFrameStart();
   EXPECT_EQ(IsPresentedActorActive(), 1u);
@@ -79,7 +79,7 @@ TEST_F(PresentedBlockTest, TheBlockActivatesOnceTheItemListExists) {
   block->OnFrameStart();
   EXPECT_EQ(IsPresentedActorActive(), 1u);  // never cleared
   block->OnAfterFrameGroups();
-  EXPECT_NE(pass_.farDepth, kUntouched);  // the rig fed the pass
+  EXPECT_NE(pass_.farDistance, kUntouched);  // the rig fed the pass
   // Mode 0 (the initial value) and an unknown mode present nobody.
   for (uint32_t mode : {0u, 4u}) {
     block->mode = mode;
@@ -124,11 +124,11 @@ TEST_F(PresentedBlockTest, DeletionReleasesTheListAndLeavesThePassOn) {
   CurrentPresentedActorBlock = nullptr;
   EXPECT_EQ(seen.runs, 1);
   EXPECT_EQ(gFacadeObjectA, nullptr);
-  EXPECT_EQ(pass_.enabled, 1u);
+  EXPECT_EQ(JobEnabled(&pass_), 1u);
   uint32_t viewWord = 9;
   gStageSideViewWord = &viewWord;
   DisablePresentedActorPasses();
-  EXPECT_EQ(pass_.enabled, 0u);
+  EXPECT_EQ(JobEnabled(&pass_), 0u);
   EXPECT_EQ(viewWord, 0u);
   gDepthRangeObject = nullptr;
   gStageSideViewWord = nullptr;

@@ -24,6 +24,7 @@
 #include "match/motion/stage/stage_display_task.h"
 #include "match/motion/stage/task_auem.h"
 #include "match/motion/stage/tests/stage_test_support.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/commands/command_layouts.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
@@ -33,7 +34,6 @@
 #include "render/resources/shader_parameter_table.h"
 #include "render/resources/texture_object.h"
 #include "render/scene/render_view_state.h"
-#include "render/services/boot_registry.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
@@ -276,9 +276,7 @@ TEST_F(StageDisplayDrawTest, ConstructionFindsWhatTheDrawingNeeds) {
 }
 
 TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGivesNoRows) {
-  BootRegistry registry;
-  registry.entries = {{5, 0, nullptr}, {kStageDisplayMaterialId, 0, nullptr}};
-  gBootRegistry = &registry;
+  light_set_test::MakeLightSets({5, kStageDisplayMaterialId});
   char* buffer = const_cast<char*>(DisplayShaderParamName(1));
   ASSERT_NE(buffer, nullptr);
   std::memcpy(buffer, "kept", 5);
@@ -288,7 +286,7 @@ TEST_F(StageDisplayDrawTest, ASecondDisplayKeepsTheCopiedNamesAndAMissingTableGi
   ASSERT_NE(second, nullptr);
   EXPECT_STREQ(DisplayShaderParamName(1), "kept");
   EXPECT_EQ(second->listCookie, 1u);  // the registry's index of the figures' material
-  gBootRegistry = nullptr;
+  light_set_test::DropLightSets();
   for (int32_t p = 0; p < kDisplayShaderParamCount; ++p) {
     EXPECT_EQ(second->DisplayShaderParams.registers[p], 0u);
     EXPECT_EQ(second->DisplayShaderParams.counts[p], 0u);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/boot/boot_data.h"
+#include "engine/boot/sound/sound_bank_set.h"
+#include "engine/boot/sound/sound_engines.h"
+#include "engine/boot/sound/sound_pack_resource.h"
+#include "engine/core/tests/test_heaps.h"
+#include "runtime/xapi/console_path.h"
+#include "sdk/audio/audio_trace.h"
+#include "tools/fixtures/sound_pack_writer.h"
+
+namespace {
+
+class SoundLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xaudio::ClearAudioFailures();
+    xaudio::SetStreamingPrepareWork(2);
+    dir = std::filesystem::temp_directory_path() / ("gorvane_sound_loader_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sound");
+    zorn::xapi::MountVolume("game", dir);
+    StartAudioEngines(&members);
+    gSoundEngineMembers = &members;
+    set = CreateSoundBankSet();
+  }
+  void TearDown() override {
+    SoundBankSetDelete(set, 1);
+    gSoundEngineMembers = nullptr;
+    ShutDownSoundEngines(&members);
+    zorn::xapi::UnmountVolume("game");
+    std::filesystem::remove_all(dir);
+    xaudio::SetStreamingPrepareWork(1);
+  }
+  void WriteStream(const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir / "sound" / "stream.xwb", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  void Build(const fixtures::SoundPackSpec& spec) {
+    const std::vector<uint8_t> pack = fixtures::WriteSoundPack(spec);
+    EXPECT_EQ(BuildSoundData(set, 1, pack.data(), uint32_t(pack.size())), 0u);
+  }
+  engine_test::ArenaHeaps heaps{size_t(8) << 20, 1, 2048};
+  std::filesystem::path dir;
+  SoundEngineMembers members;
+  SoundBankSet* set = nullptr;
+};
+
+TEST_F(SoundLoaderTest, AWholePackMakesEveryBankAndTheNames) {
+  WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
+  Build(fixtures::ToneSoundPack(4, 2, 0));
+  EXPECT_EQ(members.enginesReady.load(), 1u);
+  EXPECT_NE(set->settingsBuffer, nullptr);
+  EXPECT_NE(set->inMemoryWaveBank.load(), nullptr);
+  EXPECT_NE(set->streamingWaveBank.load(), nullptr);
+  ASSERT_NE(set->soundBank.load(), nullptr);
+  EXPECT_EQ(set->cueNameCount, 4u);
+  EXPECT_STREQ(set->cueNames[3], "cue_3");
+  EXPECT_EQ(HeapIndexOfBlock(set->soundBankBuffer), 1u);
+  EXPECT_EQ(GetThreadHeap(), 0u);
+}
+
+TEST_F(SoundLoaderTest, MissingPiecesSkipWhatNeedsThem) {
+  // No streaming file: the engine starts and the in-memory bank exists; the
+  // sound bank and the names are skipped.
+  fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(2, 1, 0);
+  spec.settings = false;
+  Build(spec);
+  EXPECT_EQ(members.enginesReady.load(), 1u);
+  EXPECT_EQ(set->settingsBuffer, nullptr);
+  EXPECT_NE(set->inMemoryWaveBank.load(), nullptr);
+  EXPECT_EQ(set->streamingWaveBank.load(), nullptr);
+  EXPECT_EQ(set->soundBank.load(), nullptr);
+  EXPECT_EQ(set->cueNameCount, 0u);
+}
+
+TEST_F(SoundLoaderTest, ABankThatIsNeverPreparedEndsTheLoad) {
+  WriteStream({'b', 'a', 'd'});
+  Build(fixtures::ToneSoundPack(2, 1, 0));
+  EXPECT_EQ(set->streamingWaveBank.load(), nullptr);
+  EXPECT_EQ(set->soundBank.load(), nullptr);
+  EXPECT_NE(set->inMemoryWaveBank.load(), nullptr);
+}
+
+TEST_F(SoundLoaderTest, ANameCountPastTheEntryIsSkipped) {
+  WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
+  fixtures::SoundPackSpec spec = fixtures::ToneSoundPack(2, 1, 0);
+  spec.nameCountWord = 3;
+  Build(spec);
+  EXPECT_NE(set->soundBank.load(), nullptr);
+  EXPECT_EQ(set->cueNameCount, 0u);
+  EXPECT_EQ(set->cueNames, nullptr);
+}
+
+TEST_F(SoundLoaderTest, AFailedStartMakesNoBanks) {
+  WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
+  xaudio::InjectAudioFailure(xaudio::AudioCall::Initialize);
+  Build(fixtures::ToneSoundPack(2, 1, 0));
+  EXPECT_EQ(members.enginesReady.load(), 0u);
+  EXPECT_EQ(set->inMemoryWaveBank.load(), nullptr);
+  EXPECT_EQ(set->soundBank.load(), nullptr);
+}
+
+TEST_F(SoundLoaderTest, WithoutTheSoundSystemOnlyTheSettingsAreKept) {
+  gSoundEngineMembers = nullptr;
+  Build(fixtures::ToneSoundPack(2, 1, 0));
+  EXPECT_NE(set->settingsBuffer, nullptr);
+  EXPECT_EQ(set->inMemoryWaveBank.load(), nullptr);
+}
+
+}  // namespace

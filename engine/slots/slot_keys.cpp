@@ -1,0 +1,3 @@
+#include "engine/slots/slot_keys.h"
+
+void FillSlotKeys(SlotTable*, SlotSelection*, int32_t) {}

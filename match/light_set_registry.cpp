@@ -1,0 +1,364 @@
+#include "match/light_set_registry.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/boot/boot_data.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/foundation/heap_new.h"
+#include "engine/math/matrix.h"
+#include "engine/math/rotation.h"
+#include "match/contacts/task_ligx.h"
+
+LightSetRegistry* gLightSetRegistry = nullptr;
+
+namespace {
+
+constexpr int32_t kCmolChannelCodes[kCmolChannels] = {0,  1,  10, 11, 12, 13, 50, 51,
+                                                      52, 53, 54, 55, 56, 57, 58, 59};
+constexpr HandlerGroup kCmolFrameGroup = 10;
+constexpr int32_t kPoolIdWithFlag = 10;
+// The pool's first target's turned key vector: (constant A, 0, 0, 1) turned
+// by the angles (0, constant B, 0).
+constexpr float kPoolVectorA = 1.0f;
+constexpr float kPoolAngleB = 0.0f;
+
+class LockScope {
+ public:
+  explicit LockScope(LightSetRegistry* r) : r_(r) { MutexLock(&r_->lock); }
+  ~LockScope() { MutexUnlock(&r_->lock); }
+
+ private:
+  LightSetRegistry* r_;
+};
+
+template <typename T>
+T* NewArray(uint32_t count) {
+  return static_cast<T*>(HeapNew2(count >= 0x40000000u ? 0xFFFFFFFFu : count * uint32_t(sizeof(T))));
+}
+
+void FreeArray(void* block) { HeapFree(block, kAllocArray); }
+
+void ResetTargetSlots(LightSetRegistry* r) {
+  for (uint32_t k = 0; k < kLightSetTargetSlots; ++k) {
+    r->targetWords[k] = -1;
+    // A null handle names no renderer object: both sizes 0.
+    r->targetHandles[k][0] = r->targetHandles[k][1] = 0;
+    r->targetWidths[k] = r->targetHeights[k] = 0;
+  }
+}
+
+void DeleteCmol(TaskCMOL*& task) {
+  if (task != nullptr) DeleteHeapObject(task, 1);
+  task = nullptr;
+}
+
+void DeleteLigx(TaskLIGX*& task) {
+  if (task != nullptr) DestroyTaskLIGX(task, 1);
+  task = nullptr;
+}
+
+TaskCMOL* NewCmol(const LightSourceTable* table) {
+  TaskCMOL* task = NewHeapObject<TaskCMOL>();
+  if (task != nullptr) task->sourceTable = table;
+  return task;
+}
+
+TaskLIGX* NewLigx() { return NewHeapObject<TaskLIGX>(); }
+
+void ScaleMain(TaskLIGX* ligx, float intensity) {
+  for (Vector4& v : ligx->registryMain) {
+    v.x *= intensity;
+    v.y *= intensity;
+    v.z *= intensity;
+  }
+}
+
+}  // namespace
+
+LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word) {
+  auto* table = new (memory) LightSourceTable();
+  table->word = word;
+  return table;
+}
+
+uint32_t LightSourceCount(const LightSourceTable* t) {
+  if (t == nullptr) return 0;
+  uint32_t n = 0;
+  for (const LightList* list : t->lists)
+    if (list != nullptr) n += list->count;
+  return n;
+}
+
+const LightSourceItem* LightSourceItemAt(const LightSourceTable* t, uint32_t index) {
+  if (t == nullptr) return nullptr;
+  for (const LightList* list : t->lists) {
+    if (list == nullptr) continue;
+    if (index < list->count) return list->items != nullptr ? &list->items[index] : nullptr;
+    index -= list->count;
+  }
+  return nullptr;
+}
+
+void FreeLightList(LightList* list) {
+  if (list == nullptr) return;
+  FreeArray(list->items);
+  HeapFree(list, kAllocArray);
+}
+
+TaskCMOL::TaskCMOL() : TaskBase(0), FrameHandler(kCmolFrameGroup, 1) {}
+
+TaskCMOL* ConstructTaskCMOL(void* memory) { return new (memory) TaskCMOL(); }
+
+void SetCmolChannel(TaskCMOL* task, uint32_t channel, int32_t id, int32_t value, int32_t code, int32_t) {
+  if (task == nullptr || channel >= kCmolChannels) return;
+  task->channels[channel].id = id;
+  task->channels[channel].value = value;
+  task->channels[channel].code = code;
+}
+
+LightSetRegistry::LightSetRegistry()
+    : FrameHandler(kLightSetRegistryGroup, 1), TaskBase(0), intensity(boot_data::kUnitHigh) {
+  MutexInit(&lock);
+  void* memory = HeapNew1(sizeof(LightSourceTable));
+  sourceTable = memory != nullptr ? ConstructLightSourceTable(memory, 0) : nullptr;
+  ResetTargetSlots(this);
+}
+
+LightSetRegistry::~LightSetRegistry() {
+  ClearLightSetEntries(this);
+  ReleaseSpecialLightSet(this);
+  ReleaseTargetPool(this);
+  if (sourceTable != nullptr) HeapFree(sourceTable, kAllocObject);
+  sourceTable = nullptr;
+  MutexRelease(&lock);
+  if (gLightSetRegistry == this) gLightSetRegistry = nullptr;
+}
+
+void LightSetRegistry::Run() { UpdateLightSets(this); }
+
+void CreateLightSetRegistry() {
+  CreateHeapSingleton(gLightSetRegistry, [](void* memory) { return new (memory) LightSetRegistry(); });
+}
+
+void DestroyLightSetRegistry() { DestroyHeapSingleton(gLightSetRegistry, &DeleteLightSetRegistry); }
+
+LightSetRegistry* DeleteLightSetRegistry(LightSetRegistry* r, uint32_t flags) {
+  return DeleteHeapObject(r, flags);
+}
+
+void ClearLightSetEntries(LightSetRegistry* r) {
+  if (r == nullptr) return;
+  if (r->sourceTable != nullptr) {
+    FreeLightList(r->sourceTable->lists[0]);
+    r->sourceTable->lists[0] = nullptr;
+  }
+  for (int32_t k = 0; k < r->entryCount; ++k) {
+    if (r->cmolTasksA != nullptr) DeleteCmol(r->cmolTasksA[k]);
+    if (r->cmolTasksB != nullptr) DeleteCmol(r->cmolTasksB[k]);
+    if (r->ligxTasks != nullptr) DeleteLigx(r->ligxTasks[k]);
+  }
+  FreeArray(r->cmolTasksA);
+  FreeArray(r->cmolTasksB);
+  FreeArray(r->ligxTasks);
+  FreeArray(r->entryIds);
+  FreeArray(r->poolIndices);
+  r->cmolTasksA = r->cmolTasksB = nullptr;
+  r->ligxTasks = nullptr;
+  r->entryIds = r->poolIndices = nullptr;
+  r->entryCount = 0;
+  r->built = 0;
+}
+
+void ReleaseSpecialLightSet(LightSetRegistry* r) {
+  if (r == nullptr) return;
+  if (r->sourceTable != nullptr) {
+    FreeLightList(r->sourceTable->lists[1]);
+    r->sourceTable->lists[1] = nullptr;
+  }
+  DeleteCmol(r->specialCmol);
+  DeleteLigx(r->specialLigx);
+}
+
+void ReleaseTargetPool(LightSetRegistry* r) {
+  if (r == nullptr) return;
+  for (int32_t k = 0; k < r->entryCount; ++k) {
+    if (r->entryIds != nullptr && r->entryIds[k] == kPoolIdWithFlag && r->ligxTasks != nullptr &&
+        r->ligxTasks[k] != nullptr)
+      r->ligxTasks[k]->changeFlags &= ~1u;
+  }
+  for (int32_t j = 0; j < r->poolCount; ++j) {
+    if (r->poolSources != nullptr) DeleteCmol(r->poolSources[j]);
+    if (r->poolTargets != nullptr) DeleteLigx(r->poolTargets[j]);
+  }
+  for (int32_t k = 0; k < r->entryCount; ++k)
+    if (r->poolIndices != nullptr) r->poolIndices[k] = -1;
+  FreeArray(r->poolSources);
+  FreeArray(r->poolTargets);
+  r->poolSources = nullptr;
+  r->poolTargets = nullptr;
+  r->poolCount = 0;
+  ResetTargetSlots(r);
+}
+
+int32_t FindLightSetIndex(LightSetRegistry* r, int32_t id) {
+  if (r == nullptr) return -1;
+  LockScope scope(r);
+  for (int32_t k = 0; k < r->entryCount; ++k)
+    if (r->entryIds[k] == id) return k;
+  return -1;
+}
+
+TaskLIGX* GetLightSetLigx(LightSetRegistry* r, int32_t k) {
+  if (r == nullptr) return nullptr;
+  LockScope scope(r);
+  if (r->specialActive != 0 && k == kSpecialLightSetId) return r->specialLigx;
+  if (k < 0 || k >= r->entryCount) return nullptr;
+  const int32_t pool = r->poolIndices[k];
+  if (pool == -1) return r->ligxTasks[k];
+  // A pool index past the pool names no task.
+  return pool >= 0 && pool < r->poolCount ? r->poolTargets[pool] : nullptr;
+}
+
+void SetCmolUpdatesEnabled(LightSetRegistry* r, uint32_t v) {
+  if (r == nullptr || r->built == 0) return;
+  r->enabled = v;
+  for (int32_t k = 0; k < r->entryCount; ++k) {
+    if (r->cmolTasksA[k] != nullptr) r->cmolTasksA[k]->enabled = v;
+    if (r->cmolTasksB[k] != nullptr) r->cmolTasksB[k]->enabled = v;
+  }
+}
+
+void SetLigxUpdatesEnabled(LightSetRegistry* r, uint32_t v) {
+  if (r == nullptr || r->built == 0) return;
+  for (int32_t k = 0; k < r->entryCount; ++k)
+    if (r->ligxTasks[k] != nullptr) static_cast<FrameHandler*>(r->ligxTasks[k])->enabled = v;
+}
+
+void SetTargetWord(LightSetRegistry* r, uint32_t slot, int32_t value) {
+  if (r != nullptr && slot < kLightSetTargetSlots) r->targetWords[slot] = value;
+}
+
+int32_t GetTargetWord(const LightSetRegistry* r, uint32_t slot) {
+  return r != nullptr && slot < kLightSetTargetSlots ? r->targetWords[slot] : -1;
+}
+
+void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value) {
+  for (uint32_t k = 0; k < kCmolChannels; ++k) SetCmolChannel(task, k, id, value, kCmolChannelCodes[k], 0);
+}
+
+void BuildLightSets(LightSetRegistry* r, LightList* list) {
+  if (r == nullptr || r->sourceTable == nullptr) return;
+  r->updateEnabled = 1;
+  LightSourceTable* table = r->sourceTable;
+  table->lists[0] = list;
+  LightList* second = table->lists[1];
+  table->lists[1] = nullptr;
+  int32_t ids[kLightSetIdLimit];
+  uint32_t n = 0;
+  int32_t last = 0;  // a leading id 0 is dropped too
+  const uint32_t count = LightSourceCount(table);
+  for (uint32_t i = 0; i < count; ++i) {
+    const LightSourceItem* item = LightSourceItemAt(table, i);
+    if (item == nullptr || int32_t(item->lightId) == last) continue;
+    last = item->lightId;
+    // The id list holds 160 ids: further ones are left out, and said so.
+    if (n == kLightSetIdLimit) {
+      EngineLog().warn("light sets: more than {} light ids; the rest have no light set", kLightSetIdLimit);
+      break;
+    }
+    ids[n++] = item->lightId;
+  }
+  table->lists[1] = second;
+  if (n != 0) {
+    r->cmolTasksA = NewArray<TaskCMOL*>(n);
+    r->cmolTasksB = NewArray<TaskCMOL*>(n);
+    r->ligxTasks = NewArray<TaskLIGX*>(n);
+    r->entryIds = NewArray<int32_t>(n);
+    r->poolIndices = NewArray<int32_t>(n);
+    if (r->cmolTasksA == nullptr || r->cmolTasksB == nullptr || r->ligxTasks == nullptr ||
+        r->entryIds == nullptr || r->poolIndices == nullptr) {
+      // Arrays that could not all be had give no entries (instead of zero-
+      // filled or missing arrays read later).
+      EngineLog().error("light sets: no room for {} entries", n);
+      ClearLightSetEntries(r);
+      table->lists[0] = list;
+      r->built = 1;
+      return;
+    }
+    for (uint32_t k = 0; k < n; ++k) {
+      r->cmolTasksA[k] = NewCmol(table);
+      r->cmolTasksB[k] = NewCmol(table);
+      r->ligxTasks[k] = NewLigx();
+      r->entryIds[k] = ids[k];
+      r->poolIndices[k] = -1;
+      if (r->cmolTasksA[k] != nullptr) ConfigureCmolChannels(r->cmolTasksA[k], ids[k], 0);
+      if (r->ligxTasks[k] != nullptr) r->ligxTasks[k]->controlWord = 1;
+    }
+    r->entryCount = int32_t(n);
+  }
+  r->built = 1;
+}
+
+void CreateSpecialLightSet(LightSetRegistry* r, LightList* list) {
+  if (r == nullptr || r->sourceTable == nullptr) return;
+  r->sourceTable->lists[1] = list;
+  r->specialCmol = NewCmol(r->sourceTable);
+  r->specialLigx = NewLigx();
+  if (r->specialLigx != nullptr) {
+    r->specialLigx->changeFlags |= 1u;
+    r->specialLigx->controlWord = 1;
+  }
+}
+
+void SetSpecialLightSetActive(LightSetRegistry* r, uint32_t flag) {
+  if (r == nullptr) return;
+  r->specialActive = flag;
+  if (r->specialCmol != nullptr) ConfigureCmolChannels(r->specialCmol, flag != 0 ? kSpecialLightSetId : 0, 0);
+}
+
+void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord) {
+  if (ligx == nullptr || cmol == nullptr) return;
+  ligx->registryMain[0] = cmol->channels[0].result;
+  ligx->registryMain[1] = cmol->channels[1].result;
+  for (uint32_t i = 0; i < 4; ++i) ligx->registryChannels[i] = cmol->channels[2 + i].result;
+  for (uint32_t i = 0; i < 4; ++i)
+    ligx->registryFourVectors[0][i] = ligx->registryFourVectors[1][i] = cmol->fourVectors[i];
+  std::memcpy(ligx->registryFourWords, cmol->fourWords, sizeof cmol->fourWords);
+  for (uint32_t i = 0; i < 10; ++i) {
+    ligx->registryTenVectorsA[i] = cmol->tenVectorsA[i];
+    ligx->registryTenVectorsB[i] = cmol->tenVectorsB[i];
+    ligx->registryFurtherChannels[i] = cmol->channels[6 + i].result;
+  }
+  ligx->controlWord = controlWord;
+}
+
+void UpdateLightSets(LightSetRegistry* r) {
+  if (r == nullptr || (r->built == 0 && r->specialActive == 0)) return;
+  VisitActiveTasks(r);
+  if (r->specialActive != 0) CopyCmolToLigx(r->specialLigx, r->specialCmol, r->updateEnabledB);
+  if (r->built == 0) return;
+  if (r->updateEnabled != 0) {
+    for (int32_t k = 0; k < r->entryCount; ++k) {
+      TaskLIGX* ligx = r->ligxTasks[k];
+      CopyCmolToLigx(ligx, r->cmolTasksA[k], r->updateEnabledB);
+      if (ligx != nullptr && !(r->intensity == boot_data::kUnitHigh)) ScaleMain(ligx, r->intensity);
+    }
+    for (int32_t j = 0; j < r->poolCount; ++j) {
+      CopyCmolToLigx(r->poolTargets[j], r->poolSources[j], r->updateEnabledB);
+      if (j == 0 && r->poolTargets[0] != nullptr) {
+        Matrix4 rotation;
+        const Vector4 angles{boot_data::kUnitLow, kPoolAngleB, boot_data::kUnitLow, boot_data::kUnitHigh};
+        MatrixFromAngles(&rotation, angles);
+        Vector4 v{kPoolVectorA, boot_data::kUnitLow, boot_data::kUnitLow, boot_data::kUnitHigh};
+        TransformVectorByTranspose(&v, rotation);
+        r->poolTargets[0]->registryFourVectors[0][3] = v;
+        r->poolTargets[0]->registryFourVectors[1][3] = v;
+      }
+    }
+  }
+  r->updateScratch = 0;
+}

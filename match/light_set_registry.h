@@ -1,0 +1,149 @@
+// The light-set registry: per light id of the stage's light source table a
+// pair of colour-model light tasks ('CMOL') and one light task ('LIGX'), a
+// special light set under the id 10010, a pool of further task pairs and
+// ten render-target slots. Lookups by id and by index take its lock (a
+// critical section of spin count 1024); everything else runs on the game
+// thread. Its frame update copies each 'CMOL' task's results into the
+// entry's 'LIGX' task.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/core/mutex_record.h"
+#include "engine/core/task_list.h"
+#include "engine/math/math_types.h"
+
+class TaskLIGX;
+
+inline constexpr uint32_t kLightSetTargetSlots = 10;
+inline constexpr int32_t kSpecialLightSetId = 10010;
+inline constexpr uint32_t kLightSetIdLimit = 160;
+inline constexpr HandlerGroup kLightSetRegistryGroup = 21;
+inline constexpr uint32_t kCmolChannels = 16;
+
+// An item of a light list: 16 bytes that start with the light's 16-bit id.
+struct LightSourceItem {
+  uint16_t lightId;
+  uint16_t spare;
+  uint32_t words[3];
+};
+// A light list: an array block of items and their count.
+struct LightList {
+  LightSourceItem* items = nullptr;
+  uint32_t count = 0;
+};
+
+// The stage's light source table: its first two words are the two owned
+// light lists. Least form of the motion-control subsystem's table.
+struct LightSourceTable {
+  LightList* lists[2] = {};
+  uint32_t word = 0;
+};
+LightSourceTable* ConstructLightSourceTable(void* memory, uint32_t word);
+uint32_t LightSourceCount(const LightSourceTable* table);
+// Item `index` over both lists in order (null past them).
+const LightSourceItem* LightSourceItemAt(const LightSourceTable* table, uint32_t index);
+// Frees a light list and its items (nothing for null).
+void FreeLightList(LightList* list);
+
+// The colour-model light task ('CMOL'): a frame handler of group 10 with
+// sixteen channel records (each a code, an id, a value and a result
+// vector), a block of four vectors, two blocks of ten vectors and a block
+// of four words. Least form of the object-model subsystem's task: it keeps
+// what the registry configures and copies; its evaluation is that
+// subsystem's.
+class TaskCMOL : public TaskBase, public FrameHandler {
+ public:
+  TaskCMOL();
+  struct Channel {
+    int32_t id = 0;
+    int32_t value = 0;
+    int32_t code = 0;
+    Vector4 result{0.0f, 0.0f, 0.0f, 1.0f};
+  };
+  Channel channels[kCmolChannels];
+  const LightSourceTable* sourceTable = nullptr;
+  Vector4 fourVectors[4] = {};
+  Vector4 tenVectorsA[10] = {};
+  Vector4 tenVectorsB[10] = {};
+  uint32_t fourWords[4] = {};
+};
+TaskCMOL* ConstructTaskCMOL(void* memory);
+void SetCmolChannel(TaskCMOL* task, uint32_t channel, int32_t id, int32_t value, int32_t code, int32_t zero);
+
+class LightSetRegistry final : public FrameHandler, public TaskBase {
+ public:
+  LightSetRegistry();            // ConstructLightSetRegistry
+  ~LightSetRegistry() override;  // DestroyLightSetRegistry
+  void Run() override;           // UpdateLightSets
+
+  MutexRecord lock;
+  LightSourceTable* sourceTable = nullptr;
+  TaskCMOL** cmolTasksA = nullptr;
+  TaskCMOL** cmolTasksB = nullptr;
+  TaskLIGX** ligxTasks = nullptr;
+  int32_t* entryIds = nullptr;
+  int32_t* poolIndices = nullptr;
+  int32_t entryCount = 0;
+  uint32_t updateScratch = 0;
+  TaskCMOL** poolSources = nullptr;
+  TaskLIGX** poolTargets = nullptr;
+  int32_t poolCount = 0;
+  int32_t targetWords[kLightSetTargetSlots];
+  uint32_t targetWidths[kLightSetTargetSlots] = {};
+  uint32_t targetHeights[kLightSetTargetSlots] = {};
+  uint32_t targetHandles[kLightSetTargetSlots][2] = {};
+  TaskCMOL* specialCmol = nullptr;
+  TaskLIGX* specialLigx = nullptr;
+  uint32_t specialActive = 0;
+  uint32_t updateEnabled = 1;
+  uint32_t updateEnabledB = 1;
+  uint32_t built = 0;
+  float intensity;
+};
+
+// Null until the boot creates it.
+extern LightSetRegistry* gLightSetRegistry;
+void CreateLightSetRegistry();
+void DestroyLightSetRegistry();
+LightSetRegistry* DeleteLightSetRegistry(LightSetRegistry* registry, uint32_t flags);
+
+void ClearLightSetEntries(LightSetRegistry* registry);
+void ReleaseSpecialLightSet(LightSetRegistry* registry);
+void ReleaseTargetPool(LightSetRegistry* registry);
+
+// Under the lock: the first index with the id, or -1.
+int32_t FindLightSetIndex(LightSetRegistry* registry, int32_t id);
+// Under the lock: the special set's task for 10010 while it is active;
+// null outside the entries; the entry's pool target when it has one.
+TaskLIGX* GetLightSetLigx(LightSetRegistry* registry, int32_t index);
+void SetCmolUpdatesEnabled(LightSetRegistry* registry, uint32_t value);
+void SetLigxUpdatesEnabled(LightSetRegistry* registry, uint32_t value);
+void SetTargetWord(LightSetRegistry* registry, uint32_t slot, int32_t value);
+int32_t GetTargetWord(const LightSetRegistry* registry, uint32_t slot);
+// Builds the entries from the source table with `list` as its first list
+// (the registry owns the list from then on). At most 160 ids are kept.
+void BuildLightSets(LightSetRegistry* registry, LightList* list);
+void CreateSpecialLightSet(LightSetRegistry* registry, LightList* list);
+void SetSpecialLightSetActive(LightSetRegistry* registry, uint32_t flag);
+void ConfigureCmolChannels(TaskCMOL* task, int32_t id, int32_t value);
+void CopyCmolToLigx(TaskLIGX* ligx, const TaskCMOL* cmol, uint32_t controlWord);
+void UpdateLightSets(LightSetRegistry* registry);
+
+// The names the ring, rope, stage layout and spot code read the registry
+// by (the boot registry of draw materials is this registry): the index of
+// a light id, the entry's light task (its parameters are the render-state
+// block a drawing hands to its thread, bit 0 of its change flags the
+// entry's mark), and the registry's flag word, which is whether the special
+// light set is in use (0 without a registry).
+inline LightSetRegistry*& gBootRegistry = gLightSetRegistry;
+inline int32_t LockedListIndexOf(LightSetRegistry* registry, uint32_t id) {
+  return FindLightSetIndex(registry, int32_t(id));
+}
+inline TaskLIGX* LockedListEntryAt(LightSetRegistry* registry, int32_t index) {
+  return GetLightSetLigx(registry, index);
+}
+inline uint32_t RegistryFlagCheck(const LightSetRegistry* registry) {
+  return registry != nullptr ? registry->specialActive : 0;
+}

@@ -1,0 +1,112 @@
+// The scene load director: the one place that loads and tears down the
+// match scene. Stage requests (seven words) become queued commands (release
+// the arena, load the stage) carried out one at a time by a phase machine
+// that steps once per frame on the game thread; beside that it keeps the
+// twelve character slots in line with the boot record table (their data in
+// the figure resource table, their actors in the actor slot manager).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/boot/hooked_resource.h"
+#include "engine/core/handlers.h"
+
+inline constexpr uint32_t kDirectorQueueSize = 4;
+inline constexpr uint32_t kDirectorSlots = 12;
+inline constexpr uint32_t kDirectorActorSlots = 9;
+inline constexpr uint32_t kDirectorChildren = 3;
+inline constexpr uint32_t kSceneRequestWords = 7;
+
+enum DirectorPhase : int32_t {
+  kPhaseIdle = 0,
+  kPhaseCreateStage = 1,
+  kPhaseAwaitStage = 2,
+  kPhaseReset = 3,
+  kPhaseReleaseArena = 4,
+  kPhaseReleaseCountdown = 5,
+};
+enum DirectorCommand : int32_t { kCommandNone = 0, kCommandLoadStage = 1, kCommandReleaseArena = 2 };
+enum DirectorSlotState : int32_t {
+  kSlotIdle = 0,
+  kSlotStartPending = 1,
+  kSlotLoading = 2,
+  kSlotFinishing = 4,
+  kSlotParked = 5,
+};
+
+class SceneLoadDirector;
+
+// The director's child resources: their completion marks the child loaded.
+class DirectorChildResource final : public HookedResource {
+ public:
+  explicit DirectorChildResource(int32_t childIndex);
+  // Writes 2 into the director's childState word; the child stays.
+  void OnReady() override;
+
+  int32_t childIndex;
+};
+
+class SceneLoadDirector final : public FramePhaseHandler {
+ public:
+  SceneLoadDirector();  // ConstructSceneLoadDirector
+  ~SceneLoadDirector() override;
+  // The frame hook: the slot pass over slots 0..11, then one phase step.
+  void OnFrameStart() override;
+
+  int32_t phase = kPhaseIdle;
+  int32_t commandQueue[kDirectorQueueSize] = {};
+  int32_t commandCount = 0;
+  int32_t releaseCountdown = 0;
+  int32_t request[kSceneRequestWords] = {-1, 0, 0, 0, 0, 0, 0};
+  int32_t stagePending = 0;
+  int32_t refreshRequest[kDirectorSlots] = {};
+  int32_t deferredBuild[kDirectorSlots] = {};
+  int32_t slotState[kDirectorSlots] = {};
+  int32_t childState[kDirectorChildren] = {};
+  DirectorChildResource* child[kDirectorChildren] = {};
+};
+
+// Null until the boot creates it and after the shutdown destroyed it.
+extern SceneLoadDirector* gSceneLoadDirector;
+// Boot creator: allocate, construct, store (null when the allocation
+// fails); shutdown: delete, clear.
+void CreateSceneLoadDirector();
+void DestroySceneLoadDirector();
+SceneLoadDirector* DeleteSceneLoadDirector(SceneLoadDirector* director, uint32_t flags);
+
+// --- Stage requests (nothing without the director).
+void RequestScene(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5, int32_t w6);
+void RequestSceneIfIdle(int32_t w0, int32_t w1, int32_t w2, int32_t w3, int32_t w4, int32_t w5);
+// The stage resource's report that it has processed the stage data.
+void ClearStagePending();
+// 1 while a stage load is pending (0 without the director).
+int32_t IsStagePending();
+int32_t PopCommand(SceneLoadDirector* director);
+void StepPhase(SceneLoadDirector* director);
+
+// --- Slots.
+int32_t GetSlotState(int32_t i);
+int32_t GetSlotDeferredBuild(int32_t i);
+int32_t IsSlotIdle(int32_t i);
+void ResetSlot(int32_t i);
+void RunSlotPass(SceneLoadDirector* director);
+void TryStartSlot(SceneLoadDirector* director, int32_t i);
+void PostDeferredBuild(SceneLoadDirector* director, int32_t i);
+void RefreshSlot(SceneLoadDirector* director, int32_t i, int32_t force);
+void RefreshAllSlots();
+void RebuildActor(SceneLoadDirector* director, int32_t i, int32_t value, int32_t force);
+void RebuildAllActors();
+int32_t FinishSlot(int32_t i);
+// These read only the neighbours' data.
+int32_t IsSlotReady(int32_t i);
+int32_t AllSlotsReady();
+void ResetActorSlotsIfPresent();
+
+// The names the system services use for the director's operations.
+inline void PostSceneRequest(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g) {
+  RequestScene(a, b, c, d, e, f, g);
+}
+inline int32_t ScanEntries36() { return AllSlotsReady(); }
+inline void ScanEntriesLoop9() { RebuildAllActors(); }
+inline void ScanEntriesFe5c() { RefreshAllSlots(); }
+inline int32_t GetFieldAt64() { return IsStagePending(); }

@@ -1,0 +1,497 @@
+#include "match/sound/actor_sound_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/boot/boot_data.h"
+#include "engine/game_root.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/arena/stage/stage_flags.h"
+#include "match/fighter/action_predicates.h"
+#include "match/sound/cue_player.h"
+#include "match/sound/event_cues.h"
+#include "match/sound/sound_system.h"
+#include "match/tasks/match_state_words.h"
+#include "match/tasks/scene_hold.h"
+#include "match/tasks/task_glms.h"
+#include "render/display_timing.h"
+#include "sdk/crt/crt.h"
+
+namespace bd = boot_data;
+
+namespace {
+
+constexpr int32_t kTrigCues[6] = {30083, 30084, 30085, 30086, 30087, 30090};
+constexpr int32_t kLoopCueA = 30091, kLoopCueB = 30092, kLoopCueC = 30093;
+constexpr uint32_t kKeyLoopD = 401, kKeyLoopDStart = 403, kKey300 = 300, kKey301 = 301;
+constexpr int32_t kCrowdCuesPlain[kCrowdLoopLimit] = {40117, 40097, 40098, 40099, 40100, 40101, 0, 0, 0, 0};
+constexpr int32_t kCrowdCuesFlagged[kCrowdLoopLimit] = {40117, 40102, 40103, 40104, 40105, 40106, 0, 0, 0, 0};
+constexpr uint32_t kVoiceThresholds[4] = {0, 2, 4, 6};
+constexpr uint32_t kVoiceStepWords[4] = {12, 13, 14, 15};
+constexpr uint32_t kSmoothingTicks = 5;
+
+bool In(int32_t v, int32_t lo, int32_t hi) { return v >= lo && v <= hi; }
+
+bool IsHalfRateDisplay() {
+  const uint32_t rate = gDisplayTiming.frameRate;
+  return rate == 30 || rate == 25;
+}
+
+void ClearRecord(ActorSoundRecord& r) {
+  std::memset(&r, 0, sizeof r);
+  r.loopA = r.loopB = r.loopC = r.loopD = kNoCue;
+  for (TimedLoop& t : r.timedLoops) t.handle = kNoCue;
+  r.voiceHandles[0] = r.voiceHandles[1] = kNoCue;
+}
+
+void StopHandle(uint32_t& handle) {
+  if (handle == kNoCue) return;
+  if (SoundSystem* s = GetSoundSystem()) SystemStopCue(s, handle, 1);
+  handle = kNoCue;
+}
+
+void ClearCrowdWords(ActorSoundTable* t) {
+  t->crowdEdge = 0;
+  t->crowdFlag = 0;
+  t->crowdSwitch = 0;
+  t->crowdActive = 1;
+  t->crowdIdleTicks = 0;
+  t->crowdHold = -1;
+  t->crowdStepTicks = 0;
+  t->crowdWordD = 0;
+}
+
+uint32_t LoopCount(const CrowdSetting* c) {
+  return c->loopCount > 0 ? std::min<uint32_t>(uint32_t(c->loopCount), kCrowdLoopLimit) : 0;
+}
+
+int32_t BaseLevel(const CrowdSetting* c) { return c->parameters[kCrowdBaseLevelWord]; }
+
+bool OpponentSpecial(const Actor* actor) {
+  return actor->opponent != nullptr && IsActionId27xx(actor->opponent) != 0;
+}
+
+uint32_t PlaySelected(SoundSystem* s, uint32_t key, Actor* actor) {
+  if (s->bankSet == nullptr) return kNoCue;
+  return SystemPlayCue(s, SelectCue(s->bankSet, key, actor));
+}
+
+int32_t RandomPick(int32_t even, int32_t odd) { return (crt::rand() & 1) == 0 ? even : odd; }
+
+}  // namespace
+
+ActorSoundTable::ActorSoundTable(uint32_t heap) : heapCategory(heap) {
+  for (ActorSoundRecord& r : records) ClearRecord(r);
+  for (uint32_t& h : crowdHandles) h = kNoCue;
+  StopActorSoundTable(this);
+}
+
+uint32_t StartActorSoundTable(ActorSoundTable* t) {
+  t->enabled = 1;
+  return StopActorSoundTable(t);
+}
+
+uint32_t StopActorSoundTable(ActorSoundTable* t) {
+  for (ActorSoundRecord& r : t->records) {
+    for (uint32_t* h : {&r.loopA, &r.loopB, &r.loopC, &r.loopD, &r.timedLoops[0].handle,
+                        &r.timedLoops[1].handle, &r.timedLoops[2].handle, &r.timedLoops[3].handle,
+                        &r.timedLoops[4].handle, &r.voiceHandles[0], &r.voiceHandles[1]}) {
+      StopHandle(*h);
+    }
+    ClearRecord(r);
+  }
+  ClearCrowdWords(t);
+  if (const CrowdSetting* c = CurrentCrowdSetting()) {
+    if (GetSoundSystem() != nullptr) {
+      for (uint32_t i = 0; i < LoopCount(c); ++i) StopHandle(t->crowdHandles[i]);
+    }
+    t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
+  }
+  return 1;
+}
+
+void ResetActorSoundTable(ActorSoundTable* t) {
+  t->enabled = 0;
+  t->crowdActive = 0;
+  if (SoundSystem* s = GetSoundSystem()) StopAllCues(s, 1);
+  for (ActorSoundRecord& r : t->records) ClearRecord(r);
+  for (uint32_t& h : t->crowdHandles) h = kNoCue;
+  ClearCrowdWords(t);
+  if (const CrowdSetting* c = CurrentCrowdSetting()) t->crowdSmoothed = t->crowdLevel = BaseLevel(c);
+}
+
+void ClearWord4And8(ActorSoundTable* t) {
+  t->enabled = 0;
+  t->crowdActive = 0;
+}
+
+void SetCrowdSwitch(ActorSoundTable* t, uint32_t value) {
+  if (t != nullptr) t->crowdSwitch = value;
+}
+
+uint32_t UpdateActorSoundTable(ActorSoundTable* t) {
+  if (t->enabled == 0) return 0;
+  TrackActorActions(t);
+  UpdateCrowdSounds(t);
+  UpdateTimedLoops(t);
+  PlayActorTriggerCues(t);
+  return 1;
+}
+
+uint32_t TrackActorActions(ActorSoundTable* t) {
+  if (t->enabled == 0) return 0;
+  uint32_t anyCrowdWord = 0;
+  const uint32_t staticsHold = GetGameStatics()->U32(GameStaticsLayout::kHoldWord);
+  const bool roundOver = RoundTimeElapsed();
+  for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
+    ActorSoundRecord& r = t->records[i];
+    Actor* actor = GetActorTableEntry(int32_t(i));
+    if (actor == nullptr || actor->bodyPresent == 0) {
+      r.live = 0;
+      continue;
+    }
+    r.live = 1;
+    r.prevAction = r.action;
+    r.prevActionState = r.actionState;
+    r.prevActionParam = r.actionParam;
+    r.action = actor->actionId;
+    r.actionState = actor->actionSubState;
+    r.actionParam = actor->actionParam;
+    r.actionChanged = r.action != r.prevAction ? 1 : 0;
+    r.stateChanged = r.actionState != r.prevActionState ? 1 : 0;
+
+    if (TaskGLMS* glms = GetTaskGLMS(&actor->taskRoot)) {
+      r.trigF = 0;
+      const int32_t u = glms->state;
+      bool skip = false;
+      if (u == r.glmsLast) {
+        const uint32_t retrigger = glms->retrigger;
+        glms->retrigger = 0;
+        skip = retrigger == 0;
+      }
+      if (!skip) {
+        if (u == 3 || u == 4) r.trigF = 1;
+        r.glmsLast = u;
+      }
+    }
+
+    r.trigA = r.trigB = r.trigC = r.trigD = r.trigE = 0;
+    r.trigLoopA = r.trigLoopB = r.trigLoopC = r.trigLoopD = 0;
+    r.keepLoopD = 0;
+
+    const bool loopD = staticsHold == 0 && !roundOver && SceneHoldWord == 0 && actor->holdWordB != 0;
+    if (loopD) {
+      if (r.latchLoopD == 0) r.trigLoopD = r.keepLoopD = r.latchLoopD = 1;
+      if (actor->holdWordC != 0) r.trigLoopD = 1;
+    } else {
+      r.keepLoopD = 0;
+      r.latchLoopD = 0;
+    }
+
+    if (staticsHold == 0 && !roundOver && actor->holdWordA != 0) {
+      if (r.latchKey300 == 0) r.latchKey300 = r.trigKey300 = 1;
+      r.holdKey300 = 0;
+    } else if (r.latchKey300 != 0 && actor->holdWordA == 0 && r.holdKey300 == 0) {
+      r.latchKey300 = 0;
+      r.trigKey301 = 1;
+    }
+
+    if (r.latchKey300 != 0 && (r.latchLoopD != 0 || r.actionChanged != 0)) {
+      if (IsActionIdEven2000To2004(actor) != 0 || IsActionIdOdd2001To2005(actor) != 0 || r.holdKey300 != 0) {
+        r.holdKey300 = 1;
+        r.trigKey300 = 0;
+      } else {
+        r.holdKey300 = r.latchKey300 = r.trigKey301 = r.trigKey300 = 0;
+      }
+    }
+
+    if (r.actionChanged != 0) {
+      const int32_t a = r.action;
+      if (a == 2080) r.trigLoopB = r.keepLoopB = 1;
+      if (a == 2081) r.trigE = 1;
+      if (a == 2154 || a == 2156) r.trigA = r.trigB = 1;
+      if (a == 2155 || a == 2157) r.trigA = r.trigC = 1;
+      if (a == 9200 || a == 9201) {
+        r.trigLoopC = r.keepLoopC = 1;
+        anyCrowdWord = 1;
+      }
+      if (r.prevAction == 2080) r.keepLoopB = 0;
+      if (r.prevAction == 9200 || r.prevAction == 9201) r.keepLoopC = 0;
+    }
+    if (actor->crowdWord != 0) anyCrowdWord = 1;
+    const uint32_t k = actor->soundParams != nullptr ? actor->soundParams->loopKeepWord : 0;
+    if (k != 0 && r.prevAction == 2081 && r.actionChanged != 0) r.trigLoopA = 1;
+    r.keepLoopA = k;
+  }
+  t->crowdEdge = 0;
+  if (t->crowdFlag != anyCrowdWord) {
+    t->crowdFlag = anyCrowdWord;
+    t->crowdEdge = 1;
+  }
+  return 1;
+}
+
+namespace {
+
+void ApplyReactions(ActorSoundTable* t, const CrowdSetting* c, uint32_t& engaged, SoundSystem* s) {
+  const int32_t* p = c->parameters;
+  for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
+    ActorSoundRecord& r = t->records[i];
+    Actor* actor = GetActorTableEntry(int32_t(i));
+    if (r.live == 0 || actor == nullptr || actor->reactionByte == 0) continue;
+    const int32_t a = actor->actionId;
+    const bool special = OpponentSpecial(actor);
+    if (a == 2080 || In(a, 2700, 2799) || In(a, 2800, 2850) || IsActionInGuardBlock(actor) != 0 ||
+        (IsActionIn2100To2139Or2160(actor) != 0 && special)) {
+      engaged = 1;
+    }
+    if (actor->postureWord == 2) t->crowdLevel += p[5];
+    if (r.actionChanged != 0) {
+      const int32_t n = r.action;
+      if (In(n, 2150, 2160)) r.timedLoops[2].trigger = 1;
+      if (n == 2080) t->crowdLevel += p[6];
+      const auto hit = [&](int32_t word) {
+        if (special) {
+          t->crowdLevel += p[9];
+          r.timedLoops[3].trigger = 1;
+        } else {
+          t->crowdLevel += p[word];
+        }
+      };
+      if (In(n, 2100, 2109)) hit(2);
+      if (In(n, 2110, 2119)) hit(3);
+      if (In(n, 2120, 2129)) hit(4);
+      if (In(n, 2130, 2139)) {
+        if (special) {
+          t->crowdLevel += p[9];
+          r.timedLoops[3].trigger = 1;
+        } else {
+          t->crowdLevel += p[10];
+          r.timedLoops[4].trigger = 1;
+        }
+        t->crowdHold = p[23] > 0 ? p[23] : -1;
+        if (p[23] > 0) {
+          for (uint32_t l = 0; l < LoopCount(c); ++l)
+            if (t->crowdHandles[l] != kNoCue) FadeCueDown(s, t->crowdHandles[l]);
+          if (r.timedLoops[3].handle != kNoCue) FadeCueDown(s, r.timedLoops[3].handle);
+        }
+      }
+      if (In(n, 2800, 2850)) {
+        t->crowdLevel += p[8];
+        r.timedLoops[1].trigger = 1;
+      }
+      if (In(n, 2700, 2799)) {
+        t->crowdLevel += p[7];
+        if (special) r.timedLoops[3].trigger = 1;
+      }
+    }
+    if (IsActionId2080OrState7(actor) != 0) {
+      r.voiceRequest = 1;
+      r.voiceKind = 0;
+    }
+    // The step thresholds exist for steps 0 to 3: a later step stays.
+    if (r.stateChanged != 0 && r.voiceRequest != 0 && r.voiceKind < 4) {
+      if (kVoiceThresholds[r.voiceKind] < uint32_t(actor->actionSubState)) {
+        if (IsActionId2080OrState7(actor) == 0) r.voiceRequest = 0;
+        t->crowdLevel += p[kVoiceStepWords[r.voiceKind]];
+        r.voiceKind += 1;
+        if (r.voiceKind % 2 == 0) r.voiceTrigger = 1;
+      }
+    }
+    if (t->crowdHold == 0 && r.timedLoops[3].handle != kNoCue) FadeCueUp(s, r.timedLoops[3].handle);
+  }
+}
+
+void UpdateCrowdLoops(ActorSoundTable* t, const CrowdSetting* c, SoundSystem* s) {
+  const uint32_t n = LoopCount(c);
+  if (n == 0) return;
+  const int32_t* cues = GetStageFlagByte() == 0 ? kCrowdCuesPlain : kCrowdCuesFlagged;
+  if (t->crowdHold < 0) {
+    float w[kCrowdLoopLimit];
+    for (uint32_t i = 0; i < n; ++i) w[i] = -bd::kWeightFull;
+    const float level = float(t->crowdSmoothed);
+    if (n == 1 || t->crowdSmoothed < c->thresholds[1][0]) {
+      w[0] = bd::kWeightFull;
+    } else {
+      for (uint32_t i = 1; i < n; ++i) {
+        const int32_t lo = c->thresholds[i][0], hi = c->thresholds[i][1], prevHi = c->thresholds[i - 1][1];
+        if (t->crowdSmoothed >= lo && t->crowdSmoothed <= hi && t->crowdSmoothed > prevHi)
+          w[i] = bd::kWeightFull;
+        if (t->crowdSmoothed >= lo && t->crowdSmoothed <= prevHi) {
+          // A band that only touches the previous one hands over at once.
+          const float span = float(prevHi - lo);
+          w[i] = span != 0.0f ? (level - float(lo)) / span : bd::kWeightFull;
+          w[i - 1] = bd::kWeightFull - w[i];
+        }
+      }
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+      uint32_t& h = t->crowdHandles[i];
+      if (w[i] > bd::kPercentScale && cues[i] != 0) {
+        if (SystemIsCueActive(s, h) == 0) h = SystemPlayCue(s, cues[i]);
+        if (h != kNoCue) SetCueVolume(s, h, SaturatingInt32(w[i] * bd::kLevelFull));
+      } else if (h != kNoCue) {
+        SystemStopCue(s, h, 0);
+        h = kNoCue;
+      }
+    }
+  } else if (t->crowdHold == 0) {
+    for (uint32_t i = 0; i < n; ++i)
+      if (t->crowdHandles[i] != kNoCue) FadeCueUp(s, t->crowdHandles[i]);
+  }
+}
+
+}  // namespace
+
+void UpdateCrowdSounds(ActorSoundTable* t) {
+  SoundSystem* s = GetSoundSystem();
+  const CrowdSetting* c = CurrentCrowdSetting();
+  if (s == nullptr || SceneHoldWord != 0 || c == nullptr) return;
+  const uint32_t n = LoopCount(c);
+  if (t->crowdActive != 0) {
+    uint32_t engaged = t->crowdSwitch;
+    if (MatchStateWords[0] == 0) {
+      if (MatchStateWords[1] == 0) {
+        t->crowdIdleTicks = 0;
+        for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
+          ActorSoundRecord& r = t->records[i];
+          if (r.live != 0 && GetActorTableEntry(int32_t(i)) != nullptr && r.actionChanged != 0 &&
+              In(r.action, 9000, 9099)) {
+            r.timedLoops[0].trigger = 1;
+          }
+        }
+      }
+    } else {
+      ApplyReactions(t, c, engaged, s);
+    }
+    if (engaged == 0) {
+      t->crowdIdleTicks += IsHalfRateDisplay() ? 2 : 1;
+      if (int32_t(t->crowdIdleTicks) >= c->parameters[22]) {
+        t->crowdIdleTicks = 0;
+        t->crowdLevel += c->parameters[0];
+      }
+    }
+    if (t->crowdHold >= 0) {
+      t->crowdHold -= IsHalfRateDisplay() ? 2 : 1;
+      if (t->crowdHold < -1) t->crowdHold = -1;  // the hold ends at -1 at either rate
+    }
+    if (n > 0) {
+      const int32_t lo = c->thresholds[0][0], hi = c->thresholds[n - 1][1];
+      t->crowdLevel = std::clamp(t->crowdLevel, std::min(lo, hi), std::max(lo, hi));
+      const uint32_t was = t->crowdStepTicks;
+      t->crowdStepTicks = was == kSmoothingTicks ? 0 : was + 1;
+      if (was == kSmoothingTicks) {
+        if (t->crowdSmoothed < t->crowdLevel) ++t->crowdSmoothed;
+        if (t->crowdSmoothed > t->crowdLevel) --t->crowdSmoothed;
+      }
+      t->crowdSmoothed = std::clamp(t->crowdSmoothed, std::min(lo, hi), std::max(lo, hi));
+    }
+  }
+  UpdateCrowdLoops(t, c, s);
+}
+
+void UpdateTimedLoops(ActorSoundTable* t) {
+  SoundSystem* s = GetSoundSystem();
+  const CrowdSetting* c = CurrentCrowdSetting();
+  if (t->enabled == 0 || s == nullptr || SceneHoldWord != 0 || c == nullptr) return;
+  for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
+    ActorSoundRecord& r = t->records[i];
+    Actor* actor = GetActorTableEntry(int32_t(i));
+    if (r.live == 0 || actor == nullptr) continue;
+    struct LoopCue {
+      bool random;
+      int32_t cue;
+      uint32_t timerWord;
+    };
+    constexpr LoopCue kLoops[kTimedLoopCount] = {
+        {true, 0, 8}, {true, 0, 8}, {false, 40129, 11}, {false, 40128, 9}, {true, 0, 10}};
+    for (uint32_t l = 0; l < kTimedLoopCount; ++l) {
+      TimedLoop& loop = r.timedLoops[l];
+      if (loop.trigger == 0) continue;
+      loop.trigger = 0;
+      if (loop.gate == 0 && loop.handle == kNoCue) {
+        loop.handle = SystemPlayCue(s, kLoops[l].random ? RandomPick(40124, 40123) : kLoops[l].cue);
+        loop.timer = uint32_t(c->timers[kLoops[l].timerWord]);
+      }
+    }
+    const int32_t a = actor->actionId;
+    r.timedLoops[0].gate = In(a, 9000, 9099) ? 1 : 0;
+    r.timedLoops[2].gate = In(a, 2150, 2160) ? 1 : 0;
+    r.timedLoops[3].gate = (In(a, 2100, 2139) || (In(a, 2700, 2799) && OpponentSpecial(actor))) ? 1 : 0;
+    r.timedLoops[4].gate = In(a, 2130, 2139) ? 1 : 0;
+    for (TimedLoop& loop : r.timedLoops) {
+      if (loop.timer != 0 && loop.gate == 0) --loop.timer;
+      if (loop.handle != kNoCue && (t->crowdHold != -1 || loop.timer == 0)) {
+        if (SystemIsCueActive(s, loop.handle) != 0) SystemStopCue(s, loop.handle, 0);
+        loop.handle = kNoCue;
+      }
+    }
+    if (r.voiceTrigger != 0) {
+      r.voiceTrigger = 0;
+      const int32_t cue = r.voiceKind == 4 ? RandomPick(40123, 40118) : RandomPick(40122, 40117);
+      const uint32_t timerWord = 12 + std::min<uint32_t>(r.voiceKind, kCrowdTimerWords - 13);
+      for (uint32_t v = 0; v < 2; ++v) {
+        if (r.voiceTimers[v] != 0) continue;
+        r.voiceHandles[v] = SystemPlayCue(s, cue);
+        r.voiceTimers[v] = uint32_t(c->timers[timerWord]);
+        break;
+      }
+    }
+    for (uint32_t v = 0; v < 2; ++v) {
+      if (r.voiceTimers[v] != 0) --r.voiceTimers[v];
+      if (r.voiceTimers[v] == 0 && r.voiceHandles[v] != kNoCue) {
+        if (SystemIsCueActive(s, r.voiceHandles[v]) != 0) SystemStopCue(s, r.voiceHandles[v], 0);
+        r.voiceHandles[v] = kNoCue;
+      }
+    }
+  }
+}
+
+uint32_t PlayActorTriggerCues(ActorSoundTable* t) {
+  SoundSystem* s = GetSoundSystem();
+  if (s == nullptr) return 0;
+  for (uint32_t i = 0; i < kActorSoundSlots; ++i) {
+    ActorSoundRecord& r = t->records[i];
+    Actor* actor = GetActorTableEntry(int32_t(i));
+    if (r.live == 0 || actor == nullptr) continue;
+    const uint32_t triggers[6] = {r.trigA, r.trigB, r.trigC, r.trigD, r.trigE, r.trigF};
+    for (uint32_t k = 0; k < 6; ++k)
+      if (triggers[k] != 0) SystemPlayCue(s, kTrigCues[k]);
+    const auto restart = [&](uint32_t trig, uint32_t& loop, int32_t cue) {
+      if (trig == 0) return;
+      if (loop != kNoCue) SystemStopCue(s, loop, 1);
+      loop = SystemPlayCue(s, cue);
+    };
+    restart(r.trigLoopA, r.loopA, kLoopCueA);
+    restart(r.trigLoopB, r.loopB, kLoopCueB);
+    restart(r.trigLoopC, r.loopC, kLoopCueC);
+    if (r.trigLoopD != 0) {
+      if (r.loopD != kNoCue) SystemStopCue(s, r.loopD, 1);
+      r.loopD = kNoCue;
+      if (s->bankSet != nullptr) {
+        PlaySelected(s, kKeyLoopDStart, actor);
+        r.loopD = PlaySelected(s, kKeyLoopD, actor);
+      }
+    }
+    if (r.trigKey300 != 0) {
+      r.trigKey300 = 0;
+      PlaySelected(s, kKey300, actor);
+    }
+    if (r.trigKey301 != 0) {
+      r.trigKey301 = 0;
+      PlaySelected(s, kKey301, actor);
+    }
+    const auto end = [&](uint32_t keep, uint32_t& loop) {
+      if (keep == 0 && loop != kNoCue) {
+        SystemStopCue(s, loop, 1);
+        loop = kNoCue;
+      }
+    };
+    end(r.keepLoopA, r.loopA);
+    end(r.keepLoopB, r.loopB);
+    end(r.keepLoopC, r.loopC);
+    end(r.keepLoopD, r.loopD);
+  }
+  return 1;
+}

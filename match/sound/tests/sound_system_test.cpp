@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/sound/tests/sound_test_support.h"
+#include "ui/feedback_cues.h"
+
+namespace {
+
+using sound_test::SoundTest;
+namespace bd = boot_data;
+
+// The volume variable writes of the trace ("Cue::SetVariable <cue> 7=...").
+size_t VolumeWrites(const std::vector<std::string>& trace) {
+  size_t n = 0;
+  for (const std::string& line : trace)
+    if (line.rfind("Cue::SetVariable", 0) == 0 && line.find(" 7=") != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(SoundTest, ConstructionPublishesTheFeedbackCuesAndThePercentages) {
+  CreateSoundSystem(sound_test::kSoundHeap);
+  SoundSystem* s = GetSoundSystem();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(s), sound_test::kSoundHeap);
+  const int32_t expected[kFeedbackIdCount] = {10000, 10001, 10003, 10002, 10004, 10005, 10006, 10015, 10016};
+  for (uint32_t i = 0; i < kFeedbackIdCount; ++i) EXPECT_EQ(FeedbackIdTable[i], expected[i]) << i;
+  EXPECT_EQ(FeedbackCueCallback, &PlayFeedbackCue);
+  EXPECT_NE(s->cursorPanel, nullptr);
+  EXPECT_EQ(s->musicHandle, kNoCue);
+  EXPECT_EQ(SetUserPercent(s, 4, 50), 0u);
+  EXPECT_EQ(SetUserPercent(s, 0, 101), 0u);
+  EXPECT_EQ(s->userPercent[0], 100u);
+  EXPECT_EQ(SetUserPercent(s, 3, 100), 1u);
+  EXPECT_EQ(GetScenePercent(s, 4), 0u);
+  EXPECT_EQ(ScaledUserPercentAt(s, 4), 0u);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(ScaledUserPercent(s, i, 7), 0u);
+  DestroySoundSystem();
+  EXPECT_EQ(FeedbackCueCallback, nullptr);
+}
+
+TEST_F(SoundTest, CueIdClasses) {
+  struct Case {
+    int32_t id, block, category;
+  };
+  for (const Case c : {Case{10000, 0, 0}, Case{29999, 1, 0}, Case{35000, 2, 0}, Case{45000, 3, 3},
+                       Case{55000, 4, 0}, Case{65000, 5, 2}, Case{79999, 6, 1}, Case{80000, 0, 0}}) {
+    EXPECT_EQ(CueBlock(c.id), c.block) << c.id;
+    EXPECT_EQ(CueCategory(c.id), c.category) << c.id;
+  }
+}
+
+TEST_F(SoundTest, WithoutTheSystemEveryFacadeAnswersItsNoResult) {
+  EXPECT_EQ(PlayCue(10000), kNoCue);
+  EXPECT_EQ(IsCueActive(0), kNoCue);
+  EXPECT_EQ(RequestMusic(10000, 1), 0u);
+  EXPECT_EQ(CancelMusic(), 0u);
+  EXPECT_EQ(StartActorSounds(), 0u);
+  EXPECT_EQ(PlayEventCue8(nullptr, nullptr), -1);
+}
+
+TEST_F(SoundTest, AOneShotMusicRequestEndsARepeatingOneRestarts) {
+  SoundSystem* s = LoadTones();
+  ASSERT_NE(s->bankSet->soundBank.load(), nullptr);
+  RequestMusic(10000, 0);  // a one-shot tone of 0.1 s
+  Frame(s);
+  const uint32_t first = s->musicHandle;
+  ASSERT_NE(first, kNoCue);
+  EXPECT_EQ(s->musicStarted, 1u);
+  for (int i = 0; i < 12; ++i) Frame(s);  // the tone ends and its record is released
+  EXPECT_EQ(s->musicRequested, 0u);
+  EXPECT_EQ(s->musicHandle, kNoCue);
+
+  xaudio::ClearAudioCallTrace();
+  RequestMusic(10002, 1);  // repeating: the same tone again whenever it has ended
+  for (int i = 0; i < 40; ++i) Frame(s);
+  size_t plays = 0;
+  for (const std::string& line : xaudio::AudioCallTrace()) plays += line.rfind("Play cue=2 ", 0) == 0 ? 1 : 0;
+  EXPECT_GE(plays, 3u);
+  EXPECT_EQ(s->musicRequested, 1u);
+  CancelMusic();
+  Frame(s);
+  EXPECT_EQ(s->musicHandle, kNoCue);
+}
+
+TEST_F(SoundTest, ANewRequestStopsTheOldCueThenStartsTheNew) {
+  SoundSystem* s = LoadTones();
+  RequestMusic(10001, 1);  // looping
+  Frame(s);
+  const uint32_t old = s->musicHandle;
+  RequestMusic(10003, 1);
+  Frame(s);
+  EXPECT_EQ(Record(s, old)->state, kCueStateFadingToStop);
+  EXPECT_EQ(s->musicHandle, kNoCue);
+  Frame(s);
+  ASSERT_NE(s->musicHandle, kNoCue);
+  EXPECT_EQ(Record(s, s->musicHandle)->cueIndex, 3u);
+}
+
+TEST_F(SoundTest, TheUsersSoundtrackFadesTheMusicDownAndBackUp) {
+  SoundSystem* s = LoadTones();
+  zorn::xapi::SetTitleHasPlaybackControl(false);
+  RequestMusic(10001, 1);
+  Frame(s);
+  CueRecord* r = Record(s, s->musicHandle);
+  // Started while the user's music plays: created faded down, and not
+  // counted as faded for the user, so getting control back leaves it so.
+  EXPECT_EQ(r->state, kCueStateFadedDown);
+  EXPECT_EQ(r->level, bd::kLevelFloor);
+  EXPECT_EQ(s->musicFadedForUser, 0u);
+  zorn::xapi::SetTitleHasPlaybackControl(true);
+  Frame(s);
+  EXPECT_EQ(r->state, kCueStateFadedDown);
+
+  RequestMusic(10003, 1);
+  Frame(s);
+  Frame(s);
+  r = Record(s, s->musicHandle);
+  ASSERT_EQ(r->state, kCueStatePlaying);
+  zorn::xapi::SetTitleHasPlaybackControl(false);
+  Frame(s);
+  EXPECT_EQ(s->musicFadedForUser, 1u);
+  EXPECT_EQ(r->state, kCueStateFadingDown);
+  zorn::xapi::SetTitleHasPlaybackControl(true);
+  Frame(s);
+  EXPECT_EQ(s->musicFadedForUser, 0u);
+  for (int i = 0; i < 30 && r->state != kCueStateFadedDown; ++i) Frame(s);
+  EXPECT_EQ(r->state, kCueStateFadedDown);  // the fade-up asked mid-fade waits for nothing
+}
+
+TEST_F(SoundTest, TheSceneHoldFadesToTheFloorAndPausesThenResumes) {
+  SoundSystem* s = LoadTones();
+  const uint32_t h = PlayCue(10001);
+  ASSERT_NE(h, kNoCue);
+  SceneHoldWord = 1;
+  Frame(s);
+  EXPECT_EQ(s->fadeState, 1u);
+  const float step = s->fadeStep;
+  EXPECT_FLOAT_EQ(step, bd::kFadeRate * (bd::kLevelFull / 60.0f));
+  int frames = 1;
+  while (s->fadeState == 1 && frames < 100) {
+    Frame(s);
+    ++frames;
+  }
+  EXPECT_EQ(s->fadeState, 2u);
+  EXPECT_LE(s->musicLevel, bd::kLevelFloor);
+  EXPECT_EQ(Record(s, h)->paused, 1u);
+  SceneHoldWord = 0;
+  Frame(s);
+  EXPECT_EQ(s->fadeState, 3u);
+  EXPECT_EQ(Record(s, h)->paused, 0u);
+  while (s->fadeState == 3 && frames < 200) {
+    Frame(s);
+    ++frames;
+  }
+  EXPECT_EQ(s->fadeState, 0u);
+  EXPECT_GE(s->musicLevel, bd::kLevelFull);
+}
+
+TEST_F(SoundTest, TheVolumeVariableIsWrittenOnlyWhenItChanges) {
+  SoundSystem* s = LoadTones();
+  xaudio::ClearAudioCallTrace();
+  const uint32_t h = PlayCue(10001);
+  ASSERT_NE(h, kNoCue);
+  EXPECT_EQ(VolumeWrites(xaudio::AudioCallTrace()), 1u);
+  EXPECT_EQ(Record(s, h)->lastVolume, int32_t(bd::kLevelFull));
+  for (int i = 0; i < 3; ++i) Frame(s);
+  EXPECT_EQ(VolumeWrites(xaudio::AudioCallTrace()), 1u);
+  SetScenePercent(s, 0, 50);
+  Frame(s);
+  EXPECT_EQ(VolumeWrites(xaudio::AudioCallTrace()), 2u);
+  EXPECT_EQ(Record(s, h)->lastVolume, int32_t(bd::kLevelFull / 2));
+  Frame(s);
+  EXPECT_EQ(VolumeWrites(xaudio::AudioCallTrace()), 2u);
+}
+
+TEST_F(SoundTest, TheHundredAndFirstCueHasNoHandleAndIsNotLeft) {
+  SoundSystem* s = LoadTones();
+  for (uint32_t i = 0; i < kCueRecordCount; ++i) ASSERT_EQ(PlayCue(10001), i);
+  EXPECT_EQ(PlayCue(10001), kNoCue);
+  EXPECT_EQ(PlayCue(222), kNoCue);
+  EXPECT_EQ(PlayCue(9999), kNoCue);
+  EXPECT_EQ(PlayCue(-1), kNoCue);
+  EXPECT_EQ(s->engines.cueEngine->LiveCueCount(), kCueRecordCount);  // the untracked cue was ended
+}
+
+TEST_F(SoundTest, StopAllUnderTheSceneHoldStopsAtOnce) {
+  SoundSystem* s = LoadTones();
+  const uint32_t a = PlayCue(10001), b = PlayCue(10003);
+  StopAllCues(s, 0);
+  EXPECT_EQ(Record(s, a)->state, kCueStateFadingToStop);
+  SceneHoldWord = 1;
+  StopAllCues(s, 1);
+  Frame(s);  // the engine reports both stops
+  EXPECT_EQ(Record(s, a)->state, kCueStateStopped);
+  EXPECT_EQ(Record(s, b)->state, kCueStateStopped);
+  Frame(s);
+  EXPECT_EQ(ActiveRecords(s), 0u);
+}
+
+TEST_F(SoundTest, FadesDimsAndStopsOfThePlayer) {
+  SoundSystem* s = LoadTones();
+  CuePlayerBase* p = s->cuePlayer;
+  SoundBankSet* set = s->bankSet;
+  const uint32_t h = PlayCue(10001);
+  CueRecord* r = Record(s, h);
+  EXPECT_EQ(p->Fade(set, kNoCue, 1), 0u);
+  EXPECT_EQ(p->Fade(set, h, 2), 1u);  // playing: nothing
+  EXPECT_EQ(r->state, kCueStatePlaying);
+  EXPECT_EQ(p->Fade(set, h, 1), 1u);
+  EXPECT_EQ(r->state, kCueStateFadingDown);
+  for (int i = 0; i < 30 && r->state != kCueStateFadedDown; ++i) Frame(s);
+  ASSERT_EQ(r->state, kCueStateFadedDown);
+  EXPECT_LT(r->level, bd::kLevelFloor + 1e-3f);
+  EXPECT_EQ(p->Fade(set, h, 1), 1u);  // faded down already: nothing
+  p->Fade(set, h, 3);
+  EXPECT_EQ(r->dimMark, 1);
+  EXPECT_EQ(r->state, kCueStateFadedDown);
+  p->Fade(set, h, 2);
+  EXPECT_EQ(r->target, bd::kLevelDim);
+  for (int i = 0; i < 60 && r->state != kCueStatePlaying; ++i) Frame(s);
+  p->Fade(set, h, 3);
+  for (int i = 0; i < 60 && r->state != kCueStateFadedDown; ++i) Frame(s);
+  p->Fade(set, h, 4);
+  EXPECT_EQ(r->target, bd::kLevelFull);
+  EXPECT_EQ(r->dimMark, 0);
+  p->Pause(set, h);
+  EXPECT_EQ(p->IsPaused(set, h), 1u);
+  p->Stop(set, h, 0);
+  EXPECT_EQ(r->paused, 0u);
+  Frame(s);
+  EXPECT_EQ(r->state, kCueStateStopped);
+  EXPECT_EQ(p->IsActive(set, h), 0u);
+  Frame(s);
+  EXPECT_EQ(r->active, 0u);
+}
+
+TEST_F(SoundTest, ATimedStopFadesOverTheRecordsFadeTime) {
+  SoundSystem* s = LoadTones();
+  const uint32_t h = PlayCue(10001);
+  CueRecord* r = Record(s, h);
+  StopCue(h, 0);
+  EXPECT_FLOAT_EQ(r->step, (bd::kLevelFull / 60.0f) * bd::kFadeTimeScale / 1000.0f);
+  int frames = 0;
+  while (r->active != 0 && frames < 200) {
+    Frame(s);
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 60, 3);  // one second at 60 frames
+}
+
+TEST_F(SoundTest, AFailedEngineStartLeavesTheGameSilent) {
+  xaudio::InjectAudioFailure(xaudio::AudioCall::Initialize);
+  SoundSystem* s = LoadTones();
+  EXPECT_EQ(s->engines.enginesReady.load(), 0u);
+  EXPECT_EQ(PlayCue(10001), kNoCue);
+  Frame(s);
+}
+
+}  // namespace

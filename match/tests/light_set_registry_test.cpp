@@ -1,0 +1,97 @@
+#include "match/light_set_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/core/tests/test_heaps.h"
+#include "engine/foundation/heap_new.h"
+#include "match/contacts/task_ligx.h"
+
+namespace {
+
+// A light list (an array block, as the stage hands it over) of the ids.
+LightList* MakeList(const std::vector<uint16_t>& ids) {
+  auto* list = static_cast<LightList*>(HeapNew2(sizeof(LightList)));
+  list->count = uint32_t(ids.size());
+  list->items = static_cast<LightSourceItem*>(HeapNew2(uint32_t(ids.size() * sizeof(LightSourceItem))));
+  for (size_t i = 0; i < ids.size(); ++i) list->items[i] = LightSourceItem{ids[i], 0, {}};
+  return list;
+}
+
+class LightSetRegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateLightSetRegistry();
+    ASSERT_NE(gLightSetRegistry, nullptr);
+    r_ = gLightSetRegistry;
+  }
+  void TearDown() override { DestroyLightSetRegistry(); }
+  engine_test::ArenaHeaps heaps_{size_t(16) << 20};
+  LightSetRegistry* r_ = nullptr;
+};
+
+TEST_F(LightSetRegistryTest, OnlyImmediateRepeatsAndTheLeadingZeroAreDropped) {
+  EXPECT_EQ(r_->entryCount, 0);
+  for (int32_t w : r_->targetWords) EXPECT_EQ(w, -1);
+  BuildLightSets(r_, MakeList({0, 5, 5, 7, 5}));
+  ASSERT_EQ(r_->entryCount, 3);
+  EXPECT_EQ(r_->entryIds[0], 5);
+  EXPECT_EQ(r_->entryIds[1], 7);
+  EXPECT_EQ(r_->entryIds[2], 5);
+  EXPECT_EQ(r_->built, 1u);
+  EXPECT_EQ(FindLightSetIndex(r_, 7), 1);
+  EXPECT_EQ(FindLightSetIndex(r_, 5), 0);
+  EXPECT_EQ(FindLightSetIndex(r_, 9), -1);
+  EXPECT_EQ(GetLightSetLigx(r_, 1), r_->ligxTasks[1]);
+  EXPECT_EQ(GetLightSetLigx(r_, 3), nullptr);
+  EXPECT_EQ(GetLightSetLigx(r_, -1), nullptr);
+  EXPECT_EQ(r_->ligxTasks[0]->controlWord, 1u);
+  EXPECT_EQ(r_->cmolTasksA[2]->channels[15].code, 59);
+  EXPECT_EQ(r_->cmolTasksA[2]->channels[2].id, 5);
+  ClearLightSetEntries(r_);
+  EXPECT_EQ(r_->entryCount, 0);
+  EXPECT_EQ(r_->built, 0u);
+  ClearLightSetEntries(r_);  // again: nothing more
+}
+
+TEST_F(LightSetRegistryTest, TheSpecialSetAnswersForItsIdWhileActive) {
+  CreateSpecialLightSet(r_, MakeList({3}));
+  EXPECT_EQ(GetLightSetLigx(r_, kSpecialLightSetId), nullptr);
+  SetSpecialLightSetActive(r_, 1);
+  EXPECT_EQ(GetLightSetLigx(r_, kSpecialLightSetId), r_->specialLigx);
+  EXPECT_EQ(r_->specialCmol->channels[0].id, kSpecialLightSetId);
+  EXPECT_EQ(r_->specialLigx->changeFlags & 1u, 1u);
+  SetSpecialLightSetActive(r_, 0);
+  EXPECT_EQ(r_->specialCmol->channels[0].id, 0);
+  ReleaseSpecialLightSet(r_);
+  EXPECT_EQ(r_->specialLigx, nullptr);
+}
+
+TEST_F(LightSetRegistryTest, TheUpdateCopiesTheResultsAndScalesByTheIntensity) {
+  BuildLightSets(r_, MakeList({4}));
+  TaskCMOL* cmol = r_->cmolTasksA[0];
+  cmol->channels[0].result = Vector4{1.0f, 2.0f, 3.0f, 4.0f};
+  cmol->channels[7].result = Vector4{7.0f, 7.0f, 7.0f, 7.0f};
+  cmol->fourWords[2] = 9;
+  r_->updateEnabledB = 5;
+  UpdateLightSets(r_);
+  TaskLIGX* ligx = r_->ligxTasks[0];
+  EXPECT_EQ(ligx->registryMain[0].y, 2.0f);
+  EXPECT_EQ(ligx->registryFurtherChannels[1].x, 7.0f);
+  EXPECT_EQ(ligx->registryFourWords[2], 9u);
+  EXPECT_EQ(ligx->controlWord, 5u);
+  r_->intensity = 0.5f;
+  UpdateLightSets(r_);
+  EXPECT_EQ(ligx->registryMain[0].x, 0.5f);
+  EXPECT_EQ(ligx->registryMain[0].w, 4.0f);  // only x, y and z are scaled
+  SetLigxUpdatesEnabled(r_, 0);
+  EXPECT_EQ(static_cast<FrameHandler*>(ligx)->enabled.load(), 0u);
+  SetCmolUpdatesEnabled(r_, 0);
+  EXPECT_EQ(static_cast<FrameHandler*>(cmol)->enabled.load(), 0u);
+  EXPECT_EQ(static_cast<FrameHandler*>(r_)->enabled.load(), 0u);
+}
+
+}  // namespace

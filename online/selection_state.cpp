@@ -1,0 +1,13 @@
+#include "online/selection_state.h"
+
+SelectionStateObject* gSelectionStateObject = nullptr;
+
+uint32_t TestStateObjectD24() {
+  const SelectionStateObject* s = gSelectionStateObject;
+  return s != nullptr && s->state >= 0 && s->state <= 2 ? 1 : 0;
+}
+
+int32_t GetPairListEntry(const PairList* list, uint32_t index) {
+  if (list == nullptr || list->entries == nullptr || index >= list->count) return 0;
+  return list->entries[index].second;
+}

@@ -1,0 +1,31 @@
+// What the scene load director reads of the online front end's selection
+// state: whether the state object is in one of its first three states, and
+// the second word of an entry of its list of two-word entries. Least form:
+// the online front end that creates the object is not built; the object is
+// null until it does (and tests set it).
+#pragma once
+
+#include <cstdint>
+
+struct PairListEntry {
+  int32_t first;
+  int32_t second;
+};
+
+struct PairList {
+  uint32_t count = 0;
+  const PairListEntry* entries = nullptr;
+};
+
+struct SelectionStateObject {
+  int32_t state = 0;
+  PairList list;
+};
+
+extern SelectionStateObject* gSelectionStateObject;
+
+// 1 when the selection state object exists and its first word is 0, 1 or 2.
+uint32_t TestStateObjectD24();
+// The second word of entry `index`, or 0 when the index is not below the
+// list's count (or there is no list).
+int32_t GetPairListEntry(const PairList* list, uint32_t index);

@@ -1,0 +1,295 @@
+// The match scene's rendering services over the recording device: the
+// screen effect service's target chain, the fighter effect and star glare
+// records, the off-screen view passes by pass mode with the job groups they
+// re-run, and the shadow transforms' maths.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/handlers.h"
+#include "render/services/handler_list.h"
+#include "render/services/offscreen_view_pass.h"
+#include "render/services/render_service_list.h"
+#include "render/services/screen_effect_service.h"
+#include "render/tests/pass_test_support.h"
+#include "sdk/d3d/d3d_device.h"
+
+namespace {
+
+using pass_test::PassWorld;
+using pass_test::Raw;
+
+// The record types, without the render context's own state records (types
+// 3 and 4).
+std::vector<uint32_t> Types(const std::vector<Raw>& records) {
+  std::vector<uint32_t> out;
+  for (const Raw& r : records)
+    if (r.type != 3 && r.type != 4) out.push_back(r.type);
+  return out;
+}
+
+size_t Count(const std::vector<uint32_t>& types, uint32_t type) {
+  size_t n = 0;
+  for (uint32_t t : types) n += t == type ? 1 : 0;
+  return n;
+}
+
+class RenderServicesTest : public PassWorld {
+ protected:
+  void SetUp() override {
+    PassWorld::SetUp();
+    gRenderSettings = &settings_;
+    renderer->targetWidth = 1280;
+    renderer->targetHeight = 720;
+  }
+  void TearDown() override {
+    gRenderSettings = nullptr;
+    d3d::ClearBufferFailures();
+    PassWorld::TearDown();
+  }
+  // The surfaces the device made, as {width, height, base tile}.
+  std::vector<std::array<uint64_t, 3>> Surfaces() {
+    std::vector<std::array<uint64_t, 3>> out;
+    for (const d3d::RecordedCall& c : Calls())
+      if (c.op == d3d::Op::CreateSurface) out.push_back({c.Arg(0), c.Arg(1), c.Arg(4)});
+    return out;
+  }
+  RenderSettings settings_;
+};
+
+TEST_F(RenderServicesTest, A1280By720DisplayMakesTheFourSetsAndClearsThemOnce) {
+  ScreenEffectService service(22, 0);
+  sink->Clear();
+  ClearRecords();
+  CreateScreenEffectTargets(&service);
+  EXPECT_EQ(service.targetWidth, 1280);
+  EXPECT_EQ(service.targetHeight, 720);
+  EXPECT_EQ(service.ready.load(), 1u);
+  const auto surfaces = Surfaces();
+  ASSERT_EQ(surfaces.size(), 7u);
+  EXPECT_EQ(surfaces[0], (std::array<uint64_t, 3>{640, 360, 0}));
+  EXPECT_EQ(surfaces[1], (std::array<uint64_t, 3>{640, 360, 184}));
+  EXPECT_EQ(surfaces[2], (std::array<uint64_t, 3>{160, 90, 0}));
+  EXPECT_EQ(surfaces[3], (std::array<uint64_t, 3>{160, 90, 12}));
+  EXPECT_EQ(surfaces[5], (std::array<uint64_t, 3>{640, 360, 184}));
+  EXPECT_EQ(surfaces[6], (std::array<uint64_t, 3>{320, 180, 0}));  // set D: no depth surface
+  const std::vector<uint32_t> types = Types(Recorded());
+  std::vector<uint32_t> expected = {36, 52, 53, 53, 38, 36, 52};
+  for (int i = 0; i < 16; ++i) expected.push_back(53);
+  for (uint32_t t : {38, 36, 52, 53, 53, 53, 53, 38, 36, 52, 53, 53, 38}) expected.push_back(t);
+  EXPECT_EQ(types, expected);
+}
+
+TEST_F(RenderServicesTest, AFailedCreationLeavesTheServiceNotReady) {
+  ScreenEffectService service(22, 0);
+  d3d::InjectBufferFailure(d3d::BufferFailure::CreateSurface, 1, 3);
+  CreateScreenEffectTargets(&service);
+  EXPECT_EQ(service.ready.load(), 0u);
+  ClearRecords();
+  RunFighterEffects(&service);
+  EXPECT_TRUE(Recorded().empty());
+}
+
+// The glare's passes by definition: lines x passes, each pass's two
+// resolves, then (for more than one pass) the merge's two.
+TEST_F(RenderServicesTest, TheStarGlareRunsItsLinesAndPassesInOrder) {
+  ScreenEffectService service(22, 0);
+  CreateScreenEffectTargets(&service);
+  struct Case {
+    uint32_t lines;
+    int32_t passes;
+    size_t resolves;
+  };
+  // The definition freezes at the first build: each case builds a service of
+  // its own glare through the saved definition, so the first case decides.
+  service.glareDefinition.starLineCount = 2;
+  for (auto& l : service.glareDefinition.starLines) l = StarLine{2, 1.0f, 0.9f, 0.0f};
+  ClearRecords();
+  BuildStarGlare(&service, 160, 90);
+  std::vector<uint32_t> types = Types(Recorded());
+  EXPECT_EQ(Count(types, 53), 2u * 2u * 2u + 2u);
+  EXPECT_EQ(Count(types, 52), 4u);  // one clear per pass, none before the merge
+  EXPECT_EQ(Count(types, 8), 2u);   // star program, merge program
+  // A changed definition is undone at the next build.
+  service.glareDefinition.starLineCount = 1;
+  ClearRecords();
+  BuildStarGlare(&service, 160, 90);
+  EXPECT_EQ(service.glareDefinition.starLineCount, 2u);
+  EXPECT_EQ(Count(Types(Recorded()), 53), 10u);
+}
+
+TEST_F(RenderServicesTest, TheFighterPassWritesNothingWhileOffAndTogglesItsParity) {
+  ScreenEffectService service(22, 0);
+  CreateScreenEffectTargets(&service);
+  service.params.effectOn = 0;
+  ClearRecords();
+  RunFighterEffects(&service);
+  EXPECT_TRUE(Recorded().empty());
+  EXPECT_EQ(service.runParity, 0u);
+  service.params.effectOn = 1;
+  service.params.onePerRun = 1;
+  for (auto& r : service.params.records) r.glareEnabled = 0;
+  ClearRecords();
+  RunFighterEffects(&service);
+  const std::vector<uint32_t> one = Types(Recorded());
+  EXPECT_EQ(service.runParity, 1u);
+  service.params.onePerRun = 0;
+  ClearRecords();
+  RunFighterEffects(&service);
+  const std::vector<uint32_t> both = Types(Recorded());
+  EXPECT_GT(both.size(), one.size());
+  EXPECT_EQ(Count(both, 18), 4u);  // composite and quarter quad per fighter
+  EXPECT_EQ(service.runParity, 0u);
+  EXPECT_EQ(SelectEffectRecord(&service, nullptr), 2);
+  int32_t actor = 0;
+  EXPECT_EQ(SetEffectDrawConstant(&service, &actor, 4, 2.0), 1);  // index outside: nothing stored
+  EXPECT_EQ(SetEffectDrawConstant(&service, &actor, 1, 0.1), 1);
+  EXPECT_EQ(service.params.records[0].drawConstantA[1], 0.1f);  // rounded to single precision
+}
+
+// A job handler that counts its runs.
+class CountingJob : public JobHandler {
+ public:
+  explicit CountingJob(HandlerGroup g) : JobHandler(g, 1) {}
+  void Run() override { ++runs; }
+  int runs = 0;
+};
+
+class OffscreenPassTest : public RenderServicesTest {
+ protected:
+  void SetUp() override {
+    RenderServicesTest::SetUp();
+    CreateEventDispatcher(16);
+    ConfigureEventDispatcher(40, 40, 8, 8, 8);
+    pass_ = new OffscreenViewPass(22, 0);
+    CreateOffscreenTargets(pass_);
+    ASSERT_EQ(pass_->resourceState.load(), 1u);
+  }
+  void TearDown() override {
+    delete pass_;
+    Drain();
+    DestroyEventDispatcher();
+    InGameFlowMode = 0;
+    RenderServicesTest::TearDown();
+  }
+  std::vector<uint32_t> Run() {
+    ClearRecords();
+    OffscreenViewPassJobRun(pass_);
+    return Types(Recorded());
+  }
+  OffscreenViewPass* pass_ = nullptr;
+};
+
+TEST_F(OffscreenPassTest, PassModesSelectThePasses) {
+  pass_->passMode = 2;
+  EXPECT_TRUE(Run().empty());
+  pass_->passMode = 0;
+  const std::vector<uint32_t> a = {37, 40, 36, 39, 52, 53, 36, 39, 52};
+  EXPECT_EQ(Run(), a);
+  EXPECT_EQ(settings_.shadowTextureA, pass_->depthTexture);
+  pass_->passMode = 1;
+  const std::vector<uint32_t> c = {37, 40, 36, 39, 52, 53, 36, 39};
+  EXPECT_EQ(Run(), c);
+  EXPECT_EQ(settings_.shadowTextureB, pass_->secondTexture);
+  EXPECT_EQ(settings_.mapSize[0], 1024.0f);
+  pass_->diagramEnabled = 1;
+  const std::vector<uint32_t> all = Run();
+  EXPECT_EQ(all.size(), a.size() + 9 + c.size());
+  pass_->resolveMode = 2;
+  pass_->diagramEnabled = 0;
+  EXPECT_EQ(Count(Run(), 53), 0u);  // no resolve
+  pass_->savedColourTarget = reinterpret_cast<d3d::Surface*>(uintptr_t(0x10));
+  EXPECT_EQ(Count(Run(), 49), 1u);  // a filled save slot is given back
+  pass_->savedColourTarget = nullptr;
+}
+
+TEST_F(OffscreenPassTest, TheGroupModesReRunTheirJobGroups) {
+  CountingJob g3(3), g13(13), g19(19), g25(25), g34(34);
+  struct Case {
+    uint32_t groupMode, flowMode;
+    int a3, a13, a25, a34;
+  };
+  for (const Case c :
+       {Case{0, 0, 1, 1, 1, 1}, Case{1, 0, 0, 1, 0, 1}, Case{2, 0, 0, 1, 1, 1}, Case{0, 1, 1, 1, 1, 0}}) {
+    for (CountingJob* j : {&g3, &g13, &g19, &g25, &g34}) j->runs = 0;
+    pass_->groupMode = c.groupMode;
+    InGameFlowMode = c.flowMode;
+    RunOffscreenPassGroups(pass_);
+    EXPECT_EQ(g3.runs, c.a3) << c.groupMode;
+    EXPECT_EQ(g13.runs, c.a13) << c.groupMode;
+    EXPECT_EQ(g19.runs, c.a13) << c.groupMode;
+    EXPECT_EQ(g25.runs, c.a25) << c.groupMode;
+    EXPECT_EQ(g34.runs, c.a34) << c.groupMode << c.flowMode;
+  }
+}
+
+TEST_F(OffscreenPassTest, TheShadowTransformsPublishByPassMode) {
+  uint32_t counters[3] = {4, 5, 6};
+  settings_.threadCounters = counters;
+  settings_.threadCounterCount = 3;
+  pass_->resourceState = 0;
+  UpdateShadowTransforms(pass_);
+  EXPECT_EQ(counters[0], 4u);  // nothing before the targets exist
+  pass_->resourceState = 1;
+  pass_->passMode = 2;
+  UpdateShadowTransforms(pass_);
+  EXPECT_EQ(counters[2], 0u);
+  EXPECT_EQ(settings_.mapSize[0], 0.0f);
+  pass_->passMode = 0;
+  pass_->optionFlags = 0;
+  pass_->lightAngles[0] = pass_->lightAngles[1] = 0.0f;
+  UpdateShadowTransforms(pass_);
+  EXPECT_EQ(settings_.shadowWarpFlag, 0u);
+  EXPECT_EQ(settings_.mapSize[1], 1024.0f);
+  EXPECT_EQ(settings_.shadowWarpMatrix.at(0, 0), 1.0f);
+  EXPECT_EQ(pass_->lightDirection.z, 1.0f);
+  const float length = pass_->lightOffset.z;
+  EXPECT_EQ(settings_.lightNear, length - 500.0f);
+  EXPECT_EQ(settings_.lightFar, length + 500.0f);
+  pass_->targetWidth = 0xFFFFFFFFu;
+  UpdateShadowTransforms(pass_);
+  EXPECT_EQ(settings_.mapSize[0], 4294967296.0f);
+  pass_->targetWidth = 1024;
+  // The warp from the camera of the world: finite everywhere.
+  pass_->passMode = 1;
+  pass_->optionFlags = 1;
+  pass_->lightAngles[0] = 1.0f;
+  pass_->lightAngles[1] = 0.5f;
+  UpdateShadowTransforms(pass_);
+  EXPECT_EQ(settings_.shadowWarpFlag, 1u);
+  for (float e : settings_.shadowWarpMatrix.m) EXPECT_TRUE(std::isfinite(e));
+  for (const Vector4& c : pass_->warpedCorners) EXPECT_FALSE(std::isnan(c.x) || std::isnan(c.y));
+}
+
+TEST(ShadowMaths, LinesAndDistances) {
+  Vector4 out;
+  IntersectLines2D(&out, {0, 0, 0, 1}, {1, 1, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1});
+  EXPECT_EQ(out.x, 0.5f);
+  EXPECT_EQ(out.y, 0.5f);
+  EXPECT_EQ(out.w, 1.0f);
+  IntersectLines2D(&out, {0, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1});
+  EXPECT_EQ(out.x, 0.0f);
+  EXPECT_EQ(out.y, 0.0f);
+  EXPECT_EQ(PointLineDistanceSq({0, 1, 0, 1}, {0, 0, 0, 1}, {2, 0, 0, 1}), 1.0f);
+  EXPECT_EQ(PointLineDistanceSq({3, 4, 0, 1}, {0, 0, 0, 1}, {0, 0, 0, 1}), 25.0f);
+  EXPECT_EQ(OffscreenTiles(1000, 1000), 819u);
+  EXPECT_EQ(OffscreenTiles(1024, 1024), 832u);
+  EXPECT_EQ(EdramTiles(640, 360), 184u);
+  EXPECT_EQ(EdramTiles(160, 90), 12u);
+}
+
+TEST_F(RenderServicesTest, TheListMakesBothServicesAndDeletesThem) {
+  CreateRenderServiceList();
+  ASSERT_NE(gRenderServiceList, nullptr);
+  EXPECT_EQ(OffscreenViewPassInstance.load(), gRenderServiceList->viewPass);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), gRenderServiceList->screenEffects);
+  EXPECT_EQ(JobEnabled(gRenderServiceList->viewPass), 0u);
+  DeleteRenderServiceList();
+  EXPECT_EQ(OffscreenViewPassInstance.load(), nullptr);
+  EXPECT_EQ(ScreenEffectServiceInstance.load(), nullptr);
+  Drain();
+}
+
+}  // namespace

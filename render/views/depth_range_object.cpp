@@ -1,3 +1,0 @@
-#include "render/views/depth_range_object.h"
-
-DepthRangeObject* gDepthRangeObject = nullptr;

@@ -1,0 +1,12 @@
+#include "render/views/view_param_block.h"
+
+namespace {
+constexpr uint32_t kDeviceFieldFlag = 51;
+constexpr uint32_t kDeviceFieldValue = 52;
+}  // namespace
+
+void ViewFloatRoutineB(ViewParamBlock* block) {
+  if (block == nullptr) return;
+  block->SetI(kDeviceFieldFlag, 0);
+  block->SetF(kDeviceFieldValue, 0.0f);
+}
