@@ -447,7 +447,8 @@ uint32_t OnPeerDropped(NotificationManager* nm, uint32_t peer) {
   if (PtrVectorPushBack(&users->departedPeers, &peer)) return 0;
   MigrationReset(nm);
   ServiceManagerAA8* aa8 = GetServiceManagerAA8();
-  if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && aa8 != nullptr && GetD14LocalKey() != peer) {
+  if (!AnyOperationPending({19, 14}) && users->sessionState != 0 && aa8 != nullptr &&
+      GetD14LocalKey() != peer) {
     if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
       d->RaisePeerLeftEvent(GetD14LocalKey(), 0x20000002);
     ServiceAA8Leave(aa8);
@@ -502,7 +503,8 @@ uint32_t RefuseWhileKind42To47Pending(NotificationManager*, uint32_t, uint32_t, 
 
 uint32_t CountPendingAction(NotificationManager* nm) {
   const UserManager* users = GetUserManager();
-  if (AnyOperationPending({13, 18, 24}) || (users != nullptr && users->sessionState != 0)) ++nm->actionCounter;
+  if (AnyOperationPending({13, 18, 24}) || (users != nullptr && users->sessionState != 0))
+    ++nm->actionCounter;
   return 0;
 }
 

@@ -7,9 +7,8 @@
 // dropped.
 #pragma once
 
-#include <initializer_list>
-
 #include <cstdint>
+#include <initializer_list>
 
 #include "online/online_array.h"
 

@@ -21,7 +21,6 @@ std::atomic<uint32_t> InGameFlowMode{0};
 
 namespace {
 
-constexpr uint32_t kClearAll = 0x3F;
 constexpr uint32_t kResolveColour = 0;
 constexpr uint32_t kResolveDepth = 4;
 
@@ -29,7 +28,7 @@ Renderer* R() { return gRenderer.load(); }
 
 void Clear(uint32_t colour) {
   alignas(16) uint8_t scratch[64];
-  EmitRenderCmd52(scratch, 0, nullptr, kClearAll, colour, kShadowUnit, 0);
+  EmitRenderCmd52(scratch, 0, nullptr, kClearAllTargets, colour, kShadowUnit, 0);
 }
 
 void Resolve(uint32_t flags, d3d::Texture* texture) {

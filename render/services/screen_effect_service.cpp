@@ -15,6 +15,7 @@
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
 #include "render/resources/shader_library.h"
+#include "render/services/services_data.h"
 #include "sdk/d3d/d3d_device.h"
 
 ScreenEffectPorts gScreenEffectPorts;
@@ -22,7 +23,6 @@ std::atomic<ScreenEffectService*> ScreenEffectServiceInstance{nullptr};
 
 namespace {
 
-constexpr uint32_t kClearAll = 0x3F;
 constexpr uint32_t kClearCopy = 15;
 constexpr uint32_t kColourResolve = 0;
 constexpr uint32_t kDepthResolve = 4;
@@ -35,7 +35,7 @@ GlareDefinition gSavedGlareDefinition;
 bool gSavedGlareGuard = false;
 Vector4 gStarColourTable[3][kSamples];
 
-Renderer* R() { return gRenderer.load(); }
+Renderer* ScreenRenderer() { return gRenderer.load(); }
 
 alignas(16) thread_local uint8_t tScratch[128];
 
@@ -43,7 +43,7 @@ void BindColourDepth(d3d::Surface* const* colour, d3d::Surface* const* depth) {
   EmitRenderCmd36(tScratch, 0, colour);
   if (depth != nullptr) EmitRenderCmd39(tScratch, depth);
 }
-void ClearTargets(float depth) { EmitRenderCmd52(tScratch, 0, nullptr, kClearAll, 0, depth, 0); }
+void ClearTargets(float depth) { EmitRenderCmd52(tScratch, 0, nullptr, kClearAllTargets, 0, depth, 0); }
 void ResolveInto(uint32_t flags, d3d::Texture* texture, float depth) {
   EmitRenderCmd53(tScratch, flags, nullptr, texture, nullptr, 0, 0, nullptr, depth, 0, nullptr);
 }
@@ -83,7 +83,7 @@ void ClearSet(d3d::Surface* const* colour,
   EmitRenderCmd52(tScratch, 0, nullptr, kClearCopy, 0, kEffectParamA, 0);
   for (const auto& [texture, flags] : textures) ResolveInto(flags, texture, kEffectCopyDepth);
   EmitRenderCmd38(tScratch);
-  if (Renderer* r = R()) r->targetRedirect = 0;
+  if (Renderer* r = ScreenRenderer()) r->targetRedirect = 0;
 }
 
 void FindHandle(HandleRef* out, const char* name) {
@@ -132,7 +132,7 @@ ScreenEffectService::ScreenEffectService(HandlerGroup frameGroup, HandlerGroup j
     FindHandle(&shaderHandles[0], kEffectShaderA);
     FindHandle(&shaderHandles[1], kEffectShaderB);
     static_cast<JobHandler*>(this)->enabled = 0;
-    if (Renderer* r = R()) SetThreadRenderWordE(r, 0);
+    if (Renderer* r = ScreenRenderer()) SetThreadRenderWordE(r, 0);
   }
 }
 
@@ -176,7 +176,7 @@ int32_t SetEffectAfterimageFactor(ScreenEffectService* s, const void* actor, dou
 void SetScreenEffectEnabled(ScreenEffectService* s, uint32_t value) {
   if (s == nullptr) return;
   static_cast<JobHandler*>(s)->enabled = value;
-  if (Renderer* r = R()) SetThreadRenderWordE(r, value);
+  if (Renderer* r = ScreenRenderer()) SetThreadRenderWordE(r, value);
 }
 
 void QueuedCreateScreenEffectTargets(uintptr_t) {
@@ -186,7 +186,7 @@ void QueuedCreateScreenEffectTargets(uintptr_t) {
 void CreateScreenEffectTargets(ScreenEffectService* s) {
   const uint32_t saved = GetThreadHeap();
   SetThreadHeap(LastHeapIndex());
-  Renderer* r = R();
+  Renderer* r = ScreenRenderer();
   d3d::Device* d = GetGraphicsDevice(r);
   if (d == nullptr) {
     SetThreadHeap(saved);
@@ -412,7 +412,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
 }
 
 void RunFighterEffects(ScreenEffectService* s) {
-  Renderer* r = R();
+  Renderer* r = ScreenRenderer();
   RenderInterface* ri = gRenderInterface;
   if (s->params.effectOn == 0 || s->ready.load() == 0 || r == nullptr || ri == nullptr) return;
   SetThreadRenderWordD(r, 1);

@@ -16,6 +16,8 @@
 // The depth of the scaled screen quads drawn with a stage as their source:
 // the near plane.
 inline constexpr float kPostEffectQuadDepth = 0.0f;
+// Clear flags of every target, depth and stencil.
+inline constexpr uint32_t kClearAllTargets = 0x3F;
 // The two graphics resources the stage binds, found by their vertex
 // element arrays: A, the quad vertex of the screen-space quads (position
 // x, y, z, w and texture coordinates u, v: 24 bytes); B, the same with a

@@ -12,17 +12,14 @@
 #include "render/display/gamma_ramp.h"
 #include "render/render_data.h"
 #include "render/tests/render_test_support.h"
+#include "render/tests/replay_test_support.h"
 
 namespace {
 
 using d3d::Op;
 using d3d::PtrArg;
 
-std::vector<Op> Ops(const std::vector<d3d::RecordedCall>& calls) {
-  std::vector<Op> ops;
-  for (const auto& c : calls) ops.push_back(c.op);
-  return ops;
-}
+using replay_test::Ops;
 
 class FrameSurfacesTest : public RenderWorld {
  protected:

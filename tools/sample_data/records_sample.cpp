@@ -6,9 +6,9 @@
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
-namespace {
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                     std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -19,6 +19,8 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
   }
   return true;
 }
+
+namespace {
 
 // A small, consistent set: twenty unlock ids (stage 2 behind id 15, which
 // unlocking id 3 also unlocks), three stages, and modes whose first entries
@@ -57,15 +59,16 @@ std::vector<fixtures::ModeSpec> SampleModes() {
 }  // namespace
 
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error) {
-  return WriteFile(folder / records_data::kUnlockIdTableFile, fixtures::WriteUnlockIdTable(SampleUnlockIds()),
-                   error) &&
-         WriteFile(folder / records_data::kUnlockLinkTableFile,
-                   fixtures::WriteUnlockLinkTable(SampleUnlockLinks()), error) &&
-         WriteFile(folder / records_data::kStageTableFile, fixtures::WriteStageTable(SampleStages()),
-                   error) &&
-         WriteFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()),
-                   error) &&
-         WriteFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()), error);
+  return WriteSampleFile(folder / records_data::kUnlockIdTableFile,
+                         fixtures::WriteUnlockIdTable(SampleUnlockIds()), error) &&
+         WriteSampleFile(folder / records_data::kUnlockLinkTableFile,
+                         fixtures::WriteUnlockLinkTable(SampleUnlockLinks()), error) &&
+         WriteSampleFile(folder / records_data::kStageTableFile, fixtures::WriteStageTable(SampleStages()),
+                         error) &&
+         WriteSampleFile(folder / records_data::kModeEntriesFile, fixtures::WriteModeEntries(SampleModes()),
+                         error) &&
+         WriteSampleFile(folder / records_data::kModeRulesFile, fixtures::WriteModeRules(SampleModes()),
+                         error);
 }
 
 }  // namespace sample_data

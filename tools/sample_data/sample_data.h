@@ -34,6 +34,10 @@ bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
+// Writes one file of the sample (its folders made first); false and the
+// error text when it cannot.
+bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                     std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
 // The sound pack and its streaming wave bank.

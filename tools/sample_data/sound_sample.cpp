@@ -22,18 +22,6 @@ constexpr uint32_t kSampleTones = 8;
 constexpr uint32_t kSampleReleaseMs = 100;
 constexpr uint32_t kSampleToneFrames = 7200;  // 0.15 s at 48 kHz
 
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
 // "game:\sound\stream.xwb" below the game-data folder.
 std::filesystem::path StreamPath(const std::filesystem::path& folder) {
   std::string path = boot_data::kStreamingWaveBankPath;
@@ -61,8 +49,8 @@ std::vector<uint8_t> SampleSoundPack() {
 }
 
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error) {
-  if (!WriteFile(folder / boot_data::kSoundPackName, SampleSoundPack(), error)) return false;
-  return WriteFile(StreamPath(folder), fixtures::WriteWaveBank({fixtures::ToneSpec{}}), error);
+  if (!WriteSampleFile(folder / boot_data::kSoundPackName, SampleSoundPack(), error)) return false;
+  return WriteSampleFile(StreamPath(folder), fixtures::WriteWaveBank({fixtures::ToneSpec{}}), error);
 }
 
 }  // namespace sample_data
