@@ -9,7 +9,7 @@
 
 #include "match/motion/sequence_part.h"
 
-struct LoadStepSequence;
+class LoadStepSequence;
 
 class MatchSetupJob final : public SceneJob {
  public:

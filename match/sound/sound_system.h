@@ -24,7 +24,7 @@ class CuePlayerBase;
 class ActorSoundTable;
 class PadCursorPanel;
 class Actor;
-struct TaskBase;
+class TaskBase;
 
 inline constexpr uint32_t kSoundCategoryCount = 4;
 inline constexpr uint32_t kNoCue = 0xFFFF;

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct SlotTable;
+class SlotTable;
 
 inline constexpr uint32_t kCrowdLoopLimit = 10;
 inline constexpr uint32_t kCrowdParameterWords = 24;
