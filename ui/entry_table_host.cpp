@@ -17,3 +17,10 @@ void DestroyEntryTableHost(EntryTableHost* host) {
 void CreateEntryTableHost() { CreateHeapSingleton(gEntryTableHost, &ConstructEntryTableHost); }
 
 void DestroyEntryTableHostSingleton() { DestroyHeapSingleton(gEntryTableHost, &DestroyEntryTableHost); }
+
+namespace {
+int32_t gLoaderEntriesBusy = 0;
+}
+
+int32_t ScanEntries36() { return gLoaderEntriesBusy != 0 ? 0 : 1; }
+void SetLoaderEntriesBusyForTests(int32_t busy) { gLoaderEntriesBusy = busy; }

@@ -18,3 +18,9 @@ void DestroyEntryTableHost(EntryTableHost* host);
 void CreateEntryTableHost();
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyEntryTableHostSingleton();
+
+// 1 when all twelve loader entries of the boot-created loaders are idle, 0
+// while one is busy (ScanEntries36). Least form: the loaders are not built
+// and report busy only while a test holds them so.
+int32_t ScanEntries36();
+void SetLoaderEntriesBusyForTests(int32_t busy);

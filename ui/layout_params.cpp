@@ -13,3 +13,13 @@ void DestroyLayoutParams(LayoutParams* params) { params->~LayoutParams(); }
 void CreateLayoutParams() { CreateHeapSingleton(gLayoutParams, &ConstructLayoutParams); }
 
 void DestroyLayoutParamsSingleton() { DestroyHeapSingleton(gLayoutParams, &DestroyLayoutParams); }
+
+namespace {
+uint32_t gLayoutFloatsComputed = 0;
+}
+
+void ComputeLayoutFloats(LayoutParams* params) {
+  if (params != nullptr) ++gLayoutFloatsComputed;
+}
+
+uint32_t LayoutFloatsComputed() { return gLayoutFloatsComputed; }

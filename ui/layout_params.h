@@ -17,3 +17,9 @@ void DestroyLayoutParams(LayoutParams* params);
 void CreateLayoutParams();
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyLayoutParamsSingleton();
+
+// Recomputes the layout floats of the boot layout object from the display
+// (ComputeLayoutFloats). Least form: the object keeps no floats yet, so the
+// call only counts itself.
+void ComputeLayoutFloats(LayoutParams* params);
+uint32_t LayoutFloatsComputed();
