@@ -205,8 +205,9 @@ void ClearReturnSelection();
 // cleared) when none is pending.
 bool RestoreMatchSelection(MatchMenuControl* control);
 
-// The menu record table of the menu entry holder's slot 0 while it is
-// loaded, else null.
+// The menu record set (and its table) of the menu entry holder's slot 0
+// while it is loaded, else null.
+const PackRecordSet* MenuEntrySet();
 const PackRecordTable* MenuEntryTable();
 // The record for (group key, sequence): the table's (its fallback when
 // none matches) while it is loaded and the key is not -1, else the default

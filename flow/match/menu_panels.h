@@ -44,6 +44,8 @@ class MenuTextPanel final : public StateObject, public ManagerJobPart, public Na
   // DestroyMenuTextPanel.
   ~MenuTextPanel() override;
   void JobRun() override;  // MenuTextPanelJobStep
+  // State 0 polls the loads (ScenePanelShow) and opens the panel.
+  void OnState0() override;
 
   Object2D* sceneObject = nullptr;         // owned
   ObjectTable* sceneObjectExtra = nullptr;  // owned: the scene's object table
