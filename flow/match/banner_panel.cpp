@@ -14,7 +14,6 @@
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/object_table.h"
 
@@ -211,13 +210,13 @@ void PlayBannerAnim(BannerPanel* panel, int32_t k) {
   panel->animIndex = k;
   WalkListA(panel->scene2d);
   SetChannelHold(panel, k, 0);
-  if (Ag2dInstance* instance = LookupKeyedRecordAt4(panel->scene2d, panel->sceneIndex, k))
+  if (Ag2dInstance* instance = LookupPartStateRecord(panel->scene2d, panel->sceneIndex, k))
     Ag2dResetInstance(instance);
 }
 
 int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k) {
   if (panel == nullptr || panel->loadState != 4) return 0;
-  const Ag2dInstance* instance = LookupKeyedRecordAt4(panel->scene2d, panel->sceneIndex, k);
+  const Ag2dInstance* instance = LookupPartStateRecord(panel->scene2d, panel->sceneIndex, k);
   return instance != nullptr && instance->finished != 0 ? 1 : 0;
 }
 

@@ -164,3 +164,58 @@ inline constexpr float kMenuItemFloatB = 1.0f;
 inline constexpr int32_t kRecordsDisplaySlot = 3;
 
 }  // namespace match_data
+
+namespace match_data {
+
+// The value the online menu hands the online layer when it opens at its
+// first screen (the online entry); the leaderboard's entry and exit values.
+inline constexpr float kOnlineEntryValue = 1.0f;
+inline constexpr float kLeaderboardEntryValue = 1.0f;
+inline constexpr float kLeaderboardExitValue = 0.0f;
+// The facade selection of the set-up sequences.
+inline constexpr int32_t kSetupFacadeId = 70175;
+// The heap the online 2D scene is loaded on.
+inline constexpr int32_t kOnlineSceneHeap = 44;
+// The stage state the online scene waits for, and the mode it requests.
+inline constexpr int32_t kStageReadyState = 12;
+inline constexpr int32_t kStageRequestedMode = 3;
+
+// The leaderboard: the page and batch sizes, the categories and their
+// title ids, the message ids, the highlight and the ratio column.
+inline constexpr int32_t kRowsPerPage = 15;
+inline constexpr int32_t kPagesPerBatch = 3;
+inline constexpr int32_t kRowsPerBatch = 45;
+inline constexpr int32_t kCategories = 6;
+inline constexpr int32_t kCategoryTitleIds[6] = {521, 522, 523, 524, 525, 526};
+inline constexpr int32_t kCategoryTitleRecord = 930;
+inline constexpr int32_t kLoadingListArgument = 16000;
+inline constexpr int32_t kMessageNoRows = 30514;
+inline constexpr int32_t kMessageNoStats = 30515;
+inline constexpr int32_t kRowElementBase[3] = {162, 180, 198};
+inline constexpr int32_t kOwnRowElements[3] = {177, 195, 213};
+inline constexpr int32_t kBaseHighlightRecord = 80;
+inline constexpr int32_t kRowColourRecord = 24;
+inline constexpr int32_t kHighlightRed = 20;
+// Key 0 of the highlight pulses between these over 60 frames (green and
+// blue of the cursor row).
+inline constexpr float kHighlightLow = 96.0f;
+inline constexpr float kHighlightHigh = 255.0f;
+inline constexpr int32_t kHighlightFrames = 60;
+// The button mask the screen listens with.
+inline constexpr uint32_t kLeaderboardButtons = 0x32B;
+// The channels of the four indicator groups' four variants (-1 none):
+// the up and down arrows, the category arrows and the wait mark.
+inline constexpr int32_t kIndicatorChannels[4][4] = {
+    {300, 301, 302, 303}, {310, 311, 312, 313}, {320, 321, 322, -1}, {330, 331, 332, -1}};
+// The colour scale K of the element colours (0..255 to 0..1).
+inline constexpr float kColourScale = 1.0f / 255.0f;
+// The ratio column: both columns 0 show the first constant; else the
+// share of the first column in per cent.
+inline constexpr float kRatioEmpty = 0.0f;
+inline constexpr float kRatioScale = 100.0f;
+inline constexpr const char* kRatioFormat = "%.1f";
+// The direction masks of the screen's cursor sets: previous row, -, next
+// row, - (the listener's cursor sets).
+inline constexpr int32_t kLeaderboardStatsViews = 3;
+
+}  // namespace match_data

@@ -64,3 +64,5 @@ struct MatchSequenceCreators {
 };
 extern MatchSequenceCreators gMatchSequenceCreators;
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators);
+// The arena scene update's name for the intro word.
+inline uint32_t GetModeSixFlag() { return GetMatchOpeningWord(); }

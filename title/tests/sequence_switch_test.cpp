@@ -129,7 +129,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
 TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   CreateSequence3OnHeap0();
   EXPECT_EQ(CurrentSequenceId(), 10);
-  EXPECT_EQ(static_cast<MatchControlSequence*>(SequenceTrackerRef->current)->mode, 0);
+  EXPECT_EQ(static_cast<OnlineMenuSequence*>(SequenceTrackerRef->current)->state, 2);
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 1u);
   RetireCurrent();
   // The intro's hand-over starts the match from the committed slots.

@@ -12,6 +12,10 @@ OnlineReaders gOnlineReaders;
 
 namespace {
 
+OnlineStatsRow gRows[45];
+int32_t gRowCount = 0;
+OnlineStatsRow gOwnRow;
+bool gOwnRowSet = false;
 OnlineScreenBase* gLastScreen = nullptr;
 uint32_t gScreensBuilt = 0;
 
@@ -143,4 +147,27 @@ void UpdateRootRecordFlag() {
   const uint8_t* statics = GetRecordStoreStatics();
   const uint32_t online = statics != nullptr ? LoadBE32(statics + RecordStaticsLayout::kOnlineWord) : 0;
   GetGameRootPart()->words[GameRootPart::kRecordFlag] = (GetGatedWord8(gGameRoot) != 0 && online != 0) ? 1 : 0;
+}
+
+int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row) {
+  if (row == nullptr) return 0;
+  if (index < 0 || index >= gRowCount) {
+    *row = OnlineStatsRow{};
+    return 0;
+  }
+  *row = gRows[index];
+  return 1;
+}
+
+int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row) {
+  if (row == nullptr) return 0;
+  *row = gOwnRowSet ? gOwnRow : OnlineStatsRow{};
+  return gOwnRowSet ? 1 : 0;
+}
+
+void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const OnlineStatsRow* own) {
+  gRowCount = (rows != nullptr && count > 0) ? (count > 45 ? 45 : count) : 0;
+  for (int32_t i = 0; i < gRowCount; ++i) gRows[i] = rows[i];
+  gOwnRowSet = own != nullptr;
+  if (own != nullptr) gOwnRow = *own;
 }

@@ -166,6 +166,20 @@ uint64_t GetOwnStatsRank();
 // Requests the rows of a batch from a position.
 void RequestStatsRows(int32_t view, uint64_t fromPosition);
 void ResetStatsReaders();
+// One row of a statistics view: the position, the player, the integer
+// columns and the 16-character name.
+struct OnlineStatsRow {
+  uint64_t rank = 0;
+  uint64_t playerId = 0;
+  int32_t columns[5] = {};
+  char name[16] = {};
+};
+// Row `index` of the loaded batch; 0 (the row cleared) when there is none.
+int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row);
+// The active user's own row of the view; 0 (cleared) when there is none.
+int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row);
+// The batch rows and the own row tests script.
+void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const OnlineStatsRow* own);
 
 // The flow record's record flag: 1 when the game root's gated word and the
 // record-store statics' online word are both set.
