@@ -10,6 +10,7 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
+#include "flow/match/modesetup/online_sequences.h"
 #include "flow/manager/sequence4.h"
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
@@ -111,10 +112,11 @@ TEST_F(SequenceSwitchTest, FrontEndLayoutIsEnteredOnce) {
 }
 
 TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
-  GetGameRootPart()->onlineSessionWord = 1;
   using Build = void (*)();
   const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
   for (Build build : builds) {
+    // The online scene sequence clears the restart word when it is made.
+    GetGameRootPart()->onlineSessionWord = 1;
     SetRestartWord(0);
     GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 8);
     build();
