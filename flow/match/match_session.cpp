@@ -151,6 +151,13 @@ void RunSetupStep(MatchSessionSequence* s) {
       break;
     case 2:
       RecreateMatchMenuControl();
+      // Without the menu the scene handler would read through a null
+      // control and the end check could never end the match: the step is
+      // tried again next frame.
+      if (gMatchMenuControl == nullptr) {
+        EngineLog().warn("match session: no room for the match menu; tried again");
+        break;
+      }
       s->setupStep = 3;
       break;
     case 3:
