@@ -6,10 +6,10 @@
 #include "flow/match/match_globals.h"
 #include "flow/match/match_session.h"
 #include "match/flow_statics.h"
+#include "title/boot_seams.h"
 #include "title/sequence_switch.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/service_phase_handler.h"
-#include "title/boot_seams.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ const BootSeam kFlowSeams[] = {
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; },
      "the player records' slot refresh and record composition"},
     {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
-    {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; }, nullptr},
+    {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
+     nullptr},
 };
 
 }  // namespace

@@ -8,8 +8,8 @@ class GraphicsResource;
 
 struct PairedHandlerHost {
   GraphicsResource* graphicsResourceRegistry;  // null until the registry is loaded
-  int32_t mode = 0;         // the host's mode (1 while a match is set up)
-  uint32_t modeChanges = 0;  // notifications of the two handlers so far
+  int32_t mode = 0;                            // the host's mode (1 while a match is set up)
+  uint32_t modeChanges = 0;                    // notifications of the two handlers so far
 };
 
 // Null while absent.

@@ -135,7 +135,9 @@ void CreateBannerPanel(int32_t heapIndex, int32_t fromTop, int32_t jobGroup) {
   SetThreadHeap(heap);
 }
 
-BannerPanel* DeleteBannerPanelObject(BannerPanel* panel, uint32_t flags) { return DeleteHeapObject(panel, flags); }
+BannerPanel* DeleteBannerPanelObject(BannerPanel* panel, uint32_t flags) {
+  return DeleteHeapObject(panel, flags);
+}
 
 void DeleteBannerPanel() {
   if (gBannerPanel != nullptr) DeleteBannerPanelObject(gBannerPanel, 1);
@@ -202,7 +204,9 @@ int32_t IsBannerLoading(const BannerPanel* panel) {
 }
 
 int32_t IsBannerReady(const BannerPanel* panel) { return panel != nullptr && panel->loadState == 4 ? 1 : 0; }
-int32_t IsBannerReleased(const BannerPanel* panel) { return panel != nullptr && panel->loadState == 6 ? 1 : 0; }
+int32_t IsBannerReleased(const BannerPanel* panel) {
+  return panel != nullptr && panel->loadState == 6 ? 1 : 0;
+}
 int32_t IsBannerKindPlain(int32_t kind) { return (kind == 0 || kind == 2) ? 1 : 0; }
 
 void PlayBannerAnim(BannerPanel* panel, int32_t k) {
@@ -237,7 +241,8 @@ void EnsureBannerPanel(MatchMenuControl* control) {
   const int32_t wanted =
       CurrentSequenceId() == kMatchSessionSequenceId ? md::kBannerGroupInMatch : md::kBannerGroupOutside;
   if (BannerPanel* panel = gBannerPanel) {
-    if (static_cast<ManagerJobPart*>(panel)->group != wanted) SetJobGroup(static_cast<ManagerJobPart*>(panel), wanted);
+    if (static_cast<ManagerJobPart*>(panel)->group != wanted)
+      SetJobGroup(static_cast<ManagerJobPart*>(panel), wanted);
     return;
   }
   CreateBannerPanel(0, 1, wanted);

@@ -57,10 +57,14 @@ inline constexpr MenuParamRow kItemAnimRowsA[4] = {
     {0.0f, 1.0f, 8.0f, 0.0f}, {0.0f, 1.0f, 8.0f, 2.0f}, {0.0f, 1.0f, 8.0f, 4.0f}, {0.0f, 1.0f, 8.0f, 6.0f}};
 inline constexpr MenuParamRow kItemAnimRowsB[4] = {
     {1.0f, 0.0f, 8.0f, 0.0f}, {1.0f, 0.0f, 8.0f, 2.0f}, {1.0f, 0.0f, 8.0f, 4.0f}, {1.0f, 0.0f, 8.0f, 6.0f}};
-inline constexpr MenuParamRow kItemAnimRowsC[4] = {
-    {0.0f, -1.0f, 8.0f, 0.0f}, {0.0f, -1.0f, 8.0f, 2.0f}, {0.0f, -1.0f, 8.0f, 4.0f}, {0.0f, -1.0f, 8.0f, 6.0f}};
-inline constexpr MenuParamRow kItemAnimRowsD[4] = {
-    {-1.0f, 0.0f, 8.0f, 0.0f}, {-1.0f, 0.0f, 8.0f, 2.0f}, {-1.0f, 0.0f, 8.0f, 4.0f}, {-1.0f, 0.0f, 8.0f, 6.0f}};
+inline constexpr MenuParamRow kItemAnimRowsC[4] = {{0.0f, -1.0f, 8.0f, 0.0f},
+                                                   {0.0f, -1.0f, 8.0f, 2.0f},
+                                                   {0.0f, -1.0f, 8.0f, 4.0f},
+                                                   {0.0f, -1.0f, 8.0f, 6.0f}};
+inline constexpr MenuParamRow kItemAnimRowsD[4] = {{-1.0f, 0.0f, 8.0f, 0.0f},
+                                                   {-1.0f, 0.0f, 8.0f, 2.0f},
+                                                   {-1.0f, 0.0f, 8.0f, 4.0f},
+                                                   {-1.0f, 0.0f, 8.0f, 6.0f}};
 // The cursor's tween (the single parameter) after a mode: in over 8 frames.
 inline constexpr MenuParamRow kCursorAnimRow = {0.0f, 1.0f, 8.0f, 0.0f};
 

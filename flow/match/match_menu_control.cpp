@@ -5,12 +5,13 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
-#include "engine/foundation/button_state.h"
-#include "engine/indexed_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/request_hub.h"
@@ -20,26 +21,25 @@
 #include "flow/match/match_globals.h"
 #include "flow/match/match_hub.h"
 #include "flow/match/match_session.h"
-#include "flow/match/menu_presenter.h"
-#include "flow/manager/display_slot_hub.h"
 #include "flow/match/menu_panels.h"
+#include "flow/match/menu_presenter.h"
 #include "match/cue_service.h"
 #include "match/flow/front_end_services.h"
 #include "match/motion/scene_resync.h"
 #include "match/ring/front_end_link.h"
 #include "render/context/render_interface.h"
+#include "render/display_timing.h"
 #include "render/render_passes.h"
 #include "render/services/view_block.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/material.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/paired_handler_host.h"
-#include "ui/services/service_phase_handler.h"
-#include "ui/services/service_scratch.h"
-#include "render/display_timing.h"
 #include "ui/feedback_table.h"
+#include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/services/gated_word.h"
+#include "ui/services/service_phase_handler.h"
+#include "ui/services/service_scratch.h"
 
 namespace md = match_data;
 
@@ -573,8 +573,8 @@ void GoBackLevel(MatchMenuControl* c) {
     return;
   }
   c->cursor[level] = c->cursor[level] - 1;
-  c->selectedSubKey = upLevel == 1 ? c->entryIds[level - 1][c->cursor[level - 1] - 1]
-                                   : c->entryIds[level][c->cursor[level]];
+  c->selectedSubKey =
+      upLevel == 1 ? c->entryIds[level - 1][c->cursor[level - 1] - 1] : c->entryIds[level][c->cursor[level]];
   StartBackAnimation(c);
   c->selectedId = target;
   c->confirmedId = GetEntryValue(c, (target == -1 || target >= 1000) ? -1 : target, c->selectedSubKey);
@@ -649,7 +649,8 @@ void CountMatchPageItems(MatchMenuControl* c) {
   if (page == -1 || page >= 1000) return;
   for (int32_t k = 0; k < 14; ++k) {
     const PackRecordTable* table = MenuEntryTable();
-    const PackRecord* r = table != nullptr ? FindPackRecordInGroup(table, page, uint16_t(k)) : &c->defaultEntry;
+    const PackRecord* r =
+        table != nullptr ? FindPackRecordInGroup(table, page, uint16_t(k)) : &c->defaultEntry;
     if (r->key == -1 || r->limitLow == 99999999 || r->limitLow == -1) break;
     ++c->subEntryCount;
   }
@@ -1088,8 +1089,8 @@ void DrawMenuTransition(MatchMenuControl* c) {
     pass.colour[2] = 0;
     // The three integer parameters: the alpha and the two sizes.
     pass.colour[3] = SaturateToInt(t * md::kTransitionK1);
-    const Vector4 size{float(SaturateToInt(t * md::kTransitionK2)), float(SaturateToInt(t * md::kTransitionK3)),
-                       md::kOne, md::kOne};
+    const Vector4 size{float(SaturateToInt(t * md::kTransitionK2)),
+                       float(SaturateToInt(t * md::kTransitionK3)), md::kOne, md::kOne};
     pass.SetViewScaleVector(size);
     RunRenderPassJobA(&pass);
   }

@@ -30,12 +30,14 @@ struct Participant {
 Participant ParticipantOf(int32_t fighter) {
   const uint8_t* statics = GetRecordStoreStatics();
   if (statics == nullptr) return {kNoParticipant, 0};
-  const uint8_t* entry =
-      statics + RecordStaticsLayout::kParticipantEntries + size_t(fighter) * RecordStaticsLayout::kParticipantEntryBytes;
+  const uint8_t* entry = statics + RecordStaticsLayout::kParticipantEntries +
+                         size_t(fighter) * RecordStaticsLayout::kParticipantEntryBytes;
   return {int32_t(LoadBE16(entry)), int32_t(LoadBE32(entry + RecordStaticsLayout::kParticipantVariant))};
 }
 
-int32_t SideWord() { return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : 0; }
+int32_t SideWord() {
+  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : 0;
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ void SetupMatchParticipants() {
     ClearSlotA(setup);
     ClearSlotB(setup);
     setup->SetU32(MatchSetupLayout::kModeNumber, 9);
-    for (int32_t slot = 0; slot < kParticipantSlots; ++slot) AssignSlotId(setup, slot, kNoParticipant, 0, 0, 2, 0);
+    for (int32_t slot = 0; slot < kParticipantSlots; ++slot)
+      AssignSlotId(setup, slot, kNoParticipant, 0, 0, 2, 0);
     const Participant a = ParticipantOf(0);
     const Participant b = ParticipantOf(1);
     AssignSlotId(setup, 0, a.id, 0, a.variant, 2, 1);

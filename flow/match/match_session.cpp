@@ -5,9 +5,9 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/mutex_record.h"
-#include "engine/foundation/heap_new.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/heap_new.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
@@ -26,25 +26,25 @@
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/camera/camera_object.h"
 #include "match/collision/task_rctl.h"
 #include "match/collision/task_refl.h"
 #include "match/cue_service.h"
 #include "match/events/task_fade.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
-#include "match/motion/scene_resync.h"
 #include "match/match_sequence.h"
+#include "match/motion/scene_resync.h"
 #include "match/motion/sequence_part.h"
-#include "match/view/managed_object_host.h"
-#include "match/camera/camera_object.h"
 #include "match/ring/front_end_link.h"
 #include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
 #include "render/commands/render_commands.h"
 #include "render/context/render_interface.h"
 #include "render/services/match_render_words.h"
 #include "render/views/draw_manager.h"
-#include "ui/layout_params.h"
 #include "ui/entry_table_host.h"
+#include "ui/layout_params.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/services/service_phase_handler.h"
@@ -62,9 +62,7 @@ constexpr int32_t kControllerSlots = 8;
 
 MatchMenuControl* Control() { return gMatchMenuControl; }
 
-int32_t StagingState() {
-  return gFrontEndLinkHolder != nullptr ? CallSlot5OfHeld(gFrontEndLinkHolder) : 0;
-}
+int32_t StagingState() { return gFrontEndLinkHolder != nullptr ? CallSlot5OfHeld(gFrontEndLinkHolder) : 0; }
 
 TaskSPDS* ArenaSpds() {
   TaskgSTG* arena = ArenaObject.load();
@@ -146,7 +144,8 @@ void RunSetupStep(MatchSessionSequence* s) {
       s->setupStep = 1;
       break;
     case 1:
-      if (HmclRootHasMode3() == 1 && gDisplaySlotHub != nullptr && IsDisplaySlotReady(gDisplaySlotHub, 0) != 0)
+      if (HmclRootHasMode3() == 1 && gDisplaySlotHub != nullptr &&
+          IsDisplaySlotReady(gDisplaySlotHub, 0) != 0)
         s->setupStep = 2;
       break;
     case 2:
@@ -199,7 +198,8 @@ void RunEndPhase(MatchSessionSequence* s) {
       s->endPhase = 5;
       break;
     case 5:
-      if (s->sceneHandler != nullptr && (CurrentSequencePart == nullptr || IsSequencePartIdle(CurrentSequencePart) == 0))
+      if (s->sceneHandler != nullptr &&
+          (CurrentSequencePart == nullptr || IsSequencePartIdle(CurrentSequencePart) == 0))
         break;
       s->endPhase = 6;
       break;

@@ -48,7 +48,8 @@ MenuItemTable::MenuItemTable() : floats{md::kMenuItemFloatA, md::kMenuItemFloatB
     // The item template: zero records that carry their index in their
     // first word.
     std::memset(items, 0, kItemTableBytes);
-    for (int32_t i = 0; i < md::kMenuItemCount; ++i) StoreBE32(items + size_t(i) * md::kMenuItemBytes, uint32_t(i));
+    for (int32_t i = 0; i < md::kMenuItemCount; ++i)
+      StoreBE32(items + size_t(i) * md::kMenuItemBytes, uint32_t(i));
   }
   RefreshMenuItemFlags(this);
 }
@@ -107,7 +108,9 @@ MenuTextPanel* ConstructMenuTextPanel(void* memory) {
   return memory != nullptr ? new (memory) MenuTextPanel() : nullptr;
 }
 
-MenuTextPanel* DeleteMenuTextPanel(MenuTextPanel* panel, uint32_t flags) { return DeleteHeapObject(panel, flags); }
+MenuTextPanel* DeleteMenuTextPanel(MenuTextPanel* panel, uint32_t flags) {
+  return DeleteHeapObject(panel, flags);
+}
 
 void ScenePanelBuild(MenuTextPanel* panel) {
   if (panel == nullptr) return;
@@ -188,7 +191,8 @@ void UpdatePanelFade(MenuTextPanel* panel) {
     panel->fadeParams.enabled = 0;
     return;
   }
-  if (panel->fadeParams.enabled != 0 && GetFloatParamKeyCycles(&panel->fadeParams, 0) > md::kPanelFadeCycles) {
+  if (panel->fadeParams.enabled != 0 &&
+      GetFloatParamKeyCycles(&panel->fadeParams, 0) > md::kPanelFadeCycles) {
     panel->fading = 0;
     panel->fadeParams.enabled = 0;
   }

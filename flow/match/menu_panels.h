@@ -47,14 +47,14 @@ class MenuTextPanel final : public StateObject, public ManagerJobPart, public Na
   // State 0 polls the loads (ScenePanelShow) and opens the panel.
   void OnState0() override;
 
-  Object2D* sceneObject = nullptr;         // owned
+  Object2D* sceneObject = nullptr;          // owned
   ObjectTable* sceneObjectExtra = nullptr;  // owned: the scene's object table
   int32_t heapIndex = 44;
   int32_t drawKey = -1;
   int32_t spareWord = 0;
   float layout[7];
   ParamTable fadeParams;
-  std::atomic<uint32_t> fading{0};  // the hold flag
+  std::atomic<uint32_t> fading{0};   // the hold flag
   std::atomic<uint32_t> visible{0};  // the show flag
   uint32_t started = 0;
   std::atomic<uint32_t> ready{0};

@@ -75,7 +75,9 @@ int32_t PromptAnswer() {
   return TestHmclPhaseWord(hub) == 1 ? 1 : -1;
 }
 
-bool SceneStepDone(const MatchMenuPresenter* p) { return p->sceneHandler == nullptr || p->sceneHandler->step == 11; }
+bool SceneStepDone(const MatchMenuPresenter* p) {
+  return p->sceneHandler == nullptr || p->sceneHandler->step == 11;
+}
 
 // The close of a presenter mode: the opening transition and the menu back
 // where the mode was entered.
@@ -107,7 +109,8 @@ MatchMenuPresenter::~MatchMenuPresenter() {
 }
 
 void CreateScratchRecordBlock() {
-  auto* block = static_cast<PersistentRecordBlock*>(AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+  auto* block = static_cast<PersistentRecordBlock*>(
+      AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
   if (block != nullptr) ResetPersistentRecords(block);
   gScratchRecordBlock = block;
 }
@@ -182,7 +185,8 @@ void WatchSelection(MatchMenuPresenter* p) {
   }
   const bool rangeId = (id >= 1000 && id <= 1321) || (id >= 1500 && id <= 1501);
   if (rangeId) {
-    if (p->mode == 1 && IsMenuDepthOne(c) != 0 && p->sceneHandler != nullptr) SetSceneVisible(p->sceneHandler, 1);
+    if (p->mode == 1 && IsMenuDepthOne(c) != 0 && p->sceneHandler != nullptr)
+      SetSceneVisible(p->sceneHandler, 1);
     if ((id >= 1000 && id <= 1135) || (id >= 1300 && id <= 1312)) {
       EnterMode(p, 3, &p->modeThreeStep);
     } else if (id >= 1314 && id <= 1318) {
@@ -245,7 +249,8 @@ void ModeOneStep(MatchMenuPresenter* p) {
       break;
     }
     case 4:
-      if (gDisplaySlotHub != nullptr && GetIndexedEntry13(gDisplaySlotHub, md::kRecordsDisplaySlot) != nullptr) {
+      if (gDisplaySlotHub != nullptr &&
+          GetIndexedEntry13(gDisplaySlotHub, md::kRecordsDisplaySlot) != nullptr) {
         Build2DObjectFromResource(GetIndexedEntry13(gDisplaySlotHub, md::kRecordsDisplaySlot), 0, 0);
         p->modeOneStep = 5;
       }

@@ -20,11 +20,11 @@ struct PersistentRecord {
 // A plain block (freed without a destructor).
 struct PersistentRecordBlock {
   PersistentRecord records[kPersistentRecordCount];
-  int32_t currentIndex;     // the current record (offset 21480 of a full block)
-  int32_t marker;           // SetRecordBlockMarker (offset 21500)
-  uint32_t extraFirst;      // the first word of the extra array after the records
-  uint32_t presenterWord;   // cleared by the match menu (offset 22188)
-  uint32_t notifications;   // the block's notify (NotifyPersistentBlock)
+  int32_t currentIndex;    // the current record (offset 21480 of a full block)
+  int32_t marker;          // SetRecordBlockMarker (offset 21500)
+  uint32_t extraFirst;     // the first word of the extra array after the records
+  uint32_t presenterWord;  // cleared by the match menu (offset 22188)
+  uint32_t notifications;  // the block's notify (NotifyPersistentBlock)
 };
 
 // The record operation of the block (`PersistentRecordOp`): value 0..9

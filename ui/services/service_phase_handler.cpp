@@ -37,7 +37,8 @@ void StartMatchPreparation(ServicePhaseHandler* status) {
   if (status == nullptr) return;
   status->phase.store(1);
   status->subPhase.store(1);
-  if (gMatchPreparationHooks.setupMatchParticipants != nullptr) gMatchPreparationHooks.setupMatchParticipants();
+  if (gMatchPreparationHooks.setupMatchParticipants != nullptr)
+    gMatchPreparationHooks.setupMatchParticipants();
   if (gMatchPreparationHooks.enterMatchMode != nullptr) gMatchPreparationHooks.enterMatchMode();
 }
 

@@ -566,7 +566,8 @@ void ClearLeaderboardRows(LeaderboardScreen* s) {
 
 void SetLeaderboardRowHidden(LeaderboardScreen* s, int32_t row, int32_t hidden) {
   if (s == nullptr || row < 0 || row >= kRows) return;
-  for (int32_t list = 0; list < 3; ++list) SetElementHidden(s->scene, md::kRowElementBase[list] + row, uint32_t(hidden));
+  for (int32_t list = 0; list < 3; ++list)
+    SetElementHidden(s->scene, md::kRowElementBase[list] + row, uint32_t(hidden));
 }
 
 void SetOwnRowHidden(LeaderboardScreen* s, int32_t hidden) {
@@ -580,7 +581,8 @@ void SetLeaderboardBaseColour(LeaderboardScreen* s) {
   RecordColour(md::kRowColourRecord, rgba);
   for (int32_t r = 0; r < kRows; ++r)
     for (int32_t list = 0; list < 3; ++list)
-      for (int32_t part = 0; part < 3; ++part) SetElementColor(s->scene, md::kRowElementBase[list] + r, part, rgba);
+      for (int32_t part = 0; part < 3; ++part)
+        SetElementColor(s->scene, md::kRowElementBase[list] + r, part, rgba);
 }
 
 void FillLeaderboardRows(LeaderboardScreen* s) {
@@ -596,7 +598,8 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     SetLeaderboardRowHidden(s, r, 0);
     OnlineStatsRow row;
     ReadStatsRowAt(index, &row);
-    const int32_t elements[3] = {md::kRowElementBase[0] + r, md::kRowElementBase[1] + r, md::kRowElementBase[2] + r};
+    const int32_t elements[3] = {md::kRowElementBase[0] + r, md::kRowElementBase[1] + r,
+                                 md::kRowElementBase[2] + r};
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
   }
 }

@@ -41,7 +41,7 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   virtual uint32_t Done() { return finished; }
 
   // The second base's operations.
-  void ListenerFrame() override;  // LeaderboardInputUpdate
+  void ListenerFrame() override;   // LeaderboardInputUpdate
   void ButtonAction11() override;  // LeaderboardForwardToExit (cancel)
   void ButtonAction2() override;   // PreviousLeaderboardCategory
   void ButtonAction5() override;   // NextLeaderboardCategory
@@ -95,7 +95,9 @@ void CountLeaderboardShow(LeaderboardScreen* screen);
 // 1 when the ready query answers non-zero and the screen was shown more
 // than twice (`MatchControlCheck`); 0 for null.
 int32_t IsLeaderboardScreenReady(LeaderboardScreen* screen);
-inline uint32_t MatchControlCheck(LeaderboardScreen* screen) { return uint32_t(IsLeaderboardScreenReady(screen)); }
+inline uint32_t MatchControlCheck(LeaderboardScreen* screen) {
+  return uint32_t(IsLeaderboardScreenReady(screen));
+}
 // The draw (`MatchControlStep`), on the job workers.
 void DrawRecordListScreen(LeaderboardScreen* screen);
 inline void MatchControlStep(LeaderboardScreen* screen) { DrawRecordListScreen(screen); }

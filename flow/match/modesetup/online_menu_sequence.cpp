@@ -39,7 +39,8 @@ void DeleteScreen(ScreenRecord& record) {
 
 // The stage holder's held stage object: its flag word (the start flag).
 void SetStageStartFlag() {
-  if (gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkFlag = 1;
+  if (gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr)
+    gFrontEndLinkHolder->link->linkFlag = 1;
 }
 
 void RunStageFlow() {
@@ -97,7 +98,8 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   GameRootPart* part = GetGameRootPart();
   if (XNetGetEthernetLinkStatus() == 0) {
     // The sign-in watcher's notice comes with the boot-created services.
-    if (part->words[GameRootPart::kPendingEntry] == 0 && GetFrontEndStateWordA() != 0) SetFrontEndStateWordA(0);
+    if (part->words[GameRootPart::kPendingEntry] == 0 && GetFrontEndStateWordA() != 0)
+      SetFrontEndStateWordA(0);
     noLink = 1;
     state = 11;
     part->sharedFrameMode = 0;
@@ -183,7 +185,8 @@ void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack
       record.screen = NewHeapObject<OnlineMenuScreen2>(s->serviceTask, start);
       break;
     case 3:
-      record.screen = NewHeapObject<OnlineMenuScreen3>(scene, s->serviceTask, s->menuData, kind == 3 ? 2 : kind, start);
+      record.screen =
+          NewHeapObject<OnlineMenuScreen3>(scene, s->serviceTask, s->menuData, kind == 3 ? 2 : kind, start);
       break;
     case 4:
       record.screen = NewHeapObject<OnlineMenuScreen4>(s->serviceTask, s->menuData, kind);
@@ -476,7 +479,8 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       }
       break;
     case 2:
-      if (CurrentSequencePart == nullptr || IsSequencePartIdle(CurrentSequencePart) != 0) s->matchStartStep = 3;
+      if (CurrentSequencePart == nullptr || IsSequencePartIdle(CurrentSequencePart) != 0)
+        s->matchStartStep = 3;
       break;
     case 3:
       s->matchStartStep = 4;
@@ -489,7 +493,8 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
       ScopedThreadHeap heap0(0);
-      if (gMatchSequenceCreators.createSequence3WithCue != nullptr) gMatchSequenceCreators.createSequence3WithCue();
+      if (gMatchSequenceCreators.createSequence3WithCue != nullptr)
+        gMatchSequenceCreators.createSequence3WithCue();
       break;
     }
     default:
@@ -534,7 +539,8 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
       DeleteOnlineMenuSequence(s, 1);
       part->sharedFrameMode = 0;
       ScopedThreadHeap heap0(0);
-      if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr) gMatchSequenceCreators.returnToMainFrontEnd();
+      if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr)
+        gMatchSequenceCreators.returnToMainFrontEnd();
       break;
     }
     default:

@@ -128,7 +128,8 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
   }
   if (s->state == 5 || s->state == 6) {
     const OnlineScreenBase* screen = s->screens[s->state].screen;
-    if (screen != nullptr && IsOnlineScreenDone(screen) != 0 && (screen->exitCode == 5 || screen->exitCode == 8)) {
+    if (screen != nullptr && IsOnlineScreenDone(screen) != 0 &&
+        (screen->exitCode == 5 || screen->exitCode == 8)) {
       GameRootPart* part = GetGameRootPart();
       if (QueryOnlineUserState() != 0) {
         SetPairedHostMode(1, 1);
@@ -225,7 +226,8 @@ void HandOverToOnlineMenu(OnlineSceneSequence* s) {
   DeleteOnlineSceneSequence(s, 1);
   // Nothing of the deleted sequence is touched from here on.
   ScopedThreadHeap heap0(0);
-  if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject)) CreateSequence10(memory, 1);
+  if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject))
+    CreateSequence10(memory, 1);
 }
 
 void LeaveOnlineScene(OnlineSceneSequence* s) {
@@ -257,7 +259,8 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
       part->sharedFrameMode = 0;
       {
         ScopedThreadHeap heap0(0);
-        if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr) gMatchSequenceCreators.returnToMainFrontEnd();
+        if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr)
+          gMatchSequenceCreators.returnToMainFrontEnd();
       }
       break;
     default:

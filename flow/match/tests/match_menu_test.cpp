@@ -16,13 +16,13 @@ using match_test::kFlagOff;
 namespace {
 
 // Switch bits of the writer: bit k sets the flag of the record's switch k.
-constexpr uint16_t kNever = 1u << 1;        // flag 0x1
-constexpr uint16_t kProfile = 1u << 2;      // flag 0x20
-constexpr uint16_t kOtherUser = 1u << 3;    // flag 0x40
-constexpr uint16_t kGated = 1u << 4;        // flag 0x80
-constexpr uint16_t kSlotReady = 1u << 5;    // flag 0x100
-constexpr uint16_t kMatchOnly = 1u << 6;    // flag 0x200
-constexpr uint16_t kNeverB = 1u << 7;       // flag 0x400
+constexpr uint16_t kNever = 1u << 1;      // flag 0x1
+constexpr uint16_t kProfile = 1u << 2;    // flag 0x20
+constexpr uint16_t kOtherUser = 1u << 3;  // flag 0x40
+constexpr uint16_t kGated = 1u << 4;      // flag 0x80
+constexpr uint16_t kSlotReady = 1u << 5;  // flag 0x100
+constexpr uint16_t kMatchOnly = 1u << 6;  // flag 0x200
+constexpr uint16_t kNeverB = 1u << 7;     // flag 0x400
 
 // The pages: 0 the root (leads to page 1), 1 the first page (page 2, the
 // item-flag reset 1319, the online exit 1500), 2 the second page (a match
@@ -253,9 +253,9 @@ TEST_F(MatchMenuTest, WatchSelectionPicksTheModesInAndOutOfTheMatch) {
     int32_t exitCode;
   };
   const Case cases[] = {
-      {2000, true, 1, 0}, {2000, false, 0, 4}, {1000, true, 3, 0}, {1312, true, 3, 0}, {1313, true, 0, 0},
-      {1316, true, 4, 0}, {1319, true, 6, 0},  {1320, true, 0, 0}, {1321, true, 5, 0}, {1500, true, 0, 2},
-      {1501, true, 0, 5}, {101, true, 7, 0},
+      {2000, true, 1, 0}, {2000, false, 0, 4}, {1000, true, 3, 0}, {1312, true, 3, 0},
+      {1313, true, 0, 0}, {1316, true, 4, 0},  {1319, true, 6, 0}, {1320, true, 0, 0},
+      {1321, true, 5, 0}, {1500, true, 0, 2},  {1501, true, 0, 5}, {101, true, 7, 0},
   };
   for (const Case& c : cases) {
     if (c.inMatch) EnterSequence(kMatchSessionSequenceId);
@@ -396,7 +396,7 @@ TEST_F(MatchMenuTest, TheExitCheckDeletesTheMenuAndSwitchesByTheExitCode) {
     std::vector<int32_t> calls;
     bool matchSequence;
   };
-  const std::vector<Case> cases = {{0, {}, false}, {1, {3}, false},  {2, {36}, false},
+  const std::vector<Case> cases = {{0, {}, false},  {1, {3}, false}, {2, {36}, false},
                                    {3, {2}, false}, {4, {}, true},   {5, {}, false}};
   for (const Case& c : cases) {
     if (gMatchMenuControl == nullptr) c_ = MakeControl();

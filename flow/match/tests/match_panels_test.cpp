@@ -115,9 +115,9 @@ TEST_F(MatchPanelsTest, TheSelectedIdChoosesTheBannerAnimation) {
     int32_t anim;  // -1: the banner hides
   };
   const Case cases[] = {
-      {0, 0, 1},     {0, 2, 1},     {0, 4, -1},    {5, 1, 0},     {5, 0, 0},     {5, 3, 4},
-      {5, 5, 4},     {5, 4, 2},     {1319, 0, 3},  {1319, 1, 5},  {1320, 2, 1},  {1320, 1, -1},
-      {1321, 2, 3},  {1136, 0, 3},  {1137, 0, 1},  {2134, 3, 5},  {2135, 0, 1},  {1300, 2, 3},
+      {0, 0, 1},    {0, 2, 1},    {0, 4, -1},   {5, 1, 0},    {5, 0, 0},    {5, 3, 4},
+      {5, 5, 4},    {5, 4, 2},    {1319, 0, 3}, {1319, 1, 5}, {1320, 2, 1}, {1320, 1, -1},
+      {1321, 2, 3}, {1136, 0, 3}, {1137, 0, 1}, {2134, 3, 5}, {2135, 0, 1}, {1300, 2, 3},
   };
   for (const Case& c : cases) {
     panel->animIndex = c.from;
@@ -227,10 +227,12 @@ TEST_F(MatchPanelsTest, TheTextPanelFillsNineLinesAndDropsTheRest) {
   std::string text;
   for (int32_t i = 0; i < 12; ++i) text += "line " + std::to_string(i) + (i < 11 ? "\n" : "");
   texts_.texts[uint32_t(md::kPromptTextId)] = text;
-  MenuTextPanel* panel = ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
+  MenuTextPanel* panel =
+      ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
   ASSERT_NE(panel, nullptr);
   FillPanelTextLines(panel);
-  for (int32_t i = 0; i < md::kPanelLines; ++i) EXPECT_EQ(std::string(panel->lines[i]), "line " + std::to_string(i));
+  for (int32_t i = 0; i < md::kPanelLines; ++i)
+    EXPECT_EQ(std::string(panel->lines[i]), "line " + std::to_string(i));
   texts_.texts[uint32_t(md::kPromptTextId)] = "one line";
   std::memset(panel->lines, 0, sizeof panel->lines);
   FillPanelTextLines(panel);
@@ -240,7 +242,8 @@ TEST_F(MatchPanelsTest, TheTextPanelFillsNineLinesAndDropsTheRest) {
 }
 
 TEST_F(MatchPanelsTest, TheTextPanelShowsOnceLoadedAndItsJobDrawsOrFades) {
-  MenuTextPanel* panel = ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
+  MenuTextPanel* panel =
+      ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(static_cast<ManagerJobPart*>(panel)->enabled.load(), 0u);
   // Not loaded: nothing.

@@ -11,19 +11,19 @@
 #include "flow/manager/request_hub.h"
 #include "flow/match/match_data.h"
 #include "flow/match/match_hub.h"
-#include "match/match_sequence.h"
-#include "match/ring/front_end_link.h"
-#include "match/view/managed_object_host.h"
-#include "ui/draw2d/object2d.h"
-#include "ui/scene2d/object_table.h"
 #include "flow/match/menu_panels.h"
 #include "flow/match/tests/match_test_support.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
 #include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
 #include "render/services/match_render_words.h"
+#include "ui/draw2d/object2d.h"
 #include "ui/entry_table_host.h"
+#include "ui/scene2d/object_table.h"
 
 namespace md = match_data;
 
@@ -275,7 +275,8 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
       {"the tint up", [](MatchSessionTest* t) { t->handler_->tintLevel = 0.25f; }, 1, 1},
       {"the opening", [](MatchSessionTest*) { MatchIntroActive = 1; }, 1, 1},
       {"the panel's pending change",
-       [](MatchSessionTest*) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 1); }, 1, 0},
+       [](MatchSessionTest*) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 1); },
+       1, 0},
       {"a hub request shown",
        [](MatchSessionTest*) {
          SetObjectState2(gRequestHub);

@@ -119,9 +119,7 @@ class MatchFixture : public manager_test::ManagerFixture {
   }
 
   // Makes a sequence with the id current (deleted with the fixture).
-  void EnterSequence(int32_t id) {
-    sequence_ = std::make_unique<Sequence>(id);
-  }
+  void EnterSequence(int32_t id) { sequence_ = std::make_unique<Sequence>(id); }
   void LeaveSequence() { sequence_.reset(); }
 
   uint32_t LastCue() const { return cues_.lastRequestId; }

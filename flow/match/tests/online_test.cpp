@@ -19,8 +19,8 @@
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
-#include "online/online_layer.h"
 #include "online/front_end_wrappers.h"
+#include "online/online_layer.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/input/input_data.h"
@@ -225,7 +225,8 @@ TEST_F(OnlineTest, AFailedLeaveOperationStillLeaves) {
 }
 
 TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
-  OnlineSceneSequence* s = CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+  OnlineSceneSequence* s =
+      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(GameModeWord.load(), 7u);
   EXPECT_EQ(Flow(GameRootPart::kSceneSequenceFlag), 1u);
@@ -255,7 +256,8 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
 }
 
 TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
-  OnlineSceneSequence* s = CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
+  OnlineSceneSequence* s =
+      CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   s->state = 5;
   stage_.stateWord = md::kStageReadyState;
   OnlineSceneStep(s);
@@ -415,14 +417,14 @@ TEST_F(LeaderboardTest, TheCursorMovesThroughPagesAndAsksForBatches) {
     int32_t result, pageAfter, rowAfter;
   };
   const Case cases[] = {
-      {0, 0, 0, 45, 0, 100, 1, 0, 0, 1},      // down within the page
-      {0, 14, 0, 45, 0, 100, 1, 0, 1, 0},     // down onto the next page
-      {2, 14, 0, 45, 0, 100, 1, 1, 2, 14},    // down from a full batch: the next
-      {2, 14, 1, 45, 45, 90, 1, 3, 2, 14},    // no rows remain
-      {0, 19, 0, 20, 0, 20, 1, 3, 0, 19},     // a short batch never asks
-      {0, 0, 0, 45, 0, 100, -1, 3, 0, 0},     // up from the first batch
-      {0, 0, 1, 45, 45, 100, -1, 2, 0, 0},    // up: the previous batch
-      {1, 0, 0, 45, 0, 100, -1, 0, 0, 14},    // up onto the page before
+      {0, 0, 0, 45, 0, 100, 1, 0, 0, 1},    // down within the page
+      {0, 14, 0, 45, 0, 100, 1, 0, 1, 0},   // down onto the next page
+      {2, 14, 0, 45, 0, 100, 1, 1, 2, 14},  // down from a full batch: the next
+      {2, 14, 1, 45, 45, 90, 1, 3, 2, 14},  // no rows remain
+      {0, 19, 0, 20, 0, 20, 1, 3, 0, 19},   // a short batch never asks
+      {0, 0, 0, 45, 0, 100, -1, 3, 0, 0},   // up from the first batch
+      {0, 0, 1, 45, 45, 100, -1, 2, 0, 0},  // up: the previous batch
+      {1, 0, 0, 45, 0, 100, -1, 0, 0, 14},  // up onto the page before
   };
   for (const Case& c : cases) {
     screen_->page = c.page;

@@ -133,7 +133,9 @@ void StartStatsRead(int32_t view) {
 }
 uint64_t GetStatsTotalRows() { return gOnlineReaders.totalRows; }
 uint64_t GetStatsBatchRows() { return gOnlineReaders.batchRows; }
-int32_t ReadOwnStatsRow(int32_t) { return gOnlineReaders.ownRowFound != 0 && gOnlineReaders.ownRank != 0 ? 1 : 0; }
+int32_t ReadOwnStatsRow(int32_t) {
+  return gOnlineReaders.ownRowFound != 0 && gOnlineReaders.ownRank != 0 ? 1 : 0;
+}
 uint64_t GetOwnStatsRank() { return gOnlineReaders.ownRank; }
 void RequestStatsRows(int32_t view, uint64_t fromPosition) {
   gOnlineReaders.lastStatsView = view;
@@ -146,7 +148,8 @@ void UpdateRootRecordFlag() {
   if (gGameRoot == nullptr) return;
   const uint8_t* statics = GetRecordStoreStatics();
   const uint32_t online = statics != nullptr ? LoadBE32(statics + RecordStaticsLayout::kOnlineWord) : 0;
-  GetGameRootPart()->words[GameRootPart::kRecordFlag] = (GetGatedWord8(gGameRoot) != 0 && online != 0) ? 1 : 0;
+  GetGameRootPart()->words[GameRootPart::kRecordFlag] =
+      (GetGatedWord8(gGameRoot) != 0 && online != 0) ? 1 : 0;
 }
 
 int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row) {
