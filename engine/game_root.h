@@ -64,9 +64,27 @@ struct GameRootPart {
   // sign in; words[kModeSixFlag]: set by the front end's mode switch for mode 6.
   static constexpr int32_t kSignInPromptWord = 0;
   static constexpr int32_t kModeSixFlag = 1;
-  uint32_t words[11];
+  // The online front end's words, carried from one of its sequences to the
+  // next (`GameRootFlowRecord`): the entry pending without a link, the
+  // session kind chosen (1..3), the flow word cleared on the way, the
+  // operation variant, the scene sequence's flag, the two link words, the
+  // no-link notice, the record flag, the leaderboard-open word, the
+  // session word of the mode set-up and the banner variant counter (0..11).
+  static constexpr int32_t kPendingEntry = 2;
+  static constexpr int32_t kSessionKind = 3;
+  static constexpr int32_t kFlowWord4 = 4;
+  static constexpr int32_t kOperationVariant = 5;
+  static constexpr int32_t kSceneSequenceFlag = 6;
+  static constexpr int32_t kLinkWordA = 7;
+  static constexpr int32_t kLinkWordB = 8;
+  static constexpr int32_t kNoLinkNotice = 9;
+  static constexpr int32_t kRecordFlag = 10;
+  static constexpr int32_t kLeaderboardOpen = 11;
+  static constexpr int32_t kSessionWord = 12;
+  static constexpr int32_t kBannerVariantCounter = 13;
+  uint32_t words[14];
 };
-static_assert(sizeof(GameRootPart) == 14 * 4);
+static_assert(sizeof(GameRootPart) == 17 * 4);
 
 struct GameRoot {
   RootHead head;

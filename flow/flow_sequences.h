@@ -1,6 +1,6 @@
-// The top-level sequences of the front-end flow (id 4) and of match control
-// (ids 10, 11 and 22). Each becomes current when constructed; the states
-// they run are built by later subsystems.
+// The top-level sequence of the front-end flow (id 4). It becomes current
+// when constructed. The sequences of match control (ids 10, 11 and 22) are
+// in flow/match/ (match_session.h, modesetup/online_sequences.h).
 #pragma once
 
 #include <cstdint>
@@ -48,16 +48,7 @@ class Sequence4 final : public Sequence {
 };
 using FrontEndSequence = Sequence4;
 
-class MatchControlSequence final : public Sequence {  // ids 10, 11, 22
- public:
-  MatchControlSequence(int32_t id, int32_t mode);
-  int32_t mode;
-};
-
 void ConstructSequence4(void* memory, int32_t a, int32_t b);
-void CreateSequence10(void* memory, int32_t mode);
-void CreateSequence11(void* memory);
-void CreateSequence22(void* memory);
 
 // Deletes the object held in the word through its virtual deleting
 // destructor (argument 1: the object's block goes back to its own heap as an

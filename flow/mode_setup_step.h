@@ -1,32 +1,6 @@
-// Least form of the mode set-up sub-screen the front end's item menu opens
-// for its item 3: a state object with a draw word, a busy test (its
-// interaction ended) and a done test (its result is in), drawn through
-// MatchControlStep. Its own screens are match control's.
+// The mode set-up sub-screen the front end's item menu opens for its item
+// 3 is the online leaderboard screen (`ModeSetupStep` = `LeaderboardScreen`,
+// flow/match/modesetup/leaderboard_screen.h).
 #pragma once
 
-#include <cstdint>
-
-#include "ui/float_param.h"
-
-class ModeSetupStep : public StateObject {
- public:
-  // ModeSetupStep (object, heap index, mode).
-  ModeSetupStep(int32_t heapIndex, int32_t mode);
-  ~ModeSetupStep() override;
-  // Operation 9: non-zero once its interaction has ended.
-  virtual uint32_t Busy();
-  // Operation 13: non-zero once its result is in.
-  virtual uint32_t Done();
-
-  int32_t heapIndex;
-  int32_t mode;
-  uint32_t drawWord = 1;
-  uint32_t endedWord = 0;
-  uint32_t doneWord = 0;
-  uint32_t draws = 0;
-};
-
-// 1 when the object's operation 9 answers non-zero; 0 for null.
-uint32_t MatchControlCheck(ModeSetupStep* object);
-// Draws the sub-screen (counted here).
-void MatchControlStep(ModeSetupStep* object);
+#include "flow/match/modesetup/leaderboard_screen.h"

@@ -2,7 +2,7 @@
 
 #include "engine/game_root.h"
 
-uint32_t GameModeWord = 0;
+std::atomic<uint32_t> GameModeWord{0};
 uint32_t PlayModeAux = 0;
 uint32_t MatchHoldWord = 0;
 int32_t FreezeFrameCount = 0;

@@ -4,10 +4,14 @@
 // thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
-// The boot sets it to 1 after ResetFlowStatics.
-extern uint32_t GameModeWord;
+// The game mode word (`MatchModeWord`, `GlobalModeWord`): 1 the fight
+// scene, 5 an online match starting, 6 a match of the match session, 7 the
+// online sequences. The boot sets it to 1 after ResetFlowStatics. Read by
+// the stage's drawing on the job workers.
+extern std::atomic<uint32_t> GameModeWord;
 // `PlayModeAux`: the second word of the mode block; while it is 0 the 'COPE'
 // synchronisation step re-applies the interpreter value only for an actor
 // whose reference float is not zero.

@@ -3,7 +3,13 @@
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/load_repair.h"
+#include "flow/match/match_globals.h"
+#include "flow/match/match_session.h"
+#include "match/flow_statics.h"
 #include "title/boot_seams.h"
+#include "title/sequence_switch.h"
+#include "ui/paired_handler_host.h"
+#include "ui/services/service_phase_handler.h"
 
 namespace {
 
@@ -19,6 +25,9 @@ const BootSeam kFlowSeams[] = {
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; },
      "the player records' slot refresh and record composition"},
+    {"gMatchSequenceCreators", [] { return gMatchSequenceCreators.createSequence2 != nullptr; }, nullptr},
+    {"gMatchPreparationHooks", [] { return gMatchPreparationHooks.setupMatchParticipants != nullptr; },
+     nullptr},
 };
 
 }  // namespace
@@ -30,9 +39,23 @@ void InstallFlowSeams() {
   services.stateRecordCheck = &CheckSavedStateRecord;
   SetStorageServices(services);
   InstallTableASelectability();
+  // Match control hands over to the title's sequences.
+  MatchSequenceCreators creators;
+  creators.createSequence2 = &CreateSequence2;
+  creators.createSequence3WithCue = &CreateSequence3Intro;
+  creators.createSequence3OnHeap0 = &CreateSequence3OnHeap0;
+  creators.returnToMainFrontEnd = &CreateFrontEndSequenceE;
+  SetMatchSequenceCreators(creators);
+  MatchPreparationHooks hooks;
+  hooks.setupMatchParticipants = &SetupMatchParticipants;
+  hooks.enterMatchMode = [] { GameModeWord = 6; };
+  hooks.setPairedHostMode = [](int32_t mode) { SetPairedHostMode(mode); };
+  gMatchPreparationHooks = hooks;
 }
 
 void RemoveFlowSeams() {
+  gMatchPreparationHooks = MatchPreparationHooks{};
+  SetMatchSequenceCreators(MatchSequenceCreators{});
   RemoveTableASelectability();
   ResetStorageServices();
 }

@@ -8,6 +8,8 @@
 #include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
+#include "flow/match/match_session.h"
+#include "flow/match/modesetup/online_sequences.h"
 #include "match/actor_system.h"
 #include "match/cue_service.h"
 #include "match/match_sequence.h"
@@ -114,13 +116,13 @@ void InstallSequence6HandOvers() {
 void MakeSequence22() {
   EnterFrontEndMemoryLayout(0);
   ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence22(memory);
+  if (void* memory = AllocSequence<MatchSessionSequence>()) CreateSequence22(memory);
 }
 
 void MakeSequence11() {
   EnterFrontEndMemoryLayout(0);
   ScopedThreadHeap heap0(0);
-  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence11(memory);
+  if (void* memory = AllocSequence<OnlineSceneSequence>()) CreateSequence11(memory);
 }
 
 void MakeSequence10() {
@@ -129,7 +131,7 @@ void MakeSequence10() {
   CueServiceCallC();
   if (CueService* s = GetCueService()) SetCueState(s, 16);
   const int32_t mode = (GetGameRootPart()->onlineSessionWord == 0 && GetFrontEndStateWordA() != 0) ? 2 : 0;
-  if (void* memory = AllocSequence<MatchControlSequence>()) CreateSequence10(memory, mode);
+  if (void* memory = AllocSequence<OnlineMenuSequence>()) CreateSequence10(memory, mode);
 }
 
 void EnterFrontEndMemoryLayout(uint32_t) {

@@ -8,6 +8,8 @@ class GraphicsResource;
 
 struct PairedHandlerHost {
   GraphicsResource* graphicsResourceRegistry;  // null until the registry is loaded
+  int32_t mode = 0;                            // the host's mode (1 while a match is set up)
+  uint32_t modeChanges = 0;                    // notifications of the two handlers so far
 };
 
 // Null while absent.
@@ -18,3 +20,15 @@ uint32_t PairedHandlerPresent();
 // The host's readiness: 0 without the host; 1 when it has no active mode
 // handler (this form of the host never has one); else that handler's answer.
 uint32_t IsPairedHostReady();
+
+// SetPairedHostMode (mode, valid): stores the mode on the host and, when it
+// differs from the one it had, notifies both handlers (counted here: the
+// least form has no handlers). Nothing without the host or with valid 0.
+void SetPairedHostMode(int32_t mode, int32_t valid = 1);
+// The two-word mode request {mode, 1} and its application.
+struct ModeRequest {
+  int32_t mode;
+  int32_t valid;
+};
+void InitModeRequest(ModeRequest* request, int32_t mode);
+void ApplyModeRequest(const ModeRequest* request);

@@ -40,6 +40,10 @@ uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
   return 1;
 }
 
+uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->AcceptsUser(user) : 0;
+}
+
 uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
   return manager != nullptr && manager->handler != nullptr ? manager->handler->Busy() : 0;
 }

@@ -35,6 +35,9 @@ class ProfileHandler {
   virtual void TakeProfile(int32_t) {}
   // The profile operation object the handler holds; null while none.
   virtual ProfileHandlerOperation* Operation() { return nullptr; }
+  // Slot 4: non-zero when the user slot may use the rows of an entry that
+  // needs an accepted profile (the default: the user is signed in).
+  virtual uint32_t AcceptsUser(int32_t user) { return user >= 0 ? SignInQuery(uint32_t(user)) : 0; }
 };
 
 // The operation the profile handler runs once a profile was taken: slot 2
@@ -73,6 +76,9 @@ uint32_t ProfileSignInQuery(ProfileManager* manager, uint32_t user);
 // ProfileHandlerSlot13: starts the system operation for the user; 1 when
 // the handler exists, else 0.
 uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user);
+// The handler's slot 4 answer for the user slot; 0 without a manager or
+// handler.
+uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user);
 // The handler's slot 3 answer (busy), 0 without a manager or handler.
 uint32_t CallProfileHandlerSlot3(ProfileManager* manager);
 // The handler's slot 5 answer (the controller's profile is ready); 0 without one.

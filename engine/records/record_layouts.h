@@ -102,6 +102,20 @@ struct RecordStaticsLayout {
   // mode that follows its last menu.
   static constexpr size_t kMenuEntryIdA = 3348;
   static constexpr size_t kMenuEntryIdB = 3360;
+  // The two participant entries of a match are those records: {u16 id, two
+  // bytes, u32 variant index, four bytes} each, fighter 0 first.
+  static constexpr size_t kParticipantEntries = kMenuEntryIdA;
+  static constexpr size_t kParticipantEntryBytes = 12;
+  static constexpr size_t kParticipantVariant = 4;
+  // Words of match control after them: the online word, the six stored
+  // values of the menu's record operations (u16, u32, u32, u16, u32, u32)
+  // and the menu's item-flag block (a header of {u16 100, u16 101, s32 -1,
+  // s32 -1, u32 1} and 128 flag bytes).
+  static constexpr size_t kOnlineWord = 3372;
+  static constexpr size_t kStoredValues = 3376;  // 24 bytes
+  static constexpr size_t kItemFlagBlock = 3400;
+  static constexpr size_t kItemFlagHeaderBytes = 16;
+  static constexpr size_t kItemFlagBytes = 128;
 };
 using RecordStatics = RecordImage<RecordStaticsLayout::kSize>;
 using RecordStaticsRef = RecordRef<RecordStaticsLayout::kSize>;

@@ -31,6 +31,7 @@ uint32_t ResourceSlotObject::OnData(uint8_t* buffer, uint32_t bytes) {
     data = static_cast<uint8_t*>(HeapAllocOn(uint32_t(loadHeap), bytes, 0, kAllocPlain));
     size = data != nullptr ? bytes : 0;
     if (data != nullptr) std::memcpy(data, buffer, bytes);
+    LoadPackRecordSet(&entries, buffer, bytes);
   }
   if (ownsLoadedBuffer != 0 && buffer != nullptr) HeapFree(buffer, kAllocPlain);
   return 0;

@@ -1,5 +1,6 @@
-// The resource slot loader: one named resource loaded in the background for
-// match control and kept until it is released. It holds one slot; callers
+// The resource slot loader (`MenuEntryTableHolder`, `ItemTableRegistry`):
+// one named resource loaded in the background for match control and kept
+// until it is released. It holds one slot; callers
 // pass slot index 0.
 //
 // Slot states: 0 empty, 1 loading, 2 loaded, 3 released.
@@ -9,6 +10,7 @@
 
 #include "engine/core/handlers.h"
 #include "engine/files/resource_handle.h"
+#include "ui/frontend/pack_record_table.h"
 
 // The slot's resource: a resource handle that keeps what arrived.
 class ResourceSlotObject final : public ResourceHandle {
@@ -20,6 +22,9 @@ class ResourceSlotObject final : public ResourceHandle {
   uint8_t* data = nullptr;  // on the load heap (plain block)
   uint32_t size = 0;
   int32_t loadHeap = 0;
+  // The menu record table read from the same bytes (the slot's data object
+  // for match control's menu); empty when the data is not such a table.
+  PackRecordSetResource entries;
 };
 
 struct ResourceSlotEntry {

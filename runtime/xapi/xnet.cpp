@@ -1,5 +1,6 @@
 #include "runtime/xapi/xnet.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -117,6 +118,30 @@ int NetStartupDepth() {
 int OnlineStartupDepth() {
   std::lock_guard lock(gNetMutex);
   return gNet.onlineDepth;
+}
+
+}  // namespace zorn::xapi
+
+namespace {
+
+std::atomic<bool> gLinkUp{true};
+std::atomic<int> gLinkQueries{0};
+
+}  // namespace
+
+DWORD XNetGetEthernetLinkStatus() {
+  gLinkQueries.fetch_add(1);
+  if (!gLinkUp.load()) return 0;
+  return XNET_ETHERNET_LINK_ACTIVE | XNET_ETHERNET_LINK_10MBPS | XNET_ETHERNET_LINK_FULL_DUPLEX;
+}
+
+namespace zorn::xapi {
+
+void SetEthernetLinkUp(bool up) { gLinkUp.store(up); }
+int EthernetLinkQueries() { return gLinkQueries.load(); }
+void ResetNetForTests() {
+  gLinkUp.store(true);
+  gLinkQueries.store(0);
 }
 
 }  // namespace zorn::xapi

@@ -11,6 +11,7 @@
 #include "engine/records/player_record_store.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
+#include "flow/match/modesetup/online_sequences.h"
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
 #include "title/game_root_boot.h"
@@ -111,10 +112,11 @@ TEST_F(SequenceSwitchTest, FrontEndLayoutIsEnteredOnce) {
 }
 
 TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
-  GetGameRootPart()->onlineSessionWord = 1;
   using Build = void (*)();
   const Build builds[] = {+[] { NextSequenceSwitch(); }, &CreateFrontEndSequenceC, &CreateFrontEndSequenceD};
   for (Build build : builds) {
+    // The online scene sequence clears the restart word when it is made.
+    GetGameRootPart()->onlineSessionWord = 1;
     SetRestartWord(0);
     GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 8);
     build();
@@ -129,7 +131,7 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
 TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   CreateSequence3OnHeap0();
   EXPECT_EQ(CurrentSequenceId(), 10);
-  EXPECT_EQ(static_cast<MatchControlSequence*>(SequenceTrackerRef->current)->mode, 0);
+  EXPECT_EQ(static_cast<OnlineMenuSequence*>(SequenceTrackerRef->current)->state, 2);
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 1u);
   RetireCurrent();
   // The intro's hand-over starts the match from the committed slots.

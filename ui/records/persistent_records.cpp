@@ -11,7 +11,29 @@ PersistentRecords* gPersistentRecords = nullptr;
 
 void ResetPersistentRecords(PersistentRecordBlock* block) {
   if (block == nullptr) return;
-  for (PersistentRecord& record : block->records) record = PersistentRecord{0, 0};
+  *block = PersistentRecordBlock{};
+}
+
+void PersistentRecordOp(PersistentRecordBlock* block, int32_t value, int32_t) {
+  if (block != nullptr && value >= 0 && value < kPersistentRecordCount) block->currentIndex = value;
+}
+
+PersistentRecord* CurrentPersistentRecord(PersistentRecordBlock* block) {
+  if (block == nullptr) return nullptr;
+  const int32_t i = block->currentIndex;
+  return &block->records[(i >= 0 && i < kPersistentRecordCount) ? i : 0];
+}
+
+void SetCurrentRecordWord4(PersistentRecordBlock* block, int32_t value) {
+  if (PersistentRecord* record = CurrentPersistentRecord(block)) record->value = uint32_t(value);
+}
+
+void SetRecordBlockMarker(PersistentRecordBlock* block, int32_t value) {
+  if (block != nullptr) block->marker = value;
+}
+
+void NotifyPersistentBlock(PersistentRecordBlock* block) {
+  if (block != nullptr) ++block->notifications;
 }
 
 PersistentRecords::PersistentRecords(int32_t kind, int32_t heapIndex, int32_t argument)

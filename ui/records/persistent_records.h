@@ -10,13 +10,31 @@ inline constexpr int32_t kPersistentRecordCount = 10;
 
 struct PersistentRecord {
   uint32_t inUse;
-  uint32_t value;
+  uint32_t value;  // the word at offset 4 (SetCurrentRecordWord4)
+  // The two words the match menu stores from the current record (the words
+  // at bytes 140 and 144 of a full record).
+  uint32_t storedWordA;
+  uint32_t storedWordB;
 };
 
 // A plain block (freed without a destructor).
 struct PersistentRecordBlock {
   PersistentRecord records[kPersistentRecordCount];
+  int32_t currentIndex;    // the current record (offset 21480 of a full block)
+  int32_t marker;          // SetRecordBlockMarker (offset 21500)
+  uint32_t extraFirst;     // the first word of the extra array after the records
+  uint32_t presenterWord;  // cleared by the match menu (offset 22188)
+  uint32_t notifications;  // the block's notify (NotifyPersistentBlock)
 };
+
+// The record operation of the block (`PersistentRecordOp`): value 0..9
+// becomes the current record; others are ignored.
+void PersistentRecordOp(PersistentRecordBlock* block, int32_t value, int32_t);
+void SetCurrentRecordWord4(PersistentRecordBlock* block, int32_t value);
+void SetRecordBlockMarker(PersistentRecordBlock* block, int32_t value);
+// The current record (record 0 for an index out of range); null block: null.
+PersistentRecord* CurrentPersistentRecord(PersistentRecordBlock* block);
+void NotifyPersistentBlock(PersistentRecordBlock* block);
 
 // The front-end sequence's working copy; null while there is none.
 extern PersistentRecordBlock* gWorkingRecordBlock;

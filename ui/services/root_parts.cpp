@@ -1,5 +1,7 @@
 #include "ui/services/root_parts.h"
 
+#include "engine/foundation/button_state.h"
+#include "engine/indexed_registry.h"
 #include "engine/records/slot_data.h"
 
 namespace {
@@ -35,3 +37,19 @@ void DestroyRootSlotTable(RootSlotTableBlock*) {}
 void SnapshotGameStatics() { gSnapshot = *GetGameStatics(); }
 
 const GameStatics& GameStaticsSnapshot() { return gSnapshot; }
+
+void RefreshControllerPresence(GameRoot* root) {
+  if (root == nullptr) return;
+  uint32_t* words = root->servicePart.words;
+  words[kRootControllerPresenceWord - 2] = 0;
+  words[kRootControllerPresenceWord - 1] = 0;
+  const bool online = root->lastPart.sharedFrameMode != 0;
+  for (int32_t i = 0; i < 8; ++i) {
+    uint32_t present = 0;
+    if (i < 4 && (!online || i == 0)) {
+      const ButtonState* entry = GetRegistryEntry(uint32_t(i));
+      present = entry != nullptr && entry->ControllerStatus() != 0 ? 1 : 0;
+    }
+    words[kRootControllerPresenceWord + i] = present;
+  }
+}

@@ -20,3 +20,10 @@ void DestroyRootSlotTable(RootSlotTableBlock* block);
 // Copies the game statics to the second block.
 void SnapshotGameStatics();
 const GameStatics& GameStaticsSnapshot();
+
+// The game root's eight controller-presence words (the root service part's
+// words 24..31): controllers 0..3 from their input registry entries (1
+// connected), 4..7 cleared; only controller 0 while the game runs on the
+// online layer. The two words before them are cleared.
+inline constexpr int32_t kRootControllerPresenceWord = 24;
+void RefreshControllerPresence(GameRoot* root);

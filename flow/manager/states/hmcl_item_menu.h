@@ -21,7 +21,8 @@
 
 class Object2D;
 class ReadyNoticePanel;
-class ModeSetupStep;
+class LeaderboardScreen;
+using ModeSetupStep = LeaderboardScreen;
 
 class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJobPart {
  public:

@@ -6,8 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
-// The match mode word: the drawing tests 1, 2, 4, 5 and 6.
-extern std::atomic<int32_t> MatchModeWord;
+#include "match/flow_statics.h"
+
+// The match mode word is the game mode word (match/flow_statics.h): the
+// drawing tests 1, 2, 4, 5 and 6.
+inline constexpr std::atomic<uint32_t>& MatchModeWord = GameModeWord;
 
 // The arena managers' stage switches: the h-switch and the two w-switches.
 struct StageSwitches {

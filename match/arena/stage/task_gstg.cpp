@@ -40,7 +40,6 @@
 #include "ui/cmol_object.h"
 
 std::atomic<TaskgSTG*> ArenaObject{nullptr};
-std::atomic<int32_t> MatchModeWord{0};
 StageSwitches gStageSwitches;
 StagePorts gStagePorts;
 StageNodePorts gStageNodePorts;
@@ -315,7 +314,7 @@ int32_t ShouldDrawStageObject(const TaskgSTG* stage, int32_t index, int32_t pass
     default:
       break;
   }
-  int32_t mode = MatchModeWord.load(std::memory_order_relaxed);
+  int32_t mode = int32_t(MatchModeWord.load(std::memory_order_relaxed));
   bool inMatch = mode == 1 || mode == 4 || mode == 6;
   if ((r.flags0 & 0x04) && gStageSwitches.hSwitch.load(std::memory_order_relaxed) == 0) return 0;
   if ((r.flags0 & 0x01) && inMatch) return 0;
@@ -378,7 +377,7 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   const StagePartRecord& r = partRecords[index];
   Renderer* renderer = gRenderer.load();
   RenderInterface* ri = gRenderInterface;
-  const int32_t mode = MatchModeWord.load(std::memory_order_relaxed);
+  const int32_t mode = int32_t(MatchModeWord.load(std::memory_order_relaxed));
   const bool pFlag = mode == 1 ? (r.flagsB & 0x04) != 0 : (r.flagsB & 0x02) != 0;
   const uint32_t wordB = GetThreadRenderWordB(renderer);
   if (wordB == 0) {

@@ -96,7 +96,7 @@ void RunSpotMapJob(TaskSPDS* task) {
   TaskgSTG* stage = ArenaObject.load();
   if (stage == nullptr || task->mapRequest.load() == 0) return PublishNothing();
   // The spot set: with actor-bound spots key 21, else (or without it) key 20.
-  const bool actorSpots = MatchModeWord.load() == kSpotModeWithActors;
+  const bool actorSpots = int32_t(MatchModeWord.load()) == kSpotModeWithActors;
   // FindRegistryKey on the key registry.
   int32_t slot = actorSpots ? LockedListIndexOf(gBootRegistry, kSpotSetKeyActors) : -1;
   if (slot == -1) slot = LockedListIndexOf(gBootRegistry, kSpotSetKeyPlain);

@@ -293,18 +293,21 @@ TEST_F(HmclItemMenuTest, ItemThreeRunsTheSubScreenUntilItIsDone) {
   EXPECT_EQ(menu_->step, 1);
   ModeSetupStep* sub = menu_->subScreen;
   ASSERT_NE(sub, nullptr);
-  EXPECT_EQ(sub->mode, hd::kSubScreenHeapArg);
+  EXPECT_EQ(sub->group, hd::kSubScreenHeapArg);
   EXPECT_EQ(menu_->companion->visible, 0);
   EXPECT_EQ(menu_->listenState, 0);
   EXPECT_EQ(Part(hd::kItemHighlightParts + 3, 0).hidden, 1u);
   DrawManager manager;
   gDrawManager = &manager;
   menu_->JobRun();
-  EXPECT_EQ(sub->draws, 1u);
-  sub->endedWord = 1;
+  EXPECT_EQ(sub->shownCount, 1);
+  // Opened and shown three times: ready, but not yet closed.
+  sub->opened = 1;
+  menu_->JobRun();
+  menu_->JobRun();
   Frame();
-  EXPECT_EQ(menu_->step, 1);  // ended but not done
-  sub->doneWord = 1;
+  EXPECT_EQ(menu_->step, 1);
+  sub->finished = 1;
   Frame();
   EXPECT_EQ(menu_->step, 0);
   EXPECT_EQ(menu_->subScreen, nullptr);
@@ -415,7 +418,8 @@ TEST_F(HmclItemMenuTest, AMenuWithoutASceneStillRuns) {
   gDrawManager = &manager;
   menu_->JobRun();
   Accept(3);
-  menu_->subScreen->endedWord = menu_->subScreen->doneWord = 1;
+  menu_->subScreen->opened = menu_->subScreen->finished = 1;
+  menu_->subScreen->shownCount = 3;
   Frame();
   EXPECT_EQ(menu_->step, 0);
   DeleteHmclItemMenu(menu_, 1);

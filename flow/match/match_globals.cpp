@@ -1,0 +1,38 @@
+#include "flow/match/match_globals.h"
+
+#include "engine/game_root.h"
+
+int32_t MatchExitCode = 0;
+int32_t MatchExitValue = -1;
+
+int32_t ReturnValid = 0;
+int32_t ReturnSelectedId = 0;
+int32_t ReturnCursor = 0;
+int32_t ReturnDepth = 0;
+int32_t ReturnEntryIds[8] = {};
+int32_t ReturnSavedSelection = 0;
+int32_t ReturnSavedRecord = 0;
+
+std::atomic<uint32_t> MatchIntroActive{0};
+
+int32_t AutomaticMatchWord = 0;
+std::atomic<int32_t> MatchControlActiveWord{0};
+void* WatchedActionObject = nullptr;
+
+MatchMenuControl* gMatchMenuControl = nullptr;
+BannerPanel* gBannerPanel = nullptr;
+PersistentRecordBlock* gScratchRecordBlock = nullptr;
+
+MatchSequenceCreators gMatchSequenceCreators;
+
+uint32_t GetMatchOpeningWord() { return MatchIntroActive.load(); }
+
+int32_t* GetBannerVariantCounter() {
+  // Without the game root a word of its own stands in, so the address is
+  // never null.
+  static int32_t fallback = 0;
+  if (gGameRoot == nullptr) return &fallback;
+  return reinterpret_cast<int32_t*>(&GetGameRootPart()->words[GameRootPart::kBannerVariantCounter]);
+}
+
+void SetMatchSequenceCreators(const MatchSequenceCreators& creators) { gMatchSequenceCreators = creators; }

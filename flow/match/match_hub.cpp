@@ -1,0 +1,38 @@
+#include "flow/match/match_hub.h"
+
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/service_operations.h"
+#include "flow/service_request.h"
+
+int32_t RequestHubStatus(const RequestHub* hub) {
+  if (hub == nullptr) return 0;
+  return (hub->state == 0 || hub->state == 5) ? 1 : 0;
+}
+
+int32_t IsHubRequestFinished(const RequestHub* hub) {
+  if (hub == nullptr) return 1;
+  return (hub->state == 0 || hub->state == 5) ? 1 : 0;
+}
+
+int32_t WasHubRequestAnswered(const RequestHub* hub) { return hub != nullptr && hub->state == 5 ? 1 : 0; }
+
+void CloseHubRequest(RequestHub* hub) {
+  if (hub != nullptr && hub->state == 5) SetObjectState0(hub);
+}
+
+int32_t HubRequestWord(const RequestHub* hub) { return hub != nullptr ? hub->textId : kServiceNoText; }
+
+int32_t HasServiceObject() {
+  const RequestHub* hub = gRequestHub;
+  return hub != nullptr && !(hub->state == 0 || hub->state == 5) ? 1 : 0;
+}
+
+RequestHub* EnsureRequestHub(int32_t, int32_t jobGroup) {
+  if (gRequestHub == nullptr) CreateRequestHub(jobGroup);
+  return gRequestHub;
+}
+
+void StartHubRequest(RequestHub* hub, ServiceRequest* request) { SubmitServiceRequest(hub, request); }
+
+void IssueOnlineMessage(int32_t messageId) { IssueServiceRequest(messageId, nullptr); }

@@ -1,0 +1,1121 @@
+#include "flow/match/match_menu_control.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_task.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/resource_slot_loader.h"
+#include "flow/match/banner_panel.h"
+#include "flow/match/match_data.h"
+#include "flow/match/match_globals.h"
+#include "flow/match/match_hub.h"
+#include "flow/match/match_session.h"
+#include "flow/match/menu_panels.h"
+#include "flow/match/menu_presenter.h"
+#include "match/cue_service.h"
+#include "match/flow/front_end_services.h"
+#include "match/motion/scene_resync.h"
+#include "match/ring/front_end_link.h"
+#include "render/context/render_interface.h"
+#include "render/display_timing.h"
+#include "render/render_passes.h"
+#include "render/services/view_block.h"
+#include "render/views/display_mode_object.h"
+#include "render/views/material.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/feedback_table.h"
+#include "ui/paired_handler_host.h"
+#include "ui/profile_manager.h"
+#include "ui/services/gated_word.h"
+#include "ui/services/service_phase_handler.h"
+#include "ui/services/service_scratch.h"
+
+namespace md = match_data;
+
+namespace {
+
+float FrameStepOfMenu() { return gDisplayTiming.frameStep; }
+
+void LoadRows(FloatParamArray* array, const md::MenuParamRow rows[4]) {
+  for (int32_t i = 0; i < 4; ++i) {
+    ParamTableInitB(array, i, 0);
+    FloatParam& e = array->elements[i];
+    e.start = rows[i].start;
+    e.current = rows[i].start;
+    e.target = rows[i].target;
+    e.duration = rows[i].frames;
+    e.delay = rows[i].delay;
+    e.active = 1;
+  }
+}
+
+void FillDefaultEntry(PackRecord* record) {
+  *record = PackRecord{};
+  record->key = -1;
+  record->tag = -1;
+  record->groupKey = 0;
+  record->sequence = 0xFFFF;
+  record->kind = 0xFF;
+  record->level = 1;
+  record->flagId = -1;
+  record->valueA = -1;
+  record->limitLow = 99999999;
+  record->limitHigh = 99999999;
+}
+
+int32_t ActiveUser() {
+  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : -1;
+}
+
+bool InMatchSequence() { return CurrentSequenceId() == kMatchSessionSequenceId; }
+
+// The navigation row of the controller row (cursor set); out of range: the
+// default row.
+const uint32_t* NavigationRow(const MatchMenuControl* control) {
+  int32_t row = control->cursorSet;
+  if (row < 0 || row >= md::kNavigationRows) row = 4;
+  return md::kNavigationMaskTable[row];
+}
+
+// The source controller of a pressed button of the listener layout.
+int32_t SourceOf(const MatchMenuControl* control, uint32_t button) {
+  for (int32_t bit = 0; bit < 32; ++bit)
+    if (button == (1u << bit)) return control->sourceController[bit];
+  return -1;
+}
+
+void RaiseEvent(MatchMenuControl* control, uint32_t bit) {
+  control->buttonMask |= bit;
+  if (bit == md::kEventRefused) {
+    control->OnInputRefused(int32_t(bit));
+  } else {
+    control->OnInputAccepted(int32_t(bit));
+  }
+}
+
+bool ValidLevel(int32_t depth) { return depth == 0 || depth == 1; }
+
+void ClearLevel(MatchMenuControl* control, int32_t level) {
+  control->cursor[level] = 0;
+  for (int32_t& id : control->entryIds[level]) id = 0;
+}
+
+}  // namespace
+
+// --- parts ------------------------------------------------------------------
+
+MatchMenuControl* MatchMenuStatePart::Control() { return static_cast<MatchMenuControl*>(this); }
+
+void MatchMenuStatePart::ObjectFrameRun() {
+  DispatchObjectState(this);
+  // The pads of the next frame.
+  Control()->NamedParamBlock::Update();
+}
+
+void MatchMenuStatePart::OnState0() { MatchControlOpenStep(Control()); }
+void MatchMenuStatePart::OnState1() { MenuStateUpdate(Control()); }
+void MatchMenuStatePart::OnState2() { MatchControlSelectStep(Control()); }
+void MatchMenuStatePart::OnState3() { ApplyMatchHmclHandoff(Control()); }
+
+void MatchMenuStatePart::NotifyMatchEnd() {
+  Control()->StopListening();
+  SetObjectState0(this);
+}
+
+void MatchMenuStatePart::EnterHandoffState() { SetObjectState3(this); }
+void MatchMenuStatePart::EnterListeningState() { SetObjectState2(this); }
+void MatchMenuStatePart::LeaveOpeningState() { SetObjectState1(this); }
+
+MatchMenuControl::MatchMenuControl()
+    : ManagerJobPart(82),
+      NamedParamBlock(3, -1),
+      itemAnimsA(4, 0),
+      itemAnimsB(4, 0),
+      cursorAnim(0),
+      menuParams(0, 1),
+      leadFloat(md::kMenuLeadFloat),
+      stepFactor(md::kZero),
+      transitionLevel(md::kZero),
+      layoutBase(md::kLayoutBase),
+      layoutValue(md::kLayoutValue),
+      layoutBaseValue(md::kLayoutBaseValue),
+      layoutSpare(md::kLayoutSpare),
+      clampHigh(md::kClampHigh),
+      clampLow(md::kClampLow) {
+  for (int32_t i = 0; i < 6; ++i) layoutWords[i] = md::kMenuLayoutWords[i];
+  presenter = NewHeapObject<MatchMenuPresenter>();
+  FillDefaultEntry(&defaultEntry);
+  secondRecord.key = 0;
+  secondRecord.tag = 0;
+  secondRecord.sequence = 0;
+  secondRecord.kind = 0;
+  secondRecord.level = 0;
+  secondRecord.flagId = 0;
+  secondRecord.valueA = 0;
+  secondRecord.limitLow = 0;
+  secondRecord.limitHigh = 0;
+  returnFlag = (InMatchSequence() && ReturnValid == 1 && ReturnSelectedId >= 1000) ? 1 : 0;
+  gMatchMenuControl = this;
+  MatchControlActiveWord = 1;
+  ResetMatchMenuControl(this);
+}
+
+MatchMenuControl::~MatchMenuControl() {
+  if (presenter != nullptr) DeleteHeapObject(presenter, 1);
+  presenter = nullptr;
+  if (gResourceSlotLoader != nullptr) ReleaseResourceSlot(gResourceSlotLoader, 0);
+  if (createdBanner == 1) {
+    int32_t* counter = GetBannerVariantCounter();
+    *counter = *counter + 1;
+    if (*counter > 11) *counter = 0;
+  }
+  if (gMatchMenuControl == this) gMatchMenuControl = nullptr;
+  MatchControlActiveWord = 0;
+}
+
+void MatchMenuControl::OnFrameStart() { MenuFrameStep(this); }
+void MatchMenuControl::OnAfterFrameGroups() { MenuCommitCheck(this); }
+void MatchMenuControl::OnFrameEnd() { MenuExitCheck(this); }
+void MatchMenuControl::JobRun() { MatchControlJobRun(this); }
+void MatchMenuControl::StopListening() { listenState = 0; }
+void MatchMenuControl::StartListening() { listenState = 1; }
+void MatchMenuControl::OnInputAccepted(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 0); }
+void MatchMenuControl::OnInputRefused(int32_t code) { EmitPadButtonFeedback(this, uint32_t(code), 1); }
+
+void CreateMatchMenuControl() {
+  // The constructor publishes itself; a failed allocation leaves the
+  // pointer null.
+  if (NewHeapObject<MatchMenuControl>() == nullptr) gMatchMenuControl = nullptr;
+}
+
+MatchMenuControl* MatchMenuControlDelete(MatchMenuControl* control, uint32_t flags) {
+  return DeleteHeapObject(control, flags);
+}
+
+// --- reset, animations, transition -------------------------------------------
+
+void ResetMenuExit() {
+  MatchExitCode = 0;
+  MatchExitValue = -1;
+}
+
+void ResetMatchMenuControl(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  ResetMenuExit();
+  c->selectedSubKey = 0;
+  c->wordBeforeInput = 1;
+  c->depth = -1;
+  c->subEntryCount = 0;
+  c->wordAfterCount = 0;
+  c->selectedId = 0;
+  c->confirmedId = 0;
+  for (int32_t level = 0; level < 2; ++level) {
+    c->savedSelection[level] = 0;
+    c->savedRecord[level] = 0;
+    ClearLevel(c, level);
+  }
+  LoadMatchControlParamTables(c);
+  SetFloatParamKey(&c->menuParams, 0, md::kZero, md::kFadeTop, md::kMenuParamKeyFrames);
+  FloatParamSetupDraft(&c->cursorAnim, 0);
+  c->phase = 0;
+  c->transitionLevel = md::kZero;
+  c->selectedSlot = -1;
+  c->stepFactor = md::kZero;
+  c->closeHmclState = 0;
+  c->layoutShiftB = c->clampHigh;
+  c->closeHmclMode = 0;
+  c->layoutHeight = c->clampHigh;
+  c->layoutExtra = c->layoutBaseValue;
+  c->layoutShiftA = c->layoutBaseValue;
+  c->savedHmclStateId = GetHmclStateId();
+  c->openingValue = GetHmclModeId();
+  c->startGate = 1;
+  c->buttonMask = 0;
+  FillDefaultEntry(&c->defaultEntry);
+}
+
+void LoadMatchControlParamTables(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  LoadRows(&c->itemAnimsA, md::kItemAnimRowsA);
+  LoadRows(&c->itemAnimsB, md::kItemAnimRowsB);
+}
+
+void LoadMatchControlParamTablesB(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  LoadRows(&c->itemAnimsA, md::kItemAnimRowsC);
+  LoadRows(&c->itemAnimsB, md::kItemAnimRowsD);
+}
+
+void LoadMatchControlSingleParam(MatchMenuControl* c, const float row[4]) {
+  if (c == nullptr || row == nullptr) return;
+  FloatParamSetupDraft(&c->cursorAnim, 0);
+  c->cursorAnim.start = row[0];
+  c->cursorAnim.current = row[0];
+  c->cursorAnim.target = row[1];
+  c->cursorAnim.duration = row[2];
+  c->cursorAnim.delay = row[3];
+  c->cursorAnim.active = 1;
+}
+
+void ResetMenuAnimations(MatchMenuControl* c, const float row[4]) {
+  LoadMatchControlParamTables(c);
+  LoadMatchControlSingleParam(c, row);
+}
+
+void StartMenuTransition(MatchMenuControl* c) {
+  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * md::kTransitionCloseSpeed;
+}
+
+void StartMenuTransitionAlt(MatchMenuControl* c) {
+  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * md::kTransitionOpenSpeed;
+}
+
+int32_t IsMatchFadeActive(const MatchMenuControl* c) {
+  if (c == nullptr) return 0;
+  const float step = c->stepFactor;
+  const float level = c->transitionLevel;
+  return (step > md::kZero || !(level == md::kZero)) ? 1 : 0;
+}
+
+int32_t IsMenuPhaseDone(const MatchMenuControl* c) { return c != nullptr && c->phase > 2 ? 1 : 0; }
+
+int32_t IsMenuTransitionRunning(const MatchMenuControl* c) {
+  if (c == nullptr) return 0;
+  return (c->stepFactor > md::kZero && c->transitionLevel < md::kOne) ? 1 : 0;
+}
+
+int32_t MenuExitValue(const MatchMenuControl* c) { return c != nullptr ? c->selectedSlot : -1; }
+
+void SetMenuExitCode(int32_t code) {
+  MatchExitCode = code;
+  if (gBannerPanel != nullptr) gBannerPanel->needsRefresh = 0;
+}
+
+int32_t IsExitCodeSet() { return MatchExitCode != 0 ? 1 : 0; }
+
+void SwitchSequenceOnExit() {
+  const MatchSequenceCreators& make = gMatchSequenceCreators;
+  switch (MatchExitCode) {
+    case 1:
+      CueServiceCallB();
+      if (make.createSequence3WithCue != nullptr) make.createSequence3WithCue();
+      break;
+    case 2:
+      if (make.createSequence3OnHeap0 != nullptr) make.createSequence3OnHeap0();
+      break;
+    case 3: {
+      ScopedThreadHeap heap0(0);
+      if (make.createSequence2 != nullptr) make.createSequence2();
+      SetPairedHostMode(1);
+      break;
+    }
+    case 4: {
+      ScopedThreadHeap heap0(0);
+      if (void* memory = AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject))
+        CreateSequence22(memory);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void AttachSceneHandler(MatchMenuControl* c, MatchSceneHandler* handler) {
+  if (c == nullptr) return;
+  c->sceneHandler = handler;
+  if (c->presenter != nullptr) c->presenter->sceneHandler = handler;
+}
+
+// --- levels and the return selection -----------------------------------------
+
+void PushMenuLevel(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  // The stack has two levels; menu data that would open a third is refused.
+  if (c->depth >= 1) {
+    EngineLog().warn("match menu: a third menu level refused");
+    return;
+  }
+  c->depth = c->depth + 1;
+  ClearLevel(c, c->depth);
+}
+
+void PopMenuLevel(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  if (!ValidLevel(c->depth)) {
+    EngineLog().warn("match menu: a pop without an open level refused");
+    return;
+  }
+  ClearLevel(c, c->depth);
+  c->depth = c->depth - 1;
+}
+
+int32_t IsMenuDepthOne(const MatchMenuControl* c) { return c != nullptr && c->depth == 1 ? 1 : 0; }
+
+void DropBottomMenuLevel(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  if (c->depth != 1) {
+    EngineLog().warn("match menu: a level drop without a second level refused");
+    return;
+  }
+  c->savedSelection[0] = c->savedSelection[1];
+  c->cursor[0] = c->cursor[1];
+  c->savedRecord[0] = c->savedRecord[1];
+  for (int32_t i = 0; i < 8; ++i) c->entryIds[0][i] = c->entryIds[1][i];
+  c->savedSelection[1] = 0;
+  c->cursor[1] = 0;
+  c->savedRecord[1] = 0;
+  for (int32_t& id : c->entryIds[1]) id = 0;
+  c->depth = c->depth - 1;
+}
+
+void PushFirstMenuPage(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  c->depth = -1;
+  PushMenuLevel(c);
+}
+
+void SaveReturnSelection(const MatchMenuControl* c) {
+  if (c == nullptr) return;
+  const int32_t level = c->depth;
+  if (!ValidLevel(level)) {
+    EngineLog().warn("match menu: no open level to save the return selection from");
+    return;
+  }
+  ReturnValid = 1;
+  ReturnSelectedId = c->selectedId;
+  ReturnCursor = c->cursor[level];
+  ReturnDepth = level;
+  std::memcpy(ReturnEntryIds, c->entryIds[level], sizeof ReturnEntryIds);
+  ReturnSavedSelection = c->savedSelection[level];
+  ReturnSavedRecord = c->savedRecord[level];
+}
+
+void ClearReturnSelection() {
+  ReturnValid = 0;
+  ReturnSelectedId = 0;
+  ReturnCursor = 0;
+  std::memset(ReturnEntryIds, 0, sizeof ReturnEntryIds);
+  ReturnSavedSelection = 0;
+  ReturnDepth = 0;
+  ReturnSavedRecord = 0;
+}
+
+bool RestoreMatchSelection(MatchMenuControl* c) {
+  if (c == nullptr) return false;
+  if (ReturnValid == 0) {
+    ClearReturnSelection();
+    return false;
+  }
+  const int32_t g = ReturnDepth;
+  for (int32_t level = 1; level >= 0; --level) {
+    if (level <= g) continue;
+    c->cursor[level] = 0;
+    c->savedRecord[level] = 0;
+    c->savedSelection[level] = 0;
+    for (int32_t& id : c->entryIds[level]) id = 0;
+  }
+  if (ValidLevel(g)) {
+    c->savedSelection[g] = ReturnSavedSelection;
+    c->cursor[g] = ReturnCursor;
+    c->savedRecord[g] = ReturnSavedRecord;
+    std::memcpy(c->entryIds[g], ReturnEntryIds, sizeof ReturnEntryIds);
+  }
+  c->selectedId = ReturnSelectedId;
+  c->depth = ValidLevel(g) ? g : -1;
+  ClearReturnSelection();
+  return true;
+}
+
+// --- entries ----------------------------------------------------------------
+
+const PackRecordSet* MenuEntrySet() {
+  const ResourceSlotLoader* holder = gResourceSlotLoader;
+  if (holder == nullptr || GetResourceSlotState(holder, 0) != 2) return nullptr;
+  const ResourceSlotObject* object = GetResourceSlotObject(holder, 0);
+  return object != nullptr ? &object->entries : nullptr;
+}
+
+const PackRecordTable* MenuEntryTable() {
+  const PackRecordSet* set = MenuEntrySet();
+  return set != nullptr ? &set->table : nullptr;
+}
+
+const PackRecord* LookupMenuEntry(const MatchMenuControl* c, int32_t groupKey, int32_t sequence) {
+  const PackRecordTable* table = MenuEntryTable();
+  if (groupKey != -1 && table != nullptr) return FindPackRecordInGroup(table, groupKey, uint16_t(sequence));
+  return c != nullptr ? &c->defaultEntry : nullptr;
+}
+
+int32_t LookupLinkedEntryValue(int32_t groupKey) {
+  const PackRecordTable* table = MenuEntryTable();
+  if (groupKey == -1 || table == nullptr) return -1;
+  const PackRecord* e = FindPackRecordInGroup(table, groupKey, 0);
+  if (e->key == -1 || e->tag == -1) return -1;
+  const PackRecord* f = FindPackRecord(table, e->tag);
+  return f->key != -1 ? f->groupKey : -1;
+}
+
+int32_t GetEntryValue(const MatchMenuControl* c, int32_t key, int32_t subKey) {
+  const PackRecordTable* table = MenuEntryTable();
+  if (key == -1 || table == nullptr) return -1;
+  const PackRecord* record = FindPackRecordInGroup(table, key, uint16_t(subKey));
+  (void)c;
+  if (record->key == -1 || record->tag == -1) return -1;
+  if ((record->flags & 0x10) != 0) return record->params[2] + record->params[0];
+  // The linked entry: the first group of the kind above with the record's
+  // link tag.
+  const PackRecord* linked = FindPackRecordByTag(MenuEntrySet(), uint8_t(record->kind + 1), 0, record->tag);
+  return linked->key != -1 ? linked->groupKey : -1;
+}
+
+int32_t ResolveEntryValue(const MatchMenuControl* c, int32_t key, int32_t subKey) {
+  const int32_t value = GetEntryValue(c, key, subKey);
+  if (value == 1) return 1;
+  const PackRecord* r = LookupMenuEntry(c, key, subKey);
+  if (r == nullptr || r->key == -1 || r->limitLow == 99999999) return -1;
+  if ((r->flags & 0x1) != 0 || (r->flags & 0x400) != 0) return -1;
+  if (TestPackRecordFlag(r) == 0) return -1;
+  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) return -1;
+  if ((r->flags & 0x20) != 0 && ProfileHandlerSlot4(gProfileManager, ActiveUser()) == 0) return -1;
+  if ((r->flags & 0x100) != 0 && IsProfileSlotReady() == 0) return -1;
+  if ((r->flags & 0x200) != 0 && !InMatchSequence()) return -1;
+  return value;
+}
+
+int32_t CurrentSelectionKey(const MatchMenuControl* c) {
+  const int32_t id = c->selectedId;
+  return (id == -1 || id >= 1000) ? -1 : id;
+}
+
+int32_t IsSelectionUnavailable(const MatchMenuControl* c) {
+  if (c == nullptr) return 1;
+  return ResolveEntryValue(c, CurrentSelectionKey(c), c->selectedSubKey) == -1 ? 1 : 0;
+}
+
+int32_t CanStartMenu(const MatchMenuControl* c) {
+  if (c == nullptr || c->startGate == 0 || !InMatchSequence()) return 0;
+  if (c->sceneHandler != nullptr && (IsTextPanelReady(c->sceneHandler) != 0 || MatchIntroActive.load() != 0))
+    return 0;
+  if (c->selectedId != 0) return 0;
+  return (c->pressed & md::kCloseButton) != 0 ? 1 : 0;
+}
+
+void CommitSelection(MatchMenuControl* c, int32_t withPrompts) {
+  if (c == nullptr) return;
+  const int32_t key = CurrentSelectionKey(c);
+  const int32_t value = ResolveEntryValue(c, key, c->selectedSubKey);
+  if (withPrompts != 0) {
+    if (RequestEntryPrompt(c, key, c->selectedSubKey) == 1) return;
+    if (RequestConfirmPrompt(c, value) == 1) return;
+  }
+  if (value == -1) return;
+  const int32_t level = c->depth;
+  // Each level keeps eight steps of history; a level that has no room, or
+  // no open level, refuses the commit.
+  if (!ValidLevel(level) || c->cursor[level] < 0 || c->cursor[level] >= 8) {
+    EngineLog().warn("match menu: a commit past the level's eight steps refused");
+    return;
+  }
+  c->savedRecord[level] = 0;
+  c->entryIds[level][c->cursor[level]] = c->selectedSubKey;
+  c->cursor[level] = c->cursor[level] + 1;
+  StartForwardAnimation(c);
+  c->savedSelection[level] = c->selectedId;
+  c->selectedId = value;
+  c->selectedSubKey = 0;
+  c->confirmedId = value >= 1000 ? -1 : GetEntryValue(c, value, 0);
+  RefreshEntryList(c);
+  c->EnterHandoffState();
+}
+
+void GoBackLevel(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  const int32_t key = CurrentSelectionKey(c);
+  int32_t upLevel = 0;
+  const int32_t level = c->depth;
+  if (!ValidLevel(level)) {
+    EngineLog().warn("match menu: a step back without an open level refused");
+    return;
+  }
+  int32_t target;
+  bool check = true;
+  if (key == -1) {
+    target = c->savedSelection[level];
+  } else {
+    target = LookupLinkedEntryValue(key);
+    if (target == 0) {
+      if (level >= 1) {
+        target = c->savedSelection[level - 1];
+        upLevel = 1;
+      } else {
+        check = false;
+      }
+    }
+  }
+  if (check && target == -1) return;
+  // The step back takes the last step of the history; a history without
+  // one refuses it.
+  const int32_t from = upLevel == 1 ? level - 1 : level;
+  const int32_t steps = c->cursor[from] - (upLevel == 1 ? 0 : 1);
+  if (c->cursor[level] < 1 || steps < 0 || (upLevel == 1 && c->cursor[from] < 1)) {
+    EngineLog().warn("match menu: a step back from an empty history refused");
+    return;
+  }
+  c->cursor[level] = c->cursor[level] - 1;
+  c->selectedSubKey =
+      upLevel == 1 ? c->entryIds[level - 1][c->cursor[level - 1] - 1] : c->entryIds[level][c->cursor[level]];
+  StartBackAnimation(c);
+  c->selectedId = target;
+  c->confirmedId = GetEntryValue(c, (target == -1 || target >= 1000) ? -1 : target, c->selectedSubKey);
+  if (c->selectedId == 0) {
+    PopMenuLevel(c);
+    c->confirmedId = -1;
+  } else if (upLevel == 1) {
+    c->selectedId = c->confirmedId;
+    PopMenuLevel(c);
+  }
+  RefreshEntryList(c);
+  c->EnterHandoffState();
+}
+
+void UpdateSubEntryLayout(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  c->subEntryCount = 0;
+  c->layoutHeight = md::kCollapsedHeight;
+  c->layoutShiftB = md::kCollapsedHeight;
+  const int32_t confirmed = c->confirmedId;
+  if (confirmed == -1 || confirmed >= 1000) return;
+  if (ResolveEntryValue(c, CurrentSelectionKey(c), c->selectedSubKey) == -1) return;
+  for (int32_t n = 0; n < 14; ++n) {
+    const PackRecord* r = LookupMenuEntry(c, confirmed, n);
+    if (r->key == -1 || r->limitLow == 99999999 || r->limitLow == -1) break;
+    ++c->subEntryCount;
+  }
+  float h = md::kSubEntryHeight;
+  if (h > c->clampHigh) {
+    h = c->clampHigh;
+  } else if (c->clampLow > h) {
+    h = c->clampLow;
+  }
+  c->layoutHeight = h;
+  c->layoutShiftB = h;
+}
+
+void FitMenuLayout(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  const float total = c->layoutBase + (c->layoutExtra + c->layoutHeight);
+  if (total >= md::kLayoutLimit) {
+    const float excess = total - md::kLayoutLimit;
+    c->layoutShiftA = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftA);
+    c->layoutShiftB = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftB);
+  }
+}
+
+void RestoreMenuAfterMode(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  c->restoreWord = 0;
+  if (c->selectedId == 0 || c->selectedId >= 2000) {
+    const float row[4] = {md::kCursorAnimRow.start, md::kCursorAnimRow.target, md::kCursorAnimRow.frames,
+                          md::kCursorAnimRow.delay};
+    ResetMenuAnimations(c, row);
+  }
+  GoBackLevel(c);
+  UpdateSubEntryLayout(c);
+  const float total = c->layoutHeight + c->layoutExtra + c->layoutBase;
+  if (!(total < md::kLayoutLimit)) {
+    const float excess = total - md::kLayoutLimit;
+    c->layoutShiftA = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftA);
+    c->layoutShiftB = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftB);
+  }
+}
+
+void CountMatchPageItems(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  c->subEntryCount = 0;
+  c->layoutHeight = md::kZero;
+  c->layoutShiftB = md::kZero;
+  const int32_t page = c->selectedId;
+  if (page == -1 || page >= 1000) return;
+  for (int32_t k = 0; k < 14; ++k) {
+    const PackRecordTable* table = MenuEntryTable();
+    const PackRecord* r =
+        table != nullptr ? FindPackRecordInGroup(table, page, uint16_t(k)) : &c->defaultEntry;
+    if (r->key == -1 || r->limitLow == 99999999 || r->limitLow == -1) break;
+    ++c->subEntryCount;
+  }
+  float value = md::kSubEntryHeight;
+  if (value > c->clampHigh) {
+    value = c->clampHigh;
+  } else if (c->clampLow > value) {
+    value = c->clampLow;
+  }
+  c->layoutHeight = value;
+  c->layoutShiftB = value;
+}
+
+int32_t LookupMatchItemValue(const MatchMenuControl* c, int32_t key, int32_t subIndex) {
+  if (key == -1) return -1;
+  const PackRecordTable* table = MenuEntryTable();
+  if (table == nullptr) return -1;
+  const PackRecord* r = FindPackRecordInGroup(table, key, uint16_t(subIndex));
+  if (r->key == -1) return -1;
+  if ((r->flags & 0x10) != 0) return r->params[2] + r->params[0];
+  (void)c;
+  const PackRecord* linked = FindPackRecordByTag(MenuEntrySet(), uint8_t(r->kind + 1), 0, r->tag);
+  return linked->key != -1 ? linked->groupKey : -1;
+}
+
+int32_t SelectMatchControllerIndex(MatchMenuControl* c) {
+  if (c == nullptr) return -1;
+  const IndexedRegistry* registry = gIndexedRegistry;
+  const int32_t i = c->selectedSlot;
+  if (registry == nullptr) return i;
+  const int32_t count = int32_t(registry->config.count);
+  if (i >= 0 && i < count) {
+    const ButtonState* entry = GetRegistryEntry(uint32_t(i));
+    if (entry == nullptr || entry->ControllerStatus() == 0) {
+      for (int32_t n = 0; n < count; ++n) {
+        const ButtonState* other = GetRegistryEntry(uint32_t(n));
+        if (other != nullptr && other->ControllerStatus() == 1) {
+          c->selectedSlot = n;
+          break;
+        }
+      }
+    }
+  }
+  return c->selectedSlot;
+}
+
+// --- prompts ------------------------------------------------------------------
+
+namespace {
+
+void SendPrompt(ServiceRequest* request) {
+  RequestHub* hub = EnsureRequestHub(0, md::kHubJobGroup);
+  if (hub != nullptr) StartHubRequest(hub, request);
+}
+
+}  // namespace
+
+int32_t RequestEntryPrompt(MatchMenuControl* c, int32_t key, int32_t subKey) {
+  if (c == nullptr || gRequestHub == nullptr) return 0;
+  const PackRecord* r = LookupMenuEntry(c, key, subKey);
+  if (r == nullptr || r->key == -1 || r->limitLow == -1) return 0;
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = 1;
+  request.textId = -1;
+  request.choice = 0;
+  request.userIndex = -1;
+  bool send = false;
+  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) {
+    send = true;
+  } else {
+    bool decided = false;
+    if ((r->flags & 0x100) != 0) {
+      if (IsProfileSlotReady() == 0) {
+        (void)ProfileHandlerSlot4(gProfileManager, ActiveUser());
+        send = true;
+        decided = true;
+      } else if (ActiveUser() != c->selectedSlot) {
+        send = true;
+        decided = true;
+      }
+    }
+    if (!decided) {
+      if ((r->flags & 0x40) == 0) return 0;
+      if (ActiveUser() == c->selectedSlot) return 0;
+      send = true;
+    }
+  }
+  if (!send) return 0;
+  request.textId = md::kPromptTextId;
+  SendPrompt(&request);
+  return 1;
+}
+
+int32_t RequestConfirmPrompt(MatchMenuControl* c, int32_t value) {
+  if (c == nullptr || gRequestHub == nullptr || value == -1) return 0;
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = 2;
+  request.textId = -1;
+  request.choice = 0;
+  request.userIndex = c->selectedSlot;
+  const bool outside = !InMatchSequence();
+  bool textSet = false;
+  if (outside && value >= 2000 && value <= 2134) {
+    request.textId = md::kPromptTextId;
+    textSet = true;
+  }
+  if (outside && (value == 1500 || value == 1501)) {
+    request.textId = md::kPromptTextId;
+    textSet = true;
+  }
+  if (!textSet) return 0;
+  SendPrompt(&request);
+  return 1;
+}
+
+// --- state handlers -------------------------------------------------------------
+
+void MatchControlOpenStep(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  const bool inMatch = InMatchSequence();
+  if (inMatch && MatchPreparationProgress() == 0) return;
+  if (IsManagerListNonEmpty() == 0) return;
+  if (ResourceSlotLoader* holder = gResourceSlotLoader) {
+    const int32_t state = GetResourceSlotState(holder, 0);
+    if (state != 2) {
+      if (state == 0 || state == 3) LoadResourceSlot(holder, 0, int32_t(LastHeapIndex()));
+      return;
+    }
+  }
+  if (BannerLoadStep(c) == 0) return;
+  if (inMatch && (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != 9)) return;
+  c->returnFlag = 0;
+  if (gBannerPanel != nullptr) gBannerPanel->needsRefresh = 1;
+  RestoreMatchSelection(c);
+  if (gDisplaySlotHub != nullptr && gDisplaySlotHub->slotObject[0] != nullptr)
+    Build2DObjectFromResource(gDisplaySlotHub->slotObject[0], 0, 0);
+  CountMatchPageItems(c);
+  UpdateSubEntryLayout(c);
+  FitMenuLayout(c);
+  if (inMatch) NotifyPairedHandlers(1);
+  c->LeaveOpeningState();
+}
+
+bool IsMatchControlOpenRequested(const MatchMenuControl* c) {
+  if (c == nullptr || c->startGate == 0) return false;
+  if (const MatchSceneHandler* handler = c->sceneHandler) {
+    const bool busy = (handler->textPanel != nullptr && IsMenuTextPanelReady(handler->textPanel) != 0) ||
+                      GetMatchOpeningWord() != 0;
+    if (busy) return false;
+  }
+  return (c->pressed & md::kOpenButton) != 0;
+}
+
+void MenuStateUpdate(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  c->buttonMask = 0;
+  c->StopListening();
+  if (InMatchSequence() && PromptWaitStep(c) == 1) return;
+  if (AreFloatParamsFinished(&c->itemAnimsA) != 0 && AreFloatParamsFinished(&c->itemAnimsB) != 0) {
+    EvalFloatParamKey(&c->menuParams, 0);
+    c->StartListening();
+    c->EnterListeningState();
+  }
+}
+
+int32_t PromptWaitStep(MatchMenuControl* c) {
+  if (c == nullptr) return 0;
+  if (c->promptWait == 0) {
+    c->promptWait = 2;
+  } else if (c->promptWait == 1) {
+    RequestHub* hub = gRequestHub;
+    if (hub != nullptr && RequestHubStatus(hub) != 0) {
+      RequestHubAcknowledge(hub);
+      c->promptWait = 0;
+    }
+  }
+  return c->promptWait == 2 ? 0 : 1;
+}
+
+void MatchControlSelectStep(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  if (CanStartMenu(c) != 0) {
+    c->selectedId = 101;
+    return;
+  }
+  if (c->selectedId == 0) {
+    if (!IsMatchControlOpenRequested(c)) return;
+    CueCallA(md::kCueSelectA);
+    CueCallA(md::kCueSelectB);
+    CueServiceCallC();
+    c->closeHmclState = GetHmclStateId();
+    c->closeHmclMode = GetHmclModeId();
+    PushFirstMenuPage(c);
+    StartMenuTransitionAlt(c);
+    CommitSelection(c, 1);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+    if (BannerPanel* banner = gBannerPanel) {
+      banner->needsRefresh = 1;
+      PlayBannerAnim(banner, InMatchSequence() ? 0 : 5);
+    }
+    return;
+  }
+  if (c->toggleFlag != 0 && (c->pressed & md::kOpenButton) != 0) {
+    CueCallA(md::kCueSelectA);
+    CueCallA(md::kCueSelectB);
+    if (CueServiceCallA() == 0) CueServiceCallC();
+    PushFirstMenuPage(c);
+    c->selectedId = 0;
+    StartMenuTransitionAlt(c);
+    c->selectedSubKey = 0;
+    CommitSelection(c, 1);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+    return;
+  }
+  if (c->selectedId > 100) return;
+  const uint32_t* row = NavigationRow(c);
+  const uint32_t pressed = c->pressed;
+  if ((pressed & row[0]) != 0 || (pressed & row[2]) != 0) {
+    if ((pressed & row[0]) != 0) {
+      RaiseEvent(c, md::kEventPrevious);
+      c->selectedSubKey = c->selectedSubKey - 1;
+      if (c->selectedSubKey < 0) c->selectedSubKey = c->subEntryCount - 1;
+    } else {
+      RaiseEvent(c, md::kEventNext);
+      c->selectedSubKey = c->selectedSubKey + 1;
+      if (!(c->selectedSubKey < c->subEntryCount)) c->selectedSubKey = 0;
+    }
+    c->confirmedId = ResolveEntryValue(c, CurrentSelectionKey(c), c->selectedSubKey);
+    CountMatchPageItems(c);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+    return;
+  }
+  if ((pressed & row[1]) != 0 || (pressed & md::kConfirmButton) != 0) {
+    if (IsSelectionUnavailable(c) != 0) RaiseEvent(c, md::kEventRefused);
+    if ((pressed & md::kPadWordBButton) != 0) {
+      c->selectedSlot = SourceOf(c, md::kPadWordBButton);
+    } else if ((pressed & md::kPadWordCButton) != 0) {
+      c->selectedSlot = SourceOf(c, md::kPadWordCButton);
+    } else if ((pressed & md::kPadWordAButton) != 0) {
+      c->selectedSlot = SourceOf(c, md::kPadWordAButton);
+    }
+    CommitSelection(c, 1);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+    if (c->selectedId <= 99) {
+      CueCallA(md::kCueConfirmPage);
+    } else if (c->selectedId == 100) {
+      CueCallA(md::kCueConfirmLast);
+    }
+    return;
+  }
+  if ((pressed & row[3]) != 0 || (pressed & md::kBackButton) != 0) {
+    CueCallA(md::kCueBack);
+    GoBackLevel(c);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+  }
+}
+
+void ApplyMatchHmclHandoff(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  const int32_t m = c->selectedId;
+  if (m == 0) {
+    RequestHmclState(c->closeHmclState);
+    RequestHmclMode(c->closeHmclMode, c->closeHmclMode != 0 ? 1 : 0);
+  } else if (m <= 100) {
+    c->handOffFlag = 0;
+    if (GetHmclStateId() != 10) {
+      if (c->depth == 1) {
+        c->savedHmclStateId = GetHmclStateId();
+        c->openingValue = GetHmclModeId();
+        c->handOffFlag = 1;
+      }
+      RequestHmclState(10);
+    }
+  } else if (m >= 2000) {
+    if (c->handOffFlag == 1) {
+      RequestHmclState(c->savedHmclStateId);
+      RequestHmclMode(c->openingValue, c->openingValue != 0 ? 1 : 0);
+      c->handOffFlag = 0;
+    }
+    c->savedHmclStateId = 0;
+    c->openingValue = 0;
+  } else {
+    RequestHmclState(0);
+    RequestHmclMode(0, 0);
+    c->savedHmclStateId = 0;
+    c->openingValue = 0;
+  }
+  c->toggleFlag = 0;
+  SetObjectState1(static_cast<MatchMenuStatePart*>(c));
+  if (RequestHub* hub = gRequestHub) RequestHubAcknowledge(hub);
+}
+
+// --- frame phases ------------------------------------------------------------------
+
+void MenuFrameStep(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  BannerStep(c);
+  if (c->presenter != nullptr) PresenterFrameUpdate(c->presenter);
+}
+
+void MenuCommitCheck(MatchMenuControl* c) {
+  if (c == nullptr || InMatchSequence()) return;
+  const int32_t id = c->confirmedId;
+  if (!((id >= 2000 && id <= 2134) || id == 1500 || id == 1501)) return;
+  RequestHub* hub = gRequestHub;
+  if (hub == nullptr || IsHubRequestFinished(hub) == 0) return;
+  if (WasHubRequestAnswered(hub) == 0) return;
+  if ((hub->opKind == 2 || hub->opKind == 3) && TestHmclPhaseWord(hub) == 1) {
+    CommitSelection(c, 0);
+    UpdateSubEntryLayout(c);
+    FitMenuLayout(c);
+    CloseHubRequest(hub);
+  }
+}
+
+void MenuExitCheck(MatchMenuControl* c) {
+  if (c == nullptr || c->exitRequested == 0) return;
+  MatchExitValue = MenuExitValue(c);
+  if (MatchMenuControl* control = gMatchMenuControl) MatchMenuControlDelete(control, 1);
+  gMatchMenuControl = nullptr;
+  // Nothing of the deleted object is touched from here on.
+  SwitchSequenceOnExit();
+  PadInputHold = 0;
+}
+
+// --- the job: fade, full-screen pass, transition ---------------------------------
+
+namespace {
+
+// Lowers the word to 0 when it is 1 or less, leaving a concurrent 2 alone.
+void LowerOverlayWord() {
+  int32_t v = OverlayActiveWord.load();
+  while (v <= 1 && v != 0 && !OverlayActiveWord.compare_exchange_weak(v, 0)) {
+  }
+}
+
+void RaiseOverlayWord() {
+  int32_t v = OverlayActiveWord.load();
+  while (v <= 0 && !OverlayActiveWord.compare_exchange_weak(v, 1)) {
+  }
+}
+
+struct SavedRenderWords {
+  RenderInterface* ri = gRenderInterface;
+  uint32_t a = 0;
+  uint32_t b = 0;
+  SavedRenderWords() {
+    if (ri == nullptr) return;
+    a = RenderContextWord76(ri);
+    b = RenderContextWord72(ri);
+    RenderContextOp15(ri, 0);
+    RenderContextOp16(ri, 0);
+  }
+  ~SavedRenderWords() {
+    if (ri == nullptr) return;
+    RenderContextOp15(ri, a);
+    RenderContextOp16(ri, b);
+  }
+};
+
+int32_t SaturateToInt(float v) {
+  if (std::isnan(v)) return INT32_MIN;
+  if (v >= 2147483647.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  return int32_t(v);
+}
+
+}  // namespace
+
+void MatchControlJobRun(MatchMenuControl* c) {
+  if (c == nullptr) return;
+  LowerOverlayWord();
+  DrawMatchFullScreenPass(c);
+  if (c->state == 0) return;
+  float level = std::fma(c->stepFactor.load(), FrameStepOfMenu(), c->transitionLevel.load());
+  if (level > md::kFadeTop) level = md::kFadeTop;
+  if (md::kZero > level) level = md::kZero;
+  c->transitionLevel = level;
+  DrawMenuTransition(c);
+  if (level == md::kZero) {
+    c->phase.fetch_add(1);
+    return;
+  }
+  RaiseOverlayWord();
+  c->phase = 0;
+  if (gDisplaySlotHub != nullptr && gDisplaySlotHub->slotObject[0] != nullptr) {
+    uint32_t block[8] = {};
+    CopyViewBlock(block);
+    InitViewParams(gServiceScratch, 1);
+    { SavedRenderWords words; }
+    if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, block);
+  }
+}
+
+void DrawMatchFullScreenPass(MatchMenuControl* c) {
+  if (c == nullptr || !InMatchSequence() || c->returnFlag == 0) return;
+  BannerPanel* banner = gBannerPanel;
+  if (banner != nullptr) banner->needsRefresh = 1;
+  if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != 5) return;
+  if (banner != nullptr) {
+    if (IsBannerReady(banner) == 1 && banner->animIndex != 4) PlayBannerAnim(banner, 4);
+    banner->needsRefresh = 0;
+  }
+  SavedRenderWords words;
+  ShaderMaterial pass;
+  pass.blendPreset = 0;
+  pass.renderWordC = -1;
+  pass.auxFloats[0] = md::kTransitionPassFloatA;
+  pass.auxFloats[1] = md::kTransitionPassFloatB;
+  pass.colour[0] = 0;
+  pass.colour[1] = 0;
+  pass.colour[2] = 0;
+  pass.colour[3] = 255;
+  RunRenderPassJobA(&pass);
+}
+
+void DrawMenuTransition(MatchMenuControl* c) {
+  if (c == nullptr || gBannerPanel != nullptr || InMatchSequence()) return;
+  {
+    SavedRenderWords words;
+    ShaderMaterial pass;
+    pass.renderWordC = -1;
+    pass.blendPreset = 0;
+    pass.auxFloats[0] = md::kTransitionPassFloatA;
+    pass.auxFloats[1] = md::kTransitionPassFloatB;
+    const float t = c->transitionLevel;
+    pass.colour[0] = SaturateToInt(md::kTransitionColour1 * 255.0f);
+    pass.colour[1] = SaturateToInt(md::kTransitionColour2 * 255.0f);
+    pass.colour[2] = 0;
+    // The three integer parameters: the alpha and the two sizes.
+    pass.colour[3] = SaturateToInt(t * md::kTransitionK1);
+    const Vector4 size{float(SaturateToInt(t * md::kTransitionK2)),
+                       float(SaturateToInt(t * md::kTransitionK3)), md::kOne, md::kOne};
+    pass.SetViewScaleVector(size);
+    RunRenderPassJobA(&pass);
+  }
+  if (c->selectedId != 0) {
+    int32_t v = PadInputHold.load();
+    while (v < 1 && !PadInputHold.compare_exchange_weak(v, 1)) {
+    }
+  }
+}
+
+// --- the presenter's item --------------------------------------------------------
+
+int32_t IsItemPastStart(const MatchMenuPresenter* presenter) {
+  if (presenter == nullptr || presenter->dialog == nullptr) return 1;
+  const int32_t state = presenter->dialog->state;
+  return (state == 0 || state == 1) ? 0 : 1;
+}
+
+int32_t AskHeldItemClosed(const MatchMenuPresenter* presenter) {
+  if (presenter == nullptr || presenter->dialog == nullptr) return 1;
+  return presenter->dialog->IsClosed();
+}
+
+void ReleasePresenterItem(MatchMenuControl* c) {
+  if (c == nullptr || c->presenter == nullptr) return;
+  if (c->presenter->dialog != nullptr) DeleteHeapObject(c->presenter->dialog, 1);
+  c->presenter->dialog = nullptr;
+}

@@ -1,0 +1,106 @@
+// The presenter of the match menu (`MatchMenuPresenter`, `MatchControlFlow`):
+// owned by the menu control, it runs the step of its current mode and then
+// watches the control's selectedId; when the id changes it picks a mode
+// from the id (a confirmation before a fight, a records screen, the item
+// flags' reset, the quit prompt, ...) and restarts that mode's steps.
+// Modes 2, 4 and 5 and the alternative phase run the held dialog (the
+// operation object a mode's screen places in `dialog`): they wait for it,
+// read its answers, store the record block's values and restart the
+// scene's placement.
+#pragma once
+
+#include <cstdint>
+
+class MatchMenuControl;
+class MatchSceneHandler;
+
+// The dialog a presenter mode waits for (`HeldOperation`): the screen code
+// places it; the presenter deletes it through its deleting destructor.
+class MenuDialog {
+ public:
+  virtual ~MenuDialog() = default;
+  virtual void HeldOpStart() {}
+  // Non-zero once finished.
+  virtual int32_t HeldOpIsFinished() { return 1; }
+  virtual int32_t HeldOpSucceeded() { return 1; }
+  virtual int32_t HeldOpRetry() { return 0; }
+  // The take-down's close: BeginClose starts it, IsClosed answers once done.
+  virtual void BeginClose() {}
+  virtual int32_t IsClosed() { return 1; }
+  // The first and the second answer (the dialog's done test is
+  // HeldOpIsFinished).
+  virtual int32_t FirstAnswer() { return 0; }
+  virtual int32_t SecondAnswer() { return 0; }
+  // 0 idle, 1 running; 3, 4 and 5 ending states.
+  int32_t state = 0;
+};
+using HeldOperation = MenuDialog;
+
+class MatchMenuPresenter {
+ public:
+  MatchMenuPresenter();
+  // Deletes the dialog and the sub-dialog; the scratch record block is
+  // destroyed when it exists.
+  virtual ~MatchMenuPresenter();
+
+  MenuDialog* dialog = nullptr;  // owned
+  int32_t lastSelectedId = 0;
+  int32_t unusedWord = 0;
+  int32_t delayFrames = 0;
+  int32_t clearedWord = 0;
+  MenuDialog* subDialog = nullptr;  // owned; its done test is HeldOpIsFinished
+  MatchSceneHandler* sceneHandler = nullptr;
+  int32_t words[3] = {};
+  int32_t valueA3 = -1;
+  int32_t values[2] = {};
+  int32_t valueB3 = -1;
+  // 0 the modes, 1 the alternative phase, other values nothing.
+  int32_t presenterPhase = 0;
+  int32_t altPhaseStep = 0;
+  int32_t mode = 0;
+  int32_t clearedWord2 = 0;
+  int32_t modeOneStep = 0;
+  int32_t modeTwoStep = 0;
+  int32_t clearedWord3 = 0;
+  int32_t dialogWord = 0;
+  int32_t modeThreeStep = 0;
+  int32_t modeFourStep = 0;
+  int32_t modeFiveStep = 0;
+  int32_t modeSixStep = 0;
+  int32_t modeSevenStep = 0;
+  // The flow's values of the stored records (A1..A3, B1..B3), its pending
+  // notify flag and retry flag.
+  int32_t storedA[3] = {0, 0, -1};
+  int32_t storedB[3] = {0, 0, -1};
+  int32_t pendingNotify = 0;
+  int32_t retryFlag = 0;
+  int32_t repeatFlag = 0;
+};
+using MatchControlFlow = MatchMenuPresenter;
+
+void PresenterFrameUpdate(MatchMenuPresenter* presenter);
+void RunPresenterMode(MatchMenuPresenter* presenter);
+void WatchSelection(MatchMenuPresenter* presenter);
+void ModeOneStep(MatchMenuPresenter* presenter);
+void ModeThreeStep(MatchMenuPresenter* presenter);
+void ModeSixStep(MatchMenuPresenter* presenter);
+void ModeSevenStep(MatchMenuPresenter* presenter);
+// Mode 2 (`FlowPhaseWaitAnswer`), mode 4 (`FlowPhaseCloseOperation`), mode 5
+// (`FlowPhaseStoreValues`) and the alternative phase (`FlowRunHeldOperation`).
+void PresenterModeTwoStep(MatchMenuPresenter* presenter);
+void PresenterModeFourStep(MatchMenuPresenter* presenter);
+void PresenterModeFiveStep(MatchMenuPresenter* presenter);
+void PresenterAltStep(MatchMenuPresenter* presenter);
+inline void FlowPhaseWaitAnswer(MatchMenuPresenter* p) { PresenterModeTwoStep(p); }
+inline void FlowPhaseCloseOperation(MatchMenuPresenter* p) { PresenterModeFourStep(p); }
+inline void FlowPhaseStoreValues(MatchMenuPresenter* p) { PresenterModeFiveStep(p); }
+inline void FlowRunHeldOperation(MatchMenuPresenter* p) { PresenterAltStep(p); }
+// With a dialog: 1 when its state word is neither 0 nor 1; 1 without one.
+int32_t IsHeldOperationSettled(const MatchMenuPresenter* presenter);
+// With a dialog: its finished answer; 1 without one.
+int32_t IsHeldOperationFinished(const MatchMenuPresenter* presenter);
+// The banner animation for a selected id (`SelectOverlayVariantForCode`).
+void SelectBannerAnimForId(MatchMenuPresenter* presenter, int32_t id);
+
+void CreateScratchRecordBlock();
+void DestroyScratchRecordBlock();

@@ -1,0 +1,127 @@
+// The online front end's top-level sequences: the online menu sequence
+// (`OnlineMenuSequence`, id 10, the mode set-up) that walks a small stack of
+// online screens, starts an online match from the screen of state 5 and
+// leaves to the front end or, without an Ethernet link, to the id-2
+// sequence; and the online scene sequence (`OnlineSceneSequence`,
+// `Sequence11`, id 11) that sets the fighter slots up from a player entry,
+// builds the scene, shows the online scene screen over it and hands back to
+// the online menu. Each hand-over deletes the running sequence and then
+// creates the next one in the same frame.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/sequence.h"
+
+class OnlineScreenBase;
+class ServiceTaskObject;
+class OnlineMenuData;
+
+inline constexpr int32_t kOnlineMenuSequenceId = 10;
+inline constexpr int32_t kOnlineSceneSequenceId = 11;
+
+// Per state number: the entry last chosen there, the state it was entered
+// from going forward, and its screen (owned).
+struct ScreenRecord {
+  int32_t result = 0;
+  int32_t previous = 0;
+  OnlineScreenBase* screen = nullptr;
+};
+
+class OnlineMenuSequence final : public Sequence {
+ public:
+  // CreateSequence10 (entry): 0 the first screen, 1 back from the online
+  // scene, 2 the screen of state 6.
+  explicit OnlineMenuSequence(int32_t entry);
+  // DestroyOnlineMenuSequence.
+  ~OnlineMenuSequence() override;
+  void OnFrameStart() override;        // OnlineMenuStep
+  void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
+  void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
+
+  ScreenRecord screens[13];
+  ServiceTaskObject* serviceTask = nullptr;
+  OnlineMenuData* menuData = nullptr;
+  int32_t matchStartStep = 0;
+  int32_t leaveStep = 0;
+  int32_t state = 0;
+  int32_t noLink = 0;
+};
+
+OnlineMenuSequence* CreateSequence10(void* memory, int32_t entry);
+OnlineMenuSequence* DeleteOnlineMenuSequence(OnlineMenuSequence* sequence, uint32_t flags);
+void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack);
+inline void EnterSetupState(OnlineMenuSequence* s, int32_t state, int32_t argument) {
+  OpenOnlineScreen(s, state, argument);
+}
+void CloseOnlineScreen(OnlineMenuSequence* s);
+inline void CloseSetupScreen(OnlineMenuSequence* s) { CloseOnlineScreen(s); }
+void ReturnToPreviousScreen(OnlineMenuSequence* s);
+int32_t IsOnlineScreenDone(const OnlineScreenBase* screen);
+inline int32_t SetupScreenDone(const OnlineScreenBase* screen) { return IsOnlineScreenDone(screen); }
+int32_t IsOnlineScreenSettled(const OnlineScreenBase* screen);
+// The per-frame step (`ModeSetupSequenceUpdate`) and its state steps.
+void OnlineMenuStep(OnlineMenuSequence* s);
+inline void ModeSetupSequenceUpdate(OnlineMenuSequence* s) { OnlineMenuStep(s); }
+void OnlineMenuState2Step(OnlineMenuSequence* s);
+inline void SetupChoiceStep(OnlineMenuSequence* s) { OnlineMenuState2Step(s); }
+void OnlineMenuState3Step(OnlineMenuSequence* s);
+void OnlineMenuState4Step(OnlineMenuSequence* s);
+inline void SetupConfirmStep(OnlineMenuSequence* s) { OnlineMenuState4Step(s); }
+void OnlineMenuState5Step(OnlineMenuSequence* s);
+void OnlineMenuState6Step(OnlineMenuSequence* s);
+void OnlineMenuMatchStartStep(OnlineMenuSequence* s);
+inline void SetupLeaveToMatchStep(OnlineMenuSequence* s) { OnlineMenuMatchStartStep(s); }
+void OnlineMenuLeaveSteps(OnlineMenuSequence* s);
+void OnlineMenuNoLinkStep(OnlineMenuSequence* s);
+inline void EnterLinkDownState(OnlineMenuSequence* s) { OnlineMenuNoLinkStep(s); }
+void OnlineMenuLeaveStep(OnlineMenuSequence* s);
+void ResumeOnlineMenuAtScreen5(OnlineMenuSequence* s);
+inline void SetupNextFromModeWord(OnlineMenuSequence* s) { ResumeOnlineMenuAtScreen5(s); }
+
+// The shared objects of the online sequences.
+void CreateOnlineRecordHolder();
+void DestroyOnlineRecordHolder();
+inline void ReleaseModeGlobalObject() { DestroyOnlineRecordHolder(); }
+// The operation watcher (`ModeUserList`) in its global; created on the
+// current heap when absent.
+void CreateOperationWatcher();
+inline void CreateModeUserList() { CreateOperationWatcher(); }
+void DestroyOperationWatcher();
+
+class OnlineSceneSequence final : public Sequence {
+ public:
+  // CreateSequence11.
+  OnlineSceneSequence();
+  // Sequence11Destroy.
+  ~OnlineSceneSequence() override;
+  void OnFrameStart() override;        // OnlineSceneStep
+  void OnAfterFrameGroups() override;  // ForwardPhaseToSequencePartA
+  void OnFrameEnd() override;          // ForwardPhaseToSequencePartB
+
+  ScreenRecord screens[9];
+  ServiceTaskObject* serviceTask = nullptr;
+  int32_t state = 1;
+  int32_t handOver = 0;
+  int32_t leaveStep = 0;
+  // Frames leaveStep 2 has seen the watcher's failure (logged once).
+  int32_t failureFrames = 0;
+};
+using Sequence11 = OnlineSceneSequence;
+
+OnlineSceneSequence* CreateSequence11(void* memory);
+OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, uint32_t flags);
+inline OnlineSceneSequence* Sequence11DeletingDestroy(OnlineSceneSequence* s, uint32_t flags) {
+  return DeleteOnlineSceneSequence(s, flags);
+}
+void OnlineSceneStep(OnlineSceneSequence* s);
+void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack);
+void CloseSceneScreen(OnlineSceneSequence* s);
+inline void DeleteCurrentSetupScreen(OnlineSceneSequence* s) { CloseSceneScreen(s); }
+void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s);
+void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s);
+void BuildScenePart(OnlineSceneSequence* s);
+void WaitForStageReady(OnlineSceneSequence* s);
+void FinishSceneScreen(OnlineSceneSequence* s);
+void HandOverToOnlineMenu(OnlineSceneSequence* s);
+void LeaveOnlineScene(OnlineSceneSequence* s);

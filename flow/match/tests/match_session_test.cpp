@@ -1,0 +1,429 @@
+// The match session over frames: the bring-up of the sequence, the scene
+// handler's preparation with and without the staged intro, the placement's
+// timing with two fighters, the hold of every frame (what MatchHoldWord and
+// the controllers' vibration words show), the take-down by exit code and
+// the bounded wait for the fighters' 'CMIF' tasks.
+#include <gtest/gtest.h>
+
+#include "engine/core/global_task_list.h"
+#include "engine/core/task_list.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/manager/request_hub.h"
+#include "flow/match/match_data.h"
+#include "flow/match/match_hub.h"
+#include "flow/match/menu_panels.h"
+#include "flow/match/tests/match_test_support.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/match_sequence.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
+#include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
+#include "render/services/match_render_words.h"
+#include "ui/draw2d/object2d.h"
+#include "match/actors/figure_resource_table.h"
+#include "ui/scene2d/object_table.h"
+
+namespace md = match_data;
+
+namespace {
+
+class MatchSessionTest : public match_test::MatchFixture {
+ protected:
+  void SetUp() override {
+    MatchFixture::SetUp();
+    CreateServicePhaseHandler();
+    InGameFlowHolder = nullptr;
+  }
+  void TearDown() override {
+    if (sequence22_ != nullptr) DeleteMatchSessionSequence(sequence22_, 1);
+    sequence22_ = nullptr;
+    if (handler_ != nullptr) DestroyMatchSceneHandler(handler_, 1);
+    handler_ = nullptr;
+    DestroyCurrentSequencePart();
+    for (int32_t k = 0; k < kActorTableSize; ++k) SetActorTableEntry(k, nullptr);
+    InGameFlowHolder = nullptr;
+    DestroyServicePhaseHandlerSingleton();
+    MatchFixture::TearDown();
+  }
+
+  // A current sequence part, as the scene's preparation makes one.
+  void MakeSequencePart() {
+    SequencePartParams params;
+    InitSequenceParts(&params);
+    void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
+    ASSERT_NE(ConstructSequencePart(memory, params), nullptr);
+  }
+
+  void MakeHandler() {
+    handler_ = NewHeapObject<MatchSceneHandler>();
+    ASSERT_NE(handler_, nullptr);
+    AttachSceneHandler(gMatchMenuControl, handler_);
+  }
+
+  // Every controller's vibration word, or -1 when they differ.
+  int32_t VibrationWords() const {
+    const int32_t first = gVibrationState.enabled[0];
+    for (int32_t i = 1; i < 8; ++i)
+      if (gVibrationState.enabled[i] != first) return -1;
+    return first;
+  }
+
+  MatchSessionSequence* sequence22_ = nullptr;
+
+ public:
+  MatchSceneHandler* handler_ = nullptr;
+};
+
+TEST_F(MatchSessionTest, TheSequenceBuildsTheMenuAndThenTheSceneHandler) {
+  sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+  ASSERT_NE(sequence22_, nullptr);
+  EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
+  EXPECT_EQ(sequence22_->setupStep, 0);
+  EXPECT_EQ(sequence22_->waitForLoaders, 1);
+  EnsureHmclRoot(2);
+  ASSERT_NE(gHmclRoot, nullptr);
+  RunSetupStep(sequence22_);
+  EXPECT_EQ(sequence22_->setupStep, 1);
+  // The root and display slot 0 must be ready.
+  RunSetupStep(sequence22_);
+  EXPECT_EQ(sequence22_->setupStep, 1);
+  gHmclRoot->phase = 3;
+  CreateDisplaySlotHub(44);
+  gDisplaySlotHub->slotTable[0]->loaded = 1;
+  gDisplaySlotHub->slotObject[0]->loadedFlag = 1;
+  RunSetupStep(sequence22_);
+  EXPECT_EQ(sequence22_->setupStep, 2);
+  RunSetupStep(sequence22_);
+  ASSERT_NE(gMatchMenuControl, nullptr);
+  EXPECT_EQ(sequence22_->setupStep, 3);
+  RunSetupStep(sequence22_);
+  EXPECT_EQ(sequence22_->setupStep, 4);
+  ASSERT_NE(sequence22_->sceneHandler, nullptr);
+  EXPECT_EQ(gMatchMenuControl->sceneHandler, sequence22_->sceneHandler);
+  EXPECT_EQ(gMatchMenuControl->presenter->sceneHandler, sequence22_->sceneHandler);
+  // Without an exit code the end check never takes the match down.
+  for (int32_t i = 0; i < 5; ++i) RunEndCheck(sequence22_);
+  EXPECT_EQ(sequence22_->endPhase, 0);
+  EXPECT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
+}
+
+TEST_F(MatchSessionTest, AMenuThatCannotBeHadKeepsTheBringUpInItsStep) {
+  sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+  sequence22_->setupStep = 2;
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap0(0);
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+    RunSetupStep(sequence22_);
+  }
+  EXPECT_EQ(gMatchMenuControl, nullptr);
+  EXPECT_EQ(sequence22_->setupStep, 2);
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  RunSetupStep(sequence22_);
+  EXPECT_NE(gMatchMenuControl, nullptr);
+  EXPECT_EQ(sequence22_->setupStep, 3);
+}
+
+TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
+  MakeControl();
+  MakeHandler();
+  // The handler started the preparation; the game mode is the match's.
+  EXPECT_EQ(MatchPreparationProgress(), 1);
+  EXPECT_EQ(handler_->step, 1);
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 2);  // waits for the preparation
+  gServicePhaseHandler->OnFrameStart();
+  EXPECT_EQ(MatchPreparationProgress(), 9);
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 5);
+  EXPECT_EQ(GameModeWord.load(), 6u);
+  EXPECT_NE(CurrentSequencePart, nullptr);
+  // Step 5 waits for the camera manager.
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 5);
+  ManagedObjectHost cameras;
+  gCameraManager = &cameras;
+  RunPreparationStep(handler_);
+  gCameraManager = nullptr;
+  EXPECT_NE(handler_->textPanel, nullptr);
+  EXPECT_EQ(handler_->step, 10);
+  EXPECT_EQ(MatchIntroActive.load(), 0u);
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 11);
+}
+
+TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {
+  MakeControl();
+  MakeHandler();
+  FrontEndLink stage;
+  FrontEndLinkHolder holder{0, &stage};
+  gFrontEndLinkHolder = &holder;
+  stage.stateWord = 0;
+  handler_->step = 3;
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 3);  // staging state 0
+  stage.stateWord = 1;
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 4);
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 4);  // still 1
+  stage.stateWord = 5;
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 6);
+  EXPECT_EQ(MatchIntroActive.load(), 1u);
+  // Step 6 waits until the intro camera is current.
+  RunPreparationStep(handler_);
+  EXPECT_EQ(handler_->step, 6);
+  gFrontEndLinkHolder = nullptr;
+}
+
+TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
+  MakeControl();
+  MakeHandler();
+  Actor a;
+  Actor b;
+  TaskBase cmifA(kTagCMIF);
+  a.auxTaskList = &cmifA;
+  b.auxTaskList = nullptr;
+  SetActorTableEntry(0, &a);
+  SetActorTableEntry(1, &b);
+  StartPlacementStage(handler_);
+  EXPECT_EQ(handler_->stage, 2);
+  EXPECT_EQ(handler_->step, 1);
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 2);
+  // Step 2 waits for the session phase 9 (the placement's restart set 2).
+  ClearWord4And8(gMatchPreparationStatus);
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 2);
+  gMatchPreparationStatus->phase = 9;
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 9);
+  EXPECT_EQ(handler_->countdown, md::kPlacementCountdown);
+  // Ten frames count down; the eleventh moves on to the 'CMIF' wait.
+  for (int32_t frame = 1; frame <= 10; ++frame) {
+    RunPlacementStep(handler_);
+    EXPECT_EQ(handler_->step, 9) << frame;
+  }
+  EXPECT_EQ(handler_->countdown, 0);
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 8);
+  // Fighter 1 has no 'CMIF' task yet.
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 8);
+  TaskBase cmifB(kTagCMIF);
+  b.auxTaskList = &cmifB;
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(MatchExitCode, 0);
+  SetActorTableEntry(0, nullptr);
+  SetActorTableEntry(1, nullptr);
+  // The lists are the test's own.
+  a.auxTaskList = nullptr;
+  b.auxTaskList = nullptr;
+}
+
+TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBound) {
+  MakeControl();
+  MakeHandler();
+  Actor a;
+  SetActorTableEntry(0, &a);
+  handler_->stage = 2;
+  handler_->step = 8;
+  for (int32_t frame = 1; frame < md::kCmifWaitFrames; ++frame) RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 8);
+  EXPECT_EQ(MatchExitCode, 0);
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(MatchExitCode, md::kCmifWaitExitCode);
+  SetActorTableEntry(0, nullptr);
+}
+
+TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelAndHub) {
+  MakeControl();
+  MakeHandler();
+  MakeSequencePart();
+  static int32_t flowStandIn = 0;
+  InGameFlowHolder = reinterpret_cast<InGameFlowTask*>(&flowStandIn);
+  EnsureRequestHub(0, md::kHubJobGroup);
+  MenuTextPanel* panel = handler_->textPanel;
+  ASSERT_EQ(panel, nullptr);
+  // No panel: the match runs, the vibration words are left alone.
+  for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 7);
+  MatchHoldWord = 1;
+  RunSceneFrame(handler_);
+  EXPECT_EQ(MatchHoldWord, 0u);
+  EXPECT_EQ(VibrationWords(), 7);
+  // With a panel the match runs and the vibration is allowed.
+  handler_->textPanel = ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
+  ASSERT_NE(handler_->textPanel, nullptr);
+  RunSceneFrame(handler_);
+  EXPECT_EQ(MatchHoldWord, 0u);
+  EXPECT_EQ(VibrationWords(), 1);
+  EXPECT_EQ(handler_->controllerResets, 1);
+  struct Case {
+    const char* what;
+    void (*apply)(MatchSessionTest*);
+    uint32_t held;
+    int32_t notified;
+  };
+  const Case cases[] = {
+      {"the selection open", [](MatchSessionTest*) { gMatchMenuControl->selectedId = 5; }, 1, 1},
+      {"the tint up", [](MatchSessionTest* t) { t->handler_->tintLevel = 0.25f; }, 1, 1},
+      {"the opening", [](MatchSessionTest*) { MatchIntroActive = 1; }, 1, 1},
+      {"the panel's pending change",
+       [](MatchSessionTest*) { StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 1); },
+       1, 0},
+      {"a hub request shown",
+       [](MatchSessionTest*) {
+         SetObjectState2(gRequestHub);
+         gRequestHub->textId = 24999;
+       },
+       1, 0},
+      {"a hub without a request",
+       [](MatchSessionTest*) {
+         SetObjectState2(gRequestHub);
+         gRequestHub->textId = kServiceNoText;
+       },
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    gMatchMenuControl->selectedId = 0;
+    handler_->tintLevel = 0.0f;
+    MatchIntroActive = 0;
+    StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 0);
+    SetObjectState0(gRequestHub);
+    handler_->entryNotified = 0;
+    c.apply(this);
+    RunSceneFrame(handler_);
+    EXPECT_EQ(MatchHoldWord, c.held) << c.what;
+    EXPECT_EQ(VibrationWords(), c.held != 0 ? 0 : 1) << c.what;
+    EXPECT_EQ(handler_->entryNotified, c.notified) << c.what;
+    // A second held frame notifies no more; the latch stays.
+    RunSceneFrame(handler_);
+    EXPECT_EQ(handler_->entryNotified, c.notified) << c.what;
+  }
+  DeleteMenuTextPanel(handler_->textPanel, 1);
+  handler_->textPanel = nullptr;
+}
+
+TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileVisible) {
+  MakeControl();
+  MakeHandler();
+  gMatchMenuControl->selectedId = 5;
+  for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
+  EXPECT_EQ(handler_->tintLevel.load(), md::kTintMax);
+  EXPECT_EQ(gScreenTintBlock.enable.load(), 1u);
+  EXPECT_EQ(gScreenTintBlock.amount.load(), md::kTintMax);
+  SetSceneVisible(handler_, 0);
+  UpdateSceneTint(handler_);
+  EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
+  SetSceneVisible(handler_, 1);
+  gMatchMenuControl->selectedId = 101;  // falls back as with 0
+  for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
+  EXPECT_EQ(handler_->tintLevel.load(), md::kZero);
+  EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
+}
+
+TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequence) {
+  struct Case {
+    int32_t code;
+    std::vector<int32_t> calls;
+  };
+  const std::vector<Case> cases = {{1, {3}}, {2, {36}}, {3, {2}}, {4, {}}, {5, {}}};
+  for (const Case& c : cases) {
+    match_test::gCreatorLog.calls.clear();
+    sequence22_ = CreateSequence22(AllocHeapBlock(uint32_t(sizeof(MatchSessionSequence)), kAllocObject));
+    ASSERT_NE(MakeControl(), nullptr);
+    CreateSceneHandler(sequence22_);
+    ASSERT_NE(sequence22_->sceneHandler, nullptr);
+    MatchMenuControl* control = gMatchMenuControl;
+    // A figure entry waiting for its release keeps the loaders busy.
+    FigureResourceTable figures;
+    figures.releaseRequests[0] = 1;
+    gFigureResourceTable = &figures;
+    SetMenuExitCode(c.code);
+    // Phases 0..4 take one frame each (the banner idle, the fade settled).
+    control->phase = 3;
+    for (int32_t frame = 0; frame < 5; ++frame) RunEndCheck(sequence22_);
+    EXPECT_EQ(sequence22_->endPhase, 5) << c.code;
+    EXPECT_EQ(sequence22_->sceneHandler->stage, 3) << c.code;
+    EXPECT_EQ(SceneFadeRequestWord.load(), 1u) << c.code;
+    // Phase 5 waits for an idle sequence part (none counts as busy).
+    RunEndCheck(sequence22_);
+    EXPECT_EQ(sequence22_->endPhase, 5);
+    MakeSequencePart();
+    for (int32_t frame = 0; frame < 2; ++frame) RunEndCheck(sequence22_);
+    EXPECT_EQ(sequence22_->endPhase, 7) << c.code;
+    if (c.code == 1) {
+      // The loader entries are waited for; the host switches once.
+      for (int32_t frame = 0; frame < 3; ++frame) RunEndCheck(sequence22_);
+      EXPECT_EQ(sequence22_->hostModeSet, 1);
+      EXPECT_EQ(sequence22_->finished, 0);
+    }
+    gFigureResourceTable = nullptr;
+    RunEndCheck(sequence22_);  // finished: the sequence deletes itself
+    sequence22_ = nullptr;
+    DestroyCurrentSequencePart();
+    EXPECT_EQ(control->exitRequested, 1u) << c.code;
+    MenuExitCheck(control);
+    EXPECT_EQ(gMatchMenuControl, nullptr);
+    EXPECT_EQ(match_test::gCreatorLog.calls, c.calls) << c.code;
+    if (c.code == 4) {
+      ASSERT_EQ(CurrentSequenceId(), kMatchSessionSequenceId);
+      DeleteMatchSessionSequence(static_cast<MatchSessionSequence*>(SequenceTrackerRef->current), 1);
+    } else {
+      EXPECT_EQ(CurrentSequenceId(), 0) << c.code;
+    }
+    MatchExitCode = 0;
+    SceneFadeRequestWord = 0;
+  }
+}
+
+TEST_F(MatchSessionTest, TheGroupFilterLetsOnlyTheAlwaysRunningGroupsPassWhileHeld) {
+  MatchHoldWord = 0;
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 5, 1), 1u);
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 22, 0), 0u);
+  MatchHoldWord = 1;
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 22, 0), 1u);
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 5, 1), 0u);
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 3, 1), 1u);
+  EXPECT_EQ(FilterFrameHandlerGroup(nullptr, 29, 1), 1u);
+  // A group of 11 or more marks the frame; a lower one steps the countdown.
+  FreezeFrameCount = 3;
+  FilterFrameHandlerGroup(nullptr, 12, 1);
+  EXPECT_EQ(FreezeStepPending, 1u);
+  FilterFrameHandlerGroup(nullptr, 2, 1);
+  EXPECT_EQ(FreezeFrameCount, 2);
+  EXPECT_EQ(FreezeStepPending, 0u);
+  MatchHoldWord = 0;
+  FreezeFrameCount = 0;
+}
+
+TEST_F(MatchSessionTest, TheReleaseStepsTakeThePanelAndTheItemTableAway) {
+  MakeControl();
+  MakeHandler();
+  EXPECT_NE(handler_->itemTable, nullptr);
+  BeginSceneTeardown(handler_);
+  EXPECT_EQ(handler_->stage, 3);
+  EXPECT_EQ(static_cast<ManagerJobPart*>(handler_)->enabled.load(), 0u);
+  RunReleaseStep(handler_);  // no panel: still on
+  EXPECT_EQ(handler_->teardownStep, 2);
+  RunReleaseStep(handler_);
+  RunReleaseStep(handler_);
+  EXPECT_NE(handler_->itemTable, nullptr);
+  RunReleaseStep(handler_);
+  EXPECT_EQ(handler_->itemTable, nullptr);
+  EXPECT_EQ(handler_->teardownStep, 5);
+  // The handler's end lets every controller vibrate again.
+  for (uint32_t i = 0; i < 8; ++i) SetControllerWordA(i, 0);
+  DestroyMatchSceneHandler(handler_, 1);
+  handler_ = nullptr;
+  EXPECT_EQ(VibrationWords(), 1);
+  EXPECT_EQ(gMatchEndWord.load(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "online/front_end_wrappers.h"
+
+#include "engine/core/heap_object.h"
+#include "online/front_end_state.h"
+#include "online/online_layer.h"
+#include "online/online_session.h"
+
+namespace {
+
+int32_t gActiveUser = -1;
+uint32_t gWordResets = 0;
+int32_t gStatsAccess = 1;
+uint32_t gDescriptorResets = 0;
+OnlineSessionObject* gMadeSession = nullptr;
+
+}  // namespace
+
+int32_t ForwardByteToRootEntry(int32_t, int32_t userIndex) {
+  if (gOnlineLayer == nullptr) return 0;
+  gActiveUser = userIndex;
+  return 1;
+}
+
+int32_t OnlineRootActiveUser() { return gActiveUser; }
+
+void ResetOnlineLayerWords() {
+  if (gOnlineLayer != nullptr) gOnlineLayer->stateWord = 0;
+  ++gWordResets;
+}
+
+uint32_t OnlineLayerWordResets() { return gWordResets; }
+
+OnlineSessionObject* CreateOnlineSessionObject() {
+  if (gOnlineSessionObject != nullptr) return gOnlineSessionObject;
+  gMadeSession = NewHeapObject<OnlineSessionObject>();
+  gOnlineSessionObject = gMadeSession;
+  return gMadeSession;
+}
+
+void FreeOnlineSessionObject() {
+  // Only an object this layer made is freed; one set up by other code is
+  // let go without freeing.
+  if (gOnlineSessionObject != nullptr && gOnlineSessionObject == gMadeSession) {
+    DeleteHeapObject(gMadeSession, 1);
+  }
+  gMadeSession = nullptr;
+  gOnlineSessionObject = nullptr;
+}
+
+int32_t HasOnlineStatsAccess() { return gOnlineLayer != nullptr ? gStatsAccess : 0; }
+
+void SetOnlineStatsAccessForTests(int32_t access) { gStatsAccess = access; }
+
+void ResetSessionDescriptor(OnlineSessionObject* session) {
+  if (session != nullptr) ++gDescriptorResets;
+}
+
+uint32_t SessionDescriptorResets() { return gDescriptorResets; }

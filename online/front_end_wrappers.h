@@ -1,0 +1,33 @@
+// The game's layer over the online library as match control and the online
+// front end call it (least forms until the online wrappers are built): the
+// active user handed to the online root, the layer's words reset, the
+// online session object made and freed, the statistics access of the active
+// user, and the session descriptor reset. The online root is the online
+// layer (online/online_layer.h); without it the calls do nothing and
+// answer 0.
+#pragma once
+
+#include <cstdint>
+
+// When the online root exists, makes userIndex its active user; its answer
+// (1), 0 without the root. The first argument is not read.
+int32_t ForwardByteToRootEntry(int32_t ignored, int32_t userIndex);
+// The active user the online root was given (-1 while none).
+int32_t OnlineRootActiveUser();
+// Clears the layer's three words and tells the front-end state object.
+void ResetOnlineLayerWords();
+// How often the words were reset (tests read it).
+uint32_t OnlineLayerWordResets();
+// Makes the online session object on the current heap (none when it
+// exists); null when the allocation fails.
+struct OnlineSessionObject;
+OnlineSessionObject* CreateOnlineSessionObject();
+// Frees the object CreateOnlineSessionObject made and clears its global.
+void FreeOnlineSessionObject();
+// Non-zero when the active user's record allows the online statistics
+// (scripted by tests; 1 while the root exists).
+int32_t HasOnlineStatsAccess();
+void SetOnlineStatsAccessForTests(int32_t access);
+// Resets the session object's descriptor from the game statics (counted).
+void ResetSessionDescriptor(OnlineSessionObject* session);
+uint32_t SessionDescriptorResets();

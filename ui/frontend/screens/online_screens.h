@@ -1,0 +1,186 @@
+// Least forms of the front-end screens and helpers of online play that the
+// mode set-up and match control use, until the front-end screens are built:
+// the list state objects (the service task and the list item), the
+// operation watcher (`FrontEndCommandObject`), the online front-end screens
+// with their exit codes and chosen entries, the online menu data and record
+// holder, the user and statistics readers of the online layer. Every
+// answer a real screen or reader would give is a plain field tests script.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "ui/float_param.h"
+
+// The list state that the service task and the list item share: the list
+// argument (16000 while loading) and the dirty marks.
+class ListStateObject : public FrameHandler {
+ public:
+  explicit ListStateObject(HandlerGroup group) : FrameHandler(group) {}
+  ~ListStateObject() override = default;
+  int32_t listArgument = 0;
+  uint32_t dirtyMarks = 0;
+  uint32_t idle = 0;  // 1: the list is idle and is not marked dirty
+};
+
+// InitServiceTaskObject (object, kind): a frame handler with its service
+// request record.
+class ServiceTaskObject final : public ListStateObject {
+ public:
+  explicit ServiceTaskObject(int32_t kind) : ListStateObject(3), kind(kind) {}
+  int32_t kind;
+};
+
+// ListItemInit (item, count, heap).
+class ListItem final : public ListStateObject {
+ public:
+  ListItem(int32_t count, int32_t heap) : ListStateObject(3), count(count), heap(heap) {}
+  int32_t count;
+  int32_t heap;
+  uint32_t draws = 0;
+};
+
+// Stores the argument and, unless the item is idle, marks its list dirty.
+void SetListStateArg(ListStateObject* item, int32_t value);
+void MarkListDirty(ListStateObject* item);
+void DrawListItem(ListItem* item);
+
+// The operation watcher (`FrontEndCommandObject`, `ModeUserList`): its result
+// is 1 while its operation runs, 0 once it finished and -1 when it failed;
+// operation 13, 14, 15 or 17.
+class OperationWatcher final : public FrameHandler {
+ public:
+  OperationWatcher() : FrameHandler(3) {}
+  ~OperationWatcher() override;
+  int32_t result = 0;
+  int32_t operation = 0;
+  uint32_t startRefusals = 0;  // tests: StartWatchedOperation fails while non-zero (counted down)
+};
+using FrontEndCommandObject = OperationWatcher;
+using ModeUserList = OperationWatcher;
+extern OperationWatcher* gOperationWatcher;
+// Operation 13 (flow record operationVariant non-zero) or 14; on success
+// the operation, result 1 and non-zero.
+int32_t StartWatchedOperation(OperationWatcher* watcher);
+// Operation 17, result 1; 1.
+int32_t StartWatchedOperation17(OperationWatcher* watcher);
+// Operation 15, result 1.
+void SetListDone(OperationWatcher* watcher);
+
+// The online screens: state objects with an exit code (1 back, 2 accepted,
+// 3 and 4 further exits, 5..8 special exits), a content pointer, a ready
+// counter, a phase word and the chosen entry.
+class OnlineScreenBase : public StateObject {
+ public:
+  OnlineScreenBase() : StateObject(3) {}
+  ~OnlineScreenBase() override;
+  // The twelfth operation: the entry the user chose.
+  virtual int32_t GetChosenEntry() { return chosenEntry; }
+  int32_t exitCode = 0;
+  void* content = nullptr;
+  uint32_t readyCounter = 0;
+  int32_t phase = 0;
+  int32_t chosenEntry = 0;
+  int32_t startValue = 0;
+  int32_t sessionKind = 0;
+  void* serviceTask = nullptr;
+  void* menuData = nullptr;
+  void* scene = nullptr;
+  uint32_t leaveRequest = 0;  // the screen of state 6
+  int32_t screenKind = 0;     // 2..6 the menu screens, 11 the scene screen
+};
+int32_t GetScreenPhase(const OnlineScreenBase* screen);
+
+class OnlineMenuScreen2 final : public OnlineScreenBase {
+ public:
+  OnlineMenuScreen2(void* serviceTask, int32_t startValue);
+};
+class OnlineMenuScreen3 final : public OnlineScreenBase {
+ public:
+  OnlineMenuScreen3(void* scene, void* serviceTask, void* menuData, int32_t sessionKind, int32_t startValue);
+};
+class OnlineMenuScreen4 final : public OnlineScreenBase {
+ public:
+  OnlineMenuScreen4(void* serviceTask, void* menuData, int32_t sessionKind);
+};
+class OnlineMenuScreen5 final : public OnlineScreenBase {
+ public:
+  OnlineMenuScreen5(void* serviceTask, void* menuData, int32_t sessionKind);
+};
+class OnlineMenuScreen6 final : public OnlineScreenBase {
+ public:
+  OnlineMenuScreen6(void* serviceTask, void* menuData);
+};
+class OnlineSceneScreen final : public OnlineScreenBase {
+ public:
+  OnlineSceneScreen(void* serviceTask, int32_t sessionKind);
+};
+
+// The screens built so far, newest last (tests find the screen a step
+// built); counted since the last reset.
+OnlineScreenBase* LastOnlineScreen();
+uint32_t OnlineScreensBuilt();
+void ResetOnlineScreenLogForTests();
+
+// The online menu data shared by the online screens, and the record holder
+// used while they build (one, in its global).
+class OnlineMenuData {
+ public:
+  virtual ~OnlineMenuData() = default;
+  int32_t word = 0;
+};
+class OnlineRecordHolder {
+ public:
+  virtual ~OnlineRecordHolder() = default;
+  int32_t word = 0;
+};
+extern OnlineRecordHolder* gOnlineRecordHolder;
+
+// The online layer's user and statistics readers, scripted by tests.
+struct OnlineReaders {
+  int32_t userEntries = 1;  // CountUserEntries6 (at most 6)
+  int32_t userState = 0;    // QueryOnlineUserState
+  uint32_t userListRequests = 0;
+  uint64_t totalRows = 0;  // GetStatsTotalRows
+  uint64_t batchRows = 0;  // GetStatsBatchRows
+  int32_t ownRowFound = 0;
+  uint64_t ownRank = 0;
+  int32_t lastStatsView = -1;
+  uint32_t statsReads = 0;
+  uint64_t lastBatchStart = 0;
+  uint32_t batchRequests = 0;
+  uint32_t readerResets = 0;
+  int32_t userCountQueries = 0;
+};
+extern OnlineReaders gOnlineReaders;
+int32_t CountUserEntries6();
+int32_t QueryOnlineUserState();
+void StartUserListRequest();
+void StartStatsRead(int32_t view);
+uint64_t GetStatsTotalRows();
+uint64_t GetStatsBatchRows();
+// 1 when the active user has a row with a non-zero position in the view.
+int32_t ReadOwnStatsRow(int32_t view);
+// The active user's position (1-based, 0 for none) in the read view.
+uint64_t GetOwnStatsRank();
+// Requests the rows of a batch from a position.
+void RequestStatsRows(int32_t view, uint64_t fromPosition);
+void ResetStatsReaders();
+// One row of a statistics view: the position, the player, the integer
+// columns and the 16-character name.
+struct OnlineStatsRow {
+  uint64_t rank = 0;
+  uint64_t playerId = 0;
+  int32_t columns[5] = {};
+  char name[16] = {};
+};
+// Row `index` of the loaded batch; 0 (the row cleared) when there is none.
+int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row);
+// The active user's own row of the view; 0 (cleared) when there is none.
+int32_t ReadOwnStatsRowRecord(OnlineStatsRow* row);
+// The batch rows and the own row tests script.
+void SetStatsRowsForTests(const OnlineStatsRow* rows, int32_t count, const OnlineStatsRow* own);
+
+// The flow record's record flag: 1 when the game root's gated word and the
+// record-store statics' online word are both set.
+void UpdateRootRecordFlag();
