@@ -4,7 +4,7 @@
 #include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"

@@ -8,11 +8,11 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/winner_screen.h"
-#include "flow/screens/fighter_choice_screen.h"
-#include "flow/screens/fighter_gauge_screen.h"
-#include "flow/screens/flow_message_menu.h"
-#include "flow/screens/judging_screen.h"
-#include "flow/screens/match_stats_screen.h"
+#include "flow/screens/choice/fighter_choice_screen.h"
+#include "flow/screens/gauge/fighter_gauge_screen.h"
+#include "flow/screens/menus/flow_message_menu.h"
+#include "flow/screens/result/judging_screen.h"
+#include "flow/screens/result/match_stats_screen.h"
 #include "online/per_user_online_table.h"
 
 using flow_detail::DeleteOwned;

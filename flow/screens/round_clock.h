@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "flow/screens/display_node.h"
+#include "flow/screens/elements/display_node.h"
 
 class RoundClock : public DisplayNode {
  public:

@@ -2,7 +2,7 @@
 
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/tests/flow_test_support.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "match/motion/scene_resync.h"
 #include "runtime/xapi/xnotify.h"
 

@@ -9,8 +9,8 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/tests/flow_test_support.h"
-#include "flow/screens/flow_scene_object.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
@@ -195,13 +195,14 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   ASSERT_NE(announcement, nullptr);
   ASSERT_NE(banner, nullptr);
   const uint32_t drawn = panel->draws;
+  ClearRenderPassCalls();
   Frame();
   EXPECT_EQ(panel->draws, drawn + 1);
-  EXPECT_EQ(announcement->draws, 0u);
+  EXPECT_EQ(LayoutDraws(announcement), 0u);
   GetGameStatics()->SetU8(FlowStaticsLayout::kDetailSwitch, 1);
   Frame();
-  EXPECT_EQ(announcement->draws, 1u);
-  EXPECT_EQ(banner->draws, 1u);
+  EXPECT_EQ(LayoutDraws(announcement), 2u);  // the layout's two quads
+  EXPECT_EQ(LayoutDraws(banner), 2u);
   // Without the HUD flag layer 2 is not drawn.
   SetInGameFlowActive(flow_, 0);
   flow_->hudFlag = 0;

@@ -8,7 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_message_menu.h"
+#include "flow/screens/menus/flow_message_menu.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"

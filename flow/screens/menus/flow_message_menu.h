@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "flow/screens/display_node.h"
+#include "flow/screens/elements/display_node.h"
 
 class FlowMessageMenu : public DisplayNode {
  public:

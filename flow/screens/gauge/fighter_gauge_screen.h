@@ -2,6 +2,6 @@
 // (`NodeScreen`). Least form: a display node.
 #pragma once
 
-#include "flow/screens/display_node.h"
+#include "flow/screens/elements/display_node.h"
 
 class FighterGaugeScreen : public DisplayNode {};

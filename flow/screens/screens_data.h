@@ -1,0 +1,136 @@
+// Values of the in-game screens (the display tree's elements, the round
+// clock, the result, choice and gauge screens and the pause menus) that
+// the game keeps in its data image: constants, tables, layout records and
+// texts. The values are this port's, each with the reason it was chosen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/game_root.h"
+
+namespace screens_data {
+
+// --- The constants of the whole subsystem -----------------------------------
+// Zero and unit as the screens' float constants; the unit is also the value
+// GetUnitConstant answers, as the flow's other units take 1.0.
+inline constexpr float kZeroConstant = 0.0f;
+inline constexpr float kUnitConstant = 1.0f;
+// The depth of a node's reference point: the 2D screens draw at depth 0.
+inline constexpr float kNodeDepthConstant = 0.0f;
+// The first value of each row of a display-handle slot (the row's scale).
+inline constexpr float kHandleRowConstant = 1.0f;
+// Integer colours (0..255) times this are the 2D layer's colour floats.
+inline constexpr float kColourScale = 1.0f / 255.0f;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Screen layout mode and point tables ------------------------------------
+// The layout extents are the display's scale float times these: the
+// in-game menus' full width and height in layout units.
+inline constexpr float kExtentFactorA = 640.0f;
+inline constexpr float kExtentFactorB = 480.0f;
+
+// A four-point table's fill constants: the x of points 1 and 3, the y of
+// points 1 to 3 and the x of point 2; and the x and y point 0 starts with.
+// Mode 0 (no display mode: the wider margin of a plain display) has its
+// left point at the initial x and its right point at xA; mode 1 puts the
+// left point at xB.
+struct LayoutPointSpec {
+  float initialX;
+  float initialY;
+  float xA;  // points 1 and 3 (the right side)
+  float y;   // points 1, 2 and 3
+  float xB;  // point 2 (the left side of layout mode 1)
+};
+// GetLayoutPoint1 .. 6: the gauge panels' origins A and B, the banner's,
+// the notice lines', the actor plates' A and B (by side: index 0 left, 1
+// right). Point 0 keeps its own y; the fill gives the other three one y.
+inline constexpr LayoutPointSpec kLayoutPointSpecs[6] = {
+    {48.0f, 32.0f, 592.0f, 24.0f, 32.0f},    // gauge origin A
+    {48.0f, 64.0f, 592.0f, 56.0f, 32.0f},    // gauge origin B
+    {64.0f, 96.0f, 576.0f, 96.0f, 48.0f},    // banner
+    {64.0f, 160.0f, 576.0f, 160.0f, 48.0f},  // notice lines
+    {64.0f, 320.0f, 576.0f, 320.0f, 48.0f},  // plate, page 0
+    {64.0f, 288.0f, 576.0f, 288.0f, 48.0f},  // plate, page 1
+};
+// The single point of GetLayoutPoint0 (the flow's message style point): the
+// centre of a 640 x 480 frame.
+inline constexpr float kSinglePointX = 320.0f;
+inline constexpr float kSinglePointY = 240.0f;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Anchored quads ---------------------------------------------------------
+// With 2 the near- and far-corner modes have the position at the centre of
+// their rectangle, as the centred mode has.
+inline constexpr float kCornerFactor = 2.0f;
+// The weights of the weighted half-extent query: unweighted.
+inline constexpr float kHalfExtentWeights[3] = {1.0f, 1.0f, 1.0f};
+// The corners' offsets the quads start with: none (the flow's own quads
+// set them when they want a slanted edge).
+inline constexpr float kCornerOffsetRows[4][4] = {
+    {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}};
+// A quad set up on a texture is as large as the texture's image.
+inline constexpr float kHalfImageFactor = 0.5f;
+// The colour every item starts with.
+inline constexpr int32_t kItemStartColour = 128;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Quad and text templates ------------------------------------------------
+// The text scale of each layout mode (applied while the display record's
+// mode word is 0): texts of a plain display (mode 0) a quarter larger.
+inline constexpr float kTextScaleTable[2][2] = {{1.25f, 1.25f}, {1.0f, 1.0f}};
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Flow queries -----------------------------------------------------------
+// The control code of a fighter the computer controls.
+inline constexpr int32_t kComputerControlCode = 6;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Flow pack set and layouts ----------------------------------------------
+// The texture set of a slot's resource set that holds its view keys.
+inline constexpr uint16_t kViewPairTableId = 90;
+// Layout packs lie at their id plus this in the resource set.
+inline constexpr uint16_t kLayoutTableOffset = 10000;
+// The layout mode word of a layout's text elements and of a text style
+// table's first item.
+inline constexpr uint32_t kTextElementModeWord = 2;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// --- Layout element classes -------------------------------------------------
+// The text elements' measured half size is taken as it is.
+inline constexpr float kTextElementExtentA = 1.0f;
+inline constexpr float kTextElementExtentB = 1.0f;
+// The two element names a layout entry may carry: a 2D display task and a
+// text element.
+inline constexpr char kDisplayTaskElementName[] = "g2DM";
+inline constexpr char kTextElementName[] = "text";
+// The screen layouts' animations run at the frame's duration.
+inline constexpr float kLayoutTimeStepFactor = 1.0f;
+
+}  // namespace screens_data
+
+namespace screens_data {
+
+// The render-state word 0 a layout's elements draw with (its sampler
+// filter: 2, linear, for scaled 2D elements).
+inline constexpr uint32_t kLayoutDrawStateWord = 2;
+
+}  // namespace screens_data
