@@ -160,3 +160,26 @@ int32_t GetFloatParamKeyInt(const ParamTable* table, int32_t key) {
   if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
   return int32_t(v);
 }
+
+namespace {
+
+HandlerGroup ElementGroup(int32_t i, int32_t count, HandlerGroup group) { return i < count ? group : 0; }
+
+}  // namespace
+
+FloatParamArray::FloatParamArray(int32_t n, HandlerGroup g)
+    : elements{FloatParam(ElementGroup(0, n, g)), FloatParam(ElementGroup(1, n, g)),
+               FloatParam(ElementGroup(2, n, g)), FloatParam(ElementGroup(3, n, g)),
+               FloatParam(ElementGroup(4, n, g)), FloatParam(ElementGroup(5, n, g)),
+               FloatParam(ElementGroup(6, n, g)), FloatParam(ElementGroup(7, n, g)),
+               FloatParam(ElementGroup(8, n, g)), FloatParam(ElementGroup(9, n, g))},
+      count(n) {}
+
+uint32_t AreFloatParamsFinished(const FloatParamArray* array) {
+  if (array == nullptr || array->count <= 0) return 1;
+  const int32_t n = array->count < kFloatParamArraySize ? array->count : kFloatParamArraySize;
+  for (int32_t i = 0; i < n; ++i) {
+    if (array->elements[i].done == 0) return 0;
+  }
+  return 1;
+}

@@ -123,3 +123,19 @@ float GetFloatParamKeyFloat(const ParamTable* table, int32_t key);
 // Truncated toward zero, saturated to the 32-bit range (NaN gives the
 // smallest value).
 int32_t GetFloatParamKeyInt(const ParamTable* table, int32_t key);
+
+// `FloatParamArray`: ten float parameters and the count of those in use
+// (the first count). FloatParamArrayInit builds the ten, the first count in
+// the given frame group and the others in group 0.
+inline constexpr int32_t kFloatParamArraySize = 10;
+struct FloatParamArray {
+  FloatParamArray(int32_t count, HandlerGroup group);
+  FloatParamArray(const FloatParamArray&) = delete;
+  FloatParamArray& operator=(const FloatParamArray&) = delete;
+
+  FloatParam elements[kFloatParamArraySize];
+  int32_t count;
+};
+// 1 when the count is 0 or less or every element in use has finished.
+uint32_t AreFloatParamsFinished(const FloatParamArray* array);
+inline uint32_t AreFloatParamsArmed(const FloatParamArray* array) { return AreFloatParamsFinished(array); }

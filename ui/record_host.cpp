@@ -65,3 +65,29 @@ void RecordHostInterfaceSlot5(uint32_t a, uint32_t b) {
   if (gRecordHost == nullptr || gRecordHost->queryInterface == nullptr) return;
   gRecordHost->queryInterface->ForwardedQuery(gRecordHost->idWord, a, b);
 }
+
+void FacadeActionCheck(RecordHost* host, uint32_t value) {
+  if (host == nullptr) return;
+  RecordHostInterface* service = host->queryInterface;
+  if (service != nullptr) service->Query(host->idWord, value);
+  if (host->active == 2) {
+    host->followingWord = 0;
+    if (service != nullptr) service->Query(host->idWord, 0xFFFF);
+  }
+  host->active = 0;
+}
+
+uint32_t CallVirtualSlot2At12(RecordHost* host, uint32_t id) {
+  if (host == nullptr || host->queryInterface == nullptr) return 0xFFFF;
+  return host->queryInterface->Query(host->idWord, id) & 0xFFFFu;
+}
+
+uint32_t CallVirtualSlot3At12(RecordHost* host, uint32_t handle) {
+  if (host == nullptr || host->queryInterface == nullptr) return 0;
+  return host->queryInterface->QueryB(host->idWord, handle);
+}
+
+void CallVirtualSlot5At12(RecordHost* host, uint32_t handle, uint32_t flag) {
+  if (host == nullptr || host->queryInterface == nullptr) return;
+  host->queryInterface->ForwardedQuery(host->idWord, handle, flag);
+}

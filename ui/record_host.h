@@ -73,3 +73,17 @@ uint32_t RecordHostStepC();
 // The interface's forwarded query with the id word, a and b; nothing
 // without a host or an interface.
 void RecordHostInterfaceSlot5(uint32_t a, uint32_t b);
+
+// The record host as the in-game screens reach it (null while absent).
+inline RecordHost* GetRecordHost() { return gRecordHost; }
+// The host's action check: one query with (id word, value); when the
+// host's state word (`active`) is 2 its pending word (`followingWord`) is
+// cleared and a second query goes out with (id word, 0xFFFF); the state
+// word ends 0 in every case. Nothing without a host.
+void FacadeActionCheck(RecordHost* host, uint32_t value);
+// The host's service interface: start a cue (its 16-bit handle, 0xFFFF
+// without the interface), ask whether a cue still runs (0 without it),
+// stop a cue (nothing without it).
+uint32_t CallVirtualSlot2At12(RecordHost* host, uint32_t id);
+uint32_t CallVirtualSlot3At12(RecordHost* host, uint32_t handle);
+void CallVirtualSlot5At12(RecordHost* host, uint32_t handle, uint32_t flag);

@@ -29,6 +29,7 @@ uint32_t PauseAllowedWord = 0;
 uint32_t ResultGateWord = 0;
 uint32_t PauseExitWord = 0;
 uint32_t MatchClockFrames = 0;
+int32_t FlowViewVariant = 0;
 TaskBase* SceneTaskList = nullptr;
 
 HANDLE FlowListenerHandle = nullptr;

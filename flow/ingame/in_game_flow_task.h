@@ -34,7 +34,10 @@ class InGameFlowTask;
 extern uint32_t PauseAllowedWord;
 extern uint32_t ResultGateWord;
 extern uint32_t PauseExitWord;
-extern uint32_t MatchClockFrames;
+extern uint32_t MatchClockFrames;  // `ElapsedFrameCounter`: frames of the running round
+// `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
+// view list 0 for its second frame quad.
+extern int32_t FlowViewVariant;
 // The list whose root the 'BLUR' and 'FADE' lookups start from.
 extern TaskBase* SceneTaskList;
 

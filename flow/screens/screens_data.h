@@ -134,3 +134,86 @@ namespace screens_data {
 inline constexpr uint32_t kLayoutDrawStateWord = 2;
 
 }  // namespace screens_data
+
+namespace screens_data {
+
+// --- Where the screens read the game statics ---------------------------------
+// The round count, the winner's fighter (written by the judging screen, read
+// by the statistics screen), the sequence code and the per-fighter
+// statistics are the statics' own words. The loser's byte sits beside the
+// winner's; the clock-visible byte, the gauge panel's display byte and the
+// statics' restriction word take bytes of the match rules no other reader
+// names.
+struct ScreensStaticsLayout {
+  static constexpr size_t kRoundCountByte = 1;                                   // u8
+  static constexpr size_t kWinnerIndex = GameStaticsLayout::kWinnerIndex;        // s8
+  static constexpr size_t kLoserIndex = GameStaticsLayout::kWinnerIndex + 2;     // s8
+  static constexpr size_t kSequenceCode = GameStaticsLayout::kNextSequenceCode;  // u32
+  static constexpr size_t kFighterStats = GameStaticsLayout::kFighterResults;    // 2 x 13 x s32
+  static constexpr size_t kFighterStatWords = GameStaticsLayout::kFighterResultWords;
+  static constexpr size_t kClockVisibleByte = 11;  // u8
+  static constexpr size_t kPanelDisplayByte = 31;  // u8
+  static constexpr size_t kRestrictionWord = 32;   // u32 (`StaticsRestrictionWord`)
+};
+// The sequence code of a match the prize draw follows: its judging screen
+// hides fighter 1's marks and its pause menu asks the other quit text.
+inline constexpr uint32_t kPrizeSequenceCode = 12;
+
+}  // namespace screens_data
+
+#include "flow/screens/elements/templates.h"
+
+namespace screens_data {
+
+// --- The round clock --------------------------------------------------------
+// The clock rests just above the top centre of a 640 x 480 layout (hidden)
+// and slides down into view: four glyphs in a row, a frame quad behind them
+// and a second frame quad above; the glyph texture is eleven cells wide
+// (digits 0-9, then the separator).
+struct ClockLayoutRecord {
+  float basePoint[4];
+  float framePoint[4];
+  float offsetScale[2];
+  float slotOffsets[4][4];
+  float slotHalfExtents[4][2];
+  float glyphRects[11][4];
+};
+inline constexpr ClockLayoutRecord kClockLayout = {
+    {320.0f, -24.0f, 0.0f, 1.0f},
+    {320.0f, -48.0f, 0.0f, 1.0f},
+    {1.0f, 1.0f},
+    {{-36.0f, 0.0f, 0.0f, 0.0f},
+     {-12.0f, 0.0f, 0.0f, 0.0f},
+     {12.0f, 0.0f, 0.0f, 0.0f},
+     {36.0f, 0.0f, 0.0f, 0.0f}},
+    {{12.0f, 18.0f}, {6.0f, 18.0f}, {12.0f, 18.0f}, {12.0f, 18.0f}},
+    {{0.0f / 11.0f, 0.0f, 1.0f / 11.0f, 1.0f},
+     {1.0f / 11.0f, 0.0f, 2.0f / 11.0f, 1.0f},
+     {2.0f / 11.0f, 0.0f, 3.0f / 11.0f, 1.0f},
+     {3.0f / 11.0f, 0.0f, 4.0f / 11.0f, 1.0f},
+     {4.0f / 11.0f, 0.0f, 5.0f / 11.0f, 1.0f},
+     {5.0f / 11.0f, 0.0f, 6.0f / 11.0f, 1.0f},
+     {6.0f / 11.0f, 0.0f, 7.0f / 11.0f, 1.0f},
+     {7.0f / 11.0f, 0.0f, 8.0f / 11.0f, 1.0f},
+     {8.0f / 11.0f, 0.0f, 9.0f / 11.0f, 1.0f},
+     {9.0f / 11.0f, 0.0f, 10.0f / 11.0f, 1.0f},
+     {10.0f / 11.0f, 0.0f, 11.0f / 11.0f, 1.0f}},
+};
+inline constexpr QuadTemplate kClockFrameTemplateA = {
+    0.0f, 0.0f, 0.0f, 0.0f, 60.0f, 24.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 128.0f, 64.0f};
+inline constexpr QuadTemplate kClockFrameTemplateB = {
+    0.0f, 0.0f, 0.0f, 0.0f, 40.0f, 8.0f, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0, 0, 128.0f, 32.0f};
+// Shown, the clock is 64 units below its rest; the alpha runs to full;
+// both over a quarter second of frames.
+inline constexpr float kClockSlideDistance = 64.0f;
+inline constexpr float kClockAlphaFull = 255.0f;
+inline constexpr float kClockFadeTime = 15.0f;
+// The view keys of the clock's quads (entries of view list 0) and the
+// glyphs' colour record.
+inline constexpr int32_t kClockGlyphViewEntry = 0;
+inline constexpr int32_t kClockFrameViewEntry = 12;
+inline constexpr int32_t kClockGlyphColourRecord = 102;
+// The rate the clock takes when the display reports none.
+inline constexpr uint32_t kClockFallbackRate = 60;
+
+}  // namespace screens_data

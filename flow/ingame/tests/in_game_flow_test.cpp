@@ -95,8 +95,8 @@ TEST_F(InGameFlow, TheGameModeAndPauseLockGateTheWholeUpdate) {
     if (!c.runs) {
       EXPECT_EQ(flow_->watchCounter, watched) << "mode " << c.mode;
     }
-    EXPECT_EQ(flow_->timerDisplay->value, c.runs ? 591u : 601u) << "mode " << c.mode;
-    flow_->timerDisplay->value = 601;
+    EXPECT_EQ(flow_->timerDisplay->secondsShown, c.runs ? 591 : 601) << "mode " << c.mode;
+    flow_->timerDisplay->secondsShown = 601;
   }
 }
 
@@ -169,7 +169,7 @@ TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
     gDisplayTiming.frameRate = c.rate;
     MatchClockFrames = c.clock;
     UpdateTimerDisplay(flow_);
-    EXPECT_EQ(flow_->timerDisplay->value, c.value) << int(c.length) << " " << c.rate << " " << c.clock;
+    EXPECT_EQ(flow_->timerDisplay->secondsShown, int32_t(c.value)) << int(c.length) << " " << c.rate << " " << c.clock;
   }
   gDisplayTiming.frameRate = 60;
 }
