@@ -31,13 +31,13 @@ void SwitchScreenState2(InGameFlowTask* flow) {
 }
 
 void SwitchScreenState3(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()), int32_t(0));
   flow->resultWords[0] = 0;
   flow->stateCode = kFlowJudging;
 }
 
 void SwitchScreenState4(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
   flow->resultWords[1] = 0;
   flow->stateCode = kFlowInterim;
 }
@@ -96,7 +96,7 @@ void InGameFlowTask::StepState2() {
 void InGameFlowTask::StepState3() {
   if (state3Screen == nullptr) return;
   state3Screen->Update();
-  if (state3Screen->doneWord != 0 && state3Screen->countdown <= 0) {
+  if (state3Screen->doneFlag != 0 && state3Screen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[0] = 1;
   }
@@ -105,7 +105,7 @@ void InGameFlowTask::StepState3() {
 void InGameFlowTask::StepState4() {
   if (state4Screen == nullptr) return;
   state4Screen->Update();
-  if (state4Screen->doneWord != 0 && state4Screen->countdown < 1) {
+  if (state4Screen->doneFlag != 0 && state4Screen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[1] = 1;
   }

@@ -217,3 +217,71 @@ inline constexpr int32_t kClockGlyphColourRecord = 102;
 inline constexpr uint32_t kClockFallbackRate = 60;
 
 }  // namespace screens_data
+
+namespace screens_data {
+
+// --- The result screens (judging, statistics) --------------------------------
+// The 2D layer of both screens: display slot 11 of the display slot hub.
+inline constexpr int32_t kResultLayerSlot = 11;
+// Elements of the slot-11 layer (the layer's own numbering, fixed).
+inline constexpr int32_t kMarkFirst = 7;  // 7..18: the twelve result marks
+inline constexpr int32_t kMarkLast = 18;
+// Per winner (0, 1): the two entry marks, the two hold marks and the two
+// exit marks (the winner's side gets its winner mark, the other side its
+// loser mark).
+struct ResultMarks {
+  int32_t entry[2];
+  int32_t hold[2];
+  int32_t exit[2];
+};
+inline constexpr ResultMarks kResultMarks[2] = {{{7, 16}, {9, 18}, {8, 17}}, {{10, 13}, {12, 15}, {11, 14}}};
+inline constexpr int32_t kFighter0MarkFirst = 7;   // 7..12
+inline constexpr int32_t kFighter1MarkFirst = 13;  // 13..18
+inline constexpr int32_t kMarksPerSide = 6;
+inline constexpr int32_t kFighterNameElement = 21;  // 21, 22
+inline constexpr int32_t kPlayerNameElement = 23;   // 23, 24
+inline constexpr int32_t kResultDrawNode = 37;
+// The judging screen's rows: labels, the two fighters' cells, the totals.
+inline constexpr int32_t kJudgingRows = 10;
+inline constexpr int32_t kRoundLabelElement = 74;     // 74..83
+inline constexpr int32_t kRoundCellElementA = 85;     // 85..94
+inline constexpr int32_t kRoundCellElementB = 95;     // 95..104
+inline constexpr int32_t kJudgingTotalElement = 105;  // 105, 106
+inline constexpr int32_t kJudgingDrawRecord = 29;
+inline constexpr int32_t kRoundLabelText = 6030;  // 6030 + i
+inline constexpr int32_t kEmptyRowText = 6062;
+// The statistics screen's rows.
+inline constexpr int32_t kStatsRows = 6;
+inline constexpr int32_t kStatCellElementA = 36;   // 36..41
+inline constexpr int32_t kStatCellElementB = 42;   // 42..47
+inline constexpr int32_t kStatsTotalElement = 48;  // 48, 49
+inline constexpr int32_t kStatsDrawRecord = 28;
+inline constexpr int32_t kFighterStatCount = 7;
+// The reveal: one step every 41 frames at any rate.
+inline constexpr int32_t kRevealStepFrames = 40;  // a step once the count exceeds it
+inline constexpr int32_t kScoreRounds = 32;       // the scorecard's rounds
+inline constexpr uint16_t kTickCue = 10007;
+inline constexpr uint32_t kNoCue = 0xFFFF;
+// The judging screen's colour entries (red, green, blue, alpha): 0 an equal
+// round, 1 unused, 2 a round won, 3 a round lost.
+inline constexpr int32_t kJudgingColours[4][4] = {
+    {255, 255, 255, 255}, {255, 255, 255, 255}, {255, 224, 64, 255}, {128, 128, 160, 255}};
+// The statistics screen's: 0 the higher value of a row, 1 the lower.
+inline constexpr int32_t kStatsColours[2][4] = {{255, 224, 64, 255}, {128, 128, 160, 255}};
+// Intensity levels written into colour quads: full, dim and the highlight
+// pair (the green and blue of a gold).
+inline constexpr float kResultFullLevel = 1.0f;
+inline constexpr float kResultDimLevel = 0.5f;
+inline constexpr float kResultHighlightGreen = 0.85f;
+inline constexpr float kResultHighlightBlue = 0.25f;
+// The numbers' format and the name that counts as no name of its own.
+inline constexpr char kNumberFormat[] = "%d";
+inline constexpr char kDefaultPlayerName[] = "Player";
+// The screens' fades: the opacity is taken as an integer 0..255 and scaled
+// into the draw's factor.
+inline constexpr float kScreenFadeIn[6] = {0.0f, 0.0f, 255.0f, 15.0f, 0.0f, 0.0f};
+inline constexpr float kScreenFadeOut[6] = {255.0f, 255.0f, 0.0f, 15.0f, 0.0f, 0.0f};
+inline constexpr size_t kNumberTextBytes = 16;
+inline constexpr size_t kNameTextBytes = 98;  // a root slot name (97 bytes) and its terminator
+
+}  // namespace screens_data

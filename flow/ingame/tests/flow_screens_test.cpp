@@ -81,23 +81,23 @@ TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
 TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
   SwitchScreenState3(flow_);
   EXPECT_EQ(flow_->resultWords[0], 0u);
-  flow_->state3Screen->doneWord = 1;
-  flow_->state3Screen->countdown = 1;
+  // The flow reads the screen's two words after its update.
+  flow_->state3Screen->doneFlag = 1;
+  flow_->state3Screen->holdWord = 1;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowJudging);
-  flow_->state3Screen->countdown = 0;
+  flow_->state3Screen->holdWord = 0;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[0], 1u);
 
   SwitchScreenState4(flow_);
   EXPECT_EQ(flow_->resultWords[1], 0u);
-  flow_->state4Screen->doneWord = 1;
-  flow_->state4Screen->countdown = -3;
-  Frame();
+  EXPECT_EQ(flow_->state4Screen->heapIndex, ScreenHeapIndex());
+  flow_->state4Screen->doneFlag = 1;
+  Frame();  // the hold word stays -1
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[1], 1u);
-  EXPECT_EQ(flow_->state4Screen->draws, 0u);  // finished: nothing drawn
 }
 
 TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {

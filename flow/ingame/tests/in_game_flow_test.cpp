@@ -244,7 +244,9 @@ TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {
     ASSERT_EQ(probe->seen.size(), c.draws) << c.state;
     // While the flow draws: blending on, blend mode 0, no depth test; the
     // sampler is left as the caller had it.
-    if (c.draws != 0) EXPECT_EQ(probe->seen[0], (FlowContextWords{1, 0, 0, 1})) << c.state;
+    if (c.draws != 0) {
+      EXPECT_EQ(probe->seen[0], (FlowContextWords{1, 0, 0, 1})) << c.state;
+    }
     EXPECT_EQ(ReadFlowContextWords(), caller) << c.state;
   }
   SetThreadRenderContext(nullptr, nullptr);

@@ -1,22 +1,53 @@
-// The interim screen between a fight and its results (`InterimScreen`). Least form: built on
-// the screen heap's category, an update and a draw, and the done and
-// countdown words the flow polls.
+// The match statistics screen (`MatchStatsScreen`): the judging screen's
+// sibling. Six statistics of each fighter side by side and a seventh in the
+// totals row, all from the game statics, revealed one row every 41 frames
+// with the same rolling number, tick cue, skip and confirm scans, marks and
+// fade; the winner is the one the game statics name.
 #pragma once
 
 #include <cstdint>
 
-class MatchStatsScreen {
- public:
-  explicit MatchStatsScreen(uint32_t heapCategory, uint32_t argument = 0)
-      : heapCategory(heapCategory), argument(argument) {}
-  virtual ~MatchStatsScreen() = default;
-  virtual void Update() { ++updates; }
-  virtual void Draw() { ++draws; }
+#include "flow/screens/result/result_common.h"
 
-  uint32_t heapCategory;
-  uint32_t argument;
-  uint32_t doneWord = 0;
-  int32_t countdown = 0;
-  uint32_t updates = 0;
-  uint32_t draws = 0;
+class Object2D;
+
+struct FighterStatsBlock {
+  int32_t total;
+  char totalText[screens_data::kNumberTextBytes];
+  int32_t stats[screens_data::kFighterStatCount];
+  char statText[screens_data::kFighterStatCount][screens_data::kNumberTextBytes];
+  uint32_t nameDiffers;
 };
+
+class MatchStatsScreen final : public FlowScreen {
+ public:
+  // ConstructMatchStatsScreen (heap index).
+  explicit MatchStatsScreen(int32_t heapIndex);
+  ~MatchStatsScreen() override;
+  // UpdateMatchStatsScreen and DrawMatchStatsScreen.
+  void Update() override;
+  void Draw() override;
+
+  int32_t heapIndex;
+  int32_t closeState = 0;
+  Object2D* layer = nullptr;
+  FloatParamArray fade{1, 0};
+  int32_t doneFlag = 0;
+  int32_t holdWord = -1;
+  FighterStatsBlock fighter[2];
+  int32_t winner = 0;
+  int32_t phase = 0;
+  int32_t stepFrames = 0;
+  int32_t countdown = 0;
+  int32_t rowCount = 0;
+  int32_t revealed = 0;
+  int32_t drawEnabled = 1;
+  uint32_t tickCue = screens_data::kNoCue;
+  result_screens::NameTexts names;
+};
+
+MatchStatsScreen* ConstructMatchStatsScreen(void* memory, int32_t heapIndex);
+MatchStatsScreen* DeleteMatchStatsScreen(MatchStatsScreen* screen, uint32_t flags);
+// RefreshStatsTable: the rows, names and totals of this frame, every mark
+// hidden.
+void RefreshStatsTable(MatchStatsScreen* screen);
