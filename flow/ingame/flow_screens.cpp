@@ -53,7 +53,7 @@ void SwitchScreenState5(InGameFlowTask* flow) {
 }
 
 void ShowSideScreen(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
 }
 
 void ShowNodeScreen(InGameFlowTask* flow) {
@@ -79,8 +79,8 @@ void DeleteSideScreen(InGameFlowTask* flow) { DeleteOwned(flow->sideScreen); }
 uint32_t SideScreenDone(InGameFlowTask* flow) {
   const FighterChoiceScreen* screen = flow->sideScreen;
   if (screen == nullptr) return 1;
-  if (screen->doneWord == 0) return 0;
-  return screen->countdown <= 0 ? 1 : 0;
+  if (screen->finished == 0) return 0;
+  return screen->finishCountdown <= 0 ? 1 : 0;
 }
 
 void ForwardToResultScreen(InGameFlowTask* flow) {

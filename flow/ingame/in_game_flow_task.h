@@ -162,10 +162,13 @@ void SwitchScreenState3(InGameFlowTask* flow);
 void SwitchScreenState4(InGameFlowTask* flow);
 void SwitchScreenState5(InGameFlowTask* flow);
 void ShowSideScreen(InGameFlowTask* flow);
+inline void SwitchToFighterChoiceScreen(InGameFlowTask* flow) { ShowSideScreen(flow); }
 void ShowNodeScreen(InGameFlowTask* flow);
 void DeleteNodeScreen(InGameFlowTask* flow);
 void DeleteSideScreen(InGameFlowTask* flow);
+inline void CloseFighterChoiceScreen(InGameFlowTask* flow) { DeleteSideScreen(flow); }
 uint32_t SideScreenDone(InGameFlowTask* flow);
+inline uint32_t IsFighterChoiceDone(InGameFlowTask* flow) { return SideScreenDone(flow); }
 void ForwardToResultScreen(InGameFlowTask* flow);
 void CloseFlowScreens(InGameFlowTask* flow);
 

@@ -285,3 +285,98 @@ inline constexpr size_t kNumberTextBytes = 16;
 inline constexpr size_t kNameTextBytes = 98;  // a root slot name (97 bytes) and its terminator
 
 }  // namespace screens_data
+
+namespace screens_data {
+
+// --- The fighter choice screen ----------------------------------------------
+// Its layer: display slot 10; the layer's draw record 29.
+inline constexpr int32_t kChoiceLayerSlot = 10;
+inline constexpr int32_t kChoiceDrawRecord = 29;
+// Its dispatcher groups: the draw a job of group 48, the update a frame
+// handler of group 10, the automatic drivers of group 9 (before it).
+inline constexpr int32_t kChoiceDrawGroup = 48;
+inline constexpr int32_t kChoiceUpdateGroup = 10;
+inline constexpr int32_t kAutoChoiceGroup = 9;
+inline constexpr int32_t kChoiceSeconds = 31;
+inline constexpr int32_t kChoiceOptions = 5;
+inline constexpr int32_t kChoiceFinishFrames = 80;
+inline constexpr int32_t kChoiceFadeOutAt = 10;
+inline constexpr int32_t kChoiceCountStep = 111;
+// Per fighter, the layer elements of the 32 columns (-1: no element):
+// names, grade icons, numbers, the first of five cursor marks, the numbers'
+// companions, option labels, the chosen marks, the status elements. What
+// an update shows or colours only at times is among the elements every
+// update resets first; the status elements, set once, are not.
+inline constexpr int32_t kChoiceElementTable[2][32] = {
+    {17, 30, 37, 38, 39, 25, 34, 35, 36, 45, -1, -1, -1, -1, 31, 32,
+     -1, 50, 51, 52, 53, 54, 20, 21, -1, 18, 19, 24, 29, 40, 41, 42},
+    {43, 56, 63, 64, 65, 26, 60, 61, 62, 71, -1, -1, -1, -1, 57, 58,
+     -1, 76, 77, 78, 79, 80, 22, 23, -1, 66, 67, 68, 69, 70, 81, 82},
+};
+enum ChoiceColumn : int32_t {
+  kColFighterName = 0,
+  kColPlayerName = 1,
+  kColGradeIcon = 2,  // 2..5
+  kColNumber = 6,     // 6..8
+  kColCursor = 9,
+  kColCompanionA = 14,
+  kColCompanionB = 15,
+  kColLabel = 17,  // 17..21
+  kColChosen = 22,
+  kColChosenFifth = 23,
+  kColStatusHidden = 25,
+  kColStatusShown = 26,
+  kColStatusOffA = 27,
+  kColStatusOffB = 28,
+  kColStatusOneLine = 29,
+  kColStatusLineA = 30,
+  kColStatusLineB = 31,
+};
+// Fixed elements of both fighters.
+inline constexpr int32_t kChoiceWaitElement = 10;
+inline constexpr int32_t kChoiceTimeUpElement = 11;
+inline constexpr int32_t kChoiceSecondsFrame = 12;
+inline constexpr int32_t kChoiceSecondsText = 13;
+inline constexpr int32_t kChoiceChosenElement[2] = {15, 16};
+// The four graded entries of the options 0..3: the limbs' parts of the
+// counters block (the same parts whose values make the second number).
+inline constexpr int32_t kChoiceEntryTable[4] = {3, 4, 5, 6};
+inline constexpr int32_t kAutoChoiceEntryTable[4] = {3, 4, 5, 6};
+// Colour levels: A the layer's own (every element's colour after a reset),
+// B and C the grade colours' components, dim the unavailable labels, E and
+// F the status lines; the cursor pulses between A and pulse high.
+inline constexpr float kChoiceLevelA = 1.0f;
+inline constexpr float kChoiceLevelB = 0.25f;
+inline constexpr float kChoiceLevelC = 0.55f;
+inline constexpr float kChoiceLevelDim = 0.4f;
+inline constexpr float kChoiceLevelE = 1.0f;
+inline constexpr float kChoiceLevelF = 0.8f;
+inline constexpr float kChoicePulseHigh = 1.5f;
+// The pulse's step per frame, C1 x (C2 / (rate x C3)): from A to pulse high
+// in half a second.
+inline constexpr float kChoicePulseC1 = kChoicePulseHigh - kChoiceLevelA;
+inline constexpr float kChoicePulseC2 = 1.0f;
+inline constexpr float kChoicePulseC3 = 0.5f;
+// Element 13's parameter float: its own alpha from 20 seconds up, full
+// below.
+inline constexpr float kSecondsStyleFrom20 = -1.0f;
+inline constexpr float kSecondsStyleBelow20 = 1.0f;
+// The feedback cues: chosen, refused, cursor moved.
+inline constexpr uint16_t kChoiceTakenCue = 10000;
+inline constexpr uint16_t kChoiceRefusedCue = 10002;
+inline constexpr uint16_t kChoiceMovedCue = 10003;
+// A lock word at this value makes its option unavailable.
+inline constexpr int32_t kOptionLocked = 3;
+// The two lines of a status message are parted by this string.
+inline constexpr char kStatusSeparator[] = "|";
+inline constexpr size_t kStatusLineBytes = 256;
+inline constexpr int32_t kStatusCodeFirst = 1;
+inline constexpr int32_t kStatusCodeLast = 9;
+// The automatic driver: its first press after 120 runs, then one every 8;
+// the input bits it presses.
+inline constexpr int32_t kAutoChoiceWait = 120;
+inline constexpr int32_t kAutoChoiceInterval = 8;
+inline constexpr uint32_t kInputDownBit = 4;
+inline constexpr uint32_t kInputConfirmBit = 64;
+
+}  // namespace screens_data

@@ -156,16 +156,17 @@ TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
 }
 
-TEST_F(FlowScreens, SideScreenDoneNeedsTheDoneWordAndAnElapsedCountdown) {
+TEST_F(FlowScreens, FighterChoiceIsDoneWhenFinishedAndItsCountdownHasRunOut) {
   ShowSideScreen(flow_);
   ASSERT_NE(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(SideScreenDone(flow_), 0u);
-  flow_->sideScreen->doneWord = 1;
-  flow_->sideScreen->countdown = 2;
-  EXPECT_EQ(SideScreenDone(flow_), 0u);
-  flow_->sideScreen->countdown = 0;
-  EXPECT_EQ(SideScreenDone(flow_), 1u);
+  EXPECT_EQ(flow_->sideScreen->heapIndex, ScreenHeapIndex());
+  flow_->sideScreen->finished = 1;
+  flow_->sideScreen->finishCountdown = 2;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 0u);
+  flow_->sideScreen->finishCountdown = 0;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 1u);
   flow_->stateCode = kFlowPause;
   DeleteSideScreen(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);

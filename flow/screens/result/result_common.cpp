@@ -160,7 +160,7 @@ uint32_t NamesDiffer(int32_t fighter) {
   return std::strcmp(name, sd::kDefaultPlayerName) != 0 ? 1u : 0u;
 }
 
-void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers) {
+void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers) {
   for (int32_t k = 0; k < 2; ++k) {
     const uint8_t* profile = ProfileOf(k);
     CopyField(names->fighter[k], sizeof names->fighter[k],
@@ -174,6 +174,12 @@ void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers) {
                 profile != nullptr ? profile + IdRecordLayout::kSecondText : nullptr,
                 IdRecordLayout::kSecondTextSize);
     }
+  }
+}
+
+void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers) {
+  CopyNameTexts(names, nameDiffers);
+  for (int32_t k = 0; k < 2; ++k) {
     SetValue(layer, sd::kFighterNameElement + k, names->fighter[k]);
     SetValue(layer, sd::kPlayerNameElement + k, names->player[k]);
     SetDim(layer, sd::kPlayerNameElement + k);

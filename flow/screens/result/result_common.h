@@ -77,6 +77,9 @@ struct NameTexts {
   char player[2][sd::kNameTextBytes];
 };
 void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers);
+// Only the texts: the profile's fighter name, and the player record's name
+// when it differs, else the profile's second name (empty when absent).
+void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers);
 // In a networked match only the local side's marks show.
 void HideNonLocalMarks(Object2D* layer);
 // Draw record n's flag word (its node's hidden word).
