@@ -380,3 +380,93 @@ inline constexpr uint32_t kInputDownBit = 4;
 inline constexpr uint32_t kInputConfirmBit = 64;
 
 }  // namespace screens_data
+
+namespace screens_data {
+
+// --- The fighter gauge screen -----------------------------------------------
+// The panel sits at the bottom left of a 640 x 480 layout: three fixed
+// pieces (0, 1, 6), four bar frames (2..5) and four bars (7..10), one row
+// per bar; a gauge of `unit` fills its bar.
+struct GaugeLayoutRecord {
+  float unit;
+  float scaleY;
+  float halfSizes[11][2];
+  float places[11][4];
+  float placeOffset[4];
+  float captionPlace[4];
+};
+inline constexpr GaugeLayoutRecord kGaugeLayout = {
+    1.0f,
+    1.0f,
+    {{96.0f, 40.0f},
+     {96.0f, 8.0f},
+     {62.0f, 5.0f},
+     {62.0f, 5.0f},
+     {62.0f, 5.0f},
+     {62.0f, 5.0f},
+     {24.0f, 24.0f},
+     {60.0f, 4.0f},
+     {60.0f, 4.0f},
+     {60.0f, 4.0f},
+     {60.0f, 4.0f}},
+    {{96.0f, 0.0f, 0.0f, 1.0f},
+     {96.0f, -44.0f, 0.0f, 1.0f},
+     {92.0f, -24.0f, 0.0f, 1.0f},
+     {92.0f, -12.0f, 0.0f, 1.0f},
+     {92.0f, 0.0f, 0.0f, 1.0f},
+     {92.0f, 12.0f, 0.0f, 1.0f},
+     {200.0f, -8.0f, 0.0f, 1.0f},
+     {30.0f, -24.0f, 0.0f, 1.0f},
+     {30.0f, -12.0f, 0.0f, 1.0f},
+     {30.0f, 0.0f, 0.0f, 1.0f},
+     {30.0f, 12.0f, 0.0f, 1.0f}},
+    {32.0f, 400.0f, 0.0f, 1.0f},
+    {32.0f, 340.0f, 0.0f, 1.0f},
+};
+// The view keys (entries of view list 0) of the eleven elements.
+inline constexpr int32_t kGaugeElementViewIds[11] = {1, 2, 3, 3, 3, 3, 4, 5, 5, 5, 5};
+// The bars' colours and the highlight's (red, green, blue, alpha).
+inline constexpr int32_t kGaugeBarColours[4][4] = {
+    {255, 96, 64, 255}, {255, 200, 64, 255}, {64, 200, 255, 255}, {96, 255, 96, 255}};
+inline constexpr int32_t kGaugeHighlightColour[4] = {255, 255, 255, 255};
+// The gauge each bar shows (bar widths and the highlight pair them so).
+inline constexpr int32_t kGaugeBarGaugeIndex[4] = {3, 2, 0, 1};
+// The quads' colour record (of the resource records) and the layout ids of
+// the level indicator, the looping layout and the further one.
+inline constexpr int32_t kGaugeColourRecord = 102;
+inline constexpr int32_t kGaugeLevelLayoutId = 16;
+inline constexpr int32_t kGaugeLoopLayoutId = 17;
+inline constexpr int32_t kGaugeExtraLayoutId = 18;
+// The text records: two names, four labels, the caption.
+inline constexpr TextTemplate kGaugeNameTextRecords[2] = {
+    {0.0f, -60.0f, 1.0f, 1.0f, 180, 0, {255, 255, 255, 255}, 0},
+    {0.0f, -60.0f, 1.0f, 1.0f, 180, 0, {0, 0, 0, 128}, 0}};
+inline constexpr TextTemplate kGaugeLabelTextRecords[4] = {
+    {-4.0f, -24.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6110},
+    {-4.0f, -12.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6111},
+    {-4.0f, 0.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6112},
+    {-4.0f, 12.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6113}};
+inline constexpr TextTemplate kGaugeCaptionTextRecord = {0.0f, 0.0f, 1.0f, 1.0f, 0, 0, {255, 255, 255, 255},
+                                                         6114};
+// The text items' layout-mode words.
+inline constexpr uint32_t kGaugeNameTextWord = 1;
+inline constexpr uint32_t kGaugeLabelTextWord = 1;
+// Pulses: the full bars' and the highlight's phase run between Z and unit
+// by S a frame (half a second each way), the step times R at either end.
+inline constexpr float kGaugeStep = 1.0f / 30.0f;
+inline constexpr float kGaugeReverse = -1.0f;
+// A full bar's alpha is phase x A1 + A0; a highlighted label's phase x B1 +
+// B0.
+inline constexpr float kGaugeA0 = 128.0f;
+inline constexpr float kGaugeA1 = 127.0f;
+inline constexpr float kGaugeB0 = 64.0f;
+inline constexpr float kGaugeB1 = 191.0f;
+inline constexpr int32_t kGaugeHighlightBarAlpha = 128;
+inline constexpr int32_t kGaugeLabelShownAlpha = 255;
+// The level cues: held, stepped down.
+inline constexpr uint32_t kGaugeLevelCue = 30196;
+inline constexpr uint32_t kGaugeStepDownCue = 30197;
+inline constexpr uint32_t kGaugeNoCue = 0xFFFF;
+inline constexpr int32_t kGaugeLevels = 4;
+
+}  // namespace screens_data

@@ -23,3 +23,8 @@ int32_t LocalSideWord() {
   const PerUserOnlineTable* table = GetGlobalContextEntry();
   return table != nullptr ? static_cast<int32_t>(table->localUserSlot) : -1;
 }
+
+int32_t LocalSideIndex() {
+  const int32_t side = LocalSideWord();
+  return side >= 0 && side <= 8 ? side : 0;
+}

@@ -18,3 +18,6 @@ uint32_t RootRestrictionWord();
 int32_t LocalPlayerIndex();
 // The local side word of the per-user online table; -1 without the table.
 int32_t LocalSideWord();
+// The local side as an actor table index: the side word, or 0 without the
+// table or for a word outside 0..8.
+int32_t LocalSideIndex();

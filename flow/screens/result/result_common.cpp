@@ -144,11 +144,12 @@ void CopyField(char* out, size_t room, const uint8_t* field, size_t size) {
   out[n] = '\0';
 }
 
-const uint8_t* ProfileOf(int32_t fighter) {
-  const Actor* actor = GetActorTableEntry(fighter);
+const uint8_t* ProfileOfActor(const Actor* actor) {
   if (actor == nullptr || gActorRecordTableHolder == nullptr) return nullptr;
   return GetEntryC(gActorRecordTableHolder, actor->tableIndex);
 }
+
+const uint8_t* ProfileOf(int32_t fighter) { return ProfileOfActor(GetActorTableEntry(fighter)); }
 
 }  // namespace
 
@@ -158,6 +159,12 @@ uint32_t NamesDiffer(int32_t fighter) {
   char name[sd::kNameTextBytes];
   CopyField(name, sizeof name, slot->data() + SlotDataLayout::kName, SlotDataLayout::kTextSize);
   return std::strcmp(name, sd::kDefaultPlayerName) != 0 ? 1u : 0u;
+}
+
+void CopyActorName(char* out, size_t room, const Actor* actor) {
+  const uint8_t* profile = ProfileOfActor(actor);
+  CopyField(out, room, profile != nullptr ? profile + IdRecordLayout::kName : nullptr,
+            IdRecordLayout::kNameSize);
 }
 
 void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers) {
@@ -190,7 +197,7 @@ void HideNonLocalMarks(Object2D* layer) {
   if (RootRestrictionWord() == 0) return;
   // Without the online table the side cannot be read: fighter 0 is taken
   // as the local side.
-  const int32_t first = LocalSideWord() == 1 ? sd::kFighter0MarkFirst : sd::kFighter1MarkFirst;
+  const int32_t first = LocalSideIndex() == 1 ? sd::kFighter0MarkFirst : sd::kFighter1MarkFirst;
   for (int32_t e = first; e < first + sd::kMarksPerSide; ++e) Hide(layer, e);
 }
 

@@ -12,6 +12,7 @@
 #include "flow/screens/screens_data.h"
 #include "ui/float_param.h"
 
+class Actor;
 class Object2D;
 struct Scene2DElement;
 
@@ -80,6 +81,9 @@ void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers);
 // Only the texts: the profile's fighter name, and the player record's name
 // when it differs, else the profile's second name (empty when absent).
 void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers);
+// The actor's fighter name (its profile's), cut to the room; empty without
+// one.
+void CopyActorName(char* out, size_t room, const Actor* actor);
 // In a networked match only the local side's marks show.
 void HideNonLocalMarks(Object2D* layer);
 // Draw record n's flag word (its node's hidden word).
