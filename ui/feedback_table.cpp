@@ -22,3 +22,20 @@ void MapControllerToGroup(int32_t c, const uint32_t* groupWords, int32_t* groupF
     *localIndex = c;
   }
 }
+
+FeedbackMixin::~FeedbackMixin() = default;
+void FeedbackMixin::OnListCursorMoved(ListCursorInput*) {}
+void FeedbackMixin::OnListConfirmRefused(ListCursorInput*) {}
+void FeedbackMixin::OnListConfirmed(ListCursorInput*) {}
+void FeedbackMixin::OnListCancelled(ListCursorInput*) {}
+void FeedbackMixin::EmitMixinFeedback(int32_t) {}
+
+void MixinFeedbackConfirm(FeedbackMixin* mixin) {
+  if (mixin->enabled != 0) mixin->EmitMixinFeedback(0);
+}
+void MixinFeedbackCancel(FeedbackMixin* mixin) {
+  if (mixin->enabled != 0) mixin->EmitMixinFeedback(1);
+}
+void MixinFeedbackMove(FeedbackMixin* mixin) {
+  if (mixin->enabled != 0) mixin->EmitMixinFeedback(2);
+}

@@ -209,7 +209,7 @@ void ClearHumanPadTasks(InGameFlowTask* flow) {
 void StepPauseMenu(InGameFlowTask* flow) {
   if (GameModeWord == kFlowModeOnline || flow->pauseMenu == nullptr) return;
   flow->pauseMenu->Update();
-  switch (flow->pauseMenu->state) {
+  switch (static_cast<uint32_t>(flow->pauseMenu->state)) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;

@@ -470,3 +470,84 @@ inline constexpr uint32_t kGaugeNoCue = 0xFFFF;
 inline constexpr int32_t kGaugeLevels = 4;
 
 }  // namespace screens_data
+
+namespace screens_data {
+
+// --- The in-game menus --------------------------------------------------------
+// The menus' frame group and their progress: from the lower end (hidden) to
+// the upper (shown) in ten updates, which is within the fade template's
+// fifteen frames, so that an open or a close always ends while its fade
+// still runs; a decision fades out as far as the decide end.
+inline constexpr int32_t kMenuGroup = 4;
+inline constexpr float kMenuLowerEnd = 0.0f;
+inline constexpr float kMenuUpperEnd = 1.0f;
+inline constexpr float kMenuDecideEnd = 0.0f;
+inline constexpr float kMenuFadeTime = 10.0f;
+inline constexpr float kMenuSecondTime = 20.0f;
+// The menus' node sits at the layout's origin.
+inline constexpr float kMenuPosition[3] = {0.0f, 0.0f, 0.0f};
+// The 2D layer of the menus: display slot 0.
+inline constexpr int32_t kMenuLayerSlot = 0;
+
+// `MenuRow`: the pause menu's six rows (colour word, disabled word, two
+// further words, text id): resume, quit, settings, records, profile, quit
+// to the menu.
+struct MenuRowTemplate {
+  int32_t colourWord;
+  int32_t disabledWord;
+  int32_t words[2];
+  int32_t textId;
+};
+inline constexpr MenuRowTemplate kPauseRowTable[6] = {{1, 0, {0, 0}, 6050}, {1, 0, {0, 0}, 6051},
+                                                      {1, 0, {0, 0}, 6052}, {1, 0, {0, 0}, 6053},
+                                                      {1, 0, {0, 0}, 6054}, {1, 0, {0, 0}, 6055}};
+// `PauseRowTemplate`: the controller's own copy of six rows.
+inline constexpr const MenuRowTemplate (&kPauseRowTemplate)[6] = kPauseRowTable;
+// The one- and two-row tables of the service menus and the flow's message.
+inline constexpr MenuRowTemplate kMessageBoxRows[2] = {{1, 0, {0, 0}, 6060}, {1, 0, {0, 0}, 6061}};
+inline constexpr MenuRowTemplate kOneRowTable[1] = {{1, 0, {0, 0}, 0}};
+// The pause menu's layer elements: row k's element, its highlight, the
+// element of the extra word, the panels drawn with the menu's opacity.
+inline constexpr int32_t kPauseRowElement = 534;
+inline constexpr int32_t kPauseHighlightElement = 543;
+inline constexpr int32_t kPauseRowBanks = 8;
+inline constexpr int32_t kPauseExtraElement = 533;
+inline constexpr int32_t kPausePanelA = 381;
+inline constexpr int32_t kPausePanelB = 391;
+// The four text elements of each row.
+inline constexpr int32_t kPauseRowTextElements[4][6] = {{400, 401, 402, 403, 404, 405},
+                                                        {410, 411, 412, 413, 414, 415},
+                                                        {420, 421, 422, 423, 424, 425},
+                                                        {430, 431, 432, 433, 434, 435}};
+// A row text with a line break is set smaller: S1 and S2 for its first and
+// last two elements, else S3 and S4.
+inline constexpr char kPauseRowMarker[] = "\n";
+inline constexpr float kPauseRowScaleS1 = 0.75f;
+inline constexpr float kPauseRowScaleS2 = 0.6f;
+inline constexpr float kPauseRowScaleS3 = 1.0f;
+inline constexpr float kPauseRowScaleS4 = 0.8f;
+inline constexpr int32_t kPauseRowColourRecord = 2;
+// The guard actions that keep a quit from being offered (their state
+// words and the selector value that opens the second and third group).
+inline constexpr int32_t kGuardSelectorOpen = 3;
+// The result value after a cancel.
+inline constexpr float kPauseCancelValue = -1.0f;
+// The name standing for a fighter without a name of its own, and the text
+// of a player without one (owner code + 6073).
+inline constexpr char kPlaceholderFighterName[] = "Fighter";
+inline constexpr int32_t kOwnerNameTextBase = 6073;
+inline constexpr size_t kOwnerNameBytes = 256;
+// The controller's cues and texts.
+inline constexpr uint32_t kPauseOpenCue = 100005;
+inline constexpr uint32_t kPauseCloseCue = 100006;
+inline constexpr int32_t kQuitText = 6070;
+inline constexpr int32_t kQuitToMenuText = 6140;
+inline constexpr int32_t kQuitPrizeText = 6072;
+inline constexpr int32_t kQuitSelection = 70175;
+// The HMCl state the pause menu asks for while it is up.
+inline constexpr int32_t kPauseHmclState = 4;
+// The service panel's and record list's construction words.
+inline constexpr int32_t kServicePanelGroup = 4;
+inline constexpr int32_t kRecordListMode = 4;
+
+}  // namespace screens_data

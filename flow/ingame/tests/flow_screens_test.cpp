@@ -5,6 +5,9 @@
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/gauge/fighter_gauge_screen.h"
 #include "flow/screens/menus/flow_message_menu.h"
@@ -221,6 +224,9 @@ TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
 
 TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   Frame();
+  // The overlay's message runs on the request hub: busy while it does.
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
   EXPECT_EQ(OpenInterruptOverlay(flow_, 2, 77), 1u);
   FlowMessageMenu* overlay = flow_->interruptOverlay;
   ASSERT_NE(overlay, nullptr);
@@ -228,21 +234,21 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   EXPECT_EQ(flow_->savedStateCode, kFlowFight);
   EXPECT_EQ(flow_->overlayKind, 2);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  EXPECT_EQ(overlay->argument, 77u);
-  EXPECT_EQ(overlay->styleWord, kOverlayStyleTable[2]);
-  EXPECT_EQ(overlay->opens, 1u);
-  EXPECT_EQ(overlay->inputLock, 1u);
+  EXPECT_STREQ(overlay->valueText, "77");
+  EXPECT_EQ(overlay->textId, int32_t(kOverlayStyleTable[2]));
+  EXPECT_EQ(overlay->hub, gRequestHub);
+  EXPECT_EQ(overlay->state, 1);  // opened
+  EXPECT_EQ(overlay->inputLock, 1);
   EXPECT_EQ(HeapIndexOfBlock(overlay), LastHeapIndex());
   // The same kind again: nothing new.
   OpenInterruptOverlay(flow_, 2, 5);
   EXPECT_EQ(flow_->interruptOverlay, overlay);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  // Only kind 4 is stepped from outside.
+  // Only kind 4 is stepped from outside (the progress moves a step).
   RunInterruptOverlayKind4(flow_);
-  EXPECT_EQ(overlay->updates, 0u);
+  EXPECT_EQ(overlay->opacity, 0.0f);
   Frame();
-  EXPECT_EQ(overlay->updates, 1u);
-  EXPECT_EQ(overlay->draws, 1u);
+  EXPECT_GT(overlay->opacity, 0.0f);
   EXPECT_EQ(flow_->stateCode, kFlowOverlay);  // still busy
   CloseFlowOverlay(flow_);
   EXPECT_EQ(flow_->interruptOverlay, nullptr);
@@ -251,17 +257,20 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
 
   OpenInterruptOverlay(flow_, 4, 0);
   RunInterruptOverlayKind4(flow_);
-  EXPECT_EQ(flow_->interruptOverlay->updates, 1u);
+  EXPECT_GT(flow_->interruptOverlay->opacity, 0.0f);
   // A different kind replaces the overlay.
   OpenInterruptOverlay(flow_, 1, 0);
   EXPECT_EQ(flow_->overlayKind, 1);
   EXPECT_EQ(flow_->savedStateCode, kFlowOverlay);
+  DeleteInterruptOverlay(flow_);
+  DestroyRequestHub();
 }
 
 TEST_F(FlowScreens, AFinishedOverlayHandsOverToThePauseMenu) {
   Frame();
+  // Without a request hub the message is finished at once.
   OpenInterruptOverlay(flow_, 3, 0);
-  flow_->interruptOverlay->finished = 1;
+  EXPECT_EQ(flow_->interruptOverlay->IsFinished(), 1u);
   flow_->interruptOverlay->controllerWord = 1;
   // Not while a controller is missing.
   pads_[0].status = 0;
@@ -272,9 +281,9 @@ TEST_F(FlowScreens, AFinishedOverlayHandsOverToThePauseMenu) {
   EXPECT_EQ(flow_->stateCode, kFlowPause);
   EXPECT_EQ(flow_->interruptOverlay, nullptr);
   EXPECT_EQ(flow_->overlayKind, 3);  // kept until closed or reset
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
-  EXPECT_EQ(flow_->pauseMenu->lastWordA, 1);
-  EXPECT_EQ(flow_->pauseMenu->lastWordC, 1);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 1);
+  EXPECT_EQ(flow_->pauseMenu->flowWordA, 1);
+  EXPECT_EQ(flow_->pauseMenu->flowWordC, 1u);
   ResetFlowOverlay(flow_);
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
 }

@@ -169,7 +169,8 @@ TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
     gDisplayTiming.frameRate = c.rate;
     MatchClockFrames = c.clock;
     UpdateTimerDisplay(flow_);
-    EXPECT_EQ(flow_->timerDisplay->secondsShown, int32_t(c.value)) << int(c.length) << " " << c.rate << " " << c.clock;
+    EXPECT_EQ(flow_->timerDisplay->secondsShown, int32_t(c.value))
+        << int(c.length) << " " << c.rate << " " << c.clock;
   }
   gDisplayTiming.frameRate = 60;
 }
@@ -259,22 +260,26 @@ TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
   buttons_[1].pausePressed = 0;
   ASSERT_EQ(flow_->stateCode, kFlowPause);
   PauseMenuController* menu = flow_->pauseMenu;
-  EXPECT_EQ(menu->opens, 1u);
-  EXPECT_EQ(menu->lastOwnerCode, 1);
-  EXPECT_EQ(menu->lastWordA, 1);  // controller 1 maps to group 1, index 0
-  EXPECT_EQ(menu->lastWordB, 0);
-  EXPECT_EQ(menu->lastAllRows, 0);
-  EXPECT_EQ(menu->lastWordC, 1);
+  ASSERT_NE(menu->activeMenu, nullptr);  // the pause menu, opening
+  EXPECT_EQ(menu->state, 1);
+  EXPECT_EQ(menu->ownerCode, 1);
+  EXPECT_EQ(menu->flowWordA, 1);  // controller 1 maps to group 1, index 0
+  EXPECT_EQ(menu->flowWordB, 0);
+  EXPECT_EQ(menu->allRows, 0u);
+  EXPECT_EQ(menu->flowWordC, 1u);
   struct Case {
     uint32_t outcome;
     int32_t state;
     uint32_t exitWord;
   };
-  const Case cases[] = {{3, kFlowPause, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
+  // Open (its menu not finished) stays paused; closing resumes in the same
+  // update; the exits finish or quit.
+  const Case cases[] = {
+      {2, kFlowPause, 1}, {3, kFlowFight, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
   for (const Case& c : cases) {
     flow_->stateCode = kFlowPause;
     PauseExitWord = 1;
-    menu->state = c.outcome;
+    menu->state = int32_t(c.outcome);
     Frame();
     EXPECT_EQ(flow_->stateCode, c.state) << c.outcome;
     EXPECT_EQ(PauseExitWord, c.exitWord) << c.outcome;
@@ -282,11 +287,11 @@ TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
   }
   // The finished codes freeze the flow: no step, no drawing.
   flow_->stateCode = kFlowFinished;
-  const uint32_t updates = menu->updates;
-  const uint32_t draws = menu->draws;
+  ASSERT_NE(menu->activeMenu, nullptr);
+  menu->activeMenu->state = 1;  // an opening menu's progress moves with each update
+  const float progress = menu->activeMenu->opacity;
   Frames(3);
-  EXPECT_EQ(menu->updates, updates);
-  EXPECT_EQ(menu->draws, draws);
+  EXPECT_EQ(menu->activeMenu->opacity, progress);
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
 }
 
@@ -353,7 +358,7 @@ TEST_F(InGameFlow, ALostControllerOpensThePauseMenuForItsFighter) {
   EXPECT_EQ(flow_->watchRecord.status[1], 0u);
   EXPECT_EQ(ControllerWatchOk(&flow_->watchRecord), 0u);
   ASSERT_EQ(flow_->stateCode, kFlowPause);
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 1);
   EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
   // It answers again: the record follows at once.
   pads_[1].status = 1;
