@@ -142,3 +142,11 @@ Taskg2DM* ConstructTaskg2DM(void* memory) { return memory != nullptr ? new (memo
 Ag2dEntryObject* DeleteLayoutElement(Ag2dEntryObject* element, uint32_t flags) {
   return DeleteHeapObject(element, flags);
 }
+
+LayoutQuadElement* DeleteLayoutQuadElement(LayoutQuadElement* element, uint32_t flags) {
+  return DeleteHeapObject(element, flags);
+}
+LayoutTextElement* DeleteLayoutTextElement(LayoutTextElement* element, uint32_t flags) {
+  return DeleteHeapObject(element, flags);
+}
+Taskg2DM* DeleteTaskg2DM(Taskg2DM* element, uint32_t flags) { return DeleteHeapObject(element, flags); }

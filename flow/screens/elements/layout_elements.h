@@ -82,6 +82,10 @@ LayoutTextElement* ConstructLayoutTextElement(void* memory);
 Taskg2DM* ConstructTaskg2DM(void* memory);
 // The deleting destructors (bit 0 of flags frees the element).
 Ag2dEntryObject* DeleteLayoutElement(Ag2dEntryObject* element, uint32_t flags);
+// The classes' own deleting destructors (bit 0 of flags frees the element).
+LayoutQuadElement* DeleteLayoutQuadElement(LayoutQuadElement* element, uint32_t flags);
+LayoutTextElement* DeleteLayoutTextElement(LayoutTextElement* element, uint32_t flags);
+Taskg2DM* DeleteTaskg2DM(Taskg2DM* element, uint32_t flags);
 
 // The transform of an entry object as a material item's: its world matrix,
 // its position (the matrix's last row) and its layer.

@@ -147,6 +147,11 @@ void RefreshScoreTable(JudgingScreen* s) {
   for (int32_t e = sd::kMarkFirst; e <= sd::kMarkLast; ++e) Hide(layer, e);
 }
 
+void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }
+void JudgingPhaseMarksIn(JudgingScreen* s) { MarksInStep(s); }
+void JudgingPhaseMarksWait(JudgingScreen* s) { MarksWaitStep(s); }
+void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
+
 void JudgingScreen::Update() {
   if (Closing(this)) return;
   if (!LayoutPresent(layer)) return;

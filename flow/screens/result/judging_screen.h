@@ -57,3 +57,9 @@ JudgingScreen* DeleteJudgingScreen(JudgingScreen* screen, uint32_t flags);
 // RefreshScoreTable: the rows, names and totals of this frame, every mark
 // hidden (the phase step shows its own).
 void RefreshScoreTable(JudgingScreen* screen);
+// The four phase steps: the reveal, the entry marks, the wait for their
+// end, the confirm.
+void JudgingPhaseReveal(JudgingScreen* screen);
+void JudgingPhaseMarksIn(JudgingScreen* screen);
+void JudgingPhaseMarksWait(JudgingScreen* screen);
+void JudgingPhaseConfirm(JudgingScreen* screen);

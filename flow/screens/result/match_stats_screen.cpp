@@ -101,6 +101,11 @@ void RefreshStatsTable(MatchStatsScreen* s) {
   for (int32_t e = sd::kMarkFirst; e <= sd::kMarkLast; ++e) Hide(layer, e);
 }
 
+void StatsPhaseReveal(MatchStatsScreen* s) { RevealStep(s, s->rowCount); }
+void StatsPhaseMarksIn(MatchStatsScreen* s) { MarksInStep(s); }
+void StatsPhaseMarksWait(MatchStatsScreen* s) { MarksWaitStep(s); }
+void StatsPhaseConfirm(MatchStatsScreen* s) { ConfirmStep(s); }
+
 void MatchStatsScreen::Update() {
   if (Closing(this)) return;
   if (!LayoutPresent(layer)) return;

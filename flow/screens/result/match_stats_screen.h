@@ -51,3 +51,8 @@ MatchStatsScreen* DeleteMatchStatsScreen(MatchStatsScreen* screen, uint32_t flag
 // RefreshStatsTable: the rows, names and totals of this frame, every mark
 // hidden.
 void RefreshStatsTable(MatchStatsScreen* screen);
+// The four phase steps, those of the judging screen on this screen.
+void StatsPhaseReveal(MatchStatsScreen* screen);
+void StatsPhaseMarksIn(MatchStatsScreen* screen);
+void StatsPhaseMarksWait(MatchStatsScreen* screen);
+void StatsPhaseConfirm(MatchStatsScreen* screen);
