@@ -48,6 +48,10 @@ uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller) {
   return manager != nullptr && manager->handler != nullptr ? manager->handler->ProfileReady(controller) : 0;
 }
 
+uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t controller) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->RowsAvailable(controller) : 0;
+}
+
 void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b) {
   if (manager != nullptr && manager->handler != nullptr) manager->handler->StartSignIn(a, b);
 }
