@@ -40,10 +40,16 @@ class ScriptedProfiles : public ProfileHandler {
   uint32_t ProfileReady(int32_t) override { return ready; }
   uint32_t RowsAvailable(int32_t) override { return rows; }
   uint32_t Busy() override { return busy; }
-  void StartSystemOperation(uint32_t user) override { requests.push_back(user); }
+  // The profile's own screen: with busyOnStart the handler stays busy
+  // from then on (until the test clears busy), as while that screen is up.
+  void StartSystemOperation(uint32_t user) override {
+    requests.push_back(user);
+    if (busyOnStart != 0) busy = 1;
+  }
   uint32_t ready = 1;
   uint32_t rows = 1;
   uint32_t busy = 0;
+  uint32_t busyOnStart = 0;
   std::vector<uint32_t> requests;
 };
 
@@ -120,13 +126,17 @@ class PauseMenuTest : public ScreensTest {
     PressPad(0, InputMask(code));
     Step();
   }
-  void Choose(int32_t row) {
-    ASSERT_TRUE(WaitActive());
+  // D-pad down until the row is selected; each press must move the cursor.
+  void MoveTo(int32_t row) {
     while (ctl_->activeMenu->GetSelection() != row) {
       const int32_t before = ctl_->activeMenu->GetSelection();
       Press(kInputDpadDown);
       ASSERT_NE(ctl_->activeMenu->GetSelection(), before);
     }
+  }
+  void Choose(int32_t row) {
+    ASSERT_TRUE(WaitActive());
+    ASSERT_NO_FATAL_FAILURE(MoveTo(row));
     Press(kInputFaceBottom);
   }
   // The request hub's answer to the shown message box: row 0 yes, 1 no.
@@ -177,9 +187,9 @@ TEST_F(PauseMenuTest, TheQuitBoxesEndWithTheirCodes) {
     SCOPED_TRACE(c.row);
     ClearFacadeRecords();
     Open();
-    Choose(c.row);
+    ASSERT_NO_FATAL_FAILURE(Choose(c.row));
     ASSERT_TRUE(StepUntil([&] { return ActiveIs(c.kind); }));
-    AnswerBox(0);
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(0));
     EXPECT_TRUE(Closed(c.code));
     // The exits leave the pause standing for the flow.
     EXPECT_EQ(PendingManagerValue, 1);
@@ -192,14 +202,14 @@ TEST_F(PauseMenuTest, TheQuitBoxesEndWithTheirCodes) {
 
 TEST_F(PauseMenuTest, NoToAQuitBoxBringsThePauseMenuBackOnItsRow) {
   Open();
-  Choose(5);
-  AnswerBox(1);
+  ASSERT_NO_FATAL_FAILURE(Choose(5));
+  ASSERT_NO_FATAL_FAILURE(AnswerBox(1));
   ASSERT_TRUE(ActiveIs(0));
   EXPECT_EQ(ctl_->activeMenu->GetSelection(), 5);
   EXPECT_EQ(ctl_->state, 2);
   // The prize sequence asks the other quit text.
   GetGameStatics()->SetU32(sd::ScreensStaticsLayout::kSequenceCode, sd::kPrizeSequenceCode);
-  Choose(5);
+  ASSERT_NO_FATAL_FAILURE(Choose(5));
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(5); }));
   EXPECT_EQ(gRequestHub->textId, sd::kQuitPrizeText);
 }
@@ -208,7 +218,7 @@ TEST_F(PauseMenuTest, TheRecordListBringsBackTheVeryPauseMenu) {
   Open();
   ASSERT_TRUE(WaitActive());
   InGameMenu* pause = ctl_->activeMenu;
-  Choose(3);
+  ASSERT_NO_FATAL_FAILURE(Choose(3));
   // Row 3 ends the pause menu at once, fully shown, and puts it aside.
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(3); }));
   EXPECT_EQ(ctl_->suspendedMenu, pause);
@@ -225,8 +235,10 @@ TEST_F(PauseMenuTest, TheRecordListBringsBackTheVeryPauseMenu) {
 
 TEST_F(PauseMenuTest, TheProfileRequestAndTheServicePanelReturnToTheirRows) {
   Open();
-  profiles_.busy = 1;
-  Choose(4);
+  // The profile's screen keeps the handler busy once it is started (while
+  // busy the lists take no input: the row is chosen before).
+  profiles_.busyOnStart = 1;
+  ASSERT_NO_FATAL_FAILURE(Choose(4));
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(4); }));
   EXPECT_EQ(profiles_.requests, std::vector<uint32_t>{0});
   Step(5);
@@ -234,7 +246,7 @@ TEST_F(PauseMenuTest, TheProfileRequestAndTheServicePanelReturnToTheirRows) {
   profiles_.busy = 0;
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(0); }));
   EXPECT_EQ(ctl_->activeMenu->GetSelection(), 4);
-  Choose(2);
+  ASSERT_NO_FATAL_FAILURE(Choose(2));
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(2); }));
   auto* page = static_cast<ServicePanelMenu*>(ctl_->activeMenu);
   ASSERT_NE(page->panel, nullptr);
@@ -267,7 +279,7 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
     InGameMenu* old = ctl_->activeMenu;
     if (row == 3) {
       // Row 3 puts the pause menu aside at once: the heap fills first.
-      while (ctl_->activeMenu->GetSelection() != row) Press(kInputDpadDown);
+      ASSERT_NO_FATAL_FAILURE(MoveTo(row));
       std::vector<void*> full;
       {
         const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
@@ -284,7 +296,7 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
       ShutPauseMenu(ctl_);
       continue;
     }
-    Choose(row);
+    ASSERT_NO_FATAL_FAILURE(Choose(row));
     // The pause menu has decided; before the controller asks, the heap
     // fills: only the room the decided menu leaves is free.
     std::vector<void*> blocks;
@@ -303,7 +315,7 @@ TEST_F(PauseMenuTest, EveryForcedFailureEndsUnstuck) {
     }
     // Not even a pause menu fits: the match resumes.
     if (ctl_->state == 2) {
-      Choose(row);
+      ASSERT_NO_FATAL_FAILURE(Choose(row));
       void* extra = nullptr;
       {
         const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));

@@ -25,6 +25,7 @@
 #include "ui/ag2d/ag2d_asset.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/input/input_focus.h"
 #include "ui/record_host.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -74,6 +75,10 @@ class ScreensTest : public FlowTest {
     }
     CreateDisplaySlotHub(LastHeapIndex());
     ASSERT_NE(gDisplaySlotHub, nullptr);
+    // No flow holds the pads. A request hub dialog a test leaves shown
+    // raises the input level; the game manager's stop clears it, here the
+    // fixture does (set-up and tear-down), or the next test's lists stay deaf.
+    InputFocusLevel.store(0);
     // The sound system on the test's heaps, its cues recorded.
     host_ = std::make_unique<RecordHost>(0);
     ownPlayer_ = host_->cuePlayer;
@@ -92,6 +97,7 @@ class ScreensTest : public FlowTest {
     list_.animationCount = 1;
   }
   void TearDown() override {
+    InputFocusLevel.store(0);
     DestroyDisplaySlotHub();
     host_->cuePlayer = ownPlayer_;
     gRecordHost = nullptr;
@@ -135,13 +141,13 @@ class ScreensTest : public FlowTest {
   static const float* Tint(const Object2D* o, int32_t n) { return o->elementTable[n].tint; }
   // One frame of a player's pad: the confirming input pressed.
   void Press(int32_t player) { PressPad(player, InputMask(kInputFaceBottom)); }
-  // A fresh press: the pressed word and the first firing of the repeat word.
-  void PressPad(int32_t player, uint32_t mask) {
-    pads_[player].pressed = mask;
-    pads_[player].repeatFire = mask;
-  }
+  // A fresh press, through the entry's own update as the controller device
+  // gives it the frame's buttons: held, pressed and the repeat's first
+  // firing, so the pad readers see every word they ask.
+  void PressPad(int32_t player, uint32_t mask) { pads_[player].SetButtonMask(mask); }
+  // The frame after: every button up.
   void ReleasePads() {
-    for (ButtonState& pad : pads_) pad.pressed = pad.repeatFire = 0;
+    for (ButtonState& pad : pads_) pad.SetButtonMask(0);
   }
   // The dispatcher's frame groups of one frame (the fades among them).
   static void RunFrameGroups() { PumpEvents(gEventDispatcher); }
