@@ -23,6 +23,9 @@ struct OnlineSessionObject {
   // The start state machine's answer: non-zero once the match may start.
   // The state machine itself comes with the online services.
   uint32_t readyToStart = 0;
+  // The game's pause request while it runs on the online layer (the pause
+  // menu controller writes 1 and 0).
+  uint32_t pauseWord = 0;
 };
 
 // Null while there is no session object; the online services set it.

@@ -13,8 +13,6 @@
 #include "title/render_side.h"
 #include "ui/profile_manager.h"
 
-int32_t PendingManagerValue = -1;
-int32_t ActiveManagerValue = 0;
 int32_t ManagerPartWord = 0;
 uint32_t FrameParityWord = 0;
 MotionEnableWords MotionWords{nullptr, nullptr};

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
+#include "match/pause_request.h"
+
 void FrameCallback(uintptr_t argument);
 
-// Words of the game code the callback latches and reads.
-extern int32_t PendingManagerValue;  // -1: nothing pending
-extern int32_t ActiveManagerValue;
+// Words of the game code the callback latches and reads (the pause request
+// and word: match/pause_request.h).
 extern int32_t ManagerPartWord;
 extern uint32_t FrameParityWord;
 // The motion-data driver's enable word (1 enabled) and the motion request

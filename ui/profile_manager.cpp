@@ -40,16 +40,16 @@ uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user) {
   return 1;
 }
 
-uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user) {
-  return manager != nullptr && manager->handler != nullptr ? manager->handler->AcceptsUser(user) : 0;
-}
-
 uint32_t CallProfileHandlerSlot3(ProfileManager* manager) {
   return manager != nullptr && manager->handler != nullptr ? manager->handler->Busy() : 0;
 }
 
 uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller) {
   return manager != nullptr && manager->handler != nullptr ? manager->handler->ProfileReady(controller) : 0;
+}
+
+uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t controller) {
+  return manager != nullptr && manager->handler != nullptr ? manager->handler->RowsAvailable(controller) : 0;
 }
 
 void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b) {

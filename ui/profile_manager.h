@@ -28,6 +28,9 @@ class ProfileHandler {
   virtual uint32_t ProfileReady(int32_t controller) {
     return controller >= 0 ? SignInQuery(uint32_t(controller)) : 0;
   }
+  // Slot 4: non-zero when the controller's rows that need a profile are
+  // available (the default: its profile is ready).
+  virtual uint32_t RowsAvailable(int32_t controller) { return ProfileReady(controller); }
   // Slot 9 (1, 1): starts the system sign-in of a user. The default has no
   // sign-in to show.
   virtual void StartSignIn(int32_t, int32_t) {}
@@ -35,9 +38,6 @@ class ProfileHandler {
   virtual void TakeProfile(int32_t) {}
   // The profile operation object the handler holds; null while none.
   virtual ProfileHandlerOperation* Operation() { return nullptr; }
-  // Slot 4: non-zero when the user slot may use the rows of an entry that
-  // needs an accepted profile (the default: the user is signed in).
-  virtual uint32_t AcceptsUser(int32_t user) { return user >= 0 ? SignInQuery(uint32_t(user)) : 0; }
 };
 
 // The operation the profile handler runs once a profile was taken: slot 2
@@ -81,6 +81,9 @@ uint32_t ProfileHandlerSlot13(ProfileManager* manager, uint32_t user);
 uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user);
 // The handler's slot 3 answer (busy), 0 without a manager or handler.
 uint32_t CallProfileHandlerSlot3(ProfileManager* manager);
+// ProfileHandlerSlot4: the handler's row-availability answer for the
+// controller; 0 without a manager or handler.
+uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t controller);
 // The handler's slot 5 answer (the controller's profile is ready); 0 without one.
 uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t controller);
 // Slot 9 with (a, b): the sign-in of a user. Nothing without a handler.

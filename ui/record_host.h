@@ -31,3 +31,22 @@ inline uint32_t RecordHostStepA() { return StartActorSounds(); }
 inline uint32_t RecordHostStepB() { return StopActorSounds(); }
 inline uint32_t RecordHostStepC() { return ResetActorSounds(); }
 inline void RecordHostInterfaceSlot5(uint32_t handle, uint32_t quick) { StopCue(handle, quick); }
+
+// The in-game screens' calls on the facade. The action check is a cue
+// query with the value and, while a music request is pending, that request
+// cleared; the cue calls start a cue (its handle, kNoCue without the
+// system), ask whether one still runs and stop one.
+inline void FacadeActionCheck(RecordHost* host, uint32_t value) {
+  if (host == nullptr) return;
+  SystemPlayCue(host, int32_t(value));
+  if (host->musicRequested != 0) CancelMusic();
+}
+inline uint32_t CallVirtualSlot2At12(RecordHost* host, uint32_t id) {
+  return host != nullptr ? SystemPlayCue(host, int32_t(id)) & 0xFFFFu : kNoCue;
+}
+inline uint32_t CallVirtualSlot3At12(RecordHost* host, uint32_t handle) {
+  return host != nullptr ? SystemIsCueActive(host, handle) : 0;
+}
+inline void CallVirtualSlot5At12(RecordHost* host, uint32_t handle, uint32_t flag) {
+  if (host != nullptr) SystemStopCue(host, handle, flag);
+}

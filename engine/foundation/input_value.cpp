@@ -15,6 +15,7 @@ uint32_t DirectionCodeToSector(uint32_t c, uint32_t limit) {
 void ApplyInterpreterValue(ActorInputState* state, uint32_t value) {
   int32_t role = state->owner ? state->owner->role : 0;
   if (role == 4 || role == 5 || role == 6 || role == 10) value = 0;
+  state->previousInputWord = state->inputWord;
   state->inputWord = value;
   uint32_t n = DirectionCodeToSector((value >> 16) & 0xFF, state->codeLimit);
   state->sectorIndex = n != 0 ? int32_t(n) - 1 : -1;
@@ -27,3 +28,17 @@ void ApplyInterpreterValue(ActorInputState* state, uint32_t value) {
     state->resolvedSector =
         gResolveInputSector ? gResolveInputSector(state, state->sectorIndex) : state->sectorIndex;
 }
+
+namespace {
+
+uint32_t NewlyPressed(const ActorInputState* state, uint32_t bit) {
+  if (state == nullptr) return 0;
+  return (state->inputWord & bit) != 0 && (state->previousInputWord & bit) == 0 ? 1u : 0u;
+}
+
+}  // namespace
+
+uint32_t InputConfirmPressed(const ActorInputState* state) { return NewlyPressed(state, 64); }
+uint32_t InputBit32Pressed(const ActorInputState* state) { return NewlyPressed(state, 32); }
+uint32_t InputUpPressed(const ActorInputState* state) { return NewlyPressed(state, 1); }
+uint32_t InputDownPressed(const ActorInputState* state) { return NewlyPressed(state, 4); }

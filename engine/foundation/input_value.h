@@ -12,6 +12,7 @@ struct InputStateOwner {
 
 struct ActorInputState {
   uint32_t inputWord;
+  uint32_t previousInputWord;  // the word before the last value applied
   uint16_t buttonMask;
   int32_t sectorIndex;
   int32_t resolvedSector;
@@ -27,4 +28,14 @@ uint32_t DirectionCodeToSector(uint32_t code, uint32_t limit);
 // set by that code. Without it the index is taken as it is (-1 stays -1).
 extern int32_t (*gResolveInputSector)(ActorInputState* state, int32_t sectorIndex);
 
+// The value as the block's current input word (the word it held before
+// becomes the previous word); 0 for an owner of role 4, 5, 6 or 10.
 void ApplyInterpreterValue(ActorInputState* state, uint32_t value);
+
+// Newly pressed inputs: 1 when the bit is set in the current input word
+// and clear in the previous one. Confirm is bit 64, bit 32 the screens'
+// alternative button, up bit 1 and down bit 4.
+uint32_t InputConfirmPressed(const ActorInputState* state);
+uint32_t InputBit32Pressed(const ActorInputState* state);
+uint32_t InputUpPressed(const ActorInputState* state);
+uint32_t InputDownPressed(const ActorInputState* state);

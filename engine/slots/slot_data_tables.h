@@ -146,6 +146,13 @@ struct GrowthRecord {
 };
 inline constexpr size_t kGrowthRecordBytes = 84;
 
+// 12 bytes: the fighter choice screen's status message of one status code,
+// its text id in the last two bytes.
+struct ChoiceCodeTextRow {
+  uint8_t leading[10];
+  uint16_t textId;
+};
+
 struct SlotDataTables {
   SlotTable itemTable;
   const SlotDataTable<int32_t>* valueTable = nullptr;
@@ -165,6 +172,8 @@ struct SlotDataTables {
   const SlotDataTable<float>* recoveryCoefficients = nullptr;  // entries 0, 3, 4, 5 used
   const SlotDataTable<ConditionRecord>* conditionRecords = nullptr;
   const SlotDataTable<ShakeCurveRecord>* shakeCurves = nullptr;  // numbered from 1
+  // `ChoiceCodeTextTable`: row i the status message of status code i.
+  const SlotDataTable<ChoiceCodeTextRow>* choiceCodeTexts = nullptr;
   // The bout's scoring and growth tables, read from their big-endian images
   // (a signed 32-bit entry count, then the entries).
   std::vector<EventScoringEntry> eventScoring;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -12,7 +13,8 @@
 #include "engine/records/slot_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/winner_screen.h"
-#include "flow/screens/flow_scene_object.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/elements/templates.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_cpro.h"
 #include "match/task_tags.h"
@@ -50,9 +52,8 @@ const char* FieldText(const uint8_t* field, size_t size, char* buffer) {
 }
 
 ScreenOrigin PlateOrigin(int32_t index, int32_t page) {
-  const auto& table = page == 0 ? kPlateOriginA : kPlateOriginB;
   const int32_t side = index == 1 ? 1 : 0;
-  return ScreenOrigin{table[side][0], table[side][1], {0, 0}};
+  return page == 0 ? GetPlateOriginA(side) : GetPlateOriginB(side);
 }
 
 void SetBannerState(ActorInfoPlate* plate, const int32_t* bases) {
@@ -76,16 +77,15 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index) : actor(actor), inde
   auto make = [](int32_t entry, uint32_t style) {
     ScreenTextItem* item = NewHeapObject<ScreenTextItem>();
     (void)entry;  // the display-set entry the object's resource words come from
-    if (item != nullptr) item->styleWord = style;
+    if (item != nullptr) item->textLayoutModeWord = style;
     return item;
   };
   for (int32_t o = 0; o < kPlatePage0Count; ++o) page0[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
   for (int32_t o = 0; o < kPlatePage1Count; ++o) page1[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
   if (FlowResourceHolderGlobal != nullptr)
     banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
-  if (banner != nullptr) {
-    for (float& t : banner->tint) t = kPlateBannerTint;
-  }
+  const float tint[4] = {kPlateBannerTint, kPlateBannerTint, kPlateBannerTint, kPlateBannerTint};
+  SetLayoutTint(banner, tint);
   const RootSlotEntry* slot = PlayerSlot(index);
   if (slot != nullptr) {
     const char* name = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
@@ -114,9 +114,8 @@ void ActorInfoPlate::Update() {
   if (updateEnabled == 0 || (page != 0 && page != 1)) return;
   const ScreenOrigin origin = PlateOrigin(index, page);
   if (banner != nullptr) {
-    const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y),
-                               origin.words[0], origin.words[1]};
-    banner->ApplyStyleRecord(style);
+    const float point[3] = {origin.x, origin.y, origin.z};
+    banner->SetLayoutPosition(point);
     banner->Update();
   }
   const uint8_t* record = profile != nullptr ? profile->params : nullptr;
@@ -148,8 +147,14 @@ void ActorInfoPlate::Update() {
           slot->data() + SlotDataLayout::kShortTexts + size_t(o - 6) * SlotDataLayout::kShortTextSize,
           SlotDataLayout::kShortTextSize, shortTexts[o - 6]);
     }
-    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], text);
-    item->alphaWord = alpha;
+    // The item keeps pointing at its text: the text is kept in the plate.
+    const char* kept = nullptr;
+    if (text != nullptr) {
+      std::snprintf(texts[o], sizeof texts[o], "%s", text);
+      kept = texts[o];
+    }
+    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
+    item->colour[3] = alpha;
   }
 }
 
@@ -160,11 +165,9 @@ void ActorInfoPlate::Draw() {
   if (ri != nullptr) RenderContextOp16(ri, 0);
   if (banner != nullptr) banner->Draw();
   if (page == 0) {
-    for (ScreenTextItem* item : page0)
-      if (item != nullptr) item->Draw();
+    for (ScreenTextItem* item : page0) DrawIfVisible(item);
   } else if (page == 1) {
-    for (ScreenTextItem* item : page1)
-      if (item != nullptr) item->Draw();
+    for (ScreenTextItem* item : page1) DrawIfVisible(item);
   }
   if (ri != nullptr) RenderContextOp16(ri, saved);
 }

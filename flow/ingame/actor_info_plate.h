@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "flow/ingame/flow_data.h"
-#include "flow/screens/screen_text_item.h"
+#include "flow/screens/elements/screen_text_item.h"
 #include "ui/float_param.h"
 
 class Actor;
-class FlowSceneObject;
+class Ag2dScreenLayout;
+using FlowSceneObject = Ag2dScreenLayout;
 class TaskCPRO;
 
 class ActorInfoPlate {
@@ -36,6 +37,7 @@ class ActorInfoPlate {
   int32_t page = -1;
   FloatParam fade{kPlateFrameGroup};
   uint32_t namesDiffer = 0;
+  char texts[kPlatePage1Count][98] = {};  // the texts the items show (a root slot text at most)
   uint32_t updateEnabled = 0;
   uint32_t drawEnabled = 0;
 };

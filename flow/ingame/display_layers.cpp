@@ -34,21 +34,11 @@ void RemoveDisplayNode(DisplayNode* node) {
   node->nextSibling = nullptr;
 }
 
-void VisitDisplayNodeUpdate(const LayerMask* mask, DisplayNode* node) {
-  if (LayerInMask(node->layer, *mask) && node->updateFlag != 0) node->Update();
-  UpdateDisplayNodes(node, *mask);
-}
-
-void VisitDisplayNodeDraw(const LayerMask* mask, DisplayNode* node) {
-  if (LayerInMask(node->layer, *mask) && node->drawFlag != 0) node->Draw();
-  DrawDisplayNodes(node, *mask);
-}
-
 void UpdateDisplayNodes(DisplayNode* node, LayerMask mask) {
   if (node == nullptr) return;
   for (DisplayNode* child = node->firstChild; child != nullptr;) {
     DisplayNode* next = child->nextSibling;
-    VisitDisplayNodeUpdate(&mask, child);
+    UpdateNodeIfEnabled(&mask, child);
     child = next;
   }
 }
@@ -57,7 +47,7 @@ void DrawDisplayNodes(DisplayNode* node, LayerMask mask) {
   if (node == nullptr) return;
   for (DisplayNode* child = node->firstChild; child != nullptr;) {
     DisplayNode* next = child->nextSibling;
-    VisitDisplayNodeDraw(&mask, child);
+    DrawNodeIfEnabled(&mask, child);
     child = next;
   }
 }

@@ -21,8 +21,9 @@
 #include "flow/ingame/flow_timing.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_scene_object.h"
-#include "flow/screens/two_d_state.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/elements/flow_queries.h"
+#include "flow/screens/elements/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
@@ -69,9 +70,7 @@ FighterGaugePanel::~FighterGaugePanel() {
   }
 }
 
-int32_t GetFighterDisplayIndex(Actor* actor) {
-  return actor->IsComputerActor() != 0 ? kComputerDisplayIndex : actor->playerWord;
-}
+int32_t GetFighterDisplayIndex(Actor* actor) { return GetActorControlCode(actor); }
 
 namespace {
 
@@ -276,15 +275,15 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
 
   const float backFill = Fill(trail ? FloatParamCurrent(&panel->params[1]) : b, chp.maximum);
   ScreenLayoutRecord back = kGaugeLayoutTable.blockA[side][1];
-  back.width = kGaugePrimaryBarLength * backFill;
-  back.texel[2] = IntegerOf(static_cast<float>(back.texel[2]) * backFill);
+  back.halfWidth = kGaugePrimaryBarLength * backFill;
+  back.pixelRect[2] = IntegerOf(static_cast<float>(back.pixelRect[2]) * backFill);
   PlaceScreenElement(&panel->blockA[1], origin, kGaugeDefaultScale, back);
   panel->blockA[1].SetAlpha(FadedAlpha(panel, back.colour[3]));
 
   const float frontFill = Fill(trail ? FloatParamCurrent(&panel->params[0]) : a, chp.maximum);
   ScreenLayoutRecord front = kGaugeLayoutTable.blockA[side][2];
-  front.width = kGaugePrimaryBarLength * frontFill;
-  front.texel[2] = IntegerOf(static_cast<float>(front.texel[2]) * frontFill);
+  front.halfWidth = kGaugePrimaryBarLength * frontFill;
+  front.pixelRect[2] = IntegerOf(static_cast<float>(front.pixelRect[2]) * frontFill);
   PlaceScreenElement(&panel->blockA[2], origin, kGaugeDefaultScale, front);
   if (frontFill <= kGaugeLowThreshold) panel->blockA[2].SetTint(kGaugeLowTint);
   panel->blockA[2].SetAlpha(FadedAlpha(panel, front.colour[3]));
@@ -294,7 +293,7 @@ void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) {
   if (ScreenTextItem* number = panel->extraText) {
     const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
     PlaceTextObject(number, origin, kGaugeDefaultScale, record, panel->numberText);
-    number->alphaWord = IntegerOf(static_cast<float>(record.baseAlpha) *
+    number->colour[3] = IntegerOf(static_cast<float>(record.colour[3]) *
                                   (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
   }
 }
@@ -307,33 +306,34 @@ void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin) 
   const float length = kGaugeSecondaryBarLength * fill;
   const int32_t side = SideOf(panel);
   ScreenLayoutRecord plain = kGaugeLayoutTable.blockA[side][4];
-  plain.width = length;
-  plain.texel[2] = IntegerOf(static_cast<float>(plain.texel[2]) * fill);
+  plain.halfWidth = length;
+  plain.pixelRect[2] = IntegerOf(static_cast<float>(plain.pixelRect[2]) * fill);
   PlaceScreenElement(&panel->blockA[4], origin, kGaugeDefaultScale, plain);
   ScreenLayoutRecord filled = kGaugeLayoutTable.blockA[side][5];
-  filled.width = alternate ? length : kGaugeHiddenLevel;
-  filled.texel[2] = IntegerOf(static_cast<float>(filled.texel[2]) * fill);
+  filled.halfWidth = alternate ? length : kGaugeHiddenLevel;
+  filled.pixelRect[2] = IntegerOf(static_cast<float>(filled.pixelRect[2]) * fill);
   PlaceScreenElement(&panel->blockA[5], origin, kGaugeDefaultScale, filled);
   const int32_t k = GetFloatParamKeyInt(&panel->keys, 0);
   if (ScreenTextItem* text = panel->textObjects[3]) {
-    text->alphaWord =
+    text->colour[3] =
         IntegerOf(kGaugeAlphaScale * static_cast<float>(k) * static_cast<float>(filled.colour[3]));
   }
 }
 
 char GaugeLineBuffer[kGaugeLineBufferBytes] = {};
+// The second banner line's own buffer: each text item keeps pointing at its
+// text after it was drawn.
+char GaugeSecondLineBuffer[kGaugeLineBufferBytes] = {};
 
 namespace {
 
-ScreenOrigin BannerOrigin(int32_t side) {
-  return ScreenOrigin{kGaugeBannerOrigin[side][0], kGaugeBannerOrigin[side][1], {}};
-}
+ScreenOrigin BannerOrigin(int32_t side) { return GetBannerOrigin(side); }
 
 void SetBannerScene(FighterGaugePanel* panel, uint16_t state, uint32_t visible) {
   if (panel->banner == nullptr) return;
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   panel->banner->SetSceneState(state);
-  panel->banner->visible = visible;
+  panel->banner->drawFlag = visible;
 }
 
 // The text of an id; null when there is no table or no such text.
@@ -352,8 +352,8 @@ void DrawLine(FighterGaugePanel* panel, ScreenTextItem* item, const ScreenOrigin
               const ScreenTextRecord& record, const char* text, int32_t alpha) {
   if (item == nullptr) return;
   PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
-  item->alphaWord = alpha;
-  item->Draw();
+  item->colour[3] = alpha;
+  DrawIfVisible(item);
   (void)panel;
 }
 
@@ -367,10 +367,10 @@ void StartGaugeBanner(FighterGaugePanel* panel, int32_t textId) {
   if (panel->banner == nullptr) return;
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   const ScreenOrigin origin = BannerOrigin(SideOf(panel));
-  const uint32_t style[4] = {std::bit_cast<uint32_t>(origin.x), std::bit_cast<uint32_t>(origin.y), 0, 0};
-  panel->banner->ApplyStyleRecord(style);
+  const float point[3] = {origin.x, origin.y, 0.0f};
+  panel->banner->SetLayoutPosition(point);
   panel->banner->SetSceneState(0);
-  panel->banner->visible = 0;
+  panel->banner->drawFlag = 0;
 }
 
 void StepGaugeBanner(FighterGaugePanel* panel) {
@@ -426,9 +426,9 @@ void DrawGaugeBanner(FighterGaugePanel* panel) {
   const char* restEnd = std::strstr(rest, kGaugeLineSeparator);
   const size_t restLength = restEnd != nullptr ? static_cast<size_t>(restEnd - rest) : std::strlen(rest);
   if (restLength == 0) return;
-  CopyLine(GaugeLineBuffer, sizeof(GaugeLineBuffer), rest, restLength);
+  CopyLine(GaugeSecondLineBuffer, sizeof(GaugeSecondLineBuffer), rest, restLength);
   origin.y += kGaugeLineSpacing;
-  DrawLine(panel, panel->textObjects[5], origin, second, GaugeLineBuffer, alpha);
+  DrawLine(panel, panel->textObjects[5], origin, second, GaugeSecondLineBuffer, alpha);
 }
 
 void FighterGaugePanel::ResetGaugePopup() {
@@ -503,40 +503,6 @@ uint32_t PanelDisplaySuspendWord = 0;
 
 namespace {
 
-using GaugeOriginTable = std::array<ScreenOrigin, 4>;
-
-// Record 2 x layout + side of a table of four origins.
-GaugeOriginTable BuildGaugeOrigins(const float (&values)[2][2][3]) {
-  GaugeOriginTable table{};
-  for (int32_t layout = 0; layout < 2; ++layout) {
-    for (int32_t side = 0; side < 2; ++side) {
-      const float* v = values[layout][side];
-      table[static_cast<size_t>(2 * layout + side)] =
-          ScreenOrigin{v[0], v[1], {std::bit_cast<uint32_t>(v[2]), 0}};
-    }
-  }
-  return table;
-}
-
-const ScreenOrigin& GaugeOriginOf(const GaugeOriginTable& table, int32_t side) {
-  const uint32_t layout = FlowDisplayLayoutFlag != 0 ? 1 : 0;
-  return table[2 * layout + (side == 1 ? 1 : 0)];
-}
-
-}  // namespace
-
-const ScreenOrigin& GetGaugeOriginA(int32_t side) {
-  static const GaugeOriginTable table = BuildGaugeOrigins(kGaugeOriginA);
-  return GaugeOriginOf(table, side);
-}
-
-const ScreenOrigin& GetGaugeOriginB(int32_t side) {
-  static const GaugeOriginTable table = BuildGaugeOrigins(kGaugeOriginB);
-  return GaugeOriginOf(table, side);
-}
-
-namespace {
-
 int32_t TextAlpha(const FighterGaugePanel* panel, int32_t baseAlpha) {
   return IntegerOf(static_cast<float>(baseAlpha) * (FloatParamCurrent(&panel->fade) * kGaugeAlphaScale));
 }
@@ -590,20 +556,23 @@ ProfileText FighterProfileText(const FighterGaugePanel* panel) {
 // slotText: the text of objects 0 and 1, or null for the fighter's own.
 void PlaceTexts(FighterGaugePanel* panel, const ScreenOrigin& origin, int32_t side,
                 const char* slotText = nullptr) {
+  // The text items keep pointing at their texts: the name objects 0 and 1
+  // show is kept in the panel.
   const ProfileText own = FighterProfileText(panel);
-  const char* first = slotText;
-  if (first == nullptr && own.text[0] != '\0') first = own.text;
+  const char* source = slotText != nullptr ? slotText : own.text;
+  std::snprintf(panel->nameText, sizeof panel->nameText, "%s", source);
+  const char* first = slotText != nullptr || own.text[0] != '\0' ? panel->nameText : nullptr;
   for (int i = 0; i < kGaugeTextCount; ++i) {
     ScreenTextItem* text = panel->textObjects[i];
     if (text == nullptr) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[side][i];
     PlaceTextObject(text, origin, kGaugeDefaultScale, record, i < 2 ? first : nullptr);
-    text->alphaWord = TextAlpha(panel, record.baseAlpha);
+    text->colour[3] = TextAlpha(panel, record.colour[3]);
   }
   if (ScreenTextItem* extra = panel->extraText) {
     const ScreenTextRecord& record = kGaugeLayoutTable.number[side][0];
     PlaceTextObject(extra, origin, kGaugeDefaultScale, record, nullptr);
-    extra->alphaWord = TextAlpha(panel, record.baseAlpha);
+    extra->colour[3] = TextAlpha(panel, record.colour[3]);
   }
 }
 
@@ -652,7 +621,7 @@ void LayoutGaugeBlockA(FighterGaugePanel* panel, const ScreenOrigin& originA, in
   ScreenOrigin origin = originA;
   panel->positionX = origin.x;
   panel->positionY = origin.y;
-  panel->positionWord = origin.words[0];
+  panel->positionZ = origin.z;
   origin.y += FloatParamCurrent(&panel->slide);
   PlaceBlockA(panel, origin, s);
   PlaceTexts(panel, origin, s);
@@ -752,8 +721,10 @@ void UpdateGaugeBadge(FighterGaugePanel* panel) {
     panel->badgeShown = 0;
     if (IsOnlineSessionObjectPresent() != 0) {
       if (const uint32_t value = QueryUserOnlineValue(gOnlineSessionObject, user)) {
-        for (int i = 0; i < 4; ++i) badge->pictureKey[i] = kGaugeBadgePictureKey[i];
-        badge->pictureKey[3] = value;
+        // The picture key is the badge layout's first two handles: the
+        // badge's own, then the user's online value.
+        ExchangeLayoutHandle(badge, 0, HandleRef{kGaugeBadgePictureKey[0], nullptr});
+        ExchangeLayoutHandle(badge, 1, HandleRef{value, nullptr});
         panel->badgeShown = 1;
       }
     }
@@ -761,13 +732,11 @@ void UpdateGaugeBadge(FighterGaugePanel* panel) {
   if (panel->badgeShown != 1) return;
   const int32_t side = SideOf(panel);
   const ScreenOrigin origin = GetGaugeOriginA(side);
-  const uint32_t style[4] = {
-      std::bit_cast<uint32_t>(origin.x + kGaugeBadgeOffsets[side][0]),
-      std::bit_cast<uint32_t>(origin.y + kGaugeBadgeOffsets[side][1]),
-      std::bit_cast<uint32_t>(std::bit_cast<float>(origin.words[0]) + kGaugeBadgeOffsets[side][2]),
-      origin.words[1]};
-  for (float& tint : badge->tint) tint = kGaugeFullLevel;
-  badge->ApplyStyleRecord(style);
+  const float point[3] = {origin.x + kGaugeBadgeOffsets[side][0], origin.y + kGaugeBadgeOffsets[side][1],
+                          origin.z + kGaugeBadgeOffsets[side][2]};
+  const float tint[4] = {kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel, kGaugeFullLevel};
+  SetLayoutTint(badge, tint);
+  badge->SetLayoutPosition(point);
   UpdateDrawSceneObject(badge);
 }
 
@@ -790,9 +759,9 @@ void DrawGaugeElements(FighterGaugePanel* panel) {
     for (AnchoredQuad& element : panel->blockB) element.Draw();
     for (int i = 0; i < 4; ++i) {
       if (panel->textObjects[i] == nullptr || (i == 2 && alt) || (i == 3 && !alt)) continue;
-      panel->textObjects[i]->Draw();
+      DrawIfVisible(panel->textObjects[i]);
     }
-    if (panel->extraText != nullptr) panel->extraText->Draw();
+    if (panel->extraText != nullptr) DrawIfVisible(panel->extraText);
   }
   const bool second = statics->U8(FlowDisplayStaticsLayout::kSecondDisplaySwitch) != 0;
   if (second) {
@@ -806,7 +775,7 @@ void DrawGaugeElements(FighterGaugePanel* panel) {
 void DrawGaugeNotices(FighterGaugePanel* panel) {
   if (panel->fighter == nullptr || panel->fighter->IsComputerActor() != 0) return;
   const int32_t side = SideOf(panel);
-  ScreenOrigin origin{kGaugeNoticeOrigin[side][0], kGaugeNoticeOrigin[side][1], {}};
+  ScreenOrigin origin = GetNoticeOrigin(side);
   const int32_t alpha = IntegerOf(kGaugeAlphaMaximum * panel->noticeFade);
   const float distance = kGaugeNoticeSlide[side];
   const float left = kGaugeFullLevel - panel->noticeFade;
@@ -827,18 +796,20 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
     if (item == nullptr) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[side][6 + k];
     const char* text = nullptr;
+    // Each line keeps its own text: the items point at them after the draw.
+    char* line = panel->noticeLines[k >= 2 ? k - 2 : 0];
     if (k == 2 || k == 3) {
-      FormatNotice(GaugeLineBuffer, sizeof(GaugeLineBuffer), kGaugeNoticeNumberFormat, panel->noticeAmount);
-      text = GaugeLineBuffer;
+      FormatNotice(line, sizeof(panel->noticeLines[0]), kGaugeNoticeNumberFormat, panel->noticeAmount);
+      text = line;
     } else if (k == 4 || k == 5) {
       const char* format = GetGameText(static_cast<int32_t>(panel->noticeKey));
       // A key without a text shows no line.
       if (format == nullptr) continue;
-      FormatNotice(GaugeLineBuffer, sizeof(GaugeLineBuffer), format, panel->noticeAmount);
-      text = GaugeLineBuffer;
+      FormatNotice(line, sizeof(panel->noticeLines[0]), format, panel->noticeAmount);
+      text = line;
     }
     PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
-    item->alphaWord = alpha;
-    item->Draw();
+    item->colour[3] = alpha;
+    DrawIfVisible(item);
   }
 }

@@ -9,13 +9,17 @@
 
 #include "engine/containers/ring_queue.h"
 #include "engine/game_root.h"
-#include "flow/screens/anchored_quad.h"
-#include "flow/screens/display_node.h"
-#include "flow/screens/screen_text_item.h"
+#include "flow/ingame/flow_data.h"
+#include "flow/screens/elements/anchored_quad.h"
+#include "flow/screens/elements/display_node.h"
+#include "flow/screens/elements/layout_points.h"
+#include "flow/screens/elements/screen_text_item.h"
+#include "flow/screens/elements/templates.h"
 #include "ui/float_param.h"
 
 class Actor;
-class FlowSceneObject;
+class Ag2dScreenLayout;
+using FlowSceneObject = Ag2dScreenLayout;
 
 inline constexpr uint32_t kGaugeNoticeCapacity = 128;
 
@@ -88,6 +92,9 @@ class FighterGaugePanel : public DisplayNode {
   float trailLastB;
   uint8_t trailFlags = 0;
   char numberText[32] = {};
+  char nameText[98] = {};
+  char noticeLines[4][kGaugeLineBufferBytes] =
+      {};  // notice lines 2 to 5  // the name text objects 0 and 1 show (a root slot text at most)
   FloatParam fade;
   FloatParam slide;
   uint32_t startGuard = 0;
@@ -160,15 +167,14 @@ void DrawGaugeElements(FighterGaugePanel* panel);
 // The current notice as six lines sliding in and out; nothing for a
 // computer-controlled fighter.
 void DrawGaugeNotices(FighterGaugePanel* panel);
-// The origin records of a side (1, else 0) in the display layout that
-// RefreshFlowTiming last decided: A for block A, the texts and the badge, B
-// for block B.
-const ScreenOrigin& GetGaugeOriginA(int32_t side);
-const ScreenOrigin& GetGaugeOriginB(int32_t side);
+// The origin records of a side are the screens' layout points
+// (GetGaugeOriginA for block A, the texts and the badge, GetGaugeOriginB
+// for block B, flow/screens/elements/layout_points.h).
 
 // The primary gauge (two bars and the number, with the damage trail) and
 // the secondary gauge, placed at the origin.
 void UpdatePrimaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
 void UpdateSecondaryGauge(FighterGaugePanel* panel, const ScreenOrigin& origin);
-// 6 for a computer-controlled actor, else its player word.
+// The fighter's control code (GetActorControlCode): 6 for a
+// computer-controlled actor, else its player word.
 int32_t GetFighterDisplayIndex(Actor* actor);

@@ -12,8 +12,8 @@
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_scene_object.h"
-#include "flow/screens/two_d_state.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/elements/two_d_state.h"
 #include "match/cue_service.h"
 #include "match/fighter/forwarders.h"
 #include "render/display_timing.h"
@@ -102,7 +102,7 @@ void UpdateAnnouncer(FlowAnnouncer* announcer) {
   for (int16_t i = 0; i < announcer->used; ++i) {
     AnnouncementEntry& entry = announcer->entries[i];
     if (entry.element == nullptr) continue;
-    if (entry.element->finished == 0) {
+    if (LayoutEnded(entry.element) == 0) {
       entry.element->Update();
       if (entry.secondElement != nullptr) entry.secondElement->Update();
     } else if (announcer->used == 1 && announcer->lingerTimer > 0) {
@@ -156,9 +156,9 @@ uint32_t IsAnnouncementPastCuePoint() {
   if (announcer == nullptr || announcer->used == 0 || announcer->entries == nullptr) return 1;
   const FlowSceneObject* element = announcer->entries[0].element;
   if (element == nullptr) return 1;
-  const float cue = static_cast<float>(element->lengthFrames) * kAnnounceCueFraction;
+  const float cue = static_cast<float>(element->instance.endFrame) * kAnnounceCueFraction;
   const int32_t n = TruncateToInt32(cue);
-  return static_cast<float>(n) > element->currentTime ? 0 : 1;
+  return static_cast<float>(n) > element->instance.time ? 0 : 1;
 }
 
 void AnnounceNumber(int32_t n, uint32_t hidden) {
@@ -234,10 +234,8 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
     EngineLog().warn("status banner: no object for kind {}", kind);
     return;
   }
-  object->tint[0] = kBannerTintPair[0];
-  object->tint[1] = kBannerTintPair[1];
-  object->tint[2] = kBannerTintLevel;
-  object->tint[3] = kBannerTintLevel;
+  const float tint[4] = {kBannerTintPair[0], kBannerTintPair[1], kBannerTintLevel, kBannerTintLevel};
+  SetLayoutTint(object, tint);
   object->ApplyStyleRecord(kBannerStyleRecord);
   object->SetSceneState(0);
   object->Update();
@@ -269,7 +267,7 @@ void DrawStatusBanner(FlowStatusBanner* banner) {
 uint32_t IsStatusBannerBusy(FlowStatusBanner* banner) {
   const FlowSceneObject* object = banner->objects[3];
   if (object == nullptr) return 0;
-  if (object->finished != 0) {
+  if (LayoutEnded(object) != 0) {
     ReleaseStatusBanner(banner);
     return 0;
   }

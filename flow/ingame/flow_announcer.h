@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-class FlowSceneObject;
+class Ag2dScreenLayout;
+using FlowSceneObject = Ag2dScreenLayout;
 
 struct AnnouncementEntry {
   FlowSceneObject* element = nullptr;

@@ -382,3 +382,5 @@ inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}}
 
 // The name the flow's shared resource is loaded by.
 inline constexpr char kFlowSharedResourceName[] = "flowshared";
+// The parts of the pack set the loader builds: all four (ReturnFifteen).
+inline constexpr uint32_t kFlowPackSetMask = 15;

@@ -7,7 +7,7 @@
 #include "flow/ingame/flow_detail.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 #include "match/flow_statics.h"
 #include "render/display_timing.h"

@@ -3,9 +3,9 @@
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_message_menu.h"
-#include "flow/screens/pause_menu_controller.h"
-#include "flow/screens/two_d_state.h"
+#include "flow/screens/elements/two_d_state.h"
+#include "flow/screens/menus/flow_message_menu.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/kernel_object.h"
@@ -51,9 +51,10 @@ uint32_t PumpFlowNotifications(InGameFlowTask* flow) {
   PauseMenuController* menu = flow->pauseMenu;
   if (parameter == 1) {
     if (flow->stateCode == kFlowPause) {
-      // Only the main list may give way to the guide; an active page is busy.
-      if (menu == nullptr || menu->state != kPauseListActive || menu->activePage == nullptr ||
-          menu->activePage->kind != 0 || menu->activePage->state != kPauseListActive) {
+      // Only the pause menu may give way to the guide (the controller open,
+      // its kind-0 menu active); a page is busy.
+      if (menu == nullptr || menu->state != int32_t(kPauseListActive) || menu->activeMenu == nullptr ||
+          menu->activeMenu->menuKind != 0 || menu->activeMenu->state != int32_t(kPauseListActive)) {
         return 0;
       }
     }
@@ -77,11 +78,12 @@ uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argum
   {
     const ScopedThreadHeap selected(LastHeapIndex());
     // Kinds outside the style table get style 0.
-    const uint32_t style = static_cast<uint32_t>(kind) < kOverlayKindCount ? kOverlayStyleTable[kind] : 0;
-    flow->interruptOverlay = NewHeapObject<FlowMessageMenu>(1u, style, 0u, 0u, 0u, &argument);
+    const int32_t text =
+        static_cast<uint32_t>(kind) < kOverlayKindCount ? static_cast<int32_t>(kOverlayStyleTable[kind]) : 0;
+    flow->interruptOverlay = NewHeapObject<FlowMessageMenu>(1, text, 0, 0, 0, &argument);
   }
   if (FlowMessageMenu* overlay = flow->interruptOverlay) {
-    overlay->OpenMenu();
+    OpenMenu(overlay);
     overlay->inputLock = 1;
   }
   flow->savedStateCode = flow->stateCode;

@@ -4,7 +4,7 @@
 #include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
@@ -209,7 +209,7 @@ void ClearHumanPadTasks(InGameFlowTask* flow) {
 void StepPauseMenu(InGameFlowTask* flow) {
   if (GameModeWord == kFlowModeOnline || flow->pauseMenu == nullptr) return;
   flow->pauseMenu->Update();
-  switch (flow->pauseMenu->state) {
+  switch (static_cast<uint32_t>(flow->pauseMenu->state)) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;

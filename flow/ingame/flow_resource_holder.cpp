@@ -8,9 +8,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
-#include "flow/ingame/flow_timing.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_scene_object.h"
+#include "flow/screens/elements/layout_points.h"
 
 FlowResourceHolder* FlowResourceHolderGlobal = nullptr;
 
@@ -30,24 +29,6 @@ FlowResourceBitCounter::~FlowResourceBitCounter() {
   ownedBlock = nullptr;
 }
 
-DisplaySet* BuildDisplaySetFromPack(DisplaySet* set, const PachHandle* pack) {
-  static constexpr uint32_t kKeys[3] = {0, 10, 20};
-  for (int i = 0; i < 3; ++i) {
-    const int32_t index = PachFindEntry(pack, kKeys[i]);
-    set->parts[i] = index >= 0 ? PachExtractEntry(pack, index) : nullptr;
-    set->partSizes[i] = set->parts[i] != nullptr ? PachEntryUnpackedSize(pack, index) : 0;
-  }
-  return set;
-}
-
-void DestroyDisplaySet(DisplaySet* set) {
-  for (void*& part : set->parts) {
-    if (part != nullptr) HeapFree(part, kAllocPlain);
-    part = nullptr;
-  }
-  for (uint32_t& size : set->partSizes) size = 0;
-}
-
 namespace {
 
 void ReleasePack(PachHandle*& slot) {
@@ -55,9 +36,9 @@ void ReleasePack(PachHandle*& slot) {
   slot = nullptr;
 }
 
-void FreeDisplaySet(DisplaySet*& slot) {
+void FreeDisplaySet(TextStyleTable*& slot) {
   if (slot != nullptr) {
-    DestroyDisplaySet(slot);
+    ReleaseTextStyleTable(slot);
     HeapFree(slot, kAllocObject);
   }
   slot = nullptr;
@@ -74,11 +55,11 @@ void ReleaseFlowResources(FlowResourceHolder* holder) {
   holder->inGameFlow = nullptr;
   for (PachHandle*& pack : holder->mainPacks) ReleasePack(pack);
   for (PachHandle*& pack : holder->furtherPacks) ReleasePack(pack);
-  for (FlowScene*& scene : holder->scenes) {
+  for (ResourceSetHolder*& scene : holder->scenes) {
     DeleteHeapObject(scene, 1);
     scene = nullptr;
   }
-  for (DisplaySet*& set : holder->displaySets) FreeDisplaySet(set);
+  for (TextStyleTable*& set : holder->displaySets) FreeDisplaySet(set);
   for (FlowHolderObject*& object : holder->firstKindObjects) {
     DeleteHeapObject(object, 1);
     object = nullptr;
@@ -98,8 +79,9 @@ void SetHolderDisplaySet(FlowResourceHolder* holder, int32_t index, const PachHa
   FreeDisplaySet(holder->displaySets[index]);
   if (pack == nullptr) return;
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-  DisplaySet* set = NewHeapObject<DisplaySet>();
-  holder->displaySets[index] = set != nullptr ? BuildDisplaySetFromPack(set, pack) : nullptr;
+  TextStyleTable* table = NewHeapObject<TextStyleTable>();
+  if (table != nullptr) BuildTextStyleTable(table, pack);
+  holder->displaySets[index] = table;
 }
 
 void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
@@ -108,11 +90,9 @@ void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle*
   const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
   DeleteHeapObject(holder->scenes[index], 1);
   holder->scenes[index] = nullptr;
-  FlowScene* scene = NewHeapObject<FlowScene>();
-  const uint16_t pair[2] = {0, 0};
-  holder->scenes[index] =
-      scene != nullptr ? ConstructFlowScene(scene, pair, pack, static_cast<uint32_t>(ScreenHeapIndex()))
-                       : nullptr;
+  void* memory = AllocHeapBlock(static_cast<uint32_t>(sizeof(ResourceSetHolder)), kAllocObject);
+  static const uint32_t kSetParameters = 0;
+  holder->scenes[index] = ConstructResourceSetHolder(memory, &kSetParameters, pack, ScreenHeapIndex());
 }
 
 void LinkInGameFlowTask(FlowResourceHolder* holder) {
@@ -124,48 +104,48 @@ void LinkInGameFlowTask(FlowResourceHolder* holder) {
   if (InGameFlowTask* flow = InGameFlowHolder) static_cast<JobHandler*>(flow)->enabled = 0;
 }
 
-const uint8_t* GetSceneImageEntries(FlowResourceHolder* holder, int32_t i, uint32_t* size) {
-  *size = 0;
-  if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;
-  const PachHandle* pack = holder->scenes[i]->sceneData;
-  if (pack == nullptr) return nullptr;
-  const int32_t index = PachFindEntry(pack, kSceneImageChunk);
-  if (index < 0) return nullptr;
-  *size = PachEntrySize(pack, index);
-  return PachEntryData(pack, index);
+HandleRef* GetFlowViewKey(HandleRef* buffer, const FlowResourceHolder* holder, int32_t l, int32_t e) {
+  *buffer = HandleRef{0, nullptr};
+  if (holder == nullptr || l < 0 || l >= kHolderScenes) return buffer;
+  uint32_t count = 0;
+  const HandleRef* table = GetViewPairTable(holder->scenes[l], &count);
+  // Only keys inside the list are read.
+  if (table != nullptr && e >= 0 && static_cast<uint32_t>(e) < count) *buffer = table[e];
+  return buffer;
 }
 
 uint64_t CopySceneImageEntry(FlowResourceHolder* holder, int32_t i, int32_t n) {
-  uint32_t size = 0;
-  const uint8_t* table = GetSceneImageEntries(holder, i, &size);
-  // Only entries inside the chunk are read.
-  if (table == nullptr || n < 0 || (static_cast<uint64_t>(n) + 1) * 8 > size) return 0;
-  uint64_t value = 0;
-  for (int b = 7; b >= 0; --b)
-    value = (value << 8) | table[static_cast<size_t>(n) * 8 + static_cast<size_t>(b)];
-  return value;
+  HandleRef key;
+  GetFlowViewKey(&key, holder, i, n);
+  return uint64_t(key.handle) | (uint64_t(reinterpret_cast<uintptr_t>(key.object) & 0xFFFFFFFFu) << 32);
 }
 
 void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack) {
-  uint32_t mask = 0;
-  for (uint32_t entry = 0; entry < 4; ++entry) {
-    mask |= 1u << entry;
-    const int32_t index = PachFindEntry(pack, entry);
+  const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
+  const uint32_t mask = kFlowPackSetMask;
+  for (uint32_t j = 0; j < 4; ++j) {
+    if ((mask & (1u << j)) == 0) continue;
+    const int32_t index = PachFindEntry(pack, j);
     if (index < 0) continue;
-    PachHandle* nested;
-    {
-      const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
-      nested = PachExtractNestedPack(pack, index);
-    }
-    if (nested == nullptr) continue;
-    if (entry == 0) {
+    if (j == 0) {
+      PachHandle* part = PachExtractNestedPack(pack, index);
+      if (part == nullptr) continue;
       ReleasePack(holder->mainPacks[0]);
-      holder->mainPacks[0] = nested;
-      SetHolderScene(holder, 0, nested);
-    } else {
-      SetHolderDisplaySet(holder, static_cast<int32_t>(entry) - 1, nested);
-      PachDeleteHandle(nested);
+      holder->mainPacks[0] = part;
+      InstallResourceSetHolder(holder, 0, part);
+      continue;
     }
+    // The text-style parts are temporaries: extracted from the top of the
+    // last heap and freed as soon as their styles are built.
+    PachHandle* part;
+    {
+      const ScopedThreadHeap last(LastHeapIndex());
+      SetAllocFromTop();
+      part = PachExtractNestedPack(pack, index);
+    }
+    if (part == nullptr) continue;
+    InstallTextStyleTable(holder, static_cast<int32_t>(j) - 1, part);
+    PachDeleteHandle(part);
   }
   holder->loadMask = mask;
 }
@@ -182,30 +162,18 @@ void FlowListReset(FlowResourceHolder* holder) {
   std::fill(std::begin(holder->firstKindObjects), std::end(holder->firstKindObjects), nullptr);
   std::fill(std::begin(holder->secondKindObjects), std::end(holder->secondKindObjects), nullptr);
   std::fill(std::begin(holder->furtherObjects), std::end(holder->furtherObjects), nullptr);
-  RefreshFlowTiming();
+  UpdateScreenLayout();
 }
 
-void* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
+FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i) {
   if (i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr) return nullptr;
-  return holder->displaySets[i]->parts[i];
-}
-
-uint32_t GetDisplaySetWord(const DisplaySet* set, int32_t i) {
-  if (set == nullptr || i < 0 || i >= kHolderDisplaySets) return 0;
-  const auto* part = static_cast<const uint8_t*>(set->parts[i]);
-  if (part == nullptr || set->partSizes[i] < kDisplayPartWordOffset + 4) return 0;
-  return LoadBE32(part + kDisplayPartWordOffset);
-}
-
-uint32_t GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i) {
-  if (i < 0 || i >= kHolderDisplaySets || holder->displaySets[i] == nullptr) return 0;
-  return GetDisplaySetWord(holder->displaySets[i], i);
+  return holder->displaySets[i]->styles[i];
 }
 
 FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id) {
   // Only loaded scenes build objects.
   if (holder == nullptr || i < 0 || i >= kHolderScenes || holder->scenes[i] == nullptr) return nullptr;
-  return CreateFlowSceneObject(holder->scenes[i], id);
+  return CreateAg2dScreenLayout(holder->scenes[i], id);
 }
 
 FlowAnnouncer* HolderAnnouncer() {

@@ -1,16 +1,19 @@
-// The holder of the in-game screens' packs, scenes, display sets and
-// display objects, reached through its global: its fields and reset (which
-// also recomputes the in-game screens' timing values), the lookups the
-// panels and screens read scenes and display sets through, the pack loader,
-// the link that creates the in-game flow task, and the release of all it
-// holds.
+// The in-game flow's screen resources (`FlowScreenResources`), reached
+// through its global: the pack of set 0, the resource-set holders by slot
+// (`scenes`), the text style tables by set (`displaySets`), the loaded-set
+// mask and the display objects; its reset (which also recomputes the
+// screens' layout, UpdateScreenLayout), the lookups the panels and screens
+// read them through, the pack set's loader, the link that creates the
+// in-game flow task, and the release of all it holds.
 #pragma once
 
 #include <cstdint>
 
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/elements/flow_pack_set.h"
+#include "render/resources/handle_table.h"
+
 class InGameFlowTask;
-struct FlowScene;
-class FlowSceneObject;
 
 inline constexpr int32_t kHolderMainPacks = 5;
 inline constexpr int32_t kHolderFurtherPacks = 3;
@@ -19,17 +22,7 @@ inline constexpr int32_t kHolderDisplaySets = 3;
 inline constexpr int32_t kHolderObjectsPerKind = 23;
 
 struct PachHandle;
-
-// A display set: three words, each a display part (0 = missing) built from
-// pack entries 0, 10 and 20: a copy of the entry (an 8-byte resource
-// reference, then its data block). The parts' byte sizes are kept beside
-// them, so that a part's words are read only where the entry had them.
-struct DisplaySet {
-  void* parts[3];
-  uint32_t partSizes[3];
-};
-DisplaySet* BuildDisplaySetFromPack(DisplaySet* set, const PachHandle* pack);
-void DestroyDisplaySet(DisplaySet* set);
+class FontAsset;
 
 // An object the holder owns in its object slots: the first kind and the
 // further objects are deleted, the second kind released.
@@ -47,15 +40,15 @@ class FlowResourceHolder {
   FlowResourceHolder(const FlowResourceHolder&) = delete;
   FlowResourceHolder& operator=(const FlowResourceHolder&) = delete;
 
-  PachHandle* mainPacks[kHolderMainPacks];
+  PachHandle* mainPacks[kHolderMainPacks];  // [0]: the pack of set 0
   PachHandle* furtherPacks[kHolderFurtherPacks];
-  FlowScene* scenes[kHolderScenes];
-  DisplaySet* displaySets[kHolderDisplaySets];
+  ResourceSetHolder* scenes[kHolderScenes];         // the resource-set holders by slot
+  TextStyleTable* displaySets[kHolderDisplaySets];  // the text style tables by set
   FlowHolderObject* firstKindObjects[kHolderObjectsPerKind];
   FlowHolderObject* secondKindObjects[kHolderObjectsPerKind];
   FlowHolderObject* furtherObjects[2];
   InGameFlowTask* inGameFlow;
-  uint32_t loadMask;
+  uint32_t loadMask;  // the loaded-set mask
   uint32_t furtherWord;
   // The boot option table's first word when the shared resource was last
   // loaded: a different word now makes the holder's contents stale.
@@ -71,22 +64,33 @@ void FlowListReset(FlowResourceHolder* holder);
 // object held, clearing each slot; the link is cleared too (it would name
 // the deleted task).
 void ReleaseFlowResources(FlowResourceHolder* holder);
-// Replaces display set index (0..2) by one built from the pack on the
-// screen heap; a null pack or another index leaves the slot empty.
+// `InstallTextStyleTable`: replaces text style table index (0..2) by one
+// built from the pack on the screen heap; a null pack or another index
+// leaves the slot empty.
 void SetHolderDisplaySet(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
-// Replaces scene index (0..4) by one built from the pack; a null pack or an
-// index outside 0..4 changes nothing.
+inline void InstallTextStyleTable(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
+  SetHolderDisplaySet(holder, index, pack);
+}
+// `InstallResourceSetHolder`: replaces slot index (0..4) by a resource-set
+// holder built from the pack on the screen heap; a null pack or an index
+// outside 0..4 changes nothing.
 void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
+inline void InstallResourceSetHolder(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
+  SetHolderScene(holder, index, pack);
+}
 // Creates the in-game flow task on the screen heap when there is none,
 // links it and disables its drawing.
 void LinkInGameFlowTask(FlowResourceHolder* holder);
-// Scene i's chunk 90 (its image table) and the chunk's size in bytes; null
-// and 0 for an empty scene or a scene without the chunk.
-const uint8_t* GetSceneImageEntries(FlowResourceHolder* holder, int32_t i, uint32_t* size);
-// Image entry n of scene i (8 bytes); 0 for a missing scene, chunk or entry.
+// `GetFlowViewKey`: view key e of slot l's view list (the page handles of
+// texture set 90 of its resource set) into buffer, which is answered; an
+// empty key {0, null} for a missing slot, list or entry.
+HandleRef* GetFlowViewKey(HandleRef* buffer, const FlowResourceHolder* holder, int32_t l, int32_t e);
+// The view key as one 64-bit value (the handle word low, the resolved word
+// high); 0 for a missing one.
 uint64_t CopySceneImageEntry(FlowResourceHolder* holder, int32_t i, int32_t n);
 
-// The counter of the shared flow resources' bits.
+// The counter of the shared flow resources' bits (`FlowLoadStatus`): its
+// current bit is the load status's busy word.
 class FlowResourceBitCounter {
  public:
   virtual ~FlowResourceBitCounter();
@@ -96,22 +100,26 @@ class FlowResourceBitCounter {
 };
 extern FlowResourceBitCounter* FlowResourceBitCounterGlobal;
 
-// The pack loader of the in-game screens: entry 0's nested pack is kept in
-// the first main pack slot and becomes scene 0; entries 1 to 3 become
-// display sets 0 to 2; the load mask records the entries tried.
+// The pack set's loader (run by the pack loader's data operation): on the
+// screen heap, entry 0's nested pack becomes the pack of set 0 and the
+// resource-set holder of slot 0; entries 1 to 3, extracted from the top of
+// the last heap and freed once used, become text style tables 0 to 2. A
+// missing part leaves its slot as it was; the loaded-set mask becomes 15.
 void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack);
 
-// Entry i of display set i; 0 for an empty set or an index outside 0..2.
-void* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
-// The word part i of the set holds at its fixed place (the first word of its
-// data block, big-endian); 0 for an empty part, a part too short to hold it
-// or an index outside 0..2.
-uint32_t GetDisplaySetWord(const DisplaySet* set, int32_t i);
-// GetDisplaySetWord of display set i's part i; 0 for an empty set.
-uint32_t GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
-// Builds an object from scene i with the id on the current heap; 0 for an
-// empty scene, an index outside 0..4 or a failed allocation.
+// `FlowTextStyleEntry`: style i of text style table i; null for an empty
+// table or style, or an index outside 0..2.
+FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
+inline FontAsset* FlowTextStyleEntry(FlowResourceHolder* holder, int32_t i) {
+  return GetDisplaySetEntry(holder, i);
+}
+// `CreateFlowLayoutObject`: a layout object of slot i's resource set with
+// the id, on the current heap; null for an empty slot, an index outside
+// 0..4 or a failed allocation.
 FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);
+inline FlowSceneObject* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
+  return CreateSceneObjectFromHolder(holder, i, id);
+}
 // The flow's announcer and banner through the holder and its link; null
 // when a step is missing.
 class FlowAnnouncer;

@@ -8,11 +8,11 @@
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/winner_screen.h"
-#include "flow/screens/fighter_choice_screen.h"
-#include "flow/screens/fighter_gauge_screen.h"
-#include "flow/screens/flow_message_menu.h"
-#include "flow/screens/judging_screen.h"
-#include "flow/screens/match_stats_screen.h"
+#include "flow/screens/choice/fighter_choice_screen.h"
+#include "flow/screens/gauge/fighter_gauge_screen.h"
+#include "flow/screens/menus/flow_message_menu.h"
+#include "flow/screens/result/judging_screen.h"
+#include "flow/screens/result/match_stats_screen.h"
 #include "online/per_user_online_table.h"
 
 using flow_detail::DeleteOwned;
@@ -31,13 +31,13 @@ void SwitchScreenState2(InGameFlowTask* flow) {
 }
 
 void SwitchScreenState3(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()), int32_t(0));
   flow->resultWords[0] = 0;
   flow->stateCode = kFlowJudging;
 }
 
 void SwitchScreenState4(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
   flow->resultWords[1] = 0;
   flow->stateCode = kFlowInterim;
 }
@@ -53,7 +53,7 @@ void SwitchScreenState5(InGameFlowTask* flow) {
 }
 
 void ShowSideScreen(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), ScreenHeapCategory(), 0u);
+  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
 }
 
 void ShowNodeScreen(InGameFlowTask* flow) {
@@ -79,8 +79,8 @@ void DeleteSideScreen(InGameFlowTask* flow) { DeleteOwned(flow->sideScreen); }
 uint32_t SideScreenDone(InGameFlowTask* flow) {
   const FighterChoiceScreen* screen = flow->sideScreen;
   if (screen == nullptr) return 1;
-  if (screen->doneWord == 0) return 0;
-  return screen->countdown <= 0 ? 1 : 0;
+  if (screen->finished == 0) return 0;
+  return screen->finishCountdown <= 0 ? 1 : 0;
 }
 
 void ForwardToResultScreen(InGameFlowTask* flow) {
@@ -96,7 +96,7 @@ void InGameFlowTask::StepState2() {
 void InGameFlowTask::StepState3() {
   if (state3Screen == nullptr) return;
   state3Screen->Update();
-  if (state3Screen->doneWord != 0 && state3Screen->countdown <= 0) {
+  if (state3Screen->doneFlag != 0 && state3Screen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[0] = 1;
   }
@@ -105,7 +105,7 @@ void InGameFlowTask::StepState3() {
 void InGameFlowTask::StepState4() {
   if (state4Screen == nullptr) return;
   state4Screen->Update();
-  if (state4Screen->doneWord != 0 && state4Screen->countdown < 1) {
+  if (state4Screen->doneFlag != 0 && state4Screen->holdWord <= 0) {
     stateCode = kFlowFinished;
     resultWords[1] = 1;
   }

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-class FlowSceneObject;
+class Ag2dScreenLayout;
+using FlowSceneObject = Ag2dScreenLayout;
 
 class FlowStatusBanner {
  public:

@@ -2,13 +2,14 @@
 
 namespace {
 
-constexpr ScreenLayoutRecord Bar(float x, float y, float width, int32_t alpha, int32_t texelBound) {
+constexpr ScreenLayoutRecord Bar(float x, float y, float halfWidth, int32_t alpha, int32_t texelBound) {
   return ScreenLayoutRecord{
-      x, y, {}, width, 16.0f, 0, {}, {255, 255, 255, alpha}, {0, 0, texelBound, 16}, {}, 256.0f, 32.0f};
+      x,  y,  0.0f,   0.0f, halfWidth, 16.0f, 0, {255, 255, 255, alpha}, {0, 0, texelBound, 16},
+      0u, 0u, 256.0f, 32.0f};
 }
 
 constexpr ScreenTextRecord Text(float x, float y, int32_t alpha, int32_t id) {
-  return ScreenTextRecord{x, y, {}, alpha, id, {}};
+  return ScreenTextRecord{x, y, 0.0f, 0.0f, 0, 0, {255, 255, 255, alpha}, id};
 }
 
 constexpr GaugeLayoutTable MakeTable() {
@@ -23,7 +24,7 @@ constexpr GaugeLayoutTable MakeTable() {
       t.text[side][i] = Text(sign * 10.0f, 20.0f + 4.0f * static_cast<float>(i), 255, 100 + i);
     t.number[side][0] = Text(sign * 180.0f, 4.0f, 255, 0);
     for (int i = 0; i < 2; ++i) t.popup[side][i] = Bar(sign * 60.0f, 64.0f, 64.0f, 255, 64);
-    t.popupOrigin[side] = ScreenOrigin{sign * 120.0f, 80.0f, {}};
+    t.popupOrigin[side] = ScreenOrigin{sign * 120.0f, 80.0f, 0.0f, 0.0f};
   }
   return t;
 }

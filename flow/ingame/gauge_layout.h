@@ -2,8 +2,7 @@
 // first, then side 1's (game data; the values here are this port's).
 #pragma once
 
-#include "flow/screens/anchored_quad.h"
-#include "flow/screens/screen_text_item.h"
+#include "flow/screens/elements/templates.h"
 
 struct GaugeLayoutTable {
   ScreenLayoutRecord blockA[2][6];

@@ -13,12 +13,12 @@
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/winner_screen.h"
-#include "flow/screens/fighter_choice_screen.h"
-#include "flow/screens/fighter_gauge_screen.h"
-#include "flow/screens/flow_message_menu.h"
-#include "flow/screens/judging_screen.h"
-#include "flow/screens/match_stats_screen.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/choice/fighter_choice_screen.h"
+#include "flow/screens/gauge/fighter_gauge_screen.h"
+#include "flow/screens/menus/flow_message_menu.h"
+#include "flow/screens/menus/pause_menu_controller.h"
+#include "flow/screens/result/judging_screen.h"
+#include "flow/screens/result/match_stats_screen.h"
 #include "flow/screens/round_clock.h"
 #include "match/flow_statics.h"
 #include "match/motion/scene_resync.h"
@@ -29,6 +29,7 @@ uint32_t PauseAllowedWord = 0;
 uint32_t ResultGateWord = 0;
 uint32_t PauseExitWord = 0;
 uint32_t MatchClockFrames = 0;
+int32_t FlowViewVariant = 0;
 TaskBase* SceneTaskList = nullptr;
 
 HANDLE FlowListenerHandle = nullptr;

@@ -34,7 +34,10 @@ class InGameFlowTask;
 extern uint32_t PauseAllowedWord;
 extern uint32_t ResultGateWord;
 extern uint32_t PauseExitWord;
-extern uint32_t MatchClockFrames;
+extern uint32_t MatchClockFrames;  // `ElapsedFrameCounter`: frames of the running round
+// `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
+// view list 0 for its second frame quad.
+extern int32_t FlowViewVariant;
 // The list whose root the 'BLUR' and 'FADE' lookups start from.
 extern TaskBase* SceneTaskList;
 
@@ -159,10 +162,13 @@ void SwitchScreenState3(InGameFlowTask* flow);
 void SwitchScreenState4(InGameFlowTask* flow);
 void SwitchScreenState5(InGameFlowTask* flow);
 void ShowSideScreen(InGameFlowTask* flow);
+inline void SwitchToFighterChoiceScreen(InGameFlowTask* flow) { ShowSideScreen(flow); }
 void ShowNodeScreen(InGameFlowTask* flow);
 void DeleteNodeScreen(InGameFlowTask* flow);
 void DeleteSideScreen(InGameFlowTask* flow);
+inline void CloseFighterChoiceScreen(InGameFlowTask* flow) { DeleteSideScreen(flow); }
 uint32_t SideScreenDone(InGameFlowTask* flow);
+inline uint32_t IsFighterChoiceDone(InGameFlowTask* flow) { return SideScreenDone(flow); }
 void ForwardToResultScreen(InGameFlowTask* flow);
 void CloseFlowScreens(InGameFlowTask* flow);
 

@@ -229,6 +229,15 @@ void PumpServiceStep(RequestHub* hub) {
   }
 }
 
+void CloseHubRequest(RequestHub* hub) {
+  if (hub == nullptr) return;
+  if (hub->state == 5 && hub->waitMode != 1) {
+    SetObjectState0(hub);
+    return;
+  }
+  PumpServiceStep(hub);
+}
+
 void TickServiceTimer(RequestHub* hub) {
   if (hub == nullptr) return;
   if (IsTimedKind(hub->opKind) && hub->remainingTime > 0) --hub->remainingTime;

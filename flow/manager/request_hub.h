@@ -130,6 +130,19 @@ inline uint32_t IsStateWord16In134(const StateObject* object) { return IsStateOb
 void PumpServiceWait(RequestHub* hub, int32_t code);
 // The same gate, then the close completion.
 void PumpServiceStep(RequestHub* hub);
+// `CloseHubRequest`: closes the hub's current request: an answered request
+// (state 5, not waiting) leaves the hub idle; an open one gets
+// PumpServiceStep's gate, then the close completion. Nothing without a hub.
+void CloseHubRequest(RequestHub* hub);
+// `RequestHubStep`: one frame run of the hub, for an owner that steps it.
+inline void RequestHubStep(RequestHub* hub) {
+  if (hub != nullptr) hub->ObjectFrameRun();
+}
+// `ReleaseHubSubObject`: the leave operation of the hub's input part (its
+// pad input off), run before a menu that posted a request closes it.
+inline void ReleaseHubSubObject(RequestHub* hub) {
+  if (hub != nullptr) static_cast<NamedParamBlock*>(hub)->StopListening();
+}
 // The display-time tick of the timed kinds 1, 3 and 7; at 0 the time-out
 // answer (as code 1).
 void TickServiceTimer(RequestHub* hub);

@@ -17,10 +17,6 @@ int32_t IsHubRequestFinished(const RequestHub* hub) {
 
 int32_t WasHubRequestAnswered(const RequestHub* hub) { return hub != nullptr && hub->state == 5 ? 1 : 0; }
 
-void CloseHubRequest(RequestHub* hub) {
-  if (hub != nullptr && hub->state == 5) SetObjectState0(hub);
-}
-
 int32_t HubRequestWord(const RequestHub* hub) { return hub != nullptr ? hub->textId : kServiceNoText; }
 
 int32_t HasServiceObject() {

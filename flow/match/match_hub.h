@@ -5,6 +5,8 @@
 // the hub back to state 0). Every call tests the hub for null.
 #pragma once
 
+#include "flow/manager/request_hub.h"
+
 #include <cstdint>
 
 class RequestHub;
@@ -18,7 +20,6 @@ int32_t IsHubRequestFinished(const RequestHub* hub);
 int32_t WasHubRequestAnswered(const RequestHub* hub);
 // Takes the answer: a closed request's hub becomes idle (`CloseHubRequest`,
 // `RequestHubAcknowledge`).
-void CloseHubRequest(RequestHub* hub);
 inline void RequestHubAcknowledge(RequestHub* hub) { CloseHubRequest(hub); }
 // The text of the request the hub holds (99999 when none is pending).
 int32_t HubRequestWord(const RequestHub* hub);

@@ -361,6 +361,23 @@ class Actor : public Character {
   // The fighter effect records it selects (0 or 1; other values none).
   int32_t effectSelector = 0;
 
+  // Read by the in-game screens: the status code of the fighter's profile
+  // (its data record; the fighter choice screen shows a message for codes
+  // 1 to 9), the two selector words the pause menu tests with the guard
+  // actions, and the gauge words the match logic writes for the gauge
+  // screen (which writes `gaugeLevelBusy` and clears `gaugeHighlightMode`
+  // and `gaugeLevelTrigger`).
+  int32_t statusCodeWord = 0;
+  int32_t selectorWordA = 0;
+  int32_t selectorWordB = 0;
+  int32_t gaugeOwner = 0;            // 1: this fighter's gauges are shown
+  int32_t gaugeHighlightMode = 0;    // non-zero: highlight mode
+  uint32_t gaugeHighlightIndex = 0;  // the gauge 0..3 highlighted
+  int32_t gaugeLevel = 0;            // 1..4; 0 none
+  int32_t gaugeLevelTrigger = 0;     // positive: start the level's layout
+  int32_t gaugeLevelBusy = 0;
+  int32_t gaugeLevelCap = 0;
+  float gauges[4] = {};
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;

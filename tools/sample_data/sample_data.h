@@ -31,6 +31,10 @@ inline constexpr uint16_t kSampleFrontEndSceneKey = 1;
 std::vector<uint8_t> SampleFrontEndScene();
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error);
 
+// The in-game screens' packs and scenes, in this folder of the game data.
+inline constexpr const char* kSampleInGameFolder = "ingame";
+bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
+
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);

@@ -55,6 +55,9 @@ class ActorInfoPlateTest : public FlowTest {
   std::vector<ActorInfoPlate*> plates_;
 };
 
+// The text an item was given ("" for none).
+const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
+
 TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ASSERT_NE(plate, nullptr);
@@ -64,13 +67,13 @@ TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   EXPECT_NE(plate->profile, nullptr);
   for (int32_t o = 0; o < kPlatePage0Count; ++o) {
     ASSERT_NE(plate->page0[o], nullptr);
-    EXPECT_EQ(plate->page0[o]->styleWord, kPlatePage0Styles[o]);
+    EXPECT_EQ(plate->page0[o]->textLayoutModeWord, kPlatePage0Styles[o]);
   }
-  for (int32_t o = 0; o < kPlatePage1Count; ++o) EXPECT_EQ(plate->page1[o]->styleWord, kPlatePage1Styles[o]);
+  for (int32_t o = 0; o < kPlatePage1Count; ++o)
+    EXPECT_EQ(plate->page1[o]->textLayoutModeWord, kPlatePage1Styles[o]);
   plate->Update();
   plate->Draw();
-  EXPECT_EQ(plate->page0[2]->text, "");
-  EXPECT_EQ(plate->page0[0]->draws, 0u);
+  EXPECT_STREQ(Text(plate->page0[2]), "");  // nothing laid out before the first show
   // A fighter without a profile task has none.
   EXPECT_EQ(Plate(&fighters_[1], 1)->profile, nullptr);
 }
@@ -88,9 +91,9 @@ TEST_F(ActorInfoPlateTest, RequestsPlayTheBannerStatesOfTheIndex) {
     for (int p = 0; p < 2; ++p) {
       ShowNextPlatePage(plate);
       EXPECT_EQ(plate->page, p);
-      EXPECT_EQ(plate->banner->sceneState, c.show[p]) << c.index;
+      EXPECT_EQ(plate->banner->layoutId, c.show[p]) << c.index;
       HidePlate(plate);
-      EXPECT_EQ(plate->banner->sceneState, c.hide[p]) << c.index;
+      EXPECT_EQ(plate->banner->layoutId, c.hide[p]) << c.index;
       EXPECT_EQ(plate->page, p);
       EXPECT_EQ(plate->updateEnabled, 1u);
     }
@@ -101,46 +104,46 @@ TEST_F(ActorInfoPlateTest, TextsComeFromTheProfileAndTheSlot) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ShowNextPlatePage(plate);
   plate->Update();
-  EXPECT_EQ(plate->page0[2]->text, "Kestrel");
-  EXPECT_EQ(plate->page0[3]->text, "The Hawk");  // the slot keeps the default name
-  EXPECT_EQ(plate->page0[0]->text, "");
+  EXPECT_STREQ(Text(plate->page0[2]), "Kestrel");
+  EXPECT_STREQ(Text(plate->page0[3]), "The Hawk");  // the slot keeps the default name
+  EXPECT_STREQ(Text(plate->page0[0]), "");
   ShowNextPlatePage(plate);
   uint8_t* shorts = GetRootSlot(0)->data() + SlotDataLayout::kShortTexts;
   std::memcpy(shorts, "ABCDEFGH", 8);  // a full field without a terminator
   std::memcpy(shorts + 8, "12", 3);
   plate->Update();
-  EXPECT_EQ(plate->page1[1]->text, "Kestrel");
-  EXPECT_EQ(plate->page1[2]->text, "The Hawk");
-  EXPECT_EQ(plate->page1[6]->text, "ABCDEFGH");
-  EXPECT_EQ(plate->page1[7]->text, "12");
+  EXPECT_STREQ(Text(plate->page1[1]), "Kestrel");
+  EXPECT_STREQ(Text(plate->page1[2]), "The Hawk");
+  EXPECT_STREQ(Text(plate->page1[6]), "ABCDEFGH");
+  EXPECT_STREQ(Text(plate->page1[7]), "12");
 
   SetSlotName(0, "Marlow");
   ActorInfoPlate* named = Plate(&fighters_[0], 0);
   EXPECT_EQ(named->namesDiffer, 1u);
   ShowNextPlatePage(named);
   named->Update();
-  EXPECT_EQ(named->page0[3]->text, "Marlow");
+  EXPECT_STREQ(Text(named->page0[3]), "Marlow");
 }
 
 TEST_F(ActorInfoPlateTest, TheFadeGivesTheAlphaAndPagesDrawTheirObjects) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ShowNextPlatePage(plate);
   plate->Update();
-  EXPECT_EQ(plate->page0[1]->alphaWord, WinnerFadeLevel(kPlateHiddenLevel));
+  EXPECT_EQ(plate->page0[1]->colour[3], WinnerFadeLevel(kPlateHiddenLevel));
   plate->fade.current = 99.9f;
   plate->Update();
-  EXPECT_EQ(plate->page0[1]->alphaWord, 99);
+  EXPECT_EQ(plate->page0[1]->colour[3], 99);
+  // Only the page's own objects are laid out and drawn.
+  EXPECT_EQ(plate->page1[0]->utf8Text, nullptr);
   plate->Draw();
-  EXPECT_EQ(plate->page0[0]->draws, 1u);
-  EXPECT_EQ(plate->page1[0]->draws, 0u);
   ShowNextPlatePage(plate);
   ShowNextPlatePage(plate);  // page 2: only the banner
-  plate->Draw();
-  EXPECT_EQ(plate->page0[0]->draws, 1u);
-  EXPECT_EQ(plate->page1[0]->draws, 0u);
-  plate->page1[0]->text = "kept";
   plate->Update();
-  EXPECT_EQ(plate->page1[0]->text, "kept");
+  plate->Draw();
+  EXPECT_EQ(plate->page1[0]->utf8Text, nullptr);
+  plate->page1[0]->utf8Text = "kept";
+  plate->Update();
+  EXPECT_STREQ(Text(plate->page1[0]), "kept");
 }
 
 }  // namespace

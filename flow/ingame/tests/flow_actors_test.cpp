@@ -2,7 +2,8 @@
 
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/tests/flow_test_support.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/menus/in_game_menu.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "match/motion/scene_resync.h"
 #include "runtime/xapi/xnotify.h"
 
@@ -126,8 +127,9 @@ TEST_F(FlowActors, GuideOpensThePauseMenuAndClosingClearsTheFlag) {
   ASSERT_EQ(flow_->stateCode, kFlowPause);
   EXPECT_EQ(flow_->systemUiPauseFlag, 1u);
   EXPECT_EQ(flow_->pauseMenu->systemUiWord, 1u);
-  EXPECT_EQ(flow_->pauseMenu->opens, 1u);
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 0);
+  ASSERT_NE(flow_->pauseMenu->activeMenu, nullptr);
+  EXPECT_EQ(flow_->pauseMenu->activeMenu->menuKind, 0);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 0);
   zorn::xapi::PostNotification(XN_SYS_UI, 0);
   Frame();
   EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
@@ -141,27 +143,34 @@ TEST_F(FlowActors, GuideInThePauseMenuOpensOnlyOverTheMainList) {
   buttons_[0].pausePressed = 0;
   ASSERT_EQ(flow_->stateCode, kFlowPause);
   PauseMenuController* menu = flow_->pauseMenu;
-  PauseMenu page{3, kPauseListActive};
+  ASSERT_NE(menu->activeMenu, nullptr);
   struct Case {
-    uint32_t menuState;
-    PauseMenu* active;
-    uint32_t mainState;
-    uint32_t opened;
+    int32_t menuState;  // the controller's
+    bool withMenu;      // an active menu
+    int32_t kind;       // its kind
+    int32_t listState;  // its state
+    bool opened;
   };
-  const Case cases[] = {{kPauseListActive, &menu->mainList, kPauseListActive, 1},
-                        {kPauseListActive, &page, kPauseListActive, 0},
-                        {kPauseListActive, &menu->mainList, 0, 0},
-                        {kPauseListActive, nullptr, 0, 0},
-                        {3, &menu->mainList, kPauseListActive, 0}};
+  const Case cases[] = {{2, true, 0, 2, true},
+                        {2, true, 3, 2, false},
+                        {2, true, 0, 0, false},
+                        {2, false, 0, 0, false},
+                        {3, true, 0, 2, false}};
   for (const Case& c : cases) {
+    InGameMenu* active = menu->activeMenu;
+    ASSERT_NE(active, nullptr);
     menu->state = c.menuState;
-    menu->activePage = c.active;
-    menu->mainList.state = c.mainState;
-    const uint32_t opens = menu->opens;
+    active->menuKind = c.kind;
+    active->state = c.listState;
+    if (!c.withMenu) menu->activeMenu = nullptr;
+    menu->ownerCode = -7;
     zorn::xapi::PostNotification(XN_SYS_UI, 1);
-    EXPECT_EQ(PumpFlowNotifications(flow_), c.opened);
-    EXPECT_EQ(menu->opens - opens, c.opened);
+    EXPECT_EQ(PumpFlowNotifications(flow_), c.opened ? 1u : 0u);
+    // An open starts again with the guide's controller as the owner.
+    EXPECT_EQ(menu->ownerCode != -7, c.opened);
     EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 0u);
+    if (!c.withMenu) menu->activeMenu = active;
+    if (menu->activeMenu != nullptr) menu->activeMenu->menuKind = 0;
   }
 }
 
@@ -201,8 +210,8 @@ TEST_F(FlowActors, GuideChoosesTheFirstIncludedPresentParticipant) {
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   Frame();
   ASSERT_EQ(flow_->stateCode, kFlowPause);
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 3);
-  EXPECT_EQ(flow_->pauseMenu->lastWordC, 3);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 3);
+  EXPECT_EQ(flow_->pauseMenu->flowWordC, 3u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
 #include "flow/ingame/flow_announcer.h"
@@ -8,6 +9,7 @@
 #include "match/cue_service.h"
 #include "match/sound/tests/recording_cue_player.h"
 #include "ui/record_host.h"
+#include "ui/text/font_asset.h"
 
 namespace {
 
@@ -42,22 +44,23 @@ TEST_F(FlowAnnouncements, AddingReplacesTheShownAnnouncement) {
   AddAnnouncement(Announcer(), 7, style, 3, -1, 0, -1, -1);
   FlowSceneObject* first = Shown();
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->id, 7);
-  EXPECT_EQ(first->sceneState, 3);
-  EXPECT_EQ(first->styleRecord[3], 4u);
-  EXPECT_EQ(first->updates, 1u);  // one frame at once
+  EXPECT_EQ(LayoutIdOf(first), 7);
+  EXPECT_EQ(first->layoutId, 3);
+  // The style record's first three words are the layout's position.
+  EXPECT_EQ(std::bit_cast<uint32_t>(first->positionZ), 3u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(first->instance.rootPosition.x), 1u);
+  EXPECT_EQ(first->instance.time, 1.0f);  // one frame at once
   EXPECT_EQ(HeapIndexOfBlock(first), LastHeapIndex());
   EXPECT_EQ(Announcer()->used, 1);
   AddAnnouncement(Announcer(), 8, style, 0, -1, 0, -1, -1);
   // The old element went first: the new one takes its block.
   EXPECT_EQ(Shown(), first);
-  EXPECT_EQ(Shown()->id, 8);
+  EXPECT_EQ(LayoutIdOf(Shown()), 8);
   EXPECT_EQ(Announcer()->used, 1);
 }
 
 TEST_F(FlowAnnouncements, AnEndedAnnouncementLingersForThreeSecondsOfFrames) {
   gDisplayTiming.frameRate = 50;
-  scene_.animationFrames = 10;
   AddAnnouncement(Announcer(), 9, kMessageStyleRecord, 0, -1, 0, -1, -1);
   int frames = 0;
   while (Announcer()->used != 0 && frames < 1000) {
@@ -73,15 +76,16 @@ TEST_F(FlowAnnouncements, AnEndedAnnouncementLingersForThreeSecondsOfFrames) {
 
 TEST_F(FlowAnnouncements, AFollowUpPlaysTheElementASecondTime) {
   gDisplayTiming.frameRate = 1;  // a linger of 3 frames
-  scene_.animationFrames = 10;
   AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 1, 6, 0, -1, -1);
   FlowSceneObject* element = Shown();
   for (int i = 0; i < 9; ++i) UpdateAnnouncer(Announcer());
-  ASSERT_EQ(element->finished, 1u);
-  EXPECT_EQ(element->stateStarts, 1u);
+  ASSERT_EQ(LayoutEnded(element), 1u);
+  EXPECT_EQ(element->layoutId, 1);
   UpdateAnnouncer(Announcer());
-  EXPECT_EQ(element->stateStarts, 2u);
-  EXPECT_EQ(element->sceneState, 6);
+  // The follow-up layout plays from its start.
+  EXPECT_EQ(element->layoutId, 6);
+  EXPECT_EQ(LayoutEnded(element), 0u);
+  EXPECT_EQ(element->instance.time, 0.0f);
   EXPECT_EQ(Announcer()->entries[0].followUp, -1);
   for (int i = 0; i < 10; ++i) UpdateAnnouncer(Announcer());
   EXPECT_EQ(Announcer()->used, 1);
@@ -93,21 +97,22 @@ TEST_F(FlowAnnouncements, AFollowUpPlaysTheElementASecondTime) {
 
 TEST_F(FlowAnnouncements, ImageSwapAndHiddenDrawing) {
   AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, -1, -1);
-  Shown()->images[0] = 11;
-  Shown()->images[2] = 22;
-  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, -1, -1);
-  // A new object: its images start as the scene gives them; swap on adding.
-  EXPECT_EQ(Shown()->images[0], 0u);
-  FlowSceneObject* element = Shown();
-  element->images[1] = 5;
-  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, 1, 3);
-  EXPECT_EQ(Shown()->images[1], 0u);
+  const HandleRef page0 = GetLayoutHandle(Shown(), 0);
+  const HandleRef page1 = GetLayoutHandle(Shown(), 1);
+  ASSERT_NE(page0.handle, page1.handle);
+  // The swap exchanges the two handles of the layout's table.
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, 0, 1);
+  EXPECT_EQ(GetLayoutHandle(Shown(), 0).handle, page1.handle);
+  EXPECT_EQ(GetLayoutHandle(Shown(), 1).handle, page0.handle);
+  AddAnnouncement(Announcer(), 4, kMessageStyleRecord, 0, -1, 0, 1, 1);  // the same index: no swap
+  EXPECT_EQ(GetLayoutHandle(Shown(), 0).handle, page1.handle);
+  ClearRenderPassCalls();
   AnnounceNumber(1, 1);
   DrawAnnouncer(Announcer());
-  EXPECT_EQ(Shown()->draws, 0u);
+  EXPECT_EQ(LayoutDraws(Shown()), 0u);
   AnnounceNumber(1, 0);
   DrawAnnouncer(Announcer());
-  EXPECT_EQ(Shown()->draws, 1u);
+  EXPECT_EQ(LayoutDraws(Shown()), 2u);  // the layout's two quads
 }
 
 TEST_F(FlowAnnouncements, AnnounceNumberKeysAndFacadeIds) {
@@ -124,7 +129,7 @@ TEST_F(FlowAnnouncements, AnnounceNumberKeysAndFacadeIds) {
     facade_.played.clear();
     AnnounceNumber(c.n, 0);
     ASSERT_NE(Shown(), nullptr);
-    EXPECT_EQ(Shown()->id, c.key) << int(c.rounds) << " " << c.n;
+    EXPECT_EQ(LayoutIdOf(Shown()), c.key) << int(c.rounds) << " " << c.n;
     EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(c.facade)}) << int(c.rounds) << " " << c.n;
   }
 }
@@ -154,8 +159,8 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
       EXPECT_EQ(Announcer()->used, 0) << c.n;
     } else {
       ASSERT_NE(Shown(), nullptr) << c.n;
-      EXPECT_EQ(Shown()->id, kAnnounceCountKey);
-      EXPECT_EQ(Shown()->sceneState, c.state) << c.n;
+      EXPECT_EQ(LayoutIdOf(Shown()), kAnnounceCountKey);
+      EXPECT_EQ(Shown()->layoutId, c.state) << c.n;
     }
     EXPECT_EQ(facade_.played,
               c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{})
@@ -170,14 +175,14 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
 
 TEST_F(FlowAnnouncements, CuePointQuery) {
   EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);  // nothing shown
-  scene_.animationFrames = 10;
+  UseFlowLayouts(11);                           // ten end frames
   AnnounceNumber(0, 0);
   // Half of 10 frames: past once the time reached 5.
-  Shown()->currentTime = 4.0f;
+  Shown()->instance.time = 4.0f;
   EXPECT_EQ(IsAnnouncementPastCuePoint(), 0u);
-  Shown()->currentTime = 5.0f;
+  Shown()->instance.time = 5.0f;
   EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);
-  Shown()->currentTime = 0.0f;
+  Shown()->instance.time = 0.0f;
   holder_.inGameFlow = nullptr;
   EXPECT_EQ(IsAnnouncementPastCuePoint(), 1u);
   FlowResourceHolderGlobal = nullptr;
@@ -185,7 +190,7 @@ TEST_F(FlowAnnouncements, CuePointQuery) {
 }
 
 TEST_F(FlowAnnouncements, AnEmptySceneShowsNothing) {
-  holder_.scenes[0] = nullptr;
+  ReleaseTestScene();
   AnnounceNumber(1, 0);
   EXPECT_EQ(Announcer()->used, 0);
   UpdateAnnouncer(Announcer());
@@ -219,10 +224,10 @@ TEST_F(FlowAnnouncements, AnAnnouncerWithoutEntriesTakesNothing) {
 
 TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   FlowStatusBanner* banner = flow_->statusBanner;
-  scene_.animationFrames = 3;
+  UseFlowLayouts(3);
   ShowStatusBanner(banner, 1);
   ASSERT_NE(banner->objects[3], nullptr);
-  EXPECT_EQ(banner->objects[3]->id, 1);
+  EXPECT_EQ(LayoutIdOf(banner->objects[3]), 1);
   EXPECT_EQ(banner->currentKind, 1);
   EXPECT_EQ(banner->cuePlayed, 0u);
   EXPECT_EQ(facade_.played, std::vector<int32_t>{int32_t(kBannerFacadeKind1)});
@@ -237,7 +242,7 @@ TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   EXPECT_EQ(cues_.requestCount, 2u);
   EXPECT_EQ(IsStatusBannerBusy(banner), 1u);
   UpdateStatusBanner(banner);
-  ASSERT_EQ(banner->objects[3]->finished, 1u);
+  ASSERT_EQ(LayoutEnded(banner->objects[3]), 1u);
   EXPECT_EQ(IsStatusBannerBusy(banner), 0u);
   EXPECT_EQ(banner->objects[3], nullptr);
   EXPECT_EQ(IsStatusBannerBusy(banner), 0u);
@@ -245,19 +250,20 @@ TEST_F(FlowAnnouncements, TheBannerShowsSendsItsCueOnceAndIsReleasedWhenDone) {
   // Kinds 3 and 4 take the kind as their key and send no facade id.
   facade_.played.clear();
   ShowStatusBanner(banner, 3);
-  EXPECT_EQ(banner->objects[3]->id, 3);
+  EXPECT_EQ(LayoutIdOf(banner->objects[3]), 3);
   EXPECT_TRUE(facade_.played.empty());
   // Hidden: still updates and cues, draws nothing.
   banner->hidden = 1;
+  ClearRenderPassCalls();
   UpdateStatusBanner(banner);
   DrawStatusBanner(banner);
-  EXPECT_EQ(banner->objects[3]->draws, 0u);
+  EXPECT_EQ(LayoutDraws(banner->objects[3]), 0u);
   EXPECT_EQ(cues_.requestCount, 3u);
 }
 
 TEST_F(FlowAnnouncements, StatusBannerRequests) {
   FlowStatusBanner* banner = flow_->statusBanner;
-  scene_.animationFrames = 2;
+  UseFlowLayouts(2);
   GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, -1);
   EXPECT_EQ(RequestStatusBanner(1), 1u);  // negative argument: nothing asked
   EXPECT_EQ(banner->objects[3], nullptr);
@@ -293,16 +299,17 @@ TEST_F(FlowAnnouncements, StatusBannerRequests) {
 }
 
 TEST_F(FlowAnnouncements, HolderResetAndLookups) {
-  DisplaySet set{
-      {reinterpret_cast<void*>(0x10), reinterpret_cast<void*>(0x20), reinterpret_cast<void*>(0x30)}, {}};
+  FontAsset styles[3];
+  TextStyleTable set{{&styles[0], &styles[1], &styles[2]}};
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), nullptr);
   holder_.displaySets[1] = &set;
-  EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), reinterpret_cast<void*>(0x20));
+  EXPECT_EQ(GetDisplaySetEntry(&holder_, 1), &styles[1]);  // style i of table i
   EXPECT_EQ(GetDisplaySetEntry(&holder_, 3), nullptr);
   EXPECT_EQ(CreateSceneObjectFromHolder(&holder_, 5, 1), nullptr);
   EXPECT_EQ(CreateSceneObjectFromHolder(&holder_, 2, 1), nullptr);
   holder_.loadMask = 15;
   holder_.furtherWord = 3;
+  ReleaseTestScene();
   FlowListReset(&holder_);
   EXPECT_EQ(holder_.inGameFlow, nullptr);
   EXPECT_EQ(holder_.loadMask, 0u);
@@ -319,13 +326,13 @@ namespace {
 TEST_F(FlowAnnouncements, ABannerWithoutItsObjectStillRecordsTheKind) {
   FlowStatusBanner* banner = flow_->statusBanner;
   GetGameStatics()->SetS8(FlowBannerStaticsLayout::kBannerArgument, 0);
-  holder_.scenes[0] = nullptr;  // no scene to build the object from
+  ReleaseTestScene();  // no scene to build the object from
   EXPECT_EQ(RequestStatusBanner(1), 0u);
   EXPECT_EQ(banner->objects[3], nullptr);
   EXPECT_EQ(banner->currentKind, 1);
   // The next request of the same mode goes on instead of asking for ever.
   EXPECT_EQ(RequestStatusBanner(1), 1u);
-  holder_.scenes[0] = &scene_;
+  UseFlowLayouts(10);
   EXPECT_EQ(RequestStatusBanner(2), 0u);
   EXPECT_NE(banner->objects[3], nullptr);
 }

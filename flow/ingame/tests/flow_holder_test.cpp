@@ -1,3 +1,7 @@
+// The flow's screen resources loaded from the tools' pack set: the
+// resource set of slot 0 with its view keys and layouts, the three text
+// style tables with their items, a missing part, the setters' bounds, the
+// link, the release, and the pack loaders' busy word.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -6,8 +10,14 @@
 #include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/flow_shared_resource.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "flow/screens/elements/flow_pack_set.h"
+#include "flow/screens/elements/screen_text_item.h"
 #include "tools/fixtures/flow_pack_writer.h"
+#include "tools/fixtures/pack_writer.h"
+#include "ui/text/asset_2d_bank.h"
+#include "ui/text/font_asset.h"
 
 namespace {
 
@@ -29,6 +39,7 @@ class FlowHolder : public FlowTest {
       DeleteHeapObject(holder, 1);
       InGameFlowHolder = nullptr;
     }
+    FlowResourceBitCounterGlobal = nullptr;
     FlowTest::TearDown();
   }
   void Load(const fixtures::FlowPackSetSpec& recipe) {
@@ -37,56 +48,118 @@ class FlowHolder : public FlowTest {
     PachAttach(&pack, bytes.data(), static_cast<uint32_t>(bytes.size()));
     LoadFlowPackSet(holder, &pack);
   }
+  static uint32_t FreeScreenBytes() {
+    HeapInfo info{};
+    GetHeapInfo(static_cast<uint32_t>(ScreenHeapIndex()), &info);
+    return info.freeBytes;
+  }
 
   FlowResourceHolder* holder = nullptr;
   std::vector<uint8_t> bytes;
 };
 
-TEST_F(FlowHolder, LoadsTheSceneAndDisplaySetsOfThePackSet) {
-  fixtures::FlowPackSetSpec recipe;
-  recipe.images = {0x1111, 0x2222, 0x3333};
+TEST_F(FlowHolder, LoadsTheResourceSetAndTheTextStyles) {
+  fixtures::FlowPackSetSpec recipe = fixtures::GaugeFlowPackSetSpec();
+  recipe.viewPages = 3;
   Load(recipe);
   EXPECT_EQ(holder->loadMask, 15u);
   ASSERT_NE(holder->mainPacks[0], nullptr);
   ASSERT_NE(holder->scenes[0], nullptr);
-  EXPECT_EQ(CopySceneImageEntry(holder, 0, 1), 0x2222u);
-  EXPECT_EQ(CopySceneImageEntry(holder, 0, 3), 0u);  // past the table
-  EXPECT_EQ(CopySceneImageEntry(holder, 0, -1), 0u);
-  EXPECT_EQ(CopySceneImageEntry(holder, 1, 0), 0u);  // empty scene
+  ASSERT_NE(holder->scenes[0]->set, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(holder->scenes[0]), static_cast<uint32_t>(ScreenHeapIndex()));
+  // The view keys are the pages of texture set 90; each resolves.
+  HandleRef key;
+  GetFlowViewKey(&key, holder, 0, 1);
+  EXPECT_NE(key.handle, 0u);
+  EXPECT_NE(GetRendererArrayEntry(&key), nullptr);
+  EXPECT_EQ(GetFlowViewKey(&key, holder, 0, 3)->handle, 0u);  // past the list
+  EXPECT_EQ(GetFlowViewKey(&key, holder, 0, -1)->handle, 0u);
+  EXPECT_EQ(GetFlowViewKey(&key, holder, 1, 0)->handle, 0u);  // an empty slot
+  EXPECT_EQ(CopySceneImageEntry(holder, 0, 3), 0u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_NE(holder->displaySets[i], nullptr) << i;
-    const auto* entry = static_cast<const uint8_t*>(GetDisplaySetEntry(holder, i));
-    ASSERT_NE(entry, nullptr) << i;
-    const std::vector<uint8_t> expected =
-        fixtures::FlowStyleEntry(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(10 * i));
-    EXPECT_EQ(std::vector<uint8_t>(entry, entry + expected.size()), expected) << i;
+    FontAsset* style = GetDisplaySetEntry(holder, i);
+    ASSERT_NE(style, nullptr) << i;
+    EXPECT_EQ(style->pageCount, 1u) << i;  // the style's font and page came in
+    ScreenTextItem* item = GetTextStyleItem(holder->displaySets[i], i);
+    ASSERT_NE(item, nullptr) << i;
+    EXPECT_EQ(item->font, &style->font) << i;
     EXPECT_EQ(HeapIndexOfBlock(holder->displaySets[i]), static_cast<uint32_t>(ScreenHeapIndex()));
   }
-  FlowSceneObject* object = CreateSceneObjectFromHolder(holder, 0, 18);
+  // The first style's item takes layout mode 2, the others keep 0.
+  EXPECT_EQ(GetTextStyleItem(holder->displaySets[0], 0)->textLayoutModeWord, 2u);
+  EXPECT_EQ(GetTextStyleItem(holder->displaySets[1], 1)->textLayoutModeWord, 0u);
+  FlowSceneObject* object = CreateSceneObjectFromHolder(holder, 0, fixtures::kFlowGaugeLayoutIds[2]);
   ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->scene, holder->scenes[0]);
+  EXPECT_NE(object->layoutPack, nullptr);
+  EXPECT_EQ(object->handleCount, 2u);
+  EXPECT_EQ(object->LoadLayout(15), 1u);
+  EXPECT_EQ(object->LoadLayout(16), 0u);  // the packs hold layouts 0 .. 15
   DeleteDisplayNode(object, 1);
+  EXPECT_EQ(CreateSceneObjectFromHolder(holder, 5, 16), nullptr);
+  EXPECT_EQ(CreateSceneObjectFromHolder(holder, 2, 16), nullptr);  // an empty slot
 }
 
-TEST_F(FlowHolder, AnEmptySceneOrNoImageChunkGivesZero) {
+TEST_F(FlowHolder, AMissingPartLeavesItsSlotAsItWas) {
   fixtures::FlowPackSetSpec recipe;
-  recipe.otherChunks = {{7, {1, 2, 3}}};
-  recipe.styleEntries = {{0}, {}, {10, 20}};
+  recipe.styles = {{0, 1, 2}, {0, 1, 2}, {0, 1, 2}};
   Load(recipe);
-  uint32_t size = 99;
-  EXPECT_EQ(GetSceneImageEntries(holder, 0, &size), nullptr);
-  EXPECT_EQ(size, 0u);
-  EXPECT_EQ(CopySceneImageEntry(holder, 0, 0), 0u);
-  EXPECT_NE(holder->displaySets[0], nullptr);
-  EXPECT_EQ(GetDisplaySetEntry(holder, 1), nullptr);  // entry 10 of set 1 missing
-  EXPECT_NE(GetDisplaySetEntry(holder, 2), nullptr);
+  TextStyleTable* before = holder->displaySets[1];
+  ASSERT_NE(before, nullptr);
+  // A second set without entry 2 (text style pack 2): tables 0 and 2 are
+  // built again, table 1 stays; the mask is still 15.
+  recipe.styles = {{0}, {0}, {1}};
+  bytes = fixtures::WriteFlowPackSet(recipe);
+  std::vector<fixtures::PackEntrySpec> entries;
+  PachHandle full;
+  PachAttach(&full, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  for (uint16_t key : {0, 1, 3}) {
+    const int32_t i = PachFindEntry(&full, key);
+    ASSERT_GE(i, 0);
+    const uint8_t* data = PachEntryData(&full, i);
+    entries.push_back(
+        {key, fixtures::PackEntryKind::Plain, std::vector<uint8_t>(data, data + PachEntrySize(&full, i))});
+  }
+  holder->loadMask = 0;
+  const std::vector<uint8_t> partial = fixtures::WritePack(entries);
+  PachHandle pack;
+  PachAttach(&pack, partial.data(), static_cast<uint32_t>(partial.size()));
+  LoadFlowPackSet(holder, &pack);
+  EXPECT_EQ(holder->loadMask, 15u);
+  EXPECT_EQ(holder->displaySets[1], before);
+  EXPECT_NE(GetDisplaySetEntry(holder, 1), nullptr);
+  EXPECT_NE(GetDisplaySetEntry(holder, 0), nullptr);
+  // Table 2 comes from the new pack 3, which holds only style 1.
+  EXPECT_EQ(GetDisplaySetEntry(holder, 2), nullptr);
+  EXPECT_NE(GetTextStyleItem(holder->displaySets[2], 1), nullptr);
+}
+
+TEST_F(FlowHolder, ATextStylePackWithOnlyKeyTwentyGivesOnlyStyleTwo) {
+  fixtures::FlowPackSetSpec recipe;
+  recipe.styles = {{2}, {}, {}};
+  Load(recipe);
+  ASSERT_NE(holder->displaySets[0], nullptr);
+  EXPECT_EQ(holder->displaySets[0]->styles[0], nullptr);
+  EXPECT_EQ(holder->displaySets[0]->styles[1], nullptr);
+  EXPECT_NE(holder->displaySets[0]->styles[2], nullptr);
+  EXPECT_EQ(GetTextStyleItem(holder->displaySets[0], 0), nullptr);
+  EXPECT_EQ(GetTextStyleItem(nullptr, 2), nullptr);
+}
+
+TEST_F(FlowHolder, ReloadingFreesWhatTheLastLoadMade) {
+  const fixtures::FlowPackSetSpec recipe = fixtures::GaugeFlowPackSetSpec();
+  Load(recipe);
+  const uint32_t once = FreeScreenBytes();
+  for (int i = 0; i < 3; ++i) Load(recipe);
+  EXPECT_EQ(FreeScreenBytes(), once);
+  ReleaseFlowResources(holder);
+  flow_ = nullptr;  // the release deleted the flow task, the fixture's
+  EXPECT_GT(FreeScreenBytes(), once);
 }
 
 TEST_F(FlowHolder, SettersKeepToTheirIndexesAndNullPacks) {
-  fixtures::FlowPackSetSpec recipe;
-  recipe.images = {1};
-  Load(recipe);
-  FlowScene* scene = holder->scenes[0];
+  Load(fixtures::GaugeFlowPackSetSpec());
+  ResourceSetHolder* scene = holder->scenes[0];
   SetHolderScene(holder, 0, nullptr);
   EXPECT_EQ(holder->scenes[0], scene);  // a null pack keeps the scene
   SetHolderScene(holder, 5, holder->mainPacks[0]);
@@ -113,9 +186,7 @@ TEST_F(FlowHolder, LinkCreatesTheTaskOnceAndReleaseClearsTheLink) {
   ASSERT_NE(InGameFlowHolder, nullptr);
   EXPECT_EQ(holder->inGameFlow, InGameFlowHolder);
   EXPECT_EQ(HeapIndexOfBlock(InGameFlowHolder), static_cast<uint32_t>(ScreenHeapIndex()));
-  fixtures::FlowPackSetSpec recipe;
-  recipe.images = {5};
-  Load(recipe);
+  Load(fixtures::GaugeFlowPackSetSpec());
   ReleaseFlowResources(holder);
   EXPECT_EQ(InGameFlowHolder, nullptr);
   EXPECT_EQ(holder->inGameFlow, nullptr);
@@ -142,34 +213,27 @@ TEST_F(FlowHolder, TheDeletingDestructorClosesTheListener) {
   EXPECT_EQ(InGameFlowHolder, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
-TEST_F(FlowHolder, DisplaySetWordsAreReadWhereTheEntryHoldsThem) {
-  fixtures::FlowPackSetSpec recipe;
-  recipe.styleEntries = {{0, 10, 20}, {0, 10, 20}, {0, 10}};
-  Load(recipe);
-  for (int i = 0; i < 2; ++i) {
-    const std::vector<uint8_t> entry =
-        fixtures::FlowStyleEntry(static_cast<uint16_t>(i + 1), static_cast<uint16_t>(10 * i));
-    EXPECT_EQ(GetDisplaySetEntryWord(holder, i), LoadBE32(entry.data() + kDisplayPartWordOffset)) << i;
-  }
-  EXPECT_EQ(GetDisplaySetEntryWord(holder, 2), 0u);  // entry 20 of set 2 missing
-  EXPECT_EQ(GetDisplaySetEntryWord(holder, 3), 0u);
-  EXPECT_EQ(GetDisplaySetEntryWord(holder, -1), 0u);
-  SetHolderDisplaySet(holder, 1, nullptr);
-  EXPECT_EQ(GetDisplaySetEntryWord(holder, 1), 0u);  // empty set
-  // A part shorter than the word's place gives 0.
-  uint8_t part[kDisplayPartWordOffset + 4] = {};
-  part[kDisplayPartWordOffset] = 0x7F;
-  const uint32_t shortSize = kDisplayPartWordOffset + 3;
-  DisplaySet set{{part, part, part}, {shortSize, shortSize, 0}};
-  EXPECT_EQ(GetDisplaySetWord(&set, 1), 0u);
-  set.partSizes[1] = sizeof(part);
-  EXPECT_EQ(GetDisplaySetWord(&set, 1), 0x7F000000u);
-  EXPECT_EQ(GetDisplaySetWord(&set, 3), 0u);
-  EXPECT_EQ(GetDisplaySetWord(nullptr, 0), 0u);
+TEST_F(FlowHolder, TwoLoadersRaiseTheBusyWordUntilBothAreDone) {
+  FlowResourceBitCounter status;
+  FlowResourceBitCounterGlobal = &status;
+  FlowResourceHolderGlobal = holder;
+  bytes = fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec());
+  alignas(FlowPackLoader) unsigned char memory[2][sizeof(FlowPackLoader)];
+  FlowPackLoader* first = ConstructFlowPackLoader(memory[0], kFlowSharedResourceName);
+  EXPECT_EQ(FlowLoadBusyWord(), 1u);
+  FlowPackLoader* second = ConstructFlowPackLoader(memory[1], kFlowSharedResourceName);
+  EXPECT_EQ(FlowLoadBusyWord(), 2u);
+  EXPECT_STREQ(first->name.text, kFlowSharedResourceName);
+  // The data operation builds the set and lowers the word; it answers 0,
+  // so the handle counts the load as finished.
+  EXPECT_EQ(FlowPackLoaderReady(first, bytes.data(), static_cast<uint32_t>(bytes.size())), 0u);
+  EXPECT_EQ(FlowLoadBusyWord(), 1u);
+  EXPECT_NE(holder->scenes[0], nullptr);
+  EXPECT_EQ(second->OnData(nullptr, 0), 0u);  // an unreadable file still ends its load
+  EXPECT_EQ(FlowLoadBusyWord(), 0u);
+  first->~FlowPackLoader();
+  second->~FlowPackLoader();
+  FlowResourceHolderGlobal = &holder_;
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
-#include "flow/screens/fighter_choice_screen.h"
-#include "flow/screens/fighter_gauge_screen.h"
-#include "flow/screens/flow_message_menu.h"
-#include "flow/screens/judging_screen.h"
-#include "flow/screens/match_stats_screen.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/manager_data.h"
+#include "flow/manager/request_hub.h"
+#include "flow/screens/choice/fighter_choice_screen.h"
+#include "flow/screens/gauge/fighter_gauge_screen.h"
+#include "flow/screens/menus/flow_message_menu.h"
+#include "flow/screens/menus/pause_menu_controller.h"
+#include "flow/screens/result/judging_screen.h"
+#include "flow/screens/result/match_stats_screen.h"
 #include "flow/screens/round_clock.h"
 #include "online/per_user_online_table.h"
 
@@ -81,23 +84,23 @@ TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
 TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
   SwitchScreenState3(flow_);
   EXPECT_EQ(flow_->resultWords[0], 0u);
-  flow_->state3Screen->doneWord = 1;
-  flow_->state3Screen->countdown = 1;
+  // The flow reads the screen's two words after its update.
+  flow_->state3Screen->doneFlag = 1;
+  flow_->state3Screen->holdWord = 1;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowJudging);
-  flow_->state3Screen->countdown = 0;
+  flow_->state3Screen->holdWord = 0;
   Frame();
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[0], 1u);
 
   SwitchScreenState4(flow_);
   EXPECT_EQ(flow_->resultWords[1], 0u);
-  flow_->state4Screen->doneWord = 1;
-  flow_->state4Screen->countdown = -3;
-  Frame();
+  EXPECT_EQ(flow_->state4Screen->heapIndex, ScreenHeapIndex());
+  flow_->state4Screen->doneFlag = 1;
+  Frame();  // the hold word stays -1
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[1], 1u);
-  EXPECT_EQ(flow_->state4Screen->draws, 0u);  // finished: nothing drawn
 }
 
 TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
@@ -156,16 +159,17 @@ TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
 }
 
-TEST_F(FlowScreens, SideScreenDoneNeedsTheDoneWordAndAnElapsedCountdown) {
+TEST_F(FlowScreens, FighterChoiceIsDoneWhenFinishedAndItsCountdownHasRunOut) {
   ShowSideScreen(flow_);
   ASSERT_NE(flow_->sideScreen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(SideScreenDone(flow_), 0u);
-  flow_->sideScreen->doneWord = 1;
-  flow_->sideScreen->countdown = 2;
-  EXPECT_EQ(SideScreenDone(flow_), 0u);
-  flow_->sideScreen->countdown = 0;
-  EXPECT_EQ(SideScreenDone(flow_), 1u);
+  EXPECT_EQ(flow_->sideScreen->heapIndex, ScreenHeapIndex());
+  flow_->sideScreen->finished = 1;
+  flow_->sideScreen->finishCountdown = 2;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 0u);
+  flow_->sideScreen->finishCountdown = 0;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 1u);
   flow_->stateCode = kFlowPause;
   DeleteSideScreen(flow_);
   EXPECT_EQ(flow_->sideScreen, nullptr);
@@ -220,6 +224,9 @@ TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
 
 TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   Frame();
+  // The overlay's message runs on the request hub: busy while it does.
+  CreateRequestHub(manager_data::kRequestHubJobGroup);
+  ASSERT_NE(gRequestHub, nullptr);
   EXPECT_EQ(OpenInterruptOverlay(flow_, 2, 77), 1u);
   FlowMessageMenu* overlay = flow_->interruptOverlay;
   ASSERT_NE(overlay, nullptr);
@@ -227,21 +234,21 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
   EXPECT_EQ(flow_->savedStateCode, kFlowFight);
   EXPECT_EQ(flow_->overlayKind, 2);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  EXPECT_EQ(overlay->argument, 77u);
-  EXPECT_EQ(overlay->styleWord, kOverlayStyleTable[2]);
-  EXPECT_EQ(overlay->opens, 1u);
-  EXPECT_EQ(overlay->inputLock, 1u);
+  EXPECT_STREQ(overlay->valueText, "77");
+  EXPECT_EQ(overlay->textId, int32_t(kOverlayStyleTable[2]));
+  EXPECT_EQ(overlay->hub, gRequestHub);
+  EXPECT_EQ(overlay->state, 1);  // opened
+  EXPECT_EQ(overlay->inputLock, 1);
   EXPECT_EQ(HeapIndexOfBlock(overlay), LastHeapIndex());
   // The same kind again: nothing new.
   OpenInterruptOverlay(flow_, 2, 5);
   EXPECT_EQ(flow_->interruptOverlay, overlay);
   EXPECT_EQ(flow_->overlayArgument, 77u);
-  // Only kind 4 is stepped from outside.
+  // Only kind 4 is stepped from outside (the progress moves a step).
   RunInterruptOverlayKind4(flow_);
-  EXPECT_EQ(overlay->updates, 0u);
+  EXPECT_EQ(overlay->opacity, 0.0f);
   Frame();
-  EXPECT_EQ(overlay->updates, 1u);
-  EXPECT_EQ(overlay->draws, 1u);
+  EXPECT_GT(overlay->opacity, 0.0f);
   EXPECT_EQ(flow_->stateCode, kFlowOverlay);  // still busy
   CloseFlowOverlay(flow_);
   EXPECT_EQ(flow_->interruptOverlay, nullptr);
@@ -250,17 +257,20 @@ TEST_F(FlowScreens, OverlayOpensOnceByKindAndClosesToTheSavedState) {
 
   OpenInterruptOverlay(flow_, 4, 0);
   RunInterruptOverlayKind4(flow_);
-  EXPECT_EQ(flow_->interruptOverlay->updates, 1u);
+  EXPECT_GT(flow_->interruptOverlay->opacity, 0.0f);
   // A different kind replaces the overlay.
   OpenInterruptOverlay(flow_, 1, 0);
   EXPECT_EQ(flow_->overlayKind, 1);
   EXPECT_EQ(flow_->savedStateCode, kFlowOverlay);
+  DeleteInterruptOverlay(flow_);
+  DestroyRequestHub();
 }
 
 TEST_F(FlowScreens, AFinishedOverlayHandsOverToThePauseMenu) {
   Frame();
+  // Without a request hub the message is finished at once.
   OpenInterruptOverlay(flow_, 3, 0);
-  flow_->interruptOverlay->finished = 1;
+  EXPECT_EQ(flow_->interruptOverlay->IsFinished(), 1u);
   flow_->interruptOverlay->controllerWord = 1;
   // Not while a controller is missing.
   pads_[0].status = 0;
@@ -271,9 +281,9 @@ TEST_F(FlowScreens, AFinishedOverlayHandsOverToThePauseMenu) {
   EXPECT_EQ(flow_->stateCode, kFlowPause);
   EXPECT_EQ(flow_->interruptOverlay, nullptr);
   EXPECT_EQ(flow_->overlayKind, 3);  // kept until closed or reset
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
-  EXPECT_EQ(flow_->pauseMenu->lastWordA, 1);
-  EXPECT_EQ(flow_->pauseMenu->lastWordC, 1);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 1);
+  EXPECT_EQ(flow_->pauseMenu->flowWordA, 1);
+  EXPECT_EQ(flow_->pauseMenu->flowWordC, 1u);
   ResetFlowOverlay(flow_);
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
 }

@@ -21,9 +21,10 @@ TEST_F(FlowSharedResourceTest, TheLoadRecordsTheBootOptionWord) {
   BootOptionTableGlobal = options;
   LoadFlowSharedResource();
   EXPECT_EQ(GetFlowOptionWord(), 7u);
+  ReleaseTestScene();
   FlowListReset(&holder_);
   EXPECT_EQ(GetFlowOptionWord(), 0u);
-  holder_.scenes[0] = &scene_;
+  UseFlowLayouts(10);
   holder_.inGameFlow = flow_;
   // A full last heap: nothing is made and the word stays.
   const std::vector<void*> blocks = FillLastHeap();
@@ -36,7 +37,7 @@ TEST_F(FlowSharedResourceTest, TheLoadRecordsTheBootOptionWord) {
   FlowResourceHolderGlobal = &holder_;
 }
 
-TEST_F(FlowSharedResourceTest, EachResourceTakesTheCountersNextBit) {
+TEST_F(FlowSharedResourceTest, EachResourceDoublesTheBusyWord) {
   FlowResourceBitCounter counter;
   FlowResourceBitCounterGlobal = &counter;
   alignas(FlowSharedResource) unsigned char memory[4][sizeof(FlowSharedResource)];
@@ -44,13 +45,13 @@ TEST_F(FlowSharedResourceTest, EachResourceTakesTheCountersNextBit) {
   counter.currentBit = 0;
   for (int i = 0; i < 3; ++i) {
     FlowSharedResource* r = ConstructFlowSharedResource(memory[i], kFlowSharedResourceName);
-    EXPECT_EQ(r->bit, expected[i]) << i;
+    EXPECT_EQ(counter.currentBit, expected[i]) << i;
     EXPECT_STREQ(r->name.text, kFlowSharedResourceName);
     r->~FlowSharedResource();
   }
   counter.currentBit = 0x80000000u;  // the doubling gives 0: back to 1
   FlowSharedResource* r = ConstructFlowSharedResource(memory[3], kFlowSharedResourceName);
-  EXPECT_EQ(r->bit, expected[3]);
+  EXPECT_EQ(counter.currentBit, expected[3]);
   r->~FlowSharedResource();
 }
 

@@ -15,20 +15,27 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_scene_object.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/elements/flow_pack_set.h"
+#include "flow/screens/elements/layout_elements.h"
+#include "flow/screens/tests/render_pass_log.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
 #include "match/flow_statics.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
+#include "render/resources/handle_table.h"
+#include "tools/fixtures/flow_pack_writer.h"
 #include "ui/feedback_table.h"
+#include "ui/input/input_data.h"
 
 class FlowTest : public ::testing::Test {
  protected:
@@ -38,6 +45,7 @@ class FlowTest : public ::testing::Test {
     arena_.resize(8u << 20);
     const auto start = reinterpret_cast<uintptr_t>(arena_.data());
     sizes_.assign(kHeaps - 1, 128);  // the last heap takes the rest
+    sizes_[39] = 1024;               // the screen heap holds the screens' layouts and styles
     sizes_.push_back(kHeapSizeListEnd);
     HeapRegion regions[] = {{start, start + arena_.size(), sizes_.data()}, kHeapRegionEnd};
     CreateHeaps(regions, kHeaps);
@@ -56,6 +64,8 @@ class FlowTest : public ::testing::Test {
     MatchClockFrames = 0;
     SceneTaskList = nullptr;
     gDisplayTiming.frameRate = 60;
+    gDisplayTiming.frameStep = 1.0f;  // the layouts' animations: one frame a frame
+    InstallRenderItemTable(&items_, 0, 256, 0);
 
     // Actors allocate their task roots: made once the heaps exist.
     for (int32_t k = 0; k < 2; ++k) {
@@ -68,6 +78,10 @@ class FlowTest : public ::testing::Test {
       SetActorTableEntry(k, actors_[k].get());
     }
 
+    // The assignment row the pad input boot sets (confirm, cancel, ...).
+    SetMappingRecord(0, input_data::kAssignmentRow0[0], input_data::kAssignmentRow0[1],
+                     input_data::kAssignmentRow0[2], input_data::kAssignmentRow0[3]);
+    SetMappingWord(0);
     registry_ = std::make_unique<IndexedRegistry>(nullptr);
     for (uint32_t c = 0; c < kControllerCount; ++c) entries_[c] = &pads_[c];
     registry_->entries = entries_;
@@ -85,15 +99,15 @@ class FlowTest : public ::testing::Test {
     ASSERT_NE(flow_, nullptr);
     ResetFlowOverlay(flow_);
     SetInGameFlowActive(flow_, 1);
-    scene_.animationFrames = 10;
-    holder_.scenes[0] = &scene_;
     holder_.inGameFlow = flow_;
+    UseFlowLayouts(10);
     FlowResourceHolderGlobal = &holder_;
   }
 
   void TearDown() override {
     FlowResourceHolderGlobal = nullptr;
-    FlowListReset(&holder_);  // its slots name the test's own objects
+    ReleaseTestScene();
+    FlowListReset(&holder_);  // its other slots name the test's own objects
     if (flow_ != nullptr) DeleteInGameFlowTask(flow_, 1);
     InGameFlowHolder = nullptr;
     CloseFlowListener();
@@ -109,6 +123,61 @@ class FlowTest : public ::testing::Test {
     PauseAllowedWord = 0;
     ResultGateWord = 0;
     SceneTaskList = nullptr;
+    RemoveRenderItemTable(&items_);
+  }
+
+  // Slot 0 of the holder: a resource set from the tools' pack set whose
+  // layout ids 0 .. 19 each hold layouts 0 .. 79 that come to rest after
+  // the given number of updates.
+  void UseFlowLayouts(int32_t frames) {
+    // A layout of e end frames comes to rest at its (e + 1)-th update.
+    const int32_t endFrame = frames - 1;
+    ReleaseTestScene();
+    fixtures::FlowPackSetSpec spec;
+    for (uint16_t id = 0; id < 20; ++id) spec.layouts.push_back({id, 80, endFrame, 2, {}});
+    spec.viewPages = 16;
+    spec.withScene = true;
+    sceneBytes_ = fixtures::WriteFlowPackSet(spec);
+    PachHandle outer{};
+    PachOpen(&outer, sceneBytes_.data(), static_cast<uint32_t>(sceneBytes_.size()), 0);
+    PachHandle* part;
+    {
+      const ScopedThreadHeap last(LastHeapIndex());
+      part = PachExtractNestedPack(&outer, PachFindEntry(&outer, 0));
+    }
+    SetHolderScene(&holder_, 0, part);
+    ASSERT_NE(holder_.scenes[0], nullptr);
+    ASSERT_NE(holder_.scenes[0]->set, nullptr);
+    if (part != nullptr) PachDeleteHandle(part);
+    PachRelease(&outer);
+  }
+  // The id of the layout pack a layout object was made with; -1 for none.
+  int32_t LayoutIdOf(const FlowSceneObject* object) const {
+    const ResourceSetHolder* scene = holder_.scenes[0];
+    if (object == nullptr || scene == nullptr) return -1;
+    for (uint16_t id = 0; id < 20; ++id) {
+      if (object->layoutPack != nullptr &&
+          object->layoutPack == FindSetTable(scene->set, uint16_t(id + fixtures::kFlowLayoutTableOffset)))
+        return id;
+    }
+    return -1;
+  }
+  // The quads a layout object's elements handed to the blur filter pass
+  // since the pass log was last cleared.
+  static uint32_t LayoutDraws(const FlowSceneObject* object) {
+    if (object == nullptr) return 0;
+    uint32_t n = 0;
+    for (const RenderPassCall& call : RenderPassCalls()) {
+      for (uint32_t i = 0; i < OwnedPtrArrayCount(&object->elements); ++i) {
+        const auto* element = dynamic_cast<const TexturedMaterial*>(OwnedPtrArrayAt(&object->elements, i));
+        if (element != nullptr && element == call.view) ++n;
+      }
+    }
+    return n;
+  }
+  void ReleaseTestScene() {
+    DeleteHeapObject(holder_.scenes[0], 1);
+    holder_.scenes[0] = nullptr;
   }
 
   // The 'CHP ' and 'CPRO' tasks a gauge panel needs, on the actor's second
@@ -159,6 +228,7 @@ class FlowTest : public ::testing::Test {
   PausePad buttons_[kControllerCount];
   PadHolder holders_[kControllerCount] = {};
   InGameFlowTask* flow_ = nullptr;
-  FlowScene scene_;
+  HandleTable items_{};
+  std::vector<uint8_t> sceneBytes_;
   FlowResourceHolder holder_;
 };

@@ -14,7 +14,7 @@
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/tests/flow_test_support.h"
-#include "flow/screens/flow_scene_object.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
 #include "match/fighter/facade_cues.h"
@@ -25,6 +25,8 @@
 #include "render/views/view_camera.h"
 
 namespace {
+
+const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
 
 class GaugeBadge : public FlowTest {
  protected:
@@ -89,19 +91,18 @@ TEST_F(GaugeBadge, ATextChangeShowsTheRootSlotTextForFourSeconds) {
   EXPECT_EQ(panel_->textCountdownActive, 1u);
   EXPECT_EQ(panel_->textCountdown, 4 * 50 - 1);  // started and lowered in the same call
   EXPECT_EQ(RecordedFacadeCues(), std::vector<uint16_t>{kGaugeTextChangeCue});
-  EXPECT_EQ(panel_->textObjects[0]->text, "SlotName");
-  EXPECT_EQ(panel_->textObjects[1]->text, "SlotName");
-  EXPECT_EQ(panel_->textObjects[2]->text, "");
+  EXPECT_STREQ(Text(panel_->textObjects[0]), "SlotName");
+  EXPECT_STREQ(Text(panel_->textObjects[1]), "SlotName");
+  EXPECT_STREQ(Text(panel_->textObjects[2]), "");
   int calls = 1;
   while (panel_->textCountdownActive != 0) {
-    EXPECT_EQ(panel_->textObjects[0]->text, "SlotName") << calls;
+    EXPECT_STREQ(Text(panel_->textObjects[0]), "SlotName") << calls;
     panel_->Update();
     ++calls;
   }
   EXPECT_EQ(calls, 4 * 50);  // the text shown in 199 calls, the starting one included
   EXPECT_EQ(panel_->textCountdown, 0);
-  EXPECT_EQ(panel_->textObjects[0]->text, "");
-  EXPECT_EQ(panel_->textObjects[0]->textId, kGaugeLayoutTable.text[0][0].textId);
+  EXPECT_STREQ(Text(panel_->textObjects[0]), "");  // the record's text (no locator here)
 }
 
 TEST_F(GaugeBadge, TheCountdownHoldsWithoutTheSecondWordAndRestartsOnAChange) {
@@ -136,7 +137,7 @@ TEST_F(GaugeBadge, ARootSlotTextIsCutAtItsField) {
   for (size_t i = 0; i < SlotDataLayout::kTextSize; ++i) slot->SetU8(SlotDataLayout::kName + i, 'n');
   pads_[0].textChange = 1;
   panel_->Update();
-  EXPECT_EQ(panel_->textObjects[0]->text, std::string(SlotDataLayout::kTextSize, 'n'));
+  EXPECT_EQ(std::string(Text(panel_->textObjects[0])), std::string(SlotDataLayout::kTextSize, 'n'));
 }
 
 TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
@@ -150,16 +151,16 @@ TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
   BindGaugePanel(panel_.get(), &fighter);
   ASSERT_EQ(panel_->fighter, &fighter);
   LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
-  EXPECT_EQ(panel_->textObjects[0]->text, "Profile");
-  EXPECT_EQ(panel_->textObjects[1]->text, "Profile");
-  EXPECT_EQ(panel_->textObjects[2]->text, "");
+  EXPECT_STREQ(Text(panel_->textObjects[0]), "Profile");
+  EXPECT_STREQ(Text(panel_->textObjects[1]), "Profile");
+  EXPECT_STREQ(Text(panel_->textObjects[2]), "");
   panel_->Update();
-  EXPECT_EQ(panel_->textObjects[0]->text, "Profile");
+  EXPECT_STREQ(Text(panel_->textObjects[0]), "Profile");
   root_->lastPart.onlineSessionWord = 1;
   SetSlotName(GetEntry80Byte4(0), "Slot");
   pads_[0].textChange = 1;
   panel_->Update();
-  EXPECT_EQ(panel_->textObjects[1]->text, "Slot");
+  EXPECT_STREQ(Text(panel_->textObjects[1]), "Slot");
   // A name filling its whole field is cut at the field's end.
   auto* cpro = static_cast<TaskCPRO*>(FindTaskByTag(chp, kTagCPRO));
   for (size_t i = 0; i < IdRecordLayout::kNameSize; ++i) cpro->params[IdRecordLayout::kName + i] = 'p';
@@ -167,7 +168,7 @@ TEST_F(GaugeBadge, TheFirstTwoTextsShowTheProfileNameUntilATextChange) {
   root_->lastPart.onlineSessionWord = 0;
   panel_->textCountdownActive = 0;
   panel_->Update();
-  EXPECT_EQ(panel_->textObjects[0]->text, std::string(IdRecordLayout::kNameSize, 'p'));
+  EXPECT_EQ(std::string(Text(panel_->textObjects[0])), std::string(IdRecordLayout::kNameSize, 'p'));
   BindGaugePanel(panel_.get(), nullptr);
 }
 
@@ -177,24 +178,21 @@ TEST_F(GaugeBadge, TheBadgeShowsTheUsersOnlinePicture) {
   actors_[0]->rootSlotIndex = 5;
   GetRootSlot(5)->SetU8(FlowRootSlotLayout::kControllerByte, 1);
   OnlineUser(1, kUserValueMinState, 0xABCD);
-  panel_->badge->pictureKey[3] = 0;
   panel_->Update();
   FlowSceneObject* badge = panel_->badge;
   ASSERT_EQ(panel_->badgeShown, 1u);
-  EXPECT_EQ(badge->pictureKey[0], kGaugeBadgePictureKey[0]);
-  EXPECT_EQ(badge->pictureKey[1], kGaugeBadgePictureKey[1]);
-  EXPECT_EQ(badge->pictureKey[2], kGaugeBadgePictureKey[2]);
-  EXPECT_EQ(badge->pictureKey[3], 0xABCDu);
+  // The picture key: the badge's own handle, then the user's value.
+  EXPECT_EQ(GetLayoutHandle(badge, 0).handle, kGaugeBadgePictureKey[0]);
+  EXPECT_EQ(GetLayoutHandle(badge, 1).handle, 0xABCDu);
   const ScreenOrigin origin = GetGaugeOriginA(0);
-  EXPECT_EQ(std::bit_cast<float>(badge->styleRecord[0]), origin.x + kGaugeBadgeOffsets[0][0]);
-  EXPECT_EQ(std::bit_cast<float>(badge->styleRecord[1]), origin.y + kGaugeBadgeOffsets[0][1]);
-  EXPECT_EQ(std::bit_cast<float>(badge->styleRecord[2]),
-            std::bit_cast<float>(origin.words[0]) + kGaugeBadgeOffsets[0][2]);
-  EXPECT_EQ(badge->styleRecord[3], origin.words[1]);
-  for (float t : badge->tint) EXPECT_EQ(t, kGaugeFullLevel);
-  EXPECT_EQ(badge->evaluations, 1u);
+  EXPECT_EQ(badge->positionX, origin.x + kGaugeBadgeOffsets[0][0]);
+  EXPECT_EQ(badge->positionY, origin.y + kGaugeBadgeOffsets[0][1]);
+  EXPECT_EQ(badge->positionZ, origin.z + kGaugeBadgeOffsets[0][2]);
+  for (int32_t c : badge->instance.colour) EXPECT_EQ(c, 255);
+  EXPECT_EQ(badge->instance.time, 1.0f);  // one run
+  ClearRenderPassCalls();
   panel_->Draw();
-  EXPECT_EQ(badge->draws, 1u);
+  EXPECT_EQ(LayoutDraws(badge), 2u);  // the layout's two quads
 }
 
 TEST_F(GaugeBadge, TheBadgeDecisionTable) {
@@ -231,10 +229,10 @@ TEST_F(GaugeBadge, TheBadgeDecisionTable) {
     OnlineUser(0, c.state, c.value);
     if (!c.session) gOnlineSessionObject = nullptr;
     panel_->badgeShown = c.shownBefore;
-    panel_->badge->evaluations = 0;
+    panel_->badge->instance.time = 0.0f;
     UpdateGaugeBadge(panel_.get());
     EXPECT_EQ(panel_->badgeShown, c.shown) << c.name;
-    EXPECT_EQ(panel_->badge->evaluations, c.evaluations) << c.name;
+    EXPECT_EQ(panel_->badge->instance.time, float(c.evaluations)) << c.name;
   }
 }
 
@@ -245,20 +243,20 @@ TEST_F(GaugeBadge, TheBadgeIsDecidedWithoutAConditionPayloadButNotWithoutAFighte
   panel_->chp = nullptr;
   panel_->Update();
   EXPECT_EQ(panel_->badgeShown, 1u);
-  EXPECT_EQ(panel_->badge->evaluations, 1u);
+  EXPECT_EQ(panel_->badge->instance.time, 1.0f);
   // Without a fighter the decision stands and nothing more runs.
   BindGaugePanel(panel_.get(), nullptr);
   table_.userRecords[0].onlineValue = 0;
   panel_->Update();
   EXPECT_EQ(panel_->badgeShown, 1u);
-  EXPECT_EQ(panel_->badge->evaluations, 1u);
+  EXPECT_EQ(panel_->badge->instance.time, 1.0f);
   // The display-suspend word stops the update before the badge.
   BindGaugePanel(panel_.get(), actors_[0].get());
   PanelDisplaySuspendWord = 1;
   panel_->Update();
   PanelDisplaySuspendWord = 0;
   EXPECT_EQ(panel_->badgeShown, 1u);
-  EXPECT_EQ(panel_->badge->evaluations, 1u);
+  EXPECT_EQ(panel_->badge->instance.time, 1.0f);
 }
 
 TEST(UserOnlineValue, AnsweredOnlyForARecordPastItsThirdState) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
+
 class FakeTexts : public TextBankRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {
@@ -50,10 +52,10 @@ class GaugeBanner : public FlowTest {
 TEST_F(GaugeBanner, TheBannerObjectsComeFromSceneZero) {
   ASSERT_NE(panel_->banner, nullptr);
   ASSERT_NE(panel_->badge, nullptr);
-  EXPECT_EQ(panel_->banner->id, kGaugeBannerId);
-  EXPECT_EQ(panel_->badge->id, kGaugeBadgeId);
+  EXPECT_EQ(LayoutIdOf(panel_->banner), kGaugeBannerId);
+  EXPECT_EQ(LayoutIdOf(panel_->badge), kGaugeBadgeId);
   EXPECT_EQ(HeapIndexOfBlock(panel_->banner), static_cast<uint32_t>(ScreenHeapIndex()));
-  holder_.scenes[0] = nullptr;
+  ReleaseTestScene();
   FighterGaugePanel bare(GetGameStatics());
   EXPECT_EQ(bare.banner, nullptr);
   StartGaugeBanner(&bare, 1);
@@ -64,31 +66,33 @@ TEST_F(GaugeBanner, TheBannerObjectsComeFromSceneZero) {
 TEST_F(GaugeBanner, ShownForNinetyFramesBetweenAppearingAndLeaving) {
   StartGaugeBanner(panel_.get(), 3);
   EXPECT_EQ(panel_->bannerState, 1u);
-  EXPECT_EQ(panel_->banner->sceneState, 0);
+  EXPECT_EQ(panel_->banner->layoutId, 0);
   int appearing = 0;
   while (panel_->bannerState == 1) {
     StepGaugeBanner(panel_.get());
     ++appearing;
   }
   EXPECT_EQ(panel_->bannerState, 3u);
-  EXPECT_EQ(panel_->banner->sceneState, 2);
-  EXPECT_EQ(panel_->banner->visible, 1u);
+  EXPECT_EQ(panel_->banner->layoutId, 2);
+  EXPECT_EQ(panel_->banner->drawFlag, 1u);
   int shown = 0;
   while (panel_->bannerState == 3) {
     StepGaugeBanner(panel_.get());
     ++shown;
   }
   EXPECT_EQ(shown, kGaugeBannerShownFrames);
-  EXPECT_EQ(panel_->banner->sceneState, 1);
-  EXPECT_EQ(panel_->banner->visible, 0u);
+  EXPECT_EQ(panel_->banner->layoutId, 1);
+  EXPECT_EQ(panel_->banner->drawFlag, 0u);
   while (panel_->bannerState == 2) StepGaugeBanner(panel_.get());
   EXPECT_EQ(panel_->bannerState, 0u);
   // Idle: no animation step and nothing drawn.
-  const uint32_t updates = panel_->banner->updates;
+  const float time = panel_->banner->instance.time;
+  ClearRenderPassCalls();
+  panel_->banner->drawFlag = 1;
   StepGaugeBanner(panel_.get());
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(panel_->banner->updates, updates);
-  EXPECT_EQ(panel_->banner->draws, 0u);
+  EXPECT_EQ(panel_->banner->instance.time, time);
+  EXPECT_EQ(LayoutDraws(panel_->banner), 0u);
   // A restart goes back to appearing from the hidden level.
   StartGaugeBanner(panel_.get(), 4);
   for (int i = 0; i < 40; ++i) StepGaugeBanner(panel_.get());
@@ -103,46 +107,50 @@ TEST_F(GaugeBanner, TextsAreDrawnOnOneOrTwoLines) {
   texts_.texts[11] = std::string("FIRST") + kGaugeLineSeparator + "SECOND" + kGaugeLineSeparator + "THIRD";
   texts_.texts[12] = std::string("ONLY") + kGaugeLineSeparator;
   texts_.texts[13] = std::string(600, 'x') + kGaugeLineSeparator + std::string(700, 'y');
-  const float baseY = kGaugeBannerOrigin[0][1];
+  const float baseY = GetBannerOrigin(0).y;
   const ScreenTextRecord& first = kGaugeLayoutTable.text[0][4];
   const ScreenTextRecord& second = kGaugeLayoutTable.text[0][5];
 
   StartGaugeBanner(panel_.get(), 10);
+  panel_->banner->drawFlag = 1;
+  ClearRenderPassCalls();
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(panel_->banner->draws, 1u);
-  EXPECT_EQ(Line(4)->text, "SINGLE");
-  EXPECT_FLOAT_EQ(Line(4)->y, baseY + first.offsetY * kGaugeDefaultScale[1]);
-  EXPECT_EQ(Line(5)->draws, 0u);
+  EXPECT_EQ(LayoutDraws(panel_->banner), 2u);
+  EXPECT_STREQ(Text(Line(4)), "SINGLE");
+  EXPECT_FLOAT_EQ(Line(4)->position.y, baseY + first.offsetY * kGaugeDefaultScale[1]);
+  EXPECT_EQ(Line(5)->utf8Text, nullptr);  // no second line
 
   StartGaugeBanner(panel_.get(), 11);
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(Line(4)->text, "FIRST");
-  EXPECT_EQ(Line(5)->text, "SECOND");
-  EXPECT_FLOAT_EQ(Line(4)->y, baseY - kGaugeFirstLineOffset + first.offsetY * kGaugeDefaultScale[1]);
-  EXPECT_FLOAT_EQ(Line(5)->y,
+  EXPECT_STREQ(Text(Line(4)), "FIRST");
+  EXPECT_STREQ(Text(Line(5)), "SECOND");
+  EXPECT_FLOAT_EQ(Line(4)->position.y, baseY - kGaugeFirstLineOffset + first.offsetY * kGaugeDefaultScale[1]);
+  EXPECT_FLOAT_EQ(Line(5)->position.y,
                   baseY - kGaugeFirstLineOffset + kGaugeLineSpacing + second.offsetY * kGaugeDefaultScale[1]);
-  EXPECT_EQ(Line(5)->draws, 1u);
 
   // An empty second part is skipped; over-long lines are cut to the buffer.
   StartGaugeBanner(panel_.get(), 12);
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(Line(4)->text, "ONLY");
-  EXPECT_EQ(Line(5)->draws, 1u);
+  EXPECT_STREQ(Text(Line(4)), "ONLY");
+  EXPECT_STREQ(Text(Line(5)), "SECOND");  // not laid out again
   StartGaugeBanner(panel_.get(), 13);
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(Line(4)->text, std::string(kGaugeLineBufferBytes - 1, 'x'));
-  EXPECT_EQ(Line(5)->text, std::string(kGaugeLineBufferBytes - 1, 'y'));
+  EXPECT_EQ(std::string(Text(Line(4))), std::string(kGaugeLineBufferBytes - 1, 'x'));
+  EXPECT_EQ(std::string(Text(Line(5))), std::string(kGaugeLineBufferBytes - 1, 'y'));
 
   // A missing text draws the picture only.
-  const uint32_t lines = Line(4)->draws;
+  Line(4)->utf8Text = "kept";
+  ClearRenderPassCalls();
   StartGaugeBanner(panel_.get(), 99);
+  panel_->banner->drawFlag = 1;
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(Line(4)->draws, lines);
+  EXPECT_STREQ(Text(Line(4)), "kept");
+  EXPECT_EQ(LayoutDraws(panel_->banner), 2u);
   // The banner level is the texts' alpha.
   StartGaugeBanner(panel_.get(), 10);
   panel_->bannerLevel = 0.5f;
   DrawGaugeBanner(panel_.get());
-  EXPECT_EQ(Line(4)->alphaWord, static_cast<int32_t>(kGaugeAlphaMaximum * 0.5f));
+  EXPECT_EQ(Line(4)->colour[3], static_cast<int32_t>(kGaugeAlphaMaximum * 0.5f));
 }
 
 TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
@@ -155,8 +163,9 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
   EXPECT_FLOAT_EQ(
       panel_->popupVisibility,
       std::max(kGaugeHiddenLevel, std::fma(-(scale - kGaugeFullLevel), kGaugePopupSlope, kGaugeFullLevel)));
-  EXPECT_FLOAT_EQ(panel_->blockC[1].width, kGaugeLayoutTable.popup[0][1].width);
-  EXPECT_EQ(panel_->blockC[0].placements, 0u);
+  EXPECT_FLOAT_EQ(panel_->blockC[1].halfExtent.x, kGaugeLayoutTable.popup[0][1].halfWidth);
+  EXPECT_FLOAT_EQ(panel_->blockC[1].scale.x, scale);
+  EXPECT_EQ(panel_->blockC[0].halfExtent.x, 0.0f);  // the other picture is not placed
   while (panel_->popupState == 1) StepGaugePopup(panel_.get());
   int holding = 0;
   while (panel_->popupState == 2) {
@@ -165,17 +174,16 @@ TEST_F(GaugeBanner, PopupZoomsInHoldsTenFramesAndZoomsOut) {
     ++holding;
   }
   EXPECT_EQ(holding, kGaugePopupHoldFrames);
-  uint32_t placements = 0;
   while (panel_->popupState == 3) {
-    placements = panel_->blockC[1].placements;
     StepGaugePopup(panel_.get());
     EXPECT_GE(panel_->popupVisibility, kGaugeHiddenLevel);
   }
   // The last frame still places the picture at the start scale.
-  EXPECT_EQ(panel_->blockC[1].placements, placements + 1);
+  EXPECT_FLOAT_EQ(panel_->blockC[1].scale.x, kGaugePopupStartScale);
   EXPECT_EQ(panel_->popupScale, kGaugePopupStartScale);
+  panel_->blockC[1].scale.x = 0.0f;
   StepGaugePopup(panel_.get());
-  EXPECT_EQ(panel_->blockC[1].placements, placements + 1);
+  EXPECT_EQ(panel_->blockC[1].scale.x, 0.0f);  // idle: not placed
   // Codes other than 0 and 1 are ignored.
   StartGaugePopup(panel_.get(), 2);
   EXPECT_EQ(panel_->popupState, 0u);

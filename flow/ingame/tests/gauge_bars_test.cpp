@@ -44,7 +44,7 @@ class GaugeBars : public FlowTest {
 
   std::unique_ptr<TaskCHP> chp_;
   std::unique_ptr<FighterGaugePanel> panel_;
-  ScreenOrigin origin_{10.0f, 20.0f, {}};
+  ScreenOrigin origin_{10.0f, 20.0f, 0.0f, 0.0f};
 };
 
 TEST_F(GaugeBars, BarsFollowTheValuesWithoutADrop) {
@@ -52,13 +52,15 @@ TEST_F(GaugeBars, BarsFollowTheValuesWithoutADrop) {
   // frame is a rise.
   Frame();
   EXPECT_EQ(panel_->trailState, 0u);
-  EXPECT_FLOAT_EQ(panel_->blockA[2].width, kGaugePrimaryBarLength * 0.8f);
-  EXPECT_FLOAT_EQ(panel_->blockA[1].width, kGaugePrimaryBarLength * 0.9f);
-  EXPECT_EQ(panel_->blockA[2].texel[2], static_cast<int32_t>(Record(2).texel[2] * 0.8f));
+  EXPECT_FLOAT_EQ(panel_->blockA[2].halfExtent.x, kGaugePrimaryBarLength * 0.8f);
+  EXPECT_FLOAT_EQ(panel_->blockA[1].halfExtent.x, kGaugePrimaryBarLength * 0.9f);
+  // The texture rectangle ends where the bar ends.
+  EXPECT_FLOAT_EQ(panel_->blockA[2].secondUv[0],
+                  float(static_cast<int32_t>(Record(2).pixelRect[2] * 0.8f)) / Record(2).textureWidth);
   EXPECT_EQ(panel_->blockA[2].colour[3], Record(2).colour[3]);
-  EXPECT_FLOAT_EQ(panel_->blockA[2].x, origin_.x + Record(2).offsetX * kGaugeDefaultScale[0]);
+  EXPECT_FLOAT_EQ(panel_->blockA[2].position.x, origin_.x + Record(2).offsetX * kGaugeDefaultScale[0]);
   EXPECT_STREQ(panel_->numberText, "80");
-  EXPECT_EQ(panel_->extraText->text, "80");
+  EXPECT_STREQ(panel_->extraText->utf8Text, "80");
   chp_->totalCurrent = 80.0f;
   Frame();
   EXPECT_EQ(panel_->trailState, 0u);
@@ -81,7 +83,7 @@ TEST_F(GaugeBars, ADropRunsTheTrailAndMarksTheHitParts) {
   EXPECT_FLOAT_EQ(panel_->params[1].start, 90.0f);
   EXPECT_FLOAT_EQ(panel_->keys.keys[1].start, kGaugeFlashStartLevel);
   // The bars and the number follow the animation.
-  EXPECT_FLOAT_EQ(panel_->blockA[2].width, kGaugePrimaryBarLength * 0.8f);
+  EXPECT_FLOAT_EQ(panel_->blockA[2].halfExtent.x, kGaugePrimaryBarLength * 0.8f);
   EXPECT_STREQ(panel_->numberText, "80");
   Frame(10);
   EXPECT_EQ(panel_->trailState, 1u);
@@ -90,7 +92,7 @@ TEST_F(GaugeBars, ADropRunsTheTrailAndMarksTheHitParts) {
   Frame(static_cast<int>(kGaugeTrailDuration));
   EXPECT_EQ(panel_->trailState, 0u);
   EXPECT_EQ(panel_->trailFlags, 0);
-  EXPECT_FLOAT_EQ(panel_->blockA[2].width, kGaugePrimaryBarLength * 0.5f);
+  EXPECT_FLOAT_EQ(panel_->blockA[2].halfExtent.x, kGaugePrimaryBarLength * 0.5f);
 }
 
 TEST_F(GaugeBars, ADropDuringTheTrailRestartsFromThePreviousFrame) {
@@ -132,22 +134,24 @@ TEST_F(GaugeBars, NumberTruncatesAndAZeroMaximumGivesEmptyBars) {
   chp_->gaugeMax = -1.0f;
   UpdatePrimaryGauge(panel_.get(), origin_);
   UpdateSecondaryGauge(panel_.get(), origin_);
-  EXPECT_FLOAT_EQ(panel_->blockA[2].width, 0.0f);
-  EXPECT_FLOAT_EQ(panel_->blockA[1].width, 0.0f);
-  EXPECT_FLOAT_EQ(panel_->blockA[4].width, 0.0f);
+  EXPECT_FLOAT_EQ(panel_->blockA[2].halfExtent.x, 0.0f);
+  EXPECT_FLOAT_EQ(panel_->blockA[1].halfExtent.x, 0.0f);
+  EXPECT_FLOAT_EQ(panel_->blockA[4].halfExtent.x, 0.0f);
 }
 
 TEST_F(GaugeBars, SecondaryGaugeShowsTheFilledBarOnlyWhenAlternate) {
   UpdateSecondaryGauge(panel_.get(), origin_);
-  EXPECT_FLOAT_EQ(panel_->blockA[4].width, kGaugeSecondaryBarLength * 0.5f);
-  EXPECT_FLOAT_EQ(panel_->blockA[5].width, kGaugeHiddenLevel);
-  EXPECT_EQ(panel_->blockA[5].texel[2], static_cast<int32_t>(kGaugeLayoutTable.blockA[0][5].texel[2] * 0.5f));
+  EXPECT_FLOAT_EQ(panel_->blockA[4].halfExtent.x, kGaugeSecondaryBarLength * 0.5f);
+  EXPECT_FLOAT_EQ(panel_->blockA[5].halfExtent.x, kGaugeHiddenLevel);
+  EXPECT_FLOAT_EQ(panel_->blockA[5].secondUv[0],
+                  float(static_cast<int32_t>(kGaugeLayoutTable.blockA[0][5].pixelRect[2] * 0.5f)) /
+                      kGaugeLayoutTable.blockA[0][5].textureWidth);
   chp_->exhausted = 1;
   SetFloatParamKey(&panel_->keys, 0, kGaugeAlphaMaximum, kGaugeAlphaMaximum, 1);
   UpdateSecondaryGauge(panel_.get(), origin_);
-  EXPECT_FLOAT_EQ(panel_->blockA[5].width, kGaugeSecondaryBarLength * 0.5f);
+  EXPECT_FLOAT_EQ(panel_->blockA[5].halfExtent.x, kGaugeSecondaryBarLength * 0.5f);
   EXPECT_EQ(
-      panel_->textObjects[3]->alphaWord,
+      panel_->textObjects[3]->colour[3],
       static_cast<int32_t>(kGaugeAlphaScale * kGaugeAlphaMaximum * kGaugeLayoutTable.blockA[0][5].colour[3]));
 }
 
@@ -157,8 +161,8 @@ TEST_F(GaugeBars, TheFadeScalesTheAlphas) {
   panel_->trailLastA = chp_->totalCurrent;
   UpdatePrimaryGauge(panel_.get(), origin_);
   EXPECT_EQ(panel_->blockA[2].colour[3], static_cast<int32_t>(kGaugeAlphaScale * half * Record(2).colour[3]));
-  EXPECT_EQ(panel_->extraText->alphaWord,
-            static_cast<int32_t>(kGaugeLayoutTable.number[0][0].baseAlpha * (half * kGaugeAlphaScale)));
+  EXPECT_EQ(panel_->extraText->colour[3],
+            static_cast<int32_t>(kGaugeLayoutTable.number[0][0].colour[3] * (half * kGaugeAlphaScale)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "flow/ingame/flow_timing.h"
 #include "flow/ingame/gauge_layout.h"
 #include "flow/ingame/tests/flow_test_support.h"
+#include "flow/screens/screens_data.h"
 #include "match/condition/task_chp.h"
 #include "render/display_timing.h"
 
@@ -71,17 +72,18 @@ TEST_F(GaugeDrawing, NoticeLinesSlideWithTheFade) {
   for (const Case& c : cases) {
     panel_->noticeState = c.state;
     panel_->noticeFade = c.fade;
-    const uint32_t before = Line(0)->draws;
+    Line(0)->utf8Text = nullptr;
     DrawGaugeNotices(panel_.get());
-    EXPECT_EQ(Line(0)->draws - before, c.drawn ? 1u : 0u) << c.state;
+    EXPECT_EQ(Line(0)->utf8Text != nullptr, c.drawn) << c.state;
     if (!c.drawn) continue;
     const ScreenTextRecord& record = kGaugeLayoutTable.text[0][6];
-    EXPECT_FLOAT_EQ(Line(0)->x, kGaugeNoticeOrigin[0][0] + c.shift * kGaugeNoticeSlide[0] + record.offsetX);
-    EXPECT_EQ(Line(0)->alphaWord, static_cast<int32_t>(kGaugeAlphaMaximum * c.fade));
-    EXPECT_EQ(Line(0)->textId, record.textId);  // lines 0 and 1: the record's text
-    EXPECT_EQ(Line(2)->text, "7");
-    EXPECT_EQ(Line(4)->text, "Hits: 7");
-    EXPECT_EQ(Line(5)->text, "Hits: 7");
+    EXPECT_FLOAT_EQ(Line(0)->position.x,
+                    GetNoticeOrigin(0).x + c.shift * kGaugeNoticeSlide[0] + record.offsetX);
+    EXPECT_EQ(Line(0)->colour[3], static_cast<int32_t>(kGaugeAlphaMaximum * c.fade));
+    EXPECT_STREQ(Line(0)->utf8Text, "");  // lines 0 and 1: the record's text (no locator here)
+    EXPECT_STREQ(Line(2)->utf8Text, "7");
+    EXPECT_STREQ(Line(4)->utf8Text, "Hits: 7");
+    EXPECT_STREQ(Line(5)->utf8Text, "Hits: 7");
   }
 }
 
@@ -99,18 +101,18 @@ TEST_F(GaugeDrawing, NoticeTextsAreNeverUsedAsFreeFormats) {
     texts_.texts[50] = c.format;
     panel_->noticeKey = 50;
     DrawGaugeNotices(panel_.get());
-    EXPECT_EQ(Line(4)->text, c.shown) << c.format;
+    EXPECT_STREQ(Line(4)->utf8Text, c.shown) << c.format;
   }
   // A key without a text leaves lines 4 and 5 out.
   panel_->noticeKey = 51;
-  const uint32_t drawn = Line(4)->draws;
+  Line(4)->utf8Text = nullptr;
   DrawGaugeNotices(panel_.get());
-  EXPECT_EQ(Line(4)->draws, drawn);
+  EXPECT_EQ(Line(4)->utf8Text, nullptr);
   // A computer-controlled fighter shows no notice lines.
   actors_[0]->computerControlled = 1;
-  const uint32_t first = Line(0)->draws;
+  Line(0)->utf8Text = nullptr;
   DrawGaugeNotices(panel_.get());
-  EXPECT_EQ(Line(0)->draws, first);
+  EXPECT_EQ(Line(0)->utf8Text, nullptr);
 }
 
 TEST_F(GaugeDrawing, BodyPartsTakeTheirLevelColourOrFlashRed) {
@@ -147,40 +149,42 @@ TEST_F(GaugeDrawing, BodyPartsTakeTheirLevelColourOrFlashRed) {
 }
 
 TEST_F(GaugeDrawing, UpdateAndDrawFollowTheSuspendWordAndSwitches) {
+  const auto draws = [](const AnchoredQuad& quad) { return RenderPassCallsOf(&quad).size(); };
+  constexpr float kUnplaced = -1000.0f;
+  panel_->blockA[0].position.x = kUnplaced;
+  ClearRenderPassCalls();
   PanelDisplaySuspendWord = 1;
   panel_->Update();
-  EXPECT_EQ(panel_->blockA[0].placements, 0u);
+  EXPECT_EQ(panel_->blockA[0].position.x, kUnplaced);
   panel_->Draw();
-  EXPECT_EQ(panel_->blockA[0].draws, 0u);
+  EXPECT_EQ(draws(panel_->blockA[0]), 0u);
   PanelDisplaySuspendWord = 0;
   panel_->Update();
-  EXPECT_EQ(panel_->blockA[0].placements, 1u);
-  EXPECT_EQ(panel_->blockB[0].placements, 1u);
+  EXPECT_NE(panel_->blockA[0].position.x, kUnplaced);
   // Without the first display switch no element is drawn.
   panel_->Draw();
-  EXPECT_EQ(panel_->blockA[0].draws, 0u);
+  EXPECT_EQ(draws(panel_->blockA[0]), 0u);
   GetGameStatics()->SetU8(FlowDisplayStaticsLayout::kFirstDisplaySwitch, 1);
   panel_->Draw();
-  EXPECT_EQ(panel_->blockA[0].draws, 1u);
-  EXPECT_EQ(panel_->blockA[4].draws, 1u);  // not alternate: element 4, not 5
-  EXPECT_EQ(panel_->blockA[5].draws, 0u);
-  EXPECT_EQ(panel_->textObjects[2]->draws, 1u);
-  EXPECT_EQ(panel_->textObjects[3]->draws, 0u);
+  EXPECT_EQ(draws(panel_->blockA[0]), 1u);
+  EXPECT_EQ(draws(panel_->blockA[4]), 1u);  // not alternate: element 4, not 5
+  EXPECT_EQ(draws(panel_->blockA[5]), 0u);
   chp_->exhausted = 1;
   panel_->Draw();
-  EXPECT_EQ(panel_->blockA[5].draws, 1u);
-  EXPECT_EQ(panel_->textObjects[3]->draws, 1u);
+  EXPECT_EQ(draws(panel_->blockA[5]), 1u);
   // The pop-up draws with the second switch.
   StartGaugePopup(panel_.get(), 0);
+  StepGaugePopup(panel_.get());
   panel_->Draw();
-  EXPECT_EQ(panel_->blockC[0].variantDraws, 0u);
+  EXPECT_EQ(draws(panel_->blockC[0]), 0u);
   GetGameStatics()->SetU8(FlowDisplayStaticsLayout::kSecondDisplaySwitch, 1);
   panel_->Draw();
-  EXPECT_EQ(panel_->blockC[0].variantDraws, 1u);
+  EXPECT_EQ(draws(panel_->blockC[0]), 1u);
   // Without a 'CHP ' payload the update places nothing.
   panel_->chp = nullptr;
+  panel_->blockA[0].position.x = kUnplaced;
   panel_->Update();
-  EXPECT_EQ(panel_->blockA[0].placements, 1u);
+  EXPECT_EQ(panel_->blockA[0].position.x, kUnplaced);
 }
 
 TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
@@ -188,11 +192,12 @@ TEST_F(GaugeDrawing, LayoutPlacesBlockAAtTheOriginWithTheSlide) {
   const ScreenOrigin origin = GetGaugeOriginA(1);
   LayoutGaugeBlockA(panel_.get(), origin, 1);
   EXPECT_FLOAT_EQ(panel_->positionX, origin.x);
-  EXPECT_FLOAT_EQ(panel_->blockA[0].y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
+  EXPECT_FLOAT_EQ(panel_->blockA[0].position.y, origin.y - 10.0f + kGaugeLayoutTable.blockA[1][0].offsetY);
   EXPECT_EQ(panel_->keys.keys[0].frames, kGaugeKey0Frames);
   BindGaugePanel(panel_.get(), nullptr);
+  const float placedY = panel_->blockA[0].position.y;
   LayoutGaugeBlockA(panel_.get(), GetGaugeOriginA(0), 0);
-  EXPECT_EQ(panel_->blockA[0].placements, 1u);  // nothing without a fighter
+  EXPECT_EQ(panel_->blockA[0].position.y, placedY);  // nothing without a fighter
 }
 
 TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
@@ -205,27 +210,31 @@ TEST_F(GaugeDrawing, TheHolderResetPicksTheGaugeLayoutOfTheDisplayMode) {
   const auto placeFor = [this](uint32_t modeCode, uint32_t rate) {
     gDisplayTiming.displayModeCode = modeCode;
     gDisplayTiming.frameRate = rate;
+    ReleaseTestScene();
     FlowListReset(&holder_);
-    holder_.scenes[0] = &scene_;
+    UseFlowLayouts(10);
     holder_.inGameFlow = flow_;
     panel_->Update();
-    return Placed{panel_->blockA[0].x, panel_->blockA[0].y, panel_->blockB[0].x, panel_->blockB[0].y};
+    return Placed{panel_->blockA[0].position.x, panel_->blockA[0].position.y, panel_->blockB[0].position.x,
+                  panel_->blockB[0].position.y};
   };
+  gDisplayTiming.modeConstant = 2.0f;
   const Placed layout0 = placeFor(0, 50);
-  EXPECT_EQ(FlowDisplayLayoutFlag, 0u);
-  EXPECT_EQ(FlowRateProductA, 50.0f * kFlowRateFactorA);
-  EXPECT_EQ(FlowRateProductB, 50.0f * kFlowRateFactorB);
+  EXPECT_EQ(ScreenLayoutMode, 0);
+  EXPECT_EQ(LayoutExtentA, 2.0f * screens_data::kExtentFactorA);
+  EXPECT_EQ(LayoutExtentB, 2.0f * screens_data::kExtentFactorB);
   const Placed layout1 = placeFor(0x40, 60);
-  EXPECT_EQ(FlowDisplayLayoutFlag, 1u);
-  EXPECT_EQ(FlowRateProductA, 60.0f * kFlowRateFactorA);
+  EXPECT_EQ(ScreenLayoutMode, 1);
   // Both blocks move by the distance between the two layouts' origins.
-  EXPECT_FLOAT_EQ(layout1.ax - layout0.ax, kGaugeOriginA[1][0][0] - kGaugeOriginA[0][0][0]);
-  EXPECT_FLOAT_EQ(layout1.ay - layout0.ay, kGaugeOriginA[1][0][1] - kGaugeOriginA[0][0][1]);
-  EXPECT_FLOAT_EQ(layout1.bx - layout0.bx, kGaugeOriginB[1][0][0] - kGaugeOriginB[0][0][0]);
-  EXPECT_FLOAT_EQ(layout1.by - layout0.by, kGaugeOriginB[1][0][1] - kGaugeOriginB[0][0][1]);
-  // The side picks its record within the layout.
-  EXPECT_EQ(GetGaugeOriginA(1).x, kGaugeOriginA[1][1][0]);
-  EXPECT_EQ(GetGaugeOriginB(1).y, kGaugeOriginB[1][1][1]);
+  const auto& a = screens_data::kLayoutPointSpecs[0];
+  const auto& b = screens_data::kLayoutPointSpecs[1];
+  EXPECT_FLOAT_EQ(layout1.ax - layout0.ax, a.xB - a.initialX);
+  EXPECT_FLOAT_EQ(layout1.ay - layout0.ay, a.y - a.initialY);
+  EXPECT_FLOAT_EQ(layout1.bx - layout0.bx, b.xB - b.initialX);
+  EXPECT_FLOAT_EQ(layout1.by - layout0.by, b.y - b.initialY);
+  // The side picks its point within the layout.
+  EXPECT_EQ(GetGaugeOriginA(1).x, a.xA);
+  EXPECT_EQ(GetGaugeOriginB(1).y, b.y);
   gDisplayTiming = savedTiming;
   RefreshFlowTiming();
 }

@@ -9,8 +9,8 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/task_blur.h"
 #include "flow/ingame/tests/flow_test_support.h"
-#include "flow/screens/flow_scene_object.h"
-#include "flow/screens/pause_menu_controller.h"
+#include "flow/screens/elements/ag2d_screen_layout.h"
+#include "flow/screens/menus/pause_menu_controller.h"
 #include "flow/screens/round_clock.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
@@ -95,8 +95,8 @@ TEST_F(InGameFlow, TheGameModeAndPauseLockGateTheWholeUpdate) {
     if (!c.runs) {
       EXPECT_EQ(flow_->watchCounter, watched) << "mode " << c.mode;
     }
-    EXPECT_EQ(flow_->timerDisplay->value, c.runs ? 591u : 601u) << "mode " << c.mode;
-    flow_->timerDisplay->value = 601;
+    EXPECT_EQ(flow_->timerDisplay->secondsShown, c.runs ? 591 : 601) << "mode " << c.mode;
+    flow_->timerDisplay->secondsShown = 601;
   }
 }
 
@@ -169,7 +169,8 @@ TEST_F(InGameFlow, TimerCountsDownFrom601ToZeroAndStays) {
     gDisplayTiming.frameRate = c.rate;
     MatchClockFrames = c.clock;
     UpdateTimerDisplay(flow_);
-    EXPECT_EQ(flow_->timerDisplay->value, c.value) << int(c.length) << " " << c.rate << " " << c.clock;
+    EXPECT_EQ(flow_->timerDisplay->secondsShown, int32_t(c.value))
+        << int(c.length) << " " << c.rate << " " << c.clock;
   }
   gDisplayTiming.frameRate = 60;
 }
@@ -195,13 +196,14 @@ TEST_F(InGameFlow, HudDrawsTheLayersOfTheMaskAndTheAnnouncerOnlyWithTheDetailSwi
   ASSERT_NE(announcement, nullptr);
   ASSERT_NE(banner, nullptr);
   const uint32_t drawn = panel->draws;
+  ClearRenderPassCalls();
   Frame();
   EXPECT_EQ(panel->draws, drawn + 1);
-  EXPECT_EQ(announcement->draws, 0u);
+  EXPECT_EQ(LayoutDraws(announcement), 0u);
   GetGameStatics()->SetU8(FlowStaticsLayout::kDetailSwitch, 1);
   Frame();
-  EXPECT_EQ(announcement->draws, 1u);
-  EXPECT_EQ(banner->draws, 1u);
+  EXPECT_EQ(LayoutDraws(announcement), 2u);  // the layout's two quads
+  EXPECT_EQ(LayoutDraws(banner), 2u);
   // Without the HUD flag layer 2 is not drawn.
   SetInGameFlowActive(flow_, 0);
   flow_->hudFlag = 0;
@@ -243,7 +245,9 @@ TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {
     ASSERT_EQ(probe->seen.size(), c.draws) << c.state;
     // While the flow draws: blending on, blend mode 0, no depth test; the
     // sampler is left as the caller had it.
-    if (c.draws != 0) EXPECT_EQ(probe->seen[0], (FlowContextWords{1, 0, 0, 1})) << c.state;
+    if (c.draws != 0) {
+      EXPECT_EQ(probe->seen[0], (FlowContextWords{1, 0, 0, 1})) << c.state;
+    }
     EXPECT_EQ(ReadFlowContextWords(), caller) << c.state;
   }
   SetThreadRenderContext(nullptr, nullptr);
@@ -256,22 +260,26 @@ TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
   buttons_[1].pausePressed = 0;
   ASSERT_EQ(flow_->stateCode, kFlowPause);
   PauseMenuController* menu = flow_->pauseMenu;
-  EXPECT_EQ(menu->opens, 1u);
-  EXPECT_EQ(menu->lastOwnerCode, 1);
-  EXPECT_EQ(menu->lastWordA, 1);  // controller 1 maps to group 1, index 0
-  EXPECT_EQ(menu->lastWordB, 0);
-  EXPECT_EQ(menu->lastAllRows, 0);
-  EXPECT_EQ(menu->lastWordC, 1);
+  ASSERT_NE(menu->activeMenu, nullptr);  // the pause menu, opening
+  EXPECT_EQ(menu->state, 1);
+  EXPECT_EQ(menu->ownerCode, 1);
+  EXPECT_EQ(menu->flowWordA, 1);  // controller 1 maps to group 1, index 0
+  EXPECT_EQ(menu->flowWordB, 0);
+  EXPECT_EQ(menu->allRows, 0u);
+  EXPECT_EQ(menu->flowWordC, 1u);
   struct Case {
     uint32_t outcome;
     int32_t state;
     uint32_t exitWord;
   };
-  const Case cases[] = {{3, kFlowPause, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
+  // Open (its menu not finished) stays paused; closing resumes in the same
+  // update; the exits finish or quit.
+  const Case cases[] = {
+      {2, kFlowPause, 1}, {3, kFlowFight, 1}, {4, kFlowFight, 1}, {5, kFlowFinished, 0}, {6, kFlowQuit, 0}};
   for (const Case& c : cases) {
     flow_->stateCode = kFlowPause;
     PauseExitWord = 1;
-    menu->state = c.outcome;
+    menu->state = int32_t(c.outcome);
     Frame();
     EXPECT_EQ(flow_->stateCode, c.state) << c.outcome;
     EXPECT_EQ(PauseExitWord, c.exitWord) << c.outcome;
@@ -279,11 +287,11 @@ TEST_F(InGameFlow, PauseButtonOpensTheMenuAndItsOutcomesMoveTheFlow) {
   }
   // The finished codes freeze the flow: no step, no drawing.
   flow_->stateCode = kFlowFinished;
-  const uint32_t updates = menu->updates;
-  const uint32_t draws = menu->draws;
+  ASSERT_NE(menu->activeMenu, nullptr);
+  menu->activeMenu->state = 1;  // an opening menu's progress moves with each update
+  const float progress = menu->activeMenu->opacity;
   Frames(3);
-  EXPECT_EQ(menu->updates, updates);
-  EXPECT_EQ(menu->draws, draws);
+  EXPECT_EQ(menu->activeMenu->opacity, progress);
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
 }
 
@@ -350,7 +358,7 @@ TEST_F(InGameFlow, ALostControllerOpensThePauseMenuForItsFighter) {
   EXPECT_EQ(flow_->watchRecord.status[1], 0u);
   EXPECT_EQ(ControllerWatchOk(&flow_->watchRecord), 0u);
   ASSERT_EQ(flow_->stateCode, kFlowPause);
-  EXPECT_EQ(flow_->pauseMenu->lastOwnerCode, 1);
+  EXPECT_EQ(flow_->pauseMenu->ownerCode, 1);
   EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
   // It answers again: the record follows at once.
   pads_[1].status = 1;

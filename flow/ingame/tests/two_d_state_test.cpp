@@ -1,7 +1,7 @@
 // The 2D drawing state saved around the banner's and the overlay's draws:
 // the display mode comes back as it was and the overlays' view parameters
 // are set to the save's mode.
-#include "flow/screens/two_d_state.h"
+#include "flow/screens/elements/two_d_state.h"
 
 #include <gtest/gtest.h>
 

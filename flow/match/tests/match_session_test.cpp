@@ -15,6 +15,7 @@
 #include "flow/match/tests/match_test_support.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/figure_resource_table.h"
 #include "match/match_sequence.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
@@ -22,7 +23,6 @@
 #include "match/view/managed_object_host.h"
 #include "render/services/match_render_words.h"
 #include "ui/draw2d/object2d.h"
-#include "match/actors/figure_resource_table.h"
 #include "ui/scene2d/object_table.h"
 
 namespace md = match_data;

@@ -8,7 +8,7 @@
 #include "engine/core/heap_object.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/flow_message_menu.h"
+#include "flow/screens/menus/flow_message_menu.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
@@ -100,15 +100,16 @@ TEST_F(FlowGateTest, TheSessionInStateSixNotifiesOnceAfterThreeSecondsThenStepsT
   ASSERT_NE(overlay, nullptr);
   gSession = 6;
   for (int i = 0; i < 179; ++i) FlowGateStep(&gate);
+  // Each step of the overlay moves its opening progress by a tenth.
   EXPECT_EQ(gate.notified, 0);
-  EXPECT_EQ(overlay->updates, 0u);
+  EXPECT_EQ(overlay->opacity, 0.0f);
   FlowGateStep(&gate);
   EXPECT_EQ(gate.notified, 1);
   EXPECT_EQ(gate.lastValue, 4);
-  EXPECT_EQ(overlay->updates, 1u);
-  for (int i = 0; i < 10; ++i) FlowGateStep(&gate);
+  EXPECT_FLOAT_EQ(overlay->opacity, 0.1f);
+  for (int i = 0; i < 5; ++i) FlowGateStep(&gate);
   EXPECT_EQ(gate.notified, 1);
-  EXPECT_EQ(overlay->updates, 11u);
+  EXPECT_FLOAT_EQ(overlay->opacity, 0.6f);
   gSession = 5;  // leaving the state resets the count (and closes the mode-4 overlay)
   FlowGateStep(&gate);
   EXPECT_EQ(gate.counter, 0);

@@ -1,0 +1,167 @@
+#include "flow/screens/result/judging_screen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/screens/elements/screen_support.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/task_jdgp.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/record_host.h"
+
+namespace sd = screens_data;
+using namespace result_screens;
+
+namespace {
+
+void Format(char* out, int32_t value) { std::snprintf(out, sd::kNumberTextBytes, sd::kNumberFormat, value); }
+
+int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
+}  // namespace
+
+JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
+    : heapIndex(heapIndex), extraWord(extraWord) {
+  layer = GetDisplaySlotObject(gDisplaySlotHub, sd::kResultLayerSlot);
+  if (LayoutPresent(layer)) Reset2DObjectDisplay(layer);
+  FloatParamInitFrom(&fade.elements[0], sd::kScreenFadeIn);
+  std::memset(fighter, 0, sizeof fighter);
+  std::memset(&names, 0, sizeof names);
+  const GameStatics* statics = GetGameStatics();
+  roundCount = statics->U8(sd::ScreensStaticsLayout::kRoundCountByte);
+  revealed = 0;
+  // At most the scorecard's 32 rounds are summed.
+  const int32_t rounds = roundCount < sd::kScoreRounds ? roundCount : sd::kScoreRounds;
+  for (int32_t k = 0; k < 2; ++k) {
+    FighterScoreBlock& block = fighter[k];
+    block.nameDiffers = NamesDiffer(k);
+    Actor* actor = GetActorTableEntry(k);
+    // An absent fighter or one without a scorecard scores nothing.
+    const TaskJdgP* card = actor != nullptr ? GetTaskJdgP(actor->auxTaskList) : nullptr;
+    for (int32_t j = 0; j < rounds; ++j) {
+      block.roundPoints[j] = card != nullptr ? card->rounds[j].roundPoints : 0;
+      block.total = WrapAdd(block.total, block.roundPoints[j]);
+    }
+  }
+  GameStatics* writable = GetGameStatics();
+  if (fighter[0].total < fighter[1].total) {
+    winner = 1;
+    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 1);
+    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 0);
+  } else {
+    winner = 0;
+    writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 0);
+    writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 1);
+  }
+  phase = 0;
+  countdown = DisplayRate() / 2;
+  SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
+  if (RecordHost* host = GetRecordHost()) FacadeActionCheck(host, 0);
+}
+
+JudgingScreen::~JudgingScreen() {
+  // The layer stays with the hub: its elements must not keep this screen's
+  // texts.
+  ForgetTexts(layer, this, sizeof *this);
+}
+
+JudgingScreen* ConstructJudgingScreen(void* memory, int32_t heapIndex, int32_t extraWord) {
+  return memory != nullptr ? new (memory) JudgingScreen(heapIndex, extraWord) : nullptr;
+}
+
+JudgingScreen* DeleteJudgingScreen(JudgingScreen* screen, uint32_t flags) {
+  return DeleteHeapObject(screen, flags);
+}
+
+void RefreshScoreTable(JudgingScreen* s) {
+  Object2D* layer = s->layer;
+  const int32_t R = RollingNumber();
+  for (int32_t i = 0; i < sd::kJudgingRows; ++i) {
+    const int32_t L = sd::kRoundLabelElement + i;
+    const int32_t A = sd::kRoundCellElementA + i;
+    const int32_t B = sd::kRoundCellElementB + i;
+    Show(layer, L);
+    Show(layer, A);
+    Show(layer, B);
+    if (i >= s->roundCount) {
+      SetFull(layer, L);
+      SetFull(layer, A);
+      SetFull(layer, B);
+      FillText(layer, L, sd::kEmptyRowText);
+      FillText(layer, A, sd::kEmptyRowText);
+      FillText(layer, B, sd::kEmptyRowText);
+      continue;
+    }
+    FillText(layer, L, sd::kRoundLabelText + i);
+    if (i == s->revealed) {
+      Format(s->fighter[0].roundText[i], R);
+      Format(s->fighter[1].roundText[i], R);
+    } else if (i < s->revealed) {
+      Format(s->fighter[0].roundText[i], s->fighter[0].roundPoints[i]);
+      Format(s->fighter[1].roundText[i], s->fighter[1].roundPoints[i]);
+    } else {
+      Hide(layer, A);
+      Hide(layer, B);
+    }
+    SetValue(layer, A, s->fighter[0].roundText[i]);
+    SetValue(layer, B, s->fighter[1].roundText[i]);
+    const int32_t a = s->fighter[0].roundPoints[i];
+    const int32_t b = s->fighter[1].roundPoints[i];
+    if (a == b) {
+      SetEntryColour(layer, A, sd::kJudgingColours[0]);
+      SetEntryColour(layer, B, sd::kJudgingColours[0]);
+    } else if (a < b) {
+      SetEntryColour(layer, A, sd::kJudgingColours[3]);
+      SetEntryColour(layer, B, sd::kJudgingColours[2]);
+    } else {
+      SetEntryColour(layer, A, sd::kJudgingColours[2]);
+      SetEntryColour(layer, B, sd::kJudgingColours[3]);
+    }
+  }
+  const uint32_t differs[2] = {s->fighter[0].nameDiffers, s->fighter[1].nameDiffers};
+  FillNames(layer, &s->names, differs);
+  for (int32_t k = 0; k < 2; ++k) {
+    const int32_t T = sd::kJudgingTotalElement + k;
+    Format(s->fighter[k].totalText, s->fighter[k].total);
+    SetValue(layer, T, s->fighter[k].totalText);
+    Show(layer, T);
+    if (s->revealed != s->roundCount + 1) Hide(layer, T);
+  }
+  const int32_t t0 = s->fighter[0].total;
+  const int32_t t1 = s->fighter[1].total;
+  if (t0 == t1) {
+    SetFull(layer, sd::kJudgingTotalElement);
+    SetFull(layer, sd::kJudgingTotalElement + 1);
+  } else if (t0 < t1) {
+    SetDim(layer, sd::kJudgingTotalElement);
+    SetHighlight(layer, sd::kJudgingTotalElement + 1);
+  } else {
+    SetHighlight(layer, sd::kJudgingTotalElement);
+    SetDim(layer, sd::kJudgingTotalElement + 1);
+  }
+  for (int32_t e = sd::kMarkFirst; e <= sd::kMarkLast; ++e) Hide(layer, e);
+}
+
+void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }
+void JudgingPhaseMarksIn(JudgingScreen* s) { MarksInStep(s); }
+void JudgingPhaseMarksWait(JudgingScreen* s) { MarksWaitStep(s); }
+void JudgingPhaseConfirm(JudgingScreen* s) { ConfirmStep(s); }
+
+void JudgingScreen::Update() {
+  if (Closing(this)) return;
+  if (!LayoutPresent(layer)) return;
+  RefreshScoreTable(this);
+  RunPhase(this, roundCount);
+  if (GetGameStatics()->U32(sd::ScreensStaticsLayout::kSequenceCode) == sd::kPrizeSequenceCode) {
+    for (int32_t e = sd::kFighter1MarkFirst; e < sd::kFighter1MarkFirst + sd::kMarksPerSide; ++e)
+      Hide(layer, e);
+  }
+  HideNonLocalMarks(layer);
+}
+
+void JudgingScreen::Draw() { DrawResultLayer(layer, &fade.elements[0], drawEnabled); }

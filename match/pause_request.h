@@ -1,0 +1,15 @@
+// The game's pause request and pause word: a screen posts a request with
+// SetGlobalA; the main frame callback (title/frame_callback.h) copies a
+// request other than -1 into the pause word once per frame and sets the
+// request back to -1. Both are words of the game thread.
+#pragma once
+
+#include <cstdint>
+
+// The posted request (`PendingManagerValue`); -1: nothing pending.
+extern int32_t PendingManagerValue;
+// The game's pause word (`ActiveManagerValue`): non-zero while paused.
+extern int32_t ActiveManagerValue;
+
+// Posts the value as the pause request.
+inline void SetGlobalA(int32_t value) { PendingManagerValue = value; }

@@ -1,0 +1,55 @@
+// Sample game data of the in-game screens: the flow's pack set (the screen
+// resource set with the gauge screen's layouts and the view keys, the three
+// text-style packs) and the 2D scenes of display slots 10 (the fighter
+// choice screen) and 11 (the judging and statistics screens), each scene
+// file with its object-table file, under the names the game loads them by.
+#include <fstream>
+#include <system_error>
+
+#include "flow/ingame/flow_data.h"
+#include "flow/manager/manager_data.h"
+#include "tools/fixtures/flow_pack_writer.h"
+#include "tools/fixtures/flow_slot_scene_writer.h"
+#include "tools/fixtures/hub_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace sample_data {
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) {
+    error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) {
+  const std::filesystem::path dir = folder / kSampleInGameFolder;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    error = "cannot create " + dir.string() + ": " + ec.message();
+    return false;
+  }
+  if (!WriteFile(dir / kFlowSharedResourceName, fixtures::WriteFlowPackSet(fixtures::GaugeFlowPackSetSpec()),
+                 error))
+    return false;
+  // The scene loaders' members 4 and 5 load slots 10 and 11.
+  for (int32_t member : {4, 5}) {
+    const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[member];
+    const int32_t slot = manager_data::kSceneSlots[member];
+    if (!WriteFile(dir / record.tableBaseName, fixtures::WriteSceneTablePack(), error)) return false;
+    if (!WriteFile(dir / record.resourceName,
+                   fixtures::WriteFlowSlotScenePack(fixtures::FlowSlotSceneSpecFor(slot)), error))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace sample_data
