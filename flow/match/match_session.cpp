@@ -37,18 +37,18 @@
 #include "match/motion/scene_resync.h"
 #include "match/motion/sequence_part.h"
 #include "match/ring/front_end_link.h"
+#include "match/scene_load_director.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/commands/render_commands.h"
 #include "render/context/render_interface.h"
 #include "render/services/match_render_words.h"
+#include "render/services/scene_param_tables.h"
 #include "render/views/draw_manager.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/vibration_module.h"
-#include "match/scene_load_director.h"
-#include "render/services/scene_param_tables.h"
 
 namespace md = match_data;
 
