@@ -36,6 +36,7 @@ bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
+bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 
