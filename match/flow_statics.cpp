@@ -8,6 +8,12 @@ uint32_t MatchHoldWord = 0;
 int32_t FreezeFrameCount = 0;
 uint32_t FreezeStepPending = 0;
 uint32_t Group11SkipFlag = 0;
+int32_t PadMaskWord = 0;
+ReferenceAngleObject* gReferenceAngleObject = nullptr;
+
+float ReferenceAngle() {
+  return gReferenceAngleObject != nullptr ? gReferenceAngleObject->referenceAngle : 0.0f;
+}
 
 void ResetFlowStatics() {
   GameModeWord = 0;

@@ -24,6 +24,16 @@ extern uint32_t FreezeStepPending;
 // 1 holds frame group 11 (the characters' own frame work).
 extern uint32_t Group11SkipFlag;
 
+// The pad code's words of the manager set: the pad mask word (-2 clears
+// pad buttons 0..13 when the pads are sampled) and the scene object whose
+// reference angle turns the sticks into the view's frame (null: angle 0).
+extern int32_t PadMaskWord;
+struct ReferenceAngleObject {
+  float referenceAngle = 0.0f;  // radians, as the actors' yaw
+};
+extern ReferenceAngleObject* gReferenceAngleObject;
+float ReferenceAngle();
+
 // Resets the statics (every word becomes 0).
 void ResetFlowStatics();
 // The freeze step: when a step is pending, an online session clears the

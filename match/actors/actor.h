@@ -33,7 +33,6 @@
 
 class ActorDrawSet;
 struct FigureResource;
-struct ActorInputState;
 class TasklMoG;
 struct HitRecord;
 
@@ -219,7 +218,6 @@ class Actor : public Character {
   uint32_t statusCountA = 0;   // the two tallies of the condition thresholds
   uint32_t statusCountB = 0;
   uint32_t slotStates[4] = {};
-  ActorInputState* inputState = nullptr;  // the pad input the computer control feeds
 
   // The fighter's condition ('CHP ', match/condition/): the words the
   // condition sets up and writes, and those it reads from the fighter's
