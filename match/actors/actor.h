@@ -324,6 +324,10 @@ class Actor : public Character {
   Vector4 ExtraColour[2] = {};
   Vector4 ReferenceDirection[4] = {};
 
+  // The pad commands: the 'CCBO' task acts while it is 1 (the round end
+  // clears it).
+  uint32_t boutControlWord = 1;
+
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;
