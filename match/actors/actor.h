@@ -327,6 +327,9 @@ class Actor : public Character {
   // The pad commands: the 'CCBO' task acts while it is 1 (the round end
   // clears it).
   uint32_t boutControlWord = 1;
+  // The embedded record's word 68: set to 1 when the 'YNav' management
+  // finds no 'COPE' list.
+  uint32_t copeMissingWord = 0;
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.

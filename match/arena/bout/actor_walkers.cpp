@@ -8,6 +8,7 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/task_ynav.h"
+#include "match/ynav_manager.h"
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/action_request.h"

@@ -14,6 +14,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/blend_table_holder.h"
+#include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
 #include "render/display_timing.h"
 #include "render/views/screen_effect_object.h"
@@ -374,53 +375,55 @@ TEST_F(ScreenTaskTest, YNavForwardsToItsNavigationObject) {
   gMakeNavigationObject = nullptr;
 }
 
-struct DmyPTrace {
-  std::vector<int32_t> applied;
-  int32_t value = 0x123456;
-  int32_t progress = 0;
-  int32_t byteClass = 0;
-};
-DmyPTrace gDmyP;
-
+// The 'DmyP' task holds the owner's pad word: the pad task's word shows it.
 class DmyPTest : public ScreenTaskTest {
  protected:
   DmyPTest() {
-    gDmyP = DmyPTrace{};
-    gDisplayRecordPorts.displayValue = [](Actor*) { return gDmyP.value; };
-    gDisplayRecordPorts.interpretStream51 = [](Actor*) { return gDmyP.progress; };
-    gDisplayRecordPorts.streamByteClass = [](Actor*) { return gDmyP.byteClass; };
-    gDisplayRecordPorts.applyInterpreterValue = [](Actor*, int32_t v) { gDmyP.applied.push_back(v); };
     PlaceFighters();
+    for (Actor* owner : {&a_, &b_}) {
+      TaskgPAD* pad = CreateTaskgPAD(owner);
+      TaskAppend(&owner->taskRoot, pad);
+      pads_.push_back(pad);
+    }
   }
-  ~DmyPTest() override { gDisplayRecordPorts = DisplayRecordPorts{}; }
+  ~DmyPTest() override {
+    for (TaskgPAD* pad : pads_) DeleteTask(pad, 1);
+  }
+  std::vector<TaskgPAD*> pads_;
 };
 
 TEST_F(DmyPTest, MarksItsSideForTheDisplayRateLessTwelveFrames) {
   for (Actor* owner : {&a_, &b_}) {
-    gDmyP.applied.clear();
+    TaskgPAD* pad = ActorPadTask(owner);
     auto* task = NewHeapObject<TaskDmyP>(owner);
     EXPECT_EQ(owner->markerActive, 1u);
     EXPECT_EQ(task->framesLeft, 60 - kDmyPFrameShortfall);
-    for (int i = 0; i < 60 - kDmyPFrameShortfall; ++i) task->DmyPFramePart::Run();
+    for (int i = 0; i < 60 - kDmyPFrameShortfall; ++i) {
+      pad->padWord = 0x123456;  // what the device gave this frame
+      task->DmyPFramePart::Run();
+      EXPECT_EQ(pad->padWord, uint32_t(owner == &a_ ? kDmyPColourSlot0 : kDmyPColourOther)) << i;
+    }
     EXPECT_EQ(owner->markerActive, 0u);  // deleted after its last frame
-    ASSERT_EQ(gDmyP.applied.size(), size_t(60 - kDmyPFrameShortfall));
-    for (int32_t v : gDmyP.applied) EXPECT_EQ(v, owner == &a_ ? kDmyPColourSlot0 : kDmyPColourOther);
   }
 }
 
-TEST_F(DmyPTest, TheStreamEndsTheMarkInTheSecondHalf) {
+TEST_F(DmyPTest, APushedStickEndsTheMarkInTheSecondHalf) {
+  TaskgPAD* pad = ActorPadTask(&b_);
   auto* task = NewHeapObject<TaskDmyP>(&b_);
-  gDmyP.progress = 1;
-  gDmyP.byteClass = 4;
-  for (int i = 0; i < 19; ++i) task->DmyPFramePart::Run();
+  const uint32_t pushed = 0x00800000u | 0x3456;  // level 5 on the movement stick
+  for (int i = 0; i < 19; ++i) {
+    pad->padWord = pushed;
+    task->DmyPFramePart::Run();
+  }
   EXPECT_EQ(task->markFlag, 1u);  // framesLeft 29 from here on
+  pad->padWord = pushed;
   task->DmyPFramePart::Run();
   EXPECT_EQ(task->markFlag, 0u);
-  EXPECT_EQ(gDmyP.applied.back(), 0x123456 & 0xFF0000);
-  gDmyP.byteClass = 3;
+  EXPECT_EQ(pad->padWord, pushed & 0xFF0000u);  // the stick stays, the buttons go
+  pad->padWord = 0x00300000u;                   // level 3 does not bring the mark back
   task->DmyPFramePart::Run();
-  EXPECT_EQ(task->markFlag, 0u);  // stays off
-  EXPECT_EQ(gDmyP.applied.back(), 0x120000);
+  EXPECT_EQ(task->markFlag, 0u);
+  EXPECT_EQ(pad->padWord, 0x00300000u);
   DeleteTask(task, 1);
   EXPECT_EQ(b_.markerActive, 0u);
 }
