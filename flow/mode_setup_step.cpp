@@ -11,3 +11,6 @@ uint32_t MatchControlCheck(ModeSetupStep* object) { return object != nullptr && 
 void MatchControlStep(ModeSetupStep* object) {
   if (object != nullptr) ++object->draws;
 }
+
+uint32_t MatchOpeningWord = 0;
+uint32_t GetMatchOpeningWord() { return MatchOpeningWord; }

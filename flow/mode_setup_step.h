@@ -30,3 +30,9 @@ class ModeSetupStep : public StateObject {
 uint32_t MatchControlCheck(ModeSetupStep* object);
 // Draws the sub-screen (counted here).
 void MatchControlStep(ModeSetupStep* object);
+
+// Match control's opening word (`GetMatchOpeningWord`, the arena scene
+// reset's mode-six flag): in mode 6, 1 keeps the stage and the scene's
+// managers through the reset. Least form: the word, set by match control.
+extern uint32_t MatchOpeningWord;
+uint32_t GetMatchOpeningWord();

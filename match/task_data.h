@@ -40,3 +40,48 @@ inline constexpr float kCcboDecisionWeight = 1.0f;
 const std::array<CcboCommandRow, kCcboCommandRows>& CcboCommandTable();
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- The collision pass -----------------------------------------------------
+// The zero of every comparison and reset vector (given: 0.0).
+inline constexpr float kCollisionZero = 0.0f;
+// A z correction below this magnitude is dropped: a tenth of a unit keeps
+// the fighters from trembling on the ring's long axis.
+inline constexpr float kRctlZDeadZone = 0.1f;
+
+// A zone of the zone table: flags (kind in the low four bits: 0 keep
+// inside, 1 keep out), two corners on the ground plane, a word not read.
+struct ZoneEntry {
+  uint32_t flags;
+  float x1, z1, x2, z2;
+  uint32_t spare;
+};
+inline constexpr uint32_t kZoneTableEnd = 0xFFFFFFFFu;
+// The zones apply below this height (y grows downward: the floor is 0).
+inline constexpr float kZoneHeightLimit = -100.0f;
+// The four corner posts of the ring keep every element out (kind 1,
+// always armed), 10 units square at the corners of a 500-unit ring.
+inline constexpr ZoneEntry kZoneTable[] = {
+    {0x0101, 245.0f, 245.0f, 255.0f, 255.0f, 0},     {0x0101, -255.0f, 245.0f, -245.0f, 255.0f, 0},
+    {0x0101, -255.0f, -255.0f, -245.0f, -245.0f, 0}, {0x0101, 245.0f, -255.0f, 255.0f, -245.0f, 0},
+    {kZoneTableEnd, 0.0f, 0.0f, 0.0f, 0.0f, 0},
+};
+
+// The ring area: an element inside but within these margins of a side
+// tells the ring area that side (low side: the margin above the low
+// bound; high side: below the high one), with these signal values.
+inline constexpr float kRingNearLowMargin = -20.0f;
+inline constexpr float kRingNearHighMargin = 20.0f;
+inline constexpr float kRingLowSideSignal = -1.0f;
+inline constexpr float kRingHighSideSignal = 1.0f;
+
+// The element stage test.
+inline constexpr float kStagePushFactor = 1.0f;       // the push another actor receives: all of it
+inline constexpr float kStageSlowSpeedLimit = 0.5f;   // a motion below half a unit a frame is slow
+inline constexpr float kStageSpeedCheckLimit = 2.0f;  // the speed check's fast motion
+inline constexpr float kStageRateLimit = 1.0f;        // the speed check's fast rate
+inline constexpr float kStageBandDensity = 0.02f;     // one band per 50 units of depth
+inline constexpr float kStageLandingLimit = -0.001f;  // a lift above a thousandth of a unit lands
+
+}  // namespace task_data

@@ -20,8 +20,6 @@ constexpr BootSeam kMatchSeams[] = {
      [] { return gCameraScriptPorts.refreshViewDependent != nullptr; }, "the view-dependent scene object"},
     {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
      "the motion routine of decision kind 3"},
-    {"gCmifPorts.ccboStepWord", [] { return gCmifPorts.ccboStepWord != nullptr; }, "the 'CCBO' task's step"},
-    {"gCmifPorts.ccboStep", [] { return gCmifPorts.ccboStep != nullptr; }, "the 'CCBO' task's step"},
 };
 
 }  // namespace

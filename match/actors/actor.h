@@ -32,6 +32,7 @@
 #include "match/fighter/character.h"
 
 class ActorDrawSet;
+struct AttachedObject;
 struct FigureResource;
 class TasklMoG;
 struct HitRecord;
@@ -330,6 +331,53 @@ class Actor : public Character {
   // The embedded record's word 68: set to 1 when the 'YNav' management
   // finds no 'COPE' list.
   uint32_t copeMissingWord = 0;
+  // The bout outcome: the skip byte (non-zero: not watched), the result
+  // slot byte (the winner slot written with the result kind `resultByte`),
+  // the tally word (compared with the statics' tally limit) and the
+  // round-end word (cleared at the round's end). The condition words 1..3
+  // are the condition's `gradeWordA`..`gradeWordC` (3: the finishing level).
+  uint8_t boutSkipByte = 0;
+  uint8_t resultSlotByte = 0;
+  uint32_t tallyWord = 0;
+  uint32_t roundEndWord = 0;
+  uint16_t boutRecordWords[2] = {};  // cleared with the round-end word by the scene reset
+  // The scene start: the embedded record's start word (1 from the reset to
+  // the fight, `StoreWordAtD`) and the sequence word (1 once faded in).
+  uint32_t startWordD = 0;
+  uint32_t sequenceWord = 0;
+
+  // The collision pass ('RCTL', match/collision/): the correction records
+  // it resets every frame and sums into (the body correction is what the
+  // frame's bodies and stage moved the actor by; x and z of the stage push
+  // the strongest push another actor's elements gave it), the contact
+  // bytes it clears and ages (2 and 3 are bit histories), and the words
+  // that exempt the actor from its phases.
+  uint64_t serialNumber = 0;  // the owner id the arena's collision objects carry
+  AttachedObject* attachedObject = nullptr;
+  Vector4 bodyCorrection{0.0f, 0.0f, 0.0f, 1.0f};
+  Vector4 stagePush{0.0f, 0.0f, 0.0f, 1.0f};
+  uint8_t surfaceRecord[16] = {};
+  Actor* contactActor = nullptr;
+  uint8_t contactBytes[8] = {};
+  uint8_t gridByte = 0;  // the zone byte of the zone and band tests (0 and 10 special)
+  uint8_t speedCheckByte = 0;
+  uint8_t axisLockSide = 0;
+  uint32_t collisionEnable = 1;
+  uint32_t pushFree = 0;
+  uint32_t pairExempt = 0;  // 1: no body-pair test
+  uint32_t stageExempt = 0;
+  uint32_t secondFloor = 0;
+  uint32_t noVerticalCorrection = 0;
+  uint32_t floorClampOff[2] = {};
+  uint32_t specialSurface = 0;
+  uint32_t sideLock = 0;
+  uint32_t axisLock = 0;
+  uint32_t zoneHoldWord = 0;
+  const float* motionVector = nullptr;  // the motion's ground speed: x at 0, z at 2
+  float motionRate = 0.0f;              // the rate of the current motion record
+  // The 'CHAR' task's ring-contact byte: 1 once an element was pushed back
+  // into the ring square.
+  uint8_t ringContactByte = 0;
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.

@@ -73,7 +73,7 @@ TEST_F(CopeTest, ConstructionResetsTheFrameBlockAndMakesThePadTaskInactive) {
   ASSERT_NE(cope_->interpreter, nullptr);
   EXPECT_EQ(FindTaskByTag(&actor_.taskRoot, kTaggPAD), static_cast<TaskBase*>(cope_->interpreter));
   EXPECT_EQ(PadEnabled(cope_->interpreter), 0u);
-  EXPECT_EQ(cope_->interpreter->actor, &actor_);
+  EXPECT_EQ(cope_->interpreter->owner, &actor_);
   EXPECT_EQ(GetTaskCOPE(&actor_), cope_);
   EXPECT_EQ(GetTaskCOPE(nullptr), nullptr);
   EXPECT_EQ(GetCopeTaskRoot(&actor_), &cope_->mainList);

@@ -8,11 +8,11 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/arena/bout/task_ynav.h"
-#include "match/ynav_manager.h"
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/action_request.h"
 #include "match/task_tags.h"
+#include "match/ynav_manager.h"
 
 namespace {
 
@@ -128,6 +128,16 @@ void FindActorsRefl() {
     refl->Restart();
     refl->activeWord = 1;
   });
+}
+
+void ClearActorBoutWords() {
+  for (int32_t slot = 0; slot < kActorTableSize; ++slot) {
+    Actor* a = GetActorTableEntry(slot);
+    if (a == nullptr || a->roleCode == 4) continue;
+    a->boutRecordWords[0] = 0;
+    a->boutRecordWords[1] = 0;
+    a->roundEndWord = 0;
+  }
 }
 
 void CallWithGlobalA() {
