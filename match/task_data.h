@@ -85,3 +85,56 @@ inline constexpr float kStageBandDensity = 0.02f;     // one band per 50 units o
 inline constexpr float kStageLandingLimit = -0.001f;  // a lift above a thousandth of a unit lands
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- 'PDST' -----------------------------------------------------------------
+// The two bones the task displaces, and each one's turn (a factor of the
+// angle scale): the head and the upper spine of the fighter skeleton.
+inline constexpr const char* kPdstBoneNames[2] = {"Head", "Spine1"};
+inline constexpr float kPdstBoneAngles[2] = {1.0f, -1.0f};
+inline constexpr float kPdstAngleScale = 0.35f;  // about 20 degrees
+// Which condition part's ratio raises which level slot: the head part 2
+// for slot 0, the arms 3 and 4 for slots 1 and 2, the body part 5 for
+// slot 0 again.
+struct PdstLevelSource {
+  int32_t gauge;
+  int32_t slot;
+};
+inline constexpr PdstLevelSource kPdstLevelSources[4] = {{2, 0}, {3, 1}, {4, 2}, {5, 0}};
+// A ratio at or below a quarter gives level 1 (at or below 0.0 level 2).
+inline constexpr float kPdstLevel1Threshold = 0.25f;
+inline constexpr float kPdstLevel2Threshold = 0.0f;
+// The value a broken slot writes into its motion elements: they go limp.
+inline constexpr float kPdstLevel3ElementValue = 0.0f;
+
+}  // namespace task_data
+
+namespace task_data {
+
+// --- 'GLMS' -----------------------------------------------------------------
+// The resting rows' values: state 1 holds the row at V1, state 2 at V2.
+inline constexpr float kGlmsV1 = 1.0f;   // the plain look
+inline constexpr float kGlmsV2 = 1.25f;  // the engaged look, a quarter brighter
+// The ease e(x) = x^2 (c2 - c1 x): the smoothstep curve.
+inline constexpr float kGlmsEaseC1 = 2.0f;
+inline constexpr float kGlmsEaseC2 = 3.0f;
+// The pulse (state 0): between A and B, half a second each way.
+inline constexpr float kGlmsPulseA = 1.5f;
+inline constexpr float kGlmsPulseB = 1.0f;
+inline constexpr float kGlmsPulseD0 = 0.5f;
+inline constexpr float kGlmsPulseD1 = 0.5f;
+// The two sequences (states 3 and 4): peak P over base Q with the extra
+// value S; rise D0, hold D1, fall D2, fade D4 toward S4; P' and S' for the
+// actors of categories 100 and 110.
+struct GlmsSequenceSet {
+  float peak, base, extra, rise, hold, fall, fade, extraTarget, altPeak, altExtra;
+};
+inline constexpr GlmsSequenceSet kGlmsSequences[2] = {
+    {2.0f, 1.0f, 1.0f, 0.2f, 0.3f, 0.5f, 0.5f, 0.0f, 1.6f, 0.8f},
+    {2.5f, 1.0f, 1.2f, 0.1f, 0.2f, 0.4f, 0.6f, 0.0f, 2.0f, 1.0f},
+};
+// The extra parameter's value once a sequence has ended.
+inline constexpr float kGlmsRestValue = 0.0f;
+
+}  // namespace task_data

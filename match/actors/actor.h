@@ -335,7 +335,8 @@ class Actor : public Character {
   // slot byte (the winner slot written with the result kind `resultByte`),
   // the tally word (compared with the statics' tally limit) and the
   // round-end word (cleared at the round's end). The condition words 1..3
-  // are the condition's `gradeWordA`..`gradeWordC` (3: the finishing level).
+  // are the level words of slots 0..2 (`gradeWordC`, `gradeWordA`,
+  // `gradeWordB`; match/tasks/task_pdst.h): 3 is the finishing level.
   uint8_t boutSkipByte = 0;
   uint8_t resultSlotByte = 0;
   uint32_t tallyWord = 0;

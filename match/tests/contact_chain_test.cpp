@@ -289,7 +289,7 @@ TEST_F(ContactChainTest, AHitTakenWhileAttackingIsAbsorbedBelowTheFinishRatio) {
   EXPECT_EQ(b_.frameBlock.hitFlagA, 1);
   EXPECT_EQ(b_.frameBlock.hitCount, 0);
   EXPECT_EQ(b_.actionId, 2350);
-  EXPECT_EQ(glms->state, 3);
+  EXPECT_EQ(glms->rows[0].currentState, 3u);
   EXPECT_EQ(gRegisteredHitTrace.attacker, &a_);
   EXPECT_EQ(gRegisteredHitTrace.defender, &b_);
 

@@ -14,6 +14,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/facade_cues.h"
 #include "match/flow_statics.h"
+#include "match/tasks/task_pdst.h"
 #include "render/display_timing.h"
 
 BoutOutcomeTask* BoutOutcomeInstance = nullptr;
@@ -50,16 +51,20 @@ void ClearBoutState(BoutOutcomeTask* t) {
 }
 
 int32_t ActionOf(const Actor* a) { return a->actionId; }
+
+// Condition word 1 at the finishing level, or words 2 and 3 both.
+bool FinishingCondition(const Actor* a) {
+  return ConditionWord(a, 1) == 3 || (ConditionWord(a, 2) == 3 && ConditionWord(a, 3) == 3);
+}
 int32_t StateOf(const Actor* a) { return a->actionSubState; }
 
 bool InHoldState(const Actor* a) {
   const int32_t id = ActionOf(a);
   const int32_t st = StateOf(a);
   if (id >= 2150 && id <= 2153 && st == 22) return true;
-  if (a->gradeWordB == 3 && id >= 2156 && id <= 2157 && st == 21) return true;
-  if (a->gradeWordC == 3 && id >= 2154 && id <= 2155 && st == 20) return true;
-  if (a->gradeWordA == 3) return true;
-  if (a->gradeWordB == 3 && a->gradeWordC == 3) return true;
+  if (ConditionWord(a, 2) == 3 && id >= 2156 && id <= 2157 && st == 21) return true;
+  if (ConditionWord(a, 3) == 3 && id >= 2154 && id <= 2155 && st == 20) return true;
+  if (FinishingCondition(a)) return true;
   return st == 20 || st == 21 || st == 22;
 }
 
@@ -202,7 +207,7 @@ void WatchFightersForOutcome(BoutOutcomeTask* t) {
   for (int32_t slot = 0; slot <= 1; ++slot) {
     Actor* a = GetActorTableEntry(slot);
     if (a == nullptr || a->boutSkipByte != 0) continue;
-    if (a->gradeWordA == 3 || (a->gradeWordB == 3 && a->gradeWordC == 3)) {
+    if (FinishingCondition(a)) {
       WriteFinish(a, slot, 1);
       t->state = kEarlyEndState;
       t->stateFrames = 0;

@@ -156,7 +156,7 @@ TEST_F(BoutControlTest, EarlyFinishWritesCodeTwoAfterTwoAndAHalfSeconds) {
     GetGameStatics()->SetU32(G::kRoundEndCode, 0);
     DestroyBoutOutcomeTask();
     BoutOutcomeTask* task = CreateBoutOutcomeTask();
-    a_.gradeWordA = 3;
+    a_.gradeWordC = 3;  // condition word 1
     BoutOutcomeUpdate(task);
     EXPECT_EQ(task->state, 1);
     EXPECT_EQ(Winner(), 1);
@@ -164,14 +164,14 @@ TEST_F(BoutControlTest, EarlyFinishWritesCodeTwoAfterTwoAndAHalfSeconds) {
     EXPECT_EQ(a_.resultByte, 1);
     EXPECT_EQ(FramesUntilCode(task, 1000), rate == 60 ? 150 : 125) << rate;
     EXPECT_EQ(Code(), 2u);
-    a_.gradeWordA = 0;
+    a_.gradeWordC = 0;
   }
 }
 
 TEST_F(BoutControlTest, TheEarlyFinishFlagEndsTheWaitAtOnce) {
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
+  b_.gradeWordA = 3;  // condition words 2 and 3
   b_.gradeWordB = 3;
-  b_.gradeWordC = 3;
   BoutOutcomeUpdate(task);
   EarlyFinishFlag = 1;
   EXPECT_EQ(FramesUntilCode(task, 10), 1);
@@ -230,7 +230,7 @@ TEST_F(BoutControlTest, TimeUpWritesFourInTheFinalRoundAndFiveOtherwise) {
 TEST_F(BoutControlTest, OnlyModeOneRuns) {
   GameModeWord = 2;
   BoutOutcomeTask* task = CreateBoutOutcomeTask();
-  a_.gradeWordA = 3;
+  a_.gradeWordC = 3;
   BoutOutcomeUpdate(task);
   EXPECT_EQ(task->state, 0);
 }
