@@ -138,3 +138,48 @@ inline constexpr GlmsSequenceSet kGlmsSequences[2] = {
 inline constexpr float kGlmsRestValue = 0.0f;
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- 'LFAC' and 'LOOK' --------------------------------------------------------
+// Angles are radians; the wrap bounds and the full turn bring an angle into
+// one turn.
+inline constexpr float kLookFullTurn = 6.28318530718f;
+inline constexpr float kLookUpperWrap = 3.14159265359f;
+inline constexpr float kLookLowerWrap = -3.14159265359f;
+inline constexpr const char* kLookJointName = "Head";  // the joint both tasks turn
+// How far the head turns: 70 degrees sideways, 30 up and down.
+inline constexpr float kLookYawMin = -1.22f;
+inline constexpr float kLookYawMax = 1.22f;
+inline constexpr float kLookPitchMin = -0.52f;
+inline constexpr float kLookPitchMax = 0.52f;
+// The held targets move by this much a frame (also the facing done
+// threshold of the facing request).
+inline constexpr float kLookTargetStep = 0.05f;
+// The share of the head's turn that goes into the joint.
+inline constexpr float kLookJointShare = 0.5f;
+// The facing request: one unit is an eighth of a turn; a gap above a
+// quarter turn turns at the fast step, else at the slow one.
+inline constexpr float kLookFacingUnit = 0.785398163f;
+inline constexpr float kLookFacingGap = 1.5708f;
+inline constexpr float kLookFastFacingStep = 0.2f;
+inline constexpr float kLookSlowFacingStep = 0.08f;
+inline constexpr float kLookFacingFollowRate = 0.1f;
+// The yaw zones of the head: beyond the outer thresholds the limit, inside
+// the inner bounds free.
+inline constexpr float kLookOuterLow = -2.6f;
+inline constexpr float kLookOuterHigh = 2.6f;
+inline constexpr float kLookInnerLow = -1.4f;
+inline constexpr float kLookInnerHigh = 1.4f;
+inline constexpr float kLookYawForFixedPitch = 0.8f;
+inline constexpr float kLookFixedPitch = 0.1f;
+inline constexpr float kLookHoldYawRate = 0.05f;
+inline constexpr float kLookFarYawRate = 0.12f;
+inline constexpr float kLookProportionalYawRate = 0.5f;
+inline constexpr float kLookPitchThreshold = 0.01f;
+inline constexpr float kLookPitchRate = 0.05f;
+inline constexpr float kLookRestReturnStep = 0.04f;
+// The joint slot of the opponent's head in the bone map.
+inline constexpr int32_t kLookOpponentJointSlot = 4;
+
+}  // namespace task_data

@@ -380,6 +380,22 @@ class Actor : public Character {
   // into the ring square.
   uint8_t ringContactByte = 0;
 
+  // The look tasks ('LFAC', 'LOOK'): the placement matrices (row vectors,
+  // translation in the last row), the reference yaw the look-at turns
+  // from, the wanted facing and its two gate words (a facing drive stops
+  // all facing work; a facing mode follows the wanted facing instead of a
+  // request), the engagement words and the height references.
+  const Matrix4* firstPlacement = nullptr;
+  const Matrix4* secondPlacement = nullptr;
+  float referenceYaw = 0.0f;
+  float wantedFacing = 0.0f;
+  uint32_t facingDriveWord = 0;
+  uint32_t facingModeWord = 0;
+  uint32_t engagedBlocker = 0;
+  uint32_t secondEngagedWord = 0;
+  const float* heightReference = nullptr;  // its second float is the height
+  float horizontalReference = 1.0f;
+
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;
