@@ -183,3 +183,15 @@ inline constexpr float kLookRestReturnStep = 0.04f;
 inline constexpr int32_t kLookOpponentJointSlot = 4;
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- 'CHPA' -----------------------------------------------------------------
+inline constexpr uint32_t kChpaRecords = 18;
+// A record whose rule is missing waits this long (given).
+inline constexpr int32_t kChpaNoRuleWait = 60;
+// The condition part each of the 16 rules (13, i) watches during 9200/9201:
+// the ten parts, then the first six again.
+inline constexpr uint32_t kChpaElementTable[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5};
+
+}  // namespace task_data

@@ -395,6 +395,9 @@ class Actor : public Character {
   uint32_t secondEngagedWord = 0;
   const float* heightReference = nullptr;  // its second float is the height
   float horizontalReference = 1.0f;
+  // Five event bytes the 'CHPA' task reads on the opponent (they choose the
+  // rule key of a contact) and clears on both.
+  uint8_t eventBytes[5] = {};
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
