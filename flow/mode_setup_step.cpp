@@ -14,3 +14,4 @@ void MatchControlStep(ModeSetupStep* object) {
 
 uint32_t MatchOpeningWord = 0;
 uint32_t GetMatchOpeningWord() { return MatchOpeningWord; }
+WatchedActionRecord* WatchedActionObject = nullptr;

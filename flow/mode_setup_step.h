@@ -36,3 +36,10 @@ void MatchControlStep(ModeSetupStep* object);
 // managers through the reset. Least form: the word, set by match control.
 extern uint32_t MatchOpeningWord;
 uint32_t GetMatchOpeningWord();
+
+// The watched-action object of match control (null while absent): the
+// action id whose variants the fighters' random choice leaves alone.
+struct WatchedActionRecord {
+  int32_t watchedActionId = 0;
+};
+extern WatchedActionRecord* WatchedActionObject;

@@ -195,3 +195,15 @@ inline constexpr int32_t kChpaNoRuleWait = 60;
 inline constexpr uint32_t kChpaElementTable[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5};
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- The action variants ------------------------------------------------------
+// The length of the vector whose facing quarter the guard filter reads.
+inline constexpr float kGuardVectorLength = 100.0f;
+// The guard variants by facing (given): directions per side pair, and the
+// variant of each direction.
+inline constexpr int32_t kGuardDirections[8] = {2, 3, 3, 0, 0, 1, 1, 2};
+inline constexpr int32_t kGuardVariants[4] = {60, 63, 62, 61};
+
+}  // namespace task_data

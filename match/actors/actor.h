@@ -27,6 +27,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/table_a.h"
 #include "engine/math/math_types.h"
 #include "match/actors/display_record.h"
 #include "match/fighter/character.h"
@@ -398,6 +399,25 @@ class Actor : public Character {
   // Five event bytes the 'CHPA' task reads on the opponent (they choose the
   // rule key of a contact) and clears on both.
   uint8_t eventBytes[5] = {};
+
+  // The small tasks' frame step and variant choice: the embedded settings
+  // record (two render settings and a word), the held and live words, the
+  // counter pairs of actions 2080 and 2130..2139, the hit word, the action
+  // record of the current action key (116 bytes, as stored) and the side
+  // byte the guard variants follow (0..3).
+  struct SettingsRecord {
+    uint32_t settingA = 0;
+    uint32_t settingB = 0;
+    uint32_t wordA = 0;
+  };
+  SettingsRecord settingsRecord;
+  uint32_t heldWord = 0;
+  uint32_t liveWord = 0;
+  uint32_t counters2080[2] = {};
+  uint32_t counters2130[2] = {};
+  uint32_t hitWord = 0;
+  TableAEntry actionRecord{};
+  uint8_t sideByte = 0;
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
