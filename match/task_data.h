@@ -207,3 +207,66 @@ inline constexpr int32_t kGuardDirections[8] = {2, 3, 3, 0, 0, 1, 1, 2};
 inline constexpr int32_t kGuardVariants[4] = {60, 63, 62, 61};
 
 }  // namespace task_data
+
+namespace task_data {
+
+// --- 'DWMG' -----------------------------------------------------------------
+inline constexpr float kDwmgFloor = 0.0f;          // the floor of the part values and blends
+inline constexpr float kDwmgUnit = 1.0f;           // the end of a blend
+inline constexpr float kDwmgBlendStep = 0.1f;      // a fill blends in ten frames
+inline constexpr float kDwmgPartMaximum = 100.0f;  // a part is full at 100
+inline constexpr float kDwmgDisplayScale = 0.01f;  // the display shows the parts from 0 to 1
+inline constexpr float kDwmgGaugeLimit = 600.0f;   // the gauge holds 600 points (then 601)
+inline constexpr float kDwmgDecayScale = 0.01f;    // the decay steps are hundredths a frame
+inline constexpr float kDwmgFrameTime = 1.0f;      // a motion frame in motion time
+// The opponent's three engagement floats, set every frame.
+inline constexpr float kDwmgOpponentFloats[3] = {1.0f, 0.5f, 0.0f};
+// The stage motions (one per stage 0..3) and the finishing motions (the
+// sub-states of the held action); a finish at stage 4 repeats stage 3's.
+inline constexpr int32_t kDwmgStageMotions[4] = {1, 2, 3, 4};
+inline constexpr int32_t kDwmgFinishMotions[5] = {11, 12, 13, 14, 14};
+// The scripted schedules: a row of four counts per random byte (AND 15),
+// the second table for ratings above 50000.
+inline constexpr uint32_t kDwmgScriptedRows[2][16][4] = {
+    {{1, 3, 5, 7},
+     {2, 4, 6, 8},
+     {1, 2, 3, 4},
+     {2, 3, 5, 8},
+     {1, 4, 6, 9},
+     {3, 5, 7, 9},
+     {1, 3, 6, 9},
+     {2, 4, 7, 9},
+     {1, 2, 4, 6},
+     {2, 3, 4, 5},
+     {1, 3, 4, 6},
+     {2, 5, 6, 8},
+     {1, 4, 5, 7},
+     {3, 4, 6, 8},
+     {1, 2, 5, 7},
+     {2, 4, 5, 9}},
+    {{1, 2, 3, 4},
+     {1, 2, 3, 5},
+     {1, 2, 4, 5},
+     {1, 3, 4, 5},
+     {2, 3, 4, 5},
+     {1, 2, 3, 6},
+     {1, 2, 4, 6},
+     {1, 3, 4, 6},
+     {2, 3, 4, 6},
+     {1, 2, 5, 6},
+     {1, 3, 5, 6},
+     {2, 3, 5, 6},
+     {1, 4, 5, 6},
+     {2, 4, 5, 6},
+     {3, 4, 5, 6},
+     {1, 2, 3, 7}},
+};
+inline constexpr int32_t kDwmgRatingForParts = 4000;        // given
+inline constexpr int32_t kDwmgScriptedSecondTable = 50000;  // given
+inline constexpr uint16_t kDwmgFillEffect = 30198;          // given
+inline constexpr uint16_t kDwmgStageEffect = 30199;         // given
+inline constexpr int32_t kDwmgHeldAction = 2051;            // given
+inline constexpr int32_t kDwmgEndEvent = 24;                // given
+inline constexpr int32_t kDwmgGaugeFullValue = 601;         // given
+
+}  // namespace task_data

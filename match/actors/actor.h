@@ -419,6 +419,27 @@ class Actor : public Character {
   TableAEntry actionRecord{};
   uint8_t sideByte = 0;
 
+  // The engagement ('DWMG'): the role (0 none, 1 initiator, 2 opponent),
+  // the input-blocked, engagement and release words, the fixed words of the
+  // two embedded records R1 and R2 (`StoreWordAt80`; R1's first word), the
+  // input code (-1 none, else 0..7), the gauge outputs the engagement
+  // display reads and the three floats set on the opponent.
+  int32_t engagementRole = 0;
+  uint32_t inputBlockedWord = 0;
+  uint8_t engagementByte = 0;
+  uint32_t releaseWord = 0;
+  uint32_t recordR1Word = 0;
+  uint32_t recordR1First = 0;
+  uint32_t recordR2Word = 0;
+  int32_t inputCode = -1;
+  int32_t gaugeLevel = 0;
+  uint32_t gaugeLevelChanged = 0;
+  uint32_t gaugeFull = 0;
+  uint32_t selectedPart = 0;
+  uint32_t blendFlag = 0;
+  float gaugeDisplay[4] = {};
+  float engagementFloats[3] = {};
+
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;
