@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/blob.h"
+
 class TaskgPAD;
 
 namespace task_data {
@@ -268,5 +270,40 @@ inline constexpr uint16_t kDwmgStageEffect = 30199;         // given
 inline constexpr int32_t kDwmgHeldAction = 2051;            // given
 inline constexpr int32_t kDwmgEndEvent = 24;                // given
 inline constexpr int32_t kDwmgGaugeFullValue = 601;         // given
+
+// --- the actor class (its frame and draw runs, round reset, detach) --------
+// Values marked "given" are the Parts' own; the others are the data's
+// tuning values, set here.
+inline constexpr float kActorSmallIdFloat = 1.0f;        // float parameters A and B of an id below 5000
+inline constexpr uint32_t kActorRegistryValue = 10;      // given: the boot registry value looked up
+inline constexpr float kActorVisibilityRadius = 150.0f;  // role 4's sphere test
+inline constexpr uint32_t kActorRingStageWord = 3;       // given: the ring element's stage word tested
+inline constexpr float kActorShadeFloatA = 1.0f;         // float A when both settings switches are set
+inline constexpr float kActorShadeFloatB = 1.0f;         // float B of every actor draw
+// The render context pairs of the draw (bound / unbound): given.
+inline constexpr uint32_t kActorBoundPair[2] = {48, 80};
+inline constexpr uint32_t kActorUnboundPair[2] = {38, 90};
+// The draw-group table: the actor's and its 'DRTR' task's groups for
+// linked index 0 and 1 (given).
+inline constexpr uint32_t kActorDrawGroups[4] = {75, 71, 76, 72};
+inline constexpr int32_t kActorNoOpponent = -1;    // given
+inline constexpr int32_t kActorOpponentTwice = 6;  // given: from this opponent index FrameUpdate(1) runs too
+inline constexpr float kActorRoundMotionFloat =
+    1.0f;  // the 'MCTL' parameter and the 'SARA' float after a round reset
+inline constexpr float kActorDefaultHeading = 0.0f;  // the heading without an opponent object
+// The 'CMOP' parameters of the round reset (given).
+inline constexpr int32_t kActorCmopBandLow = 20500;
+inline constexpr int32_t kActorCmopBandHigh = 21499;
+// The kept task tags (27) and the keep tables of the third (5) and fourth
+// (3) lists: data; the heads' own tags ('ExLk') are in each keep table.
+inline constexpr uint32_t kActorKeptTags[27] = {
+    FourCC("CHAR"), FourCC("LIGX"), FourCC("DRTR"), FourCC("SYNC"), FourCC("CATA"), FourCC("REFL"),
+    FourCC("CYLN"), FourCC("SUBM"), FourCC("gPAD"), FourCC("CMIF"), FourCC("CHP "), FourCC("COPE"),
+    FourCC("CPRO"), FourCC("JdgP"), FourCC("SARA"), FourCC("lMoG"), FourCC("MCTL"), FourCC("IKTE"),
+    FourCC("CNSP"), FourCC("CFLk"), FourCC("CMOP"), FourCC("3MFA"), FourCC("PDST"), FourCC("GLMS"),
+    FourCC("CHPA"), FourCC("CCBO"), FourCC("LOOK")};
+inline constexpr uint32_t kActorThirdListKeep[5] = {FourCC("ExLk"), FourCC("LIGX"), FourCC("SUBM"),
+                                                    FourCC("DRTR"), FourCC("CYLN")};
+inline constexpr uint32_t kActorFourthListKeep[3] = {FourCC("ExLk"), FourCC("LIGX"), FourCC("SUBM")};
 
 }  // namespace task_data

@@ -30,9 +30,13 @@
 #include "engine/foundation/table_a.h"
 #include "engine/math/math_types.h"
 #include "match/actors/display_record.h"
+#include "match/contacts/task_ligx.h"
 #include "match/fighter/character.h"
 
 class ActorDrawSet;
+struct ControllerObject;
+struct MemberListener;
+class ViewCamera;
 struct AttachedObject;
 struct FigureResource;
 class TasklMoG;
@@ -82,6 +86,23 @@ struct ActorProfileBlock {
   uint8_t profileByte = 0;
 };
 
+// The actor's 304-byte status record; the words other code names.
+struct ActorStatusRecord {
+  uint32_t recordPresent = 0;  // word 0: the status word
+  uint32_t words1[3] = {};
+  uint32_t bodyPresent = 0;  // word 4: the presence word
+  uint32_t words5[12] = {};
+  uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
+  uint32_t words18[16] = {};
+  uint32_t word88 = 0;  // byte 0x88 (StoreWordAt88)
+  uint32_t wordB = 0;   // StoreWordAtB
+  uint32_t words36[40] = {};
+};
+static_assert(sizeof(ActorStatusRecord) == 304);
+inline void StoreWordAt88(ActorStatusRecord* record, uint32_t value) { record->word88 = value; }
+inline void StoreWordAtB(ActorStatusRecord* record, uint32_t value) { record->wordB = value; }
+inline void StoreWordAt44(ActorStatusRecord* record, uint32_t value) { record->word44 = value; }
+
 class Actor : public Character {
  public:
   // The fighter class: the character (with params, or the defaults without
@@ -101,6 +122,17 @@ class Actor : public Character {
   // `IsComputerActor`: the automatic-control query; non-zero while the
   // computer controls the actor. Answers `computerControlled`.
   virtual int32_t IsComputerActor();
+  // The actor's operation 9: the per-frame step before its lists run
+  // (ActorFrameRun; not for role 4). Nothing here.
+  virtual void PreFrameUpdate();
+  // The actor's operation 12: hands the root slot's slot byte to an actor
+  // that already has its 'CMIF' task (SetupActorTasks). Kept in
+  // `slotByteWord` here.
+  virtual void TakeSlotByte(uint32_t slotByte);
+  // The actor's frame and job runs (match/actors/actor_runs.h):
+  // ActorFrameRun and ActorDrawRun.
+  void CharacterFrame() override;
+  void RunCharacterJob() override;
 
   // A style code from the slot definition: the low three bits of the set-up
   // entry's bits byte, also the controller (pad) index of the actor.
@@ -198,8 +230,11 @@ class Actor : public Character {
   int32_t cmifSide = -1;       // the fighter content (0 or 1) its decider binds to
   int32_t assignedIndex = -1;  // the default opponent's table index
   uint32_t retargetLock = 0;   // non-zero keeps the current opponent when a target is chosen
-  uint32_t recordPresent = 0;  // both present words must be set for the actor to take part
-  uint32_t bodyPresent = 0;
+  // The status record (the slot record): its first word (the status word)
+  // and fifth word (the presence word) must both be set for the actor to
+  // take part; the saved copy is put back at each round's reset.
+  ActorStatusRecord statusRecord;
+  ActorStatusRecord savedStatusRecord;
   uint32_t evaluationEnable = 0;     // must be 1
   uint32_t side = 0;                 // actors of the same side are never targets of each other
   float actionFrame = 0.0f;          // the frame of the current action
@@ -439,6 +474,45 @@ class Actor : public Character {
   uint32_t blendFlag = 0;
   float gaugeDisplay[4] = {};
   float engagementFloats[3] = {};
+
+  // The actor class's own words (construction, frame and draw runs, round
+  // reset; match/actors/actor_runs.h, actor_round.h): the build's id, the
+  // build-state word (stored in the thread's render word B while the actor
+  // draws), the draw-suppress and draw-gate words, the boot registry index
+  // of the value 10, the embedded 'LIGX' task, the five state words (the
+  // view override object, the saved job groups of the actor and of its
+  // 'DRTR' task, two further words; the member listener is the
+  // character's `memberListener`), the activity word, the hold count (while positive nothing runs unless
+  // ActorUpdateSwitch is set), the pad override countdown, the three
+  // mirrors of the table index, the slot byte operation 12 received, the
+  // 'SARA' float, the two round bytes, the motion word, the reaction word,
+  // the cleared word, the controller object and the 16-bit 'CHP ' value
+  // handed to the condition at the round reset.
+  uint32_t actorId = 0;
+  uint32_t buildStateWord = 0;
+  uint32_t drawSuppressWord = 0;
+  int32_t drawGateWord = 0;
+  int32_t dataListIndex = -1;
+  TaskLIGX lightTask;
+  ViewCamera* viewOverride = nullptr;
+  HandlerGroup savedJobGroup = 0;
+  HandlerGroup savedDrtrGroup = 0;
+  uint32_t stateWord4 = 0;
+  uint32_t stateWord5 = 0;
+  uint32_t activityWord = 1;
+  int32_t holdCount = 0;
+  int32_t padOverrideCountdown = 0;
+  int32_t indexMirrors[3] = {-1, -1, -1};
+  uint32_t slotByteWord = 0;
+  float saraFloat = 0.0f;
+  uint8_t roundByteA = 0;
+  uint8_t roundByteB = 0;
+  uint32_t motionWord = 0;
+  int32_t reactionWord = 0;
+  uint32_t clearedWord = 0;
+  ControllerObject* controllerObject = nullptr;
+  uint16_t chpValue = 0;
+  uint32_t cmopEnableWord = 0;  // with `wordB`, lets the round reset set the 'CMOP' parameters
 
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.

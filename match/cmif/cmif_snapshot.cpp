@@ -122,8 +122,8 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   s->cmifControl = a->active().load();
   s->controlLock = a->controlLock;
   s->cmifSide = a->cmifSide;
-  s->recordPresent = a->recordPresent;
-  s->bodyPresent = a->bodyPresent;
+  s->recordPresent = a->statusRecord.recordPresent;
+  s->bodyPresent = a->statusRecord.bodyPresent;
   s->evaluationEnable = a->evaluationEnable;
   s->opponent = a->opponent;
   s->opponentIndex = a->opponentSlot;
