@@ -26,4 +26,16 @@ inline constexpr uint32_t kBoutMode = 1;
 // The 'C3DD' part's float set by the full scene reset: its rest value.
 inline constexpr float kC3ddResetFloat = 0.0f;
 
+// The stage effect command's values: the 'CMSL' strengths of codes 0 and 4,
+// the 'gGsf' rate numerator of code 30, and code 2's 'COBL' colour (given),
+// level and frame factors.
+inline constexpr float kStageEffectValue0 = 1.0f;
+inline constexpr float kStageEffectValue4 = 0.5f;
+inline constexpr float kStageEffectRate30 = 1.0f;
+inline constexpr int32_t kStageEffectColour[4] = {200, 220, 250, 128};
+inline constexpr float kStageEffectLevel = 1.0f;
+inline constexpr float kStageEffectFirstFactor = 0.25f;
+inline constexpr float kStageEffectSecondFactor = 0.75f;
+inline constexpr int32_t kStageEffectCoblMode = 4;  // given
+
 }  // namespace bout_data

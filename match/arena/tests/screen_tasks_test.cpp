@@ -5,7 +5,9 @@
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/bout_ports.h"
+#include "match/arena/bout/stage_effect_command.h"
 #include "match/arena/bout/task_cmsl.h"
 #include "match/arena/bout/task_cobl.h"
 #include "match/arena/bout/task_ggsf.h"
@@ -158,6 +160,59 @@ TEST_F(GsfTest, AtRestTheLevelStaysAndIndicesOutsideTheTableWriteNothing) {
 }
 
 // --- 'COBL' -----------------------------------------------------------------------------
+
+// The stage effect command: the 'CMSL' codes with the display rate's frame
+// scaling, code 2's colour effect on the unscaled duration, the 'gGsf'
+// codes, and the codes that do nothing.
+TEST_F(GsfTest, TheStageEffectCommandScalesByTheDisplayRate) {
+  struct Case {
+    uint32_t rate;
+    int32_t code, duration;
+    float frames, strength;
+  } cmsl[] = {{60, 0, 10, 10.0f, bout_data::kStageEffectValue0},
+              {30, 3, 10, 20.0f, 0.0f},
+              {25, 4, 7, 14.0f, bout_data::kStageEffectValue4},
+              {50, 4, 7, 7.0f, bout_data::kStageEffectValue4}};
+  for (const Case& c : cmsl) {
+    gDisplayTiming.frameRate = c.rate;
+    RunStageEffectCommand(c.code, c.duration);
+    TaskBase* m = FindGlobalTask(kTagCMSL);
+    ASSERT_NE(m, nullptr) << c.code;
+    auto* task = static_cast<TaskCMSL*>(m->payload);
+    EXPECT_EQ(task->duration, c.frames) << c.rate << " " << c.code;
+    EXPECT_EQ(effect_.effectValue, c.strength);
+    DeleteTask(task, 1);
+  }
+  // Code 30: the rate over the scaled frames, over 1 for a duration of 0.
+  gDisplayTiming.frameRate = 30;
+  RunStageEffectCommand(30, 4);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30 / 8.0f);
+  RunStageEffectCommand(30, 0);
+  EXPECT_EQ(task_->blendStep.load(), bout_data::kStageEffectRate30);
+  gDisplayTiming.frameRate = 60;
+  RunStageEffectCommand(31, 5);
+  EXPECT_EQ(task_->entryIndex.load(), 0);
+  EXPECT_EQ(task_->blendStep.load(), 1.0f / 5.0f);
+  RunStageEffectCommand(40, 0);
+  EXPECT_EQ(task_->entryIndex.load(), 9);
+  // Code 2 never scales: its colour effect fades over the duration's parts.
+  gDisplayTiming.frameRate = 30;
+  RunStageEffectCommand(2, 40);
+  TaskBase* cobl = FindGlobalTask(kTagCOBL);
+  ASSERT_NE(cobl, nullptr);
+  const CoblParams& p = static_cast<TaskCOBL*>(cobl->payload)->params;
+  EXPECT_EQ(p.colourR, 200);
+  EXPECT_EQ(p.colourB, 250);
+  EXPECT_EQ(p.actorIndex, -1);
+  EXPECT_EQ(p.rateIn, kCoblMaxStep / (40.0f * bout_data::kStageEffectFirstFactor));
+  EXPECT_EQ(p.rateOut, kCoblMaxStep / (40.0f * bout_data::kStageEffectSecondFactor));
+  RunStageEffectCommand(2, 40);  // the current one is ended first: still one
+  EXPECT_EQ(Count<TaskCOBL>(&sceneRoot_, kTagCOBL), 1);
+  // Codes that do nothing.
+  for (int32_t code : {1, 5, 29, 41, -1}) RunStageEffectCommand(code, 3);
+  EXPECT_EQ(FindGlobalTask(kTagCMSL), nullptr);
+  EXPECT_EQ(task_->entryIndex.load(), 9);
+}
 
 class CoblTest : public ScreenTaskTest {
  protected:
