@@ -304,6 +304,8 @@ inline constexpr uint32_t kActorKeptTags[27] = {
     FourCC("CHPA"), FourCC("CCBO"), FourCC("LOOK")};
 inline constexpr uint32_t kActorThirdListKeep[5] = {FourCC("ExLk"), FourCC("LIGX"), FourCC("SUBM"),
                                                     FourCC("DRTR"), FourCC("CYLN")};
+// The model pack's five further resource entry keys (data).
+inline constexpr uint32_t kModelPackExtraKeys[5] = {20000, 20001, 30000, 30001, 40};
 inline constexpr uint32_t kActorFourthListKeep[3] = {FourCC("ExLk"), FourCC("LIGX"), FourCC("SUBM")};
 
 }  // namespace task_data
