@@ -28,6 +28,7 @@
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
+#include "match/arena/bout/scene_services.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/match_request_queue.h"
@@ -313,6 +314,7 @@ void BootSubsystems() {
   }
   CreateSlotRecordHolder();
   CreateGameDataTables();
+  CreateSceneServices();
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
@@ -359,6 +361,7 @@ void ShutdownVideo() {
 }
 
 void ShutdownSubsystems() {
+  DestroySceneServices();
   DeleteGameDataTables();
   DestroySlotRecordHolderSingleton();
   DestroyResourcePhaseHostSingleton();

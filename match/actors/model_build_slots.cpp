@@ -16,9 +16,7 @@ namespace {
 
 std::atomic<uint32_t> gModelToken{0};
 
-uint32_t CancelGate() {
-  return gGameRoot != nullptr ? GetGameStatics()->U32(GameStaticsLayout::kCancelGate) : 0;
-}
+uint32_t CancelGate() { return GetGameStatics()->U32(GameStaticsLayout::kCancelGate); }
 
 int32_t PostRequest(const ModelRequestRecord* record) {
   return gModelBuildPorts.postCmifRequest != nullptr ? gModelBuildPorts.postCmifRequest(record) : 0;

@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/flow_statics.h"

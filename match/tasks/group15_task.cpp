@@ -9,7 +9,6 @@
 #include "match/flow_statics.h"
 
 Group15Task* gGroup15Task = nullptr;
-TaskBase* gSecondSharedObject = nullptr;
 
 Group15Task::Group15Task() : FrameHandler(15, 1), TaskBase(0u) { payload = this; }
 
@@ -30,11 +29,6 @@ void EnsureGroup15Task() {
 void DeleteGroup15Task() {
   if (gGroup15Task != nullptr) DeleteHeapObject(gGroup15Task, 1);
   gGroup15Task = nullptr;
-}
-
-void DeleteSecondSharedObject() {
-  if (gSecondSharedObject != nullptr) DeleteHeapObject(gSecondSharedObject, 1);
-  gSecondSharedObject = nullptr;
 }
 
 void ArmDeferredCue(DeferredCueTask* task, int32_t frames) {

@@ -27,7 +27,6 @@ using DeferredCueTask = Group15Task;
 
 extern Group15Task* gGroup15Task;
 inline Group15Task*& DeferredCueInstance = gGroup15Task;
-extern TaskBase* gSecondSharedObject;
 
 // `CreateDeferredCueTask`: on the last heap; nothing when it exists (null
 // when the allocation fails).
@@ -36,7 +35,6 @@ inline void CreateDeferredCueTask() { EnsureGroup15Task(); }
 // `DestroyDeferredCueTask`.
 void DeleteGroup15Task();
 inline void DestroyDeferredCueTask() { DeleteGroup15Task(); }
-void DeleteSecondSharedObject();
 
 // Global B := 0, then the countdown, mode 1, done 0.
 void ArmDeferredCue(DeferredCueTask* task, int32_t frames);

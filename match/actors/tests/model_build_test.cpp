@@ -115,6 +115,7 @@ class ModelBuildTest : public ::testing::Test {
     gModelBuildPorts = ModelBuildPorts{};
     gModelPackPorts = ModelPackPorts{};
     ReleaseModelToken();
+    GetGameStatics()->SetU32(GameStaticsLayout::kCancelGate, 0);
     gGameRoot = nullptr;
     w = nullptr;
   }
