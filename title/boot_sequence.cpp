@@ -28,7 +28,6 @@
 #include "engine/text/text_table.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
-#include "match/arena/bout/scene_services.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/match_request_queue.h"
@@ -314,7 +313,6 @@ void BootSubsystems() {
   }
   CreateSlotRecordHolder();
   CreateGameDataTables();
-  CreateSceneServices();
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
@@ -361,7 +359,6 @@ void ShutdownVideo() {
 }
 
 void ShutdownSubsystems() {
-  DestroySceneServices();
   DeleteGameDataTables();
   DestroySlotRecordHolderSingleton();
   DestroyResourcePhaseHostSingleton();
