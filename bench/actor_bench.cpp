@@ -35,13 +35,16 @@ std::atomic<uint64_t> gNews{0};
 
 }  // namespace
 
-void* operator new(size_t size) {
+// The counting new and its deletes stay out of line: inlined, the compiler
+// pairs a malloc or free with the other side's operator and reports a
+// mismatched allocation.
+[[gnu::noinline]] void* operator new(size_t size) {
   gNews.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
