@@ -53,8 +53,13 @@ void ElementPool::Allocate(int32_t n) {
   matrices = NewArray<Matrix4>(n);
   records = NewArray<uint32_t[4]>(n);
   flags = NewArray<uint16_t>(n);
-  if (flags != nullptr)
-    for (int32_t i = 0; i < n; ++i) flags[i] = 0;
+  // A pool whose arrays are not all there would be read past them: it
+  // stays empty.
+  if (elements == nullptr || matrices == nullptr || records == nullptr || flags == nullptr) {
+    ElementPoolRelease(this);
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) flags[i] = 0;
   count = n;
 }
 

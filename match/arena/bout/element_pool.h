@@ -18,7 +18,7 @@ class VertexBuffer;
 
 inline constexpr uint32_t kElementPoolHeap = 12;
 
-// A drawable element: its words, bytes B0..B3 (B1 defined as 0xFF too),
+// A drawable element: its words, bytes B0..B3 (B0, B2, B3 0xFF; B1 0),
 // value U, vector V, four rows R, and the pointers to its matrix, record
 // and flag word (set by the pool's users).
 class PoolElement {
@@ -28,7 +28,7 @@ class PoolElement {
 
   uint16_t wordA = 0;
   uint8_t bytes6[6] = {};
-  uint8_t byteB[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  uint8_t byteB[4] = {0xFF, 0x00, 0xFF, 0xFF};
   uint16_t wordC = 0;
   float valueU;
   Vector4 vectorV;
@@ -70,7 +70,8 @@ class ElementPool {
   virtual ~ElementPool();   // DeleteElementPool's body: ElementPoolRelease
   // ElementPoolAllocate: on heap 12, n elements constructed in order and the
   // three arrays (flags 0); nothing for n <= 0. Arrays held before are
-  // released first. A failed array leaves its pointer null, the count n.
+  // released first. When any allocation fails the pool stays empty
+  // (count 0).
   virtual void Allocate(int32_t n);
   // ElementPoolDraw.
   virtual void Draw(const ElementDrawContext* context, void* scratch);

@@ -70,7 +70,7 @@ TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
   for (int i = 0; i < 3; ++i) {
     const PoolElement& e = pool.elements[i];
     EXPECT_EQ(e.byteB[0], 0xFF);
-    EXPECT_EQ(e.byteB[1], 0xFF);  // defined as the others
+    EXPECT_EQ(e.byteB[1], 0x00);  // defined: 0
     EXPECT_EQ(e.valueU, 1.0f);
     EXPECT_EQ(e.vectorV.w, 1.0f);
     EXPECT_EQ(e.rows[3].w, 1.0f);
@@ -85,6 +85,13 @@ TEST_F(ElementPoolHeapTest, AllocationOnHeapTwelveAndRelease) {
   EXPECT_EQ(pool.count, 0);
   EXPECT_EQ(FreeBytesOfHeap12(), before);
   ElementPoolRelease(&pool);  // empty: only the count
+
+  // A count whose arrays do not fit the heap leaves the pool empty.
+  pool.Allocate(1 << 24);
+  EXPECT_EQ(pool.count, 0);
+  EXPECT_EQ(pool.elements, nullptr);
+  EXPECT_EQ(pool.matrices, nullptr);
+  EXPECT_EQ(FreeBytesOfHeap12(), before);
 }
 
 TEST_F(ElementPoolTest, DrawingEmitsTheSlotsRecordsAndSkipsHiddenElements) {
