@@ -33,12 +33,12 @@ void ClearHeapWords(const ModelRequestRecord* record) {
     gModelBuildPorts.clearSlotHeapWords(int32_t(record->heapIndex) - 17);
 }
 
-bool CueService() {
+bool CueServiceHere() {
   return gModelBuildPorts.cueServicePresent != nullptr && gModelBuildPorts.cueServicePresent() != 0;
 }
 
 bool CueBusy() {
-  return CueService() && gModelBuildPorts.cueServiceBusy != nullptr &&
+  return CueServiceHere() && gModelBuildPorts.cueServiceBusy != nullptr &&
          gModelBuildPorts.cueServiceBusy(1) != 0;
 }
 
@@ -309,7 +309,8 @@ void ModelBuildSlotBUpdate(ModelBuildSlotB* slot) {
       slot->state = 6;
       return;
     case 6:
-      if (CueService() && gModelBuildPorts.setCueState != nullptr && gModelBuildPorts.setCueState(66) != 0)
+      if (CueServiceHere() && gModelBuildPorts.setCueState != nullptr &&
+          gModelBuildPorts.setCueState(66) != 0)
         gModelBuildPorts.setCueState(64);
       slot->state = 7;
       return;

@@ -19,8 +19,8 @@ using namespace pad_data;
 uint32_t Low16Of(float v) { return uint32_t(uint64_t(TruncateSaturating64(v)) & 0xFFFF); }
 
 float WrapOnce(float y) {
-  if (y > kHalfTurn) return y - kFullTurn;
-  if (y < kLowerBound) return y + kFullTurn;
+  if (y > pad_data::kHalfTurn) return y - pad_data::kFullTurn;
+  if (y < kLowerBound) return y + pad_data::kFullTurn;
   return y;
 }
 
@@ -69,20 +69,20 @@ int32_t RelativeStickQuadrant(const TaskgPAD* pad) {
   const Vector3 origin{kReferenceP, kReferenceP, kReferenceP};
   const Vector3 point{x, kReferenceP, z};
   const float y = WrapOnce(YawBetweenPoints(origin, point) + ReferenceAngle());
-  const uint32_t p = Low16Of((y + kFullTurn) * kAngleTo12Bit);
-  const uint32_t q = Low16Of((ActorYaw(pad) + kFullTurn) * kAngleTo12Bit);
+  const uint32_t p = Low16Of((y + pad_data::kFullTurn) * kAngleTo12Bit);
+  const uint32_t q = Low16Of((ActorYaw(pad) + pad_data::kFullTurn) * kAngleTo12Bit);
   return int32_t(((((p - q) & 0xFFF) + 512) & 0xFFF) >> 10);
 }
 
 int32_t ActorFacingSector8(const TaskgPAD* pad) {
   if (pad->stickIndex == -1) return -1;
-  const uint32_t a = Low16Of((ActorYaw(pad) + kFullTurn) * kAngleTo12Bit);
-  const uint32_t b = Low16Of((kFullTurn - ReferenceAngle()) * kAngleTo12Bit);
+  const uint32_t a = Low16Of((ActorYaw(pad) + pad_data::kFullTurn) * kAngleTo12Bit);
+  const uint32_t b = Low16Of((pad_data::kFullTurn - ReferenceAngle()) * kAngleTo12Bit);
   // (a + b) as a signed 12-bit value, times 16: a 16-bit binary angle.
   int32_t d12 = int32_t((a + b) & 0xFFF);
   if (d12 >= 0x800) d12 -= 0x1000;
   const int32_t d = d12 * 16;
-  const int64_t t = TruncateSaturating64((float(d) * kBinaryToAngle + kFullTurn) * kAngleTo12Bit);
+  const int64_t t = TruncateSaturating64((float(d) * kBinaryToAngle + pad_data::kFullTurn) * kAngleTo12Bit);
   return int32_t(((uint64_t(t) & 0xFFFF) >> 9) & 7);
 }
 
@@ -103,7 +103,7 @@ int32_t RotateDirection8(const TaskgPAD* pad, int32_t index) {
   float y = d * kBinaryToAngle + ReferenceAngle();
   y = y + kSectorOffset;
   y = WrapOnce(y);
-  const int64_t t = TruncateSaturating64((y + kFullTurn) * kAngleTo12Bit);
+  const int64_t t = TruncateSaturating64((y + pad_data::kFullTurn) * kAngleTo12Bit);
   (void)pad;
   return int32_t(((uint64_t(t) & 0xFFFF) >> 9) & 7);
 }

@@ -44,7 +44,7 @@ void FacadeActionCheck() {
   if (gRecordHost != nullptr && gRecordFacadePorts.actionCheck != nullptr) gRecordFacadePorts.actionCheck();
 }
 
-uint32_t PairedHandlerHost(uint32_t value) {
+uint32_t QueryPairedHandlerHost(uint32_t value) {
   if (gRecordFacadePorts.pairedHandlerHost == nullptr) return 0;
   return gRecordFacadePorts.pairedHandlerHost(value);
 }

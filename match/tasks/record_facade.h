@@ -39,5 +39,6 @@ void StoreWordAt2216(uint32_t value);
 void AddFacadeAward(uint32_t amount);
 void FacadeActionCheck();
 // (The hit reaction report, FacadeActionBuild, is ui/action_facade.h's.)
-uint32_t PairedHandlerHost(uint32_t value);
+// `PairedHandlerHost` (the facade operation; not ui/paired_handler_host.h's object).
+uint32_t QueryPairedHandlerHost(uint32_t value);
 void ComputeLayoutFloats();

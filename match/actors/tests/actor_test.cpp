@@ -50,14 +50,14 @@ namespace {
 
 using namespace task_data;
 
-class ScriptedDevice : public ButtonState {
+class ActorPadDevice : public ButtonState {
  public:
   uint32_t ButtonDown(uint32_t k) const override { return (down >> k) & 1; }
   float AxisValue(uint32_t) const override { return 0.0f; }
   uint32_t down = 0;
 };
 
-class ComputerActor : public Actor {
+class ActorUnderTest : public Actor {
  public:
   int32_t IsComputerActor() override { return computer; }
   void PreFrameUpdate() override { order.push_back("op9"); }
@@ -68,11 +68,11 @@ class ComputerActor : public Actor {
 
 // A task that records what it saw when its list was visited, and whether it
 // was deleted.
-class ProbeTask : public TaskBase {
+class ActorProbeTask : public TaskBase {
  public:
-  explicit ProbeTask(uint32_t tag, Actor* actor = nullptr, bool* gone = nullptr)
+  explicit ActorProbeTask(uint32_t tag, Actor* actor = nullptr, bool* gone = nullptr)
       : TaskBase(tag), actor_(actor), gone_(gone) {}
-  ~ProbeTask() override {
+  ~ActorProbeTask() override {
     if (gone_ != nullptr) *gone_ = true;
   }
   void Visit() override {
@@ -90,7 +90,7 @@ class ProbeTask : public TaskBase {
   bool* gone_;
 };
 
-class CountingModel : public SkeletonModel {
+class DrawCountingModel : public SkeletonModel {
  public:
   void DrawAll() override { ++wholeDraws; }
   void DrawPart(int32_t index) override { parts.push_back(index); }
@@ -98,9 +98,9 @@ class CountingModel : public SkeletonModel {
   std::vector<int32_t> parts;
 };
 
-class Pair : public ResourcePairObject {};
+class ResourceStandIn : public ResourcePairObject {};
 
-class RecordingSink : public MemberListenerSink {
+class ListenerSink : public MemberListenerSink {
  public:
   void MemberReleased(void*, uint32_t index, const SubModelItem* source) override {
     released.push_back(index);
@@ -129,8 +129,8 @@ class ActorTest : public ::testing::Test {
     registry_.config.count = 1;
     gIndexedRegistry = &registry_;
     CreateGameDataTables();
-    gSlotDataTables->member6.first = NewHeapObject<Pair>();
-    gSlotDataTables->member6.second = NewHeapObject<Pair>();
+    gSlotDataTables->member6.first = NewHeapObject<ResourceStandIn>();
+    gSlotDataTables->member6.second = NewHeapObject<ResourceStandIn>();
     bootRegistry_.entries = {{5, 0, nullptr}, {kActorRegistryValue, 0, nullptr}};
     gBootRegistry = &bootRegistry_;
   }
@@ -153,8 +153,8 @@ class ActorTest : public ::testing::Test {
 
   // An actor with the tasks the set-up prepares: a pad task, a 'REFL' body
   // with one element, an attacker ('CATA') and a 'SUBM' root of two entries.
-  ComputerActor* Fighter(int32_t tableIndex) {
-    auto* a = NewHeapObject<ComputerActor>();
+  ActorUnderTest* Fighter(int32_t tableIndex) {
+    auto* a = NewHeapObject<ActorUnderTest>();
     actors_.push_back(a);
     a->tableIndex = tableIndex;
     a->statusRecord.recordPresent = 1;
@@ -185,7 +185,7 @@ class ActorTest : public ::testing::Test {
   std::unique_ptr<GameRoot> root_;
   GlobalTaskListHolder holder_;
   TaskBase worldRoot_{0u};
-  ScriptedDevice device_;
+  ActorPadDevice device_;
   ButtonState* entries_[1] = {};
   IndexedRegistry registry_{nullptr};
   BootRegistry bootRegistry_;
@@ -225,9 +225,9 @@ TEST_F(ActorTest, ConstructionTakesTheRecordAndTheGameData) {
 TEST_F(ActorTest, SetUpPreparesTheTasksAndTheListsByGameMode) {
   EnsureTaskACTL();
   CreateTaskRCTL();
-  ComputerActor* a = Fighter(1);
-  ComputerActor* linked = Fighter(0);  // role 0: takes the callback
-  a->rootSlot = 40;                    // outside 0..32: root slot 0
+  ActorUnderTest* a = Fighter(1);
+  ActorUnderTest* linked = Fighter(0);  // role 0: takes the callback
+  a->rootSlot = 40;                     // outside 0..32: root slot 0
   a->heapCategory = 0;
   GetRootSlot(0)->SetU32(SlotDataLayout::kSlotWord, 6);
   a->tableIndex = 0;  // linked to table entry 0
@@ -267,10 +267,10 @@ TEST_F(ActorTest, SetUpPreparesTheTasksAndTheListsByGameMode) {
 
 TEST_F(ActorTest, AFrameRunsThePadThenTheActorThenTheCollisionPass) {
   CreateTaskRCTL();
-  ComputerActor* a = Fighter(0);
-  ComputerActor* b = Fighter(1);
+  ActorUnderTest* a = Fighter(0);
+  ActorUnderTest* b = Fighter(1);
   a->computer = b->computer = 0;  // players: their pads sample the devices
-  auto* probe = NewHeapObject<ProbeTask>(FourCC("PROB"), a);
+  auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"), a);
   TaskAppend(&a->taskRoot, probe);
   for (Actor* x : {static_cast<Actor*>(a), static_cast<Actor*>(b)}) {
     TaskREFL* body = Body(x);
@@ -301,8 +301,8 @@ TEST_F(ActorTest, AFrameRunsThePadThenTheActorThenTheCollisionPass) {
 }
 
 TEST_F(ActorTest, HeldOrInactiveActorsSkipTheirWork) {
-  ComputerActor* a = Fighter(0);
-  auto* probe = NewHeapObject<ProbeTask>(FourCC("PROB"));
+  ActorUnderTest* a = Fighter(0);
+  auto* probe = NewHeapObject<ActorProbeTask>(FourCC("PROB"));
   TaskAppend(&a->taskRoot, probe);
   auto* pad = static_cast<TaskgPAD*>(a->taskLinks[kTaskLinkgPAD]);
   ASSERT_NE(pad, nullptr);
@@ -325,7 +325,7 @@ TEST_F(ActorTest, HeldOrInactiveActorsSkipTheirWork) {
 }
 
 TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
-  ComputerActor* a = Fighter(0);
+  ActorUnderTest* a = Fighter(0);
   auto* cmop = ConstructTaskCMOP(AllocHeapBlock(sizeof(TaskCMOP), kAllocObject), &a->taskRoot);
   TaskAppend(&a->taskRoot, cmop);
   auto* chp = NewHeapObject<TaskCHP>(a, 0u);
@@ -365,13 +365,13 @@ TEST_F(ActorTest, TheRoundResetPutsBackTheStatusAndTheCmopParameters) {
 TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {
   EnsureTaskACTL();
   CreateTaskRCTL();
-  ComputerActor* a = Fighter(0);
+  ActorUnderTest* a = Fighter(0);
   SetupActorTasks(&a->taskRoot);
   ASSERT_EQ(GetTaskRCTL()->bodyCount, 1);
   bool strayGone = false, keptGone = false, fourthGone = false;
-  TaskAppend(a->taskListC, NewHeapObject<ProbeTask>(FourCC("XXXX"), nullptr, &strayGone));
-  TaskAppend(a->taskListC, NewHeapObject<ProbeTask>(kTagDRTR, nullptr, &keptGone));
-  TaskAppend(a->taskListD, NewHeapObject<ProbeTask>(kTagDRTR, nullptr, &fourthGone));
+  TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(FourCC("XXXX"), nullptr, &strayGone));
+  TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &keptGone));
+  TaskAppend(a->taskListD, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &fourthGone));
   a->opponentSlot = 3;
   DetachActorTasks(&a->taskRoot);
   EXPECT_TRUE(strayGone);
@@ -387,10 +387,10 @@ TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {
 }
 
 TEST_F(ActorTest, DestructionTellsTheListenerOfEveryMemberAndTheModel) {
-  ComputerActor* a = Fighter(0);
-  a->skeletonModel = NewHeapObject<CountingModel>();
+  ActorUnderTest* a = Fighter(0);
+  a->skeletonModel = NewHeapObject<DrawCountingModel>();
   const SkeletonModel* model = a->skeletonModel;
-  RecordingSink sink;
+  ListenerSink sink;
   MemberListener listener{&sink, nullptr};
   a->memberListener = &listener;
   actors_.clear();
@@ -401,7 +401,7 @@ TEST_F(ActorTest, DestructionTellsTheListenerOfEveryMemberAndTheModel) {
   EXPECT_NE(sink.sources[0], nullptr);
 
   // Without a listener the members go without notices.
-  ComputerActor* b = Fighter(1);
+  ActorUnderTest* b = Fighter(1);
   actors_.clear();
   DeleteActor(b, 1);
   EXPECT_EQ(sink.released.size(), 2u);
@@ -425,8 +425,8 @@ class ActorDrawTest : public ActorTest {
 };
 
 TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
-  ComputerActor* a = Fighter(0);
-  auto* model = NewHeapObject<CountingModel>();
+  ActorUnderTest* a = Fighter(0);
+  auto* model = NewHeapObject<DrawCountingModel>();
   a->skeletonModel = model;
   a->buildStateWord = 1;
   a->actorId = 51200;  // not counted by hundreds: the model draws whole
@@ -475,7 +475,7 @@ TEST_F(ActorTest, TheDrawGroupsMoveByTheLinkedIndexAndComeBack) {
     uint32_t actorGroup, drtrGroup;
   } cases[] = {{0, 75, 76}, {1, 71, 72}, {5, 75, 76}};
   for (const Case& c : cases) {
-    ComputerActor* a = Fighter(2);
+    ActorUnderTest* a = Fighter(2);
     auto* drtr = ConstructTaskDRTR(AllocHeapBlock(sizeof(TaskDRTR), kAllocObject), a);
     TaskAppend(&a->taskRoot, drtr);
     const HandlerGroup before = a->jobHandler()->group, drtrBefore = drtr->group;
@@ -490,7 +490,7 @@ TEST_F(ActorTest, TheDrawGroupsMoveByTheLinkedIndexAndComeBack) {
 }
 
 TEST_F(ActorTest, SmallOperationsAnswerByRoleAndController) {
-  ComputerActor* a = Fighter(0);
+  ActorUnderTest* a = Fighter(0);
   struct Case {
     int32_t role;
     uint32_t mode;
@@ -516,7 +516,7 @@ TEST_F(ActorTest, SmallOperationsAnswerByRoleAndController) {
   EXPECT_EQ(ActorControllerMode(a), 0u);
 
   EXPECT_EQ(KeptTaskTag(nullptr, &a->taskRoot), 1);
-  ProbeTask stray(FourCC("XXXX"));
+  ActorProbeTask stray(FourCC("XXXX"));
   EXPECT_EQ(KeptTaskTag(nullptr, &stray), 0);
 
   a->opponentSlot = -1;

@@ -21,7 +21,7 @@
 namespace {
 
 // The neighbours, each a flag another thread may set.
-struct World {
+struct BuildWorld {
   std::atomic<int> loaded{0};
   std::atomic<int> ready{0};
   std::atomic<int> idle{0};
@@ -45,24 +45,24 @@ struct World {
   int cancelAnswer = 1;
   std::atomic<int> settled{0};
 };
-World* w = nullptr;
+BuildWorld* gBuild = nullptr;
 
-class FakeLoader : public ModelDataLoader {
+class ThreadedLoader : public ModelDataLoader {
  public:
-  int32_t IsModelDataLoaded() override { return w->loaded.load(); }
+  int32_t IsModelDataLoaded() override { return gBuild->loaded.load(); }
 };
-class FakeBuilder : public ModelNodeBuilder {
+class ThreadedBuilder : public ModelNodeBuilder {
  public:
-  int32_t IsReady() override { return w->ready.load(); }
+  int32_t IsReady() override { return gBuild->ready.load(); }
   void Start() override { started = true; }
-  int32_t IsIdle() override { return w->idle.load(); }
+  int32_t IsIdle() override { return gBuild->idle.load(); }
   void* BuiltObject(int32_t) override { return &built; }
-  void Stop() override { ++w->builderStops; }
+  void Stop() override { ++gBuild->builderStops; }
   bool started = false;
   int built = 0;
 };
 
-class RecordingObject : public ModelSlotObject {
+class ModelDataSink : public ModelSlotObject {
  public:
   void TakeModelData(const uint8_t* block, uint32_t size) override { data.assign(block, block + size); }
   std::vector<uint8_t> data;
@@ -71,53 +71,53 @@ class RecordingObject : public ModelSlotObject {
 class ModelBuildTest : public ::testing::Test {
  protected:
   ModelBuildTest() {
-    world_ = std::make_unique<World>();
-    w = world_.get();
+    world_ = std::make_unique<BuildWorld>();
+    gBuild = world_.get();
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     GetGameStatics()->SetU32(GameStaticsLayout::kCancelGate, 1);
     ReleaseModelToken();
     gModelBuildPorts.newLoader = [](const ModelRequestRecord*) -> ModelDataLoader* {
-      return NewHeapObject<FakeLoader>();
+      return NewHeapObject<ThreadedLoader>();
     };
     gModelBuildPorts.newBuilder = [](HandlerGroup, uint32_t, uint32_t, uint32_t,
                                      ModelSlot*) -> ModelNodeBuilder* {
-      return NewHeapObject<FakeBuilder>();
+      return NewHeapObject<ThreadedBuilder>();
     };
     gModelBuildPorts.setupModelNodes = [](void*, uint32_t, const RenderNodePlayRecord*, ModelSlot*) {
-      ++w->nodeSetups;
+      ++gBuild->nodeSetups;
     };
     gModelBuildPorts.setupModelNodeElement = [](void*, uint32_t, const RenderNodePlayRecord*) {
-      ++w->elementSetups;
+      ++gBuild->elementSetups;
     };
     gModelBuildPorts.postCmifRequest = [](const ModelRequestRecord*) -> int32_t {
-      ++w->posts;
-      return w->postAnswer;
+      ++gBuild->posts;
+      return gBuild->postAnswer;
     };
-    gModelBuildPorts.isCmifSlotIdle = [](uint32_t) -> int32_t { return w->cmifIdle.load(); };
-    gModelBuildPorts.recordHostOwnerWord = []() -> int32_t { return w->hostOwner.load(); };
-    gModelBuildPorts.clearSlotHeapWords = [](int32_t heap) { w->heapWordsCleared = heap; };
+    gModelBuildPorts.isCmifSlotIdle = [](uint32_t) -> int32_t { return gBuild->cmifIdle.load(); };
+    gModelBuildPorts.recordHostOwnerWord = []() -> int32_t { return gBuild->hostOwner.load(); };
+    gModelBuildPorts.clearSlotHeapWords = [](int32_t heap) { gBuild->heapWordsCleared = heap; };
     gModelBuildPorts.cueServicePresent = []() -> int32_t { return 1; };
     gModelBuildPorts.setCueState = [](int32_t state) -> int32_t {
-      w->cueStates.push_back(state);
+      gBuild->cueStates.push_back(state);
       return 1;
     };
-    gModelBuildPorts.cueServiceBusy = [](int32_t) -> int32_t { return w->cueBusy.load(); };
+    gModelBuildPorts.cueServiceBusy = [](int32_t) -> int32_t { return gBuild->cueBusy.load(); };
     gModelPackPorts.graphicsSetCount = [](const uint8_t*, uint32_t size) -> uint32_t { return size; };
     gModelPackPorts.createFromSet = [](ModelSlot*, const uint8_t* block, uint32_t size, uint32_t mode,
                                        uint32_t second) {
-      if (block != nullptr) w->sets.push_back({mode, second, size});
+      if (block != nullptr) gBuild->sets.push_back({mode, second, size});
     };
   }
   ~ModelBuildTest() override {
-    if (w->worker.joinable()) w->worker.join();
+    if (gBuild->worker.joinable()) gBuild->worker.join();
     ReleaseModelSlot(&target_);
     gModelBuildPorts = ModelBuildPorts{};
     gModelPackPorts = ModelPackPorts{};
     ReleaseModelToken();
     GetGameStatics()->SetU32(GameStaticsLayout::kCancelGate, 0);
     gGameRoot = nullptr;
-    w = nullptr;
+    gBuild = nullptr;
   }
   // Runs frames until the predicate holds (at most `limit` frames).
   template <typename Slot, typename Done>
@@ -130,7 +130,7 @@ class ModelBuildTest : public ::testing::Test {
   }
 
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
-  std::unique_ptr<World> world_;
+  std::unique_ptr<BuildWorld> world_;
   std::unique_ptr<GameRoot> root_;
   ModelSlot target_;
   ModelRequestRecord record_;
@@ -138,7 +138,7 @@ class ModelBuildTest : public ::testing::Test {
 
 TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest) {
   const std::vector<uint8_t> pack = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
-  RecordingObject object;
+  ModelDataSink object;
   target_.modelObject = &object;
   record_.id = 51234;
   record_.idByte = 3;
@@ -154,21 +154,21 @@ TEST_F(ModelBuildTest, APackGivenWithTheRequestIsBuiltAtOnceWithoutACmifRequest)
     states.push_back(slot->state);
   }
   EXPECT_EQ(states, (std::vector<uint32_t>{3, 6, 7, 8, 10}));
-  EXPECT_EQ(w->posts, 0);
+  EXPECT_EQ(gBuild->posts, 0);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.ready, 1u);
   EXPECT_EQ(target_.wordA, 51234);
   EXPECT_EQ(target_.wordB, 3);
-  EXPECT_EQ(w->cueStates, (std::vector<int>{66, 64}));
-  EXPECT_EQ(w->heapWordsCleared, 1 - 17);
+  EXPECT_EQ(gBuild->cueStates, (std::vector<int>{66, 64}));
+  EXPECT_EQ(gBuild->heapWordsCleared, 1 - 17);
   EXPECT_EQ(object.data, fixtures::ModelPackEntryBytes(0, 8));
 
   // The graphics sets A (10), D (12), then C (20) in mode 2; the mode the
   // loader found is back afterwards.
-  ASSERT_EQ(w->sets.size(), 3u);
-  EXPECT_EQ(w->sets[0].renderMode, 5u);
-  EXPECT_EQ(w->sets[1].renderMode, 5u);
-  EXPECT_EQ(w->sets[2].renderMode, 2u);
+  ASSERT_EQ(gBuild->sets.size(), 3u);
+  EXPECT_EQ(gBuild->sets[0].renderMode, 5u);
+  EXPECT_EQ(gBuild->sets[1].renderMode, 5u);
+  EXPECT_EQ(gBuild->sets[2].renderMode, 2u);
   EXPECT_EQ(target_.graphicsCount, 24u);
   EXPECT_EQ(gModelRenderMode, 9u);
 
@@ -222,15 +222,15 @@ TEST_F(ModelBuildTest, ThePackLoaderTakesOnlyWhatItCounted) {
 }
 
 TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) {
-  w->namedPack = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
-  w->postAnswer = 1;
-  w->cmifIdle = 0;
+  gBuild->namedPack = fixtures::WriteModelPack(fixtures::FullModelPackSpec());
+  gBuild->postAnswer = 1;
+  gBuild->cmifIdle = 0;
   gModelPackPorts.startNamedLoad = [](ModelPackLoader* loader, const char* name) {
-    w->requestedName = name;
+    gBuild->requestedName = name;
     // The resource layer finishes the load on its own thread.
-    w->worker = std::thread([loader] {
-      loader->packData = w->namedPack.data();
-      loader->packSize = uint32_t(w->namedPack.size());
+    gBuild->worker = std::thread([loader] {
+      loader->packData = gBuild->namedPack.data();
+      loader->packSize = uint32_t(gBuild->namedPack.size());
       loader->ModelPackLoaded();
       loader->loadedWord.store(1);
     });
@@ -241,21 +241,21 @@ TEST_F(ModelBuildTest, APackLoadedByNameWaitsForTheResourceLayerAndTheCmifSlot) 
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
   EXPECT_EQ(slot->state, 2u);
-  EXPECT_EQ(w->requestedName, "777");
-  w->worker.join();
+  EXPECT_EQ(gBuild->requestedName, "777");
+  gBuild->worker.join();
   slot->Run();  // loaded: on to the request
   EXPECT_EQ(slot->state, 4u);
   slot->Run();
   EXPECT_EQ(slot->state, 5u);
-  EXPECT_EQ(w->posts, 1);
-  std::thread idle([] { w->cmifIdle = 1; });
+  EXPECT_EQ(gBuild->posts, 1);
+  std::thread idle([] { gBuild->cmifIdle = 1; });
   RunUntil(slot.get(), [&] { return slot->state >= 6; });
   idle.join();
-  w->cueBusy = 1;
+  gBuild->cueBusy = 1;
   RunUntil(slot.get(), [&] { return slot->state == 7; });
   slot->Run();
   EXPECT_EQ(slot->state, 7u);  // the cue service is busy
-  w->cueBusy = 0;
+  gBuild->cueBusy = 0;
   RunUntil(slot.get(), [&] { return IsModelBuildSlotBDone(slot.get()) != 0; });
   EXPECT_EQ(target_.wordA, 777);
   EXPECT_EQ(ModelTokenHeld(), 0);
@@ -267,8 +267,8 @@ TEST_F(ModelBuildTest, KindBCancels) {
   EXPECT_EQ(CancelModelBuildSlotB(slot.get()), 1);  // waiting for the token: back to idle
   EXPECT_EQ(slot->state, 0u);
   gModelPackPorts.loadActive = [](const ModelPackLoader*) -> int32_t { return 1; };
-  gModelPackPorts.cancelLoad = [](ModelPackLoader*) -> int32_t { return w->cancelAnswer; };
-  gModelPackPorts.loadSettled = [](const ModelPackLoader*) -> int32_t { return w->settled.load(); };
+  gModelPackPorts.cancelLoad = [](ModelPackLoader*) -> int32_t { return gBuild->cancelAnswer; };
+  gModelPackPorts.loadSettled = [](const ModelPackLoader*) -> int32_t { return gBuild->settled.load(); };
   StartModelBuildSlotB(slot.get(), &record_, &target_, nullptr, 0);
   slot->Run();
   ASSERT_EQ(slot->state, 2u);
@@ -277,7 +277,7 @@ TEST_F(ModelBuildTest, KindBCancels) {
   EXPECT_EQ(slot->state, 9u);
   slot->Run();
   EXPECT_EQ(ModelTokenHeld(), 1);  // held until the load settles
-  std::thread settle([] { w->settled = 1; });
+  std::thread settle([] { gBuild->settled = 1; });
   RunUntil(slot.get(), [&] { return slot->state == 0; });
   settle.join();
   EXPECT_EQ(ModelTokenHeld(), 0);
@@ -292,9 +292,9 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   record_.dataBlock = static_cast<uint8_t*>(AllocHeapBlock(16, kAllocPlain));
   record_.requestSlot = 2;  // no CMIF slot: never waits in state 5
   target_.elementCount = 3;
-  w->postAnswer = 1;
-  w->cmifIdle = 0;
-  w->hostOwner = 0;
+  gBuild->postAnswer = 1;
+  gBuild->cmifIdle = 0;
+  gBuild->hostOwner = 0;
   auto slot = std::make_unique<ModelBuildSlotA>();
   StartModelBuildSlotA(slot.get(), &record_, &target_);
   EXPECT_EQ(target_.wordA, -1);
@@ -302,19 +302,19 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   slot->Run();
   EXPECT_EQ(slot->state, 2u);
   EXPECT_EQ(ModelTokenHeld(), 1);
-  std::thread loading([] { w->loaded = 1; });
+  std::thread loading([] { gBuild->loaded = 1; });
   RunUntil(slot.get(), [&] { return slot->state == 3; });
   loading.join();
   EXPECT_EQ(slot->loader, nullptr);
   ASSERT_NE(slot->builder, nullptr);
   std::thread building([] {
-    w->ready = 1;
-    w->idle = 1;
+    gBuild->ready = 1;
+    gBuild->idle = 1;
   });
   RunUntil(slot.get(), [&] { return slot->state >= 5; });
   building.join();
-  EXPECT_EQ(w->nodeSetups, 1);
-  EXPECT_EQ(w->elementSetups, 3);
+  EXPECT_EQ(gBuild->nodeSetups, 1);
+  EXPECT_EQ(gBuild->elementSetups, 3);
   EXPECT_NE(target_.builtObject, nullptr);
   EXPECT_EQ(record_.dataBlock, nullptr);  // its own block was freed
   EXPECT_EQ(target_.wordA, 7);
@@ -324,12 +324,12 @@ TEST_F(ModelBuildTest, KindABuildsWhileItsLoaderAndBuilderWorkElsewhere) {
   EXPECT_EQ(slot->state, 6u);
   slot->Run();
   EXPECT_EQ(slot->state, 6u);  // the record host's owner word is 0
-  w->hostOwner = 1;
+  gBuild->hostOwner = 1;
   slot->Run();
   EXPECT_EQ(slot->state, 0u);
   EXPECT_EQ(target_.ready, 1u);
   EXPECT_EQ(ModelTokenHeld(), 0);
-  EXPECT_EQ(w->heapWordsCleared, 2 - 17);
+  EXPECT_EQ(gBuild->heapWordsCleared, 2 - 17);
 }
 
 TEST_F(ModelBuildTest, KindACancelsPerState) {
@@ -344,19 +344,19 @@ TEST_F(ModelBuildTest, KindACancelsPerState) {
 
   // In state 4 the builder is stopped; the build ends at its next step.
   StartModelBuildSlotA(slot.get(), &record_, &target_);
-  w->loaded = w->ready = 1;
+  gBuild->loaded = gBuild->ready = 1;
   RunUntil(slot.get(), [&] { return slot->state == 4; });
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 1);
-  EXPECT_EQ(w->builderStops, 1);
-  w->idle = 1;
+  EXPECT_EQ(gBuild->builderStops, 1);
+  gBuild->idle = 1;
   slot->Run();
   EXPECT_EQ(slot->state, 0u);
   EXPECT_EQ(ModelTokenHeld(), 0);
   EXPECT_EQ(target_.builtObject, nullptr);
 
   // States 5 and 6 refuse; a gate other than 1 refuses and changes nothing.
-  w->postAnswer = 1;
-  w->cmifIdle = 0;
+  gBuild->postAnswer = 1;
+  gBuild->cmifIdle = 0;
   record_.requestSlot = 0;
   StartModelBuildSlotA(slot.get(), &record_, &target_);
   RunUntil(slot.get(), [&] { return slot->state == 5; });
@@ -364,7 +364,7 @@ TEST_F(ModelBuildTest, KindACancelsPerState) {
   EXPECT_EQ(slot->cancelWord.load(), 0u);
   GetGameStatics()->SetU32(GameStaticsLayout::kCancelGate, 0);
   EXPECT_EQ(CancelModelBuildSlotA(slot.get()), 0);
-  w->cmifIdle = 1;
+  gBuild->cmifIdle = 1;
   RunUntil(slot.get(), [&] { return slot->state == 0; });
   EXPECT_EQ(target_.ready, 1u);
 

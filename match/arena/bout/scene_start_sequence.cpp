@@ -87,7 +87,7 @@ SceneEvent* CreateSceneEvent(int32_t kind) {
 int32_t SceneStartSequenceDone(const SceneStartSequence* s) { return s->state == 9 ? 1 : 0; }
 
 int32_t SceneStartReadyCheck() {
-  PairedHandlerHost(1);
+  QueryPairedHandlerHost(1);
   if (InGameScreenInstance != nullptr && ScreenHasChildA(InGameScreenInstance) == 0) return 0;
   ComputeLayoutFloats();
   return 1;
