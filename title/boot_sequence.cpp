@@ -23,6 +23,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/slot_record_holder.h"
 #include "engine/region_settings.h"
+#include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/text/text_table.h"
@@ -321,6 +322,7 @@ void BootSubsystems() {
     CreateServicePhaseHandler();
   }
   CreateSlotRecordHolder();
+  CreateGameDataTables();
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
@@ -367,6 +369,7 @@ void ShutdownVideo() {
 }
 
 void ShutdownSubsystems() {
+  DeleteGameDataTables();
   DestroySlotRecordHolderSingleton();
   DestroySceneLoadDirector();
   DestroyTableA();
