@@ -23,11 +23,9 @@ struct OnlineSessionObject {
   // The start state machine's answer: non-zero once the match may start.
   // The state machine itself comes with the online services.
   uint32_t readyToStart = 0;
-<<<<<<< HEAD
   // The game's pause request while it runs on the online layer (the pause
   // menu controller writes 1 and 0).
   uint32_t pauseWord = 0;
-=======
   // The session's player word and second flag word (the outcome watcher's
   // report) and its status code (0 none, 1..3).
   uint32_t playerWord = 0;
@@ -41,7 +39,6 @@ struct OnlineSessionObject {
   static constexpr uint32_t kRecordCapacity = 8;
   uint32_t recordCount = 0;
   SessionRecord records[kRecordCapacity] = {};
->>>>>>> h-46
 };
 
 // Null while there is no session object; the online services set it.

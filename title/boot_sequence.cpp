@@ -322,7 +322,6 @@ void BootSubsystems() {
     CreateServicePhaseHandler();
   }
   CreateSlotRecordHolder();
-  CreateGameDataTables();
   CreateMatchRecords();
   // Every seam whose provider now exists, last: the providers are made above.
   InstallBootSeams();
@@ -369,7 +368,6 @@ void ShutdownVideo() {
 }
 
 void ShutdownSubsystems() {
-  DeleteGameDataTables();
   DestroySlotRecordHolderSingleton();
   DestroySceneLoadDirector();
   DestroyTableA();
@@ -392,7 +390,7 @@ void ShutdownSubsystems() {
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();
-  DestroyGameDataTables();
+  DeleteGameDataTables();
   DestroyActorSetupTableSingleton();
   DestroyCueStateService();
   DestroySoundSystem();

@@ -5,15 +5,12 @@
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_ports.h"
 #include "match/events/task_s4at.h"
-<<<<<<< HEAD
 #include "match/render_service_ports.h"
 #include "match/stage/stage_load_sequence.h"
-#include "render/effects/effect_ports.h"
-#include "render/services/screen_effect_service.h"
-=======
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
->>>>>>> h-46
+#include "render/effects/effect_ports.h"
+#include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 
 namespace {
@@ -32,16 +29,12 @@ constexpr BootSeam kMatchSeams[] = {
      [] { return gCameraScriptPorts.refreshViewDependent != nullptr; }, "the view-dependent scene object"},
     {"gCmifPorts.decisionMotion", [] { return gCmifPorts.decisionMotion != nullptr; },
      "the motion routine of decision kind 3"},
-<<<<<<< HEAD
-    {"gCmifPorts.ccboStepWord", [] { return gCmifPorts.ccboStepWord != nullptr; }, "the 'CCBO' task's step"},
-    {"gCmifPorts.ccboStep", [] { return gCmifPorts.ccboStep != nullptr; }, "the 'CCBO' task's step"},
     {"gEffectViewBounds",
      [] { return gEffectViewBounds.horizontal != nullptr && gEffectViewBounds.vertical != nullptr; },
      nullptr},
     {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
     {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; },
      "the fighters' drawing component"},
-=======
     {"gRecordFacadePorts.startEffect", [] { return gRecordFacadePorts.startEffect != nullptr; },
      "the record host facade's slots and effects"},
     {"gRecordFacadePorts.addAward", [] { return gRecordFacadePorts.addAward != nullptr; },
@@ -60,7 +53,6 @@ constexpr BootSeam kMatchSeams[] = {
      "the resource layer's named loads"},
     {"gModelPackPorts.createFromSet", [] { return gModelPackPorts.createFromSet != nullptr; },
      "the graphics resource sets"},
->>>>>>> h-46
 };
 
 }  // namespace

@@ -47,7 +47,6 @@ class ButtonState {
   // the frame its player asked for the other text of the player panels.
   // The base class answers `textChange`.
   virtual uint32_t TextChangeQuery() const { return textChange; }
-<<<<<<< HEAD
   // The controller device's report of whether the entry's controller is
   // connected (1) or not (0); the base class keeps it as `status`.
   virtual void SetConnected(int32_t connected);
@@ -96,14 +95,14 @@ class ButtonState {
   void BeginInputUpdate() { Clear(); }
   // The frame's button mask (Update).
   void SetButtonMask(uint32_t mask) { Update(mask); }
-=======
-  // The pad sampling's queries of the device behind the entry: the state
-  // of device button k (0..15; non-zero = down) and the value of axis `id`
-  // (0x10..0x17; 0 at rest). The base class answers bit k of the latest
-  // button word and 0.
-  virtual uint32_t ButtonDown(uint32_t k) const { return (buttons >> (k & 31)) & 1; }
-  virtual float AxisValue(uint32_t /*id*/) const { return 0.0f; }
->>>>>>> h-46
+
+  // The pad sampling's device operations 0..15 and 161: the state of
+  // device button k (0..15; non-zero = down) is bit k of condition word 0
+  // (held), and the value of axis `id` (0x10..0x17, the sticks' half-axes;
+  // 0 at rest) is the analog value the controller device wrote for that
+  // code. Stand-in devices override them.
+  virtual uint32_t ButtonDown(uint32_t k) const { return TestFlagWordBit(0, k); }
+  virtual float AxisValue(uint32_t id) const { return GetAnalogValue(int32_t(id)); }
 
   uint32_t word = 0;
   uint32_t buttons = 0;

@@ -148,7 +148,6 @@ struct GrowthRecord {
 };
 inline constexpr size_t kGrowthRecordBytes = 84;
 
-<<<<<<< HEAD
 // 12 bytes: the fighter choice screen's status message of one status code,
 // its text id in the last two bytes.
 struct ChoiceCodeTextRow {
@@ -156,13 +155,11 @@ struct ChoiceCodeTextRow {
   uint16_t textId;
 };
 
-=======
 // The one object of the game's numeric tables (`GameDataTables`). Its own
 // fields come first, in their order: the tables of the game data pack
 // (LoadGameDataTables, game_data_tables.h) and the six member objects. The
 // named tables after them are the readers' views of the loaded tables (set
 // by LoadGameDataTables, cleared by the reset; tests may set them directly).
->>>>>>> h-46
 struct SlotDataTables {
   SlotDataTable<GameDataRecord0>* table0 = nullptr;               // the level table
   uint8_t blocks[kGameDataBlockCount][kGameDataBlockBytes] = {};  // entries 1-4, as stored
@@ -232,12 +229,8 @@ using GameDataTables = SlotDataTables;
 
 extern SlotDataTables* gSlotDataTables;
 
-// The game data tables' boot step (after the boot record table) and its
-// shutdown step (before it). Least forms of the game data subsystem's
-// creator and destroyer: the tables are made empty, on the current heap;
-// that subsystem's loaders fill them.
-void CreateGameDataTables();
-void DestroyGameDataTables();
+// The boot's creator and destroyer of the object are CreateGameDataTables
+// and DeleteGameDataTables (engine/slots/game_data_tables.h).
 
 // The first levelModifiers row whose threshold is at least the value
 // limited to 0..100; null when no row qualifies.

@@ -12,13 +12,13 @@
 #include "match/actors/param_record.h"
 #include "match/contacts/task_cflk.h"
 #include "match/fighter/task_sync.h"
+#include "match/light_set_registry.h"
 #include "match/scene_data.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
-#include "render/services/boot_registry.h"
 
 namespace {
 

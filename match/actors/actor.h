@@ -370,7 +370,6 @@ class Actor : public Character {
   Vector4 ExtraColour[2] = {};
   Vector4 ReferenceDirection[4] = {};
 
-<<<<<<< HEAD
   // Read by the view update job (match/view_update_job.h): non-zero while
   // the actor is visible, so its position counts for the actors' spread.
   // The motion code writes it.
@@ -381,7 +380,7 @@ class Actor : public Character {
   // word and the reaction byte, the sound parameters (their loop-keep
   // word), the four sound keys of the actor-kind cues (kinds 0, 10, 20,
   // 30), the record id the event cues evaluate and the cue bonus flag.
-  // `bodyPresent` is the presence word the sounds test.
+  // `statusRecord.bodyPresent` is the presence word the sounds test.
   uint32_t holdWordB = 0;
   uint32_t holdWordC = 0;
   uint32_t crowdWord = 0;
@@ -399,22 +398,24 @@ class Actor : public Character {
 
   // Read by the in-game screens: the status code of the fighter's profile
   // (its data record; the fighter choice screen shows a message for codes
-  // 1 to 9), the two selector words the pause menu tests with the guard
-  // actions, and the gauge words the match logic writes for the gauge
-  // screen (which writes `gaugeLevelBusy` and clears `gaugeHighlightMode`
-  // and `gaugeLevelTrigger`).
+  // 1 to 9) and the two selector words the pause menu tests with the guard
+  // actions.
   int32_t statusCodeWord = 0;
   int32_t selectorWordA = 0;
   int32_t selectorWordB = 0;
+  // The gauge words: the engagement's gauge outputs ('DWMG', written every
+  // frame of its gauge and part-fill modes), read by the gauge screen,
+  // which writes `gaugeLevelBusy` and ends a fill's highlight by clearing
+  // `gaugeHighlightMode` and `gaugeLevelTrigger`.
   int32_t gaugeOwner = 0;            // 1: this fighter's gauges are shown
-  int32_t gaugeHighlightMode = 0;    // non-zero: highlight mode
-  uint32_t gaugeHighlightIndex = 0;  // the gauge 0..3 highlighted
-  int32_t gaugeLevel = 0;            // 1..4; 0 none
-  int32_t gaugeLevelTrigger = 0;     // positive: start the level's layout
+  int32_t gaugeHighlightMode = 0;    // the blend flag: 1 while a part-fill blend runs (highlight mode)
+  uint32_t gaugeHighlightIndex = 0;  // the selected part: the gauge 0..3 highlighted (0 in gauge mode)
+  int32_t gaugeLevel = 0;            // the gauge level 1..4; 0 none
+  int32_t gaugeLevelTrigger = 0;     // the level-changed flag: 1 starts the level's layout
   int32_t gaugeLevelBusy = 0;
-  int32_t gaugeLevelCap = 0;
-  float gauges[4] = {};
-=======
+  int32_t gaugeLevelCap = 0;  // the gauge-full flag: 1 in a frame the gauge hit its limit
+  float gauges[4] = {};       // the display values: part value x the display scale, part 0 first
+
   // The pad commands: the 'CCBO' task acts while it is 1 (the round end
   // clears it).
   uint32_t boutControlWord = 1;
@@ -511,8 +512,8 @@ class Actor : public Character {
   // The engagement ('DWMG'): the role (0 none, 1 initiator, 2 opponent),
   // the input-blocked, engagement and release words, the fixed words of the
   // two embedded records R1 and R2 (`StoreWordAt80`; R1's first word), the
-  // input code (-1 none, else 0..7), the gauge outputs the engagement
-  // display reads and the three floats set on the opponent.
+  // input code (-1 none, else 0..7) and the three floats set on the
+  // opponent. Its gauge outputs are the gauge words above.
   int32_t engagementRole = 0;
   uint32_t inputBlockedWord = 0;
   uint8_t engagementByte = 0;
@@ -521,12 +522,6 @@ class Actor : public Character {
   uint32_t recordR1First = 0;
   uint32_t recordR2Word = 0;
   int32_t inputCode = -1;
-  int32_t gaugeLevel = 0;
-  uint32_t gaugeLevelChanged = 0;
-  uint32_t gaugeFull = 0;
-  uint32_t selectedPart = 0;
-  uint32_t blendFlag = 0;
-  float gaugeDisplay[4] = {};
   float engagementFloats[3] = {};
 
   // The actor class's own words (construction, frame and draw runs, round
@@ -568,7 +563,6 @@ class Actor : public Character {
   uint16_t chpValue = 0;
   uint32_t cmopEnableWord = 0;  // with `wordB`, lets the round reset set the 'CMOP' parameters
 
->>>>>>> h-46
   // Read by the presented actor's requests (ApplyPresentedFactor): while
   // `factorEnable` is set, the 'MCTL' task's product is factorA x factorB.
   uint32_t factorEnable = 0;

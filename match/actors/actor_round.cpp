@@ -27,12 +27,12 @@
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_cmop.h"
+#include "match/light_set_registry.h"
 #include "match/motion/float_kernels.h"
 #include "match/motion/task_mctl.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
-#include "render/services/boot_registry.h"
 
 namespace {
 
@@ -161,10 +161,9 @@ void DetachActorTasks(TaskBase* head) {
 
 void RefreshActorLights(Actor* a) {
   if (a == nullptr) return;
-  if (gBootRegistry != nullptr) {
-    const BootRegistryEntry* entry = LockedListEntryAt(gBootRegistry, a->dataListIndex);
-    if (entry != nullptr && entry->stateBlock != nullptr) a->lightTask.params = *entry->stateBlock;
-  }
+  // The registry entry's light task holds the render-state block.
+  if (const TaskLIGX* entry = LockedListEntryAt(gBootRegistry, a->dataListIndex))
+    a->lightTask.params = entry->params;
   a->lightTask.changeFlags |= kLightFollowView;
 }
 

@@ -17,10 +17,10 @@
 #include "match/fighter/task_cata.h"
 #include "match/fighter/task_sync.h"
 #include "match/flow_statics.h"
+#include "match/light_set_registry.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
-#include "render/services/boot_registry.h"
 
 namespace {
 

@@ -83,6 +83,9 @@ void GpadUpdate(TaskgPAD* pad);
 // role 4, 5, 6 or 10) and derives the held copy, the newly pressed buttons,
 // the stick index and the view stick index from it, as the update does.
 void SetPadWord(TaskgPAD* pad, uint32_t value);
+// The pad task is the actor's input block of the front-end screens: their
+// names of the setter and of the newly-pressed queries below.
+inline void ApplyInterpreterValue(TaskgPAD* pad, uint32_t value) { SetPadWord(pad, value); }
 // `UpdatePadLatch`: keeps a latched copy of the last input for 16 frames.
 void UpdatePadLatch(TaskgPAD* pad);
 
@@ -100,3 +103,11 @@ int32_t PadStateChanged(const TaskgPAD* pad);
 int32_t PadDirectionLevel(const TaskgPAD* pad);  // 0..5
 int32_t PadDirectionInQuarter1(const TaskgPAD* pad);
 int32_t PadPreviousDirection4(const TaskgPAD* pad);  // 0..4
+inline uint32_t InputConfirmPressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed40(pad)); }
+inline uint32_t InputBit32Pressed(const TaskgPAD* pad) { return uint32_t(PadNewlyPressed20(pad)); }
+inline uint32_t InputUpPressed(const TaskgPAD* pad) {
+  return uint32_t(PadPressed01OrTurnedToSectors5To6(pad));
+}
+inline uint32_t InputDownPressed(const TaskgPAD* pad) {
+  return uint32_t(PadPressed04OrTurnedToSectors1To2(pad));
+}

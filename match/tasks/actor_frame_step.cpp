@@ -6,7 +6,7 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "engine/random.h"
-#include "flow/mode_setup_step.h"
+#include "flow/match/match_globals.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/match_clock.h"

@@ -352,11 +352,11 @@ void DwmgGaugeStep(TaskDWMG* t) {
     }
     if (a->inputBlockedWord != 0) points = 0;
   }
-  a->gaugeFull = 0;
+  a->gaugeLevelCap = 0;
   t->gauge += points;
   if (!(float(t->gauge) < kDwmgGaugeLimit)) {
     t->gauge = kDwmgGaugeFullValue;
-    a->gaugeFull = 1;
+    a->gaugeLevelCap = 1;
   }
   int32_t remainder = t->gauge;
   int32_t level = 0;
@@ -365,9 +365,9 @@ void DwmgGaugeStep(TaskDWMG* t) {
     if (remainder <= 0) break;
     ++level;
   }
-  a->gaugeLevelChanged = level != a->gaugeLevel ? 1 : 0;
+  a->gaugeLevelTrigger = level != a->gaugeLevel ? 1 : 0;
   a->gaugeLevel = level;
-  a->selectedPart = 0;
+  a->gaugeHighlightIndex = 0;
   const TaskgPAD* pad = ActorPadTask(a);
   struct Choice {
     uint32_t command, part;
@@ -383,10 +383,10 @@ void DwmgGaugeStep(TaskDWMG* t) {
   if (t->effectsEnabled != 0 && t->mode == 1 && FacadeHostPresent() != 0 &&
       t->effectHandle == kNoFacadeEffect)
     t->effectHandle = CallVirtualSlot2At12(kDwmgFillEffect);
-  for (int k = 0; k < 4; ++k) a->gaugeDisplay[k] = t->parts[k] * kDwmgDisplayScale;
+  for (int k = 0; k < 4; ++k) a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
   t->blendTime = kDwmgFloor;
-  a->selectedPart = t->selectedPart;
-  a->blendFlag = 0;
+  a->gaugeHighlightIndex = t->selectedPart;
+  a->gaugeHighlightMode = 0;
   for (int k = 0; k < 4; ++k) {
     if (!(t->parts[k] < kDwmgPartMaximum)) continue;
     float v = t->parts[k] - t->decaySteps[k];
@@ -401,15 +401,15 @@ void DwmgPartFillStep(TaskDWMG* t) {
   t->blendTime = t->blendTime + kDwmgBlendStep;
   const float fresh = ClampPart(t->parts[k] + float(t->gauge));
   const float delta = fresh - t->parts[k];
-  a->gaugeDisplay[k] = std::fma(delta, t->blendTime, t->parts[k]) * kDwmgDisplayScale;
+  a->gauges[k] = std::fma(delta, t->blendTime, t->parts[k]) * kDwmgDisplayScale;
   if (t->blendTime < kDwmgUnit) {
-    a->blendFlag = 1;
+    a->gaugeHighlightMode = 1;
     return;
   }
   t->parts[k] = ClampPart(t->parts[k] + float(t->gauge));
   t->gauge = 0;
-  a->gaugeDisplay[k] = t->parts[k] * kDwmgDisplayScale;
-  if (a->blendFlag == 0) t->mode = 0;
+  a->gauges[k] = t->parts[k] * kDwmgDisplayScale;
+  if (a->gaugeHighlightMode == 0) t->mode = 0;
   if (t->effectsEnabled != 0 && FacadeHostPresent() != 0 && t->effectHandle != kNoFacadeEffect &&
       CallVirtualSlot3At12() != 0) {
     CallVirtualSlot5At12(uint16_t(t->effectHandle));

@@ -107,12 +107,6 @@ TaskGLMS* GetTaskGLMS(TaskBase* list) {
   return list != nullptr ? PayloadOf<TaskGLMS>(list, kTagGLMS) : nullptr;
 }
 
-<<<<<<< HEAD
-int32_t SetGLMSState(TaskGLMS* glms, int32_t state) {
-  if (glms == nullptr || state < 0 || state > 4) return 0;
-  if (glms->state == state) glms->retrigger = 1;
-  glms->state = state;
-=======
 GlmsStateObject* CreateGlmsStateObject(TaskGLMS* owner, int32_t row, uint32_t kind) {
   switch (kind) {
     case 0:
@@ -224,6 +218,5 @@ int32_t GlmsSequenceUpdate(GlmsStateObject* o, int32_t variant) {
     default:
       break;
   }
->>>>>>> h-46
   return 1;
 }

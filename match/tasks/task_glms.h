@@ -30,9 +30,12 @@ class GlmsStateObject {
   int32_t actionSnapshot[3] = {};
 };
 
+// Row 0's two words are also the task's state word and retrigger word for
+// the sound code (match/sound/actor_sound_table.cpp), which clears the
+// same-state flag after reading it.
 struct GlmsRow {
   uint32_t currentState = 1;
-  uint32_t sameStateFlag = 0;
+  uint32_t sameStateFlag = 0;  // 1 when the last switch chose the state already current
   GlmsStateObject* states[5] = {};
 };
 
@@ -46,16 +49,8 @@ class TaskGLMS : public TaskBase {
   // The per-frame pass over the rows (`UpdateGlmsRows`).
   void Visit() override;
 
-<<<<<<< HEAD
-  Actor* actor;       // the owning actor
-  int32_t state = 0;  // the state of the four rows
-  // Set when the rows are switched again to the state they hold; the sound
-  // code clears it after reading it.
-  uint32_t retrigger = 0;
-=======
   Actor* actor;  // the owning actor
   GlmsRow rows[4];
->>>>>>> h-46
 };
 
 // Builds the task in `task`; null when `task` is null (a failed allocation).

@@ -44,13 +44,10 @@ bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_
                      std::string& error);
 bool WriteRecordsSample(const std::filesystem::path& folder, std::string& error);
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error);
-<<<<<<< HEAD
 // The sound pack and its streaming wave bank.
 bool WriteSoundSample(const std::filesystem::path& folder, std::string& error);
 std::vector<uint8_t> SampleSoundPack();
-=======
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
->>>>>>> h-46
 // The sample stage's pack (stage 1).
 std::vector<uint8_t> SampleStagePack();
 

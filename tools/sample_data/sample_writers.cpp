@@ -11,12 +11,9 @@ constexpr SampleWriter kWriters[] = {
     {"record store tables", &WriteRecordsSample},
     {"arena stage", &WriteArenaSample},
     {"front-end 2D scene", &WriteFrontEndSample},
-<<<<<<< HEAD
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
-=======
     {"game data tables", &WriteGameDataSample},
->>>>>>> h-46
 };
 
 }  // namespace

@@ -39,11 +39,11 @@
 #include "match/pad/task_gpad.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "match/tests/light_set_test_support.h"
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
-#include "render/services/boot_registry.h"
 #include "render/views/render_settings_words.h"
 
 namespace {
@@ -131,8 +131,7 @@ class ActorTest : public ::testing::Test {
     CreateGameDataTables();
     gSlotDataTables->member6.first = NewHeapObject<ResourceStandIn>();
     gSlotDataTables->member6.second = NewHeapObject<ResourceStandIn>();
-    bootRegistry_.entries = {{5, 0, nullptr}, {kActorRegistryValue, 0, nullptr}};
-    gBootRegistry = &bootRegistry_;
+    light_set_test::MakeLightSets({5, kActorRegistryValue});
   }
   ~ActorTest() override {
     for (Actor* a : actors_) DeleteActor(a, 1);
@@ -140,7 +139,7 @@ class ActorTest : public ::testing::Test {
     if (TaskRCTL* rctl = GetTaskRCTL()) DeleteTask(rctl, 1);
     if (TaskACTL* actl = GetTaskACTL()) DeleteTask(actl, 1);
     DeleteGameDataTables();
-    gBootRegistry = nullptr;
+    light_set_test::DropLightSets();
     gIndexedRegistry = nullptr;
     registry_.entries = nullptr;
     registry_.config.count = 0;
@@ -188,7 +187,6 @@ class ActorTest : public ::testing::Test {
   ActorPadDevice device_;
   ButtonState* entries_[1] = {};
   IndexedRegistry registry_{nullptr};
-  BootRegistry bootRegistry_;
   std::vector<Actor*> actors_;
 };
 

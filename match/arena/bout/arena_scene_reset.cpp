@@ -8,7 +8,7 @@
 #include "engine/foundation/foundation_commands.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_screen.h"
-#include "flow/mode_setup_step.h"
+#include "flow/match/match_globals.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -86,8 +86,6 @@ void ResetBoutData() {
 }
 
 }  // namespace
-
-uint32_t GetModeSixFlag() { return GetMatchOpeningWord(); }
 
 TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
   return anchor != nullptr ? PayloadOf<TaskC3DD>(anchor, kTagC3DD) : nullptr;

@@ -16,5 +16,4 @@ class TaskC3DD;
 void ResetArenaScene(int32_t full);
 // The payload of the first 'C3DD' member found from the anchor, or null.
 TaskC3DD* GetTaskC3DD(TaskBase* anchor);
-// `GetModeSixFlag`: match control's opening word.
-uint32_t GetModeSixFlag();
+// `GetModeSixFlag` is match control's opening word (flow/match/match_globals.h).

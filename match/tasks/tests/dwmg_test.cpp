@@ -146,7 +146,7 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
     // actor's blend flag.
     Frame(task, 0);
     EXPECT_EQ(task->mode, 1u);
-    a_.blendFlag = 0;
+    a_.gaugeHighlightMode = 0;
     Frame(task, 0);
     EXPECT_EQ(task->mode, 0u);
   }
