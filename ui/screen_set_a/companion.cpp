@@ -3,7 +3,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "flow/manager/display_slot_hub.h"
-#include "flow/manager/states/detail/panel_scene.h"
 #include "match/state/game_state_singleton.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
@@ -150,7 +149,7 @@ void DrawScreenSetAInfoHost(ScreenSetAInfoHost* h) {
   if (h == nullptr) return;
   const int32_t level = FadeLayerLevel(h->fade.params[0]);
   if (level == 0) return;
-  panel_scene::ScopedDrawWords words;
+  panel_elements::ScopedDrawWords words;
   if (h->display != nullptr && h->display->builtFlag != 0) {
     float c[3];
     panel_elements::RecordColour(h->modal != 0 ? sad::kColourDim : sad::kColourNormal, scd::kTintScale, c);

@@ -9,7 +9,6 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
-#include "flow/manager/states/detail/panel_scene.h"
 #include "match/state/actor_model_params.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
@@ -214,7 +213,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
   if (level == scd::kFadeZero) return;
   if (p->state == 5) return;
   if (gScreenSetAModelView != nullptr && gScreenSetAModelView->drawGate != 0) return;
-  panel_scene::ScopedDrawWords words;
+  panel_elements::ScopedDrawWords words;
   if (p->display != nullptr && p->display->builtFlag != 0) {
     const int32_t e = p->ownRequest.requestWord44;
     panel_elements::SetEntryLevel(p->display, e, level);

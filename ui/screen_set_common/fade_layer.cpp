@@ -3,7 +3,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/manager/display_slot_hub.h"
-#include "flow/manager/states/detail/panel_scene.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -70,7 +69,7 @@ void DrawScreenSetAFadeLayer(ScreenSetAFadeLayer* layer) {
   if (layer == nullptr) return;
   const int32_t level = FadeLayerLevel(layer->fade.params[0]);
   if (level == 0) return;
-  panel_scene::ScopedDrawWords words;
+  panel_elements::ScopedDrawWords words;
   if (layer->display != nullptr && layer->display->builtFlag != 0) {
     panel_elements::SetEntryLevel(layer->display, layer->config.drawEntry,
                                   float(level) * scd::kFadeLayerAlphaScale);

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/files/resource_handle.h"
+#include "render/context/render_interface.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -114,6 +115,22 @@ void SetEntryColour(Object2D* object, int32_t n, const float colour[4]) {
 void RestartAnimation(Object2D* object, int32_t n) {
   if (Element(object, n) == nullptr) return;
   if (Ag2dInstance* instance = LookupKeyedRecord(object, n)) Ag2dResetInstance(instance);
+}
+
+ScopedDrawWords::ScopedDrawWords() : renderer_(gRenderInterface) {
+  auto* ri = static_cast<RenderInterface*>(renderer_);
+  if (ri == nullptr) return;
+  saved76_ = RenderContextWord76(ri);
+  saved72_ = RenderContextWord72(ri);
+  RenderContextOp15(ri, 0);
+  RenderContextOp16(ri, 0);
+}
+
+ScopedDrawWords::~ScopedDrawWords() {
+  auto* ri = static_cast<RenderInterface*>(renderer_);
+  if (ri == nullptr) return;
+  RenderContextOp15(ri, saved76_);
+  RenderContextOp16(ri, saved72_);
 }
 
 int32_t LoggedCount() { return int32_t(Logged().size()); }
