@@ -371,3 +371,14 @@ void LeavePanel(ScreenSetAPanel* p, int32_t kind, int32_t direction) {
     p->MoveBackward();
   }
 }
+
+void RefreshOptionRow(ScreenSetAPanel* p, int32_t normalElement, int32_t highlightElement,
+                      int32_t tintElement, int32_t selected, int32_t enabled, float grey) {
+  Object2D* d = p->display;
+  panel_elements::SetHidden(d, normalElement, selected != 0 ? 1 : 0);
+  panel_elements::SetHidden(d, highlightElement, selected != 0 ? 0 : 1);
+  panel_elements::SetGrey(d, highlightElement, grey);
+  panel_elements::SetHidden(d, tintElement, 0);
+  panel_elements::SetTintFromRecord(d, tintElement, enabled != 0 ? sad::kColourNormal : sad::kColourDim,
+                                    scd::kTintScale);
+}

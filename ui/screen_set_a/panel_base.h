@@ -201,6 +201,12 @@ int32_t SelectedListIndex(const ScreenSetAPanel* panel, int32_t capacity);
 float PanelFadeGrey(const ScreenSetAPanel* panel);
 // The fade grey as a tint (grey times TintScale).
 float PanelFadeTint(const ScreenSetAPanel* panel);
+// One option row of a menu: the normal element hidden while selected, the
+// highlight shown while selected and tinted with the grey, the tint element
+// shown in the normal colour when enabled, else the dimmed one (negative
+// numbers: no such element).
+void RefreshOptionRow(ScreenSetAPanel* panel, int32_t normalElement, int32_t highlightElement,
+                      int32_t tintElement, int32_t selected, int32_t enabled, float grey);
 // The panel's request words for leaving: kind and direction, then slot 6
 // (forward) or 7 (back).
 void LeavePanel(ScreenSetAPanel* panel, int32_t kind, int32_t direction);

@@ -19,6 +19,7 @@ void ScreenSetPanelInput::InputFrame() {
   const uint32_t pressed = pressedButtons;
   pressedButtons = 0;
   eventFlags = 0;
+  lastButtons = pressed | navButtons;
   if (inputEnable == 0) {
     navButtons = 0;
     eventFlags = 0;

@@ -71,6 +71,9 @@ class ScreenSetPanelInput : public NamedParamBlock {
   uint32_t listOptions;
   uint32_t pressedButtons = 0;
   uint32_t navButtons = 0;
+  // The pressed and navigation words the last frame's step took (the panels'
+  // frame operations read them after the step has consumed the words).
+  uint32_t lastButtons = 0;
   uint32_t eventFlags = 0;  // bit 0 moved up, 1 moved down, 2 cursor B back, 3 cursor B forward
   int32_t holdState = 0;    // the mode word; 2 keeps the input from being switched on
   ScreenSetPanelInputTicker ticker;
