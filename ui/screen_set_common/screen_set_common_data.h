@@ -43,10 +43,12 @@ inline constexpr float kHighlightEnd = 255.0f;
 inline constexpr int32_t kHighlightFrames = 60;
 inline constexpr int32_t kFullGrey = 255;
 
-// Colour scales: resource colour records and colour bytes are 0..255 and
-// become tints of 0..1.
+// Colour scales: resource colour records are 0..255 and become tints of
+// 0..1 (`TintScale`, the screens' `ColourChannelScale`); the bytes of packed
+// colour words become the panels' colour components of 0..255 as they stand
+// (`ColourByteScale`, the screens' K_in), the unit of the components' ranges.
 inline constexpr float kTintScale = 1.0f / 255.0f;
-inline constexpr float kColourByteScale = 1.0f / 255.0f;
+inline constexpr float kColourByteScale = 1.0f;
 
 // Keyframe channels: a segment shorter than this is taken as ended at once;
 // the eased curve is A + (K2 - K1 r) r r (B - A) (the smooth step).
