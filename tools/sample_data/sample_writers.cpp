@@ -11,6 +11,7 @@ constexpr SampleWriter kWriters[] = {
     {"record store tables", &WriteRecordsSample},
     {"arena stage", &WriteArenaSample},
     {"front-end 2D scene", &WriteFrontEndSample},
+    {"screen set A scene", &WriteScreenSetASample},
 };
 
 }  // namespace

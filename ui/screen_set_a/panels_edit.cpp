@@ -345,8 +345,6 @@ bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
   return true;
 }
 
-const int32_t kColourEditBlockMask = int32_t(sad::kApplyMaskColour);
-
 }  // namespace
 
 ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
@@ -372,7 +370,6 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
   AddToSlotTable50(this, sad::kColourEditInfoName);
   AddToSlotTable50(this, sad::kInfoItemImage);
   AddToSlotTable50(this, sad::kInfoGradeImage);
-  (void)kColourEditBlockMask;
 }
 
 ColourEditPanel::~ColourEditPanel() {
@@ -726,7 +723,6 @@ void ColourEditPanel::RefreshColourLook() {
   }
   const int32_t editMode = ItemSelectionWord(6);
   for (int32_t i = 0; i < 10; ++i) {
-    float c[3] = {0.0f, 0.0f, 0.0f};
     if (SlotCatalogue* s = GetStateGlobalA()) {
       const int32_t row = uint32_t(editMode) <= 2 ? editMode : 3;
       if (row < 3) {
@@ -738,7 +734,6 @@ void ColourEditPanel::RefreshColourLook() {
         }
       }
     }
-    (void)c;
     if (const uint8_t* e = GetRecordStoreEntry32(i)) {
       if (Scene2DElement* el = pe::Element(d, sad::kSavedSwatchFirst + i))
         for (int32_t k = 0; k < 4; ++k) el->tint[k] = float(int32_t(LoadBE32(e + 4 * k))) * scd::kTintScale;

@@ -3,7 +3,7 @@
 // 2D scene (display slot 8), their text ids and HMCl targets, the colour
 // records, the constants of the information host and the limits of the
 // panels. Each value is chosen once here; the 2D scene the sample data and
-// the tests load (tools/fixtures/screen_set_a_scene.h) is written from the
+// the tests load (tools/fixtures/screen_set_a_scene_writer.h) is written from the
 // same numbers, and no two tables share an element.
 #pragma once
 
