@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
@@ -168,6 +169,12 @@ void SetAWorld::SetUp() {
 }
 
 void SetAWorld::TearDown() {
+  // A sequence still current (a scene the test left running) goes first,
+  // then whatever of the set's objects it or the test made.
+  if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr) {
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+  }
+  setObjects_ = true;
   ReleaseSetObjects();
   while (queue_.cursor) RunAsyncJob(&queue_);
   DestroyAsyncJobQueue(&queue_);
@@ -282,6 +289,11 @@ void SetAWorld::UsePlayer(int32_t n, const char* name) {
   uint8_t* r = GetPlayerRecord(n);
   ASSERT_NE(r, nullptr);
   std::strcpy(reinterpret_cast<char*>(r + IdRecordLayout::kName), name);
+  // Its saved data: a sound stored set.
+  uint8_t* saved = GetPlayerSavedData(n);
+  ASSERT_NE(saved, nullptr);
+  InitStateRecord21(saved);
+  ComputeStateRecord21Checksum(saved, 1);
 }
 
 ScreenSetAPanelHost* SetAWorld::MakeHost() {
@@ -333,6 +345,7 @@ void SetAWorld::AnswerHub(bool accepted) {
   SetServiceResultWord(hub, accepted ? 1 : 0);
   hub->secondState = accepted ? 1 : 0;
   hub->state = 5;
+  hub->remainingTime = 0;
 }
 
 bool SetAWorld::HubShowsText(int32_t textId) {

@@ -77,7 +77,7 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   // Adds an id-table entry {slot, item id, level, 0}; answers its index.
   int32_t AddOwnedItem(int32_t slot, uint16_t itemId, int32_t level);
   static uint8_t* IdTableEntryAddress(int32_t i);
-  // Player record n in use under the name.
+  // Player record n in use under the name, with sound saved data.
   static void UsePlayer(int32_t n, const char* name);
 
   // The panel host as the scene's state 7 makes it (its first panel is
