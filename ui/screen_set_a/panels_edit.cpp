@@ -107,7 +107,7 @@ int32_t FindItemPartSlot(int32_t p) {
   const uint8_t* r = FindCatalogueExtra(GetStateGlobalA(), 0, ItemSelectionWord(1));
   if (r == nullptr) return -1;
   for (int32_t i = 0; i < 4; ++i)
-    if (uint8_t(r[i] - 1) == uint8_t(p)) return i;
+    if (uint8_t(r[CatalogueExtraLayout::kPartNumbers + size_t(i)] - 1) == uint8_t(p)) return i;
   return -1;
 }
 

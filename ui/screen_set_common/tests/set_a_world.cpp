@@ -62,8 +62,6 @@ fixtures::CatalogueItemSpec CatalogueItem(uint16_t id, int32_t slot, int32_t k, 
   item.id = id;
   item.words = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};  // no packs to load
   for (size_t i = 0; i < 12; ++i) item.lead[i] = 0;
-  if (row == 0)
-    for (size_t i = 0; i < 4; ++i) item.lead[i] = kItemParts[k][i];
   item.lead[8] = 0xFF;
   item.partFlag = row == 0 ? kItemFurtherPart[k] : 0;
   item.groupFlag = 1;
@@ -78,7 +76,8 @@ fixtures::CatalogueItemSpec CatalogueItem(uint16_t id, int32_t slot, int32_t k, 
 std::array<uint8_t, 40> CatalogueExtra(int32_t slot, int32_t k) {
   std::array<uint8_t, 40> e{};
   for (size_t i = 0; i < e.size(); ++i) e[i] = uint8_t(slot * 16 + k + i);
-  for (size_t i = 0; i < 4; ++i) e[i] = kItemParts[k][i];
+  for (size_t i = 0; i < 4; ++i)
+    e[CatalogueExtraLayout::kPartNumbers + i] = slot <= 10 ? kItemParts[k][i] : 0;
   return e;
 }
 
@@ -111,7 +110,7 @@ void SetAWorld::InstallItemTable() {
       SlotItemRecord& r = items_[slot][k];
       r = SlotItemRecord{};
       r.gradeIndex = uint8_t(k);
-      r.baseQuantity = 10 * (k + 1);
+      r.baseQuantity = 1000 * (k + 1);
     }
     for (int32_t row = 0; row < 2; ++row) {
       SlotCell* cell = SlotCellAddress(&tables_.itemTable, row, slot);
@@ -130,15 +129,12 @@ void SetAWorld::InstallItemTable() {
 void SetAWorld::SetUp() {
   MenuSceneFixture::SetUp();
   SetThreadHeap(0);
+  // The store as the boot's initialisers leave it: the id table empty, the
+  // player records with empty slots, the saved sets and colours made.
   CreatePlayerRecordStore();
-  // Every id-table entry empty.
-  for (int32_t i = 0; i < kIdTableEntries; ++i) {
-    uint8_t* e = GetRecordStoreBase() + RL::kItemEntries + RL::kItemEntrySize * size_t(i);
-    StoreBE16(e, 0xFFFF);
-    StoreBE16(e + 2, 0xFFFF);
-    StoreBE16(e + 4, 0);
-    StoreBE16(e + 6, 0);
-  }
+  ConstructItemInventory(GetRecordStoreBase());
+  ConstructPlayerRecordArray();
+  ConstructRecordStoreSideBlocks();
   InstallCatalogue();
   ASSERT_NE(gSlotCatalogue, nullptr);
   InstallItemTable();
@@ -251,13 +247,10 @@ void SetAWorld::SetStateItem(int32_t entry, int32_t slot, int32_t k) {
   GameStateSingleton* s = gGameStateSingleton;
   ASSERT_NE(s, nullptr);
   const uint16_t id = ItemId(slot, k);
+  ASSERT_NE(FindRecord12At(gSlotCatalogue, 0, slot, id), nullptr);
+  // The record the state composes for a chosen item.
   ItemRecord r;
-  InitItemRecord(r.data());
-  r.SetU16(ItemRecordLayout::kItemId, id);
-  r.SetU8(ItemRecordLayout::kCategory, uint8_t(slot));
-  const uint8_t* source = FindRecord12At(gSlotCatalogue, 0, slot, id);
-  ASSERT_NE(source, nullptr);
-  std::memcpy(r.data() + ItemRecordLayout::kSlotBlock, source, ItemRecordLayout::kSlotBlockSize);
+  ComposeItemRecord(s->StateModule, r.data(), slot, id, 0, 0, 0);
   uint8_t* table = s->StateRecordBlock->currentParticipant.data() + StateItemTableLayout::kItems;
   std::memcpy(ItemRecordAt(table, size_t(entry)), r.data(), ItemRecordLayout::kSize);
   RefreshStateModuleEntries(s->StateModule);

@@ -36,8 +36,8 @@ inline uint16_t ItemId(int32_t slot, int32_t k) { return uint16_t(100 * slot + k
 inline uint16_t RowOneId(int32_t slot, int32_t k) { return uint16_t(5000 + 100 * slot + k); }
 inline int32_t ItemNameText(uint16_t id) { return 30000 + id; }
 inline int32_t ItemTarget(uint16_t id) { return 17000 + id; }
-// The part bytes of the catalogue items of row 0 (the item's own parts:
-// part p is byte value p + 1): k 0 has parts 0 and 1 and the further part,
+// The part numbers of the extra records of row 0 (the item's own parts,
+// 1-based; 0 none): k 0 has parts 0 and 1 and the further part,
 // k 1 part 2 only, k 2 the further part only.
 inline constexpr uint8_t kItemParts[3][4] = {{1, 2, 0, 0}, {0, 0, 3, 0}, {0, 0, 0, 0}};
 inline constexpr uint8_t kItemFurtherPart[3] = {1, 0, 1};
