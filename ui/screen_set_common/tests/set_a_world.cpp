@@ -248,7 +248,9 @@ void SetAWorld::SetStateItem(int32_t entry, int32_t slot, int32_t k) {
   ASSERT_NE(s, nullptr);
   const uint16_t id = ItemId(slot, k);
   ASSERT_NE(FindRecord12At(gSlotCatalogue, 0, slot, id), nullptr);
-  // The record the state composes for a chosen item.
+  // The record the state composes for a chosen item (from the catalogue
+  // listing the slot, as the list panels leave it).
+  BuildCatalogueListing(gSlotCatalogue, 0, slot, 0, 2);
   ItemRecord r;
   ComposeItemRecord(s->StateModule, r.data(), slot, id, 0, 0, 0);
   uint8_t* table = s->StateRecordBlock->currentParticipant.data() + StateItemTableLayout::kItems;
@@ -296,6 +298,17 @@ ScreenSetAPanelHost* SetAWorld::MakeHost() {
   DeleteHeapObject(host_, 1);
   host_ = NewHeapObject<ScreenSetAPanelHost>(&request);
   return host_;
+}
+
+ScreenSetAPanel* SetAWorld::OpenPanel(int32_t kind) {
+  if (host_ == nullptr && MakeHost() == nullptr) return nullptr;
+  ScreenSetAPanel* p = Panel();
+  if (p == nullptr) return nullptr;
+  p->nextRequest.kind = kind;
+  p->nextRequest.direction = 0;
+  p->movedForward = 1;
+  p->ClosePanel();
+  return RunUntilKind(kind) ? Panel() : nullptr;
 }
 
 ScreenSetAPanel* SetAWorld::Panel() const { return host_ != nullptr ? host_->currentPanel : nullptr; }

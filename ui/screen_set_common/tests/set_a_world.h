@@ -83,6 +83,10 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   // The panel host as the scene's state 7 makes it (its first panel is
   // kind 0); the current panel.
   ScreenSetAPanelHost* MakeHost();
+  // The current panel (the host's first one unless a host exists) leaves
+  // for the kind; frames until the new panel is live. Null when it does not
+  // become live.
+  ScreenSetAPanel* OpenPanel(int32_t kind);
   ScreenSetAPanel* Panel() const;
   int32_t PanelKind() const;
   // One frame of the game: the buttons (new presses, the navigation word)
@@ -95,6 +99,8 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   // The panel's request hub dialog: answered (accepted or not) this frame.
   static void AnswerHub(bool accepted);
   static bool HubShowsText(int32_t textId);
+
+  SlotDataTables& Tables() { return tables_; }
 
   ScreenSetAPanelHost* host_ = nullptr;
   AsyncJobQueue queue_{};
