@@ -453,7 +453,10 @@ void ScreenSetAPanelKind10::Confirm() {
     FormatInteger(textBuffers[2], sad::kTextBufferBytes, GetRecordStoreBalance() - price, 1, 0);
   } else {
     const int32_t cost = SecondPrice();
-    FormatString(textBuffers[1], sad::kTextBufferBytes, sad::kPlainTextFormat, "");
+    // The points' name: the name of the first rate row.
+    const int32_t nameId = SlotRateRowNameTextId(0);
+    FormatString(textBuffers[1], sad::kTextBufferBytes, sad::kPlainTextFormat,
+                 nameId >= 0 ? LookupText(nameId) : "");
     FormatString(textBuffers[2], sad::kTextBufferBytes, sad::kNumberFormat, cost);
     FormatString(textBuffers[3], sad::kTextBufferBytes, sad::kNumberFormat, GetRecordStorePoints() - cost);
   }

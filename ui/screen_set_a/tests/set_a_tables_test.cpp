@@ -260,6 +260,25 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
   dialog->CheckKind10Prices();
   EXPECT_EQ(dialog->itemFlags[1].enabled, 0);
   EXPECT_EQ(dialog->itemFlags[2].enabled, 0);
+  // Paying with points: the question names the item and the points; once
+  // accepted the points are taken and the item's level is the amount kept.
+  dialog->SetKind10QuantityBase(0);
+  SetRecordStorePoints(points);
+  Frame(0, scd::kNavMaskTable[0][2]);
+  Frame(0, scd::kNavMaskTable[0][2]);
+  ASSERT_EQ(dialog->input.cursorA.position, 2);
+  Frame(scd::kConfirmButton);
+  ASSERT_TRUE(HubShowsText(sad::kLevelPointsText));
+  EXPECT_EQ(std::string(dialog->textBuffers[1]), "T" + std::to_string(set_a_test::kPointsNameText));
+  EXPECT_EQ(std::string(dialog->textBuffers[2]), std::to_string(points));
+  EXPECT_EQ(std::string(dialog->textBuffers[3]), "0");
+  AnswerHub(true);
+  Frame();
+  EXPECT_EQ(GetRecordStorePoints(), 0);
+  EXPECT_EQ(IdTableEntryLevel(entry), 0);
+  EXPECT_EQ(GetProfileChanged(), 1);
+  // Nothing left to lower: back to the item's dialog.
+  ASSERT_TRUE(RunUntilKind(9));
 }
 
 TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {

@@ -121,6 +121,7 @@ void SetAWorld::InstallItemTable() {
   valueTable_ = SlotDataTable<int32_t>{0, 5, kGradeValues};
   tables_.valueTable = &valueTable_;
   for (int32_t g = 0; g < 5; ++g) rateRow_.bytes[2 + g] = uint8_t(kPointRates[g]);
+  StoreBE16(rateRow_.bytes + 12, uint16_t(kPointsNameText));
   rateRows_ = SlotRateRows{1, &rateRow_};
   tables_.rateRows = &rateRows_;
   gSlotDataTables = &tables_;

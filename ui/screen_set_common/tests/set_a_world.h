@@ -50,6 +50,7 @@ inline constexpr int32_t kResourceRecords = 80;
 // The grade values and the points rates of the item table.
 inline constexpr int32_t kGradeValues[5] = {200, 400, 600, 800, 1000};
 inline constexpr int8_t kPointRates[5] = {5, 4, 3, 2, 1};
+inline constexpr int32_t kPointsNameText = 13790;  // the name of the points (rate row 0)
 
 class SetAWorld : public menu_test::MenuSceneFixture {
  protected:
