@@ -87,7 +87,7 @@ using ItemLevelPanel = ScreenSetAPanelKind10;
 
 class ScreenSetAPanelKind14 final : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAPanelKind14(const PanelRequest* request);
+  explicit ScreenSetAPanelKind14(const PanelRequest* request);  // ConstructScreenSetAPanelKind14
   ~ScreenSetAPanelKind14() override;
 
   void RefreshDisplay() override;    // RefreshItemOptions, RefreshSalePrice

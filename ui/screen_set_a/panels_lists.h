@@ -13,7 +13,7 @@
 class SlotItemListPanel final : public ScreenSetAPanel {
  public:
   explicit SlotItemListPanel(const PanelRequest* request);  // ConstructSlotItemListPanel
-  ~SlotItemListPanel() override;                            // DestroySlotItemListPanel
+  ~SlotItemListPanel() override;  // DestroySlotItemListPanel = DestroyScreenSetAPanelKind2
 
   void RefreshDisplay() override { RedrawSlotItemList(); }
   void UpdateLive() override;  // SlotItemListFrameB
@@ -77,7 +77,7 @@ class ScreenSetAPanelKind11 final : public ScreenSetAPanel {
 class ScreenSetAPanelKind18 final : public ScreenSetAPanel {
  public:
   explicit ScreenSetAPanelKind18(const PanelRequest* request);
-  ~ScreenSetAPanelKind18() override;
+  ~ScreenSetAPanelKind18() override;  // DestroyScreenSetAPanelKind18
 
   void RefreshDisplay() override { RefreshKind18Page(); }
   void State1() override;      // Kind18FrameApply

@@ -17,7 +17,7 @@ class CategoryItemListPanel : public ScreenSetAPanel {
  public:
   // ConstructCategoryItemListPanel (panel, request, category).
   CategoryItemListPanel(const PanelRequest* request, int32_t category);
-  ~CategoryItemListPanel() override;  // DestroyCategoryItemListPanel
+  ~CategoryItemListPanel() override;  // DestroyCategoryItemListPanel = DestroyScreenSetAMotionListPanel
 
   void RefreshDisplay() override { RedrawCategoryList(); }
   void UpdateLive() override;  // CategoryListFrame
@@ -54,8 +54,9 @@ class ScreenSetAPanelKind20 final : public CategoryItemListPanel {
 
 class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
  public:
-  explicit ScreenSetAMotionSlotMenuPanel(const PanelRequest* request);
-  ~ScreenSetAMotionSlotMenuPanel() override;  // DestroyItemGroupPanel
+  explicit ScreenSetAMotionSlotMenuPanel(
+      const PanelRequest* request);           // ConstructScreenSetAMotionSlotMenuPanel
+  ~ScreenSetAMotionSlotMenuPanel() override;  // DestroyItemGroupPanel = DestroyScreenSetAMotionSlotMenuPanel
 
   void RefreshDisplay() override { RedrawItemGroup(); }
   void InputUpdate() override { ListInputStep(&list, &input); }
