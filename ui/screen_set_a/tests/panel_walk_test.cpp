@@ -15,6 +15,8 @@
 #include "engine/text/integer_text.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/states/player_record_chooser.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/participant_state_block.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_host.h"
@@ -228,9 +230,17 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
   EXPECT_EQ(colours->listMode, 1);
   for (int32_t i = 0; i < 3; ++i) Right();
   EXPECT_FLOAT_EQ(colours->workValues.colour[0], float(original[1] + 3));
+  // The state takes the edit once the pad has rested for the delay, not
+  // with every step.
+  for (int32_t f = 0; f < sad::kApplyDelayLimit - 2; ++f) Frame();
+  EXPECT_EQ(StateSlot(3)[ItemRecordLayout::kColours + 5], original[1]);
+  for (int32_t f = 0; f < 4; ++f) Frame();
+  const uint8_t* colour = StateSlot(3) + ItemRecordLayout::kColours + 4;
+  EXPECT_EQ(colour[1], uint8_t(original[1] + 3));
+  // Confirming keeps it (the record is the same: nothing more to apply).
   Confirm();
   Frame();
-  const uint8_t* colour = StateSlot(3) + ItemRecordLayout::kColours + 4;
+  colour = StateSlot(3) + ItemRecordLayout::kColours + 4;
   EXPECT_EQ(colour[0], 0xFF);
   EXPECT_EQ(colour[1], uint8_t(original[1] + 3));
   EXPECT_EQ(colour[2], original[2]);
@@ -265,14 +275,36 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
 }
 
 TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
+  UsePlayer(0, "Ann");
+  UsePlayer(2, "Cy");
+  // Player 2's saved set names its own profile.
+  uint8_t* saved = GetPlayerSavedData(2);
+  std::strcpy(
+      reinterpret_cast<char*>(saved + PlayerStateRecordLayout::kExpandedRecord + IdRecordLayout::kName),
+      "Cy");
+  ComputeStateRecord21Checksum(saved, 1);
   OpenSlotMenu();
+  EXPECT_EQ(GetControllerPlayer(), 0);
   Frame(scd::kSecondaryButton);
   for (int32_t f = 0; f < 60 && host_->transitionObject == nullptr; ++f) Frame();
-  ASSERT_NE(host_->transitionObject, nullptr);
+  PlayerRecordChooser* chooser = host_->transitionObject;
+  ASSERT_NE(chooser, nullptr);
   EXPECT_EQ(Panel(), nullptr);
-  EXPECT_EQ(host_->transitionObject->mode, 3);
-  host_->transitionObject->EnterClosed();
-  ASSERT_TRUE(RunUntilKind(1));
+  EXPECT_EQ(chooser->mode, 3);
+  for (int32_t f = 0; f < 120 && chooser->state != kStateActive; ++f) Frame();
+  ASSERT_EQ(chooser->state, kStateActive);
+  // Record 2 chosen: the chooser's flow takes it over, loads its saved set
+  // and the slot menu comes back for player 2.
+  chooser->cursor = 2;
+  chooser->CursorMoved(2);
+  ASSERT_EQ(chooser->selectedRecord, 2);
+  ChooserConfirm(chooser);
+  ASSERT_TRUE(RunUntilKind(1, 400));
+  EXPECT_EQ(host_->transitionObject, nullptr);
+  EXPECT_EQ(GetControllerPlayer(), 2);
+  const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+  ASSERT_NE(profile, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char*>(profile + IdRecordLayout::kName), "Cy");
 }
 
 }  // namespace

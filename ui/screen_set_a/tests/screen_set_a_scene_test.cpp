@@ -39,8 +39,8 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
  protected:
   // The scene as the game manager's mode switch builds it (on the heap the
   // successor takes too, so that the set's heap can be compared).
-  ScreenSetAScene* Enter(int32_t player, int32_t route) {
-    ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
+  ScreenSetAScene* Enter(int32_t player, int32_t route, uint32_t heapIndex = uint32_t(sad::kSuccessorHeap)) {
+    ScopedThreadHeap heap{heapIndex};
     void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetAScene)), kAllocObject);
     EXPECT_NE(memory, nullptr);
     ScreenSetAEnter(memory, 0, player, route);
@@ -210,6 +210,27 @@ TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {
   EXPECT_EQ(scene_->panelHost, nullptr);
   ASSERT_TRUE(RunToEnd());
   EXPECT_EQ(CurrentSequenceId(), 4);
+  ExpectEverythingReleased();
+}
+
+TEST_F(ScreenSetASceneTest, ASuccessorThatCannotBeMadeLeavesNoSequence) {
+  Enter(0, 0, 1);  // the scene's own block does not make room on heap 0
+  ASSERT_TRUE(RunToPanel(1));
+  SceneFrame(scd::kBackButton);
+  for (int32_t f = 0; f < 400 && SceneRuns() && scene_->state != 15; ++f) SceneFrame();
+  ASSERT_TRUE(SceneRuns());
+  ASSERT_EQ(scene_->state, 15);
+  // Heap 0 full: the scene deletes itself and no sequence follows, which
+  // ends the frame loop (and says why).
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  for (int32_t f = 0; f < 10 && SceneRuns(); ++f) SceneFrame();
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  EXPECT_EQ(NoCurrentSequence(), 1u);
   ExpectEverythingReleased();
 }
 

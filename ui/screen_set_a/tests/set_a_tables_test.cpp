@@ -17,6 +17,7 @@
 #include "engine/slots/slot_valuation.h"
 #include "engine/text/integer_text.h"
 #include "match/state/game_state_singleton.h"
+#include "match/state/participant_state_block.h"
 #include "tools/fixtures/screen_set_a_scene_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -28,6 +29,7 @@
 #include "ui/screen_set_a/panels_dialogs.h"
 #include "ui/screen_set_a/panels_edit.h"
 #include "ui/screen_set_a/panels_lists.h"
+#include "ui/screen_set_a/panels_motion.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_a/set_a_data.h"
 #include "ui/screen_set_common/panel_elements.h"
@@ -506,6 +508,77 @@ TEST_F(SetATablesTest, TheInformationHostDrawsItsEntryAtItsLevel) {
   char text[16];
   FormatInteger(text, sizeof(text), 1234, 1, 0);
   EXPECT_EQ(Text(sad::kBalanceElement), text);
+}
+
+TEST_F(SetATablesTest, EmptyListsTakeNothing) {
+  // The slot item list of a slot with no owned items.
+  SetItemSelectionWord(0, 4);
+  ASSERT_NE(OpenPanel(5), nullptr);
+  EXPECT_EQ(static_cast<SlotItemListPanel*>(Panel())->entryCount, 0);
+  const uint16_t before = StateSlotItemId(4);
+  Frame(scd::kConfirmButton);
+  Frame(scd::kSecondaryButton);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  EXPECT_EQ(PanelKind(), 5);
+  EXPECT_EQ(StateSlotItemId(4), before);
+  // The entry list of a slot without entries: nothing applied at its
+  // opening, nothing taken on confirm.
+  Select(0, 0, 0);
+  auto* entries = static_cast<ScreenSetAPanelKind18*>(OpenPanel(18));
+  ASSERT_NE(entries, nullptr);
+  EXPECT_EQ(entries->entryCount, 0);
+  EXPECT_EQ(entries->ApplyKind18Entry(), 0);
+  Frame(scd::kConfirmButton);
+  for (int32_t f = 0; f < 3; ++f) Frame();
+  EXPECT_EQ(PanelKind(), 18);
+  // A category list without items: confirm leaves for the profile menu and
+  // puts nothing into the profile record.
+  const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+  ASSERT_NE(profile, nullptr);
+  const uint16_t key = LoadBE16(profile + sad::kProfileItemsOffset + 2 * sad::kKind21KeyEntry);
+  auto* list = static_cast<CategoryItemListPanel*>(OpenPanel(21));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->entryCount, 0);
+  Frame(scd::kConfirmButton);
+  ASSERT_TRUE(RunUntilKind(19));
+  EXPECT_EQ(LoadBE16(profile + sad::kProfileItemsOffset + 2 * sad::kKind21KeyEntry), key);
+  EXPECT_EQ(GetProfileChanged(), 0);
+}
+
+TEST_F(SetATablesTest, AColourEditWithoutAPartSlotWritesNothing) {
+  Select(3, ItemId(3, 0), AddOwnedItem(3, ItemId(3, 0), 1));
+  SetItemSelectionWord(6, 0);
+  SetItemSelectionWord(7, -1);  // FindItemPartSlot found no slot
+  auto* colours = static_cast<ColourEditPanel*>(OpenPanel(17));
+  ASSERT_NE(colours, nullptr);
+  ItemRecord before;
+  std::memcpy(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize);
+  colours->workValues.colour[0] = 77.0f;
+  EXPECT_EQ(colours->CommitColourEdit(), 1);
+  EXPECT_EQ(std::memcmp(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize), 0);
+}
+
+TEST_F(SetATablesTest, PanelsRunWithoutTheCompanionAndOfferNoPriceWithoutItemData) {
+  DeleteScreenSetACompanion();
+  ASSERT_EQ(CompanionInfoHost(), nullptr);
+  // An item of list slot 3 whose item data has no record: no price.
+  const int32_t entry = AddOwnedItem(3, ItemId(3, 1), 10);
+  Select(3, ItemId(3, 1), entry);
+  SlotCellAddress(&Tables().itemTable, 0, 3)->records = nullptr;
+  SetRecordStoreBalance(sad::kBalanceLimit);
+  SetRecordStorePoints(1000);
+  auto* dialog = static_cast<ScreenSetAPanelKind10*>(OpenPanel(10));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->itemFlags[1].enabled, 0);
+  EXPECT_EQ(dialog->itemFlags[2].enabled, 0);
+  EXPECT_EQ(Rgb(E(sad::kLevelPrice)), RecordRgb(sad::kColourDim));
+  // The other panels that show information pages open and run too.
+  for (int32_t kind : {9, 14, 2, 11, 15, 16, 17, 18, 19}) {
+    SCOPED_TRACE(kind);
+    SetItemSelectionWord(0, kind == 11 || kind == 14 ? 8 : 3);
+    ASSERT_NE(OpenPanel(kind), nullptr);
+    for (int32_t f = 0; f < 3; ++f) Frame(0, scd::kNavMaskTable[0][2]);
+  }
 }
 
 }  // namespace
