@@ -31,6 +31,10 @@ inline constexpr uint16_t kSampleFrontEndSceneKey = 1;
 std::vector<uint8_t> SampleFrontEndScene();
 bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error);
 
+// Screen set A's scene file (its scene and object table entries).
+inline constexpr const char* kSampleScreenSetAPack = "seta.pak";
+bool WriteScreenSetASample(const std::filesystem::path& folder, std::string& error);
+
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);

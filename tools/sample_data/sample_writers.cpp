@@ -12,6 +12,7 @@ constexpr SampleWriter kWriters[] = {
     {"arena stage", &WriteArenaSample},
     {"front-end 2D scene", &WriteFrontEndSample},
     {"sound pack", &WriteSoundSample},
+    {"screen set A scene", &WriteScreenSetASample},
 };
 
 }  // namespace
