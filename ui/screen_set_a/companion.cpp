@@ -19,10 +19,10 @@ ScreenSetAInfoHost::ScreenSetAInfoHost(int32_t heapCategory)
     : ManagerJobPart(HandlerGroup(sad::kInfoHostJobGroup)),
       ManagerFramePart(HandlerGroup(sad::kInfoHostFrameGroup)),
       heapCategory(heapCategory),
-      fade(1) {
+      fade(kLayerFadeCount, kLayerFadeGroup) {
   display = GetDisplaySlotObject(gDisplaySlotHub, sad::kDisplaySlot);
   displayAux = gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sad::kDisplaySlot] : nullptr;
-  FloatParamInitA(&fade.params[0]);
+  FloatParamInitA(&fade.elements[0]);
   ScopedThreadHeap heap{uint32_t(heapCategory)};
   pages[0] = NewHeapObject<InfoPageCurrent>();
   pages[1] = NewHeapObject<InfoPageIdPair>();
@@ -86,19 +86,19 @@ void CloseScreenSetACompanion() {
   CloseFadeLayer(c->fadeLayer);
   if (ScreenSetAInfoHost* h = c->infoHost; h != nullptr && h->closeCount == 0) {
     h->closeCount = 1;
-    FloatParamInitB(&h->fade.params[0]);
+    FloatParamInitB(&h->fade.elements[0]);
     h->open = 0;
   }
 }
 
 void StartInfoHostShow(ScreenSetAInfoHost* host) {
   if (host == nullptr) return;
-  FloatParamInitA(&host->fade.params[0]);
+  FloatParamInitA(&host->fade.elements[0]);
   static_cast<JobHandler*>(host)->enabled = 1;
 }
 
 void StartInfoHostHide(ScreenSetAInfoHost* host) {
-  if (host != nullptr) FloatParamInitB(&host->fade.params[0]);
+  if (host != nullptr) FloatParamInitB(&host->fade.elements[0]);
 }
 
 void ShowInfoPage(ScreenSetAInfoHost* host, int32_t page, const PanelIdRecord* record) {
@@ -131,7 +131,7 @@ void HideInfoPage(ScreenSetAInfoHost* host, int32_t) { SelectInfoPage(host, 0); 
 void UpdateInfoHost(ScreenSetAInfoHost* h) {
   if (h == nullptr) return;
   if (h->closeCount > 0) {
-    if (AreLayerParamsArmed(&h->fade) != 0) {
+    if (AreFloatParamsFinished(&h->fade) != 0) {
       h->closeCount += 1;
       static_cast<JobHandler*>(h)->enabled = 0;
     }
@@ -147,7 +147,7 @@ void UpdateInfoHost(ScreenSetAInfoHost* h) {
 
 void DrawScreenSetAInfoHost(ScreenSetAInfoHost* h) {
   if (h == nullptr) return;
-  const int32_t level = FadeLayerLevel(h->fade.params[0]);
+  const int32_t level = FadeLayerLevel(h->fade.elements[0]);
   if (level == 0) return;
   panel_elements::ScopedDrawWords words;
   if (h->display != nullptr && h->display->builtFlag != 0) {

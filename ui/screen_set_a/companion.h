@@ -29,7 +29,7 @@ class ScreenSetAInfoHost : public ManagerJobPart, public ManagerFramePart {
   int32_t closeCount = 0;
   Object2D* display = nullptr;
   void* displayAux = nullptr;
-  LayerFadeParams fade;
+  FloatParamArray fade;
   int32_t modal = 0;
   int32_t open = 1;
   int32_t noticeShown = 0;

@@ -14,6 +14,7 @@
 #include "match/state/state_director.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/feedback_table.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
@@ -31,16 +32,16 @@ void ScreenSetAPanelInput::InputBack() { panel->Back(); }
 void ScreenSetAPanelInput::InputSort() { panel->Sort(); }
 void ScreenSetAPanelInput::InputSecondary() { panel->Secondary(); }
 int32_t ScreenSetAPanelInput::CanConfirm() { return panel->CanConfirm(); }
-void ScreenSetAPanelInput::OnCursorMoved(int32_t d) { panel->CursorMoved(d); }
-void ScreenSetAPanelInput::OnCursorAtEnd(int32_t d) { panel->CursorAtEnd(d); }
-void ScreenSetAPanelInput::OnSelectionChanged() { panel->SelectionChanged(); }
+void ScreenSetAPanelInput::OnInputAccepted(int32_t code) { panel->OnInputAccepted(code); }
+void ScreenSetAPanelInput::OnInputRefused(int32_t code) { panel->OnInputRefused(code); }
+void ScreenSetAPanelInput::OnMovedThisFrame() { panel->SelectionChanged(); }
 
 ScreenSetAPanel::ScreenSetAPanel(const PanelRequest* request)
     : StateObject(HandlerGroup(request->header0)),
       ManagerJobPart(HandlerGroup(request->header3)),
       input(this, request->header1, request->ownerWord),
       fade(HandlerGroup(sad::kPanelFadeGroup)),
-      params(HandlerGroup(sad::kPanelParamsGroup), 1),
+      params(HandlerGroup(sad::kPanelParamsGroup), sad::kPanelParamKeys),
       kind(request->kind) {
   InitPanelRequest(&ownRequest);
   InitPanelRequest(&nextRequest);
@@ -56,7 +57,7 @@ ScreenSetAPanel::ScreenSetAPanel(const PanelRequest* request)
   for (int32_t& id : slotTable) id = -1;
   RefreshInfoPage(CompanionInfoHost());
   // The input waits for the panel to become live (its draw step switches it on).
-  input.InputOff();
+  input.StopListening();
 }
 
 ScreenSetAPanel::~ScreenSetAPanel() {
@@ -70,17 +71,17 @@ ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags) {
 
 void ScreenSetAPanel::OpenStep() { PanelEnterState1(this); }
 
-void ScreenSetAPanel::State1() {
+void ScreenSetAPanel::OnState1() {
   RefreshDisplay();
   PanelDrawStepB(this);
 }
 
-void ScreenSetAPanel::State3() {
+void ScreenSetAPanel::OnState3() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
 
-void ScreenSetAPanel::State4() {
+void ScreenSetAPanel::OnState4() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
@@ -142,7 +143,7 @@ void ScreenSetAPanel::HubReadyHook() { ClearPendingServiceRequest(this); }
 
 int32_t ScreenSetAPanel::FlowValue() { return GetControllerPlayer(); }
 
-void ScreenSetAPanel::InputUpdate() { PanelCursorUpdate(&input); }
+void ScreenSetAPanel::InputUpdate() { NamedParamBlockUpdate(&input); }
 void ScreenSetAPanel::SelectionChanged() { PanelHighlightStep(this); }
 
 void ScreenSetAPanel::JobRun() { DrawScreenSetAPanel(this); }
@@ -160,7 +161,7 @@ void PanelEnterState1(ScreenSetAPanel* p) {
 
 void PanelEnterState2(ScreenSetAPanel* p) {
   SetObjectState2(p);
-  p->input.InputOn();
+  p->input.StartListening();
   p->displayPhase = 3;
 }
 
@@ -179,21 +180,21 @@ void PanelEnterState4(ScreenSetAPanel* p) {
 void PanelEnterState5(ScreenSetAPanel* p) { SetObjectState5(p); }
 
 void PanelDrawStepA(ScreenSetAPanel* p) {
-  if (p->fade.done == 0) {
-    p->input.InputOff();
+  if (p->fade.finished == 0) {
+    p->input.StopListening();
     return;
   }
   if (p->input.holdState == 2) return;
   if (PadInputHold.load() > 0) return;
-  p->input.InputOn();
+  p->input.StartListening();
 }
 
 void PanelDrawStepB(ScreenSetAPanel* p) {
-  if (p->fade.done != 0) p->FadeInDone();
+  if (p->fade.finished != 0) p->FadeInDone();
 }
 
 void PanelCloseStep(ScreenSetAPanel* p) {
-  if (p->fade.done == 0) return;
+  if (p->fade.finished == 0) return;
   p->OnCloseStep();
   p->closeCount += 1;
   static_cast<JobHandler*>(p)->enabled = 0;
@@ -201,7 +202,7 @@ void PanelCloseStep(ScreenSetAPanel* p) {
 }
 
 void PanelHighlightStep(ScreenSetAPanel* p) {
-  if ((p->input.eventFlags & 3u) != 0) EvalFloatParamKey(&p->params, 0);
+  if ((p->input.moved & 3u) != 0) EvalFloatParamKey(&p->params, 0);
 }
 
 void CallSlot4(ScreenSetAPanel* panel) {
@@ -244,14 +245,15 @@ void RequestPanelService(ScreenSetAPanel* p, int32_t value, uint32_t argument, i
 
 void ClearPendingServiceRequest(ScreenSetAPanel* p) { p->dialogContext = sad::kNoDialog; }
 
-uint32_t IsPanelParamArmed(const ScreenSetAPanel* p) { return p->fade.done; }
+uint32_t IsPanelParamArmed(const ScreenSetAPanel* p) { return p->fade.finished; }
 
-void EmitPanelButtonFeedback(ScreenSetAPanel* p, uint32_t mask, int32_t) {
-  // The feedback of a pressed button goes through the input part's
-  // feedback mask; the pad's feedback is the input layer's.
-  const uint32_t saved = p->input.pressedButtons;
-  p->input.pressedButtons |= mask;
-  p->input.pressedButtons = saved;
+void EmitPanelButtonFeedback(ScreenSetAPanel* p, uint32_t mask, int32_t third) {
+  // The feedback of the buttons of the mask as if pressed this frame (the
+  // input block's buttonMask says which give one).
+  const uint32_t saved = p->input.pressed;
+  p->input.pressed |= mask;
+  EmitPadButtonFeedback(&p->input, mask, third);
+  p->input.pressed = saved;
 }
 
 void AddToSlotTable50(ScreenSetAPanel* p, int32_t id) {
@@ -298,7 +300,7 @@ void StartPanelLeave(ScreenSetAPanel* p) {
   const float block[6] = {scd::kFadeFull,          scd::kFadeZero, scd::kFadeZero,
                           scd::kFadeDefaultLength, scd::kFadeZero, scd::kFadeZero};
   FloatParamInitFrom(&p->fade, block);
-  p->input.InputOff();
+  p->input.StopListening();
   HmclTargetStep(0);
 }
 
@@ -351,7 +353,7 @@ int32_t TakePanelAnswer(ScreenSetAPanel* p, uint32_t* context) {
   const uint32_t noted = p->dialogContext;
   p->HubReadyHook();
   if (context != nullptr) *context = noted;
-  return hub->secondState != 0 && TestHmclPhaseWord(hub) == 1 ? 1 : 0;
+  return hub->stateFlag != 0 && TestHmclPhaseWord(hub) == 1 ? 1 : 0;
 }
 
 int32_t SelectedListIndex(const ScreenSetAPanel* p, int32_t capacity) {

@@ -57,9 +57,9 @@ class ScreenSetAPanelInput : public ScreenSetPanelInput {
   void InputSort() override;
   void InputSecondary() override;
   int32_t CanConfirm() override;
-  void OnCursorMoved(int32_t direction) override;
-  void OnCursorAtEnd(int32_t direction) override;
-  void OnSelectionChanged() override;
+  void OnInputAccepted(int32_t code) override;
+  void OnInputRefused(int32_t code) override;
+  void OnMovedThisFrame() override;
   ScreenSetAPanel* panel;
 };
 
@@ -71,12 +71,12 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   ~ScreenSetAPanel() override;
 
   // The state object's operations (slots 14..19).
-  void State0() override { OpenStep(); }
-  void State1() override;
-  void State2() override { UpdateLive(); }
-  void State3() override;
-  void State4() override;
-  void State5() override {}
+  void OnState0() override { OpenStep(); }
+  void OnState1() override;
+  void OnState2() override { UpdateLive(); }
+  void OnState3() override;
+  void OnState4() override;
+  void OnState5() override {}
   // The render job: DrawScreenSetAPanel.
   void JobRun() override;
 
@@ -114,9 +114,11 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   virtual void Sort() {}
   virtual void Secondary() {}
   virtual int32_t CanConfirm() { return 1; }
-  virtual void CursorMoved(int32_t) {}
-  virtual void CursorAtEnd(int32_t) {}
-  virtual void SelectionChanged();  // slot 20: PanelHighlightStep
+  // Slots 6 and 7 of the input block: a cursor move or an accepted button
+  // (its listener code), a move blocked at an end or a refused button.
+  virtual void OnInputAccepted(int32_t) {}
+  virtual void OnInputRefused(int32_t) {}
+  virtual void SelectionChanged();  // slot 20 (the block's OnMovedThisFrame): PanelHighlightStep
 
   ScreenSetAPanelInput input;
   int32_t slotTable[set_a_data::kSlotTableEntries];  // `displayRecordTable`

@@ -14,17 +14,17 @@ namespace sad = set_a_data;
 ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : ScreenSetAPanel(request) {
   ownRequest.requestWord44 = sad::kEntryKind0;
   stage = 0;
-  input.cursorA = PanelCursor{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
+  input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
   SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 0;
   EnterHmclState50();
   ResetHmclTargets();
   flowMember.StartSelectFlow();
-  input.pressedButtons = 0;
+  input.pressed = 0;
 }
 
 ScreenSetAPanelKind0::~ScreenSetAPanelKind0() {
-  WritePanelMemory(gScreenSetAController, 0, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, 0, 0, input.axisA.cursor);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 1;
   EnterHmclState0();
 }

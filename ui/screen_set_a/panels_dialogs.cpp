@@ -79,7 +79,7 @@ void ShowHeldMarker(ScreenSetAPanel* p, const int32_t elements[2], int32_t slot,
 // ---- The owned item menu (kind 9) -------------------------------------------
 
 OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
-  input.cursorA = PanelCursor{0, 4, 1, 1};
+  input.axisA = ListenerAxis{0, 4, 1, 1};
   ownRequest.requestWord44 = sad::kEntryKind9;
   contextId = ItemSelectionWord(0);
   itemId = ItemSelectionWord(1);
@@ -102,7 +102,7 @@ OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetA
 }
 
 OwnedItemMenuPanel::~OwnedItemMenuPanel() {
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -162,7 +162,7 @@ void OwnedItemMenuPanel::EquipKind9Item() {
 }
 
 void OwnedItemMenuPanel::Confirm() {
-  switch (input.cursorA.position) {
+  switch (input.axisA.cursor) {
     case 0:
       if (modeEntries[0].enabled == 0) return;
       if (TestIdFlag(sad::kEditFlagId, 1) != 0) {
@@ -210,7 +210,7 @@ void OwnedItemMenuPanel::Back() {
 
 void OwnedItemMenuPanel::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 4) SetHmclTargetById(sad::kItemMenuOptions[c].hmclTarget, 1);
 }
 
@@ -255,7 +255,7 @@ void OwnedItemMenuPanel::BindKind9Display() {
 
 void OwnedItemMenuPanel::RefreshKind9Options() {
   const float grey = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t i = 0; i < 4; ++i) modeEntries[i].selected = c == i ? 1 : 0;
   for (int32_t i = 0; i < 4; ++i) {
     const sad::OptionRow& r = sad::kItemMenuOptions[i];
@@ -290,7 +290,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
   itemIndex = ItemSelectionWord(2);
   itemCount = ItemSelectionWord(5);
   SetKind10QuantityLimit(IdTableEntryLevel(itemIndex));
-  input.cursorA = PanelCursor{0, 3, 1, 1};
+  input.axisA = ListenerAxis{0, 3, 1, 1};
   quantityBase = quantityLimit < 0 ? quantityLimit : 0;
   PanelIdRecord r;
   r.slot = listSlot;
@@ -309,7 +309,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
 }
 
 ScreenSetAPanelKind10::~ScreenSetAPanelKind10() {
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
   PanelIdRecord r;
   r.slot = listSlot;
@@ -321,10 +321,10 @@ ScreenSetAPanelKind10::~ScreenSetAPanelKind10() {
 void ScreenSetAPanelKind10::SetKind10QuantityLimit(int32_t n) {
   quantityLimit = n;
   const int32_t steps = n / sad::kLevelStep + (n % sad::kLevelStep != 0 ? 1 : 0);
-  input.cursorB.position = n != 0 ? input.cursorB.position : 0;
-  input.cursorB.count = steps + 1;
-  input.cursorB.wrap = 0;
-  input.cursorB.enabled = 1;
+  input.axisB.cursor = n != 0 ? input.axisB.cursor : 0;
+  input.axisB.count = steps + 1;
+  input.axisB.wrap = 0;
+  input.axisB.enabled = 1;
 }
 
 void ScreenSetAPanelKind10::SetKind10QuantityBase(int32_t value) {
@@ -352,7 +352,7 @@ void ScreenSetAPanelKind10::CheckKind10Prices() {
 void ScreenSetAPanelKind10::RefreshKind10Display() {
   Object2D* d = display;
   const float grey = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t i = 0; i < 3; ++i) itemFlags[i].selected = c == i ? 1 : 0;
   for (int32_t i = 0; i < 3; ++i) {
     const sad::OptionRow& r = sad::kLevelOptions[i];
@@ -431,12 +431,12 @@ void ScreenSetAPanelKind10::SetKind10TabState(int32_t n) {
 }
 
 int32_t ScreenSetAPanelKind10::CanConfirm() {
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   return c >= 0 && c < 3 && itemFlags[c].enabled != 0 ? IsGameStateEntrySet() : 0;
 }
 
 void ScreenSetAPanelKind10::Confirm() {
-  const int32_t option = input.cursorA.position;
+  const int32_t option = input.axisA.cursor;
   if (option != 1 && option != 2) return;
   const uint8_t* rec = CatalogueRecordAt(0, listSlot, itemKey);
   ServiceRequest request;
@@ -468,13 +468,13 @@ void ScreenSetAPanelKind10::Back() { LeavePanel(this, 9, 1); }
 
 void ScreenSetAPanelKind10::SelectionChanged() {
   PanelHighlightStep(this);
-  const bool pageUp = (input.eventFlags & 4u) != 0, pageDown = (input.eventFlags & 8u) != 0;
+  const bool pageUp = (input.moved & 4u) != 0, pageDown = (input.moved & 8u) != 0;
   if (!pageUp && !pageDown) {
-    const int32_t c = input.cursorA.position;
+    const int32_t c = input.axisA.cursor;
     if (c >= 0 && c < 3) SetHmclTargetById(sad::kLevelOptions[c].hmclTarget, 1);
     return;
   }
-  SetKind10QuantityBase(sad::kLevelStep * input.cursorB.position);
+  SetKind10QuantityBase(sad::kLevelStep * input.axisB.cursor);
   SetKind10TabState(pageUp ? 2 : 3);
   PanelIdRecord r;
   r.slot = listSlot;
@@ -488,7 +488,7 @@ void ScreenSetAPanelKind10::UpdateLive() {
   uint32_t answer = sad::kNoDialog;
   const int32_t accepted = TakePanelAnswer(this, &answer);
   if (accepted >= 0 && (answer == 0 || answer == 1) && gRequestHub != nullptr &&
-      gRequestHub->secondState != 0) {
+      gRequestHub->stateFlag != 0) {
     if (accepted == 1) {
       const SlotItemRecord* item = SlotItemOf(listSlot, itemKey);
       const int32_t d = quantityLimit - quantityBase;
@@ -530,7 +530,7 @@ ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : Scre
   itemKey = ItemSelectionWord(1);
   itemIndex = ItemSelectionWord(2);
   itemCount = ItemSelectionWord(5);
-  input.cursorA = PanelCursor{0, 2, 1, 1};
+  input.axisA = ListenerAxis{0, 2, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   FillItemActionDisplay();
   input.holdState = 0;
@@ -549,7 +549,7 @@ ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : Scre
 }
 
 ScreenSetAPanelKind14::~ScreenSetAPanelKind14() {
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -565,7 +565,7 @@ void ScreenSetAPanelKind14::Back() {
 }
 
 void ScreenSetAPanelKind14::Confirm() {
-  const int32_t option = input.cursorA.position;
+  const int32_t option = input.axisA.cursor;
   if (option == 0) {
     if (itemFlags[0].enabled == 0 || SelectedIdIndex(listSlot) == itemIndex) return;
     const int32_t over = EvaluateSlotWithItem(listSlot, itemKey);
@@ -586,7 +586,7 @@ void ScreenSetAPanelKind14::Confirm() {
 
 void ScreenSetAPanelKind14::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 2) SetHmclTargetById(sad::kItemActionOptions[c].hmclTarget, 1);
 }
 
@@ -663,7 +663,7 @@ void ScreenSetAPanelKind14::FillItemActionDisplay() {
 
 void ScreenSetAPanelKind14::RefreshItemOptions() {
   const float grey = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t i = 0; i < 2; ++i) itemFlags[i].selected = c == i ? 1 : 0;
   for (int32_t i = 0; i < 2; ++i) {
     const sad::OptionRow& r = sad::kItemActionOptions[i];

@@ -115,7 +115,7 @@ int32_t FindItemPartSlot(int32_t p) {
 
 EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   ownRequest.requestWord44 = sad::kEntryKind15;
-  input.cursorA = PanelCursor{0, 2, 1, 1};
+  input.axisA = ListenerAxis{0, 2, 1, 1};
   const int32_t slot = ItemSelectionWord(0);
   const PartCount a = PartsOfSlot(slot);
   if (a.PartTotal == 0) {
@@ -137,9 +137,9 @@ EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(requ
 }
 
 EditModePanel::~EditModePanel() {
-  const bool carry = secondState == 0 && ItemSelectionWord(7) == 0;
+  const bool carry = stateFlag == 0 && ItemSelectionWord(7) == 0;
   StoreTurn(carry ? GetFloatParamKeyFloat(&params, 1) : sad::kSliderFillA);
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -151,7 +151,7 @@ void EditModePanel::BindKind15Display() {
 
 void EditModePanel::RefreshModeLook() {
   const float grey = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t j = 0; j < 2; ++j) modeEntries[j].selected = c == j ? 1 : 0;
   for (int32_t j = 0; j < 2; ++j) {
     const sad::SubMenuRow& r = sad::kModeChoices[j];
@@ -186,7 +186,7 @@ void EditModePanel::RefreshDisplay() {
 }
 
 void EditModePanel::Confirm() {
-  const int32_t k = input.cursorA.position;
+  const int32_t k = input.axisA.cursor;
   if (k < 0 || k > 1 || modeEntries[k].enabled == 0) return;
   SetItemSelectionWord(6, k == 0 ? 0 : 2);
   LeavePanel(this, k == 0 ? 17 : 18, 0);
@@ -199,7 +199,7 @@ void EditModePanel::Back() {
 
 void EditModePanel::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 2) SetHmclTargetById(sad::kModeChoices[c].hmclTarget, 1);
 }
 
@@ -218,7 +218,7 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   // One row has no layout of its own: it takes the two-row layout.
   layoutVariant = rowCount >= 2 && rowCount <= 5 ? rowCount - 2 : (rowCount == 1 ? 0 : 4);
   CreateRowObjects(this);
-  input.cursorA = PanelCursor{0, rowCount, 1, 1};
+  input.axisA = ListenerAxis{0, rowCount, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   StartTurnKey(this);
   BindKind16Display();
@@ -231,8 +231,8 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
 }
 
 EditPartPanel::~EditPartPanel() {
-  StoreTurn(secondState == 0 ? sad::kSliderFillA : GetFloatParamKeyFloat(&params, 1));
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  StoreTurn(stateFlag == 0 ? sad::kSliderFillA : GetFloatParamKeyFloat(&params, 1));
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -244,7 +244,7 @@ void EditPartPanel::BindKind16Display() {
 
 void EditPartPanel::RefreshKind16Rows() {
   const float g = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t k = 0; k < rowCount; ++k) rows[k].selected = k == c ? 1 : 0;
   if (rowCount < 1 || layoutVariant < 0 || layoutVariant > 3) return;
   for (int32_t k = 0; k < rowCount; ++k) {
@@ -295,7 +295,7 @@ void EditPartPanel::RefreshDisplay() {
 }
 
 void EditPartPanel::Confirm() {
-  const int32_t k = input.cursorA.position;
+  const int32_t k = input.axisA.cursor;
   if (k < 0 || k >= 5 || rows[k].enabled == 0) return;
   const int32_t v = rows[k].value;
   if (v == 4) {
@@ -317,7 +317,7 @@ void EditPartPanel::Back() {
 
 void EditPartPanel::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < rowCount) SetHmclTargetById(sad::kPartOptions[rows[c].value][1], 1);
 }
 
@@ -348,7 +348,7 @@ bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
 }  // namespace
 
 ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
-  input.cursorA = PanelCursor{0, 9, 1, 1};
+  input.axisA = ListenerAxis{0, 9, 1, 1};
   ownRequest.requestWord44 = sad::kEntryKind17;
   if (ItemSelectionWord(6) == 1)
     for (int32_t i = 1; i <= 6; ++i) entryStates[i].enabled = 0;
@@ -359,8 +359,8 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
     if (slotRecordCopy.data()[ItemRecordLayout::kMarks + size_t(i)] == 0xFF)
       StoreByte20(slotRecordCopy.data(), i, ComputeDefaultLevel());
   listMode = 0;
-  input.cursorA.enabled = 1;
-  input.cursorB.enabled = 0;
+  input.axisA.enabled = 1;
+  input.axisB.enabled = 0;
   LoadKind17EditState();
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   FillColourEditInfo();
@@ -373,7 +373,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
 }
 
 ColourEditPanel::~ColourEditPanel() {
-  WritePanelMemory(gScreenSetAController, kind, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -439,26 +439,26 @@ void ColourEditPanel::ResetColourEditValues() {
 void ColourEditPanel::SetColourEditListMode(int32_t mode) {
   listMode = mode;
   if (mode == 0) {
-    input.cursorA.enabled = 1;
-    input.cursorB.enabled = 0;
+    input.axisA.enabled = 1;
+    input.axisB.enabled = 0;
   } else if (mode == 1) {
-    input.cursorA.enabled = 0;
-    const int32_t e = input.cursorA.position;
+    input.axisA.enabled = 0;
+    const int32_t e = input.axisA.cursor;
     if (e == 0) {
-      input.cursorB = PanelCursor{workValues.choiceA, 10, 1, 1};
+      input.axisB = ListenerAxis{workValues.choiceA, 10, 1, 1};
     } else if (e == 1) {
-      input.cursorB = PanelCursor{workValues.choiceB, 10, 1, 1};
+      input.axisB = ListenerAxis{workValues.choiceB, 10, 1, 1};
     } else if (e >= 2 && e <= 5) {
       const sad::ColourRangeSpec& r = sad::kColourRanges[e - 2];
       const float value = e - 2 < 3 ? workValues.colour[e - 2] : workValues.level;
-      input.cursorB = PanelCursor{TruncateSaturating(value - r.minimum),
-                                  TruncateSaturating(r.maximum - r.minimum) + 1, 0, 1};
+      input.axisB = ListenerAxis{TruncateSaturating(value - r.minimum),
+                                 TruncateSaturating(r.maximum - r.minimum) + 1, 0, 1};
     } else {
-      input.cursorB = PanelCursor{0, 0, 0, 0};
+      input.axisB = ListenerAxis{0, 0, 0, 0};
     }
   } else if (mode == 2) {
-    input.cursorA.enabled = 0;
-    input.cursorB = PanelCursor{0, 10, 1, 1};
+    input.axisA.enabled = 0;
+    input.axisB = ListenerAxis{0, 10, 1, 1};
   }
 }
 
@@ -473,7 +473,7 @@ int32_t ColourEditPanel::ChooseKind17ReturnKind(int32_t flag) const {
 int32_t ColourEditPanel::CanConfirm() { return listMode == 1 ? 1 : IsGameStateEntrySet(); }
 
 void ColourEditPanel::Confirm() {
-  const int32_t e = input.cursorA.position, v = input.cursorB.position;
+  const int32_t e = input.axisA.cursor, v = input.axisB.cursor;
   if (listMode == 0) {
     if (e >= 0 && e <= 5) {
       savedValues = workValues;
@@ -496,8 +496,8 @@ void ColourEditPanel::Confirm() {
         break;
       }
       case 6:
-        input.cursorB = PanelCursor{0, 10, 1, 1};
-        input.cursorA.enabled = 0;
+        input.axisB = ListenerAxis{0, 10, 1, 1};
+        input.axisA.enabled = 0;
         listMode = 2;
         break;
       case 7:
@@ -528,8 +528,8 @@ void ColourEditPanel::Confirm() {
     if (e == 0) workValues.choiceA = v;
     if (e == 1) workValues.choiceB = v;
     listMode = 0;
-    input.cursorA.enabled = 1;
-    input.cursorB.enabled = 0;
+    input.axisA.enabled = 1;
+    input.axisB.enabled = 0;
     applyPending = 1;
     applyDelay = 0;
   } else if (listMode == 2) {
@@ -548,23 +548,23 @@ void ColourEditPanel::Back() {
     nextRequest.kind = n;
     MoveBackward();
   } else if (listMode == 1) {
-    if (input.cursorA.position > 5) return;
+    if (input.axisA.cursor > 5) return;
     workValues = savedValues;
     applyPending = 1;
     applyDelay = 0;
     listMode = 0;
-    input.cursorA.enabled = 1;
-    input.cursorB.enabled = 0;
+    input.axisA.enabled = 1;
+    input.axisB.enabled = 0;
   } else if (listMode == 2) {
-    input.cursorB.enabled = 0;
-    input.cursorA.enabled = 1;
+    input.axisB.enabled = 0;
+    input.axisA.enabled = 1;
     listMode = 0;
   }
 }
 
 void ColourEditPanel::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position, v = input.cursorB.position;
+  const int32_t c = input.axisA.cursor, v = input.axisB.cursor;
   if (listMode == 1 && c >= 0 && c <= 5) {
     if (c == 0) {
       float col[3];
@@ -626,15 +626,15 @@ void ColourEditPanel::UpdateLive() {
     for (int32_t c = 0; c < 3; ++c) StoreBE32(entry + 4 * c, ColourComponentByte(workValues.colour[c]));
     StoreBE32(entry + 12, 255);
     StoreBE32(entry + 16, uint32_t(TruncateSaturating(workValues.level)));
-    WriteSavedColourEntry(input.cursorB.position, entry);
+    WriteSavedColourEntry(input.axisB.cursor, entry);
     SetProfileChanged(1);
     listMode = 0;
-    input.cursorA.enabled = 1;
-    input.cursorB.enabled = 0;
+    input.axisA.enabled = 1;
+    input.axisB.enabled = 0;
   }
   RefreshDisplay();
   if (listMode == 1) {
-    if ((input.lastButtons & sad::kApplyMaskColour) != 0) applyDelay = 1;
+    if ((input.pressed & sad::kApplyMaskColour) != 0) applyDelay = 1;
     if (applyDelay > 0) {
       const int32_t before = applyDelay;
       applyDelay += 1;
@@ -659,7 +659,7 @@ void ColourEditPanel::RefreshEntryLook() {
   pe::RecordColour(sad::kColourNormal, scd::kTintScale, enabled);
   pe::RecordColour(sad::kColourDim, scd::kTintScale, disabled);
   const float b = PanelFadeTint(this);
-  const int32_t cursor = input.cursorA.position;
+  const int32_t cursor = input.axisA.cursor;
   for (int32_t i = 0; i < 9; ++i) entryStates[i].selected = cursor == i ? 1 : 0;
   for (int32_t i = 0; i < 9; ++i) {
     const sad::SubMenuRow& row = sad::kColourEditEntries[i];
@@ -693,7 +693,7 @@ void ColourEditPanel::RefreshColourLook() {
     pe::SetHidden(d, sad::kSavedMarkFirst + k, 1);
   }
   for (const sad::ColourRangeSpec& row : sad::kColourRanges) pe::SetHidden(d, row.sliderRecordB, 1);
-  const int32_t cursor = input.cursorA.position, position = input.cursorB.position;
+  const int32_t cursor = input.axisA.cursor, position = input.axisB.cursor;
   const int32_t hubState = gRequestHub != nullptr ? gRequestHub->state : 0;
   if (hubState == 0 || hubState == 5) {
     int32_t mark = -1;

@@ -96,8 +96,8 @@ int32_t EvaluateSlotWithItem(int32_t listSlot, int32_t itemKey) {
 
 SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
-  input.listOptions |= 0x80u | 0x40u;
-  input.listOptions ^= 0x10u;
+  input.buttonMask |= 0x80u | 0x40u;
+  input.buttonMask ^= 0x10u;
   ownRequest.requestWord44 = sad::kEntryKind2;
   entryCount = 0;
   contextId = ItemSelectionWord(0);
@@ -318,8 +318,8 @@ void SlotItemListPanel::UpdateLive() {
 
 ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
-  input.listOptions |= 0x80u;
-  input.listOptions ^= 0x10u;
+  input.buttonMask |= 0x80u;
+  input.buttonMask ^= 0x10u;
   ownRequest.requestWord44 = sad::kEntryKind11;
   itemCount = 0;
   listSlot = ItemSelectionWord(0);
@@ -614,7 +614,7 @@ void ScreenSetAPanelKind18::SelectionChanged() {
 }
 
 void ScreenSetAPanelKind18::UpdateLive() {
-  if ((input.lastButtons & sad::kApplyMaskList) != 0) applyDelay = 1;
+  if ((input.pressed & sad::kApplyMaskList) != 0) applyDelay = 1;
   if (applyDelay >= 1) {
     const int32_t before = applyDelay;
     applyDelay += 1;
@@ -632,7 +632,7 @@ void ScreenSetAPanelKind18::UpdateLive() {
   CallSlot4(this);
 }
 
-void ScreenSetAPanelKind18::State1() {
+void ScreenSetAPanelKind18::OnState1() {
   RefreshKind18Page();
   if (applyPending == 0) {
     PanelDrawStepB(this);
@@ -646,7 +646,7 @@ void ScreenSetAPanelKind18::State1() {
 }
 
 void ScreenSetAPanelKind18::Confirm() {
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c < 0 || c >= 12 || itemFlags[c].enabled == 0) return;
   // Nothing listed: no entry to take.
   if (entryCount == 0) return;

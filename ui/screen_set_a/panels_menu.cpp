@@ -54,7 +54,7 @@ const sad::SubMenuRow* SubRow(int32_t menu, int32_t j) {
 }  // namespace
 
 SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
-  input.listOptions |= sad::kSlotMenuOption;
+  input.buttonMask |= sad::kSlotMenuOption;
   ownRequest.requestWord44 = sad::kEntryKind1;
   SetSlotMenu(ReadPanelMemory(gScreenSetAController, kind, 10), 0);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
@@ -78,16 +78,16 @@ SlotMenuPanel::~SlotMenuPanel() {
 void SlotMenuPanel::SetSlotMenu(int32_t m, int32_t notify) {
   menu = m;
   if (uint32_t(m) <= 3) {
-    input.cursorA =
-        PanelCursor{ReadPanelMemory(gScreenSetAController, kind, m), sad::kSlotMenuCounts[m], 1, 1};
+    input.axisA =
+        ListenerAxis{ReadPanelMemory(gScreenSetAController, kind, m), sad::kSlotMenuCounts[m], 1, 1};
   } else {
-    input.cursorA = PanelCursor{0, 0, 1, 1};
+    input.axisA = ListenerAxis{0, 0, 1, 1};
   }
   RequestMenuEntryTarget(notify);
 }
 
 void SlotMenuPanel::RequestMenuEntryTarget(int32_t notify) {
-  const int32_t i = input.cursorA.position;
+  const int32_t i = input.axisA.cursor;
   if (menu == 0) {
     // The cursor stays inside its menu; a remembered cursor past it names nothing.
     if (i >= 0 && i < 7) SetHmclTargetById(sad::kSlotMenuMain[i].hmclTarget, notify);
@@ -98,7 +98,7 @@ void SlotMenuPanel::RequestMenuEntryTarget(int32_t notify) {
 
 void SlotMenuPanel::Confirm() {
   if (uint32_t(menu) > 3) return;
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   WritePanelMemory(gScreenSetAController, kind, menu, c);
   for (const MenuAction& a : kSlotMenuActions) {
     if (a.menu != menu || a.entry != c) continue;
@@ -115,7 +115,7 @@ void SlotMenuPanel::Confirm() {
 }
 
 int32_t SlotMenuPanel::CanConfirm() {
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (menu == 0 && (c < 0 || c >= 7 || rowPairs[c].enabled == 0)) return 0;
   return IsGameStateEntrySet();
 }
@@ -127,14 +127,14 @@ void SlotMenuPanel::Back() {
     MoveBackward();
     ResetHmclTargets();
   } else if (menu >= 1 && menu <= 3) {
-    WritePanelMemory(gScreenSetAController, kind, menu, input.cursorA.position);
+    WritePanelMemory(gScreenSetAController, kind, menu, input.axisA.cursor);
     SetSlotMenu(0, 1);
   }
 }
 
 void SlotMenuPanel::Secondary() { LeavePanel(this, 26, 0); }
 
-void SlotMenuPanel::CursorMoved(int32_t) {
+void SlotMenuPanel::OnInputAccepted(int32_t) {
   RestartHighlightOnMove(this);
   RequestMenuEntryTarget(1);
 }
@@ -156,7 +156,7 @@ void SlotMenuPanel::RefreshKind1MenuItems() {
   pe::RecordColour(sad::kColourNormal, scd::kTintScale, normal);
   pe::RecordColour(sad::kColourDim, scd::kTintScale, dim);
   const float grey = PanelFadeTint(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   for (int32_t i = 0; i < 7; ++i) rowPairs[i].selected = c == i ? 1 : 0;
   const bool sub = menu >= 1 && menu <= 3;
   for (int32_t i = 0; i < 7; ++i) {
@@ -190,7 +190,7 @@ void SlotMenuPanel::RefreshKind1MenuItems() {
   }
 }
 
-void SlotMenuPanel::State1() {
+void SlotMenuPanel::OnState1() {
   if (GetCurrentStateWord28() == nullptr) return;
   RefreshKind1Menu();
   PanelDrawStepB(this);
@@ -227,12 +227,12 @@ const char* ScreenSetAPanelKind19::GetDefaultPlayerName() const {
 
 ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : ScreenSetAPanel(request) {
   ownRequest.requestWord44 = sad::kEntryKind19;
-  input.cursorA = PanelCursor{ReadPanelMemory(gScreenSetAController, 19, 0), 7, 1, 1};
+  input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 19, 0), 7, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   RefreshProfileMenu();
   input.holdState = 0;
   EnterHmclState50();
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 0);
   {
     ScopedThreadHeap heap{uint32_t(ownRequest.heapId)};
@@ -241,7 +241,7 @@ ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : Scre
       detailView->slotSource = 1;
       detailView->recordIndex = GetControllerPlayer();
     }
-    textEntry = NewHeapObject<TextEntryRequest>(sad::kTextEntryHeap);
+    textEntry = NewHeapObject<TextEntryContainer>(sad::kTextEntryHeap);
   }
   uint8_t* record = ProfileRecord();
   if (IsPlayerRecordActive(GetControllerPlayer()) == 0 && record != nullptr)
@@ -262,7 +262,7 @@ ScreenSetAPanelKind19::~ScreenSetAPanelKind19() {
   detailView = nullptr;
   DeleteHeapObject(textEntry, 1);
   textEntry = nullptr;
-  WritePanelMemory(gScreenSetAController, 19, 0, input.cursorA.position);
+  WritePanelMemory(gScreenSetAController, 19, 0, input.axisA.cursor);
   EnterHmclState0();
 }
 
@@ -274,7 +274,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
     CallHeldObjectSlotAtA(GetPresentedCameraRig(), 0);
     if (host != nullptr) host->modal = 0;
     EnterHmclState50();
-    const int32_t c = input.cursorA.position;
+    const int32_t c = input.axisA.cursor;
     if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 0);
     return;
   }
@@ -295,9 +295,9 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
     } else {
       initialName[0] = 0;
     }
-    StartTextEntry(textEntry, ownRequest.ownerWord, 1, initialName, enteredName, int32_t(sizeof(enteredName)),
-                   sad::kProfileNameMaxChars, 0);
-    input.listOptions = 0;
+    OpenTextEntry(textEntry, ownRequest.ownerWord, 1, initialName, enteredName, int32_t(sizeof(enteredName)),
+                  sad::kProfileNameMaxChars, 0);
+    input.buttonMask = 0;
   }
   CallRigInputSlotB(GetPresentedCameraRig(), 0);
   if (host != nullptr) host->modal = 1;
@@ -308,7 +308,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
 
 void ScreenSetAPanelKind19::Confirm() {
   if (mode == kProfileIdle) {
-    const int32_t i = input.cursorA.position;
+    const int32_t i = input.axisA.cursor;
     if (i < 0 || i > 6 || itemFlags[i].enabled == 0) return;
     switch (i) {
       case 0:
@@ -353,15 +353,19 @@ void ScreenSetAPanelKind19::Back() {
 
 void ScreenSetAPanelKind19::SelectionChanged() {
   PanelHighlightStep(this);
-  const int32_t c = input.cursorA.position;
+  const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 1);
+}
+
+void ScreenSetAPanelKind19::InputUpdate() {
+  if (mode != kProfileTextEntry) ScreenSetAPanel::InputUpdate();
 }
 
 void ScreenSetAPanelKind19::UpdateLive() {
   RefreshProfileMenu();
-  if (mode == kProfileTextEntry && textEntry != nullptr && PollTextEntry(textEntry) != 0) {
-    input.listOptions = scd::kFullButtonMask;
-    if (PollTextEntry(textEntry) == 1) {
+  if (mode == kProfileTextEntry && textEntry != nullptr && GetTextEntryStatus(textEntry) != 0) {
+    input.buttonMask = scd::kFullButtonMask;
+    if (GetTextEntryStatus(textEntry) == 1) {
       if (uint8_t* record = ProfileRecord()) {
         CopyStringSafe(ProfileName(record), IdRecordLayout::kNameSize, enteredName);
         SetProfileChanged(1);
@@ -372,7 +376,7 @@ void ScreenSetAPanelKind19::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void ScreenSetAPanelKind19::State1() {
+void ScreenSetAPanelKind19::OnState1() {
   if (GetCurrentStateWord28() == nullptr) return;
   RefreshProfileMenu();
   PanelDrawStepB(this);
@@ -389,7 +393,7 @@ void ScreenSetAPanelKind19::RefreshProfileMenu() {
   }
   uint8_t* record = ProfileRecord();
   const float grey = PanelFadeTint(this);
-  const int32_t cursor = input.cursorA.position;
+  const int32_t cursor = input.axisA.cursor;
   for (int32_t i = 0; i < 7; ++i) itemFlags[i].selected = cursor == i ? 1 : 0;
   for (int32_t i = 0; i < 7; ++i) {
     const sad::ProfileItemRow& r = sad::kProfileMenuItems[i];

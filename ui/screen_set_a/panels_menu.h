@@ -10,7 +10,7 @@
 #include "ui/screen_set_a/panel_base.h"
 
 class RecordStatsPanel;
-class TextEntryRequest;
+class TextEntryContainer;
 
 class SlotMenuPanel final : public ScreenSetAPanel {
  public:
@@ -18,13 +18,13 @@ class SlotMenuPanel final : public ScreenSetAPanel {
   ~SlotMenuPanel() override;                            // DestroySlotMenuPanel
 
   void RefreshDisplay() override { RefreshKind1Menu(); }
-  void State1() override;                        // SlotMenuFrameD
-  void UpdateLive() override;                    // UpdateKind1Menu
-  void Confirm() override;                       // ConfirmMenuEntry
-  int32_t CanConfirm() override;                 // CanConfirmMenuEntry
-  void Back() override;                          // CancelKind1Menu
-  void Secondary() override;                     // OpenKind1DrawState
-  void CursorMoved(int32_t direction) override;  // MenuCursorMoved
+  void OnState1() override;                     // SlotMenuFrameD
+  void UpdateLive() override;                   // UpdateKind1Menu
+  void Confirm() override;                      // ConfirmMenuEntry
+  int32_t CanConfirm() override;                // CanConfirmMenuEntry
+  void Back() override;                         // CancelKind1Menu
+  void Secondary() override;                    // OpenKind1DrawState
+  void OnInputAccepted(int32_t code) override;  // MenuCursorMoved
 
   void SetSlotMenu(int32_t menu, int32_t notify);
   void RequestMenuEntryTarget(int32_t notify);
@@ -45,11 +45,14 @@ class ScreenSetAPanelKind19 final : public ScreenSetAPanel {
   ~ScreenSetAPanelKind19() override;  // DestroyScreenSetAPanelKind19
 
   void RefreshDisplay() override { RefreshProfileMenu(); }
-  void State1() override;            // RefreshAndDrawIfActive
+  void OnState1() override;          // RefreshAndDrawIfActive
   void UpdateLive() override;        // UpdateProfileMenu
   void Confirm() override;           // ConfirmProfileItem
   void Back() override;              // CancelProfileMenu
   void SelectionChanged() override;  // HighlightProfileItem
+  // The cursor's step; none while the keyboard is open (it reads the same
+  // pads for its key grid).
+  void InputUpdate() override;
   int32_t IsProfileMenuIdle() const { return mode == kProfileIdle ? 1 : 0; }
 
   void SetProfileMenuMode(int32_t newMode);
@@ -62,7 +65,7 @@ class ScreenSetAPanelKind19 final : public ScreenSetAPanel {
   PanelItemFlags itemFlags[7];
   int32_t mode = kProfileIdle;
   RecordStatsPanel* detailView = nullptr;
-  TextEntryRequest* textEntry = nullptr;
+  TextEntryContainer* textEntry = nullptr;  // the name's text entry
   char initialName[128] = {};
   char enteredName[128] = {};
   int32_t kind21Key = 0;

@@ -9,32 +9,19 @@
 
 namespace scd = screen_set_common_data;
 
-LayerFadeParams::LayerFadeParams(HandlerGroup group, int32_t count)
-    : params{FloatParam(group), FloatParam(group), FloatParam(group), FloatParam(group), FloatParam(group),
-             FloatParam(group), FloatParam(group), FloatParam(group), FloatParam(group), FloatParam(group)},
-      count(count) {}
-
-uint32_t AreLayerParamsArmed(const LayerFadeParams* p) {
-  if (p == nullptr) return 1;
-  for (int32_t i = 0; i < p->count && i < 10; ++i) {
-    if (p->params[i].done == 0) return 0;
-  }
-  return 1;
-}
-
 int32_t FadeLayerLevel(const FloatParam& fade) { return TruncateSaturating(fade.Current()); }
 
 ScreenSetAFadeLayer::ScreenSetAFadeLayer(int32_t heapCategory, FadeLayerConfig config)
     : ManagerJobPart(HandlerGroup(scd::kFadeLayerJobGroup)),
       ManagerFramePart(HandlerGroup(scd::kFadeLayerFrameGroup)),
       heapCategory(heapCategory),
-      fade(1),
+      fade(kLayerFadeCount, kLayerFadeGroup),
       config(config) {
   display = GetDisplaySlotObject(gDisplaySlotHub, config.displaySlot);
   displayAux = gDisplaySlotHub != nullptr && config.displaySlot >= 0 && config.displaySlot < kDisplaySlotCount
                    ? gDisplaySlotHub->slotTable[config.displaySlot]
                    : nullptr;
-  FloatParamInitA(&fade.params[0]);
+  FloatParamInitA(&fade.elements[0]);
 }
 
 ScreenSetAFadeLayer::~ScreenSetAFadeLayer() = default;
@@ -53,7 +40,7 @@ ScreenSetAFadeLayer* DeleteScreenSetAFadeLayer(ScreenSetAFadeLayer* layer, uint3
 
 void UpdateScreenSetAFadeLayer(ScreenSetAFadeLayer* layer) {
   if (layer == nullptr) return;
-  if (layer->closeCount > 0 && AreLayerParamsArmed(&layer->fade) != 0) {
+  if (layer->closeCount > 0 && AreFloatParamsFinished(&layer->fade) != 0) {
     static_cast<JobHandler*>(layer)->enabled = 0;
     layer->closeCount += 1;
   }
@@ -62,12 +49,12 @@ void UpdateScreenSetAFadeLayer(ScreenSetAFadeLayer* layer) {
 void CloseFadeLayer(ScreenSetAFadeLayer* layer) {
   if (layer == nullptr || layer->closeCount != 0) return;
   layer->closeCount = 1;
-  FloatParamInitB(&layer->fade.params[0]);
+  FloatParamInitB(&layer->fade.elements[0]);
 }
 
 void DrawScreenSetAFadeLayer(ScreenSetAFadeLayer* layer) {
   if (layer == nullptr) return;
-  const int32_t level = FadeLayerLevel(layer->fade.params[0]);
+  const int32_t level = FadeLayerLevel(layer->fade.elements[0]);
   if (level == 0) return;
   panel_elements::ScopedDrawWords words;
   if (layer->display != nullptr && layer->display->builtFlag != 0) {

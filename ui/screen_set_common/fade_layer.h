@@ -13,15 +13,11 @@
 
 class Object2D;
 
-// The layers' ten float parameters with their count word (element 0 is the
-// fade level; the count says how many `AreFloatParamsArmed` looks at).
-struct LayerFadeParams {
-  explicit LayerFadeParams(HandlerGroup group, int32_t count = 1);
-  FloatParam params[10];
-  int32_t count;
-};
-// 1 when each counted parameter has run out (its done word).
-uint32_t AreLayerParamsArmed(const LayerFadeParams* params);
+// The layers' fade is a float parameter array (`FloatParamArray`, count 1
+// in group 0): element 0 is the fade level, AreFloatParamsFinished (the
+// Parts' `AreFloatParamsArmed`) says when it has run out.
+inline constexpr int32_t kLayerFadeCount = 1;
+inline constexpr HandlerGroup kLayerFadeGroup = 0;
 
 struct FadeLayerConfig {
   int32_t displaySlot;
@@ -44,7 +40,7 @@ class ScreenSetAFadeLayer : public ManagerJobPart, public ManagerFramePart {
   int32_t closeCount = 0;
   Object2D* display = nullptr;
   void* displayAux = nullptr;
-  LayerFadeParams fade;
+  FloatParamArray fade;
   FadeLayerConfig config;
 };
 

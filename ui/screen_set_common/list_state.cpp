@@ -28,18 +28,18 @@ void ClampListState(ListState* list) {
 
 namespace {
 
-void Notify(ScreenSetPanelInput* input, uint32_t notify, int32_t slot, int32_t code) {
+void Notify(NamedParamBlock* input, uint32_t notify, int32_t slot, int32_t code) {
   if (notify == 0 || input == nullptr) return;
   if (slot == 6) {
-    input->OnCursorMoved(code);
+    input->OnInputAccepted(code);
   } else {
-    input->OnCursorAtEnd(code);
+    input->OnInputRefused(code);
   }
 }
 
-void StepUp(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
+void StepUp(ListState* l, NamedParamBlock* input, uint32_t notify) {
   const int32_t n = l->itemCount, p = l->pageSize;
-  if (notify != 0 && input != nullptr) input->eventFlags |= 1u;
+  if (notify != 0 && input != nullptr) input->moved |= 1u;
   int32_t r = l->cursorRow - 1;
   int32_t o = l->scrollOffset;
   if (r < l->scrollTop) {
@@ -55,8 +55,8 @@ void StepUp(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
       l->cursorRow = 0;
       l->scrollOffset = 0;
       if (notify != 0 && input != nullptr) {
-        input->eventFlags &= ~1u;
-        input->OnCursorAtEnd(1);
+        input->moved &= ~1u;
+        input->OnInputRefused(1);
       }
       return;
     }
@@ -66,9 +66,9 @@ void StepUp(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
   Notify(input, notify, 6, 1);
 }
 
-void StepDown(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
+void StepDown(ListState* l, NamedParamBlock* input, uint32_t notify) {
   const int32_t n = l->itemCount, p = l->pageSize;
-  if (notify != 0 && input != nullptr) input->eventFlags |= 2u;
+  if (notify != 0 && input != nullptr) input->moved |= 2u;
   int32_t r = l->cursorRow + 1;
   int32_t o = l->scrollOffset;
   bool blocked = false;
@@ -85,7 +85,7 @@ void StepDown(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
       r = p - 1;
       o = n - p;
       blocked = true;
-      if (notify != 0 && input != nullptr) input->eventFlags &= ~2u;
+      if (notify != 0 && input != nullptr) input->moved &= ~2u;
     }
   }
   // A list shorter than its page.
@@ -97,7 +97,7 @@ void StepDown(ListState* l, ScreenSetPanelInput* input, uint32_t notify) {
 
 }  // namespace
 
-void ListCursorStep(ListState* list, ScreenSetPanelInput* input, uint32_t up, uint32_t down, uint32_t pageUp,
+void ListCursorStep(ListState* list, NamedParamBlock* input, uint32_t up, uint32_t down, uint32_t pageUp,
                     uint32_t pageDown, uint32_t notify) {
   if (list == nullptr || list->enabled == 0 || list->itemCount == 0) return;
   if (up != 0) {
@@ -111,7 +111,7 @@ void ListCursorStep(ListState* list, ScreenSetPanelInput* input, uint32_t up, ui
   }
 }
 
-void ListPageUp(ListState* list, ScreenSetPanelInput* input, uint32_t notify) {
+void ListPageUp(ListState* list, NamedParamBlock* input, uint32_t notify) {
   if (list == nullptr || list->enabled == 0 || list->itemCount == 0) return;
   const int32_t p = list->pageSize;
   const int32_t start = list->cursorRow + list->scrollOffset;
@@ -136,7 +136,7 @@ void ListPageUp(ListState* list, ScreenSetPanelInput* input, uint32_t notify) {
   }
 }
 
-void ListPageDown(ListState* list, ScreenSetPanelInput* input, uint32_t notify) {
+void ListPageDown(ListState* list, NamedParamBlock* input, uint32_t notify) {
   if (list == nullptr || list->enabled == 0 || list->itemCount == 0) return;
   const int32_t n = list->itemCount, p = list->pageSize;
   const int32_t start = list->cursorRow + list->scrollOffset;
@@ -162,10 +162,10 @@ void ListPageDown(ListState* list, ScreenSetPanelInput* input, uint32_t notify) 
   }
 }
 
-void ListInputStep(ListState* list, ScreenSetPanelInput* input) {
+void ListInputStep(ListState* list, NamedParamBlock* input) {
   if (input == nullptr) return;
-  const uint32_t nav = input->navButtons;
+  const uint32_t nav = input->pressed;
   ListCursorStep(list, input, nav & PanelNavMask(input, 0), nav & PanelNavMask(input, 2),
                  nav & PanelNavMask(input, 3), nav & PanelNavMask(input, 1), 1);
-  PanelCursorUpdate(input);
+  NamedParamBlockUpdate(input);
 }

@@ -36,7 +36,7 @@ ScreenSetAModelView::ScreenSetAModelView()
       paramA(scd::kModelParamA),
       paramB(scd::kModelParamB) {
   paramBlock = NewHeapObject<NamedParamBlock>(3, paramKey);
-  if (paramBlock != nullptr) paramBlock->InputOn();
+  if (paramBlock != nullptr) paramBlock->StartListening();
 }
 
 ScreenSetAModelView::~ScreenSetAModelView() {

@@ -1,33 +1,17 @@
 // Values of the game's data that both screen sets read: the panels' button
-// words and navigation masks, the fade and highlight constants, the colour
-// scales, the keyframe curve constants and the player-data flow's words.
+// feedback mask, the fade and highlight constants, the colour scales, the
+// keyframe curve constants and the player-data flow's words. The panels'
+// buttons and navigation masks are the input block's (ui/input/input_data.h:
+// the listener layout, the button handler table and the cursor button sets).
 #pragma once
 
 #include <cstdint>
 
 namespace screen_set_common_data {
 
-// Pad buttons in a panel's pressed-button word (the controller's button
-// bits): the navigation pad and the stick directions the navigation masks
-// take, and the buttons the panels' input operations answer.
-inline constexpr uint32_t kPadUp = 0x00000001, kPadDown = 0x00000002, kPadLeft = 0x00000004,
-                          kPadRight = 0x00000008;
-inline constexpr uint32_t kStickUp = 0x00010000, kStickLeft = 0x00020000, kStickDown = 0x00040000,
-                          kStickRight = 0x00080000;
-inline constexpr uint32_t kConfirmButton = 0x00001000;    // A: the panel's confirm operation
-inline constexpr uint32_t kBackButton = 0x00002000;       // B: its back operation
-inline constexpr uint32_t kSortButton = 0x00004000;       // X: the lists' sort, the menus' third action
-inline constexpr uint32_t kSecondaryButton = 0x00008000;  // Y: the lists' second action
-
-// NavMaskTable: per input layout {up, page down, down, page up}: the pad
-// and the stick alike (the layouts differ in whether left and right page).
-inline constexpr uint32_t kNavMaskTable[2][4] = {
-    {kPadUp | kStickUp, kPadRight | kStickRight, kPadDown | kStickDown, kPadLeft | kStickLeft},
-    {kPadUp | kStickUp, 0, kPadDown | kStickDown, 0},
-};
-inline constexpr int32_t kNavLayouts = 2;
-// The feedback mask a panel's input block starts with (all buttons give
-// their feedback) and the one the profile menu restores.
+// The feedback mask (the input block's buttonMask) the profile menu
+// restores: the block's own at construction, every button gives its
+// feedback.
 inline constexpr uint32_t kFullButtonMask = 0x00FF003F;
 
 // Fade values: a panel fades between zero and full over its default length

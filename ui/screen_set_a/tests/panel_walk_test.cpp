@@ -17,6 +17,7 @@
 #include "flow/manager/states/player_record_chooser.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/participant_state_block.h"
+#include "runtime/xapi/xinput.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_host.h"
@@ -28,6 +29,8 @@
 #include "ui/screen_set_a/set_a_data.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/tests/set_a_world.h"
+#include "ui/textentry/keyboard_panel.h"
+#include "ui/textentry/text_entry_container.h"
 
 namespace {
 
@@ -44,12 +47,12 @@ class PanelWalkTest : public set_a_test::SetAWorld {
     for (int32_t slot = 1; slot <= 10; ++slot) SetStateItem(slot - 1, slot, 0);
     SettleState();
   }
-  void Down() { Frame(0, scd::kNavMaskTable[0][2]); }
-  void Up() { Frame(0, scd::kNavMaskTable[0][0]); }
-  void Right() { Frame(0, scd::kNavMaskTable[0][1]); }
-  void Left() { Frame(0, scd::kNavMaskTable[0][3]); }
-  void Confirm() { Frame(scd::kConfirmButton); }
-  void Back() { Frame(scd::kBackButton); }
+  void Down() { Frame(set_a_test::kPadDown); }
+  void Up() { Frame(set_a_test::kPadUp); }
+  void Right() { Frame(set_a_test::kPadRight); }
+  void Left() { Frame(set_a_test::kPadLeft); }
+  void Confirm() { Frame(set_a_test::kPadConfirm); }
+  void Back() { Frame(set_a_test::kPadBack); }
   // From the host's first panel to the live slot menu.
   void OpenSlotMenu() {
     ASSERT_NE(MakeHost(), nullptr);
@@ -58,7 +61,7 @@ class PanelWalkTest : public set_a_test::SetAWorld {
   // Main menu entry n (0..6) confirmed.
   void ChooseMainEntry(int32_t n) {
     for (int32_t i = 0; i < n; ++i) Down();
-    ASSERT_EQ(Panel()->input.cursorA.position, n);
+    ASSERT_EQ(Panel()->input.axisA.cursor, n);
     Confirm();
   }
   // The dialog answered and a frame for the panel to take it.
@@ -71,6 +74,19 @@ class PanelWalkTest : public set_a_test::SetAWorld {
     return t != nullptr ? t : "";
   }
   uint8_t* StateSlot(int32_t slot) { return StateSlotRecord(slot); }
+  // A key of the keyboard of the console input (user 0).
+  static void Key(uint16_t vk, char16_t unicode) {
+    XINPUT_KEYSTROKE k;
+    k.VirtualKey = vk;
+    k.Unicode = unicode;
+    k.Flags = XINPUT_KEYSTROKE_KEYDOWN;
+    k.UserIndex = 0;
+    zorn::xapi::PushKeystroke(k);
+  }
+  static std::string ProfileName() {
+    const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+    return profile != nullptr ? reinterpret_cast<const char*>(profile + IdRecordLayout::kName) : "<none>";
+  }
 };
 
 TEST_F(PanelWalkTest, SellingAnItemOfSlotEightThroughItsSubMenu) {
@@ -274,6 +290,55 @@ TEST_F(PanelWalkTest, EquippingWithWarningsAndEditingAPartColour) {
   ASSERT_TRUE(RunUntilKind(1));
 }
 
+TEST_F(PanelWalkTest, TheProfileNameIsTypedOnTheKeyboardOfTheTextEntry) {
+  zorn::xapi::SetScriptedKeyboardUser(0);
+  auto* menu = static_cast<ScreenSetAPanelKind19*>(OpenPanel(19));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->textEntry, nullptr);
+  const std::string before = ProfileName();
+  ASSERT_EQ(menu->input.axisA.cursor, 0);
+  // Item 0 opens the keyboard; the menu's cursor stays while it is open.
+  Confirm();
+  ASSERT_EQ(menu->mode, kProfileTextEntry);
+  EXPECT_EQ(GetTextEntryStatus(menu->textEntry), 0);
+  Down();
+  EXPECT_EQ(menu->input.axisA.cursor, 0);
+  // Typed and accepted: the name reaches the profile record and the menu's
+  // first row.
+  Key(0x5A, u'z');
+  Key(0x4F, u'o');
+  Key(0x45, u'e');
+  Frame();
+  ASSERT_NE(menu->textEntry->panel->textBuffer, nullptr);
+  const std::string typed = menu->textEntry->panel->textBuffer;  // in the keyboard's case
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_EQ(typed[0] | 0x20, 'z');
+  EXPECT_EQ(typed[2] | 0x20, 'e');
+  Key(0x0D, 0x0D);
+  for (int32_t f = 0; f < 60 && menu->mode != kProfileIdle; ++f) Frame();
+  ASSERT_EQ(menu->mode, kProfileIdle);
+  EXPECT_EQ(GetTextEntryStatus(menu->textEntry), 1);
+  EXPECT_EQ(ProfileName(), typed);
+  EXPECT_EQ(GetProfileChanged(), 1);
+  Frame();
+  EXPECT_EQ(Text(sad::kProfileMenuItems[0].textElement), typed);
+  // Typed and left: the name stays as it was.
+  SetProfileChanged(0);
+  ASSERT_TRUE(RunUntilLive());
+  Confirm();
+  ASSERT_EQ(menu->mode, kProfileTextEntry);
+  Frame();
+  EXPECT_STREQ(menu->textEntry->panel->textBuffer, typed.c_str());  // the name it had
+  Key(0x41, u'a');
+  Key(0x1B, 0x1B);
+  for (int32_t f = 0; f < 60 && menu->mode != kProfileIdle; ++f) Frame();
+  ASSERT_EQ(menu->mode, kProfileIdle);
+  EXPECT_EQ(GetTextEntryStatus(menu->textEntry), 2);
+  EXPECT_EQ(ProfileName(), typed);
+  EXPECT_EQ(GetProfileChanged(), 0);
+  EXPECT_NE(before, typed);
+}
+
 TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
   UsePlayer(0, "Ann");
   UsePlayer(2, "Cy");
@@ -285,7 +350,7 @@ TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
   ComputeStateRecord21Checksum(saved, 1);
   OpenSlotMenu();
   EXPECT_EQ(GetControllerPlayer(), 0);
-  Frame(scd::kSecondaryButton);
+  Frame(set_a_test::kPadSecond);
   for (int32_t f = 0; f < 60 && host_->transitionObject == nullptr; ++f) Frame();
   PlayerRecordChooser* chooser = host_->transitionObject;
   ASSERT_NE(chooser, nullptr);
@@ -296,7 +361,7 @@ TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
   // Record 2 chosen: the chooser's flow takes it over, loads its saved set
   // and the slot menu comes back for player 2.
   chooser->cursor = 2;
-  chooser->CursorMoved(2);
+  chooser->OnInputAccepted(2);
   ASSERT_EQ(chooser->selectedRecord, 2);
   ChooserConfirm(chooser);
   ASSERT_TRUE(RunUntilKind(1, 400));

@@ -56,12 +56,11 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
   // state was made, as the file layer would deliver it, and the closing
   // overlay's intro ends in the frame after it started (the overlay scene's
   // animation is not loaded here).
-  void SceneFrame(uint32_t pressed = 0) {
-    if (ScreenSetAPanel* p = ScenePanel()) p->input.pressedButtons = pressed;
+  void SceneFrame(uint16_t pad = 0) { Frame(pad); }
+  void RunFrame() override {
     if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
     if (SceneRuns()) states_.insert(scene_->state);
-    EngineUpdate();
-    while (queue_.cursor) RunAsyncJob(&queue_);
+    SetAWorld::RunFrame();
     if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
       skinDelivered_ = state_test::DeliverSkinPack(s->StateModule->ModuleBuilder);
     }
@@ -70,7 +69,7 @@ class ScreenSetASceneTest : public set_a_test::SetAWorld {
   bool RunToPanel(int32_t kind, int32_t limit = 400) {
     for (int32_t f = 0; f < limit; ++f) {
       const ScreenSetAPanel* p = ScenePanel();
-      if (p != nullptr && p->kind == kind && p->state == 2 && p->input.inputEnable != 0) return true;
+      if (p != nullptr && p->kind == kind && p->state == 2 && Listening(p)) return true;
       SceneFrame();
     }
     ADD_FAILURE() << "scene state " << (SceneRuns() ? scene_->state : -1) << " panel kind "
@@ -138,7 +137,7 @@ TEST_F(ScreenSetASceneTest, AnUnchangedProfileClosesWithoutSavingAndHandsOverByR
     EXPECT_EQ(gScreenSetAController->routeWord, c.route == 2 ? 2 : 0);
     EXPECT_EQ(GetProfileChanged(), 0);
     // Back on the main menu ends the panels.
-    SceneFrame(scd::kBackButton);
+    SceneFrame(set_a_test::kPadBack);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(CurrentSequenceId(), c.successor);
     ExpectEverythingReleased();
@@ -157,7 +156,7 @@ TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
   Enter(0, 0);
   ASSERT_TRUE(RunToPanel(1));
   SetProfileChanged(1);
-  SceneFrame(scd::kBackButton);
+  SceneFrame(set_a_test::kPadBack);
   // The save flow: the player's profile made from the state, its saved
   // data the state's record.
   for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
@@ -185,7 +184,7 @@ TEST_F(ScreenSetASceneTest, EnteredFromSetBTheProfileCountsAsChanged) {
   EXPECT_TRUE(HubShowsText(sad::kSlotMenuHint));
   AnswerHub(true);
   SceneFrame();
-  SceneFrame(scd::kBackButton);
+  SceneFrame(set_a_test::kPadBack);
   for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
   EXPECT_EQ(scene_->state, 10);
   ASSERT_TRUE(RunToEnd());
@@ -216,7 +215,7 @@ TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {
 TEST_F(ScreenSetASceneTest, ASuccessorThatCannotBeMadeLeavesNoSequence) {
   Enter(0, 0, 1);  // the scene's own block does not make room on heap 0
   ASSERT_TRUE(RunToPanel(1));
-  SceneFrame(scd::kBackButton);
+  SceneFrame(set_a_test::kPadBack);
   for (int32_t f = 0; f < 400 && SceneRuns() && scene_->state != 15; ++f) SceneFrame();
   ASSERT_TRUE(SceneRuns());
   ASSERT_EQ(scene_->state, 15);

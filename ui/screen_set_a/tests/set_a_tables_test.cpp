@@ -252,7 +252,7 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
   }
   // One step of the amount: five levels fewer to pay for.
   auto* dialog = static_cast<ScreenSetAPanelKind10*>(Panel());
-  Frame(0, scd::kNavMaskTable[0][1]);
+  Frame(set_a_test::kPadRight);
   EXPECT_EQ(dialog->quantityBase, sad::kLevelStep);
   EXPECT_EQ(dialog->FirstPrice(), ScaledSlotValue(&item, 10 - sad::kLevelStep));
   EXPECT_EQ(CompanionInfoHost()->currentPage, 3);
@@ -266,10 +266,10 @@ TEST_F(SetATablesTest, TheLevelDialogPricesWhatTheBalanceAndPointsAllow) {
   // accepted the points are taken and the item's level is the amount kept.
   dialog->SetKind10QuantityBase(0);
   SetRecordStorePoints(points);
-  Frame(0, scd::kNavMaskTable[0][2]);
-  Frame(0, scd::kNavMaskTable[0][2]);
-  ASSERT_EQ(dialog->input.cursorA.position, 2);
-  Frame(scd::kConfirmButton);
+  Frame(set_a_test::kPadDown);
+  Frame(set_a_test::kPadDown);
+  ASSERT_EQ(dialog->input.axisA.cursor, 2);
+  Frame(set_a_test::kPadConfirm);
   ASSERT_TRUE(HubShowsText(sad::kLevelPointsText));
   EXPECT_EQ(std::string(dialog->textBuffers[1]), "T" + std::to_string(set_a_test::kPointsNameText));
   EXPECT_EQ(std::string(dialog->textBuffers[2]), std::to_string(points));
@@ -314,8 +314,8 @@ TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
     SCOPED_TRACE(testing::Message() << c.listMode << " " << c.cursor << " " << c.editMode);
     SetItemSelectionWord(6, c.editMode);
     panel->listMode = c.listMode;
-    panel->input.cursorA.position = c.cursor;
-    panel->input.cursorB.position = c.position;
+    panel->input.axisA.cursor = c.cursor;
+    panel->input.axisB.cursor = c.position;
     panel->RefreshColourLook();
     for (int32_t n = sad::kPresetMarkFirst; n < sad::kPresetMarkFirst + 10; ++n)
       EXPECT_EQ(E(n).hidden, n == c.mark ? 0u : 1u) << n;
@@ -342,7 +342,7 @@ TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
   // A dialog on screen hides every mark.
   SetItemSelectionWord(6, 0);
   panel->listMode = 1;
-  panel->input.cursorA.position = 0;
+  panel->input.axisA.cursor = 0;
   gRequestHub->state = 2;
   panel->RefreshColourLook();
   for (int32_t n = sad::kPresetMarkFirst; n < sad::kPresetMarkFirst + 10; ++n) EXPECT_EQ(E(n).hidden, 1u);
@@ -372,8 +372,8 @@ TEST_F(SetATablesTest, TheColourTableHasNoFourthRow) {
   panel->RefreshColourLook();
   EXPECT_FLOAT_EQ(E(sad::kPresetSwatchFirst).tint[0], 0.125f);
   panel->listMode = 1;
-  panel->input.cursorA.position = 0;
-  panel->input.cursorB.position = 2;
+  panel->input.axisA.cursor = 0;
+  panel->input.axisB.cursor = 2;
   panel->workValues.colour[0] = 9.0f;
   panel->SelectionChanged();
   EXPECT_FLOAT_EQ(panel->workValues.colour[0], 9.0f);
@@ -389,7 +389,7 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   auto* list = static_cast<ScreenSetAPanelKind11*>(OpenPanel(11));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->itemCount, 0);
-  Frame(scd::kConfirmButton);
+  Frame(set_a_test::kPadConfirm);
   for (int32_t f = 0; f < 5; ++f) Frame();
   EXPECT_EQ(PanelKind(), 11);
   EXPECT_EQ(Panel()->state, 2);
@@ -425,7 +425,7 @@ TEST_F(SetATablesTest, GuardedInputsOfTheListsAndTheEditPanels) {
   EXPECT_EQ(std::memcmp(before.data(), StateSlotRecord(3), ItemRecordLayout::kSize), 0);
   SetItemSelectionWord(6, 5);
   EXPECT_EQ(colours->ChooseKind17ReturnKind(0), -1);
-  Frame(scd::kBackButton);
+  Frame(set_a_test::kPadBack);
   for (int32_t f = 0; f < 5; ++f) Frame();
   EXPECT_EQ(PanelKind(), 17);
   EXPECT_EQ(Panel()->state, 2);
@@ -444,17 +444,21 @@ TEST_F(SetATablesTest, APartMenuOfOnePartAndItsRowObjects) {
   EXPECT_EQ(G(sad::kEditLayoutGroups[0]).hidden, 0u);
   EXPECT_EQ(G(sad::kEditLayoutGroups[1]).hidden, 1u);
   EXPECT_EQ(E(sad::kPartRowLayouts[0][0].nameElement).contentId, sad::kPartOptions[2][0]);
-  // The offered part's row objects follow the turn value; the others stay
-  // untouched.
-  Frame();
+  // The offered part's row objects follow the turn value (key 1 of the
+  // table, which runs on each frame after the panel has drawn its rows);
+  // the others stay untouched.
   PanelRowObject* o = parts->highlightObjects[4];
   ASSERT_NE(o, nullptr);
-  const float v = GetFloatParamKeyFloat(&parts->params, 1);
-  EXPECT_FLOAT_EQ(LoadBEFloat(o->values), sad::kSliderFillB - v);
-  EXPECT_FLOAT_EQ(LoadBEFloat(o->values + 8), sad::kTurnSpread * v + sad::kSliderFillB);
+  for (int32_t f = 0; f < 2; ++f) {
+    const float v = GetFloatParamKeyFloat(&parts->params, 1);
+    Frame();
+    EXPECT_FLOAT_EQ(LoadBEFloat(o->values), sad::kSliderFillB - v);
+    EXPECT_FLOAT_EQ(LoadBEFloat(o->values + 8), sad::kTurnSpread * v + sad::kSliderFillB);
+    EXPECT_GT(GetFloatParamKeyFloat(&parts->params, 1), v);  // the turn runs on
+  }
   for (int32_t k : {0, 1, 2, 3, 6, 7}) EXPECT_EQ(LoadBEFloat(parts->highlightObjects[k]->values), 0.0f) << k;
   // Confirming the row: the edit mode panel with the part's slot index.
-  Frame(scd::kConfirmButton);
+  Frame(set_a_test::kPadConfirm);
   ASSERT_TRUE(RunUntilKind(15));
   EXPECT_EQ(ItemSelectionWord(7), FindItemPartSlot(2));
   EXPECT_EQ(ItemSelectionWord(7), 2);
@@ -516,8 +520,8 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
   ASSERT_NE(OpenPanel(5), nullptr);
   EXPECT_EQ(static_cast<SlotItemListPanel*>(Panel())->entryCount, 0);
   const uint16_t before = StateSlotItemId(4);
-  Frame(scd::kConfirmButton);
-  Frame(scd::kSecondaryButton);
+  Frame(set_a_test::kPadConfirm);
+  Frame(set_a_test::kPadSecond);
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_EQ(PanelKind(), 5);
   EXPECT_EQ(StateSlotItemId(4), before);
@@ -528,7 +532,7 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
   ASSERT_NE(entries, nullptr);
   EXPECT_EQ(entries->entryCount, 0);
   EXPECT_EQ(entries->ApplyKind18Entry(), 0);
-  Frame(scd::kConfirmButton);
+  Frame(set_a_test::kPadConfirm);
   for (int32_t f = 0; f < 3; ++f) Frame();
   EXPECT_EQ(PanelKind(), 18);
   // A category list without items: confirm leaves for the profile menu and
@@ -539,7 +543,7 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
   auto* list = static_cast<CategoryItemListPanel*>(OpenPanel(21));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->entryCount, 0);
-  Frame(scd::kConfirmButton);
+  Frame(set_a_test::kPadConfirm);
   ASSERT_TRUE(RunUntilKind(19));
   EXPECT_EQ(LoadBE16(profile + sad::kProfileItemsOffset + 2 * sad::kKind21KeyEntry), key);
   EXPECT_EQ(GetProfileChanged(), 0);
@@ -577,7 +581,7 @@ TEST_F(SetATablesTest, PanelsRunWithoutTheCompanionAndOfferNoPriceWithoutItemDat
     SCOPED_TRACE(kind);
     SetItemSelectionWord(0, kind == 11 || kind == 14 ? 8 : 3);
     ASSERT_NE(OpenPanel(kind), nullptr);
-    for (int32_t f = 0; f < 3; ++f) Frame(0, scd::kNavMaskTable[0][2]);
+    for (int32_t f = 0; f < 3; ++f) Frame(set_a_test::kPadDown);
   }
 }
 

@@ -1,6 +1,6 @@
 // The panels' scrolling list: loading and clamping, one-row moves at the
 // ends with and without wrap, scrolling at the scroll rows, pages, and what
-// the input part hears of the moves.
+// the input block hears of the moves.
 #include "ui/screen_set_common/list_state.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "ui/input/input_data.h"
 #include "ui/screen_set_common/panel_input.h"
-#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace {
 
-namespace scd = screen_set_common_data;
+namespace inp = input_data;
 
-// An input part that notes what the list tells it: (slot, argument).
+// An input part that notes what the list tells it: (slot, argument); slot 6
+// is OnInputAccepted, slot 7 OnInputRefused.
 class NotedInput final : public ScreenSetPanelInput {
  public:
   NotedInput() : ScreenSetPanelInput(2, 0) {}
-  void OnCursorMoved(int32_t d) override { calls.push_back({6, d}); }
-  void OnCursorAtEnd(int32_t d) override { calls.push_back({7, d}); }
+  void OnInputAccepted(int32_t d) override { calls.push_back({6, d}); }
+  void OnInputRefused(int32_t d) override { calls.push_back({7, d}); }
   std::vector<std::pair<int32_t, int32_t>> calls;
 };
 
@@ -62,7 +63,7 @@ TEST(ListStateTest, MovesAtTheEndsWithAndWithoutWrap) {
   ListCursorStep(&l, &input, 1, 0, 0, 0, 1);
   EXPECT_EQ(l.cursorRow, 0);
   EXPECT_EQ(l.scrollOffset, 0);
-  EXPECT_EQ(input.eventFlags & 1u, 0u);
+  EXPECT_EQ(input.moved & 1u, 0u);
   EXPECT_EQ(input.calls, (Calls{{7, 1}}));
   input.calls.clear();
   l = Make(1, 20, 8, 0, 0, 2, 5);
@@ -72,12 +73,12 @@ TEST(ListStateTest, MovesAtTheEndsWithAndWithoutWrap) {
   EXPECT_EQ(input.calls, (Calls{{6, 1}}));
   // Down past the last item.
   input.calls.clear();
-  input.eventFlags = 0;
+  input.moved = 0;
   l = Make(0, 20, 8, 7, 12, 2, 5);
   ListCursorStep(&l, &input, 0, 1, 0, 0, 1);
   EXPECT_EQ(l.cursorRow, 7);
   EXPECT_EQ(l.scrollOffset, 12);
-  EXPECT_EQ(input.eventFlags & 2u, 0u);
+  EXPECT_EQ(input.moved & 2u, 0u);
   EXPECT_EQ(input.calls, (Calls{{7, 2}}));
   input.calls.clear();
   l = Make(1, 20, 8, 7, 12, 2, 5);
@@ -94,7 +95,7 @@ TEST(ListStateTest, TheScrollRowsScrollTheListInsteadOfTheCursor) {
   ListCursorStep(&l, &input, 1, 0, 0, 0, 1);
   EXPECT_EQ(l.cursorRow, 2);
   EXPECT_EQ(l.scrollOffset, 3);
-  EXPECT_NE(input.eventFlags & 1u, 0u);
+  EXPECT_NE(input.moved & 1u, 0u);
   // Down past the bottom scroll row with items below.
   l = Make(1, 20, 8, 5, 4, 2, 5);
   ListCursorStep(&l, &input, 0, 1, 0, 0, 1);
@@ -140,13 +141,13 @@ TEST(ListStateTest, PageDownAndUpNotifyOnlyOnTheStepThatReachesTheTarget) {
 
 TEST(ListStateTest, WithoutNotifyTheInputHearsNothing) {
   NotedInput input;
-  input.eventFlags = 0x30;
+  input.moved = 0x30;
   ListState l = Make(0, 20, 8, 0, 0, 2, 5);
   ListCursorStep(&l, &input, 1, 0, 0, 0, 0);
   ListCursorStep(&l, &input, 0, 1, 0, 0, 0);
   ListPageDown(&l, &input, 0);
   EXPECT_TRUE(input.calls.empty());
-  EXPECT_EQ(input.eventFlags, 0x30u);
+  EXPECT_EQ(input.moved, 0x30u);
 }
 
 TEST(ListStateTest, ADisabledOrEmptyListDoesNotMove) {
@@ -165,17 +166,18 @@ TEST(ListStateTest, ADisabledOrEmptyListDoesNotMove) {
 
 TEST(ListStateTest, TheInputStepTakesTheFirstNavigationMaskOnly) {
   NotedInput input;
-  input.layout = 0;
+  ASSERT_EQ(input.cursorSet, 4);  // the block's own: D-pad and stick, both axes
+  const uint32_t* masks = inp::kCursorButtonSets[4];
   ListState l = Make(1, 20, 8, 3, 0, 2, 5);
-  input.navButtons = scd::kNavMaskTable[0][2] | scd::kNavMaskTable[0][1];  // down and page down
+  input.pressed = masks[2] | masks[1];  // down and page down
   ListInputStep(&l, &input);
   EXPECT_EQ(l.Selected(), 4);
-  input.navButtons = scd::kNavMaskTable[0][3];  // page up
+  input.pressed = masks[3];  // page up
   ListInputStep(&l, &input);
   EXPECT_EQ(l.Selected(), 0);
-  // Layout 1 has no page masks.
-  input.layout = 1;
-  input.navButtons = scd::kNavMaskTable[0][1];
+  // Set 0 (the D-pad up and down) has no page masks.
+  input.cursorSet = 0;
+  input.pressed = masks[1];
   ListInputStep(&l, &input);
   EXPECT_EQ(l.Selected(), 0);
 }

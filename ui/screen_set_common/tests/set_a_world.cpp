@@ -23,10 +23,13 @@
 #include "match/state/state_module.h"
 #include "match/state/tests/state_test_support.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xinput.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/screen_set_a_scene_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/input/controller_device.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/records/player_records.h"
 #include "ui/scene2d/object_table.h"
 #include "ui/screen_set_a/companion.h"
@@ -148,7 +151,7 @@ void SetAWorld::SetUp() {
   SetResourceTable(records_.data(), kResourceRecords);
   holder_.done = 1;
   gMatchDataHolder = &holder_;
-  pass_.enabled = 0;
+  static_cast<JobHandler&>(pass_).enabled = 0;
   gDepthRangeObject = &pass_;
   gDisplayTiming.displaySelector = 0;
   panel_elements::ResetLogged();
@@ -163,6 +166,13 @@ void SetAWorld::SetUp() {
   manager_test::Deliver(scene, pack);
   manager_test::Deliver(&table->file, pack);
   ASSERT_EQ(IsDisplaySlotReady(gDisplaySlotHub, sad::kDisplaySlot), 1);
+  // The pads as the boot makes them: pad 0 connected, nothing held.
+  zorn::xapi::ResetInputForTests();
+  zorn::xapi::SetScriptedPad(0, XINPUT_GAMEPAD{});
+  heldPad_ = 0;
+  CreateRegistryDriver = &CreateControllerDevice;
+  BootPadInput();
+  ASSERT_NE(gIndexedRegistry, nullptr);
 }
 
 void SetAWorld::TearDown() {
@@ -183,6 +193,10 @@ void SetAWorld::TearDown() {
   ClearActorTable();
   gMatchDataHolder = nullptr;
   gDepthRangeObject = nullptr;
+  ReleasePadHolders();
+  if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
+  CreateRegistryDriver = &CreateBaseRegistryDriver;
+  zorn::xapi::ResetInputForTests();
   MenuSceneFixture::TearDown();
   SetResourceTable(nullptr, 0);
 }
@@ -319,19 +333,32 @@ int32_t SetAWorld::PanelKind() const {
   return p != nullptr ? p->kind : -1;
 }
 
-void SetAWorld::Frame(uint32_t pressed, uint32_t nav) {
-  if (ScreenSetAPanel* p = Panel()) {
-    p->input.pressedButtons = pressed;
-    p->input.navButtons = nav;
+void SetAWorld::Frame(uint16_t pad) {
+  if ((pad & heldPad_) != 0) {
+    XINPUT_GAMEPAD released;
+    released.wButtons = uint16_t(heldPad_ & ~pad);
+    zorn::xapi::SetScriptedPad(0, released);
+    heldPad_ = released.wButtons;
+    RunFrame();
   }
+  XINPUT_GAMEPAD held;
+  held.wButtons = pad;
+  zorn::xapi::SetScriptedPad(0, held);
+  heldPad_ = pad;
+  RunFrame();
+}
+
+void SetAWorld::RunFrame() {
   EngineUpdate();
   while (queue_.cursor) RunAsyncJob(&queue_);
 }
 
+bool SetAWorld::Listening(const ScreenSetAPanel* p) { return p->input.listenState == 2; }
+
 bool SetAWorld::RunUntilLive(int32_t limit) {
   for (int32_t i = 0; i < limit; ++i) {
     const ScreenSetAPanel* p = Panel();
-    if (p != nullptr && p->state == 2 && p->input.inputEnable != 0) return true;
+    if (p != nullptr && p->state == 2 && Listening(p)) return true;
     Frame();
   }
   return false;
@@ -340,7 +367,7 @@ bool SetAWorld::RunUntilLive(int32_t limit) {
 bool SetAWorld::RunUntilKind(int32_t kind, int32_t limit) {
   for (int32_t i = 0; i < limit; ++i) {
     const ScreenSetAPanel* p = Panel();
-    if (p != nullptr && p->kind == kind && p->state == 2 && p->input.inputEnable != 0) return true;
+    if (p != nullptr && p->kind == kind && p->state == 2 && Listening(p)) return true;
     Frame();
   }
   return false;
@@ -350,9 +377,10 @@ void SetAWorld::AnswerHub(bool accepted) {
   RequestHub* hub = gRequestHub;
   ASSERT_NE(hub, nullptr);
   SetServiceResultWord(hub, accepted ? 1 : 0);
-  hub->secondState = accepted ? 1 : 0;
-  hub->state = 5;
-  hub->remainingTime = 0;
+  hub->stateFlag = accepted ? 1 : 0;
+  // The dialog closes as the hub's closing step closes it: done, the
+  // manager's state and mode back, the pads given back.
+  CloseRequestHubDialog(hub);
 }
 
 bool SetAWorld::HubShowsText(int32_t textId) {

@@ -9,7 +9,10 @@
 // once the files arrived. The set's objects (the game state made ready, the
 // presented actor, the model view, the companion and the controller) are
 // made as the scene's states 3..6 make them when a test asks; a panel host
-// runs the panels over real frames of the event dispatcher.
+// runs the panels over real frames of the event dispatcher. The pads are
+// the game's: the input registry made by the pad input boot, its driver the
+// controller device, reading pad 0 of the console input stand-in, which the
+// tests script frame by frame.
 #pragma once
 
 #include <array>
@@ -51,6 +54,11 @@ inline constexpr int32_t kResourceRecords = 80;
 inline constexpr int32_t kGradeValues[5] = {200, 400, 600, 800, 1000};
 inline constexpr int8_t kPointRates[5] = {5, 4, 3, 2, 1};
 inline constexpr int32_t kPointsNameText = 13790;  // the name of the points (rate row 0)
+// The console pad's buttons (its button word) the tests press: the D-pad
+// (right and left page the lists), A (confirm), B (back), X (the lists'
+// sort) and Y (the second action).
+inline constexpr uint16_t kPadUp = 0x0001, kPadDown = 0x0002, kPadLeft = 0x0004, kPadRight = 0x0008;
+inline constexpr uint16_t kPadConfirm = 0x1000, kPadBack = 0x2000, kPadSort = 0x4000, kPadSecond = 0x8000;
 
 class SetAWorld : public menu_test::MenuSceneFixture {
  protected:
@@ -90,14 +98,21 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   ScreenSetAPanel* OpenPanel(int32_t kind);
   ScreenSetAPanel* Panel() const;
   int32_t PanelKind() const;
-  // One frame of the game: the buttons (new presses, the navigation word)
-  // go to the current panel's input part first.
-  void Frame(uint32_t pressed = 0, uint32_t nav = 0);
-  // Frames until the current panel is live (state 2) or of another kind;
-  // false after the limit.
+  // One frame of the game with pad 0 holding the buttons. A button that
+  // was held in the frame before is let go for one frame first, so that
+  // every call presses its buttons anew.
+  void Frame(uint16_t pad = 0);
+  // The frame itself: the engine's update and the file jobs it queued.
+  virtual void RunFrame();
+  // The panel's input listens (it reads the pads unless a dialog or a flow
+  // of the game manager holds them).
+  static bool Listening(const ScreenSetAPanel* p);
+  // Frames until the current panel is live (state 2, its input listening)
+  // or of another kind; false after the limit.
   bool RunUntilLive(int32_t limit = 120);
   bool RunUntilKind(int32_t kind, int32_t limit = 200);
-  // The panel's request hub dialog: answered (accepted or not) this frame.
+  // The panel's request hub dialog: answered (accepted or not) and closed
+  // this frame.
   static void AnswerHub(bool accepted);
   static bool HubShowsText(int32_t textId);
 
@@ -119,6 +134,7 @@ class SetAWorld : public menu_test::MenuSceneFixture {
   MatchDataHolder holder_{};
   DepthRangeObject pass_;
   bool setObjects_ = false;
+  uint16_t heldPad_ = 0;  // the buttons pad 0 held in the last frame
 };
 
 }  // namespace set_a_test
