@@ -212,6 +212,23 @@ TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {
   ExpectEverythingReleased();
 }
 
+TEST_F(ScreenSetASceneTest, ASceneDeletedWhileItsPanelsRunLeavesTheHostToTheHandlerSweep) {
+  Enter(0, 0);
+  ASSERT_TRUE(RunToPanel(1));
+  ScreenSetAPanelHost* host = scene_->panelHost;
+  ASSERT_NE(host, nullptr);
+  // A sequence switch takes the scene, not its host: the host and its panel
+  // stay registered handlers, and the dispatcher's closing sweep (the
+  // fixture's) deletes them group by group, the panel input's ticker of
+  // group 2 before the host of group 3 (under the sanitizers a ticker
+  // deleted twice fails the test).
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  EXPECT_NE(host->StateObject::registered.load(), 0u);
+  ASSERT_NE(host->currentPanel, nullptr);
+  EXPECT_NE(host->currentPanel->input.ticker, nullptr);
+}
+
 TEST_F(ScreenSetASceneTest, ASuccessorThatCannotBeMadeLeavesNoSequence) {
   Enter(0, 0, 1);  // the scene's own block does not make room on heap 0
   ASSERT_TRUE(RunToPanel(1));
