@@ -13,6 +13,7 @@ constexpr SampleWriter kWriters[] = {
     {"front-end 2D scene", &WriteFrontEndSample},
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
+    {"screen set A scene", &WriteScreenSetASample},
 };
 
 }  // namespace
