@@ -39,7 +39,9 @@
 #include "ui/input/input_data.h"
 
 // The text an item shows; "" while it has none.
-inline const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
+inline const char* Text(const ScreenTextItem* item) {
+  return item->utf8Text != nullptr ? item->utf8Text : "";
+}
 
 class FlowTest : public ::testing::Test {
  protected:
