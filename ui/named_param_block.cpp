@@ -17,7 +17,13 @@ constexpr uint32_t kListenerButtonCodes[12] = {0x40,  0x80,   0x100,  0x400,  0x
 NamedParamBlockTicker::NamedParamBlockTicker(HandlerGroup group, NamedParamBlock* owner)
     : FrameHandler(group, 1), owner(owner) {}
 
-NamedParamBlockTicker::~NamedParamBlockTicker() = default;
+NamedParamBlockTicker::~NamedParamBlockTicker() {
+  // A ticker deleted before its block (the dispatcher's closing sweep deletes
+  // every frame handler still registered, so a block owned by a handler of a
+  // later group loses its ticker first) leaves the block without one, and
+  // the block's destructor does not delete it again.
+  if (owner != nullptr && owner->ticker == this) owner->ticker = nullptr;
+}
 
 void NamedParamBlockTicker::Run() {
   if (owner != nullptr) owner->ListenerFrame();

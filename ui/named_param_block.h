@@ -30,7 +30,8 @@ class NamedParamBlock;
 class NamedParamBlockTicker final : public FrameHandler {
  public:
   NamedParamBlockTicker(HandlerGroup group, NamedParamBlock* owner);
-  // The ticker's deleting destructor's body.
+  // The ticker's deleting destructor's body; the owner's ticker pointer is
+  // cleared when the ticker goes first.
   ~NamedParamBlockTicker() override;
   // Calls the owner's per-frame operation.
   void Run() override;

@@ -66,6 +66,11 @@ ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager) {
 
 void ProfileHandler::SetActiveUserPresence(uint32_t, uint32_t) {}
 
+void CallProfileHandlerSlot1(ProfileManager* manager, uint32_t rootWord, const int32_t* code, int32_t) {
+  if (manager == nullptr || manager->handler == nullptr || code == nullptr) return;
+  manager->handler->ProfileWritten(rootWord, *code);
+}
+
 void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value) {
   if (manager == nullptr || manager->handler == nullptr) return;
   for (uint32_t user = 0; user < 4; ++user) {

@@ -36,6 +36,9 @@ class ProfileHandler {
   virtual void StartSignIn(int32_t, int32_t) {}
   // Slot 14: takes the controller's profile into use.
   virtual void TakeProfile(int32_t) {}
+  // Slot 1: a profile was written for the user (code 2 after a save). The
+  // default has nothing to refresh.
+  virtual void ProfileWritten(uint32_t /*user*/, int32_t /*code*/) {}
   // The profile operation object the handler holds; null while none.
   virtual ProfileHandlerOperation* Operation() { return nullptr; }
 };
@@ -92,6 +95,9 @@ void ProfileHandlerSlot9(ProfileManager* manager, int32_t a, int32_t b);
 void ProfileHandlerSlot14(ProfileManager* manager, int32_t controller);
 // The handler's operation object, null without one.
 ProfileHandlerOperation* GetProfileHandlerOperation(ProfileManager* manager);
+// Slot 1 with (root word, the code at `code`, flag): the handler hears of a
+// written profile. Nothing without a manager, a handler or a code.
+void CallProfileHandlerSlot1(ProfileManager* manager, uint32_t rootWord, const int32_t* code, int32_t flag);
 // Sends the presence value for each signed-in user 0..3 in turn, through
 // the handler's presence setter; nothing without a manager or handler.
 void ForEachProfileHandlerEntry(ProfileManager* manager, uint32_t value);

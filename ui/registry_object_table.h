@@ -1,30 +1,83 @@
-// The registry object table: six size words (written by the boot after
-// construction), an array of two-word objects and its count.
+// The registry object table (`RegistryObjectTable`, the screens'
+// `RegistryEntryTable`): six configuration words (written by the boot after
+// construction) and one two-word record per entry of the engine's indexed
+// registry at construction (the entry and the table). And the pack entry
+// dispatcher (`PackEntryDispatcher`): a resource handle that loads one pack
+// and hands the entries of its key table, found by key, to the table's
+// handlers.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/files/resource_handle.h"
+
+class ButtonState;
+struct RegistryObjectTable;
+
+// {the registry entry, the owning table} (`RegistryEntryRecord`).
 struct RegistryObject {
-  uint32_t words[2];
+  ButtonState* entry;
+  RegistryObjectTable* table;
 };
+using RegistryEntryRecord = RegistryObject;
 
 struct RegistryObjectTable {
-  uint32_t sizes[6];
-  RegistryObject* objects;  // array block (kind 2); null while empty
-  uint32_t count;
+  uint32_t config[6];
+  RegistryObject**
+      entries;  // array block (kind 2) of `entryCount` records (kind 1); null slots where one failed
+  uint32_t entryCount;
 };
+using RegistryEntryTable = RegistryObjectTable;
 
 // Null while absent.
 extern RegistryObjectTable* gRegistryObjectTable;
 
-// Sets six consecutive words to 0.
+// Sets six consecutive words to 0 (`InitRegistryConfig`).
 void ClearSixWords(uint32_t* words);
+inline void InitRegistryConfig(uint32_t* words) { ClearSixWords(words); }
+// The first word := a, the second := b (`InitPairRecord`).
+void InitPairRecord(RegistryObject* record, ButtonState* entry, RegistryObjectTable* table);
+// ConstructRegistryEntryTable: the words cleared, the registry's entry
+// count, the pointer array and one record per entry. An array that cannot
+// be had leaves the table with no entries.
 RegistryObjectTable* ConstructRegistryObjectTable(void* memory);
-// Releases the array and its objects; the caller frees the table.
+inline RegistryObjectTable* ConstructRegistryEntryTable(void* memory) {
+  return ConstructRegistryObjectTable(memory);
+}
+// Frees the records and the array; the caller frees the table.
 void DestroyRegistryObjectTable(RegistryObjectTable* table);
+inline void DestroyRegistryEntryTable(RegistryObjectTable* table) { DestroyRegistryObjectTable(table); }
 // Boot creator: allocate, construct, store (null when the allocation fails).
 void CreateRegistryObjectTable();
-// Copies the six size words into the table; does nothing without a table.
+// Copies the six configuration words into the table; does nothing without
+// a table.
 void SetRegistryObjectTableSizes(const uint32_t sizes[6]);
 // Shutdown step: destroy, free, clear (null pointer: only clears).
 void DestroyRegistryObjectTableSingleton();
+
+// One entry of a dispatcher's table: an entry key and the handler that
+// receives the entry's data (null and 0 when the pack lacks the key).
+using PackEntryHandler = void (*)(const uint8_t* data, uint32_t size);
+struct PackEntryHandlerEntry {
+  uint32_t key;
+  PackEntryHandler handler;
+};
+
+class PackEntryDispatcher : public ResourceHandle {
+ public:
+  // ConstructPackEntryDispatcher (dispatcher, resource name, table, count,
+  // load argument): the handle starts loading the named resource.
+  PackEntryDispatcher(const char* resourceName, const PackEntryHandlerEntry* handlers, int32_t handlerCount,
+                      void* loadArgument);
+  ~PackEntryDispatcher() override;
+  // The loaded pack: DispatchPackEntries.
+  uint32_t OnData(uint8_t* buffer, uint32_t size) override;
+
+  const PackEntryHandlerEntry* handlers;
+  int32_t handlerCount;
+};
+
+// Each handler of the table, in order, once: with heap 0 current, the
+// entry of its key (data and size) or null and 0. The pack is read
+// through a handle that does not own the blob. Answers 0.
+uint32_t DispatchPackEntries(PackEntryDispatcher* dispatcher, const uint8_t* blob, uint32_t size);

@@ -40,6 +40,7 @@ using CatalogueItemRef = RecordRef<CatalogueItemLayout::kSize>;
 
 struct CatalogueExtraLayout {
   static constexpr size_t kSize = 40;
+  static constexpr size_t kPartNumbers = 2;  // 4 x u8: the item's 1-based part numbers (0: none)
 };
 
 struct CatalogueCell {

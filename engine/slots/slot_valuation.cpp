@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/blob.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
@@ -61,6 +62,12 @@ int32_t SlotItemRateCount(const SlotItemRecord* item, int32_t row, int32_t perce
   if (!RateOf(item, row, &rate) || rate <= 0) return 0;
   float q = float(percent) / float(rate);
   return TruncateSaturating(std::ceil(q));
+}
+
+int32_t SlotRateRowNameTextId(int32_t row) {
+  const SlotDataTables* d = gSlotDataTables;
+  if (!d || !d->rateRows || !d->rateRows->rows || row < 0 || row >= d->rateRows->count) return -1;
+  return int32_t(LoadBE16(d->rateRows->rows[row].bytes + 12));
 }
 
 int32_t CompareSlotItemRank(const SlotItemRecord* item, int32_t level) {

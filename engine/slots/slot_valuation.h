@@ -17,5 +17,8 @@ int32_t ScaledSlotValue(const SlotItemRecord* item, int32_t n);
 int32_t SlotItemRatePercent(const SlotItemRecord* item, int32_t row, int32_t amount);
 // percent / rate rounded up (0 without a positive rate).
 int32_t SlotItemRateCount(const SlotItemRecord* item, int32_t row, int32_t percent);
+// The text id of rate row `row`'s name (its 16-bit word at byte 12); -1
+// without the table or for a row outside it.
+int32_t SlotRateRowNameTextId(int32_t row);
 // -1, 0 or 1: the rank of the item's rank index against the rank of level.
 int32_t CompareSlotItemRank(const SlotItemRecord* item, int32_t level);

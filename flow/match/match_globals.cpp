@@ -1,6 +1,8 @@
 #include "flow/match/match_globals.h"
 
+#include "engine/core/sequence.h"
 #include "engine/game_root.h"
+#include "flow/match/match_session.h"
 
 int32_t MatchExitCode = 0;
 int32_t MatchExitValue = -1;
@@ -24,6 +26,12 @@ BannerPanel* gBannerPanel = nullptr;
 PersistentRecordBlock* gScratchRecordBlock = nullptr;
 
 MatchSequenceCreators gMatchSequenceCreators;
+
+bool InMatchSequence() { return CurrentSequenceId() == kMatchSessionSequenceId; }
+
+int32_t MatchActiveUser(int32_t fallback) {
+  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : fallback;
+}
 
 uint32_t GetMatchOpeningWord() { return MatchIntroActive.load(); }
 

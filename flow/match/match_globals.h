@@ -55,6 +55,11 @@ extern BannerPanel* gBannerPanel;
 // The scratch record block of the presenter and the online menu.
 extern PersistentRecordBlock* gScratchRecordBlock;
 
+// True while the match session sequence is the current one.
+bool InMatchSequence();
+// The game root's active user; `fallback` while there is no root.
+int32_t MatchActiveUser(int32_t fallback);
+
 // The banner variant counter of the game root (0..11).
 int32_t* GetBannerVariantCounter();
 

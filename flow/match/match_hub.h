@@ -5,9 +5,9 @@
 // the hub back to state 0). Every call tests the hub for null.
 #pragma once
 
-#include "flow/manager/request_hub.h"
-
 #include <cstdint>
+
+#include "flow/manager/request_hub.h"
 
 class RequestHub;
 struct ServiceRequest;

@@ -74,11 +74,7 @@ void FillDefaultEntry(PackRecord* record) {
   record->limitHigh = 99999999;
 }
 
-int32_t ActiveUser() {
-  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : -1;
-}
-
-bool InMatchSequence() { return CurrentSequenceId() == kMatchSessionSequenceId; }
+int32_t ActiveUser() { return MatchActiveUser(-1); }
 
 // The navigation row of the controller row (cursor set); out of range: the
 // default row.

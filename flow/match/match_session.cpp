@@ -60,8 +60,6 @@ namespace {
 constexpr uint32_t kTagSPDSTask = FourCC("SPDS");
 constexpr int32_t kControllerSlots = 8;
 
-MatchMenuControl* Control() { return gMatchMenuControl; }
-
 int32_t StagingState() { return gFrontEndLinkHolder != nullptr ? CallSlot5OfHeld(gFrontEndLinkHolder) : 0; }
 
 TaskSPDS* ArenaSpds() {
@@ -169,7 +167,7 @@ void RunSetupStep(MatchSessionSequence* s) {
 }
 
 void RunEndPhase(MatchSessionSequence* s) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (s == nullptr || c == nullptr) return;
   MatchMenuPresenter* presenter = c->presenter;
   switch (s->endPhase) {
@@ -310,7 +308,7 @@ void RunSceneFrame(MatchSceneHandler* h) {
   CallHeldObjectSlotB(CurrentSequencePart);
   StepSceneIntro(h);
   UpdateSceneTint(h);
-  const MatchMenuControl* c = Control();
+  const MatchMenuControl* c = gMatchMenuControl;
   // The frame step may only run while the menu exists (the sequence makes
   // it one step before this handler); without it the match counts as held.
   const int32_t mode = c != nullptr ? int32_t(c->selectedId) : 1;
@@ -628,7 +626,7 @@ void StepSceneIntro(MatchSceneHandler* h) {
     SlotManagerCallAC(1);
     if (CueServiceCallA() == 0) CueServiceCallC();
   }
-  const MatchMenuControl* c = Control();
+  const MatchMenuControl* c = gMatchMenuControl;
   if ((c != nullptr && c->selectedId != 0) || h->tintLevel.load() > md::kZero) return;
   if (StagingState() == 9 && h->cueLoaded == 0) {
     ShowPanelText(h->textPanel);
@@ -645,7 +643,7 @@ void StepSceneIntro(MatchSceneHandler* h) {
 
 void UpdateSceneTint(MatchSceneHandler* h) {
   if (h == nullptr) return;
-  const MatchMenuControl* c = Control();
+  const MatchMenuControl* c = gMatchMenuControl;
   const int32_t sel = c != nullptr ? int32_t(c->selectedId) : 0;
   float level = h->tintLevel;
   if (sel != 0 && sel != 101) {

@@ -25,10 +25,6 @@ namespace md = match_data;
 
 namespace {
 
-MatchMenuControl* Control() { return gMatchMenuControl; }
-
-bool InMatchSequence() { return CurrentSequenceId() == kMatchSessionSequenceId; }
-
 void DeleteDialog(MenuDialog** word) {
   if (*word != nullptr) DeleteHeapObject(*word, 1);
   *word = nullptr;
@@ -37,7 +33,7 @@ void DeleteDialog(MenuDialog** word) {
 // Enters mode m with its step word: at menu depth one it restarts through
 // the alternative phase; otherwise only when no mode runs.
 void EnterMode(MatchMenuPresenter* p, int32_t m, int32_t* stepWord) {
-  if (IsMenuDepthOne(Control()) != 0) {
+  if (IsMenuDepthOne(gMatchMenuControl) != 0) {
     p->altPhaseStep = 0;
     *stepWord = 0;
     p->presenterPhase = 1;
@@ -82,8 +78,8 @@ bool SceneStepDone(const MatchMenuPresenter* p) {
 // The close of a presenter mode: the opening transition and the menu back
 // where the mode was entered.
 void CloseNotification() {
-  StartMenuTransitionAlt(Control());
-  RestoreMenuAfterMode(Control());
+  StartMenuTransitionAlt(gMatchMenuControl);
+  RestoreMenuAfterMode(gMatchMenuControl);
 }
 
 PersistentRecordBlock* RecordBlock() {
@@ -160,7 +156,7 @@ void RunPresenterMode(MatchMenuPresenter* p) {
 }
 
 void WatchSelection(MatchMenuPresenter* p) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   const int32_t id = c->selectedId;
   if (id == p->lastSelectedId) return;
@@ -208,7 +204,7 @@ void WatchSelection(MatchMenuPresenter* p) {
 }
 
 void ModeOneStep(MatchMenuPresenter* p) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeOneStep) {
     case 0:
@@ -292,7 +288,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
 }
 
 void ModeThreeStep(MatchMenuPresenter* p) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeThreeStep) {
     case 0:
@@ -327,7 +323,7 @@ void ModeThreeStep(MatchMenuPresenter* p) {
 }
 
 void ModeSixStep(MatchMenuPresenter* p) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeSixStep) {
     case 0:
@@ -375,7 +371,7 @@ void ModeSixStep(MatchMenuPresenter* p) {
 }
 
 void ModeSevenStep(MatchMenuPresenter* p) {
-  MatchMenuControl* c = Control();
+  MatchMenuControl* c = gMatchMenuControl;
   if (p == nullptr || c == nullptr) return;
   switch (p->modeSevenStep) {
     case 0:
@@ -473,7 +469,7 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
   if (p == nullptr) return;
   switch (p->modeFiveStep) {
     case 0:
-      StartMenuTransition(Control());
+      StartMenuTransition(gMatchMenuControl);
       p->modeFiveStep = 1;
       p->pendingNotify = 0;
       if (p->sceneHandler != nullptr) DetachMatchActors(p->sceneHandler);
@@ -539,9 +535,9 @@ void PresenterAltStep(MatchMenuPresenter* p) {
   }
   switch (p->altPhaseStep) {
     case 0:
-      if (IsMenuPhaseDone(Control()) == 1) {
+      if (IsMenuPhaseDone(gMatchMenuControl) == 1) {
         if (p->sceneHandler != nullptr) SetSceneVisible(p->sceneHandler, 1);
-        StartMenuTransition(Control());
+        StartMenuTransition(gMatchMenuControl);
       }
       p->altPhaseStep = 1;
       break;

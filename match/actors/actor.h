@@ -178,6 +178,9 @@ class Actor : public Character {
   float motionFrame = 0.0f;
   float motionFrameCopy = 0.0f;
   const ActorProfileBlock* profileBlock = nullptr;
+  // The figure the screen sets' profile creation stores for the player
+  // (its height; nothing here writes it yet).
+  float profileFloat = 0.0f;
   // Two state words of the actor that the limb solver and its height
   // requests test (a posture state and a contact state).
   int32_t stateWordB = 0;

@@ -185,7 +185,7 @@ TEST_F(SequenceSwitchTest, TheFrontEndsModeSwitchEntersTheScreenSetsAndSequenceE
     ASSERT_EQ(CurrentSequenceId(), c.id) << c.mode;
     if (c.mode == 2) {
       auto* a = static_cast<ScreenSetASequence*>(SequenceTrackerRef->current);
-      EXPECT_EQ(a->flag, 0);
+      EXPECT_EQ(a->entryFlag, 0);
       EXPECT_EQ(a->playerIndex, 3);
     } else if (c.mode == 5) {
       auto* b = static_cast<ScreenSetBSequence*>(SequenceTrackerRef->current);

@@ -182,7 +182,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_NE(gPlayerRecordStore, nullptr);
   ASSERT_NE(gRegistryObjectTable, nullptr);
   const uint32_t sizes[6] = {64, 16, 512, 1024, 4096, 8192};
-  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->sizes[i], sizes[i]) << i;
+  for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->config[i], sizes[i]) << i;
   EXPECT_NE(gLightSetRegistry, nullptr);
   EXPECT_NE(gSceneParamTables, nullptr);
   ASSERT_NE(gProfileManager, nullptr);

@@ -34,6 +34,9 @@ bool WriteFrontEndSample(const std::filesystem::path& folder, std::string& error
 // The in-game screens' packs and scenes, in this folder of the game data.
 inline constexpr const char* kSampleInGameFolder = "ingame";
 bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
+// Screen set A's scene file (its scene and object table entries).
+inline constexpr const char* kSampleScreenSetAPack = "seta.pak";
+bool WriteScreenSetASample(const std::filesystem::path& folder, std::string& error);
 
 // The writers.
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);

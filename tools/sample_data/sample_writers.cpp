@@ -14,6 +14,7 @@ constexpr SampleWriter kWriters[] = {
     {"sound pack", &WriteSoundSample},
     {"in-game screens", &WriteInGameSample},
     {"game data tables", &WriteGameDataSample},
+    {"screen set A scene", &WriteScreenSetASample},
 };
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(UiBootSingletons, RegistryObjectTableTakesTheSizesOnlyWhenItExists) {
   CreateRegistryObjectTable();
   ASSERT_NE(gRegistryObjectTable, nullptr);
   SetRegistryObjectTableSizes(boot);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->sizes[i], boot[i]);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->config[i], boot[i]);
   DestroyRegistryObjectTableSingleton();
 }
 

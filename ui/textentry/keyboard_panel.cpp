@@ -48,7 +48,7 @@ bool IsWideRestKey(int32_t key) {
 
 // A temporary buffer of the edit, from heap category 47 (null without room).
 char* EditBuffer(uint32_t bytes) {
-  ScopedThreadHeap heap(uint32_t(td::kEditHeapCategory));
+  ScopedThreadHeap heap{uint32_t(td::kEditHeapCategory)};
   if (!heap.Selected()) return nullptr;
   return static_cast<char*>(AllocHeapBlock(bytes, kAllocPlain));
 }

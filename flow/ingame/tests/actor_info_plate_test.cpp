@@ -55,9 +55,6 @@ class ActorInfoPlateTest : public FlowTest {
   std::vector<ActorInfoPlate*> plates_;
 };
 
-// The text an item was given ("" for none).
-const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
-
 TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ASSERT_NE(plate, nullptr);

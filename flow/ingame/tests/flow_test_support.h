@@ -25,6 +25,7 @@
 #include "flow/screens/elements/ag2d_screen_layout.h"
 #include "flow/screens/elements/flow_pack_set.h"
 #include "flow/screens/elements/layout_elements.h"
+#include "flow/screens/elements/screen_text_item.h"
 #include "flow/screens/tests/render_pass_log.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -36,6 +37,11 @@
 #include "tools/fixtures/flow_pack_writer.h"
 #include "ui/feedback_table.h"
 #include "ui/input/input_data.h"
+
+// The text an item shows; "" while it has none.
+inline const char* Text(const ScreenTextItem* item) {
+  return item->utf8Text != nullptr ? item->utf8Text : "";
+}
 
 class FlowTest : public ::testing::Test {
  protected:

@@ -26,8 +26,6 @@
 
 namespace {
 
-const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
-
 class GaugeBadge : public FlowTest {
  protected:
   void SetUp() override {

@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* Text(const ScreenTextItem* item) { return item->utf8Text != nullptr ? item->utf8Text : ""; }
-
 class FakeTexts : public TextBankRegistry {
  public:
   const char* FindByKey(int32_t, uint32_t id) override {

@@ -152,12 +152,12 @@ void PlayerRecordChooser::EnterClosed() {
 
 void PlayerRecordChooser::OnIdle() {
   if (mode >= 3 && mode <= 7 && IsPlayerRecordActive(playerArgument) != 0 && sceneObject != nullptr) {
-    if (sceneObject->Query9() != 0) {
-      if (sceneObject->Query2() != 0) {
-        sceneObject->StayIdle(0);
+    if (sceneObject->GetProfileChanged() != 0) {
+      if (sceneObject->IsFlowIdle() != 0) {
+        sceneObject->StartSaveFlow(0);
         return;
       }
-      if (sceneObject->Query14() == 0) return;
+      if (sceneObject->IsSaveFlowFinished() == 0) return;
     }
   }
   EnterOpening();
@@ -178,16 +178,16 @@ void PlayerRecordChooser::OnActive() {
   RefreshChooserLists(this);
   switch (sceneHandoff) {
     case 1:
-      if (sceneObject != nullptr && sceneObject->AcceptsHandOver() != 0) {
-        sceneObject->HandOver(selectedRecord);
+      if (sceneObject != nullptr && sceneObject->IsSelectFlowWaiting() != 0) {
+        sceneObject->ChooseRecord(selectedRecord);
         sceneHandoff = 2;
       }
       break;
     case 2:
-      if (sceneObject != nullptr && sceneObject->HandOverFinished() != 0) EnterClosingConfirmed();
+      if (sceneObject != nullptr && sceneObject->IsSelectFlowEnded() != 0) EnterClosingConfirmed();
       break;
     case 3:
-      if (sceneObject != nullptr) sceneObject->BeforeClose(selectedRecord);
+      if (sceneObject != nullptr) sceneObject->PrepareRecordUse(selectedRecord);
       EnterClosingConfirmed();
       break;
     default:
@@ -272,7 +272,7 @@ void PlayerRecordChooser::Confirm() {
     } else if (mode >= 3 && mode <= 7) {
       if (IsPlayerRecordActive(c) != 0) {
         sceneHandoff = 1;
-        if (sceneObject != nullptr) sceneObject->TakeChoice();
+        if (sceneObject != nullptr) sceneObject->StartSelectFlow();
         DisablePadInput(this);
       }
     }
@@ -307,7 +307,7 @@ void PlayerRecordChooser::Back() {
     } else if (mode >= 3 && mode <= 7) {
       sceneHandoff = 1;
       selectedRecord = playerArgument;
-      if (sceneObject != nullptr) sceneObject->TakeChoice();
+      if (sceneObject != nullptr) sceneObject->StartSelectFlow();
       DisablePadInput(this);
     }
   } else if (tableSelect == 1) {

@@ -13,7 +13,8 @@
 #include "flow/manager/states/state_class_frame.h"
 
 class RecordStatsPanel;
-class ScreenSetScene;
+class PlayerDataFlow;
+using ScreenSetScene = PlayerDataFlow;
 
 class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock, public ManagerJobPart {
  public:

@@ -14,6 +14,7 @@
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/states/state_class_frame.h"
 #include "flow/match/match_data.h"
+#include "flow/match/match_globals.h"
 #include "flow/match/match_hub.h"
 #include "flow/match/modesetup/online_sequences.h"
 #include "online/front_end_state.h"
@@ -41,10 +42,6 @@ constexpr int32_t kOptionItems[2] = {401, 402};
 constexpr float kFadeScale = 1.0f;
 constexpr FloatParamDescriptor kFadePresetA{0.0f, 0.0f, 1.0f, 10.0f, 0.0f, 0.0f};
 constexpr FloatParamDescriptor kFadePresetB{1.0f, 1.0f, 0.0f, 10.0f, 0.0f, 0.0f};
-
-int32_t ActiveUser() {
-  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : 0;
-}
 
 uint32_t& FlowWord(int32_t index) { return GetGameRootPart()->words[index]; }
 
@@ -104,7 +101,7 @@ uint64_t ClampedBatchRows() {
 
 LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
     : StateObject(handlerGroup),
-      NamedParamBlock(handlerGroup, ActiveUser()),
+      NamedParamBlock(handlerGroup, MatchActiveUser(0)),
       highlight(handlerGroup, 1),
       fade(handlerGroup),
       heapIndex(heap),
@@ -116,7 +113,7 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
     CreateOperationWatcher();
     ownsWatcher = gOperationWatcher != nullptr ? 1 : 0;
   }
-  if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, ActiveUser());
+  if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
   ResetOnlineLayerWords();
   ForwardFloatToManagerS98(md::kLeaderboardEntryValue);
   buttonMask = md::kLeaderboardButtons;

@@ -28,10 +28,6 @@ namespace md = match_data;
 
 namespace {
 
-int32_t ActiveUser() {
-  return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : 0;
-}
-
 void DeleteScreen(ScreenRecord& record) {
   if (record.screen != nullptr) DeleteHeapObject(record.screen, 1);
   record.screen = nullptr;
@@ -93,7 +89,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   CreateOperationWatcher();
   serviceTask = NewHeapObject<ServiceTaskObject>(3);
   menuData = NewHeapObject<OnlineMenuData>();
-  if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, ActiveUser());
+  if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
   FacadeSelect(1, md::kSetupFacadeId, 1);
   GameRootPart* part = GetGameRootPart();
   if (XNetGetEthernetLinkStatus() == 0) {
@@ -489,7 +485,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       DeleteOnlineMenuSequence(s, 1);
       // Nothing of the deleted sequence is touched from here on.
       DestroyCurrentSequencePart();
-      (void)ProfileSignInQuery(gProfileManager, uint32_t(ActiveUser()));
+      (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
       ScopedThreadHeap heap0(0);

@@ -174,4 +174,19 @@ TEST_F(ListenerTest, ControllerMaskOperations) {
   EXPECT_EQ(two.ticker->owner, &two);
 }
 
+// The dispatcher's closing sweep deletes the frame handlers still
+// registered group by group: a block owned by a handler of a later group
+// (a screen's panel) loses its ticker before its owner goes.
+TEST_F(ListenerTest, ABlockWhoseTickerWentFirstDoesNotDeleteItAgain) {
+  auto* block = NewHeapObject<RecordingBlock>(0);
+  ASSERT_NE(block, nullptr);
+  ASSERT_NE(block->ticker, nullptr);
+  DeleteFrameHandler(block->ticker, 1);  // as the sweep deletes it
+  EXPECT_EQ(block->ticker, nullptr);
+  DeleteHeapObject(block, 1);  // its destructor finds no ticker to delete
+  // A block that goes first still takes its ticker with it.
+  RecordingBlock other(1);
+  EXPECT_NE(other.ticker, nullptr);
+}
+
 }  // namespace

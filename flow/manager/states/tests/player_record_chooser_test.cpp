@@ -55,8 +55,14 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
     SetSlotStepHooks(&TableCost, &TableAmount);
     for (int32_t& c : gCosts) c = 1;
     gAmount = 1;
+    // The screen set's controller words the scene object's flow reaches.
+    gScreenSetFlowWords.playerIndex = &flowPlayer_;
+    gScreenSetFlowWords.nameIndex = &flowName_;
+    gScreenSetFlowWords.auxPlayerWord = &flowAux_;
+    gScreenSetFlowWords.profileChanged = &profileChanged_;
   }
   void TearDown() override {
+    gScreenSetFlowWords = ScreenSetFlowWords{};
     SetSlotStepHooks(nullptr, nullptr);
     SetResourceTable(nullptr, 0);
     DestroyPlayerRecordStore();
@@ -101,6 +107,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
 
   RequestHub* hub_ = nullptr;
   std::vector<ResourceRecord> records_;
+  int32_t flowPlayer_ = -1, flowName_ = -1, flowAux_ = -1, profileChanged_ = 0;
 };
 
 TEST_F(PlayerRecordChooserTest, SetUpByMode) {
@@ -109,7 +116,7 @@ TEST_F(PlayerRecordChooserTest, SetUpByMode) {
   UseRecord(5, "R5");
   struct Case {
     int32_t mode;
-    char scene;  // 0: none
+    char scene;  // 0: none; 'A' / 'B': the player-data flow of set A / B
     int32_t panelGroup;
     int32_t hmclState;
     int32_t tableSelect;
@@ -140,7 +147,7 @@ TEST_F(PlayerRecordChooserTest, SetUpByMode) {
       EXPECT_EQ(c->sceneObject, nullptr);
     } else {
       ASSERT_NE(c->sceneObject, nullptr);
-      EXPECT_EQ(c->sceneObject->set, k.scene);
+      EXPECT_EQ(c->sceneObject->IsFlowIdle(), 1u);
     }
     ASSERT_NE(c->statsPanel, nullptr);
     EXPECT_EQ(static_cast<JobHandler*>(c->statsPanel)->group, k.panelGroup);
@@ -181,31 +188,38 @@ TEST_F(PlayerRecordChooserTest, PlayerOutsideTheRecordsAndABadCurrentRecordKeepT
 
 TEST_F(PlayerRecordChooserTest, IdleOpensAtOnceOrAsTheSceneAllows) {
   UseRecord(4, "R4");
+  // A changed profile is saved first (modes 3..7): an idle flow starts its
+  // save and the chooser waits; a flow already saving waits for the end.
   struct Case {
     int32_t mode;
-    uint32_t q9, q2, q14;
+    int32_t changed;
+    int32_t activeKind, saveState;  // the flow's state
     bool opens;
-    int32_t stayIdle;
+    bool saveStarted;
   };
   const Case cases[] = {
-      {1, 1, 1, 0, true, 0}, {8, 1, 1, 0, true, 0},  {3, 0, 1, 0, true, 0},
-      {3, 1, 0, 1, true, 0}, {5, 1, 0, 0, false, 0}, {5, 1, 1, 1, false, 1},
+      {1, 1, 0, 0, true, false},  {8, 1, 0, 0, true, false},  {3, 0, 0, 0, true, false},
+      {3, 1, 2, 10, true, false}, {5, 1, 2, 4, false, false}, {5, 1, 0, 0, false, true},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    profileChanged_ = k.changed;
     PlayerRecordChooser* c = Make(k.mode, 4);
     if (c->sceneObject != nullptr) {
-      c->sceneObject->answer9 = k.q9;
-      c->sceneObject->answer2 = k.q2;
-      c->sceneObject->answer14 = k.q14;
+      c->sceneObject->activeKind = k.activeKind;
+      c->sceneObject->saveState = k.saveState;
     }
     c->ObjectFrameRun();
-    EXPECT_EQ(c->state, k.opens ? kStateOpening : kStateIdle) << k.mode << k.q9 << k.q2 << k.q14;
-    if (c->sceneObject != nullptr) EXPECT_EQ(c->sceneObject->stayIdleCalls, k.stayIdle);
+    EXPECT_EQ(c->state, k.opens ? kStateOpening : kStateIdle) << k.changed << k.activeKind << k.saveState;
+    if (c->sceneObject != nullptr && k.saveStarted) {
+      EXPECT_EQ(c->sceneObject->activeKind, 2);
+      EXPECT_EQ(c->sceneObject->saveState, 3);
+    }
     DeleteHeapObject(c, 1);
   }
   // An inactive player record opens at once in modes 3 to 7.
+  profileChanged_ = 1;
   PlayerRecordChooser* c = Make(6, 1);
-  c->sceneObject->answer9 = 1;
   c->ObjectFrameRun();
   EXPECT_EQ(c->state, kStateOpening);
   DeleteHeapObject(c, 1);
@@ -357,7 +371,8 @@ TEST_F(PlayerRecordChooserTest, ButtonsByListAndMode) {
     EXPECT_EQ(c->sceneHandoff, k.handoff);
     EXPECT_EQ(c->pendingRequest, k.pending);
     if (k.handoff == 1) {
-      EXPECT_EQ(c->sceneObject->takeChoiceCalls, 1);
+      EXPECT_EQ(c->sceneObject->activeKind, 1);  // the record selection started
+      EXPECT_EQ(c->sceneObject->selectState, 1);
       EXPECT_EQ(c->listenState, 0);
     }
     DeleteHeapObject(c, 1);
@@ -655,27 +670,32 @@ TEST_F(PlayerRecordChooserTest, ConfirmingAnActiveRecordReopensOnTheActionList) 
 TEST_F(PlayerRecordChooserTest, HandOverToTheScene) {
   UseRecord(2, "H");
   PlayerRecordChooser* c = MakeActive(4, 2);
+  ASSERT_NE(c->sceneObject, nullptr);
+  c->sceneObject->StartSelectFlow();
   c->sceneHandoff = 1;
   c->ObjectFrameRun();
-  EXPECT_EQ(c->sceneHandoff, 1);
-  c->sceneObject->acceptsHandOver = 1;
+  EXPECT_EQ(c->sceneHandoff, 1);  // the flow does not wait for a record yet
+  c->sceneObject->selectState = 4;
   c->ObjectFrameRun();
   EXPECT_EQ(c->sceneHandoff, 2);
-  EXPECT_EQ(c->sceneObject->handedRecord, 2);
+  EXPECT_EQ(flowPlayer_, 2);  // the chosen record became the controller's player
+  EXPECT_EQ(c->sceneObject->selectState, 5);
   c->ObjectFrameRun();
   EXPECT_EQ(c->state, kStateActive);
-  c->sceneObject->handOverFinished = 1;
+  c->sceneObject->selectState = 14;  // loaded
   c->ObjectFrameRun();
   EXPECT_EQ(c->state, kStateClosingConfirmed);
   Finish(&c->fade);
   c->ObjectFrameRun();
   EXPECT_EQ(c->IsFinished(), 1u);
   DeleteHeapObject(c, 1);
-  // Hand-over 3 closes at once after the scene's last call.
+  // Hand-over 3 closes at once after the record's use was prepared.
+  flowPlayer_ = -1;
   c = MakeActive(4, 2);
   c->sceneHandoff = 3;
   c->ObjectFrameRun();
-  EXPECT_EQ(c->sceneObject->closedRecord, 2);
+  EXPECT_EQ(flowPlayer_, 2);
+  EXPECT_EQ(flowAux_, 0);
   EXPECT_EQ(c->state, kStateClosingConfirmed);
   DeleteHeapObject(c, 1);
 }

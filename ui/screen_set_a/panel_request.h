@@ -1,0 +1,34 @@
+// The record by which a panel of screen set A asks for its successor
+// (`PanelRequest`, the screens' `ScreenSetAPanelDesc`): 47 words handed by
+// address to every panel constructor. A panel keeps two: the request it was
+// built from and the request for its successor.
+#pragma once
+
+#include <cstdint>
+
+struct PanelRequest {
+  int32_t header0;        // 0: group of the panel's state object (`frameGroup`)
+  int32_t header1;        // 1: group of its input part (`paramArgA`)
+  int32_t ownerWord;      // 2: the game root's first word (`paramArgB`)
+  int32_t header3;        // 3: group of its render job (`jobGroup`)
+  int32_t previousKind;   // 4
+  int32_t kind;           // 5: the PanelKind to make
+  int32_t requestWord6;   // 6: set to -1 by the host on every change (`childKind`)
+  int32_t requestWord7;   // 7 (`position`)
+  int32_t requestWord8;   // 8 (`cursorRow`)
+  int32_t requestWord9;   // 9 (`argC`)
+  int32_t params[32];     // 10..41 (`panelData`; word 10 the first parameter, `itemId`)
+  int32_t direction;      // 42: 0 forward, 1 backward (`isReturn`)
+  int32_t heapId;         // 43: the heap the host makes panels in (`heapIndex`)
+  int32_t requestWord44;  // 44: the scene entry the panel draws (`panelId`)
+  int32_t requestWord45;  // 45 (`argD`)
+  int32_t requestWord46;  // 46 (`argE`)
+};
+static_assert(sizeof(PanelRequest) == 47 * 4);
+using ScreenSetAPanelDesc = PanelRequest;
+
+// The defaults: groups 3, 2, 51, owner -1, kinds -1, heap 47.
+void InitPanelRequest(PanelRequest* request);
+// Words 2, 4..7 and 9..46 of source; words 0, 1, 3 and 8 of the
+// destination keep their values.
+void CopyPanelRequest(PanelRequest* destination, const PanelRequest* source);

@@ -1,0 +1,253 @@
+// Screen set A's scene over real frames: from its construction through the
+// load of its objects, the panels, the save when a profile changed, the
+// closing and the release of everything it made, to the sequence that
+// follows by route.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "engine/records/player_record_store.h"
+#include "flow/manager/overlay_anim.h"
+#include "match/flow_statics.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/participant_state_block.h"
+#include "match/state/state_module.h"
+#include "match/state/tests/state_test_support.h"
+#include "ui/records/player_records.h"
+#include "ui/screen_set_a/companion.h"
+#include "ui/screen_set_a/panel_host.h"
+#include "ui/screen_set_a/screen_set_a_controller.h"
+#include "ui/screen_set_a/screen_set_a_sequence.h"
+#include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_common/model_view.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/screen_set_common/tests/set_a_world.h"
+
+namespace {
+
+namespace sad = set_a_data;
+namespace scd = screen_set_common_data;
+
+class ScreenSetASceneTest : public set_a_test::SetAWorld {
+ protected:
+  // The scene as the game manager's mode switch builds it (on the heap the
+  // successor takes too, so that the set's heap can be compared).
+  ScreenSetAScene* Enter(int32_t player, int32_t route, uint32_t heapIndex = uint32_t(sad::kSuccessorHeap)) {
+    ScopedThreadHeap heap{heapIndex};
+    void* memory = AllocHeapBlock(uint32_t(sizeof(ScreenSetAScene)), kAllocObject);
+    EXPECT_NE(memory, nullptr);
+    ScreenSetAEnter(memory, 0, player, route);
+    scene_ = static_cast<ScreenSetAScene*>(memory);
+    return scene_;
+  }
+  bool SceneRuns() const { return CurrentSequenceId() == sad::kSceneSequenceId; }
+  ScreenSetAPanel* ScenePanel() const {
+    if (!SceneRuns() || scene_->panelHost == nullptr) return nullptr;
+    return scene_->panelHost->currentPanel;
+  }
+  // One frame; the game state's skin pack arrives in the frame after the
+  // state was made, as the file layer would deliver it, and the closing
+  // overlay's intro ends in the frame after it started (the overlay scene's
+  // animation is not loaded here).
+  void SceneFrame(uint16_t pad = 0) { Frame(pad); }
+  void RunFrame() override {
+    if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+    if (SceneRuns()) states_.insert(scene_->state);
+    SetAWorld::RunFrame();
+    if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
+      skinDelivered_ = state_test::DeliverSkinPack(s->StateModule->ModuleBuilder);
+    }
+  }
+  // Frames until the scene shows a live panel of the kind.
+  bool RunToPanel(int32_t kind, int32_t limit = 400) {
+    for (int32_t f = 0; f < limit; ++f) {
+      const ScreenSetAPanel* p = ScenePanel();
+      if (p != nullptr && p->kind == kind && p->state == 2 && Listening(p)) return true;
+      SceneFrame();
+    }
+    ADD_FAILURE() << "scene state " << (SceneRuns() ? scene_->state : -1) << " panel kind "
+                  << (ScenePanel() != nullptr ? ScenePanel()->kind : -1) << " panel state "
+                  << (ScenePanel() != nullptr ? ScenePanel()->state : -1);
+    return false;
+  }
+  bool RunToEnd(int32_t limit = 600) {
+    for (int32_t f = 0; f < limit && SceneRuns(); ++f) SceneFrame();
+    if (SceneRuns())
+      ADD_FAILURE() << "scene state " << scene_->state << " save " << scene_->dataFlow.saveState << " kind "
+                    << scene_->dataFlow.activeKind << " reg "
+                    << scene_->dataFlow.ManagerFramePart::registered.load() << " en "
+                    << scene_->dataFlow.ManagerFramePart::enabled.load() << " settled "
+                    << scene_->dataFlow.flowController.settled << " host "
+                    << (scene_->panelHost != nullptr ? scene_->panelHost->state : -1) << " panel kind "
+                    << (ScenePanel() != nullptr ? ScenePanel()->kind : -1) << " panel state "
+                    << (ScenePanel() != nullptr ? ScenePanel()->state : -1);
+    return !SceneRuns();
+  }
+  static uint32_t FreeBytes(uint32_t heap) {
+    HeapInfo info{};
+    GetHeapInfo(heap, &info);
+    return info.freeBytes;
+  }
+  void ExpectEverythingReleased() {
+    EXPECT_EQ(gScreenSetAController, nullptr);
+    EXPECT_EQ(gScreenSetACompanion, nullptr);
+    EXPECT_EQ(gScreenSetAModelView, nullptr);
+    EXPECT_EQ(gGameStateSingleton, nullptr);
+    EXPECT_EQ(CurrentPresentedActorBlock, nullptr);
+  }
+
+  ScreenSetAScene* scene_ = nullptr;
+  bool skinDelivered_ = false;
+  std::set<int32_t> states_;  // the states the scene was seen in
+};
+
+TEST_F(ScreenSetASceneTest, ConstructionSetsTheGameModeAndStartsAtTheLoadedScene) {
+  GameModeWord = 0;
+  ScreenSetAScene* s = Enter(2, 0);
+  EXPECT_TRUE(SceneRuns());
+  EXPECT_EQ(s->heapCategory, sad::kSceneHeap);
+  EXPECT_EQ(GameModeWord, sad::kGameMode);
+  // Display slot 8 holds the set's scene already: the load is skipped.
+  EXPECT_EQ(s->state, 2);
+  SceneFrame();
+  EXPECT_EQ(s->state, 3);
+  EXPECT_NE(SetAScene()->builtFlag, 0u);
+}
+
+TEST_F(ScreenSetASceneTest, AnUnchangedProfileClosesWithoutSavingAndHandsOverByRoute) {
+  struct Case {
+    int32_t route;
+    int32_t successor;
+  };
+  for (const Case c : {Case{0, 4}, Case{2, 4}, Case{3, 8}, Case{5, 8}}) {
+    SCOPED_TRACE(c.route);
+    skinDelivered_ = false;
+    states_.clear();
+    const uint32_t before = FreeBytes(sad::kSceneHeap);
+    const uint8_t savedBefore = GetPlayerSavedData(0)[100];
+    Enter(0, c.route);
+    ASSERT_TRUE(RunToPanel(1));
+    EXPECT_EQ(gScreenSetAController->routeWord, c.route == 2 ? 2 : 0);
+    EXPECT_EQ(GetProfileChanged(), 0);
+    // Back on the main menu ends the panels.
+    SceneFrame(set_a_test::kPadBack);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(CurrentSequenceId(), c.successor);
+    ExpectEverythingReleased();
+    EXPECT_EQ(GetPlayerSavedData(0)[100], savedBefore);  // nothing saved
+    EXPECT_EQ(states_.count(10), 0u);
+    EXPECT_EQ(states_, (std::set<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15}));
+    // Everything the set took of its heap is back (the successor is the
+    // next test's to judge).
+    DeleteHeapObject(SequenceTrackerRef->current, 1);
+    EXPECT_EQ(FreeBytes(sad::kSceneHeap), before);
+  }
+}
+
+TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
+  UsePlayer(0, "Ann");
+  Enter(0, 0);
+  ASSERT_TRUE(RunToPanel(1));
+  SetProfileChanged(1);
+  SceneFrame(set_a_test::kPadBack);
+  // The save flow: the player's profile made from the state, its saved
+  // data the state's record.
+  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
+  ASSERT_TRUE(SceneRuns());
+  ASSERT_EQ(scene_->state, 10);
+  std::vector<uint8_t> state(GetStateRecord21(GetStateWord20Checked()),
+                             GetStateRecord21(GetStateWord20Checked()) + scd::kStateRecordBytes);
+  for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == 10; ++f) SceneFrame();
+  EXPECT_EQ(std::memcmp(GetPlayerSavedData(0), state.data(), state.size()), 0);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(CurrentSequenceId(), 4);
+  ExpectEverythingReleased();
+  EXPECT_EQ(states_.count(10), 1u);
+}
+
+TEST_F(ScreenSetASceneTest, EnteredFromSetBTheProfileCountsAsChanged) {
+  UsePlayer(3, "Bo");
+  Enter(3, 1);
+  ASSERT_TRUE(RunToPanel(1, 600));
+  EXPECT_EQ(gScreenSetAController->routeWord, 1);
+  EXPECT_EQ(GetProfileChanged(), 1);
+  EXPECT_EQ(gScreenSetAController->playerIndex, 3);
+  // With one player record in use the slot menu's hint was shown once.
+  EXPECT_EQ(gScreenSetAController->displayCounter, 1);
+  EXPECT_TRUE(HubShowsText(sad::kSlotMenuHint));
+  AnswerHub(true);
+  SceneFrame();
+  SceneFrame(set_a_test::kPadBack);
+  for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
+  EXPECT_EQ(scene_->state, 10);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(CurrentSequenceId(), 4);
+}
+
+TEST_F(ScreenSetASceneTest, WithoutAHostOrAnOverlayTheSetStillEnds) {
+  // A host that cannot be made (on the thread's heap) leaves no panels to
+  // run: the set closes; no overlay is there to wait for.
+  DestroyOverlayAnim();
+  Enter(0, 0);
+  for (int32_t f = 0; f < 400 && scene_->state != 7; ++f) SceneFrame();
+  ASSERT_EQ(scene_->state, 7);
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap{GetThreadHeap()};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  SceneFrame();
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  EXPECT_EQ(scene_->panelHost, nullptr);
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(CurrentSequenceId(), 4);
+  ExpectEverythingReleased();
+}
+
+TEST_F(ScreenSetASceneTest, ASceneDeletedWhileItsPanelsRunLeavesTheHostToTheHandlerSweep) {
+  Enter(0, 0);
+  ASSERT_TRUE(RunToPanel(1));
+  ScreenSetAPanelHost* host = scene_->panelHost;
+  ASSERT_NE(host, nullptr);
+  // A sequence switch takes the scene, not its host: the host and its panel
+  // stay registered handlers, and the dispatcher's closing sweep (the
+  // fixture's) deletes them group by group, the panel input's ticker of
+  // group 2 before the host of group 3 (under the sanitizers a ticker
+  // deleted twice fails the test).
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  EXPECT_NE(host->StateObject::registered.load(), 0u);
+  ASSERT_NE(host->currentPanel, nullptr);
+  EXPECT_NE(host->currentPanel->input.ticker, nullptr);
+}
+
+TEST_F(ScreenSetASceneTest, ASuccessorThatCannotBeMadeLeavesNoSequence) {
+  Enter(0, 0, 1);  // the scene's own block does not make room on heap 0
+  ASSERT_TRUE(RunToPanel(1));
+  SceneFrame(set_a_test::kPadBack);
+  for (int32_t f = 0; f < 400 && SceneRuns() && scene_->state != 15; ++f) SceneFrame();
+  ASSERT_TRUE(SceneRuns());
+  ASSERT_EQ(scene_->state, 15);
+  // Heap 0 full: the scene deletes itself and no sequence follows, which
+  // ends the frame loop (and says why).
+  std::vector<void*> held;
+  {
+    ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held.push_back(block);
+  }
+  for (int32_t f = 0; f < 10 && SceneRuns(); ++f) SceneFrame();
+  for (void* block : held) HeapFree(block, kAllocPlain);
+  EXPECT_EQ(NoCurrentSequence(), 1u);
+  ExpectEverythingReleased();
+}
+
+}  // namespace

@@ -1,0 +1,387 @@
+#include "ui/screen_set_common/player_data_flow.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/state_records.h"
+#include "engine/records/unlock_store.h"
+#include "engine/slots/category_ids.h"
+#include "flow/manager/service_operations.h"
+#include "flow/manager/states/player_record_services.h"
+#include "match/actors/actor.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/participant_state_block.h"
+#include "match/state/source_item_loader.h"
+#include "match/state/state_director.h"
+#include "ui/profile_manager.h"
+#include "ui/records/player_records.h"
+
+namespace scd = screen_set_common_data;
+
+ScreenSetFlowWords gScreenSetFlowWords;
+
+namespace {
+
+constexpr uint32_t kRecordBytes = scd::kStateRecordBytes;
+
+int32_t ReadWord(const int32_t* word) { return word != nullptr ? *word : 0; }
+void WriteWord(int32_t* word, int32_t value) {
+  if (word != nullptr) *word = value;
+}
+
+// The saved-data block of the controller's player copied into the record.
+void CopySavedBlock(PlayerDataFlow* flow, int32_t player) {
+  if (const uint8_t* saved = GetPlayerSavedData(player))
+    std::memcpy(flow->record.data(), saved, kRecordBytes);
+}
+
+// The game root's record player word (the front end's current player).
+void SetRecordPlayer(int32_t player) {
+  if (gGameRoot != nullptr) gGameRoot->head.words[RootHeadWord::kCurrentPlayer] = uint32_t(player);
+}
+
+// The category offset of the root's slot entry 0 (its fifth word).
+void SetRootCategoryOffset(int32_t player) {
+  if (RootSlotEntry* slot = GetRootSlot(0))
+    slot->SetU32(SlotDataLayout::kVariantCode, uint32_t(CategoryEntryOffset(player, 0, 1)));
+}
+
+}  // namespace
+
+PlayerDataFlow::PlayerDataFlow()
+    : ManagerFramePart(HandlerGroup(scd::kFlowFrameGroup)), ManagerJobPart(HandlerGroup(scd::kFlowJobGroup)) {
+  InitStateRecord21(record.data());
+}
+
+PlayerDataFlow::~PlayerDataFlow() = default;
+
+PlayerDataFlow* ConstructPlayerDataFlow(void* memory) {
+  return memory != nullptr ? new (memory) PlayerDataFlow() : nullptr;
+}
+
+PlayerDataFlow* DeletePlayerDataFlow(PlayerDataFlow* flow, uint32_t flags) {
+  return DeleteHeapObject(flow, flags);
+}
+
+int32_t PlayerDataFlow::StepActiveFlow() {
+  switch (activeKind) {
+    case 1:
+      return StepSelectFlow();
+    case 2:
+      return StepSaveFlow();
+    case 3:
+      return StepSignInFlow();
+    default:
+      return 0;
+  }
+}
+
+uint32_t PlayerDataFlow::IsAnyFlowRunningFromJob() {
+  const uint32_t save = IsSaveFlowRunning();
+  return save != 0 ? save : IsSignInFlowRunning();
+}
+
+uint32_t PlayerDataFlow::IsFlowIdle() { return activeKind == 0 ? 1 : 0; }
+
+uint32_t PlayerDataFlow::IsFlowBusy() {
+  return IsSaveFlowRunning() != 0 || IsSignInFlowRunning() != 0 || IsSelectFlowRunning() != 0 ? 1 : 0;
+}
+
+uint32_t PlayerDataFlow::IsSaveFlowRunning() { return saveState != 0 && IsSaveFlowFinished() == 0 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSignInFlowRunning() {
+  return signInState != 0 && IsSignInFlowFinished() == 0 ? 1 : 0;
+}
+uint32_t PlayerDataFlow::IsSelectFlowRunning() {
+  return selectState != 0 && IsSelectFlowWaiting() == 0 && IsSelectFlowEnded() == 0 ? 1 : 0;
+}
+uint32_t PlayerDataFlow::IsSaveFlowFinished() { return saveState == 10 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSignInFlowFinished() { return signInState == 3 || signInState == 4 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSelectFlowWaiting() { return selectState == 4 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSelectFlowEnded() { return selectState >= 10 && selectState <= 14 ? 1 : 0; }
+uint32_t PlayerDataFlow::IsSelectFlowLoaded() { return selectState == 14 ? 1 : 0; }
+
+uint32_t IsSaveFlowClosing(const PlayerDataFlow* flow) {
+  return flow != nullptr && flow->saveState >= 6 && flow->saveState <= 10 ? 1 : 0;
+}
+int32_t GetFlowArgument(const PlayerDataFlow* flow) { return flow != nullptr ? flow->flowArgument : 0; }
+int32_t GetRecordActive(const PlayerDataFlow* flow, int32_t i) {
+  return flow != nullptr && i >= 0 && i < 7 ? flow->recordActive[i] : 0;
+}
+int32_t GetRecordAux(const PlayerDataFlow* flow, int32_t i) {
+  return flow != nullptr && i >= 0 && i < 7 ? flow->recordAux[i] : 0;
+}
+int32_t GetRecordPresent(const PlayerDataFlow* flow, int32_t i) {
+  return flow != nullptr && i >= 0 && i < 7 ? flow->recordPresent[i] : 0;
+}
+
+uint32_t PlayerDataFlow::StartSelectFlow() {
+  if (IsFlowBusy() != 0) return 0;
+  activeKind = 1;
+  selectState = 1;
+  flowArgument = 0;
+  return 1;
+}
+
+uint32_t PlayerDataFlow::StartSaveFlow(int32_t argument) {
+  if (IsFlowBusy() != 0) return 0;
+  activeKind = 2;
+  saveState = 3;
+  flowArgument = argument;
+  return 1;
+}
+
+uint32_t PlayerDataFlow::StartSignInFlow() {
+  if (IsFlowBusy() != 0) return 0;
+  activeKind = 3;
+  signInState = 1;
+  flowArgument = 0;
+  return 1;
+}
+
+uint32_t FinishSaveFlow(PlayerDataFlow* flow) {
+  if (flow == nullptr) return 0;
+  flow->BeforeSaveHook();
+  flow->saveState = 10;
+  return 1;
+}
+
+uint32_t PlayerDataFlow::ChooseRecord(int32_t player) {
+  if (activeKind != 1 || selectState != 4) return 0;
+  SetControllerAuxWord(1);
+  SetControllerPlayer(player);
+  SetControllerNameIndex(0);
+  SetRootCategoryOffset(GetControllerPlayer());
+  SetRecordPlayer(player);
+  selectState = 5;
+  return 1;
+}
+
+uint32_t PlayerDataFlow::PrepareRecordUse(int32_t player) {
+  SetControllerAuxWord(0);
+  SetControllerPlayer(player);
+  SetControllerNameIndex(0);
+  StateModuleStep(120, 0, 1);
+  ApplyRecordSelections(GetPlayerRecord(player), 120);
+  return 1;
+}
+
+uint32_t PlayerDataFlow::LoadPlayerRecordCopy(int32_t) {
+  CopySavedBlock(this, GetControllerPlayer());
+  RecordLoadedHook();
+  selectState = 14;
+  return 1;
+}
+
+uint32_t PlayerDataFlow::IsControllerRecordPresent() { return GetRecordPresent(this, GetControllerPlayer()); }
+
+uint32_t PlayerDataFlow::SaveArgumentHook() { return uint32_t(flowArgument); }
+void PlayerDataFlow::BeforeSaveHook() { CreatePlayerProfile(this); }
+void PlayerDataFlow::SaveSucceededHook() { NotifyProfileWritten(this); }
+// A failed save keeps the profile-changed word: the data are still unsaved.
+void PlayerDataFlow::SaveFailedHook() {}
+void PlayerDataFlow::RecordLoadedHook() { CommitPlayerRecord(this); }
+
+void CommitPlayerRecord(PlayerDataFlow* flow) {
+  if (flow == nullptr) return;
+  flow->SetProfileChanged(0);
+  const int32_t i = flow->GetControllerPlayer();
+  const int32_t w = flow->GetControllerNameIndex();
+  LoadStateRecord21IntoState(GetPlayerRecord(i), flow->record.data(), i, w);
+}
+
+void NotifyProfileWritten(PlayerDataFlow* flow) {
+  if (flow == nullptr) return;
+  flow->SetProfileChanged(0);
+  if (ReadWord(gScreenSetFlowWords.routeWord) == 1) return;
+  const int32_t code = 2;
+  CallProfileHandlerSlot1(gProfileManager, gGameRoot != nullptr ? gGameRoot->head.words[0] : 0, &code, 1);
+}
+
+int32_t ProfileMetric(float value) { return TruncateSaturating(value); }
+
+void CreatePlayerProfile(PlayerDataFlow* flow) {
+  if (flow == nullptr) return;
+  const int32_t i = flow->GetControllerPlayer();
+  const int32_t w = flow->GetControllerNameIndex();
+  (void)flow->GetControllerAuxWord();
+  if (CountActivePlayerRecords() == 0) {
+    if (uint8_t* store = GetRecordStoreBase()) StoreBE32(store, uint32_t(i));
+  }
+  ParticipantStateBlock* s = GetStateWord20Checked();
+  // The profile name of name index w and the player are the state block's
+  // current participant record already (its name is the one the profile
+  // menu edits), so nothing is stored over them here: a default name of
+  // index 0 would replace the player's own.
+  (void)w;
+  PlayerRecord copy;
+  ResetPlayerRecord(copy.data());
+  if (const uint8_t* current = GetPlayerRecord(i))
+    std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
+  if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
+  SetPlayerRecord(i, copy.data());
+  RecordDataCompose();
+  if (const Actor* actor = GetStateEntryBySlot(GetCurrentStateWord24())) {
+    const float v = actor->profileFloat * scd::kProfileScaleA * scd::kProfileScaleB;
+    if (uint8_t* player = GetPlayerRecord(i))
+      StoreBE16(player + IdRecordLayout::kScaledValue, uint16_t(uint32_t(ProfileMetric(v)) & 0xFFFFu));
+  }
+  SetRootCategoryOffset(i);
+  SetRecordPlayer(i);
+  SetIdFlagBits(36, 1);
+  if (s != nullptr) {
+    if (uint8_t* saved = GetPlayerSavedData(i)) std::memcpy(saved, GetStateRecord21(s), kRecordBytes);
+  }
+}
+
+int32_t PlayerDataFlow::StepSelectFlow() {
+  const int32_t i = GetControllerPlayer();
+  (void)GetControllerNameIndex();
+  auto ended = [this] { return IsFlowSettled(&flowController) != 0; };
+  auto ok = [this] { return GetFlowResult(&flowController) != 0; };
+  switch (selectState) {
+    case 1:
+      selectState = 3;
+      break;
+    case 2:
+      if (!ended()) return 0;
+      selectState = ok() ? 3 : 11;
+      break;
+    case 3:
+      selectState = 4;
+      for (int32_t k = 0; k < 7; ++k) {
+        const int32_t a = IsPlayerRecordActive(k);
+        recordActive[k] = a;
+        recordAux[k] = 0;
+        recordPresent[k] = a != 0 ? 1 : 0;
+      }
+      break;
+    case 5:
+      CopySavedBlock(this, i);
+      selectState = 9;
+      break;
+    case 6:
+      if (!ended()) return 0;
+      if (!ok()) {
+        selectState = 12;
+      } else {
+        BeginFlowRead(&flowController, 1, record.data(), kRecordBytes);
+        selectState = 7;
+      }
+      break;
+    case 7:
+      if (!ended()) return 0;
+      if (!ok()) {
+        selectState = 12;
+      } else {
+        BeginFlowFinish(&flowController, 1);
+        selectState = 8;
+      }
+      break;
+    case 8:
+      if (!ended()) return 0;
+      selectState = ok() ? 9 : 12;
+      break;
+    case 9:
+      if (StateRecordCheck21(record.data()) != 0) {
+        RecordLoadedHook();
+        selectState = 14;
+      } else {
+        selectState = 13;
+      }
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t PlayerDataFlow::StepSaveFlow() {
+  auto ended = [this] { return IsFlowSettled(&flowController) != 0; };
+  auto ok = [this] { return GetFlowResult(&flowController) != 0; };
+  switch (saveState) {
+    case 1:
+      BeginFlowPrepare(&flowController, 1, kRecordBytes);
+      saveState = 2;
+      break;
+    case 2:
+      if (!ended()) return 0;
+      saveState = ok() ? 3 : 7;
+      break;
+    case 3: {
+      flowController.argument = SaveArgumentHook();
+      BeforeSaveHook();
+      (void)GetControllerPlayer();
+      SetRecordStoreFlag(scd::kStoreFlagWord != 0 ? 1 : 0);
+      const uint8_t* statics = GetRecordStoreStatics();
+      if (statics != nullptr && statics[RecordStaticsLayout::kProfileOptionByte] != 0) {
+        CheckRecordsSignIn(&flowController);
+      } else {
+        ServiceRequestBegin(&flowController, 0);
+      }
+      saveState = 4;
+      break;
+    }
+    case 4:
+      if (!ended()) return 0;
+      saveState = ok() ? 5 : 8;
+      break;
+    case 5:
+      if (!ended()) return 0;
+      if (!ok()) {
+        saveState = 8;
+      } else {
+        SaveSucceededHook();
+        saveState = 10;
+      }
+      break;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      SaveFailedHook();
+      saveState = 10;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t PlayerDataFlow::StepSignInFlow() {
+  switch (signInState) {
+    case 1:
+      CheckRecordsSignIn(&flowController);
+      signInState = 2;
+      break;
+    case 2:
+      if (IsFlowSettled(&flowController) == 0) return 0;
+      SetProfileChanged(0);
+      signInState = 4;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t PlayerDataFlow::GetControllerPlayer() { return ReadWord(gScreenSetFlowWords.playerIndex); }
+int32_t PlayerDataFlow::GetControllerNameIndex() { return ReadWord(gScreenSetFlowWords.nameIndex); }
+int32_t PlayerDataFlow::GetControllerAuxWord() { return ReadWord(gScreenSetFlowWords.auxPlayerWord); }
+int32_t PlayerDataFlow::GetProfileChanged() { return ReadWord(gScreenSetFlowWords.profileChanged); }
+void PlayerDataFlow::SetControllerPlayer(int32_t value) { WriteWord(gScreenSetFlowWords.playerIndex, value); }
+void PlayerDataFlow::SetControllerNameIndex(int32_t value) {
+  WriteWord(gScreenSetFlowWords.nameIndex, value);
+}
+void PlayerDataFlow::SetControllerAuxWord(int32_t value) {
+  WriteWord(gScreenSetFlowWords.auxPlayerWord, value);
+}
+void PlayerDataFlow::SetProfileChanged(int32_t value) {
+  WriteWord(gScreenSetFlowWords.profileChanged, value);
+}

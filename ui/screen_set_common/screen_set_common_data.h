@@ -1,0 +1,75 @@
+// Values of the game's data that both screen sets read: the panels' button
+// feedback mask, the fade and highlight constants, the colour scales, the
+// keyframe curve constants and the player-data flow's words. The panels'
+// buttons and navigation masks are the input block's (ui/input/input_data.h:
+// the listener layout, the button handler table and the cursor button sets).
+#pragma once
+
+#include <cstdint>
+
+namespace screen_set_common_data {
+
+// The feedback mask (the input block's buttonMask) the profile menu
+// restores: the block's own at construction, every button gives its
+// feedback.
+inline constexpr uint32_t kFullButtonMask = 0x00FF003F;
+
+// Fade values: a panel fades between zero and full over its default length
+// (frames of 60 Hz); a level equal to zero is not drawn.
+inline constexpr float kFadeZero = 0.0f;
+inline constexpr float kFadeFull = 1.0f;
+inline constexpr float kFadeDefaultLength = 15.0f;  // a quarter second, as the manager's fades
+
+// Highlight pulse of the cursor row: key 0 of a panel's parameter table runs
+// from dark to bright grey (integer grey levels) over 60 frames.
+inline constexpr float kHighlightStart = 96.0f;
+inline constexpr float kHighlightEnd = 255.0f;
+inline constexpr int32_t kHighlightFrames = 60;
+inline constexpr int32_t kFullGrey = 255;
+
+// Colour scales: resource colour records are 0..255 and become tints of
+// 0..1 (`TintScale`, the screens' `ColourChannelScale`); the bytes of packed
+// colour words become the panels' colour components of 0..255 as they stand
+// (`ColourByteScale`, the screens' K_in), the unit of the components' ranges.
+inline constexpr float kTintScale = 1.0f / 255.0f;
+inline constexpr float kColourByteScale = 1.0f;
+
+// Keyframe channels: a segment shorter than this is taken as ended at once;
+// the eased curve is A + (K2 - K1 r) r r (B - A) (the smooth step).
+inline constexpr float kKeyDurationEpsilon = 1.0e-4f;
+inline constexpr float kEaseK1 = 2.0f;
+inline constexpr float kEaseK2 = 3.0f;
+inline constexpr int32_t kKeyframeChannels = 10;
+inline constexpr int32_t kLoopCountWrap = 0x7FFFFFFF;
+
+// Player-data flow: the handler groups, the record size and the words it
+// hands to the record store.
+inline constexpr int32_t kFlowFrameGroup = 3;
+inline constexpr int32_t kFlowJobGroup = 52;
+inline constexpr uint32_t kStateRecordBytes = 1748;
+inline constexpr uint32_t kStoreFlagWord = 1;  // the record store's flag: a profile is in use
+// The profile figure: the actor's profile float in centimetres times these
+// two (a float of metres to the stored tenths of a millimetre).
+inline constexpr float kProfileScaleA = 100.0f;
+inline constexpr float kProfileScaleB = 0.01f;
+inline constexpr int32_t kDefaultProfileNameText = 13699;
+
+// Model view: the constants of its link records and parameters, the motion
+// state table and the weight of a motion state.
+inline constexpr float kLinkInitialValue = 0.0f;
+inline constexpr float kLinkInitialLast = 1.0f;
+inline constexpr float kModelParamA = 1.0f;
+inline constexpr float kModelParamB = 0.0f;
+inline constexpr int32_t kModelViewGroup = 3;
+inline constexpr int32_t kModelIdleAction = 1000;
+inline constexpr int32_t kModelMotionStates = 4;
+inline constexpr int32_t kModelMotionStateTable[kModelMotionStates] = {0, 3, 4, 5};
+inline constexpr float kModelMotionWeight = 0.0f;
+
+// Fade layers: the groups of their two handlers and the scale of the level
+// (the fade's 0..1 value is the alpha as it stands).
+inline constexpr int32_t kFadeLayerJobGroup = 7;
+inline constexpr int32_t kFadeLayerFrameGroup = 3;
+inline constexpr float kFadeLayerAlphaScale = 1.0f;
+
+}  // namespace screen_set_common_data

@@ -1,0 +1,17 @@
+#include "ui/screen_set_common/screen_set_helpers.h"
+
+#include "flow/manager/hmcl_facade.h"
+
+namespace {
+
+void EnterHmclState(int32_t state) {
+  RequestHmclState(state);
+  RequestHmclMode(0, 1);
+}
+
+}  // namespace
+
+void EnterHmclState0() { EnterHmclState(0); }
+void EnterHmclState50() { EnterHmclState(50); }
+void EnterHmclState52() { EnterHmclState(52); }
+void ScreenSetNoOp() {}
